@@ -1,0 +1,44 @@
+# make test   set-up from nothing, build the three trees, run every test
+# make build  configure and build the three trees
+# make run    start the program (once it exists) under Wine
+# make bench  native benchmarks, one line per comparison
+# make fuzz   native libFuzzer targets, FUZZ_SECONDS each
+
+BUILD        := build
+FUZZ_SECONDS ?= 60
+CMAKE_GEN    := -G Ninja
+
+.PHONY: setup build test run bench fuzz clean
+
+setup:
+	scripts/setup
+
+build:
+	cmake -S . -B $(BUILD)/native $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON
+	cmake -S . -B $(BUILD)/win64 $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-win64.cmake
+	cmake -S . -B $(BUILD)/win32 $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-win32.cmake
+	cmake --build $(BUILD)/native
+	cmake --build $(BUILD)/win64
+	cmake --build $(BUILD)/win32
+
+test: setup
+	$(MAKE) build
+	scripts/run-tests
+
+run: setup
+	$(MAKE) build
+	scripts/run-program
+
+bench: setup
+	cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DZV_BENCH=ON
+	cmake --build $(BUILD)/bench
+	scripts/run-benchmarks $(BUILD)/bench
+
+fuzz: setup
+	cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_FUZZ=ON \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(BUILD)/fuzz
+	scripts/run-fuzzers $(BUILD)/fuzz $(FUZZ_SECONDS)
+
+clean:
+	rm -rf $(BUILD)

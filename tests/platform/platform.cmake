@@ -1,0 +1,1 @@
+zv_test(NAME platform_test PURE SOURCES platform_test.cpp LAYERS foundation)
