@@ -1,0 +1,232 @@
+#pragma once
+// The system's text: one pointer to a heap block {u32 length; characters; NUL}.
+// Empty strings from default construction and moves share one static block
+// that is never written. Bytes only, no encoding.
+#include <stdint.h>
+#include <string.h>
+
+#include "foundation/vector.h"
+
+class string;
+
+// A non-owning view of text: valid only while the viewed text lives.
+class textref {
+public:
+    textref() : text(""), count(0) {}
+    textref(const char* s) : text(s ? s : ""), count(s ? static_cast<uint32_t>(strlen(s)) : 0) {}
+    textref(const char* s, uint32_t n) : text(s), count(n) {}
+    inline textref(const string& s);
+
+    const char* data() const { return text; }
+    uint32_t length() const { return count; }
+    uint32_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    char operator[](uint32_t i) const { return text[i]; }
+
+private:
+    const char* text;
+    uint32_t count;
+};
+
+class string {
+public:
+    typedef char* iterator;
+    typedef const char* const_iterator;
+    static const uint32_t npos = 0xFFFFFFFFu;
+
+    string();
+    string(const char* s);
+    string(const char* s, uint32_t n);
+    string(const char* from, const char* to);
+    string(uint32_t n, char c);
+    string(const string& other);
+    string(string&& other);
+    string(const string& other, uint32_t pos, uint32_t n = npos);
+    explicit string(textref t);
+    // Decimal text of the number.
+    explicit string(int32_t value);
+    explicit string(uint32_t value);
+    ~string();
+
+    string& operator=(const string& other) { return assign(other); }
+    string& operator=(string&& other);
+    string& operator=(const char* s) { return assign(s); }
+    string& operator=(char c) { return assign(1, c); }
+
+    uint32_t length() const { return *reinterpret_cast<const uint32_t*>(block); }
+    uint32_t size() const { return length(); }
+    bool empty() const { return length() == 0; }
+    const char* c_str() const { return block + 4; }
+    const char* data() const { return block + 4; }
+    char* data() { return block + 4; }
+    // Block size minus 9; 0 on the shared empty block.
+    uint32_t capacity() const;
+    void reserve(uint32_t n);
+    void clear();
+    void resize(uint32_t n, char fill = '\0');
+    void swap(string& other)
+    {
+        char* b = block;
+        block = other.block;
+        other.block = b;
+    }
+
+    iterator begin() { return block + 4; }
+    iterator end() { return block + 4 + length(); }
+    const_iterator begin() const { return block + 4; }
+    const_iterator end() const { return block + 4 + length(); }
+    char& operator[](uint32_t i) { return block[4 + i]; }
+    char operator[](uint32_t i) const { return block[4 + i]; }
+    char& front() { return block[4]; }
+    char& back() { return block[4 + length() - 1]; }
+    char front() const { return block[4]; }
+    char back() const { return block[4 + length() - 1]; }
+
+    string& assign(uint32_t n, char c);
+    string& assign(const char* from, const char* to);
+    string& assign(const string& other);
+    string& assign(const string& other, uint32_t pos, uint32_t n);
+    string& assign(const char* s, uint32_t n);
+    string& assign(const char* s);
+
+    string& append(uint32_t n, char c);
+    string& append(const char* from, const char* to) { return append(from, static_cast<uint32_t>(to - from)); }
+    string& append(const string& other) { return append(other.data(), other.length()); }
+    string& append(const string& other, uint32_t pos, uint32_t n);
+    string& append(const char* s, uint32_t n);
+    string& append(const char* s) { return append(s, static_cast<uint32_t>(strlen(s))); }
+    void push_back(char c) { append(1, c); }
+    string& operator+=(const string& other) { return append(other); }
+    string& operator+=(const char* s) { return append(s); }
+    string& operator+=(char c) { return append(1, c); }
+    string& operator+=(textref t) { return append(t.data(), t.length()); }
+
+    // Inserting at an index; pos must not exceed the length.
+    string& insert(uint32_t pos, uint32_t n, char c);
+    string& insert(uint32_t pos, const char* from, const char* to) { return insert(pos, from, static_cast<uint32_t>(to - from)); }
+    string& insert(uint32_t pos, const string& other) { return insert(pos, other.data(), other.length()); }
+    string& insert(uint32_t pos, const string& other, uint32_t pos2, uint32_t n);
+    string& insert(uint32_t pos, const char* s, uint32_t n);
+    string& insert(uint32_t pos, const char* s) { return insert(pos, s, static_cast<uint32_t>(strlen(s))); }
+    // Literal 0 as the index would otherwise also match the iterator forms.
+    string& insert(int pos, const char* s) { return insert(static_cast<uint32_t>(pos), s); }
+    string& insert(int pos, const string& other) { return insert(static_cast<uint32_t>(pos), other); }
+    string& insert(int pos, uint32_t n, char c) { return insert(static_cast<uint32_t>(pos), n, c); }
+    // Inserting before an iterator; answers the position of the first inserted character.
+    iterator insert(iterator it, char c) { return insertAt(it, 1, c); }
+    iterator insert(iterator it, uint32_t n, char c) { return insertAt(it, n, c); }
+    iterator insert(iterator it, const char* from, const char* to);
+    iterator insert(iterator it, const string& other);
+    iterator insert(iterator it, const string& other, uint32_t pos2, uint32_t n);
+    iterator insert(iterator it, const char* s, uint32_t n);
+    iterator insert(iterator it, const char* s);
+
+    iterator erase(iterator it);
+    iterator erase(iterator from, iterator to);
+    string& erase(uint32_t pos = 0, uint32_t n = npos);
+    string& erase(int pos, uint32_t n = npos) { return erase(static_cast<uint32_t>(pos), n); }
+
+    // Replacing [pos, pos + n) (the end clamped to the length).
+    string& replace(uint32_t pos, uint32_t n, uint32_t count, char c);
+    string& replace(uint32_t pos, uint32_t n, const char* from, const char* to);
+    string& replace(uint32_t pos, uint32_t n, const string& other);
+    string& replace(uint32_t pos, uint32_t n, const string& other, uint32_t pos2, uint32_t n2);
+    string& replace(uint32_t pos, uint32_t n, const char* s, uint32_t count);
+    string& replace(uint32_t pos, uint32_t n, const char* s);
+    // Replacing [from, to).
+    string& replace(iterator from, iterator to, uint32_t count, char c);
+    string& replace(iterator from, iterator to, const char* first, const char* last);
+    string& replace(iterator from, iterator to, const string& other);
+    string& replace(iterator from, iterator to, const string& other, uint32_t pos2, uint32_t n2);
+    string& replace(iterator from, iterator to, const char* s, uint32_t count);
+    string& replace(iterator from, iterator to, const char* s);
+    // Replaces every occurrence, left to right; replaced text is not searched again.
+    string& replaceAll(textref pattern, textref replacement);
+
+    uint32_t copy(char* buffer, uint32_t n, uint32_t pos = 0) const;
+    string substr(uint32_t pos = 0, uint32_t n = npos) const { return string(*this, pos, n); }
+    // The fields between separators, empty ones included.
+    vector<string> split(char separator) const;
+
+    // Searches answer npos when nothing is found.
+    uint32_t find(char c, uint32_t pos = 0) const;
+    uint32_t find(const char* s, uint32_t pos, uint32_t n) const;
+    uint32_t find(const char* s, uint32_t pos = 0) const { return find(s, pos, static_cast<uint32_t>(strlen(s))); }
+    uint32_t find(const string& s, uint32_t pos = 0) const { return find(s.data(), pos, s.length()); }
+    uint32_t rfind(char c, uint32_t pos = npos) const;
+    uint32_t rfind(const char* s, uint32_t pos, uint32_t n) const;
+    uint32_t rfind(const char* s, uint32_t pos = npos) const { return rfind(s, pos, static_cast<uint32_t>(strlen(s))); }
+    uint32_t rfind(const string& s, uint32_t pos = npos) const { return rfind(s.data(), pos, s.length()); }
+    uint32_t find_first_of(const char* set, uint32_t pos, uint32_t n) const;
+    uint32_t find_first_of(const char* set, uint32_t pos = 0) const { return find_first_of(set, pos, static_cast<uint32_t>(strlen(set))); }
+    uint32_t find_first_of(const string& set, uint32_t pos = 0) const { return find_first_of(set.data(), pos, set.length()); }
+    uint32_t find_first_of(char c, uint32_t pos = 0) const { return find(c, pos); }
+    uint32_t find_last_of(const char* set, uint32_t pos, uint32_t n) const;
+    uint32_t find_last_of(const char* set, uint32_t pos = npos) const { return find_last_of(set, pos, static_cast<uint32_t>(strlen(set))); }
+    uint32_t find_last_of(const string& set, uint32_t pos = npos) const { return find_last_of(set.data(), pos, set.length()); }
+    uint32_t find_last_of(char c, uint32_t pos = npos) const { return rfind(c, pos); }
+    uint32_t find_first_not_of(const char* set, uint32_t pos, uint32_t n) const;
+    uint32_t find_first_not_of(const char* set, uint32_t pos = 0) const { return find_first_not_of(set, pos, static_cast<uint32_t>(strlen(set))); }
+    uint32_t find_first_not_of(const string& set, uint32_t pos = 0) const { return find_first_not_of(set.data(), pos, set.length()); }
+    uint32_t find_first_not_of(char c, uint32_t pos = 0) const;
+    uint32_t find_last_not_of(const char* set, uint32_t pos, uint32_t n) const;
+    uint32_t find_last_not_of(const char* set, uint32_t pos = npos) const { return find_last_not_of(set, pos, static_cast<uint32_t>(strlen(set))); }
+    uint32_t find_last_not_of(const string& set, uint32_t pos = npos) const { return find_last_not_of(set.data(), pos, set.length()); }
+    uint32_t find_last_not_of(char c, uint32_t pos = npos) const;
+
+    // -1, 0 or 1: bytes compared as signed characters, then the shorter first.
+    int compare(textref other) const;
+    int compare(uint32_t pos, uint32_t n, textref other) const;
+    int compare(const char* s) const { return compare(textref(s)); }
+    int compare(uint32_t pos, uint32_t n, const char* s, uint32_t count) const { return compare(pos, n, textref(s, count)); }
+    int compare(uint32_t pos, uint32_t n, const char* s) const { return compare(pos, n, textref(s)); }
+
+private:
+    bool shared() const;
+    void setLength(uint32_t n)
+    {
+        *reinterpret_cast<uint32_t*>(block) = n;
+        block[4 + n] = '\0';
+    }
+    iterator insertAt(iterator it, uint32_t n, char c);
+    string& replaceText(uint32_t pos, uint32_t n, const char* s, uint32_t count);
+    string& replaceFill(uint32_t pos, uint32_t n, uint32_t count, char c);
+
+    char* block;
+};
+
+inline textref::textref(const string& s) : text(s.data()), count(s.length()) {}
+
+// Signed byte order, then length: the order of every string comparison.
+int compareText(textref a, textref b);
+
+inline bool operator==(const string& a, const string& b)
+{
+    return a.length() == b.length() && memcmp(a.data(), b.data(), a.length()) == 0;
+}
+inline bool operator==(const string& a, const char* b)
+{
+    uint32_t n = static_cast<uint32_t>(strlen(b));
+    return a.length() == n && memcmp(a.data(), b, n) == 0;
+}
+inline bool operator==(const char* a, const string& b) { return b == a; }
+inline bool operator!=(const string& a, const string& b) { return !(a == b); }
+inline bool operator!=(const string& a, const char* b) { return !(a == b); }
+inline bool operator!=(const char* a, const string& b) { return !(b == a); }
+inline bool operator<(const string& a, const string& b) { return a.compare(b) < 0; }
+inline bool operator>(const string& a, const string& b) { return a.compare(b) > 0; }
+inline bool operator<=(const string& a, const string& b) { return a.compare(b) <= 0; }
+inline bool operator>=(const string& a, const string& b) { return a.compare(b) >= 0; }
+
+// Equal lengths and equal bytes.
+inline bool sameText(const string& a, const string& b) { return a == b; }
+
+string operator+(const string& a, const string& b);
+string operator+(const string& a, const char* b);
+string operator+(const char* a, const string& b);
+string operator+(const string& a, char b);
+string operator+(string&& a, const string& b);
+string operator+(string&& a, const char* b);
+string operator+(string&& a, char b);
+
+inline void swap(string& a, string& b) { a.swap(b); }

@@ -1,0 +1,136 @@
+#include "foundation/vector.h"
+
+#include "foundation/base.h"
+
+#include <stdlib.h>
+
+vector_base::~vector_base()
+{
+    free(first);
+}
+
+uint32_t vector_base::byteCapacity() const
+{
+    return static_cast<uint32_t>(heapBlockSize(first));
+}
+
+void vector_base::reserve_raw(uint32_t bytes, uint32_t)
+{
+    if (heapBlockSize(first) >= bytes)
+        return;
+    size_t used = static_cast<size_t>(last - first);
+    void* block = realloc(first, (static_cast<size_t>(bytes) + 7) & ~static_cast<size_t>(7));
+    if (!block)
+        fatalStop("vector_base::reserve_raw out of memory");
+    first = static_cast<unsigned char*>(block);
+    last = first + used;
+}
+
+unsigned char* vector_base::insert_raw(unsigned char* position, uint32_t count, uint32_t elementSize)
+{
+    uint32_t at = static_cast<uint32_t>(position - first);
+    uint32_t gap = count * elementSize;
+    uint32_t used = byteSize();
+    reserve_raw(used + gap, elementSize);
+    position = first + at;
+    if (gap)
+        memmove(position + gap, position, used - at);
+    last += gap;
+    return position;
+}
+
+unsigned char* vector_base::erase_raw(unsigned char* from, unsigned char* to)
+{
+    if (from != to) {
+        memmove(from, to, static_cast<size_t>(last - to));
+        last -= to - from;
+    }
+    return from;
+}
+
+void vector<unsigned char>::alloc_int(uint32_t n)
+{
+    if (n == 0) {
+        first = last = nullptr;
+        return;
+    }
+    void* block = malloc((static_cast<size_t>(n) + 7) & ~static_cast<size_t>(7));
+    if (!block)
+        fatalStop("vector<unsigned char>::alloc_int out of memory");
+    first = last = static_cast<unsigned char*>(block);
+}
+
+void vector<unsigned char>::reserve_int(uint32_t n)
+{
+    if (heapBlockSize(first) >= n)
+        return;
+    size_t used = static_cast<size_t>(last - first);
+    void* block = realloc(first, (static_cast<size_t>(n) + 7) & ~static_cast<size_t>(7));
+    if (!block)
+        fatalStop("vector<unsigned char>::reserve_int out of memory");
+    first = static_cast<unsigned char*>(block);
+    last = first + used;
+}
+
+void vector<unsigned char>::reserveZeroed(uint32_t n)
+{
+    size_t old = heapBlockSize(first);
+    reserve_int(n);
+    size_t now = heapBlockSize(first);
+    if (now > old)
+        memset(first + old, 0, now - old);
+}
+
+vector<unsigned char>::iterator vector<unsigned char>::insert(iterator position, const unsigned char* from,
+                                                              const unsigned char* to)
+{
+    uint32_t n = static_cast<uint32_t>(to - from);
+    if (n == 0)
+        return position;
+    uint32_t at = static_cast<uint32_t>(position - first);
+    uint32_t used = size();
+    // A source inside this block moves with it when the block is reallocated.
+    bool inside = first && from >= first && from < last;
+    uint32_t sourceAt = inside ? static_cast<uint32_t>(from - first) : 0;
+    reserve_int(used + n);
+    position = first + at;
+    memmove(position + n, position, used - at);
+    last += n;
+    if (!inside) {
+        memcpy(position, from, n);
+        return position;
+    }
+    // Bytes of the source at or after the gap were shifted up by n.
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t s = sourceAt + i;
+        position[i] = first[s >= at ? s + n : s];
+    }
+    return position;
+}
+
+vector<unsigned char>::iterator vector<unsigned char>::insert(iterator position, uint32_t n, unsigned char value)
+{
+    if (n == 0)
+        return position;
+    uint32_t at = static_cast<uint32_t>(position - first);
+    uint32_t used = size();
+    reserve_int(used + n);
+    position = first + at;
+    memmove(position + n, position, used - at);
+    memset(position, value, n);
+    last += n;
+    return position;
+}
+
+void vector<unsigned char>::assign(const unsigned char* from, const unsigned char* to)
+{
+    if (first && from >= first && from < last) {
+        // Taking a part of itself: keep the bytes before dropping the rest.
+        uint32_t n = static_cast<uint32_t>(to - from);
+        memmove(first, from, n);
+        last = first + n;
+        return;
+    }
+    last = first;
+    insert(begin(), from, to);
+}
