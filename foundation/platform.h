@@ -21,3 +21,7 @@ uint32_t platformTickCount();
 // The size of a heap block obtained from malloc/realloc, as the heap reports it
 // (0 for null).
 size_t platformBlockSize(const void* block);
+
+// The colour (0x00BBGGRR) of the system's colour scheme for a colour index;
+// 0 where the system has no colour scheme.
+uint32_t platformSysColor(int index);

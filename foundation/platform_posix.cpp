@@ -46,4 +46,9 @@ size_t platformBlockSize(const void* block)
 {
     return block ? malloc_usable_size(const_cast<void*>(block)) : 0;
 }
+
+uint32_t platformSysColor(int)
+{
+    return 0;
+}
 #endif

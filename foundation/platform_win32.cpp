@@ -37,4 +37,9 @@ size_t platformBlockSize(const void* block)
 {
     return block ? _msize(const_cast<void*>(block)) : 0;
 }
+
+uint32_t platformSysColor(int index)
+{
+    return GetSysColor(index);
+}
 #endif

@@ -1,0 +1,5 @@
+# Ordered maps, geometry, listeners and address values: one program, so that
+# each Wine run starts one process for all of them.
+zv_test(NAME foundation_types_test PURE
+    SOURCES tree_test.cpp geometry_test.cpp event_test.cpp
+    LAYERS foundation)
