@@ -1,0 +1,528 @@
+#include "foundation/js_parser.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+// Invariants kept while reading untrusted text:
+// - every byte is looked at once, inside [p, end) of the chunk; no length in
+//   the text is trusted, and no token is ever read past its collected bytes;
+// - a token lies in one piece between tokenStart and writePosition, inside the
+//   current block; texts are closed with 1-4 zero bytes;
+// - nesting lives in the container stack, never on the call stack.
+
+namespace {
+
+const size_t BLOCK_BYTES = 4092;
+
+enum CharClass : unsigned char {
+    SPACE = 1,         // the C library's white space
+    ALNUM = 2,         // bare key characters
+    DIGIT = 4,
+    HEX = 8,
+    LOWER = 16,
+    SINGLE_STOP = 32,  // ends a run inside a '...' string
+    DOUBLE_STOP = 64,  // ends a run inside a "..." string
+};
+
+struct CharTable {
+    unsigned char bits[256];
+    constexpr CharTable() : bits()
+    {
+        for (int c = 0; c < 256; ++c) {
+            unsigned char b = 0;
+            if (c == ' ' || (c >= '\t' && c <= '\r'))
+                b |= SPACE;
+            bool digit = c >= '0' && c <= '9';
+            bool lower = c >= 'a' && c <= 'z';
+            bool upper = c >= 'A' && c <= 'Z';
+            if (digit)
+                b |= DIGIT;
+            if (lower)
+                b |= LOWER;
+            if (digit || lower || upper)
+                b |= ALNUM;
+            if (digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))
+                b |= HEX;
+            if (c == '\'' || c == '\\')
+                b |= SINGLE_STOP;
+            if (c == '"' || c == '\\')
+                b |= DOUBLE_STOP;
+            bits[c] = b;
+        }
+    }
+};
+
+constexpr CharTable CHARS;
+
+inline bool is(unsigned char c, unsigned char cls) { return (CHARS.bits[c] & cls) != 0; }
+
+inline const unsigned char* skipSpaces(const unsigned char* p, const unsigned char* end)
+{
+    while (p < end && is(*p, SPACE))
+        ++p;
+    return p;
+}
+
+inline uint32_t digitValue(unsigned char c)
+{
+    if (c <= '9')
+        return c - '0';
+    return (c | 0x20) - 'a' + 10;
+}
+
+} // namespace
+
+JSParser::JSParser()
+    : state(STATE_VALUE), firstBlock(nullptr), currentBlock(nullptr), writePosition(nullptr),
+      blockEnd(nullptr), tokenStart(nullptr), pendingName(nullptr), escape(false), stopDepth(1),
+      rootNode(nullptr), keyMode(KEY_NONE), numberBase(0), numberDigits(0), numberInvalid(false),
+      numberOverflow(false), numberValue(0), word(nullptr), wordLength(0), wordInvalid(false)
+{
+    if (!addBlock(BLOCK_BYTES) || !(rootNode = allocateNode())) {
+        state = STATE_ERROR;
+        return;
+    }
+    rootNode->name = nullptr;
+    rootNode->next = nullptr;
+    rootNode->kind = JSNode::JS_ROOT;
+    rootNode->value.number = 0;
+    Container bottom = {rootNode, &rootNode->value.child};
+    stack.add(bottom);
+}
+
+JSParser::~JSParser() { freeArena(); }
+
+void JSParser::freeArena()
+{
+    Block* block = firstBlock;
+    while (block) {
+        Block* next = block->next;
+        free(block);
+        block = next;
+    }
+    firstBlock = currentBlock = nullptr;
+    writePosition = blockEnd = tokenStart = nullptr;
+    pendingName = nullptr;
+    rootNode = nullptr;
+    stack.clear();
+    state = STATE_ERROR;
+}
+
+bool JSParser::addBlock(size_t dataBytes)
+{
+    if (dataBytes > SIZE_MAX - sizeof(Block))
+        return false;
+    Block* block = static_cast<Block*>(malloc(sizeof(Block) + dataBytes));
+    if (!block)
+        return false;
+    block->next = nullptr;
+    if (currentBlock)
+        currentBlock->next = block;
+    else
+        firstBlock = block;
+    currentBlock = block;
+    writePosition = reinterpret_cast<char*>(block + 1);
+    blockEnd = writePosition + dataBytes;
+    return true;
+}
+
+// Called only between tokens.
+JSNode* JSParser::allocateNode()
+{
+    const uintptr_t mask = alignof(JSNode) - 1;
+    uintptr_t at = (reinterpret_cast<uintptr_t>(writePosition) + mask) & ~mask;
+    if (!writePosition || at + sizeof(JSNode) > reinterpret_cast<uintptr_t>(blockEnd)) {
+        size_t need = sizeof(JSNode) + alignof(JSNode);
+        if (!addBlock(need > BLOCK_BYTES ? need : BLOCK_BYTES))
+            return nullptr;
+        at = (reinterpret_cast<uintptr_t>(writePosition) + mask) & ~mask;
+    }
+    writePosition = reinterpret_cast<char*>(at + sizeof(JSNode));
+    return reinterpret_cast<JSNode*>(at);
+}
+
+// The token moves whole into a new block. The block at least doubles what the
+// token needs, so a long text fed a byte at a time is moved O(log n) times.
+bool JSParser::moveToken(size_t extra)
+{
+    size_t have = static_cast<size_t>(writePosition - tokenStart);
+    if (extra > SIZE_MAX / 2 - have)
+        return false;
+    size_t need = have + extra;
+    size_t size = 2 * need > BLOCK_BYTES ? 2 * need : BLOCK_BYTES;
+    const char* old = tokenStart;
+    if (!addBlock(size))
+        return false;
+    memcpy(writePosition, old, have);
+    tokenStart = writePosition;
+    writePosition += have;
+    return true;
+}
+
+bool JSParser::appendToken(const char* text, size_t length)
+{
+    if (static_cast<size_t>(blockEnd - writePosition) < length && !moveToken(length))
+        return false;
+    memcpy(writePosition, text, length);
+    writePosition += length;
+    return true;
+}
+
+// Closes the token's text with 4 - (length mod 4) zero bytes and answers it.
+const char* JSParser::closeToken()
+{
+    static const char zeros[4] = {0, 0, 0, 0};
+    size_t length = static_cast<size_t>(writePosition - tokenStart);
+    if (!appendToken(zeros, 4 - (length & 3)))
+        return nullptr;
+    return tokenStart;
+}
+
+JSNode* JSParser::makeNode(uint32_t kind)
+{
+    JSNode* node = allocateNode();
+    if (!node)
+        return nullptr;
+    node->name = pendingName;
+    pendingName = nullptr;
+    node->next = nullptr;
+    node->kind = kind;
+    node->value.number = 0;
+    Container& top = stack.back();
+    *top.link = node;
+    top.link = &node->next;
+    return node;
+}
+
+bool JSParser::openContainer(uint32_t kind)
+{
+    JSNode* node = makeNode(kind);
+    if (!node)
+        return false;
+    Container entry = {node, &node->value.child};
+    stack.add(entry);
+    return true;
+}
+
+void JSParser::closeContainer()
+{
+    stack.pop_back();
+    complete();
+}
+
+void JSParser::complete()
+{
+    state = stack.size() > stopDepth ? STATE_AFTER_VALUE : STATE_DONE;
+}
+
+bool JSParser::prime(uint32_t kind)
+{
+    if (state != STATE_VALUE || stack.size() != 1 || rootNode->value.child
+        || (kind != JSNode::JS_OBJECT && kind != JSNode::JS_ARRAY))
+        return false;
+    if (!openContainer(kind)) {
+        state = STATE_ERROR;
+        return false;
+    }
+    state = STATE_AFTER_VALUE;
+    return true;
+}
+
+JSNode* JSParser::root() const
+{
+    return state == STATE_DONE && rootNode ? rootNode->value.child : nullptr;
+}
+
+JSNode* JSParser::finish()
+{
+    if (state != STATE_DONE)
+        feed(" ", 1);
+    return root();
+}
+
+const unsigned char* JSParser::readKey(const unsigned char* p, const unsigned char* end)
+{
+    if (keyMode == KEY_NONE) {
+        p = skipSpaces(p, end);
+        if (p == end)
+            return p;
+        tokenStart = writePosition;
+        if (*p == '\'' || *p == '"') {
+            keyMode = *p == '\'' ? KEY_SINGLE : KEY_DOUBLE;
+            ++p;
+        } else {
+            keyMode = KEY_BARE;
+        }
+    }
+    if (keyMode == KEY_SINGLE || keyMode == KEY_DOUBLE) {
+        // Quoted keys have no escapes; they may span chunks like any token.
+        unsigned char quote = keyMode == KEY_SINGLE ? '\'' : '"';
+        const unsigned char* q = static_cast<const unsigned char*>(memchr(p, quote, static_cast<size_t>(end - p)));
+        const unsigned char* stop = q ? q : end;
+        if (!appendToken(reinterpret_cast<const char*>(p), static_cast<size_t>(stop - p))) {
+            state = STATE_ERROR;
+            return stop;
+        }
+        if (!q)
+            return end;
+        p = q + 1;
+        keyMode = KEY_END;
+    } else if (keyMode == KEY_BARE) {
+        const unsigned char* q = p;
+        while (q < end && is(*q, ALNUM))
+            ++q;
+        if (!appendToken(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p))) {
+            state = STATE_ERROR;
+            return q;
+        }
+        p = q;
+        if (p == end)
+            return p;
+        keyMode = KEY_END;
+    }
+    if (p == end)
+        return p;
+    if (*p != ':' || writePosition == tokenStart) {
+        state = STATE_ERROR;
+        return p;
+    }
+    const char* name = closeToken();
+    if (!name) {
+        state = STATE_ERROR;
+        return p;
+    }
+    pendingName = name;
+    keyMode = KEY_NONE;
+    state = STATE_VALUE;
+    return p + 1;
+}
+
+const unsigned char* JSParser::readString(const unsigned char* p, const unsigned char* end)
+{
+    const unsigned char stop = state == STATE_SINGLE_QUOTED ? SINGLE_STOP : DOUBLE_STOP;
+    for (;;) {
+        if (escape) {
+            if (p == end)
+                return p;
+            char c = static_cast<char>(*p++);
+            if (c == 'r')
+                c = '\r';
+            else if (c == 't')
+                c = '\t';
+            else if (c == 'n')
+                c = '\n';
+            escape = false;
+            if (!appendToken(&c, 1)) {
+                state = STATE_ERROR;
+                return p;
+            }
+        }
+        const unsigned char* q = p;
+        while (q < end && !is(*q, stop))
+            ++q;
+        if (q != p && !appendToken(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p))) {
+            state = STATE_ERROR;
+            return q;
+        }
+        p = q;
+        if (p == end)
+            return p;
+        if (*p++ == '\\') {
+            escape = true;
+            continue;
+        }
+        const char* text = closeToken();
+        JSNode* node = text ? makeNode(JSNode::JS_STRING) : nullptr;
+        if (!node) {
+            state = STATE_ERROR;
+            return p;
+        }
+        node->value.text = text;
+        complete();
+        return p;
+    }
+}
+
+// Converts on the fly with the rules of automatic base: "0x" hexadecimal, a
+// leading "0" octal, else decimal; too large a value gives the largest one.
+const unsigned char* JSParser::readNumber(const unsigned char* p, const unsigned char* end)
+{
+    if (p == end)
+        return p;
+    if (numberBase == 0) {
+        if (*p == 'x' || *p == 'X') {
+            numberBase = 16;
+            numberDigits = 0;
+            ++p;
+        } else if (is(*p, DIGIT)) {
+            numberBase = 8;
+        }
+    }
+    const unsigned char digits = numberBase == 16 ? HEX : DIGIT;
+    while (p < end && is(*p, digits)) {
+        uint32_t d = digitValue(*p++);
+        ++numberDigits;
+        if (d >= numberBase) {
+            numberInvalid = true; // 8 or 9 in an octal number
+            continue;
+        }
+        if (numberValue > (UINT64_MAX - d) / numberBase)
+            numberOverflow = true;
+        else
+            numberValue = numberValue * numberBase + d;
+    }
+    if (p == end)
+        return p;
+    if (numberInvalid || (numberBase == 16 && numberDigits == 0)) {
+        state = STATE_ERROR;
+        return p;
+    }
+    JSNode* node = makeNode(JSNode::JS_NUMBER);
+    if (!node) {
+        state = STATE_ERROR;
+        return p;
+    }
+    node->value.number = numberOverflow ? UINT64_MAX : numberValue;
+    complete();
+    return p;
+}
+
+const unsigned char* JSParser::readWord(const unsigned char* p, const unsigned char* end)
+{
+    while (p < end && is(*p, LOWER)) {
+        if (!wordInvalid && word[wordLength] == static_cast<char>(*p))
+            ++wordLength;
+        else
+            wordInvalid = true;
+        ++p;
+    }
+    if (p == end)
+        return p;
+    JSNode* node = nullptr;
+    if (wordInvalid || word[wordLength] != 0 || !(node = makeNode(JSNode::JS_NUMBER))) {
+        state = STATE_ERROR;
+        return p;
+    }
+    node->value.number = word[0] == 't' ? 1 : 0;
+    complete();
+    return p;
+}
+
+int JSParser::feed(const char* text, int length)
+{
+    if (!text || length <= 0)
+        return 0;
+    if (state == STATE_DONE)
+        return 0;
+    if (state == STATE_ERROR)
+        return -1;
+    const unsigned char* const begin = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* const end = begin + length;
+    const unsigned char* p = begin;
+    while (p < end) {
+        switch (state) {
+        case STATE_VALUE: {
+            p = skipSpaces(p, end);
+            if (p == end)
+                break;
+            unsigned char c = *p;
+            if (c == '[') {
+                ++p;
+                state = openContainer(JSNode::JS_ARRAY) ? STATE_ARRAY_START : STATE_ERROR;
+            } else if (c == '{') {
+                ++p;
+                state = openContainer(JSNode::JS_OBJECT) ? STATE_OBJECT_START : STATE_ERROR;
+            } else if (c == '\'' || c == '"') {
+                ++p;
+                tokenStart = writePosition;
+                escape = false;
+                state = c == '\'' ? STATE_SINGLE_QUOTED : STATE_DOUBLE_QUOTED;
+            } else if (is(c, DIGIT)) {
+                ++p;
+                numberBase = c == '0' ? 0 : 10;
+                numberValue = c - '0';
+                numberDigits = 1;
+                numberInvalid = false;
+                numberOverflow = false;
+                state = STATE_NUMBER;
+            } else if (c == 't' || c == 'f') {
+                ++p;
+                word = c == 't' ? "true" : "false";
+                wordLength = 1;
+                wordInvalid = false;
+                state = STATE_WORD;
+            } else {
+                state = STATE_ERROR;
+            }
+            break;
+        }
+        case STATE_OBJECT_START:
+            p = skipSpaces(p, end);
+            if (p == end)
+                break;
+            if (*p == '}') {
+                ++p;
+                closeContainer();
+            } else {
+                keyMode = KEY_NONE;
+                state = STATE_KEY;
+            }
+            break;
+        case STATE_KEY:
+            p = readKey(p, end);
+            break;
+        case STATE_ARRAY_START:
+            p = skipSpaces(p, end);
+            if (p == end)
+                break;
+            if (*p == ']') {
+                ++p;
+                closeContainer();
+            } else {
+                state = STATE_VALUE;
+            }
+            break;
+        case STATE_AFTER_VALUE: {
+            p = skipSpaces(p, end);
+            if (p == end)
+                break;
+            uint32_t kind = stack.back().node->kind;
+            unsigned char c = *p;
+            if (kind == JSNode::JS_OBJECT && c == '}') {
+                ++p;
+                closeContainer();
+            } else if (kind == JSNode::JS_OBJECT && c == ',') {
+                ++p;
+                keyMode = KEY_NONE;
+                state = STATE_KEY;
+            } else if (kind == JSNode::JS_ARRAY && c == ']') {
+                ++p;
+                closeContainer();
+            } else if (kind == JSNode::JS_ARRAY && c == ',') {
+                ++p;
+                state = STATE_VALUE;
+            } else {
+                state = STATE_ERROR;
+            }
+            break;
+        }
+        case STATE_SINGLE_QUOTED:
+        case STATE_DOUBLE_QUOTED:
+            p = readString(p, end);
+            break;
+        case STATE_NUMBER:
+            p = readNumber(p, end);
+            break;
+        case STATE_WORD:
+            p = readWord(p, end);
+            break;
+        default:
+            break;
+        }
+        if (state == STATE_DONE)
+            return static_cast<int>(p - begin);
+        if (state == STATE_ERROR)
+            return -1;
+    }
+    return length;
+}
