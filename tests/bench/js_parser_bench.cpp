@@ -1,0 +1,157 @@
+// Descriptor text reading against a general JSON DOM parser on the same text:
+// a descriptor-like document of about 1 MB, a small one of about 500 bytes,
+// deep nesting and one long string. Prints one comparison line each.
+#include "foundation/js_parser.h"
+
+#include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+
+#include <stdio.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Descriptor types as the device serves them: objects of handler paths,
+// slots with field ids, labels with escapes, flags, nested lists.
+std::string descriptorType(int i)
+{
+    std::string n = std::to_string(i);
+    std::string t = "{\"name\":\"/interface/type" + n + "\",\"service\":\"Interfaces\",\"handler\":[20," + n
+        + ",2],\"version\":" + std::to_string(100000 + i) + ",\"enabled\":" + (i % 3 ? "true" : "false")
+        + ",\"label\":\"Interface \\\"type" + n + "\\\"\\tsettings\\n\","
+        + "\"predicate\":{\"board\":\"arm64\",\"min\":" + std::to_string(i % 700) + "},\"slots\":[";
+    for (int s = 0; s < 6; ++s) {
+        std::string sn = std::to_string(s);
+        t += "{\"id\":" + std::to_string(0xFE0000 + s * 17 + i % 97) + ",\"kind\":\"number\",\"title\":\"Field " + sn
+            + "\",\"default\":" + std::to_string(s * 1500) + ",\"range\":[0,65535],\"hidden\":false}";
+        if (s < 5)
+            t += ",";
+    }
+    t += "],\"views\":{\"table\":[\"name\",\"type\",\"mtu\"],\"form\":{\"tabs\":[\"General\",\"Status\"]}}}";
+    return t;
+}
+
+std::string descriptorDocument(size_t targetBytes)
+{
+    std::string text = "{\"format\":3,\"generated\":\"device\",\"types\":[\n";
+    for (int i = 0; text.size() < targetBytes; ++i) {
+        if (i)
+            text += ",\n";
+        text += descriptorType(i);
+    }
+    text += "\n]}";
+    return text;
+}
+
+std::string smallDocument()
+{
+    return "{\"name\":\"/ip/address\",\"handler\":[20,3],\"enabled\":true,\"label\":\"Address \\\"list\\\"\","
+           "\"slots\":[{\"id\":16646145,\"kind\":\"ip4\",\"title\":\"Address\",\"default\":0},"
+           "{\"id\":16646146,\"kind\":\"ip4\",\"title\":\"Network\",\"default\":0},"
+           "{\"id\":16646147,\"kind\":\"string\",\"title\":\"Interface\",\"default\":\"ether1\"},"
+           "{\"id\":16646148,\"kind\":\"bool\",\"title\":\"Disabled\",\"default\":false},"
+           "{\"id\":16646149,\"kind\":\"string\",\"title\":\"Comment\",\"default\":\"\"}],"
+           "\"views\":{\"table\":[\"address\",\"network\",\"interface\"]}}";
+}
+
+std::string deepDocument(size_t depth)
+{
+    return std::string(depth, '[') + "1" + std::string(depth, ']');
+}
+
+std::string longStringDocument(size_t length)
+{
+    std::string text = "[\"";
+    for (size_t i = 0; i < length; ++i)
+        text += static_cast<char>('a' + i % 26);
+    return text + "\"]";
+}
+
+struct Document {
+    const char* label;
+    std::string text;
+};
+
+std::vector<Document>& documents()
+{
+    static std::vector<Document> all = {
+        {"descriptor text 1 MB", descriptorDocument(1 << 20)},
+        {"descriptor text 500 B", smallDocument()},
+        {"deep nesting 20000 levels", deepDocument(20000)},
+        {"long string 1 MB", longStringDocument(1 << 20)},
+    };
+    return all;
+}
+
+void ours(benchmark::State& state, const std::string* text)
+{
+    for (auto _ : state) {
+        JSParser parser;
+        int read = parser.feed(text->data(), static_cast<int>(text->size()));
+        const JSNode* root = parser.finish();
+        if (read != static_cast<int>(text->size()) || !root)
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text->size()));
+}
+
+void peer(benchmark::State& state, const std::string* text)
+{
+    for (auto _ : state) {
+        rapidjson::Document document;
+        document.Parse(text->data(), text->size());
+        if (document.HasParseError())
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(document.IsArray());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text->size()));
+}
+
+// Collects seconds per iteration for each benchmark name.
+class Collector : public benchmark::BenchmarkReporter {
+public:
+    std::map<std::string, double> seconds;
+    bool failed = false;
+
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.error_occurred) {
+                failed = true;
+                fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
+                continue;
+            }
+            if (run.iterations > 0)
+                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (Document& d : documents()) {
+        benchmark::RegisterBenchmark((std::string("ours/") + d.label).c_str(), ours, &d.text);
+        benchmark::RegisterBenchmark((std::string("rapidjson/") + d.label).c_str(), peer, &d.text);
+    }
+    benchmark::Initialize(&argc, argv);
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    for (const Document& d : documents()) {
+        double a = collector.seconds[std::string("ours/") + d.label];
+        double b = collector.seconds[std::string("rapidjson/") + d.label];
+        if (a <= 0 || b <= 0)
+            continue;
+        double mb = static_cast<double>(d.text.size()) / 1e6;
+        printf("JSParser %s: ours %.1f MB/s, RapidJSON %.1f MB/s, ratio %.2f\n", d.label, mb / a, mb / b,
+               (mb / a) / (mb / b));
+    }
+    benchmark::Shutdown();
+    return collector.failed ? 1 : 0;
+}
