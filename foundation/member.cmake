@@ -1,0 +1,1 @@
+zv_add_sources(foundation member.cpp member_type.cpp)
