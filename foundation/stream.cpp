@@ -175,14 +175,14 @@ void stringbuf::str(const string& t)
         setg(nullptr, nullptr, nullptr);
 }
 
-int stringbuf::underflow()
+int stringbuf::peek()
 {
     if (gptr() < egptr())
         return static_cast<unsigned char>(*gptr());
     return -1;
 }
 
-int stringbuf::overflow(int c)
+int stringbuf::grow(int c)
 {
     if (c == -1 || !(mode & ios::out))
         return -1;
@@ -209,11 +209,6 @@ consolebuf::consolebuf(int standardHandle, ConsoleWriter w)
     setp(area, area + 255);
 }
 
-consolebuf::~consolebuf()
-{
-    sync();
-}
-
 bool consolebuf::writeOut()
 {
     uint32_t n = static_cast<uint32_t>(pptr() - pbase());
@@ -225,12 +220,7 @@ bool consolebuf::writeOut()
     return true;
 }
 
-int consolebuf::sync()
-{
-    return writeOut() ? 0 : -1;
-}
-
-int consolebuf::overflow(int c)
+int consolebuf::spill(int c)
 {
     if (c != -1) {
         // The spare 256th byte: the area is full when overflow is called.
@@ -474,11 +464,6 @@ ostringstream::ostringstream(const string& text, uint32_t mode)
     : ostream(nullptr), buffer(new stringbuf(text, mode | ios::out))
 {
     rdbuf(buffer);
-}
-
-ostringstream::~ostringstream()
-{
-    delete buffer;
 }
 
 // ---- manipulators

@@ -10,6 +10,9 @@
 
 class streambuf;
 
+// The virtual operations of these classes stay inline (or call out-of-line
+// helpers) so that code built with run-time type information can use them.
+
 // Formatting state; a virtual base of every stream.
 class ios {
 public:
@@ -195,10 +198,13 @@ public:
     void str(const string& text);
 
 protected:
-    int underflow() override;
-    int overflow(int c) override;
+    int underflow() override { return peek(); }
+    int overflow(int c) override { return grow(c); }
 
 private:
+    int peek();
+    int grow(int c);
+
     string text;
     uint32_t mode;
 };
@@ -214,14 +220,15 @@ class consolebuf : public streambuf {
 public:
     // The standard-handle number: -11 for output, -12 for error.
     explicit consolebuf(int standardHandle, ConsoleWriter writer = platformWrite);
-    ~consolebuf() override;
+    ~consolebuf() override { writeOut(); }
 
 protected:
-    int sync() override;
-    int overflow(int c) override;
+    int sync() override { return writeOut() ? 0 : -1; }
+    int overflow(int c) override { return spill(c); }
 
 private:
     bool writeOut();
+    int spill(int c);
 
     char area[256];
     PlatformStream stream;
@@ -283,7 +290,7 @@ class ostringstream : public ostream {
 public:
     explicit ostringstream(uint32_t mode = ios::out);
     explicit ostringstream(const string& text, uint32_t mode = ios::out);
-    ~ostringstream() override;
+    ~ostringstream() override { delete buffer; }
 
     string str() const { return buffer->str(); }
     void str(const string& text) { buffer->str(text); }

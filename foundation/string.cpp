@@ -14,9 +14,15 @@ char* sharedBlock()
     return reinterpret_cast<char*>(const_cast<uint32_t*>(emptyBlock));
 }
 
+// The largest length whose block size still fits in 32 bits; anything longer
+// is out of memory rather than a wrapped, too small block.
+const uint32_t longestText = 0xFFFFFFFFu - 16;
+
 // A block for n characters: the largest multiple of 8 not above n + 16.
 char* allocateBlock(uint32_t n)
 {
+    if (n > longestText)
+        fatalStopReport("string::allocateBlock out of memory");
     size_t bytes = (static_cast<size_t>(n) + 16) & ~static_cast<size_t>(7);
     char* b = static_cast<char*>(malloc(bytes));
     if (!b)
@@ -47,6 +53,14 @@ char* decimalBlock(uint32_t magnitude, bool negative)
     else if (negative)
         *--p = '-';
     return blockFor(p, static_cast<uint32_t>(digits + sizeof digits - p));
+}
+
+// len + n, stopping where the sum would wrap.
+uint32_t grown(uint32_t len, uint32_t n)
+{
+    if (n > longestText - len)
+        fatalStopReport("string::reserve out of memory");
+    return len + n;
 }
 
 bool inSet(char c, const char* set, uint32_t n)
@@ -127,6 +141,8 @@ void string::reserve(uint32_t n)
     if (!shared() && capacity() >= n)
         return;
     uint32_t m = n < 15 ? 15 : n;
+    if (m > longestText)
+        fatalStopReport("string::reserve out of memory");
     size_t bytes = (static_cast<size_t>(m) + 16) & ~static_cast<size_t>(7);
     char* b = static_cast<char*>(malloc(bytes));
     if (!b)
@@ -204,7 +220,7 @@ string& string::append(uint32_t n, char c)
     if (n == 0)
         return *this;
     uint32_t len = length();
-    reserve(len + n);
+    reserve(grown(len, n));
     memset(block + 4 + len, c, n);
     setLength(len + n);
     return *this;
@@ -224,10 +240,10 @@ string& string::append(const char* s, uint32_t n)
     if (s >= data() && s < data() + len) {
         // Appending a part of itself: keep its offset across the growth.
         uint32_t offset = static_cast<uint32_t>(s - data());
-        reserve(len + n);
+        reserve(grown(len, n));
         memmove(block + 4 + len, block + 4 + offset, n);
     } else {
-        reserve(len + n);
+        reserve(grown(len, n));
         memcpy(block + 4 + len, s, n);
     }
     setLength(len + n);
@@ -239,7 +255,7 @@ string& string::insert(uint32_t pos, uint32_t n, char c)
     if (n == 0)
         return *this;
     uint32_t len = length();
-    reserve(len + n);
+    reserve(grown(len, n));
     char* at = block + 4 + pos;
     memmove(at + n, at, len - pos);
     memset(at, c, n);
@@ -262,7 +278,7 @@ string& string::insert(uint32_t pos, const char* s, uint32_t n)
         string copy(s, n);
         return insert(pos, copy.data(), n);
     }
-    reserve(len + n);
+    reserve(grown(len, n));
     char* at = block + 4 + pos;
     memmove(at + n, at, len - pos);
     memcpy(at, s, n);

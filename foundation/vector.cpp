@@ -14,10 +14,16 @@ uint32_t vector_base::byteCapacity() const
     return static_cast<uint32_t>(heapBlockSize(first));
 }
 
+// Requests are aligned up to 8 bytes; one that would wrap past 32 bits cannot
+// be met and counts as out of memory.
+const uint32_t largestRequest = 0xFFFFFFF8u;
+
 void vector_base::reserve_raw(uint32_t bytes, uint32_t)
 {
     if (heapBlockSize(first) >= bytes)
         return;
+    if (bytes > largestRequest)
+        fatalStop("vector_base::reserve_raw out of memory");
     size_t used = static_cast<size_t>(last - first);
     void* block = realloc(first, (static_cast<size_t>(bytes) + 7) & ~static_cast<size_t>(7));
     if (!block)
@@ -29,8 +35,11 @@ void vector_base::reserve_raw(uint32_t bytes, uint32_t)
 unsigned char* vector_base::insert_raw(unsigned char* position, uint32_t count, uint32_t elementSize)
 {
     uint32_t at = static_cast<uint32_t>(position - first);
-    uint32_t gap = count * elementSize;
     uint32_t used = byteSize();
+    uint64_t wanted = static_cast<uint64_t>(count) * elementSize + used;
+    if (wanted > largestRequest)
+        fatalStop("vector_base::reserve_raw out of memory");
+    uint32_t gap = count * elementSize;
     reserve_raw(used + gap, elementSize);
     position = first + at;
     if (gap)
@@ -54,6 +63,8 @@ void vector<unsigned char>::alloc_int(uint32_t n)
         first = last = nullptr;
         return;
     }
+    if (n > largestRequest)
+        fatalStop("vector<unsigned char>::alloc_int out of memory");
     void* block = malloc((static_cast<size_t>(n) + 7) & ~static_cast<size_t>(7));
     if (!block)
         fatalStop("vector<unsigned char>::alloc_int out of memory");
@@ -64,6 +75,8 @@ void vector<unsigned char>::reserve_int(uint32_t n)
 {
     if (heapBlockSize(first) >= n)
         return;
+    if (n > largestRequest)
+        fatalStop("vector<unsigned char>::reserve_int out of memory");
     size_t used = static_cast<size_t>(last - first);
     void* block = realloc(first, (static_cast<size_t>(n) + 7) & ~static_cast<size_t>(7));
     if (!block)
@@ -89,6 +102,8 @@ vector<unsigned char>::iterator vector<unsigned char>::insert(iterator position,
         return position;
     uint32_t at = static_cast<uint32_t>(position - first);
     uint32_t used = size();
+    if (n > largestRequest - used)
+        fatalStop("vector<unsigned char>::reserve_int out of memory");
     // A source inside this block moves with it when the block is reallocated.
     bool inside = first && from >= first && from < last;
     uint32_t sourceAt = inside ? static_cast<uint32_t>(from - first) : 0;
@@ -114,6 +129,8 @@ vector<unsigned char>::iterator vector<unsigned char>::insert(iterator position,
         return position;
     uint32_t at = static_cast<uint32_t>(position - first);
     uint32_t used = size();
+    if (n > largestRequest - used)
+        fatalStop("vector<unsigned char>::reserve_int out of memory");
     reserve_int(used + n);
     position = first + at;
     memmove(position + n, position, used - at);

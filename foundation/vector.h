@@ -99,7 +99,7 @@ public:
     void reserve(uint32_t n)
     {
         if (n > capacity())
-            reserve_raw(n * sizeof(T), sizeof(T));
+            reserve_raw(bytesFor(n), sizeof(T));
     }
 
     // Doubles the capacity when full (at least one element).
@@ -109,7 +109,7 @@ public:
         if (size() == capacity()) {
             ptrdiff_t inside = aliasOffset(source);
             uint32_t n = size();
-            reserve_raw((n == 0 ? 1 : 2 * n) * static_cast<uint32_t>(sizeof(T)), sizeof(T));
+            reserve_raw(bytesFor(n == 0 ? 1 : 2 * static_cast<uint64_t>(n)), sizeof(T));
             if (inside >= 0)
                 source = reinterpret_cast<const T*>(first + inside);
         }
@@ -122,7 +122,7 @@ public:
         if (size() == capacity()) {
             ptrdiff_t inside = aliasOffset(source);
             uint32_t n = size();
-            reserve_raw((n == 0 ? 1 : 2 * n) * static_cast<uint32_t>(sizeof(T)), sizeof(T));
+            reserve_raw(bytesFor(n == 0 ? 1 : 2 * static_cast<uint64_t>(n)), sizeof(T));
             if (inside >= 0)
                 source = reinterpret_cast<T*>(first + inside);
         }
@@ -195,6 +195,12 @@ public:
     bool operator!=(const vector& other) const { return !(*this == other); }
 
 private:
+    // A byte count past 32 bits cannot be met: it is out of memory.
+    static uint32_t bytesFor(uint64_t n)
+    {
+        uint64_t bytes = n * sizeof(T);
+        return bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
+    }
     T* gap(T* position, uint32_t n)
     {
         return reinterpret_cast<T*>(insert_raw(reinterpret_cast<unsigned char*>(position), n, sizeof(T)));
@@ -302,7 +308,7 @@ public:
     {
         uint32_t n = size();
         if (n == capacity())
-            reserve_int(n == 0 ? 1 : 2 * n);
+            reserve_int(n == 0 ? 1 : (n > 0x7FFFFFFFu ? 0xFFFFFFFFu : 2 * n));
         *last++ = value;
     }
     void push_back(unsigned char value) { add(value); }

@@ -126,41 +126,4 @@ TEST(HeapBlock, SizeAndEnd)
     free(block);
 }
 
-// The stops end the process; each runs in a child that the death test watches.
-class PureCaller {
-public:
-    PureCaller() { callPure(); }
-    virtual ~PureCaller() {}
-    void callPure() { pure(); }
-    virtual void pure() = 0;
-};
-class PureDerived : public PureCaller {
-public:
-    void pure() override {}
-};
-
-void reporter(const char* message)
-{
-    fprintf(stderr, "report: %s\n", message);
-    fflush(stderr);
-    _Exit(3);
-}
-
-TEST(FatalStopDeathTest, StopsWriteTheirText)
-{
-    EXPECT_DEATH(fatalStop("vector_base::reserve_raw out of memory"), "^vector_base::reserve_raw out of memory\n");
-    EXPECT_DEATH({ PureDerived d; }, "pure virtual function called");
-    EXPECT_DEATH(fatalStopReport("string::reserve out of memory"), "^string::reserve out of memory\n");
-}
-
-TEST(FatalStopDeathTest, ReportStopGoesThroughTheInstalledHandler)
-{
-    EXPECT_EXIT(
-        {
-            setFatalStopHandler(reporter);
-            fatalStopReport("string::allocateBlock out of memory");
-        },
-        ::testing::ExitedWithCode(3), "report: string::allocateBlock out of memory");
-}
-
 } // namespace

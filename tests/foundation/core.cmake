@@ -1,3 +1,3 @@
 zv_test(NAME foundation_core_test PURE
-    SOURCES base_test.cpp
+    SOURCES base_test.cpp string_test.cpp vector_test.cpp list_test.cpp stream_test.cpp stop_test.cpp
     LAYERS foundation)

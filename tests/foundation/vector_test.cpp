@@ -1,0 +1,238 @@
+#include "foundation/base.h"
+#include "foundation/string.h"
+#include "foundation/vector.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+struct Eight {
+    uint32_t a, b;
+};
+struct FiftySix {
+    unsigned char bytes[56];
+};
+
+TEST(Vector, AddDoublesWithAMinimumOfOne)
+{
+    vector<Eight> v;
+    EXPECT_EQ(nullptr, v.begin());
+    EXPECT_EQ(nullptr, v.end());
+    EXPECT_EQ(0u, v.capacity());
+    uint32_t expectedBlock[] = {8, 16, 32, 32, 64, 64, 64, 64, 128};
+    for (uint32_t i = 0; i < sizeof expectedBlock / sizeof expectedBlock[0]; ++i) {
+        v.add(Eight{i, i * 2});
+        EXPECT_EQ(expectedBlock[i], heapBlockSize(v.begin())) << "after add " << i + 1;
+    }
+    for (uint32_t i = 0; i < v.size(); ++i)
+        EXPECT_EQ(i * 2, v[i].b);
+
+    vector<FiftySix> big;
+    big.add(FiftySix());
+    EXPECT_EQ(56u, heapBlockSize(big.begin()));
+    big.add(FiftySix());
+    EXPECT_EQ(112u, heapBlockSize(big.begin()));
+
+    // Requests are aligned up to 8 bytes, and the whole block counts as
+    // capacity: the first add asks for 4 bytes, gets 8, and the second add
+    // fits without growing.
+    vector<uint32_t> words;
+    uint32_t wordBlocks[] = {8, 8, 16, 16, 32, 32};
+    for (uint32_t i = 0; i < 6; ++i) {
+        words.add(i);
+        EXPECT_EQ(wordBlocks[i], heapBlockSize(words.begin())) << i;
+    }
+    EXPECT_EQ(8u, words.capacity());
+}
+
+TEST(Vector, InsertReservesExactly)
+{
+    vector<uint32_t> v;
+    uint32_t values[] = {1, 2, 3};
+    v.insert(v.begin(), values, values + 3);
+    EXPECT_EQ(16u, heapBlockSize(v.begin()));
+    EXPECT_EQ(4u, v.capacity());
+    v.insert(v.begin() + 1, 3, 9u);
+    EXPECT_EQ(24u, heapBlockSize(v.begin()));
+    std::vector<uint32_t> got(v.begin(), v.end());
+    EXPECT_EQ((std::vector<uint32_t>{1, 9, 9, 9, 2, 3}), got);
+
+    vector<uint32_t> sized(5);
+    EXPECT_EQ(24u, heapBlockSize(sized.begin()));
+    for (uint32_t x : sized)
+        EXPECT_EQ(0u, x);
+}
+
+TEST(Vector, ClearAndEraseKeepTheBlock)
+{
+    vector<uint32_t> v;
+    for (uint32_t i = 0; i < 10; ++i)
+        v.add(i);
+    uint32_t capacity = v.capacity();
+    v.erase(v.begin() + 2, v.begin() + 5);
+    std::vector<uint32_t> got(v.begin(), v.end());
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 5, 6, 7, 8, 9}), got);
+    v.erase(v.begin());
+    EXPECT_EQ(1u, v[0]);
+    v.clear();
+    EXPECT_EQ(0u, v.size());
+    EXPECT_EQ(capacity, v.capacity());
+}
+
+// Counts live elements so that copies and destructions can be checked.
+struct Tracked {
+    static int live;
+    int value;
+    Tracked(int v = 0) : value(v) { ++live; }
+    Tracked(const Tracked& o) : value(o.value) { ++live; }
+    ~Tracked() { --live; }
+    bool operator==(const Tracked& o) const { return value == o.value; }
+};
+int Tracked::live = 0;
+
+TEST(Vector, ElementsAreCopiedAndDestroyedOnce)
+{
+    Tracked::live = 0;
+    {
+        vector<Tracked> v;
+        for (int i = 0; i < 20; ++i)
+            v.add(Tracked(i));
+        EXPECT_EQ(20, Tracked::live);
+        vector<Tracked> copy(v);
+        EXPECT_EQ(40, Tracked::live);
+        EXPECT_TRUE(copy == v);
+        copy.erase(copy.begin(), copy.begin() + 10);
+        EXPECT_EQ(30, Tracked::live);
+        EXPECT_EQ(10, copy[0].value);
+        copy.resize(15, Tracked(-1));
+        EXPECT_EQ(35, Tracked::live);
+        EXPECT_EQ(-1, copy[14].value);
+        copy.resize(3);
+        EXPECT_EQ(23, Tracked::live);
+        copy = v;
+        EXPECT_EQ(40, Tracked::live);
+        // Adding an element of the vector itself while it grows.
+        vector<Tracked> self;
+        self.add(Tracked(5));
+        self.add(self[0]);
+        self.add(self[1]);
+        EXPECT_EQ(5, self[2].value);
+        self.insert(self.begin(), 2, self[2]);
+        EXPECT_EQ(5, self[0].value);
+    }
+    EXPECT_EQ(0, Tracked::live);
+}
+
+TEST(Vector, HoldsStringsAndReferences)
+{
+    vector<string> names;
+    for (int i = 0; i < 50; ++i)
+        names.add(string(i));
+    EXPECT_EQ("49", std::string(names[49].c_str()));
+    names.erase(names.begin(), names.begin() + 25);
+    EXPECT_EQ("25", std::string(names[0].c_str()));
+
+    struct Node : public virtual IBase {
+        explicit Node(int* d) : gone(d) {}
+        ~Node() override { ++*gone; }
+        int* gone;
+    };
+    int gone = 0;
+    {
+        vector<Reference<Node>> nodes;
+        for (int i = 0; i < 10; ++i)
+            nodes.add(Reference<Node>(new Node(&gone)));
+        EXPECT_EQ(1, nodes[3]->getReferenceCount());
+        nodes.erase(nodes.begin());
+        EXPECT_EQ(1, gone);
+    }
+    EXPECT_EQ(10, gone);
+}
+
+TEST(ByteVector, AllocationAndGrowth)
+{
+    vector<unsigned char> none;
+    none.alloc_int(0);
+    EXPECT_EQ(nullptr, none.begin());
+    EXPECT_EQ(0u, none.capacity());
+
+    vector<unsigned char> filled(5, 0x11);
+    EXPECT_EQ(8u, heapBlockSize(filled.begin()));
+    EXPECT_EQ(5u, filled.size());
+    vector<unsigned char> zeros(3);
+    EXPECT_EQ(0, zeros[0] | zeros[1] | zeros[2]);
+
+    vector<unsigned char> grown;
+    uint32_t blocks[] = {8, 8, 8, 8, 8, 8, 8, 8, 16, 16};
+    for (uint32_t i = 0; i < 10; ++i) {
+        grown.add(static_cast<unsigned char>(i));
+        EXPECT_EQ(blocks[i], heapBlockSize(grown.begin())) << i;
+    }
+
+    vector<unsigned char> part(grown, 7, 100);
+    EXPECT_EQ(3u, part.size());
+    EXPECT_EQ(7, part[0]);
+    vector<unsigned char> empty(grown, 10, 5);
+    EXPECT_EQ(nullptr, empty.begin());
+}
+
+TEST(ByteVector, Resize)
+{
+    unsigned char four[] = {1, 2, 3, 4};
+    vector<unsigned char> v(four, four + 4);
+    v.resize(6, 0xAA);
+    std::vector<unsigned char> got(v.begin(), v.end());
+    EXPECT_EQ((std::vector<unsigned char>{1, 2, 3, 4, 0xAA, 0xAA}), got);
+    v.resize(1);
+    EXPECT_EQ(1u, v.size());
+    EXPECT_EQ(1, v[0]);
+}
+
+TEST(ByteVector, InsertAssignErase)
+{
+    const unsigned char text[] = "abcdef";
+    vector<unsigned char> v(text, text + 6);
+    v.insert(v.begin() + 3, 2, '-');
+    v.insert(v.end(), text, text + 2);
+    EXPECT_EQ(std::string("abc--defab"), std::string(v.begin(), v.end()));
+    v.insert(v.begin(), v.begin() + 3, v.begin() + 6); // from itself, across the gap
+    EXPECT_EQ(std::string("--dabc--defab"), std::string(v.begin(), v.end()));
+    v.erase(v.begin(), v.begin() + 4);
+    EXPECT_EQ(std::string("bc--defab"), std::string(v.begin(), v.end()));
+    v.assign(v.begin() + 2, v.begin() + 4);
+    EXPECT_EQ(std::string("--"), std::string(v.begin(), v.end()));
+    v.assign(3, 'z');
+    EXPECT_EQ(std::string("zzz"), std::string(v.begin(), v.end()));
+    vector<unsigned char> other;
+    other = v;
+    EXPECT_TRUE(other == v);
+    other[0] = 'y';
+    EXPECT_TRUE(other != v);
+    other.swap(v);
+    EXPECT_EQ('y', v[0]);
+}
+
+TEST(ByteVector, ReserveZeroedClearsTheNewPart)
+{
+    vector<unsigned char> v(4, 0xFF);
+    v.reserveZeroed(20);
+    EXPECT_EQ(24u, heapBlockSize(v.begin()));
+    EXPECT_EQ(4u, v.size());
+    for (uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(0xFF, v.begin()[i]);
+    for (uint32_t i = 8; i < 24; ++i)
+        EXPECT_EQ(0, v.begin()[i]) << i;
+}
+
+TEST(VectorEquality, CountsThenElements)
+{
+    uint32_t a[] = {1, 2, 3};
+    uint32_t b[] = {1, 2, 4};
+    EXPECT_TRUE(vector<uint32_t>(a, a + 3) == vector<uint32_t>(a, a + 3));
+    EXPECT_FALSE(vector<uint32_t>(a, a + 3) == vector<uint32_t>(b, b + 3));
+    EXPECT_FALSE(vector<uint32_t>(a, a + 3) == vector<uint32_t>(a, a + 2));
+    EXPECT_TRUE(vector<uint32_t>() == vector<uint32_t>());
+}
+
+} // namespace
