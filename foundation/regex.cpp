@@ -331,8 +331,11 @@ bool match(const Regex* regex, const char* begin, const char* end)
     const uint64_t restart = regex->start & ~regex->bol;
     for (const char* p = begin;; ++p) {
         uint64_t active = carried | restart;
-        if (p == end)
-            return (passAnchors(regex, active, regex->eol) & regex->final) != 0;
+        if (p == end) {
+            // In an empty text both kinds of anchor stand at the same place.
+            uint64_t anchors = regex->eol | (p == begin ? regex->bol : 0);
+            return (passAnchors(regex, active, anchors) & regex->final) != 0;
+        }
         if (!active)
             return false;
         if (active & regex->final)

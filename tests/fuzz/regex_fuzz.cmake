@@ -1,1 +1,1 @@
-zv_fuzz(NAME regex_fuzz SOURCES regex_fuzz.cpp LAYERS foundation)
+zv_fuzz(NAME regex_fuzz SOURCES regex_fuzz.cpp ../regex/regex_reference.cpp LAYERS foundation)

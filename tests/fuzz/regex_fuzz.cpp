@@ -1,7 +1,9 @@
 // Patterns and texts from anywhere: compile and match must not fault, errors
 // must point inside the pattern, and without anchors a match found in a text
-// is still found with bytes added around it.
+// is still found with bytes added around it; without bracket expressions the
+// answer agrees with a slow reference matcher.
 #include "foundation/regex.h"
+#include "tests/regex/regex_reference.h"
 
 #include <stdint.h>
 #include <stdlib.h>
@@ -23,12 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Regex regex;
     const char* error = nullptr;
     uint32_t position = 0xFFFFFFFF;
-    if (compile(&regex, pattern, pattern + patternLength, &error, &position) != 0) {
-        if (!error || position > patternLength)
+    bool compiled = compile(&regex, pattern, pattern + patternLength, &error, &position) == 0;
+    int expected = -1;
+    if (textLength <= 64 && patternLength <= 48)
+        expected = referenceMatch(std::string(pattern, patternLength), std::string(text, textLength));
+    if (!compiled) {
+        if (!error || position > patternLength || expected >= 0)
             abort();
         return 0;
     }
     bool found = match(&regex, text, text + textLength);
+    if (expected >= 0 && found != (expected == 1))
+        abort();
     if (found && !memchr(pattern, '^', patternLength) && !memchr(pattern, '$', patternLength)
         && !memchr(pattern, '\\', patternLength)) {
         std::string wider = "\x01" + std::string(text, textLength) + "\xfe";

@@ -1,8 +1,10 @@
 #include "foundation/regex.h"
+#include "tests/regex/regex_reference.h"
 
 #include <ctype.h>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -251,6 +253,35 @@ TEST(Regex, LongTextsMatchAnywhere)
     EXPECT_TRUE(tail.matches(text));
     Compiled anchored("^x+y$");
     EXPECT_TRUE(anchored.matches(text));
+}
+
+TEST(Regex, AgreesWithAReferenceMatcherOnRandomPatterns)
+{
+    const char alphabet[] = "ab.()|*+?^$\\";
+    std::mt19937 random(1105);
+    std::uniform_int_distribution<int> patternLength(1, 12);
+    std::uniform_int_distribution<int> textLength(0, 8);
+    std::uniform_int_distribution<int> patternChar(0, sizeof alphabet - 2);
+    std::uniform_int_distribution<int> textChar(0, 2);
+    int compared = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string pattern;
+        for (int i = patternLength(random); i > 0; --i)
+            pattern += alphabet[patternChar(random)];
+        Compiled r(pattern);
+        for (int t = 0; t < 8; ++t) {
+            std::string text;
+            for (int i = textLength(random); i > 0; --i)
+                text += "ab*"[textChar(random)];
+            int expected = referenceMatch(pattern, text);
+            ASSERT_EQ(expected < 0, r.result != 0) << "pattern '" << pattern << "'";
+            if (expected < 0)
+                break;
+            ASSERT_EQ(expected == 1, r.matches(text)) << "pattern '" << pattern << "' text '" << text << "'";
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 10000);
 }
 
 } // namespace
