@@ -181,7 +181,8 @@ string framePair(const string& a, const string& b)
 void splitPair(const string& s, string& a, string& b)
 {
     uint32_t total = s.length();
-    if (total > 2) {
+    // Two bytes are already a whole frame: two empty parts.
+    if (total >= 2) {
         uint32_t n = static_cast<unsigned char>(s[0]) | (uint32_t(static_cast<unsigned char>(s[1])) << 8);
         if (n + 2 <= total) {
             a.assign(s.data() + 2, n);

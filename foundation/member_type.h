@@ -38,5 +38,6 @@ void releaseType(member_type* type);
 // then a, then b.
 string framePair(const string& a, const string& b);
 // Splits a framed byte string; when the length prefix is missing or runs past
-// the end, a is the whole string and b is empty.
+// the end, a is the whole string and b is empty. Two bytes of length 0 are
+// two empty parts, so a pair of empty values reads back as it was written.
 void splitPair(const string& s, string& a, string& b);

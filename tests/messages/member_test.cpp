@@ -129,7 +129,9 @@ TEST(MemberPairs, FramingAndSplitting)
         { std::string("\x02\0abcd", 6), "ab", "cd" },
         { std::string("\x00\0cd", 4), "", "cd" },
         { std::string("\x05\0abc", 5), std::string("\x05\0abc", 5), "" },
-        { std::string("\x00\0", 2), std::string("\x00\0", 2), "" },
+        { std::string("\x00\0", 2), "", "" },
+        { std::string("\x01\0", 2), std::string("\x01\0", 2), "" },
+        { std::string("\x01", 1), "\x01", "" },
     };
     for (const Case& c : cases) {
         string a, b;
