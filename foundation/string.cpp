@@ -73,11 +73,24 @@ bool inSet(char c, const char* set, uint32_t n)
 int compareText(textref a, textref b)
 {
     uint32_t n = a.length() < b.length() ? a.length() : b.length();
-    const signed char* x = reinterpret_cast<const signed char*>(a.data());
-    const signed char* y = reinterpret_cast<const signed char*>(b.data());
-    for (uint32_t i = 0; i < n; ++i) {
-        if (x[i] != y[i])
-            return x[i] < y[i] ? -1 : 1;
+    const char* x = a.data();
+    const char* y = b.data();
+    uint32_t i = 0;
+    // Skip the equal prefix eight bytes at a time; the first differing byte
+    // then decides as a signed character.
+    while (i + 8 <= n) {
+        uint64_t u, v;
+        memcpy(&u, x + i, 8);
+        memcpy(&v, y + i, 8);
+        if (u != v)
+            break;
+        i += 8;
+    }
+    for (; i < n; ++i) {
+        signed char p = static_cast<signed char>(x[i]);
+        signed char q = static_cast<signed char>(y[i]);
+        if (p != q)
+            return p < q ? -1 : 1;
     }
     if (a.length() == b.length())
         return 0;

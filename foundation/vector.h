@@ -247,6 +247,8 @@ public:
     }
     vector(const void* bytes, uint32_t n)
         : vector(static_cast<const unsigned char*>(bytes), static_cast<const unsigned char*>(bytes) + n) {}
+    // Without this, (pointer, 0) would pick the range form and end at null.
+    vector(const unsigned char* bytes, int n) : vector(static_cast<const void*>(bytes), static_cast<uint32_t>(n)) {}
     vector(const vector& other) : vector(other.begin(), other.end()) {}
     // The part of other from pos, at most n bytes; pos must not exceed its size.
     vector(const vector& other, uint32_t pos, uint32_t n)
@@ -319,6 +321,10 @@ public:
     iterator insert(iterator position, const void* bytes, uint32_t n)
     {
         return insert(position, static_cast<const unsigned char*>(bytes), static_cast<const unsigned char*>(bytes) + n);
+    }
+    iterator insert(iterator position, const unsigned char* bytes, int n)
+    {
+        return insert(position, static_cast<const void*>(bytes), static_cast<uint32_t>(n));
     }
     iterator insert(iterator position, uint32_t n, unsigned char value);
     iterator insert(iterator position, unsigned char value) { return insert(position, 1, value); }

@@ -1,4 +1,5 @@
 #include "foundation/base.h"
+#include "foundation/stream.h"
 #include "foundation/string.h"
 #include "foundation/vector.h"
 
@@ -35,6 +36,8 @@ public:
 
 void runEveryStop()
 {
+    // The error stream reaches the process's standard error.
+    errorStream << "error stream " << 42 << endl;
     void (*stops[])() = {
         [] {
             vector<uint32_t> v;
@@ -69,7 +72,8 @@ TEST(FatalStopDeathTest, StopsWriteTheirTextsAndEndTheProcess)
 {
     using ::testing::HasSubstr;
     EXPECT_DEATH(runEveryStop(),
-                 ::testing::AllOf(HasSubstr("vector_base::reserve_raw out of memory\n[stopped]\n"),
+                 ::testing::AllOf(HasSubstr("error stream 42\n"),
+                                  HasSubstr("vector_base::reserve_raw out of memory\n[stopped]\n"),
                                   HasSubstr("vector<unsigned char>::reserve_int out of memory\n[stopped]\n"),
                                   HasSubstr("vector<unsigned char>::alloc_int out of memory\n[stopped]\n"),
                                   HasSubstr("string::reserve out of memory\n[stopped]\n"),

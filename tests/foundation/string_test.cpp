@@ -217,6 +217,10 @@ TEST(String, ComparisonOrder)
         {"\x80", "A", -1},  {"A", "\x80", 1},   {"ab", "abc", -1}, {"abc", "ab", 1}, {"abc", "abc", 0},
         {"", "", 0},        {"", "a", -1},      {"\xff", "", 1},   {"b", "abc", 1},  {std::string("a\0b", 3), "a", 1},
         {"\x7f", "\x80", 1}, {"abd", "abc", 1},
+        // Past the first eight bytes, and with the difference inside a word.
+        {"abcdefgh\x80", "abcdefghA", -1}, {"abcdefghijklmnop", "abcdefghijklmnoq", -1},
+        {"0123456789abcdef0", "0123456789abcdef", 1}, {"ab\xff" "defghij", "abAdefghij", -1},
+        {"0123456789abcdef", "0123456789abcdef", 0},
     };
     for (const Case& c : cases) {
         string a(c.a.data(), static_cast<uint32_t>(c.a.size()));

@@ -175,6 +175,14 @@ TEST(ByteVector, AllocationAndGrowth)
     EXPECT_EQ(7, part[0]);
     vector<unsigned char> empty(grown, 10, 5);
     EXPECT_EQ(nullptr, empty.begin());
+
+    // A pointer and a count, including a literal zero count.
+    vector<unsigned char> counted(grown.begin(), 4);
+    EXPECT_EQ(4u, counted.size());
+    vector<unsigned char> none2(grown.begin(), 0);
+    EXPECT_EQ(0u, none2.size());
+    counted.insert(counted.begin(), grown.begin(), 0);
+    EXPECT_EQ(4u, counted.size());
 }
 
 TEST(ByteVector, Resize)
