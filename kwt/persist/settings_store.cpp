@@ -1,0 +1,222 @@
+#include "kwt/persist/settings_store.h"
+
+#include <stdint.h>
+
+#include "foundation/base.h"
+#include "foundation/tree.h"
+#include "kwt/persist/settings_values.h"
+
+namespace {
+
+struct StoreEntry {
+    TreeNode link;
+    uint32_t id;
+    uint32_t level;
+    Reference<IMessage> message;
+};
+
+bool lessId(uintptr_t, const void* a, const void* b)
+{
+    return *static_cast<uint32_t const*>(a) < *static_cast<uint32_t const*>(b);
+}
+
+TreeNode* makeStoreEntry(const void* key)
+{
+    StoreEntry* e = new StoreEntry();
+    e->id = *static_cast<uint32_t const*>(key);
+    e->level = 0;
+    return &e->link;
+}
+
+void destroyStoreEntry(TreeNode* node)
+{
+    delete reinterpret_cast<StoreEntry*>(node);
+}
+
+StoreEntry* storeEntryOf(TreeNode* node)
+{
+    return reinterpret_cast<StoreEntry*>(node);
+}
+
+class SettingsStore : public virtual IBase {
+public:
+    SettingsStore() : entries(lessId, TREE_KEY_OFFSET, 0), nextId(1) { ensureMain(); }
+    ~SettingsStore() override { entries.clear(destroyStoreEntry); }
+
+    bool has(uint32_t id) { return entries.find(&id) != entries.end(); }
+
+    StoreEntry* find(uint32_t id)
+    {
+        TreeNode* n = entries.find(&id);
+        return n == entries.end() ? 0 : storeEntryOf(n);
+    }
+
+    // Answers false when the id was taken (the message is not stored).
+    bool put(uint32_t id, IMessage* message, uint32_t level)
+    {
+        TreeInsert at = entries.insertUnique(&id, makeStoreEntry);
+        if (!at.inserted)
+            return false;
+        storeEntryOf(at.node)->message = message;
+        storeEntryOf(at.node)->level = level;
+        return true;
+    }
+
+    uint32_t allocate()
+    {
+        uint32_t id = nextId;
+        for (uint32_t tries = 0; tries < 0xFFFFFFFEu; ++tries) {
+            if (id == 0 || id == 0xFFFFFFFFu)
+                id = 1;
+            if (!has(id))
+                break;
+            ++id;
+        }
+        nextId = id + 1 == 0xFFFFFFFFu ? 1 : id + 1;
+        return id;
+    }
+
+    void erase(uint32_t id) { entries.erase(&id, destroyStoreEntry); }
+
+    void clear() { entries.clear(destroyStoreEntry); }
+
+    void ensureMain()
+    {
+        if (!has(0))
+            put(0, createMessage(), 0);
+    }
+
+    void load(string const& file);
+    void readFrom(FILE* file);
+    bool writeAll(FILE* file);
+
+    tree entries;
+    uint32_t nextId;
+    string path;
+};
+
+void SettingsStore::load(string const& file)
+{
+    clear();
+    path = file;
+    FILE* f = fopen(file.c_str(), "rb");
+    if (f) {
+        readFrom(f);
+        fclose(f);
+    }
+    ensureMain();
+}
+
+void SettingsStore::readFrom(FILE* f)
+{
+    // A read that answers more than 0 has moved through the file, so the
+    // loop ends with it.
+    for (;;) {
+        Reference<IMessage> message = createMessage();
+        if (message->read(f) == 0)
+            break;
+        string* idValue = message->get("id");
+        if (!idValue) {
+            logStream << "WARNING: bad message id" << endl;
+            continue;
+        }
+        unsigned int id = 0;
+        getU32(idValue, &id);
+        put(id, message, 0);
+    }
+}
+
+bool SettingsStore::writeAll(FILE* file)
+{
+    for (TreeNode* n = entries.begin(); n != entries.end(); n = tree::next(n)) {
+        StoreEntry* e = storeEntryOf(n);
+        e->message->set("id", packData(e->id));
+        if (e->message->write(file) == 0)
+            return false;
+    }
+    return true;
+}
+
+Reference<SettingsStore>& storeReference()
+{
+    static Reference<SettingsStore> store;
+    return store;
+}
+
+SettingsStore* getSettingsStore()
+{
+    Reference<SettingsStore>& store = storeReference();
+    if (!store)
+        store = new SettingsStore();
+    return store;
+}
+
+} // namespace
+
+unsigned int registerSettings(IMessage* message, unsigned int level)
+{
+    SettingsStore* store = getSettingsStore();
+    const uint32_t id = store->allocate();
+    store->put(id, message, level);
+    return id;
+}
+
+IMessage* getSettings(unsigned int id, unsigned int* newId, unsigned int level)
+{
+    SettingsStore* store = getSettingsStore();
+    if (StoreEntry* e = store->find(id)) {
+        e->level = level;
+        return e->message;
+    }
+    if (!newId)
+        return 0;
+    IMessage* message = createMessage();
+    *newId = registerSettings(message, level);
+    return message;
+}
+
+void removeSettings(unsigned int id)
+{
+    getSettingsStore()->erase(id);
+}
+
+void loadSettings(string const& path)
+{
+    getSettingsStore()->load(path);
+}
+
+void loadSettingsFrom(FILE* file)
+{
+    SettingsStore* store = getSettingsStore();
+    store->clear();
+    store->readFrom(file);
+    store->ensureMain();
+}
+
+void resetSettings()
+{
+    SettingsStore* store = getSettingsStore();
+    store->clear();
+    store->path = string();
+    store->ensureMain();
+}
+
+void releaseSettingsStore()
+{
+    storeReference() = static_cast<SettingsStore*>(0);
+}
+
+string getSettingsPath()
+{
+    return getSettingsStore()->path;
+}
+
+void setSettingsPath(string const& path)
+{
+    getSettingsStore()->path = path;
+}
+
+bool writeAllSettings(FILE* file)
+{
+    return getSettingsStore()->writeAll(file);
+}
