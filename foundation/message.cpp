@@ -171,12 +171,11 @@ message& message::operator=(message&& other)
     return *this;
 }
 
+// The bytes may live in this message's own body: read them before letting go.
 message& message::operator=(const byte_vector& data)
 {
-    releaseBody();
-    body = newBody();
-    unflatten(data.data(), data.size());
-    return *this;
+    message fresh(data);
+    return *this = static_cast<message&&>(fresh);
 }
 
 bool message::isEmpty() const { return body == &emptyBody; }

@@ -282,6 +282,14 @@ TEST(MessageCopyOnWrite, DetachReversesTheListsAndSelfAssignmentKeepsAll)
     a = alias;
     EXPECT_EQ(2u, a.fieldCount());
     EXPECT_EQ(1u, a.getBody()->refs);
+
+    // Assigning the bytes of its own nested field replaces the message by it.
+    message inner;
+    inner.setU32(u32Key(STD_ID), 3);
+    message outer;
+    outer.setMessage(nv::FIELD_MESSAGE | STD_PAGE, inner);
+    outer = outer.messageValue(nv::FIELD_MESSAGE | STD_PAGE);
+    EXPECT_TRUE(outer.equals(inner));
 }
 
 TEST(MessageMerge, Cases)
