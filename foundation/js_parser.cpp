@@ -366,10 +366,12 @@ const unsigned char* JSParser::readNumber(const unsigned char* p, const unsigned
             numberInvalid = true; // 8 or 9 in an octal number
             continue;
         }
-        if (numberValue > (UINT64_MAX - d) / numberBase)
+        uint64_t next;
+        if (__builtin_mul_overflow(numberValue, uint64_t(numberBase), &next)
+            || __builtin_add_overflow(next, uint64_t(d), &next))
             numberOverflow = true;
         else
-            numberValue = numberValue * numberBase + d;
+            numberValue = next;
     }
     if (p == end)
         return p;

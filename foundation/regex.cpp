@@ -80,8 +80,9 @@ struct Piece {
     bool empty;
 };
 
-// Recursive descent over the pattern; recursion depth is bounded by the state
-// limit because every open group reserves one state.
+// Recursive descent over the pattern, which may come from a device: it reads
+// only inside [begin, end), and its depth is bounded by the state limit
+// because every open group reserves one state.
 struct Compiler {
     Regex* re;
     const char* begin;
