@@ -1,0 +1,13 @@
+zv_add_sources(crypto
+    limbs.cpp
+    bigint.cpp
+    bigint_multiply.cpp
+    bigint_divide.cpp
+    bigint_number_theory.cpp
+    signed_bigint.cpp
+    fold_reduce.cpp
+    mod_reducer.cpp
+    p25519_reducer.cpp
+    montgomery_reducer.cpp
+    modint.cpp
+    mod_exp.cpp)
