@@ -1,0 +1,18 @@
+zv_add_sources(crypto
+    aes.cpp
+    cbc.cpp
+    cbc_hmac_cipher.cpp
+    cfb.cpp
+    constant_time.cpp
+    des.cpp
+    feedback_rc4.cpp
+    file_reader.cpp
+    file_writer.cpp
+    hash_function.cpp
+    hkdf.cpp
+    hmac.cpp
+    md4.cpp
+    rc4.cpp
+    sha1.cpp
+    sha256.cpp
+    wipe.cpp)

@@ -1,0 +1,14 @@
+zv_test(NAME crypto_test PURE
+    SOURCES
+        block_cipher_test.cpp
+        file_stream_test.cpp
+        hash_test.cpp
+        hmac_test.cpp
+        record_test.cpp
+        shared_utility_test.cpp
+        stream_cipher_test.cpp
+    LAYERS foundation crypto)
+if(ZV_SANITIZE AND TARGET crypto_test)
+    # The library classes carry no type information for the vptr check.
+    target_compile_options(crypto_test PRIVATE -fno-sanitize=vptr)
+endif()
