@@ -388,6 +388,66 @@ struct WireReader {
     }
 };
 
+// Finds or creates the list nodes that the reader fills. Short lists are
+// walked; from 16 nodes on a hash index takes over, so bytes with many fields
+// read in linear time instead of walking the list once per field.
+class NodeIndex {
+public:
+    explicit NodeIndex(field_node*& list) : head(list), length(0), built(false)
+    {
+        for (field_node* n = head; n; n = n->next)
+            ++length;
+    }
+    ~NodeIndex()
+    {
+        if (built)
+            table.release();
+    }
+
+    field_node* get(uint32_t key)
+    {
+        if (!built && length >= 16)
+            build();
+        if (built) {
+            field_node** slot = table.insert(key);
+            if (slot) {
+                if (!*slot)
+                    *slot = create(key);
+                return *slot;
+            }
+        }
+        for (field_node* n = head; n; n = n->next)
+            if (n->key == key)
+                return n;
+        return create(key);
+    }
+
+private:
+    field_node* create(uint32_t key)
+    {
+        field_node* n = createNode(key);
+        n->next = head;
+        head = n;
+        ++length;
+        return n;
+    }
+    void build()
+    {
+        table.init(TABLE_INITIAL_SIZE);
+        built = true;
+        for (field_node* n = head; n; n = n->next) {
+            field_node** slot = table.insert(n->key);
+            if (slot)
+                *slot = n;
+        }
+    }
+
+    field_node*& head;
+    uint32_t length;
+    bool built;
+    fieldTable<field_node*> table;
+};
+
 } // namespace
 
 bool message::unflatten(const unsigned char* data, uint32_t length)
@@ -405,6 +465,10 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
     }
 
     WireReader r = { data, length, 2 };
+    if (r.left() >= 4)
+        modify();
+    NodeIndex scalars(body->scalars);
+    NodeIndex arrays(body->arrays);
     while (r.left() >= 4) {
         uint32_t wireKey = r.u32();
         uint32_t key = wireKey & ~uint32_t(FIELD_SHORT_FORM);
@@ -423,19 +487,19 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
         case FIELD_U64:
             if (!r.has(8))
                 return false;
-            mutableU64(key) = r.u64();
+            nodeValue<uint64_t>(scalars.get(key)) = r.u64();
             break;
         case FIELD_ADDR6:
             if (!r.has(16))
                 return false;
-            memcpy(mutableAddr6(key).bytes, r.take(16), 16);
+            memcpy(nodeValue<addr6>(scalars.get(key)).bytes, r.take(16), 16);
             break;
         case FIELD_STRING: {
             const unsigned char* p;
             uint32_t n;
             if (!r.blob(shortForm, p, n))
                 return false;
-            mutableString(key).assign(reinterpret_cast<const char*>(p), n);
+            nodeValue<string>(scalars.get(key)).assign(reinterpret_cast<const char*>(p), n);
             break;
         }
         case FIELD_MESSAGE:
@@ -444,7 +508,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
             uint32_t n;
             if (!r.blob(shortForm, p, n))
                 return false;
-            byte_vector& v = (key & FIELD_TYPE_MASK) == FIELD_RAW ? mutableRaw(key) : mutableMessage(key);
+            byte_vector& v = nodeValue<byte_vector>(scalars.get(key));
             v.assign(p, p + n);
             break;
         }
@@ -452,7 +516,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
             uint32_t count;
             if (!r.u16(count) || !r.has(count))
                 return false;
-            vector<bool>& v = mutableBoolArray(key);
+            vector<bool>& v = nodeValue<vector<bool> >(arrays.get(key));
             v.clear();
             v.reserve(count);
             for (uint32_t i = 0; i < count; ++i)
@@ -463,7 +527,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
             uint32_t count;
             if (!r.u16(count) || !r.hasElements(count, 4))
                 return false;
-            vector<uint32_t>& v = mutableU32Array(key);
+            vector<uint32_t>& v = nodeValue<vector<uint32_t> >(arrays.get(key));
             v.clear();
             v.reserve(count);
             for (uint32_t i = 0; i < count; ++i)
@@ -474,7 +538,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
             uint32_t count;
             if (!r.u16(count) || !r.hasElements(count, 8))
                 return false;
-            vector<uint64_t>& v = mutableU64Array(key);
+            vector<uint64_t>& v = nodeValue<vector<uint64_t> >(arrays.get(key));
             v.clear();
             v.reserve(count);
             for (uint32_t i = 0; i < count; ++i)
@@ -485,7 +549,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
             uint32_t count;
             if (!r.u16(count) || !r.hasElements(count, 16))
                 return false;
-            vector<addr6>& v = mutableAddr6Array(key);
+            vector<addr6>& v = nodeValue<vector<addr6> >(arrays.get(key));
             v.clear();
             v.reserve(count);
             for (uint32_t i = 0; i < count; ++i) {
@@ -499,7 +563,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
             uint32_t count;
             if (!r.u16(count))
                 return false;
-            vector<string>& v = mutableStringArray(key);
+            vector<string>& v = nodeValue<vector<string> >(arrays.get(key));
             v.clear();
             for (uint32_t i = 0; i < count; ++i) {
                 const unsigned char* p;
@@ -515,8 +579,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
             uint32_t count;
             if (!r.u16(count))
                 return false;
-            vector<byte_vector>& v = (key & FIELD_TYPE_MASK) == FIELD_RAW_ARRAY ? mutableRawArray(key)
-                                                                                : mutableMessageArray(key);
+            vector<byte_vector>& v = nodeValue<vector<byte_vector> >(arrays.get(key));
             v.clear();
             for (uint32_t i = 0; i < count; ++i) {
                 const unsigned char* p;

@@ -335,6 +335,34 @@ TEST(M2Reader, FieldsBeforeAFaultStayAndLaterFieldsOverwrite)
     EXPECT_EQ(2u, m.u32ArraySize(nv::FIELD_U32_ARRAY | 2)) << "a repeated array replaces the earlier one";
 }
 
+TEST(M2Reader, ManyFieldsKeepListOrderAndLaterValuesWin)
+{
+    Bytes b = m2();
+    for (uint32_t i = 0; i < 40; ++i) {
+        put32(b, nv::FIELD_U64 | i);
+        put32(b, i);
+        put32(b, 0);
+        put32(b, nv::FIELD_STRING_ARRAY | i);
+        put16(b, 1);
+        put16(b, 1);
+        b.push_back(static_cast<unsigned char>('a' + i % 26));
+    }
+    put32(b, nv::FIELD_U64 | 3);
+    put32(b, 333);
+    put32(b, 0);
+    put32(b, nv::FIELD_STRING_ARRAY | 5);
+    put16(b, 0);
+    message m;
+    ASSERT_TRUE(readInto(m, b));
+    EXPECT_EQ(80u, m.fieldCount());
+    EXPECT_EQ(333u, m.getU64(nv::FIELD_U64 | 3, 0));
+    EXPECT_EQ(0u, m.stringArraySize(nv::FIELD_STRING_ARRAY | 5));
+    vector<uint32_t> keys = m.keys();
+    EXPECT_EQ(nv::FIELD_U64 | 39, keys[0]) << "newest first";
+    EXPECT_EQ(nv::FIELD_U64 | 0, keys[39]);
+    EXPECT_EQ(nv::FIELD_STRING_ARRAY | 39, keys[40]);
+}
+
 TEST(M2Reader, ReadingAddsToWhatTheMessageHolds)
 {
     message m;
