@@ -467,8 +467,10 @@ void message::sameFieldsAt(const message& other, uint32_t depth, vector<uint32_t
         if (mine && mine->value == u.entries[i].value)
             out.add(u.entries[i].key);
     }
+    NodeIndex myScalars(body->scalars);
+    NodeIndex myArrays(body->arrays);
     for (field_node* n = o->scalars; n; n = n->next) {
-        field_node* mine = findNode(body->scalars, n->key);
+        field_node* mine = myScalars.find(n->key);
         if (!mine)
             continue;
         bool same = false;
@@ -485,7 +487,7 @@ void message::sameFieldsAt(const message& other, uint32_t depth, vector<uint32_t
             out.add(n->key);
     }
     for (field_node* n = o->arrays; n; n = n->next) {
-        field_node* mine = findNode(body->arrays, n->key);
+        field_node* mine = myArrays.find(n->key);
         if (!mine)
             continue;
         bool same = false;
@@ -786,10 +788,12 @@ void message::merge(const message& other)
         if (v)
             *v = u.entries[i].value;
     }
+    NodeIndex scalars(b->scalars);
+    NodeIndex arrays(b->arrays);
     for (field_node* n = o->scalars; n; n = n->next)
-        assignNode(findOrCreate(b->scalars, n->key), n);
+        assignNode(scalars.get(n->key), n);
     for (field_node* n = o->arrays; n; n = n->next)
-        assignNode(findOrCreate(b->arrays, n->key), n);
+        assignNode(arrays.get(n->key), n);
 }
 
 void message::removeUnchanged(const message& other)

@@ -88,4 +88,70 @@ void destroyNode(field_node* n)
     withType(n->key, d);
 }
 
+NodeIndex::NodeIndex(field_node*& list) : head(list), length(0), built(false)
+{
+    for (field_node* n = head; n; n = n->next)
+        ++length;
+}
+
+NodeIndex::~NodeIndex()
+{
+    if (built)
+        table.release();
+}
+
+field_node* NodeIndex::find(uint32_t key)
+{
+    if (!built && length >= 16)
+        build();
+    if (built) {
+        fieldSlot<field_node*>* slot = table.find(key);
+        return slot ? slot->value : nullptr;
+    }
+    for (field_node* n = head; n; n = n->next)
+        if (n->key == key)
+            return n;
+    return nullptr;
+}
+
+field_node* NodeIndex::get(uint32_t key)
+{
+    if (!built && length >= 16)
+        build();
+    if (built) {
+        field_node** slot = table.insert(key);
+        if (slot) {
+            if (!*slot)
+                *slot = create(key);
+            return *slot;
+        }
+    }
+    for (field_node* n = head; n; n = n->next)
+        if (n->key == key)
+            return n;
+    return create(key);
+}
+
+field_node* NodeIndex::create(uint32_t key)
+{
+    field_node* n = createNode(key);
+    n->next = head;
+    head = n;
+    ++length;
+    return n;
+}
+
+void NodeIndex::build()
+{
+    table.init(TABLE_INITIAL_SIZE);
+    if (!table.size)
+        return;
+    built = true;
+    for (field_node* n = head; n; n = n->next) {
+        field_node** slot = table.insert(n->key);
+        if (slot)
+            *slot = n;
+    }
+}
+
 } // namespace nv

@@ -24,4 +24,29 @@ field_node* cloneNode(const field_node* n);
 void assignNode(field_node* target, const field_node* source);
 void destroyNode(field_node* n);
 
+// Finds, or finds and creates, the nodes of one list. Short lists are walked;
+// from 16 nodes on a hash index takes over, so that filling, merging or
+// comparing messages with many fields stays linear instead of walking the
+// list once per field. The list must not change except through the index.
+class NodeIndex {
+public:
+    explicit NodeIndex(field_node*& list);
+    ~NodeIndex();
+
+    field_node* find(uint32_t key);
+    field_node* get(uint32_t key);
+
+private:
+    NodeIndex(const NodeIndex&) = delete;
+    NodeIndex& operator=(const NodeIndex&) = delete;
+
+    field_node* create(uint32_t key);
+    void build();
+
+    field_node*& head;
+    uint32_t length;
+    bool built;
+    fieldTable<field_node*> table;
+};
+
 } // namespace nv

@@ -388,66 +388,6 @@ struct WireReader {
     }
 };
 
-// Finds or creates the list nodes that the reader fills. Short lists are
-// walked; from 16 nodes on a hash index takes over, so bytes with many fields
-// read in linear time instead of walking the list once per field.
-class NodeIndex {
-public:
-    explicit NodeIndex(field_node*& list) : head(list), length(0), built(false)
-    {
-        for (field_node* n = head; n; n = n->next)
-            ++length;
-    }
-    ~NodeIndex()
-    {
-        if (built)
-            table.release();
-    }
-
-    field_node* get(uint32_t key)
-    {
-        if (!built && length >= 16)
-            build();
-        if (built) {
-            field_node** slot = table.insert(key);
-            if (slot) {
-                if (!*slot)
-                    *slot = create(key);
-                return *slot;
-            }
-        }
-        for (field_node* n = head; n; n = n->next)
-            if (n->key == key)
-                return n;
-        return create(key);
-    }
-
-private:
-    field_node* create(uint32_t key)
-    {
-        field_node* n = createNode(key);
-        n->next = head;
-        head = n;
-        ++length;
-        return n;
-    }
-    void build()
-    {
-        table.init(TABLE_INITIAL_SIZE);
-        built = true;
-        for (field_node* n = head; n; n = n->next) {
-            field_node** slot = table.insert(n->key);
-            if (slot)
-                *slot = n;
-        }
-    }
-
-    field_node*& head;
-    uint32_t length;
-    bool built;
-    fieldTable<field_node*> table;
-};
-
 } // namespace
 
 bool message::unflatten(const unsigned char* data, uint32_t length)

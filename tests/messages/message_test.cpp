@@ -388,6 +388,30 @@ TEST(MessageCompare, DeepNestingIsBoundedAndStillCompares)
     EXPECT_FALSE(a.equals(message(other)));
 }
 
+TEST(MessageCompare, ManyFieldsCompareAndMergeByKey)
+{
+    message a, b;
+    for (uint32_t i = 0; i < 40; ++i) {
+        a.setU64(nv::FIELD_U64 | i, i);
+        b.setU64(nv::FIELD_U64 | (39 - i), 39 - i);
+        a.setStringArray(nv::FIELD_STRING_ARRAY | i, vector<string>(1, string("x")));
+        b.setStringArray(nv::FIELD_STRING_ARRAY | (39 - i), vector<string>(1, string("x")));
+    }
+    EXPECT_TRUE(a.equals(b));
+    b.setU64(nv::FIELD_U64 | 17, 1000);
+    EXPECT_FALSE(a.equals(b));
+    EXPECT_EQ(79u, a.sameFields(b).size());
+
+    message c;
+    for (uint32_t i = 20; i < 60; ++i)
+        c.setU64(nv::FIELD_U64 | i, 5000 + i);
+    a.merge(c);
+    EXPECT_EQ(100u, a.fieldCount());
+    EXPECT_EQ(19u, a.getU64(nv::FIELD_U64 | 19, 0));
+    EXPECT_EQ(5020u, a.getU64(nv::FIELD_U64 | 20, 0));
+    EXPECT_EQ(5059u, a.getU64(nv::FIELD_U64 | 59, 0));
+}
+
 TEST(MessageRemoveMatching, NamespaceOfEveryTypeOrOneTypeOnly)
 {
     auto build = [] {
