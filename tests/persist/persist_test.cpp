@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "kwt/persist/key_value_map.h"
 #include "kwt/persist/persistent.h"
 #include "kwt/persist/settings_message.h"
 #include "kwt/persist/settings_store.h"
 #include "kwt/persist/settings_values.h"
+#include "net/crypto/file_writer.h"
 #include "tests/persist/persist_files.h"
 #include "tests/support/log_capture.h"
 
@@ -448,5 +450,42 @@ TEST(PersistentRegistryDeathTest, NonWindowOrTwiceIsAnAssertion)
     EXPECT_EQ(nullptr, getPersistent(static_cast<IWindow*>(window->cast(1))));
 }
 #endif
+
+} // namespace
+
+namespace {
+
+TEST(KeyValueMap, WritesTheSettingsFileForm)
+{
+    KeyValueMap map;
+    map.set("name", "router");
+    map.set("empty", "");
+    map.set("flag", std::string("\x01", 1).c_str());
+    EXPECT_EQ("router", std_(map.getString("name", "x")));
+    EXPECT_EQ("x", std_(map.getString("absent", "x")));
+    EXPECT_TRUE(map.getBool("flag", false));
+    EXPECT_TRUE(map.getBool("name", true)); // not one byte: the default
+    EXPECT_FALSE(map.getBool("name", false));
+
+    TempFile file("kvm");
+    FILE* f = fopen(file.path(), "wb");
+    ASSERT_NE(nullptr, f);
+    FileWriter writer(f);
+    const unsigned int n = map.write(writer);
+    fclose(f);
+    const Bytes expected = {0x06, 0x00, 0x05, 'e', 'm', 'p', 't', 'y',
+                            0x06, 0x00, 0x04, 'f', 'l', 'a', 'g', 0x01,
+                            0x0B, 0x00, 0x04, 'n', 'a', 'm', 'e', 'r', 'o', 'u', 't', 'e', 'r',
+                            0x00, 0x00};
+    EXPECT_EQ(expected, file.read());
+    EXPECT_EQ(expected.size(), n);
+
+    // The same bytes read back as a settings message.
+    f = fopen(file.path(), "rb");
+    Reference<IMessage> m = createMessage();
+    EXPECT_EQ(expected.size(), m->read(f));
+    fclose(f);
+    EXPECT_EQ("router", std_(*m->get("name")));
+}
 
 } // namespace
