@@ -124,11 +124,10 @@ inline void fromWords(uint32_t* r, const uint64_t* w)
 
 } // namespace
 
-void limbsMul8(uint32_t* r, const uint32_t* a, const uint32_t* b)
+void wordsMul4(uint64_t* w, const uint64_t* x, const uint64_t* y)
 {
-    uint64_t x[4], y[4], w[8] = {0};
-    toWords(x, a);
-    toWords(y, b);
+    for (int i = 0; i < 8; ++i)
+        w[i] = 0;
     for (int i = 0; i < 4; ++i) {
         Wide carry = 0;
         for (int j = 0; j < 4; ++j) {
@@ -138,13 +137,12 @@ void limbsMul8(uint32_t* r, const uint32_t* a, const uint32_t* b)
         }
         w[i + 4] = static_cast<uint64_t>(carry);
     }
-    fromWords(r, w);
 }
 
-void limbsSqr8(uint32_t* r, const uint32_t* a)
+void wordsSqr4(uint64_t* w, const uint64_t* x)
 {
-    uint64_t x[4], w[8] = {0};
-    toWords(x, a);
+    for (int i = 0; i < 8; ++i)
+        w[i] = 0;
     // Cross products x[i] * x[j], i < j, once: they reach word 6 at most.
     for (int i = 0; i < 3; ++i) {
         Wide carry = 0;
@@ -169,6 +167,22 @@ void limbsSqr8(uint32_t* r, const uint32_t* a)
         w[2 * i + 1] = static_cast<uint64_t>(carry);
         carry >>= 64;
     }
+}
+
+void limbsMul8(uint32_t* r, const uint32_t* a, const uint32_t* b)
+{
+    uint64_t x[4], y[4], w[8];
+    toWords(x, a);
+    toWords(y, b);
+    wordsMul4(w, x, y);
+    fromWords(r, w);
+}
+
+void limbsSqr8(uint32_t* r, const uint32_t* a)
+{
+    uint64_t x[4], w[8];
+    toWords(x, a);
+    wordsSqr4(w, x);
     fromWords(r, w);
 }
 

@@ -26,3 +26,10 @@ void limbsSqr(uint32_t* r, const uint32_t* a, uint32_t n);
 // r must not overlap the inputs.
 void limbsMul8(uint32_t* r, const uint32_t* a, const uint32_t* b);
 void limbsSqr8(uint32_t* r, const uint32_t* a);
+
+#if defined(__SIZEOF_INT128__)
+// The same 256-bit products on four 64-bit words: r[8] = a[4] * b[4],
+// r[8] = a[4]^2; r must not overlap the inputs.
+void wordsMul4(uint64_t* r, const uint64_t* a, const uint64_t* b);
+void wordsSqr4(uint64_t* r, const uint64_t* a);
+#endif

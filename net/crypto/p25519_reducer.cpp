@@ -8,13 +8,15 @@ namespace {
 
 typedef unsigned __int128 Wide;
 
-// Folds a 512-bit product t[16] to the residue in [0, p) in out, on 64-bit
-// words.
-void fold512(BigInt& out, const uint32_t* t)
+inline void toWords(uint64_t* w, const unsigned int* a)
 {
-    uint64_t w[8];
-    for (int i = 0; i < 8; ++i)
-        w[i] = static_cast<uint64_t>(t[2 * i]) | (static_cast<uint64_t>(t[2 * i + 1]) << 32);
+    for (int i = 0; i < 4; ++i)
+        w[i] = static_cast<uint64_t>(a[2 * i]) | (static_cast<uint64_t>(a[2 * i + 1]) << 32);
+}
+
+// Folds a 512-bit product w[8] to the residue in [0, p) in out.
+void foldWords(BigInt& out, const uint64_t* w)
+{
     uint64_t r[4];
     // w[i] + 38 * w[4 + i] + carry < 2^64 * 40: the carry out stays below 39.
     Wide c = 0;
@@ -60,6 +62,14 @@ void fold512(BigInt& out, const uint32_t* t)
         limbs[2 * i + 1] = static_cast<uint32_t>(v[i] >> 32);
     }
     out.assign(limbs, 8);
+}
+
+void fold512(BigInt& out, const uint32_t* t)
+{
+    uint64_t w[8];
+    toWords(w, t);
+    toWords(w + 4, t + 8);
+    foldWords(out, w);
 }
 
 #else
@@ -114,9 +124,17 @@ void P25519Reducer::reduce(BigInt& x) const
 void P25519Reducer::mul(BigInt& out, const BigInt& a, const BigInt& b) const
 {
     if (a.size() == 8 && b.size() == 8) {
+#if defined(__SIZEOF_INT128__)
+        uint64_t x[4], y[4], w[8];
+        toWords(x, a.data());
+        toWords(y, b.data());
+        wordsMul4(w, x, y);
+        foldWords(out, w);
+#else
         uint32_t t[16];
         limbsMul8(t, a.data(), b.data());
         fold512(out, t);
+#endif
         return;
     }
     ::mul(out, a, b);
@@ -126,9 +144,16 @@ void P25519Reducer::mul(BigInt& out, const BigInt& a, const BigInt& b) const
 void P25519Reducer::sqr(BigInt& out, const BigInt& a) const
 {
     if (a.size() == 8) {
+#if defined(__SIZEOF_INT128__)
+        uint64_t x[4], w[8];
+        toWords(x, a.data());
+        wordsSqr4(w, x);
+        foldWords(out, w);
+#else
         uint32_t t[16];
         limbsSqr8(t, a.data());
         fold512(out, t);
+#endif
         return;
     }
     ::sqr(out, a);
