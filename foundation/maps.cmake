@@ -1,1 +1,1 @@
-zv_add_sources(foundation maps.cpp)
+zv_add_sources(foundation maps.cpp message_map.cpp)

@@ -1,4 +1,5 @@
 #include "foundation/maps.h"
+#include "foundation/message_map.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,32 @@ TEST(U32RefMap, NodesHoldOneReferenceEach)
         EXPECT_EQ(nullptr, map.find(7));
     }
     EXPECT_EQ(0, g_alive) << "the map's end released the rest";
+}
+
+TEST(U32MessageMap, IndexInsertsEmptyMessageAndCopiesStayApart)
+{
+    U32MessageMap map;
+    EXPECT_EQ(0u, map[5].fieldCount()) << "a missing key gets an empty message";
+    map[5].setU32(nv::FIELD_U32 | 1, 50);
+    map[2].setU32(nv::FIELD_U32 | 1, 20);
+    EXPECT_EQ(2u, map.size());
+    EXPECT_EQ(2u, map.begin()->key);
+    ASSERT_NE(nullptr, map.find(5));
+    EXPECT_EQ(50u, map.find(5)->getU32(nv::FIELD_U32 | 1, 0));
+    EXPECT_EQ(nullptr, map.find(7));
+
+    U32MessageMap copy(map);
+    copy[5].setU32(nv::FIELD_U32 | 1, 51);
+    EXPECT_EQ(50u, map.find(5)->getU32(nv::FIELD_U32 | 1, 0)) << "changing a copy leaves the original";
+    EXPECT_EQ(51u, copy.find(5)->getU32(nv::FIELD_U32 | 1, 0));
+
+    map = copy;
+    EXPECT_EQ(51u, map.find(5)->getU32(nv::FIELD_U32 | 1, 0));
+    EXPECT_TRUE(map.erase(5));
+    EXPECT_FALSE(map.erase(5));
+    map.erase(map.begin());
+    EXPECT_TRUE(map.empty());
+    EXPECT_EQ(2u, copy.size());
 }
 
 } // namespace
