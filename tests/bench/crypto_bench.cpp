@@ -24,7 +24,7 @@ namespace {
 
 const size_t BUFFER = 16 * 1024;
 const size_t RECORD = 1024;
-const double SECONDS = 0.4;
+const double SECONDS = 0.25;
 
 double now()
 {
@@ -226,6 +226,13 @@ bool runPeer(const char* self, const char* capabilities, Results& results)
     return pclose(p) == 0 && results.size() == sizeof ITEMS / sizeof ITEMS[0];
 }
 
+void keepBest(Results& best, const Results& next)
+{
+    for (const auto& item : next)
+        if (item.second > best[item.first])
+            best[item.first] = item.second;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -252,14 +259,21 @@ int main(int argc, char** argv)
     if (length <= 0)
         return 1;
     self[length] = 0;
+    // The machine's load drifts: alternate between the runs and keep the best
+    // of each, so that both sides see the same conditions.
     int status = 0;
-    for (Peer& p : peers) {
-        if (!runPeer(self, p.capabilities, p.results)) {
-            fprintf(stderr, "crypto_bench: the OpenSSL run \"%s\" failed\n", p.name);
-            status = 1;
+    Results mine;
+    for (int round = 0; round < 3; ++round) {
+        for (Peer& p : peers) {
+            Results r;
+            if (!runPeer(self, p.capabilities, r)) {
+                fprintf(stderr, "crypto_bench: the OpenSSL run \"%s\" failed\n", p.name);
+                status = 1;
+            }
+            keepBest(p.results, r);
         }
+        keepBest(mine, ours());
     }
-    Results mine = ours();
     for (const char* item : ITEMS) {
         for (Peer& p : peers) {
             double theirs = p.results[item];
