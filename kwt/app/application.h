@@ -1,0 +1,31 @@
+#pragma once
+// The application shell: the one main window, the global message hook, one
+// step of the message pump and the saved placement of the main window.
+#include <windows.h>
+
+#include "foundation/geometry.h"
+
+class IWindow;
+
+class IMessageHook {
+public:
+    virtual ~IMessageHook() {}
+    virtual bool preTranslate(MSG* msg) = 0;
+};
+
+IWindow* getMainWindow();
+void setMainWindow(IWindow* window);
+void setMessageHook(IMessageHook* hook);
+void clearMessageHook(IMessageHook* hook);
+
+// Takes one message; WM_QUIT logs "exiting" and ends the process with the
+// quit code.
+void pumpMessage();
+// The filters and dispatch of one message already taken from the queue.
+void processMessage(MSG* msg);
+
+bool handleDialogKeys(MSG* msg, bool* leaveF4);
+bool closeOnEscape(IWindow* top, MSG* msg);
+
+void loadAllSettings(Point const& position);
+void storeAllSettings();

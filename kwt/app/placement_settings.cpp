@@ -1,0 +1,159 @@
+// The main window's placement in settings message 0.
+#include <windows.h>
+
+#include "foundation/stream.h"
+#include "kwt/app/application.h"
+#include "kwt/app/placement_scale.h"
+#include "kwt/gdi/dpi.h"
+#include "kwt/persist/persistent.h"
+#include "kwt/persist/settings_store.h"
+#include "kwt/persist/settings_values.h"
+#include "kwt/window/iwindow.h"
+
+namespace {
+
+const unsigned int PLACEMENT_SIZE = 44;
+
+Rect toRect(RECT const& r) { return Rect(r.left, r.top, r.right, r.bottom); }
+
+RECT toRECT(Rect const& r)
+{
+    RECT out;
+    out.left = r.left;
+    out.top = r.top;
+    out.right = r.right;
+    out.bottom = r.bottom;
+    return out;
+}
+
+void moveTopLeft(Rect& r, Point const& p)
+{
+    int w = r.width();
+    int h = r.height();
+    r = Rect(p.x, p.y, p.x + w, p.y + h);
+}
+
+bool restorePlacement(IWindow* main, IMessage* message, Point const& position)
+{
+    string* stored = message->get(string("winsize"));
+    // The stored bytes are the 44-byte Windows layout whatever this build's
+    // structure size, so they are read field by field.
+    if (!stored || stored->length() != PLACEMENT_SIZE)
+        return false;
+    unsigned char const* b = reinterpret_cast<unsigned char const*>(stored->c_str());
+    auto u32 = [b](unsigned int at) {
+        return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
+               (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+    };
+    if (u32(0) != PLACEMENT_SIZE)
+        return false;
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof(WINDOWPLACEMENT);
+    wp.flags = u32(4);
+    wp.showCmd = u32(8);
+    wp.ptMinPosition.x = static_cast<int32_t>(u32(12));
+    wp.ptMinPosition.y = static_cast<int32_t>(u32(16));
+    wp.ptMaxPosition.x = static_cast<int32_t>(u32(20));
+    wp.ptMaxPosition.y = static_cast<int32_t>(u32(24));
+    wp.rcNormalPosition.left = static_cast<int32_t>(u32(28));
+    wp.rcNormalPosition.top = static_cast<int32_t>(u32(32));
+    wp.rcNormalPosition.right = static_cast<int32_t>(u32(36));
+    wp.rcNormalPosition.bottom = static_cast<int32_t>(u32(40));
+
+    bool moved = position.x != 0 || position.y != 0;
+    Rect r = toRect(wp.rcNormalPosition);
+    Rect bounds;
+    if (unpackRect(message->get(string("bounds")), bounds))
+        r = bounds;
+    if (moved)
+        moveTopLeft(r, position);
+    main->setBounds(nullptr, r, 0);
+
+    Rect normal = scalePlacement(toRect(wp.rcNormalPosition), 96, getWindowDPI(main));
+    if (moved)
+        moveTopLeft(normal, position);
+    fitWindowInMonitor(normal, main->computeSize(0, 0));
+    wp.rcNormalPosition = toRECT(normal);
+
+    RECT nr = wp.rcNormalPosition;
+    MONITORINFO info;
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoA(MonitorFromRect(&nr, MONITOR_DEFAULTTONEAREST), &info)) {
+        wp.ptMaxPosition.x = info.rcWork.left;
+        wp.ptMaxPosition.y = info.rcWork.top;
+    }
+    if (wp.showCmd == SW_SHOWMINIMIZED)
+        wp.showCmd = SW_SHOWNORMAL;
+    main->setWindowPlacement(&wp);
+    return true;
+}
+
+void centre(IWindow* main, Point const& position)
+{
+    RECT work = {0, 0, 0, 0};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    Point preferred = main->computeSize(-1, -1);
+    Point topLeft((work.right - work.left - preferred.x) / 2, (work.bottom - work.top - preferred.y) / 2);
+    if (position.x != 0 || position.y != 0)
+        topLeft = position;
+    Rect r(topLeft, preferred);
+    fitWindowInMonitor(r, main->computeSize(0, 0));
+    main->setBounds(nullptr, r, 0);
+    main->setVisible(true);
+}
+
+void put32(unsigned char* b, unsigned int at, uint32_t v)
+{
+    b[at] = static_cast<unsigned char>(v);
+    b[at + 1] = static_cast<unsigned char>(v >> 8);
+    b[at + 2] = static_cast<unsigned char>(v >> 16);
+    b[at + 3] = static_cast<unsigned char>(v >> 24);
+}
+
+} // namespace
+
+void loadAllSettings(Point const& position)
+{
+    IWindow* main = getMainWindow();
+    if (!main)
+        return;
+    Reference<IWindow> hold(main);
+    IMessage* message = getSettings(0, nullptr, 16384);
+    if (!message || !restorePlacement(main, message, position))
+        centre(main, position);
+    IPersistent* persistent = getPersistent(main);
+    if (persistent && message)
+        persistent->restoreState(message);
+}
+
+void storeAllSettings()
+{
+    logStream << "App::saveAllSettings" << endl;
+    IWindow* main = getMainWindow();
+    IMessage* message = getSettings(0, nullptr, 0);
+    if (main && message) {
+        Reference<IWindow> hold(main);
+        IPersistent* persistent = getPersistent(main);
+        if (persistent)
+            persistent->saveState(message, 0);
+        WINDOWPLACEMENT wp;
+        if (main->getWindowPlacement(&wp)) {
+            wp.rcNormalPosition = toRECT(scalePlacement(toRect(wp.rcNormalPosition), getWindowDPI(main), 96));
+            unsigned char b[PLACEMENT_SIZE];
+            put32(b, 0, PLACEMENT_SIZE);
+            put32(b, 4, wp.flags);
+            put32(b, 8, wp.showCmd);
+            put32(b, 12, static_cast<uint32_t>(wp.ptMinPosition.x));
+            put32(b, 16, static_cast<uint32_t>(wp.ptMinPosition.y));
+            put32(b, 20, static_cast<uint32_t>(wp.ptMaxPosition.x));
+            put32(b, 24, static_cast<uint32_t>(wp.ptMaxPosition.y));
+            put32(b, 28, static_cast<uint32_t>(wp.rcNormalPosition.left));
+            put32(b, 32, static_cast<uint32_t>(wp.rcNormalPosition.top));
+            put32(b, 36, static_cast<uint32_t>(wp.rcNormalPosition.right));
+            put32(b, 40, static_cast<uint32_t>(wp.rcNormalPosition.bottom));
+            message->set(string("winsize"), string(reinterpret_cast<char const*>(b), PLACEMENT_SIZE));
+            message->set(string("pos"), packRect(main->getBounds()));
+        }
+    }
+    logStream << "App::saveAllSettings done" << endl;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Steps of the message pump that layers above the toolkit core provide: the
+// MDI workspace's keys and the tooltip relay. Each answers true when it
+// consumed the message; until one is installed the step passes everything on.
+#include <windows.h>
+
+typedef bool (*MdiKeyFilter)(MSG* msg, bool leaveF4);
+typedef bool (*TooltipRelay)(MSG* msg);
+
+void setMdiKeyFilter(MdiKeyFilter filter);
+void setTooltipRelay(TooltipRelay relay);
+
+bool handleMdiKeys(MSG* msg, bool leaveF4);
+bool relayTooltipMessage(MSG* msg);

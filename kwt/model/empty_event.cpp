@@ -1,0 +1,3 @@
+#include "kwt/model/empty_event.h"
+
+EmptyEvent* createEmptyEvent() { return new EmptyEvent(); }

@@ -1,0 +1,8 @@
+#pragma once
+// A bare notification without data.
+#include "foundation/event.h"
+
+class EmptyEvent : public IEvent {
+};
+
+EmptyEvent* createEmptyEvent();

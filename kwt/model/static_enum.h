@@ -1,0 +1,13 @@
+#pragma once
+// Enumerations over the caller's static tables, which must outlive them.
+#include "kwt/model/ienum.h"
+
+struct MapEntry {
+    unsigned int value;
+    char const* name;
+};
+
+// Values are the positions of the non-empty texts before the null pointer.
+IEnum* createEnum(char const** texts);
+// Values in table order up to the entry whose name is null.
+IEnum* createEnum(MapEntry const* entries);

@@ -1,0 +1,33 @@
+#pragma once
+// The one owner of all timers: Windows timers on one hidden null window, each
+// bound to a listener and a cookie, one-shot or repeating. Handles are the
+// native id minus 1; 0xFFFFFFFF means no timer.
+class EventListener;
+class IEvent;
+class IWindow;
+
+class TimerManager {
+public:
+    unsigned int addTimer(unsigned int ms, EventListener* listener, void* cookie, bool repeat);
+    void removeTimerByID(unsigned int handle);
+    void removeTimer(EventListener* listener, void* cookie);
+    bool hasTimer(EventListener* listener, void* cookie);
+    // The null window that receives WM_TIMER.
+    IWindow* getWindow();
+
+private:
+    TimerManager();
+    void onTimer(IEvent* event);
+    friend TimerManager* getTimerManager();
+    struct Natives;
+    Natives* natives;
+    IWindow* window;
+    class TimerTable* table;
+};
+
+TimerManager* getTimerManager();
+
+unsigned int addTimer(unsigned int ms, EventListener* listener, void* cookie, bool repeat);
+void removeTimerByID(unsigned int handle);
+void removeTimer(EventListener* listener, void* cookie);
+bool hasTimer(EventListener* listener, void* cookie);

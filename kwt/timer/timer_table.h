@@ -1,0 +1,48 @@
+#pragma once
+// The bookkeeping of all timers, apart from the system timers that run them:
+// native ids, the entries they map to, and expiry.
+#include <stdint.h>
+
+#include "foundation/tree.h"
+
+class EventListener;
+
+// The system side: start or stop one native timer by id.
+class NativeTimers {
+public:
+    virtual ~NativeTimers() {}
+    virtual bool start(unsigned int id, unsigned int ms) = 0;
+    virtual void stop(unsigned int id) = 0;
+};
+
+class TimerTable {
+public:
+    enum : unsigned int { NO_TIMER = 0xFFFFFFFFu };
+
+    explicit TimerTable(NativeTimers* natives);
+    ~TimerTable();
+
+    // Answers the handle (native id - 1), or NO_TIMER when the system
+    // refused the timer.
+    unsigned int addTimer(unsigned int ms, EventListener* listener, void* cookie, bool repeat);
+    void removeTimerByID(unsigned int handle);
+    void removeTimer(EventListener* listener, void* cookie);
+    bool hasTimer(EventListener* listener, void* cookie);
+    // A native timer ran out.
+    void expire(unsigned int id);
+
+    unsigned int size() const { return timers.size(); }
+    // Where the id counter stands, so that wrapping can be exercised.
+    unsigned int getLastId() const { return lastId; }
+    void setLastId(unsigned int id) { lastId = id; }
+
+private:
+    TimerTable(TimerTable const&) = delete;
+    TimerTable& operator=(TimerTable const&) = delete;
+
+    unsigned int nextFreeId();
+
+    NativeTimers* natives;
+    unsigned int lastId;
+    tree timers;
+};

@@ -1,0 +1,17 @@
+zv_add_sources(kwtpure fit_rect.cpp)
+zv_add_sources(kwt WINDOWS
+    assert_window.cpp
+    bounds_context.cpp
+    msg_event.cpp
+    null_window.cpp
+    wide_text.cpp
+    window.cpp
+    window_class.cpp
+    window_event.cpp
+    window_geometry.cpp
+    window_handle.cpp
+    window_input.cpp
+    window_notifier.cpp
+    window_procedure.cpp
+    window_tree.cpp
+    window_visibility.cpp)

@@ -1,0 +1,71 @@
+#include "kwt/window/window_class.h"
+
+#include "foundation/stream.h"
+#include "kwt/app/program_instance.h"
+#include "kwt/gdi/icon.h"
+#include "kwt/window/iwindow.h"
+
+namespace {
+
+ATOM propertyAtom = 0;
+DWORD propertyProcess = 0;
+bool canvasRegistered = false;
+bool doubleClickCanvasRegistered = false;
+bool paneRegistered = false;
+bool nullRegistered = false;
+
+} // namespace
+
+char const* windowPropertyName() { return propertyAtom ? MAKEINTATOM(propertyAtom) : nullptr; }
+
+DWORD windowPropertyProcess() { return propertyProcess; }
+
+bool createWindowClass(string const& name, unsigned int style, HBRUSH brush, IIcon* icon, int windowExtra,
+                       int classExtra)
+{
+    logStream << "creating Window Class " << name << endl;
+    if (!propertyAtom) {
+        propertyAtom = GlobalAddAtomA("halvaris_zorvel");
+        propertyProcess = GetCurrentProcessId();
+    }
+    // The class keeps its icon for the life of the process.
+    if (icon)
+        icon->addRef();
+    WNDCLASSA wc;
+    wc.style = style;
+    wc.lpfnWndProc = IWindow::windowProc;
+    wc.cbClsExtra = classExtra;
+    wc.cbWndExtra = windowExtra;
+    wc.hInstance = programInstance;
+    wc.hIcon = icon ? icon->getHandle() : nullptr;
+    wc.hCursor = nullptr;
+    wc.hbrBackground = brush;
+    wc.lpszMenuName = nullptr;
+    wc.lpszClassName = name.c_str();
+    return RegisterClassA(&wc) != 0;
+}
+
+char const* registerCanvasClass(bool doubleClicks)
+{
+    char const* name = doubleClicks ? "quendrix_dbl_canvas" : "quendrix_canvas";
+    bool& done = doubleClicks ? doubleClickCanvasRegistered : canvasRegistered;
+    if (!done)
+        done = createWindowClass(string(name), CS_HREDRAW | CS_VREDRAW | (doubleClicks ? CS_DBLCLKS : 0), nullptr,
+                                 nullptr, 0, 0);
+    return name;
+}
+
+char const* registerPaneClass()
+{
+    if (!paneRegistered)
+        paneRegistered = createWindowClass(string("quendrix_pane"), CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
+                                           reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), nullptr, 0, 0);
+    return "quendrix_pane";
+}
+
+char const* registerNullClass()
+{
+    if (!nullRegistered)
+        nullRegistered = createWindowClass(string("quendrix_null"), 0, nullptr, nullptr, 0, 0);
+    return "quendrix_null";
+}

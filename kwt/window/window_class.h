@@ -1,0 +1,22 @@
+#pragma once
+// Window classes: the toolkit's own, registered on first use, and the
+// application's, all served by IWindow::windowProc.
+#include <windows.h>
+
+#include "foundation/string.h"
+
+class IIcon;
+
+bool createWindowClass(string const& name, unsigned int style, HBRUSH brush, IIcon* icon, int windowExtra,
+                       int classExtra);
+
+// The name of the window property that links a native window to its IWindow
+// (the global atom as an integer resource), and the process that took it;
+// null and 0 before the first class was registered.
+char const* windowPropertyName();
+DWORD windowPropertyProcess();
+
+// The toolkit classes; each answers the class name.
+char const* registerCanvasClass(bool doubleClicks);
+char const* registerPaneClass();
+char const* registerNullClass();

@@ -1,0 +1,28 @@
+#pragma once
+// What an IWindow keeps beside its table pointer; private to kwt/window.
+#include "kwt/window/iwindow.h"
+
+struct WindowState {
+    unsigned short flags;
+    short autoExpandBlock;
+    HWND handle;
+    WNDPROC previousProc;
+    HACCEL accelerators;
+    string text;
+    unsigned int index;
+    IWindow* parent;
+    // Realizing counts a reference on the parent; adding to a list does not.
+    bool parentCounted;
+    vector<IWindow*>* children;
+    Rect bounds;
+};
+
+// Process-wide toolkit state, GUI thread only.
+struct WindowInternals {
+    static IWindow* focusWindow;
+    static IWindow* captureWindow;
+    static WindowState* of(IWindow* w) { return w->windowState; }
+    static void setFlag(IWindow* w, unsigned int flag, bool on) { w->setFlag(flag, on); }
+    static void giveUpFocusAndCapture(IWindow* w) { w->giveUpFocusAndCapture(); }
+    static void addRef(IBase* b);
+};

@@ -1,0 +1,12 @@
+zv_test(NAME kwt_window_test
+    SOURCES
+        application_test.cpp
+        placement_test.cpp
+        test_main.cpp
+        timer_manager_test.cpp
+        window_fixtures.cpp
+        window_paint_test.cpp
+        window_procedure_test.cpp
+        window_services_test.cpp
+        window_tree_test.cpp
+    LAYERS kwt)

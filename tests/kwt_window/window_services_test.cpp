@@ -1,0 +1,95 @@
+// The services beside IWindow: deferred moves, the toolkit classes, centring,
+// frame sizes, text conversion and the object link.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include "kwt/window/bounds_context.h"
+#include "kwt/window/wide_text.h"
+#include "kwt/window/window_class.h"
+#include "tests/kwt_window/window_fixtures.h"
+
+namespace {
+
+class Pane : public IWindow {
+public:
+    void realize(IWindow* parent) override { createPane(parent); }
+};
+
+TEST(WindowServices, BoundsContextMovesNativeChildrenTogether)
+{
+    Reference<Frame> frame(new Frame());
+    Reference<Pane> left(new Pane()), right(new Pane());
+    frame->add(left);
+    frame->add(right);
+    frame->create(nullptr);
+    EXPECT_EQ(left->getClass(), string("quendrix_pane"));
+    EXPECT_EQ(GetClassLongPtrA(left->getHandle(), GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
+    EXPECT_TRUE(left->getExStyle() & WS_EX_CONTROLPARENT);
+    {
+        Reference<IBoundsContext> context(createBoundsContext());
+        ASSERT_NE(context->getHandle(), nullptr);
+        EXPECT_TRUE(left->setBounds(context, Rect(0, 0, 50, 40), 0));
+        EXPECT_TRUE(right->setBounds(context, Rect(60, 0, 110, 40), 0));
+        EXPECT_NE(right->getBounds(), Rect(60, 0, 110, 40)) << "deferred until the context goes";
+    }
+    EXPECT_EQ(left->getBounds(), Rect(0, 0, 50, 40)) << "in the parent's client coordinates";
+    EXPECT_EQ(right->getBounds(), Rect(60, 0, 110, 40));
+    // A context without a handle falls back to moving at once.
+    Reference<IBoundsContext> empty(createBoundsContext());
+    empty->setHandle(nullptr);
+    EXPECT_TRUE(right->setBounds(empty, Rect(70, 5, 120, 45), 0));
+    EXPECT_EQ(right->getBounds(), Rect(70, 5, 120, 45));
+    frame->destroy();
+}
+
+TEST(WindowServices, CentringAndFrameSizes)
+{
+    Reference<Frame> over(new Frame(Rect(100, 100, 500, 400)));
+    over->create(nullptr);
+    Reference<Frame> box(new Frame());
+    box->create(nullptr);
+    centerWindow(box, Point(200, 100), over);
+    EXPECT_EQ(box->getBounds(), Rect(200, 200, 400, 300));
+    Point client(123, 77);
+    Point frameSize = over->clientAreaToFrame(client);
+    EXPECT_GT(frameSize.x, client.x);
+    EXPECT_GT(frameSize.y, client.y);
+    EXPECT_EQ(over->frameToClientArea(frameSize), client);
+    EXPECT_EQ(over->frameToClientArea(Point(1, 1)), Point(0, 0));
+    over->destroy();
+    box->destroy();
+}
+
+TEST(WindowServices, OnlyThisProcessesWindowsAreFound)
+{
+    Reference<Frame> frame(new Frame());
+    frame->create(nullptr);
+    ASSERT_NE(windowPropertyName(), nullptr);
+    // The desktop belongs to another process: a property there is ignored.
+    HWND desktop = GetDesktopWindow();
+    SetPropA(desktop, windowPropertyName(), static_cast<HANDLE>(static_cast<IWindow*>(frame)));
+    EXPECT_EQ(IWindow::findWindow(desktop), nullptr);
+    RemovePropA(desktop, windowPropertyName());
+    EXPECT_EQ(IWindow::findWindow(frame->getHandle()), frame.get());
+    frame->destroy();
+    EXPECT_EQ(IWindow::findWindow(nullptr), nullptr);
+}
+
+TEST(WideText, ConvertsUtf8BothWaysAndEmptiesFailures)
+{
+    EXPECT_EQ(fromWide(nullptr, 5), string());
+    EXPECT_EQ(fromWide(L"abc", 0), string());
+    EXPECT_EQ(fromWide(L"caf\u00e9", 0xFFFFFFFFu), string("caf\xC3\xA9"));
+    EXPECT_EQ(fromWide(L"caf\u00e9", 2), string("ca"));
+    wchar_t* w = toWide(string("\xE4\xB8\xAD!"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(std::wstring(w), std::wstring(L"\u4e2d!"));
+    free(w);
+    w = toWide(string());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w[0], 0);
+    free(w);
+}
+
+} // namespace
