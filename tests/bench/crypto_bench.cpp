@@ -249,10 +249,10 @@ int main(int argc, char** argv)
         Results results;
     } peers[] = {
         // Every capability bit cleared: OpenSSL's plain integer code.
-        {"OpenSSL software", "0:0", {}},
+        {"OpenSSL-software", "0:0", {}},
         // AES-NI, PCLMULQDQ and the SHA extensions cleared, vector code kept.
-        {"OpenSSL vector (no AES-NI/SHA-NI)", "~0x200000200000000:~0x20000000", {}},
-        {"OpenSSL hardware", nullptr, {}},
+        {"OpenSSL-vector", "~0x200000200000000:~0x20000000", {}},
+        {"OpenSSL-hardware", nullptr, {}},
     };
     char self[4096];
     ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);

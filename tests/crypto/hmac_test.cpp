@@ -70,6 +70,30 @@ TEST(Hmac, Rfc4231Sha256)
     }
 }
 
+TEST(Hmac, KeysAroundTheBlockLength)
+{
+    // Keys up to the block length are used as they are, longer ones hashed;
+    // values from an independent implementation.
+    const struct {
+        size_t length;
+        const char* sha1;
+        const char* sha256;
+    } cases[] = {
+        {63, "f8e94d5c0079568d7197f315d5966dcd42133895", "f06845b1debd1334c6a8b173e9e29b9a78e12c4d01b95981744551006bdba3c6"},
+        {64, "63376473acfa791e71544843d3fd192387189686", "dda013c6ebbe5278b7ac54d860212657064659b76304262d9ee4ff90cfc20fe6"},
+        {65, "0bbf090a2e59571b38fdf38a95826b7b3e77f639", "651e5abcffe6d40c33f6645795d12152131d1a7eb5e730b7503b0e9d4ffd36b7"},
+    };
+    for (const auto& c : cases) {
+        Bytes key(c.length);
+        for (size_t k = 0; k < c.length; ++k)
+            key[k] = (unsigned char)(k * 7 + 3);
+        Sha1 sha1;
+        Sha256 sha256;
+        EXPECT_EQ(hmacOf(&sha1, key, text("block-sized keys")), c.sha1) << c.length;
+        EXPECT_EQ(hmacOf(&sha256, key, text("block-sized keys")), c.sha256) << c.length;
+    }
+}
+
 TEST(Hmac, LongKeyEqualsItsDigestAsKey)
 {
     Bytes longKey = pattern(100);
