@@ -1,0 +1,221 @@
+// The client's login state on its own: message layout, refusal of bad
+// replies, proof checks, the password point and the generator failure.
+#include "net/crypto/ec.h"
+#include "net/crypto/sha256.h"
+#include "net/hash_to_point.h"
+#include "net/secure_login.h"
+#include "tests/crypto/hex.h"
+
+#include <gtest/gtest.h>
+#include <cstring>
+
+namespace {
+
+Bytes toBytes(const vector<unsigned char>& v)
+{
+    return Bytes(v.begin(), v.end());
+}
+
+std::string hexOf(const string& s)
+{
+    return toHex(reinterpret_cast<const unsigned char*>(s.data()), s.length());
+}
+
+Bytes randomOf(unsigned char seed)
+{
+    Bytes r = pattern(32, seed);
+    r[0] &= 0x7F;
+    return r;
+}
+
+TEST(SecureLogin, FirstMessageCarriesTheFullNameAndThePublicValue)
+{
+    Bytes one(32, 0);
+    one[31] = 1; // scalar 1: the public value is G itself
+    SecureLogin login("admin+ct", "secret", one.data());
+    Bytes first = toBytes(login.firstMessage());
+    Bytes expected = text("admin+ct");
+    expected.push_back(0);
+    Bytes g(31, 0);
+    g.push_back(9);
+    g.push_back(0);
+    expected.insert(expected.end(), g.begin(), g.end());
+    EXPECT_EQ(toHex(first), toHex(expected));
+}
+
+TEST(SecureLogin, PublicValueIsScalarTimesBase)
+{
+    EcCurve curve;
+    for (unsigned char seed = 1; seed < 4; ++seed) {
+        Bytes r = pattern(32, seed);
+        SecureLogin login("u", "p", r.data());
+        vector<unsigned char> expected =
+            curve.encode(curve.multiply(BigInt::fromBytes(r.data(), 32), curve.liftX(BigInt(9), false)));
+        EXPECT_EQ(toHex(toBytes(login.clientPublicValue())), toHex(toBytes(expected)));
+    }
+}
+
+TEST(SecureLogin, RepliesOfOtherLengthsAreRefused)
+{
+    Bytes r = randomOf(5);
+    SecureLogin login("u", "p", r.data());
+    for (size_t n : {0, 1, 32, 34, 48, 50, 66}) {
+        Bytes reply = pattern(n, 3);
+        EXPECT_TRUE(login.answer(reply.data(), static_cast<uint32_t>(n)).empty()) << n;
+    }
+    EXPECT_TRUE(login.masterSecret().empty());
+    EXPECT_FALSE(login.verify(Bytes(32).data(), 32));
+}
+
+// Public values that must not be accepted, each as a 33-byte encoding.
+std::vector<Bytes> badPublicValues()
+{
+    EcCurve curve;
+    std::vector<Bytes> out;
+    out.push_back(Bytes(33, 0)); // u = 0
+    // A u whose curve equation has no root.
+    for (unsigned int u = 2;; ++u)
+        if (curve.isInfinity(curve.liftX(BigInt(u), false))) {
+            Bytes b = toBytes(BigInt(u).toBytes(32));
+            b.push_back(0);
+            out.push_back(b);
+            break;
+        }
+    // Points of order 4 and 8: the torsion part of points outside the subgroup.
+    BigInt order = BigInt::fromBytes(
+        hex("1000000000000000000000000000000014def9dea2f79cd65812631a5cf5d3ed").data(), 32);
+    int found = 0;
+    for (unsigned int u = 2; found < 3; ++u) {
+        EcPoint p = curve.liftX(BigInt(u), false);
+        if (curve.isInfinity(p))
+            continue;
+        EcPoint t = curve.multiply(order, p);
+        if (curve.isInfinity(curve.multiply(BigInt(2), t)))
+            continue;
+        out.push_back(toBytes(curve.encode(t)));
+        ++found;
+    }
+    // G with a parity byte other than 0 or 1, and with u + p in place of u.
+    Bytes g(31, 0);
+    g.push_back(9);
+    g.push_back(2);
+    out.push_back(g);
+    BigInt up(curve.getModulus());
+    addSmall(up, 9);
+    Bytes big = toBytes(up.toBytes(32));
+    big.push_back(0);
+    out.push_back(big);
+    return out;
+}
+
+TEST(SecureLogin, InvalidServerValuesGiveNoAnswerInEitherVariant)
+{
+    Bytes r = randomOf(6);
+    Bytes salt = pattern(16, 9);
+    for (const Bytes& value : badPublicValues()) {
+        SecureLogin login("u", "p", r.data());
+        EXPECT_TRUE(login.answer(value.data(), 33).empty()) << toHex(value);
+        Bytes ec = value;
+        ec.insert(ec.end(), salt.begin(), salt.end());
+        EXPECT_TRUE(login.answer(ec.data(), 49).empty()) << toHex(value);
+        EXPECT_TRUE(login.masterSecret().empty());
+        EXPECT_FALSE(login.isEcMode());
+    }
+}
+
+TEST(SecureLogin, VerifyBeforeAnswerIsFalse)
+{
+    Bytes r = randomOf(7);
+    SecureLogin login("u", "p", r.data());
+    Bytes empty;
+    EXPECT_FALSE(login.verify(empty.data(), 0));
+    Bytes s = text("S=");
+    EXPECT_FALSE(login.verify(s.data(), 2));
+}
+
+TEST(SecureLogin, BaseUserNameStopsAtTheFirstPlus)
+{
+    struct Case {
+        const char* name;
+        const char* base;
+    } cases[] = {{"admin", "admin"}, {"admin+ct", "admin"}, {"a+b+c", "a"}, {"+x", ""}, {"", ""}};
+    for (const Case& c : cases)
+        EXPECT_STREQ(baseUserName(c.name).c_str(), c.base) << c.name;
+}
+
+TEST(SecureLogin, PasswordDigestUsesBaseNameAndSalt)
+{
+    Bytes salt = pattern(16, 4);
+    Sha256 inner;
+    inner.update("admin:secret", 12);
+    string h = inner.digest();
+    Sha256 outer;
+    outer.update(salt.data(), 16);
+    outer.update(h);
+    std::string expected = hexOf(outer.digest());
+    EXPECT_EQ(hexOf(passwordDigest("admin", "secret", salt.data())), expected);
+    EXPECT_EQ(hexOf(passwordDigest("admin+t80w", "secret", salt.data())), expected);
+    EXPECT_NE(hexOf(passwordDigest("admins", "secret", salt.data())), expected);
+}
+
+TEST(HashToPoint, GivesValidEvenPointsDeterministically)
+{
+    EcCurve curve;
+    const char* inputs[] = {"", "a", "password point", "0123456789abcdef0123456789abcdef"};
+    for (const char* in : inputs) {
+        Bytes data = text(in);
+        EcPoint p = hashToPoint(curve, data.data(), static_cast<uint32_t>(data.size()));
+        EXPECT_TRUE(curve.isValid(p)) << in;
+        bool odd = true;
+        BigInt u = curve.toMontgomery(p, &odd);
+        EXPECT_FALSE(odd) << in;
+        // The first try is SHA-256(SHA-256(data)) unless it failed to lift.
+        EcPoint q = hashToPoint(curve, data.data(), static_cast<uint32_t>(data.size()));
+        EXPECT_EQ(toHex(toBytes(curve.encode(p))), toHex(toBytes(curve.encode(q))));
+        Sha256 sha;
+        sha.update(data.data(), static_cast<uint32_t>(data.size()));
+        string n = sha.digest();
+        BigInt nInt = BigInt::fromBytes(reinterpret_cast<const unsigned char*>(n.data()), 32);
+        // Walk the tries independently and find the first that lifts validly.
+        for (int tries = 0; tries < 64; ++tries) {
+            vector<unsigned char> nb = nInt.toBytes();
+            sha.update(nb);
+            string h = sha.digest();
+            EcPoint c = curve.liftX(BigInt::fromBytes(reinterpret_cast<const unsigned char*>(h.data()), 32), false);
+            if (curve.isValid(c)) {
+                BigInt hu = BigInt::fromBytes(reinterpret_cast<const unsigned char*>(h.data()), 32);
+                divmod(hu, curve.getModulus(), nullptr, &hu);
+                EXPECT_TRUE(hu == u) << in;
+                break;
+            }
+            addSmall(nInt, 1);
+        }
+    }
+}
+
+bool failingRandom(void*, uint32_t)
+{
+    return false;
+}
+
+bool zeroRandom(void* out, uint32_t n)
+{
+    memset(out, 0, n);
+    return true;
+}
+
+TEST(SecureLogin, GeneratorFailureGivesNoLogin)
+{
+    EXPECT_EQ(createSecureLogin("u", "p", failingRandom), nullptr);
+    EXPECT_EQ(createSecureLogin("u", "p", zeroRandom), nullptr);
+    SecureLogin* login = createSecureLogin("u", "p");
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->clientPublicValue().size(), 33u);
+    SecureLogin* other = createSecureLogin("u", "p");
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(toHex(toBytes(login->clientPublicValue())), toHex(toBytes(other->clientPublicValue())));
+    delete login;
+    delete other;
+}
+
+} // namespace
