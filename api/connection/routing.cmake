@@ -1,0 +1,7 @@
+zv_add_sources(netpure
+    debug_trace.cpp
+    handler.cpp
+    looper.cpp
+    message_event.cpp
+    route.cpp
+    routing_host.cpp)

@@ -1,0 +1,4 @@
+zv_add_sources(netpure
+    discovery_reply.cpp
+    discovery_service.cpp
+    neighbour.cpp)

@@ -1,0 +1,1 @@
+zv_add_sources(netpure message_handler_base.cpp)

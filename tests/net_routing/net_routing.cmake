@@ -1,0 +1,12 @@
+zv_test(NAME net_routing PURE
+    SOURCES fake_host.cpp test_service.cpp looper_test.cpp handler_test.cpp service_test.cpp
+    LAYERS netpure)
+if(TARGET net_routing)
+    # Classes derived from program classes are built like the program, without
+    # type information.
+    set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/test_service.cpp PROPERTIES COMPILE_OPTIONS -fno-rtti)
+    if(ZV_SANITIZE)
+        # The library classes carry no type information for the vptr check.
+        target_compile_options(net_routing PRIVATE -fno-sanitize=vptr)
+    endif()
+endif()
