@@ -234,7 +234,8 @@ public:
     vector(uint32_t n, unsigned char value)
     {
         alloc_int(n);
-        memset(first, value, n);
+        if (n)
+            memset(first, value, n);
         last = first + n;
     }
     vector(const unsigned char* from, const unsigned char* to)

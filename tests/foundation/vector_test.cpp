@@ -162,6 +162,10 @@ TEST(ByteVector, AllocationAndGrowth)
     EXPECT_EQ(5u, filled.size());
     vector<unsigned char> zeros(3);
     EXPECT_EQ(0, zeros[0] | zeros[1] | zeros[2]);
+    // No block for a count of zero, and nothing written through the null begin.
+    vector<unsigned char> noneFilled(0u, static_cast<unsigned char>(0x11));
+    EXPECT_EQ(nullptr, noneFilled.begin());
+    EXPECT_EQ(0u, noneFilled.size());
 
     vector<unsigned char> grown;
     uint32_t blocks[] = {8, 8, 8, 8, 8, 8, 8, 8, 16, 16};
