@@ -5,6 +5,7 @@
 #include "net/crypto/ec.h"
 #include "net/crypto/sha256.h"
 #include "net/crypto/wipe.h"
+#include "net/base_point_table.h"
 #include "net/hash_to_point.h"
 #include "net/login_config.h"
 #include "net/mschap.h"
@@ -25,11 +26,6 @@ void wipeBigInt(BigInt& x)
 void wipeString(string& s)
 {
     wipe(s.data(), s.length());
-}
-
-EcPoint basePoint(const EcCurve& curve)
-{
-    return curve.liftX(BigInt(9), false);
 }
 
 // A received public value as it must be: 32 bytes of a canonical u (below p)
@@ -88,10 +84,11 @@ string passwordDigest(const string& userName, const string& password, const unsi
     return sha.digest();
 }
 
-vector<unsigned char> passwordPublicValue(const EcCurve& curve, const string& digest)
+vector<unsigned char> passwordPublicValue(const string& digest)
 {
+    const BasePointTable& table = BasePointTable::get();
     BigInt i = BigInt::fromBytes(reinterpret_cast<const unsigned char*>(digest.data()), digest.length());
-    vector<unsigned char> out = curve.encode(curve.multiply(i, basePoint(curve)));
+    vector<unsigned char> out = table.curve().encode(table.multiply(i));
     wipeBigInt(i);
     return out;
 }
@@ -100,11 +97,11 @@ SecureLogin::SecureLogin(const string& name, const string& pass, const unsigned 
     : userName(name), password(pass), ecMode(false), usable(false)
 {
     privateScalar = BigInt::fromBytes(random, LOGIN_RANDOM_LENGTH);
-    EcCurve curve;
-    EcPoint pub = curve.multiply(privateScalar, basePoint(curve));
-    usable = !curve.isInfinity(pub);
+    const BasePointTable& table = BasePointTable::get();
+    EcPoint pub = table.multiply(privateScalar);
+    usable = !table.curve().isInfinity(pub);
     if (usable)
-        clientPublic = curve.encode(pub);
+        clientPublic = table.curve().encode(pub);
     else
         clientPublic = vector<unsigned char>(LOGIN_PUBLIC_VALUE_LENGTH, 0);
 }
@@ -138,7 +135,7 @@ vector<unsigned char> SecureLogin::answer(const unsigned char* reply, uint32_t l
     vector<unsigned char> out;
     if (!usable || (length != LOGIN_EC_REPLY_LENGTH && length != LOGIN_CHAP_REPLY_LENGTH))
         return out;
-    EcCurve curve;
+    const EcCurve& curve = BasePointTable::get().curve();
     if (length == LOGIN_EC_REPLY_LENGTH)
         answerEc(curve, reply, out);
     else
@@ -162,7 +159,7 @@ bool SecureLogin::answerEc(const EcCurve& curve, const unsigned char* reply, vec
     sha.final(vBytes);
 
     string digest = passwordDigest(userName, password, salt);
-    vector<unsigned char> verifier = passwordPublicValue(curve, digest);
+    vector<unsigned char> verifier = passwordPublicValue(digest);
     EcPoint gamma = hashToPoint(curve, verifier.data(), 32);
 
     EcPoint w = server;

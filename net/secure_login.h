@@ -77,4 +77,4 @@ string baseUserName(const string& userName);
 string passwordDigest(const string& userName, const string& password, const unsigned char* salt);
 // The 33-byte encoding of digest * G: what the device keeps instead of the
 // password.
-vector<unsigned char> passwordPublicValue(const EcCurve& curve, const string& digest);
+vector<unsigned char> passwordPublicValue(const string& digest);

@@ -2,6 +2,7 @@
 // replies, proof checks, the password point and the generator failure.
 #include "net/crypto/ec.h"
 #include "net/crypto/sha256.h"
+#include "net/base_point_table.h"
 #include "net/hash_to_point.h"
 #include "net/secure_login.h"
 #include "tests/crypto/hex.h"
@@ -191,6 +192,29 @@ TEST(HashToPoint, GivesValidEvenPointsDeterministically)
             addSmall(nInt, 1);
         }
     }
+}
+
+TEST(BasePointTable, AgreesWithTheCurvesMultiplication)
+{
+    const BasePointTable& table = BasePointTable::get();
+    EcCurve curve;
+    EcPoint g = curve.liftX(BigInt(9), false);
+    const char* scalars[] = {
+        "01", "02", "0f", "10", "11", "ff", "0100",
+        "1000000000000000000000000000000014def9dea2f79cd65812631a5cf5d3ec", // L - 1
+        "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff",
+        "8000000000000000000000000000000000000000000000000000000000000001",
+        "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef01", // beyond 256 bits
+    };
+    for (const char* text : scalars) {
+        Bytes kb = hex(text);
+        BigInt k = BigInt::fromBytes(kb.data(), static_cast<uint32_t>(kb.size()));
+        EXPECT_EQ(toHex(toBytes(table.curve().encode(table.multiply(k)))), toHex(toBytes(curve.encode(curve.multiply(k, g)))))
+            << text;
+    }
+    Bytes order = hex("1000000000000000000000000000000014def9dea2f79cd65812631a5cf5d3ed");
+    EXPECT_TRUE(table.curve().isInfinity(table.multiply(BigInt::fromBytes(order.data(), 32))));
+    EXPECT_TRUE(table.curve().isInfinity(table.multiply(BigInt())));
 }
 
 bool failingRandom(void*, uint32_t)
