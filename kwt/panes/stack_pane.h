@@ -1,0 +1,5 @@
+#pragma once
+// A pane that stacks its children top to bottom.
+#include "kwt/window/iwindow.h"
+
+IWindow* createStackPane(int gap, Insets const& insets);

@@ -1,0 +1,18 @@
+#pragma once
+// A border layout pane (type id 102, its label column 109).
+#include "kwt/panes/field_table.h"
+#include "kwt/window/iwindow.h"
+
+class ISurroundedPane : public IWindow, public IFieldTable {
+public:
+    enum { TYPE_ID = 102 };
+    virtual void setInsets(Insets const& insets) = 0;
+    virtual void setGaps(int hgap, int vgap) = 0;
+    virtual void setCenter(IWindow* window) = 0;
+    virtual void setTop(IWindow* window) = 0;
+    virtual void setBottom(IWindow* window) = 0;
+    virtual void setLeft(IWindow* window) = 0;
+    virtual void setRight(IWindow* window) = 0;
+};
+
+ISurroundedPane* createSurroundedPane(int hgap, int vgap);
