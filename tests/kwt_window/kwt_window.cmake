@@ -1,6 +1,7 @@
 zv_test(NAME kwt_window_test
     SOURCES
         application_test.cpp
+        flag_test.cpp
         placement_test.cpp
         test_main.cpp
         timer_manager_test.cpp

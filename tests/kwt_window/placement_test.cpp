@@ -8,6 +8,7 @@
 #include "kwt/persist/settings_store.h"
 #include "kwt/persist/settings_values.h"
 #include "tests/kwt_window/window_fixtures.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -126,7 +127,9 @@ TEST_F(Placement, StoredMinimizedPlacementRestoresAsNormalAndRoundTrips)
     loadAllSettings(Point(50, 60));
     EXPECT_EQ(main->getBounds(), Rect(50, 60, 350, 310));
 
+    LogCapture log;
     storeAllSettings();
+    EXPECT_EQ(log.text(), "App::saveAllSettings\nApp::saveAllSettings done\n");
     EXPECT_EQ(main->saves, 1);
     EXPECT_EQ(stored("mine"), "1");
     std::string winsize = stored("winsize");

@@ -52,6 +52,16 @@ public:
         IWindow::onChar(c, flags);
         return consumeKeys;
     }
+    bool onMouseWheel(int, Point const& p, int delta) override
+    {
+        wheel.push_back(Point(p.x, delta));
+        return true;
+    }
+    HCURSOR getCursor(Point const& p) override
+    {
+        ++cursorQueries;
+        return cursor ? cursor : IWindow::getCursor(p);
+    }
     unsigned int getDialogCode(MSG* msg) override
     {
         return dialogCode == 0xFFFFFFFFu ? IWindow::getDialogCode(msg) : dialogCode;
@@ -72,6 +82,9 @@ public:
     std::vector<int> keys;
     std::vector<int> keysUp;
     std::vector<char> chars;
+    std::vector<Point> wheel;
+    HCURSOR cursor = nullptr;
+    int cursorQueries = 0;
 };
 
 // A lightweight button that Enter presses when it is the default.

@@ -129,10 +129,28 @@ TEST_F(FocusFixture, ClicksGoToTheDeepestEnabledLightweightAndUpToTheHost)
     EXPECT_EQ(IWindow::getCaptureWindow(), nullptr);
 }
 
-TEST_F(FocusFixture, SetCursorOverTheClientAreaIsAnsweredWithoutDefaultHandling)
+TEST_F(FocusFixture, TheCursorIsChosenOnMouseMovesOnly)
 {
     HWND h = frame->getHandle();
+    b->cursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_CROSS));
     EXPECT_EQ(SendMessageA(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 1);
+    EXPECT_EQ(b->cursorQueries, 0);
+    SendMessageA(h, WM_MOUSEMOVE, 0, MAKELPARAM(20, 60));
+    EXPECT_EQ(b->cursorQueries, 1);
+    EXPECT_EQ(GetCursor(), b->cursor);
+    SendMessageA(h, WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
+    EXPECT_EQ(a->cursorQueries, 1);
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
+}
+
+TEST_F(FocusFixture, WheelGoesToTheWindowUnderTheScreenPoint)
+{
+    Point screen = frame->toScreen(Point(30, 65));
+    SendMessageA(frame->getHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)),
+                 MAKELPARAM(screen.x, screen.y));
+    ASSERT_EQ(b->wheel.size(), 1u);
+    EXPECT_EQ(b->wheel[0], Point(30, -120));
+    EXPECT_TRUE(a->wheel.empty());
 }
 
 TEST_F(FocusFixture, CommandAndNotifyReachTheSendersListeners)

@@ -8,6 +8,7 @@
 #include "kwt/window/wide_text.h"
 #include "kwt/window/window_class.h"
 #include "tests/kwt_window/window_fixtures.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -90,6 +91,30 @@ TEST(WideText, ConvertsUtf8BothWaysAndEmptiesFailures)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w[0], 0);
     free(w);
+}
+
+} // namespace
+
+namespace {
+
+TEST(WindowServices, FailuresAreLogged)
+{
+    class Broken : public IWindow {
+    public:
+        void realize(IWindow*) override { ok = createWindow(nullptr, string("no_such_class"), WS_POPUP, 0, nullptr, false); }
+        bool ok = true;
+    };
+    LogCapture log;
+    Reference<Broken> broken(new Broken());
+    broken->create(nullptr);
+    EXPECT_FALSE(broken->ok);
+    EXPECT_FALSE(broken->isRealized());
+    EXPECT_TRUE(log.contains("ERROR: createWindow failed error=")) << log.text();
+
+    log.clear();
+    EXPECT_TRUE(createWindowClass(string("kwt_test_class"), 0, nullptr, nullptr, 0, 0));
+    EXPECT_TRUE(log.contains("creating Window Class kwt_test_class\n"));
+    EXPECT_FALSE(createWindowClass(string("kwt_test_class"), 0, nullptr, nullptr, 0, 0)) << "already registered";
 }
 
 } // namespace
