@@ -1,1 +1,5 @@
-zv_add_sources(kwt WINDOWS scroll_bar.cpp)
+zv_add_sources(kwt WINDOWS
+    label.cpp
+    scroll_bar.cpp
+    text_edit.cpp
+    tooltip.cpp)

@@ -1,0 +1,5 @@
+zv_add_sources(kwt WINDOWS
+    menu.cpp
+    toolbar.cpp
+    toolbar_button.cpp
+    toolbar_event.cpp)

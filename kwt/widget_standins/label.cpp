@@ -1,0 +1,68 @@
+#include "kwt/widget_standins/label.h"
+
+#include "kwt/gdi/dc.h"
+#include "kwt/gdi/font.h"
+
+namespace {
+
+class Label : public IWindow {
+public:
+    Label(string const& text, bool bold) : bold(bold) { IWindow::setText(text); }
+
+    void realize(IWindow* parent) override { createLightweight(parent); }
+    void setText(string const& text) override
+    {
+        IWindow::setText(text);
+        invalidate(false);
+    }
+    Point computeSize(int, int) override
+    {
+        Reference<IDC> dc(createWindowDC(this));
+        if (!dc)
+            return Point(0, 0);
+        dc->selectFont(font());
+        Point size(0, 0);
+        forEachLine([&](string const& line) {
+            Point s = dc->getTextSize(line.empty() ? string(" ") : line);
+            size.x = size.x < s.x ? s.x : size.x;
+            size.y += s.y;
+        });
+        return size;
+    }
+    void paint(IDC* dc) override
+    {
+        Rect r = getBounds();
+        dc->setBkMode(TRANSPARENT);
+        dc->selectFont(font());
+        dc->setTextColor(SysColor(COLOR_BTNTEXT));
+        int y = r.top;
+        forEachLine([&](string const& line) {
+            dc->textOut(r.left, y, line);
+            y += dc->getTextSize(string(" ")).y;
+        });
+    }
+
+private:
+    IFont* font() { return bold ? getDefaultBoldFont() : getDefaultGUIFont(); }
+    template <class F>
+    void forEachLine(F f)
+    {
+        string all = getText();
+        char const* p = all.c_str();
+        uint32_t n = all.size();
+        uint32_t start = 0;
+        for (uint32_t i = 0; i <= n; ++i) {
+            if (i == n || p[i] == '\n') {
+                uint32_t end = i > start && p[i - 1] == '\r' ? i - 1 : i;
+                f(string(p + start, end - start));
+                start = i + 1;
+            }
+        }
+    }
+
+    bool bold;
+};
+
+} // namespace
+
+IWindow* createLabel(string const& text, bool bold) { return new Label(text, bold); }

@@ -1,0 +1,3 @@
+zv_test(NAME kwt_menu_test
+    SOURCES menu_test.cpp toolbar_test.cpp
+    LAYERS kwt)

@@ -1,0 +1,36 @@
+#pragma once
+// A plain top-level window for tests that need native windows, and a pump
+// of what is pending.
+#include <windows.h>
+
+#include "kwt/gdi/brush.h"
+#include "kwt/gdi/dc.h"
+#include "kwt/window/iwindow.h"
+
+class TopWindow : public IWindow {
+public:
+    void realize(IWindow*) override
+    {
+        createCanvas(nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, false, nullptr);
+    }
+    bool isTopWindow() override { return true; }
+    void paint(IDC* dc) override
+    {
+        Reference<IBrush> face(createSolidBrush(SysColor(COLOR_BTNFACE)));
+        dc->fillRect(getClientAreaBounds(), face);
+    }
+    void layout() override
+    {
+        if (IWindow* child = getChild(nullptr))
+            child->setBounds(nullptr, getClientAreaBounds(), 0);
+    }
+};
+
+inline void pumpPending()
+{
+    MSG msg;
+    for (int i = 0; i < 200 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
