@@ -1,6 +1,12 @@
+set(net_discovery_sources ../net_routing/fake_host.cpp scanner.cpp discovery_test.cpp)
+set(net_discovery_layers netpure)
+if(ZV_WINDOWS)
+    list(APPEND net_discovery_sources discovery_socket_test.cpp)
+    set(net_discovery_layers net)
+endif()
 zv_test(NAME net_discovery PURE
-    SOURCES ../net_routing/fake_host.cpp scanner.cpp discovery_test.cpp
-    LAYERS netpure)
+    SOURCES ${net_discovery_sources}
+    LAYERS ${net_discovery_layers})
 if(TARGET net_discovery)
     # Classes derived from program classes are built like the program, without
     # type information.
