@@ -1,0 +1,2 @@
+zv_add_sources(netpure
+    secure_record.cpp)
