@@ -201,6 +201,7 @@ struct DeviceLogin::State {
     Bytes expectedAnswer;
     Bytes proofToSend;
     Bytes masterSecret;
+    Bytes z;
 };
 
 LoginUser makeLoginUser(const std::string& name, const std::string& password, const Bytes& salt)
@@ -304,6 +305,7 @@ Bytes DeviceLogin::challenge(const Bytes& first)
         shared = s.curve.multiply(s.secret, client);
     }
     Bytes z = bytesOf(s.curve.toMontgomeryBytes(shared));
+    s.z = z;
 
     if (variant == LoginVariant::Ec) {
         s.expectedAnswer = (Sha256Builder() << s.v << z).done();
@@ -347,6 +349,7 @@ bool DeviceLogin::checkAnswer(const Bytes& answer)
     accepted = false;
     serverProof.clear();
     master.clear();
+    shared.clear();
     if (s.expectedAnswer.empty() || answer.size() != s.expectedAnswer.size())
         return false;
     unsigned char diff = 0;
@@ -357,6 +360,7 @@ bool DeviceLogin::checkAnswer(const Bytes& answer)
     accepted = true;
     serverProof = s.proofToSend;
     master = s.masterSecret;
+    shared = s.z;
     return true;
 }
 

@@ -55,6 +55,8 @@ public:
 
     const std::string& userName() const { return fullName; }
     const Bytes& masterSecret() const { return master; }
+    // z, the shared point's u in minimal big-endian bytes, after a check.
+    const Bytes& sharedSecret() const { return shared; }
     // 36 bytes: AES-128 key, then HMAC-SHA-1 key.
     Bytes sendKeyBlock() const;
     Bytes receiveKeyBlock() const;
@@ -71,6 +73,7 @@ private:
     State* state;
     std::string fullName;
     Bytes master;
+    Bytes shared;
     Bytes serverProof;
     bool accepted = false;
 };

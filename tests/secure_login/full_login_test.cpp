@@ -215,7 +215,15 @@ TEST(FullLogin, ShortSharedSecretIsUsedAtItsLength)
     Login l = run(LoginVariant::Chap, "admin", "secret", fair, 443);
     ASSERT_TRUE(l.outcome.clientVerified);
     EXPECT_LT(l.client->masterSecret().length(), 32u);
+    EXPECT_EQ(toHex(toBytes(l.client->masterSecret())), toHex(l.device->sharedSecret()));
     checkRecordsTravel(l);
+
+    // The same in the elliptic-curve variant (seed 88): a padded secret on
+    // either side would make the answer fail.
+    Login ec = run(LoginVariant::Ec, "admin", "secret", fair, 88);
+    ASSERT_TRUE(ec.outcome.clientVerified);
+    EXPECT_LT(ec.device->sharedSecret().size(), 32u);
+    checkRecordsTravel(ec);
 }
 
 } // namespace
