@@ -26,7 +26,13 @@ class PureCaller {
 public:
     PureCaller() { callPure(); }
     virtual ~PureCaller() {}
-    void callPure() { pure(); }
+    // Read through a volatile pointer so that an optimising build cannot see
+    // the dynamic type under construction and drop the call.
+    void callPure()
+    {
+        PureCaller* volatile self = this;
+        self->pure();
+    }
     virtual void pure() = 0;
 };
 class PureDerived : public PureCaller {
