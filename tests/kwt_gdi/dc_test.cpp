@@ -305,6 +305,10 @@ TEST(Icons, SystemCursorIsNeverDestroyed)
     LogCapture log;
     EXPECT_EQ(nullptr, loadCursor(GetModuleHandleA(nullptr), 4321));
     EXPECT_TRUE(log.contains("Cursor not found instance=")) << log.text();
+    EXPECT_EQ(nullptr, createPatternBrush(GetModuleHandleA(nullptr), 4322));
+    EXPECT_TRUE(log.contains("Bitmap not found id=4322\n")) << log.text();
+    EXPECT_EQ(nullptr, loadBitmap(GetModuleHandleA(nullptr), 4323));
+    EXPECT_TRUE(log.contains("Bitmap not found id=4323\n")) << log.text();
     EXPECT_EQ(nullptr, loadIcon(GetModuleHandleA(nullptr), 4321));
     EXPECT_TRUE(log.contains("Icon not found instance=")) << log.text();
     EXPECT_TRUE(log.contains(", id=4321")) << log.text();

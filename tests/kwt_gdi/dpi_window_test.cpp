@@ -113,4 +113,48 @@ TEST_F(DpiWindow, PaintContextOnlyInsideAPaint)
     EXPECT_EQ(window->getHandle(), dc->getWindow());
 }
 
+// A window of a class that keeps one HDC for its life, so the test can see
+// what a released context left selected in it.
+class OwnDCWindow : public IWindow {
+public:
+    void realize(IWindow* parent) override
+    {
+        WNDCLASSA wc = {};
+        wc.style = CS_OWNDC;
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "kwt_gdi_owndc";
+        RegisterClassA(&wc);
+        createAlienWindow(parent, CreateWindowA("kwt_gdi_owndc", "", WS_POPUP, 0, 0, 60, 40, nullptr, nullptr,
+                                                wc.hInstance, nullptr));
+    }
+};
+
+TEST(WindowContext, ReleasePutsTheFirstInitialFontBack)
+{
+    Reference<OwnDCWindow> window = new OwnDCWindow();
+    window->create(nullptr);
+    HWND hwnd = window->getHandle();
+    ASSERT_NE(nullptr, hwnd);
+    HDC own = GetDC(hwnd);
+    HGDIOBJ original = GetCurrentObject(own, OBJ_FONT);
+    ReleaseDC(hwnd, own);
+    Reference<IFont> a = createFont(11, false, false, false, DEFAULT_CHARSET);
+    Reference<IFont> b = createFont(20, true, false, false, DEFAULT_CHARSET);
+    {
+        Reference<IDC> dc = createWindowDC(window);
+        ASSERT_NE(nullptr, dc.get());
+        EXPECT_EQ(own, dc->getHandle());
+        ASSERT_TRUE(dc->selectFont(a));
+        ASSERT_TRUE(dc->selectFont(b));
+        EXPECT_EQ((HGDIOBJ)b->getRawHandle(), GetCurrentObject(own, OBJ_FONT));
+        EXPECT_EQ(2, b->getReferenceCount());
+    }
+    EXPECT_EQ(original, GetCurrentObject(own, OBJ_FONT));
+    EXPECT_EQ(1, b->getReferenceCount());
+    // The native window is ours, not the toolkit's.
+    window->detach();
+    DestroyWindow(hwnd);
+}
+
 } // namespace
