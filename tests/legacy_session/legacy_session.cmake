@@ -1,0 +1,13 @@
+zv_test(NAME legacy_session_test PURE
+    SOURCES
+        legacy_exchange_test.cpp
+        legacy_record_test.cpp
+        ${CMAKE_SOURCE_DIR}/tests/peer/legacy_server.cpp
+    LAYERS foundation crypto netpure)
+if(TARGET legacy_session_test)
+    target_include_directories(legacy_session_test PRIVATE ${ZV_TFM_INCLUDE})
+    if(ZV_SANITIZE)
+        # The library classes carry no type information for the vptr check.
+        target_compile_options(legacy_session_test PRIVATE -fno-sanitize=vptr)
+    endif()
+endif()
