@@ -14,9 +14,23 @@ bool doubleClickCanvasRegistered = false;
 bool paneRegistered = false;
 bool nullRegistered = false;
 
+void takePropertyAtom()
+{
+    if (!propertyAtom) {
+        propertyAtom = GlobalAddAtomA("halvaris_zorvel");
+        propertyProcess = GetCurrentProcessId();
+    }
+}
+
 } // namespace
 
-char const* windowPropertyName() { return propertyAtom ? MAKEINTATOM(propertyAtom) : nullptr; }
+// A system-class window may be attached before any class of ours exists, so
+// the atom is also taken on first use here.
+char const* windowPropertyName()
+{
+    takePropertyAtom();
+    return propertyAtom ? MAKEINTATOM(propertyAtom) : nullptr;
+}
 
 DWORD windowPropertyProcess() { return propertyProcess; }
 
@@ -24,10 +38,7 @@ bool createWindowClass(string const& name, unsigned int style, HBRUSH brush, IIc
                        int classExtra)
 {
     logStream << "creating Window Class " << name << endl;
-    if (!propertyAtom) {
-        propertyAtom = GlobalAddAtomA("halvaris_zorvel");
-        propertyProcess = GetCurrentProcessId();
-    }
+    takePropertyAtom();
     // The class keeps its icon for the life of the process.
     if (icon)
         icon->addRef();

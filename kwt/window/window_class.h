@@ -11,8 +11,8 @@ bool createWindowClass(string const& name, unsigned int style, HBRUSH brush, IIc
                        int classExtra);
 
 // The name of the window property that links a native window to its IWindow
-// (the global atom as an integer resource), and the process that took it;
-// null and 0 before the first class was registered.
+// (the global atom as an integer resource, null only when no atom could be
+// had), and the process that took it.
 char const* windowPropertyName();
 DWORD windowPropertyProcess();
 

@@ -249,16 +249,16 @@ TEST_F(Dialog, PumpOffersEachMessageToTheFiltersInOrder)
     EXPECT_EQ(trace, "D");
 }
 
-// WM_QUIT ends the process inside the pump step: run that in a child copy of
-// this program (see the test program's main).
-TEST(Pump, QuitLogsExitingAndEndsWithTheQuitCode)
+// Runs this program with the arguments and answers its exit code and output.
+DWORD runChild(char const* arguments, std::string& output)
 {
     char path[MAX_PATH];
     GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string command = std::string("\"") + path + "\" --quit-child 37";
+    std::string command = std::string("\"") + path + "\" " + arguments;
     SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
     HANDLE readEnd, writeEnd;
-    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &sa, 0));
+    if (!CreatePipe(&readEnd, &writeEnd, &sa, 0))
+        return 0xFFFFFFFFu;
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
     STARTUPINFOA si = {};
     si.cb = sizeof(si);
@@ -269,9 +269,12 @@ TEST(Pump, QuitLogsExitingAndEndsWithTheQuitCode)
     PROCESS_INFORMATION pi;
     std::vector<char> line(command.begin(), command.end());
     line.push_back(0);
-    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi));
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+        CloseHandle(readEnd);
+        CloseHandle(writeEnd);
+        return 0xFFFFFFFFu;
+    }
     CloseHandle(writeEnd);
-    std::string output;
     char buffer[256];
     DWORD got;
     while (ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0)
@@ -282,9 +285,27 @@ TEST(Pump, QuitLogsExitingAndEndsWithTheQuitCode)
     GetExitCodeProcess(pi.hProcess, &code);
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
-    EXPECT_EQ(code, 37u);
+    return code;
+}
+
+// WM_QUIT ends the process inside the pump step (see the program's main).
+TEST(Pump, QuitLogsExitingAndEndsWithTheQuitCode)
+{
+    std::string output;
+    EXPECT_EQ(runChild("--quit-child 37", output), 37u);
     EXPECT_NE(output.find("exiting\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("after the pump"), std::string::npos) << output;
+}
+
+TEST(WindowTreeStops, AWindowAddedToASecondParentStopsTheProcess)
+{
+    std::string output;
+    DWORD code = runChild("--second-parent-child", output);
+    EXPECT_NE(code, 0u);
+    EXPECT_NE(code, 0xFFFFFFFFu);
+    EXPECT_NE(output.find("ERROR: adding window to more than one parent\nASSERT in kwt/window:"), std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("after the second add"), std::string::npos) << output;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "kwt/gdi/dpi.h"
 #include "kwt/persist/persistent.h"
+#include "kwt/persist/settings_save.h"
 #include "kwt/persist/settings_store.h"
 #include "kwt/persist/settings_values.h"
 #include "tests/kwt_window/window_fixtures.h"
@@ -153,6 +154,22 @@ TEST_F(Placement, StoredBoundsReplaceTheNormalPositionFirst)
     loadAllSettings(Point(0, 0));
     // The placement itself wins in the end: its normal position is applied last.
     EXPECT_EQ(main->getBounds(), Rect(30, 40, 330, 290));
+}
+
+TEST_F(Placement, SavingTheStoreCollectsTheMainWindowFirst)
+{
+    loadAllSettings(Point(0, 0));
+    char directory[MAX_PATH];
+    GetTempPathA(MAX_PATH, directory);
+    std::string path = std::string(directory) + "kwt_window_settings.sxf";
+    ASSERT_TRUE(saveSettings(string(path.c_str())));
+    resetSettings();
+    loadSettings(string(path.c_str()));
+    DeleteFileA(path.c_str());
+    EXPECT_EQ(stored("mine"), "1");
+    std::string winsize = stored("winsize");
+    ASSERT_EQ(winsize.size(), 44u);
+    EXPECT_EQ(static_cast<int32_t>(u32(winsize, 28)), main->getBounds().left);
 }
 
 struct Counting : public Box {
