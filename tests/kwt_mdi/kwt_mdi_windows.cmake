@@ -1,0 +1,3 @@
+zv_test(NAME kwt_mdi_test
+    SOURCES mdi_test.cpp
+    LAYERS kwt)
