@@ -123,7 +123,9 @@ function(zv_test)
     target_include_directories(${ARG_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${ARG_NAME} PRIVATE ${layers} ${ARG_LIBS} gmock gtest_main ${ZV_WIN_LIBS})
     add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
-    set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT 600)
+    # 32-bit Windows tests run under Wine through an emulator on some machines:
+    # a process start alone can take minutes when the machine is busy.
+    set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT 2400)
 endfunction()
 
 function(zv_fuzz)

@@ -10,6 +10,8 @@
 #include <stdio.h>
 #include <string>
 
+extern "C" void __cxa_pure_virtual();
+
 namespace {
 
 // Every child process is expensive under emulation, so one child runs all the
@@ -71,7 +73,13 @@ void runEveryStop()
         fflush(stderr);
     }
     signal(SIGABRT, SIG_DFL);
+#ifdef _WIN32
+    // The optimising Windows builds drop a pure call made while the base is
+    // under construction, so the handler that its table slot names is called.
+    __cxa_pure_virtual();
+#else
     PureDerived d;
+#endif
 }
 
 TEST(FatalStopDeathTest, StopsWriteTheirTextsAndEndTheProcess)
