@@ -1,0 +1,14 @@
+#pragma once
+// How a TCP connection turns a host text into addresses: getaddrinfo and
+// freeaddrinfo unless another pair is installed (tests list addresses that no
+// name service gives).
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+typedef int (*ResolveAddresses)(const char* host, const char* service, const addrinfo* hints, addrinfo** result);
+typedef void (*FreeAddresses)(addrinfo* list);
+
+// Null for either restores the system's pair. Install before connecting.
+void setAddressResolver(ResolveAddresses resolve, FreeAddresses free);
+int resolveAddresses(const char* host, const char* service, const addrinfo* hints, addrinfo** result);
+void freeAddressList(addrinfo* list);

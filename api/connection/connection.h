@@ -1,0 +1,55 @@
+#pragma once
+// The shared part of every transport: frame delivery to channel listeners,
+// connection listeners and the activity indicator.
+#include <stdint.h>
+
+#include "api/connection/activity_meter.h"
+#include "api/connection/frame_reader.h"
+#include "api/connection/iconnection.h"
+#include "foundation/list.h"
+#include "foundation/vector.h"
+
+class IEvent;
+
+class Connection : public IConnection {
+public:
+    Connection();
+    ~Connection() override;
+
+    bool hasSession() override;
+    void addChannelListener(uint32_t channel, ChannelListener* listener) override;
+    void removeChannelListener(uint32_t channel, ChannelListener* listener) override;
+    void addListener(EventListener* listener) override;
+    void removeListener(EventListener* listener) override;
+    void setActivityListener(EventListener* listener) override;
+    void refreshActivity(EventListener* listener) override;
+
+    uint32_t getFrameCount() const { return meter.getFrameCount(); }
+
+protected:
+    // Delivers every whole frame at the front of rxBuffer and keeps the rest.
+    void readFrames();
+    void notify(uint32_t state, const string& text);
+    void stopActivity();
+
+    struct ChannelEntry {
+        uint32_t channel;
+        ChannelListener* listener;
+    };
+    struct ListenerNode : list::node {
+        EventListener* listener;
+    };
+
+    FrameReader reader; // holds the current channel
+    vector<ChannelEntry> channelListeners;
+    ActivityMeter meter;
+    list listeners;
+    Reference<EventListener> tickListener;
+    Reference<EventListener> activityListener;
+    vector<unsigned char> rxBuffer;
+    vector<unsigned char> txBuffer;
+
+private:
+    void onTick(IEvent* event);
+    ChannelListener* findChannelListener(uint32_t channel);
+};

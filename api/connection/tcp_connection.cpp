@@ -1,0 +1,360 @@
+#include "api/connection/tcp_connection.h"
+
+#include <stdio.h>
+
+#include "api/connection/address_resolver.h"
+#include "api/connection/crash_report_socket.h"
+#include "api/connection/frame_writer.h"
+#include "api/connection/socket_error_text.h"
+#include "foundation/event.h"
+#include "foundation/stream.h"
+#include "kwt/timer/timer_manager.h"
+#include "kwt/window/null_window.h"
+#include "kwt/window/msg_event.h"
+
+static const unsigned int SOCKET_MESSAGE = 0x8001;
+static const uint32_t RECEIVE_CHUNK = 4096;
+
+// Handles travel as 64-bit values in both builds; a value that does not fit
+// the build's SOCKET is no socket at all.
+static SOCKET toSocket(uint64_t handle)
+{
+    if (handle == TcpConnection::NO_SOCKET || handle != static_cast<uint64_t>(static_cast<SOCKET>(handle)))
+        return INVALID_SOCKET;
+    return static_cast<SOCKET>(handle);
+}
+
+static uint64_t fromSocket(SOCKET s)
+{
+    return s == INVALID_SOCKET ? TcpConnection::NO_SOCKET : static_cast<uint64_t>(s);
+}
+
+static void startWinsock()
+{
+    WSADATA data;
+    WSAStartup(MAKEWORD(1, 1), &data);
+}
+
+TcpConnection::TcpConnection()
+    : socket(NO_SOCKET), connecting(1), closing(0), port(DEFAULT_PORT),
+      connectTimerListener(createListener(this, &TcpConnection::onConnectTimeout)),
+      connectTimer(0xFFFFFFFFu), addresses(nullptr), nextAddress(0)
+{
+    socketWindow = createNullWindow(SOCKET_MESSAGE, createListener(this, &TcpConnection::onSocketEvent));
+    resolverWindow = createNullWindow(SOCKET_MESSAGE, createListener(this, &TcpConnection::onResolved));
+    describedSocket[0] = 0;
+    describedPort[0] = 0;
+}
+
+TcpConnection::~TcpConnection()
+{
+    if (socketWindow)
+        socketWindow->destroy();
+    if (resolverWindow)
+        resolverWindow->destroy();
+    stopConnectTimer();
+    freeAddresses();
+}
+
+string TcpConnection::getHost() { return host; }
+
+uint32_t TcpConnection::getPort() { return port; }
+
+bool TcpConnection::isOpen() { return socket != NO_SOCKET; }
+
+void TcpConnection::connect(const string& address, uint32_t p)
+{
+    host = address;
+    if (p)
+        port = p;
+    closing = 0;
+    startWinsock();
+    addRef(); // the resolver thread's, released on the GUI thread
+    HANDLE thread = CreateThread(nullptr, 0, &TcpConnection::resolve, this, 0, nullptr);
+    if (!thread) {
+        release();
+        notify(0, string("could not resolve ") + host);
+        return;
+    }
+    CloseHandle(thread);
+}
+
+DWORD WINAPI TcpConnection::resolve(void* param)
+{
+    TcpConnection* self = static_cast<TcpConnection*>(param);
+    char service[16];
+    snprintf(service, sizeof service, "%u", self->getPort());
+    string name = self->getHost();
+    addrinfo hints;
+    memset(&hints, 0, sizeof hints);
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    addrinfo* list = nullptr;
+    if (resolveAddresses(name.c_str(), service, &hints, &list) != 0)
+        list = nullptr;
+    if (!self->resolverWindow || !PostMessageA(self->resolverWindow->getHandle(), SOCKET_MESSAGE, 0, reinterpret_cast<LPARAM>(list))) {
+        // Nobody will hear of it: the GUI thread must still drop our reference.
+        if (list)
+            freeAddressList(list);
+        return 1;
+    }
+    return 0;
+}
+
+void TcpConnection::onResolved(IEvent* event)
+{
+    addrinfo* list = reinterpret_cast<addrinfo*>(static_cast<MsgEvent*>(event)->getLParam());
+    if (getReferenceCount() == 1) {
+        if (list)
+            freeAddressList(list);
+        release();
+        return;
+    }
+    release();
+    if (!list) {
+        notify(0, string("could not resolve ") + host);
+        return;
+    }
+    freeAddresses();
+    addresses = list;
+    nextAddress = 0;
+    tryNextAddress(string());
+}
+
+void TcpConnection::tryNextAddress(const string& reason)
+{
+    addrinfo* entry = addresses;
+    for (uint32_t i = 0; entry && i < nextAddress; ++i)
+        entry = entry->ai_next;
+    if (!entry) {
+        close(false, reason);
+        return;
+    }
+    ++nextAddress;
+    dropSocket();
+    SOCKET s = ::socket(entry->ai_family, entry->ai_socktype, entry->ai_protocol);
+    if (s == INVALID_SOCKET) {
+        tryNextAddress(string("socket error"));
+        return;
+    }
+    socket = fromSocket(s);
+    u_long nonBlocking = 1;
+    ioctlsocket(s, FIONBIO, &nonBlocking);
+    selectEvents(FD_CONNECT);
+    if (::connect(s, entry->ai_addr, static_cast<int>(entry->ai_addrlen)) != 0) {
+        int error = WSAGetLastError();
+        if (error != WSAEWOULDBLOCK) {
+            tryNextAddress(string(socketErrorText(error)));
+            return;
+        }
+        stopConnectTimer();
+        connectTimer = addTimer(CONNECT_TIMEOUT_MS, connectTimerListener, nullptr, false);
+    }
+}
+
+void TcpConnection::onConnectTimeout(IEvent*)
+{
+    connectTimer = 0xFFFFFFFFu;
+    Reference<Connection> self(this);
+    tryNextAddress(string("connection timed out"));
+}
+
+void TcpConnection::stopConnectTimer()
+{
+    if (connectTimer != 0xFFFFFFFFu) {
+        removeTimerByID(connectTimer);
+        connectTimer = 0xFFFFFFFFu;
+    }
+}
+
+void TcpConnection::freeAddresses()
+{
+    if (addresses) {
+        freeAddressList(addresses);
+        addresses = nullptr;
+    }
+}
+
+void TcpConnection::selectEvents(long events)
+{
+    SOCKET s = toSocket(socket);
+    if (s != INVALID_SOCKET && socketWindow)
+        WSAAsyncSelect(s, socketWindow->getHandle(), events ? SOCKET_MESSAGE : 0, events);
+}
+
+void TcpConnection::dropSocket()
+{
+    SOCKET s = toSocket(socket);
+    if (s != INVALID_SOCKET) {
+        selectEvents(0);
+        closesocket(s);
+    }
+    socket = NO_SOCKET;
+}
+
+void TcpConnection::onSocketEvent(IEvent* event)
+{
+    MsgEvent* msg = static_cast<MsgEvent*>(event);
+    // Events of a socket already given up may still wait in the queue.
+    if (socket == NO_SOCKET || static_cast<uint64_t>(msg->getWParam()) != socket)
+        return;
+    Reference<Connection> self(this);
+    LPARAM lParam = msg->getLParam();
+    unsigned int what = WSAGETSELECTEVENT(lParam);
+    int error = WSAGETSELECTERROR(lParam);
+    if (error) {
+        stopConnectTimer();
+        string reason(socketErrorText(error));
+        if (connecting)
+            tryNextAddress(reason);
+        else
+            close(false, reason);
+        return;
+    }
+    if (what & FD_CONNECT) {
+        reportCrashSocket(socket);
+        connecting = 0;
+        stopConnectTimer();
+        freeAddresses();
+        selectEvents(FD_READ | FD_CLOSE | (txBuffer.empty() ? 0 : FD_WRITE));
+        notify(1, string());
+        return;
+    }
+    if (what & FD_CLOSE) {
+        // What the peer sent before it closed is still owed to the listeners.
+        while (socket != NO_SOCKET && !closing) {
+            uint32_t before = rxBuffer.size();
+            readSocket();
+            if (rxBuffer.size() == before)
+                break;
+        }
+        if (socket != NO_SOCKET)
+            close(false, string("peer closed connection"));
+        return;
+    }
+    if (what & FD_READ)
+        readSocket();
+    if ((what & FD_WRITE) && socket != NO_SOCKET)
+        flush();
+}
+
+void TcpConnection::readSocket()
+{
+    SOCKET s = toSocket(socket);
+    if (s == INVALID_SOCKET)
+        return;
+    uint32_t old = rxBuffer.size();
+    rxBuffer.resize(old + RECEIVE_CHUNK);
+    int n = recv(s, reinterpret_cast<char*>(rxBuffer.data() + old), RECEIVE_CHUNK, 0);
+    if (n < 0) {
+        rxBuffer.resize(old);
+        int error = WSAGetLastError();
+        if (error != WSAEWOULDBLOCK)
+            logStream << "error while reading err=" << error << endl;
+        return;
+    }
+    if (n == 0) {
+        rxBuffer.resize(old);
+        close(false, string("peer closed connection"));
+        return;
+    }
+    rxBuffer.resize(old + static_cast<uint32_t>(n));
+    readFrames();
+}
+
+void TcpConnection::write(uint8_t channel, const unsigned char* data, uint32_t length)
+{
+    if (socket == NO_SOCKET || closing)
+        return;
+    bool wasEmpty = txBuffer.empty();
+    appendFrames(txBuffer, channel, data, length);
+    if (wasEmpty && !connecting) {
+        selectEvents(FD_READ | FD_WRITE | FD_CLOSE);
+        flush();
+    }
+}
+
+void TcpConnection::flush()
+{
+    SOCKET s = toSocket(socket);
+    if (s == INVALID_SOCKET)
+        return;
+    while (!txBuffer.empty()) {
+        uint32_t n = txBuffer.size();
+        int chunk = n > 0x10000 ? 0x10000 : static_cast<int>(n);
+        int sent = send(s, reinterpret_cast<const char*>(txBuffer.data()), chunk, 0);
+        if (sent <= 0) {
+            int error = WSAGetLastError();
+            if (sent < 0 && error == WSAEWOULDBLOCK)
+                return;
+            logStream << "ERROR: while sending err=" << error << endl;
+            txBuffer.clear();
+            close(false, string("peer closed connection"));
+            return;
+        }
+        txBuffer.erase(txBuffer.begin(), txBuffer.begin() + sent);
+    }
+    if (closing)
+        close(false, string());
+    else
+        selectEvents(FD_READ | FD_CLOSE);
+}
+
+void TcpConnection::close(bool graceful, const string& reason)
+{
+    closing = 1;
+    if (graceful && !txBuffer.empty() && socket != NO_SOCKET)
+        return;
+    Reference<Connection> self(this);
+    dropSocket();
+    txBuffer.clear();
+    stopConnectTimer();
+    freeAddresses();
+    notify(0, reason);
+}
+
+nv::message TcpConnection::saveState()
+{
+    nv::message state;
+    state.setString(0x20000001, host);
+    state.setU32(0x08000002, port);
+    state.setU64(0x10000003, socket);
+    state.setBool(0x00000004, false);
+    return state;
+}
+
+void TcpConnection::attach(const nv::message& state)
+{
+    host = state.getString(0x20000001, string());
+    port = state.getU32(0x08000002, DEFAULT_PORT);
+    socket = fromSocket(toSocket(state.getU64(0x10000003, NO_SOCKET)));
+    closing = 0;
+    connecting = 0;
+    startWinsock();
+    if (socket == NO_SOCKET)
+        return;
+    reportCrashSocket(socket);
+    selectEvents(FD_READ | FD_CLOSE | (txBuffer.empty() ? 0 : FD_WRITE));
+}
+
+void TcpConnection::describeState(const char* texts[4], bool detach)
+{
+    snprintf(describedSocket, sizeof describedSocket, "%llu", static_cast<unsigned long long>(socket));
+    snprintf(describedPort, sizeof describedPort, "%u", port);
+    texts[0] = "rfile";
+    texts[1] = describedSocket;
+    texts[2] = "rport";
+    texts[3] = describedPort;
+    if (detach) {
+        selectEvents(0);
+        if (socketWindow) {
+            socketWindow->destroy();
+            socketWindow = nullptr;
+        }
+        if (resolverWindow) {
+            resolverWindow->destroy();
+            resolverWindow = nullptr;
+        }
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The byte stream over TCP: asynchronous sockets on a null window, host names
+// resolved on a thread of their own, each resolved address tried in turn.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include "api/connection/connection.h"
+
+class IWindow;
+
+class TcpConnection : public Connection {
+public:
+    enum : uint64_t { NO_SOCKET = 0xFFFFFFFFFFFFFFFFull };
+    enum : uint32_t { DEFAULT_PORT = 8291, CONNECT_TIMEOUT_MS = 10000 };
+
+    TcpConnection();
+    ~TcpConnection() override;
+
+    string getHost() override;
+    uint32_t getPort() override;
+    void connect(const string& address, uint32_t port) override;
+    void close(bool graceful, const string& reason) override;
+    nv::message saveState() override;
+    bool isOpen() override;
+    void write(uint8_t channel, const unsigned char* data, uint32_t length) override;
+    void describeState(const char* texts[4], bool detach) override;
+    void attach(const nv::message& state) override;
+
+    uint64_t getSocket() const { return socket; }
+
+private:
+    void onSocketEvent(IEvent* event);
+    void onResolved(IEvent* event);
+    void onConnectTimeout(IEvent* event);
+    void tryNextAddress(const string& reason);
+    void selectEvents(long events);
+    void dropSocket();
+    void stopConnectTimer();
+    void freeAddresses();
+    void readSocket();
+    void flush();
+    static DWORD WINAPI resolve(void* param);
+
+    Reference<IWindow> socketWindow;
+    Reference<IWindow> resolverWindow;
+    uint64_t socket;
+    uint8_t connecting;
+    uint8_t closing;
+    string host;
+    uint32_t port;
+    Reference<EventListener> connectTimerListener;
+    uint32_t connectTimer;
+    addrinfo* addresses;
+    uint32_t nextAddress;
+    // Room for any 64-bit handle in decimal, per connection.
+    char describedSocket[24];
+    char describedPort[12];
+};

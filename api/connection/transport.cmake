@@ -1,0 +1,5 @@
+zv_add_sources(net WINDOWS
+    address_resolver.cpp
+    connection.cpp
+    current_connection.cpp
+    tcp_connection.cpp)

@@ -1,0 +1,54 @@
+# The scripted device peer: a native program. The native tree builds it
+# directly; a Windows tree builds it with the host compiler in peer-host/.
+# Tests that need it add their name to the global property ZV_PEER_TESTS; they
+# then run with the peer started around them and find its control port in the
+# file named by the environment variable ZV_PEER_PORT_FILE.
+get_property(zv_peer_tests GLOBAL PROPERTY ZV_PEER_TESTS)
+set(zv_peer_sources
+    ${CMAKE_CURRENT_LIST_DIR}/behaviour.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/framing.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/peer_main.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/script.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/session.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/transport.cpp)
+
+if(NOT ZV_WINDOWS AND NOT ZV_FUZZ AND NOT ZV_BENCH)
+    add_executable(zv_peer ${zv_peer_sources})
+    target_include_directories(zv_peer PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_options(zv_peer PRIVATE ${ZV_WARNINGS})
+    target_link_libraries(zv_peer PRIVATE zv_foundation)
+    set(zv_peer_program $<TARGET_FILE:zv_peer>)
+    set(zv_peer_dependency zv_peer)
+    set(zv_peer_dir ${CMAKE_BINARY_DIR}/peer-run)
+    set(zv_peer_port_file ${zv_peer_dir}/control-port)
+elseif(ZV_WINDOWS AND zv_peer_tests)
+    include(ExternalProject)
+    ExternalProject_Add(zv_peer_host
+        SOURCE_DIR ${CMAKE_SOURCE_DIR}
+        BINARY_DIR ${CMAKE_BINARY_DIR}/peer-host
+        CMAKE_GENERATOR Ninja
+        CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target zv_peer
+        BUILD_BYPRODUCTS ${CMAKE_BINARY_DIR}/peer-host/zv_peer
+        INSTALL_COMMAND ""
+        BUILD_ALWAYS ON
+        EXCLUDE_FROM_ALL ON)
+    set(zv_peer_program ${CMAKE_BINARY_DIR}/peer-host/zv_peer)
+    set(zv_peer_dependency zv_peer_host)
+    set(zv_peer_dir ${CMAKE_BINARY_DIR}/peer-run)
+    set(zv_peer_port_file Z:${zv_peer_dir}/control-port)
+endif()
+
+if(zv_peer_tests AND zv_peer_dependency AND NOT ZV_FUZZ AND NOT ZV_BENCH)
+    add_test(NAME peer_start COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/peer-ctl start ${zv_peer_program} ${zv_peer_dir})
+    add_test(NAME peer_stop COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/peer-ctl stop ${zv_peer_program} ${zv_peer_dir})
+    set_tests_properties(peer_start PROPERTIES FIXTURES_SETUP zv_peer TIMEOUT 60)
+    set_tests_properties(peer_stop PROPERTIES FIXTURES_CLEANUP zv_peer TIMEOUT 60)
+    foreach(t ${zv_peer_tests})
+        if(TARGET ${t})
+            add_dependencies(${t} ${zv_peer_dependency})
+            set_tests_properties(${t} PROPERTIES FIXTURES_REQUIRED zv_peer
+                ENVIRONMENT ZV_PEER_PORT_FILE=${zv_peer_port_file})
+        endif()
+    endforeach()
+endif()

@@ -1,0 +1,309 @@
+#include "tests/peer/session.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "foundation/message.h"
+#include "tests/peer/script.h"
+
+namespace peer {
+
+std::string toHex(const Bytes& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string s;
+    for (uint8_t b : bytes) {
+        s += digits[b >> 4];
+        s += digits[b & 15];
+    }
+    return s;
+}
+
+static int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool fromHex(const std::string& text, Bytes& out)
+{
+    if (text.size() % 2)
+        return false;
+    out.clear();
+    for (size_t i = 0; i < text.size(); i += 2) {
+        int h = hexDigit(text[i]), l = hexDigit(text[i + 1]);
+        if (h < 0 || l < 0)
+            return false;
+        out.push_back(static_cast<uint8_t>(h << 4 | l));
+    }
+    return true;
+}
+
+Session::Session(int fd) : control(fd) {}
+
+Session::~Session()
+{
+    for (int fd : listeners)
+        close(fd);
+    for (int fd : fillers)
+        close(fd);
+    close(control);
+}
+
+void Session::reply(const std::string& line)
+{
+    std::string s = line + "\n";
+    size_t at = 0;
+    while (at < s.size()) {
+        ssize_t n = ::send(control, s.data() + at, s.size() - at, MSG_NOSIGNAL);
+        if (n > 0)
+            at += static_cast<size_t>(n);
+        else if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return;
+        else
+            usleep(1000);
+    }
+}
+
+bool Session::onControl(const char* data, size_t length)
+{
+    lineBuffer.append(data, length);
+    size_t end;
+    while ((end = lineBuffer.find('\n')) != std::string::npos) {
+        std::string line = lineBuffer.substr(0, end);
+        lineBuffer.erase(0, end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!command(line))
+            return false;
+    }
+    // A control line longer than this is no test of ours.
+    if (lineBuffer.size() > (1u << 22))
+        gone = true;
+    return true;
+}
+
+Link* Session::newest()
+{
+    for (auto it = links.rbegin(); it != links.rend(); ++it)
+        if (!(*it)->closed)
+            return it->get();
+    return nullptr;
+}
+
+bool Session::command(const std::string& line)
+{
+    std::istringstream in(line);
+    std::string verb;
+    in >> verb;
+    if (verb == "quit") {
+        reply("ok");
+        return false;
+    }
+    if (verb == "listen") {
+        int fd = listenOn(0, 16);
+        if (fd < 0) {
+            reply("error listen");
+            return true;
+        }
+        listeners.push_back(fd);
+        reply("port " + std::to_string(localPort(fd)));
+        return true;
+    }
+    if (verb == "full") {
+        // A port whose accept queue is full: the kernel drops further SYNs,
+        // so a client's connect stays pending until it gives up.
+        int fd = listenOn(0, 0);
+        if (fd < 0) {
+            reply("error listen");
+            return true;
+        }
+        uint16_t port = localPort(fd);
+        fillers.push_back(fd);
+        for (int i = 0; i < 3; ++i) {
+            int c = connectTo(port);
+            if (c >= 0)
+                fillers.push_back(c);
+            usleep(20000);
+        }
+        reply("port " + std::to_string(port));
+        return true;
+    }
+    if (verb == "set") {
+        std::string key, value;
+        in >> key >> value;
+        reply(setBehaviour(behaviour, key, value) ? "ok" : "error " + key);
+        return true;
+    }
+    if (verb == "rule" || verb == "mute") {
+        uint32_t cmd = 0;
+        in >> cmd;
+        Rule r;
+        if (verb == "mute") {
+            r.mute = true;
+        } else {
+            in >> r.status >> r.errorNumber;
+            std::getline(in >> std::ws, r.errorText);
+        }
+        rules[cmd] = r;
+        reply("ok");
+        return true;
+    }
+    if (verb == "send" || verb == "plain" || verb == "raw" || verb == "closemid") {
+        Link* link = newest();
+        if (!link) {
+            reply("error no link");
+            return true;
+        }
+        int channel = behaviour.channel;
+        std::string hex;
+        if (verb == "send")
+            in >> channel;
+        in >> hex;
+        Bytes bytes;
+        if (verb != "closemid" && !fromHex(hex, bytes)) {
+            reply("error hex");
+            return true;
+        }
+        if (verb == "send")
+            link->send(frame(static_cast<uint8_t>(channel), bytes), behaviour, 0);
+        else if (verb == "plain")
+            link->send(frame(behaviour.channel, plainMessage(bytes)), behaviour, 0);
+        else if (verb == "raw")
+            link->send(bytes, behaviour, 0);
+        else {
+            // A frame that promises 200 bytes and brings 10.
+            Bytes half = {200, behaviour.channel};
+            half.insert(half.end(), 10, 0x55);
+            link->drain();
+            link->sendNow(half);
+            usleep(50000);
+            link->closeNow();
+        }
+        reply("ok");
+        return true;
+    }
+    if (verb == "close") {
+        // What was sent before the close still goes out, then the FIN.
+        Link* link = newest();
+        if (link) {
+            link->drain();
+            link->closeNow();
+        }
+        reply(link ? "ok" : "error no link");
+        return true;
+    }
+    if (verb == "received") {
+        reply("bytes " + toHex(received));
+        return true;
+    }
+    if (verb == "messages") {
+        reply("messages " + std::to_string(messages.size()));
+        for (const Bytes& m : messages)
+            reply(toHex(m));
+        return true;
+    }
+    if (verb == "wait") {
+        long ms = 0;
+        wait = Wait();
+        in >> wait.what >> wait.count >> ms;
+        wait.deadline = Clock::now() + std::chrono::milliseconds(ms);
+        checkWait(Clock::now());
+        return true;
+    }
+    reply("error unknown " + verb);
+    return true;
+}
+
+void Session::checkWait(Clock::time_point now)
+{
+    if (wait.what.empty())
+        return;
+    size_t have = wait.what == "bytes"      ? received.size()
+                  : wait.what == "messages" ? messages.size()
+                  : wait.what == "links"    ? accepted
+                  : wait.what == "closed"   ? closedByClient
+                                            : 0;
+    if (have >= wait.count) {
+        reply("ok " + std::to_string(have));
+        wait = Wait();
+    } else if (now >= wait.deadline) {
+        reply("timeout " + std::to_string(have));
+        wait = Wait();
+    }
+}
+
+Clock::time_point Session::nextDeadline() const
+{
+    return wait.what.empty() ? Clock::time_point::max() : wait.deadline;
+}
+
+void Session::accept(int listenerFd)
+{
+    int fd = ::accept(listenerFd, nullptr, nullptr);
+    if (fd < 0)
+        return;
+    links.push_back(std::unique_ptr<Link>(new Link(fd)));
+    ++accepted;
+}
+
+void Session::onLinkReadable(Link& link)
+{
+    uint8_t buffer[4096];
+    ssize_t n = recv(link.fd, buffer, sizeof buffer, 0);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+        fprintf(stderr, "peer: link closed by the client (%zd, errno %d) after %zu bytes\n", n, n < 0 ? errno : 0, received.size());
+        link.peerClosed = true;
+        link.closeNow();
+        ++closedByClient;
+        return;
+    }
+    if (n < 0)
+        return;
+    received.insert(received.end(), buffer, buffer + n);
+    link.deframer.feed(buffer, static_cast<size_t>(n), [&](uint32_t channel, uint32_t, const uint8_t* d, size_t len) {
+        onFrame(link, channel, d, len);
+    });
+}
+
+void Session::onFrame(Link& link, uint32_t channel, const uint8_t* data, size_t length)
+{
+    if (channel != behaviour.channel || link.closed)
+        return;
+    link.plain.append(data, length);
+    Bytes m2;
+    int got;
+    while ((got = link.plain.next(m2)) == 1)
+        onMessage(link, m2);
+    if (got < 0) {
+        // A stream that no longer makes sense: a device drops such a client.
+        fprintf(stderr, "peer: plain stream unreadable, link dropped\n");
+        link.closeNow();
+    }
+}
+
+void Session::onMessage(Link& link, const Bytes& m2)
+{
+    messages.push_back(m2);
+    if (behaviour.silent)
+        return;
+    nv::message request;
+    if (!request.unflatten(m2.data(), static_cast<uint32_t>(m2.size())))
+        return;
+    nv::message answerMessage;
+    if (!answer(request, rules, answerMessage))
+        return;
+    vector<unsigned char> bytes = answerMessage.flatten();
+    link.send(frame(behaviour.channel, plainMessage(Bytes(bytes.begin(), bytes.end()))), behaviour, 0);
+}
+
+} // namespace peer
