@@ -1,0 +1,3 @@
+#include "api/connection/proxy.h"
+
+IProxy* createProxy(ILooper* looper) { return new Proxy(looper, getConnection()); }
