@@ -1,5 +1,6 @@
 #include "api/connection/tcp_connection.h"
 
+#include <process.h>
 #include <stdio.h>
 
 #include "api/connection/address_resolver.h"
@@ -70,16 +71,18 @@ void TcpConnection::connect(const string& address, uint32_t p)
     closing = 0;
     startWinsock();
     addRef(); // the resolver thread's, released on the GUI thread
-    HANDLE thread = CreateThread(nullptr, 0, &TcpConnection::resolve, this, 0, nullptr);
+    // Through the runtime, so that the thread's runtime state is set up and
+    // torn down with it.
+    uintptr_t thread = _beginthreadex(nullptr, 0, &TcpConnection::resolve, this, 0, nullptr);
     if (!thread) {
         release();
         notify(0, string("could not resolve ") + host);
         return;
     }
-    CloseHandle(thread);
+    CloseHandle(reinterpret_cast<HANDLE>(thread));
 }
 
-DWORD WINAPI TcpConnection::resolve(void* param)
+unsigned __stdcall TcpConnection::resolve(void* param)
 {
     TcpConnection* self = static_cast<TcpConnection*>(param);
     char service[16];

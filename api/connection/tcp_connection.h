@@ -39,7 +39,7 @@ private:
     void freeAddresses();
     void readSocket();
     void flush();
-    static DWORD WINAPI resolve(void* param);
+    static unsigned __stdcall resolve(void* param);
 
     Reference<IWindow> socketWindow;
     Reference<IWindow> resolverWindow;
