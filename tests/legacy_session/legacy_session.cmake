@@ -2,6 +2,9 @@ zv_test(NAME legacy_session_test PURE
     SOURCES
         legacy_exchange_test.cpp
         legacy_record_test.cpp
+        legacy_session_test.cpp
+        legacy_device.cpp
+        ${CMAKE_SOURCE_DIR}/tests/net_routing/fake_host.cpp
         ${CMAKE_SOURCE_DIR}/tests/peer/legacy_server.cpp
     LAYERS foundation crypto netpure)
 if(TARGET legacy_session_test)

@@ -14,6 +14,7 @@ public:
     struct Switches {
         bool shortValue = false; // B one byte short
         bool flipCheck = false;  // the next sealed record's check value is wrong
+        bool valueFirst = false; // B goes out as soon as the link is up, before any A
     };
 
     LegacyServer();
