@@ -9,3 +9,17 @@ if(ZV_SANITIZE AND TARGET secure_proxy)
     # The library classes carry no type information for the vptr check.
     target_compile_options(secure_proxy PRIVATE -fno-sanitize=vptr)
 endif()
+zv_test(NAME secure_session
+    SOURCES
+        secure_session_test.cpp
+        ${CMAKE_SOURCE_DIR}/tests/net_connection/connection_fixture.cpp
+        ${CMAKE_SOURCE_DIR}/tests/peer/peer_client.cpp
+        ${CMAKE_SOURCE_DIR}/tests/peer/peer_login.cpp
+    LAYERS net)
+set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS secure_session)
+# The peer's fragment is read before this one and has already wired its list.
+if(TARGET secure_session AND zv_peer_dependency AND NOT ZV_FUZZ AND NOT ZV_BENCH)
+    add_dependencies(secure_session ${zv_peer_dependency})
+    set_tests_properties(secure_session PROPERTIES FIXTURES_REQUIRED zv_peer
+        ENVIRONMENT ZV_PEER_PORT_FILE=${zv_peer_port_file})
+endif()

@@ -1,0 +1,160 @@
+// The secure proxy over a real TCP connection to the device peer on
+// 127.0.0.1. The peer relays bytes: the device's side of the exchange and of
+// the records runs here, on what the peer received and sends back.
+#include "tests/net_connection/connection_fixture.h"
+
+#include "api/connection/connect_event.h"
+#include "api/connection/ihandler.h"
+#include "api/connection/ilooper.h"
+#include "api/connection/proxy.h"
+#include "api/connection/route.h"
+#include "tests/peer/peer_login.h"
+
+namespace {
+
+typedef std::vector<uint8_t> Bytes;
+
+class Hooks : public IHandlerHooks {
+public:
+    void onMessage(const nv::message& msg) override { messages.push_back(msg); }
+    void onUnmatchedReply(uint32_t, const nv::message&) override {}
+    std::vector<nv::message> messages;
+};
+
+class SecureSessionTest : public ConnectionTest {
+protected:
+    void TearDown() override
+    {
+        handler = nullptr;
+        destroyLooper();
+        proxy = nullptr;
+        ConnectionTest::TearDown();
+    }
+
+    // The channel-6 payloads that the client sent, continuations joined.
+    std::vector<Bytes> clientMessages()
+    {
+        std::vector<Bytes> out;
+        Bytes all = peer.received();
+        size_t at = 0;
+        while (at + 2 <= all.size()) {
+            size_t n = all[at];
+            uint8_t channel = all[at + 1];
+            if (at + 2 + n > all.size())
+                break;
+            if (channel == 0xFF && !out.empty())
+                out.back().insert(out.back().end(), all.begin() + at + 2, all.begin() + at + 2 + n);
+            else if (channel == 6)
+                out.push_back(Bytes(all.begin() + at + 2, all.begin() + at + 2 + n));
+            at += 2 + n;
+        }
+        return out;
+    }
+
+    bool waitClientMessages(size_t n)
+    {
+        return pumpUntil([&] { return clientMessages().size() >= n; }, 10000);
+    }
+
+    void loginWith(peer::LoginVariant variant)
+    {
+        uint16_t port = peer.listen();
+        ASSERT_NE(0, port);
+        // The peer's own message channel moves aside: channel 6 is relayed.
+        ASSERT_TRUE(peer.set("channel", "9"));
+        connectTo("127.0.0.1", port);
+        ASSERT_TRUE(connected());
+        proxy = new Proxy(getLooper(), connection);
+        getLooper()->setProxy(proxy);
+        hooks = new Hooks();
+        handler = createHandler(hooks, IHandler::NO_HANDLER);
+        std::vector<peer::LoginUser> users = {peer::makeLoginUser("admin", "secret", pattern(16, 4))};
+        device.reset(new peer::DeviceLogin(users, variant));
+
+        proxy->start(string("admin"), string("secret"), nullptr);
+        ASSERT_TRUE(waitClientMessages(1));
+        Bytes challenge = device->challenge(clientMessages()[0]);
+        ASSERT_TRUE(peer.send(6, challenge));
+        ASSERT_TRUE(waitClientMessages(2));
+        ASSERT_TRUE(device->checkAnswer(clientMessages()[1]));
+        ASSERT_TRUE(peer.send(6, device->proof()));
+        ASSERT_TRUE(pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 10000));
+        tx.reset(device->createSendCipher());
+        rx.reset(device->createReceiveCipher());
+    }
+
+    nv::message toHandler(uint32_t id, size_t padding)
+    {
+        nv::message m;
+        vector<uint32_t> to;
+        to.add(0);
+        to.add(handler->getID());
+        m.setU32Array(routeKey(SYS_TO), to);
+        m.setU32(7 | nv::FIELD_U32, id);
+        m.setString(8 | nv::FIELD_STRING, string(std::string(padding, 'r').c_str()));
+        return m;
+    }
+
+    Bytes seal(const nv::message& m)
+    {
+        unsigned char iv[RECORD_IV_LENGTH] = {7, 7, 7};
+        vector<unsigned char> out;
+        EXPECT_TRUE(sealMessage(*tx, iv, m, out));
+        return Bytes(out.begin(), out.end());
+    }
+
+    Reference<Proxy> proxy;
+    Reference<Hooks> hooks;
+    Reference<IHandler> handler;
+    std::unique_ptr<peer::DeviceLogin> device;
+    std::unique_ptr<CbcHmacCipher> tx, rx;
+};
+
+TEST_F(SecureSessionTest, BothLoginsCarrySealedRecordsBothWays)
+{
+    for (peer::LoginVariant variant : {peer::LoginVariant::Ec, peer::LoginVariant::Chap}) {
+        SCOPED_TRACE(variant == peer::LoginVariant::Ec ? "ec" : "chap");
+        loginWith(variant);
+        if (HasFatalFailure())
+            return;
+        // A 600-byte request goes out as one record cut into frames.
+        nv::message m;
+        vector<uint32_t> to;
+        to.add(3);
+        m.setU32Array(routeKey(SYS_TO), to);
+        m.setString(8 | nv::FIELD_STRING, string(std::string(600, 'q').c_str()));
+        proxy->send(m);
+        ASSERT_TRUE(waitClientMessages(3));
+        Bytes rec = clientMessages()[2];
+        EXPECT_GT(rec.size(), 600u);
+        RecordReader reader;
+        reader.append(rec.data(), rec.size());
+        nv::message got;
+        ASSERT_EQ(RecordReader::MESSAGE, reader.next(*rx, got));
+        EXPECT_EQ(600u, got.getString(8 | nv::FIELD_STRING, string()).length());
+
+        // Two records of the device in one send both reach the handler.
+        Bytes both = seal(toHandler(1, 600));
+        Bytes second = seal(toHandler(2, 10));
+        ASSERT_TRUE(peer.send(6, both));
+        ASSERT_TRUE(peer.send(6, second));
+        ASSERT_TRUE(pumpUntil([&] { return hooks->messages.size() >= 2; }, 10000));
+        EXPECT_EQ(1u, hooks->messages[0].getU32(7 | nv::FIELD_U32, 0));
+        EXPECT_EQ(2u, hooks->messages[1].getU32(7 | nv::FIELD_U32, 0));
+
+        // A flipped byte ends the session with its reason.
+        Bytes bad = seal(toHandler(3, 5));
+        bad[RECORD_HEAD_LENGTH + 1] ^= 0x10;
+        ASSERT_TRUE(peer.send(6, bad));
+        ASSERT_TRUE(pumpUntil([&] { return events->events.size() >= 2; }, 10000));
+        EXPECT_EQ(0u, events->events.back().state);
+        EXPECT_EQ("decryption failed", events->events.back().text);
+        EXPECT_EQ(2u, hooks->messages.size());
+
+        // The next round starts on a fresh connection.
+        TearDown();
+        SetUp();
+    }
+}
+
+} // namespace
