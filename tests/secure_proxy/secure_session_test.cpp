@@ -8,6 +8,8 @@
 #include "api/connection/ilooper.h"
 #include "api/connection/proxy.h"
 #include "api/connection/route.h"
+#include "api/connection/routing_host.h"
+#include "kwt/timer/timer_manager.h"
 #include "tests/peer/peer_login.h"
 
 namespace {
@@ -21,10 +23,42 @@ public:
     std::vector<nv::message> messages;
 };
 
+// The toolkit's timers, and a connection that is always there for handlers.
+class TimerHost : public IRoutingHost {
+public:
+    unsigned int addTimer(unsigned int ms, EventListener* l, void* cookie, bool repeat) override
+    {
+        return ::addTimer(ms, l, cookie, repeat);
+    }
+    void removeTimerByID(unsigned int handle) override { ::removeTimerByID(handle); }
+    void removeTimer(EventListener* l, void* cookie) override { ::removeTimer(l, cookie); }
+    void* timerCookie(IEvent*) override { return nullptr; }
+    bool hasConnection() override { return true; }
+    void closeConnection() override {}
+    IProxy* createProxy(ILooper*) override { return nullptr; }
+};
+
+class Outcomes : public EventListener {
+public:
+    void onEvent(IEvent* event) override
+    {
+        IConnectEvent* e = static_cast<IConnectEvent*>(event);
+        got.push_back(std::make_pair(e->succeeded(), e->noAnswer()));
+    }
+    std::vector<std::pair<bool, bool>> got;
+};
+
 class SecureSessionTest : public ConnectionTest {
 protected:
+    void SetUp() override
+    {
+        ConnectionTest::SetUp();
+        previousHost = setRoutingHost(&timerHost);
+        outcomes = new Outcomes();
+    }
     void TearDown() override
     {
+        setRoutingHost(previousHost);
         handler = nullptr;
         destroyLooper();
         proxy = nullptr;
@@ -56,7 +90,7 @@ protected:
         return pumpUntil([&] { return clientMessages().size() >= n; }, 10000);
     }
 
-    void loginWith(peer::LoginVariant variant)
+    void open(peer::LoginVariant variant)
     {
         uint16_t port = peer.listen();
         ASSERT_NE(0, port);
@@ -70,8 +104,14 @@ protected:
         handler = createHandler(hooks, IHandler::NO_HANDLER);
         std::vector<peer::LoginUser> users = {peer::makeLoginUser("admin", "secret", pattern(16, 4))};
         device.reset(new peer::DeviceLogin(users, variant));
+    }
 
-        proxy->start(string("admin"), string("secret"), nullptr);
+    void loginWith(peer::LoginVariant variant)
+    {
+        open(variant);
+        if (HasFatalFailure())
+            return;
+        proxy->start(string("admin"), string("secret"), outcomes);
         ASSERT_TRUE(waitClientMessages(1));
         Bytes challenge = device->challenge(clientMessages()[0]);
         ASSERT_TRUE(peer.send(6, challenge));
@@ -103,6 +143,9 @@ protected:
         return Bytes(out.begin(), out.end());
     }
 
+    TimerHost timerHost;
+    IRoutingHost* previousHost = nullptr;
+    Reference<Outcomes> outcomes;
     Reference<Proxy> proxy;
     Reference<Hooks> hooks;
     Reference<IHandler> handler;
@@ -110,11 +153,13 @@ protected:
     std::unique_ptr<CbcHmacCipher> tx, rx;
 };
 
-TEST_F(SecureSessionTest, BothLoginsCarrySealedRecordsBothWays)
+class SecureSessionVariants : public SecureSessionTest,
+                              public ::testing::WithParamInterface<peer::LoginVariant> {};
+
+TEST_P(SecureSessionVariants, LoginCarriesSealedRecordsBothWays)
 {
-    for (peer::LoginVariant variant : {peer::LoginVariant::Ec, peer::LoginVariant::Chap}) {
-        SCOPED_TRACE(variant == peer::LoginVariant::Ec ? "ec" : "chap");
-        loginWith(variant);
+    {
+        loginWith(GetParam());
         if (HasFatalFailure())
             return;
         // A 600-byte request goes out as one record cut into frames.
@@ -150,11 +195,97 @@ TEST_F(SecureSessionTest, BothLoginsCarrySealedRecordsBothWays)
         EXPECT_EQ(0u, events->events.back().state);
         EXPECT_EQ("decryption failed", events->events.back().text);
         EXPECT_EQ(2u, hooks->messages.size());
-
-        // The next round starts on a fresh connection.
-        TearDown();
-        SetUp();
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLogins, SecureSessionVariants,
+                         ::testing::Values(peer::LoginVariant::Ec, peer::LoginVariant::Chap));
+
+TEST_F(SecureSessionTest, IdleSessionSendsNoopThenClosesOnSilence)
+{
+    open(peer::LoginVariant::Ec);
+    ASSERT_FALSE(HasFatalFailure());
+    proxy->setIntervals(Proxy::CHALLENGE_MS, 400, 600);
+    proxy->start(string("admin"), string("secret"), outcomes);
+    ASSERT_TRUE(waitClientMessages(1));
+    ASSERT_TRUE(peer.send(6, device->challenge(clientMessages()[0])));
+    ASSERT_TRUE(waitClientMessages(2));
+    ASSERT_TRUE(device->checkAnswer(clientMessages()[1]));
+    ASSERT_TRUE(peer.send(6, device->proof()));
+    ASSERT_TRUE(pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 10000));
+    rx.reset(device->createReceiveCipher());
+    nv::message m;
+    vector<uint32_t> to;
+    to.add(3);
+    m.setU32Array(routeKey(SYS_TO), to);
+    proxy->send(m);
+    // The no-op follows the request after the idle wait.
+    ASSERT_TRUE(waitClientMessages(4));
+    RecordReader reader;
+    Bytes noop = clientMessages()[3];
+    reader.append(noop.data(), noop.size());
+    nv::message got;
+    ASSERT_EQ(RecordReader::MESSAGE, reader.next(*rx, got));
+    EXPECT_EQ(static_cast<uint32_t>(CMD_NOOP), got.getU32(SYS_CMD | nv::FIELD_U32, 0));
+    vector<uint32_t> route = got.getU32Array(routeKey(SYS_TO));
+    ASSERT_EQ(1u, route.size());
+    EXPECT_EQ(1u, route[0]);
+    ASSERT_TRUE(pumpUntil([&] { return events->events.size() >= 2; }, 10000));
+    EXPECT_EQ("other end is not responding", events->events.back().text);
+}
+
+TEST_F(SecureSessionTest, LateChallengeIsReportedAndTheLoginStillCompletes)
+{
+    open(peer::LoginVariant::Chap);
+    ASSERT_FALSE(HasFatalFailure());
+    proxy->setIntervals(300, Proxy::IDLE_MS, Proxy::NO_ANSWER_MS);
+    proxy->start(string("admin"), string("secret"), outcomes);
+    ASSERT_TRUE(waitClientMessages(1));
+    ASSERT_TRUE(pumpUntil([&] { return !outcomes->got.empty(); }, 5000));
+    EXPECT_EQ(std::make_pair(false, true), outcomes->got[0]);
+    ASSERT_TRUE(peer.send(6, device->challenge(clientMessages()[0])));
+    ASSERT_TRUE(waitClientMessages(2));
+    ASSERT_TRUE(device->checkAnswer(clientMessages()[1]));
+    ASSERT_TRUE(peer.send(6, device->proof()));
+    ASSERT_TRUE(pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 10000));
+    EXPECT_EQ(1u, outcomes->got.size());
+}
+
+TEST_F(SecureSessionTest, DataBeforeTheLoginIsGarbage)
+{
+    open(peer::LoginVariant::Ec);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(peer.send(6, pattern(20, 3)));
+    ASSERT_TRUE(pumpUntil([&] { return events->events.size() >= 2; }, 10000));
+    EXPECT_EQ("received garbage", events->events.back().text);
+}
+
+TEST_F(SecureSessionTest, ShortChallengeIsBogus)
+{
+    open(peer::LoginVariant::Ec);
+    ASSERT_FALSE(HasFatalFailure());
+    proxy->start(string("admin"), string("secret"), outcomes);
+    ASSERT_TRUE(waitClientMessages(1));
+    ASSERT_TRUE(peer.send(6, pattern(32, 1)));
+    ASSERT_TRUE(pumpUntil([&] { return events->events.size() >= 2; }, 10000));
+    EXPECT_EQ("bogus challenge", events->events.back().text);
+}
+
+TEST_F(SecureSessionTest, WrongPasswordIsReportedToTheLogin)
+{
+    open(peer::LoginVariant::Ec);
+    ASSERT_FALSE(HasFatalFailure());
+    proxy->start(string("admin"), string("wrong"), outcomes);
+    ASSERT_TRUE(waitClientMessages(1));
+    ASSERT_TRUE(peer.send(6, device->challenge(clientMessages()[0])));
+    ASSERT_TRUE(waitClientMessages(2));
+    EXPECT_FALSE(device->checkAnswer(clientMessages()[1]));
+    // A device sends no proof then; any bytes in its place fail the check.
+    ASSERT_TRUE(peer.send(6, pattern(32, 2)));
+    ASSERT_TRUE(pumpUntil([&] { return !outcomes->got.empty(); }, 10000));
+    EXPECT_EQ(std::make_pair(false, false), outcomes->got[0]);
+    EXPECT_EQ(Proxy::FAILED, proxy->getState());
+    EXPECT_EQ(1u, events->events.size());
 }
 
 } // namespace
