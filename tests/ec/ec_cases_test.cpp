@@ -3,6 +3,8 @@
 // tests/ec/generate_cases.py.
 #include "net/crypto/ec.h"
 
+#include "tests/support/case_file.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,37 +14,11 @@
 
 namespace {
 
-struct Case {
-    int line;
-    std::string op;
-    std::vector<std::string> args;
-};
-
-std::vector<Case> loadCases()
-{
-    std::vector<Case> cases;
-    std::ifstream in(ZV_TEST_DATA_DIR "/ec_cases.txt");
-    std::string text;
-    int line = 0;
-    while (std::getline(in, text)) {
-        ++line;
-        if (text.empty() || text[0] == '#')
-            continue;
-        std::istringstream words(text);
-        Case c;
-        c.line = line;
-        words >> c.op;
-        std::string w;
-        while (words >> w)
-            c.args.push_back(w);
-        cases.push_back(c);
-    }
-    return cases;
-}
+typedef CaseLine Case;
 
 const std::vector<Case>& cases()
 {
-    static const std::vector<Case> all = loadCases();
+    static const std::vector<Case> all = loadCaseFile(ZV_TEST_DATA_DIR "/ec_cases.txt");
     return all;
 }
 
