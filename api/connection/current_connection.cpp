@@ -1,5 +1,6 @@
 #include "api/connection/iconnection.h"
 
+#include "api/connection/mac_connection.h"
 #include "api/connection/tcp_connection.h"
 #include "foundation/stream.h"
 
@@ -17,12 +18,10 @@ void releaseConnection()
 
 IConnection* createConnection(bool mac)
 {
-    if (mac) {
-        // The layer-2 transport is not part of this build.
-        logStream << "createConnection: no MAC transport" << endl;
-        return nullptr;
-    }
-    current = new TcpConnection();
+    if (mac)
+        current = new MacConnection();
+    else
+        current = new TcpConnection();
     current->addRef();
     return current;
 }
