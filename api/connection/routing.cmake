@@ -5,3 +5,4 @@ zv_add_sources(netpure
     message_event.cpp
     route.cpp
     routing_host.cpp)
+zv_add_sources(net WINDOWS system_routing_host.cpp)
