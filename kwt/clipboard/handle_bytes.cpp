@@ -1,0 +1,13 @@
+#include "kwt/clipboard/handle_bytes.h"
+
+#include <string.h>
+
+void encodeHandleBytes(uintptr_t handle, unsigned char* out) { memcpy(out, &handle, HANDLE_BYTES); }
+
+bool decodeHandleBytes(unsigned char const* bytes, size_t size, uintptr_t* handle)
+{
+    if (!bytes || size != HANDLE_BYTES)
+        return false;
+    memcpy(handle, bytes, HANDLE_BYTES);
+    return true;
+}

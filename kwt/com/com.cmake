@@ -1,0 +1,1 @@
+zv_add_sources(kwt WINDOWS com_object.cpp)

@@ -1,0 +1,5 @@
+zv_add_sources(kwt WINDOWS
+    drag_image.cpp
+    dragging.cpp
+    drop_source.cpp
+    drop_target.cpp)

@@ -1,0 +1,326 @@
+// The drop source and drop target driven as OLE drives them inside
+// DoDragDrop, and one real drag between two windows.
+#include <gtest/gtest.h>
+
+#include <ole2.h>
+
+#include "kwt/clipboard/clipboard_data.h"
+#include "kwt/clipboard/clipboard_formats.h"
+#include "kwt/clipboard/data_object.h"
+#include "kwt/clipboard/window_handles.h"
+#include "kwt/drag_drop/drag_image.h"
+#include "kwt/drag_drop/dragging.h"
+#include "kwt/gdi/brush.h"
+#include "kwt/gdi/dc.h"
+#include "kwt/drag_drop/drop_source.h"
+#include "kwt/drag_drop/drop_target.h"
+#include "tests/kwt_clipboard/clipboard_fixtures.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+TEST(DropSource, QueryContinueDragFollowsKeysFeedbackAndCommit)
+{
+    struct Case {
+        BOOL escape;
+        DWORD keys;
+        DWORD lastEffect;
+        bool commitAnswer;
+        HRESULT result;
+        int commits;
+    } cases[] = {
+        {TRUE, MK_LBUTTON, DROPEFFECT_COPY, true, DRAGDROP_S_CANCEL, 0},
+        {FALSE, MK_LBUTTON | MK_RBUTTON, DROPEFFECT_COPY, true, DRAGDROP_S_CANCEL, 0},
+        {FALSE, MK_LBUTTON, DROPEFFECT_COPY, true, S_OK, 0},
+        {FALSE, 0, DROPEFFECT_NONE, true, DRAGDROP_S_DROP, 0},
+        {FALSE, 0, DROPEFFECT_SCROLL, true, DRAGDROP_S_DROP, 0},
+        {FALSE, 0, DROPEFFECT_MOVE, true, DRAGDROP_S_DROP, 1},
+        {FALSE, 0, DROPEFFECT_COPY, false, DRAGDROP_S_CANCEL, 1},
+    };
+    for (Case const& c : cases) {
+        Reference<CopyHooks> hooks(new CopyHooks());
+        hooks->commitAnswer = c.commitAnswer;
+        IDataObject* data = createDataObject(nullptr);
+        DropSource* source = new DropSource(hooks.get(), data);
+        EXPECT_EQ(source->GiveFeedback(c.lastEffect), DRAGDROP_S_USEDEFAULTCURSORS);
+        EXPECT_EQ(source->QueryContinueDrag(c.escape, c.keys), c.result) << c.keys << " " << c.lastEffect;
+        EXPECT_EQ(hooks->commits, c.commits) << c.keys << " " << c.lastEffect;
+        source->Release();
+        data->Release();
+    }
+}
+
+class DropTargetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = openWindow(Rect(100, 100, 300, 250));
+        other = openWindow(Rect(320, 100, 520, 250));
+        target = new DropTarget(window.get(), &hooks);
+        data = createDataObject(nullptr);
+        origin = window->toScreen(Point(0, 0));
+    }
+    void TearDown() override
+    {
+        target->Release();
+        data->Release();
+        if (GetCapture())
+            ReleaseCapture();
+        pumpPending();
+    }
+    POINTL screen(int x, int y) { return POINTL{origin.x + x, origin.y + y}; }
+
+    Reference<TestWindow> window;
+    Reference<TestWindow> other;
+    PasteHooks hooks;
+    DropTarget* target = nullptr;
+    IDataObject* data = nullptr;
+    Point origin;
+};
+
+// Only copy or move alone reaches OLE; the hooks see client points.
+TEST_F(DropTargetTest, EffectsAreTheHooksLowBitsWhenCopyOrMove)
+{
+    struct Case {
+        unsigned int answer;
+        DWORD effect;
+    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {4, 0}, {9, 1}, {10, 2}, {0x0F, 0}};
+    for (Case const& c : cases) {
+        hooks.effect = c.answer;
+        hooks.asked.clear();
+        DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        ASSERT_EQ(target->DragEnter(data, MK_LBUTTON, screen(10, 20), &effect), S_OK);
+        EXPECT_EQ(effect, c.effect) << c.answer;
+        effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        ASSERT_EQ(target->DragOver(MK_LBUTTON, screen(30, 40), &effect), S_OK);
+        EXPECT_EQ(effect, c.effect) << c.answer;
+        ASSERT_EQ(hooks.asked.size(), 2u);
+        EXPECT_EQ(hooks.asked[0], Point(10, 20));
+        EXPECT_EQ(hooks.asked[1], Point(30, 40));
+        ASSERT_EQ(target->DragLeave(), S_OK);
+    }
+}
+
+TEST_F(DropTargetTest, EnterMarksTheTargetAndLeaveClearsIt)
+{
+    addSource(data, window.get());
+    DWORD effect = DROPEFFECT_COPY;
+    LogCapture log;
+    ASSERT_EQ(target->DragEnter(data, MK_LBUTTON, screen(5, 5), &effect), S_OK);
+    EXPECT_TRUE(log.contains("clipformat=Zorvel DataSource")) << log.text();
+    EXPECT_TRUE(isLocalCopy(data));
+    ASSERT_EQ(target->DragLeave(), S_OK);
+    EXPECT_EQ(hooks.leaves, 1);
+    EXPECT_EQ(hooks.pastes, 0);
+    EXPECT_FALSE(isLocalCopy(data));
+    // A later drop elsewhere finds the source, not this window.
+    DropTarget* elsewhere = new DropTarget(other.get(), &hooks);
+    effect = DROPEFFECT_COPY;
+    Point at = other->toScreen(Point(7, 8));
+    ASSERT_EQ(elsewhere->DragEnter(data, MK_LBUTTON, POINTL{at.x, at.y}, &effect), S_OK);
+    EXPECT_EQ(elsewhere->Drop(data, 0, POINTL{at.x, at.y}, &effect), S_OK);
+    EXPECT_FALSE(hooks.local);
+    EXPECT_EQ(hooks.where, Point(7, 8));
+    elsewhere->Release();
+}
+
+TEST_F(DropTargetTest, DropPastesAtTheClientPointAndReportsRefusal)
+{
+    struct Case {
+        bool answer;
+        HRESULT result;
+        DWORD effect;
+    } cases[] = {{true, S_OK, DROPEFFECT_MOVE}, {false, E_UNEXPECTED, DROPEFFECT_NONE}};
+    std::string token = uniqueToken("drop");
+    setData(data, payloadFormat(), &token[0], static_cast<unsigned int>(token.size() + 1));
+    addSource(data, window.get());
+    for (Case const& c : cases) {
+        hooks.effect = DROPEFFECT_MOVE;
+        hooks.pasteAnswer = c.answer;
+        DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        ASSERT_EQ(target->DragEnter(data, MK_LBUTTON, screen(50, 60), &effect), S_OK);
+        EXPECT_EQ(target->Drop(data, 0, screen(70, 80), &effect), c.result);
+        EXPECT_EQ(effect, c.effect);
+        EXPECT_EQ(hooks.where, Point(70, 80));
+        EXPECT_EQ(hooks.payload, token);
+        EXPECT_TRUE(hooks.local);
+        EXPECT_EQ(hooks.target, static_cast<IBase*>(window.get()));
+    }
+    EXPECT_EQ(hooks.pastes, 2);
+}
+
+struct MovesSeen {
+    TestWindow* window;
+    size_t count;
+};
+
+bool movedAgain(void* context)
+{
+    MovesSeen* seen = static_cast<MovesSeen*>(context);
+    return seen->window->moves.size() > seen->count;
+}
+
+// While the cursor rests, the window holding the capture gets the remembered
+// point as a mouse move, 100 ms after the last enter or over.
+TEST_F(DropTargetTest, HoverReplaysTheRestingPointToTheCapturingWindow)
+{
+    SetCapture(other->getHandle());
+    DWORD effect = DROPEFFECT_COPY;
+    ASSERT_EQ(target->DragEnter(data, MK_LBUTTON, screen(15, 25), &effect), S_OK);
+    ASSERT_EQ(target->DragOver(MK_LBUTTON, screen(40, 45), &effect), S_OK);
+    other->moves.clear();
+    MovesSeen seen{other.get(), 0};
+    ASSERT_TRUE(pumpFor(2000, movedAgain, &seen));
+    ASSERT_EQ(other->moves.size(), 1u);
+    EXPECT_EQ(other->moves[0].keys, 0u);
+    EXPECT_EQ(other->moves[0].at, other->fromScreen(window->toScreen(Point(40, 45))));
+    // One move per rest: the timer is one-shot.
+    pumpFor(300);
+    EXPECT_EQ(other->moves.size(), 1u);
+
+    // Leaving stops the pending replay.
+    ASSERT_EQ(target->DragOver(MK_LBUTTON, screen(41, 46), &effect), S_OK);
+    ASSERT_EQ(target->DragLeave(), S_OK);
+    pumpFor(300);
+    EXPECT_EQ(other->moves.size(), 1u);
+
+    // Without a capture nobody is told.
+    ReleaseCapture();
+    other->moves.clear();
+    window->moves.clear();
+    ASSERT_EQ(target->DragEnter(data, MK_LBUTTON, screen(15, 25), &effect), S_OK);
+    pumpFor(300);
+    EXPECT_TRUE(other->moves.empty());
+    EXPECT_TRUE(window->moves.empty());
+    ASSERT_EQ(target->Drop(data, 0, screen(15, 25), &effect), S_OK);
+}
+
+TEST(DropTargetRegistration, WindowsRegisterOnceAndOtherObjectsNever)
+{
+    PasteHooks hooks;
+    Reference<TestWindow> window = openWindow(Rect(100, 300, 200, 380));
+    EXPECT_TRUE(registerDropTarget(window.get(), &hooks));
+    EXPECT_FALSE(registerDropTarget(window.get(), &hooks));
+    unregisterDropTarget(window.get());
+    EXPECT_TRUE(registerDropTarget(window.get(), &hooks));
+    unregisterDropTarget(window.get());
+
+    class NotAWindow : public IBase {
+    };
+    Reference<NotAWindow> plain(new NotAWindow());
+    LogCapture log;
+    EXPECT_FALSE(registerDropTarget(plain.get(), &hooks));
+    EXPECT_TRUE(log.contains("TARGET IS NOT A WINDOW!\n"));
+}
+
+// The drag below is driven from a thread timer inside DoDragDrop's loop: the
+// cursor is moved with SetCursorPos and the button state is the thread's
+// keyboard state, which OLE reads for the buttons.
+struct DragScript {
+    std::vector<POINT> path;
+    size_t step = 0;
+    int ticks = 0;
+};
+DragScript* script;
+
+void setLeftButton(bool down)
+{
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_LBUTTON] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+void CALLBACK dragStep(HWND, UINT, UINT_PTR, DWORD)
+{
+    ++script->ticks;
+    if (script->step < script->path.size()) {
+        SetCursorPos(script->path[script->step].x, script->path[script->step].y);
+        ++script->step;
+    } else {
+        setLeftButton(false);
+    }
+    // Never past the bound, whatever OLE does with the moves.
+    if (script->ticks > 100)
+        setLeftButton(false);
+}
+
+TEST(Dragging, ADragBetweenTwoWindowsCarriesTheDataAndTheEffect)
+{
+    Reference<TestWindow> from = openWindow(Rect(100, 420, 300, 560), true);
+    Reference<TestWindow> to = openWindow(Rect(400, 420, 600, 560), true);
+    PasteHooks paste;
+    paste.effect = DROPEFFECT_MOVE;
+    ASSERT_TRUE(registerDropTarget(to.get(), &paste));
+    Reference<CopyHooks> copy(new CopyHooks());
+    copy->payload = uniqueToken("drag");
+
+    Point start = from->toScreen(Point(50, 50));
+    Point over = to->toScreen(Point(60, 70));
+    DragScript steps;
+    for (int i = 1; i <= 4; ++i)
+        steps.path.push_back(POINT{start.x + (over.x - start.x) * i / 4, start.y + (over.y - start.y) * i / 4});
+    for (int i = 0; i < 4; ++i)
+        steps.path.push_back(POINT{over.x, over.y});
+    script = &steps;
+    SetCursorPos(start.x, start.y);
+    setLeftButton(true);
+    UINT_PTR timer = SetTimer(nullptr, 0, 120, dragStep);
+    bool dropped = doDragging(from.get(), copy.get(), Point(50, 50));
+    KillTimer(nullptr, timer);
+    setLeftButton(false);
+    script = nullptr;
+    unregisterDropTarget(to.get());
+
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(copy->copies, 1);
+    EXPECT_EQ(copy->commits, 1);
+    EXPECT_EQ(paste.pastes, 1);
+    EXPECT_EQ(paste.payload, copy->payload);
+    EXPECT_FALSE(paste.local);
+    EXPECT_EQ(paste.dropEffect, static_cast<unsigned int>(DROPEFFECT_COPY | DROPEFFECT_MOVE));
+    EXPECT_EQ(paste.where, Point(60, 70));
+    EXPECT_EQ(copy->released, 1);
+    pumpPending();
+}
+
+// The window paints its image in its own coordinates; the record describes
+// the bitmap for the shell's drag-image helper.
+TEST(DragImage, TheWindowPaintsInItsOwnCoordinates)
+{
+    Reference<DragImage> image(new DragImage());
+    {
+        Reference<IDC> dc(image->beginImage(Rect(10, 20, 40, 60), Point(5, 6), Color(255, 0, 255)));
+        ASSERT_TRUE(dc);
+        Reference<IBrush> white(createSolidBrush(Color(255, 255, 255)));
+        Reference<IBrush> blue(createSolidBrush(Color(0, 0, 255)));
+        dc->fillRect(Rect(10, 20, 40, 60), white);
+        dc->fillRect(Rect(10, 20, 20, 30), blue);
+    }
+    SHDRAGIMAGE* record = image->record();
+    EXPECT_EQ(record->sizeDragImage.cx, 30);
+    EXPECT_EQ(record->sizeDragImage.cy, 40);
+    EXPECT_EQ(record->ptOffset.x, 5);
+    EXPECT_EQ(record->ptOffset.y, 6);
+    EXPECT_EQ(record->crColorKey, RGB(255, 0, 255));
+    ASSERT_NE(record->hbmpDragImage, nullptr);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, record->hbmpDragImage);
+    EXPECT_EQ(GetPixel(memory, 0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(memory, 9, 9), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(memory, 10, 10), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(memory, 29, 39), RGB(255, 255, 255));
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+TEST(Dragging, NothingToDragStartsNoDrag)
+{
+    Reference<TestWindow> from = openWindow(Rect(100, 420, 300, 560));
+    Reference<CopyHooks> copy(new CopyHooks());
+    EXPECT_FALSE(doDragging(from.get(), copy.get(), Point(1, 1)));
+    EXPECT_EQ(copy->copies, 1);
+    EXPECT_EQ(copy->released, 0);
+}
+
+} // namespace
