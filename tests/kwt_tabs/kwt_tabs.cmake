@@ -1,0 +1,6 @@
+zv_test(NAME kwt_tabs_core_test PURE
+    SOURCES status_fields_test.cpp tab_strip_test.cpp
+    LAYERS kwtpure)
+zv_test(NAME kwt_tabs_test
+    SOURCES one_tab_pane_test.cpp showcase_test.cpp status_bar_test.cpp tab_host.cpp tabbed_pane_test.cpp
+    LAYERS kwt)

@@ -1,0 +1,79 @@
+#pragma once
+// Windows shared by the tab and status bar tests: a top-level host that
+// stacks its children, coloured pages, a pump through the program's own
+// message filters, off-screen captures and screenshots.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/event.h"
+#include "kwt/window/iwindow.h"
+
+// A top-level window: its first child fills the client area above the
+// others, which sit at the bottom at their preferred heights.
+class Host : public IWindow {
+public:
+    void realize(IWindow*) override;
+    bool isTopWindow() override { return true; }
+    void paint(IDC* dc) override;
+    void layout() override;
+};
+
+// Creates, places and shows a host holding the given children.
+Reference<Host> showHost(Rect const& bounds, std::vector<IWindow*> const& children);
+
+// A lightweight page painted in one colour.
+class Page : public IWindow {
+public:
+    explicit Page(Color c, Point minimum = Point(40, 30)) : color(c), minimum(minimum) {}
+    void realize(IWindow* parent) override { createLightweight(parent); }
+    Point computeSize(int w, int h) override;
+    void paint(IDC* dc) override;
+    void onFocus() override { ++focused; }
+
+    Color color;
+    Point minimum;
+    int focused = 0;
+};
+
+// Keeps every event it is given.
+class Recorder : public EventListener {
+public:
+    void onEvent(IEvent* e) override { events.push_back(Reference<IEvent>(e)); }
+    std::vector<Reference<IEvent>> events;
+};
+
+// Runs what is queued through the pump's filters and dispatch.
+void pumpPending();
+// Shift and Ctrl as GetKeyState sees them.
+void setModifiers(bool shift, bool ctrl);
+// A mouse message to a native window at client coordinates, pumped.
+void sendMouse(IWindow* window, unsigned int message, Point const& at);
+
+// The window and its lightweight descendants painted into a 32-bit bitmap.
+class Capture {
+public:
+    explicit Capture(IWindow* window);
+    ~Capture();
+    Color at(int x, int y) const;
+    Color at(Point const& p) const { return at(p.x, p.y); }
+    // Pixels of the colour inside the rectangle.
+    int count(Rect const& r, Color const& c) const;
+
+    int width;
+    int height;
+
+private:
+    HDC memory;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+    uint32_t* bits = nullptr;
+};
+
+// The whole screen into $ZV_ARTIFACTS/name (build/artifacts without it);
+// answers whether the file appeared.
+bool takeScreenshot(std::string const& name);
+
+// The size of a text in the default GUI font.
+Point guiTextSize(char const* text);
