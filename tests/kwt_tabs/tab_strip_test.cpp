@@ -139,6 +139,7 @@ TEST(TabStrip, CyclingSkipsHiddenTabsAndWraps)
     vector<StripTab> none = tabsOf(3, {0, 1, 2});
     vector<StripTab> one = tabsOf(3, {0, 2});
     vector<StripTab> zero = tabsOf(0);
+    vector<StripTab> withEmpty = tabsOf(3, {}, {1}); // an empty page's tab is still chosen
     struct Case {
         vector<StripTab>* tabs;
         int selected;
@@ -147,7 +148,7 @@ TEST(TabStrip, CyclingSkipsHiddenTabsAndWraps)
     } cases[] = {
         {&some, 0, true, 2}, {&some, 3, true, 0},  {&some, 0, false, 3}, {&some, 2, false, 0},
         {&some, -1, true, 0}, {&some, -1, false, 3}, {&none, 1, true, -1}, {&one, 1, true, 1},
-        {&one, 1, false, 1}, {&zero, -1, true, -1},
+        {&one, 1, false, 1}, {&zero, -1, true, -1}, {&withEmpty, 0, true, 1},
     };
     for (Case const& c : cases)
         EXPECT_EQ(cycleTab(*c.tabs, c.selected, c.forward), c.expected) << c.selected << (c.forward ? " on" : " back");
