@@ -7,16 +7,27 @@ get_property(zv_peer_tests GLOBAL PROPERTY ZV_PEER_TESTS)
 set(zv_peer_sources
     ${CMAKE_CURRENT_LIST_DIR}/behaviour.cpp
     ${CMAKE_CURRENT_LIST_DIR}/framing.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/legacy_server.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/legacy_side.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/peer_login.cpp
     ${CMAKE_CURRENT_LIST_DIR}/peer_main.cpp
     ${CMAKE_CURRENT_LIST_DIR}/script.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/secure_side.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/side_switches.cpp
     ${CMAKE_CURRENT_LIST_DIR}/transport.cpp)
 
 if(NOT ZV_WINDOWS AND NOT ZV_FUZZ AND NOT ZV_BENCH)
     add_executable(zv_peer ${zv_peer_sources})
-    target_include_directories(zv_peer PRIVATE ${CMAKE_SOURCE_DIR})
+    target_include_directories(zv_peer PRIVATE ${CMAKE_SOURCE_DIR} ${ZV_TFM_INCLUDE})
     target_compile_options(zv_peer PRIVATE ${ZV_WARNINGS})
-    target_link_libraries(zv_peer PRIVATE zv_foundation)
+    if(ZV_SANITIZE)
+        # The library classes carry no type information for the vptr check.
+        target_compile_options(zv_peer PRIVATE -fno-sanitize=vptr)
+    endif()
+    # The device's login and legacy session use the program's cryptography
+    # and shared configuration.
+    target_link_libraries(zv_peer PRIVATE zv_netpure zv_crypto zv_foundation)
     set(zv_peer_program $<TARGET_FILE:zv_peer>)
     set(zv_peer_dependency zv_peer)
     set(zv_peer_dir ${CMAKE_BINARY_DIR}/peer-run)

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <random>
 #include <sstream>
 
 #include "foundation/message.h"
@@ -141,7 +142,58 @@ bool Session::command(const std::string& line)
     if (verb == "set") {
         std::string key, value;
         in >> key >> value;
-        reply(setBehaviour(behaviour, key, value) ? "ok" : "error " + key);
+        bool known = setBehaviour(behaviour, key, value) || setSideSwitch(sides, key, value);
+        reply(known ? "ok" : "error " + key);
+        return true;
+    }
+    if (verb == "user") {
+        // The device's user table; the salt is random unless given.
+        std::string name, password, saltHex;
+        in >> name >> password >> saltHex;
+        Bytes salt(16);
+        if (saltHex.empty()) {
+            std::random_device device;
+            for (uint8_t& b : salt)
+                b = static_cast<uint8_t>(device());
+        } else if (!fromHex(saltHex, salt) || salt.size() != 16) {
+            reply("error salt");
+            return true;
+        }
+        if (name.empty() || password.empty()) {
+            reply("error user");
+            return true;
+        }
+        users.push_back(makeLoginUser(name, password, salt));
+        reply("ok");
+        return true;
+    }
+    if (verb == "legacyfirst") {
+        Link* link = newest();
+        if (link)
+            legacySide(*link).sendValueFirst();
+        reply(link ? "ok" : "error no link");
+        return true;
+    }
+    if (verb == "seal") {
+        // Messages sealed as records of the newest link's secure side, all in
+        // one piece.
+        Link* link = newest();
+        std::vector<Bytes> m2s;
+        std::string hex;
+        while (in >> hex) {
+            Bytes m2;
+            if (!fromHex(hex, m2)) {
+                reply("error hex");
+                return true;
+            }
+            m2s.push_back(m2);
+        }
+        bool sent = false;
+        if (link && secureSides.count(link))
+            sent = secureSides[link]->sendMessages(m2s);
+        else if (link && legacySides.count(link))
+            sent = legacySides[link]->sendMessages(m2s);
+        reply(sent ? "ok" : "error no session");
         return true;
     }
     if (verb == "rule" || verb == "mute") {
@@ -277,13 +329,25 @@ void Session::onLinkReadable(Link& link)
 
 void Session::onFrame(Link& link, uint32_t channel, const uint8_t* data, size_t length)
 {
-    if (channel != behaviour.channel || link.closed)
+    if (link.closed)
+        return;
+    if (channel == 6 && (sides.login != SideSwitches::OFF || secureSides.count(&link))) {
+        secureSide(link).onFrame(data, length);
+        return;
+    }
+    if (channel == 5 && (sides.legacy || legacySides.count(&link))) {
+        legacySide(link).onFrame(data, length);
+        return;
+    }
+    if (channel != behaviour.channel)
         return;
     link.plain.append(data, length);
     Bytes m2;
     int got;
     while ((got = link.plain.next(m2)) == 1)
-        onMessage(link, m2);
+        onMessage(m2, [&](const Bytes& answer) {
+            link.send(frame(behaviour.channel, plainMessage(answer)), behaviour, 0);
+        });
     if (got < 0) {
         // A stream that no longer makes sense: a device drops such a client.
         fprintf(stderr, "peer: plain stream unreadable, link dropped\n");
@@ -291,7 +355,7 @@ void Session::onFrame(Link& link, uint32_t channel, const uint8_t* data, size_t 
     }
 }
 
-void Session::onMessage(Link& link, const Bytes& m2)
+void Session::onMessage(const Bytes& m2, const std::function<void(const Bytes&)>& reply)
 {
     messages.push_back(m2);
     if (behaviour.silent)
@@ -303,7 +367,56 @@ void Session::onMessage(Link& link, const Bytes& m2)
     if (!answer(request, rules, answerMessage))
         return;
     vector<unsigned char> bytes = answerMessage.flatten();
-    link.send(frame(behaviour.channel, plainMessage(Bytes(bytes.begin(), bytes.end()))), behaviour, 0);
+    reply(Bytes(bytes.begin(), bytes.end()));
+}
+
+SideEvents Session::sideEvents(Link& link, uint8_t channel)
+{
+    SideEvents e;
+    Link* l = &link;
+    e.send = [this, l, channel](const std::vector<Bytes>& payloads, int delayMs) {
+        Bytes all;
+        for (const Bytes& p : payloads) {
+            Bytes f = frame(channel, p);
+            all.insert(all.end(), f.begin(), f.end());
+        }
+        if (!l->closed)
+            l->send(all, behaviour, delayMs);
+    };
+    e.fail = [l](const std::string& why) {
+        fprintf(stderr, "peer: %s, link dropped\n", why.c_str());
+        l->drain();
+        l->closeNow();
+    };
+    return e;
+}
+
+SecureSide& Session::secureSide(Link& link)
+{
+    std::unique_ptr<SecureSide>& side = secureSides[&link];
+    if (!side) {
+        SideEvents e = sideEvents(link, 6);
+        Link* l = &link;
+        e.message = [this, l](const Bytes& m2) {
+            onMessage(m2, [this, l](const Bytes& answer) { secureSides[l]->sendMessages({answer}); });
+        };
+        side.reset(new SecureSide(users, sides, e));
+    }
+    return *side;
+}
+
+LegacySide& Session::legacySide(Link& link)
+{
+    std::unique_ptr<LegacySide>& side = legacySides[&link];
+    if (!side) {
+        SideEvents e = sideEvents(link, 5);
+        Link* l = &link;
+        e.message = [this, l](const Bytes& m2) {
+            onMessage(m2, [this, l](const Bytes& answer) { legacySides[l]->sendMessages({answer}); });
+        };
+        side.reset(new LegacySide(sides, e));
+    }
+    return *side;
 }
 
 } // namespace peer

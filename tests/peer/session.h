@@ -2,12 +2,17 @@
 // One test's control connection and everything it owns: its data ports, the
 // links the client made to them, what arrived on them, and the behaviour and
 // answer rules it set. Commands are text lines; each gets one answer line.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/peer/behaviour.h"
+#include "tests/peer/legacy_side.h"
+#include "tests/peer/peer_login.h"
+#include "tests/peer/secure_side.h"
+#include "tests/peer/side_switches.h"
 #include "tests/peer/transport.h"
 
 namespace peer {
@@ -35,7 +40,11 @@ private:
     void reply(const std::string& line);
     Link* newest();
     void onFrame(Link& link, uint32_t channel, const uint8_t* data, size_t length);
-    void onMessage(Link& link, const Bytes& m2);
+    // Records the message and answers it through reply (the link's form).
+    void onMessage(const Bytes& m2, const std::function<void(const Bytes&)>& reply);
+    SideEvents sideEvents(Link& link, uint8_t channel);
+    SecureSide& secureSide(Link& link);
+    LegacySide& legacySide(Link& link);
 
     struct Wait {
         std::string what;
@@ -46,6 +55,10 @@ private:
     std::string lineBuffer;
     Behaviour behaviour;
     std::map<uint32_t, Rule> rules;
+    SideSwitches sides;
+    std::vector<LoginUser> users;
+    std::map<Link*, std::unique_ptr<SecureSide>> secureSides;
+    std::map<Link*, std::unique_ptr<LegacySide>> legacySides;
     std::vector<int> fillers;
     Bytes received;
     std::vector<Bytes> messages;

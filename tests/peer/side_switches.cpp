@@ -1,0 +1,52 @@
+#include "tests/peer/side_switches.h"
+
+#include <stdlib.h>
+
+namespace peer {
+
+static bool flag(const std::string& value, bool& out)
+{
+    if (value != "0" && value != "1")
+        return false;
+    out = value == "1";
+    return true;
+}
+
+bool setSideSwitch(SideSwitches& s, const std::string& key, const std::string& value)
+{
+    if (key == "login") {
+        if (value == "off")
+            s.login = SideSwitches::OFF;
+        else if (value == "ec")
+            s.login = SideSwitches::EC;
+        else if (value == "chap")
+            s.login = SideSwitches::CHAP;
+        else
+            return false;
+        return true;
+    }
+    if (key == "late") {
+        char* end = nullptr;
+        long ms = strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end != 0 || ms < 0 || ms > 60000)
+            return false;
+        s.challengeDelayMs = static_cast<int>(ms);
+        return true;
+    }
+    struct Named {
+        const char* key;
+        bool SideSwitches::*field;
+    };
+    static const Named flags[] = {
+        {"wrongproof", &SideSwitches::wrongProof},     {"shortreply", &SideSwitches::shortReply},
+        {"invalidpoint", &SideSwitches::invalidPoint}, {"smallorder", &SideSwitches::smallOrderPoint},
+        {"flip", &SideSwitches::flipRecord},           {"legacy", &SideSwitches::legacy},
+        {"legacyshort", &SideSwitches::legacyShort},   {"legacyflip", &SideSwitches::legacyFlip},
+    };
+    for (const Named& n : flags)
+        if (key == n.key)
+            return flag(value, s.*n.field);
+    return false;
+}
+
+} // namespace peer
