@@ -14,7 +14,6 @@ zv_test(NAME secure_session
         secure_session_test.cpp
         ${CMAKE_SOURCE_DIR}/tests/net_connection/connection_fixture.cpp
         ${CMAKE_SOURCE_DIR}/tests/peer/peer_client.cpp
-        ${CMAKE_SOURCE_DIR}/tests/peer/peer_login.cpp
     LAYERS net)
 set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS secure_session)
 # The peer's fragment is read before this one and has already wired its list.

@@ -1,20 +1,26 @@
 // The secure proxy over a real TCP connection to the device peer on
-// 127.0.0.1. The peer relays bytes: the device's side of the exchange and of
-// the records runs here, on what the peer received and sends back.
+// 127.0.0.1, whose own secure side logs the user in, opens our records,
+// answers the requests in them and seals its replies.
 #include "tests/net_connection/connection_fixture.h"
 
 #include "api/connection/connect_event.h"
 #include "api/connection/ihandler.h"
 #include "api/connection/ilooper.h"
+#include "api/connection/message_event.h"
 #include "api/connection/proxy.h"
 #include "api/connection/route.h"
 #include "api/connection/routing_host.h"
+#include "foundation/message_fields.h"
 #include "kwt/timer/timer_manager.h"
-#include "tests/peer/peer_login.h"
+#include "tests/secure_proxy/reply_log.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
 typedef std::vector<uint8_t> Bytes;
+
+const uint32_t VALUE = 7 | nv::FIELD_U32;
+const uint32_t TEXT = 8 | nv::FIELD_STRING;
 
 class Hooks : public IHandlerHooks {
 public:
@@ -48,6 +54,12 @@ public:
     std::vector<std::pair<bool, bool>> got;
 };
 
+std::vector<uint32_t> routeOf(const nv::message& m, uint32_t field)
+{
+    vector<uint32_t> r = m.getU32Array(routeKey(field));
+    return std::vector<uint32_t>(r.begin(), r.end());
+}
+
 class SecureSessionTest : public ConnectionTest {
 protected:
     void SetUp() override
@@ -65,227 +77,321 @@ protected:
         ConnectionTest::TearDown();
     }
 
-    // The channel-6 payloads that the client sent, continuations joined.
-    std::vector<Bytes> clientMessages()
+    // The peer's secure side in the variant, one user, and a connection to it.
+    void open(const char* variant)
     {
-        std::vector<Bytes> out;
-        Bytes all = peer.received();
-        size_t at = 0;
-        while (at + 2 <= all.size()) {
-            size_t n = all[at];
-            uint8_t channel = all[at + 1];
-            if (at + 2 + n > all.size())
-                break;
-            if (channel == 0xFF && !out.empty())
-                out.back().insert(out.back().end(), all.begin() + at + 2, all.begin() + at + 2 + n);
-            else if (channel == 6)
-                out.push_back(Bytes(all.begin() + at + 2, all.begin() + at + 2 + n));
-            at += 2 + n;
-        }
-        return out;
-    }
-
-    bool waitClientMessages(size_t n)
-    {
-        return pumpUntil([&] { return clientMessages().size() >= n; }, 10000);
-    }
-
-    void open(peer::LoginVariant variant)
-    {
+        ASSERT_TRUE(peer.set("login", variant));
+        ASSERT_EQ("ok", peer.command("user admin secret"));
         uint16_t port = peer.listen();
         ASSERT_NE(0, port);
-        // The peer's own message channel moves aside: channel 6 is relayed.
-        ASSERT_TRUE(peer.set("channel", "9"));
         connectTo("127.0.0.1", port);
         ASSERT_TRUE(connected());
         proxy = new Proxy(getLooper(), connection);
         getLooper()->setProxy(proxy);
         hooks = new Hooks();
         handler = createHandler(hooks, IHandler::NO_HANDLER);
-        std::vector<peer::LoginUser> users = {peer::makeLoginUser("admin", "secret", pattern(16, 4))};
-        device.reset(new peer::DeviceLogin(users, variant));
     }
 
-    void loginWith(peer::LoginVariant variant)
+    void login(const char* variant, const char* user = "admin")
     {
         open(variant);
         if (HasFatalFailure())
             return;
-        proxy->start(string("admin"), string("secret"), outcomes);
-        ASSERT_TRUE(waitClientMessages(1));
-        Bytes challenge = device->challenge(clientMessages()[0]);
-        ASSERT_TRUE(peer.send(6, challenge));
-        ASSERT_TRUE(waitClientMessages(2));
-        ASSERT_TRUE(device->checkAnswer(clientMessages()[1]));
-        ASSERT_TRUE(peer.send(6, device->proof()));
-        ASSERT_TRUE(pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 10000));
-        tx.reset(device->createSendCipher());
-        rx.reset(device->createReceiveCipher());
+        proxy->start(string(user), string("secret"), outcomes);
+        ASSERT_TRUE(established());
     }
 
-    nv::message toHandler(uint32_t id, size_t padding)
+    bool established()
+    {
+        return pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 10000);
+    }
+
+    void request(uint32_t value, size_t padding = 0, uint32_t target = 3)
+    {
+        nv::message m;
+        m.setU32(VALUE, value);
+        if (padding)
+            m.setString(TEXT, string(std::string(padding, 'q').c_str()));
+        handler->requestCommand(0x10004, target, m, replies.forRequest(value), 20000);
+    }
+
+    bool repliesReach(size_t n)
+    {
+        return pumpUntil([&] { return replies.got.size() >= n; }, 10000);
+    }
+
+    bool closedWith(const char* reason)
+    {
+        if (!pumpUntil([&] { return events->events.size() >= 2; }, 15000))
+            return false;
+        EXPECT_EQ(0u, events->events.back().state);
+        return events->events.back().text == reason;
+    }
+
+    // Pumps our side while the peer's secure side opens n messages.
+    bool peerOpens(size_t n)
+    {
+        return pumpUntil([&] { return peer.messages().size() >= n; }, 10000);
+    }
+
+    // What the peer's secure side opened, in order.
+    std::vector<nv::message> opened()
+    {
+        std::vector<nv::message> out;
+        for (const Bytes& m2 : peer.messages()) {
+            nv::message m;
+            EXPECT_TRUE(m.unflatten(m2.data(), static_cast<uint32_t>(m2.size())));
+            out.push_back(m);
+        }
+        return out;
+    }
+
+    // The frames that the client sent, as (length, channel byte) pairs.
+    std::vector<std::pair<size_t, uint8_t>> clientFrames()
+    {
+        std::vector<std::pair<size_t, uint8_t>> out;
+        Bytes all = peer.received();
+        for (size_t at = 0; at + 2 <= all.size() && at + 2 + all[at] <= all.size(); at += 2 + all[at])
+            out.push_back(std::make_pair(size_t(all[at]), all[at + 1]));
+        return out;
+    }
+
+    // A message for our handler, as the device would route it.
+    std::string toHandler(uint32_t value)
     {
         nv::message m;
         vector<uint32_t> to;
         to.add(0);
         to.add(handler->getID());
         m.setU32Array(routeKey(SYS_TO), to);
-        m.setU32(7 | nv::FIELD_U32, id);
-        m.setString(8 | nv::FIELD_STRING, string(std::string(padding, 'r').c_str()));
-        return m;
-    }
-
-    Bytes seal(const nv::message& m)
-    {
-        unsigned char iv[RECORD_IV_LENGTH] = {7, 7, 7};
-        vector<unsigned char> out;
-        EXPECT_TRUE(sealMessage(*tx, iv, m, out));
-        return Bytes(out.begin(), out.end());
+        m.setU32(VALUE, value);
+        vector<unsigned char> m2 = m.flatten();
+        return peerHex(Bytes(m2.begin(), m2.end()));
     }
 
     TimerHost timerHost;
     IRoutingHost* previousHost = nullptr;
     Reference<Outcomes> outcomes;
+    ReplyLog replies;
     Reference<Proxy> proxy;
     Reference<Hooks> hooks;
     Reference<IHandler> handler;
-    std::unique_ptr<peer::DeviceLogin> device;
-    std::unique_ptr<CbcHmacCipher> tx, rx;
 };
 
-class SecureSessionVariants : public SecureSessionTest,
-                              public ::testing::WithParamInterface<peer::LoginVariant> {};
+struct Variant {
+    const char* name;
+    size_t challengeLength;
+};
 
-TEST_P(SecureSessionVariants, LoginCarriesSealedRecordsBothWays)
+void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
+
+class SecureSessionVariants : public SecureSessionTest, public ::testing::WithParamInterface<Variant> {};
+
+TEST_P(SecureSessionVariants, RequestsQueuedDuringTheLoginAreAnsweredAfterItInOrder)
 {
-    {
-        loginWith(GetParam());
-        if (HasFatalFailure())
-            return;
-        // A 600-byte request goes out as one record cut into frames.
-        nv::message m;
-        vector<uint32_t> to;
-        to.add(3);
-        m.setU32Array(routeKey(SYS_TO), to);
-        m.setString(8 | nv::FIELD_STRING, string(std::string(600, 'q').c_str()));
-        proxy->send(m);
-        ASSERT_TRUE(waitClientMessages(3));
-        Bytes rec = clientMessages()[2];
-        EXPECT_GT(rec.size(), 600u);
-        RecordReader reader;
-        reader.append(rec.data(), rec.size());
-        nv::message got;
-        ASSERT_EQ(RecordReader::MESSAGE, reader.next(*rx, got));
-        EXPECT_EQ(600u, got.getString(8 | nv::FIELD_STRING, string()).length());
+    LogCapture log;
+    open(GetParam().name);
+    ASSERT_FALSE(HasFatalFailure());
+    request(1);
+    proxy->start(string("admin"), string("secret"), outcomes);
+    request(2);
+    ASSERT_TRUE(established());
+    ASSERT_TRUE(repliesReach(2));
+    EXPECT_EQ(1u, replies.tags[0]);
+    EXPECT_EQ(2u, replies.tags[1]);
 
-        // Two records of the device in one send both reach the handler.
-        Bytes both = seal(toHandler(1, 600));
-        Bytes second = seal(toHandler(2, 10));
-        ASSERT_TRUE(peer.send(6, both));
-        ASSERT_TRUE(peer.send(6, second));
-        ASSERT_TRUE(pumpUntil([&] { return hooks->messages.size() >= 2; }, 10000));
-        EXPECT_EQ(1u, hooks->messages[0].getU32(7 | nv::FIELD_U32, 0));
-        EXPECT_EQ(2u, hooks->messages[1].getU32(7 | nv::FIELD_U32, 0));
-
-        // A flipped byte ends the session with its reason.
-        Bytes bad = seal(toHandler(3, 5));
-        bad[RECORD_HEAD_LENGTH + 1] ^= 0x10;
-        ASSERT_TRUE(peer.send(6, bad));
-        ASSERT_TRUE(pumpUntil([&] { return events->events.size() >= 2; }, 10000));
-        EXPECT_EQ(0u, events->events.back().state);
-        EXPECT_EQ("decryption failed", events->events.back().text);
-        EXPECT_EQ(2u, hooks->messages.size());
+    // A request after the login is sealed, opened by the device and answered.
+    request(3);
+    ASSERT_TRUE(repliesReach(3));
+    EXPECT_EQ(3u, replies.tags[2]);
+    EXPECT_EQ(1u, replies.got[2].getU32(SYS_STATUS | nv::FIELD_U32, 0));
+    std::vector<nv::message> seen = opened();
+    ASSERT_EQ(3u, seen.size());
+    for (uint32_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(k + 1, seen[k].getU32(VALUE, 0));
+        EXPECT_EQ(std::vector<uint32_t>({3}), routeOf(seen[k], SYS_TO));
     }
+    EXPECT_TRUE(outcomes->got.empty());
+    EXPECT_TRUE(log.contains("sending first challenge\n"));
+    EXPECT_TRUE(log.contains(("recvd peer challenge " + std::to_string(GetParam().challengeLength) + "\n").c_str()));
+    EXPECT_TRUE(log.contains("recvd response\n"));
+}
+
+TEST_P(SecureSessionVariants, NameWithPlusSignTravelsWholeAndLogsInAsItsBase)
+{
+    // The device knows only "admin": the digest and the challenge hash must
+    // use the name before the plus sign.
+    login(GetParam().name, "admin+ct");
+    ASSERT_FALSE(HasFatalFailure());
+    Bytes all = peer.received();
+    std::string head = "admin+ct";
+    head.push_back('\0');
+    ASSERT_GT(all.size(), 2 + head.size());
+    EXPECT_EQ(6, all[1]);
+    EXPECT_EQ(head, std::string(all.begin() + 2, all.begin() + 2 + head.size()));
+    request(5);
+    ASSERT_TRUE(repliesReach(1));
+}
+
+TEST_P(SecureSessionVariants, LongRecordsAndRecordsSharingASegment)
+{
+    login(GetParam().name);
+    ASSERT_FALSE(HasFatalFailure());
+    size_t framesBefore = clientFrames().size();
+    // 600 bytes: one record, cut into frames, opened once by the device.
+    request(1, 600);
+    ASSERT_TRUE(repliesReach(1));
+    std::vector<nv::message> seen = opened();
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(600u, seen[0].getString(TEXT, string()).length());
+    std::vector<std::pair<size_t, uint8_t>> frames = clientFrames();
+    ASSERT_GE(frames.size(), framesBefore + 3);
+    EXPECT_EQ(std::make_pair(size_t(255), uint8_t(6)), frames[framesBefore]);
+    for (size_t k = framesBefore + 1; k < frames.size(); ++k)
+        EXPECT_EQ(0xFF, frames[k].second) << k;
+
+    // Two device records in one segment both reach the handler, in order.
+    ASSERT_EQ("ok", peer.command("seal " + toHandler(10) + " " + toHandler(11)));
+    ASSERT_TRUE(pumpUntil([&] { return hooks->messages.size() >= 2; }, 10000));
+    EXPECT_EQ(10u, hooks->messages[0].getU32(VALUE, 0));
+    EXPECT_EQ(11u, hooks->messages[1].getU32(VALUE, 0));
+
+    // A changed byte in a record ends the session before it reaches anyone.
+    ASSERT_TRUE(peer.set("flip", "1"));
+    ASSERT_EQ("ok", peer.command("seal " + toHandler(12)));
+    EXPECT_TRUE(closedWith("decryption failed"));
+    pumpFor(100);
+    EXPECT_EQ(2u, hooks->messages.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLogins, SecureSessionVariants,
-                         ::testing::Values(peer::LoginVariant::Ec, peer::LoginVariant::Chap));
+                         ::testing::Values(Variant{"ec", 49}, Variant{"chap", 33}),
+                         [](const ::testing::TestParamInfo<Variant>& info) { return std::string(info.param.name); });
 
-TEST_F(SecureSessionTest, IdleSessionSendsNoopThenClosesOnSilence)
+struct Misbehaviour {
+    const char* variant;
+    const char* sw; // the peer's switch, or null
+    const char* password;
+    const char* reason; // the close's reason, or null for a failed login
+    const char* logLine;
+};
+
+void PrintTo(const Misbehaviour& m, std::ostream* os)
 {
-    open(peer::LoginVariant::Ec);
+    *os << m.variant << " " << (m.sw ? m.sw : "-") << " " << m.password;
+}
+
+class SecureSessionFailures : public SecureSessionTest, public ::testing::WithParamInterface<Misbehaviour> {};
+
+TEST_P(SecureSessionFailures, EndAsTheLoginMustLearn)
+{
+    const Misbehaviour& c = GetParam();
+    LogCapture log;
+    if (c.sw) {
+        ASSERT_TRUE(peer.set(c.sw, "1"));
+    }
+    open(c.variant);
     ASSERT_FALSE(HasFatalFailure());
-    proxy->setIntervals(Proxy::CHALLENGE_MS, 400, 600);
-    proxy->start(string("admin"), string("secret"), outcomes);
-    ASSERT_TRUE(waitClientMessages(1));
-    ASSERT_TRUE(peer.send(6, device->challenge(clientMessages()[0])));
-    ASSERT_TRUE(waitClientMessages(2));
-    ASSERT_TRUE(device->checkAnswer(clientMessages()[1]));
-    ASSERT_TRUE(peer.send(6, device->proof()));
-    ASSERT_TRUE(pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 10000));
-    rx.reset(device->createReceiveCipher());
-    nv::message m;
-    vector<uint32_t> to;
-    to.add(3);
-    m.setU32Array(routeKey(SYS_TO), to);
-    proxy->send(m);
-    // The no-op follows the request after the idle wait.
-    ASSERT_TRUE(waitClientMessages(4));
-    RecordReader reader;
-    Bytes noop = clientMessages()[3];
-    reader.append(noop.data(), noop.size());
-    nv::message got;
-    ASSERT_EQ(RecordReader::MESSAGE, reader.next(*rx, got));
-    EXPECT_EQ(static_cast<uint32_t>(CMD_NOOP), got.getU32(SYS_CMD | nv::FIELD_U32, 0));
-    vector<uint32_t> route = got.getU32Array(routeKey(SYS_TO));
-    ASSERT_EQ(1u, route.size());
-    EXPECT_EQ(1u, route[0]);
-    ASSERT_TRUE(pumpUntil([&] { return events->events.size() >= 2; }, 10000));
-    EXPECT_EQ("other end is not responding", events->events.back().text);
+    proxy->start(string("admin"), string(c.password), outcomes);
+    if (c.reason) {
+        EXPECT_TRUE(closedWith(c.reason));
+        EXPECT_TRUE(outcomes->got.empty());
+    } else {
+        // A refused answer or a proof that does not hold: the login decides,
+        // the connection stays open.
+        ASSERT_TRUE(pumpUntil([&] { return !outcomes->got.empty(); }, 10000));
+        EXPECT_EQ(std::make_pair(false, false), outcomes->got[0]);
+        EXPECT_EQ(Proxy::FAILED, proxy->getState());
+        pumpFor(100);
+        EXPECT_EQ(1u, events->events.size());
+    }
+    EXPECT_TRUE(log.contains(c.logLine));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peer, SecureSessionFailures,
+    ::testing::Values(Misbehaviour{"ec", nullptr, "wrong", nullptr, "recvd response\n"},
+                      Misbehaviour{"chap", nullptr, "wrong", nullptr, "recvd response\n"},
+                      Misbehaviour{"ec", "wrongproof", "secret", nullptr, "recvd response\n"},
+                      Misbehaviour{"chap", "wrongproof", "secret", nullptr, "recvd response\n"},
+                      Misbehaviour{"ec", "shortreply", "secret", "bogus challenge", "recvd peer challenge 32\n"},
+                      Misbehaviour{"ec", "invalidpoint", "secret", "bogus challenge", "recvd peer challenge 49\n"},
+                      Misbehaviour{"ec", "smallorder", "secret", "bogus challenge", "recvd peer challenge 49\n"},
+                      Misbehaviour{"chap", "invalidpoint", "secret", "bogus challenge", "recvd peer challenge 33\n"},
+                      Misbehaviour{"chap", "smallorder", "secret", "bogus challenge", "recvd peer challenge 33\n"}));
+
+TEST_F(SecureSessionTest, DataWhileIdleIsGarbage)
+{
+    open("ec");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(peer.send(6, pattern(20, 3)));
+    EXPECT_TRUE(closedWith("received garbage"));
 }
 
 TEST_F(SecureSessionTest, LateChallengeIsReportedAndTheLoginStillCompletes)
 {
-    open(peer::LoginVariant::Chap);
+    // The program's own 3 s wait against a device 4 s late.
+    ASSERT_TRUE(peer.set("late", "4000"));
+    open("chap");
     ASSERT_FALSE(HasFatalFailure());
-    proxy->setIntervals(300, Proxy::IDLE_MS, Proxy::NO_ANSWER_MS);
+    DWORD started = GetTickCount();
     proxy->start(string("admin"), string("secret"), outcomes);
-    ASSERT_TRUE(waitClientMessages(1));
-    ASSERT_TRUE(pumpUntil([&] { return !outcomes->got.empty(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return !outcomes->got.empty(); }, 6000));
     EXPECT_EQ(std::make_pair(false, true), outcomes->got[0]);
-    ASSERT_TRUE(peer.send(6, device->challenge(clientMessages()[0])));
-    ASSERT_TRUE(waitClientMessages(2));
-    ASSERT_TRUE(device->checkAnswer(clientMessages()[1]));
-    ASSERT_TRUE(peer.send(6, device->proof()));
-    ASSERT_TRUE(pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 10000));
+    EXPECT_GE(GetTickCount() - started, 2900u);
+    EXPECT_EQ(Proxy::CHALLENGE_SENT, proxy->getState());
+    ASSERT_TRUE(established());
     EXPECT_EQ(1u, outcomes->got.size());
+    request(1);
+    ASSERT_TRUE(repliesReach(1));
 }
 
-TEST_F(SecureSessionTest, DataBeforeTheLoginIsGarbage)
+TEST_F(SecureSessionTest, IdleSessionSendsNoopAndClosesWhenTheDeviceFallsSilent)
 {
-    open(peer::LoginVariant::Ec);
+    open("ec");
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(peer.send(6, pattern(20, 3)));
-    ASSERT_TRUE(pumpUntil([&] { return events->events.size() >= 2; }, 10000));
-    EXPECT_EQ("received garbage", events->events.back().text);
-}
-
-TEST_F(SecureSessionTest, ShortChallengeIsBogus)
-{
-    open(peer::LoginVariant::Ec);
-    ASSERT_FALSE(HasFatalFailure());
+    proxy->setIntervals(Proxy::CHALLENGE_MS, 400, 600);
     proxy->start(string("admin"), string("secret"), outcomes);
-    ASSERT_TRUE(waitClientMessages(1));
-    ASSERT_TRUE(peer.send(6, pattern(32, 1)));
-    ASSERT_TRUE(pumpUntil([&] { return events->events.size() >= 2; }, 10000));
-    EXPECT_EQ("bogus challenge", events->events.back().text);
+    ASSERT_TRUE(established());
+    request(1);
+    ASSERT_TRUE(repliesReach(1));
+    // An answered no-op keeps the session.
+    ASSERT_TRUE(peerOpens(2));
+    nv::message noop = opened()[1];
+    EXPECT_EQ(static_cast<uint32_t>(CMD_NOOP), noop.getU32(SYS_CMD | nv::FIELD_U32, 0));
+    EXPECT_EQ(std::vector<uint32_t>({1}), routeOf(noop, SYS_TO));
+    ASSERT_TRUE(peerOpens(3));
+    EXPECT_EQ(1u, events->events.size());
+
+    ASSERT_TRUE(peer.set("silent", "1"));
+    EXPECT_TRUE(closedWith("other end is not responding"));
 }
 
-TEST_F(SecureSessionTest, WrongPasswordIsReportedToTheLogin)
+TEST_F(SecureSessionTest, PeerRouteAndHandOverToANewProxy)
 {
-    open(peer::LoginVariant::Ec);
+    login("ec");
     ASSERT_FALSE(HasFatalFailure());
-    proxy->start(string("admin"), string("wrong"), outcomes);
-    ASSERT_TRUE(waitClientMessages(1));
-    ASSERT_TRUE(peer.send(6, device->challenge(clientMessages()[0])));
-    ASSERT_TRUE(waitClientMessages(2));
-    EXPECT_FALSE(device->checkAnswer(clientMessages()[1]));
-    // A device sends no proof then; any bytes in its place fail the check.
-    ASSERT_TRUE(peer.send(6, pattern(32, 2)));
-    ASSERT_TRUE(pumpUntil([&] { return !outcomes->got.empty(); }, 10000));
-    EXPECT_EQ(std::make_pair(false, false), outcomes->got[0]);
-    EXPECT_EQ(Proxy::FAILED, proxy->getState());
-    EXPECT_EQ(1u, events->events.size());
+    proxy->setPeerId(7);
+    request(1);
+    ASSERT_TRUE(repliesReach(1));
+    ASSERT_EQ(1u, opened().size());
+    EXPECT_EQ(std::vector<uint32_t>({2, 7, 3}), routeOf(opened()[0], SYS_TO));
+
+    // A new proxy from the saved state continues the same session.
+    nv::message state = proxy->saveState();
+    Reference<Proxy> next = new Proxy(getLooper(), connection);
+    next->loadState(state);
+    EXPECT_EQ(Proxy::ESTABLISHED, next->getState());
+    EXPECT_EQ(7u, next->getPeerId());
+    getLooper()->setProxy(next);
+    proxy = next;
+    request(2);
+    ASSERT_TRUE(repliesReach(2));
+    EXPECT_EQ(2u, replies.tags[1]);
+    std::vector<nv::message> seen = opened();
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ(2u, seen[1].getU32(VALUE, 0));
+    EXPECT_EQ(std::vector<uint32_t>({2, 7, 3}), routeOf(seen[1], SYS_TO));
 }
 
 } // namespace
