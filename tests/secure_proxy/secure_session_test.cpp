@@ -70,10 +70,11 @@ protected:
     }
     void TearDown() override
     {
-        setRoutingHost(previousHost);
+        // The proxy stops its timers through the host that started them.
         handler = nullptr;
         destroyLooper();
         proxy = nullptr;
+        setRoutingHost(previousHost);
         ConnectionTest::TearDown();
     }
 
