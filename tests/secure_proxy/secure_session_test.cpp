@@ -361,11 +361,15 @@ TEST_F(SecureSessionTest, IdleSessionSendsNoopAndClosesWhenTheDeviceFallsSilent)
     nv::message noop = opened()[1];
     EXPECT_EQ(static_cast<uint32_t>(CMD_NOOP), noop.getU32(SYS_CMD | nv::FIELD_U32, 0));
     EXPECT_EQ(std::vector<uint32_t>({1}), routeOf(noop, SYS_TO));
-    ASSERT_TRUE(peerOpens(3));
+    // Three no-ops span more than the wait for an answer: the answers count.
+    ASSERT_TRUE(peerOpens(4));
     EXPECT_EQ(1u, events->events.size());
 
     ASSERT_TRUE(peer.set("silent", "1"));
+    DWORD quiet = GetTickCount();
     EXPECT_TRUE(closedWith("other end is not responding"));
+    // Not before a no-op has waited its full time.
+    EXPECT_GE(events->events.back().at - quiet, 550u);
 }
 
 TEST_F(SecureSessionTest, PeerRouteAndHandOverToANewProxy)
