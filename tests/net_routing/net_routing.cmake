@@ -20,9 +20,3 @@ zv_test(NAME net_routing_peer
 if(TARGET net_routing_peer)
     set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS net_routing_peer)
 endif()
-# Under qemu's user-mode emulation of 32-bit Wine a second resolver thread in
-# one process brings the emulator itself down; this program runs in the
-# 64-bit tree there.
-if(ZV_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND EXISTS /proc/sys/fs/binfmt_misc/qemu-i386 AND TEST net_routing_peer)
-    set_tests_properties(net_routing_peer PROPERTIES DISABLED TRUE)
-endif()

@@ -6,6 +6,43 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+// The control socket is non-blocking and polled: under the user-mode
+// emulator that runs 32-bit Wine here, a blocking socket wait in a process
+// where a thread has already ended brings the emulator down.
+namespace {
+
+const DWORD CONNECT_MS = 10000;
+// Bounded: a peer that hangs fails the test instead of blocking it.
+const DWORD ANSWER_MS = 30000;
+
+bool awaitSocket(SOCKET s, bool forWrite, DWORD boundMs)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        fd_set ready, failed;
+        FD_ZERO(&ready);
+        FD_ZERO(&failed);
+        FD_SET(s, &ready);
+        FD_SET(s, &failed);
+        timeval now = {0, 0};
+        int n = select(0, forWrite ? nullptr : &ready, forWrite ? &ready : nullptr, &failed, &now);
+        if (n != 0)
+            return n > 0;
+        if (GetTickCount() - start > boundMs)
+            return false;
+        Sleep(1);
+    }
+}
+
+bool socketError(SOCKET s)
+{
+    int code = 0;
+    int size = sizeof code;
+    return getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&code), &size) != 0 || code != 0;
+}
+
+} // namespace
+
 PeerClient::PeerClient() : socket(INVALID_SOCKET) {}
 
 PeerClient::~PeerClient()
@@ -37,15 +74,16 @@ bool PeerClient::open()
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<u_short>(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (s == INVALID_SOCKET || ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    u_long nonBlocking = 1;
+    bool connected = s != INVALID_SOCKET && ioctlsocket(s, FIONBIO, &nonBlocking) == 0;
+    if (connected && ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+        connected = WSAGetLastError() == WSAEWOULDBLOCK && awaitSocket(s, true, CONNECT_MS) && !socketError(s);
+    if (!connected) {
         error = "cannot connect to the peer on port " + std::to_string(port);
         if (s != INVALID_SOCKET)
             closesocket(s);
         return false;
     }
-    // Bounded: a peer that hangs fails the test instead of blocking it.
-    DWORD timeout = 30000;
-    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
     socket = static_cast<uint64_t>(s);
     return true;
 }
@@ -60,7 +98,8 @@ std::string PeerClient::readLine()
             return line;
         }
         char chunk[65536];
-        int n = recv(static_cast<SOCKET>(socket), chunk, sizeof chunk, 0);
+        SOCKET s = static_cast<SOCKET>(socket);
+        int n = awaitSocket(s, false, ANSWER_MS) ? recv(s, chunk, sizeof chunk, 0) : -1;
         if (n <= 0) {
             std::string rest;
             rest.swap(buffered);
@@ -75,7 +114,12 @@ std::string PeerClient::command(const std::string& line)
     std::string s = line + "\n";
     size_t at = 0;
     while (at < s.size()) {
-        int n = ::send(static_cast<SOCKET>(socket), s.data() + at, static_cast<int>(s.size() - at), 0);
+        SOCKET c = static_cast<SOCKET>(socket);
+        if (!awaitSocket(c, true, ANSWER_MS))
+            return "error send";
+        int n = ::send(c, s.data() + at, static_cast<int>(s.size() - at), 0);
+        if (n < 0 && WSAGetLastError() == WSAEWOULDBLOCK)
+            continue;
         if (n <= 0)
             return "error send";
         at += static_cast<size_t>(n);
