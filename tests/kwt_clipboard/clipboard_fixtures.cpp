@@ -1,6 +1,7 @@
 #include "tests/kwt_clipboard/clipboard_fixtures.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include "kwt/app/application.h"
 #include "kwt/clipboard/clipboard_data.h"
@@ -61,6 +62,14 @@ bool PasteHooks::paste(IBase* t, IDataObject* data, Point const& at)
     local = isLocalCopy(data);
     DWORD preferred = 0;
     dropEffect = getData(data, getDropEffectFormat(), &preferred, sizeof preferred) ? preferred : 0;
+    STGMEDIUM medium;
+    if (getData(data, getSourceFormat(), &medium)) {
+        sourceSize = GlobalSize(medium.hGlobal);
+        sourceHandle = 0;
+        memcpy(&sourceHandle, GlobalLock(medium.hGlobal), sourceSize < 8 ? sourceSize : 8);
+        GlobalUnlock(medium.hGlobal);
+        ReleaseStgMedium(&medium);
+    }
     return pasteAnswer;
 }
 

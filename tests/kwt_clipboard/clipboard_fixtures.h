@@ -84,6 +84,9 @@ public:
     std::string text;
     bool local = false;
     unsigned int dropEffect = 0;
+    // The source window's handle as the data carried it, and its size.
+    unsigned long long sourceHandle = 0;
+    size_t sourceSize = 0;
     Point where;
     IBase* target = nullptr;
 };

@@ -236,6 +236,8 @@ TEST_F(ClipboardTest, CopyAndPasteBetweenTwoProcesses)
     EXPECT_EQ(paste.payload, theirs);
     EXPECT_EQ(paste.text, theirs);
     EXPECT_FALSE(paste.local);
+    EXPECT_EQ(paste.sourceSize, static_cast<size_t>(HANDLE_BYTES));
+    EXPECT_EQ(std::to_string(paste.sourceHandle), report.value("source")) << report.text;
     EXPECT_EQ(text, theirs);
 
     CloseHandle(pasted);

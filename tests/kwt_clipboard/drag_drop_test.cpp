@@ -245,43 +245,74 @@ void CALLBACK dragStep(HWND, UINT, UINT_PTR, DWORD)
         setLeftButton(false);
 }
 
-TEST(Dragging, ADragBetweenTwoWindowsCarriesTheDataAndTheEffect)
+// Real drags, each ended by releasing the button over one of three windows:
+// two that take drops and one that does not.
+TEST(Dragging, ADragCarriesTheDataAndTheEffectToTheWindowUnderTheCursor)
 {
     Reference<TestWindow> from = openWindow(Rect(100, 420, 300, 560), true);
     Reference<TestWindow> to = openWindow(Rect(400, 420, 600, 560), true);
-    PasteHooks paste;
-    paste.effect = DROPEFFECT_MOVE;
-    ASSERT_TRUE(registerDropTarget(to.get(), &paste));
-    Reference<CopyHooks> copy(new CopyHooks());
-    copy->payload = uniqueToken("drag");
+    Reference<TestWindow> bare = openWindow(Rect(700, 420, 900, 560), true);
+    enum End { SELF, OTHER, BARE };
+    struct Case {
+        End end;
+        unsigned int effect;
+        bool dropped;
+        int commits;
+        int pastes;
+        bool local;
+    } cases[] = {
+        {OTHER, DROPEFFECT_MOVE, true, 1, 1, false},
+        {SELF, DROPEFFECT_COPY, true, 1, 1, true},
+        // Copy and move together is no drop in a drag.
+        {OTHER, DROPEFFECT_COPY | DROPEFFECT_MOVE, false, 0, 0, false},
+        {BARE, DROPEFFECT_COPY, false, 0, 0, false},
+    };
+    for (Case const& c : cases) {
+        PasteHooks paste;
+        paste.effect = c.effect;
+        ASSERT_TRUE(registerDropTarget(from.get(), &paste));
+        ASSERT_TRUE(registerDropTarget(to.get(), &paste));
+        Reference<CopyHooks> copy(new CopyHooks());
+        copy->payload = uniqueToken("drag");
+        IWindow* endWindow = c.end == SELF ? from.get() : c.end == OTHER ? to.get() : bare.get();
 
-    Point start = from->toScreen(Point(50, 50));
-    Point over = to->toScreen(Point(60, 70));
-    DragScript steps;
-    for (int i = 1; i <= 4; ++i)
-        steps.path.push_back(POINT{start.x + (over.x - start.x) * i / 4, start.y + (over.y - start.y) * i / 4});
-    for (int i = 0; i < 4; ++i)
-        steps.path.push_back(POINT{over.x, over.y});
-    script = &steps;
-    SetCursorPos(start.x, start.y);
-    setLeftButton(true);
-    UINT_PTR timer = SetTimer(nullptr, 0, 120, dragStep);
-    bool dropped = doDragging(from.get(), copy.get(), Point(50, 50));
-    KillTimer(nullptr, timer);
-    setLeftButton(false);
-    script = nullptr;
-    unregisterDropTarget(to.get());
+        Point start = from->toScreen(Point(50, 50));
+        Point away = to->toScreen(Point(10, 10));
+        Point over = endWindow->toScreen(Point(60, 70));
+        DragScript steps;
+        // Out of the source window first, so that a drop onto it is a return.
+        for (int i = 1; i <= 3; ++i)
+            steps.path.push_back(POINT{start.x + (away.x - start.x) * i / 3, start.y + (away.y - start.y) * i / 3});
+        for (int i = 1; i <= 3; ++i)
+            steps.path.push_back(POINT{away.x + (over.x - away.x) * i / 3, away.y + (over.y - away.y) * i / 3});
+        for (int i = 0; i < 3; ++i)
+            steps.path.push_back(POINT{over.x, over.y});
+        script = &steps;
+        SetCursorPos(start.x, start.y);
+        setLeftButton(true);
+        UINT_PTR timer = SetTimer(nullptr, 0, 120, dragStep);
+        bool dropped = doDragging(from.get(), copy.get(), Point(50, 50));
+        KillTimer(nullptr, timer);
+        setLeftButton(false);
+        script = nullptr;
+        unregisterDropTarget(from.get());
+        unregisterDropTarget(to.get());
 
-    EXPECT_TRUE(dropped);
-    EXPECT_EQ(copy->copies, 1);
-    EXPECT_EQ(copy->commits, 1);
-    EXPECT_EQ(paste.pastes, 1);
-    EXPECT_EQ(paste.payload, copy->payload);
-    EXPECT_FALSE(paste.local);
-    EXPECT_EQ(paste.dropEffect, static_cast<unsigned int>(DROPEFFECT_COPY | DROPEFFECT_MOVE));
-    EXPECT_EQ(paste.where, Point(60, 70));
-    EXPECT_EQ(copy->released, 1);
-    pumpPending();
+        SCOPED_TRACE(c.end);
+        EXPECT_EQ(dropped, c.dropped);
+        EXPECT_EQ(copy->copies, 1);
+        EXPECT_EQ(copy->commits, c.commits);
+        EXPECT_EQ(copy->released, 1);
+        ASSERT_EQ(paste.pastes, c.pastes);
+        if (c.pastes) {
+            EXPECT_EQ(paste.payload, copy->payload);
+            EXPECT_EQ(paste.local, c.local);
+            EXPECT_EQ(paste.target, static_cast<IBase*>(endWindow));
+            EXPECT_EQ(paste.dropEffect, static_cast<unsigned int>(DROPEFFECT_COPY | DROPEFFECT_MOVE));
+            EXPECT_EQ(paste.where, Point(60, 70));
+        }
+        pumpPending();
+    }
 }
 
 // The window paints its image in its own coordinates; the record describes

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ole2.h>
+#include <stdio.h>
 #include <string.h>
 
 #include "tests/kwt_clipboard/other_process.h"
@@ -20,5 +21,11 @@ int main(int argc, char** argv)
         result = RUN_ALL_TESTS();
     }
     OleUninitialize();
+    // The emulated 32-bit Wine falls over in its own process teardown after
+    // a process has used the clipboard across processes; every result is
+    // written by then.
+    fflush(stdout);
+    fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
     return result;
 }
