@@ -167,7 +167,12 @@ void Proxy::checkProof(const unsigned char* data, uint32_t length)
     delete exchange;
     exchange = nullptr;
     if (!holds) {
+        // The device did not prove itself: nothing may be sealed for it under
+        // keys it may have got without the password.
         state = FAILED;
+        dropCiphers();
+        wipeBytes(receiveKey);
+        wipeBytes(sendKey);
         deliverConnectEvent(loginListener, false, false);
         return;
     }

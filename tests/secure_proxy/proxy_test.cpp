@@ -194,6 +194,15 @@ TEST_F(ProxyTest, WrongProofTellsTheLoginAndKeepsTheConnection)
     ASSERT_EQ(1u, collector->events.size());
     EXPECT_EQ(std::make_pair(false, false), collector->events[0]);
     EXPECT_TRUE(conn->reasons.empty());
+    // Nothing is sealed for a device that did not prove itself.
+    size_t writes = conn->writes.size();
+    nv::message after = numbered(1);
+    vector<uint32_t> path;
+    path.add(3);
+    after.setU32Array(routeKey(SYS_TO), path);
+    proxy->send(after);
+    EXPECT_EQ(writes, conn->writes.size());
+    EXPECT_FALSE(proxy->saveState().hasField(Proxy::STATE_SEND_KEY));
 
     Device wrongPassword(peer::LoginVariant::Chap);
     Reference<MemoryConnection> c(new MemoryConnection());

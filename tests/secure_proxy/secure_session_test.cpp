@@ -303,7 +303,11 @@ TEST_P(SecureSessionFailures, EndAsTheLoginMustLearn)
         ASSERT_TRUE(pumpUntil([&] { return !outcomes->got.empty(); }, 10000));
         EXPECT_EQ(std::make_pair(false, false), outcomes->got[0]);
         EXPECT_EQ(Proxy::FAILED, proxy->getState());
+        // Nothing more goes to a device that did not prove itself.
+        size_t sent = peer.received().size();
+        request(9);
         pumpFor(100);
+        EXPECT_EQ(sent, peer.received().size());
         EXPECT_EQ(1u, events->events.size());
     }
     EXPECT_TRUE(log.contains(c.logLine));
