@@ -223,33 +223,31 @@ TEST_F(MacConnectionTest, TooManyResendsTimeOut)
 
 // However the station loses, repeats or reorders our datagrams, the stream
 // arrives whole and in order.
-TEST_F(MacConnectionTest, StreamSurvivesLossDuplicationAndReordering)
+class MacConnectionMishaps : public MacConnectionTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MacConnectionMishaps, StreamArrivesWholeAndInOrder)
 {
-    const char* switches[] = {"dropdata 2", "duplicate 3", "reorder 2"};
-    for (const char* sw : switches) {
-        SCOPED_TRACE(sw);
-        connection = new MacConnection();
-        events = new EventRecorder();
-        connection->addListener(events);
-        connectUp();
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_EQ("ok", peer.command(std::string("mac set ") + sw));
-        Bytes expect;
-        for (int k = 0; k < 5; ++k) {
-            Bytes part = pattern(1000 + 300 * k, static_cast<uint8_t>(k));
-            write(part);
-            Bytes f = framed(6, part);
-            expect.insert(expect.end(), f.begin(), f.end());
-            pumpFor(5); // each write's pump puts one more segment in flight
-        }
-        ASSERT_TRUE(stationReceives(expect.size()));
-        EXPECT_TRUE(allAcked());
-        EXPECT_EQ(expect, stationReceived());
-        EXPECT_EQ(1u, events->events.size());
-        connection->removeListener(events);
-        connection->close(false, string());
+    connectUp();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ("ok", peer.command(std::string("mac set ") + GetParam()));
+    Bytes expect;
+    for (int k = 0; k < 5; ++k) {
+        Bytes part = pattern(1000 + 300 * k, static_cast<uint8_t>(k));
+        write(part);
+        Bytes f = framed(6, part);
+        expect.insert(expect.end(), f.begin(), f.end());
+        pumpFor(5); // each write's pump puts one more segment in flight
     }
+    ASSERT_TRUE(stationReceives(expect.size()));
+    EXPECT_TRUE(allAcked());
+    EXPECT_EQ(expect, stationReceived());
+    EXPECT_EQ(1u, events->events.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Switches, MacConnectionMishaps, ::testing::Values("dropdata 2", "duplicate 3", "reorder 2"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(0, std::string(info.param).find(' '));
+                         });
 
 // The station's own segments: the first is lost on the way, the two after
 // it arrive from the future and are dropped, the station's resend brings all
@@ -441,57 +439,54 @@ public:
 
 // The secure login and a sealed request over this transport, with the
 // scripted peer's secure side at the other end of the relay.
-TEST_F(MacConnectionTest, SecureLoginAndRequestThroughTheScriptedPeer)
-{
-    for (const char* variant : {"ec", "chap"}) {
-        SCOPED_TRACE(variant);
-        if (peer.command(std::string("set login ") + variant) != "ok")
-            GTEST_SKIP() << "the scripted peer has no secure side";
-        ASSERT_EQ("ok", peer.command("user admin secret"));
-        uint16_t port = peer.listen();
-        ASSERT_NE(0, port);
-        ASSERT_EQ("ok", peer.command("mac relay " + std::to_string(port)));
-        connection = new MacConnection();
-        events = new EventRecorder();
-        connection->addListener(events);
-        connectUp();
-        ASSERT_FALSE(HasFatalFailure());
+class MacSecureLogin : public MacConnectionTest, public ::testing::WithParamInterface<const char*> {};
 
-        TimerHost timers;
-        IRoutingHost* previous = setRoutingHost(&timers);
-        Reference<Proxy> proxy(new Proxy(getLooper(), connection));
-        getLooper()->setProxy(proxy);
-        Reference<Hooks> hooks(new Hooks());
-        Reference<IHandler> handler(createHandler(hooks, IHandler::NO_HANDLER));
-        Reference<Outcomes> outcomes(new Outcomes());
-        Reference<Replies> replies(new Replies());
-        proxy->start(string("admin"), string("secret"), outcomes);
-        bool established = pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 10000);
-        if (established) {
-            nv::message m;
-            m.setU32(7 | nv::FIELD_U32, 77);
-            m.setString(8 | nv::FIELD_STRING, string(std::string(3000, 'm').c_str()));
-            handler->requestCommand(0x10004, 3, m, replies, 20000);
-            EXPECT_TRUE(pumpUntil([&] { return !replies->got.empty(); }, 10000));
-        }
-        handler = nullptr;
-        destroyLooper();
-        proxy = nullptr;
-        setRoutingHost(previous);
-        ASSERT_TRUE(established);
-        ASSERT_EQ(1u, replies->got.size());
-        EXPECT_EQ(1u, replies->got[0].getU32(SYS_STATUS | nv::FIELD_U32, 0));
-        // What the device opened last is what was sealed, 3000 bytes and all.
-        std::vector<Bytes> opened = peer.messages();
-        ASSERT_FALSE(opened.empty());
-        nv::message got;
-        ASSERT_TRUE(got.unflatten(opened.back().data(), static_cast<uint32_t>(opened.back().size())));
-        EXPECT_EQ(77u, got.getU32(7 | nv::FIELD_U32, 0));
-        EXPECT_EQ(3000u, got.getString(8 | nv::FIELD_STRING, string()).length());
-        EXPECT_EQ(1u, events->events.size()) << "the session stayed up";
-        connection->removeListener(events);
-        connection->close(false, string());
+TEST_P(MacSecureLogin, LoginAndRequestThroughTheScriptedPeer)
+{
+    if (peer.command(std::string("set login ") + GetParam()) != "ok")
+        GTEST_SKIP() << "the scripted peer has no secure side";
+    ASSERT_EQ("ok", peer.command("user admin secret"));
+    uint16_t port = peer.listen();
+    ASSERT_NE(0, port);
+    ASSERT_EQ("ok", peer.command("mac relay " + std::to_string(port)));
+    connectUp();
+    ASSERT_FALSE(HasFatalFailure());
+
+    TimerHost timers;
+    IRoutingHost* previous = setRoutingHost(&timers);
+    Reference<Proxy> proxy(new Proxy(getLooper(), connection));
+    getLooper()->setProxy(proxy);
+    Reference<Hooks> hooks(new Hooks());
+    Reference<IHandler> handler(createHandler(hooks, IHandler::NO_HANDLER));
+    Reference<Outcomes> outcomes(new Outcomes());
+    Reference<Replies> replies(new Replies());
+    proxy->start(string("admin"), string("secret"), outcomes);
+    bool established = pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 10000);
+    if (established) {
+        nv::message m;
+        m.setU32(7 | nv::FIELD_U32, 77);
+        m.setString(8 | nv::FIELD_STRING, string(std::string(3000, 'm').c_str()));
+        handler->requestCommand(0x10004, 3, m, replies, 20000);
+        EXPECT_TRUE(pumpUntil([&] { return !replies->got.empty(); }, 10000));
     }
+    handler = nullptr;
+    destroyLooper();
+    proxy = nullptr;
+    setRoutingHost(previous);
+    ASSERT_TRUE(established);
+    ASSERT_EQ(1u, replies->got.size());
+    EXPECT_EQ(1u, replies->got[0].getU32(SYS_STATUS | nv::FIELD_U32, 0));
+    // What the device opened is what was sealed, 3000 bytes and all.
+    std::vector<Bytes> opened = peer.messages();
+    ASSERT_EQ(1u, opened.size());
+    nv::message got;
+    ASSERT_TRUE(got.unflatten(opened[0].data(), static_cast<uint32_t>(opened[0].size())));
+    EXPECT_EQ(77u, got.getU32(7 | nv::FIELD_U32, 0));
+    EXPECT_EQ(3000u, got.getString(8 | nv::FIELD_STRING, string()).length());
+    EXPECT_EQ(1u, events->events.size()) << "the session stayed up";
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLogins, MacSecureLogin, ::testing::Values("ec", "chap"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
