@@ -218,6 +218,7 @@ TEST(DropTargetRegistration, WindowsRegisterOnceAndOtherObjectsNever)
 // keyboard state, which OLE reads for the buttons.
 struct DragScript {
     std::vector<POINT> path;
+    POINT at = {0, 0};
     size_t step = 0;
     int ticks = 0;
 };
@@ -234,12 +235,12 @@ void setLeftButton(bool down)
 void CALLBACK dragStep(HWND, UINT, UINT_PTR, DWORD)
 {
     ++script->ticks;
-    if (script->step < script->path.size()) {
-        SetCursorPos(script->path[script->step].x, script->path[script->step].y);
-        ++script->step;
-    } else {
+    if (script->step < script->path.size())
+        script->at = script->path[script->step++];
+    else
         setLeftButton(false);
-    }
+    // Set on every tick, whoever else moved the cursor meanwhile.
+    SetCursorPos(script->at.x, script->at.y);
     // Never past the bound, whatever OLE does with the moves.
     if (script->ticks > 100)
         setLeftButton(false);
@@ -252,6 +253,9 @@ TEST(Dragging, ADragCarriesTheDataAndTheEffectToTheWindowUnderTheCursor)
     Reference<TestWindow> from = openWindow(Rect(100, 420, 300, 560), true);
     Reference<TestWindow> to = openWindow(Rect(400, 420, 600, 560), true);
     Reference<TestWindow> bare = openWindow(Rect(700, 420, 900, 560), true);
+    // Above any window another test program shows meanwhile.
+    for (IWindow* w : {from.get(), to.get(), bare.get()})
+        SetWindowPos(w->getHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     enum End { SELF, OTHER, BARE };
     struct Case {
         End end;
@@ -287,6 +291,7 @@ TEST(Dragging, ADragCarriesTheDataAndTheEffectToTheWindowUnderTheCursor)
             steps.path.push_back(POINT{away.x + (over.x - away.x) * i / 3, away.y + (over.y - away.y) * i / 3});
         for (int i = 0; i < 3; ++i)
             steps.path.push_back(POINT{over.x, over.y});
+        steps.at = POINT{start.x, start.y};
         script = &steps;
         SetCursorPos(start.x, start.y);
         setLeftButton(true);
