@@ -23,8 +23,3 @@ zv_test(NAME legacy_peer_session
         ${CMAKE_SOURCE_DIR}/tests/peer/peer_client.cpp
     LAYERS net)
 set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS legacy_peer_session)
-# Under qemu's user-mode emulation of 32-bit Wine a second resolver thread in
-# one process brings the emulator itself down; this runs in the 64-bit tree.
-if(ZV_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND EXISTS /proc/sys/fs/binfmt_misc/qemu-i386 AND TEST legacy_peer_session)
-    set_tests_properties(legacy_peer_session PROPERTIES DISABLED TRUE)
-endif()

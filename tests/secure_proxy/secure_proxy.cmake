@@ -22,10 +22,3 @@ if(TARGET secure_session AND zv_peer_dependency AND NOT ZV_FUZZ AND NOT ZV_BENCH
     set_tests_properties(secure_session PROPERTIES FIXTURES_REQUIRED zv_peer
         ENVIRONMENT ZV_PEER_PORT_FILE=${zv_peer_port_file})
 endif()
-
-# Under qemu's user-mode emulation of 32-bit Wine a second resolver thread in
-# one process brings the emulator itself down; the session over TCP runs in
-# the 64-bit tree there.
-if(ZV_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND EXISTS /proc/sys/fs/binfmt_misc/qemu-i386 AND TEST secure_session)
-    set_tests_properties(secure_session PROPERTIES DISABLED TRUE)
-endif()
