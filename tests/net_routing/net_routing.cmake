@@ -15,6 +15,7 @@ endif()
 # Handlers against the device peer over a real connection.
 zv_test(NAME net_routing_peer
     SOURCES routing_peer_test.cpp fake_host.cpp ${CMAKE_SOURCE_DIR}/tests/support/plain_proxy.cpp
+        ${CMAKE_SOURCE_DIR}/tests/net_connection/connection_fixture.cpp
         ${CMAKE_SOURCE_DIR}/tests/peer/peer_client.cpp
     LAYERS net)
 if(TARGET net_routing_peer)

@@ -17,6 +17,7 @@
 #include "api/connection/route.h"
 #include "api/connection/routing_host.h"
 #include "api/connection/system_routing_host.h"
+#include "tests/net_connection/connection_fixture.h"
 #include "tests/net_routing/fake_host.h"
 #include "tests/peer/peer_client.h"
 #include "tests/support/plain_proxy.h"
@@ -25,33 +26,6 @@
 namespace {
 
 const uint32_t NONE = IHandler::NO_HANDLER;
-
-bool pump(const std::function<bool()>& done, unsigned int boundMs)
-{
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > boundMs)
-            return false;
-        MSG msg;
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        } else {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-    }
-    return true;
-}
-
-class States : public EventListener {
-public:
-    void onEvent(IEvent* e) override
-    {
-        IConnectionEvent* c = static_cast<IConnectionEvent*>(e);
-        events.push_back({c->getState(), std::string(c->getText().c_str())});
-    }
-    std::vector<std::pair<uint32_t, std::string>> events;
-};
 
 class Hooks : public IHandlerHooks {
 public:
@@ -86,13 +60,13 @@ protected:
         ASSERT_TRUE(peer.open()) << peer.error;
         uint16_t port = peer.listen();
         ASSERT_NE(0, port);
-        states = new States();
+        states = new EventRecorder();
         IConnection* c = createConnection(false);
         ASSERT_NE(nullptr, c);
         c->addListener(states);
         c->connect(string("127.0.0.1"), port);
-        ASSERT_TRUE(pump([&] { return !states->events.empty(); }, 10000));
-        ASSERT_EQ(1u, states->events[0].first);
+        ASSERT_TRUE(pumpUntil([&] { return !states->events.empty(); }, 10000));
+        ASSERT_EQ(1u, states->events[0].state);
     }
     void TearDown() override
     {
@@ -122,7 +96,7 @@ protected:
 
     PlainRoutingHost host;
     PeerClient peer;
-    Reference<States> states;
+    Reference<EventRecorder> states;
     Reference<IHandler> handler;
 };
 
@@ -133,7 +107,7 @@ TEST_F(PeerRoutingTest, RequestGetsItsReplyAndCarriesRouteAndIdentity)
     const uint32_t path[] = {7, 3, NONE};
     nv::message m;
     h->requestCommand(CMD_GETALL, path, m, replies, 5000);
-    ASSERT_TRUE(pump([&] { return !replies->got.empty(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return !replies->got.empty(); }, 5000));
     EXPECT_FALSE(isError(replies->got[0], nullptr, nullptr));
     EXPECT_EQ(1u, replies->got[0].getU32(SYS_REQID | nv::FIELD_U32, 0));
     EXPECT_EQ(2u, replies->got[0].getU32(SYS_TYPE | nv::FIELD_U32, 0));
@@ -156,11 +130,11 @@ TEST_F(PeerRoutingTest, TimeOutAnswersAndTheLateReplyIsUnmatched)
     Reference<MessageCollector> replies(new MessageCollector());
     nv::message m;
     h->requestCommand(CMD_GETALL, 4, m, replies, 200);
-    ASSERT_TRUE(pump([&] { return !replies->got.empty(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return !replies->got.empty(); }, 5000));
     uint32_t code = 0;
     EXPECT_TRUE(isError(replies->got[0], &code, nullptr));
     EXPECT_EQ(0xfe000du, code);
-    ASSERT_TRUE(pump([&] { return !hooks.unmatched.empty(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return !hooks.unmatched.empty(); }, 5000));
     EXPECT_EQ(std::vector<uint32_t>{1u}, hooks.unmatched);
     EXPECT_EQ(1u, replies->got.size());
 }
@@ -173,7 +147,7 @@ TEST_F(PeerRoutingTest, MutedRequestTimesOutAndOthersStillAnswer)
     nv::message a, b;
     h->requestCommand(CMD_GETALL, 4, a, replies, 300);
     h->requestCommand(CMD_GETOBJ, 4, b, replies, 3000);
-    ASSERT_TRUE(pump([&] { return replies->got.size() == 2; }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return replies->got.size() == 2; }, 5000));
     EXPECT_EQ(2u, replies->got[0].getU32(SYS_REQID | nv::FIELD_U32, 0));
     EXPECT_TRUE(isError(replies->got[1], nullptr, nullptr));
 }
@@ -191,7 +165,7 @@ TEST_F(PeerRoutingTest, SubscriptionHearsNotificationsAndCancelForgets)
     EXPECT_EQ(uint32_t(CMD_SUBSCRIBE), sub.getU32(SYS_CMD | nv::FIELD_U32, 0));
 
     ASSERT_TRUE(peer.sendPlain(bytesOf(toHandler(h->getID(), CMD_NOTIFY))));
-    ASSERT_TRUE(pump([&] { return !notes->got.empty(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return !notes->got.empty(); }, 5000));
     EXPECT_EQ(1u, hooks.messages.size());
 
     // A cancelled request's reply is no longer its listener's.
@@ -199,7 +173,7 @@ TEST_F(PeerRoutingTest, SubscriptionHearsNotificationsAndCancelForgets)
     nv::message r;
     h->requestCommand(CMD_GETOBJ, 4, r, replies, 0);
     h->cancel(replies);
-    ASSERT_TRUE(pump([&] { return !hooks.unmatched.empty(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return !hooks.unmatched.empty(); }, 5000));
     EXPECT_TRUE(replies->got.empty());
 }
 
@@ -214,7 +188,7 @@ TEST_F(PeerRoutingTest, BadRoutesAndUnreadableMessagesAreLoggedAndDropped)
     ASSERT_TRUE(peer.sendPlain(bytesOf(back)));
     ASSERT_TRUE(peer.sendPlain({'n', 'o', 't', ' ', 'M', '2'}));
     ASSERT_TRUE(peer.sendPlain(bytesOf(toHandler(h->getID(), 0x42))));
-    ASSERT_TRUE(pump([&] { return !hooks.messages.empty(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return !hooks.messages.empty(); }, 5000));
     EXPECT_EQ(1u, hooks.messages.size());
     EXPECT_TRUE(log.contains("WARNING: routing back message:\n")) << log.text();
     EXPECT_TRUE(log.contains("ERROR: unreadable message dropped, size=6\n")) << log.text();
@@ -226,9 +200,9 @@ TEST_F(PeerRoutingTest, ImpossibleLengthClosesWithAClearReason)
     make(nullptr);
     getLooper()->getProxy();
     ASSERT_TRUE(peer.sendRaw({4, 6, 0xff, 0xff, 0xff, 0x7f}));
-    ASSERT_TRUE(pump([&] { return states->events.size() >= 2; }, 5000));
-    EXPECT_EQ(0u, states->events[1].first);
-    EXPECT_EQ("received garbage", states->events[1].second);
+    ASSERT_TRUE(pumpUntil([&] { return states->events.size() >= 2; }, 5000));
+    EXPECT_EQ(0u, states->events[1].state);
+    EXPECT_EQ("received garbage", states->events[1].text);
 }
 
 TEST_F(PeerRoutingTest, RequestWithoutConnectionIsStillAnswered)
@@ -241,7 +215,7 @@ TEST_F(PeerRoutingTest, RequestWithoutConnectionIsStillAnswered)
     nv::message m;
     h->requestCommand(CMD_GETALL, 4, m, replies, 0);
     EXPECT_TRUE(replies->got.empty());
-    ASSERT_TRUE(pump([&] { return !replies->got.empty(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return !replies->got.empty(); }, 5000));
     uint32_t code = 0;
     EXPECT_TRUE(isError(replies->got[0], &code, nullptr));
     EXPECT_EQ(uint32_t(ERROR_TIMEOUT), code);
