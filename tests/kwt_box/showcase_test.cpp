@@ -15,27 +15,9 @@
 #include "kwt/widget_standins/label.h"
 #include "kwt/widget_standins/text_edit.h"
 #include "tests/kwt_menu/top_window.h"
+#include "tests/support/screenshot.h"
 
 namespace {
-
-std::string artifactsDirectory()
-{
-    char const* dir = getenv("ZV_ARTIFACTS");
-    if (dir && *dir)
-        return dir;
-    CreateDirectoryA("build", nullptr);
-    CreateDirectoryA("build\\artifacts", nullptr);
-    return "build/artifacts";
-}
-
-std::string windowsPath(std::string const& path)
-{
-    std::string out = path[0] == '/' ? "Z:" + path : path;
-    for (char& c : out)
-        if (c == '/')
-            c = '\\';
-    return out;
-}
 
 } // namespace
 
@@ -85,23 +67,7 @@ TEST(Showcase, PanesFormToolbarsAndABox)
         Sleep(50);
     }
 
-    std::string path = artifactsDirectory() + "/kwt_structure.png";
-    DeleteFileA(windowsPath(path).c_str());
-    std::string command = "Z:\\usr\\bin\\import -window root \"" + path + "\"";
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back(0);
-    STARTUPINFOA si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi;
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        WaitForSingleObject(pi.hProcess, 60000);
-        CloseHandle(pi.hProcess);
-        CloseHandle(pi.hThread);
-        std::string file = windowsPath(path);
-        for (int i = 0; i < 600 && GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
-            Sleep(100);
-        EXPECT_NE(GetFileAttributesA(file.c_str()), INVALID_FILE_ATTRIBUTES) << path;
-    }
+    EXPECT_TRUE(takeScreenshot("kwt_structure.png"));
     box->close();
     setMainWindow(nullptr);
     main->destroy();

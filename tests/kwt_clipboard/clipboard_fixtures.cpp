@@ -129,16 +129,6 @@ bool ownClipboard()
     return process == GetCurrentProcessId();
 }
 
-void pumpPending()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT)
-            continue;
-        processMessage(&msg);
-    }
-}
-
 bool pumpFor(unsigned int ms, bool (*done)(void*), void* context)
 {
     DWORD start = GetTickCount();

@@ -11,6 +11,7 @@
 #include "kwt/clipboard/copy_hooks.h"
 #include "kwt/clipboard/paste_hooks.h"
 #include "kwt/window/iwindow.h"
+#include "tests/support/gui_pump.h"
 
 // A top-level canvas that keeps the mouse moves it receives.
 class TestWindow : public IWindow {
@@ -102,7 +103,5 @@ std::string systemClipboardText();
 // Whether a window of this process owns the system clipboard.
 bool ownClipboard();
 
-// Runs every queued message; pumps until the predicate holds or the bound
-// runs out.
-void pumpPending();
+// Pumps until the predicate holds or the bound runs out.
 bool pumpFor(unsigned int ms, bool (*done)(void*) = nullptr, void* context = nullptr);

@@ -12,48 +12,19 @@
 #include "kwt/gdi/font.h"
 #include "kwt/gdi/icon.h"
 #include "kwt/gdi/icon_from_bitmap.h"
+#include "tests/support/dib_canvas.h"
 #include "tests/support/log_capture.h"
 
 namespace {
 
-// A 32-bit top-down DIB section selected into its own memory context.
-class Canvas {
+// A canvas that starts white.
+class Canvas : public DibCanvas {
 public:
-    Canvas(int width, int height) : width(width)
+    Canvas(int width, int height) : DibCanvas(width, height)
     {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-        previous = SelectObject(dc, bitmap);
         RECT all = {0, 0, width, height};
-        FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        FillRect(dc(), &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
     }
-    ~Canvas()
-    {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    // 0x00RRGGBB as the DIB holds it.
-    uint32_t pixel(int x, int y)
-    {
-        GdiFlush();
-        return bits[y * width + x] & 0xFFFFFF;
-    }
-
-    HDC dc;
-    HBITMAP bitmap;
-
-private:
-    int width;
-    uint32_t* bits = nullptr;
-    HGDIOBJ previous;
 };
 
 HICON makeIcon(int size, COLORREF colour)
@@ -87,7 +58,7 @@ int fontHeight(HFONT font)
 TEST(DrawingContext, FillsAndLinesReachThePixels)
 {
     Canvas canvas(40, 30);
-    Reference<IDC> dc = wrapDC(nullptr, canvas.dc);
+    Reference<IDC> dc = wrapDC(nullptr, canvas.dc());
     Reference<IBrush> red = createSolidBrush(Color(255, 0, 0));
     Reference<IPen> blue = createPen(Color(0, 0, 255));
     ASSERT_TRUE(dc->fillRect(Rect(2, 2, 10, 10), red));
@@ -121,24 +92,24 @@ TEST(DrawingContext, FillsAndLinesReachThePixels)
 TEST(DrawingContext, SelectionsKeepTheFirstInitialObjectAndTheirWrappersAlive)
 {
     Canvas canvas(8, 8);
-    HGDIOBJ originalFont = GetCurrentObject(canvas.dc, OBJ_FONT);
-    HGDIOBJ originalBrush = GetCurrentObject(canvas.dc, OBJ_BRUSH);
-    Reference<IDC> dc = wrapDC(nullptr, canvas.dc);
+    HGDIOBJ originalFont = GetCurrentObject(canvas.dc(), OBJ_FONT);
+    HGDIOBJ originalBrush = GetCurrentObject(canvas.dc(), OBJ_BRUSH);
+    Reference<IDC> dc = wrapDC(nullptr, canvas.dc());
     Reference<IFont> a = createFont(11, false, false, false, DEFAULT_CHARSET);
     Reference<IFont> b = createFont(14, true, false, false, DEFAULT_CHARSET);
     Reference<IBrush> brush = createSolidBrush(Color(1, 2, 3));
     ASSERT_TRUE(dc->selectFont(a));
     ASSERT_TRUE(dc->selectFont(b));
     ASSERT_TRUE(dc->selectBrush(brush));
-    EXPECT_EQ((HGDIOBJ)b->getRawHandle(), GetCurrentObject(canvas.dc, OBJ_FONT));
+    EXPECT_EQ((HGDIOBJ)b->getRawHandle(), GetCurrentObject(canvas.dc(), OBJ_FONT));
     // The context holds the selected font and brush, not the replaced font.
     EXPECT_EQ(1, a->getReferenceCount());
     EXPECT_EQ(2, b->getReferenceCount());
     EXPECT_EQ(2, brush->getReferenceCount());
     const int level = dc->saveDC();
     EXPECT_NE(0, level);
-    EXPECT_EQ(originalFont, GetCurrentObject(canvas.dc, OBJ_FONT));
-    EXPECT_EQ(originalBrush, GetCurrentObject(canvas.dc, OBJ_BRUSH));
+    EXPECT_EQ(originalFont, GetCurrentObject(canvas.dc(), OBJ_FONT));
+    EXPECT_EQ(originalBrush, GetCurrentObject(canvas.dc(), OBJ_BRUSH));
     EXPECT_TRUE(dc->restoreDC(level));
     EXPECT_EQ(1, b->getReferenceCount());
     EXPECT_EQ(1, brush->getReferenceCount());
@@ -152,7 +123,7 @@ TEST(DrawingContext, SelectionsKeepTheFirstInitialObjectAndTheirWrappersAlive)
 TEST(DrawingContext, BitmapContextCopiesOnlyItsAreaOnRelease)
 {
     Canvas canvas(40, 30);
-    Reference<IDC> target = wrapDC(nullptr, canvas.dc);
+    Reference<IDC> target = wrapDC(nullptr, canvas.dc());
     Reference<IBrush> red = createSolidBrush(Color(255, 0, 0));
     {
         Reference<IDC> buffer = createBitmapDC(target, Rect(10, 10, 30, 20));
@@ -180,13 +151,13 @@ TEST(DrawingContext, BitmapsCopyAndReadBack)
     Canvas source(16, 16);
     Reference<IBrush> green = createSolidBrush(Color(0, 200, 0));
     RECT r = {4, 4, 8, 8};
-    FillRect(source.dc, &r, green->getHandle());
+    FillRect(source.dc(), &r, green->getHandle());
     // Take the picture out of the canvas into a wrapped bitmap.
-    HBITMAP copy = (HBITMAP)CopyImage(source.bitmap, IMAGE_BITMAP, 0, 0, 0);
+    HBITMAP copy = (HBITMAP)CopyImage(source.bitmap(), IMAGE_BITMAP, 0, 0, 0);
     ASSERT_NE(nullptr, copy);
     Reference<IBitmap> bitmap = createBitmap(copy);
     Canvas target(16, 16);
-    Reference<IDC> dc = wrapDC(nullptr, target.dc);
+    Reference<IDC> dc = wrapDC(nullptr, target.dc());
     EXPECT_EQ(16, dc->getBitmapWidth(bitmap));
     ASSERT_TRUE(dc->drawBitmap(Rect(8, 8, 16, 16), bitmap));
     EXPECT_EQ(0x00C800u, target.pixel(12, 12));
@@ -281,7 +252,7 @@ TEST(Icons, DrawIconPaintsTheIconAndItsDisabledCompanion)
     Reference<IIcon> disabled = new IIcon(makeIcon(16, RGB(0, 0, 255)), nullptr, nullptr, nullptr);
     Reference<IIcon> icon = new IIcon(makeIcon(16, RGB(255, 0, 0)), nullptr, nullptr, nullptr, disabled);
     Canvas canvas(40, 20);
-    Reference<IDC> dc = wrapDC(nullptr, canvas.dc);
+    Reference<IDC> dc = wrapDC(nullptr, canvas.dc());
     ASSERT_TRUE(dc->drawIcon(0, 0, icon, 16));
     ASSERT_TRUE(dc->drawDisabledIcon(20, 0, icon, 16));
     EXPECT_EQ(0xFF0000u, canvas.pixel(8, 8));

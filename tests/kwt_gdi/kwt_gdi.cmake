@@ -3,7 +3,8 @@
 set(zv_kwt_gdi_sources dpi_step_test.cpp)
 set(zv_kwt_gdi_layers foundation kwtpure)
 if(ZV_WINDOWS)
-    list(APPEND zv_kwt_gdi_sources dc_test.cpp icon_sheet_test.cpp dpi_window_test.cpp)
+    list(APPEND zv_kwt_gdi_sources dc_test.cpp icon_sheet_test.cpp dpi_window_test.cpp
+        ${CMAKE_SOURCE_DIR}/tests/support/dib_canvas.cpp)
     list(APPEND zv_kwt_gdi_layers kwt)
 endif()
 zv_test(NAME kwt_gdi_test PURE SOURCES ${zv_kwt_gdi_sources} LAYERS ${zv_kwt_gdi_layers})

@@ -1,3 +1,3 @@
 zv_test(NAME kwt_mdi_test
-    SOURCES mdi_test.cpp
+    SOURCES mdi_test.cpp ${CMAKE_SOURCE_DIR}/tests/support/screenshot.cpp
     LAYERS kwt)

@@ -13,6 +13,7 @@
 #include "kwt/widget_standins/text_edit.h"
 #include "kwt/widget_standins/label.h"
 #include "tests/kwt_menu/top_window.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -197,18 +198,7 @@ TEST_F(MDITest, Screenshot)
         pumpPending();
         Sleep(50);
     }
-    char const* dir = getenv("ZV_ARTIFACTS");
-    std::string path = std::string(dir && *dir ? dir : "build/artifacts") + "/kwt_mdi_frames.png";
-    std::string command = "Z:\\usr\\bin\\import -window root \"" + path + "\"";
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back(0);
-    STARTUPINFOA si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi;
-    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    WaitForSingleObject(pi.hProcess, 60000);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
+    EXPECT_TRUE(takeScreenshot("kwt_mdi_frames.png"));
     EXPECT_EQ(space->getFrameCount(), 2u);
 }
 

@@ -60,27 +60,6 @@ void Page::paint(IDC* dc)
     dc->fillRect(getBounds(), brush);
 }
 
-void pumpPending()
-{
-    MSG msg;
-    for (int i = 0; i < 500 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        if (msg.message == WM_QUIT)
-            continue;
-        processMessage(&msg);
-    }
-}
-
-void setModifiers(bool shift, bool ctrl)
-{
-    BYTE state[256];
-    GetKeyboardState(state);
-    state[VK_SHIFT] = shift ? 0x80 : 0;
-    state[VK_LSHIFT] = shift ? 0x80 : 0;
-    state[VK_CONTROL] = ctrl ? 0x80 : 0;
-    state[VK_LCONTROL] = ctrl ? 0x80 : 0;
-    SetKeyboardState(state);
-}
-
 void sendMouse(IWindow* window, unsigned int message, Point const& at)
 {
     WPARAM keys = message == WM_LBUTTONUP ? 0 : MK_LBUTTON;
@@ -89,37 +68,10 @@ void sendMouse(IWindow* window, unsigned int message, Point const& at)
 }
 
 Capture::Capture(IWindow* window)
+    : DibCanvas(window->getClientAreaBounds().width(), window->getClientAreaBounds().height())
 {
-    Rect client = window->getClientAreaBounds();
-    width = client.width();
-    height = client.height();
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    memory = CreateCompatibleDC(nullptr);
-    bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-    old = SelectObject(memory, bitmap);
-    Reference<IDC> dc(wrapDC(window, memory));
-    window->paintAll(dc);
-}
-
-Capture::~Capture()
-{
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-}
-
-Color Capture::at(int x, int y) const
-{
-    if (!bits || x < 0 || y < 0 || x >= width || y >= height)
-        return Color(0xFFFFFFFFu);
-    uint32_t v = bits[y * width + x];
-    return Color((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    Reference<IDC> target(wrapDC(window, dc()));
+    window->paintAll(target);
 }
 
 int Capture::count(Rect const& r, Color const& c) const
@@ -130,37 +82,6 @@ int Capture::count(Rect const& r, Color const& c) const
             if (at(x, y) == c)
                 ++n;
     return n;
-}
-
-bool takeScreenshot(std::string const& name)
-{
-    char const* env = getenv("ZV_ARTIFACTS");
-    std::string dir = env && *env ? env : "build/artifacts";
-    if (!(env && *env)) {
-        CreateDirectoryA("build", nullptr);
-        CreateDirectoryA("build\\artifacts", nullptr);
-    }
-    std::string path = dir + "/" + name;
-    std::string file = path[0] == '/' ? "Z:" + path : path;
-    for (char& c : file)
-        if (c == '/')
-            c = '\\';
-    DeleteFileA(file.c_str());
-    std::string command = "Z:\\usr\\bin\\import -window root \"" + path + "\"";
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back(0);
-    STARTUPINFOA si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi;
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return false;
-    WaitForSingleObject(pi.hProcess, 60000);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    // A Unix program's handle may be signalled before it is done.
-    for (int i = 0; i < 300 && GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
-        Sleep(100);
-    return GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 Point guiTextSize(char const* text)

@@ -9,6 +9,9 @@
 
 #include "foundation/event.h"
 #include "kwt/window/iwindow.h"
+#include "tests/support/dib_canvas.h"
+#include "tests/support/gui_pump.h"
+#include "tests/support/screenshot.h"
 
 // A top-level window: its first child fills the client area above the
 // others, which sit at the bottom at their preferred heights.
@@ -44,36 +47,19 @@ public:
     std::vector<Reference<IEvent>> events;
 };
 
-// Runs what is queued through the pump's filters and dispatch.
-void pumpPending();
-// Shift and Ctrl as GetKeyState sees them.
-void setModifiers(bool shift, bool ctrl);
 // A mouse message to a native window at client coordinates, pumped.
 void sendMouse(IWindow* window, unsigned int message, Point const& at);
 
 // The window and its lightweight descendants painted into a 32-bit bitmap.
-class Capture {
+class Capture : public DibCanvas {
 public:
     explicit Capture(IWindow* window);
-    ~Capture();
-    Color at(int x, int y) const;
+    using DibCanvas::at;
     Color at(Point const& p) const { return at(p.x, p.y); }
     // Pixels of the colour inside the rectangle.
     int count(Rect const& r, Color const& c) const;
-
-    int width;
-    int height;
-
-private:
-    HDC memory;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-    uint32_t* bits = nullptr;
 };
 
-// The whole screen into $ZV_ARTIFACTS/name (build/artifacts without it);
-// answers whether the file appeared.
-bool takeScreenshot(std::string const& name);
 
 // The size of a text in the default GUI font.
 Point guiTextSize(char const* text);

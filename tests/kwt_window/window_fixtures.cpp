@@ -18,16 +18,6 @@ void Frame::paint(IDC* dc)
     dc->fillRect(getClientAreaBounds(), brush);
 }
 
-void pumpPending()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT)
-            continue;
-        processMessage(&msg);
-    }
-}
-
 bool pumpUntil(bool (*done)(void*), void* context, unsigned int boundMs)
 {
     DWORD start = GetTickCount();
@@ -40,38 +30,9 @@ bool pumpUntil(bool (*done)(void*), void* context, unsigned int boundMs)
     return true;
 }
 
-void setModifiers(bool shift, bool ctrl)
-{
-    BYTE state[256];
-    GetKeyboardState(state);
-    state[VK_SHIFT] = shift ? 0x80 : 0;
-    state[VK_LSHIFT] = shift ? 0x80 : 0;
-    state[VK_CONTROL] = ctrl ? 0x80 : 0;
-    state[VK_LCONTROL] = ctrl ? 0x80 : 0;
-    SetKeyboardState(state);
-}
-
 void pressKey(HWND hwnd, WPARAM key)
 {
     PostMessageA(hwnd, WM_KEYDOWN, key, 1);
     pumpPending();
 }
 
-std::string windowsPath(std::string const& unixPath)
-{
-    std::string out = unixPath[0] == '/' ? "Z:" + unixPath : unixPath;
-    for (char& c : out)
-        if (c == '/')
-            c = '\\';
-    return out;
-}
-
-std::string artifactsDirectory()
-{
-    char const* dir = getenv("ZV_ARTIFACTS");
-    if (dir && *dir)
-        return dir;
-    CreateDirectoryA("build", nullptr);
-    CreateDirectoryA("build\\artifacts", nullptr);
-    return "build/artifacts";
-}

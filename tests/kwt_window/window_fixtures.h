@@ -9,6 +9,8 @@
 #include "kwt/app/application.h"
 #include "kwt/app/default_button.h"
 #include "kwt/window/iwindow.h"
+#include "tests/support/gui_pump.h"
+#include "tests/support/screenshot.h"
 
 // A lightweight window that records what reaches it.
 class Box : public IWindow {
@@ -144,15 +146,7 @@ public:
     void* context = nullptr;
 };
 
-// Runs every queued message through the pump's filters.
-void pumpPending();
 // Pumps until the predicate holds or the bound runs out; answers the predicate.
 bool pumpUntil(bool (*done)(void*), void* context, unsigned int boundMs);
-// Shift and Ctrl as GetKeyState sees them.
-void setModifiers(bool shift, bool ctrl);
 // Posts a key press to a native window and pumps it through.
 void pressKey(HWND hwnd, WPARAM key);
-// The directory for screenshots of this run, as a Unix path.
-std::string artifactsDirectory();
-// A Unix path as this program opens it.
-std::string windowsPath(std::string const& unixPath);

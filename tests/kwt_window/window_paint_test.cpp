@@ -9,6 +9,7 @@
 #include "kwt/gdi/font.h"
 #include "kwt/gdi/icon_sheet.h"
 #include "tests/kwt_window/window_fixtures.h"
+#include "tests/support/dib_canvas.h"
 
 namespace {
 
@@ -61,38 +62,6 @@ void columnLayout(Frame* frame)
     }
 }
 
-struct Bitmap32 {
-    Bitmap32(int w, int h) : width(w), height(h)
-    {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = -h;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        memory = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-        old = SelectObject(memory, bitmap);
-    }
-    ~Bitmap32()
-    {
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-    }
-    Color at(int x, int y) const
-    {
-        uint32_t v = bits[y * width + x];
-        return Color((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
-    int width, height;
-    HDC memory;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-    uint32_t* bits = nullptr;
-};
-
 TEST(WindowPaint, NestedLightweightsAreLaidOutAndPaintedInListOrder)
 {
     Reference<Frame> frame(new Frame(Rect(60, 60, 420, 300)));
@@ -130,9 +99,9 @@ TEST(WindowPaint, NestedLightweightsAreLaidOutAndPaintedInListOrder)
     overlap->setBounds(nullptr, Rect(40, 100, 90, 130), 0);
     EXPECT_EQ(icon->getBounds(), Rect(8, 148, client.right - 8, 208)) << "the third band";
 
-    Bitmap32 image(client.width(), client.height());
+    DibCanvas image(client.width(), client.height());
     {
-        Reference<IDC> dc(wrapDC(frame, image.memory));
+        Reference<IDC> dc(wrapDC(frame, image.dc()));
         frame->paintAll(dc);
     }
     struct Probe {
@@ -176,26 +145,7 @@ TEST(WindowPaint, NestedLightweightsAreLaidOutAndPaintedInListOrder)
     frame->invalidate(false);
     frame->update();
     pumpPending();
-    std::string path = artifactsDirectory() + "/kwt_window_paint.png";
-    DeleteFileA(windowsPath(path).c_str());
-    std::string command = "Z:\\usr\\bin\\import -window root \"" + path + "\"";
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back(0);
-    STARTUPINFOA si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi;
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        WaitForSingleObject(pi.hProcess, 60000);
-        CloseHandle(pi.hProcess);
-        CloseHandle(pi.hThread);
-        // A Unix program's handle may be signalled before it is done.
-        std::string file = windowsPath(path);
-        for (int i = 0; i < 600 && GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
-            Sleep(100);
-        EXPECT_NE(GetFileAttributesA(file.c_str()), INVALID_FILE_ATTRIBUTES) << path;
-    } else {
-        printf("screenshot not taken: error %lu\n", static_cast<unsigned long>(GetLastError()));
-    }
+    EXPECT_TRUE(takeScreenshot("kwt_window_paint.png"));
     frame->destroy();
     releaseIconSheets();
     iconSheetPaths[0] = string();
