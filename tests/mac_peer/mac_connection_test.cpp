@@ -17,6 +17,7 @@
 #include "api/connection/routing_host.h"
 #include "foundation/message_fields.h"
 #include "kwt/timer/timer_manager.h"
+#include "tests/support/timer_routing_host.h"
 
 namespace {
 
@@ -422,21 +423,6 @@ public:
     int count = 0;
 };
 
-// The toolkit's timers for the handlers, and a connection always there.
-class TimerHost : public IRoutingHost {
-public:
-    unsigned int addTimer(unsigned int ms, EventListener* l, void* cookie, bool repeat) override
-    {
-        return ::addTimer(ms, l, cookie, repeat);
-    }
-    void removeTimerByID(unsigned int handle) override { ::removeTimerByID(handle); }
-    void removeTimer(EventListener* l, void* cookie) override { ::removeTimer(l, cookie); }
-    void* timerCookie(IEvent*) override { return nullptr; }
-    bool hasConnection() override { return true; }
-    void closeConnection() override {}
-    IProxy* createProxy(ILooper*) override { return nullptr; }
-};
-
 // The secure login and a sealed request over this transport, with the
 // scripted peer's secure side at the other end of the relay.
 class MacSecureLogin : public MacConnectionTest, public ::testing::WithParamInterface<const char*> {};
@@ -452,7 +438,7 @@ TEST_P(MacSecureLogin, LoginAndRequestThroughTheScriptedPeer)
     connectUp();
     ASSERT_FALSE(HasFatalFailure());
 
-    TimerHost timers;
+    TimerRoutingHost timers;
     IRoutingHost* previous = setRoutingHost(&timers);
     Reference<Proxy> proxy(new Proxy(getLooper(), connection));
     getLooper()->setProxy(proxy);

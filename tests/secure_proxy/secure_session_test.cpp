@@ -14,6 +14,7 @@
 #include "kwt/timer/timer_manager.h"
 #include "tests/secure_proxy/reply_log.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/timer_routing_host.h"
 
 namespace {
 
@@ -27,21 +28,6 @@ public:
     void onMessage(const nv::message& msg) override { messages.push_back(msg); }
     void onUnmatchedReply(uint32_t, const nv::message&) override {}
     std::vector<nv::message> messages;
-};
-
-// The toolkit's timers, and a connection that is always there for handlers.
-class TimerHost : public IRoutingHost {
-public:
-    unsigned int addTimer(unsigned int ms, EventListener* l, void* cookie, bool repeat) override
-    {
-        return ::addTimer(ms, l, cookie, repeat);
-    }
-    void removeTimerByID(unsigned int handle) override { ::removeTimerByID(handle); }
-    void removeTimer(EventListener* l, void* cookie) override { ::removeTimer(l, cookie); }
-    void* timerCookie(IEvent*) override { return nullptr; }
-    bool hasConnection() override { return true; }
-    void closeConnection() override {}
-    IProxy* createProxy(ILooper*) override { return nullptr; }
 };
 
 class Outcomes : public EventListener {
@@ -170,7 +156,7 @@ protected:
         return peerHex(Bytes(m2.begin(), m2.end()));
     }
 
-    TimerHost timerHost;
+    TimerRoutingHost timerHost;
     IRoutingHost* previousHost = nullptr;
     Reference<Outcomes> outcomes;
     ReplyLog replies;
