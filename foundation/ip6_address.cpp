@@ -1,5 +1,6 @@
 #include "foundation/ip6_address.h"
 
+#include "foundation/hex_digit.h"
 #include "foundation/stream.h"
 
 #include <stdio.h>
@@ -8,17 +9,6 @@
 namespace {
 
 const unsigned char kMappedPrefix[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 uint32_t textEnd(const char* text, uint32_t length)
 {
@@ -196,8 +186,8 @@ bool Ip6Address::parse(const char* text, uint32_t length)
                 return false;
             uint32_t start = i;
             uint32_t value = 0;
-            while (i < end && hexValue(text[i]) >= 0) {
-                value = value * 16 + static_cast<uint32_t>(hexValue(text[i]));
+            while (i < end && hexDigit(text[i]) >= 0) {
+                value = value * 16 + static_cast<uint32_t>(hexDigit(text[i]));
                 if (value > 0xFFFF)
                     return false;
                 ++i;

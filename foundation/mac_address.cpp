@@ -1,22 +1,13 @@
 #include "foundation/mac_address.h"
 
+#include "foundation/hex_digit.h"
+
 #include <stdio.h>
 #include <string.h>
 
 const MacAddress MacAddress::broadcast = MacAddress::fromU64(0xFFFFFFFFFFFFull);
 
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool isSeparator(char c)
 {
@@ -72,7 +63,7 @@ bool MacAddress::parse(const char* text, uint32_t length)
             separator = c;
             if (++separators > 5)
                 return false;
-        } else if (hexValue(c) < 0) {
+        } else if (hexDigit(c) < 0) {
             return false;
         }
     }
@@ -110,9 +101,9 @@ bool MacAddress::parse(const char* text, uint32_t length)
             --least;
         }
         for (uint32_t d = 0; d + 1 < digits; d += 2)
-            out[filled++] = static_cast<unsigned char>(hexValue(text[start + d]) * 16 + hexValue(text[start + d + 1]));
+            out[filled++] = static_cast<unsigned char>(hexDigit(text[start + d]) * 16 + hexDigit(text[start + d + 1]));
         if (digits & 1)
-            out[filled++] = static_cast<unsigned char>(hexValue(text[start + digits - 1]));
+            out[filled++] = static_cast<unsigned char>(hexDigit(text[start + digits - 1]));
         ++i; // past the separator
     }
     if (filled != 6)

@@ -1,19 +1,6 @@
 #include "foundation/member_id.h"
 
-namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
+#include "foundation/hex_digit.h"
 
 uint32_t parseHexNumber(const char* p)
 {

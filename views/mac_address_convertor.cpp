@@ -1,22 +1,12 @@
 #include "views/mac_address_convertor.h"
 
+#include "foundation/hex_digit.h"
 #include "foundation/vector.h"
 
 #include <stdio.h>
 #include <string.h>
 
 namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 typedef vector<unsigned char> Bytes;
 
