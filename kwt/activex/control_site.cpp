@@ -2,8 +2,8 @@
 
 #include <string.h>
 
-#include "kwt/activex/status_text.h"
 #include "kwt/gdi/dc.h"
+#include "kwt/status_bar/status_text.h"
 #include "kwt/window/iwindow.h"
 #include "kwt/window/wide_text.h"
 
@@ -94,7 +94,7 @@ HRESULT ControlSite::RemoveMenus(HMENU) { return E_NOTIMPL; }
 HRESULT ControlSite::SetStatusText(LPCOLESTR text)
 {
     if (status)
-        status->setStatusText(fromWide(text, 0xFFFFFFFFu));
+        status->setText(fromWide(text, 0xFFFFFFFFu));
     return S_OK;
 }
 

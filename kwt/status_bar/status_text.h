@@ -1,5 +1,6 @@
 #pragma once
-// A handle through which other code sets the text of one status bar field.
+// Where a line of status text goes: one status bar field, or what a hosted
+// control's site hands its status text to.
 #include "foundation/base.h"
 #include "foundation/string.h"
 

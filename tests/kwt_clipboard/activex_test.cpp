@@ -8,9 +8,9 @@
 
 #include "kwt/activex/activex_control.h"
 #include "kwt/activex/control_site.h"
-#include "kwt/activex/status_text.h"
 #include "kwt/app/application.h"
 #include "kwt/gdi/dc.h"
+#include "kwt/status_bar/status_text.h"
 #include "tests/kwt_clipboard/clipboard_fixtures.h"
 #include "tests/kwt_clipboard/test_control.h"
 #include "tests/support/log_capture.h"
@@ -19,7 +19,7 @@ namespace {
 
 class StatusLine : public IStatusText {
 public:
-    void setStatusText(string const& text) override { texts.push_back(std::string(text.data(), text.length())); }
+    void setText(string const& text) override { texts.push_back(std::string(text.data(), text.length())); }
     std::vector<std::string> texts;
 };
 
