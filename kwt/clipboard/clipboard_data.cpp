@@ -15,20 +15,28 @@ FORMATETC globalFormat(unsigned int format)
     return f;
 }
 
-bool setData(IDataObject* data, unsigned int format, void* bytes, unsigned int size)
+HGLOBAL copyToGlobal(void const* bytes, SIZE_T size)
 {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, size);
     if (!block)
-        return false;
+        return nullptr;
     if (size) {
         void* to = GlobalLock(block);
         if (!to) {
             GlobalFree(block);
-            return false;
+            return nullptr;
         }
         memcpy(to, bytes, size);
         GlobalUnlock(block);
     }
+    return block;
+}
+
+bool setData(IDataObject* data, unsigned int format, void* bytes, unsigned int size)
+{
+    HGLOBAL block = copyToGlobal(bytes, size);
+    if (!block)
+        return false;
     FORMATETC f = globalFormat(format);
     STGMEDIUM medium;
     medium.tymed = TYMED_HGLOBAL;

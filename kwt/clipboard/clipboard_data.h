@@ -14,3 +14,7 @@ bool getData(IDataObject* data, unsigned int format, void* medium);
 bool getData(IDataObject* data, unsigned int format, void* bytes, unsigned int size);
 
 FORMATETC globalFormat(unsigned int format);
+
+// A new shareable global block holding a copy of the bytes; null when it
+// cannot be made.
+HGLOBAL copyToGlobal(void const* bytes, SIZE_T size);

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "kwt/clipboard/clipboard_data.h"
 #include "kwt/clipboard/copy_hooks.h"
 #include "kwt/clipboard/format_enumerator.h"
 
@@ -119,23 +120,13 @@ void freeFormat(FORMATETC* format)
 
 static HGLOBAL duplicateBlock(HGLOBAL block)
 {
-    SIZE_T size = GlobalSize(block);
-    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, size);
-    if (!copy)
-        return nullptr;
-    void* to = GlobalLock(copy);
     void* from = GlobalLock(block);
-    if (!to || !from) {
-        if (from)
-            GlobalUnlock(block);
-        if (to)
-            GlobalUnlock(copy);
-        GlobalFree(copy);
+    if (!from)
         return nullptr;
-    }
-    memcpy(to, from, size);
+    SIZE_T size = GlobalSize(block);
+    // A block of no bytes has nothing to hand a consumer.
+    HGLOBAL copy = size ? copyToGlobal(from, size) : nullptr;
     GlobalUnlock(block);
-    GlobalUnlock(copy);
     return copy;
 }
 
