@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "api/connection/socket_error_text.h"
+#include "api/connection/socket_handle.h"
 #include "foundation/event.h"
 #include "foundation/ip4_address.h"
 #include "foundation/stream.h"
@@ -15,20 +16,6 @@
 static const unsigned int SOCKET_MESSAGE = 0x8001;
 static const ULONG ADAPTER_BUFFER_SIZE = 32768;
 static const unsigned int NO_TIMER = 0xFFFFFFFFu;
-
-// Handles travel as 64-bit values in both builds; a value that does not fit
-// the build's SOCKET is no socket at all.
-static SOCKET toSocket(uint64_t handle)
-{
-    if (handle == MacConnection::NO_SOCKET || handle != static_cast<uint64_t>(static_cast<SOCKET>(handle)))
-        return INVALID_SOCKET;
-    return static_cast<SOCKET>(handle);
-}
-
-static uint64_t fromSocket(SOCKET s)
-{
-    return s == INVALID_SOCKET ? MacConnection::NO_SOCKET : static_cast<uint64_t>(s);
-}
 
 static void startWinsock()
 {
@@ -115,14 +102,14 @@ void MacConnection::gatherAdapters(vector<MacAdapter>& adapters)
 
 void MacConnection::selectEvents(long events)
 {
-    SOCKET s = toSocket(socket);
+    SOCKET s = socketFromHandle(socket);
     if (s != INVALID_SOCKET && socketWindow)
         WSAAsyncSelect(s, socketWindow->getHandle(), events ? SOCKET_MESSAGE : 0, events);
 }
 
 void MacConnection::dropSocket()
 {
-    SOCKET s = toSocket(socket);
+    SOCKET s = socketFromHandle(socket);
     if (s != INVALID_SOCKET) {
         selectEvents(0);
         closesocket(s);
@@ -138,7 +125,7 @@ void MacConnection::makeSocket()
         logStream << "could not make socket" << endl;
         return;
     }
-    socket = fromSocket(s);
+    socket = handleFromSocket(s);
     BOOL on = TRUE;
     if (setsockopt(s, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on) != 0) {
         logStream << "could not make socket broadcast" << endl;
@@ -157,7 +144,7 @@ void MacConnection::makeSocket()
 
 bool MacConnection::sendDatagram(uint32_t address, const unsigned char* data, uint32_t length)
 {
-    SOCKET s = toSocket(socket);
+    SOCKET s = socketFromHandle(socket);
     if (s == INVALID_SOCKET)
         return false;
     sockaddr_in to;
@@ -228,7 +215,8 @@ void MacConnection::readDatagrams()
     // an error: nothing past MAC_DATAGRAM_MAX is ever read.
     unsigned char datagram[MAC_DATAGRAM_MAX];
     while (socket != NO_SOCKET) {
-        int n = recvfrom(toSocket(socket), reinterpret_cast<char*>(datagram), sizeof datagram, 0, nullptr, nullptr);
+        int n = recvfrom(socketFromHandle(socket), reinterpret_cast<char*>(datagram), sizeof datagram, 0, nullptr,
+                         nullptr);
         if (n < 0) {
             int error = WSAGetLastError();
             if (error != WSAEWOULDBLOCK && error != WSAEMSGSIZE)
@@ -254,7 +242,7 @@ void MacConnection::attach(const nv::message& state)
     startWinsock();
     host = state.getString(0x20000001, string());
     link.attach(state);
-    socket = fromSocket(toSocket(state.getU64(0x10000003, NO_SOCKET)));
+    socket = handleFromSocket(socketFromHandle(state.getU64(0x10000003, NO_SOCKET)));
     selectEvents(FD_READ);
 }
 

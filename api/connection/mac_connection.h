@@ -4,6 +4,7 @@
 #include <winsock2.h>
 
 #include "api/connection/connection.h"
+#include "api/connection/socket_handle.h"
 #include "api/connection/mac_host.h"
 #include "api/connection/mac_link.h"
 
@@ -11,7 +12,7 @@ class IWindow;
 
 class MacConnection : public Connection, private IMacHost {
 public:
-    enum : uint64_t { NO_SOCKET = 0xFFFFFFFFFFFFFFFFull };
+    enum : uint64_t { NO_SOCKET = NO_SOCKET_HANDLE };
 
     MacConnection();
     ~MacConnection() override;

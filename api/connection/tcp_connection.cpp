@@ -7,6 +7,7 @@
 #include "api/connection/crash_report_socket.h"
 #include "api/connection/frame_writer.h"
 #include "api/connection/socket_error_text.h"
+#include "api/connection/socket_handle.h"
 #include "foundation/event.h"
 #include "foundation/stream.h"
 #include "kwt/timer/timer_manager.h"
@@ -15,20 +16,6 @@
 
 static const unsigned int SOCKET_MESSAGE = 0x8001;
 static const uint32_t RECEIVE_CHUNK = 4096;
-
-// Handles travel as 64-bit values in both builds; a value that does not fit
-// the build's SOCKET is no socket at all.
-static SOCKET toSocket(uint64_t handle)
-{
-    if (handle == TcpConnection::NO_SOCKET || handle != static_cast<uint64_t>(static_cast<SOCKET>(handle)))
-        return INVALID_SOCKET;
-    return static_cast<SOCKET>(handle);
-}
-
-static uint64_t fromSocket(SOCKET s)
-{
-    return s == INVALID_SOCKET ? TcpConnection::NO_SOCKET : static_cast<uint64_t>(s);
-}
 
 static void startWinsock()
 {
@@ -141,7 +128,7 @@ void TcpConnection::tryNextAddress(const string& reason)
         tryNextAddress(string("socket error"));
         return;
     }
-    socket = fromSocket(s);
+    socket = handleFromSocket(s);
     u_long nonBlocking = 1;
     ioctlsocket(s, FIONBIO, &nonBlocking);
     selectEvents(FD_CONNECT);
@@ -181,14 +168,14 @@ void TcpConnection::freeAddresses()
 
 void TcpConnection::selectEvents(long events)
 {
-    SOCKET s = toSocket(socket);
+    SOCKET s = socketFromHandle(socket);
     if (s != INVALID_SOCKET && socketWindow)
         WSAAsyncSelect(s, socketWindow->getHandle(), events ? SOCKET_MESSAGE : 0, events);
 }
 
 void TcpConnection::dropSocket()
 {
-    SOCKET s = toSocket(socket);
+    SOCKET s = socketFromHandle(socket);
     if (s != INVALID_SOCKET) {
         selectEvents(0);
         closesocket(s);
@@ -244,7 +231,7 @@ void TcpConnection::onSocketEvent(IEvent* event)
 
 void TcpConnection::readSocket()
 {
-    SOCKET s = toSocket(socket);
+    SOCKET s = socketFromHandle(socket);
     if (s == INVALID_SOCKET)
         return;
     uint32_t old = rxBuffer.size();
@@ -280,7 +267,7 @@ void TcpConnection::write(uint8_t channel, const unsigned char* data, uint32_t l
 
 void TcpConnection::flush()
 {
-    SOCKET s = toSocket(socket);
+    SOCKET s = socketFromHandle(socket);
     if (s == INVALID_SOCKET)
         return;
     while (!txBuffer.empty()) {
@@ -331,7 +318,7 @@ void TcpConnection::attach(const nv::message& state)
 {
     host = state.getString(0x20000001, string());
     port = state.getU32(0x08000002, DEFAULT_PORT);
-    socket = fromSocket(toSocket(state.getU64(0x10000003, NO_SOCKET)));
+    socket = handleFromSocket(socketFromHandle(state.getU64(0x10000003, NO_SOCKET)));
     closing = 0;
     connecting = 0;
     startWinsock();

@@ -5,12 +5,13 @@
 #include <ws2tcpip.h>
 
 #include "api/connection/connection.h"
+#include "api/connection/socket_handle.h"
 
 class IWindow;
 
 class TcpConnection : public Connection {
 public:
-    enum : uint64_t { NO_SOCKET = 0xFFFFFFFFFFFFFFFFull };
+    enum : uint64_t { NO_SOCKET = NO_SOCKET_HANDLE };
     enum : uint32_t { DEFAULT_PORT = 8291, CONNECT_TIMEOUT_MS = 10000 };
 
     TcpConnection();
