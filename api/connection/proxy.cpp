@@ -41,9 +41,7 @@ Proxy::~Proxy()
     if (connection)
         connection->removeChannelListener(CHANNEL, this);
     delete exchange;
-    dropCiphers();
-    wipeBytes(receiveKey);
-    wipeBytes(sendKey);
+    forgetKeys();
 }
 
 void Proxy::setIntervals(uint32_t challenge, uint32_t idle, uint32_t noAnswer)
@@ -67,6 +65,13 @@ void Proxy::dropCiphers()
     receiveCipher = nullptr;
     sendCipher = nullptr;
     records.clear();
+}
+
+void Proxy::forgetKeys()
+{
+    dropCiphers();
+    wipeBytes(receiveKey);
+    wipeBytes(sendKey);
 }
 
 void Proxy::start(const string& user, const string& password, EventListener* listener)
@@ -140,9 +145,7 @@ void Proxy::answerChallenge(const unsigned char* data, uint32_t length)
 
 bool Proxy::deriveKeys()
 {
-    dropCiphers();
-    wipeBytes(receiveKey);
-    wipeBytes(sendKey);
+    forgetKeys();
     const string& master = exchange->masterSecret();
     string rx = deriveRecordKeyBlock(master, false, false);
     string tx = deriveRecordKeyBlock(master, true, false);
@@ -170,9 +173,7 @@ void Proxy::checkProof(const unsigned char* data, uint32_t length)
         // The device did not prove itself: nothing may be sealed for it under
         // keys it may have got without the password.
         state = FAILED;
-        dropCiphers();
-        wipeBytes(receiveKey);
-        wipeBytes(sendKey);
+        forgetKeys();
         deliverConnectEvent(loginListener, false, false);
         return;
     }

@@ -53,6 +53,8 @@ private:
     void closeWith(const char* reason);
     void stopTimer();
     void dropCiphers();
+    // Drops the ciphers and wipes the key blocks they were made from.
+    void forgetKeys();
 
     Reference<IConnection> connection;
     ILooper* looper; // not counted: the looper owns the proxy
