@@ -3,7 +3,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "foundation/tree.h"
+#include "foundation/maps.h"
 
 namespace {
 
@@ -11,34 +11,6 @@ namespace {
 const uint32_t MAX_KEY = 255;
 const uint32_t MAX_FILE_RECORD = 0xFFFF;
 const uint32_t MAX_BUFFER_VALUE = 0xFFFF;
-
-struct Entry {
-    TreeNode link;
-    string key;
-    string value;
-};
-
-bool lessKey(uintptr_t, const void* a, const void* b)
-{
-    return static_cast<string const*>(a)->compare(*static_cast<string const*>(b)) < 0;
-}
-
-TreeNode* makeEntry(const void* key)
-{
-    Entry* e = new Entry();
-    e->key = *static_cast<string const*>(key);
-    return &e->link;
-}
-
-void destroyEntry(TreeNode* node)
-{
-    delete reinterpret_cast<Entry*>(node);
-}
-
-Entry* entryOf(TreeNode* node)
-{
-    return reinterpret_cast<Entry*>(node);
-}
 
 bool writeBytes(FILE* file, void const* data, uint32_t n)
 {
@@ -52,29 +24,17 @@ bool readBytes(FILE* file, void* data, uint32_t n)
 
 class SettingsMessage : public IMessage {
 public:
-    SettingsMessage() : entries(lessKey, TREE_KEY_OFFSET, 0) {}
-    ~SettingsMessage() override { entries.clear(destroyEntry); }
-
     void add(string const& key, string const& value) override
     {
-        TreeInsert at = entries.insertUnique(&key, makeEntry);
-        if (at.inserted)
-            entryOf(at.node)->value = value;
+        if (!entries.find(key))
+            entries.set(key, value);
     }
 
-    string* get(string const& key) override
-    {
-        TreeNode* node = entries.find(&key);
-        return node == entries.end() ? 0 : &entryOf(node)->value;
-    }
+    string* get(string const& key) override { return entries.find(key) ? &entries[key] : nullptr; }
 
-    void remove(string const& key) override { entries.erase(&key, destroyEntry); }
+    void remove(string const& key) override { entries.erase(key); }
 
-    void set(string const& key, string const& value) override
-    {
-        TreeInsert at = entries.insertUnique(&key, makeEntry);
-        entryOf(at.node)->value = value;
-    }
+    void set(string const& key, string const& value) override { entries.set(key, value); }
 
     unsigned int pack(unsigned char* buffer, unsigned int capacity) override;
     bool unpack(unsigned char const* buffer, unsigned int length) override;
@@ -84,14 +44,13 @@ public:
     unsigned int count() override { return entries.size(); }
 
 private:
-    tree entries;
+    StringMap entries;
 };
 
 unsigned int SettingsMessage::pack(unsigned char* buffer, unsigned int capacity)
 {
     uint32_t at = 0;
-    for (TreeNode* n = entries.begin(); n != entries.end(); n = tree::next(n)) {
-        Entry* e = entryOf(n);
+    for (StringMap::iterator e = entries.begin(); e != entries.end(); ++e) {
         const uint32_t keyLen = e->key.length(), valueLen = e->value.length();
         // A record must end strictly before the end of the buffer; lengths
         // that the form cannot carry do not fit either.
@@ -136,8 +95,7 @@ bool SettingsMessage::unpack(unsigned char const* buffer, unsigned int length)
 unsigned int SettingsMessage::write(FILE* file)
 {
     uint32_t written = 0;
-    for (TreeNode* n = entries.begin(); n != entries.end(); n = tree::next(n)) {
-        Entry* e = entryOf(n);
+    for (StringMap::iterator e = entries.begin(); e != entries.end(); ++e) {
         const uint32_t keyLen = e->key.length(), valueLen = e->value.length();
         const uint64_t len = (uint64_t)keyLen + valueLen + 1;
         if (keyLen > MAX_KEY || len > MAX_FILE_RECORD) {
@@ -200,8 +158,7 @@ unsigned int SettingsMessage::read(FILE* file)
 
 void SettingsMessage::dump(ostream& out)
 {
-    for (TreeNode* n = entries.begin(); n != entries.end(); n = tree::next(n)) {
-        Entry* e = entryOf(n);
+    for (StringMap::iterator e = entries.begin(); e != entries.end(); ++e) {
         out << e->key << "=";
         if (e->value.length() > 31) {
             out << "#" << e->value.length();
