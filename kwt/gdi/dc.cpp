@@ -5,14 +5,9 @@
 
 #include "foundation/stream.h"
 #include "kwt/gdi/font.h"
+#include "kwt/gdi/system_rect.h"
 
 namespace {
-
-RECT toRECT(Rect const& r)
-{
-    RECT out = {r.left, r.top, r.right, r.bottom};
-    return out;
-}
 
 // Records the object found in the HDC before the first select of its kind,
 // however many selects follow.
@@ -94,7 +89,7 @@ bool IDC::drawEdge(Rect& rect, unsigned int edge, unsigned int flags)
 {
     RECT r = toRECT(rect);
     const bool ok = DrawEdge(state->handle, &r, edge, flags) != 0;
-    rect = Rect(r.left, r.top, r.right, r.bottom);
+    rect = fromRECT(r);
     return ok;
 }
 
@@ -374,7 +369,7 @@ Rect IDC::getClipBox()
     RECT r = {0, 0, 0, 0};
     if (GetClipBox(state->handle, &r) == ERROR)
         return Rect();
-    return Rect(r.left, r.top, r.right, r.bottom);
+    return fromRECT(r);
 }
 
 bool IDC::resetClip()

@@ -1,23 +1,12 @@
 // IWindow: rectangles, hit-testing, placement and relayout.
 #include "foundation/stream.h"
+#include "kwt/gdi/system_rect.h"
 #include "kwt/window/bounds_context.h"
 #include "kwt/window/fit_rect.h"
 #include "kwt/window/iwindow.h"
 #include "kwt/window/window_state.h"
 
 namespace {
-
-Rect fromRECT(RECT const& r) { return Rect(r.left, r.top, r.right, r.bottom); }
-
-RECT toRECT(Rect const& r)
-{
-    RECT out;
-    out.left = r.left;
-    out.top = r.top;
-    out.right = r.right;
-    out.bottom = r.bottom;
-    return out;
-}
 
 bool isNative(WindowState* s, IWindow* w) { return s->handle && !w->isLightweight(); }
 

@@ -2,21 +2,8 @@
 // painting of lightweight children.
 #include "kwt/window/iwindow.h"
 #include "kwt/gdi/dc.h"
+#include "kwt/gdi/system_rect.h"
 #include "kwt/window/window_state.h"
-
-namespace {
-
-RECT toRECT(Rect const& r)
-{
-    RECT out;
-    out.left = r.left;
-    out.top = r.top;
-    out.right = r.right;
-    out.bottom = r.bottom;
-    return out;
-}
-
-} // namespace
 
 bool IWindow::isVisible() { return hasFlag(FLAG_VISIBLE); }
 bool IWindow::isShown() { return hasFlag(FLAG_SHOWN); }
