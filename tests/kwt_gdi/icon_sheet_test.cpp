@@ -10,6 +10,7 @@
 #include "kwt/gdi/dc.h"
 #include "kwt/gdi/font.h"
 #include "kwt/gdi/icon_sheet.h"
+#include "tests/support/dib_canvas.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -267,19 +268,9 @@ TEST(IconSheets, DrawnIconsBlendOverTheBackground)
 {
     SheetDirectory dir(SheetDirectory::Files{{"sheet16.png", "icons16.png"}});
     const int width = 32 * 20, height = 60;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    uint32_t* bits = nullptr;
-    HDC memory = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, (void**)&bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
+    DibCanvas canvas(width, height);
     {
-        Reference<IDC> dc = wrapDC(nullptr, memory);
+        Reference<IDC> dc = wrapDC(nullptr, canvas.dc());
         Reference<IBrush> white = createSolidBrush(Color(255, 255, 255));
         dc->fillRect(Rect(0, 0, width, height), white);
         for (unsigned int i = 0; i < 32; ++i) {
@@ -292,8 +283,7 @@ TEST(IconSheets, DrawnIconsBlendOverTheBackground)
         EXPECT_TRUE(dc->textOut(2, 42, "Icons 0-31, enabled and disabled"));
         dc->saveDC();
     }
-    GdiFlush();
-    auto at = [&](int x, int y) { return bits[y * width + x] & 0xFFFFFF; };
+    auto at = [&](int x, int y) { return canvas.pixel(x, y); };
     // Icon 5, pixel (3, 4): opaque, exactly its colour; the diagonal shows
     // the white background.
     EXPECT_EQ((5u << 16) | (24u << 8) | 32u, at(5 * 20 + 3, 2 + 4));
@@ -311,10 +301,7 @@ TEST(IconSheets, DrawnIconsBlendOverTheBackground)
         for (int x = 0; x < 200; ++x)
             inked += at(x, y) != 0xFFFFFFu;
     EXPECT_GT(inked, 20); // the caption was drawn
-    saveBitmap("kwt_gdi_icons.bmp", bitmap, width, height);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    saveBitmap("kwt_gdi_icons.bmp", canvas.bitmap(), width, height);
 }
 
 } // namespace
