@@ -4,6 +4,7 @@
 #include "net/crypto/md4.h"
 #include "net/crypto/sha1.h"
 #include "net/crypto/wipe.h"
+#include "net/record_keys.h"
 
 namespace {
 
@@ -125,18 +126,5 @@ string generateAuthenticatorResponse(const string& password, const string& ntRes
 string deriveChapChallenge(const string& secret, const unsigned char* publicValue, uint32_t publicLength,
                            const string& label)
 {
-    unsigned char pad[40];
-    Sha1 sha;
-    sha.update(secret);
-    sha.update(publicValue, publicLength);
-    for (int k = 0; k < 40; ++k)
-        pad[k] = 0x00;
-    sha.update(pad, sizeof pad);
-    sha.update(label);
-    for (int k = 0; k < 40; ++k)
-        pad[k] = 0xF2;
-    sha.update(pad, sizeof pad);
-    string digest = sha.digest();
-    digest.resize(CHAP_CHALLENGE_LENGTH);
-    return digest;
+    return paddedStartDigest(secret, publicValue, publicLength, label.data(), label.length());
 }

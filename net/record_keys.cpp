@@ -1,10 +1,11 @@
 #include "net/record_keys.h"
 
-#include "net/crypto/aes.h"
+#include <string.h>
+
 #include "net/crypto/hkdf.h"
-#include "net/crypto/hmac.h"
 #include "net/crypto/sha1.h"
 #include "net/crypto/wipe.h"
+#include "net/secure_record.h"
 
 namespace {
 
@@ -27,22 +28,27 @@ string getMasterKey(const string& passwordHashHash, const string& ntResponse)
     return digest;
 }
 
-string getAsymmetricStartKey(const string& masterSecret, bool isSend, bool isServer)
+string paddedStartDigest(const string& secret, const unsigned char* extra, uint32_t extraLength, const char* magic,
+                         uint32_t magicLength)
 {
-    const char* magic = isSend == isServer ? CLIENT_RECEIVE_MAGIC : CLIENT_SEND_MAGIC;
     unsigned char pad[40];
     Sha1 sha;
-    sha.update(masterSecret);
-    for (int k = 0; k < 40; ++k)
-        pad[k] = 0x00;
+    sha.update(secret);
+    sha.update(extra, extraLength);
+    memset(pad, 0x00, sizeof pad);
     sha.update(pad, sizeof pad);
-    sha.update(magic, sizeof CLIENT_SEND_MAGIC - 1);
-    for (int k = 0; k < 40; ++k)
-        pad[k] = 0xF2;
+    sha.update(magic, magicLength);
+    memset(pad, 0xF2, sizeof pad);
     sha.update(pad, sizeof pad);
     string digest = sha.digest();
     digest.resize(RECORD_START_KEY_LENGTH);
     return digest;
+}
+
+string getAsymmetricStartKey(const string& masterSecret, bool isSend, bool isServer)
+{
+    const char* magic = isSend == isServer ? CLIENT_RECEIVE_MAGIC : CLIENT_SEND_MAGIC;
+    return paddedStartDigest(masterSecret, nullptr, 0, magic, sizeof CLIENT_SEND_MAGIC - 1);
 }
 
 string deriveRecordKeyBlock(const string& masterSecret, bool isSend, bool isServer)
@@ -64,9 +70,7 @@ CbcHmacCipher* createRecordCipher(const string& masterSecret, bool isSend, bool 
     string block = deriveRecordKeyBlock(masterSecret, isSend, isServer);
     if (block.length() != RECORD_KEY_BLOCK_LENGTH)
         return nullptr;
-    const unsigned char* keys = reinterpret_cast<const unsigned char*>(block.data());
-    CbcHmacCipher* cipher =
-        new CbcHmacCipher(new Aes128(keys), new HmacSha1(keys + RECORD_AES_KEY_LENGTH, RECORD_MAC_KEY_LENGTH));
+    CbcHmacCipher* cipher = createRecordCipher(reinterpret_cast<const unsigned char*>(block.data()));
     wipe(block.data(), block.length());
     return cipher;
 }
