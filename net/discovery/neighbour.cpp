@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "net/crypto/endian.h"
+
 namespace {
 
 string text(const DiscoveryElement& e)
@@ -36,11 +38,9 @@ bool buildNeighbour(const DiscoveryReply& reply, const NeighbourSource& source, 
     neighbour.setU32(NEIGHBOUR_INTERFACE, source.ipv6 ? source.scope : 0);
     neighbour.setU32(NEIGHBOUR_TYPE, source.ipv6 ? 1 : 0);
     const DiscoveryElement& up = reply.elements[DISCOVERY_UPTIME];
-    if (up.present && up.length == 4) {
-        // The one little-endian number of the answer.
-        const unsigned char* p = up.data;
-        neighbour.setU32(NEIGHBOUR_UPTIME, p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24));
-    }
+    // The one little-endian number of the answer.
+    if (up.present && up.length == 4)
+        neighbour.setU32(NEIGHBOUR_UPTIME, load32le(up.data));
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "api/connection/iconnection.h"
 #include "api/connection/ilooper.h"
+#include "net/crypto/endian.h"
 #include "net/legacy/legacy_crypto_filter.h"
 
 IProxy* createLegacyCryptoFilter()
@@ -15,11 +16,8 @@ IProxy* createLegacyCryptoFilter()
     LARGE_INTEGER counter;
     if (!QueryPerformanceCounter(&counter))
         counter.QuadPart = 0;
-    uint64_t c = static_cast<uint64_t>(counter.QuadPart);
-    for (int i = 0; i < 4; ++i)
-        key[i] = static_cast<unsigned char>(tick >> (8 * i));
-    for (int i = 0; i < 8; ++i)
-        key[4 + i] = static_cast<unsigned char>(c >> (8 * i));
+    store32le(key, tick);
+    store64le(key + 4, static_cast<uint64_t>(counter.QuadPart));
     ILooper* looper = getLooper();
     LegacyCryptoFilter* filter = new LegacyCryptoFilter(looper, getConnection(), key);
     looper->setProxy(filter);
