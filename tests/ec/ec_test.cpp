@@ -2,29 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/crypto/hex.h"
+
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<unsigned char> unhex(const std::string& text)
-{
-    std::vector<unsigned char> b;
-    for (size_t i = 0; i + 1 < text.size(); i += 2)
-        b.push_back(static_cast<unsigned char>(std::stoul(text.substr(i, 2), nullptr, 16)));
-    return b;
-}
-
-std::string hexOf(const std::vector<unsigned char>& b)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string s;
-    for (unsigned char c : b) {
-        s += digits[c >> 4];
-        s += digits[c & 15];
-    }
-    return s;
-}
 
 std::vector<unsigned char> bytes(const vector<unsigned char>& v)
 {
@@ -33,7 +16,7 @@ std::vector<unsigned char> bytes(const vector<unsigned char>& v)
 
 BigInt big(const std::string& hexText)
 {
-    std::vector<unsigned char> b = unhex(hexText);
+    std::vector<unsigned char> b = hex(hexText.c_str());
     return BigInt::fromBytes(b.data(), static_cast<uint32_t>(b.size()));
 }
 
@@ -43,7 +26,7 @@ const char* const ORDER_L = "1000000000000000000000000000000014def9dea2f79cd6581
 // 255 cleared, bit 254 set), then read as a big-endian integer.
 BigInt clampedScalar(const std::string& littleEndianHex)
 {
-    std::vector<unsigned char> k = unhex(littleEndianHex);
+    std::vector<unsigned char> k = hex(littleEndianHex.c_str());
     k[0] &= 248;
     k[31] &= 127;
     k[31] |= 64;
@@ -54,7 +37,7 @@ BigInt clampedScalar(const std::string& littleEndianHex)
 // RFC 7748: a u-coordinate's little-endian bytes with bit 255 masked.
 BigInt uCoordinate(const std::string& littleEndianHex)
 {
-    std::vector<unsigned char> u = unhex(littleEndianHex);
+    std::vector<unsigned char> u = hex(littleEndianHex.c_str());
     u[31] &= 127;
     std::vector<unsigned char> be(u.rbegin(), u.rend());
     return BigInt::fromBytes(be.data(), 32);
@@ -63,7 +46,7 @@ BigInt uCoordinate(const std::string& littleEndianHex)
 std::string littleEndianU(const EcCurve& curve, const EcPoint& p)
 {
     std::vector<unsigned char> be = bytes(curve.toMontgomery(p).toBytes(32));
-    return hexOf(std::vector<unsigned char>(be.rbegin(), be.rend()));
+    return toHex(std::vector<unsigned char>(be.rbegin(), be.rend()));
 }
 
 // X25519(k, u) computed as k * lift(u) on the Weierstrass curve.
@@ -101,7 +84,7 @@ TEST_F(Curve, BasePointAndItsEncoding)
     // x = 9 + A/3: the Weierstrass x of the base point.
     BigInt x, y;
     curve.toAffine(G, x, y);
-    EXPECT_EQ(hexOf(bytes(x.toBytes(32))), "2aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaad245a");
+    EXPECT_EQ(toHex(bytes(x.toBytes(32))), "2aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaad245a");
     EXPECT_FALSE(y.isOdd());
     EXPECT_EQ(bytes(curve.toMontgomeryBytes(G)), std::vector<unsigned char>{9});
 }
