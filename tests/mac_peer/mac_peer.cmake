@@ -29,6 +29,7 @@ if(TARGET mac_connection)
         COMMAND ${ZV_HOST_CXX} -std=c++17 -O1 -g -Wall -Wextra -I${CMAKE_SOURCE_DIR}
             ${zv_mac_peer_sources} -o ${zv_mac_peer_program}
         DEPENDS ${zv_mac_peer_sources} ${CMAKE_CURRENT_LIST_DIR}/mac_station.h
+            ${CMAKE_SOURCE_DIR}/tests/peer/hex.h
         VERBATIM)
     add_custom_target(zv_mac_peer_host DEPENDS ${zv_mac_peer_program})
     add_dependencies(mac_connection zv_mac_peer_host)

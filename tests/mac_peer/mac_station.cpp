@@ -8,6 +8,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "tests/peer/hex.h"
+
 namespace {
 
 const size_t HEADER = 22;
@@ -17,25 +19,6 @@ const size_t WINDOW = 16;
 uint32_t be32(const uint8_t* p)
 {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
-std::string hex(const uint8_t* p, size_t n)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string s;
-    for (size_t i = 0; i < n; ++i) {
-        s += digits[p[i] >> 4];
-        s += digits[p[i] & 15];
-    }
-    return s;
-}
-
-std::vector<uint8_t> unhex(const std::string& s)
-{
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < s.size(); i += 2)
-        out.push_back(static_cast<uint8_t>(strtoul(s.substr(i, 2).c_str(), nullptr, 16)));
-    return out;
 }
 
 } // namespace
@@ -283,14 +266,14 @@ std::string MacStation::command(const std::string& line)
         return "ok";
     }
     if (line == "received")
-        return "bytes " + hex(received.data(), received.size());
+        return "bytes " + peerHex(received.data(), received.size());
     if (line == "state") {
         return "state accepted " + std::to_string(accepted) + " ignored " + std::to_string(ignored) + " recv " +
                std::to_string(recvSeq) + " acked " + std::to_string(ackedSeq) + " waiting " +
                std::to_string(out.size());
     }
     if (line.compare(0, 5, "send ") == 0) {
-        std::vector<uint8_t> bytes = unhex(line.substr(5));
+        std::vector<uint8_t> bytes = peerUnhex(line.substr(5));
         sendStream(bytes.data(), bytes.size());
         return "ok";
     }

@@ -173,22 +173,3 @@ std::vector<std::vector<uint8_t>> PeerClient::messages()
         out.push_back(peerUnhex(readLine()));
     return out;
 }
-
-std::string peerHex(const std::vector<uint8_t>& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string s;
-    for (uint8_t b : bytes) {
-        s += digits[b >> 4];
-        s += digits[b & 15];
-    }
-    return s;
-}
-
-std::vector<uint8_t> peerUnhex(const std::string& text)
-{
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < text.size(); i += 2)
-        out.push_back(static_cast<uint8_t>(strtoul(text.substr(i, 2).c_str(), nullptr, 16)));
-    return out;
-}

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/peer/hex.h"
+
 class PeerClient {
 public:
     PeerClient();
@@ -37,6 +39,3 @@ private:
     uint64_t socket;
     std::string buffered;
 };
-
-std::string peerHex(const std::vector<uint8_t>& bytes);
-std::vector<uint8_t> peerUnhex(const std::string& text);

@@ -10,6 +10,7 @@
 #include "net/crypto/sha1.h"
 #include "net/crypto/sha256.h"
 #include "net/login_config.h"
+#include "tests/peer/hex.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,15 +21,6 @@ namespace peer {
 namespace {
 
 const char* const ORDER_HEX = "1000000000000000000000000000000014def9dea2f79cd65812631a5cf5d3ed";
-
-Bytes fromHex(const char* text)
-{
-    Bytes out;
-    auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-    for (; text[0] && text[1]; text += 2)
-        out.push_back((unsigned char)(nibble(text[0]) << 4 | nibble(text[1])));
-    return out;
-}
 
 BigInt big(const Bytes& b)
 {
@@ -45,45 +37,29 @@ Bytes bytesOf(const std::string& s)
     return Bytes(s.begin(), s.end());
 }
 
-struct Sha256Builder {
-    Sha256 sha;
-    Sha256Builder& operator<<(const Bytes& b)
+// Both hashes take the same feeding; only the digest length differs.
+template <class Hash, size_t Length> struct HashBuilder {
+    Hash sha;
+    HashBuilder& operator<<(const Bytes& b)
     {
         sha.update(b.data(), (uint32_t)b.size());
         return *this;
     }
-    Sha256Builder& operator<<(const std::string& s)
+    HashBuilder& operator<<(const std::string& s)
     {
         sha.update(s.data(), (uint32_t)s.size());
         return *this;
     }
     Bytes done()
     {
-        Bytes out(32);
+        Bytes out(Length);
         sha.final(out.data());
         return out;
     }
 };
 
-struct Sha1Builder {
-    Sha1 sha;
-    Sha1Builder& operator<<(const Bytes& b)
-    {
-        sha.update(b.data(), (uint32_t)b.size());
-        return *this;
-    }
-    Sha1Builder& operator<<(const std::string& s)
-    {
-        sha.update(s.data(), (uint32_t)s.size());
-        return *this;
-    }
-    Bytes done()
-    {
-        Bytes out(20);
-        sha.final(out.data());
-        return out;
-    }
-};
+typedef HashBuilder<Sha256, 32> Sha256Builder;
+typedef HashBuilder<Sha1, 20> Sha1Builder;
 
 Bytes first32(const Bytes& b)
 {
@@ -114,20 +90,6 @@ std::string nameBeforePlus(const std::string& name)
     return name.substr(0, name.find('+'));
 }
 
-Bytes utf16Hash(const std::string& password)
-{
-    std::string wide;
-    for (size_t k = 0; k < password.size() && k < 256; ++k) {
-        wide += password[k];
-        wide += '\0';
-    }
-    Md4 md4;
-    md4.update(wide.data(), (uint32_t)wide.size());
-    Bytes out(16);
-    md4.final(out.data());
-    return out;
-}
-
 Bytes md4Of(const Bytes& b)
 {
     Md4 md4;
@@ -135,6 +97,16 @@ Bytes md4Of(const Bytes& b)
     Bytes out(16);
     md4.final(out.data());
     return out;
+}
+
+Bytes utf16Hash(const std::string& password)
+{
+    Bytes wide;
+    for (size_t k = 0; k < password.size() && k < 256; ++k) {
+        wide.push_back((unsigned char)password[k]);
+        wide.push_back(0);
+    }
+    return md4Of(wide);
 }
 
 Bytes challengeFor(const Bytes& z, const Bytes& publicValue, const string& label)
@@ -253,7 +225,7 @@ Bytes DeviceLogin::challenge(const Bytes& first)
     Bytes randomBytes(32);
     if (!random(randomBytes.data(), randomBytes.size()))
         return Bytes();
-    BigInt order = big(fromHex(ORDER_HEX));
+    BigInt order = big(peerUnhex(ORDER_HEX));
     s.secret = big(randomBytes);
     divmod(s.secret, order, nullptr, &s.secret);
     if (s.secret.isZero())

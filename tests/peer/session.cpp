@@ -9,45 +9,10 @@
 #include <sstream>
 
 #include "foundation/message.h"
+#include "tests/peer/hex.h"
 #include "tests/peer/script.h"
 
 namespace peer {
-
-std::string toHex(const Bytes& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string s;
-    for (uint8_t b : bytes) {
-        s += digits[b >> 4];
-        s += digits[b & 15];
-    }
-    return s;
-}
-
-static int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-bool fromHex(const std::string& text, Bytes& out)
-{
-    if (text.size() % 2)
-        return false;
-    out.clear();
-    for (size_t i = 0; i < text.size(); i += 2) {
-        int h = hexDigit(text[i]), l = hexDigit(text[i + 1]);
-        if (h < 0 || l < 0)
-            return false;
-        out.push_back(static_cast<uint8_t>(h << 4 | l));
-    }
-    return true;
-}
 
 Session::Session(int fd) : control(fd) {}
 
@@ -63,16 +28,7 @@ Session::~Session()
 void Session::reply(const std::string& line)
 {
     std::string s = line + "\n";
-    size_t at = 0;
-    while (at < s.size()) {
-        ssize_t n = ::send(control, s.data() + at, s.size() - at, MSG_NOSIGNAL);
-        if (n > 0)
-            at += static_cast<size_t>(n);
-        else if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return;
-        else
-            usleep(1000);
-    }
+    sendAll(control, s.data(), s.size());
 }
 
 bool Session::onControl(const char* data, size_t length)
@@ -155,7 +111,7 @@ bool Session::command(const std::string& line)
             std::random_device device;
             for (uint8_t& b : salt)
                 b = static_cast<uint8_t>(device());
-        } else if (!fromHex(saltHex, salt) || salt.size() != 16) {
+        } else if (!peerParseHex(saltHex, salt) || salt.size() != 16) {
             reply("error salt");
             return true;
         }
@@ -182,7 +138,7 @@ bool Session::command(const std::string& line)
         std::string hex;
         while (in >> hex) {
             Bytes m2;
-            if (!fromHex(hex, m2)) {
+            if (!peerParseHex(hex, m2)) {
                 reply("error hex");
                 return true;
             }
@@ -222,7 +178,7 @@ bool Session::command(const std::string& line)
             in >> channel;
         in >> hex;
         Bytes bytes;
-        if (verb != "closemid" && !fromHex(hex, bytes)) {
+        if (verb != "closemid" && !peerParseHex(hex, bytes)) {
             reply("error hex");
             return true;
         }
@@ -255,13 +211,13 @@ bool Session::command(const std::string& line)
         return true;
     }
     if (verb == "received") {
-        reply("bytes " + toHex(received));
+        reply("bytes " + peerHex(received));
         return true;
     }
     if (verb == "messages") {
         reply("messages " + std::to_string(messages.size()));
         for (const Bytes& m : messages)
-            reply(toHex(m));
+            reply(peerHex(m));
         return true;
     }
     if (verb == "wait") {

@@ -67,7 +67,4 @@ private:
     Wait wait;
 };
 
-std::string toHex(const Bytes& bytes);
-bool fromHex(const std::string& text, Bytes& out);
-
 } // namespace peer

@@ -110,11 +110,12 @@ void Link::send(const Bytes& bytes, const Behaviour& b, int extraDelayMs)
     }
 }
 
-void Link::sendNow(const Bytes& bytes)
+void sendAll(int fd, const void* data, size_t length)
 {
+    const char* bytes = static_cast<const char*>(data);
     size_t at = 0;
-    while (fd >= 0 && at < bytes.size()) {
-        ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+    while (at < length) {
+        ssize_t n = ::send(fd, bytes + at, length - at, MSG_NOSIGNAL);
         if (n > 0)
             at += static_cast<size_t>(n);
         else if (n < 0 && errno != EAGAIN && errno != EINTR)
@@ -122,6 +123,12 @@ void Link::sendNow(const Bytes& bytes)
         else
             usleep(1000);
     }
+}
+
+void Link::sendNow(const Bytes& bytes)
+{
+    if (fd >= 0)
+        sendAll(fd, bytes.data(), bytes.size());
 }
 
 bool Link::flush(Clock::time_point now)

@@ -21,6 +21,9 @@ uint16_t localPort(int fd);
 // A non-blocking connection to 127.0.0.1:port, or -1.
 int connectTo(uint16_t port);
 void setNonBlocking(int fd);
+// Writes all of it to a non-blocking socket, waiting out a full buffer;
+// stops when the socket fails.
+void sendAll(int fd, const void* data, size_t length);
 
 class Link {
 public:
