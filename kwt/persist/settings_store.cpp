@@ -3,63 +3,27 @@
 #include <stdint.h>
 
 #include "foundation/base.h"
-#include "foundation/tree.h"
+#include "foundation/maps.h"
 #include "kwt/persist/settings_values.h"
 
 namespace {
 
-struct StoreEntry {
-    TreeNode link;
-    uint32_t id;
-    uint32_t level;
-    Reference<IMessage> message;
-};
-
-bool lessId(uintptr_t, const void* a, const void* b)
-{
-    return *static_cast<uint32_t const*>(a) < *static_cast<uint32_t const*>(b);
-}
-
-TreeNode* makeStoreEntry(const void* key)
-{
-    StoreEntry* e = new StoreEntry();
-    e->id = *static_cast<uint32_t const*>(key);
-    e->level = 0;
-    return &e->link;
-}
-
-void destroyStoreEntry(TreeNode* node)
-{
-    delete reinterpret_cast<StoreEntry*>(node);
-}
-
-StoreEntry* storeEntryOf(TreeNode* node)
-{
-    return reinterpret_cast<StoreEntry*>(node);
-}
+// Each entry holds its message under the id, with the level as the extra word.
+typedef U32RefMap<IMessage> StoreEntries;
+typedef StoreEntries::Node StoreEntry;
 
 class SettingsStore : public virtual IBase {
 public:
-    SettingsStore() : entries(lessId, TREE_KEY_OFFSET, 0), nextId(1) { ensureMain(); }
-    ~SettingsStore() override { entries.clear(destroyStoreEntry); }
+    SettingsStore() : nextId(1) { ensureMain(); }
 
-    bool has(uint32_t id) { return entries.find(&id) != entries.end(); }
+    bool has(uint32_t id) { return entries.find(id) != nullptr; }
 
-    StoreEntry* find(uint32_t id)
-    {
-        TreeNode* n = entries.find(&id);
-        return n == entries.end() ? 0 : storeEntryOf(n);
-    }
+    StoreEntry* find(uint32_t id) { return entries.find(id); }
 
     // Answers false when the id was taken (the message is not stored).
     bool put(uint32_t id, IMessage* message, uint32_t level)
     {
-        TreeInsert at = entries.insertUnique(&id, makeStoreEntry);
-        if (!at.inserted)
-            return false;
-        storeEntryOf(at.node)->message = message;
-        storeEntryOf(at.node)->level = level;
-        return true;
+        return entries.insert(id, level, message).inserted;
     }
 
     uint32_t allocate()
@@ -76,9 +40,9 @@ public:
         return id;
     }
 
-    void erase(uint32_t id) { entries.erase(&id, destroyStoreEntry); }
+    void erase(uint32_t id) { entries.erase(id); }
 
-    void clear() { entries.clear(destroyStoreEntry); }
+    void clear() { entries.clear(); }
 
     void ensureMain()
     {
@@ -90,7 +54,7 @@ public:
     void readFrom(FILE* file);
     bool writeAll(FILE* file);
 
-    tree entries;
+    StoreEntries entries;
     uint32_t nextId;
     string path;
 };
@@ -128,10 +92,9 @@ void SettingsStore::readFrom(FILE* f)
 
 bool SettingsStore::writeAll(FILE* file)
 {
-    for (TreeNode* n = entries.begin(); n != entries.end(); n = tree::next(n)) {
-        StoreEntry* e = storeEntryOf(n);
-        e->message->set("id", packData(e->id));
-        if (e->message->write(file) == 0)
+    for (StoreEntries::iterator e = entries.begin(); e != entries.end(); ++e) {
+        e->object->set("id", packData(e->key));
+        if (e->object->write(file) == 0)
             return false;
     }
     return true;
@@ -165,8 +128,8 @@ IMessage* getSettings(unsigned int id, unsigned int* newId, unsigned int level)
 {
     SettingsStore* store = getSettingsStore();
     if (StoreEntry* e = store->find(id)) {
-        e->level = level;
-        return e->message;
+        e->extra = level;
+        return e->object;
     }
     if (!newId)
         return 0;
