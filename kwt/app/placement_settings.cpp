@@ -5,6 +5,7 @@
 #include "kwt/app/application.h"
 #include "kwt/app/placement_scale.h"
 #include "kwt/gdi/dpi.h"
+#include "kwt/gdi/system_rect.h"
 #include "kwt/persist/persistent.h"
 #include "kwt/persist/settings_store.h"
 #include "kwt/persist/settings_values.h"
@@ -13,18 +14,6 @@
 namespace {
 
 const unsigned int PLACEMENT_SIZE = 44;
-
-Rect toRect(RECT const& r) { return Rect(r.left, r.top, r.right, r.bottom); }
-
-RECT toRECT(Rect const& r)
-{
-    RECT out;
-    out.left = r.left;
-    out.top = r.top;
-    out.right = r.right;
-    out.bottom = r.bottom;
-    return out;
-}
 
 void moveTopLeft(Rect& r, Point const& p)
 {
@@ -61,7 +50,7 @@ bool restorePlacement(IWindow* main, IMessage* message, Point const& position)
     wp.rcNormalPosition.bottom = static_cast<int32_t>(u32(40));
 
     bool moved = position.x != 0 || position.y != 0;
-    Rect r = toRect(wp.rcNormalPosition);
+    Rect r = fromRECT(wp.rcNormalPosition);
     Rect bounds;
     if (unpackRect(message->get(string("bounds")), bounds))
         r = bounds;
@@ -69,7 +58,7 @@ bool restorePlacement(IWindow* main, IMessage* message, Point const& position)
         moveTopLeft(r, position);
     main->setBounds(nullptr, r, 0);
 
-    Rect normal = scalePlacement(toRect(wp.rcNormalPosition), 96, getWindowDPI(main));
+    Rect normal = scalePlacement(fromRECT(wp.rcNormalPosition), 96, getWindowDPI(main));
     if (moved)
         moveTopLeft(normal, position);
     fitWindowInMonitor(normal, main->computeSize(0, 0));
@@ -138,7 +127,7 @@ void storeAllSettings()
             persistent->saveState(message, 0);
         WINDOWPLACEMENT wp;
         if (main->getWindowPlacement(&wp)) {
-            wp.rcNormalPosition = toRECT(scalePlacement(toRect(wp.rcNormalPosition), getWindowDPI(main), 96));
+            wp.rcNormalPosition = toRECT(scalePlacement(fromRECT(wp.rcNormalPosition), getWindowDPI(main), 96));
             unsigned char b[PLACEMENT_SIZE];
             put32(b, 0, PLACEMENT_SIZE);
             put32(b, 4, wp.flags);

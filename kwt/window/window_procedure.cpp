@@ -1,6 +1,7 @@
 // The one window procedure of every toolkit class and the default handling of
 // the messages it routes.
 #include "foundation/stream.h"
+#include "kwt/gdi/system_rect.h"
 #include "kwt/gdi/dpi.h"
 #include "kwt/window/iwindow.h"
 #include "kwt/gdi/dc.h"
@@ -266,7 +267,7 @@ bool IWindow::onWindowPosChanged(WPARAM, LPARAM, LRESULT*)
     RECT r;
     if (!GetWindowRect(windowState->handle, &r))
         return false;
-    Rect now(r.left, r.top, r.right, r.bottom);
+    Rect now = fromRECT(r);
     bool resized = !(now.size() == windowState->bounds.size());
     windowState->bounds = now;
     if (resized)

@@ -1,7 +1,7 @@
 #pragma once
 // Windows shared by the tab and status bar tests: a top-level host that
-// stacks its children, coloured pages, a pump through the program's own
-// message filters, off-screen captures and screenshots.
+// stacks its children, coloured pages, mouse messages and off-screen
+// captures of a window.
 #include <windows.h>
 
 #include <string>
