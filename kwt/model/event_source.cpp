@@ -8,8 +8,8 @@ namespace {
 class ListenerList : public EventSource {
 public:
     ~ListenerList() override;
-    void add(EventListener* listener) override;
-    void remove(EventListener* listener) override;
+    void addListener(EventListener* listener) override;
+    void removeListener(EventListener* listener) override;
     void fire(IEvent* event) override;
     unsigned int size() override { return listeners.size(); }
 
@@ -24,14 +24,14 @@ ListenerList::~ListenerList()
             l->release();
 }
 
-void ListenerList::add(EventListener* listener)
+void ListenerList::addListener(EventListener* listener)
 {
     if (listener)
         listener->addRef();
     listeners.add(listener);
 }
 
-void ListenerList::remove(EventListener* listener)
+void ListenerList::removeListener(EventListener* listener)
 {
     for (uint32_t i = 0; i < listeners.size(); ++i) {
         if (listeners[i] == listener) {

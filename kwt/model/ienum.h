@@ -4,7 +4,7 @@
 #include "foundation/string.h"
 #include "foundation/vector.h"
 
-class IListener;
+#include "foundation/listener.h"
 
 class IEnum : public virtual IBase {
 public:

@@ -35,17 +35,17 @@ TEST(EventSource, FiringSeesListenersAddedMeanwhileAndSkipsTheOneAfterARemoval)
     a->source = source;
     a->other = late;
     a->action = [](Tagged* self) {
-        self->source->add(self->other);
+        self->source->addListener(self->other);
         self->action = nullptr;
     };
     b->source = source;
     b->action = [](Tagged* self) {
-        self->source->remove(self);
+        self->source->removeListener(self);
         self->action = nullptr;
     };
-    source->add(a);
-    source->add(b);
-    source->add(c);
+    source->addListener(a);
+    source->addListener(b);
+    source->addListener(c);
     calls.clear();
     Reference<IEvent> e(createEmptyEvent());
     source->fire(e);
@@ -61,13 +61,13 @@ TEST(EventSource, RemoveDropsOneOfTwoEntries)
 {
     Reference<EventSource> source(createEventSource());
     Reference<Tagged> a(new Tagged(1));
-    source->add(a);
-    source->add(a);
-    source->remove(a);
+    source->addListener(a);
+    source->addListener(a);
+    source->removeListener(a);
     EXPECT_EQ(source->size(), 1u);
     EXPECT_EQ(a->getReferenceCount(), 2);
-    source->remove(a);
-    source->remove(a);
+    source->removeListener(a);
+    source->removeListener(a);
     EXPECT_EQ(source->size(), 0u);
     EXPECT_EQ(a->getReferenceCount(), 1);
 }
