@@ -1,24 +1,28 @@
 #pragma once
 // The interface through which every value is shown, read back, checked,
 // described, ordered and grouped. A value is passed as a pointer to its
-// storage, whose layout each convertor fixes.
+// storage, whose layout each convertor fixes; a convertor never owns it and
+// writes into it only in parse, setDefault and clear.
 #include <stdint.h>
 
 #include "foundation/base.h"
+#include "foundation/listener.h"
 #include "foundation/string.h"
+#include "foundation/type_ids.h"
 
-class IListener;
-
-enum : unsigned int { CONVERTOR_TYPE_ID = 210 };
+enum : unsigned int { CONVERTOR_TYPE_ID = TYPE_ID_CONVERTOR };
 
 class IConvertor : public virtual IBase {
 public:
+    enum { TYPE_ID = TYPE_ID_CONVERTOR };
     virtual ~IConvertor() {}
-    void* cast(unsigned int id) override { return id == CONVERTOR_TYPE_ID ? this : nullptr; }
+    void* cast(unsigned int id) override { return id == TYPE_ID ? this : nullptr; }
 
+    // The one canonical text of the value (sizes, rates and ages excepted).
     virtual string format(const void* value) = 0;
-    // Called after validate accepted the same text.
+    // Called after validate accepted the same text; bounds are not checked again.
     virtual void parse(void* value, const string& text) = 0;
+    // Never changes a stored value.
     virtual bool validate(const string& text) = 0;
     virtual bool hasValue(const void* value) = 0;
     virtual bool isBlank(const void*) { return false; }
@@ -26,9 +30,12 @@ public:
     virtual void setDefault(void* value) = 0;
     virtual void clear(void* value) { setDefault(value); }
     virtual string describe() = 0;
+    // Null when texts already produced never go out of date.
     virtual IListener* notifier() = 0;
+    // A strict weak order.
     virtual bool less(const void* a, const void* b) = 0;
     virtual uint32_t getCategory(void*) { return 0xFFFFFFFFu; }
     virtual string getCategoryName(void* value) { return format(value); }
+    // 1 bold, 2 italic, anything else the default font.
     virtual uint32_t getFontStyle(const void*) { return 0; }
 };

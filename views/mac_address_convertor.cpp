@@ -1,9 +1,8 @@
 #include "views/mac_address_convertor.h"
 
-#include "foundation/hex_digit.h"
+#include "foundation/mac_text.h"
 #include "foundation/vector.h"
 
-#include <stdio.h>
 #include <string.h>
 
 namespace {
@@ -16,12 +15,7 @@ public:
 
     string format(const void* value) override
     {
-        const Bytes& b = *static_cast<const Bytes*>(value);
-        if (b.size() != 6)
-            return string("XX:XX:XX:XX:XX:XX");
-        char text[18];
-        snprintf(text, sizeof text, "%2.2X:%2.2X:%2.2X:%2.2X:%2.2X:%2.2X", b[0], b[1], b[2], b[3], b[4], b[5]);
-        return string(text);
+        return macAddress2string(*static_cast<const Bytes*>(value));
     }
 
     void parse(void* value, const string& text) override
@@ -94,9 +88,11 @@ public:
         const Bytes& b = *static_cast<const Bytes*>(value);
         if (b.size() != 6)
             return string();
-        char text[16];
-        snprintf(text, sizeof text, "%2.2X:%2.2X:%2.2X...", b[0], b[1], b[2]);
-        return string(text);
+        Bytes oui(b.data(), b.data() + 3);
+        oui.add(0);
+        oui.add(0);
+        oui.add(0);
+        return macAddress2string(oui).substr(0, 8) + "...";
     }
 
 private:
@@ -105,47 +101,18 @@ private:
 
 } // namespace
 
-// Reads only [text, text + length); at most six bytes are ever written, a
-// seventh group fails before it is stored.
-int readMacText(const char* text, uint32_t length, unsigned char out[6], bool prefixForm)
+string macAddress2string(const vector<unsigned char>& bytes)
 {
-    int count = 0;
-    bool afterGroup = false;
-    uint32_t i = 0;
-    while (i < length) {
-        char c = text[i];
-        if (c == ' ' || c == '\t') {
-            ++i;
-            continue;
-        }
-        int high = hexDigit(c);
-        if (high >= 0) {
-            if (count == 6)
-                return -1;
-            int value = high;
-            ++i;
-            if (i < length && hexDigit(text[i]) >= 0) {
-                value = value * 16 + hexDigit(text[i]);
-                ++i;
-            }
-            out[count++] = static_cast<unsigned char>(value);
-            afterGroup = true;
-            continue;
-        }
-        if ((c == ':' || c == '-') && afterGroup) {
-            afterGroup = false;
-            ++i;
-            continue;
-        }
-        return -1;
+    if (bytes.size() != 6)
+        return string("XX:XX:XX:XX:XX:XX");
+    string s;
+    for (uint32_t i = 0; i < 6; ++i) {
+        if (i)
+            s += ':';
+        s += "0123456789ABCDEF"[bytes[i] >> 4];
+        s += "0123456789ABCDEF"[bytes[i] & 15];
     }
-    if (prefixForm)
-        return count;
-    if (count == 0) {
-        memset(out, 0, 6);
-        return 6;
-    }
-    return count == 6 ? 6 : -1;
+    return s;
 }
 
 IConvertor* macAddressConvertor(bool zeroAllowed)

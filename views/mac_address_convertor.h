@@ -1,12 +1,12 @@
 #pragma once
+// The MAC address convertor: vector<unsigned char> values of six bytes
+// (empty when unset), read with the lenient MAC text reader.
+#include "foundation/vector.h"
 #include "views/convertor.h"
 
-// A convertor for MAC addresses stored as a vector<unsigned char> of six
-// bytes (empty when unset). With zeroAllowed false the all-zero address does
-// not validate.
+// With zeroAllowed false the all-zero address does not validate.
 IConvertor* macAddressConvertor(bool zeroAllowed);
 
-// The MAC reader: groups of one or two hex digits, ':' or '-' only right after
-// a group, blanks skipped. Exactly six groups, or none for six zero bytes;
-// the prefix form takes 0 to 6 groups. Answers the number of bytes or -1.
-int readMacText(const char* text, uint32_t length, unsigned char out[6], bool prefixForm);
+// Upper-case "00:0C:29:AB:CD:EF"; a vector of another size gives
+// "XX:XX:XX:XX:XX:XX".
+string macAddress2string(const vector<unsigned char>& bytes);

@@ -4,9 +4,9 @@
 
 #include "api/connection/frame_writer.h"
 #include "foundation/base.h"
+#include "foundation/mac_text.h"
 #include "foundation/platform.h"
 #include "foundation/stream.h"
-#include "views/mac_address_convertor.h"
 
 static const uint32_t LIMITED_BROADCAST = 0xFFFFFFFFu;
 
@@ -46,12 +46,10 @@ void MacLink::gatherAdapters()
 
 bool MacLink::connect(const string& text)
 {
-    Reference<IConvertor> convertor(macAddressConvertor(true));
-    if (!convertor->validate(text))
+    MacAddress typed;
+    if (readMacText(text.data(), text.length(), typed.bytes, false) != 6)
         return false;
-    vector<unsigned char> bytes;
-    convertor->parse(&bytes, text);
-    peerMac = MacAddress(bytes);
+    peerMac = typed;
     gatherAdapters();
     adapterIndex = 0;
     limitedBroadcast = 1;

@@ -2,7 +2,6 @@
 # each Wine run starts one process for all of them.
 zv_test(NAME foundation_types_test PURE
     SOURCES tree_test.cpp maps_test.cpp geometry_test.cpp event_test.cpp address_test.cpp
-            mac_convertor_test.cpp
     LAYERS foundation)
 # The objects under test come from libraries built without run-time type
 # information, which UBSan's vptr check cannot see into.

@@ -1,0 +1,12 @@
+zv_add_sources(views
+    convertor_texts.cpp
+    counted_address.cpp
+    device_clock.cpp
+    hide_passwords.cpp
+    joined_notifier.cpp
+    mac_address_convertor.cpp
+    number_convertors.cpp
+    number_format.cpp
+    number_reader.cpp
+    text_convertors.cpp
+    text_order.cpp)

@@ -1,0 +1,74 @@
+#include "views/number_format.h"
+
+void appendDecimal(string& out, uint64_t value, uint32_t minDigits)
+{
+    char digits[24];
+    uint32_t n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    // The widest caller pads to 10 digits; keep the padding inside the buffer.
+    while (n < minDigits && n < sizeof digits)
+        digits[n++] = '0';
+    while (n > 0)
+        out.append(1, digits[--n]);
+}
+
+void appendSigned(string& out, int64_t value)
+{
+    if (value < 0) {
+        out.append(1, '-');
+        appendDecimal(out, 0u - static_cast<uint64_t>(value));
+    } else {
+        appendDecimal(out, static_cast<uint64_t>(value));
+    }
+}
+
+void appendHex(string& out, uint64_t value)
+{
+    char digits[16];
+    uint32_t n = 0;
+    do {
+        digits[n++] = "0123456789abcdef"[value & 15];
+        value >>= 4;
+    } while (value != 0);
+    while (n > 0)
+        out.append(1, digits[--n]);
+}
+
+string decimalText(uint64_t value)
+{
+    string s;
+    appendDecimal(s, value);
+    return s;
+}
+
+string signedText(int64_t value)
+{
+    string s;
+    appendSigned(s, value);
+    return s;
+}
+
+void appendOneDecimal(string& out, uint64_t value, uint32_t shift)
+{
+    uint64_t whole = value >> shift;
+    uint64_t rest = value & ((uint64_t(1) << shift) - 1);
+    // rest * 10 stays below 2^34 for every shift used (at most 30).
+    uint64_t tenths = (rest * 10 + (uint64_t(1) << shift >> 1)) >> shift;
+    whole += tenths / 10;
+    appendDecimal(out, whole);
+    out.append(1, '.');
+    appendDecimal(out, tenths % 10);
+}
+
+uint32_t fractionDigits(uint32_t scale)
+{
+    uint32_t digits = 0;
+    while (scale >= 10) {
+        scale /= 10;
+        ++digits;
+    }
+    return digits;
+}
