@@ -26,6 +26,7 @@ enum : unsigned int {
     TYPE_ID_FRAMED_PANE = 107,       // IFramedPane
     TYPE_ID_PERSISTENT = 108,        // IPersistent
     TYPE_ID_FIELD_TABLE = 109,       // IFieldTable
+    TYPE_ID_WINDOW_PRODUCER = 110,   // IWindowProducer and IService
     TYPE_ID_GRID_ROW = 111,          // a grid row's insets
     TYPE_ID_ENUM = 200,              // IEnum (also a convertor standing for an enumeration, and a list of objects)
     TYPE_ID_LISTENER = 201,          // IListener (also a map's listener pair)

@@ -1,0 +1,1 @@
+zv_add_sources(api container_registry.cpp)

@@ -1,0 +1,111 @@
+#include "api/container/container_registry.h"
+
+bool samePath(uint32_t const* a, uint32_t const* b)
+{
+    for (uint32_t i = 0; i <= MAX_PATH_IDS; ++i) {
+        if (a[i] != b[i])
+            return false;
+        if (a[i] == PATH_END)
+            return true;
+    }
+    return false;
+}
+
+ContainerRegistry::~ContainerRegistry()
+{
+    for (uint32_t i = 0; i < buckets.size(); ++i)
+        delete buckets[i].entries;
+}
+
+uint32_t ContainerRegistry::lowerBound(uint32_t firstId) const
+{
+    uint32_t low = 0, high = buckets.size();
+    while (low < high) {
+        uint32_t mid = low + (high - low) / 2;
+        if (buckets[mid].firstId < firstId)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+void ContainerRegistry::add(void* container, uint32_t const* path)
+{
+    uint32_t i = lowerBound(path[0]);
+    if (i == buckets.size() || buckets[i].firstId != path[0])
+        buckets.insert(buckets.begin() + i, Bucket{path[0], new vector<Entry>()});
+    buckets[i].entries->add(Entry{container, path});
+}
+
+void ContainerRegistry::remove(void* container, uint32_t const* path)
+{
+    uint32_t i = lowerBound(path[0]);
+    if (i == buckets.size() || buckets[i].firstId != path[0])
+        return;
+    vector<Entry>& entries = *buckets[i].entries;
+    for (uint32_t j = 0; j < entries.size(); ++j) {
+        if (entries[j].container == container && samePath(entries[j].path, path)) {
+            entries.erase(entries.begin() + j);
+            return;
+        }
+    }
+}
+
+void* ContainerRegistry::find(uint32_t const* path) const
+{
+    uint32_t i = lowerBound(path[0]);
+    if (i == buckets.size() || buckets[i].firstId != path[0])
+        return nullptr;
+    vector<Entry> const& entries = *buckets[i].entries;
+    for (uint32_t j = 0; j < entries.size(); ++j)
+        if (samePath(entries[j].path, path))
+            return entries[j].container;
+    return nullptr;
+}
+
+namespace {
+
+ContainerRegistry& maps()
+{
+    static ContainerRegistry registry;
+    return registry;
+}
+
+ContainerRegistry& holders()
+{
+    static ContainerRegistry registry;
+    return registry;
+}
+
+} // namespace
+
+ObjectMap* getObjectMap(uint32_t const* path)
+{
+    return static_cast<ObjectMap*>(maps().find(path));
+}
+
+ObjectHolder* getObjectHolder(uint32_t const* path)
+{
+    return static_cast<ObjectHolder*>(holders().find(path));
+}
+
+void registerObjectMap(ObjectMap* map, uint32_t const* path)
+{
+    maps().add(map, path);
+}
+
+void unregisterObjectMap(ObjectMap* map, uint32_t const* path)
+{
+    maps().remove(map, path);
+}
+
+void registerObjectHolder(ObjectHolder* holder, uint32_t const* path)
+{
+    holders().add(holder, path);
+}
+
+void unregisterObjectHolder(ObjectHolder* holder, uint32_t const* path)
+{
+    holders().remove(holder, path);
+}

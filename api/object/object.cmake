@@ -1,0 +1,1 @@
+zv_add_sources(api object.cpp service.cpp)

@@ -1,0 +1,32 @@
+#include "api/object/object.h"
+
+#include <string.h>
+
+#include "api/packer/ipacker.h"
+#include "foundation/stream.h"
+
+string ownerProviderName(IObject* object)
+{
+    IObjectOwner* owner = object->getOwner();
+    if (!owner) {
+        logStream << "ASSERT in api/object:" << __LINE__ << endl;
+        fatalStop("ASSERT in api/object");
+    }
+    return owner->getProviderName();
+}
+
+string packedSubtype(IObject* object)
+{
+    IPacker* packer = object->getPacker();
+    uint32_t value = 0;
+    if (!packer || !packer->getValue(FIELD_TAG_SUBTYPE, object, &value))
+        return string();
+    char text[4];
+    memcpy(text, &value, 4);
+    return string(text, 4);
+}
+
+Color windowTextColor()
+{
+    return SysColor(8);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// A field packer binds one member of an object record to one or more message
+// fields and moves its value both ways. The record base is whatever the caller
+// passes: the start of the record, or the start plus a slot's offset.
+#include "foundation/base.h"
+#include "foundation/message.h"
+
+class IField : public virtual IBase {
+public:
+    virtual ~IField() {}
+    virtual void unpack(nv::message const& msg, void* object) = 0;
+    // Takes a default from a type's defaults message; the plain packers keep
+    // nothing there.
+    virtual void unpackDefault(nv::message const& defaults, void* object)
+    {
+        (void)defaults;
+        (void)object;
+    }
+    virtual void pack(nv::message& msg, void const* object) = 0;
+    virtual bool has(nv::message const& msg) = 0;
+    // Removes the field or fields and lists each removed key in SYS_UNSET.
+    virtual void unset(nv::message& msg) = 0;
+    // Copy a value of the member's own type in and out of the record.
+    virtual void set(void* object, void const* value) = 0;
+    virtual void get(void const* object, void* value) = 0;
+};

@@ -1,0 +1,10 @@
+zv_add_sources(api
+    address_info_field.cpp
+    array_fields.cpp
+    bool_fields.cpp
+    member_field.cpp
+    number_fields.cpp
+    packer.cpp
+    paired_array_fields.cpp
+    unset_list.cpp
+    value_fields.cpp)

@@ -1,0 +1,116 @@
+// Packers of address, text and byte-string members.
+#include "api/packer/fields.h"
+#include "api/packer/member_field.h"
+#include "foundation/member_access.h"
+
+namespace {
+
+// One member of type T in one field whose key carries typeBits; absent leaves
+// the member as it is.
+template <class T, uint32_t TypeBits>
+class ValueField : public MemberField<T> {
+public:
+    ValueField(member const& m, uint32_t id) : MemberField<T>(m, id) {}
+    void unpack(nv::message const& msg, void* object) override
+    {
+        if (msg.hasField(key()))
+            read(msg, this->at(object));
+    }
+    void pack(nv::message& msg, void const* object) override { write(msg, this->at(object)); }
+    bool has(nv::message const& msg) override { return msg.hasField(key()); }
+    void unset(nv::message& msg) override { unsetField(msg, key()); }
+
+private:
+    uint32_t key() const { return fieldKey(this->id, TypeBits); }
+    void read(nv::message const& msg, nv::addr6& v) const { v = msg.addr6Value(key()); }
+    void read(nv::message const& msg, string& v) const { v = msg.stringValue(key()); }
+    void read(nv::message const& msg, vector<unsigned char>& v) const { v = msg.rawValue(key()); }
+    void write(nv::message& msg, nv::addr6 const& v) const { msg.setAddr6(key(), v); }
+    void write(nv::message& msg, string const& v) const { msg.setString(key(), v); }
+    void write(nv::message& msg, vector<unsigned char> const& v) const { msg.setRaw(key(), v); }
+};
+
+class Network6Field : public MemberField<Network6> {
+public:
+    Network6Field(member const& m, uint32_t address, uint32_t prefix) : MemberField(m, address), prefix(prefix) {}
+    void unpack(nv::message const& msg, void* object) override
+    {
+        Network6& net = at(object);
+        if (msg.hasField(addressKey()))
+            net.address = msg.addr6Value(addressKey());
+        net.prefix = msg.getU32(prefixKey(), net.prefix);
+        if (net.prefix == 0xFFFFFFFFu)
+            net.prefix = 0;
+    }
+    void pack(nv::message& msg, void const* object) override
+    {
+        msg.setAddr6(addressKey(), at(object).address);
+        msg.setU32(prefixKey(), at(object).prefix);
+    }
+    bool has(nv::message const& msg) override { return msg.hasField(addressKey()); }
+    void unset(nv::message& msg) override { unsetField(msg, addressKey()); }
+
+private:
+    uint32_t addressKey() const { return fieldKey(id, nv::FIELD_ADDR6); }
+    uint32_t prefixKey() const { return fieldKey(prefix, nv::FIELD_U32); }
+    uint32_t prefix;
+};
+
+class RawPairField : public MemberField<RawPair> {
+public:
+    RawPairField(member const& m, uint32_t first, uint32_t second) : MemberField(m, first), second(second) {}
+    void unpack(nv::message const& msg, void* object) override
+    {
+        if (msg.hasField(firstKey()))
+            at(object).first = msg.rawValue(firstKey());
+        if (msg.hasField(secondKey()))
+            at(object).second = msg.rawValue(secondKey());
+    }
+    void pack(nv::message& msg, void const* object) override
+    {
+        msg.setRaw(firstKey(), at(object).first);
+        msg.setRaw(secondKey(), at(object).second);
+    }
+    bool has(nv::message const& msg) override { return msg.hasField(firstKey()) || msg.hasField(secondKey()); }
+    void unset(nv::message& msg) override
+    {
+        unsetField(msg, firstKey());
+        unsetField(msg, secondKey());
+    }
+
+private:
+    uint32_t firstKey() const { return fieldKey(id, nv::FIELD_RAW); }
+    uint32_t secondKey() const { return fieldKey(second, nv::FIELD_RAW); }
+    uint32_t second;
+};
+
+} // namespace
+
+IField* fldAddr6(member const& m, nv::addr6_id id)
+{
+    requireMember(m, sizeof(nv::addr6), nullptr, __LINE__);
+    return new ValueField<nv::addr6, nv::FIELD_ADDR6>(m, id.number);
+}
+
+IField* fldNetwork6(member const& m, nv::addr6_id address, nv::u32_id prefix)
+{
+    return new Network6Field(m, address.number, prefix.number);
+}
+
+IField* fldString(member const& m, nv::string_id id)
+{
+    requireMember(m, sizeof(string), &mbr_type_string, __LINE__);
+    return new ValueField<string, nv::FIELD_STRING>(m, id.number);
+}
+
+IField* fldRaw(member const& m, nv::raw_id id)
+{
+    requireMember(m, sizeof(vector<unsigned char>), &mbr_type_Raw, __LINE__);
+    return new ValueField<vector<unsigned char>, nv::FIELD_RAW>(m, id.number);
+}
+
+IField* fldRawPair(member const& m, nv::raw_id first, nv::raw_id second)
+{
+    requireMember(m, sizeof(RawPair), nullptr, __LINE__);
+    return new RawPairField(m, first.number, second.number);
+}
