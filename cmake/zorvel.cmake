@@ -9,6 +9,18 @@
 #       a libFuzzer target (native fuzz tree only); seeds in tests/fuzz/corpus/<n>.
 #   zv_bench(NAME <n> SOURCES <files...> LAYERS <layers...> [LIBS <libs>])
 #       a benchmark program (native bench tree only).
+#   zv_support(NAME <n> [WINDOWS] [BENCH] SOURCES <files...> LAYERS <layers...> [LIBS <libs>])
+#       a library of test support (tests/support) that test, fuzz or benchmark
+#       programs link through LIBS; WINDOWS ones exist in the Windows trees,
+#       BENCH ones in the bench tree only.
+
+# A compiler cache kept outside the clone (ccache's own folder), so a build
+# after earlier builds of the same sources compiles only what changed.
+find_program(ZV_CCACHE ccache)
+if(ZV_CCACHE AND NOT ZV_FUZZ)
+    set(CMAKE_C_COMPILER_LAUNCHER ${ZV_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${ZV_CCACHE})
+endif()
 
 set(ZV_LAYERS foundation crypto kwtpure netpure kwt net views api gen app)
 
@@ -107,6 +119,29 @@ function(zv_resolve_sources out)
     set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# What every test, fuzz and benchmark program and the test support share.
+function(zv_test_program_options target)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+    if(ZV_SANITIZE OR ZV_FUZZ)
+        # The program's classes are built without type information, which
+        # UBSan's vptr check would need to see into them from test code.
+        target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
+    endif()
+endfunction()
+
+function(zv_support)
+    cmake_parse_arguments(ARG "WINDOWS;BENCH" "NAME" "SOURCES;LAYERS;LIBS" ${ARGN})
+    if((ARG_WINDOWS AND NOT ZV_WINDOWS) OR (ARG_BENCH AND NOT ZV_BENCH) OR (ZV_BENCH AND NOT ARG_BENCH))
+        return()
+    endif()
+    zv_resolve_sources(sources ${ARG_SOURCES})
+    zv_layer_targets(layers ${ARG_LAYERS})
+    add_library(${ARG_NAME} STATIC ${sources})
+    target_compile_options(${ARG_NAME} PRIVATE ${ZV_WARNINGS})
+    zv_test_program_options(${ARG_NAME})
+    target_link_libraries(${ARG_NAME} PUBLIC ${layers} ${ARG_LIBS})
+endfunction()
+
 function(zv_test)
     cmake_parse_arguments(ARG "PURE" "NAME" "SOURCES;LAYERS;LIBS" ${ARGN})
     if(ZV_FUZZ OR ZV_BENCH)
@@ -120,7 +155,7 @@ function(zv_test)
     add_executable(${ARG_NAME} ${sources})
     target_compile_options(${ARG_NAME} PRIVATE ${ZV_WARNINGS})
     target_compile_definitions(${ARG_NAME} PRIVATE ZV_TEST_DATA_DIR="${ZV_TEST_DATA_DIR}")
-    target_include_directories(${ARG_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
+    zv_test_program_options(${ARG_NAME})
     target_link_libraries(${ARG_NAME} PRIVATE ${layers} ${ARG_LIBS} gmock gtest_main ${ZV_WIN_LIBS})
     add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
     # 32-bit Windows tests run under Wine through an emulator on some machines:
@@ -136,7 +171,7 @@ function(zv_fuzz)
     zv_resolve_sources(sources ${ARG_SOURCES})
     zv_layer_targets(layers ${ARG_LAYERS})
     add_executable(${ARG_NAME} ${sources})
-    target_include_directories(${ARG_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
+    zv_test_program_options(${ARG_NAME})
     target_link_libraries(${ARG_NAME} PRIVATE ${layers} ${ARG_LIBS})
     target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
     set_property(GLOBAL APPEND PROPERTY ZV_FUZZ_TARGETS ${ARG_NAME})
@@ -150,7 +185,7 @@ function(zv_bench)
     zv_resolve_sources(sources ${ARG_SOURCES})
     zv_layer_targets(layers ${ARG_LAYERS})
     add_executable(${ARG_NAME} ${sources})
-    target_include_directories(${ARG_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
+    zv_test_program_options(${ARG_NAME})
     target_link_libraries(${ARG_NAME} PRIVATE ${layers} ${ARG_LIBS})
     set_property(GLOBAL APPEND PROPERTY ZV_BENCH_TARGETS ${ARG_NAME})
 endfunction()

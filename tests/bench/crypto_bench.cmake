@@ -1,5 +1,5 @@
 if(ZV_BENCH)
     find_library(ZV_LIBCRYPTO NAMES crypto REQUIRED)
-    zv_bench(NAME crypto_bench SOURCES crypto_bench.cpp LAYERS foundation crypto LIBS ${ZV_LIBCRYPTO})
+    zv_bench(NAME crypto_bench SOURCES crypto_bench.cpp LAYERS foundation crypto LIBS ${ZV_LIBCRYPTO} zv_support_bench)
     target_compile_options(crypto_bench PRIVATE -Wall -Wextra)
 endif()

@@ -8,6 +8,7 @@
 #include "net/crypto/hmac.h"
 #include "net/crypto/sha1.h"
 #include "net/crypto/sha256.h"
+#include "tests/support/bench_report.h"
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/params.h>
@@ -276,9 +277,7 @@ int main(int argc, char** argv)
     }
     for (const char* item : ITEMS) {
         for (Peer& p : peers) {
-            double theirs = p.results[item];
-            printf("%s: ours %.1f MB/s, %s %.1f MB/s, ratio %.2f\n", item, mine[item], p.name, theirs,
-                   theirs > 0 ? mine[item] / theirs : 0.0);
+            printComparison(item, mine[item], p.name, p.results[item], "MB/s");
         }
     }
     return status;

@@ -1,5 +1,6 @@
 // Scalar multiplication on the curve, side by side with OpenSSL's X25519.
 #include "net/crypto/ec.h"
+#include "tests/support/bench_report.h"
 
 #include <openssl/evp.h>
 
@@ -91,7 +92,6 @@ int main()
     ours(scalars, 50); // warm-up
     double a = ours(scalars, 2000);
     double b = openssl(scalars, 2000);
-    std::printf("Curve25519 scalar multiplication: ours %.1f us, OpenSSL X25519 %.1f us, ratio %.2f\n",
-                a, b, b / a);
+    printComparison("Curve25519 scalar multiplication", a, "OpenSSL X25519", b, "us");
     return 0;
 }

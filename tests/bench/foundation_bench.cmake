@@ -1,1 +1,1 @@
-zv_bench(NAME foundation_bench SOURCES foundation_bench.cpp LAYERS foundation LIBS benchmark pthread)
+zv_bench(NAME foundation_bench SOURCES foundation_bench.cpp LAYERS foundation LIBS zv_support_bench)

@@ -4,6 +4,8 @@
 #include "foundation/stream.h"
 #include "foundation/string.h"
 #include "foundation/vector.h"
+#include "tests/support/bench_report.h"
+#include "tests/support/bench_seconds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -135,30 +137,12 @@ BENCHMARK(BM_StdVectorAdd);
 BENCHMARK(BM_OursFormat);
 BENCHMARK(BM_StdFormat);
 
-// Collects seconds per iteration for each benchmark name.
-class Collector : public benchmark::BenchmarkReporter {
-public:
-    bool ReportContext(const Context&) override { return true; }
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
-                continue;
-            }
-            if (run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        }
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    Collector collector;
+    SecondsCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
     struct Pair {
@@ -172,13 +156,12 @@ int main(int argc, char** argv)
         {"stream format of 40 numbers", "BM_OursFormat", "BM_StdFormat"},
     };
     for (const Pair& p : pairs) {
-        double a = collector.seconds[p.ours] * 1e9;
-        double b = collector.seconds[p.peer] * 1e9;
-        printf("%s: ours %.1f ns, standard library %.1f ns, ratio %.2f\n", p.what, a, b, a > 0 ? b / a : 0.0);
+        printComparison(p.what, collector.seconds(p.ours) * 1e9, "standard library", collector.seconds(p.peer) * 1e9,
+                        "ns");
     }
-    double bytes = static_cast<double>(haystackText().size());
-    double a = bytes / collector.seconds["BM_OursFind"] / 1e6;
-    double b = bytes / collector.seconds["BM_StdFind"] / 1e6;
-    printf("string find in 64 KB: ours %.1f MB/s, standard library %.1f MB/s, ratio %.2f\n", a, b, b > 0 ? a / b : 0.0);
-    return 0;
+    double mb = static_cast<double>(haystackText().size()) / 1e6;
+    double a = collector.seconds("BM_OursFind");
+    double b = collector.seconds("BM_StdFind");
+    printComparison("string find in 64 KB", a > 0 ? mb / a : 0.0, "standard library", b > 0 ? mb / b : 0.0, "MB/s");
+    return collector.failed ? 1 : 0;
 }

@@ -2,6 +2,8 @@
 // a descriptor-like document of about 1 MB, a small one of about 500 bytes,
 // deep nesting and one long string. Prints one comparison line each.
 #include "foundation/js_parser.h"
+#include "tests/support/bench_report.h"
+#include "tests/support/bench_seconds.h"
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
@@ -111,27 +113,6 @@ void peer(benchmark::State& state, const std::string* text)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text->size()));
 }
 
-// Collects seconds per iteration for each benchmark name.
-class Collector : public benchmark::BenchmarkReporter {
-public:
-    std::map<std::string, double> seconds;
-    bool failed = false;
-
-    bool ReportContext(const Context&) override { return true; }
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                failed = true;
-                fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
-                continue;
-            }
-            if (run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,16 +122,15 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("rapidjson/") + d.label).c_str(), peer, &d.text);
     }
     benchmark::Initialize(&argc, argv);
-    Collector collector;
+    SecondsCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     for (const Document& d : documents()) {
-        double a = collector.seconds[std::string("ours/") + d.label];
-        double b = collector.seconds[std::string("rapidjson/") + d.label];
+        double a = collector.seconds(std::string("ours/") + d.label);
+        double b = collector.seconds(std::string("rapidjson/") + d.label);
         if (a <= 0 || b <= 0)
             continue;
         double mb = static_cast<double>(d.text.size()) / 1e6;
-        printf("JSParser %s: ours %.1f MB/s, RapidJSON %.1f MB/s, ratio %.2f\n", d.label, mb / a, mb / b,
-               (mb / a) / (mb / b));
+        printComparison(std::string("JSParser ") + d.label, mb / a, "RapidJSON", mb / b, "MB/s");
     }
     benchmark::Shutdown();
     return collector.failed ? 1 : 0;

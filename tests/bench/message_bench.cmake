@@ -1,1 +1,1 @@
-zv_bench(NAME message_bench SOURCES message_bench.cpp LAYERS foundation LIBS benchmark pthread)
+zv_bench(NAME message_bench SOURCES message_bench.cpp LAYERS foundation LIBS zv_support_bench)

@@ -2,6 +2,8 @@
 // 1 MB table reply, against memcpy of the same bytes. Prints one comparison
 // line each.
 #include "foundation/message.h"
+#include "tests/support/bench_report.h"
+#include "tests/support/bench_seconds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -171,26 +173,6 @@ void copyBytes(benchmark::State& state, const nv::byte_vector* bytes)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes->size());
 }
 
-class Collector : public benchmark::BenchmarkReporter {
-public:
-    std::map<std::string, double> seconds;
-    bool failed = false;
-
-    bool ReportContext(const Context&) override { return true; }
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                failed = true;
-                fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
-                continue;
-            }
-            if (run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -202,17 +184,17 @@ int main(int argc, char** argv)
     for (Case& c : cases())
         benchmark::RegisterBenchmark((std::string("memcpy/") + c.label).c_str(), copyBytes, &c.bytes);
     benchmark::Initialize(&argc, argv);
-    Collector collector;
+    SecondsCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     for (const Case& c : cases()) {
-        double peer = collector.seconds[std::string("memcpy/") + c.label];
+        double peer = collector.seconds(std::string("memcpy/") + c.label);
         double mb = static_cast<double>(c.bytes.size()) / 1e6;
         for (const char* op : { "encode", "decode" }) {
-            double ours = collector.seconds[std::string(op) + "/" + c.label];
+            double ours = collector.seconds(std::string(op) + "/" + c.label);
             if (ours <= 0 || peer <= 0)
                 continue;
-            printf("M2 %s %s (%u bytes): ours %.1f MB/s, memcpy %.1f MB/s, ratio %.3f\n", op, c.label,
-                   c.bytes.size(), mb / ours, mb / peer, peer / ours);
+            printComparison("M2 " + std::string(op) + " " + c.label + " (" + std::to_string(c.bytes.size()) + " bytes)",
+                            mb / ours, "memcpy", mb / peer, "MB/s");
         }
     }
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 // client's elliptic-curve side is held against its 2 ms goal.
 #include "net/secure_login.h"
 #include "tests/peer/peer_login.h"
+#include "tests/support/bench_report.h"
 
 #include <chrono>
 #include <cstdio>
@@ -75,13 +76,10 @@ int main()
     const int rounds = 200;
     Timing ec = measure(peer::LoginVariant::Ec, rounds);
     Timing chap = measure(peer::LoginVariant::Chap, rounds);
-    std::printf("login (elliptic curve), client side per login: ours %.1f us, goal %.1f us, ratio %.2f\n", ec.client,
-                CLIENT_GOAL_US, CLIENT_GOAL_US / ec.client);
-    std::printf("login (elliptic curve), device side per login: ours %.1f us, client side %.1f us, ratio %.2f\n",
-                ec.device, ec.client, ec.client / ec.device);
-    std::printf("login (challenge response), client side per login: ours %.1f us, goal %.1f us, ratio %.2f\n",
-                chap.client, CLIENT_GOAL_US, CLIENT_GOAL_US / chap.client);
-    std::printf("login (challenge response), device side per login: ours %.1f us, client side %.1f us, ratio %.2f\n",
-                chap.device, chap.client, chap.client / chap.device);
+    printComparison("login (elliptic curve), client side per login", ec.client, "goal", CLIENT_GOAL_US, "us");
+    printComparison("login (elliptic curve), device side per login", ec.device, "client side", ec.client, "us");
+    printComparison("login (challenge response), client side per login", chap.client, "goal", CLIENT_GOAL_US, "us");
+    printComparison("login (challenge response), device side per login", chap.device, "client side", chap.client,
+                    "us");
     return 0;
 }

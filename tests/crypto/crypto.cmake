@@ -8,7 +8,3 @@ zv_test(NAME crypto_test PURE
         shared_utility_test.cpp
         stream_cipher_test.cpp
     LAYERS foundation crypto)
-if(ZV_SANITIZE AND TARGET crypto_test)
-    # The library classes carry no type information for the vptr check.
-    target_compile_options(crypto_test PRIVATE -fno-sanitize=vptr)
-endif()

@@ -7,47 +7,10 @@
 #include <stdint.h>
 #include <stdlib.h>
 
-#include "api/connection/iconnection.h"
-#include "api/connection/ilooper.h"
 #include "net/legacy/legacy_crypto_filter.h"
 #include "net/legacy/legacy_record.h"
-
-namespace {
-
-class NullConnection : public IConnection {
-public:
-    string getHost() override { return string(); }
-    uint32_t getPort() override { return 0; }
-    void connect(const string&, uint32_t) override {}
-    void close(bool, const string&) override { ++closes; }
-    nv::message saveState() override { return nv::message(); }
-    bool isOpen() override { return closes == 0; }
-    bool hasSession() override { return true; }
-    void addChannelListener(uint32_t, ChannelListener*) override {}
-    void removeChannelListener(uint32_t, ChannelListener*) override {}
-    void write(uint8_t, const unsigned char*, uint32_t) override { ++writes; }
-    void addListener(EventListener*) override {}
-    void removeListener(EventListener*) override {}
-    void setActivityListener(EventListener*) override {}
-    void refreshActivity(EventListener*) override {}
-    void describeState(const char* texts[4], bool) override { texts[0] = texts[1] = texts[2] = texts[3] = ""; }
-    void attach(const nv::message&) override {}
-    uint32_t closes = 0;
-    uint32_t writes = 0;
-};
-
-class CountingLooper : public ILooper {
-public:
-    IProxy* getProxy() override { return nullptr; }
-    void setProxy(IProxy*) override {}
-    void registerHandler(IHandler*) override {}
-    void unregisterHandler(IHandler*) override {}
-    void send(uint32_t, nv::message&) override {}
-    void receive(nv::message&) override { ++received; }
-    uint32_t received = 0;
-};
-
-} // namespace
+#include "tests/support/memory_connection.h"
+#include "tests/support/memory_looper.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -67,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     state.setRaw(LegacyCryptoFilter::FIELD_RECEIVE_STATE, nv::byte_vector(bytes, bytes + sizeof bytes));
     state.setRaw(LegacyCryptoFilter::FIELD_SEND_STATE, nv::byte_vector(bytes, bytes + sizeof bytes));
 
-    Reference<NullConnection> connection(new NullConnection());
-    CountingLooper looper;
+    Reference<MemoryConnection> connection(new MemoryConnection());
+    MemoryLooper looper;
     Reference<LegacyCryptoFilter> filter(new LegacyCryptoFilter(&looper, connection, whitening));
     if (!beforeExchange)
         filter->loadState(state);
@@ -94,11 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // Sealed records never close the session; a frame before our own value
     // closes it at once, and nothing is ever written in answer.
-    if (sealed && connection->closes != 0)
+    if (sealed && !connection->closeReasons.empty())
         abort();
-    if (beforeExchange && frames > 0 && (connection->closes != 1 || looper.received != 0))
+    if (beforeExchange && frames > 0 && (connection->closeReasons.size() != 1 || !looper.received.empty()))
         abort();
-    if (connection->writes != 0 || connection->closes > 1)
+    if (!connection->writes.empty() || connection->closeReasons.size() > 1)
         abort();
     return 0;
 }

@@ -1,8 +1,3 @@
 zv_fuzz(NAME message_unflatten_fuzz SOURCES message_unflatten_fuzz.cpp LAYERS foundation)
 zv_fuzz(NAME member_from_bytes_fuzz SOURCES member_from_bytes_fuzz.cpp LAYERS foundation)
 zv_fuzz(NAME message_dump_fuzz SOURCES message_dump_fuzz.cpp LAYERS foundation)
-# The streams come from libraries built without run-time type information,
-# which UBSan's vptr check cannot see into.
-if(TARGET message_dump_fuzz)
-    target_compile_options(message_dump_fuzz PRIVATE -fno-sanitize=vptr)
-endif()

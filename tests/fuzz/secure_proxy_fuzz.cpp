@@ -11,42 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "api/connection/ilooper.h"
 #include "api/connection/proxy.h"
 #include "foundation/stream.h"
 #include "tests/peer/peer_login.h"
+#include "tests/support/memory_connection.h"
+#include "tests/support/memory_looper.h"
 
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
-
-class FuzzConnection : public IConnection {
-public:
-    string getHost() override { return string(); }
-    uint32_t getPort() override { return 0; }
-    void connect(const string&, uint32_t) override {}
-    void close(bool, const string& reason) override
-    {
-        ++closes;
-        last = reason.c_str();
-    }
-    nv::message saveState() override { return nv::message(); }
-    bool isOpen() override { return closes == 0; }
-    bool hasSession() override { return false; }
-    void addChannelListener(uint32_t, ChannelListener*) override {}
-    void removeChannelListener(uint32_t, ChannelListener*) override {}
-    void write(uint8_t, const unsigned char* data, uint32_t length) override { written = Bytes(data, data + length); }
-    void addListener(EventListener*) override {}
-    void removeListener(EventListener*) override {}
-    void setActivityListener(EventListener*) override {}
-    void refreshActivity(EventListener*) override {}
-    void describeState(const char* texts[4], bool) override { texts[0] = texts[1] = texts[2] = texts[3] = ""; }
-    void attach(const nv::message&) override {}
-
-    int closes = 0;
-    std::string last;
-    Bytes written;
-};
 
 bool fixedRandom(void* buffer, uint32_t length)
 {
@@ -72,14 +45,14 @@ struct Session {
 Session makeSession(peer::LoginVariant variant)
 {
     Session s;
-    Reference<FuzzConnection> c(new FuzzConnection());
+    Reference<MemoryConnection> c(new MemoryConnection());
     Reference<Proxy> p(new Proxy(nullptr, c));
     p->setRandomSource(fixedRandom);
     p->start(string("admin"), string("secret"), nullptr);
     peer::DeviceLogin device(users(), variant);
-    s.challenge = device.challenge(c->written);
+    s.challenge = device.challenge(c->lastWrite());
     p->onData(6, s.challenge.data(), s.challenge.size());
-    if (!device.checkAnswer(c->written))
+    if (!device.checkAnswer(c->lastWrite()))
         abort();
     Bytes proof = device.proof();
     p->onData(6, proof.data(), proof.size());
@@ -89,24 +62,6 @@ Session makeSession(peer::LoginVariant variant)
     s.deviceSend = device.createSendCipher();
     return s;
 }
-
-// Hears what the proxy delivers.
-class Sink : public ILooper {
-public:
-    IProxy* getProxy() override { return nullptr; }
-    void setProxy(IProxy*) override {}
-    void registerHandler(IHandler*) override {}
-    void unregisterHandler(IHandler*) override {}
-    void send(uint32_t, nv::message&) override {}
-    void receive(nv::message& msg) override
-    {
-        if (expected && !msg.equals(*expected))
-            abort();
-        ++received;
-    }
-    const nv::message* expected = nullptr;
-    int received = 0;
-};
 
 void feedFrames(Proxy& proxy, const uint8_t* data, size_t size)
 {
@@ -139,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Session& session = sessions[(mode >> 2) & 1];
     bool sealed = (mode & 8) != 0;
 
-    Reference<Sink> looper(new Sink());
-    Reference<FuzzConnection> c(new FuzzConnection());
+    Reference<MemoryLooper> looper(new MemoryLooper());
+    Reference<MemoryConnection> c(new MemoryConnection());
     Reference<Proxy> p(new Proxy(looper, c));
     p->setRandomSource(fixedRandom);
     if (stage == 1 || stage == 2)
@@ -166,17 +121,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             data += 3;
             size -= 3;
         }
-        looper->expected = &known;
         p->onData(6, record.data(), record.size());
-        if (!changed && (looper->received != 1 || c->closes != 0))
+        if (!changed && (looper->received.size() != 1 || !c->closeReasons.empty()))
             abort();
     }
     feedFrames(*p, data, size);
 
-    if (c->closes > 1)
+    // Only what the device sealed is ever delivered.
+    for (const nv::message& m : looper->received)
+        if (!m.equals(known))
+            abort();
+    if (c->closeReasons.size() > 1)
         abort();
-    if (c->closes == 1 && c->last != "received garbage" && c->last != "decryption failed" &&
-        c->last != "bogus challenge")
+    if (c->closeReasons.size() == 1 && c->closeReasons[0] != "received garbage" &&
+        c->closeReasons[0] != "decryption failed" && c->closeReasons[0] != "bogus challenge")
         abort();
     p = nullptr;
     logStream.rdbuf(console);

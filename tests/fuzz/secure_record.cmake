@@ -1,5 +1,1 @@
 zv_fuzz(NAME secure_record_fuzz SOURCES secure_record_fuzz.cpp LAYERS foundation crypto netpure)
-if(ZV_FUZZ)
-    # The library classes carry no type information for the vptr check.
-    target_compile_options(secure_record_fuzz PRIVATE -fno-sanitize=vptr)
-endif()

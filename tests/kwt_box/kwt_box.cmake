@@ -1,3 +1,4 @@
 zv_test(NAME kwt_box_test
-    SOURCES box_test.cpp showcase_test.cpp ${CMAKE_SOURCE_DIR}/tests/support/screenshot.cpp
-    LAYERS kwt)
+    SOURCES box_test.cpp showcase_test.cpp
+    LAYERS kwt
+    LIBS zv_support_gui)

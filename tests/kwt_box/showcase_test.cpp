@@ -12,7 +12,7 @@
 #include "kwt/menu/toolbar.h"
 #include "kwt/panes/field_pane.h"
 #include "kwt/panes/surrounded_pane.h"
-#include "kwt/widget_standins/label.h"
+#include "kwt/widget/label.h"
 #include "kwt/widget_standins/text_edit.h"
 #include "tests/kwt_menu/top_window.h"
 #include "tests/support/screenshot.h"
@@ -67,7 +67,9 @@ TEST(Showcase, PanesFormToolbarsAndABox)
         Sleep(50);
     }
 
-    EXPECT_TRUE(takeScreenshot("kwt_structure.png"));
+    IWindow* boxWindow = static_cast<IWindow*>(box->cast(IWindow::TYPE_ID));
+    ASSERT_NE(boxWindow, nullptr);
+    EXPECT_TRUE(takeScreenshot({main->getHandle(), boxWindow->getHandle()}, "kwt_structure.png"));
     box->close();
     setMainWindow(nullptr);
     main->destroy();

@@ -15,5 +15,5 @@ zv_test(NAME kwt_clipboard_test
         other_process.cpp
         test_control.cpp
         test_main.cpp
-        ${CMAKE_SOURCE_DIR}/tests/support/gui_pump.cpp
-    LAYERS kwt)
+    LAYERS kwt
+    LIBS zv_support_gui)

@@ -1,3 +1,4 @@
 zv_test(NAME kwt_mdi_test
-    SOURCES mdi_test.cpp ${CMAKE_SOURCE_DIR}/tests/support/screenshot.cpp
-    LAYERS kwt)
+    SOURCES mdi_test.cpp
+    LAYERS kwt
+    LIBS zv_support_gui)

@@ -11,7 +11,7 @@
 #include "kwt/mdi/mdi_workspace.h"
 #include "kwt/panes/field_pane.h"
 #include "kwt/widget_standins/text_edit.h"
-#include "kwt/widget_standins/label.h"
+#include "kwt/widget/label.h"
 #include "tests/kwt_menu/top_window.h"
 #include "tests/support/screenshot.h"
 
@@ -198,7 +198,7 @@ TEST_F(MDITest, Screenshot)
         pumpPending();
         Sleep(50);
     }
-    EXPECT_TRUE(takeScreenshot("kwt_mdi_frames.png"));
+    EXPECT_TRUE(takeScreenshot(main->getHandle(), "kwt_mdi_frames.png"));
     EXPECT_EQ(space->getFrameCount(), 2u);
 }
 

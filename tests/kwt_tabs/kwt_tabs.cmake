@@ -3,6 +3,5 @@ zv_test(NAME kwt_tabs_core_test PURE
     LAYERS kwtpure)
 zv_test(NAME kwt_tabs_test
     SOURCES one_tab_pane_test.cpp showcase_test.cpp status_bar_test.cpp tab_host.cpp tabbed_pane_test.cpp
-        ${CMAKE_SOURCE_DIR}/tests/support/dib_canvas.cpp ${CMAKE_SOURCE_DIR}/tests/support/gui_pump.cpp
-        ${CMAKE_SOURCE_DIR}/tests/support/screenshot.cpp
-    LAYERS kwt)
+    LAYERS kwt
+    LIBS zv_support_gui)

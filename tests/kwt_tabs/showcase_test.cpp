@@ -34,7 +34,7 @@ TEST(Showcase, TabsOneTabPaneAndStatusBar)
         pumpPending();
         Sleep(50);
     }
-    EXPECT_TRUE(takeScreenshot("kwt_tabs.png"));
+    EXPECT_TRUE(takeScreenshot(host->getHandle(), "kwt_tabs.png"));
     host->destroy();
     pumpPending();
 }

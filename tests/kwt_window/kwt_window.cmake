@@ -6,11 +6,9 @@ zv_test(NAME kwt_window_test
         test_main.cpp
         timer_manager_test.cpp
         window_fixtures.cpp
-        ${CMAKE_SOURCE_DIR}/tests/support/dib_canvas.cpp
-        ${CMAKE_SOURCE_DIR}/tests/support/gui_pump.cpp
-        ${CMAKE_SOURCE_DIR}/tests/support/screenshot.cpp
         window_paint_test.cpp
         window_procedure_test.cpp
         window_services_test.cpp
         window_tree_test.cpp
-    LAYERS kwt)
+    LAYERS kwt
+    LIBS zv_support_gui)

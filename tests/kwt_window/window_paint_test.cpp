@@ -145,7 +145,7 @@ TEST(WindowPaint, NestedLightweightsAreLaidOutAndPaintedInListOrder)
     frame->invalidate(false);
     frame->update();
     pumpPending();
-    EXPECT_TRUE(takeScreenshot("kwt_window_paint.png"));
+    EXPECT_TRUE(takeScreenshot(frame->getHandle(), "kwt_window_paint.png"));
     frame->destroy();
     releaseIconSheets();
     iconSheetPaths[0] = string();

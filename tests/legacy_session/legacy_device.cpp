@@ -3,40 +3,6 @@
 #include "api/connection/route.h"
 #include "foundation/message_fields.h"
 
-void MemoryConnection::removeChannelListener(uint32_t channel, ChannelListener* l)
-{
-    for (auto i = listeners.begin(); i != listeners.end(); ++i)
-        if (i->channel == channel && i->listener == l) {
-            listeners.erase(i);
-            return;
-        }
-}
-
-size_t MemoryConnection::listenerCount(uint32_t channel) const
-{
-    size_t n = 0;
-    for (auto& e : listeners)
-        n += e.channel == channel;
-    return n;
-}
-
-void MemoryConnection::deliver(uint32_t channel, const std::vector<uint8_t>& bytes)
-{
-    ChannelListener* target = nullptr;
-    for (auto& e : listeners)
-        if (e.channel == channel)
-            target = e.listener;
-    if (!target)
-        return;
-    Reference<ChannelListener> hold(target);
-    size_t at = 0;
-    do {
-        size_t n = std::min<size_t>(255, bytes.size() - at);
-        target->onData(at == 0 ? channel : 0xFF, bytes.data() + at, uint32_t(n));
-        at += n;
-    } while (at < bytes.size());
-}
-
 void LegacyDevice::sendMessage(const nv::message& msg)
 {
     nv::byte_vector m2 = msg.flatten();

@@ -6,13 +6,10 @@ zv_test(NAME legacy_session_test PURE
         legacy_device.cpp
         ${CMAKE_SOURCE_DIR}/tests/net_routing/fake_host.cpp
         ${CMAKE_SOURCE_DIR}/tests/peer/legacy_server.cpp
-    LAYERS foundation crypto netpure)
+    LAYERS foundation crypto netpure
+    LIBS zv_support_net)
 if(TARGET legacy_session_test)
     target_include_directories(legacy_session_test PRIVATE ${ZV_TFM_INCLUDE})
-    if(ZV_SANITIZE)
-        # The library classes carry no type information for the vptr check.
-        target_compile_options(legacy_session_test PRIVATE -fno-sanitize=vptr)
-    endif()
 endif()
 
 # Over TCP against the device peer's own legacy side.

@@ -11,8 +11,4 @@ if(TARGET net_discovery)
     # Classes derived from program classes are built like the program, without
     # type information.
     set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/scanner.cpp PROPERTIES COMPILE_OPTIONS -fno-rtti)
-    if(ZV_SANITIZE)
-        # The library classes carry no type information for the vptr check.
-        target_compile_options(net_discovery PRIVATE -fno-sanitize=vptr)
-    endif()
 endif()

@@ -1,23 +1,21 @@
 zv_test(NAME net_routing PURE
     SOURCES fake_host.cpp test_service.cpp looper_test.cpp handler_test.cpp service_test.cpp
-        plain_proxy_test.cpp ${CMAKE_SOURCE_DIR}/tests/support/plain_proxy.cpp
-    LAYERS netpure)
+        plain_proxy_test.cpp
+    LAYERS netpure
+    LIBS zv_support_net)
 if(TARGET net_routing)
     # Classes derived from program classes are built like the program, without
     # type information.
     set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/test_service.cpp PROPERTIES COMPILE_OPTIONS -fno-rtti)
-    if(ZV_SANITIZE)
-        # The library classes carry no type information for the vptr check.
-        target_compile_options(net_routing PRIVATE -fno-sanitize=vptr)
-    endif()
 endif()
 
 # Handlers against the device peer over a real connection.
 zv_test(NAME net_routing_peer
-    SOURCES routing_peer_test.cpp fake_host.cpp ${CMAKE_SOURCE_DIR}/tests/support/plain_proxy.cpp
+    SOURCES routing_peer_test.cpp fake_host.cpp
         ${CMAKE_SOURCE_DIR}/tests/net_connection/connection_fixture.cpp
         ${CMAKE_SOURCE_DIR}/tests/peer/peer_client.cpp
-    LAYERS net)
+    LAYERS net
+    LIBS zv_support_net)
 if(TARGET net_routing_peer)
     set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS net_routing_peer)
 endif()

@@ -3,60 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "api/connection/iconnection.h"
-#include "api/connection/ilooper.h"
-#include "tests/support/plain_proxy.h"
 #include "api/connection/route.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/memory_connection.h"
+#include "tests/support/memory_looper.h"
+#include "tests/support/plain_proxy.h"
 
 namespace {
-
-class FakeConnection : public IConnection {
-public:
-    string getHost() override { return string("127.0.0.1"); }
-    uint32_t getPort() override { return 8291; }
-    void connect(const string&, uint32_t) override {}
-    void close(bool, const string& reason) override { closes.push_back(reason.c_str()); }
-    nv::message saveState() override { return nv::message(); }
-    bool isOpen() override { return true; }
-    bool hasSession() override { return listener != nullptr; }
-    void addChannelListener(uint32_t c, ChannelListener* l) override
-    {
-        channel = c;
-        listener = l;
-    }
-    void removeChannelListener(uint32_t, ChannelListener* l) override
-    {
-        if (listener == l)
-            listener = nullptr;
-    }
-    void write(uint8_t c, const unsigned char* data, uint32_t length) override
-    {
-        writes.push_back({c, std::vector<unsigned char>(data, data + length)});
-    }
-    void addListener(EventListener*) override {}
-    void removeListener(EventListener*) override {}
-    void setActivityListener(EventListener*) override {}
-    void refreshActivity(EventListener*) override {}
-    void describeState(const char**, bool) override {}
-    void attach(const nv::message&) override {}
-
-    uint32_t channel = 0;
-    ChannelListener* listener = nullptr;
-    std::vector<std::pair<uint8_t, std::vector<unsigned char>>> writes;
-    std::vector<std::string> closes;
-};
-
-class FakeLooper : public ILooper {
-public:
-    IProxy* getProxy() override { return nullptr; }
-    void setProxy(IProxy*) override {}
-    void registerHandler(IHandler*) override {}
-    void unregisterHandler(IHandler*) override {}
-    void send(uint32_t, nv::message&) override {}
-    void receive(nv::message& m) override { got.push_back(m); }
-    std::vector<nv::message> got;
-};
 
 std::vector<unsigned char> plain(const nv::message& m)
 {
@@ -80,24 +33,23 @@ class PlainProxyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        connection = new FakeConnection();
-        looper = new FakeLooper();
+        connection = new MemoryConnection();
+        looper = new MemoryLooper();
         proxy = createPlainProxy(looper, connection);
-        ASSERT_EQ(6u, connection->channel);
-        ASSERT_NE(nullptr, connection->listener);
+        ASSERT_EQ(1u, connection->listenerCount(6));
     }
     void TearDown() override
     {
         proxy = nullptr;
-        EXPECT_EQ(nullptr, connection->listener);
+        EXPECT_FALSE(connection->hasListeners());
     }
     void feed(const std::vector<unsigned char>& bytes, size_t piece)
     {
         for (size_t i = 0; i < bytes.size(); i += piece)
-            connection->listener->onData(6, bytes.data() + i, std::min(piece, bytes.size() - i));
+            connection->listener(6)->onData(6, bytes.data() + i, std::min(piece, bytes.size() - i));
     }
-    Reference<FakeConnection> connection;
-    Reference<FakeLooper> looper;
+    Reference<MemoryConnection> connection;
+    Reference<MemoryLooper> looper;
     Reference<IProxy> proxy;
 };
 
@@ -106,8 +58,8 @@ TEST_F(PlainProxyTest, SendWritesLengthAndM2OnItsChannel)
     nv::message m = tagged(5);
     proxy->send(m);
     ASSERT_EQ(1u, connection->writes.size());
-    EXPECT_EQ(6, connection->writes[0].first);
-    EXPECT_EQ(plain(m), connection->writes[0].second);
+    EXPECT_EQ(6, connection->writes[0].channel);
+    EXPECT_EQ(plain(m), connection->writes[0].bytes);
 
     LogCapture log;
     nv::message nowhere;
@@ -124,13 +76,13 @@ TEST_F(PlainProxyTest, MessagesAreCutTheSameHoweverTheyArrive)
         stream.insert(stream.end(), p.begin(), p.end());
     }
     for (size_t piece : {stream.size(), size_t(1), size_t(3), size_t(7), size_t(255)}) {
-        looper->got.clear();
+        looper->received.clear();
         feed(stream, piece);
-        ASSERT_EQ(3u, looper->got.size()) << piece;
+        ASSERT_EQ(3u, looper->received.size()) << piece;
         for (uint32_t i = 0; i < 3; ++i)
-            EXPECT_EQ(i, looper->got[i].getU32(0x08000001, 99));
+            EXPECT_EQ(i, looper->received[i].getU32(0x08000001, 99));
     }
-    EXPECT_TRUE(connection->closes.empty());
+    EXPECT_TRUE(connection->closeReasons.empty());
 }
 
 TEST_F(PlainProxyTest, UnreadableMessageIsDroppedAndTheNextStillArrives)
@@ -140,18 +92,18 @@ TEST_F(PlainProxyTest, UnreadableMessageIsDroppedAndTheNextStillArrives)
     auto good = plain(tagged(8));
     stream.insert(stream.end(), good.begin(), good.end());
     feed(stream, 2);
-    ASSERT_EQ(1u, looper->got.size());
-    EXPECT_EQ(8u, looper->got[0].getU32(0x08000001, 0));
+    ASSERT_EQ(1u, looper->received.size());
+    EXPECT_EQ(8u, looper->received[0].getU32(0x08000001, 0));
     EXPECT_TRUE(log.contains("ERROR: unreadable message dropped, size=5\n")) << log.text();
-    EXPECT_TRUE(connection->closes.empty());
+    EXPECT_TRUE(connection->closeReasons.empty());
 }
 
 TEST_F(PlainProxyTest, ImpossibleLengthClosesTheSession)
 {
     feed({0xff, 0xff, 0xff, 0x7f, 1, 2, 3}, 7);
-    ASSERT_EQ(1u, connection->closes.size());
-    EXPECT_EQ("received garbage", connection->closes[0]);
-    EXPECT_TRUE(looper->got.empty());
+    ASSERT_EQ(1u, connection->closeReasons.size());
+    EXPECT_EQ("received garbage", connection->closeReasons[0]);
+    EXPECT_TRUE(looper->received.empty());
 }
 
 } // namespace

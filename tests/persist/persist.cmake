@@ -7,7 +7,3 @@ if(ZV_WINDOWS)
     list(APPEND zv_persist_layers kwt)
 endif()
 zv_test(NAME persist_test PURE SOURCES ${zv_persist_sources} LAYERS ${zv_persist_layers})
-if(TARGET persist_test AND ZV_SANITIZE)
-    # The library classes carry no type information for the vptr check.
-    target_compile_options(persist_test PRIVATE -fno-sanitize=vptr)
-endif()

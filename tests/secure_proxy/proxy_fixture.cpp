@@ -72,7 +72,7 @@ void ProxyTest::TearDown()
     handler = nullptr;
     destroyLooper();
     proxy = nullptr;
-    EXPECT_TRUE(conn->listeners.empty());
+    EXPECT_FALSE(conn->hasListeners());
     EXPECT_TRUE(timers.timers.empty());
 }
 

@@ -1,58 +1,22 @@
 #pragma once
-// The secure proxy in memory: a connection that keeps what is written to it,
-// timers that run only when a test fires them, and the device's side of the
-// exchange and of the records.
+// The secure proxy on a memory connection: timers that run only when a test
+// fires them, and the device's side of the exchange and of the records.
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "api/connection/iconnection.h"
 #include "api/connection/ihandler.h"
 #include "api/connection/proxy.h"
 #include "api/connection/routing_host.h"
 #include "foundation/event.h"
 #include "tests/peer/peer_login.h"
+#include "tests/support/memory_connection.h"
 
 #include <gtest/gtest.h>
 
 typedef std::vector<unsigned char> Bytes;
-
-class MemoryConnection : public IConnection {
-public:
-    struct Write {
-        uint8_t channel;
-        Bytes bytes;
-    };
-    string getHost() override { return string("127.0.0.1"); }
-    uint32_t getPort() override { return 8291; }
-    void connect(const string&, uint32_t) override {}
-    void close(bool, const string& reason) override { reasons.push_back(reason.c_str()); }
-    nv::message saveState() override { return nv::message(); }
-    bool isOpen() override { return reasons.empty(); }
-    bool hasSession() override { return false; }
-    void addChannelListener(uint32_t channel, ChannelListener* l) override { listeners[channel] = l; }
-    void removeChannelListener(uint32_t channel, ChannelListener* l) override
-    {
-        if (listeners[channel] == l)
-            listeners.erase(channel);
-    }
-    void write(uint8_t channel, const unsigned char* data, uint32_t length) override
-    {
-        writes.push_back(Write{channel, Bytes(data, data + length)});
-    }
-    void addListener(EventListener*) override {}
-    void removeListener(EventListener*) override {}
-    void setActivityListener(EventListener*) override {}
-    void refreshActivity(EventListener*) override {}
-    void describeState(const char* texts[4], bool) override { texts[0] = texts[1] = texts[2] = texts[3] = ""; }
-    void attach(const nv::message&) override {}
-
-    std::vector<Write> writes;
-    std::vector<std::string> reasons;
-    std::map<uint32_t, ChannelListener*> listeners;
-};
 
 class ManualTimers : public IRoutingHost {
 public:

@@ -61,7 +61,7 @@ TEST_P(ProxyVariants, QueuedMessagesLeaveInOrderOnceTheProofHolds)
     deliver(device->seal(toHandler(41)));
     ASSERT_EQ(1u, collector->messages.size());
     EXPECT_EQ(41u, collector->messages[0].getU32(SYS_REQID | nv::FIELD_U32, 0));
-    EXPECT_TRUE(conn->reasons.empty());
+    EXPECT_TRUE(conn->closeReasons.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLogins, ProxyVariants,
@@ -114,11 +114,11 @@ TEST_F(ProxyTest, WrongMacClosesWithDecryptionFailed)
     rec.back() ^= 1;
     deliver(rec);
     EXPECT_TRUE(collector->messages.empty());
-    ASSERT_EQ(std::vector<std::string>({"decryption failed"}), conn->reasons);
+    ASSERT_EQ(std::vector<std::string>({"decryption failed"}), conn->closeReasons);
     // What still arrives is dropped without a second close.
     deliver(device->seal(toHandler(2)));
     EXPECT_TRUE(collector->messages.empty());
-    EXPECT_EQ(1u, conn->reasons.size());
+    EXPECT_EQ(1u, conn->closeReasons.size());
     // Nothing more is sealed either.
     size_t writes = conn->writes.size();
     nv::message m = numbered(1);
@@ -140,14 +140,14 @@ TEST_F(ProxyTest, CloseDuringDeliveryLeavesTheRestUnopened)
     handler->send(3, m);
     proxy->onData(6, a.data(), a.size());
     EXPECT_EQ(1u, collector->messages.size());
-    EXPECT_EQ(std::vector<std::string>({"other end is not responding"}), conn->reasons);
+    EXPECT_EQ(std::vector<std::string>({"other end is not responding"}), conn->closeReasons);
 }
 
 TEST_F(ProxyTest, DataWhileIdleIsGarbage)
 {
     const unsigned char junk[] = {1, 2, 3};
     proxy->onData(6, junk, sizeof junk);
-    EXPECT_EQ(std::vector<std::string>({"received garbage"}), conn->reasons);
+    EXPECT_EQ(std::vector<std::string>({"received garbage"}), conn->closeReasons);
 }
 
 TEST_F(ProxyTest, ShortRecordHeadIsGarbage)
@@ -155,7 +155,7 @@ TEST_F(ProxyTest, ShortRecordHeadIsGarbage)
     login();
     Bytes rec = device->seal(toHandler(1));
     proxy->onData(6, rec.data(), 17);
-    EXPECT_EQ(std::vector<std::string>({"received garbage"}), conn->reasons);
+    EXPECT_EQ(std::vector<std::string>({"received garbage"}), conn->closeReasons);
     EXPECT_TRUE(collector->messages.empty());
 }
 
@@ -173,7 +173,7 @@ TEST_F(ProxyTest, BadChallengesAreBogus)
         Bytes challenge = d.login.challenge(c->writes.back().bytes);
         ASSERT_FALSE(challenge.empty());
         p->onData(6, challenge.data(), challenge.size());
-        EXPECT_EQ(std::vector<std::string>({"bogus challenge"}), c->reasons);
+        EXPECT_EQ(std::vector<std::string>({"bogus challenge"}), c->closeReasons);
         EXPECT_EQ(1u, c->writes.size());
         EXPECT_EQ(0, timers.count(Proxy::CHALLENGE_MS));
     }
@@ -193,7 +193,7 @@ TEST_F(ProxyTest, WrongProofTellsTheLoginAndKeepsTheConnection)
     EXPECT_EQ(Proxy::FAILED, proxy->getState());
     ASSERT_EQ(1u, collector->events.size());
     EXPECT_EQ(std::make_pair(false, false), collector->events[0]);
-    EXPECT_TRUE(conn->reasons.empty());
+    EXPECT_TRUE(conn->closeReasons.empty());
     // Nothing is sealed for a device that did not prove itself.
     size_t writes = conn->writes.size();
     nv::message after = numbered(1);
@@ -267,7 +267,7 @@ TEST_F(ProxyTest, IdleSessionSendsNoopAndAnswerKeepsIt)
     reply.setU32Array(routeKey(SYS_TO), to);
     deliver(device->seal(reply));
     EXPECT_EQ(0, timers.count(Proxy::NO_ANSWER_MS));
-    EXPECT_TRUE(conn->reasons.empty());
+    EXPECT_TRUE(conn->closeReasons.empty());
 }
 
 TEST_F(ProxyTest, SilenceAfterNoopClosesTheSession)
@@ -277,7 +277,7 @@ TEST_F(ProxyTest, SilenceAfterNoopClosesTheSession)
     handler->send(3, m);
     ASSERT_TRUE(timers.fire(Proxy::IDLE_MS));
     ASSERT_TRUE(timers.fire(Proxy::NO_ANSWER_MS));
-    EXPECT_EQ(std::vector<std::string>({"other end is not responding"}), conn->reasons);
+    EXPECT_EQ(std::vector<std::string>({"other end is not responding"}), conn->closeReasons);
     EXPECT_TRUE(timers.timers.empty());
 }
 
@@ -326,7 +326,7 @@ TEST_F(ProxyTest, FailingRandomGeneratorFailsTheLoginClosed)
     proxy->start(string("admin"), string("secret"), collector);
     EXPECT_TRUE(conn->writes.empty());
     EXPECT_EQ(Proxy::FAILED, proxy->getState());
-    EXPECT_EQ(1u, conn->reasons.size());
+    EXPECT_EQ(1u, conn->closeReasons.size());
     EXPECT_EQ(0, timers.count(Proxy::CHALLENGE_MS));
 }
 
@@ -383,7 +383,7 @@ TEST_F(ProxyTest, BogusChallengeLogsItsLength)
     const unsigned char reply[32] = {2};
     proxy->onData(6, reply, sizeof reply);
     EXPECT_TRUE(log.contains("recvd peer challenge 32\n"));
-    EXPECT_EQ(std::vector<std::string>({"bogus challenge"}), conn->reasons);
+    EXPECT_EQ(std::vector<std::string>({"bogus challenge"}), conn->closeReasons);
 }
 
 } // namespace

@@ -4,11 +4,8 @@ zv_test(NAME secure_proxy PURE
         proxy_fixture.cpp
         proxy_test.cpp
         ${CMAKE_SOURCE_DIR}/tests/peer/peer_login.cpp
-    LAYERS foundation crypto netpure)
-if(ZV_SANITIZE AND TARGET secure_proxy)
-    # The library classes carry no type information for the vptr check.
-    target_compile_options(secure_proxy PRIVATE -fno-sanitize=vptr)
-endif()
+    LAYERS foundation crypto netpure
+    LIBS zv_support_net)
 zv_test(NAME secure_session
     SOURCES
         secure_session_test.cpp

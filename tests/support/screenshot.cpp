@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <vector>
@@ -25,12 +26,25 @@ std::string windowsPath(std::string const& unixPath)
     return out;
 }
 
-bool takeScreenshot(std::string const& name)
+namespace {
+
+// Every window's screen rectangle joined; empty when none is visible.
+RECT unionOf(std::initializer_list<HWND> windows)
 {
-    std::string path = artifactsDirectory() + "/" + name;
-    std::string file = windowsPath(path);
-    DeleteFileA(file.c_str());
-    std::string command = "Z:\\usr\\bin\\import -window root \"" + path + "\"";
+    RECT all = {};
+    for (HWND w : windows) {
+        RECT r;
+        if (!w || !IsWindowVisible(w) || !GetWindowRect(w, &r))
+            continue;
+        UnionRect(&all, &all, &r);
+    }
+    RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    IntersectRect(&all, &all, &screen);
+    return all;
+}
+
+bool runAndWait(std::string const& command, std::string const& file)
+{
     std::vector<char> line(command.begin(), command.end());
     line.push_back(0);
     STARTUPINFOA si = {};
@@ -45,4 +59,30 @@ bool takeScreenshot(std::string const& name)
     for (int i = 0; i < 600 && GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
         Sleep(100);
     return GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+} // namespace
+
+bool takeScreenshot(std::initializer_list<HWND> windows, std::string const& name)
+{
+    // Other tests share the display: raise ours above theirs and let them
+    // repaint what they uncover before the picture is taken.
+    for (HWND w : windows)
+        if (w)
+            SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (HWND w : windows)
+        if (w)
+            RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    GdiFlush();
+    RECT area = unionOf(windows);
+    if (IsRectEmpty(&area))
+        return false;
+    std::string path = artifactsDirectory() + "/" + name;
+    std::string file = windowsPath(path);
+    DeleteFileA(file.c_str());
+    char crop[96];
+    snprintf(crop, sizeof crop, "%ldx%ld+%ld+%ld", area.right - area.left, area.bottom - area.top, area.left,
+             area.top);
+    return runAndWait("Z:\\usr\\bin\\import -window root -crop " + std::string(crop) + " +repage \"" + path + "\"",
+                      file);
 }
