@@ -38,3 +38,33 @@ uint32_t JSNode::childCount() const
         ++count;
     return count;
 }
+
+const JSNode* JSNode::child(const char* key) const
+{
+    if (kind != JS_OBJECT && kind != JS_ARRAY && kind != JS_ROOT)
+        return nullptr;
+    for (const JSNode* n = value.child; n; n = n->next) {
+        if (n->name && strcmp(n->name, key) == 0)
+            return n;
+    }
+    return nullptr;
+}
+
+const JSNode* JSNode::typeChild() const
+{
+    const JSNode* type = child("type");
+    return type && type->kind == JS_STRING ? type : nullptr;
+}
+
+unsigned int* JSNode::toU32List() const
+{
+    uint32_t count = childCount();
+    unsigned int* list = new unsigned int[count + 1];
+    uint32_t i = 0;
+    if (count) {
+        for (const JSNode* n = value.child; n; n = n->next)
+            list[i++] = n->kind == JS_NUMBER ? static_cast<unsigned int>(n->value.number) : 0;
+    }
+    list[i] = 0xFFFFFFFFu;
+    return list;
+}

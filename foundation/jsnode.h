@@ -34,4 +34,11 @@ struct JSNode {
     bool equals(const char* text) const;
     // The number of children of an object, array or root; 0 for the others.
     uint32_t childCount() const;
+    // The first member of an object or array whose key is the text, or null.
+    const JSNode* child(const char* key) const;
+    // The member keyed "type" when it is a string node, else null.
+    const JSNode* typeChild() const;
+    // A new[] array of each member's number (0 for members that are not
+    // numbers), ended by 0xFFFFFFFF; the caller frees it with delete[].
+    unsigned int* toU32List() const;
 };

@@ -10,3 +10,9 @@ zv_add_sources(views
     number_reader.cpp
     text_convertors.cpp
     text_order.cpp)
+zv_add_sources(views
+    cenum.cpp
+    enum_adapters.cpp
+    enum_convertors.cpp
+    enum_lookup.cpp
+    enum_node_reader.cpp)

@@ -1,0 +1,55 @@
+#pragma once
+// Enumeration descriptors: the recipe a field keeps for its list of values.
+// A descriptor makes its shared enumeration on first use and keeps it; it is
+// owned by its field (not counted) and destroyed with it.
+#include "kwt/model/ienum.h"
+#include "kwt/model/static_enum.h"
+
+class IObject;
+class IObjectViews;
+struct JSNode;
+
+class CEnum {
+public:
+    CEnum() {}
+    virtual IEnum* create() = 0;
+    virtual ~CEnum() {}
+    // The shared list: made by create() on the first call, then the same one.
+    virtual IEnum* getEnum();
+    // The list for one object in one form; the shared one unless a kind
+    // depends on the object.
+    virtual IEnum* getEnumFor(IObject* object, IObjectViews* form);
+
+private:
+    CEnum(const CEnum&) = delete;
+    CEnum& operator=(const CEnum&) = delete;
+    Reference<IEnum> cached;
+    bool made = false;
+};
+
+struct defenum {
+    CEnum* values;      // passes to the new descriptor
+    unsigned int defid;
+    char* defname;      // a heap copy (new[]) that passes to the descriptor
+};
+
+// Values are the positions of the non-empty texts before the null pointer;
+// the texts are copied.
+CEnum* cenum(char const* const* names);
+// The pairs up to the entry with a null name, copied.
+CEnum* cenum(MapEntry const* entries);
+// defid named defname in front of the values' list.
+CEnum* cenum(defenum const& d);
+// The values of the first, then of the second (either may be null).
+CEnum* cenum(CEnum* first, CEnum* second);
+
+// Handler paths: ids ended by 0xFFFFFFFF, allocated with new[].
+unsigned int* path(unsigned int a);
+unsigned int* path(unsigned int a, unsigned int b);
+unsigned int* path(unsigned int a, unsigned int b, unsigned int c, unsigned int d);
+unsigned int* copyU32List(unsigned int const* list);
+
+// Reads an enumeration node of a descriptor file. A node that cannot be used
+// (no type, an unknown type, a bad static map, nesting too deep) is logged
+// and refused: the result is null and the field has no list.
+CEnum* createEnum(const JSNode* node);
