@@ -15,7 +15,9 @@ const uint32_t ROUTE_FROM = FIELD_U32_ARRAY | SYS_FROM;
 const uint32_t MAX_WIRE_LENGTH = 0xFFFF;
 
 // Bounded writer: every put checks the room first, so nothing lands past the
-// capacity; a put that does not fit marks the writer as overflowed.
+// capacity; a put that does not fit marks the writer as overflowed. Numbers
+// are put as one little-endian block each: byte stores through the output
+// could alias the writer's own fields and would reload them per byte.
 struct WireWriter {
     unsigned char* out;
     uint32_t capacity;
@@ -45,15 +47,18 @@ struct WireWriter {
     void u16(uint32_t v)
     {
         if (room(2)) {
-            out[position++] = static_cast<unsigned char>(v);
-            out[position++] = static_cast<unsigned char>(v >> 8);
+            unsigned char b[2] = { static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8) };
+            memcpy(out + position, b, 2);
+            position += 2;
         }
     }
     void u32(uint32_t v)
     {
         if (room(4)) {
-            for (int i = 0; i < 4; ++i)
-                out[position++] = static_cast<unsigned char>(v >> (8 * i));
+            unsigned char b[4] = { static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                   static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24) };
+            memcpy(out + position, b, 4);
+            position += 4;
         }
     }
     void u64(uint64_t v)
@@ -306,12 +311,14 @@ bool message::flatten(unsigned char* buffer, uint32_t& size) const
     return true;
 }
 
+// One allocation of the bound and one pass that fills it: the bytes are
+// written once, never zeroed first.
 void message::flatten(byte_vector& out) const
 {
     out.clear();
-    out.resize(flattenSize(), 0);
-    uint32_t size = out.size();
-    flatten(out.data(), size);
+    uint32_t size = flattenSize();
+    unsigned char* p = out.extend(size);
+    flatten(p, size);
     out.resize(size);
 }
 
@@ -540,7 +547,8 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
 // The legacy form: a 2-byte field count, then per field a 9-byte head (type,
 // id word, element count, two unread bytes) and its payload. Every read is
 // checked against the end of the buffer; bytes after the last field are not
-// looked at.
+// looked at. Unlike the current form, arrays are read element by element:
+// a read that runs past the end keeps the elements before it.
 bool message::unflattenLegacy(const unsigned char* data, uint32_t length)
 {
     static const uint32_t typeCodes[6] = { 0, FIELD_BOOL, FIELD_U32, FIELD_STRING, FIELD_RAW, FIELD_MESSAGE };
@@ -572,25 +580,35 @@ bool message::unflattenLegacy(const unsigned char* data, uint32_t length)
 
         switch (type) {
         case 1:
-            if (!r.has(count))
-                return false;
             if (single) {
-                setBool(key, r.data[r.position++] != 0);
+                uint32_t b;
+                if (!r.u8(b))
+                    return false;
+                setBool(key, b != 0);
             } else {
                 vector<bool>& v = mutableBoolArray(key);
-                for (uint32_t i = 0; i < count; ++i)
-                    v.add(r.data[r.position++] != 0);
+                for (uint32_t i = 0; i < count; ++i) {
+                    uint32_t b;
+                    if (!r.u8(b))
+                        return false;
+                    v.add(b != 0);
+                }
             }
             break;
         case 2:
-            if (!r.hasElements(count, 4))
-                return false;
             if (single) {
-                setU32(key, r.u32());
+                uint32_t value;
+                if (!r.u32(value))
+                    return false;
+                setU32(key, value);
             } else {
                 vector<uint32_t>& v = mutableU32Array(key);
-                for (uint32_t i = 0; i < count; ++i)
-                    v.add(r.u32());
+                for (uint32_t i = 0; i < count; ++i) {
+                    uint32_t value;
+                    if (!r.u32(value))
+                        return false;
+                    v.add(value);
+                }
             }
             break;
         case 3:

@@ -139,6 +139,17 @@ vector<unsigned char>::iterator vector<unsigned char>::insert(iterator position,
     return position;
 }
 
+vector<unsigned char>::iterator vector<unsigned char>::extend(uint32_t n)
+{
+    uint32_t used = size();
+    if (n > largestRequest - used)
+        fatalStop("vector<unsigned char>::reserve_int out of memory");
+    if (n)
+        reserve_int(used + n);
+    last += n;
+    return first + used;
+}
+
 void vector<unsigned char>::assign(const unsigned char* from, const unsigned char* to)
 {
     if (first && from >= first && from < last) {

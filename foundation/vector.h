@@ -330,6 +330,9 @@ public:
     iterator insert(iterator position, uint32_t n, unsigned char value);
     iterator insert(iterator position, unsigned char value) { return insert(position, 1, value); }
     void append(const void* bytes, uint32_t n) { insert(end(), bytes, n); }
+    // Opens n bytes at the end without filling them, for a writer that fills
+    // every one of them itself; answers the first.
+    iterator extend(uint32_t n);
 
     iterator erase(iterator from, iterator to) { return erase_raw(from, to); }
     iterator erase(iterator position) { return erase_raw(position, position + 1); }

@@ -457,3 +457,74 @@ TEST(LegacyReader, EmptySingleStringAndFaults)
     EXPECT_TRUE(readInto(none, Bytes{ 0, 0 }));
     EXPECT_EQ(0u, none.fieldCount());
 }
+
+// A legacy array cut short keeps the elements read before the cut, element by
+// element, and the fields before it; only the current form checks a whole
+// array before reading any of it.
+TEST(LegacyReader, TruncatedArrayKeepsTheElementsReadBeforeTheCut)
+{
+    struct Case {
+        const char* what;
+        uint32_t type;
+        uint32_t elementBytes; // whole elements written before the cut
+        uint32_t kept;
+    };
+    const Case cases[] = {
+        { "bool array, 3 of 5", 1, 3, 3 },
+        { "u32 array, 2 and a half of 5", 2, 10, 2 },
+        { "u32 array, none of 5", 2, 0, 0 },
+        { "string array, 1 and a length of 5", 3, 3 + 2, 1 },
+        { "raw array, 2 and half a length of 5", 4, 2 * 3 + 1, 2 },
+        { "raw array, 2 and a length without its byte of 5", 4, 2 * 3 + 2, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes b;
+        put16(b, 2);
+        b.push_back(2); // a whole u32 field first
+        put32(b, 0x00000001);
+        put16(b, 1);
+        put16(b, 0);
+        put32(b, 77);
+        b.push_back(static_cast<unsigned char>(c.type));
+        put32(b, 0x00000002);
+        put16(b, 5);
+        put16(b, 0);
+        const size_t cut = b.size() + c.elementBytes;
+        for (uint32_t i = 0; b.size() < cut; ++i) {
+            switch (c.type) {
+            case 1: b.push_back(static_cast<unsigned char>(i & 1)); break;
+            case 2: put32(b, 1000 + i); break;
+            default: // 2-byte length 1, one byte; the last may be cut anywhere
+                put16(b, 1);
+                b.push_back(static_cast<unsigned char>('a' + i));
+                break;
+            }
+        }
+        b.resize(cut);
+        message m;
+        EXPECT_FALSE(readInto(m, b));
+        EXPECT_EQ(77u, m.getU32(0x08000001, 0));
+        switch (c.type) {
+        case 1:
+            ASSERT_EQ(c.kept, m.boolArray(0x80000002).size());
+            EXPECT_FALSE(m.boolArray(0x80000002)[0]);
+            EXPECT_TRUE(m.boolArray(0x80000002)[1]);
+            break;
+        case 2:
+            ASSERT_EQ(c.kept, m.u32ArraySize(0x88000002));
+            if (c.kept) {
+                EXPECT_EQ(1001u, m.u32Array(0x88000002)[1]);
+            }
+            break;
+        case 3:
+            ASSERT_EQ(c.kept, m.stringArraySize(0xa0000002));
+            EXPECT_EQ(std::string("a"), m.stringArray(0xa0000002)[0].c_str());
+            break;
+        default:
+            ASSERT_EQ(c.kept, m.rawArray(0xb0000002).size());
+            EXPECT_EQ('b', m.rawArray(0xb0000002)[1][0]);
+            break;
+        }
+    }
+}
