@@ -29,16 +29,15 @@ void wipeString(string& s)
 }
 
 // A received public value as it must be: 32 bytes of a canonical u (below p)
-// and a parity byte of 0 or 1, lifting to a point outside the small-order
-// subgroup. Reads exactly 33 bytes.
+// lifting to a point outside the small-order subgroup. The parity byte is
+// taken by its value, as the curve's decoding does: a device may send any.
+// Reads exactly 33 bytes.
 bool decodePeerValue(const EcCurve& curve, const unsigned char* bytes, EcPoint& point)
 {
-    if (bytes[32] > 1)
-        return false;
     BigInt u = BigInt::fromBytes(bytes, 32);
     if (!lessThan(u, curve.getModulus()))
         return false;
-    point = curve.liftX(u, bytes[32] != 0);
+    point = curve.liftX(u, bytes[32]);
     return curve.isValid(point);
 }
 

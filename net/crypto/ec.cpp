@@ -297,7 +297,7 @@ EcPoint EcCurve::multiplyTwo(const BigInt& k1, const EcPoint& p1, const BigInt& 
 
 // w = u^3 + A u^2 + u, and its square root for p = 5 (mod 8) (Atkin):
 // v = (2w)^((p-5)/8), i = 2w v^2, r = w v (i - 1).
-EcPoint EcCurve::liftX(const BigInt& u, bool odd) const
+EcPoint EcCurve::liftX(const BigInt& u, unsigned int parity) const
 {
     ModInt x(reducer);
     x.set(u, reducer); // reduces u modulo p
@@ -329,7 +329,7 @@ EcPoint EcCurve::liftX(const BigInt& u, bool odd) const
         return zeroPoint();
 
     BigInt y = r.toPlain();
-    if (y.isOdd() != odd) {
+    if ((y.isOdd() ? 1u : 0u) != parity) {
         BigInt negated(modulus);
         subtract(negated, y);
         y.swap(negated);
@@ -384,7 +384,7 @@ EcPoint EcCurve::decode(const unsigned char* bytes, uint32_t length) const
 {
     if (length != 33)
         return zeroPoint();
-    return liftX(BigInt::fromBytes(bytes, 32), bytes[32] != 0);
+    return liftX(BigInt::fromBytes(bytes, 32), bytes[32]);
 }
 
 bool EcCurve::isValid(const EcPoint& p) const

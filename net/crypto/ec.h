@@ -37,9 +37,11 @@ public:
     // k1 * p1 + k2 * p2.
     EcPoint multiplyTwo(const BigInt& k1, const EcPoint& p1, const BigInt& k2, const EcPoint& p2) const;
 
-    // The point with Montgomery coordinate u (taken modulo p) and y of the
-    // given parity, Z = 1; the all-zero point when u is not on the curve.
-    EcPoint liftX(const BigInt& u, bool odd) const;
+    // The point with Montgomery coordinate u (taken modulo p), Z = 1; the
+    // all-zero point when u is not on the curve. y is the square root r when
+    // r mod 2 equals parity and p - r otherwise, so a parity other than 0 or 1
+    // always gives p - r, whichever parity that has.
+    EcPoint liftX(const BigInt& u, unsigned int parity) const;
     // The Montgomery u of the point, and the parity of its y when asked.
     BigInt toMontgomery(const EcPoint& p, bool* odd = nullptr) const;
     vector<unsigned char> toMontgomeryBytes(const EcPoint& p) const;
@@ -47,7 +49,8 @@ public:
     // 32 big-endian bytes of u, then one byte holding the parity of y.
     vector<unsigned char> encode(const EcPoint& p) const;
     // The point of a 33-byte encoding; the all-zero point for any other
-    // length or a u that does not lift. A non-zero last byte asks for odd y.
+    // length or a u that does not lift. The last byte is the parity that
+    // liftX is given: 0 and 1 pick that y, any other value p - r.
     EcPoint decode(const vector<unsigned char>& bytes) const;
     EcPoint decode(const unsigned char* bytes, uint32_t length) const;
 

@@ -74,6 +74,31 @@ TEST_F(CurveCases, Lift)
     EXPECT_GT(n, 25);
 }
 
+// The parity byte is taken by its value: 0 and 1 pick that y, every other
+// value the negated square root, even or odd.
+TEST_F(CurveCases, DecodeTakesTheParityByteByItsValue)
+{
+    int negatedEven = 0, negatedOdd = 0;
+    int n = forEach("decode", [&](const std::vector<std::string>& a) {
+        std::vector<unsigned char> enc(33, 0);
+        vector<unsigned char> u = big(a[0]).toBytes(32);
+        for (int i = 0; i < 32; ++i)
+            enc[i] = u[i];
+        enc[32] = static_cast<unsigned char>(std::stoul(a[1], nullptr, 16));
+        EcPoint p = curve.decode(enc.data(), 33);
+        EXPECT_EQ(p.X.toPlain(), big(a[2]));
+        EXPECT_EQ(p.Y.toPlain(), big(a[3]));
+        EXPECT_TRUE(curve.isValid(p));
+        if (enc[32] > 1)
+            ++(big(a[3]).isOdd() ? negatedOdd : negatedEven);
+    });
+    EXPECT_GT(n, 10);
+    // The cases must show both outcomes, or an "any other byte is odd" rule
+    // would pass them.
+    EXPECT_GT(negatedEven, 0);
+    EXPECT_GT(negatedOdd, 0);
+}
+
 TEST_F(CurveCases, NoLift)
 {
     int n = forEach("nolift", [&](const std::vector<std::string>& a) {

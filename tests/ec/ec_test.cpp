@@ -119,9 +119,6 @@ TEST_F(Curve, EncodingRoundTripsWithParity)
     EXPECT_EQ(enc[32], 1);
     EXPECT_TRUE(samePoint(curve, curve.decode(enc.data(), 33), odd));
     EXPECT_TRUE(samePoint(curve, odd, curve.negate(G)));
-    // Any non-zero parity byte asks for the odd root.
-    enc[32] = 0x80;
-    EXPECT_TRUE(samePoint(curve, curve.decode(enc.data(), 33), odd));
     EXPECT_EQ(bytes(stripParity(curve.encode(odd))), std::vector<unsigned char>(enc.begin(), enc.begin() + 32));
     EXPECT_TRUE(stripParity(vector<unsigned char>()).empty());
 }

@@ -11,6 +11,10 @@ a point is written as its Montgomery u and the parity of its y.
     mulinf U PARITY K            K * (U, PARITY) is the point at infinity
     add U1 P1 U2 P2 U3 P3        (U1, P1) + (U2, P2) = (U3, P3), or "inf"
     torsion U PARITY ORDER       a point whose order divides 8
+    decode U BYTE X Y            the 33-byte encoding U, BYTE decodes to (X, Y):
+                                 y = p - r whenever r mod 2 differs from the
+                                 value of BYTE, r being the root that Atkin's
+                                 square root for p = 5 mod 8 gives
 """
 import os
 import random
@@ -32,6 +36,24 @@ def sqrt(w):
     if r * r % P != w:
         r = r * pow(2, (P - 1) // 4, P) % P
     return r if r * r % P == w else None
+
+
+def atkin_root(w):
+    """The root that Atkin's method returns, or None when w is no square."""
+    v = pow(2 * w, (P - 5) // 8, P)
+    i = 2 * w * v * v % P
+    r = w * v * (i - 1) % P
+    return r if r * r % P == w else None
+
+
+def decode(u, byte):
+    u %= P
+    w = (u * u * u + A * u * u + u) % P
+    r = atkin_root(w) if w else None
+    if r is None:
+        return None
+    y = r if r % 2 == byte else P - r
+    return ((u + A3) % P, y)
 
 
 def lift(u, odd):
@@ -154,6 +176,19 @@ def main():
             c1, c2 = u_of(q1), u_of(q2)
             out = "inf" if r is None else "%s %d" % (h(u_of(r)[0]), u_of(r)[1])
             lines.append("add %s %d %s %d %s" % (h(c1[0]), c1[1], h(c2[0]), c2[1], out))
+
+    # Decoding by the value of the parity byte: 0 and 1 pick that parity,
+    # any other value the negated Atkin root, whatever its parity.
+    decoded = 0
+    parity_bytes = [0, 1, 2, 3, 0x80, 0xFF]
+    while decoded < 12:
+        u, _ = random_point()
+        byte = parity_bytes[decoded % len(parity_bytes)]
+        x, y = decode(u, byte)
+        lines.append("decode %s %02x %s %s" % (h(u), byte, h(x), h(y)))
+        decoded += 1
+    x, y = decode(9, 2)
+    lines.append("decode %s 02 %s %s" % (h(9), h(x), h(y)))
 
     here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(here, "..", "data", "ec_cases.txt"), "w") as f:

@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         EcPoint q = curve->decode(again);
         if (!curve->isValid(q) || curve->encode(q) != again)
             __builtin_trap();
-        if (memcmp(again.data(), data, 32) == 0 && (again[32] != 0) != (data[32] != 0))
+        // A parity byte of 0 or 1 asks for that y; any other value asks for
+        // the negated root, which may have either parity.
+        if (memcmp(again.data(), data, 32) == 0 && data[32] <= 1 && again[32] != data[32])
             __builtin_trap();
     }
     return 0;

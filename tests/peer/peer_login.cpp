@@ -222,24 +222,39 @@ Bytes DeviceLogin::challenge(const Bytes& first)
     if (!s.curve.isValid(client))
         return Bytes();
 
-    Bytes randomBytes(32);
-    if (!random(randomBytes.data(), randomBytes.size()))
-        return Bytes();
     BigInt order = big(peerUnhex(ORDER_HEX));
-    s.secret = big(randomBytes);
-    divmod(s.secret, order, nullptr, &s.secret);
-    if (s.secret.isZero())
-        return Bytes();
-
-    EcPoint mine = s.curve.multiply(s.secret, generator(s.curve));
     Bytes salt;
-    if (variant == LoginVariant::Ec) {
-        EcPoint gamma = devicePasswordGenerator(s.curve, first32(s.user->passwordPoint));
-        EcScratch scratch;
-        s.curve.addPoint(mine, gamma, scratch);
-        salt = s.user->salt;
+    // With a parity byte asked for, secrets are drawn until that byte decodes
+    // to the device's own point: about every second one does.
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == 64)
+            return Bytes();
+        Bytes randomBytes(32);
+        if (!random(randomBytes.data(), randomBytes.size()))
+            return Bytes();
+        s.secret = big(randomBytes);
+        divmod(s.secret, order, nullptr, &s.secret);
+        if (s.secret.isZero())
+            return Bytes();
+
+        EcPoint mine = s.curve.multiply(s.secret, generator(s.curve));
+        if (variant == LoginVariant::Ec) {
+            EcPoint gamma = devicePasswordGenerator(s.curve, first32(s.user->passwordPoint));
+            EcScratch scratch;
+            s.curve.addPoint(mine, gamma, scratch);
+            salt = s.user->salt;
+        }
+        s.serverValue = bytesOf(s.curve.encode(mine));
+        if (misbehaviour.parityByte < 0)
+            break;
+        Bytes sent = s.serverValue;
+        sent[32] = static_cast<uint8_t>(misbehaviour.parityByte);
+        EcPoint decoded = s.curve.decode(sent.data(), static_cast<uint32_t>(sent.size()));
+        if (bytesOf(s.curve.encode(decoded)) == s.serverValue) {
+            s.serverValue = sent;
+            break;
+        }
     }
-    s.serverValue = bytesOf(s.curve.encode(mine));
 
     if (misbehaviour.smallOrderPoint) {
         // The torsion part of an arbitrary curve point: order 4 or 8.

@@ -35,6 +35,7 @@ struct LoginMisbehaviour {
     bool invalidPoint = false;    // a public value whose u has no curve point
     bool smallOrderPoint = false; // a public value of order 4 or 8
     bool wrappedProof = false;    // the "S=" text among other bytes
+    int parityByte = -1;          // 0-255: the public value's last byte, which the client takes by its value
 };
 
 // Fills n bytes; false when the generator failed.

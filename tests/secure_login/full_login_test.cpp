@@ -93,6 +93,14 @@ LoginMisbehaviour only(bool LoginMisbehaviour::*flag)
     return m;
 }
 
+// A device value whose last byte is neither 0 nor 1 stands for p - r.
+LoginMisbehaviour parityByte(int value)
+{
+    LoginMisbehaviour m;
+    m.parityByte = value;
+    return m;
+}
+
 const LoginMisbehaviour fair;
 const std::string longPassword(300, 'q');
 
@@ -122,6 +130,10 @@ const Case cases[] = {
      false},
     {"chap small order", LoginVariant::Chap, "admin", "secret", only(&LoginMisbehaviour::smallOrderPoint), false,
      false, false},
+    {"ec parity byte 2", LoginVariant::Ec, "admin", "secret", parityByte(2), true, true, true},
+    {"ec parity byte ff", LoginVariant::Ec, "admin", "secret", parityByte(0xFF), true, true, true},
+    {"chap parity byte 3", LoginVariant::Chap, "admin", "secret", parityByte(3), true, true, true},
+    {"chap parity byte 80", LoginVariant::Chap, "admin", "secret", parityByte(0x80), true, true, true},
 };
 
 TEST(FullLogin, CasesEndAsExpected)

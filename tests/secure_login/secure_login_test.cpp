@@ -96,11 +96,7 @@ std::vector<Bytes> badPublicValues()
         out.push_back(toBytes(curve.encode(t)));
         ++found;
     }
-    // G with a parity byte other than 0 or 1, and with u + p in place of u.
-    Bytes g(31, 0);
-    g.push_back(9);
-    g.push_back(2);
-    out.push_back(g);
+    // G with u + p in place of u.
     BigInt up(curve.getModulus());
     addSmall(up, 9);
     Bytes big = toBytes(up.toBytes(32));
