@@ -8,6 +8,8 @@
 
 static const unsigned int ACTIVITY_TICK_MS = 200;
 
+const char NO_NOTIFICATION_WINDOW[] = "could not create the window for network events";
+
 Connection::Connection() : tickListener(createListener(this, &Connection::onTick)) {}
 
 Connection::~Connection()

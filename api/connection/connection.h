@@ -11,6 +11,10 @@
 
 class IEvent;
 
+// Why a connect fails at once when the window that receives the socket
+// events could not be made (a system without a display, for one).
+extern const char NO_NOTIFICATION_WINDOW[];
+
 class Connection : public IConnection {
 public:
     Connection();

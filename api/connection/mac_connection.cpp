@@ -15,7 +15,6 @@
 
 static const unsigned int SOCKET_MESSAGE = 0x8001;
 static const ULONG ADAPTER_BUFFER_SIZE = 32768;
-static const unsigned int NO_TIMER = 0xFFFFFFFFu;
 
 static void startWinsock()
 {
@@ -57,6 +56,12 @@ bool MacConnection::hasSocket() { return socket != NO_SOCKET; }
 void MacConnection::connect(const string& address, uint32_t)
 {
     Reference<Connection> self(this);
+    // Without its window no datagram could ever arrive.
+    if (!socketWindow) {
+        host = address;
+        notify(0, string(NO_NOTIFICATION_WINDOW));
+        return;
+    }
     startWinsock();
     string previous = host;
     host = address;

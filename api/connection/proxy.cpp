@@ -1,6 +1,7 @@
 #include "api/connection/proxy.h"
 
 #include "api/connection/connect_event.h"
+#include "api/connection/connection_event.h"
 #include "api/connection/ihandler.h"
 #include "api/connection/ilooper.h"
 #include "api/connection/route.h"
@@ -24,12 +25,15 @@ void wipeBytes(vector<unsigned char>& v)
 
 Proxy::Proxy(ILooper* l, IConnection* c)
     : connection(c), looper(l), state(IDLE), peerId(NO_PEER), receiveCipher(nullptr), sendCipher(nullptr),
-      exchange(nullptr), timer(NO_TIMER), awaitingAnswer(0), closed(false), challengeMs(CHALLENGE_MS),
+      exchange(nullptr), timer(NO_TIMER), awaitingAnswer(0), reported(false), closed(false), challengeMs(CHALLENGE_MS),
       idleMs(IDLE_MS), noAnswerMs(NO_ANSWER_MS), random(systemRandom)
 {
-    if (connection)
-        connection->addChannelListener(CHANNEL, this);
     challengeListener = createListener<Proxy>(this, &Proxy::onChallengeTimeout);
+    connectionListener = createListener<Proxy>(this, &Proxy::onConnectionEvent);
+    if (connection) {
+        connection->addChannelListener(CHANNEL, this);
+        connection->addListener(connectionListener);
+    }
     keepAliveListener = createListener<Proxy>(this, &Proxy::onKeepAlive);
     noAnswerListener = createListener<Proxy>(this, &Proxy::onNoAnswer);
 }
@@ -38,8 +42,10 @@ Proxy::~Proxy()
 {
     stopTimer();
     getRoutingHost()->removeTimer(noAnswerListener, nullptr);
-    if (connection)
+    if (connection) {
         connection->removeChannelListener(CHANNEL, this);
+        connection->removeListener(connectionListener);
+    }
     delete exchange;
     forgetKeys();
 }
@@ -77,6 +83,7 @@ void Proxy::forgetKeys()
 void Proxy::start(const string& user, const string& password, EventListener* listener)
 {
     loginListener = listener;
+    reported = false;
     delete exchange;
     exchange = createSecureLogin(user, password, random);
     if (!exchange) {
@@ -95,9 +102,33 @@ void Proxy::start(const string& user, const string& password, EventListener* lis
         connection->write(CHANNEL, first.data(), first.size());
 }
 
+// The device left the challenge or the proof unanswered: the connection stays
+// open for the login to decide, and a late answer still goes on.
 void Proxy::onChallengeTimeout(IEvent*)
 {
     timer = NO_TIMER;
+    reportNoAnswer();
+}
+
+// A connection that ends during the exchange would otherwise leave the login
+// waiting: it hears the same no-answer report as for a silent device, and
+// finds the connection closed.
+void Proxy::onConnectionEvent(IEvent* event)
+{
+    if (static_cast<IConnectionEvent*>(event)->getState() != 0)
+        return;
+    if (state != CHALLENGE_SENT && state != RESPONSE_SENT)
+        return;
+    Reference<Proxy> self(this);
+    stopTimer();
+    reportNoAnswer();
+}
+
+void Proxy::reportNoAnswer()
+{
+    if (reported)
+        return;
+    reported = true;
     deliverConnectEvent(loginListener, false, true);
 }
 
@@ -141,6 +172,9 @@ void Proxy::answerChallenge(const unsigned char* data, uint32_t length)
         connection->write(CHANNEL, answer.data(), answer.size());
     state = RESPONSE_SENT;
     deriveKeys();
+    // The proof is waited for as long as the keep-alive waits for an answer.
+    if (!closed)
+        timer = getRoutingHost()->addTimer(noAnswerMs, challengeListener, nullptr, false);
 }
 
 bool Proxy::deriveKeys()
@@ -166,6 +200,7 @@ bool Proxy::deriveKeys()
 void Proxy::checkProof(const unsigned char* data, uint32_t length)
 {
     logStream << "recvd response" << endl;
+    stopTimer();
     bool holds = exchange && exchange->verify(data, length);
     delete exchange;
     exchange = nullptr;

@@ -2,13 +2,17 @@
 // The secure session proxy: runs the login exchange on channel 6 of the
 // connection, then carries every message between the looper and the device as
 // a sealed record; queues messages until the exchange is done, keeps an idle
-// session alive and closes one whose device stopped answering.
+// session alive and closes one whose device stopped answering. Every wait of
+// the exchange is bounded: the login hears one connect event when the device
+// does not answer in time, its challenge or its proof, or when the connection
+// closes before the exchange is done.
 #include <stdint.h>
 
 #include "api/connection/channel_listener.h"
 #include "api/connection/iconnection.h"
 #include "api/connection/iproxy.h"
 #include "foundation/event.h"
+#include "foundation/timer_handle.h"
 #include "foundation/vector.h"
 #include "net/secure_login.h"
 #include "net/secure_record.h"
@@ -17,7 +21,7 @@ class ILooper;
 
 class Proxy : public IProxy, public ChannelListener {
 public:
-    enum : uint32_t { CHANNEL = 6, NO_TIMER = 0xFFFFFFFFu, NO_PEER = 0xFFFFFFFFu };
+    enum : uint32_t { CHANNEL = 6, NO_PEER = 0xFFFFFFFFu };
     enum : uint32_t { IDLE = 0, CHALLENGE_SENT = 1, RESPONSE_SENT = 2, ESTABLISHED = 3, FAILED = 4 };
     enum : uint32_t { CHALLENGE_MS = 3000, IDLE_MS = 20000, NO_ANSWER_MS = 10000 };
     // Keys of the saved state.
@@ -44,6 +48,10 @@ public:
 
 private:
     void onChallengeTimeout(IEvent* event);
+    void onConnectionEvent(IEvent* event);
+    // Tells the login once per exchange that the device did not answer: a
+    // later silence or close adds nothing.
+    void reportNoAnswer();
     void onKeepAlive(IEvent* event);
     void onNoAnswer(IEvent* event);
     void answerChallenge(const unsigned char* data, uint32_t length);
@@ -72,7 +80,10 @@ private:
     Reference<EventListener> challengeListener;
     Reference<EventListener> keepAliveListener;
     Reference<EventListener> noAnswerListener;
+    Reference<EventListener> connectionListener;
     uint8_t awaitingAnswer;
+    // The login has had a no-answer report for the exchange under way.
+    bool reported;
     // Set by a close: what still arrives on the channel is dropped.
     bool closed;
     uint32_t challengeMs, idleMs, noAnswerMs;

@@ -26,7 +26,7 @@ static void startWinsock()
 TcpConnection::TcpConnection()
     : socket(NO_SOCKET), connecting(1), closing(0), port(DEFAULT_PORT),
       connectTimerListener(createListener(this, &TcpConnection::onConnectTimeout)),
-      connectTimer(0xFFFFFFFFu), addresses(nullptr), nextAddress(0)
+      connectTimer(NO_TIMER), addresses(nullptr), nextAddress(0)
 {
     socketWindow = createNullWindow(SOCKET_MESSAGE, createListener(this, &TcpConnection::onSocketEvent));
     resolverWindow = createNullWindow(SOCKET_MESSAGE, createListener(this, &TcpConnection::onResolved));
@@ -56,6 +56,11 @@ void TcpConnection::connect(const string& address, uint32_t p)
     if (p)
         port = p;
     closing = 0;
+    // Without its windows no socket or resolver event could ever arrive.
+    if (!socketWindow || !resolverWindow) {
+        notify(0, string(NO_NOTIFICATION_WINDOW));
+        return;
+    }
     startWinsock();
     addRef(); // the resolver thread's, released on the GUI thread
     // Through the runtime, so that the thread's runtime state is set up and
@@ -145,16 +150,16 @@ void TcpConnection::tryNextAddress(const string& reason)
 
 void TcpConnection::onConnectTimeout(IEvent*)
 {
-    connectTimer = 0xFFFFFFFFu;
+    connectTimer = NO_TIMER;
     Reference<Connection> self(this);
     tryNextAddress(string("connection timed out"));
 }
 
 void TcpConnection::stopConnectTimer()
 {
-    if (connectTimer != 0xFFFFFFFFu) {
+    if (connectTimer != NO_TIMER) {
         removeTimerByID(connectTimer);
-        connectTimer = 0xFFFFFFFFu;
+        connectTimer = NO_TIMER;
     }
 }
 

@@ -42,6 +42,7 @@ void SecureSide::onFirst(const Bytes& first)
     m.shortReply = switches.shortReply;
     m.invalidPoint = switches.invalidPoint;
     m.smallOrderPoint = switches.smallOrderPoint;
+    m.parityByte = switches.parityByte;
     variant = switches.login;
     login.reset(new DeviceLogin(users, variant == SideSwitches::CHAP ? LoginVariant::Chap : LoginVariant::Ec, m));
     Bytes reply = login->challenge(first);
@@ -57,6 +58,16 @@ void SecureSide::onFirst(const Bytes& first)
 
 void SecureSide::onAnswer(const Bytes& answer)
 {
+    if (switches.closeAfterAnswer) {
+        state = FAILED;
+        events.fail("closing on the answer, as switched");
+        return;
+    }
+    if (switches.noProof) {
+        // A device gone quiet in the middle of the exchange.
+        state = FAILED;
+        return;
+    }
     if (!login->checkAnswer(answer)) {
         // The device still answers, so that the client learns of the refusal
         // from the proof it cannot verify.
@@ -69,7 +80,7 @@ void SecureSide::onAnswer(const Bytes& answer)
         }
         return;
     }
-    events.send({login->proof()}, 0);
+    events.send({login->proof()}, switches.proofDelayMs);
     sealer.reset(login->createSendCipher());
     opener.reset(login->createReceiveCipher());
     login.reset();

@@ -25,12 +25,24 @@ bool setSideSwitch(SideSwitches& s, const std::string& key, const std::string& v
             return false;
         return true;
     }
-    if (key == "late") {
+    struct Number {
+        const char* key;
+        int SideSwitches::*field;
+        long low, high;
+    };
+    static const Number numbers[] = {
+        {"late", &SideSwitches::challengeDelayMs, 0, 60000},
+        {"prooflate", &SideSwitches::proofDelayMs, 0, 60000},
+        {"paritybyte", &SideSwitches::parityByte, -1, 255},
+    };
+    for (const Number& n : numbers) {
+        if (key != n.key)
+            continue;
         char* end = nullptr;
-        long ms = strtol(value.c_str(), &end, 10);
-        if (value.empty() || *end != 0 || ms < 0 || ms > 60000)
+        long v = strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end != 0 || v < n.low || v > n.high)
             return false;
-        s.challengeDelayMs = static_cast<int>(ms);
+        s.*n.field = static_cast<int>(v);
         return true;
     }
     struct Named {
@@ -41,6 +53,7 @@ bool setSideSwitch(SideSwitches& s, const std::string& key, const std::string& v
         {"wrongproof", &SideSwitches::wrongProof},     {"shortreply", &SideSwitches::shortReply},
         {"invalidpoint", &SideSwitches::invalidPoint}, {"smallorder", &SideSwitches::smallOrderPoint},
         {"flip", &SideSwitches::flipRecord},           {"legacy", &SideSwitches::legacy},
+        {"noproof", &SideSwitches::noProof},           {"closeafteranswer", &SideSwitches::closeAfterAnswer},
         {"legacyshort", &SideSwitches::legacyShort},   {"legacyflip", &SideSwitches::legacyFlip},
     };
     for (const Named& n : flags)

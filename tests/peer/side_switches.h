@@ -23,6 +23,10 @@ struct SideSwitches {
     bool invalidPoint = false;    // a public value whose u has no curve point
     bool smallOrderPoint = false; // a public value of order 4 or 8
     bool flipRecord = false;      // the next sealed record has one byte changed (once)
+    int proofDelayMs = 0;         // the proof leaves this late
+    bool noProof = false;         // the client's answer is never answered; the link stays open
+    bool closeAfterAnswer = false; // the link is closed on the client's answer
+    int parityByte = -1;          // 0-255: the last byte of the device's public value
 
     bool legacy = false;          // channel 5: the legacy exchange, then its records
     bool legacyShort = false;     // B one byte short

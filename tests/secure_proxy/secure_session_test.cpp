@@ -251,6 +251,72 @@ TEST_P(SecureSessionVariants, LongRecordsAndRecordsSharingASegment)
     EXPECT_EQ(2u, hooks->messages.size());
 }
 
+TEST_P(SecureSessionVariants, SilenceAfterTheAnswerIsReportedOnceTheBoundHasPassed)
+{
+    // A device that falls silent after the client's answer: the login hears
+    // the no-answer report once the bound has passed, and decides; the
+    // connection stays open.
+    ASSERT_TRUE(peer.set("noproof", "1"));
+    open(GetParam().name);
+    ASSERT_FALSE(HasFatalFailure());
+    proxy->setIntervals(Proxy::CHALLENGE_MS, Proxy::IDLE_MS, 1500);
+    DWORD started = GetTickCount();
+    proxy->start(string("admin"), string("secret"), outcomes);
+    ASSERT_TRUE(pumpUntil([&] { return !outcomes->got.empty(); }, 8000));
+    EXPECT_EQ(std::make_pair(false, true), outcomes->got[0]);
+    EXPECT_GE(GetTickCount() - started, 1400u);
+    EXPECT_EQ(Proxy::RESPONSE_SENT, proxy->getState());
+    EXPECT_TRUE(connection->isOpen());
+    pumpFor(300);
+    EXPECT_EQ(1u, outcomes->got.size());
+    EXPECT_EQ(1u, events->events.size()) << "no close";
+}
+
+TEST_P(SecureSessionVariants, SlowProofInsideTheBoundStillLogsIn)
+{
+    // A proof 700 ms late against a bound of 2 s.
+    ASSERT_TRUE(peer.set("prooflate", "700"));
+    open(GetParam().name);
+    ASSERT_FALSE(HasFatalFailure());
+    proxy->setIntervals(Proxy::CHALLENGE_MS, Proxy::IDLE_MS, 2000);
+    DWORD started = GetTickCount();
+    proxy->start(string("admin"), string("secret"), outcomes);
+    ASSERT_TRUE(established());
+    EXPECT_GE(GetTickCount() - started, 650u);
+    EXPECT_TRUE(outcomes->got.empty());
+    request(1);
+    ASSERT_TRUE(repliesReach(1));
+    // The bound's timer went with the proof: nothing is reported after it.
+    pumpFor(2300);
+    EXPECT_TRUE(outcomes->got.empty());
+}
+
+TEST_P(SecureSessionVariants, CloseAfterTheAnswerEndsTheLoginAtOnce)
+{
+    ASSERT_TRUE(peer.set("closeafteranswer", "1"));
+    open(GetParam().name);
+    ASSERT_FALSE(HasFatalFailure());
+    DWORD started = GetTickCount();
+    proxy->start(string("admin"), string("secret"), outcomes);
+    ASSERT_TRUE(pumpUntil([&] { return !outcomes->got.empty(); }, 8000));
+    // The same report as a device that never answered, with the connection
+    // already gone: the login tells the user that the device refused.
+    EXPECT_EQ(std::make_pair(false, true), outcomes->got[0]);
+    EXPECT_FALSE(connection->isOpen());
+    EXPECT_LT(GetTickCount() - started, static_cast<DWORD>(Proxy::NO_ANSWER_MS));
+    pumpFor(300);
+    EXPECT_EQ(1u, outcomes->got.size());
+}
+
+TEST_P(SecureSessionVariants, DeviceValueWithAParityByteOtherThanZeroOrOneLogsIn)
+{
+    ASSERT_TRUE(peer.set("paritybyte", "2"));
+    login(GetParam().name);
+    ASSERT_FALSE(HasFatalFailure());
+    request(1);
+    ASSERT_TRUE(repliesReach(1));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLogins, SecureSessionVariants,
                          ::testing::Values(Variant{"ec", 49}, Variant{"chap", 33}),
                          [](const ::testing::TestParamInfo<Variant>& info) { return std::string(info.param.name); });
@@ -282,7 +348,11 @@ TEST_P(SecureSessionFailures, EndAsTheLoginMustLearn)
     proxy->start(string("admin"), string(c.password), outcomes);
     if (c.reason) {
         EXPECT_TRUE(closedWith(c.reason));
-        EXPECT_TRUE(outcomes->got.empty());
+        // The close ends the exchange: the login hears of it at once.
+        ASSERT_TRUE(pumpUntil([&] { return !outcomes->got.empty(); }, 2000));
+        EXPECT_EQ(std::make_pair(false, true), outcomes->got[0]);
+        pumpFor(100);
+        EXPECT_EQ(1u, outcomes->got.size());
     } else {
         // A refused answer or a proof that does not hold: the login decides,
         // the connection stays open.
