@@ -1,3 +1,13 @@
 zv_test(NAME object_core_test PURE
-    SOURCES field_packer_test.cpp packer_object_test.cpp
-    LAYERS foundation api)
+    SOURCES field_packer_test.cpp packer_object_test.cpp test_type.cpp slot_core_test.cpp
+        condition_packer_test.cpp
+    LAYERS foundation api gen)
+if(TARGET object_core_test)
+    # The test slots derive from program classes, which are built without
+    # type information; that file is built the same way, and calls into those
+    # classes are not checked against type information they do not have.
+    set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/test_type.cpp PROPERTIES COMPILE_OPTIONS -fno-rtti)
+    if(ZV_SANITIZE)
+        target_compile_options(object_core_test PRIVATE -fno-sanitize=vptr)
+    endif()
+endif()

@@ -1,0 +1,1 @@
+zv_add_sources(gen predicate_reader.cpp)

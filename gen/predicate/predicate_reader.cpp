@@ -1,0 +1,17 @@
+#include "gen/predicate/predicate.h"
+
+namespace {
+PredicateReader installedReader = nullptr;
+}
+
+PredicateReader setPredicateReader(PredicateReader reader)
+{
+    PredicateReader previous = installedReader;
+    installedReader = reader;
+    return previous;
+}
+
+Predicate* createPredicate(JSNode const* node)
+{
+    return installedReader ? installedReader(node) : nullptr;
+}

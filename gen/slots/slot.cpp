@@ -1,0 +1,323 @@
+#include "gen/slots/slot.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "gen/slots/descriptor_keys.h"
+#include "gen/type/slot_condition.h"
+
+namespace {
+
+char* copyText(char const* text)
+{
+    if (!text)
+        return nullptr;
+    size_t n = strlen(text) + 1;
+    char* copy = static_cast<char*>(malloc(n));
+    if (copy)
+        memcpy(copy, text, n);
+    return copy;
+}
+
+void replaceOwned(char const*& owned, char const* text)
+{
+    char* copy = copyText(text);
+    free(const_cast<char*>(owned));
+    owned = copy;
+}
+
+template <class T> void drop(T*& counted)
+{
+    if (counted)
+        counted->release();
+    counted = nullptr;
+}
+
+unsigned char* valueAt(void* record, uint32_t offset)
+{
+    return static_cast<unsigned char*>(record) + offset;
+}
+
+} // namespace
+
+Slot::Slot()
+    : name(nullptr), title(nullptr), index(NO_SLOT_INDEX), owner(nullptr), offset(0), on(nullptr),
+      condition(nullptr), postfix(nullptr), tag(-1), width(0), hideFlag(false), nonpublic(false),
+      overrides(false), hardfilter(false), inlinepostfix(false), hidebydefault(false), lastcol(false),
+      fieldPacker(nullptr), cachedConvertor(nullptr), cachedFilter(nullptr)
+{
+}
+
+// The references are dropped here too, so a slot that was never released
+// leaks nothing.
+Slot::~Slot()
+{
+    Slot::release();
+    free(const_cast<char*>(name));
+    free(const_cast<char*>(title));
+    free(const_cast<char*>(on));
+    free(const_cast<char*>(postfix));
+}
+
+void Slot::release()
+{
+    drop(fieldPacker);
+    drop(cachedConvertor);
+    drop(cachedFilter);
+}
+
+member Slot::getMbr()
+{
+    member m;
+    init(m, offset, nullptr);
+    return m;
+}
+
+void Slot::field(IField* packer)
+{
+    if (packer)
+        packer->addRef();
+    drop(fieldPacker);
+    fieldPacker = packer;
+}
+
+IConvertor* Slot::convertor()
+{
+    if (!cachedConvertor) {
+        cachedConvertor = createConvertor();
+        if (cachedConvertor)
+            cachedConvertor->addRef();
+    }
+    return cachedConvertor;
+}
+
+FilterFactory* Slot::filterFactory()
+{
+    if (!cachedFilter) {
+        cachedFilter = createFilter(nullptr);
+        if (cachedFilter)
+            cachedFilter->addRef();
+    }
+    return cachedFilter;
+}
+
+string Slot::label() const
+{
+    if (title)
+        return string(title);
+    return name ? string(name) : string();
+}
+
+string Slot::postfixText(bool readOnly)
+{
+    if (postfix && !isReadOnly() && !readOnly)
+        return string(postfix);
+    return string();
+}
+
+void Slot::setName(char const* text) { replaceOwned(name, text); }
+void Slot::setTitle(char const* text) { replaceOwned(title, text); }
+void Slot::setPostfix(char const* text) { replaceOwned(postfix, text); }
+void Slot::setOn(char const* text) { replaceOwned(on, text); }
+
+void Slot::setup(JSNode const* node)
+{
+    for (JSNode const* c = firstChild(node); c; c = c->next) {
+        if (isKey(c, "name"))
+            replaceText(name, c);
+        else if (isKey(c, "title"))
+            replaceText(title, c);
+        else if (isKey(c, "postfix"))
+            replaceText(postfix, c);
+        else if (isKey(c, "on"))
+            replaceText(on, c);
+        else if (isKey(c, "tag"))
+            tag = c->kind == JSNode::JS_NUMBER ? static_cast<int32_t>(c->value.number) : -1;
+        else if (isKey(c, "width"))
+            width = c->kind == JSNode::JS_NUMBER ? static_cast<uint32_t>(c->value.number) : 0;
+        else if (isKey(c, "hide"))
+            hideFlag = lowBitFlag(c);
+        else if (isKey(c, "hidebydefault"))
+            hidebydefault = lowBitFlag(c);
+        else if (isKey(c, "nonpublic"))
+            nonpublic = lowBitFlag(c);
+        else if (isKey(c, "override"))
+            overrides = lowBitFlag(c);
+        else if (isKey(c, "hardfilter"))
+            hardfilter = lowBitFlag(c);
+        else if (isKey(c, "inlinepostfix"))
+            inlinepostfix = lowBitFlag(c);
+        else if (isKey(c, "lastcol"))
+            lastcol = lowBitFlag(c);
+    }
+}
+
+bool Slot::skinHides(Skin* entry) const
+{
+    return nonpublic || entry->hidden || (hidebydefault && !entry->show);
+}
+
+IView* Slot::createView(Skin*, void*, bool)
+{
+    return nullptr;
+}
+
+IView* Slot::createView(Skin* skin, IObjectPane*, void* record, bool readOnly, Views& views)
+{
+    IView* view = createView(skin, record, readOnly);
+    if (view)
+        views.add(this, view);
+    return view;
+}
+
+IView* Slot::addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views& views)
+{
+    IView* view = createView(skin, pane, record, readOnly, views);
+    if (view)
+        pane->add(name, view, postfix ? string(postfix) : string());
+    return view;
+}
+
+void Slot::addColumn(Skin* skin, ITablePane* pane)
+{
+    if (nonpublic || width == NO_COLUMN_WIDTH || !name)
+        return;
+    if (condition && condition->hides(nullptr))
+        return;
+    Skin* entry = skin->lookup(string(name));
+    if (skinHides(entry))
+        return;
+    Reference<IColumnData> column(createColumn());
+    if (!column)
+        return;
+    string columnLabel = entry->name.empty() ? label() : entry->name;
+    string columnPostfix = inlinepostfix || !postfix ? string() : string(postfix);
+    pane->addColumn(column, columnLabel, width == 0 ? 100 : width, columnPostfix, !isHidden(), filterFactory(),
+                    lastcol);
+}
+
+string Slot::toString(void* record)
+{
+    IConvertor* conv = convertor();
+    return conv ? conv->format(valueAt(record, offset)) : string();
+}
+
+void AValueSlot::setup(JSNode const* node)
+{
+    Slot::setup(node);
+    for (JSNode const* c = firstChild(node); c; c = c->next) {
+        if (isKey(c, "or"))
+            readOnly = nonZeroFlag(c);
+        else if (isKey(c, "opt"))
+            optional = nonZeroFlag(c);
+    }
+}
+
+void ATextSlot::setup(JSNode const* node)
+{
+    AValueSlot::setup(node);
+    for (JSNode const* c = firstChild(node); c; c = c->next) {
+        if (isKey(c, "sorted")) {
+            sorted = nonZeroFlag(c);
+        } else if (isKey(c, "values")) {
+            CEnum* list = createEnum(c);
+            if (list)
+                list->addRef();
+            drop(values);
+            values = list;
+        }
+    }
+}
+
+ATextSlot::~ATextSlot()
+{
+    drop(values);
+}
+
+void ATextSlot::release()
+{
+    Slot::release();
+    drop(values);
+}
+
+FilterFactory* ATextSlot::createFilter(IEnum* list)
+{
+    if (!list && values)
+        list = values->getEnum(nullptr);
+    return createFilterFor(list);
+}
+
+IView* ATextSlot::createView(Skin* skin, void* record, bool formReadOnly)
+{
+    Skin* entry = skin->lookup(name ? string(name) : string());
+    if (skinHides(entry))
+        return nullptr;
+    string viewLabel = entry->name.empty() ? label() : entry->name;
+    void* value = valueAt(record, offset);
+    IConvertor* conv = convertor();
+    if (!readOnly && !formReadOnly && !entry->readOnly) {
+        IView* editor = values ? comboView(viewLabel, value, conv, values->getEnum(record), sorted, getFieldWidth(), false)
+                               : textView(viewLabel, value, conv, getFieldWidth(), 1);
+        return optional ? wrappedView(viewLabel, value, conv, editor) : editor;
+    }
+    uint32_t viewWidth = getFieldWidth();
+    Reference<IConvertor> shown(conv);
+    if (postfix && conv) {
+        string spaced(" ");
+        spaced += postfix;
+        shown = postfixConvertor(conv, spaced);
+        viewWidth += static_cast<uint32_t>(strlen(postfix));
+    }
+    if (optional)
+        return optView(viewLabel, value, value, shown);
+    return convertorView(viewLabel, value, shown, viewWidth, 1, false);
+}
+
+IView* ATextSlot::addView(Skin* skin, IObjectPane* pane, void* record, bool formReadOnly, Views& views)
+{
+    IView* view = Slot::createView(skin, pane, record, formReadOnly, views);
+    if (!view)
+        return nullptr;
+    pane->add(name, view, postfixText(formReadOnly));
+    if (void* persistent = view->cast(108))
+        pane->addPersistent(persistent);
+    return view;
+}
+
+IColumnData* ATextSlot::createColumn()
+{
+    IConvertor* conv = convertor();
+    if (!conv)
+        return nullptr;
+    Reference<IConvertor> shown(conv);
+    if (inlinepostfix && postfix)
+        shown = postfixConvertor(conv, string(postfix));
+    member m = getMbr();
+    bool left = getColumnAlignment() == -1;
+    IColumnData* column;
+    if (condition && (condition->canHide() || condition->isDynamic()))
+        column = conditionalColumn(colText(m, shown, left), condition, optional, m);
+    else
+        column = optional ? optColText(m, shown, left) : colText(m, shown, left);
+    destroy(m);
+    return column;
+}
+
+Views::Views(uint32_t slotCount) : views(slotCount, nullptr) {}
+
+Views::~Views()
+{
+    for (uint32_t i = 0; i < views.size(); ++i)
+        if (views[i])
+            views[i]->release();
+}
+
+void Views::add(Slot* slot, IView* view)
+{
+    if (slot->index >= views.size())
+        return;
+    view->addRef();
+    if (views[slot->index])
+        views[slot->index]->release();
+    views[slot->index] = view;
+}

@@ -1,0 +1,148 @@
+#pragma once
+// One typed field of a descriptor type: where its value lives in an object
+// record, which field packer carries it, which condition governs it, and how
+// it is shown in a form and a table. Slots belong to their type and are not
+// counted.
+#include <stdint.h>
+
+#include "api/packer/ifield.h"
+#include "foundation/color.h"
+#include "foundation/member.h"
+#include "foundation/string.h"
+#include "foundation/vector.h"
+#include "gen/slots/slot_ui.h"
+
+class IAccessor;
+class IFlag;
+class SlotCondition;
+class SlotMaster;
+class Views;
+
+static const uint32_t NO_SLOT_INDEX = 0xFFFFFFFFu;
+static const uint32_t NO_COLUMN_WIDTH = 0xFFFFFFFFu;
+
+class Slot {
+public:
+    Slot();
+    virtual ~Slot();
+
+    virtual FilterFactory* createFilterFor(IEnum* values) { (void)values; return nullptr; }
+    virtual bool isReadOnly() { return false; }
+    virtual bool add(Slot*) { return false; }
+    virtual void realize(SlotMaster*) {}
+    virtual void release();
+    virtual member getMbr();
+    virtual IConvertor* createConvertor() { return nullptr; }
+    virtual FilterFactory* createFilter(IEnum* values) { return createFilterFor(values); }
+    virtual IView* createView(Skin* skin, void* record, bool readOnly);
+    virtual IView* createView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views& views);
+    virtual IView* addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views& views);
+    virtual IColumnData* createColumn() { return nullptr; }
+    virtual void addColumn(Skin* skin, ITablePane* pane);
+    virtual bool addFlags(vector<IFlag*>&, void*) { return false; }
+    virtual Color color(Color given, void*) { return given; }
+    virtual void ctor(void*) {}
+    virtual void dtor(void*) {}
+    virtual void copy(void*, void const*) {}
+    virtual void generate(void*) {}
+    virtual bool isAlias() { return false; }
+    virtual bool isLayout() { return false; }
+    virtual bool isSwitcher() { return false; }
+    virtual bool hidesChild(Slot*, void*) { return false; }
+    virtual void* remap(void* record) { return record; }
+    virtual Slot* lookupSlot(char const*) { return nullptr; }
+    virtual string toString(void* record);
+    virtual IAccessor* elementAccessor() { return nullptr; }
+    virtual bool packsChild(Slot*, bool, bool) { return true; }
+
+    // Binds the field packer (takes a reference, drops the old one).
+    void field(IField* packer);
+    IField* getField() const { return fieldPacker; }
+    IConvertor* convertor();
+    FilterFactory* filterFactory();
+    string label() const;
+    bool isHidden() const { return hideFlag || width == 0; }
+    string postfixText(bool readOnly);
+    // Reads the keys every slot has; false when the node is unusable.
+    void setup(JSNode const* node);
+
+    // The name is copied: code factories may pass a text they keep.
+    void setName(char const* text);
+    void setTitle(char const* text);
+    void setPostfix(char const* text);
+    void setOn(char const* text);
+
+    char const* name;
+    char const* title;
+    uint32_t index;
+    Slot* owner;
+    uint32_t offset;
+    char const* on;
+    SlotCondition* condition;
+    char const* postfix;
+    int32_t tag;
+    uint32_t width;
+    bool hideFlag;
+    bool nonpublic;
+    bool overrides;
+    bool hardfilter;
+    bool inlinepostfix;
+    bool hidebydefault;
+    bool lastcol;
+
+protected:
+    // Whether the skin leaves the slot out of forms and tables.
+    bool skinHides(Skin* entry) const;
+
+private:
+    Slot(Slot const&) = delete;
+    Slot& operator=(Slot const&) = delete;
+
+    IField* fieldPacker;          // counted
+    IConvertor* cachedConvertor;  // counted
+    FilterFactory* cachedFilter;  // counted
+};
+
+// A slot that holds a value: adds read-only ("or") and optional ("opt").
+class AValueSlot : public Slot {
+public:
+    AValueSlot() : readOnly(false), optional(false) {}
+    bool isReadOnly() override { return readOnly; }
+    virtual uint32_t getFieldWidth() { return 5; }
+    void setup(JSNode const* node);
+
+    bool readOnly;
+    bool optional;
+};
+
+// A slot whose value is edited as text, optionally from a value list.
+class ATextSlot : public AValueSlot {
+public:
+    ATextSlot() : values(nullptr), sorted(false) {}
+    ~ATextSlot() override;
+    void release() override;
+    member getMbr() override = 0;
+    IConvertor* createConvertor() override = 0;
+    FilterFactory* createFilter(IEnum* list) override;
+    IView* createView(Skin* skin, void* record, bool readOnly) override;
+    using Slot::createView;
+    IView* addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views& views) override;
+    IColumnData* createColumn() override;
+    virtual int32_t getColumnAlignment() { return 1; }
+    void setup(JSNode const* node);
+
+    CEnum* values; // counted
+    bool sorted;
+};
+
+// The views of one form, by slot index.
+class Views {
+public:
+    explicit Views(uint32_t slotCount);
+    ~Views();
+    void add(Slot* slot, IView* view);
+    IView* at(uint32_t index) const { return index < views.size() ? views[index] : nullptr; }
+
+private:
+    vector<IView*> views; // counted
+};

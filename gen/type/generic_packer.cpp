@@ -1,0 +1,148 @@
+#include "gen/type/generic_packer.h"
+
+#include "foundation/stream.h"
+#include "gen/slots/slot.h"
+#include "gen/type/descriptor_error.h"
+#include "gen/type/slot_condition.h"
+
+namespace {
+
+unsigned char* at(void* record, Slot* slot)
+{
+    return static_cast<unsigned char*>(record) + slot->offset;
+}
+
+} // namespace
+
+GenericPacker::GenericPacker(uint32_t nested, GenericPacker const* parent) : nestedId(nested)
+{
+    if (parent) {
+        unpackList = parent->unpackList;
+        packList = parent->packList;
+        generateList = parent->generateList;
+        resetList = parent->resetList;
+    }
+}
+
+void GenericPacker::add(IField* field, unsigned int tag)
+{
+    addUnpackOnly(field, tag);
+}
+
+void GenericPacker::addUnpackOnly(IField*, unsigned int)
+{
+    logStream << "ERROR: trying to add something to GenericPacker!" << endl;
+    fatalStop("ERROR: trying to add something to GenericPacker!");
+}
+
+bool GenericPacker::addField(Slot* slot, bool readOnly, bool optional)
+{
+    if (!slot->getField() && !slot->overrides && !slot->owner) {
+        string line("slot <");
+        line += slot->name ? slot->name : "";
+        line += "> has no id";
+        return refuseDescriptor(line, "gen/type", __LINE__);
+    }
+    if (slot->owner && !slot->owner->packsChild(slot, readOnly, optional))
+        return true;
+    if (!slot->getField())
+        return true;
+    unpackList.add(slot);
+    if (!readOnly)
+        packList.add(slot);
+    else if (optional)
+        resetList.add(slot);
+    return true;
+}
+
+void GenericPacker::addPair(Slot* slot, Slot* fieldSlot)
+{
+    pairList.add(Pair{slot, fieldSlot});
+}
+
+void GenericPacker::addGenerate(Slot* slot)
+{
+    generateList.add(slot);
+}
+
+void GenericPacker::unpack(nv::message const& msg, void* record)
+{
+    for (uint32_t i = 0; i < resetList.size(); ++i) {
+        resetList[i]->dtor(record);
+        resetList[i]->ctor(record);
+    }
+    for (uint32_t i = 0; i < unpackList.size(); ++i)
+        unpackList[i]->getField()->unpack(msg, at(record, unpackList[i]));
+    if (nestedId != 0xFFFFFFFFu) {
+        uint32_t key = (nestedId & 0x07FFFFFFu) | 0x28000000u;
+        if (msg.hasField(key)) {
+            nv::message nested = msg.getMessage(key, nv::message());
+            for (uint32_t i = 0; i < unpackList.size(); ++i)
+                unpackList[i]->getField()->unpackDefault(nested, at(record, unpackList[i]));
+        }
+    }
+    for (uint32_t i = 0; i < generateList.size(); ++i)
+        generateList[i]->generate(record);
+}
+
+// Left out: a slot its condition hides for the record, or a child that the
+// nearest switcher up its owner chain hides (owners above it are not asked).
+bool GenericPacker::skipped(Slot* slot, void* record)
+{
+    if (slot->condition && slot->condition->hides(record))
+        return true;
+    Slot* child = slot;
+    for (Slot* owner = slot->owner; owner; child = owner, owner = owner->owner)
+        if (owner->isSwitcher())
+            return owner->hidesChild(child, record);
+    return false;
+}
+
+void GenericPacker::pack(nv::message& msg, void const* constRecord)
+{
+    void* record = const_cast<void*>(constRecord);
+    for (uint32_t i = 0; i < packList.size(); ++i)
+        if (!skipped(packList[i], record))
+            packList[i]->getField()->pack(msg, at(record, packList[i]));
+    for (uint32_t i = 0; i < pairList.size(); ++i) {
+        Pair const& p = pairList[i];
+        if (!skipped(p.slot, record) && p.fieldSlot->getField())
+            p.fieldSlot->getField()->pack(msg, at(record, p.fieldSlot));
+    }
+}
+
+Slot* GenericPacker::find(vector<Slot*> const& list, unsigned int tag) const
+{
+    for (uint32_t i = 0; i < list.size(); ++i)
+        if (static_cast<unsigned int>(list[i]->tag) == tag)
+            return list[i];
+    return nullptr;
+}
+
+bool GenericPacker::setValue(unsigned int tag, void* record, void const* value)
+{
+    Slot* slot = find(unpackList, tag);
+    if (!slot)
+        return false;
+    slot->getField()->set(at(record, slot), value);
+    return true;
+}
+
+bool GenericPacker::getValue(unsigned int tag, void const* record, void* value)
+{
+    Slot* slot = find(unpackList, tag);
+    if (!slot)
+        return false;
+    slot->getField()->get(at(const_cast<void*>(record), slot), value);
+    return true;
+}
+
+bool GenericPacker::hasUnpackField(unsigned int tag)
+{
+    return find(unpackList, tag) != nullptr;
+}
+
+bool GenericPacker::hasPackField(unsigned int tag)
+{
+    return find(packList, tag) != nullptr;
+}

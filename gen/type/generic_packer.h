@@ -1,0 +1,51 @@
+#pragma once
+// The packer of a descriptor type: it moves records to and from messages
+// through the field packers of the type's slots. Slots join it while the type
+// realizes them; nothing can be added through the IPacker add operations.
+#include <stdint.h>
+
+#include "api/packer/ipacker.h"
+#include "foundation/vector.h"
+
+class Slot;
+
+class GenericPacker : public IPacker {
+public:
+    // A derived type's packer starts from its parent's lists (not its pairs).
+    explicit GenericPacker(uint32_t nestedId, GenericPacker const* parent = nullptr);
+
+    void add(IField* field, unsigned int tag) override;
+    void addUnpackOnly(IField* field, unsigned int tag) override;
+    void unpack(nv::message const& msg, void* record) override;
+    void pack(nv::message& msg, void const* record) override;
+    bool setValue(unsigned int tag, void* record, void const* value) override;
+    bool getValue(unsigned int tag, void const* record, void* value) override;
+    bool hasUnpackField(unsigned int tag) override;
+    bool hasPackField(unsigned int tag) override;
+
+    // Registers a slot's field: read-only slots are never packed, read-only
+    // optional ones are reset before every unpack. The slot's owner may veto.
+    // A slot that has no field packer, no owner and does not override is a
+    // descriptor error: refused, with false.
+    bool addField(Slot* slot, bool readOnly, bool optional);
+    void addPair(Slot* slot, Slot* fieldSlot);
+    void addGenerate(Slot* slot);
+
+    uint32_t unpackCount() const { return unpackList.size(); }
+    uint32_t packCount() const { return packList.size(); }
+
+private:
+    struct Pair {
+        Slot* slot;
+        Slot* fieldSlot;
+    };
+    static bool skipped(Slot* slot, void* record);
+    Slot* find(vector<Slot*> const& list, unsigned int tag) const;
+
+    vector<Slot*> unpackList;
+    vector<Slot*> packList;
+    vector<Slot*> generateList;
+    vector<Slot*> resetList;
+    vector<Pair> pairList;
+    uint32_t nestedId;
+};

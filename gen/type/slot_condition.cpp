@@ -1,0 +1,268 @@
+#include "gen/type/slot_condition.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "foundation/string.h"
+#include "gen/predicate/predicate.h"
+#include "gen/slots/descriptor_keys.h"
+#include "gen/slots/slot.h"
+#include "gen/type/descriptor_error.h"
+#include "gen/type/slot_master.h"
+
+namespace {
+
+char* copyText(char const* text)
+{
+    if (!text)
+        return nullptr;
+    size_t n = strlen(text) + 1;
+    char* copy = static_cast<char*>(malloc(n));
+    if (copy)
+        memcpy(copy, text, n);
+    return copy;
+}
+
+string textOr(char const* text)
+{
+    return string(text ? text : "");
+}
+
+string between(char const* a, char const* textA, char const* b, char const* textB)
+{
+    string line(a);
+    line += textOr(textA);
+    line += b;
+    line += textOr(textB);
+    line += ">";
+    return line;
+}
+
+} // namespace
+
+SlotCondition::SlotCondition(char const* conditionName)
+    : index(0), hide(false), makero(false), hidedynamicly(false), name(copyText(conditionName)),
+      orOnName(nullptr), next(nullptr)
+{
+}
+
+SlotCondition::~SlotCondition()
+{
+    for (uint32_t i = 0; i < terms.size(); ++i) {
+        free(terms[i].slotName);
+        free(terms[i].ownerName);
+        delete terms[i].predicate;
+    }
+    free(name);
+    free(orOnName);
+}
+
+void SlotCondition::addTerm(char const* ownerName, char const* slotName, Slot* slot, Predicate* predicate)
+{
+    terms.add(Term{copyText(slotName), slot, copyText(ownerName), nullptr, predicate});
+}
+
+SlotCondition& SlotCondition::on(char const* slot, Predicate* predicate)
+{
+    addTerm(nullptr, slot, nullptr, predicate);
+    return *this;
+}
+
+SlotCondition& SlotCondition::on(char const* owner, char const* slot, Predicate* predicate)
+{
+    addTerm(owner, slot, nullptr, predicate);
+    return *this;
+}
+
+SlotCondition& SlotCondition::on(Slot* slot, Predicate* predicate)
+{
+    addTerm(nullptr, nullptr, slot, predicate);
+    return *this;
+}
+
+SlotCondition& SlotCondition::on(Predicate* predicate)
+{
+    addTerm(nullptr, nullptr, nullptr, predicate);
+    return *this;
+}
+
+SlotCondition& SlotCondition::orOn(char const* chained)
+{
+    free(orOnName);
+    orOnName = copyText(chained);
+    return *this;
+}
+
+SlotCondition& scond(char const* name)
+{
+    return *new SlotCondition(name);
+}
+
+// A term node is {"pred": predicate node, "on": absent, a slot name, or
+// [owner name, child name]}. A term whose predicate cannot be built could
+// never be tested, so the whole condition is refused when it is read.
+SlotCondition* SlotCondition::read(JSNode const* node)
+{
+    SlotCondition* c = new SlotCondition(nullptr);
+    for (JSNode const* k = firstChild(node); k; k = k->next) {
+        if (isKey(k, "name")) {
+            free(c->name);
+            c->name = textCopy(k);
+        } else if (isKey(k, "hide")) {
+            c->hide = nonZeroFlag(k);
+        } else if (isKey(k, "hidedynamicly")) {
+            c->hidedynamicly = nonZeroFlag(k);
+        } else if (isKey(k, "makero")) {
+            c->makero = nonZeroFlag(k);
+        } else if (isKey(k, "oron")) {
+            free(c->orOnName);
+            c->orOnName = textCopy(k);
+        }
+    }
+    for (JSNode const* k = firstChild(node); k; k = k->next) {
+        if (!isKey(k, "c"))
+            continue;
+        if (k->kind != JSNode::JS_ARRAY)
+            continue;
+        // A later "c" wins, as every later duplicate key does.
+        while (!c->terms.empty()) {
+            Term& t = c->terms.back();
+            free(t.slotName);
+            free(t.ownerName);
+            delete t.predicate;
+            c->terms.pop_back();
+        }
+        for (JSNode const* term = firstChild(k); term; term = term->next) {
+            JSNode const* pred = nullptr;
+            JSNode const* onNode = nullptr;
+            for (JSNode const* m = firstChild(term); m; m = m->next) {
+                if (isKey(m, "pred"))
+                    pred = m;
+                else if (isKey(m, "on"))
+                    onNode = m;
+            }
+            Predicate* predicate = pred ? createPredicate(pred) : nullptr;
+            if (!predicate) {
+                string line("cond <");
+                line += textOr(c->name);
+                line += pred ? "> has a term whose pred cannot be read" : "> has a term without pred";
+                refuseDescriptor(line);
+                delete c;
+                return nullptr;
+            }
+            char* slotName = nullptr;
+            char* ownerName = nullptr;
+            if (onNode && onNode->kind == JSNode::JS_STRING) {
+                slotName = textCopy(onNode);
+            } else if (onNode && onNode->kind == JSNode::JS_ARRAY) {
+                JSNode const* first = firstChild(onNode);
+                ownerName = first ? textCopy(first) : nullptr;
+                slotName = first && first->next ? textCopy(first->next) : nullptr;
+            }
+            c->terms.add(Term{slotName, nullptr, ownerName, nullptr, predicate});
+        }
+    }
+    return c;
+}
+
+bool SlotCondition::resolve(SlotMaster& type)
+{
+    for (uint32_t i = 0; i < terms.size(); ++i) {
+        Term& t = terms[i];
+        if (!t.slotName)
+            continue;
+        if (t.ownerName) {
+            t.owner = type.slot(t.ownerName);
+            if (!t.owner)
+                return refuseDescriptor(between("no owner slot <", t.slotName, "> found for cond <", name));
+            t.slot = t.owner->lookupSlot(t.slotName);
+        } else {
+            t.slot = type.slot(t.slotName);
+        }
+        if (!t.slot)
+            return refuseDescriptor(between("no slot <", t.slotName, "> found for cond <", name));
+    }
+    if (orOnName) {
+        SlotCondition* chained = type.condition(orOnName);
+        if (!chained)
+            return refuseDescriptor(between("no cond <", orOnName, "> found for cond <", name));
+        // The chain is walked by every test: one that leads back here would
+        // never end.
+        for (SlotCondition* c = chained; c; c = c->next) {
+            if (c == this) {
+                string line = between("cond <", name, "> chains back to itself through <", orOnName);
+                return refuseDescriptor(line);
+            }
+        }
+        next = chained;
+    }
+    return true;
+}
+
+bool SlotCondition::passes(Term const& term, void* record) const
+{
+    bool namesSlot = term.slot || term.slotName;
+    if (!namesSlot)
+        return term.predicate && term.predicate->test(nullptr);
+    if (!term.slot || !term.predicate)
+        return false; // never resolved: nothing can be tested
+    Slot* owner = term.owner ? term.owner : term.slot->owner;
+    void* base = owner ? owner->remap(record) : record;
+    if (!base)
+        return false;
+    return term.predicate->test(static_cast<unsigned char*>(base) + term.slot->offset);
+}
+
+bool SlotCondition::test(void* record) const
+{
+    for (uint32_t i = 0; i < terms.size(); ++i) {
+        Term const& t = terms[i];
+        // Without a record only the slot-less terms before the first slot
+        // term decide.
+        if (!record && (t.slot || t.slotName))
+            return true;
+        if (!passes(t, record))
+            return false;
+    }
+    return true;
+}
+
+bool SlotCondition::holds(void* record) const
+{
+    for (SlotCondition const* c = this; c; c = c->next)
+        if (c->test(record))
+            return true;
+    return false;
+}
+
+bool SlotCondition::hides(void* record) const
+{
+    for (SlotCondition const* c = this; c; c = c->next)
+        if (c->hide && !c->test(record))
+            return true;
+    return false;
+}
+
+bool SlotCondition::locks(void* record) const
+{
+    for (SlotCondition const* c = this; c; c = c->next)
+        if (c->makero && !c->test(record))
+            return true;
+    return false;
+}
+
+bool SlotCondition::isDynamic() const
+{
+    for (SlotCondition const* c = this; c; c = c->next)
+        if (!c->hide && !c->makero)
+            return true;
+    return false;
+}
+
+bool SlotCondition::canHide() const
+{
+    for (SlotCondition const* c = this; c; c = c->next)
+        if (c->hide)
+            return true;
+    return false;
+}

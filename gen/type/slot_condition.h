@@ -1,0 +1,74 @@
+#pragma once
+// When a slot is shown, editable or sent: a conjunction of terms, each a
+// predicate over one slot's value in an object record (or, without a slot,
+// over facts of the device). Conditions chain through "oron"; the chain's
+// tests are an OR over conditions that are each an AND of their terms.
+#include <stdint.h>
+
+#include "foundation/vector.h"
+
+class Predicate;
+class Slot;
+class SlotMaster;
+struct JSNode;
+
+class SlotCondition {
+public:
+    // The name is copied (the code builder's text stays the caller's).
+    explicit SlotCondition(char const* name);
+    ~SlotCondition();
+
+    SlotCondition& on(char const* slot, Predicate* predicate);
+    SlotCondition& on(char const* owner, char const* slot, Predicate* predicate);
+    SlotCondition& on(Slot* slot, Predicate* predicate);
+    SlotCondition& on(Predicate* predicate);
+    SlotCondition& orOn(char const* name);
+
+    // Reads a "cond" node; null (with the error logged) when a term cannot
+    // be used, so the condition is refused whole.
+    static SlotCondition* read(JSNode const* node);
+
+    // Finds the slots of the terms and the next condition of the chain.
+    // False (with the error logged) when a name finds nothing: the condition
+    // is then unusable and the type refuses it.
+    bool resolve(SlotMaster& type);
+
+    bool test(void* record) const;
+    bool holds(void* record) const;
+    bool hides(void* record) const;
+    bool locks(void* record) const;
+    bool isDynamic() const;
+    bool canHide() const;
+
+    char const* getName() const { return name; }
+    char const* getOrOn() const { return orOnName; }
+    SlotCondition* getNext() const { return next; }
+    uint32_t termCount() const { return terms.size(); }
+
+    uint32_t index;
+    bool hide;
+    bool makero;
+    bool hidedynamicly;
+
+private:
+    SlotCondition(SlotCondition const&) = delete;
+    SlotCondition& operator=(SlotCondition const&) = delete;
+
+    struct Term {
+        char* slotName;
+        Slot* slot;
+        char* ownerName;
+        Slot* owner;
+        Predicate* predicate; // owned
+    };
+    bool passes(Term const& term, void* record) const;
+    void addTerm(char const* ownerName, char const* slotName, Slot* slot, Predicate* predicate);
+
+    char* name;
+    vector<Term> terms;
+    char* orOnName;
+    SlotCondition* next;
+};
+
+// The code builder: a new condition of that name.
+SlotCondition& scond(char const* name);

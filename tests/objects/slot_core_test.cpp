@@ -1,0 +1,379 @@
+// The slot core: slot keys, record layout and overrides, field registration,
+// columns and views against the recording stand-ins.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gen/type/descriptor_error.h"
+#include "tests/objects/test_type.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+uint32_t roundUp(uint32_t n, uint32_t a)
+{
+    return (n + a - 1) / a * a;
+}
+
+std::string text(string const& s)
+{
+    return std::string(s.data(), s.length());
+}
+
+// ---- keys -------------------------------------------------------------------
+
+TEST(SlotKeys, CommonFlagsTakeTheLowestBitValueFlagsAnyNonZero)
+{
+    struct Case {
+        const char* node;
+        bool hide, hidebydefault, nonpublic, readOnly, optional;
+    };
+    const Case cases[] = {
+        {"{hide:1}", true, false, false, false, false},
+        {"{hide:3}", true, false, false, false, false},
+        {"{hide:2}", false, false, false, false, false},
+        {"{hide:'yes'}", false, false, false, false, false},
+        {"{hidebydefault:1}", false, true, false, false, false},
+        {"{nonpublic:5, or:2, opt:4}", false, false, true, true, true},
+        {"{hide:1, hide:0}", false, false, false, false, false},
+        {"{or:'1', opt:[1]}", false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Descriptor d(c.node);
+        NumSlot s("x");
+        s.setup(d.root());
+        EXPECT_EQ(c.hide, s.hideFlag) << c.node;
+        EXPECT_EQ(c.hidebydefault, s.hidebydefault) << c.node;
+        EXPECT_EQ(c.nonpublic, s.nonpublic) << c.node;
+        EXPECT_EQ(c.readOnly, s.readOnly) << c.node;
+        EXPECT_EQ(c.optional, s.optional) << c.node;
+    }
+}
+
+TEST(SlotKeys, WrongKindsGiveDefaults)
+{
+    Descriptor d("{name:'a', name:'b', title:7, postfix:'ms', tag:'x', width:'w', on:'c1', "
+                 "override:1, hardfilter:3, inlinepostfix:1, lastcol:1, sorted:9}");
+    NumSlot s(nullptr);
+    s.tag = 4;
+    s.width = 9;
+    s.setup(d.root());
+    EXPECT_STREQ("b", s.name) << "a later duplicate wins";
+    EXPECT_EQ(nullptr, s.title);
+    EXPECT_STREQ("ms", s.postfix);
+    EXPECT_STREQ("c1", s.on);
+    EXPECT_EQ(-1, s.tag);
+    EXPECT_EQ(0u, s.width);
+    EXPECT_TRUE(s.overrides && s.hardfilter && s.inlinepostfix && s.lastcol && s.sorted);
+    EXPECT_EQ("b", text(s.label()));
+    EXPECT_TRUE(s.isHidden()) << "width 0";
+}
+
+TEST(SlotKeys, CodeNamesAreCopied)
+{
+    char name[] = "ether";
+    NumSlot s(name);
+    name[0] = 'X';
+    EXPECT_STREQ("ether", s.name);
+}
+
+// ---- layout -------------------------------------------------------------------
+
+TEST(RecordLayout, OffsetsFollowTheRuleAndTheTypesOwnAlignment)
+{
+    TestType type;
+    Slot* flag = type.add(new BlobSlot("flag", 1, 1));
+    Slot* text = type.add(&(new TextSlot("text"))->id(nv::string_id(1)));
+    Slot* pair = type.add(new BlobSlot("pair", 8, alignof(NumberPair)));
+    Slot* word = type.add(new BlobSlot("word", 2, 2));
+    Slot* odd = type.add(new BlobSlot("odd", 3, 1));
+    Slot* num = type.add(&(new NumSlot("num"))->id(nv::u32_id(2)));
+    type.realize();
+
+    uint32_t r = RECORD_HEADER;
+    EXPECT_EQ(r, flag->offset);
+    r += 1;
+    uint32_t textAt = roundUp(r, alignof(string) > 4 ? alignof(string) : 4);
+    EXPECT_EQ(textAt, text->offset);
+    r = textAt + sizeof(string);
+    uint32_t pairAt = roundUp(r, 4); // an 8-byte pair of u32 stays at a 4-byte boundary
+    EXPECT_EQ(pairAt, pair->offset);
+    EXPECT_EQ(pairAt + 8, word->offset);
+    EXPECT_EQ(pairAt + 10, odd->offset);
+    EXPECT_EQ(pairAt + 16, num->offset) << "after 3 bytes at 10, a u32 goes to the next multiple of 4";
+    EXPECT_EQ(num->offset + 4, type.layout.size);
+}
+
+TEST(RecordLayout, AnEightByteValueAfterABoolOnlyNeedsFourUnlessItsTypeSaysMore)
+{
+    TestType type;
+    type.add(new BlobSlot("padding", 8 - RECORD_HEADER % 8, 1));
+    Slot* flag = type.add(new BlobSlot("flag", 1, 1));
+    Slot* pair = type.add(new BlobSlot("pair", 8, 4));
+    Slot* big = type.add(new BlobSlot("big", 8, alignof(uint64_t)));
+    type.realize();
+    ASSERT_EQ(0u, flag->offset % 8);
+    EXPECT_EQ(flag->offset + 4, pair->offset);
+    EXPECT_EQ(roundUp(pair->offset + 8, alignof(uint64_t) > 4 ? alignof(uint64_t) : 4), big->offset);
+}
+
+TEST(RecordLayout, OverrideTakesThePlaceOfTheReplacedSlot)
+{
+    TestType base;
+    base.add(&(new NumSlot("a", 1))->id(nv::u32_id(1)));
+    Slot* old = base.add(&(new TextSlot("b"))->id(nv::string_id(2)));
+    base.add(&(new NumSlot("c", 3))->id(nv::u32_id(3)));
+    base.realize();
+
+    TestType derived(&base);
+    TextSlot* replacing = new TextSlot("b");
+    replacing->id(nv::string_id(2)).overrides = true;
+    derived.add(replacing);
+    Slot* extra = derived.add(&(new NumSlot("d", 4))->id(nv::u32_id(4)));
+    derived.realize();
+
+    EXPECT_EQ(old->offset, replacing->offset);
+    EXPECT_EQ(replacing, derived.slots[1]) << "moved into the replaced slot's position";
+    EXPECT_EQ(nullptr, derived.slots[3]) << "its own position emptied";
+    EXPECT_EQ(extra, derived.slots[4]);
+    EXPECT_EQ(base.layout.size, extra->offset) << "a derived type lays out after its parent";
+    for (Slot* s : derived.layout.constructList)
+        EXPECT_NE(old, s);
+    for (Slot* s : derived.layout.destroyList)
+        EXPECT_NE(old, s);
+
+    // Records are zero-filled, constructed by the remaining slots, and freed
+    // without leaks (the sanitizer build checks the texts).
+    void* record = derived.newRecord();
+    unsigned char* bytes = static_cast<unsigned char*>(record);
+    EXPECT_EQ(0, bytes[0]);
+    EXPECT_EQ(1u, *reinterpret_cast<uint32_t*>(bytes + base.slots[0]->offset));
+    EXPECT_EQ(4u, *reinterpret_cast<uint32_t*>(bytes + extra->offset));
+    *reinterpret_cast<string*>(bytes + replacing->offset) = "a text long enough to live on the heap";
+    derived.freeRecord(record);
+}
+
+// ---- registration -----------------------------------------------------------
+
+TEST(FieldRegistration, ReadOnlyOptionalVetoAndMissingIds)
+{
+    TestType type;
+    NumSlot* plain = static_cast<NumSlot*>(type.add(&(new NumSlot("plain"))->id(nv::u32_id(1))));
+    NumSlot* ro = new NumSlot("ro");
+    ro->id(nv::u32_id(2)).readOnly = true;
+    type.add(ro);
+    NumSlot* roOpt = new NumSlot("roopt", 7);
+    roOpt->id(nv::u32_id(3));
+    roOpt->readOnly = roOpt->optional = true;
+    type.add(roOpt);
+    OwnerSlot* owner = static_cast<OwnerSlot*>(type.add(new OwnerSlot("not")));
+    owner->packs = false;
+    NumSlot* vetoed = new NumSlot("vetoed");
+    vetoed->id(nv::u32_id(4));
+    vetoed->owner = owner;
+    type.add(vetoed);
+    NumSlot* childWithoutId = new NumSlot("child");
+    childWithoutId->owner = owner;
+    type.add(childWithoutId);
+    type.add(new NumSlot("noid"));
+
+    LogCapture log;
+    type.realize();
+    EXPECT_NE(std::string::npos, log.text().find("slot <noid> has no id\nASSERT in gen/type:"));
+    ASSERT_EQ(1u, type.refused.size()) << "a child without id is not an error";
+    EXPECT_STREQ("noid", type.refused[0]->name);
+    EXPECT_EQ(3u, type.packer->unpackCount());
+    EXPECT_EQ(1u, type.packer->packCount());
+
+    void* record = type.newRecord();
+    nv::message in;
+    in.set(nv::u32_id(1), 10);
+    in.set(nv::u32_id(2), 20);
+    in.set(nv::u32_id(3), 30);
+    in.set(nv::u32_id(4), 40);
+    type.packer->unpack(in, record);
+    unsigned char* bytes = static_cast<unsigned char*>(record);
+    EXPECT_EQ(20u, *reinterpret_cast<uint32_t*>(bytes + ro->offset));
+    EXPECT_EQ(30u, *reinterpret_cast<uint32_t*>(bytes + roOpt->offset));
+    EXPECT_EQ(0u, *reinterpret_cast<uint32_t*>(bytes + vetoed->offset));
+    type.packer->unpack(nv::message(), record);
+    EXPECT_EQ(7u, *reinterpret_cast<uint32_t*>(bytes + roOpt->offset)) << "reset to its default";
+    EXPECT_EQ(20u, *reinterpret_cast<uint32_t*>(bytes + ro->offset)) << "read-only alone keeps its value";
+    EXPECT_EQ(10u, *reinterpret_cast<uint32_t*>(bytes + plain->offset));
+
+    nv::message out;
+    type.packer->pack(out, record);
+    EXPECT_EQ(1u, out.fieldCount()) << "only the plain slot is sent";
+    type.freeRecord(record);
+}
+
+// ---- columns and views ------------------------------------------------------
+
+struct ColumnRecord {
+    std::string column, label, postfix;
+    uint32_t width;
+    bool visible, hasFilter, last;
+};
+
+class RecordingTable : public ITablePane {
+public:
+    void addColumn(IColumnData* column, string const& label, uint32_t width, string const& postfix, bool visible,
+                   FilterFactory* filter, bool last) override
+    {
+        columns.push_back({text(column->recipe()), text(label), text(postfix), width, visible, filter != nullptr, last});
+    }
+    std::vector<ColumnRecord> columns;
+};
+
+TEST(SlotColumns, RulesAgainstRecordingColumns)
+{
+    bool deviceFact = false;
+    struct Case {
+        const char* what;
+        const char* node;
+        bool skinHides, skinShows;
+        const char* skinName;
+        bool hidingCondition;
+        bool column;
+        const char* recipe;
+        const char* label;
+        uint32_t width;
+        bool visible;
+        const char* postfix;
+    };
+    const Case cases[] = {
+        {"plain", "{name:'n', width:40, postfix:'ms'}", false, false, "", false, true,
+         "colText offset=0 left=0 conv=decimal", "n", 40, true, "ms"},
+        {"title is the label", "{name:'n', title:'Name'}", false, false, "", false, true, nullptr, "Name", 100, false, ""},
+        {"width 0 opens 100 wide, hidden", "{name:'n'}", false, false, "", false, true, nullptr, "n", 100, false, ""},
+        {"hide keeps its width", "{name:'n', width:30, hide:1}", false, false, "", false, true, nullptr, "n", 30, false, ""},
+        {"no width never", "{name:'n', width:4294967295}", false, false, "", false, false, nullptr, "", 0, false, ""},
+        {"no name never", "{width:40}", false, false, "", false, false, nullptr, "", 0, false, ""},
+        {"nonpublic never", "{name:'n', width:40, nonpublic:1}", false, false, "", false, false, nullptr, "", 0, false, ""},
+        {"skin hides", "{name:'n', width:40}", true, false, "", false, false, nullptr, "", 0, false, ""},
+        {"hidebydefault without show", "{name:'n', width:40, hidebydefault:1}", false, false, "", false, false, nullptr, "", 0, false, ""},
+        {"hidebydefault with show", "{name:'n', width:40, hidebydefault:1}", false, true, "", false, true, nullptr, "n", 40, true, ""},
+        {"skin name", "{name:'n', width:40}", false, false, "Renamed", false, true, nullptr, "Renamed", 40, true, ""},
+        {"inline postfix", "{name:'n', width:40, postfix:'ms', inlinepostfix:1}", false, false, "", false, true,
+         "colText offset=0 left=0 conv=postfix(decimal,\"ms\")", "n", 40, true, ""},
+        {"optional", "{name:'n', width:40, opt:1}", false, false, "", false, true, "optColText offset=0 left=0 conv=decimal",
+         "n", 40, true, ""},
+        {"failing slot-less term", "{name:'n', width:40, on:'c'}", false, false, "", true, false, nullptr, "", 0, false, ""},
+        {"lastcol", "{name:'n', width:40, lastcol:1}", false, false, "", false, true, nullptr, "n", 40, true, ""},
+    };
+    for (const Case& c : cases) {
+        TestType type;
+        Descriptor d(c.node);
+        NumSlot* s = new NumSlot(nullptr);
+        s->setup(d.root());
+        s->id(nv::u32_id(1));
+        type.add(s);
+        SlotCondition* cond = type.add(new SlotCondition("c"));
+        cond->on(new FactPredicate(deviceFact));
+        cond->hide = c.hidingCondition;
+        type.realize();
+
+        Skin skin;
+        if (s->name) {
+            Skin* entry = skin.addChild(string(s->name));
+            entry->hidden = c.skinHides;
+            entry->show = c.skinShows;
+            entry->name = c.skinName;
+        }
+        RecordingTable table;
+        s->offset = 0;
+        s->addColumn(&skin, &table);
+        ASSERT_EQ(c.column ? 1u : 0u, table.columns.size()) << c.what;
+        if (!c.column)
+            continue;
+        ColumnRecord const& col = table.columns[0];
+        if (c.recipe) {
+            EXPECT_EQ(c.recipe, col.column) << c.what;
+        }
+        EXPECT_EQ(c.label, col.label) << c.what;
+        EXPECT_EQ(c.width, col.width) << c.what;
+        EXPECT_EQ(c.visible, col.visible) << c.what;
+        EXPECT_EQ(c.postfix, col.postfix) << c.what;
+        EXPECT_EQ(s->lastcol, col.last) << c.what;
+    }
+}
+
+TEST(SlotColumns, ConditionsThatCanHideWrapTheColumn)
+{
+    bool fact = true;
+    TestType type;
+    NumSlot* s = new NumSlot("n");
+    s->id(nv::u32_id(1)).width = 10;
+    s->setOn("c");
+    type.add(s);
+    type.add(new SlotCondition("c"))->on(new FactPredicate(fact)).hide = true;
+    type.realize();
+    RecordingTable table;
+    s->addColumn(getSkin(), &table);
+    ASSERT_EQ(1u, table.columns.size());
+    EXPECT_EQ(0u, table.columns[0].column.find("conditional opt=0 inner=[colText")) << table.columns[0].column;
+}
+
+class RecordingPane : public IObjectPane {
+public:
+    void add(char const* name, IView* view, string const& postfix) override
+    {
+        entries.push_back(std::string(name ? name : "") + "|" + text(view->recipe()) + "|" + text(postfix));
+    }
+    void addPersistent(void*) override {}
+    std::vector<std::string> entries;
+};
+
+TEST(SlotViews, EditableReadOnlyOptionalAndSkin)
+{
+    struct Case {
+        const char* what;
+        const char* node;
+        bool formReadOnly, skinReadOnly, skinHides;
+        const char* expected; // name|recipe|postfix, or empty for no view
+    };
+    const Case cases[] = {
+        {"editable", "{name:'n', postfix:'ms'}", false, false, false,
+         "n|textView label=n width=5 lines=1 conv=decimal|ms"},
+        {"editable with values", "{name:'n', values:{a:1}, sorted:1}", false, false, false,
+         "n|comboView label=n width=5 sorted=1 conv=decimal|"},
+        {"optional editor", "{name:'n', opt:1}", false, false, false,
+         "n|wrappedView label=n inner=[textView label=n width=5 lines=1 conv=decimal]|"},
+        {"read-only form with postfix", "{name:'n', postfix:'ms'}", true, false, false,
+         "n|convertorView label=n width=7 lines=1 conv=postfix(decimal,\" ms\")|"},
+        {"or slot", "{name:'n', or:1}", false, false, false, "n|convertorView label=n width=5 lines=1 conv=decimal|"},
+        {"optional read-only", "{name:'n', or:1, opt:1}", false, false, false, "n|optView label=n conv=decimal|"},
+        {"skin read-only", "{name:'n'}", false, true, false, "n|convertorView label=n width=5 lines=1 conv=decimal|"},
+        {"skin hides", "{name:'n'}", false, false, true, ""},
+        {"nonpublic", "{name:'n', nonpublic:1}", false, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        TestType type;
+        Descriptor d(c.node);
+        NumSlot* s = new NumSlot(nullptr);
+        s->setup(d.root());
+        s->id(nv::u32_id(1));
+        type.add(s);
+        type.realize();
+        Skin skin;
+        Skin* entry = skin.addChild(string("n"));
+        entry->readOnly = c.skinReadOnly;
+        entry->hidden = c.skinHides;
+        RecordingPane pane;
+        Views views(static_cast<uint32_t>(type.slots.size()));
+        void* record = type.newRecord();
+        IView* view = s->addView(&skin, &pane, record, c.formReadOnly, views);
+        if (!*c.expected) {
+            EXPECT_EQ(nullptr, view) << c.what;
+            EXPECT_TRUE(pane.entries.empty()) << c.what;
+        } else {
+            ASSERT_EQ(1u, pane.entries.size()) << c.what;
+            EXPECT_EQ(c.expected, pane.entries[0]) << c.what;
+            EXPECT_EQ(view, views.at(s->index)) << c.what;
+        }
+        type.freeRecord(record);
+    }
+}
+
+} // namespace

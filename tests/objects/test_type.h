@@ -1,0 +1,183 @@
+#pragma once
+// A small SlotMaster that plays the descriptor type for the slot core: it
+// adds slots (an override takes the index of the slot it replaces), realizes
+// them, resolves conditions, lays out records and owns a generic packer. It
+// also gives test slot classes, test predicates and a descriptor reader.
+#include <stdint.h>
+#include <string>
+#include <vector>
+
+#include "api/object/object.h"
+#include "foundation/js_parser.h"
+#include "foundation/message.h"
+#include "foundation/stream.h"
+#include "gen/predicate/predicate.h"
+#include "gen/slots/slot.h"
+#include "gen/type/generic_packer.h"
+#include "gen/type/record_layout.h"
+#include "gen/type/slot_condition.h"
+#include "gen/type/slot_master.h"
+
+// A generic object's header: the object members and its type pointer.
+static const uint32_t RECORD_HEADER = sizeof(PlaceholderObject) + sizeof(void*);
+
+class TestType : public SlotMaster {
+public:
+    explicit TestType(TestType* parent = nullptr, uint32_t nestedId = 0xFFFFFFFFu);
+    ~TestType() override;
+
+    // Takes ownership of the slot.
+    Slot* add(Slot* slot);
+    SlotCondition* add(SlotCondition* condition);
+    // Resolves "on" names and realizes the own slots, then the conditions.
+    // Refused slots and conditions are left out.
+    void realize();
+
+    void allocate(Slot* slot, uint32_t size, bool construct, bool destroy, uint32_t align) override;
+    void addField(Slot* slot, bool readOnly, bool optional) override;
+    void addPair(Slot* slot, Slot* fieldSlot) override;
+    void addChild(Slot* owner, Slot* child) override;
+    Slot* slot(char const* name) override;
+    SlotCondition* condition(char const* name) override;
+    CType* type() override { return nullptr; }
+
+    void* newRecord();
+    void freeRecord(void* record);
+
+    std::vector<Slot*> slots;
+    std::vector<SlotCondition*> conditions;
+    std::vector<Slot*> refused;
+    std::vector<Slot*> owned;
+    TestType* parent;
+    RecordLayout layout;
+    Reference<GenericPacker> packer;
+
+private:
+    size_t ownFrom;
+    size_t ownConditionsFrom;
+};
+
+// Test predicates.
+class EqualsPredicate : public Predicate {
+public:
+    explicit EqualsPredicate(uint32_t v) : value(v) {}
+    bool test(void const* p) override { return p && *static_cast<uint32_t const*>(p) == value; }
+    uint32_t value;
+};
+
+class FactPredicate : public Predicate {
+public:
+    explicit FactPredicate(bool const& f) : fact(f) {}
+    bool test(void const*) override { return fact; }
+    bool const& fact;
+};
+
+// Reads {"type":"number","value":N} as EqualsPredicate and {"type":"fact"}
+// as a fact that holds; nothing else.
+Predicate* readTestPredicate(JSNode const* node);
+
+// A u32 value slot with a default and a decimal convertor.
+class NumSlot : public ATextSlot {
+public:
+    explicit NumSlot(char const* name, uint32_t def = 0);
+    NumSlot& id(nv::u32_id id);
+    void realize(SlotMaster* master) override;
+    member getMbr() override;
+    IConvertor* createConvertor() override;
+    void ctor(void* record) override;
+    int32_t getColumnAlignment() override { return 1; }
+    uint32_t def;
+};
+
+// A text value slot: constructed and destroyed with the record.
+class TextSlot : public ATextSlot {
+public:
+    explicit TextSlot(char const* name);
+    TextSlot& id(nv::string_id id);
+    void realize(SlotMaster* master) override;
+    member getMbr() override;
+    IConvertor* createConvertor() override;
+    void ctor(void* record) override;
+    void dtor(void* record) override;
+    int32_t getColumnAlignment() override { return -1; }
+};
+
+// A one-byte flag slot.
+class FlagSlot : public ATextSlot {
+public:
+    explicit FlagSlot(char const* name);
+    FlagSlot& id(nv::bool_id id);
+    void realize(SlotMaster* master) override;
+    member getMbr() override;
+    IConvertor* createConvertor() override;
+};
+
+// A value of any size and alignment with no field (layout tests).
+class BlobSlot : public AValueSlot {
+public:
+    BlobSlot(char const* name, uint32_t size, uint32_t align, bool construct = false, bool destroy = false);
+    void realize(SlotMaster* master) override;
+    uint32_t size, align;
+    bool constructs, destroys;
+};
+
+// A compound slot whose children live inside it.
+class OwnerSlot : public Slot {
+public:
+    explicit OwnerSlot(char const* name) { setName(name); }
+    bool packsChild(Slot*, bool, bool) override { return packs; }
+    bool isSwitcher() override { return switcher; }
+    // As a switcher, shows only the child whose index the record's page byte
+    // names.
+    bool hidesChild(Slot* child, void* record) override;
+    void* remap(void* record) override { return remapTo ? remapTo : record; }
+    Slot* lookupSlot(char const* name) override;
+    bool packs = true;
+    bool switcher = false;
+    uint32_t pageOffset = 0;
+    void* remapTo = nullptr;
+    std::vector<Slot*> children;
+};
+
+// Every call of the log slots and fields below, in order.
+std::vector<std::string>& packerEvents();
+
+// A field that logs its calls (unpack only for a non-empty message) and packs
+// a fresh bool field per call.
+class LogField : public IField {
+public:
+    explicit LogField(char const* n) : name(n) {}
+    void unpack(nv::message const& msg, void*) override;
+    void unpackDefault(nv::message const&, void*) override;
+    void pack(nv::message& msg, void const*) override;
+    bool has(nv::message const&) override { return false; }
+    void unset(nv::message&) override {}
+    void set(void* object, void const* value) override;
+    void get(void const* object, void* value) override;
+    char const* name;
+};
+
+// A 4-byte value slot with a LogField that logs its record steps.
+class LogSlot : public AValueSlot {
+public:
+    explicit LogSlot(char const* n, bool generates = false);
+    void realize(SlotMaster* master) override;
+    void ctor(void*) override;
+    void dtor(void*) override;
+    void generate(void*) override;
+    bool generates;
+};
+
+// Parses descriptor text (one value) and keeps the tree alive.
+class Descriptor {
+public:
+    explicit Descriptor(char const* text);
+    JSNode const* root() const { return node; }
+
+private:
+    JSParser parser;
+    JSNode const* node;
+};
+
+// A decimal or text convertor that describes itself by a name.
+IConvertor* testConvertor(bool text);
