@@ -1,9 +1,12 @@
 #include "kwt/app/pump_filters.h"
 
+#include "kwt/widget/tooltip_tracker.h"
+
 namespace {
 
 MdiKeyFilter mdiKeyFilter = nullptr;
-TooltipRelay tooltipRelay = nullptr;
+// The widgets' tracker is the tooltip step; tests may put another in its place.
+TooltipRelay tooltipRelay = trackTooltipMessage;
 
 } // namespace
 

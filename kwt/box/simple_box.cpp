@@ -1,6 +1,6 @@
 // The message, question and progress boxes: a label over a row of buttons.
 #include "kwt/box/box_window.h"
-#include "kwt/widget_standins/label.h"
+#include "kwt/box/box_text.h"
 #include "kwt/window/bounds_context.h"
 
 namespace {
@@ -10,7 +10,7 @@ public:
     SimpleBox(string const& title, string const& message, unsigned int buttons)
         : BoxWindow(title, "quendrix_mbox"), text(message), buttons(buttons), margins(12, 12, 5, 5), labelGap(12)
     {
-        label = createLabel(message, false);
+        label = createBoxText(message);
         add(label);
         toolbar = createToolbar(false);
         add(toolbar);

@@ -7,7 +7,7 @@
 #include "kwt/gdi/pen.h"
 #include "kwt/menu/toolbar.h"
 #include "kwt/menu/toolbar_event.h"
-#include "kwt/widget_standins/tooltip.h"
+#include "kwt/widget/tooltip.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "foundation/vector.h"
 #include "kwt/gdi/dpi.h"
 #include "kwt/panes/size_request.h"
-#include "kwt/widget_standins/scroll_bar.h"
+#include "kwt/widget/scroll_bar.h"
 #include "kwt/window/bounds_context.h"
 
 IWindow* sharedFieldLabel() { return reinterpret_cast<IWindow*>(static_cast<uintptr_t>(1)); }
@@ -495,7 +495,7 @@ private:
     void onScrollEvent(IEvent* event)
     {
         ScrollEvent* scroll = static_cast<ScrollEvent*>(event);
-        onScroll(scroll->getCode(), 0, scroll->getThumbPosition());
+        onScroll(scroll->getCode(), 0, scroll->getValue());
     }
 
     void onScroll(int code, int delta, int position)
@@ -513,7 +513,7 @@ private:
         case SB_BOTTOM: step = scrollBar->getMaximum() - cur; break;
         default: step = delta; break;
         }
-        int top = scrollBar->getMaximum() - scrollBar->getPageSize() + 1;
+        int top = scrollBar->getMaximum() - scrollBar->getPage() + 1;
         step = largerOf(smallerOf(top - cur, step), -cur);
         if (step == 0)
             return;
@@ -523,7 +523,7 @@ private:
     }
 
     vector<FieldRow> rows;
-    Reference<IScrollBar> scrollBar;
+    Reference<ScrollBar> scrollBar;
     Insets insets;
     unsigned int columnWidth;
     unsigned int extraWidth;

@@ -8,7 +8,7 @@
 #include "kwt/gdi/font.h"
 #include "kwt/gdi/pen.h"
 #include "kwt/status_bar/status_fields.h"
-#include "kwt/widget_standins/tooltip.h"
+#include "kwt/widget/tooltip.h"
 #include "kwt/window/window_event.h"
 
 namespace {

@@ -1,7 +1,5 @@
 #pragma once
-// Stand-in for the widget layer's label, until the real widget replaces this
-// file: shows its text line by line in COLOR_BTNTEXT, bold on request.
-#include "foundation/string.h"
-#include "kwt/window/iwindow.h"
-
-IWindow* createLabel(string const& text, bool bold);
+// The label now lives in kwt/widget/label.h (its flag means left-aligned,
+// and it shows one line); this forward goes once the last includer has
+// switched.
+#include "kwt/widget/label.h"

@@ -1,5 +1,2 @@
 zv_add_sources(kwt WINDOWS
-    label.cpp
-    scroll_bar.cpp
-    text_edit.cpp
-    tooltip.cpp)
+    text_edit.cpp)

@@ -1,7 +1,4 @@
 #pragma once
-// Stand-in for the widget layer's tooltip window, until the real widget
-// replaces this file: a small popup that shows the whole text.
-#include "foundation/string.h"
-#include "kwt/window/iwindow.h"
-
-IWindow* createTooltip(string const& text);
+// The tooltip now lives in kwt/widget/tooltip.h; this forward goes once the
+// last includer has switched.
+#include "kwt/widget/tooltip.h"

@@ -6,7 +6,7 @@
 
 #include "kwt/gdi/dpi.h"
 #include "kwt/panes/field_pane.h"
-#include "kwt/widget_standins/scroll_bar.h"
+#include "kwt/widget/scroll_bar.h"
 #include "tests/kwt_panes/test_child.h"
 
 namespace {
@@ -15,10 +15,10 @@ TestChild* fixed(int w, int h) { return new TestChild(Point(w, h), Point(w, h), 
 TestChild* value(int minW, int prefW, int h) { return new TestChild(Point(minW, h), Point(prefW, h), Point(1000, h)); }
 int gapOf() { return getEMSize(0.3f); }
 
-IScrollBar* scrollBarOf(IFieldPane* pane)
+ScrollBar* scrollBarOf(IFieldPane* pane)
 {
     // The scroll bar is the first child of a scrollable form.
-    return static_cast<IScrollBar*>(pane->getChild(nullptr));
+    return static_cast<ScrollBar*>(pane->getChild(nullptr));
 }
 
 } // namespace
@@ -176,12 +176,12 @@ TEST(FieldPane, ScrollsByShownRows)
         values.push_back(value(10, 20, 10));
         pane->insertRowAfter(nullptr, values.back(), nullptr, nullptr);
     }
-    IScrollBar* bar = scrollBarOf(pane);
+    ScrollBar* bar = scrollBarOf(pane);
     int rowStep = 10 + g;
     pane->setBounds(nullptr, Rect(0, 0, 200, 4 * rowStep + 5), 0);
     ASSERT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->getPosition(), 0);
-    EXPECT_EQ(bar->getPageSize(), 4);
+    EXPECT_EQ(bar->getPage(), 4);
     EXPECT_EQ(bar->getMaximum(), 11);
     EXPECT_FALSE(values[3]->getBounds().isEmpty());
     EXPECT_TRUE(values[4]->getBounds().isEmpty());
@@ -198,7 +198,7 @@ TEST(FieldPane, ScrollsByShownRows)
                           {SB_TOP, 0, 0},      {SB_LINEUP, 0, 0},   {SB_BOTTOM, 0, 8},   {SB_PAGEUP, 0, 3}};
     for (Step const& s : steps) {
         if (s.code >= 0)
-            bar->scroll(s.code, 0);
+            bar->fire(s.code, 0);
         else
             pane->onMouseWheel(0, Point(5, 5), s.wheel);
         EXPECT_EQ(bar->getPosition(), s.position) << s.code << " " << s.wheel;
@@ -208,7 +208,7 @@ TEST(FieldPane, ScrollsByShownRows)
             EXPECT_TRUE(values[s.position - 1]->getBounds().isEmpty());
         }
     }
-    bar->scroll(SB_THUMBTRACK, 6);
+    bar->fire(SB_THUMBTRACK, 6);
     EXPECT_EQ(bar->getPosition(), 6);
     EXPECT_EQ(values[6]->getBounds().top, 0);
 
@@ -233,7 +233,7 @@ TEST(FieldPane, FocusOnAScrolledOutValueBringsItIntoView)
         values.push_back(value(10, 20, 10));
         pane->insertRowAfter(nullptr, values.back(), nullptr, nullptr);
     }
-    IScrollBar* bar = scrollBarOf(pane);
+    ScrollBar* bar = scrollBarOf(pane);
     pane->setBounds(nullptr, Rect(0, 0, 200, 4 * (10 + g) + 5), 0);
     pane->onChildFocus(values[10]);
     EXPECT_EQ(bar->getPosition(), 7);

@@ -1,10 +1,18 @@
 # The widgets: their arithmetic runs natively too; drawing, input and the
 # images from the resource script join the same program in the Windows builds.
-set(zv_kwt_widget_sources "")
+set(zv_kwt_widget_sources scroll_geometry_test.cpp static_selection_test.cpp)
 set(zv_kwt_widget_layers foundation kwtpure)
 if(ZV_WINDOWS)
-    list(APPEND zv_kwt_widget_sources resource_images_test.cpp
-        ${CMAKE_SOURCE_DIR}/tests/support/dib_canvas.cpp)
+    list(APPEND zv_kwt_widget_sources resource_images_test.cpp display_widgets_test.cpp scroll_bar_test.cpp
+        tooltip_test.cpp widget_board.cpp
+        ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp
+        ${CMAKE_SOURCE_DIR}/tests/support/dib_canvas.cpp
+        ${CMAKE_SOURCE_DIR}/tests/support/gui_pump.cpp
+        ${CMAKE_SOURCE_DIR}/tests/support/screenshot.cpp)
     list(APPEND zv_kwt_widget_layers kwt)
-    zv_test(NAME kwt_widget_test SOURCES ${zv_kwt_widget_sources} LAYERS ${zv_kwt_widget_layers})
+endif()
+zv_test(NAME kwt_widget_test PURE SOURCES ${zv_kwt_widget_sources} LAYERS ${zv_kwt_widget_layers})
+if(TARGET kwt_widget_test AND ZV_SANITIZE)
+    # The library classes carry no type information for the vptr check.
+    target_compile_options(kwt_widget_test PRIVATE -fno-sanitize=vptr)
 endif()

@@ -1,13 +1,13 @@
-#include "kwt/widget_standins/label.h"
+#include "kwt/box/box_text.h"
 
 #include "kwt/gdi/dc.h"
 #include "kwt/gdi/font.h"
 
 namespace {
 
-class Label : public IWindow {
+class BoxText : public IWindow {
 public:
-    Label(string const& text, bool bold) : bold(bold) { IWindow::setText(text); }
+    explicit BoxText(string const& text) { IWindow::setText(text); }
 
     void realize(IWindow* parent) override { createLightweight(parent); }
     void setText(string const& text) override
@@ -20,7 +20,7 @@ public:
         Reference<IDC> dc(createWindowDC(this));
         if (!dc)
             return Point(0, 0);
-        dc->selectFont(font());
+        dc->selectFont(getDefaultGUIFont());
         Point size(0, 0);
         forEachLine([&](string const& line) {
             Point s = dc->getTextSize(line.empty() ? string(" ") : line);
@@ -33,17 +33,18 @@ public:
     {
         Rect r = getBounds();
         dc->setBkMode(TRANSPARENT);
-        dc->selectFont(font());
+        dc->selectFont(getDefaultGUIFont());
         dc->setTextColor(SysColor(COLOR_BTNTEXT));
+        const int lineHeight = dc->getTextSize(string(" ")).y;
         int y = r.top;
         forEachLine([&](string const& line) {
             dc->textOut(r.left, y, line);
-            y += dc->getTextSize(string(" ")).y;
+            y += lineHeight;
         });
     }
 
 private:
-    IFont* font() { return bold ? getDefaultBoldFont() : getDefaultGUIFont(); }
+    // Lines end at a line feed, with or without a carriage return before it.
     template <class F>
     void forEachLine(F f)
     {
@@ -59,10 +60,8 @@ private:
             }
         }
     }
-
-    bool bold;
 };
 
 } // namespace
 
-IWindow* createLabel(string const& text, bool bold) { return new Label(text, bold); }
+IWindow* createBoxText(string const& text) { return new BoxText(text); }

@@ -1,0 +1,27 @@
+#pragma once
+// A clickable underlined text in link colours; a completed click notifies
+// its listener wherever the release happens.
+#include "kwt/window/iwindow.h"
+
+class HyperlinkLabel : public IWindow {
+public:
+    explicit HyperlinkLabel(string const& text);
+
+    void realize(IWindow* parent) override;
+    void paint(IDC* dc) override;
+    bool onLButtonDown(int keys, Point const& point) override;
+    bool onLButtonUp(int keys, Point const& point) override;
+    HCURSOR getCursor(Point const& point) override;
+    Point computeSize(int width, int height) override;
+    void dpiChanged() override;
+    void setText(string const& text) override;
+
+    void setClickListener(EventListener* listener);
+    bool isPressed() const { return pressed; }
+
+private:
+    string text;
+    Point cachedSize;
+    bool pressed;
+    Reference<EventListener> clickListener;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// A one-line caption (field names in forms): the text shortened with an
+// ellipsis to the label's width, right-aligned unless asked otherwise, with
+// the full text as its tooltip when shortened. The field titles of the
+// views derive from it.
+#include "kwt/widget/istatic.h"
+#include "kwt/window/iwindow.h"
+
+class Label : public IWindow, public IStatic {
+public:
+    Label(string const& text, bool leftAligned);
+
+    void realize(IWindow* parent) override;
+    void paint(IDC* dc) override;
+    void* cast(unsigned int id) override;
+    IWindow* getTooltipWindow(Point const& point) override;
+    void layout() override;
+    Point computeSize(int width, int height) override;
+    int getBaseline(int height) override;
+    void dpiChanged() override;
+    void setText(string const& text) override;
+    void setForeground(Color const& color) override;
+
+    // The whole text; getText() answers the text as shown.
+    string const& getFullText() const { return fullText; }
+
+private:
+    string shortened(IDC* dc, int width);
+
+    string fullText;
+    Color colour;
+    Point cachedSize;
+    bool leftAligned;
+};
+
+Label* createLabel(string const& text, bool leftAligned);

@@ -1,0 +1,71 @@
+#pragma once
+// A read-only value in a sunken frame that the user can select and copy:
+// drag to select, double click to select all and copy, Ctrl+A, Ctrl+C and a
+// "Copy" / "Copy All" menu. A shortened text copies to the end of the full text.
+#include "kwt/widget/istatic.h"
+#include "kwt/window/iwindow.h"
+
+// What a static box asks for extra tooltip text: its first operation.
+class ITooltipProvider : public virtual IBase {
+public:
+    virtual string getTooltipText() = 0;
+};
+
+class StaticBox : public IWindow, public IStatic {
+public:
+    StaticBox(string const& text, unsigned int widthInChars);
+
+    void realize(IWindow* parent) override;
+    void destroyed() override;
+    void paint(IDC* dc) override;
+    bool onLButtonDown(int keys, Point const& point) override;
+    bool onLButtonUp(int keys, Point const& point) override;
+    bool onLButtonDblClick(int keys, Point const& point) override;
+    bool onRButtonUp(int keys, Point const& point) override;
+    bool onMouseMove(int keys, Point const& point) override;
+    void onFocus() override;
+    void onFocusLost() override;
+    bool onKeyDown(int key, int flags) override;
+    bool onChar(char c, int flags) override;
+    void* cast(unsigned int id) override;
+    IWindow* getTooltipWindow(Point const& point) override;
+    void layout() override;
+    Point computeSize(int width, int height) override;
+    int getBaseline(int height) override;
+    void dpiChanged() override;
+    string getText() override;
+    void setText(string const& text) override;
+    void setForeground(Color const& color) override;
+
+    void setClickListener(EventListener* listener);
+    void setCharListener(EventListener* listener);
+    void setKeyListener(EventListener* listener);
+    void setTooltipProvider(ITooltipProvider* provider);
+
+    string const& getShownText() const { return shown; }
+    uint32_t getAnchor() const { return anchor; }
+    uint32_t getCaret() const { return caret; }
+    void copySelection();
+    void selectAll();
+
+private:
+    Insets insets();
+    void computeShown(IDC* dc, int width);
+    uint32_t hitPosition(Point const& p);
+    void runMenu(Point const& at);
+
+    Point cachedSize;
+    Color colour;
+    string fullText;
+    string shown;
+    uint32_t widthInChars;
+    bool selecting;
+    uint32_t anchor;
+    uint32_t caret;
+    Reference<EventListener> clickListener;
+    Reference<EventListener> charListener;
+    Reference<EventListener> keyListener;
+    Reference<ITooltipProvider> tooltipProvider;
+};
+
+StaticBox* createStaticBox(string const& text, unsigned int widthInChars);

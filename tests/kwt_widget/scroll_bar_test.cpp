@@ -1,0 +1,171 @@
+// The scroll bar under the mouse: the held arrow's delay and repeat, pauses
+// off the part and the last step on release; thumb drags and their codes;
+// the press reaching the containing window; auto-hide and the look.
+#include <gtest/gtest.h>
+
+#include "kwt/gdi/dpi.h"
+#include "kwt/widget/scroll_bar.h"
+#include "tests/kwt_widget/widget_board.h"
+
+namespace {
+
+struct Fired {
+    int code;
+    int value;
+};
+
+std::vector<Fired> fired(Recorder const& r)
+{
+    std::vector<Fired> out;
+    for (auto const& e : r.events) {
+        ScrollEvent* s = static_cast<ScrollEvent*>(e.get());
+        out.push_back({s->getCode(), s->getValue()});
+    }
+    return out;
+}
+
+struct BarFixture : testing::Test {
+    void SetUp() override
+    {
+        board = showBoard();
+        bar = createScrollBar(true);
+        t = bar->getThickness();
+        place(board, bar, Rect(400, 20, 400 + t, 320));
+        bar->setRange(0, 99, 10, false);
+        recorder = new Recorder();
+        bar->addListener(recorder);
+    }
+    void TearDown() override
+    {
+        clearBoard(board);
+    }
+    void post(unsigned int message, Point const& p, WPARAM keys)
+    {
+        PostMessageA(board->getHandle(), message, keys, MAKELPARAM(p.x, p.y));
+        pumpPending();
+    }
+    Reference<Board> board;
+    Reference<ScrollBar> bar;
+    Reference<Recorder> recorder;
+    int t = 0;
+};
+
+TEST_F(BarFixture, AHeldArrowWaitsThenRepeatsPausesOffThePartAndStepsOnRelease)
+{
+    const Point down(400 + t / 2, 320 - t / 2);
+    post(WM_LBUTTONDOWN, down, MK_LBUTTON);
+    EXPECT_EQ(1u, board->presses.size()); // the containing window sees the press too
+    EXPECT_EQ(SCROLL_SECOND_ARROW, bar->getPressedPart());
+    pumpFor(150);
+    EXPECT_EQ(0u, recorder->events.size());
+    pumpFor(450); // 200 ms delay, then one every 50 ms: about 8 by now
+    const size_t held = recorder->events.size();
+    EXPECT_GE(held, 4u);
+    EXPECT_LE(held, 10u);
+    for (Fired const& f : fired(*recorder)) {
+        EXPECT_EQ(ScrollEvent::LINE_FORWARD, f.code);
+        EXPECT_EQ(0, f.value);
+    }
+
+    post(WM_MOUSEMOVE, Point(200, 200), MK_LBUTTON); // off the arrow: paused
+    const size_t paused = recorder->events.size();
+    pumpFor(300);
+    EXPECT_EQ(paused, recorder->events.size());
+    post(WM_MOUSEMOVE, down, MK_LBUTTON); // back on it: the delay starts again
+    pumpFor(120);
+    EXPECT_EQ(paused, recorder->events.size());
+    pumpFor(300);
+    EXPECT_GT(recorder->events.size(), paused);
+
+    const size_t before = recorder->events.size();
+    post(WM_LBUTTONUP, down, 0);
+    const size_t after = recorder->events.size();
+    EXPECT_GE(after, before + 1);
+    EXPECT_LE(after, before + 2);
+    EXPECT_EQ(ScrollEvent::LINE_FORWARD, fired(*recorder).back().code);
+    pumpFor(200);
+    EXPECT_EQ(after, recorder->events.size());
+    EXPECT_EQ(SCROLL_NONE, bar->getPressedPart());
+}
+
+TEST_F(BarFixture, ReleasingOffTheTrackStepsNothing)
+{
+    post(WM_LBUTTONDOWN, Point(400 + t / 2, 250), MK_LBUTTON); // track after the thumb
+    post(WM_MOUSEMOVE, Point(100, 100), MK_LBUTTON);
+    post(WM_LBUTTONUP, Point(100, 100), 0);
+    EXPECT_EQ(0u, recorder->events.size());
+    post(WM_LBUTTONDOWN, Point(400 + t / 2, 250), MK_LBUTTON);
+    post(WM_LBUTTONUP, Point(400 + t / 2, 250), 0);
+    ASSERT_EQ(1u, recorder->events.size());
+    EXPECT_EQ(ScrollEvent::PAGE_FORWARD, fired(*recorder)[0].code);
+}
+
+TEST_F(BarFixture, DraggingTheThumbReportsClampedPositionsAndReleasesAtTheCurrentOne)
+{
+    bar->setPosition(30);
+    const ScrollGeometry g = bar->geometry();
+    const Point grip(400 + t / 2, g.thumbStart() + 3);
+    post(WM_LBUTTONDOWN, grip, MK_LBUTTON);
+    EXPECT_EQ(SCROLL_THUMB, bar->getPressedPart());
+    post(WM_MOUSEMOVE, Point(grip.x, 5000), MK_LBUTTON);
+    post(WM_MOUSEMOVE, Point(grip.x, -5000), MK_LBUTTON);
+    post(WM_MOUSEMOVE, Point(grip.x, grip.y), MK_LBUTTON);
+    pumpFor(300); // a thumb starts no repeat timer
+    post(WM_LBUTTONUP, Point(grip.x, grip.y), 0);
+    const std::vector<Fired> f = fired(*recorder);
+    ASSERT_EQ(4u, f.size());
+    EXPECT_EQ(ScrollEvent::THUMB_DRAGGED, f[0].code);
+    EXPECT_EQ(90, f[0].value);
+    EXPECT_EQ(0, f[1].value);
+    EXPECT_EQ(30, f[2].value);
+    EXPECT_EQ(ScrollEvent::THUMB_RELEASED, f[3].code);
+    EXPECT_EQ(30, f[3].value); // the owner never moved it
+}
+
+TEST_F(BarFixture, ThePixelTheThumbSharesWithAnArrowStartsADrag)
+{
+    bar->setPosition(0);
+    const int shared = 20 + t - 1;
+    post(WM_LBUTTONDOWN, Point(400 + t / 2, shared), MK_LBUTTON);
+    EXPECT_EQ(SCROLL_THUMB, bar->getPressedPart());
+    pumpFor(400);
+    EXPECT_EQ(0u, recorder->events.size());
+    post(WM_LBUTTONUP, Point(400 + t / 2, shared), 0);
+}
+
+TEST_F(BarFixture, AutoHideAndSizes)
+{
+    bar->setRange(0, 99, 0, true);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(0, bar->getPosition());
+    bar->setRange(0, 99, 10, true);
+    EXPECT_TRUE(bar->isVisible());
+
+    EXPECT_EQ(Point(t, 300), bar->computeSize(0, 300));
+    EXPECT_EQ(Point(t, 2 * t), bar->computeSize(0, 5));
+    Reference<ScrollBar> across(createScrollBar(false));
+    EXPECT_EQ(Point(300, t), across->computeSize(300, 40));
+    EXPECT_EQ(t, scaleToDPI(16));
+}
+
+TEST_F(BarFixture, DrawsArrowsTrackAndRaisedThumb)
+{
+    bar->setPosition(45);
+    Capture shot(board);
+    const Rect first(400, 20, 400 + t, 20 + t);
+    EXPECT_GT(shot.count(first, sys(COLOR_WINDOWTEXT)), 5); // the arrow image
+    const Color dim = sys(COLOR_BTNFACE).brightness(90);
+    const ScrollGeometry g = bar->geometry();
+    EXPECT_EQ(dim, shot.at(400 + t / 2, g.trackStart() + 3));
+    EXPECT_EQ(sys(COLOR_BTNSHADOW), shot.at(400 + t / 2, g.thumbStart()));
+    EXPECT_EQ(sys(COLOR_BTNHIGHLIGHT), shot.at(400 + t / 2, g.thumbStart() + 1));
+
+    Reference<ScrollBar> across(createScrollBar(false));
+    place(board, across, Rect(20, 350, 320, 350 + t));
+    across->setRange(0, 99, 10, false);
+    Capture wide(board);
+    EXPECT_GT(wide.count(Rect(20, 350, 20 + t, 350 + t), sys(COLOR_WINDOWTEXT)), 5);
+    EXPECT_EQ(dim, wide.at(20 + t + 40, 350 + t / 2));
+}
+
+} // namespace

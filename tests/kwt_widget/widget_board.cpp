@@ -1,0 +1,52 @@
+#include "tests/kwt_widget/widget_board.h"
+
+#include "kwt/gdi/dc.h"
+
+Reference<Board> showOwnBoard()
+{
+    Reference<Board> board(new Board());
+    board->create(nullptr);
+    RECT r = {0, 0, 500, 400};
+    AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    board->setBounds(nullptr, Rect(60, 60, 60 + r.right - r.left, 60 + r.bottom - r.top), 0);
+    board->setVisible(true);
+    SetForegroundWindow(board->getHandle());
+    pumpPending();
+    return board;
+}
+
+Reference<Board> showBoard()
+{
+    static Reference<Board> shared;
+    if (!shared || !getWindowHandle(shared.get()) || shared->hasFlag(IWindow::FLAG_DESTROYED))
+        shared = showOwnBoard();
+    clearBoard(shared);
+    SetForegroundWindow(shared->getHandle());
+    return shared;
+}
+
+void clearBoard(Board* board)
+{
+    board->destroyChildren();
+    board->presses.clear();
+    pumpPending();
+}
+
+void place(Board* board, IWindow* widget, Rect const& bounds)
+{
+    if (!widget->getParent())
+        board->add(widget);
+    widget->setBounds(nullptr, bounds, 0);
+    widget->layout();
+}
+
+void pumpFor(DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        pumpPending();
+        Sleep(5);
+    }
+}
+
+Color sys(int index) { return SysColor(index); }
