@@ -16,3 +16,9 @@ zv_add_sources(views
     enum_convertors.cpp
     enum_lookup.cpp
     enum_node_reader.cpp)
+zv_add_sources(views
+    accessors.cpp
+    array_convertor.cpp
+    composite_convertors.cpp
+    range_convertors.cpp
+    rate_convertors.cpp)

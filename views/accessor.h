@@ -1,0 +1,64 @@
+#pragma once
+// Element access to a multi-value field, whatever its layout in the record
+// (a vector, two parallel vectors, a bit word). The list pointer of count,
+// get, clear and add points to the field in the record.
+#include <stdint.h>
+
+#include "foundation/base.h"
+#include "foundation/member.h"
+
+class IAccessor : public IBase {
+public:
+    virtual ~IAccessor() {}
+    virtual unsigned int elementSize() = 0;
+    // Constructs an empty element in raw storage of elementSize() bytes.
+    virtual void initElement(void* element) = 0;
+    virtual void destroyElement(void* element) = 0;
+    virtual unsigned int count(const void* list) = 0;
+    // Copies element i (below count) into an initialised element.
+    virtual void get(const void* list, unsigned int i, void* element) = 0;
+    virtual void clear(void* list) = 0;
+    virtual void add(void* list, const void* element) = 0;
+};
+
+// One scratch element on the stack (on the heap only when larger than the
+// stack room), initialised and destroyed through its accessor.
+class ScratchElement {
+public:
+    explicit ScratchElement(IAccessor* accessor);
+    ~ScratchElement();
+    void* get() { return element; }
+
+private:
+    ScratchElement(const ScratchElement&) = delete;
+    ScratchElement& operator=(const ScratchElement&) = delete;
+    IAccessor* owner;
+    void* element;
+    alignas(16) unsigned char room[96];
+};
+
+// vector<unsigned int>; a new element holds the default.
+IAccessor* arrayAccessor(unsigned int defaultValue);
+// vector<uint64_t>.
+IAccessor* bigNumberArrayAccessor();
+// vector<string>.
+IAccessor* stringArrayAccessor();
+// vector<vector<unsigned char> >.
+IAccessor* rawArrayAccessor();
+// Two vector<vector<unsigned char> > in a row: addresses, then masks.
+IAccessor* macNetworkArrayAccessor();
+// vector<Ip6Address>: addresses, or networks with their prefix length.
+IAccessor* ip6AddressArrayAccessor();
+IAccessor* ip6NetworkArrayAccessor();
+// Two vector<unsigned int> in a row; elements are (first, second).
+IAccessor* pairArrayAccessor();
+// A NumberPair bit set: elements are the numbers of the on-bits.
+IAccessor* bitsAccessor();
+// A NumberPair bit set: elements are (bit, excluded) for on- and off-bits.
+IAccessor* tristateBitsAccessor();
+// Two vector<unsigned int> in a row, included then excluded: (value, excluded).
+IAccessor* tristateArrayAccessor();
+// Two lists of one record as one list of (first part, second part at
+// secondPosition); the list pointer points to the record.
+IAccessor* tupleAccessor(const member& secondPosition, IAccessor* first, const member& firstList,
+                         IAccessor* second, const member& secondList);

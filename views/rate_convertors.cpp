@@ -1,0 +1,150 @@
+#include "views/rate_convertors.h"
+
+#include "views/number_format.h"
+
+namespace {
+
+string bitrateText(uint64_t v)
+{
+    string s;
+    static const struct {
+        uint64_t from;
+        uint64_t unit;
+        const char* name;
+    } steps[] = {{2000000000u, 1000000000u, " Gbps"}, {2000000u, 1000000u, " Mbps"}, {2000u, 1000u, " kbps"}};
+    for (const auto& step : steps) {
+        if (v >= step.from) {
+            // Each number is printed as the 32-bit value it was in the format.
+            appendDecimal(s, static_cast<uint32_t>(v / step.unit));
+            s += '.';
+            appendDecimal(s, static_cast<uint32_t>(v / (step.unit / 10) % 10));
+            s += step.name;
+            return s;
+        }
+    }
+    appendDecimal(s, static_cast<uint32_t>(v));
+    s += " bps";
+    return s;
+}
+
+// Below 5000 the plain count; then one decimal in the next units.
+string sizeText(uint64_t v, const char* const units[4])
+{
+    string s;
+    if (v < 5000u) {
+        appendDecimal(s, static_cast<uint32_t>(v));
+        s += units[0];
+    } else if (v < 5000000u) {
+        appendOneDecimal(s, v, 10);
+        s += units[1];
+    } else if (v < 5000000000ull) {
+        appendOneDecimal(s, v, 20);
+        s += units[2];
+    } else {
+        appendOneDecimal(s, v, 30);
+        s += units[3];
+    }
+    return s;
+}
+
+const char* const BYTE_UNITS[4] = {" B", " KiB", " MiB", " GiB"};
+// Kibibytes stop at MiB in their 32 bits: 5000000 KiB and more are GiB.
+const char* const KIBIBYTE_UNITS[4] = {" KiB", " MiB", " GiB", " GiB"};
+
+enum RateKind { BITRATE32, BITRATE64, BYTES32, KIBIBYTES32, BYTES64 };
+
+class RateConvertor : public IConvertor {
+public:
+    explicit RateConvertor(RateKind k) : kind(k) {}
+    string format(const void* value) override
+    {
+        uint64_t v = number(value);
+        switch (kind) {
+        case BITRATE32:
+        case BITRATE64:
+            return bitrateText(v);
+        case KIBIBYTES32:
+            return v < 5000000u ? sizeText(v, KIBIBYTE_UNITS) : kibibyteGiB(v);
+        case BYTES32:
+            return v < 5000000u ? sizeText(v, BYTE_UNITS) : mebibytes(v);
+        default:
+            return sizeText(v, BYTE_UNITS);
+        }
+    }
+    void parse(void*, const string&) override {}
+    bool validate(const string&) override { return false; }
+    bool hasValue(const void* value) override { return number(value) != 0; }
+    void setDefault(void*) override {}
+    string describe() override { return string(kind <= BITRATE64 ? "bitrate" : "bytes"); }
+    IListener* notifier() override { return nullptr; }
+    bool less(const void* a, const void* b) override { return number(a) < number(b); }
+
+private:
+    uint64_t number(const void* value) const
+    {
+        if (kind == BITRATE64 || kind == BYTES64)
+            return *static_cast<const uint64_t*>(value);
+        return *static_cast<const uint32_t*>(value);
+    }
+    // The 32-bit byte count has no GiB row: MiB from 5000000 on.
+    static string mebibytes(uint64_t v)
+    {
+        string s;
+        appendOneDecimal(s, v, 20);
+        return s + " MiB";
+    }
+    static string kibibyteGiB(uint64_t v)
+    {
+        string s;
+        appendOneDecimal(s, v, 20);
+        return s + " GiB";
+    }
+    RateKind kind;
+};
+
+} // namespace
+
+IConvertor* bitrateConvertor()
+{
+    return new RateConvertor(BITRATE32);
+}
+
+IConvertor* bigBitrateConvertor()
+{
+    return new RateConvertor(BITRATE64);
+}
+
+IConvertor* bytesConvertor()
+{
+    return new RateConvertor(BYTES32);
+}
+
+IConvertor* kbytesConvertor()
+{
+    return new RateConvertor(KIBIBYTES32);
+}
+
+IConvertor* bigBytesConvertor()
+{
+    return new RateConvertor(BYTES64);
+}
+
+string bitrate2string(const char* prefix, unsigned int rate)
+{
+    if (rate == 0)
+        return string();
+    string s(prefix);
+    if (rate < 2048u) {
+        appendDecimal(s, rate);
+        s += " bps";
+        return s;
+    }
+    // Hundredths of the unit, the half rounded up: (r * 100 + unit / 2) / unit.
+    uint64_t unit = rate < 2097152u ? 1024u : 1048576u;
+    uint64_t h = (static_cast<uint64_t>(rate) * 100 + unit / 2) / unit;
+    appendDecimal(s, h / 100);
+    s += '.';
+    appendDecimal(s, h % 100, 2);
+    s += unit == 1024u ? " kbps" : " Mbps";
+    return s;
+}
