@@ -7,8 +7,6 @@
 
 namespace {
 
-const uint32_t NO_TIMER = IRoutingHost::NO_TIMER;
-
 uint32_t pathLength(const uint32_t* path)
 {
     uint32_t n = 0;

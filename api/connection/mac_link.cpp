@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "api/connection/frame_writer.h"
+#include "foundation/assertion.h"
 #include "foundation/base.h"
 #include "foundation/mac_text.h"
 #include "foundation/platform.h"
@@ -288,10 +289,7 @@ void MacLink::onResendTimeout()
         close(false, string("timed out"));
         return;
     }
-    if (segments.empty()) {
-        logStream << "ASSERT in api/connection:1009" << endl;
-        fatalStop("ASSERT in api/connection");
-    }
+    ZV_ASSERT_LINE("api/connection", 1009, !segments.empty());
     uint32_t offset = 0;
     for (uint32_t i = 0; i < segments.size(); ++i) {
         sendSegment(segments[i], offset);

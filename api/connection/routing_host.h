@@ -5,6 +5,8 @@
 // a host that has none of these, so that no message leaves and no timer runs.
 #include <stdint.h>
 
+#include "foundation/timer_handle.h"
+
 class EventListener;
 class IEvent;
 class ILooper;
@@ -12,8 +14,6 @@ class IProxy;
 
 class IRoutingHost {
 public:
-    enum : unsigned int { NO_TIMER = 0xFFFFFFFFu };
-
     virtual ~IRoutingHost() {}
     // Answers the timer handle, or NO_TIMER when no timer could be started.
     virtual unsigned int addTimer(unsigned int ms, EventListener* listener, void* cookie, bool repeat) = 0;

@@ -9,7 +9,6 @@
 #include "kwt/timer/timer_manager.h"
 #include "kwt/window/iwindow.h"
 
-static unsigned int const NO_TIMER = 0xFFFFFFFFu;
 static unsigned int const HOVER_MS = 100;
 
 DropTarget::DropTarget(IBase* w, IPasteHooks* h)

@@ -15,8 +15,6 @@
 
 namespace {
 
-const unsigned int NO_TIMER = 0xFFFFFFFFu;
-
 HCURSOR cursor(LPCSTR id) { return LoadCursorA(nullptr, id); }
 
 class MDIPane : public IMDIPane {

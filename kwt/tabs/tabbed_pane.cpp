@@ -1,5 +1,6 @@
 // The tabbed pane: pages chosen through a strip of tabs that the pane draws
 // itself, with the "..." popup when the strip overflows.
+#include "foundation/assertion.h"
 #include "foundation/stream.h"
 #include "kwt/app/focus.h"
 #include "kwt/app/tab_cycle.h"
@@ -16,12 +17,6 @@
 #include "kwt/window/bounds_context.h"
 
 namespace {
-
-[[noreturn]] void tabsAssertFailed(int line)
-{
-    logStream << "ASSERT in kwt/tabs:" << line << endl;
-    fatalStop("ASSERT in kwt/tabs");
-}
 
 int stripEm() { return getEMSize(0.2f); }
 
@@ -62,8 +57,7 @@ public:
     int addTab(string const& title, IBase* page, unsigned int order) override
     {
         IWindow* window = page ? static_cast<IWindow*>(page->cast(IWindow::TYPE_ID)) : nullptr;
-        if (!window)
-            tabsAssertFailed(__LINE__);
+        ZV_ASSERT("kwt/tabs", window != nullptr);
         Reference<IWindow> keep(window);
         window->setVisible(false);
         int index = tabs.insert(title, window, order);

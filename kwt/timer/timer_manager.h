@@ -1,7 +1,9 @@
 #pragma once
 // The one owner of all timers: Windows timers on one hidden null window, each
 // bound to a listener and a cookie, one-shot or repeating. Handles are the
-// native id minus 1; 0xFFFFFFFF means no timer.
+// native id minus 1; NO_TIMER means no timer.
+#include "foundation/timer_handle.h"
+
 class EventListener;
 class IEvent;
 class IWindow;

@@ -3,6 +3,7 @@
 // native ids, the entries they map to, and expiry.
 #include <stdint.h>
 
+#include "foundation/timer_handle.h"
 #include "foundation/tree.h"
 
 class EventListener;
@@ -17,8 +18,6 @@ public:
 
 class TimerTable {
 public:
-    enum : unsigned int { NO_TIMER = 0xFFFFFFFFu };
-
     explicit TimerTable(NativeTimers* natives);
     ~TimerTable();
 

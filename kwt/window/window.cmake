@@ -1,6 +1,5 @@
 zv_add_sources(kwtpure fit_rect.cpp)
 zv_add_sources(kwt WINDOWS
-    assert_window.cpp
     bounds_context.cpp
     msg_event.cpp
     null_window.cpp

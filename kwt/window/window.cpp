@@ -5,9 +5,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "foundation/assertion.h"
 #include "foundation/stream.h"
 #include "kwt/app/program_instance.h"
-#include "kwt/window/assert_window.h"
 #include "kwt/window/null_window.h"
 #include "kwt/window/window_class.h"
 #include "kwt/window/msg_event.h"
@@ -50,7 +50,7 @@ IWindow::~IWindow()
         if (s->parentCounted)
             p->release();
     }
-    ZV_WINDOW_ASSERT(s->handle == nullptr);
+    ZV_ASSERT("kwt/window", s->handle == nullptr);
     if (s->children) {
         vector<IWindow*>* list = s->children;
         s->children = nullptr;
@@ -282,7 +282,7 @@ void IWindow::dropParent()
 
 HWND IWindow::getHandle()
 {
-    ZV_WINDOW_ASSERT(windowState->handle != nullptr);
+    ZV_ASSERT("kwt/window", windowState->handle != nullptr);
     return windowState->handle;
 }
 

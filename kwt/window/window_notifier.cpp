@@ -1,10 +1,10 @@
 #include "kwt/window/window_notifier.h"
 
+#include "foundation/assertion.h"
 #include "foundation/base.h"
 #include "foundation/event.h"
 #include "foundation/list.h"
 #include "foundation/tree.h"
-#include "kwt/window/assert_window.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ public:
 
     void addListener(IWindow* window, EventListener* listener, unsigned int code, unsigned int argument) override
     {
-        ZV_WINDOW_ASSERT(window != nullptr);
+        ZV_ASSERT("kwt/window", window != nullptr);
         TreeInsert at = windows.insertUnique(&window, makeWindowNode);
         Record* r = new Record();
         r->listener = listener;

@@ -1,6 +1,6 @@
 // IWindow: the child list and its order (painting, hit-testing and Tab order).
+#include "foundation/assertion.h"
 #include "foundation/stream.h"
-#include "kwt/window/assert_window.h"
 #include "kwt/window/iwindow.h"
 #include "kwt/window/window_state.h"
 
@@ -9,7 +9,7 @@ void IWindow::addBefore(IWindow* child, IWindow* before)
     WindowState* cs = child->windowState;
     if (cs->parent) {
         logStream << "ERROR: adding window to more than one parent" << endl;
-        ZV_WINDOW_ASSERT(false);
+        ZV_ASSERT("kwt/window", false);
     }
     cs->index = 0;
     cs->parent = this;

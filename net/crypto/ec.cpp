@@ -1,5 +1,6 @@
 #include "net/crypto/ec.h"
 
+#include "foundation/assertion.h"
 #include "foundation/base.h"
 #include "net/crypto/p25519_reducer.h"
 
@@ -12,14 +13,6 @@ const unsigned char COEFFICIENT_A[32] = {
     0x2a, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa,
     0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0x98, 0x49, 0x14, 0xa1, 0x44,
 };
-
-#define ZV_STRINGIFY2(x) #x
-#define ZV_STRINGIFY(x) ZV_STRINGIFY2(x)
-#define ZV_CHECK(condition)                                                            \
-    do {                                                                               \
-        if (!(condition))                                                              \
-            fatalStop("ASSERT in " __FILE__ ":" ZV_STRINGIFY(__LINE__) " " #condition); \
-    } while (0)
 
 // x / 2 modulo the odd modulus: an odd residue is made even by adding m.
 void halveMod(ModInt& x)
@@ -407,10 +400,10 @@ vector<unsigned char> encodeUncompressed(const BigInt& x, const BigInt& y, uint3
     vector<unsigned char> out;
     out.add(0x04);
     vector<unsigned char> tmp = x.toBytes(len);
-    ZV_CHECK(tmp.size() == len);
+    ZV_ASSERT("net/crypto", tmp.size() == len);
     out.append(tmp.data(), tmp.size());
     tmp = y.toBytes(len);
-    ZV_CHECK(tmp.size() == len);
+    ZV_ASSERT("net/crypto", tmp.size() == len);
     out.append(tmp.data(), tmp.size());
     return out;
 }

@@ -4,6 +4,7 @@
 // 2.4 s scan every 30 to 33 s while somebody is subscribed.
 #include <stdint.h>
 
+#include "foundation/timer_handle.h"
 #include "foundation/vector.h"
 #include "net/discovery/discovery_service.h"
 
@@ -27,8 +28,6 @@ protected:
     void refresh() override;
 
 private:
-    enum : uint32_t { NO_TIMER = 0xFFFFFFFFu };
-
     void scan();
     void sendProbe();
     void closeSockets();

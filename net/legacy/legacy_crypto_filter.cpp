@@ -13,7 +13,7 @@
 
 LegacyCryptoFilter::LegacyCryptoFilter(ILooper* l, IConnection* c, const unsigned char* whiteningKey)
     : connection(c), looper(l), receiveState(nullptr), sendState(nullptr), handshakePending(true), closed(false),
-      peerId(0xFFFFFFFFu), timer(IRoutingHost::NO_TIMER), awaitingAnswer(false)
+      peerId(0xFFFFFFFFu), timer(NO_TIMER), awaitingAnswer(false)
 {
     if (connection)
         connection->addChannelListener(CHANNEL, this);
@@ -26,7 +26,7 @@ LegacyCryptoFilter::~LegacyCryptoFilter()
 {
     dropStates();
     IRoutingHost* host = getRoutingHost();
-    if (timer != IRoutingHost::NO_TIMER)
+    if (timer != NO_TIMER)
         host->removeTimerByID(timer);
     host->removeTimer(noAnswerListener, nullptr);
     if (connection)
@@ -48,9 +48,9 @@ void LegacyCryptoFilter::closeWith(const char* reason)
     records.clear();
     outQueue.clear();
     closed = true;
-    if (timer != IRoutingHost::NO_TIMER) {
+    if (timer != NO_TIMER) {
         getRoutingHost()->removeTimerByID(timer);
-        timer = IRoutingHost::NO_TIMER;
+        timer = NO_TIMER;
     }
     if (connection)
         connection->close(false, string(reason));
@@ -100,7 +100,7 @@ void LegacyCryptoFilter::sendFirstHandshake()
 void LegacyCryptoFilter::restartIdleTimer()
 {
     IRoutingHost* host = getRoutingHost();
-    if (timer != IRoutingHost::NO_TIMER)
+    if (timer != NO_TIMER)
         host->removeTimerByID(timer);
     timer = host->addTimer(IDLE_MS, keepAliveListener, nullptr, false);
 }
@@ -191,7 +191,7 @@ void LegacyCryptoFilter::readRecords(const unsigned char* data, uint32_t length)
 
 void LegacyCryptoFilter::onKeepAlive(IEvent*)
 {
-    timer = IRoutingHost::NO_TIMER;
+    timer = NO_TIMER;
     awaitingAnswer = true;
     nv::message empty;
     getGlobalHandler()->requestCommand(CMD_NOOP, 1, empty);

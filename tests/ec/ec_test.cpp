@@ -305,7 +305,7 @@ TEST(Uncompressed, RoundTripAndRefusals)
 // minute under the emulated 32-bit Wine.
 TEST(UncompressedDeathTest, CoordinateTooLongStops)
 {
-    EXPECT_DEATH(encodeUncompressed(BigInt(0x10000), BigInt(1), 2), "tmp.size\\(\\) == len");
+    EXPECT_DEATH(encodeUncompressed(BigInt(0x10000), BigInt(1), 2), "ASSERT in net/crypto:[0-9]+");
 }
 #endif
 

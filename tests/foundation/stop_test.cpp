@@ -1,3 +1,4 @@
+#include "foundation/assertion.h"
 #include "foundation/base.h"
 #include "foundation/stream.h"
 #include "foundation/string.h"
@@ -64,6 +65,7 @@ void runEveryStop()
             s.reserve(0xFFFFFFF8u);
         },
         [] { string s(0xFFFFFFF8u, 'x'); },
+        [] { ZV_ASSERT("foundation/test", sizeof(int) == 0); },
     };
     for (auto stop : stops) {
         signal(SIGABRT, resumeAfterAbort);
@@ -92,6 +94,7 @@ TEST(FatalStopDeathTest, StopsWriteTheirTextsAndEndTheProcess)
                                   HasSubstr("vector<unsigned char>::alloc_int out of memory\n[stopped]\n"),
                                   HasSubstr("string::reserve out of memory\n[stopped]\n"),
                                   HasSubstr("string::allocateBlock out of memory\n[stopped]\n"),
+                                  HasSubstr("ASSERT in foundation/test:"),
                                   HasSubstr("pure virtual function called\n")));
 }
 

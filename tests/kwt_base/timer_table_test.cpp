@@ -138,7 +138,7 @@ TEST(TimerTable, RefusedTimerLeavesNoEntryAndNoReference)
     TimerTable table(&natives);
     Reference<Listener> l(new Listener());
     natives.refuse = true;
-    EXPECT_EQ(table.addTimer(10, l, &c1, true), static_cast<unsigned int>(TimerTable::NO_TIMER));
+    EXPECT_EQ(table.addTimer(10, l, &c1, true), static_cast<unsigned int>(NO_TIMER));
     EXPECT_FALSE(table.hasTimer(l, &c1));
     EXPECT_EQ(table.size(), 0u);
     EXPECT_EQ(l->getReferenceCount(), 1);
