@@ -1,4 +1,5 @@
-# make test   set-up from nothing, build the three trees, run every test
+# make test   set-up from nothing, check the include layers, build the three
+#             trees, run every test
 # make build  configure and build the three trees
 # make run    start the program (once it exists) under Wine
 # make bench  native benchmarks, one line per comparison
@@ -22,6 +23,7 @@ build:
 	cmake --build $(BUILD)/win32
 
 test: setup
+	scripts/check-layers
 	$(MAKE) build
 	scripts/run-tests
 
