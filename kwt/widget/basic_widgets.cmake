@@ -1,14 +1,23 @@
 # The widgets and their shared conventions. Their arithmetic (scroll-bar
-# geometry, static-box selection) is pure and builds natively too.
+# geometry, static-box selection, meter and number-bar scales) is pure and
+# builds natively too.
 zv_add_sources(kwtpure
+    meter_segments.cpp
+    number_bar_scale.cpp
     scroll_geometry.cpp
     static_selection.cpp)
 zv_add_sources(kwt WINDOWS
+    check_box.cpp
     clipboard_text.cpp
+    compact_buttons.cpp
     framed_pane.cpp
+    header.cpp
     hyperlink_label.cpp
     label.cpp
+    meter.cpp
+    number_bar.cpp
     scroll_bar.cpp
+    separator.cpp
     static_box.cpp
     static_text.cpp
     sunken_frame.cpp
