@@ -1,0 +1,154 @@
+#include "kwt/table/row_id_index.h"
+
+namespace {
+
+const uint32_t MAX_SHIFTS = 64;
+
+uint32_t hashOf(uint32_t id, uint32_t mask)
+{
+    return (id * 0x9E3779B1u) >> 7 & mask;
+}
+
+} // namespace
+
+RowIdIndex::RowIdIndex() : used(0), erased(0) {}
+
+uint32_t RowIdIndex::locate(uint32_t id) const
+{
+    uint32_t capacity = slots.size();
+    if (capacity == 0)
+        return NONE;
+    uint32_t mask = capacity - 1;
+    for (uint32_t i = hashOf(id, mask), n = 0; n < capacity; i = (i + 1) & mask, ++n) {
+        Slot const& s = slots[i];
+        if (s.state == 0)
+            return NONE;
+        if (s.state == 1 && s.id == id)
+            return i;
+    }
+    return NONE;
+}
+
+uint32_t RowIdIndex::resolve(Slot& slot)
+{
+    uint32_t index = slot.index;
+    for (uint32_t k = slot.epoch; k < shifts.size(); ++k) {
+        Shift const& s = shifts[k];
+        if (s.delta > 0 ? index >= s.position : index > s.position)
+            index += s.delta;
+    }
+    slot.index = index;
+    slot.epoch = shifts.size();
+    return index;
+}
+
+uint32_t RowIdIndex::find(uint32_t id)
+{
+    uint32_t at = locate(id);
+    return at == NONE ? NONE : resolve(slots[at]);
+}
+
+void RowIdIndex::renumber(vector<Row>& rows)
+{
+    shifts.clear();
+    for (uint32_t i = 0; i < rows.size(); ++i) {
+        Slot& s = slots[rows[i].slot];
+        s.index = i;
+        s.epoch = 0;
+    }
+}
+
+uint32_t RowIdIndex::rebuild(vector<Row>& rows)
+{
+    return grow(rows, rows.size());
+}
+
+// Makes room for the needed ids and re-enters every row; a row whose id is
+// already present gets slot NONE, and the caller drops it.
+uint32_t RowIdIndex::grow(vector<Row>& rows, uint32_t needed)
+{
+    uint32_t capacity = 16;
+    while (capacity < 2 * needed + 2)
+        capacity *= 2;
+    Slot empty = {0, 0, 0, 0};
+    slots = vector<Slot>(capacity, empty);
+    shifts.clear();
+    used = 0;
+    erased = 0;
+    uint32_t mask = capacity - 1;
+    uint32_t repeated = 0;
+    for (uint32_t r = 0; r < rows.size(); ++r) {
+        uint32_t i = hashOf(rows[r].id, mask);
+        while (slots[i].state == 1 && slots[i].id != rows[r].id)
+            i = (i + 1) & mask;
+        if (slots[i].state == 1) {
+            rows[r].slot = NONE;
+            ++repeated;
+            continue;
+        }
+        Slot s = {rows[r].id, r, 0, 1};
+        slots[i] = s;
+        rows[r].slot = i;
+        ++used;
+    }
+    return repeated;
+}
+
+bool RowIdIndex::inserted(vector<Row>& rows, uint32_t at)
+{
+    uint32_t id = rows[at].id;
+    if (locate(id) != NONE)
+        return false;
+    if (2 * (used + erased + 1) + 2 > slots.size()) {
+        // Re-entering every row numbers them all; the new row is among them.
+        grow(rows, used + 1);
+        return true;
+    }
+    // The shift covers the rows behind the new one; after too many shifts the
+    // other rows are numbered instead.
+    if (shifts.size() >= MAX_SHIFTS) {
+        for (uint32_t i = 0; i < rows.size(); ++i) {
+            if (i == at)
+                continue;
+            Slot& s = slots[rows[i].slot];
+            s.index = i;
+            s.epoch = 0;
+        }
+        shifts.clear();
+    } else {
+        Shift s = {at, 1};
+        shifts.add(s);
+    }
+    uint32_t mask = slots.size() - 1;
+    uint32_t i = hashOf(id, mask);
+    while (slots[i].state == 1)
+        i = (i + 1) & mask;
+    if (slots[i].state == 2)
+        --erased;
+    Slot s = {id, at, shifts.size(), 1};
+    slots[i] = s;
+    rows[at].slot = i;
+    ++used;
+    return true;
+}
+
+void RowIdIndex::erasing(vector<Row>& rows, uint32_t at)
+{
+    uint32_t slot = rows[at].slot;
+    slots[slot].state = 2;
+    --used;
+    ++erased;
+    if (shifts.size() >= MAX_SHIFTS) {
+        shifts.clear();
+        for (uint32_t i = 0; i < rows.size(); ++i) {
+            if (i == at)
+                continue;
+            Slot& s = slots[rows[i].slot];
+            s.index = i < at ? i : i - 1;
+            s.epoch = 0;
+        }
+        return;
+    }
+    Shift s = {at, -1};
+    shifts.add(s);
+}

@@ -1,0 +1,504 @@
+// How the rows follow the sources: the full reload, the filters, the
+// incremental handling of each source event, row heights and the walk
+// between y coordinates and rows.
+#include "kwt/model/enum_event.h"
+#include "kwt/table/table_assert.h"
+#include "kwt/table/table_model.h"
+
+namespace {
+
+uint32_t span(Row const& r)
+{
+    return static_cast<uint32_t>(r.height) + r.header;
+}
+
+} // namespace
+
+void TableModel::setRowFilter(RowFilter filter, uintptr_t first, uintptr_t second)
+{
+    rowFilter = filter;
+    rowFilterFirst = first;
+    rowFilterSecond = second;
+}
+
+void TableModel::setFilters(vector<TableFilter> const& list)
+{
+    filters = list;
+}
+
+bool TableModel::passes(IObject* object)
+{
+    if (rowFilter && !rowFilter(object, rowFilterFirst, rowFilterSecond))
+        return false;
+    for (uint32_t i = 0; i < filters.size(); ++i) {
+        IObject* target = relatedObject(filters[i].source, object);
+        if (!target || !filters[i].predicate->test(target))
+            return false;
+    }
+    return true;
+}
+
+IObject* TableModel::relatedObject(uint32_t sourceIndex, IObject* object)
+{
+    if (sourceIndex == 0)
+        return object;
+    if (sourceIndex >= sources.size())
+        return nullptr;
+    return sources[sourceIndex]->getObject(sources[0]->indexOf(object));
+}
+
+uint32_t TableModel::computeHeight(IObject* object)
+{
+    uint64_t h = line;
+    ITableData* primary = getSource();
+    if (primary && object) {
+        if (!inlineComments && !primary->getComment(object).empty())
+            h += line;
+        noteScratch.clear();
+        primary->getNotes(object, noteScratch);
+        h += static_cast<uint64_t>(line) * noteScratch.size();
+    }
+    if (detailMode && object) {
+        uint32_t k = 0;
+        for (uint32_t i = SYSTEM_COLUMNS; i < columns.size(); ++i) {
+            Column* c = columns[i];
+            IObject* related = relatedObject(c->sourceIndex, object);
+            if (related && c->hasValue(related))
+                ++k;
+        }
+        // Before the first horizontal layout there are no pairs yet: one per
+        // line until the layout says more (it recomputes every height then).
+        uint32_t perLine = pairs ? pairs : 1;
+        if (perLine < k)
+            h += static_cast<uint64_t>((k - 1) / perLine) * line;
+    }
+    // A row with very many note lines stays as high as a row can be.
+    return h > 0xFFFF ? 0xFFFF : static_cast<uint32_t>(h);
+}
+
+void TableModel::heightChanged(uint32_t index, int64_t delta)
+{
+    total += delta;
+    // The cached row keeps its place: only a change above it moves its top.
+    if (index < cacheRow)
+        cacheY += delta;
+}
+
+void TableModel::setHeight(uint32_t index, uint32_t height)
+{
+    Row& r = rows[index];
+    if (r.height == height)
+        return;
+    int64_t delta = static_cast<int64_t>(height) - r.height;
+    r.height = static_cast<uint16_t>(height);
+    heightChanged(index, delta);
+}
+
+void TableModel::recomputeHeights()
+{
+    for (uint32_t i = 0; i < rows.size(); ++i)
+        setHeight(i, computeHeight(rows[i].object));
+}
+
+void TableModel::setLineHeight(uint32_t pixels)
+{
+    line = pixels ? pixels : 1;
+    recomputeHeights();
+    recomputeAllCategories();
+    host->relayout();
+}
+
+void TableModel::findAlignedColumn()
+{
+    alignedFrom = NONE;
+    for (uint32_t i = columns.size(); i-- > SYSTEM_COLUMNS;) {
+        // Filter-only columns have no data and never show a value.
+        IColumnData* data = columns[i]->data;
+        if (!data)
+            continue;
+        if (!data->alwaysHasValue()) {
+            alignedFrom = i + 1;
+            return;
+        }
+    }
+}
+
+void TableModel::setDetailPairs(uint32_t count)
+{
+    if (pairs == count)
+        return;
+    pairs = count;
+    recomputeHeights();
+    findAlignedColumn();
+}
+
+void TableModel::scrollableWidths(vector<uint32_t>& widths) const
+{
+    uint32_t end = detailMode ? SYSTEM_COLUMNS : columns.size() - (inlineComments ? 0 : 1);
+    for (uint32_t i = 0; i < end; ++i) {
+        if (columns[i]->visible)
+            widths.add(columns[i]->scaledWidth);
+    }
+}
+
+uint32_t TableModel::rowAtY(uint64_t y, uint32_t* offset, bool keepCache)
+{
+    uint32_t n = rows.size();
+    uint32_t r = cacheRow <= n ? cacheRow : 0;
+    uint64_t top = cacheRow <= n ? cacheY : 0;
+    if (y < top) {
+        if (y < top / 2) {
+            r = 0;
+            top = 0;
+        } else {
+            while (r > 0 && top > y) {
+                --r;
+                top -= span(rows[r]);
+            }
+        }
+    }
+    Row const* p = rows.begin();
+    while (r < n && top + span(p[r]) <= y) {
+        top += span(p[r]);
+        ++r;
+    }
+    if (offset)
+        *offset = static_cast<uint32_t>(y - top);
+    if (keepCache) {
+        cacheRow = r;
+        cacheY = top;
+    }
+    return r;
+}
+
+uint64_t TableModel::rowTop(uint32_t index)
+{
+    uint32_t n = rows.size();
+    if (index > n)
+        index = n;
+    uint32_t r = cacheRow <= n ? cacheRow : 0;
+    uint64_t top = cacheRow <= n ? cacheY : 0;
+    if (index < r && index < r / 2) {
+        r = 0;
+        top = 0;
+    }
+    while (r > index) {
+        --r;
+        top -= span(rows[r]);
+    }
+    while (r < index) {
+        top += span(rows[r]);
+        ++r;
+    }
+    return top;
+}
+
+void TableModel::insertRow(uint32_t at, Row const& entry)
+{
+    rows.insert(rows.begin() + at, entry);
+    rowIndex.inserted(rows, at);
+    total += span(entry);
+    // A row inserted at the cached index starts where the cached row did, so
+    // the pair stays true; one above it moves the cached row down.
+    if (at < cacheRow) {
+        ++cacheRow;
+        cacheY += span(entry);
+    }
+}
+
+Row TableModel::eraseRow(uint32_t at)
+{
+    Row gone = rows[at];
+    rowIndex.erasing(rows, at);
+    rows.erase(rows.begin() + at);
+    total -= span(gone);
+    if (at < cacheRow) {
+        --cacheRow;
+        cacheY -= span(gone);
+    }
+    return gone;
+}
+
+void TableModel::clampIndexes()
+{
+    uint32_t n = rows.size();
+    if (focusedRow != NONE && focusedRow >= n)
+        focusedRow = NONE;
+    if (anchorRow != NONE && anchorRow >= n)
+        anchorRow = n ? n - 1 : NONE;
+    if (dragInsertRow != NONE && dragInsertRow > n)
+        dragInsertRow = n;
+}
+
+void TableModel::releaseRowNodes()
+{
+    bool any = false;
+    for (uint32_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].node) {
+            nodes.release(rows[i].node);
+            rows[i].node = nullptr;
+            any = true;
+        }
+    }
+    if (any)
+        TABLE_ASSERT(nodes.size() == 0);
+}
+
+void TableModel::reload()
+{
+    releaseRowNodes();
+    rows.clear();
+    total = 0;
+    cacheY = 0;
+    cacheRow = 0;
+    ITableData* primary = getSource();
+    if (primary) {
+        // Room for every object at once: growing by appends would ask the
+        // heap for the block's size on each one.
+        uint32_t expected = primary->count();
+        if (rows.capacity() < expected)
+            rows.reserve(expected);
+        Reference<IObjectIterator> objects(primary->iterate());
+        while (IObject* o = objects ? objects->next() : nullptr) {
+            if (!passes(o))
+                continue;
+            uint32_t id = primary->indexOf(o);
+            if (id == NONE)
+                continue;
+            Row r = {o, nullptr, id, NONE, 0, 0};
+            rows.add(r);
+        }
+    }
+    if (rowIndex.rebuild(rows) != 0) {
+        // A source that answers one id for two objects shows the first only.
+        uint32_t kept = 0;
+        for (uint32_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].slot != NONE)
+                rows[kept++] = rows[i];
+        }
+        while (rows.size() > kept)
+            rows.pop_back();
+        rowIndex.rebuild(rows);
+    }
+    for (uint32_t i = 0; i < rows.size(); ++i) {
+        Row& r = rows[i];
+        if (treeMode)
+            r.node = nodes.acquire(primary, r.object);
+        r.height = static_cast<uint16_t>(computeHeight(r.object));
+        total += r.height;
+    }
+    if (treeMode)
+        needsRegroup = true;
+    if (isSorted()) {
+        needsResort = true;
+        fullSort();
+    } else {
+        recomputeAllCategories();
+    }
+    clampIndexes();
+    // Ids whose rows are not shown leave the selection, so that nothing acts
+    // on rows the user cannot see.
+    vector<uint32_t> hidden;
+    for (U32Set::iterator i = selected.begin(); i != selected.end(); ++i) {
+        if (!rowIndex.contains(i->key))
+            hidden.add(i->key);
+    }
+    for (U32Set::iterator i = marked.begin(); i != marked.end(); ++i) {
+        if (!rowIndex.contains(i->key))
+            hidden.add(i->key);
+    }
+    for (uint32_t i = 0; i < hidden.size(); ++i) {
+        selected.erase(hidden[i]);
+        marked.erase(hidden[i]);
+    }
+    if (!hidden.empty())
+        host->selectionChanged();
+    host->invalidate();
+    host->relayout();
+    host->statusChanged();
+}
+
+// Keeps the group node of the object's own id (the group of its children)
+// linked to the object's group, as a reload would build it.
+void TableModel::linkObjectNode(IObject* object, uint32_t id)
+{
+    ParentNode* own = nodes.find(id);
+    if (!own)
+        return;
+    // Rows below the object are ordered by the object itself: any change of
+    // it (its key, its existence, its place) may reorder all of them.
+    linkPending();
+    if (!object || getSource()->parentIndexOf(object) == id) {
+        nodes.unlink(own);
+    } else {
+        ParentNode* group = nodes.acquire(getSource(), object);
+        nodes.relink(own, group);
+        nodes.release(group);
+    }
+}
+
+void TableModel::linkPending()
+{
+    needsRegroup = true;
+    if (isSorted())
+        needsResort = true;
+}
+
+void TableModel::updateRow(uint32_t index)
+{
+    ITableData* primary = getSource();
+    IObject* object = primary->getObject(index);
+    if (!object)
+        return;
+    if (treeMode)
+        linkObjectNode(object, index);
+    uint32_t r = rowIndex.find(index);
+    if (r == NONE) {
+        if (!passes(object))
+            return;
+        ParentNode* node = treeMode ? nodes.acquire(primary, object) : nullptr;
+        Row entry = {object, node, index, NONE, static_cast<uint16_t>(computeHeight(object)), 0};
+        uint32_t at = placement(object, node, NONE);
+        insertRow(at, entry);
+        categoriesAround(at);
+        clampIndexes();
+        host->invalidate();
+        host->relayout();
+        return;
+    }
+    if (!passes(object)) {
+        removeRow(index);
+        return;
+    }
+    Row& entry = rows[r];
+    entry.object = object;
+    if (treeMode) {
+        uint32_t p = primary->parentIndexOf(object);
+        if (!entry.node || entry.node->id != p) {
+            ParentNode* old = entry.node;
+            entry.node = nodes.acquire(primary, object);
+            nodes.release(old);
+        }
+    }
+    uint32_t at = placement(object, entry.node, r);
+    if (at != r && !needsResort) {
+        replaceRow(r, object, entry.node);
+        return;
+    }
+    setHeight(r, computeHeight(object));
+    categoriesAround(r);
+    host->invalidate();
+}
+
+// Takes the row out and puts it where the placement says, keeping its node.
+void TableModel::replaceRow(uint32_t from, IObject* object, ParentNode* node)
+{
+    Row gone = eraseRow(from);
+    uint32_t at = placement(object, node, NONE);
+    Row entry = {object, node, gone.id, NONE, static_cast<uint16_t>(computeHeight(object)), 0};
+    insertRow(at, entry);
+    // Strips depend on the row before (row 0 on the last row): recompute
+    // every row whose predecessor changed at either place.
+    categoriesAround(at);
+    uint32_t n = rows.size();
+    uint32_t around[] = {from == 0 ? 0 : from - 1, from, from + 1, 0, n - 1};
+    for (uint32_t i : around) {
+        if (i < n)
+            recomputeCategory(i);
+    }
+    host->invalidate();
+}
+
+void TableModel::moveRow(uint32_t index)
+{
+    ITableData* primary = getSource();
+    IObject* object = primary->getObject(index);
+    if (!object || !passes(object))
+        return;
+    if (treeMode)
+        linkObjectNode(object, index);
+    uint32_t r = rowIndex.find(index);
+    if (r == NONE) {
+        updateRow(index);
+        return;
+    }
+    Row& entry = rows[r];
+    entry.object = object;
+    if (treeMode && (!entry.node || entry.node->id != primary->parentIndexOf(object))) {
+        ParentNode* old = entry.node;
+        entry.node = nodes.acquire(primary, object);
+        nodes.release(old);
+    }
+    if (isSorted() && needsResort) {
+        setHeight(r, computeHeight(object));
+        host->invalidate();
+        return;
+    }
+    replaceRow(r, object, entry.node);
+}
+
+void TableModel::removeRow(uint32_t id)
+{
+    uint32_t r = rowIndex.find(id);
+    if (r != NONE) {
+        Row gone = eraseRow(r);
+        if (gone.node)
+            nodes.release(gone.node);
+        if (r < rows.size())
+            recomputeCategory(r);
+        else if (!rows.empty())
+            recomputeCategory(0);
+        clampIndexes();
+        host->invalidate();
+        host->relayout();
+    }
+    forgetSelected(id);
+}
+
+void TableModel::onPrimaryEvent(IEvent* event)
+{
+    ITableData* primary = getSource();
+    if (!primary)
+        return;
+    bool offer = false;
+    host->emptyMessageChanged(!primary->getEmptyMessage(&offer).empty());
+    IEnumEvent* e = static_cast<IEnumEvent*>(event);
+    uint32_t index = e->getValue();
+    switch (e->getType()) {
+    case 0:
+    case 1:
+        updateRow(index);
+        break;
+    case 2:
+        // The object is gone: the group of its children hangs nowhere now.
+        if (treeMode)
+            linkObjectNode(nullptr, index);
+        removeRow(index);
+        break;
+    case 3:
+        moveRow(index);
+        break;
+    case 4:
+    case 5:
+        reload();
+        break;
+    default:
+        break;
+    }
+    host->statusChanged();
+}
+
+void TableModel::onSecondaryEvent(IEvent* event)
+{
+    if (!getSource())
+        return;
+    IEnumEvent* e = static_cast<IEnumEvent*>(event);
+    uint32_t type = e->getType();
+    // Related objects decide filters, heights and sort keys of the primary
+    // row with the same index, sorted or not.
+    if (type <= 3)
+        updateRow(e->getValue());
+    else if (type <= 5)
+        reload();
+    host->invalidate();
+}

@@ -1,0 +1,12 @@
+zv_add_sources(kwtpure
+    filter_rows.cpp
+    inline_comments.cpp
+    parent_nodes.cpp
+    row_id_index.cpp
+    row_list.cpp
+    sort_key.cpp
+    table_assert.cpp
+    table_geometry.cpp
+    table_model.cpp
+    table_sorting.cpp)
+zv_add_sources(kwt row_info.cpp)

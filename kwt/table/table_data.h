@@ -1,0 +1,45 @@
+#pragma once
+// A row source of the table (type id 205). The primary source decides which
+// objects are rows; further sources supply related objects, matched by index.
+// Changes arrive at the listeners as enumeration events: 0 added, 1 changed,
+// 2 removed, 3 moved (each with the object's index), 4 and 5 everything.
+#include <stdint.h>
+
+#include "foundation/base.h"
+#include "foundation/string.h"
+#include "foundation/type_ids.h"
+#include "foundation/vector.h"
+#include "kwt/model/filter_predicate.h"
+#include "kwt/model/iobject.h"
+
+class EventListener;
+struct RowInfo;
+
+class IObjectIterator : public virtual IBase {
+public:
+    virtual ~IObjectIterator() {}
+    // The next object, null at the end.
+    virtual IObject* next() = 0;
+};
+
+class ITableData : public virtual IBase {
+public:
+    enum : unsigned int { TYPE_ID = TYPE_ID_TABLE_DATA, NONE = 0xFFFFFFFFu };
+    virtual ~ITableData() {}
+    virtual IObject* getObject(uint32_t index) = 0;
+    virtual uint32_t indexOf(IObject* object) = 0;
+    virtual uint32_t nextIndex(IObject* object) = 0;
+    virtual uint32_t parentIndexOf(IObject* object) = 0;
+    virtual uint32_t positionOf(IObject* object) = 0;
+    virtual uint32_t count() = 0;
+    virtual IObjectIterator* iterate() = 0;
+    virtual string getEmptyMessage(bool* offerShowAll) = 0;
+    virtual string getPlaceholder() = 0;
+    virtual void showAll() = 0;
+    virtual void getRowInfo(IObject* object, RowInfo& info) = 0;
+    virtual string getComment(IObject* object) = 0;
+    virtual void getNotes(IObject* object, vector<string>& notes) = 0;
+    virtual void addListener(EventListener* listener) = 0;
+    virtual void removeListener(EventListener* listener) = 0;
+    virtual void setFilters(vector<FilterPredicate*> const& filters) = 0;
+};

@@ -1,0 +1,156 @@
+#include "tests/support/fake_table_source.h"
+
+#include <algorithm>
+
+#include "kwt/model/enum_event.h"
+
+namespace {
+
+class FakeIterator : public IObjectIterator {
+public:
+    FakeIterator(FakeTableSource* source) : source(source) {}
+    IObject* next() override
+    {
+        std::vector<uint32_t> const& ids = source->ids();
+        return at < ids.size() ? source->getObject(ids[at++]) : nullptr;
+    }
+    Reference<FakeTableSource> source;
+    size_t at = 0;
+};
+
+} // namespace
+
+FakeTableSource::FakeTableSource() : events(createEventSource()) {}
+
+FakeTableSource::~FakeTableSource()
+{
+    for (FakeRecord* r : records)
+        delete r;
+}
+
+FakeRecord* FakeTableSource::put(uint32_t id, FakeRecord const& record, uint32_t position)
+{
+    if (records.size() <= id)
+        records.resize(id + 1, nullptr);
+    if (records[id]) {
+        *records[id] = record;
+        return records[id];
+    }
+    records[id] = new FakeRecord(record);
+    idByRecord[records[id]] = id;
+    if (position > order.size())
+        position = static_cast<uint32_t>(order.size());
+    order.insert(order.begin() + position, id);
+    return records[id];
+}
+
+void FakeTableSource::erase(uint32_t id)
+{
+    if (id >= records.size() || !records[id])
+        return;
+    idByRecord.erase(records[id]);
+    delete records[id];
+    records[id] = nullptr;
+    order.erase(std::find(order.begin(), order.end(), id));
+}
+
+void FakeTableSource::reposition(uint32_t id, uint32_t position)
+{
+    auto at = std::find(order.begin(), order.end(), id);
+    if (at == order.end())
+        return;
+    order.erase(at);
+    if (position > order.size())
+        position = static_cast<uint32_t>(order.size());
+    order.insert(order.begin() + position, id);
+}
+
+void FakeTableSource::fire(uint32_t type, uint32_t index)
+{
+    Reference<IEvent> e(createEnumEvent(type, index, false));
+    events->fire(e);
+}
+
+FakeRecord* FakeTableSource::add(uint32_t id, FakeRecord const& record, uint32_t position)
+{
+    FakeRecord* r = put(id, record, position);
+    fire(0, id);
+    return r;
+}
+
+void FakeTableSource::change(uint32_t id, FakeRecord const& record)
+{
+    if (id < records.size() && records[id]) {
+        *records[id] = record;
+        fire(1, id);
+    }
+}
+
+void FakeTableSource::remove(uint32_t id)
+{
+    erase(id);
+    fire(2, id);
+}
+
+void FakeTableSource::move(uint32_t id, uint32_t position)
+{
+    reposition(id, position);
+    fire(3, id);
+}
+
+IObject* FakeTableSource::getObject(uint32_t index)
+{
+    return index < records.size() && records[index] ? asObject(records[index]) : nullptr;
+}
+
+uint32_t FakeTableSource::indexOf(IObject* object)
+{
+    // Records are found by address, as an object map finds its objects.
+    auto found = idByRecord.find(reinterpret_cast<FakeRecord const*>(object));
+    return found == idByRecord.end() ? 0xFFFFFFFFu : found->second;
+}
+
+uint32_t FakeTableSource::nextIndex(IObject* object)
+{
+    uint32_t id = indexOf(object);
+    auto at = std::find(order.begin(), order.end(), id);
+    if (at == order.end() || at + 1 == order.end())
+        return 0xFFFFFFFFu;
+    return *(at + 1);
+}
+
+uint32_t FakeTableSource::parentIndexOf(IObject* object)
+{
+    return reinterpret_cast<FakeRecord const*>(object)->parent;
+}
+
+uint32_t FakeTableSource::positionOf(IObject* object)
+{
+    if (!ordered)
+        return 0xFFFFFFFFu;
+    auto at = std::find(order.begin(), order.end(), indexOf(object));
+    return at == order.end() ? 0xFFFFFFFFu : static_cast<uint32_t>(at - order.begin());
+}
+
+IObjectIterator* FakeTableSource::iterate()
+{
+    return new FakeIterator(this);
+}
+
+string FakeTableSource::getEmptyMessage(bool* offerShowAll)
+{
+    if (offerShowAll)
+        *offerShowAll = false;
+    return string(emptyMessage.c_str());
+}
+
+string FakeTableSource::getComment(IObject* object)
+{
+    return string(reinterpret_cast<FakeRecord const*>(object)->comment.c_str());
+}
+
+void FakeTableSource::getNotes(IObject* object, vector<string>& notes)
+{
+    for (uint32_t i = 0; i < reinterpret_cast<FakeRecord const*>(object)->notes; ++i)
+        notes.add(string("note"));
+}

@@ -1,0 +1,149 @@
+// Single source events and what they leave: rows, selection and its
+// notifications, status updates.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/fake_table_source.h"
+#include "tests/table/table_test_host.h"
+
+namespace {
+
+struct Table {
+    explicit Table(bool strict = false) : m(strict, &host)
+    {
+        m.setSource(source.get());
+        m.addColumn(data.get(), "Key", 40, "", true, nullptr, false);
+        vector<TableFilter> filters;
+        filters.add(TableFilter{new KeyPredicate(10, 0), 0});   // keys ending in 0 are hidden
+        m.setFilters(filters);
+        for (uint32_t id = 0; id < 5; ++id)
+            source->put(id, FakeRecord(id + 1), id);
+        m.reload();
+        m.attach();
+    }
+    ~Table() { m.detach(); }
+    std::vector<uint32_t> ids()
+    {
+        m.sortIfPending();
+        std::vector<uint32_t> out;
+        for (uint32_t i = 0; i < m.rowCount(); ++i)
+            out.push_back(m.row(i).id);
+        return out;
+    }
+    CountingHost host;
+    TableModel m;
+    Reference<FakeTableSource> source{new FakeTableSource()};
+    Reference<KeyColumnData> data{new KeyColumnData()};
+};
+
+TEST(TableRowEvents, EachEventLeavesTheRowsItShould)
+{
+    struct Case {
+        const char* what;
+        void (*act)(FakeTableSource&);
+        std::vector<uint32_t> ids;
+    };
+    const Case cases[] = {
+        {"an added object that fails the filters", [](FakeTableSource& s) { s.add(7, FakeRecord(20)); },
+         {0, 1, 2, 3, 4}},
+        {"an added object", [](FakeTableSource& s) { s.add(7, FakeRecord(3)); }, {0, 1, 2, 7, 3, 4}},
+        {"a change that now fails", [](FakeTableSource& s) { s.change(2, FakeRecord(30)); }, {0, 1, 3, 4}},
+        {"a change of the key", [](FakeTableSource& s) { s.change(0, FakeRecord(9)); }, {1, 2, 3, 4, 0}},
+        {"a removal", [](FakeTableSource& s) { s.remove(3); }, {0, 1, 2, 4}},
+        {"a removal of an unknown id", [](FakeTableSource& s) { s.fire(2, 40); }, {0, 1, 2, 3, 4}},
+        {"a change of an unknown id", [](FakeTableSource& s) { s.fire(1, 40); }, {0, 1, 2, 3, 4}},
+        {"a hidden object that now passes", [](FakeTableSource& s) {
+             s.add(7, FakeRecord(20));
+             s.change(7, FakeRecord(4));
+         }, {0, 1, 2, 3, 7, 4}},
+    };
+    for (Case const& c : cases) {
+        Table t;
+        c.act(*t.source);
+        EXPECT_EQ(t.ids(), c.ids) << c.what;
+    }
+}
+
+TEST(TableRowEvents, WhileASortIsPendingAChangedRowOnlyGetsItsHeight)
+{
+    Table t;
+    t.m.setShowCategories(false);
+    FakeRecord r{9};
+    r.notes = 2;
+    // A reset of a related source's kind would leave the sort pending; a
+    // category switch does the same.
+    t.source->put(0, r, 0);
+    t.m.headerDoubleClick(4);             // descending: 5 4 3 2 1 -> ids 4 3 2 1 0
+    EXPECT_EQ(t.ids(), (std::vector<uint32_t>{0, 4, 3, 2, 1}));
+    EXPECT_EQ(t.m.row(0).height, 45);
+}
+
+TEST(TableRowEvents, ARemovedIdLeavesTheSelectionWithOneNotification)
+{
+    Table t;
+    t.m.select(1);
+    t.m.select(3);
+    int before = t.host.selections;
+    t.source->remove(3);
+    EXPECT_EQ(t.host.selections, before + 1);
+    EXPECT_EQ(t.m.selection().size(), 1u);
+    EXPECT_TRUE(t.m.selection().contains(1));
+    t.source->remove(4);                  // not selected: no notification
+    EXPECT_EQ(t.host.selections, before + 1);
+}
+
+TEST(TableRowEvents, AReloadDropsSelectedIdsThatAFilterHides)
+{
+    Table t;
+    for (uint32_t id : {0u, 1u, 2u})
+        t.m.select(id);
+    t.source->put(1, FakeRecord(10), 1);  // hidden from now on, without an event
+    t.source->put(2, FakeRecord(20), 2);
+    int before = t.host.selections;
+    t.m.reload();
+    EXPECT_EQ(t.host.selections, before + 1);
+    EXPECT_EQ(t.m.selection().size(), 1u);
+    EXPECT_TRUE(t.m.selection().contains(0));
+    t.m.reload();
+    EXPECT_EQ(t.host.selections, before + 1);
+}
+
+TEST(TableRowEvents, IndexesShrinkWithTheRows)
+{
+    Table t;
+    t.m.focusedRow = 4;
+    t.m.anchorRow = 4;
+    t.m.dragInsertRow = 5;
+    t.source->remove(4);
+    EXPECT_EQ(t.m.focusedRow, TableModel::NONE);
+    EXPECT_EQ(t.m.anchorRow, 3u);
+    EXPECT_EQ(t.m.dragInsertRow, 4u);
+}
+
+TEST(TableRowEvents, EventsReportTheEmptyMessageAndTheStatus)
+{
+    Table t;
+    int statuses = t.host.statuses;
+    t.source->emptyMessage = "nothing matches";
+    t.source->fire(1, 0);
+    EXPECT_TRUE(t.host.emptyShown);
+    EXPECT_EQ(t.host.statuses, statuses + 1);
+    t.source->emptyMessage.clear();
+    t.source->fire(1, 0);
+    EXPECT_FALSE(t.host.emptyShown);
+}
+
+TEST(TableRowEvents, UnsortedPlacementFollowsTheSource)
+{
+    Table t(true);
+    t.source->add(7, FakeRecord(20), 2);  // hidden: takes no place
+    t.source->add(8, FakeRecord(3), 2);   // before 7 and 2 in the source
+    EXPECT_EQ(t.ids(), (std::vector<uint32_t>{0, 1, 8, 2, 3, 4}));
+    t.source->move(0, 99);
+    EXPECT_EQ(t.ids(), (std::vector<uint32_t>{1, 8, 2, 3, 4, 0}));
+    t.source->move(4, 0);
+    EXPECT_EQ(t.ids(), (std::vector<uint32_t>{4, 1, 8, 2, 3, 0}));
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+// The row list against its own reload: random event sequences under every
+// combination of ordering, filtering, grouping and detail that matters, and
+// after every event (with any pending sort run) the rows, their heights and
+// strips, the total and the tree nodes equal those of a table that reloads
+// from the same sources.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/support/fake_table_source.h"
+#include "tests/table/table_test_host.h"
+
+namespace {
+
+struct Config {
+    const char* name;
+    bool strict;
+    bool keyColumns;
+    std::vector<uint32_t> order;
+    bool categories;
+    bool tree;
+    bool filter;
+    bool relatedFilter;
+    bool rowFilter;
+    bool detail;
+    uint32_t pairs;
+};
+
+bool oddGroupsOnly(IObject* object, uintptr_t, uintptr_t)
+{
+    return asRecord(object)->group != 2;
+}
+
+struct Fixture {
+    Reference<FakeTableSource> primary{new FakeTableSource()};
+    Reference<FakeTableSource> related{new FakeTableSource()};
+    Reference<KeyColumnData> key{new KeyColumnData()};
+    Reference<GroupColumnData> group{new GroupColumnData()};
+    Reference<KeyColumnData> relatedKey{new KeyColumnData()};
+};
+
+void configure(TableModel& m, Fixture& f, Config const& c)
+{
+    m.setSource(f.primary.get());
+    m.setTreeMode(c.tree);
+    if (c.keyColumns) {
+        m.addColumn(f.key.get(), "Key", 60, "", true, nullptr, false);
+        m.addColumn(f.group.get(), "Group", 60, "", true, nullptr, false);
+        m.addSource(f.related.get());
+        m.addColumn(f.relatedKey.get(), "Related", 60, "", true, nullptr, false);
+        if (!c.order.empty()) {
+            vector<uint32_t> codes;
+            for (uint32_t code : c.order)
+                codes.add(code);
+            m.setSortOrder(codes);
+        }
+    }
+    m.setStrictOrdering(c.strict);
+    m.setShowCategories(c.categories);
+    vector<TableFilter> filters;
+    if (c.filter)
+        filters.add(TableFilter{new KeyPredicate(5, 0), 0});
+    if (c.relatedFilter)
+        filters.add(TableFilter{new KeyPredicate(4, 1), 1});
+    m.setFilters(filters);
+    if (c.rowFilter)
+        m.setRowFilter(oddGroupsOnly, 0, 0);
+    if (c.detail) {
+        m.setDetailMode(true);
+        m.setDetailPairs(c.pairs);
+    }
+    m.reload();
+}
+
+struct Snapshot {
+    std::vector<std::tuple<uint32_t, unsigned, unsigned>> rows;
+    uint64_t total = 0;
+    std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> nodes;
+    bool operator==(Snapshot const& o) const { return rows == o.rows && total == o.total && nodes == o.nodes; }
+};
+
+std::string describe(Snapshot const& s)
+{
+    std::ostringstream out;
+    for (auto const& r : s.rows)
+        out << std::get<0>(r) << "/" << std::get<1>(r) << "+" << std::get<2>(r) << " ";
+    out << "total " << s.total << " nodes";
+    for (auto const& n : s.nodes)
+        out << " " << std::get<0>(n) << "^" << std::get<1>(n) << "x" << std::get<2>(n);
+    return out.str();
+}
+
+const uint32_t IDS = 48;
+
+Snapshot snapshot(TableModel& m)
+{
+    m.sortIfPending();
+    Snapshot s;
+    for (uint32_t i = 0; i < m.rowCount(); ++i) {
+        Row const& r = m.row(i);
+        s.rows.emplace_back(r.id, r.height, r.header);
+        EXPECT_EQ(m.findRow(r.id), i) << "row index of id " << r.id;
+    }
+    s.total = m.totalHeight();
+    for (uint32_t id = 0; id <= IDS; ++id) {
+        uint32_t key = id == IDS ? 0xFFFFFFFFu : id;
+        if (ParentNode* n = m.findNode(key))
+            s.nodes.emplace_back(key, n->parent ? n->parent->id : 0xFFFFFFFEu, n->refs);
+    }
+    EXPECT_EQ(s.nodes.size(), m.nodeCount());
+    return s;
+}
+
+FakeRecord randomRecord(std::mt19937& random, uint32_t id)
+{
+    FakeRecord r;
+    r.key = random() % 12;   // many ties
+    r.group = random() % 3;
+    // Parents only below the own id: device trees have no cycles here (the
+    // cycle case has a test of its own); absent parents arrive later.
+    r.parent = id == 0 || random() % 3 == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(random() % id);
+    r.notes = random() % 5 == 0 ? random() % 3 : 0;
+    if (random() % 4 == 0)
+        r.comment = "c" + std::to_string(random() % 3);
+    return r;
+}
+
+std::vector<uint32_t> present(FakeTableSource& s)
+{
+    return s.ids();
+}
+
+void runSequence(Config const& c, uint32_t seed, uint32_t events)
+{
+    std::mt19937 random(seed);
+    Fixture f;
+    for (uint32_t id = 0; id < IDS; ++id) {
+        if (random() % 2)
+            f.primary->put(id, randomRecord(random, id), static_cast<uint32_t>(random() % (f.primary->count() + 1)));
+        if (random() % 3)
+            f.related->put(id, FakeRecord(static_cast<uint32_t>(random() % 9)), id);
+    }
+    CountingHost host;
+    TableModel table(false, &host);
+    configure(table, f, c);
+    table.attach();
+    for (uint32_t step = 0; step < events; ++step) {
+        uint32_t what = random() % 14;
+        uint32_t id = random() % IDS;
+        FakeTableSource& p = *f.primary;
+        std::vector<uint32_t> ids = present(p);
+        uint32_t some = ids.empty() ? id : ids[random() % ids.size()];
+        std::string done;
+        switch (what) {
+        case 0:
+        case 1:
+            if (!p.record(id)) {
+                p.add(id, randomRecord(random, id), static_cast<uint32_t>(random() % (p.count() + 1)));
+                done = "add";
+            }
+            break;
+        case 2:
+        case 3:
+        case 4: {
+            if (!p.record(some))
+                break;
+            FakeRecord r = *p.record(some);
+            FakeRecord fresh = randomRecord(random, some);
+            switch (random() % 4) {
+            case 0: r.key = fresh.key; break;
+            case 1: r.group = fresh.group; break;
+            case 2: r.parent = fresh.parent; break;
+            default: r.notes = fresh.notes; r.comment = fresh.comment; break;
+            }
+            FakeRecord before = *p.record(some);
+            p.change(some, r);
+            done = "change of " + std::to_string(some) + " parent " + std::to_string(before.parent) + "->" +
+                   std::to_string(r.parent) + " key " + std::to_string(before.key) + "->" + std::to_string(r.key) +
+                   " group " + std::to_string(before.group) + "->" + std::to_string(r.group);
+            break;
+        }
+        case 5:
+        case 6:
+            if (p.record(some)) {
+                p.remove(some);
+                done = "remove";
+            }
+            break;
+        case 7:
+            if (p.record(some)) {
+                p.move(some, static_cast<uint32_t>(random() % p.count()));
+                done = "move";
+            }
+            break;
+        case 8:
+            // Events about nothing that changed, or an object that is not there.
+            p.fire(p.record(id) ? random() % 2 : random() % 4, id);
+            done = "spurious";
+            break;
+        case 9: {
+            for (int k = 0; k < 5; ++k) {
+                uint32_t x = random() % IDS;
+                if (p.record(x))
+                    p.erase(x);
+                else
+                    p.put(x, randomRecord(random, x), static_cast<uint32_t>(random() % (p.count() + 1)));
+            }
+            p.fire(4 + random() % 2, 0xFFFFFFFFu);
+            done = "reset";
+            break;
+        }
+        case 10:
+        case 11: {
+            FakeTableSource& r = *f.related;
+            if (r.record(id) && random() % 3 == 0) {
+                r.remove(id);
+            } else {
+                FakeRecord x;
+                x.key = random() % 9;
+                if (r.record(id))
+                    r.change(id, x);
+                else
+                    r.add(id, x, id);
+            }
+            done = "related";
+            break;
+        }
+        case 12:
+            f.related->fire(4, 0xFFFFFFFFu);
+            done = "related reset";
+            break;
+        default:
+            if (p.record(some)) {
+                FakeRecord r = *p.record(some);
+                r.key = random() % 12;
+                p.change(some, r);
+                done = "key";
+            }
+            break;
+        }
+        Snapshot mine = snapshot(table);
+        CountingHost otherHost;
+        TableModel fresh(false, &otherHost);
+        configure(fresh, f, c);
+        Snapshot expected = snapshot(fresh);
+        ASSERT_TRUE(mine == expected) << c.name << " seed " << seed << " step " << step << " after " << done
+                                      << "\n ours " << describe(mine) << "\n want " << describe(expected);
+        ASSERT_EQ(table.focusedRow == TableModel::NONE || table.focusedRow < table.rowCount(), true);
+    }
+    table.detach();
+}
+
+const Config configs[] = {
+    {"source order", true, true, {}, false, false, false, false, false, false, 0},
+    {"no keys", false, false, {}, false, false, true, false, false, false, 0},
+    {"one key", false, true, {}, false, false, false, false, false, false, 0},
+    {"two keys descending", false, true, {1, 255}, false, false, true, false, false, false, 0},
+    {"related key first", false, true, {2, 0}, false, false, false, true, false, false, 0},
+    {"categories", false, true, {1, 0}, true, false, false, false, false, false, 0},
+    {"categories in source order", true, true, {1}, true, false, true, false, false, false, 0},
+    {"tree sorted", false, true, {0}, false, true, false, false, false, false, 0},
+    {"tree filtered with categories", false, true, {254, 0}, true, true, true, false, true, false, 0},
+    {"tree in source order", true, true, {}, false, true, false, false, false, false, 0},
+    {"detail mode", false, true, {0}, false, false, false, false, false, true, 2},
+    {"detail before layout", true, true, {}, false, false, true, true, false, true, 0},
+};
+
+TEST(RowList, IncrementalRowsEqualAReloadAfterEveryEvent)
+{
+    for (Config const& c : configs) {
+        for (uint32_t seed : {1u, 2u, 3u, 17u}) {
+            runSequence(c, seed, 400);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+} // namespace

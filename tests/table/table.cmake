@@ -1,0 +1,10 @@
+zv_test(NAME table_model_test PURE
+    SOURCES
+        columns_sorting_test.cpp
+        filter_rows_test.cpp
+        groups_test.cpp
+        layout_test.cpp
+        row_events_test.cpp
+        row_list_test.cpp
+    LAYERS kwtpure
+    LIBS zv_support_table)

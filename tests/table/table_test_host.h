@@ -1,0 +1,16 @@
+#pragma once
+// The window side of a table model in tests: counts what the model asks for.
+#include "kwt/table/table_model.h"
+
+struct CountingHost : ITableHost {
+    void invalidate() override { ++invalidates; }
+    void relayout() override { ++relayouts; }
+    void selectionChanged() override { ++selections; }
+    void statusChanged() override { ++statuses; }
+    void emptyMessageChanged(bool shown) override { emptyShown = shown; }
+    int invalidates = 0;
+    int relayouts = 0;
+    int selections = 0;
+    int statuses = 0;
+    bool emptyShown = false;
+};
