@@ -1,4 +1,5 @@
 #include "net/crypto/md4.h"
+#include "net/crypto/md5.h"
 #include "net/crypto/sha1.h"
 #include "net/crypto/sha256.h"
 #include "tests/crypto/hex.h"
@@ -7,7 +8,7 @@
 
 namespace {
 
-enum Algorithm { SHA1, SHA256, MD4 };
+enum Algorithm { SHA1, SHA256, MD4, MD5 };
 
 std::unique_ptr<HashFunction> make(Algorithm a)
 {
@@ -16,6 +17,8 @@ std::unique_ptr<HashFunction> make(Algorithm a)
         return std::unique_ptr<HashFunction>(new Sha1);
     case SHA256:
         return std::unique_ptr<HashFunction>(new Sha256);
+    case MD5:
+        return std::unique_ptr<HashFunction>(new Md5);
     default:
         return std::unique_ptr<HashFunction>(new Md4);
     }
@@ -41,7 +44,7 @@ const char* const FIPS_448 = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomn
 const char* const FIPS_896 =
     "abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu";
 
-// FIPS 180-4 examples and RFC 1320's test suite.
+// FIPS 180-4 examples and the test suites of RFC 1320 and RFC 1321.
 const Vector PUBLISHED[] = {
     {SHA1, "", 1, "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
     {SHA1, "abc", 1, "a9993e364706816aba3e25717850c26c9cd0d89d"},
@@ -60,6 +63,13 @@ const Vector PUBLISHED[] = {
     {MD4, "abcdefghijklmnopqrstuvwxyz", 1, "d79e1c308aa5bbcdeea8ed63df412da9"},
     {MD4, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", 1, "043f8582f241db351ce627e153e7f0e4"},
     {MD4, "1234567890", 8, "e33b4ddc9c38f2199c3e7b164fcc0536"},
+    {MD5, "", 1, "d41d8cd98f00b204e9800998ecf8427e"},
+    {MD5, "a", 1, "0cc175b9c0f1b6a831c399e269772661"},
+    {MD5, "abc", 1, "900150983cd24fb0d6963f7d28e17f72"},
+    {MD5, "message digest", 1, "f96b697d7cb7938d525a2f31aaf161d0"},
+    {MD5, "abcdefghijklmnopqrstuvwxyz", 1, "c3fcd3d76192e4007dfb496cca67e13b"},
+    {MD5, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", 1, "d174ab98d277d9f5a5611c2c9f419d9f"},
+    {MD5, "1234567890", 8, "57edf4a22be3c955ac49da2e2107b67a"},
 };
 
 Bytes expand(const Vector& v)
@@ -108,7 +118,7 @@ TEST(Hash, PaddingBoundaries)
 TEST(Hash, OddChunksEqualOneShot)
 {
     const size_t chunks[] = {1, 3, 7, 13, 63, 64, 65, 100, 127};
-    for (Algorithm a : {SHA1, SHA256, MD4}) {
+    for (Algorithm a : {SHA1, SHA256, MD4, MD5}) {
         for (size_t n : {0, 1, 55, 56, 64, 200, 1000}) {
             Bytes m = pattern(n, (unsigned)n);
             std::string expected = hashOnce(a, m);
@@ -128,7 +138,7 @@ TEST(Hash, ObjectStartsOverAfterFinal)
 {
     // Two messages on one object, the first empty (final on a fresh object),
     // give what two fresh objects give.
-    for (Algorithm a : {SHA1, SHA256, MD4}) {
+    for (Algorithm a : {SHA1, SHA256, MD4, MD5}) {
         auto h = make(a);
         unsigned char out[32];
         h->final(out);
