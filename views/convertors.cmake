@@ -22,3 +22,19 @@ zv_add_sources(views
     composite_convertors.cpp
     range_convertors.cpp
     rate_convertors.cpp)
+zv_add_sources(views
+    calendar.cpp
+    convertor_timers.cpp
+    scan_text.cpp
+    time_convertors.cpp)
+zv_add_sources(views
+    address_convertors.cpp
+    ip4_text.cpp)
+zv_add_sources(views
+    address_spec.cpp
+    routing_convertors.cpp)
+zv_add_sources(views
+    address_filters.cpp
+    filter_operators.cpp
+    value_filters.cpp
+    wrapper_filters.cpp)
