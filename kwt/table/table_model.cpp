@@ -269,6 +269,12 @@ bool TableModel::setInlineComments(bool on)
     return true;
 }
 
+void TableModel::startInlineComments(bool on)
+{
+    inlineComments = on;
+    commentColumn()->visible = comments && on;
+}
+
 void TableModel::globalInlineCommentsChanged(bool globalDefault)
 {
     if (!inlineChosen)

@@ -91,6 +91,10 @@ public:
     bool commentsEnabled() const { return comments; }
     bool setInlineComments(bool on);
     bool getInlineComments() const { return inlineComments; }
+    // The flag the comment column data reads; the table starts it from the
+    // session's default.
+    bool const& inlineCommentsFlag() const { return inlineComments; }
+    void startInlineComments(bool on);
     // The session-wide option changed: follows it unless the user chose.
     void globalInlineCommentsChanged(bool globalDefault);
     bool inlineCommentsChosen() const { return inlineChosen; }

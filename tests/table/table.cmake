@@ -8,3 +8,7 @@ zv_test(NAME table_model_test PURE
         row_list_test.cpp
     LAYERS kwtpure
     LIBS zv_support_table)
+zv_test(NAME table_window_test
+    SOURCES table_window_test.cpp
+    LAYERS kwt
+    LIBS zv_support_table zv_support_gui)

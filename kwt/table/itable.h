@@ -1,0 +1,64 @@
+#pragma once
+// The table widget as its owners drive it: row sources, columns, modes,
+// sorting, filters and the selection (type id 10). Painting, input, find,
+// the table menu and layout persistence add their operations where they
+// are built.
+#include <stdint.h>
+
+#include "foundation/string.h"
+#include "foundation/type_ids.h"
+#include "foundation/vector.h"
+#include "kwt/table/table_model.h"
+#include "kwt/window/iwindow.h"
+
+class ITable : public IWindow {
+public:
+    enum : unsigned int { TYPE_ID = TYPE_ID_TABLE };
+
+    virtual void setSource(IBase* source) = 0;
+    virtual void addSource(IBase* source) = 0;
+    virtual ITableData* getSource() = 0;
+    virtual void setTopPane(IWindow* pane) = 0;
+    virtual void setTreeMode(bool on) = 0;
+    virtual void setStrictOrdering(bool on) = 0;
+    virtual void showFlags(bool on) = 0;
+    virtual void setShowCategories(bool on) = 0;
+    virtual bool getShowCategories() = 0;
+    virtual void setDetailMode(bool on) = 0;
+    virtual bool getDetailMode() = 0;
+    virtual void enableComments(bool on) = 0;
+    virtual void setDetailModeAllowed(bool allowed) = 0;
+    virtual void setSortOrder(vector<uint32_t> const& codes) = 0;
+    virtual void getSortOrder(vector<uint32_t>& codes) = 0;
+    virtual void setRowFilter(RowFilter filter, uintptr_t first, uintptr_t second) = 0;
+    virtual void reload() = 0;
+    virtual void setPaused(bool paused) = 0;
+    virtual void addColumn(IColumnData* data, string const& name, uint32_t width, string const& title, bool visible,
+                           FilterFactory* filter, bool pinned) = 0;
+    virtual void addFilterColumn(string const& name, FilterFactory* filter) = 0;
+    virtual void setColumnVisible(uint32_t dataIndex, bool visible) = 0;
+    virtual void setColumnVisibleByName(string const& name, bool visible) = 0;
+    virtual void showRow(uint32_t id) = 0;
+    virtual void setAutoScroll(bool on) = 0;
+    virtual void setVisibleRows(uint32_t rows, bool fixed) = 0;
+    virtual bool hasHardFilterColumns() = 0;
+    virtual bool hasSelection() = 0;
+    virtual uint32_t getSelection(vector<uint32_t>& ids) = 0;
+    virtual bool hasMarked() = 0;
+    virtual uint32_t getMarked(vector<uint32_t>& ids) = 0;
+    // The id of the row under a point (moved down 8 pixels when asked).
+    virtual uint32_t idAt(Point const& point, bool lowerHalf) = 0;
+    virtual uint32_t getSelectedIds(vector<uint32_t>& ids) = 0;
+
+    // The row model, for the painting and input sides.
+    virtual TableModel& model() = 0;
+    // The content positions of the scroll bars.
+    virtual uint32_t scrollTop() = 0;
+    virtual uint32_t scrollLeft() = 0;
+    // Scrolls by kind (table_geometry's kinds; other kinds move by pixels).
+    virtual void scrollVertically(int kind, int64_t amount) = 0;
+    virtual void scrollHorizontally(int kind, uint32_t position) = 0;
+};
+
+// A new table (count 0: the keeper takes the reference).
+ITable* createTable(bool strictOrdering);

@@ -1,0 +1,574 @@
+// The table widget's window: it owns the row model and places the scroll
+// bars, the top pane and the link under the filter bar and the header, keeps
+// the scroll ranges in step with the rows and scrolls. What it shows of the
+// rows is drawn by the painting side through model().
+#include "kwt/table/itable.h"
+
+#include <windows.h>
+
+#include "kwt/gdi/dc.h"
+#include "kwt/gdi/dpi.h"
+#include "kwt/gdi/font.h"
+#include "kwt/table/comment_column_data.h"
+#include "kwt/table/inline_comments.h"
+#include "kwt/table/table_geometry.h"
+#include "kwt/widget/hyperlink_label.h"
+#include "kwt/widget/scroll_bar.h"
+#include "kwt/widget/tooltip.h"
+#include "kwt/widget/text_measure.h"
+
+namespace {
+
+using namespace table_geometry;
+
+uint32_t scaledWidth(uint32_t width)
+{
+    return static_cast<uint32_t>(scaleToDPI(static_cast<int>(width)));
+}
+
+uint32_t unscaledTextWidth(string const& text)
+{
+    return static_cast<uint32_t>(unscaleFromDPI(measureText(nullptr, text).x));
+}
+
+int32_t clampToInt(uint64_t value)
+{
+    return value > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(value);
+}
+
+// The comment column of a windowed table: the comment as plain text in the
+// cell, cut with an ellipsis, with the whole text as a tooltip when it is cut.
+class WindowCommentData : public CommentColumnData {
+public:
+    using CommentColumnData::CommentColumnData;
+    int paint(IDC* dc, IObject* row, Rect const& cell, Color const&, string const&, bool) override
+    {
+        string text = getText(row);
+        int width = cell.right - cell.left;
+        if (width <= 0 || text.empty())
+            return 0;
+        dc->drawText(cell.left, cell.top, text, static_cast<unsigned int>(width), true, true);
+        int used = dc->getTextSize(text).x;
+        return used < width ? used : width;
+    }
+    IWindow* createTooltip(IDC* dc, IObject* row, Rect const& cell) override
+    {
+        string text = getText(row);
+        if (text.empty() || dc->getTextSize(text).x <= cell.right - cell.left)
+            return nullptr;
+        return createTooltip(text);
+    }
+    IFont* getFont(IObject*) override { return getDefaultGUIFont(); }
+
+private:
+    static IWindow* createTooltip(string const& text) { return ::createTooltip(text); }
+};
+
+class Table;
+
+// The model's calls back into the window.
+class TableHost : public ITableHost {
+public:
+    explicit TableHost(Table* table) : table(table) {}
+    void invalidate() override;
+    void relayout() override;
+    void selectionChanged() override {}
+    void statusChanged() override {}
+    void emptyMessageChanged(bool) override {}
+
+private:
+    Table* table;
+};
+
+class Table : public ITable {
+public:
+    explicit Table(bool strict);
+    ~Table() override;
+
+    void* cast(unsigned int id) override
+    {
+        if (id == ITable::TYPE_ID)
+            return static_cast<ITable*>(this);
+        return IWindow::cast(id);
+    }
+
+    void realize(IWindow* parent) override
+    {
+        createCanvas(parent, WS_CHILD | WS_CLIPCHILDREN, 0, true, nullptr);
+    }
+    void destroyed() override;
+    void showingWindow(bool shown) override;
+    bool onMouseWheel(int keys, Point const& point, int delta) override;
+    void layout() override;
+    Point computeSize(int width, int height) override;
+    void dpiChanged() override;
+
+    void setSource(IBase* source) override { rows.setSource(source); }
+    void addSource(IBase* source) override { rows.addSource(source); }
+    ITableData* getSource() override { return rows.getSource(); }
+    void setTopPane(IWindow* pane) override;
+    void setTreeMode(bool on) override { rows.setTreeMode(on); }
+    void setStrictOrdering(bool on) override { rows.setStrictOrdering(on); }
+    void showFlags(bool on) override { rows.showFlags(on); }
+    void setShowCategories(bool on) override;
+    bool getShowCategories() override { return rows.getShowCategories(); }
+    void setDetailMode(bool on) override;
+    bool getDetailMode() override { return rows.getDetailMode(); }
+    void enableComments(bool on) override { rows.enableComments(on); }
+    void setDetailModeAllowed(bool allowed) override { rows.setDetailModeAllowed(allowed); }
+    void setSortOrder(vector<uint32_t> const& codes) override { rows.setSortOrder(codes); }
+    void getSortOrder(vector<uint32_t>& codes) override { rows.getSortOrder(codes); }
+    void setRowFilter(RowFilter filter, uintptr_t first, uintptr_t second) override
+    {
+        rows.setRowFilter(filter, first, second);
+    }
+    void reload() override { rows.reload(); }
+    void setPaused(bool paused) override;
+    void addColumn(IColumnData* data, string const& name, uint32_t width, string const& title, bool visible,
+                   FilterFactory* filter, bool pinned) override
+    {
+        rows.addColumn(data, name, width, title, visible, filter, pinned);
+    }
+    void addFilterColumn(string const& name, FilterFactory* filter) override { rows.addFilterColumn(name, filter); }
+    void setColumnVisible(uint32_t dataIndex, bool visible) override { rows.setColumnVisible(dataIndex, visible); }
+    void setColumnVisibleByName(string const& name, bool visible) override
+    {
+        rows.setColumnVisibleByName(name, visible);
+    }
+    void showRow(uint32_t id) override;
+    void setAutoScroll(bool on) override { rows.autoScroll = on; }
+    void setVisibleRows(uint32_t count, bool fixed) override
+    {
+        visibleRows = count;
+        fixedHeight = fixed;
+    }
+    bool hasHardFilterColumns() override { return rows.hasHardFilterColumns(); }
+    bool hasSelection() override { return !rows.selection().empty(); }
+    uint32_t getSelection(vector<uint32_t>& ids) override { return copyIds(rows.selection(), ids); }
+    bool hasMarked() override { return !rows.markedIds().empty(); }
+    uint32_t getMarked(vector<uint32_t>& ids) override { return copyIds(rows.markedIds(), ids); }
+    uint32_t idAt(Point const& point, bool lowerHalf) override;
+    uint32_t getSelectedIds(vector<uint32_t>& ids) override;
+
+    TableModel& model() override { return rows; }
+    uint32_t scrollTop() override { return static_cast<uint32_t>(vertical->getPosition()); }
+    uint32_t scrollLeft() override { return static_cast<uint32_t>(horizontal->getPosition()); }
+    void scrollVertically(int kind, int64_t amount) override;
+    void scrollHorizontally(int kind, uint32_t position) override;
+
+    void rangesChanged();
+    void repaint()
+    {
+        if (isRealized())
+            invalidate(false);
+    }
+
+private:
+    static uint32_t copyIds(U32Set const& set, vector<uint32_t>& ids);
+    void onVerticalBar(IEvent* event);
+    void onHorizontalBar(IEvent* event);
+    void onGlobalInlineComments(IEvent* event);
+    void onShowAll(IEvent* event);
+    void placeChildren();
+    void measure();
+    uint32_t bodyWidth();
+    uint32_t viewRows();
+    uint32_t topRowId();
+    void scrollToRowTop(uint32_t id);
+
+    TableHost host;
+    TableModel rows;
+    Reference<ScrollBar> vertical;
+    Reference<ScrollBar> horizontal;
+    Reference<HyperlinkLabel> link;
+    Reference<IWindow> topPane;
+    Reference<EventListener> verticalListener;
+    Reference<EventListener> horizontalListener;
+    Reference<EventListener> inlineListener;
+    Reference<EventListener> showAllListener;
+    Wheel wheel;
+    uint32_t headerHeight;
+    uint32_t topOffset;
+    uint32_t visibleRows;
+    bool fixedHeight;
+    bool showing;
+    uint64_t content;
+    uint32_t extent;
+};
+
+void TableHost::invalidate()
+{
+    table->repaint();
+}
+
+void TableHost::relayout()
+{
+    table->rangesChanged();
+}
+
+Table::Table(bool strict)
+    : host(this), rows(strict, &host), headerHeight(0), topOffset(0), visibleRows(15), fixedHeight(false),
+      showing(false), content(0), extent(0)
+{
+    rows.setScale(scaledWidth);
+    rows.setTextMeasure(unscaledTextWidth);
+    measure();
+    rows.setSystemColumnData(nullptr, nullptr,
+                             new WindowCommentData(rows.getSources(), rows.inlineCommentsFlag()));
+    setTabStop(true);
+    vertical = createScrollBar(true);
+    horizontal = createScrollBar(false);
+    verticalListener = createListener(this, &Table::onVerticalBar);
+    horizontalListener = createListener(this, &Table::onHorizontalBar);
+    vertical->addListener(verticalListener);
+    horizontal->addListener(horizontalListener);
+    vertical->setRange(0, 0, 0, true);
+    horizontal->setRange(0, 0, 0, true);
+    link = new HyperlinkLabel("Or click here to see them all.");
+    link->setVisible(false);
+    showAllListener = createListener(this, &Table::onShowAll);
+    link->setClickListener(showAllListener);
+    add(vertical);
+    add(horizontal);
+    add(link);
+    rows.startInlineComments(getInlineComments());
+    inlineListener = createListener(this, &Table::onGlobalInlineComments);
+    if (IListener* notifier = getInlineCommentsNotifier())
+        notifier->addListener(inlineListener);
+}
+
+Table::~Table()
+{
+    rows.detach();
+}
+
+void Table::destroyed()
+{
+    rows.detach();
+    if (IListener* notifier = getInlineCommentsNotifier())
+        notifier->removeListener(inlineListener);
+    vertical->removeListener(verticalListener);
+    horizontal->removeListener(horizontalListener);
+    IWindow::destroyed();
+}
+
+void Table::measure()
+{
+    headerHeight = static_cast<uint32_t>(getEMSize(1.3f));
+    rows.setLineHeight(static_cast<uint32_t>(getEMSize(1.15f)));
+}
+
+void Table::dpiChanged()
+{
+    measure();
+    rows.rescaleColumns();
+    IWindow::dpiChanged();
+    rangesChanged();
+}
+
+void Table::showingWindow(bool shown)
+{
+    showing = shown;
+    if (!shown) {
+        rows.detach();
+        return;
+    }
+    if (rows.paused)
+        return;
+    rows.attach();
+    rows.reload();
+    if (rows.autoScroll)
+        scrollVertically(7, 0);
+}
+
+void Table::setPaused(bool paused)
+{
+    if (rows.paused == paused)
+        return;
+    rows.paused = paused;
+    if (paused) {
+        rows.detach();
+    } else if (showing) {
+        rows.attach();
+        rows.reload();
+        if (rows.autoScroll)
+            scrollVertically(7, 0);
+    }
+}
+
+void Table::setTopPane(IWindow* pane)
+{
+    if (topPane)
+        remove(topPane);
+    topPane = pane;
+    if (pane)
+        add(pane);
+    relayout();
+}
+
+uint32_t Table::bodyWidth()
+{
+    Rect c = getClientAreaBounds();
+    int32_t w = c.right - c.left - 2;
+    if (vertical->isVisible())
+        w -= vertical->computeSize(-1, -1).x - 1;
+    return w > 0 ? static_cast<uint32_t>(w) : 0;
+}
+
+uint32_t Table::viewRows()
+{
+    Rect c = getClientAreaBounds();
+    int32_t h = c.bottom - c.top - static_cast<int32_t>(topOffset) - 2;
+    if (horizontal->isVisible())
+        h -= horizontal->computeSize(-1, -1).y;
+    return viewHeight(h, headerHeight, rows.lineHeight());
+}
+
+void Table::rangesChanged()
+{
+    if (!isRealized())
+        return;
+    bool verticalShown = vertical->isVisible();
+    bool horizontalShown = horizontal->isVisible();
+    for (int pass = 0; pass < 2; ++pass) {
+        // The vertical bar first, the horizontal one, then the vertical one
+        // again when the horizontal one came or went.
+        uint32_t view = viewRows();
+        content = rows.totalHeight();
+        if (content > view) {
+            vertical->setRange(0, clampToInt(content - 1), static_cast<int>(view), true);
+        } else {
+            vertical->setRange(0, 0, 0, true);
+        }
+        uint32_t w = bodyWidth();
+        vector<uint32_t> widths;
+        rows.scrollableWidths(widths);
+        extent = horizontalExtent(widths, w);
+        bool hadHorizontal = horizontal->isVisible();
+        if (w < extent)
+            horizontal->setRange(0, static_cast<int>(extent - 1), static_cast<int>(w), true);
+        else
+            horizontal->setRange(0, 0, 0, true);
+        if (rows.getDetailMode())
+            rows.setDetailPairs(detailPairs(w, extent, rows.column(2)->scaledWidth, rows.column(3)->scaledWidth));
+        if (hadHorizontal == horizontal->isVisible())
+            break;
+    }
+    if (verticalShown != vertical->isVisible() || horizontalShown != horizontal->isVisible())
+        placeChildren();
+}
+
+void Table::layout()
+{
+    if (!isRealized())
+        return;
+    Rect c = getClientAreaBounds();
+    topOffset = 0;
+    if (topPane && topPane->isVisible()) {
+        int32_t h = topPane->computeSize(c.right - c.left, -1).y;
+        topPane->setBounds(nullptr, Rect(c.left, c.top, c.right, c.top + h), 0);
+        topOffset = static_cast<uint32_t>(h);
+    }
+    rangesChanged();
+    placeChildren();
+}
+
+void Table::placeChildren()
+{
+    Rect c = getClientAreaBounds();
+    int32_t top = c.top + static_cast<int32_t>(topOffset + headerHeight);
+    Point v = vertical->computeSize(-1, c.bottom - top);
+    Point h = horizontal->computeSize(c.right - c.left, -1);
+    int32_t vw = vertical->isVisible() ? v.x : 0;
+    int32_t hh = horizontal->isVisible() ? h.y : 0;
+    vertical->setBounds(nullptr, Rect(c.right - v.x, top, c.right, c.bottom - hh), 0);
+    horizontal->setBounds(nullptr, Rect(c.left, c.bottom - h.y, c.right - vw, c.bottom), 0);
+}
+
+Point Table::computeSize(int width, int height)
+{
+    int32_t w = 20;
+    for (uint32_t i = 0; i < TableModel::SYSTEM_COLUMNS; ++i) {
+        if (rows.column(i)->visible)
+            w += static_cast<int32_t>(rows.column(i)->scaledWidth);
+    }
+    if (width > w)
+        w = width;
+    if (width == -1) {
+        for (uint32_t i = TableModel::SYSTEM_COLUMNS; i < rows.columnCount(); ++i) {
+            if (rows.column(i)->visible)
+                w += static_cast<int32_t>(rows.column(i)->scaledWidth);
+        }
+    }
+    int32_t line = static_cast<int32_t>(rows.lineHeight());
+    int32_t h = 0;
+    if (topPane && topPane->isVisible()) {
+        Point p = topPane->computeSize(-1, -1);
+        h += p.y;
+        if (p.x > w)
+            w = p.x;
+    }
+    h += static_cast<int32_t>(headerHeight) + 3 * line + 2;
+    if (height == -1 || fixedHeight)
+        h += (static_cast<int32_t>(visibleRows) - 1) * line;
+    return Point(w > width ? w : width, h > height ? h : height);
+}
+
+void Table::scrollVertically(int kind, int64_t amount)
+{
+    uint64_t from = static_cast<uint64_t>(vertical->getPosition());
+    uint64_t to = verticalTarget(kind, amount, from, rows.lineHeight(), viewRows(), rows.totalHeight());
+    if (to == from)
+        return;
+    vertical->setPosition(clampToInt(to));
+    if (isRealized()) {
+        invalidate(false);
+        update();
+    }
+}
+
+void Table::scrollHorizontally(int kind, uint32_t position)
+{
+    vector<uint32_t> widths;
+    rows.scrollableWidths(widths);
+    uint32_t from = static_cast<uint32_t>(horizontal->getPosition());
+    uint32_t w = bodyWidth();
+    uint32_t to = horizontalTarget(kind, position, from, widths, w, extent);
+    if (to == from)
+        return;
+    horizontal->setPosition(static_cast<int>(to));
+    if (!isRealized())
+        return;
+    int32_t moved = static_cast<int32_t>(from) - static_cast<int32_t>(to);
+    if (static_cast<uint32_t>(moved < 0 ? -moved : moved) >= w / 2) {
+        invalidate(false);
+    } else {
+        // A small move scrolls the body's bits; the header band repaints.
+        Rect c = getClientAreaBounds();
+        Rect body(c.left + 1, c.top + static_cast<int32_t>(topOffset + headerHeight), c.left + 1 + static_cast<int32_t>(w),
+                  c.bottom);
+        hScroll(moved, body, 0);
+        invalidate(Rect(c.left, c.top, c.right, c.top + static_cast<int32_t>(topOffset + headerHeight)), false);
+        vertical->invalidate(false);
+    }
+    update();
+}
+
+void Table::onVerticalBar(IEvent* event)
+{
+    ScrollEvent* e = static_cast<ScrollEvent*>(event);
+    scrollVertically(e->getCode(), e->getValue());
+}
+
+void Table::onHorizontalBar(IEvent* event)
+{
+    ScrollEvent* e = static_cast<ScrollEvent*>(event);
+    int value = e->getValue();
+    scrollHorizontally(e->getCode(), value > 0 ? static_cast<uint32_t>(value) : 0);
+}
+
+bool Table::onMouseWheel(int, Point const&, int delta)
+{
+    int32_t pixels = wheel.add(delta, rows.lineHeight());
+    if (pixels != 0)
+        scrollVertically(-1, pixels);
+    return true;
+}
+
+void Table::showRow(uint32_t id)
+{
+    uint32_t r = rows.findRow(id);
+    if (r == TableModel::NONE)
+        return;
+    rows.sortIfPending();
+    r = rows.findRow(id);
+    Row const& row = rows.row(r);
+    uint64_t top = rows.rowTop(r);
+    uint64_t from = static_cast<uint64_t>(vertical->getPosition());
+    uint64_t to = showRowTarget(top, static_cast<uint32_t>(row.height) + row.header, from, viewRows(),
+                                rows.totalHeight());
+    if (to != from)
+        scrollVertically(-1, static_cast<int64_t>(to) - static_cast<int64_t>(from));
+}
+
+uint32_t Table::topRowId()
+{
+    uint32_t r = rows.rowAtY(static_cast<uint64_t>(vertical->getPosition()), nullptr, false);
+    return r < rows.rowCount() ? rows.row(r).id : TableModel::NONE;
+}
+
+void Table::scrollToRowTop(uint32_t id)
+{
+    uint32_t r = rows.findRow(id);
+    if (r == TableModel::NONE)
+        return;
+    uint64_t from = static_cast<uint64_t>(vertical->getPosition());
+    scrollVertically(-1, static_cast<int64_t>(rows.rowTop(r)) - static_cast<int64_t>(from));
+}
+
+void Table::setShowCategories(bool on)
+{
+    if (rows.getShowCategories() == on)
+        return;
+    uint32_t top = topRowId();
+    rows.setShowCategories(on);
+    scrollToRowTop(top);
+}
+
+void Table::setDetailMode(bool on)
+{
+    uint32_t top = topRowId();
+    if (rows.setDetailMode(on))
+        scrollToRowTop(top);
+}
+
+uint32_t Table::idAt(Point const& point, bool lowerHalf)
+{
+    int64_t y = static_cast<int64_t>(point.y) + (lowerHalf ? 8 : 0) - static_cast<int64_t>(topOffset + headerHeight);
+    int64_t at = static_cast<int64_t>(vertical->getPosition()) + y;
+    if (y < 0 || at < 0)
+        return TableModel::NONE;
+    uint32_t offset = 0;
+    uint32_t r = rows.rowAtY(static_cast<uint64_t>(at), &offset, false);
+    if (r >= rows.rowCount() || offset < rows.row(r).header)
+        return TableModel::NONE;
+    return rows.row(r).id;
+}
+
+uint32_t Table::copyIds(U32Set const& set, vector<uint32_t>& ids)
+{
+    ids.clear();
+    for (U32Set::iterator i = set.begin(); i != set.end(); ++i)
+        ids.add(i->key);
+    return ids.size();
+}
+
+uint32_t Table::getSelectedIds(vector<uint32_t>& ids)
+{
+    ids.clear();
+    for (uint32_t i = 0; i < rows.rowCount(); ++i) {
+        if (rows.selection().contains(rows.row(i).id))
+            ids.add(rows.row(i).id);
+    }
+    return ids.size();
+}
+
+void Table::onGlobalInlineComments(IEvent*)
+{
+    uint32_t top = topRowId();
+    rows.globalInlineCommentsChanged(getInlineComments());
+    scrollToRowTop(top);
+}
+
+void Table::onShowAll(IEvent*)
+{
+    if (ITableData* primary = rows.getSource())
+        primary->showAll();
+}
+
+} // namespace
+
+ITable* createTable(bool strictOrdering)
+{
+    return new Table(strictOrdering);
+}

@@ -1,0 +1,168 @@
+// The table's window under Wine: where it puts its scroll bars, how its
+// ranges follow the rows, and its scrolling by bar, wheel and call, at
+// 96 DPI and one step higher.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "kwt/gdi/dpi.h"
+#include "kwt/table/itable.h"
+#include "kwt/widget/scroll_bar.h"
+#include "tests/support/fake_table_source.h"
+#include "tests/support/gui_pump.h"
+
+namespace {
+
+// A top-level canvas that gives its one child the whole client area.
+class Frame : public IWindow {
+public:
+    explicit Frame(Rect r) { setBounds(nullptr, r, 0); }
+    void realize(IWindow*) override { createCanvas(nullptr, WS_OVERLAPPEDWINDOW, 0, false, nullptr); }
+    bool isTopWindow() override { return true; }
+    void layout() override
+    {
+        if (IWindow* child = getChild(nullptr))
+            child->setBounds(nullptr, getClientAreaBounds(), 0);
+    }
+};
+
+ScrollBar* bar(ITable* table, bool vertical)
+{
+    // The two bars are the first two children, vertical first.
+    IWindow* first = table->getChild(nullptr);
+    IWindow* second = table->getChild(first);
+    return static_cast<ScrollBar*>(vertical ? first : second);
+}
+
+struct Shown {
+    explicit Shown(uint32_t rows, uint32_t columnWidth = 60)
+    {
+        table->setSource(source.get());
+        for (int i = 0; i < 3; ++i)
+            table->addColumn(data.get(), string(("C" + std::to_string(i)).c_str()), columnWidth, "", true, nullptr,
+                             false);
+        for (uint32_t id = 0; id < rows; ++id)
+            source->put(id, FakeRecord(id), id);
+        frame->add(table);
+        frame->create(nullptr);
+        frame->setVisible(true);
+        pumpPending();
+    }
+    ~Shown() { frame->destroy(); }
+    Reference<Frame> frame{new Frame(Rect(30, 30, 430, 330))};
+    Reference<ITable> table{createTable(false)};
+    Reference<FakeTableSource> source{new FakeTableSource()};
+    Reference<KeyColumnData> data{new KeyColumnData()};
+};
+
+void expectPlacement(Shown& s)
+{
+    ITable* t = s.table;
+    Rect c = t->getClientAreaBounds();
+    int header = getEMSize(1.3f);
+    int line = getEMSize(1.15f);
+    EXPECT_EQ(static_cast<int>(t->model().lineHeight()), line);
+    ScrollBar* v = bar(t, true);
+    ScrollBar* h = bar(t, false);
+    ASSERT_TRUE(v->isVisible());
+    Rect vb = v->getBounds();
+    EXPECT_EQ(vb.right, c.right);
+    EXPECT_EQ(vb.left, c.right - v->computeSize(-1, -1).x);
+    EXPECT_EQ(vb.top, c.top + header);
+    int hh = h->isVisible() ? h->computeSize(-1, -1).y : 0;
+    EXPECT_EQ(vb.bottom, c.bottom - hh);
+    // The page is the row area in whole lines.
+    int view = ((c.bottom - c.top - 2 - hh) - header) / line * line;
+    EXPECT_EQ(v->getPage(), view);
+    EXPECT_EQ(v->getMaximum(), static_cast<int>(t->model().totalHeight()) - 1);
+}
+
+TEST(TableWindow, ScrollBarsFollowTheRowsAndColumns)
+{
+    Shown s(100);
+    EXPECT_EQ(s.table->model().rowCount(), 100u);
+    expectPlacement(s);
+    EXPECT_FALSE(bar(s.table, false)->isVisible());
+    // Wide columns bring the horizontal bar along the bottom.
+    s.table->addColumn(s.data.get(), "Wide", 900, "", true, nullptr, false);
+    s.table->reload();
+    ScrollBar* h = bar(s.table, false);
+    ASSERT_TRUE(h->isVisible());
+    Rect c = s.table->getClientAreaBounds();
+    EXPECT_EQ(h->getBounds().bottom, c.bottom);
+    EXPECT_EQ(h->getBounds().right, bar(s.table, true)->getBounds().left);
+    expectPlacement(s);
+    // Few rows: no vertical bar, and nothing scrolls.
+    for (uint32_t id = 3; id < 100; ++id)
+        s.source->erase(id);
+    s.table->reload();
+    EXPECT_FALSE(bar(s.table, true)->isVisible());
+    s.table->scrollVertically(7, 0);
+    EXPECT_EQ(s.table->scrollTop(), 0u);
+}
+
+TEST(TableWindow, BarWheelAndCallsScrollWithinTheRange)
+{
+    Shown s(100);
+    uint32_t line = s.table->model().lineHeight();
+    ScrollBar* v = bar(s.table, true);
+    uint32_t last = static_cast<uint32_t>(v->getMaximum() - v->getPage() + 1);
+    v->fire(ScrollEvent::LINE_FORWARD, 0);
+    EXPECT_EQ(s.table->scrollTop(), line);
+    v->fire(ScrollEvent::PAGE_FORWARD, 0);
+    EXPECT_EQ(s.table->scrollTop(), line + static_cast<uint32_t>(v->getPage()));
+    s.table->scrollVertically(7, 0);
+    EXPECT_EQ(s.table->scrollTop(), last);
+    s.table->onMouseWheel(0, Point(5, 5), -120);   // towards the user: down, already at the end
+    EXPECT_EQ(s.table->scrollTop(), last);
+    s.table->onMouseWheel(0, Point(5, 5), 120);
+    EXPECT_EQ(s.table->scrollTop(), last - 120 / (120 / line));
+    s.table->scrollVertically(6, 0);
+    s.table->onMouseWheel(0, Point(5, 5), -60);
+    s.table->onMouseWheel(0, Point(5, 5), -60);
+    // Two half notches make one whole notch: the first one's rest is kept.
+    EXPECT_EQ(s.table->scrollTop(), 120 / (120 / line));
+    // Showing a row below the view brings its bottom in.
+    s.table->scrollVertically(6, 0);
+    s.table->showRow(50);
+    uint32_t page = static_cast<uint32_t>(v->getPage());
+    EXPECT_EQ(s.table->scrollTop(), 51 * line - page + 1);
+    EXPECT_EQ(s.table->idAt(Point(3, static_cast<int>(getEMSize(1.3f) + 1)), false),
+              s.table->model().row(s.table->model().rowAtY(s.table->scrollTop(), nullptr, false)).id);
+}
+
+TEST(TableWindow, AHigherDpiRescalesLinesAndColumns)
+{
+    Shown s(100);
+    unsigned int before = getDPI();
+    uint32_t width = s.table->model().column(4)->scaledWidth;
+    RECT suggested = {30, 30, 630, 480};
+    SendMessageA(s.frame->getHandle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    pumpPending();
+    ASSERT_GT(getDPI(), before);
+    EXPECT_GT(s.table->model().column(4)->scaledWidth, width);
+    EXPECT_EQ(s.table->model().column(4)->scaledWidth, static_cast<uint32_t>(scaleToDPI(60)));
+    expectPlacement(s);
+    RECT back = {30, 30, 430, 330};
+    SendMessageA(s.frame->getHandle(), WM_DPICHANGED, MAKEWPARAM(before, before), reinterpret_cast<LPARAM>(&back));
+    pumpPending();
+    expectPlacement(s);
+}
+
+TEST(TableWindow, TheTableAnswersItsTypeIdAndListensOnlyWhileShown)
+{
+    Shown s(5);
+    EXPECT_EQ(s.table->cast(TYPE_ID_TABLE), static_cast<void*>(static_cast<ITable*>(s.table)));
+    EXPECT_EQ(s.source->listenerCount(), 1u);
+    s.source->add(7, FakeRecord(2));
+    EXPECT_EQ(s.table->model().rowCount(), 6u);
+    s.frame->setVisible(false);
+    EXPECT_EQ(s.source->listenerCount(), 0u);
+    s.table->setPaused(true);
+    s.frame->setVisible(true);
+    EXPECT_EQ(s.source->listenerCount(), 0u);
+    s.table->setPaused(false);
+    EXPECT_EQ(s.source->listenerCount(), 1u);
+}
+
+} // namespace
