@@ -6,15 +6,12 @@
 
 #include <windows.h>
 
-#include "kwt/gdi/dc.h"
 #include "kwt/gdi/dpi.h"
-#include "kwt/gdi/font.h"
-#include "kwt/table/comment_column_data.h"
+#include "kwt/table/system_column_data.h"
 #include "kwt/table/inline_comments.h"
 #include "kwt/table/table_geometry.h"
 #include "kwt/widget/hyperlink_label.h"
 #include "kwt/widget/scroll_bar.h"
-#include "kwt/widget/tooltip.h"
 #include "kwt/widget/text_measure.h"
 
 namespace {
@@ -35,34 +32,6 @@ int32_t clampToInt(uint64_t value)
 {
     return value > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(value);
 }
-
-// The comment column of a windowed table: the comment as plain text in the
-// cell, cut with an ellipsis, with the whole text as a tooltip when it is cut.
-class WindowCommentData : public CommentColumnData {
-public:
-    using CommentColumnData::CommentColumnData;
-    int paint(IDC* dc, IObject* row, Rect const& cell, Color const&, string const&, bool) override
-    {
-        string text = getText(row);
-        int width = cell.right - cell.left;
-        if (width <= 0 || text.empty())
-            return 0;
-        dc->drawText(cell.left, cell.top, text, static_cast<unsigned int>(width), true, true);
-        int used = dc->getTextSize(text).x;
-        return used < width ? used : width;
-    }
-    IWindow* createTooltip(IDC* dc, IObject* row, Rect const& cell) override
-    {
-        string text = getText(row);
-        if (text.empty() || dc->getTextSize(text).x <= cell.right - cell.left)
-            return nullptr;
-        return createTooltip(text);
-    }
-    IFont* getFont(IObject*) override { return getDefaultGUIFont(); }
-
-private:
-    static IWindow* createTooltip(string const& text) { return ::createTooltip(text); }
-};
 
 class Table;
 
@@ -213,8 +182,8 @@ Table::Table(bool strict)
     rows.setScale(scaledWidth);
     rows.setTextMeasure(unscaledTextWidth);
     measure();
-    rows.setSystemColumnData(nullptr, nullptr,
-                             new WindowCommentData(rows.getSources(), rows.inlineCommentsFlag()));
+    rows.setSystemColumnData(createRowNumberColumnData(rows.getSources()), createFlagsColumnData(rows.getSources()),
+                             createCommentColumnData(rows.getSources(), rows.inlineCommentsFlag()));
     setTabStop(true);
     vertical = createScrollBar(true);
     horizontal = createScrollBar(false);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kwt/table/row_number_column_data.h"
 #include "tests/support/fake_table_source.h"
 #include "tests/table/table_test_host.h"
 
@@ -258,6 +259,40 @@ TEST(TableSorting, ARowWithoutARelatedObjectSortsFirstInBothDirections)
     EXPECT_EQ(rowIds(m), (std::vector<uint32_t>{0, 2, 3, 4, 1}));
     m.headerClick(5);
     EXPECT_EQ(rowIds(m), (std::vector<uint32_t>{0, 2, 1, 4, 3}));
+}
+
+} // namespace
+
+namespace {
+
+// A row-number column over a source whose order is or is not kept.
+class NumberedRows : public RowNumberColumnData {
+public:
+    using RowNumberColumnData::RowNumberColumnData;
+    int paint(IDC*, IObject*, Rect const&, Color const&, string const&, bool) override { return 0; }
+    IWindow* createTooltip(IDC*, IObject*, Rect const&) override { return nullptr; }
+    IFont* getFont(IObject*) override { return nullptr; }
+};
+
+TEST(TableColumns, RowNumbersArePositionsInTheSourceFromZero)
+{
+    Reference<FakeTableSource> source(new FakeTableSource());
+    vector<Reference<ITableData> > sources;
+    sources.add(Reference<ITableData>(source.get()));
+    Reference<NumberedRows> numbers(new NumberedRows(sources));
+    source->put(5, FakeRecord(1), 0);
+    source->put(2, FakeRecord(1), 1);
+    IObject* first = source->getObject(5);
+    IObject* second = source->getObject(2);
+    EXPECT_EQ(std::string(numbers->getText(first).c_str()), "0");
+    EXPECT_EQ(std::string(numbers->getText(second).c_str()), "1");
+    EXPECT_TRUE(numbers->less(first, second));
+    EXPECT_FALSE(numbers->less(second, first));
+    EXPECT_TRUE(numbers->hasValue(first));
+    source->ordered = false;
+    EXPECT_EQ(std::string(numbers->getText(first).c_str()), "");
+    EXPECT_FALSE(numbers->hasValue(first));
+    EXPECT_EQ(numbers->getCategory(first), 0xFFFFFFFFu);
 }
 
 } // namespace
