@@ -1,7 +1,8 @@
 // The big message box: a long text in a read-only fixed-width field.
 #include "kwt/box/box_window.h"
 #include "kwt/box/line_ends.h"
-#include "kwt/widget_standins/text_edit.h"
+#include "kwt/gdi/font.h"
+#include "kwt/widget/text_edit.h"
 #include "kwt/window/bounds_context.h"
 
 namespace {
@@ -13,7 +14,7 @@ public:
     {
         edit = createTextEdit(true, true, false);
         edit->setColumns(80);
-        edit->setLines(30);
+        edit->setRows(30);
         edit->setFont(getAnsiFixedFont());
         edit->setEditable(false);
         edit->setText(text);

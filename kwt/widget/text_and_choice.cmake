@@ -3,3 +3,10 @@ zv_add_sources(kwtpure
     display_order.cpp
     drop_list_geometry.cpp
     edit_core.cpp)
+zv_add_sources(kwt WINDOWS
+    combo_box.cpp
+    drop_button.cpp
+    drop_list.cpp
+    edit_field.cpp
+    multi_line_edit.cpp
+    text_edit.cpp)

@@ -1,2 +1,1 @@
-zv_add_sources(kwt WINDOWS
-    text_edit.cpp)
+# Only forwarding headers are left here until their last includers switch.

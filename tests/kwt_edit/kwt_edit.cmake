@@ -2,7 +2,15 @@
 # run natively too; the widgets join the same program in the Windows builds.
 set(zv_kwt_edit_sources edit_core_test.cpp display_order_test.cpp drop_list_geometry_test.cpp)
 set(zv_kwt_edit_layers foundation kwtpure)
-zv_test(NAME kwt_edit_test PURE SOURCES ${zv_kwt_edit_sources} LAYERS ${zv_kwt_edit_layers})
+set(zv_kwt_edit_libs "")
+if(ZV_WINDOWS)
+    list(APPEND zv_kwt_edit_sources edit_field_test.cpp combo_box_test.cpp send_keys.cpp
+        ${CMAKE_SOURCE_DIR}/tests/kwt_widget/widget_board.cpp
+        ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp)
+    list(APPEND zv_kwt_edit_layers kwt)
+    set(zv_kwt_edit_libs zv_support_gui)
+endif()
+zv_test(NAME kwt_edit_test PURE SOURCES ${zv_kwt_edit_sources} LAYERS ${zv_kwt_edit_layers} LIBS ${zv_kwt_edit_libs})
 if(ZV_SANITIZE AND TARGET kwt_edit_test)
     target_compile_options(kwt_edit_test PRIVATE -fno-sanitize=vptr)
 endif()

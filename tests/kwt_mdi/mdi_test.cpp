@@ -10,7 +10,7 @@
 #include "kwt/app/application.h"
 #include "kwt/mdi/mdi_workspace.h"
 #include "kwt/panes/field_pane.h"
-#include "kwt/widget_standins/text_edit.h"
+#include "kwt/widget/text_edit.h"
 #include "kwt/widget/label.h"
 #include "tests/kwt_menu/top_window.h"
 #include "tests/support/screenshot.h"

@@ -1,0 +1,12 @@
+#pragma once
+// Keys through the system's input queue, so that GetKeyState sees Shift and
+// Ctrl, pumped until the queue is empty.
+#include <windows.h>
+
+#include <vector>
+
+void sendKeys(std::vector<WORD> const& keys, bool shift = false, bool ctrl = false);
+// Pumps until the input queue is empty (bounded), then a little longer.
+void settleInput();
+// A press and release of the left button at a screen point.
+void clickAt(POINT screen);
