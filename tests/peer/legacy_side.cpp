@@ -44,7 +44,7 @@ void LegacySide::onFrame(const uint8_t* data, size_t length)
     }
 }
 
-bool LegacySide::sendMessages(const std::vector<Bytes>& m2s)
+bool LegacySide::sendMessages(const std::vector<Bytes>& m2s, int delayMs)
 {
     if (!established())
         return false;
@@ -56,7 +56,7 @@ bool LegacySide::sendMessages(const std::vector<Bytes>& m2s)
         switches.legacyFlip = false;
         records.push_back(server.seal(m2));
     }
-    events.send(records, 0);
+    events.send(records, delayMs);
     return true;
 }
 

@@ -20,7 +20,7 @@ public:
     void onFrame(const uint8_t* data, size_t length);
     // Seals each message as a record, all in one piece; false before the
     // exchange.
-    bool sendMessages(const std::vector<Bytes>& m2s);
+    bool sendMessages(const std::vector<Bytes>& m2s, int delayMs = 0);
     bool established() const { return server.keyed() && !failed; }
 
 private:

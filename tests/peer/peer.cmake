@@ -6,6 +6,9 @@
 get_property(zv_peer_tests GLOBAL PROPERTY ZV_PEER_TESTS)
 set(zv_peer_sources
     ${CMAKE_CURRENT_LIST_DIR}/behaviour.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/device_replies.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_server.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_set.cpp
     ${CMAKE_CURRENT_LIST_DIR}/framing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/legacy_server.cpp
     ${CMAKE_CURRENT_LIST_DIR}/legacy_side.cpp
@@ -27,7 +30,7 @@ if(NOT ZV_WINDOWS AND NOT ZV_FUZZ AND NOT ZV_BENCH)
     endif()
     # The device's login and legacy session use the program's cryptography
     # and shared configuration.
-    target_link_libraries(zv_peer PRIVATE zv_netpure zv_crypto zv_foundation)
+    target_link_libraries(zv_peer PRIVATE zv_netpure zv_crypto zv_foundation ${ZV_ZLIB})
     set(zv_peer_program $<TARGET_FILE:zv_peer>)
     set(zv_peer_dependency zv_peer)
     set(zv_peer_dir ${CMAKE_BINARY_DIR}/peer-run)

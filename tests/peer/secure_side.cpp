@@ -131,7 +131,7 @@ Bytes SecureSide::seal(const Bytes& m2)
     return record;
 }
 
-bool SecureSide::sendMessages(const std::vector<Bytes>& m2s)
+bool SecureSide::sendMessages(const std::vector<Bytes>& m2s, int delayMs)
 {
     if (state != ESTABLISHED)
         return false;
@@ -141,7 +141,7 @@ bool SecureSide::sendMessages(const std::vector<Bytes>& m2s)
         if (records.back().empty())
             return false;
     }
-    events.send(records, 0);
+    events.send(records, delayMs);
     return true;
 }
 

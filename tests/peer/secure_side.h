@@ -26,7 +26,7 @@ public:
     void onFrame(const uint8_t* data, size_t length);
     // Seals each message as a record and sends them all in one piece; false
     // before the login holds.
-    bool sendMessages(const std::vector<Bytes>& m2s);
+    bool sendMessages(const std::vector<Bytes>& m2s, int delayMs = 0);
     bool established() const { return state == ESTABLISHED; }
 
 private:

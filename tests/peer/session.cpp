@@ -98,7 +98,8 @@ bool Session::command(const std::string& line)
     if (verb == "set") {
         std::string key, value;
         in >> key >> value;
-        bool known = setBehaviour(behaviour, key, value) || setSideSwitch(sides, key, value);
+        bool known = setBehaviour(behaviour, key, value) || setSideSwitch(sides, key, value) ||
+                     fileServer.setSwitch(key, value);
         reply(known ? "ok" : "error " + key);
         return true;
     }
@@ -228,8 +229,86 @@ bool Session::command(const std::string& line)
         checkWait(Clock::now());
         return true;
     }
+    if (fileCommand(verb, in))
+        return true;
     reply("error unknown " + verb);
     return true;
+}
+
+bool Session::fileCommand(const std::string& verb, std::istringstream& in)
+{
+    if (verb == "file" || verb == "filetext") {
+        // file NAME HEX [VERSION]; filetext NAME VERSION TEXT...
+        std::string name, data, version = "1";
+        in >> name;
+        Bytes bytes;
+        if (verb == "file") {
+            in >> data >> version;
+            if (!peerParseHex(data, bytes) || name.empty()) {
+                reply("error file");
+                return true;
+            }
+        } else {
+            in >> version;
+            std::getline(in >> std::ws, data);
+            bytes.assign(data.begin(), data.end());
+        }
+        fileServer.files.put(name, bytes, version == "-" ? std::string() : version);
+        reply("ok");
+        return true;
+    }
+    if (verb == "filecrc" || verb == "fileversion") {
+        std::string name, value;
+        in >> name >> value;
+        bool ok = verb == "filecrc" ? fileServer.files.setCrc(name, static_cast<uint32_t>(strtoul(value.c_str(), nullptr, 0)))
+                                    : fileServer.files.setVersion(name, value);
+        reply(ok ? "ok" : "error no file " + name);
+        return true;
+    }
+    if (verb == "fileset") {
+        // fileset clear | dir PATH | generate SEED COUNT
+        std::string how, arg, count;
+        in >> how >> arg >> count;
+        bool ok = true;
+        if (how == "clear")
+            fileServer.files.clear();
+        else if (how == "dir")
+            ok = fileServer.files.readFolder(arg);
+        else if (how == "generate")
+            fileServer.files.generate(static_cast<uint32_t>(strtoul(arg.c_str(), nullptr, 10)),
+                                      count.empty() ? 60 : strtoul(count.c_str(), nullptr, 10));
+        else
+            ok = false;
+        reply(ok ? "ok " + std::to_string(fileServer.files.size()) + " " + std::to_string(fileServer.files.totalBytes())
+                 : "error fileset");
+        return true;
+    }
+    if (verb == "filefault") {
+        std::string name, kind, arg;
+        in >> name >> kind;
+        std::getline(in >> std::ws, arg);
+        reply(fileServer.setFault(name, kind, arg) ? "ok" : "error filefault");
+        return true;
+    }
+    if (verb == "counters") {
+        reply("counters " + std::to_string(fileServer.counts.size()));
+        for (const auto& c : fileServer.counts)
+            reply(c.first + " " + std::to_string(c.second.opens) + " " + std::to_string(c.second.firstBlocks));
+        return true;
+    }
+    if (verb == "resetcounters") {
+        fileServer.counts.clear();
+        reply("ok");
+        return true;
+    }
+    if (verb == "loginreply") {
+        std::string key, value;
+        in >> key;
+        std::getline(in >> std::ws, value);
+        reply(deviceReplies.set(key, value) ? "ok" : "error loginreply");
+        return true;
+    }
+    return false;
 }
 
 void Session::checkWait(Clock::time_point now)
@@ -295,14 +374,27 @@ void Session::onFrame(Link& link, uint32_t channel, const uint8_t* data, size_t 
         legacySide(link).onFrame(data, length);
         return;
     }
+    if (channel == 2 && behaviour.channel != 2) {
+        // The block protocol of file transfers.
+        Link* l = &link;
+        FileServer::Out out;
+        out.send = [l, this](const Bytes& framed, int delayMs) { l->send(framed, behaviour, delayMs); };
+        out.close = [l]() {
+            l->drain();
+            l->closeNow();
+        };
+        out.reply = [](const nv::message&, int) {};
+        fileServer.onBlockRequest(data, length, out);
+        return;
+    }
     if (channel != behaviour.channel)
         return;
     link.plain.append(data, length);
     Bytes m2;
     int got;
     while ((got = link.plain.next(m2)) == 1)
-        onMessage(m2, [&](const Bytes& answer) {
-            link.send(frame(behaviour.channel, plainMessage(answer)), behaviour, 0);
+        onMessage(link, m2, [&](const Bytes& answer, int delayMs) {
+            link.send(frame(behaviour.channel, plainMessage(answer)), behaviour, delayMs);
         });
     if (got < 0) {
         // A stream that no longer makes sense: a device drops such a client.
@@ -311,7 +403,7 @@ void Session::onFrame(Link& link, uint32_t channel, const uint8_t* data, size_t 
     }
 }
 
-void Session::onMessage(const Bytes& m2, const std::function<void(const Bytes&)>& reply)
+void Session::onMessage(Link& link, const Bytes& m2, const Reply& reply)
 {
     messages.push_back(m2);
     if (behaviour.silent)
@@ -319,11 +411,34 @@ void Session::onMessage(const Bytes& m2, const std::function<void(const Bytes&)>
     nv::message request;
     if (!request.unflatten(m2.data(), static_cast<uint32_t>(m2.size())))
         return;
+    auto send = [&](const nv::message& m, int delayMs) {
+        vector<unsigned char> bytes = m.flatten();
+        reply(Bytes(bytes.begin(), bytes.end()), delayMs);
+    };
+    // Requests are told apart by their path and command.
+    vector<uint32_t> to = request.getU32Array(nv::FIELD_U32_ARRAY | SYS_TO);
     nv::message answerMessage;
+    if (rules.count(request.getU32(nv::FIELD_U32 | SYS_CMD, 0)) == 0) {
+        if (to.size() == 2 && to[0] == 2 && to[1] == 2) {
+            Link* l = &link;
+            FileServer::Out out;
+            out.reply = send;
+            out.send = [l, this](const Bytes& framed, int delayMs) { l->send(framed, behaviour, delayMs); };
+            out.close = [l]() {
+                l->drain();
+                l->closeNow();
+            };
+            if (fileServer.onRequest(request, out))
+                return;
+        }
+        if (deviceReplies.answer(request, answerMessage)) {
+            send(answerMessage, behaviour.replyDelayMs);
+            return;
+        }
+    }
     if (!answer(request, rules, answerMessage))
         return;
-    vector<unsigned char> bytes = answerMessage.flatten();
-    reply(Bytes(bytes.begin(), bytes.end()));
+    send(answerMessage, 0);
 }
 
 SideEvents Session::sideEvents(Link& link, uint8_t channel)
@@ -354,7 +469,7 @@ SecureSide& Session::secureSide(Link& link)
         SideEvents e = sideEvents(link, 6);
         Link* l = &link;
         e.message = [this, l](const Bytes& m2) {
-            onMessage(m2, [this, l](const Bytes& answer) { secureSides[l]->sendMessages({answer}); });
+            onMessage(*l, m2, [this, l](const Bytes& answer, int delayMs) { secureSides[l]->sendMessages({answer}, delayMs); });
         };
         side.reset(new SecureSide(users, sides, e));
     }
@@ -368,7 +483,7 @@ LegacySide& Session::legacySide(Link& link)
         SideEvents e = sideEvents(link, 5);
         Link* l = &link;
         e.message = [this, l](const Bytes& m2) {
-            onMessage(m2, [this, l](const Bytes& answer) { legacySides[l]->sendMessages({answer}); });
+            onMessage(*l, m2, [this, l](const Bytes& answer, int delayMs) { legacySides[l]->sendMessages({answer}, delayMs); });
         };
         side.reset(new LegacySide(sides, e));
     }

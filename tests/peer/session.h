@@ -5,10 +5,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/peer/behaviour.h"
+#include "tests/peer/device_replies.h"
+#include "tests/peer/file_server.h"
 #include "tests/peer/legacy_side.h"
 #include "tests/peer/peer_login.h"
 #include "tests/peer/secure_side.h"
@@ -40,8 +43,12 @@ private:
     void reply(const std::string& line);
     Link* newest();
     void onFrame(Link& link, uint32_t channel, const uint8_t* data, size_t length);
-    // Records the message and answers it through reply (the link's form).
-    void onMessage(const Bytes& m2, const std::function<void(const Bytes&)>& reply);
+    // Records the message and answers it through reply (the link's form),
+    // delayMs late; the device's services answer by path and command.
+    typedef std::function<void(const Bytes& m2, int delayMs)> Reply;
+    void onMessage(Link& link, const Bytes& m2, const Reply& reply);
+    // The file commands of the control connection; false when it is none.
+    bool fileCommand(const std::string& verb, std::istringstream& in);
     SideEvents sideEvents(Link& link, uint8_t channel);
     SecureSide& secureSide(Link& link);
     LegacySide& legacySide(Link& link);
@@ -55,6 +62,8 @@ private:
     std::string lineBuffer;
     Behaviour behaviour;
     std::map<uint32_t, Rule> rules;
+    FileServer fileServer;
+    DeviceReplies deviceReplies;
     SideSwitches sides;
     std::vector<LoginUser> users;
     std::map<Link*, std::unique_ptr<SecureSide>> secureSides;

@@ -1,0 +1,206 @@
+#include "tests/peer/file_set.h"
+
+#include <dirent.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace peer {
+
+namespace {
+
+bool endsWithPng(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail)
+        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return tail == ".png";
+}
+
+std::string descriptorText(std::mt19937& rng, size_t bytes, const std::string& prefix)
+{
+    static const char* const words[] = {"address", "interface", "comment", "disabled", "mtu", "name", "type", "vlan"};
+    std::string out = "[";
+    for (int i = 0; out.size() < bytes; ++i) {
+        if (i)
+            out += ",";
+        out += "{name:'" + prefix + std::to_string(i) + "',type:" + std::to_string(rng() % 1000) + ",fields:[";
+        int n = 3 + static_cast<int>(rng() % 8);
+        for (int f = 0; f < n; ++f)
+            out += std::string(f ? "," : "") + "{id:" + std::to_string(rng() % 65536) + ",title:'" +
+                   words[rng() % 8] + "',kind:" + std::to_string(rng() % 12) + "}";
+        out += "]}";
+    }
+    return out + "]";
+}
+
+} // namespace
+
+uint32_t crcOf(const Bytes& content)
+{
+    return static_cast<uint32_t>(crc32(0, content.data(), static_cast<uInt>(content.size())));
+}
+
+void FileSet::put(const std::string& name, const Bytes& content, const std::string& version)
+{
+    ServedFile& f = files[name];
+    f.content = content;
+    f.version = version;
+    f.crc = crcOf(content);
+}
+
+bool FileSet::setCrc(const std::string& name, uint32_t crc)
+{
+    auto f = files.find(name);
+    if (f == files.end())
+        return false;
+    f->second.crc = crc;
+    return true;
+}
+
+bool FileSet::setVersion(const std::string& name, const std::string& version)
+{
+    auto f = files.find(name);
+    if (f == files.end())
+        return false;
+    f->second.version = version;
+    return true;
+}
+
+bool FileSet::readFolder(const std::string& folder)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return false;
+    while (dirent* e = readdir(dir)) {
+        std::string path = folder + "/" + e->d_name;
+        struct stat s;
+        if (stat(path.c_str(), &s) != 0 || !S_ISREG(s.st_mode))
+            continue;
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        std::string b = bytes.str();
+        put(e->d_name, Bytes(b.begin(), b.end()));
+    }
+    closedir(dir);
+    return true;
+}
+
+void FileSet::generate(uint32_t seed, size_t count)
+{
+    std::mt19937 rng(seed);
+    files.clear();
+    std::string index = descriptorText(rng, 8 * 1024, "index");
+    put("quenlib.jg", Bytes(index.begin(), index.end()), "7.1");
+    for (size_t i = 0; i < count; ++i) {
+        size_t bytes = 2048 + rng() % (58 * 1024);
+        std::string name = "d" + std::to_string(i);
+        std::string text = descriptorText(rng, bytes, name);
+        put(name + ".jg", Bytes(text.begin(), text.end()), "7.1");
+    }
+    static const char* const sheets[] = {"icons.png", "icons24.png", "icons32.png"};
+    for (size_t s = 0; s < 3; ++s) {
+        // Sheet-like bytes: a signature, then rows that repeat with noise.
+        Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+        size_t bytes = 16 * 1024 * (s + 1);
+        while (png.size() < bytes)
+            png.push_back(static_cast<uint8_t>((png.size() % 97) ^ (rng() % 4)));
+        put(sheets[s], png, "");
+    }
+}
+
+std::string FileSet::listText() const
+{
+    std::string out;
+    for (const auto& f : files) {
+        out += "{name:'" + f.first + "'";
+        if (!f.second.version.empty())
+            out += ",version:'" + f.second.version + "'";
+        out += ",size:" + std::to_string(f.second.content.size()) + ",crc:" + std::to_string(f.second.crc) + "},\n";
+    }
+    return out;
+}
+
+size_t FileSet::totalBytes() const
+{
+    size_t n = 0;
+    for (const auto& f : files)
+        n += f.second.content.size();
+    return n;
+}
+
+Bytes gzipBytes(const Bytes& content, const GzipSwitches& gz)
+{
+    uint8_t flags = (gz.headerCrc ? 2 : 0) | (gz.extra ? 4 : 0) | (gz.name ? 8 : 0) | (gz.comment ? 16 : 0);
+    Bytes out = {0x1F, 0x8B, 8, flags, 0, 0, 0, 0, 0, 3};
+    if (gz.extra) {
+        Bytes extra = {'Q', 'X', 2, 0, 7, 7};
+        out.push_back(static_cast<uint8_t>(extra.size()));
+        out.push_back(0);
+        out.insert(out.end(), extra.begin(), extra.end());
+    }
+    if (gz.name) {
+        const char name[] = "served.jg";
+        out.insert(out.end(), name, name + sizeof name);
+    }
+    if (gz.comment) {
+        const char comment[] = "from the device peer";
+        out.insert(out.end(), comment, comment + sizeof comment);
+    }
+    if (gz.headerCrc) {
+        uLong c = crc32(0, out.data(), static_cast<uInt>(out.size()));
+        out.push_back(static_cast<uint8_t>(c));
+        out.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    z_stream z;
+    memset(&z, 0, sizeof z);
+    deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    Bytes deflated(deflateBound(&z, content.size()) + 16);
+    z.next_in = const_cast<Bytef*>(content.data());
+    z.avail_in = static_cast<uInt>(content.size());
+    z.next_out = deflated.data();
+    z.avail_out = static_cast<uInt>(deflated.size());
+    deflate(&z, Z_FINISH);
+    deflated.resize(z.total_out);
+    deflateEnd(&z);
+    out.insert(out.end(), deflated.begin(), deflated.end());
+    uint32_t c = crcOf(content);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(c >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(content.size() >> (8 * i)));
+    out.insert(out.end(), gz.trailing, 0x5A);
+    return out;
+}
+
+bool FileSet::lookup(const std::string& requested, const GzipSwitches& gz, Bytes& out) const
+{
+    if (requested == "list") {
+        std::string text = listText();
+        out.assign(text.begin(), text.end());
+        return true;
+    }
+    auto f = files.find(requested);
+    if (f != files.end()) {
+        out = f->second.content;
+        return true;
+    }
+    if (requested.size() > 3 && requested.compare(requested.size() - 3, 3, ".gz") == 0) {
+        std::string base = requested.substr(0, requested.size() - 3);
+        f = files.find(base);
+        if (f != files.end() && !endsWithPng(base)) {
+            out = gzipBytes(f->second.content, gz);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace peer

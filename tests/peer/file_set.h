@@ -1,0 +1,57 @@
+#pragma once
+// The files a device serves: each with its bytes, version and crc, the
+// "list" made from them, and their gzip form with the optional header fields
+// a test switches on. A set is put by a test, read from a folder of fixtures
+// or generated from a seed.
+#include <stdint.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace peer {
+
+typedef std::vector<uint8_t> Bytes;
+
+struct ServedFile {
+    Bytes content;
+    std::string version = "1";
+    uint32_t crc = 0;
+};
+
+struct GzipSwitches {
+    bool name = false;
+    bool comment = false;
+    bool extra = false;
+    bool headerCrc = false;
+    size_t trailing = 0; // bytes after the end of the stream
+};
+
+class FileSet {
+public:
+    void put(const std::string& name, const Bytes& content, const std::string& version = "1");
+    bool setCrc(const std::string& name, uint32_t crc);
+    bool setVersion(const std::string& name, const std::string& version);
+    // Every regular file of the folder; false when it cannot be read.
+    bool readFolder(const std::string& folder);
+    // "quenlib.jg", about count descriptor files of 2 to 60 KiB and the three
+    // icon sheets, all made from the seed.
+    void generate(uint32_t seed, size_t count);
+    void clear() { files.clear(); }
+
+    // The list in the device's format: one object and a comma per file.
+    std::string listText() const;
+    // The bytes served for a name as requested: "list", a file, or its ".gz"
+    // form (only for names not ending in ".png"); false when there is none.
+    bool lookup(const std::string& requested, const GzipSwitches& gz, Bytes& out) const;
+    bool has(const std::string& name) const { return files.count(name) != 0; }
+    size_t size() const { return files.size(); }
+    size_t totalBytes() const;
+
+    std::map<std::string, ServedFile> files;
+};
+
+Bytes gzipBytes(const Bytes& content, const GzipSwitches& gz);
+uint32_t crcOf(const Bytes& content);
+
+} // namespace peer
