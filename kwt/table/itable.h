@@ -41,6 +41,8 @@ public:
     virtual void showRow(uint32_t id) = 0;
     virtual void setAutoScroll(bool on) = 0;
     virtual void setVisibleRows(uint32_t rows, bool fixed) = 0;
+    // The flags column wide enough for that many flag letters; 0 hides it.
+    virtual void setFlagsWidth(uint32_t flags) = 0;
     virtual bool hasHardFilterColumns() = 0;
     virtual bool hasSelection() = 0;
     virtual uint32_t getSelection(vector<uint32_t>& ids) = 0;

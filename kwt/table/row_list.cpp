@@ -246,6 +246,7 @@ void TableModel::releaseRowNodes()
 
 void TableModel::reload()
 {
+    bool followLast = autoScroll && !rows.empty() && host->lastRowVisible();
     releaseRowNodes();
     rows.clear();
     total = 0;
@@ -315,6 +316,8 @@ void TableModel::reload()
         host->selectionChanged();
     host->invalidate();
     host->relayout();
+    if (followLast && !rows.empty())
+        host->showLastRow();
     host->statusChanged();
 }
 

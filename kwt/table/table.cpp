@@ -44,6 +44,8 @@ public:
     void selectionChanged() override {}
     void statusChanged() override {}
     void emptyMessageChanged(bool) override {}
+    bool lastRowVisible() override;
+    void showLastRow() override;
 
 private:
     Table* table;
@@ -126,6 +128,9 @@ public:
     void scrollHorizontally(int kind, uint32_t position) override;
 
     void rangesChanged();
+    // Whether any of the row lies in the view.
+    bool rowVisible(uint32_t index);
+    void setFlagsWidth(uint32_t flags) override;
     void repaint()
     {
         if (isRealized())
@@ -139,6 +144,7 @@ private:
     void onGlobalInlineComments(IEvent* event);
     void onShowAll(IEvent* event);
     void placeChildren();
+    void followLastRow(uint32_t view);
     void measure();
     uint32_t bodyWidth();
     uint32_t viewRows();
@@ -173,6 +179,18 @@ void TableHost::invalidate()
 void TableHost::relayout()
 {
     table->rangesChanged();
+}
+
+bool TableHost::lastRowVisible()
+{
+    return table->rowVisible(table->model().rowCount() - 1);
+}
+
+void TableHost::showLastRow()
+{
+    TableModel& rows = table->model();
+    if (rows.rowCount() > 0)
+        table->showRow(rows.row(rows.rowCount() - 1).id);
 }
 
 Table::Table(bool strict)
@@ -309,6 +327,7 @@ void Table::rangesChanged()
         } else {
             vertical->setRange(0, 0, 0, true);
         }
+        followLastRow(view);
         uint32_t w = bodyWidth();
         vector<uint32_t> widths;
         rows.scrollableWidths(widths);
@@ -325,6 +344,42 @@ void Table::rangesChanged()
     }
     if (verticalShown != vertical->isVisible() || horizontalShown != horizontal->isVisible())
         placeChildren();
+}
+
+bool Table::rowVisible(uint32_t index)
+{
+    if (index >= rows.rowCount())
+        return false;
+    uint64_t position = static_cast<uint64_t>(vertical->getPosition());
+    uint64_t top = rows.rowTop(index);
+    Row const& r = rows.row(index);
+    return top < position + viewRows() && top + r.height + r.header > position;
+}
+
+// With auto-scroll, rows appended below a view that showed the end pull the
+// view along: the row before the last is in view and the last is not.
+void Table::followLastRow(uint32_t view)
+{
+    uint32_t n = rows.rowCount();
+    if (!rows.autoScroll || n < 2)
+        return;
+    uint64_t position = static_cast<uint64_t>(vertical->getPosition());
+    if (rowVisible(n - 2) && rows.rowTop(n - 1) >= position + view)
+        showRow(rows.row(n - 1).id);
+}
+
+void Table::setFlagsWidth(uint32_t flags)
+{
+    Column* c = rows.column(1);
+    if (flags == 0) {
+        c->visible = 0;
+    } else {
+        // The stored widths stay at 96 DPI; the scaled one is measured now.
+        int scaled = flags * measureText(this, "X").x + scaleToDPI(6);
+        c->scaledWidth = static_cast<uint32_t>(scaled);
+        c->width = c->defaultWidth = static_cast<uint32_t>(unscaleFromDPI(scaled));
+    }
+    rangesChanged();
 }
 
 void Table::layout()

@@ -31,6 +31,10 @@ public:
     virtual void statusChanged() = 0;
     // Whether the primary source shows an empty-list message now.
     virtual void emptyMessageChanged(bool shown) = 0;
+    // Whether the last row is at least partly in view, and bringing it in:
+    // a reload keeps the last row in view for auto-scroll.
+    virtual bool lastRowVisible() { return false; }
+    virtual void showLastRow() {}
 };
 
 typedef bool (*RowFilter)(IObject* object, uintptr_t first, uintptr_t second);

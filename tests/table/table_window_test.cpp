@@ -131,6 +131,37 @@ TEST(TableWindow, BarWheelAndCallsScrollWithinTheRange)
               s.table->model().row(s.table->model().rowAtY(s.table->scrollTop(), nullptr, false)).id);
 }
 
+TEST(TableWindow, AutoScrollKeepsTheLastRowInViewOnlyWhenItWasThere)
+{
+    Shown s(100);
+    s.table->setAutoScroll(true);
+    s.table->scrollVertically(7, 0);
+    for (uint32_t id = 100; id < 110; ++id) {
+        s.source->add(id, FakeRecord(id), id);
+        ASSERT_EQ(s.table->scrollTop() + bar(s.table, true)->getPage(), s.table->model().totalHeight()) << id;
+    }
+    s.table->reload();
+    EXPECT_EQ(s.table->scrollTop() + bar(s.table, true)->getPage(), s.table->model().totalHeight());
+    s.table->scrollVertically(6, 0);
+    s.source->add(200, FakeRecord(200), 200);
+    s.table->reload();
+    EXPECT_EQ(s.table->scrollTop(), 0u);
+}
+
+TEST(TableWindow, FlagsWidthCountsLettersAndZeroHidesTheColumn)
+{
+    Shown s(3);
+    Column* flags = s.table->model().column(1);
+    s.table->setFlagsWidth(2);
+    EXPECT_EQ(flags->visible, 1);
+    EXPECT_GT(flags->scaledWidth, static_cast<uint32_t>(scaleToDPI(6)));
+    uint32_t two = flags->scaledWidth;
+    s.table->setFlagsWidth(4);
+    EXPECT_EQ(flags->scaledWidth - two, two - static_cast<uint32_t>(scaleToDPI(6)));
+    s.table->setFlagsWidth(0);
+    EXPECT_EQ(flags->visible, 0);
+}
+
 TEST(TableWindow, AHigherDpiRescalesLinesAndColumns)
 {
     Shown s(100);
