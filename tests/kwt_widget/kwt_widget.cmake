@@ -4,7 +4,7 @@ set(zv_kwt_widget_sources scroll_geometry_test.cpp static_selection_test.cpp bar
 set(zv_kwt_widget_layers foundation kwtpure)
 if(ZV_WINDOWS)
     list(APPEND zv_kwt_widget_sources resource_images_test.cpp display_widgets_test.cpp scroll_bar_test.cpp check_box_test.cpp
-        small_widgets_test.cpp
+        small_widgets_test.cpp showcase_test.cpp
         tooltip_test.cpp widget_board.cpp
         ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp
         ${CMAKE_SOURCE_DIR}/tests/support/dib_canvas.cpp

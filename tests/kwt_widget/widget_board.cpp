@@ -29,6 +29,7 @@ void clearBoard(Board* board)
 {
     board->destroyChildren();
     board->presses.clear();
+    board->invalidate(true);
     pumpPending();
 }
 

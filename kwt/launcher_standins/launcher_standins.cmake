@@ -1,0 +1,2 @@
+zv_add_sources(kwt WINDOWS
+    launcher.cpp)
