@@ -5,6 +5,10 @@
 #include <sstream>
 
 #include "foundation/message_fields.h"
+#include "tests/peer/peer_md5.h"
+
+#include <algorithm>
+#include <random>
 
 namespace peer {
 
@@ -22,6 +26,9 @@ const uint32_t HAS_PASSWORD = 0x0000001C;
 const uint32_t FEATURES_MESSAGE = 0x28000028;
 const uint32_t FEATURES = 0x8800006D;
 const uint32_t CAPABILITY = 0x08000001;
+const uint32_t LEGACY_USER = 0x20000001;
+const uint32_t LEGACY_CHALLENGE = 0x30000009;
+const uint32_t LEGACY_RESPONSE = 0x3000000A;
 
 bool parseNumber(const std::string& text, uint32_t& out)
 {
@@ -125,29 +132,77 @@ bool DeviceReplies::set(const std::string& key, const std::string& value)
     return false;
 }
 
-bool DeviceReplies::answer(const nv::message& request, nv::message& reply) const
+void DeviceReplies::address(const nv::message& request, nv::message& reply) const
+{
+    reply.setU32Array(nv::FIELD_U32_ARRAY | SYS_TO, request.getU32Array(nv::FIELD_U32_ARRAY | SYS_FROM));
+    reply.setU32Array(nv::FIELD_U32_ARRAY | SYS_FROM, request.getU32Array(nv::FIELD_U32_ARRAY | SYS_TO));
+    reply.setU32(nv::FIELD_U32 | SYS_TYPE, 2);
+    reply.setU32(nv::FIELD_U32 | SYS_REQID, request.getU32(nv::FIELD_U32 | SYS_REQID, 0));
+    reply.setU32(nv::FIELD_U32 | SYS_CMD, request.getU32(nv::FIELD_U32 | SYS_CMD, 0));
+    reply.setU32(nv::FIELD_U32 | SYS_STATUS, 1);
+}
+
+void DeviceReplies::refuse(nv::message& reply, uint32_t code, const std::string& text) const
+{
+    reply.setU32(nv::FIELD_U32 | SYS_STATUS, 2);
+    reply.setU32(nv::FIELD_U32 | SYS_ERRNO, code);
+    if (!text.empty())
+        reply.setString(nv::FIELD_STRING | SYS_ERRSTR, string(text.c_str()));
+}
+
+bool DeviceReplies::answer(const nv::message& request, const std::vector<LoginUser>& users, nv::message& reply)
 {
     vector<uint32_t> to = request.getU32Array(nv::FIELD_U32_ARRAY | SYS_TO);
     uint32_t command = request.getU32(nv::FIELD_U32 | SYS_CMD, 0);
-    bool isLogin = to.size() == 2 && to[0] == 13 && to[1] == 4 && command == 7;
+    bool loginPath = to.size() == 2 && to[0] == 13 && to[1] == 4;
+    if (loginPath && command == 4) {
+        reply = nv::message();
+        address(request, reply);
+        std::random_device random;
+        challenge.assign(16, 0);
+        for (uint8_t& b : challenge)
+            b = static_cast<uint8_t>(random());
+        reply.setRaw(LEGACY_CHALLENGE, nv::byte_vector(challenge.data(), challenge.data() + challenge.size()));
+        return true;
+    }
+    if (loginPath && command == 1) {
+        std::string user = request.getString(LEGACY_USER, string()).c_str();
+        user = user.substr(0, user.find('+'));
+        const nv::byte_vector& given = request.rawValue(LEGACY_CHALLENGE);
+        const nv::byte_vector& response = request.rawValue(LEGACY_RESPONSE);
+        bool ok = !challenge.empty() && given.size() == challenge.size() &&
+                  std::equal(challenge.begin(), challenge.end(), given.begin());
+        const LoginUser* found = nullptr;
+        for (const LoginUser& u : users)
+            if (u.name == user)
+                found = &u;
+        if (ok && found) {
+            // A zero byte (the CHAP identifier), the password, the challenge.
+            const std::string& password = found->password;
+            Bytes input(1 + password.size() + challenge.size(), 0);
+            std::copy(password.begin(), password.end(), input.begin() + 1);
+            std::copy(challenge.begin(), challenge.end(), input.begin() + 1 + password.size());
+            Bytes expected = peerMd5(input);
+            ok = response.size() == expected.size() && std::equal(expected.begin(), expected.end(), response.begin());
+        }
+        challenge.clear(); // one response per challenge
+        reply = ok && errorCode == 0 ? login : nv::message();
+        address(request, reply);
+        if (!ok || !found)
+            refuse(reply, 0xFE0009, "wrong username or password");
+        else if (errorCode != 0)
+            refuse(reply, errorCode, errorText);
+        return true;
+    }
+    bool isLogin = loginPath && command == 7;
     bool isCapability = to.size() == 1 && to[0] == 120 && command == 5;
     if (!isLogin && !isCapability)
         return false;
     reply = isLogin && errorCode == 0 ? login : nv::message();
-    reply.setU32Array(nv::FIELD_U32_ARRAY | SYS_TO, request.getU32Array(nv::FIELD_U32_ARRAY | SYS_FROM));
-    reply.setU32Array(nv::FIELD_U32_ARRAY | SYS_FROM, to);
-    reply.setU32(nv::FIELD_U32 | SYS_TYPE, 2);
-    reply.setU32(nv::FIELD_U32 | SYS_REQID, request.getU32(nv::FIELD_U32 | SYS_REQID, 0));
-    reply.setU32(nv::FIELD_U32 | SYS_CMD, command);
-    if (isLogin && errorCode != 0) {
-        reply.setU32(nv::FIELD_U32 | SYS_STATUS, 2);
-        reply.setU32(nv::FIELD_U32 | SYS_ERRNO, errorCode);
-        if (!errorText.empty())
-            reply.setString(nv::FIELD_STRING | SYS_ERRSTR, string(errorText.c_str()));
-        return true;
-    }
-    reply.setU32(nv::FIELD_U32 | SYS_STATUS, 1);
-    if (isCapability)
+    address(request, reply);
+    if (isLogin && errorCode != 0)
+        refuse(reply, errorCode, errorText);
+    else if (isCapability)
         reply.setU32(CAPABILITY, capability);
     return true;
 }

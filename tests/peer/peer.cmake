@@ -14,6 +14,7 @@ set(zv_peer_sources
     ${CMAKE_CURRENT_LIST_DIR}/legacy_side.cpp
     ${CMAKE_CURRENT_LIST_DIR}/peer_login.cpp
     ${CMAKE_CURRENT_LIST_DIR}/peer_main.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/peer_md5.cpp
     ${CMAKE_CURRENT_LIST_DIR}/script.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secure_side.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session.cpp

@@ -366,6 +366,11 @@ void Session::onFrame(Link& link, uint32_t channel, const uint8_t* data, size_t 
 {
     if (link.closed)
         return;
+    if (channel == 6 && sides.legacyOnly) {
+        // A device without the secure login: the first message goes
+        // unanswered and the link stays open.
+        return;
+    }
     if (channel == 6 && (sides.login != SideSwitches::OFF || secureSides.count(&link))) {
         secureSide(link).onFrame(data, length);
         return;
@@ -431,7 +436,7 @@ void Session::onMessage(Link& link, const Bytes& m2, const Reply& reply)
             if (fileServer.onRequest(request, out))
                 return;
         }
-        if (deviceReplies.answer(request, answerMessage)) {
+        if (deviceReplies.answer(request, users, answerMessage)) {
             send(answerMessage, behaviour.replyDelayMs);
             return;
         }

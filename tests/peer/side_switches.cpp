@@ -55,6 +55,7 @@ bool setSideSwitch(SideSwitches& s, const std::string& key, const std::string& v
         {"flip", &SideSwitches::flipRecord},           {"legacy", &SideSwitches::legacy},
         {"noproof", &SideSwitches::noProof},           {"closeafteranswer", &SideSwitches::closeAfterAnswer},
         {"legacyshort", &SideSwitches::legacyShort},   {"legacyflip", &SideSwitches::legacyFlip},
+        {"legacyonly", &SideSwitches::legacyOnly},
     };
     for (const Named& n : flags)
         if (key == n.key)

@@ -31,6 +31,7 @@ struct SideSwitches {
     bool legacy = false;          // channel 5: the legacy exchange, then its records
     bool legacyShort = false;     // B one byte short
     bool legacyFlip = false;      // the next legacy record's check value is wrong (once)
+    bool legacyOnly = false;      // channel 6 is not answered at all: no secure login
 };
 
 // Sets key to value; answers false for a key that is not a side switch or a
