@@ -19,6 +19,10 @@ public:
     virtual void addSource(IBase* source) = 0;
     virtual ITableData* getSource() = 0;
     virtual void setTopPane(IWindow* pane) = 0;
+    virtual void setFilterBarVisible(bool visible) = 0;
+    virtual bool isFilterBarVisible() = 0;
+    // Applies the bar's unapplied changes at once; answers whether it did.
+    virtual bool isFilterActive() = 0;
     virtual void setTreeMode(bool on) = 0;
     virtual void setStrictOrdering(bool on) = 0;
     virtual void showFlags(bool on) = 0;

@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include "kwt/gdi/dpi.h"
+#include "kwt/menu/toolbar.h"
+#include "kwt/table/filter_bar.h"
 #include "kwt/table/system_column_data.h"
 #include "kwt/table/inline_comments.h"
 #include "kwt/table/table_geometry.h"
@@ -43,7 +45,7 @@ public:
     void relayout() override;
     void selectionChanged() override {}
     void statusChanged() override {}
-    void emptyMessageChanged(bool) override {}
+    void emptyMessageChanged(bool shown) override;
     bool lastRowVisible() override;
     void showLastRow() override;
 
@@ -78,6 +80,10 @@ public:
     void addSource(IBase* source) override { rows.addSource(source); }
     ITableData* getSource() override { return rows.getSource(); }
     void setTopPane(IWindow* pane) override;
+    void setFilterBarVisible(bool visible) override;
+    bool isFilterBarVisible() override { return filterBar->isVisible(); }
+    bool isFilterActive() override { return filterBar->isVisible() && filterBar->filterRows().applyIfPending(); }
+    FilterBar* getFilterBar() { return filterBar; }
     void setTreeMode(bool on) override { rows.setTreeMode(on); }
     void setStrictOrdering(bool on) override { rows.setStrictOrdering(on); }
     void showFlags(bool on) override { rows.showFlags(on); }
@@ -143,6 +149,7 @@ private:
     void onHorizontalBar(IEvent* event);
     void onGlobalInlineComments(IEvent* event);
     void onShowAll(IEvent* event);
+    void onFilterButton(IEvent* event);
     void placeChildren();
     void followLastRow(uint32_t view);
     void measure();
@@ -157,6 +164,8 @@ private:
     Reference<ScrollBar> horizontal;
     Reference<HyperlinkLabel> link;
     Reference<IWindow> topPane;
+    Reference<FilterBar> filterBar;
+    Reference<EventListener> filterListener;
     Reference<EventListener> verticalListener;
     Reference<EventListener> horizontalListener;
     Reference<EventListener> inlineListener;
@@ -174,6 +183,11 @@ private:
 void TableHost::invalidate()
 {
     table->repaint();
+}
+
+void TableHost::emptyMessageChanged(bool shown)
+{
+    static_cast<Table*>(table)->getFilterBar()->filterRows().setHardFiltersOnly(shown);
 }
 
 void TableHost::relayout()
@@ -215,6 +229,13 @@ Table::Table(bool strict)
     link->setVisible(false);
     showAllListener = createListener(this, &Table::onShowAll);
     link->setClickListener(showAllListener);
+    Reference<IToolbar> filterToolbar(createToolbar(false));
+    filterListener = createListener(this, &Table::onFilterButton);
+    filterToolbar->addTextButton(0, "Filter", filterListener);
+    filterToolbar->setDefaultButton(0);
+    filterBar = new FilterBar(rows, filterToolbar);
+    filterBar->setVisible(false);
+    add(filterBar);
     add(vertical);
     add(horizontal);
     add(link);
@@ -388,10 +409,16 @@ void Table::layout()
         return;
     Rect c = getClientAreaBounds();
     topOffset = 0;
+    if (filterBar->isVisible()) {
+        int32_t h = filterBar->computeSize(c.right - c.left, -1).y;
+        filterBar->setBounds(nullptr, Rect(c.left, c.top, c.right, c.top + h), 0);
+        topOffset = static_cast<uint32_t>(h);
+    }
     if (topPane && topPane->isVisible()) {
         int32_t h = topPane->computeSize(c.right - c.left, -1).y;
-        topPane->setBounds(nullptr, Rect(c.left, c.top, c.right, c.top + h), 0);
-        topOffset = static_cast<uint32_t>(h);
+        int32_t top = c.top + static_cast<int32_t>(topOffset);
+        topPane->setBounds(nullptr, Rect(c.left, top, c.right, top + h), 0);
+        topOffset += static_cast<uint32_t>(h);
     }
     rangesChanged();
     placeChildren();
@@ -426,6 +453,12 @@ Point Table::computeSize(int width, int height)
     }
     int32_t line = static_cast<int32_t>(rows.lineHeight());
     int32_t h = 0;
+    if (filterBar->isVisible()) {
+        Point p = filterBar->computeSize(-1, -1);
+        h += p.y;
+        if (p.x > w)
+            w = p.x;
+    }
     if (topPane && topPane->isVisible()) {
         Point p = topPane->computeSize(-1, -1);
         h += p.y;
@@ -582,6 +615,36 @@ void Table::onGlobalInlineComments(IEvent*)
     uint32_t top = topRowId();
     rows.globalInlineCommentsChanged(getInlineComments());
     scrollToRowTop(top);
+}
+
+void Table::setFilterBarVisible(bool visible)
+{
+    if (filterBar->isVisible() == visible)
+        return;
+    FilterRows& bar = filterBar->filterRows();
+    if (visible) {
+        bar.addRow();
+        filterBar->setVisible(true);
+    } else {
+        filterBar->setVisible(false);
+        bar.removeAllRows();
+        if (!rows.getFilters().empty()) {
+            rows.setFilters(vector<TableFilter>());
+            if (ITableData* primary = rows.getSource())
+                primary->setFilters(vector<FilterPredicate*>());
+            rows.reload();
+        }
+    }
+    relayout();
+    if (visible)
+        filterBar->focusFirstRow();
+    else
+        requestFocus();
+}
+
+void Table::onFilterButton(IEvent*)
+{
+    filterBar->filterRows().applyFilters();
 }
 
 void Table::onShowAll(IEvent*)

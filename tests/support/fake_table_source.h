@@ -12,6 +12,7 @@
 
 #include "foundation/base.h"
 #include "kwt/model/event_source.h"
+#include "kwt/model/filter_factory.h"
 #include "kwt/table/column_data.h"
 #include "kwt/table/table_data.h"
 
@@ -114,4 +115,21 @@ public:
     bool test(void const* record) override { return asRecord(record)->key % divisor != remainder; }
     uint32_t divisor;
     uint32_t remainder;
+};
+
+// Reads decimal keys: "key is not n" keeps rows whose key differs.
+class KeyFilterFactory : public FilterFactory {
+public:
+    void listOperators(vector<unsigned int>& codes) override { codes.add(3); }
+    FilterPredicate* makePredicate(unsigned int, string const& operand) override
+    {
+        std::string text(operand.c_str());
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+            return nullptr;
+        return new KeyPredicate(1000000, static_cast<uint32_t>(std::stoul(text)));
+    }
+    IEnum* operandEnum() override { return names; }
+    bool hasHardFilter() override { return hard; }
+    IEnum* names = nullptr;
+    bool hard = false;
 };

@@ -84,23 +84,6 @@ struct BarHost : IFilterBarHost {
     int destroyed = 0;
 };
 
-// Reads decimal keys: "key is not n" keeps rows whose key differs.
-class KeyFilterFactory : public FilterFactory {
-public:
-    void listOperators(vector<unsigned int>& codes) override { codes.add(3); }
-    FilterPredicate* makePredicate(unsigned int, string const& operand) override
-    {
-        std::string text(operand.c_str());
-        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
-            return nullptr;
-        return new KeyPredicate(1000000, static_cast<uint32_t>(std::stoul(text)));
-    }
-    IEnum* operandEnum() override { return names; }
-    bool hasHardFilter() override { return hard; }
-    IEnum* names = nullptr;
-    bool hard = false;
-};
-
 struct Bar {
     Bar()
     {

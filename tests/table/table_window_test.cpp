@@ -6,10 +6,12 @@
 #include <windows.h>
 
 #include "kwt/gdi/dpi.h"
+#include "kwt/table/filter_bar.h"
 #include "kwt/table/itable.h"
 #include "kwt/widget/scroll_bar.h"
 #include "tests/support/fake_table_source.h"
 #include "tests/support/gui_pump.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -28,8 +30,9 @@ public:
 
 ScrollBar* bar(ITable* table, bool vertical)
 {
-    // The two bars are the first two children, vertical first.
-    IWindow* first = table->getChild(nullptr);
+    // The filter bar comes first, then the vertical and the horizontal bar.
+    IWindow* filterBar = table->getChild(nullptr);
+    IWindow* first = table->getChild(filterBar);
     IWindow* second = table->getChild(first);
     return static_cast<ScrollBar*>(vertical ? first : second);
 }
@@ -39,8 +42,8 @@ struct Shown {
     {
         table->setSource(source.get());
         for (int i = 0; i < 3; ++i)
-            table->addColumn(data.get(), string(("C" + std::to_string(i)).c_str()), columnWidth, "", true, nullptr,
-                             false);
+            table->addColumn(data.get(), string(("C" + std::to_string(i)).c_str()), columnWidth, "", true,
+                             i == 0 ? keys.get() : nullptr, false);
         for (uint32_t id = 0; id < rows; ++id)
             source->put(id, FakeRecord(id), id);
         frame->add(table);
@@ -53,6 +56,7 @@ struct Shown {
     Reference<ITable> table{createTable(false)};
     Reference<FakeTableSource> source{new FakeTableSource()};
     Reference<KeyColumnData> data{new KeyColumnData()};
+    Reference<KeyFilterFactory> keys{new KeyFilterFactory()};
 };
 
 void expectPlacement(Shown& s)
@@ -160,6 +164,47 @@ TEST(TableWindow, FlagsWidthCountsLettersAndZeroHidesTheColumn)
     EXPECT_EQ(flags->scaledWidth - two, two - static_cast<uint32_t>(scaleToDPI(6)));
     s.table->setFlagsWidth(0);
     EXPECT_EQ(flags->visible, 0);
+}
+
+TEST(TableWindow, TheFilterBarSitsAboveTheHeaderAndAppliesItsRows)
+{
+    Shown s(10);
+    ITable* t = s.table;
+    t->setFilterBarVisible(true);
+    pumpPending();
+    ASSERT_TRUE(t->isFilterBarVisible());
+    IWindow* bar = t->getChild(nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    int barHeight = bar->getBounds().bottom - bar->getBounds().top;
+    EXPECT_GT(barHeight, 0);
+    EXPECT_EQ(bar->computeSize(-1, -1).y, barHeight);
+    // The row area starts below the bar and the header.
+    uint32_t firstId = t->model().row(0).id;
+    EXPECT_EQ(t->idAt(Point(3, barHeight + getEMSize(1.3f) + 1), false), firstId);
+    EXPECT_EQ(t->idAt(Point(3, barHeight + 1), false), TableModel::NONE);
+
+    // The row's widgets drive the logic: a column, an operator, an operand.
+    IFilterRowView* row = static_cast<FilterBar*>(bar)->filterRows().rowView(0);
+    row->selectColumn(4);
+    row->selectOperator(3);
+    // Typing the operand into the focused edit.
+    row->focusOperand();
+    pumpPending();
+    SendMessageA(t->getHandle(), WM_CHAR, '3', 1);
+    pumpPending();
+    EXPECT_EQ(std::string(row->operandText().c_str()), "3");
+    EXPECT_EQ(t->model().rowCount(), 10u);        // nothing applies while typing
+    EXPECT_TRUE(static_cast<FilterBar*>(bar)->filterRows().isPending());
+    EXPECT_TRUE(t->isFilterActive());             // presses "Filter"
+    EXPECT_EQ(t->model().rowCount(), 9u);
+    EXPECT_EQ(s.source->lastFilterCount, 1u);
+    EXPECT_FALSE(t->isFilterActive());
+    takeScreenshot(s.frame->getHandle(), "table_filter_bar.png");
+
+    t->setFilterBarVisible(false);
+    EXPECT_EQ(t->model().rowCount(), 10u);
+    EXPECT_EQ(s.source->lastFilterCount, 0u);
+    EXPECT_FALSE(t->isFilterActive());
 }
 
 TEST(TableWindow, AHigherDpiRescalesLinesAndColumns)
