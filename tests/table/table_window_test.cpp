@@ -5,7 +5,10 @@
 
 #include <windows.h>
 
+#include "kwt/gdi/dc.h"
 #include "kwt/gdi/dpi.h"
+#include "kwt/table/category_strip.h"
+#include "tests/support/dib_canvas.h"
 #include "kwt/table/filter_bar.h"
 #include "kwt/table/itable.h"
 #include "kwt/widget/scroll_bar.h"
@@ -205,6 +208,53 @@ TEST(TableWindow, TheFilterBarSitsAboveTheHeaderAndAppliesItsRows)
     EXPECT_EQ(t->model().rowCount(), 10u);
     EXPECT_EQ(s.source->lastFilterCount, 0u);
     EXPECT_FALSE(t->isFilterActive());
+}
+
+TEST(TableWindow, CategoryStripsDrawRulesAndTheNameBelowTheirExtraHeight)
+{
+    for (int extra : {2, 5}) {
+        const int line = 15;
+        DibCanvas canvas(300, 40);
+        Reference<IDC> dc(new IDC(nullptr, canvas.dc()));
+        Rect strip(0, 10, 300, 10 + line + extra);
+        paintCategoryStrip(dc, strip, line, "ether1");
+        Color window = SysColor(COLOR_WINDOW);
+        Color shadow = SysColor(COLOR_BTNSHADOW);
+        int rule = strip.top + extra + 7;
+        EXPECT_EQ(canvas.at(1, strip.top), window) << extra;
+        EXPECT_EQ(canvas.at(8, rule), shadow.brightness(70)) << extra;
+        EXPECT_EQ(canvas.at(8, rule + 1), shadow) << extra;
+        EXPECT_EQ(canvas.at(1, rule), window) << "the rule starts two pixels in";
+        EXPECT_EQ(canvas.at(296, rule), window) << "and ends four pixels before the right";
+        EXPECT_EQ(canvas.at(150, strip.bottom - 1), SysColor(COLOR_3DLIGHT)) << extra;
+        EXPECT_EQ(canvas.at(5, 5), Color(0u)) << "nothing outside the strip";
+        // The name is drawn from x 16 in the shadow colour on an opaque
+        // background, so it breaks the rule where it stands.
+        int inked = 0;
+        for (int x = 16; x < 120; ++x) {
+            for (int y = strip.top; y < strip.bottom - 1; ++y)
+                inked += canvas.at(x, y) == shadow && y != rule + 1;
+        }
+        EXPECT_GT(inked, 10) << extra;
+        EXPECT_EQ(canvas.at(200, rule), shadow.brightness(70)) << "the rule goes on after the name";
+    }
+}
+
+TEST(TableWindow, APointOnACategoryStripHitsNoRow)
+{
+    Shown s(10);
+    for (uint32_t id = 0; id < 10; ++id)
+        s.source->put(id, FakeRecord(id, id / 5), id);   // two categories of five
+    s.table->setShowCategories(true);
+    TableModel& m = s.table->model();
+    ASSERT_EQ(m.row(5).header, m.lineHeight() + 5);
+    int rowsTop = getEMSize(1.3f);
+    int strip = rowsTop + static_cast<int>(m.rowTop(5));
+    EXPECT_EQ(s.table->idAt(Point(3, strip + 1), false), TableModel::NONE);
+    EXPECT_EQ(s.table->idAt(Point(3, strip + static_cast<int>(m.row(5).header) + 1), false), 5u);
+    EXPECT_EQ(s.table->idAt(Point(3, strip - 1), false), 4u);
+    // The lower-half probe looks 8 pixels further down.
+    EXPECT_EQ(s.table->idAt(Point(3, strip - 9), true), 4u);
 }
 
 TEST(TableWindow, AHigherDpiRescalesLinesAndColumns)
