@@ -44,13 +44,15 @@ bool readRdNumber(const char* text, uint32_t length, uint64_t* value)
     return true;
 }
 
-bool readPrefix(const string& piece, const AddressSpec& spec, uint16_t* prefix)
+// A field without IPv6 writes its addresses as dotted quads, so a longer
+// prefix than 32 could not be read back.
+bool readPrefix(const string& piece, const AddressSpec& spec, uint32_t allowed, uint16_t* prefix)
 {
     uint32_t end = 0;
     uint32_t n = readStrtoul(piece.data(), piece.length(), 10, &end);
     if (end == 0 || end != piece.length() || n > 128)
         return false;
-    if (spec.address.isV4Mapped() && n > 32)
+    if ((spec.address.isV4Mapped() || !(allowed & ADDRESS_ALLOW_IP6)) && n > 32)
         return false;
     *prefix = static_cast<uint16_t>(n);
     return true;
@@ -103,8 +105,11 @@ bool readAddressSpec(const string& text, uint32_t allowed, IEnum* scopes, IEnum*
                 spec.hasAddress = 1;
             } else if ((open & ADDRESS_ALLOW_IP6) && readIp6Text(piece.data(), piece.length(), v6)) {
                 memcpy(spec.address.bytes, v6.bytes, 16);
+                // A mapped address is an IPv4 one: its full length is 32, as
+                // the "/" rule for mapped addresses and the writer's dotted
+                // form expect.
                 if (open & ADDRESS_ALLOW_PREFIX)
-                    spec.prefix = 128;
+                    spec.prefix = spec.address.isV4Mapped() ? 32 : 128;
                 spec.hasAddress = 1;
             } else if ((open & ADDRESS_ALLOW_MAC) && !piece.empty() && !memchr(piece.data(), 0, piece.length()) &&
                        mac.parse(piece.data(), piece.length())) {
@@ -126,7 +131,7 @@ bool readAddressSpec(const string& text, uint32_t allowed, IEnum* scopes, IEnum*
         case 0:
             break;
         case '/':
-            if (!(open & ADDRESS_ALLOW_PREFIX) || !readPrefix(piece, spec, &spec.prefix))
+            if (!(open & ADDRESS_ALLOW_PREFIX) || !readPrefix(piece, spec, allowed, &spec.prefix))
                 return false;
             open &= ~ADDRESS_ALLOW_PREFIX;
             break;
@@ -168,9 +173,15 @@ bool readAddressSpec(const string& text, uint32_t allowed, IEnum* scopes, IEnum*
 string writeAddressSpec(const AddressSpec& spec, uint32_t allowed, IEnum* scopes, IEnum* tables)
 {
     string s;
+    // The address is written when there is one to show: one that was read,
+    // one that is set, or the network of a prefix. A record that holds only a
+    // MAC, a scope or a route distinguisher would otherwise read back as the
+    // address "::" (the MAC lost, a prefix of 128 made up).
+    bool macOnly = (allowed & ADDRESS_ALLOW_MAC) && spec.hasMac && spec.address.isUnspecified();
     if ((allowed & ADDRESS_ALLOW_HOST) && !spec.hostName.empty()) {
         s = spec.hostName;
-    } else if ((allowed & ADDRESS_ALLOW_PREFIX) || !spec.address.isUnspecified()) {
+    } else if (!macOnly && (spec.hasAddress || !spec.address.isUnspecified() ||
+                            ((allowed & ADDRESS_ALLOW_PREFIX) && spec.prefix != 0xFFFF))) {
         if (allowed & ADDRESS_ALLOW_IP6)
             s = spec.address.toString((allowed & ADDRESS_ALLOW_IP4) != 0);
         else

@@ -30,6 +30,7 @@ TEST(HostOrAddress, ReadAndWrite)
         {V4_PREFIX, "10.0.0.1/24", "10.0.0.1/24"},
         {V4_PREFIX, "10.0.0.1/33", nullptr},
         {V4_PREFIX, "10.0.0.1/24/24", nullptr},
+        {V4_PREFIX | ADDRESS_ALLOW_HOST, "/128", nullptr},  // no IPv6: a dotted quad takes 32 at most
         {V4_PREFIX, "10.1", "10.0.0.1/32"},             // the lenient reader
         {V4_PREFIX, "10.0.0.1/", nullptr},
         {V4_PREFIX, "10.0.0.1/2x", nullptr},
@@ -65,6 +66,37 @@ TEST(HostOrAddress, ReadAndWrite)
         } else {
             EXPECT_EQ("unchanged", str(spec.hostName)) << "a text that does not read leaves the record";
         }
+    }
+}
+
+// Records the writer once printed as "::" read back as something else: a
+// MAC lost, a prefix of 128 made up, a mapped address given /128.
+TEST(HostOrAddress, WrittenTextsReadBackTheSame)
+{
+    Reference<IEnum> scopes(createEnum(scopeNames));
+    struct Case {
+        uint32_t allowed;
+        const char* text;
+        const char* formatted;
+    } cases[] = {
+        {ADDRESS_ALLOW_IP4 | ADDRESS_ALLOW_PREFIX | ADDRESS_ALLOW_MAC, "00:0C:29:AB:CD:EF", "00:0C:29:AB:CD:EF"},
+        {SCOPED | ADDRESS_ALLOW_PREFIX, "ether1", "ether1"},
+        {BOTH_PREFIX, "::ffff:10.0.0.1", "10.0.0.1/32"},
+        {BOTH_PREFIX, "::", "::/128"},
+        {BOTH_PREFIX, "::/0", "::/0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Reference<IConvertor> conv(addressConvertor(c.allowed, scopes, nullptr));
+        ASSERT_TRUE(conv->validate(c.text));
+        AddressSpec spec;
+        conv->parse(&spec, c.text);
+        string shown = conv->format(&spec);
+        EXPECT_EQ(c.formatted, str(shown));
+        ASSERT_TRUE(conv->validate(shown));
+        AddressSpec again;
+        conv->parse(&again, shown);
+        EXPECT_EQ(str(shown), str(conv->format(&again)));
     }
 }
 
