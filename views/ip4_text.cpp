@@ -35,7 +35,17 @@ bool readIp4Text(const char* text, uint32_t length, uint32_t* address)
     uint32_t i = 0;
     for (;;) {
         uint32_t end = 0;
-        uint32_t part = readStrtoul(text + i, length - i, 0, &end);
+        uint32_t part = 0;
+        if (i < length && text[i] >= '1' && text[i] <= '9') {
+            // Plain decimal parts, the common case, without the general reader;
+            // a fourth digit already makes the part too large.
+            while (end < 4 && i + end < length && isDigitChar(text[i + end]))
+                part = part * 10 + static_cast<uint32_t>(text[i + end++] - '0');
+            if (end == 4)
+                return false;
+        } else {
+            part = readStrtoul(text + i, length - i, 0, &end);
+        }
         if (end == 0 || part > 255)
             return false;
         parts[count++] = part;

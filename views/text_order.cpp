@@ -40,6 +40,32 @@ void cutToGroup(Ip6Address& address)
 
 } // namespace
 
+namespace {
+
+bool isRunStart(char c)
+{
+    return c >= '1' && c <= '9';
+}
+
+// The decimal run at the start of the text as strtoul reads it there, with
+// its length; 0xFFFFFFFF for a run beyond 32 bits (strtoul clamps to it).
+uint32_t readRun(const char* s, uint32_t n, uint32_t* used)
+{
+    uint64_t v = 0;
+    uint32_t i = 0;
+    for (; i < n && isDigitChar(s[i]); ++i) {
+        if (v <= 0xFFFFFFFFu)
+            v = v * 10 + static_cast<uint32_t>(s[i] - '0');
+    }
+    *used = i;
+    return v > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(v);
+}
+
+} // namespace
+
+// One pass over the common prefix: up to the first difference or the first
+// run start, no byte before it holds a digit 1 to 9 in either text, so both
+// texts' first runs start at the same place exactly when both have one there.
 bool naturalLess(textref a, textref b)
 {
     const char* pa = a.data();
@@ -47,56 +73,81 @@ bool naturalLess(textref a, textref b)
     uint32_t na = a.length();
     uint32_t nb = b.length();
     for (;;) {
-        uint32_t at = firstNonZeroDigit(pa, na);
-        if (at == string::npos)
+        uint32_t n = na < nb ? na : nb;
+        uint32_t i = 0;
+        while (i < n && pa[i] == pb[i] && !isRunStart(pa[i]))
+            ++i;
+        // Bytes that differ behind no run start decide by themselves when
+        // their high bits agree: the prefix order (unsigned) and the plain
+        // order (signed) then give the same answer.
+        if (i < n && !isRunStart(pa[i]) && !isRunStart(pb[i]) && ((pa[i] ^ pb[i]) & 0x80) == 0)
+            return pa[i] < pb[i];
+        if (i == n || !isRunStart(pa[i]) || !isRunStart(pb[i])) {
+            // The runs (if any) start behind a difference: the prefixes decide
+            // only when both runs start at one place, else the plain order.
+            uint32_t at = firstNonZeroDigit(pa + i, na - i);
+            if (at != string::npos && firstNonZeroDigit(pb + i, nb - i) == at) {
+                int prefix = memcmp(pa + i, pb + i, at);
+                if (prefix != 0)
+                    return prefix < 0;
+            }
             return compareText(textref(pa, na), textref(pb, nb)) < 0;
-        if (firstNonZeroDigit(pb, nb) != at)
-            return compareText(textref(pa, na), textref(pb, nb)) < 0;
-        int prefix = memcmp(pa, pb, at);
-        if (prefix != 0)
-            return prefix < 0;
+        }
         uint32_t endA = 0;
         uint32_t endB = 0;
-        uint32_t x = readStrtoul(pa + at, na - at, 10, &endA);
-        uint32_t y = readStrtoul(pb + at, nb - at, 10, &endB);
+        uint32_t x = readRun(pa + i, na - i, &endA);
+        uint32_t y = readRun(pb + i, nb - i, &endB);
         if (x == 0xFFFFFFFFu || y == 0xFFFFFFFFu)
             return compareText(a, b) < 0;
         if (x != y)
             return x < y;
-        pa += at + endA;
-        na -= at + endA;
-        pb += at + endB;
-        nb -= at + endB;
+        pa += i + endA;
+        na -= i + endA;
+        pb += i + endB;
+        nb -= i + endB;
     }
 }
 
 namespace {
 
-// A decimal number at i (digits only); false when there is none.
+// A decimal number at i (digits only); false when there is none. A number
+// beyond 32 bits stands at 0xFFFFFFFF, as strtoul reads it.
 bool readVersionPart(textref t, uint32_t& i, uint32_t& value)
 {
     if (i >= t.length() || !isDigitChar(t[i]))
         return false;
-    uint32_t end = 0;
-    value = readStrtoul(t.data() + i, t.length() - i, 10, &end);
-    i += end;
+    uint32_t used = 0;
+    value = readRun(t.data() + i, t.length() - i, &used);
+    i += used;
     return true;
 }
 
-bool startsWithWord(textref t, uint32_t i, const char* word)
+// The kind letter and flag of the word at i, and its length; 0 for none.
+// Tried in the order alpha, beta, rc, final, test.
+uint32_t versionWord(textref t, uint32_t i, uint32_t* kind, uint32_t* flag)
 {
-    uint32_t n = static_cast<uint32_t>(strlen(word));
-    return t.length() - i >= n && memcmp(t.data() + i, word, n) == 0;
+    static const struct {
+        const char* word;
+        uint32_t length;
+        uint32_t kind;
+        uint32_t flag;
+    } words[] = {{"alpha", 5, 'a', 0}, {"beta", 4, 'b', 0}, {"rc", 2, 'c', 0}, {"final", 5, 'f', 0}, {"test", 4, 'f', 0x80}};
+    for (const auto& w : words) {
+        if (t.length() - i >= w.length && t[i] == w.word[0] && memcmp(t.data() + i, w.word, w.length) == 0) {
+            *kind = w.kind;
+            *flag = w.flag;
+            return w.length;
+        }
+    }
+    return 0;
 }
 
 } // namespace
 
 uint32_t versionNumber(textref whole)
 {
-    uint32_t length = 0;
-    while (length < whole.length() && whole[length] != ' ')
-        ++length;
-    textref t(whole.data(), length);
+    const char* blank = static_cast<const char*>(memchr(whole.data(), ' ', whole.length()));
+    textref t(whole.data(), blank ? static_cast<uint32_t>(blank - whole.data()) : whole.length());
     uint32_t i = 0;
     uint32_t major = 0, minor = 0, patch = 0;
     if (!readVersionPart(t, i, major) || i >= t.length() || t[i] != '.')
@@ -111,28 +162,21 @@ uint32_t versionNumber(textref whole)
             return 0;
         hasPatch = true;
     }
-    static const struct {
-        const char* word;
-        uint32_t kind;
-        uint32_t flag;
-    } words[] = {{"alpha", 'a', 0}, {"beta", 'b', 0}, {"rc", 'c', 0}, {"final", 'f', 0}, {"test", 'f', 0x80}};
     uint32_t kind = 'f';
     uint32_t low = patch;
     if (i < t.length()) {
-        uint32_t w = 0;
-        while (w < 5 && !startsWithWord(t, i, words[w].word))
-            ++w;
-        if (w == 5)
+        uint32_t flag = 0;
+        uint32_t used = versionWord(t, i, &kind, &flag);
+        if (used == 0)
             return 0;
-        i += static_cast<uint32_t>(strlen(words[w].word));
-        kind = words[w].kind;
+        i += used;
         if (i < t.length()) {
-            if (words[w].flag || (hasPatch && patch != 0))
+            if (flag || (hasPatch && patch != 0))
                 return 0;
             if (!readVersionPart(t, i, low) || i != t.length())
                 return 0;
         }
-        low |= words[w].flag;
+        low |= flag;
     }
     return (major << 24) | (minor << 16) | (kind << 8) | low;
 }

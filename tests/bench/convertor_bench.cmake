@@ -1,0 +1,1 @@
+zv_bench(NAME convertor_bench SOURCES convertor_bench.cpp LAYERS views LIBS zv_support_bench)
