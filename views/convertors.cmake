@@ -38,3 +38,5 @@ zv_add_sources(views
     filter_operators.cpp
     value_filters.cpp
     wrapper_filters.cpp)
+zv_add_sources(views value_icons.cpp)
+zv_add_sources(views WINDOWS value_icon_lookup.cpp)

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the convertor tests.
+#include "foundation/event.h"
 #include "foundation/string.h"
 #include "views/convertor.h"
 
@@ -25,3 +26,10 @@ std::string parseThenFormat(IConvertor* c, const std::string& input, T start)
     c->parse(&value, text(input));
     return str(c->format(&value));
 }
+
+// Counts the events it hears: what a view does when a notifier fires.
+class CountingListener : public EventListener {
+public:
+    void onEvent(IEvent*) override { ++calls; }
+    int calls = 0;
+};

@@ -9,6 +9,7 @@
 #include "views/enum_convertors.h"
 #include "views/enum_lookup.h"
 #include "views/number_convertors.h"
+#include "views/value_icons.h"
 
 #include "tests/support/log_capture.h"
 #include "tests/views/convertor_support.h"
@@ -57,12 +58,6 @@ public:
     static string text_(const std::string& s) { return string(s.data(), static_cast<uint32_t>(s.size())); }
     std::vector<std::pair<unsigned int, std::string>> entries;
     Reference<EventSource> source;
-};
-
-class Counter : public EventListener {
-public:
-    void onEvent(IEvent*) override { ++calls; }
-    int calls = 0;
 };
 
 const MapEntry offOn[] = {{0, "off"}, {1, "on"}, {0, nullptr}};
@@ -201,7 +196,7 @@ TEST(EnumConvertors, JoinedNotifiersOfParts)
     live->entries = {{0, "none"}};
     Reference<IConvertor> either(enumOrValueConvertor(live, numberConvertor(10, 0, 100, 0, 0)));
     ASSERT_EQ(static_cast<IListener*>(live->source.get()), either->notifier()) << "one notifier is not wrapped";
-    Reference<Counter> counter(new Counter);
+    Reference<CountingListener> counter(new CountingListener);
     either->notifier()->addListener(counter);
     live->source->fire(nullptr);
     EXPECT_EQ(1, counter->calls);
@@ -361,6 +356,27 @@ TEST(EnumDescriptors, NestingTooDeepIsRefused)
     EXPECT_EQ(nullptr, createEnum(p.root));
     EXPECT_NE(std::string::npos, log.text().find("enum nested too deep"));
     EXPECT_EQ(nullptr, createEnum(static_cast<const JSNode*>(nullptr)));
+}
+
+TEST(EnumDescriptors, ValueIconsFromAnObject)
+{
+    Parsed p("{icons:{'0x10':4,'7':2,'010':9,x:3},list:[1]}");
+    ASSERT_NE(nullptr, p.root);
+    vector<ValueIcon> icons;
+    readValueIcons(icons, p.root->child("icons"));
+    ASSERT_EQ(4u, icons.size());
+    struct Expected {
+        unsigned int value;
+        unsigned int index;
+    } expected[] = {{16, 4}, {7, 2}, {8, 9}, {0, 3}}; // keys in C notation; no digits read 0
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(expected[i].value, icons[i].value);
+        EXPECT_EQ(expected[i].index, icons[i].index);
+        EXPECT_EQ(nullptr, icons[i].icon) << "loaded only when asked for";
+    }
+    readValueIcons(icons, p.root->child("list"));
+    EXPECT_TRUE(icons.empty()) << "not an object: an empty list";
+    freeValueIcons(icons);
 }
 
 TEST(EnumDescriptors, NodeRoutines)

@@ -195,12 +195,6 @@ public:
     Reference<EventSource> source;
 };
 
-class Counter : public EventListener {
-public:
-    void onEvent(IEvent*) override { ++calls; }
-    int calls = 0;
-};
-
 TEST(TextConvertors, SecretFollowsHidePasswords)
 {
     Switch hide;
@@ -212,7 +206,7 @@ TEST(TextConvertors, SecretFollowsHidePasswords)
         hide.on = false;
         EXPECT_EQ("abcdef", str(secret->format(&value)));
         ASSERT_EQ(static_cast<IListener*>(hide.source.get()), secret->notifier());
-        Reference<Counter> counter(new Counter);
+        Reference<CountingListener> counter(new CountingListener);
         secret->notifier()->addListener(counter);
         hide.source->fire(nullptr);
         EXPECT_EQ(1, counter->calls);

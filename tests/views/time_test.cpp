@@ -198,12 +198,6 @@ public:
     std::vector<EventListener*> pending;
 };
 
-class Counter : public EventListener {
-public:
-    void onEvent(IEvent*) override { ++calls; }
-    int calls = 0;
-};
-
 TEST(TimeConvertors, AgeFollowsTheDeviceClockAndTicksWhileWatched)
 {
     FakeClock device;
@@ -227,7 +221,7 @@ TEST(TimeConvertors, AgeFollowsTheDeviceClockAndTicksWhileWatched)
         EXPECT_FALSE(age->validate("1"));
         EXPECT_EQ(static_cast<IListener*>(age->cast(201)), age->notifier());
 
-        Reference<Counter> a(new Counter), b(new Counter);
+        Reference<CountingListener> a(new CountingListener), b(new CountingListener);
         EXPECT_TRUE(timers.pending.empty()) << "no timer while nobody watches";
         age->notifier()->addListener(a);
         age->notifier()->addListener(b);
