@@ -30,9 +30,11 @@ bool TableModel::passes(IObject* object)
 {
     if (rowFilter && !rowFilter(object, rowFilterFirst, rowFilterSecond))
         return false;
-    for (uint32_t i = 0; i < filters.size(); ++i) {
-        IObject* target = relatedObject(filters[i].source, object);
-        if (!target || !filters[i].predicate->test(target))
+    TableFilter const* f = filters.begin();
+    TableFilter const* end = filters.end();
+    for (; f != end; ++f) {
+        IObject* target = f->source == 0 ? object : relatedObject(f->source, object);
+        if (!target || !f->predicate.get()->test(target))
             return false;
     }
     return true;
@@ -254,11 +256,12 @@ void TableModel::reload()
     cacheRow = 0;
     ITableData* primary = getSource();
     if (primary) {
-        // Room for every object at once: growing by appends would ask the
-        // heap for the block's size on each one.
-        uint32_t expected = primary->count();
-        if (rows.capacity() < expected)
-            rows.reserve(expected);
+        // Entries are written in place into room for the source's count
+        // (appends would ask the heap for the block's size each time); an
+        // iterator that gives more objects than the count grows the room.
+        uint32_t room = primary->count() + 1;
+        vector<Row> built(room);
+        uint32_t kept = 0;
         Reference<IObjectIterator> objects(primary->iterate());
         while (IObject* o = objects ? objects->next() : nullptr) {
             if (!passes(o))
@@ -266,9 +269,15 @@ void TableModel::reload()
             uint32_t id = primary->indexOf(o);
             if (id == NONE)
                 continue;
+            if (kept == room) {
+                room *= 2;
+                built.insert(built.end(), room - kept, Row());
+            }
             Row r = {o, nullptr, id, NONE, 0, 0};
-            rows.add(r);
+            built[kept++] = r;
         }
+        built.erase(built.begin() + kept, built.end());
+        rows.swap(built);
     }
     if (rowIndex.rebuild(rows) != 0) {
         // A source that answers one id for two objects shows the first only.
@@ -293,7 +302,8 @@ void TableModel::reload()
     if (isSorted()) {
         needsResort = true;
         fullSort();
-    } else {
+    } else if (showCategories && chain) {
+        // New rows have no strips; only shown categories give them any.
         recomputeAllCategories();
     }
     clampIndexes();

@@ -108,6 +108,21 @@ public:
     uint32_t limit;
 };
 
+// Predicates reach their callers from a filter factory in another layer:
+// made through a pointer the compiler cannot see through, so that a peer
+// loop calls them as the table does instead of inlining a known type.
+FilterPredicate* makeKeyBelow(uint32_t limit)
+{
+    return new KeyBelow(limit);
+}
+
+FilterPredicate* opaquePredicate(uint32_t limit)
+{
+    FilterPredicate* (*make)(uint32_t) = makeKeyBelow;
+    benchmark::DoNotOptimize(make);
+    return make(limit);
+}
+
 struct NoHost : ITableHost {
     void invalidate() override {}
     void relayout() override {}
@@ -314,7 +329,7 @@ void BM_FilterApply(benchmark::State& state)
 {
     Bench b(static_cast<uint32_t>(state.range(0)), false, true);
     vector<TableFilter> filters;
-    filters.add(TableFilter{new KeyBelow(keyLimit(state, b.source->count())), 0});
+    filters.add(TableFilter{opaquePredicate(keyLimit(state, b.source->count())), 0});
     for (auto _ : state) {
         b.model.setFilters(filters);
         b.model.reload();
@@ -324,11 +339,8 @@ void BM_FilterApply(benchmark::State& state)
 void BM_PredicateLoop(benchmark::State& state)
 {
     Bench b(static_cast<uint32_t>(state.range(0)), false, true);
-    Reference<FilterPredicate> p(new KeyBelow(keyLimit(state, b.source->count())));
-    // Called through the interface, as any caller of a filter factory's
-    // predicate does.
+    Reference<FilterPredicate> p(opaquePredicate(keyLimit(state, b.source->count())));
     FilterPredicate* predicate = p.get();
-    benchmark::DoNotOptimize(predicate);
     for (auto _ : state) {
         uint32_t passed = 0;
         for (uint32_t i = 0; i < b.source->records.size(); ++i)
