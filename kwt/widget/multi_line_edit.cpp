@@ -155,10 +155,8 @@ bool MultiLineEdit::onMsg(unsigned int msg, WPARAM wParam, LPARAM lParam, LRESUL
         }
         getWindowNotifier()->notify(this, WM_KEYDOWN, 0, createMsgEvent(static_cast<IWindow*>(this), wParam, lParam));
         return false;
-    case WM_CHAR:
-        getWindowNotifier()->notify(this, WM_CHAR, 0, createMsgEvent(static_cast<IWindow*>(this), wParam, lParam));
-        return false;
     }
+    // WM_CHAR reaches the notifier through the window's own onChar.
     return false;
 }
 

@@ -105,8 +105,7 @@ protected:
         combo = static_cast<ComboBox*>(createComboBox(e, editable));
         board->add(combo.get());
         place(board.get(), combo.get(), Rect(at, combo->computeSize(200, 0)));
-        SetForegroundWindow(board->getHandle());
-        SetFocus(board->getHandle());
+        bringToFront(board->getHandle());
         if (editable)
             combo->getEditor()->requestFocus();
         else
@@ -435,7 +434,7 @@ TEST_P(ComboBoxDisplay, GeometryAndScreenshotsClosedAndOpen)
     EXPECT_EQ(combo->getDropButton()->getBounds().width(), dropButtonWidth());
     combo->setValue(103);
     editable->setValue(104);
-    SetForegroundWindow(board->getHandle());
+    bringToFront(board->getHandle());
     combo->requestFocus();
     pumpPending();
     // Focused and closed: the text area shows the highlight colour.

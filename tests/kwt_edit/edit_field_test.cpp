@@ -59,8 +59,7 @@ protected:
     }
     void focus()
     {
-        SetForegroundWindow(board->getHandle());
-        SetFocus(board->getHandle());
+        bringToFront(board->getHandle());
         field->requestFocus();
         pumpPending();
     }
@@ -438,8 +437,7 @@ TEST_P(EditFieldDisplay, SizeHintLookAheadCaretAndScreenshot)
     Rect textArea = field->getBounds();
     textArea.narrow(in);
     EXPECT_GT(Capture(board.get()).count(textArea, sys(COLOR_BTNSHADOW)), 0);
-    SetForegroundWindow(board->getHandle());
-    SetFocus(board->getHandle());
+    bringToFront(board->getHandle());
     field->requestFocus();
     pumpPending();
     EXPECT_GT(Capture(board.get()).count(textArea, sys(COLOR_BTNSHADOW)), 0);

@@ -1,5 +1,6 @@
 #include "tests/kwt_edit/send_keys.h"
 
+#include "kwt/app/pump_filters.h"
 #include "tests/kwt_widget/widget_board.h"
 
 void settleInput()
@@ -8,6 +9,16 @@ void settleInput()
     for (int i = 0; i < 200 && HIWORD(GetQueueStatus(QS_INPUT)); ++i)
         pumpFor(10);
     pumpFor(20);
+}
+
+void bringToFront(HWND window)
+{
+    setTooltipRelay(nullptr);
+    for (int i = 0; i < 20 && (GetForegroundWindow() != window || GetFocus() != window); ++i) {
+        SetForegroundWindow(window);
+        SetFocus(window);
+        pumpFor(20);
+    }
 }
 
 void sendKeys(std::vector<WORD> const& keys, bool shift, bool ctrl)

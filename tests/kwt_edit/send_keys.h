@@ -5,6 +5,10 @@
 
 #include <vector>
 
+// Makes the window the foreground window with the keyboard focus, waiting
+// (bounded) until the system agrees, and keeps tooltips from popping up
+// over it while keys and clicks are sent.
+void bringToFront(HWND window);
 void sendKeys(std::vector<WORD> const& keys, bool shift = false, bool ctrl = false);
 // Pumps until the input queue is empty (bounded), then a little longer.
 void settleInput();

@@ -1,0 +1,81 @@
+#include "kwt/widget/host_lookup.h"
+
+#include <string.h>
+
+#include "foundation/vector.h"
+
+namespace {
+
+struct Lookup {
+    HANDLE handle;
+    // Large enough for any answer the system gives.
+    char buffer[MAXGETHOSTSTRUCT];
+};
+
+// At most this many lookups wait for a reply; no new one starts beyond it.
+const unsigned int MAX_UNANSWERED = 64;
+
+vector<Lookup*>& lookups()
+{
+    static vector<Lookup*>* all = new vector<Lookup*>();
+    return *all;
+}
+
+// The host name of a host entry, read only inside the buffer: the name
+// pointer must point into it and the name must end before its end.
+bool hostName(Lookup const& l, string* name)
+{
+    hostent const* entry = reinterpret_cast<hostent const*>(l.buffer);
+    char const* n = entry->h_name;
+    char const* begin = l.buffer;
+    char const* end = l.buffer + sizeof(l.buffer);
+    if (!n || n < begin || n >= end)
+        return false;
+    void const* zero = memchr(n, 0, static_cast<size_t>(end - n));
+    if (!zero)
+        return false;
+    name->assign(n, static_cast<uint32_t>(static_cast<char const*>(zero) - n));
+    return true;
+}
+
+} // namespace
+
+HANDLE startHostLookup(HWND window, unsigned int message, unsigned long address)
+{
+    if (lookups().size() >= MAX_UNANSWERED)
+        return nullptr;
+    Lookup* l = new Lookup();
+    memset(l->buffer, 0, sizeof(l->buffer));
+    l->handle = WSAAsyncGetHostByAddr(window, message, reinterpret_cast<char const*>(&address), 4, AF_INET,
+                                      l->buffer, sizeof(l->buffer));
+    if (!l->handle) {
+        delete l;
+        return nullptr;
+    }
+    lookups().add(l);
+    return l->handle;
+}
+
+void cancelHostLookup(HANDLE lookup)
+{
+    if (lookup)
+        WSACancelAsyncRequest(lookup);
+}
+
+bool takeHostLookupReply(HANDLE lookup, unsigned int error, string* name)
+{
+    vector<Lookup*>& all = lookups();
+    for (uint32_t i = 0; i < all.size(); ++i) {
+        Lookup* l = all[i];
+        if (l->handle != lookup)
+            continue;
+        all.erase(all.begin() + i);
+        if (error == 0 && !hostName(*l, name))
+            name->clear();
+        delete l;
+        return true;
+    }
+    return false;
+}
+
+unsigned int unansweredHostLookups() { return lookups().size(); }
