@@ -1,4 +1,5 @@
 zv_add_sources(kwtpure
+    comment_filter.cpp
     filter_rows.cpp
     inline_comments.cpp
     parent_nodes.cpp

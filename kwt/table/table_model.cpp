@@ -1,5 +1,6 @@
 #include "kwt/table/table_model.h"
 
+#include "kwt/table/comment_filter.h"
 #include "kwt/table/table_assert.h"
 
 namespace {
@@ -255,6 +256,8 @@ void TableModel::enableComments(bool on)
     if (comments == on)
         return;
     comments = on;
+    // A new filter each time comments come on, none while they are off.
+    commentColumn()->filter = on ? createCommentFilterFactory(sources) : nullptr;
     commentColumn()->visible = comments && inlineComments;
 }
 

@@ -147,3 +147,78 @@ TEST(TableRowEvents, UnsortedPlacementFollowsTheSource)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TableComments, TheCommentColumnFiltersOnlyWhileCommentsAreEnabled)
+{
+    CountingHost host;
+    TableModel m(true, &host);
+    Reference<FakeTableSource> source(new FakeTableSource());
+    m.setSource(source.get());
+    const char* comments[] = {"", "xabcx", "ABC", "abc"};
+    for (uint32_t id = 0; id < 4; ++id) {
+        FakeRecord r(id);
+        r.comment = comments[id];
+        source->put(id, r, id);
+    }
+    EXPECT_FALSE(m.commentColumn()->filter);
+    m.enableComments(true);
+    FilterFactory* factory = m.commentColumn()->filter;
+    ASSERT_TRUE(factory);
+    vector<unsigned int> ops;
+    factory->listOperators(ops);
+    EXPECT_EQ(std::vector<unsigned int>(ops.begin(), ops.end()), (std::vector<unsigned int>{0, 1}));
+    EXPECT_EQ(factory->makePredicate(2, "abc"), nullptr);
+    struct Case {
+        unsigned int op;
+        std::vector<uint32_t> shown;
+    };
+    for (Case c : {Case{0, {1, 3}}, Case{1, {0, 2}}}) {
+        vector<TableFilter> filters;
+        filters.add(TableFilter{factory->makePredicate(c.op, "abc"), 0});
+        m.setFilters(filters);
+        m.reload();
+        std::vector<uint32_t> ids;
+        for (uint32_t i = 0; i < m.rowCount(); ++i)
+            ids.push_back(m.row(i).id);
+        EXPECT_EQ(ids, c.shown) << c.op;
+    }
+    m.enableComments(false);
+    EXPECT_FALSE(m.commentColumn()->filter);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TableComments, InlineCommentsFollowTheSessionUntilTheTableChooses)
+{
+    CountingHost host;
+    TableModel m(true, &host);
+    Reference<FakeTableSource> source(new FakeTableSource());
+    m.setSource(source.get());
+    FakeRecord r(1);
+    r.comment = "note";
+    source->put(0, r, 0);
+    m.startInlineComments(true);
+    m.enableComments(true);
+    m.reload();
+    EXPECT_EQ(m.commentColumn()->visible, 1);
+    EXPECT_EQ(m.row(0).height, 15);
+    // The user turns inline comments off for this table only.
+    m.chooseInlineComments(false, true);
+    EXPECT_TRUE(m.inlineCommentsChosen());
+    EXPECT_EQ(m.commentColumn()->visible, 0);
+    EXPECT_EQ(m.row(0).height, 30);          // the ";;; " line above the row
+    m.globalInlineCommentsChanged(true);
+    EXPECT_FALSE(m.getInlineComments());
+    // Choosing the session's value again makes the table follow it.
+    m.chooseInlineComments(true, true);
+    EXPECT_FALSE(m.inlineCommentsChosen());
+    m.globalInlineCommentsChanged(false);
+    EXPECT_FALSE(m.getInlineComments());
+    EXPECT_EQ(m.row(0).height, 30);
+}
+
+} // namespace
