@@ -12,6 +12,7 @@
 #include "kwt/table/filter_bar.h"
 #include "kwt/table/itable.h"
 #include "kwt/widget/scroll_bar.h"
+#include "kwt/widget/text_measure.h"
 #include "tests/support/fake_table_source.h"
 #include "tests/support/gui_pump.h"
 #include "tests/support/screenshot.h"
@@ -255,6 +256,74 @@ TEST(TableWindow, APointOnACategoryStripHitsNoRow)
     EXPECT_EQ(s.table->idAt(Point(3, strip - 1), false), 4u);
     // The lower-half probe looks 8 pixels further down.
     EXPECT_EQ(s.table->idAt(Point(3, strip - 9), true), 4u);
+}
+
+TEST(TableWindow, DetailModePairsFollowTheWidthAndRowsFollowThePairs)
+{
+    Shown s(4);
+    TableModel& m = s.table->model();
+    s.table->setDetailMode(true);
+    pumpPending();
+    Column* name = m.column(2);
+    Column* value = m.column(3);
+    EXPECT_EQ(name->visible, 1);
+    EXPECT_EQ(value->visible, 1);
+    // The label column fits the widest "name:" (the first data column with
+    // room for the icon) plus 10.
+    uint32_t widest = 0;
+    for (const char* label : {"C0:", "C1:", "C2:"}) {
+        uint32_t w = static_cast<uint32_t>(unscaleFromDPI(measureText(nullptr, label).x)) +
+                     (std::string(label) == "C0:" ? 16 : 0);
+        widest = w > widest ? w : widest;
+    }
+    EXPECT_EQ(name->width, 10 + widest);
+    uint32_t line = m.lineHeight();
+    auto expectHeights = [&]() {
+        uint32_t pairs = m.detailPairs();
+        ASSERT_GE(pairs, 1u);
+        for (uint32_t i = 0; i < m.rowCount(); ++i) {
+            uint32_t key = asRecord(m.row(i).object)->key;
+            uint32_t values = key % 3 != 0 ? 3 : 0;   // every key column has a value or none does
+            uint32_t lines = 1 + (pairs < values ? (values - 1) / pairs : 0);
+            EXPECT_EQ(m.row(i).height, lines * line) << "key " << key << " pairs " << pairs;
+        }
+    };
+    int pair = static_cast<int>(name->scaledWidth + value->scaledWidth);
+    s.frame->setBounds(nullptr, Rect(30, 30, 30 + 4 * pair + 100, 330), 0);
+    pumpPending();
+    uint32_t wide = m.detailPairs();
+    EXPECT_GE(wide, 3u);
+    expectHeights();
+    // A window narrower than two pairs fits one per line; the heights follow.
+    s.frame->setBounds(nullptr, Rect(30, 30, 30 + pair + 60, 330), 0);
+    pumpPending();
+    EXPECT_EQ(m.detailPairs(), 1u);
+    expectHeights();
+    s.table->setDetailMode(false);
+    EXPECT_EQ(m.row(0).height, line);
+}
+
+TEST(TableWindow, TheHorizontalBarMovesByWholeColumnsWithinTheExtent)
+{
+    Shown s(5, 300);
+    ScrollBar* h = bar(s.table, false);
+    ASSERT_TRUE(h->isVisible());
+    uint32_t flags = s.table->model().column(1)->scaledWidth;
+    h->fire(ScrollEvent::LINE_FORWARD, 0);
+    EXPECT_EQ(s.table->scrollLeft(), flags);             // to the first data column
+    h->fire(ScrollEvent::LINE_FORWARD, 0);
+    EXPECT_EQ(s.table->scrollLeft(), flags + s.table->model().column(4)->scaledWidth);
+    h->fire(ScrollEvent::LINE_BACK, 0);
+    EXPECT_EQ(s.table->scrollLeft(), flags);
+    s.table->scrollHorizontally(7, 0);
+    uint32_t end = s.table->scrollLeft();
+    EXPECT_EQ(static_cast<int>(end), h->getMaximum() - h->getPage() + 1);
+    h->fire(ScrollEvent::PAGE_FORWARD, 0);
+    EXPECT_EQ(s.table->scrollLeft(), end);
+    h->fire(ScrollEvent::THUMB_DRAGGED, 5);
+    EXPECT_EQ(s.table->scrollLeft(), 5u);
+    s.table->scrollHorizontally(6, 0);
+    EXPECT_EQ(s.table->scrollLeft(), 0u);
 }
 
 TEST(TableWindow, AHigherDpiRescalesLinesAndColumns)
