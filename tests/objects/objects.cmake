@@ -11,3 +11,15 @@ if(TARGET object_core_test)
         target_compile_options(object_core_test PRIVATE -fno-sanitize=vptr)
     endif()
 endif()
+
+# Object maps against the in-process device: the device peer's table code
+# answers the requests of the real handler and looper.
+zv_test(NAME object_map_test PURE
+    SOURCES object_map_test.cpp map_fixture.cpp in_process_device.cpp
+        ${CMAKE_SOURCE_DIR}/tests/net_routing/fake_host.cpp
+        ${CMAKE_SOURCE_DIR}/tests/peer/device_tables.cpp
+        ${CMAKE_SOURCE_DIR}/tests/peer/script.cpp
+    LAYERS foundation api)
+if(TARGET object_map_test AND ZV_SANITIZE)
+    target_compile_options(object_map_test PRIVATE -fno-sanitize=vptr)
+endif()

@@ -1,0 +1,48 @@
+#pragma once
+// The change event of the containers and the outcome of one edit.
+#include <stdint.h>
+
+#include "foundation/event.h"
+
+class IGenericMap;
+class IObject;
+
+enum MapEventKind : uint32_t {
+    MAP_ADDED = 0,
+    MAP_CHANGED = 1,
+    MAP_REMOVED = 2,
+    MAP_MOVED = 3,
+    MAP_RESET = 4, // anything may have changed: re-read the whole map
+    MAP_ERROR = 5, // to error listeners only; index = code, 0 for a reply text
+};
+
+class MapEvent : public IEvent {
+public:
+    MapEvent(IGenericMap* map, uint32_t kind, uint32_t index, bool more);
+    ~MapEvent() override;
+    uint32_t kind() const { return eventKind; }
+    // The object's id for kinds 0 to 3, 0xFFFFFFFF for a reset, the code for
+    // an error.
+    uint32_t index() const { return eventIndex; }
+    // Further events of the same batch follow at once.
+    bool more() const { return moreFollow; }
+    IGenericMap* map() const { return source; }
+
+private:
+    IGenericMap* source; // counted
+    uint32_t eventKind;
+    uint32_t eventIndex;
+    bool moreFollow;
+};
+
+class ObjectResultEvent : public IEvent {
+public:
+    ObjectResultEvent(IObject* object, bool failed);
+    ~ObjectResultEvent() override;
+    IObject* object() const { return target; }
+    bool failed() const { return didFail; }
+
+private:
+    IObject* target; // counted
+    bool didFail;
+};

@@ -1,0 +1,141 @@
+// The small pieces of the containers: map events, edit outcomes, the command
+// policies and the function object factory.
+#include "api/container/command_policies.h"
+#include "api/container/map_event.h"
+#include "api/packer/ipacker.h"
+#include "api/container/object_factory.h"
+#include "api/container/object_map.h"
+#include "api/object/object.h"
+#include "kwt/model/empty_event.h"
+
+MapEvent::MapEvent(IGenericMap* map, uint32_t kind, uint32_t index, bool more)
+    : source(map), eventKind(kind), eventIndex(index), moreFollow(more)
+{
+    if (source)
+        source->addRef();
+}
+
+MapEvent::~MapEvent()
+{
+    if (source)
+        source->release();
+}
+
+ObjectResultEvent::ObjectResultEvent(IObject* object, bool failed) : target(object), didFail(failed)
+{
+    if (target)
+        target->addRef();
+}
+
+ObjectResultEvent::~ObjectResultEvent()
+{
+    if (target)
+        target->release();
+}
+
+CommandPolicies::CommandPolicies(bool addRemove) : loaded(false)
+{
+    entries[GET_ALL] = CommandEntry{CMD_GETALL, true, false};
+    entries[GET_ONE] = CommandEntry{CMD_GETOBJ, true, false};
+    entries[SET] = CommandEntry{CMD_SETOBJ, true, false};
+    entries[ADD] = CommandEntry{CMD_ADDOBJ, addRemove, false};
+    entries[REMOVE] = CommandEntry{CMD_REMOVEOBJ, addRemove, false};
+    entries[MOVE] = CommandEntry{NO_COMMAND, false, false};
+    entries[CREDIT] = CommandEntry{CMD_CREDIT, true, false};
+}
+
+CommandPolicies::~CommandPolicies()
+{
+    for (uint32_t i = 0; i < listeners.size(); ++i)
+        listeners[i]->release();
+}
+
+void CommandPolicies::setCommand(Entry e, uint32_t command, bool supported)
+{
+    entries[e].command = command;
+    entries[e].supported = command != NO_COMMAND && supported;
+}
+
+bool CommandPolicies::setPolicy(uint32_t command, bool allowed)
+{
+    bool known = false;
+    for (uint32_t i = 0; i < ENTRIES; ++i) {
+        if (entries[i].command != command)
+            continue;
+        known = true;
+        if (entries[i].supported)
+            entries[i].allowed = allowed;
+    }
+    return known;
+}
+
+void CommandPolicies::addListener(EventListener* listener)
+{
+    listener->addRef();
+    listeners.add(listener);
+}
+
+void CommandPolicies::removeListener(EventListener* listener)
+{
+    for (uint32_t i = 0; i < listeners.size();) {
+        if (listeners[i] == listener) {
+            listeners[i]->release();
+            listeners.erase(listeners.begin() + i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void CommandPolicies::announce()
+{
+    // A listener may remove itself while it hears the news.
+    vector<EventListener*> now = listeners;
+    for (uint32_t i = 0; i < now.size(); ++i)
+        now[i]->addRef();
+    for (uint32_t i = 0; i < now.size(); ++i) {
+        Reference<IEvent> event(createEmptyEvent());
+        now[i]->onEvent(event);
+        now[i]->release();
+    }
+}
+
+namespace {
+
+class FunctionObjectFactory : public IObjectFactory {
+public:
+    FunctionObjectFactory(ObjectCreator c, uint32_t field) : creator(c), typeField(field) {}
+    void setCreator(ObjectCreator c) override { creator = c; }
+    IPacker* getPacker() override
+    {
+        if (!kind) {
+            IObject* sample = create(nv::message());
+            if (sample) {
+                sample->addRef();
+                kind = sample->getPacker();
+                sample->release();
+            }
+        }
+        return kind;
+    }
+    IObject* create(nv::message const& msg) override
+    {
+        IObject* object = creator ? static_cast<IObject*>(creator(msg)) : nullptr;
+        if (object)
+            object->setID(NO_OBJECT_ID);
+        return object;
+    }
+    IObject* createByType(uint64_t) override { return create(nv::message()); }
+
+private:
+    ObjectCreator creator;
+    uint32_t typeField;
+    Reference<IPacker> kind;
+};
+
+} // namespace
+
+IObjectFactory* createFunctionFactory(ObjectCreator creator, uint32_t typeField)
+{
+    return new FunctionObjectFactory(creator, typeField);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Makes the objects of a container from messages: one creator, or a table of
+// creators chosen by a u32 type field of the message.
+#include <stdint.h>
+
+#include "foundation/base.h"
+#include "foundation/message.h"
+#include "foundation/string.h"
+#include "foundation/vector.h"
+
+class IObject;
+class IPacker;
+
+typedef void* (*ObjectCreator)(nv::message const&);
+
+class IObjectFactory : public virtual IBase {
+public:
+    virtual ~IObjectFactory() {}
+    virtual void setCreator(ObjectCreator creator) = 0;
+    // The packer of the kind (counted by the caller when kept).
+    virtual IPacker* getPacker() = 0;
+    // A new object (count 0, no id), or null.
+    virtual IObject* create(nv::message const& msg) = 0;
+    virtual IObject* createByType(uint64_t typeValue) = 0;
+};
+
+// typeField 0xFFFFFFFF: always the creator.
+IObjectFactory* createFunctionFactory(ObjectCreator creator, uint32_t typeField);

@@ -1,0 +1,273 @@
+#pragma once
+// An object map mirrors one table of the device: it loads the table in pages,
+// follows the device's notifications or polls, sends the user's edits, and
+// tells its listeners about every change. Objects are held in id order.
+//
+// Requests leave through the map's own handler; replies, notifications and
+// timers come back through listeners that reach the map only while it is
+// alive and not shut down (a MapLink), so nothing arrives after shutdown.
+#include <stdint.h>
+
+#include "api/container/command_policies.h"
+#include "api/container/container_registry.h"
+#include "api/container/map_event.h"
+#include "api/container/object_factory.h"
+#include "api/object/object.h"
+#include "foundation/listener.h"
+#include "foundation/maps.h"
+#include "foundation/message.h"
+#include "foundation/vector.h"
+#include "kwt/model/object_provider.h"
+
+class IHandler;
+class ObjectMap;
+
+// The interface that object maps and filtered maps share.
+class IGenericMap : public IObjectOwner {
+public:
+    virtual bool supportsGetAll() = 0;
+    virtual bool supportsGetObject() = 0;
+    virtual bool supportsSet() = 0;
+    virtual bool supportsAdd() = 0;
+    virtual bool supportsRemove() = 0;
+    virtual bool supportsMove() = 0;
+    virtual bool canAdd() = 0;
+    virtual bool canRemove() = 0;
+    virtual bool canGetAll() = 0;
+    virtual bool canMove() = 0;
+    virtual uint32_t getParentValue() = 0;
+    virtual bool isReadOnly() = 0;
+    virtual bool isOrdered() = 0;
+    virtual IObjectFactory* getFactory() = 0;
+    virtual IPacker* getPacker() = 0;
+    virtual IObject* createObject(nv::message const& msg, uint32_t id) = 0;
+    virtual void collectIds(vector<uint32_t>& ids) = 0;
+    virtual IObject* findObject(uint32_t id) = 0;
+    virtual IObject* getOrCreateObject(uint32_t id) = 0;
+    virtual void reload() = 0;
+    virtual void startGetAll(uint32_t flags) = 0;
+    virtual void watchObject(IObject* object) = 0;
+    virtual void unwatchObject(IObject* object) = 0;
+    virtual void commitObject(IObject* object, EventListener* result) = 0;
+    virtual void removeObject(IObject* object, EventListener* result) = 0;
+    virtual void moveObject(IObject* object, uint32_t nextId, EventListener* result) = 0;
+    virtual void addPolicyListener(EventListener* listener) = 0;
+    virtual void removePolicyListener(EventListener* listener) = 0;
+    virtual void addErrorListener(EventListener* listener) = 0;
+    virtual void removeErrorListener(EventListener* listener) = 0;
+};
+
+// The link from listeners back to their map; cleared when the map shuts
+// down, so late replies, notifications and timers find nobody.
+class MapLink : public IBase {
+public:
+    explicit MapLink(ObjectMap* m) : map(m) {}
+    ObjectMap* map;
+};
+
+// Fields and commands of the map protocol that the message tables do not name.
+enum : uint32_t {
+    MAP_DEFAULT_OBJECT = 0xfe001d, // message field of the default-object reply
+    MAP_REPLY_TEXT = 0xfe0022,     // string field of a page reply
+    MAP_CREDIT_FIELD = 0xff0012,   // u32: notification credit granted
+    MAP_NOTIFY_ALL = 0xff0017,     // bool field of a subscription
+    MAP_DEFAULT_FILTER = 5,
+    MAP_DEFAULT_OBJECT_FILTER = 0x20000000,
+    MAP_BULK = 50,                 // from this many objects, one reset event
+    MAP_CREDIT = 1000,
+    MAP_CREDIT_LOW = 500,
+    MAP_WATCH_MS = 1000,
+    MAP_LOOKUP_MS = 5000,
+    MAP_UNKNOWNID_RESTARTS = 3,    // ERROR_UNKNOWNID restarts of one load
+};
+
+class ObjectMap : public IGenericMap, public IObjectProvider {
+public:
+    enum { TYPE_ID = TYPE_ID_OBJECT_SOURCE };
+
+    ObjectMap(IObjectFactory* factory, uint32_t const* path, bool addRemove, uint32_t writeMask);
+    ~ObjectMap() override;
+
+    // IObjectOwner
+    void addListener(IObject* filter, EventListener* listener) override;
+    void removeListener(IObject* filter, EventListener* listener) override;
+    void commitChanges(IObject* object, EventListener* result) override;
+    void refreshObject(IObject* object, uint32_t flags) override;
+    bool isReady() override { return policies.loaded; }
+    bool canChange() override { return policies[CommandPolicies::SET].allowed; }
+    string getProviderName() override { return providerName; }
+    void notifyChanged(IObject* object) override;
+
+    // IGenericMap
+    bool supportsGetAll() override { return policies[CommandPolicies::GET_ALL].supported; }
+    bool supportsGetObject() override { return policies[CommandPolicies::GET_ONE].supported; }
+    bool supportsSet() override { return policies[CommandPolicies::SET].supported; }
+    bool supportsAdd() override { return policies[CommandPolicies::ADD].supported; }
+    bool supportsRemove() override { return policies[CommandPolicies::REMOVE].supported; }
+    bool supportsMove() override { return false; }
+    bool canAdd() override { return policies[CommandPolicies::ADD].allowed; }
+    bool canRemove() override { return policies[CommandPolicies::REMOVE].allowed; }
+    bool canGetAll() override { return policies[CommandPolicies::GET_ALL].allowed; }
+    bool canMove() override { return false; }
+    uint32_t getParentValue() override { return parentValue; }
+    bool isReadOnly() override { return readOnly; }
+    bool isOrdered() override { return false; }
+    IObjectFactory* getFactory() override { return factory; }
+    IPacker* getPacker() override { return factory->getPacker(); }
+    IObject* createObject(nv::message const& msg, uint32_t id) override;
+    void collectIds(vector<uint32_t>& ids) override;
+    IObject* findObject(uint32_t id) override;
+    IObject* getOrCreateObject(uint32_t id) override;
+    void reload() override;
+    void startGetAll(uint32_t flags) override;
+    void watchObject(IObject* object) override;
+    void unwatchObject(IObject* object) override;
+    void commitObject(IObject* object, EventListener* result) override;
+    void removeObject(IObject* object, EventListener* result) override;
+    void moveObject(IObject*, uint32_t, EventListener*) override {}
+    void addPolicyListener(EventListener* listener) override { policies.addListener(listener); }
+    void removePolicyListener(EventListener* listener) override { policies.removeListener(listener); }
+    void addErrorListener(EventListener* listener) override;
+    void removeErrorListener(EventListener* listener) override;
+
+    // The map's own.
+    void shutdown();
+    void setParent(uint32_t fieldId, uint32_t value);
+    void setMaxObjects(uint32_t max, string const& text);
+    void setRefreshAfterCommit(bool on) { refreshAfterCommit = on; }
+    void setDefaultFlags(uint32_t flags) { defaultFlags = flags; }
+    void setPolling(uint32_t periodMs, uint32_t flags);
+    void subscribe(bool now);
+    void unsubscribe();
+    bool isSubscribed();
+    void setReplyObserver(EventListener* observer) { replyObserver = observer; }
+    void setCommand(CommandPolicies::Entry entry, uint32_t command, bool supported);
+    void setReadOnly(bool on) { readOnly = on; }
+    void addListener(EventListener* listener);
+    void removeListener(EventListener* listener);
+    void addPassiveListener(EventListener* listener);
+    void removePassiveListener(EventListener* listener);
+    void insertObject(uint32_t id, IObject* object);
+    void eraseObject(IObject* object);
+    void clear();
+    string makeUniqueName(string const& prefix);
+    void packObject(nv::message& msg, IObject* object);
+    bool applyObject(nv::message const& msg, bool quiet);
+    void lookup(string const& key, unsigned int id, IObjectConsumer* consumer) override;
+    void* cast(unsigned int id) override;
+
+    uint32_t objectCountKnown() const { return objectCount; }
+    uint32_t size() const { return index.size(); }
+    string const& getErrorText() const { return errorText; }
+    string const& getReplyText() const { return replyText; }
+    uint32_t const* getPath() const { return path; }
+    bool isLoading() const { return loadListener.get() != nullptr; }
+    uint32_t pendingAddCount() const { return pendingAdds; }
+    uint32_t getCredit() const { return credit; }
+    IHandler* getHandler() const { return handler; }
+
+    // Replies, notifications and timers, reached through the map's link.
+    void onGetAllReply(nv::message const& reply);
+    void onNotify(nv::message const& msg);
+    void onPolicies(nv::message const& reply);
+    void onDefaultObject(nv::message const& reply);
+    void onPolicyListener();
+    void onPollTick();
+    void onWatchTick();
+    void onSetReply(IObject* object, EventListener* result, nv::message const& reply);
+    void onAddReply(IObject* object, EventListener* result, nv::message const& reply);
+    void onRemoveReply(IObject* object, EventListener* result, nv::message const& reply);
+    void onRefreshReply(IObject* object, nv::message const& reply);
+    void onLookupReply(uint32_t id, IObjectConsumer* consumer, nv::message const& reply);
+
+private:
+    struct ListenerRecord {
+        EventListener* listener; // counted
+        IObject* filter;         // counted; null = every object
+        bool removed;
+        bool pollUser;
+    };
+    struct Watched {
+        IObject* object;
+        uint16_t count;
+        bool refreshing;
+    };
+    struct Deferred {
+        uint32_t id;
+        nv::message object;
+    };
+    struct AddInFlight {
+        IObject* object;
+        vector<EventListener*> queued; // counted
+    };
+
+    nv::message commonPart(uint32_t flags);
+    void request(uint32_t command, nv::message& msg, EventListener* listener, uint32_t timeoutMs);
+    void dispatch(uint32_t kind, uint32_t id, bool more, IObject* object);
+    void errorNotification(uint32_t code);
+    void applyLoginPolicy();
+    void subscriptionStep();
+    void unsubscriptionStep();
+    void addRecord(EventListener* listener, IObject* filter, bool passive);
+    void removeRecord(EventListener* listener, IObject* filter);
+    void pollStart();
+    void pollStop();
+    void restartPollTimer();
+    bool notifiedObject(nv::message const& msg, bool quiet);
+    void dropObject(IObject* object, bool announce, bool more);
+    void answer(EventListener* result, IObject* object, bool failed);
+    AddInFlight* findAdd(IObject* object);
+    void dropAdd(IObject* object);
+    Watched* findWatched(IObject* object);
+    vector<uint32_t> numbersAfter(string const& stem);
+
+    U32RefMap<IObject> index;
+    vector<uint32_t> unseen; // ascending, no duplicates
+    uint32_t loadPreviousId;
+    Reference<IObjectFactory> factory;
+    vector<ListenerRecord> listeners;
+    uint32_t dispatchDepth;
+    vector<EventListener*> errorListeners; // counted
+    uint32_t pollUsers;
+    Reference<EventListener> loadListener;
+    uint32_t unknownIdRestarts;
+    string errorText;
+    string replyText;
+    Reference<EventListener> subscription;
+    uint32_t parentValue;
+    uint32_t routeId;
+    uint32_t parentField;
+    bool readOnly;
+    bool refreshAfterCommit;
+    uint32_t defaultFlags;
+    uint32_t pollPeriod;
+    uint32_t pollFlags;
+    Reference<EventListener> pollTimer;
+    Reference<EventListener> watchTimer;
+    Reference<EventListener> replyObserver;
+    vector<Watched> watched;
+    uint32_t pendingAdds;
+    vector<Deferred> deferredNotifications;
+    vector<AddInFlight> addsInFlight;
+    uint32_t loadFlags;
+    uint32_t writeMask;
+    nv::message defaults;
+    uint32_t maxObjects;
+    string tooManyText;
+    uint32_t objectCount;
+    bool subscribeWanted;
+    uint32_t credit;
+    uint32_t path[7]; // a copy: at most six ids and the end
+    CommandPolicies policies;
+    Reference<IHandler> handler;
+    Reference<MapLink> link;
+    Reference<EventListener> ownPolicyListener;
+    string providerName;
+    bool shutDown;
+};
+
+// The factories: each returns a new map (count 0).
+ObjectMap* createObjectMap(ObjectCreator creator, uint32_t const* path, bool addRemove, uint32_t writeMask);
+ObjectMap* createObjectMap(ObjectCreator creator, nv::u32_id typeField, uint32_t const* path, bool addRemove,
+                           uint32_t writeMask);
+ObjectMap* createObjectMap(IObjectFactory* factory, uint32_t const* path, bool addRemove, uint32_t writeMask);

@@ -1,0 +1,574 @@
+// Object maps against the in-process device through the real handler and
+// looper: loads, notifications, listeners, edits, lookups and shutdown.
+#include "tests/objects/map_fixture.h"
+
+namespace {
+
+// Fires the timers of that interval that run now (not those they start).
+int fireNow(FakeHost& host, unsigned int ms)
+{
+    std::vector<unsigned int> now;
+    for (auto& t : host.timers)
+        if (t.second.ms == ms)
+            now.push_back(t.first);
+    for (unsigned int h : now)
+        host.fire(h);
+    return static_cast<int>(now.size());
+}
+
+TEST_F(MapTest, DeviceSeesTheRouteAndLoadsInPagesByIdAndByCookie)
+{
+    for (bool cookie : {false, true}) {
+        SCOPED_TRACE(cookie ? "cookie" : "page id");
+        device->tables.make(devicePath(), false);
+        fill(120);
+        table().pageSize = 50;
+        table().cookiePaging = cookie;
+        makeMap();
+        map->setMaxObjects(500, string("too many"));
+        recorder->clear();
+        map->addListener(recorder.get());
+        map->subscribe(true);
+        device->pump();
+        EXPECT_EQ(120u, map->size());
+        EXPECT_EQ(120u, map->objectCountKnown());
+        EXPECT_FALSE(map->isLoading());
+        EXPECT_EQ(2u, recorder->count(MAP_RESET)) << "one reset per page of 50 or more";
+        EXPECT_EQ(20u, recorder->count(MAP_ADDED)) << "events per object on the last page of 20";
+        std::vector<nv::message> pages = device->sentOf(CMD_GETALL);
+        ASSERT_GE(pages.size(), 3u);
+        size_t firstPage = pages.size() - 3;
+        EXPECT_TRUE(pages[firstPage].hasU32(nv::FIELD_U32 | STD_MAXOBJS));
+        for (size_t i = firstPage + 1; i < pages.size(); ++i) {
+            EXPECT_FALSE(pages[i].hasU32(nv::FIELD_U32 | STD_MAXOBJS)) << "only on page 1";
+            EXPECT_EQ(!cookie, pages[i].hasU32(nv::FIELD_U32 | STD_GETALLID));
+            EXPECT_EQ(cookie, pages[i].hasField(nv::FIELD_MESSAGE | STD_GETALL_COOKIE));
+        }
+        Item* item = static_cast<Item*>(map->findObject(7));
+        ASSERT_NE(nullptr, item);
+        EXPECT_STREQ("item7", item->name.c_str());
+        EXPECT_EQ(map.get(), item->getOwner());
+        map->removeListener(recorder.get());
+        map->shutdown();
+        map = nullptr;
+        device->sent.clear();
+    }
+}
+
+TEST_F(MapTest, PerObjectEventsBelowTheBulkThresholdAndOneResetAtIt)
+{
+    struct Case {
+        uint32_t objects;
+        bool lastWithoutId;
+        uint32_t added, resets;
+    };
+    const Case cases[] = {{49, false, 49, 0}, {50, false, 0, 1}, {3, true, 2, 1}};
+    for (const Case& c : cases) {
+        device->tables.make(devicePath(), false);
+        fill(c.objects);
+        if (c.lastWithoutId)
+            table().objects.back().removeU32(nv::FIELD_U32 | STD_ID);
+        makeMap();
+        recorder->clear();
+        map->addListener(recorder.get());
+        map->subscribe(true);
+        device->pump();
+        EXPECT_EQ(c.added, recorder->count(MAP_ADDED)) << c.objects;
+        EXPECT_EQ(c.resets, recorder->count(MAP_RESET)) << c.objects;
+        if (c.added == 49) {
+            for (size_t i = 0; i + 1 < recorder->events.size(); ++i)
+                EXPECT_TRUE(recorder->events[i].more);
+            EXPECT_FALSE(recorder->events.back().more);
+        }
+        map->removeListener(recorder.get());
+        map->shutdown();
+        map = nullptr;
+    }
+}
+
+TEST_F(MapTest, UnconfirmedObjectsGoAfterACompleteLoadAndSilentlyAfterAFailedOne)
+{
+    fill(4);
+    makeMap();
+    map->addListener(recorder.get());
+    map->subscribe(true);
+    device->pump();
+    ASSERT_EQ(4u, map->size());
+    Reference<IObject> gone(map->findObject(2));
+    table().objects.erase(table().objects.begin() + 1);
+    recorder->clear();
+    map->reload();
+    device->pump();
+    EXPECT_EQ(3u, map->size());
+    EXPECT_EQ(1u, recorder->count(MAP_REMOVED));
+    EXPECT_FALSE(gone->hasID());
+
+    device->rules[CMD_GETALL].status = 2;
+    device->rules[CMD_GETALL].errorNumber = ERROR_NOTALLOWED;
+    recorder->clear();
+    map->reload();
+    device->pump();
+    EXPECT_EQ(0u, map->size());
+    EXPECT_EQ(0u, recorder->count(MAP_REMOVED)) << "dropped without per-object events";
+    EXPECT_EQ(1u, recorder->count(MAP_RESET));
+    EXPECT_STREQ("ERROR: not permitted", map->getErrorText().c_str());
+
+    device->rules[CMD_GETALL].errorNumber = ERROR_TOOMUCH;
+    map->setMaxObjects(2, string("Too many objects"));
+    map->startGetAll(0);
+    device->pump();
+    EXPECT_STREQ("Too many objects", map->getErrorText().c_str());
+}
+
+TEST_F(MapTest, ForgottenPagesRestartTheLoadOnlyAFewTimes)
+{
+    fill(10);
+    table().pageSize = 4;
+    device->rules[CMD_GETALL];
+    makeMap();
+    map->subscribe(true);
+    // The device forgets every page: the map restarts, but not for ever.
+    table().pages.clear();
+    device->rules.clear();
+    peer::Table& t = table();
+    int answered = 0;
+    while (!device->waiting.empty() && answered < 100) {
+        t.pages.clear();
+        std::vector<nv::message> out;
+        nv::message request = device->waiting.front();
+        device->waiting.pop_front();
+        if (request.hasU32(nv::FIELD_U32 | STD_GETALLID))
+            request.setU32(nv::FIELD_U32 | STD_GETALLID, 999);
+        device->tables.handle(request, device->rules, out);
+        device->deliver(out);
+        ++answered;
+    }
+    EXPECT_LT(answered, 100);
+    EXPECT_FALSE(map->isLoading());
+    EXPECT_FALSE(map->getErrorText().empty());
+}
+
+TEST_F(MapTest, NotificationsAddChangeRemoveAndRefillTheCredit)
+{
+    fill(3);
+    makeMap();
+    map->addListener(recorder.get());
+    map->subscribe(true);
+    device->pump();
+    recorder->clear();
+
+    // 300 and 201 notified objects: the map asks for 501 more.
+    std::vector<nv::message> out;
+    device->tables.storm(devicePath(), 300, out);
+    device->tables.storm(devicePath(), 201, out);
+    device->deliver(out);
+    EXPECT_EQ(2u, recorder->count(MAP_RESET)) << "quiet batches: one reset each";
+    EXPECT_EQ(0u, recorder->count(MAP_CHANGED));
+    std::vector<nv::message> refills = device->sentOf(0xfe0017);
+    ASSERT_EQ(1u, refills.size());
+    EXPECT_EQ(501u, refills[0].getU32(nv::FIELD_U32 | 0xff0012, 0));
+    EXPECT_EQ(1000u, map->getCredit());
+    device->pump();
+
+    out.clear();
+    recorder->clear();
+    uint32_t id = device->tables.add(devicePath(), itemMessage("new", 9), out);
+    device->tables.change(devicePath(), 1, itemMessage("renamed", 1), out);
+    device->tables.remove(devicePath(), 2, out);
+    device->deliver(out);
+    ASSERT_EQ(3u, recorder->events.size());
+    EXPECT_EQ(MAP_ADDED, recorder->events[0].kind);
+    EXPECT_EQ(id, recorder->events[0].index);
+    EXPECT_EQ(MAP_CHANGED, recorder->events[1].kind);
+    EXPECT_EQ(MAP_REMOVED, recorder->events[2].kind);
+    EXPECT_STREQ("renamed", static_cast<Item*>(map->findObject(1))->name.c_str());
+    EXPECT_EQ(nullptr, map->findObject(2));
+
+    // An empty notification reloads.
+    size_t loads = device->sentOf(CMD_GETALL).size();
+    out.clear();
+    device->tables.notifyEmpty(devicePath(), out);
+    device->deliver(out);
+    EXPECT_EQ(loads + 1, device->sentOf(CMD_GETALL).size());
+}
+
+TEST_F(MapTest, PoliciesErrorStillLoads)
+{
+    fill(2);
+    device->rules[CMD_GETPOLICIES].status = 2;
+    device->rules[CMD_GETPOLICIES].errorNumber = ERROR_NOTIMP;
+    makeMap();
+    map->addListener(recorder.get());
+    map->subscribe(true);
+    device->pump();
+    EXPECT_TRUE(map->isReady());
+    EXPECT_EQ(2u, map->size());
+}
+
+class Remover : public EventListener {
+public:
+    ObjectMap* map = nullptr;
+    EventListener* other = nullptr;
+    int heard = 0;
+    void onEvent(IEvent*) override
+    {
+        if (heard++ == 0 && other)
+            map->removeListener(other);
+    }
+};
+
+TEST_F(MapTest, ListenersRemovedDuringDispatchHearNothingMore)
+{
+    fill(1);
+    makeMap();
+    Reference<Remover> first(new Remover());
+    Reference<Remover> second(new Remover());
+    first->map = map;
+    first->other = second;
+    map->addListener(first.get());
+    map->addListener(second.get());
+    map->subscribe(true);
+    device->pump();
+    EXPECT_EQ(1, first->heard);
+    EXPECT_EQ(0, second->heard) << "removed during the dispatch before its turn";
+}
+
+TEST_F(MapTest, EditsAndTheirResults)
+{
+    fill(2);
+    makeMap();
+    map->addListener(recorder.get());
+    map->subscribe(true);
+    device->pump();
+
+    // Two commits of a new object while its add is in flight: one add, then
+    // one set for the queued commit.
+    Reference<Item> fresh(static_cast<Item*>(map->createObject(nv::message(), NO_OBJECT_ID)));
+    fresh->name = "third";
+    Reference<ResultRecorder> first(new ResultRecorder()), second(new ResultRecorder());
+    map->commitObject(fresh, first);
+    map->commitObject(fresh, second);
+    device->pump();
+    EXPECT_EQ(1u, device->sentOf(CMD_ADDOBJ).size());
+    EXPECT_EQ(1u, device->sentOf(CMD_SETOBJ).size());
+    EXPECT_EQ(std::vector<bool>{false}, first->failed);
+    EXPECT_EQ(std::vector<bool>{false}, second->failed);
+    EXPECT_TRUE(fresh->hasID());
+    EXPECT_EQ(fresh.get(), map->findObject(fresh->getID()));
+
+    // A dynamic object is never sent.
+    Item* held = static_cast<Item*>(map->findObject(1));
+    held->dynamic = 1;
+    Reference<ResultRecorder> dyn(new ResultRecorder());
+    map->commitChanges(held, dyn);
+    EXPECT_EQ(std::vector<bool>{true}, dyn->failed);
+    EXPECT_TRUE(device->waiting.empty());
+
+    // A set that fails: the error box, a failed result and a reload.
+    held->dynamic = 0;
+    device->rules[CMD_SETOBJ].status = 2;
+    device->rules[CMD_SETOBJ].errorNumber = ERROR_EXISTS;
+    size_t loads = device->sentOf(CMD_GETALL).size();
+    Reference<ResultRecorder> setFails(new ResultRecorder());
+    map->commitChanges(held, setFails);
+    device->pump();
+    EXPECT_EQ(std::vector<bool>{true}, setFails->failed);
+    ASSERT_EQ(1u, errors().size());
+    EXPECT_EQ("Couldn't change item1 - object already exists (7)", errors()[0]);
+    EXPECT_GT(device->sentOf(CMD_GETALL).size(), loads);
+
+    // A remove answered ERROR_UNKNOWNID is not a failure; one without id
+    // sends nothing and fails.
+    device->rules[CMD_REMOVEOBJ].status = 2;
+    device->rules[CMD_REMOVEOBJ].errorNumber = ERROR_UNKNOWNID;
+    Reference<ResultRecorder> removed(new ResultRecorder());
+    map->removeObject(map->findObject(2), removed);
+    device->pump();
+    EXPECT_EQ(std::vector<bool>{false}, removed->failed);
+    Reference<Item> loose(new Item());
+    Reference<ResultRecorder> noId(new ResultRecorder());
+    size_t removes = device->sentOf(CMD_REMOVEOBJ).size();
+    map->removeObject(loose, noId);
+    EXPECT_EQ(removes, device->sentOf(CMD_REMOVEOBJ).size());
+    EXPECT_EQ(std::vector<bool>{true}, noId->failed);
+}
+
+TEST_F(MapTest, ANewObjectNotifiedBeforeItsAddReply)
+{
+    fill(1);
+    table().notifyAddFirst = true;
+    makeMap();
+    map->addListener(recorder.get());
+    map->subscribe(true);
+    device->pump();
+    recorder->clear();
+    Reference<Item> fresh(static_cast<Item*>(map->createObject(nv::message(), NO_OBJECT_ID)));
+    fresh->name = "early";
+    map->commitObject(fresh, nullptr);
+    device->pump();
+    // The notification made an object first; the reply puts the added one
+    // in its place.
+    ASSERT_EQ(3u, recorder->events.size());
+    EXPECT_EQ(MAP_ADDED, recorder->events[0].kind);
+    EXPECT_EQ(MAP_REMOVED, recorder->events[1].kind);
+    EXPECT_EQ(MAP_ADDED, recorder->events[2].kind);
+    EXPECT_EQ(fresh.get(), map->findObject(fresh->getID()));
+    EXPECT_EQ(2u, map->size());
+}
+
+TEST_F(MapTest, AnAddReplyWithoutIdReloadsInsteadOfIndexingNoId)
+{
+    fill(1);
+    makeMap();
+    map->subscribe(true);
+    device->pump();
+    Reference<Item> fresh(static_cast<Item*>(map->createObject(nv::message(), NO_OBJECT_ID)));
+    map->commitObject(fresh, nullptr);
+    nv::message request = device->waiting.front();
+    device->waiting.pop_front();
+    std::vector<nv::message> out;
+    device->tables.handle(request, device->rules, out);
+    out[0].removeU32(nv::FIELD_U32 | STD_ID);
+    device->deliver(out);
+    EXPECT_EQ(nullptr, map->findObject(NO_OBJECT_ID));
+    device->pump();
+    EXPECT_EQ(2u, map->size()) << "the reload brought the new object in";
+}
+
+class Consumer : public IObjectConsumer {
+public:
+    void objectFound(IObject* object) override
+    {
+        calls++;
+        found = object;
+    }
+    int calls = 0;
+    IObject* found = nullptr;
+};
+
+TEST_F(MapTest, LookupsAtOnceAfterARequestOrNullAfterTheTimeOut)
+{
+    fill(3);
+    makeMap();
+    Reference<Consumer> c(new Consumer());
+    lookupObject(map->getProviderName(), string(), 2, c);
+    EXPECT_EQ(0, c->calls);
+    device->pump();
+    EXPECT_EQ(1, c->calls);
+    ASSERT_NE(nullptr, c->found);
+    EXPECT_EQ(2u, c->found->getID());
+
+    Reference<Consumer> again(new Consumer());
+    size_t requests = device->sent.size();
+    map->lookup(string(), 2, again);
+    EXPECT_EQ(1, again->calls) << "held: at once, no request";
+    EXPECT_EQ(requests, device->sent.size());
+
+    Reference<Consumer> late(new Consumer());
+    device->rules[CMD_GETOBJ].mute = true;
+    map->lookup(string(), 7, late);
+    device->pump();
+    EXPECT_EQ(0, late->calls);
+    EXPECT_EQ(1, host.fireAll(5000));
+    EXPECT_EQ(1, late->calls);
+    EXPECT_EQ(nullptr, late->found);
+}
+
+TEST_F(MapTest, UniqueNames)
+{
+    makeMap();
+    struct Case {
+        std::vector<const char*> held;
+        const char* prefix;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"ether1", "ether2", "ether4", "etherX"}, "ether", "ether3"},
+        {{}, "ether", "ether1"},
+        {{"abcdefghijklmnopqr1"}, "abcdefghijklmnopqrstuvw", "abcdefghijklmnopqr2"},
+        {{"abcdefghijklmnopqr1", "abcdefghijklmnopqr2", "abcdefghijklmnopqr3", "abcdefghijklmnopqr4",
+          "abcdefghijklmnopqr5", "abcdefghijklmnopqr6", "abcdefghijklmnopqr7", "abcdefghijklmnopqr8",
+          "abcdefghijklmnopqr9"},
+         "abcdefghijklmnopqr", "abcdefghijklmnopq1"},
+    };
+    for (const Case& c : cases) {
+        map->clear();
+        uint32_t id = 1;
+        for (const char* name : c.held) {
+            Reference<Item> item(new Item());
+            item->name = name;
+            item->setID(id);
+            map->insertObject(id++, item);
+        }
+        string made = map->makeUniqueName(string(c.prefix));
+        EXPECT_STREQ(c.expected, made.c_str()) << c.prefix;
+        EXPECT_LE(made.length(), 19u);
+    }
+}
+
+TEST_F(MapTest, AfterShutdownNothingReachesTheMap)
+{
+    fill(3);
+    makeMap();
+    map->addListener(recorder.get());
+    map->setPolling(2000, 0);
+    map->subscribe(true);
+    Reference<IObject> kept;
+    device->pump();
+    kept = map->findObject(1);
+    map->reload();
+    Reference<Item> fresh(static_cast<Item*>(map->createObject(nv::message(), NO_OBJECT_ID)));
+    Reference<ResultRecorder> result(new ResultRecorder());
+    map->commitObject(fresh, result);
+    recorder->clear();
+    map->shutdown();
+    EXPECT_EQ(nullptr, kept->getOwner()) << "no pointer to a map that may go";
+    device->pump();
+    fireNow(host, 2000);
+    fireNow(host, 1000);
+    std::vector<nv::message> out;
+    device->tables.add(devicePath(), itemMessage("late", 1), out);
+    device->deliver(out);
+    EXPECT_TRUE(recorder->events.empty());
+    EXPECT_TRUE(result->failed.empty());
+    EXPECT_EQ(nullptr, getObjectMap(path));
+    map->removeListener(recorder.get());
+}
+
+TEST_F(MapTest, PollingCountsFromTheEndOfALoadAndWatchedObjectsOncePerSecond)
+{
+    fill(2);
+    makeMap();
+    map->setPolling(3000, 0x4);
+    map->addListener(recorder.get());
+    EXPECT_EQ(0, host.countTimers(3000)) << "the first load is still in flight";
+    device->pump();
+    EXPECT_EQ(1, host.countTimers(3000)) << "restarted when the load completed";
+    size_t loads = device->sentOf(CMD_GETALL).size();
+    fireNow(host, 3000);
+    EXPECT_EQ(loads + 1, device->sentOf(CMD_GETALL).size());
+    EXPECT_EQ(0, host.countTimers(3000));
+    device->pump();
+    EXPECT_EQ(1, host.countTimers(3000));
+
+    IObject* watchedItem = map->findObject(1);
+    Reference<EventRecorder> itemListener(new EventRecorder());
+    map->addListener(watchedItem, itemListener);
+    EXPECT_EQ(1u, device->sentOf(CMD_GETOBJ).size());
+    fireNow(host, 1000); // the reply has not come: no second request
+    EXPECT_EQ(1u, device->sentOf(CMD_GETOBJ).size());
+    device->pump();
+    fireNow(host, 1000);
+    EXPECT_EQ(2u, device->sentOf(CMD_GETOBJ).size());
+    map->removeListener(watchedItem, itemListener);
+    device->pump();
+    EXPECT_EQ(0, host.countTimers(1000));
+    map->removeListener(recorder.get());
+    EXPECT_EQ(0, host.countTimers(3000));
+}
+
+} // namespace
+
+namespace {
+
+class HolderTest : public MapTest {
+protected:
+    void SetUp() override
+    {
+        MapTest::SetUp();
+        peer::Table& t = table(true);
+        t.object = itemMessage("settings", 5);
+        item = new Item();
+        holder = createObjectHolder(item, path, false);
+    }
+    void TearDown() override
+    {
+        device->pump();
+        holder->shutdown();
+        holder = nullptr;
+        MapTest::TearDown();
+    }
+    Reference<Item> item;
+    Reference<ObjectHolder> holder;
+};
+
+TEST_F(HolderTest, ReadsWritesAndFollows)
+{
+    EXPECT_EQ(holder.get(), getObjectHolder(path));
+    Reference<EventRecorder> changes(new EventRecorder());
+    holder->addListener(item, changes);
+    EXPECT_TRUE(holder->subscribe());
+    EXPECT_FALSE(holder->subscribe()) << "already subscribed";
+    device->pump();
+    EXPECT_STREQ("settings", item->name.c_str());
+    EXPECT_EQ(5u, item->number);
+    EXPECT_EQ(1u, changes->count(MAP_CHANGED));
+
+    item->number = 77;
+    Reference<ResultRecorder> result(new ResultRecorder());
+    holder->commitChanges(item, result);
+    device->pump();
+    EXPECT_EQ(std::vector<bool>{false}, result->failed);
+    EXPECT_EQ(77u, table().object.getU32(nv::FIELD_U32 | ITEM_NUMBER, 0)) << "the device holds the change";
+
+    // The device's notification of the set (an object without id) updates
+    // the held object; one that holds only objects with ids re-reads it.
+    changes->clear();
+    std::vector<nv::message> out;
+    nv::message withId = itemMessage("other", 1);
+    withId.set(nv::u32_id(STD_ID), 3);
+    nv::message note;
+    note.setU32Array(nv::FIELD_U32_ARRAY | SYS_TO, vector<uint32_t>(2, 0));
+    note.setU32(nv::FIELD_U32 | SYS_CMD, CMD_NOTIFY);
+    size_t gets = device->sentOf(CMD_GET).size();
+    peer::Table& t = table();
+    ASSERT_EQ(1u, t.subscribers.size());
+    note.setU32Array(nv::FIELD_U32_ARRAY | SYS_TO,
+                     vector<uint32_t>(t.subscribers[0].route.data(), t.subscribers[0].route.data() + t.subscribers[0].route.size()));
+    note.mutableMessageArray(nv::FIELD_MESSAGE_ARRAY | STD_OBJS).add(withId.flatten());
+    device->deliver({note});
+    EXPECT_EQ(gets + 1, device->sentOf(CMD_GET).size());
+    device->pump();
+    EXPECT_EQ(1u, changes->count(MAP_CHANGED));
+    holder->removeListener(item, changes);
+}
+
+TEST_F(HolderTest, WithoutItsParentValueNothingIsSentAndCommitsFail)
+{
+    holder->setParent(0x30, 0xFFFFFFFF);
+    holder->refresh(0);
+    EXPECT_FALSE(holder->isRefreshing()) << "a suppressed request leaves no refresh pending";
+    Reference<ResultRecorder> result(new ResultRecorder());
+    holder->commit(result);
+    EXPECT_EQ(std::vector<bool>{true}, result->failed);
+    EXPECT_TRUE(device->sent.empty());
+
+    holder->setSetCommand(NO_COMMAND, false);
+    holder->setParent(0x30, 4);
+    Reference<ResultRecorder> unsupported(new ResultRecorder());
+    holder->commit(unsupported);
+    EXPECT_EQ(std::vector<bool>{true}, unsupported->failed);
+    holder->refresh(0);
+    EXPECT_EQ(4u, device->sentOf(CMD_GET).at(0).getU32(nv::FIELD_U32 | 0x30, 0));
+}
+
+TEST_F(HolderTest, PollsWithoutOverlappingRefreshes)
+{
+    holder->setPolling(2000, 0x8);
+    Reference<EventRecorder> changes(new EventRecorder());
+    holder->addListener(item, changes);
+    ASSERT_EQ(1, host.countTimers(2000));
+    fireNow(host, 2000);
+    EXPECT_EQ(1u, device->sentOf(CMD_GET).size());
+    EXPECT_EQ(0xDu, device->sentOf(CMD_GET)[0].getU32(nv::FIELD_U32 | STD_FILTER, 0));
+    fireNow(host, 2000);
+    EXPECT_EQ(1u, device->sentOf(CMD_GET).size()) << "the refresh in flight is not repeated";
+    EXPECT_EQ(1, host.countTimers(2000)) << "but the timer goes on";
+    device->pump();
+    fireNow(host, 2000);
+    EXPECT_EQ(2u, device->sentOf(CMD_GET).size());
+    holder->removeListener(item, changes);
+    EXPECT_EQ(0, host.countTimers(2000));
+}
+
+} // namespace
