@@ -426,10 +426,17 @@ void TableModel::moveRow(uint32_t index)
 {
     ITableData* primary = getSource();
     IObject* object = primary->getObject(index);
-    if (!object || !passes(object))
+    if (!object)
         return;
+    // The object orders the rows below it, whether or not it has a row.
     if (treeMode)
         linkObjectNode(object, index);
+    if (!passes(object)) {
+        // A row whose object no longer passes goes, as after a change.
+        if (rowIndex.contains(index))
+            removeRow(index);
+        return;
+    }
     uint32_t r = rowIndex.find(index);
     if (r == NONE) {
         updateRow(index);

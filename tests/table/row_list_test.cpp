@@ -192,8 +192,13 @@ void runSequence(Config const& c, uint32_t seed, uint32_t events)
             break;
         case 7:
             if (p.record(some)) {
+                done = "move of " + std::to_string(some) + " from key " + std::to_string(p.record(some)->key);
+                // Sometimes the moved object changed too, and only the move
+                // is reported.
+                if (random() % 3 == 0)
+                    p.record(some)->key = random() % 12;
                 p.move(some, static_cast<uint32_t>(random() % p.count()));
-                done = "move";
+                done += " to " + std::to_string(p.record(some)->key);
             }
             break;
         case 8:
@@ -249,7 +254,21 @@ void runSequence(Config const& c, uint32_t seed, uint32_t events)
         Snapshot expected = snapshot(fresh);
         ASSERT_TRUE(mine == expected) << c.name << " seed " << seed << " step " << step << " after " << done
                                       << "\n ours " << describe(mine) << "\n want " << describe(expected);
-        ASSERT_EQ(table.focusedRow == TableModel::NONE || table.focusedRow < table.rowCount(), true);
+        uint32_t n = table.rowCount();
+        ASSERT_TRUE(table.focusedRow == TableModel::NONE || table.focusedRow < n) << step;
+        ASSERT_TRUE(table.anchorRow == TableModel::NONE || table.anchorRow < n) << step;
+        ASSERT_TRUE(table.dragInsertRow == TableModel::NONE || table.dragInsertRow <= n) << step;
+        // Selected ids always have rows: hidden and removed ones leave.
+        for (U32Set::iterator i = table.selection().begin(); i != table.selection().end(); ++i)
+            ASSERT_NE(table.findRow(i->key), TableModel::NONE) << "selected " << i->key << " step " << step;
+        if (n > 0 && random() % 4 == 0)
+            table.select(table.row(static_cast<uint32_t>(random() % n)).id);
+        // The next event starts from indexes somewhere in the rows again.
+        if (n > 0 && random() % 2) {
+            table.focusedRow = static_cast<uint32_t>(random() % n);
+            table.anchorRow = static_cast<uint32_t>(random() % n);
+            table.dragInsertRow = static_cast<uint32_t>(random() % (n + 1));
+        }
     }
     table.detach();
 }
@@ -272,8 +291,8 @@ const Config configs[] = {
 TEST(RowList, IncrementalRowsEqualAReloadAfterEveryEvent)
 {
     for (Config const& c : configs) {
-        for (uint32_t seed : {1u, 2u, 3u, 17u}) {
-            runSequence(c, seed, 400);
+        for (uint32_t seed : {1u, 2u, 3u, 17u, 101u, 202u}) {
+            runSequence(c, seed, 500);
             if (HasFatalFailure())
                 return;
         }
