@@ -104,7 +104,9 @@ namespace {
 
 class FunctionObjectFactory : public IObjectFactory {
 public:
-    FunctionObjectFactory(ObjectCreator c, uint32_t field) : creator(c), typeField(field) {}
+    // The table of creators by type value is not built yet: every message
+    // goes to the one creator, whatever its type field says.
+    explicit FunctionObjectFactory(ObjectCreator c) : creator(c) {}
     void setCreator(ObjectCreator c) override { creator = c; }
     IPacker* getPacker() override
     {
@@ -129,13 +131,12 @@ public:
 
 private:
     ObjectCreator creator;
-    uint32_t typeField;
     Reference<IPacker> kind;
 };
 
 } // namespace
 
-IObjectFactory* createFunctionFactory(ObjectCreator creator, uint32_t typeField)
+IObjectFactory* createFunctionFactory(ObjectCreator creator, uint32_t)
 {
-    return new FunctionObjectFactory(creator, typeField);
+    return new FunctionObjectFactory(creator);
 }

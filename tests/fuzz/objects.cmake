@@ -4,3 +4,4 @@ if(TARGET slot_descriptor_fuzz)
     # Its slot class derives from program classes built without type information.
     target_compile_options(slot_descriptor_fuzz PRIVATE -fno-rtti -fno-sanitize=vptr)
 endif()
+zv_fuzz(NAME map_reply_fuzz SOURCES map_reply_fuzz.cpp LAYERS foundation api)
