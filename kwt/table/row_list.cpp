@@ -148,16 +148,17 @@ uint32_t TableModel::rowAtY(uint64_t y, uint32_t* offset, bool keepCache)
     uint32_t n = rows.size();
     uint32_t r = cacheRow <= n ? cacheRow : 0;
     uint64_t top = cacheRow <= n ? cacheY : 0;
-    if (y < top) {
-        if (y < top / 2) {
-            r = 0;
-            top = 0;
-        } else {
-            while (r > 0 && top > y) {
-                --r;
-                top -= span(rows[r]);
-            }
-        }
+    uint64_t fromCache = y > top ? y - top : top - y;
+    if (y < fromCache) {
+        r = 0;
+        top = 0;
+    } else if (y < total && total - y < fromCache) {
+        r = n;
+        top = total;
+    }
+    while (r > 0 && top > y) {
+        --r;
+        top -= span(rows[r]);
     }
     Row const* p = rows.begin();
     while (r < n && top + span(p[r]) <= y) {
@@ -178,11 +179,17 @@ uint64_t TableModel::rowTop(uint32_t index)
     uint32_t n = rows.size();
     if (index > n)
         index = n;
+    // Walks from the nearest known top: the cached row, the first row, or
+    // the end of the rows (where the total is the top of the row count).
     uint32_t r = cacheRow <= n ? cacheRow : 0;
     uint64_t top = cacheRow <= n ? cacheY : 0;
-    if (index < r && index < r / 2) {
+    uint32_t fromCache = index > r ? index - r : r - index;
+    if (index < fromCache) {
         r = 0;
         top = 0;
+    } else if (n - index < fromCache) {
+        r = n;
+        top = total;
     }
     while (r > index) {
         --r;

@@ -277,11 +277,13 @@ void BM_VectorMove(benchmark::State& state)
     }
 }
 
-// Jumping the view to the far end and back.
+// Jumping the view from the top to the middle and back: the middle is the
+// farthest row from every place the walk may start from (the top, the end,
+// the last place).
 void BM_ViewJump(benchmark::State& state)
 {
     Bench b(static_cast<uint32_t>(state.range(0)), false, true);
-    uint64_t far = b.model.totalHeight() - 400;
+    uint64_t far = b.model.totalHeight() / 2;
     for (auto _ : state) {
         benchmark::DoNotOptimize(b.model.rowAtY(far, nullptr, true));
         benchmark::DoNotOptimize(b.model.rowAtY(300, nullptr, true));
@@ -291,7 +293,7 @@ void BM_ViewJump(benchmark::State& state)
 void BM_SumHeights(benchmark::State& state)
 {
     Bench b(static_cast<uint32_t>(state.range(0)), false, true);
-    uint64_t far = b.model.totalHeight() - 400;
+    uint64_t far = b.model.totalHeight() / 2;
     uint32_t n = b.model.rowCount();
     for (auto _ : state) {
         for (uint64_t target : {far, static_cast<uint64_t>(300)}) {
@@ -306,11 +308,11 @@ void BM_SumHeights(benchmark::State& state)
     }
 }
 
-// The view sits at the far end; an event changes a row near the top.
+// The view sits in the middle; an event changes a row near the top.
 void BM_ViewAfterEventAbove(benchmark::State& state)
 {
     Bench b(static_cast<uint32_t>(state.range(0)), false, true);
-    uint64_t far = b.model.totalHeight() - 400;
+    uint64_t far = b.model.totalHeight() / 2;
     b.model.rowAtY(far, nullptr, true);
     for (auto _ : state) {
         b.source->fire(1, 10);
@@ -396,7 +398,7 @@ int main(int argc, char** argv)
                     us("BM_VectorEraseInsert/100000"), "us");
     printComparison("moving change event at 100k rows", us("BM_MovingChange/100000"), "vector erase and insert",
                     us("BM_VectorMove/100000"), "us");
-    printComparison("view rows after a jump across 1M rows", us("BM_ViewJump/1000000"), "summing the heights",
+    printComparison("view rows after a jump to the middle of 1M rows", us("BM_ViewJump/1000000"), "summing the heights",
                     us("BM_SumHeights/1000000"), "us");
     printComparison("view rows after an event above the view, 1M rows", us("BM_ViewAfterEventAbove/1000000"),
                     "summing the heights", us("BM_SumHeights/1000000"), "us");
