@@ -11,6 +11,7 @@
 #include "kwt/widget/drop_button.h"
 #include "kwt/widget/drop_list.h"
 #include "kwt/widget/drop_list_geometry.h"
+#include "kwt/widget/enum_display.h"
 #include "kwt/widget/sunken_frame.h"
 #include "kwt/widget/text_edit.h"
 #include "kwt/widget/text_measure.h"
@@ -26,23 +27,6 @@ const unsigned int ENUM_ALL_CHANGED = 4;
 const unsigned int ENUM_IGNORED = 5;
 // Asked of the list when getValue finds nothing: it highlights no row.
 const unsigned int NO_ROW = 0xFFFFFFFEu;
-
-void selectStyleFont(IDC* dc, IEnum* e, unsigned int value)
-{
-    switch (e ? e->getFontStyle(value) : 0) {
-    case 0:
-        dc->selectFont(getDefaultGUIFont());
-        break;
-    case 1:
-        dc->selectFont(getDefaultBoldFont());
-        break;
-    case 2:
-        dc->selectFont(getDefaultItalicFont());
-        break;
-    default:
-        break;
-    }
-}
 
 bool isPrintable(char c) { return static_cast<unsigned char>(c) >= 32 && c != 127; }
 
@@ -102,18 +86,7 @@ void ComboBox::setMinChars(unsigned int chars)
 DisplayOrder const& ComboBox::displayOrder()
 {
     if (orderStale) {
-        vector<uint32_t> values;
-        vector<string> names;
-        if (enumeration) {
-            enumeration->values(values);
-            for (uint32_t v : values) {
-                string name;
-                if (!enumeration->name(v, &name))
-                    name.clear();
-                names.add(name);
-            }
-        }
-        order.build(values, names, sorted);
+        buildDisplayOrder(order, enumeration.get(), sorted);
         orderStale = false;
     }
     return order;

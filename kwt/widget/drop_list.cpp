@@ -9,31 +9,9 @@
 #include "kwt/widget/combo_box.h"
 #include "kwt/widget/drop_button.h"
 #include "kwt/widget/drop_list_geometry.h"
+#include "kwt/widget/enum_display.h"
 #include "kwt/widget/scroll_bar.h"
 #include "kwt/widget/text_measure.h"
-
-namespace {
-
-// Selects the font of the enumeration's style for a value: 1 bold, 2 italic,
-// 0 the GUI font; other styles keep the font selected.
-void selectStyleFont(IDC* dc, IEnum* e, unsigned int value)
-{
-    switch (e ? e->getFontStyle(value) : 0) {
-    case 0:
-        dc->selectFont(getDefaultGUIFont());
-        break;
-    case 1:
-        dc->selectFont(getDefaultBoldFont());
-        break;
-    case 2:
-        dc->selectFont(getDefaultItalicFont());
-        break;
-    default:
-        break;
-    }
-}
-
-} // namespace
 
 int dropListBorder() { return getEMSize(0.1f) * 2 + 2; }
 
@@ -81,18 +59,7 @@ void DropList::reload()
 {
     uint32_t oldPosition = shown.positionOf(selected);
     uint32_t oldCount = shown.count();
-    vector<uint32_t> values;
-    vector<string> names;
-    if (enumeration) {
-        enumeration->values(values);
-        for (uint32_t v : values) {
-            string name;
-            if (!enumeration->name(v, &name))
-                name.clear();
-            names.add(name);
-        }
-    }
-    shown.build(values, names, sorted);
+    buildDisplayOrder(shown, enumeration.get(), sorted);
     // The first load keeps the value the list opened with.
     if (loaded) {
         uint32_t p = shown.keptPosition(selected, oldPosition);

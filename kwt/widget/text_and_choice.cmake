@@ -8,6 +8,7 @@ zv_add_sources(kwt WINDOWS
     drop_button.cpp
     drop_list.cpp
     edit_field.cpp
+    enum_display.cpp
     host_lookup.cpp
     ip_address_edit.cpp
     multi_line_edit.cpp

@@ -49,6 +49,8 @@ void sendKeys(std::vector<WORD> const& keys, bool shift, bool ctrl)
 
 void clickAt(POINT screen)
 {
+    // Apart from the click before, so that no two make a double click.
+    pumpFor(GetDoubleClickTime() + 50);
     SetCursorPos(screen.x, screen.y);
     INPUT in[2] = {};
     in[0].type = INPUT_MOUSE;

@@ -12,5 +12,6 @@ void bringToFront(HWND window);
 void sendKeys(std::vector<WORD> const& keys, bool shift = false, bool ctrl = false);
 // Pumps until the input queue is empty (bounded), then a little longer.
 void settleInput();
-// A press and release of the left button at a screen point.
+// A press and release of the left button at a screen point, never part of
+// a double click.
 void clickAt(POINT screen);
