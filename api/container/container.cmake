@@ -4,4 +4,5 @@ zv_add_sources(api
     object_map.cpp
     object_holder.cpp
     object_map_edits.cpp
+    ordered_object_map.cpp
     session_services.cpp)

@@ -76,11 +76,11 @@ void eraseValue(vector<uint32_t>& ids, uint32_t id)
 } // namespace
 
 ObjectMap::ObjectMap(IObjectFactory* f, uint32_t const* p, bool addRemove, uint32_t mask)
-    : loadPreviousId(NO_OBJECT_ID), factory(f), dispatchDepth(0), pollUsers(0), unknownIdRestarts(0),
+    : policies(addRemove), loadPreviousId(NO_OBJECT_ID), factory(f), dispatchDepth(0), pollUsers(0), unknownIdRestarts(0),
       parentValue(NO_OBJECT_ID), routeId(NO_OBJECT_ID), parentField(NO_OBJECT_ID), readOnly(false),
       refreshAfterCommit(false), defaultFlags(MAP_DEFAULT_FILTER), pollPeriod(0), pollFlags(0), pendingAdds(0),
       loadFlags(0), writeMask(mask), maxObjects(0), objectCount(NO_OBJECT_ID), subscribeWanted(false),
-      credit(MAP_CREDIT), policies(addRemove), shutDown(false)
+      credit(MAP_CREDIT), shutDown(false)
 {
     // The caller's array may go before the map: keep a copy of at most six
     // ids and the end.
@@ -295,6 +295,7 @@ IObject* ObjectMap::getOrCreateObject(uint32_t id)
     if (!object)
         return nullptr;
     insertObject(id, object);
+    placeBefore(object, NO_OBJECT_ID);
     dispatch(MAP_ADDED, id, false, object);
     return object;
 }
@@ -327,7 +328,7 @@ void ObjectMap::dropObject(IObject* object, bool announce, bool more)
 
 void ObjectMap::clear()
 {
-    index.clear();
+    forgetAll();
     dispatch(MAP_RESET, NO_OBJECT_ID, false, nullptr);
 }
 
@@ -552,6 +553,7 @@ void ObjectMap::onGetAllReply(nv::message const& reply)
             packer->unpack(m, object);
         if (isNew)
             insertObject(id, object);
+        placeAfter(object, loadPreviousId);
         loadPreviousId = id;
         if (n < MAP_BULK)
             dispatch(isNew ? MAP_ADDED : MAP_CHANGED, id, !last, object);
@@ -755,7 +757,7 @@ void ObjectMap::shutdown()
     for (auto i = index.begin(); i != index.end(); ++i)
         if (i->object->getOwner() == this)
             i->object->setOwner(nullptr);
-    index.clear();
+    forgetAll();
     shutDown = true;
     link->map = nullptr;
     handler->detach();

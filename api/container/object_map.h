@@ -147,12 +147,14 @@ public:
     void removeListener(EventListener* listener);
     void addPassiveListener(EventListener* listener);
     void removePassiveListener(EventListener* listener);
-    void insertObject(uint32_t id, IObject* object);
-    void eraseObject(IObject* object);
+    virtual void insertObject(uint32_t id, IObject* object);
+    virtual void eraseObject(IObject* object);
+    virtual bool placeBefore(IObject*, uint32_t) { return false; }
+    virtual bool placeAfter(IObject*, uint32_t) { return false; }
     void clear();
     string makeUniqueName(string const& prefix);
-    void packObject(nv::message& msg, IObject* object);
-    bool applyObject(nv::message const& msg, bool quiet);
+    virtual void packObject(nv::message& msg, IObject* object);
+    virtual bool applyObject(nv::message const& msg, bool quiet);
     void lookup(string const& key, unsigned int id, IObjectConsumer* consumer) override;
     void* cast(unsigned int id) override;
 
@@ -180,6 +182,18 @@ public:
     void onRefreshReply(IObject* object, nv::message const& reply);
     void onLookupReply(uint32_t id, IObjectConsumer* consumer, nv::message const& reply);
 
+protected:
+    // Every object leaves at once (clear, shutdown): ordered maps empty
+    // their chain first.
+    virtual void forgetAll() { index.clear(); }
+    nv::message commonPart(uint32_t flags);
+    void request(uint32_t command, nv::message& msg, EventListener* listener, uint32_t timeoutMs);
+    void dispatch(uint32_t kind, uint32_t id, bool more, IObject* object);
+    // Hands one edit's result listener (when given) its outcome.
+    static void answer(EventListener* result, IObject* object, bool failed);
+    Reference<MapLink> link;
+    CommandPolicies policies;
+
 private:
     struct ListenerRecord {
         EventListener* listener; // counted
@@ -201,9 +215,6 @@ private:
         vector<EventListener*> queued; // counted
     };
 
-    nv::message commonPart(uint32_t flags);
-    void request(uint32_t command, nv::message& msg, EventListener* listener, uint32_t timeoutMs);
-    void dispatch(uint32_t kind, uint32_t id, bool more, IObject* object);
     void errorNotification(uint32_t code);
     void applyLoginPolicy();
     void subscriptionStep();
@@ -215,7 +226,6 @@ private:
     void restartPollTimer();
     bool notifiedObject(nv::message const& msg, bool quiet);
     void dropObject(IObject* object, bool announce, bool more);
-    void answer(EventListener* result, IObject* object, bool failed);
     AddInFlight* findAdd(IObject* object);
     void dropAdd(IObject* object);
     Watched* findWatched(IObject* object);
@@ -258,9 +268,7 @@ private:
     bool subscribeWanted;
     uint32_t credit;
     uint32_t path[7]; // a copy: at most six ids and the end
-    CommandPolicies policies;
     Reference<IHandler> handler;
-    Reference<MapLink> link;
     Reference<EventListener> ownPolicyListener;
     string providerName;
     bool shutDown;

@@ -214,6 +214,7 @@ void ObjectMap::onAddReply(IObject* object, EventListener* result, nv::message c
                 ++objectCount;
             object->setID(newId);
             insertObject(newId, object);
+            placeBefore(object, NO_OBJECT_ID);
         }
         answer(result, object, false);
         dispatch(MAP_ADDED, newId, false, object);

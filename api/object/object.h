@@ -25,7 +25,7 @@ Color windowTextColor();
 
 class IObject : public IWindowProducer {
 public:
-    IObject() : owner(nullptr), id(NO_OBJECT_ID), chainLink(nullptr) {}
+    IObject() : owner(nullptr), id(NO_OBJECT_ID), chainLink(nullptr), nextId(NO_OBJECT_ID) {}
     ~IObject() override {}
 
     void* cast(unsigned int typeId) override { return typeId == TYPE_ID ? static_cast<IWindowProducer*>(this) : nullptr; }
@@ -59,11 +59,16 @@ public:
     // The object's place in an ordered map's chain; null outside one.
     void* getChainLink() const { return chainLink; }
     void setChainLink(void* link) { chainLink = link; }
+    // The id of the object that this one is to precede in an ordered map
+    // (0xFFFFFFFF: at the end), kept apart from the chain link.
+    uint32_t getNextId() const { return nextId; }
+    void setNextId(uint32_t next) { nextId = next; }
 
 private:
     IObjectOwner* owner;
     uint32_t id;
     void* chainLink;
+    uint32_t nextId;
 };
 
 // Keeps every default and has no packer: the head of an ordered map's chain.

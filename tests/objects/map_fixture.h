@@ -10,6 +10,7 @@
 #include "api/connection/ilooper.h"
 #include "api/container/object_holder.h"
 #include "api/container/object_map.h"
+#include "api/container/ordered_object_map.h"
 #include "api/container/session_services.h"
 #include "api/packer/fields.h"
 #include "api/packer/packer.h"

@@ -572,3 +572,130 @@ TEST_F(HolderTest, PollsWithoutOverlappingRefreshes)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<uint32_t> order(OrderedObjectMap* m)
+{
+    vector<uint32_t> ids;
+    m->collectOrder(ids);
+    return std::vector<uint32_t>(ids.begin(), ids.end());
+}
+
+class OrderedTest : public MapTest {
+protected:
+    OrderedObjectMap* makeOrdered()
+    {
+        table().ordered = true;
+        ordered = createOrderedObjectMap(makeItem, path, true, true, 0x80);
+        map = ordered.get();
+        return ordered;
+    }
+    void TearDown() override
+    {
+        device->pump();
+        ordered = nullptr;
+        MapTest::TearDown();
+    }
+    Reference<OrderedObjectMap> ordered;
+};
+
+TEST_F(OrderedTest, KeepsTheDevicesOrderAcrossPagesAndReloads)
+{
+    fill(5);
+    table().pageSize = 2;
+    makeOrdered();
+    ordered->addListener(recorder.get());
+    ordered->subscribe(true);
+    device->pump();
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 4, 5}), order(ordered));
+
+    // The device now lists 2, 1, 5, 3, 4: the chain follows page after page
+    // even where objects were held before.
+    std::vector<nv::message>& objs = table().objects;
+    std::vector<nv::message> reordered = {objs[1], objs[0], objs[4], objs[2], objs[3]};
+    objs = reordered;
+    ordered->reload();
+    device->pump();
+    EXPECT_EQ((std::vector<uint32_t>{2, 1, 5, 3, 4}), order(ordered));
+    EXPECT_EQ(0u, ordered->positionOf(ordered->findObject(2)));
+    EXPECT_EQ(4u, ordered->positionOf(ordered->findObject(4)));
+    EXPECT_EQ(3u, ordered->nextIdOf(ordered->findObject(5)));
+    EXPECT_EQ(NO_OBJECT_ID, ordered->nextIdOf(ordered->findObject(4)));
+
+    // An id that is not held puts the object first.
+    EXPECT_TRUE(ordered->placeAfter(ordered->findObject(3), 99));
+    EXPECT_EQ((std::vector<uint32_t>{3, 2, 1, 5, 4}), order(ordered));
+    EXPECT_FALSE(ordered->placeAfter(ordered->findObject(3), 99)) << "already first";
+    EXPECT_EQ(0u, ordered->positionOf(ordered->findObject(3))) << "renumbered when asked";
+    EXPECT_EQ(3u, ordered->positionOf(ordered->findObject(5)));
+}
+
+TEST_F(OrderedTest, MovesSendTheSuccessorAndTellOnlyRealMoves)
+{
+    fill(4);
+    makeOrdered();
+    ordered->addListener(recorder.get());
+    ordered->subscribe(true);
+    device->pump();
+    recorder->clear();
+
+    Reference<ResultRecorder> result(new ResultRecorder());
+    ordered->moveObject(ordered->findObject(4), 2, result);
+    device->pump();
+    std::vector<nv::message> moves = device->sentOf(CMD_MOVEOBJ);
+    ASSERT_EQ(1u, moves.size());
+    EXPECT_EQ(2u, moves[0].getU32(nv::FIELD_U32 | STD_NEXTID, 0));
+    EXPECT_EQ(std::vector<bool>{false}, result->failed);
+    EXPECT_EQ((std::vector<uint32_t>{1, 4, 2, 3}), order(ordered));
+    EXPECT_EQ(1u, recorder->count(MAP_MOVED)) << "the reply moved it; the device's notification did not again";
+    EXPECT_EQ(1u, recorder->count(MAP_CHANGED));
+
+    Reference<ResultRecorder> itself(new ResultRecorder());
+    ordered->moveObject(ordered->findObject(2), 2, itself);
+    EXPECT_EQ(1u, device->sentOf(CMD_MOVEOBJ).size()) << "before itself: nothing sent";
+    EXPECT_EQ(std::vector<bool>{true}, itself->failed);
+
+    // A change that keeps the successor is no move.
+    recorder->clear();
+    std::vector<nv::message> out;
+    device->tables.change(devicePath(), 2, itemMessage("renamed", 2), out);
+    device->deliver(out);
+    EXPECT_EQ(0u, recorder->count(MAP_MOVED));
+    EXPECT_EQ(1u, recorder->count(MAP_CHANGED));
+
+    // A failed move reloads, so the order shown is the device's.
+    device->rules[CMD_MOVEOBJ].status = 2;
+    device->rules[CMD_MOVEOBJ].errorNumber = ERROR_UNKNOWNNEXTID;
+    Reference<ResultRecorder> failed(new ResultRecorder());
+    size_t loads = device->sentOf(CMD_GETALL).size();
+    ordered->moveObject(ordered->findObject(1), 3, failed);
+    device->pump();
+    EXPECT_EQ(std::vector<bool>{true}, failed->failed);
+    EXPECT_EQ(loads + 1, device->sentOf(CMD_GETALL).size());
+    ASSERT_FALSE(errors().empty());
+    EXPECT_EQ("Couldn't move item1 - object doesn't exist (11)", errors().back());
+    EXPECT_EQ((std::vector<uint32_t>{1, 4, 2, 3}), order(ordered));
+}
+
+TEST_F(OrderedTest, AddsGoWhereTheirSuccessorSaysAndRemovalsUnlink)
+{
+    fill(3);
+    makeOrdered();
+    ordered->addListener(recorder.get());
+    ordered->subscribe(true);
+    device->pump();
+    Reference<Item> fresh(static_cast<Item*>(ordered->createObject(nv::message(), NO_OBJECT_ID)));
+    fresh->name = "second";
+    fresh->setNextId(2);
+    ordered->commitObject(fresh, nullptr);
+    device->pump();
+    EXPECT_EQ(2u, device->sentOf(CMD_ADDOBJ)[0].getU32(nv::FIELD_U32 | STD_NEXTID, 0));
+    EXPECT_EQ((std::vector<uint32_t>{1, fresh->getID(), 2, 3}), order(ordered));
+    std::vector<nv::message> out;
+    device->tables.remove(devicePath(), 2, out);
+    device->deliver(out);
+    EXPECT_EQ((std::vector<uint32_t>{1, fresh->getID(), 3}), order(ordered));
+}
+
+} // namespace

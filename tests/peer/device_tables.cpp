@@ -81,11 +81,24 @@ void DeviceTables::notify(Table& t, std::vector<nv::message> const& objects, std
         n.setU32(u32(SYS_CMD), CMD_NOTIFY);
         vector<nv::byte_vector>& objs = n.mutableMessageArray(OBJS);
         for (nv::message const& o : objects)
-            objs.add(o.flatten());
+            objs.add(notified(t, o).flatten());
         n.setU32(u32(STD_OBJ_COUNT), static_cast<uint32_t>(t.objects.size()));
         s.held.push_back(n);
         release(s, out);
     }
+}
+
+nv::message DeviceTables::notified(Table& t, nv::message const& object)
+{
+    if (!t.ordered || object.getU32(u32(STD_DEAD), 0) != 0)
+        return object;
+    nv::message o(object);
+    auto at = findId(t, object.getU32(u32(STD_ID), 0xFFFFFFFFu));
+    uint32_t next = 0xFFFFFFFFu;
+    if (at != t.objects.end() && at + 1 != t.objects.end())
+        next = (at + 1)->getU32(u32(STD_ID), 0xFFFFFFFFu);
+    o.setU32(u32(STD_NEXTID), next);
+    return o;
 }
 
 bool DeviceTables::handle(nv::message const& request, std::map<uint32_t, Rule> const& rules,
@@ -208,7 +221,9 @@ bool DeviceTables::handle(nv::message const& request, std::map<uint32_t, Rule> c
             o.removeMatching(key, 0xFFFFFFFFu);
         uint32_t id = t->nextId++;
         o.setU32(u32(STD_ID), id);
-        t->objects.push_back(o);
+        o.removeU32(u32(STD_NEXTID));
+        auto before = findId(*t, request.getU32(u32(STD_NEXTID), 0xFFFFFFFFu));
+        t->objects.insert(before, o);
         reply.setU32(u32(STD_ID), id);
         if (t->notifyAddFirst) {
             notify(*t, {o}, out);
@@ -229,6 +244,26 @@ bool DeviceTables::handle(nv::message const& request, std::map<uint32_t, Rule> c
         dead.setU32(u32(STD_ID), id);
         dead.setU32(u32(STD_DEAD), 1);
         notes.push_back(dead);
+        break;
+    }
+    case CMD_MOVEOBJ: {
+        uint32_t id = request.getU32(u32(STD_ID), 0xFFFFFFFFu);
+        auto o = findId(*t, id);
+        if (o == t->objects.end()) {
+            setError(reply, ERROR_UNKNOWNID);
+            break;
+        }
+        nv::message moving = *o;
+        t->objects.erase(o);
+        uint32_t next = request.getU32(u32(STD_NEXTID), 0xFFFFFFFFu);
+        auto before = findId(*t, next);
+        if (next != 0xFFFFFFFFu && before == t->objects.end()) {
+            t->objects.push_back(moving);
+            setError(reply, ERROR_UNKNOWNNEXTID);
+            break;
+        }
+        t->objects.insert(before, moving);
+        notes.push_back(moving);
         break;
     }
     case CMD_GET:

@@ -26,6 +26,7 @@ struct Subscriber {
 
 struct Table {
     bool holder = false;
+    bool ordered = false;             // notifications carry STD_NEXTID
     std::vector<nv::message> objects; // device order
     nv::message object;               // the holder's
     uint32_t nextId = 1;
@@ -65,6 +66,8 @@ public:
 
 private:
     void notify(Table& t, std::vector<nv::message> const& objects, std::vector<nv::message>& out);
+    // The object as notified: with its successor's id in an ordered table.
+    nv::message notified(Table& t, nv::message const& object);
     void release(Subscriber& s, std::vector<nv::message>& out);
     std::map<Path, Table> tables;
 };

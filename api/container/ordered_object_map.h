@@ -1,0 +1,55 @@
+#pragma once
+// An object map that also keeps the device's order: a circular chain through
+// a sentinel, each object's successor read from and sent as STD_NEXTID, and
+// moves with CMD_MOVEOBJ.
+#include "api/container/object_map.h"
+
+// One object's place in the chain; hangs on the object's chain link word.
+struct ChainLink {
+    IObject* previous; // not counted
+    IObject* next;     // not counted
+    uint32_t position; // 0-based, 0xFFFFFFFF when not computed
+};
+
+class OrderedObjectMap : public ObjectMap {
+public:
+    OrderedObjectMap(IObjectFactory* factory, uint32_t const* path, bool addRemove, bool move, uint32_t writeMask);
+    ~OrderedObjectMap() override;
+
+    bool supportsMove() override { return policies[CommandPolicies::MOVE].supported; }
+    bool canMove() override { return policies[CommandPolicies::MOVE].allowed; }
+    bool isOrdered() override { return true; }
+    IObject* createObject(nv::message const& msg, uint32_t id) override;
+    void moveObject(IObject* object, uint32_t nextId, EventListener* result) override;
+    void insertObject(uint32_t id, IObject* object) override;
+    void eraseObject(IObject* object) override;
+    bool placeBefore(IObject* object, uint32_t nextId) override;
+    bool placeAfter(IObject* object, uint32_t previousId) override;
+    void packObject(nv::message& msg, IObject* object) override;
+    bool applyObject(nv::message const& msg, bool quiet) override;
+
+    // Ids in the device's order.
+    void collectOrder(vector<uint32_t>& ids);
+    // The id after the object's in the chain, 0xFFFFFFFF after the last.
+    uint32_t nextIdOf(IObject* object);
+    uint32_t positionOf(IObject* object);
+
+    void onMoveReply(IObject* object, uint32_t nextId, EventListener* result, nv::message const& reply);
+
+protected:
+    void forgetAll() override;
+
+private:
+    static ChainLink* linkOf(IObject* object);
+    void linkBefore(IObject* object, IObject* target);
+    void unlink(IObject* object);
+    void invalidateFrom(IObject* object);
+    void renumber();
+
+    Reference<PlaceholderObject> sentinel;
+};
+
+OrderedObjectMap* createOrderedObjectMap(ObjectCreator creator, uint32_t const* path, bool addRemove, bool move,
+                                         uint32_t writeMask);
+OrderedObjectMap* createOrderedObjectMap(IObjectFactory* factory, uint32_t const* path, bool addRemove, bool move,
+                                         uint32_t writeMask);
