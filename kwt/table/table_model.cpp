@@ -20,6 +20,7 @@ TableModel::TableModel(bool strict, ITableHost* tableHost)
 {
     primaryListener = createListener(this, &TableModel::onPrimaryEvent);
     secondaryListener = createListener(this, &TableModel::onSecondaryEvent);
+    invalidateListener = createListener(this, &TableModel::onColumnChanged);
     columns.add(makeColumn("#", nullptr, 24, true));
     columns.add(makeColumn("", nullptr, 24, true));
     columns.add(makeColumn("_name", nullptr, 0, true));
@@ -121,6 +122,10 @@ void TableModel::attach()
         else if (sources[i].get() != sources[0].get())
             sources[i]->addListener(secondaryListener);
     }
+    for (uint32_t i = 0; i < columns.size(); ++i) {
+        if (columns[i]->notifier)
+            columns[i]->notifier->addListener(invalidateListener);
+    }
 }
 
 void TableModel::detach()
@@ -134,6 +139,26 @@ void TableModel::detach()
         else if (sources[i].get() != sources[0].get())
             sources[i]->removeListener(secondaryListener);
     }
+    for (uint32_t i = 0; i < columns.size(); ++i) {
+        if (columns[i]->notifier)
+            columns[i]->notifier->removeListener(invalidateListener);
+    }
+}
+
+IListener* TableModel::columnNotifier(Column* column)
+{
+    if (!column->notifierAsked) {
+        column->notifierAsked = 1;
+        column->notifier = column->data ? column->data->notifier() : nullptr;
+        if (column->notifier && listening)
+            column->notifier->addListener(invalidateListener);
+    }
+    return column->notifier;
+}
+
+void TableModel::onColumnChanged(IEvent*)
+{
+    host->invalidate();
 }
 
 void TableModel::addColumn(IColumnData* data, string const& name, uint32_t width, string const& title, bool visible,

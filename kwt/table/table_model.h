@@ -73,6 +73,9 @@ public:
     Column* column(uint32_t index) const { return columns[index].get(); }
     Column* commentColumn() const { return columns.back().get(); }
     bool hasHardFilterColumns();
+    // The column data's change notifier, asked for once (when the column is
+    // first drawn); while the table listens, a change repaints the table.
+    IListener* columnNotifier(Column* column);
     // The width at the window's DPI follows the stored width through this.
     void setScale(uint32_t (*scale)(uint32_t)) { scaleWidth = scale; }
     // The width of a text in the default font at 96 DPI, for detail mode's
@@ -129,6 +132,7 @@ public:
     bool passes(IObject* object);
     void onPrimaryEvent(IEvent* event);
     void onSecondaryEvent(IEvent* event);
+    void onColumnChanged(IEvent* event);
 
     // Heights and positions.
     void setLineHeight(uint32_t pixels);
@@ -221,6 +225,7 @@ private:
     uintptr_t rowFilterSecond;
     Reference<EventListener> primaryListener;
     Reference<EventListener> secondaryListener;
+    Reference<EventListener> invalidateListener;
     uint32_t (*scaleWidth)(uint32_t);
     uint32_t (*measureText)(string const&);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kwt/model/enum_event.h"
 #include "kwt/table/row_number_column_data.h"
 #include "tests/support/fake_table_source.h"
 #include "tests/table/table_test_host.h"
@@ -293,6 +294,52 @@ TEST(TableColumns, RowNumbersArePositionsInTheSourceFromZero)
     EXPECT_EQ(std::string(numbers->getText(first).c_str()), "");
     EXPECT_FALSE(numbers->hasValue(first));
     EXPECT_EQ(numbers->getCategory(first), 0xFFFFFFFFu);
+}
+
+} // namespace
+
+namespace {
+
+class ChangingColumn : public KeyColumnData {
+public:
+    IListener* notifier() override
+    {
+        ++asked;
+        return changes;
+    }
+    void change()
+    {
+        Reference<IEvent> e(createEnumEvent(4, 0xFFFFFFFFu, false));
+        changes->fire(e);
+    }
+    Reference<EventSource> changes{createEventSource()};
+    int asked = 0;
+};
+
+TEST(TableColumns, AColumnNotifierRepaintsOnlyWhileTheTableListens)
+{
+    CountingHost host;
+    TableModel m(false, &host);
+    Reference<FakeTableSource> source(new FakeTableSource());
+    Reference<ChangingColumn> data(new ChangingColumn());
+    m.setSource(source.get());
+    m.addColumn(data.get(), "Live", 40, "", true, nullptr, false);
+    m.attach();
+    Column* c = m.column(4);
+    EXPECT_EQ(m.columnNotifier(c), static_cast<IListener*>(data->changes.get()));
+    EXPECT_EQ(m.columnNotifier(c), static_cast<IListener*>(data->changes.get()));
+    EXPECT_EQ(data->asked, 1);
+    int before = host.invalidates;
+    data->change();
+    EXPECT_EQ(host.invalidates, before + 1);
+    m.detach();
+    data->change();
+    EXPECT_EQ(host.invalidates, before + 1);
+    EXPECT_EQ(data->changes->size(), 0u);
+    m.attach();
+    data->change();
+    EXPECT_EQ(host.invalidates, before + 2);
+    m.detach();
 }
 
 } // namespace
