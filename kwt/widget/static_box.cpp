@@ -82,7 +82,7 @@ void StaticBox::setKeyListener(EventListener* listener)
     setTabStop(true);
 }
 
-void StaticBox::setTooltipProvider(ITooltipProvider* provider) { tooltipProvider = provider; }
+void StaticBox::setTooltipProvider(ITooltipSource* provider) { tooltipProvider = provider; }
 
 Point StaticBox::computeSize(int width, int)
 {
@@ -278,7 +278,7 @@ bool StaticBox::onChar(char c, int flags)
 IWindow* StaticBox::getTooltipWindow(Point const&)
 {
     string tip = shown != fullText ? fullText : string();
-    const string extra = tooltipProvider ? tooltipProvider->getTooltipText() : string();
+    const string extra = tooltipProvider ? tooltipProvider->tooltipText() : string();
     if (!tip.empty() && !extra.empty())
         tip = tip + string("\n");
     tip = tip + extra;

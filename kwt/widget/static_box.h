@@ -3,13 +3,8 @@
 // drag to select, double click to select all and copy, Ctrl+A, Ctrl+C and a
 // "Copy" / "Copy All" menu. A shortened text copies to the end of the full text.
 #include "kwt/widget/istatic.h"
+#include "kwt/widget/tooltip_source.h"
 #include "kwt/window/iwindow.h"
-
-// What a static box asks for extra tooltip text: its first operation.
-class ITooltipProvider : public virtual IBase {
-public:
-    virtual string getTooltipText() = 0;
-};
 
 class StaticBox : public IWindow, public IStatic {
 public:
@@ -40,7 +35,8 @@ public:
     void setClickListener(EventListener* listener);
     void setCharListener(EventListener* listener);
     void setKeyListener(EventListener* listener);
-    void setTooltipProvider(ITooltipProvider* provider);
+    // Extra tooltip text, shown under the full text of a shortened box.
+    void setTooltipProvider(ITooltipSource* provider);
 
     string const& getShownText() const { return shown; }
     uint32_t getAnchor() const { return anchor; }
@@ -65,7 +61,7 @@ private:
     Reference<EventListener> clickListener;
     Reference<EventListener> charListener;
     Reference<EventListener> keyListener;
-    Reference<ITooltipProvider> tooltipProvider;
+    Reference<ITooltipSource> tooltipProvider;
 };
 
 StaticBox* createStaticBox(string const& text, unsigned int widthInChars);

@@ -11,6 +11,8 @@ string packIds(vector<unsigned int> const& ids)
     return out;
 }
 
+// Reads only whole four-byte ids that lie inside the value; its length is
+// the only bound and nothing in the bytes can move it.
 bool unpackIds(string const* value, vector<unsigned int>& out)
 {
     if (!value)

@@ -5,6 +5,7 @@
 
 #include "kwt/widget/meter_segments.h"
 #include "kwt/widget/number_bar_scale.h"
+#include "tests/kwt_widget/vector_of.h"
 
 namespace {
 
@@ -23,13 +24,7 @@ TEST(MeterSegments, LitFromTheLevel)
     EXPECT_EQ(0u, meterSegments(-4));
 }
 
-vector<uint32_t> thresholds(std::initializer_list<uint32_t> t)
-{
-    vector<uint32_t> out;
-    for (uint32_t v : t)
-        out.add(v);
-    return out;
-}
+vector<uint32_t> thresholds(std::initializer_list<uint32_t> t) { return vectorOf<uint32_t>(t); }
 
 TEST(NumberBarScale, BandsAndBrushes)
 {

@@ -204,6 +204,19 @@ TEST(StaticBox, SizesFrameAndTooltip)
     EXPECT_EQ(sys(COLOR_BTNSHADOW), shot.at(60, 20));     // its top
     EXPECT_EQ(sys(COLOR_BTNSHADOW), shot.at(118, 30));    // its right, inside the highlight
     EXPECT_EQ("00:0C:42:12:34:56 on bridge-local, a long value", tooltipText(box->getTooltipWindow(Point(30, 30))));
+    // A provider's text goes under the full text, or alone when the box fits.
+    class Source : public ITooltipSource {
+    public:
+        string tooltipText() override { return string("bridge port"); }
+    };
+    box->setTooltipProvider(new Source());
+    EXPECT_EQ("00:0C:42:12:34:56 on bridge-local, a long value\nbridge port",
+              tooltipText(box->getTooltipWindow(Point(30, 30))));
+    Reference<StaticBox> fits(createStaticBox(string("ether2"), 0));
+    place(board, fits, Rect(20, 60, 220, 84));
+    EXPECT_EQ("<none>", tooltipText(fits->getTooltipWindow(Point(30, 70))));
+    fits->setTooltipProvider(new Source());
+    EXPECT_EQ("bridge port", tooltipText(fits->getTooltipWindow(Point(30, 70))));
     clearBoard(board);
 }
 

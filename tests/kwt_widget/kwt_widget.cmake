@@ -2,18 +2,13 @@
 # images from the resource script join the same program in the Windows builds.
 set(zv_kwt_widget_sources scroll_geometry_test.cpp static_selection_test.cpp bar_scales_test.cpp)
 set(zv_kwt_widget_layers foundation kwtpure)
+set(zv_kwt_widget_libs "")
 if(ZV_WINDOWS)
-    list(APPEND zv_kwt_widget_sources resource_images_test.cpp display_widgets_test.cpp scroll_bar_test.cpp check_box_test.cpp
-        small_widgets_test.cpp showcase_test.cpp
-        tooltip_test.cpp widget_board.cpp
-        ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp
-        ${CMAKE_SOURCE_DIR}/tests/support/dib_canvas.cpp
-        ${CMAKE_SOURCE_DIR}/tests/support/gui_pump.cpp
-        ${CMAKE_SOURCE_DIR}/tests/support/screenshot.cpp)
+    list(APPEND zv_kwt_widget_sources resource_images_test.cpp display_widgets_test.cpp scroll_bar_test.cpp
+        check_box_test.cpp small_widgets_test.cpp showcase_test.cpp tooltip_test.cpp widget_board.cpp
+        ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp)
     list(APPEND zv_kwt_widget_layers kwt)
+    set(zv_kwt_widget_libs zv_support_gui)
 endif()
-zv_test(NAME kwt_widget_test PURE SOURCES ${zv_kwt_widget_sources} LAYERS ${zv_kwt_widget_layers})
-if(TARGET kwt_widget_test AND ZV_SANITIZE)
-    # The library classes carry no type information for the vptr check.
-    target_compile_options(kwt_widget_test PRIVATE -fno-sanitize=vptr)
-endif()
+zv_test(NAME kwt_widget_test PURE SOURCES ${zv_kwt_widget_sources} LAYERS ${zv_kwt_widget_layers}
+    LIBS ${zv_kwt_widget_libs})

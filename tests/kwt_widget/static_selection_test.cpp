@@ -3,16 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "kwt/widget/static_selection.h"
+#include "tests/kwt_widget/vector_of.h"
 
 namespace {
 
-vector<int> widthsOf(std::initializer_list<int> w)
-{
-    vector<int> out;
-    for (int v : w)
-        out.add(v);
-    return out;
-}
+vector<int> widthsOf(std::initializer_list<int> w) { return vectorOf<int>(w); }
 
 TEST(StaticSelection, HitPositions)
 {

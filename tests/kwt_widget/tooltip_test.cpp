@@ -47,17 +47,28 @@ MSG message(HWND to, unsigned int id, WPARAM wParam, Point const& screen)
 }
 
 // Rests the mouse on a screen point as a user would: the cursor goes there
-// and the move passes the tracker.
-void restAt(IWindow* under, Point const& screen)
+// and the move passes the tracker; answers once a tip shows. A display
+// server that has just mapped the window may put its own pointer back over
+// the first warp, so the rest is tried again a few times.
+void restAt(IWindow* under, Point const& screen, bool throughThePump = false)
 {
-    SetCursorPos(screen.x, screen.y);
-    // The display server moves the pointer on its own time.
-    POINT now = {0, 0};
-    for (int i = 0; i < 100 && (GetCursorPos(&now), now.x != screen.x || now.y != screen.y); ++i)
-        pumpFor(10);
-    MSG m = message(under->getHandle(), WM_MOUSEMOVE, 0, screen);
-    trackTooltipMessage(&m);
-    pumpFor(1300);
+    for (int attempt = 0; attempt < 3 && !getShownTooltip(); ++attempt) {
+        SetCursorPos(screen.x, screen.y);
+        POINT now = {0, 0};
+        for (int i = 0; i < 100 && (GetCursorPos(&now), now.x != screen.x || now.y != screen.y); ++i)
+            pumpFor(10);
+        // The moves the server reports on the way are the tracker's too.
+        pumpFor(150);
+        if (throughThePump) {
+            const Point p = under->fromScreen(screen);
+            PostMessageA(under->getHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        } else {
+            MSG m = message(under->getHandle(), WM_MOUSEMOVE, 0, screen);
+            trackTooltipMessage(&m);
+        }
+        for (int i = 0; i < 200 && !getShownTooltip(); ++i)
+            pumpFor(10);
+    }
 }
 
 TEST(Tooltip, SplitsLinesKeepingEmptyOnes)
@@ -158,11 +169,8 @@ TEST(Tooltip, TheStatusBarsCutFieldShowsItsTextThroughThePump)
     const char* text = "Connected to 192.168.88.1 as admin, uptime 3 days 4 hours 12 minutes";
     bar->setFieldText(1, string(text));
     place(board, bar, Rect(10, 300, 110, 300 + bar->computeSize(100, -1).y));
-    const Point at = board->toScreen(Point(40, 305));
-    SetCursorPos(at.x, at.y);
     // Through the pump's own tooltip step, as the program runs it.
-    PostMessageA(board->getHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(40, 305));
-    pumpFor(1400);
+    restAt(board, board->toScreen(Point(40, 305)), true);
     ASSERT_NE(nullptr, getShownTooltip());
     EXPECT_EQ(text, linesOf(getShownTooltip()));
     PostMessageA(board->getHandle(), WM_KEYDOWN, VK_SHIFT, 0);

@@ -2,16 +2,13 @@
 # the manager itself on a fake workspace over the MDI workspace on Windows.
 set(zv_kwt_winmgr_sources window_placement_test.cpp)
 set(zv_kwt_winmgr_layers foundation kwtpure)
+set(zv_kwt_winmgr_libs "")
 if(ZV_WINDOWS)
     list(APPEND zv_kwt_winmgr_sources window_manager_test.cpp
         ${CMAKE_SOURCE_DIR}/tests/kwt_widget/widget_board.cpp
-        ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp
-        ${CMAKE_SOURCE_DIR}/tests/support/dib_canvas.cpp
-        ${CMAKE_SOURCE_DIR}/tests/support/gui_pump.cpp
-        ${CMAKE_SOURCE_DIR}/tests/support/screenshot.cpp)
+        ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp)
     list(APPEND zv_kwt_winmgr_layers kwt)
+    set(zv_kwt_winmgr_libs zv_support_gui)
 endif()
-zv_test(NAME kwt_winmgr_test PURE SOURCES ${zv_kwt_winmgr_sources} LAYERS ${zv_kwt_winmgr_layers})
-if(TARGET kwt_winmgr_test AND ZV_SANITIZE)
-    target_compile_options(kwt_winmgr_test PRIVATE -fno-sanitize=vptr)
-endif()
+zv_test(NAME kwt_winmgr_test PURE SOURCES ${zv_kwt_winmgr_sources} LAYERS ${zv_kwt_winmgr_layers}
+    LIBS ${zv_kwt_winmgr_libs})

@@ -5,16 +5,11 @@
 
 #include "kwt/winmgr/window_placement.h"
 #include "kwt/winmgr/window_state_values.h"
+#include "tests/kwt_widget/vector_of.h"
 
 namespace {
 
-vector<Point> cornersOf(std::initializer_list<Point> points)
-{
-    vector<Point> out;
-    for (Point const& p : points)
-        out.add(p);
-    return out;
-}
+vector<Point> cornersOf(std::initializer_list<Point> points) { return vectorOf<Point>(points); }
 
 TEST(WindowPlacement, Cases)
 {
