@@ -191,6 +191,14 @@ TEST_F(WindowManagerTest, OneWindowPerProducerAndCookieRaisedWhenOpenedAgain)
     openWindow(p, nullptr);
     EXPECT_EQ(full, first->getBounds());
 
+    // Its launcher entry shows the trimmed title and brings it forward.
+    first->setText(string("  DHCP Server  "));
+    LauncherEntry* entry = getLauncherSubEntries(string("Windows"))[0];
+    EXPECT_EQ(std::string("DHCP Server"), entry->getText().c_str());
+    const int before = workspace->activations;
+    entry->choose();
+    EXPECT_EQ(before + 1, workspace->activations);
+
     first->destroy();
     pumpPending();
     EXPECT_EQ(2u, getWindowManager()->getWindowCount());
@@ -289,7 +297,9 @@ TEST_F(WindowManagerTest, RestoreReopensInTheSavedStackingOrderWhenAllObjectsArr
     provider->deferred = true;
     workspace->starting = workspace->finished = 0;
     LogCapture log;
+    const unsigned int launcherEntries = getLauncherEntryCount();
     initWindowManager(workspace, main);
+    EXPECT_EQ(launcherEntries + 1, getLauncherEntryCount());
     EXPECT_TRUE(log.contains("WindowManager::init end"));
     ASSERT_EQ(3u, provider->waiting.size());
     EXPECT_EQ((std::vector<std::string>{"a/11", "c/13", "b/12"}), provider->asked);
