@@ -1,12 +1,14 @@
 # make test   set-up from nothing, check the include layers, build the three
-#             trees, run every test
+#             trees, run every test; each phase timed (scripts/make-test)
 # make build  configure and build the three trees
-# make run    start the program (once it exists) under Wine
+# make run    the device peer and the program pointed at it, under Wine
+#             (BITS=32 for the 32-bit program)
 # make bench  native benchmarks, one line per comparison
 # make fuzz   native libFuzzer targets, FUZZ_SECONDS each
 
 BUILD        := build
 FUZZ_SECONDS ?= 60
+BITS         ?= 64
 CMAKE_GEN    := -G Ninja
 
 .PHONY: setup build test run bench fuzz clean
@@ -22,14 +24,12 @@ build:
 	cmake --build $(BUILD)/win64
 	cmake --build $(BUILD)/win32
 
-test: setup
-	scripts/check-layers
-	$(MAKE) build
-	scripts/run-tests
+test:
+	BUILD=$(BUILD) scripts/make-test
 
 run: setup
 	$(MAKE) build
-	scripts/run-program
+	BITS=$(BITS) scripts/run-program
 
 bench: setup
 	cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DZV_BENCH=ON

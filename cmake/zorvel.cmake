@@ -3,8 +3,16 @@
 #   zv_add_sources(<layer> [WINDOWS] <files...>)
 #       adds sources to a layer library; WINDOWS sources are left out of the
 #       native build. Layers link to every layer below them (ZV_LAYERS order).
-#   zv_test(NAME <n> SOURCES <files...> LAYERS <layers...> [PURE] [LIBS <libs>])
+#   zv_test(NAME <n> SOURCES <files...> LAYERS <layers...> [PURE] [LIBS <libs>]
+#           [WIN32_EXCLUDE <gtest patterns...>] [WIN32_CASE_STRIDE <n>])
 #       one GoogleTest program = one CTest entry; PURE tests also run natively.
+#       The 32-bit tree runs under emulation, where a suite of pure logic that
+#       runs in full natively and under wine64 may run a representative subset
+#       there: without the tests that WIN32_EXCLUDE names (gtest patterns), and
+#       of its case files every n-th case of each operation. Pure suites named
+#       in ZV_WIN32_GROUPS share one program there (one emulated start).
+#       Subsets and groups are listed in <tree>/subset-tests.txt; configure
+#       with -DZV_WIN32_FULL=ON to run everything in full there too.
 #   zv_fuzz(NAME <n> SOURCES <files...> LAYERS <layers...>)
 #       a libFuzzer target (native fuzz tree only); seeds in tests/fuzz/corpus/<n>.
 #   zv_bench(NAME <n> SOURCES <files...> LAYERS <layers...> [LIBS <libs>])
@@ -23,6 +31,23 @@ if(ZV_CCACHE AND NOT ZV_FUZZ)
 endif()
 
 set(ZV_LAYERS foundation crypto kwtpure netpure kwt net views api gen app)
+
+option(ZV_WIN32_FULL "run every test case in the 32-bit tree too" OFF)
+if(ZV_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT ZV_WIN32_FULL)
+    set(ZV_LEAN_TREE ON)
+else()
+    set(ZV_LEAN_TREE OFF)
+endif()
+file(REMOVE ${CMAKE_BINARY_DIR}/subset-tests.txt)
+# Pure suites that share one program in the lean 32-bit tree, where every
+# process start is emulated: "<group>:<test>,<test>...". Only suites on
+# gtest_main whose fixtures leave no state behind are grouped; a suite with
+# its own case-file stride has a group of its own.
+set(ZV_WIN32_GROUPS
+    "foundation_suites:foundation_core_test,foundation_types_test,messages_test,regex_test,descriptor_test,platform_test"
+    "crypto_suites:bigint_test,crypto_test"
+    "kwt_core_suites:kwt_base_test,kwt_tabs_core_test,kwt_panes_core_test,kwt_mdi_core_test,png_test"
+    "net_core_suites:mac_link,net_frames")
 
 set(ZV_WARNINGS -Wall -Wextra)
 if(ZV_WINDOWS)
@@ -142,8 +167,50 @@ function(zv_support)
     target_link_libraries(${ARG_NAME} PUBLIC ${layers} ${ARG_LIBS})
 endfunction()
 
+# One GoogleTest program and its CTest entry. In the lean 32-bit tree the
+# excluded tests are filtered out and case files read with a stride; what
+# runs as a subset is written to <tree>/subset-tests.txt.
+function(zv_add_test_program name sources libs exclude stride note)
+    add_executable(${name} ${sources})
+    target_compile_options(${name} PRIVATE ${ZV_WARNINGS})
+    target_compile_definitions(${name} PRIVATE ZV_TEST_DATA_DIR="${ZV_TEST_DATA_DIR}")
+    zv_test_program_options(${name})
+    target_link_libraries(${name} PRIVATE ${libs} gmock gtest_main ${ZV_WIN_LIBS})
+    set(arguments "")
+    if(ZV_LEAN_TREE AND exclude)
+        string(JOIN ":" patterns ${exclude})
+        set(arguments --gtest_filter=-${patterns})
+        string(APPEND note " without ${patterns};")
+    endif()
+    add_test(NAME ${name} COMMAND ${name} ${arguments})
+    if(ZV_LEAN_TREE AND stride)
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ZV_CASE_STRIDE=${stride})
+        string(APPEND note " every ${stride}th case of each operation in the case files;")
+    endif()
+    if(note)
+        file(APPEND ${CMAKE_BINARY_DIR}/subset-tests.txt "${name}:${note}\n")
+    endif()
+    # 32-bit Windows tests run under Wine through an emulator on some machines:
+    # a process start alone can take minutes when the machine is busy.
+    set_tests_properties(${name} PROPERTIES TIMEOUT 2400)
+endfunction()
+
+# The group of the lean 32-bit tree that the test joins, or empty.
+function(zv_win32_group_of test out)
+    set(${out} "" PARENT_SCOPE)
+    foreach(entry ${ZV_WIN32_GROUPS})
+        string(REPLACE ":" ";" parts "${entry}")
+        list(GET parts 0 group)
+        list(GET parts 1 members)
+        string(REPLACE "," ";" members "${members}")
+        if(test IN_LIST members)
+            set(${out} ${group} PARENT_SCOPE)
+        endif()
+    endforeach()
+endfunction()
+
 function(zv_test)
-    cmake_parse_arguments(ARG "PURE" "NAME" "SOURCES;LAYERS;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "PURE" "NAME;WIN32_CASE_STRIDE" "SOURCES;LAYERS;LIBS;WIN32_EXCLUDE" ${ARGN})
     if(ZV_FUZZ OR ZV_BENCH)
         return()
     endif()
@@ -152,15 +219,46 @@ function(zv_test)
     endif()
     zv_resolve_sources(sources ${ARG_SOURCES})
     zv_layer_targets(layers ${ARG_LAYERS})
-    add_executable(${ARG_NAME} ${sources})
-    target_compile_options(${ARG_NAME} PRIVATE ${ZV_WARNINGS})
-    target_compile_definitions(${ARG_NAME} PRIVATE ZV_TEST_DATA_DIR="${ZV_TEST_DATA_DIR}")
-    zv_test_program_options(${ARG_NAME})
-    target_link_libraries(${ARG_NAME} PRIVATE ${layers} ${ARG_LIBS} gmock gtest_main ${ZV_WIN_LIBS})
-    add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
-    # 32-bit Windows tests run under Wine through an emulator on some machines:
-    # a process start alone can take minutes when the machine is busy.
-    set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT 2400)
+    if(ZV_LEAN_TREE)
+        zv_win32_group_of(${ARG_NAME} group)
+        if(group)
+            # Built and run with the rest of its group by zv_add_win32_groups.
+            set_property(GLOBAL APPEND PROPERTY ZV_GROUP_${group}_MEMBERS ${ARG_NAME})
+            set_property(GLOBAL APPEND PROPERTY ZV_GROUP_${group}_SOURCES ${sources})
+            set_property(GLOBAL APPEND PROPERTY ZV_GROUP_${group}_LIBS ${layers} ${ARG_LIBS})
+            set_property(GLOBAL APPEND PROPERTY ZV_GROUP_${group}_EXCLUDE ${ARG_WIN32_EXCLUDE})
+            if(ARG_WIN32_CASE_STRIDE)
+                set_property(GLOBAL PROPERTY ZV_GROUP_${group}_STRIDE ${ARG_WIN32_CASE_STRIDE})
+            endif()
+            return()
+        endif()
+    endif()
+    zv_add_test_program(${ARG_NAME} "${sources}" "${layers};${ARG_LIBS}" "${ARG_WIN32_EXCLUDE}"
+        "${ARG_WIN32_CASE_STRIDE}" "")
+endfunction()
+
+# The lean 32-bit tree's group programs, once every fragment has been read.
+function(zv_add_win32_groups)
+    if(NOT ZV_LEAN_TREE)
+        return()
+    endif()
+    foreach(entry ${ZV_WIN32_GROUPS})
+        string(REPLACE ":" ";" parts "${entry}")
+        list(GET parts 0 group)
+        get_property(members GLOBAL PROPERTY ZV_GROUP_${group}_MEMBERS)
+        if(NOT members)
+            continue()
+        endif()
+        get_property(sources GLOBAL PROPERTY ZV_GROUP_${group}_SOURCES)
+        get_property(libs GLOBAL PROPERTY ZV_GROUP_${group}_LIBS)
+        get_property(exclude GLOBAL PROPERTY ZV_GROUP_${group}_EXCLUDE)
+        get_property(stride GLOBAL PROPERTY ZV_GROUP_${group}_STRIDE)
+        list(REMOVE_DUPLICATES sources)
+        list(REMOVE_DUPLICATES libs)
+        string(JOIN " " names ${members})
+        zv_add_test_program(${group} "${sources}" "${libs}" "${exclude}" "${stride}"
+            " one program for ${names};")
+    endforeach()
 endfunction()
 
 function(zv_fuzz)

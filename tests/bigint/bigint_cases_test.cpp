@@ -67,7 +67,7 @@ int forEach(const char* op, F check)
 
 TEST(BigIntCases, TableIsPresent)
 {
-    EXPECT_GT(cases().size(), 3000u);
+    EXPECT_GT(cases().size(), 3000u / caseStride());
 }
 
 TEST(BigIntCases, Add)
@@ -82,7 +82,7 @@ TEST(BigIntCases, Add)
         shiftLeft(twice, 1);
         EXPECT_EQ(hex(y), hex(twice));
     });
-    EXPECT_GT(n, 300);
+    EXPECT_GT(n, 300 / caseStride());
 }
 
 TEST(BigIntCases, Subtract)
@@ -92,7 +92,7 @@ TEST(BigIntCases, Subtract)
         EXPECT_TRUE(subtract(x, parse(a[1])));
         EXPECT_EQ(hex(x), a[2]);
     });
-    EXPECT_GT(n, 300);
+    EXPECT_GT(n, 300 / caseStride());
 }
 
 TEST(BigIntCases, Multiply)
@@ -105,7 +105,7 @@ TEST(BigIntCases, Multiply)
         mul(inPlace, parse(a[1]));
         EXPECT_EQ(hex(inPlace), a[2]);
     });
-    EXPECT_GT(n, 300);
+    EXPECT_GT(n, 300 / caseStride());
 }
 
 TEST(BigIntCases, Square)
@@ -118,7 +118,7 @@ TEST(BigIntCases, Square)
         sqr(self, self);
         EXPECT_EQ(hex(self), a[1]);
     });
-    EXPECT_GT(n, 50);
+    EXPECT_GT(n, 50 / caseStride());
 }
 
 TEST(BigIntCases, Divide)
@@ -137,7 +137,7 @@ TEST(BigIntCases, Divide)
         divmod(parse(a[0]), onlyQuotient, &onlyQuotient, nullptr);
         EXPECT_EQ(hex(onlyQuotient), a[2]);
     });
-    EXPECT_GT(n, 300);
+    EXPECT_GT(n, 300 / caseStride());
 }
 
 TEST(BigIntCases, Shifts)
@@ -153,7 +153,7 @@ TEST(BigIntCases, Shifts)
         shiftRight(x, std::atoi(a[1].c_str()));
         EXPECT_EQ(hex(x), a[2]);
     });
-    EXPECT_GT(n, 100);
+    EXPECT_GT(n, 100 / caseStride());
 }
 
 TEST(BigIntCases, FoldModuloP)
@@ -167,7 +167,7 @@ TEST(BigIntCases, FoldModuloP)
         reducer.reduce(y);
         EXPECT_EQ(hex(y), a[1]);
     });
-    EXPECT_GT(n, 60);
+    EXPECT_GT(n, 60 / caseStride());
 }
 
 TEST(BigIntCases, FoldOtherModuli)
@@ -178,7 +178,7 @@ TEST(BigIntCases, FoldOtherModuli)
         foldReduce(x, m, static_cast<unsigned int>(std::atoi(a[1].c_str())));
         EXPECT_EQ(hex(x), a[3]);
     });
-    EXPECT_GT(n, 100);
+    EXPECT_GT(n, 100 / caseStride());
 }
 
 TEST(BigIntCases, P25519Reducer)
@@ -196,7 +196,7 @@ TEST(BigIntCases, P25519Reducer)
         modSqr(x, x);
         EXPECT_EQ(hex(x.toPlain()), a[3]);
     });
-    EXPECT_GT(n, 50);
+    EXPECT_GT(n, 50 / caseStride());
 }
 
 TEST(BigIntCases, MontgomeryReducer)
@@ -211,7 +211,7 @@ TEST(BigIntCases, MontgomeryReducer)
         EXPECT_EQ(hex(product.toPlain()), a[3]);
         EXPECT_TRUE(lessThan(product.internal(), m) || m.isOne());
     });
-    EXPECT_GT(n, 50);
+    EXPECT_GT(n, 50 / caseStride());
 }
 
 TEST(BigIntCases, PowMod)
@@ -219,7 +219,7 @@ TEST(BigIntCases, PowMod)
     int n = forEach("modexp", [](const std::vector<std::string>& a) {
         EXPECT_EQ(hex(powMod(parse(a[0]), parse(a[1]), parse(a[2]))), a[3]);
     });
-    EXPECT_GT(n, 100);
+    EXPECT_GT(n, 100 / caseStride());
 }
 
 TEST(BigIntCases, ModExpWithFoldingReducer)
@@ -229,7 +229,7 @@ TEST(BigIntCases, ModExpWithFoldingReducer)
         ModInt base(parse(a[0]), &reducer);
         EXPECT_EQ(hex(modExp(base, parse(a[1]), &reducer).toPlain()), a[2]);
     });
-    EXPECT_GT(n, 20);
+    EXPECT_GT(n, 20 / caseStride());
 }
 
 TEST(BigIntCases, Inverse)
@@ -237,7 +237,7 @@ TEST(BigIntCases, Inverse)
     int n = forEach("inv", [](const std::vector<std::string>& a) {
         EXPECT_EQ(hex(inverse(parse(a[0]), parse(a[1]))), a[2]);
     });
-    EXPECT_GT(n, 100);
+    EXPECT_GT(n, 100 / caseStride());
 }
 
 TEST(BigIntCases, GcdAndLcm)
@@ -248,7 +248,7 @@ TEST(BigIntCases, GcdAndLcm)
     n += forEach("lcm", [](const std::vector<std::string>& a) {
         EXPECT_EQ(hex(lcm(parse(a[0]), parse(a[1]))), a[2]);
     });
-    EXPECT_GT(n, 600);
+    EXPECT_GT(n, 600 / caseStride());
 }
 
 TEST(BigIntCases, ModularAddAndSubtract)
@@ -264,7 +264,7 @@ TEST(BigIntCases, ModularAddAndSubtract)
         modSub(d, y);
         EXPECT_EQ(hex(d.toPlain()), a[5]);
     });
-    EXPECT_GT(n, 50);
+    EXPECT_GT(n, 50 / caseStride());
 }
 
 } // namespace

@@ -7,4 +7,7 @@ zv_test(NAME crypto_test PURE
         record_test.cpp
         shared_utility_test.cpp
         stream_cipher_test.cpp
-    LAYERS foundation crypto)
+    LAYERS foundation crypto
+    # A death test starts a second process, and a megabyte through the cipher
+    # adds nothing to the width checks that the vectors already make.
+    WIN32_EXCLUDE CfbDeathTest.* FileStreams.LargeCipherWriteGoesThroughInPieces)
