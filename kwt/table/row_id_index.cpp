@@ -104,21 +104,7 @@ bool RowIdIndex::inserted(vector<Row>& rows, uint32_t at)
         grow(rows, used + 1);
         return true;
     }
-    // The shift covers the rows behind the new one; after too many shifts the
-    // other rows are numbered instead.
-    if (shifts.size() >= MAX_SHIFTS) {
-        for (uint32_t i = 0; i < rows.size(); ++i) {
-            if (i == at)
-                continue;
-            Slot& s = slots[rows[i].slot];
-            s.index = i;
-            s.epoch = 0;
-        }
-        shifts.clear();
-    } else {
-        Shift s = {at, 1};
-        shifts.add(s);
-    }
+    shift(rows, at, 1);
     uint32_t mask = slots.size() - 1;
     uint32_t i = hashOf(id, mask);
     while (slots[i].state == 1)
@@ -138,17 +124,25 @@ void RowIdIndex::erasing(vector<Row>& rows, uint32_t at)
     slots[slot].state = 2;
     --used;
     ++erased;
-    if (shifts.size() >= MAX_SHIFTS) {
-        shifts.clear();
-        for (uint32_t i = 0; i < rows.size(); ++i) {
-            if (i == at)
-                continue;
-            Slot& s = slots[rows[i].slot];
-            s.index = i < at ? i : i - 1;
-            s.epoch = 0;
-        }
+    shift(rows, at, -1);
+}
+
+// Records that the rows from the index on moved by the delta; after too many
+// records every row is numbered instead. The row at the index is the new one
+// (+1) or the one going (-1) and is left out.
+void RowIdIndex::shift(vector<Row>& rows, uint32_t at, int32_t delta)
+{
+    if (shifts.size() < MAX_SHIFTS) {
+        Shift s = {at, delta};
+        shifts.add(s);
         return;
     }
-    Shift s = {at, -1};
-    shifts.add(s);
+    shifts.clear();
+    for (uint32_t i = 0; i < rows.size(); ++i) {
+        if (i == at)
+            continue;
+        Slot& s = slots[rows[i].slot];
+        s.index = delta < 0 && i > at ? i - 1 : i;
+        s.epoch = 0;
+    }
 }

@@ -45,6 +45,7 @@ private:
     uint32_t locate(uint32_t id) const;
     uint32_t resolve(Slot& slot);
     uint32_t grow(vector<Row>& rows, uint32_t needed);
+    void shift(vector<Row>& rows, uint32_t at, int32_t delta);
 
     vector<Slot> slots;
     vector<Shift> shifts;

@@ -364,6 +364,19 @@ void TableModel::linkPending()
         needsResort = true;
 }
 
+// A row whose object names another parent now joins that parent's group.
+void TableModel::regroupRow(Row& entry)
+{
+    if (!treeMode)
+        return;
+    ITableData* primary = getSource();
+    if (entry.node && entry.node->id == primary->parentIndexOf(entry.object))
+        return;
+    ParentNode* old = entry.node;
+    entry.node = nodes.acquire(primary, entry.object);
+    nodes.release(old);
+}
+
 void TableModel::updateRow(uint32_t index)
 {
     ITableData* primary = getSource();
@@ -392,14 +405,7 @@ void TableModel::updateRow(uint32_t index)
     }
     Row& entry = rows[r];
     entry.object = object;
-    if (treeMode) {
-        uint32_t p = primary->parentIndexOf(object);
-        if (!entry.node || entry.node->id != p) {
-            ParentNode* old = entry.node;
-            entry.node = nodes.acquire(primary, object);
-            nodes.release(old);
-        }
-    }
+    regroupRow(entry);
     uint32_t at = placement(object, entry.node, r);
     if (at != r && !needsResort) {
         replaceRow(r, object, entry.node);
@@ -451,11 +457,7 @@ void TableModel::moveRow(uint32_t index)
     }
     Row& entry = rows[r];
     entry.object = object;
-    if (treeMode && (!entry.node || entry.node->id != primary->parentIndexOf(object))) {
-        ParentNode* old = entry.node;
-        entry.node = nodes.acquire(primary, object);
-        nodes.release(old);
-    }
+    regroupRow(entry);
     if (isSorted() && needsResort) {
         setHeight(r, computeHeight(object));
         host->invalidate();

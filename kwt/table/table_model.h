@@ -199,6 +199,7 @@ private:
     void moveRow(uint32_t index);
     void replaceRow(uint32_t from, IObject* object, ParentNode* node);
     void linkObjectNode(IObject* object, uint32_t id);
+    void regroupRow(Row& entry);
     void releaseRowNodes();
     void forgetSelected(uint32_t id);
     void linkPending();

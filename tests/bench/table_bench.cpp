@@ -155,6 +155,14 @@ struct Bench {
     TableModel model;
 };
 
+std::vector<Row> copyRows(TableModel& model)
+{
+    std::vector<Row> rows;
+    for (uint32_t r = 0; r < model.rowCount(); ++r)
+        rows.push_back(model.row(r));
+    return rows;
+}
+
 void BM_ReloadSort(benchmark::State& state)
 {
     Bench b(static_cast<uint32_t>(state.range(0)), state.range(1) != 0);
@@ -224,9 +232,7 @@ void BM_RemoveAdd(benchmark::State& state)
 void BM_VectorEraseInsert(benchmark::State& state)
 {
     Bench b(static_cast<uint32_t>(state.range(0)), false);
-    std::vector<Row> rows;
-    for (uint32_t r = 0; r < b.model.rowCount(); ++r)
-        rows.push_back(b.model.row(r));
+    std::vector<Row> rows = copyRows(b.model);
     uint32_t n = static_cast<uint32_t>(rows.size());
     uint32_t i = 0;
     for (auto _ : state) {
@@ -259,9 +265,7 @@ void BM_MovingChange(benchmark::State& state)
 void BM_VectorMove(benchmark::State& state)
 {
     Bench b(static_cast<uint32_t>(state.range(0)), false);
-    std::vector<Row> rows;
-    for (uint32_t r = 0; r < b.model.rowCount(); ++r)
-        rows.push_back(b.model.row(r));
+    std::vector<Row> rows = copyRows(b.model);
     uint32_t n = static_cast<uint32_t>(rows.size());
     uint32_t i = 0;
     bool up = true;

@@ -43,15 +43,6 @@ vector<uint32_t> toCodes(std::vector<uint32_t> const& list)
     return c;
 }
 
-std::vector<uint32_t> rowIds(TableModel& m)
-{
-    m.sortIfPending();
-    std::vector<uint32_t> out;
-    for (uint32_t i = 0; i < m.rowCount(); ++i)
-        out.push_back(m.row(i).id);
-    return out;
-}
-
 TEST(TableColumns, ANewTableShowsOnlyTheFlagsColumnInBothModes)
 {
     for (bool strict : {false, true}) {
@@ -224,7 +215,7 @@ TEST(TableSorting, NewSourceKeepsTheSortCodes)
     t.m.setSource(other.get());
     EXPECT_EQ(codes(t.m), (std::vector<uint32_t>{3, 250}));
     EXPECT_EQ(t.m.sortKeys()->primary.get(), static_cast<ITableData*>(other.get()));
-    EXPECT_EQ(rowIds(t.m), (std::vector<uint32_t>{1, 0}));
+    EXPECT_EQ(shownIds(t.m), (std::vector<uint32_t>{1, 0}));
 }
 
 TEST(TableSorting, TiesKeepTheSourceOrderInBothDirections)
@@ -235,9 +226,9 @@ TEST(TableSorting, TiesKeepTheSourceOrderInBothDirections)
     for (uint32_t id : {4u, 2u, 0u, 3u, 1u})
         t.source->put(id, FakeRecord(keys[id]), 99);
     t.m.reload();
-    EXPECT_EQ(rowIds(t.m), (std::vector<uint32_t>{1, 3, 0, 2, 4}));
+    EXPECT_EQ(shownIds(t.m), (std::vector<uint32_t>{1, 3, 0, 2, 4}));
     t.m.headerClick(4);
-    EXPECT_EQ(rowIds(t.m), (std::vector<uint32_t>{4, 0, 2, 1, 3}));
+    EXPECT_EQ(shownIds(t.m), (std::vector<uint32_t>{4, 0, 2, 1, 3}));
 }
 
 TEST(TableSorting, ARowWithoutARelatedObjectSortsFirstInBothDirections)
@@ -257,9 +248,9 @@ TEST(TableSorting, ARowWithoutARelatedObjectSortsFirstInBothDirections)
     related->put(3, FakeRecord(10), 1);
     related->put(4, FakeRecord(20), 2);
     m.headerClick(5);
-    EXPECT_EQ(rowIds(m), (std::vector<uint32_t>{0, 2, 3, 4, 1}));
+    EXPECT_EQ(shownIds(m), (std::vector<uint32_t>{0, 2, 3, 4, 1}));
     m.headerClick(5);
-    EXPECT_EQ(rowIds(m), (std::vector<uint32_t>{0, 2, 1, 4, 3}));
+    EXPECT_EQ(shownIds(m), (std::vector<uint32_t>{0, 2, 1, 4, 3}));
 }
 
 } // namespace

@@ -112,13 +112,7 @@ struct Bar {
         view(row).editText = operand;
         rows.operandChanged(row);
     }
-    std::vector<uint32_t> shown()
-    {
-        std::vector<uint32_t> out;
-        for (uint32_t i = 0; i < table.rowCount(); ++i)
-            out.push_back(table.row(i).id);
-        return out;
-    }
+    std::vector<uint32_t> shown() { return shownIds(table); }
     CountingHost tableHost;
     TableModel table{true, &tableHost};
     Reference<FakeTableSource> source{new FakeTableSource()};

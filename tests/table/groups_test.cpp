@@ -29,14 +29,7 @@ struct GroupedTable {
             out.push_back(m.row(i).header);
         return out;
     }
-    std::vector<uint32_t> ids()
-    {
-        m.sortIfPending();
-        std::vector<uint32_t> out;
-        for (uint32_t i = 0; i < m.rowCount(); ++i)
-            out.push_back(m.row(i).id);
-        return out;
-    }
+    std::vector<uint32_t> ids() { return shownIds(m); }
     CountingHost host;
     TableModel m{false, &host};
     Reference<FakeTableSource> source{new FakeTableSource()};

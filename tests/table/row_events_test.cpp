@@ -23,14 +23,7 @@ struct Table {
         m.attach();
     }
     ~Table() { m.detach(); }
-    std::vector<uint32_t> ids()
-    {
-        m.sortIfPending();
-        std::vector<uint32_t> out;
-        for (uint32_t i = 0; i < m.rowCount(); ++i)
-            out.push_back(m.row(i).id);
-        return out;
-    }
+    std::vector<uint32_t> ids() { return shownIds(m); }
     CountingHost host;
     TableModel m;
     Reference<FakeTableSource> source{new FakeTableSource()};
@@ -179,10 +172,7 @@ TEST(TableComments, TheCommentColumnFiltersOnlyWhileCommentsAreEnabled)
         filters.add(TableFilter{factory->makePredicate(c.op, "abc"), 0});
         m.setFilters(filters);
         m.reload();
-        std::vector<uint32_t> ids;
-        for (uint32_t i = 0; i < m.rowCount(); ++i)
-            ids.push_back(m.row(i).id);
-        EXPECT_EQ(ids, c.shown) << c.op;
+        EXPECT_EQ(shownIds(m), c.shown) << c.op;
     }
     m.enableComments(false);
     EXPECT_FALSE(m.commentColumn()->filter);

@@ -1,5 +1,7 @@
 #pragma once
 // The window side of a table model in tests: counts what the model asks for.
+#include <vector>
+
 #include "kwt/table/table_model.h"
 
 struct CountingHost : ITableHost {
@@ -14,3 +16,13 @@ struct CountingHost : ITableHost {
     int statuses = 0;
     bool emptyShown = false;
 };
+
+// The ids of the shown rows in display order, after any pending sort.
+inline std::vector<uint32_t> shownIds(TableModel& m)
+{
+    m.sortIfPending();
+    std::vector<uint32_t> out;
+    for (uint32_t i = 0; i < m.rowCount(); ++i)
+        out.push_back(m.row(i).id);
+    return out;
+}
