@@ -43,6 +43,7 @@ public:
     // The rectangle the rows are drawn in.
     Rect itemArea();
     DisplayOrder const& order() const { return shown; }
+    ScrollBar* getScrollBar() { return scrollBar.get(); }
 
 private:
     void updateScrollBar();

@@ -91,6 +91,7 @@ unsigned int EditCore::typeChar(unsigned char c)
         --caret;
         text.erase(caret, 1);
         anchor = end = caret;
+        limitToLength();
         return TEXT_EDITED;
     }
     return 0;
@@ -221,9 +222,11 @@ void EditCore::setPositions(vector<int> const& measured)
     firstVisible = smaller(firstVisible, n);
 }
 
+uint32_t EditCore::measured() const { return smaller(positions.size(), text.length()); }
+
 int EditCore::widthBefore(uint32_t n) const
 {
-    n = smaller(n, positions.size());
+    n = smaller(n, measured());
     return n == 0 ? 0 : positions[n - 1];
 }
 
@@ -236,7 +239,7 @@ uint32_t EditCore::positionAt(int x, int leftInset) const
 {
     int d = x - leftInset + widthBefore(firstVisible);
     int prev = 0;
-    uint32_t n = positions.size();
+    uint32_t n = measured();
     for (uint32_t i = 0; i < n; ++i) {
         int w = positions[i] - prev;
         if (w / 2 > d)
@@ -244,14 +247,15 @@ uint32_t EditCore::positionAt(int x, int leftInset) const
         d -= w;
         prev = positions[i];
     }
-    return smaller(n, text.length());
+    return n;
 }
 
 bool EditCore::scrollIntoView(int width, int leftInset)
 {
     if (caret == NO_CARET || width < 1)
         return false;
-    uint32_t n = positions.size();
+    // Positions measured for a longer text count only up to its length.
+    uint32_t n = measured();
     if (n == 0) {
         bool moved = firstVisible != 0;
         firstVisible = 0;
@@ -283,7 +287,7 @@ uint32_t EditCore::visibleCount(int width) const
     if (firstVisible >= n)
         return 0;
     // Unmeasured characters are left to the drawing's clipping.
-    if (positions.size() < n)
+    if (measured() < n)
         return n - firstVisible;
     int offset = widthBefore(firstVisible);
     // The first character whose end passes the width, by bisection.
@@ -300,7 +304,7 @@ uint32_t EditCore::visibleCount(int width) const
 
 void EditCore::limitScrolling(int width)
 {
-    uint32_t n = positions.size();
+    uint32_t n = measured();
     if (width == 0 || n == 0)
         return;
     firstVisible = smaller(firstVisible, n);

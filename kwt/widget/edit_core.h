@@ -97,6 +97,8 @@ public:
     bool highlight(int left, int right, Highlight* out) const;
 
 private:
+    // The characters that have a measured position.
+    uint32_t measured() const;
     // The width of the first n shown characters (0 for n = 0).
     int widthBefore(uint32_t n) const;
     void limitToLength();

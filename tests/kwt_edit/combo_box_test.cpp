@@ -155,6 +155,32 @@ TEST_F(ComboBoxTest, ListRowsAndScrollingOverEnumerationSizes)
         EXPECT_EQ(list->firstRow(), c.scrolls ? last : 0);
         list->scrollBy(-5);
         EXPECT_EQ(list->firstRow(), c.scrolls ? last - 5 : 0);
+        EXPECT_EQ(list->getScrollBar()->isVisible(), c.scrolls);
+        if (c.scrolls) {
+            // The bar's events and the wheel move the rows shown.
+            ScrollBar* bar = list->getScrollBar();
+            bar->fire(ScrollEvent::THUMB_DRAGGED, 2);
+            EXPECT_EQ(list->firstRow(), 2);
+            bar->fire(ScrollEvent::LINE_FORWARD, 0);
+            EXPECT_EQ(list->firstRow(), 3);
+            bar->fire(ScrollEvent::PAGE_BACK, 0);
+            EXPECT_EQ(list->firstRow(), 0);
+            bar->fire(ScrollEvent::PAGE_FORWARD, 0);
+            EXPECT_EQ(list->firstRow(), c.values - 20 < 20 ? c.values - 20 : 20);
+            list->scrollBy(-list->firstRow());
+            Point inside(10, 10);
+            list->onMouseWheel(0, inside, -360);
+            EXPECT_EQ(list->firstRow(), 3);
+            list->onMouseWheel(0, inside, 60);
+            EXPECT_EQ(list->firstRow(), 3);
+            list->onMouseWheel(0, inside, 60);
+            EXPECT_EQ(list->firstRow(), 2);
+            // The highlight stays on its value while rows scroll.
+            list->selectPosition(5);
+            unsigned int highlighted = list->getSelected();
+            list->scrollBy(1);
+            EXPECT_EQ(list->getSelected(), highlighted);
+        }
         combo->dropDown(false);
         board->remove(combo.get());
         combo = nullptr;

@@ -355,3 +355,82 @@ TEST(EditCore, PasswordCharacterHidesEveryCharacter)
     string plain = core.shownText(0);
     EXPECT_EQ(plain.length(), 5u);
 }
+
+TEST(EditCore, RandomEditingKeepsEveryPositionInsideTheText)
+{
+    // Any sequence of operations, with measurements that may lag behind or
+    // fall short of the text, leaves anchor, end, caret and the view inside
+    // the text and the positions.
+    for (uint32_t start : {2024u, 7u, 99991u, 123456u, 31337u}) {
+        SCOPED_TRACE(start);
+        uint32_t seed = start;
+        auto next = [&seed](uint32_t n) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % n;
+        };
+        EditCore core;
+        for (int step = 0; step < 20000; ++step) {
+            switch (next(12)) {
+            case 0:
+                core.typeChar(static_cast<unsigned char>(32 + next(200)));
+                break;
+            case 1:
+                core.typeChar(8);
+                break;
+            case 2:
+                core.typeChar(127);
+                break;
+            case 3:
+                core.move(static_cast<EditCore::Move>(next(4)), next(2) == 1);
+                break;
+            case 4:
+                core.setSelection(next(60), next(60));
+                break;
+            case 5: {
+                std::string clip(next(12), 'p');
+                if (!clip.empty() && next(3) == 0)
+                    clip[next(static_cast<uint32_t>(clip.size()))] = '\n';
+                core.paste(clip.data(), static_cast<uint32_t>(clip.size()));
+                break;
+            }
+            case 6:
+                core.deleteSelection();
+                break;
+            case 7:
+                core.setText(string(next(40), 't'), next(2) == 1);
+                break;
+            case 8:
+                if (next(2))
+                    core.focusGained();
+                else
+                    core.focusLost();
+                break;
+            case 9:
+                core.pressAt(next(60));
+                core.dragTo(next(60));
+                break;
+            case 10: {
+                // Measured in full, or only a part (a failed measurement).
+                uint32_t n = core.getText().length();
+                core.setPositions(evenPositions(next(3) == 0 ? next(n + 1) : n, 1 + static_cast<int>(next(9))));
+                break;
+            }
+            default:
+                core.scrollIntoView(static_cast<int>(next(120)), 3);
+                core.limitScrolling(static_cast<int>(next(120)));
+                break;
+            }
+            uint32_t n = core.getText().length();
+            ASSERT_LE(core.getAnchor(), n) << "step " << step;
+            ASSERT_LE(core.getEnd(), n) << "step " << step;
+            ASSERT_TRUE(!core.hasCaret() || core.getCaret() <= n) << "step " << step;
+            ASSERT_LE(core.getFirstVisible(), n) << "step " << step;
+            ASSERT_LE(core.visibleCount(50), n - core.getFirstVisible()) << "step " << step;
+            EditCore::Highlight h;
+            if (core.highlight(3, 60, &h)) {
+                ASSERT_LE(h.lo, h.hi);
+                ASSERT_LE(h.hi, n);
+            }
+        }
+    }
+}
