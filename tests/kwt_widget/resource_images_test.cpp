@@ -15,25 +15,38 @@ enum Expect { TRANSPARENT_PIXEL, TEXT, SHADOW, WINDOW_FILL };
 
 struct PixelCase {
     int id;
+    int size;
     int x, y;
     Expect expect;
 };
 
-// One pixel per role of each image, plus a corner that must show through.
+// One pixel per role of each image, plus a corner that must show through,
+// at 16 pixels and in the 24-pixel form that 144 DPI draws.
 const PixelCase cases[] = {
-    {306, 0, 0, TRANSPARENT_PIXEL}, {306, 1, 2, SHADOW}, {306, 7, 8, WINDOW_FILL},
-    {307, 0, 15, TRANSPARENT_PIXEL}, {307, 3, 8, TEXT},
-    {308, 15, 15, TRANSPARENT_PIXEL}, {308, 13, 14, SHADOW},
-    {309, 0, 0, TRANSPARENT_PIXEL}, {309, 3, 8, SHADOW},
-    {310, 0, 0, TRANSPARENT_PIXEL}, {310, 1, 7, SHADOW}, {310, 6, 7, WINDOW_FILL},
-    {311, 15, 0, TRANSPARENT_PIXEL}, {311, 6, 7, TEXT},
-    {312, 0, 15, TRANSPARENT_PIXEL}, {312, 12, 8, SHADOW},
-    {313, 0, 0, TRANSPARENT_PIXEL}, {313, 6, 7, SHADOW},
-    {324, 7, 8, TRANSPARENT_PIXEL}, {324, 1, 2, SHADOW},
-    {334, 0, 0, TRANSPARENT_PIXEL}, {334, 7, 6, TEXT}, {334, 7, 5, TRANSPARENT_PIXEL},
-    {335, 15, 15, TRANSPARENT_PIXEL}, {335, 7, 9, TEXT}, {335, 7, 10, TRANSPARENT_PIXEL},
-    {336, 0, 0, TRANSPARENT_PIXEL}, {336, 6, 7, TEXT}, {336, 5, 7, TRANSPARENT_PIXEL},
-    {337, 15, 15, TRANSPARENT_PIXEL}, {337, 9, 7, TEXT}, {337, 10, 7, TRANSPARENT_PIXEL},
+    {306, 16, 0, 0, TRANSPARENT_PIXEL}, {306, 16, 1, 2, SHADOW}, {306, 16, 7, 8, WINDOW_FILL},
+    {307, 16, 0, 15, TRANSPARENT_PIXEL}, {307, 16, 3, 8, TEXT},
+    {308, 16, 15, 15, TRANSPARENT_PIXEL}, {308, 16, 13, 14, SHADOW},
+    {309, 16, 0, 0, TRANSPARENT_PIXEL}, {309, 16, 3, 8, SHADOW},
+    {310, 16, 0, 0, TRANSPARENT_PIXEL}, {310, 16, 1, 7, SHADOW}, {310, 16, 6, 7, WINDOW_FILL},
+    {311, 16, 15, 0, TRANSPARENT_PIXEL}, {311, 16, 6, 7, TEXT},
+    {312, 16, 0, 15, TRANSPARENT_PIXEL}, {312, 16, 12, 8, SHADOW},
+    {313, 16, 0, 0, TRANSPARENT_PIXEL}, {313, 16, 6, 7, SHADOW},
+    {324, 16, 7, 8, TRANSPARENT_PIXEL}, {324, 16, 1, 2, SHADOW},
+    {334, 16, 0, 0, TRANSPARENT_PIXEL}, {334, 16, 7, 6, TEXT}, {334, 16, 7, 5, TRANSPARENT_PIXEL},
+    {335, 16, 15, 15, TRANSPARENT_PIXEL}, {335, 16, 7, 9, TEXT}, {335, 16, 7, 10, TRANSPARENT_PIXEL},
+    {336, 16, 0, 0, TRANSPARENT_PIXEL}, {336, 16, 6, 7, TEXT}, {336, 16, 5, 7, TRANSPARENT_PIXEL},
+    {337, 16, 15, 15, TRANSPARENT_PIXEL}, {337, 16, 9, 7, TEXT}, {337, 16, 10, 7, TRANSPARENT_PIXEL},
+    {306, 24, 0, 0, TRANSPARENT_PIXEL}, {306, 24, 2, 11, SHADOW}, {306, 24, 11, 11, WINDOW_FILL},
+    {307, 24, 10, 14, TEXT}, {307, 24, 0, 23, TRANSPARENT_PIXEL},
+    {308, 24, 21, 21, SHADOW}, {308, 24, 23, 23, TRANSPARENT_PIXEL},
+    {309, 24, 10, 14, SHADOW},
+    {310, 24, 2, 11, SHADOW}, {310, 24, 12, 12, WINDOW_FILL}, {310, 24, 0, 0, TRANSPARENT_PIXEL},
+    {311, 24, 12, 12, TEXT}, {312, 24, 21, 11, SHADOW}, {313, 24, 11, 11, SHADOW},
+    {324, 24, 11, 11, TRANSPARENT_PIXEL}, {324, 24, 2, 11, SHADOW},
+    {334, 24, 11, 9, TEXT}, {334, 24, 11, 8, TRANSPARENT_PIXEL},
+    {335, 24, 11, 14, TEXT}, {335, 24, 11, 15, TRANSPARENT_PIXEL},
+    {336, 24, 9, 11, TEXT}, {336, 24, 8, 11, TRANSPARENT_PIXEL},
+    {337, 24, 14, 11, TEXT}, {337, 24, 15, 11, TRANSPARENT_PIXEL},
 };
 
 uint32_t rgbOf(COLORREF c)
@@ -59,15 +72,18 @@ uint32_t expected(Expect e)
 TEST(ResourceImages, EveryWidgetImageIsLinkedAndDrawsInTheSchemeColours)
 {
     for (PixelCase const& c : cases) {
-        SCOPED_TRACE(testing::Message() << "image " << c.id << " at " << c.x << "," << c.y);
+        SCOPED_TRACE(testing::Message() << "image " << c.id << " of " << c.size << " at " << c.x << "," << c.y);
         Reference<IIcon> icon(loadIconFromBitmap(GetModuleHandleA(nullptr), c.id, 0));
         ASSERT_TRUE(icon);
-        DibCanvas canvas(16, 16);
+        // The 24-pixel form is an image of its own, not the small one stretched.
+        ASSERT_TRUE(c.size == 16 || icon->getHandle(c.size) != icon->getHandle(16));
+        DibCanvas canvas(c.size, c.size);
         HBRUSH brush = CreateSolidBrush(backdrop);
-        RECT all = {0, 0, 16, 16};
+        RECT all = {0, 0, c.size, c.size};
         FillRect(canvas.dc(), &all, brush);
         DeleteObject(brush);
-        ASSERT_TRUE(DrawIconEx(canvas.dc(), 0, 0, icon->getHandle(16), 16, 16, 0, nullptr, DI_NORMAL));
+        ASSERT_TRUE(
+            DrawIconEx(canvas.dc(), 0, 0, icon->getHandle(c.size), c.size, c.size, 0, nullptr, DI_NORMAL));
         EXPECT_EQ(expected(c.expect), canvas.pixel(c.x, c.y));
     }
 }
