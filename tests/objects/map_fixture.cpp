@@ -40,13 +40,13 @@ nv::message itemMessage(char const* name, uint32_t number)
     return m;
 }
 
-void EventRecorder::onEvent(IEvent* event)
+void MapEventRecorder::onEvent(IEvent* event)
 {
     MapEvent* e = static_cast<MapEvent*>(event);
     events.push_back({e->kind(), e->index(), e->more()});
 }
 
-uint32_t EventRecorder::count(uint32_t kind) const
+uint32_t MapEventRecorder::count(uint32_t kind) const
 {
     uint32_t n = 0;
     for (auto const& e : events)
@@ -63,7 +63,7 @@ void MapTest::SetUp()
 {
     device = new InProcessDevice();
     getLooper()->setProxy(device);
-    recorder = new EventRecorder();
+    recorder = new MapEventRecorder();
     setLoginPolicy(0xFFFFFFFFu);
     shownErrors.clear();
     setShowErrorHook(keepError);

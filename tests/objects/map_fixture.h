@@ -40,7 +40,7 @@ struct SeenEvent {
     bool more;
 };
 
-class EventRecorder : public EventListener {
+class MapEventRecorder : public EventListener {
 public:
     void onEvent(IEvent* event) override;
     std::vector<SeenEvent> events;
@@ -68,6 +68,6 @@ protected:
     FakeHost host;
     Reference<InProcessDevice> device;
     Reference<ObjectMap> map;
-    Reference<EventRecorder> recorder;
+    Reference<MapEventRecorder> recorder;
     uint32_t path[3] = {40, 2, 0xFFFFFFFF};
 };

@@ -452,7 +452,7 @@ TEST_F(MapTest, PollingCountsFromTheEndOfALoadAndWatchedObjectsOncePerSecond)
     EXPECT_EQ(1, host.countTimers(3000));
 
     IObject* watchedItem = map->findObject(1);
-    Reference<EventRecorder> itemListener(new EventRecorder());
+    Reference<MapEventRecorder> itemListener(new MapEventRecorder());
     map->addListener(watchedItem, itemListener);
     EXPECT_EQ(1u, device->sentOf(CMD_GETOBJ).size());
     fireNow(host, 1000); // the reply has not come: no second request
@@ -495,7 +495,7 @@ protected:
 TEST_F(HolderTest, ReadsWritesAndFollows)
 {
     EXPECT_EQ(holder.get(), getObjectHolder(path));
-    Reference<EventRecorder> changes(new EventRecorder());
+    Reference<MapEventRecorder> changes(new MapEventRecorder());
     holder->addListener(item, changes);
     EXPECT_TRUE(holder->subscribe());
     EXPECT_FALSE(holder->subscribe()) << "already subscribed";
@@ -555,7 +555,7 @@ TEST_F(HolderTest, WithoutItsParentValueNothingIsSentAndCommitsFail)
 TEST_F(HolderTest, PollsWithoutOverlappingRefreshes)
 {
     holder->setPolling(2000, 0x8);
-    Reference<EventRecorder> changes(new EventRecorder());
+    Reference<MapEventRecorder> changes(new MapEventRecorder());
     holder->addListener(item, changes);
     ASSERT_EQ(1, host.countTimers(2000));
     fireNow(host, 2000);

@@ -23,3 +23,15 @@ zv_test(NAME object_map_test PURE
 if(TARGET object_map_test AND ZV_SANITIZE)
     target_compile_options(object_map_test PRIVATE -fno-sanitize=vptr)
 endif()
+
+# Object maps and holders against the device peer over TCP with the secure
+# login (Windows trees).
+zv_test(NAME object_map_peer
+    SOURCES object_map_peer_test.cpp map_fixture.cpp in_process_device.cpp
+        ${CMAKE_SOURCE_DIR}/tests/net_connection/connection_fixture.cpp
+        ${CMAKE_SOURCE_DIR}/tests/net_routing/fake_host.cpp
+        ${CMAKE_SOURCE_DIR}/tests/peer/peer_client.cpp
+        ${CMAKE_SOURCE_DIR}/tests/peer/device_tables.cpp
+        ${CMAKE_SOURCE_DIR}/tests/peer/script.cpp
+    LAYERS net api)
+set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS object_map_peer)

@@ -361,6 +361,13 @@ void DeviceTables::notifyEmpty(Path const& path, std::vector<nv::message>& out)
     }
 }
 
+void DeviceTables::notifyHolder(Path const& path, std::vector<nv::message>& out)
+{
+    Table* t = find(path);
+    if (t)
+        notify(*t, {t->object}, out);
+}
+
 std::string DeviceTables::dump(Path const& path)
 {
     Table* t = find(path);

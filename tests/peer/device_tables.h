@@ -61,6 +61,8 @@ public:
     // One notification of n changed objects (an empty STD_OBJS when n is 0).
     void storm(Path const& path, uint32_t n, std::vector<nv::message>& out);
     void notifyEmpty(Path const& path, std::vector<nv::message>& out);
+    // A holder's object, notified as it is now (without an id).
+    void notifyHolder(Path const& path, std::vector<nv::message>& out);
     // One line per object: its STD_ID and its fields in dump form.
     std::string dump(Path const& path);
 

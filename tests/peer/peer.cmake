@@ -6,6 +6,7 @@
 get_property(zv_peer_tests GLOBAL PROPERTY ZV_PEER_TESTS)
 set(zv_peer_sources
     ${CMAKE_CURRENT_LIST_DIR}/behaviour.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/device_tables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/device_replies.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_server.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_set.cpp
@@ -19,6 +20,7 @@ set(zv_peer_sources
     ${CMAKE_CURRENT_LIST_DIR}/secure_side.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session.cpp
     ${CMAKE_CURRENT_LIST_DIR}/side_switches.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/table_control.cpp
     ${CMAKE_CURRENT_LIST_DIR}/transport.cpp)
 
 if(NOT ZV_WINDOWS AND NOT ZV_FUZZ AND NOT ZV_BENCH)

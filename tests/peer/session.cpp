@@ -11,6 +11,7 @@
 #include "foundation/message.h"
 #include "tests/peer/hex.h"
 #include "tests/peer/script.h"
+#include "tests/peer/table_control.h"
 
 namespace peer {
 
@@ -231,8 +232,28 @@ bool Session::command(const std::string& line)
     }
     if (fileCommand(verb, in))
         return true;
+    std::vector<std::string> lines;
+    std::vector<nv::message> notes;
+    if (tableCommand(tables, verb, in, lines, notes)) {
+        for (const std::string& l : lines)
+            reply(l);
+        sendToClient(notes);
+        return true;
+    }
     reply("error unknown " + verb);
     return true;
+}
+
+void Session::sendToClient(const std::vector<nv::message>& notes)
+{
+    Link* l = newest();
+    auto found = l ? tableReplies.find(l) : tableReplies.end();
+    if (found == tableReplies.end() || l->closed)
+        return;
+    for (const nv::message& m : notes) {
+        vector<unsigned char> bytes = m.flatten();
+        found->second(Bytes(bytes.begin(), bytes.end()), 0);
+    }
 }
 
 bool Session::fileCommand(const std::string& verb, std::istringstream& in)
@@ -420,6 +441,15 @@ void Session::onMessage(Link& link, const Bytes& m2, const Reply& reply)
         vector<unsigned char> bytes = m.flatten();
         reply(Bytes(bytes.begin(), bytes.end()), delayMs);
     };
+    // The device's tables answer the requests on their paths; rules, mutes
+    // and late replies apply to them too.
+    tableReplies[&link] = reply;
+    std::vector<nv::message> tableOut;
+    if (tables.handle(request, rules, tableOut)) {
+        for (const nv::message& m : tableOut)
+            send(m, behaviour.replyDelayMs);
+        return;
+    }
     // Requests are told apart by their path and command.
     vector<uint32_t> to = request.getU32Array(nv::FIELD_U32_ARRAY | SYS_TO);
     nv::message answerMessage;

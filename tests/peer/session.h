@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/peer/behaviour.h"
+#include "tests/peer/device_tables.h"
 #include "tests/peer/device_replies.h"
 #include "tests/peer/file_server.h"
 #include "tests/peer/legacy_side.h"
@@ -47,6 +48,9 @@ private:
     // delayMs late; the device's services answer by path and command.
     typedef std::function<void(const Bytes& m2, int delayMs)> Reply;
     void onMessage(Link& link, const Bytes& m2, const Reply& reply);
+    // Sends notifications of the device's tables to the newest link, in the
+    // form its last request came in.
+    void sendToClient(const std::vector<nv::message>& notes);
     // The file commands of the control connection; false when it is none.
     bool fileCommand(const std::string& verb, std::istringstream& in);
     SideEvents sideEvents(Link& link, uint8_t channel);
@@ -64,6 +68,8 @@ private:
     std::map<uint32_t, Rule> rules;
     FileServer fileServer;
     DeviceReplies deviceReplies;
+    DeviceTables tables;
+    std::map<Link*, Reply> tableReplies;
     SideSwitches sides;
     std::vector<LoginUser> users;
     std::map<Link*, std::unique_ptr<SecureSide>> secureSides;

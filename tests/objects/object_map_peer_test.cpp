@@ -1,0 +1,192 @@
+// Object maps and a holder against the device peer over TCP with the secure
+// login: tables of several hundred objects in both paging forms, scripted
+// changes, the client's edits in the peer's tables, a notification storm
+// against the credit, and containers shut down with replies and timers
+// pending.
+#include "tests/net_connection/connection_fixture.h"
+
+#include "api/connection/ihandler.h"
+#include "api/connection/ilooper.h"
+#include "api/connection/proxy.h"
+#include "api/connection/routing_host.h"
+#include "tests/objects/map_fixture.h"
+#include "tests/peer/peer_client.h"
+#include "tests/support/timer_routing_host.h"
+
+namespace {
+
+std::string hexOf(nv::message const& m)
+{
+    nv::byte_vector b = m.flatten();
+    return peerHex(std::vector<uint8_t>(b.begin(), b.end()));
+}
+
+class ObjectMapPeerTest : public ConnectionTest {
+protected:
+    void SetUp() override
+    {
+        ConnectionTest::SetUp();
+        previousHost = setRoutingHost(&timerHost);
+        setLoginPolicy(0xFFFFFFFFu);
+        ASSERT_TRUE(peer.set("login", "ec"));
+        ASSERT_EQ("ok", peer.command("user admin secret"));
+        uint16_t port = peer.listen();
+        ASSERT_NE(0, port);
+        connectTo("127.0.0.1", port);
+        ASSERT_TRUE(connected());
+        proxy = new Proxy(getLooper(), connection);
+        getLooper()->setProxy(proxy);
+        outcomes = new MapEventRecorder();
+        proxy->start(string("admin"), string("secret"), outcomes);
+        ASSERT_TRUE(pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 15000));
+        events = new MapEventRecorder();
+    }
+    void TearDown() override
+    {
+        if (map)
+            map->shutdown();
+        map = nullptr;
+        destroyLooper();
+        proxy = nullptr;
+        setRoutingHost(previousHost);
+        ConnectionTest::TearDown();
+    }
+    // A map over the table at 40,<table>, subscribed with a listener.
+    void open(uint32_t table)
+    {
+        path[1] = table;
+        map = createObjectMap(makeItem, path, true, 0x80);
+        map->addListener(events.get());
+        map->subscribe(true);
+    }
+    bool loaded(uint32_t n)
+    {
+        return pumpUntil([&] { return map->size() == n && !map->isLoading(); }, 20000);
+    }
+    size_t sentOfCommand(uint32_t command)
+    {
+        size_t n = 0;
+        for (auto const& bytes : peer.messages()) {
+            nv::message m(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            n += m.getU32(nv::FIELD_U32 | SYS_CMD, 0) == command;
+        }
+        return n;
+    }
+
+    TimerRoutingHost timerHost;
+    IRoutingHost* previousHost = nullptr;
+    Reference<Proxy> proxy;
+    Reference<MapEventRecorder> outcomes;
+    Reference<MapEventRecorder> events;
+    Reference<ObjectMap> map;
+    uint32_t path[3] = {40, 2, 0xFFFFFFFF};
+};
+
+TEST_F(ObjectMapPeerTest, SeveralHundredObjectsInBothPagingForms)
+{
+    ASSERT_EQ("ok", peer.command("table 40,2 list"));
+    ASSERT_EQ("ok", peer.command("tableset 40,2 page 100"));
+    ASSERT_EQ("ok 350", peer.command("fill 40,2 350"));
+    ASSERT_EQ("ok", peer.command("table 40,3 list"));
+    ASSERT_EQ("ok", peer.command("tableset 40,3 page 64"));
+    ASSERT_EQ("ok", peer.command("tableset 40,3 cookie 1"));
+    ASSERT_EQ("ok 300", peer.command("fill 40,3 300"));
+    open(2);
+    ASSERT_TRUE(loaded(350));
+    EXPECT_EQ(350u, map->objectCountKnown());
+    EXPECT_STREQ("item350", static_cast<Item*>(map->findObject(350))->name.c_str());
+    map->removeListener(events.get());
+    map->shutdown();
+    open(3);
+    ASSERT_TRUE(loaded(300));
+    EXPECT_EQ(300u, static_cast<Item*>(map->findObject(300))->number);
+}
+
+TEST_F(ObjectMapPeerTest, ScriptedChangesArriveAndEditsReachTheTable)
+{
+    ASSERT_EQ("ok", peer.command("table 40,2 list"));
+    ASSERT_EQ("ok 3", peer.command("fill 40,2 3"));
+    open(2);
+    ASSERT_TRUE(loaded(3));
+    events->clear();
+    ASSERT_EQ("ok 4", peer.command("object 40,2 " + hexOf(itemMessage("wan", 9))));
+    ASSERT_EQ("ok", peer.command("change 40,2 1 " + hexOf(itemMessage("lan", 1))));
+    ASSERT_EQ("ok", peer.command("drop 40,2 2"));
+    ASSERT_TRUE(pumpUntil([&] { return events->events.size() >= 3; }, 10000));
+    EXPECT_EQ(MAP_ADDED, events->events[0].kind);
+    EXPECT_EQ(MAP_CHANGED, events->events[1].kind);
+    EXPECT_EQ(MAP_REMOVED, events->events[2].kind);
+    EXPECT_STREQ("lan", static_cast<Item*>(map->findObject(1))->name.c_str());
+
+    Reference<Item> fresh(static_cast<Item*>(map->createObject(nv::message(), NO_OBJECT_ID)));
+    fresh->name = "added-by-client";
+    fresh->number = 55;
+    Reference<ResultRecorder> result(new ResultRecorder());
+    map->commitObject(fresh, result);
+    ASSERT_TRUE(pumpUntil([&] { return !result->failed.empty(); }, 10000));
+    EXPECT_FALSE(result->failed[0]);
+    std::string dump = peer.command("dump 40,2");
+    EXPECT_EQ("dump 4", dump);
+    std::string all;
+    for (int i = 0; i < 4; ++i)
+        all += peer.readLine() + "\n";
+    EXPECT_NE(std::string::npos, all.find("=added-by-client")) << all;
+    EXPECT_NE(std::string::npos, all.find("=55")) << all;
+}
+
+TEST_F(ObjectMapPeerTest, AStormSpendsTheCreditAndTheMapRefillsIt)
+{
+    ASSERT_EQ("ok", peer.command("table 40,2 list"));
+    ASSERT_EQ("ok 20", peer.command("fill 40,2 20"));
+    open(2);
+    ASSERT_TRUE(loaded(20));
+    events->clear();
+    ASSERT_EQ("ok", peer.command("storm 40,2 400"));
+    ASSERT_EQ("ok", peer.command("storm 40,2 400"));
+    ASSERT_EQ("ok", peer.command("storm 40,2 400"));
+    // 1000 objects of credit: the third storm waits for the refill the map
+    // sends after the second.
+    ASSERT_TRUE(pumpUntil([&] { return events->count(MAP_RESET) >= 3; }, 15000));
+    EXPECT_GE(sentOfCommand(0xfe0017), 1u);
+}
+
+TEST_F(ObjectMapPeerTest, AHolderReadsWritesAndFollows)
+{
+    ASSERT_EQ("ok", peer.command("table 40,9 holder"));
+    ASSERT_EQ("ok", peer.command("holderset 40,9 " + hexOf(itemMessage("settings", 3))));
+    const uint32_t holderPath[] = {40, 9, 0xFFFFFFFF};
+    Reference<Item> item(new Item());
+    Reference<ObjectHolder> holder(createObjectHolder(item, holderPath, false));
+    Reference<MapEventRecorder> changes(new MapEventRecorder());
+    holder->addListener(item, changes);
+    ASSERT_TRUE(holder->subscribe());
+    ASSERT_TRUE(pumpUntil([&] { return item->name == "settings"; }, 10000));
+    item->number = 12;
+    Reference<ResultRecorder> result(new ResultRecorder());
+    holder->commit(result);
+    ASSERT_TRUE(pumpUntil([&] { return !result->failed.empty(); }, 10000));
+    EXPECT_FALSE(result->failed[0]);
+    ASSERT_EQ("ok", peer.command("holderset 40,9 " + hexOf(itemMessage("renamed", 12))));
+    ASSERT_TRUE(pumpUntil([&] { return item->name == "renamed"; }, 10000));
+    holder->removeListener(item, changes);
+    holder->shutdown();
+}
+
+TEST_F(ObjectMapPeerTest, AContainerShutDownWithRepliesAndTimersPendingHearsNothing)
+{
+    ASSERT_EQ("ok", peer.command("table 40,2 list"));
+    ASSERT_EQ("ok 60", peer.command("fill 40,2 60"));
+    open(2);
+    ASSERT_TRUE(loaded(60));
+    map->setPolling(200, 0x4);
+    ASSERT_TRUE(peer.set("delay", "300"));
+    map->reload();
+    events->clear();
+    map->shutdown();
+    ASSERT_EQ("ok 61", peer.command("object 40,2 " + hexOf(itemMessage("late", 1))));
+    pumpFor(800);
+    EXPECT_TRUE(events->events.empty());
+    map->removeListener(events.get());
+}
+
+} // namespace
