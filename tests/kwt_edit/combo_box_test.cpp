@@ -415,6 +415,34 @@ TEST_F(ComboBoxTest, EditableFormReadsTheTextAndKeepsASelection)
     EXPECT_EQ(std::string(editor->getText().c_str()), "z");
 }
 
+TEST_F(ComboBoxTest, AutoGrowWidensForAWiderNewNameOnly)
+{
+    Reference<TestEnum> e(new TestEnum());
+    e->add(1, "short");
+    show(e.get(), false);
+    int before = combo->computeSize(0, 0).x;
+    // Without autoGrow an added value keeps the measured width.
+    e->add(2, "a considerably longer name");
+    e->tell(0, 2);
+    EXPECT_EQ(combo->computeSize(0, 0).x, before);
+    // With it, a wider name makes the box measure again; a narrower one not.
+    combo->setAutoGrow(true);
+    e->add(3, "an even longer name than any before it");
+    e->tell(0, 3);
+    int grown = combo->computeSize(0, 0).x;
+    EXPECT_GT(grown, before);
+    e->add(4, "x");
+    e->tell(0, 4);
+    EXPECT_EQ(combo->computeSize(0, 0).x, grown);
+    // A change of the whole list measures again.
+    e->order = {1};
+    e->tell(4, IComboBox::NO_VALUE);
+    EXPECT_EQ(combo->computeSize(0, 0).x, before);
+    // setMinChars sets a least width.
+    combo->setMinChars(40);
+    EXPECT_GT(combo->computeSize(0, 0).x, grown);
+}
+
 TEST_F(ComboBoxTest, DeviceNamesOfAnyBytesMeasureAndDraw)
 {
     Reference<TestEnum> e(new TestEnum());
