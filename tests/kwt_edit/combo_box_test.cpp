@@ -494,6 +494,8 @@ TEST_P(ComboBoxDisplay, GeometryAndScreenshotsClosedAndOpen)
     // Focused and closed: the text area shows the highlight colour.
     EXPECT_GT(Capture(board.get()).count(combo->getBounds(), sys(COLOR_HIGHLIGHT)), 0);
     std::string dpi = std::to_string(GetParam());
+    board->invalidate(true);
+    pumpFor(100);
     takeScreenshot(board->getHandle(), "kwt_combo_closed_" + dpi + ".png");
     combo->dropDown(true);
     pumpFor(100);
