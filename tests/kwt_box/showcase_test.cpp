@@ -12,7 +12,7 @@
 #include "kwt/menu/toolbar.h"
 #include "kwt/panes/field_pane.h"
 #include "kwt/panes/surrounded_pane.h"
-#include "kwt/widget_standins/label.h"
+#include "kwt/widget/label.h"
 #include "kwt/widget_standins/text_edit.h"
 #include "tests/kwt_menu/top_window.h"
 #include "tests/support/screenshot.h"
