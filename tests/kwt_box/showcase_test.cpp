@@ -13,7 +13,7 @@
 #include "kwt/panes/field_pane.h"
 #include "kwt/panes/surrounded_pane.h"
 #include "kwt/widget/label.h"
-#include "kwt/widget_standins/text_edit.h"
+#include "kwt/widget/text_edit.h"
 #include "tests/kwt_menu/top_window.h"
 #include "tests/support/screenshot.h"
 

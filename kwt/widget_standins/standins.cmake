@@ -1,1 +1,0 @@
-# Only forwarding headers are left here until their last includers switch.
