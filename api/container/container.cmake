@@ -1,5 +1,6 @@
 zv_add_sources(api
     container_registry.cpp
+    filtered_map.cpp
     map_support.cpp
     object_map.cpp
     object_holder.cpp

@@ -1,20 +1,8 @@
 #pragma once
-// A yes/no test of one value: the address of a value in an object record, or
-// null for facts about the connected device. A predicate owns its
-// sub-predicates and deletes them with itself.
+// Predicates read from descriptor nodes.
+#include "foundation/predicate.h"
+
 struct JSNode;
-
-class Predicate {
-public:
-    Predicate() {}
-    virtual ~Predicate() {}
-    virtual bool test(void const* value) = 0;
-    virtual void touch() {}
-
-private:
-    Predicate(Predicate const&) = delete;
-    Predicate& operator=(Predicate const&) = delete;
-};
 
 // Builds the predicate of a descriptor node; null when the node names no
 // predicate that can be built.

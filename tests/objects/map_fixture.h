@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "api/connection/ilooper.h"
+#include "api/container/filtered_map.h"
 #include "api/container/object_holder.h"
 #include "api/container/object_map.h"
 #include "api/container/ordered_object_map.h"

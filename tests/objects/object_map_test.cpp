@@ -699,3 +699,62 @@ TEST_F(OrderedTest, AddsGoWhereTheirSuccessorSaysAndRemovalsUnlink)
 }
 
 } // namespace
+
+namespace {
+
+// Passes items whose number is even.
+class EvenNumber : public Predicate {
+public:
+    bool test(void const* value) override { return static_cast<Item const*>(static_cast<IObject const*>(value))->number % 2 == 0; }
+};
+
+TEST_F(MapTest, AFilteredMapShowsWhatPassesAndTurnsLeaversIntoRemovals)
+{
+    fill(4); // numbers 0..3
+    makeMap();
+    map->subscribe(true);
+    Reference<FilteredMap> view(createFilteredMap(map.get(), new EvenNumber(), createFunctionFactory(makeItem, NO_OBJECT_ID), false));
+    view->addListener(recorder.get());
+    device->pump();
+    vector<uint32_t> ids;
+    view->collectIds(ids);
+    EXPECT_EQ((std::vector<uint32_t>{1, 3}), std::vector<uint32_t>(ids.begin(), ids.end())) << "items 1 and 3 hold 0 and 2";
+    EXPECT_EQ(nullptr, view->findObject(2));
+    EXPECT_FALSE(view->supportsAdd()) << "made without add and remove";
+    EXPECT_TRUE(map->supportsAdd());
+
+    recorder->clear();
+    std::vector<nv::message> out;
+    device->tables.change(devicePath(), 1, itemMessage("odd now", 5), out);
+    device->tables.add(devicePath(), itemMessage("odd", 7), out);
+    device->tables.change(devicePath(), 2, itemMessage("even now", 4), out);
+    device->deliver(out);
+    ASSERT_EQ(3u, recorder->events.size());
+    EXPECT_EQ(MAP_REMOVED, recorder->events[0].kind) << "a change that stops passing";
+    EXPECT_EQ(1u, recorder->events[0].index);
+    EXPECT_EQ(MAP_REMOVED, recorder->events[1].kind) << "an add that does not pass";
+    EXPECT_EQ(MAP_CHANGED, recorder->events[2].kind) << "a change that starts passing";
+    view->removeListener(recorder.get());
+}
+
+TEST_F(MapTest, AContainerMapMakesOneMapPerKeyOnTheKeysRoute)
+{
+    const uint32_t base[] = {40, 2, 0xFFFFFFFF};
+    Reference<ContainerMap> family(createContainerMap(makeItem, base, true));
+    device->tables.make(peer::Path{40, 2, 7}, false);
+    nv::message seven = itemMessage("in seven", 1);
+    std::vector<nv::message> ignored;
+    device->tables.add(peer::Path{40, 2, 7}, seven, ignored);
+    family->subscribeAll();
+    ObjectMap* m7 = family->getMap(7);
+    EXPECT_EQ(m7, family->getMap(7));
+    EXPECT_NE(m7, family->getMap(8));
+    EXPECT_TRUE(m7->isSubscribed()) << "made after subscribeAll: subscribed at once";
+    device->pump();
+    EXPECT_EQ(1u, m7->size());
+    EXPECT_EQ(7u, m7->getParentValue());
+    family->unsubscribeAll();
+    EXPECT_FALSE(m7->isSubscribed());
+}
+
+} // namespace

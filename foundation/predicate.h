@@ -1,0 +1,17 @@
+#pragma once
+// A yes/no test of one value: the address of a value in an object record, or
+// null for facts about the connected device. A predicate owns its
+// sub-predicates and deletes them with itself. Descriptor predicates, column
+// filters and filtered maps all test through it, so it sits below them all.
+
+class Predicate {
+public:
+    Predicate() {}
+    virtual ~Predicate() {}
+    virtual bool test(void const* value) = 0;
+    virtual void touch() {}
+
+private:
+    Predicate(Predicate const&) = delete;
+    Predicate& operator=(Predicate const&) = delete;
+};
