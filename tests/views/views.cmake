@@ -11,3 +11,8 @@ zv_test(NAME convertor_test PURE
 if(ZV_SANITIZE AND TARGET convertor_test)
     target_compile_options(convertor_test PRIVATE -fno-sanitize=vptr)
 endif()
+# The age convertor's ticks on the toolkit's timers, in the Windows builds.
+if(ZV_WINDOWS AND TARGET convertor_test)
+    target_sources(convertor_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/age_timer_windows_test.cpp)
+    target_link_libraries(convertor_test PRIVATE zv_support_gui)
+endif()
