@@ -1,0 +1,57 @@
+# The application layer: pure cores first, then the Windows shell over them.
+zv_add_sources(app
+    command_line.cpp
+    error_description.cpp
+    hand_over_reader.cpp
+    launch_params_dump.cpp
+    path_file.cpp
+    session_file_path.cpp
+    version.cpp)
+zv_add_sources(app WINDOWS
+    app_folder.cpp
+    connect_window.cpp
+    connect_window_commands.cpp
+    connect_window_settings.cpp
+    connect_window_states.cpp
+    hand_over_stdin.cpp
+    native_check_box.cpp
+    native_combo_box.cpp
+    password_protection.cpp
+    program_start.cpp
+    program_title.cpp
+    show_error.cpp
+    startup_standins.cpp
+    upgrade_steps.cpp)
+
+if(NOT ZV_WINDOWS OR ZV_FUZZ OR ZV_BENCH)
+    return()
+endif()
+
+# The program's own resources: the icon drawn at build time and the credits.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(zv_program_resource_dir ${CMAKE_BINARY_DIR}/program_resources)
+add_custom_command(OUTPUT ${zv_program_resource_dir}/zorvel.ico
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${zv_program_resource_dir}
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/resources/draw_icon.py ${zv_program_resource_dir}/zorvel.ico
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/resources/draw_icon.py
+    COMMENT "Drawing the program icon")
+add_custom_target(zv_program_icon DEPENDS ${zv_program_resource_dir}/zorvel.ico)
+add_library(zv_program_resources OBJECT ${CMAKE_CURRENT_LIST_DIR}/resources/program.rc)
+target_include_directories(zv_program_resources PRIVATE ${zv_program_resource_dir} ${CMAKE_CURRENT_LIST_DIR}/resources)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/resources/program.rc PROPERTIES
+    OBJECT_DEPENDS "${zv_program_resource_dir}/zorvel.ico;${CMAKE_CURRENT_LIST_DIR}/resources/credits.txt")
+add_dependencies(zv_program_resources zv_program_icon)
+
+# zorvel64.exe in the 64-bit tree, zorvel.exe in the 32-bit tree.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(zv_program_name zorvel64)
+else()
+    set(zv_program_name zorvel)
+endif()
+add_executable(${zv_program_name} WIN32 ${CMAKE_CURRENT_LIST_DIR}/win_main.cpp)
+target_compile_options(${zv_program_name} PRIVATE ${ZV_WARNINGS} -fno-exceptions -fno-rtti)
+target_link_libraries(${zv_program_name} PRIVATE zv_app zv_program_resources)
+
+# The close request that "make run" sends to the loader's window.
+add_executable(zv_close_loader ${CMAKE_CURRENT_LIST_DIR}/tools/close_loader.cpp)
+target_compile_options(zv_close_loader PRIVATE ${ZV_WARNINGS})

@@ -1,0 +1,446 @@
+#include "app/connect_window.h"
+#include "app/placeholder_table.h"
+#include "app/program_title.h"
+#include "foundation/stream.h"
+#include "kwt/app/program_instance.h"
+#include "kwt/gdi/dpi.h"
+#include "kwt/gdi/icon.h"
+#include "kwt/panes/stack_pane.h"
+#include "kwt/persist/settings_save.h"
+#include "kwt/persist/settings_store.h"
+#include "kwt/timer/timer_manager.h"
+#include "kwt/widget/label.h"
+#include "kwt/window/window_class.h"
+#include "kwt/window/window_event.h"
+#include "kwt/window/window_notifier.h"
+
+namespace {
+
+const char* const CLASS_NAME = "quendrix_connect";
+
+void placeholderConnect(ConnectWindow* loader)
+{
+    loader->reportError(string("connecting to a device is not built yet"));
+}
+
+ConnectStep connectStep = placeholderConnect;
+
+ITextEdit* makeEdit(bool password, unsigned int columns)
+{
+    ITextEdit* edit = createTextEdit(false, true, false);
+    edit->setColumns(columns);
+    if (password)
+        edit->setPasswordChar('*');
+    return edit;
+}
+
+} // namespace
+
+ConnectStep setConnectStep(ConnectStep step)
+{
+    ConnectStep previous = connectStep;
+    connectStep = step ? step : placeholderConnect;
+    return previous;
+}
+
+ConnectWindow::ConnectWindow()
+    : advanced(false), legacy(false), severalSelected(false), vinexConnected(false), busy(false), connecting(false),
+      built(false), autoConnectTimer(NO_TIMER)
+{
+    setText(programTitle());
+}
+
+ConnectWindow::~ConnectWindow()
+{
+    logStream << "~ConnectWindow" << endl;
+    if (autoConnectTimer != NO_TIMER)
+        removeTimerByID(autoConnectTimer);
+    removeTimer(relayoutListener, nullptr);
+    // The children go before the listeners that point back here.
+    address = login = password = note = upgradeText = nullptr;
+    group = session = vinex = nullptr;
+    keepPassword = autosave = openInNew = autoReconnect = nullptr;
+    browse = buttons = managedBar = nullptr;
+    for (Reference<IWindow>& t : tables)
+        t = nullptr;
+    status = managedStatus = nullptr;
+    form = nullptr;
+    options = nullptr;
+    tabs = nullptr;
+    deck = nullptr;
+    top = root = nullptr;
+    bar = file = tools = nullptr;
+    controlListener = buttonListener = timerListener = relayoutListener = focusListener = nullptr;
+    logStream << "~ConnectWindow done" << endl;
+}
+
+void ConnectWindow::build()
+{
+    controlListener = createListener(this, &ConnectWindow::onControl);
+    buttonListener = createListener(this, &ConnectWindow::onButton);
+    timerListener = createListener(this, &ConnectWindow::onAutoConnect);
+    relayoutListener = createListener(this, &ConnectWindow::onRelayout);
+    focusListener = createListener(this, &ConnectWindow::onFocusChange);
+
+    buildForm();
+    buildOptions();
+    buildDeck();
+    status = createStatusBar();
+    status->addField(1);
+
+    top = createSurroundedPane(8, 4);
+    top->setTop(createLabel(string(""), false));
+    top->setCenter(form);
+    top->setRight(options);
+    top->setBottom(status);
+
+    root = createSurroundedPane(0, 4);
+    root->setTop(top);
+    root->setCenter(deck);
+    add(root);
+
+    buildMenus();
+    vector<ACCEL> keys;
+    const ACCEL entries[] = {
+        {FCONTROL | FVIRTKEY, VK_OEM_PLUS, CMD_ZOOM_IN},
+        {FCONTROL | FVIRTKEY, VK_ADD, CMD_ZOOM_IN},
+        {FCONTROL | FVIRTKEY, VK_OEM_MINUS, CMD_ZOOM_OUT},
+        {FCONTROL | FVIRTKEY, VK_SUBTRACT, CMD_ZOOM_OUT},
+    };
+    for (const ACCEL& a : entries)
+        keys.push_back(a);
+    createAccelerators(keys);
+    setMessageHook(this);
+    built = true;
+}
+
+void ConnectWindow::buildForm()
+{
+    form = createFieldPane(false);
+    const int inset = getEMSize(0.6f);
+    form->setInsets(Insets(inset, inset, inset, inset));
+    address = makeEdit(false, 24);
+    login = makeEdit(false, 24);
+    password = makeEdit(true, 24);
+    note = makeEdit(false, 24);
+    session = createNativeComboBox();
+    session->setText(string("<own>"));
+    session->addChoice(string("<own>"));
+    session->addChoice(string("<none>"));
+    group = createNativeComboBox();
+    vinex = createNativeComboBox();
+    browse = createToolbar(false);
+    browse->addButton(BUTTON_BROWSE, string("Browse..."), nullptr, string());
+    browse->setButtonEnabled(BUTTON_BROWSE, false);
+
+    form->insertRowAfter(createLabel(string("Connect To:"), false), address, nullptr, nullptr);
+    form->insertRowAfter(createLabel(string("Login:"), false), login, nullptr, nullptr);
+    form->insertRowAfter(createLabel(string("Password:"), false), password, nullptr, nullptr);
+    form->insertRowAfter(createLabel(string("Session:"), false), session, browse, nullptr);
+    form->insertRowAfter(createLabel(string("Note:"), false), note, nullptr, nullptr);
+    form->insertRowAfter(createLabel(string("Group:"), false), group, nullptr, nullptr);
+    form->insertFullRowAfter(createLabel(string(""), false), nullptr);
+    form->insertRowAfter(createLabel(string("Vinex Agent:"), false), vinex, nullptr, nullptr);
+    buildButtons();
+    form->insertFullRowAfter(buttons, nullptr);
+
+    session->setVisible(false);
+    browse->setVisible(false);
+    note->setVisible(false);
+    group->setVisible(false);
+    vinex->setVisible(false);
+
+    ITextEdit* edits[] = {address, login, password, note};
+    for (ITextEdit* e : edits) {
+        e->addChangeListener(focusListener);
+        e->addFocusListener(focusListener);
+        e->addBlurListener(focusListener);
+    }
+    IWindow* combos[] = {group, session, vinex};
+    for (IWindow* c : combos)
+        listenTo(c);
+}
+
+void ConnectWindow::buildOptions()
+{
+    keepPassword = createNativeCheckBox(string("Keep Password"), true);
+    autosave = createNativeCheckBox(string("Autosave Session"), true);
+    openInNew = createNativeCheckBox(string("Open In New Window"), false);
+    autoReconnect = createNativeCheckBox(string("Auto Reconnect"), true);
+    options = createStackPane(2, Insets(0, getEMSize(0.6f), getEMSize(0.6f), 0));
+    options->add(keepPassword);
+    options->add(autosave);
+    options->add(openInNew);
+    options->add(autoReconnect);
+    autosave->setVisible(false);
+}
+
+void ConnectWindow::buildButtons()
+{
+    buttons = createToolbar(false);
+    buttons->addButton(BUTTON_ADD_SET, string("Add/Set"), nullptr, string());
+    buttons->addSeparator(IToolbar::AUTOMATIC_ID);
+    buttons->addTrailingButton(BUTTON_CONNECT, string("Connect"), nullptr, string());
+    buttons->addTrailingButton(BUTTON_CONNECT_VINEX, string("Connect To Vinex"), nullptr, string());
+    buttons->addTrailingButton(BUTTON_DISCONNECT_VINEX, string("Disconnect From Vinex"), nullptr, string());
+    buttons->addTrailingButton(BUTTON_CONNECT_ALL, string("Connect To All"), nullptr, string());
+    buttons->addTrailingButton(BUTTON_RECONNECT, string("Reconnect"), nullptr, string());
+    buttons->addTrailingButton(BUTTON_UPGRADE, string("Upgrade"), nullptr, string());
+    buttons->addTrailingButton(BUTTON_CANCEL, string("Cancel"), nullptr, string());
+    const unsigned int hidden[] = {BUTTON_DISCONNECT_VINEX, BUTTON_CONNECT_ALL, BUTTON_RECONNECT, BUTTON_UPGRADE,
+                                   BUTTON_CANCEL};
+    for (unsigned int id : hidden)
+        buttons->setButtonVisible(id, false);
+    // Their actions come with the address book and the Vinex road.
+    const unsigned int notBuilt[] = {BUTTON_ADD_SET, BUTTON_CONNECT_VINEX, BUTTON_DISCONNECT_VINEX,
+                                     BUTTON_CONNECT_ALL, BUTTON_RECONNECT, BUTTON_UPGRADE};
+    for (unsigned int id : notBuilt)
+        buttons->setButtonEnabled(id, false);
+    buttons->setListener(BUTTON_CONNECT, buttonListener);
+    buttons->setListener(BUTTON_CANCEL, buttonListener);
+}
+
+IWindow* ConnectWindow::buildManagedPane()
+{
+    managedBar = createToolbar(false);
+    managedBar->addButton(BUTTON_MASTER_PASSWORD, string("Set Master Password"), nullptr, string());
+    managedBar->setButtonEnabled(BUTTON_MASTER_PASSWORD, false);
+    managedStatus = createStatusBar();
+    managedStatus->addField(1);
+    managedStatus->addField(2);
+    managedStatus->addField(3);
+    managedStatus->setFieldWeight(3, 12);
+    managedStatus->setFieldColor(3, Color(255, 0, 0));
+    ISurroundedPane* pane = createSurroundedPane(0, 2);
+    pane->setTop(managedBar);
+    tables[0] = new PlaceholderTable();
+    pane->setCenter(tables[0]);
+    pane->setBottom(managedStatus);
+    return pane;
+}
+
+void ConnectWindow::buildDeck()
+{
+    tabs = createTabbedPane();
+    Reference<IWindow> managed(buildManagedPane());
+    tables[1] = new PlaceholderTable();
+    tables[2] = new PlaceholderTable();
+    tabs->addTab(string("Managed"), managed, 0);
+    tabs->addTab(string("Neighbors"), tables[1], 1);
+    tabs->addTab(string("Vinex Neighbors"), tables[2], 2);
+    tabs->setTabVisible(2, false);
+    tabs->select(0);
+    upgradeText = createTextEdit(true, false, false);
+    upgradeText->setEditable(false);
+    deck = createDeckPane();
+    deck->add(tabs);
+    deck->add(upgradeText);
+    deck->show(0);
+}
+
+void ConnectWindow::listenTo(IWindow* control)
+{
+    getWindowNotifier()->addListener(control, controlListener, WM_COMMAND, 0);
+}
+
+IWindow* ConnectWindow::tablePane(int index)
+{
+    return index >= 0 && index < 3 ? tables[index].get() : nullptr;
+}
+
+void ConnectWindow::realize(IWindow*)
+{
+    static bool registered = false;
+    if (!registered) {
+        Reference<IIcon> icon(loadIcon(programInstance, 100));
+        registered = createWindowClass(string(CLASS_NAME), CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
+                                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), icon, 0, 0);
+    }
+    if (createWindow(nullptr, string(CLASS_NAME), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                     WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, nullptr, false) &&
+        bar)
+        SetMenu(getHandle(), bar->getHandle());
+}
+
+void ConnectWindow::destroyed()
+{
+    logStream << "ConnectWindow::destroyed" << endl;
+    ITextEdit* edits[] = {address, login, password, note};
+    for (ITextEdit* e : edits) {
+        e->removeChangeListener(focusListener);
+        e->removeFocusListener(focusListener);
+        e->removeBlurListener(focusListener);
+    }
+    IWindow* combos[] = {group, session, vinex};
+    for (IWindow* c : combos)
+        getWindowNotifier()->removeListener(c, controlListener, WM_COMMAND, 0);
+    buttons->removeAllListeners();
+    if (built) {
+        saveSettings(string());
+        releaseSettingsStore();
+    }
+    clearMessageHook(this);
+    unregisterPersistent(this, this);
+    IWindow::destroyed();
+}
+
+void ConnectWindow::showingWindow(bool shown)
+{
+    if (shown && address)
+        address->requestFocus();
+}
+
+void* ConnectWindow::cast(unsigned int id)
+{
+    if (id == IDefaultButton::TYPE_ID)
+        return static_cast<IDefaultButton*>(this);
+    return IWindow::cast(id);
+}
+
+void ConnectWindow::layout()
+{
+    if (root)
+        root->setBounds(nullptr, getClientAreaBounds(), 0);
+}
+
+Point ConnectWindow::computeSize(int width, int height)
+{
+    if (!root)
+        return Point(width, height);
+    // A frame size is turned into a client size; 0 and below ask for the
+    // minimum or the preferred size and pass unchanged.
+    const Point client = frameToClientArea(Point(width, height));
+    const Point wanted = root->computeSize(width > 0 ? client.x : width, height > 0 ? client.y : height);
+    return clientAreaToFrame(wanted);
+}
+
+bool ConnectWindow::onMsg(unsigned int msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    switch (msg) {
+    case WM_GETDLGCODE: {
+        const MSG* key = reinterpret_cast<const MSG*>(lParam);
+        if (key && key->message == WM_KEYDOWN && (key->wParam == VK_ESCAPE || key->wParam == VK_F4)) {
+            *result = DLGC_WANTALLKEYS;
+            return true;
+        }
+        return false;
+    }
+    case WM_COMMAND:
+        // Menu items (0) and accelerators (1); controls report to their listeners.
+        if (lParam != 0 || HIWORD(wParam) > 1)
+            return false;
+        onCommand(LOWORD(wParam));
+        *result = 0;
+        return true;
+    case WM_CLOSE:
+        onCommand(CMD_EXIT);
+        *result = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ConnectWindow::isDefault()
+{
+    return buttons && buttons->hasDefaultButton();
+}
+
+void ConnectWindow::press()
+{
+    // A table that takes Enter itself keeps it; the placeholders never do.
+    onConnect();
+}
+
+void ConnectWindow::onControl(IEvent* event)
+{
+    WindowEvent* e = static_cast<WindowEvent*>(event);
+    switch (e->getArgument()) {
+    case EN_SETFOCUS:
+    case EN_KILLFOCUS:
+    case EN_CHANGE:
+    case CBN_SETFOCUS:
+    case CBN_KILLFOCUS:
+    case CBN_EDITCHANGE:
+    case CBN_SELCHANGE:
+        updateDefaultButton();
+        break;
+    default:
+        break;
+    }
+}
+
+void ConnectWindow::onFocusChange(IEvent*)
+{
+    updateDefaultButton();
+}
+
+void ConnectWindow::onButton(IEvent* event)
+{
+    switch (static_cast<ToolbarEvent*>(event)->getButtonId()) {
+    case BUTTON_CONNECT:
+        onConnect();
+        break;
+    case BUTTON_CANCEL:
+        logStream << "ConnectWindow::onCancel" << endl;
+        showIdle();
+        break;
+    default:
+        break;
+    }
+}
+
+void ConnectWindow::onAutoConnect(IEvent*)
+{
+    autoConnectTimer = NO_TIMER;
+    onConnect();
+}
+
+void ConnectWindow::onRelayout(IEvent*)
+{
+    relayout();
+}
+
+bool ConnectWindow::formHasFocus()
+{
+    IWindow* edits[] = {address, login, password, note};
+    IWindow* focused = IWindow::getFocusWindow();
+    for (IWindow* e : edits) {
+        if (focused && focused == e)
+            return true;
+    }
+    // The combo boxes are native: their focus sits in their own edit child.
+    HWND focus = GetFocus();
+    IWindow* combos[] = {group, session, vinex};
+    for (IWindow* c : combos) {
+        HWND h = c ? c->getHandle() : nullptr;
+        if (h && focus && (h == focus || IsChild(h, focus)))
+            return true;
+    }
+    return false;
+}
+
+void ConnectWindow::updateDefaultButton()
+{
+    if (!buttons)
+        return;
+    if (!formHasFocus())
+        buttons->setDefaultButton(IToolbar::AUTOMATIC_ID);
+    else
+        buttons->setDefaultButton(severalSelected ? BUTTON_CONNECT_ALL : BUTTON_CONNECT);
+}
+
+void ConnectWindow::updateButtonSet()
+{
+    if (severalSelected) {
+        buttons->setButtonVisible(BUTTON_CONNECT, false);
+        buttons->setButtonVisible(BUTTON_CONNECT_VINEX, false);
+        buttons->setButtonVisible(BUTTON_CONNECT_ALL, true);
+    } else {
+        buttons->setButtonVisible(BUTTON_CONNECT, true);
+        buttons->setButtonVisible(BUTTON_CONNECT_VINEX, !vinexConnected && vinex->getTrimmedText().empty());
+        buttons->setButtonVisible(BUTTON_DISCONNECT_VINEX, vinexConnected);
+        buttons->setButtonVisible(BUTTON_CONNECT_ALL, false);
+    }
+    updateDefaultButton();
+}

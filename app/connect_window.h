@@ -1,0 +1,201 @@
+#pragma once
+// The loader: the window in which a user picks a device and its login, with
+// the options, the saved and discovered addresses, the File and Tools menus
+// and the loader's own saved state.
+#include "app/native_check_box.h"
+#include "app/native_combo_box.h"
+#include "foundation/message.h"
+#include "kwt/app/application.h"
+#include "kwt/app/default_button.h"
+#include "kwt/menu/menu.h"
+#include "kwt/menu/toolbar.h"
+#include "kwt/panes/deck_pane.h"
+#include "kwt/panes/field_pane.h"
+#include "kwt/panes/surrounded_pane.h"
+#include "kwt/persist/persistent.h"
+#include "kwt/status_bar/status_bar.h"
+#include "kwt/tabs/tab_pane.h"
+#include "kwt/widget/text_edit.h"
+#include "kwt/window/iwindow.h"
+
+class ConnectWindow;
+
+// The connect step after the form was taken. The loader's own does what is
+// built so far; tests may install one that holds the connecting state.
+typedef void (*ConnectStep)(ConnectWindow* loader);
+ConnectStep setConnectStep(ConnectStep step);
+
+class ConnectWindow : public IWindow, public IPersistent, public IMessageHook, public IDefaultButton {
+public:
+    // Menu items and buttons, by id.
+    enum Command {
+        CMD_NEW = 1000,
+        CMD_OPEN = 1001,
+        CMD_SAVE_AS = 1002,
+        CMD_FILE_SEPARATOR = 1003,
+        CMD_EXIT = 1004,
+        CMD_ADVANCED = 1005,
+        CMD_LEGACY = 1006,
+        CMD_ZOOM_IN = 1007,
+        CMD_ZOOM_OUT = 1008,
+        CMD_SEPARATOR_1 = 1009,
+        CMD_SEPARATOR_2 = 1010,
+        CMD_IMPORT = 1011,
+        CMD_EXPORT = 1012,
+        CMD_EXPORT_NO_PASSWORDS = 1013,
+        CMD_SEPARATOR_3 = 1014,
+        CMD_MOVE_SESSIONS = 1015,
+        CMD_CLEAR_CACHE = 1016,
+        CMD_SEPARATOR_4 = 1017,
+        CMD_CHECK_UPDATES = 1018,
+        CMD_SEPARATOR_5 = 1019,
+        CMD_CREDITS = 1020,
+    };
+    enum Button {
+        BUTTON_ADD_SET = 0,
+        BUTTON_CONNECT_VINEX = 2,
+        BUTTON_DISCONNECT_VINEX = 3,
+        BUTTON_CONNECT = 5,
+        BUTTON_CONNECT_ALL = 6,
+        BUTTON_RECONNECT = 7,
+        BUTTON_UPGRADE = 8,
+        BUTTON_CANCEL = 9,
+        BUTTON_BROWSE = 20,
+        BUTTON_MASTER_PASSWORD = 21,
+    };
+    enum { AUTOCONNECT_DELAY_MS = 100 };
+
+    ConnectWindow();
+    ~ConnectWindow() override;
+
+    // Builds the panes, the tables, the menus, the accelerators and installs
+    // the pre-translate hook; the window itself is created hidden after it.
+    void build();
+    // Applies the launch parameters; may schedule the automatic connect.
+    void start(const nv::message& params);
+
+    // The connect road.
+    void onConnect();
+    void reportError(const string& text);
+    void showConnecting();
+    void showIdle();
+    void collectParams();
+    const nv::message& params() const { return launchParams; }
+
+    // IWindow.
+    void realize(IWindow* parent) override;
+    void destroyed() override;
+    void showingWindow(bool shown) override;
+    void* cast(unsigned int id) override;
+    bool onMsg(unsigned int msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    bool isTopWindow() override { return true; }
+    void layout() override;
+    Point computeSize(int width, int height) override;
+    void dpiChanged() override;
+
+    // IPersistent.
+    void restoreState(IMessage* message) override;
+    void saveState(IMessage* message, unsigned int level) override;
+
+    // IMessageHook.
+    bool preTranslate(MSG* msg) override;
+
+    // IDefaultButton: whether the button row has a default, and Enter.
+    bool isDefault() override;
+    void press() override;
+
+    void onCommand(unsigned int id);
+
+    // What tests read back.
+    ITextEdit* addressEdit() { return address; }
+    ITextEdit* loginEdit() { return login; }
+    ITextEdit* passwordEdit() { return password; }
+    ITextEdit* noteEdit() { return note; }
+    INativeComboBox* sessionCombo() { return session; }
+    INativeComboBox* groupCombo() { return group; }
+    INativeComboBox* vinexCombo() { return vinex; }
+    INativeCheckBox* keepPasswordBox() { return keepPassword; }
+    INativeCheckBox* autosaveBox() { return autosave; }
+    INativeCheckBox* openInNewWindowBox() { return openInNew; }
+    INativeCheckBox* autoReconnectBox() { return autoReconnect; }
+    IToolbar* buttonRow() { return buttons; }
+    IToolbar* browseBar() { return browse; }
+    IToolbar* managedToolbar() { return managedBar; }
+    IStatusBar* statusBar() { return status; }
+    IStatusBar* managedStatusBar() { return managedStatus; }
+    ITabPane* tabPane() { return tabs; }
+    IDeckPane* deckPane() { return deck; }
+    IMenu* fileMenu() { return file; }
+    IMenu* toolsMenu() { return tools; }
+    IMenu* menuBar() { return bar; }
+    IWindow* tablePane(int index);
+    bool isAdvancedMode() const { return advanced; }
+    bool isLegacyMode() const { return legacy; }
+    bool isBusy() const { return busy; }
+    bool isConnecting() const { return connecting; }
+    const string& sessionsFolderPath() const { return sessionsFolder; }
+    bool autoConnectScheduled() const { return autoConnectTimer != NO_TIMER; }
+
+private:
+    enum { NO_TIMER = 0xFFFFFFFFu };
+
+    void buildForm();
+    void buildOptions();
+    void buildButtons();
+    void buildDeck();
+    void buildMenus();
+    IWindow* buildManagedPane();
+    void listenTo(IWindow* control);
+    void onControl(IEvent* event);
+    void onButton(IEvent* event);
+    void onAutoConnect(IEvent* event);
+    void onRelayout(IEvent* event);
+    void onFocusChange(IEvent* event);
+    void updateDefaultButton();
+    void updateButtonSet();
+    void setFormBusy(bool busy);
+    void setAdvancedMode(bool on);
+    void setLegacyMode(bool on);
+    void zoom(int steps);
+    void updateZoomItems();
+    void showCredits();
+    void setUpSessionsFolder();
+    bool formHasFocus();
+    IWindow* visibleTable();
+
+    Reference<ISurroundedPane> root;
+    Reference<ISurroundedPane> top;
+    Reference<IFieldPane> form;
+    Reference<IWindow> options;
+    Reference<IStatusBar> status;
+    Reference<IDeckPane> deck;
+    Reference<ITabPane> tabs;
+    Reference<IWindow> tables[3];
+    Reference<IToolbar> managedBar;
+    Reference<IStatusBar> managedStatus;
+    Reference<ITextEdit> upgradeText;
+    Reference<ITextEdit> address, login, password, note;
+    Reference<INativeComboBox> group, session, vinex;
+    Reference<IToolbar> browse;
+    Reference<IToolbar> buttons;
+    Reference<INativeCheckBox> keepPassword, autosave, openInNew, autoReconnect;
+    Reference<IMenu> bar, file, tools;
+    Reference<EventListener> controlListener, buttonListener, timerListener, relayoutListener, focusListener;
+
+    nv::message launchParams;
+    vector<string> localFiles;
+    string addressListPath;
+    string listPassword;
+    string sessionsFolder;
+    // The table layouts' ids, read and written back unchanged until the
+    // tables keep layouts of their own.
+    string layoutIds[4];
+    bool advanced;
+    bool legacy;
+    bool severalSelected;
+    bool vinexConnected;
+    bool busy;
+    bool connecting;
+    bool built;
+    unsigned int autoConnectTimer;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// An empty pane where a table goes until the table widget and its data
+// sources land: it takes the keys and wheel turns the loader passes to the
+// visible table, and never handles Enter itself.
+#include "kwt/window/iwindow.h"
+
+class PlaceholderTable : public IWindow {
+public:
+    PlaceholderTable() : keys(0), wheels(0) {}
+    void realize(IWindow* parent) override { createPane(parent); }
+    Point computeSize(int, int) override { return Point(200, 120); }
+    bool onKeyDown(int, int) override
+    {
+        ++keys;
+        return true;
+    }
+    bool onMouseWheel(int, Point const&, int) override
+    {
+        ++wheels;
+        return true;
+    }
+    unsigned int keysReceived() const { return keys; }
+    unsigned int wheelsReceived() const { return wheels; }
+
+private:
+    unsigned int keys;
+    unsigned int wheels;
+};

@@ -1,0 +1,13 @@
+#include "app/startup_standins.h"
+
+void installCrashFilter()
+{
+}
+
+void registerServiceProvider()
+{
+}
+
+void expireCache(bool)
+{
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Start-up services whose owners come later. Each keeps the name and the
+// call its owner will fill in, so that the start-up sequence stays as it is.
+
+// The crash reporter's exception filter: not installed yet.
+void installCrashFilter();
+
+// The descriptor service provider: nothing to register yet.
+void registerServiceProvider();
+
+// The descriptor cache's clean-up of old version folders: no cache yet.
+void expireCache(bool forced);

@@ -1,0 +1,6 @@
+#include "app/program_start.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
+{
+    return runProgram(instance, commandLine);
+}

@@ -1,0 +1,34 @@
+zv_test(NAME app_pure_test PURE
+    SOURCES
+        app_texts_test.cpp
+        command_line_test.cpp
+        hand_over_test.cpp
+    LAYERS app)
+zv_test(NAME app_test
+    SOURCES
+        app_folder_test.cpp
+    LAYERS app)
+# The executable, started as a user or a parent process would; these runs
+# share the prefix's application folder, so they hold a lock on it.
+if(TARGET zorvel64)
+    set(zv_tested_program zorvel64)
+elseif(TARGET zorvel)
+    set(zv_tested_program zorvel)
+endif()
+zv_test(NAME program_test
+    SOURCES
+        program_test.cpp
+    LAYERS foundation)
+if(TARGET program_test)
+    target_compile_definitions(program_test PRIVATE ZV_PROGRAM="Z:$<TARGET_FILE:${zv_tested_program}>")
+    add_dependencies(program_test ${zv_tested_program})
+    set_tests_properties(program_test PROPERTIES RESOURCE_LOCK zorvel_app_folder)
+endif()
+# The loader in process, as the program builds it, with its own resources.
+zv_test(NAME loader_test
+    SOURCES
+        loader_test.cpp
+        ${CMAKE_SOURCE_DIR}/tests/support/gui_pump.cpp
+        ${CMAKE_SOURCE_DIR}/tests/support/screenshot.cpp
+    LAYERS app
+    LIBS zv_program_resources)

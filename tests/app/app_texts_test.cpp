@@ -1,0 +1,191 @@
+// Version numbers, session file paths, path files and error texts.
+#include "app/error_description.h"
+#include "app/path_file.h"
+#include "app/session_file_path.h"
+#include "app/version.h"
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+struct VersionCase {
+    const char* text;
+    uint32_t number;
+};
+
+const VersionCase VERSIONS[] = {
+    {"3.41", 0x03296600},
+    {"6.40.5", 0x06286605},
+    {"7.1beta3", 0x07016203},
+    {"6.40rc1", 0x06286301},
+    {"3.41test", 0x03296680},
+    {"7.1alpha2", 0x07016102},
+    {"7.1final", 0x07016600},
+    {"7.1.2test", 0x07016682},
+    {"0.0", 0x00006600},
+    {"255.255.255", 0xFFFF66FF},
+    // Malformed.
+    {"", 0},
+    {"3", 0},
+    {"3.", 0},
+    {".5", 0},
+    {"3.41x", 0},
+    {"3.41.", 0},
+    {"6.48.6rc1", 0},
+    {"3.41test2", 0},
+    {"7.1beta", 0x07016200},
+    {"7.1beta3x", 0},
+    {"7.1 ", 0},
+    // Components beyond their field give 0 instead of wrapping.
+    {"256.1", 0},
+    {"1.256", 0},
+    {"1.2.256", 0},
+    {"1.2.128test", 0},
+    {"1.2.127test", 0x010266FF},
+    {"1.2rc256", 0},
+    {"4294967297.1", 0},
+};
+
+TEST(Version, Numbers)
+{
+    for (const VersionCase& c : VERSIONS)
+        EXPECT_EQ(parseVersion(textref(c.text)), c.number) << '"' << c.text << '"';
+}
+
+TEST(Version, StagesOrderReleases)
+{
+    const char* ascending[] = {"7.1alpha9", "7.1beta3", "7.1rc1", "7.1", "7.1.2", "7.2beta1", "8.0"};
+    for (size_t k = 1; k < sizeof ascending / sizeof ascending[0]; ++k)
+        EXPECT_LT(parseVersion(textref(ascending[k - 1])), parseVersion(textref(ascending[k])))
+            << ascending[k - 1] << " < " << ascending[k];
+    EXPECT_EQ(parseVersion(textref("7.1")), parseVersion(textref("7.1final")));
+}
+
+struct SessionCase {
+    const char* session;
+    const char* address;
+    const char* path;
+};
+
+const SessionCase SESSIONS[] = {
+    {"<own>", "fe80::1", "S:\\s\\fe80%%1.sxf"},
+    {"<own>", "10.0.0.1", "S:\\s\\10.0.0.1.sxf"},
+    {"<none>", "10.0.0.1", ""},
+    {"<own>", "", ""},
+    {"", "10.0.0.1", ""},
+    {"C:\\work\\lab", "x", "C:\\work\\lab.sxf"},
+    {"C:lab", "x", "S:\\s\\C:lab.sxf"},
+    {"a|b?c", "x", "S:\\s\\a.b.c.sxf"},
+    {"q\"*<>", "x", "S:\\s\\q.....sxf"},
+    {"ab:c", "x", "S:\\s\\ab%c.sxf"},
+    {"d:", "x", "S:\\s\\d%.sxf"},
+    {"lab/one", "x", "lab/one.sxf"},
+    {"tab\there\x01", "x", "S:\\s\\tab.here..sxf"},
+    {"caf\xC3\xA9", "x", "S:\\s\\caf...sxf"},
+};
+
+TEST(SessionFilePath, CleaningRules)
+{
+    for (const SessionCase& c : SESSIONS) {
+        string path = sessionFilePath(string("S:\\s"), string(c.session), string(c.address));
+        EXPECT_STREQ(path.c_str(), c.path) << '"' << c.session << "\" at " << c.address;
+    }
+}
+
+struct LineCase {
+    std::string bytes;
+    const char* line;
+};
+
+TEST(PathFile, FirstLineTrimmed)
+{
+    const LineCase cases[] = {
+        {"  C:\\lists\\a.cdb \r\n", "C:\\lists\\a.cdb"},
+        {"C:\\a.cdb\nC:\\b.cdb\n", "C:\\a.cdb"},
+        {"\tC:\\x y\\a.cdb\t", "C:\\x y\\a.cdb"},
+        {"", ""},
+        {"   \r\n", ""},
+        {"\nC:\\second", ""},
+        {std::string("C:\\a\0b", 6), "C:\\a"},
+        {std::string(300, 'x'), nullptr},
+    };
+    for (const LineCase& c : cases) {
+        string line = firstPathLine(c.bytes.data(), (uint32_t)c.bytes.size());
+        if (c.line)
+            EXPECT_STREQ(line.c_str(), c.line) << '"' << c.bytes << '"';
+        else
+            EXPECT_EQ(line.length(), PATH_FILE_LINE_MAX);
+    }
+}
+
+TEST(PathFile, ReadsOnlyTheFirstLineOfAFile)
+{
+    const std::string file = ::testing::TempDir() + "zv_path_file_test";
+    FILE* f = fopen(file.c_str(), "wb");
+    ASSERT_TRUE(f);
+    fputs("  C:\\lists\\a.cdb \r\nC:\\other.cdb\r\n", f);
+    fclose(f);
+    EXPECT_STREQ(readPathFile(string(file.c_str())).c_str(), "C:\\lists\\a.cdb");
+    remove(file.c_str());
+    EXPECT_TRUE(readPathFile(string(file.c_str())).empty());
+}
+
+struct DescriptionCase {
+    uint32_t code;
+    const char* text;
+};
+
+TEST(ErrorDescription, CodeTableAndDeviceText)
+{
+    const DescriptionCase table[] = {
+        {0xFE0002, "feature is not implemented"}, {0xFE0003, "feature is not implemented"},
+        {0xFE0004, "object doesn't exist"},       {0xFE000B, "object doesn't exist"},
+        {0xFE0007, "object already exists"},      {0xFE0009, "not permitted"},
+        {0xFE000C, "busy"},                       {0xFE000D, "timeout"},
+        {0xFE0001, "action failed"},              {0xFE0006, "action failed"},
+        {0, "action failed"},                     {0xFFFFFFFF, "action failed"},
+    };
+    for (const DescriptionCase& c : table) {
+        EXPECT_STREQ(getErrorDescription(c.code, string()).c_str(), c.text) << std::hex << c.code;
+        EXPECT_STREQ(getErrorDescription(c.code, string("device says no")).c_str(), "device says no");
+    }
+}
+
+nv::message reply(uint32_t status, uint32_t code, const char* text)
+{
+    nv::message m;
+    m.setU32(SYS_STATUS | nv::FIELD_U32, status);
+    m.setU32(SYS_ERRNO | nv::FIELD_U32, code);
+    if (text)
+        m.setString(SYS_ERRSTR | nv::FIELD_STRING, string(text));
+    return m;
+}
+
+TEST(ErrorDescription, ReplyText)
+{
+    EXPECT_STREQ(errorReplyText(string("Could not Redo"), reply(STATUS_ERROR, 0xFE0009, nullptr)).c_str(),
+                 "Could not Redo - not permitted (9)");
+    EXPECT_STREQ(errorReplyText(string("Could not Undo"), reply(STATUS_ERROR, 0xFE000D, nullptr)).c_str(),
+                 "Could not Undo - timeout (13)");
+    EXPECT_STREQ(errorReplyText(string("Could not Set"), reply(STATUS_ERROR, 0xFE0009, "in use")).c_str(),
+                 "Could not Set - in use (9)");
+    EXPECT_STREQ(errorReplyText(string("x"), reply(STATUS_ERROR, 0x123456, nullptr)).c_str(),
+                 "x - action failed (1110)");
+    EXPECT_TRUE(errorReplyText(string("x"), reply(STATUS_OK, 0xFE0009, "text")).empty());
+    EXPECT_TRUE(errorReplyText(string("x"), nv::message()).empty());
+}
+
+TEST(ErrorDescription, LongTextIsCut)
+{
+    std::string longText(600, 'e');
+    string text = errorReplyText(string("Could not Set"), reply(STATUS_ERROR, 0xFE0009, longText.c_str()));
+    ASSERT_EQ(text.length(), ERROR_TEXT_MAX);
+    EXPECT_EQ(std::string(text.c_str(), 16), "Could not Set - ");
+    // A text that just fits is kept whole, code included.
+    std::string fits(ERROR_TEXT_MAX - strlen("x -  (9)"), 'f');
+    string whole = errorReplyText(string("x"), reply(STATUS_ERROR, 0xFE0009, fits.c_str()));
+    EXPECT_EQ(whole.length(), ERROR_TEXT_MAX);
+    EXPECT_EQ(std::string(whole.c_str()).substr(whole.length() - 4), " (9)");
+}
+
+} // namespace

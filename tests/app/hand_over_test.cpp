@@ -1,0 +1,139 @@
+// The child's reading of handed-over launch parameters, and their log dump.
+#include "app/hand_over_reader.h"
+#include "app/launch_params.h"
+#include "app/launch_params_dump.h"
+#include "tests/support/log_capture.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Bytes handed out in pieces of at most `piece`, as a pipe does, then the end
+// of the input or, with failAt, a failed read once that many bytes are out.
+class PipeBytes : public IByteInput {
+public:
+    PipeBytes(std::vector<unsigned char> bytes, uint32_t piece, long failAt = -1)
+        : bytes(std::move(bytes)), piece(piece), failAt(failAt)
+    {
+    }
+    bool read(void* buffer, uint32_t length, uint32_t& got, uint32_t& error) override
+    {
+        ++reads;
+        if (failAt >= 0 && at >= (size_t)failAt) {
+            error = 109;
+            return false;
+        }
+        size_t n = std::min<size_t>({length, piece, bytes.size() - at});
+        if (n)
+            memcpy(buffer, bytes.data() + at, n);
+        at += n;
+        got = (uint32_t)n;
+        return true;
+    }
+    std::vector<unsigned char> bytes;
+    uint32_t piece;
+    long failAt;
+    size_t at = 0;
+    int reads = 0;
+};
+
+std::vector<unsigned char> framed(const nv::message& m, long announced = -1)
+{
+    nv::byte_vector flat = m.flatten();
+    uint32_t n = announced >= 0 ? (uint32_t)announced : flat.size();
+    std::vector<unsigned char> out(4 + flat.size());
+    for (int k = 0; k < 4; ++k)
+        out[k] = (unsigned char)(n >> (8 * k));
+    if (flat.size())
+        memcpy(out.data() + 4, flat.data(), flat.size());
+    return out;
+}
+
+nv::message sample()
+{
+    nv::message m;
+    m.setString(PARAM_ADDRESS, string("10.0.0.1"));
+    m.setString(PARAM_LOGIN, string("admin"));
+    m.setBool(PARAM_NO_AUTOCONNECT, true);
+    return m;
+}
+
+TEST(HandOver, ReadsAWholeMessage)
+{
+    PipeBytes input(framed(sample()), 1 << 20);
+    EXPECT_TRUE(readHandOverFrom(input).equals(sample()));
+}
+
+// A message much larger than a pipe's buffer arrives in many pieces.
+TEST(HandOver, LargeMessageArrivesInPieces)
+{
+    nv::message m = sample();
+    vector<string> files;
+    for (uint32_t k = 0; k < 100; ++k)
+        files.push_back(string(4000, (char)('a' + k % 26)));
+    m.setStringArray(PARAM_LOCAL_FILES, files);
+    ASSERT_GT(m.flatten().size(), 400u * 1000);
+    PipeBytes input(framed(m), 4096);
+    LogCapture log;
+    nv::message got = readHandOverFrom(input);
+    EXPECT_TRUE(got.equals(m));
+    EXPECT_GT(input.reads, 90);
+    EXPECT_EQ(log.text(), "");
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    long failAt;
+    const char* line;
+};
+
+TEST(HandOver, FailuresGiveAnEmptyMessageAndOneLine)
+{
+    std::vector<unsigned char> whole = framed(sample());
+    std::vector<unsigned char> trimmed(whole.begin(), whole.end() - 3);
+    const FailureCase cases[] = {
+        {"empty input", {}, -1, "bad read len\n"},
+        {"short length", {5, 0}, -1, "bad read len\n"},
+        {"failed length", {}, 0, "read len failed 109\n"},
+        {"trimmed message", trimmed, -1, "read trimmed msg\n"},
+        {"failed message", whole, 6, "read msg failed 109\n"},
+        {"length over the limit", {0xFF, 0xFF, 0xFF, 0x7F, 1, 2}, -1,
+         "ERROR: hand-over length 2147483647 over the limit of 16777216\n"},
+    };
+    for (const FailureCase& c : cases) {
+        PipeBytes input(c.bytes, 3, c.failAt);
+        LogCapture log;
+        nv::message got = readHandOverFrom(input);
+        EXPECT_EQ(got.fieldCount(), 0u) << c.name;
+        EXPECT_EQ(log.text(), c.line) << c.name;
+    }
+}
+
+TEST(LaunchParamsDump, NoPasswordReachesTheLog)
+{
+    nv::message route;
+    route.setString(PARAM_ADDRESS, string("10.0.0.9"));
+    route.setString(PARAM_PASSWORD, string("agent-secret"));
+    nv::message params;
+    params.setString(PARAM_ADDRESS, string("10.0.0.1"));
+    params.setString(PARAM_PASSWORD, string("device-secret"));
+    params.setString(PARAM_LIST_PASSWORD, string("list-secret"));
+    params.setMessage(PARAM_VINEX_ROUTE, route);
+    LogCapture log;
+    dumpLaunchParams(logStream, "params", params);
+    const std::string text = log.text();
+    EXPECT_NE(text.find("10.0.0.1"), std::string::npos) << text;
+    EXPECT_NE(text.find("10.0.0.9"), std::string::npos) << text;
+    EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+    EXPECT_NE(text.find("***"), std::string::npos) << text;
+    // The parameters themselves keep their passwords.
+    EXPECT_STREQ(params.getString(PARAM_PASSWORD, string()).c_str(), "device-secret");
+    // Without passwords nothing is added.
+    nv::message plain;
+    plain.setString(PARAM_ADDRESS, string("a"));
+    EXPECT_TRUE(maskedLaunchParams(plain).equals(plain));
+}
+
+} // namespace

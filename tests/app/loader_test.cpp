@@ -1,0 +1,599 @@
+// The loader in process, built as the program builds it, with an application
+// folder of its own: defaults, saved state, modes, zoom, keys, states, menus
+// and the sessions folder.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "app/app_folder.h"
+#include "app/connect_window.h"
+#include "app/launch_params.h"
+#include "app/password_protection.h"
+#include "app/placeholder_table.h"
+#include "app/program_start.h"
+#include "kwt/app/application.h"
+#include "kwt/app/program_instance.h"
+#include "kwt/gdi/dpi.h"
+#include "kwt/persist/settings_save.h"
+#include "kwt/persist/settings_store.h"
+#include "kwt/persist/settings_values.h"
+#include "tests/support/gui_pump.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+std::string ownFolder()
+{
+    char cwd[MAX_PATH];
+    GetCurrentDirectoryA(sizeof cwd, cwd);
+    return std::string(cwd) + "\\loader_test_appdata";
+}
+
+bool ownAppData(string& folder)
+{
+    folder = ownFolder().c_str();
+    return true;
+}
+
+std::string appPath(const char* name)
+{
+    return ownFolder() + "\\Halvaris\\Zorvel\\" + name;
+}
+
+std::string text(IWindow* w)
+{
+    string t = w->getText();
+    return std::string(t.c_str(), t.length());
+}
+
+std::string fileBytes(const std::string& path)
+{
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f)
+        return std::string();
+    std::string bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, n);
+    fclose(f);
+    return bytes;
+}
+
+void pumpFor(DWORD ms)
+{
+    for (DWORD waited = 0; waited < ms; waited += 20) {
+        pumpPending();
+        Sleep(20);
+    }
+    pumpPending();
+}
+
+// The pump until the quit message: its code, or -1 when it did not come.
+int pumpUntilQuit()
+{
+    for (int k = 0; k < 200; ++k) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT)
+                return (int)msg.wParam;
+            processMessage(&msg);
+        }
+        Sleep(20);
+    }
+    return -1;
+}
+
+// A connect step that stays in the connecting state.
+void holdConnecting(ConnectWindow*)
+{
+}
+
+// The saved settings message of the last run, read back from the file.
+class SavedSettings {
+public:
+    SavedSettings()
+    {
+        loadSettings(string(appPath("settings.cfg.sxf").c_str()));
+        message = getSettings(0, nullptr, 0);
+    }
+    ~SavedSettings() { releaseSettingsStore(); }
+    bool has(const char* key) { return message && message->get(string(key)); }
+    std::string value(const char* key)
+    {
+        string* v = message ? message->get(string(key)) : nullptr;
+        return v ? std::string(v->data(), v->length()) : std::string("<missing>");
+    }
+    void set(const char* key, const std::string& v)
+    {
+        message->set(string(key), string(v.data(), (uint32_t)v.size()));
+    }
+    void write() { saveSettings(string(appPath("settings.cfg.sxf").c_str())); }
+    IMessage* message;
+};
+
+class Loader : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        programInstance = GetModuleHandleA(nullptr);
+        // Stands for the user's application-data folder, which always exists.
+        CreateDirectoryA(ownFolder().c_str(), nullptr);
+        setAppDataQuery(ownAppData);
+        DeleteFileA(appPath("settings.cfg.sxf").c_str());
+        DeleteFileA(appPath("sessionpath").c_str());
+        setConnectStep(nullptr);
+    }
+    void TearDown() override
+    {
+        if (loader)
+            close();
+        setConnectStep(nullptr);
+        setAppDataQuery(nullptr);
+    }
+    ConnectWindow* open(const nv::message& params = nv::message())
+    {
+        loader = openLoader(params);
+        pumpFor(200);
+        return loader;
+    }
+    // Closes as a user would and answers the quit code seen.
+    int close()
+    {
+        PostMessageA(loader->getHandle(), WM_CLOSE, 0, 0);
+        loader = nullptr;
+        return pumpUntilQuit();
+    }
+    ConnectWindow* loader = nullptr;
+};
+
+TEST_F(Loader, FirstStartShowsTheDefaultsInSimpleMode)
+{
+    ConnectWindow* w = open();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(text(w->loginEdit()), "admin");
+    EXPECT_EQ(text(w->addressEdit()), "");
+    EXPECT_TRUE(w->keepPasswordBox()->isChecked());
+    EXPECT_TRUE(w->autoReconnectBox()->isChecked());
+    EXPECT_FALSE(w->openInNewWindowBox()->isChecked());
+    EXPECT_FALSE(w->isAdvancedMode());
+    EXPECT_FALSE(w->sessionCombo()->isVisible());
+    EXPECT_FALSE(w->noteEdit()->isVisible());
+    EXPECT_FALSE(w->groupCombo()->isVisible());
+    EXPECT_FALSE(w->vinexCombo()->isVisible());
+    EXPECT_FALSE(w->autosaveBox()->isVisible());
+    EXPECT_EQ(text(w->sessionCombo()), "<own>");
+    EXPECT_FALSE(w->autoConnectScheduled());
+}
+
+TEST_F(Loader, StateRoundTripsThroughTheSettingsFile)
+{
+    ConnectWindow* w = open();
+    w->addressEdit()->setText(string(" 10.1.1.1 "));
+    w->loginEdit()->setText(string("operator"));
+    w->passwordEdit()->setText(string("kept-secret"));
+    w->openInNewWindowBox()->setChecked(true);
+    w->autoReconnectBox()->setChecked(false);
+    w->onCommand(ConnectWindow::CMD_LEGACY);
+    EXPECT_EQ(close(), 0);
+
+    const std::string bytes = fileBytes(appPath("settings.cfg.sxf"));
+    EXPECT_EQ(bytes.find("kept-secret"), std::string::npos) << "the password is in the file in plain form";
+    {
+        SavedSettings saved;
+        EXPECT_EQ(saved.value("addr"), "10.1.1.1");
+        EXPECT_EQ(saved.value("login"), "operator");
+        EXPECT_EQ(saved.value("keeppwd"), std::string(1, '\1'));
+        EXPECT_EQ(saved.value("secure"), std::string(1, '\1'));
+        EXPECT_EQ(saved.value("openinnew"), std::string(1, '\1'));
+        EXPECT_EQ(saved.value("autorecon"), std::string(1, '\0'));
+        EXPECT_EQ(saved.value("leg"), std::string(1, '\1'));
+        EXPECT_EQ(saved.value("adv"), std::string(1, '\0'));
+        std::string pwd = saved.value("pwd");
+        EXPECT_TRUE(isProtectedPassword(string(pwd.data(), (uint32_t)pwd.size())));
+    }
+
+    w = open();
+    EXPECT_EQ(text(w->addressEdit()), "10.1.1.1");
+    EXPECT_EQ(text(w->loginEdit()), "operator");
+    EXPECT_EQ(text(w->passwordEdit()), "kept-secret");
+    EXPECT_TRUE(w->openInNewWindowBox()->isChecked());
+    EXPECT_FALSE(w->autoReconnectBox()->isChecked());
+    EXPECT_TRUE(w->isLegacyMode());
+    EXPECT_TRUE(GetMenuState(w->toolsMenu()->getHandle(), ConnectWindow::CMD_LEGACY, MF_BYCOMMAND) & MF_CHECKED);
+
+    // Without "Keep Password" nothing is kept.
+    w->keepPasswordBox()->setChecked(false);
+    EXPECT_EQ(close(), 0);
+    {
+        SavedSettings saved;
+        EXPECT_EQ(saved.value("pwd"), "");
+        EXPECT_EQ(saved.value("keeppwd"), std::string(1, '\0'));
+    }
+    w = open();
+    EXPECT_EQ(text(w->passwordEdit()), "");
+}
+
+TEST_F(Loader, PlainPasswordOfAnOlderFileIsReadThenProtected)
+{
+    open();
+    EXPECT_EQ(close(), 0);
+    {
+        SavedSettings saved;
+        saved.set("pwd", "older-plain");
+        saved.set("keeppwd", std::string(1, '\1'));
+        saved.write();
+    }
+    ConnectWindow* w = open();
+    EXPECT_EQ(text(w->passwordEdit()), "older-plain");
+    EXPECT_EQ(close(), 0);
+    EXPECT_EQ(fileBytes(appPath("settings.cfg.sxf")).find("older-plain"), std::string::npos);
+
+    // A protected value that cannot be unprotected leaves the password empty.
+    {
+        SavedSettings saved;
+        saved.set("pwd", std::string("\0P1garbage", 10));
+        saved.write();
+    }
+    w = open();
+    EXPECT_EQ(text(w->passwordEdit()), "");
+}
+
+// Values of the wrong size give the key's default.
+TEST_F(Loader, WrongSizedValuesGiveDefaults)
+{
+    open();
+    EXPECT_EQ(close(), 0);
+    {
+        SavedSettings saved;
+        saved.set("keeppwd", std::string("\0\0", 2));
+        saved.set("autorecon", "");
+        saved.set("adv", std::string("\1\1", 2));
+        saved.set("zoom", std::string("\1\0", 2));
+        saved.write();
+    }
+    const unsigned int dpi = getDPI();
+    ConnectWindow* w = open();
+    EXPECT_TRUE(w->keepPasswordBox()->isChecked());
+    EXPECT_TRUE(w->autoReconnectBox()->isChecked());
+    EXPECT_FALSE(w->isAdvancedMode());
+    EXPECT_EQ(getDPI(), dpi);
+}
+
+TEST_F(Loader, CommandLineAddressWinsOverTheSavedOne)
+{
+    ConnectWindow* w = open();
+    w->addressEdit()->setText(string("10.1.1.1"));
+    EXPECT_EQ(close(), 0);
+    setConnectStep(holdConnecting);
+    nv::message params;
+    params.setString(PARAM_ADDRESS, string("10.2.2.2"));
+    w = open(params);
+    EXPECT_EQ(text(w->addressEdit()), "10.2.2.2");
+    EXPECT_FALSE(w->autoConnectScheduled());
+}
+
+TEST_F(Loader, AutomaticConnectWithAllThreeUnlessForbidden)
+{
+    setConnectStep(holdConnecting);
+    nv::message params;
+    params.setString(PARAM_ADDRESS, string("10.0.0.1"));
+    params.setString(PARAM_LOGIN, string("admin"));
+    params.setString(PARAM_PASSWORD, string("pw"));
+    ConnectWindow* w = open(params);
+    EXPECT_EQ(text(w->passwordEdit()), "pw");
+    EXPECT_FALSE(w->openInNewWindowBox()->isVisible());
+    pumpFor(400);
+    EXPECT_TRUE(w->isConnecting());
+    EXPECT_EQ(close(), 0);
+
+    params.setBool(PARAM_NO_AUTOCONNECT, true);
+    w = open(params);
+    pumpFor(400);
+    EXPECT_FALSE(w->isConnecting());
+}
+
+TEST_F(Loader, AdvancedModeShowsItsFieldsAndSurvivesARestart)
+{
+    ConnectWindow* w = open();
+    HMENU tools = w->toolsMenu()->getHandle();
+    w->onCommand(ConnectWindow::CMD_ADVANCED);
+    pumpFor(100);
+    EXPECT_TRUE(w->isAdvancedMode());
+    EXPECT_TRUE(GetMenuState(tools, ConnectWindow::CMD_ADVANCED, MF_BYCOMMAND) & MF_CHECKED);
+    IWindow* shown[] = {w->sessionCombo(), w->noteEdit(), w->groupCombo(), w->vinexCombo(), w->autosaveBox()};
+    for (IWindow* s : shown)
+        EXPECT_TRUE(s->isVisible());
+    w->vinexCombo()->setText(string("10.0.0.9"));
+    takeScreenshot(w->getHandle(), "loader-advanced.png");
+    EXPECT_EQ(close(), 0);
+
+    w = open();
+    EXPECT_TRUE(w->isAdvancedMode());
+    EXPECT_EQ(text(w->vinexCombo()), "10.0.0.9");
+    w->onCommand(ConnectWindow::CMD_ADVANCED);
+    pumpFor(100);
+    EXPECT_FALSE(w->isAdvancedMode());
+    EXPECT_FALSE(GetMenuState(w->toolsMenu()->getHandle(), ConnectWindow::CMD_ADVANCED, MF_BYCOMMAND) & MF_CHECKED);
+    for (IWindow* s : {(IWindow*)w->sessionCombo(), (IWindow*)w->noteEdit(), (IWindow*)w->groupCombo(),
+                       (IWindow*)w->vinexCombo(), (IWindow*)w->autosaveBox()})
+        EXPECT_FALSE(s->isVisible());
+    // Hidden, "Vinex Agent:" is emptied.
+    EXPECT_EQ(text(w->vinexCombo()), "");
+}
+
+TEST_F(Loader, TableLayoutIdsAreKeptUnchanged)
+{
+    open();
+    EXPECT_EQ(close(), 0);
+    {
+        SavedSettings saved;
+        saved.set("man", std::string("\x07\0\0\0", 4));
+        saved.set("manalt", std::string("\x08\0\0\0", 4));
+        saved.set("neigh", std::string("\x09\0\0\0", 4));
+        saved.set("rneigh", std::string("\x0A\0\0\0", 4));
+        saved.write();
+    }
+    open();
+    EXPECT_EQ(close(), 0);
+    SavedSettings saved;
+    EXPECT_EQ(saved.value("man"), std::string("\x07\0\0\0", 4));
+    EXPECT_EQ(saved.value("manalt"), std::string("\x08\0\0\0", 4));
+    EXPECT_EQ(saved.value("neigh"), std::string("\x09\0\0\0", 4));
+    EXPECT_EQ(saved.value("rneigh"), std::string("\x0A\0\0\0", 4));
+}
+
+// Ctrl with '=' or keypad plus zooms in, with '-' or keypad minus out, along
+// the toolkit's steps; the window keeps its corner; the steps are saved.
+TEST_F(Loader, ZoomStepsKeysAndItems)
+{
+    ConnectWindow* w = open();
+    SetForegroundWindow(w->getHandle());
+    w->addressEdit()->requestFocus();
+    pumpFor(50);
+    const unsigned int start = getDPI();
+    const Rect before = w->getBounds();
+    HMENU tools = w->toolsMenu()->getHandle();
+    auto press = [&](WORD key) {
+        setModifiers(false, true);
+        PostMessageA(w->getHandle(), WM_KEYDOWN, key, 0);
+        pumpFor(50);
+        setModifiers(false, false);
+    };
+    press(VK_OEM_PLUS);
+    EXPECT_EQ(getDPI(), (unsigned)dpiStep((int)start + 1));
+    EXPECT_EQ(w->getBounds().left, before.left);
+    EXPECT_EQ(w->getBounds().top, before.top);
+    EXPECT_GT(w->getBounds().width(), before.width());
+    press(VK_SUBTRACT);
+    EXPECT_EQ(getDPI(), start);
+    for (int k = 0; k < 10; ++k)
+        press(VK_ADD);
+    EXPECT_EQ(dpiStep((int)getDPI() + 1), (int)getDPI()) << "not at the largest step";
+    EXPECT_TRUE(GetMenuState(tools, ConnectWindow::CMD_ZOOM_IN, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(tools, ConnectWindow::CMD_ZOOM_OUT, MF_BYCOMMAND) & MF_GRAYED);
+    for (int k = 0; k < 10; ++k)
+        press(VK_OEM_MINUS);
+    EXPECT_EQ(dpiStep((int)getDPI() - 1), (int)getDPI()) << "not at the smallest step";
+    EXPECT_TRUE(GetMenuState(tools, ConnectWindow::CMD_ZOOM_OUT, MF_BYCOMMAND) & MF_GRAYED);
+    press(VK_ADD);
+    const unsigned int saved = getDPI();
+    const int steps = getZoomSteps();
+    EXPECT_EQ(close(), 0);
+    {
+        SavedSettings settings;
+        unsigned int value = 0;
+        EXPECT_TRUE(getU32(settings.message->get(string("zoom")), &value));
+        EXPECT_EQ((int)value, steps);
+    }
+    setDPI(start, start);
+    open();
+    EXPECT_EQ(getDPI(), saved);
+    EXPECT_EQ(close(), 0);
+    {
+        // A huge step count ends at the last step.
+        SavedSettings settings;
+        settings.message->set(string("zoom"), packData(0x7FFFFFFFu));
+        settings.write();
+    }
+    setDPI(start, start);
+    open();
+    EXPECT_EQ(dpiStep((int)getDPI() + 1), (int)getDPI());
+    close();
+    setDPI(start, start);
+    loader = nullptr;
+}
+
+TEST_F(Loader, KeysInTheFormGoToTheVisibleTable)
+{
+    ConnectWindow* w = open();
+    SetForegroundWindow(w->getHandle());
+    PlaceholderTable* managed = static_cast<PlaceholderTable*>(w->tablePane(0));
+    w->passwordEdit()->requestFocus();
+    pumpFor(50);
+    const WORD keys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT};
+    for (WORD k : keys)
+        PostMessageA(w->getHandle(), WM_KEYDOWN, k, 0);
+    PostMessageA(w->getHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    pumpFor(50);
+    EXPECT_EQ(managed->keysReceived(), 4u);
+    EXPECT_EQ(managed->wheelsReceived(), 1u);
+    // Outside the three edits they stay where they are.
+    w->autoReconnectBox()->requestFocus();
+    pumpFor(50);
+    PostMessageA(w->autoReconnectBox()->getHandle(), WM_KEYDOWN, VK_DOWN, 0);
+    pumpFor(50);
+    EXPECT_EQ(managed->keysReceived(), 4u);
+    // Escape and F4 do not close the loader.
+    w->addressEdit()->requestFocus();
+    pumpFor(50);
+    PostMessageA(w->getHandle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(w->getHandle(), WM_KEYDOWN, VK_F4, 0);
+    pumpFor(100);
+    EXPECT_TRUE(IsWindow(w->getHandle()));
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(Loader, ConnectingStateAndReportedError)
+{
+    setConnectStep(holdConnecting);
+    ConnectWindow* w = open();
+    w->addressEdit()->setText(string("10.0.0.1"));
+    w->addressEdit()->requestFocus();
+    pumpFor(50);
+    EXPECT_TRUE(w->buttonRow()->hasDefaultButton());
+    // Enter in an edit runs the default action: connect.
+    PostMessageA(w->getHandle(), WM_KEYDOWN, VK_RETURN, 0);
+    pumpFor(100);
+    ASSERT_TRUE(w->isConnecting());
+    EXPECT_FALSE(w->addressEdit()->isEditable());
+    EXPECT_FALSE(w->passwordEdit()->isEditable());
+    EXPECT_FALSE(w->keepPasswordBox()->isEnabled());
+    EXPECT_FALSE(w->sessionCombo()->isEnabled());
+    EXPECT_FALSE(w->deckPane()->isVisible());
+    IToolbar* buttons = w->buttonRow();
+    EXPECT_FALSE(buttons->getButton(ConnectWindow::BUTTON_ADD_SET)->isVisible());
+    EXPECT_FALSE(buttons->getButton(ConnectWindow::BUTTON_CONNECT)->isVisible());
+    EXPECT_TRUE(buttons->getButton(ConnectWindow::BUTTON_CANCEL)->isVisible());
+    HMENU file = w->fileMenu()->getHandle();
+    for (unsigned int id : {1000u, 1001u, 1002u})
+        EXPECT_TRUE(GetMenuState(file, id, MF_BYCOMMAND) & MF_GRAYED) << id;
+    EXPECT_STREQ(w->params().getString(PARAM_ADDRESS, string()).c_str(), "10.0.0.1");
+    EXPECT_TRUE(w->params().getBool(PARAM_SECURE, false));
+
+    w->reportError(string("no route to device"));
+    EXPECT_FALSE(w->isConnecting());
+    EXPECT_TRUE(w->addressEdit()->isEditable());
+    EXPECT_TRUE(w->deckPane()->isVisible());
+    EXPECT_TRUE(buttons->getButton(ConnectWindow::BUTTON_CONNECT)->isVisible());
+    EXPECT_FALSE(buttons->getButton(ConnectWindow::BUTTON_CANCEL)->isVisible());
+    EXPECT_TRUE(buttons->getButton(ConnectWindow::BUTTON_ADD_SET)->isVisible());
+    // Items of later parts stay disabled in idle.
+    EXPECT_FALSE(buttons->getButton(ConnectWindow::BUTTON_ADD_SET)->isEnabled());
+    for (unsigned int id : {1000u, 1001u, 1002u})
+        EXPECT_TRUE(GetMenuState(file, id, MF_BYCOMMAND) & MF_GRAYED) << id;
+    HMENU tools = w->toolsMenu()->getHandle();
+    for (unsigned int id : {1011u, 1012u, 1013u, 1015u, 1016u, 1018u})
+        EXPECT_TRUE(GetMenuState(tools, id, MF_BYCOMMAND) & MF_GRAYED) << id;
+    EXPECT_EQ(text(w->statusBar()), "");
+    takeScreenshot(w->getHandle(), "loader-error.png");
+}
+
+TEST_F(Loader, PlaceholderConnectReportsOneError)
+{
+    ConnectWindow* w = open();
+    w->addressEdit()->setText(string("10.0.0.1"));
+    w->onConnect();
+    EXPECT_FALSE(w->isConnecting());
+    EXPECT_FALSE(w->isBusy());
+}
+
+TEST_F(Loader, DefaultButtonFollowsTheFocus)
+{
+    ConnectWindow* w = open();
+    SetForegroundWindow(w->getHandle());
+    w->loginEdit()->requestFocus();
+    pumpFor(50);
+    EXPECT_TRUE(w->buttonRow()->hasDefaultButton());
+    w->keepPasswordBox()->requestFocus();
+    pumpFor(50);
+    EXPECT_FALSE(w->buttonRow()->hasDefaultButton());
+    // Tab moves through the form.
+    w->addressEdit()->requestFocus();
+    pumpFor(50);
+    PostMessageA(w->getHandle(), WM_KEYDOWN, VK_TAB, 0);
+    pumpFor(50);
+    EXPECT_EQ(IWindow::getFocusWindow(), (IWindow*)w->loginEdit());
+    takeScreenshot(w->getHandle(), "loader-simple.png");
+}
+
+struct MenuItem {
+    unsigned int id;
+    const char* text;
+};
+
+void expectMenu(HMENU menu, std::initializer_list<MenuItem> items)
+{
+    ASSERT_EQ(GetMenuItemCount(menu), (int)items.size());
+    int k = 0;
+    for (const MenuItem& item : items) {
+        MENUITEMINFOA info = {};
+        char caption[128] = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STRING;
+        info.dwTypeData = caption;
+        info.cch = sizeof caption;
+        ASSERT_TRUE(GetMenuItemInfoA(menu, k, TRUE, &info));
+        EXPECT_EQ(info.wID, item.id) << k;
+        if (item.text)
+            EXPECT_STREQ(caption, item.text) << k;
+        else
+            EXPECT_TRUE(info.fType & MFT_SEPARATOR) << k;
+        ++k;
+    }
+}
+
+TEST_F(Loader, MenusCreditsAndExit)
+{
+    ConnectWindow* w = open();
+    HMENU bar = GetMenu(w->getHandle());
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(GetMenuItemCount(bar), 2);
+    expectMenu(w->fileMenu()->getHandle(),
+               {{1000, "New..."}, {1001, "Open..."}, {1002, "Save As..."}, {1003, nullptr}, {1004, "Exit"}});
+    expectMenu(w->toolsMenu()->getHandle(),
+               {{1005, "Advanced Mode"}, {1006, "Legacy Mode"}, {1009, nullptr}, {1007, "Zoom In\tCtrl+="},
+                {1008, "Zoom Out\tCtrl+-"}, {1010, nullptr}, {1011, "Import..."}, {1012, "Export..."},
+                {1013, "Export Without Passwords..."}, {1014, nullptr}, {1015, "Move Sessions Folder..."},
+                {1016, "Clear Cache"}, {1017, nullptr}, {1018, "Check For Updates"}, {1019, nullptr},
+                {1020, "Show Credits"}});
+
+    PostMessageA(w->getHandle(), WM_COMMAND, ConnectWindow::CMD_CREDITS, 0);
+    pumpFor(200);
+    HWND box = FindWindowA(nullptr, "Quendrix Credits");
+    ASSERT_TRUE(box);
+    takeScreenshot(box, "loader-credits.png");
+    PostMessageA(box, WM_CLOSE, 0, 0);
+    pumpFor(100);
+
+    PostMessageA(w->getHandle(), WM_COMMAND, ConnectWindow::CMD_EXIT, 0);
+    loader = nullptr;
+    EXPECT_EQ(pumpUntilQuit(), 0);
+    EXPECT_EQ(getMainWindow(), nullptr);
+}
+
+TEST_F(Loader, SessionsFolder)
+{
+    // Session files beside the settings move into "sessions"; the settings stay.
+    appFolder();
+    for (const char* name : {"a.sxf", "b.sxf"}) {
+        FILE* f = fopen(appPath(name).c_str(), "wb");
+        ASSERT_TRUE(f);
+        fclose(f);
+    }
+    ConnectWindow* w = open();
+    EXPECT_EQ(std::string(w->sessionsFolderPath().c_str()), appPath("sessions"));
+    EXPECT_NE(GetFileAttributesA(appPath("sessions\\a.sxf").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesA(appPath("sessions\\b.sxf").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(appPath("a.sxf").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(close(), 0);
+    EXPECT_NE(GetFileAttributesA(appPath("settings.cfg.sxf").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // With "sessionpath" its folder is used, and the parameters name the file there.
+    FILE* f = fopen(appPath("sessionpath").c_str(), "wb");
+    ASSERT_TRUE(f);
+    fputs(" C:\\lab sessions \r\n", f);
+    fclose(f);
+    setConnectStep(holdConnecting);
+    w = open();
+    EXPECT_STREQ(w->sessionsFolderPath().c_str(), "C:\\lab sessions");
+    w->addressEdit()->setText(string("fe80::1"));
+    w->onConnect();
+    EXPECT_STREQ(w->params().getString(PARAM_SESSION_PATH, string()).c_str(), "C:\\lab sessions\\fe80%%1.sxf");
+    EXPECT_STREQ(w->params().getString(PARAM_SESSION, string()).c_str(), "<own>");
+    DeleteFileA(appPath("sessions\\a.sxf").c_str());
+    DeleteFileA(appPath("sessions\\b.sxf").c_str());
+}
+
+} // namespace

@@ -1,0 +1,397 @@
+// The executable as a user or a parent process starts it: the command line,
+// the hand-over through standard input, the title, the automatic connect,
+// the close request and the two upgrade steps.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/launch_params.h"
+#include "foundation/message.h"
+
+namespace {
+
+const char* const PROGRAM = ZV_PROGRAM;
+
+std::string quoted(const std::string& s)
+{
+    return "\"" + s + "\"";
+}
+
+// A started program with its standard output and error collected.
+class Child {
+public:
+    // commandLine follows the program's quoted path; input, when given, is
+    // written to its standard input, which is then closed.
+    Child(const std::string& program, const std::string& arguments, const std::string* input = nullptr)
+    {
+        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+        HANDLE outRead, outWrite, inRead, inWrite;
+        CreatePipe(&outRead, &outWrite, &inherit, 0);
+        SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+        CreatePipe(&inRead, &inWrite, &inherit, 1 << 16);
+        SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = inRead;
+        startup.hStdOutput = outWrite;
+        startup.hStdError = outWrite;
+        std::string line = quoted(program) + (arguments.empty() ? "" : " " + arguments);
+        started = CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                 &process);
+        CloseHandle(outWrite);
+        CloseHandle(inRead);
+        reader = std::thread([this, outRead] {
+            char buffer[4096];
+            DWORD n;
+            while (ReadFile(outRead, buffer, sizeof buffer, &n, nullptr) && n > 0) {
+                std::lock_guard<std::mutex> lock(mutex);
+                output.append(buffer, n);
+            }
+            CloseHandle(outRead);
+        });
+        if (input) {
+            writer = std::thread([inWrite, input] {
+                DWORD n;
+                WriteFile(inWrite, input->data(), (DWORD)input->size(), &n, nullptr);
+                CloseHandle(inWrite);
+            });
+        } else {
+            CloseHandle(inWrite);
+        }
+    }
+    ~Child()
+    {
+        if (started && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(process.hProcess, 99);
+        if (writer.joinable())
+            writer.join();
+        if (reader.joinable())
+            reader.join();
+        if (started) {
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+    }
+    // The exit code, or -1 when it did not end in time.
+    int wait(DWORD ms = 120000)
+    {
+        if (WaitForSingleObject(process.hProcess, ms) != WAIT_OBJECT_0)
+            return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        // The output ends when every holder of the pipe is gone, a program
+        // this one started included; a moment for what is still in the pipe.
+        Sleep(200);
+        return (int)code;
+    }
+    std::string text()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return output;
+    }
+    bool waitForText(const std::string& wanted, DWORD ms = 120000)
+    {
+        for (DWORD waited = 0; waited < ms; waited += 100) {
+            if (text().find(wanted) != std::string::npos)
+                return true;
+            if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0)
+                return text().find(wanted) != std::string::npos;
+            Sleep(100);
+        }
+        return false;
+    }
+    // The loader window of this process, waiting for it.
+    HWND loader(DWORD ms = 120000)
+    {
+        for (DWORD waited = 0; waited < ms; waited += 100) {
+            HWND found = nullptr;
+            for (HWND w = FindWindowExA(nullptr, nullptr, "quendrix_connect", nullptr); w;
+                 w = FindWindowExA(nullptr, w, "quendrix_connect", nullptr)) {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                if (pid == process.dwProcessId && IsWindowVisible(w))
+                    found = w;
+            }
+            if (found)
+                return found;
+            if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0)
+                return nullptr;
+            Sleep(100);
+        }
+        return nullptr;
+    }
+    // A close request, then its exit code.
+    int close()
+    {
+        HWND w = loader(1000);
+        if (w)
+            PostMessageA(w, WM_CLOSE, 0, 0);
+        return wait();
+    }
+    bool started = false;
+    PROCESS_INFORMATION process = {};
+
+private:
+    std::thread reader, writer;
+    std::mutex mutex;
+    std::string output;
+};
+
+// Windows tests share one prefix and so one application folder: each run
+// starts from a folder without settings.
+void cleanSettings()
+{
+    char appData[MAX_PATH];
+    if (GetEnvironmentVariableA("APPDATA", appData, sizeof appData)) {
+        std::string folder = std::string(appData) + "\\Halvaris\\Zorvel\\";
+        DeleteFileA((folder + "settings.cfg.sxf").c_str());
+        DeleteFileA((folder + "sessionpath").c_str());
+    }
+}
+
+std::string handOver(const nv::message& m, long announced = -1)
+{
+    nv::byte_vector flat = m.flatten();
+    uint32_t n = announced >= 0 ? (uint32_t)announced : flat.size();
+    std::string bytes(4, '\0');
+    for (int k = 0; k < 4; ++k)
+        bytes[k] = (char)(n >> (8 * k));
+    bytes.append((const char*)flat.data(), flat.size());
+    return bytes;
+}
+
+size_t countOf(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override { cleanSettings(); }
+};
+
+TEST_F(Program, HelpAndUnknownArgument)
+{
+    Child help(PROGRAM, "--help");
+    EXPECT_EQ(help.wait(), 0);
+    EXPECT_EQ(help.text(), "usage: zorvel [--vinex <vinex>] [<connect-to> [<login> [<password> [<session>]]]]\n");
+
+    Child unknown(PROGRAM, "a b c d e");
+    EXPECT_EQ(unknown.wait(), 1);
+    EXPECT_NE(unknown.text().find("unknown argument - e\n"), std::string::npos) << unknown.text();
+}
+
+TEST_F(Program, TitlePositionalArgumentsAutoConnectAndClose)
+{
+    Child child(PROGRAM, "10.0.0.1 admin secret-pw");
+    HWND w = child.loader();
+    ASSERT_TRUE(w) << child.text();
+    char title[128] = {};
+    GetWindowTextA(w, title, sizeof title);
+#ifdef _WIN64
+    EXPECT_STREQ(title, "Zorvel (64bit) v3.41");
+#else
+    EXPECT_STREQ(title, "Zorvel v3.41");
+#endif
+    ASSERT_TRUE(child.waitForText("ConnectWindow::onConnect")) << child.text();
+    EXPECT_EQ(child.close(), 0);
+    const std::string log = child.text();
+    EXPECT_NE(log.find("params string [1000]=10.0.0.1"), std::string::npos) << log;
+    EXPECT_EQ(log.find("secret-pw"), std::string::npos) << "the password reached the log:\n" << log;
+    size_t destroyed = log.find("ConnectWindow::destroyed");
+    size_t destructor = log.find("~ConnectWindow\n");
+    size_t done = log.find("~ConnectWindow done");
+    size_t exiting = log.find("exiting");
+    ASSERT_NE(exiting, std::string::npos) << log;
+    EXPECT_LT(destroyed, destructor) << log;
+    EXPECT_LT(destructor, done) << log;
+    EXPECT_LT(done, exiting) << log;
+}
+
+TEST_F(Program, NoAutomaticConnectWithoutAllThree)
+{
+    Child child(PROGRAM, "10.0.0.1 admin");
+    ASSERT_TRUE(child.loader()) << child.text();
+    Sleep(1500);
+    EXPECT_EQ(child.close(), 0);
+    EXPECT_EQ(child.text().find("ConnectWindow::onConnect"), std::string::npos) << child.text();
+}
+
+TEST_F(Program, HandOverThroughStandardInput)
+{
+    // Empty input: one line, then the loader.
+    std::string empty;
+    Child none(PROGRAM, "-", &empty);
+    ASSERT_TRUE(none.loader()) << none.text();
+    EXPECT_EQ(none.close(), 0);
+    EXPECT_EQ(countOf(none.text(), "bad read len\n"), 1u) << none.text();
+
+    nv::message params;
+    params.setString(PARAM_ADDRESS, string("10.9.8.7"));
+    params.setString(PARAM_LOGIN, string("operator"));
+    params.setString(PARAM_PASSWORD, string("handed-pw"));
+    params.setBool(PARAM_NO_AUTOCONNECT, true);
+
+    std::string trimmed = handOver(params, params.flatten().size() + 10);
+    Child shortMessage(PROGRAM, "-", &trimmed);
+    ASSERT_TRUE(shortMessage.loader()) << shortMessage.text();
+    EXPECT_EQ(shortMessage.close(), 0);
+    EXPECT_NE(shortMessage.text().find("read trimmed msg\n"), std::string::npos) << shortMessage.text();
+
+    // A whole message fills the form; PARAM_NO_AUTOCONNECT holds the connect back.
+    std::string whole = handOver(params);
+    Child filled(PROGRAM, "-", &whole);
+    ASSERT_TRUE(filled.loader()) << filled.text();
+    Sleep(1500);
+    EXPECT_EQ(filled.close(), 0);
+    const std::string log = filled.text();
+    EXPECT_NE(log.find("params string [1000]=10.9.8.7"), std::string::npos) << log;
+    EXPECT_NE(log.find("params string [1]=operator"), std::string::npos) << log;
+    EXPECT_EQ(log.find("handed-pw"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ConnectWindow::onConnect"), std::string::npos) << log;
+}
+
+std::string scratchPath(const char* name)
+{
+    char folder[MAX_PATH];
+    GetTempPathA(sizeof folder, folder);
+    return std::string(folder) + name;
+}
+
+std::string readAll(const std::string& path)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::string();
+    std::string bytes;
+    char buffer[65536];
+    DWORD n;
+    while (ReadFile(h, buffer, sizeof buffer, &n, nullptr) && n > 0)
+        bytes.append(buffer, n);
+    CloseHandle(h);
+    return bytes;
+}
+
+bool exists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The loader of any process, for the program that the copy step starts.
+HWND anyLoader(DWORD ms)
+{
+    for (DWORD waited = 0; waited < ms; waited += 100) {
+        HWND w = FindWindowA("quendrix_connect", nullptr);
+        if (w && IsWindowVisible(w))
+            return w;
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+bool waitUntilGone(const std::string& path, DWORD ms)
+{
+    for (DWORD waited = 0; waited < ms; waited += 100) {
+        if (!exists(path))
+            return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+// "\c" copies the fresh program over the old one, which then deletes the
+// fresh copy ("\d") and opens the loader. While the old file is held open,
+// the copy waits, sleeping between attempts.
+TEST_F(Program, CopyStepWaitsForTheOldProgramThenStartsIt)
+{
+    const std::string fresh = scratchPath("zv_fresh.exe");
+    const std::string old = scratchPath("zv_old.exe");
+    ASSERT_TRUE(CopyFileA(PROGRAM, fresh.c_str(), FALSE));
+    {
+        HANDLE h = CreateFileA(old.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        DWORD n;
+        WriteFile(h, "old version", 11, &n, nullptr);
+        CloseHandle(h);
+    }
+    HANDLE held = CreateFileA(old.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    Child copy(fresh, "\\c " + old);
+    ASSERT_TRUE(copy.started);
+    Sleep(3000);
+    EXPECT_EQ(WaitForSingleObject(copy.process.hProcess, 0), (DWORD)WAIT_TIMEOUT) << "gave up while the file was held";
+    FILETIME created, ended, kernel, user;
+    ASSERT_TRUE(GetProcessTimes(copy.process.hProcess, &created, &ended, &kernel, &user));
+    const double busy = (double)(((uint64_t)user.dwHighDateTime << 32 | user.dwLowDateTime) +
+                                 ((uint64_t)kernel.dwHighDateTime << 32 | kernel.dwLowDateTime)) / 1e7;
+    // Waiting 3 s costs a small part of a processor; a busy loop would cost all of it.
+    EXPECT_LT(busy, 1.5) << "seconds of processor time while waiting";
+    CloseHandle(held);
+    EXPECT_EQ(copy.wait(), 0) << copy.text();
+    EXPECT_EQ(readAll(old), readAll(PROGRAM));
+
+    HWND started = anyLoader(120000);
+    ASSERT_TRUE(started) << "the updated program did not open its loader";
+    EXPECT_TRUE(waitUntilGone(fresh, 60000)) << "the fresh copy was not deleted";
+    PostMessageA(started, WM_CLOSE, 0, 0);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(started, &pid);
+    HANDLE p = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (p) {
+        WaitForSingleObject(p, 60000);
+        CloseHandle(p);
+    }
+    DeleteFileA(old.c_str());
+}
+
+TEST_F(Program, DeleteStep)
+{
+    const std::string copy = scratchPath("zv_downloaded.exe");
+    {
+        HANDLE h = CreateFileA(copy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        CloseHandle(h);
+    }
+    Child deletes(PROGRAM, "\\d " + copy);
+    ASSERT_TRUE(deletes.loader()) << deletes.text();
+    EXPECT_FALSE(exists(copy));
+    EXPECT_EQ(deletes.close(), 0);
+    EXPECT_EQ(deletes.text().find("error="), std::string::npos) << deletes.text();
+
+    Child missing(PROGRAM, "\\d " + copy);
+    ASSERT_TRUE(missing.loader()) << missing.text();
+    EXPECT_EQ(missing.close(), 0);
+    EXPECT_EQ(countOf(missing.text(), "error="), 1u) << missing.text();
+    EXPECT_NE(missing.text().find("error=2\n"), std::string::npos) << missing.text();
+}
+
+// The copy that started "\d" may still be running: its file cannot be
+// deleted until it ends, and the step waits for that.
+TEST_F(Program, DeleteStepWaitsForARunningProgram)
+{
+    const std::string running = scratchPath("zv_running.exe");
+    ASSERT_TRUE(CopyFileA(PROGRAM, running.c_str(), FALSE));
+    Child other(running, "");
+    ASSERT_TRUE(other.loader()) << other.text();
+    Child deletes(PROGRAM, "\\d " + running);
+    ASSERT_TRUE(deletes.waitForText("error=")) << deletes.text();
+    EXPECT_EQ(other.close(), 0);
+    ASSERT_TRUE(waitUntilGone(running, 60000)) << deletes.text();
+    ASSERT_TRUE(deletes.loader()) << deletes.text();
+    EXPECT_EQ(deletes.close(), 0);
+    // What the system reports for a running program's file.
+    std::string log = deletes.text();
+    size_t at = log.find("error=");
+    printf("deleting a running program's file reports: %s\n", log.substr(at, log.find('\n', at) - at).c_str());
+}
+
+} // namespace
