@@ -4,7 +4,10 @@
 // the status bar's tips through the same tracker.
 #include <gtest/gtest.h>
 
+#include "kwt/app/program_instance.h"
 #include "kwt/app/pump_filters.h"
+#include "kwt/gdi/icon.h"
+#include "kwt/menu/toolbar.h"
 #include "kwt/status_bar/status_bar.h"
 #include "kwt/widget/tooltip.h"
 #include "kwt/widget/tooltip_tracker.h"
@@ -174,6 +177,25 @@ TEST(Tooltip, TheStatusBarsCutFieldShowsItsTextThroughThePump)
     ASSERT_NE(nullptr, getShownTooltip());
     EXPECT_EQ(text, linesOf(getShownTooltip()));
     PostMessageA(board->getHandle(), WM_KEYDOWN, VK_SHIFT, 0);
+    pumpPending();
+    EXPECT_EQ(nullptr, getShownTooltip());
+    clearBoard(board);
+}
+
+TEST(Tooltip, AToolbarButtonShowsItsTipThroughThePump)
+{
+    ASSERT_EQ(nullptr, getShownTooltip());
+    Reference<Board> board = showBoard();
+    Reference<IToolbar> toolbar(createToolbar(false));
+    Reference<IIcon> icon(loadIconFromBitmap(programInstance, 334, 0));
+    toolbar->addIconButton(1, string("Move up"), icon);
+    place(board, toolbar, Rect(Point(10, 200), toolbar->computeSize(-1, -1)));
+    const Rect b = toolbar->getBounds();
+    restAt(board, board->toScreen(Point(b.left + 8, b.top + b.height() / 2)), true);
+    ASSERT_NE(nullptr, getShownTooltip());
+    EXPECT_EQ("Move up", linesOf(getShownTooltip()));
+    PostMessageA(board->getHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 300));
+    PostMessageA(board->getHandle(), WM_LBUTTONUP, 0, MAKELPARAM(300, 300));
     pumpPending();
     EXPECT_EQ(nullptr, getShownTooltip());
     clearBoard(board);
