@@ -4,6 +4,7 @@
 
 #include "foundation/base.h"
 #include "foundation/message.h"
+#include "foundation/type_ids.h"
 
 class EventListener;
 class IHandler;
@@ -11,7 +12,7 @@ class IProxy;
 
 class ILooper : public virtual IBase {
 public:
-    enum : unsigned int { CLASS_ID = 1002 };
+    enum : unsigned int { CLASS_ID = TYPE_ID_LOOPER };
 
     virtual ~ILooper() {}
     // The session proxy, made on first use; null while none can be made.

@@ -2,13 +2,14 @@
 // A child frame of the workspace: caption, close and maximize buttons, moved
 // and resized with the mouse; its content is a surrounded pane (type id 104,
 // and 102 for the pane operations).
+#include "foundation/type_ids.h"
 #include "kwt/panes/surrounded_pane.h"
 
 class IIcon;
 
 class IMDIPane : public IWindow {
 public:
-    enum { TYPE_ID = 104 };
+    enum { TYPE_ID = TYPE_ID_MDI_PANE };
     virtual void setInsets(Insets const& insets) = 0;
     virtual void setGaps(int hgap, int vgap) = 0;
     virtual void setCenter(IWindow* window) = 0;

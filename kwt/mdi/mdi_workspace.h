@@ -1,10 +1,11 @@
 #pragma once
 // The one area of child frames (type id 106), stacked in activation order.
+#include "foundation/type_ids.h"
 #include "kwt/mdi/mdi_pane.h"
 
 class MDIWorkspace : public IWindow {
 public:
-    enum { TYPE_ID = 106 };
+    enum { TYPE_ID = TYPE_ID_MDI_WORKSPACE };
     virtual void activateFrame(IMDIPane* frame) = 0;
     virtual void bringToFront(IMDIPane* frame) = 0;
     virtual void closeActiveFrame() = 0;

@@ -3,6 +3,7 @@
 // (type id 3). A vertical toolbar that does not fit moves the buttons that do
 // not fit into the menu of its "More..." button.
 #include "foundation/event.h"
+#include "foundation/type_ids.h"
 #include "kwt/menu/menu.h"
 #include "kwt/menu/toolbar_event.h"
 #include "kwt/window/iwindow.h"
@@ -11,7 +12,7 @@ class IIcon;
 
 class IToolbar : public IWindow {
 public:
-    enum { TYPE_ID = 3, AUTOMATIC_ID = 0xFFFFFFFFu, FIRST_AUTOMATIC_ID = 16384, MORE_ID = 32768 };
+    enum { TYPE_ID = TYPE_ID_TOOLBAR, AUTOMATIC_ID = 0xFFFFFFFFu, FIRST_AUTOMATIC_ID = 16384, MORE_ID = 32768 };
     virtual void setDefaultButton(unsigned int id) = 0;
     virtual bool hasDefaultButton() = 0;
     virtual void setInsets(Insets const& insets) = 0;

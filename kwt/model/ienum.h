@@ -5,10 +5,11 @@
 #include "foundation/vector.h"
 
 #include "foundation/listener.h"
+#include "foundation/type_ids.h"
 
 class IEnum : public virtual IBase {
 public:
-    enum { TYPE_ID = 200 };
+    enum { TYPE_ID = TYPE_ID_ENUM };
     virtual void values(vector<unsigned int>& list) = 0;
     virtual bool name(unsigned int value, string* text) = 0;
     virtual string getText(unsigned int value) { (void)value; return string(); }

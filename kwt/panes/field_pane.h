@@ -2,12 +2,13 @@
 // The form pane: rows of a right-aligned label, a value and an optional extra
 // window, or full-width rows; label columns line up with enclosing forms
 // (type id 103, its label column 109).
+#include "foundation/type_ids.h"
 #include "kwt/panes/field_table.h"
 #include "kwt/window/iwindow.h"
 
 class IFieldPane : public IWindow, public IFieldTable {
 public:
-    enum { TYPE_ID = 103 };
+    enum { TYPE_ID = TYPE_ID_FIELD_PANE };
     virtual void setInsets(Insets const& insets) = 0;
     virtual void setExpand(bool expand) = 0;
     virtual void insertRowAfter(IWindow* label, IWindow* value, IWindow* extra, IWindow* after) = 0;

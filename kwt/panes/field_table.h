@@ -2,10 +2,11 @@
 // The label-column protocol through which nested forms line up their label
 // columns (type id 109).
 #include "foundation/base.h"
+#include "foundation/type_ids.h"
 
 class IFieldTable : public virtual IBase {
 public:
-    enum { TYPE_ID = 109 };
+    enum { TYPE_ID = TYPE_ID_FIELD_TABLE };
     // The width this window needs for its label column, its own left inset
     // included.
     virtual unsigned int minimumColumnWidth() = 0;

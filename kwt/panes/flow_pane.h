@@ -1,10 +1,11 @@
 #pragma once
 // A pane that places its shown children in one row (type id 100).
+#include "foundation/type_ids.h"
 #include "kwt/window/iwindow.h"
 
 class IFlowPane : public IWindow {
 public:
-    enum { TYPE_ID = 100 };
+    enum { TYPE_ID = TYPE_ID_FLOW_PANE };
     virtual void setInsets(Insets const& insets) = 0;
 };
 

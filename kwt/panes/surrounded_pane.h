@@ -1,11 +1,12 @@
 #pragma once
 // A border layout pane (type id 102, its label column 109).
+#include "foundation/type_ids.h"
 #include "kwt/panes/field_table.h"
 #include "kwt/window/iwindow.h"
 
 class ISurroundedPane : public IWindow, public IFieldTable {
 public:
-    enum { TYPE_ID = 102 };
+    enum { TYPE_ID = TYPE_ID_SURROUNDED_PANE };
     virtual void setInsets(Insets const& insets) = 0;
     virtual void setGaps(int hgap, int vgap) = 0;
     virtual void setCenter(IWindow* window) = 0;

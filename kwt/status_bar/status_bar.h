@@ -6,11 +6,12 @@
 #include "foundation/event.h"
 #include "foundation/geometry.h"
 #include "foundation/string.h"
+#include "foundation/type_ids.h"
 #include "kwt/window/iwindow.h"
 
 class IStatusBar : public IWindow {
 public:
-    enum { TYPE_ID = 7 };
+    enum { TYPE_ID = TYPE_ID_STATUS_BAR };
 
     // Operations on an id act on the first field with it; an id no field
     // has changes nothing.

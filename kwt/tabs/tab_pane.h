@@ -5,12 +5,13 @@
 // title.
 #include "foundation/event.h"
 #include "foundation/string.h"
+#include "foundation/type_ids.h"
 #include "kwt/persist/settings_message.h"
 #include "kwt/window/iwindow.h"
 
 class ITabPane : public IWindow {
 public:
-    enum { TYPE_ID = 11 };
+    enum { TYPE_ID = TYPE_ID_TAB_PANE };
 
     // Pages stay in ascending order, a new one after those of equal order;
     // answers the new tab's index.

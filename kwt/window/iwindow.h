@@ -8,6 +8,7 @@
 #include "foundation/color.h"
 #include "foundation/geometry.h"
 #include "foundation/string.h"
+#include "foundation/type_ids.h"
 #include "foundation/vector.h"
 
 class IDC;
@@ -19,7 +20,7 @@ struct WindowState;
 
 class IWindow : public virtual IBase {
 public:
-    enum { TYPE_ID = 1 };
+    enum { TYPE_ID = TYPE_ID_WINDOW };
 
     // Window flags, from the lowest bit up.
     enum Flag {
