@@ -1,7 +1,9 @@
 // The scripted device peer for tests: a control port that tests talk to in
 // text lines (see session.h), and data ports that speak the device's framed
 // stream. Runs until a control connection says "quit" or nobody has used it
-// for the idle time.
+// for the idle time. In standing mode it also plays one device for a whole
+// run of the program: its own session, set up from --setup lines, serves one
+// data port named in a file, and keeps the peer running until it is ended.
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
@@ -25,6 +27,8 @@ struct Options {
     uint16_t port = 0;
     std::string portFile;
     int idleSeconds = 900;
+    std::string standingPortFile;
+    std::vector<std::string> setupLines;
 };
 
 bool parse(int argc, char** argv, Options& o)
@@ -39,6 +43,10 @@ bool parse(int argc, char** argv, Options& o)
             o.portFile = argv[++i];
         else if (a == "--idle-exit")
             o.idleSeconds = atoi(argv[++i]);
+        else if (a == "--standing")
+            o.standingPortFile = argv[++i];
+        else if (a == "--setup")
+            o.setupLines.push_back(argv[++i]);
         else
             return false;
     }
@@ -57,6 +65,39 @@ bool writePortFile(const std::string& path, uint16_t port)
     return rename(temporary.c_str(), path.c_str()) == 0;
 }
 
+// The standing session: control lines come from the set-up, its answers are
+// read back from the other end of a socket pair, and "listen" is added last
+// so that its port can be written to the file. The session stays while the
+// peer runs, so the idle exit never comes.
+bool startStanding(const Options& options, std::vector<std::unique_ptr<Session>>& sessions)
+{
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0)
+        return false;
+    sessions.push_back(std::unique_ptr<Session>(new Session(pair[0])));
+    Session& session = *sessions.back();
+    std::vector<std::string> lines = options.setupLines;
+    lines.push_back("listen");
+    std::string answer;
+    for (const std::string& line : lines) {
+        std::string text = line + "\n";
+        session.onControl(text.data(), text.size());
+        char buffer[256];
+        ssize_t n = recv(pair[1], buffer, sizeof buffer - 1, 0);
+        if (n <= 0)
+            return false;
+        answer.assign(buffer, static_cast<size_t>(n));
+        printf("peer: standing %s -> %s", line.rfind("user ", 0) == 0 ? "user ..." : line.c_str(), answer.c_str());
+    }
+    unsigned int port = 0;
+    if (sscanf(answer.c_str(), "port %u", &port) != 1 || !writePortFile(options.standingPortFile, static_cast<uint16_t>(port)))
+        return false;
+    fflush(stdout);
+    // pair[1] stays open for the life of the process: its end is the
+    // session's control connection.
+    return true;
+}
+
 int run(const Options& options)
 {
     int controlListener = listenOn(options.port, 16);
@@ -73,6 +114,10 @@ int run(const Options& options)
     fflush(stdout);
 
     std::vector<std::unique_ptr<Session>> sessions;
+    if (!options.standingPortFile.empty() && !startStanding(options, sessions)) {
+        fprintf(stderr, "peer: cannot set up the standing session\n");
+        return 1;
+    }
     Clock::time_point lastUse = Clock::now();
     for (;;) {
         Clock::time_point now = Clock::now();
@@ -164,7 +209,8 @@ int main(int argc, char** argv)
     signal(SIGPIPE, SIG_IGN);
     Options options;
     if (!parse(argc, argv, options)) {
-        fprintf(stderr, "usage: zv_peer [--port N] [--port-file PATH] [--idle-exit SECONDS]\n");
+        fprintf(stderr, "usage: zv_peer [--port N] [--port-file PATH] [--idle-exit SECONDS]\n"
+                        "               [--standing DATA-PORT-FILE [--setup LINE]...]\n");
         return 2;
     }
     return run(options);
