@@ -1,5 +1,5 @@
 # make test   set-up from nothing, check the include layers, build the three
-#             trees, run every test
+#             trees, run every test; each phase timed (scripts/make-test)
 # make build  configure and build the three trees
 # make run    the device peer and the program pointed at it, under Wine
 #             (BITS=32 for the 32-bit program)
@@ -24,10 +24,8 @@ build:
 	cmake --build $(BUILD)/win64
 	cmake --build $(BUILD)/win32
 
-test: setup
-	scripts/check-layers
-	$(MAKE) build
-	scripts/run-tests
+test:
+	BUILD=$(BUILD) scripts/make-test
 
 run: setup
 	$(MAKE) build
