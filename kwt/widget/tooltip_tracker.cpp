@@ -137,7 +137,9 @@ void Tracker::show(IWindow* owner, Tooltip* t, Point const& topLeft)
         takeDown();
     target = owner;
     tooltip = t;
-    owner->add(t);
+    // A tip shown again is already its owner's.
+    if (!t->getParent())
+        owner->add(t);
     const Point size = t->computeSize(-1, -1);
     Rect r(topLeft, size);
     // Inside the monitor that holds the corner, keeping the whole tip.

@@ -153,6 +153,8 @@ TEST(Tooltip, ATipNearTheScreenEdgeStaysInsideTheMonitor)
     EXPECT_LE(b.right, work.right);
     EXPECT_LE(b.bottom, work.bottom);
     EXPECT_GT(b.right - b.left, 50);
+    showTooltipBelow(edge, shown); // the same tip again stays its owner's
+    EXPECT_EQ(shown, getShownTooltip());
 
     // The owner goes while its tip shows: the tracker stays sound.
     board->destroy();
