@@ -4,8 +4,11 @@
 // passes: the start of the record, or the start plus a slot's offset.
 #include "foundation/base.h"
 #include "foundation/message.h"
+#include "views/field_packer.h"
 
-class IField : public virtual IBase {
+// A field packer is also what column filters ask of a field: packValue
+// writes a value of the member's own type.
+class IField : public IFieldPacker {
 public:
     virtual ~IField() {}
     virtual void unpack(nv::message const& msg, void* object) = 0;

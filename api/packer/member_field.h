@@ -25,6 +25,11 @@ public:
     ~MemberField() override { destroy(m); }
 
     void set(void* object, void const* value) override { at(object) = *static_cast<T const*>(value); }
+    // The value's record starts the member's offset before it.
+    void packValue(nv::message& msg, void const* value) override
+    {
+        this->pack(msg, static_cast<unsigned char const*>(value) - m.offset);
+    }
     void get(void const* object, void* value) override { *static_cast<T*>(value) = at(object); }
 
 protected:

@@ -220,30 +220,28 @@ void ATextSlot::setup(JSNode const* node)
         if (isKey(c, "sorted")) {
             sorted = nonZeroFlag(c);
         } else if (isKey(c, "values")) {
-            CEnum* list = createEnum(c);
-            if (list)
-                list->addRef();
-            drop(values);
-            values = list;
+            delete values;
+            values = createEnum(c);
         }
     }
 }
 
 ATextSlot::~ATextSlot()
 {
-    drop(values);
+    delete values;
 }
 
 void ATextSlot::release()
 {
     Slot::release();
-    drop(values);
+    delete values;
+    values = nullptr;
 }
 
 FilterFactory* ATextSlot::createFilter(IEnum* list)
 {
     if (!list && values)
-        list = values->getEnum(nullptr);
+        list = values->getEnum();
     return createFilterFor(list);
 }
 
@@ -256,7 +254,7 @@ IView* ATextSlot::createView(Skin* skin, void* record, bool formReadOnly)
     void* value = valueAt(record, offset);
     IConvertor* conv = convertor();
     if (!readOnly && !formReadOnly && !entry->readOnly) {
-        IView* editor = values ? comboView(viewLabel, value, conv, values->getEnum(record), sorted, getFieldWidth(), false)
+        IView* editor = values ? comboView(viewLabel, value, conv, values->getEnumFor(static_cast<IObject*>(record), nullptr), sorted, getFieldWidth(), false)
                                : textView(viewLabel, value, conv, getFieldWidth(), 1);
         return optional ? wrappedView(viewLabel, value, conv, editor) : editor;
     }

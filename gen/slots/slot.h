@@ -131,7 +131,7 @@ public:
     virtual int32_t getColumnAlignment() { return 1; }
     void setup(JSNode const* node);
 
-    CEnum* values; // counted
+    CEnum* values; // owned
     bool sorted;
 };
 

@@ -10,7 +10,11 @@
 #include "foundation/member.h"
 #include "foundation/string.h"
 #include "foundation/vector.h"
+#include "kwt/model/filter_factory.h"
 #include "kwt/model/ienum.h"
+#include "kwt/table/column_data.h"
+#include "views/cenum.h"
+#include "views/composite_convertors.h"
 #include "views/convertor.h"
 
 class SlotCondition;
@@ -20,31 +24,15 @@ struct JSNode;
 class IView : public virtual IBase {
 public:
     virtual ~IView() {}
-    // What the view was made with (the stand-ins' record; empty for real views).
-    virtual string recipe() { return string(); }
 };
 
-// One column of a table.
-class IColumnData : public virtual IBase {
-public:
-    virtual ~IColumnData() {}
-    virtual string recipe() { return string(); }
+// What the stand-in views and columns were made with, in making order: the
+// factory and its arguments as text, and the convertor they show through.
+struct MadeWith {
+    string recipe;
+    Reference<IConvertor> convertor;
 };
-
-// Turns a column filter's operand text into a predicate.
-class FilterFactory : public virtual IBase {
-public:
-    virtual ~FilterFactory() {}
-};
-
-// The value list of a text slot ("values"); the list may depend on the record.
-class CEnum : public virtual IBase {
-public:
-    virtual ~CEnum() {}
-    virtual IEnum* getEnum(void* record) = 0;
-};
-
-CEnum* createEnum(JSNode const* node);
+vector<MadeWith>& standInLog();
 
 // The user's layout customisation: one entry per name.
 class Skin {
@@ -98,8 +86,7 @@ IView* convertorView(string const& label, void* value, IConvertor* convertor, un
                      unsigned int lines, bool unicode);
 IView* optView(string const& label, void* state, void* value, IConvertor* convertor);
 
-// Convertor and column factories.
-IConvertor* postfixConvertor(IConvertor* inner, string const& postfix);
+// Column factories.
 IColumnData* colText(member const& m, IConvertor* convertor, bool leftAligned);
 IColumnData* optColText(member const& m, IConvertor* convertor, bool leftAligned);
 // Shows nothing for rows whose record the condition hides the slot in (and,

@@ -1,68 +1,17 @@
-// Recording stand-ins for the views, columns and convertors that the table
-// and view layers will provide: each object remembers the call that made it.
-#include "foundation/jsnode.h"
+// Recording stand-ins for the views, columns and skins that the form and
+// table layers will provide: each object is logged with the call that made
+// it and the convertor it shows through.
 #include "gen/slots/slot_ui.h"
 
 namespace {
 
-string describeConvertor(IConvertor* convertor)
+void record(string const& recipe, IConvertor* convertor)
 {
-    return convertor ? convertor->describe() : string("none");
+    MadeWith made;
+    made.recipe = recipe;
+    made.convertor = convertor;
+    standInLog().add(made);
 }
-
-class RecordedView : public IView {
-public:
-    explicit RecordedView(string const& text) : text(text) {}
-    string recipe() override { return text; }
-
-private:
-    string text;
-};
-
-class RecordedColumn : public IColumnData {
-public:
-    RecordedColumn(string const& text, IBase* held) : text(text), held(held) {}
-    string recipe() override { return text; }
-
-private:
-    string text;
-    Reference<IBase> held;
-};
-
-class PostfixConvertor : public IConvertor {
-public:
-    PostfixConvertor(IConvertor* inner, string const& postfix) : inner(inner), postfix(postfix) {}
-    string format(void const* value) override
-    {
-        string text = inner->format(value);
-        text += postfix;
-        return text;
-    }
-    void parse(void* value, string const& text) override { inner->parse(value, text); }
-    bool validate(string const& text) override { return inner->validate(text); }
-    bool hasValue(void const* value) override { return inner->hasValue(value); }
-    void setDefault(void* value) override { inner->setDefault(value); }
-    string describe() override
-    {
-        string text("postfix(");
-        text += inner->describe();
-        text += ",\"";
-        text += postfix;
-        text += "\")";
-        return text;
-    }
-    IListener* notifier() override { return inner->notifier(); }
-    bool less(void const* a, void const* b) override { return inner->less(a, b); }
-
-private:
-    Reference<IConvertor> inner;
-    string postfix;
-};
-
-class RecordedEnum : public CEnum {
-public:
-    IEnum* getEnum(void*) override { return nullptr; }
-};
 
 string withNumber(char const* text, uint32_t n)
 {
@@ -71,7 +20,35 @@ string withNumber(char const* text, uint32_t n)
     return s;
 }
 
+class RecordedView : public IView {
+};
+
+// A column that shows nothing: it exists to be added and counted.
+class RecordedColumn : public IColumnData {
+public:
+    explicit RecordedColumn(IBase* held) : held(held) {}
+    int paint(IDC*, IObject*, Rect const&, Color const&, string const&, bool) override { return 0; }
+    IWindow* createTooltip(IDC*, IObject*, Rect const&) override { return nullptr; }
+    bool alwaysHasValue() override { return false; }
+    bool hasValue(IObject*) override { return false; }
+    string getText(IObject*) override { return string(); }
+    bool less(IObject*, IObject*) override { return false; }
+    IListener* notifier() override { return nullptr; }
+    uint32_t getCategory(IObject*) override { return 0xFFFFFFFFu; }
+    string getCategoryName(IObject*) override { return string(); }
+    IFont* getFont(IObject*) override { return nullptr; }
+
+private:
+    Reference<IBase> held;
+};
+
 } // namespace
+
+vector<MadeWith>& standInLog()
+{
+    static vector<MadeWith> log;
+    return log;
+}
 
 Skin::Skin() : readOnly(false), show(false), hidden(false) {}
 
@@ -103,42 +80,35 @@ Skin* getSkin()
     return &global;
 }
 
-CEnum* createEnum(JSNode const* node)
-{
-    return node ? new RecordedEnum() : nullptr;
-}
-
 IView* textView(string const& label, void*, IConvertor* convertor, unsigned int width, unsigned int lines)
 {
     string text("textView label=");
     text += label;
     text += withNumber(" width=", width);
     text += withNumber(" lines=", lines);
-    text += " conv=";
-    text += describeConvertor(convertor);
-    return new RecordedView(text);
+    record(text, convertor);
+    return new RecordedView();
 }
 
-IView* comboView(string const& label, void*, IConvertor* convertor, IEnum*, bool sorted, unsigned int width, bool)
+IView* comboView(string const& label, void*, IConvertor* convertor, IEnum* values, bool sorted, unsigned int width,
+                 bool)
 {
     string text("comboView label=");
     text += label;
     text += withNumber(" width=", width);
     text += withNumber(" sorted=", sorted ? 1 : 0);
-    text += " conv=";
-    text += describeConvertor(convertor);
-    return new RecordedView(text);
+    text += values ? " values" : " novalues";
+    record(text, convertor);
+    return new RecordedView();
 }
 
-IView* wrappedView(string const& label, void*, IConvertor*, IView* inner)
+IView* wrappedView(string const& label, void*, IConvertor* convertor, IView* inner)
 {
     Reference<IView> held(inner);
     string text("wrappedView label=");
     text += label;
-    text += " inner=[";
-    text += inner ? inner->recipe() : string("none");
-    text += "]";
-    return new RecordedView(text);
+    record(text, convertor);
+    return new RecordedView();
 }
 
 IView* convertorView(string const& label, void*, IConvertor* convertor, unsigned int width, unsigned int lines, bool)
@@ -147,23 +117,16 @@ IView* convertorView(string const& label, void*, IConvertor* convertor, unsigned
     text += label;
     text += withNumber(" width=", width);
     text += withNumber(" lines=", lines);
-    text += " conv=";
-    text += describeConvertor(convertor);
-    return new RecordedView(text);
+    record(text, convertor);
+    return new RecordedView();
 }
 
 IView* optView(string const& label, void*, void*, IConvertor* convertor)
 {
     string text("optView label=");
     text += label;
-    text += " conv=";
-    text += describeConvertor(convertor);
-    return new RecordedView(text);
-}
-
-IConvertor* postfixConvertor(IConvertor* inner, string const& postfix)
-{
-    return new PostfixConvertor(inner, postfix);
+    record(text, convertor);
+    return new RecordedView();
 }
 
 IColumnData* colText(member const& m, IConvertor* convertor, bool leftAligned)
@@ -171,9 +134,8 @@ IColumnData* colText(member const& m, IConvertor* convertor, bool leftAligned)
     string text("colText");
     text += withNumber(" offset=", m.offset);
     text += withNumber(" left=", leftAligned ? 1 : 0);
-    text += " conv=";
-    text += describeConvertor(convertor);
-    return new RecordedColumn(text, convertor);
+    record(text, convertor);
+    return new RecordedColumn(convertor);
 }
 
 IColumnData* optColText(member const& m, IConvertor* convertor, bool leftAligned)
@@ -181,17 +143,12 @@ IColumnData* optColText(member const& m, IConvertor* convertor, bool leftAligned
     string text("optColText");
     text += withNumber(" offset=", m.offset);
     text += withNumber(" left=", leftAligned ? 1 : 0);
-    text += " conv=";
-    text += describeConvertor(convertor);
-    return new RecordedColumn(text, convertor);
+    record(text, convertor);
+    return new RecordedColumn(convertor);
 }
 
 IColumnData* conditionalColumn(IColumnData* inner, SlotCondition*, bool optional, member const&)
 {
-    string text("conditional");
-    text += withNumber(" opt=", optional ? 1 : 0);
-    text += " inner=[";
-    text += inner->recipe();
-    text += "]";
-    return new RecordedColumn(text, inner);
+    record(withNumber("conditional opt=", optional ? 1 : 0), nullptr);
+    return new RecordedColumn(inner);
 }

@@ -361,6 +361,13 @@ TEST(ValueFields, SetAndGetCopyTheMembersType)
     text->get(&r, &out);
     EXPECT_STREQ("copied", out.c_str());
 
+    // Filters pack a lone value of the member's type, outside any record.
+    FieldUnderTest number(fldNumber(memberOf(r, r.number), nv::u32_id(ID)));
+    uint32_t lone = 9;
+    nv::message viaValue;
+    number->packValue(viaValue, &lone);
+    EXPECT_EQ(9u, viaValue.getU32(nv::u32_id(ID).key(), 0));
+
     FieldUnderTest numbers(fldArray(memberOf(r, r.numbers), nv::u32_array_id(ID)));
     vector<uint32_t> list = u32s({1, 2, 3});
     numbers->set(&r, &list);

@@ -210,18 +210,34 @@ TEST(FieldRegistration, ReadOnlyOptionalVetoAndMissingIds)
 
 // ---- columns and views ------------------------------------------------------
 
+// The newest stand-in made: its recipe, and its convertor's text of 42.
+struct Made {
+    std::string recipe, shows;
+};
+
+Made lastMade(uint32_t back = 0)
+{
+    vector<MadeWith>& log = standInLog();
+    if (log.size() <= back)
+        return Made();
+    MadeWith const& m = log[log.size() - 1 - back];
+    uint32_t value = 42;
+    return Made{text(m.recipe), m.convertor ? text(m.convertor->format(&value)) : std::string()};
+}
+
 struct ColumnRecord {
-    std::string column, label, postfix;
+    std::string column, shows, label, postfix;
     uint32_t width;
     bool visible, hasFilter, last;
 };
 
 class RecordingTable : public ITablePane {
 public:
-    void addColumn(IColumnData* column, string const& label, uint32_t width, string const& postfix, bool visible,
+    void addColumn(IColumnData*, string const& label, uint32_t width, string const& postfix, bool visible,
                    FilterFactory* filter, bool last) override
     {
-        columns.push_back({text(column->recipe()), text(label), text(postfix), width, visible, filter != nullptr, last});
+        Made made = lastMade();
+        columns.push_back({made.recipe, made.shows, text(label), text(postfix), width, visible, filter != nullptr, last});
     }
     std::vector<ColumnRecord> columns;
 };
@@ -244,7 +260,7 @@ TEST(SlotColumns, RulesAgainstRecordingColumns)
     };
     const Case cases[] = {
         {"plain", "{name:'n', width:40, postfix:'ms'}", false, false, "", false, true,
-         "colText offset=0 left=0 conv=decimal", "n", 40, true, "ms"},
+         "colText offset=0 left=0", "n", 40, true, "ms"},
         {"title is the label", "{name:'n', title:'Name'}", false, false, "", false, true, nullptr, "Name", 100, false, ""},
         {"width 0 opens 100 wide, hidden", "{name:'n'}", false, false, "", false, true, nullptr, "n", 100, false, ""},
         {"hide keeps its width", "{name:'n', width:30, hide:1}", false, false, "", false, true, nullptr, "n", 30, false, ""},
@@ -256,8 +272,8 @@ TEST(SlotColumns, RulesAgainstRecordingColumns)
         {"hidebydefault with show", "{name:'n', width:40, hidebydefault:1}", false, true, "", false, true, nullptr, "n", 40, true, ""},
         {"skin name", "{name:'n', width:40}", false, false, "Renamed", false, true, nullptr, "Renamed", 40, true, ""},
         {"inline postfix", "{name:'n', width:40, postfix:'ms', inlinepostfix:1}", false, false, "", false, true,
-         "colText offset=0 left=0 conv=postfix(decimal,\"ms\")", "n", 40, true, ""},
-        {"optional", "{name:'n', width:40, opt:1}", false, false, "", false, true, "optColText offset=0 left=0 conv=decimal",
+         "colText offset=0 left=0", "n", 40, true, ""},
+        {"optional", "{name:'n', width:40, opt:1}", false, false, "", false, true, "optColText offset=0 left=0",
          "n", 40, true, ""},
         {"failing slot-less term", "{name:'n', width:40, on:'c'}", false, false, "", true, false, nullptr, "", 0, false, ""},
         {"lastcol", "{name:'n', width:40, lastcol:1}", false, false, "", false, true, nullptr, "n", 40, true, ""},
@@ -291,6 +307,7 @@ TEST(SlotColumns, RulesAgainstRecordingColumns)
         if (c.recipe) {
             EXPECT_EQ(c.recipe, col.column) << c.what;
         }
+        EXPECT_EQ(s->inlinepostfix ? "42ms" : "42", col.shows) << c.what;
         EXPECT_EQ(c.label, col.label) << c.what;
         EXPECT_EQ(c.width, col.width) << c.what;
         EXPECT_EQ(c.visible, col.visible) << c.what;
@@ -312,14 +329,16 @@ TEST(SlotColumns, ConditionsThatCanHideWrapTheColumn)
     RecordingTable table;
     s->addColumn(getSkin(), &table);
     ASSERT_EQ(1u, table.columns.size());
-    EXPECT_EQ(0u, table.columns[0].column.find("conditional opt=0 inner=[colText")) << table.columns[0].column;
+    EXPECT_EQ("conditional opt=0", table.columns[0].column);
+    EXPECT_EQ(0u, lastMade(1).recipe.find("colText")) << "the wrapped column";
 }
 
 class RecordingPane : public IObjectPane {
 public:
-    void add(char const* name, IView* view, string const& postfix) override
+    void add(char const* name, IView*, string const& postfix) override
     {
-        entries.push_back(std::string(name ? name : "") + "|" + text(view->recipe()) + "|" + text(postfix));
+        Made made = lastMade();
+        entries.push_back(std::string(name ? name : "") + "|" + made.recipe + "|" + made.shows + "|" + text(postfix));
     }
     void addPersistent(void*) override {}
     std::vector<std::string> entries;
@@ -334,17 +353,15 @@ TEST(SlotViews, EditableReadOnlyOptionalAndSkin)
         const char* expected; // name|recipe|postfix, or empty for no view
     };
     const Case cases[] = {
-        {"editable", "{name:'n', postfix:'ms'}", false, false, false,
-         "n|textView label=n width=5 lines=1 conv=decimal|ms"},
-        {"editable with values", "{name:'n', values:{a:1}, sorted:1}", false, false, false,
-         "n|comboView label=n width=5 sorted=1 conv=decimal|"},
-        {"optional editor", "{name:'n', opt:1}", false, false, false,
-         "n|wrappedView label=n inner=[textView label=n width=5 lines=1 conv=decimal]|"},
+        {"editable", "{name:'n', postfix:'ms'}", false, false, false, "n|textView label=n width=5 lines=1|42|ms"},
+        {"editable with values", "{name:'n', values:{type:'static', map:['a','b']}, sorted:1}", false, false, false,
+         "n|comboView label=n width=5 sorted=1 values|42|"},
+        {"optional editor", "{name:'n', opt:1}", false, false, false, "n|wrappedView label=n|42|"},
         {"read-only form with postfix", "{name:'n', postfix:'ms'}", true, false, false,
-         "n|convertorView label=n width=7 lines=1 conv=postfix(decimal,\" ms\")|"},
-        {"or slot", "{name:'n', or:1}", false, false, false, "n|convertorView label=n width=5 lines=1 conv=decimal|"},
-        {"optional read-only", "{name:'n', or:1, opt:1}", false, false, false, "n|optView label=n conv=decimal|"},
-        {"skin read-only", "{name:'n'}", false, true, false, "n|convertorView label=n width=5 lines=1 conv=decimal|"},
+         "n|convertorView label=n width=7 lines=1|42 ms|"},
+        {"or slot", "{name:'n', or:1}", false, false, false, "n|convertorView label=n width=5 lines=1|42|"},
+        {"optional read-only", "{name:'n', or:1, opt:1}", false, false, false, "n|optView label=n|42|"},
+        {"skin read-only", "{name:'n'}", false, true, false, "n|convertorView label=n width=5 lines=1|42|"},
         {"skin hides", "{name:'n'}", false, false, true, ""},
         {"nonpublic", "{name:'n', nonpublic:1}", false, false, false, ""},
     };

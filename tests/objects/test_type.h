@@ -154,6 +154,7 @@ public:
     void unset(nv::message&) override {}
     void set(void* object, void const* value) override;
     void get(void const* object, void* value) override;
+    void packValue(nv::message&, void const*) override {}
     char const* name;
 };
 
