@@ -47,7 +47,12 @@ ComboBox::ComboBox(IEnum* e, bool editable)
     setEnum(e);
 }
 
-ComboBox::~ComboBox() {}
+ComboBox::~ComboBox()
+{
+    // A box released without being destroyed leaves no listener behind.
+    if (notifier && enumListener)
+        notifier->removeListener(enumListener.get());
+}
 
 // The enumeration
 

@@ -22,7 +22,14 @@ IPAddressEdit::IPAddressEdit() : pending(nullptr)
     lookupWindow = createNullWindow(LOOKUP_REPLY, lookupListener.get());
 }
 
-IPAddressEdit::~IPAddressEdit() {}
+IPAddressEdit::~IPAddressEdit()
+{
+    // Released without being destroyed: no reply may reach a freed edit.
+    if (pending)
+        cancelHostLookup(pending);
+    if (lookupWindow)
+        lookupWindow->destroy();
+}
 
 IWindow* IPAddressEdit::getTooltipWindow(Point const&)
 {

@@ -443,6 +443,27 @@ TEST_F(ComboBoxTest, AutoGrowWidensForAWiderNewNameOnly)
     EXPECT_GT(combo->computeSize(0, 0).x, grown);
 }
 
+TEST_F(ComboBoxTest, ABoxLeavesNoListenerOnItsEnumeration)
+{
+    Reference<TestEnum> e = numbered(3);
+    // Released without ever being shown.
+    Reference<IComboBox> loose(createComboBox(e.get(), false));
+    EXPECT_EQ(e->source->size(), 1u);
+    loose = nullptr;
+    EXPECT_EQ(e->source->size(), 0u);
+    e->tell(4, IComboBox::NO_VALUE);
+    // Shown, then destroyed with its window; and one moved to another enumeration.
+    show(e.get(), false);
+    Reference<TestEnum> other = numbered(2);
+    combo->setEnum(other.get());
+    EXPECT_EQ(e->source->size(), 0u);
+    EXPECT_EQ(other->source->size(), 1u);
+    board->remove(combo.get());
+    combo->destroy();
+    EXPECT_EQ(other->source->size(), 0u);
+    combo = nullptr;
+}
+
 TEST_F(ComboBoxTest, DeviceNamesOfAnyBytesMeasureAndDraw)
 {
     Reference<TestEnum> e(new TestEnum());

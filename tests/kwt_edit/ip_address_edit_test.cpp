@@ -15,6 +15,23 @@
 
 namespace {
 
+// The hidden windows that deliver lookup replies, of this thread.
+int lookupWindows()
+{
+    int n = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM count) -> BOOL {
+            char cls[64] = "";
+            GetClassNameA(w, cls, sizeof(cls));
+            if (std::string(cls) == "quendrix_null")
+                ++*reinterpret_cast<int*>(count);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&n));
+    return n;
+}
+
 std::string lastLine(Tooltip* tip)
 {
     vector<string> const& lines = tip->getLines();
@@ -167,4 +184,26 @@ TEST_F(IPAddressEditTest, RepliesAreMatchedByHandle)
     // A handle that is no lookup of ours is refused and changes nothing.
     EXPECT_FALSE(takeHostLookupReply(reinterpret_cast<HANDLE>(0x5151), 0, &name));
     EXPECT_EQ(std::string(name.c_str()), "unchanged");
+}
+
+TEST_F(IPAddressEditTest, AnEditReleasedWithACancelledLookupGetsNoReply)
+{
+    // Never placed, so never destroyed: the edit goes with its last reference
+    // while the system may still answer its cancelled lookup.
+    unsigned int before = unansweredHostLookups();
+    int windows = lookupWindows();
+    Reference<IPAddressEdit> loose(static_cast<IPAddressEdit*>(createIPAddressEdit()));
+    loose->setText(string("127.0.0.1"));
+    IWindow* w = loose->getTooltipWindow(Point(0, 0));
+    ASSERT_NE(w, nullptr);
+    Reference<Tooltip> tip(static_cast<Tooltip*>(w));
+    tip->create(nullptr);
+    ASSERT_NE(loose->pendingLookup(), nullptr);
+    tip->destroy();
+    tip = nullptr;
+    loose = nullptr;
+    // Its reply window went with it, so a late reply reaches no freed edit.
+    EXPECT_EQ(lookupWindows(), windows);
+    pumpFor(500);
+    EXPECT_LE(unansweredHostLookups(), before + 1);
 }
