@@ -15,20 +15,20 @@
 
 namespace {
 
+BOOL CALLBACK countNullWindow(HWND w, LPARAM count)
+{
+    char cls[64] = "";
+    GetClassNameA(w, cls, sizeof(cls));
+    if (std::string(cls) == "quendrix_null")
+        ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
 // The hidden windows that deliver lookup replies, of this thread.
 int lookupWindows()
 {
     int n = 0;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM count) -> BOOL {
-            char cls[64] = "";
-            GetClassNameA(w, cls, sizeof(cls));
-            if (std::string(cls) == "quendrix_null")
-                ++*reinterpret_cast<int*>(count);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&n));
+    EnumThreadWindows(GetCurrentThreadId(), countNullWindow, reinterpret_cast<LPARAM>(&n));
     return n;
 }
 
