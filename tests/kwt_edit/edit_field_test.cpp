@@ -479,8 +479,12 @@ TEST_P(EditFieldDisplay, SizeHintLookAheadCaretAndScreenshot)
     Rect inner = device->getBounds();
     inner.narrow(in);
     EXPECT_GT(shot.count(inner, sys(COLOR_BTNFACE)), 0);
+    // An empty field with its hint, for the screenshot.
+    Reference<EditField> empty(new EditField());
+    empty->setHint(string("Find"));
+    place(board.get(), empty.get(), Rect(Point(20, 100), empty->computeSize(120, 0)));
     board->invalidate(false);
-    pumpPending();
+    pumpFor(100);
     takeScreenshot(board->getHandle(), "kwt_edit_field_" + std::to_string(GetParam()) + ".png");
 }
 
