@@ -133,6 +133,33 @@ TEST_F(BarFixture, ThePixelTheThumbSharesWithAnArrowStartsADrag)
     post(WM_LBUTTONUP, Point(400 + t / 2, shared), 0);
 }
 
+TEST_F(BarFixture, AHorizontalBarMapsItsPartsAcross)
+{
+    Reference<ScrollBar> across(createScrollBar(false));
+    place(board, across, Rect(20, 350, 320, 350 + t));
+    across->setRange(0, 99, 10, false);
+    Reference<Recorder> steps(new Recorder());
+    across->addListener(steps);
+    const Point right(320 - t / 2, 350 + t / 2);
+    post(WM_LBUTTONDOWN, right, MK_LBUTTON);
+    EXPECT_EQ(SCROLL_SECOND_ARROW, across->getPressedPart());
+    post(WM_LBUTTONUP, right, 0);
+    ASSERT_EQ(1u, steps->events.size());
+    EXPECT_EQ(ScrollEvent::LINE_FORWARD, fired(*steps)[0].code);
+
+    const ScrollGeometry g = across->geometry(); // along the bar: x
+    const Point grip(g.thumbStart() + 3, 350 + t / 2);
+    post(WM_LBUTTONDOWN, grip, MK_LBUTTON);
+    EXPECT_EQ(SCROLL_THUMB, across->getPressedPart());
+    post(WM_MOUSEMOVE, Point(5000, grip.y), MK_LBUTTON);
+    post(WM_LBUTTONUP, Point(5000, grip.y), 0);
+    const std::vector<Fired> f = fired(*steps);
+    ASSERT_EQ(3u, f.size());
+    EXPECT_EQ(ScrollEvent::THUMB_DRAGGED, f[1].code);
+    EXPECT_EQ(90, f[1].value);
+    EXPECT_EQ(ScrollEvent::THUMB_RELEASED, f[2].code);
+}
+
 TEST_F(BarFixture, AutoHideAndSizes)
 {
     bar->setRange(0, 99, 0, true);
