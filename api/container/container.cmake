@@ -2,6 +2,7 @@ zv_add_sources(api
     container_registry.cpp
     filtered_map.cpp
     map_support.cpp
+    map_views.cpp
     object_map.cpp
     object_holder.cpp
     object_map_edits.cpp

@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include "foundation/event.h"
+#include "kwt/model/enum_event.h"
 
 class IGenericMap;
 class IObject;
@@ -16,10 +17,15 @@ enum MapEventKind : uint32_t {
     MAP_ERROR = 5, // to error listeners only; index = code, 0 for a reply text
 };
 
-class MapEvent : public IEvent {
+// Tables and enumerations hear a map's events as enumeration events: the
+// kind is the type, the index the value, more the flag.
+class MapEvent : public IEnumEvent {
 public:
     MapEvent(IGenericMap* map, uint32_t kind, uint32_t index, bool more);
     ~MapEvent() override;
+    EventType getType() override { return eventKind; }
+    unsigned int getValue() override { return eventIndex; }
+    bool getFlag() override { return moreFollow; }
     uint32_t kind() const { return eventKind; }
     // The object's id for kinds 0 to 3, 0xFFFFFFFF for a reset, the code for
     // an error.

@@ -109,16 +109,13 @@ ObjectMap::~ObjectMap()
     shutdown();
     for (uint32_t i = 0; i < errorListeners.size(); ++i)
         errorListeners[i]->release();
+    for (uint32_t i = 0; i < filters.size(); ++i)
+        filters[i]->release();
     for (uint32_t i = 0; i < listeners.size(); ++i) {
         listeners[i].listener->release();
         if (listeners[i].filter)
             listeners[i].filter->release();
     }
-}
-
-void* ObjectMap::cast(unsigned int id)
-{
-    return id == TYPE_ID ? this : nullptr;
 }
 
 // ---- requests -----------------------------------------------------------------
@@ -396,6 +393,7 @@ void ObjectMap::subscriptionStep()
     if (pollPeriod != 0 && pollFlags == 0)
         return;
     nv::message msg = commonPart(pollFlags);
+    addQuery(msg);
     msg.setU32(MAP_CREDIT_FIELD | nv::FIELD_U32, MAP_CREDIT);
     msg.setBool(MAP_NOTIFY_ALL, !(pollFlags != 0 && policies.loaded));
     credit = MAP_CREDIT;
@@ -408,6 +406,7 @@ void ObjectMap::unsubscriptionStep()
     if (!subscription || (pollPeriod != 0 && pollFlags == 0))
         return;
     nv::message msg = commonPart(pollFlags);
+    addQuery(msg);
     msg.setU32(MAP_CREDIT_FIELD | nv::FIELD_U32, MAP_CREDIT);
     msg.setBool(MAP_NOTIFY_ALL, true);
     handler->unsubscribe(subscription, path, msg);
@@ -481,6 +480,7 @@ void ObjectMap::startGetAll(uint32_t flags)
     }
     loadFlags = flags;
     nv::message msg = commonPart(loadFlags);
+    addQuery(msg);
     if (maxObjects)
         msg.setU32(u32Key(STD_MAXOBJS), maxObjects);
     loadListener = new CallListener(link, &ObjectMap::onGetAllReply);
@@ -578,6 +578,7 @@ void ObjectMap::onGetAllReply(nv::message const& reply)
             restartPollTimer();
     } else {
         nv::message msg = commonPart(loadFlags);
+        addQuery(msg);
         if (pageId != NO_OBJECT_ID)
             msg.setU32(u32Key(STD_GETALLID), pageId);
         if (cookie)
@@ -655,10 +656,15 @@ bool ObjectMap::applyObject(nv::message const& m, bool quiet)
     }
     if (IPacker* packer = object->getPacker())
         packer->unpack(m, object);
+    bool passes = passesFilters(object);
     if (isNew) {
+        if (!passes)
+            return true;
         insertObject(id, object);
         if (!quiet)
             dispatch(MAP_ADDED, id, false, object);
+    } else if (!passes) {
+        dropObject(object, !quiet, false);
     } else if (!quiet) {
         dispatch(MAP_CHANGED, id, false, object);
     }

@@ -17,7 +17,10 @@
 #include "foundation/maps.h"
 #include "foundation/message.h"
 #include "foundation/vector.h"
+#include "kwt/model/ienum.h"
 #include "kwt/model/object_provider.h"
+#include "kwt/table/table_data.h"
+#include "views/filter_factories.h"
 
 class IHandler;
 class ObjectMap;
@@ -81,7 +84,12 @@ enum : uint32_t {
     MAP_UNKNOWNID_RESTARTS = 3,    // ERROR_UNKNOWNID restarts of one load
 };
 
-class ObjectMap : public IGenericMap, public IObjectProvider {
+// The map's list of objects (an enumeration of ids with the objects' names)
+// and its pair of passive listener operations, as separate interfaces.
+class MapObjectList;
+class MapListenerPair;
+
+class ObjectMap : public IGenericMap, public ITableData, public IObjectProvider {
 public:
     enum { TYPE_ID = TYPE_ID_OBJECT_SOURCE };
 
@@ -143,8 +151,8 @@ public:
     void setReplyObserver(EventListener* observer) { replyObserver = observer; }
     void setCommand(CommandPolicies::Entry entry, uint32_t command, bool supported);
     void setReadOnly(bool on) { readOnly = on; }
-    void addListener(EventListener* listener);
-    void removeListener(EventListener* listener);
+    void addListener(EventListener* listener) override;
+    void removeListener(EventListener* listener) override;
     void addPassiveListener(EventListener* listener);
     void removePassiveListener(EventListener* listener);
     virtual void insertObject(uint32_t id, IObject* object);
@@ -157,6 +165,27 @@ public:
     virtual bool applyObject(nv::message const& msg, bool quiet);
     void lookup(string const& key, unsigned int id, IObjectConsumer* consumer) override;
     void* cast(unsigned int id) override;
+
+    // The read view that tables use (type id 205): indexes are object ids.
+    IObject* getObject(uint32_t index) override { return findObject(index); }
+    uint32_t indexOf(IObject* object) override { return object ? object->getID() : NONE; }
+    uint32_t nextIndex(IObject* object) override;
+    uint32_t parentIndexOf(IObject* object) override { return object ? object->getParentID() : NONE; }
+    uint32_t positionOf(IObject*) override { return NONE; }
+    uint32_t count() override { return objectCount != NO_OBJECT_ID ? objectCount : index.size(); }
+    IObjectIterator* iterate() override;
+    string getEmptyMessage(bool* offerShowAll) override;
+    string getPlaceholder() override { return replyText; }
+    void showAll() override { reload(); }
+    void getRowInfo(IObject* object, RowInfo& info) override;
+    string getComment(IObject* object) override;
+    void getNotes(IObject* object, vector<string>& notes) override;
+    // Device filters (type id 212) test notified objects and go with loads
+    // and subscriptions as STD_QUERY; other predicates are the table's own.
+    void setFilters(vector<FilterPredicate*> const& filters) override;
+    // Ids in display order: id order here, the device's order when ordered.
+    virtual void collectDisplayIds(vector<uint32_t>& ids) { collectIds(ids); }
+    IEnum* getObjectList();
 
     uint32_t objectCountKnown() const { return objectCount; }
     uint32_t size() const { return index.size(); }
@@ -216,6 +245,9 @@ private:
     };
 
     void errorNotification(uint32_t code);
+    bool passesFilters(IObject* object);
+    // STD_QUERY of the filters, when there are any.
+    void addQuery(nv::message& msg);
     void applyLoginPolicy();
     void subscriptionStep();
     void unsubscriptionStep();
@@ -269,6 +301,10 @@ private:
     uint32_t credit;
     uint32_t path[7]; // a copy: at most six ids and the end
     Reference<IHandler> handler;
+    vector<DeviceFilterPredicate*> filters; // counted
+    vector<nv::byte_vector> query;
+    Reference<IEnum> objectList;
+    Reference<IListener> listenerPair;
     Reference<EventListener> ownPolicyListener;
     string providerName;
     bool shutDown;

@@ -30,9 +30,12 @@ public:
 
     // Ids in the device's order.
     void collectOrder(vector<uint32_t>& ids);
+    void collectDisplayIds(vector<uint32_t>& ids) override { collectOrder(ids); }
     // The id after the object's in the chain, 0xFFFFFFFF after the last.
     uint32_t nextIdOf(IObject* object);
-    uint32_t positionOf(IObject* object);
+    uint32_t nextIndex(IObject* object) override { return object ? nextIdOf(object) : NONE; }
+    // The object's place in the chain, renumbering first when not known.
+    uint32_t positionOf(IObject* object) override;
 
     void onMoveReply(IObject* object, uint32_t nextId, EventListener* result, nv::message const& reply);
 

@@ -2,6 +2,8 @@
 // looper: loads, notifications, listeners, edits, lookups and shutdown.
 #include "tests/objects/map_fixture.h"
 
+#include "kwt/table/row_info.h"
+
 namespace {
 
 // Fires the timers of that interval that run now (not those they start).
@@ -755,6 +757,112 @@ TEST_F(MapTest, AContainerMapMakesOneMapPerKeyOnTheKeysRoute)
     EXPECT_EQ(7u, m7->getParentValue());
     family->unsubscribeAll();
     EXPECT_FALSE(m7->isSubscribed());
+}
+
+} // namespace
+
+namespace {
+
+// Passes objects whose number is below a bound, and asks the device for the
+// same with its query.
+class BelowFilter : public DeviceFilterPredicate {
+public:
+    explicit BelowFilter(uint32_t b) : bound(b) {}
+    bool test(void const* record) override
+    {
+        return static_cast<Item const*>(static_cast<IObject const*>(record))->number < bound;
+    }
+    nv::message filterMessage() override
+    {
+        nv::message m;
+        m.setU32(nv::FIELD_U32 | 0x70, bound);
+        return m;
+    }
+    uint32_t bound;
+};
+
+TEST_F(OrderedTest, TablesAndEnumerationsReadTheMapThroughItsViews)
+{
+    fill(3);
+    makeOrdered();
+    ordered->setMaxObjects(2, string("Too many items"));
+    ITableData* table = static_cast<ITableData*>(ordered->cast(205));
+    IEnum* list = static_cast<IEnum*>(ordered->cast(200));
+    IListener* pair = static_cast<IListener*>(ordered->cast(201));
+    ASSERT_TRUE(table && list && pair);
+    EXPECT_EQ(ordered.get(), ordered->cast(1005));
+    EXPECT_EQ(nullptr, ordered->cast(110));
+
+    // A passive listener through the pair: a table's rows hear enumeration
+    // events.
+    Reference<MapEventRecorder> rows(new MapEventRecorder());
+    ordered->subscribe(true);
+    pair->addListener(rows);
+    device->pump();
+    bool offer = false;
+    EXPECT_EQ("Too many items", std::string(table->getEmptyMessage(&offer).c_str()));
+    EXPECT_TRUE(offer) << "a limit that was hit offers to show all";
+    table->showAll();
+    device->pump();
+    EXPECT_TRUE(table->getEmptyMessage(&offer).empty());
+    EXPECT_FALSE(offer);
+    EXPECT_EQ(3u, table->count());
+
+    std::vector<nv::message>& objs = device->tables.find(devicePath())->objects;
+    std::swap(objs[0], objs[2]);
+    ordered->reload();
+    device->pump();
+    vector<unsigned int> values;
+    list->values(values);
+    EXPECT_EQ((std::vector<uint32_t>{3, 2, 1}), std::vector<uint32_t>(values.begin(), values.end()));
+    string name;
+    EXPECT_TRUE(list->name(3, &name));
+    EXPECT_STREQ("item3", name.c_str());
+    EXPECT_FALSE(list->name(9, &name));
+    EXPECT_EQ(2u, table->nextIndex(table->getObject(3)));
+    EXPECT_EQ(ITableData::NONE, table->nextIndex(table->getObject(1)));
+    EXPECT_EQ(2u, table->positionOf(table->getObject(1)));
+    Reference<IObjectIterator> walk(table->iterate());
+    EXPECT_EQ(3u, walk->next()->getID());
+    EXPECT_EQ(2u, walk->next()->getID());
+    EXPECT_EQ(1u, walk->next()->getID());
+    EXPECT_EQ(nullptr, walk->next());
+
+    RowInfo info;
+    table->getRowInfo(table->getObject(1), info);
+    EXPECT_EQ(1, info.iconEnabled);
+    EXPECT_FALSE(rows->events.empty());
+    pair->removeListener(rows);
+}
+
+TEST_F(MapTest, DeviceFiltersGoWithRequestsAndScreenNotifiedObjects)
+{
+    fill(3); // numbers 0, 1, 2
+    makeMap();
+    map->addListener(recorder.get());
+    map->subscribe(true);
+    device->pump();
+    Reference<BelowFilter> below(new BelowFilter(2));
+    vector<FilterPredicate*> list;
+    list.add(below.get());
+    map->setFilters(list);
+    device->pump();
+    std::vector<nv::message> subscriptions = device->sentOf(CMD_SUBSCRIBE);
+    ASSERT_EQ(2u, subscriptions.size()) << "the map subscribed again with its query";
+    EXPECT_EQ(1u, subscriptions[1].messageArraySize(nv::FIELD_MESSAGE_ARRAY | STD_QUERY));
+    EXPECT_EQ(1u, device->sentOf(CMD_UNSUBSCRIBE).size());
+    EXPECT_EQ(1u, device->sentOf(CMD_GETALL).back().messageArraySize(nv::FIELD_MESSAGE_ARRAY | STD_QUERY));
+
+    // The device here ignores the query; the notified objects are screened.
+    recorder->clear();
+    std::vector<nv::message> out;
+    device->tables.change(devicePath(), 1, itemMessage("big now", 8), out);
+    device->tables.add(devicePath(), itemMessage("big", 9), out);
+    device->deliver(out);
+    ASSERT_EQ(1u, recorder->events.size());
+    EXPECT_EQ(MAP_REMOVED, recorder->events[0].kind);
+    EXPECT_EQ(nullptr, map->findObject(1));
+    EXPECT_EQ(nullptr, map->findObject(4));
 }
 
 } // namespace

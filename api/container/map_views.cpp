@@ -1,0 +1,203 @@
+// The read views of an object map: the table data, the list of objects as an
+// enumeration, the passive listener pair, the iterator, and the filters that
+// tables set.
+#include "api/container/object_map.h"
+#include "api/packer/ipacker.h"
+#include "kwt/model/ienum.h"
+#include "kwt/table/row_info.h"
+
+// The objects as an enumeration: values are ids in display order, names the
+// objects' texts. Reaches the map through its link, so it may outlive it.
+class MapObjectList : public IEnum {
+public:
+    explicit MapObjectList(MapLink* l) : link(l) {}
+    void values(vector<unsigned int>& list) override
+    {
+        if (link->map)
+            link->map->collectDisplayIds(list);
+    }
+    bool name(unsigned int value, string* text) override
+    {
+        IObject* object = link->map ? link->map->findObject(value) : nullptr;
+        if (!object)
+            return false;
+        if (text)
+            *text = object->toString();
+        return true;
+    }
+    IListener* notifier() override;
+    void* cast(unsigned int id) override;
+    Reference<MapLink> link;
+};
+
+// The passive listener pair: listeners that do not keep a polling map busy.
+class MapListenerPair : public IListener {
+public:
+    explicit MapListenerPair(MapLink* l) : link(l) {}
+    void addListener(EventListener* listener) override
+    {
+        if (link->map)
+            link->map->addPassiveListener(listener);
+    }
+    void removeListener(EventListener* listener) override
+    {
+        if (link->map)
+            link->map->removePassiveListener(listener);
+    }
+    void* cast(unsigned int id) override { return id == TYPE_ID ? static_cast<IListener*>(this) : nullptr; }
+    Reference<MapLink> link;
+};
+
+IListener* MapObjectList::notifier()
+{
+    return link->map ? static_cast<IListener*>(link->map->cast(IListener::TYPE_ID)) : nullptr;
+}
+
+void* MapObjectList::cast(unsigned int id)
+{
+    return id == IEnum::TYPE_ID ? static_cast<IEnum*>(this) : nullptr;
+}
+
+namespace {
+
+// Walks the ids taken when it was made, skipping objects that have gone.
+class MapIterator : public IObjectIterator {
+public:
+    MapIterator(ObjectMap* m) : map(m), at(0) { m->collectDisplayIds(ids); }
+    IObject* next() override
+    {
+        while (at < ids.size()) {
+            IObject* object = map->findObject(ids[at++]);
+            if (object)
+                return object;
+        }
+        return nullptr;
+    }
+    Reference<ObjectMap> map;
+    vector<uint32_t> ids;
+    uint32_t at;
+};
+
+} // namespace
+
+void* ObjectMap::cast(unsigned int id)
+{
+    switch (id) {
+    case TYPE_ID:
+        return this;
+    case ITableData::TYPE_ID:
+        return static_cast<ITableData*>(this);
+    case IEnum::TYPE_ID:
+        return getObjectList();
+    case IListener::TYPE_ID:
+        if (!listenerPair)
+            listenerPair = new MapListenerPair(link);
+        return listenerPair.get();
+    default:
+        return nullptr;
+    }
+}
+
+IEnum* ObjectMap::getObjectList()
+{
+    if (!objectList)
+        objectList = new MapObjectList(link);
+    return objectList;
+}
+
+uint32_t ObjectMap::nextIndex(IObject* object)
+{
+    if (!object)
+        return NONE;
+    vector<uint32_t> ids;
+    collectDisplayIds(ids);
+    for (uint32_t i = 0; i + 1 < ids.size(); ++i)
+        if (ids[i] == object->getID())
+            return ids[i + 1];
+    return NONE;
+}
+
+IObjectIterator* ObjectMap::iterate()
+{
+    return new MapIterator(this);
+}
+
+string ObjectMap::getEmptyMessage(bool* offerShowAll)
+{
+    if (offerShowAll)
+        *offerShowAll = !errorText.empty() && errorText == tooManyText;
+    return errorText;
+}
+
+// Flags, icon and colour from the object; the icon is greyed when the
+// packer's enable flag (tag 1) is off.
+void ObjectMap::getRowInfo(IObject* object, RowInfo& info)
+{
+    vector<IFlag*> flags;
+    object->getFlags(flags);
+    for (uint32_t i = 0; i < flags.size(); ++i)
+        info.flags.add(Reference<IFlag>(flags[i]));
+    info.icon = object->getIcon();
+    info.textColor = object->getColor();
+    uint8_t enabled = 1;
+    IPacker* packer = object->getPacker();
+    if (packer && packer->hasUnpackField(FIELD_TAG_ENABLED))
+        packer->getValue(FIELD_TAG_ENABLED, object, &enabled);
+    info.iconEnabled = enabled ? 1 : 0;
+}
+
+string ObjectMap::getComment(IObject* object)
+{
+    string text;
+    IPacker* packer = object->getPacker();
+    if (packer)
+        packer->getValue(FIELD_TAG_COMMENT, object, &text);
+    return text;
+}
+
+void ObjectMap::getNotes(IObject* object, vector<string>& notes)
+{
+    vector<string> all;
+    IPacker* packer = object->getPacker();
+    if (!packer || !packer->getValue(FIELD_TAG_ABOUT, object, &all))
+        return;
+    for (uint32_t i = 0; i < all.size(); ++i)
+        if (!all[i].empty())
+            notes.add(all[i]);
+}
+
+void ObjectMap::setFilters(vector<FilterPredicate*> const& list)
+{
+    for (uint32_t i = 0; i < filters.size(); ++i)
+        filters[i]->release();
+    filters.clear();
+    vector<nv::byte_vector> next;
+    for (uint32_t i = 0; i < list.size(); ++i) {
+        void* device = list[i] ? list[i]->cast(TYPE_ID_DEVICE_FILTER) : nullptr;
+        if (!device)
+            continue;
+        DeviceFilterPredicate* filter = static_cast<DeviceFilterPredicate*>(device);
+        filter->addRef();
+        filters.add(filter);
+        next.add(filter->filterMessage().flatten());
+    }
+    if (query.empty() && next.empty())
+        return;
+    unsubscriptionStep();
+    query = next;
+    subscriptionStep();
+}
+
+bool ObjectMap::passesFilters(IObject* object)
+{
+    for (uint32_t i = 0; i < filters.size(); ++i)
+        if (!filters[i]->test(object))
+            return false;
+    return true;
+}
+
+void ObjectMap::addQuery(nv::message& msg)
+{
+    if (!query.empty())
+        msg.setMessageArray(nv::FIELD_MESSAGE_ARRAY | STD_QUERY, query);
+}
