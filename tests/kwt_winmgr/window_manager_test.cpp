@@ -323,6 +323,20 @@ TEST_F(WindowManagerTest, RestoreReopensInTheSavedStackingOrderWhenAllObjectsArr
     EXPECT_EQ(2, a->made);
 }
 
+TEST_F(WindowManagerTest, AnObjectTheProviderDoesNotKnowIsSkippedAndLogged)
+{
+    Reference<Producer> a(new Producer(providerName, "a")), gone(new Producer(providerName, "gone"));
+    provider->producers = {a.get()};
+    openWindow(a, nullptr);
+    openWindow(gone, nullptr);
+    LogCapture log;
+    restart();
+    EXPECT_TRUE(log.contains("ERROR: no object"));
+    EXPECT_TRUE(log.contains("openPendingWindows done"));
+    ASSERT_EQ(1u, getWindowManager()->getWindowCount());
+    EXPECT_EQ(1, gone->made); // only before the restart
+}
+
 TEST_F(WindowManagerTest, TheTimeOutOpensThoseThatArrivedAndLaterOnesAreDropped)
 {
     Reference<Producer> a(new Producer(providerName, "a")), b(new Producer(providerName, "b"));
