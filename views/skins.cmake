@@ -1,0 +1,1 @@
+zv_add_sources(views skin.cpp skin_loader.cpp)
