@@ -21,7 +21,7 @@ struct PixelCase {
 };
 
 // One pixel per role of each image, plus a corner that must show through,
-// at 16 pixels and in the 24-pixel form that 144 DPI draws.
+// at 16 pixels and in the 20- and 24-pixel forms that 120 and 144 DPI draw.
 const PixelCase cases[] = {
     {306, 16, 0, 0, TRANSPARENT_PIXEL}, {306, 16, 1, 2, SHADOW}, {306, 16, 7, 8, WINDOW_FILL},
     {307, 16, 0, 15, TRANSPARENT_PIXEL}, {307, 16, 3, 8, TEXT},
@@ -36,6 +36,15 @@ const PixelCase cases[] = {
     {335, 16, 15, 15, TRANSPARENT_PIXEL}, {335, 16, 7, 9, TEXT}, {335, 16, 7, 10, TRANSPARENT_PIXEL},
     {336, 16, 0, 0, TRANSPARENT_PIXEL}, {336, 16, 6, 7, TEXT}, {336, 16, 5, 7, TRANSPARENT_PIXEL},
     {337, 16, 15, 15, TRANSPARENT_PIXEL}, {337, 16, 9, 7, TEXT}, {337, 16, 10, 7, TRANSPARENT_PIXEL},
+    {306, 20, 0, 0, TRANSPARENT_PIXEL}, {306, 20, 2, 9, SHADOW}, {306, 20, 9, 9, WINDOW_FILL},
+    {307, 20, 5, 10, TEXT}, {308, 20, 17, 17, SHADOW}, {309, 20, 5, 10, SHADOW},
+    {310, 20, 2, 9, SHADOW}, {310, 20, 10, 10, WINDOW_FILL}, {311, 20, 10, 10, TEXT},
+    {312, 20, 17, 9, SHADOW}, {313, 20, 10, 10, SHADOW},
+    {324, 20, 9, 9, TRANSPARENT_PIXEL}, {324, 20, 2, 9, SHADOW},
+    {334, 20, 9, 8, TEXT}, {334, 20, 9, 7, TRANSPARENT_PIXEL},
+    {335, 20, 9, 11, TEXT}, {335, 20, 9, 12, TRANSPARENT_PIXEL},
+    {336, 20, 8, 9, TEXT}, {336, 20, 7, 9, TRANSPARENT_PIXEL},
+    {337, 20, 11, 9, TEXT}, {337, 20, 12, 9, TRANSPARENT_PIXEL},
     {306, 24, 0, 0, TRANSPARENT_PIXEL}, {306, 24, 2, 11, SHADOW}, {306, 24, 11, 11, WINDOW_FILL},
     {307, 24, 10, 14, TEXT}, {307, 24, 0, 23, TRANSPARENT_PIXEL},
     {308, 24, 21, 21, SHADOW}, {308, 24, 23, 23, TRANSPARENT_PIXEL},
@@ -75,7 +84,7 @@ TEST(ResourceImages, EveryWidgetImageIsLinkedAndDrawsInTheSchemeColours)
         SCOPED_TRACE(testing::Message() << "image " << c.id << " of " << c.size << " at " << c.x << "," << c.y);
         Reference<IIcon> icon(loadIconFromBitmap(GetModuleHandleA(nullptr), c.id, 0));
         ASSERT_TRUE(icon);
-        // The 24-pixel form is an image of its own, not the small one stretched.
+        // A larger form is an image of its own, not the small one stretched.
         ASSERT_TRUE(c.size == 16 || icon->getHandle(c.size) != icon->getHandle(16));
         DibCanvas canvas(c.size, c.size);
         HBRUSH brush = CreateSolidBrush(backdrop);
