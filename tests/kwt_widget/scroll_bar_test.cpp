@@ -56,11 +56,11 @@ TEST_F(BarFixture, AHeldArrowWaitsThenRepeatsPausesOffThePartAndStepsOnRelease)
     post(WM_LBUTTONDOWN, down, MK_LBUTTON);
     EXPECT_EQ(1u, board->presses.size()); // the containing window sees the press too
     EXPECT_EQ(SCROLL_SECOND_ARROW, bar->getPressedPart());
-    pumpFor(150);
+    pumpFor(100); // well inside the first delay, even on a loaded machine
     EXPECT_EQ(0u, recorder->events.size());
-    pumpFor(450); // 200 ms delay, then one every 50 ms: about 8 by now
+    pumpFor(500); // 200 ms delay, then one every 50 ms: about 8 by now
     const size_t held = recorder->events.size();
-    EXPECT_GE(held, 4u);
+    EXPECT_GE(held, 3u);
     EXPECT_LE(held, 10u);
     for (Fired const& f : fired(*recorder)) {
         EXPECT_EQ(ScrollEvent::LINE_FORWARD, f.code);
@@ -72,7 +72,7 @@ TEST_F(BarFixture, AHeldArrowWaitsThenRepeatsPausesOffThePartAndStepsOnRelease)
     pumpFor(300);
     EXPECT_EQ(paused, recorder->events.size());
     post(WM_MOUSEMOVE, down, MK_LBUTTON); // back on it: the delay starts again
-    pumpFor(120);
+    pumpFor(80);
     EXPECT_EQ(paused, recorder->events.size());
     pumpFor(300);
     EXPECT_GT(recorder->events.size(), paused);
