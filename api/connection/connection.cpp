@@ -86,14 +86,18 @@ void Connection::notify(uint32_t state, const string& text)
 {
     Reference<IEvent> event(new ConnectionEvent(state, text));
     Reference<Connection> self(this);
-    // A listener may remove itself (or others) while it is called: hold the
-    // next one so that the walk never touches a freed node.
-    list::node* p = listeners.begin();
-    while (p != listeners.end()) {
-        ListenerNode* n = static_cast<ListenerNode*>(p);
-        p = p->next;
-        Reference<EventListener> hold(n->listener);
-        hold->onEvent(event);
+    // A listener may remove itself or others while it is called (a loader
+    // that drops the session proxy with the connection, for one): the walk
+    // goes over a copy, and a listener removed meanwhile is not called.
+    vector<Reference<EventListener> > called;
+    for (list::node* p = listeners.begin(); p != listeners.end(); p = p->next)
+        called.add(Reference<EventListener>(static_cast<ListenerNode*>(p)->listener));
+    for (uint32_t i = 0; i < called.size(); ++i) {
+        bool registered = false;
+        for (list::node* p = listeners.begin(); p != listeners.end() && !registered; p = p->next)
+            registered = static_cast<ListenerNode*>(p)->listener == called[i].get();
+        if (registered)
+            called[i]->onEvent(event);
     }
 }
 
