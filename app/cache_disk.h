@@ -1,0 +1,36 @@
+#pragma once
+// What the descriptor cache needs of the file system beyond reading and
+// writing files: folders, their entries, the date of a marker and deleting.
+// The Windows program uses the system's calls; the native build (tests,
+// fuzzers) its own.
+#include <stdint.h>
+
+#include "foundation/string.h"
+#include "foundation/vector.h"
+
+struct DiskEntry {
+    enum Kind : uint8_t { FILE_ENTRY, FOLDER_ENTRY, LINK_ENTRY };
+    string name;
+    // A link or junction is never followed: it is neither file nor folder.
+    uint8_t kind;
+};
+
+// The separator between a folder and a name in the paths the cache builds.
+#ifdef _WIN32
+static const char DISK_SEPARATOR = '\\';
+#else
+static const char DISK_SEPARATOR = '/';
+#endif
+
+bool diskIsFolder(const string& path);
+// Creates one folder level; true when it exists afterwards.
+bool diskMakeFolder(const string& path);
+// The entries of the folder other than "." and ".."; false when it cannot be
+// listed.
+bool diskList(const string& folder, vector<DiskEntry>& entries);
+// The last-write date of a file as a packed DOS date ((year - 1980) << 9 |
+// month << 5 | day); false when the file cannot be opened or read.
+bool diskFileDate(const string& path, uint16_t& dosDate);
+// Today's packed DOS date, from the system time as the file dates are.
+uint16_t diskToday();
+bool diskDeleteFile(const string& path);
