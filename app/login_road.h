@@ -1,0 +1,90 @@
+#pragma once
+// The road from "Connect" to a running session: the address, the
+// connection, the secure login (or, in Legacy Mode, the legacy challenge
+// login), the device's minimum version, the descriptor download with its
+// progress and the skin, then the session start. Every failure ends with its
+// text and the loader idle; a failed connect is retried every 5 s, one
+// countdown at a time. The road over the device through a Vinex agent is
+// not part of it yet.
+#include <stdint.h>
+
+#include "app/descriptor_list.h"
+#include "app/file_sink.h"
+#include "app/ifile_fetch.h"
+#include "app/login_road_host.h"
+#include "foundation/base.h"
+#include "foundation/event.h"
+#include "foundation/message.h"
+
+class LoginRoad : public virtual IBase {
+public:
+    enum : uint32_t { RETRY_SECONDS = 5, PROGRESS_MS = 500 };
+    enum Stage : uint32_t { IDLE, CONNECTING, KEY_EXCHANGE, LEGACY_LOGIN, LOGIN_REPLY, DOWNLOAD, SKIN, STARTED, RETRYING };
+
+    explicit LoginRoad(ILoginRoadHost* host);
+    ~LoginRoad() override;
+
+    void setLegacyMode(bool on) { legacyMode = on; }
+    // Opens the connection for the launch parameters (PARAM_ADDRESS).
+    void connect(const nv::message& params);
+    // Stops everything and drops the connection; the loader is idle.
+    void disconnect();
+    // "Cancel": the countdown and the road stop.
+    void cancel();
+
+    Stage stage() const { return current; }
+    uint32_t secondsLeft() const { return retrySeconds; }
+    const nv::message& parameters() const { return params; }
+    DescriptorList* descriptorList() const { return list.get(); }
+    // Tests shorten the waits; the program keeps the loader's.
+    void setIntervals(uint32_t stepMs, uint32_t countdownMs);
+
+private:
+    void onConnection(IEvent* event);
+    void onStepTimer(IEvent* event);
+    void onRetryTimer(IEvent* event);
+    void onKeyExchangeFailed(IEvent* event);
+    void onChallenge(IEvent* event);
+    void onLoginReply(IEvent* event);
+    void onProgress(IEvent* event);
+    void onSkinDone(IEvent* event);
+
+    void startKeyExchange();
+    void startDownload();
+    void afterDownload();
+    void startSessionStep();
+    void fail(const string& text);
+    void retryCountdown();
+    void stopTimer(uint32_t& id);
+    void dropDownload();
+    void request(uint32_t command, nv::message& msg, EventListener* reply);
+    string user() const;
+    string password() const;
+
+    ILoginRoadHost* host;
+    Stage current;
+    Stage nextStep;
+    nv::message params;
+    string address;
+    bool legacyMode;
+    bool legacySession;
+    uint32_t retrySeconds;
+    string reason;
+    uint32_t stepTimer;
+    uint32_t retryTimer;
+    uint32_t stepMs;
+    uint32_t countdownMs;
+    Reference<DescriptorList> list;
+    Reference<IFileFetch> skinFetch;
+    Reference<MemorySink> skinSink;
+    uint32_t lastTick;
+    uint32_t lastBytes;
+    Reference<EventListener> connectionListener;
+    Reference<EventListener> stepListener;
+    Reference<EventListener> retryListener;
+    Reference<EventListener> kexListener;
+    Reference<EventListener> challengeListener;
+    Reference<EventListener> loginListener;
+    Reference<EventListener> progressListener;
+    Reference<EventListener> skinListener;
+};

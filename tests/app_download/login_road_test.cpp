@@ -1,0 +1,422 @@
+// The connect and login road over a host of fakes: the connection's events,
+// the proxy's failure events and the device's replies are played by the
+// test; timers run when the test fires them.
+#include "api/connection/connect_event.h"
+#include "api/connection/connection_event.h"
+#include "app/launch_params.h"
+#include "app/login_road.h"
+#include "net/crypto/md5.h"
+#include "tests/app_download/download_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeFetch : public IFileFetch {
+public:
+    void detach() override {}
+    void start(IFileSink* s, const string& n, bool, EventListener* l) override
+    {
+        sink = s;
+        names.push_back(n.c_str());
+        listener = l;
+    }
+    void cancel() override { sink = nullptr; }
+    bool isDone() override { return !sink; }
+    bool failed() override { return !error.empty(); }
+    string errorText() override { return error; }
+    uint32_t errorCode() override { return NO_ERROR_CODE; }
+    void finish(const std::string& bytes, const char* failure = nullptr)
+    {
+        if (failure)
+            error = string(failure);
+        else if (!bytes.empty())
+            sink->write(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
+        if (!failure)
+            sink->write(nullptr, 0);
+        sink = nullptr;
+        Reference<EventListener> l = listener;
+        Reference<IEvent> e(new IEvent());
+        l->onEvent(e);
+    }
+    Reference<IFileSink> sink;
+    Reference<EventListener> listener;
+    std::vector<std::string> names;
+    string error;
+};
+
+class FakeHost : public ILoginRoadHost {
+public:
+    void showStatus(const string& text) override { statuses.push_back(text.c_str()); }
+    void showBusy(bool b) override { busy = b; }
+    void showError(const string& text) override
+    {
+        errors.push_back(text.c_str());
+        busy = false;
+    }
+    void showRetrying(bool r) override { retrying = r; }
+    bool openConnection(const string& h, uint32_t port, bool mac, EventListener* l) override
+    {
+        opened.push_back(std::string(h.c_str()) + ":" + std::to_string(port) + (mac ? " mac" : ""));
+        connection = l;
+        open = false;
+        return true;
+    }
+    bool connectionOpen() override { return open; }
+    void dropConnection(EventListener*) override
+    {
+        if (connection)
+            ++drops;
+        connection = nullptr;
+        open = false;
+    }
+    void startSecureLogin(const string& user, const string& password, EventListener* failure) override
+    {
+        logins.push_back(std::string(user.c_str()) + "/" + password.c_str());
+        kex = failure;
+    }
+    bool startLegacySession() override
+    {
+        ++legacySessions;
+        return true;
+    }
+    IHandler* handler() override { return desk; }
+    IFileFetch* makeFileFetch(bool channelTwo) override
+    {
+        fetchKinds.push_back(channelTwo);
+        fetches.push_back(new FakeFetch());
+        return fetches.back();
+    }
+    string appFolder() override { return string(app.path().c_str()); }
+    uint32_t addTimer(uint32_t ms, EventListener* l) override
+    {
+        timers[nextTimer] = std::make_pair(ms, Reference<EventListener>(l));
+        return nextTimer++;
+    }
+    void removeTimer(uint32_t id) override { timers.erase(id); }
+    uint32_t tickCount() override { return tick; }
+    void openInBrowser(const string& address) override { browsed.push_back(address.c_str()); }
+    bool startSession(const nv::message& p, DescriptorList* l) override
+    {
+        started = p;
+        startedList = l;
+        ++sessions;
+        return sessionStarts;
+    }
+
+    // The connection's event as the transport gives it.
+    void connectionEvent(uint32_t state, const char* text = "")
+    {
+        open = state != 0;
+        Reference<EventListener> l = connection;
+        Reference<IEvent> e(new ConnectionEvent(state, string(text)));
+        if (l)
+            l->onEvent(e);
+    }
+    void kexEvent(bool noAnswer)
+    {
+        Reference<EventListener> l = kex;
+        deliverConnectEvent(l, false, noAnswer);
+    }
+    // Fires the oldest timer; false when none runs.
+    bool fire()
+    {
+        if (timers.empty())
+            return false;
+        auto t = timers.begin();
+        Reference<EventListener> l = t->second.second;
+        timers.erase(t);
+        Reference<IEvent> e(new IEvent());
+        l->onEvent(e);
+        return true;
+    }
+
+    ScratchFolder app;
+    Reference<RequestDesk> desk = new RequestDesk();
+    std::vector<std::string> statuses, errors, opened, logins, browsed;
+    std::vector<bool> fetchKinds;
+    std::vector<Reference<FakeFetch>> fetches;
+    Reference<EventListener> connection, kex;
+    std::map<uint32_t, std::pair<uint32_t, Reference<EventListener>>> timers;
+    uint32_t nextTimer = 1, tick = 1000;
+    bool busy = false, retrying = false, open = false, sessionStarts = true;
+    int drops = 0, legacySessions = 0, sessions = 0;
+    nv::message started;
+    DescriptorList* startedList = nullptr;
+};
+
+nv::message launch(const char* address, const char* user = "admin", const char* password = "secret")
+{
+    nv::message m;
+    m.setString(PARAM_ADDRESS, string(address));
+    m.setString(PARAM_LOGIN, string(user));
+    m.setString(PARAM_PASSWORD, string(password));
+    return m;
+}
+
+nv::message errorReply(uint32_t code)
+{
+    nv::message m;
+    m.setU32(nv::FIELD_U32 | SYS_STATUS, STATUS_ERROR);
+    m.setU32(nv::FIELD_U32 | SYS_ERRNO, code);
+    return m;
+}
+
+const char LIST[] = "{name:'quenlib.jg',version:'7',size:3,crc:9},{name:'a.jg',version:'7',size:4,crc:5},";
+
+struct Road {
+    FakeHost host;
+    Reference<LoginRoad> road = new LoginRoad(&host);
+
+    // Up to the login request of the secure login.
+    void toLogin(const char* address = "10.0.0.1")
+    {
+        road->connect(launch(address));
+        host.connectionEvent(1);
+        ASSERT_TRUE(host.fire()); // the step after the connect
+    }
+    RequestDesk::Request& lastRequest() { return host.desk->requests.back(); }
+};
+
+std::string gz(const std::string& text)
+{
+    Bytes b = gzipOf(text);
+    return std::string(b.begin(), b.end());
+}
+
+// The list, then each file, as the device would send them.
+void serveFiles(Road& r)
+{
+    FakeFetch& f = *r.host.fetches.back();
+    f.finish(LIST);
+    r.host.tick += 600;
+    f.finish(gz("[{n:1}]"));
+    f.finish(gz("[{n:2}]"));
+}
+
+TEST(LoginRoad, SecureLoginDownloadThenTheSession)
+{
+    Road r;
+    r.road->connect(launch("10.0.0.1:8729"));
+    EXPECT_EQ(std::vector<std::string>({"10.0.0.1:8729"}), r.host.opened);
+    EXPECT_EQ("Connecting to 10.0.0.1:8729...", r.host.statuses.back());
+    EXPECT_TRUE(r.host.busy);
+    r.host.connectionEvent(1);
+    EXPECT_EQ("Logging in...", r.host.statuses.back());
+    ASSERT_TRUE(r.host.fire());
+    EXPECT_EQ(std::vector<std::string>({"admin/secret"}), r.host.logins);
+    ASSERT_EQ(1u, r.host.desk->requests.size());
+    EXPECT_EQ(7u, r.lastRequest().command);
+    EXPECT_EQ(std::vector<uint32_t>({13, 4, IHandler::NO_HANDLER}), r.host.desk->paths.back());
+
+    nv::message info;
+    info.setString(0x20000016, string("3.41"));
+    info.setString(0x20000015, string("board"));
+    r.host.desk->answer(info);
+    EXPECT_EQ(LoginRoad::DOWNLOAD, r.road->stage());
+    EXPECT_EQ("Downloading descriptors...", r.host.statuses.back());
+    ASSERT_EQ(1u, r.host.fetches.size());
+    EXPECT_FALSE(r.host.fetchKinds[0]) << "the file handler's requests in a secure session";
+    size_t before = r.host.statuses.size();
+    serveFiles(r);
+    // One progress line: the second file came without time passing.
+    std::vector<std::string> progress(r.host.statuses.begin() + before, r.host.statuses.end());
+    ASSERT_EQ(1u, progress.size());
+    EXPECT_EQ(0u, progress[0].find("Downloading descriptors ")) << progress[0];
+    EXPECT_NE(std::string::npos, progress[0].find(" of 7 B at ")) << progress[0];
+    ASSERT_TRUE(r.host.fire()); // the step after the list
+    EXPECT_EQ(LoginRoad::STARTED, r.road->stage()) << (r.host.errors.empty() ? "" : r.host.errors.back());
+    EXPECT_EQ(1, r.host.sessions);
+    EXPECT_EQ("board", std::string(r.host.started.getString(0x20000015, string()).c_str()));
+    EXPECT_EQ(2u, r.host.startedList->fetchedCount());
+    EXPECT_TRUE(r.host.errors.empty());
+}
+
+enum Turn { KEX_PROOF_FAILS, KEX_SILENT, KEX_CLOSED, LOGIN_ERROR, NEWER_NEEDED, SESSION_FAILS, LOST_IN_DOWNLOAD,
+            LIST_FAILS };
+
+TEST(LoginRoad, FailuresEndIdleWithTheirText)
+{
+    struct Case {
+        Turn turn;
+        const char* error;
+    } cases[] = {
+        {KEX_PROOF_FAILS, "wrong username or password"},
+        {KEX_SILENT, "router does not support secure connection, please enable Legacy Mode if you want to connect anyway"},
+        {KEX_CLOSED, "Router refused connection"},
+        {LOGIN_ERROR, "wrong username or password"},
+        {NEWER_NEEDED, "router requires newer zorvel, please upgrade"},
+        {SESSION_FAILS, "Could not start plugins"},
+        {LOST_IN_DOWNLOAD, "lost connection to 10.0.0.1 Reason:reset by peer"},
+        {LIST_FAILS, "could not fetch index"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        Road r;
+        r.toLogin();
+        switch (c.turn) {
+        case KEX_PROOF_FAILS:
+            r.host.kexEvent(false);
+            break;
+        case KEX_SILENT:
+            r.host.kexEvent(true);
+            break;
+        case KEX_CLOSED:
+            r.host.connectionEvent(0, "closed");
+            r.host.kexEvent(true);
+            break;
+        case LOGIN_ERROR:
+            r.host.desk->answer(errorReply(0xFE0009));
+            break;
+        case NEWER_NEEDED: {
+            nv::message info;
+            info.setString(0x20000016, string("3.42"));
+            r.host.desk->answer(info);
+            break;
+        }
+        case SESSION_FAILS:
+            r.host.sessionStarts = false;
+            r.host.desk->answer(nv::message());
+            serveFiles(r);
+            r.host.fire();
+            break;
+        case LOST_IN_DOWNLOAD:
+            r.host.desk->answer(nv::message());
+            r.host.connectionEvent(0, "reset by peer");
+            break;
+        case LIST_FAILS:
+            r.host.desk->answer(nv::message());
+            r.host.fetches.back()->finish("", "no list");
+            r.host.fire();
+            break;
+        }
+        ASSERT_EQ(1u, r.host.errors.size());
+        EXPECT_EQ(c.error, r.host.errors[0]);
+        EXPECT_FALSE(r.host.busy);
+        EXPECT_EQ(LoginRoad::IDLE, r.road->stage());
+        EXPECT_EQ(1, r.host.drops);
+        EXPECT_TRUE(r.host.timers.empty());
+        // Late events change nothing.
+        r.host.kexEvent(true);
+        r.host.connectionEvent(0);
+        EXPECT_EQ(1u, r.host.errors.size());
+    }
+}
+
+TEST(LoginRoad, AddressesThatConnectNothing)
+{
+    Road r;
+    r.road->connect(launch("fe80::1"));
+    EXPECT_EQ(std::vector<std::string>({"invalid address - fe80::1"}), r.host.errors);
+    EXPECT_TRUE(r.host.opened.empty());
+    r.road->connect(launch("http://10.0.0.1/"));
+    EXPECT_EQ(std::vector<std::string>({"http://10.0.0.1/"}), r.host.browsed);
+    EXPECT_TRUE(r.host.opened.empty());
+    r.road->connect(launch(""));
+    EXPECT_TRUE(r.host.opened.empty());
+    r.road->connect(launch("00:0C:42:01:02:03"));
+    EXPECT_EQ(std::vector<std::string>({"00:0C:42:01:02:03:8291 mac"}), r.host.opened);
+}
+
+TEST(LoginRoad, LegacyModeLogsInWithTheChallengeAndFetchesOnChannelTwo)
+{
+    Road r;
+    r.road->setLegacyMode(true);
+    r.toLogin();
+    r.host.open = true;
+    r.host.kexEvent(true);
+    EXPECT_EQ(1, r.host.legacySessions);
+    EXPECT_TRUE(r.host.desk->requests[0].cancelled) << "the secure login's request is dropped";
+    ASSERT_EQ(2u, r.host.desk->requests.size());
+    EXPECT_EQ(4u, r.lastRequest().command);
+    nv::message challenge;
+    const unsigned char bytes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    challenge.setRaw(0x30000009, nv::byte_vector(bytes, bytes + 16));
+    r.host.desk->answer(challenge);
+    ASSERT_EQ(3u, r.host.desk->requests.size());
+    const nv::message& answer = r.lastRequest().msg;
+    EXPECT_EQ(1u, r.lastRequest().command);
+    EXPECT_EQ("admin", std::string(answer.getString(0x20000001, string()).c_str()));
+    std::string input(1, '\0');
+    input += "secret";
+    input.append(reinterpret_cast<const char*>(bytes), 16);
+    string expected = md5(string(input.data(), static_cast<uint32_t>(input.size())));
+    nv::byte_vector response = answer.getRaw(0x3000000A, nv::byte_vector());
+    EXPECT_EQ(std::string(expected.data(), expected.length()), std::string(response.begin(), response.end()));
+    r.host.desk->answer(nv::message());
+    ASSERT_EQ(1u, r.host.fetchKinds.size());
+    EXPECT_TRUE(r.host.fetchKinds[0]) << "files on channel 2 in a legacy session";
+
+    // A challenge reply without a challenge.
+    Road bad;
+    bad.road->setLegacyMode(true);
+    bad.toLogin();
+    bad.host.open = true;
+    bad.host.kexEvent(true);
+    bad.host.desk->answer(nv::message());
+    EXPECT_EQ(std::vector<std::string>({"could not start authentication"}), bad.host.errors);
+}
+
+TEST(LoginRoad, RetryCountdownOneAtATimeUntilCancel)
+{
+    Road r;
+    r.road->connect(launch("10.0.0.1"));
+    r.host.connectionEvent(0, "connection refused");
+    EXPECT_EQ("could not connect to 10.0.0.1 Reason:connection refused. Will retry in 5 seconds", r.host.statuses.back());
+    EXPECT_TRUE(r.host.retrying);
+    EXPECT_EQ(1u, r.host.timers.size());
+    EXPECT_EQ(1000u, r.host.timers.begin()->second.first);
+    // A second failure event never starts a second countdown.
+    r.host.connectionEvent(0, "again");
+    EXPECT_EQ(1u, r.host.timers.size());
+    for (int left = 4; left >= 1; --left) {
+        ASSERT_TRUE(r.host.fire());
+        EXPECT_EQ("could not connect to 10.0.0.1 Reason:connection refused. Will retry in " + std::to_string(left) +
+                      " seconds",
+                  r.host.statuses.back());
+        EXPECT_EQ(1u, r.host.opened.size()) << "no attempt before the full interval";
+    }
+    ASSERT_TRUE(r.host.fire());
+    EXPECT_EQ(2u, r.host.opened.size());
+    EXPECT_EQ(LoginRoad::CONNECTING, r.road->stage());
+
+    // Cancel during the countdown stops it.
+    r.host.connectionEvent(0, "connection refused");
+    EXPECT_EQ(1u, r.host.timers.size());
+    r.road->cancel();
+    EXPECT_TRUE(r.host.timers.empty());
+    EXPECT_FALSE(r.host.retrying);
+    EXPECT_FALSE(r.host.busy);
+    EXPECT_EQ(2u, r.host.opened.size());
+}
+
+TEST(LoginRoad, LocalFilesSkipTheDownloadAndASkinIsFetched)
+{
+    Road local;
+    nv::message params = launch("10.0.0.1");
+    params.setStringArray(PARAM_LOCAL_FILES, vector<string>(1, string("x.jg")));
+    local.road->connect(params);
+    local.host.connectionEvent(1);
+    local.host.fire();
+    local.host.desk->answer(nv::message());
+    EXPECT_TRUE(local.host.fetches.empty());
+    EXPECT_EQ(1, local.host.sessions);
+
+    Road skinned;
+    skinned.toLogin();
+    nv::message info;
+    info.setString(0x20000018, string("dark"));
+    skinned.host.desk->answer(info);
+    serveFiles(skinned);
+    ASSERT_EQ(2u, skinned.host.fetches.size());
+    EXPECT_EQ("Downloading skin...", skinned.host.statuses.back());
+    EXPECT_EQ(std::vector<std::string>({"skins/dark.json"}), skinned.host.fetches[1]->names);
+    EXPECT_FALSE(skinned.host.fetchKinds[1]);
+    skinned.host.fetches[1]->finish("{colors:{}}");
+    ASSERT_TRUE(skinned.host.fire());
+    EXPECT_EQ(LoginRoad::STARTED, skinned.road->stage());
+    nv::byte_vector skin = skinned.host.started.getRaw(PARAM_SKIN, nv::byte_vector());
+    EXPECT_EQ("{colors:{}}", std::string(skin.begin(), skin.end()));
+}
+
+} // namespace
