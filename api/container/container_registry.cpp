@@ -1,5 +1,16 @@
 #include "api/container/container_registry.h"
 
+uint32_t copyPath(uint32_t* into, uint32_t const* path)
+{
+    uint32_t n = 0;
+    while (n < MAX_PATH_IDS && path && path[n] != PATH_END) {
+        into[n] = path[n];
+        ++n;
+    }
+    into[n] = PATH_END;
+    return n;
+}
+
 bool samePath(uint32_t const* a, uint32_t const* b)
 {
     for (uint32_t i = 0; i <= MAX_PATH_IDS; ++i) {

@@ -15,6 +15,11 @@ class ObjectHolder;
 static const uint32_t MAX_PATH_IDS = 6;
 static const uint32_t PATH_END = 0xFFFFFFFFu;
 
+// Copies at most six ids and the end into `into` (room for seven); answers
+// the number of ids. Containers keep such a copy, so the caller's array may
+// go before them.
+uint32_t copyPath(uint32_t* into, uint32_t const* path);
+
 // Equal id by id up to and including the terminator; a path that runs longer
 // than the limit equals nothing.
 bool samePath(uint32_t const* a, uint32_t const* b);

@@ -144,13 +144,7 @@ ContainerMap::ContainerMap(IObjectFactory* f, uint32_t const* p, bool ar, bool o
     : factory(f), defaultFlags(0), pollPeriod(0), pollFlags(0), subscribed(false), refreshAfterCommit(false),
       addRemove(ar), ordered(o)
 {
-    // Every map made later keeps a pointer to this copy.
-    uint32_t n = 0;
-    while (n < MAX_PATH_IDS && p && p[n] != PATH_END) {
-        path[n] = p[n];
-        ++n;
-    }
-    path[n] = PATH_END;
+    copyPath(path, p);
 }
 
 ContainerMap::~ContainerMap()

@@ -41,6 +41,9 @@ private:
     bool moreFollow;
 };
 
+// Hands one edit's result listener (when given) its outcome.
+void answerResult(EventListener* result, IObject* object, bool failed);
+
 class ObjectResultEvent : public IEvent {
 public:
     ObjectResultEvent(IObject* object, bool failed);

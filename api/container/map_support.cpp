@@ -33,6 +33,15 @@ ObjectResultEvent::~ObjectResultEvent()
         target->release();
 }
 
+void answerResult(EventListener* result, IObject* object, bool failed)
+{
+    if (!result)
+        return;
+    Reference<EventListener> hold(result);
+    Reference<IEvent> event(new ObjectResultEvent(object, failed));
+    result->onEvent(event);
+}
+
 CommandPolicies::CommandPolicies(bool addRemove) : loaded(false)
 {
     entries[GET_ALL] = CommandEntry{CMD_GETALL, true, false};

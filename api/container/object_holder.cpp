@@ -52,15 +52,6 @@ public:
     Reference<EventListener> result;
 };
 
-void tell(EventListener* result, IObject* object, bool failed)
-{
-    if (!result)
-        return;
-    Reference<EventListener> hold(result);
-    Reference<IEvent> event(new ObjectResultEvent(object, failed));
-    result->onEvent(event);
-}
-
 } // namespace
 
 ObjectHolder::ObjectHolder(IObject* o, uint32_t const* p, bool unregistered)
@@ -71,12 +62,7 @@ ObjectHolder::ObjectHolder(IObject* o, uint32_t const* p, bool unregistered)
         policies.setCommand(static_cast<CommandPolicies::Entry>(e), NO_COMMAND, false);
     policies.setCommand(CommandPolicies::GET_ONE, CMD_GET, true);
     policies.setCommand(CommandPolicies::SET, CMD_SET, true);
-    uint32_t n = 0;
-    while (n < MAX_PATH_IDS && p && p[n] != PATH_END) {
-        path[n] = p[n];
-        ++n;
-    }
-    path[n] = PATH_END;
+    uint32_t n = copyPath(path, p);
     object->setOwner(this);
     object->setID(NO_OBJECT_ID);
     handler = createHandler(nullptr, IHandler::NO_HANDLER);
@@ -277,12 +263,12 @@ void ObjectHolder::commit(EventListener* result)
 {
     Reference<EventListener> hold(result);
     if (!policies[CommandPolicies::SET].supported) {
-        tell(result, object, true);
+        answerResult(result, object, true);
         return;
     }
     nv::message msg;
     if (!startRequest(msg)) {
-        tell(result, object, true);
+        answerResult(result, object, true);
         return;
     }
     if (IPacker* packer = object->getPacker())
@@ -298,10 +284,10 @@ void ObjectHolder::onSetReply(EventListener* result, nv::message const& reply)
         string text("Couldn't change ");
         text += object->getName();
         showError(text, reply);
-        tell(result, object, true);
+        answerResult(result, object, true);
         return;
     }
-    tell(result, object, false);
+    answerResult(result, object, false);
     changed();
 }
 

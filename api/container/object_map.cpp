@@ -82,14 +82,7 @@ ObjectMap::ObjectMap(IObjectFactory* f, uint32_t const* p, bool addRemove, uint3
       loadFlags(0), writeMask(mask), maxObjects(0), objectCount(NO_OBJECT_ID), subscribeWanted(false),
       credit(MAP_CREDIT), shutDown(false)
 {
-    // The caller's array may go before the map: keep a copy of at most six
-    // ids and the end.
-    uint32_t n = 0;
-    while (n < MAX_PATH_IDS && p && p[n] != PATH_END) {
-        path[n] = p[n];
-        ++n;
-    }
-    path[n] = PATH_END;
+    uint32_t n = copyPath(path, p);
     handler = createHandler(nullptr, IHandler::NO_HANDLER);
     link = new MapLink(this);
     ownPolicyListener = new TickListener(link, &ObjectMap::onPolicyListener);

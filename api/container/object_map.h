@@ -218,8 +218,7 @@ protected:
     nv::message commonPart(uint32_t flags);
     void request(uint32_t command, nv::message& msg, EventListener* listener, uint32_t timeoutMs);
     void dispatch(uint32_t kind, uint32_t id, bool more, IObject* object);
-    // Hands one edit's result listener (when given) its outcome.
-    static void answer(EventListener* result, IObject* object, bool failed);
+    static void answer(EventListener* result, IObject* object, bool failed) { answerResult(result, object, failed); }
     Reference<MapLink> link;
     CommandPolicies policies;
 
@@ -260,6 +259,7 @@ private:
     void dropObject(IObject* object, bool announce, bool more);
     AddInFlight* findAdd(IObject* object);
     void dropAdd(IObject* object);
+    vector<EventListener*> takeQueued(IObject* object);
     Watched* findWatched(IObject* object);
     vector<uint32_t> numbersAfter(string const& stem);
 

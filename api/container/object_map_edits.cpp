@@ -77,21 +77,26 @@ public:
 
 } // namespace
 
-void ObjectMap::answer(EventListener* result, IObject* object, bool failed)
-{
-    if (!result)
-        return;
-    Reference<EventListener> hold(result);
-    Reference<IEvent> event(new ObjectResultEvent(object, failed));
-    result->onEvent(event);
-}
-
 ObjectMap::AddInFlight* ObjectMap::findAdd(IObject* object)
 {
     for (uint32_t i = 0; i < addsInFlight.size(); ++i)
         if (addsInFlight[i].object == object)
             return &addsInFlight[i];
     return nullptr;
+}
+
+// The commits queued behind the object's add, each with a reference for the
+// caller; the object leaves the adds in flight.
+vector<EventListener*> ObjectMap::takeQueued(IObject* object)
+{
+    vector<EventListener*> queued;
+    if (AddInFlight* add = findAdd(object))
+        queued = add->queued;
+    for (uint32_t i = 0; i < queued.size(); ++i)
+        if (queued[i])
+            queued[i]->addRef();
+    dropAdd(object);
+    return queued;
 }
 
 void ObjectMap::dropAdd(IObject* object)
@@ -182,14 +187,7 @@ void ObjectMap::onAddReply(IObject* object, EventListener* result, nv::message c
     bool failed = isError(reply, nullptr, nullptr);
     if (failed || newId == NO_OBJECT_ID) {
         // Commits queued behind a failed add hear that they failed too.
-        AddInFlight* add = findAdd(object);
-        vector<EventListener*> queued;
-        if (add)
-            queued = add->queued;
-        for (uint32_t i = 0; i < queued.size(); ++i)
-            if (queued[i])
-                queued[i]->addRef();
-        dropAdd(object);
+        vector<EventListener*> queued = takeQueued(object);
         startGetAll(0);
         if (failed) {
             string text("Couldn't add ");
@@ -229,14 +227,7 @@ void ObjectMap::onAddReply(IObject* object, EventListener* result, nv::message c
                 ++i;
             }
         }
-        AddInFlight* add = findAdd(object);
-        vector<EventListener*> queued;
-        if (add)
-            queued = add->queued;
-        for (uint32_t i = 0; i < queued.size(); ++i)
-            if (queued[i])
-                queued[i]->addRef();
-        dropAdd(object);
+        vector<EventListener*> queued = takeQueued(object);
         for (uint32_t i = 0; i < queued.size(); ++i) {
             commitObject(object, queued[i]);
             if (queued[i])

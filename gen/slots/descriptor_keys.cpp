@@ -25,6 +25,17 @@ bool nonZeroFlag(JSNode const* child)
     return child->kind == JSNode::JS_NUMBER && child->value.number != 0;
 }
 
+char* copyText(char const* text)
+{
+    if (!text)
+        return nullptr;
+    size_t n = strlen(text) + 1;
+    char* copy = static_cast<char*>(malloc(n));
+    if (copy)
+        memcpy(copy, text, n);
+    return copy;
+}
+
 char* textCopy(JSNode const* child)
 {
     return child->dupString();

@@ -13,6 +13,9 @@ bool isKey(JSNode const* child, char const* key);
 // number; false for every other kind.
 bool lowBitFlag(JSNode const* child);
 bool nonZeroFlag(JSNode const* child);
+// A malloc'd copy of a C text (null for null): texts that slots and
+// conditions own, whoever gave them.
+char* copyText(char const* text);
 // A malloc'd copy of a text node's text; null for every other kind.
 char* textCopy(JSNode const* child);
 // Replaces an owned text (freed with free) by a copy of a text node.

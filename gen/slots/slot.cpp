@@ -8,17 +8,6 @@
 
 namespace {
 
-char* copyText(char const* text)
-{
-    if (!text)
-        return nullptr;
-    size_t n = strlen(text) + 1;
-    char* copy = static_cast<char*>(malloc(n));
-    if (copy)
-        memcpy(copy, text, n);
-    return copy;
-}
-
 void replaceOwned(char const*& owned, char const* text)
 {
     char* copy = copyText(text);

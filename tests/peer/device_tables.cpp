@@ -39,6 +39,16 @@ void setError(nv::message& reply, uint32_t code)
     reply.setU32(u32(SYS_ERRNO), code);
 }
 
+// A notification's head, to a subscription's route.
+nv::message notificationTo(Path const& route)
+{
+    nv::message n;
+    n.setU32Array(nv::FIELD_U32_ARRAY | SYS_TO, vector<uint32_t>(route.data(), route.data() + route.size()));
+    n.setU32(u32(SYS_TYPE), 1);
+    n.setU32(u32(SYS_CMD), CMD_NOTIFY);
+    return n;
+}
+
 std::vector<nv::message>::iterator findId(Table& t, uint32_t id)
 {
     return std::find_if(t.objects.begin(), t.objects.end(),
@@ -75,10 +85,7 @@ void DeviceTables::release(Subscriber& s, std::vector<nv::message>& out)
 void DeviceTables::notify(Table& t, std::vector<nv::message> const& objects, std::vector<nv::message>& out)
 {
     for (Subscriber& s : t.subscribers) {
-        nv::message n;
-        n.setU32Array(nv::FIELD_U32_ARRAY | SYS_TO, vector<uint32_t>(s.route.data(), s.route.data() + s.route.size()));
-        n.setU32(u32(SYS_TYPE), 1);
-        n.setU32(u32(SYS_CMD), CMD_NOTIFY);
+        nv::message n = notificationTo(s.route);
         vector<nv::byte_vector>& objs = n.mutableMessageArray(OBJS);
         for (nv::message const& o : objects)
             objs.add(notified(t, o).flatten());
@@ -353,11 +360,7 @@ void DeviceTables::notifyEmpty(Path const& path, std::vector<nv::message>& out)
     if (!t)
         return;
     for (Subscriber& s : t->subscribers) {
-        nv::message n;
-        n.setU32Array(nv::FIELD_U32_ARRAY | SYS_TO, vector<uint32_t>(s.route.data(), s.route.data() + s.route.size()));
-        n.setU32(u32(SYS_TYPE), 1);
-        n.setU32(u32(SYS_CMD), CMD_NOTIFY);
-        out.push_back(n);
+        out.push_back(notificationTo(s.route));
     }
 }
 
