@@ -866,3 +866,100 @@ TEST_F(MapTest, DeviceFiltersGoWithRequestsAndScreenNotifiedObjects)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> commandsSent(InProcessDevice& device)
+{
+    std::vector<std::string> names;
+    for (nv::message const& m : device.sent) {
+        uint32_t command = m.getU32(nv::FIELD_U32 | SYS_CMD, 0);
+        uint32_t filter = m.getU32(nv::FIELD_U32 | STD_FILTER, 0);
+        switch (command) {
+        case CMD_GETALL: names.push_back(filter == 0x20000000 ? "default" : "getall"); break;
+        case CMD_GETPOLICIES: names.push_back("policies"); break;
+        case CMD_SUBSCRIBE: names.push_back("subscribe"); break;
+        default: names.push_back(std::to_string(command)); break;
+        }
+    }
+    return names;
+}
+
+TEST_F(MapTest, StartUpOrderRightsAndWhichStepLoadsFirst)
+{
+    struct Case {
+        const char* what;
+        bool readOnly, creditAllowed;
+        uint32_t policy;
+        std::vector<std::string> sent;
+        bool canGetAll, canChange, canAdd;
+    };
+    const Case cases[] = {
+        {"default object, then the policies, whose arrival loads", false, false, 0xC0,
+         {"default", "subscribe", "policies", "getall"}, true, true, true},
+        {"read-only: the policies at once", true, false, 0xC0, {"policies", "subscribe", "getall"}, true, true, true},
+        {"reading only", false, false, 0x40, {"default", "subscribe", "policies", "getall"}, true, false, false},
+        {"the credit command allowed: no first load of its own", false, true, 0xFF,
+         {"default", "subscribe", "policies"}, true, true, true},
+    };
+    for (const Case& c : cases) {
+        device->tables.make(devicePath(), false);
+        fill(2);
+        nv::message defaults;
+        defaults.set(nv::string_id(ITEM_NAME), string("new item"));
+        defaults.setBool(STD_DISABLED, true);
+        table().defaultObject = defaults;
+        table().policies[CMD_GETALL] = true;
+        table().policies[0xfe0017] = c.creditAllowed;
+        setLoginPolicy(c.policy);
+        device->sent.clear();
+        makeMap();
+        map->setReadOnly(c.readOnly);
+        map->subscribe(true);
+        device->pump();
+        EXPECT_EQ(c.sent, commandsSent(*device)) << c.what;
+        EXPECT_EQ(c.canGetAll, map->canGetAll()) << c.what;
+        EXPECT_EQ(c.canChange, map->canChange()) << c.what;
+        EXPECT_EQ(c.canAdd, map->canAdd()) << c.what;
+        if (!c.readOnly) {
+            Reference<Item> fresh(static_cast<Item*>(map->createObject(nv::message(), NO_OBJECT_ID)));
+            EXPECT_STREQ("new item", fresh->name.c_str()) << "new objects start from the device's default";
+        }
+        map->shutdown();
+        map = nullptr;
+    }
+}
+
+TEST_F(MapTest, BulkNotificationsAreQuietOnlyWithoutAPendingAddAndIgnoredWhileFailed)
+{
+    fill(60);
+    makeMap();
+    map->addListener(recorder.get());
+    map->subscribe(true);
+    device->pump();
+
+    // An add in flight: the 60 notified objects come one event each.
+    Reference<Item> fresh(static_cast<Item*>(map->createObject(nv::message(), NO_OBJECT_ID)));
+    map->commitObject(fresh, nullptr);
+    recorder->clear();
+    std::vector<nv::message> out;
+    device->tables.storm(devicePath(), 60, out);
+    device->deliver(out);
+    EXPECT_EQ(60u, recorder->count(MAP_CHANGED));
+    EXPECT_EQ(0u, recorder->count(MAP_RESET));
+    device->pump();
+
+    // A failed load: notifications are ignored until a load succeeds.
+    device->rules[CMD_GETALL].status = 2;
+    device->rules[CMD_GETALL].errorNumber = ERROR_BUSY;
+    map->reload();
+    device->pump();
+    EXPECT_FALSE(map->getErrorText().empty());
+    recorder->clear();
+    out.clear();
+    device->tables.change(devicePath(), 1, itemMessage("ignored", 1), out);
+    device->deliver(out);
+    EXPECT_TRUE(recorder->events.empty());
+}
+
+} // namespace
