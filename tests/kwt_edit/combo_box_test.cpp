@@ -332,6 +332,39 @@ TEST_F(ComboBoxTest, WaysToCloseAndOpeningAboveNearTheBottom)
     combo->dropDown(false);
 }
 
+TEST_F(ComboBoxTest, ClicksOnTheListsScrollBarScrollAndKeepItOpen)
+{
+    Reference<TestEnum> e = numbered(25);
+    show(e.get(), false);
+    combo->dropDown(true);
+    DropList* list = combo->getDropList();
+    ScrollBar* bar = list->getScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    Rect b = bar->getBounds();
+    // The down arrow at the bar's bottom, then the track below the thumb.
+    POINT arrow = {(b.left + b.right) / 2, b.bottom - bar->getThickness() / 2};
+    ClientToScreen(list->getHandle(), &arrow);
+    clickAt(arrow);
+    EXPECT_TRUE(combo->isDroppedDown());
+    EXPECT_GE(list->firstRow(), 1);
+    int first = list->firstRow();
+    POINT up = {(b.left + b.right) / 2, b.top + bar->getThickness() / 2};
+    ClientToScreen(list->getHandle(), &up);
+    clickAt(up);
+    EXPECT_TRUE(combo->isDroppedDown());
+    EXPECT_LT(list->firstRow(), first);
+    // The value is still the one the box had.
+    EXPECT_EQ(current(), 100u);
+    // A row clicked afterwards is taken.
+    Rect area = list->itemArea();
+    POINT row = {area.left + 5, area.top + list->getItemHeight() / 2};
+    ClientToScreen(list->getHandle(), &row);
+    unsigned int expected = list->order().valueAt(static_cast<uint32_t>(list->firstRow()));
+    clickAt(row);
+    EXPECT_FALSE(combo->isDroppedDown());
+    EXPECT_EQ(current(), expected);
+}
+
 TEST_F(ComboBoxTest, NotifierEventsInOrderAndUnknownForUnnamedValues)
 {
     Reference<TestEnum> e(new TestEnum());
