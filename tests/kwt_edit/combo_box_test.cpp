@@ -540,6 +540,19 @@ TEST_P(ComboBoxDisplay, GeometryAndScreenshotsClosedAndOpen)
     place(board.get(), combo.get(), Rect(Point(20, 20), size));
     place(board.get(), editable.get(), Rect(Point(20, 80), editable->computeSize(0, 0)));
     EXPECT_EQ(combo->getDropButton()->getBounds().width(), dropButtonWidth());
+    // The text field leaves the button its width, and 2 more when compact.
+    Rect box = editable->getBounds();
+    EXPECT_EQ(editable->getEditor()->getBounds().width(), box.width() - dropButtonWidth());
+    editable->setCompact(true);
+    editable->layout();
+    EXPECT_EQ(editable->getEditor()->getBounds().width(), box.width() - dropButtonWidth() - 2);
+    editable->setCompact(false);
+    editable->layout();
+    // Disabling reaches the button and the field.
+    editable->setEnabled(false);
+    EXPECT_FALSE(editable->getEditor()->isEnabled());
+    EXPECT_FALSE(editable->getDropButton()->isEnabled());
+    editable->setEnabled(true);
     combo->setValue(103);
     editable->setValue(104);
     bringToFront(board->getHandle());
