@@ -1,9 +1,12 @@
 # The application layer: pure cores first, then the Windows shell over them.
 zv_add_sources(app
+    board_family.cpp
     command_line.cpp
+    device_facts.cpp
     error_description.cpp
     hand_over_reader.cpp
     launch_params_dump.cpp
+    login.cpp
     path_file.cpp
     session_file_path.cpp
     version.cpp)
@@ -14,8 +17,6 @@ zv_add_sources(app WINDOWS
     connect_window_settings.cpp
     connect_window_states.cpp
     hand_over_stdin.cpp
-    native_check_box.cpp
-    native_combo_box.cpp
     password_protection.cpp
     program_start.cpp
     program_title.cpp

@@ -5,14 +5,13 @@
 #include "kwt/app/program_instance.h"
 #include "kwt/gdi/dpi.h"
 #include "kwt/gdi/icon.h"
-#include "kwt/panes/stack_pane.h"
 #include "kwt/persist/settings_save.h"
 #include "kwt/persist/settings_store.h"
 #include "kwt/timer/timer_manager.h"
 #include "kwt/widget/label.h"
 #include "kwt/window/window_class.h"
-#include "kwt/window/window_event.h"
-#include "kwt/window/window_notifier.h"
+#include "kwt/model/static_enum.h"
+#include "kwt/widget/combo_box.h"
 
 namespace {
 
@@ -24,6 +23,19 @@ void placeholderConnect(ConnectWindow* loader)
 }
 
 ConnectStep connectStep = placeholderConnect;
+
+// What "Session:" offers until the session names list its saved sessions.
+const char* SESSION_CHOICES[] = {"<own>", "<none>", nullptr};
+// The group names and the saved addresses hold nothing yet.
+const char* NO_CHOICES[] = {nullptr};
+
+IComboBox* makeCombo(const char** choices)
+{
+    Reference<IEnum> values(createEnum(choices));
+    IComboBox* combo = createComboBox(values, true);
+    combo->setMinChars(24);
+    return combo;
+}
 
 ITextEdit* makeEdit(bool password, unsigned int columns)
 {
@@ -70,13 +82,12 @@ ConnectWindow::~ConnectWindow()
     deck = nullptr;
     top = root = nullptr;
     bar = file = tools = nullptr;
-    controlListener = buttonListener = timerListener = relayoutListener = focusListener = nullptr;
+    buttonListener = timerListener = relayoutListener = focusListener = nullptr;
     logStream << "~ConnectWindow done" << endl;
 }
 
 void ConnectWindow::build()
 {
-    controlListener = createListener(this, &ConnectWindow::onControl);
     buttonListener = createListener(this, &ConnectWindow::onButton);
     timerListener = createListener(this, &ConnectWindow::onAutoConnect);
     relayoutListener = createListener(this, &ConnectWindow::onRelayout);
@@ -123,12 +134,10 @@ void ConnectWindow::buildForm()
     login = makeEdit(false, 24);
     password = makeEdit(true, 24);
     note = makeEdit(false, 24);
-    session = createNativeComboBox();
+    session = makeCombo(SESSION_CHOICES);
     session->setText(string("<own>"));
-    session->addChoice(string("<own>"));
-    session->addChoice(string("<none>"));
-    group = createNativeComboBox();
-    vinex = createNativeComboBox();
+    group = makeCombo(NO_CHOICES);
+    vinex = makeCombo(NO_CHOICES);
     browse = createToolbar(false);
     browse->addButton(BUTTON_BROWSE, string("Browse..."), nullptr, string());
     browse->setButtonEnabled(BUTTON_BROWSE, false);
@@ -156,22 +165,31 @@ void ConnectWindow::buildForm()
         e->addFocusListener(focusListener);
         e->addBlurListener(focusListener);
     }
-    IWindow* combos[] = {group, session, vinex};
-    for (IWindow* c : combos)
-        listenTo(c);
+    IComboBox* combos[] = {group, session, vinex};
+    for (IComboBox* c : combos) {
+        c->addFocusListener(focusListener);
+        c->addBlurListener(focusListener);
+        if (ITextEdit* editor = c->getEditor())
+            editor->addChangeListener(focusListener);
+    }
 }
 
 void ConnectWindow::buildOptions()
 {
-    keepPassword = createNativeCheckBox(string("Keep Password"), true);
-    autosave = createNativeCheckBox(string("Autosave Session"), true);
-    openInNew = createNativeCheckBox(string("Open In New Window"), false);
-    autoReconnect = createNativeCheckBox(string("Auto Reconnect"), true);
-    options = createStackPane(2, Insets(0, getEMSize(0.6f), getEMSize(0.6f), 0));
-    options->add(keepPassword);
-    options->add(autosave);
-    options->add(openInNew);
-    options->add(autoReconnect);
+    keepPassword = new CheckBox(string("Keep Password"), nullptr);
+    keepPassword->setChecked(true);
+    autosave = new CheckBox(string("Autosave Session"), nullptr);
+    autosave->setChecked(true);
+    openInNew = new CheckBox(string("Open In New Window"), nullptr);
+    autoReconnect = new CheckBox(string("Auto Reconnect"), nullptr);
+    autoReconnect->setChecked(true);
+    // A form of full rows, so that a hidden box leaves no gap.
+    IFieldPane* column = createFieldPane(false);
+    column->setInsets(Insets(0, getEMSize(0.6f), getEMSize(0.6f), 0));
+    CheckBox* boxes[] = {keepPassword, autosave, openInNew, autoReconnect};
+    for (CheckBox* box : boxes)
+        column->insertFullRowAfter(box, nullptr);
+    options = column;
     autosave->setVisible(false);
 }
 
@@ -238,11 +256,6 @@ void ConnectWindow::buildDeck()
     deck->show(0);
 }
 
-void ConnectWindow::listenTo(IWindow* control)
-{
-    getWindowNotifier()->addListener(control, controlListener, WM_COMMAND, 0);
-}
-
 IWindow* ConnectWindow::tablePane(int index)
 {
     return index >= 0 && index < 3 ? tables[index].get() : nullptr;
@@ -271,9 +284,13 @@ void ConnectWindow::destroyed()
         e->removeFocusListener(focusListener);
         e->removeBlurListener(focusListener);
     }
-    IWindow* combos[] = {group, session, vinex};
-    for (IWindow* c : combos)
-        getWindowNotifier()->removeListener(c, controlListener, WM_COMMAND, 0);
+    IComboBox* combos[] = {group, session, vinex};
+    for (IComboBox* c : combos) {
+        c->removeFocusListener(focusListener);
+        c->removeBlurListener(focusListener);
+        if (ITextEdit* editor = c->getEditor())
+            editor->removeChangeListener(focusListener);
+    }
     buttons->removeAllListeners();
     if (built) {
         saveSettings(string());
@@ -352,24 +369,6 @@ void ConnectWindow::press()
     onConnect();
 }
 
-void ConnectWindow::onControl(IEvent* event)
-{
-    WindowEvent* e = static_cast<WindowEvent*>(event);
-    switch (e->getArgument()) {
-    case EN_SETFOCUS:
-    case EN_KILLFOCUS:
-    case EN_CHANGE:
-    case CBN_SETFOCUS:
-    case CBN_KILLFOCUS:
-    case CBN_EDITCHANGE:
-    case CBN_SELCHANGE:
-        updateDefaultButton();
-        break;
-    default:
-        break;
-    }
-}
-
 void ConnectWindow::onFocusChange(IEvent*)
 {
     updateDefaultButton();
@@ -403,18 +402,15 @@ void ConnectWindow::onRelayout(IEvent*)
 
 bool ConnectWindow::formHasFocus()
 {
-    IWindow* edits[] = {address, login, password, note};
     IWindow* focused = IWindow::getFocusWindow();
+    IWindow* edits[] = {address, login, password, note};
     for (IWindow* e : edits) {
         if (focused && focused == e)
             return true;
     }
-    // The combo boxes are native: their focus sits in their own edit child.
-    HWND focus = GetFocus();
-    IWindow* combos[] = {group, session, vinex};
-    for (IWindow* c : combos) {
-        HWND h = c ? c->getHandle() : nullptr;
-        if (h && focus && (h == focus || IsChild(h, focus)))
+    IComboBox* combos[] = {group, session, vinex};
+    for (IComboBox* c : combos) {
+        if (c->hasFocusInside())
             return true;
     }
     return false;

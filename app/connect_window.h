@@ -2,8 +2,6 @@
 // The loader: the window in which a user picks a device and its login, with
 // the options, the saved and discovered addresses, the File and Tools menus
 // and the loader's own saved state.
-#include "app/native_check_box.h"
-#include "app/native_combo_box.h"
 #include "foundation/message.h"
 #include "kwt/app/application.h"
 #include "kwt/app/default_button.h"
@@ -15,6 +13,8 @@
 #include "kwt/persist/persistent.h"
 #include "kwt/status_bar/status_bar.h"
 #include "kwt/tabs/tab_pane.h"
+#include "kwt/widget/check_box.h"
+#include "kwt/widget/icombo_box.h"
 #include "kwt/widget/text_edit.h"
 #include "kwt/window/iwindow.h"
 
@@ -111,13 +111,13 @@ public:
     ITextEdit* loginEdit() { return login; }
     ITextEdit* passwordEdit() { return password; }
     ITextEdit* noteEdit() { return note; }
-    INativeComboBox* sessionCombo() { return session; }
-    INativeComboBox* groupCombo() { return group; }
-    INativeComboBox* vinexCombo() { return vinex; }
-    INativeCheckBox* keepPasswordBox() { return keepPassword; }
-    INativeCheckBox* autosaveBox() { return autosave; }
-    INativeCheckBox* openInNewWindowBox() { return openInNew; }
-    INativeCheckBox* autoReconnectBox() { return autoReconnect; }
+    IComboBox* sessionCombo() { return session; }
+    IComboBox* groupCombo() { return group; }
+    IComboBox* vinexCombo() { return vinex; }
+    CheckBox* keepPasswordBox() { return keepPassword; }
+    CheckBox* autosaveBox() { return autosave; }
+    CheckBox* openInNewWindowBox() { return openInNew; }
+    CheckBox* autoReconnectBox() { return autoReconnect; }
     IToolbar* buttonRow() { return buttons; }
     IToolbar* browseBar() { return browse; }
     IToolbar* managedToolbar() { return managedBar; }
@@ -145,8 +145,6 @@ private:
     void buildDeck();
     void buildMenus();
     IWindow* buildManagedPane();
-    void listenTo(IWindow* control);
-    void onControl(IEvent* event);
     void onButton(IEvent* event);
     void onAutoConnect(IEvent* event);
     void onRelayout(IEvent* event);
@@ -175,12 +173,12 @@ private:
     Reference<IStatusBar> managedStatus;
     Reference<ITextEdit> upgradeText;
     Reference<ITextEdit> address, login, password, note;
-    Reference<INativeComboBox> group, session, vinex;
+    Reference<IComboBox> group, session, vinex;
     Reference<IToolbar> browse;
     Reference<IToolbar> buttons;
-    Reference<INativeCheckBox> keepPassword, autosave, openInNew, autoReconnect;
+    Reference<CheckBox> keepPassword, autosave, openInNew, autoReconnect;
     Reference<IMenu> bar, file, tools;
-    Reference<EventListener> controlListener, buttonListener, timerListener, relayoutListener, focusListener;
+    Reference<EventListener> buttonListener, timerListener, relayoutListener, focusListener;
 
     nv::message launchParams;
     vector<string> localFiles;

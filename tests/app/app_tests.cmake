@@ -3,6 +3,8 @@ zv_test(NAME app_pure_test PURE
         app_texts_test.cpp
         command_line_test.cpp
         hand_over_test.cpp
+        login_test.cpp
+        ${CMAKE_SOURCE_DIR}/tests/net_routing/fake_host.cpp
     LAYERS app)
 zv_test(NAME app_test
     SOURCES
@@ -28,7 +30,5 @@ endif()
 zv_test(NAME loader_test
     SOURCES
         loader_test.cpp
-        ${CMAKE_SOURCE_DIR}/tests/support/gui_pump.cpp
-        ${CMAKE_SOURCE_DIR}/tests/support/screenshot.cpp
     LAYERS app
-    LIBS zv_program_resources)
+    LIBS zv_program_resources zv_support_gui)

@@ -1,0 +1,34 @@
+#pragma once
+// What the device said about itself at login, for descriptor predicates and
+// views. Each keeps its value until the next login information replaces it.
+#include <stdint.h>
+#include "foundation/message.h"
+#include "foundation/string.h"
+#include "foundation/vector.h"
+
+extern string boardName;
+extern string boardArch;
+extern string boardFamily;
+extern vector<uint32_t> boardFeatures;
+extern string daughter;
+extern bool hasPwd;
+extern uint32_t sfCaps;
+
+// Fields of the login information.
+enum LoginInformationField : uint32_t {
+    LOGIN_PERMISSIONS = 0x08000000 | 11,
+    LOGIN_ARCH = 0x20000000 | 17,
+    LOGIN_BOARD = 0x20000000 | 18,
+    LOGIN_DEFAULT_CONFIGURATION = 0x00000000 | 19,
+    LOGIN_DAUGHTER = 0x20000000 | 20,
+    LOGIN_BOARD_NAME = 0x20000000 | 21,
+    LOGIN_FAMILY = 0x20000000 | 23,
+    LOGIN_HAS_PASSWORD = 0x00000000 | 28,
+    LOGIN_FEATURES_MESSAGE = 0x28000000 | 40,
+    LOGIN_FEATURES = 0x88000000 | 109,
+};
+
+// Publishes the facts of a login information that is not an error, with
+// the log lines of the board, and derives the family when the device gave
+// none.
+void publishDeviceFacts(const nv::message& info);
