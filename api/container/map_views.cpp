@@ -5,6 +5,7 @@
 #include "api/packer/ipacker.h"
 #include "kwt/model/ienum.h"
 #include "kwt/table/row_info.h"
+#include "foundation/event.h"
 
 // The objects as an enumeration: values are ids in display order, names the
 // objects' texts. Reaches the map through its link, so it may outlive it.
@@ -200,4 +201,124 @@ void ObjectMap::addQuery(nv::message& msg)
 {
     if (!query.empty())
         msg.setMessageArray(nv::FIELD_MESSAGE_ARRAY | STD_QUERY, query);
+}
+
+void ObjectMap::adoptObject(uint32_t id, IObject* object)
+{
+    Reference<IObject> keep(object);
+    if (!object->hasID()) {
+        object->setID(id);
+        object->setOwner(this);
+        insertObject(id, object);
+    }
+    dispatch(MAP_ADDED, object->getID(), false, object);
+}
+
+void ObjectMap::replaceAll(vector<Adopted> const& objects)
+{
+    forgetAll();
+    for (uint32_t i = 0; i < objects.size(); ++i) {
+        IObject* object = objects[i].object;
+        if (!object || object->hasID())
+            continue;
+        object->setID(objects[i].id);
+        object->setOwner(this);
+        insertObject(objects[i].id, object);
+        placeBefore(object, NO_OBJECT_ID);
+    }
+    dispatch(MAP_RESET, NO_OBJECT_ID, false, nullptr);
+}
+
+namespace {
+
+// The map's objects that pass a predicate. It listens to the map (as a
+// passive listener) only while it has listeners of its own.
+class FilteredView : public IEnum, public IListener {
+public:
+    FilteredView(ObjectMap* m, Predicate* p) : map(m), predicate(p) {}
+    ~FilteredView() override
+    {
+        if (relay)
+            map->removePassiveListener(relay);
+        for (uint32_t i = 0; i < listeners.size(); ++i)
+            listeners[i]->release();
+        delete predicate;
+    }
+    void values(vector<unsigned int>& list) override
+    {
+        vector<uint32_t> ids;
+        map->collectIds(ids);
+        for (uint32_t i = 0; i < ids.size(); ++i)
+            if (passes(map->findObject(ids[i])))
+                list.add(ids[i]);
+    }
+    bool name(unsigned int value, string* text) override { return map->getObjectList()->name(value, text); }
+    IListener* notifier() override { return this; }
+    void* cast(unsigned int id) override
+    {
+        if (id == IEnum::TYPE_ID)
+            return static_cast<IEnum*>(this);
+        if (id == IListener::TYPE_ID)
+            return static_cast<IListener*>(this);
+        return nullptr;
+    }
+    void addListener(EventListener* listener) override
+    {
+        listener->addRef();
+        listeners.add(listener);
+        if (listeners.size() == 1) {
+            relay = createListener(this, &FilteredView::onMapEvent);
+            map->addPassiveListener(relay);
+        }
+    }
+    void removeListener(EventListener* listener) override
+    {
+        for (uint32_t i = 0; i < listeners.size(); ++i) {
+            if (listeners[i] == listener) {
+                listeners[i]->release();
+                listeners.erase(listeners.begin() + i);
+                break;
+            }
+        }
+        if (listeners.empty() && relay) {
+            map->removePassiveListener(relay);
+            relay = nullptr;
+        }
+    }
+    // Added, changed and moved objects pass only when held and accepted;
+    // removals, resets and errors pass as they are.
+    void onMapEvent(IEvent* event)
+    {
+        MapEvent* e = static_cast<MapEvent*>(event);
+        uint32_t kind = e->kind();
+        if (kind == MAP_ADDED || kind == MAP_CHANGED || kind == MAP_MOVED) {
+            if (!passes(map->findObject(e->index())))
+                return;
+        } else if (kind > MAP_ERROR) {
+            return;
+        }
+        Reference<FilteredView> self(this);
+        vector<EventListener*> now = listeners;
+        for (uint32_t i = 0; i < now.size(); ++i)
+            now[i]->addRef();
+        for (uint32_t i = 0; i < now.size(); ++i) {
+            now[i]->onEvent(event);
+            now[i]->release();
+        }
+    }
+
+private:
+    bool passes(IObject* object) { return object && (!predicate || predicate->test(object)); }
+
+    Reference<ObjectMap> map;
+    Predicate* predicate; // owned
+    vector<EventListener*> listeners; // counted
+    Reference<EventListener> relay;
+};
+
+} // namespace
+
+IEnum* ObjectMap::createFilteredView(Predicate* predicate)
+{
+    return new FilteredView(this, predicate);
 }

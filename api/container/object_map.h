@@ -16,6 +16,7 @@
 #include "foundation/listener.h"
 #include "foundation/maps.h"
 #include "foundation/message.h"
+#include "foundation/predicate.h"
 #include "foundation/vector.h"
 #include "kwt/model/ienum.h"
 #include "kwt/model/object_provider.h"
@@ -159,7 +160,19 @@ public:
     virtual void eraseObject(IObject* object);
     virtual bool placeBefore(IObject*, uint32_t) { return false; }
     virtual bool placeAfter(IObject*, uint32_t) { return false; }
+    // An object without id takes the id and joins; an added event either way.
+    void adoptObject(uint32_t id, IObject* object);
+    struct Adopted {
+        uint32_t id;
+        IObject* object;
+    };
+    // Empties the map, then every object without id takes its id and joins at
+    // the end; one reset event.
+    void replaceAll(vector<Adopted> const& objects);
     void clear();
+    // The objects that pass the predicate, as an enumeration (type id 200)
+    // with its passive listener pair (201); the view owns the predicate.
+    IEnum* createFilteredView(Predicate* predicate);
     string makeUniqueName(string const& prefix);
     virtual void packObject(nv::message& msg, IObject* object);
     virtual bool applyObject(nv::message const& msg, bool quiet);

@@ -963,3 +963,55 @@ TEST_F(MapTest, BulkNotificationsAreQuietOnlyWithoutAPendingAddAndIgnoredWhileFa
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MapTest, AFilteredViewListsAndPassesOnlyAcceptedObjects)
+{
+    fill(4); // numbers 0..3
+    makeMap();
+    map->subscribe(true);
+    device->pump();
+    Reference<IEnum> view(map->createFilteredView(new EvenNumber()));
+    vector<unsigned int> values;
+    view->values(values);
+    EXPECT_EQ((std::vector<uint32_t>{1, 3}), std::vector<uint32_t>(values.begin(), values.end()));
+    Reference<MapEventRecorder> heard(new MapEventRecorder());
+    IListener* pair = static_cast<IListener*>(view->cast(201));
+    ASSERT_NE(nullptr, pair);
+    pair->addListener(heard);
+    std::vector<nv::message> out;
+    device->tables.change(devicePath(), 2, itemMessage("odd", 5), out);  // rejected: dropped
+    device->tables.change(devicePath(), 3, itemMessage("even", 4), out); // passes
+    device->tables.remove(devicePath(), 4, out);                         // removals pass
+    device->deliver(out);
+    ASSERT_EQ(2u, heard->events.size());
+    EXPECT_EQ(MAP_CHANGED, heard->events[0].kind);
+    EXPECT_EQ(3u, heard->events[0].index);
+    EXPECT_EQ(MAP_REMOVED, heard->events[1].kind);
+    pair->removeListener(heard);
+}
+
+TEST_F(OrderedTest, AdoptAndReplaceAll)
+{
+    makeOrdered();
+    ordered->addListener(recorder.get());
+    Reference<Item> a(new Item()), b(new Item()), held(new Item());
+    held->setID(77);
+    vector<ObjectMap::Adopted> all;
+    all.add({5, a});
+    all.add({3, b});
+    all.add({9, held});
+    ordered->replaceAll(all);
+    EXPECT_EQ((std::vector<uint32_t>{5, 3}), order(ordered)) << "at the end in turn; one with an id is skipped";
+    EXPECT_EQ(1u, recorder->count(MAP_RESET));
+    Reference<Item> c(new Item());
+    ordered->adoptObject(4, c);
+    EXPECT_EQ(4u, c->getID());
+    EXPECT_EQ(c.get(), ordered->findObject(4));
+    ordered->adoptObject(8, c);
+    EXPECT_EQ(4u, c->getID()) << "an object with an id keeps it";
+    EXPECT_EQ(2u, recorder->count(MAP_ADDED));
+}
+
+} // namespace
