@@ -153,9 +153,10 @@ void ObjectMap::commitObject(IObject* object, EventListener* result)
         request(command, msg, new EditListener(link, &ObjectMap::onAddReply, object, result), 0);
         return;
     }
+    // Without a set command nothing can be sent: the commit failed.
     uint32_t command = policies[CommandPolicies::SET].command;
     if (command == NO_COMMAND || path[0] == PATH_END) {
-        answer(result, object, command != NO_COMMAND);
+        answer(result, object, true);
         return;
     }
     msg.setU32(u32Key(STD_ID), object->getID());

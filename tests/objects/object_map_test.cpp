@@ -293,6 +293,18 @@ TEST_F(MapTest, EditsAndTheirResults)
     map->removeObject(loose, noId);
     EXPECT_EQ(removes, device->sentOf(CMD_REMOVEOBJ).size());
     EXPECT_EQ(std::vector<bool>{true}, noId->failed);
+
+    // Without set or add commands nothing is sent and the commit fails.
+    map->setCommand(CommandPolicies::SET, NO_COMMAND, false);
+    map->setCommand(CommandPolicies::ADD, NO_COMMAND, false);
+    size_t sent = device->sent.size();
+    Reference<ResultRecorder> noSet(new ResultRecorder()), noAdd(new ResultRecorder());
+    map->commitObject(map->findObject(1), noSet);
+    Reference<Item> another(static_cast<Item*>(map->createObject(nv::message(), NO_OBJECT_ID)));
+    map->commitObject(another, noAdd);
+    EXPECT_EQ(sent, device->sent.size());
+    EXPECT_EQ(std::vector<bool>{true}, noSet->failed);
+    EXPECT_EQ(std::vector<bool>{true}, noAdd->failed);
 }
 
 TEST_F(MapTest, ANewObjectNotifiedBeforeItsAddReply)
