@@ -1,0 +1,62 @@
+#pragma once
+// The editable text view: one value of a record edited as text through its
+// convertor, in the edit field (one line) or the multi-line editor. Its
+// title's colour shows whether the field is unchanged, edited or invalid.
+#include "kwt/view/ifield_title.h"
+#include "kwt/view/iview.h"
+#include "kwt/widget/text_edit.h"
+#include "kwt/widget/tooltip_source.h"
+#include "views/convertor.h"
+
+class IEvent;
+
+class TextEditView : public IView, public ITooltipSource {
+public:
+    TextEditView(string const& title, void* value, IConvertor* convertor, unsigned int width, unsigned int lines);
+    ~TextEditView() override;
+
+    IWindow* createTitle() override;
+    IWindow* createEditor(IWindow* title) override;
+    void load() override;
+    void store() override;
+    bool isModified() override;
+    void enable() override;
+    void disable() override;
+    bool isEnabled() override { return disableCount >= 0; }
+    void show() override;
+    void hide() override;
+    bool isVisible() override;
+    bool isValid() override;
+    void reportError(string& title, string& text) override;
+
+    // After every state change that an edit or a convertor change caused.
+    virtual void valueChanged() {}
+    virtual ITextEdit* createTextField(bool multiLine);
+    virtual string formatValue();
+    virtual void parseText(string const& text);
+    string tooltipText() override;
+
+    ITextEdit* getEditor() { return editor.get(); }
+
+protected:
+    string title;
+    void* value;
+    Reference<IConvertor> convertor;
+    Reference<IFieldTitle> fieldTitle;
+    unsigned int row;
+    Reference<ITextEdit> editor;
+
+private:
+    void edited(IEvent*);
+    void convertorChanged(IEvent*);
+    void setRowState(unsigned int state);
+
+    unsigned int width;
+    unsigned int lines;
+    Reference<EventListener> changeListener;
+    Reference<EventListener> notifierListener;
+    int32_t disableCount;
+    int32_t showCount;
+};
+
+IView* textView(string const& title, void* value, IConvertor* convertor, unsigned int width, unsigned int lines);

@@ -1,0 +1,13 @@
+# The views: the editors an object form places for its fields. They sit on
+# the convertors, so they build in the views layer although they live beside
+# the toolkit; the title bookkeeping is pure and runs natively too.
+zv_add_sources(views field_states.cpp object_views.cpp)
+zv_add_sources(views WINDOWS
+    convertor_view.cpp
+    field_title.cpp
+    hide_passwords_value.cpp
+    password_view.cpp
+    secret_edit_view.cpp
+    string_view.cpp
+    text_edit_view.cpp
+    value_listeners.cpp)

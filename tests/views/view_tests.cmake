@@ -1,0 +1,17 @@
+# Skins and the views: one program. The reader of skin texts and the title
+# bookkeeping are pure and run natively too; the views on real windows join
+# it in the Windows builds.
+set(zv_view_sources skin_test.cpp field_states_test.cpp object_views_test.cpp)
+set(zv_view_libs "")
+if(ZV_WINDOWS)
+    list(APPEND zv_view_sources text_view_test.cpp view_fixture.cpp
+        ${CMAKE_SOURCE_DIR}/tests/kwt_edit/send_keys.cpp
+        ${CMAKE_SOURCE_DIR}/tests/kwt_widget/widget_board.cpp
+        ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp)
+    set(zv_view_libs zv_support_gui)
+endif()
+zv_test(NAME view_test PURE SOURCES ${zv_view_sources} LAYERS views LIBS ${zv_view_libs}
+    WIN32_EXCLUDE "FieldStatesDeathTest.*")
+if(ZV_SANITIZE AND TARGET view_test)
+    target_compile_options(view_test PRIVATE -fno-sanitize=vptr)
+endif()
