@@ -113,9 +113,7 @@ namespace {
 
 class FunctionObjectFactory : public IObjectFactory {
 public:
-    // The table of creators by type value is not built yet: every message
-    // goes to the one creator, whatever its type field says.
-    explicit FunctionObjectFactory(ObjectCreator c) : creator(c) {}
+    FunctionObjectFactory(ObjectCreator c, uint32_t field) : creator(c), typeField(field) {}
     void setCreator(ObjectCreator c) override { creator = c; }
     IPacker* getPacker() override
     {
@@ -129,23 +127,58 @@ public:
         }
         return kind;
     }
+    // The creator of the message's type, or the one creator.
     IObject* create(nv::message const& msg) override
     {
-        IObject* object = creator ? static_cast<IObject*>(creator(msg)) : nullptr;
+        ObjectCreator chosen = creator;
+        if (typeField != NO_OBJECT_ID && msg.hasU32(nv::FIELD_U32 | (typeField & 0x07FFFFFFu))) {
+            uint64_t value = msg.getU32(nv::FIELD_U32 | (typeField & 0x07FFFFFFu), 0);
+            for (uint32_t i = 0; i < types.size(); ++i) {
+                if (types[i].typeValue == value) {
+                    chosen = types[i].creator;
+                    break;
+                }
+            }
+        }
+        IObject* object = chosen ? static_cast<IObject*>(chosen(msg)) : nullptr;
         if (object)
             object->setID(NO_OBJECT_ID);
         return object;
     }
-    IObject* createByType(uint64_t) override { return create(nv::message()); }
+    IObject* createByType(uint64_t typeValue) override
+    {
+        nv::message typed;
+        if (typeField != NO_OBJECT_ID)
+            typed.setU32(nv::FIELD_U32 | (typeField & 0x07FFFFFFu), static_cast<uint32_t>(typeValue));
+        return create(typed);
+    }
+    void addType(uint64_t typeValue, string const& name, ObjectCreator c, bool listed) override
+    {
+        types.add(Type{typeValue, name, c, listed});
+    }
+    void listTypes(vector<Listed>& kinds) override
+    {
+        for (uint32_t i = 0; i < types.size(); ++i)
+            if (types[i].listed)
+                kinds.add(Listed{types[i].name, types[i].typeValue});
+    }
 
 private:
+    struct Type {
+        uint64_t typeValue;
+        string name;
+        ObjectCreator creator;
+        bool listed;
+    };
     ObjectCreator creator;
+    uint32_t typeField;
+    vector<Type> types;
     Reference<IPacker> kind;
 };
 
 } // namespace
 
-IObjectFactory* createFunctionFactory(ObjectCreator creator, uint32_t)
+IObjectFactory* createFunctionFactory(ObjectCreator creator, uint32_t typeField)
 {
-    return new FunctionObjectFactory(creator);
+    return new FunctionObjectFactory(creator, typeField);
 }

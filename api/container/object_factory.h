@@ -22,6 +22,14 @@ public:
     // A new object (count 0, no id), or null.
     virtual IObject* create(nv::message const& msg) = 0;
     virtual IObject* createByType(uint64_t typeValue) = 0;
+    // A creator for the messages whose type field holds the value; listed
+    // kinds are offered to the user by name.
+    virtual void addType(uint64_t typeValue, string const& name, ObjectCreator creator, bool listed) = 0;
+    struct Listed {
+        string name;
+        uint64_t typeValue;
+    };
+    virtual void listTypes(vector<Listed>& kinds) = 0;
 };
 
 // typeField 0xFFFFFFFF: always the creator.

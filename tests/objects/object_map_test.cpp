@@ -1027,3 +1027,36 @@ TEST_F(OrderedTest, AdoptAndReplaceAll)
 }
 
 } // namespace
+
+namespace {
+
+void* makeMarkedItem(nv::message const&)
+{
+    Item* item = new Item();
+    item->number = 999;
+    return static_cast<IObject*>(item);
+}
+
+TEST_F(MapTest, TypedFactoriesChooseTheCreatorByTheTypeField)
+{
+    map = createObjectMap(makeItem, nv::u32_id(0x50), path, true, 0x80);
+    map->getFactory()->addType(2, string("marked"), makeMarkedItem, true);
+    map->getFactory()->addType(3, string("hidden"), makeMarkedItem, false);
+    nv::message typed;
+    typed.setU32(nv::FIELD_U32 | STD_ID, 1);
+    typed.setU32(nv::FIELD_U32 | 0x50, 2);
+    nv::message plain;
+    plain.setU32(nv::FIELD_U32 | STD_ID, 2);
+    map->applyObject(typed, false);
+    map->applyObject(plain, false);
+    EXPECT_EQ(999u, static_cast<Item*>(map->findObject(1))->number);
+    EXPECT_EQ(0u, static_cast<Item*>(map->findObject(2))->number);
+    Reference<IObject> byType(map->getFactory()->createByType(2));
+    EXPECT_EQ(999u, static_cast<Item*>(byType.get())->number);
+    vector<IObjectFactory::Listed> kinds;
+    map->getFactory()->listTypes(kinds);
+    ASSERT_EQ(1u, kinds.size());
+    EXPECT_STREQ("marked", kinds[0].name.c_str());
+}
+
+} // namespace
