@@ -1,4 +1,6 @@
 // The loader's menus, commands, zoom and the keys it passes to its tables.
+#include "app/app_folder.h"
+#include "app/cache_expiry.h"
 #include "app/connect_window.h"
 #include "app/placeholder_table.h"
 #include "foundation/stream.h"
@@ -14,7 +16,7 @@ namespace {
 const unsigned int NOT_BUILT_ITEMS[] = {
     ConnectWindow::CMD_NEW,    ConnectWindow::CMD_OPEN,          ConnectWindow::CMD_SAVE_AS,
     ConnectWindow::CMD_IMPORT, ConnectWindow::CMD_EXPORT,        ConnectWindow::CMD_EXPORT_NO_PASSWORDS,
-    ConnectWindow::CMD_MOVE_SESSIONS, ConnectWindow::CMD_CLEAR_CACHE, ConnectWindow::CMD_CHECK_UPDATES,
+    ConnectWindow::CMD_MOVE_SESSIONS, ConnectWindow::CMD_CHECK_UPDATES,
 };
 
 struct Item {
@@ -115,6 +117,9 @@ void ConnectWindow::onCommand(unsigned int id)
         break;
     case CMD_CREDITS:
         showCredits();
+        break;
+    case CMD_CLEAR_CACHE:
+        expireCache(appFolder(), true);
         break;
     default:
         break;

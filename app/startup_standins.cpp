@@ -1,5 +1,8 @@
 #include "app/startup_standins.h"
 
+#include "app/app_folder.h"
+#include "app/cache_expiry.h"
+
 void installCrashFilter()
 {
 }
@@ -8,6 +11,4 @@ void registerServiceProvider()
 {
 }
 
-void expireCache(bool)
-{
-}
+void expireCache(bool forced) { expireCache(appFolder(), forced); }

@@ -8,5 +8,6 @@ void installCrashFilter();
 // The descriptor service provider: nothing to register yet.
 void registerServiceProvider();
 
-// The descriptor cache's clean-up of old version folders: no cache yet.
+// The descriptor cache's clean-up of old version folders in the
+// application folder (cache_expiry.h).
 void expireCache(bool forced);

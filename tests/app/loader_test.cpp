@@ -474,8 +474,10 @@ TEST_F(Loader, ConnectingStateAndReportedError)
     for (unsigned int id : {1000u, 1001u, 1002u})
         EXPECT_TRUE(GetMenuState(file, id, MF_BYCOMMAND) & MF_GRAYED) << id;
     HMENU tools = w->toolsMenu()->getHandle();
-    for (unsigned int id : {1011u, 1012u, 1013u, 1015u, 1016u, 1018u})
+    for (unsigned int id : {1011u, 1012u, 1013u, 1015u, 1018u})
         EXPECT_TRUE(GetMenuState(tools, id, MF_BYCOMMAND) & MF_GRAYED) << id;
+    // "Clear Cache" is built.
+    EXPECT_FALSE(GetMenuState(tools, 1016u, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_EQ(text(w->statusBar()), "");
     takeScreenshot(w->getHandle(), "loader-error.png");
 }
@@ -561,6 +563,26 @@ TEST_F(Loader, MenusCreditsAndExit)
     loader = nullptr;
     EXPECT_EQ(pumpUntilQuit(), 0);
     EXPECT_EQ(getMainWindow(), nullptr);
+}
+
+TEST_F(Loader, ClearCacheEmptiesTheVersionFoldersOnly)
+{
+    appFolder();
+    for (const char* folder : {"7.1-5", "keep"})
+        CreateDirectoryA(appPath(folder).c_str(), nullptr);
+    for (const char* name : {"7.1-5\\a.jg", "7.1-5\\quenlib.crc", "keep\\b.jg"}) {
+        FILE* f = fopen(appPath(name).c_str(), "wb");
+        ASSERT_TRUE(f);
+        fclose(f);
+    }
+    ConnectWindow* w = open();
+    PostMessageA(w->getHandle(), WM_COMMAND, ConnectWindow::CMD_CLEAR_CACHE, 0);
+    pumpFor(100);
+    EXPECT_EQ(GetFileAttributesA(appPath("7.1-5\\a.jg").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(appPath("7.1-5\\quenlib.crc").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesA(appPath("7.1-5").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesA(appPath("keep\\b.jg").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(close(), 0);
 }
 
 TEST_F(Loader, SessionsFolder)
