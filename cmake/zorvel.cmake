@@ -209,6 +209,20 @@ function(zv_win32_group_of test out)
     endforeach()
 endfunction()
 
+# Keys, clicks, the cursor, the focus and the clipboard belong to the one
+# desktop that every Windows test of a run shares: test programs that use
+# them take one lock, so that none of them runs beside another.
+function(zv_uses_desktop_input)
+    if(NOT ZV_WINDOWS)
+        return()
+    endif()
+    foreach(test ${ARGN})
+        if(TARGET ${test})
+            set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK zorvel_desktop_input)
+        endif()
+    endforeach()
+endfunction()
+
 function(zv_test)
     cmake_parse_arguments(ARG "PURE" "NAME;WIN32_CASE_STRIDE" "SOURCES;LAYERS;LIBS;WIN32_EXCLUDE" ${ARGN})
     if(ZV_FUZZ OR ZV_BENCH)

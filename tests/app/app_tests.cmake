@@ -32,3 +32,4 @@ zv_test(NAME loader_test
         loader_test.cpp
     LAYERS app
     LIBS zv_program_resources zv_support_gui)
+zv_uses_desktop_input(loader_test)

@@ -17,3 +17,4 @@ zv_test(NAME kwt_clipboard_test
         test_main.cpp
     LAYERS kwt
     LIBS zv_support_gui)
+zv_uses_desktop_input(kwt_clipboard_test)

@@ -15,9 +15,4 @@ zv_test(NAME kwt_edit_test PURE SOURCES ${zv_kwt_edit_sources} LAYERS ${zv_kwt_e
 if(ZV_SANITIZE AND TARGET kwt_edit_test)
     target_compile_options(kwt_edit_test PRIVATE -fno-sanitize=vptr)
 endif()
-# Keys and clicks go through the system's input queue to the foreground
-# window, which every Windows test of a run shares: tests that send input
-# take this lock so that none of them runs beside another.
-if(ZV_WINDOWS AND TARGET kwt_edit_test)
-    set_tests_properties(kwt_edit_test PROPERTIES RESOURCE_LOCK zorvel_desktop_input)
-endif()
+zv_uses_desktop_input(kwt_edit_test)

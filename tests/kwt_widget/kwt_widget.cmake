@@ -12,3 +12,4 @@ if(ZV_WINDOWS)
 endif()
 zv_test(NAME kwt_widget_test PURE SOURCES ${zv_kwt_widget_sources} LAYERS ${zv_kwt_widget_layers}
     LIBS ${zv_kwt_widget_libs})
+zv_uses_desktop_input(kwt_widget_test)

@@ -4,7 +4,7 @@
 set(zv_view_sources skin_test.cpp field_states_test.cpp object_views_test.cpp)
 set(zv_view_libs "")
 if(ZV_WINDOWS)
-    list(APPEND zv_view_sources text_view_test.cpp view_fixture.cpp
+    list(APPEND zv_view_sources text_view_test.cpp enum_view_test.cpp view_fixture.cpp
         ${CMAKE_SOURCE_DIR}/tests/kwt_edit/send_keys.cpp
         ${CMAKE_SOURCE_DIR}/tests/kwt_widget/widget_board.cpp
         ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp)
@@ -15,3 +15,4 @@ zv_test(NAME view_test PURE SOURCES ${zv_view_sources} LAYERS views LIBS ${zv_vi
 if(ZV_SANITIZE AND TARGET view_test)
     target_compile_options(view_test PRIVATE -fno-sanitize=vptr)
 endif()
+zv_uses_desktop_input(view_test)
