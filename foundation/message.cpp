@@ -130,14 +130,16 @@ message::message(message&& other) : body(other.body)
     other.body = &emptyBody;
 }
 
+// A message made from bytes keeps what was read before a fault; callers that
+// must know whether the bytes were whole call unflatten themselves.
 message::message(const unsigned char* data, uint32_t length) : body(newBody())
 {
-    unflatten(data, length);
+    static_cast<void>(unflatten(data, length));
 }
 
 message::message(const byte_vector& data) : body(newBody())
 {
-    unflatten(data.data(), data.size());
+    static_cast<void>(unflatten(data.data(), data.size()));
 }
 
 message::~message() { releaseBody(); }

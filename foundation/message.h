@@ -235,11 +235,11 @@ public:
     uint32_t flattenSize() const;
     // size: capacity in, bytes written out. Answers false, writing nothing
     // beyond the capacity and leaving size 0, when the capacity is too small.
-    bool flatten(unsigned char* buffer, uint32_t& size) const;
+    [[nodiscard]] bool flatten(unsigned char* buffer, uint32_t& size) const;
     void flatten(byte_vector& out) const;
     byte_vector flatten() const;
-    bool unflatten(const unsigned char* data, uint32_t length);
-    bool unflatten(const byte_vector& data) { return unflatten(data.data(), data.size()); }
+    [[nodiscard]] bool unflatten(const unsigned char* data, uint32_t length);
+    [[nodiscard]] bool unflatten(const byte_vector& data) { return unflatten(data.data(), data.size()); }
 
     void dump(ostream& stream, const char* prefix, uint32_t indent) const;
     void dump(BufferWriter& writer, const char* prefix, uint32_t indent) const;

@@ -1,6 +1,7 @@
 // The "M2" byte form of a message and the reader of the older legacy form.
 #include <string.h>
 
+#include "foundation/assertion.h"
 #include "foundation/message.h"
 #include "foundation/message_node.h"
 #include "foundation/stream.h"
@@ -318,7 +319,9 @@ void message::flatten(byte_vector& out) const
     out.clear();
     uint32_t size = flattenSize();
     unsigned char* p = out.extend(size);
-    flatten(p, size);
+    // The bound was computed for this message: not fitting is our own fault.
+    bool fitted = flatten(p, size);
+    ZV_ASSERT("foundation", fitted);
     out.resize(size);
 }
 
@@ -331,26 +334,28 @@ byte_vector message::flatten() const
 
 namespace {
 
-// Bounded reader over [data, data + length): every read checks that its bytes
-// lie inside first and reports false otherwise, so no length or count from the
-// bytes is trusted.
+// Bounded reader over [data, data + length): the checked reads (u8, u16,
+// u32 into a value, blob) test that their bytes lie inside first and answer
+// false otherwise, so no length or count from the bytes is trusted. The
+// unchecked reads are for the hot loops: each caller proves the room first
+// with has() or hasElements(), and their names say so.
 struct WireReader {
     const unsigned char* data;
     uint32_t length;
     uint32_t position;
 
     uint32_t left() const { return length - position; }
-    bool has(uint32_t n) const { return n <= left(); }
+    [[nodiscard]] bool has(uint32_t n) const { return n <= left(); }
     // Room for count elements of size each, without overflow of the product.
-    bool hasElements(uint32_t count, uint32_t size) const { return count <= left() / size; }
-    bool u8(uint32_t& v)
+    [[nodiscard]] bool hasElements(uint32_t count, uint32_t size) const { return count <= left() / size; }
+    [[nodiscard]] bool u8(uint32_t& v)
     {
         if (!has(1))
             return false;
         v = data[position++];
         return true;
     }
-    bool u16(uint32_t& v)
+    [[nodiscard]] bool u16(uint32_t& v)
     {
         if (!has(2))
             return false;
@@ -358,40 +363,42 @@ struct WireReader {
         position += 2;
         return true;
     }
-    uint32_t u32()
-    {
-        const unsigned char* p = data + position;
-        position += 4;
-        return p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-    }
-    bool u32(uint32_t& v)
+    [[nodiscard]] bool u32(uint32_t& v)
     {
         if (!has(4))
             return false;
-        v = u32();
+        v = uncheckedU32();
         return true;
     }
-    uint64_t u64()
-    {
-        uint64_t lo = u32();
-        uint64_t hi = u32();
-        return lo | (hi << 32);
-    }
-    const unsigned char* take(uint32_t n)
-    {
-        const unsigned char* p = data + position;
-        position += n;
-        return p;
-    }
     // A length-prefixed run of bytes; the prefix is 1 or 2 bytes.
-    bool blob(bool shortLength, const unsigned char*& p, uint32_t& n)
+    [[nodiscard]] bool blob(bool shortLength, const unsigned char*& p, uint32_t& n)
     {
         if (!(shortLength ? u8(n) : u16(n)))
             return false;
         if (!has(n))
             return false;
-        p = take(n);
+        p = uncheckedTake(n);
         return true;
+    }
+
+    // The caller has made sure of 4, 8 or n bytes.
+    uint32_t uncheckedU32()
+    {
+        const unsigned char* p = data + position;
+        position += 4;
+        return p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    }
+    uint64_t uncheckedU64()
+    {
+        uint64_t lo = uncheckedU32();
+        uint64_t hi = uncheckedU32();
+        return lo | (hi << 32);
+    }
+    const unsigned char* uncheckedTake(uint32_t n)
+    {
+        const unsigned char* p = data + position;
+        position += n;
+        return p;
     }
 };
 
@@ -417,7 +424,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
     NodeIndex scalars(body->scalars);
     NodeIndex arrays(body->arrays);
     while (r.left() >= 4) {
-        uint32_t wireKey = r.u32();
+        uint32_t wireKey = r.uncheckedU32();
         uint32_t key = wireKey & ~uint32_t(FIELD_SHORT_FORM);
         bool shortForm = (wireKey & FIELD_SHORT_FORM) != 0;
         switch (key & FIELD_TYPE_MASK) {
@@ -434,12 +441,12 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
         case FIELD_U64:
             if (!r.has(8))
                 return false;
-            nodeValue<uint64_t>(scalars.get(key)) = r.u64();
+            nodeValue<uint64_t>(scalars.get(key)) = r.uncheckedU64();
             break;
         case FIELD_ADDR6:
             if (!r.has(16))
                 return false;
-            memcpy(nodeValue<addr6>(scalars.get(key)).bytes, r.take(16), 16);
+            memcpy(nodeValue<addr6>(scalars.get(key)).bytes, r.uncheckedTake(16), 16);
             break;
         case FIELD_STRING: {
             const unsigned char* p;
@@ -478,7 +485,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
             v.clear();
             v.reserve(count);
             for (uint32_t i = 0; i < count; ++i)
-                v.add(r.u32());
+                v.add(r.uncheckedU32());
             break;
         }
         case FIELD_U64_ARRAY: {
@@ -489,7 +496,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
             v.clear();
             v.reserve(count);
             for (uint32_t i = 0; i < count; ++i)
-                v.add(r.u64());
+                v.add(r.uncheckedU64());
             break;
         }
         case FIELD_ADDR6_ARRAY: {
@@ -501,7 +508,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
             v.reserve(count);
             for (uint32_t i = 0; i < count; ++i) {
                 addr6 a;
-                memcpy(a.bytes, r.take(16), 16);
+                memcpy(a.bytes, r.uncheckedTake(16), 16);
                 v.add(a);
             }
             break;
@@ -561,7 +568,7 @@ bool message::unflattenLegacy(const unsigned char* data, uint32_t length)
             return false;
         uint32_t type = r.data[r.position];
         r.position += 1;
-        uint32_t id = r.u32();
+        uint32_t id = r.uncheckedU32();
         uint32_t count = r.data[r.position] | (uint32_t(r.data[r.position + 1]) << 8);
         r.position += 4;
         if (type < 1 || type > 5)

@@ -21,7 +21,8 @@ void drain(LegacyRecordReader& reader, FeedbackRc4& state, uint32_t* opened)
             return;
         ++*opened;
         nv::message msg;
-        msg.unflatten(plain.data(), plain.size());
+        // Whatever the record held, decoding it must stay inside its bytes.
+        static_cast<void>(msg.unflatten(plain.data(), plain.size()));
     }
 }
 

@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     nv::message m;
-    m.unflatten(data, static_cast<uint32_t>(size));
+    // A refused input still leaves the fields read before the fault to dump.
+    static_cast<void>(m.unflatten(data, static_cast<uint32_t>(size)));
 
     ostringstream text;
     m.dump(text, "> ", 0);
