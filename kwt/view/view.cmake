@@ -4,9 +4,11 @@
 zv_add_sources(views field_states.cpp object_views.cpp)
 zv_add_sources(views WINDOWS
     convertor_view.cpp
+    enum_view.cpp
     field_title.cpp
     hide_passwords_value.cpp
     password_view.cpp
+    radio_view.cpp
     secret_edit_view.cpp
     string_view.cpp
     text_edit_view.cpp

@@ -25,3 +25,36 @@ std::string textOf(IWindow* w)
     string t = w->getText();
     return std::string(t.data(), t.length());
 }
+
+#include "kwt/model/enum_event.h"
+
+TestEnum::TestEnum(std::map<unsigned int, std::string> e, bool withNotifier) : entries(e)
+{
+    if (withNotifier)
+        changes = createEventSource();
+}
+
+void TestEnum::values(vector<unsigned int>& list)
+{
+    for (auto const& e : entries)
+        list.add(e.first);
+}
+
+bool TestEnum::name(unsigned int value, string* text)
+{
+    auto it = entries.find(value);
+    if (it == entries.end())
+        return false;
+    if (text)
+        *text = it->second.c_str();
+    return true;
+}
+
+void TestEnum::set(std::map<unsigned int, std::string> e)
+{
+    entries = e;
+    if (changes) {
+        Reference<IEnumEvent> event(createEnumEvent(4, 0xFFFFFFFFu, false));
+        changes->fire(event.get());
+    }
+}

@@ -44,3 +44,21 @@ struct Placed {
     IWindow* title = nullptr;
     IWindow* editor = nullptr;
 };
+
+#include <map>
+
+#include "kwt/model/ienum.h"
+
+// An enumeration the test fills and changes; every change is announced
+// with the list-changed event.
+class TestEnum : public IEnum {
+public:
+    explicit TestEnum(std::map<unsigned int, std::string> entries = {}, bool withNotifier = true);
+    void values(vector<unsigned int>& list) override;
+    bool name(unsigned int value, string* text) override;
+    IListener* notifier() override { return changes.get(); }
+    void set(std::map<unsigned int, std::string> entries);
+
+    std::map<unsigned int, std::string> entries;
+    Reference<EventSource> changes;
+};
