@@ -242,10 +242,10 @@ IView* ATextSlot::createView(Skin* skin, void* record, bool formReadOnly)
     string viewLabel = entry->name.empty() ? label() : entry->name;
     void* value = valueAt(record, offset);
     IConvertor* conv = convertor();
-    if (!readOnly && !formReadOnly && !entry->readOnly) {
-        IView* editor = values ? comboView(viewLabel, value, conv, values->getEnumFor(static_cast<IObject*>(record), nullptr), sorted, getFieldWidth(), false)
-                               : textView(viewLabel, value, conv, getFieldWidth(), 1);
-        return optional ? wrappedView(viewLabel, value, conv, editor) : editor;
+    if (!readOnly && !formReadOnly && !entry->ro) {
+        IView* editor = values ? slotComboView(viewLabel, value, conv, values->getEnumFor(static_cast<IObject*>(record), nullptr), sorted, getFieldWidth(), false)
+                               : slotTextView(viewLabel, value, conv, getFieldWidth(), 1);
+        return optional ? slotWrappedView(viewLabel, value, conv, editor) : editor;
     }
     uint32_t viewWidth = getFieldWidth();
     Reference<IConvertor> shown(conv);
@@ -256,8 +256,8 @@ IView* ATextSlot::createView(Skin* skin, void* record, bool formReadOnly)
         viewWidth += static_cast<uint32_t>(strlen(postfix));
     }
     if (optional)
-        return optView(viewLabel, value, value, shown);
-    return convertorView(viewLabel, value, shown, viewWidth, 1, false);
+        return slotOptView(viewLabel, value, value, shown);
+    return slotConvertorView(viewLabel, value, shown, viewWidth, 1, false);
 }
 
 IView* ATextSlot::addView(Skin* skin, IObjectPane* pane, void* record, bool formReadOnly, Views& views)
@@ -283,9 +283,9 @@ IColumnData* ATextSlot::createColumn()
     bool left = getColumnAlignment() == -1;
     IColumnData* column;
     if (condition && (condition->canHide() || condition->isDynamic()))
-        column = conditionalColumn(colText(m, shown, left), condition, optional, m);
+        column = slotConditionalColumn(slotColText(m, shown, left), condition, optional, m);
     else
-        column = optional ? optColText(m, shown, left) : colText(m, shown, left);
+        column = optional ? slotOptColText(m, shown, left) : slotColText(m, shown, left);
     destroy(m);
     return column;
 }

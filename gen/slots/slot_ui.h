@@ -16,15 +16,11 @@
 #include "views/cenum.h"
 #include "views/composite_convertors.h"
 #include "views/convertor.h"
+#include "kwt/view/iview.h"
+#include "views/skin.h"
 
 class SlotCondition;
 struct JSNode;
-
-// Edits or shows one value.
-class IView : public virtual IBase {
-public:
-    virtual ~IView() {}
-};
 
 // What the stand-in views and columns were made with, in making order: the
 // factory and its arguments as text, and the convertor they show through.
@@ -33,32 +29,6 @@ struct MadeWith {
     Reference<IConvertor> convertor;
 };
 vector<MadeWith>& standInLog();
-
-// The user's layout customisation: one entry per name.
-class Skin {
-public:
-    Skin();
-    ~Skin();
-    // The entry of a name below this one; a default entry when missing.
-    Skin* lookup(string const& name);
-    Skin* addChild(string const& name);
-
-    string name;     // replaces the slot's label when not empty
-    bool readOnly;   // "ro"
-    bool show;       // shows a slot with "hidebydefault"
-    bool hidden;     // the slot adds nothing
-
-private:
-    Skin(Skin const&) = delete;
-    Skin& operator=(Skin const&) = delete;
-    struct Child {
-        string name;
-        Skin* entry;
-    };
-    vector<Child> children;
-};
-
-Skin* getSkin();
 
 // The form an object's views are laid out in.
 class IObjectPane {
@@ -77,18 +47,20 @@ public:
                            bool visible, FilterFactory* filter, bool lastColumn) = 0;
 };
 
-// View factories.
-IView* textView(string const& label, void* value, IConvertor* convertor, unsigned int width, unsigned int lines);
-IView* comboView(string const& label, void* value, IConvertor* convertor, IEnum* values, bool sorted,
+// The view and column factories that slots use. Until the form and table
+// layers offer every one of them (the option and combo views, the text
+// columns), the stand-ins log each call; the names are the slots' own so
+// that they never clash with the layers' factories.
+IView* slotTextView(string const& label, void* value, IConvertor* convertor, unsigned int width, unsigned int lines);
+IView* slotComboView(string const& label, void* value, IConvertor* convertor, IEnum* values, bool sorted,
                  unsigned int width, bool strict);
-IView* wrappedView(string const& label, void* value, IConvertor* convertor, IView* inner);
-IView* convertorView(string const& label, void* value, IConvertor* convertor, unsigned int width,
+IView* slotWrappedView(string const& label, void* value, IConvertor* convertor, IView* inner);
+IView* slotConvertorView(string const& label, void* value, IConvertor* convertor, unsigned int width,
                      unsigned int lines, bool unicode);
-IView* optView(string const& label, void* state, void* value, IConvertor* convertor);
+IView* slotOptView(string const& label, void* state, void* value, IConvertor* convertor);
 
-// Column factories.
-IColumnData* colText(member const& m, IConvertor* convertor, bool leftAligned);
-IColumnData* optColText(member const& m, IConvertor* convertor, bool leftAligned);
+IColumnData* slotColText(member const& m, IConvertor* convertor, bool leftAligned);
+IColumnData* slotOptColText(member const& m, IConvertor* convertor, bool leftAligned);
 // Shows nothing for rows whose record the condition hides the slot in (and,
 // with optional, rows whose value is unset).
-IColumnData* conditionalColumn(IColumnData* inner, SlotCondition* condition, bool optional, member const& m);
+IColumnData* slotConditionalColumn(IColumnData* inner, SlotCondition* condition, bool optional, member const& m);

@@ -1,5 +1,5 @@
-// Recording stand-ins for the views, columns and skins that the form and
-// table layers will provide: each object is logged with the call that made
+// Recording stand-ins for the views and columns that the form and table
+// layers will provide: each object is logged with the call that made
 // it and the convertor it shows through.
 #include "gen/slots/slot_ui.h"
 
@@ -20,7 +20,20 @@ string withNumber(char const* text, uint32_t n)
     return s;
 }
 
+// A view without a window: it keeps nothing and is always valid.
 class RecordedView : public IView {
+public:
+    IWindow* createTitle() override { return nullptr; }
+    IWindow* createEditor(IWindow*) override { return nullptr; }
+    void load() override {}
+    void store() override {}
+    bool isModified() override { return false; }
+    void enable() override {}
+    void disable() override {}
+    bool isEnabled() override { return true; }
+    bool isVisible() override { return true; }
+    bool isValid() override { return true; }
+    void reportError(string&, string&) override {}
 };
 
 // A column that shows nothing: it exists to be added and counted.
@@ -50,37 +63,7 @@ vector<MadeWith>& standInLog()
     return log;
 }
 
-Skin::Skin() : readOnly(false), show(false), hidden(false) {}
-
-Skin::~Skin()
-{
-    for (uint32_t i = 0; i < children.size(); ++i)
-        delete children[i].entry;
-}
-
-Skin* Skin::lookup(string const& key)
-{
-    static Skin defaultEntry;
-    for (uint32_t i = 0; i < children.size(); ++i)
-        if (children[i].name == key)
-            return children[i].entry;
-    return &defaultEntry;
-}
-
-Skin* Skin::addChild(string const& key)
-{
-    Skin* entry = new Skin();
-    children.add(Child{key, entry});
-    return entry;
-}
-
-Skin* getSkin()
-{
-    static Skin global;
-    return &global;
-}
-
-IView* textView(string const& label, void*, IConvertor* convertor, unsigned int width, unsigned int lines)
+IView* slotTextView(string const& label, void*, IConvertor* convertor, unsigned int width, unsigned int lines)
 {
     string text("textView label=");
     text += label;
@@ -90,7 +73,7 @@ IView* textView(string const& label, void*, IConvertor* convertor, unsigned int 
     return new RecordedView();
 }
 
-IView* comboView(string const& label, void*, IConvertor* convertor, IEnum* values, bool sorted, unsigned int width,
+IView* slotComboView(string const& label, void*, IConvertor* convertor, IEnum* values, bool sorted, unsigned int width,
                  bool)
 {
     string text("comboView label=");
@@ -102,7 +85,7 @@ IView* comboView(string const& label, void*, IConvertor* convertor, IEnum* value
     return new RecordedView();
 }
 
-IView* wrappedView(string const& label, void*, IConvertor* convertor, IView* inner)
+IView* slotWrappedView(string const& label, void*, IConvertor* convertor, IView* inner)
 {
     Reference<IView> held(inner);
     string text("wrappedView label=");
@@ -111,7 +94,7 @@ IView* wrappedView(string const& label, void*, IConvertor* convertor, IView* inn
     return new RecordedView();
 }
 
-IView* convertorView(string const& label, void*, IConvertor* convertor, unsigned int width, unsigned int lines, bool)
+IView* slotConvertorView(string const& label, void*, IConvertor* convertor, unsigned int width, unsigned int lines, bool)
 {
     string text("convertorView label=");
     text += label;
@@ -121,7 +104,7 @@ IView* convertorView(string const& label, void*, IConvertor* convertor, unsigned
     return new RecordedView();
 }
 
-IView* optView(string const& label, void*, void*, IConvertor* convertor)
+IView* slotOptView(string const& label, void*, void*, IConvertor* convertor)
 {
     string text("optView label=");
     text += label;
@@ -129,7 +112,7 @@ IView* optView(string const& label, void*, void*, IConvertor* convertor)
     return new RecordedView();
 }
 
-IColumnData* colText(member const& m, IConvertor* convertor, bool leftAligned)
+IColumnData* slotColText(member const& m, IConvertor* convertor, bool leftAligned)
 {
     string text("colText");
     text += withNumber(" offset=", m.offset);
@@ -138,7 +121,7 @@ IColumnData* colText(member const& m, IConvertor* convertor, bool leftAligned)
     return new RecordedColumn(convertor);
 }
 
-IColumnData* optColText(member const& m, IConvertor* convertor, bool leftAligned)
+IColumnData* slotOptColText(member const& m, IConvertor* convertor, bool leftAligned)
 {
     string text("optColText");
     text += withNumber(" offset=", m.offset);
@@ -147,7 +130,7 @@ IColumnData* optColText(member const& m, IConvertor* convertor, bool leftAligned
     return new RecordedColumn(convertor);
 }
 
-IColumnData* conditionalColumn(IColumnData* inner, SlotCondition*, bool optional, member const&)
+IColumnData* slotConditionalColumn(IColumnData* inner, SlotCondition*, bool optional, member const&)
 {
     record(withNumber("conditional opt=", optional ? 1 : 0), nullptr);
     return new RecordedColumn(inner);

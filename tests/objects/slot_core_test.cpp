@@ -327,7 +327,7 @@ TEST(SlotColumns, ConditionsThatCanHideWrapTheColumn)
     type.add(new SlotCondition("c"))->on(new FactPredicate(fact)).hide = true;
     type.realize();
     RecordingTable table;
-    s->addColumn(getSkin(), &table);
+    s->addColumn(currentSkin(), &table);
     ASSERT_EQ(1u, table.columns.size());
     EXPECT_EQ("conditional opt=0", table.columns[0].column);
     EXPECT_EQ(0u, lastMade(1).recipe.find("colText")) << "the wrapped column";
@@ -375,7 +375,7 @@ TEST(SlotViews, EditableReadOnlyOptionalAndSkin)
         type.realize();
         Skin skin;
         Skin* entry = skin.addChild(string("n"));
-        entry->readOnly = c.skinReadOnly;
+        entry->ro = c.skinReadOnly;
         entry->hidden = c.skinHides;
         RecordingPane pane;
         Views views(static_cast<uint32_t>(type.slots.size()));
