@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "api/connection/debug_trace.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/type/slot_condition.h"
 
@@ -151,11 +152,20 @@ IView* Slot::createView(Skin*, void*, bool)
     return nullptr;
 }
 
+// A name that begins with '!' asks for extra log lines about the slot.
+bool Slot::isTraced() const
+{
+    return name && name[0] == '!';
+}
+
 IView* Slot::createView(Skin* skin, IObjectPane*, void* record, bool readOnly, Views& views)
 {
     IView* view = createView(skin, record, readOnly);
-    if (view)
-        views.add(this, view);
+    if (!view)
+        return nullptr;
+    if (isTraced())
+        traceObject(view);
+    views.add(this, view);
     return view;
 }
 

@@ -63,6 +63,7 @@ public:
     string label() const;
     bool isHidden() const { return hideFlag || width == 0; }
     string postfixText(bool readOnly);
+    bool isTraced() const;
     // Reads the keys every slot has; false when the node is unusable.
     void setup(JSNode const* node);
 

@@ -1,5 +1,6 @@
 #include "gen/type/generic_packer.h"
 
+#include "api/connection/debug_trace.h"
 #include "foundation/stream.h"
 #include "gen/slots/slot.h"
 #include "gen/type/descriptor_error.h"
@@ -47,6 +48,8 @@ bool GenericPacker::addField(Slot* slot, bool readOnly, bool optional)
         return true;
     if (!slot->getField())
         return true;
+    if (slot->isTraced())
+        traceObject(slot->getField());
     unpackList.add(slot);
     if (!readOnly)
         packList.add(slot);

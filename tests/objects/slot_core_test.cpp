@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "api/connection/debug_trace.h"
 #include "gen/type/descriptor_error.h"
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"
@@ -68,6 +69,32 @@ TEST(SlotKeys, WrongKindsGiveDefaults)
     EXPECT_TRUE(s.overrides && s.hardfilter && s.inlinepostfix && s.lastcol && s.sorted);
     EXPECT_EQ("b", text(s.label()));
     EXPECT_TRUE(s.isHidden()) << "width 0";
+}
+
+TEST(SlotKeys, ABangNameTracesTheFieldAndTheViews)
+{
+    TestType type;
+    NumSlot* traced = new NumSlot("!watched");
+    traced->id(nv::u32_id(1));
+    NumSlot* plain = new NumSlot("plain");
+    plain->id(nv::u32_id(2));
+    type.add(traced);
+    type.add(plain);
+    type.realize();
+    EXPECT_TRUE(isTraced(traced->getField()));
+    EXPECT_FALSE(isTraced(plain->getField()));
+    EXPECT_STREQ("!watched", traced->name) << "the '!' stays part of the name";
+    Views views(2);
+    void* record = type.newRecord();
+    class NullPane : public IObjectPane {
+    public:
+        void add(char const*, IView*, string const&) override {}
+        void addPersistent(void*) override {}
+    } pane;
+    IView* view = traced->addView(currentSkin(), &pane, record, false, views);
+    ASSERT_NE(nullptr, view);
+    EXPECT_TRUE(isTraced(view));
+    type.freeRecord(record);
 }
 
 TEST(SlotKeys, CodeNamesAreCopied)
