@@ -1,0 +1,15 @@
+#pragma once
+// Stand-in of the object layer's form placement: puts a view's title and
+// editor into a field pane as the object forms do. The object layer
+// replaces this file behind the same name.
+#include "foundation/string.h"
+
+class IView;
+class IWindow;
+
+// Title, then editor with that title: an editor that is TITLE_IS_FIELD puts
+// the title on its own into the pane's parent (across the row when the
+// parent is a grid pane); another editor gives a row of title, editor and,
+// for a note, a label with the note; no editor puts the title across the
+// row.
+void addViewToPane(IWindow* pane, IView* view, string const& note);
