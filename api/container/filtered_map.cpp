@@ -114,8 +114,16 @@ IObject* FilteredMap::createObject(nv::message const& msg, uint32_t id)
     return object;
 }
 
+// In the source's display order when it has one.
 void FilteredMap::collectIds(vector<uint32_t>& ids)
 {
+    if (ITableData* table = sourceTable()) {
+        Reference<IObjectIterator> walk(table->iterate());
+        while (IObject* object = walk->next())
+            if (passes(object))
+                ids.add(object->getID());
+        return;
+    }
     vector<uint32_t> all;
     source->collectIds(all);
     for (uint32_t i = 0; i < all.size(); ++i)
@@ -133,6 +141,58 @@ IObject* FilteredMap::getOrCreateObject(uint32_t id)
 {
     IObject* object = source->getOrCreateObject(id);
     return passes(object) ? object : nullptr;
+}
+
+void* FilteredMap::cast(unsigned int id)
+{
+    if (id == ITableData::TYPE_ID)
+        return static_cast<ITableData*>(this);
+    return source->cast(id);
+}
+
+uint32_t FilteredMap::nextIndex(IObject* object)
+{
+    vector<uint32_t> ids;
+    collectIds(ids);
+    for (uint32_t i = 0; i + 1 < ids.size(); ++i)
+        if (object && ids[i] == object->getID())
+            return ids[i + 1];
+    return NONE;
+}
+
+uint32_t FilteredMap::count()
+{
+    vector<uint32_t> ids;
+    collectIds(ids);
+    return ids.size();
+}
+
+namespace {
+
+// Walks the ids that passed when it was made, skipping those that no longer
+// pass or have gone.
+class FilteredIterator : public IObjectIterator {
+public:
+    explicit FilteredIterator(FilteredMap* v) : view(v), at(0) { v->collectIds(ids); }
+    IObject* next() override
+    {
+        while (at < ids.size()) {
+            IObject* object = view->findObject(ids[at++]);
+            if (object)
+                return object;
+        }
+        return nullptr;
+    }
+    Reference<FilteredMap> view;
+    vector<uint32_t> ids;
+    uint32_t at;
+};
+
+} // namespace
+
+IObjectIterator* FilteredMap::iterate()
+{
+    return new FilteredIterator(this);
 }
 
 FilteredMap* createFilteredMap(IGenericMap* source, Predicate* predicate, IObjectFactory* factory, bool addRemove)

@@ -6,7 +6,7 @@
 #include "api/container/object_map.h"
 #include "foundation/predicate.h"
 
-class FilteredMap : public IGenericMap {
+class FilteredMap : public IGenericMap, public ITableData {
 public:
     FilteredMap(IGenericMap* source, Predicate* predicate, IObjectFactory* factory, bool addRemove);
     ~FilteredMap() override;
@@ -50,15 +50,33 @@ public:
     void removePolicyListener(EventListener* l) override { source->removePolicyListener(l); }
     void addErrorListener(EventListener* l) override { source->addErrorListener(l); }
     void removeErrorListener(EventListener* l) override { source->removeErrorListener(l); }
-    void* cast(unsigned int id) override { return source->cast(id); }
+    // 205 answers the view's own table data; other ids go to the source.
+    void* cast(unsigned int id) override;
 
     // The view's own listeners; the first makes it listen to the source.
-    void addListener(EventListener* listener);
-    void removeListener(EventListener* listener);
+    void addListener(EventListener* listener) override;
+    void removeListener(EventListener* listener) override;
+
+    // Table data: rows are the objects that pass; the rest is the source's.
+    IObject* getObject(uint32_t index) override { return findObject(index); }
+    uint32_t indexOf(IObject* object) override { return sourceTable()->indexOf(object); }
+    uint32_t nextIndex(IObject* object) override;
+    uint32_t parentIndexOf(IObject* object) override { return sourceTable()->parentIndexOf(object); }
+    uint32_t positionOf(IObject* object) override { return sourceTable()->positionOf(object); }
+    uint32_t count() override;
+    IObjectIterator* iterate() override;
+    string getEmptyMessage(bool* offerShowAll) override { return sourceTable()->getEmptyMessage(offerShowAll); }
+    string getPlaceholder() override { return sourceTable()->getPlaceholder(); }
+    void showAll() override { sourceTable()->showAll(); }
+    void getRowInfo(IObject* object, RowInfo& info) override { sourceTable()->getRowInfo(object, info); }
+    string getComment(IObject* object) override { return sourceTable()->getComment(object); }
+    void getNotes(IObject* object, vector<string>& notes) override { sourceTable()->getNotes(object, notes); }
+    void setFilters(vector<FilterPredicate*> const& filters) override { sourceTable()->setFilters(filters); }
     void onSourceEvent(IEvent* event);
 
 private:
     bool passes(IObject* object);
+    ITableData* sourceTable() { return static_cast<ITableData*>(source->cast(ITableData::TYPE_ID)); }
 
     Reference<IGenericMap> source;
     Predicate* predicate; // owned

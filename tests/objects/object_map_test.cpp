@@ -749,6 +749,19 @@ TEST_F(MapTest, AFilteredMapShowsWhatPassesAndTurnsLeaversIntoRemovals)
     EXPECT_EQ(MAP_REMOVED, recorder->events[1].kind) << "an add that does not pass";
     EXPECT_EQ(MAP_CHANGED, recorder->events[2].kind) << "a change that starts passing";
     view->removeListener(recorder.get());
+
+    // A table over the view sees only the objects that pass.
+    ITableData* rows = static_cast<ITableData*>(view->cast(205));
+    ASSERT_NE(nullptr, rows);
+    EXPECT_NE(static_cast<ITableData*>(map.get()), rows);
+    EXPECT_EQ(2u, rows->count()) << "items 2 (number 4) and 3 (number 2)";
+    EXPECT_EQ(nullptr, rows->getObject(1));
+    Reference<IObjectIterator> walk(rows->iterate());
+    EXPECT_EQ(2u, walk->next()->getID());
+    EXPECT_EQ(3u, walk->next()->getID());
+    EXPECT_EQ(nullptr, walk->next());
+    EXPECT_EQ(3u, rows->nextIndex(rows->getObject(2)));
+    EXPECT_EQ(map.get(), view->cast(1005)) << "other ids are the source's";
 }
 
 TEST_F(MapTest, AContainerMapMakesOneMapPerKeyOnTheKeysRoute)
