@@ -9,6 +9,7 @@ zv_add_sources(app
     login.cpp
     path_file.cpp
     session_file_path.cpp
+    text_functions.cpp
     version.cpp)
 zv_add_sources(app WINDOWS
     app_folder.cpp
@@ -16,6 +17,7 @@ zv_add_sources(app WINDOWS
     connect_window_commands.cpp
     connect_window_settings.cpp
     connect_window_states.cpp
+    file_dialogs.cpp
     hand_over_stdin.cpp
     password_protection.cpp
     program_start.cpp

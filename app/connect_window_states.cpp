@@ -2,9 +2,11 @@
 // launch parameters it applies and collects.
 #include "app/app_folder.h"
 #include "app/connect_window.h"
+#include "app/file_dialogs.h"
 #include "app/launch_params.h"
 #include "app/path_file.h"
 #include "app/session_file_path.h"
+#include "app/text_functions.h"
 #include "foundation/stream.h"
 #include "kwt/timer/timer_manager.h"
 
@@ -112,22 +114,20 @@ void ConnectWindow::setUpSessionsFolder()
         return;
     }
     // Session files of older versions lay beside the settings.
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*.sxf").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    vector<string> names;
+    if (!listFolder(folder, names))
         return;
-    do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    for (uint32_t k = 0; k < names.size(); ++k) {
+        if (!endsWithNoCase(names[k], ".sxf") || _stricmp(names[k].c_str(), "settings.cfg.sxf") == 0)
             continue;
-        if (_stricmp(found.cFileName, "settings.cfg.sxf") == 0)
+        const string from = folder + "\\" + names[k];
+        if (GetFileAttributesA(from.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
             continue;
-        const string from = folder + "\\" + found.cFileName;
-        const string to = sessionsFolder + "\\" + found.cFileName;
+        const string to = sessionsFolder + "\\" + names[k];
         if (!MoveFileA(from.c_str(), to.c_str()))
-            logStream << "ERROR: could not move " << from << " to " << to << " (" << static_cast<unsigned int>(GetLastError())
-                      << ")" << endl;
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+            logStream << "ERROR: could not move " << from << " to " << to << " ("
+                      << static_cast<unsigned int>(GetLastError()) << ")" << endl;
+    }
 }
 
 void ConnectWindow::start(const nv::message& params)

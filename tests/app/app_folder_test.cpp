@@ -1,8 +1,11 @@
 #include "app/app_folder.h"
+#include "app/file_dialogs.h"
 #include "app/path_file.h"
 #include "tests/support/log_capture.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
+#include <vector>
 #include <windows.h>
 
 namespace {
@@ -89,6 +92,55 @@ TEST_F(AppFolder, PathFileIsReadThroughTheFolder)
     fclose(f);
     EXPECT_STREQ(readPathFile(pathFile()).c_str(), "C:\\lists\\a.cdb");
     DeleteFileA(pathFile().c_str());
+}
+
+TEST(AppFiles, TemporaryFilesAndFolderListing)
+{
+    string first = tempFileName();
+    string second = tempFileName();
+    ASSERT_FALSE(first.empty());
+    EXPECT_STRNE(first.c_str(), second.c_str());
+    // The system takes the first three letters of the prefix.
+    EXPECT_NE(std::string(first.c_str()).find("zve"), std::string::npos) << first.c_str();
+    EXPECT_NE(GetFileAttributesA(first.c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileA(first.c_str());
+    DeleteFileA(second.c_str());
+
+    std::string folder = scratch() + "\\listing";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    CreateDirectoryA((folder + "\\sub").c_str(), nullptr);
+    FILE* f = fopen((folder + "\\a.sxf").c_str(), "wb");
+    ASSERT_TRUE(f);
+    fclose(f);
+    vector<string> names;
+    ASSERT_TRUE(listFolder(string(folder.c_str()), names));
+    std::vector<std::string> got;
+    for (uint32_t k = 0; k < names.size(); ++k)
+        got.push_back(names[k].c_str());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"a.sxf", "sub"}));
+    vector<string> none;
+    EXPECT_FALSE(listFolder(string((folder + "\\missing").c_str()), none));
+    DeleteFileA((folder + "\\a.sxf").c_str());
+    RemoveDirectoryA((folder + "\\sub").c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
+TEST(AppFiles, FileDialogRecordStartsInTheCurrentFolder)
+{
+    OPENFILENAMEA record;
+    char name[MAX_PATH] = "list.cdb";
+    char folder[MAX_PATH];
+    initFileDialog(record, name, nullptr, "Open", "Address lists\0*.cdb\0", "cdb", OFN_FILEMUSTEXIST, folder);
+    char cwd[MAX_PATH];
+    GetCurrentDirectoryA(sizeof cwd, cwd);
+    EXPECT_EQ(record.lStructSize, sizeof record);
+    EXPECT_STREQ(record.lpstrInitialDir, cwd);
+    EXPECT_EQ(record.lpstrFile, name);
+    EXPECT_EQ(record.nMaxFile, (DWORD)MAX_PATH);
+    EXPECT_EQ(record.nFilterIndex, 1u);
+    EXPECT_STREQ(record.lpstrDefExt, "cdb");
+    EXPECT_EQ(record.Flags, (DWORD)OFN_FILEMUSTEXIST);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/error_description.h"
 #include "app/path_file.h"
 #include "app/session_file_path.h"
+#include "app/text_functions.h"
 #include "app/version.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -186,6 +187,42 @@ TEST(ErrorDescription, LongTextIsCut)
     string whole = errorReplyText(string("x"), reply(STATUS_ERROR, 0xFE0009, fits.c_str()));
     EXPECT_EQ(whole.length(), ERROR_TEXT_MAX);
     EXPECT_EQ(std::string(whole.c_str()).substr(whole.length() - 4), " (9)");
+}
+
+TEST(TextFunctions, JoinOrderEndsAndPrefixes)
+{
+    vector<string> parts;
+    EXPECT_STREQ(joinTexts(parts, ", ").c_str(), "");
+    parts.push_back(string("a"));
+    EXPECT_STREQ(joinTexts(parts, ", ").c_str(), "a");
+    parts.push_back(string(""));
+    parts.push_back(string("c"));
+    EXPECT_STREQ(joinTexts(parts, ", ").c_str(), "a, , c");
+
+    struct Order {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    const Order orders[] = {{"", "", 0}, {"a", "a", 0}, {"a", "b", -1}, {"ab", "a", 1}, {"B", "a", -1},
+                            {"\xC3", "z", 1}};
+    for (const Order& o : orders) {
+        int got = orderTexts(string(o.a), string(o.b));
+        EXPECT_EQ((got > 0) - (got < 0), o.sign) << o.a << " vs " << o.b;
+    }
+
+    EXPECT_TRUE(endsWithNoCase(string("LIST.CDB"), ".cdb"));
+    EXPECT_TRUE(endsWithNoCase(string("a.sxf"), ".SXF"));
+    EXPECT_FALSE(endsWithNoCase(string("sxf"), ".sxf"));
+    EXPECT_TRUE(endsWithNoCase(string("x"), ""));
+
+    string text("--vinex=10.0.0.9");
+    EXPECT_FALSE(removePrefix(text, "--VINEX="));
+    EXPECT_STREQ(text.c_str(), "--vinex=10.0.0.9");
+    EXPECT_TRUE(removePrefix(text, "--vinex="));
+    EXPECT_STREQ(text.c_str(), "10.0.0.9");
+    EXPECT_TRUE(removePrefix(text, "10.0.0.9"));
+    EXPECT_STREQ(text.c_str(), "");
 }
 
 } // namespace

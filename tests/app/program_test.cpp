@@ -259,6 +259,24 @@ TEST_F(Program, HandOverThroughStandardInput)
     EXPECT_EQ(log.find("ConnectWindow::onConnect"), std::string::npos) << log;
 }
 
+// A handed-over live session cannot be shown yet: the child says so and
+// ends instead of staying alive without a window.
+TEST_F(Program, ChildWithAConnectionEndsWithOneError)
+{
+    nv::message connection;
+    connection.setString(PARAM_ADDRESS, string("10.0.0.1"));
+    nv::message params;
+    params.setString(PARAM_LOGIN, string("admin"));
+    params.setString(PARAM_PASSWORD, string("child-pw"));
+    params.setMessage(PARAM_CONNECTION, connection);
+    std::string bytes = handOver(params);
+    Child child(PROGRAM, "-", &bytes);
+    EXPECT_EQ(child.wait(), 1);
+    EXPECT_EQ(countOf(child.text(), "ERROR: "), 1u) << child.text();
+    EXPECT_EQ(child.text().find("child-pw"), std::string::npos) << child.text();
+    EXPECT_EQ(child.loader(100), nullptr);
+}
+
 std::string scratchPath(const char* name)
 {
     char folder[MAX_PATH];

@@ -1,0 +1,25 @@
+#pragma once
+// The system's file dialogs and folder browser as the program sets them up,
+// and the temporary files and folder listings of the application layer.
+#include <windows.h>
+#include <commdlg.h>
+#include "foundation/string.h"
+#include "foundation/vector.h"
+
+// Fills the record for GetOpenFileNameA or GetSaveFileNameA: the owner, the
+// filter (first entry chosen), the name buffer of 260 characters, the
+// process's current folder as the first one shown, the title, the flags and
+// the default extension. The strings must outlive the dialog.
+void initFileDialog(OPENFILENAMEA& record, char* fileName, HWND owner, const char* title, const char* filter,
+                    const char* defaultExtension, DWORD flags, char* initialFolder);
+
+// The folder browser's callback: once it has started, it preselects the
+// folder passed as the callback's data.
+int CALLBACK browseFolderCallback(HWND browser, UINT message, LPARAM parameter, LPARAM data);
+
+// A new empty temporary file with the prefix "zvel"; empty on failure.
+string tempFileName();
+
+// The names of the folder's entries other than "." and ".."; false when the
+// folder cannot be listed.
+bool listFolder(const string& folder, vector<string>& names);
