@@ -3,6 +3,7 @@
 # the toolkit; the title bookkeeping is pure and runs natively too.
 zv_add_sources(views field_states.cpp object_views.cpp)
 zv_add_sources(views WINDOWS
+    combo_view.cpp
     convertor_view.cpp
     enum_view.cpp
     field_title.cpp

@@ -5,7 +5,12 @@
 
 #include <string>
 
+#include "kwt/view/combo_view.h"
 #include "kwt/view/enum_view.h"
+#include "kwt/widget/text_edit.h"
+#include "tests/kwt_edit/send_keys.h"
+#include "views/enum_convertors.h"
+#include "views/number_convertors.h"
 #include "kwt/view/radio_view.h"
 #include "kwt/widget/check_box.h"
 #include "tests/kwt_widget/widget_board.h"
@@ -207,6 +212,65 @@ TEST_F(EnumViewTest, RadioButtonsPerValue)
     EXPECT_EQ(0u, empty->buttonCount());
     empty->syncValue();
     EXPECT_EQ(~0u, *static_cast<uint32_t*>(empty->getValue()));
+}
+
+TEST_F(EnumViewTest, ComboViewStrictAndPlain)
+{
+    Reference<TestEnum> e(new TestEnum({{1, "one"}, {2, "two"}}));
+    Reference<IConvertor> names(enumConvertor(e.get(), 0, false));
+    Reference<IConvertor> numbers(numberConvertor(10, 0, 100, 0xFFFFFFFFu, 0));
+    const Color plain = SysColor(COLOR_WINDOWTEXT);
+    struct Case {
+        const char* what;
+        bool strict;
+        IConvertor* convertor;
+        uint32_t stored;
+        const char* shown;
+        Color colour;
+        bool valid, modified;
+    };
+    const Case cases[] = {
+        {"strict, named", true, names.get(), 2, "two", plain, true, false},
+        {"strict, unlisted", true, names.get(), 9, "one", BLUE, true, true},
+        {"plain, in range", false, numbers.get(), 2, "2", plain, true, false},
+        {"plain, rejected", false, numbers.get(), 250, "250", RED, false, false},
+    };
+    for (const Case& c : cases) {
+        uint32_t record = c.stored;
+        Reference<IView> view(comboValueView("Port", &record, c.convertor, e.get(), false, 6, c.strict));
+        Placed p = add(view.get());
+        EXPECT_EQ(c.shown, textOf(p.editor)) << c.what;
+        EXPECT_EQ(c.colour, p.title->getForeground()) << c.what;
+        EXPECT_EQ(c.valid, view->isValid()) << c.what;
+        EXPECT_EQ(c.modified, view->isModified()) << c.what;
+    }
+
+    // An edited combo keeps the user's text on update; an unedited reloads.
+    uint32_t record = 5;
+    Reference<Recorder> told(new Recorder());
+    Reference<ComboView> view(new ComboView("Port", &record, numbers.get(), e.get(), false, 6, false, true));
+    view->addValueListener(told.get());
+    Placed p = add(view.get());
+    EXPECT_EQ(5u, *static_cast<uint32_t*>(view->getValue()));
+    record = 6;
+    view->update();
+    EXPECT_EQ("6", textOf(p.editor));
+    bringToFront(board->getHandle());
+    view->getComboBox()->getEditor()->requestFocus();
+    pumpPending();
+    sendKeys({VK_END, '0'});
+    settleInput();
+    EXPECT_EQ("60", textOf(p.editor));
+    EXPECT_EQ(BLUE, p.title->getForeground());
+    EXPECT_EQ(60u, *static_cast<uint32_t*>(view->getValue()));
+    record = 7;
+    view->update();
+    EXPECT_EQ("60", textOf(p.editor));
+    view->store();
+    EXPECT_EQ(60u, record);
+    EXPECT_EQ(plain, p.title->getForeground());
+    // The plain combo view keeps no live value.
+    EXPECT_EQ(nullptr, Reference<IView>(comboView("P", &record, numbers.get(), e.get(), false, 0, false))->getValue());
 }
 
 } // namespace
