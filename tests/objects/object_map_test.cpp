@@ -566,6 +566,24 @@ TEST_F(HolderTest, WithoutItsParentValueNothingIsSentAndCommitsFail)
     EXPECT_EQ(4u, device->sentOf(CMD_GET).at(0).getU32(nv::FIELD_U32 | 0x30, 0));
 }
 
+TEST_F(HolderTest, EachParentValueReadsAndWritesItsOwnObject)
+{
+    table().parentField = 0x30;
+    table().parentObjects[4] = itemMessage("four", 4);
+    table().parentObjects[5] = itemMessage("five", 5);
+    holder->setParent(0x30, 5);
+    holder->refresh(0);
+    device->pump();
+    EXPECT_STREQ("five", item->name.c_str());
+    item->number = 55;
+    Reference<ResultRecorder> result(new ResultRecorder());
+    holder->commit(result);
+    device->pump();
+    EXPECT_EQ(std::vector<bool>{false}, result->failed);
+    EXPECT_EQ(55u, table().parentObjects[5].getU32(nv::FIELD_U32 | ITEM_NUMBER, 0));
+    EXPECT_EQ(4u, table().parentObjects[4].getU32(nv::FIELD_U32 | ITEM_NUMBER, 0)) << "the other parent's untouched";
+}
+
 TEST_F(HolderTest, PollsWithoutOverlappingRefreshes)
 {
     holder->setPolling(2000, 0x8);

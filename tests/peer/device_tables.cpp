@@ -274,14 +274,27 @@ bool DeviceTables::handle(nv::message const& request, std::map<uint32_t, Rule> c
         break;
     }
     case CMD_GET:
-        reply.merge(t->object);
-        break;
-    case CMD_SET:
-        t->object.merge(objectFields(request));
+    case CMD_SET: {
+        // A holder per parent: the request's parent field picks the object.
+        nv::message* held = &t->object;
+        uint32_t parentKey = nv::FIELD_U32 | (t->parentField & 0x07FFFFFFu);
+        if (t->parentField) {
+            if (!request.hasU32(parentKey)) {
+                setError(reply, ERROR_UNKNOWNID);
+                break;
+            }
+            held = &t->parentObjects[request.getU32(parentKey, 0)];
+        }
+        if (command == CMD_GET) {
+            reply.merge(*held);
+            break;
+        }
+        held->merge(objectFields(request));
         for (uint32_t key : stdUnset(request))
-            t->object.removeMatching(key, 0xFFFFFFFFu);
-        notes.push_back(t->object);
+            held->removeMatching(key, 0xFFFFFFFFu);
+        notes.push_back(*held);
         break;
+    }
     default:
         setError(reply, ERROR_NOTIMP);
         break;

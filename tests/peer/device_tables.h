@@ -29,6 +29,8 @@ struct Table {
     bool ordered = false;             // notifications carry STD_NEXTID
     std::vector<nv::message> objects; // device order
     nv::message object;               // the holder's
+    uint32_t parentField = 0;         // holders per value of this u32 field (0: one)
+    std::map<uint32_t, nv::message> parentObjects;
     uint32_t nextId = 1;
     uint32_t pageSize = 100;
     bool cookiePaging = false;

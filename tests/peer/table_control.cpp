@@ -70,6 +70,8 @@ bool tableCommand(DeviceTables& tables, std::string const& verb, std::istringstr
             t->notifyAddFirst = value == "1";
         else if (key == "text")
             t->replyText = value;
+        else if (key == "parent")
+            t->parentField = static_cast<uint32_t>(strtoul(value.c_str(), nullptr, 0));
         else {
             answer.push_back("error tableset " + key);
             return true;

@@ -2,7 +2,8 @@
 // The control lines of the device's tables. Paths are ids joined by commas
 // ("40,2"); objects are "M2" messages in hexadecimal.
 //   table PATH list|ordered|holder   a new empty table (or holder)
-//   tableset PATH page N | cookie 0|1 | addfirst 0|1 | text TEXT
+//   tableset PATH page N | cookie 0|1 | addfirst 0|1 | text TEXT | parent FIELD
+//                                    (a holder per value of the u32 FIELD)
 //   policy PATH CMD 0|1              the device's policy of a command
 //   fill PATH N                      N objects {name "itemK", number K}
 //   object PATH HEX                  adds an object (notified) -> "ok ID"
