@@ -11,6 +11,7 @@ zv_add_sources(views WINDOWS
     password_view.cpp
     radio_view.cpp
     secret_edit_view.cpp
+    small_set_view.cpp
     string_view.cpp
     text_edit_view.cpp
     value_listeners.cpp)

@@ -16,6 +16,7 @@
 #include "kwt/view/object_views.h"
 #include "kwt/view/radio_view.h"
 #include "kwt/view/secret_edit_view.h"
+#include "kwt/view/small_set_view.h"
 #include "kwt/view/string_view.h"
 #include "kwt/view/text_edit_view.h"
 #include "tests/kwt_edit/send_keys.h"
@@ -35,6 +36,7 @@ struct Record {
     uint32_t mode = 2;
     uint32_t level = 1;
     uint32_t count = 17;
+    NumberPair flags = {1u << 1, 0};
     string notes = "first line\nsecond line";
 };
 
@@ -64,6 +66,8 @@ TEST(TestFormTest, EditValidateAndStoreAFormOfEveryViewKind)
     static const MapEntry levels[] = {{0, "low"}, {1, "medium"}, {2, "high"}, {0, nullptr}};
     Reference<IEnum> modeEnum(createEnum(modes));
     Reference<IEnum> levelEnum(createEnum(levels));
+    static const MapEntry flagNames[] = {{0, "ping"}, {1, "telnet"}, {2, "web"}, {3, "api"}, {0, nullptr}};
+    Reference<IEnum> flagEnum(createEnum(flagNames));
 
     IFieldPane* pane = createFieldPane(false);
     place(board.get(), pane, Rect(0, 0, 500, 400));
@@ -80,6 +84,7 @@ TEST(TestFormTest, EditValidateAndStoreAFormOfEveryViewKind)
         {"address", textView("Address", &record.address, text.get(), 20, 1), ""},
         {"mode", enumView("Mode", &record.mode, modeEnum.get(), false, false), ""},
         {"level", radioView("Level", &record.level, levelEnum.get(), false), ""},
+        {"flags", smallSetView("Services", &record.flags, flagEnum.get(), false, 3, false), ""},
         {"count", numberTextView("Count", &record.count, numbers.get(), 8), ""},
         {"notes", convertorView("", &record.notes, text.get(), 30, 2, false), ""},
     };
@@ -147,6 +152,8 @@ TEST(TestFormTest, EditValidateAndStoreAFormOfEveryViewKind)
     EXPECT_EQ("10.0.0.1", std::string(record.address.c_str()));
     EXPECT_EQ(2u, record.mode);
     EXPECT_EQ(1u, record.level);
+    EXPECT_EQ(1u << 1, record.flags.first);
+    EXPECT_EQ((1u << 0) | (1u << 2) | (1u << 3), record.flags.second);
     EXPECT_FALSE(set->isModified());
 
     clearBoard(board.get());
