@@ -1,13 +1,14 @@
 # The views: the editors an object form places for its fields. They sit on
 # the convertors, so they build in the views layer although they live beside
 # the toolkit; the title bookkeeping is pure and runs natively too.
-zv_add_sources(views field_states.cpp object_views.cpp)
+zv_add_sources(views element_buffer.cpp field_states.cpp object_views.cpp)
 zv_add_sources(views WINDOWS
     combo_view.cpp
     convertor_view.cpp
     enum_view.cpp
     field_title.cpp
     hide_passwords_value.cpp
+    multi_view.cpp
     password_view.cpp
     radio_view.cpp
     secret_edit_view.cpp

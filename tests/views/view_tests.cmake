@@ -1,10 +1,10 @@
 # Skins and the views: one program. The reader of skin texts and the title
 # bookkeeping are pure and run natively too; the views on real windows join
 # it in the Windows builds.
-set(zv_view_sources skin_test.cpp field_states_test.cpp object_views_test.cpp)
+set(zv_view_sources skin_test.cpp field_states_test.cpp object_views_test.cpp element_buffer_test.cpp)
 set(zv_view_libs "")
 if(ZV_WINDOWS)
-    list(APPEND zv_view_sources text_view_test.cpp enum_view_test.cpp small_set_view_test.cpp test_form_test.cpp view_fixture.cpp
+    list(APPEND zv_view_sources text_view_test.cpp enum_view_test.cpp small_set_view_test.cpp multi_view_test.cpp test_form_test.cpp view_fixture.cpp
         ${CMAKE_SOURCE_DIR}/tests/kwt_edit/send_keys.cpp
         ${CMAKE_SOURCE_DIR}/tests/kwt_widget/widget_board.cpp
         ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp)
