@@ -1091,3 +1091,37 @@ TEST_F(MapTest, TypedFactoriesChooseTheCreatorByTheTypeField)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MapTest, AParentFieldGoesWithRequestsAndScreensNotifiedObjects)
+{
+    fill(1);
+    makeMap();
+    map->setParent(0x30, 7);
+    map->addListener(recorder.get());
+    map->subscribe(true);
+    device->pump();
+    for (nv::message const& m : device->sentOf(CMD_GETALL))
+        if (m.getU32(nv::FIELD_U32 | STD_FILTER, 0) != 0x20000000)
+            EXPECT_EQ(7u, m.getU32(nv::FIELD_U32 | 0x30, 0));
+    recorder->clear();
+    nv::message mine = itemMessage("mine", 1), other = itemMessage("other's", 2), dead;
+    mine.setU32(nv::FIELD_U32 | 0x30, 7);
+    other.setU32(nv::FIELD_U32 | 0x30, 8);
+    dead.setU32(nv::FIELD_U32 | STD_DEAD, 1);
+    dead.setU32(nv::FIELD_U32 | STD_ID, 1);
+    std::vector<nv::message> out;
+    device->tables.add(devicePath(), other, out);
+    device->tables.add(devicePath(), mine, out);
+    device->deliver(out);
+    ASSERT_EQ(1u, recorder->events.size()) << "the other parent's object is screened out";
+    EXPECT_STREQ("mine", static_cast<Item*>(map->findObject(recorder->events[0].index))->name.c_str());
+    // A removal carries no parent field and is never screened.
+    out.clear();
+    device->tables.remove(devicePath(), 1, out);
+    device->deliver(out);
+    EXPECT_EQ(MAP_REMOVED, recorder->events.back().kind);
+}
+
+} // namespace
