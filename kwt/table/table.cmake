@@ -1,7 +1,9 @@
 zv_add_sources(kwtpure
+    column_hash.cpp
     comment_filter.cpp
     filter_rows.cpp
     inline_comments.cpp
+    layout_persistence.cpp
     parent_nodes.cpp
     row_id_index.cpp
     row_list.cpp

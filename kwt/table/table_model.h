@@ -21,6 +21,8 @@
 #include "kwt/table/table_data.h"
 
 // What the model asks of the window that shows it.
+class IMessage;
+
 class ITableHost {
 public:
     virtual ~ITableHost() {}
@@ -106,6 +108,20 @@ public:
     void globalInlineCommentsChanged(bool globalDefault);
     bool inlineCommentsChosen() const { return inlineChosen; }
     void chooseInlineComments(bool on, bool globalDefault);
+
+    // Layout persistence: the "cols", "order" and "mode" values hold what
+    // differs from the defaults the columns were added with. Restoring
+    // answers whether "cols" was there (only then do the filters follow).
+    void saveLayout(IMessage* settings);
+    bool restoreLayout(IMessage* settings);
+    void writeLayout(string& cols, string& order, string& mode);
+    void readLayoutMode(string const& mode);
+    void readLayoutColumns(string const& cols, string const* order);
+    // The first column in current order whose name hashes so, or -1.
+    int32_t findColumnByHash(uint16_t hash) const;
+    // Moves the column at from in front of the column at to (to the end when
+    // to is the column count), keeping the anchors of its neighbours.
+    void moveColumn(uint32_t from, uint32_t to);
 
     // Sorting.
     void setSortOrder(vector<uint32_t> const& codes);

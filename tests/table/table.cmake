@@ -3,6 +3,7 @@ zv_test(NAME table_model_test PURE
         columns_sorting_test.cpp
         filter_rows_test.cpp
         groups_test.cpp
+        layout_persistence_test.cpp
         layout_test.cpp
         row_events_test.cpp
         row_list_test.cpp
