@@ -28,7 +28,7 @@ IConnection* createConnection(bool mac)
 
 IConnection* createConnection(const nv::message& state)
 {
-    IConnection* c = createConnection(state.getBool(0x00000004, false));
+    IConnection* c = createConnection(state.getBool(IConnection::STATE_IS_MAC, false));
     if (c)
         c->attach(state);
     return c;

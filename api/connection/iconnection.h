@@ -11,6 +11,10 @@ class EventListener;
 
 class IConnection : public virtual IBase {
 public:
+    // The field of every saved state that says which kind of connection
+    // saved it, so that a hand-over makes the same kind again.
+    enum : uint32_t { STATE_IS_MAC = 0x00000004 };
+
     virtual ~IConnection() {}
     virtual string getHost() = 0;
     virtual uint32_t getPort() = 0;

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "api/connection/frame_writer.h"
+#include "api/connection/iconnection.h"
 #include "foundation/assertion.h"
 #include "foundation/base.h"
 #include "foundation/mac_text.h"
@@ -12,7 +13,7 @@
 static const uint32_t LIMITED_BROADCAST = 0xFFFFFFFFu;
 
 enum : uint32_t {
-    FIELD_IS_MAC = 0x00000004,
+    FIELD_IS_MAC = IConnection::STATE_IS_MAC,
     FIELD_PEER_MAC = 0x30000005,
     FIELD_ADAPTER_MAC = 0x30000006,
     FIELD_SEND_SEQ = 0x08000007,

@@ -312,18 +312,18 @@ void TcpConnection::close(bool graceful, const string& reason)
 nv::message TcpConnection::saveState()
 {
     nv::message state;
-    state.setString(0x20000001, host);
-    state.setU32(0x08000002, port);
-    state.setU64(0x10000003, socket);
-    state.setBool(0x00000004, false);
+    state.setString(STATE_HOST, host);
+    state.setU32(STATE_PORT, port);
+    state.setU64(STATE_SOCKET, socket);
+    state.setBool(STATE_IS_MAC, false);
     return state;
 }
 
 void TcpConnection::attach(const nv::message& state)
 {
-    host = state.getString(0x20000001, string());
-    port = state.getU32(0x08000002, DEFAULT_PORT);
-    socket = handleFromSocket(socketFromHandle(state.getU64(0x10000003, NO_SOCKET)));
+    host = state.getString(STATE_HOST, string());
+    port = state.getU32(STATE_PORT, DEFAULT_PORT);
+    socket = handleFromSocket(socketFromHandle(state.getU64(STATE_SOCKET, NO_SOCKET)));
     closing = 0;
     connecting = 0;
     startWinsock();

@@ -13,6 +13,9 @@ class TcpConnection : public Connection {
 public:
     enum : uint64_t { NO_SOCKET = NO_SOCKET_HANDLE };
     enum : uint32_t { DEFAULT_PORT = 8291, CONNECT_TIMEOUT_MS = 10000 };
+    // The saved state's fields (saveState, attach) besides STATE_IS_MAC:
+    // the host, the port and the socket handed over.
+    enum : uint32_t { STATE_HOST = 0x20000001, STATE_PORT = 0x08000002, STATE_SOCKET = 0x10000003 };
 
     TcpConnection();
     ~TcpConnection() override;
