@@ -584,6 +584,20 @@ TEST_F(HolderTest, EachParentValueReadsAndWritesItsOwnObject)
     EXPECT_EQ(4u, table().parentObjects[4].getU32(nv::FIELD_U32 | ITEM_NUMBER, 0)) << "the other parent's untouched";
 }
 
+TEST_F(HolderTest, IsFoundByItsProviderNameAndAnswersWithItsObject)
+{
+    EXPECT_EQ(holder.get(), holder->cast(1004));
+    EXPECT_EQ(nullptr, holder->cast(1005));
+    Reference<Consumer> c(new Consumer());
+    lookupObject(holder->getProviderName(), string(), 0, c);
+    EXPECT_EQ(1, c->calls);
+    EXPECT_EQ(item.get(), c->found);
+    EXPECT_EQ(1u, device->sentOf(CMD_SUBSCRIBE).size()) << "a lookup subscribes the holder";
+    holder->shutdown();
+    EXPECT_EQ(nullptr, item->getOwner());
+    EXPECT_EQ(nullptr, getObjectHolder(path));
+}
+
 TEST_F(HolderTest, PollsWithoutOverlappingRefreshes)
 {
     holder->setPolling(2000, 0x8);
