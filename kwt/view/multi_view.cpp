@@ -6,7 +6,11 @@
 #include "kwt/model/empty_event.h"
 #include "kwt/panes/field_pane.h"
 #include "kwt/panes/flow_pane.h"
+#include "kwt/timer/timer_manager.h"
 #include "kwt/view/field_title.h"
+#include "kwt/widget/icombo_box.h"
+#include "kwt/widget/text_edit.h"
+#include "kwt/window/msg_event.h"
 #include "kwt/widget/compact_buttons.h"
 #include "kwt/widget/static_box.h"
 
@@ -43,6 +47,8 @@ public:
     ButtonListener(MultiView* owner, Item* item, bool adds) : owner(owner), item(item), adds(adds) {}
     void onEvent(IEvent*) override
     {
+        if (!owner)
+            return;
         unsigned int at = 0;
         if (item) {
             while (at < owner->items.size() && owner->items[at] != item)
@@ -55,8 +61,8 @@ public:
         else if (item)
             owner->userRemove(at);
     }
-    MultiView* owner;
-    Item* item; // null: the header
+    MultiView* owner; // cleared when the view goes before its windows
+    Item* item;       // null: the header
     bool adds;
 };
 
@@ -76,7 +82,11 @@ MultiView::MultiView(string const& title, void* list, IAccessor* accessor, IElem
                      IConvertor* modeConvertor)
     : title(title), list(list), accessor(accessor), factory(factory), minCount(minCount), maxCount(maxCount),
       row(0), disableCount(0), showCount(1), loading(false), hasEntries(false), hideWhenEmpty(hideWhenEmpty),
-      mode(mode), modeConvertor(modeConvertor), hiddenForEmpty(false), padded(false), validating(0)
+      mode(mode), modeConvertor(modeConvertor), hiddenForEmpty(false), padded(false),
+      entryKeyListener(createListener<MultiView>(this, &MultiView::entryKey)),
+      entryCharListener(createListener<MultiView>(this, &MultiView::entryChar)),
+      removeListener(createListener<MultiView>(this, &MultiView::removeNow)), removeTimer(~0u),
+      pendingRemove(nullptr), validating(0)
 {
     unsigned int n = accessor->count(list);
     for (unsigned int i = 0; i < n; ++i) {
@@ -90,7 +100,19 @@ MultiView::~MultiView()
 {
     if (validation)
         validation->owner = nullptr;
+    if (removeTimer != ~0u)
+        removeTimerByID(removeTimer);
+    if (placeholder) {
+        placeholder->setKeyListener(nullptr);
+        placeholder->setCharListener(nullptr);
+        placeholder->setClickListener(nullptr);
+    }
+    if (headerListener)
+        static_cast<ButtonListener*>(headerListener.get())->owner = nullptr;
     for (uint32_t i = 0; i < items.size(); ++i) {
+        for (uint32_t b = 0; b < items[i]->buttonListeners.size(); ++b)
+            static_cast<ButtonListener*>(items[i]->buttonListeners[b].get())->owner = nullptr;
+        attachKeys(items[i], false);
         if (elementListener)
             items[i]->view->removeValueListener(elementListener.get());
         delete items[i];
@@ -163,12 +185,14 @@ IWindow* MultiView::createEditor(IWindow* titleWindow)
     placeholder = createStaticBox(string(), 0);
     header->add(placeholder.get());
     if (maxCount != 0) {
-        Reference<EventListener> addFirst(new ButtonListener(this, nullptr, true));
-        placeholder->setClickListener(addFirst.get());
+        headerListener = new ButtonListener(this, nullptr, true);
+        placeholder->setClickListener(headerListener.get());
+        placeholder->setKeyListener(createListener<MultiView>(this, &MultiView::placeholderKey));
+        placeholder->setCharListener(createListener<MultiView>(this, &MultiView::placeholderChar));
         headerButtons = createCompactButtons(listIcon(NO_REMOVE), listIcon(DISABLED), 2);
         headerButtons->setButtonEnabled(0, false);
         headerButtons->setButtonTooltip(1, string("Add new value"));
-        headerButtons->addButtonListener(1, addFirst.get());
+        headerButtons->addButtonListener(1, headerListener.get());
         header->add(headerButtons.get());
     }
     return header.get();
@@ -234,6 +258,7 @@ void MultiView::addEntry(unsigned int index)
                     item->keyTarget = c;
         }
     }
+    attachKeys(item, true);
     for (int32_t i = disableCount; i < 0; ++i)
         item->view->disable();
     for (int32_t i = 0; i < disableCount; ++i)
@@ -299,6 +324,9 @@ void MultiView::removeEntry(unsigned int index)
     if (items.size() == 1 && showCount > 0)
         header->setVisible(true);
     Item* item = items[index];
+    if (item == pendingRemove)
+        pendingRemove = nullptr;
+    attachKeys(item, false);
     if (elementListener)
         item->view->removeValueListener(elementListener.get());
     item->view->store();
@@ -558,6 +586,117 @@ void MultiView::hide()
     for (uint32_t i = 0; i < items.size(); ++i)
         items[i]->row->setVisible(false);
     header->setVisible(false);
+}
+
+void MultiView::attachKeys(Item* item, bool on)
+{
+    IWindow* target = item->keyTarget.get();
+    if (!target)
+        return;
+    if (ITextEdit* text = static_cast<ITextEdit*>(target->cast(TYPE_ID_READ_ONLY_TEXT))) {
+        if (on) {
+            text->addKeyListener(entryKeyListener.get());
+            text->addCharListener(entryCharListener.get());
+        } else {
+            text->removeKeyListener(entryKeyListener.get());
+            text->removeCharListener(entryCharListener.get());
+        }
+    } else if (IComboBox* combo = static_cast<IComboBox*>(target->cast(TYPE_ID_COMBO_BOX))) {
+        if (on)
+            combo->addKeyListener(entryKeyListener.get());
+        else
+            combo->removeKeyListener(entryKeyListener.get());
+        if (ITextEdit* text = combo->getEditor()) {
+            if (on)
+                text->addCharListener(entryCharListener.get());
+            else
+                text->removeCharListener(entryCharListener.get());
+        }
+    }
+}
+
+unsigned int MultiView::entryOf(IEvent* event)
+{
+    IBase* source = static_cast<MsgEvent*>(event)->getSource();
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        IWindow* t = items[i]->keyTarget.get();
+        if (!t)
+            continue;
+        if (static_cast<IBase*>(t) == source)
+            return i;
+        if (IComboBox* combo = static_cast<IComboBox*>(t->cast(TYPE_ID_COMBO_BOX)))
+            if (combo->getEditor() && static_cast<IBase*>(static_cast<IWindow*>(combo->getEditor())) == source)
+                return i;
+    }
+    return items.empty() ? 0 : items.size() - 1;
+}
+
+bool MultiView::entryTextEmpty(unsigned int index)
+{
+    IWindow* t = items[index]->keyTarget.get();
+    if (!t)
+        return false;
+    if (IComboBox* combo = static_cast<IComboBox*>(t->cast(TYPE_ID_COMBO_BOX)))
+        return !combo->getEditor() || combo->getEditor()->getText().empty();
+    return t->getText().empty();
+}
+
+void MultiView::placeholderKey(IEvent* event)
+{
+    if (static_cast<MsgEvent*>(event)->getWParam() == VK_INSERT)
+        userAdd(0);
+}
+
+void MultiView::placeholderChar(IEvent* event)
+{
+    char c = static_cast<char>(static_cast<MsgEvent*>(event)->getWParam());
+    if (c == '\b')
+        return;
+    userAdd(0);
+    // Typing on an empty list starts the first entry with that character.
+    if (c != ' ')
+        if (HWND focus = GetFocus())
+            SendMessageA(focus, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 0);
+}
+
+void MultiView::entryKey(IEvent* event)
+{
+    if (items.empty() || (GetKeyState(VK_SHIFT) & 0x8000) || (GetKeyState(VK_CONTROL) & 0x8000))
+        return;
+    unsigned int index = entryOf(event);
+    WPARAM key = static_cast<MsgEvent*>(event)->getWParam();
+    if (key == VK_DELETE && entryTextEmpty(index))
+        removeLater(index);
+    else if (key == VK_INSERT)
+        userAdd(index);
+}
+
+void MultiView::entryChar(IEvent* event)
+{
+    if (items.empty())
+        return;
+    unsigned int index = entryOf(event);
+    if (static_cast<MsgEvent*>(event)->getWParam() == '\b' && entryTextEmpty(index))
+        removeLater(index);
+}
+
+void MultiView::removeLater(unsigned int index)
+{
+    pendingRemove = items[index];
+    if (removeTimer == ~0u)
+        removeTimer = addTimer(0, removeListener.get(), nullptr, false);
+}
+
+void MultiView::removeNow(IEvent*)
+{
+    removeTimer = ~0u;
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        if (items[i] == pendingRemove) {
+            pendingRemove = nullptr;
+            userRemove(i);
+            return;
+        }
+    }
 }
 
 IView* setEditorView(string const& title, void* list, IAccessor* accessor, IElementViewFactory* factory,

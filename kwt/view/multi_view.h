@@ -72,6 +72,19 @@ private:
     class ButtonListener;
     class ValidationListener;
 
+    // Keys of the placeholder and of the entries' text fields.
+    void placeholderKey(IEvent* event);
+    void placeholderChar(IEvent* event);
+    void entryKey(IEvent* event);
+    void entryChar(IEvent* event);
+    void attachKeys(Item* item, bool on);
+    unsigned int entryOf(IEvent* event);
+    bool entryTextEmpty(unsigned int index);
+    // Removing an entry from inside its own field's key handler would free
+    // the field under it: the removal runs after the event instead.
+    void removeLater(unsigned int index);
+    void removeNow(IEvent* event);
+
     IFieldPane* fieldPane();
     void addEntry(unsigned int index);
     void removeEntry(unsigned int index);
@@ -101,6 +114,7 @@ private:
     Reference<StaticBox> placeholder;
     Reference<IWindow> header;
     Reference<CompactButtons> headerButtons;
+    Reference<EventListener> headerListener;
     vector<Item*> items;
     int32_t disableCount;
     int32_t showCount;
@@ -112,6 +126,11 @@ private:
     bool hiddenForEmpty;
     bool padded;
     vector<ElementBuffer*> initial;
+    Reference<EventListener> entryKeyListener;
+    Reference<EventListener> entryCharListener;
+    Reference<EventListener> removeListener;
+    unsigned int removeTimer;
+    Item* pendingRemove;
     Reference<EventListener> waiting;
     Reference<ValidationListener> validation;
     uint32_t validating;

@@ -13,6 +13,7 @@
 #include "kwt/view/text_edit_view.h"
 #include "kwt/widget/compact_buttons.h"
 #include "kwt/widget/static_box.h"
+#include "tests/kwt_edit/send_keys.h"
 #include "tests/kwt_widget/widget_board.h"
 #include "tests/support/gui_pump.h"
 #include "tests/views/view_fixture.h"
@@ -210,6 +211,117 @@ TEST_F(MultiViewTest, ModeByteAndDisabledStore)
     view->store();
     EXPECT_EQ((std::vector<std::string>{"a", "b"}), plain(list));
     EXPECT_EQ(2u, view->entryCount());
+}
+
+TEST_F(MultiViewTest, KeysAddAndRemoveEntries)
+{
+    Texts list = texts({"a"});
+    Reference<MultiView> view = add(&list, NONE, 4);
+    auto editorOf = [&](uint32_t i) { return static_cast<TextEditView*>(view->entryView(i))->getEditor(); };
+    bringToFront(board->getHandle());
+    editorOf(0)->requestFocus();
+    pumpPending();
+
+    // Backspace removes an entry only once its field is empty.
+    sendKeys({VK_END, VK_BACK});
+    settleInput();
+    pumpFor(30);
+    ASSERT_EQ(1u, view->entryCount());
+    sendKeys({VK_BACK});
+    settleInput();
+    pumpFor(30);
+    EXPECT_EQ(0u, view->entryCount());
+    EXPECT_TRUE(view->getHeader()->isVisible());
+
+    // Typing on the empty list's placeholder starts the first entry.
+    view->getPlaceholder()->requestFocus();
+    pumpPending();
+    sendKeys({'K'});
+    settleInput();
+    ASSERT_EQ(1u, view->entryCount());
+    EXPECT_EQ((std::vector<std::string>{"k"}), shown(view.get()));
+    EXPECT_TRUE(editorOf(0)->hasFocus());
+
+    // Insert adds before the entry; Delete removes only an empty one, and
+    // not while Shift is held.
+    sendKeys({VK_INSERT});
+    settleInput();
+    EXPECT_EQ((std::vector<std::string>{"", "k"}), shown(view.get()));
+    EXPECT_TRUE(editorOf(0)->hasFocus());
+    sendKeys({VK_DELETE}, true);
+    settleInput();
+    pumpFor(30);
+    EXPECT_EQ(2u, view->entryCount());
+    sendKeys({VK_DELETE});
+    settleInput();
+    pumpFor(30);
+    EXPECT_EQ((std::vector<std::string>{"k"}), shown(view.get()));
+    sendKeys({VK_HOME, VK_DELETE});
+    settleInput();
+    pumpFor(30);
+    EXPECT_EQ(1u, view->entryCount()); // the text lost its "k", the entry stays
+    EXPECT_EQ((std::vector<std::string>{""}), shown(view.get()));
+    view->store();
+    EXPECT_EQ((std::vector<std::string>{""}), plain(list));
+}
+
+// Entries whose validation waits for a lookup the test ends.
+class LookupView : public TextEditView {
+public:
+    LookupView(void* element, IConvertor* c) : TextEditView("Entry", element, c, 10, 1) {}
+    bool isValidating(EventListener* listener) override
+    {
+        asked.push_back(Reference<EventListener>(listener));
+        return true;
+    }
+    void cancelValidation() override { ++cancels; }
+    std::vector<Reference<EventListener>> asked;
+    int cancels = 0;
+};
+
+class LookupElements : public TextElements {
+public:
+    explicit LookupElements(IConvertor* c) : TextElements(c) {}
+    IView* createElementView(void* element) override
+    {
+        made.push_back(new LookupView(element, convertor.get()));
+        return made.back();
+    }
+    std::vector<LookupView*> made;
+};
+
+class Counter : public EventListener {
+public:
+    void onEvent(IEvent*) override { ++told; }
+    int told = 0;
+};
+
+TEST_F(MultiViewTest, EntriesValidationsArePassedOnAndEndOnce)
+{
+    Reference<LookupElements> lookups(new LookupElements(convertor.get()));
+    factory = lookups.get();
+    Texts list = texts({"host1", "host2"});
+    Reference<MultiView> view = add(&list, NONE, 4);
+    Reference<Counter> waiter(new Counter());
+    ASSERT_TRUE(view->isValidating(waiter.get()));
+    ASSERT_EQ(2u, lookups->made.size());
+    lookups->made[0]->asked.back()->onEvent(nullptr);
+    EXPECT_EQ(0, waiter->told);
+    lookups->made[1]->asked.back()->onEvent(nullptr);
+    EXPECT_EQ(1, waiter->told);
+    lookups->made[1]->asked.back()->onEvent(nullptr); // a stray end counts nothing
+    EXPECT_EQ(1, waiter->told);
+
+    // An end from an earlier pass does not count down a new one.
+    ASSERT_TRUE(view->isValidating(waiter.get()));
+    lookups->made[0]->asked[0]->onEvent(nullptr);
+    lookups->made[1]->asked[0]->onEvent(nullptr);
+    EXPECT_EQ(1, waiter->told);
+    view->cancelValidation();
+    EXPECT_EQ(1, lookups->made[0]->cancels);
+    lookups->made[0]->asked.back()->onEvent(nullptr);
+    lookups->made[1]->asked.back()->onEvent(nullptr);
+    EXPECT_EQ(1, waiter->told);
 }
 
 } // namespace
