@@ -240,7 +240,8 @@ void MultiView::addEntry(unsigned int index)
     item->row = createFlowPane(1, true, false);
     if (showCount < 1)
         item->row->setVisible(false);
-    pane->insertRowAfter(nullptr, item->row.get(), nullptr, after);
+    // The list's title moves down to the first entry while the header is hidden.
+    pane->insertRowAfter(sharedFieldLabel(), item->row.get(), nullptr, after);
 
     item->view = factory->createElementView(item->element.get());
     IWindow* editor = item->view->createEditor(titleWindow.get());

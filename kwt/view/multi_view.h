@@ -9,13 +9,13 @@
 #include "kwt/view/ifield_title.h"
 #include "kwt/view/iview.h"
 #include "kwt/view/value_listeners.h"
+#include "kwt/widget/compact_buttons.h"
+#include "kwt/widget/static_box.h"
 #include "views/accessor.h"
 #include "views/convertor.h"
 
-class CompactButtons;
 class IEvent;
 class IFieldPane;
-class StaticBox;
 
 class MultiView : public IView {
 public:

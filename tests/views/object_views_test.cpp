@@ -2,6 +2,7 @@
 // store, which one reports, pending asynchronous validations, and updates
 // on object changes.
 #include "kwt/view/object_views.h"
+#include "kwt/view/form_standins/action_views.h"
 
 #include "foundation/event.h"
 #include "kwt/model/enum_event.h"
@@ -236,6 +237,31 @@ TEST(ObjectViewsTest, ObjectChangesOtherThanRemovalUpdate)
         EXPECT_EQ(4u, calls.size());
     }
     EXPECT_EQ(nullptr, changes->listener.get());
+}
+
+TEST(ActionViewsTest, EachValidViewIsStoredBeforeTheNextIsChecked)
+{
+    std::vector<std::string> calls;
+    Reference<ScriptedView> first(new ScriptedView("first", &calls)), second(new ScriptedView("second", &calls)),
+        third(new ScriptedView("third", &calls)), hidden(new ScriptedView("hidden", &calls));
+    hidden->visible = false;
+    hidden->valid = false;
+    second->valid = false;
+    second->enabled = false; // disabled but shown: still blocks an action
+    vector<IView*> views;
+    for (IView* v : {static_cast<IView*>(hidden.get()), static_cast<IView*>(first.get()),
+                     static_cast<IView*>(second.get()), static_cast<IView*>(third.get())})
+        views.add(v);
+    string title, text;
+    EXPECT_FALSE(storeActionViews(views, title, text));
+    EXPECT_EQ((std::vector<std::string>{"first store"}), calls);
+    EXPECT_EQ("Wrong second", str(title));
+    EXPECT_EQ(0u, second->asked.size()); // no waiting for validations here
+
+    second->valid = true;
+    calls.clear();
+    EXPECT_TRUE(storeActionViews(views, title, text));
+    EXPECT_EQ((std::vector<std::string>{"first store", "second store", "third store"}), calls);
 }
 
 } // namespace

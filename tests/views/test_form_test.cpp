@@ -10,6 +10,7 @@
 #include "kwt/panes/field_pane.h"
 #include "kwt/view/convertor_view.h"
 #include "kwt/view/enum_view.h"
+#include "kwt/view/multi_view.h"
 #include "kwt/view/form_standins/add_view_to_pane.h"
 #include "kwt/view/form_standins/view_condition.h"
 #include "kwt/view/hide_passwords_value.h"
@@ -24,6 +25,7 @@
 #include "tests/support/gui_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/views/view_fixture.h"
+#include "views/accessor.h"
 #include "views/number_convertors.h"
 
 namespace {
@@ -37,7 +39,18 @@ struct Record {
     uint32_t level = 1;
     uint32_t count = 17;
     NumberPair flags = {1u << 1, 0};
+    vector<string> hosts;
     string notes = "first line\nsecond line";
+};
+
+// Text views over the elements of a list of texts.
+class TextElements : public IElementViewFactory {
+public:
+    explicit TextElements(IConvertor* convertor) : convertor(convertor) {}
+    IView* createElementView(void* element) override { return textView("Host", element, convertor.get(), 16, 1); }
+    void* liveList() override { return &live; }
+    Reference<IConvertor> convertor;
+    vector<string> live;
 };
 
 bool notEmpty(const void* value)
@@ -68,6 +81,10 @@ TEST(TestFormTest, EditValidateAndStoreAFormOfEveryViewKind)
     Reference<IEnum> levelEnum(createEnum(levels));
     static const MapEntry flagNames[] = {{0, "ping"}, {1, "telnet"}, {2, "web"}, {3, "api"}, {0, nullptr}};
     Reference<IEnum> flagEnum(createEnum(flagNames));
+    record.hosts.add(string("ns1.lan"));
+    record.hosts.add(string("ns2.lan"));
+    Reference<IAccessor> texts(stringArrayAccessor());
+    Reference<TextElements> hostViews(new TextElements(text.get()));
 
     IFieldPane* pane = createFieldPane(false);
     place(board.get(), pane, Rect(0, 0, 500, 400));
@@ -85,6 +102,8 @@ TEST(TestFormTest, EditValidateAndStoreAFormOfEveryViewKind)
         {"mode", enumView("Mode", &record.mode, modeEnum.get(), false, false), ""},
         {"level", radioView("Level", &record.level, levelEnum.get(), false), ""},
         {"flags", smallSetView("Services", &record.flags, flagEnum.get(), false, 3, false), ""},
+        {"hosts", setEditorView("Hosts", &record.hosts, texts.get(), hostViews.get(), ~0u, 4, false, nullptr, nullptr),
+         ""},
         {"count", numberTextView("Count", &record.count, numbers.get(), 8), ""},
         {"notes", convertorView("", &record.notes, text.get(), 30, 2, false), ""},
     };
@@ -153,6 +172,7 @@ TEST(TestFormTest, EditValidateAndStoreAFormOfEveryViewKind)
     EXPECT_EQ(2u, record.mode);
     EXPECT_EQ(1u, record.level);
     EXPECT_EQ(1u << 1, record.flags.first);
+    EXPECT_EQ(2u, record.hosts.size());
     EXPECT_EQ((1u << 0) | (1u << 2) | (1u << 3), record.flags.second);
     EXPECT_FALSE(set->isModified());
 
