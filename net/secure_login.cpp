@@ -18,16 +18,6 @@ const unsigned char GROUP_ORDER[32] = {
     0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
     0x14, 0xde, 0xf9, 0xde, 0xa2, 0xf7, 0x9c, 0xd6, 0x58, 0x12, 0x63, 0x1a, 0x5c, 0xf5, 0xd3, 0xed};
 
-void wipeBigInt(BigInt& x)
-{
-    wipe(x.data(), x.size() * sizeof(unsigned int));
-}
-
-void wipeString(string& s)
-{
-    wipe(s.data(), s.length());
-}
-
 // A received public value as it must be: 32 bytes of a canonical u (below p)
 // lifting to a point outside the small-order subgroup. The parity byte is
 // taken by its value, as the curve's decoding does: a device may send any.
@@ -79,7 +69,7 @@ string passwordDigest(const string& userName, const string& password, const unsi
     string inner = sha.digest();
     sha.update(salt, LOGIN_SALT_LENGTH);
     sha.update(inner);
-    wipeString(inner);
+    wipe(inner);
     return sha.digest();
 }
 
@@ -88,7 +78,7 @@ vector<unsigned char> passwordPublicValue(const string& digest)
     const BasePointTable& table = BasePointTable::get();
     BigInt i = BigInt::fromBytes(reinterpret_cast<const unsigned char*>(digest.data()), digest.length());
     vector<unsigned char> out = table.curve().encode(table.multiply(i));
-    wipeBigInt(i);
+    wipe(i);
     return out;
 }
 
@@ -107,10 +97,10 @@ SecureLogin::SecureLogin(const string& name, const string& pass, const unsigned 
 
 SecureLogin::~SecureLogin()
 {
-    wipeString(password);
-    wipeBigInt(privateScalar);
-    wipeString(expectedProof);
-    wipeString(master);
+    wipe(password);
+    wipe(privateScalar);
+    wipe(expectedProof);
+    wipe(master);
 }
 
 vector<unsigned char> SecureLogin::firstMessage() const
@@ -172,14 +162,14 @@ bool SecureLogin::answerEc(const EcCurve& curve, const unsigned char* reply, vec
     mul(e, v, i);
     add(e, privateScalar);
     divmod(e, order, nullptr, &e);
-    wipeBigInt(i);
-    wipeString(digest);
+    wipe(i);
+    wipe(digest);
 
     // A genuine device's W lies in the prime subgroup; anything else (or a
     // shared point at infinity) would give a secret from a tiny set.
     bool ok = curve.isValid(w);
     EcPoint shared = curve.multiply(e, w);
-    wipeBigInt(e);
+    wipe(e);
     ok = ok && !curve.isInfinity(shared);
     if (!ok)
         return false;
@@ -192,14 +182,14 @@ bool SecureLogin::answerEc(const EcCurve& curve, const unsigned char* reply, vec
     proofSha.update(c1);
     proofSha.update(z);
     string proof = proofSha.digest();
-    wipeString(z);
+    wipe(z);
 
-    wipeString(master);
+    wipe(master);
     master = newMaster;
-    wipeString(newMaster);
-    wipeString(expectedProof);
+    wipe(newMaster);
+    wipe(expectedProof);
     expectedProof = proof;
-    wipeString(proof);
+    wipe(proof);
     ecMode = true;
     const unsigned char* c = reinterpret_cast<const unsigned char*>(c1.data());
     out.assign(c, c + c1.length());
@@ -224,10 +214,10 @@ bool SecureLogin::answerChap(const EcCurve& curve, const unsigned char* reply, v
     string response = generateNtResponse(authenticatorChallenge, peerChallenge, base, password);
     string proof = generateAuthenticatorResponse(password, response, peerChallenge, authenticatorChallenge, base);
 
-    wipeString(master);
+    wipe(master);
     master = z;
-    wipeString(z);
-    wipeString(expectedProof);
+    wipe(z);
+    wipe(expectedProof);
     expectedProof = proof;
     ecMode = false;
     const unsigned char* r = reinterpret_cast<const unsigned char*>(response.data());

@@ -15,12 +15,6 @@ namespace {
 
 bool systemRandom(void* buffer, uint32_t length) { return platformRandomBytes(buffer, length); }
 
-void wipeBytes(vector<unsigned char>& v)
-{
-    wipe(v.data(), v.size());
-    v.clear();
-}
-
 } // namespace
 
 Proxy::Proxy(ILooper* l, IConnection* c)
@@ -76,8 +70,10 @@ void Proxy::dropCiphers()
 void Proxy::forgetKeys()
 {
     dropCiphers();
-    wipeBytes(receiveKey);
-    wipeBytes(sendKey);
+    wipe(receiveKey);
+    receiveKey.clear();
+    wipe(sendKey);
+    sendKey.clear();
 }
 
 void Proxy::start(const string& user, const string& password, EventListener* listener)
@@ -192,8 +188,8 @@ bool Proxy::deriveKeys()
         receiveCipher = createRecordCipher(receiveKey.data());
         sendCipher = createRecordCipher(sendKey.data());
     }
-    wipe(rx.data(), rx.length());
-    wipe(tx.data(), tx.length());
+    wipe(rx);
+    wipe(tx);
     return ok;
 }
 
@@ -329,18 +325,20 @@ void Proxy::loadState(const nv::message& m)
     nv::byte_vector tx = m.getRaw(STATE_SEND_KEY, nv::byte_vector());
     if (rx.size() == RECORD_KEY_BLOCK_LENGTH) {
         delete receiveCipher;
-        wipeBytes(receiveKey);
+        wipe(receiveKey);
+        receiveKey.clear();
         receiveKey = rx;
         receiveCipher = createRecordCipher(receiveKey.data());
     }
     if (tx.size() == RECORD_KEY_BLOCK_LENGTH) {
         delete sendCipher;
-        wipeBytes(sendKey);
+        wipe(sendKey);
+        sendKey.clear();
         sendKey = tx;
         sendCipher = createRecordCipher(sendKey.data());
     }
-    wipe(rx.data(), rx.size());
-    wipe(tx.data(), tx.size());
+    wipe(rx);
+    wipe(tx);
     if (receiveCipher && sendCipher) {
         state = ESTABLISHED;
         closed = false;
