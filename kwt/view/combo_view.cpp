@@ -8,7 +8,7 @@
 ComboView::ComboView(string const& title, uint32_t* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
                      unsigned int width, bool strict, bool ownValue)
     : title(title), value(value), convertor(convertor), enumeration(enumeration), sorted(sorted), width(width),
-      row(0), changeListener(createListener<ComboView>(this, &ComboView::changed)), disableCount(0), showCount(1),
+      row(0), changeListener(createListener<ComboView>(this, &ComboView::changed)),
       current(0), strict(strict), ownValue(ownValue)
 {
 }
@@ -145,39 +145,14 @@ void ComboView::store()
 
 void ComboView::enable()
 {
-    fieldTitle->enable();
-    if (++disableCount == 0) {
-        comboBox->setEnabled(true);
+    if (switches.enable(fieldTitle.get(), comboBox.get()))
         tellOwnValue();
-    }
 }
 
 void ComboView::disable()
 {
-    fieldTitle->disable();
-    if (disableCount-- == 0) {
-        comboBox->setEnabled(false);
+    if (switches.disable(fieldTitle.get(), comboBox.get()))
         tellOwnValue();
-    }
-}
-
-void ComboView::setVisibleAll(bool on)
-{
-    if (IWindow* t = static_cast<IWindow*>(fieldTitle->cast(TYPE_ID_WINDOW)))
-        t->setVisible(on);
-    comboBox->setVisible(on);
-}
-
-void ComboView::show()
-{
-    if (++showCount == 1)
-        setVisibleAll(true);
-}
-
-void ComboView::hide()
-{
-    if (showCount-- == 1)
-        setVisibleAll(false);
 }
 
 void ComboView::reportError(string& errorTitle, string& text)

@@ -2,6 +2,7 @@
 // The editable combo view: a 32-bit field typed as text through its
 // convertor or picked from an enumeration's names. Strict, a stored value
 // that no name matches shows the first name, blue (Unlisted).
+#include "kwt/view/field_switches.h"
 #include "kwt/view/ifield_title.h"
 #include "kwt/view/iview.h"
 #include "kwt/view/value_listeners.h"
@@ -27,9 +28,9 @@ public:
     bool isModified() override { return fieldTitle->isModified(row); }
     void enable() override;
     void disable() override;
-    bool isEnabled() override { return disableCount >= 0; }
-    void show() override;
-    void hide() override;
+    bool isEnabled() override { return switches.isEnabled(); }
+    void show() override { switches.show(fieldTitle.get(), comboBox.get()); }
+    void hide() override { switches.hide(fieldTitle.get(), comboBox.get()); }
     bool isVisible() override { return comboBox && comboBox->isVisible(); }
     bool isValid() override { return !fieldTitle->isInvalid(row); }
     void reportError(string& title, string& text) override;
@@ -42,7 +43,6 @@ private:
     void enumerationChanged(IEvent*);
     void comboDestroyed(IEvent*);
     void tellOwnValue();
-    void setVisibleAll(bool on);
 
     string title;
     uint32_t* value;
@@ -58,8 +58,7 @@ private:
     Reference<EventListener> notifierListener;
     Reference<EventListener> destroyListener;
     ValueListeners valueListeners;
-    int32_t disableCount;
-    int32_t showCount;
+    FieldSwitches switches;
     uint32_t current;
     bool strict;
     bool ownValue;

@@ -17,8 +17,7 @@ const unsigned int NO_TIMER_ID = ~0u;
 
 EnumView::EnumView(string const& title, uint32_t* value, IEnum* enumeration, bool sorted, bool keepUnlisted)
     : title(title), value(value), enumeration(enumeration), sorted(sorted), keepUnlisted(keepUnlisted), row(0),
-      selectionListener(createListener<EnumView>(this, &EnumView::selected)), mismatch(false), disableCount(0),
-      showCount(1), notifier(enumeration->notifier()),
+      selectionListener(createListener<EnumView>(this, &EnumView::selected)), mismatch(false), notifier(enumeration->notifier()),
       retryListener(createListener<EnumView>(this, &EnumView::retry)), retryTimer(NO_TIMER_ID), current(0),
       loaded(false)
 {
@@ -178,38 +177,6 @@ void EnumView::retry(IEvent*)
         return;
     if (comboBox)
         load();
-}
-
-void EnumView::enable()
-{
-    fieldTitle->enable();
-    if (++disableCount == 0)
-        comboBox->setEnabled(true);
-}
-
-void EnumView::disable()
-{
-    fieldTitle->disable();
-    if (disableCount-- == 0)
-        comboBox->setEnabled(false);
-}
-
-void EnumView::show()
-{
-    if (++showCount == 1) {
-        if (IWindow* t = static_cast<IWindow*>(fieldTitle->cast(TYPE_ID_WINDOW)))
-            t->setVisible(true);
-        comboBox->setVisible(true);
-    }
-}
-
-void EnumView::hide()
-{
-    if (showCount-- == 1) {
-        if (IWindow* t = static_cast<IWindow*>(fieldTitle->cast(TYPE_ID_WINDOW)))
-            t->setVisible(false);
-        comboBox->setVisible(false);
-    }
 }
 
 void EnumView::reportError(string& errorTitle, string& text)

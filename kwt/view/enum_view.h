@@ -3,6 +3,7 @@
 // field, chosen in a combo box that cannot be typed into. A stored value
 // the list does not name is kept (keepUnlisted) or replaced by the first
 // entry, shown blue until stored.
+#include "kwt/view/field_switches.h"
 #include "kwt/view/ifield_title.h"
 #include "kwt/view/iview.h"
 #include "kwt/view/value_listeners.h"
@@ -29,11 +30,11 @@ public:
     void update() override;
     void syncValue() override;
     bool isModified() override { return fieldTitle->isModified(row); }
-    void enable() override;
-    void disable() override;
-    bool isEnabled() override { return disableCount >= 0; }
-    void show() override;
-    void hide() override;
+    void enable() override { switches.enable(fieldTitle.get(), comboBox.get()); }
+    void disable() override { switches.disable(fieldTitle.get(), comboBox.get()); }
+    bool isEnabled() override { return switches.isEnabled(); }
+    void show() override { switches.show(fieldTitle.get(), comboBox.get()); }
+    void hide() override { switches.hide(fieldTitle.get(), comboBox.get()); }
     bool isVisible() override { return comboBox && comboBox->isVisible(); }
     bool isValid() override { return !fieldTitle->isInvalid(row); }
     void reportError(string& title, string& text) override;
@@ -59,8 +60,7 @@ private:
     Reference<EventListener> selectionListener;
     ValueListeners valueListeners;
     bool mismatch;
-    int32_t disableCount;
-    int32_t showCount;
+    FieldSwitches switches;
     Reference<IListener> notifier;
     Reference<EventListener> notifierListener;
     Reference<EventListener> retryListener;

@@ -19,6 +19,24 @@ Color titleColour(TitleColour colour)
     return SysColor(COLOR_WINDOWTEXT);
 }
 
+void CountedTitle::enable()
+{
+    if (states.enable())
+        recolour();
+}
+
+void CountedTitle::disable()
+{
+    if (states.disable())
+        recolour();
+}
+
+void CountedTitle::setState(unsigned int row, unsigned int state)
+{
+    if (states.setState(row, state))
+        recolour();
+}
+
 FieldTitle::FieldTitle(string const& text) : Label(text, false), applied(SysColor(COLOR_WINDOWTEXT))
 {
     Label::setForeground(applied);
@@ -37,24 +55,6 @@ void FieldTitle::setForeground(Color const& color)
     Label::setForeground(color);
 }
 
-void FieldTitle::enable()
-{
-    if (states.enable())
-        recolour();
-}
-
-void FieldTitle::disable()
-{
-    if (states.disable())
-        recolour();
-}
-
-void FieldTitle::setState(unsigned int row, unsigned int state)
-{
-    if (states.setState(row, state))
-        recolour();
-}
-
 FieldTitle* createFieldTitle(string const& text)
 {
     return new FieldTitle(text);
@@ -67,24 +67,6 @@ void* StaticTitle::cast(unsigned int id)
     if (id == IFieldTitle::TYPE_ID)
         return static_cast<IFieldTitle*>(this);
     return target->cast(id);
-}
-
-void StaticTitle::enable()
-{
-    if (states.enable())
-        recolour();
-}
-
-void StaticTitle::disable()
-{
-    if (states.disable())
-        recolour();
-}
-
-void StaticTitle::setState(unsigned int row, unsigned int state)
-{
-    if (states.setState(row, state))
-        recolour();
 }
 
 IFieldTitle* fieldTitleOf(IWindow* window)

@@ -9,7 +9,29 @@
 // The colour a title's state gives.
 Color titleColour(TitleColour colour);
 
-class FieldTitle : public Label, public IFieldTitle {
+// The rows and counter of a title, and its colour applied whenever they
+// change it; the two titles differ only in how they apply a colour.
+class CountedTitle : public IFieldTitle {
+public:
+    void enable() override;
+    void disable() override;
+    bool isEnabled() override { return states.isEnabled(); }
+    unsigned int addRow() override { return states.addRow(); }
+    void setState(unsigned int row, unsigned int state) override;
+    bool isModified(unsigned int row) override { return states.isModified(row); }
+    bool isInvalid(unsigned int row) override { return states.isInvalid(row); }
+    bool isLoadedState(unsigned int row) override { return states.isLoadedState(row); }
+
+protected:
+    virtual void applyColour(Color const& colour) = 0;
+
+private:
+    void recolour() { applyColour(titleColour(states.colour())); }
+
+    FieldStates states;
+};
+
+class FieldTitle : public Label, public CountedTitle {
 public:
     explicit FieldTitle(string const& text);
 
@@ -17,42 +39,24 @@ public:
     Color getForeground() override { return applied; }
     void setForeground(Color const& color) override;
 
-    void enable() override;
-    void disable() override;
-    bool isEnabled() override { return states.isEnabled(); }
-    unsigned int addRow() override { return states.addRow(); }
-    void setState(unsigned int row, unsigned int state) override;
-    bool isModified(unsigned int row) override { return states.isModified(row); }
-    bool isInvalid(unsigned int row) override { return states.isInvalid(row); }
-    bool isLoadedState(unsigned int row) override { return states.isLoadedState(row); }
+protected:
+    void applyColour(Color const& colour) override { setForeground(colour); }
 
 private:
-    void recolour() { setForeground(titleColour(states.colour())); }
-
-    FieldStates states;
     Color applied;
 };
 
 FieldTitle* createFieldTitle(string const& text);
 
-class StaticTitle : public IFieldTitle {
+class StaticTitle : public CountedTitle {
 public:
     explicit StaticTitle(IStatic* target);
 
     void* cast(unsigned int id) override;
 
-    void enable() override;
-    void disable() override;
-    bool isEnabled() override { return states.isEnabled(); }
-    unsigned int addRow() override { return states.addRow(); }
-    void setState(unsigned int row, unsigned int state) override;
-    bool isModified(unsigned int row) override { return states.isModified(row); }
-    bool isInvalid(unsigned int row) override { return states.isInvalid(row); }
-    bool isLoadedState(unsigned int row) override { return states.isLoadedState(row); }
+protected:
+    void applyColour(Color const& colour) override { target->setForeground(colour); }
 
 private:
-    void recolour() { target->setForeground(titleColour(states.colour())); }
-
     Reference<IStatic> target;
-    FieldStates states;
 };

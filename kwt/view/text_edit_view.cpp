@@ -6,7 +6,7 @@
 TextEditView::TextEditView(string const& title, void* value, IConvertor* convertor, unsigned int width,
                            unsigned int lines)
     : title(title), value(value), convertor(convertor), row(0), width(width), lines(lines),
-      changeListener(createListener<TextEditView>(this, &TextEditView::edited)), disableCount(0), showCount(1)
+      changeListener(createListener<TextEditView>(this, &TextEditView::edited))
 {
     if (IListener* notifier = convertor->notifier()) {
         notifierListener = createListener<TextEditView>(this, &TextEditView::convertorChanged);
@@ -125,38 +125,6 @@ bool TextEditView::isModified()
 bool TextEditView::isValid()
 {
     return !fieldTitle->isInvalid(row);
-}
-
-void TextEditView::enable()
-{
-    fieldTitle->enable();
-    if (++disableCount == 0)
-        editor->setEnabled(true);
-}
-
-void TextEditView::disable()
-{
-    fieldTitle->disable();
-    if (disableCount-- == 0)
-        editor->setEnabled(false);
-}
-
-void TextEditView::show()
-{
-    if (++showCount == 1) {
-        if (IWindow* t = static_cast<IWindow*>(fieldTitle->cast(TYPE_ID_WINDOW)))
-            t->setVisible(true);
-        editor->setVisible(true);
-    }
-}
-
-void TextEditView::hide()
-{
-    if (showCount-- == 1) {
-        if (IWindow* t = static_cast<IWindow*>(fieldTitle->cast(TYPE_ID_WINDOW)))
-            t->setVisible(false);
-        editor->setVisible(false);
-    }
 }
 
 bool TextEditView::isVisible()

@@ -2,6 +2,7 @@
 // The editable text view: one value of a record edited as text through its
 // convertor, in the edit field (one line) or the multi-line editor. Its
 // title's colour shows whether the field is unchanged, edited or invalid.
+#include "kwt/view/field_switches.h"
 #include "kwt/view/ifield_title.h"
 #include "kwt/view/iview.h"
 #include "kwt/widget/text_edit.h"
@@ -20,11 +21,11 @@ public:
     void load() override;
     void store() override;
     bool isModified() override;
-    void enable() override;
-    void disable() override;
-    bool isEnabled() override { return disableCount >= 0; }
-    void show() override;
-    void hide() override;
+    void enable() override { switches.enable(fieldTitle.get(), editor.get()); }
+    void disable() override { switches.disable(fieldTitle.get(), editor.get()); }
+    bool isEnabled() override { return switches.isEnabled(); }
+    void show() override { switches.show(fieldTitle.get(), editor.get()); }
+    void hide() override { switches.hide(fieldTitle.get(), editor.get()); }
     bool isVisible() override;
     bool isValid() override;
     void reportError(string& title, string& text) override;
@@ -55,8 +56,7 @@ private:
     unsigned int lines;
     Reference<EventListener> changeListener;
     Reference<EventListener> notifierListener;
-    int32_t disableCount;
-    int32_t showCount;
+    FieldSwitches switches;
 };
 
 IView* textView(string const& title, void* value, IConvertor* convertor, unsigned int width, unsigned int lines);

@@ -6,6 +6,7 @@ zv_add_sources(views WINDOWS
     combo_view.cpp
     convertor_view.cpp
     enum_view.cpp
+    field_switches.cpp
     field_title.cpp
     hide_passwords_value.cpp
     multi_view.cpp
