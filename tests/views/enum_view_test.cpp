@@ -200,8 +200,21 @@ TEST_F(EnumViewTest, RadioButtonsPerValue)
     view->load();
     EXPECT_TRUE(view->button(0)->isChecked());
     EXPECT_FALSE(view->isModified());
-    view->store();
+    size_t loads = told->events.size();
+
+    // A click on another button is the user's change.
+    Rect r = view->button(2)->getClientAreaBounds();
+    Point centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    sendMouse(board.get(), WM_LBUTTONDOWN, centre);
+    sendMouse(board.get(), WM_LBUTTONUP, centre);
+    EXPECT_TRUE(view->button(2)->isChecked());
+    EXPECT_TRUE(view->isModified());
+    EXPECT_EQ(loads + 1, told->events.size());
+    EXPECT_EQ(7u, *static_cast<uint32_t*>(view->getValue()));
     EXPECT_EQ(0u, record);
+    view->store();
+    EXPECT_EQ(7u, record);
+    EXPECT_FALSE(view->isModified());
     EXPECT_TRUE(view->isValid());
 
     // An empty enumeration: no buttons, and no value.
