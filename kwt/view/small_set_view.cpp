@@ -69,6 +69,13 @@ bool SmallSetView::build()
     IFieldPane* pane = nullptr;
     for (IWindow* w = rows[0]->getParent(); w && !pane; w = w->getParent())
         pane = static_cast<IFieldPane*>(w->cast(IFieldPane::TYPE_ID));
+    // Aligned with the set view in the row above: its grid row becomes
+    // master of these rows, so the columns of both line up.
+    if (alignWithPrevious && pane) {
+        IWindow* above = pane->getValueAbove(rows[0].get());
+        if (above && above->cast(IGridRow::TYPE_ID) && above != rows[0].get())
+            rows[0]->setMaster(static_cast<IGridRow*>(above->cast(IGridRow::TYPE_ID)));
+    }
     IGridRow* into = rows[0].get();
     unsigned int column = 0;
     for (uint32_t i = 0; i < values.size(); ++i) {

@@ -127,4 +127,24 @@ TEST_F(SmallSetViewTest, AnEnumerationFilledLaterBuildsTheBoxes)
     EXPECT_EQ(3u, view->boxCount()); // no longer listening
 }
 
+TEST_F(SmallSetViewTest, AlignedWithThePreviousSetTheColumnsLineUp)
+{
+    Reference<TestEnum> wide(new TestEnum({{0, "a long name"}, {1, "b"}, {2, "c"}}));
+    Reference<TestEnum> narrow(new TestEnum({{0, "x"}, {1, "a longer name still"}, {2, "z"}}));
+    NumberPair first = {0, 0}, second = {0, 0}, third = {0, 0};
+    Reference<SmallSetView> a(new SmallSetView("A", &first, wide.get(), 3, false));
+    Reference<SmallSetView> b(new SmallSetView("B", &second, narrow.get(), 3, true));
+    Reference<SmallSetView> c(new SmallSetView("C", &third, narrow.get(), 3, false));
+    for (SmallSetView* v : {a.get(), b.get(), c.get()}) {
+        addViewToPane(pane, v, string());
+        v->load();
+    }
+    pane->layout();
+    pumpPending();
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(a->box(i)->getClientAreaBounds().left, b->box(i)->getClientAreaBounds().left) << i;
+    // Not aligned: the third set keeps its own columns.
+    EXPECT_NE(a->box(2)->getClientAreaBounds().left, c->box(2)->getClientAreaBounds().left);
+}
+
 } // namespace
