@@ -3,3 +3,4 @@ zv_add_sources(kwt WINDOWS
     toolbar.cpp
     toolbar_button.cpp
     toolbar_event.cpp)
+zv_add_sources(kwtpure toolbar_layout.cpp)

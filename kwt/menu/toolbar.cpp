@@ -5,6 +5,7 @@
 #include "kwt/gdi/dpi.h"
 #include "kwt/gdi/font.h"
 #include "kwt/menu/toolbar_button.h"
+#include "kwt/menu/toolbar_layout.h"
 #include "kwt/window/bounds_context.h"
 
 namespace {
@@ -42,26 +43,7 @@ public:
     Point computeSize(int width, int height) override
     {
         measureTexts();
-        int maxWidth = 0;
-        int maxHeight = 0;
-        for (ToolbarButton* b : buttons) {
-            maxWidth = maxWidth < b->width() ? b->width() : maxWidth;
-            maxHeight = maxHeight < b->height() ? b->height() : maxHeight;
-        }
-        if (!vertical) {
-            int w = sumSizes(false, false) + insets.left + insets.right;
-            return Point(w > width ? w : width, (maxHeight > 8 ? maxHeight : 8) + insets.top + insets.bottom);
-        }
-        int w = width == -1 ? 16384 : largest(width, maxWidth + insets.left + insets.right);
-        int h;
-        if (height == -1) {
-            h = sumSizes(true, false) + insets.top + insets.bottom;
-            if (h < 0)
-                h = -1;
-        } else {
-            h = largest(height, sumSizes(true, true) + insets.top + insets.bottom);
-        }
-        return Point(w, h);
+        return toolbarComputeSize(slots(), params(), width, height);
     }
 
     int getBaseline(int) override
@@ -294,81 +276,28 @@ private:
         textWidthsValid = true;
     }
 
-    int sizeOf(ToolbarButton* b, bool heights) { return heights ? b->height() : b->width(); }
-
-    int sumSizes(bool heights, bool limit)
+    vector<ToolbarSlot> slots()
     {
-        if (buttons.size() == 0)
-            return 0;
-        uint32_t n = buttons.size();
-        if (more)
-            --n;
-        else
-            limit = false;
-        if (limit && n > 4)
-            n = 3;
-        int sum = -BUTTON_GAP;
-        uint32_t counted = 0;
-        for (uint32_t i = 0; i < buttons.size() && counted < n; ++i) {
-            if (buttons[i] == more)
-                continue;
-            ++counted;
-            if (buttons[i]->isVisible())
-                sum += sizeOf(buttons[i], heights) + BUTTON_GAP;
-        }
-        if (limit && n != buttons.size() - 1)
-            sum += sizeOf(more, heights) + BUTTON_GAP;
-        return sum;
+        vector<ToolbarSlot> all;
+        all.reserve(buttons.size());
+        for (ToolbarButton* b : buttons)
+            all.add(ToolbarSlot{Point(b->width(), b->height()), b->isVisible(), b == more});
+        return all;
     }
 
-    void place(IBoundsContext* context, ToolbarButton* b, Rect const& r, bool tabStop)
-    {
-        b->setBounds(context, r, 0);
-        b->setTabStop(tabStop);
-    }
+    ToolbarParams params() const { return ToolbarParams{vertical, insets, BUTTON_GAP, leadingCount}; }
 
     // Answers whether leading buttons did not fit (vertical toolbars only).
     bool layoutButtons(IBoundsContext* context, bool showMore)
     {
-        Rect r = getClientAreaBounds();
-        r.narrow(insets);
-        int right = r.right;
-        int bottom = r.bottom;
-        for (uint32_t i = buttons.size(); i > leadingCount; --i) {
-            ToolbarButton* b = buttons[i - 1];
-            if (b == more && !showMore) {
-                place(context, b, Rect(0, 0, 0, 0), false);
+        vector<ToolbarPlacement> placements;
+        bool overflow = toolbarLayout(slots(), params(), getClientAreaBounds(), showMore, placements);
+        for (uint32_t i = 0; i < buttons.size(); ++i) {
+            if (!placements[i].placed)
                 continue;
-            }
-            if (!b->isVisible())
-                continue;
-            Point size = vertical ? Point(r.width(), b->height()) : Point(b->width(), r.height());
-            place(context, b, Rect(Point(right - size.x, bottom - size.y), size), b->has(ToolbarButton::TAB_STOP));
-            if (vertical)
-                bottom -= size.y + BUTTON_GAP;
-            else
-                right -= size.x + BUTTON_GAP;
-        }
-        int x = r.left;
-        int y = r.top;
-        bool overflow = false;
-        for (uint32_t i = 0; i < leadingCount; ++i) {
             ToolbarButton* b = buttons[i];
-            if (!b->isVisible())
-                continue;
-            Point size = vertical ? Point(r.width(), b->height()) : Point(b->width(), r.height());
-            if (!vertical) {
-                place(context, b, Rect(Point(x, y), size), b->has(ToolbarButton::TAB_STOP));
-                x += size.x + BUTTON_GAP;
-                continue;
-            }
-            if (overflow || y + size.y > bottom) {
-                place(context, b, Rect(0, 0, 0, 0), false);
-                overflow = true;
-                continue;
-            }
-            place(context, b, Rect(Point(x, y), size), b->has(ToolbarButton::TAB_STOP));
-            y += size.y + BUTTON_GAP;
+            b->setBounds(context, placements[i].bounds, 0);
+            b->setTabStop(placements[i].shown && b->has(ToolbarButton::TAB_STOP));
         }
         return overflow;
     }
