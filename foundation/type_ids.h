@@ -38,6 +38,7 @@ enum : unsigned int {
     TYPE_ID_PRESENCE_FLAG = 211,     // presence flag of a view whose field can be absent
     TYPE_ID_DEVICE_FILTER = 212,     // device-filter predicate
     TYPE_ID_BOOL_VALUE = 213,        // IBoolValue
+    TYPE_ID_GRAPH_MODEL = 214,       // IGraphModel
     TYPE_ID_LOOPER = 1002,           // Looper
     TYPE_ID_OBJECT_SOURCE = 1005,    // an object map: the source behind an enumeration of objects
 };
