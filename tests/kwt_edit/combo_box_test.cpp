@@ -102,6 +102,9 @@ protected:
     }
     void show(IEnum* e, bool editable, Point at = Point(20, 20))
     {
+        // The pointer rests away from the board: a list that opens under it
+        // would highlight the row there.
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
         combo = static_cast<ComboBox*>(createComboBox(e, editable));
         board->add(combo.get());
         place(board.get(), combo.get(), Rect(at, combo->computeSize(200, 0)));

@@ -256,12 +256,27 @@ struct MenuLook {
 };
 MenuLook menuLook;
 std::vector<WORD> menuKeys;
+HWND menuOwner = nullptr;
 
-// Reads the open context menu's items, then chooses with the keys.
+BOOL CALLBACK findOwnMenu(HWND w, LPARAM found)
+{
+    char cls[16] = "";
+    GetClassNameA(w, cls, sizeof(cls));
+    if (std::string(cls) == "#32768" && IsWindowVisible(w)) {
+        *reinterpret_cast<HWND*>(found) = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Reads the open context menu's items (this thread's menu window, whatever
+// else the desktop shows), then chooses with keys posted to the menu's
+// owner, as the menu loop reads them.
 void CALLBACK driveMenu(HWND, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(nullptr, id);
-    HWND popup = FindWindowA("#32768", nullptr);
+    HWND popup = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findOwnMenu, reinterpret_cast<LPARAM>(&popup));
     if (popup) {
         HMENU menu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
         int n = GetMenuItemCount(menu);
@@ -273,25 +288,27 @@ void CALLBACK driveMenu(HWND, UINT, UINT_PTR id, DWORD)
         }
         menuLook.seen = true;
     }
-    std::vector<INPUT> in;
-    for (WORD vk : menuKeys) {
-        INPUT i = {};
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = vk;
-        in.push_back(i);
-        i.ki.dwFlags = KEYEVENTF_KEYUP;
-        in.push_back(i);
-    }
-    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+    for (WORD vk : menuKeys)
+        PostMessageA(menuOwner, WM_KEYDOWN, vk, 0);
+}
+
+// Ends a menu that the keys did not close, so that no run can hang in it.
+void CALLBACK endStuckMenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    EndMenu();
 }
 
 void rightClick(EditField* field, std::vector<WORD> const& chooseWith)
 {
     menuLook = MenuLook();
     menuKeys = chooseWith;
+    menuOwner = field->getHandle();
     SetTimer(nullptr, 0, 300, driveMenu);
+    UINT_PTR guard = SetTimer(nullptr, 0, 5000, endStuckMenu);
     Rect b = field->getBounds();
     field->onRButtonUp(0, Point(b.left + 5, b.top + 3));
+    KillTimer(nullptr, guard);
     pumpPending();
 }
 
