@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-bool putClipboardText(HWND owner, char const* text, uint32_t length)
+bool putClipboardText(HWND owner, const char* text, uint32_t length)
 {
     if (!OpenClipboard(owner))
         return false;
@@ -29,7 +29,7 @@ bool readClipboardText(HWND owner, string* text)
         return false;
     bool done = false;
     HANDLE block = GetClipboardData(CF_TEXT);
-    char const* bytes = block ? (char const*)GlobalLock(block) : nullptr;
+    const char* bytes = block ? (const char*)GlobalLock(block) : nullptr;
     if (bytes) {
         const SIZE_T size = GlobalSize(block);
         SIZE_T length = 0;

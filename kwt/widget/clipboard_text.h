@@ -9,7 +9,7 @@
 // Opens the clipboard for the owner, empties it and puts the bytes there
 // with a terminating NUL; answers false and copies nothing when the
 // clipboard cannot be opened or emptied or the block cannot be made.
-bool putClipboardText(HWND owner, char const* text, uint32_t length);
+bool putClipboardText(HWND owner, const char* text, uint32_t length);
 // The clipboard's CF_TEXT up to its first NUL, never past the block's size;
 // false when there is none or it cannot be read.
 bool readClipboardText(HWND owner, string* text);

@@ -88,7 +88,7 @@ void ComboBox::setMinChars(unsigned int chars)
     contentSize = Point(0, 0);
 }
 
-DisplayOrder const& ComboBox::displayOrder()
+const DisplayOrder& ComboBox::displayOrder()
 {
     if (orderStale) {
         buildDisplayOrder(order, enumeration.get(), sorted);
@@ -105,7 +105,7 @@ string ComboBox::shownName(unsigned int v)
     return string("unknown");
 }
 
-bool ComboBox::isNameOfSome(string const& t) { return displayOrder().match(t) != DisplayOrder::NONE; }
+bool ComboBox::isNameOfSome(const string& t) { return displayOrder().match(t) != DisplayOrder::NONE; }
 
 void ComboBox::onEnumChanged(IEvent* event)
 {
@@ -219,7 +219,10 @@ void ComboBox::fire(unsigned int code, unsigned int argument, IEvent* event)
     getWindowNotifier()->notify(this, code, argument, event);
 }
 
-void ComboBox::addSelectListener(EventListener* l) { getWindowNotifier()->addListener(this, l, WM_COMMAND, SELECT_CODE); }
+void ComboBox::addSelectListener(EventListener* l)
+{
+    getWindowNotifier()->addListener(this, l, WM_COMMAND, SELECT_CODE);
+}
 void ComboBox::removeSelectListener(EventListener* l)
 {
     getWindowNotifier()->removeListener(this, l, WM_COMMAND, SELECT_CODE);
@@ -233,7 +236,7 @@ void ComboBox::removeBlurListener(EventListener* l) { getWindowNotifier()->remov
 
 // The text field
 
-void ComboBox::setHint(string const& hint)
+void ComboBox::setHint(const string& hint)
 {
     if (editor)
         editor->setHint(hint);
@@ -264,7 +267,7 @@ bool ComboBox::hasFocusInside()
 
 string ComboBox::getText() { return editor ? editor->getText() : text; }
 
-void ComboBox::setText(string const& t)
+void ComboBox::setText(const string& t)
 {
     if (t != text) {
         value = NO_VALUE;
@@ -275,13 +278,13 @@ void ComboBox::setText(string const& t)
         editor->setText(t);
 }
 
-void ComboBox::setBackground(Color const& color)
+void ComboBox::setBackground(const Color& color)
 {
     if (editor)
         editor->setBackground(color);
 }
 
-void ComboBox::setForeground(Color const& color)
+void ComboBox::setForeground(const Color& color)
 {
     foreground = color;
     if (editor)
@@ -342,14 +345,14 @@ void ComboBox::dropDown(bool open)
     invalidate(false);
 }
 
-bool ComboBox::onLButtonDown(int, Point const&)
+bool ComboBox::onLButtonDown(int, const Point&)
 {
     dropButton->setPressed(true);
     dropDown(true);
     return true;
 }
 
-bool ComboBox::onLButtonDblClick(int keys, Point const& point) { return onLButtonDown(keys, point); }
+bool ComboBox::onLButtonDblClick(int keys, const Point& point) { return onLButtonDown(keys, point); }
 
 // Keys and characters
 
@@ -371,27 +374,15 @@ bool ComboBox::onKeyDown(int key, int flags)
     if (key < VK_PRIOR || key > VK_DOWN)
         return false;
     unsigned int current = currentForSteps();
-    DisplayOrder const& o = displayOrder();
+    const DisplayOrder& o = displayOrder();
     uint32_t next = DisplayOrder::NONE;
     switch (key) {
-    case VK_PRIOR:
-        next = o.step(current, -20);
-        break;
-    case VK_NEXT:
-        next = o.step(current, 20);
-        break;
-    case VK_HOME:
-        next = o.first();
-        break;
-    case VK_END:
-        next = o.last();
-        break;
-    case VK_LEFT:
-        next = o.step(current, -1);
-        break;
-    case VK_RIGHT:
-        next = o.step(current, 1);
-        break;
+    case VK_PRIOR: next = o.step(current, -20); break;
+    case VK_NEXT: next = o.step(current, 20); break;
+    case VK_HOME: next = o.first(); break;
+    case VK_END: next = o.last(); break;
+    case VK_LEFT: next = o.step(current, -1); break;
+    case VK_RIGHT: next = o.step(current, 1); break;
     case VK_UP:
     case VK_DOWN:
         if (!dropList) {

@@ -25,7 +25,7 @@ public:
     void setKeepSelection(bool on) override { keepSelection = on; }
     bool isDroppedDown() override { return dropList.get() != nullptr; }
     ITextEdit* getEditor() override { return editor.get(); }
-    void setHint(string const& hint) override;
+    void setHint(const string& hint) override;
     void setCompact(bool on) override { compact = on; }
     void getSelection(unsigned int* anchor, unsigned int* end) override;
     void setSelection(unsigned int anchor, unsigned int end) override;
@@ -47,8 +47,8 @@ public:
     void realize(IWindow* parent) override;
     void destroyed() override;
     void paint(IDC* dc) override;
-    bool onLButtonDown(int keys, Point const& point) override;
-    bool onLButtonDblClick(int keys, Point const& point) override;
+    bool onLButtonDown(int keys, const Point& point) override;
+    bool onLButtonDblClick(int keys, const Point& point) override;
     void onFocus() override;
     void onFocusLost() override;
     bool onKeyDown(int key, int flags) override;
@@ -60,9 +60,9 @@ public:
     void dpiChanged() override;
     void setEnabled(bool enabled) override;
     string getText() override;
-    void setText(string const& text) override;
-    void setBackground(Color const& color) override;
-    void setForeground(Color const& color) override;
+    void setText(const string& text) override;
+    void setBackground(const Color& color) override;
+    void setForeground(const Color& color) override;
     unsigned int getDialogCode(MSG* msg) override;
 
     // Opens or closes the list.
@@ -72,14 +72,14 @@ public:
     // The name shown for a value: its name, or "unknown".
     string shownName(unsigned int value);
     // The values in display order, rebuilt after the enumeration changed.
-    DisplayOrder const& displayOrder();
+    const DisplayOrder& displayOrder();
     // The gap between the box's edge and its text.
     Insets frameInsets();
 
 private:
     void onEnumChanged(IEvent* event);
     void enumChanged(unsigned int kind, unsigned int changed, bool flag);
-    bool isNameOfSome(string const& text);
+    bool isNameOfSome(const string& text);
     // The value that keys step from: the list's highlighted one while open.
     unsigned int currentForSteps();
     void fire(unsigned int code, unsigned int argument, IEvent* event);

@@ -6,7 +6,7 @@ namespace {
 
 // Bottom-up merge sort of indices by their names; on equal names the left
 // run wins, which keeps the enumeration's order among them.
-void sortByName(vector<uint32_t>& order, vector<string> const& names)
+void sortByName(vector<uint32_t>& order, const vector<string>& names)
 {
     uint32_t n = order.size();
     vector<uint32_t> buffer(n);
@@ -67,7 +67,7 @@ void DisplayOrder::build(vector<uint32_t>& newValues, vector<string>& newNames, 
 uint32_t DisplayOrder::positionOf(uint32_t value) const
 {
     uint32_t n = shown.size();
-    uint32_t const* v = shown.data();
+    const uint32_t* v = shown.data();
     for (uint32_t p = 0; p < n; ++p)
         if (v[p] == value)
             return p;
@@ -111,12 +111,12 @@ uint32_t DisplayOrder::nextWithInitial(uint32_t current, char c) const
 
 uint32_t DisplayOrder::findInitial(uint32_t from, uint32_t to, char c) const
 {
-    char const* bytes = initials.data();
+    const char* bytes = initials.data();
     while (from < to) {
-        void const* hit = memchr(bytes + from, c, to - from);
+        const void* hit = memchr(bytes + from, c, to - from);
         if (!hit)
             return NONE;
-        uint32_t p = static_cast<uint32_t>(static_cast<char const*>(hit) - bytes);
+        uint32_t p = static_cast<uint32_t>(static_cast<const char*>(hit) - bytes);
         // A zero byte also stands for an empty name, which begins with nothing.
         if (!nameAt(p).empty())
             return p;

@@ -24,7 +24,7 @@ public:
     uint32_t count() const { return order.size(); }
     // The value shown at a display position.
     uint32_t valueAt(uint32_t position) const { return shown[position]; }
-    string const& nameAt(uint32_t position) const { return names[order[position]]; }
+    const string& nameAt(uint32_t position) const { return names[order[position]]; }
     // The first display position of a value; NONE when it is not there.
     uint32_t positionOf(uint32_t value) const;
 

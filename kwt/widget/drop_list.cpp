@@ -116,22 +116,12 @@ void DropList::onScroll(IEvent* event)
     ScrollEvent* e = static_cast<ScrollEvent*>(event);
     int v = visibleRowCount();
     switch (e->getCode()) {
-    case ScrollEvent::LINE_BACK:
-        scrollBy(-1);
-        break;
-    case ScrollEvent::LINE_FORWARD:
-        scrollBy(1);
-        break;
-    case ScrollEvent::PAGE_BACK:
-        scrollBy(-v);
-        break;
-    case ScrollEvent::PAGE_FORWARD:
-        scrollBy(v);
-        break;
+    case ScrollEvent::LINE_BACK: scrollBy(-1); break;
+    case ScrollEvent::LINE_FORWARD: scrollBy(1); break;
+    case ScrollEvent::PAGE_BACK: scrollBy(-v); break;
+    case ScrollEvent::PAGE_FORWARD: scrollBy(v); break;
     case ScrollEvent::THUMB_RELEASED:
-    case ScrollEvent::THUMB_DRAGGED:
-        scrollBy(e->getValue() - scrollBar->getPosition());
-        break;
+    case ScrollEvent::THUMB_DRAGGED: scrollBy(e->getValue() - scrollBar->getPosition()); break;
     }
 }
 
@@ -161,7 +151,7 @@ void DropList::layout()
     updateScrollBar();
 }
 
-int DropList::rowAt(Point const& p)
+int DropList::rowAt(const Point& p)
 {
     Rect area = itemArea();
     if (itemHeight <= 0)
@@ -170,7 +160,7 @@ int DropList::rowAt(Point const& p)
     return row >= 0 && row < static_cast<int>(shown.count()) ? row : -1;
 }
 
-bool DropList::onMouseMove(int keys, Point const& point)
+bool DropList::onMouseMove(int keys, const Point& point)
 {
     if (scrolling)
         return scrollBar->onMouseMove(keys, point);
@@ -185,7 +175,7 @@ bool DropList::onMouseMove(int keys, Point const& point)
     return true;
 }
 
-bool DropList::onLButtonDown(int keys, Point const& point)
+bool DropList::onLButtonDown(int keys, const Point& point)
 {
     Point screen = toScreen(point);
     Rect box = owner->getBounds();
@@ -210,9 +200,9 @@ bool DropList::onLButtonDown(int keys, Point const& point)
     return true;
 }
 
-bool DropList::onLButtonDblClick(int keys, Point const& point) { return onLButtonDown(keys, point); }
+bool DropList::onLButtonDblClick(int keys, const Point& point) { return onLButtonDown(keys, point); }
 
-bool DropList::onLButtonUp(int keys, Point const& point)
+bool DropList::onLButtonUp(int keys, const Point& point)
 {
     if (scrolling) {
         scrolling = false;
@@ -244,7 +234,7 @@ bool DropList::onLButtonUp(int keys, Point const& point)
     return true;
 }
 
-bool DropList::onMouseWheel(int, Point const&, int delta)
+bool DropList::onMouseWheel(int, const Point&, int delta)
 {
     wheelRest += delta;
     int rows = wheelRest / 120;
@@ -288,7 +278,7 @@ void DropList::paint(IDC* dc)
         if (marked)
             dc->fillRect(row, highlight.get());
         dc->setTextColor(SysColor(marked ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-        string const& name = shown.nameAt(p);
+        const string& name = shown.nameAt(p);
         unsigned int width = area.width() > 0 ? static_cast<unsigned int>(area.width()) : 0;
         dc->drawText(area.left, y, name, width, false, true);
         string comment = enumeration ? enumeration->getText(v) : string();

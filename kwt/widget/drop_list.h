@@ -19,11 +19,11 @@ public:
     void paint(IDC* dc) override;
     void layout() override;
     Point computeSize(int width, int maxHeight) override;
-    bool onLButtonDown(int keys, Point const& point) override;
-    bool onLButtonUp(int keys, Point const& point) override;
-    bool onLButtonDblClick(int keys, Point const& point) override;
-    bool onMouseMove(int keys, Point const& point) override;
-    bool onMouseWheel(int keys, Point const& point, int delta) override;
+    bool onLButtonDown(int keys, const Point& point) override;
+    bool onLButtonUp(int keys, const Point& point) override;
+    bool onLButtonDblClick(int keys, const Point& point) override;
+    bool onMouseMove(int keys, const Point& point) override;
+    bool onMouseWheel(int keys, const Point& point, int delta) override;
     void onFocus() override;
     void onFocusLost() override;
     bool isTopWindow() override { return true; }
@@ -42,13 +42,13 @@ public:
     int getItemHeight() const { return itemHeight; }
     // The rectangle the rows are drawn in.
     Rect itemArea();
-    DisplayOrder const& order() const { return shown; }
+    const DisplayOrder& order() const { return shown; }
     ScrollBar* getScrollBar() { return scrollBar.get(); }
 
 private:
     void updateScrollBar();
     void onScroll(IEvent* event);
-    int rowAt(Point const& p);
+    int rowAt(const Point& p);
 
     ComboBox* owner;
     Reference<IEnum> enumeration;

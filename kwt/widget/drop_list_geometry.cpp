@@ -10,7 +10,7 @@ Point dropListSize(uint32_t count, int itemHeight, int border, int width, int ma
     return Point((width > border ? width : border) + scrollBarWidth, height);
 }
 
-DropListPlacement dropListRoom(Rect const& box, Rect const& workArea)
+DropListPlacement dropListRoom(const Rect& box, const Rect& workArea)
 {
     DropListPlacement p;
     p.topLeft = Point(box.left - 1, box.bottom - 2);
@@ -20,7 +20,7 @@ DropListPlacement dropListRoom(Rect const& box, Rect const& workArea)
     return p;
 }
 
-Rect placeDropList(Rect const& box, Rect const& workArea, Point const& size)
+Rect placeDropList(const Rect& box, const Rect& workArea, const Point& size)
 {
     Point at = dropListRoom(box, workArea).topLeft;
     if (at.y + size.y > workArea.bottom)

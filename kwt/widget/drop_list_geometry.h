@@ -19,8 +19,8 @@ struct DropListPlacement {
     Point topLeft;
     int maxHeight;
 };
-DropListPlacement dropListRoom(Rect const& box, Rect const& workArea);
-Rect placeDropList(Rect const& box, Rect const& workArea, Point const& size);
+DropListPlacement dropListRoom(const Rect& box, const Rect& workArea);
+Rect placeDropList(const Rect& box, const Rect& workArea, const Point& size);
 
 // Rows that fit in a height (at least 0).
 int visibleRows(int height, int itemHeight);

@@ -8,10 +8,10 @@ uint32_t smaller(uint32_t a, uint32_t b) { return a < b ? a : b; }
 
 // The clipboard's text keeps its leading run of printable ASCII: a control
 // character or a byte from 128 up (negative as a signed character) ends it.
-uint32_t pastedLength(char const* clip, uint32_t length)
+uint32_t pastedLength(const char* clip, uint32_t length)
 {
     uint32_t n = 0;
-    while (n < length && static_cast<signed char>(clip[n]) > 31)
+    while (n<length&& static_cast<signed char>(clip[n])> 31)
         ++n;
     return n;
 }
@@ -104,12 +104,8 @@ unsigned int EditCore::move(Move key, bool shift)
         caret = n;
     bool stuck = false;
     switch (key) {
-    case MOVE_END:
-        caret = n;
-        break;
-    case MOVE_HOME:
-        caret = 0;
-        break;
+    case MOVE_END: caret = n; break;
+    case MOVE_HOME: caret = 0; break;
     case MOVE_LEFT:
         if (caret > 0)
             --caret;
@@ -146,7 +142,7 @@ unsigned int EditCore::setSelection(uint32_t a, uint32_t e)
     return SCROLL | REDRAW;
 }
 
-unsigned int EditCore::paste(char const* clip, uint32_t length)
+unsigned int EditCore::paste(const char* clip, uint32_t length)
 {
     if (!editable)
         return 0;
@@ -160,7 +156,7 @@ unsigned int EditCore::paste(char const* clip, uint32_t length)
     return TEXT_EDITED;
 }
 
-unsigned int EditCore::setText(string const& s, bool focused)
+unsigned int EditCore::setText(const string& s, bool focused)
 {
     if (s == text)
         return 0;
@@ -210,7 +206,7 @@ unsigned int EditCore::dragTo(uint32_t position)
     return SCROLL | REDRAW;
 }
 
-void EditCore::setPositions(vector<int> const& measured)
+void EditCore::setPositions(const vector<int>& measured)
 {
     positions = measured;
     uint32_t n = smaller(positions.size(), text.length());

@@ -22,17 +22,17 @@ public:
 
     // What an operation asks of the field, as bits.
     enum Effect {
-        MEASURE = 1,  // the text changed: measure it again
-        REDRAW = 2,   // invalidate
-        SCROLL = 4,   // scroll the caret into view
-        NOTIFY = 8,   // tell the change listeners
+        MEASURE = 1, // the text changed: measure it again
+        REDRAW = 2,  // invalidate
+        SCROLL = 4,  // scroll the caret into view
+        NOTIFY = 8,  // tell the change listeners
     };
     // The keys that move the caret.
     enum Move { MOVE_HOME, MOVE_END, MOVE_LEFT, MOVE_RIGHT };
 
     EditCore();
 
-    string const& getText() const { return text; }
+    const string& getText() const { return text; }
     uint32_t getCaret() const { return caret; }
     uint32_t getAnchor() const { return anchor; }
     uint32_t getEnd() const { return end; }
@@ -61,9 +61,9 @@ public:
     unsigned int setSelection(uint32_t a, uint32_t e);
     // Clipboard text in place of the selection, cut at its first control or
     // non-ASCII byte; no typing limit.
-    unsigned int paste(char const* clip, uint32_t length);
+    unsigned int paste(const char* clip, uint32_t length);
     // A text set by the program: the listeners are not told.
-    unsigned int setText(string const& s, bool focused);
+    unsigned int setText(const string& s, bool focused);
     unsigned int focusGained();
     unsigned int focusLost();
     // A left press at a character position, and the drag that follows.
@@ -71,8 +71,8 @@ public:
     unsigned int dragTo(uint32_t position);
 
     // Display: the cumulative widths of the shown characters, as measured.
-    void setPositions(vector<int> const& measured);
-    vector<int> const& getPositions() const { return positions; }
+    void setPositions(const vector<int>& measured);
+    const vector<int>& getPositions() const { return positions; }
     // x of a position from the field's left edge.
     int xOf(uint32_t position, int leftInset) const;
     // The position nearest to x, measured from the field's left edge.

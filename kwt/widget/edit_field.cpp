@@ -26,7 +26,7 @@ IFont* hintFont()
     return font;
 }
 
-IBrush* faceBrush(Color const& color) { return createSolidBrush(color); }
+IBrush* faceBrush(const Color& color) { return createSolidBrush(color); }
 
 bool keyDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
@@ -184,7 +184,7 @@ void EditField::destroyed()
     IWindow::destroyed();
 }
 
-HCURSOR EditField::getCursor(Point const&)
+HCURSOR EditField::getCursor(const Point&)
 {
     static HCURSOR beam = LoadCursor(nullptr, IDC_IBEAM);
     return beam;
@@ -216,19 +216,19 @@ void EditField::layout()
         createSystemCaret();
 }
 
-void EditField::setBackground(Color const& color)
+void EditField::setBackground(const Color& color)
 {
     background = color;
     invalidate(false);
 }
 
-void EditField::setForeground(Color const& color)
+void EditField::setForeground(const Color& color)
 {
     foreground = color;
     invalidate(false);
 }
 
-void EditField::setText(string const& text)
+void EditField::setText(const string& text)
 {
     unsigned int effect = core.setText(text, hasFocus());
     if (!effect)
@@ -238,7 +238,7 @@ void EditField::setText(string const& text)
     invalidate(false);
 }
 
-IWindow* EditField::getTooltipWindow(Point const&)
+IWindow* EditField::getTooltipWindow(const Point&)
 {
     if (!tooltipSource)
         return nullptr;
@@ -260,8 +260,8 @@ void* EditField::cast(unsigned int id)
 unsigned int EditField::getDialogCode(MSG* msg)
 {
     unsigned int code = keyTarget ? keyTarget->getDialogCode(msg) : 0;
-    if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP)
-        && (msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT))
+    if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP) &&
+        (msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT))
         code |= DLGC_WANTALLKEYS;
     return code;
 }
@@ -274,18 +274,10 @@ bool EditField::onChar(char c, int)
     if (!hasFocus())
         return true;
     switch (static_cast<unsigned char>(c)) {
-    case 22:
-        paste();
-        break;
-    case 24:
-        cut();
-        break;
-    case 3:
-        copy();
-        break;
-    default:
-        apply(core.typeChar(static_cast<unsigned char>(c)));
-        break;
+    case 22: paste(); break;
+    case 24: cut(); break;
+    case 3: copy(); break;
+    default: apply(core.typeChar(static_cast<unsigned char>(c))); break;
     }
     return true;
 }
@@ -306,18 +298,10 @@ bool EditField::onKeyDown(int key, int flags)
     }
     bool shift = keyDown(VK_SHIFT);
     switch (key) {
-    case VK_END:
-        apply(core.move(EditCore::MOVE_END, shift));
-        return true;
-    case VK_HOME:
-        apply(core.move(EditCore::MOVE_HOME, shift));
-        return true;
-    case VK_LEFT:
-        apply(core.move(EditCore::MOVE_LEFT, shift));
-        return true;
-    case VK_RIGHT:
-        apply(core.move(EditCore::MOVE_RIGHT, shift));
-        return true;
+    case VK_END: apply(core.move(EditCore::MOVE_END, shift)); return true;
+    case VK_HOME: apply(core.move(EditCore::MOVE_HOME, shift)); return true;
+    case VK_LEFT: apply(core.move(EditCore::MOVE_LEFT, shift)); return true;
+    case VK_RIGHT: apply(core.move(EditCore::MOVE_RIGHT, shift)); return true;
     case VK_INSERT:
         if (shift) {
             paste();
@@ -334,7 +318,7 @@ bool EditField::onKeyDown(int key, int flags)
     return keyTarget ? keyTarget->onKeyDown(key, flags) : false;
 }
 
-bool EditField::onLButtonDown(int, Point const& point)
+bool EditField::onLButtonDown(int, const Point& point)
 {
     mousePressed = true;
     apply(core.pressAt(core.positionAt(point.x - getClientAreaBounds().left, textInsets().left)));
@@ -346,33 +330,33 @@ bool EditField::onLButtonDown(int, Point const& point)
     return true;
 }
 
-bool EditField::onMouseMove(int, Point const& point)
+bool EditField::onMouseMove(int, const Point& point)
 {
     if (mousePressed)
         apply(core.dragTo(core.positionAt(point.x - getClientAreaBounds().left, textInsets().left)));
     return true;
 }
 
-bool EditField::onLButtonUp(int, Point const&)
+bool EditField::onLButtonUp(int, const Point&)
 {
     mousePressed = false;
     releaseCursor();
     return true;
 }
 
-bool EditField::onLButtonDblClick(int, Point const&)
+bool EditField::onLButtonDblClick(int, const Point&)
 {
     setSelection(0, 0xFFFFFFFFu);
     return true;
 }
 
-bool EditField::onRButtonUp(int, Point const& point)
+bool EditField::onRButtonUp(int, const Point& point)
 {
     showContextMenu(point);
     return true;
 }
 
-void EditField::showContextMenu(Point const& point)
+void EditField::showContextMenu(const Point& point)
 {
     Reference<IMenu> menu(createPopupMenu());
     if (!menu)
@@ -390,24 +374,15 @@ void EditField::showContextMenu(Point const& point)
     }
     Reference<IWindow> keep(this);
     switch (menu->track(this, toScreen(point))) {
-    case MENU_CUT:
-        cut();
-        break;
-    case MENU_COPY:
-        copy();
-        break;
-    case MENU_PASTE:
-        paste();
-        break;
-    case MENU_DELETE:
-        deleteSelection();
-        break;
+    case MENU_CUT: cut(); break;
+    case MENU_COPY: copy(); break;
+    case MENU_PASTE: paste(); break;
+    case MENU_DELETE: deleteSelection(); break;
     case MENU_SELECT_ALL:
         setSelection(0, 0xFFFFFFFFu);
         apply(core.move(EditCore::MOVE_END, true));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -24,7 +24,7 @@ public:
     void setEditable(bool editable) override;
     bool isEditable() override { return core.isEditable(); }
     void setPasswordChar(char c) override;
-    void setHint(string const& hint) override { this->hint = hint; }
+    void setHint(const string& hint) override { this->hint = hint; }
     void setKeyTarget(IWindow* target) override { keyTarget = target; }
     void addChangeListener(EventListener* l) override { changeListeners->addListener(l); }
     void removeChangeListener(EventListener* l) override { changeListeners->removeListener(l); }
@@ -48,34 +48,34 @@ public:
     void realize(IWindow* parent) override;
     void destroyed() override;
     void paint(IDC* dc) override;
-    bool onLButtonDown(int keys, Point const& point) override;
-    bool onLButtonUp(int keys, Point const& point) override;
-    bool onLButtonDblClick(int keys, Point const& point) override;
-    bool onRButtonUp(int keys, Point const& point) override;
-    bool onMouseMove(int keys, Point const& point) override;
-    HCURSOR getCursor(Point const& point) override;
+    bool onLButtonDown(int keys, const Point& point) override;
+    bool onLButtonUp(int keys, const Point& point) override;
+    bool onLButtonDblClick(int keys, const Point& point) override;
+    bool onRButtonUp(int keys, const Point& point) override;
+    bool onMouseMove(int keys, const Point& point) override;
+    HCURSOR getCursor(const Point& point) override;
     void onFocus() override;
     void onFocusLost() override;
     bool onKeyDown(int key, int flags) override;
     bool onChar(char c, int flags) override;
     void* cast(unsigned int id) override;
-    IWindow* getTooltipWindow(Point const& point) override;
+    IWindow* getTooltipWindow(const Point& point) override;
     void layout() override;
     Point computeSize(int width, int height) override;
     int getBaseline(int height) override;
     void dpiChanged() override;
     string getText() override { return core.getText(); }
-    void setText(string const& text) override;
+    void setText(const string& text) override;
     Color getBackground() override { return background; }
     Color getForeground() override { return foreground; }
-    void setBackground(Color const& color) override;
-    void setForeground(Color const& color) override;
+    void setBackground(const Color& color) override;
+    void setForeground(const Color& color) override;
     unsigned int getDialogCode(MSG* msg) override;
 
     // The gap between the field's edge and its text.
     Insets textInsets();
     // The model, for the widgets built on the field.
-    EditCore const& model() const { return core; }
+    const EditCore& model() const { return core; }
 
 protected:
     // The ids of the context menu's items; 0 is the menu's dismissal.
@@ -88,7 +88,7 @@ protected:
     void placeSystemCaret();
     void createSystemCaret();
     void tell(EventSource* listeners);
-    void showContextMenu(Point const& point);
+    void showContextMenu(const Point& point);
 
     EditCore core;
     unsigned int columns;

@@ -23,16 +23,9 @@ void buildDisplayOrder(DisplayOrder& order, IEnum* enumeration, bool sorted)
 void selectStyleFont(IDC* dc, IEnum* enumeration, unsigned int value)
 {
     switch (enumeration ? enumeration->getFontStyle(value) : 0) {
-    case 0:
-        dc->selectFont(getDefaultGUIFont());
-        break;
-    case 1:
-        dc->selectFont(getDefaultBoldFont());
-        break;
-    case 2:
-        dc->selectFont(getDefaultItalicFont());
-        break;
-    default:
-        break;
+    case 0: dc->selectFont(getDefaultGUIFont()); break;
+    case 1: dc->selectFont(getDefaultBoldFont()); break;
+    case 2: dc->selectFont(getDefaultItalicFont()); break;
+    default: break;
     }
 }

@@ -23,18 +23,18 @@ vector<Lookup*>& lookups()
 
 // The host name of a host entry, read only inside the buffer: the name
 // pointer must point into it and the name must end before its end.
-bool hostName(Lookup const& l, string* name)
+bool hostName(const Lookup& l, string* name)
 {
-    hostent const* entry = reinterpret_cast<hostent const*>(l.buffer);
-    char const* n = entry->h_name;
-    char const* begin = l.buffer;
-    char const* end = l.buffer + sizeof(l.buffer);
+    const hostent* entry = reinterpret_cast<const hostent*>(l.buffer);
+    const char* n = entry->h_name;
+    const char* begin = l.buffer;
+    const char* end = l.buffer + sizeof(l.buffer);
     if (!n || n < begin || n >= end)
         return false;
-    void const* zero = memchr(n, 0, static_cast<size_t>(end - n));
+    const void* zero = memchr(n, 0, static_cast<size_t>(end - n));
     if (!zero)
         return false;
-    name->assign(n, static_cast<uint32_t>(static_cast<char const*>(zero) - n));
+    name->assign(n, static_cast<uint32_t>(static_cast<const char*>(zero) - n));
     return true;
 }
 
@@ -46,8 +46,8 @@ HANDLE startHostLookup(HWND window, unsigned int message, unsigned long address)
         return nullptr;
     Lookup* l = new Lookup();
     memset(l->buffer, 0, sizeof(l->buffer));
-    l->handle = WSAAsyncGetHostByAddr(window, message, reinterpret_cast<char const*>(&address), 4, AF_INET,
-                                      l->buffer, sizeof(l->buffer));
+    l->handle = WSAAsyncGetHostByAddr(window, message, reinterpret_cast<const char*>(&address), 4, AF_INET, l->buffer,
+                                      sizeof(l->buffer));
     if (!l->handle) {
         delete l;
         return nullptr;

@@ -4,7 +4,9 @@
 // even after a cancel that reported success, so a buffer lives until its
 // reply arrived; one whose reply never comes is kept for the program's life.
 // Replies are matched to their lookup by handle.
+// Winsock's header comes before the system's own.
 #include <winsock2.h>
+
 #include <windows.h>
 
 #include "foundation/string.h"

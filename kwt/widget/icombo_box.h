@@ -27,7 +27,7 @@ public:
     virtual void setKeepSelection(bool on) = 0;
     virtual bool isDroppedDown() = 0;
     virtual ITextEdit* getEditor() = 0;
-    virtual void setHint(string const& hint) = 0;
+    virtual void setHint(const string& hint) = 0;
     virtual void setCompact(bool on) = 0;
     virtual void getSelection(unsigned int* anchor, unsigned int* end) = 0;
     virtual void setSelection(unsigned int anchor, unsigned int end) = 0;

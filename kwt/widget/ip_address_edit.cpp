@@ -31,7 +31,7 @@ IPAddressEdit::~IPAddressEdit()
         lookupWindow->destroy();
 }
 
-IWindow* IPAddressEdit::getTooltipWindow(Point const&)
+IWindow* IPAddressEdit::getTooltipWindow(const Point&)
 {
     string text = getText();
     // inet_addr stops at a zero byte; a text holding one is no address.
@@ -42,7 +42,7 @@ IWindow* IPAddressEdit::getTooltipWindow(Point const&)
         return nullptr;
     in_addr address;
     address.s_addr = a;
-    char const* dotted = inet_ntoa(address);
+    const char* dotted = inet_ntoa(address);
     tooltip = createTooltip(string(dotted ? dotted : ""));
     tooltip->addDestroyListener(createListener(this, &IPAddressEdit::onTooltipGone));
     // Given back when the tooltip goes.

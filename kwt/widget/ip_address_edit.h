@@ -14,7 +14,7 @@ public:
     IPAddressEdit();
     ~IPAddressEdit() override;
 
-    IWindow* getTooltipWindow(Point const& point) override;
+    IWindow* getTooltipWindow(const Point& point) override;
     void destroyed() override;
 
     // The lookup still running, null when none.

@@ -107,7 +107,7 @@ void MultiLineEdit::realize(IWindow* parent)
     postMessage(WM_VSCROLL, SB_BOTTOM, 0);
 }
 
-void MultiLineEdit::setText(string const& text)
+void MultiLineEdit::setText(const string& text)
 {
     if (!isRealized()) {
         IWindow::setText(text);

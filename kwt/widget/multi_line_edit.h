@@ -24,7 +24,7 @@ public:
     void setEditable(bool editable) override;
     bool isEditable() override { return (flags & EDITABLE) != 0; }
     void setPasswordChar(char c) override;
-    void setHint(string const&) override {}
+    void setHint(const string&) override {}
     void setKeyTarget(IWindow*) override {}
     void addChangeListener(EventListener* l) override;
     void removeChangeListener(EventListener* l) override;
@@ -47,14 +47,14 @@ public:
 
     // IWindow
     void realize(IWindow* parent) override;
-    void setText(string const& text) override;
+    void setText(const string& text) override;
     bool onMsg(unsigned int msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     Color getBackground() override;
     Color getForeground() override;
     Point computeSize(int width, int height) override;
     int getBaseline(int height) override;
     void dpiChanged() override;
-    HCURSOR getCursor(Point const&) override { return nullptr; }
+    HCURSOR getCursor(const Point&) override { return nullptr; }
     void* cast(unsigned int id) override;
 
 private:

@@ -23,7 +23,7 @@ public:
     // Shown in place of every character; 0 shows the text.
     virtual void setPasswordChar(char c) = 0;
     // Grey text while the text is empty (the edit field only).
-    virtual void setHint(string const& hint) = 0;
+    virtual void setHint(const string& hint) = 0;
     // Gets the keys, focus changes and dialog codes the field does not use
     // (the edit field only); not counted.
     virtual void setKeyTarget(IWindow* target) = 0;

@@ -32,8 +32,7 @@ std::vector<std::string> deviceNames(size_t n)
 }
 
 // Microseconds per call of f: the best of five timed runs of enough calls.
-template <class F>
-double microseconds(F f)
+template <class F> double microseconds(F f)
 {
     f();
     double best = 0;

@@ -17,7 +17,7 @@ void check(bool ok)
         abort();
 }
 
-int cmp(std::string const& a, std::string const& b)
+int cmp(const std::string& a, const std::string& b)
 {
     return compareText(textref(a.data(), static_cast<uint32_t>(a.size())),
                        textref(b.data(), static_cast<uint32_t>(b.size())));
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint32_t rounds = current == DisplayOrder::NONE ? n : n - 1;
     for (uint32_t k = 1; k <= rounds; ++k) {
         uint32_t p = (at + k) % n;
-        std::string const& name = names[(order.valueAt(p) - 1) / 3];
+        const std::string& name = names[(order.valueAt(p) - 1) / 3];
         if (!name.empty() && name[0] == initial) {
             expected = order.valueAt(p);
             break;
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(order.nextWithInitial(current, initial) == expected);
 
     // The name match finds the first equal name in the enumeration's order.
-    std::string const& wanted = names[pick % n];
+    const std::string& wanted = names[pick % n];
     uint32_t first = 0;
     while (names[first] != wanted)
         ++first;

@@ -50,7 +50,7 @@ public:
     }
     IListener* notifier() override { return source.get(); }
 
-    void add(unsigned int value, std::string const& n)
+    void add(unsigned int value, const std::string& n)
     {
         order.push_back(value);
         names[value] = n;
@@ -78,7 +78,7 @@ Reference<TestEnum> numbered(int n)
 // Records the window events of one kind, with the key of a key event.
 class EventLog : public EventListener {
 public:
-    explicit EventLog(std::vector<std::string>* log, std::string const& kind) : log(log), kind(kind) {}
+    explicit EventLog(std::vector<std::string>* log, const std::string& kind) : log(log), kind(kind) {}
     void onEvent(IEvent* e) override
     {
         if (kind == "key")
@@ -136,10 +136,9 @@ TEST_F(ComboBoxTest, ListRowsAndScrollingOverEnumerationSizes)
         bool scrolls;
     };
     const Case cases[] = {
-        {0, false, 1, false}, {1, false, 1, false}, {25, false, 20, true}, {25, true, 20, true},
-        {3000, true, 20, true},
+        {0, false, 1, false}, {1, false, 1, false}, {25, false, 20, true}, {25, true, 20, true}, {3000, true, 20, true},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.values << (c.sorted ? " sorted" : ""));
         Reference<TestEnum> e = numbered(c.values);
         show(e.get(), false);
@@ -203,13 +202,15 @@ TEST_F(ComboBoxTest, NavigationKeysStepThroughTheDisplayOrder)
     EXPECT_EQ(current(), 100u);
     // Closed: Left and Right step; Page keys by 20; Home and End.
     const Step steps[] = {
-        {{VK_RIGHT}, 101, false}, {{VK_RIGHT, VK_RIGHT}, 103, false}, {{VK_LEFT}, 102, false},
-        {{VK_NEXT}, 122, false},  {{VK_NEXT}, 124, false},            {{VK_PRIOR}, 104, false},
-        {{VK_PRIOR}, 100, false}, {{VK_END}, 124, false},             {{VK_HOME}, 100, false},
-        {{VK_LEFT}, 100, false},  {{VK_DOWN}, 100, true},             {{VK_DOWN, VK_DOWN}, 102, true},
+        {{VK_RIGHT}, 101, false}, {{VK_RIGHT, VK_RIGHT}, 103, false},
+        {{VK_LEFT}, 102, false},  {{VK_NEXT}, 122, false},
+        {{VK_NEXT}, 124, false},  {{VK_PRIOR}, 104, false},
+        {{VK_PRIOR}, 100, false}, {{VK_END}, 124, false},
+        {{VK_HOME}, 100, false},  {{VK_LEFT}, 100, false},
+        {{VK_DOWN}, 100, true},   {{VK_DOWN, VK_DOWN}, 102, true},
         {{VK_UP}, 101, true},     {{VK_RETURN}, 101, false},
     };
-    for (Step const& s : steps) {
+    for (const Step& s : steps) {
         sendKeys(s.keys);
         EXPECT_EQ(current(), s.value) << s.keys[0];
         EXPECT_EQ(combo->isDroppedDown(), s.open) << s.keys[0];

@@ -16,11 +16,11 @@ struct Entry {
     std::string name;
 };
 
-DisplayOrder orderOf(std::vector<Entry> const& entries, bool sorted)
+DisplayOrder orderOf(const std::vector<Entry>& entries, bool sorted)
 {
     vector<uint32_t> values;
     vector<string> names;
-    for (Entry const& e : entries) {
+    for (const Entry& e : entries) {
         values.add(e.value);
         names.add(string(e.name.data(), static_cast<uint32_t>(e.name.size())));
     }
@@ -29,7 +29,7 @@ DisplayOrder orderOf(std::vector<Entry> const& entries, bool sorted)
     return order;
 }
 
-std::vector<uint32_t> shown(DisplayOrder const& order)
+std::vector<uint32_t> shown(const DisplayOrder& order)
 {
     std::vector<uint32_t> out;
     for (uint32_t p = 0; p < order.count(); ++p)
@@ -70,11 +70,11 @@ TEST(DisplayOrder, SortAgreesWithAStableReferenceOnManyNames)
         entries.push_back({i * 7, "ether" + std::to_string((seed >> 16) % 700)});
     }
     std::vector<Entry> reference = entries;
-    std::stable_sort(reference.begin(), reference.end(), [](Entry const& a, Entry const& b) {
+    std::stable_sort(reference.begin(), reference.end(), [](const Entry& a, const Entry& b) {
         return compareText(textref(a.name.data(), a.name.size()), textref(b.name.data(), b.name.size())) < 0;
     });
     std::vector<uint32_t> expected;
-    for (Entry const& e : reference)
+    for (const Entry& e : reference)
         expected.push_back(e.value);
     EXPECT_EQ(shown(orderOf(entries, true)), expected);
 }
@@ -88,12 +88,12 @@ TEST(DisplayOrder, SteppingStopsAtTheEndsAndOverSizes)
         uint32_t expected;
     };
     const Case cases[] = {
-        {0, NONE, 1, NONE},   {0, 5, -20, NONE},   {1, NONE, 1, 100},    {1, 100, 1, 100},   {1, 100, -1, 100},
-        {25, NONE, 1, 100},   {25, NONE, -1, 100}, {25, 100, -1, 100},   {25, 100, 1, 101},  {25, 110, 20, 124},
-        {25, 123, 1, 124},    {25, 124, 1, 124},   {25, 124, -20, 104},  {25, 103, -20, 100}, {25, 999, 1, NONE},
+        {0, NONE, 1, NONE},   {0, 5, -20, NONE},      {1, NONE, 1, 100},     {1, 100, 1, 100},    {1, 100, -1, 100},
+        {25, NONE, 1, 100},   {25, NONE, -1, 100},    {25, 100, -1, 100},    {25, 100, 1, 101},   {25, 110, 20, 124},
+        {25, 123, 1, 124},    {25, 124, 1, 124},      {25, 124, -20, 104},   {25, 103, -20, 100}, {25, 999, 1, NONE},
         {3000, 100, 20, 120}, {3000, 3095, 20, 3099}, {3000, 3099, 1, 3099},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << " values from " << c.current << " by " << c.delta);
         std::vector<Entry> entries;
         for (int i = 0; i < c.size; ++i)

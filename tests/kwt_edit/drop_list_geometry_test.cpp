@@ -11,10 +11,10 @@ TEST(DropListGeometry, SizeRowsAndPlacement)
         int maxHeight;
         Point size;
     } const sizes[] = {
-        {0, 1000, Point(116, 19)}, {1, 1000, Point(116, 19)}, {25, 1000, Point(116, 20 * 15 + 4)},
+        {0, 1000, Point(116, 19)},   {1, 1000, Point(116, 19)},    {25, 1000, Point(116, 20 * 15 + 4)},
         {20, 1000, Point(116, 304)}, {5000, 100, Point(116, 100)},
     };
-    for (auto const& c : sizes)
+    for (const auto& c : sizes)
         EXPECT_EQ(dropListSize(c.count, 15, 4, 100, c.maxHeight, 16), c.size) << c.count;
     EXPECT_EQ(dropListSize(3, 15, 4, 2, 1000, 16).x, 20);
 
@@ -39,10 +39,10 @@ TEST(DropListGeometry, ScrollingIsLimitedToTheRows)
     struct {
         int n, count, visible, first, limited;
     } const cases[] = {
-        {1, 25, 20, 0, 1},   {10, 25, 20, 0, 5}, {-1, 25, 20, 0, 0}, {-3, 25, 20, 2, -2},
-        {5, 10, 20, 0, -0},  {20, 100, 20, 70, 10}, {-20, 100, 20, 70, -20},
+        {1, 25, 20, 0, 1},  {10, 25, 20, 0, 5},    {-1, 25, 20, 0, 0},      {-3, 25, 20, 2, -2},
+        {5, 10, 20, 0, -0}, {20, 100, 20, 70, 10}, {-20, 100, 20, 70, -20},
     };
-    for (auto const& c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(limitScroll(c.n, c.count, c.visible, c.first), c.limited) << c.n << " from " << c.first;
     EXPECT_EQ(firstRowShowing(3, 5, 10), 3);
     EXPECT_EQ(firstRowShowing(7, 5, 10), 5);

@@ -15,9 +15,9 @@ enum OpKind { CHAR, MOVE, SHIFT_MOVE, PASTE, DELETE_SELECTION, SELECT };
 
 struct Op {
     OpKind kind;
-    int arg;            // character, move key, position or anchor
-    int arg2;           // selection end
-    const char* text;   // paste or set text (length from the string, or textLength)
+    int arg;          // character, move key, position or anchor
+    int arg2;         // selection end
+    const char* text; // paste or set text (length from the string, or textLength)
     uint32_t textLength;
 };
 
@@ -38,7 +38,7 @@ struct State {
 
 // Puts the model into a state through its own operations: the text set,
 // the focus taken (caret at the end, all selected), then the selection.
-void prepare(EditCore& core, State const& s, bool editable)
+void prepare(EditCore& core, const State& s, bool editable)
 {
     core.setText(string(s.text), false);
     if (s.caret != NC) {
@@ -55,21 +55,15 @@ void prepare(EditCore& core, State const& s, bool editable)
     ASSERT_EQ(core.getEnd(), s.end);
 }
 
-unsigned int apply(EditCore& core, Op const& op)
+unsigned int apply(EditCore& core, const Op& op)
 {
     switch (op.kind) {
-    case CHAR:
-        return core.typeChar(static_cast<unsigned char>(op.arg));
-    case MOVE:
-        return core.move(static_cast<EditCore::Move>(op.arg), false);
-    case SHIFT_MOVE:
-        return core.move(static_cast<EditCore::Move>(op.arg), true);
-    case PASTE:
-        return core.paste(op.text, op.textLength);
-    case DELETE_SELECTION:
-        return core.deleteSelection();
-    case SELECT:
-        return core.setSelection(static_cast<uint32_t>(op.arg), static_cast<uint32_t>(op.arg2));
+    case CHAR: return core.typeChar(static_cast<unsigned char>(op.arg));
+    case MOVE: return core.move(static_cast<EditCore::Move>(op.arg), false);
+    case SHIFT_MOVE: return core.move(static_cast<EditCore::Move>(op.arg), true);
+    case PASTE: return core.paste(op.text, op.textLength);
+    case DELETE_SELECTION: return core.deleteSelection();
+    case SELECT: return core.setSelection(static_cast<uint32_t>(op.arg), static_cast<uint32_t>(op.arg2));
     }
     return 0;
 }
@@ -83,7 +77,7 @@ struct Case {
     bool told;
 };
 
-std::string textOf(EditCore const& core) { return std::string(core.getText().data(), core.getText().length()); }
+std::string textOf(const EditCore& core) { return std::string(core.getText().data(), core.getText().length()); }
 
 } // namespace
 
@@ -97,11 +91,36 @@ TEST(EditCore, KeysCharactersAndPastesAsTable)
         {"typing inserts at the caret", {"abc", 1, 1, 1}, true, {ch('X')}, {"aXbc", 2, 2, 2}, true},
         {"typing replaces the selection", {"abcdef", 4, 1, 4}, true, {ch('Z')}, {"aZef", 2, 2, 2}, true},
         {"typing a byte above 127", {"", 0, 0, 0}, true, {ch(0xE9)}, {"\xE9", 1, 1, 1}, true},
-        {"a read-only field takes nothing", {"abc", 1, 1, 1}, false, {ch('X'), ch(8), ch(127)}, {"abc", 1, 1, 1}, false},
-        {"the typing limit drops a character", {full.c_str(), 5, 5, 5}, true, {ch('y')}, {full.c_str(), 5, 5, 5}, false},
-        {"one below the limit still types", {almost.c_str(), 0, 0, 0}, true, {ch('y')}, {typedBeforeAlmost.c_str(), 1, 1, 1}, true},
-        {"paste ignores the typing limit", {full.c_str(), 0, 0, 0}, true, {paste("ab")}, {pastedBeforeFull.c_str(), 2, 2, 2}, true},
-        {"other control characters are ignored", {"abc", 1, 1, 1}, true, {ch(9), ch(13), ch(1)}, {"abc", 1, 1, 1}, false},
+        {"a read-only field takes nothing",
+         {"abc", 1, 1, 1},
+         false,
+         {ch('X'), ch(8), ch(127)},
+         {"abc", 1, 1, 1},
+         false},
+        {"the typing limit drops a character",
+         {full.c_str(), 5, 5, 5},
+         true,
+         {ch('y')},
+         {full.c_str(), 5, 5, 5},
+         false},
+        {"one below the limit still types",
+         {almost.c_str(), 0, 0, 0},
+         true,
+         {ch('y')},
+         {typedBeforeAlmost.c_str(), 1, 1, 1},
+         true},
+        {"paste ignores the typing limit",
+         {full.c_str(), 0, 0, 0},
+         true,
+         {paste("ab")},
+         {pastedBeforeFull.c_str(), 2, 2, 2},
+         true},
+        {"other control characters are ignored",
+         {"abc", 1, 1, 1},
+         true,
+         {ch(9), ch(13), ch(1)},
+         {"abc", 1, 1, 1},
+         false},
         {"backspace deletes left of the caret", {"abc", 2, 2, 2}, true, {ch(8)}, {"ac", 1, 1, 1}, true},
         {"backspace at the start changes nothing", {"abc", 0, 0, 0}, true, {ch(8)}, {"abc", 0, 0, 0}, false},
         {"backspace at the end", {"abc", 3, 3, 3}, true, {ch(8)}, {"ab", 2, 2, 2}, true},
@@ -113,21 +132,55 @@ TEST(EditCore, KeysCharactersAndPastesAsTable)
         {"home", {"abc", 2, 2, 2}, true, {mv(EditCore::MOVE_HOME)}, {"abc", 0, 0, 0}, false},
         {"left at the start stays", {"abc", 0, 0, 0}, true, {mv(EditCore::MOVE_LEFT)}, {"abc", 0, 0, 0}, false},
         {"right at the end stays", {"abc", 3, 3, 3}, true, {mv(EditCore::MOVE_RIGHT)}, {"abc", 3, 3, 3}, false},
-        {"shift right twice selects two", {"abcdef", 2, 2, 2}, true,
-         {shiftMv(EditCore::MOVE_RIGHT), shiftMv(EditCore::MOVE_RIGHT)}, {"abcdef", 4, 2, 4}, false},
-        {"left without shift collapses at the moved caret", {"abcdef", 4, 2, 4}, true,
-         {mv(EditCore::MOVE_LEFT)}, {"abcdef", 3, 3, 3}, false},
-        {"shift home selects back to the start", {"abcdef", 4, 4, 4}, true,
-         {shiftMv(EditCore::MOVE_HOME)}, {"abcdef", 0, 4, 0}, false},
-        {"shift end then shift left", {"abcdef", 1, 1, 1}, true,
-         {shiftMv(EditCore::MOVE_END), shiftMv(EditCore::MOVE_LEFT)}, {"abcdef", 5, 1, 5}, false},
+        {"shift right twice selects two",
+         {"abcdef", 2, 2, 2},
+         true,
+         {shiftMv(EditCore::MOVE_RIGHT), shiftMv(EditCore::MOVE_RIGHT)},
+         {"abcdef", 4, 2, 4},
+         false},
+        {"left without shift collapses at the moved caret",
+         {"abcdef", 4, 2, 4},
+         true,
+         {mv(EditCore::MOVE_LEFT)},
+         {"abcdef", 3, 3, 3},
+         false},
+        {"shift home selects back to the start",
+         {"abcdef", 4, 4, 4},
+         true,
+         {shiftMv(EditCore::MOVE_HOME)},
+         {"abcdef", 0, 4, 0},
+         false},
+        {"shift end then shift left",
+         {"abcdef", 1, 1, 1},
+         true,
+         {shiftMv(EditCore::MOVE_END), shiftMv(EditCore::MOVE_LEFT)},
+         {"abcdef", 5, 1, 5},
+         false},
         {"select all as ctrl+A does", {"abc", 1, 1, 1}, true, {sel(0, 3)}, {"abc", 3, 0, 3}, false},
-        {"a selection beyond the text is limited", {"abc", 1, 1, 1}, true, {sel(0, 0xFFFFFFFF)}, {"abc", 3, 0, 3}, false},
+        {"a selection beyond the text is limited",
+         {"abc", 1, 1, 1},
+         true,
+         {sel(0, 0xFFFFFFFF)},
+         {"abc", 3, 0, 3},
+         false},
         {"paste stops at a line break", {"xy", 1, 1, 1}, true, {paste("abc\r\ndef")}, {"xabcy", 4, 4, 4}, true},
-        {"paste of a leading tab inserts nothing yet tells", {"xy", 1, 1, 1}, true, {paste("\tabc")}, {"xy", 1, 1, 1}, true},
+        {"paste of a leading tab inserts nothing yet tells",
+         {"xy", 1, 1, 1},
+         true,
+         {paste("\tabc")},
+         {"xy", 1, 1, 1},
+         true},
         {"paste stops at a byte above 127", {"", 0, 0, 0}, true, {paste("ab\xC3\xA9")}, {"ab", 2, 2, 2}, true},
         {"paste stops at an embedded zero", {"", 0, 0, 0}, true, {paste("ab\0cd", 5)}, {"ab", 2, 2, 2}, true},
-        {"paste keeps DEL, which is above 31", {"", 0, 0, 0}, true, {paste("a\x7F" "b")}, {"a\x7F" "b", 3, 3, 3}, true},
+        {"paste keeps DEL, which is above 31",
+         {"", 0, 0, 0},
+         true,
+         {paste("a\x7F"
+                "b")},
+         {"a\x7F"
+          "b",
+          3, 3, 3},
+         true},
         {"paste replaces the selection", {"abcdef", 5, 1, 5}, true, {paste("XY")}, {"aXYf", 3, 3, 3}, true},
         {"paste into a read-only field does nothing", {"abc", 1, 1, 1}, false, {paste("XY")}, {"abc", 1, 1, 1}, false},
         {"paste without a caret appends", {"abc", NC, 0, 0}, true, {paste("XY")}, {"abcXY", NC, 5, 5}, true},
@@ -135,12 +188,12 @@ TEST(EditCore, KeysCharactersAndPastesAsTable)
         {"deleting an empty selection still tells", {"abc", 1, 1, 1}, true, {del()}, {"abc", 1, 1, 1}, true},
         {"read-only deleteSelection keeps the text", {"abcdef", 4, 1, 4}, false, {del()}, {"abcdef", 4, 1, 4}, true},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EditCore core;
         prepare(core, c.before, c.editable);
         bool told = false;
-        for (Op const& op : c.input)
+        for (const Op& op : c.input)
             told |= (apply(core, op) & EditCore::NOTIFY) != 0;
         EXPECT_EQ(textOf(core), c.after.text);
         EXPECT_EQ(core.getCaret(), c.after.caret);
@@ -203,7 +256,7 @@ TEST(EditCore, SetTextKeepsOrDropsTheCaret)
 namespace {
 
 // Characters of 10 pixels, or of the given widths.
-vector<int> positions(std::vector<int> const& widths)
+vector<int> positions(const std::vector<int>& widths)
 {
     vector<int> out;
     int x = 0;
@@ -214,10 +267,7 @@ vector<int> positions(std::vector<int> const& widths)
     return out;
 }
 
-vector<int> evenPositions(uint32_t n, int width)
-{
-    return positions(std::vector<int>(n, width));
-}
+vector<int> evenPositions(uint32_t n, int width) { return positions(std::vector<int>(n, width)); }
 
 } // namespace
 
@@ -233,7 +283,7 @@ TEST(EditCore, PositionAtXRoundsToTheNearerCharacterEdge)
     } const cases[] = {
         {-20, 0}, {3, 0}, {7, 0}, {8, 1}, {12, 1}, {22, 1}, {23, 2}, {35, 2}, {36, 3}, {43, 3}, {44, 4}, {500, 4},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
         EXPECT_EQ(core.positionAt(c.x, inset), c.position);
     }
@@ -371,21 +421,11 @@ TEST(EditCore, RandomEditingKeepsEveryPositionInsideTheText)
         EditCore core;
         for (int step = 0; step < 20000; ++step) {
             switch (next(12)) {
-            case 0:
-                core.typeChar(static_cast<unsigned char>(32 + next(200)));
-                break;
-            case 1:
-                core.typeChar(8);
-                break;
-            case 2:
-                core.typeChar(127);
-                break;
-            case 3:
-                core.move(static_cast<EditCore::Move>(next(4)), next(2) == 1);
-                break;
-            case 4:
-                core.setSelection(next(60), next(60));
-                break;
+            case 0: core.typeChar(static_cast<unsigned char>(32 + next(200))); break;
+            case 1: core.typeChar(8); break;
+            case 2: core.typeChar(127); break;
+            case 3: core.move(static_cast<EditCore::Move>(next(4)), next(2) == 1); break;
+            case 4: core.setSelection(next(60), next(60)); break;
             case 5: {
                 std::string clip(next(12), 'p');
                 if (!clip.empty() && next(3) == 0)
@@ -393,12 +433,8 @@ TEST(EditCore, RandomEditingKeepsEveryPositionInsideTheText)
                 core.paste(clip.data(), static_cast<uint32_t>(clip.size()));
                 break;
             }
-            case 6:
-                core.deleteSelection();
-                break;
-            case 7:
-                core.setText(string(next(40), 't'), next(2) == 1);
-                break;
+            case 6: core.deleteSelection(); break;
+            case 7: core.setText(string(next(40), 't'), next(2) == 1); break;
             case 8:
                 if (next(2))
                     core.focusGained();

@@ -63,7 +63,7 @@ protected:
         field->requestFocus();
         pumpPending();
     }
-    void expectState(char const* text, unsigned int anchor, unsigned int end)
+    void expectState(const char* text, unsigned int anchor, unsigned int end)
     {
         EXPECT_EQ(textOf(field.get()), text);
         unsigned int a = 99, e = 99;
@@ -85,7 +85,7 @@ std::string clipboardText(HWND owner)
         return "<closed>";
     HANDLE h = GetClipboardData(CF_TEXT);
     if (h) {
-        char const* p = static_cast<char const*>(GlobalLock(h));
+        const char* p = static_cast<const char*>(GlobalLock(h));
         if (p)
             out = p;
         GlobalUnlock(h);
@@ -113,7 +113,8 @@ void putClipboardBytes(HWND owner, std::string bytes, bool terminated = true)
 
 HWND otherWindow()
 {
-    static HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    static HWND other =
+        CreateWindowExA(0, "STATIC", "other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     return other;
 }
 
@@ -122,11 +123,11 @@ HWND otherWindow()
 TEST_F(EditFieldTest, KeysThroughTheInputQueue)
 {
     struct Case {
-        char const* name;
+        const char* name;
         std::vector<WORD> vks;
         bool shift;
         bool ctrl;
-        char const* text;
+        const char* text;
         unsigned int anchor, end;
         bool told;
     };
@@ -144,7 +145,7 @@ TEST_F(EditFieldTest, KeysThroughTheInputQueue)
         {"shift+delete cuts nothing without a selection", {VK_DELETE}, true, false, "hello", 2, 2, true},
         {"left at the start", {VK_HOME, VK_LEFT}, false, false, "hello", 0, 0, false},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         field->setText(string("hello"));
         field->setSelection(2, 2);
@@ -299,7 +300,7 @@ void CALLBACK endStuckMenu(HWND, UINT, UINT_PTR id, DWORD)
     EndMenu();
 }
 
-void rightClick(EditField* field, std::vector<WORD> const& chooseWith)
+void rightClick(EditField* field, const std::vector<WORD>& chooseWith)
 {
     menuLook = MenuLook();
     menuKeys = chooseWith;
@@ -463,7 +464,7 @@ TEST_P(EditFieldDisplay, SizeHintLookAheadCaretAndScreenshot)
 
     // Typing past the right edge: the view jumps so that look-ahead shows.
     sendKeys(std::vector<WORD>(40, 'M'));
-    EditCore const& m = field->model();
+    const EditCore& m = field->model();
     EXPECT_EQ(m.getCaret(), 41u);
     EXPECT_GT(m.getFirstVisible(), 0u);
     int width = field->getBounds().width();

@@ -34,7 +34,7 @@ int lookupWindows()
 
 std::string lastLine(Tooltip* tip)
 {
-    vector<string> const& lines = tip->getLines();
+    const vector<string>& lines = tip->getLines();
     return lines.empty() ? std::string() : std::string(lines.back().c_str());
 }
 
@@ -89,7 +89,7 @@ TEST_F(IPAddressEditTest, TooltipShowsTheAddressAsTheSystemReadsIt)
 {
     struct Case {
         std::string text;
-        char const* tip;  // null: no tooltip
+        const char* tip; // null: no tooltip
         bool lookup;
     };
     // The short and numeric forms as Wine's inet_addr reads them, as Windows does.
@@ -106,7 +106,7 @@ TEST_F(IPAddressEditTest, TooltipShowsTheAddressAsTheSystemReadsIt)
         {"300.1.1.1", nullptr, false},
         {std::string("1.2.3.4\0tail", 12), nullptr, false},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         edit->setText(string(c.text.data(), static_cast<uint32_t>(c.text.size())));
         Reference<Tooltip> tip = hover();

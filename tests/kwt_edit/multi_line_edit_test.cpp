@@ -30,7 +30,7 @@ protected:
         board->destroy();
         pumpPending();
     }
-    Reference<ITextEdit> make(bool enterForDialog, std::string const& text = std::string())
+    Reference<ITextEdit> make(bool enterForDialog, const std::string& text = std::string())
     {
         Reference<ITextEdit> e(createTextEdit(true, enterForDialog, false));
         e->setColumns(30);

@@ -21,7 +21,7 @@ void bringToFront(HWND window)
     }
 }
 
-void sendKeys(std::vector<WORD> const& keys, bool shift, bool ctrl)
+void sendKeys(const std::vector<WORD>& keys, bool shift, bool ctrl)
 {
     std::vector<INPUT> in;
     auto add = [&](WORD vk, bool up) {

@@ -9,7 +9,7 @@
 // (bounded) until the system agrees, and keeps tooltips from popping up
 // over it while keys and clicks are sent.
 void bringToFront(HWND window);
-void sendKeys(std::vector<WORD> const& keys, bool shift = false, bool ctrl = false);
+void sendKeys(const std::vector<WORD>& keys, bool shift = false, bool ctrl = false);
 // Pumps until the input queue is empty (bounded), then a little longer.
 void settleInput();
 // A press and release of the left button at a screen point, never part of
