@@ -145,9 +145,9 @@ TEST_F(ObjectMapPeerTest, AStormSpendsTheCreditAndTheMapRefillsIt)
     ASSERT_EQ("ok", peer.command("storm 40,2 400"));
     ASSERT_EQ("ok", peer.command("storm 40,2 400"));
     // 1000 objects of credit: the third storm waits for the refill the map
-    // sends after the second.
-    ASSERT_TRUE(pumpUntil([&] { return events->count(MAP_RESET) >= 3; }, 15000));
-    EXPECT_GE(sentOfCommand(0xfe0017), 1u);
+    // sends after the second. A storm read in several pieces resets more
+    // than once, so the resets alone do not show that the refill went out.
+    ASSERT_TRUE(pumpUntil([&] { return events->count(MAP_RESET) >= 3 && sentOfCommand(0xfe0017) >= 1; }, 15000));
 }
 
 TEST_F(ObjectMapPeerTest, AHolderReadsWritesAndFollows)
