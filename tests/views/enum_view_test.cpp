@@ -8,6 +8,7 @@
 #include "kwt/view/combo_view.h"
 #include "kwt/view/enum_view.h"
 #include "kwt/widget/text_edit.h"
+#include "kwt/window/window_notifier.h"
 #include "tests/kwt_edit/send_keys.h"
 #include "views/enum_convertors.h"
 #include "views/number_convertors.h"
@@ -104,9 +105,18 @@ TEST_F(EnumViewTest, ChoicesAndTheMismatchRules)
     ASSERT_TRUE(view->isModified()); // replaced by the first entry
     size_t loads = told->events.size();
 
+    // A load that selects another value tells the form, as a choice would;
+    // one that finds the stored value shown does not.
+    Reference<Recorder> form(new Recorder());
+    getWindowNotifier()->addListener(view->getComboBox(), form.get(), WM_COMMAND, 1);
     // update() reloads a mismatched view although it shows modified.
     record = 2;
     view->update();
+    EXPECT_EQ(1u, form->events.size());
+    view->load();
+    EXPECT_EQ(1u, form->events.size());
+    getWindowNotifier()->removeListener(view->getComboBox(), form.get(), WM_COMMAND, 1);
+    loads = told->events.size();
     EXPECT_FALSE(view->isModified());
     EXPECT_EQ(2u, *static_cast<uint32_t*>(view->getValue()));
 
@@ -114,7 +124,7 @@ TEST_F(EnumViewTest, ChoicesAndTheMismatchRules)
     view->getComboBox()->setValue(3);
     EXPECT_TRUE(view->isModified());
     EXPECT_EQ(BLUE, p.title->getForeground());
-    EXPECT_EQ(loads + 2, told->events.size());
+    EXPECT_EQ(loads + 1, told->events.size());
     // Picking the stored value again stays changed (no mismatch).
     view->getComboBox()->setValue(2);
     EXPECT_TRUE(view->isModified());
