@@ -1,5 +1,14 @@
 # Graph models and, in the Windows builds, the graph window: one program.
-zv_test(NAME graph_test PURE SOURCES graph_model_test.cpp LAYERS views)
+set(zv_graph_sources graph_model_test.cpp graph_geometry_test.cpp)
+set(zv_graph_libs "")
+if(ZV_WINDOWS)
+    list(APPEND zv_graph_sources graph_window_test.cpp ${CMAKE_SOURCE_DIR}/tests/kwt_widget/widget_board.cpp
+        ${CMAKE_SOURCE_DIR}/tests/kwt_edit/send_keys.cpp
+        ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp)
+    set(zv_graph_libs zv_support_gui)
+endif()
+zv_test(NAME graph_test PURE SOURCES ${zv_graph_sources} LAYERS views LIBS ${zv_graph_libs})
 if(ZV_SANITIZE AND TARGET graph_test)
     target_compile_options(graph_test PRIVATE -fno-sanitize=vptr)
 endif()
+zv_uses_desktop_input(graph_test)
