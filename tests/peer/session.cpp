@@ -58,178 +58,36 @@ Link* Session::newest()
     return nullptr;
 }
 
+// Every control verb of the session, with what follows it on the line; the
+// file and table verbs have tables of their own (fileCommand, tableCommand).
+const Session::Verb Session::VERBS[] = {
+    {"quit", "", &Session::onQuit},
+    {"listen", "", &Session::onListen},
+    {"full", "", &Session::onFull},
+    {"set", "KEY VALUE", &Session::onSet},
+    {"user", "NAME PASSWORD [SALTHEX]", &Session::onUser},
+    {"legacyfirst", "", &Session::onLegacyFirst},
+    {"seal", "HEX [HEX...]", &Session::onSeal},
+    {"rule", "CMD STATUS ERRNO [ERRSTR]", &Session::onRule},
+    {"mute", "CMD", &Session::onRule},
+    {"send", "CH HEX", &Session::onSend},
+    {"plain", "HEX", &Session::onSend},
+    {"raw", "HEX", &Session::onSend},
+    {"closemid", "", &Session::onSend},
+    {"close", "", &Session::onClose},
+    {"received", "", &Session::onReceived},
+    {"messages", "", &Session::onMessages},
+    {"wait", "bytes|messages|links|closed N MS", &Session::onWait},
+};
+
 bool Session::command(const std::string& line)
 {
     std::istringstream in(line);
     std::string verb;
     in >> verb;
-    if (verb == "quit") {
-        reply("ok");
-        return false;
-    }
-    if (verb == "listen") {
-        int fd = listenOn(0, 16);
-        if (fd < 0) {
-            reply("error listen");
-            return true;
-        }
-        listeners.push_back(fd);
-        reply("port " + std::to_string(localPort(fd)));
-        return true;
-    }
-    if (verb == "full") {
-        // A port whose accept queue is full: the kernel drops further SYNs,
-        // so a client's connect stays pending until it gives up.
-        int fd = listenOn(0, 0);
-        if (fd < 0) {
-            reply("error listen");
-            return true;
-        }
-        uint16_t port = localPort(fd);
-        fillers.push_back(fd);
-        for (int i = 0; i < 3; ++i) {
-            int c = connectTo(port);
-            if (c >= 0)
-                fillers.push_back(c);
-            usleep(20000);
-        }
-        reply("port " + std::to_string(port));
-        return true;
-    }
-    if (verb == "set") {
-        std::string key, value;
-        in >> key >> value;
-        bool known = setBehaviour(behaviour, key, value) || setSideSwitch(sides, key, value) ||
-                     fileServer.setSwitch(key, value);
-        reply(known ? "ok" : "error " + key);
-        return true;
-    }
-    if (verb == "user") {
-        // The device's user table; the salt is random unless given.
-        std::string name, password, saltHex;
-        in >> name >> password >> saltHex;
-        Bytes salt(16);
-        if (saltHex.empty()) {
-            std::random_device device;
-            for (uint8_t& b : salt)
-                b = static_cast<uint8_t>(device());
-        } else if (!peerParseHex(saltHex, salt) || salt.size() != 16) {
-            reply("error salt");
-            return true;
-        }
-        if (name.empty() || password.empty()) {
-            reply("error user");
-            return true;
-        }
-        users.push_back(makeLoginUser(name, password, salt));
-        reply("ok");
-        return true;
-    }
-    if (verb == "legacyfirst") {
-        Link* link = newest();
-        if (link)
-            legacySide(*link).sendValueFirst();
-        reply(link ? "ok" : "error no link");
-        return true;
-    }
-    if (verb == "seal") {
-        // Messages sealed as records of the newest link's secure side, all in
-        // one piece.
-        Link* link = newest();
-        std::vector<Bytes> m2s;
-        std::string hex;
-        while (in >> hex) {
-            Bytes m2;
-            if (!peerParseHex(hex, m2)) {
-                reply("error hex");
-                return true;
-            }
-            m2s.push_back(m2);
-        }
-        bool sent = false;
-        if (link && secureSides.count(link))
-            sent = secureSides[link]->sendMessages(m2s);
-        else if (link && legacySides.count(link))
-            sent = legacySides[link]->sendMessages(m2s);
-        reply(sent ? "ok" : "error no session");
-        return true;
-    }
-    if (verb == "rule" || verb == "mute") {
-        uint32_t cmd = 0;
-        in >> cmd;
-        Rule r;
-        if (verb == "mute") {
-            r.mute = true;
-        } else {
-            in >> r.status >> r.errorNumber;
-            std::getline(in >> std::ws, r.errorText);
-        }
-        rules[cmd] = r;
-        reply("ok");
-        return true;
-    }
-    if (verb == "send" || verb == "plain" || verb == "raw" || verb == "closemid") {
-        Link* link = newest();
-        if (!link) {
-            reply("error no link");
-            return true;
-        }
-        int channel = behaviour.channel;
-        std::string hex;
-        if (verb == "send")
-            in >> channel;
-        in >> hex;
-        Bytes bytes;
-        if (verb != "closemid" && !peerParseHex(hex, bytes)) {
-            reply("error hex");
-            return true;
-        }
-        if (verb == "send")
-            link->send(frame(static_cast<uint8_t>(channel), bytes), behaviour, 0);
-        else if (verb == "plain")
-            link->send(frame(behaviour.channel, plainMessage(bytes)), behaviour, 0);
-        else if (verb == "raw")
-            link->send(bytes, behaviour, 0);
-        else {
-            // A frame that promises 200 bytes and brings 10.
-            Bytes half = {200, behaviour.channel};
-            half.insert(half.end(), 10, 0x55);
-            link->drain();
-            link->sendNow(half);
-            usleep(50000);
-            link->closeNow();
-        }
-        reply("ok");
-        return true;
-    }
-    if (verb == "close") {
-        // What was sent before the close still goes out, then the FIN.
-        Link* link = newest();
-        if (link) {
-            link->drain();
-            link->closeNow();
-        }
-        reply(link ? "ok" : "error no link");
-        return true;
-    }
-    if (verb == "received") {
-        reply("bytes " + peerHex(received));
-        return true;
-    }
-    if (verb == "messages") {
-        reply("messages " + std::to_string(messages.size()));
-        for (const Bytes& m : messages)
-            reply(peerHex(m));
-        return true;
-    }
-    if (verb == "wait") {
-        long ms = 0;
-        wait = Wait();
-        in >> wait.what >> wait.count >> ms;
-        wait.deadline = Clock::now() + std::chrono::milliseconds(ms);
-        checkWait(Clock::now());
-        return true;
-    }
+    for (const Verb& v : VERBS)
+        if (verb == v.name)
+            return (this->*v.handler)(verb, in);
     if (fileCommand(verb, in))
         return true;
     std::vector<std::string> lines;
@@ -241,6 +99,199 @@ bool Session::command(const std::string& line)
         return true;
     }
     reply("error unknown " + verb);
+    return true;
+}
+
+bool Session::onQuit(const std::string&, std::istringstream&)
+{
+    reply("ok");
+    return false;
+}
+
+bool Session::onListen(const std::string&, std::istringstream&)
+{
+    int fd = listenOn(0, 16);
+    if (fd < 0) {
+        reply("error listen");
+        return true;
+    }
+    listeners.push_back(fd);
+    reply("port " + std::to_string(localPort(fd)));
+    return true;
+}
+
+bool Session::onFull(const std::string&, std::istringstream&)
+{
+    // A port whose accept queue is full: the kernel drops further SYNs,
+    // so a client's connect stays pending until it gives up.
+    int fd = listenOn(0, 0);
+    if (fd < 0) {
+        reply("error listen");
+        return true;
+    }
+    uint16_t port = localPort(fd);
+    fillers.push_back(fd);
+    for (int i = 0; i < 3; ++i) {
+        int c = connectTo(port);
+        if (c >= 0)
+            fillers.push_back(c);
+        usleep(20000);
+    }
+    reply("port " + std::to_string(port));
+    return true;
+}
+
+bool Session::onSet(const std::string&, std::istringstream& in)
+{
+    std::string key, value;
+    in >> key >> value;
+    bool known = setBehaviour(behaviour, key, value) || setSideSwitch(sides, key, value) ||
+                 fileServer.setSwitch(key, value);
+    reply(known ? "ok" : "error " + key);
+    return true;
+}
+
+bool Session::onUser(const std::string&, std::istringstream& in)
+{
+    // The device's user table; the salt is random unless given.
+    std::string name, password, saltHex;
+    in >> name >> password >> saltHex;
+    Bytes salt(16);
+    if (saltHex.empty()) {
+        std::random_device device;
+        for (uint8_t& b : salt)
+            b = static_cast<uint8_t>(device());
+    } else if (!peerParseHex(saltHex, salt) || salt.size() != 16) {
+        reply("error salt");
+        return true;
+    }
+    if (name.empty() || password.empty()) {
+        reply("error user");
+        return true;
+    }
+    users.push_back(makeLoginUser(name, password, salt));
+    reply("ok");
+    return true;
+}
+
+bool Session::onLegacyFirst(const std::string&, std::istringstream&)
+{
+    Link* link = newest();
+    if (link)
+        legacySide(*link).sendValueFirst();
+    reply(link ? "ok" : "error no link");
+    return true;
+}
+
+bool Session::onSeal(const std::string&, std::istringstream& in)
+{
+    // Messages sealed as records of the newest link's secure side, all in
+    // one piece.
+    Link* link = newest();
+    std::vector<Bytes> m2s;
+    std::string hex;
+    while (in >> hex) {
+        Bytes m2;
+        if (!peerParseHex(hex, m2)) {
+            reply("error hex");
+            return true;
+        }
+        m2s.push_back(m2);
+    }
+    bool sent = false;
+    if (link && secureSides.count(link))
+        sent = secureSides[link]->sendMessages(m2s);
+    else if (link && legacySides.count(link))
+        sent = legacySides[link]->sendMessages(m2s);
+    reply(sent ? "ok" : "error no session");
+    return true;
+}
+
+bool Session::onRule(const std::string& verb, std::istringstream& in)
+{
+    uint32_t cmd = 0;
+    in >> cmd;
+    Rule r;
+    if (verb == "mute") {
+        r.mute = true;
+    } else {
+        in >> r.status >> r.errorNumber;
+        std::getline(in >> std::ws, r.errorText);
+    }
+    rules[cmd] = r;
+    reply("ok");
+    return true;
+}
+
+bool Session::onSend(const std::string& verb, std::istringstream& in)
+{
+    Link* link = newest();
+    if (!link) {
+        reply("error no link");
+        return true;
+    }
+    int channel = behaviour.channel;
+    std::string hex;
+    if (verb == "send")
+        in >> channel;
+    in >> hex;
+    Bytes bytes;
+    if (verb != "closemid" && !peerParseHex(hex, bytes)) {
+        reply("error hex");
+        return true;
+    }
+    if (verb == "send")
+        link->send(frame(static_cast<uint8_t>(channel), bytes), behaviour, 0);
+    else if (verb == "plain")
+        link->send(frame(behaviour.channel, plainMessage(bytes)), behaviour, 0);
+    else if (verb == "raw")
+        link->send(bytes, behaviour, 0);
+    else {
+        // A frame that promises 200 bytes and brings 10.
+        Bytes half = {200, behaviour.channel};
+        half.insert(half.end(), 10, 0x55);
+        link->drain();
+        link->sendNow(half);
+        usleep(50000);
+        link->closeNow();
+    }
+    reply("ok");
+    return true;
+}
+
+bool Session::onClose(const std::string&, std::istringstream&)
+{
+    // What was sent before the close still goes out, then the FIN.
+    Link* link = newest();
+    if (link) {
+        link->drain();
+        link->closeNow();
+    }
+    reply(link ? "ok" : "error no link");
+    return true;
+}
+
+bool Session::onReceived(const std::string&, std::istringstream&)
+{
+    reply("bytes " + peerHex(received));
+    return true;
+}
+
+bool Session::onMessages(const std::string&, std::istringstream&)
+{
+    reply("messages " + std::to_string(messages.size()));
+    for (const Bytes& m : messages)
+        reply(peerHex(m));
+    return true;
+}
+
+bool Session::onWait(const std::string&, std::istringstream& in)
+{
+    long ms = 0;
+    wait = Wait();
+    in >> wait.what >> wait.count >> ms;
+    wait.deadline = Clock::now() + std::chrono::milliseconds(ms);
+    checkWait(Clock::now());
     return true;
 }
 

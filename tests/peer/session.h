@@ -41,6 +41,28 @@ public:
 
 private:
     bool command(const std::string& line);
+    // One control verb: its word, what follows it on the line, and its
+    // handler, which answers the line and says false when the peer is to stop.
+    typedef bool (Session::*VerbHandler)(const std::string& verb, std::istringstream& in);
+    struct Verb {
+        const char* name;
+        const char* arguments;
+        VerbHandler handler;
+    };
+    static const Verb VERBS[];
+    bool onQuit(const std::string& verb, std::istringstream& in);
+    bool onListen(const std::string& verb, std::istringstream& in);
+    bool onFull(const std::string& verb, std::istringstream& in);
+    bool onSet(const std::string& verb, std::istringstream& in);
+    bool onUser(const std::string& verb, std::istringstream& in);
+    bool onLegacyFirst(const std::string& verb, std::istringstream& in);
+    bool onSeal(const std::string& verb, std::istringstream& in);
+    bool onRule(const std::string& verb, std::istringstream& in);
+    bool onSend(const std::string& verb, std::istringstream& in);
+    bool onClose(const std::string& verb, std::istringstream& in);
+    bool onReceived(const std::string& verb, std::istringstream& in);
+    bool onMessages(const std::string& verb, std::istringstream& in);
+    bool onWait(const std::string& verb, std::istringstream& in);
     void reply(const std::string& line);
     Link* newest();
     void onFrame(Link& link, uint32_t channel, const uint8_t* data, size_t length);
