@@ -3,6 +3,8 @@
 # the toolkit; the title bookkeeping is pure and runs natively too.
 zv_add_sources(views element_buffer.cpp field_states.cpp object_views.cpp)
 zv_add_sources(views WINDOWS
+    bool_edit_view.cpp
+    bool_view.cpp
     combo_view.cpp
     convertor_view.cpp
     enum_view.cpp
@@ -10,10 +12,12 @@ zv_add_sources(views WINDOWS
     field_title.cpp
     hide_passwords_value.cpp
     multi_view.cpp
+    num_bar_view.cpp
     password_view.cpp
     radio_view.cpp
     secret_edit_view.cpp
     small_set_view.cpp
     string_view.cpp
     text_edit_view.cpp
+    tristate_view.cpp
     value_listeners.cpp)
