@@ -9,8 +9,8 @@
 #define ZV_ASSERT(area, condition) ZV_ASSERT_LINE(area, __LINE__, condition)
 
 // For the checks whose stop text names a fixed line of its own.
-#define ZV_ASSERT_LINE(area, line, condition)                                                                         \
-    do {                                                                                                              \
-        if (!(condition))                                                                                             \
-            assertionFailed(area, line);                                                                              \
+#define ZV_ASSERT_LINE(area, line, condition)                                                                          \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            assertionFailed(area, line);                                                                               \
     } while (0)

@@ -4,18 +4,18 @@ namespace {
 
 int larger(int a, int b) { return a < b ? b : a; }
 
-int extent(ToolbarSlot const& s, bool heights) { return heights ? s.size.y : s.size.x; }
+int extent(const ToolbarSlot& s, bool heights) { return heights ? s.size.y : s.size.x; }
 
 // The length of the visible buttons along one axis with a gap after each
 // but the last (one gap short of nothing when none is visible). With limit,
 // in a toolbar that has its "More..." button, a row of more than four
 // buttons counts as its first three and the "More..." button.
-int sumSizes(vector<ToolbarSlot> const& slots, int gap, bool heights, bool limit)
+int sumSizes(const vector<ToolbarSlot>& slots, int gap, bool heights, bool limit)
 {
     if (slots.size() == 0)
         return 0;
     const ToolbarSlot* more = nullptr;
-    for (ToolbarSlot const& s : slots)
+    for (const ToolbarSlot& s : slots)
         if (s.more)
             more = &s;
     uint32_t n = slots.size();
@@ -41,15 +41,15 @@ int sumSizes(vector<ToolbarSlot> const& slots, int gap, bool heights, bool limit
 
 } // namespace
 
-Point toolbarComputeSize(vector<ToolbarSlot> const& slots, ToolbarParams const& p, int width, int height)
+Point toolbarComputeSize(const vector<ToolbarSlot>& slots, const ToolbarParams& p, int width, int height)
 {
     int maxWidth = 0;
     int maxHeight = 0;
-    for (ToolbarSlot const& s : slots) {
+    for (const ToolbarSlot& s : slots) {
         maxWidth = larger(maxWidth, s.size.x);
         maxHeight = larger(maxHeight, s.size.y);
     }
-    Insets const& in = p.insets;
+    const Insets& in = p.insets;
     if (!p.vertical) {
         int w = sumSizes(slots, p.gap, false, false) + in.left + in.right;
         return Point(larger(w, width), larger(maxHeight, 8) + in.top + in.bottom);
@@ -66,7 +66,7 @@ Point toolbarComputeSize(vector<ToolbarSlot> const& slots, ToolbarParams const& 
     return Point(w, h);
 }
 
-bool toolbarLayout(vector<ToolbarSlot> const& slots, ToolbarParams const& p, Rect const& client, bool showMore,
+bool toolbarLayout(const vector<ToolbarSlot>& slots, const ToolbarParams& p, const Rect& client, bool showMore,
                    vector<ToolbarPlacement>& out)
 {
     out.clear();
@@ -78,7 +78,7 @@ bool toolbarLayout(vector<ToolbarSlot> const& slots, ToolbarParams const& p, Rec
     int bottom = r.bottom;
     uint32_t leading = p.leadingCount < slots.size() ? p.leadingCount : slots.size();
     for (uint32_t i = slots.size(); i > leading; --i) {
-        ToolbarSlot const& s = slots[i - 1];
+        const ToolbarSlot& s = slots[i - 1];
         if (s.more && !showMore) {
             out[i - 1].placed = true;
             continue;
@@ -96,7 +96,7 @@ bool toolbarLayout(vector<ToolbarSlot> const& slots, ToolbarParams const& p, Rec
     int y = r.top;
     bool overflow = false;
     for (uint32_t i = 0; i < leading; ++i) {
-        ToolbarSlot const& s = slots[i];
+        const ToolbarSlot& s = slots[i];
         if (!s.visible)
             continue;
         Point size = p.vertical ? Point(r.width(), s.size.y) : Point(s.size.x, r.height());

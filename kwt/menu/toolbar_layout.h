@@ -30,9 +30,9 @@ struct ToolbarPlacement {
 };
 
 // The size the toolbar asks for; width or height -1 is "no limit".
-Point toolbarComputeSize(vector<ToolbarSlot> const& slots, ToolbarParams const& p, int width, int height);
+Point toolbarComputeSize(const vector<ToolbarSlot>& slots, const ToolbarParams& p, int width, int height);
 // Trailing buttons from the far end, leading ones from the near end of the
 // client area; in a vertical toolbar leading buttons that do not fit above
 // the trailing ones are hidden, and the answer says that some were.
-bool toolbarLayout(vector<ToolbarSlot> const& slots, ToolbarParams const& p, Rect const& client, bool showMore,
+bool toolbarLayout(const vector<ToolbarSlot>& slots, const ToolbarParams& p, const Rect& client, bool showMore,
                    vector<ToolbarPlacement>& out);

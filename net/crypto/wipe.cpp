@@ -9,17 +9,8 @@ void wipe(void* data, size_t length)
         p[k] = 0;
 }
 
-void wipe(string& text)
-{
-    wipe(text.data(), text.length());
-}
+void wipe(string& text) { wipe(text.data(), text.length()); }
 
-void wipe(vector<unsigned char>& bytes)
-{
-    wipe(bytes.data(), bytes.size());
-}
+void wipe(vector<unsigned char>& bytes) { wipe(bytes.data(), bytes.size()); }
 
-void wipe(BigInt& number)
-{
-    wipe(number.data(), number.size() * sizeof(unsigned int));
-}
+void wipe(BigInt& number) { wipe(number.data(), number.size() * sizeof(unsigned int)); }

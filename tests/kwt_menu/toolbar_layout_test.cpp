@@ -16,10 +16,10 @@ struct Button {
     bool more;
 };
 
-vector<ToolbarSlot> slotsOf(std::vector<Button> const& buttons)
+vector<ToolbarSlot> slotsOf(const std::vector<Button>& buttons)
 {
     vector<ToolbarSlot> slots;
-    for (Button const& b : buttons)
+    for (const Button& b : buttons)
         slots.add(ToolbarSlot{Point(b.width, b.height), b.visible, b.more});
     return slots;
 }
@@ -31,7 +31,7 @@ ToolbarParams params(bool vertical, uint32_t leading)
 
 // Placed rectangles in order; a button the layout keeps as it was shows as
 // the rectangle (-1, -1, -1, -1), one it hides as an empty rectangle.
-std::vector<Rect> layout(std::vector<Button> const& buttons, bool vertical, uint32_t leading, Rect const& client,
+std::vector<Rect> layout(const std::vector<Button>& buttons, bool vertical, uint32_t leading, const Rect& client,
                          bool showMore, bool* overflow = nullptr)
 {
     vector<ToolbarPlacement> out;
@@ -57,6 +57,7 @@ TEST(ToolbarLayout, SizesFollowTheButtonsInsetsAndGaps)
         int width, height;
         Point expected;
     } cases[] = {
+        // clang-format off
         // 2 + 30 + 2 + 40 + 2 wide, the tallest button plus the insets high.
         {"row", false, {{30, 20, true, false}, {40, 24, true, false}}, 0, 0, Point(76, 28)},
         {"row, invisible button takes no room", false, {{30, 20, true, false}, {40, 24, false, false}}, 0, 0,
@@ -77,10 +78,11 @@ TEST(ToolbarLayout, SizesFollowTheButtonsInsetsAndGaps)
         {"column, limited but short", true,
          {{50, 20, true, false}, {50, 20, true, false}, {50, 18, true, true}}, 10, 0, Point(54, 2 + 2 * 22 - 2 + 2)},
         {"column, no buttons but more", true, {{50, 18, false, true}}, -1, -1, Point(16384, 2)},
+        // clang-format on
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         uint32_t leading = 0;
-        for (Button const& b : c.buttons)
+        for (const Button& b : c.buttons)
             leading += b.more ? 0 : 1;
         EXPECT_EQ(toolbarComputeSize(slotsOf(c.buttons), params(c.vertical, leading), c.width, c.height), c.expected)
             << c.what;
@@ -91,18 +93,18 @@ TEST(ToolbarLayout, RowPlacesLeadingButtonsFromTheLeftAndTrailingOnesFromTheRigh
 {
     std::vector<Button> buttons = {
         {30, 20, true, false}, {20, 20, false, false}, {40, 20, true, false}, // leading
-        {25, 20, true, false}, {15, 20, true, false},                       // trailing
+        {25, 20, true, false}, {15, 20, true, false},                         // trailing
     };
     EXPECT_EQ(layout(buttons, false, 3, Rect(0, 0, 200, 24), false),
-              (std::vector<Rect>{Rect(2, 2, 32, 22), Rect(-1, -1, -1, -1), Rect(34, 2, 74, 22),
-                                 Rect(156, 2, 181, 22), Rect(183, 2, 198, 22)}));
+              (std::vector<Rect>{Rect(2, 2, 32, 22), Rect(-1, -1, -1, -1), Rect(34, 2, 74, 22), Rect(156, 2, 181, 22),
+                                 Rect(183, 2, 198, 22)}));
 }
 
 TEST(ToolbarLayout, ColumnHidesWhatDoesNotFitAboveTheTrailingButtons)
 {
     std::vector<Button> buttons = {
         {50, 20, true, false}, {50, 20, true, false}, {50, 20, true, false}, {50, 20, true, false}, // leading
-        {50, 18, true, true},                                                                     // More...
+        {50, 18, true, true},                                                                       // More...
     };
     bool overflow = false;
     // Without "More..." the 100 pixels of the column hold four rows of 22.

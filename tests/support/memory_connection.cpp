@@ -26,10 +26,7 @@ void MemoryConnection::write(uint8_t channel, const unsigned char* data, uint32_
     writes.push_back(Write{channel, std::vector<unsigned char>(data, data + length)});
 }
 
-void MemoryConnection::describeState(const char* texts[4], bool)
-{
-    texts[0] = texts[1] = texts[2] = texts[3] = "";
-}
+void MemoryConnection::describeState(const char* texts[4], bool) { texts[0] = texts[1] = texts[2] = texts[3] = ""; }
 
 ChannelListener* MemoryConnection::listener(uint32_t channel) const
 {

@@ -9,7 +9,7 @@
 
 std::string artifactsDirectory()
 {
-    char const* dir = getenv("ZV_ARTIFACTS");
+    const char* dir = getenv("ZV_ARTIFACTS");
     if (dir && *dir)
         return dir;
     CreateDirectoryA("build", nullptr);
@@ -17,7 +17,7 @@ std::string artifactsDirectory()
     return "build/artifacts";
 }
 
-std::string windowsPath(std::string const& unixPath)
+std::string windowsPath(const std::string& unixPath)
 {
     std::string out = !unixPath.empty() && unixPath[0] == '/' ? "Z:" + unixPath : unixPath;
     for (char& c : out)
@@ -43,7 +43,7 @@ RECT unionOf(std::initializer_list<HWND> windows)
     return all;
 }
 
-bool runAndWait(std::string const& command, std::string const& file)
+bool runAndWait(const std::string& command, const std::string& file)
 {
     std::vector<char> line(command.begin(), command.end());
     line.push_back(0);
@@ -63,7 +63,7 @@ bool runAndWait(std::string const& command, std::string const& file)
 
 } // namespace
 
-bool takeScreenshot(std::initializer_list<HWND> windows, std::string const& name)
+bool takeScreenshot(std::initializer_list<HWND> windows, const std::string& name)
 {
     // Other tests share the display: raise ours above theirs and let them
     // repaint what they uncover before the picture is taken.
@@ -81,8 +81,7 @@ bool takeScreenshot(std::initializer_list<HWND> windows, std::string const& name
     std::string file = windowsPath(path);
     DeleteFileA(file.c_str());
     char crop[96];
-    snprintf(crop, sizeof crop, "%ldx%ld+%ld+%ld", area.right - area.left, area.bottom - area.top, area.left,
-             area.top);
+    snprintf(crop, sizeof crop, "%ldx%ld+%ld+%ld", area.right - area.left, area.bottom - area.top, area.left, area.top);
     return runAndWait("Z:\\usr\\bin\\import -window root -crop " + std::string(crop) + " +repage \"" + path + "\"",
                       file);
 }

@@ -9,12 +9,9 @@
 // The directory for this run's artifacts, as a Unix path.
 std::string artifactsDirectory();
 // A Unix path as a program under Wine opens it.
-std::string windowsPath(std::string const& unixPath);
+std::string windowsPath(const std::string& unixPath);
 // The smallest screen rectangle holding every given window, after raising
 // them in the order given (the last ends on top), saved as
 // <artifacts>/<name>; answers whether the file appeared.
-bool takeScreenshot(std::initializer_list<HWND> windows, std::string const& name);
-inline bool takeScreenshot(HWND window, std::string const& name)
-{
-    return takeScreenshot({window}, name);
-}
+bool takeScreenshot(std::initializer_list<HWND> windows, const std::string& name);
+inline bool takeScreenshot(HWND window, const std::string& name) { return takeScreenshot({window}, name); }
