@@ -13,4 +13,5 @@ zv_add_sources(kwtpure
     table_model.cpp
     table_sorting.cpp)
 zv_add_sources(kwt row_info.cpp)
-zv_add_sources(kwt WINDOWS category_strip.cpp filter_bar.cpp system_column_data.cpp table.cpp)
+zv_add_sources(kwt WINDOWS acolumn_data.cpp category_strip.cpp filter_bar.cpp highlighted_text.cpp
+    system_column_data.cpp table.cpp)

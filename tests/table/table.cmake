@@ -13,3 +13,8 @@ zv_test(NAME table_window_test
     SOURCES table_window_test.cpp
     LAYERS kwt
     LIBS zv_support_table zv_support_gui)
+# The cell text drawer and the column classes.
+zv_test(NAME table_view_test
+    SOURCES table_columns_test.cpp
+    LAYERS views
+    LIBS zv_support_table zv_support_gui)

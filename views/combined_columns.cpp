@@ -1,0 +1,249 @@
+// Columns over inner columns: a pair, a postfix and the optional columns
+// that show their inner column only for some rows.
+#include <string.h>
+
+#include "foundation/base.h"
+#include "foundation/member.h"
+#include "foundation/stream.h"
+#include "kwt/gdi/dc.h"
+#include "kwt/gdi/font.h"
+#include "kwt/table/acolumn_data.h"
+#include "kwt/widget/tooltip.h"
+#include "views/convertor.h"
+#include "views/joined_notifier.h"
+#include "views/table_columns.h"
+
+namespace {
+
+const uint32_t NO_CATEGORY = 0xFFFFFFFFu;
+const int COLOR_BUTTON_SHADOW = 16;
+
+class PairColumn : public AColumnData {
+public:
+    PairColumn(IColumnData* first, IColumnData* second, string const& separator)
+        : AColumnData(true), first(first), second(second), separator(separator)
+    {
+    }
+
+    IWindow* createTooltip(IDC* dc, IObject* row, Rect const& cell) override
+    {
+        string text = getText(row);
+        string tip;
+        if (!text.empty() && isCut(dc, row, text, cell))
+            tip = text;
+        string firstText, firstTip, secondText, secondTip;
+        describe(first, row, firstText, firstTip);
+        describe(second, row, secondText, secondTip);
+        if (!firstTip.empty() || !secondTip.empty()) {
+            string const& one = firstTip.empty() ? firstText : firstTip;
+            string const& two = secondTip.empty() ? secondText : secondTip;
+            if (!tip.empty())
+                tip += '\n';
+            tip += one;
+            if (!one.empty() && !two.empty())
+                tip += '\n';
+            tip += two;
+        }
+        return tip.empty() ? nullptr : ::createTooltip(tip);
+    }
+    bool alwaysHasValue() override { return first->alwaysHasValue() || second->alwaysHasValue(); }
+    bool hasValue(IObject* row) override { return first->hasValue(row) || second->hasValue(row); }
+    string getText(IObject* row) override
+    {
+        string one = first->getText(row);
+        string two = second->getText(row);
+        if (one.empty())
+            return two;
+        if (!two.empty()) {
+            one += separator;
+            one += two;
+        }
+        return one;
+    }
+    bool less(IObject* a, IObject* b) override
+    {
+        if (first->less(a, b))
+            return true;
+        if (first->less(b, a))
+            return false;
+        return second->less(a, b);
+    }
+    IListener* notifier() override
+    {
+        // Joined once, so that the table hears one source for the column.
+        if (!joinAsked) {
+            joinAsked = true;
+            joined = joinNotifiers(first->notifier(), second->notifier());
+        }
+        return joined;
+    }
+    uint32_t getCategory(IObject*) override { return NO_CATEGORY; }
+    string getCategoryName(IObject*) override { return string(); }
+
+private:
+    // A part with a convertor gives its text and the convertor's tooltip of it.
+    static void describe(IColumnData* part, IObject* row, string& text, string& tip)
+    {
+        if (IConvertor* convertor = part->getConvertor()) {
+            text = part->getText(row);
+            tip = convertor->getTooltip(text);
+        }
+    }
+
+    Reference<IColumnData> first;
+    Reference<IColumnData> second;
+    string separator;
+    Reference<IListener> joined;
+    bool joinAsked = false;
+};
+
+class PostfixColumn : public AColumnData {
+public:
+    PostfixColumn(IColumnData* inner, string const& postfix) : AColumnData(true), inner(inner), postfix(postfix) {}
+
+    bool alwaysHasValue() override { return inner->alwaysHasValue(); }
+    bool hasValue(IObject* row) override { return inner->hasValue(row); }
+    string getText(IObject* row) override { return withPostfix(inner->getText(row)); }
+    bool less(IObject* a, IObject* b) override { return inner->less(a, b); }
+    IListener* notifier() override { return inner->notifier(); }
+    uint32_t getCategory(IObject* row) override { return inner->getCategory(row); }
+    string getCategoryName(IObject* row) override { return withPostfix(inner->getCategoryName(row)); }
+    IFont* getFont(IObject* row) override { return inner->getFont(row); }
+
+private:
+    string withPostfix(string text)
+    {
+        if (!text.empty())
+            text += postfix;
+        return text;
+    }
+
+    Reference<IColumnData> inner;
+    string postfix;
+};
+
+// The inner column for rows that show it (1), grey (2), or nothing (0).
+class OptionalColumn : public IColumnData {
+public:
+    explicit OptionalColumn(IColumnData* inner) : inner(inner) {}
+
+    int paint(IDC* dc, IObject* row, Rect const& cell, Color const& highlight, string const& findText,
+              bool detail) override
+    {
+        checkPaintable();
+        uint32_t shown = state(row);
+        if (!shown)
+            return 0;
+        if (shown != 2)
+            return inner->paint(dc, row, cell, highlight, findText, detail);
+        Color previous = dc->getTextColor();
+        dc->setTextColor(SysColor(COLOR_BUTTON_SHADOW));
+        int used = inner->paint(dc, row, cell, highlight, findText, detail);
+        dc->setTextColor(previous);
+        return used;
+    }
+    IWindow* createTooltip(IDC* dc, IObject* row, Rect const& cell) override
+    {
+        return state(row) ? inner->createTooltip(dc, row, cell) : nullptr;
+    }
+    bool alwaysHasValue() override { return false; }
+    bool hasValue(IObject* row) override { return state(row) && inner->hasValue(row); }
+    string getText(IObject* row) override { return state(row) ? inner->getText(row) : string(); }
+    bool less(IObject* a, IObject* b) override
+    {
+        bool hasA = state(a) != 0;
+        bool hasB = state(b) != 0;
+        if (hasA != hasB)
+            return hasB;
+        return hasA && inner->less(a, b);
+    }
+    IListener* notifier() override { return inner->notifier(); }
+    uint32_t getCategory(IObject* row) override { return state(row) ? inner->getCategory(row) : NO_CATEGORY; }
+    string getCategoryName(IObject* row) override { return state(row) ? inner->getCategoryName(row) : string(); }
+    IFont* getFont(IObject* row) override { return state(row) ? inner->getFont(row) : getDefaultGUIFont(); }
+
+protected:
+    virtual uint32_t state(IObject* row) = 0;
+    virtual void checkPaintable() {}
+
+    Reference<IColumnData> inner;
+};
+
+class StateColumn : public OptionalColumn {
+public:
+    StateColumn(member const& field, IColumnData* inner) : OptionalColumn(inner) { init(this->field, field); }
+    ~StateColumn() override { destroy(field); }
+
+protected:
+    uint32_t state(IObject* row) override { return *(reinterpret_cast<unsigned char const*>(row) + field.offset); }
+    // The caller's mistake, found where it shows.
+    void checkPaintable() override
+    {
+        if (!field.type || field.type->size != 1) {
+            logStream << "ASSERT: optCol state member is not one byte" << endl;
+            fatalStop("optCol state member is not one byte");
+        }
+    }
+
+private:
+    member field;
+};
+
+class ValueColumn : public OptionalColumn {
+public:
+    ValueColumn(member const& field, uint32_t value, IColumnData* inner) : OptionalColumn(inner), wanted(value)
+    {
+        init(this->field, field);
+    }
+    ~ValueColumn() override { destroy(field); }
+
+protected:
+    uint32_t state(IObject* row) override
+    {
+        uint32_t v;
+        memcpy(&v, reinterpret_cast<char const*>(row) + field.offset, sizeof v);
+        return v == wanted ? 1 : 0;
+    }
+
+private:
+    member field;
+    uint32_t wanted;
+};
+
+class TestColumn : public OptionalColumn {
+public:
+    TestColumn(bool (*test)(IObject*), IColumnData* inner) : OptionalColumn(inner), test(test) {}
+
+protected:
+    uint32_t state(IObject* row) override { return test(row) ? 1 : 0; }
+
+private:
+    bool (*test)(IObject*);
+};
+
+} // namespace
+
+IColumnData* colPair(IColumnData* first, IColumnData* second, string const& separator)
+{
+    return new PairColumn(first, second, separator);
+}
+
+IColumnData* colPostfix(IColumnData* inner, string const& postfix)
+{
+    return new PostfixColumn(inner, postfix);
+}
+
+IColumnData* optCol(member const& state, IColumnData* inner)
+{
+    return new StateColumn(state, inner);
+}
+
+IColumnData* optColIf(member const& field, uint32_t value, IColumnData* inner)
+{
+    return new ValueColumn(field, value, inner);
+}
+
+IColumnData* optCol(bool (*test)(IObject* row), IColumnData* inner)
+{
+    return new TestColumn(test, inner);
+}
