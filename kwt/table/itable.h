@@ -11,6 +11,8 @@
 #include "kwt/table/table_model.h"
 #include "kwt/window/iwindow.h"
 
+class IMessage;
+
 class ITable : public IWindow {
 public:
     enum : unsigned int { TYPE_ID = TYPE_ID_TABLE };
@@ -55,6 +57,11 @@ public:
     // The id of the row under a point (moved down 8 pixels when asked).
     virtual uint32_t idAt(Point const& point, bool lowerHalf) = 0;
     virtual uint32_t getSelectedIds(vector<uint32_t>& ids) = 0;
+
+    // The table pane's settings: the layout values and the filter rows. A
+    // restore runs after the columns were added.
+    virtual void saveLayout(IMessage* settings, uint32_t depth) = 0;
+    virtual void restoreLayout(IMessage* settings) = 0;
 
     // The row model, for the painting and input sides.
     virtual TableModel& model() = 0;

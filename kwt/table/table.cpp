@@ -100,6 +100,12 @@ public:
         rows.setRowFilter(filter, first, second);
     }
     void reload() override { rows.reload(); }
+    void saveLayout(IMessage* settings, uint32_t depth) override
+    {
+        rows.saveLayout(settings);
+        filterBar->filterRows().saveFilters(settings, depth);
+    }
+    void restoreLayout(IMessage* settings) override;
     void setPaused(bool paused) override;
     void addColumn(IColumnData* data, string const& name, uint32_t width, string const& title, bool visible,
                    FilterFactory* filter, bool pinned) override
@@ -640,6 +646,19 @@ void Table::setFilterBarVisible(bool visible)
         filterBar->focusFirstRow();
     else
         requestFocus();
+}
+
+void Table::restoreLayout(IMessage* settings)
+{
+    if (!rows.restoreLayout(settings))
+        return;
+    FilterRows& bar = filterBar->filterRows();
+    if (!bar.restoreFilters(settings))
+        return;
+    filterBar->setVisible(true);
+    relayout();
+    repaint();
+    bar.applyFilters();
 }
 
 void Table::onFilterButton(IEvent*)
