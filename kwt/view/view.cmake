@@ -11,11 +11,14 @@ zv_add_sources(views WINDOWS
     field_switches.cpp
     field_title.cpp
     hide_passwords_value.cpp
+    hyperlink_view.cpp
     multi_view.cpp
     num_bar_view.cpp
     password_view.cpp
     radio_view.cpp
+    script_view.cpp
     secret_edit_view.cpp
+    secret_view.cpp
     small_set_view.cpp
     string_view.cpp
     text_edit_view.cpp

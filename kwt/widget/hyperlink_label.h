@@ -15,6 +15,7 @@ public:
     Point computeSize(int width, int height) override;
     void dpiChanged() override;
     void setText(string const& text) override;
+    string getText() override { return text; }
 
     void setClickListener(EventListener* listener);
     bool isPressed() const { return pressed; }

@@ -1,0 +1,51 @@
+#pragma once
+// The name of a referenced object as a link that opens the object's window.
+// The name follows the enumeration: a renamed object shows its new name.
+#include "kwt/view/ifield_title.h"
+#include "kwt/view/iview.h"
+#include "views/convertor.h"
+
+class HyperlinkLabel;
+class IEnum;
+class IEvent;
+
+class HyperlinkView : public IView {
+public:
+    HyperlinkView(string const& title, void* value, IEnum* enumeration);
+    ~HyperlinkView() override;
+
+    IWindow* createTitle() override;
+    IWindow* createEditor(IWindow* title) override;
+    void load() override;
+    void store() override {}
+    bool isModified() override { return false; }
+    void enable() override {}
+    void disable() override {}
+    bool isEnabled() override { return false; }
+    void show() override;
+    void hide() override;
+    bool isVisible() override;
+    bool isValid() override { return true; }
+    void reportError(string&, string&) override {}
+
+    HyperlinkLabel* getLink() { return link.get(); }
+
+private:
+    void changed(IEvent*);
+    void clicked(IEvent*);
+
+    string title;
+    uint32_t* value;
+    Reference<IEnum> enumeration;
+    Reference<IListener> notifier;
+    Reference<EventListener> notifierListener;
+    Reference<IConvertor> convertor;
+    Reference<IFieldTitle> fieldTitle;
+    unsigned int row;
+    Reference<HyperlinkLabel> link;
+    Reference<EventListener> clickListener;
+    Reference<IWindow> titleWindow;
+    int32_t showCount;
+};
+
+IView* hyperlinkView(string const& title, void* value, IEnum* enumeration);
