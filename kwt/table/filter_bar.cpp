@@ -261,9 +261,13 @@ FilterBar::FilterBar(TableModel& model, IToolbar* filterToolbar)
     toolbar->setButtonEnabled(0, false);
 }
 
-FilterBar::~FilterBar()
+FilterBar::~FilterBar() {}
+
+// The rows' windows are children of the bar and go with it.
+void FilterBar::destroyed()
 {
-    rows.removeAllRows();
+    rows.dropViews();
+    IWindow::destroyed();
 }
 
 uint32_t FilterBar::rowOf(IFilterRowView* view)

@@ -14,6 +14,7 @@ public:
     ~FilterBar() override;
 
     void realize(IWindow* parent) override { createLightweight(parent); }
+    void destroyed() override;
     void layout() override;
     Point computeSize(int width, int height) override;
 

@@ -21,11 +21,7 @@ FilterRows::FilterRows(TableModel& model, IFilterBarHost* barHost)
 {
 }
 
-FilterRows::~FilterRows()
-{
-    for (uint32_t i = 0; i < views.size(); ++i)
-        host->destroyRowView(views[i]);
-}
+FilterRows::~FilterRows() {}
 
 void FilterRows::addRow()
 {

@@ -57,7 +57,11 @@ public:
     enum : uint32_t { NONE = 0xFFFFFFFFu };
 
     FilterRows(TableModel& table, IFilterBarHost* host);
+    // The views belong to the host's window: they go with it.
     ~FilterRows();
+    // Forgets every view without asking the host: its window is being
+    // destroyed together with them.
+    void dropViews() { views.clear(); }
 
     uint32_t rowCount() const { return views.size(); }
     IFilterRowView* rowView(uint32_t row) const { return views[row]; }

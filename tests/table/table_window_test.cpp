@@ -326,6 +326,34 @@ TEST(TableWindow, TheHorizontalBarMovesByWholeColumnsWithinTheExtent)
     EXPECT_EQ(s.table->scrollLeft(), 0u);
 }
 
+TEST(TableWindow, PreferredSizeCountsColumnsAndVisibleRows)
+{
+    Shown s(3);
+    ITable* t = s.table;
+    int header = getEMSize(1.3f);
+    int line = static_cast<int>(t->model().lineHeight());
+    int flags = static_cast<int>(t->model().column(1)->scaledWidth);
+    int data = 3 * scaleToDPI(60);
+    struct Case {
+        int w, h;
+        int width, height;
+    };
+    const Case cases[] = {
+        {-1, -1, 20 + flags + data, header + 3 * line + 2 + 14 * line},
+        {0, 0, 20 + flags, header + 3 * line + 2},
+        {500, 0, 500, header + 3 * line + 2},
+        {0, 900, 20 + flags, 900},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(t->computeSize(c.w, c.h), Point(c.width, c.height)) << c.w << "x" << c.h;
+    t->setVisibleRows(4, true);
+    EXPECT_EQ(t->computeSize(0, 0).y, header + 3 * line + 2 + 3 * line);
+    t->setFilterBarVisible(true);
+    IWindow* bar = t->getChild(nullptr);
+    EXPECT_EQ(t->computeSize(0, 0).y, bar->computeSize(-1, -1).y + header + 3 * line + 2 + 3 * line);
+    EXPECT_GE(t->computeSize(0, 0).x, bar->computeSize(-1, -1).x);
+}
+
 TEST(TableWindow, AHigherDpiRescalesLinesAndColumns)
 {
     Shown s(100);
