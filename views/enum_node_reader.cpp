@@ -7,6 +7,10 @@
 // and so is every node that holds it.
 #include "views/cenum.h"
 
+#include "foundation/predicate.h"
+#include "views/form_enums.h"
+#include "views/predicate_reader.h"
+
 #include "foundation/jsnode.h"
 #include "foundation/stream.h"
 #include "views/number_reader.h"
@@ -128,6 +132,68 @@ CEnum* readPair(const JSNode* node, uint32_t depth)
     return cenum(parts[0], parts[1]);
 }
 
+char* textCopy(const JSNode* text)
+{
+    if (!text)
+        return nullptr;
+    size_t n = strlen(text->value.text) + 1;
+    char* copy = new char[n];
+    memcpy(copy, text->value.text, n);
+    return copy;
+}
+
+// "values" (a node read recursively), "on" (exactly that key), "filters":
+// objects with a number "id" and an optional "pred"; entries without "id"
+// are skipped.
+CEnum* readFiltered(const JSNode* node, uint32_t depth)
+{
+    const JSNode* values = lastMember(node, "values", JSNode::JS_OBJECT);
+    CEnum* inner = nullptr;
+    if (values && !(inner = readNode(values, depth + 1)))
+        return nullptr;
+    enumfilter f;
+    f.values = inner;
+    f.on = nullptr;
+    const JSNode* filters = nullptr;
+    for (const JSNode* m = node->value.child; m; m = m->next) {
+        if (m->kind == JSNode::JS_STRING && m->name && strcmp(m->name, "on") == 0)
+            f.on = textCopy(m);
+        if (m->kind == JSNode::JS_ARRAY && sameKey(m->name, "filters"))
+            filters = m;
+    }
+    for (const JSNode* e = filters ? filters->value.child : nullptr; e; e = e->next) {
+        const JSNode* id = lastMember(e, "id", JSNode::JS_NUMBER);
+        if (!id)
+            continue;
+        const JSNode* pred = lastMember(e, "pred", JSNode::JS_OBJECT);
+        EnumFilterEntry entry = {static_cast<unsigned int>(id->value.number), pred ? readPredicate(pred) : nullptr};
+        f.filters.add(entry);
+    }
+    return cenum(f);
+}
+
+CEnum* readOffset(const JSNode* node, uint32_t depth)
+{
+    const JSNode* values = lastMember(node, "values", JSNode::JS_OBJECT);
+    CEnum* inner = nullptr;
+    if (values && !(inner = readNode(values, depth + 1)))
+        return nullptr;
+    offsetenum o;
+    o.values = inner;
+    o.slot = textCopy(lastMember(node, "slot", JSNode::JS_STRING));
+    return cenum(o);
+}
+
+CEnum* readObjectLists(const JSNode* node)
+{
+    slotenum s;
+    const JSNode* values = firstMember(node, "values");
+    const JSNode* names = firstMember(node, "names");
+    s.values = textCopy(values && values->kind == JSNode::JS_STRING ? values : nullptr);
+    s.names = textCopy(names && names->kind == JSNode::JS_STRING ? names : nullptr);
+    return cenum(s);
+}
+
 CEnum* readNode(const JSNode* node, uint32_t depth)
 {
     if (depth > MAX_DEPTH) {
@@ -146,6 +212,12 @@ CEnum* readNode(const JSNode* node, uint32_t depth)
         return readDefault(node, depth);
     if (sameKey(kind, "pair"))
         return readPair(node, depth);
+    if (sameKey(kind, "enumfilter"))
+        return readFiltered(node, depth);
+    if (sameKey(kind, "offsetenum"))
+        return readOffset(node, depth);
+    if (sameKey(kind, "slotenum"))
+        return readObjectLists(node);
     logStream << "unknown enum " << kind << endl;
     return nullptr;
 }

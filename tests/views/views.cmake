@@ -4,7 +4,7 @@ zv_test(NAME convertor_test PURE
     SOURCES mac_convertor_test.cpp number_reader_test.cpp number_convertor_test.cpp text_convertor_test.cpp
             enum_test.cpp accessor_test.cpp composite_test.cpp rate_range_test.cpp time_test.cpp
             address_test.cpp routing_test.cpp filter_test.cpp
-            seed_answers_test.cpp ../fuzz/convertor_harness.cpp
+            seed_answers_test.cpp form_enums_test.cpp ../fuzz/convertor_harness.cpp
     LAYERS views)
 # The objects under test come from libraries built without run-time type
 # information, which UBSan's vptr check cannot see into.

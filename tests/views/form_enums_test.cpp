@@ -1,0 +1,267 @@
+// Lists that follow the edited object and its form: filtered by another
+// field, offset texts and the object's own lists, through a form of views
+// and a field lookup the test installs.
+#include "views/form_enums.h"
+
+#include "foundation/event.h"
+#include "foundation/js_parser.h"
+#include "foundation/predicate.h"
+#include "kwt/model/enum_event.h"
+#include "kwt/view/iview.h"
+#include "kwt/view/object_views.h"
+#include "tests/support/log_capture.h"
+#include "views/predicate_reader.h"
+#include "views/slot_ref.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A field with a live u32 value (or none) that tells its listeners.
+class FieldView : public IView {
+public:
+    explicit FieldView(uint32_t v, bool live = true) : value(v), live(live) {}
+    void* getValue() override { return live ? &value : nullptr; }
+    void addValueListener(EventListener* l) override { listeners.push_back(l); }
+    void removeValueListener(EventListener* l) override
+    {
+        for (size_t i = 0; i < listeners.size(); ++i)
+            if (listeners[i].get() == l) {
+                listeners.erase(listeners.begin() + static_cast<long>(i));
+                return;
+            }
+    }
+    IWindow* createTitle() override { return nullptr; }
+    IWindow* createEditor(IWindow*) override { return nullptr; }
+    void load() override {}
+    void store() override {}
+    bool isModified() override { return false; }
+    void enable() override {}
+    void disable() override {}
+    bool isEnabled() override { return true; }
+    bool isVisible() override { return true; }
+    bool isValid() override { return true; }
+    void reportError(string&, string&) override {}
+    void set(uint32_t v)
+    {
+        value = v;
+        std::vector<Reference<EventListener>> now = listeners;
+        for (auto& l : now)
+            l->onEvent(nullptr);
+    }
+    uint32_t value;
+    bool live;
+    std::vector<Reference<EventListener>> listeners;
+};
+
+// Passes values at least its bound.
+class AtLeast : public Predicate {
+public:
+    explicit AtLeast(uint32_t bound) : bound(bound) {}
+    bool test(void const* value) override { return *static_cast<const uint32_t*>(value) >= bound; }
+    uint32_t bound;
+};
+
+class Heard : public EventListener {
+public:
+    void onEvent(IEvent* e) override
+    {
+        if (e)
+            types.push_back(static_cast<IEnumEvent*>(e)->getType());
+    }
+    std::vector<unsigned int> types;
+};
+
+std::vector<unsigned int> valuesOf(IEnum* e)
+{
+    vector<unsigned int> list;
+    e->values(list);
+    return std::vector<unsigned int>(list.begin(), list.end());
+}
+
+char* heapText(const char* text)
+{
+    char* copy = new char[strlen(text) + 1];
+    strcpy(copy, text);
+    return copy;
+}
+
+TEST(FormEnums, FilteredListWithoutOnFieldListsEveryFilterInOrder)
+{
+    enumfilter f;
+    f.values = nullptr;
+    f.on = nullptr;
+    for (unsigned int id : {5u, 1u, 9u})
+        f.filters.add(EnumFilterEntry{id, nullptr});
+    CEnum* d = cenum(f);
+    Reference<IEnum> e(d->getEnumFor(nullptr, nullptr));
+    ASSERT_TRUE(e);
+    EXPECT_EQ((std::vector<unsigned int>{5, 1, 9}), valuesOf(e));
+    delete d;
+}
+
+TEST(FormEnums, FilteredListFollowsItsOnField)
+{
+    enumfilter f;
+    f.values = nullptr;
+    f.on = heapText("level");
+    f.filters.add(EnumFilterEntry{1, nullptr});
+    f.filters.add(EnumFilterEntry{2, new AtLeast(10)});
+    f.filters.add(EnumFilterEntry{3, new AtLeast(20)});
+    CEnum* d = cenum(f);
+    Reference<IObjectViews> form(createObjectViews(nullptr, nullptr));
+    Reference<FieldView> level(new FieldView(15));
+    form->add("level", level.get());
+    Reference<IEnum> e(d->getEnumFor(nullptr, form.get()));
+    ASSERT_TRUE(e);
+    Reference<Heard> heard(new Heard);
+    e->notifier()->addListener(heard.get());
+    EXPECT_EQ((std::vector<unsigned int>{1, 2}), valuesOf(e));
+    level->set(25);
+    EXPECT_EQ((std::vector<unsigned int>{1, 2, 3}), valuesOf(e));
+    level->set(0);
+    EXPECT_EQ((std::vector<unsigned int>{1}), valuesOf(e));
+    EXPECT_EQ((std::vector<unsigned int>{4, 4}), heard->types);
+    e->notifier()->removeListener(heard.get());
+    // A field without a live value: only the untested entries pass.
+    Reference<IObjectViews> other(createObjectViews(nullptr, nullptr));
+    Reference<FieldView> dead(new FieldView(30, false));
+    other->add("level", dead.get());
+    Reference<IEnum> none(d->getEnumFor(nullptr, other.get()));
+    EXPECT_EQ((std::vector<unsigned int>{1}), valuesOf(none));
+    e = nullptr;
+    none = nullptr;
+    delete d;
+}
+
+TEST(FormEnums, FormWithoutTheOnFieldGivesNoListInsteadOfStopping)
+{
+    enumfilter f;
+    f.values = nullptr;
+    f.on = heapText("missing");
+    f.filters.add(EnumFilterEntry{1, nullptr});
+    CEnum* d = cenum(f);
+    Reference<IObjectViews> form(createObjectViews(nullptr, nullptr));
+    LogCapture log;
+    EXPECT_TRUE(d->getEnumFor(nullptr, form.get()) == nullptr);
+    EXPECT_NE(std::string::npos, log.text().find("unknown view <missing>"));
+    delete d;
+}
+
+// The fake objects: a record of named fields the lookup finds.
+struct Record {
+    uint32_t offset = 0;
+    vector<unsigned int> ids;
+    vector<string> names;
+};
+
+void* lookupField(IObject* object, const char* name, unsigned int* kind)
+{
+    Record* r = reinterpret_cast<Record*>(object);
+    if (strcmp(name, "offset") == 0) {
+        *kind = SLOT_FIELD_U32;
+        return &r->offset;
+    }
+    if (strcmp(name, "ids") == 0) {
+        *kind = SLOT_FIELD_U32_LIST;
+        return &r->ids;
+    }
+    if (strcmp(name, "names") == 0) {
+        *kind = SLOT_FIELD_TEXT_LIST;
+        return &r->names;
+    }
+    return nullptr;
+}
+
+TEST(FormEnums, OffsetTextsAddTheObjectsOffset)
+{
+    setSlotFieldLookup(lookupField);
+    Record r;
+    MapEntry entries[] = {{5, "five"}, {0, nullptr}};
+    struct Case {
+        const char* slot;
+        uint32_t offset;
+        const char* text;
+    } cases[] = {{"offset", 0, ""}, {"offset", 100, "105"}, {"nowhere", 100, ""}};
+    for (const Case& c : cases) {
+        offsetenum o;
+        o.values = cenum(entries);
+        o.slot = heapText(c.slot);
+        CEnum* d = cenum(o);
+        r.offset = c.offset;
+        LogCapture log;
+        Reference<IEnum> e(d->getEnumFor(reinterpret_cast<IObject*>(&r), nullptr));
+        EXPECT_EQ((std::vector<unsigned int>{5}), valuesOf(e));
+        EXPECT_EQ(std::string(c.text), std::string(e->getText(5).c_str())) << c.slot << " " << c.offset;
+        if (strcmp(c.slot, "nowhere") == 0) {
+            EXPECT_NE(std::string::npos, log.text().find("SlotRef nowhere: slot not found"));
+        }
+        e = nullptr;
+        delete d;
+    }
+    setSlotFieldLookup(nullptr);
+}
+
+TEST(FormEnums, ObjectListsNameOnlyWhereTheNamesReach)
+{
+    setSlotFieldLookup(lookupField);
+    Record r;
+    for (unsigned int v : {7u, 3u, 9u})
+        r.ids.add(v);
+    r.names.add(string("seven"));
+    r.names.add(string("three"));
+    slotenum s;
+    s.values = heapText("ids");
+    s.names = heapText("names");
+    CEnum* d = cenum(s);
+    EXPECT_TRUE(d->getEnum() == nullptr);
+    Reference<IEnum> e(d->getEnumFor(reinterpret_cast<IObject*>(&r), nullptr));
+    EXPECT_EQ((std::vector<unsigned int>{7, 3, 9}), valuesOf(e));
+    string name;
+    EXPECT_TRUE(e->name(3, &name));
+    EXPECT_EQ("three", std::string(name.c_str()));
+    EXPECT_FALSE(e->name(9, &name));
+    EXPECT_FALSE(e->name(4, &name));
+    e = nullptr;
+    delete d;
+    setSlotFieldLookup(nullptr);
+}
+
+Predicate* readAtLeast(const JSNode* node)
+{
+    for (const JSNode* m = node->value.child; m; m = m->next)
+        if (m->kind == JSNode::JS_NUMBER)
+            return new AtLeast(static_cast<uint32_t>(m->value.number));
+    return nullptr;
+}
+
+TEST(FormEnums, DescriptorNodesOfTheFormKinds)
+{
+    setPredicateReader(readAtLeast);
+    JSParser parser;
+    std::string text = "{type:'enumfilter',values:{type:'static',map:{1:'one',2:'two'}},on:'level',"
+                       "filters:[{id:1},{pred:{min:1}},{id:2,pred:{min:10}}]}";
+    parser.feed(text.data(), static_cast<int>(text.size()));
+    JSNode* root = parser.finish();
+    CEnum* d = createEnum(root);
+    ASSERT_TRUE(d != nullptr);
+    Reference<IObjectViews> form(createObjectViews(nullptr, nullptr));
+    Reference<FieldView> level(new FieldView(3));
+    form->add("level", level.get());
+    Reference<IEnum> e(d->getEnumFor(nullptr, form.get()));
+    EXPECT_EQ((std::vector<unsigned int>{1}), valuesOf(e));
+    level->set(12);
+    EXPECT_EQ((std::vector<unsigned int>{1, 2}), valuesOf(e));
+    string name;
+    EXPECT_TRUE(e->name(2, &name));
+    EXPECT_EQ("two", std::string(name.c_str()));
+    e = nullptr;
+    delete d;
+    setPredicateReader(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+#include "views/slot_ref.h"
+
+#include "foundation/stream.h"
+
+namespace {
+SlotFieldLookup installed = nullptr;
+}
+
+void setSlotFieldLookup(SlotFieldLookup lookup) { installed = lookup; }
+
+void* ASlotRef::getField(IObject* object, unsigned int kind) const
+{
+    unsigned int found = 0;
+    void* field = installed && object && name ? installed(object, name, &found) : nullptr;
+    if (field && found == kind)
+        return field;
+    // The descriptor came from the device: a missing slot leaves the list
+    // empty instead of ending the program.
+    if (!reported) {
+        reported = true;
+        logStream << "SlotRef " << (name ? name : "") << ": slot not found" << endl;
+    }
+    return nullptr;
+}
