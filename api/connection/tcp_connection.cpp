@@ -6,6 +6,7 @@
 #include "api/connection/address_resolver.h"
 #include "api/connection/crash_report_socket.h"
 #include "api/connection/frame_writer.h"
+#include "api/connection/lingering_close.h"
 #include "api/connection/socket_error_text.h"
 #include "api/connection/socket_handle.h"
 #include "foundation/event.h"
@@ -188,6 +189,16 @@ void TcpConnection::dropSocket()
     socket = NO_SOCKET;
 }
 
+void TcpConnection::lingerSocket()
+{
+    SOCKET s = socketFromHandle(socket);
+    if (s != INVALID_SOCKET) {
+        selectEvents(0);
+        closeAfterPeer(s);
+    }
+    socket = NO_SOCKET;
+}
+
 void TcpConnection::onSocketEvent(IEvent* event)
 {
     MsgEvent* msg = static_cast<MsgEvent*>(event);
@@ -291,7 +302,7 @@ void TcpConnection::flush()
         txBuffer.erase(txBuffer.begin(), txBuffer.begin() + sent);
     }
     if (closing)
-        close(false, string());
+        close(true, string());
     else
         selectEvents(FD_READ | FD_CLOSE);
 }
@@ -302,7 +313,12 @@ void TcpConnection::close(bool graceful, const string& reason)
     if (graceful && !txBuffer.empty() && socket != NO_SOCKET)
         return;
     Reference<Connection> self(this);
-    dropSocket();
+    // Everything queued has reached the system: let the device read it all
+    // before the socket goes.
+    if (graceful && !connecting)
+        lingerSocket();
+    else
+        dropSocket();
     txBuffer.clear();
     stopConnectTimer();
     freeAddresses();

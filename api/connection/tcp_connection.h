@@ -40,6 +40,7 @@ private:
     void selectEvents(long events);
     void dropSocket();
     void stopConnectTimer();
+    void lingerSocket();
     void freeAddresses();
     void readSocket();
     void flush();
