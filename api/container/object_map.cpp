@@ -10,6 +10,7 @@
 #include "api/container/container_registry.h"
 #include "api/container/session_services.h"
 #include "api/packer/ipacker.h"
+#include "foundation/assertion.h"
 #include "foundation/stream.h"
 #include "kwt/persist/settings_values.h"
 
@@ -198,10 +199,7 @@ void ObjectMap::removeRecord(EventListener* listener, IObject* filter)
     while (i < listeners.size() &&
            (listeners[i].removed || listeners[i].listener != listener || listeners[i].filter != filter))
         ++i;
-    if (i == listeners.size()) {
-        logStream << "ASSERT in api/container:1358" << endl;
-        fatalStop("ASSERT in api/container");
-    }
+    ZV_ASSERT_LINE("api/container", 1358, i != listeners.size());
     bool pollUser = listeners[i].pollUser;
     if (dispatchDepth > 0) {
         listeners[i].removed = true;
@@ -242,8 +240,7 @@ void ObjectMap::removeErrorListener(EventListener* listener)
             return;
         }
     }
-    logStream << "ASSERT in api/container:1372" << endl;
-    fatalStop("ASSERT in api/container");
+    assertionFailed("api/container", 1372);
 }
 
 void ObjectMap::notifyChanged(IObject* object)

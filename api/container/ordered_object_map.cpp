@@ -3,6 +3,7 @@
 #include "api/connection/ihandler.h"
 #include "api/connection/message_event.h"
 #include "api/container/session_services.h"
+#include "foundation/assertion.h"
 #include "foundation/stream.h"
 
 namespace {
@@ -45,10 +46,7 @@ OrderedObjectMap::~OrderedObjectMap()
 ChainLink* OrderedObjectMap::linkOf(IObject* object)
 {
     ChainLink* l = static_cast<ChainLink*>(object->getChainLink());
-    if (!l) {
-        logStream << "ASSERT in api/container:2243" << endl;
-        fatalStop("ASSERT in api/container");
-    }
+    ZV_ASSERT_LINE("api/container", 2243, l != nullptr);
     return l;
 }
 

@@ -3,15 +3,13 @@
 #include <string.h>
 
 #include "api/packer/ipacker.h"
+#include "foundation/assertion.h"
 #include "foundation/stream.h"
 
 string ownerProviderName(IObject* object)
 {
     IObjectOwner* owner = object->getOwner();
-    if (!owner) {
-        logStream << "ASSERT in api/object:" << __LINE__ << endl;
-        fatalStop("ASSERT in api/object");
-    }
+    ZV_ASSERT("api/object", owner != nullptr);
     return owner->getProviderName();
 }
 

@@ -1,5 +1,6 @@
 #include "api/packer/member_field.h"
 
+#include "foundation/assertion.h"
 #include "foundation/stream.h"
 
 void requireMember(member const& m, uint32_t size, member_type const* type, int line)
@@ -8,6 +9,5 @@ void requireMember(member const& m, uint32_t size, member_type const* type, int 
     bool typeFits = !type || m.type == type;
     if (sizeFits && typeFits)
         return;
-    logStream << "ASSERT in api/packer:" << line << endl;
-    fatalStop("ASSERT in api/packer");
+    assertionFailed("api/packer", line);
 }

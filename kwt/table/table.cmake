@@ -8,7 +8,6 @@ zv_add_sources(kwtpure
     row_id_index.cpp
     row_list.cpp
     sort_key.cpp
-    table_assert.cpp
     table_geometry.cpp
     table_model.cpp
     table_sorting.cpp)
