@@ -13,4 +13,4 @@ zv_add_sources(kwtpure
     table_sorting.cpp)
 zv_add_sources(kwt row_info.cpp)
 zv_add_sources(kwt WINDOWS acolumn_data.cpp category_strip.cpp filter_bar.cpp highlighted_text.cpp
-    system_column_data.cpp table.cpp)
+    system_column_data.cpp table.cpp table_painter.cpp)

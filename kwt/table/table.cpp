@@ -6,12 +6,14 @@
 
 #include <windows.h>
 
+#include "kwt/gdi/dc.h"
 #include "kwt/gdi/dpi.h"
 #include "kwt/menu/toolbar.h"
 #include "kwt/table/filter_bar.h"
 #include "kwt/table/system_column_data.h"
 #include "kwt/table/inline_comments.h"
 #include "kwt/table/table_geometry.h"
+#include "kwt/table/table_painter.h"
 #include "kwt/widget/hyperlink_label.h"
 #include "kwt/widget/scroll_bar.h"
 #include "kwt/widget/text_measure.h"
@@ -70,6 +72,7 @@ public:
         createCanvas(parent, WS_CHILD | WS_CLIPCHILDREN, 0, true, nullptr);
     }
     void destroyed() override;
+    void paint(IDC* dc) override;
     void showingWindow(bool shown) override;
     bool onMouseWheel(int keys, Point const& point, int delta) override;
     void layout() override;
@@ -166,6 +169,7 @@ private:
 
     TableHost host;
     TableModel rows;
+    TablePainter painter{rows};
     Reference<ScrollBar> vertical;
     Reference<ScrollBar> horizontal;
     Reference<HyperlinkLabel> link;
@@ -646,6 +650,38 @@ void Table::setFilterBarVisible(bool visible)
         filterBar->focusFirstRow();
     else
         requestFocus();
+}
+
+void Table::paint(IDC* dc)
+{
+    TablePaintArea area;
+    area.client = getClientAreaBounds();
+    area.top = topOffset;
+    area.header = headerHeight;
+    area.scrollTop = scrollTop();
+    area.scrollLeft = scrollLeft();
+    RECT clip;
+    if (GetClipBox(dc->getHandle(), &clip) == NULLREGION)
+        return;
+    area.clip = Rect(clip.left, clip.top, clip.right, clip.bottom);
+    area.focused = GetFocus() == getHandle();
+    painter.paint(dc, area);
+    // The empty table's texts, and the link below the message when offered.
+    bool offered = false;
+    Rect body(area.client.left, area.client.top + static_cast<int32_t>(topOffset + headerHeight), area.client.right,
+              area.client.bottom);
+    int32_t below = painter.paintEmptyText(dc, body, &offered);
+    if (offered) {
+        Point size = link->computeSize(-1, -1);
+        int32_t left = body.left + (body.right - body.left - size.x) / 2;
+        link->setBounds(nullptr, Rect(left, below + 1, left + size.x, below + 1 + size.y), 0);
+    }
+    if (link->isVisible() != offered)
+        link->setVisible(offered);
+    if (painter.changedHeights > 0) {
+        rows.reload();
+        relayout();
+    }
 }
 
 void Table::restoreLayout(IMessage* settings)

@@ -15,6 +15,6 @@ zv_test(NAME table_window_test
     LIBS zv_support_table zv_support_gui)
 # The cell text drawer, the column classes and the window's layout store.
 zv_test(NAME table_view_test
-    SOURCES table_columns_test.cpp table_layout_window_test.cpp
+    SOURCES table_columns_test.cpp table_layout_window_test.cpp table_paint_test.cpp
     LAYERS views
     LIBS zv_support_table zv_support_gui)

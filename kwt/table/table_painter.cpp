@@ -1,0 +1,326 @@
+#include "kwt/table/table_painter.h"
+
+#include <windows.h>
+
+#include "foundation/color.h"
+#include "kwt/gdi/brush.h"
+#include "kwt/gdi/dc.h"
+#include "kwt/gdi/dpi.h"
+#include "kwt/gdi/font.h"
+#include "kwt/gdi/icon.h"
+#include "kwt/table/category_strip.h"
+#include "kwt/table/highlighted_text.h"
+#include "kwt/table/parent_nodes.h"
+#include "kwt/table/row_info.h"
+
+namespace {
+
+enum {
+    WINDOW = 5,
+    BUTTON_FACE = 15,
+    BUTTON_SHADOW = 16,
+    BUTTON_TEXT = 18,
+    BUTTON_HIGHLIGHT = 20,
+    LIGHT_3D = 22,
+};
+
+enum { SORT_FIRST_DESCENDING = 300, SORT_FIRST_ASCENDING = 301, SORT_SECOND_DESCENDING = 302,
+       SORT_SECOND_ASCENDING = 303 };
+
+// Lines are one-pixel fills: no pen to keep per colour.
+void fill(IDC* dc, Rect const& r, Color const& colour)
+{
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    Reference<IBrush> brush(createSolidBrush(colour));
+    dc->fillRect(r, brush);
+}
+
+void hline(IDC* dc, int32_t left, int32_t right, int32_t y, Color const& colour)
+{
+    fill(dc, Rect(left, y, right, y + 1), colour);
+}
+
+void vline(IDC* dc, int32_t x, int32_t top, int32_t bottom, Color const& colour)
+{
+    fill(dc, Rect(x, top, x + 1, bottom), colour);
+}
+
+bool meets(Rect const& a, Rect const& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The sort icons, loaded once per process.
+IIcon* sortIcon(int id)
+{
+    static Reference<IIcon> icons[4];
+    Reference<IIcon>& slot = icons[id - SORT_FIRST_DESCENDING];
+    if (!slot)
+        slot = loadIconFromBitmap(GetModuleHandleA(nullptr), id, 0);
+    return slot;
+}
+
+IObject* related(TableModel& model, Column* column, Row const& row)
+{
+    if (column->sourceIndex == 0)
+        return row.object;
+    vector<Reference<ITableData> > const& sources = model.getSources();
+    if (column->sourceIndex >= sources.size() || sources.empty())
+        return nullptr;
+    return sources[column->sourceIndex]->getObject(sources[0]->indexOf(row.object));
+}
+
+} // namespace
+
+Color tableSelectionColor()
+{
+    return Color(157, 192, 234);
+}
+
+void TablePainter::paintHeader(IDC* dc, TablePaintArea const& area)
+{
+    int32_t top = area.client.top + static_cast<int32_t>(area.top);
+    int32_t bottom = top + static_cast<int32_t>(area.header);
+    int32_t right = area.client.right;
+    Color highlight = SysColor(BUTTON_HIGHLIGHT);
+    Color shadow = SysColor(BUTTON_SHADOW);
+    fill(dc, Rect(area.client.left, top, right, bottom), SysColor(BUTTON_FACE));
+    hline(dc, area.client.left, right, bottom - 1, shadow);
+
+    bool detail = model.getDetailMode();
+    bool strict = model.isStrictOrdering();
+    SortKey const* first = model.sortKeys();
+    SortKey const* second = first ? first->next : nullptr;
+    dc->selectFont(getDefaultGUIFont());
+    dc->setTextColor(SysColor(BUTTON_TEXT));
+    dc->setBkMode(TRANSPARENT);
+    int32_t textHeight = dc->getTextSize(string("W")).y;
+    int32_t textTop = top + (static_cast<int32_t>(area.header) - textHeight) / 2;
+    int32_t iconSize = scaleToDPI(16);
+    int32_t x = area.client.left - static_cast<int32_t>(area.scrollLeft);
+    for (uint32_t i = 0; i < model.columnCount(); ++i) {
+        Column* c = model.column(i);
+        if (!c->visible || (detail && i >= TableModel::SYSTEM_COLUMNS))
+            continue;
+        int32_t left = x;
+        x += static_cast<int32_t>(c->scaledWidth);
+        if (x <= area.client.left)
+            continue;
+        vline(dc, x - 1, top, bottom, shadow);
+        if (i == model.pressedHeader) {
+            fill(dc, Rect(left, top, x - 1, bottom - 1), Color(SysColor(BUTTON_FACE)).brightness(87));
+        } else if (i == 0 && strict) {
+            hline(dc, left, x - 1, bottom - 2, highlight);
+            vline(dc, x - 2, top, bottom - 1, highlight);
+        } else {
+            hline(dc, left, x - 1, top, highlight);
+            vline(dc, left, top, bottom - 1, highlight);
+        }
+        int32_t reserve = 4;
+        if (!strict && first && static_cast<int32_t>(c->scaledWidth) >= getEMSize(1.0f)) {
+            SortKey const* key = first->column.get() == c ? first : second && second->column.get() == c ? second : nullptr;
+            if (key) {
+                int id = key == first ? (key->ascending ? SORT_FIRST_ASCENDING : SORT_FIRST_DESCENDING)
+                                      : (key->ascending ? SORT_SECOND_ASCENDING : SORT_SECOND_DESCENDING);
+                if (IIcon* icon = sortIcon(id))
+                    dc->drawIcon(x - 1 - iconSize, top + (static_cast<int32_t>(area.header) - iconSize) / 2, icon,
+                                 iconSize);
+                reserve = 16;
+            }
+        }
+        if (i == 0) {
+            int32_t w = dc->getTextSize(c->name).x;
+            dc->textOut(left + (static_cast<int32_t>(c->scaledWidth) - w) / 2, textTop, c->name);
+        } else if (!c->name.empty() && c->name.c_str()[0] != '_') {
+            string text = c->name;
+            if (!c->title.empty()) {
+                text += " (";
+                text += c->title;
+                text += ")";
+            }
+            int32_t room = static_cast<int32_t>(c->scaledWidth) - 2 - reserve;
+            if (room > 0)
+                dc->drawTextEllipsis(left + 2, textTop, text, static_cast<unsigned int>(room), true);
+        }
+    }
+    // The rest of the header is raised too.
+    if (x < right) {
+        hline(dc, x, right, top, highlight);
+        vline(dc, x, top, bottom - 1, highlight);
+    }
+    if (strict && !model.column(0)->visible)
+        vline(dc, area.client.left, top, bottom - 1, highlight);
+}
+
+uint32_t TablePainter::paintRow(IDC* dc, uint32_t index, int32_t top, int32_t left, int32_t width, bool dragImage)
+{
+    Row const& row = model.row(index);
+    int32_t line = static_cast<int32_t>(model.lineHeight());
+    Color background = SysColor(WINDOW);
+    if (index == model.dropRow)
+        background = tableSelectionColor().brightness(80);
+    else if (model.selection().contains(row.id))
+        background = dragImage ? tableSelectionColor().brightness(80) : tableSelectionColor();
+    int32_t right = left + width;
+    int32_t y = top;
+    ITableData* primary = model.getSource();
+    if (row.header) {
+        string name;
+        if (SortKey const* key = model.sortKeys())
+            if (key->column->data)
+                name = key->column->data->getCategoryName(row.object);
+        paintCategoryStrip(dc, Rect(left, y, right, y + row.header), model.lineHeight(), name);
+        y += row.header;
+    }
+    RowInfo info;
+    if (primary)
+        primary->getRowInfo(row.object, info);
+    dc->selectFont(getDefaultGUIFont());
+    dc->setBkMode(TRANSPARENT);
+
+    int32_t contentLeft = left;
+    int32_t textIndent = getEMSize(1.2f);
+    int32_t textDown = getEMSize(0.1f) + 1;
+    Color light = SysColor(LIGHT_3D);
+    // The comment and note lines first, each over the whole width.
+    if (primary && !model.getInlineComments()) {
+        string comment = primary->getComment(row.object);
+        if (!comment.empty()) {
+            fill(dc, Rect(left, y, right, y + line), background);
+            dc->setTextColor(info.textColor);
+            drawHighlightedText(dc, string(";;; ") + comment,
+                                Rect(contentLeft + textIndent, y + textDown, right, y + line), background, string(),
+                                true);
+            hline(dc, left, right, y + line - 1, light);
+            y += line;
+        }
+    }
+    if (primary) {
+        vector<string> notes;
+        primary->getNotes(row.object, notes);
+        for (uint32_t n = 0; n < notes.size(); ++n) {
+            fill(dc, Rect(left, y, right, y + line), background);
+            dc->setTextColor(Color(255, 0, 0));
+            drawHighlightedText(dc, string("--- ") + notes[n],
+                                Rect(contentLeft + textIndent, y + textDown, right, y + line), background, string(),
+                                true);
+            hline(dc, left, right, y + line - 1, light);
+            y += line;
+        }
+    }
+
+    int32_t x = contentLeft;
+    int32_t iconSize = scaleToDPI(16);
+    for (uint32_t i = 0; i < model.columnCount(); ++i) {
+        Column* c = model.column(i);
+        if (!c->visible)
+            continue;
+        int32_t w = static_cast<int32_t>(c->scaledWidth);
+        int32_t cellLeft = x;
+        x += w;
+        fill(dc, Rect(cellLeft, y, x, y + line - 1), background);
+        if (i == TableModel::SYSTEM_COLUMNS) {
+            if (!model.isStrictOrdering() && row.node) {
+                for (ParentNode* p = row.node->parent; p; p = p->parent)
+                    cellLeft += textIndent;
+            }
+            if (info.icon && x - cellLeft >= iconSize) {
+                int32_t iconTop = y + (line - iconSize) / 2;
+                if (info.iconEnabled)
+                    dc->drawIcon(cellLeft, iconTop, info.icon, iconSize);
+                else
+                    dc->drawDisabledIcon(cellLeft, iconTop, info.icon, iconSize);
+                cellLeft += iconSize;
+            }
+        }
+        if (IObject* object = related(model, c, row)) {
+            dc->setTextColor(info.textColor);
+            c->paint(dc, object, Rect(cellLeft + 2, y, x - 3, y + line - 1), background, string(), false);
+        }
+        vline(dc, x - 1, y, y + line, light);
+    }
+    fill(dc, Rect(x, y, right, y + line - 1), background);
+    hline(dc, left, right, y + line - 1, light);
+    return static_cast<uint32_t>(y + line - top);
+}
+
+uint32_t TablePainter::paintRows(IDC* dc, TablePaintArea const& area)
+{
+    int32_t bodyTop = area.client.top + static_cast<int32_t>(area.top + area.header);
+    uint32_t offset = 0;
+    uint32_t index = model.rowAtY(area.scrollTop, &offset, false);
+    int32_t y = bodyTop - static_cast<int32_t>(offset);
+    int32_t left = area.client.left - static_cast<int32_t>(area.scrollLeft);
+    int32_t width = area.client.right - left;
+    uint32_t painted = 0;
+    changedHeights = 0;
+    for (; index < model.rowCount() && y < area.client.bottom; ++index) {
+        Row const& row = model.row(index);
+        int32_t span = row.header + row.height;
+        if (meets(Rect(area.client.left, y, area.client.right, y + span), area.clip)) {
+            uint32_t height = paintRow(dc, index, y, left, width, false) - row.header;
+            ++painted;
+            changedHeights += static_cast<int64_t>(height) - row.height;
+        }
+        y += span;
+    }
+    if (y < area.client.bottom)
+        fill(dc, Rect(area.client.left, y > bodyTop ? y : bodyTop, area.client.right, area.client.bottom),
+             SysColor(WINDOW));
+    return painted;
+}
+
+int32_t TablePainter::paintEmptyText(IDC* dc, Rect const& rowArea, bool* offerShowAll)
+{
+    *offerShowAll = false;
+    ITableData* primary = model.getSource();
+    if (!primary || model.rowCount())
+        return rowArea.top;
+    string text = primary->getEmptyMessage(offerShowAll);
+    Color colour(255, 0, 0);
+    if (text.empty()) {
+        *offerShowAll = false;
+        text = primary->getPlaceholder();
+        colour = Color(0, 0, 0);
+    }
+    if (text.empty())
+        return rowArea.top;
+    RECT r = {rowArea.left, rowArea.top + (rowArea.bottom - rowArea.top) / 3, rowArea.right, rowArea.bottom};
+    dc->selectFont(getDefaultGUIFont());
+    dc->setBkMode(TRANSPARENT);
+    dc->setTextColor(colour);
+    RECT measured = r;
+    DrawTextA(dc->getHandle(), text.c_str(), static_cast<int>(text.size()), &measured,
+              DT_CENTER | DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+    DrawTextA(dc->getHandle(), text.c_str(), static_cast<int>(text.size()), &r, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    return measured.bottom;
+}
+
+void TablePainter::paint(IDC* dc, TablePaintArea const& area)
+{
+    model.sortIfPending();
+    Rect band(area.client.left, area.client.top, area.client.right, area.client.top + static_cast<int32_t>(area.top));
+    fill(dc, band, SysColor(BUTTON_FACE));
+    if (area.top >= 2) {
+        hline(dc, band.left, band.right, band.top, SysColor(BUTTON_SHADOW));
+        hline(dc, band.left, band.right, band.top + 1, SysColor(LIGHT_3D));
+    }
+    paintHeader(dc, area);
+    paintRows(dc, area);
+    if (area.focused && model.focusedRow < model.rowCount()) {
+        int32_t bodyTop = area.client.top + static_cast<int32_t>(area.top + area.header);
+        uint64_t rowTop = model.rowTop(model.focusedRow);
+        Row const& row = model.row(model.focusedRow);
+        int64_t y = static_cast<int64_t>(rowTop) - static_cast<int64_t>(area.scrollTop) + bodyTop + row.header;
+        if (y < area.client.bottom && y + row.height > bodyTop) {
+            static Reference<IBrush> pattern;
+            if (!pattern)
+                pattern = createPatternBrush(GetModuleHandleA(nullptr), 305);
+            Rect frame(area.client.left + 1 - static_cast<int32_t>(area.scrollLeft), static_cast<int32_t>(y),
+                       area.client.right, static_cast<int32_t>(y) + row.height);
+            if (pattern)
+                dc->frameRect(frame, pattern);
+        }
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+// What the table draws on its paint message: the top band, the header with
+// its sort icons, the rows in their normal one-line form with the comment
+// and note lines, the grid, the focus frame and an empty table's texts.
+// It draws into any context, so that it can be tested on a bitmap.
+#include <stdint.h>
+
+#include "foundation/geometry.h"
+#include "kwt/table/table_model.h"
+
+class IDC;
+class IIcon;
+class IBrush;
+
+struct TablePaintArea {
+    Rect client;          // the table's client area
+    uint32_t top = 0;     // the band above the header (T)
+    uint32_t header = 0;  // the header's height (H)
+    uint64_t scrollTop = 0;
+    uint32_t scrollLeft = 0;
+    Rect clip;            // what needs painting
+    bool focused = false;
+};
+
+class TablePainter {
+public:
+    explicit TablePainter(TableModel& model) : model(model) {}
+
+    void paint(IDC* dc, TablePaintArea const& area);
+    void paintHeader(IDC* dc, TablePaintArea const& area);
+    // Answers the rows painted; a row whose painted height differs from its
+    // stored one is noted in changedHeights.
+    uint32_t paintRows(IDC* dc, TablePaintArea const& area);
+    // One row from its top, the whole width; answers its painted height.
+    uint32_t paintRow(IDC* dc, uint32_t index, int32_t top, int32_t left, int32_t width, bool dragImage);
+    // An empty table's message (red) or placeholder (black); answers the
+    // bottom of the text drawn, or the area's top when none.
+    int32_t paintEmptyText(IDC* dc, Rect const& rowArea, bool* offerShowAll);
+
+    int64_t changedHeights = 0;
+
+private:
+    TablePainter(const TablePainter&) = delete;
+    TablePainter& operator=(const TablePainter&) = delete;
+
+    TableModel& model;
+};
+
+// The selection's background.
+Color tableSelectionColor();

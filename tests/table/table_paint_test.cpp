@@ -1,0 +1,315 @@
+// The table's painting on a bitmap: header cells, sort icons, row
+// backgrounds, grid, comment and note lines, the focus frame and an empty
+// table's text, checked at pixels computed from the em, H and L (never on
+// glyphs); only rows meeting the clip are painted, whatever the row count.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <stddef.h>
+
+#include "kwt/gdi/brush.h"
+#include "kwt/gdi/dc.h"
+#include "kwt/gdi/dpi.h"
+#include "kwt/table/table_painter.h"
+#include "tests/support/dib_canvas.h"
+#include "tests/support/fake_table_source.h"
+#include "tests/table/table_test_host.h"
+
+namespace {
+
+// Counts the cells it is asked to paint; draws nothing.
+class CountingColumn : public KeyColumnData {
+public:
+    int paint(IDC*, IObject*, Rect const&, Color const&, string const&, bool) override
+    {
+        ++painted;
+        return 0;
+    }
+    int painted = 0;
+};
+
+struct Painted {
+    explicit Painted(uint32_t rows, std::vector<const char*> names = {"_a", "_b"}, uint32_t width = 80)
+        : model(false, &host), painter(model), canvas(420, 300), dc(new IDC(nullptr, canvas.dc()))
+    {
+        model.setLineHeight(static_cast<uint32_t>(getEMSize(1.15f)));
+        model.setSource(source.get());
+        for (const char* n : names)
+            model.addColumn(column.get(), n, width, "", true, nullptr, false);
+        for (uint32_t id = 0; id < rows; ++id)
+            source->put(id, FakeRecord(id), id);
+        model.reload();
+        area.client = Rect(0, 0, canvas.width, canvas.height);
+        area.top = 0;
+        area.header = static_cast<uint32_t>(getEMSize(1.3f));
+        area.clip = area.client;
+    }
+    int line() const { return static_cast<int>(model.lineHeight()); }
+    int bodyTop() const { return static_cast<int>(area.top + area.header); }
+    // The left edge of a column in current order among the visible ones.
+    int columnLeft(uint32_t index) const
+    {
+        int x = 0;
+        for (uint32_t i = 0; i < index; ++i)
+            if (model.column(i)->visible)
+                x += static_cast<int>(model.column(i)->scaledWidth);
+        return x;
+    }
+    int columnRight(uint32_t index) const { return columnLeft(index) + static_cast<int>(model.column(index)->scaledWidth); }
+
+    CountingHost host;
+    Reference<FakeTableSource> source{new FakeTableSource()};
+    Reference<CountingColumn> column{new CountingColumn()};
+    TableModel model;
+    TablePainter painter;
+    DibCanvas canvas;
+    Reference<IDC> dc;
+    TablePaintArea area;
+};
+
+Color sys(int index)
+{
+    return SysColor(index);
+}
+
+int countColour(DibCanvas const& c, Rect const& r, Color const& colour)
+{
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            n += c.at(x, y) == colour;
+    return n;
+}
+
+TEST(TablePaint, HeaderCellsRaisedSunkenPressedAndSortIcons)
+{
+    Painted p(3);
+    int top = static_cast<int>(p.area.top);
+    int bottom = top + static_cast<int>(p.area.header);
+    p.painter.paint(p.dc, p.area);
+    uint32_t a = 4;  // "_a": blank name, the first sort key
+    int left = p.columnLeft(a), right = p.columnRight(a);
+    EXPECT_EQ(p.canvas.at(left + 5, top), sys(COLOR_BTNHIGHLIGHT)) << "raised: top line";
+    EXPECT_EQ(p.canvas.at(left, top + 3), sys(COLOR_BTNHIGHLIGHT)) << "raised: left line";
+    EXPECT_EQ(p.canvas.at(right - 1, top + 3), sys(COLOR_BTNSHADOW)) << "cell edge";
+    EXPECT_EQ(p.canvas.at(left + 5, bottom - 1), sys(COLOR_BTNSHADOW)) << "bottom edge";
+    // The primary icon at the right edge, nothing else dark in the cell (the
+    // name is blank).
+    int icon = scaleToDPI(16);
+    Rect iconRect(right - 1 - icon, top + (static_cast<int>(p.area.header) - icon) / 2, right - 1,
+                  top + (static_cast<int>(p.area.header) - icon) / 2 + icon);
+    EXPECT_GT(countColour(p.canvas, iconRect, Color(0, 0, 0)), 0);
+    EXPECT_EQ(countColour(p.canvas, Rect(left, top, right, bottom), Color(0, 0, 0)),
+              countColour(p.canvas, iconRect, Color(0, 0, 0)));
+    // The second column has no key: no icon.
+    EXPECT_EQ(countColour(p.canvas, Rect(p.columnLeft(5), top, p.columnRight(5), bottom), Color(0, 0, 0)), 0);
+    // The area right of the last column is raised as well.
+    int rest = p.columnRight(6);
+    EXPECT_EQ(p.canvas.at(rest + 3, top), sys(COLOR_BTNHIGHLIGHT));
+
+    // Pressed: filled darker instead of the raised lines.
+    p.model.pressedHeader = 5;
+    p.painter.paint(p.dc, p.area);
+    Color pressed = Color(sys(COLOR_BTNFACE)).brightness(87);
+    EXPECT_EQ(p.canvas.at(p.columnLeft(5) + 5, top + 3), pressed);
+    EXPECT_EQ(p.canvas.at(p.columnLeft(5) + 5, top), pressed);
+    p.model.pressedHeader = TableModel::NONE;
+
+    // Strict ordering: "#" sunken, no sort icon anywhere.
+    p.model.setStrictOrdering(true);
+    p.painter.paint(p.dc, p.area);
+    int hashRight = p.columnRight(0);
+    EXPECT_EQ(p.canvas.at(hashRight - 2, top + 3), sys(COLOR_BTNHIGHLIGHT)) << "sunken: right line one in";
+    EXPECT_EQ(p.canvas.at(3, bottom - 2), sys(COLOR_BTNHIGHLIGHT)) << "sunken: bottom line one in";
+    EXPECT_NE(p.canvas.at(3, top), sys(COLOR_BTNHIGHLIGHT)) << "no top line";
+    EXPECT_EQ(countColour(p.canvas, Rect(p.columnLeft(a), top, p.columnRight(a), bottom), Color(0, 0, 0)), 0);
+}
+
+TEST(TablePaint, NarrowKeyColumnsShowNoSortIcon)
+{
+    Painted p(3, {"_a", "_b"}, 10);
+    p.model.column(4)->scaledWidth = static_cast<uint32_t>(getEMSize(1.0f)) - 1;
+    p.painter.paint(p.dc, p.area);
+    EXPECT_EQ(countColour(p.canvas, Rect(p.columnLeft(4), 0, p.columnRight(4), static_cast<int>(p.area.header)),
+                          Color(0, 0, 0)),
+              0);
+    p.model.column(4)->scaledWidth = static_cast<uint32_t>(getEMSize(1.0f)) + 16;
+    p.painter.paint(p.dc, p.area);
+    EXPECT_GT(countColour(p.canvas, Rect(p.columnLeft(4), 0, p.columnRight(4), static_cast<int>(p.area.header)),
+                          Color(0, 0, 0)),
+              0);
+}
+
+TEST(TablePaint, RowBackgroundsGridAndExtraLines)
+{
+    Painted p(4);
+    p.source->record(1)->comment = "c";
+    p.source->record(2)->notes = 2;
+    p.model.reload();
+    p.model.select(0);
+    p.model.dropRow = 3;
+    p.painter.paint(p.dc, p.area);
+    int L = p.line();
+    int y0 = p.bodyTop();
+    int cellX = p.columnLeft(4) + 5;
+    Color selection(157, 192, 234);
+    EXPECT_EQ(p.canvas.at(cellX, y0 + 2), selection) << "selected";
+    // Row 1: a comment line above its main line.
+    int y1 = y0 + L;
+    EXPECT_EQ(p.canvas.at(2, y1 + L - 1), sys(COLOR_3DLIGHT)) << "the comment line's rule";
+    EXPECT_EQ(p.canvas.at(cellX, y1 + L + 2), sys(COLOR_WINDOW)) << "then the main line";
+    // Row 2: two note lines.
+    int y2 = y1 + 2 * L;
+    EXPECT_EQ(p.canvas.at(2, y2 + L - 1), sys(COLOR_3DLIGHT));
+    EXPECT_EQ(p.canvas.at(2, y2 + 2 * L - 1), sys(COLOR_3DLIGHT));
+    int y3 = y2 + 3 * L;
+    EXPECT_EQ(p.canvas.at(cellX, y3 + 2), selection.brightness(80)) << "drop row";
+    // Grid: the column's right edge over the main line and the row's bottom.
+    EXPECT_EQ(p.canvas.at(p.columnRight(4) - 1, y0 + 3), sys(COLOR_3DLIGHT));
+    EXPECT_EQ(p.canvas.at(cellX, y0 + L - 1), sys(COLOR_3DLIGHT));
+    EXPECT_EQ(p.canvas.at(p.columnRight(6) + 10, y3 + L - 1), sys(COLOR_3DLIGHT)) << "across the width";
+    EXPECT_EQ(p.canvas.at(cellX, y3 + L + 3), sys(COLOR_WINDOW)) << "below the rows";
+    EXPECT_EQ(p.painter.changedHeights, 0);
+}
+
+TEST(TablePaint, OnlyRowsMeetingTheClipArePaintedAtAnyRowCount)
+{
+    int counts[2] = {0, 0};
+    uint32_t sizes[2] = {1000, 1000000};
+    for (int k = 0; k < 2; ++k) {
+        Painted p(sizes[k]);
+        int L = p.line();
+        p.area.scrollTop = static_cast<uint64_t>(L) * 500;
+        p.area.clip = Rect(0, p.bodyTop() + L, p.canvas.width, p.bodyTop() + 3 * L);
+        p.painter.paintRows(p.dc, p.area);
+        counts[k] = p.column->painted;
+    }
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_EQ(counts[0], 2 * 2) << "two rows, two columns with data";
+}
+
+TEST(TablePaint, AChangedRowHeightIsReported)
+{
+    Painted p(3);
+    p.source->record(1)->notes = 1;  // no event: the stored height is stale
+    p.painter.paint(p.dc, p.area);
+    EXPECT_EQ(p.painter.changedHeights, p.line());
+}
+
+TEST(TablePaint, FocusFrameWithThePattern)
+{
+    Painted p(3);
+    p.model.focusedRow = 1;
+    p.area.focused = true;
+    p.painter.paint(p.dc, p.area);
+    int y = p.bodyTop() + p.line();
+    int black = 0, white = 0;
+    for (int x = 10; x < 60; ++x) {
+        black += p.canvas.at(x, y) == Color(0, 0, 0);
+        white += p.canvas.at(x, y) == Color(255, 255, 255);
+    }
+    EXPECT_EQ(black, 25);
+    EXPECT_EQ(white, 25);
+    p.area.focused = false;
+    p.painter.paint(p.dc, p.area);
+    EXPECT_EQ(countColour(p.canvas, Rect(10, y, 60, y + 1), Color(0, 0, 0)), 0);
+}
+
+TEST(TablePaint, AnEmptyTableShowsItsMessageInTheUpperThird)
+{
+    Painted p(0);
+    Rect area(0, p.bodyTop(), p.canvas.width, p.canvas.height);
+    bool offered = true;
+    p.source->emptyMessage = "x";
+    int bottom = p.painter.paintEmptyText(p.dc, area, &offered);
+    int textHeight = p.dc->getTextSize(string("x")).y;
+    EXPECT_EQ(bottom, area.top + (area.bottom - area.top) / 3 + textHeight);
+    p.source->emptyMessage = "";
+    EXPECT_EQ(p.painter.paintEmptyText(p.dc, area, &offered), area.top) << "no placeholder either";
+    EXPECT_FALSE(offered);
+}
+
+} // namespace
+
+#include "kwt/table/itable.h"
+#include "tests/support/gui_pump.h"
+#include "tests/support/screenshot.h"
+#include "views/number_convertors.h"
+#include "views/table_columns.h"
+
+namespace {
+
+class Frame : public IWindow {
+public:
+    explicit Frame(Rect r) { setBounds(nullptr, r, 0); }
+    void realize(IWindow*) override { createCanvas(nullptr, WS_OVERLAPPEDWINDOW, 0, false, nullptr); }
+    bool isTopWindow() override { return true; }
+    void layout() override
+    {
+        if (IWindow* child = getChild(nullptr))
+            child->setBounds(nullptr, getClientAreaBounds(), 0);
+    }
+};
+
+Color windowPixel(IWindow* w, int x, int y)
+{
+    HDC dc = GetDC(w->getHandle());
+    COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(w->getHandle(), dc);
+    return Color(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+TEST(TablePaintWindow, ScreenshotsAtTwoResolutionsWithBarsAndMaskedPasswords)
+{
+    Reference<Frame> frame(new Frame(Rect(30, 30, 530, 330)));
+    Reference<ITable> table(createTable(false));
+    Reference<FakeTableSource> source(new FakeTableSource());
+    table->setSource(source.get());
+    member key;
+    init(key, offsetof(FakeRecord, key), mbr_type_generic(4));
+    table->addColumn(colText(key, integerConvertor(0, 1000, -1, 0), false), "Key", 60, "number", true, nullptr,
+                     false);
+    table->addColumn(colRatio(key, 1, 0, 20), "Load", 120, "", true, nullptr, false);
+    table->addColumn(colPassword(key, integerConvertor(0, 1000, -1, 0)), "Secret", 60, "", true, nullptr, false);
+    table->addColumn(colText(key, integerConvertor(0, 1000, -1, 0), false), "_hidden", 40, "", true, nullptr, false);
+    destroy(key);
+    for (uint32_t id = 0; id < 8; ++id)
+        source->put(id, FakeRecord(id * 3), id);
+    source->record(2)->comment = "uplink";
+    source->record(4)->notes = 1;
+    frame->add(table);
+    frame->create(nullptr);
+    frame->setVisible(true);
+    table->model().select(1);
+    table->reload();
+    pumpPending();
+    RedrawWindow(table->getHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    pumpPending();
+    EXPECT_TRUE(takeScreenshot(frame->getHandle(), "table_paint_96dpi.png"));
+
+    int header = getEMSize(1.3f);
+    int line = static_cast<int>(table->model().lineHeight());
+    int flags = static_cast<int>(table->model().column(1)->scaledWidth);
+    int keyLeft = flags;
+    EXPECT_EQ(windowPixel(table, keyLeft + 5, 0), Color(SysColor(COLOR_BTNHIGHLIGHT))) << "raised header";
+    EXPECT_EQ(windowPixel(table, keyLeft + 5, header + line + 2), Color(157, 192, 234)) << "selected row 1";
+
+    RECT suggested = {30, 30, 780, 480};
+    SendMessageA(frame->getHandle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    pumpPending();
+    RedrawWindow(table->getHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    pumpPending();
+    EXPECT_TRUE(takeScreenshot(frame->getHandle(), "table_paint_144dpi.png"));
+    header = getEMSize(1.3f);
+    line = static_cast<int>(table->model().lineHeight());
+    flags = static_cast<int>(table->model().column(1)->scaledWidth);
+    EXPECT_EQ(windowPixel(table, flags + 5, 0), Color(SysColor(COLOR_BTNHIGHLIGHT)));
+    EXPECT_EQ(windowPixel(table, flags + 5, header + line + 2), Color(157, 192, 234));
+    RECT back = {30, 30, 530, 330};
+    SendMessageA(frame->getHandle(), WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&back));
+    pumpPending();
+    frame->destroy();
+}
+
+} // namespace
