@@ -278,6 +278,12 @@ void ConnectWindow::realize(IWindow*)
 void ConnectWindow::destroyed()
 {
     logStream << "ConnectWindow::destroyed" << endl;
+    // Nothing is laid out or connected once the window is gone.
+    removeTimer(relayoutListener, nullptr);
+    if (autoConnectTimer != NO_TIMER) {
+        removeTimerByID(autoConnectTimer);
+        autoConnectTimer = NO_TIMER;
+    }
     ITextEdit* edits[] = {address, login, password, note};
     for (ITextEdit* e : edits) {
         e->removeChangeListener(focusListener);
@@ -397,7 +403,8 @@ void ConnectWindow::onAutoConnect(IEvent*)
 
 void ConnectWindow::onRelayout(IEvent*)
 {
-    relayout();
+    if (!hasFlag(FLAG_DESTROYED))
+        relayout();
 }
 
 bool ConnectWindow::formHasFocus()

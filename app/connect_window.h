@@ -185,9 +185,12 @@ private:
     string addressListPath;
     string listPassword;
     string sessionsFolder;
-    // The table layouts' ids, read and written back unchanged until the
-    // tables keep layouts of their own.
-    string layoutIds[4];
+    // The table layouts' ids as saved, until the tables keep layouts of
+    // their own: the managed table's of the simple and of Advanced Mode,
+    // then the neighbour tables'.
+    enum { LAYOUT_SIMPLE, LAYOUT_ADVANCED, LAYOUT_NEIGHBORS, LAYOUT_VINEX, LAYOUT_COUNT };
+    string layoutIds[LAYOUT_COUNT];
+    const char* layoutKey(int layout) const;
     bool advanced;
     bool legacy;
     bool severalSelected;

@@ -6,9 +6,6 @@
 
 namespace {
 
-// The table layouts' keys, in the order of the layout ids.
-const char* const LAYOUT_KEYS[4] = {"man", "manalt", "neigh", "rneigh"};
-
 // Beyond this many steps every DPI has reached the first or last step.
 const int ZOOM_STEPS_MAX = 16;
 
@@ -41,6 +38,21 @@ void saveText(IMessage* message, const char* key, const string& value)
 }
 
 } // namespace
+
+const char* ConnectWindow::layoutKey(int layout) const
+{
+    // "man" belongs to the mode of the moment, "manalt" to the other one.
+    switch (layout) {
+    case LAYOUT_SIMPLE:
+        return advanced ? "manalt" : "man";
+    case LAYOUT_ADVANCED:
+        return advanced ? "man" : "manalt";
+    case LAYOUT_NEIGHBORS:
+        return "neigh";
+    default:
+        return "rneigh";
+    }
+}
 
 void ConnectWindow::restoreState(IMessage* message)
 {
@@ -79,8 +91,8 @@ void ConnectWindow::restoreState(IMessage* message)
             doDpiChange();
         }
     }
-    for (int k = 0; k < 4; ++k) {
-        string* value = message->get(string(LAYOUT_KEYS[k]));
+    for (int k = 0; k < LAYOUT_COUNT; ++k) {
+        string* value = message->get(string(layoutKey(k)));
         layoutIds[k] = value ? *value : string();
     }
     tabs->restoreState(message);
@@ -109,9 +121,11 @@ void ConnectWindow::saveState(IMessage* message, unsigned int)
     saveBool(message, "adv", advanced);
     saveBool(message, "leg", legacy);
     message->set(string("zoom"), packData(static_cast<unsigned int>(getZoomSteps())));
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < LAYOUT_COUNT; ++k) {
         if (!layoutIds[k].empty())
-            message->set(string(LAYOUT_KEYS[k]), layoutIds[k]);
+            message->set(string(layoutKey(k)), layoutIds[k]);
+        else
+            message->remove(string(layoutKey(k)));
     }
     tabs->saveState(message);
 }

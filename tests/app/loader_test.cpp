@@ -323,7 +323,7 @@ TEST_F(Loader, AdvancedModeShowsItsFieldsAndSurvivesARestart)
     EXPECT_EQ(text(w->vinexCombo()), "");
 }
 
-TEST_F(Loader, TableLayoutIdsAreKeptUnchanged)
+TEST_F(Loader, TableLayoutIdsFollowTheirMode)
 {
     open();
     EXPECT_EQ(close(), 0);
@@ -337,11 +337,30 @@ TEST_F(Loader, TableLayoutIdsAreKeptUnchanged)
     }
     open();
     EXPECT_EQ(close(), 0);
+    {
+        SavedSettings saved;
+        EXPECT_EQ(saved.value("man"), std::string("\x07\0\0\0", 4));
+        EXPECT_EQ(saved.value("manalt"), std::string("\x08\0\0\0", 4));
+        EXPECT_EQ(saved.value("neigh"), std::string("\x09\0\0\0", 4));
+        EXPECT_EQ(saved.value("rneigh"), std::string("\x0A\0\0\0", 4));
+    }
+    // "man" is the layout of the mode saved with it: after a switch to
+    // Advanced Mode the two trade places, and each mode finds its own again.
+    ConnectWindow* w = open();
+    w->onCommand(ConnectWindow::CMD_ADVANCED);
+    EXPECT_EQ(close(), 0);
+    {
+        SavedSettings saved;
+        EXPECT_EQ(saved.value("adv"), std::string(1, '\1'));
+        EXPECT_EQ(saved.value("man"), std::string("\x08\0\0\0", 4));
+        EXPECT_EQ(saved.value("manalt"), std::string("\x07\0\0\0", 4));
+    }
+    w = open();
+    w->onCommand(ConnectWindow::CMD_ADVANCED);
+    EXPECT_EQ(close(), 0);
     SavedSettings saved;
     EXPECT_EQ(saved.value("man"), std::string("\x07\0\0\0", 4));
     EXPECT_EQ(saved.value("manalt"), std::string("\x08\0\0\0", 4));
-    EXPECT_EQ(saved.value("neigh"), std::string("\x09\0\0\0", 4));
-    EXPECT_EQ(saved.value("rneigh"), std::string("\x0A\0\0\0", 4));
 }
 
 // Ctrl with '=' or keypad plus zooms in, with '-' or keypad minus out, along
