@@ -73,6 +73,7 @@ public:
     }
     void destroyed() override;
     void paint(IDC* dc) override;
+    IWindow* getTooltipWindow(Point const& point) override;
     void showingWindow(bool shown) override;
     bool onMouseWheel(int keys, Point const& point, int delta) override;
     void layout() override;
@@ -682,6 +683,24 @@ void Table::paint(IDC* dc)
         rows.reload();
         relayout();
     }
+}
+
+IWindow* Table::getTooltipWindow(Point const& point)
+{
+    if (!isRealized())
+        return nullptr;
+    TablePaintArea area;
+    area.client = getClientAreaBounds();
+    area.top = topOffset;
+    area.header = headerHeight;
+    area.scrollTop = scrollTop();
+    area.scrollLeft = scrollLeft();
+    HDC handle = GetDC(getHandle());
+    Reference<IDC> dc(new IDC(getHandle(), handle));
+    IWindow* tip = painter.tooltipAt(dc, area, point);
+    dc = nullptr;
+    ReleaseDC(getHandle(), handle);
+    return tip;
 }
 
 void Table::restoreLayout(IMessage* settings)

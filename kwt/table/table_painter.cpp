@@ -12,6 +12,7 @@
 #include "kwt/table/highlighted_text.h"
 #include "kwt/table/parent_nodes.h"
 #include "kwt/table/row_info.h"
+#include "kwt/widget/tooltip.h"
 
 namespace {
 
@@ -323,4 +324,63 @@ void TablePainter::paint(IDC* dc, TablePaintArea const& area)
                 dc->frameRect(frame, pattern);
         }
     }
+}
+
+IWindow* TablePainter::tooltipAt(IDC* dc, TablePaintArea const& area, Point const& point)
+{
+    int32_t headerTop = area.client.top + static_cast<int32_t>(area.top);
+    int32_t bodyTop = headerTop + static_cast<int32_t>(area.header);
+    if (point.y < headerTop)
+        return nullptr;
+    int32_t x = area.client.left - static_cast<int32_t>(area.scrollLeft);
+    uint32_t index = TableModel::NONE;
+    int32_t left = 0;
+    bool detail = model.getDetailMode();
+    for (uint32_t i = 0; i < model.columnCount(); ++i) {
+        Column* c = model.column(i);
+        if (!c->visible || (detail && i >= TableModel::SYSTEM_COLUMNS))
+            continue;
+        int32_t w = static_cast<int32_t>(c->scaledWidth);
+        if (point.x >= x && point.x < x + w) {
+            index = i;
+            left = x;
+            break;
+        }
+        x += w;
+    }
+    if (index == TableModel::NONE)
+        return nullptr;
+    Column* c = model.column(index);
+    int32_t width = static_cast<int32_t>(c->scaledWidth);
+    if (point.y < bodyTop) {
+        if (index == 0)
+            return createTooltip(string(model.isStrictOrdering() ? "press to active sorting mode"
+                                                                 : "press to active strict ordering mode"));
+        SortKey const* first = model.sortKeys();
+        bool keyed = first && (first->column.get() == c || (first->next && first->next->column.get() == c));
+        int32_t room = width - (keyed && width >= 17 ? 16 : 4);
+        dc->selectFont(getDefaultGUIFont());
+        if (c->name.empty() || dc->getTextSize(c->name).x <= room)
+            return nullptr;
+        return createTooltip(c->name);
+    }
+    uint32_t offset = 0;
+    uint64_t y = area.scrollTop + static_cast<uint64_t>(point.y - bodyTop);
+    uint32_t rowIndex = model.rowAtY(y, &offset, false);
+    if (rowIndex >= model.rowCount() || !c->data)
+        return nullptr;
+    Row const& row = model.row(rowIndex);
+    int32_t top = point.y - static_cast<int32_t>(offset);
+    Rect cell(left + 2, top, left + width - 3, top + static_cast<int32_t>(row.header + row.height));
+    if (index == TableModel::SYSTEM_COLUMNS) {
+        RowInfo info;
+        if (ITableData* primary = model.getSource())
+            primary->getRowInfo(row.object, info);
+        if (info.icon)
+            cell.left += 16;
+    }
+    IObject* object = related(model, c, row);
+    if (!object)
+        return nullptr;
+    return c->data->createTooltip(dc, object, cell);
 }

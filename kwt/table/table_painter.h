@@ -11,6 +11,7 @@
 class IDC;
 class IIcon;
 class IBrush;
+class IWindow;
 
 struct TablePaintArea {
     Rect client;          // the table's client area
@@ -36,6 +37,10 @@ public:
     // An empty table's message (red) or placeholder (black); answers the
     // bottom of the text drawn, or the area's top when none.
     int32_t paintEmptyText(IDC* dc, Rect const& rowArea, bool* offerShowAll);
+
+    // The tooltip for a point of the table: the header's texts, a column's
+    // cut name, or the cell's own tooltip from its column data; null for none.
+    IWindow* tooltipAt(IDC* dc, TablePaintArea const& area, Point const& point);
 
     int64_t changedHeights = 0;
 

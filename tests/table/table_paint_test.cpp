@@ -11,6 +11,10 @@
 #include "kwt/gdi/brush.h"
 #include "kwt/gdi/dc.h"
 #include "kwt/gdi/dpi.h"
+#include "kwt/gdi/font.h"
+#include "kwt/gdi/icon.h"
+#include "kwt/table/row_info.h"
+#include "kwt/widget/tooltip.h"
 #include "kwt/table/table_painter.h"
 #include "tests/support/dib_canvas.h"
 #include "tests/support/fake_table_source.h"
@@ -228,6 +232,99 @@ TEST(TablePaint, AnEmptyTableShowsItsMessageInTheUpperThird)
     p.source->emptyMessage = "";
     EXPECT_EQ(p.painter.paintEmptyText(p.dc, area, &offered), area.top) << "no placeholder either";
     EXPECT_FALSE(offered);
+}
+
+// Notes the cell rectangle it is asked for a tooltip over.
+class TipColumn : public CountingColumn {
+public:
+    IWindow* createTooltip(IDC*, IObject*, Rect const& cell) override
+    {
+        asked.push_back(cell);
+        return createTooltipWindow();
+    }
+    static IWindow* createTooltipWindow() { return ::createTooltip(string("cell")); }
+    std::vector<Rect> asked;
+};
+
+// Rows with an icon.
+class IconSource : public FakeTableSource {
+public:
+    void getRowInfo(IObject*, RowInfo& info) override { info.icon = icon; }
+    Reference<IIcon> icon{loadIconFromBitmap(GetModuleHandleA(nullptr), 301, 0)};
+};
+
+std::string tipText(IWindow* w)
+{
+    if (!w)
+        return "-";
+    Reference<IWindow> keep(w);
+    Tooltip* t = static_cast<Tooltip*>(w);
+    std::string out;
+    for (uint32_t i = 0; i < t->getLines().size(); ++i)
+        out += (i ? "\n" : "") + std::string(t->getLines()[i].c_str());
+    return out;
+}
+
+TEST(TablePaint, HeaderTooltipsAndCutNames)
+{
+    Painted p(3, {"Interface", "Mtu"}, 80);
+    int mid = static_cast<int>(p.area.header) / 2;
+    EXPECT_EQ(tipText(p.painter.tooltipAt(p.dc, p.area, Point(p.columnLeft(4) + 3, mid))), "-") << "fits";
+    EXPECT_EQ(tipText(p.painter.tooltipAt(p.dc, p.area, Point(p.columnLeft(5) + 3, mid))), "-");
+    p.dc->selectFont(getDefaultGUIFont());
+    int nameWidth = p.dc->getTextSize(string("Interface")).x;
+    // A name tip only when the name is wider than the cell less its room
+    // for the sort icon (16, the first key's column) or 4.
+    struct Case {
+        const char* what;
+        uint32_t column;
+        int width;
+        std::string tip;
+    } const cases[] = {
+        {"plain column: fits in width - 4", 5, nameWidth + 4, "-"},
+        {"plain column one narrower", 5, nameWidth + 3, "Interface"},
+        {"key column: fits in width - 16", 4, nameWidth + 16, "-"},
+        {"key column one narrower", 4, nameWidth + 15, "Interface"},
+    };
+    for (auto const& c : cases) {
+        p.model.column(c.column)->name = "Interface";
+        p.model.column(c.column)->scaledWidth = static_cast<uint32_t>(c.width);
+        EXPECT_EQ(tipText(p.painter.tooltipAt(p.dc, p.area, Point(p.columnLeft(c.column) + 3, mid))), c.tip) << c.what;
+    }
+    // The row-number column names the mode the press gives.
+    p.model.setStrictOrdering(true);
+    EXPECT_EQ(tipText(p.painter.tooltipAt(p.dc, p.area, Point(3, mid))), "press to active sorting mode");
+    p.model.setStrictOrdering(false);
+    p.model.column(0)->visible = 1;
+    EXPECT_EQ(tipText(p.painter.tooltipAt(p.dc, p.area, Point(3, mid))), "press to active strict ordering mode");
+}
+
+TEST(TablePaint, CellTooltipsComeFromTheColumnDataOverTheCell)
+{
+    CountingHost host;
+    TableModel model(false, &host);
+    TablePainter painter(model);
+    Reference<IconSource> source(new IconSource());
+    Reference<TipColumn> tips(new TipColumn());
+    model.setSource(source.get());
+    model.addColumn(tips.get(), "A", 80, "", true, nullptr, false);
+    model.addColumn(tips.get(), "B", 80, "", true, nullptr, false);
+    for (uint32_t id = 0; id < 3; ++id)
+        source->put(id, FakeRecord(id), id);
+    model.reload();
+    DibCanvas canvas(400, 200);
+    Reference<IDC> dc(new IDC(nullptr, canvas.dc()));
+    TablePaintArea area;
+    area.client = Rect(0, 0, 400, 200);
+    area.header = 20;
+    int flags = static_cast<int>(model.column(1)->scaledWidth);
+    int L = static_cast<int>(model.lineHeight());
+    EXPECT_EQ(tipText(painter.tooltipAt(dc, area, Point(flags + 30, 20 + L + 2))), "cell");
+    EXPECT_EQ(tipText(painter.tooltipAt(dc, area, Point(flags + 110, 20 + 2))), "cell");
+    ASSERT_EQ(tips->asked.size(), 2u);
+    EXPECT_EQ(tips->asked[0], Rect(flags + 2 + 16, 20 + L, flags + 80 - 3, 20 + 2 * L)) << "the icon's room";
+    EXPECT_EQ(tips->asked[1], Rect(flags + 80 + 2, 20, flags + 160 - 3, 20 + L));
+    EXPECT_EQ(tipText(painter.tooltipAt(dc, area, Point(flags + 30, 20 + 5 * L))), "-") << "below the rows";
 }
 
 } // namespace
