@@ -8,6 +8,7 @@
 #include "views/cenum.h"
 
 #include "foundation/predicate.h"
+#include "views/device_tables.h"
 #include "views/form_enums.h"
 #include "views/predicate_reader.h"
 
@@ -166,7 +167,7 @@ CEnum* readFiltered(const JSNode* node, uint32_t depth)
         if (!id)
             continue;
         const JSNode* pred = lastMember(e, "pred", JSNode::JS_OBJECT);
-        EnumFilterEntry entry = {static_cast<unsigned int>(id->value.number), pred ? readPredicate(pred) : nullptr};
+        EnumFilterEntry entry = {static_cast<unsigned int>(id->value.number), pred ? readEnumPredicate(pred) : nullptr};
         f.filters.add(entry);
     }
     return cenum(f);
@@ -194,6 +195,24 @@ CEnum* readObjectLists(const JSNode* node)
     return cenum(s);
 }
 
+// "path" (numbers; the first four count), optional "pred"; the first
+// member with a key counts.
+CEnum* readDeviceTable(const JSNode* node)
+{
+    const JSNode* list = firstMember(node, "path");
+    unsigned int path[5];
+    uint32_t n = 0;
+    for (const JSNode* m = list && list->kind == JSNode::JS_ARRAY ? list->value.child : nullptr; m && n < 4;
+         m = m->next)
+        path[n++] = m->kind == JSNode::JS_NUMBER ? static_cast<unsigned int>(m->value.number) : 0;
+    path[n] = 0xFFFFFFFFu;
+    const JSNode* pred = firstMember(node, "pred");
+    if (!pred)
+        return cenum(static_cast<unsigned int const*>(path));
+    mapfilter f = {path, readEnumPredicate(pred)};
+    return cenum(f);
+}
+
 CEnum* readNode(const JSNode* node, uint32_t depth)
 {
     if (depth > MAX_DEPTH) {
@@ -212,6 +231,8 @@ CEnum* readNode(const JSNode* node, uint32_t depth)
         return readDefault(node, depth);
     if (sameKey(kind, "pair"))
         return readPair(node, depth);
+    if (sameKey(kind, "dynamic"))
+        return readDeviceTable(node);
     if (sameKey(kind, "enumfilter"))
         return readFiltered(node, depth);
     if (sameKey(kind, "offsetenum"))

@@ -3,12 +3,12 @@
 #include "foundation/stream.h"
 
 namespace {
-PredicateReader installed = nullptr;
+EnumPredicateReader installed = nullptr;
 }
 
-void setPredicateReader(PredicateReader reader) { installed = reader; }
+void setEnumPredicateReader(EnumPredicateReader reader) { installed = reader; }
 
-Predicate* readPredicate(const JSNode* node)
+Predicate* readEnumPredicate(const JSNode* node)
 {
     if (!installed) {
         logStream << "no predicate reader" << endl;

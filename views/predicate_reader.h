@@ -4,8 +4,8 @@
 class Predicate;
 struct JSNode;
 
-typedef Predicate* (*PredicateReader)(const JSNode* node);
+typedef Predicate* (*EnumPredicateReader)(const JSNode* node);
 
-void setPredicateReader(PredicateReader reader);
+void setEnumPredicateReader(EnumPredicateReader reader);
 // The installed reader's predicate; null (logged) while none is installed.
-Predicate* readPredicate(const JSNode* node);
+Predicate* readEnumPredicate(const JSNode* node);

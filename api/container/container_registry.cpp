@@ -1,5 +1,7 @@
 #include "api/container/container_registry.h"
 
+#include "api/container/device_table_enums.h"
+
 uint32_t copyPath(uint32_t* into, uint32_t const* path)
 {
     uint32_t n = 0;
@@ -103,6 +105,8 @@ ObjectHolder* getObjectHolder(uint32_t const* path)
 
 void registerObjectMap(ObjectMap* map, uint32_t const* path)
 {
+    // Descriptor lists of device tables find maps from the first one on.
+    installDeviceTableEnums();
     maps().add(map, path);
 }
 

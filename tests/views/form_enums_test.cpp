@@ -10,6 +10,7 @@
 #include "kwt/view/iview.h"
 #include "kwt/view/object_views.h"
 #include "tests/support/log_capture.h"
+#include "views/device_tables.h"
 #include "views/predicate_reader.h"
 #include "views/slot_ref.h"
 
@@ -241,7 +242,7 @@ Predicate* readAtLeast(const JSNode* node)
 
 TEST(FormEnums, DescriptorNodesOfTheFormKinds)
 {
-    setPredicateReader(readAtLeast);
+    setEnumPredicateReader(readAtLeast);
     JSParser parser;
     std::string text = "{type:'enumfilter',values:{type:'static',map:{1:'one',2:'two'}},on:'level',"
                        "filters:[{id:1},{pred:{min:1}},{id:2,pred:{min:10}}]}";
@@ -261,7 +262,62 @@ TEST(FormEnums, DescriptorNodesOfTheFormKinds)
     EXPECT_EQ("two", std::string(name.c_str()));
     e = nullptr;
     delete d;
-    setPredicateReader(nullptr);
+    setEnumPredicateReader(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<unsigned int> lookedUpPath;
+Predicate* lookedUpPredicate = nullptr;
+
+IEnum* lookupTable(unsigned int const* path, Predicate* predicate)
+{
+    lookedUpPath.clear();
+    for (uint32_t i = 0; path[i] != 0xFFFFFFFFu; ++i)
+        lookedUpPath.push_back(path[i]);
+    lookedUpPredicate = predicate;
+    static MapEntry one[] = {{42, "table"}, {0, nullptr}};
+    return createEnum(one);
+}
+
+// "dynamic" nodes: the device table under the first four ids of the path,
+// filtered when a predicate is given; no list before the object layer
+// installs its lookup.
+TEST(FormEnums, DeviceTablesByPath)
+{
+    setEnumPredicateReader(readAtLeast);
+    struct Case {
+        const char* node;
+        std::vector<unsigned int> path;
+        bool filtered;
+    } cases[] = {
+        {"{type:'dynamic',path:[1,2,3,4,5,6]}", {1, 2, 3, 4}, false},
+        {"{type:'dynamic',path:[24]}", {24}, false},
+        {"{type:'dynamic',path:[24,2],pred:{min:3}}", {24, 2}, true},
+    };
+    for (const Case& c : cases) {
+        JSParser parser;
+        parser.feed(c.node, static_cast<int>(strlen(c.node)));
+        CEnum* d = createEnum(parser.finish());
+        ASSERT_TRUE(d != nullptr) << c.node;
+        setDeviceTableLookup(nullptr);
+        lookedUpPath.clear();
+        setDeviceTableLookup(lookupTable);
+        IEnum* e = d->getEnum();
+        ASSERT_TRUE(e != nullptr);
+        EXPECT_EQ((std::vector<unsigned int>{42}), valuesOf(e));
+        EXPECT_EQ(c.path, lookedUpPath) << c.node;
+        EXPECT_EQ(c.filtered, lookedUpPredicate != nullptr) << c.node;
+        delete d;
+    }
+    setDeviceTableLookup(nullptr);
+    setEnumPredicateReader(nullptr);
+    unsigned int one[] = {7, 0xFFFFFFFFu};
+    CEnum* d = cenum(one);
+    EXPECT_TRUE(d->getEnum() == nullptr);
+    delete d;
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#include "api/container/device_table_enums.h"
+
+#include "api/container/container_registry.h"
+#include "api/container/object_map.h"
+#include "views/device_tables.h"
+
+namespace {
+
+// The map's own list of objects, or its filtered view for the predicate
+// (the descriptor keeps the predicate as long as the list lives); the map
+// starts loading when it has not loaded yet.
+IEnum* deviceTable(unsigned int const* path, Predicate* predicate)
+{
+    ObjectMap* map = getObjectMap(path);
+    if (!map)
+        return nullptr;
+    if (!map->isReady() && !map->isLoading())
+        map->reload();
+    return predicate ? map->createFilteredView(predicate) : map->getObjectList();
+}
+
+} // namespace
+
+void installDeviceTableEnums() { setDeviceTableLookup(deviceTable); }

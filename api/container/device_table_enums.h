@@ -1,0 +1,4 @@
+#pragma once
+// Hands the enumerations of device tables (descriptor "dynamic" lists) the
+// object maps registered under handler paths.
+void installDeviceTableEnums();

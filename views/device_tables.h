@@ -1,0 +1,22 @@
+#pragma once
+// Enumerations of device tables: the objects of the object map registered
+// under a handler path, all of them or those a predicate passes. The object
+// layer sits above the enumerations and installs the lookup when its first
+// map registers; without it (or without a map under the path) there is no
+// list.
+#include "views/cenum.h"
+
+class Predicate;
+
+typedef IEnum* (*DeviceTableLookup)(unsigned int const* path, Predicate* predicate);
+
+void setDeviceTableLookup(DeviceTableLookup lookup);
+
+struct mapfilter {
+    unsigned int const* path; // copied, at most four ids
+    Predicate* predicate;     // passes to the descriptor
+};
+
+// At most four ids of the path are kept, then the terminator.
+CEnum* cenum(unsigned int const* path);
+CEnum* cenum(mapfilter const& f);
