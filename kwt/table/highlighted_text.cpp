@@ -2,21 +2,7 @@
 
 #include "kwt/gdi/brush.h"
 #include "kwt/gdi/dc.h"
-
-namespace {
-
-string lowerCased(string const& text)
-{
-    string out(text);
-    char* p = const_cast<char*>(out.c_str());
-    for (uint32_t i = 0; i < out.size(); ++i) {
-        if (p[i] >= 'A' && p[i] <= 'Z')
-            p[i] = static_cast<char>(p[i] - 'A' + 'a');
-    }
-    return out;
-}
-
-} // namespace
+#include "kwt/table/lower_cased.h"
 
 uint32_t drawHighlightedText(IDC* dc, string const& text, Rect const& cell, Color const& background,
                              string const& findText, bool leftAligned)

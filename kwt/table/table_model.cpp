@@ -321,6 +321,12 @@ void TableModel::select(uint32_t id)
         host->selectionChanged();
 }
 
+void TableModel::deselect(uint32_t id)
+{
+    if (selected.erase(id))
+        host->selectionChanged();
+}
+
 void TableModel::clearSelection()
 {
     if (selected.empty() && marked.empty())

@@ -146,6 +146,8 @@ public:
     void setFilters(vector<TableFilter> const& filters);
     vector<TableFilter> const& getFilters() const { return filters; }
     bool passes(IObject* object);
+    // The object of source sourceIndex that belongs to a primary row object.
+    IObject* relatedObject(uint32_t sourceIndex, IObject* object);
     void onPrimaryEvent(IEvent* event);
     void onSecondaryEvent(IEvent* event);
     void onColumnChanged(IEvent* event);
@@ -168,6 +170,7 @@ public:
 
     // Selection.
     void select(uint32_t id);
+    void deselect(uint32_t id);
     void clearSelection();
     U32Set const& selection() const { return selected; }
     U32Set const& markedIds() const { return marked; }
@@ -192,7 +195,6 @@ private:
     TableModel& operator=(const TableModel&) = delete;
 
     Column* makeColumn(string const& name, IColumnData* data, uint32_t width, bool visible);
-    IObject* relatedObject(uint32_t sourceIndex, IObject* object);
     bool treeLess(Row const& x, Row const& y);
     bool entryLess(Row const& x, Row const& y);
     void fullSort();

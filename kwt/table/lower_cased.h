@@ -1,0 +1,6 @@
+#pragma once
+// The text with ASCII capitals turned to small letters, as the table's find
+// compares it (other bytes stay as they are).
+#include "foundation/string.h"
+
+string lowerCased(string const& text);
