@@ -200,6 +200,18 @@ void TableModel::setColumnVisible(uint32_t dataIndex, bool visible)
     host->relayout();
 }
 
+bool TableModel::showColumn(uint32_t index, bool visible)
+{
+    if (index < SYSTEM_COLUMNS || index >= columns.size())
+        return false;
+    Column* c = columns[index];
+    if (!c->data || c == commentColumn() || c->visible == visible)
+        return false;
+    c->visible = visible;
+    host->relayout();
+    return true;
+}
+
 void TableModel::setColumnVisibleByName(string const& name, bool visible)
 {
     for (uint32_t i = SYSTEM_COLUMNS; i < columns.size(); ++i) {

@@ -71,6 +71,10 @@ public:
     void addFilterColumn(string const& name, FilterFactory* filter);
     void setColumnVisible(uint32_t dataIndex, bool visible);
     void setColumnVisibleByName(string const& name, bool visible);
+    // What the user shows or hides from the menu or the column chooser: the
+    // default visibility stays, so the saved layout records the change.
+    // Only data columns with column data other than "Comment" change.
+    bool showColumn(uint32_t index, bool visible);
     uint32_t columnCount() const { return columns.size(); }
     Column* column(uint32_t index) const { return columns[index].get(); }
     Column* commentColumn() const { return columns.back().get(); }
@@ -96,6 +100,7 @@ public:
     bool setDetailMode(bool on);
     bool getDetailMode() const { return detailMode; }
     void setDetailModeAllowed(bool allowed) { detailModeAllowed = allowed; }
+    bool isDetailModeAllowed() const { return detailModeAllowed; }
     void enableComments(bool on);
     bool commentsEnabled() const { return comments; }
     bool setInlineComments(bool on);
