@@ -679,9 +679,11 @@ void Table::paint(IDC* dc)
     }
     if (link->isVisible() != offered)
         link->setVisible(offered);
+    // Rows that grew while painting push the rest down: lay out and paint
+    // again with the stored heights.
     if (painter.changedHeights > 0) {
-        rows.reload();
         relayout();
+        repaint();
     }
 }
 

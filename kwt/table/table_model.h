@@ -171,6 +171,9 @@ public:
     // The row whose span holds content y (rowCount() below the last) and the
     // offset of y inside it; the cache moves only when asked.
     uint32_t rowAtY(uint64_t y, uint32_t* offset, bool keepCache);
+    // The main height a paint found for a row (its notes can change without
+    // an event); the total and the positions below follow.
+    void setPaintedHeight(uint32_t index, uint32_t height) { setHeight(index, height); }
     uint64_t rowTop(uint32_t index);
 
     // Selection.

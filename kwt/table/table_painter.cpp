@@ -180,6 +180,9 @@ uint32_t TablePainter::paintRow(IDC* dc, uint32_t index, int32_t top, int32_t le
     dc->selectFont(getDefaultGUIFont());
     dc->setBkMode(TRANSPARENT);
 
+    if (model.getDetailMode())
+        return paintDetailRow(dc, row, info, background, y, left, right) + static_cast<uint32_t>(y - top);
+
     int32_t contentLeft = left;
     int32_t textIndent = getEMSize(1.2f);
     int32_t textDown = getEMSize(0.1f) + 1;
@@ -262,7 +265,10 @@ uint32_t TablePainter::paintRows(IDC* dc, TablePaintArea const& area)
         if (meets(Rect(area.client.left, y, area.client.right, y + span), area.clip)) {
             uint32_t height = paintRow(dc, index, y, left, width, false) - row.header;
             ++painted;
-            changedHeights += static_cast<int64_t>(height) - row.height;
+            if (height != row.height) {
+                changedHeights += static_cast<int64_t>(height) - row.height;
+                model.setPaintedHeight(index, height);
+            }
         }
         y += span;
     }
@@ -383,4 +389,116 @@ IWindow* TablePainter::tooltipAt(IDC* dc, TablePaintArea const& area, Point cons
     if (!object)
         return nullptr;
     return c->data->createTooltip(dc, object, cell);
+}
+
+uint32_t TablePainter::paintDetailRow(IDC* dc, Row const& row, RowInfo const& info, Color const& background,
+                                      int32_t top, int32_t left, int32_t right)
+{
+    int32_t line = static_cast<int32_t>(model.lineHeight());
+    Color light = SysColor(LIGHT_3D);
+    ITableData* primary = model.getSource();
+    // "#" and the flags column as in the one-line form, in the first line.
+    int32_t x = left;
+    for (uint32_t i = 0; i < 2; ++i) {
+        Column* c = model.column(i);
+        if (!c->visible)
+            continue;
+        int32_t cellLeft = x;
+        x += static_cast<int32_t>(c->scaledWidth);
+        fill(dc, Rect(cellLeft, top, x, top + line - 1), background);
+        if (IObject* object = related(model, c, row)) {
+            dc->setTextColor(info.textColor);
+            c->paint(dc, object, Rect(cellLeft + 2, top, x - 3, top + line - 1), background, string(), false);
+        }
+    }
+    int32_t start = x;
+    int32_t y = top;
+    fill(dc, Rect(start, y, right, y + line), background);
+    int32_t textDown = getEMSize(0.1f) + 1;
+    if (primary && !model.getInlineComments()) {
+        string comment = primary->getComment(row.object);
+        if (!comment.empty()) {
+            dc->setTextColor(info.textColor);
+            drawHighlightedText(dc, string(";;; ") + comment, Rect(start + 2, y + textDown, right, y + line),
+                                background, string(), true);
+            y += line;
+            fill(dc, Rect(start, y, right, y + line), background);
+        }
+    }
+    if (primary) {
+        vector<string> notes;
+        primary->getNotes(row.object, notes);
+        for (uint32_t n = 0; n < notes.size(); ++n) {
+            dc->setTextColor(Color(255, 0, 0));
+            drawHighlightedText(dc, string("--- ") + notes[n], Rect(start + 2, y + textDown, right, y + line),
+                                background, string(), true);
+            y += line;
+            fill(dc, Rect(start, y, right, y + line), background);
+        }
+    }
+    int32_t nameWidth = static_cast<int32_t>(model.column(2)->scaledWidth);
+    int32_t valueWidth = static_cast<int32_t>(model.column(3)->scaledWidth);
+    uint32_t pairs = model.detailPairs() ? model.detailPairs() : 1;
+    uint32_t aligned = model.firstAlignedColumn();
+    uint32_t count = model.columnCount();
+    uint32_t slot = 0;
+    bool lineUsed = false;
+    bool iconPending = info.icon && nameWidth > scaleToDPI(16);
+    Color label = info.textColor.brightness(130);
+    for (uint32_t i = TableModel::SYSTEM_COLUMNS; i < count; ++i) {
+        Column* c = model.column(i);
+        IObject* object = related(model, c, row);
+        if (!object || !c->hasValue(object))
+            continue;
+        if (slot == 0 && lineUsed) {
+            y += line;
+            fill(dc, Rect(start, y, right, y + line), background);
+            lineUsed = false;
+        }
+        if (i == aligned) {
+            uint32_t target = pairs - ((count - aligned) % pairs);
+            if (target == pairs)
+                target = 0;
+            if (target < slot) {
+                y += line;
+                fill(dc, Rect(start, y, right, y + line), background);
+                lineUsed = false;
+            }
+            slot = target;
+        }
+        int32_t px = start + static_cast<int32_t>(slot) * (nameWidth + valueWidth);
+        int32_t labelLeft = px;
+        if (iconPending) {
+            dc->drawIcon(px, y + (line - scaleToDPI(16)) / 2, info.icon, scaleToDPI(16));
+            labelLeft += 16;
+            iconPending = false;
+        }
+        dc->selectFont(getDefaultGUIFont());
+        dc->setTextColor(label);
+        int32_t labelWidth = nameWidth - 10 - (labelLeft - px);
+        if (labelWidth < 1)
+            labelWidth = 1;
+        dc->drawTextEllipsis(labelLeft, y + textDown - 1, c->name + ":", static_cast<unsigned int>(labelWidth), true);
+        if (valueWidth > 8) {
+            dc->setTextColor(info.textColor);
+            c->paint(dc, object, Rect(px + nameWidth, y, px + nameWidth + valueWidth - 8, y + line - 1), background,
+                     string(), true);
+        }
+        lineUsed = true;
+        if (++slot == pairs)
+            slot = 0;
+    }
+    y += line;
+    // The system cells' column below their first line.
+    fill(dc, Rect(left, top + line - 1, start, y), background);
+    // Grid: the right edges of "#" and the flags column, and the bottom.
+    int32_t gx = left;
+    for (uint32_t i = 0; i < 2; ++i) {
+        if (!model.column(i)->visible)
+            continue;
+        gx += static_cast<int32_t>(model.column(i)->scaledWidth);
+        vline(dc, gx - 1, top, y, light);
+    }
+    hline(dc, left, right, y - 1, light);
+    return static_cast<uint32_t>(y - top);
 }

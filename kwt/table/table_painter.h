@@ -12,6 +12,7 @@ class IDC;
 class IIcon;
 class IBrush;
 class IWindow;
+struct RowInfo;
 
 struct TablePaintArea {
     Rect client;          // the table's client area
@@ -46,6 +47,9 @@ public:
 
 private:
     TablePainter(const TablePainter&) = delete;
+    // Detail mode: label and value pairs, P a line; answers the height.
+    uint32_t paintDetailRow(IDC* dc, Row const& row, RowInfo const& info, Color const& background, int32_t top,
+                            int32_t left, int32_t right);
     TablePainter& operator=(const TablePainter&) = delete;
 
     TableModel& model;

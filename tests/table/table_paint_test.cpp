@@ -327,6 +327,73 @@ TEST(TablePaint, CellTooltipsComeFromTheColumnDataOverTheCell)
     EXPECT_EQ(tipText(painter.tooltipAt(dc, area, Point(flags + 30, 20 + 5 * L))), "-") << "below the rows";
 }
 
+// Notes where it paints in detail mode; every row has a value unless told.
+class DetailColumn : public KeyColumnData {
+public:
+    explicit DetailColumn(bool alwaysShown, std::vector<Rect>* cells) : cells(cells) { always = alwaysShown; }
+    int paint(IDC*, IObject*, Rect const& cell, Color const&, string const&, bool detail) override
+    {
+        if (detail)
+            cells->push_back(cell);
+        return 0;
+    }
+    std::vector<Rect>* cells;
+};
+
+TEST(TablePaint, DetailModePairsFillTheSlotsAndTheAlignedRunEndsInTheLastSlot)
+{
+    // Columns X and Y may lack a value (key % 3 == 0); from B on every
+    // column has one, "Comment" included, so the run starts at B.
+    struct Case {
+        const char* what;
+        uint32_t pairs;
+        uint32_t key;
+        std::vector<std::pair<int, int> > slots;  // (line, slot) of X? Y? B C D E Comment
+    } const cases[] = {
+        {"2 a line, X and Y shown", 2, 1, {{0, 0}, {0, 1}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1}}},
+        {"2 a line, X and Y absent", 2, 3, {{0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}},
+        {"3 a line: B jumps back to a new line", 3, 1, {{0, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}}},
+    };
+    for (auto const& c : cases) {
+        std::vector<Rect> cells;
+        CountingHost host;
+        TableModel model(false, &host);
+        TablePainter painter(model);
+        Reference<FakeTableSource> source(new FakeTableSource());
+        Reference<DetailColumn> optional(new DetailColumn(false, &cells));
+        Reference<DetailColumn> always(new DetailColumn(true, &cells));
+        model.setSystemColumnData(nullptr, nullptr, always);
+        model.setSource(source.get());
+        model.addColumn(optional.get(), "X", 50, "", true, nullptr, false);
+        model.addColumn(optional.get(), "Y", 50, "", true, nullptr, false);
+        for (const char* n : {"B", "C", "D", "E"})
+            model.addColumn(always.get(), n, 50, "", true, nullptr, false);
+        source->put(0, FakeRecord(c.key), 0);
+        model.setDetailMode(true);
+        model.column(2)->scaledWidth = 40;
+        model.column(3)->scaledWidth = 60;
+        model.setDetailPairs(c.pairs);
+        model.reload();
+        ASSERT_EQ(model.firstAlignedColumn(), 6u) << c.what;
+
+        DibCanvas canvas(400, 200);
+        Reference<IDC> dc(new IDC(nullptr, canvas.dc()));
+        int L = static_cast<int>(model.lineHeight());
+        uint32_t height = painter.paintRow(dc, 0, 0, 0, 400, false);
+        int start = static_cast<int>(model.column(1)->scaledWidth);
+        ASSERT_EQ(cells.size(), c.slots.size()) << c.what;
+        int lines = 0;
+        for (size_t k = 0; k < cells.size(); ++k) {
+            int line = c.slots[k].first, slot = c.slots[k].second;
+            int left = start + slot * 100 + 40;
+            EXPECT_EQ(cells[k], Rect(left, line * L, left + 60 - 8, line * L + L - 1)) << c.what << " pair " << k;
+            lines = std::max(lines, line + 1);
+        }
+        EXPECT_EQ(c.slots.back().second, static_cast<int>(c.pairs) - 1) << c.what << ": the run ends in the last slot";
+        EXPECT_EQ(height, static_cast<uint32_t>(lines * L)) << c.what;
+    }
+}
+
 } // namespace
 
 #include "kwt/table/itable.h"
@@ -391,6 +458,14 @@ TEST(TablePaintWindow, ScreenshotsAtTwoResolutionsWithBarsAndMaskedPasswords)
     int keyLeft = flags;
     EXPECT_EQ(windowPixel(table, keyLeft + 5, 0), Color(SysColor(COLOR_BTNHIGHLIGHT))) << "raised header";
     EXPECT_EQ(windowPixel(table, keyLeft + 5, header + line + 2), Color(157, 192, 234)) << "selected row 1";
+
+    table->setDetailMode(true);
+    pumpPending();
+    RedrawWindow(table->getHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    pumpPending();
+    EXPECT_TRUE(takeScreenshot(frame->getHandle(), "table_paint_detail_96dpi.png"));
+    table->setDetailMode(false);
+    pumpPending();
 
     RECT suggested = {30, 30, 780, 480};
     SendMessageA(frame->getHandle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
