@@ -4,3 +4,7 @@
 #include "foundation/string.h"
 
 string lowerCased(string const& text);
+
+// Whether text contains needle (already lower case) when text is lower-cased
+// the same way; without making the lowered copy.
+bool containsLowered(string const& text, string const& needle);

@@ -21,7 +21,7 @@ bool TableFind::rowContains(uint32_t row, string const& lowerText)
         IObject* related = model.relatedObject(column->sourceIndex, object);
         if (!related)
             continue;
-        if (lowerCased(column->data->getText(related)).find(lowerText) != string::npos)
+        if (containsLowered(column->data->getText(related), lowerText))
             return true;
     }
     return false;

@@ -22,3 +22,7 @@ zv_support(NAME zv_support_bench BENCH
 zv_support(NAME zv_support_table
     SOURCES fake_table_source.cpp
     LAYERS kwtpure)
+# The same for the benchmarks (the bench tree builds no test support).
+zv_support(NAME zv_support_table_bench BENCH
+    SOURCES fake_table_source.cpp
+    LAYERS kwtpure)

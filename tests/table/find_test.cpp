@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kwt/table/lower_cased.h"
 #include "kwt/table/table_find.h"
 #include "tests/support/fake_table_source.h"
 #include "tests/table/table_test_host.h"
@@ -145,6 +146,25 @@ TEST(TableFind, RememberedRowsPastTheEndOfAShrunkenTableWrap)
         g.source->remove(id);
     EXPECT_EQ(g.find.find("alphabetx", false, 0), NO);
     EXPECT_EQ(g.find.find("alphabet", false, 0), 2u);
+}
+
+TEST(ContainsLowered, MatchesAnyCaseOfTheTextAnywhere)
+{
+    struct Case {
+        const char* text;
+        const char* needle;
+        bool contains;
+    } const cases[] = {
+        {"Uplink CORE", "core", true},  // at the very end
+        {"Uplink", "uplink", true},
+        {"aab", "ab", true},            // after a false start
+        {"Up", "upl", false},           // the needle is longer
+        {"abc", "", true},
+        {"", "a", false},
+        {"ABC", "ABC", false},          // the needle is taken as lower case
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(containsLowered(c.text, c.needle), c.contains) << c.text << " / " << c.needle;
 }
 
 } // namespace
