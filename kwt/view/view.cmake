@@ -14,6 +14,8 @@ zv_add_sources(views WINDOWS
     hyperlink_view.cpp
     multi_view.cpp
     num_bar_view.cpp
+    opt_edit_view.cpp
+    opt_view.cpp
     password_view.cpp
     radio_view.cpp
     script_view.cpp
@@ -23,4 +25,6 @@ zv_add_sources(views WINDOWS
     string_view.cpp
     text_edit_view.cpp
     tristate_view.cpp
-    value_listeners.cpp)
+    tuple_view.cpp
+    value_listeners.cpp
+    wrapped_view.cpp)
