@@ -57,6 +57,12 @@ public:
     // The id of the row under a point (moved down 8 pixels when asked).
     virtual uint32_t idAt(Point const& point, bool lowerHalf) = 0;
     virtual uint32_t getSelectedIds(vector<uint32_t>& ids) = 0;
+    // Selection by the user: one row at a time, or any (the default); every
+    // change gives each selection listener an empty event.
+    virtual void setSingleSelection(bool on) = 0;
+    virtual void selectAll() = 0;
+    virtual void addSelectionListener(EventListener* listener) = 0;
+    virtual void removeSelectionListener(EventListener* listener) = 0;
 
     // The table pane's settings: the layout values and the filter rows. A
     // restore runs after the columns were added.

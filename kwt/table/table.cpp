@@ -8,12 +8,14 @@
 
 #include "kwt/gdi/dc.h"
 #include "kwt/gdi/dpi.h"
+#include "kwt/model/empty_event.h"
 #include "kwt/menu/toolbar.h"
 #include "kwt/table/filter_bar.h"
 #include "kwt/table/system_column_data.h"
 #include "kwt/table/inline_comments.h"
 #include "kwt/table/table_geometry.h"
 #include "kwt/table/table_painter.h"
+#include "kwt/table/table_selection.h"
 #include "kwt/widget/hyperlink_label.h"
 #include "kwt/widget/scroll_bar.h"
 #include "kwt/widget/text_measure.h"
@@ -55,7 +57,7 @@ private:
     Table* table;
 };
 
-class Table : public ITable {
+class Table : public ITable, private ISelectionOwner {
 public:
     explicit Table(bool strict);
     ~Table() override;
@@ -136,6 +138,14 @@ public:
     uint32_t getMarked(vector<uint32_t>& ids) override { return copyIds(rows.markedIds(), ids); }
     uint32_t idAt(Point const& point, bool lowerHalf) override;
     uint32_t getSelectedIds(vector<uint32_t>& ids) override;
+    void setSingleSelection(bool on) override { selection.setSingleSelection(on); }
+    void selectAll() override;
+    void addSelectionListener(EventListener* listener) override { selectionListeners.add(listener); }
+    void removeSelectionListener(EventListener* listener) override;
+    bool onLButtonDown(int keys, Point const& point) override;
+    bool onLButtonUp(int keys, Point const& point) override;
+    bool onRButtonUp(int keys, Point const& point) override;
+    bool onKeyDown(int key, int flags) override;
 
     TableModel& model() override { return rows; }
     uint32_t scrollTop() override { return static_cast<uint32_t>(vertical->getPosition()); }
@@ -167,6 +177,10 @@ private:
     uint32_t viewRows();
     uint32_t topRowId();
     void scrollToRowTop(uint32_t id);
+    void selectionNotified() override;
+    // The row index under a point in the row area, NONE elsewhere.
+    uint32_t rowAt(Point const& point);
+    bool inRowArea(Point const& point);
 
     TableHost host;
     TableModel rows;
@@ -182,6 +196,8 @@ private:
     Reference<EventListener> inlineListener;
     Reference<EventListener> showAllListener;
     Wheel wheel;
+    TableSelection selection{rows, this};
+    vector<Reference<EventListener> > selectionListeners;
     uint32_t headerHeight;
     uint32_t topOffset;
     uint32_t visibleRows;
@@ -601,6 +617,112 @@ uint32_t Table::idAt(Point const& point, bool lowerHalf)
     if (r >= rows.rowCount() || offset < rows.row(r).header)
         return TableModel::NONE;
     return rows.row(r).id;
+}
+
+void Table::selectionNotified()
+{
+    if (selectionListeners.empty())
+        return;
+    Reference<IEvent> event(createEmptyEvent());
+    // A listener may remove itself (or others) while it runs.
+    vector<Reference<EventListener> > listeners(selectionListeners);
+    for (uint32_t i = 0; i < listeners.size(); ++i)
+        listeners[i]->onEvent(event.get());
+}
+
+void Table::removeSelectionListener(EventListener* listener)
+{
+    for (uint32_t i = 0; i < selectionListeners.size(); ++i) {
+        if (selectionListeners[i].get() == listener) {
+            selectionListeners.erase(selectionListeners.begin() + i);
+            return;
+        }
+    }
+}
+
+void Table::selectAll()
+{
+    if (selection.selectAll())
+        repaint();
+}
+
+bool Table::inRowArea(Point const& point)
+{
+    return point.y >= static_cast<int32_t>(topOffset + headerHeight) && point.x >= 0 &&
+           point.x < static_cast<int32_t>(bodyWidth());
+}
+
+uint32_t Table::rowAt(Point const& point)
+{
+    uint32_t id = idAt(point, false);
+    return id == TableModel::NONE ? TableModel::NONE : rows.findRow(id);
+}
+
+bool Table::onLButtonDown(int keys, Point const& point)
+{
+    requestFocus();
+    if (!inRowArea(point))
+        return true;
+    rows.pressPoint = point;
+    selection.press(rowAt(point), (keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0);
+    repaint();
+    captureCursor();
+    return true;
+}
+
+bool Table::onLButtonUp(int, Point const&)
+{
+    bool pressed = rows.pressPoint.x != static_cast<int32_t>(0x80000000u);
+    rows.pressPoint = Point(static_cast<int32_t>(0x80000000u), static_cast<int32_t>(0x80000000u));
+    if (hasCapturedCursor())
+        ReleaseCapture();
+    if (pressed)
+        selection.release();
+    repaint();
+    return true;
+}
+
+bool Table::onRButtonUp(int, Point const& point)
+{
+    if (!inRowArea(point))
+        return false;
+    selection.contextClick(rowAt(point));
+    repaint();
+    return true;
+}
+
+bool Table::onKeyDown(int key, int)
+{
+    bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    bool shift = GetKeyState(VK_SHIFT) < 0;
+    if (rows.rowCount() == 0)
+        return false;
+    rows.sortIfPending();
+    if (key == 'A' && ctrl) {
+        selectAll();
+        return true;
+    }
+    if (key == VK_SPACE) {
+        selection.space(shift, ctrl);
+    } else {
+        uint32_t top = rows.rowAtY(static_cast<uint64_t>(vertical->getPosition()), nullptr, false);
+        uint32_t view = viewRows();
+        uint32_t bottom = rows.rowAtY(static_cast<uint64_t>(vertical->getPosition()) + view, nullptr, false);
+        uint32_t line = rows.lineHeight() ? rows.lineHeight() : 1;
+        RowView rowView{top, bottom, view / line ? view / line : 1};
+        uint32_t target = selection.navigationTarget(static_cast<uint32_t>(key), rowView);
+        switch (key) {
+        case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: case VK_UP: case VK_DOWN:
+            break;
+        default:
+            return false;
+        }
+        selection.focusRow(target, shift, ctrl);
+    }
+    if (rows.focusedRow < rows.rowCount())
+        showRow(rows.row(rows.focusedRow).id);
+    repaint();
+    return true;
 }
 
 uint32_t Table::copyIds(U32Set const& set, vector<uint32_t>& ids)

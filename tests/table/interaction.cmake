@@ -4,3 +4,9 @@ zv_test(NAME table_interaction_test PURE
     SOURCES drag_test.cpp selection_test.cpp find_test.cpp table_menu_test.cpp type_ahead_test.cpp
     LAYERS kwtpure
     LIBS zv_support_table)
+# The same through the table's window: clicks, keys and listeners.
+zv_test(NAME table_input_test
+    SOURCES table_input_test.cpp
+    LAYERS kwt
+    LIBS zv_support_table zv_support_gui)
+zv_uses_desktop_input(table_input_test)

@@ -1,0 +1,141 @@
+// The table's window as users work it under Wine: clicks with their
+// modifier keys, the navigation keys, select-all and the selection
+// listeners.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <set>
+#include <string>
+
+#include "kwt/gdi/dpi.h"
+#include "kwt/table/itable.h"
+#include "tests/support/fake_table_source.h"
+#include "tests/support/gui_pump.h"
+
+namespace {
+
+class Frame : public IWindow {
+public:
+    explicit Frame(Rect r) { setBounds(nullptr, r, 0); }
+    void realize(IWindow*) override { createCanvas(nullptr, WS_OVERLAPPEDWINDOW, 0, false, nullptr); }
+    bool isTopWindow() override { return true; }
+    void layout() override
+    {
+        if (IWindow* child = getChild(nullptr))
+            child->setBounds(nullptr, getClientAreaBounds(), 0);
+    }
+};
+
+struct Counter : EventListener {
+    void onEvent(IEvent*) override { ++events; }
+    int events = 0;
+};
+
+// Forty rows whose ids (100, 101, ...) differ from their indexes.
+struct Shown {
+    Shown()
+    {
+        table->setSource(source.get());
+        table->addColumn(data.get(), "Key", 60, "", true, nullptr, false);
+        for (uint32_t i = 0; i < 40; ++i)
+            source->put(100 + i, FakeRecord(i), i);
+        table->addSelectionListener(counter.get());
+        frame->add(table);
+        frame->create(nullptr);
+        frame->setVisible(true);
+        pumpPending();
+    }
+    ~Shown()
+    {
+        setModifiers(false, false);
+        frame->destroy();
+    }
+    // A point inside row r (the view at the top).
+    Point row(uint32_t r)
+    {
+        return Point(20, getEMSize(1.3f) + static_cast<int32_t>(table->model().rowTop(r)) + 3);
+    }
+    std::set<uint32_t> selected()
+    {
+        vector<uint32_t> ids;
+        table->getSelection(ids);
+        return std::set<uint32_t>(ids.begin(), ids.end());
+    }
+    void click(uint32_t r, int keys)
+    {
+        table->onLButtonDown(keys, row(r));
+        table->onLButtonUp(keys, row(r));
+    }
+    Reference<Frame> frame{new Frame(Rect(30, 30, 430, 330))};
+    Reference<ITable> table{createTable(false)};
+    Reference<FakeTableSource> source{new FakeTableSource()};
+    Reference<KeyColumnData> data{new KeyColumnData()};
+    Reference<Counter> counter{new Counter()};
+};
+
+TEST(TableInput, ClicksSelectRowsByIdAndTellTheListeners)
+{
+    Shown s;
+    s.click(2, 0);
+    EXPECT_EQ(s.selected(), (std::set<uint32_t>{102}));
+    s.click(5, MK_SHIFT);
+    EXPECT_EQ(s.selected(), (std::set<uint32_t>{102, 103, 104, 105}));
+    s.click(3, MK_CONTROL);
+    EXPECT_EQ(s.selected(), (std::set<uint32_t>{102, 104, 105}));
+    EXPECT_EQ(s.counter->events, 3);
+    EXPECT_TRUE(s.table->hasFocus());
+    // A press on a selected row keeps the selection until the release.
+    s.table->onLButtonDown(0, s.row(4));
+    EXPECT_EQ(s.selected(), (std::set<uint32_t>{102, 104, 105}));
+    s.table->onLButtonUp(0, s.row(4));
+    EXPECT_EQ(s.selected(), (std::set<uint32_t>{104}));
+    // A right click on another row replaces the selection.
+    s.table->onRButtonUp(0, s.row(7));
+    EXPECT_EQ(s.selected(), (std::set<uint32_t>{107}));
+    s.table->removeSelectionListener(s.counter.get());
+    int before = s.counter->events;
+    s.click(1, 0);
+    EXPECT_EQ(s.counter->events, before);
+}
+
+TEST(TableInput, KeysMoveTheFocusAndShiftExtends)
+{
+    Shown s;
+    s.click(1, 0);
+    s.table->onKeyDown(VK_DOWN, 0);
+    EXPECT_EQ(s.selected(), (std::set<uint32_t>{102}));
+    setModifiers(true, false);
+    s.table->onKeyDown(VK_DOWN, 0);
+    s.table->onKeyDown(VK_DOWN, 0);
+    EXPECT_EQ(s.selected(), (std::set<uint32_t>{102, 103, 104}));
+    s.table->onKeyDown(VK_UP, 0);
+    EXPECT_EQ(s.selected(), (std::set<uint32_t>{102, 103}));
+    setModifiers(false, false);
+    // End brings the last row into view.
+    s.table->onKeyDown(VK_END, 0);
+    EXPECT_EQ(s.selected(), (std::set<uint32_t>{139}));
+    EXPECT_GT(s.table->scrollTop(), 0u);
+    s.table->onKeyDown(VK_HOME, 0);
+    EXPECT_EQ(s.selected(), (std::set<uint32_t>{100}));
+    EXPECT_EQ(s.table->scrollTop(), 0u);
+}
+
+TEST(TableInput, CtrlASelectsEverythingExceptInSingleSelection)
+{
+    Shown s;
+    s.click(1, 0);
+    setModifiers(false, true);
+    s.table->onKeyDown('A', 0);
+    vector<uint32_t> ids;
+    EXPECT_EQ(s.table->getSelection(ids), 40u);
+    s.table->setSingleSelection(true);
+    setModifiers(false, false);
+    s.click(3, 0);
+    setModifiers(false, true);
+    s.table->onKeyDown('A', 0);
+    s.click(5, MK_CONTROL);
+    EXPECT_EQ(s.selected(), (std::set<uint32_t>{105}));
+}
+
+} // namespace
