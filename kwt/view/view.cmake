@@ -12,6 +12,7 @@ zv_add_sources(views WINDOWS
     field_title.cpp
     hide_passwords_value.cpp
     hyperlink_view.cpp
+    ip_address_view.cpp
     multi_view.cpp
     num_bar_view.cpp
     opt_edit_view.cpp

@@ -79,3 +79,57 @@ bool takeHostLookupReply(HANDLE lookup, unsigned int error, string* name)
 }
 
 unsigned int unansweredHostLookups() { return lookups().size(); }
+
+namespace {
+
+// The first IPv4 address of a host entry, read only inside the buffer.
+unsigned long firstAddress(const Lookup& l)
+{
+    const hostent* entry = reinterpret_cast<const hostent*>(l.buffer);
+    const char* begin = l.buffer;
+    const char* end = l.buffer + sizeof(l.buffer);
+    if (entry->h_addrtype != AF_INET || entry->h_length != 4)
+        return 0;
+    char** list = entry->h_addr_list;
+    const char* at = reinterpret_cast<const char*>(list);
+    if (!list || at < begin || at + sizeof(char*) > end)
+        return 0;
+    const char* first = list[0];
+    if (!first || first < begin || first + 4 > end)
+        return 0;
+    unsigned long address = 0;
+    memcpy(&address, first, 4);
+    return address;
+}
+
+} // namespace
+
+HANDLE startAddressLookup(HWND window, unsigned int message, const char* name)
+{
+    if (lookups().size() >= MAX_UNANSWERED)
+        return nullptr;
+    Lookup* l = new Lookup();
+    memset(l->buffer, 0, sizeof(l->buffer));
+    l->handle = WSAAsyncGetHostByName(window, message, name, l->buffer, sizeof(l->buffer));
+    if (!l->handle) {
+        delete l;
+        return nullptr;
+    }
+    lookups().add(l);
+    return l->handle;
+}
+
+bool takeAddressLookupReply(HANDLE lookup, unsigned int error, unsigned long* address)
+{
+    vector<Lookup*>& all = lookups();
+    for (uint32_t i = 0; i < all.size(); ++i) {
+        Lookup* l = all[i];
+        if (l->handle != lookup)
+            continue;
+        all.erase(all.begin() + i);
+        *address = error == 0 ? firstAddress(*l) : 0;
+        delete l;
+        return true;
+    }
+    return false;
+}

@@ -23,3 +23,12 @@ void cancelHostLookup(HANDLE lookup);
 bool takeHostLookupReply(HANDLE lookup, unsigned int error, string* name);
 // Lookups whose reply has not come yet.
 unsigned int unansweredHostLookups();
+
+// Forward lookups (WSAAsyncGetHostByName) of a host name, in the same
+// buffers: each lives until its reply arrived, also past a cancel.
+HANDLE startAddressLookup(HWND window, unsigned int message, const char* name);
+// Takes a reply: false when the handle is no lookup of ours. Otherwise the
+// buffer is released and the address (network byte order) is the first of
+// the answer when it carries no error and the address lies within the
+// buffer, else 0.
+bool takeAddressLookupReply(HANDLE lookup, unsigned int error, unsigned long* address);
