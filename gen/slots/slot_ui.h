@@ -1,9 +1,10 @@
 #pragma once
 // What slots use of the views, columns, filters, value lists and skins of the
 // table and view layers: the interfaces and factory names those layers give.
-// Until they are built, slot_ui_standins.cpp answers every factory with an
-// object that records what it was made with; the real layers replace that
-// file, and the slots do not change.
+// The text columns are the table layer's where it is built; the views, the
+// conditional column and (in the native trees) the text columns are still
+// answered by stand-ins that record what they were made with, so the slots
+// do not change when the real factories take their place.
 #include <stdint.h>
 
 #include "foundation/base.h"
@@ -29,6 +30,9 @@ struct MadeWith {
     Reference<IConvertor> convertor;
 };
 vector<MadeWith>& standInLog();
+void recordMade(string const& recipe, IConvertor* convertor);
+// A column that shows nothing and holds the object it was made over.
+IColumnData* recordedColumn(IBase* held);
 
 // The form an object's views are laid out in.
 class IObjectPane {
@@ -47,10 +51,8 @@ public:
                            bool visible, FilterFactory* filter, bool lastColumn) = 0;
 };
 
-// The view and column factories that slots use. Until the form and table
-// layers offer every one of them (the option and combo views, the text
-// columns), the stand-ins log each call; the names are the slots' own so
-// that they never clash with the layers' factories.
+// The view and column factories that slots use; the names are the slots'
+// own so that they never clash with the layers' factories they forward to.
 IView* slotTextView(string const& label, void* value, IConvertor* convertor, unsigned int width, unsigned int lines);
 IView* slotComboView(string const& label, void* value, IConvertor* convertor, IEnum* values, bool sorted,
                  unsigned int width, bool strict);

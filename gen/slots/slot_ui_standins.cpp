@@ -1,17 +1,9 @@
-// Recording stand-ins for the views and columns that the form and table
-// layers will provide: each object is logged with the call that made
-// it and the convertor it shows through.
+// Recording stand-ins for the views and the conditional column that the
+// slots do not yet take from the form and table layers: each object is
+// logged with the call that made it and the convertor it shows through.
 #include "gen/slots/slot_ui.h"
 
 namespace {
-
-void record(string const& recipe, IConvertor* convertor)
-{
-    MadeWith made;
-    made.recipe = recipe;
-    made.convertor = convertor;
-    standInLog().add(made);
-}
 
 string withNumber(char const* text, uint32_t n)
 {
@@ -63,13 +55,26 @@ vector<MadeWith>& standInLog()
     return log;
 }
 
+void recordMade(string const& recipe, IConvertor* convertor)
+{
+    MadeWith made;
+    made.recipe = recipe;
+    made.convertor = convertor;
+    standInLog().add(made);
+}
+
+IColumnData* recordedColumn(IBase* held)
+{
+    return new RecordedColumn(held);
+}
+
 IView* slotTextView(string const& label, void*, IConvertor* convertor, unsigned int width, unsigned int lines)
 {
     string text("textView label=");
     text += label;
     text += withNumber(" width=", width);
     text += withNumber(" lines=", lines);
-    record(text, convertor);
+    recordMade(text, convertor);
     return new RecordedView();
 }
 
@@ -81,7 +86,7 @@ IView* slotComboView(string const& label, void*, IConvertor* convertor, IEnum* v
     text += withNumber(" width=", width);
     text += withNumber(" sorted=", sorted ? 1 : 0);
     text += values ? " values" : " novalues";
-    record(text, convertor);
+    recordMade(text, convertor);
     return new RecordedView();
 }
 
@@ -90,7 +95,7 @@ IView* slotWrappedView(string const& label, void*, IConvertor* convertor, IView*
     Reference<IView> held(inner);
     string text("wrappedView label=");
     text += label;
-    record(text, convertor);
+    recordMade(text, convertor);
     return new RecordedView();
 }
 
@@ -100,7 +105,7 @@ IView* slotConvertorView(string const& label, void*, IConvertor* convertor, unsi
     text += label;
     text += withNumber(" width=", width);
     text += withNumber(" lines=", lines);
-    record(text, convertor);
+    recordMade(text, convertor);
     return new RecordedView();
 }
 
@@ -108,30 +113,12 @@ IView* slotOptView(string const& label, void*, void*, IConvertor* convertor)
 {
     string text("optView label=");
     text += label;
-    record(text, convertor);
+    recordMade(text, convertor);
     return new RecordedView();
-}
-
-IColumnData* slotColText(member const& m, IConvertor* convertor, bool leftAligned)
-{
-    string text("colText");
-    text += withNumber(" offset=", m.offset);
-    text += withNumber(" left=", leftAligned ? 1 : 0);
-    record(text, convertor);
-    return new RecordedColumn(convertor);
-}
-
-IColumnData* slotOptColText(member const& m, IConvertor* convertor, bool leftAligned)
-{
-    string text("optColText");
-    text += withNumber(" offset=", m.offset);
-    text += withNumber(" left=", leftAligned ? 1 : 0);
-    record(text, convertor);
-    return new RecordedColumn(convertor);
 }
 
 IColumnData* slotConditionalColumn(IColumnData* inner, SlotCondition*, bool optional, member const&)
 {
-    record(withNumber("conditional opt=", optional ? 1 : 0), nullptr);
-    return new RecordedColumn(inner);
+    recordMade(withNumber("conditional opt=", optional ? 1 : 0), nullptr);
+    return recordedColumn(inner);
 }

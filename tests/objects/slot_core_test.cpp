@@ -258,12 +258,33 @@ struct ColumnRecord {
     bool visible, hasFilter, last;
 };
 
+// The factory a column recipe names: its first word.
+std::string factoryOf(std::string const& recipe)
+{
+    return recipe.substr(0, recipe.find(' '));
+}
+
+// What a text column shows: where the table layer is built, the real column's
+// kind (optional text columns may lack a value) and its text for a record
+// holding 42; natively, the recorded stand-in's recipe and its convertor's text.
+Made seenColumn(IColumnData* column)
+{
+#ifdef _WIN32
+    uint32_t record = 42;
+    IObject* row = reinterpret_cast<IObject*>(&record);
+    return Made{column->alwaysHasValue() ? "colText" : "optColText", text(column->getText(row))};
+#else
+    (void)column;
+    return lastMade();
+#endif
+}
+
 class RecordingTable : public ITablePane {
 public:
-    void addColumn(IColumnData*, string const& label, uint32_t width, string const& postfix, bool visible,
+    void addColumn(IColumnData* column, string const& label, uint32_t width, string const& postfix, bool visible,
                    FilterFactory* filter, bool last) override
     {
-        Made made = lastMade();
+        Made made = seenColumn(column);
         columns.push_back({made.recipe, made.shows, text(label), text(postfix), width, visible, filter != nullptr, last});
     }
     std::vector<ColumnRecord> columns;
@@ -332,7 +353,11 @@ TEST(SlotColumns, RulesAgainstRecordingColumns)
             continue;
         ColumnRecord const& col = table.columns[0];
         if (c.recipe) {
+#ifdef _WIN32
+            EXPECT_EQ(factoryOf(c.recipe), col.column) << c.what;
+#else
             EXPECT_EQ(c.recipe, col.column) << c.what;
+#endif
         }
         EXPECT_EQ(s->inlinepostfix ? "42ms" : "42", col.shows) << c.what;
         EXPECT_EQ(c.label, col.label) << c.what;
@@ -356,8 +381,10 @@ TEST(SlotColumns, ConditionsThatCanHideWrapTheColumn)
     RecordingTable table;
     s->addColumn(currentSkin(), &table);
     ASSERT_EQ(1u, table.columns.size());
-    EXPECT_EQ("conditional opt=0", table.columns[0].column);
-    EXPECT_EQ(0u, lastMade(1).recipe.find("colText")) << "the wrapped column";
+    EXPECT_EQ("conditional opt=0", lastMade().recipe);
+#ifndef _WIN32
+    EXPECT_EQ("colText", factoryOf(lastMade(1).recipe)) << "the wrapped column";
+#endif
 }
 
 class RecordingPane : public IObjectPane {

@@ -1,0 +1,13 @@
+// The slots' text columns are the table layer's own.
+#include "gen/slots/slot_ui.h"
+#include "views/table_columns.h"
+
+IColumnData* slotColText(member const& m, IConvertor* convertor, bool leftAligned)
+{
+    return colText(m, convertor, leftAligned);
+}
+
+IColumnData* slotOptColText(member const& m, IConvertor* convertor, bool leftAligned)
+{
+    return optColText(m, convertor, leftAligned);
+}
