@@ -12,6 +12,7 @@
 #include "kwt/window/iwindow.h"
 
 class IMessage;
+class IStatusText;
 
 class ITable : public IWindow {
 public:
@@ -63,6 +64,9 @@ public:
     virtual void selectAll() = 0;
     virtual void addSelectionListener(EventListener* listener) = 0;
     virtual void removeSelectionListener(EventListener* listener) = 0;
+    // Where the row count goes ("3 items out of 10 (2 selected)"); set at
+    // once and after every reload, source event and selection change.
+    virtual void setStatusText(IStatusText* text) = 0;
 
     // The table pane's settings: the layout values and the filter rows. A
     // restore runs after the columns were added.

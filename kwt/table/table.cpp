@@ -14,6 +14,8 @@
 #include "kwt/table/system_column_data.h"
 #include "kwt/table/inline_comments.h"
 #include "kwt/table/table_geometry.h"
+#include "kwt/status_bar/status_text.h"
+#include "kwt/table/row_count_text.h"
 #include "kwt/table/table_painter.h"
 #include "kwt/table/table_selection.h"
 #include "kwt/widget/hyperlink_label.h"
@@ -48,7 +50,7 @@ public:
     void invalidate() override;
     void relayout() override;
     void selectionChanged() override {}
-    void statusChanged() override {}
+    void statusChanged() override;
     void emptyMessageChanged(bool shown) override;
     bool lastRowVisible() override;
     void showLastRow() override;
@@ -142,6 +144,12 @@ public:
     void selectAll() override;
     void addSelectionListener(EventListener* listener) override { selectionListeners.add(listener); }
     void removeSelectionListener(EventListener* listener) override;
+    void setStatusText(IStatusText* text) override
+    {
+        statusText = text;
+        updateStatus();
+    }
+    void updateStatus();
     bool onLButtonDown(int keys, Point const& point) override;
     bool onLButtonUp(int keys, Point const& point) override;
     bool onRButtonUp(int keys, Point const& point) override;
@@ -198,6 +206,7 @@ private:
     Wheel wheel;
     TableSelection selection{rows, this};
     vector<Reference<EventListener> > selectionListeners;
+    Reference<IStatusText> statusText;
     uint32_t headerHeight;
     uint32_t topOffset;
     uint32_t visibleRows;
@@ -210,6 +219,11 @@ private:
 void TableHost::invalidate()
 {
     table->repaint();
+}
+
+void TableHost::statusChanged()
+{
+    table->updateStatus();
 }
 
 void TableHost::emptyMessageChanged(bool shown)
@@ -621,13 +635,22 @@ uint32_t Table::idAt(Point const& point, bool lowerHalf)
 
 void Table::selectionNotified()
 {
-    if (selectionListeners.empty())
+    if (!selectionListeners.empty()) {
+        Reference<IEvent> event(createEmptyEvent());
+        // A listener may remove itself (or others) while it runs.
+        vector<Reference<EventListener> > listeners(selectionListeners);
+        for (uint32_t i = 0; i < listeners.size(); ++i)
+            listeners[i]->onEvent(event.get());
+    }
+    updateStatus();
+}
+
+void Table::updateStatus()
+{
+    if (!statusText)
         return;
-    Reference<IEvent> event(createEmptyEvent());
-    // A listener may remove itself (or others) while it runs.
-    vector<Reference<EventListener> > listeners(selectionListeners);
-    for (uint32_t i = 0; i < listeners.size(); ++i)
-        listeners[i]->onEvent(event.get());
+    ITableData* source = rows.getSource();
+    statusText->setText(rowCountText(rows.rowCount(), source ? source->count() : 0, rows.selection().size()));
 }
 
 void Table::removeSelectionListener(EventListener* listener)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kwt/gdi/dpi.h"
+#include "kwt/status_bar/status_text.h"
 #include "kwt/table/itable.h"
 #include "tests/support/fake_table_source.h"
 #include "tests/support/gui_pump.h"
@@ -136,6 +137,32 @@ TEST(TableInput, CtrlASelectsEverythingExceptInSingleSelection)
     s.table->onKeyDown('A', 0);
     s.click(5, MK_CONTROL);
     EXPECT_EQ(s.selected(), (std::set<uint32_t>{105}));
+}
+
+struct LastText : IStatusText {
+    void setText(string const& text) override { last = text.c_str(); }
+    std::string last;
+};
+
+bool keyBelowTen(IObject* object, uintptr_t, uintptr_t)
+{
+    return asRecord(object)->key < 10;
+}
+
+TEST(TableInput, TheStatusTextCountsShownAllAndSelectedRows)
+{
+    Shown s;
+    Reference<LastText> status(new LastText());
+    s.table->setStatusText(status.get());
+    EXPECT_EQ(status->last, "40 items");
+    s.table->setRowFilter(keyBelowTen, 0, 0);
+    s.table->reload();
+    EXPECT_EQ(status->last, "10 items out of 40");
+    s.click(2, 0);
+    s.click(4, MK_SHIFT);
+    EXPECT_EQ(status->last, "10 items out of 40 (3 selected)");
+    s.source->add(140, FakeRecord(3));
+    EXPECT_EQ(status->last, "11 items out of 41 (3 selected)");
 }
 
 } // namespace
