@@ -73,6 +73,16 @@ public:
         fields[i].color = color;
         invalidate(false);
     }
+    string getFieldText(unsigned int id) override
+    {
+        int i = find(id);
+        return i < 0 ? string() : fields[i].text;
+    }
+    Color getFieldColor(unsigned int id) override
+    {
+        int i = find(id);
+        return i < 0 ? Color(0, 0, 0) : fields[i].color;
+    }
     void setFieldWeight(unsigned int id, unsigned int weight) override
     {
         int i = find(id);

@@ -23,6 +23,9 @@ public:
     virtual void setFieldText(unsigned int id, string const& text) = 0;
     virtual void setFieldColor(unsigned int id, Color const& color) = 0;
     virtual void setFieldWeight(unsigned int id, unsigned int weight) = 0;
+    // What a field shows: empty text and black for an id no field has.
+    virtual string getFieldText(unsigned int id) = 0;
+    virtual Color getFieldColor(unsigned int id) = 0;
     // A double click on the field sends the listener a window event of the
     // bar with code WM_LBUTTONDBLCLK.
     virtual void setFieldListener(unsigned int id, EventListener* listener) = 0;
