@@ -24,6 +24,12 @@ void placeholderConnect(ConnectWindow* loader)
 
 ConnectStep connectStep = placeholderConnect;
 
+void nothingToCancel(ConnectWindow*)
+{
+}
+
+ConnectStep cancelStep = nothingToCancel;
+
 // What "Session:" offers until the session names list its saved sessions.
 const char* SESSION_CHOICES[] = {"<own>", "<none>", nullptr};
 // The group names and the saved addresses hold nothing yet.
@@ -52,6 +58,13 @@ ConnectStep setConnectStep(ConnectStep step)
 {
     ConnectStep previous = connectStep;
     connectStep = step ? step : placeholderConnect;
+    return previous;
+}
+
+ConnectStep setCancelStep(ConnectStep step)
+{
+    ConnectStep previous = cancelStep;
+    cancelStep = step ? step : nothingToCancel;
     return previous;
 }
 
@@ -388,6 +401,7 @@ void ConnectWindow::onButton(IEvent* event)
         break;
     case BUTTON_CANCEL:
         logStream << "ConnectWindow::onCancel" << endl;
+        cancelStep(this);
         showIdle();
         break;
     default:

@@ -24,6 +24,9 @@ class ConnectWindow;
 // built so far; tests may install one that holds the connecting state.
 typedef void (*ConnectStep)(ConnectWindow* loader);
 ConnectStep setConnectStep(ConnectStep step);
+// What "Cancel" stops besides the form going back to idle: the program's
+// road drops its connection; the loader's own has nothing to stop.
+ConnectStep setCancelStep(ConnectStep step);
 
 class ConnectWindow : public IWindow, public IPersistent, public IMessageHook, public IDefaultButton {
 public:

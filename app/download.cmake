@@ -11,7 +11,7 @@ zv_add_sources(app
     login_reply.cpp
     login_road.cpp
     message_file_fetch.cpp)
-zv_add_sources(app WINDOWS cache_disk_win32.cpp login_road_system.cpp)
+zv_add_sources(app WINDOWS cache_disk_win32.cpp loader_road.cpp login_road_system.cpp)
 if(NOT ZV_WINDOWS)
     zv_add_sources(app cache_disk_posix.cpp)
 endif()

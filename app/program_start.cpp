@@ -8,6 +8,7 @@
 #include "app/hand_over_reader.h"
 #include "app/launch_params.h"
 #include "app/launch_params_dump.h"
+#include "app/loader_road.h"
 #include "app/startup_standins.h"
 #include "app/upgrade_steps.h"
 #include "foundation/stream.h"
@@ -136,6 +137,7 @@ int runProgram(HINSTANCE instance, const char* narrowCommandLine)
         childStart(params);
     } else {
         expireCache(false);
+        useLoginRoad();
         openLoader(params);
     }
     for (;;)

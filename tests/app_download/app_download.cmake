@@ -14,6 +14,7 @@ zv_test(NAME download_peer
         download_fixture.cpp
         download_peer_test.cpp
         legacy_road_test.cpp
+        loader_ready_test.cpp
         login_road_peer_test.cpp
         ${CMAKE_SOURCE_DIR}/tests/net_connection/connection_fixture.cpp
         ${CMAKE_SOURCE_DIR}/tests/peer/peer_client.cpp

@@ -1,0 +1,118 @@
+// The program's loader on the login road against the device peer: started
+// with address, user and password it logs in, downloads, loads the
+// descriptors and shows the ready state; "Cancel" drops the link and returns
+// to idle; the next Connect finds the cache current.
+#include "tests/net_connection/connection_fixture.h"
+
+#include <windows.h>
+
+#include "app/app_folder.h"
+#include "app/connect_window.h"
+#include "app/launch_params.h"
+#include "app/loader_road.h"
+#include "app/login.h"
+#include "app/program_start.h"
+#include "kwt/app/program_instance.h"
+#include "kwt/menu/toolbar.h"
+#include "kwt/status_bar/status_bar.h"
+#include "tests/app_download/download_fixture.h"
+#include "tests/peer/peer_client.h"
+
+namespace {
+
+std::string scratchAppData;
+
+bool scratchFolderQuery(string& folder)
+{
+    folder = scratchAppData.c_str();
+    return true;
+}
+
+// The pump until the quit message that closing the loader posts.
+bool pumpUntilQuit(unsigned int boundMs)
+{
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < boundMs) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT)
+                return true;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    }
+    return false;
+}
+
+bool buttonShown(ConnectWindow* w, unsigned int id)
+{
+    IWindow* b = w->buttonRow()->getButton(id);
+    return b && b->isVisible();
+}
+
+} // namespace
+
+TEST(LoaderReady, LogsInShowsReadyCancelsAndFindsTheCacheCurrent)
+{
+    PeerClient peer;
+    ASSERT_TRUE(peer.open()) << peer.error;
+    ASSERT_TRUE(peer.set("login", "ec"));
+    ASSERT_EQ("ok", peer.command("user admin secret"));
+    ASSERT_EQ(0u, peer.command("fileset generate 3 8").find("ok 12 "));
+    const uint16_t port = peer.listen();
+    ASSERT_NE(0, port);
+
+    ScratchFolder app;
+    scratchAppData = app.path();
+    AppDataQuery previousQuery = setAppDataQuery(scratchFolderQuery);
+    programInstance = GetModuleHandleA(nullptr);
+    useLoginRoad();
+
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    nv::message params;
+    params.setString(PARAM_ADDRESS, string(address.c_str()));
+    params.setString(PARAM_LOGIN, string("admin"));
+    params.setString(PARAM_PASSWORD, string("secret"));
+    ConnectWindow* w = openLoader(params);
+    IStatusBar* bar = w->statusBar();
+    auto status = [&] { return std::string(bar->getFieldText(1).c_str()); };
+    auto ready = [&] { return status().rfind("Logged in to ", 0) == 0; };
+
+    // The automatic connect runs the whole road.
+    ASSERT_TRUE(pumpUntil(ready, 30000)) << status();
+    EXPECT_EQ("Logged in to " + address + " as admin: 12 descriptor files ready (12 downloaded)", status());
+    EXPECT_TRUE(bar->getFieldColor(1) == Color(0, 0, 0));
+    EXPECT_TRUE(w->isConnecting());
+    EXPECT_FALSE(w->addressEdit()->isEditable());
+    EXPECT_FALSE(w->deckPane()->isVisible());
+    EXPECT_TRUE(buttonShown(w, ConnectWindow::BUTTON_CANCEL));
+    EXPECT_FALSE(buttonShown(w, ConnectWindow::BUTTON_CONNECT));
+    // The login record holds the session's user, restored from the road.
+    EXPECT_TRUE(getLogin()->isLoggedIn());
+    EXPECT_STREQ("admin", getLogin()->user().c_str());
+    // The connection stays up in the ready state.
+    pumpFor(300);
+    EXPECT_EQ(0u, peer.wait("closed", 1, 200));
+
+    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CANCEL);
+    pumpFor(100);
+    EXPECT_FALSE(w->isConnecting());
+    EXPECT_TRUE(w->addressEdit()->isEditable());
+    EXPECT_TRUE(buttonShown(w, ConnectWindow::BUTTON_CONNECT));
+    EXPECT_FALSE(buttonShown(w, ConnectWindow::BUTTON_CANCEL));
+    EXPECT_EQ("", status());
+    // The close may finish on the pump: pump between short looks.
+    EXPECT_TRUE(pumpUntil([&] { return peer.wait("closed", 1, 20) == 1; }, 5000)) << "the peer sees the link close";
+
+    // Connect again: the cache is current, nothing is downloaded.
+    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CONNECT);
+    ASSERT_TRUE(pumpUntil(ready, 30000)) << status();
+    EXPECT_EQ("Logged in to " + address + " as admin: 12 descriptor files ready (0 downloaded)", status());
+    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CANCEL);
+
+    PostMessageA(w->getHandle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(pumpUntilQuit(10000));
+    releaseLogin();
+    setAppDataQuery(previousQuery);
+}
