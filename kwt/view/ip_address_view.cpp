@@ -1,3 +1,6 @@
+// Winsock's header comes before the system's own.
+#include <winsock2.h>
+
 #include "kwt/view/ip_address_view.h"
 
 #include "foundation/event.h"

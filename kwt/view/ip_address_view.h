@@ -2,9 +2,6 @@
 // An IPv4 address field in the IP address edit. A host name typed instead
 // is resolved when the field is left, as the view's asynchronous
 // validation; the first address of the answer is what the view stores.
-// Winsock's header comes before the system's own.
-#include <winsock2.h>
-
 #include "kwt/view/ifield_title.h"
 #include "kwt/view/iview.h"
 #include "views/convertor.h"
@@ -58,7 +55,7 @@ private:
     int32_t showCount;
     Reference<IWindow> replyWindow;
     Reference<IWindow> titleWindow;
-    HANDLE lookup;
+    void* lookup; // the pending lookup's handle, null when none
     Reference<EventListener> validationListener;
     string lookedUpName;
     unsigned long resolvedAddress;

@@ -253,3 +253,47 @@ TEST_F(OptionalViewsTest, OptViewGreyForTheDefault)
 }
 
 } // namespace
+
+#include "kwt/view/bool_edit_view.h"
+#include "kwt/view/ip_address_view.h"
+#include "kwt/view/num_bar_view.h"
+#include "kwt/view/secret_view.h"
+#include "kwt/view/tristate_view.h"
+#include "views/address_convertors.h"
+#include "views/number_convertors.h"
+
+namespace {
+
+// A form with one of each of these views, kept as an artifact for people
+// to look at.
+TEST_F(OptionalViewsTest, FormOfSpecialViewsScreenshot)
+{
+    unsigned char passive = 1, negated = 1, present = 0;
+    string secret("s3cret"), comment;
+    uint32_t address = 0x0101A8C0u, load = 42;
+    Reference<StringConvertor> conv(new StringConvertor());
+    std::vector<Reference<IView>> views = {
+        boolEditView(string("Passive"), &passive),
+        tristateView(&negated, textView("Interface", &comment, conv.get(), 12, 1)),
+        secretView(string("Secret"), &secret, conv.get()),
+        optEditView(&present, string("Comment"), textView("Comment", &comment, conv.get(), 12, 1), string(), nullptr),
+        ipAddressView(string("Gateway"), &address, ipAddressConvertor(true)),
+        numBarView(string("Load"), &load, numberConvertor(10, 0, 100, 0xFFFFFFFFu, 0), false, 10, 0, 100,
+                   vector<unsigned int>(), vector<string>(), vector<Color>()),
+    };
+    for (auto& v : views)
+        add(v.get());
+    for (int i = 0; i < 20; ++i) {
+        load = static_cast<uint32_t>((i * 37) % 100);
+        views.back()->load();
+    }
+    SetWindowPos(board->getHandle(), nullptr, 0, 0, boardRect.right - boardRect.left, boardRect.bottom - boardRect.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pane->layout();
+    board->invalidate(true);
+    board->update();
+    pumpPending();
+    EXPECT_TRUE(takeScreenshot(board->getHandle(), "special_views.png"));
+}
+
+} // namespace
