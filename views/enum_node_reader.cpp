@@ -213,6 +213,27 @@ CEnum* readDeviceTable(const JSNode* node)
     return cenum(f);
 }
 
+// "values" (a node read recursively), "master" (a text), "path" (taken
+// only when it is an array).
+CEnum* readRemap(const JSNode* node, uint32_t depth)
+{
+    const JSNode* values = lastMember(node, "values", JSNode::JS_OBJECT);
+    CEnum* inner = nullptr;
+    if (values && !(inner = readNode(values, depth + 1)))
+        return nullptr;
+    unsigned int path[5];
+    uint32_t n = 0;
+    const JSNode* list = lastMember(node, "path", JSNode::JS_ARRAY);
+    for (const JSNode* m = list ? list->value.child : nullptr; m && n < 4; m = m->next)
+        path[n++] = m->kind == JSNode::JS_NUMBER ? static_cast<unsigned int>(m->value.number) : 0;
+    path[n] = 0xFFFFFFFFu;
+    remapenum r;
+    r.values = inner;
+    r.master = textCopy(lastMember(node, "master", JSNode::JS_STRING));
+    r.path = path;
+    return cenum(r);
+}
+
 CEnum* readNode(const JSNode* node, uint32_t depth)
 {
     if (depth > MAX_DEPTH) {
@@ -235,6 +256,8 @@ CEnum* readNode(const JSNode* node, uint32_t depth)
         return readDeviceTable(node);
     if (sameKey(kind, "enumfilter"))
         return readFiltered(node, depth);
+    if (sameKey(kind, "remapenum"))
+        return readRemap(node, depth);
     if (sameKey(kind, "offsetenum"))
         return readOffset(node, depth);
     if (sameKey(kind, "slotenum"))

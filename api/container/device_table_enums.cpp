@@ -19,6 +19,16 @@ IEnum* deviceTable(unsigned int const* path, Predicate* predicate)
     return predicate ? map->createFilteredView(predicate) : map->getObjectList();
 }
 
+IObject* mapObject(unsigned int const* path, unsigned int id)
+{
+    ObjectMap* map = getObjectMap(path);
+    return map ? map->findObject(id) : nullptr;
+}
+
 } // namespace
 
-void installDeviceTableEnums() { setDeviceTableLookup(deviceTable); }
+void installDeviceTableEnums()
+{
+    setDeviceTableLookup(deviceTable);
+    setMapObjectLookup(mapObject);
+}

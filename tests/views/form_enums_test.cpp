@@ -321,3 +321,55 @@ TEST(FormEnums, DeviceTablesByPath)
 }
 
 } // namespace
+
+namespace {
+
+std::map<unsigned int, Record*> objectsById;
+
+IObject* lookupObject(unsigned int const*, unsigned int id)
+{
+    auto i = objectsById.find(id);
+    return i == objectsById.end() ? nullptr : reinterpret_cast<IObject*>(i->second);
+}
+
+// "remapenum": the list of the object that the master field names, made
+// again when the master value changes, empty for an id without object.
+TEST(FormEnums, ListOfTheObjectTheMasterFieldNames)
+{
+    setSlotFieldLookup(lookupField);
+    setMapObjectLookup(lookupObject);
+    Record a, b;
+    a.ids.add(1);
+    a.ids.add(2);
+    b.ids.add(9);
+    objectsById = {{10, &a}, {20, &b}};
+    JSParser parser;
+    std::string text = "{type:'remapenum',values:{type:'slotenum',values:'ids',names:'names'},master:'peer',path:[5]}";
+    parser.feed(text.data(), static_cast<int>(text.size()));
+    CEnum* d = createEnum(parser.finish());
+    ASSERT_TRUE(d != nullptr);
+    Reference<IObjectViews> form(createObjectViews(nullptr, nullptr));
+    Reference<FieldView> peer(new FieldView(10));
+    form->add("peer", peer.get());
+    Reference<IEnum> e(d->getEnumFor(nullptr, form.get()));
+    ASSERT_TRUE(e);
+    Reference<Heard> heard(new Heard);
+    e->notifier()->addListener(heard.get());
+    EXPECT_EQ((std::vector<unsigned int>{1, 2}), valuesOf(e));
+    peer->set(20);
+    EXPECT_EQ((std::vector<unsigned int>{9}), valuesOf(e));
+    peer->set(30);
+    EXPECT_EQ(std::vector<unsigned int>{}, valuesOf(e));
+    EXPECT_EQ((std::vector<unsigned int>{4, 4}), heard->types);
+    e->notifier()->removeListener(heard.get());
+    // A form without the master field: no list.
+    Reference<IObjectViews> other(createObjectViews(nullptr, nullptr));
+    LogCapture log;
+    EXPECT_TRUE(d->getEnumFor(nullptr, other.get()) == nullptr);
+    e = nullptr;
+    delete d;
+    setMapObjectLookup(nullptr);
+    setSlotFieldLookup(nullptr);
+}
+
+} // namespace
