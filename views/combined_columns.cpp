@@ -11,12 +11,12 @@
 #include "kwt/widget/tooltip.h"
 #include "views/convertor.h"
 #include "views/joined_notifier.h"
+#include "views/optional_column.h"
 #include "views/table_columns.h"
 
 namespace {
 
 const uint32_t NO_CATEGORY = 0xFFFFFFFFu;
-const int COLOR_BUTTON_SHADOW = 16;
 
 class PairColumn : public AColumnData {
 public:
@@ -120,53 +120,6 @@ private:
 
     Reference<IColumnData> inner;
     string postfix;
-};
-
-// The inner column for rows that show it (1), grey (2), or nothing (0).
-class OptionalColumn : public IColumnData {
-public:
-    explicit OptionalColumn(IColumnData* inner) : inner(inner) {}
-
-    int paint(IDC* dc, IObject* row, Rect const& cell, Color const& highlight, string const& findText,
-              bool detail) override
-    {
-        checkPaintable();
-        uint32_t shown = state(row);
-        if (!shown)
-            return 0;
-        if (shown != 2)
-            return inner->paint(dc, row, cell, highlight, findText, detail);
-        Color previous = dc->getTextColor();
-        dc->setTextColor(SysColor(COLOR_BUTTON_SHADOW));
-        int used = inner->paint(dc, row, cell, highlight, findText, detail);
-        dc->setTextColor(previous);
-        return used;
-    }
-    IWindow* createTooltip(IDC* dc, IObject* row, Rect const& cell) override
-    {
-        return state(row) ? inner->createTooltip(dc, row, cell) : nullptr;
-    }
-    bool alwaysHasValue() override { return false; }
-    bool hasValue(IObject* row) override { return state(row) && inner->hasValue(row); }
-    string getText(IObject* row) override { return state(row) ? inner->getText(row) : string(); }
-    bool less(IObject* a, IObject* b) override
-    {
-        bool hasA = state(a) != 0;
-        bool hasB = state(b) != 0;
-        if (hasA != hasB)
-            return hasB;
-        return hasA && inner->less(a, b);
-    }
-    IListener* notifier() override { return inner->notifier(); }
-    uint32_t getCategory(IObject* row) override { return state(row) ? inner->getCategory(row) : NO_CATEGORY; }
-    string getCategoryName(IObject* row) override { return state(row) ? inner->getCategoryName(row) : string(); }
-    IFont* getFont(IObject* row) override { return state(row) ? inner->getFont(row) : getDefaultGUIFont(); }
-
-protected:
-    virtual uint32_t state(IObject* row) = 0;
-    virtual void checkPaintable() {}
-
-    Reference<IColumnData> inner;
 };
 
 class StateColumn : public OptionalColumn {

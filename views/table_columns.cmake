@@ -1,1 +1,2 @@
-zv_add_sources(views WINDOWS bar_columns.cpp combined_columns.cpp text_columns.cpp)
+zv_add_sources(views WINDOWS bar_columns.cpp combined_columns.cpp optional_column.cpp
+    text_columns.cpp)

@@ -1,4 +1,4 @@
-// Where the table columns are not built (the native trees), the text
+// Where the table columns are not built (the native trees), the slots'
 // columns are recorded like the other stand-ins: the factory, the field's
 // offset, the alignment and the convertor they show through.
 #include "gen/slots/slot_ui.h"
@@ -27,4 +27,10 @@ IColumnData* slotOptColText(member const& m, IConvertor* convertor, bool leftAli
 {
     recordMade(columnRecipe("optColText", m, leftAligned), convertor);
     return recordedColumn(convertor);
+}
+
+IColumnData* slotConditionalColumn(IColumnData* inner, SlotCondition*, bool optional, member const&)
+{
+    recordMade(string(optional ? "conditional opt=1" : "conditional opt=0"), nullptr);
+    return recordedColumn(inner);
 }

@@ -1,4 +1,5 @@
-// The slots' text columns are the table layer's own.
+// The slots' columns are the table layer's own.
+#include "gen/slots/conditional_column.h"
 #include "gen/slots/slot_ui.h"
 #include "views/table_columns.h"
 
@@ -10,4 +11,9 @@ IColumnData* slotColText(member const& m, IConvertor* convertor, bool leftAligne
 IColumnData* slotOptColText(member const& m, IConvertor* convertor, bool leftAligned)
 {
     return optColText(m, convertor, leftAligned);
+}
+
+IColumnData* slotConditionalColumn(IColumnData* inner, SlotCondition* condition, bool optional, member const& m)
+{
+    return conditionalColumn(condition, inner, optional ? inner->getConvertor() : nullptr, m);
 }

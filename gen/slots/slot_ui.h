@@ -1,10 +1,10 @@
 #pragma once
 // What slots use of the views, columns, filters, value lists and skins of the
 // table and view layers: the interfaces and factory names those layers give.
-// The text columns are the table layer's where it is built; the views, the
-// conditional column and (in the native trees) the text columns are still
-// answered by stand-ins that record what they were made with, so the slots
-// do not change when the real factories take their place.
+// The columns are the table layer's where it is built; the views and (in the
+// native trees) the columns are still answered by stand-ins that record what
+// they were made with, so the slots do not change when the real factories
+// take their place.
 #include <stdint.h>
 
 #include "foundation/base.h"

@@ -1,5 +1,5 @@
-// Recording stand-ins for the views and the conditional column that the
-// slots do not yet take from the form and table layers: each object is
+// Recording stand-ins for the views that the slots do not yet take from the
+// form layer: each object is
 // logged with the call that made it and the convertor it shows through.
 #include "gen/slots/slot_ui.h"
 
@@ -115,10 +115,4 @@ IView* slotOptView(string const& label, void*, void*, IConvertor* convertor)
     text += label;
     recordMade(text, convertor);
     return new RecordedView();
-}
-
-IColumnData* slotConditionalColumn(IColumnData* inner, SlotCondition*, bool optional, member const&)
-{
-    recordMade(withNumber("conditional opt=", optional ? 1 : 0), nullptr);
-    return recordedColumn(inner);
 }

@@ -286,8 +286,10 @@ public:
     {
         Made made = seenColumn(column);
         columns.push_back({made.recipe, made.shows, text(label), text(postfix), width, visible, filter != nullptr, last});
+        held.push_back(Reference<IColumnData>(column));
     }
     std::vector<ColumnRecord> columns;
+    std::vector<Reference<IColumnData>> held;
 };
 
 TEST(SlotColumns, RulesAgainstRecordingColumns)
@@ -379,13 +381,64 @@ TEST(SlotColumns, ConditionsThatCanHideWrapTheColumn)
     type.add(new SlotCondition("c"))->on(new FactPredicate(fact)).hide = true;
     type.realize();
     RecordingTable table;
+    s->offset = 0;
     s->addColumn(currentSkin(), &table);
     ASSERT_EQ(1u, table.columns.size());
+#ifdef _WIN32
+    EXPECT_FALSE(table.held[0]->alwaysHasValue()) << "the wrapper may show nothing";
+    EXPECT_EQ("42", table.columns[0].shows) << "the wrapped text column, in a row the condition shows";
+#else
     EXPECT_EQ("conditional opt=0", lastMade().recipe);
-#ifndef _WIN32
     EXPECT_EQ("colText", factoryOf(lastMade(1).recipe)) << "the wrapped column";
 #endif
 }
+
+#ifdef _WIN32
+// Where the table layer is built the wrapper is a real column: rows whose
+// record the condition hides the slot in show nothing and sort first.
+TEST(SlotColumns, RowsTheConditionHidesShowNothing)
+{
+    TestType type;
+    NumSlot* key = new NumSlot("k");
+    key->id(nv::u32_id(1)).width = 10;
+    type.add(key);
+    NumSlot* s = new NumSlot("n");
+    s->id(nv::u32_id(2)).width = 10;
+    s->setOn("c");
+    type.add(s);
+    type.add(new SlotCondition("c"))->on("k", new EqualsPredicate(1)).hide = true;
+    type.realize();
+    RecordingTable table;
+    s->addColumn(currentSkin(), &table);
+    ASSERT_EQ(1u, table.held.size());
+    IColumnData* column = table.held[0].get();
+
+    void* shown = type.newRecord();
+    void* hidden = type.newRecord();
+    auto field = [&](void* record, Slot* slot) { return reinterpret_cast<uint32_t*>(static_cast<char*>(record) + slot->offset); };
+    *field(shown, key) = 1;
+    *field(shown, s) = 42;
+    *field(hidden, key) = 0;
+    *field(hidden, s) = 7;
+    IObject* shownRow = static_cast<IObject*>(shown);
+    IObject* hiddenRow = static_cast<IObject*>(hidden);
+
+    EXPECT_FALSE(column->alwaysHasValue());
+    EXPECT_TRUE(column->hasValue(shownRow));
+    EXPECT_EQ("42", text(column->getText(shownRow)));
+    EXPECT_FALSE(column->hasValue(hiddenRow));
+    EXPECT_EQ("", text(column->getText(hiddenRow)));
+    EXPECT_EQ(0xFFFFFFFFu, column->getCategory(hiddenRow));
+    EXPECT_TRUE(column->less(hiddenRow, shownRow)) << "hidden rows sort first";
+    EXPECT_FALSE(column->less(shownRow, hiddenRow));
+
+    *field(hidden, key) = 1;
+    EXPECT_EQ("7", text(column->getText(hiddenRow))) << "the condition is tested on each call";
+    EXPECT_FALSE(column->less(hiddenRow, shownRow)) << "both shown: the inner order, which ranks neither first";
+    type.freeRecord(shown);
+    type.freeRecord(hidden);
+}
+#endif
 
 class RecordingPane : public IObjectPane {
 public:
