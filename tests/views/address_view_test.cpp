@@ -15,6 +15,7 @@
 #include "kwt/view/object_views.h"
 #include "kwt/widget/host_lookup.h"
 #include "kwt/widget/text_edit.h"
+#include "tests/kwt_edit/send_keys.h"
 #include "tests/kwt_widget/widget_board.h"
 #include "tests/support/gui_pump.h"
 #include "tests/views/view_fixture.h"
@@ -149,6 +150,43 @@ TEST_F(AddressViewTest, FormWaitsForTheLookupAndTellsOnce)
     pumpPending();
     EXPECT_EQ(1, told->count);
     EXPECT_FALSE(form->isValidating(told.get()));
+}
+
+// Typed by the user and left: a name is looked up on blur, a dotted
+// address never is.
+TEST_F(AddressViewTest, LeavingTheFieldLooksUpANameOnly)
+{
+    uint32_t value = 0, other = 0;
+    Reference<IpAddressView> view = make(&value);
+    Reference<IpAddressView> next = make(&other);
+    bringToFront(board->getHandle());
+    struct Case {
+        std::vector<WORD> keys;
+        bool looksUp;
+    } cases[] = {
+        {{'L', 'O', 'C', 'A', 'L', 'H', 'O', 'S', 'T'}, true},
+        {{'1', '0', VK_OEM_PERIOD, '0', VK_OEM_PERIOD, '0', VK_OEM_PERIOD, '7'}, false},
+    };
+    for (const Case& c : cases) {
+        view->getEditor()->requestFocus();
+        pumpPending();
+        sendKeys({VK_END});
+        for (int i = 0; i < 16; ++i)
+            sendKeys({VK_BACK});
+        sendKeys(c.keys);
+        EXPECT_TRUE(view->isModified());
+        next->getEditor()->requestFocus();
+        pumpPending();
+        if (c.looksUp) {
+            ASSERT_TRUE(view->isLookingUp() || view->isValid());
+            ASSERT_TRUE(waitAnswered(view.get()));
+        } else {
+            EXPECT_FALSE(view->isLookingUp());
+        }
+        EXPECT_TRUE(view->isValid()) << textOf(view->getEditor());
+    }
+    view->store();
+    EXPECT_EQ("10.0.0.7", std::string(ipAddressConvertor(true)->format(&value).c_str()));
 }
 
 } // namespace
