@@ -17,6 +17,7 @@
 #include "foundation/platform.h"
 #include "foundation/stream.h"
 #include "kwt/gdi/icon_sheet.h"
+#include "kwt/menu/toolbar.h"
 #include "views/skin.h"
 
 namespace {
@@ -30,7 +31,10 @@ public:
 
 class LoaderHost : public LoginRoadSystem {
 public:
-    explicit LoaderHost(const string& app) : LoginRoadSystem(app), loader(nullptr), started(0) {}
+    explicit LoaderHost(const string& app) : LoginRoadSystem(app), loader(nullptr), started(0)
+    {
+        reconnectListener = createListener<LoaderHost>(this, &LoaderHost::onReconnect);
+    }
 
     void showStatus(const string& text) override
     {
@@ -47,6 +51,18 @@ public:
     }
     void showError(const string& text) override { loader->reportError(text); }
     void showRetrying(bool) override {}
+    void showReconnect(bool shown) override
+    {
+        IToolbar* buttons = loader->buttonRow();
+        buttons->setButtonVisible(ConnectWindow::BUTTON_RECONNECT, shown);
+        buttons->setButtonEnabled(ConnectWindow::BUTTON_RECONNECT, shown);
+        if (shown) {
+            buttons->setListener(ConnectWindow::BUTTON_RECONNECT, reconnectListener);
+            buttons->setDefaultButton(ConnectWindow::BUTTON_RECONNECT);
+        } else {
+            buttons->removeListener(ConnectWindow::BUTTON_RECONNECT);
+        }
+    }
     void openInBrowser(const string& address) override
     {
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -91,8 +107,11 @@ public:
         return true;
     }
 
+    void onReconnect(IEvent*);
+
     ConnectWindow* loader;
     uint32_t started;
+    Reference<EventListener> reconnectListener;
 };
 
 LoaderHost* host = nullptr;
@@ -116,6 +135,13 @@ void roadCancel(ConnectWindow*)
 {
     if (road)
         road->cancel();
+}
+
+void LoaderHost::onReconnect(IEvent*)
+{
+    logStream << "ConnectWindow::onReconnect" << endl;
+    started = platformTickCount();
+    road->reconnect();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "foundation/stream.h"
 #include "foundation/timer_handle.h"
 #include "net/crypto/md5.h"
+#include "views/calendar.h"
 #include "views/rate_convertors.h"
 
 namespace {
@@ -42,7 +43,7 @@ string bytesText(uint32_t n)
 
 LoginRoad::LoginRoad(ILoginRoadHost* h)
     : host(h), current(IDLE), nextStep(IDLE), legacyMode(false), legacySession(false), retrySeconds(0),
-      stepTimer(NO_TIMER), retryTimer(NO_TIMER), stepMs(LOADER_STEP_MS), countdownMs(COUNTDOWN_MS), lastTick(0),
+      stepTimer(NO_TIMER), retryTimer(NO_TIMER), lostTimer(NO_TIMER), lostTick(0), stepMs(LOADER_STEP_MS), countdownMs(COUNTDOWN_MS), lastTick(0),
       lastBytes(0)
 {
     connectionListener = createListener<LoginRoad>(this, &LoginRoad::onConnection);
@@ -53,12 +54,14 @@ LoginRoad::LoginRoad(ILoginRoadHost* h)
     loginListener = createListener<LoginRoad>(this, &LoginRoad::onLoginReply);
     progressListener = createListener<LoginRoad>(this, &LoginRoad::onProgress);
     skinListener = createListener<LoginRoad>(this, &LoginRoad::onSkinDone);
+    lostListener = createListener<LoginRoad>(this, &LoginRoad::onLostTimer);
 }
 
 LoginRoad::~LoginRoad()
 {
     stopTimer(stepTimer);
     stopTimer(retryTimer);
+    stopTimer(lostTimer);
     dropDownload();
 }
 
@@ -136,7 +139,53 @@ void LoginRoad::onConnection(IEvent* event)
         if (!e->getText().empty())
             text += string(" Reason:") + e->getText();
         fail(text);
+    } else if (e->getState() == 0 && current == STARTED) {
+        sessionLost();
     }
+}
+
+void LoginRoad::sessionLost()
+{
+    logStream << "session lost" << endl;
+    host->dropConnection(connectionListener);
+    reason = string("Router ") + address + " has been disconnected";
+    if (params.getBool(PARAM_AUTO_RECONNECT, true)) {
+        retrySeconds = RETRY_SECONDS;
+        current = RETRYING;
+        host->showRetrying(true);
+        retryCountdown();
+        return;
+    }
+    current = LOST;
+    lostTick = host->tickCount();
+    host->showReconnect(true);
+    showLost();
+}
+
+void LoginRoad::showLost()
+{
+    const uint32_t seconds = (host->tickCount() - lostTick) / 1000;
+    host->showStatus(reason + " " + intervalText(seconds, 1) + " ago");
+    stopTimer(lostTimer);
+    lostTimer = host->addTimer(countdownMs, lostListener);
+}
+
+void LoginRoad::onLostTimer(IEvent*)
+{
+    lostTimer = NO_TIMER;
+    if (current == LOST)
+        showLost();
+}
+
+void LoginRoad::reconnect()
+{
+    if (current != LOST)
+        return;
+    Reference<LoginRoad> self(this);
+    stopTimer(lostTimer);
+    host->showReconnect(false);
+    nv::message again(params);
+    connect(again);
 }
 
 void LoginRoad::retryCountdown()
@@ -375,6 +424,9 @@ void LoginRoad::disconnect()
     logStream << "disconnect" << endl;
     stopTimer(stepTimer);
     stopTimer(retryTimer);
+    stopTimer(lostTimer);
+    if (current == LOST)
+        host->showReconnect(false);
     IHandler* h = host->handler();
     if (h) {
         h->cancel(loginListener);

@@ -4,7 +4,9 @@
 // login), the device's minimum version, the descriptor download with its
 // progress and the skin, then the session start. Every failure ends with its
 // text and the loader idle; a failed connect is retried every 5 s, one
-// countdown at a time. The road over the device through a Vinex agent is
+// countdown at a time. A session that loses its connection counts down to a
+// new connect with Auto Reconnect, and otherwise shows how long ago it was
+// lost until "Reconnect". The road over the device through a Vinex agent is
 // not part of it yet.
 #include <stdint.h>
 
@@ -19,7 +21,18 @@
 class LoginRoad : public virtual IBase {
 public:
     enum : uint32_t { RETRY_SECONDS = 5, PROGRESS_MS = 500 };
-    enum Stage : uint32_t { IDLE, CONNECTING, KEY_EXCHANGE, LEGACY_LOGIN, LOGIN_REPLY, DOWNLOAD, SKIN, STARTED, RETRYING };
+    enum Stage : uint32_t {
+        IDLE,
+        CONNECTING,
+        KEY_EXCHANGE,
+        LEGACY_LOGIN,
+        LOGIN_REPLY,
+        DOWNLOAD,
+        SKIN,
+        STARTED,
+        RETRYING,
+        LOST
+    };
 
     explicit LoginRoad(ILoginRoadHost* host);
     ~LoginRoad() override;
@@ -31,6 +44,8 @@ public:
     void disconnect();
     // "Cancel": the countdown and the road stop.
     void cancel();
+    // "Reconnect" after a lost session: the same parameters again.
+    void reconnect();
 
     Stage stage() const { return current; }
     uint32_t secondsLeft() const { return retrySeconds; }
@@ -48,6 +63,7 @@ private:
     void onLoginReply(IEvent* event);
     void onProgress(IEvent* event);
     void onSkinDone(IEvent* event);
+    void onLostTimer(IEvent* event);
 
     void startKeyExchange();
     void startDownload();
@@ -55,6 +71,8 @@ private:
     void startSessionStep();
     void fail(const string& text);
     void retryCountdown();
+    void sessionLost();
+    void showLost();
     void stopTimer(uint32_t& id);
     void dropDownload();
     void request(uint32_t command, nv::message& msg, EventListener* reply);
@@ -72,6 +90,8 @@ private:
     string reason;
     uint32_t stepTimer;
     uint32_t retryTimer;
+    uint32_t lostTimer;
+    uint32_t lostTick;
     uint32_t stepMs;
     uint32_t countdownMs;
     Reference<DescriptorList> list;
@@ -87,4 +107,5 @@ private:
     Reference<EventListener> loginListener;
     Reference<EventListener> progressListener;
     Reference<EventListener> skinListener;
+    Reference<EventListener> lostListener;
 };

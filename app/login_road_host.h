@@ -24,6 +24,9 @@ public:
     virtual void showError(const string& text) = 0;
     // The countdown after a failed connect is shown with the Cancel button.
     virtual void showRetrying(bool retrying) = 0;
+    // After a lost session without Auto Reconnect: "Reconnect" is offered
+    // (and is the default button) until it is pressed or Cancel.
+    virtual void showReconnect(bool shown) = 0;
 
     // Makes the connection (MAC or TCP) the current one and starts to
     // connect; its events (connected, closed or failed) go to the listener

@@ -1,7 +1,8 @@
 // The program's loader on the login road against the device peer: started
 // with address, user and password it logs in, downloads, loads the
 // descriptors and shows the ready state; "Cancel" drops the link and returns
-// to idle; the next Connect finds the cache current.
+// to idle; the next Connect finds the cache current; a dropped link leads to
+// the lost-session display.
 #include "tests/net_connection/connection_fixture.h"
 
 #include <windows.h>
@@ -53,7 +54,7 @@ bool buttonShown(ConnectWindow* w, unsigned int id)
 
 } // namespace
 
-TEST(LoaderReady, LogsInShowsReadyCancelsAndFindsTheCacheCurrent)
+TEST(LoaderReady, ReadyStateCancelCurrentCacheAndLostLink)
 {
     PeerClient peer;
     ASSERT_TRUE(peer.open()) << peer.error;
@@ -109,6 +110,29 @@ TEST(LoaderReady, LogsInShowsReadyCancelsAndFindsTheCacheCurrent)
     w->buttonRow()->clickButton(ConnectWindow::BUTTON_CONNECT);
     ASSERT_TRUE(pumpUntil(ready, 30000)) << status();
     EXPECT_EQ("Logged in to " + address + " as admin: 12 descriptor files ready (0 downloaded)", status());
+
+    // The device drops the link: with "Auto Reconnect" a countdown, then the
+    // session again.
+    const std::string lost = "Router " + address + " has been disconnected";
+    ASSERT_EQ(0u, peer.command("close").find("ok"));
+    ASSERT_TRUE(pumpUntil([&] { return status().rfind(lost + ". Will retry in ", 0) == 0; }, 5000)) << status();
+    EXPECT_TRUE(w->isConnecting());
+    EXPECT_TRUE(buttonShown(w, ConnectWindow::BUTTON_CANCEL));
+    EXPECT_FALSE(buttonShown(w, ConnectWindow::BUTTON_RECONNECT));
+    ASSERT_TRUE(pumpUntil(ready, 30000)) << status();
+
+    // Without it: how long ago, until "Reconnect".
+    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CANCEL);
+    w->autoReconnectBox()->setChecked(false);
+    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CONNECT);
+    ASSERT_TRUE(pumpUntil(ready, 30000)) << status();
+    ASSERT_EQ(0u, peer.command("close").find("ok"));
+    ASSERT_TRUE(pumpUntil([&] { return status() == lost + " 00:00:01 ago"; }, 5000)) << status();
+    EXPECT_TRUE(buttonShown(w, ConnectWindow::BUTTON_RECONNECT));
+    EXPECT_TRUE(buttonShown(w, ConnectWindow::BUTTON_CANCEL));
+    w->buttonRow()->clickButton(ConnectWindow::BUTTON_RECONNECT);
+    ASSERT_TRUE(pumpUntil(ready, 30000)) << status();
+    EXPECT_FALSE(buttonShown(w, ConnectWindow::BUTTON_RECONNECT));
     w->buttonRow()->clickButton(ConnectWindow::BUTTON_CANCEL);
 
     PostMessageA(w->getHandle(), WM_CLOSE, 0, 0);

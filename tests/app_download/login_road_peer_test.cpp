@@ -35,6 +35,7 @@ public:
         busy = false;
     }
     void showRetrying(bool r) override { retrying = r; }
+    void showReconnect(bool) override {}
     void openInBrowser(const string& address) override { browsed.push_back(address.c_str()); }
     bool startSession(const nv::message& params, DescriptorList* list) override
     {
