@@ -13,6 +13,7 @@
 
 class IMessage;
 class IStatusText;
+class ITextEdit;
 
 class ITable : public IWindow {
 public:
@@ -67,6 +68,9 @@ public:
     // Where the row count goes ("3 items out of 10 (2 selected)"); set at
     // once and after every reload, source event and selection change.
     virtual void setStatusText(IStatusText* text) = 0;
+    // The edit, elsewhere in the window, whose text the table finds as the
+    // user types; its keys the edit does not use work the table.
+    virtual void setFindEdit(ITextEdit* edit) = 0;
 
     // The table pane's settings: the layout values and the filter rows. A
     // restore runs after the columns were added.

@@ -16,11 +16,15 @@
 #include "kwt/table/table_geometry.h"
 #include "kwt/status_bar/status_text.h"
 #include "kwt/table/row_count_text.h"
+#include "kwt/table/table_find.h"
 #include "kwt/table/table_painter.h"
 #include "kwt/table/table_selection.h"
 #include "kwt/widget/hyperlink_label.h"
 #include "kwt/widget/scroll_bar.h"
+#include "kwt/widget/text_edit.h"
 #include "kwt/widget/text_measure.h"
+#include "kwt/widget/tooltip.h"
+#include "kwt/widget/tooltip_tracker.h"
 
 namespace {
 
@@ -150,6 +154,9 @@ public:
         updateStatus();
     }
     void updateStatus();
+    void setFindEdit(ITextEdit* edit) override;
+    bool onChar(char c, int flags) override;
+    unsigned int getDialogCode(MSG* msg) override;
     bool onLButtonDown(int keys, Point const& point) override;
     bool onLButtonUp(int keys, Point const& point) override;
     bool onRButtonUp(int keys, Point const& point) override;
@@ -186,6 +193,11 @@ private:
     uint32_t topRowId();
     void scrollToRowTop(uint32_t id);
     void selectionNotified() override;
+    void onFindChanged(IEvent* event);
+    void onFindFocus(IEvent* event);
+    void findText(bool next);
+    void clearFind();
+    bool findHasFocus();
     // The row index under a point in the row area, NONE elsewhere.
     uint32_t rowAt(Point const& point);
     bool inRowArea(Point const& point);
@@ -207,6 +219,10 @@ private:
     TableSelection selection{rows, this};
     vector<Reference<EventListener> > selectionListeners;
     Reference<IStatusText> statusText;
+    TableFind finder{rows};
+    Reference<ITextEdit> findEdit;
+    Reference<EventListener> findChangeListener;
+    Reference<EventListener> findFocusListener;
     uint32_t headerHeight;
     uint32_t topOffset;
     uint32_t visibleRows;
@@ -289,6 +305,7 @@ Table::Table(bool strict)
 Table::~Table()
 {
     rows.detach();
+    setFindEdit(nullptr);
 }
 
 void Table::destroyed()
@@ -686,6 +703,7 @@ bool Table::onLButtonDown(int keys, Point const& point)
     requestFocus();
     if (!inRowArea(point))
         return true;
+    clearFind();
     rows.pressPoint = point;
     selection.press(rowAt(point), (keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0);
     repaint();
@@ -718,6 +736,18 @@ bool Table::onKeyDown(int key, int)
 {
     bool ctrl = GetKeyState(VK_CONTROL) < 0;
     bool shift = GetKeyState(VK_SHIFT) < 0;
+    if (key == VK_ESCAPE && findHasFocus()) {
+        clearFind();
+        requestFocus();
+        return true;
+    }
+    if (findEdit && ((key == 'F' && ctrl) || (key == 'G' && ctrl) || (key == VK_F3 && !finder.text().empty()))) {
+        if (key == 'F')
+            findEdit->requestFocus();
+        else
+            findText(true);
+        return true;
+    }
     if (rows.rowCount() == 0)
         return false;
     rows.sortIfPending();
@@ -746,6 +776,84 @@ bool Table::onKeyDown(int key, int)
         showRow(rows.row(rows.focusedRow).id);
     repaint();
     return true;
+}
+
+void Table::setFindEdit(ITextEdit* edit)
+{
+    // The edit may outlive the table: it keeps neither the table nor its
+    // listeners.
+    if (findEdit) {
+        findEdit->removeChangeListener(findChangeListener);
+        findEdit->removeFocusListener(findFocusListener);
+        findEdit->setKeyTarget(nullptr);
+    }
+    findEdit = edit;
+    if (!edit)
+        return;
+    if (!findChangeListener) {
+        findChangeListener = createListener(this, &Table::onFindChanged);
+        findFocusListener = createListener(this, &Table::onFindFocus);
+    }
+    edit->addChangeListener(findChangeListener);
+    edit->addFocusListener(findFocusListener);
+    edit->setKeyTarget(this);
+    edit->setHint("Find");
+}
+
+void Table::onFindChanged(IEvent*)
+{
+    findText(false);
+}
+
+void Table::onFindFocus(IEvent*)
+{
+    if (findEdit && findEdit->isRealized())
+        showTooltipBelow(findEdit, new Tooltip("F3 - Find Next"));
+}
+
+void Table::findText(bool next)
+{
+    if (!findEdit)
+        return;
+    rows.sortIfPending();
+    uint32_t top = rows.rowAtY(static_cast<uint64_t>(vertical->getPosition()), nullptr, false);
+    uint32_t found = finder.find(findEdit->getText(), next, top);
+    if (found != TableFind::NONE)
+        showRow(rows.row(found).id);
+    repaint();
+}
+
+void Table::clearFind()
+{
+    if (!findEdit || (finder.text().empty() && findEdit->getText().empty()))
+        return;
+    // Emptying the edit runs the empty find through its change listener.
+    findEdit->setText(string());
+    finder.clear();
+    repaint();
+}
+
+bool Table::findHasFocus()
+{
+    return findEdit && findEdit->hasFocus();
+}
+
+bool Table::onChar(char c, int)
+{
+    if (c == '/' && findEdit && !findHasFocus()) {
+        findEdit->requestFocus();
+        return true;
+    }
+    return false;
+}
+
+unsigned int Table::getDialogCode(MSG* msg)
+{
+    if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP)) {
+        if (msg->wParam == VK_UP || msg->wParam == VK_DOWN || (msg->wParam == VK_ESCAPE && findHasFocus()))
+            return DLGC_WANTALLKEYS;
+    }
+    return IWindow::getDialogCode(msg);
 }
 
 uint32_t Table::copyIds(U32Set const& set, vector<uint32_t>& ids)

@@ -11,6 +11,7 @@
 #include "kwt/gdi/dpi.h"
 #include "kwt/status_bar/status_text.h"
 #include "kwt/table/itable.h"
+#include "kwt/widget/text_edit.h"
 #include "tests/support/fake_table_source.h"
 #include "tests/support/gui_pump.h"
 
@@ -163,6 +164,139 @@ TEST(TableInput, TheStatusTextCountsShownAllAndSelectedRows)
     EXPECT_EQ(status->last, "10 items out of 40 (3 selected)");
     s.source->add(140, FakeRecord(3));
     EXPECT_EQ(status->last, "11 items out of 41 (3 selected)");
+}
+
+// The table above a find edit.
+class FindFrame : public IWindow {
+public:
+    explicit FindFrame(Rect r) { setBounds(nullptr, r, 0); }
+    void realize(IWindow*) override { createCanvas(nullptr, WS_OVERLAPPEDWINDOW, 0, false, nullptr); }
+    bool isTopWindow() override { return true; }
+    void layout() override
+    {
+        Rect c = getClientAreaBounds();
+        IWindow* table = getChild(nullptr);
+        IWindow* edit = table ? getChild(table) : nullptr;
+        if (table)
+            table->setBounds(nullptr, Rect(c.left, c.top, c.right, c.bottom - 30), 0);
+        if (edit)
+            edit->setBounds(nullptr, Rect(c.left, c.bottom - 26, c.right, c.bottom - 2), 0);
+    }
+};
+
+struct WithFind {
+    WithFind()
+    {
+        table->setSource(source.get());
+        table->addColumn(data.get(), "Key", 60, "", true, nullptr, false);
+        for (uint32_t i = 0; i < 40; ++i)
+            source->put(100 + i, FakeRecord(i), i);
+        table->setFindEdit(edit);
+        frame->add(table);
+        frame->add(edit);
+        frame->create(nullptr);
+        frame->setVisible(true);
+        pumpPending();
+    }
+    ~WithFind()
+    {
+        setModifiers(false, false);
+        frame->destroy();
+    }
+    uint32_t focused() { return table->model().focusedRow; }
+    // Typing into the edit as the user does, '\b' deleting back.
+    void type(const char* keys)
+    {
+        for (const char* k = keys; *k; ++k)
+            edit->onChar(*k, 0);
+        pumpPending();
+    }
+    std::string text() { return edit->getText().c_str(); }
+    Reference<FindFrame> frame{new FindFrame(Rect(30, 30, 430, 360))};
+    Reference<ITable> table{createTable(false)};
+    Reference<ITextEdit> edit{createTextEdit(false, false, false)};
+    Reference<FakeTableSource> source{new FakeTableSource()};
+    Reference<KeyColumnData> data{new KeyColumnData()};
+};
+
+TEST(TableFindEdit, TypingFindsAndTheKeysContinue)
+{
+    WithFind f;
+    f.edit->requestFocus();
+    f.type("3");
+    EXPECT_EQ(f.focused(), 3u);
+    setModifiers(false, true);
+    f.table->onKeyDown('G', 0);
+    EXPECT_EQ(f.focused(), 13u);
+    setModifiers(false, false);
+    f.table->onKeyDown(VK_F3, 0);
+    EXPECT_EQ(f.focused(), 23u);
+    f.type("3");
+    EXPECT_EQ(f.focused(), 33u);
+    f.type("\b");  // deleting back: where "3" was last found
+    ASSERT_EQ(f.text(), "3");
+    EXPECT_EQ(f.focused(), 23u);
+    // The last row is in view after a find there.
+    f.type("9");
+    EXPECT_EQ(f.focused(), 39u);
+    EXPECT_GT(f.table->scrollTop(), 0u);
+}
+
+TEST(TableFindEdit, FocusMovesBetweenTableAndEditAndClicksClear)
+{
+    WithFind f;
+    f.table->requestFocus();
+    f.table->onChar('/', 0);
+    EXPECT_TRUE(f.edit->hasFocus());
+    f.type("12");
+    ASSERT_EQ(f.text(), "12");
+    EXPECT_EQ(f.focused(), 12u);
+    MSG esc = {};
+    esc.message = WM_KEYDOWN;
+    esc.wParam = VK_ESCAPE;
+    EXPECT_EQ(f.table->getDialogCode(&esc), static_cast<unsigned>(DLGC_WANTALLKEYS));
+    // Esc in the edit empties it and gives the focus to the table.
+    f.table->onKeyDown(VK_ESCAPE, 0);
+    EXPECT_EQ(f.text(), "");
+    EXPECT_TRUE(f.table->hasFocus());
+    EXPECT_EQ(f.table->getDialogCode(&esc), 0u);
+    setModifiers(false, true);
+    f.table->onKeyDown('F', 0);
+    EXPECT_TRUE(f.edit->hasFocus());
+    setModifiers(false, false);
+    f.type("7");
+    EXPECT_EQ(f.focused(), 17u);  // without history: onwards from the focused row
+    // A click in the table empties the edit.
+    Point p(20, getEMSize(1.3f) + 3);
+    f.table->onLButtonDown(0, p);
+    f.table->onLButtonUp(0, p);
+    EXPECT_EQ(f.text(), "");
+    uint32_t clicked = f.focused();
+    EXPECT_NE(clicked, 17u);
+    // F3 needs a find text.
+    f.table->onKeyDown(VK_F3, 0);
+    EXPECT_EQ(f.focused(), clicked);
+}
+
+TEST(TableFindEdit, AnEditThatOutlivesTheTableNoLongerReachesIt)
+{
+    Reference<Frame> outer(new Frame(Rect(500, 30, 700, 60)));
+    Reference<ITextEdit> edit(createTextEdit(false, false, false));
+    outer->add(edit);
+    outer->create(nullptr);
+    outer->setVisible(true);
+    {
+        WithFind f;
+        f.table->setFindEdit(edit);
+        edit->requestFocus();
+        // Keys the edit does not use work the table meanwhile.
+        EXPECT_TRUE(edit->onKeyDown(VK_DOWN, 0));
+        EXPECT_EQ(f.table->model().focusedRow, 1u);  // down from the top row
+    }
+    edit->requestFocus();
+    ASSERT_TRUE(edit->hasFocus());
+    EXPECT_FALSE(edit->onKeyDown(VK_DOWN, 0));
+    outer->destroy();
 }
 
 } // namespace
