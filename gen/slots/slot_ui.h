@@ -1,10 +1,11 @@
 #pragma once
 // What slots use of the views, columns, filters, value lists and skins of the
 // table and view layers: the interfaces and factory names those layers give.
-// The columns are the table layer's where it is built; the views and (in the
-// native trees) the columns are still answered by stand-ins that record what
-// they were made with, so the slots do not change when the real factories
-// take their place.
+// The columns and the text views are the table and form layers' where they
+// are built; the combo and optional read-only views and (in the native trees)
+// the columns and text views are still answered by stand-ins that record
+// what they were made with, so the slots do not change when the real
+// factories take their place.
 #include <stdint.h>
 
 #include "foundation/base.h"
@@ -33,6 +34,8 @@ vector<MadeWith>& standInLog();
 void recordMade(string const& recipe, IConvertor* convertor);
 // A column that shows nothing and holds the object it was made over.
 IColumnData* recordedColumn(IBase* held);
+// A view without a window: it keeps nothing and is always valid.
+IView* recordedView();
 
 // The form an object's views are laid out in.
 class IObjectPane {

@@ -1,5 +1,5 @@
-// Recording stand-ins for the views that the slots do not yet take from the
-// form layer: each object is
+// Recording stand-ins for the combo and optional read-only views, which the
+// form layer does not offer for every value a slot holds: each object is
 // logged with the call that made it and the convertor it shows through.
 #include "gen/slots/slot_ui.h"
 
@@ -49,6 +49,11 @@ private:
 
 } // namespace
 
+IView* recordedView()
+{
+    return new RecordedView();
+}
+
 vector<MadeWith>& standInLog()
 {
     static vector<MadeWith> log;
@@ -68,16 +73,6 @@ IColumnData* recordedColumn(IBase* held)
     return new RecordedColumn(held);
 }
 
-IView* slotTextView(string const& label, void*, IConvertor* convertor, unsigned int width, unsigned int lines)
-{
-    string text("textView label=");
-    text += label;
-    text += withNumber(" width=", width);
-    text += withNumber(" lines=", lines);
-    recordMade(text, convertor);
-    return new RecordedView();
-}
-
 IView* slotComboView(string const& label, void*, IConvertor* convertor, IEnum* values, bool sorted, unsigned int width,
                  bool)
 {
@@ -86,25 +81,6 @@ IView* slotComboView(string const& label, void*, IConvertor* convertor, IEnum* v
     text += withNumber(" width=", width);
     text += withNumber(" sorted=", sorted ? 1 : 0);
     text += values ? " values" : " novalues";
-    recordMade(text, convertor);
-    return new RecordedView();
-}
-
-IView* slotWrappedView(string const& label, void*, IConvertor* convertor, IView* inner)
-{
-    Reference<IView> held(inner);
-    string text("wrappedView label=");
-    text += label;
-    recordMade(text, convertor);
-    return new RecordedView();
-}
-
-IView* slotConvertorView(string const& label, void*, IConvertor* convertor, unsigned int width, unsigned int lines, bool)
-{
-    string text("convertorView label=");
-    text += label;
-    text += withNumber(" width=", width);
-    text += withNumber(" lines=", lines);
     recordMade(text, convertor);
     return new RecordedView();
 }

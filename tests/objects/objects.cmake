@@ -1,7 +1,17 @@
+# In the Windows builds the slots' real views are placed on a board.
+set(zv_object_core_sources field_packer_test.cpp packer_object_test.cpp test_type.cpp slot_core_test.cpp
+    condition_packer_test.cpp)
+set(zv_object_core_libs "")
+if(ZV_WINDOWS)
+    list(APPEND zv_object_core_sources ${CMAKE_SOURCE_DIR}/tests/kwt_widget/widget_board.cpp
+        ${CMAKE_SOURCE_DIR}/tests/kwt_edit/send_keys.cpp
+        ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp)
+    set(zv_object_core_libs zv_support_gui)
+endif()
 zv_test(NAME object_core_test PURE
-    SOURCES field_packer_test.cpp packer_object_test.cpp test_type.cpp slot_core_test.cpp
-        condition_packer_test.cpp
-    LAYERS foundation api gen)
+    SOURCES ${zv_object_core_sources}
+    LAYERS foundation api gen
+    LIBS ${zv_object_core_libs})
 if(TARGET object_core_test)
     # The test slots derive from program classes, which are built without
     # type information; that file is built the same way, and calls into those

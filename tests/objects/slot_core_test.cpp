@@ -1,5 +1,6 @@
 // The slot core: slot keys, record layout and overrides, field registration,
-// columns and views against the recording stand-ins.
+// columns and views: natively against the recording stand-ins, in the
+// Windows builds against the real columns and text views.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,12 @@
 #include "gen/type/descriptor_error.h"
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"
+#ifdef _WIN32
+#include "foundation/type_ids.h"
+#include "kwt/view/iview.h"
+#include "tests/kwt_widget/widget_board.h"
+#include "tests/support/gui_pump.h"
+#endif
 
 namespace {
 
@@ -440,15 +447,53 @@ TEST(SlotColumns, RowsTheConditionHidesShowNothing)
 }
 #endif
 
+#ifdef _WIN32
+// A real view placed on the board and loaded: whether it answers a read-only
+// text window, its title's text and its editor's text.
+std::string seenRealView(IView* view)
+{
+    static Reference<Board> board = showBoard();
+    IWindow* title = view->createTitle();
+    IWindow* editor = view->createEditor(title);
+    if (title)
+        place(board.get(), title, Rect(10, 10, 130, 34));
+    bool ownEditor = editor && editor != TITLE_IS_FIELD;
+    if (ownEditor)
+        place(board.get(), editor, Rect(140, 10, 480, 34));
+    view->load();
+    pumpPending();
+    std::string seen = view->cast(TYPE_ID_READ_ONLY_TEXT) ? "read-only" : "editable";
+    seen += " title=" + (title ? text(title->getText()) : std::string());
+    seen += "|" + (ownEditor ? text(editor->getText()) : std::string());
+    clearBoard(board.get());
+    pumpPending();
+    return seen;
+}
+#endif
+
+// Natively every view is a recorded stand-in: its recipe and its convertor's
+// text of 42. Where the form layer is built, a view that left no record is a
+// real one and is described by what it shows.
 class RecordingPane : public IObjectPane {
 public:
-    void add(char const* name, IView*, string const& postfix) override
+    void add(char const* name, IView* view, string const& postfix) override
     {
-        Made made = lastMade();
-        entries.push_back(std::string(name ? name : "") + "|" + made.recipe + "|" + made.shows + "|" + text(postfix));
+        std::string seen;
+#ifdef _WIN32
+        if (standInLog().size() == logged) {
+            seen = seenRealView(view);
+        } else
+#endif
+        {
+            (void)view;
+            Made made = lastMade();
+            seen = made.recipe + "|" + made.shows;
+        }
+        entries.push_back(std::string(name ? name : "") + "|" + seen + "|" + text(postfix));
     }
     void addPersistent(void*) override {}
     std::vector<std::string> entries;
+    size_t logged = standInLog().size();
 };
 
 TEST(SlotViews, EditableReadOnlyOptionalAndSkin)
@@ -458,19 +503,24 @@ TEST(SlotViews, EditableReadOnlyOptionalAndSkin)
         const char* node;
         bool formReadOnly, skinReadOnly, skinHides;
         const char* expected; // name|recipe|postfix, or empty for no view
+        const char* real;     // what the real view shows, where the form layer is built
     };
     const Case cases[] = {
-        {"editable", "{name:'n', postfix:'ms'}", false, false, false, "n|textView label=n width=5 lines=1|42|ms"},
+        {"editable", "{name:'n', postfix:'ms'}", false, false, false, "n|textView label=n width=5 lines=1|42|ms",
+         "n|editable title=n:|42|ms"},
         {"editable with values", "{name:'n', values:{type:'static', map:['a','b']}, sorted:1}", false, false, false,
-         "n|comboView label=n width=5 sorted=1 values|42|"},
-        {"optional editor", "{name:'n', opt:1}", false, false, false, "n|wrappedView label=n|42|"},
+         "n|comboView label=n width=5 sorted=1 values|42|", nullptr},
+        {"optional editor", "{name:'n', opt:1}", false, false, false, "n|wrappedView label=n|42|", "n|editable title=n:||"},
         {"read-only form with postfix", "{name:'n', postfix:'ms'}", true, false, false,
-         "n|convertorView label=n width=7 lines=1|42 ms|"},
-        {"or slot", "{name:'n', or:1}", false, false, false, "n|convertorView label=n width=5 lines=1|42|"},
-        {"optional read-only", "{name:'n', or:1, opt:1}", false, false, false, "n|optView label=n|42|"},
-        {"skin read-only", "{name:'n'}", false, true, false, "n|convertorView label=n width=5 lines=1|42|"},
-        {"skin hides", "{name:'n'}", false, false, true, ""},
-        {"nonpublic", "{name:'n', nonpublic:1}", false, false, false, ""},
+         "n|convertorView label=n width=7 lines=1|42 ms|",
+         "n|read-only title=n:|42 ms|"},
+        {"or slot", "{name:'n', or:1}", false, false, false, "n|convertorView label=n width=5 lines=1|42|",
+         "n|read-only title=n:|42|"},
+        {"optional read-only", "{name:'n', or:1, opt:1}", false, false, false, "n|optView label=n|42|", nullptr},
+        {"skin read-only", "{name:'n'}", false, true, false, "n|convertorView label=n width=5 lines=1|42|",
+         "n|read-only title=n:|42|"},
+        {"skin hides", "{name:'n'}", false, false, true, "", nullptr},
+        {"nonpublic", "{name:'n', nonpublic:1}", false, false, false, "", nullptr},
     };
     for (const Case& c : cases) {
         TestType type;
@@ -487,13 +537,18 @@ TEST(SlotViews, EditableReadOnlyOptionalAndSkin)
         RecordingPane pane;
         Views views(static_cast<uint32_t>(type.slots.size()));
         void* record = type.newRecord();
+        *reinterpret_cast<uint32_t*>(static_cast<char*>(record) + s->offset) = 42;
         IView* view = s->addView(&skin, &pane, record, c.formReadOnly, views);
         if (!*c.expected) {
             EXPECT_EQ(nullptr, view) << c.what;
             EXPECT_TRUE(pane.entries.empty()) << c.what;
         } else {
             ASSERT_EQ(1u, pane.entries.size()) << c.what;
+#ifdef _WIN32
+            EXPECT_EQ(c.real ? c.real : c.expected, pane.entries[0]) << c.what;
+#else
             EXPECT_EQ(c.expected, pane.entries[0]) << c.what;
+#endif
             EXPECT_EQ(view, views.at(s->index)) << c.what;
         }
         type.freeRecord(record);
