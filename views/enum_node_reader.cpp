@@ -8,6 +8,7 @@
 #include "views/cenum.h"
 
 #include "foundation/predicate.h"
+#include "views/device_query.h"
 #include "views/device_tables.h"
 #include "views/form_enums.h"
 #include "views/predicate_reader.h"
@@ -234,6 +235,57 @@ CEnum* readRemap(const JSNode* node, uint32_t depth)
     return cenum(r);
 }
 
+// A field id text: the letter, then the id in hexadecimal.
+bool fieldIdText(const JSNode* text, char letter, unsigned int* id)
+{
+    if (!text || text->kind != JSNode::JS_STRING || text->value.text[0] != letter || !text->value.text[1])
+        return false;
+    const char* digits = text->value.text + 1;
+    uint32_t end = 0;
+    *id = readStrtoul(digits, static_cast<uint32_t>(strlen(digits)), 16, &end);
+    return true;
+}
+
+// "params" (objects with "id" "u<hex>" and an optional "name"), "path",
+// "cmd" (exactly that key), "valuesid" and "bvaluesid" ("U<hex>").
+CEnum* readQuery(const JSNode* node)
+{
+    queryenum q;
+    unsigned int path[5];
+    uint32_t n = 0;
+    q.cmd = 0;
+    q.valuesid = 0;
+    q.bvaluesid = 0xFFFFFFFFu;
+    for (const JSNode* m = node->value.child; m; m = m->next) {
+        if (m->kind == JSNode::JS_NUMBER && m->name && strcmp(m->name, "cmd") == 0)
+            q.cmd = static_cast<unsigned int>(m->value.number);
+        if (sameKey(m->name, "valuesid"))
+            fieldIdText(m, 'U', &q.valuesid);
+        if (sameKey(m->name, "bvaluesid"))
+            fieldIdText(m, 'U', &q.bvaluesid);
+        if (m->kind == JSNode::JS_ARRAY && sameKey(m->name, "path")) {
+            n = 0;
+            for (const JSNode* p = m->value.child; p && n < 4; p = p->next)
+                path[n++] = p->kind == JSNode::JS_NUMBER ? static_cast<unsigned int>(p->value.number) : 0;
+        }
+        if (m->kind == JSNode::JS_ARRAY && sameKey(m->name, "params")) {
+            for (QueryParam& p : q.params)
+                delete[] p.name;
+            q.params.clear();
+            for (const JSNode* p = m->value.child; p; p = p->next) {
+                QueryParam param;
+                if (!fieldIdText(lastMember(p, "id", JSNode::JS_STRING), 'u', &param.id))
+                    continue;
+                param.name = textCopy(lastMember(p, "name", JSNode::JS_STRING));
+                q.params.add(param);
+            }
+        }
+    }
+    path[n] = 0xFFFFFFFFu;
+    q.path = path;
+    return cenum(q);
+}
+
 CEnum* readNode(const JSNode* node, uint32_t depth)
 {
     if (depth > MAX_DEPTH) {
@@ -256,6 +308,8 @@ CEnum* readNode(const JSNode* node, uint32_t depth)
         return readDeviceTable(node);
     if (sameKey(kind, "enumfilter"))
         return readFiltered(node, depth);
+    if (sameKey(kind, "queryenum"))
+        return readQuery(node);
     if (sameKey(kind, "remapenum"))
         return readRemap(node, depth);
     if (sameKey(kind, "offsetenum"))

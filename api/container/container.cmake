@@ -1,5 +1,6 @@
 zv_add_sources(api
     container_registry.cpp
+    device_query_sender.cpp
     device_table_enums.cpp
     filtered_map.cpp
     map_support.cpp

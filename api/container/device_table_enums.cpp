@@ -31,4 +31,5 @@ void installDeviceTableEnums()
 {
     setDeviceTableLookup(deviceTable);
     setMapObjectLookup(mapObject);
+    installDeviceQueries();
 }

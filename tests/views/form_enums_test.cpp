@@ -373,3 +373,109 @@ TEST(FormEnums, ListOfTheObjectTheMasterFieldNames)
 }
 
 } // namespace
+
+#include "views/device_query.h"
+
+namespace {
+
+struct SentQuery {
+    std::vector<unsigned int> path;
+    unsigned int cmd;
+    nv::message request;
+    unsigned int objectField;
+    Reference<IDeviceQueryReply> reply;
+};
+std::vector<SentQuery> sentQueries;
+
+void recordQuery(unsigned int const* path, unsigned int cmd, nv::message& request, unsigned int objectField,
+                 IObject*, IDeviceQueryReply* reply)
+{
+    SentQuery q;
+    for (uint32_t i = 0; path[i] != 0xFFFFFFFFu; ++i)
+        q.path.push_back(path[i]);
+    q.cmd = cmd;
+    q.request = request;
+    q.objectField = objectField;
+    q.reply = reply;
+    sentQueries.push_back(q);
+}
+
+nv::message answer(std::vector<uint32_t> values, std::vector<uint32_t> bold)
+{
+    nv::message m;
+    vector<uint32_t> v, b;
+    for (uint32_t x : values)
+        v.add(x);
+    for (uint32_t x : bold)
+        b.add(x);
+    m.setU32Array(0x88000011u, v);
+    m.setU32Array(0x88000012u, b);
+    return m;
+}
+
+// "queryenum": the bound fields go out, nothing while one is 0xFFFFFFFF,
+// again only on a change; the latest request's reply gives the values and
+// the bold ones, a late reply to an earlier request is ignored.
+TEST(FormEnums, DeviceQueryFollowsItsBoundFields)
+{
+    setDeviceQuerySender(recordQuery);
+    sentQueries.clear();
+    JSParser parser;
+    std::string text = "{type:'queryenum',params:[{id:'u5',name:'vlan'},{id:'u6'},{id:'x7',name:'skipped'}],"
+                       "path:[24,2],cmd:9,valuesid:'U11',bvaluesid:'U12'}";
+    parser.feed(text.data(), static_cast<int>(text.size()));
+    CEnum* d = createEnum(parser.finish());
+    ASSERT_TRUE(d != nullptr);
+    string name;
+    EXPECT_TRUE(d->getEnum()->name(77, &name));
+    EXPECT_EQ("77", std::string(name.c_str()));
+    Reference<IObjectViews> form(createObjectViews(nullptr, nullptr));
+    Reference<FieldView> vlan(new FieldView(0xFFFFFFFFu));
+    form->add("vlan", vlan.get());
+    Reference<IEnum> e(d->getEnumFor(nullptr, form.get()));
+    Reference<Heard> heard(new Heard);
+    e->notifier()->addListener(heard.get());
+
+    EXPECT_EQ(std::vector<unsigned int>{}, valuesOf(e));
+    EXPECT_FALSE(e->name(5, &name));
+    EXPECT_TRUE(sentQueries.empty());
+
+    vlan->set(100);
+    ASSERT_EQ(1u, sentQueries.size());
+    EXPECT_EQ((std::vector<unsigned int>{24, 2}), sentQueries[0].path);
+    EXPECT_EQ(9u, sentQueries[0].cmd);
+    EXPECT_EQ(100u, sentQueries[0].request.getU32(0x08000005u, 0));
+    EXPECT_EQ(0x08000006u, sentQueries[0].objectField);
+    valuesOf(e);
+    valuesOf(e);
+    EXPECT_EQ(1u, sentQueries.size());
+
+    vlan->set(200);
+    ASSERT_EQ(2u, sentQueries.size());
+    sentQueries[1].reply->onReply(answer({3, 4}, {4}));
+    EXPECT_EQ((std::vector<unsigned int>{3, 4}), valuesOf(e));
+    EXPECT_EQ(1u, e->getFontStyle(4));
+    EXPECT_EQ(0u, e->getFontStyle(3));
+    EXPECT_TRUE(e->name(3, &name));
+    EXPECT_EQ("3", std::string(name.c_str()));
+    // The earlier request's reply comes late: it changes nothing.
+    sentQueries[0].reply->onReply(answer({8}, {}));
+    EXPECT_EQ((std::vector<unsigned int>{3, 4}), valuesOf(e));
+    EXPECT_EQ((std::vector<unsigned int>{4}), heard->types);
+    e->notifier()->removeListener(heard.get());
+
+    // A form without a bound field gives no values and sends nothing.
+    Reference<IObjectViews> other(createObjectViews(nullptr, nullptr));
+    LogCapture log;
+    Reference<IEnum> none(d->getEnumFor(nullptr, other.get()));
+    EXPECT_EQ(std::vector<unsigned int>{}, valuesOf(none));
+    EXPECT_NE(std::string::npos, log.text().find("unknown view <vlan>"));
+    EXPECT_EQ(2u, sentQueries.size());
+    e = nullptr;
+    none = nullptr;
+    sentQueries.clear();
+    delete d;
+    setDeviceQuerySender(nullptr);
+}
+
+} // namespace
