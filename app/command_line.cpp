@@ -14,12 +14,14 @@ bool is(const string& argument, const char* text)
     return argument.compare(text) == 0;
 }
 
-CommandLine outcome(CommandLine::Outcome what, const nv::message& params, const string& argument)
+CommandLine outcome(CommandLine::Outcome what, const nv::message& params, const string& argument,
+                    bool passwordArgument = false)
 {
     CommandLine result;
     result.outcome = what;
     result.params = params;
     result.argument = argument;
+    result.passwordOnCommandLine = passwordArgument;
     return result;
 }
 
@@ -36,6 +38,7 @@ CommandLine parseCommandLine(const vector<string>& arguments, IFileProbe& files,
     }
     uint32_t positional = 0;
     bool vinexNext = false;
+    bool passwordArgument = false;
     for (uint32_t k = 0; k < arguments.size(); ++k) {
         const string& argument = arguments[k];
         if (is(argument, "--")) {
@@ -47,6 +50,7 @@ CommandLine parseCommandLine(const vector<string>& arguments, IFileProbe& files,
         }
         if (is(argument, "-")) {
             params = handOver.readHandOver();
+            passwordArgument = false;
         } else if (is(argument, "--help") || is(argument, "-?") || is(argument, "-h")) {
             return outcome(CommandLine::USAGE, params, argument);
         } else if (is(argument, "--nosecure")) {
@@ -63,10 +67,11 @@ CommandLine parseCommandLine(const vector<string>& arguments, IFileProbe& files,
         } else if (positional == 0 && files.isRegularFile(argument)) {
             params.setString(PARAM_ADDRESS_LIST, files.fullPath(argument));
         } else {
+            passwordArgument = passwordArgument || POSITIONAL_FIELDS[positional] == PARAM_PASSWORD;
             params.setString(POSITIONAL_FIELDS[positional++], argument);
         }
     }
-    return outcome(CommandLine::START, params, string());
+    return outcome(CommandLine::START, params, string(), passwordArgument);
 }
 
 int reportCommandLine(const CommandLine& result)
@@ -84,6 +89,10 @@ int reportCommandLine(const CommandLine& result)
                     << " bytes" << endl;
         return 1;
     default:
+        if (result.passwordOnCommandLine)
+            logStream << "WARNING: the password was given on the command line, where other programs can read it; "
+                         "\"-\" with a hand-over on standard input passes it unseen"
+                      << endl;
         return -1;
     }
 }

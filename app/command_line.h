@@ -38,6 +38,8 @@ struct CommandLine {
     Outcome outcome;
     nv::message params;
     string argument; // the unknown argument, or the 1-based position of the long one
+    // The password came as an argument, which other programs can read.
+    bool passwordOnCommandLine = false;
 };
 
 // Parses the arguments after the program name, in order.

@@ -173,6 +173,32 @@ TEST(CommandLine, LongArgumentIsRefusedNotCut)
     EXPECT_EQ(reportCommandLine(refused), 1);
 }
 
+// Only a password taken from the arguments is one other programs could read:
+// a hand-over replaces what came before it.
+TEST(CommandLine, PasswordArgumentIsNoticed)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        bool seen;
+    } cases[] = {
+        {{"a", "b"}, false},
+        {{"a", "b", "pw"}, true},
+        {{"a", "b", "pw", "session"}, true},
+        {{"-"}, false},
+        {{"a", "b", "pw", "-"}, false},
+        {{"-", "a", "b", "pw"}, true},
+        {{"list.cdb", "a", "b"}, false},
+        {{"a", "b", "--", "pw"}, false},
+    };
+    SceneFiles files;
+    for (const auto& c : cases) {
+        SceneHandOver handOver;
+        CommandLine result = parseCommandLine(toArguments(c.arguments), files, handOver);
+        ASSERT_EQ(result.outcome, CommandLine::START);
+        EXPECT_EQ(result.passwordOnCommandLine, c.seen) << ::testing::PrintToString(c.arguments);
+    }
+}
+
 TEST(CommandLine, ExitCodes)
 {
     CommandLine usage;
