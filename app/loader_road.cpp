@@ -50,6 +50,12 @@ public:
             loader->showIdle();
     }
     void showError(const string& text) override { loader->reportError(text); }
+    // The login record goes with the connection it was made on.
+    void dropConnection(EventListener* listener) override
+    {
+        LoginRoadSystem::dropConnection(listener);
+        releaseLogin();
+    }
     void showRetrying(bool) override {}
     void showReconnect(bool shown) override
     {

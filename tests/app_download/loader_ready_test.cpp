@@ -103,6 +103,7 @@ TEST(LoaderReady, ReadyStateCancelCurrentCacheAndLostLink)
     EXPECT_TRUE(buttonShown(w, ConnectWindow::BUTTON_CONNECT));
     EXPECT_FALSE(buttonShown(w, ConnectWindow::BUTTON_CANCEL));
     EXPECT_EQ("", status());
+    EXPECT_FALSE(getLogin()->isLoggedIn()) << "the login record goes with the connection";
     // The close may finish on the pump: pump between short looks.
     EXPECT_TRUE(pumpUntil([&] { return peer.wait("closed", 1, 20) == 1; }, 5000)) << "the peer sees the link close";
 
