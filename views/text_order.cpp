@@ -110,70 +110,93 @@ bool naturalLess(textref a, textref b)
 
 namespace {
 
-// A decimal number at i (digits only); false when there is none. A number
-// beyond 32 bits stands at 0xFFFFFFFF, as strtoul reads it.
-bool readVersionPart(textref t, uint32_t& i, uint32_t& value)
+// The text ends at its length or at its first blank.
+inline bool atVersionEnd(const char* p, const char* end)
 {
-    if (i >= t.length() || !isDigitChar(t[i]))
+    return p == end || *p == ' ';
+}
+
+// A decimal number at p (digits only); false when there is none. A number
+// beyond 32 bits stands at 0xFFFFFFFF, as strtoul reads it.
+inline bool readVersionPart(const char*& p, const char* end, uint32_t& value)
+{
+    if (p == end || !isDigitChar(*p))
         return false;
-    uint32_t used = 0;
-    value = readRun(t.data() + i, t.length() - i, &used);
-    i += used;
+    uint64_t v = 0;
+    do {
+        v = v * 10 + static_cast<uint32_t>(*p - '0');
+        if (v > 0xFFFFFFFFu)
+            v = 0x100000000u;
+        ++p;
+    } while (p != end && isDigitChar(*p));
+    value = v > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(v);
     return true;
 }
 
-// The kind letter and flag of the word at i, and its length; 0 for none.
-// Tried in the order alpha, beta, rc, final, test.
-uint32_t versionWord(textref t, uint32_t i, uint32_t* kind, uint32_t* flag)
+inline bool wordAt(const char* p, const char* end, const char* word, uint32_t length)
 {
-    static const struct {
-        const char* word;
-        uint32_t length;
-        uint32_t kind;
-        uint32_t flag;
-    } words[] = {{"alpha", 5, 'a', 0}, {"beta", 4, 'b', 0}, {"rc", 2, 'c', 0}, {"final", 5, 'f', 0}, {"test", 4, 'f', 0x80}};
-    for (const auto& w : words) {
-        if (t.length() - i >= w.length && t[i] == w.word[0] && memcmp(t.data() + i, w.word, w.length) == 0) {
-            *kind = w.kind;
-            *flag = w.flag;
-            return w.length;
-        }
+    return static_cast<uint32_t>(end - p) >= length && memcmp(p, word, length) == 0;
+}
+
+// The kind letter and flag of the word at p, and its length; 0 for none.
+// No word holds a blank, so one that reaches past the first blank fails.
+inline uint32_t versionWord(const char* p, const char* end, uint32_t* kind, uint32_t* flag)
+{
+    *flag = 0;
+    switch (*p) {
+    case 'a':
+        *kind = 'a';
+        return wordAt(p, end, "alpha", 5) ? 5 : 0;
+    case 'b':
+        *kind = 'b';
+        return wordAt(p, end, "beta", 4) ? 4 : 0;
+    case 'r':
+        *kind = 'c';
+        return wordAt(p, end, "rc", 2) ? 2 : 0;
+    case 'f':
+        *kind = 'f';
+        return wordAt(p, end, "final", 5) ? 5 : 0;
+    case 't':
+        *kind = 'f';
+        *flag = 0x80;
+        return wordAt(p, end, "test", 4) ? 4 : 0;
+    default:
+        return 0;
     }
-    return 0;
 }
 
 } // namespace
 
+// One pass: the first blank ends the text wherever the reading meets it.
 uint32_t versionNumber(textref whole)
 {
-    const char* blank = static_cast<const char*>(memchr(whole.data(), ' ', whole.length()));
-    textref t(whole.data(), blank ? static_cast<uint32_t>(blank - whole.data()) : whole.length());
-    uint32_t i = 0;
+    const char* p = whole.data();
+    const char* end = p + whole.length();
     uint32_t major = 0, minor = 0, patch = 0;
-    if (!readVersionPart(t, i, major) || i >= t.length() || t[i] != '.')
+    if (!readVersionPart(p, end, major) || p == end || *p != '.')
         return 0;
-    ++i;
-    if (!readVersionPart(t, i, minor))
+    ++p;
+    if (!readVersionPart(p, end, minor))
         return 0;
     bool hasPatch = false;
-    if (i < t.length() && t[i] == '.') {
-        ++i;
-        if (!readVersionPart(t, i, patch))
+    if (p != end && *p == '.') {
+        ++p;
+        if (!readVersionPart(p, end, patch))
             return 0;
         hasPatch = true;
     }
     uint32_t kind = 'f';
     uint32_t low = patch;
-    if (i < t.length()) {
+    if (!atVersionEnd(p, end)) {
         uint32_t flag = 0;
-        uint32_t used = versionWord(t, i, &kind, &flag);
+        uint32_t used = versionWord(p, end, &kind, &flag);
         if (used == 0)
             return 0;
-        i += used;
-        if (i < t.length()) {
+        p += used;
+        if (!atVersionEnd(p, end)) {
             if (flag || (hasPatch && patch != 0))
                 return 0;
-            if (!readVersionPart(t, i, low) || i != t.length())
+            if (!readVersionPart(p, end, low) || !atVersionEnd(p, end))
                 return 0;
         }
         low |= flag;
