@@ -8,6 +8,7 @@
 #include "kwt/view/iview.h"
 #include "kwt/view/object_views.h"
 #include "views/joined_notifier.h"
+#include "views/object_watch.h"
 #include "views/slot_ref.h"
 
 #include <stdio.h>
@@ -27,6 +28,18 @@ IView* fieldView(IObjectViews* form, const char* name)
     return view;
 }
 
+// Every change of the object but its removal may change what a list shows.
+bool changesShownValues(IEvent* event)
+{
+    return !event || static_cast<IEnumEvent*>(event)->getType() != OBJECT_REMOVED_KIND;
+}
+
+void fireListChanged(EventSource* changes)
+{
+    Reference<IEvent> e(createListChangedEvent());
+    changes->fire(e.get());
+}
+
 // --- filtered list ---
 
 class FilteredList : public IEnum {
@@ -34,7 +47,9 @@ public:
     FilteredList(IEnum* inner, vector<EnumFilterEntry> const& filters, IObject* object, IView* on)
         : inner(inner), filters(filters), object(object), on(on), changes(createEventSource()),
           onChanged(createListener<FilteredList>(this, &FilteredList::changed)),
-          joined(joinNotifiers(inner ? inner->notifier() : nullptr, changes.get()))
+          joined(joinNotifiers(inner ? inner->notifier() : nullptr, changes.get())),
+          objectChanged(createListener<FilteredList>(this, &FilteredList::objectChanges)),
+          watcher(on ? nullptr : object, objectChanged.get())
     {
         if (on)
             on->addValueListener(onChanged.get());
@@ -58,10 +73,12 @@ public:
     IListener* notifier() override { return joined.get(); }
 
 private:
-    void changed(IEvent*)
+    void changed(IEvent*) { fireListChanged(changes.get()); }
+    // Without an "on" field the tests read the object itself.
+    void objectChanges(IEvent* event)
     {
-        Reference<IEvent> e(createListChangedEvent());
-        changes->fire(e.get());
+        if (changesShownValues(event))
+            fireListChanged(changes.get());
     }
 
     Reference<IEnum> inner;
@@ -71,6 +88,8 @@ private:
     Reference<EventSource> changes;
     Reference<EventListener> onChanged;
     Reference<IListener> joined;
+    Reference<EventListener> objectChanged;
+    ObjectWatcher watcher;
 };
 
 class FilteredListEnum : public CEnum {
@@ -155,7 +174,9 @@ private:
 class ObjectLists : public IEnum {
 public:
     ObjectLists(IObject* object, const char* values, const char* names)
-        : object(object), valuesRef(values), namesRef(names)
+        : object(object), valuesRef(values), namesRef(names), changes(createEventSource()),
+          objectChanged(createListener<ObjectLists>(this, &ObjectLists::objectChanges)),
+          watcher(object, objectChanged.get())
     {
     }
 
@@ -178,9 +199,14 @@ public:
             }
         return false;
     }
-    IListener* notifier() override { return nullptr; }
+    IListener* notifier() override { return changes.get(); }
 
 private:
+    void objectChanges(IEvent* event)
+    {
+        if (changesShownValues(event))
+            fireListChanged(changes.get());
+    }
     vector<unsigned int> const* valueList()
     {
         return static_cast<vector<unsigned int> const*>(valuesRef.getField(object, SLOT_FIELD_U32_LIST));
@@ -189,6 +215,9 @@ private:
     IObject* object;
     ASlotRef valuesRef;
     ASlotRef namesRef;
+    Reference<EventSource> changes;
+    Reference<EventListener> objectChanged;
+    ObjectWatcher watcher;
 };
 
 class ObjectListsEnum : public CEnum {

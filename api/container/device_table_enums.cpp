@@ -2,7 +2,9 @@
 
 #include "api/container/container_registry.h"
 #include "api/container/object_map.h"
+#include "api/object/object.h"
 #include "views/device_tables.h"
+#include "views/object_watch.h"
 
 namespace {
 
@@ -25,11 +27,25 @@ IObject* mapObject(unsigned int const* path, unsigned int id)
     return map ? map->findObject(id) : nullptr;
 }
 
+// Lists that follow the edited object listen at its owner; an object
+// without one never changes.
+void watchObject(IObject* object, EventListener* listener, bool add)
+{
+    IObjectOwner* owner = object->getOwner();
+    if (!owner)
+        return;
+    if (add)
+        owner->addListener(object, listener);
+    else
+        owner->removeListener(object, listener);
+}
+
 } // namespace
 
 void installDeviceTableEnums()
 {
     setDeviceTableLookup(deviceTable);
     setMapObjectLookup(mapObject);
+    setObjectWatch(watchObject);
     installDeviceQueries();
 }

@@ -2,7 +2,9 @@
 // looper: loads, notifications, listeners, edits, lookups and shutdown.
 #include "tests/objects/map_fixture.h"
 
+#include "api/container/container_registry.h"
 #include "kwt/table/row_info.h"
+#include "views/form_enums.h"
 
 namespace {
 
@@ -1136,6 +1138,62 @@ TEST_F(MapTest, AParentFieldGoesWithRequestsAndScreensNotifiedObjects)
     device->tables.remove(devicePath(), 1, out);
     device->deliver(out);
     EXPECT_EQ(MAP_REMOVED, recorder->events.back().kind);
+}
+
+// Counts the list-changed events of a list.
+class ListChanges : public EventListener {
+public:
+    void onEvent(IEvent* event) override
+    {
+        IEnumEvent* e = static_cast<IEnumEvent*>(event);
+        if (e->getType() == 4 && e->getValue() == 0xFFFFFFFFu)
+            ++count;
+    }
+    int count = 0;
+};
+
+TEST_F(MapTest, ListsReadingAnObjectReannounceItsChangesThroughItsMap)
+{
+    fill(3);
+    makeMap();
+    registerObjectMap(map.get(), path);
+    map->addListener(recorder.get());
+    map->subscribe(true);
+    device->pump();
+    IObject* item = map->findObject(1);
+    ASSERT_NE(nullptr, item);
+    enumfilter f;
+    f.values = nullptr;
+    f.on = nullptr; // the tests read the object itself
+    f.filters.add(EnumFilterEntry{7, nullptr});
+    CEnum* descriptor = cenum(f);
+    Reference<IEnum> list(descriptor->getEnumFor(item, nullptr));
+    ASSERT_TRUE(list);
+    Reference<ListChanges> heard(new ListChanges());
+    list->notifier()->addListener(heard.get());
+
+    std::vector<nv::message> out;
+    device->tables.change(devicePath(), 1, itemMessage("renamed", 5), out);
+    device->tables.change(devicePath(), 2, itemMessage("other", 6), out);
+    device->deliver(out);
+    EXPECT_EQ(1, heard->count) << "only the edited object's change";
+
+    // Its removal changes nothing the form shows; the list lets go of the
+    // map afterwards without a trace.
+    out.clear();
+    device->tables.remove(devicePath(), 1, out);
+    device->deliver(out);
+    EXPECT_EQ(1, heard->count);
+    list->notifier()->removeListener(heard.get());
+    list = nullptr;
+    delete descriptor;
+    recorder->clear();
+    out.clear();
+    device->tables.change(devicePath(), 2, itemMessage("again", 8), out);
+    device->deliver(out);
+    EXPECT_EQ(1u, recorder->count(MAP_CHANGED));
+    map->removeListener(recorder.get());
+    unregisterObjectMap(map.get(), path);
 }
 
 } // namespace

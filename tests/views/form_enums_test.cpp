@@ -11,6 +11,7 @@
 #include "kwt/view/object_views.h"
 #include "tests/support/log_capture.h"
 #include "views/device_tables.h"
+#include "views/object_watch.h"
 #include "views/predicate_reader.h"
 #include "views/slot_ref.h"
 
@@ -230,6 +231,90 @@ TEST(FormEnums, ObjectListsNameOnlyWhereTheNamesReach)
     e = nullptr;
     delete d;
     setSlotFieldLookup(nullptr);
+}
+
+// The object layer's stand-in: listeners registered per object, told of
+// changes as enumeration events of the change's kind.
+std::multimap<IObject*, EventListener*> watching;
+
+void recordWatch(IObject* object, EventListener* listener, bool add)
+{
+    if (add) {
+        watching.emplace(object, listener);
+        return;
+    }
+    for (auto it = watching.begin(); it != watching.end(); ++it)
+        if (it->first == object && it->second == listener) {
+            watching.erase(it);
+            return;
+        }
+    ADD_FAILURE() << "removed a listener that was never added";
+}
+
+void changeObject(IObject* object, unsigned int kind)
+{
+    Reference<IEvent> e(createEnumEvent(kind, 0, false));
+    auto range = watching.equal_range(object);
+    std::vector<EventListener*> now;
+    for (auto it = range.first; it != range.second; ++it)
+        now.push_back(it->second);
+    for (EventListener* l : now)
+        l->onEvent(e.get());
+}
+
+TEST(FormEnums, ListsReadingTheObjectReannounceItsChangesButRemoval)
+{
+    setObjectWatch(recordWatch);
+    setSlotFieldLookup(lookupField);
+    Record r;
+    IObject* object = reinterpret_cast<IObject*>(&r);
+    Reference<IObjectViews> form(createObjectViews(nullptr, nullptr));
+    Reference<FieldView> level(new FieldView(15));
+    form->add("level", level.get());
+    struct Case {
+        const char* kind;
+        const char* on; // enumfilter's field; unused by slotenum
+        bool watched;
+    } cases[] = {{"enumfilter", nullptr, true}, {"enumfilter", "level", false}, {"slotenum", nullptr, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + (c.on ? " on" : ""));
+        CEnum* d;
+        if (strcmp(c.kind, "slotenum") == 0) {
+            slotenum s;
+            s.values = heapText("ids");
+            s.names = heapText("names");
+            d = cenum(s);
+        } else {
+            enumfilter f;
+            f.values = nullptr;
+            f.on = c.on ? heapText(c.on) : nullptr;
+            f.filters.add(EnumFilterEntry{1, nullptr});
+            d = cenum(f);
+        }
+        Reference<IEnum> e(d->getEnumFor(object, form.get()));
+        ASSERT_TRUE(e);
+        EXPECT_EQ(c.watched ? 1u : 0u, watching.count(object));
+        Reference<Heard> heard(new Heard);
+        e->notifier()->addListener(heard.get());
+        for (unsigned int kind : {1u, unsigned(OBJECT_REMOVED_KIND), 3u, 0u})
+            changeObject(object, kind);
+        EXPECT_EQ(c.watched ? (std::vector<unsigned int>{4, 4, 4}) : std::vector<unsigned int>{}, heard->types);
+        e->notifier()->removeListener(heard.get());
+        e = nullptr;
+        EXPECT_EQ(0u, watching.count(object));
+        delete d;
+    }
+    // Without an object there is nothing to watch.
+    enumfilter f;
+    f.values = nullptr;
+    f.on = nullptr;
+    CEnum* d = cenum(f);
+    Reference<IEnum> e(d->getEnumFor(nullptr, nullptr));
+    EXPECT_TRUE(watching.empty());
+    e = nullptr;
+    delete d;
+    setSlotFieldLookup(nullptr);
+    setObjectWatch(nullptr);
 }
 
 Predicate* readAtLeast(const JSNode* node)

@@ -1,0 +1,20 @@
+#include "views/object_watch.h"
+
+namespace {
+ObjectWatch installed = nullptr;
+}
+
+void setObjectWatch(ObjectWatch watch) { installed = watch; }
+
+ObjectWatcher::ObjectWatcher(IObject* object, EventListener* listener)
+    : watch(object && listener ? installed : nullptr), object(object), listener(listener)
+{
+    if (watch)
+        watch(object, listener, true);
+}
+
+ObjectWatcher::~ObjectWatcher()
+{
+    if (watch)
+        watch(object, listener, false);
+}
