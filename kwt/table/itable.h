@@ -71,6 +71,10 @@ public:
     // The edit, elsewhere in the window, whose text the table finds as the
     // user types; its keys the edit does not use work the table.
     virtual void setFindEdit(ITextEdit* edit) = 0;
+    // Gets a TableEvent when the user activates a row (Enter, double click)
+    // and, with alsoOnSelect, whenever a click or key selects one.
+    virtual void setActivateListener(EventListener* listener, bool alsoOnSelect) = 0;
+    virtual void removeActivateListener() = 0;
 
     // The table pane's settings: the layout values and the filter rows. A
     // restore runs after the columns were added.

@@ -16,6 +16,7 @@
 #include "kwt/table/table_geometry.h"
 #include "kwt/status_bar/status_text.h"
 #include "kwt/table/row_count_text.h"
+#include "kwt/table/table_event.h"
 #include "kwt/table/table_find.h"
 #include "kwt/table/table_painter.h"
 #include "kwt/table/table_selection.h"
@@ -155,6 +156,13 @@ public:
     }
     void updateStatus();
     void setFindEdit(ITextEdit* edit) override;
+    void setActivateListener(EventListener* listener, bool alsoOnSelect) override
+    {
+        activateListener = listener;
+        activateOnSelect = alsoOnSelect;
+    }
+    void removeActivateListener() override { activateListener = nullptr; }
+    bool onLButtonDblClick(int keys, Point const& point) override;
     bool onChar(char c, int flags) override;
     unsigned int getDialogCode(MSG* msg) override;
     bool onLButtonDown(int keys, Point const& point) override;
@@ -194,6 +202,9 @@ private:
     void scrollToRowTop(uint32_t id);
     void selectionNotified() override;
     void onFindChanged(IEvent* event);
+    // The data column under window x (outside detail mode), NONE elsewhere.
+    uint32_t dataColumnAt(int32_t x);
+    void activate(uint32_t row, uint32_t column, uint8_t flag);
     void onFindFocus(IEvent* event);
     void findText(bool next);
     void clearFind();
@@ -223,6 +234,8 @@ private:
     Reference<ITextEdit> findEdit;
     Reference<EventListener> findChangeListener;
     Reference<EventListener> findFocusListener;
+    Reference<EventListener> activateListener;
+    bool activateOnSelect = false;
     uint32_t headerHeight;
     uint32_t topOffset;
     uint32_t visibleRows;
@@ -711,14 +724,14 @@ bool Table::onLButtonDown(int keys, Point const& point)
     return true;
 }
 
-bool Table::onLButtonUp(int, Point const&)
+bool Table::onLButtonUp(int, Point const& point)
 {
     bool pressed = rows.pressPoint.x != static_cast<int32_t>(0x80000000u);
     rows.pressPoint = Point(static_cast<int32_t>(0x80000000u), static_cast<int32_t>(0x80000000u));
     if (hasCapturedCursor())
         ReleaseCapture();
-    if (pressed)
-        selection.release();
+    if (pressed && selection.release() && activateOnSelect)
+        activate(rows.anchorRow, dataColumnAt(point.x), 0);
     repaint();
     return true;
 }
@@ -748,11 +761,17 @@ bool Table::onKeyDown(int key, int)
             findText(true);
         return true;
     }
+    rows.sortIfPending();
+    if (key == VK_RETURN) {
+        activate(rows.focusedRow, TableEvent::NONE, 0);
+        return true;
+    }
     if (rows.rowCount() == 0)
         return false;
-    rows.sortIfPending();
     if (key == 'A' && ctrl) {
         selectAll();
+        if (activateOnSelect && rows.focusedRow < rows.rowCount())
+            activate(rows.focusedRow, TableEvent::NONE, 0);
         return true;
     }
     if (key == VK_SPACE) {
@@ -772,10 +791,51 @@ bool Table::onKeyDown(int key, int)
         }
         selection.focusRow(target, shift, ctrl);
     }
-    if (rows.focusedRow < rows.rowCount())
+    if (rows.focusedRow < rows.rowCount()) {
         showRow(rows.row(rows.focusedRow).id);
+        if (activateOnSelect)
+            activate(rows.focusedRow, TableEvent::NONE, 0);
+    }
     repaint();
     return true;
+}
+
+bool Table::onLButtonDblClick(int, Point const& point)
+{
+    if (!inRowArea(point))
+        return true;
+    uint32_t row = rowAt(point);
+    if (row != TableModel::NONE)
+        activate(row, dataColumnAt(point.x), 1);
+    return true;
+}
+
+uint32_t Table::dataColumnAt(int32_t x)
+{
+    if (rows.getDetailMode())
+        return TableEvent::NONE;
+    int64_t left = -static_cast<int64_t>(horizontal->getPosition());
+    Column* comment = rows.commentColumn();
+    for (uint32_t i = 0; i < rows.columnCount(); ++i) {
+        Column* c = rows.column(i);
+        if (!c->visible || (c == comment && !rows.getInlineComments()))
+            continue;
+        int64_t right = left + c->scaledWidth;
+        if (x >= left && x < right)
+            return i >= TableModel::SYSTEM_COLUMNS ? i - TableModel::SYSTEM_COLUMNS : TableEvent::NONE;
+        left = right;
+    }
+    return TableEvent::NONE;
+}
+
+void Table::activate(uint32_t row, uint32_t column, uint8_t flag)
+{
+    if (!activateListener || row >= rows.rowCount())
+        return;
+    // The listener may drop itself while it runs.
+    Reference<EventListener> listener(activateListener);
+    Reference<TableEvent> event(new TableEvent(this, rows.row(row).object, column, TableEvent::NONE, flag));
+    listener->onEvent(event.get());
 }
 
 void Table::setFindEdit(ITextEdit* edit)

@@ -7,10 +7,12 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "kwt/gdi/dpi.h"
 #include "kwt/status_bar/status_text.h"
 #include "kwt/table/itable.h"
+#include "kwt/table/table_event.h"
 #include "kwt/widget/text_edit.h"
 #include "tests/support/fake_table_source.h"
 #include "tests/support/gui_pump.h"
@@ -54,9 +56,9 @@ struct Shown {
         frame->destroy();
     }
     // A point inside row r (the view at the top).
-    Point row(uint32_t r)
+    Point row(uint32_t r, int32_t x = 20)
     {
-        return Point(20, getEMSize(1.3f) + static_cast<int32_t>(table->model().rowTop(r)) + 3);
+        return Point(x, getEMSize(1.3f) + static_cast<int32_t>(table->model().rowTop(r)) + 3);
     }
     std::set<uint32_t> selected()
     {
@@ -164,6 +166,44 @@ TEST(TableInput, TheStatusTextCountsShownAllAndSelectedRows)
     EXPECT_EQ(status->last, "10 items out of 40 (3 selected)");
     s.source->add(140, FakeRecord(3));
     EXPECT_EQ(status->last, "11 items out of 41 (3 selected)");
+}
+
+struct Activations : EventListener {
+    void onEvent(IEvent* event) override
+    {
+        TableEvent* e = static_cast<TableEvent*>(event);
+        seen.push_back({e->getObject() ? asRecord(e->getObject())->key : 999u, e->getColumn(), e->getTarget(),
+                        e->getFlag()});
+    }
+    struct Seen {
+        uint32_t key, column, target, flag;
+        bool operator==(Seen const& o) const
+        {
+            return key == o.key && column == o.column && target == o.target && flag == o.flag;
+        }
+    };
+    std::vector<Seen> seen;
+};
+
+TEST(TableInput, ActivationByEnterDoubleClickAndOnSelect)
+{
+    const uint32_t NO = TableEvent::NONE;
+    Shown s;
+    Reference<Activations> activations(new Activations());
+    s.table->setActivateListener(activations.get(), false);
+    s.click(2, 0);
+    s.table->onKeyDown(VK_RETURN, 0);
+    s.table->onLButtonDblClick(0, s.row(4, 80));  // over "Key", after the row number column
+    EXPECT_EQ(activations->seen, (std::vector<Activations::Seen>{{2, NO, NO, 0}, {4, 0, NO, 1}}));
+    // Also on select: every click and navigation key tells.
+    activations->seen.clear();
+    s.table->setActivateListener(activations.get(), true);
+    s.click(6, 0);  // over the row number column: no data column
+    s.table->onKeyDown(VK_DOWN, 0);
+    EXPECT_EQ(activations->seen, (std::vector<Activations::Seen>{{6, NO, NO, 0}, {7, NO, NO, 0}}));
+    s.table->removeActivateListener();
+    s.table->onKeyDown(VK_RETURN, 0);
+    EXPECT_EQ(activations->seen.size(), 2u);
 }
 
 // The table above a find edit.
