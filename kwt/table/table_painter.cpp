@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "foundation/color.h"
+#include "kwt/gdi/bitmap.h"
 #include "kwt/gdi/brush.h"
 #include "kwt/gdi/dc.h"
 #include "kwt/gdi/dpi.h"
@@ -501,4 +502,52 @@ uint32_t TablePainter::paintDetailRow(IDC* dc, Row const& row, RowInfo const& in
     }
     hline(dc, left, right, y - 1, light);
     return static_cast<uint32_t>(y - top);
+}
+
+Reference<IBitmap> TablePainter::createDragImage(IDC* screen, TablePaintArea const& area, Point const& grab)
+{
+    int32_t bodyTop = area.client.top + static_cast<int32_t>(area.top + area.header);
+    uint32_t offset = 0;
+    uint32_t index = model.rowAtY(area.scrollTop, &offset, false);
+    int32_t y = bodyTop - static_cast<int32_t>(offset);
+    uint32_t first = TableModel::NONE, last = TableModel::NONE;
+    int32_t firstTop = 0, lastBottom = 0;
+    for (uint32_t i = index; i < model.rowCount() && y < area.client.bottom; ++i) {
+        Row const& row = model.row(i);
+        int32_t span = row.header + row.height;
+        if (model.selection().contains(row.id)) {
+            if (first == TableModel::NONE) {
+                first = i;
+                firstTop = y;
+            }
+            last = i;
+            lastBottom = y + span;
+        }
+        y += span;
+    }
+    if (first == TableModel::NONE)
+        return nullptr;
+    int32_t width = area.client.right - area.client.left;
+    if (width > grab.x + 200)
+        width = grab.x + 200;
+    int32_t height = lastBottom - firstTop + 7;
+    if (width <= 0)
+        return nullptr;
+    HBITMAP handle = CreateCompatibleBitmap(screen->getHandle(), width, height);
+    if (!handle)
+        return nullptr;
+    Reference<IBitmap> image(createBitmap(handle));
+    Reference<IDC> dc(createCompatibleDC(screen));
+    dc->selectBitmap(image);
+    fill(dc, Rect(0, 0, width, height), SysColor(WINDOW));
+    int32_t left = -static_cast<int32_t>(area.scrollLeft);
+    int32_t top = 0;
+    for (uint32_t i = first; i <= last; ++i) {
+        Row const& row = model.row(i);
+        if (model.selection().contains(row.id))
+            paintRow(dc, i, top, left, width - left, true);
+        top += row.header + row.height;
+    }
+    dc = nullptr;
+    return image;
 }

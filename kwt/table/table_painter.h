@@ -11,6 +11,7 @@
 class IDC;
 class IIcon;
 class IBrush;
+class IBitmap;
 class IWindow;
 struct RowInfo;
 
@@ -42,6 +43,11 @@ public:
     // The tooltip for a point of the table: the header's texts, a column's
     // cut name, or the cell's own tooltip from its column data; null for none.
     IWindow* tooltipAt(IDC* dc, TablePaintArea const& area, Point const& point);
+
+    // The selected rows among the visible ones, from the first selected to
+    // the last, painted as a drag image as wide as the body but at most the
+    // grab point's x + 200; null when no visible row is selected.
+    Reference<IBitmap> createDragImage(IDC* screen, TablePaintArea const& area, Point const& grab);
 
     int64_t changedHeights = 0;
 

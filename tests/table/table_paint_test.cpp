@@ -8,6 +8,7 @@
 
 #include <stddef.h>
 
+#include "kwt/gdi/bitmap.h"
 #include "kwt/gdi/brush.h"
 #include "kwt/gdi/dc.h"
 #include "kwt/gdi/dpi.h"
@@ -392,6 +393,36 @@ TEST(TablePaint, DetailModePairsFillTheSlotsAndTheAlignedRunEndsInTheLastSlot)
         EXPECT_EQ(c.slots.back().second, static_cast<int>(c.pairs) - 1) << c.what << ": the run ends in the last slot";
         EXPECT_EQ(height, static_cast<uint32_t>(lines * L)) << c.what;
     }
+}
+
+TEST(TablePaint, TheDragImageHoldsTheSelectedVisibleRowsDarker)
+{
+    Painted p(6);
+    p.model.select(1);
+    p.model.select(3);
+    int L = p.line();
+    Reference<IDC> screen(new IDC(nullptr, p.canvas.dc()));
+    Reference<IBitmap> image(p.painter.createDragImage(screen, p.area, Point(50, 10)));
+    ASSERT_TRUE(image);
+    BITMAP info;
+    ASSERT_TRUE(GetObjectA(image->getHandle(), sizeof info, &info));
+    EXPECT_EQ(info.bmWidth, 250) << "the grab point's x + 200";
+    EXPECT_EQ(info.bmHeight, 3 * L + 7) << "rows 1 to 3 and 7 more";
+    DibCanvas copy(info.bmWidth, info.bmHeight);
+    HDC memory = CreateCompatibleDC(copy.dc());
+    HGDIOBJ old = SelectObject(memory, image->getHandle());
+    BitBlt(copy.dc(), 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    int cellX = p.columnLeft(4) + 5;
+    Color dark = Color(157, 192, 234).brightness(80);
+    EXPECT_EQ(copy.at(cellX, 2), dark) << "row 1";
+    EXPECT_EQ(copy.at(cellX, L + 2), Color(SysColor(COLOR_WINDOW))) << "row 2 is not selected";
+    EXPECT_EQ(copy.at(cellX, 2 * L + 2), dark) << "row 3";
+    EXPECT_EQ(copy.at(cellX, 3 * L + 3), Color(SysColor(COLOR_WINDOW))) << "the margin below";
+
+    p.model.clearSelection();
+    EXPECT_FALSE(p.painter.createDragImage(screen, p.area, Point(50, 10)));
 }
 
 } // namespace
