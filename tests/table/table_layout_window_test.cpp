@@ -11,20 +11,9 @@
 #include "kwt/table/itable.h"
 #include "tests/support/fake_table_source.h"
 #include "tests/support/gui_pump.h"
+#include "tests/table/table_frame.h"
 
 namespace {
-
-class Frame : public IWindow {
-public:
-    explicit Frame(Rect r) { setBounds(nullptr, r, 0); }
-    void realize(IWindow*) override { createCanvas(nullptr, WS_OVERLAPPEDWINDOW, 0, false, nullptr); }
-    bool isTopWindow() override { return true; }
-    void layout() override
-    {
-        if (IWindow* child = getChild(nullptr))
-            child->setBounds(nullptr, getClientAreaBounds(), 0);
-    }
-};
 
 struct Shown {
     Shown()
@@ -41,7 +30,7 @@ struct Shown {
     }
     ~Shown() { frame->destroy(); }
     FilterRows& rows() { return static_cast<FilterBar*>(table->getChild(nullptr))->filterRows(); }
-    Reference<Frame> frame{new Frame(Rect(30, 30, 430, 330))};
+    Reference<TableFrame> frame{new TableFrame(Rect(30, 30, 430, 330))};
     Reference<ITable> table{createTable(false)};
     Reference<FakeTableSource> source{new FakeTableSource()};
     Reference<KeyColumnData> data{new KeyColumnData()};

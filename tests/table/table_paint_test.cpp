@@ -429,23 +429,12 @@ TEST(TablePaint, TheDragImageHoldsTheSelectedVisibleRowsDarker)
 
 #include "kwt/table/itable.h"
 #include "tests/support/gui_pump.h"
+#include "tests/table/table_frame.h"
 #include "tests/support/screenshot.h"
 #include "views/number_convertors.h"
 #include "views/table_columns.h"
 
 namespace {
-
-class Frame : public IWindow {
-public:
-    explicit Frame(Rect r) { setBounds(nullptr, r, 0); }
-    void realize(IWindow*) override { createCanvas(nullptr, WS_OVERLAPPEDWINDOW, 0, false, nullptr); }
-    bool isTopWindow() override { return true; }
-    void layout() override
-    {
-        if (IWindow* child = getChild(nullptr))
-            child->setBounds(nullptr, getClientAreaBounds(), 0);
-    }
-};
 
 Color windowPixel(IWindow* w, int x, int y)
 {
@@ -457,7 +446,7 @@ Color windowPixel(IWindow* w, int x, int y)
 
 TEST(TablePaintWindow, ScreenshotsAtTwoResolutionsWithBarsAndMaskedPasswords)
 {
-    Reference<Frame> frame(new Frame(Rect(30, 30, 530, 330)));
+    Reference<TableFrame> frame(new TableFrame(Rect(30, 30, 530, 330)));
     Reference<ITable> table(createTable(false));
     Reference<FakeTableSource> source(new FakeTableSource());
     table->setSource(source.get());
