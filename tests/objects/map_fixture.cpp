@@ -46,6 +46,13 @@ void MapEventRecorder::onEvent(IEvent* event)
     events.push_back({e->kind(), e->index(), e->more()});
 }
 
+void ListChanges::onEvent(IEvent* event)
+{
+    IEnumEvent* e = static_cast<IEnumEvent*>(event);
+    if (e->getType() == 4 && e->getValue() == 0xFFFFFFFFu)
+        ++count;
+}
+
 uint32_t MapEventRecorder::count(uint32_t kind) const
 {
     uint32_t n = 0;

@@ -49,6 +49,13 @@ public:
     void clear() { events.clear(); }
 };
 
+// Counts the list-changed events of a form's list.
+class ListChanges : public EventListener {
+public:
+    void onEvent(IEvent* event) override;
+    int count = 0;
+};
+
 class ResultRecorder : public EventListener {
 public:
     void onEvent(IEvent* event) override;

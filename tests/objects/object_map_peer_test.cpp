@@ -2,16 +2,21 @@
 // login: tables of several hundred objects in both paging forms, scripted
 // changes, the client's edits in the peer's tables, a notification storm
 // against the credit, and containers shut down with replies and timers
-// pending.
+// pending; a form's list that the device answers.
 #include "tests/net_connection/connection_fixture.h"
 
 #include "api/connection/ihandler.h"
 #include "api/connection/ilooper.h"
 #include "api/connection/proxy.h"
 #include "api/connection/routing_host.h"
+#include "api/container/device_table_enums.h"
+#include "foundation/js_parser.h"
+#include "kwt/view/object_views.h"
 #include "tests/objects/map_fixture.h"
 #include "tests/peer/peer_client.h"
 #include "tests/support/timer_routing_host.h"
+#include "tests/views/live_field_view.h"
+#include "views/cenum.h"
 
 namespace {
 
@@ -187,6 +192,87 @@ TEST_F(ObjectMapPeerTest, AContainerShutDownWithRepliesAndTimersPendingHearsNoth
     pumpFor(800);
     EXPECT_TRUE(events->events.empty());
     map->removeListener(events.get());
+}
+
+std::vector<unsigned int> valuesOf(IEnum* list)
+{
+    vector<unsigned int> values;
+    list->values(values);
+    return std::vector<unsigned int>(values.begin(), values.end());
+}
+
+// A "queryenum" list asks the device through the global handler: the bound
+// field and the object's id go out as u32 fields, the reply's u32 arrays
+// are the values and the bold ones; nothing goes out while the field has no
+// value or has not changed, and an error reply leaves the list as it was.
+TEST_F(ObjectMapPeerTest, AFormsListAsksTheDeviceForTheBoundFieldsValues)
+{
+    installDeviceQueries();
+    ASSERT_EQ("ok", peer.command("table 40,9 holder"));
+    nv::message answer;
+    vector<uint32_t> values, bold;
+    for (uint32_t v : {3u, 4u, 9u})
+        values.add(v);
+    bold.add(4);
+    answer.setU32Array(nv::FIELD_U32_ARRAY | 0x11, values);
+    answer.setU32Array(nv::FIELD_U32_ARRAY | 0x12, bold);
+    ASSERT_EQ("ok", peer.command("holderset 40,9 " + hexOf(answer)));
+
+    std::string text = "{type:'queryenum',params:[{id:'u5',name:'vlan'},{id:'u6'}],path:[40,9],cmd:" +
+                       std::to_string(CMD_GET) + ",valuesid:'U11',bvaluesid:'U12'}";
+    JSParser parser;
+    parser.feed(text.data(), static_cast<int>(text.size()));
+    CEnum* descriptor = createEnum(parser.finish());
+    ASSERT_NE(nullptr, descriptor);
+    Reference<Item> object(new Item());
+    object->setID(42);
+    Reference<IObjectViews> form(createObjectViews(object.get(), nullptr));
+    Reference<FieldView> vlan(new FieldView(0xFFFFFFFFu));
+    form->add("vlan", vlan.get());
+    Reference<IEnum> list(descriptor->getEnumFor(object.get(), form.get()));
+    ASSERT_TRUE(list);
+    Reference<ListChanges> heard(new ListChanges());
+    list->notifier()->addListener(heard.get());
+
+    EXPECT_TRUE(valuesOf(list).empty());
+    pumpFor(300);
+    EXPECT_EQ(0u, sentOfCommand(CMD_GET)) << "no value, no question";
+
+    vlan->set(100);
+    ASSERT_TRUE(pumpUntil([&] { return !valuesOf(list).empty(); }, 10000));
+    EXPECT_EQ((std::vector<unsigned int>{3, 4, 9}), valuesOf(list));
+    EXPECT_EQ(1u, list->getFontStyle(4));
+    EXPECT_EQ(0u, list->getFontStyle(9));
+    EXPECT_EQ(1, heard->count);
+    std::vector<nv::message> asked;
+    for (auto const& bytes : peer.messages()) {
+        nv::message m(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        if (m.getU32(nv::FIELD_U32 | SYS_CMD, 0) == CMD_GET)
+            asked.push_back(m);
+    }
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(100u, asked[0].getU32(nv::FIELD_U32 | 5, 0));
+    EXPECT_EQ(42u, asked[0].getU32(nv::FIELD_U32 | 6, 0));
+
+    vlan->set(100);
+    valuesOf(list);
+    pumpFor(300);
+    EXPECT_EQ(1u, sentOfCommand(CMD_GET)) << "the same value is not asked again";
+
+    ASSERT_EQ("ok", peer.command("rule " + std::to_string(CMD_GET) + " 2 5 refused"));
+    vlan->set(200);
+    ASSERT_TRUE(pumpUntil([&] { return sentOfCommand(CMD_GET) == 2; }, 10000));
+    pumpFor(300);
+    EXPECT_EQ((std::vector<unsigned int>{3, 4, 9}), valuesOf(list)) << "an error reply is no answer";
+    EXPECT_EQ(1, heard->count);
+
+    vlan->set(0xFFFFFFFFu);
+    valuesOf(list);
+    pumpFor(300);
+    EXPECT_EQ(2u, sentOfCommand(CMD_GET));
+    list->notifier()->removeListener(heard.get());
+    list = nullptr;
+    delete descriptor;
 }
 
 } // namespace

@@ -1140,18 +1140,6 @@ TEST_F(MapTest, AParentFieldGoesWithRequestsAndScreensNotifiedObjects)
     EXPECT_EQ(MAP_REMOVED, recorder->events.back().kind);
 }
 
-// Counts the list-changed events of a list.
-class ListChanges : public EventListener {
-public:
-    void onEvent(IEvent* event) override
-    {
-        IEnumEvent* e = static_cast<IEnumEvent*>(event);
-        if (e->getType() == 4 && e->getValue() == 0xFFFFFFFFu)
-            ++count;
-    }
-    int count = 0;
-};
-
 TEST_F(MapTest, ListsReadingAnObjectReannounceItsChangesThroughItsMap)
 {
     fill(3);
