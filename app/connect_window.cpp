@@ -30,6 +30,13 @@ void nothingToCancel(ConnectWindow*)
 
 ConnectStep cancelStep = nothingToCancel;
 
+void lostNotShown(ConnectWindow*)
+{
+    logStream << "ERROR: a lost session cannot be shown yet" << endl;
+}
+
+ConnectStep lostStep = lostNotShown;
+
 // What "Session:" offers until the session names list its saved sessions.
 const char* SESSION_CHOICES[] = {"<own>", "<none>", nullptr};
 // The group names and the saved addresses hold nothing yet.
@@ -65,6 +72,13 @@ ConnectStep setCancelStep(ConnectStep step)
 {
     ConnectStep previous = cancelStep;
     cancelStep = step ? step : nothingToCancel;
+    return previous;
+}
+
+ConnectStep setLostStep(ConnectStep step)
+{
+    ConnectStep previous = lostStep;
+    lostStep = step ? step : lostNotShown;
     return previous;
 }
 

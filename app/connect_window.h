@@ -27,6 +27,9 @@ ConnectStep setConnectStep(ConnectStep step);
 // What "Cancel" stops besides the form going back to idle: the program's
 // road drops its connection; the loader's own has nothing to stop.
 ConnectStep setCancelStep(ConnectStep step);
+// A loader started for a lost session: the program's road shows the lost
+// session; the loader's own can only say so.
+ConnectStep setLostStep(ConnectStep step);
 
 class ConnectWindow : public IWindow, public IPersistent, public IMessageHook, public IDefaultButton {
 public:

@@ -155,8 +155,16 @@ void ConnectWindow::start(const nv::message& params)
     addressListPath = params.getString(PARAM_ADDRESS_LIST, string());
     setUpSessionsFolder();
     if (params.getBool(PARAM_SESSION_LOST, false)) {
-        // The lost-session view comes with the session window.
-        logStream << "ERROR: a lost session cannot be shown yet" << endl;
+        // The check box decides between the countdown and "Reconnect".
+        launchParams.setBool(PARAM_AUTO_RECONNECT, autoReconnect->isChecked());
+        ConnectStep step = setLostStep(nullptr);
+        setLostStep(step);
+        step(this);
+        if (connecting) {
+            openInNew->setVisible(false);
+            if (autoReconnect->isChecked())
+                buttons->setDefaultButton(BUTTON_CANCEL);
+        }
         return;
     }
     const bool complete =

@@ -50,6 +50,8 @@ public:
             loader->showIdle();
     }
     void showError(const string& text) override { loader->reportError(text); }
+    // The program's folder as it is now, not as it was at the first connect.
+    string appFolder() override { return ::appFolder(); }
     // The login record goes with the connection it was made on.
     void dropConnection(EventListener* listener) override
     {
@@ -123,18 +125,31 @@ public:
 LoaderHost* host = nullptr;
 LoginRoad* road = nullptr;
 
-void roadConnect(ConnectWindow* loader)
+// The window that pressed Connect, or was started, is the one the road
+// reports to.
+void takeRoad(ConnectWindow* loader)
 {
     if (!road) {
         host = new LoaderHost(appFolder());
         road = new LoginRoad(host);
         road->addRef();
     }
-    // The window that pressed Connect is the one the road reports to.
     host->loader = loader;
     host->started = platformTickCount();
+}
+
+void roadConnect(ConnectWindow* loader)
+{
+    takeRoad(loader);
     road->setLegacyMode(loader->isLegacyMode());
     road->connect(loader->params());
+}
+
+void roadLost(ConnectWindow* loader)
+{
+    takeRoad(loader);
+    road->setLegacyMode(loader->isLegacyMode());
+    road->showLostSession(loader->params());
 }
 
 void roadCancel(ConnectWindow*)
@@ -158,4 +173,5 @@ void useLoginRoad()
     useSystemRoutingHost();
     setConnectStep(roadConnect);
     setCancelStep(roadCancel);
+    setLostStep(roadLost);
 }

@@ -148,6 +148,24 @@ void LoginRoad::sessionLost()
 {
     logStream << "session lost" << endl;
     host->dropConnection(connectionListener);
+    startLost();
+}
+
+void LoginRoad::showLostSession(const nv::message& launch)
+{
+    params = launch;
+    params.removeBool(PARAM_OPEN_IN_NEW_WINDOW);
+    params.removeBool(PARAM_SESSION_LOST);
+    address = params.getString(PARAM_ADDRESS, string());
+    stopTimer(stepTimer);
+    stopTimer(retryTimer);
+    stopTimer(lostTimer);
+    host->showBusy(true);
+    startLost();
+}
+
+void LoginRoad::startLost()
+{
     reason = string("Router ") + address + " has been disconnected";
     if (params.getBool(PARAM_AUTO_RECONNECT, true)) {
         retrySeconds = RETRY_SECONDS;

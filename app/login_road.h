@@ -46,6 +46,9 @@ public:
     void cancel();
     // "Reconnect" after a lost session: the same parameters again.
     void reconnect();
+    // A loader started for a session lost elsewhere: the same display as a
+    // session lost here, with the launch parameters it was handed.
+    void showLostSession(const nv::message& launch);
 
     Stage stage() const { return current; }
     uint32_t secondsLeft() const { return retrySeconds; }
@@ -72,6 +75,7 @@ private:
     void fail(const string& text);
     void retryCountdown();
     void sessionLost();
+    void startLost();
     void showLost();
     void stopTimer(uint32_t& id);
     void dropDownload();

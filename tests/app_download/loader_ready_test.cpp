@@ -141,3 +141,69 @@ TEST(LoaderReady, ReadyStateCancelCurrentCacheAndLostLink)
     releaseLogin();
     setAppDataQuery(previousQuery);
 }
+
+// A loader started for a session lost elsewhere: without "Auto Reconnect"
+// how long ago until "Reconnect", with it the countdown; both end in a new
+// login to the same device.
+TEST(LoaderReady, StartedForALostSession)
+{
+    PeerClient peer;
+    ASSERT_TRUE(peer.open()) << peer.error;
+    ASSERT_TRUE(peer.set("login", "ec"));
+    ASSERT_EQ("ok", peer.command("user admin secret"));
+    ASSERT_EQ(0u, peer.command("fileset generate 3 2").find("ok "));
+    const uint16_t port = peer.listen();
+    ASSERT_NE(0, port);
+
+    ScratchFolder app;
+    scratchAppData = app.path();
+    AppDataQuery previousQuery = setAppDataQuery(scratchFolderQuery);
+    programInstance = GetModuleHandleA(nullptr);
+    useLoginRoad();
+
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    const std::string lost = "Router " + address + " has been disconnected";
+    size_t links = 0;
+    for (bool autoReconnect : {false, true}) {
+        SCOPED_TRACE(autoReconnect ? "Auto Reconnect" : "no Auto Reconnect");
+        nv::message params;
+        params.setString(PARAM_ADDRESS, string(address.c_str()));
+        params.setString(PARAM_LOGIN, string("admin"));
+        params.setString(PARAM_PASSWORD, string("secret"));
+        params.setBool(PARAM_AUTO_RECONNECT, autoReconnect);
+        params.setBool(PARAM_SESSION_LOST, true);
+        ConnectWindow* w = openLoader(params);
+        IStatusBar* bar = w->statusBar();
+        auto status = [&] { return std::string(bar->getFieldText(1).c_str()); };
+        auto ready = [&] { return status().rfind("Logged in to " + address + " as admin: ", 0) == 0; };
+
+        EXPECT_TRUE(w->isConnecting());
+        EXPECT_FALSE(w->addressEdit()->isEditable());
+        EXPECT_FALSE(buttonShown(w, ConnectWindow::BUTTON_CONNECT));
+        EXPECT_TRUE(buttonShown(w, ConnectWindow::BUTTON_CANCEL));
+        EXPECT_EQ(autoReconnect, !buttonShown(w, ConnectWindow::BUTTON_RECONNECT));
+        if (autoReconnect) {
+            EXPECT_EQ(lost + ". Will retry in 5 seconds", status());
+            ASSERT_TRUE(pumpUntil([&] { return status() == lost + ". Will retry in 4 seconds"; }, 5000)) << status();
+            EXPECT_EQ(links, peer.wait("links", links + 1, 20)) << "no connect during the countdown";
+        } else {
+            EXPECT_EQ(lost + " 00:00:00 ago", status());
+            ASSERT_TRUE(pumpUntil([&] { return status() == lost + " 00:00:02 ago"; }, 5000)) << status();
+            EXPECT_EQ(links, peer.wait("links", links + 1, 20)) << "no connect before Reconnect";
+            EXPECT_TRUE(buttonShown(w, ConnectWindow::BUTTON_RECONNECT));
+            w->buttonRow()->clickButton(ConnectWindow::BUTTON_RECONNECT);
+            EXPECT_FALSE(buttonShown(w, ConnectWindow::BUTTON_RECONNECT));
+        }
+        ASSERT_TRUE(pumpUntil(ready, 30000)) << status();
+        EXPECT_TRUE(getLogin()->isLoggedIn());
+        ++links;
+
+        w->buttonRow()->clickButton(ConnectWindow::BUTTON_CANCEL);
+        pumpFor(100);
+        EXPECT_FALSE(w->isConnecting());
+        PostMessageA(w->getHandle(), WM_CLOSE, 0, 0);
+        EXPECT_TRUE(pumpUntilQuit(10000));
+    }
+    releaseLogin();
+    setAppDataQuery(previousQuery);
+}

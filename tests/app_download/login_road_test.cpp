@@ -455,6 +455,58 @@ TEST(LoginRoad, LostSessionCountsDownOrWaitsForReconnect)
     }
 }
 
+// A loader started for a session lost elsewhere shows the same display
+// without a connection of its own, and the session it logs in to again is
+// not taken for a lost one.
+TEST(LoginRoad, StartedForALostSession)
+{
+    for (bool autoReconnect : {true, false}) {
+        SCOPED_TRACE(autoReconnect ? "Auto Reconnect" : "no Auto Reconnect");
+        Road r;
+        nv::message params = launch("10.0.0.1");
+        params.setBool(PARAM_AUTO_RECONNECT, autoReconnect);
+        params.setBool(PARAM_SESSION_LOST, true);
+        params.setBool(PARAM_OPEN_IN_NEW_WINDOW, true);
+        r.road->showLostSession(params);
+        EXPECT_TRUE(r.host.busy);
+        EXPECT_TRUE(r.host.opened.empty());
+        EXPECT_EQ(0, r.host.drops);
+        ASSERT_EQ(1u, r.host.timers.size());
+        if (autoReconnect) {
+            EXPECT_EQ(LoginRoad::RETRYING, r.road->stage());
+            EXPECT_EQ("Router 10.0.0.1 has been disconnected. Will retry in 5 seconds", r.host.statuses.back());
+            EXPECT_FALSE(r.host.reconnectShown);
+            for (int tick = 0; tick < 4; ++tick)
+                ASSERT_TRUE(r.host.fire());
+            EXPECT_EQ("Router 10.0.0.1 has been disconnected. Will retry in 1 seconds", r.host.statuses.back());
+            EXPECT_TRUE(r.host.opened.empty());
+            ASSERT_TRUE(r.host.fire());
+        } else {
+            EXPECT_EQ(LoginRoad::LOST, r.road->stage());
+            EXPECT_TRUE(r.host.reconnectShown);
+            EXPECT_EQ("Router 10.0.0.1 has been disconnected 00:00:00 ago", r.host.statuses.back());
+            r.host.tick += 2000;
+            ASSERT_TRUE(r.host.fire());
+            EXPECT_EQ("Router 10.0.0.1 has been disconnected 00:00:02 ago", r.host.statuses.back());
+            EXPECT_TRUE(r.host.opened.empty()) << "no connect before Reconnect";
+            r.road->reconnect();
+            EXPECT_FALSE(r.host.reconnectShown);
+        }
+        EXPECT_EQ(std::vector<std::string>({"10.0.0.1:8291"}), r.host.opened);
+        ASSERT_EQ(LoginRoad::CONNECTING, r.road->stage());
+        r.host.connectionEvent(1);
+        ASSERT_TRUE(r.host.fire());
+        r.host.desk->answer(nv::message());
+        serveFiles(r);
+        ASSERT_TRUE(r.host.fire());
+        ASSERT_EQ(LoginRoad::STARTED, r.road->stage());
+        EXPECT_EQ(1, r.host.sessions);
+        EXPECT_FALSE(r.host.started.getBool(PARAM_SESSION_LOST, false));
+        EXPECT_FALSE(r.host.started.getBool(PARAM_OPEN_IN_NEW_WINDOW, false));
+        EXPECT_STREQ("admin", r.host.started.getString(PARAM_LOGIN, string()).c_str());
+    }
+}
+
 TEST(LoginRoad, LocalFilesSkipTheDownloadAndASkinIsFetched)
 {
     Road local;
