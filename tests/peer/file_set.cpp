@@ -50,6 +50,7 @@ uint32_t crcOf(const Bytes& content)
 void FileSet::put(const std::string& name, const Bytes& content, const std::string& version)
 {
     ServedFile& f = files[name];
+    gzipForms.erase(name);
     f.content = content;
     f.version = version;
     f.crc = crcOf(content);
@@ -196,11 +197,36 @@ bool FileSet::lookup(const std::string& requested, const GzipSwitches& gz, Bytes
         std::string base = requested.substr(0, requested.size() - 3);
         f = files.find(base);
         if (f != files.end() && !endsWithPng(base)) {
-            out = gzipBytes(f->second.content, gz);
+            out = gzipForm(base, gz);
             return true;
         }
     }
     return false;
+}
+
+const Bytes& FileSet::gzipForm(const std::string& name, const GzipSwitches& gz) const
+{
+    auto kept = gzipForms.find(name);
+    if (kept == gzipForms.end() || !(kept->second.switches == gz)) {
+        GzipForm& form = gzipForms[name];
+        form.switches = gz;
+        form.bytes = gzipBytes(files.at(name).content, gz);
+        return form.bytes;
+    }
+    return kept->second.bytes;
+}
+
+bool FileSet::writeServed(const std::string& folder, const GzipSwitches& gz) const
+{
+    for (const auto& f : files) {
+        const bool compressed = !endsWithPng(f.first);
+        const Bytes& bytes = compressed ? gzipForm(f.first, gz) : f.second.content;
+        std::ofstream out(folder + "/" + f.first + (compressed ? ".gz" : ""), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out.good())
+            return false;
+    }
+    return true;
 }
 
 } // namespace peer

@@ -25,6 +25,12 @@ struct GzipSwitches {
     bool extra = false;
     bool headerCrc = false;
     size_t trailing = 0; // bytes after the end of the stream
+
+    bool operator==(const GzipSwitches& o) const
+    {
+        return name == o.name && comment == o.comment && extra == o.extra && headerCrc == o.headerCrc &&
+               trailing == o.trailing;
+    }
 };
 
 class FileSet {
@@ -37,7 +43,15 @@ public:
     // "quenlib.jg", about count descriptor files of 2 to 60 KiB and the three
     // icon sheets, all made from the seed.
     void generate(uint32_t seed, size_t count);
-    void clear() { files.clear(); }
+    void clear()
+    {
+        files.clear();
+        gzipForms.clear();
+    }
+    // Writes what a client fetches into the folder: "<name>.gz" for every
+    // file served compressed, the sheets as they are; false when a file
+    // cannot be written.
+    bool writeServed(const std::string& folder, const GzipSwitches& gz) const;
 
     // The list in the device's format: one object and a comma per file.
     std::string listText() const;
@@ -49,6 +63,16 @@ public:
     size_t totalBytes() const;
 
     std::map<std::string, ServedFile> files;
+
+private:
+    // A device keeps its files compressed: each gzip form is made once per
+    // content and switches, so that a timed download measures the client.
+    struct GzipForm {
+        GzipSwitches switches;
+        Bytes bytes;
+    };
+    const Bytes& gzipForm(const std::string& name, const GzipSwitches& gz) const;
+    mutable std::map<std::string, GzipForm> gzipForms;
 };
 
 Bytes gzipBytes(const Bytes& content, const GzipSwitches& gz);

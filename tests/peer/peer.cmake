@@ -23,7 +23,7 @@ set(zv_peer_sources
     ${CMAKE_CURRENT_LIST_DIR}/table_control.cpp
     ${CMAKE_CURRENT_LIST_DIR}/transport.cpp)
 
-if(NOT ZV_WINDOWS AND NOT ZV_FUZZ AND NOT ZV_BENCH)
+if(NOT ZV_WINDOWS AND NOT ZV_FUZZ)
     add_executable(zv_peer ${zv_peer_sources})
     target_include_directories(zv_peer PRIVATE ${CMAKE_SOURCE_DIR} ${ZV_TFM_INCLUDE})
     target_compile_options(zv_peer PRIVATE ${ZV_WARNINGS})

@@ -338,7 +338,7 @@ bool Session::fileCommand(const std::string& verb, std::istringstream& in)
         return true;
     }
     if (verb == "fileset") {
-        // fileset clear | dir PATH | generate SEED COUNT
+        // fileset clear | dir PATH | generate SEED COUNT | write PATH
         std::string how, arg, count;
         in >> how >> arg >> count;
         bool ok = true;
@@ -346,6 +346,8 @@ bool Session::fileCommand(const std::string& verb, std::istringstream& in)
             fileServer.files.clear();
         else if (how == "dir")
             ok = fileServer.files.readFolder(arg);
+        else if (how == "write")
+            ok = fileServer.files.writeServed(arg, fileServer.gzip);
         else if (how == "generate")
             fileServer.files.generate(static_cast<uint32_t>(strtoul(arg.c_str(), nullptr, 10)),
                                       count.empty() ? 60 : strtoul(count.c_str(), nullptr, 10));
