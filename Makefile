@@ -3,7 +3,8 @@
 # make build  configure and build the three trees
 # make run    the device peer and the program pointed at it, under Wine
 #             (BITS=32 for the 32-bit program)
-# make bench  native benchmarks, one line per comparison
+# make bench  native benchmarks, one line per comparison, then the login
+#             benchmark under Wine (scripts/run-login-bench)
 # make fuzz   native libFuzzer targets, FUZZ_SECONDS each
 
 BUILD        := build
@@ -31,10 +32,16 @@ run: setup
 	$(MAKE) build
 	BITS=$(BITS) scripts/run-program
 
+# The login benchmark runs the 64-bit program from the win64 tree of
+# "make build" (configured here when missing) against the bench tree's peer.
 bench: setup
 	cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DZV_BENCH=ON
 	cmake --build $(BUILD)/bench
-	scripts/run-benchmarks $(BUILD)/bench
+	test -f $(BUILD)/win64/build.ninja || cmake -S . -B $(BUILD)/win64 $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-win64.cmake
+	cmake --build $(BUILD)/win64 --target zorvel64 zv_close_loader zv_login_bench
+	status=0; scripts/run-benchmarks $(BUILD)/bench || status=1; \
+	scripts/run-login-bench $(BUILD) || status=1; exit $$status
 
 fuzz: setup
 	cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_FUZZ=ON \
