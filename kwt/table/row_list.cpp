@@ -237,6 +237,8 @@ void TableModel::clampIndexes()
         anchorRow = n ? n - 1 : NONE;
     if (dragInsertRow != NONE && dragInsertRow > n)
         dragInsertRow = n;
+    if (dropInsertRow != NONE && dropInsertRow > n)
+        dropInsertRow = n;
 }
 
 void TableModel::releaseRowNodes()

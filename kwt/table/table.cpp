@@ -979,6 +979,10 @@ void Table::paint(IDC* dc)
         return;
     area.clip = Rect(clip.left, clip.top, clip.right, clip.bottom);
     area.focused = GetFocus() == getHandle();
+    if (vertical->isVisible())
+        area.verticalBar = static_cast<uint32_t>(vertical->computeSize(-1, -1).x);
+    if (horizontal->isVisible())
+        area.horizontalBar = static_cast<uint32_t>(horizontal->computeSize(-1, -1).y);
     painter.paint(dc, area);
     // The empty table's texts, and the link below the message when offered.
     bool offered = false;

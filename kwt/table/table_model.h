@@ -194,6 +194,9 @@ public:
     uint32_t columnInsertAt = NONE;
     uint32_t draggedRow = NONE;
     uint32_t dropRow = NONE;
+    // Where a row dragged in from outside would be inserted (the row count
+    // for the end); NONE when no insertion marker shows.
+    uint32_t dropInsertRow = NONE;
     Point pressPoint = Point(static_cast<int32_t>(0x80000000u), static_cast<int32_t>(0x80000000u));
     bool autoScroll = false;
     bool paused = false;

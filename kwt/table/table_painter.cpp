@@ -9,6 +9,7 @@
 #include "kwt/gdi/dpi.h"
 #include "kwt/gdi/font.h"
 #include "kwt/gdi/icon.h"
+#include "kwt/gdi/pen.h"
 #include "kwt/table/category_strip.h"
 #include "kwt/table/highlighted_text.h"
 #include "kwt/table/parent_nodes.h"
@@ -254,7 +255,7 @@ uint32_t TablePainter::paintRows(IDC* dc, TablePaintArea const& area)
 {
     int32_t bodyTop = area.client.top + static_cast<int32_t>(area.top + area.header);
     uint32_t offset = 0;
-    uint32_t index = model.rowAtY(area.scrollTop, &offset, false);
+    uint32_t index = model.rowAtY(area.scrollTop, &offset, true);
     int32_t y = bodyTop - static_cast<int32_t>(offset);
     int32_t left = area.client.left - static_cast<int32_t>(area.scrollLeft);
     int32_t width = area.client.right - left;
@@ -330,6 +331,80 @@ void TablePainter::paint(IDC* dc, TablePaintArea const& area)
             if (pattern)
                 dc->frameRect(frame, pattern);
         }
+    }
+    paintMarkers(dc, area);
+    paintBorder(dc, area);
+}
+
+void TablePainter::drawColumnMarker(IDC* dc, TablePaintArea const& area, uint32_t insertAt)
+{
+    // Detail mode shows no header cells for the data columns.
+    if (model.getDetailMode())
+        return;
+    int32_t x = area.client.left - static_cast<int32_t>(area.scrollLeft);
+    for (uint32_t i = 0; i < model.columnCount() && i < insertAt; ++i) {
+        Column* c = model.column(i);
+        if (c->visible)
+            x += static_cast<int32_t>(c->scaledWidth);
+    }
+    // From below the border's line, which a paint draws after the markers:
+    // so drawing a marker again always restores what was there.
+    int32_t top = area.client.top + static_cast<int32_t>(area.top) + 1;
+    int32_t bottom = top - 1 + static_cast<int32_t>(area.header) + 2;
+    Reference<IPen> pen(createPen(SysColor(BUTTON_SHADOW)));
+    dc->selectPen(pen);
+    dc->setROP2(R2_XORPEN);
+    for (int32_t dx = -1; dx <= 1; ++dx)
+        dc->drawLine(x + dx, top, x + dx, bottom);
+    dc->setROP2(R2_COPYPEN);
+}
+
+void TablePainter::drawRowMarker(IDC* dc, TablePaintArea const& area, uint32_t insertAt)
+{
+    // Inside the border's right and bottom lines, as the column marker.
+    int32_t bodyTop = area.client.top + static_cast<int32_t>(area.top + area.header);
+    int32_t bodyBottom = area.client.bottom - static_cast<int32_t>(area.horizontalBar ? area.horizontalBar : 1);
+    int64_t y = static_cast<int64_t>(model.rowTop(insertAt)) - static_cast<int64_t>(area.scrollTop) + bodyTop;
+    if (y + 1 < bodyTop || y - 1 >= bodyBottom)
+        return;
+    int32_t right = area.client.right - static_cast<int32_t>(area.verticalBar ? area.verticalBar : 1);
+    Reference<IPen> pen(createPen(SysColor(BUTTON_SHADOW)));
+    dc->selectPen(pen);
+    dc->setROP2(R2_XORPEN);
+    // Only the lines inside the row area: the header stays as painted.
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+        int32_t line = static_cast<int32_t>(y) + dy;
+        if (line >= bodyTop && line < bodyBottom)
+            dc->drawLine(area.client.left, line, right, line);
+    }
+    dc->setROP2(R2_COPYPEN);
+}
+
+void TablePainter::paintMarkers(IDC* dc, TablePaintArea const& area)
+{
+    if (model.dropInsertRow != TableModel::NONE)
+        drawRowMarker(dc, area, model.dropInsertRow);
+    if (model.dragInsertRow != TableModel::NONE)
+        drawRowMarker(dc, area, model.dragInsertRow);
+    if (model.columnInsertAt != TableModel::NONE)
+        drawColumnMarker(dc, area, model.columnInsertAt);
+}
+
+void TablePainter::paintBorder(IDC* dc, TablePaintArea const& area)
+{
+    Color shadow = SysColor(BUTTON_SHADOW);
+    Rect const& c = area.client;
+    hline(dc, c.left, c.right, c.top + static_cast<int32_t>(area.top), shadow);
+    if (!area.verticalBar)
+        vline(dc, c.right - 1, c.top + static_cast<int32_t>(area.top), c.bottom, shadow);
+    if (!area.horizontalBar)
+        hline(dc, c.left, c.right, c.bottom - 1, shadow);
+    if (area.verticalBar && area.horizontalBar) {
+        Rect corner(c.right - static_cast<int32_t>(area.verticalBar), c.bottom - static_cast<int32_t>(area.horizontalBar),
+                    c.right, c.bottom);
+        fill(dc, corner, SysColor(BUTTON_FACE));
+        Reference<IBrush> frame(createSolidBrush(shadow));
+        dc->frameRect(corner, frame);
     }
 }
 

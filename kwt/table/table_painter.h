@@ -1,7 +1,8 @@
 #pragma once
 // What the table draws on its paint message: the top band, the header with
 // its sort icons, the rows in their normal one-line form with the comment
-// and note lines, the grid, the focus frame and an empty table's texts.
+// and note lines, the grid, the focus frame, the insertion markers of a
+// drag, the border and an empty table's texts.
 // It draws into any context, so that it can be tested on a bitmap.
 #include <stdint.h>
 
@@ -23,6 +24,8 @@ struct TablePaintArea {
     uint32_t scrollLeft = 0;
     Rect clip;            // what needs painting
     bool focused = false;
+    uint32_t verticalBar = 0;    // the vertical scroll bar's width, 0 when hidden
+    uint32_t horizontalBar = 0;  // the horizontal scroll bar's height, 0 when hidden
 };
 
 class TablePainter {
@@ -39,6 +42,20 @@ public:
     // An empty table's message (red) or placeholder (black); answers the
     // bottom of the text drawn, or the area's top when none.
     int32_t paintEmptyText(IDC* dc, Rect const& rowArea, bool* offerShowAll);
+
+    // The markers are inverted, so drawing one again takes it away: the
+    // mouse side draws the old one and then the new one where it moved.
+    // Three upright lines at the left edge of the column the moving column
+    // would go before, over the header and two pixels below it.
+    void drawColumnMarker(IDC* dc, TablePaintArea const& area, uint32_t insertAt);
+    // Three lines across the row area at the top of the row a dragged or
+    // dropped row would go before (below the last row at the row count).
+    void drawRowMarker(IDC* dc, TablePaintArea const& area, uint32_t insertAt);
+    // The markers of the model's drag state, as a paint leaves them.
+    void paintMarkers(IDC* dc, TablePaintArea const& area);
+    // The line below the top band, the right and bottom edges where no
+    // scroll bar stands, and the corner between two bars.
+    void paintBorder(IDC* dc, TablePaintArea const& area);
 
     // The tooltip for a point of the table: the header's texts, a column's
     // cut name, or the cell's own tooltip from its column data; null for none.

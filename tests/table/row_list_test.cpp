@@ -258,6 +258,7 @@ void runSequence(Config const& c, uint32_t seed, uint32_t events)
         ASSERT_TRUE(table.focusedRow == TableModel::NONE || table.focusedRow < n) << step;
         ASSERT_TRUE(table.anchorRow == TableModel::NONE || table.anchorRow < n) << step;
         ASSERT_TRUE(table.dragInsertRow == TableModel::NONE || table.dragInsertRow <= n) << step;
+        ASSERT_TRUE(table.dropInsertRow == TableModel::NONE || table.dropInsertRow <= n) << step;
         // Selected ids always have rows: hidden and removed ones leave.
         for (U32Set::iterator i = table.selection().begin(); i != table.selection().end(); ++i)
             ASSERT_NE(table.findRow(i->key), TableModel::NONE) << "selected " << i->key << " step " << step;
@@ -268,6 +269,7 @@ void runSequence(Config const& c, uint32_t seed, uint32_t events)
             table.focusedRow = static_cast<uint32_t>(random() % n);
             table.anchorRow = static_cast<uint32_t>(random() % n);
             table.dragInsertRow = static_cast<uint32_t>(random() % (n + 1));
+            table.dropInsertRow = static_cast<uint32_t>(random() % (n + 1));
         }
     }
     table.detach();

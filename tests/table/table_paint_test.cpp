@@ -92,7 +92,8 @@ TEST(TablePaint, HeaderCellsRaisedSunkenPressedAndSortIcons)
     Painted p(3);
     int top = static_cast<int>(p.area.top);
     int bottom = top + static_cast<int>(p.area.header);
-    p.painter.paint(p.dc, p.area);
+    // The header alone: a whole paint draws the border over its top line.
+    p.painter.paintHeader(p.dc, p.area);
     uint32_t a = 4;  // "_a": blank name, the first sort key
     int left = p.columnLeft(a), right = p.columnRight(a);
     EXPECT_EQ(p.canvas.at(left + 5, top), sys(COLOR_BTNHIGHLIGHT)) << "raised: top line";
@@ -115,7 +116,7 @@ TEST(TablePaint, HeaderCellsRaisedSunkenPressedAndSortIcons)
 
     // Pressed: filled darker instead of the raised lines.
     p.model.pressedHeader = 5;
-    p.painter.paint(p.dc, p.area);
+    p.painter.paintHeader(p.dc, p.area);
     Color pressed = Color(sys(COLOR_BTNFACE)).brightness(87);
     EXPECT_EQ(p.canvas.at(p.columnLeft(5) + 5, top + 3), pressed);
     EXPECT_EQ(p.canvas.at(p.columnLeft(5) + 5, top), pressed);
@@ -123,7 +124,7 @@ TEST(TablePaint, HeaderCellsRaisedSunkenPressedAndSortIcons)
 
     // Strict ordering: "#" sunken, no sort icon anywhere.
     p.model.setStrictOrdering(true);
-    p.painter.paint(p.dc, p.area);
+    p.painter.paintHeader(p.dc, p.area);
     int hashRight = p.columnRight(0);
     EXPECT_EQ(p.canvas.at(hashRight - 2, top + 3), sys(COLOR_BTNHIGHLIGHT)) << "sunken: right line one in";
     EXPECT_EQ(p.canvas.at(3, bottom - 2), sys(COLOR_BTNHIGHLIGHT)) << "sunken: bottom line one in";
@@ -219,6 +220,150 @@ TEST(TablePaint, FocusFrameWithThePattern)
     p.area.focused = false;
     p.painter.paint(p.dc, p.area);
     EXPECT_EQ(countColour(p.canvas, Rect(10, y, 60, y + 1), Color(0, 0, 0)), 0);
+}
+
+uint32_t rgb(Color const& c)
+{
+    return static_cast<uint32_t>(c.red()) << 16 | static_cast<uint32_t>(c.green()) << 8 | static_cast<uint32_t>(c.blue());
+}
+
+// The pixels of a rectangle, row by row.
+std::vector<uint32_t> pixels(DibCanvas const& c, Rect const& r)
+{
+    std::vector<uint32_t> out;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            out.push_back(c.pixel(x, y));
+    return out;
+}
+
+TEST(TablePaint, InsertionMarkersInvertThreeLinesAndADrawAgainTakesThemAway)
+{
+    Painted p(4, {"A", "B", "C"}, 60);
+    p.area.top = 6;  // a band above the header
+    int top = static_cast<int>(p.area.top);
+    int header = static_cast<int>(p.area.header);
+    int L = p.line();
+    p.painter.paint(p.dc, p.area);
+    std::vector<uint32_t> plain = pixels(p.canvas, p.area.client);
+    uint32_t shadow = rgb(sys(COLOR_BTNSHADOW));
+    auto before = [&](int x, int y) { return plain[static_cast<size_t>(y * p.canvas.width + x)]; };
+
+    // Column markers: upright lines at x - 1, x and x + 1 from below the
+    // border's line to two pixels below the header.
+    struct ColumnCase {
+        const char* what;
+        uint32_t insertAt;
+        int x;
+    } const columnCases[] = {
+        {"before B", 5, p.columnLeft(5)},
+        {"before the first data column", 4, p.columnLeft(4)},
+        {"at the end", p.model.columnCount(), p.columnLeft(p.model.columnCount())},
+    };
+    for (auto const& c : columnCases) {
+        p.model.columnInsertAt = c.insertAt;
+        p.painter.paint(p.dc, p.area);
+        for (int y = top + 1; y < top + header + 2; ++y) {
+            for (int dx = -1; dx <= 1; ++dx)
+                ASSERT_EQ(p.canvas.pixel(c.x + dx, y), before(c.x + dx, y) ^ shadow) << c.what << " y " << y;
+            ASSERT_EQ(p.canvas.pixel(c.x - 2, y), before(c.x - 2, y)) << c.what;
+            ASSERT_EQ(p.canvas.pixel(c.x + 2, y), before(c.x + 2, y)) << c.what;
+        }
+        EXPECT_EQ(p.canvas.pixel(c.x, top + header + 2), before(c.x, top + header + 2)) << c.what << ": ends";
+        EXPECT_EQ(p.canvas.at(c.x, top), sys(COLOR_BTNSHADOW)) << c.what << ": the border lies over it";
+        p.painter.drawColumnMarker(p.dc, p.area, c.insertAt);
+        EXPECT_TRUE(pixels(p.canvas, p.area.client) == plain) << c.what << ": drawn twice, gone";
+    }
+    p.model.columnInsertAt = TableModel::NONE;
+
+    // Row markers, of a row drag and of a drop from outside: three lines at
+    // the row's top across the row area, never into the header, a bar or
+    // the border.
+    p.model.dragInsertRow = 1;
+    p.painter.paint(p.dc, p.area);
+    EXPECT_EQ(p.canvas.at(p.canvas.width - 1, p.bodyTop() + L), sys(COLOR_BTNSHADOW)) << "the border's edge";
+    EXPECT_EQ(p.canvas.pixel(p.canvas.width - 2, p.bodyTop() + L), before(p.canvas.width - 2, p.bodyTop() + L) ^ shadow);
+    p.model.dragInsertRow = TableModel::NONE;
+    p.area.verticalBar = 17;
+    p.painter.paint(p.dc, p.area);
+    plain = pixels(p.canvas, p.area.client);
+    int right = p.canvas.width - 17;
+    int bodyTop = p.bodyTop();
+    struct RowCase {
+        const char* what;
+        uint32_t* state;
+        uint32_t insertAt;
+        int y;
+    } const rowCases[] = {
+        {"drag: before row 2", &p.model.dragInsertRow, 2, bodyTop + 2 * L},
+        {"drag: the end", &p.model.dragInsertRow, 4, bodyTop + 4 * L},
+        {"drop: before row 1", &p.model.dropInsertRow, 1, bodyTop + L},
+        {"drop: before row 0", &p.model.dropInsertRow, 0, bodyTop},
+    };
+    for (auto const& c : rowCases) {
+        *c.state = c.insertAt;
+        p.painter.paint(p.dc, p.area);
+        for (int dy = -1; dy <= 1; ++dy) {
+            int y = c.y + dy;
+            for (int x : {0, p.columnLeft(5) + 3, right - 1}) {
+                uint32_t expected = y < bodyTop ? before(x, y) : before(x, y) ^ shadow;
+                EXPECT_EQ(p.canvas.pixel(x, y), expected) << c.what << " x " << x << " y " << y;
+            }
+            EXPECT_EQ(p.canvas.pixel(right, y), before(right, y)) << c.what << ": not under the bar";
+        }
+        EXPECT_EQ(p.canvas.pixel(20, c.y - 2), before(20, c.y - 2)) << c.what;
+        EXPECT_EQ(p.canvas.pixel(20, c.y + 2), before(20, c.y + 2)) << c.what;
+        p.painter.drawRowMarker(p.dc, p.area, c.insertAt);
+        EXPECT_TRUE(pixels(p.canvas, p.area.client) == plain) << c.what << ": drawn twice, gone";
+        *c.state = TableModel::NONE;
+    }
+    // Scrolled by a row, the marker before row 2 moves up by a line.
+    p.area.scrollTop = static_cast<uint64_t>(L);
+    p.model.dragInsertRow = 2;
+    p.painter.paint(p.dc, p.area);
+    uint32_t scrolledLine = p.canvas.pixel(20, bodyTop + L);
+    p.model.dragInsertRow = TableModel::NONE;
+    p.painter.paint(p.dc, p.area);
+    EXPECT_EQ(scrolledLine, p.canvas.pixel(20, bodyTop + L) ^ shadow);
+}
+
+TEST(TablePaint, TheBorderFramesTheBodyWhereNoScrollBarStands)
+{
+    Painted p(2);
+    p.area.top = 6;
+    int top = static_cast<int>(p.area.top);
+    int right = p.canvas.width, bottom = p.canvas.height;
+    int below = p.bodyTop() + 2 * p.line() + 5;  // under the rows
+    Color shadow = sys(COLOR_BTNSHADOW), face = sys(COLOR_BTNFACE);
+    struct Case {
+        const char* what;
+        uint32_t vertical;
+        uint32_t horizontal;
+    } const cases[] = {{"no bars", 0, 0}, {"vertical bar", 17, 0}, {"horizontal bar", 0, 15}, {"both bars", 17, 15}};
+    for (auto const& c : cases) {
+        p.area.verticalBar = c.vertical;
+        p.area.horizontalBar = c.horizontal;
+        p.painter.paint(p.dc, p.area);
+        EXPECT_EQ(p.canvas.at(p.columnLeft(4) + 5, top), shadow) << c.what << ": below the band";
+        EXPECT_EQ(p.canvas.at(p.columnLeft(4) + 5, top + 1), face) << c.what << ": the header below it";
+        EXPECT_EQ(p.canvas.at(right - 1, below) == shadow, c.vertical == 0) << c.what << ": right edge";
+        EXPECT_EQ(p.canvas.at(right - 2, below), sys(COLOR_WINDOW)) << c.what;
+        EXPECT_EQ(p.canvas.at(40, bottom - 1) == shadow, c.horizontal == 0) << c.what << ": bottom edge";
+        EXPECT_EQ(p.canvas.at(40, bottom - 2), sys(COLOR_WINDOW)) << c.what;
+        if (c.vertical && c.horizontal) {
+            int cornerLeft = right - static_cast<int>(c.vertical), cornerTop = bottom - static_cast<int>(c.horizontal);
+            EXPECT_EQ(p.canvas.at(cornerLeft + 5, cornerTop + 5), face) << "the corner is filled";
+            EXPECT_EQ(p.canvas.at(cornerLeft, cornerTop + 5), shadow) << "and framed";
+            EXPECT_EQ(p.canvas.at(cornerLeft + 5, cornerTop), shadow);
+            EXPECT_EQ(p.canvas.at(right - 1, cornerTop + 5), shadow);
+            EXPECT_EQ(p.canvas.at(cornerLeft + 5, bottom - 1), shadow);
+            EXPECT_EQ(p.canvas.at(cornerLeft - 1, cornerTop + 5), sys(COLOR_WINDOW)) << "nothing left of it";
+        }
+    }
+    // The band: a shadow line, a light line, then button face.
+    EXPECT_EQ(p.canvas.at(40, 0), shadow);
+    EXPECT_EQ(p.canvas.at(40, 1), sys(COLOR_3DLIGHT));
+    EXPECT_EQ(p.canvas.at(40, 3), face);
 }
 
 TEST(TablePaint, AnEmptyTableShowsItsMessageInTheUpperThird)
@@ -457,9 +602,15 @@ TEST(TablePaintWindow, ScreenshotsAtTwoResolutionsWithBarsAndMaskedPasswords)
     table->addColumn(colRatio(key, 1, 0, 20), "Load", 120, "", true, nullptr, false);
     table->addColumn(colPassword(key, integerConvertor(0, 1000, -1, 0)), "Secret", 60, "", true, nullptr, false);
     table->addColumn(colText(key, integerConvertor(0, 1000, -1, 0), false), "_hidden", 40, "", true, nullptr, false);
+    // A state byte: the group's low byte (0 hides the value, 2 greys it).
+    member state;
+    init(state, offsetof(FakeRecord, group), mbr_type_generic(1));
+    table->addColumn(optCol(state, colText(key, integerConvertor(0, 1000, -1, 0), false)), "State", 50, "", true,
+                     nullptr, false);
+    destroy(state);
     destroy(key);
     for (uint32_t id = 0; id < 8; ++id)
-        source->put(id, FakeRecord(id * 3), id);
+        source->put(id, FakeRecord(id * 3, id % 3), id);
     source->record(2)->comment = "uplink";
     source->record(4)->notes = 1;
     frame->add(table);
@@ -476,8 +627,25 @@ TEST(TablePaintWindow, ScreenshotsAtTwoResolutionsWithBarsAndMaskedPasswords)
     int line = static_cast<int>(table->model().lineHeight());
     int flags = static_cast<int>(table->model().column(1)->scaledWidth);
     int keyLeft = flags;
-    EXPECT_EQ(windowPixel(table, keyLeft + 5, 0), Color(SysColor(COLOR_BTNHIGHLIGHT))) << "raised header";
+    EXPECT_EQ(windowPixel(table, keyLeft, 3), Color(SysColor(COLOR_BTNHIGHLIGHT))) << "raised header";
+    EXPECT_EQ(windowPixel(table, keyLeft + 5, 0), Color(SysColor(COLOR_BTNSHADOW))) << "the border over it";
     EXPECT_EQ(windowPixel(table, keyLeft + 5, header + line + 2), Color(157, 192, 234)) << "selected row 1";
+    RECT client;
+    GetClientRect(table->getHandle(), &client);
+    EXPECT_EQ(windowPixel(table, client.right - 1, header + 2), Color(SysColor(COLOR_BTNSHADOW))) << "no bar: edge";
+    EXPECT_EQ(windowPixel(table, 5, client.bottom - 1), Color(SysColor(COLOR_BTNSHADOW)));
+
+    // A column being moved before "Load": the inverted marker at its left edge.
+    int loadLeft = keyLeft + static_cast<int>(table->model().column(4)->scaledWidth);
+    Color plain = windowPixel(table, loadLeft, header / 2);
+    table->model().columnInsertAt = 5;
+    RedrawWindow(table->getHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    pumpPending();
+    Color shadow = SysColor(COLOR_BTNSHADOW);
+    EXPECT_EQ(windowPixel(table, loadLeft, header / 2),
+              Color(plain.red() ^ shadow.red(), plain.green() ^ shadow.green(), plain.blue() ^ shadow.blue()));
+    EXPECT_TRUE(takeScreenshot(frame->getHandle(), "table_paint_column_marker_96dpi.png"));
+    table->model().columnInsertAt = TableModel::NONE;
 
     table->setDetailMode(true);
     pumpPending();
@@ -496,7 +664,8 @@ TEST(TablePaintWindow, ScreenshotsAtTwoResolutionsWithBarsAndMaskedPasswords)
     header = getEMSize(1.3f);
     line = static_cast<int>(table->model().lineHeight());
     flags = static_cast<int>(table->model().column(1)->scaledWidth);
-    EXPECT_EQ(windowPixel(table, flags + 5, 0), Color(SysColor(COLOR_BTNHIGHLIGHT)));
+    EXPECT_EQ(windowPixel(table, flags, 3), Color(SysColor(COLOR_BTNHIGHLIGHT)));
+    EXPECT_EQ(windowPixel(table, flags + 5, 0), Color(SysColor(COLOR_BTNSHADOW)));
     EXPECT_EQ(windowPixel(table, flags + 5, header + line + 2), Color(157, 192, 234));
     RECT back = {30, 30, 530, 330};
     SendMessageA(frame->getHandle(), WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&back));
