@@ -3,8 +3,8 @@
 # make build  configure and build the three trees
 # make run    the device peer and the program pointed at it, under Wine
 #             (BITS=32 for the 32-bit program)
-# make bench  native benchmarks, one line per comparison, then the login
-#             benchmark under Wine (scripts/run-login-bench)
+# make bench  native benchmarks, then the win64 ones and the login benchmark
+#             under Wine (scripts/run-login-bench), one line per comparison
 # make fuzz   native libFuzzer targets, FUZZ_SECONDS each
 
 BUILD        := build
@@ -34,13 +34,15 @@ run: setup
 
 # The login benchmark runs the 64-bit program from the win64 tree of
 # "make build" (configured here when missing) against the bench tree's peer.
+# That tree's Wine benchmarks (wine-bench-targets.txt) run before it.
 bench: setup
 	cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DZV_BENCH=ON
 	cmake --build $(BUILD)/bench
 	test -f $(BUILD)/win64/build.ninja || cmake -S . -B $(BUILD)/win64 $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-win64.cmake
 	cmake --build $(BUILD)/win64 --target zorvel64 zv_close_loader zv_login_bench
-	status=0; scripts/run-benchmarks $(BUILD)/bench || status=1; \
+	cmake --build $(BUILD)/win64 --target $$(cat $(BUILD)/win64/wine-bench-targets.txt)
+	status=0; scripts/run-benchmarks $(BUILD)/bench $(BUILD)/win64 || status=1; \
 	scripts/run-login-bench $(BUILD) || status=1; exit $$status
 
 fuzz: setup

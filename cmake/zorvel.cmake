@@ -17,6 +17,8 @@
 #       a libFuzzer target (native fuzz tree only); seeds in tests/fuzz/corpus/<n>.
 #   zv_bench(NAME <n> SOURCES <files...> LAYERS <layers...> [LIBS <libs>])
 #       a benchmark program (native bench tree only).
+#   zv_wine_bench(NAME <n> SOURCES <files...> LAYERS <layers...> [LIBS <libs>])
+#       a benchmark program of the win64 tree, run under Wine by `make bench`.
 #   zv_support(NAME <n> [WINDOWS] [BENCH] SOURCES <files...> LAYERS <layers...> [LIBS <libs>])
 #       a library of test support (tests/support) that test, fuzz or benchmark
 #       programs link through LIBS; WINDOWS ones exist in the Windows trees,
@@ -287,6 +289,23 @@ function(zv_fuzz)
     target_link_libraries(${ARG_NAME} PRIVATE ${layers} ${ARG_LIBS})
     target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
     set_property(GLOBAL APPEND PROPERTY ZV_FUZZ_TARGETS ${ARG_NAME})
+endfunction()
+
+# A benchmark of the win64 tree that `make bench` runs under Wine
+# (scripts/run-benchmarks), listed in <tree>/wine-bench-targets.txt; never
+# a CTest entry. It prints comparison lines as the native benchmarks do.
+function(zv_wine_bench)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;LAYERS;LIBS" ${ARGN})
+    if(NOT ZV_WINDOWS OR NOT CMAKE_SIZEOF_VOID_P EQUAL 8 OR ZV_BENCH OR ZV_FUZZ)
+        return()
+    endif()
+    zv_resolve_sources(sources ${ARG_SOURCES})
+    zv_layer_targets(layers ${ARG_LAYERS})
+    add_executable(${ARG_NAME} ${sources})
+    target_compile_options(${ARG_NAME} PRIVATE ${ZV_WARNINGS})
+    zv_test_program_options(${ARG_NAME})
+    target_link_libraries(${ARG_NAME} PRIVATE ${layers} ${ARG_LIBS} ${ZV_WIN_LIBS})
+    set_property(GLOBAL APPEND PROPERTY ZV_WINE_BENCH_TARGETS ${ARG_NAME})
 endfunction()
 
 function(zv_bench)

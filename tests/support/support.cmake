@@ -7,6 +7,11 @@ zv_support(NAME zv_support_net
     SOURCES memory_connection.cpp plain_proxy.cpp
     LAYERS netpure)
 
+# The comparison line of the benchmarks that run under Wine.
+zv_support(NAME zv_support_wine_bench WINDOWS
+    SOURCES bench_report.cpp
+    LAYERS foundation)
+
 # Windows tests: an off-screen canvas, the pump and the screenshot taker.
 zv_support(NAME zv_support_gui WINDOWS
     SOURCES dib_canvas.cpp gui_pump.cpp screenshot.cpp
