@@ -4,6 +4,7 @@
 #include "kwt/model/event_source.h"
 #include "kwt/table/acolumn_data.h"
 #include "kwt/widget/tooltip.h"
+#include "views/converted_field.h"
 #include "views/convertor.h"
 #include "views/hide_passwords.h"
 #include "views/table_columns.h"
@@ -15,11 +16,9 @@ const uint32_t NO_CATEGORY = 0xFFFFFFFFu;
 class TextColumn : public AColumnData {
 public:
     TextColumn(member const& field, IConvertor* convertor, bool leftAligned)
-        : AColumnData(leftAligned), convertor(convertor)
+        : AColumnData(leftAligned), field(field, convertor)
     {
-        init(this->field, field);
     }
-    ~TextColumn() override { destroy(field); }
 
     IWindow* createTooltip(IDC* dc, IObject* row, Rect const& cell) override
     {
@@ -27,7 +26,7 @@ public:
         string tip;
         if (!text.empty() && isCut(dc, row, text, cell))
             tip = text;
-        string described = convertor->getTooltip(text);
+        string described = field.getConvertor()->getTooltip(text);
         if (!described.empty()) {
             if (!tip.empty())
                 tip += '\n';
@@ -37,14 +36,14 @@ public:
     }
     bool alwaysHasValue() override { return true; }
     bool hasValue(IObject*) override { return true; }
-    string getText(IObject* row) override { return convertor->format(value(row)); }
-    bool less(IObject* a, IObject* b) override { return convertor->less(value(a), value(b)); }
-    IListener* notifier() override { return convertor->notifier(); }
-    uint32_t getCategory(IObject* row) override { return convertor->getCategory(value(row)); }
-    string getCategoryName(IObject* row) override { return convertor->getCategoryName(value(row)); }
+    string getText(IObject* row) override { return field.text(row); }
+    bool less(IObject* a, IObject* b) override { return field.less(a, b); }
+    IListener* notifier() override { return field.getConvertor()->notifier(); }
+    uint32_t getCategory(IObject* row) override { return field.category(row); }
+    string getCategoryName(IObject* row) override { return field.categoryName(row); }
     IFont* getFont(IObject* row) override
     {
-        switch (convertor->getFontStyle(value(row))) {
+        switch (field.fontStyle(row)) {
         case 1:
             return getDefaultBoldFont();
         case 2:
@@ -53,13 +52,10 @@ public:
             return getDefaultGUIFont();
         }
     }
-    IConvertor* getConvertor() override { return convertor; }
+    IConvertor* getConvertor() override { return field.getConvertor(); }
 
 protected:
-    void* value(IObject* row) { return reinterpret_cast<char*>(row) + field.offset; }
-
-    member field;
-    Reference<IConvertor> convertor;
+    ConvertedField field;
 };
 
 class OptionalTextColumn : public TextColumn {
@@ -77,7 +73,7 @@ public:
     IFont* getFont(IObject* row) override { return present(row) ? TextColumn::getFont(row) : getDefaultGUIFont(); }
 
 private:
-    bool present(IObject* row) { return convertor->hasValue(value(row)); }
+    bool present(IObject* row) { return field.hasValue(row); }
 };
 
 class PasswordColumn : public TextColumn {
