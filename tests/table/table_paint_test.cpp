@@ -132,6 +132,38 @@ TEST(TablePaint, HeaderCellsRaisedSunkenPressedAndSortIcons)
     EXPECT_EQ(countColour(p.canvas, Rect(p.columnLeft(a), top, p.columnRight(a), bottom), Color(0, 0, 0)), 0);
 }
 
+TEST(TablePaint, OnlyTheFirstTwoKeysShowTheirIcons)
+{
+    Painted p(3, {"_a", "_b", "_c"});
+    vector<uint32_t> codes;
+    codes.add(0);
+    codes.add(255 - 1);  // the second key descending
+    codes.add(2);
+    p.model.setSortOrder(codes);
+    p.painter.paintHeader(p.dc, p.area);
+    int top = static_cast<int>(p.area.top);
+    int icon = scaleToDPI(16);
+    int iconTop = top + (static_cast<int>(p.area.header) - icon) / 2;
+    auto iconPixels = [&](uint32_t column) {
+        int right = p.columnRight(column);
+        Rect r(right - 1 - icon, iconTop, right - 1, iconTop + icon);
+        // Less the face and the raised top line that the rectangle may hold.
+        return static_cast<int>(r.width() * r.height()) - countColour(p.canvas, r, sys(COLOR_BTNFACE)) -
+               countColour(p.canvas, r, sys(COLOR_BTNHIGHLIGHT));
+    };
+    EXPECT_GT(iconPixels(4), 0) << "first key";
+    EXPECT_GT(iconPixels(5), 0) << "second key";
+    EXPECT_EQ(iconPixels(6), 0) << "third key: no icon";
+    // The second key's icon is its own (grey, pointing down), not the first's.
+    Rect first(p.columnRight(4) - 1 - icon, iconTop, p.columnRight(4) - 1, iconTop + icon);
+    Rect second(p.columnRight(5) - 1 - icon, iconTop, p.columnRight(5) - 1, iconTop + icon);
+    bool same = true;
+    for (int y = 0; y < icon; ++y)
+        for (int x = 0; x < icon; ++x)
+            same = same && p.canvas.at(first.left + x, first.top + y) == p.canvas.at(second.left + x, second.top + y);
+    EXPECT_FALSE(same);
+}
+
 TEST(TablePaint, NarrowKeyColumnsShowNoSortIcon)
 {
     Painted p(3, {"_a", "_b"}, 10);
@@ -375,9 +407,25 @@ TEST(TablePaint, AnEmptyTableShowsItsMessageInTheUpperThird)
     int bottom = p.painter.paintEmptyText(p.dc, area, &offered);
     int textHeight = p.dc->getTextSize(string("x")).y;
     EXPECT_EQ(bottom, area.top + (area.bottom - area.top) / 3 + textHeight);
+    EXPECT_EQ(p.dc->getTextColor(), Color(255, 0, 0)) << "the message in red";
     p.source->emptyMessage = "";
     EXPECT_EQ(p.painter.paintEmptyText(p.dc, area, &offered), area.top) << "no placeholder either";
     EXPECT_FALSE(offered);
+
+    // Without a message, the placeholder the same way in black.
+    struct PlaceholderSource : FakeTableSource {
+        string getPlaceholder() override { return string("nothing yet"); }
+    };
+    CountingHost host;
+    TableModel model(false, &host);
+    TablePainter painter(model);
+    Reference<PlaceholderSource> placeholder(new PlaceholderSource());
+    model.setSource(placeholder.get());
+    model.reload();
+    offered = true;
+    EXPECT_EQ(painter.paintEmptyText(p.dc, area, &offered), area.top + (area.bottom - area.top) / 3 + textHeight);
+    EXPECT_FALSE(offered);
+    EXPECT_EQ(p.dc->getTextColor(), Color(0, 0, 0));
 }
 
 // Notes the cell rectangle it is asked for a tooltip over.
@@ -409,6 +457,94 @@ std::string tipText(IWindow* w)
     for (uint32_t i = 0; i < t->getLines().size(); ++i)
         out += (i ? "\n" : "") + std::string(t->getLines()[i].c_str());
     return out;
+}
+
+// The leftmost dark pixel of a span of the canvas, -1 when none.
+int firstDark(DibCanvas const& c, int left, int right, int top, int bottom)
+{
+    for (int x = left; x < right; ++x)
+        for (int y = top; y < bottom; ++y)
+            if (c.at(x, y) == Color(0, 0, 0))
+                return x;
+    return -1;
+}
+
+TEST(TablePaint, RowIconsFollowTheTreeIndentAndStripsComeAboveTheirRows)
+{
+    CountingHost host;
+    TableModel model(false, &host);
+    TablePainter painter(model);
+    Reference<IconSource> source(new IconSource());
+    Reference<CountingColumn> column(new CountingColumn());
+    model.setLineHeight(static_cast<uint32_t>(getEMSize(1.15f)));
+    model.setSource(source.get());
+    model.addColumn(column.get(), "A", 120, "", true, nullptr, false);
+    model.addColumn(column.get(), "B", 60, "", true, nullptr, false);
+    // 0 at the top, 1 under 0, 2 under 1; 3 at the top in another group.
+    source->put(0, FakeRecord(0, 0), 0);
+    source->put(1, FakeRecord(1, 0, 0), 1);
+    source->put(2, FakeRecord(2, 0, 1), 2);
+    source->put(3, FakeRecord(3, 1), 3);
+    model.setTreeMode(true);
+    model.reload();
+    ASSERT_EQ(model.rowCount(), 4u);
+    DibCanvas canvas(400, 200);
+    Reference<IDC> dc(new IDC(nullptr, canvas.dc()));
+    TablePaintArea area;
+    area.client = Rect(0, 0, 400, 200);
+    area.header = static_cast<uint32_t>(getEMSize(1.3f));
+    area.clip = area.client;
+    painter.paint(dc, area);
+    int L = static_cast<int>(model.lineHeight());
+    int bodyTop = static_cast<int>(area.header);
+    // The first data column's left edge ("#" shows in strict ordering).
+    auto dataLeft = [&]() {
+        int x = 0;
+        for (uint32_t i = 0; i < 4; ++i)
+            x += model.column(i)->visible ? static_cast<int>(model.column(i)->scaledWidth) : 0;
+        return x;
+    };
+    int cellLeft = dataLeft();
+    int cellRight = cellLeft + static_cast<int>(model.column(4)->scaledWidth);
+    int indent = getEMSize(1.2f);
+    // The icon's widest line begins 3 pixels in (a 16-pixel sheet at 96 DPI).
+    int const levels[] = {0, 1, 2, 0};
+    for (uint32_t r = 0; r < 4; ++r) {
+        ASSERT_EQ(model.row(r).id, r);
+        int y = bodyTop + static_cast<int>(r) * L;
+        EXPECT_EQ(firstDark(canvas, cellLeft, cellRight, y, y + L), cellLeft + levels[r] * indent + 3) << "row " << r;
+    }
+    // Strict ordering ignores the tree: no indent.
+    model.setStrictOrdering(true);
+    painter.paint(dc, area);
+    int strictLeft = dataLeft();
+    EXPECT_EQ(firstDark(canvas, strictLeft, strictLeft + 120, bodyTop + 2 * L, bodyTop + 3 * L), strictLeft + 3);
+    model.setStrictOrdering(false);
+    ASSERT_EQ(dataLeft(), cellLeft);
+
+    // A column too narrow for the icon shows none.
+    model.column(4)->scaledWidth = static_cast<uint32_t>(scaleToDPI(16) - 1);
+    painter.paint(dc, area);
+    EXPECT_EQ(firstDark(canvas, cellLeft, cellLeft + scaleToDPI(16) - 1, bodyTop, bodyTop + L), -1);
+    model.column(4)->scaledWidth = 120;
+
+    // Categories by group: row 0 (unlike the last row) gets an L + 2 strip,
+    // row 3 an L + 5 one; the rows move down below them.
+    model.setTreeMode(false);
+    model.reload();
+    model.setShowCategories(true);
+    painter.paint(dc, area);
+    ASSERT_EQ(model.row(0).header, static_cast<uint32_t>(L + 2));
+    ASSERT_EQ(model.row(3).header, static_cast<uint32_t>(L + 5));
+    Color rule = Color(sys(COLOR_BTNSHADOW)).brightness(70);
+    int strip0 = bodyTop, strip3 = bodyTop + (L + 2) + 3 * L;
+    EXPECT_EQ(canvas.at(5, strip0 + 2 + 7), rule) << "the first strip's rule";
+    EXPECT_EQ(canvas.at(5, strip3 + 5 + 7), rule) << "the second strip's rule";
+    EXPECT_EQ(canvas.at(5, strip0 + L + 2 - 1), sys(COLOR_3DLIGHT)) << "the strip's bottom line";
+    EXPECT_EQ(firstDark(canvas, cellLeft, cellRight, strip0 + L + 2, strip0 + 2 * L + 2), cellLeft + 3)
+        << "row 0's icon below its strip";
+    EXPECT_EQ(firstDark(canvas, cellLeft, cellRight, strip3 + L + 5, strip3 + 2 * L + 5), cellLeft + 3)
+        << "row 3's icon below its strip";
 }
 
 TEST(TablePaint, HeaderTooltipsAndCutNames)
