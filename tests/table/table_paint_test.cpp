@@ -231,8 +231,16 @@ TEST(TablePaint, AChangedRowHeightIsReported)
 {
     Painted p(3);
     p.source->record(1)->notes = 1;  // no event: the stored height is stale
+    uint64_t total = p.model.totalHeight();
     p.painter.paint(p.dc, p.area);
     EXPECT_EQ(p.painter.changedHeights, p.line());
+    // Stored: the rows below move down, and the next paint finds nothing
+    // new (the window lays out again only once).
+    EXPECT_EQ(p.model.row(1).height, static_cast<uint32_t>(2 * p.line()));
+    EXPECT_EQ(p.model.totalHeight(), total + static_cast<uint64_t>(p.line()));
+    EXPECT_EQ(p.model.rowTop(2), static_cast<uint64_t>(3 * p.line()));
+    p.painter.paint(p.dc, p.area);
+    EXPECT_EQ(p.painter.changedHeights, 0);
 }
 
 TEST(TablePaint, FocusFrameWithThePattern)
