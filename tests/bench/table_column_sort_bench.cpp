@@ -36,14 +36,6 @@ public:
     ConvertedField field;
 };
 
-struct NoHost : ITableHost {
-    void invalidate() override {}
-    void relayout() override {}
-    void selectionChanged() override {}
-    void statusChanged() override {}
-    void emptyMessageChanged(bool) override {}
-};
-
 member keyMember()
 {
     member key;
@@ -70,7 +62,7 @@ struct Sorted {
         model.addColumn(data, "Key", 60, "", true, nullptr, false);
         model.reload();
     }
-    NoHost host;
+    QuietTableHost host;
     Reference<FakeTableSource> source{new FakeTableSource()};
     Reference<IColumnData> data;
     TableModel model;

@@ -21,14 +21,6 @@ namespace {
 const uint32_t COLUMNS = 6;
 const uint32_t NEAR_ROW = 50;
 
-struct NullHost : ITableHost {
-    void invalidate() override {}
-    void relayout() override {}
-    void selectionChanged() override {}
-    void statusChanged() override {}
-    void emptyMessageChanged(bool) override {}
-};
-
 struct NullOwner : ISelectionOwner {
     void selectionNotified() override {}
 };
@@ -72,7 +64,7 @@ struct Table {
         model.attach();
     }
     ~Table() { model.detach(); }
-    NullHost host;
+    QuietTableHost host;
     NullOwner owner;
     Reference<FakeTableSource> source{new FakeTableSource()};
     std::vector<Reference<CellColumnData>> data;

@@ -23,14 +23,6 @@ namespace {
 // Keys of the same range at both sizes, so that the cells' texts are alike.
 const uint32_t KEYS = 1000003;
 
-struct NoHost : ITableHost {
-    void invalidate() override {}
-    void relayout() override {}
-    void selectionChanged() override {}
-    void statusChanged() override {}
-    void emptyMessageChanged(bool) override {}
-};
-
 member field(size_t offset)
 {
     member m;
@@ -63,7 +55,7 @@ struct View {
         area.scrollTop = model.rowTop(model.rowCount() / 2);
     }
 
-    NoHost host;
+    QuietTableHost host;
     Reference<FakeTableSource> source{new FakeTableSource()};
     TableModel model;
     TablePainter painter;

@@ -15,6 +15,7 @@
 #include "kwt/model/filter_factory.h"
 #include "kwt/table/column_data.h"
 #include "kwt/table/table_data.h"
+#include "kwt/table/table_model.h"
 
 struct FakeRecord {
     explicit FakeRecord(uint32_t key = 0, uint32_t group = 0, uint32_t parent = 0xFFFFFFFFu)
@@ -132,4 +133,13 @@ public:
     bool hasHardFilter() override { return hard; }
     IEnum* names = nullptr;
     bool hard = false;
+};
+
+// A table host with nothing to hear, where no window stands behind the model.
+struct QuietTableHost : ITableHost {
+    void invalidate() override {}
+    void relayout() override {}
+    void selectionChanged() override {}
+    void statusChanged() override {}
+    void emptyMessageChanged(bool) override {}
 };
