@@ -316,6 +316,12 @@ void TablePainter::paint(IDC* dc, TablePaintArea const& area)
         hline(dc, band.left, band.right, band.top + 1, SysColor(LIGHT_3D));
     }
     paintHeader(dc, area);
+    // A view scrolled to the middle of a row begins above the body: the
+    // band and the header keep what they have. The markers and the border
+    // below draw over them again.
+    int saved = dc->saveDC();
+    dc->excludeClipRect(Rect(area.client.left, area.client.top, area.client.right,
+                             area.client.top + static_cast<int32_t>(area.top + area.header)));
     paintRows(dc, area);
     if (area.focused && model.focusedRow < model.rowCount()) {
         int32_t bodyTop = area.client.top + static_cast<int32_t>(area.top + area.header);
@@ -332,6 +338,8 @@ void TablePainter::paint(IDC* dc, TablePaintArea const& area)
                 dc->frameRect(frame, pattern);
         }
     }
+    if (saved)
+        dc->restoreDC(saved);
     paintMarkers(dc, area);
     paintBorder(dc, area);
 }

@@ -227,6 +227,22 @@ TEST(TablePaint, OnlyRowsMeetingTheClipArePaintedAtAnyRowCount)
     EXPECT_EQ(counts[0], 2 * 2) << "two rows, two columns with data";
 }
 
+TEST(TablePaint, AViewScrolledIntoARowLeavesTheHeaderAlone)
+{
+    Painted p(10);
+    p.model.select(0);
+    p.area.scrollTop = static_cast<uint64_t>(p.line() / 2);
+    p.painter.paint(p.dc, p.area);
+    int headerBottom = p.bodyTop() - 1;
+    int cellX = p.columnLeft(4) + 5;
+    EXPECT_EQ(p.canvas.at(cellX, headerBottom), sys(COLOR_BTNSHADOW)) << "the header's bottom edge";
+    EXPECT_EQ(p.canvas.at(cellX, headerBottom - 1), sys(COLOR_BTNFACE));
+    EXPECT_EQ(p.canvas.at(cellX, p.bodyTop()), Color(157, 192, 234)) << "the rest of the selected row 0";
+    int rowOneTop = p.bodyTop() + p.line() - p.line() / 2;
+    EXPECT_EQ(p.canvas.at(cellX, rowOneTop - 1), sys(COLOR_3DLIGHT)) << "row 0's bottom line";
+    EXPECT_EQ(p.canvas.at(cellX, rowOneTop + 1), sys(COLOR_WINDOW)) << "row 1";
+}
+
 TEST(TablePaint, AChangedRowHeightIsReported)
 {
     Painted p(3);
