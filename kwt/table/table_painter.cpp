@@ -30,13 +30,31 @@ enum {
 enum { SORT_FIRST_DESCENDING = 300, SORT_FIRST_ASCENDING = 301, SORT_SECOND_DESCENDING = 302,
        SORT_SECOND_ASCENDING = 303 };
 
+// The few colours a paint fills with, each brush made once: a paint
+// fills every cell, and a brush made and freed per cell would cost more
+// than the fill. Keyed by the colour, so a change of the system colours
+// simply brings new keys.
+IBrush* brushFor(Color const& colour)
+{
+    enum { KEPT = 8 };
+    static Color colours[KEPT];
+    static Reference<IBrush> brushes[KEPT];
+    static uint32_t next = 0;
+    for (uint32_t i = 0; i < KEPT; ++i)
+        if (brushes[i] && colours[i] == colour)
+            return brushes[i];
+    uint32_t slot = next++ % KEPT;
+    colours[slot] = colour;
+    brushes[slot] = createSolidBrush(colour);
+    return brushes[slot];
+}
+
 // Lines are one-pixel fills: no pen to keep per colour.
 void fill(IDC* dc, Rect const& r, Color const& colour)
 {
     if (r.right <= r.left || r.bottom <= r.top)
         return;
-    Reference<IBrush> brush(createSolidBrush(colour));
-    dc->fillRect(r, brush);
+    dc->fillRect(r, brushFor(colour));
 }
 
 void hline(IDC* dc, int32_t left, int32_t right, int32_t y, Color const& colour)
@@ -411,8 +429,7 @@ void TablePainter::paintBorder(IDC* dc, TablePaintArea const& area)
         Rect corner(c.right - static_cast<int32_t>(area.verticalBar), c.bottom - static_cast<int32_t>(area.horizontalBar),
                     c.right, c.bottom);
         fill(dc, corner, SysColor(BUTTON_FACE));
-        Reference<IBrush> frame(createSolidBrush(shadow));
-        dc->frameRect(corner, frame);
+        dc->frameRect(corner, brushFor(shadow));
     }
 }
 
