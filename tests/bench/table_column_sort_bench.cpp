@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "kwt/table/sort_key.h"
@@ -91,8 +92,17 @@ void BM_StableSortBy(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ReloadSortBy)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StableSortBy)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// The fastest of five runs of each: the machine may be busy with other work
+// during one side's runs, and only the fastest shows the sort itself.
+double fastest(std::vector<double> const& runs)
+{
+    return *std::min_element(runs.begin(), runs.end());
+}
+
+BENCHMARK(BM_ReloadSortBy)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ComputeStatistics("fastest", fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StableSortBy)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ComputeStatistics("fastest", fastest)->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -101,10 +111,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     SecondsCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
-    auto ms = [&](const char* name) { return collector.seconds(name) * 1e3; };
+    auto ms = [&](const char* name, int converted) {
+        return collector.seconds(std::string(name) + "/" + std::to_string(converted) + "/repeats:5_fastest") * 1e3;
+    };
     printComparison("reload and sort 100k rows by a text column over an integer convertor",
-                    ms("BM_ReloadSortBy/1"), "a column comparing the u32 directly", ms("BM_ReloadSortBy/0"), "ms");
+                    ms("BM_ReloadSortBy", 1), "a column comparing the u32 directly", ms("BM_ReloadSortBy", 0), "ms");
     printComparison("stable sort of 100k entries by a text column over an integer convertor",
-                    ms("BM_StableSortBy/1"), "a column comparing the u32 directly", ms("BM_StableSortBy/0"), "ms");
+                    ms("BM_StableSortBy", 1), "a column comparing the u32 directly", ms("BM_StableSortBy", 0), "ms");
     return collector.failed ? 1 : 0;
 }
