@@ -194,6 +194,9 @@ private:
     void onShowAll(IEvent* event);
     void onFilterButton(IEvent* event);
     void placeChildren();
+    // Where the painter draws now: geometry, scroll positions and bars;
+    // also what the mouse side draws its markers with between paints.
+    TablePaintArea paintArea();
     void followLastRow(uint32_t view);
     void measure();
     uint32_t bodyWidth();
@@ -966,7 +969,7 @@ void Table::setFilterBarVisible(bool visible)
         requestFocus();
 }
 
-void Table::paint(IDC* dc)
+TablePaintArea Table::paintArea()
 {
     TablePaintArea area;
     area.client = getClientAreaBounds();
@@ -974,15 +977,22 @@ void Table::paint(IDC* dc)
     area.header = headerHeight;
     area.scrollTop = scrollTop();
     area.scrollLeft = scrollLeft();
-    RECT clip;
-    if (GetClipBox(dc->getHandle(), &clip) == NULLREGION)
-        return;
-    area.clip = Rect(clip.left, clip.top, clip.right, clip.bottom);
-    area.focused = GetFocus() == getHandle();
+    area.clip = area.client;
     if (vertical->isVisible())
         area.verticalBar = static_cast<uint32_t>(vertical->computeSize(-1, -1).x);
     if (horizontal->isVisible())
         area.horizontalBar = static_cast<uint32_t>(horizontal->computeSize(-1, -1).y);
+    return area;
+}
+
+void Table::paint(IDC* dc)
+{
+    RECT clip;
+    if (GetClipBox(dc->getHandle(), &clip) == NULLREGION)
+        return;
+    TablePaintArea area = paintArea();
+    area.clip = Rect(clip.left, clip.top, clip.right, clip.bottom);
+    area.focused = GetFocus() == getHandle();
     painter.paint(dc, area);
     // The empty table's texts, and the link below the message when offered.
     bool offered = false;
@@ -1008,12 +1018,7 @@ IWindow* Table::getTooltipWindow(Point const& point)
 {
     if (!isRealized())
         return nullptr;
-    TablePaintArea area;
-    area.client = getClientAreaBounds();
-    area.top = topOffset;
-    area.header = headerHeight;
-    area.scrollTop = scrollTop();
-    area.scrollLeft = scrollLeft();
+    TablePaintArea area = paintArea();
     HDC handle = GetDC(getHandle());
     Reference<IDC> dc(new IDC(getHandle(), handle));
     IWindow* tip = painter.tooltipAt(dc, area, point);
