@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the program's bitmap resources from their text-art sources.
+"""Draws the program's bitmap and cursor resources from their text-art sources.
 
 Each source is a rectangle of characters, one per pixel, top row first;
 lines starting with ';' are comments. The characters name entries of one
@@ -7,8 +7,14 @@ lines starting with ';' are comments. The characters name entries of one
 user's colour scheme: black becomes the window text colour, the greys the
 shadow colours, white the window colour, and the pink entry is transparent.
 
+A cursor source begins with a line "hotspot X Y" and has four colours: '#'
+black, 'w' white, '.' transparent and '~' the screen inverted. Cursors are
+32 by 32 pixels, the size the system loads.
+
 usage: draw_bitmaps.py <output directory> <source.txt>...
 writes <output directory>/<source name>.bmp, a 4-bit uncompressed bitmap.
+usage: draw_bitmaps.py --cursor <output directory> <source.txt>...
+writes <output directory>/<source name>.cur, a monochrome cursor.
 """
 import os
 import struct
@@ -36,24 +42,84 @@ PALETTE = [
 INDEX = {ch: i for i, (ch, _) in enumerate(PALETTE)}
 
 
-def read_art(path):
-    rows = []
+# Cursor pixels as (AND mask bit, XOR mask bit).
+CURSOR_BITS = {
+    '#': (0, 0),  # black
+    'w': (0, 1),  # white
+    '.': (1, 0),  # transparent
+    '~': (1, 1),  # the screen inverted
+}
+CURSOR_SIZE = 32
+
+
+def read_lines(path):
+    lines = []
     with open(path, encoding='ascii') as f:
         for line in f:
             line = line.rstrip('\n')
             if not line or line.startswith(';'):
                 continue
-            rows.append(line)
-    if not rows:
+            lines.append(line)
+    if not lines:
         raise ValueError(f'{path}: no pixel rows')
+    return lines
+
+
+def check_rows(path, rows, colours):
     width = len(rows[0])
     for n, row in enumerate(rows, 1):
         if len(row) != width:
             raise ValueError(f'{path}: row {n} is {len(row)} wide, not {width}')
         for ch in row:
-            if ch not in INDEX:
+            if ch not in colours:
                 raise ValueError(f'{path}: row {n}: unknown colour {ch!r}')
     return rows
+
+
+def read_art(path):
+    return check_rows(path, read_lines(path), INDEX)
+
+
+def read_cursor(path):
+    lines = read_lines(path)
+    words = lines[0].split()
+    if len(words) != 3 or words[0] != 'hotspot' or not words[1].isdigit() or not words[2].isdigit():
+        raise ValueError(f'{path}: the first line must be "hotspot X Y"')
+    rows = check_rows(path, lines[1:], CURSOR_BITS) if len(lines) > 1 else []
+    if len(rows) != CURSOR_SIZE or len(rows[0]) != CURSOR_SIZE:
+        raise ValueError(f'{path}: a cursor is {CURSOR_SIZE} by {CURSOR_SIZE} pixels')
+    hotspot = (int(words[1]), int(words[2]))
+    if hotspot[0] >= CURSOR_SIZE or hotspot[1] >= CURSOR_SIZE:
+        raise ValueError(f'{path}: the hotspot lies outside the cursor')
+    return rows, hotspot
+
+
+def mask_bytes(rows, bit):
+    """One bit per pixel, rows padded to 32 bits, bottom row first."""
+    row_bytes = (len(rows[0]) + 31) // 32 * 4
+    out = bytearray()
+    for row in reversed(rows):
+        line = bytearray(row_bytes)
+        for x, ch in enumerate(row):
+            if CURSOR_BITS[ch][bit]:
+                line[x // 8] |= 0x80 >> (x % 8)
+        out += line
+    return out
+
+
+def cursor_bytes(rows, hotspot):
+    """A cursor file: its directory of one entry, then the image (header,
+    black and white palette, XOR mask, AND mask; the height counts both)."""
+    width, height = len(rows[0]), len(rows)
+    xor = mask_bytes(rows, 1)
+    and_mask = mask_bytes(rows, 0)
+    info = struct.pack('<IiiHHIIiiII', 40, width, height * 2, 1, 1, 0, len(xor) + len(and_mask), 0, 0, 2, 0)
+    palette = struct.pack('<BBBBBBBB', 0, 0, 0, 0, 255, 255, 255, 0)
+    image = info + palette + xor + and_mask
+    directory = struct.pack('<HHH', 0, 2, 1)
+    entry = struct.pack('<BBBBHHII', width, height, 2, 0, hotspot[0], hotspot[1], len(image),
+                        len(directory) + 16)
+    return directory + entry + image
 
 
 def bitmap_bytes(rows):
@@ -75,6 +141,9 @@ def bitmap_bytes(rows):
 
 
 def main(argv):
+    cursors = bool(argv) and argv[0] == '--cursor'
+    if cursors:
+        argv = argv[1:]
     if len(argv) < 2:
         sys.stderr.write(__doc__)
         return 2
@@ -82,8 +151,12 @@ def main(argv):
     os.makedirs(out, exist_ok=True)
     for source in argv[1:]:
         name = os.path.splitext(os.path.basename(source))[0]
-        data = bitmap_bytes(read_art(source))
-        target = os.path.join(out, name + '.bmp')
+        if cursors:
+            data = cursor_bytes(*read_cursor(source))
+            target = os.path.join(out, name + '.cur')
+        else:
+            data = bitmap_bytes(read_art(source))
+            target = os.path.join(out, name + '.bmp')
         # Rewrite only on change, so that the resource object is not rebuilt needlessly.
         try:
             with open(target, 'rb') as f:

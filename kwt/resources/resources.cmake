@@ -20,11 +20,22 @@ add_custom_command(OUTPUT ${zv_images}
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/draw_bitmaps.py ${zv_image_dir} ${zv_image_sources}
     DEPENDS ${CMAKE_CURRENT_LIST_DIR}/draw_bitmaps.py ${zv_image_sources}
     COMMENT "Drawing the bitmap resources")
-add_custom_target(zv_resource_images DEPENDS ${zv_images})
+# Cursors come from their own sources in cursors/, drawn into the same folder.
+file(GLOB zv_cursor_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/cursors/*.txt)
+set(zv_cursors "")
+foreach(source ${zv_cursor_sources})
+    get_filename_component(name ${source} NAME_WE)
+    list(APPEND zv_cursors ${zv_image_dir}/${name}.cur)
+endforeach()
+add_custom_command(OUTPUT ${zv_cursors}
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/draw_bitmaps.py --cursor ${zv_image_dir} ${zv_cursor_sources}
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/draw_bitmaps.py ${zv_cursor_sources}
+    COMMENT "Drawing the cursor resources")
+add_custom_target(zv_resource_images DEPENDS ${zv_images} ${zv_cursors})
 
 add_library(zv_resources OBJECT ${CMAKE_CURRENT_LIST_DIR}/zorvel.rc)
 target_include_directories(zv_resources PRIVATE ${zv_image_dir})
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/zorvel.rc PROPERTIES OBJECT_DEPENDS "${zv_images}")
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/zorvel.rc PROPERTIES OBJECT_DEPENDS "${zv_images};${zv_cursors}")
 add_dependencies(zv_resources zv_resource_images)
 
 # Runs after every fragment has declared its programs.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "kwt/gdi/cursor.h"
 #include "kwt/gdi/icon.h"
 #include "tests/support/dib_canvas.h"
 
@@ -95,6 +96,35 @@ TEST(ResourceImages, EveryWidgetImageIsLinkedAndDrawsInTheSchemeColours)
             DrawIconEx(canvas.dc(), 0, 0, icon->getHandle(c.size), c.size, c.size, 0, nullptr, DI_NORMAL));
         EXPECT_EQ(expected(c.expect), canvas.pixel(c.x, c.y));
     }
+}
+
+// The move cursor (101): its hotspot at the arrow's tip, black outline,
+// white inside, and a transparent surround.
+TEST(ResourceImages, TheMoveCursorIsLinkedWithItsHotspotAndMasks)
+{
+    Reference<ICursor> cursor(loadCursor(GetModuleHandleA(nullptr), 101));
+    ASSERT_TRUE(cursor);
+    ICONINFO info;
+    ASSERT_TRUE(GetIconInfo(cursor->getHandle(), &info));
+    EXPECT_FALSE(info.fIcon);
+    EXPECT_EQ(info.xHotspot, 0u);
+    EXPECT_EQ(info.yHotspot, 0u);
+    if (info.hbmMask)
+        DeleteObject(info.hbmMask);
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    DibCanvas canvas(32, 32);
+    HBRUSH brush = CreateSolidBrush(backdrop);
+    RECT all = {0, 0, 32, 32};
+    FillRect(canvas.dc(), &all, brush);
+    DeleteObject(brush);
+    ASSERT_TRUE(DrawIconEx(canvas.dc(), 0, 0, cursor->getHandle(), 32, 32, 0, nullptr, DI_NORMAL));
+    EXPECT_EQ(canvas.pixel(0, 0), 0u);          // the tip, black
+    EXPECT_EQ(canvas.pixel(1, 5), 0xFFFFFFu);   // inside the arrow, white
+    EXPECT_EQ(canvas.pixel(11, 20), 0u);        // the moved outline's corner
+    EXPECT_EQ(canvas.pixel(12, 20), 0xFFFFFFu);
+    EXPECT_EQ(canvas.pixel(20, 5), rgbOf(backdrop));
+    EXPECT_EQ(canvas.pixel(31, 31), rgbOf(backdrop));
 }
 
 } // namespace
