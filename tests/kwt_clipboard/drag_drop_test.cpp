@@ -16,6 +16,7 @@
 #include "kwt/drag_drop/drop_target.h"
 #include "tests/kwt_clipboard/clipboard_fixtures.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/system_drag.h"
 
 namespace {
 
@@ -213,38 +214,9 @@ TEST(DropTargetRegistration, WindowsRegisterOnceAndOtherObjectsNever)
     EXPECT_TRUE(log.contains("TARGET IS NOT A WINDOW!\n"));
 }
 
-// The drag below is driven from a thread timer inside DoDragDrop's loop: the
-// cursor is moved with SetCursorPos and the button state is the thread's
-// keyboard state, which OLE reads for the buttons.
-struct DragScript {
-    std::vector<POINT> path;
-    POINT at = {0, 0};
-    size_t step = 0;
-    int ticks = 0;
-};
-DragScript* script;
-
-void setLeftButton(bool down)
-{
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[VK_LBUTTON] = down ? 0x80 : 0;
-    SetKeyboardState(keys);
-}
-
-void CALLBACK dragStep(HWND, UINT, UINT_PTR, DWORD)
-{
-    ++script->ticks;
-    if (script->step < script->path.size())
-        script->at = script->path[script->step++];
-    else
-        setLeftButton(false);
-    // Set on every tick, whoever else moved the cursor meanwhile.
-    SetCursorPos(script->at.x, script->at.y);
-    // Never past the bound, whatever OLE does with the moves.
-    if (script->ticks > 100)
-        setLeftButton(false);
-}
+// The drags below are driven from a thread timer inside DoDragDrop's loop
+// (SystemDrag): the cursor moves with SetCursorPos and the button state is
+// the thread's keyboard state, which OLE reads for the buttons.
 
 // Real drags, each ended by releasing the button over one of three windows:
 // two that take drops and one that does not.
@@ -283,23 +255,19 @@ TEST(Dragging, ADragCarriesTheDataAndTheEffectToTheWindowUnderTheCursor)
         Point start = from->toScreen(Point(50, 50));
         Point away = to->toScreen(Point(10, 10));
         Point over = endWindow->toScreen(Point(60, 70));
-        DragScript steps;
+        std::vector<POINT> path;
         // Out of the source window first, so that a drop onto it is a return.
         for (int i = 1; i <= 3; ++i)
-            steps.path.push_back(POINT{start.x + (away.x - start.x) * i / 3, start.y + (away.y - start.y) * i / 3});
+            path.push_back(POINT{start.x + (away.x - start.x) * i / 3, start.y + (away.y - start.y) * i / 3});
         for (int i = 1; i <= 3; ++i)
-            steps.path.push_back(POINT{away.x + (over.x - away.x) * i / 3, away.y + (over.y - away.y) * i / 3});
+            path.push_back(POINT{away.x + (over.x - away.x) * i / 3, away.y + (over.y - away.y) * i / 3});
         for (int i = 0; i < 3; ++i)
-            steps.path.push_back(POINT{over.x, over.y});
-        steps.at = POINT{start.x, start.y};
-        script = &steps;
-        SetCursorPos(start.x, start.y);
-        setLeftButton(true);
-        UINT_PTR timer = SetTimer(nullptr, 0, 120, dragStep);
-        bool dropped = doDragging(from.get(), copy.get(), Point(50, 50));
-        KillTimer(nullptr, timer);
-        setLeftButton(false);
-        script = nullptr;
+            path.push_back(POINT{over.x, over.y});
+        bool dropped;
+        {
+            SystemDrag drag(POINT{start.x, start.y}, path);
+            dropped = doDragging(from.get(), copy.get(), Point(50, 50));
+        }
         unregisterDropTarget(from.get());
         unregisterDropTarget(to.get());
 

@@ -12,9 +12,10 @@ zv_support(NAME zv_support_wine_bench WINDOWS
     SOURCES bench_report.cpp
     LAYERS foundation)
 
-# Windows tests: an off-screen canvas, the pump and the screenshot taker.
+# Windows tests: an off-screen canvas, the pump, the screenshot taker and a
+# real drag driven through the system.
 zv_support(NAME zv_support_gui WINDOWS
-    SOURCES dib_canvas.cpp gui_pump.cpp screenshot.cpp
+    SOURCES dib_canvas.cpp gui_pump.cpp screenshot.cpp system_drag.cpp
     LAYERS kwt)
 
 # The comparison line of every benchmark and the runs' seconds.
