@@ -30,7 +30,8 @@ void HeaderMouse::cells(HeaderBand const& band, vector<column_drag::Span>& out) 
         if (!c->visible || (detail && i >= TableModel::SYSTEM_COLUMNS))
             continue;
         // Columns far outside any window keep their order at the limits.
-        int32_t left = static_cast<int32_t>(x > LIMIT ? LIMIT : x < -LIMIT ? -LIMIT : x);
+        int64_t limit = LIMIT;
+        int32_t left = static_cast<int32_t>(x > limit ? limit : x < -limit ? -limit : x);
         out.add(column_drag::Span{i, left, c->scaledWidth});
         x += c->scaledWidth;
     }

@@ -11,9 +11,12 @@
 #include "kwt/table/table_model.h"
 #include "kwt/window/iwindow.h"
 
+class ICopyHooks;
 class IMessage;
+class IPasteHooks;
 class IStatusText;
 class ITextEdit;
+struct IDataObject;
 
 class ITable : public IWindow {
 public:
@@ -75,6 +78,24 @@ public:
     // and, with alsoOnSelect, whenever a click or key selects one.
     virtual void setActivateListener(EventListener* listener, bool alsoOnSelect) = 0;
     virtual void removeActivateListener() = 0;
+
+    // Rows moved by dragging them: setting a listener enters strict ordering
+    // (the mode alone) and makes the table a drop target. The listener gets
+    // a TableEvent for the dragged row whose target is the id of the row it
+    // goes before (NONE: after the last). Removal leaves strict ordering.
+    virtual void setMoveListener(EventListener* listener) = 0;
+    virtual void removeMoveListener(EventListener* listener) = 0;
+    // Copying and dragging rows out, pasting and dropping in; copy() and
+    // paste() go through the clipboard and answer whether data moved.
+    virtual void setCopyHooks(ICopyHooks* hooks) = 0;
+    virtual void setPasteHooks(IPasteHooks* hooks) = 0;
+    virtual bool copy() = 0;
+    virtual bool paste() = 0;
+    // Data dragged over the table, dropped onto it, or taken away again, as
+    // the table's drop target reports them; the answers are drop effects.
+    virtual unsigned int dragOver(IDataObject* data, unsigned int keys, Point const& point) = 0;
+    virtual unsigned int drop(IDataObject* data, unsigned int keys, Point const& point) = 0;
+    virtual void dragLeave() = 0;
 
     // The table pane's settings: the layout values and the filter rows. A
     // restore runs after the columns were added.

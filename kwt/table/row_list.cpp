@@ -239,6 +239,8 @@ void TableModel::clampIndexes()
         dragInsertRow = n;
     if (dropInsertRow != NONE && dropInsertRow > n)
         dropInsertRow = n;
+    if (dropRow != NONE && dropRow >= n)
+        dropRow = NONE;
 }
 
 void TableModel::releaseRowNodes()

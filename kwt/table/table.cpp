@@ -6,15 +6,30 @@
 
 #include <windows.h>
 
+#include "foundation/stream.h"
+#include "kwt/clipboard/clipboard.h"
+#include "kwt/clipboard/copy_hooks.h"
+#include "kwt/clipboard/paste_hooks.h"
+#include "kwt/clipboard/window_handles.h"
+#include "kwt/drag_drop/drag_context.h"
+#include "kwt/drag_drop/dragging.h"
+#include "kwt/drag_drop/drop_target.h"
+#include "kwt/gdi/bitmap.h"
+#include "kwt/gdi/cursor.h"
 #include "kwt/gdi/dc.h"
 #include "kwt/gdi/dpi.h"
 #include "kwt/model/empty_event.h"
 #include "kwt/menu/toolbar.h"
+#include "kwt/table/drag_auto_scroll.h"
 #include "kwt/table/filter_bar.h"
+#include "kwt/table/header_mouse.h"
+#include "kwt/table/row_drag.h"
+#include "kwt/table/table_ticks.h"
 #include "kwt/table/system_column_data.h"
 #include "kwt/table/inline_comments.h"
 #include "kwt/table/table_geometry.h"
 #include "kwt/status_bar/status_text.h"
+#include "kwt/timer/timer_manager.h"
 #include "kwt/table/row_count_text.h"
 #include "kwt/table/table_event.h"
 #include "kwt/table/table_find.h"
@@ -34,6 +49,35 @@ using namespace table_geometry;
 uint32_t scaledWidth(uint32_t width)
 {
     return static_cast<uint32_t>(scaleToDPI(static_cast<int>(width)));
+}
+
+uint32_t unscaledWidth(uint32_t width)
+{
+    return static_cast<uint32_t>(unscaleFromDPI(static_cast<int>(width)));
+}
+
+// The cursor while rows are dragged or a column is moved, loaded once.
+HCURSOR moveCursor()
+{
+    static Reference<ICursor> cursor;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        cursor = loadCursor(GetModuleHandleA(nullptr), 101);
+    }
+    return cursor ? cursor->getHandle() : LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+}
+
+Point const NO_POINT(static_cast<int32_t>(0x80000000u), static_cast<int32_t>(0x80000000u));
+
+// Whether the pointer left the system's drag distance around the press.
+bool pastDragDistance(Point const& point, Point const& press)
+{
+    int64_t dx = static_cast<int64_t>(point.x) - press.x;
+    int64_t dy = static_cast<int64_t>(point.y) - press.y;
+    int64_t cx = GetSystemMetrics(SM_CXDRAG);
+    int64_t cy = GetSystemMetrics(SM_CYDRAG);
+    return dx > cx || -dx > cx || dy > cy || -dy > cy;
 }
 
 uint32_t unscaledTextWidth(string const& text)
@@ -64,7 +108,7 @@ private:
     Table* table;
 };
 
-class Table : public ITable, private ISelectionOwner {
+class Table : public ITable, private ISelectionOwner, public IPasteHooks {
 public:
     explicit Table(bool strict);
     ~Table() override;
@@ -79,6 +123,8 @@ public:
     void realize(IWindow* parent) override
     {
         createCanvas(parent, WS_CHILD | WS_CLIPCHILDREN, 0, true, nullptr);
+        if (moveListener || pasteHooks)
+            registerDrop();
     }
     void destroyed() override;
     void paint(IDC* dc) override;
@@ -169,6 +215,24 @@ public:
     bool onLButtonUp(int keys, Point const& point) override;
     bool onRButtonUp(int keys, Point const& point) override;
     bool onKeyDown(int key, int flags) override;
+    bool onMouseMove(int keys, Point const& point) override;
+    HCURSOR getCursor(Point const& point) override;
+    bool createDragImage(IDragContext* context, Point const& point) override;
+
+    void setMoveListener(EventListener* listener) override;
+    void removeMoveListener(EventListener* listener) override;
+    void setCopyHooks(ICopyHooks* hooks) override { copyHooks = hooks; }
+    void setPasteHooks(IPasteHooks* hooks) override;
+    bool copy() override { return copyHooks && copyToClipboard(this, copyHooks); }
+    bool paste() override { return pasteHooks && pasteFromClipboard(this, pasteHooks); }
+    unsigned int dragOver(IDataObject* data, unsigned int keys, Point const& point) override;
+    unsigned int drop(IDataObject* data, unsigned int keys, Point const& point) override;
+    void dragLeave() override { leaveDrag(nullptr); }
+
+    // The drop target's calls, as the table's own paste hooks.
+    unsigned int canPaste(IBase*, IDataObject* data, Point const& where) override { return dragOver(data, 0, where); }
+    bool paste(IBase*, IDataObject* data, Point const& where) override { return drop(data, 0, where) != 0; }
+    void dragLeft(IBase*, IDataObject* data) override { leaveDrag(data); }
 
     TableModel& model() override { return rows; }
     uint32_t scrollTop() override { return static_cast<uint32_t>(vertical->getPosition()); }
@@ -212,6 +276,27 @@ private:
     void findText(bool next);
     void clearFind();
     bool findHasFocus();
+    // The header band's place and the system's drag distance, for the
+    // header's mouse.
+    HeaderBand headerBand();
+    void applyHeader(uint32_t effect);
+    bool inBody(Point const& point);
+    void logColumnWidths();
+    void columnScrollStep(bool fromTimer);
+    void onColumnScrollTimer(IEvent* event);
+    void rowDragMove(Point const& point);
+    void rowDragStep(Point const& point);
+    void onRowScrollTimer(IEvent* event);
+    void finishRowDrag(Point const& point);
+    void stopScrollTimers();
+    // The row a drag at the point goes before: the row under the point moved
+    // 8 pixels down (a category strip counts as its row's), the row count
+    // below the last row, 0 above the rows.
+    uint32_t insertionRowAt(Point const& point);
+    void dropAutoScroll(Point const& point);
+    void setDropMarks(uint32_t highlight, uint32_t insertAt);
+    void leaveDrag(IDataObject* data);
+    void registerDrop();
     // The row index under a point in the row area, NONE elsewhere.
     uint32_t rowAt(Point const& point);
     bool inRowArea(Point const& point);
@@ -239,6 +324,25 @@ private:
     Reference<EventListener> findFocusListener;
     Reference<EventListener> activateListener;
     bool activateOnSelect = false;
+
+    // The mouse: what a left press began, the header's side of it, a row
+    // drag and the timers that scroll while a column or row is dragged out
+    // of view; drops onto the table.
+    enum Press { NO_PRESS, ROW_PRESS, HEADER_PRESS };
+    Press press = NO_PRESS;
+    HeaderMouse header{rows, unscaledWidth};
+    Point lastDragPoint;
+    int32_t lastColumnScrollX = 0;
+    unsigned int columnScrollTimer = NO_TIMER;
+    unsigned int rowScrollTimer = NO_TIMER;
+    Reference<EventListener> columnScrollListener;
+    Reference<EventListener> rowScrollListener;
+    uint32_t draggedId = TableModel::NONE;
+    Reference<EventListener> moveListener;
+    Reference<ICopyHooks> copyHooks;
+    Reference<IPasteHooks> pasteHooks;
+    bool dropRegistered = false;
+    DragAutoScroll dropScroll;
     uint32_t headerHeight;
     uint32_t topOffset;
     uint32_t visibleRows;
@@ -320,12 +424,19 @@ Table::Table(bool strict)
 
 Table::~Table()
 {
+    stopScrollTimers();
     rows.detach();
     setFindEdit(nullptr);
 }
 
 void Table::destroyed()
 {
+    stopScrollTimers();
+    header.cancel();
+    rows.draggedRow = rows.dragInsertRow = TableModel::NONE;
+    if (dropRegistered)
+        unregisterDropTarget(this);
+    dropRegistered = false;
     rows.detach();
     if (IListener* notifier = getInlineCommentsNotifier())
         notifier->removeListener(inlineListener);
@@ -714,29 +825,397 @@ uint32_t Table::rowAt(Point const& point)
     return id == TableModel::NONE ? TableModel::NONE : rows.findRow(id);
 }
 
+bool Table::inBody(Point const& point)
+{
+    Rect c = getClientAreaBounds();
+    int32_t bottom = c.bottom - (horizontal->isVisible() ? horizontal->computeSize(-1, -1).y : 0);
+    return point.x >= 0 && point.x < static_cast<int32_t>(bodyWidth()) && point.y >= 0 && point.y < bottom;
+}
+
+HeaderBand Table::headerBand()
+{
+    Rect c = getClientAreaBounds();
+    HeaderBand band;
+    band.top = static_cast<int32_t>(topOffset);
+    band.height = static_cast<int32_t>(headerHeight);
+    band.bodyWidth = static_cast<int32_t>(bodyWidth());
+    band.windowWidth = c.right - c.left;
+    band.scrollLeft = scrollLeft();
+    band.dragDistance = Point(GetSystemMetrics(SM_CXDRAG), GetSystemMetrics(SM_CYDRAG));
+    return band;
+}
+
+void Table::applyHeader(uint32_t effect)
+{
+    if (effect & HeaderMouse::RELAYOUT)
+        rangesChanged();
+    if (effect != HeaderMouse::UNCHANGED && isRealized()) {
+        invalidate(false);
+        update();
+    }
+}
+
+void Table::logColumnWidths()
+{
+    for (uint32_t i = 0; i < rows.columnCount(); ++i)
+        logStream << rows.column(i)->name << "=" << rows.column(i)->width << endl;
+}
+
 bool Table::onLButtonDown(int keys, Point const& point)
 {
     requestFocus();
-    if (!inRowArea(point))
+    if (!inBody(point))
         return true;
     clearFind();
+    // A press that came without the release of the last one ends it first.
+    stopScrollTimers();
+    header.cancel();
+    rows.draggedRow = rows.dragInsertRow = TableModel::NONE;
+    press = NO_PRESS;
     rows.pressPoint = point;
-    selection.press(rowAt(point), (keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0);
-    repaint();
+    bool shift = (keys & MK_SHIFT) != 0;
+    bool ctrl = (keys & MK_CONTROL) != 0;
+    if (shift && ctrl)
+        logColumnWidths();
+    int32_t headerTop = static_cast<int32_t>(topOffset);
+    if (point.y < headerTop)
+        return true;
+    if (point.y < headerTop + static_cast<int32_t>(headerHeight)) {
+        press = HEADER_PRESS;
+        applyHeader(header.press(point, headerBand()));
+    } else {
+        press = ROW_PRESS;
+        selection.press(rowAt(point), shift, ctrl);
+        repaint();
+    }
     captureCursor();
     return true;
 }
 
+bool Table::onMouseMove(int keys, Point const& point)
+{
+    bool held = (keys & MK_LBUTTON) != 0;
+    lastDragPoint = point;
+    if (held && header.resizing()) {
+        applyHeader(header.drag(point, headerBand()));
+        return true;
+    }
+    if (held && press == HEADER_PRESS && header.active() && hasCapturedCursor()) {
+        applyHeader(header.drag(point, headerBand()));
+        if (header.moving())
+            columnScrollStep(false);
+        return true;
+    }
+    if (held && press == ROW_PRESS && (rows.isStrictOrdering() || copyHooks) && hasCapturedCursor() &&
+        rows.anchorRow < rows.rowCount()) {
+        rowDragMove(point);
+        return true;
+    }
+    return false;
+}
+
+// One column's scroll towards a moving column's insertion point, then again
+// every 400 ms while it is out of view; a move of the pointer scrolls again
+// only 16 pixels away from where the last scroll was.
+void Table::columnScrollStep(bool fromTimer)
+{
+    HeaderBand band = headerBand();
+    int32_t direction = header.scrollTowardsInsertion(band);
+    if (direction == 0) {
+        if (columnScrollTimer != NO_TIMER)
+            removeTimerByID(columnScrollTimer);
+        columnScrollTimer = NO_TIMER;
+        return;
+    }
+    int32_t moved = lastDragPoint.x - lastColumnScrollX;
+    if (!fromTimer && columnScrollTimer != NO_TIMER && moved < 16 && moved > -16)
+        return;
+    uint32_t before = scrollLeft();
+    scrollHorizontally(direction < 0 ? 0 : 1, 0);
+    if (scrollLeft() == before) {
+        if (columnScrollTimer != NO_TIMER)
+            removeTimerByID(columnScrollTimer);
+        columnScrollTimer = NO_TIMER;
+        return;
+    }
+    lastColumnScrollX = lastDragPoint.x;
+    applyHeader(header.track(lastDragPoint, headerBand()) | HeaderMouse::REPAINT);
+    if (columnScrollTimer == NO_TIMER) {
+        if (!columnScrollListener)
+            columnScrollListener = createListener(this, &Table::onColumnScrollTimer);
+        columnScrollTimer = addTimer(400, columnScrollListener, nullptr, true);
+    }
+}
+
+void Table::onColumnScrollTimer(IEvent*)
+{
+    if (header.moving())
+        columnScrollStep(true);
+    else
+        stopScrollTimers();
+}
+
+void Table::rowDragMove(Point const& point)
+{
+    if (rows.draggedRow == TableModel::NONE) {
+        if (rows.pressPoint.x == NO_POINT.x || !pastDragDistance(point, rows.pressPoint))
+            return;
+        if (copyHooks) {
+            // The drag runs its own loop until the button is released; the
+            // release never reaches the table.
+            Point from = rows.pressPoint;
+            releaseCursor();
+            rows.pressPoint = NO_POINT;
+            press = NO_PRESS;
+            Reference<ITable> keep(this);
+            Reference<ICopyHooks> hooks(copyHooks);
+            doDragging(this, hooks, from);
+            return;
+        }
+        rows.draggedRow = rows.anchorRow;
+        draggedId = rows.row(rows.anchorRow).id;
+    }
+    rowDragStep(point);
+}
+
+// Tracks where the dragged row would go and brings that row into view;
+// while that scrolls, the step repeats every 200 ms with the last point.
+void Table::rowDragStep(Point const& point)
+{
+    uint32_t at = insertionRowAt(point);
+    if (at != rows.dragInsertRow) {
+        rows.dragInsertRow = at;
+        repaint();
+    }
+    uint32_t count = rows.rowCount();
+    uint32_t before = scrollTop();
+    if (count > 0)
+        showRow(rows.row(at < count ? at : count - 1).id);
+    if (scrollTop() == before) {
+        if (rowScrollTimer != NO_TIMER)
+            removeTimerByID(rowScrollTimer);
+        rowScrollTimer = NO_TIMER;
+        return;
+    }
+    // The same point now lies over another row.
+    rows.dragInsertRow = insertionRowAt(point);
+    repaint();
+    if (rowScrollTimer == NO_TIMER) {
+        if (!rowScrollListener)
+            rowScrollListener = createListener(this, &Table::onRowScrollTimer);
+        rowScrollTimer = addTimer(200, rowScrollListener, nullptr, true);
+    }
+}
+
+void Table::onRowScrollTimer(IEvent*)
+{
+    if (rows.draggedRow != TableModel::NONE)
+        rowDragStep(lastDragPoint);
+    else
+        stopScrollTimers();
+}
+
+void Table::stopScrollTimers()
+{
+    if (columnScrollTimer != NO_TIMER)
+        removeTimerByID(columnScrollTimer);
+    if (rowScrollTimer != NO_TIMER)
+        removeTimerByID(rowScrollTimer);
+    columnScrollTimer = rowScrollTimer = NO_TIMER;
+}
+
+uint32_t Table::insertionRowAt(Point const& point)
+{
+    int64_t y = static_cast<int64_t>(point.y) + 8 - static_cast<int64_t>(topOffset + headerHeight);
+    if (y < 0)
+        return 0;
+    return rows.rowAtY(static_cast<uint64_t>(vertical->getPosition()) + static_cast<uint64_t>(y), nullptr, false);
+}
+
+void Table::finishRowDrag(Point const& point)
+{
+    uint32_t insertAt = rows.dragInsertRow;
+    rows.draggedRow = rows.dragInsertRow = TableModel::NONE;
+    // Rows may have come and gone meanwhile: the dragged row is found again.
+    uint32_t dragged = rows.findRow(draggedId);
+    draggedId = TableModel::NONE;
+    if (dragged == TableModel::NONE || insertAt == TableModel::NONE)
+        return;
+    RowDrop landing = rowDropAt(rows, insertAt, dragged);
+    rows.focusedRow = landing.focus;
+    if (!moveListener)
+        return;
+    Reference<EventListener> listener(moveListener);
+    Reference<TableEvent> event(
+        new TableEvent(this, rows.row(dragged).object, dataColumnAt(point.x), landing.targetId, 0));
+    listener->onEvent(event.get());
+}
+
 bool Table::onLButtonUp(int, Point const& point)
 {
-    bool pressed = rows.pressPoint.x != static_cast<int32_t>(0x80000000u);
-    rows.pressPoint = Point(static_cast<int32_t>(0x80000000u), static_cast<int32_t>(0x80000000u));
-    if (hasCapturedCursor())
-        ReleaseCapture();
-    if (pressed && selection.release() && activateOnSelect)
+    Press was = press;
+    press = NO_PRESS;
+    bool pressed = rows.pressPoint.x != NO_POINT.x;
+    rows.pressPoint = NO_POINT;
+    stopScrollTimers();
+    releaseCursor();
+    if (header.active()) {
+        applyHeader(header.release(point, headerBand()) | HeaderMouse::REPAINT);
+        return true;
+    }
+    if (rows.draggedRow != TableModel::NONE) {
+        finishRowDrag(point);
+    } else if (pressed && was == ROW_PRESS && selection.release() && activateOnSelect) {
         activate(rows.anchorRow, dataColumnAt(point.x), 0);
-    repaint();
+    }
+    if (isRealized()) {
+        invalidate(false);
+        update();
+    }
     return true;
+}
+
+HCURSOR Table::getCursor(Point const& point)
+{
+    if (rows.draggedRow != TableModel::NONE || header.moving())
+        return moveCursor();
+    HeaderBand band = headerBand();
+    if (header.resizing() || (band.contains(point) && header.edgeAt(point.x, band) != HeaderMouse::NONE))
+        return LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_SIZEWE));
+    return IWindow::getCursor(point);
+}
+
+void Table::setMoveListener(EventListener* listener)
+{
+    moveListener = listener;
+    rows.setStrictOrderingFlag(true);
+    if (isRealized() && !pasteHooks)
+        registerDrop();
+}
+
+void Table::removeMoveListener(EventListener* listener)
+{
+    if (moveListener.get() == listener)
+        moveListener = nullptr;
+    rows.setStrictOrderingFlag(false);
+}
+
+void Table::setPasteHooks(IPasteHooks* hooks)
+{
+    pasteHooks = hooks;
+    if (hooks && isRealized() && !rows.isStrictOrdering())
+        registerDrop();
+}
+
+void Table::registerDrop()
+{
+    if (!dropRegistered)
+        dropRegistered = registerDropTarget(this, static_cast<IPasteHooks*>(this));
+}
+
+void Table::dropAutoScroll(Point const& point)
+{
+    int32_t top = static_cast<int32_t>(topOffset + headerHeight);
+    Rect c = getClientAreaBounds();
+    int32_t bottom = c.bottom - (horizontal->isVisible() ? horizontal->computeSize(-1, -1).y : 0);
+    uint64_t position = static_cast<uint64_t>(vertical->getPosition());
+    DragAutoScroll::Zone zone = DragAutoScroll::OUTSIDE;
+    if (point.y >= top && point.y < top + 30 && position > 0)
+        zone = DragAutoScroll::UP;
+    else if (point.y >= bottom - 30 && point.y < bottom && position < maxPosition(rows.totalHeight(), viewRows()))
+        zone = DragAutoScroll::DOWN;
+    int32_t pixels = dropScroll.over(point, zone, tableTickCount());
+    if (pixels != 0)
+        scrollVertically(-1, pixels);
+}
+
+void Table::setDropMarks(uint32_t highlight, uint32_t insertAt)
+{
+    if (highlight == rows.dropRow && insertAt == rows.dropInsertRow)
+        return;
+    rows.dropRow = highlight;
+    rows.dropInsertRow = insertAt;
+    if (isRealized()) {
+        invalidate(false);
+        update();
+    }
+}
+
+unsigned int Table::dragOver(IDataObject* data, unsigned int, Point const& point)
+{
+    dropAutoScroll(point);
+    unsigned int effect = 0;
+    if (point.y >= static_cast<int32_t>(topOffset + headerHeight)) {
+        if (pasteHooks) {
+            effect = pasteHooks->canPaste(this, data, point);
+        } else if (rows.isStrictOrdering() && data && isLocalCopy(data)) {
+            uint32_t under = rowAt(Point(point.x, point.y + 8));
+            effect = under != TableModel::NONE && rows.selection().contains(rows.row(under).id) ? 0 : 0x82;
+        }
+    }
+    setDropMarks(effect & 0x40 ? rowAt(point) : TableModel::NONE,
+                 effect & 0x80 ? insertionRowAt(point) : TableModel::NONE);
+    return effect & 7;
+}
+
+unsigned int Table::drop(IDataObject* data, unsigned int, Point const& point)
+{
+    dropScroll.reset();
+    setDropMarks(TableModel::NONE, TableModel::NONE);
+    uint32_t row = rowAt(point);
+    if (row != TableModel::NONE)
+        rows.focusedRow = row;
+    if (pasteHooks) {
+        Reference<IPasteHooks> hooks(pasteHooks);
+        return hooks->paste(this, data, point) ? 1 : 0;
+    }
+    if (!rows.isStrictOrdering() || !data || !isLocalCopy(data))
+        return 0;
+    uint32_t at = insertionRowAt(point);
+    uint32_t anchor = rows.anchorRow;
+    if (moveListener && anchor < rows.rowCount()) {
+        Reference<EventListener> listener(moveListener);
+        uint32_t target = at < rows.rowCount() ? rows.row(at).id : TableEvent::NONE;
+        Reference<TableEvent> event(
+            new TableEvent(this, rows.row(anchor).object, dataColumnAt(point.x), target, 0));
+        listener->onEvent(event.get());
+    }
+    return DROPEFFECT_MOVE;
+}
+
+void Table::leaveDrag(IDataObject* data)
+{
+    dropScroll.reset();
+    setDropMarks(TableModel::NONE, TableModel::NONE);
+    if (pasteHooks) {
+        Reference<IPasteHooks> hooks(pasteHooks);
+        hooks->dragLeft(this, data);
+    }
+}
+
+bool Table::createDragImage(IDragContext* context, Point const& point)
+{
+    if (!isRealized() || !context)
+        return false;
+    TablePaintArea area = paintArea();
+    HDC handle = GetDC(getHandle());
+    Reference<IDC> screen(new IDC(getHandle(), handle));
+    int32_t top = 0;
+    Reference<IBitmap> image(painter.createDragImage(screen, area, point, &top));
+    bool made = false;
+    BITMAP size;
+    if (image && GetObjectA(image->getHandle(), sizeof size, &size)) {
+        Rect placed(0, top, size.bmWidth, top + size.bmHeight);
+        Reference<IDC> target(context->beginImage(placed, Point(point.x, point.y - top), SysColor(5)));
+        if (target) {
+            Reference<IDC> source(createCompatibleDC(screen));
+            source->selectBitmap(image);
+            made = target->bitBlt(placed, source, SRCCOPY, Point(0, 0));
+        }
+    }
+    screen = nullptr;
+    ReleaseDC(getHandle(), handle);
+    return made;
 }
 
 bool Table::onRButtonUp(int, Point const& point)
@@ -805,6 +1284,11 @@ bool Table::onKeyDown(int key, int)
 
 bool Table::onLButtonDblClick(int, Point const& point)
 {
+    HeaderBand band = headerBand();
+    if (band.contains(point)) {
+        applyHeader(header.doubleClick(point, band));
+        return true;
+    }
     if (!inRowArea(point))
         return true;
     uint32_t row = rowAt(point);

@@ -92,6 +92,8 @@ public:
     // Modes.
     void setStrictOrdering(bool on);
     bool isStrictOrdering() const { return strictOrdering; }
+    // The mode alone; the "#" column keeps its visibility (a move listener).
+    void setStrictOrderingFlag(bool on) { strictOrdering = on; }
     void showFlags(bool on);
     void setTreeMode(bool on);
     bool getTreeMode() const { return treeMode; }

@@ -604,7 +604,8 @@ uint32_t TablePainter::paintDetailRow(IDC* dc, Row const& row, RowInfo const& in
     return static_cast<uint32_t>(y - top);
 }
 
-Reference<IBitmap> TablePainter::createDragImage(IDC* screen, TablePaintArea const& area, Point const& grab)
+Reference<IBitmap> TablePainter::createDragImage(IDC* screen, TablePaintArea const& area, Point const& grab,
+                                                 int32_t* imageTop)
 {
     int32_t bodyTop = area.client.top + static_cast<int32_t>(area.top + area.header);
     uint32_t offset = 0;
@@ -627,6 +628,8 @@ Reference<IBitmap> TablePainter::createDragImage(IDC* screen, TablePaintArea con
     }
     if (first == TableModel::NONE)
         return nullptr;
+    if (imageTop)
+        *imageTop = firstTop;
     int32_t width = area.client.right - area.client.left;
     if (width > grab.x + 200)
         width = grab.x + 200;

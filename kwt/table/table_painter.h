@@ -63,8 +63,10 @@ public:
 
     // The selected rows among the visible ones, from the first selected to
     // the last, painted as a drag image as wide as the body but at most the
-    // grab point's x + 200; null when no visible row is selected.
-    Reference<IBitmap> createDragImage(IDC* screen, TablePaintArea const& area, Point const& grab);
+    // grab point's x + 200; null when no visible row is selected. The
+    // image's top is the first row's top in the window (at top when asked).
+    Reference<IBitmap> createDragImage(IDC* screen, TablePaintArea const& area, Point const& grab,
+                                       int32_t* top = nullptr);
 
     int64_t changedHeights = 0;
 
