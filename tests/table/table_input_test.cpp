@@ -778,6 +778,16 @@ TEST(TableRowDrag, CopyHooksStartASystemDragThatDropsBackAsAMove)
         EXPECT_FALSE(b.table->hasCapturedCursor());
         EXPECT_EQ(b.table->model().dropInsertRow, TableModel::NONE);
         pumpPending();
+        // The same hooks copy through the clipboard; pasting needs paste hooks.
+        EXPECT_FALSE(b.table->paste());
+        EXPECT_TRUE(b.table->copy());
+        EXPECT_EQ(copies->copies, 2);
+        Reference<Pastes> pastes(new Pastes());
+        pastes->effect = DROPEFFECT_COPY;
+        b.table->setPasteHooks(pastes.get());
+        EXPECT_TRUE(b.table->paste());
+        ASSERT_EQ(pastes->pasted.size(), 1u);
+        EXPECT_EQ(pastes->pasted[0], Point(-1, -1));
     }
     OleUninitialize();
 }
