@@ -962,14 +962,14 @@ void Table::rowDragMove(Point const& point)
             return;
         if (copyHooks) {
             // The drag runs its own loop until the button is released; the
-            // release never reaches the table.
-            Point from = rows.pressPoint;
+            // release never reaches the table. The image is grabbed where
+            // the pointer is now, so it starts over the rows themselves.
             releaseCursor();
             rows.pressPoint = NO_POINT;
             press = NO_PRESS;
             Reference<ITable> keep(this);
             Reference<ICopyHooks> hooks(copyHooks);
-            doDragging(this, hooks, from);
+            doDragging(this, hooks, point);
             return;
         }
         rows.draggedRow = rows.anchorRow;

@@ -15,6 +15,7 @@
 #include "kwt/clipboard/data_object.h"
 #include "kwt/clipboard/paste_hooks.h"
 #include "kwt/clipboard/window_handles.h"
+#include "kwt/drag_drop/drag_image.h"
 #include "kwt/gdi/dpi.h"
 #include "kwt/persist/settings_message.h"
 #include "kwt/status_bar/status_text.h"
@@ -606,6 +607,27 @@ TEST(TableRowDrag, ADragBelowTheViewScrollsEvery200MsUntilReleased)
     EXPECT_EQ(b.table->scrollTop(), released);
     ASSERT_EQ(b.moves->seen.size(), 1u);
     EXPECT_EQ(b.moves->seen[0].first, 1u);
+}
+
+TEST(TableRowDrag, TheDragImageShowsTheSelectedRowsFromWhereTheyWereGrabbed)
+{
+    Board b({"A"}, 6);
+    Reference<DragImage> image(new DragImage());
+    EXPECT_FALSE(b.table->createDragImage(image.get(), b.row(2)));  // nothing selected
+    b.table->onLButtonDown(0, b.row(1));
+    b.table->onLButtonUp(0, b.row(1));
+    b.table->onLButtonDown(MK_SHIFT, b.row(2));
+    b.table->onLButtonUp(MK_SHIFT, b.row(2));
+    Point grab(40, b.row(2, 4).y);
+    ASSERT_TRUE(b.table->createDragImage(image.get(), grab));
+    SHDRAGIMAGE* record = image->record();
+    TableModel& m = b.table->model();
+    int32_t top = getEMSize(1.3f) + static_cast<int32_t>(m.rowTop(1));
+    EXPECT_EQ(record->ptOffset.x, grab.x);
+    EXPECT_EQ(record->ptOffset.y, grab.y - top);
+    EXPECT_EQ(record->sizeDragImage.cx, grab.x + 200);
+    EXPECT_EQ(record->sizeDragImage.cy, static_cast<LONG>(m.rowTop(3) - m.rowTop(1) + 7));
+    EXPECT_NE(record->hbmpDragImage, nullptr);
 }
 
 struct Pastes : IPasteHooks {
