@@ -537,6 +537,13 @@ TEST(TableMouse, AColumnDraggedPastTheEdgeScrollsEvery400MsUntilReleased)
     b.table->onMouseMove(MK_LBUTTON, outside);
     uint32_t first = b.table->scrollLeft();
     EXPECT_GT(first, 0u);  // one column at once
+    // While the timer runs, a move scrolls again only 16 pixels further.
+    b.table->onMouseMove(MK_LBUTTON, b.header(outside.x + 10));
+    EXPECT_EQ(b.table->scrollLeft(), first);
+    b.table->onMouseMove(MK_LBUTTON, b.header(outside.x + 16));
+    uint32_t second = b.table->scrollLeft();
+    EXPECT_GT(second, first);
+    first = second;
     pumpFor(1000);
     uint32_t later = b.table->scrollLeft();
     EXPECT_GT(later, first);  // then every 400 ms
