@@ -26,6 +26,7 @@
 #include "kwt/widget/text_edit.h"
 #include "tests/support/fake_table_source.h"
 #include "tests/support/gui_pump.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/system_drag.h"
 
 namespace {
@@ -471,6 +472,15 @@ TEST(TableMouse, AnEdgeDragResizesDownToSixPixelsUnderTheSizeCursor)
     b.post(WM_MOUSEMOVE, 0, b.header(edge + 100));
     EXPECT_EQ(a->scaledWidth, 6u);
     EXPECT_EQ(b.table->getCursor(b.header(300)), arrow);
+    // Shift and Ctrl with a press log every column's width.
+    {
+        LogCapture log;
+        b.table->onLButtonDown(MK_SHIFT | MK_CONTROL, b.row(1));
+        b.table->onLButtonUp(MK_SHIFT | MK_CONTROL, b.row(1));
+        std::string line = "A=" + std::to_string(a->width) + "\n";
+        EXPECT_TRUE(log.contains(line.c_str())) << log.text();
+        EXPECT_TRUE(log.contains("B=100\n")) << log.text();
+    }
     // Past the right edge a column can only shrink, and never wraps.
     int32_t bEdge = b.right("B") - 1;
     b.drag(b.header(bEdge), {b.header(bEdge + 5000)});
