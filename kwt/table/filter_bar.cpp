@@ -1,6 +1,8 @@
 #include "kwt/table/filter_bar.h"
 
 #include "foundation/color.h"
+#include "kwt/app/program_instance.h"
+#include "kwt/gdi/icon.h"
 #include "kwt/model/enum_event.h"
 #include "kwt/model/filter_factory.h"
 #include "kwt/model/ienum.h"
@@ -15,6 +17,18 @@ const int MARGIN_RIGHT = 1;
 const int MARGIN_BOTTOM = 3;
 const int ROW_GAP = 2;
 const int WIDGET_GAP = 6;
+
+enum { ADD_ROW_IMAGE = 329, REMOVE_ROW_IMAGE = 330 };
+
+// The row buttons' images, loaded once per process for every row.
+IIcon* rowButtonImage(int id)
+{
+    static Reference<IIcon> images[2];
+    Reference<IIcon>& slot = images[id - ADD_ROW_IMAGE];
+    if (!slot)
+        slot = loadIconFromBitmap(programInstance, id, 0);
+    return slot;
+}
 
 const char* const OPERATOR_NAMES[] = {"contains", "contains not", "is", "is not", "in",
                                       "not in",   "<",            "<=", ">",      ">="};
@@ -80,8 +94,8 @@ public:
         valueBox->setSorted(true);
         valueBox->setVisible(false);
         rowToolbar = createToolbar(false);
-        rowToolbar->addButton(1, "Add", nullptr, "Add");
-        rowToolbar->addButton(2, "Remove", nullptr, "Remove");
+        rowToolbar->addIconButton(1, "Add", rowButtonImage(ADD_ROW_IMAGE));
+        rowToolbar->addIconButton(2, "Remove", rowButtonImage(REMOVE_ROW_IMAGE));
         listen(columnListener, &FilterRowWindow::onColumn);
         listen(operatorListener, &FilterRowWindow::onOperator);
         listen(operandListener, &FilterRowWindow::onOperand);

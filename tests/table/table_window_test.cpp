@@ -7,6 +7,8 @@
 
 #include "kwt/gdi/dc.h"
 #include "kwt/gdi/dpi.h"
+#include "kwt/gdi/icon.h"
+#include "kwt/menu/toolbar.h"
 #include "kwt/table/category_strip.h"
 #include "tests/support/dib_canvas.h"
 #include "kwt/table/filter_bar.h"
@@ -209,6 +211,76 @@ TEST(TableWindow, TheFilterBarSitsAboveTheHeaderAndAppliesItsRows)
     EXPECT_EQ(t->model().rowCount(), 10u);
     EXPECT_EQ(s.source->lastFilterCount, 0u);
     EXPECT_FALSE(t->isFilterActive());
+}
+
+// The toolbar of the bar's first filter row (the one with buttons 1 and 2).
+IToolbar* rowToolbar(IWindow* filterBar)
+{
+    for (IWindow* row = filterBar->getChild(nullptr); row; row = filterBar->getChild(row)) {
+        for (IWindow* part = row->getChild(nullptr); part; part = row->getChild(part)) {
+            IToolbar* tools = static_cast<IToolbar*>(part->cast(IToolbar::TYPE_ID));
+            if (tools && tools->getButton(1))
+                return tools;
+        }
+    }
+    return nullptr;
+}
+
+// Whether the painted button shows the resource image somewhere, pixel for
+// pixel as the image draws on the button face at that size.
+bool showsImage(IWindow* button, int id, int size)
+{
+    Rect b = button->getBounds();
+    DibCanvas painted(b.right, b.bottom);
+    Reference<IDC> dc(new IDC(nullptr, painted.dc()));
+    button->paint(dc);
+
+    Reference<IIcon> icon(loadIconFromBitmap(GetModuleHandleA(nullptr), id, 0));
+    if (!icon)
+        return false;
+    DibCanvas image(size, size);
+    HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    RECT all = {0, 0, size, size};
+    FillRect(image.dc(), &all, face);
+    DeleteObject(face);
+    DrawIconEx(image.dc(), 0, 0, icon->getHandle(size), size, size, 0, nullptr, DI_NORMAL);
+
+    for (int top = b.top; top + size <= b.bottom; ++top) {
+        for (int left = b.left; left + size <= b.right; ++left) {
+            bool same = true;
+            for (int y = 0; y < size && same; ++y) {
+                for (int x = 0; x < size && same; ++x)
+                    same = painted.pixel(left + x, top + y) == image.pixel(x, y);
+            }
+            if (same)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(TableWindow, FilterRowButtonsShowTheAddAndRemoveImagesAtEachDpi)
+{
+    Shown s(3);
+    s.table->setFilterBarVisible(true);
+    pumpPending();
+    IToolbar* tools = rowToolbar(s.table->getChild(nullptr));
+    ASSERT_TRUE(tools);
+    unsigned int before = getDPI();
+    // The frame keeps its place and size at each DPI.
+    RECT bounds = {30, 30, 430, 330};
+    for (unsigned int dpi : {before, 144u}) {
+        SendMessageA(s.frame->getHandle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&bounds));
+        pumpPending();
+        int size = scaleToDPI(16);
+        SCOPED_TRACE(testing::Message() << dpi << " DPI, images of " << size << " pixels");
+        EXPECT_TRUE(showsImage(tools->getButton(1), 329, size)) << "Add";
+        EXPECT_TRUE(showsImage(tools->getButton(2), 330, size)) << "Remove";
+        EXPECT_FALSE(showsImage(tools->getButton(1), 330, size));
+        EXPECT_FALSE(showsImage(tools->getButton(2), 329, size));
+    }
+    SendMessageA(s.frame->getHandle(), WM_DPICHANGED, MAKEWPARAM(before, before), reinterpret_cast<LPARAM>(&bounds));
+    pumpPending();
 }
 
 TEST(TableWindow, CategoryStripsDrawRulesAndTheNameBelowTheirExtraHeight)
