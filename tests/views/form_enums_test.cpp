@@ -197,6 +197,46 @@ TEST(FormEnums, ObjectListsNameOnlyWhereTheNamesReach)
     setSlotFieldLookup(nullptr);
 }
 
+TEST(FormEnums, ObjectListsWithAMissingOrMistypedSlotLogItAndGiveNoNames)
+{
+    setSlotFieldLookup(lookupField);
+    Record r;
+    for (unsigned int v : {7u, 3u})
+        r.ids.add(v);
+    r.names.add(string("seven"));
+    r.names.add(string("three"));
+    struct Case {
+        const char* values;
+        const char* names;
+        std::vector<unsigned int> listed;
+        const char* logged;
+    } cases[] = {
+        {"nowhere", "names", {}, "SlotRef nowhere: slot not found"},
+        {"ids", "nowhere", {7, 3}, "SlotRef nowhere: slot not found"},
+        // A slot of another kind is not read as a list.
+        {"names", "names", {}, "SlotRef names: slot not found"},
+        {"offset", "names", {}, "SlotRef offset: slot not found"},
+        {"ids", "ids", {7, 3}, "SlotRef ids: slot not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.values << " / " << c.names);
+        slotenum s;
+        s.values = heapText(c.values);
+        s.names = heapText(c.names);
+        CEnum* d = cenum(s);
+        LogCapture log;
+        Reference<IEnum> e(d->getEnumFor(reinterpret_cast<IObject*>(&r), nullptr));
+        ASSERT_TRUE(e);
+        EXPECT_EQ(c.listed, valuesOf(e));
+        string name;
+        EXPECT_FALSE(e->name(7, &name));
+        EXPECT_NE(std::string::npos, log.text().find(c.logged)) << log.text();
+        e = nullptr;
+        delete d;
+    }
+    setSlotFieldLookup(nullptr);
+}
+
 // The object layer's stand-in: listeners registered per object, told of
 // changes as enumeration events of the change's kind.
 std::multimap<IObject*, EventListener*> watching;
