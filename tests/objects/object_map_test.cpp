@@ -59,6 +59,37 @@ TEST_F(MapTest, DeviceSeesTheRouteAndLoadsInPagesByIdAndByCookie)
     }
 }
 
+TEST_F(MapTest, TheMapKeepsItsOwnCopyOfThePathItWasMadeWith)
+{
+    device->tables.make(devicePath(), false);
+    fill(3);
+    // The caller's array is reused for another path and then freed before
+    // the map loads: the map must still address the path it was made with.
+    uint32_t* given = new uint32_t[3]{path[0], path[1], PATH_END};
+    map = createObjectMap(makeItem, given, true, 0x80);
+    given[0] = 77;
+    given[1] = 78;
+    delete[] given;
+    map->subscribe(true);
+    device->pump();
+    EXPECT_EQ(3u, map->size()) << "loaded from the table at the path it was made with";
+    uint32_t const* kept = map->getPath();
+    EXPECT_EQ((std::vector<uint32_t>{path[0], path[1], PATH_END}), std::vector<uint32_t>(kept, kept + 3));
+    uint32_t lookup[3] = {path[0], path[1], PATH_END};
+    EXPECT_EQ(map.get(), getObjectMap(lookup)) << "found by the path's value";
+    map->shutdown();
+    map = nullptr;
+
+    // A path longer than six ids keeps its first six.
+    uint32_t* longPath = new uint32_t[9]{1, 2, 3, 4, 5, 6, 7, 8, PATH_END};
+    map = createObjectMap(makeItem, longPath, true, 0x80);
+    delete[] longPath;
+    kept = map->getPath();
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 4, 5, 6, PATH_END}), std::vector<uint32_t>(kept, kept + 7));
+    map->shutdown();
+    map = nullptr;
+}
+
 TEST_F(MapTest, PerObjectEventsBelowTheBulkThresholdAndOneResetAtIt)
 {
     struct Case {
@@ -1118,9 +1149,11 @@ TEST_F(MapTest, AParentFieldGoesWithRequestsAndScreensNotifiedObjects)
     map->addListener(recorder.get());
     map->subscribe(true);
     device->pump();
-    for (nv::message const& m : device->sentOf(CMD_GETALL))
-        if (m.getU32(nv::FIELD_U32 | STD_FILTER, 0) != 0x20000000)
+    for (nv::message const& m : device->sentOf(CMD_GETALL)) {
+        if (m.getU32(nv::FIELD_U32 | STD_FILTER, 0) != 0x20000000) {
             EXPECT_EQ(7u, m.getU32(nv::FIELD_U32 | 0x30, 0));
+        }
+    }
     recorder->clear();
     nv::message mine = itemMessage("mine", 1), other = itemMessage("other's", 2), dead;
     mine.setU32(nv::FIELD_U32 | 0x30, 7);
