@@ -24,6 +24,7 @@ zv_add_sources(app WINDOWS
     program_title.cpp
     show_error.cpp
     startup_standins.cpp
+    system_files.cpp
     upgrade_steps.cpp)
 
 if(NOT ZV_WINDOWS OR ZV_FUZZ OR ZV_BENCH)

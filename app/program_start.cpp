@@ -10,6 +10,7 @@
 #include "app/launch_params_dump.h"
 #include "app/loader_road.h"
 #include "app/startup_standins.h"
+#include "app/system_files.h"
 #include "app/upgrade_steps.h"
 #include "foundation/stream.h"
 #include "kwt/app/application.h"
@@ -23,31 +24,6 @@
 UINT upgradeMessage = 0;
 
 namespace {
-
-class SystemFiles : public IFileProbe {
-public:
-    bool isRegularFile(const string& path) override
-    {
-        // Device names (NUL, CON, COM1) open too: only a disk file counts.
-        HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            return false;
-        const bool disk = GetFileType(h) == FILE_TYPE_DISK;
-        BY_HANDLE_FILE_INFORMATION info;
-        const bool regular = disk && GetFileInformationByHandle(h, &info) &&
-                             !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-        CloseHandle(h);
-        return regular;
-    }
-    string fullPath(const string& path) override
-    {
-        char full[261];
-        const DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-        if (n == 0 || n >= sizeof full)
-            return path;
-        return string(full);
-    }
-};
 
 class StandardInputHandOver : public IHandOverInput {
 public:

@@ -1,0 +1,58 @@
+// The command line's file probe on the real file system: only a regular
+// file counts as an existing file, never a folder or a device name.
+#include "app/system_files.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <windows.h>
+
+namespace {
+
+std::string scratchFolder()
+{
+    char cwd[MAX_PATH];
+    GetCurrentDirectoryA(sizeof cwd, cwd);
+    return std::string(cwd) + "\\system_files_scratch";
+}
+
+TEST(SystemFiles, OnlyARegularFileCountsNotAFolderNorADeviceName)
+{
+    const std::string folder = scratchFolder();
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string file = folder + "\\list.cdb";
+    HANDLE made = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, made);
+    DWORD written = 0;
+    WriteFile(made, "x", 1, &written, nullptr);
+    CloseHandle(made);
+
+    struct Case {
+        std::string path;
+        bool regular;
+    } cases[] = {
+        {file, true},
+        {folder, false},
+        {folder + "\\missing.cdb", false},
+        {"NUL", false},
+        {"nul", false},
+        {"CON", false},
+        {"COM1", false},
+        {"nul.txt", false},
+        {folder + "\\NUL", false},
+        {folder + "\\con.cdb", false},
+    };
+    SystemFiles files;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.regular, files.isRegularFile(string(c.path.c_str()))) << c.path;
+
+    // A file another program holds open for writing still counts.
+    HANDLE held = CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    EXPECT_TRUE(files.isRegularFile(string(file.c_str()))) << "held open for writing";
+    CloseHandle(held);
+
+    DeleteFileA(file.c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
+} // namespace
