@@ -4,6 +4,7 @@
 
 #include "api/connection/address_resolver.h"
 #include "api/connection/frame_writer.h"
+#include "api/connection/mac_connection.h"
 #include "tests/net_connection/connection_fixture.h"
 
 namespace {
@@ -467,6 +468,36 @@ TEST(Connection, AListenerMayRemoveItselfWhileNotified)
     ASSERT_EQ(1u, second->events.size());
     EXPECT_EQ("gone", second->events[0].text);
     c->removeListener(second);
+}
+
+// While installed on this thread, every window it tries to make is refused,
+// as on a system that cannot make windows.
+LRESULT CALLBACK refuseEveryWindow(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND)
+        return 1;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST(Connection, WithoutItsNotificationWindowAConnectSaysWhyItFailed)
+{
+    for (bool mac : {false, true}) {
+        SCOPED_TRACE(mac ? "MAC connection" : "TCP connection");
+        HHOOK hook = SetWindowsHookExA(WH_CBT, refuseEveryWindow, nullptr, GetCurrentThreadId());
+        ASSERT_NE(nullptr, hook);
+        Reference<Connection> c(mac ? static_cast<Connection*>(new MacConnection())
+                                    : static_cast<Connection*>(new TcpConnection()));
+        UnhookWindowsHookEx(hook);
+        Reference<EventRecorder> heard(new EventRecorder());
+        c->addListener(heard);
+        c->connect(string(mac ? "00:0c:42:01:02:03" : "127.0.0.1"), 8291);
+        pumpFor(100);
+        ASSERT_EQ(1u, heard->events.size());
+        EXPECT_EQ(0u, heard->events[0].state);
+        EXPECT_EQ(std::string(NO_NOTIFICATION_WINDOW), heard->events[0].text);
+        EXPECT_FALSE(c->isOpen());
+        c->removeListener(heard);
+    }
 }
 
 } // namespace
