@@ -247,7 +247,12 @@ TEST_F(Program, HandOverThroughStandardInput)
     EXPECT_NE(shortMessage.text().find("read trimmed msg\n"), std::string::npos) << shortMessage.text();
 
     // A whole message fills the form; PARAM_NO_AUTOCONNECT holds the connect back.
+    // Several hundred kilobytes, far beyond the pipe's 64 KiB buffer, arrive in
+    // pieces and are read whole.
+    for (uint32_t key = 4000; key < 4008; ++key)
+        params.setRaw(key, nv::byte_vector(50000, 0x5a));
     std::string whole = handOver(params);
+    ASSERT_GT(whole.size(), 400000u);
     Child filled(PROGRAM, "-", &whole);
     ASSERT_TRUE(filled.loader()) << filled.text();
     Sleep(1500);
