@@ -49,6 +49,7 @@ public:
     void dpiChanged() override;
     void setText(string const& text) override;
     void setForeground(Color const& color) override;
+    Color getForeground() override { return colour; }
 
     void setInsets(Insets const& insets);
     void setTooltip(string const& tip);
