@@ -1477,6 +1477,7 @@ void Table::paint(IDC* dc)
     TablePaintArea area = paintArea();
     area.clip = Rect(clip.left, clip.top, clip.right, clip.bottom);
     area.focused = GetFocus() == getHandle();
+    painter.findText = finder.text();
     painter.paint(dc, area);
     // The empty table's texts, and the link below the message when offered.
     bool offered = false;

@@ -214,7 +214,7 @@ uint32_t TablePainter::paintRow(IDC* dc, uint32_t index, int32_t top, int32_t le
             fill(dc, Rect(left, y, right, y + line), background);
             dc->setTextColor(info.textColor);
             drawHighlightedText(dc, string(";;; ") + comment,
-                                Rect(contentLeft + textIndent, y + textDown, right, y + line), background, string(),
+                                Rect(contentLeft + textIndent, y + textDown, right, y + line), background, findText,
                                 true);
             hline(dc, left, right, y + line - 1, light);
             y += line;
@@ -260,7 +260,7 @@ uint32_t TablePainter::paintRow(IDC* dc, uint32_t index, int32_t top, int32_t le
         }
         if (IObject* object = related(model, c, row)) {
             dc->setTextColor(info.textColor);
-            c->paint(dc, object, Rect(cellLeft + 2, y, x - 3, y + line - 1), background, string(), false);
+            c->paint(dc, object, Rect(cellLeft + 2, y, x - 3, y + line - 1), background, findText, false);
         }
         vline(dc, x - 1, y, y + line, light);
     }
@@ -509,7 +509,7 @@ uint32_t TablePainter::paintDetailRow(IDC* dc, Row const& row, RowInfo const& in
         fill(dc, Rect(cellLeft, top, x, top + line - 1), background);
         if (IObject* object = related(model, c, row)) {
             dc->setTextColor(info.textColor);
-            c->paint(dc, object, Rect(cellLeft + 2, top, x - 3, top + line - 1), background, string(), false);
+            c->paint(dc, object, Rect(cellLeft + 2, top, x - 3, top + line - 1), background, findText, false);
         }
     }
     int32_t start = x;
@@ -521,7 +521,7 @@ uint32_t TablePainter::paintDetailRow(IDC* dc, Row const& row, RowInfo const& in
         if (!comment.empty()) {
             dc->setTextColor(info.textColor);
             drawHighlightedText(dc, string(";;; ") + comment, Rect(start + 2, y + textDown, right, y + line),
-                                background, string(), true);
+                                background, findText, true);
             y += line;
             fill(dc, Rect(start, y, right, y + line), background);
         }
@@ -583,7 +583,7 @@ uint32_t TablePainter::paintDetailRow(IDC* dc, Row const& row, RowInfo const& in
         if (valueWidth > 8) {
             dc->setTextColor(info.textColor);
             c->paint(dc, object, Rect(px + nameWidth, y, px + nameWidth + valueWidth - 8, y + line - 1), background,
-                     string(), true);
+                     findText, true);
         }
         lineUsed = true;
         if (++slot == pairs)

@@ -69,6 +69,9 @@ public:
                                        int32_t* top = nullptr);
 
     int64_t changedHeights = 0;
+    // The find text (lower case), underlaid where the cells and comment
+    // lines contain it.
+    string findText;
 
 private:
     TablePainter(const TablePainter&) = delete;
