@@ -52,6 +52,11 @@ void clickAt(POINT screen)
     // Apart from the click before, so that no two make a double click.
     pumpFor(GetDoubleClickTime() + 50);
     SetCursorPos(screen.x, screen.y);
+    pressAndRelease();
+}
+
+void pressAndRelease()
+{
     INPUT in[2] = {};
     in[0].type = INPUT_MOUSE;
     in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;

@@ -15,3 +15,6 @@ void settleInput();
 // A press and release of the left button at a screen point, never part of
 // a double click.
 void clickAt(POINT screen);
+// A press and release of the left button where the cursor is, then the
+// input settled.
+void pressAndRelease();

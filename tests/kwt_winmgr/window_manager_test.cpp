@@ -19,32 +19,12 @@
 #include "kwt/winmgr/window_state_values.h"
 #include "kwt/winmgr/workspace.h"
 #include "tests/kwt_widget/widget_board.h"
+#include "tests/kwt_winmgr/fake_workspace.h"
 #include "tests/support/log_capture.h"
 
 namespace {
 
 const char* providerName = "tproducer";
-
-// The main window's side, over a real MDI workspace.
-class FakeWorkspace : public IWorkspace {
-public:
-    explicit FakeWorkspace(MDIWorkspace* space) : space(space) {}
-    Rect getClientAreaBounds() override { return space->getClientAreaBounds(); }
-    IWindow* getClientWindow() override { return space; }
-    void activate(IWindow* w) override
-    {
-        ++activations;
-        if (IMDIPane* frame = static_cast<IMDIPane*>(w->cast(IMDIPane::TYPE_ID)))
-            space->activateFrame(frame);
-        else
-            SetWindowPos(w->getHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-    void restoreStarting() override { ++starting; }
-    void restoreFinished() override { ++finished; }
-
-    MDIWorkspace* space;
-    int activations = 0, starting = 0, finished = 0;
-};
 
 class Frame : public IWindow {
 public:
