@@ -15,6 +15,7 @@ class ICopyHooks;
 class IMessage;
 class IPasteHooks;
 class IStatusText;
+class ITableMenuHooks;
 class ITextEdit;
 struct IDataObject;
 
@@ -78,6 +79,16 @@ public:
     // and, with alsoOnSelect, whenever a click or key selects one.
     virtual void setActivateListener(EventListener* listener, bool alsoOnSelect) = 0;
     virtual void removeActivateListener() = 0;
+    // The owner's side of the table menu; a right click opens the menu only
+    // when hooks are set.
+    virtual void setMenuHooks(ITableMenuHooks* hooks) = 0;
+    // Opens the table menu for the row with that id (NONE for no row) at a
+    // point of the table and carries out the choice.
+    virtual void openMenu(uint32_t id, Point const& point) = 0;
+    // Gives the key (with TableKeyBindings::CTRL for Ctrl+key) to the
+    // listener as a TableKeyEvent with the command while the table has the
+    // focus; a later binding of the key replaces the earlier one.
+    virtual void addKeyBinding(uint32_t key, EventListener* listener, uint32_t command) = 0;
 
     // Rows moved by dragging them: setting a listener enters strict ordering
     // (the mode alone) and makes the table a drop target. The listener gets

@@ -19,9 +19,13 @@
 #include "kwt/gdi/dc.h"
 #include "kwt/gdi/dpi.h"
 #include "kwt/model/empty_event.h"
+#include "kwt/mdi/mdi_pane.h"
+#include "kwt/menu/menu.h"
 #include "kwt/menu/toolbar.h"
+#include "kwt/table/column_chooser.h"
 #include "kwt/table/drag_auto_scroll.h"
 #include "kwt/table/filter_bar.h"
+#include "kwt/table/header_menu_button.h"
 #include "kwt/table/header_mouse.h"
 #include "kwt/table/row_drag.h"
 #include "kwt/table/table_ticks.h"
@@ -33,6 +37,10 @@
 #include "kwt/table/row_count_text.h"
 #include "kwt/table/table_event.h"
 #include "kwt/table/table_find.h"
+#include "kwt/table/table_key_bindings.h"
+#include "kwt/table/table_menu.h"
+#include "kwt/table/table_menu_hooks.h"
+#include "kwt/table/table_popup_menu.h"
 #include "kwt/table/table_painter.h"
 #include "kwt/table/table_selection.h"
 #include "kwt/widget/hyperlink_label.h"
@@ -41,6 +49,7 @@
 #include "kwt/widget/text_measure.h"
 #include "kwt/widget/tooltip.h"
 #include "kwt/widget/tooltip_tracker.h"
+#include "kwt/winmgr/window_manager.h"
 
 namespace {
 
@@ -208,6 +217,12 @@ public:
         activateOnSelect = alsoOnSelect;
     }
     void removeActivateListener() override { activateListener = nullptr; }
+    void setMenuHooks(ITableMenuHooks* hooks) override { menuHooks = hooks; }
+    void openMenu(uint32_t row, Point const& point) override;
+    void addKeyBinding(uint32_t key, EventListener* listener, uint32_t command) override
+    {
+        keyBindings.add(key, listener, command);
+    }
     bool onLButtonDblClick(int keys, Point const& point) override;
     bool onChar(char c, int flags) override;
     unsigned int getDialogCode(MSG* msg) override;
@@ -297,6 +312,10 @@ private:
     void setDropMarks(uint32_t highlight, uint32_t insertAt);
     void leaveDrag(IDataObject* data);
     void registerDrop();
+    void onMenuButton(IEvent* event);
+    void openColumnChooser();
+    void onChooserDestroyed(IEvent* event);
+    void closeColumnChooser();
     // The row index under a point in the row area, NONE elsewhere.
     uint32_t rowAt(Point const& point);
     bool inRowArea(Point const& point);
@@ -343,6 +362,11 @@ private:
     Reference<IPasteHooks> pasteHooks;
     bool dropRegistered = false;
     DragAutoScroll dropScroll;
+    Reference<ITableMenuHooks> menuHooks;
+    Reference<HeaderMenuButton> menuButton;
+    Reference<ColumnChooser> chooser;
+    Reference<EventListener> chooserListener;
+    TableKeyBindings keyBindings;
     uint32_t headerHeight;
     uint32_t topOffset;
     uint32_t visibleRows;
@@ -416,6 +440,8 @@ Table::Table(bool strict)
     add(vertical);
     add(horizontal);
     add(link);
+    menuButton = new HeaderMenuButton(createListener(this, &Table::onMenuButton));
+    add(menuButton);
     rows.startInlineComments(getInlineComments());
     inlineListener = createListener(this, &Table::onGlobalInlineComments);
     if (IListener* notifier = getInlineCommentsNotifier())
@@ -425,6 +451,7 @@ Table::Table(bool strict)
 Table::~Table()
 {
     stopScrollTimers();
+    closeColumnChooser();
     rows.detach();
     setFindEdit(nullptr);
 }
@@ -437,6 +464,7 @@ void Table::destroyed()
     if (dropRegistered)
         unregisterDropTarget(this);
     dropRegistered = false;
+    closeColumnChooser();
     rows.detach();
     if (IListener* notifier = getInlineCommentsNotifier())
         notifier->removeListener(inlineListener);
@@ -618,6 +646,9 @@ void Table::placeChildren()
     int32_t vw = vertical->isVisible() ? v.x : 0;
     int32_t hh = horizontal->isVisible() ? h.y : 0;
     vertical->setBounds(nullptr, Rect(c.right - v.x, top, c.right, c.bottom - hh), 0);
+    int32_t headerTop = c.top + static_cast<int32_t>(topOffset);
+    menuButton->setBounds(nullptr,
+                          Rect(c.right - v.x, headerTop, c.right, headerTop + static_cast<int32_t>(headerHeight) + 1), 0);
     horizontal->setBounds(nullptr, Rect(c.left, c.bottom - h.y, c.right - vw, c.bottom), 0);
 }
 
@@ -1220,11 +1251,100 @@ bool Table::createDragImage(IDragContext* context, Point const& point)
 
 bool Table::onRButtonUp(int, Point const& point)
 {
-    if (!inRowArea(point))
+    if (!inRowArea(point) || !menuHooks)
         return false;
-    selection.contextClick(rowAt(point));
+    uint32_t row = rowAt(point);
+    selection.contextClick(row);
     repaint();
+    openMenu(row < rows.rowCount() ? rows.row(row).id : TableModel::NONE, point);
     return true;
+}
+
+void Table::openMenu(uint32_t id, Point const& point)
+{
+    // The menu's loop dispatches messages: the owner may destroy the table,
+    // and the source may drop the row's object, before the choice returns.
+    Reference<ITable> self(this);
+    Reference<ITableMenuHooks> hooks(menuHooks);
+    TableMenuState state{isWindowManagerActive(), findEdit.get() != nullptr, getInlineComments()};
+    vector<TableMenuItem> items;
+    TableMenu::items(rows, state, items);
+    Reference<IMenu> menu(createTableMenu(items));
+    uint32_t column = dataColumnAt(point.x);
+    uint32_t r = rows.findRow(id);
+    IObject* object = r == TableModel::NONE ? nullptr : rows.row(r).object;
+    if (hooks) {
+        Reference<TableEvent> event(new TableEvent(this, object, column, TableEvent::NONE, 0));
+        hooks->fill(event.get(), menu.get());
+    }
+    uint32_t chosen = menu->track(this, toScreen(point));
+    if (hasFlag(FLAG_DESTROYED) || chosen == 0)
+        return;
+    if (chosen >= TableMenu::FIRST_HOOK_ITEM) {
+        if (!hooks)
+            return;
+        // The object as the row shows it now; none when the row went away.
+        r = rows.findRow(id);
+        object = r == TableModel::NONE ? nullptr : rows.row(r).object;
+        Reference<TableEvent> event(new TableEvent(this, object, column, TableEvent::NONE, 0));
+        hooks->chosen(event.get(), chosen);
+        return;
+    }
+    uint32_t top = topRowId();
+    switch (TableMenu::choose(rows, chosen, getInlineComments())) {
+    case TableMenu::CHANGED:
+        rangesChanged();
+        scrollToRowTop(top);
+        repaint();
+        break;
+    case TableMenu::OPEN_CHOOSER:
+        openColumnChooser();
+        break;
+    case TableMenu::FOCUS_FIND:
+        if (findEdit)
+            findEdit->requestFocus();
+        break;
+    case TableMenu::CONTINUE_FIND:
+        findText(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void Table::onMenuButton(IEvent*)
+{
+    Rect b = menuButton->getBounds();
+    openMenu(TableModel::NONE, Point(b.left, b.bottom));
+}
+
+void Table::openColumnChooser()
+{
+    if (!chooser) {
+        chooser = new ColumnChooser(this);
+        if (!chooserListener)
+            chooserListener = createListener(this, &Table::onChooserDestroyed);
+        chooser->getWindow()->addDestroyListener(chooserListener);
+    }
+    // An open chooser comes to the front.
+    openWindow(chooser.get(), nullptr);
+}
+
+void Table::onChooserDestroyed(IEvent*)
+{
+    chooser = nullptr;
+}
+
+void Table::closeColumnChooser()
+{
+    if (!chooser)
+        return;
+    Reference<ColumnChooser> closing(chooser);
+    chooser = nullptr;
+    IMDIPane* window = closing->getWindow();
+    window->removeDestroyListener(chooserListener);
+    if (window->isRealized())
+        window->destroy();
 }
 
 bool Table::onKeyDown(int key, int)
@@ -1249,7 +1369,7 @@ bool Table::onKeyDown(int key, int)
         return true;
     }
     if (rows.rowCount() == 0)
-        return false;
+        return hasFocus() && keyBindings.dispatch(static_cast<uint32_t>(key), ctrl, shift);
     if (key == 'A' && ctrl) {
         selectAll();
         if (activateOnSelect && rows.focusedRow < rows.rowCount())
@@ -1269,7 +1389,7 @@ bool Table::onKeyDown(int key, int)
         case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: case VK_UP: case VK_DOWN:
             break;
         default:
-            return false;
+            return hasFocus() && keyBindings.dispatch(static_cast<uint32_t>(key), ctrl, shift);
         }
         selection.focusRow(target, shift, ctrl);
     }

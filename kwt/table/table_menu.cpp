@@ -2,9 +2,10 @@
 
 namespace {
 
-void add(vector<TableMenuItem>& out, uint32_t id, string const& text, bool checked, bool inSubmenu = false)
+void add(vector<TableMenuItem>& out, uint32_t id, string const& text, bool checked, bool inSubmenu = false,
+         bool opensSubmenu = false)
 {
-    out.add(TableMenuItem{id, text, checked, inSubmenu});
+    out.add(TableMenuItem{id, text, checked, inSubmenu, opensSubmenu});
 }
 
 } // namespace
@@ -24,7 +25,7 @@ void TableMenu::items(TableModel& model, TableMenuState const& state, vector<Tab
     if (state.windowManagerActive) {
         add(out, COLUMNS, "Show Columns...", false);
     } else {
-        add(out, COLUMNS, "Show Columns", false);
+        add(out, COLUMNS, "Show Columns", false, false, true);
         for (uint32_t i = TableModel::SYSTEM_COLUMNS; i < model.columnCount(); ++i) {
             Column* c = model.column(i);
             if (c->data && c != model.commentColumn())

@@ -12,7 +12,8 @@ struct TableMenuItem {
     uint32_t id;  // 0 for a separator
     string text;
     bool checked;
-    bool inSubmenu;  // under item 4, the "Show Columns" submenu
+    bool inSubmenu;     // under item 4, the "Show Columns" submenu
+    bool opensSubmenu;  // item 4 as that submenu
 };
 
 struct TableMenuState {

@@ -28,6 +28,7 @@
 #include "tests/support/gui_pump.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/system_drag.h"
+#include "tests/table/table_frame.h"
 
 namespace {
 
@@ -106,9 +107,10 @@ TEST(TableInput, ClicksSelectRowsByIdAndTellTheListeners)
     EXPECT_EQ(s.selected(), (std::set<uint32_t>{102, 104, 105}));
     s.table->onLButtonUp(0, s.row(4));
     EXPECT_EQ(s.selected(), (std::set<uint32_t>{104}));
-    // A right click on another row replaces the selection.
+    // Without menu hooks a right click leaves the selection (with hooks it
+    // replaces it and opens the menu: the table menu's tests).
     s.table->onRButtonUp(0, s.row(7));
-    EXPECT_EQ(s.selected(), (std::set<uint32_t>{107}));
+    EXPECT_EQ(s.selected(), (std::set<uint32_t>{104}));
     s.table->removeSelectionListener(s.counter.get());
     int before = s.counter->events;
     s.click(1, 0);
@@ -217,24 +219,6 @@ TEST(TableInput, ActivationByEnterDoubleClickAndOnSelect)
     s.table->onKeyDown(VK_RETURN, 0);
     EXPECT_EQ(activations->seen.size(), 2u);
 }
-
-// The table above a find edit.
-class FindFrame : public IWindow {
-public:
-    explicit FindFrame(Rect r) { setBounds(nullptr, r, 0); }
-    void realize(IWindow*) override { createCanvas(nullptr, WS_OVERLAPPEDWINDOW, 0, false, nullptr); }
-    bool isTopWindow() override { return true; }
-    void layout() override
-    {
-        Rect c = getClientAreaBounds();
-        IWindow* table = getChild(nullptr);
-        IWindow* edit = table ? getChild(table) : nullptr;
-        if (table)
-            table->setBounds(nullptr, Rect(c.left, c.top, c.right, c.bottom - 30), 0);
-        if (edit)
-            edit->setBounds(nullptr, Rect(c.left, c.bottom - 26, c.right, c.bottom - 2), 0);
-    }
-};
 
 struct WithFind {
     WithFind()

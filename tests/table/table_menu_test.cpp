@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "kwt/table/row_count_text.h"
+#include "kwt/table/table_key_bindings.h"
+#include "kwt/table/table_key_event.h"
 #include "kwt/table/table_menu.h"
 #include "tests/support/fake_table_source.h"
 #include "tests/table/table_test_host.h"
@@ -149,6 +151,39 @@ TEST(TableMenu, ChosenIds)
     f.model.setDetailModeAllowed(false);
     EXPECT_EQ(TableMenu::choose(f.model, TableMenu::DETAIL, false), TableMenu::NOTHING);
     EXPECT_FALSE(f.model.getDetailMode());
+}
+
+struct KeyCommands : EventListener {
+    void onEvent(IEvent* event) override
+    {
+        TableKeyEvent* e = static_cast<TableKeyEvent*>(event);
+        seen.push_back({e->getCommand(), e->getKey()});
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> seen;
+};
+
+TEST(TableKeyBindings, CtrlSetsTheHighBitShiftIsNeverBoundAndALaterBindingWins)
+{
+    const uint32_t DEL = 0x2E, F = 'F';
+    Reference<KeyCommands> commands(new KeyCommands());
+    TableKeyBindings keys;
+    EXPECT_FALSE(keys.dispatch(DEL, false, false));  // none yet
+    keys.add(DEL, commands.get(), 1);
+    keys.add(F | TableKeyBindings::CTRL, commands.get(), 2);
+    keys.add(F, commands.get(), 3);
+    keys.add(F, commands.get(), 4);  // replaces 3
+    struct Case {
+        uint32_t key;
+        bool ctrl, shift, handled;
+    } const cases[] = {
+        {DEL, false, false, true},  {DEL, true, false, false}, {DEL, false, true, false},
+        {F, true, false, true},     {F, false, false, true},   {F, true, true, false},
+        {'G', true, false, false},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(keys.dispatch(c.key, c.ctrl, c.shift), c.handled) << c.key << c.ctrl << c.shift;
+    // The listener sees the command and the key without the Ctrl bit.
+    EXPECT_EQ(commands->seen, (std::vector<std::pair<uint32_t, uint32_t>>{{1, DEL}, {2, F}, {4, F}}));
 }
 
 } // namespace
