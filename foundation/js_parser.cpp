@@ -78,7 +78,15 @@ JSParser::JSParser()
       rootNode(nullptr), keyMode(KEY_NONE), numberBase(0), numberDigits(0), numberInvalid(false),
       numberOverflow(false), numberValue(0), word(nullptr), wordLength(0), wordInvalid(false)
 {
-    if (!addBlock(BLOCK_BYTES) || !(rootNode = allocateNode())) {
+    if (!addBlock(BLOCK_BYTES))
+        state = STATE_ERROR;
+    else
+        startRoot();
+}
+
+void JSParser::startRoot()
+{
+    if (!(rootNode = allocateNode())) {
         state = STATE_ERROR;
         return;
     }
@@ -88,6 +96,37 @@ JSParser::JSParser()
     rootNode->value.number = 0;
     Container bottom = {rootNode, &rootNode->value.child};
     stack.add(bottom);
+}
+
+bool JSParser::reset()
+{
+    if (!firstBlock)
+        return false;
+    // Later blocks only held what outgrew the first one.
+    Block* block = firstBlock->next;
+    while (block) {
+        Block* next = block->next;
+        free(block);
+        block = next;
+    }
+    firstBlock->next = nullptr;
+    currentBlock = firstBlock;
+    writePosition = reinterpret_cast<char*>(firstBlock + 1);
+    blockEnd = writePosition + BLOCK_BYTES;
+    tokenStart = nullptr;
+    pendingName = nullptr;
+    escape = false;
+    keyMode = KEY_NONE;
+    numberBase = numberDigits = 0;
+    numberInvalid = numberOverflow = false;
+    numberValue = 0;
+    word = nullptr;
+    wordLength = 0;
+    wordInvalid = false;
+    stack.clear();
+    state = STATE_VALUE;
+    startRoot();
+    return state != STATE_ERROR;
 }
 
 JSParser::~JSParser() { freeArena(); }

@@ -51,6 +51,11 @@ public:
     JSNode* finish();
     // Frees every node and text; the reader can no longer be used.
     void freeArena();
+    // Makes the reader fresh again, keeping its stop depth and its first
+    // arena block, so that a long run of documents or elements is read
+    // without a new reader (and its allocations) for each. The previous
+    // tree is gone.
+    bool reset();
 
     uint32_t getState() const { return state; }
 
@@ -67,6 +72,7 @@ private:
     };
 
     bool addBlock(size_t dataBytes);
+    void startRoot();
     JSNode* allocateNode();
     bool appendToken(const char* text, size_t length);
     bool moveToken(size_t extra);

@@ -248,15 +248,22 @@ TEST(JSParser, TextsAreClosedOnFourByteSteps)
 }
 
 // Reads a long list one element at a time: each reader stops after one
-// element, and the next one is primed to stand inside the list.
-std::vector<std::string> readElementByElement(const std::string& text, uint32_t kind, size_t chunk)
+// element, and the next one (a new reader, or with reuse the same one made
+// fresh by reset) is primed to stand inside the list.
+std::vector<std::string> readElementByElement(const std::string& text, uint32_t kind, size_t chunk,
+                                              bool reuse = false)
 {
     std::vector<std::string> elements;
     size_t at = 0;
     bool primed = false;
+    JSParser reused;
+    reused.setStopDepth(2);
     for (int guard = 0; guard < 1000; ++guard) {
-        JSParser parser;
-        parser.setStopDepth(2);
+        JSParser fresh;
+        fresh.setStopDepth(2);
+        JSParser& parser = reuse ? reused : fresh;
+        if (reuse && primed && !parser.reset())
+            return {"reset failed"};
         if (primed && !parser.prime(kind))
             return {"prime failed"};
         primed = true;
@@ -284,12 +291,14 @@ TEST(JSParser, StopDepthAndPrimingReadAListElementByElement)
 {
     const std::string list = "[ {a:1}, 'two' ,[3,[4]],5 ]";
     const std::vector<std::string> expected = {"{'a':1}", "'two'", "[3,[4]]", "5"};
-    for (size_t chunk : {size_t(1), size_t(3), size_t(100)})
-        EXPECT_EQ(expected, readElementByElement(list, JSNode::JS_ARRAY, chunk)) << chunk;
+    for (bool reuse : {false, true}) {
+        for (size_t chunk : {size_t(1), size_t(3), size_t(100)})
+            EXPECT_EQ(expected, readElementByElement(list, JSNode::JS_ARRAY, chunk, reuse)) << chunk << reuse;
 
-    const std::string object = "{a:1,'b':[2],c:{d:3}}";
-    const std::vector<std::string> members = {"'a':1", "'b':[2]", "'c':{'d':3}"};
-    EXPECT_EQ(members, readElementByElement(object, JSNode::JS_OBJECT, 2));
+        const std::string object = "{a:1,'b':[2],c:{d:3}}";
+        const std::vector<std::string> members = {"'a':1", "'b':[2]", "'c':{'d':3}"};
+        EXPECT_EQ(members, readElementByElement(object, JSNode::JS_OBJECT, 2, reuse)) << reuse;
+    }
 
     JSParser stopped;
     stopped.setStopDepth(2);
@@ -302,6 +311,46 @@ TEST(JSParser, StopDepthAndPrimingReadAListElementByElement)
     EXPECT_FALSE(used.prime(JSNode::JS_ARRAY));
     JSParser wrongKind;
     EXPECT_FALSE(wrongKind.prime(JSNode::JS_STRING));
+}
+
+// Whatever a reader was in the middle of, reset leaves nothing of it: the
+// next document reads as it would with a new reader, with the stop depth
+// kept.
+TEST(JSParser, ResetReaderReadsLikeANewOne)
+{
+    const std::string longText(3 * 4096, 'w');
+    struct Before {
+        const char* what;
+        std::string text;
+    } befores[] = {
+        {"nothing", ""},
+        {"a whole document", "{a:[1,2],b:'x'}"},
+        {"an open string with an escape", "{a:'ab\\"},
+        {"an open bare key", "{abc"},
+        {"an open number", "[0x1F"},
+        {"an open word", "[tru"},
+        {"a syntax error", "[1,,"},
+        {"a text over several blocks", "['" + longText + "'"},
+        {"deep nesting", std::string(5000, '[')},
+    };
+    const std::string next = "[{k:'v\\tw',n:017},[true,false],'s']";
+    const std::string nextTree = parseInChunks(next, [] { return size_t(0); }, 2);
+    for (const Before& b : befores) {
+        JSParser parser;
+        parser.setStopDepth(2);
+        if (!b.text.empty())
+            parser.feed(b.text.data(), static_cast<int>(b.text.size()));
+        ASSERT_TRUE(parser.reset()) << b.what;
+        EXPECT_EQ(uint32_t(JSParser::STATE_VALUE), parser.getState()) << b.what;
+        EXPECT_EQ(nullptr, parser.root()) << b.what;
+        int read = parser.feed(next.data(), static_cast<int>(next.size()));
+        ASSERT_NE(nullptr, parser.root()) << b.what;
+        EXPECT_EQ(nextTree, treeText(parser.root()) + "@" + std::to_string(read)) << b.what;
+    }
+    JSParser freed;
+    freed.freeArena();
+    EXPECT_FALSE(freed.reset());
+    EXPECT_EQ(-1, freed.feed("[1]", 3));
 }
 
 TEST(JSParser, DeepNestingAndLongTokensStayLinear)
