@@ -13,8 +13,10 @@ bool loadDescriptorFile(const string& path, IServiceMaker* maker)
         errorStream << "could not open " << path << endl;
         return false;
     }
-    JSParser* parser = new JSParser();
-    parser->setStopDepth(2);
+    // One reader for the whole file: it is made fresh for each element
+    // rather than made anew.
+    JSParser parser;
+    parser.setStopDepth(2);
     char piece[DESCRIPTOR_PIECE];
     bool ok = true;
     bool ended = false;
@@ -23,16 +25,16 @@ bool loadDescriptorFile(const string& path, IServiceMaker* maker)
         int at = 0;
         int length = static_cast<int>(got);
         while (at < length) {
-            int read = parser->feed(piece + at, length - at);
-            if (read < 0 || (read < length - at && parser->getState() != JSParser::STATE_DONE)) {
+            int read = parser.feed(piece + at, length - at);
+            if (read < 0 || (read < length - at && parser.getState() != JSParser::STATE_DONE)) {
                 errorStream << "parse error" << endl;
                 ok = false;
                 break;
             }
             at += read;
-            if (parser->getState() != JSParser::STATE_DONE)
+            if (parser.getState() != JSParser::STATE_DONE)
                 break; // the piece is used up inside an element
-            const JSNode* outer = parser->root();
+            const JSNode* outer = parser.root();
             if (!outer || outer->childCount() == 0) {
                 ended = true;
                 break;
@@ -46,13 +48,13 @@ bool loadDescriptorFile(const string& path, IServiceMaker* maker)
                 ended = true;
                 break;
             }
-            delete parser;
-            parser = new JSParser();
-            parser->setStopDepth(2);
-            parser->prime(kind);
+            if (!parser.reset() || !parser.prime(kind)) {
+                errorStream << "parse error" << endl;
+                ok = false;
+                break;
+            }
         }
     }
-    delete parser;
     fclose(file);
     return ok;
 }
