@@ -23,6 +23,9 @@ static const char DISK_SEPARATOR = '/';
 #endif
 
 bool diskIsFolder(const string& path);
+// Whether something other than a folder is there to be opened; asks for the
+// entry's attributes only, which is cheaper than opening it.
+bool diskIsFile(const string& path);
 // Creates one folder level; true when it exists afterwards.
 bool diskMakeFolder(const string& path);
 // The entries of the folder other than "." and ".."; false when it cannot be

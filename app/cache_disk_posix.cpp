@@ -26,6 +26,12 @@ bool diskIsFolder(const string& path)
     return lstat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
 }
 
+bool diskIsFile(const string& path)
+{
+    struct stat s;
+    return stat(path.c_str(), &s) == 0 && !S_ISDIR(s.st_mode);
+}
+
 bool diskMakeFolder(const string& path)
 {
     mkdir(path.c_str(), 0700);

@@ -9,6 +9,12 @@ bool diskIsFolder(const string& path)
            !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+bool diskIsFile(const string& path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool diskMakeFolder(const string& path)
 {
     if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)

@@ -31,10 +31,8 @@ string markerPath(const string& folder, const string& name)
 
 bool isCurrent(const string& folder, const string& name, uint32_t crc)
 {
-    FILE* copy = fopen(cachedFilePath(folder, name).c_str(), "rb");
-    if (!copy)
+    if (!diskIsFile(cachedFilePath(folder, name)))
         return false;
-    fclose(copy);
     FILE* marker = fopen(markerPath(folder, name).c_str(), "rb");
     if (!marker)
         return false;

@@ -170,6 +170,10 @@ TEST(DescriptorListCache, MarkerRule)
     // A marker without its file is not current.
     dir.write("gone.crc", "9\n");
     EXPECT_FALSE(isCurrent(folder, string("gone.jg"), 9));
+    // Nor is a folder in the file's place.
+    std::filesystem::create_directory(dir.path() + "/held.jg");
+    dir.write("held.crc", "9\n");
+    EXPECT_FALSE(isCurrent(folder, string("held.jg"), 9));
     writeMarker(folder, string("quenlib.jg"), 4000000000u);
     EXPECT_EQ("4000000000\n", markerText(dir, "quenlib.crc"));
 }
