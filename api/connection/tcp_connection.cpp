@@ -18,6 +18,14 @@
 static const unsigned int SOCKET_MESSAGE = 0x8001;
 static const uint32_t RECEIVE_CHUNK = 4096;
 
+// An IPv4 or IPv6 address in text, which getaddrinfo converts without asking
+// any name service.
+static bool isNumericAddress(const string& host)
+{
+    unsigned char address[16];
+    return inet_pton(AF_INET, host.c_str(), address) == 1 || inet_pton(AF_INET6, host.c_str(), address) == 1;
+}
+
 static void startWinsock()
 {
     WSADATA data;
@@ -63,6 +71,16 @@ void TcpConnection::connect(const string& address, uint32_t p)
         return;
     }
     startWinsock();
+    // A numeric address is converted, never looked up, so it needs no thread;
+    // its addresses still arrive through the window, as a lookup's do.
+    if (isNumericAddress(host)) {
+        addRef(); // the posted addresses', released on their arrival
+        if (!lookUp(true)) {
+            release();
+            notify(0, string("could not resolve ") + host);
+        }
+        return;
+    }
     addRef(); // the resolver thread's, released on the GUI thread
     // Through the runtime, so that the thread's runtime state is set up and
     // torn down with it.
@@ -77,25 +95,32 @@ void TcpConnection::connect(const string& address, uint32_t p)
 
 unsigned __stdcall TcpConnection::resolve(void* param)
 {
-    TcpConnection* self = static_cast<TcpConnection*>(param);
+    // When the post fails nobody will hear of it: the GUI thread must still
+    // drop our reference.
+    return static_cast<TcpConnection*>(param)->lookUp(false) ? 0 : 1;
+}
+
+bool TcpConnection::lookUp(bool numericOnly)
+{
     char service[16];
-    snprintf(service, sizeof service, "%u", self->getPort());
-    string name = self->getHost();
+    snprintf(service, sizeof service, "%u", getPort());
+    string name = getHost();
     addrinfo hints;
     memset(&hints, 0, sizeof hints);
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_protocol = IPPROTO_TCP;
+    if (numericOnly)
+        hints.ai_flags = AI_NUMERICHOST;
     addrinfo* list = nullptr;
     if (resolveAddresses(name.c_str(), service, &hints, &list) != 0)
         list = nullptr;
-    if (!self->resolverWindow || !PostMessageA(self->resolverWindow->getHandle(), SOCKET_MESSAGE, 0, reinterpret_cast<LPARAM>(list))) {
-        // Nobody will hear of it: the GUI thread must still drop our reference.
+    if (!resolverWindow || !PostMessageA(resolverWindow->getHandle(), SOCKET_MESSAGE, 0, reinterpret_cast<LPARAM>(list))) {
         if (list)
             freeAddressList(list);
-        return 1;
+        return false;
     }
-    return 0;
+    return true;
 }
 
 void TcpConnection::onResolved(IEvent* event)

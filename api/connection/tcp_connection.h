@@ -1,6 +1,7 @@
 #pragma once
 // The byte stream over TCP: asynchronous sockets on a null window, host names
-// resolved on a thread of their own, each resolved address tried in turn.
+// resolved on a thread of their own (numeric addresses need no lookup and are
+// taken at once), each resolved address tried in turn.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
@@ -45,6 +46,9 @@ private:
     void readSocket();
     void flush();
     static unsigned __stdcall resolve(void* param);
+    // Resolves the host and posts the addresses (or none) to the resolver
+    // window; false when the post failed and nobody will hear of them.
+    bool lookUp(bool numericOnly);
 
     Reference<IWindow> socketWindow;
     Reference<IWindow> resolverWindow;

@@ -147,8 +147,14 @@ TEST_F(ConnectionTest, PendingConnectTimesOutAfterTenSeconds)
 // Addresses that no name service here gives: the test lists them itself.
 std::vector<uint16_t> listedPorts;
 
-int listedResolve(const char*, const char*, const addrinfo*, addrinfo** result)
+// Where and how the last lookup was asked for.
+DWORD resolvedOn;
+int resolvedFlags;
+
+int listedResolve(const char*, const char*, const addrinfo* hints, addrinfo** result)
 {
+    resolvedOn = GetCurrentThreadId();
+    resolvedFlags = hints ? hints->ai_flags : -1;
     addrinfo* head = nullptr;
     for (auto it = listedPorts.rbegin(); it != listedPorts.rend(); ++it) {
         addrinfo* entry = new addrinfo();
@@ -199,6 +205,34 @@ TEST_F(ConnectionTest, FirstAddressRefusesSecondConnectsWithOneEvent)
     EXPECT_EQ(1u, events->events[0].state);
     EXPECT_EQ("", events->events[0].text);
     EXPECT_EQ(1u, peer.wait("links", 1, 2000));
+}
+
+// A numeric address is converted at once, without a lookup thread; a name
+// is still looked up on one. Either way the outcome comes later, from the
+// message loop, never from inside connect.
+TEST_F(ConnectionTest, NumericAddressesNeedNoLookupThread)
+{
+    uint16_t port = peer.listen();
+    ListedAddresses listed({port});
+    struct Case {
+        const char* host;
+        bool numeric;
+    } cases[] = {{"127.0.0.1", true}, {"::1", true}, {"device", false}, {"127.0.0.1.example", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        connection = new TcpConnection();
+        events = new EventRecorder();
+        connection->addListener(events);
+        resolvedOn = 0;
+        resolvedFlags = -1;
+        connection->connect(string(c.host), port);
+        EXPECT_TRUE(events->events.empty());
+        ASSERT_TRUE(pumpUntil([this] { return !events->events.empty(); }, 15000));
+        EXPECT_EQ(1u, events->events[0].state);
+        EXPECT_EQ(c.numeric, resolvedOn == GetCurrentThreadId());
+        EXPECT_EQ(c.numeric, resolvedFlags >= 0 && (resolvedFlags & AI_NUMERICHOST) != 0);
+        connection->close(false, string());
+    }
 }
 
 TEST_F(ConnectionTest, EveryAddressRefusingEndsInOneClosedEvent)
