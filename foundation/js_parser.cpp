@@ -74,7 +74,7 @@ inline uint32_t digitValue(unsigned char c)
 
 JSParser::JSParser()
     : state(STATE_VALUE), firstBlock(nullptr), currentBlock(nullptr), writePosition(nullptr),
-      blockEnd(nullptr), tokenStart(nullptr), pendingName(nullptr), escape(false), stopDepth(1),
+      blockEnd(nullptr), tokenStart(nullptr), pendingName(nullptr), escape(false), depth(0), stopDepth(1),
       rootNode(nullptr), keyMode(KEY_NONE), numberBase(0), numberDigits(0), numberInvalid(false),
       numberOverflow(false), numberValue(0), word(nullptr), wordLength(0), wordInvalid(false)
 {
@@ -95,7 +95,7 @@ void JSParser::startRoot()
     rootNode->kind = JSNode::JS_ROOT;
     rootNode->value.number = 0;
     Container bottom = {rootNode, &rootNode->value.child};
-    stack.add(bottom);
+    push(bottom);
 }
 
 bool JSParser::reset()
@@ -123,7 +123,7 @@ bool JSParser::reset()
     word = nullptr;
     wordLength = 0;
     wordInvalid = false;
-    stack.clear();
+    depth = 0;
     state = STATE_VALUE;
     startRoot();
     return state != STATE_ERROR;
@@ -144,6 +144,7 @@ void JSParser::freeArena()
     pendingName = nullptr;
     rootNode = nullptr;
     stack.clear();
+    depth = 0;
     state = STATE_ERROR;
 }
 
@@ -198,11 +199,34 @@ bool JSParser::moveToken(size_t extra)
     return true;
 }
 
+namespace {
+
+// Most tokens are a few characters long: two overlapping copies of a fixed
+// size, which the compiler turns into plain moves, take them without a call
+// to the C library. Neither copy reaches past either end.
+inline void copyToken(char* to, const char* from, size_t length)
+{
+    if (length >= 8 && length <= 16) {
+        memcpy(to, from, 8);
+        memcpy(to + length - 8, from + length - 8, 8);
+    } else if (length >= 4 && length < 8) {
+        memcpy(to, from, 4);
+        memcpy(to + length - 4, from + length - 4, 4);
+    } else if (length < 4) {
+        for (size_t i = 0; i < length; ++i)
+            to[i] = from[i];
+    } else {
+        memcpy(to, from, length);
+    }
+}
+
+} // namespace
+
 bool JSParser::appendToken(const char* text, size_t length)
 {
     if (static_cast<size_t>(blockEnd - writePosition) < length && !moveToken(length))
         return false;
-    memcpy(writePosition, text, length);
+    copyToken(writePosition, text, length);
     writePosition += length;
     return true;
 }
@@ -227,10 +251,19 @@ JSNode* JSParser::makeNode(uint32_t kind)
     node->next = nullptr;
     node->kind = kind;
     node->value.number = 0;
-    Container& top = stack.back();
-    *top.link = node;
-    top.link = &node->next;
+    Container& parent = top();
+    *parent.link = node;
+    parent.link = &node->next;
     return node;
+}
+
+void JSParser::push(const Container& entry)
+{
+    if (depth < stack.size())
+        stack[depth] = entry;
+    else
+        stack.add(entry);
+    ++depth;
 }
 
 bool JSParser::openContainer(uint32_t kind)
@@ -239,24 +272,24 @@ bool JSParser::openContainer(uint32_t kind)
     if (!node)
         return false;
     Container entry = {node, &node->value.child};
-    stack.add(entry);
+    push(entry);
     return true;
 }
 
 void JSParser::closeContainer()
 {
-    stack.pop_back();
+    --depth;
     complete();
 }
 
 void JSParser::complete()
 {
-    state = stack.size() > stopDepth ? STATE_AFTER_VALUE : STATE_DONE;
+    state = depth > stopDepth ? STATE_AFTER_VALUE : STATE_DONE;
 }
 
 bool JSParser::prime(uint32_t kind)
 {
-    if (state != STATE_VALUE || stack.size() != 1 || rootNode->value.child
+    if (state != STATE_VALUE || depth != 1 || rootNode->value.child
         || (kind != JSNode::JS_OBJECT && kind != JSNode::JS_ARRAY))
         return false;
     if (!openContainer(kind)) {
@@ -527,7 +560,7 @@ int JSParser::feed(const char* text, int length)
             p = skipSpaces(p, end);
             if (p == end)
                 break;
-            uint32_t kind = stack.back().node->kind;
+            uint32_t kind = top().node->kind;
             unsigned char c = *p;
             if (kind == JSNode::JS_OBJECT && c == '}') {
                 ++p;

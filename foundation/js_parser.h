@@ -97,7 +97,12 @@ private:
 
     const char* pendingName;
     bool escape;
+    // The open containers are stack[0, depth); the vector only grows, so
+    // opening and closing at depths already reached asks nothing of the heap.
     vector<Container> stack;
+    uint32_t depth;
+    void push(const Container& entry);
+    Container& top() { return stack[depth - 1]; }
     uint32_t stopDepth;
 
     JSNode* rootNode;
