@@ -1,6 +1,8 @@
 // Descriptor text reading against a general JSON DOM parser on the same text:
 // a descriptor-like document of about 1 MB, a small one of about 500 bytes,
-// deep nesting and one long string. Prints one comparison line each.
+// deep nesting and one long string, and a descriptor list read element by
+// element in pieces as the program loads its files. Prints one comparison
+// line each.
 #include "foundation/js_parser.h"
 #include "tests/support/bench_report.h"
 #include "tests/support/bench_seconds.h"
@@ -9,6 +11,8 @@
 #include <rapidjson/document.h>
 
 #include <stdio.h>
+
+#include <algorithm>
 
 #include <map>
 #include <string>
@@ -72,6 +76,18 @@ std::string longStringDocument(size_t length)
     return text + "\"]";
 }
 
+// A descriptor file as the device serves it: one outer list of types.
+const std::string& listDocument()
+{
+    static const std::string text = [] {
+        std::string t = "[\n";
+        for (int i = 0; t.size() < (1u << 20); ++i)
+            t += (i ? ",\n" : "") + descriptorType(i);
+        return t + "\n]";
+    }();
+    return text;
+}
+
 struct Document {
     const char* label;
     std::string text;
@@ -101,6 +117,40 @@ void ours(benchmark::State& state, const std::string* text)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text->size()));
 }
 
+// The way a descriptor file is loaded: pieces of 2 KiB, the outer list read
+// one element at a time by one reader made fresh for each element.
+void oursByElement(benchmark::State& state, const std::string* text)
+{
+    const int piece = 2048;
+    for (auto _ : state) {
+        JSParser parser;
+        parser.setStopDepth(2);
+        size_t elements = 0;
+        bool failed = false;
+        for (size_t at = 0; at < text->size() && !failed;) {
+            int length = static_cast<int>(std::min(text->size() - at, size_t(piece)));
+            int read = parser.feed(text->data() + at, length);
+            if (read < 0) {
+                failed = true;
+                break;
+            }
+            at += static_cast<size_t>(read);
+            if (parser.getState() != JSParser::STATE_DONE)
+                continue;
+            const JSNode* outer = parser.root();
+            if (!outer || outer->childCount() == 0)
+                break;
+            ++elements;
+            uint32_t kind = outer->kind;
+            failed = !parser.reset() || !parser.prime(kind);
+        }
+        if (failed || elements == 0)
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(elements);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text->size()));
+}
+
 void peer(benchmark::State& state, const std::string* text)
 {
     for (auto _ : state) {
@@ -121,6 +171,9 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("ours/") + d.label).c_str(), ours, &d.text);
         benchmark::RegisterBenchmark((std::string("rapidjson/") + d.label).c_str(), peer, &d.text);
     }
+    const std::string& list = listDocument();
+    benchmark::RegisterBenchmark("ours/descriptor list by element", oursByElement, &list);
+    benchmark::RegisterBenchmark("rapidjson/descriptor list by element", peer, &list);
     benchmark::Initialize(&argc, argv);
     SecondsCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
@@ -131,6 +184,13 @@ int main(int argc, char** argv)
             continue;
         double mb = static_cast<double>(d.text.size()) / 1e6;
         printComparison(std::string("JSParser ") + d.label, mb / a, "RapidJSON", mb / b, "MB/s");
+    }
+    double a = collector.seconds("ours/descriptor list by element");
+    double b = collector.seconds("rapidjson/descriptor list by element");
+    if (a > 0 && b > 0) {
+        double mb = static_cast<double>(listDocument().size()) / 1e6;
+        printComparison("JSParser descriptor list 1 MB by element in 2 KiB pieces", mb / a, "RapidJSON whole", mb / b,
+                        "MB/s");
     }
     benchmark::Shutdown();
     return collector.failed ? 1 : 0;
