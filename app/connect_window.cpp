@@ -24,11 +24,12 @@ void placeholderConnect(ConnectWindow* loader)
 
 ConnectStep connectStep = placeholderConnect;
 
-void nothingToCancel(ConnectWindow*)
+void nothingToStop(ConnectWindow*)
 {
 }
 
-ConnectStep cancelStep = nothingToCancel;
+ConnectStep cancelStep = nothingToStop;
+ConnectStep closedStep = nothingToStop;
 
 void lostNotShown(ConnectWindow*)
 {
@@ -71,7 +72,7 @@ ConnectStep setConnectStep(ConnectStep step)
 ConnectStep setCancelStep(ConnectStep step)
 {
     ConnectStep previous = cancelStep;
-    cancelStep = step ? step : nothingToCancel;
+    cancelStep = step ? step : nothingToStop;
     return previous;
 }
 
@@ -79,6 +80,13 @@ ConnectStep setLostStep(ConnectStep step)
 {
     ConnectStep previous = lostStep;
     lostStep = step ? step : lostNotShown;
+    return previous;
+}
+
+ConnectStep setClosedStep(ConnectStep step)
+{
+    ConnectStep previous = closedStep;
+    closedStep = step ? step : nothingToStop;
     return previous;
 }
 
@@ -305,7 +313,9 @@ void ConnectWindow::realize(IWindow*)
 void ConnectWindow::destroyed()
 {
     logStream << "ConnectWindow::destroyed" << endl;
-    // Nothing is laid out or connected once the window is gone.
+    // Nothing is laid out or connected once the window is gone: the road
+    // lets go of this window before any of its events can arrive.
+    closedStep(this);
     removeTimer(relayoutListener, nullptr);
     if (autoConnectTimer != NO_TIMER) {
         removeTimerByID(autoConnectTimer);

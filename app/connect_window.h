@@ -30,6 +30,11 @@ ConnectStep setCancelStep(ConnectStep step);
 // A loader started for a lost session: the program's road shows the lost
 // session; the loader's own can only say so.
 ConnectStep setLostStep(ConnectStep step);
+// What the loader's going away stops: the program's road drops its
+// connection and timers and reports to no window any more, so that no late
+// event of the login reaches a destroyed form; the loader's own has nothing
+// to stop.
+ConnectStep setClosedStep(ConnectStep step);
 
 class ConnectWindow : public IWindow, public IPersistent, public IMessageHook, public IDefaultButton {
 public:

@@ -36,20 +36,29 @@ public:
         reconnectListener = createListener<LoaderHost>(this, &LoaderHost::onReconnect);
     }
 
+    // Every report to the loader is dropped once it is gone.
     void showStatus(const string& text) override
     {
+        if (!loader)
+            return;
         IStatusBar* bar = loader->statusBar();
         bar->setFieldText(1, text);
         bar->setFieldColor(1, Color(0, 0, 0));
     }
     void showBusy(bool busy) override
     {
+        if (!loader)
+            return;
         if (busy && !loader->isConnecting())
             loader->showConnecting();
         else if (!busy)
             loader->showIdle();
     }
-    void showError(const string& text) override { loader->reportError(text); }
+    void showError(const string& text) override
+    {
+        if (loader)
+            loader->reportError(text);
+    }
     // The program's folder as it is now, not as it was at the first connect.
     string appFolder() override { return ::appFolder(); }
     // The login record goes with the connection it was made on.
@@ -61,6 +70,8 @@ public:
     void showRetrying(bool) override {}
     void showReconnect(bool shown) override
     {
+        if (!loader)
+            return;
         IToolbar* buttons = loader->buttonRow();
         buttons->setButtonVisible(ConnectWindow::BUTTON_RECONNECT, shown);
         buttons->setButtonEnabled(ConnectWindow::BUTTON_RECONNECT, shown);
@@ -158,6 +169,16 @@ void roadCancel(ConnectWindow*)
         road->cancel();
 }
 
+// The window is going: the road forgets it first, so that the disconnect
+// and anything the link still delivers report to nobody.
+void roadClosed(ConnectWindow* loader)
+{
+    if (!road || host->loader != loader)
+        return;
+    host->loader = nullptr;
+    road->disconnect();
+}
+
 void LoaderHost::onReconnect(IEvent*)
 {
     logStream << "ConnectWindow::onReconnect" << endl;
@@ -174,4 +195,5 @@ void useLoginRoad()
     setConnectStep(roadConnect);
     setCancelStep(roadCancel);
     setLostStep(roadLost);
+    setClosedStep(roadClosed);
 }

@@ -2,7 +2,8 @@
 // with address, user and password it logs in, downloads, loads the
 // descriptors and shows the ready state; "Cancel" drops the link and returns
 // to idle; the next Connect finds the cache current; a dropped link leads to
-// the lost-session display.
+// the lost-session display; a loader closed during a failing login hears no
+// more of it.
 #include "tests/net_connection/connection_fixture.h"
 
 #include <windows.h>
@@ -18,6 +19,7 @@
 #include "kwt/status_bar/status_bar.h"
 #include "tests/app_download/download_fixture.h"
 #include "tests/peer/peer_client.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -204,6 +206,51 @@ TEST(LoaderReady, StartedForALostSession)
         PostMessageA(w->getHandle(), WM_CLOSE, 0, 0);
         EXPECT_TRUE(pumpUntilQuit(10000));
     }
+    releaseLogin();
+    setAppDataQuery(previousQuery);
+}
+
+// Closed while the device keeps the key exchange waiting: the loader's going
+// away ends the link at once, and the exchange's failure that the device's
+// close would bring reaches no window.
+TEST(LoaderReady, ClosedDuringAFailingLoginHearsNoMore)
+{
+    PeerClient peer;
+    ASSERT_TRUE(peer.open()) << peer.error;
+    ASSERT_TRUE(peer.set("login", "ec"));
+    ASSERT_EQ("ok", peer.command("user admin secret"));
+    ASSERT_TRUE(peer.set("noproof", "1"));
+    const uint16_t port = peer.listen();
+    ASSERT_NE(0, port);
+
+    ScratchFolder app;
+    scratchAppData = app.path();
+    AppDataQuery previousQuery = setAppDataQuery(scratchFolderQuery);
+    programInstance = GetModuleHandleA(nullptr);
+    useLoginRoad();
+
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    nv::message params;
+    params.setString(PARAM_ADDRESS, string(address.c_str()));
+    params.setString(PARAM_LOGIN, string("admin"));
+    params.setString(PARAM_PASSWORD, string("secret"));
+    ConnectWindow* w = openLoader(params);
+    IStatusBar* bar = w->statusBar();
+    ASSERT_TRUE(pumpUntil([&] { return std::string(bar->getFieldText(1).c_str()) == "Logging in..."; }, 10000));
+    // The client's answer has gone out and waits for a proof that never comes.
+    ASSERT_TRUE(pumpUntil([&] { return peer.wait("bytes", 1, 20) >= 1; }, 5000));
+    pumpFor(300);
+    ASSERT_EQ(0u, peer.wait("closed", 1, 20)) << "the link is still up when the loader closes";
+
+    LogCapture log;
+    PostMessageA(w->getHandle(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(pumpUntilQuit(10000));
+    log.clear(); // what the close itself logs
+    EXPECT_TRUE(pumpUntil([&] { return peer.wait("closed", 1, 20) == 1; }, 5000)) << "the link outlived the loader";
+    // Whatever the device does now comes too late for the loader.
+    peer.command("close");
+    pumpFor(500);
+    EXPECT_EQ("", log.text());
     releaseLogin();
     setAppDataQuery(previousQuery);
 }
