@@ -2,6 +2,7 @@
 // the hand-over through standard input, the title, the automatic connect,
 // the close request and the two upgrade steps.
 #include <gtest/gtest.h>
+#include <winsock2.h>
 #include <windows.h>
 
 #include <mutex>
@@ -173,9 +174,45 @@ size_t countOf(const std::string& text, const std::string& what)
     return n;
 }
 
+// A loopback address whose port is bound but never listened on while it
+// lives: a connect to it is refused at once, and no test traffic leaves the
+// machine.
+class RefusingAddress {
+public:
+    RefusingAddress()
+    {
+        WSADATA wsa;
+        WSAStartup(MAKEWORD(2, 2), &wsa);
+        holder = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in at = {};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int size = sizeof at;
+        if (holder != INVALID_SOCKET && bind(holder, (sockaddr*)&at, sizeof at) == 0 &&
+            getsockname(holder, (sockaddr*)&at, &size) == 0)
+            text = "127.0.0.1:" + std::to_string(ntohs(at.sin_port));
+    }
+    ~RefusingAddress()
+    {
+        if (holder != INVALID_SOCKET)
+            closesocket(holder);
+        WSACleanup();
+    }
+    // Empty when no port could be had.
+    std::string text;
+
+private:
+    SOCKET holder;
+};
+
 class Program : public ::testing::Test {
 protected:
-    void SetUp() override { cleanSettings(); }
+    void SetUp() override
+    {
+        cleanSettings();
+        ASSERT_FALSE(device.text.empty()) << "no loopback port";
+    }
+    RefusingAddress device;
 };
 
 TEST_F(Program, HelpAndUnknownArgument)
@@ -191,7 +228,7 @@ TEST_F(Program, HelpAndUnknownArgument)
 
 TEST_F(Program, TitlePositionalArgumentsAutoConnectAndClose)
 {
-    Child child(PROGRAM, "10.0.0.1 admin secret-pw");
+    Child child(PROGRAM, device.text + " admin secret-pw");
     HWND w = child.loader();
     ASSERT_TRUE(w) << child.text();
     char title[128] = {};
@@ -202,9 +239,12 @@ TEST_F(Program, TitlePositionalArgumentsAutoConnectAndClose)
     EXPECT_STREQ(title, "Zorvel v3.41");
 #endif
     ASSERT_TRUE(child.waitForText("ConnectWindow::onConnect")) << child.text();
+    // The refused connect is dropped: the close comes during the retry
+    // countdown, and the road stops with the window.
+    ASSERT_TRUE(child.waitForText("~Connection")) << child.text();
     EXPECT_EQ(child.close(), 0);
     const std::string log = child.text();
-    EXPECT_NE(log.find("params string [1000]=10.0.0.1"), std::string::npos) << log;
+    EXPECT_NE(log.find("params string [1000]=" + device.text + "\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("secret-pw"), std::string::npos) << "the password reached the log:\n" << log;
     size_t destroyed = log.find("ConnectWindow::destroyed");
     size_t destructor = log.find("~ConnectWindow\n");
@@ -212,13 +252,14 @@ TEST_F(Program, TitlePositionalArgumentsAutoConnectAndClose)
     size_t exiting = log.find("exiting");
     ASSERT_NE(exiting, std::string::npos) << log;
     EXPECT_LT(destroyed, destructor) << log;
+    EXPECT_LT(log.find("disconnect\n", destroyed), destructor) << "the road outlived the window:\n" << log;
     EXPECT_LT(destructor, done) << log;
     EXPECT_LT(done, exiting) << log;
 }
 
 TEST_F(Program, NoAutomaticConnectWithoutAllThree)
 {
-    Child child(PROGRAM, "10.0.0.1 admin");
+    Child child(PROGRAM, device.text + " admin");
     ASSERT_TRUE(child.loader()) << child.text();
     Sleep(1500);
     EXPECT_EQ(child.close(), 0);
@@ -235,7 +276,7 @@ TEST_F(Program, HandOverThroughStandardInput)
     EXPECT_EQ(countOf(none.text(), "bad read len\n"), 1u) << none.text();
 
     nv::message params;
-    params.setString(PARAM_ADDRESS, string("10.9.8.7"));
+    params.setString(PARAM_ADDRESS, string(device.text.c_str()));
     params.setString(PARAM_LOGIN, string("operator"));
     params.setString(PARAM_PASSWORD, string("handed-pw"));
     params.setBool(PARAM_NO_AUTOCONNECT, true);
@@ -258,7 +299,7 @@ TEST_F(Program, HandOverThroughStandardInput)
     Sleep(1500);
     EXPECT_EQ(filled.close(), 0);
     const std::string log = filled.text();
-    EXPECT_NE(log.find("params string [1000]=10.9.8.7"), std::string::npos) << log;
+    EXPECT_NE(log.find("params string [1000]=" + device.text + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("params string [1]=operator"), std::string::npos) << log;
     EXPECT_EQ(log.find("handed-pw"), std::string::npos) << log;
     EXPECT_EQ(log.find("ConnectWindow::onConnect"), std::string::npos) << log;
@@ -269,7 +310,7 @@ TEST_F(Program, HandOverThroughStandardInput)
 TEST_F(Program, ChildWithAConnectionEndsWithOneError)
 {
     nv::message connection;
-    connection.setString(PARAM_ADDRESS, string("10.0.0.1"));
+    connection.setString(PARAM_ADDRESS, string(device.text.c_str()));
     nv::message params;
     params.setString(PARAM_LOGIN, string("admin"));
     params.setString(PARAM_PASSWORD, string("child-pw"));
