@@ -1,6 +1,7 @@
 zv_add_sources(kwtpure
     balanced_layout.cpp
     deck_layout.cpp
+    field_layout.cpp
     flow_layout.cpp
     grid_layout.cpp
     grid_row_layout.cpp
