@@ -3,6 +3,7 @@
 // the options, the saved and discovered addresses, the File and Tools menus
 // and the loader's own saved state.
 #include "foundation/message.h"
+#include "foundation/timer_handle.h"
 #include "kwt/app/application.h"
 #include "kwt/app/default_button.h"
 #include "kwt/menu/menu.h"
@@ -148,8 +149,6 @@ public:
     bool autoConnectScheduled() const { return autoConnectTimer != NO_TIMER; }
 
 private:
-    enum { NO_TIMER = 0xFFFFFFFFu };
-
     void buildForm();
     void buildOptions();
     void buildButtons();

@@ -14,12 +14,9 @@ zv_test(NAME object_core_test PURE
     LIBS ${zv_object_core_libs})
 if(TARGET object_core_test)
     # The test slots derive from program classes, which are built without
-    # type information; that file is built the same way, and calls into those
-    # classes are not checked against type information they do not have.
+    # type information; that file is built the same way (zv_test already
+    # leaves out the vptr check that would need it).
     set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/test_type.cpp PROPERTIES COMPILE_OPTIONS -fno-rtti)
-    if(ZV_SANITIZE)
-        target_compile_options(object_core_test PRIVATE -fno-sanitize=vptr)
-    endif()
 endif()
 
 # Object maps against the in-process device: the device peer's table code
@@ -30,9 +27,6 @@ zv_test(NAME object_map_test PURE
         ${CMAKE_SOURCE_DIR}/tests/peer/device_tables.cpp
         ${CMAKE_SOURCE_DIR}/tests/peer/script.cpp
     LAYERS foundation api)
-if(TARGET object_map_test AND ZV_SANITIZE)
-    target_compile_options(object_map_test PRIVATE -fno-sanitize=vptr)
-endif()
 
 # Object maps and holders against the device peer over TCP with the secure
 # login (Windows trees).

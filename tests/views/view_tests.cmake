@@ -13,7 +13,4 @@ if(ZV_WINDOWS)
 endif()
 zv_test(NAME view_test PURE SOURCES ${zv_view_sources} LAYERS views LIBS ${zv_view_libs}
     WIN32_EXCLUDE "FieldStatesDeathTest.*")
-if(ZV_SANITIZE AND TARGET view_test)
-    target_compile_options(view_test PRIVATE -fno-sanitize=vptr)
-endif()
 zv_uses_desktop_input(view_test)

@@ -6,11 +6,6 @@ zv_test(NAME convertor_test PURE
             address_test.cpp routing_test.cpp filter_test.cpp
             seed_answers_test.cpp form_enums_test.cpp ../fuzz/convertor_harness.cpp
     LAYERS views)
-# The objects under test come from libraries built without run-time type
-# information, which UBSan's vptr check cannot see into.
-if(ZV_SANITIZE AND TARGET convertor_test)
-    target_compile_options(convertor_test PRIVATE -fno-sanitize=vptr)
-endif()
 # The age convertor's ticks on the toolkit's timers, in the Windows builds.
 if(ZV_WINDOWS AND TARGET convertor_test)
     target_sources(convertor_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/age_timer_windows_test.cpp)
