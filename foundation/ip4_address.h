@@ -14,8 +14,8 @@ public:
     string toString() const;
     // Reads the text up to the length or a NUL. Two parts a.b mean a.0.0.b,
     // three parts a.b.c mean a.b.0.c.
-    bool parse(const char* text, uint32_t length);
-    bool parse(const char* text);
+    [[nodiscard]] bool parse(const char* text, uint32_t length);
+    [[nodiscard]] bool parse(const char* text);
 
     // Adds in host order, wrapping at 32 bits.
     void add(uint32_t n);
@@ -30,4 +30,4 @@ public:
 };
 
 // The bytes of dotted text into four bytes; used by both address parsers.
-bool parseDottedQuad(const char* text, uint32_t end, unsigned char out[4]);
+[[nodiscard]] bool parseDottedQuad(const char* text, uint32_t end, unsigned char out[4]);

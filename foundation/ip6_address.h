@@ -35,7 +35,7 @@ public:
     string toString(bool plainV4 = false) const;
     // Reads the text up to the length or a NUL into the address bytes; the
     // prefix length is not touched.
-    bool parse(const char* text, uint32_t length);
+    [[nodiscard]] bool parse(const char* text, uint32_t length);
 
     static Ip6Address makeMask(uint32_t length);
     void applyPrefix(uint32_t length);
@@ -48,8 +48,8 @@ public:
     // "address/length"; the length is left out for a /128 that is not
     // unspecified.
     string toNetworkString(bool plainV4 = false) const;
-    bool parseNetwork(const char* text, uint32_t length);
-    bool parseNetwork(const char* text);
+    [[nodiscard]] bool parseNetwork(const char* text, uint32_t length);
+    [[nodiscard]] bool parseNetwork(const char* text);
 
     // Address bytes alone; the prefix takes no part.
     Ip6Address operator&(const Ip6Address& mask) const;

@@ -15,7 +15,7 @@ public:
     string toString() const;
     // Reads the text up to the length or a NUL; writes the bytes only on
     // success.
-    bool parse(const char* text, uint32_t length);
+    [[nodiscard]] bool parse(const char* text, uint32_t length);
 
     static int compare(const MacAddress& a, const MacAddress& b);
     bool isZero() const;

@@ -260,7 +260,7 @@ private:
     template <class Sink> void dumpAt(Sink& sink, const char* prefix, uint32_t indent, uint32_t depth) const;
     template <class Sink>
     static void dumpNested(Sink& sink, const byte_vector& bytes, const char* prefix, uint32_t indent, uint32_t depth);
-    bool unflattenLegacy(const unsigned char* data, uint32_t length);
+    [[nodiscard]] bool unflattenLegacy(const unsigned char* data, uint32_t length);
     bool* boolSlot(uint32_t key);
     void releaseBody();
 

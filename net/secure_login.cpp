@@ -114,6 +114,18 @@ vector<unsigned char> SecureLogin::firstMessage() const
     return out;
 }
 
+const char* SecureLogin::reason(AnswerResult result)
+{
+    switch (result) {
+    case ANSWERED: return nullptr;
+    case UNUSABLE: return "no usable login scalar";
+    case WRONG_LENGTH: return "reply of unknown length";
+    case BAD_VALUE: return "device public value not in the group";
+    case WEAK_SECRET: return "weak shared secret";
+    }
+    return "unknown";
+}
+
 vector<unsigned char> SecureLogin::answer(const vector<unsigned char>& reply)
 {
     return answer(reply.data(), reply.size());
@@ -122,22 +134,32 @@ vector<unsigned char> SecureLogin::answer(const vector<unsigned char>& reply)
 vector<unsigned char> SecureLogin::answer(const unsigned char* reply, uint32_t length)
 {
     vector<unsigned char> out;
-    if (!usable || (length != LOGIN_EC_REPLY_LENGTH && length != LOGIN_CHAP_REPLY_LENGTH))
-        return out;
-    const EcCurve& curve = BasePointTable::get().curve();
-    if (length == LOGIN_EC_REPLY_LENGTH)
-        answerEc(curve, reply, out);
-    else
-        answerChap(curve, reply, out);
+    if (answer(reply, length, out) != ANSWERED)
+        out.clear();
     return out;
 }
 
+SecureLogin::AnswerResult SecureLogin::answer(const unsigned char* reply, uint32_t length, vector<unsigned char>& out)
+{
+    out.clear();
+    if (!usable)
+        return UNUSABLE;
+    if (length != LOGIN_EC_REPLY_LENGTH && length != LOGIN_CHAP_REPLY_LENGTH)
+        return WRONG_LENGTH;
+    const EcCurve& curve = BasePointTable::get().curve();
+    AnswerResult result = length == LOGIN_EC_REPLY_LENGTH ? answerEc(curve, reply, out) : answerChap(curve, reply, out);
+    if (result != ANSWERED)
+        out.clear();
+    return result;
+}
+
 // reply: the server public value (33 bytes) and the salt (16 bytes).
-bool SecureLogin::answerEc(const EcCurve& curve, const unsigned char* reply, vector<unsigned char>& out)
+SecureLogin::AnswerResult SecureLogin::answerEc(const EcCurve& curve, const unsigned char* reply,
+                                                vector<unsigned char>& out)
 {
     EcPoint server;
     if (!decodePeerValue(curve, reply, server))
-        return false;
+        return BAD_VALUE;
     const unsigned char* salt = reply + LOGIN_PUBLIC_VALUE_LENGTH;
 
     // The public values are hashed as they travelled, without the parity byte.
@@ -172,7 +194,7 @@ bool SecureLogin::answerEc(const EcCurve& curve, const unsigned char* reply, vec
     wipe(e);
     ok = ok && !curve.isInfinity(shared);
     if (!ok)
-        return false;
+        return WEAK_SECRET;
     string z = toString(curve.toMontgomeryBytes(shared));
 
     string newMaster = sha256Of(nullptr, 0, z);
@@ -193,18 +215,19 @@ bool SecureLogin::answerEc(const EcCurve& curve, const unsigned char* reply, vec
     ecMode = true;
     const unsigned char* c = reinterpret_cast<const unsigned char*>(c1.data());
     out.assign(c, c + c1.length());
-    return true;
+    return ANSWERED;
 }
 
 // reply: the server public value (33 bytes).
-bool SecureLogin::answerChap(const EcCurve& curve, const unsigned char* reply, vector<unsigned char>& out)
+SecureLogin::AnswerResult SecureLogin::answerChap(const EcCurve& curve, const unsigned char* reply,
+                                                  vector<unsigned char>& out)
 {
     EcPoint server;
     if (!decodePeerValue(curve, reply, server))
-        return false;
+        return BAD_VALUE;
     EcPoint shared = curve.multiply(privateScalar, server);
     if (curve.isInfinity(shared))
-        return false;
+        return WEAK_SECRET;
     string z = toString(curve.toMontgomeryBytes(shared));
 
     string peerChallenge = deriveChapChallenge(z, reply, LOGIN_PUBLIC_VALUE_LENGTH, getChapPeerChallengeLabel());
@@ -222,7 +245,7 @@ bool SecureLogin::answerChap(const EcCurve& curve, const unsigned char* reply, v
     ecMode = false;
     const unsigned char* r = reinterpret_cast<const unsigned char*>(response.data());
     out.assign(r, r + response.length());
-    return true;
+    return ANSWERED;
 }
 
 bool SecureLogin::verify(const vector<unsigned char>& reply) const

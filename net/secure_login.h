@@ -32,14 +32,28 @@ public:
 
     // The user name as typed, a zero byte, the client public value.
     vector<unsigned char> firstMessage() const;
-    // The bytes to send back for the device's reply to the first message, or
-    // nothing when the reply is not acceptable (the state is then unchanged).
-    vector<unsigned char> answer(const vector<unsigned char>& reply);
-    vector<unsigned char> answer(const unsigned char* reply, uint32_t length);
+    // Why the device's reply to the first message got an answer or none.
+    enum AnswerResult {
+        ANSWERED,
+        UNUSABLE,     // this login has no usable scalar
+        WRONG_LENGTH, // the reply is of neither variant's length
+        BAD_VALUE,    // the device's public value is no point of the group
+        WEAK_SECRET   // the shared secret would come from a tiny set
+    };
+    // The reason of a refusal, to be logged; null for ANSWERED.
+    static const char* reason(AnswerResult result);
+
+    // Fills out with the bytes to send back for the device's reply to the
+    // first message. Any other result than ANSWERED leaves out empty and the
+    // state unchanged.
+    [[nodiscard]] AnswerResult answer(const unsigned char* reply, uint32_t length, vector<unsigned char>& out);
+    // The same where the reason does not matter: nothing when refused.
+    [[nodiscard]] vector<unsigned char> answer(const vector<unsigned char>& reply);
+    [[nodiscard]] vector<unsigned char> answer(const unsigned char* reply, uint32_t length);
     // Whether the device's second reply proves the same secret; false before
     // an answer was given.
-    bool verify(const vector<unsigned char>& reply) const;
-    bool verify(const unsigned char* reply, uint32_t length) const;
+    [[nodiscard]] bool verify(const vector<unsigned char>& reply) const;
+    [[nodiscard]] bool verify(const unsigned char* reply, uint32_t length) const;
 
     // Valid after a non-empty answer.
     const string& masterSecret() const { return master; }
@@ -50,8 +64,8 @@ private:
     SecureLogin(const SecureLogin&) = delete;
     SecureLogin& operator=(const SecureLogin&) = delete;
 
-    bool answerEc(const EcCurve& curve, const unsigned char* reply, vector<unsigned char>& out);
-    bool answerChap(const EcCurve& curve, const unsigned char* reply, vector<unsigned char>& out);
+    AnswerResult answerEc(const EcCurve& curve, const unsigned char* reply, vector<unsigned char>& out);
+    AnswerResult answerChap(const EcCurve& curve, const unsigned char* reply, vector<unsigned char>& out);
 
     string userName;
     string password;

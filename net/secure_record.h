@@ -20,9 +20,9 @@ CbcHmacCipher* createRecordCipher(const unsigned char* keyBlock);
 
 // Appends the record of the plaintext to out. False, with nothing appended,
 // when the sealed body would not fit the 16-bit length.
-bool sealRecord(CbcHmacCipher& cipher, const unsigned char* iv, const unsigned char* plain, uint32_t length,
+[[nodiscard]] bool sealRecord(CbcHmacCipher& cipher, const unsigned char* iv, const unsigned char* plain, uint32_t length,
                 vector<unsigned char>& out);
-bool sealMessage(CbcHmacCipher& cipher, const unsigned char* iv, const nv::message& msg, vector<unsigned char>& out);
+[[nodiscard]] bool sealMessage(CbcHmacCipher& cipher, const unsigned char* iv, const nv::message& msg, vector<unsigned char>& out);
 
 // Collects the channel's frames and cuts them into records.
 class RecordReader {
@@ -41,7 +41,7 @@ public:
     void append(const unsigned char* data, uint32_t length);
     // Reads the next record. After GARBAGE or DECRYPTION_FAILED the buffer is
     // empty: nothing after a bad record can be found again.
-    Result next(CbcHmacCipher& cipher, nv::message& out);
+    [[nodiscard]] Result next(CbcHmacCipher& cipher, nv::message& out);
     void clear();
     uint32_t buffered() const { return buffer.size(); }
 

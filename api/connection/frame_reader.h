@@ -21,7 +21,7 @@ public:
     // Invariants: reads only within [data, data + size); a frame's length is
     // one byte, so a frame never spans more than 257 bytes and no length from
     // the peer is trusted beyond what has arrived.
-    uint32_t next(const unsigned char* data, uint32_t size, Frame& frame);
+    [[nodiscard]] uint32_t next(const unsigned char* data, uint32_t size, Frame& frame);
 
     uint32_t getCurrentChannel() const { return currentChannel; }
 

@@ -38,4 +38,4 @@ void writeMacHeader(unsigned char out[MAC_HEADER_SIZE], const MacHeader& header)
 // Invariants: reads only [data, data + 22) and only when size >= 22; the
 // payload is whatever follows, its length is size - 22 and never taken from
 // the peer.
-bool readMacHeader(const unsigned char* data, uint32_t size, MacHeader& header);
+[[nodiscard]] bool readMacHeader(const unsigned char* data, uint32_t size, MacHeader& header);

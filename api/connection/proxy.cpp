@@ -158,9 +158,9 @@ void Proxy::answerChallenge(const unsigned char* data, uint32_t length)
     logStream << "recvd peer challenge " << length << endl;
     stopTimer();
     vector<unsigned char> answer;
-    if (exchange)
-        answer = exchange->answer(data, length);
-    if (answer.empty()) {
+    SecureLogin::AnswerResult result = exchange ? exchange->answer(data, length, answer) : SecureLogin::UNUSABLE;
+    if (result != SecureLogin::ANSWERED) {
+        logStream << "login answer refused: " << SecureLogin::reason(result) << endl;
         closeWith("bogus challenge");
         return;
     }

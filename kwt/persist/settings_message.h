@@ -19,7 +19,7 @@ public:
     // value. Answers the bytes written or 0xFFFFFFFF when they do not fit.
     virtual unsigned int pack(unsigned char* buffer, unsigned int capacity) = 0;
     // Answers true when the buffer ended exactly after a record.
-    virtual bool unpack(unsigned char const* buffer, unsigned int length) = 0;
+    [[nodiscard]] virtual bool unpack(unsigned char const* buffer, unsigned int length) = 0;
     // File form: records {len (2, little-endian), keyLen (1), key, value} in
     // key order, then a zero len. Answers the bytes written, 0 on an error.
     virtual unsigned int write(FILE* file) = 0;

@@ -8,7 +8,7 @@
 string packData(unsigned int value);
 string packData(string const& value);
 // False when the value is missing; else copies it into out.
-bool unpackData(string* value, string& out);
+[[nodiscard]] bool unpackData(string* value, string& out);
 // False (out unchanged) unless the value is exactly 1 byte.
 bool getBool(string* value, bool* out);
 // False (out unchanged) unless the value is exactly 4 bytes.
@@ -22,4 +22,4 @@ bool unpackArray8(string* value, vector<unsigned int>& out);
 // Left, top, right, bottom as 16-bit little-endian values.
 string packRect(Rect const& rect);
 // False unless the value is exactly 8 bytes; coordinates are sign-extended.
-bool unpackRect(string const* value, Rect& out);
+[[nodiscard]] bool unpackRect(string const* value, Rect& out);

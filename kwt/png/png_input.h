@@ -8,7 +8,7 @@ class PngInput {
 public:
     virtual ~PngInput() {}
     // Fills exactly n bytes, or answers false.
-    virtual bool read(void* buffer, uint32_t n) = 0;
+    [[nodiscard]] virtual bool read(void* buffer, uint32_t n) = 0;
     // Steps over n bytes; stepping past the end is noticed by the next read.
     virtual void skip(uint32_t n) = 0;
 };

@@ -12,4 +12,4 @@
 bool putClipboardText(HWND owner, const char* text, uint32_t length);
 // The clipboard's CF_TEXT up to its first NUL, never past the block's size;
 // false when there is none or it cannot be read.
-bool readClipboardText(HWND owner, string* text);
+[[nodiscard]] bool readClipboardText(HWND owner, string* text);

@@ -20,7 +20,7 @@ void cancelHostLookup(HANDLE lookup);
 // Takes a reply: false when the handle is no lookup of ours. Otherwise the
 // buffer is released and the name is set when the reply carries no error
 // and a host name lies within the buffer (left as it was otherwise).
-bool takeHostLookupReply(HANDLE lookup, unsigned int error, string* name);
+[[nodiscard]] bool takeHostLookupReply(HANDLE lookup, unsigned int error, string* name);
 // Lookups whose reply has not come yet.
 unsigned int unansweredHostLookups();
 
@@ -31,4 +31,4 @@ HANDLE startAddressLookup(HWND window, unsigned int message, const char* name);
 // buffer is released and the address (network byte order) is the first of
 // the answer when it carries no error and the address lies within the
 // buffer, else 0.
-bool takeAddressLookupReply(HANDLE lookup, unsigned int error, unsigned long* address);
+[[nodiscard]] bool takeAddressLookupReply(HANDLE lookup, unsigned int error, unsigned long* address);

@@ -80,4 +80,4 @@ vector<unsigned char> stripParity(const vector<unsigned char>& encoded);
 vector<unsigned char> encodeUncompressed(const BigInt& x, const BigInt& y, uint32_t length);
 // The inverse of encodeUncompressed: false and (0, 0) unless the bytes are
 // 0x04 followed by two halves of equal length.
-bool decodeUncompressed(const vector<unsigned char>& bytes, BigInt& x, BigInt& y);
+[[nodiscard]] bool decodeUncompressed(const vector<unsigned char>& bytes, BigInt& x, BigInt& y);

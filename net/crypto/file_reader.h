@@ -11,7 +11,7 @@ public:
     FileReader(FILE* file, Rc4* cipher = nullptr) : file(file), cipher(cipher) {}
     // Answers true when exactly length bytes were read; a short read leaves
     // the cipher where it was.
-    bool read(void* buffer, uint32_t length);
+    [[nodiscard]] bool read(void* buffer, uint32_t length);
 
     FILE* file;
     Rc4* cipher;

@@ -28,4 +28,4 @@ struct DiscoveryReply {
 // for an invalid datagram.
 // Invariants: nothing outside [data, data + size) is read; a length is
 // believed only after the bytes it names are known to be there.
-bool parseDiscoveryReply(const unsigned char* data, uint32_t size, DiscoveryReply& reply);
+[[nodiscard]] bool parseDiscoveryReply(const unsigned char* data, uint32_t size, DiscoveryReply& reply);

@@ -15,7 +15,7 @@ public:
 
     // One datagram. An invalid one is skipped; one without a proper MAC
     // address ends the caller's reading pass.
-    AnswerResult takeAnswer(const unsigned char* data, uint32_t size, const NeighbourSource& source);
+    [[nodiscard]] AnswerResult takeAnswer(const unsigned char* data, uint32_t size, const NeighbourSource& source);
     // Removes every neighbour, so that each subscriber hears of each removal.
     void forgetNeighbours();
 

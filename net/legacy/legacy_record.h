@@ -14,7 +14,7 @@ enum : uint32_t {
 
 // Appends the sealed record of the n bytes to out; refuses (answers false,
 // touches neither out nor the state) a body over LEGACY_RECORD_MAX bytes.
-bool sealLegacyRecord(FeedbackRc4& state, const unsigned char* data, uint32_t n, vector<unsigned char>& out);
+[[nodiscard]] bool sealLegacyRecord(FeedbackRc4& state, const unsigned char* data, uint32_t n, vector<unsigned char>& out);
 
 // Collects channel bytes and opens whole records from them.
 class LegacyRecordReader {
@@ -25,7 +25,7 @@ public:
     // Opens the record at the front when all of it is here. A front shorter
     // than a head is garbage: a record's first frame brings its whole head.
     // After GARBAGE or DECRYPTION_FAILED the reader holds nothing.
-    Status next(FeedbackRc4& state, vector<unsigned char>& plaintext);
+    [[nodiscard]] Status next(FeedbackRc4& state, vector<unsigned char>& plaintext);
     uint32_t pending() const { return buffer.size(); }
     void clear() { buffer.clear(); }
 

@@ -63,7 +63,15 @@ TEST(SecureLogin, RepliesOfOtherLengthsAreRefused)
     for (size_t n : {0, 1, 32, 34, 48, 50, 66}) {
         Bytes reply = pattern(n, 3);
         EXPECT_TRUE(login.answer(reply.data(), static_cast<uint32_t>(n)).empty()) << n;
+        vector<unsigned char> out;
+        out.push_back(1);
+        EXPECT_EQ(login.answer(reply.data(), static_cast<uint32_t>(n), out), SecureLogin::WRONG_LENGTH) << n;
+        EXPECT_TRUE(out.empty());
     }
+    EXPECT_EQ(SecureLogin::reason(SecureLogin::ANSWERED), nullptr);
+    for (SecureLogin::AnswerResult refusal : {SecureLogin::UNUSABLE, SecureLogin::WRONG_LENGTH,
+                                              SecureLogin::BAD_VALUE, SecureLogin::WEAK_SECRET})
+        EXPECT_NE(SecureLogin::reason(refusal), nullptr) << refusal;
     EXPECT_TRUE(login.masterSecret().empty());
     EXPECT_FALSE(login.verify(Bytes(32).data(), 32));
 }
@@ -111,10 +119,13 @@ TEST(SecureLogin, InvalidServerValuesGiveNoAnswerInEitherVariant)
     Bytes salt = pattern(16, 9);
     for (const Bytes& value : badPublicValues()) {
         SecureLogin login("u", "p", r.data());
-        EXPECT_TRUE(login.answer(value.data(), 33).empty()) << toHex(value);
+        vector<unsigned char> out;
+        EXPECT_EQ(login.answer(value.data(), 33, out), SecureLogin::BAD_VALUE) << toHex(value);
+        EXPECT_TRUE(out.empty());
         Bytes ec = value;
         ec.insert(ec.end(), salt.begin(), salt.end());
-        EXPECT_TRUE(login.answer(ec.data(), 49).empty()) << toHex(value);
+        EXPECT_EQ(login.answer(ec.data(), 49, out), SecureLogin::BAD_VALUE) << toHex(value);
+        EXPECT_TRUE(out.empty());
         EXPECT_TRUE(login.masterSecret().empty());
         EXPECT_FALSE(login.isEcMode());
     }
@@ -228,6 +239,13 @@ TEST(SecureLogin, GeneratorFailureGivesNoLogin)
 {
     EXPECT_EQ(createSecureLogin("u", "p", failingRandom), nullptr);
     EXPECT_EQ(createSecureLogin("u", "p", zeroRandom), nullptr);
+    // Built directly over such bytes, the login refuses to answer and says why.
+    Bytes zeros(LOGIN_RANDOM_LENGTH, 0);
+    SecureLogin unusable("u", "p", zeros.data());
+    ASSERT_FALSE(unusable.isUsable());
+    Bytes reply = pattern(LOGIN_CHAP_REPLY_LENGTH, 3);
+    vector<unsigned char> out;
+    EXPECT_EQ(unusable.answer(reply.data(), LOGIN_CHAP_REPLY_LENGTH, out), SecureLogin::UNUSABLE);
     SecureLogin* login = createSecureLogin("u", "p");
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->clientPublicValue().size(), 33u);
