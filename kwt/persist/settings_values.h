@@ -8,7 +8,7 @@
 string packData(unsigned int value);
 string packData(string const& value);
 // False when the value is missing; else copies it into out.
-[[nodiscard]] bool unpackData(string* value, string& out);
+bool unpackData(string* value, string& out);
 // False (out unchanged) unless the value is exactly 1 byte.
 bool getBool(string* value, bool* out);
 // False (out unchanged) unless the value is exactly 4 bytes.

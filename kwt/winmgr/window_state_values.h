@@ -8,5 +8,5 @@
 string packIds(vector<unsigned int> const& ids);
 // False when missing; else one id per complete four bytes (a trailing
 // partial one is ignored).
-[[nodiscard]] bool unpackIds(string const* value, vector<unsigned int>& out);
+bool unpackIds(string const* value, vector<unsigned int>& out);
 string kindKey(string const& type, string const& subtype);

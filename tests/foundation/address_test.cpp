@@ -170,21 +170,21 @@ TEST(Ip4Address, NetworkOrderAddAndOrder)
     EXPECT_EQ(4, b[3]);
     EXPECT_EQ(0x01020304u, a.hostOrder());
 
-    a.parse("10.0.0.255");
+    ASSERT_TRUE(a.parse("10.0.0.255"));
     a.add(1);
     EXPECT_EQ("10.0.1.0", str(a.toString()));
-    a.parse("255.255.255.255");
+    ASSERT_TRUE(a.parse("255.255.255.255"));
     a.add(2);
     EXPECT_EQ("0.0.0.1", str(a.toString())) << "wraps at 32 bits";
 
     Ip4Address nine, ten;
-    nine.parse("9.0.0.0");
-    ten.parse("10.0.0.0");
+    ASSERT_TRUE(nine.parse("9.0.0.0"));
+    ASSERT_TRUE(ten.parse("10.0.0.0"));
     EXPECT_TRUE(nine < ten);
     EXPECT_FALSE(ten < nine);
     Ip4Address low, high;
-    low.parse("1.0.0.2");
-    high.parse("2.0.0.1");
+    ASSERT_TRUE(low.parse("1.0.0.2"));
+    ASSERT_TRUE(high.parse("2.0.0.1"));
     EXPECT_TRUE(low < high) << "host order, not memory order";
 }
 
