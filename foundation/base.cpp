@@ -46,10 +46,7 @@ FatalStopHandler setFatalStopHandler(FatalStopHandler handler)
     return old;
 }
 
-size_t heapBlockSize(const void* block)
-{
-    return platformBlockSize(block);
-}
+size_t heapBlockSize(const void* block) { return platformBlockSize(block); }
 
 void* heapBlockEnd(const void* block)
 {
@@ -58,7 +55,4 @@ void* heapBlockEnd(const void* block)
     return const_cast<char*>(static_cast<const char*>(block)) + platformBlockSize(block);
 }
 
-extern "C" void __cxa_pure_virtual()
-{
-    fatalStop("pure virtual function called");
-}
+extern "C" void __cxa_pure_virtual() { fatalStop("pure virtual function called"); }

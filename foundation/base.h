@@ -32,15 +32,13 @@ private:
 };
 
 // Holds one counted reference while it holds a non-null pointer.
-template <class T>
-class Reference {
+template <class T> class Reference {
 public:
     Reference() : object(nullptr) {}
     Reference(T* p) : object(p) { retain(p); }
     Reference(const Reference& other) : object(other.object) { retain(object); }
     Reference(Reference&& other) : object(other.object) { other.object = nullptr; }
-    template <class U>
-    Reference(const Reference<U>& other) : object(other.get()) { retain(object); }
+    template <class U> Reference(const Reference<U>& other) : object(other.get()) { retain(object); }
     ~Reference() { drop(object); }
 
     // The new object gains its reference before the old one loses its own, so

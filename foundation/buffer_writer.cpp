@@ -23,13 +23,13 @@ void BufferWriter::writeText(const char* text) { write(text, static_cast<uint32_
 
 void BufferWriter::writeHex8(uint8_t value)
 {
-    char out[2] = { digits[value >> 4], digits[value & 0xF] };
+    char out[2] = {digits[value >> 4], digits[value & 0xF]};
     write(out, 2);
 }
 
 void BufferWriter::writeHex32(uint32_t value)
 {
-    char out[10] = { '0', 'x' };
+    char out[10] = {'0', 'x'};
     for (int i = 0; i < 8; ++i)
         out[2 + i] = digits[(value >> (28 - 4 * i)) & 0xF];
     write(out, 10);
@@ -37,7 +37,7 @@ void BufferWriter::writeHex32(uint32_t value)
 
 void BufferWriter::writeHex64(uint64_t value)
 {
-    char out[18] = { '0', 'x' };
+    char out[18] = {'0', 'x'};
     for (int i = 0; i < 16; ++i)
         out[2 + i] = digits[(value >> (60 - 4 * i)) & 0xF];
     write(out, 18);

@@ -1,6 +1,3 @@
 #include "foundation/byte_string.h"
 
-string byteString(const unsigned char* byte)
-{
-    return string((const char*)byte, 1);
-}
+string byteString(const unsigned char* byte) { return string((const char*)byte, 1); }

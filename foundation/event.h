@@ -21,13 +21,11 @@ public:
 
 // The base of listeners that forward the event to a member function of
 // another object.
-class Delegate : public EventListener {
-};
+class Delegate : public EventListener {};
 
 // Holds no reference on its target: the target's owner unregisters the
 // adapter from its sources before the target goes.
-template <class T>
-class MemberDelegate : public Delegate {
+template <class T> class MemberDelegate : public Delegate {
 public:
     typedef void (T::*Method)(IEvent*);
 
@@ -39,8 +37,7 @@ public:
 };
 
 // Keeps its target alive for as long as the adapter itself lives.
-template <class T>
-class RefMemberDelegate : public Delegate {
+template <class T> class RefMemberDelegate : public Delegate {
 public:
     typedef void (T::*Method)(IEvent*);
 
@@ -56,14 +53,12 @@ public:
 // sources compare listeners by pointer.
 // The method is not deduced, so that a member of a base class binds to a
 // target of the derived class.
-template <class T>
-EventListener* createListener(T* target, typename MemberDelegate<T>::Method method)
+template <class T> EventListener* createListener(T* target, typename MemberDelegate<T>::Method method)
 {
     return new MemberDelegate<T>(target, method);
 }
 
-template <class T>
-EventListener* createRefListener(T* target, typename RefMemberDelegate<T>::Method method)
+template <class T> EventListener* createRefListener(T* target, typename RefMemberDelegate<T>::Method method)
 {
     return new RefMemberDelegate<T>(target, method);
 }

@@ -23,20 +23,11 @@ inline int32_t truncated(double value)
 
 } // namespace
 
-Point Point::max(const Point& other) const
-{
-    return Point(larger(x, other.x), larger(y, other.y));
-}
+Point Point::max(const Point& other) const { return Point(larger(x, other.x), larger(y, other.y)); }
 
-Point Point::min(const Point& other) const
-{
-    return Point(smaller(x, other.x), smaller(y, other.y));
-}
+Point Point::min(const Point& other) const { return Point(smaller(x, other.x), smaller(y, other.y)); }
 
-Point Point::operator+(const Point& other) const
-{
-    return Point(x + other.x, y + other.y);
-}
+Point Point::operator+(const Point& other) const { return Point(x + other.x, y + other.y); }
 
 void Rect::extend(const Insets& insets)
 {
@@ -62,10 +53,7 @@ void Rect::moveBy(int32_t dx, int32_t dy)
     bottom += dy;
 }
 
-void Rect::moveTo(const Point& point)
-{
-    moveBy(point.x - left, point.y - top);
-}
+void Rect::moveTo(const Point& point) { moveBy(point.x - left, point.y - top); }
 
 Rect Rect::intersect(const Rect& other) const
 {

@@ -7,10 +7,7 @@ struct Point {
     Point() : x(0), y(0) {}
     Point(int32_t px, int32_t py) : x(px), y(py) {}
     // The coordinates packed in a mouse message: two signed 16-bit halves.
-    explicit Point(uint32_t packed)
-        : x(static_cast<int16_t>(packed & 0xFFFF)), y(static_cast<int16_t>(packed >> 16))
-    {
-    }
+    explicit Point(uint32_t packed) : x(static_cast<int16_t>(packed & 0xFFFF)), y(static_cast<int16_t>(packed >> 16)) {}
 
     Point max(const Point& other) const;
     Point min(const Point& other) const;

@@ -47,8 +47,7 @@ bool parseDottedQuad(const char* text, uint32_t end, unsigned char out[4])
         for (int k = 0; k < 4; ++k)
             out[k] = static_cast<unsigned char>(parts[k]);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -73,10 +72,7 @@ bool Ip4Address::parse(const char* text, uint32_t length)
     return true;
 }
 
-bool Ip4Address::parse(const char* text)
-{
-    return parse(text, static_cast<uint32_t>(strlen(text)));
-}
+bool Ip4Address::parse(const char* text) { return parse(text, static_cast<uint32_t>(strlen(text))); }
 
 uint32_t Ip4Address::hostOrder() const
 {
@@ -95,7 +91,4 @@ Ip4Address Ip4Address::fromHostOrder(uint32_t value)
     return a;
 }
 
-void Ip4Address::add(uint32_t n)
-{
-    address = fromHostOrder(hostOrder() + n).address;
-}
+void Ip4Address::add(uint32_t n) { address = fromHostOrder(hostOrder() + n).address; }

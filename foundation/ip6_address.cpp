@@ -32,17 +32,11 @@ void appendGroup(string& out, uint32_t group)
     out += text;
 }
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 } // namespace
 
-Ip6Address::Ip6Address() : prefix(0)
-{
-    memset(bytes, 0, sizeof bytes);
-}
+Ip6Address::Ip6Address() : prefix(0) { memset(bytes, 0, sizeof bytes); }
 
 void Ip6Address::setV4(const Ip4Address& v4)
 {
@@ -57,10 +51,7 @@ Ip4Address Ip6Address::getV4() const
     return v4;
 }
 
-bool Ip6Address::isV4Mapped() const
-{
-    return memcmp(bytes, kMappedPrefix, sizeof kMappedPrefix) == 0;
-}
+bool Ip6Address::isV4Mapped() const { return memcmp(bytes, kMappedPrefix, sizeof kMappedPrefix) == 0; }
 
 bool Ip6Address::isUnspecified() const
 {
@@ -378,10 +369,7 @@ bool Ip6Address::parseNetwork(const char* text, uint32_t length)
     return true;
 }
 
-bool Ip6Address::parseNetwork(const char* text)
-{
-    return parseNetwork(text, static_cast<uint32_t>(strlen(text)));
-}
+bool Ip6Address::parseNetwork(const char* text) { return parseNetwork(text, static_cast<uint32_t>(strlen(text))); }
 
 Ip6Address Ip6Address::operator&(const Ip6Address& mask) const
 {
@@ -392,17 +380,8 @@ Ip6Address Ip6Address::operator&(const Ip6Address& mask) const
     return result;
 }
 
-bool Ip6Address::operator==(const Ip6Address& other) const
-{
-    return memcmp(bytes, other.bytes, sizeof bytes) == 0;
-}
+bool Ip6Address::operator==(const Ip6Address& other) const { return memcmp(bytes, other.bytes, sizeof bytes) == 0; }
 
-bool Ip6Address::operator<(const Ip6Address& other) const
-{
-    return memcmp(bytes, other.bytes, sizeof bytes) < 0;
-}
+bool Ip6Address::operator<(const Ip6Address& other) const { return memcmp(bytes, other.bytes, sizeof bytes) < 0; }
 
-ostream& operator<<(ostream& out, const Ip6Address& address)
-{
-    return out << address.toString(false);
-}
+ostream& operator<<(ostream& out, const Ip6Address& address) { return out << address.toString(false); }

@@ -8,10 +8,7 @@
 
 class ostream;
 
-enum : uint16_t {
-    SOCKET_FAMILY_INET = 2,
-    SOCKET_FAMILY_INET6 = 23
-};
+enum : uint16_t { SOCKET_FAMILY_INET = 2, SOCKET_FAMILY_INET6 = 23 };
 
 class Ip6Address {
 public:

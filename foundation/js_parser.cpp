@@ -15,13 +15,13 @@ namespace {
 const size_t BLOCK_BYTES = 4092;
 
 enum CharClass : unsigned char {
-    SPACE = 1,         // the C library's white space
-    ALNUM = 2,         // bare key characters
+    SPACE = 1, // the C library's white space
+    ALNUM = 2, // bare key characters
     DIGIT = 4,
     HEX = 8,
     LOWER = 16,
-    SINGLE_STOP = 32,  // ends a run inside a '...' string
-    DOUBLE_STOP = 64,  // ends a run inside a "..." string
+    SINGLE_STOP = 32, // ends a run inside a '...' string
+    DOUBLE_STOP = 64, // ends a run inside a "..." string
 };
 
 struct CharTable {
@@ -73,10 +73,10 @@ inline uint32_t digitValue(unsigned char c)
 } // namespace
 
 JSParser::JSParser()
-    : state(STATE_VALUE), firstBlock(nullptr), currentBlock(nullptr), writePosition(nullptr),
-      blockEnd(nullptr), tokenStart(nullptr), pendingName(nullptr), escape(false), depth(0), stopDepth(1),
-      rootNode(nullptr), keyMode(KEY_NONE), numberBase(0), numberDigits(0), numberInvalid(false),
-      numberOverflow(false), numberValue(0), word(nullptr), wordLength(0), wordInvalid(false)
+    : state(STATE_VALUE), firstBlock(nullptr), currentBlock(nullptr), writePosition(nullptr), blockEnd(nullptr),
+      tokenStart(nullptr), pendingName(nullptr), escape(false), depth(0), stopDepth(1), rootNode(nullptr),
+      keyMode(KEY_NONE), numberBase(0), numberDigits(0), numberInvalid(false), numberOverflow(false), numberValue(0),
+      word(nullptr), wordLength(0), wordInvalid(false)
 {
     if (!addBlock(BLOCK_BYTES))
         state = STATE_ERROR;
@@ -282,15 +282,12 @@ void JSParser::closeContainer()
     complete();
 }
 
-void JSParser::complete()
-{
-    state = depth > stopDepth ? STATE_AFTER_VALUE : STATE_DONE;
-}
+void JSParser::complete() { state = depth > stopDepth ? STATE_AFTER_VALUE : STATE_DONE; }
 
 bool JSParser::prime(uint32_t kind)
 {
-    if (state != STATE_VALUE || depth != 1 || rootNode->value.child
-        || (kind != JSNode::JS_OBJECT && kind != JSNode::JS_ARRAY))
+    if (state != STATE_VALUE || depth != 1 || rootNode->value.child ||
+        (kind != JSNode::JS_OBJECT && kind != JSNode::JS_ARRAY))
         return false;
     if (!openContainer(kind)) {
         state = STATE_ERROR;
@@ -300,10 +297,7 @@ bool JSParser::prime(uint32_t kind)
     return true;
 }
 
-JSNode* JSParser::root() const
-{
-    return state == STATE_DONE && rootNode ? rootNode->value.child : nullptr;
-}
+JSNode* JSParser::root() const { return state == STATE_DONE && rootNode ? rootNode->value.child : nullptr; }
 
 JSNode* JSParser::finish()
 {
@@ -439,8 +433,8 @@ const unsigned char* JSParser::readNumber(const unsigned char* p, const unsigned
             continue;
         }
         uint64_t next;
-        if (__builtin_mul_overflow(numberValue, uint64_t(numberBase), &next)
-            || __builtin_add_overflow(next, uint64_t(d), &next))
+        if (__builtin_mul_overflow(numberValue, uint64_t(numberBase), &next) ||
+            __builtin_add_overflow(next, uint64_t(d), &next))
             numberOverflow = true;
         else
             numberValue = next;
@@ -542,9 +536,7 @@ int JSParser::feed(const char* text, int length)
                 state = STATE_KEY;
             }
             break;
-        case STATE_KEY:
-            p = readKey(p, end);
-            break;
+        case STATE_KEY: p = readKey(p, end); break;
         case STATE_ARRAY_START:
             p = skipSpaces(p, end);
             if (p == end)
@@ -581,17 +573,10 @@ int JSParser::feed(const char* text, int length)
             break;
         }
         case STATE_SINGLE_QUOTED:
-        case STATE_DOUBLE_QUOTED:
-            p = readString(p, end);
-            break;
-        case STATE_NUMBER:
-            p = readNumber(p, end);
-            break;
-        case STATE_WORD:
-            p = readWord(p, end);
-            break;
-        default:
-            break;
+        case STATE_DOUBLE_QUOTED: p = readString(p, end); break;
+        case STATE_NUMBER: p = readNumber(p, end); break;
+        case STATE_WORD: p = readWord(p, end); break;
+        default: break;
         }
         if (state == STATE_DONE)
             return static_cast<int>(p - begin);

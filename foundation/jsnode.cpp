@@ -3,15 +3,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-int JSNode::asInt(int defaultValue) const
-{
-    return kind == JS_NUMBER ? static_cast<int>(value.number) : defaultValue;
-}
+int JSNode::asInt(int defaultValue) const { return kind == JS_NUMBER ? static_cast<int>(value.number) : defaultValue; }
 
-uint64_t JSNode::asValue(uint64_t defaultValue) const
-{
-    return kind == JS_NUMBER ? value.number : defaultValue;
-}
+uint64_t JSNode::asValue(uint64_t defaultValue) const { return kind == JS_NUMBER ? value.number : defaultValue; }
 
 char* JSNode::dupString() const
 {
@@ -24,10 +18,7 @@ char* JSNode::dupString() const
     return copy;
 }
 
-bool JSNode::equals(const char* text) const
-{
-    return kind == JS_STRING && text && strcmp(value.text, text) == 0;
-}
+bool JSNode::equals(const char* text) const { return kind == JS_STRING && text && strcmp(value.text, text) == 0; }
 
 uint32_t JSNode::childCount() const
 {

@@ -13,9 +13,9 @@ struct JSNode {
     };
 
     union Value {
-        uint64_t number;   // JS_NUMBER
-        const char* text;  // JS_STRING: zero-terminated
-        JSNode* child;     // JS_OBJECT, JS_ARRAY, JS_ROOT: first child or null
+        uint64_t number;  // JS_NUMBER
+        const char* text; // JS_STRING: zero-terminated
+        JSNode* child;    // JS_OBJECT, JS_ARRAY, JS_ROOT: first child or null
     };
 
     const char* name; // key of an object member; null for array elements and the root

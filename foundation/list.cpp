@@ -13,10 +13,7 @@ list::list()
     sentinel->prev = sentinel;
 }
 
-list::~list()
-{
-    free(sentinel);
-}
+list::~list() { free(sentinel); }
 
 uint32_t list::size() const
 {
@@ -45,10 +42,7 @@ list::node* list::erase(node* from, node* to)
     return to;
 }
 
-list::node* list::erase(node* n)
-{
-    return erase(n, n->next);
-}
+list::node* list::erase(node* n) { return erase(n, n->next); }
 
 list::node* list::advance(uint32_t& n) const
 {

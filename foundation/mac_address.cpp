@@ -9,20 +9,14 @@ const MacAddress MacAddress::broadcast = MacAddress::fromU64(0xFFFFFFFFFFFFull);
 
 namespace {
 
-bool isSeparator(char c)
-{
-    return c == '-' || c == '.' || c == ':';
-}
+bool isSeparator(char c) { return c == '-' || c == '.' || c == ':'; }
 
 // Bytes per group for each group count (index = number of groups).
 const uint32_t kGroupBytes[7] = {0, 1, 3, 2, 1, 1, 1};
 
 } // namespace
 
-MacAddress::MacAddress()
-{
-    memset(bytes, 0, sizeof bytes);
-}
+MacAddress::MacAddress() { memset(bytes, 0, sizeof bytes); }
 
 MacAddress::MacAddress(const vector<unsigned char>& from)
 {
@@ -35,8 +29,8 @@ MacAddress::MacAddress(const vector<unsigned char>& from)
 string MacAddress::toString() const
 {
     char text[18];
-    snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", bytes[0], bytes[1], bytes[2], bytes[3],
-             bytes[4], bytes[5]);
+    snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", bytes[0], bytes[1], bytes[2], bytes[3], bytes[4],
+             bytes[5]);
     return string(text);
 }
 

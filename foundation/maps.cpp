@@ -21,39 +21,21 @@ TreeNode* makeU32(const void* key)
     return &n->links;
 }
 
-void destroyU32(TreeNode* n)
-{
-    delete reinterpret_cast<U32Set::Node*>(n);
-}
+void destroyU32(TreeNode* n) { delete reinterpret_cast<U32Set::Node*>(n); }
 
 } // namespace
 
 U32Set::U32Set() : items(treeLessU32, TREE_KEY_OFFSET, 0) {}
 
-U32Set::~U32Set()
-{
-    items.clear(destroyU32);
-}
+U32Set::~U32Set() { items.clear(destroyU32); }
 
-bool U32Set::insert(uint32_t key)
-{
-    return items.insertUnique(&key, makeU32).inserted;
-}
+bool U32Set::insert(uint32_t key) { return items.insertUnique(&key, makeU32).inserted; }
 
-bool U32Set::contains(uint32_t key) const
-{
-    return items.find(&key) != items.end();
-}
+bool U32Set::contains(uint32_t key) const { return items.find(&key) != items.end(); }
 
-bool U32Set::erase(uint32_t key)
-{
-    return items.erase(&key, destroyU32) != 0;
-}
+bool U32Set::erase(uint32_t key) { return items.erase(&key, destroyU32) != 0; }
 
-void U32Set::clear()
-{
-    items.clear(destroyU32);
-}
+void U32Set::clear() { items.clear(destroyU32); }
 
 // ---- StringMap ----
 
@@ -90,10 +72,7 @@ TreeNode* cloneStringPair(const TreeNode* source)
     return &n->links;
 }
 
-void destroyStringPair(TreeNode* n)
-{
-    delete reinterpret_cast<StringMap::Node*>(n);
-}
+void destroyStringPair(TreeNode* n) { delete reinterpret_cast<StringMap::Node*>(n); }
 
 } // namespace
 
@@ -111,10 +90,7 @@ StringMap& StringMap::operator=(const StringMap& other)
     return *this;
 }
 
-StringMap::~StringMap()
-{
-    items.clear(destroyStringPair);
-}
+StringMap::~StringMap() { items.clear(destroyStringPair); }
 
 string& StringMap::operator[](const string& key)
 {
@@ -141,15 +117,9 @@ void StringMap::set(const string& key, const string& value)
     items.insertUnique(&pair, makeStringPair);
 }
 
-bool StringMap::erase(const string& key)
-{
-    return items.erase(&key, destroyStringPair) != 0;
-}
+bool StringMap::erase(const string& key) { return items.erase(&key, destroyStringPair) != 0; }
 
-void StringMap::clear()
-{
-    items.clear(destroyStringPair);
-}
+void StringMap::clear() { items.clear(destroyStringPair); }
 
 // ---- StringU32Map ----
 
@@ -173,10 +143,7 @@ TreeNode* cloneStringU32(const TreeNode* source)
     return &n->links;
 }
 
-void destroyStringU32(TreeNode* n)
-{
-    delete reinterpret_cast<StringU32Map::Node*>(n);
-}
+void destroyStringU32(TreeNode* n) { delete reinterpret_cast<StringU32Map::Node*>(n); }
 
 } // namespace
 
@@ -194,10 +161,7 @@ StringU32Map& StringU32Map::operator=(const StringU32Map& other)
     return *this;
 }
 
-StringU32Map::~StringU32Map()
-{
-    items.clear(destroyStringU32);
-}
+StringU32Map::~StringU32Map() { items.clear(destroyStringU32); }
 
 uint32_t& StringU32Map::operator[](const string& key)
 {
@@ -213,12 +177,6 @@ const uint32_t* StringU32Map::find(const string& key) const
     return n == items.end() ? nullptr : &reinterpret_cast<Node*>(n)->value;
 }
 
-bool StringU32Map::erase(const string& key)
-{
-    return items.erase(&key, destroyStringU32) != 0;
-}
+bool StringU32Map::erase(const string& key) { return items.erase(&key, destroyStringU32) != 0; }
 
-void StringU32Map::clear()
-{
-    items.clear(destroyStringU32);
-}
+void StringU32Map::clear() { items.clear(destroyStringU32); }

@@ -9,8 +9,7 @@
 #include "foundation/tree.h"
 
 // Walks the nodes of a typed map in key order.
-template <class Node>
-class TreeIterator {
+template <class Node> class TreeIterator {
 public:
     explicit TreeIterator(TreeNode* n) : node(n) {}
     Node& operator*() const { return *reinterpret_cast<Node*>(node); }
@@ -122,8 +121,7 @@ private:
 
 // A map from u32 keys to {u32, counted reference}: each node holds one
 // reference on its object for as long as it lives.
-template <class T>
-class U32RefMap {
+template <class T> class U32RefMap {
 public:
     struct Node {
         TreeNode links;

@@ -11,9 +11,9 @@
 // sizeof(T) bytes for plain values.
 template <class T> inline member_type* memberTypeOf() { return mbr_type_generic(sizeof(T)); }
 template <> inline member_type* memberTypeOf<string>() { return &mbr_type_string; }
-template <> inline member_type* memberTypeOf<vector<unsigned char> >() { return &mbr_type_Raw; }
-template <> inline member_type* memberTypeOf<vector<uint32_t> >() { return &mbr_type_Array; }
-template <> inline member_type* memberTypeOf<vector<uint64_t> >() { return &mbr_type_BigArray; }
+template <> inline member_type* memberTypeOf<vector<unsigned char>>() { return &mbr_type_Raw; }
+template <> inline member_type* memberTypeOf<vector<uint32_t>>() { return &mbr_type_Array; }
+template <> inline member_type* memberTypeOf<vector<uint64_t>>() { return &mbr_type_BigArray; }
 template <> inline member_type* memberTypeOf<NumberPair>() { return &mbr_type_NumberPair; }
 
 template <class T> void init(member& m, uint32_t offset) { init(m, offset, memberTypeOf<T>()); }

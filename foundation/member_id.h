@@ -7,22 +7,54 @@
 #include "foundation/message_ids.h"
 
 template <class ID> struct idLetter;
-template <> struct idLetter<nv::bool_id> { static const char value = 'b'; };
-template <> struct idLetter<nv::bool_array_id> { static const char value = 'B'; };
-template <> struct idLetter<nv::u32_id> { static const char value = 'u'; };
-template <> struct idLetter<nv::be32_id> { static const char value = 'u'; };
-template <> struct idLetter<nv::u32_array_id> { static const char value = 'U'; };
-template <> struct idLetter<nv::be32_array_id> { static const char value = 'U'; };
-template <> struct idLetter<nv::u64_id> { static const char value = 'q'; };
-template <> struct idLetter<nv::u64_array_id> { static const char value = 'Q'; };
-template <> struct idLetter<nv::addr6_id> { static const char value = 'a'; };
-template <> struct idLetter<nv::addr6_array_id> { static const char value = 'A'; };
-template <> struct idLetter<nv::string_id> { static const char value = 's'; };
-template <> struct idLetter<nv::string_array_id> { static const char value = 'S'; };
-template <> struct idLetter<nv::message_id> { static const char value = 'm'; };
-template <> struct idLetter<nv::message_array_id> { static const char value = 'M'; };
-template <> struct idLetter<nv::raw_id> { static const char value = 'r'; };
-template <> struct idLetter<nv::raw_array_id> { static const char value = 'R'; };
+template <> struct idLetter<nv::bool_id> {
+    static const char value = 'b';
+};
+template <> struct idLetter<nv::bool_array_id> {
+    static const char value = 'B';
+};
+template <> struct idLetter<nv::u32_id> {
+    static const char value = 'u';
+};
+template <> struct idLetter<nv::be32_id> {
+    static const char value = 'u';
+};
+template <> struct idLetter<nv::u32_array_id> {
+    static const char value = 'U';
+};
+template <> struct idLetter<nv::be32_array_id> {
+    static const char value = 'U';
+};
+template <> struct idLetter<nv::u64_id> {
+    static const char value = 'q';
+};
+template <> struct idLetter<nv::u64_array_id> {
+    static const char value = 'Q';
+};
+template <> struct idLetter<nv::addr6_id> {
+    static const char value = 'a';
+};
+template <> struct idLetter<nv::addr6_array_id> {
+    static const char value = 'A';
+};
+template <> struct idLetter<nv::string_id> {
+    static const char value = 's';
+};
+template <> struct idLetter<nv::string_array_id> {
+    static const char value = 'S';
+};
+template <> struct idLetter<nv::message_id> {
+    static const char value = 'm';
+};
+template <> struct idLetter<nv::message_array_id> {
+    static const char value = 'M';
+};
+template <> struct idLetter<nv::raw_id> {
+    static const char value = 'r';
+};
+template <> struct idLetter<nv::raw_array_id> {
+    static const char value = 'R';
+};
 
 // The unsigned base-16 conversion of the C library with a 32-bit result:
 // leading spaces, a sign and "0x" are accepted, reading stops at the first
@@ -32,8 +64,7 @@ uint32_t parseHexNumber(const char* text);
 // Whether the node is a string whose first character is ID's letter.
 template <class ID> bool isId(const JSNode* node)
 {
-    return node && node->kind == JSNode::JS_STRING && node->value.text &&
-           node->value.text[0] == idLetter<ID>::value;
+    return node && node->kind == JSNode::JS_STRING && node->value.text && node->value.text[0] == idLetter<ID>::value;
 }
 
 // The number after the letter; the letter itself is not looked at. Anything

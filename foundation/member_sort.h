@@ -9,8 +9,8 @@ inline bool lessU32(uint32_t a, uint32_t b) { return a < b; }
 
 template <class T, class Less> void shellSort(T* first, T* last, Less less)
 {
-    static const uint32_t gaps[] = { 436692, 198496, 90225, 41011, 18641, 8473, 3851, 1750,
-                                     701,    301,    132,   57,    23,    10,   4,    1 };
+    static const uint32_t gaps[] = {436692, 198496, 90225, 41011, 18641, 8473, 3851, 1750,
+                                    701,    301,    132,   57,    23,    10,   4,    1};
     uint32_t n = static_cast<uint32_t>(last - first);
     for (uint32_t g : gaps) {
         if (g >= n)

@@ -121,13 +121,13 @@ string pairToBytes(member_type*, const void* value)
 
 } // namespace
 
-member_type mbr_type_string = { 1, sizeof(string), stringFromBytes, stringToBytes, nullptr };
-member_type mbr_type_Raw = { 1, sizeof(vector<unsigned char>), rawFromBytes, rawToBytes, nullptr };
-member_type mbr_type_Array = { 1, sizeof(vector<uint32_t>), numbersFromBytes<uint32_t>,
-                               numbersToBytes<uint32_t>, nullptr };
-member_type mbr_type_BigArray = { 1, sizeof(vector<uint64_t>), numbersFromBytes<uint64_t>,
-                                  numbersToBytes<uint64_t>, nullptr };
-member_type mbr_type_NumberPair = { 1, sizeof(NumberPair), pairFromBytes, pairToBytes, nullptr };
+member_type mbr_type_string = {1, sizeof(string), stringFromBytes, stringToBytes, nullptr};
+member_type mbr_type_Raw = {1, sizeof(vector<unsigned char>), rawFromBytes, rawToBytes, nullptr};
+member_type mbr_type_Array = {1, sizeof(vector<uint32_t>), numbersFromBytes<uint32_t>, numbersToBytes<uint32_t>,
+                              nullptr};
+member_type mbr_type_BigArray = {1, sizeof(vector<uint64_t>), numbersFromBytes<uint64_t>, numbersToBytes<uint64_t>,
+                                 nullptr};
+member_type mbr_type_NumberPair = {1, sizeof(NumberPair), pairFromBytes, pairToBytes, nullptr};
 
 member_type* mbr_type_generic(uint32_t n)
 {

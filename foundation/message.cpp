@@ -10,15 +10,14 @@ namespace nv {
 namespace {
 
 fieldSlot<uint32_t> emptySlots[TABLE_INITIAL_SIZE] = {
-    { SLOT_EMPTY, 0 }, { SLOT_EMPTY, 0 }, { SLOT_EMPTY, 0 }, { SLOT_EMPTY, 0 },
-    { SLOT_EMPTY, 0 }, { SLOT_EMPTY, 0 }, { SLOT_EMPTY, 0 }, { SLOT_EMPTY, 0 },
-    { SLOT_EMPTY, 0 }, { SLOT_EMPTY, 0 }, { SLOT_EMPTY, 0 },
+    {SLOT_EMPTY, 0}, {SLOT_EMPTY, 0}, {SLOT_EMPTY, 0}, {SLOT_EMPTY, 0}, {SLOT_EMPTY, 0}, {SLOT_EMPTY, 0},
+    {SLOT_EMPTY, 0}, {SLOT_EMPTY, 0}, {SLOT_EMPTY, 0}, {SLOT_EMPTY, 0}, {SLOT_EMPTY, 0},
 };
 
 // Constant-initialised, so messages built by other units' static
 // initialisers find it ready.
 message_body emptyBody = {
-    nullptr, { emptySlots, TABLE_INITIAL_SIZE, 0 }, nullptr, nullptr, SLOT_EMPTY, false, 1, false,
+    nullptr, {emptySlots, TABLE_INITIAL_SIZE, 0}, nullptr, nullptr, SLOT_EMPTY, false, 1, false,
 };
 
 message_body* newBody()
@@ -125,10 +124,7 @@ message::message(const message& other) : body(other.body)
     }
 }
 
-message::message(message&& other) : body(other.body)
-{
-    other.body = &emptyBody;
-}
+message::message(message&& other) : body(other.body) { other.body = &emptyBody; }
 
 // A message made from bytes keeps what was read before a fault; callers that
 // must know whether the bytes were whole call unflatten themselves.
@@ -137,10 +133,7 @@ message::message(const unsigned char* data, uint32_t length) : body(newBody())
     static_cast<void>(unflatten(data, length));
 }
 
-message::message(const byte_vector& data) : body(newBody())
-{
-    static_cast<void>(unflatten(data.data(), data.size()));
-}
+message::message(const byte_vector& data) : body(newBody()) { static_cast<void>(unflatten(data.data(), data.size())); }
 
 message::~message() { releaseBody(); }
 
@@ -310,38 +303,38 @@ message message::getMessage(uint32_t key, const message& def) const
 
 const vector<bool>& message::boolArray(uint32_t key) const
 {
-    const vector<bool>* v = valueIn<vector<bool> >(body->arrays, key, FIELD_BOOL_ARRAY);
-    return v ? *v : emptyValue<vector<bool> >();
+    const vector<bool>* v = valueIn<vector<bool>>(body->arrays, key, FIELD_BOOL_ARRAY);
+    return v ? *v : emptyValue<vector<bool>>();
 }
 const vector<uint32_t>& message::u32Array(uint32_t key) const
 {
-    const vector<uint32_t>* v = valueIn<vector<uint32_t> >(body->arrays, key, FIELD_U32_ARRAY);
-    return v ? *v : emptyValue<vector<uint32_t> >();
+    const vector<uint32_t>* v = valueIn<vector<uint32_t>>(body->arrays, key, FIELD_U32_ARRAY);
+    return v ? *v : emptyValue<vector<uint32_t>>();
 }
 const vector<uint64_t>& message::u64Array(uint32_t key) const
 {
-    const vector<uint64_t>* v = valueIn<vector<uint64_t> >(body->arrays, key, FIELD_U64_ARRAY);
-    return v ? *v : emptyValue<vector<uint64_t> >();
+    const vector<uint64_t>* v = valueIn<vector<uint64_t>>(body->arrays, key, FIELD_U64_ARRAY);
+    return v ? *v : emptyValue<vector<uint64_t>>();
 }
 const vector<addr6>& message::addr6Array(uint32_t key) const
 {
-    const vector<addr6>* v = valueIn<vector<addr6> >(body->arrays, key, FIELD_ADDR6_ARRAY);
-    return v ? *v : emptyValue<vector<addr6> >();
+    const vector<addr6>* v = valueIn<vector<addr6>>(body->arrays, key, FIELD_ADDR6_ARRAY);
+    return v ? *v : emptyValue<vector<addr6>>();
 }
 const vector<string>& message::stringArray(uint32_t key) const
 {
-    const vector<string>* v = valueIn<vector<string> >(body->arrays, key, FIELD_STRING_ARRAY);
-    return v ? *v : emptyValue<vector<string> >();
+    const vector<string>* v = valueIn<vector<string>>(body->arrays, key, FIELD_STRING_ARRAY);
+    return v ? *v : emptyValue<vector<string>>();
 }
 const vector<byte_vector>& message::rawArray(uint32_t key) const
 {
-    const vector<byte_vector>* v = valueIn<vector<byte_vector> >(body->arrays, key, FIELD_RAW_ARRAY);
-    return v ? *v : emptyValue<vector<byte_vector> >();
+    const vector<byte_vector>* v = valueIn<vector<byte_vector>>(body->arrays, key, FIELD_RAW_ARRAY);
+    return v ? *v : emptyValue<vector<byte_vector>>();
 }
 const vector<byte_vector>& message::messageArray(uint32_t key) const
 {
-    const vector<byte_vector>* v = valueIn<vector<byte_vector> >(body->arrays, key, FIELD_MESSAGE_ARRAY);
-    return v ? *v : emptyValue<vector<byte_vector> >();
+    const vector<byte_vector>* v = valueIn<vector<byte_vector>>(body->arrays, key, FIELD_MESSAGE_ARRAY);
+    return v ? *v : emptyValue<vector<byte_vector>>();
 }
 
 const uint64_t& message::u64Value(uint32_t key) const
@@ -481,9 +474,7 @@ void message::sameFieldsAt(const message& other, uint32_t depth, vector<uint32_t
         case FIELD_ADDR6: same = nodeValue<addr6>(n) == nodeValue<addr6>(mine); break;
         case FIELD_STRING: same = stringEqual(nodeValue<string>(n), nodeValue<string>(mine)); break;
         case FIELD_RAW: same = nodeValue<byte_vector>(n) == nodeValue<byte_vector>(mine); break;
-        case FIELD_MESSAGE:
-            same = nestedEqual(nodeValue<byte_vector>(n), nodeValue<byte_vector>(mine), depth);
-            break;
+        case FIELD_MESSAGE: same = nestedEqual(nodeValue<byte_vector>(n), nodeValue<byte_vector>(mine), depth); break;
         }
         if (same)
             out.add(n->key);
@@ -494,24 +485,22 @@ void message::sameFieldsAt(const message& other, uint32_t depth, vector<uint32_t
             continue;
         bool same = false;
         switch (n->key & FIELD_TYPE_MASK) {
-        case FIELD_BOOL_ARRAY: same = nodeValue<vector<bool> >(n) == nodeValue<vector<bool> >(mine); break;
-        case FIELD_U32_ARRAY: same = nodeValue<vector<uint32_t> >(n) == nodeValue<vector<uint32_t> >(mine); break;
-        case FIELD_U64_ARRAY: same = nodeValue<vector<uint64_t> >(n) == nodeValue<vector<uint64_t> >(mine); break;
-        case FIELD_ADDR6_ARRAY: same = nodeValue<vector<addr6> >(n) == nodeValue<vector<addr6> >(mine); break;
+        case FIELD_BOOL_ARRAY: same = nodeValue<vector<bool>>(n) == nodeValue<vector<bool>>(mine); break;
+        case FIELD_U32_ARRAY: same = nodeValue<vector<uint32_t>>(n) == nodeValue<vector<uint32_t>>(mine); break;
+        case FIELD_U64_ARRAY: same = nodeValue<vector<uint64_t>>(n) == nodeValue<vector<uint64_t>>(mine); break;
+        case FIELD_ADDR6_ARRAY: same = nodeValue<vector<addr6>>(n) == nodeValue<vector<addr6>>(mine); break;
         case FIELD_STRING_ARRAY: {
-            const vector<string>& a = nodeValue<vector<string> >(n);
-            const vector<string>& b = nodeValue<vector<string> >(mine);
+            const vector<string>& a = nodeValue<vector<string>>(n);
+            const vector<string>& b = nodeValue<vector<string>>(mine);
             same = a.size() == b.size();
             for (uint32_t i = 0; same && i < a.size(); ++i)
                 same = stringEqual(a[i], b[i]);
             break;
         }
-        case FIELD_RAW_ARRAY:
-            same = nodeValue<vector<byte_vector> >(n) == nodeValue<vector<byte_vector> >(mine);
-            break;
+        case FIELD_RAW_ARRAY: same = nodeValue<vector<byte_vector>>(n) == nodeValue<vector<byte_vector>>(mine); break;
         case FIELD_MESSAGE_ARRAY: {
-            const vector<byte_vector>& a = nodeValue<vector<byte_vector> >(n);
-            const vector<byte_vector>& b = nodeValue<vector<byte_vector> >(mine);
+            const vector<byte_vector>& a = nodeValue<vector<byte_vector>>(n);
+            const vector<byte_vector>& b = nodeValue<vector<byte_vector>>(mine);
             same = a.size() == b.size();
             for (uint32_t i = 0; same && i < a.size(); ++i)
                 same = nestedEqual(a[i], b[i], depth);
@@ -626,20 +615,48 @@ namespace {
 
 template <class T> void replaceArray(message_body* b, uint32_t key, uint32_t code, const vector<T>& values)
 {
-    vector<T>& target = nodeValue<vector<T> >(findOrCreate(b->arrays, typed(key, code)));
+    vector<T>& target = nodeValue<vector<T>>(findOrCreate(b->arrays, typed(key, code)));
     if (&target != &values)
         target = values;
 }
 
 } // namespace
 
-void message::setBoolArray(uint32_t key, const vector<bool>& v) { detachIfShared(); replaceArray(body, key, FIELD_BOOL_ARRAY, v); }
-void message::setU32Array(uint32_t key, const vector<uint32_t>& v) { detachIfShared(); replaceArray(body, key, FIELD_U32_ARRAY, v); }
-void message::setU64Array(uint32_t key, const vector<uint64_t>& v) { detachIfShared(); replaceArray(body, key, FIELD_U64_ARRAY, v); }
-void message::setAddr6Array(uint32_t key, const vector<addr6>& v) { detachIfShared(); replaceArray(body, key, FIELD_ADDR6_ARRAY, v); }
-void message::setStringArray(uint32_t key, const vector<string>& v) { detachIfShared(); replaceArray(body, key, FIELD_STRING_ARRAY, v); }
-void message::setRawArray(uint32_t key, const vector<byte_vector>& v) { detachIfShared(); replaceArray(body, key, FIELD_RAW_ARRAY, v); }
-void message::setMessageArray(uint32_t key, const vector<byte_vector>& v) { detachIfShared(); replaceArray(body, key, FIELD_MESSAGE_ARRAY, v); }
+void message::setBoolArray(uint32_t key, const vector<bool>& v)
+{
+    detachIfShared();
+    replaceArray(body, key, FIELD_BOOL_ARRAY, v);
+}
+void message::setU32Array(uint32_t key, const vector<uint32_t>& v)
+{
+    detachIfShared();
+    replaceArray(body, key, FIELD_U32_ARRAY, v);
+}
+void message::setU64Array(uint32_t key, const vector<uint64_t>& v)
+{
+    detachIfShared();
+    replaceArray(body, key, FIELD_U64_ARRAY, v);
+}
+void message::setAddr6Array(uint32_t key, const vector<addr6>& v)
+{
+    detachIfShared();
+    replaceArray(body, key, FIELD_ADDR6_ARRAY, v);
+}
+void message::setStringArray(uint32_t key, const vector<string>& v)
+{
+    detachIfShared();
+    replaceArray(body, key, FIELD_STRING_ARRAY, v);
+}
+void message::setRawArray(uint32_t key, const vector<byte_vector>& v)
+{
+    detachIfShared();
+    replaceArray(body, key, FIELD_RAW_ARRAY, v);
+}
+void message::setMessageArray(uint32_t key, const vector<byte_vector>& v)
+{
+    detachIfShared();
+    replaceArray(body, key, FIELD_MESSAGE_ARRAY, v);
+}
 
 bool* message::mutableBool(uint32_t key)
 {
@@ -653,11 +670,11 @@ uint32_t* message::mutableU32(uint32_t key)
     return body->u32s.insert(typed(key, FIELD_U32));
 }
 
-#define MUTABLE_ACCESS(Name, T, list, code)                                      \
-    T& message::mutable##Name(uint32_t key)                                      \
-    {                                                                            \
-        modify();                                                                \
-        return nodeValue<T>(findOrCreate(body->list, typed(key, code)));        \
+#define MUTABLE_ACCESS(Name, T, list, code)                                                                            \
+    T& message::mutable##Name(uint32_t key)                                                                            \
+    {                                                                                                                  \
+        modify();                                                                                                      \
+        return nodeValue<T>(findOrCreate(body->list, typed(key, code)));                                               \
     }
 
 MUTABLE_ACCESS(U64, uint64_t, scalars, FIELD_U64)

@@ -19,12 +19,11 @@ struct ModulePrefix {
 };
 
 const ModulePrefix modulePrefixes[] = {
-    { 0x00, "" },          { 0x01, "net::" },     { 0x02, "moduler::" }, { 0x03, "sermgr::" },
-    { 0x04, "notify::" },  { 0x05, "www::" },     { 0x06, "system::" },  { 0x07, "ping::" },
-    { 0x08, "undo::" },    { 0x09, "log::" },     { 0x0a, "mepty::" },   { 0x0b, "pppman::" },
-    { 0x0c, "radius::" },  { 0x0d, "hotplug::" }, { 0x0e, "bridge::" },  { 0x0f, "diskd::" },
-    { 0x10, "gormwww::" }, { 0x11, "console::" }, { 0x2c, "route::" },   { 0xfd, "local::" },
-    { 0xfe, "std::" },     { 0xff, "sys::" },
+    {0x00, ""},        {0x01, "net::"},     {0x02, "moduler::"}, {0x03, "sermgr::"},  {0x04, "notify::"},
+    {0x05, "www::"},   {0x06, "system::"},  {0x07, "ping::"},    {0x08, "undo::"},    {0x09, "log::"},
+    {0x0a, "mepty::"}, {0x0b, "pppman::"},  {0x0c, "radius::"},  {0x0d, "hotplug::"}, {0x0e, "bridge::"},
+    {0x0f, "diskd::"}, {0x10, "gormwww::"}, {0x11, "console::"}, {0x2c, "route::"},   {0xfd, "local::"},
+    {0xfe, "std::"},   {0xff, "sys::"},
 };
 
 char fieldNameBuffer[80];
@@ -94,8 +93,7 @@ const char* valueName(uint32_t key, uint32_t value)
     }
     unsigned char b[4];
     memcpy(b, &value, 4);
-    snprintf(valueNameBuffer, sizeof valueNameBuffer, "%d 0x%x %u.%u.%u.%u", int(value), value, b[0], b[1], b[2],
-             b[3]);
+    snprintf(valueNameBuffer, sizeof valueNameBuffer, "%d 0x%x %u.%u.%u.%u", int(value), value, b[0], b[1], b[2], b[3]);
     return valueNameBuffer;
 }
 
@@ -166,18 +164,18 @@ template <class Sink> void fieldStart(Sink& sink, const char* prefix, uint32_t i
 
 void message::dump(ostream& stream, const char* prefix, uint32_t indent) const
 {
-    StreamSink sink = { stream };
+    StreamSink sink = {stream};
     dumpAt(sink, prefix ? prefix : "", indent, 0);
 }
 
 void message::dump(BufferWriter& writer, const char* prefix, uint32_t indent) const
 {
-    WriterSink sink = { writer };
+    WriterSink sink = {writer};
     dumpAt(sink, prefix ? prefix : "", indent, 0);
 }
 
-template <class Sink> void message::dumpNested(Sink& sink, const byte_vector& bytes, const char* prefix,
-                                               uint32_t indent, uint32_t depth)
+template <class Sink>
+void message::dumpNested(Sink& sink, const byte_vector& bytes, const char* prefix, uint32_t indent, uint32_t depth)
 {
     if (depth + 1 >= MAX_NESTING) {
         lineStart(sink, prefix, indent);
@@ -260,7 +258,7 @@ template <class Sink> void message::dumpAt(Sink& sink, const char* prefix, uint3
     for (const field_node* n = body->arrays; n; n = n->next) {
         switch (n->key & FIELD_TYPE_MASK) {
         case FIELD_BOOL_ARRAY: {
-            const vector<bool>& v = nodeValue<vector<bool> >(n);
+            const vector<bool>& v = nodeValue<vector<bool>>(n);
             fieldStart(sink, prefix, indent, " bool[] [", n->key);
             sink.text("]=");
             for (uint32_t i = 0; i < v.size(); ++i)
@@ -269,7 +267,7 @@ template <class Sink> void message::dumpAt(Sink& sink, const char* prefix, uint3
             break;
         }
         case FIELD_U32_ARRAY: {
-            const vector<uint32_t>& v = nodeValue<vector<uint32_t> >(n);
+            const vector<uint32_t>& v = nodeValue<vector<uint32_t>>(n);
             fieldStart(sink, prefix, indent, " u32[] [", n->key);
             sink.text("]=");
             for (uint32_t i = 0; i < v.size(); ++i) {
@@ -280,7 +278,7 @@ template <class Sink> void message::dumpAt(Sink& sink, const char* prefix, uint3
             break;
         }
         case FIELD_U64_ARRAY: {
-            const vector<uint64_t>& v = nodeValue<vector<uint64_t> >(n);
+            const vector<uint64_t>& v = nodeValue<vector<uint64_t>>(n);
             fieldStart(sink, prefix, indent, " u64[] [", n->key);
             sink.text("]=");
             for (uint32_t i = 0; i < v.size(); ++i) {
@@ -291,7 +289,7 @@ template <class Sink> void message::dumpAt(Sink& sink, const char* prefix, uint3
             break;
         }
         case FIELD_ADDR6_ARRAY: {
-            const vector<addr6>& v = nodeValue<vector<addr6> >(n);
+            const vector<addr6>& v = nodeValue<vector<addr6>>(n);
             fieldStart(sink, prefix, indent, " addr6[] [", n->key);
             sink.text("]=");
             for (uint32_t i = 0; i < v.size(); ++i) {
@@ -302,7 +300,7 @@ template <class Sink> void message::dumpAt(Sink& sink, const char* prefix, uint3
             break;
         }
         case FIELD_STRING_ARRAY: {
-            const vector<string>& v = nodeValue<vector<string> >(n);
+            const vector<string>& v = nodeValue<vector<string>>(n);
             fieldStart(sink, prefix, indent, " string[] [", n->key);
             sink.text("]=");
             for (uint32_t i = 0; i < v.size(); ++i) {
@@ -313,7 +311,7 @@ template <class Sink> void message::dumpAt(Sink& sink, const char* prefix, uint3
             break;
         }
         case FIELD_MESSAGE_ARRAY: {
-            const vector<byte_vector>& v = nodeValue<vector<byte_vector> >(n);
+            const vector<byte_vector>& v = nodeValue<vector<byte_vector>>(n);
             fieldStart(sink, prefix, indent, " message[] [", n->key);
             sink.text("]..");
             sink.endLine();
@@ -322,7 +320,7 @@ template <class Sink> void message::dumpAt(Sink& sink, const char* prefix, uint3
             break;
         }
         case FIELD_RAW_ARRAY: {
-            const vector<byte_vector>& v = nodeValue<vector<byte_vector> >(n);
+            const vector<byte_vector>& v = nodeValue<vector<byte_vector>>(n);
             fieldStart(sink, prefix, indent, " raw[] [", n->key);
             sink.text("]=");
             for (uint32_t i = 0; i < v.size(); ++i) {

@@ -25,7 +25,8 @@ template <class V> struct fieldTable {
     uint32_t count;
 
     // Allocation failure leaves a table that finds nothing and accepts nothing.
-    void init(uint32_t slots = TABLE_INITIAL_SIZE) {
+    void init(uint32_t slots = TABLE_INITIAL_SIZE)
+    {
         entries = static_cast<slot*>(malloc(sizeof(slot) * slots));
         size = entries ? slots : 0;
         count = 0;
@@ -35,7 +36,8 @@ template <class V> struct fieldTable {
         }
     }
 
-    void copyFrom(const fieldTable& other) {
+    void copyFrom(const fieldTable& other)
+    {
         entries = static_cast<slot*>(malloc(sizeof(slot) * (other.size ? other.size : 1)));
         if (!entries) {
             size = count = 0;
@@ -43,10 +45,12 @@ template <class V> struct fieldTable {
         }
         size = other.size;
         count = other.count;
-        for (uint32_t i = 0; i < size; ++i) entries[i] = other.entries[i];
+        for (uint32_t i = 0; i < size; ++i)
+            entries[i] = other.entries[i];
     }
 
-    void release() {
+    void release()
+    {
         free(entries);
         entries = 0;
         size = count = 0;
@@ -54,68 +58,87 @@ template <class V> struct fieldTable {
 
     static bool live(uint32_t key) { return key < SLOT_DELETED; }
 
-    slot* find(uint32_t key) const {
-        if (!size) return 0;
+    slot* find(uint32_t key) const
+    {
+        if (!size)
+            return 0;
         uint32_t start = key % size;
         uint32_t i = start;
         do {
             uint32_t k = entries[i].key;
-            if (k == key) return &entries[i];
-            if (k == SLOT_EMPTY) return 0;
-            if (++i == size) i = 0;
+            if (k == key)
+                return &entries[i];
+            if (k == SLOT_EMPTY)
+                return 0;
+            if (++i == size)
+                i = 0;
         } while (i != start);
         return 0;
     }
 
     // The threshold check comes before the search, so updating a present key
     // can grow the table too.
-    V* insert(uint32_t key) {
-        if (count + 1 > (size >> 1) + (size >> 4)) grow();
-        if (!size) return 0;
+    V* insert(uint32_t key)
+    {
+        if (count + 1 > (size >> 1) + (size >> 4))
+            grow();
+        if (!size)
+            return 0;
         uint32_t start = key % size;
         uint32_t i = start;
         slot* firstDeleted = 0;
         slot* target = 0;
         do {
             uint32_t k = entries[i].key;
-            if (k == key) return &entries[i].value;
+            if (k == key)
+                return &entries[i].value;
             if (k == SLOT_EMPTY) {
                 target = &entries[i];
                 break;
             }
-            if (k == SLOT_DELETED && !firstDeleted) firstDeleted = &entries[i];
-            if (++i == size) i = 0;
+            if (k == SLOT_DELETED && !firstDeleted)
+                firstDeleted = &entries[i];
+            if (++i == size)
+                i = 0;
         } while (i != start);
-        if (firstDeleted) target = firstDeleted;
-        if (!target) return 0;
+        if (firstDeleted)
+            target = firstDeleted;
+        if (!target)
+            return 0;
         target->key = key;
         target->value = V();
         ++count;
         return &target->value;
     }
 
-    bool remove(uint32_t key) {
+    bool remove(uint32_t key)
+    {
         slot* s = find(key);
-        if (!s) return false;
+        if (!s)
+            return false;
         s->key = SLOT_DELETED;
         --count;
         return true;
     }
 
     // Next live slot after i (start with 0xFFFFFFFF), or size at the end.
-    uint32_t next(uint32_t i) const {
+    uint32_t next(uint32_t i) const
+    {
         for (uint32_t j = i + 1; j < size; ++j)
-            if (live(entries[j].key)) return j;
+            if (live(entries[j].key))
+                return j;
         return size;
     }
 
 private:
-    void grow() {
+    void grow()
+    {
         slot* old = entries;
         uint32_t oldSize = size;
         uint32_t newSize = size ? size * 2 : TABLE_INITIAL_SIZE;
         slot* fresh = static_cast<slot*>(malloc(sizeof(slot) * newSize));
-        if (!fresh) return;
+        if (!fresh)
+            return;
         for (uint32_t i = 0; i < newSize; ++i) {
             fresh[i].key = SLOT_EMPTY;
             fresh[i].value = V();
@@ -124,9 +147,11 @@ private:
         size = newSize;
         count = 0;
         for (uint32_t i = 0; i < oldSize; ++i) {
-            if (!live(old[i].key)) continue;
+            if (!live(old[i].key))
+                continue;
             V* v = insert(old[i].key);
-            if (v) *v = old[i].value;
+            if (v)
+                *v = old[i].value;
         }
         free(old);
     }

@@ -19,10 +19,7 @@ TreeNode* cloneMessageNode(const TreeNode* source)
     return &n->links;
 }
 
-void destroyMessageNode(TreeNode* n)
-{
-    delete reinterpret_cast<U32MessageMap::Node*>(n);
-}
+void destroyMessageNode(TreeNode* n) { delete reinterpret_cast<U32MessageMap::Node*>(n); }
 
 } // namespace
 
@@ -40,10 +37,7 @@ U32MessageMap& U32MessageMap::operator=(const U32MessageMap& other)
     return *this;
 }
 
-U32MessageMap::~U32MessageMap()
-{
-    items.clear(destroyMessageNode);
-}
+U32MessageMap::~U32MessageMap() { items.clear(destroyMessageNode); }
 
 nv::message& U32MessageMap::operator[](uint32_t key)
 {
@@ -59,17 +53,8 @@ nv::message* U32MessageMap::find(uint32_t key) const
     return n == items.end() ? nullptr : &reinterpret_cast<Node*>(n)->value;
 }
 
-bool U32MessageMap::erase(uint32_t key)
-{
-    return items.erase(&key, destroyMessageNode) != 0;
-}
+bool U32MessageMap::erase(uint32_t key) { return items.erase(&key, destroyMessageNode) != 0; }
 
-void U32MessageMap::erase(iterator position)
-{
-    items.erase(position.position(), destroyMessageNode);
-}
+void U32MessageMap::erase(iterator position) { items.erase(position.position(), destroyMessageNode); }
 
-void U32MessageMap::clear()
-{
-    items.clear(destroyMessageNode);
-}
+void U32MessageMap::clear() { items.clear(destroyMessageNode); }

@@ -6,8 +6,8 @@ namespace {
 
 template <class T> field_node* make(uint32_t key, const T* init)
 {
-    field_node_of<T>* n = init ? new field_node_of<T>{ { key, nullptr }, *init }
-                               : new field_node_of<T>{ { key, nullptr }, T() };
+    field_node_of<T>* n =
+        init ? new field_node_of<T>{{key, nullptr}, *init} : new field_node_of<T>{{key, nullptr}, T()};
     return n;
 }
 
@@ -22,13 +22,13 @@ template <class Action> void withType(uint32_t key, Action& act)
     case FIELD_STRING: act.template run<string>(); break;
     case FIELD_MESSAGE:
     case FIELD_RAW: act.template run<byte_vector>(); break;
-    case FIELD_BOOL_ARRAY: act.template run<vector<bool> >(); break;
-    case FIELD_U32_ARRAY: act.template run<vector<uint32_t> >(); break;
-    case FIELD_U64_ARRAY: act.template run<vector<uint64_t> >(); break;
-    case FIELD_ADDR6_ARRAY: act.template run<vector<addr6> >(); break;
-    case FIELD_STRING_ARRAY: act.template run<vector<string> >(); break;
+    case FIELD_BOOL_ARRAY: act.template run<vector<bool>>(); break;
+    case FIELD_U32_ARRAY: act.template run<vector<uint32_t>>(); break;
+    case FIELD_U64_ARRAY: act.template run<vector<uint64_t>>(); break;
+    case FIELD_ADDR6_ARRAY: act.template run<vector<addr6>>(); break;
+    case FIELD_STRING_ARRAY: act.template run<vector<string>>(); break;
     case FIELD_MESSAGE_ARRAY:
-    case FIELD_RAW_ARRAY: act.template run<vector<byte_vector> >(); break;
+    case FIELD_RAW_ARRAY: act.template run<vector<byte_vector>>(); break;
     default: act.template run<byte_vector>(); break;
     }
 }
@@ -64,27 +64,27 @@ struct Destroy {
 
 field_node* createNode(uint32_t key)
 {
-    Create c = { key, nullptr };
+    Create c = {key, nullptr};
     withType(key, c);
     return c.result;
 }
 
 field_node* cloneNode(const field_node* n)
 {
-    Clone c = { n, nullptr };
+    Clone c = {n, nullptr};
     withType(n->key, c);
     return c.result;
 }
 
 void assignNode(field_node* target, const field_node* source)
 {
-    Assign a = { target, source };
+    Assign a = {target, source};
     withType(source->key, a);
 }
 
 void destroyNode(field_node* n)
 {
-    Destroy d = { n };
+    Destroy d = {n};
     withType(n->key, d);
 }
 

@@ -11,10 +11,7 @@ template <class T> struct field_node_of : field_node {
 };
 
 template <class T> T& nodeValue(field_node* n) { return static_cast<field_node_of<T>*>(n)->value; }
-template <class T> const T& nodeValue(const field_node* n)
-{
-    return static_cast<const field_node_of<T>*>(n)->value;
-}
+template <class T> const T& nodeValue(const field_node* n) { return static_cast<const field_node_of<T>*>(n)->value; }
 
 // A node for the key with its initial value (0, zero address, empty text or
 // vector); the caller links it.

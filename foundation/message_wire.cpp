@@ -48,7 +48,7 @@ struct WireWriter {
     void u16(uint32_t v)
     {
         if (room(2)) {
-            unsigned char b[2] = { static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8) };
+            unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
             memcpy(out + position, b, 2);
             position += 2;
         }
@@ -56,8 +56,8 @@ struct WireWriter {
     void u32(uint32_t v)
     {
         if (room(4)) {
-            unsigned char b[4] = { static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                   static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24) };
+            unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                  static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
             memcpy(out + position, b, 4);
             position += 4;
         }
@@ -89,20 +89,20 @@ struct WireWriter {
 uint32_t arrayPayloadSize(const field_node* n)
 {
     switch (n->key & FIELD_TYPE_MASK) {
-    case FIELD_BOOL_ARRAY: return nodeValue<vector<bool> >(n).size();
-    case FIELD_U32_ARRAY: return nodeValue<vector<uint32_t> >(n).size() * 4;
-    case FIELD_U64_ARRAY: return nodeValue<vector<uint64_t> >(n).size() * 8;
-    case FIELD_ADDR6_ARRAY: return nodeValue<vector<addr6> >(n).size() * 16;
+    case FIELD_BOOL_ARRAY: return nodeValue<vector<bool>>(n).size();
+    case FIELD_U32_ARRAY: return nodeValue<vector<uint32_t>>(n).size() * 4;
+    case FIELD_U64_ARRAY: return nodeValue<vector<uint64_t>>(n).size() * 8;
+    case FIELD_ADDR6_ARRAY: return nodeValue<vector<addr6>>(n).size() * 16;
     case FIELD_STRING_ARRAY: {
         uint32_t total = 0;
-        const vector<string>& v = nodeValue<vector<string> >(n);
+        const vector<string>& v = nodeValue<vector<string>>(n);
         for (uint32_t i = 0; i < v.size(); ++i)
             total += 2 + v[i].length();
         return total;
     }
     default: {
         uint32_t total = 0;
-        const vector<byte_vector>& v = nodeValue<vector<byte_vector> >(n);
+        const vector<byte_vector>& v = nodeValue<vector<byte_vector>>(n);
         for (uint32_t i = 0; i < v.size(); ++i)
             total += 2 + v[i].size();
         return total;
@@ -113,12 +113,12 @@ uint32_t arrayPayloadSize(const field_node* n)
 uint32_t arrayCount(const field_node* n)
 {
     switch (n->key & FIELD_TYPE_MASK) {
-    case FIELD_BOOL_ARRAY: return nodeValue<vector<bool> >(n).size();
-    case FIELD_U32_ARRAY: return nodeValue<vector<uint32_t> >(n).size();
-    case FIELD_U64_ARRAY: return nodeValue<vector<uint64_t> >(n).size();
-    case FIELD_ADDR6_ARRAY: return nodeValue<vector<addr6> >(n).size();
-    case FIELD_STRING_ARRAY: return nodeValue<vector<string> >(n).size();
-    default: return nodeValue<vector<byte_vector> >(n).size();
+    case FIELD_BOOL_ARRAY: return nodeValue<vector<bool>>(n).size();
+    case FIELD_U32_ARRAY: return nodeValue<vector<uint32_t>>(n).size();
+    case FIELD_U64_ARRAY: return nodeValue<vector<uint64_t>>(n).size();
+    case FIELD_ADDR6_ARRAY: return nodeValue<vector<addr6>>(n).size();
+    case FIELD_STRING_ARRAY: return nodeValue<vector<string>>(n).size();
+    default: return nodeValue<vector<byte_vector>>(n).size();
     }
 }
 
@@ -143,11 +143,11 @@ bool fitsWire(const field_node* n, bool isArray)
             fits = false;
         uint32_t code = n->key & FIELD_TYPE_MASK;
         if (fits && code == FIELD_STRING_ARRAY) {
-            const vector<string>& v = nodeValue<vector<string> >(n);
+            const vector<string>& v = nodeValue<vector<string>>(n);
             for (uint32_t i = 0; fits && i < v.size(); ++i)
                 fits = v[i].length() <= MAX_WIRE_LENGTH;
         } else if (fits && (code == FIELD_RAW_ARRAY || code == FIELD_MESSAGE_ARRAY)) {
-            const vector<byte_vector>& v = nodeValue<vector<byte_vector> >(n);
+            const vector<byte_vector>& v = nodeValue<vector<byte_vector>>(n);
             for (uint32_t i = 0; fits && i < v.size(); ++i)
                 fits = v[i].size() <= MAX_WIRE_LENGTH;
         }
@@ -167,31 +167,31 @@ void writeArray(WireWriter& w, const field_node* n)
     w.u16(arrayCount(n));
     switch (n->key & FIELD_TYPE_MASK) {
     case FIELD_BOOL_ARRAY: {
-        const vector<bool>& v = nodeValue<vector<bool> >(n);
+        const vector<bool>& v = nodeValue<vector<bool>>(n);
         for (uint32_t i = 0; i < v.size(); ++i)
             w.u8(v[i] ? 1 : 0);
         break;
     }
     case FIELD_U32_ARRAY: {
-        const vector<uint32_t>& v = nodeValue<vector<uint32_t> >(n);
+        const vector<uint32_t>& v = nodeValue<vector<uint32_t>>(n);
         for (uint32_t i = 0; i < v.size(); ++i)
             w.u32(v[i]);
         break;
     }
     case FIELD_U64_ARRAY: {
-        const vector<uint64_t>& v = nodeValue<vector<uint64_t> >(n);
+        const vector<uint64_t>& v = nodeValue<vector<uint64_t>>(n);
         for (uint32_t i = 0; i < v.size(); ++i)
             w.u64(v[i]);
         break;
     }
     case FIELD_ADDR6_ARRAY: {
-        const vector<addr6>& v = nodeValue<vector<addr6> >(n);
+        const vector<addr6>& v = nodeValue<vector<addr6>>(n);
         for (uint32_t i = 0; i < v.size(); ++i)
             w.bytes(v[i].bytes, 16);
         break;
     }
     case FIELD_STRING_ARRAY: {
-        const vector<string>& v = nodeValue<vector<string> >(n);
+        const vector<string>& v = nodeValue<vector<string>>(n);
         for (uint32_t i = 0; i < v.size(); ++i) {
             w.u16(v[i].length());
             w.bytes(v[i].data(), v[i].length());
@@ -199,7 +199,7 @@ void writeArray(WireWriter& w, const field_node* n)
         break;
     }
     default: {
-        const vector<byte_vector>& v = nodeValue<vector<byte_vector> >(n);
+        const vector<byte_vector>& v = nodeValue<vector<byte_vector>>(n);
         for (uint32_t i = 0; i < v.size(); ++i) {
             w.u16(v[i].size());
             w.bytes(v[i].data(), v[i].size());
@@ -261,7 +261,7 @@ uint32_t message::flattenSize() const
 
 bool message::flatten(unsigned char* buffer, uint32_t& size) const
 {
-    WireWriter w = { buffer, size, 0, false };
+    WireWriter w = {buffer, size, 0, false};
     w.u16(M2_MAGIC);
 
     const field_node* to = nullptr;
@@ -418,7 +418,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
         return false;
     }
 
-    WireReader r = { data, length, 2 };
+    WireReader r = {data, length, 2};
     if (r.left() >= 4)
         modify();
     NodeIndex scalars(body->scalars);
@@ -428,9 +428,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
         uint32_t key = wireKey & ~uint32_t(FIELD_SHORT_FORM);
         bool shortForm = (wireKey & FIELD_SHORT_FORM) != 0;
         switch (key & FIELD_TYPE_MASK) {
-        case FIELD_BOOL:
-            *mutableBool(key) = shortForm;
-            break;
+        case FIELD_BOOL: *mutableBool(key) = shortForm; break;
         case FIELD_U32: {
             uint32_t v;
             if (!(shortForm ? r.u8(v) : r.u32(v)))
@@ -470,7 +468,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
             uint32_t count;
             if (!r.u16(count) || !r.has(count))
                 return false;
-            vector<bool>& v = nodeValue<vector<bool> >(arrays.get(key));
+            vector<bool>& v = nodeValue<vector<bool>>(arrays.get(key));
             v.clear();
             v.reserve(count);
             for (uint32_t i = 0; i < count; ++i)
@@ -481,7 +479,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
             uint32_t count;
             if (!r.u16(count) || !r.hasElements(count, 4))
                 return false;
-            vector<uint32_t>& v = nodeValue<vector<uint32_t> >(arrays.get(key));
+            vector<uint32_t>& v = nodeValue<vector<uint32_t>>(arrays.get(key));
             v.clear();
             v.reserve(count);
             for (uint32_t i = 0; i < count; ++i)
@@ -492,7 +490,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
             uint32_t count;
             if (!r.u16(count) || !r.hasElements(count, 8))
                 return false;
-            vector<uint64_t>& v = nodeValue<vector<uint64_t> >(arrays.get(key));
+            vector<uint64_t>& v = nodeValue<vector<uint64_t>>(arrays.get(key));
             v.clear();
             v.reserve(count);
             for (uint32_t i = 0; i < count; ++i)
@@ -503,7 +501,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
             uint32_t count;
             if (!r.u16(count) || !r.hasElements(count, 16))
                 return false;
-            vector<addr6>& v = nodeValue<vector<addr6> >(arrays.get(key));
+            vector<addr6>& v = nodeValue<vector<addr6>>(arrays.get(key));
             v.clear();
             v.reserve(count);
             for (uint32_t i = 0; i < count; ++i) {
@@ -517,7 +515,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
             uint32_t count;
             if (!r.u16(count))
                 return false;
-            vector<string>& v = nodeValue<vector<string> >(arrays.get(key));
+            vector<string>& v = nodeValue<vector<string>>(arrays.get(key));
             v.clear();
             for (uint32_t i = 0; i < count; ++i) {
                 const unsigned char* p;
@@ -533,7 +531,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
             uint32_t count;
             if (!r.u16(count))
                 return false;
-            vector<byte_vector>& v = nodeValue<vector<byte_vector> >(arrays.get(key));
+            vector<byte_vector>& v = nodeValue<vector<byte_vector>>(arrays.get(key));
             v.clear();
             for (uint32_t i = 0; i < count; ++i) {
                 const unsigned char* p;
@@ -544,8 +542,7 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
             }
             break;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
     return r.left() == 0;
@@ -558,8 +555,8 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
 // a read that runs past the end keeps the elements before it.
 bool message::unflattenLegacy(const unsigned char* data, uint32_t length)
 {
-    static const uint32_t typeCodes[6] = { 0, FIELD_BOOL, FIELD_U32, FIELD_STRING, FIELD_RAW, FIELD_MESSAGE };
-    WireReader r = { data, length, 0 };
+    static const uint32_t typeCodes[6] = {0, FIELD_BOOL, FIELD_U32, FIELD_STRING, FIELD_RAW, FIELD_MESSAGE};
+    WireReader r = {data, length, 0};
     uint32_t fields;
     if (!r.u16(fields))
         return false;

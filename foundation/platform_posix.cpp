@@ -42,13 +42,7 @@ uint32_t platformTickCount()
     return static_cast<uint32_t>(now.tv_sec * 1000u + now.tv_nsec / 1000000);
 }
 
-size_t platformBlockSize(const void* block)
-{
-    return block ? malloc_usable_size(const_cast<void*>(block)) : 0;
-}
+size_t platformBlockSize(const void* block) { return block ? malloc_usable_size(const_cast<void*>(block)) : 0; }
 
-uint32_t platformSysColor(int)
-{
-    return 0;
-}
+uint32_t platformSysColor(int) { return 0; }
 #endif

@@ -28,18 +28,9 @@ bool platformRandomBytes(void* buffer, uint32_t length)
     return CryptGenRandom(provider, length, static_cast<BYTE*>(buffer)) != FALSE;
 }
 
-uint32_t platformTickCount()
-{
-    return GetTickCount();
-}
+uint32_t platformTickCount() { return GetTickCount(); }
 
-size_t platformBlockSize(const void* block)
-{
-    return block ? _msize(const_cast<void*>(block)) : 0;
-}
+size_t platformBlockSize(const void* block) { return block ? _msize(const_cast<void*>(block)) : 0; }
 
-uint32_t platformSysColor(int index)
-{
-    return GetSysColor(index);
-}
+uint32_t platformSysColor(int index) { return GetSysColor(index); }
 #endif

@@ -8,10 +8,10 @@ class Predicate {
 public:
     Predicate() {}
     virtual ~Predicate() {}
-    virtual bool test(void const* value) = 0;
+    virtual bool test(const void* value) = 0;
     virtual void touch() {}
 
 private:
-    Predicate(Predicate const&) = delete;
-    Predicate& operator=(Predicate const&) = delete;
+    Predicate(const Predicate&) = delete;
+    Predicate& operator=(const Predicate&) = delete;
 };

@@ -128,18 +128,13 @@ struct Compiler {
         if (p == end)
             return;
         switch (*p) {
-        case '?':
-            piece.empty = true;
-            break;
+        case '?': piece.empty = true; break;
         case '*':
             piece.empty = true;
             link(piece.last, piece.first);
             break;
-        case '+':
-            link(piece.last, piece.first);
-            break;
-        default:
-            return;
+        case '+': link(piece.last, piece.first); break;
+        default: return;
         }
         ++p;
     }
@@ -235,24 +230,16 @@ struct Compiler {
             if (!bracket(cur))
                 return false;
             break;
-        case '.':
-            accept(cur, 0, 255);
-            break;
-        case '^':
-            re->bol |= bit(cur);
-            break;
-        case '$':
-            re->eol |= bit(cur);
-            break;
+        case '.': accept(cur, 0, 255); break;
+        case '^': re->bol |= bit(cur); break;
+        case '$': re->eol |= bit(cur); break;
         case '\\':
             if (p == end)
                 return fail(TRAILING_BACKSLASH, at);
             accept(cur, static_cast<unsigned char>(*p), static_cast<unsigned char>(*p));
             ++p;
             break;
-        default:
-            accept(cur, static_cast<unsigned char>(c), static_cast<unsigned char>(c));
-            break;
+        default: accept(cur, static_cast<unsigned char>(c), static_cast<unsigned char>(c)); break;
         }
         piece.first = piece.last = bit(cur);
         piece.empty = false;

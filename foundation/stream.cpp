@@ -6,8 +6,8 @@
 // ---- ios
 
 ios::ios()
-    : flagBits(dec), precisionValue(6), widthValue(0), fillChar(' '), state(badbit), buffer(nullptr),
-      words(nullptr), wordCount(0)
+    : flagBits(dec), precisionValue(6), widthValue(0), fillChar(' '), state(badbit), buffer(nullptr), words(nullptr),
+      wordCount(0)
 {
 }
 
@@ -140,15 +140,9 @@ int streambuf::putToArea(const char* s, int n)
 
 // ---- stringbuf
 
-stringbuf::stringbuf(uint32_t m) : mode(m)
-{
-    str(string());
-}
+stringbuf::stringbuf(uint32_t m) : mode(m) { str(string()); }
 
-stringbuf::stringbuf(const string& initial, uint32_t m) : mode(m)
-{
-    str(initial);
-}
+stringbuf::stringbuf(const string& initial, uint32_t m) : mode(m) { str(initial); }
 
 string stringbuf::str() const
 {
@@ -474,10 +468,7 @@ ostream& endl(ostream& s)
     return s.flush();
 }
 
-ostream& flush(ostream& s)
-{
-    return s.flush();
-}
+ostream& flush(ostream& s) { return s.flush(); }
 
 ios& dec(ios& s)
 {

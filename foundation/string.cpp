@@ -9,10 +9,7 @@ namespace {
 // The shared empty block: length 0 and a NUL, in read-only storage.
 const uint32_t emptyBlock[2] = {0, 0};
 
-char* sharedBlock()
-{
-    return reinterpret_cast<char*>(const_cast<uint32_t*>(emptyBlock));
-}
+char* sharedBlock() { return reinterpret_cast<char*>(const_cast<uint32_t*>(emptyBlock)); }
 
 // The largest length whose block size still fits in 32 bits; anything longer
 // is out of memory rather than a wrapped, too small block.
@@ -63,10 +60,7 @@ uint32_t grown(uint32_t len, uint32_t n)
     return len + n;
 }
 
-bool inSet(char c, const char* set, uint32_t n)
-{
-    return n && memchr(set, c, n) != nullptr;
-}
+bool inSet(char c, const char* set, uint32_t n) { return n && memchr(set, c, n) != nullptr; }
 
 } // namespace
 
@@ -101,15 +95,9 @@ string::string() : block(sharedBlock()) {}
 string::string(const char* s) : block(blockFor(s, static_cast<uint32_t>(strlen(s)))) {}
 string::string(const char* s, uint32_t n) : block(blockFor(s, n)) {}
 string::string(const char* from, const char* to) : block(blockFor(from, static_cast<uint32_t>(to - from))) {}
-string::string(uint32_t n, char c) : block(allocateBlock(n))
-{
-    memset(block + 4, c, n);
-}
+string::string(uint32_t n, char c) : block(allocateBlock(n)) { memset(block + 4, c, n); }
 string::string(const string& other) : block(blockFor(other.data(), other.length())) {}
-string::string(string&& other) : block(other.block)
-{
-    other.block = sharedBlock();
-}
+string::string(string&& other) : block(other.block) { other.block = sharedBlock(); }
 string::string(const string& other, uint32_t pos, uint32_t n) : block(nullptr)
 {
     uint32_t rest = other.length() - pos;
@@ -117,7 +105,9 @@ string::string(const string& other, uint32_t pos, uint32_t n) : block(nullptr)
 }
 string::string(textref t) : block(blockFor(t.data(), t.length())) {}
 string::string(int32_t value)
-    : block(decimalBlock(value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value), value < 0)) {}
+    : block(decimalBlock(value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value), value < 0))
+{
+}
 string::string(uint32_t value) : block(decimalBlock(value, false)) {}
 
 string::~string()
@@ -126,10 +116,7 @@ string::~string()
         free(block);
 }
 
-bool string::shared() const
-{
-    return block == sharedBlock();
-}
+bool string::shared() const { return block == sharedBlock(); }
 
 string& string::operator=(string&& other)
 {
@@ -187,10 +174,7 @@ string& string::assign(uint32_t n, char c)
     return append(n, c);
 }
 
-string& string::assign(const char* from, const char* to)
-{
-    return assign(from, static_cast<uint32_t>(to - from));
-}
+string& string::assign(const char* from, const char* to) { return assign(from, static_cast<uint32_t>(to - from)); }
 
 string& string::assign(const string& other)
 {
@@ -223,10 +207,7 @@ string& string::assign(const char* s, uint32_t n)
     return *this;
 }
 
-string& string::assign(const char* s)
-{
-    return assign(s, static_cast<uint32_t>(strlen(s)));
-}
+string& string::assign(const char* s) { return assign(s, static_cast<uint32_t>(strlen(s))); }
 
 string& string::append(uint32_t n, char c)
 {
@@ -313,10 +294,7 @@ string::iterator string::insert(iterator it, const char* from, const char* to)
     return begin() + pos;
 }
 
-string::iterator string::insert(iterator it, const string& other)
-{
-    return insert(it, other.data(), other.length());
-}
+string::iterator string::insert(iterator it, const string& other) { return insert(it, other.data(), other.length()); }
 
 string::iterator string::insert(iterator it, const string& other, uint32_t pos2, uint32_t n)
 {
@@ -332,15 +310,9 @@ string::iterator string::insert(iterator it, const char* s, uint32_t n)
     return begin() + pos;
 }
 
-string::iterator string::insert(iterator it, const char* s)
-{
-    return insert(it, s, static_cast<uint32_t>(strlen(s)));
-}
+string::iterator string::insert(iterator it, const char* s) { return insert(it, s, static_cast<uint32_t>(strlen(s))); }
 
-string::iterator string::erase(iterator it)
-{
-    return erase(it, it + 1);
-}
+string::iterator string::erase(iterator it) { return erase(it, it + 1); }
 
 string::iterator string::erase(iterator from, iterator to)
 {
@@ -396,10 +368,7 @@ string& string::replaceFill(uint32_t pos, uint32_t n, uint32_t count, char c)
     return erase(pos + count, n - count);
 }
 
-string& string::replace(uint32_t pos, uint32_t n, uint32_t count, char c)
-{
-    return replaceFill(pos, n, count, c);
-}
+string& string::replace(uint32_t pos, uint32_t n, uint32_t count, char c) { return replaceFill(pos, n, count, c); }
 
 string& string::replace(uint32_t pos, uint32_t n, const char* from, const char* to)
 {
@@ -630,10 +599,7 @@ uint32_t string::find_last_not_of(char c, uint32_t pos) const
     return npos;
 }
 
-int string::compare(textref other) const
-{
-    return compareText(textref(data(), length()), other);
-}
+int string::compare(textref other) const { return compareText(textref(data(), length()), other); }
 
 int string::compare(uint32_t pos, uint32_t n, textref other) const
 {

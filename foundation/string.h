@@ -103,7 +103,10 @@ public:
 
     // Inserting at an index; pos must not exceed the length.
     string& insert(uint32_t pos, uint32_t n, char c);
-    string& insert(uint32_t pos, const char* from, const char* to) { return insert(pos, from, static_cast<uint32_t>(to - from)); }
+    string& insert(uint32_t pos, const char* from, const char* to)
+    {
+        return insert(pos, from, static_cast<uint32_t>(to - from));
+    }
     string& insert(uint32_t pos, const string& other) { return insert(pos, other.data(), other.length()); }
     string& insert(uint32_t pos, const string& other, uint32_t pos2, uint32_t n);
     string& insert(uint32_t pos, const char* s, uint32_t n);
@@ -158,27 +161,54 @@ public:
     uint32_t rfind(const char* s, uint32_t pos = npos) const { return rfind(s, pos, static_cast<uint32_t>(strlen(s))); }
     uint32_t rfind(const string& s, uint32_t pos = npos) const { return rfind(s.data(), pos, s.length()); }
     uint32_t find_first_of(const char* set, uint32_t pos, uint32_t n) const;
-    uint32_t find_first_of(const char* set, uint32_t pos = 0) const { return find_first_of(set, pos, static_cast<uint32_t>(strlen(set))); }
-    uint32_t find_first_of(const string& set, uint32_t pos = 0) const { return find_first_of(set.data(), pos, set.length()); }
+    uint32_t find_first_of(const char* set, uint32_t pos = 0) const
+    {
+        return find_first_of(set, pos, static_cast<uint32_t>(strlen(set)));
+    }
+    uint32_t find_first_of(const string& set, uint32_t pos = 0) const
+    {
+        return find_first_of(set.data(), pos, set.length());
+    }
     uint32_t find_first_of(char c, uint32_t pos = 0) const { return find(c, pos); }
     uint32_t find_last_of(const char* set, uint32_t pos, uint32_t n) const;
-    uint32_t find_last_of(const char* set, uint32_t pos = npos) const { return find_last_of(set, pos, static_cast<uint32_t>(strlen(set))); }
-    uint32_t find_last_of(const string& set, uint32_t pos = npos) const { return find_last_of(set.data(), pos, set.length()); }
+    uint32_t find_last_of(const char* set, uint32_t pos = npos) const
+    {
+        return find_last_of(set, pos, static_cast<uint32_t>(strlen(set)));
+    }
+    uint32_t find_last_of(const string& set, uint32_t pos = npos) const
+    {
+        return find_last_of(set.data(), pos, set.length());
+    }
     uint32_t find_last_of(char c, uint32_t pos = npos) const { return rfind(c, pos); }
     uint32_t find_first_not_of(const char* set, uint32_t pos, uint32_t n) const;
-    uint32_t find_first_not_of(const char* set, uint32_t pos = 0) const { return find_first_not_of(set, pos, static_cast<uint32_t>(strlen(set))); }
-    uint32_t find_first_not_of(const string& set, uint32_t pos = 0) const { return find_first_not_of(set.data(), pos, set.length()); }
+    uint32_t find_first_not_of(const char* set, uint32_t pos = 0) const
+    {
+        return find_first_not_of(set, pos, static_cast<uint32_t>(strlen(set)));
+    }
+    uint32_t find_first_not_of(const string& set, uint32_t pos = 0) const
+    {
+        return find_first_not_of(set.data(), pos, set.length());
+    }
     uint32_t find_first_not_of(char c, uint32_t pos = 0) const;
     uint32_t find_last_not_of(const char* set, uint32_t pos, uint32_t n) const;
-    uint32_t find_last_not_of(const char* set, uint32_t pos = npos) const { return find_last_not_of(set, pos, static_cast<uint32_t>(strlen(set))); }
-    uint32_t find_last_not_of(const string& set, uint32_t pos = npos) const { return find_last_not_of(set.data(), pos, set.length()); }
+    uint32_t find_last_not_of(const char* set, uint32_t pos = npos) const
+    {
+        return find_last_not_of(set, pos, static_cast<uint32_t>(strlen(set)));
+    }
+    uint32_t find_last_not_of(const string& set, uint32_t pos = npos) const
+    {
+        return find_last_not_of(set.data(), pos, set.length());
+    }
     uint32_t find_last_not_of(char c, uint32_t pos = npos) const;
 
     // -1, 0 or 1: bytes compared as signed characters, then the shorter first.
     int compare(textref other) const;
     int compare(uint32_t pos, uint32_t n, textref other) const;
     int compare(const char* s) const { return compare(textref(s)); }
-    int compare(uint32_t pos, uint32_t n, const char* s, uint32_t count) const { return compare(pos, n, textref(s, count)); }
+    int compare(uint32_t pos, uint32_t n, const char* s, uint32_t count) const
+    {
+        return compare(pos, n, textref(s, count));
+    }
     int compare(uint32_t pos, uint32_t n, const char* s) const { return compare(pos, n, textref(s)); }
 
 private:

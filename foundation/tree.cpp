@@ -49,15 +49,9 @@ inline TreeNode* maximum(TreeNode* node)
 
 } // namespace
 
-tree::tree()
-{
-    init(nullptr, TREE_KEY_OFFSET, 0);
-}
+tree::tree() { init(nullptr, TREE_KEY_OFFSET, 0); }
 
-tree::tree(TreeLess less, uint32_t keyOffset, uintptr_t user)
-{
-    init(less, keyOffset, user);
-}
+tree::tree(TreeLess less, uint32_t keyOffset, uintptr_t user) { init(less, keyOffset, user); }
 
 TreeNode* tree::init(TreeLess less, uint32_t keyOffset, uintptr_t user)
 {

@@ -15,11 +15,7 @@ struct TreeNode {
     TreeNode* right;
 };
 
-enum : uintptr_t {
-    TREE_RED = 1,
-    TREE_OWNER_TAG = 2,
-    TREE_TAG_BITS = 3
-};
+enum : uintptr_t { TREE_RED = 1, TREE_OWNER_TAG = 2, TREE_TAG_BITS = 3 };
 
 // The key offset of every map whose key is the first member of its value.
 enum : uint32_t { TREE_KEY_OFFSET = sizeof(TreeNode) };

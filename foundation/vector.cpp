@@ -4,15 +4,9 @@
 
 #include <stdlib.h>
 
-vector_base::~vector_base()
-{
-    free(first);
-}
+vector_base::~vector_base() { free(first); }
 
-uint32_t vector_base::byteCapacity() const
-{
-    return static_cast<uint32_t>(heapBlockSize(first));
-}
+uint32_t vector_base::byteCapacity() const { return static_cast<uint32_t>(heapBlockSize(first)); }
 
 // Requests are aligned up to 8 bytes; one that would wrap past 32 bits cannot
 // be met and counts as out of memory.

@@ -42,8 +42,7 @@ private:
     vector_base& operator=(const vector_base&) = delete;
 };
 
-template <class T>
-class vector : public vector_base {
+template <class T> class vector : public vector_base {
 public:
     typedef T value_type;
     typedef T* iterator;
@@ -143,7 +142,8 @@ public:
         T* p = gap(position, n);
         const T* source = &value;
         if (inside >= 0)
-            source = reinterpret_cast<const T*>(first + inside + (static_cast<uint32_t>(inside) >= at ? n * sizeof(T) : 0));
+            source =
+                reinterpret_cast<const T*>(first + inside + (static_cast<uint32_t>(inside) >= at ? n * sizeof(T) : 0));
         for (uint32_t i = 0; i < n; ++i)
             new (p + i) T(*source);
         return p;
@@ -164,8 +164,8 @@ public:
     iterator erase(iterator from, iterator to)
     {
         destroy(from, to);
-        return reinterpret_cast<T*>(erase_raw(reinterpret_cast<unsigned char*>(from),
-                                              reinterpret_cast<unsigned char*>(to)));
+        return reinterpret_cast<T*>(
+            erase_raw(reinterpret_cast<unsigned char*>(from), reinterpret_cast<unsigned char*>(to)));
     }
     void clear() { erase(begin(), end()); }
 
@@ -222,8 +222,7 @@ private:
 };
 
 // The byte vector: the same two pointers, with its own allocation entries.
-template <>
-class vector<unsigned char> : public vector_base {
+template <> class vector<unsigned char> : public vector_base {
 public:
     typedef unsigned char value_type;
     typedef unsigned char* iterator;
@@ -247,7 +246,9 @@ public:
         last = first + n;
     }
     vector(const void* bytes, uint32_t n)
-        : vector(static_cast<const unsigned char*>(bytes), static_cast<const unsigned char*>(bytes) + n) {}
+        : vector(static_cast<const unsigned char*>(bytes), static_cast<const unsigned char*>(bytes) + n)
+    {
+    }
     // Without this, (pointer, 0) would pick the range form and end at null.
     vector(const unsigned char* bytes, int n) : vector(static_cast<const void*>(bytes), static_cast<uint32_t>(n)) {}
     vector(const vector& other) : vector(other.begin(), other.end()) {}

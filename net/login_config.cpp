@@ -18,15 +18,9 @@ string& authenticatorLabel()
 
 } // namespace
 
-const string& getChapPeerChallengeLabel()
-{
-    return peerLabel();
-}
+const string& getChapPeerChallengeLabel() { return peerLabel(); }
 
-const string& getChapAuthenticatorChallengeLabel()
-{
-    return authenticatorLabel();
-}
+const string& getChapAuthenticatorChallengeLabel() { return authenticatorLabel(); }
 
 bool setChapChallengeLabels(const string& peer, const string& authenticator)
 {

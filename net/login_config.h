@@ -3,10 +3,7 @@
 // program's configuration rather than in the code that uses them.
 #include "foundation/string.h"
 
-enum {
-    CHAP_PEER_LABEL_LENGTH = 26,
-    CHAP_AUTHENTICATOR_LABEL_LENGTH = 28
-};
+enum { CHAP_PEER_LABEL_LENGTH = 26, CHAP_AUTHENTICATOR_LABEL_LENGTH = 28 };
 
 // The ASCII labels that enter the two derived challenges of the challenge
 // response login (no terminator is hashed).

@@ -8,8 +8,8 @@
 
 namespace {
 
-const char SERVER_SIGNING_MAGIC[] = "Magic server to client signing constant";   // 39 bytes
-const char SERVER_PAD_MAGIC[] = "Pad to make it do more than one iteration";     // 41 bytes
+const char SERVER_SIGNING_MAGIC[] = "Magic server to client signing constant"; // 39 bytes
+const char SERVER_PAD_MAGIC[] = "Pad to make it do more than one iteration";   // 41 bytes
 const uint32_t MAX_PASSWORD_UNITS = 256;
 
 // Spreads 56 key bits over 8 bytes, seven per byte in the upper bits; the
@@ -117,8 +117,8 @@ string generateAuthenticatorResponse(const string& password, const string& ntRes
     string hash = ntPasswordHash(password);
     string hashHash = hashNtPasswordHash(hash);
     wipe(hash.data(), hash.length());
-    string text = generateAuthenticatorResponseFromHash(
-        hashHash, ntResponse, challengeHash(peerChallenge, authenticatorChallenge, userName));
+    string text = generateAuthenticatorResponseFromHash(hashHash, ntResponse,
+                                                        challengeHash(peerChallenge, authenticatorChallenge, userName));
     wipe(hashHash.data(), hashHash.length());
     return text;
 }

@@ -12,7 +12,7 @@ namespace {
 const char MASTER_KEY_MAGIC[] = "This is the MPPE Master Key"; // 27 bytes
 const char CLIENT_SEND_MAGIC[] =                               // 84 bytes
     "On the client side, this is the send key; on the server side, it is the receive key.";
-const char CLIENT_RECEIVE_MAGIC[] =                            // 84 bytes
+const char CLIENT_RECEIVE_MAGIC[] = // 84 bytes
     "On the client side, this is the receive key; on the server side, it is the send key.";
 
 } // namespace

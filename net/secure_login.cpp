@@ -14,9 +14,9 @@ namespace {
 
 // The order of the prime subgroup of the base point, 2^252 +
 // 27742317777372353535851937790883648493.
-const unsigned char GROUP_ORDER[32] = {
-    0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0x14, 0xde, 0xf9, 0xde, 0xa2, 0xf7, 0x9c, 0xd6, 0x58, 0x12, 0x63, 0x1a, 0x5c, 0xf5, 0xd3, 0xed};
+const unsigned char GROUP_ORDER[32] = {0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                       0x00, 0x00, 0x00, 0x00, 0x00, 0x14, 0xde, 0xf9, 0xde, 0xa2, 0xf7,
+                                       0x9c, 0xd6, 0x58, 0x12, 0x63, 0x1a, 0x5c, 0xf5, 0xd3, 0xed};
 
 // A received public value as it must be: 32 bytes of a canonical u (below p)
 // lifting to a point outside the small-order subgroup. The parity byte is
@@ -45,10 +45,7 @@ string sha256Of(const unsigned char* a, uint32_t na, const string& b, const stri
     return sha.digest();
 }
 
-bool defaultRandom(void* buffer, uint32_t length)
-{
-    return platformRandomBytes(buffer, length);
-}
+bool defaultRandom(void* buffer, uint32_t length) { return platformRandomBytes(buffer, length); }
 
 } // namespace
 
@@ -248,10 +245,7 @@ SecureLogin::AnswerResult SecureLogin::answerChap(const EcCurve& curve, const un
     return ANSWERED;
 }
 
-bool SecureLogin::verify(const vector<unsigned char>& reply) const
-{
-    return verify(reply.data(), reply.size());
-}
+bool SecureLogin::verify(const vector<unsigned char>& reply) const { return verify(reply.data(), reply.size()); }
 
 bool SecureLogin::verify(const unsigned char* reply, uint32_t length) const
 {

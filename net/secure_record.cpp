@@ -42,12 +42,9 @@ bool sealMessage(CbcHmacCipher& cipher, const unsigned char* iv, const nv::messa
 const char* RecordReader::reason(Result result)
 {
     switch (result) {
-    case GARBAGE:
-        return "received garbage";
-    case DECRYPTION_FAILED:
-        return "decryption failed";
-    default:
-        return nullptr;
+    case GARBAGE: return "received garbage";
+    case DECRYPTION_FAILED: return "decryption failed";
+    default: return nullptr;
     }
 }
 

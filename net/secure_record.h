@@ -8,11 +8,7 @@
 #include "foundation/vector.h"
 #include "net/crypto/cbc_hmac_cipher.h"
 
-enum {
-    RECORD_IV_LENGTH = 16,
-    RECORD_HEAD_LENGTH = 2 + RECORD_IV_LENGTH,
-    RECORD_MAX_BODY = 0xFFFF
-};
+enum { RECORD_IV_LENGTH = 16, RECORD_HEAD_LENGTH = 2 + RECORD_IV_LENGTH, RECORD_MAX_BODY = 0xFFFF };
 
 // A cipher over a 36-byte key block: AES-128 key, then HMAC-SHA-1 key. Owned
 // by the caller.
@@ -20,19 +16,20 @@ CbcHmacCipher* createRecordCipher(const unsigned char* keyBlock);
 
 // Appends the record of the plaintext to out. False, with nothing appended,
 // when the sealed body would not fit the 16-bit length.
-[[nodiscard]] bool sealRecord(CbcHmacCipher& cipher, const unsigned char* iv, const unsigned char* plain, uint32_t length,
-                vector<unsigned char>& out);
-[[nodiscard]] bool sealMessage(CbcHmacCipher& cipher, const unsigned char* iv, const nv::message& msg, vector<unsigned char>& out);
+[[nodiscard]] bool sealRecord(CbcHmacCipher& cipher, const unsigned char* iv, const unsigned char* plain,
+                              uint32_t length, vector<unsigned char>& out);
+[[nodiscard]] bool sealMessage(CbcHmacCipher& cipher, const unsigned char* iv, const nv::message& msg,
+                               vector<unsigned char>& out);
 
 // Collects the channel's frames and cuts them into records.
 class RecordReader {
 public:
     enum Result {
-        NEED_MORE,         // nothing complete yet
-        MESSAGE,           // one message read; call again for the next
-        UNREADABLE,        // one record opened but held no message; it is gone
-        GARBAGE,           // a record head cut short: "received garbage"
-        DECRYPTION_FAILED  // a record that did not open: "decryption failed"
+        NEED_MORE,        // nothing complete yet
+        MESSAGE,          // one message read; call again for the next
+        UNREADABLE,       // one record opened but held no message; it is gone
+        GARBAGE,          // a record head cut short: "received garbage"
+        DECRYPTION_FAILED // a record that did not open: "decryption failed"
     };
 
     // The close reason of a failed result, or null.

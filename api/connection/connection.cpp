@@ -89,7 +89,7 @@ void Connection::notify(uint32_t state, const string& text)
     // A listener may remove itself or others while it is called (a loader
     // that drops the session proxy with the connection, for one): the walk
     // goes over a copy, and a listener removed meanwhile is not called.
-    vector<Reference<EventListener> > called;
+    vector<Reference<EventListener>> called;
     for (list::node* p = listeners.begin(); p != listeners.end(); p = p->next)
         called.add(Reference<EventListener>(static_cast<ListenerNode*>(p)->listener));
     for (uint32_t i = 0; i < called.size(); ++i) {

@@ -46,8 +46,8 @@ public:
     virtual void request(const uint32_t* path, nv::message& msg, EventListener* listener, uint32_t timeoutMs) = 0;
     virtual void requestCommand(uint32_t command, uint32_t target, nv::message& msg, EventListener* listener,
                                 uint32_t timeoutMs) = 0;
-    virtual void requestCommand(uint32_t command, const uint32_t* path, nv::message& msg,
-                                EventListener* listener, uint32_t timeoutMs) = 0;
+    virtual void requestCommand(uint32_t command, const uint32_t* path, nv::message& msg, EventListener* listener,
+                                uint32_t timeoutMs) = 0;
     // Forgets one pending request of the listener without calling it.
     virtual void cancel(EventListener* listener) = 0;
     virtual void receive(nv::message& msg) = 0;

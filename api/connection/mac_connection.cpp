@@ -220,8 +220,8 @@ void MacConnection::readDatagrams()
     // an error: nothing past MAC_DATAGRAM_MAX is ever read.
     unsigned char datagram[MAC_DATAGRAM_MAX];
     while (socket != NO_SOCKET) {
-        int n = recvfrom(socketFromHandle(socket), reinterpret_cast<char*>(datagram), sizeof datagram, 0, nullptr,
-                         nullptr);
+        int n =
+            recvfrom(socketFromHandle(socket), reinterpret_cast<char*>(datagram), sizeof datagram, 0, nullptr, nullptr);
         if (n < 0) {
             int error = WSAGetLastError();
             if (error != WSAEWOULDBLOCK && error != WSAEMSGSIZE)

@@ -108,17 +108,10 @@ void MacLink::onTimer(MacTimer timer)
         return;
     timers[timer] = false;
     switch (timer) {
-    case MAC_CONNECT_TIMER:
-        onConnectTimeout();
-        break;
-    case MAC_RESEND_TIMER:
-        onResendTimeout();
-        break;
-    case MAC_PUMP_TIMER:
-        pump();
-        break;
-    default:
-        break;
+    case MAC_CONNECT_TIMER: onConnectTimeout(); break;
+    case MAC_RESEND_TIMER: onResendTimeout(); break;
+    case MAC_PUMP_TIMER: pump(); break;
+    default: break;
     }
 }
 
@@ -194,15 +187,9 @@ bool MacLink::receive(const unsigned char* data, uint32_t size)
     if (h.version != MAC_VERSION || h.source != peerMac || h.destination != getAdapterMac() || h.sessionId != sessionId)
         return false;
     switch (h.type) {
-    case MAC_ACK:
-        handleAck(h.sequence);
-        break;
-    case MAC_DATA:
-        handleData(h.sequence, data + MAC_HEADER_SIZE, size - MAC_HEADER_SIZE);
-        break;
-    default:
-        logStream << "unknown type=" << static_cast<unsigned int>(h.type) << endl;
-        break;
+    case MAC_ACK: handleAck(h.sequence); break;
+    case MAC_DATA: handleData(h.sequence, data + MAC_HEADER_SIZE, size - MAC_HEADER_SIZE); break;
+    default: logStream << "unknown type=" << static_cast<unsigned int>(h.type) << endl; break;
     }
     return true;
 }

@@ -138,18 +138,10 @@ void Proxy::onData(uint32_t, const unsigned char* data, uint32_t length)
     if (closed)
         return;
     switch (state) {
-    case CHALLENGE_SENT:
-        answerChallenge(data, length);
-        break;
-    case RESPONSE_SENT:
-        checkProof(data, length);
-        break;
-    case ESTABLISHED:
-        readRecords(data, length);
-        break;
-    default:
-        closeWith("received garbage");
-        break;
+    case CHALLENGE_SENT: answerChallenge(data, length); break;
+    case RESPONSE_SENT: checkProof(data, length); break;
+    case ESTABLISHED: readRecords(data, length); break;
+    default: closeWith("received garbage"); break;
     }
 }
 
@@ -286,10 +278,7 @@ void Proxy::onKeepAlive(IEvent*)
     getRoutingHost()->addTimer(noAnswerMs, noAnswerListener, nullptr, false);
 }
 
-void Proxy::onNoAnswer(IEvent*)
-{
-    closeWith("other end is not responding");
-}
+void Proxy::onNoAnswer(IEvent*) { closeWith("other end is not responding"); }
 
 void Proxy::closeWith(const char* reason)
 {

@@ -25,10 +25,7 @@ void SystemRoutingHost::closeConnection()
         c->close(false, string());
 }
 
-IProxy* SystemRoutingHost::createProxy(ILooper* looper)
-{
-    return getConnection() ? ::createProxy(looper) : nullptr;
-}
+IProxy* SystemRoutingHost::createProxy(ILooper* looper) { return getConnection() ? ::createProxy(looper) : nullptr; }
 
 void useSystemRoutingHost()
 {

@@ -34,8 +34,8 @@ static void startWinsock()
 
 TcpConnection::TcpConnection()
     : socket(NO_SOCKET), connecting(1), closing(0), port(DEFAULT_PORT),
-      connectTimerListener(createListener(this, &TcpConnection::onConnectTimeout)),
-      connectTimer(NO_TIMER), addresses(nullptr), nextAddress(0)
+      connectTimerListener(createListener(this, &TcpConnection::onConnectTimeout)), connectTimer(NO_TIMER),
+      addresses(nullptr), nextAddress(0)
 {
     socketWindow = createNullWindow(SOCKET_MESSAGE, createListener(this, &TcpConnection::onSocketEvent));
     resolverWindow = createNullWindow(SOCKET_MESSAGE, createListener(this, &TcpConnection::onResolved));
@@ -115,7 +115,8 @@ bool TcpConnection::lookUp(bool numericOnly)
     addrinfo* list = nullptr;
     if (resolveAddresses(name.c_str(), service, &hints, &list) != 0)
         list = nullptr;
-    if (!resolverWindow || !PostMessageA(resolverWindow->getHandle(), SOCKET_MESSAGE, 0, reinterpret_cast<LPARAM>(list))) {
+    if (!resolverWindow ||
+        !PostMessageA(resolverWindow->getHandle(), SOCKET_MESSAGE, 0, reinterpret_cast<LPARAM>(list))) {
         if (list)
             freeAddressList(list);
         return false;

@@ -29,7 +29,7 @@ public:
     // Every supported entry of the command takes the permission; true when
     // some entry has the command.
     bool setPolicy(uint32_t command, bool allowed);
-    CommandEntry const& operator[](Entry e) const { return entries[e]; }
+    const CommandEntry& operator[](Entry e) const { return entries[e]; }
     CommandEntry& operator[](Entry e) { return entries[e]; }
 
     void addListener(EventListener* listener);

@@ -2,7 +2,7 @@
 
 #include "api/container/device_table_enums.h"
 
-uint32_t copyPath(uint32_t* into, uint32_t const* path)
+uint32_t copyPath(uint32_t* into, const uint32_t* path)
 {
     uint32_t n = 0;
     while (n < MAX_PATH_IDS && path && path[n] != PATH_END) {
@@ -13,7 +13,7 @@ uint32_t copyPath(uint32_t* into, uint32_t const* path)
     return n;
 }
 
-bool samePath(uint32_t const* a, uint32_t const* b)
+bool samePath(const uint32_t* a, const uint32_t* b)
 {
     for (uint32_t i = 0; i <= MAX_PATH_IDS; ++i) {
         if (a[i] != b[i])
@@ -43,7 +43,7 @@ uint32_t ContainerRegistry::lowerBound(uint32_t firstId) const
     return low;
 }
 
-void ContainerRegistry::add(void* container, uint32_t const* path)
+void ContainerRegistry::add(void* container, const uint32_t* path)
 {
     uint32_t i = lowerBound(path[0]);
     if (i == buckets.size() || buckets[i].firstId != path[0])
@@ -51,7 +51,7 @@ void ContainerRegistry::add(void* container, uint32_t const* path)
     buckets[i].entries->add(Entry{container, path});
 }
 
-void ContainerRegistry::remove(void* container, uint32_t const* path)
+void ContainerRegistry::remove(void* container, const uint32_t* path)
 {
     uint32_t i = lowerBound(path[0]);
     if (i == buckets.size() || buckets[i].firstId != path[0])
@@ -65,12 +65,12 @@ void ContainerRegistry::remove(void* container, uint32_t const* path)
     }
 }
 
-void* ContainerRegistry::find(uint32_t const* path) const
+void* ContainerRegistry::find(const uint32_t* path) const
 {
     uint32_t i = lowerBound(path[0]);
     if (i == buckets.size() || buckets[i].firstId != path[0])
         return nullptr;
-    vector<Entry> const& entries = *buckets[i].entries;
+    const vector<Entry>& entries = *buckets[i].entries;
     for (uint32_t j = 0; j < entries.size(); ++j)
         if (samePath(entries[j].path, path))
             return entries[j].container;
@@ -93,34 +93,19 @@ ContainerRegistry& holders()
 
 } // namespace
 
-ObjectMap* getObjectMap(uint32_t const* path)
-{
-    return static_cast<ObjectMap*>(maps().find(path));
-}
+ObjectMap* getObjectMap(const uint32_t* path) { return static_cast<ObjectMap*>(maps().find(path)); }
 
-ObjectHolder* getObjectHolder(uint32_t const* path)
-{
-    return static_cast<ObjectHolder*>(holders().find(path));
-}
+ObjectHolder* getObjectHolder(const uint32_t* path) { return static_cast<ObjectHolder*>(holders().find(path)); }
 
-void registerObjectMap(ObjectMap* map, uint32_t const* path)
+void registerObjectMap(ObjectMap* map, const uint32_t* path)
 {
     // Descriptor lists of device tables find maps from the first one on.
     installDeviceTableEnums();
     maps().add(map, path);
 }
 
-void unregisterObjectMap(ObjectMap* map, uint32_t const* path)
-{
-    maps().remove(map, path);
-}
+void unregisterObjectMap(ObjectMap* map, const uint32_t* path) { maps().remove(map, path); }
 
-void registerObjectHolder(ObjectHolder* holder, uint32_t const* path)
-{
-    holders().add(holder, path);
-}
+void registerObjectHolder(ObjectHolder* holder, const uint32_t* path) { holders().add(holder, path); }
 
-void unregisterObjectHolder(ObjectHolder* holder, uint32_t const* path)
-{
-    holders().remove(holder, path);
-}
+void unregisterObjectHolder(ObjectHolder* holder, const uint32_t* path) { holders().remove(holder, path); }

@@ -18,28 +18,28 @@ static const uint32_t PATH_END = 0xFFFFFFFFu;
 // Copies at most six ids and the end into `into` (room for seven); answers
 // the number of ids. Containers keep such a copy, so the caller's array may
 // go before them.
-uint32_t copyPath(uint32_t* into, uint32_t const* path);
+uint32_t copyPath(uint32_t* into, const uint32_t* path);
 
 // Equal id by id up to and including the terminator; a path that runs longer
 // than the limit equals nothing.
-bool samePath(uint32_t const* a, uint32_t const* b);
+bool samePath(const uint32_t* a, const uint32_t* b);
 
 class ContainerRegistry {
 public:
     ContainerRegistry() {}
     ~ContainerRegistry();
 
-    void add(void* container, uint32_t const* path);
-    void remove(void* container, uint32_t const* path);
-    void* find(uint32_t const* path) const;
+    void add(void* container, const uint32_t* path);
+    void remove(void* container, const uint32_t* path);
+    void* find(const uint32_t* path) const;
 
 private:
-    ContainerRegistry(ContainerRegistry const&) = delete;
-    ContainerRegistry& operator=(ContainerRegistry const&) = delete;
+    ContainerRegistry(const ContainerRegistry&) = delete;
+    ContainerRegistry& operator=(const ContainerRegistry&) = delete;
 
     struct Entry {
         void* container;
-        uint32_t const* path;
+        const uint32_t* path;
     };
     // The device's descriptors choose the first ids: buckets are kept by id
     // in ascending order, so a huge id costs one bucket, not a table up to it.
@@ -52,9 +52,9 @@ private:
     vector<Bucket> buckets;
 };
 
-ObjectMap* getObjectMap(uint32_t const* path);
-ObjectHolder* getObjectHolder(uint32_t const* path);
-void registerObjectMap(ObjectMap* map, uint32_t const* path);
-void unregisterObjectMap(ObjectMap* map, uint32_t const* path);
-void registerObjectHolder(ObjectHolder* holder, uint32_t const* path);
-void unregisterObjectHolder(ObjectHolder* holder, uint32_t const* path);
+ObjectMap* getObjectMap(const uint32_t* path);
+ObjectHolder* getObjectHolder(const uint32_t* path);
+void registerObjectMap(ObjectMap* map, const uint32_t* path);
+void unregisterObjectMap(ObjectMap* map, const uint32_t* path);
+void registerObjectHolder(ObjectHolder* holder, const uint32_t* path);
+void unregisterObjectHolder(ObjectHolder* holder, const uint32_t* path);

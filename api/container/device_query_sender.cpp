@@ -25,7 +25,7 @@ private:
     Reference<IDeviceQueryReply> sink;
 };
 
-void sendQuery(unsigned int const* path, unsigned int cmd, nv::message& request, unsigned int objectField,
+void sendQuery(const unsigned int* path, unsigned int cmd, nv::message& request, unsigned int objectField,
                IObject* object, IDeviceQueryReply* reply)
 {
     IHandler* handler = getGlobalHandler();

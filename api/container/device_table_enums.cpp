@@ -11,7 +11,7 @@ namespace {
 // The map's own list of objects, or its filtered view for the predicate
 // (the descriptor keeps the predicate as long as the list lives); the map
 // starts loading when it has not loaded yet.
-IEnum* deviceTable(unsigned int const* path, Predicate* predicate)
+IEnum* deviceTable(const unsigned int* path, Predicate* predicate)
 {
     ObjectMap* map = getObjectMap(path);
     if (!map)
@@ -21,7 +21,7 @@ IEnum* deviceTable(unsigned int const* path, Predicate* predicate)
     return predicate ? map->createFilteredView(predicate) : map->getObjectList();
 }
 
-IObject* mapObject(unsigned int const* path, unsigned int id)
+IObject* mapObject(const unsigned int* path, unsigned int id)
 {
     ObjectMap* map = getObjectMap(path);
     return map ? map->findObject(id) : nullptr;

@@ -34,10 +34,7 @@ FilteredMap::~FilteredMap()
     delete predicate;
 }
 
-bool FilteredMap::passes(IObject* object)
-{
-    return object && (!predicate || predicate->test(object));
-}
+bool FilteredMap::passes(IObject* object) { return object && (!predicate || predicate->test(object)); }
 
 void FilteredMap::addListener(IObject* object, EventListener* listener)
 {
@@ -104,7 +101,7 @@ void FilteredMap::onSourceEvent(IEvent* event)
     }
 }
 
-IObject* FilteredMap::createObject(nv::message const& msg, uint32_t id)
+IObject* FilteredMap::createObject(const nv::message& msg, uint32_t id)
 {
     IObject* object = factory->create(msg);
     if (object) {
@@ -190,17 +187,14 @@ public:
 
 } // namespace
 
-IObjectIterator* FilteredMap::iterate()
-{
-    return new FilteredIterator(this);
-}
+IObjectIterator* FilteredMap::iterate() { return new FilteredIterator(this); }
 
 FilteredMap* createFilteredMap(IGenericMap* source, Predicate* predicate, IObjectFactory* factory, bool addRemove)
 {
     return new FilteredMap(source, predicate, factory, addRemove);
 }
 
-ContainerMap::ContainerMap(IObjectFactory* f, uint32_t const* p, bool ar, bool o)
+ContainerMap::ContainerMap(IObjectFactory* f, const uint32_t* p, bool ar, bool o)
     : factory(f), defaultFlags(0), pollPeriod(0), pollFlags(0), subscribed(false), refreshAfterCommit(false),
       addRemove(ar), ordered(o)
 {
@@ -251,12 +245,12 @@ void ContainerMap::unsubscribeAll()
         i->object->unsubscribe();
 }
 
-ContainerMap* createContainerMap(ObjectCreator creator, uint32_t const* path, bool addRemove)
+ContainerMap* createContainerMap(ObjectCreator creator, const uint32_t* path, bool addRemove)
 {
     return new ContainerMap(createFunctionFactory(creator, NO_OBJECT_ID), path, addRemove, false);
 }
 
-ContainerMap* createOrderedContainerMap(ObjectCreator creator, uint32_t const* path, bool addRemove)
+ContainerMap* createOrderedContainerMap(ObjectCreator creator, const uint32_t* path, bool addRemove)
 {
     return new ContainerMap(createFunctionFactory(creator, NO_OBJECT_ID), path, addRemove, true);
 }

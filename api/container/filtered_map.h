@@ -35,7 +35,7 @@ public:
     bool isOrdered() override { return source->isOrdered(); }
     IObjectFactory* getFactory() override { return factory; }
     IPacker* getPacker() override { return factory->getPacker(); }
-    IObject* createObject(nv::message const& msg, uint32_t id) override;
+    IObject* createObject(const nv::message& msg, uint32_t id) override;
     void collectIds(vector<uint32_t>& ids) override;
     IObject* findObject(uint32_t id) override;
     IObject* getOrCreateObject(uint32_t id) override;
@@ -71,7 +71,7 @@ public:
     void getRowInfo(IObject* object, RowInfo& info) override { sourceTable()->getRowInfo(object, info); }
     string getComment(IObject* object) override { return sourceTable()->getComment(object); }
     void getNotes(IObject* object, vector<string>& notes) override { sourceTable()->getNotes(object, notes); }
-    void setFilters(vector<FilterPredicate*> const& filters) override { sourceTable()->setFilters(filters); }
+    void setFilters(const vector<FilterPredicate*>& filters) override { sourceTable()->setFilters(filters); }
     void onSourceEvent(IEvent* event);
 
 private:
@@ -93,7 +93,7 @@ FilteredMap* createFilteredMap(IGenericMap* source, Predicate* predicate, IObjec
 // element, the key; each is made when first asked for and set up alike.
 class ContainerMap : public virtual IBase {
 public:
-    ContainerMap(IObjectFactory* factory, uint32_t const* path, bool addRemove, bool ordered);
+    ContainerMap(IObjectFactory* factory, const uint32_t* path, bool addRemove, bool ordered);
     ~ContainerMap() override;
 
     void setDefaultFlags(uint32_t flags) { defaultFlags = flags; }
@@ -122,5 +122,5 @@ private:
     bool ordered;
 };
 
-ContainerMap* createContainerMap(ObjectCreator creator, uint32_t const* path, bool addRemove);
-ContainerMap* createOrderedContainerMap(ObjectCreator creator, uint32_t const* path, bool addRemove);
+ContainerMap* createContainerMap(ObjectCreator creator, const uint32_t* path, bool addRemove);
+ContainerMap* createOrderedContainerMap(ObjectCreator creator, const uint32_t* path, bool addRemove);

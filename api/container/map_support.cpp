@@ -128,7 +128,7 @@ public:
         return kind;
     }
     // The creator of the message's type, or the one creator.
-    IObject* create(nv::message const& msg) override
+    IObject* create(const nv::message& msg) override
     {
         ObjectCreator chosen = creator;
         if (typeField != NO_OBJECT_ID && msg.hasU32(nv::FIELD_U32 | (typeField & 0x07FFFFFFu))) {
@@ -152,7 +152,7 @@ public:
             typed.setU32(nv::FIELD_U32 | (typeField & 0x07FFFFFFu), static_cast<uint32_t>(typeValue));
         return create(typed);
     }
-    void addType(uint64_t typeValue, string const& name, ObjectCreator c, bool listed) override
+    void addType(uint64_t typeValue, const string& name, ObjectCreator c, bool listed) override
     {
         types.add(Type{typeValue, name, c, listed});
     }

@@ -54,10 +54,7 @@ IListener* MapObjectList::notifier()
     return link->map ? static_cast<IListener*>(link->map->cast(IListener::TYPE_ID)) : nullptr;
 }
 
-void* MapObjectList::cast(unsigned int id)
-{
-    return id == IEnum::TYPE_ID ? static_cast<IEnum*>(this) : nullptr;
-}
+void* MapObjectList::cast(unsigned int id) { return id == IEnum::TYPE_ID ? static_cast<IEnum*>(this) : nullptr; }
 
 namespace {
 
@@ -84,18 +81,14 @@ public:
 void* ObjectMap::cast(unsigned int id)
 {
     switch (id) {
-    case TYPE_ID:
-        return this;
-    case ITableData::TYPE_ID:
-        return static_cast<ITableData*>(this);
-    case IEnum::TYPE_ID:
-        return getObjectList();
+    case TYPE_ID: return this;
+    case ITableData::TYPE_ID: return static_cast<ITableData*>(this);
+    case IEnum::TYPE_ID: return getObjectList();
     case IListener::TYPE_ID:
         if (!listenerPair)
             listenerPair = new MapListenerPair(link);
         return listenerPair.get();
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
@@ -118,10 +111,7 @@ uint32_t ObjectMap::nextIndex(IObject* object)
     return NONE;
 }
 
-IObjectIterator* ObjectMap::iterate()
-{
-    return new MapIterator(this);
-}
+IObjectIterator* ObjectMap::iterate() { return new MapIterator(this); }
 
 string ObjectMap::getEmptyMessage(bool* offerShowAll)
 {
@@ -167,7 +157,7 @@ void ObjectMap::getNotes(IObject* object, vector<string>& notes)
             notes.add(all[i]);
 }
 
-void ObjectMap::setFilters(vector<FilterPredicate*> const& list)
+void ObjectMap::setFilters(const vector<FilterPredicate*>& list)
 {
     for (uint32_t i = 0; i < filters.size(); ++i)
         filters[i]->release();
@@ -214,7 +204,7 @@ void ObjectMap::adoptObject(uint32_t id, IObject* object)
     dispatch(MAP_ADDED, object->getID(), false, object);
 }
 
-void ObjectMap::replaceAll(vector<Adopted> const& objects)
+void ObjectMap::replaceAll(const vector<Adopted>& objects)
 {
     forgetAll();
     for (uint32_t i = 0; i < objects.size(); ++i) {
@@ -311,14 +301,11 @@ private:
     bool passes(IObject* object) { return object && (!predicate || predicate->test(object)); }
 
     Reference<ObjectMap> map;
-    Predicate* predicate; // owned
+    Predicate* predicate;             // owned
     vector<EventListener*> listeners; // counted
     Reference<EventListener> relay;
 };
 
 } // namespace
 
-IEnum* ObjectMap::createFilteredView(Predicate* predicate)
-{
-    return new FilteredView(this, predicate);
-}
+IEnum* ObjectMap::createFilteredView(Predicate* predicate) { return new FilteredView(this, predicate); }

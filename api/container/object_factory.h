@@ -11,7 +11,7 @@
 class IObject;
 class IPacker;
 
-typedef void* (*ObjectCreator)(nv::message const&);
+typedef void* (*ObjectCreator)(const nv::message&);
 
 class IObjectFactory : public virtual IBase {
 public:
@@ -20,11 +20,11 @@ public:
     // The packer of the kind (counted by the caller when kept).
     virtual IPacker* getPacker() = 0;
     // A new object (count 0, no id), or null.
-    virtual IObject* create(nv::message const& msg) = 0;
+    virtual IObject* create(const nv::message& msg) = 0;
     virtual IObject* createByType(uint64_t typeValue) = 0;
     // A creator for the messages whose type field holds the value; listed
     // kinds are offered to the user by name.
-    virtual void addType(uint64_t typeValue, string const& name, ObjectCreator creator, bool listed) = 0;
+    virtual void addType(uint64_t typeValue, const string& name, ObjectCreator creator, bool listed) = 0;
     struct Listed {
         string name;
         uint64_t typeValue;

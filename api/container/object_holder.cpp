@@ -18,7 +18,7 @@ nv::message messageOf(IEvent* event)
 
 class HolderCall : public EventListener {
 public:
-    typedef void (ObjectHolder::*Call)(nv::message const&);
+    typedef void (ObjectHolder::*Call)(const nv::message&);
     HolderCall(HolderLink* l, Call c) : link(l), call(c) {}
     void onEvent(IEvent* event) override
     {
@@ -54,7 +54,7 @@ public:
 
 } // namespace
 
-ObjectHolder::ObjectHolder(IObject* o, uint32_t const* p, bool unregistered)
+ObjectHolder::ObjectHolder(IObject* o, const uint32_t* p, bool unregistered)
     : object(o), policies(false), parentField(NO_OBJECT_ID), parentValue(NO_OBJECT_ID), pollPeriod(0), pollFlags(0),
       refreshing(false), permissionsRead(false), registered(!unregistered), shutDown(false)
 {
@@ -217,10 +217,10 @@ bool ObjectHolder::unsubscribe()
     return answer;
 }
 
-void ObjectHolder::onPolicies(nv::message const& reply)
+void ObjectHolder::onPolicies(const nv::message& reply)
 {
     if (!isError(reply, nullptr, nullptr)) {
-        vector<nv::byte_vector> const& objs = reply.messageArray(nv::FIELD_MESSAGE_ARRAY | STD_OBJS);
+        const vector<nv::byte_vector>& objs = reply.messageArray(nv::FIELD_MESSAGE_ARRAY | STD_OBJS);
         for (uint32_t i = 0; i < objs.size(); ++i) {
             nv::message entry;
             if (entry.unflatten(objs[i]))
@@ -247,7 +247,7 @@ void ObjectHolder::refresh(uint32_t flags)
     handler->requestCommand(command, path, msg, new HolderCall(link, &ObjectHolder::onGetReply), 0);
 }
 
-void ObjectHolder::onGetReply(nv::message const& reply)
+void ObjectHolder::onGetReply(const nv::message& reply)
 {
     refreshing = false;
     if (isError(reply, nullptr, nullptr))
@@ -276,7 +276,7 @@ void ObjectHolder::commit(EventListener* result)
     handler->requestCommand(policies[CommandPolicies::SET].command, path, msg, new HolderSet(link, result), 0);
 }
 
-void ObjectHolder::onSetReply(EventListener* result, nv::message const& reply)
+void ObjectHolder::onSetReply(EventListener* result, const nv::message& reply)
 {
     Reference<ObjectHolder> self(this);
     if (isError(reply, nullptr, nullptr)) {
@@ -291,9 +291,9 @@ void ObjectHolder::onSetReply(EventListener* result, nv::message const& reply)
     changed();
 }
 
-void ObjectHolder::onNotify(nv::message const& msg)
+void ObjectHolder::onNotify(const nv::message& msg)
 {
-    vector<nv::byte_vector> const& objs = msg.messageArray(nv::FIELD_MESSAGE_ARRAY | STD_OBJS);
+    const vector<nv::byte_vector>& objs = msg.messageArray(nv::FIELD_MESSAGE_ARRAY | STD_OBJS);
     for (uint32_t i = 0; i < objs.size(); ++i) {
         nv::message m;
         if (!m.unflatten(objs[i]))
@@ -343,7 +343,7 @@ void ObjectHolder::onPollTick()
     getRoutingHost()->addTimer(pollPeriod, pollTimer, nullptr, false);
 }
 
-void ObjectHolder::lookup(string const&, unsigned int, IObjectConsumer* consumer)
+void ObjectHolder::lookup(const string&, unsigned int, IObjectConsumer* consumer)
 {
     Reference<IObjectConsumer> hold(consumer);
     subscribe();
@@ -366,7 +366,7 @@ void ObjectHolder::shutdown()
         unregisterObjectHolder(this, path);
 }
 
-ObjectHolder* createObjectHolder(IObject* object, uint32_t const* path, bool unregistered)
+ObjectHolder* createObjectHolder(IObject* object, const uint32_t* path, bool unregistered)
 {
     return new ObjectHolder(object, path, unregistered);
 }

@@ -24,7 +24,7 @@ class ObjectHolder : public IObjectOwner, public IObjectProvider {
 public:
     enum { TYPE_ID = 1004 };
 
-    ObjectHolder(IObject* object, uint32_t const* path, bool unregistered);
+    ObjectHolder(IObject* object, const uint32_t* path, bool unregistered);
     ~ObjectHolder() override;
 
     void addListener(IObject* object, EventListener* listener) override;
@@ -52,15 +52,15 @@ public:
     void refresh(uint32_t flags);
     void commit(EventListener* result);
     void* cast(unsigned int id) override { return id == TYPE_ID ? this : nullptr; }
-    void lookup(string const& key, unsigned int id, IObjectConsumer* consumer) override;
+    void lookup(const string& key, unsigned int id, IObjectConsumer* consumer) override;
 
     bool isRefreshing() const { return refreshing; }
 
     // Replies, notifications and the poll timer, through the holder's link.
-    void onGetReply(nv::message const& reply);
-    void onSetReply(EventListener* result, nv::message const& reply);
-    void onNotify(nv::message const& msg);
-    void onPolicies(nv::message const& reply);
+    void onGetReply(const nv::message& reply);
+    void onSetReply(EventListener* result, const nv::message& reply);
+    void onNotify(const nv::message& msg);
+    void onPolicies(const nv::message& reply);
     void onPollTick();
 
 private:
@@ -93,4 +93,4 @@ private:
 
 // A new holder (count 0) of the object under the path; unregistered keeps it
 // out of the holder registry.
-ObjectHolder* createObjectHolder(IObject* object, uint32_t const* path, bool unregistered);
+ObjectHolder* createObjectHolder(IObject* object, const uint32_t* path, bool unregistered);

@@ -34,7 +34,7 @@ public:
 
 class CallListener : public LinkedListener {
 public:
-    typedef void (ObjectMap::*Call)(nv::message const&);
+    typedef void (ObjectMap::*Call)(const nv::message&);
     CallListener(MapLink* l, Call c) : LinkedListener(l), call(c) {}
     void onEvent(IEvent* event) override
     {
@@ -76,11 +76,11 @@ void eraseValue(vector<uint32_t>& ids, uint32_t id)
 
 } // namespace
 
-ObjectMap::ObjectMap(IObjectFactory* f, uint32_t const* p, bool addRemove, uint32_t mask)
-    : policies(addRemove), loadPreviousId(NO_OBJECT_ID), factory(f), dispatchDepth(0), pollUsers(0), unknownIdRestarts(0),
-      parentValue(NO_OBJECT_ID), routeId(NO_OBJECT_ID), parentField(NO_OBJECT_ID), readOnly(false),
-      refreshAfterCommit(false), defaultFlags(MAP_DEFAULT_FILTER), pollPeriod(0), pollFlags(0), pendingAdds(0),
-      loadFlags(0), writeMask(mask), maxObjects(0), objectCount(NO_OBJECT_ID), subscribeWanted(false),
+ObjectMap::ObjectMap(IObjectFactory* f, const uint32_t* p, bool addRemove, uint32_t mask)
+    : policies(addRemove), loadPreviousId(NO_OBJECT_ID), factory(f), dispatchDepth(0), pollUsers(0),
+      unknownIdRestarts(0), parentValue(NO_OBJECT_ID), routeId(NO_OBJECT_ID), parentField(NO_OBJECT_ID),
+      readOnly(false), refreshAfterCommit(false), defaultFlags(MAP_DEFAULT_FILTER), pollPeriod(0), pollFlags(0),
+      pendingAdds(0), loadFlags(0), writeMask(mask), maxObjects(0), objectCount(NO_OBJECT_ID), subscribeWanted(false),
       credit(MAP_CREDIT), shutDown(false)
 {
     uint32_t n = copyPath(path, p);
@@ -243,14 +243,11 @@ void ObjectMap::removeErrorListener(EventListener* listener)
     assertionFailed("api/container", 1372);
 }
 
-void ObjectMap::notifyChanged(IObject* object)
-{
-    dispatch(MAP_CHANGED, object->getID(), false, object);
-}
+void ObjectMap::notifyChanged(IObject* object) { dispatch(MAP_CHANGED, object->getID(), false, object); }
 
 // ---- objects -------------------------------------------------------------------
 
-IObject* ObjectMap::createObject(nv::message const& msg, uint32_t id)
+IObject* ObjectMap::createObject(const nv::message& msg, uint32_t id)
 {
     IObject* object = factory->create(msg);
     if (!object)
@@ -357,10 +354,7 @@ void ObjectMap::unsubscribe()
     subscribeWanted = false;
 }
 
-bool ObjectMap::isSubscribed()
-{
-    return handler->isSubscribed();
-}
+bool ObjectMap::isSubscribed() { return handler->isSubscribed(); }
 
 void ObjectMap::subscriptionStep()
 {
@@ -405,7 +399,7 @@ void ObjectMap::unsubscriptionStep()
 
 // The default object (when asked for) is followed in every case by the
 // device's policies.
-void ObjectMap::onDefaultObject(nv::message const& reply)
+void ObjectMap::onDefaultObject(const nv::message& reply)
 {
     if (reply.fieldCount() && !isError(reply, nullptr, nullptr) && reply.hasField(msgKey(MAP_DEFAULT_OBJECT))) {
         defaults = reply.getMessage(msgKey(MAP_DEFAULT_OBJECT), nv::message());
@@ -417,16 +411,16 @@ void ObjectMap::onDefaultObject(nv::message const& reply)
     if (routeId != NO_OBJECT_ID)
         msg.setU32Array(nv::FIELD_U32_ARRAY | SYS_TO, vector<uint32_t>(1, routeId));
     if (path[0] != PATH_END)
-        getGlobalHandler()->requestCommand(CMD_GETPOLICIES, path, msg,
-                                           new CallListener(link, &ObjectMap::onPolicies), 0);
+        getGlobalHandler()->requestCommand(CMD_GETPOLICIES, path, msg, new CallListener(link, &ObjectMap::onPolicies),
+                                           0);
 }
 
 // An error reply must not stall the map: it loads as without device
 // policies, and the policy listeners hear that the policies are settled.
-void ObjectMap::onPolicies(nv::message const& reply)
+void ObjectMap::onPolicies(const nv::message& reply)
 {
     if (!isError(reply, nullptr, nullptr)) {
-        vector<nv::byte_vector> const& objs = reply.messageArray(nv::FIELD_MESSAGE_ARRAY | STD_OBJS);
+        const vector<nv::byte_vector>& objs = reply.messageArray(nv::FIELD_MESSAGE_ARRAY | STD_OBJS);
         for (uint32_t i = 0; i < objs.size(); ++i) {
             nv::message entry;
             if (!entry.unflatten(objs[i]))
@@ -477,7 +471,7 @@ void ObjectMap::startGetAll(uint32_t flags)
     request(policies[CommandPolicies::GET_ALL].command, msg, loadListener, 0);
 }
 
-void ObjectMap::onGetAllReply(nv::message const& reply)
+void ObjectMap::onGetAllReply(const nv::message& reply)
 {
     Reference<ObjectMap> self(this);
     uint32_t code = 0;
@@ -516,7 +510,7 @@ void ObjectMap::onGetAllReply(nv::message const& reply)
     if (!replyText.empty())
         errorNotification(0);
 
-    vector<nv::byte_vector> const& objs = reply.messageArray(nv::FIELD_MESSAGE_ARRAY | STD_OBJS);
+    const vector<nv::byte_vector>& objs = reply.messageArray(nv::FIELD_MESSAGE_ARRAY | STD_OBJS);
     uint32_t n = objs.size();
     for (uint32_t i = 0; i < n; ++i) {
         bool last = i + 1 == n;
@@ -582,7 +576,7 @@ void ObjectMap::onGetAllReply(nv::message const& reply)
 
 // ---- notifications -------------------------------------------------------------
 
-void ObjectMap::onNotify(nv::message const& msg)
+void ObjectMap::onNotify(const nv::message& msg)
 {
     Reference<ObjectMap> self(this);
     objectCount = msg.getU32(u32Key(STD_OBJ_COUNT), NO_OBJECT_ID);
@@ -618,7 +612,7 @@ void ObjectMap::onNotify(nv::message const& msg)
     }
 }
 
-bool ObjectMap::notifiedObject(nv::message const& m, bool quiet)
+bool ObjectMap::notifiedObject(const nv::message& m, bool quiet)
 {
     if (m.getU32(u32Key(STD_DEAD), 0) != 0) {
         if (!m.hasU32(u32Key(STD_ID)))
@@ -630,7 +624,7 @@ bool ObjectMap::notifiedObject(nv::message const& m, bool quiet)
     return applyObject(m, quiet);
 }
 
-bool ObjectMap::applyObject(nv::message const& m, bool quiet)
+bool ObjectMap::applyObject(const nv::message& m, bool quiet)
 {
     if (!m.hasU32(u32Key(STD_ID)))
         return true;
@@ -717,7 +711,7 @@ void ObjectMap::setParent(uint32_t fieldId, uint32_t value)
     parentValue = value;
 }
 
-void ObjectMap::setMaxObjects(uint32_t max, string const& text)
+void ObjectMap::setMaxObjects(uint32_t max, const string& text)
 {
     maxObjects = max;
     tooManyText = text;
@@ -763,18 +757,18 @@ void ObjectMap::shutdown()
     }
 }
 
-ObjectMap* createObjectMap(ObjectCreator creator, uint32_t const* path, bool addRemove, uint32_t writeMask)
+ObjectMap* createObjectMap(ObjectCreator creator, const uint32_t* path, bool addRemove, uint32_t writeMask)
 {
     return new ObjectMap(createFunctionFactory(creator, NO_OBJECT_ID), path, addRemove, writeMask);
 }
 
-ObjectMap* createObjectMap(ObjectCreator creator, nv::u32_id typeField, uint32_t const* path, bool addRemove,
+ObjectMap* createObjectMap(ObjectCreator creator, nv::u32_id typeField, const uint32_t* path, bool addRemove,
                            uint32_t writeMask)
 {
     return new ObjectMap(createFunctionFactory(creator, typeField.number), path, addRemove, writeMask);
 }
 
-ObjectMap* createObjectMap(IObjectFactory* factory, uint32_t const* path, bool addRemove, uint32_t writeMask)
+ObjectMap* createObjectMap(IObjectFactory* factory, const uint32_t* path, bool addRemove, uint32_t writeMask)
 {
     return new ObjectMap(factory, path, addRemove, writeMask);
 }

@@ -44,7 +44,7 @@ public:
     virtual bool isOrdered() = 0;
     virtual IObjectFactory* getFactory() = 0;
     virtual IPacker* getPacker() = 0;
-    virtual IObject* createObject(nv::message const& msg, uint32_t id) = 0;
+    virtual IObject* createObject(const nv::message& msg, uint32_t id) = 0;
     virtual void collectIds(vector<uint32_t>& ids) = 0;
     virtual IObject* findObject(uint32_t id) = 0;
     virtual IObject* getOrCreateObject(uint32_t id) = 0;
@@ -77,12 +77,12 @@ enum : uint32_t {
     MAP_NOTIFY_ALL = 0xff0017,     // bool field of a subscription
     MAP_DEFAULT_FILTER = 5,
     MAP_DEFAULT_OBJECT_FILTER = 0x20000000,
-    MAP_BULK = 50,                 // from this many objects, one reset event
+    MAP_BULK = 50, // from this many objects, one reset event
     MAP_CREDIT = 1000,
     MAP_CREDIT_LOW = 500,
     MAP_WATCH_MS = 1000,
     MAP_LOOKUP_MS = 5000,
-    MAP_UNKNOWNID_RESTARTS = 3,    // ERROR_UNKNOWNID restarts of one load
+    MAP_UNKNOWNID_RESTARTS = 3, // ERROR_UNKNOWNID restarts of one load
 };
 
 // The map's list of objects (an enumeration of ids with the objects' names)
@@ -94,7 +94,7 @@ class ObjectMap : public IGenericMap, public ITableData, public IObjectProvider 
 public:
     enum { TYPE_ID = TYPE_ID_OBJECT_SOURCE };
 
-    ObjectMap(IObjectFactory* factory, uint32_t const* path, bool addRemove, uint32_t writeMask);
+    ObjectMap(IObjectFactory* factory, const uint32_t* path, bool addRemove, uint32_t writeMask);
     ~ObjectMap() override;
 
     // IObjectOwner
@@ -123,7 +123,7 @@ public:
     bool isOrdered() override { return false; }
     IObjectFactory* getFactory() override { return factory; }
     IPacker* getPacker() override { return factory->getPacker(); }
-    IObject* createObject(nv::message const& msg, uint32_t id) override;
+    IObject* createObject(const nv::message& msg, uint32_t id) override;
     void collectIds(vector<uint32_t>& ids) override;
     IObject* findObject(uint32_t id) override;
     IObject* getOrCreateObject(uint32_t id) override;
@@ -142,7 +142,7 @@ public:
     // The map's own.
     void shutdown();
     void setParent(uint32_t fieldId, uint32_t value);
-    void setMaxObjects(uint32_t max, string const& text);
+    void setMaxObjects(uint32_t max, const string& text);
     void setRefreshAfterCommit(bool on) { refreshAfterCommit = on; }
     void setDefaultFlags(uint32_t flags) { defaultFlags = flags; }
     void setPolling(uint32_t periodMs, uint32_t flags);
@@ -168,15 +168,15 @@ public:
     };
     // Empties the map, then every object without id takes its id and joins at
     // the end; one reset event.
-    void replaceAll(vector<Adopted> const& objects);
+    void replaceAll(const vector<Adopted>& objects);
     void clear();
     // The objects that pass the predicate, as an enumeration (type id 200)
     // with its passive listener pair (201); the view owns the predicate.
     IEnum* createFilteredView(Predicate* predicate);
-    string makeUniqueName(string const& prefix);
+    string makeUniqueName(const string& prefix);
     virtual void packObject(nv::message& msg, IObject* object);
-    virtual bool applyObject(nv::message const& msg, bool quiet);
-    void lookup(string const& key, unsigned int id, IObjectConsumer* consumer) override;
+    virtual bool applyObject(const nv::message& msg, bool quiet);
+    void lookup(const string& key, unsigned int id, IObjectConsumer* consumer) override;
     void* cast(unsigned int id) override;
 
     // The read view that tables use (type id 205): indexes are object ids.
@@ -195,34 +195,34 @@ public:
     void getNotes(IObject* object, vector<string>& notes) override;
     // Device filters (type id 212) test notified objects and go with loads
     // and subscriptions as STD_QUERY; other predicates are the table's own.
-    void setFilters(vector<FilterPredicate*> const& filters) override;
+    void setFilters(const vector<FilterPredicate*>& filters) override;
     // Ids in display order: id order here, the device's order when ordered.
     virtual void collectDisplayIds(vector<uint32_t>& ids) { collectIds(ids); }
     IEnum* getObjectList();
 
     uint32_t objectCountKnown() const { return objectCount; }
     uint32_t size() const { return index.size(); }
-    string const& getErrorText() const { return errorText; }
-    string const& getReplyText() const { return replyText; }
-    uint32_t const* getPath() const { return path; }
+    const string& getErrorText() const { return errorText; }
+    const string& getReplyText() const { return replyText; }
+    const uint32_t* getPath() const { return path; }
     bool isLoading() const { return loadListener.get() != nullptr; }
     uint32_t pendingAddCount() const { return pendingAdds; }
     uint32_t getCredit() const { return credit; }
     IHandler* getHandler() const { return handler; }
 
     // Replies, notifications and timers, reached through the map's link.
-    void onGetAllReply(nv::message const& reply);
-    void onNotify(nv::message const& msg);
-    void onPolicies(nv::message const& reply);
-    void onDefaultObject(nv::message const& reply);
+    void onGetAllReply(const nv::message& reply);
+    void onNotify(const nv::message& msg);
+    void onPolicies(const nv::message& reply);
+    void onDefaultObject(const nv::message& reply);
     void onPolicyListener();
     void onPollTick();
     void onWatchTick();
-    void onSetReply(IObject* object, EventListener* result, nv::message const& reply);
-    void onAddReply(IObject* object, EventListener* result, nv::message const& reply);
-    void onRemoveReply(IObject* object, EventListener* result, nv::message const& reply);
-    void onRefreshReply(IObject* object, nv::message const& reply);
-    void onLookupReply(uint32_t id, IObjectConsumer* consumer, nv::message const& reply);
+    void onSetReply(IObject* object, EventListener* result, const nv::message& reply);
+    void onAddReply(IObject* object, EventListener* result, const nv::message& reply);
+    void onRemoveReply(IObject* object, EventListener* result, const nv::message& reply);
+    void onRefreshReply(IObject* object, const nv::message& reply);
+    void onLookupReply(uint32_t id, IObjectConsumer* consumer, const nv::message& reply);
 
 protected:
     // Every object leaves at once (clear, shutdown): ordered maps empty
@@ -268,13 +268,13 @@ private:
     void pollStart();
     void pollStop();
     void restartPollTimer();
-    bool notifiedObject(nv::message const& msg, bool quiet);
+    bool notifiedObject(const nv::message& msg, bool quiet);
     void dropObject(IObject* object, bool announce, bool more);
     AddInFlight* findAdd(IObject* object);
     void dropAdd(IObject* object);
     vector<EventListener*> takeQueued(IObject* object);
     Watched* findWatched(IObject* object);
-    vector<uint32_t> numbersAfter(string const& stem);
+    vector<uint32_t> numbersAfter(const string& stem);
 
     U32RefMap<IObject> index;
     vector<uint32_t> unseen; // ascending, no duplicates
@@ -324,7 +324,7 @@ private:
 };
 
 // The factories: each returns a new map (count 0).
-ObjectMap* createObjectMap(ObjectCreator creator, uint32_t const* path, bool addRemove, uint32_t writeMask);
-ObjectMap* createObjectMap(ObjectCreator creator, nv::u32_id typeField, uint32_t const* path, bool addRemove,
+ObjectMap* createObjectMap(ObjectCreator creator, const uint32_t* path, bool addRemove, uint32_t writeMask);
+ObjectMap* createObjectMap(ObjectCreator creator, nv::u32_id typeField, const uint32_t* path, bool addRemove,
                            uint32_t writeMask);
-ObjectMap* createObjectMap(IObjectFactory* factory, uint32_t const* path, bool addRemove, uint32_t writeMask);
+ObjectMap* createObjectMap(IObjectFactory* factory, const uint32_t* path, bool addRemove, uint32_t writeMask);

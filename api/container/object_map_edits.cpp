@@ -20,7 +20,7 @@ nv::message messageOf(IEvent* event)
     return event ? static_cast<IMessageEvent*>(event)->getMessage() : nv::message();
 }
 
-typedef void (ObjectMap::*EditReply)(IObject*, EventListener*, nv::message const&);
+typedef void (ObjectMap::*EditReply)(IObject*, EventListener*, const nv::message&);
 
 // The reply of one edit, with the object and result listener it was made for.
 class EditListener : public EventListener {
@@ -163,7 +163,7 @@ void ObjectMap::commitObject(IObject* object, EventListener* result)
     request(command, msg, new EditListener(link, &ObjectMap::onSetReply, object, result), 0);
 }
 
-void ObjectMap::onSetReply(IObject* object, EventListener* result, nv::message const& reply)
+void ObjectMap::onSetReply(IObject* object, EventListener* result, const nv::message& reply)
 {
     Reference<ObjectMap> self(this);
     if (isError(reply, nullptr, nullptr)) {
@@ -180,7 +180,7 @@ void ObjectMap::onSetReply(IObject* object, EventListener* result, nv::message c
         refreshObject(object, 0);
 }
 
-void ObjectMap::onAddReply(IObject* object, EventListener* result, nv::message const& reply)
+void ObjectMap::onAddReply(IObject* object, EventListener* result, const nv::message& reply)
 {
     Reference<ObjectMap> self(this);
     Reference<IObject> keep(object);
@@ -255,7 +255,7 @@ void ObjectMap::removeObject(IObject* object, EventListener* result)
 }
 
 // ERROR_UNKNOWNID: the object is gone already; that is not a failure.
-void ObjectMap::onRemoveReply(IObject* object, EventListener* result, nv::message const& reply)
+void ObjectMap::onRemoveReply(IObject* object, EventListener* result, const nv::message& reply)
 {
     Reference<ObjectMap> self(this);
     uint32_t code = 0;
@@ -295,7 +295,7 @@ void ObjectMap::refreshObject(IObject* object, uint32_t flags)
     request(policies[CommandPolicies::GET_ONE].command, msg, new RefreshListener(link, object), 0);
 }
 
-void ObjectMap::onRefreshReply(IObject* object, nv::message const& reply)
+void ObjectMap::onRefreshReply(IObject* object, const nv::message& reply)
 {
     Reference<ObjectMap> self(this);
     if (Watched* w = findWatched(object))
@@ -365,7 +365,7 @@ void ObjectMap::onWatchTick()
 
 // ---- lookups --------------------------------------------------------------------
 
-void ObjectMap::lookup(string const&, unsigned int id, IObjectConsumer* consumer)
+void ObjectMap::lookup(const string&, unsigned int id, IObjectConsumer* consumer)
 {
     Reference<IObjectConsumer> hold(consumer);
     applyLoginPolicy();
@@ -382,7 +382,7 @@ void ObjectMap::lookup(string const&, unsigned int id, IObjectConsumer* consumer
     request(policies[CommandPolicies::GET_ONE].command, msg, new LookupListener(link, id, consumer), MAP_LOOKUP_MS);
 }
 
-void ObjectMap::onLookupReply(uint32_t id, IObjectConsumer* consumer, nv::message const& reply)
+void ObjectMap::onLookupReply(uint32_t id, IObjectConsumer* consumer, const nv::message& reply)
 {
     Reference<ObjectMap> self(this);
     if (isError(reply, nullptr, nullptr)) {
@@ -406,7 +406,7 @@ void ObjectMap::onLookupReply(uint32_t id, IObjectConsumer* consumer, nv::messag
 
 // The numbers that held names carry after the stem (leading digits; none is
 // 0), ascending.
-vector<uint32_t> ObjectMap::numbersAfter(string const& stem)
+vector<uint32_t> ObjectMap::numbersAfter(const string& stem)
 {
     vector<uint32_t> numbers;
     for (auto i = index.begin(); i != index.end(); ++i) {
@@ -431,7 +431,7 @@ vector<uint32_t> ObjectMap::numbersAfter(string const& stem)
 // within 19 characters. A prefix too long to leave room for the number is
 // cut, and the numbers are collected again for the cut stem, so the name is
 // never one already held.
-string ObjectMap::makeUniqueName(string const& prefix)
+string ObjectMap::makeUniqueName(const string& prefix)
 {
     const uint32_t LIMIT = 19;
     uint32_t keep = prefix.length() < LIMIT - 1 ? prefix.length() : LIMIT - 1;

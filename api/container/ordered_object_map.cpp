@@ -16,9 +16,8 @@ public:
     void onEvent(IEvent* event) override
     {
         if (link->map)
-            static_cast<OrderedObjectMap*>(link->map)
-                ->onMoveReply(object, nextId, result,
-                              event ? static_cast<IMessageEvent*>(event)->getMessage() : nv::message());
+            static_cast<OrderedObjectMap*>(link->map)->onMoveReply(
+                object, nextId, result, event ? static_cast<IMessageEvent*>(event)->getMessage() : nv::message());
     }
     Reference<MapLink> link;
     Reference<IObject> object;
@@ -28,7 +27,7 @@ public:
 
 } // namespace
 
-OrderedObjectMap::OrderedObjectMap(IObjectFactory* f, uint32_t const* p, bool addRemove, bool move, uint32_t mask)
+OrderedObjectMap::OrderedObjectMap(IObjectFactory* f, const uint32_t* p, bool addRemove, bool move, uint32_t mask)
     : ObjectMap(f, p, addRemove, mask), sentinel(new PlaceholderObject())
 {
     sentinel->setChainLink(new ChainLink{sentinel.get(), sentinel.get(), NO_OBJECT_ID});
@@ -90,7 +89,7 @@ void OrderedObjectMap::renumber()
         linkOf(o)->position = n++;
 }
 
-IObject* OrderedObjectMap::createObject(nv::message const& msg, uint32_t id)
+IObject* OrderedObjectMap::createObject(const nv::message& msg, uint32_t id)
 {
     IObject* object = ObjectMap::createObject(msg, id);
     if (object)
@@ -182,7 +181,7 @@ void OrderedObjectMap::packObject(nv::message& msg, IObject* object)
         msg.setU32(u32Key(STD_NEXTID), object->getNextId());
 }
 
-bool OrderedObjectMap::applyObject(nv::message const& msg, bool quiet)
+bool OrderedObjectMap::applyObject(const nv::message& msg, bool quiet)
 {
     if (!ObjectMap::applyObject(msg, quiet))
         return false;
@@ -234,7 +233,7 @@ void OrderedObjectMap::moveObject(IObject* object, uint32_t nextId, EventListene
     request(command, msg, new MoveListener(link, object, nextId, result), 0);
 }
 
-void OrderedObjectMap::onMoveReply(IObject* object, uint32_t nextId, EventListener* result, nv::message const& reply)
+void OrderedObjectMap::onMoveReply(IObject* object, uint32_t nextId, EventListener* result, const nv::message& reply)
 {
     Reference<ObjectMap> self(this);
     if (isError(reply, nullptr, nullptr)) {
@@ -255,13 +254,13 @@ void OrderedObjectMap::onMoveReply(IObject* object, uint32_t nextId, EventListen
         dispatch(MAP_MOVED, object->getID(), false, object);
 }
 
-OrderedObjectMap* createOrderedObjectMap(ObjectCreator creator, uint32_t const* path, bool addRemove, bool move,
+OrderedObjectMap* createOrderedObjectMap(ObjectCreator creator, const uint32_t* path, bool addRemove, bool move,
                                          uint32_t writeMask)
 {
     return new OrderedObjectMap(createFunctionFactory(creator, NO_OBJECT_ID), path, addRemove, move, writeMask);
 }
 
-OrderedObjectMap* createOrderedObjectMap(IObjectFactory* factory, uint32_t const* path, bool addRemove, bool move,
+OrderedObjectMap* createOrderedObjectMap(IObjectFactory* factory, const uint32_t* path, bool addRemove, bool move,
                                          uint32_t writeMask)
 {
     return new OrderedObjectMap(factory, path, addRemove, move, writeMask);

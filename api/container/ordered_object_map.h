@@ -13,20 +13,20 @@ struct ChainLink {
 
 class OrderedObjectMap : public ObjectMap {
 public:
-    OrderedObjectMap(IObjectFactory* factory, uint32_t const* path, bool addRemove, bool move, uint32_t writeMask);
+    OrderedObjectMap(IObjectFactory* factory, const uint32_t* path, bool addRemove, bool move, uint32_t writeMask);
     ~OrderedObjectMap() override;
 
     bool supportsMove() override { return policies[CommandPolicies::MOVE].supported; }
     bool canMove() override { return policies[CommandPolicies::MOVE].allowed; }
     bool isOrdered() override { return true; }
-    IObject* createObject(nv::message const& msg, uint32_t id) override;
+    IObject* createObject(const nv::message& msg, uint32_t id) override;
     void moveObject(IObject* object, uint32_t nextId, EventListener* result) override;
     void insertObject(uint32_t id, IObject* object) override;
     void eraseObject(IObject* object) override;
     bool placeBefore(IObject* object, uint32_t nextId) override;
     bool placeAfter(IObject* object, uint32_t previousId) override;
     void packObject(nv::message& msg, IObject* object) override;
-    bool applyObject(nv::message const& msg, bool quiet) override;
+    bool applyObject(const nv::message& msg, bool quiet) override;
 
     // Ids in the device's order.
     void collectOrder(vector<uint32_t>& ids);
@@ -37,7 +37,7 @@ public:
     // The object's place in the chain, renumbering first when not known.
     uint32_t positionOf(IObject* object) override;
 
-    void onMoveReply(IObject* object, uint32_t nextId, EventListener* result, nv::message const& reply);
+    void onMoveReply(IObject* object, uint32_t nextId, EventListener* result, const nv::message& reply);
 
 protected:
     void forgetAll() override;
@@ -52,7 +52,7 @@ private:
     Reference<PlaceholderObject> sentinel;
 };
 
-OrderedObjectMap* createOrderedObjectMap(ObjectCreator creator, uint32_t const* path, bool addRemove, bool move,
+OrderedObjectMap* createOrderedObjectMap(ObjectCreator creator, const uint32_t* path, bool addRemove, bool move,
                                          uint32_t writeMask);
-OrderedObjectMap* createOrderedObjectMap(IObjectFactory* factory, uint32_t const* path, bool addRemove, bool move,
+OrderedObjectMap* createOrderedObjectMap(IObjectFactory* factory, const uint32_t* path, bool addRemove, bool move,
                                          uint32_t writeMask);

@@ -9,50 +9,34 @@ namespace {
 
 uint32_t policyMask = 0xFFFFFFFFu;
 
-void logError(string const& text)
-{
-    logStream << "ERROR: " << text << endl;
-}
+void logError(const string& text) { logStream << "ERROR: " << text << endl; }
 
 ShowErrorHook errorHook = logError;
 
 } // namespace
 
-uint32_t getLoginPolicy()
-{
-    return policyMask;
-}
+uint32_t getLoginPolicy() { return policyMask; }
 
-void setLoginPolicy(uint32_t mask)
-{
-    policyMask = mask;
-}
+void setLoginPolicy(uint32_t mask) { policyMask = mask; }
 
-string getErrorDescription(uint32_t code, string const& text)
+string getErrorDescription(uint32_t code, const string& text)
 {
     if (!text.empty())
         return text;
     switch (code) {
     case ERROR_BRKPATH:
-    case ERROR_NOTIMP:
-        return string("feature is not implemented");
+    case ERROR_NOTIMP: return string("feature is not implemented");
     case ERROR_UNKNOWNID:
-    case ERROR_UNKNOWNNEXTID:
-        return string("object doesn't exist");
-    case ERROR_EXISTS:
-        return string("object already exists");
-    case ERROR_NOTALLOWED:
-        return string("not permitted");
-    case ERROR_BUSY:
-        return string("busy");
-    case ERROR_TIMEOUT:
-        return string("timeout");
-    default:
-        return string("action failed");
+    case ERROR_UNKNOWNNEXTID: return string("object doesn't exist");
+    case ERROR_EXISTS: return string("object already exists");
+    case ERROR_NOTALLOWED: return string("not permitted");
+    case ERROR_BUSY: return string("busy");
+    case ERROR_TIMEOUT: return string("timeout");
+    default: return string("action failed");
     }
 }
 
-void showError(string const& text, nv::message const& reply)
+void showError(const string& text, const nv::message& reply)
 {
     uint32_t code = 0;
     string deviceText;

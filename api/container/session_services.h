@@ -14,11 +14,11 @@ uint32_t getLoginPolicy();
 void setLoginPolicy(uint32_t mask);
 
 // The device's text when it sent one, else the text of the code.
-string getErrorDescription(uint32_t code, string const& text);
+string getErrorDescription(uint32_t code, const string& text);
 
 // Shows an error box for an error reply ("%s - %s (%d)" with the given text,
 // the description and the code's low 12 bits); nothing for a reply without
 // error. The default hook writes the box's text to the log.
-void showError(string const& text, nv::message const& reply);
-typedef void (*ShowErrorHook)(string const& text);
+void showError(const string& text, const nv::message& reply);
+typedef void (*ShowErrorHook)(const string& text);
 ShowErrorHook setShowErrorHook(ShowErrorHook hook);

@@ -24,7 +24,4 @@ string packedSubtype(IObject* object)
     return string(text, 4);
 }
 
-Color windowTextColor()
-{
-    return SysColor(8);
-}
+Color windowTextColor() { return SysColor(8); }

@@ -28,7 +28,10 @@ public:
     IObject() : owner(nullptr), id(NO_OBJECT_ID), chainLink(nullptr), nextId(NO_OBJECT_ID) {}
     ~IObject() override {}
 
-    void* cast(unsigned int typeId) override { return typeId == TYPE_ID ? static_cast<IWindowProducer*>(this) : nullptr; }
+    void* cast(unsigned int typeId) override
+    {
+        return typeId == TYPE_ID ? static_cast<IWindowProducer*>(this) : nullptr;
+    }
     IWindow* createWindow() override { return nullptr; }
     IWindow* createWindow(void*) override { return nullptr; }
     // The owner's provider name; only objects with an owner have a type.

@@ -1,6 +1,6 @@
 #include "api/object/service.h"
 
-IWindowProducer* IService::getProducer(string const& name)
+IWindowProducer* IService::getProducer(const string& name)
 {
     string subtype = getSubtype();
     if (subtype.length() == name.length() && memcmp(subtype.data(), name.data(), name.length()) == 0)
@@ -8,7 +8,4 @@ IWindowProducer* IService::getProducer(string const& name)
     return nullptr;
 }
 
-IService* castService(IService* service, unsigned int id)
-{
-    return id == IWindowProducer::TYPE_ID ? service : nullptr;
-}
+IService* castService(IService* service, unsigned int id) { return id == IWindowProducer::TYPE_ID ? service : nullptr; }

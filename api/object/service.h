@@ -6,7 +6,7 @@
 class IService : public IWindowProducer {
 public:
     // The service itself when its subtype is exactly the name, else null.
-    IWindowProducer* getProducer(string const& name);
+    IWindowProducer* getProducer(const string& name);
 };
 
 // The service for the producer-and-service id (110), else null.

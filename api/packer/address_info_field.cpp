@@ -23,9 +23,9 @@ const unsigned char MAPPED_PREFIX[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xF
 
 class AddressInfoField : public MemberField<AddressInfo> {
 public:
-    AddressInfoField(member const& m, uint32_t id) : MemberField(m, id) {}
+    AddressInfoField(const member& m, uint32_t id) : MemberField(m, id) {}
 
-    void unpack(nv::message const& msg, void* object) override
+    void unpack(const nv::message& msg, void* object) override
     {
         if (id == NO_FIELD) {
             read(msg, at(object));
@@ -36,7 +36,7 @@ public:
         read(msg.getMessage(key(), nv::message()), at(object));
     }
 
-    void pack(nv::message& msg, void const* object) override
+    void pack(nv::message& msg, const void* object) override
     {
         nv::message built;
         write(built, at(object));
@@ -46,13 +46,13 @@ public:
             msg.merge(built);
     }
 
-    bool has(nv::message const& msg) override { return msg.hasField(key()); }
+    bool has(const nv::message& msg) override { return msg.hasField(key()); }
     void unset(nv::message& msg) override { unsetField(msg, key()); }
 
 private:
     uint32_t key() const { return fieldKey(id, nv::FIELD_MESSAGE); }
 
-    static void read(nv::message const& src, AddressInfo& info)
+    static void read(const nv::message& src, AddressInfo& info)
     {
         if (src.hasField(KEY_IPV6)) {
             info.address = src.addr6Value(KEY_IPV6);
@@ -69,7 +69,7 @@ private:
         memset(info.hardware, 0, 6);
         info.hardwarePresent = src.hasField(KEY_HARDWARE) ? 1 : 0;
         if (info.hardwarePresent) {
-            vector<unsigned char> const& hw = src.rawValue(KEY_HARDWARE);
+            const vector<unsigned char>& hw = src.rawValue(KEY_HARDWARE);
             if (hw.size() == 6)
                 memcpy(info.hardware, hw.data(), 6);
         }
@@ -80,7 +80,7 @@ private:
         info.text26 = src.getString(KEY_TEXT26, string());
     }
 
-    static void write(nv::message& out, AddressInfo const& info)
+    static void write(nv::message& out, const AddressInfo& info)
     {
         if (info.addressPresent) {
             if (memcmp(info.address.bytes, MAPPED_PREFIX, 12) == 0) {
@@ -108,7 +108,4 @@ private:
 
 } // namespace
 
-IField* fldAddressInfo(member const& m, nv::message_id id)
-{
-    return new AddressInfoField(m, id.number);
-}
+IField* fldAddressInfo(const member& m, nv::message_id id) { return new AddressInfoField(m, id.number); }

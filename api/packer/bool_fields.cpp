@@ -7,14 +7,14 @@ namespace {
 
 class BoolField : public MemberField<uint8_t> {
 public:
-    BoolField(member const& m, uint32_t id, bool inverted) : MemberField(m, id), inverted(inverted) {}
-    void unpack(nv::message const& msg, void* object) override
+    BoolField(const member& m, uint32_t id, bool inverted) : MemberField(m, id), inverted(inverted) {}
+    void unpack(const nv::message& msg, void* object) override
     {
         if (msg.hasBool(key()))
             at(object) = msg.getBool(key(), false) != inverted;
     }
-    void pack(nv::message& msg, void const* object) override { msg.setBool(key(), (at(object) != 0) != inverted); }
-    bool has(nv::message const& msg) override { return msg.hasBool(key()); }
+    void pack(nv::message& msg, const void* object) override { msg.setBool(key(), (at(object) != 0) != inverted); }
+    bool has(const nv::message& msg) override { return msg.hasBool(key()); }
     void unset(nv::message& msg) override { unsetField(msg, key()); }
 
 private:
@@ -25,16 +25,16 @@ private:
 // A bool that the device knows only when true: false travels as "unset".
 class OptBoolField : public MemberField<uint8_t> {
 public:
-    OptBoolField(member const& m, uint32_t id) : MemberField(m, id) {}
-    void unpack(nv::message const& msg, void* object) override { at(object) = msg.getBool(key(), false); }
-    void pack(nv::message& msg, void const* object) override
+    OptBoolField(const member& m, uint32_t id) : MemberField(m, id) {}
+    void unpack(const nv::message& msg, void* object) override { at(object) = msg.getBool(key(), false); }
+    void pack(nv::message& msg, const void* object) override
     {
         if (at(object) != 0)
             msg.setBool(key(), true);
         else
             unset(msg);
     }
-    bool has(nv::message const& msg) override { return msg.getBool(key(), false); }
+    bool has(const nv::message& msg) override { return msg.getBool(key(), false); }
     void unset(nv::message& msg) override { unsetField(msg, key()); }
 
 private:
@@ -47,11 +47,11 @@ class U32BoolField : public MemberField<uint8_t> {
 public:
     enum Mode { NONZERO, FLAG, INVERTED_FLAG, EQUALS };
 
-    U32BoolField(member const& m, uint32_t id, Mode mode, uint32_t operand)
+    U32BoolField(const member& m, uint32_t id, Mode mode, uint32_t operand)
         : MemberField(m, id), mode(mode), operand(operand)
     {
     }
-    void unpack(nv::message const& msg, void* object) override
+    void unpack(const nv::message& msg, void* object) override
     {
         if (!msg.hasU32(key()))
             return;
@@ -63,7 +63,7 @@ public:
         case EQUALS: at(object) = word == operand; break;
         }
     }
-    void pack(nv::message& msg, void const* object) override
+    void pack(nv::message& msg, const void* object) override
     {
         bool value = at(object) != 0;
         switch (mode) {
@@ -73,7 +73,7 @@ public:
         case EQUALS: msg.setU32(key(), value ? operand : 0); break;
         }
     }
-    bool has(nv::message const& msg) override { return msg.hasU32(key()); }
+    bool has(const nv::message& msg) override { return msg.hasU32(key()); }
     void unset(nv::message& msg) override { unsetField(msg, key()); }
 
 private:
@@ -84,41 +84,41 @@ private:
 
 } // namespace
 
-IField* fldBool(member const& m, nv::bool_id id)
+IField* fldBool(const member& m, nv::bool_id id)
 {
     requireMember(m, sizeof(bool), nullptr, __LINE__);
     return new BoolField(m, id.number, false);
 }
 
-IField* fldBool(member const& m, nv::u32_id id)
+IField* fldBool(const member& m, nv::u32_id id)
 {
     requireMember(m, sizeof(bool), nullptr, __LINE__);
     return new U32BoolField(m, id.number, U32BoolField::NONZERO, 0);
 }
 
-IField* fldInvBool(member const& m, nv::bool_id id)
+IField* fldInvBool(const member& m, nv::bool_id id)
 {
     requireMember(m, sizeof(bool), nullptr, __LINE__);
     return new BoolField(m, id.number, true);
 }
 
-IField* fldOptBool(member const& m, nv::bool_id id)
+IField* fldOptBool(const member& m, nv::bool_id id)
 {
     requireMember(m, sizeof(bool), nullptr, __LINE__);
     return new OptBoolField(m, id.number);
 }
 
-IField* fldFlag(member const& m, nv::u32_id id, unsigned int mask)
+IField* fldFlag(const member& m, nv::u32_id id, unsigned int mask)
 {
     return new U32BoolField(m, id.number, U32BoolField::FLAG, mask);
 }
 
-IField* fldInvFlag(member const& m, nv::u32_id id, unsigned int mask)
+IField* fldInvFlag(const member& m, nv::u32_id id, unsigned int mask)
 {
     return new U32BoolField(m, id.number, U32BoolField::INVERTED_FLAG, mask);
 }
 
-IField* fldEquals(member const& m, nv::u32_id id, unsigned int value)
+IField* fldEquals(const member& m, nv::u32_id id, unsigned int value)
 {
     return new U32BoolField(m, id.number, U32BoolField::EQUALS, value);
 }

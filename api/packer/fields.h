@@ -32,64 +32,64 @@ struct RawPair {
 };
 
 struct RawArrayPair {
-    vector<vector<unsigned char> > first;
-    vector<vector<unsigned char> > second;
+    vector<vector<unsigned char>> first;
+    vector<vector<unsigned char>> second;
 };
 
 // The value of the general address slot: an address with optional parts that
 // travel in fixed keys of a nested message (or of the message itself).
 struct AddressInfo {
-    nv::addr6 address;          // IPv4 held as ::ffff:a.b.c.d
+    nv::addr6 address; // IPv4 held as ::ffff:a.b.c.d
     unsigned char hardware[6];
-    uint16_t word25;            // u32 key 0x08FEFF25, 0xFFFF none
-    uint16_t word23;            // u32 key 0x08FEFF23, 0xFFFF none
-    uint32_t number22;          // u32 key 0x08FEFF22, 0xFFFFFFFF none
-    string text27;              // string key 0x20FEFF27, empty none
-    string text26;              // string key 0x20FEFF26, empty none
+    uint16_t word25;   // u32 key 0x08FEFF25, 0xFFFF none
+    uint16_t word23;   // u32 key 0x08FEFF23, 0xFFFF none
+    uint32_t number22; // u32 key 0x08FEFF22, 0xFFFFFFFF none
+    string text27;     // string key 0x20FEFF27, empty none
+    string text26;     // string key 0x20FEFF26, empty none
     uint8_t addressPresent;
     uint8_t hardwarePresent;
 };
 
 // Boolean members (1 byte).
-IField* fldBool(member const& m, nv::bool_id id);
-IField* fldBool(member const& m, nv::u32_id id);
-IField* fldInvBool(member const& m, nv::bool_id id);
-IField* fldOptBool(member const& m, nv::bool_id id);
-IField* fldFlag(member const& m, nv::u32_id id, unsigned int mask);
-IField* fldInvFlag(member const& m, nv::u32_id id, unsigned int mask);
-IField* fldEquals(member const& m, nv::u32_id id, unsigned int value);
+IField* fldBool(const member& m, nv::bool_id id);
+IField* fldBool(const member& m, nv::u32_id id);
+IField* fldInvBool(const member& m, nv::bool_id id);
+IField* fldOptBool(const member& m, nv::bool_id id);
+IField* fldFlag(const member& m, nv::u32_id id, unsigned int mask);
+IField* fldInvFlag(const member& m, nv::u32_id id, unsigned int mask);
+IField* fldEquals(const member& m, nv::u32_id id, unsigned int value);
 
 // Number members.
-IField* fldNumber(member const& m, nv::u32_id id);
-IField* fldNumber(member const& m, nv::bool_id id);
-IField* fldNumber(member const& m, nv::u32_id id, unsigned int factor);
-IField* fldBigNumber(member const& m, nv::u64_id id);
-IField* fldBigNumberInArray(member const& m, nv::u64_array_id id);
-IField* fldNumberPair(member const& m, nv::u32_id a, nv::u32_id b = nv::u32_id(NO_FIELD),
+IField* fldNumber(const member& m, nv::u32_id id);
+IField* fldNumber(const member& m, nv::bool_id id);
+IField* fldNumber(const member& m, nv::u32_id id, unsigned int factor);
+IField* fldBigNumber(const member& m, nv::u64_id id);
+IField* fldBigNumberInArray(const member& m, nv::u64_array_id id);
+IField* fldNumberPair(const member& m, nv::u32_id a, nv::u32_id b = nv::u32_id(NO_FIELD),
                       nv::bool_id enable = nv::bool_id(NO_FIELD));
-IField* fldNumberPair(member const& m, nv::u32_array_id id);
+IField* fldNumberPair(const member& m, nv::u32_array_id id);
 
 // Addresses, strings and bytes.
-IField* fldAddr6(member const& m, nv::addr6_id id);
-IField* fldNetwork6(member const& m, nv::addr6_id address, nv::u32_id prefix);
-IField* fldString(member const& m, nv::string_id id);
-IField* fldRaw(member const& m, nv::raw_id id);
-IField* fldRawPair(member const& m, nv::raw_id first, nv::raw_id second);
-IField* fldAddressInfo(member const& m, nv::message_id id);
+IField* fldAddr6(const member& m, nv::addr6_id id);
+IField* fldNetwork6(const member& m, nv::addr6_id address, nv::u32_id prefix);
+IField* fldString(const member& m, nv::string_id id);
+IField* fldRaw(const member& m, nv::raw_id id);
+IField* fldRawPair(const member& m, nv::raw_id first, nv::raw_id second);
+IField* fldAddressInfo(const member& m, nv::message_id id);
 
 // Vector members.
-IField* fldArray(member const& m, nv::u32_array_id id, nv::bool_id enable = nv::bool_id(NO_FIELD),
+IField* fldArray(const member& m, nv::u32_array_id id, nv::bool_id enable = nv::bool_id(NO_FIELD),
                  bool emptyIsUnset = false);
-IField* fldStringArray(member const& m, nv::string_array_id id, nv::bool_id enable = nv::bool_id(NO_FIELD),
+IField* fldStringArray(const member& m, nv::string_array_id id, nv::bool_id enable = nv::bool_id(NO_FIELD),
                        bool emptyIsUnset = false);
-IField* fldBoolArray(member const& m, nv::bool_array_id id);
-IField* fldBigArray(member const& m, nv::u64_array_id id);
-IField* fldRawArray(member const& m, nv::raw_array_id id);
-IField* fldAddr6Array(member const& m, nv::addr6_array_id id);
-IField* fldRangeList(member const& m, nv::u32_array_id id);
-IField* fldRangeList(member const& m, nv::u32_array_id starts, nv::u32_array_id ends,
+IField* fldBoolArray(const member& m, nv::bool_array_id id);
+IField* fldBigArray(const member& m, nv::u64_array_id id);
+IField* fldRawArray(const member& m, nv::raw_array_id id);
+IField* fldAddr6Array(const member& m, nv::addr6_array_id id);
+IField* fldRangeList(const member& m, nv::u32_array_id id);
+IField* fldRangeList(const member& m, nv::u32_array_id starts, nv::u32_array_id ends,
                      nv::bool_id enable = nv::bool_id(NO_FIELD));
-IField* fldRawArray(member const& m, nv::raw_array_id first, nv::raw_array_id second,
+IField* fldRawArray(const member& m, nv::raw_array_id first, nv::raw_array_id second,
                     nv::bool_id enable = nv::bool_id(NO_FIELD));
-IField* fldAddr6Array(member const& m, nv::addr6_array_id addresses, nv::u32_array_id prefixes,
+IField* fldAddr6Array(const member& m, nv::addr6_array_id addresses, nv::u32_array_id prefixes,
                       nv::bool_id enable = nv::bool_id(NO_FIELD));

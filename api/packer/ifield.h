@@ -11,19 +11,19 @@
 class IField : public IFieldPacker {
 public:
     virtual ~IField() {}
-    virtual void unpack(nv::message const& msg, void* object) = 0;
+    virtual void unpack(const nv::message& msg, void* object) = 0;
     // Takes a default from a type's defaults message; the plain packers keep
     // nothing there.
-    virtual void unpackDefault(nv::message const& defaults, void* object)
+    virtual void unpackDefault(const nv::message& defaults, void* object)
     {
         (void)defaults;
         (void)object;
     }
-    virtual void pack(nv::message& msg, void const* object) = 0;
-    virtual bool has(nv::message const& msg) = 0;
+    virtual void pack(nv::message& msg, const void* object) = 0;
+    virtual bool has(const nv::message& msg) = 0;
     // Removes the field or fields and lists each removed key in SYS_UNSET.
     virtual void unset(nv::message& msg) = 0;
     // Copy a value of the member's own type in and out of the record.
-    virtual void set(void* object, void const* value) = 0;
-    virtual void get(void const* object, void* value) = 0;
+    virtual void set(void* object, const void* value) = 0;
+    virtual void get(const void* object, void* value) = 0;
 };

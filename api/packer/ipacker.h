@@ -20,10 +20,10 @@ public:
     // Joins the pack and the unpack list.
     virtual void add(IField* field, unsigned int tag) = 0;
     virtual void addUnpackOnly(IField* field, unsigned int tag) = 0;
-    virtual void unpack(nv::message const& msg, void* object) = 0;
-    virtual void pack(nv::message& msg, void const* object) = 0;
-    virtual bool setValue(unsigned int tag, void* object, void const* value) = 0;
-    virtual bool getValue(unsigned int tag, void const* object, void* value) = 0;
+    virtual void unpack(const nv::message& msg, void* object) = 0;
+    virtual void pack(nv::message& msg, const void* object) = 0;
+    virtual bool setValue(unsigned int tag, void* object, const void* value) = 0;
+    virtual bool getValue(unsigned int tag, const void* object, void* value) = 0;
     virtual bool hasUnpackField(unsigned int tag) = 0;
     virtual bool hasPackField(unsigned int tag) = 0;
 };

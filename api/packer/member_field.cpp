@@ -3,7 +3,7 @@
 #include "foundation/assertion.h"
 #include "foundation/stream.h"
 
-void requireMember(member const& m, uint32_t size, member_type const* type, int line)
+void requireMember(const member& m, uint32_t size, const member_type* type, int line)
 {
     bool sizeFits = m.type && m.type->size == size;
     bool typeFits = !type || m.type == type;

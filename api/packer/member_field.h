@@ -10,33 +10,29 @@
 
 // Stops the program when a factory gets a member of another size or type:
 // members come from the slot classes, never from device data.
-void requireMember(member const& m, uint32_t size, member_type const* type, int line);
+void requireMember(const member& m, uint32_t size, const member_type* type, int line);
 
 // Key of a typed id: its low 27 bits with the field's type bits.
-inline uint32_t fieldKey(uint32_t id, uint32_t typeBits)
-{
-    return (id & 0x07FFFFFFu) | typeBits;
-}
+inline uint32_t fieldKey(uint32_t id, uint32_t typeBits) { return (id & 0x07FFFFFFu) | typeBits; }
 
-template <class T>
-class MemberField : public IField {
+template <class T> class MemberField : public IField {
 public:
-    MemberField(member const& source, uint32_t fieldId) : id(fieldId) { init(m, source); }
+    MemberField(const member& source, uint32_t fieldId) : id(fieldId) { init(m, source); }
     ~MemberField() override { destroy(m); }
 
-    void set(void* object, void const* value) override { at(object) = *static_cast<T const*>(value); }
+    void set(void* object, const void* value) override { at(object) = *static_cast<const T*>(value); }
     // The value's record starts the member's offset before it.
-    void packValue(nv::message& msg, void const* value) override
+    void packValue(nv::message& msg, const void* value) override
     {
-        this->pack(msg, static_cast<unsigned char const*>(value) - m.offset);
+        this->pack(msg, static_cast<const unsigned char*>(value) - m.offset);
     }
-    void get(void const* object, void* value) override { *static_cast<T*>(value) = at(object); }
+    void get(const void* object, void* value) override { *static_cast<T*>(value) = at(object); }
 
 protected:
     T& at(void* object) const { return *reinterpret_cast<T*>(static_cast<unsigned char*>(object) + m.offset); }
-    T const& at(void const* object) const
+    T const& at(const void* object) const
     {
-        return *reinterpret_cast<T const*>(static_cast<unsigned char const*>(object) + m.offset);
+        return *reinterpret_cast<const T*>(static_cast<const unsigned char*>(object) + m.offset);
     }
 
     member m;

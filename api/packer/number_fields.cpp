@@ -8,14 +8,14 @@ namespace {
 // A u32 scaled by a factor on the wire: the record holds field times factor.
 class NumberField : public MemberField<uint32_t> {
 public:
-    NumberField(member const& m, uint32_t id, uint32_t factor) : MemberField(m, id), factor(factor) {}
-    void unpack(nv::message const& msg, void* object) override
+    NumberField(const member& m, uint32_t id, uint32_t factor) : MemberField(m, id), factor(factor) {}
+    void unpack(const nv::message& msg, void* object) override
     {
         if (msg.hasU32(key()))
             at(object) = msg.getU32(key(), 0) * factor;
     }
-    void pack(nv::message& msg, void const* object) override { msg.setU32(key(), at(object) / factor); }
-    bool has(nv::message const& msg) override { return msg.hasU32(key()); }
+    void pack(nv::message& msg, const void* object) override { msg.setU32(key(), at(object) / factor); }
+    bool has(const nv::message& msg) override { return msg.hasU32(key()); }
     void unset(nv::message& msg) override { unsetField(msg, key()); }
 
 private:
@@ -25,16 +25,16 @@ private:
 
 class NumberBoolField : public MemberField<uint32_t> {
 public:
-    NumberBoolField(member const& m, uint32_t id) : MemberField(m, id) {}
-    void unpack(nv::message const& msg, void* object) override
+    NumberBoolField(const member& m, uint32_t id) : MemberField(m, id) {}
+    void unpack(const nv::message& msg, void* object) override
     {
         if (msg.hasBool(key()))
             at(object) = msg.getBool(key(), false) ? 1 : 0;
         else if (at(object) != 0)
             at(object) = 1;
     }
-    void pack(nv::message& msg, void const* object) override { msg.setBool(key(), at(object) != 0); }
-    bool has(nv::message const& msg) override { return msg.hasBool(key()); }
+    void pack(nv::message& msg, const void* object) override { msg.setBool(key(), at(object) != 0); }
+    bool has(const nv::message& msg) override { return msg.hasBool(key()); }
     void unset(nv::message& msg) override { unsetField(msg, key()); }
 
 private:
@@ -43,14 +43,14 @@ private:
 
 class BigNumberField : public MemberField<uint64_t> {
 public:
-    BigNumberField(member const& m, uint32_t id) : MemberField(m, id) {}
-    void unpack(nv::message const& msg, void* object) override
+    BigNumberField(const member& m, uint32_t id) : MemberField(m, id) {}
+    void unpack(const nv::message& msg, void* object) override
     {
         if (msg.hasField(key()))
             at(object) = msg.getU64(key(), 0);
     }
-    void pack(nv::message& msg, void const* object) override { msg.setU64(key(), at(object)); }
-    bool has(nv::message const& msg) override { return msg.hasField(key()); }
+    void pack(nv::message& msg, const void* object) override { msg.setU64(key(), at(object)); }
+    bool has(const nv::message& msg) override { return msg.hasField(key()); }
     void unset(nv::message& msg) override { unsetField(msg, key()); }
 
 private:
@@ -59,19 +59,19 @@ private:
 
 class BigNumberInArrayField : public MemberField<uint64_t> {
 public:
-    BigNumberInArrayField(member const& m, uint32_t id) : MemberField(m, id) {}
-    void unpack(nv::message const& msg, void* object) override
+    BigNumberInArrayField(const member& m, uint32_t id) : MemberField(m, id) {}
+    void unpack(const nv::message& msg, void* object) override
     {
         if (msg.u64ArraySize(key()) > 0)
             at(object) = msg.u64Array(key())[0];
     }
-    void pack(nv::message& msg, void const* object) override
+    void pack(nv::message& msg, const void* object) override
     {
         vector<uint64_t>& array = msg.mutableU64Array(key());
         array.clear();
         array.add(at(object));
     }
-    bool has(nv::message const& msg) override { return msg.u64ArraySize(key()) > 0; }
+    bool has(const nv::message& msg) override { return msg.u64ArraySize(key()) > 0; }
     void unset(nv::message& msg) override { unsetField(msg, key()); }
 
 private:
@@ -82,11 +82,11 @@ private:
 // field the second value is the complement of the first (a value and its mask).
 class NumberPairField : public MemberField<NumberPair> {
 public:
-    NumberPairField(member const& m, uint32_t a, uint32_t b, uint32_t enable)
+    NumberPairField(const member& m, uint32_t a, uint32_t b, uint32_t enable)
         : MemberField(m, a), second(b), enable(enable)
     {
     }
-    void unpack(nv::message const& msg, void* object) override
+    void unpack(const nv::message& msg, void* object) override
     {
         NumberPair& pair = at(object);
         if (enable != NO_FIELD && !msg.getBool(fieldKey(enable, nv::FIELD_BOOL), true)) {
@@ -99,16 +99,16 @@ public:
         else
             pair.second = ~pair.first;
     }
-    void pack(nv::message& msg, void const* object) override
+    void pack(nv::message& msg, const void* object) override
     {
-        NumberPair const& pair = at(object);
+        const NumberPair& pair = at(object);
         msg.setU32(firstKey(), pair.first);
         if (second != NO_FIELD)
             msg.setU32(secondKey(), pair.second);
         if (enable != NO_FIELD)
             msg.setBool(fieldKey(enable, nv::FIELD_BOOL), pair.first != 0 || pair.second != 0);
     }
-    bool has(nv::message const& msg) override
+    bool has(const nv::message& msg) override
     {
         return msg.hasU32(firstKey()) && (second == NO_FIELD || msg.hasU32(secondKey()));
     }
@@ -128,26 +128,26 @@ private:
 
 class NumberPairArrayField : public MemberField<NumberPair> {
 public:
-    NumberPairArrayField(member const& m, uint32_t id) : MemberField(m, id) {}
-    void unpack(nv::message const& msg, void* object) override
+    NumberPairArrayField(const member& m, uint32_t id) : MemberField(m, id) {}
+    void unpack(const nv::message& msg, void* object) override
     {
         uint32_t n = msg.u32ArraySize(key());
         if (n == 0)
             return;
-        vector<uint32_t> const& array = msg.u32Array(key());
+        const vector<uint32_t>& array = msg.u32Array(key());
         NumberPair& pair = at(object);
         pair.first = pair.second = array[0];
         if (n >= 2)
             pair.second = array[1];
     }
-    void pack(nv::message& msg, void const* object) override
+    void pack(nv::message& msg, const void* object) override
     {
         vector<uint32_t>& array = msg.mutableU32Array(key());
         array.clear();
         array.add(at(object).first);
         array.add(at(object).second);
     }
-    bool has(nv::message const& msg) override { return msg.hasArray(key()); }
+    bool has(const nv::message& msg) override { return msg.hasArray(key()); }
     void unset(nv::message& msg) override { unsetField(msg, key()); }
 
 private:
@@ -156,13 +156,13 @@ private:
 
 } // namespace
 
-IField* fldNumber(member const& m, nv::u32_id id)
+IField* fldNumber(const member& m, nv::u32_id id)
 {
     requireMember(m, sizeof(uint32_t), nullptr, __LINE__);
     return new NumberField(m, id.number, 1);
 }
 
-IField* fldNumber(member const& m, nv::bool_id id)
+IField* fldNumber(const member& m, nv::bool_id id)
 {
     requireMember(m, sizeof(uint32_t), nullptr, __LINE__);
     return new NumberBoolField(m, id.number);
@@ -170,31 +170,31 @@ IField* fldNumber(member const& m, nv::bool_id id)
 
 // A factor of 0 (a descriptor's "scale" may say so) means no scaling, so that
 // packing never divides by zero.
-IField* fldNumber(member const& m, nv::u32_id id, unsigned int factor)
+IField* fldNumber(const member& m, nv::u32_id id, unsigned int factor)
 {
     requireMember(m, sizeof(uint32_t), nullptr, __LINE__);
     return new NumberField(m, id.number, factor == 0 ? 1 : factor);
 }
 
-IField* fldBigNumber(member const& m, nv::u64_id id)
+IField* fldBigNumber(const member& m, nv::u64_id id)
 {
     requireMember(m, sizeof(uint64_t), nullptr, __LINE__);
     return new BigNumberField(m, id.number);
 }
 
-IField* fldBigNumberInArray(member const& m, nv::u64_array_id id)
+IField* fldBigNumberInArray(const member& m, nv::u64_array_id id)
 {
     requireMember(m, sizeof(uint64_t), nullptr, __LINE__);
     return new BigNumberInArrayField(m, id.number);
 }
 
-IField* fldNumberPair(member const& m, nv::u32_id a, nv::u32_id b, nv::bool_id enable)
+IField* fldNumberPair(const member& m, nv::u32_id a, nv::u32_id b, nv::bool_id enable)
 {
     requireMember(m, sizeof(NumberPair), &mbr_type_NumberPair, __LINE__);
     return new NumberPairField(m, a.number, b.number, enable.number);
 }
 
-IField* fldNumberPair(member const& m, nv::u32_array_id id)
+IField* fldNumberPair(const member& m, nv::u32_array_id id)
 {
     requireMember(m, sizeof(NumberPair), &mbr_type_NumberPair, __LINE__);
     return new NumberPairArrayField(m, id.number);

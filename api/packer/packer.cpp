@@ -21,19 +21,19 @@ void Packer::addUnpackOnly(IField* field, unsigned int tag)
     unpackList.add(Entry{tag, field});
 }
 
-void Packer::unpack(nv::message const& msg, void* object)
+void Packer::unpack(const nv::message& msg, void* object)
 {
     for (uint32_t i = 0; i < unpackList.size(); ++i)
         unpackList[i].field->unpack(msg, object);
 }
 
-void Packer::pack(nv::message& msg, void const* object)
+void Packer::pack(nv::message& msg, const void* object)
 {
     for (uint32_t i = 0; i < packList.size(); ++i)
         packList[i].field->pack(msg, object);
 }
 
-IField* Packer::find(vector<Entry> const& list, unsigned int tag)
+IField* Packer::find(const vector<Entry>& list, unsigned int tag)
 {
     for (uint32_t i = 0; i < list.size(); ++i)
         if (list[i].tag == tag)
@@ -41,7 +41,7 @@ IField* Packer::find(vector<Entry> const& list, unsigned int tag)
     return nullptr;
 }
 
-bool Packer::setValue(unsigned int tag, void* object, void const* value)
+bool Packer::setValue(unsigned int tag, void* object, const void* value)
 {
     IField* field = find(unpackList, tag);
     if (!field)
@@ -50,7 +50,7 @@ bool Packer::setValue(unsigned int tag, void* object, void const* value)
     return true;
 }
 
-bool Packer::getValue(unsigned int tag, void const* object, void* value)
+bool Packer::getValue(unsigned int tag, const void* object, void* value)
 {
     IField* field = find(unpackList, tag);
     if (!field)
@@ -59,17 +59,8 @@ bool Packer::getValue(unsigned int tag, void const* object, void* value)
     return true;
 }
 
-bool Packer::hasUnpackField(unsigned int tag)
-{
-    return find(unpackList, tag) != nullptr;
-}
+bool Packer::hasUnpackField(unsigned int tag) { return find(unpackList, tag) != nullptr; }
 
-bool Packer::hasPackField(unsigned int tag)
-{
-    return find(packList, tag) != nullptr;
-}
+bool Packer::hasPackField(unsigned int tag) { return find(packList, tag) != nullptr; }
 
-IPacker* createPacker()
-{
-    return new Packer();
-}
+IPacker* createPacker() { return new Packer(); }

@@ -12,10 +12,10 @@ public:
 
     void add(IField* field, unsigned int tag) override;
     void addUnpackOnly(IField* field, unsigned int tag) override;
-    void unpack(nv::message const& msg, void* object) override;
-    void pack(nv::message& msg, void const* object) override;
-    bool setValue(unsigned int tag, void* object, void const* value) override;
-    bool getValue(unsigned int tag, void const* object, void* value) override;
+    void unpack(const nv::message& msg, void* object) override;
+    void pack(nv::message& msg, const void* object) override;
+    bool setValue(unsigned int tag, void* object, const void* value) override;
+    bool getValue(unsigned int tag, const void* object, void* value) override;
     bool hasUnpackField(unsigned int tag) override;
     bool hasPackField(unsigned int tag) override;
 
@@ -24,7 +24,7 @@ private:
         unsigned int tag;
         IField* field; // counted
     };
-    static IField* find(vector<Entry> const& list, unsigned int tag);
+    static IField* find(const vector<Entry>& list, unsigned int tag);
 
     vector<Entry> unpackList;
     vector<Entry> packList;

@@ -11,12 +11,12 @@ namespace {
 // One u32 array of start, end, start, end...
 class RangeListField : public MemberField<RangeList> {
 public:
-    RangeListField(member const& m, uint32_t id) : MemberField(m, id) {}
-    void unpack(nv::message const& msg, void* object) override
+    RangeListField(const member& m, uint32_t id) : MemberField(m, id) {}
+    void unpack(const nv::message& msg, void* object) override
     {
         if (!msg.hasArray(key()))
             return;
-        vector<uint32_t> const& array = msg.u32Array(key());
+        const vector<uint32_t>& array = msg.u32Array(key());
         RangeList& ranges = at(object);
         ranges.starts.clear();
         ranges.ends.clear();
@@ -26,9 +26,9 @@ public:
         }
     }
     // Whole pairs only: a start without an end is not sent.
-    void pack(nv::message& msg, void const* object) override
+    void pack(nv::message& msg, const void* object) override
     {
-        RangeList const& ranges = at(object);
+        const RangeList& ranges = at(object);
         uint32_t n = ranges.starts.size() < ranges.ends.size() ? ranges.starts.size() : ranges.ends.size();
         vector<uint32_t>& array = msg.mutableU32Array(key());
         array.clear();
@@ -37,7 +37,7 @@ public:
             array.add(ranges.ends[i]);
         }
     }
-    bool has(nv::message const& msg) override { return msg.hasArray(key()); }
+    bool has(const nv::message& msg) override { return msg.hasArray(key()); }
     void unset(nv::message& msg) override { unsetField(msg, key()); }
 
 private:
@@ -46,14 +46,13 @@ private:
 
 // Two arrays in two fields, each read when present, with an enable flag that
 // empties both when false.
-template <class Record, class E, uint32_t Bits>
-class TwoArrayField : public MemberField<Record> {
+template <class Record, class E, uint32_t Bits> class TwoArrayField : public MemberField<Record> {
 public:
-    TwoArrayField(member const& m, uint32_t first, uint32_t second, uint32_t enable)
+    TwoArrayField(const member& m, uint32_t first, uint32_t second, uint32_t enable)
         : MemberField<Record>(m, first), second(second), enable(enable)
     {
     }
-    void unpack(nv::message const& msg, void* object) override
+    void unpack(const nv::message& msg, void* object) override
     {
         vector<E>& a = firstOf(this->at(object));
         vector<E>& b = secondOf(this->at(object));
@@ -67,18 +66,18 @@ public:
         if (msg.hasArray(secondKey()))
             read(msg, secondKey(), b);
     }
-    void pack(nv::message& msg, void const* object) override
+    void pack(nv::message& msg, const void* object) override
     {
-        Record const& r = this->at(object);
+        const Record& r = this->at(object);
         write(msg, firstKey(), firstOf(r));
         write(msg, secondKey(), secondOf(r));
         if (enable != NO_FIELD)
             msg.setBool(enableKey(), !firstOf(r).empty());
     }
-    bool has(nv::message const& msg) override
+    bool has(const nv::message& msg) override
     {
-        return (enable != NO_FIELD && msg.hasBool(enableKey())) || msg.hasArray(firstKey())
-               || msg.hasArray(secondKey());
+        return (enable != NO_FIELD && msg.hasBool(enableKey())) || msg.hasArray(firstKey()) ||
+               msg.hasArray(secondKey());
     }
     void unset(nv::message& msg) override
     {
@@ -93,17 +92,17 @@ private:
 
     static vector<uint32_t>& firstOf(RangeList& r) { return r.starts; }
     static vector<uint32_t>& secondOf(RangeList& r) { return r.ends; }
-    static vector<uint32_t> const& firstOf(RangeList const& r) { return r.starts; }
-    static vector<uint32_t> const& secondOf(RangeList const& r) { return r.ends; }
-    static vector<vector<unsigned char> >& firstOf(RawArrayPair& r) { return r.first; }
-    static vector<vector<unsigned char> >& secondOf(RawArrayPair& r) { return r.second; }
-    static vector<vector<unsigned char> > const& firstOf(RawArrayPair const& r) { return r.first; }
-    static vector<vector<unsigned char> > const& secondOf(RawArrayPair const& r) { return r.second; }
+    static const vector<uint32_t>& firstOf(const RangeList& r) { return r.starts; }
+    static const vector<uint32_t>& secondOf(const RangeList& r) { return r.ends; }
+    static vector<vector<unsigned char>>& firstOf(RawArrayPair& r) { return r.first; }
+    static vector<vector<unsigned char>>& secondOf(RawArrayPair& r) { return r.second; }
+    static const vector<vector<unsigned char>>& firstOf(const RawArrayPair& r) { return r.first; }
+    static const vector<vector<unsigned char>>& secondOf(const RawArrayPair& r) { return r.second; }
 
-    static void read(nv::message const& msg, uint32_t key, vector<uint32_t>& v) { v = msg.u32Array(key); }
-    static void read(nv::message const& msg, uint32_t key, vector<vector<unsigned char> >& v) { v = msg.rawArray(key); }
-    static void write(nv::message& msg, uint32_t key, vector<uint32_t> const& v) { msg.setU32Array(key, v); }
-    static void write(nv::message& msg, uint32_t key, vector<vector<unsigned char> > const& v)
+    static void read(const nv::message& msg, uint32_t key, vector<uint32_t>& v) { v = msg.u32Array(key); }
+    static void read(const nv::message& msg, uint32_t key, vector<vector<unsigned char>>& v) { v = msg.rawArray(key); }
+    static void write(nv::message& msg, uint32_t key, const vector<uint32_t>& v) { msg.setU32Array(key, v); }
+    static void write(nv::message& msg, uint32_t key, const vector<vector<unsigned char>>& v)
     {
         msg.setRawArray(key, v);
     }
@@ -113,13 +112,13 @@ private:
 };
 
 // Addresses with prefix lengths; a missing prefix is 128.
-class Network6ArrayField : public MemberField<vector<Network6> > {
+class Network6ArrayField : public MemberField<vector<Network6>> {
 public:
-    Network6ArrayField(member const& m, uint32_t addresses, uint32_t prefixes, uint32_t enable)
+    Network6ArrayField(const member& m, uint32_t addresses, uint32_t prefixes, uint32_t enable)
         : MemberField(m, addresses), prefixes(prefixes), enable(enable)
     {
     }
-    void unpack(nv::message const& msg, void* object) override
+    void unpack(const nv::message& msg, void* object) override
     {
         vector<Network6>& value = at(object);
         if (enable != NO_FIELD && !msg.getBool(enableKey(), true)) {
@@ -128,8 +127,8 @@ public:
         }
         if (!msg.hasArray(addressKey()) || !msg.hasArray(prefixKey()))
             return;
-        vector<nv::addr6> const& addresses = msg.addr6Array(addressKey());
-        vector<uint32_t> const& lengths = msg.u32Array(prefixKey());
+        const vector<nv::addr6>& addresses = msg.addr6Array(addressKey());
+        const vector<uint32_t>& lengths = msg.u32Array(prefixKey());
         value.clear();
         value.reserve(addresses.size());
         for (uint32_t i = 0; i < addresses.size(); ++i) {
@@ -139,9 +138,9 @@ public:
             value.add(entry);
         }
     }
-    void pack(nv::message& msg, void const* object) override
+    void pack(nv::message& msg, const void* object) override
     {
-        vector<Network6> const& value = at(object);
+        const vector<Network6>& value = at(object);
         vector<nv::addr6>& addresses = msg.mutableAddr6Array(addressKey());
         for (uint32_t i = 0; i < value.size(); ++i)
             addresses.add(value[i].address);
@@ -151,10 +150,10 @@ public:
         if (enable != NO_FIELD)
             msg.setBool(enableKey(), !value.empty());
     }
-    bool has(nv::message const& msg) override
+    bool has(const nv::message& msg) override
     {
-        return (enable != NO_FIELD && msg.hasBool(enableKey())) || msg.hasArray(addressKey())
-               || msg.hasArray(prefixKey());
+        return (enable != NO_FIELD && msg.hasBool(enableKey())) || msg.hasArray(addressKey()) ||
+               msg.hasArray(prefixKey());
     }
     void unset(nv::message& msg) override
     {
@@ -172,25 +171,25 @@ private:
 
 } // namespace
 
-IField* fldRangeList(member const& m, nv::u32_array_id id)
+IField* fldRangeList(const member& m, nv::u32_array_id id)
 {
     requireMember(m, sizeof(RangeList), nullptr, __LINE__);
     return new RangeListField(m, id.number);
 }
 
-IField* fldRangeList(member const& m, nv::u32_array_id starts, nv::u32_array_id ends, nv::bool_id enable)
+IField* fldRangeList(const member& m, nv::u32_array_id starts, nv::u32_array_id ends, nv::bool_id enable)
 {
     requireMember(m, sizeof(RangeList), nullptr, __LINE__);
     return new TwoArrayField<RangeList, uint32_t, nv::FIELD_U32_ARRAY>(m, starts.number, ends.number, enable.number);
 }
 
-IField* fldRawArray(member const& m, nv::raw_array_id first, nv::raw_array_id second, nv::bool_id enable)
+IField* fldRawArray(const member& m, nv::raw_array_id first, nv::raw_array_id second, nv::bool_id enable)
 {
     return new TwoArrayField<RawArrayPair, vector<unsigned char>, nv::FIELD_RAW_ARRAY>(m, first.number, second.number,
-                                                                                      enable.number);
+                                                                                       enable.number);
 }
 
-IField* fldAddr6Array(member const& m, nv::addr6_array_id addresses, nv::u32_array_id prefixes, nv::bool_id enable)
+IField* fldAddr6Array(const member& m, nv::addr6_array_id addresses, nv::u32_array_id prefixes, nv::bool_id enable)
 {
     return new Network6ArrayField(m, addresses.number, prefixes.number, enable.number);
 }

@@ -1,9 +1,6 @@
 #include "api/packer/unset_list.h"
 
-void listUnset(nv::message& msg, uint32_t key)
-{
-    msg.mutableU32Array(SYS_UNSET_KEY).add(key);
-}
+void listUnset(nv::message& msg, uint32_t key) { msg.mutableU32Array(SYS_UNSET_KEY).add(key); }
 
 void unsetField(nv::message& msg, uint32_t key)
 {

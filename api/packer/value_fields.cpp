@@ -7,33 +7,32 @@ namespace {
 
 // One member of type T in one field whose key carries typeBits; absent leaves
 // the member as it is.
-template <class T, uint32_t TypeBits>
-class ValueField : public MemberField<T> {
+template <class T, uint32_t TypeBits> class ValueField : public MemberField<T> {
 public:
-    ValueField(member const& m, uint32_t id) : MemberField<T>(m, id) {}
-    void unpack(nv::message const& msg, void* object) override
+    ValueField(const member& m, uint32_t id) : MemberField<T>(m, id) {}
+    void unpack(const nv::message& msg, void* object) override
     {
         if (msg.hasField(key()))
             read(msg, this->at(object));
     }
-    void pack(nv::message& msg, void const* object) override { write(msg, this->at(object)); }
-    bool has(nv::message const& msg) override { return msg.hasField(key()); }
+    void pack(nv::message& msg, const void* object) override { write(msg, this->at(object)); }
+    bool has(const nv::message& msg) override { return msg.hasField(key()); }
     void unset(nv::message& msg) override { unsetField(msg, key()); }
 
 private:
     uint32_t key() const { return fieldKey(this->id, TypeBits); }
-    void read(nv::message const& msg, nv::addr6& v) const { v = msg.addr6Value(key()); }
-    void read(nv::message const& msg, string& v) const { v = msg.stringValue(key()); }
-    void read(nv::message const& msg, vector<unsigned char>& v) const { v = msg.rawValue(key()); }
-    void write(nv::message& msg, nv::addr6 const& v) const { msg.setAddr6(key(), v); }
-    void write(nv::message& msg, string const& v) const { msg.setString(key(), v); }
-    void write(nv::message& msg, vector<unsigned char> const& v) const { msg.setRaw(key(), v); }
+    void read(const nv::message& msg, nv::addr6& v) const { v = msg.addr6Value(key()); }
+    void read(const nv::message& msg, string& v) const { v = msg.stringValue(key()); }
+    void read(const nv::message& msg, vector<unsigned char>& v) const { v = msg.rawValue(key()); }
+    void write(nv::message& msg, const nv::addr6& v) const { msg.setAddr6(key(), v); }
+    void write(nv::message& msg, const string& v) const { msg.setString(key(), v); }
+    void write(nv::message& msg, const vector<unsigned char>& v) const { msg.setRaw(key(), v); }
 };
 
 class Network6Field : public MemberField<Network6> {
 public:
-    Network6Field(member const& m, uint32_t address, uint32_t prefix) : MemberField(m, address), prefix(prefix) {}
-    void unpack(nv::message const& msg, void* object) override
+    Network6Field(const member& m, uint32_t address, uint32_t prefix) : MemberField(m, address), prefix(prefix) {}
+    void unpack(const nv::message& msg, void* object) override
     {
         Network6& net = at(object);
         if (msg.hasField(addressKey()))
@@ -42,12 +41,12 @@ public:
         if (net.prefix == 0xFFFFFFFFu)
             net.prefix = 0;
     }
-    void pack(nv::message& msg, void const* object) override
+    void pack(nv::message& msg, const void* object) override
     {
         msg.setAddr6(addressKey(), at(object).address);
         msg.setU32(prefixKey(), at(object).prefix);
     }
-    bool has(nv::message const& msg) override { return msg.hasField(addressKey()); }
+    bool has(const nv::message& msg) override { return msg.hasField(addressKey()); }
     void unset(nv::message& msg) override { unsetField(msg, addressKey()); }
 
 private:
@@ -58,20 +57,20 @@ private:
 
 class RawPairField : public MemberField<RawPair> {
 public:
-    RawPairField(member const& m, uint32_t first, uint32_t second) : MemberField(m, first), second(second) {}
-    void unpack(nv::message const& msg, void* object) override
+    RawPairField(const member& m, uint32_t first, uint32_t second) : MemberField(m, first), second(second) {}
+    void unpack(const nv::message& msg, void* object) override
     {
         if (msg.hasField(firstKey()))
             at(object).first = msg.rawValue(firstKey());
         if (msg.hasField(secondKey()))
             at(object).second = msg.rawValue(secondKey());
     }
-    void pack(nv::message& msg, void const* object) override
+    void pack(nv::message& msg, const void* object) override
     {
         msg.setRaw(firstKey(), at(object).first);
         msg.setRaw(secondKey(), at(object).second);
     }
-    bool has(nv::message const& msg) override { return msg.hasField(firstKey()) || msg.hasField(secondKey()); }
+    bool has(const nv::message& msg) override { return msg.hasField(firstKey()) || msg.hasField(secondKey()); }
     void unset(nv::message& msg) override
     {
         unsetField(msg, firstKey());
@@ -86,30 +85,30 @@ private:
 
 } // namespace
 
-IField* fldAddr6(member const& m, nv::addr6_id id)
+IField* fldAddr6(const member& m, nv::addr6_id id)
 {
     requireMember(m, sizeof(nv::addr6), nullptr, __LINE__);
     return new ValueField<nv::addr6, nv::FIELD_ADDR6>(m, id.number);
 }
 
-IField* fldNetwork6(member const& m, nv::addr6_id address, nv::u32_id prefix)
+IField* fldNetwork6(const member& m, nv::addr6_id address, nv::u32_id prefix)
 {
     return new Network6Field(m, address.number, prefix.number);
 }
 
-IField* fldString(member const& m, nv::string_id id)
+IField* fldString(const member& m, nv::string_id id)
 {
     requireMember(m, sizeof(string), &mbr_type_string, __LINE__);
     return new ValueField<string, nv::FIELD_STRING>(m, id.number);
 }
 
-IField* fldRaw(member const& m, nv::raw_id id)
+IField* fldRaw(const member& m, nv::raw_id id)
 {
     requireMember(m, sizeof(vector<unsigned char>), &mbr_type_Raw, __LINE__);
     return new ValueField<vector<unsigned char>, nv::FIELD_RAW>(m, id.number);
 }
 
-IField* fldRawPair(member const& m, nv::raw_id first, nv::raw_id second)
+IField* fldRawPair(const member& m, nv::raw_id first, nv::raw_id second)
 {
     requireMember(m, sizeof(RawPair), nullptr, __LINE__);
     return new RawPairField(m, first.number, second.number);

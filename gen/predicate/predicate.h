@@ -6,9 +6,9 @@ struct JSNode;
 
 // Builds the predicate of a descriptor node; null when the node names no
 // predicate that can be built.
-Predicate* createPredicate(JSNode const* node);
+Predicate* createPredicate(const JSNode* node);
 
 // Until the predicate kinds are built, the reader above answers through this
 // hook; without one it builds nothing.
-typedef Predicate* (*PredicateReader)(JSNode const* node);
+typedef Predicate* (*PredicateReader)(const JSNode* node);
 PredicateReader setPredicateReader(PredicateReader reader);

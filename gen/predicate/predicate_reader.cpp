@@ -11,7 +11,4 @@ PredicateReader setPredicateReader(PredicateReader reader)
     return previous;
 }
 
-Predicate* createPredicate(JSNode const* node)
-{
-    return installedReader ? installedReader(node) : nullptr;
-}
+Predicate* createPredicate(const JSNode* node) { return installedReader ? installedReader(node) : nullptr; }

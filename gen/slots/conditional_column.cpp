@@ -8,7 +8,7 @@ namespace {
 
 class ConditionalColumn : public OptionalColumn {
 public:
-    ConditionalColumn(SlotCondition* condition, IColumnData* column, IConvertor* optional, member const& field)
+    ConditionalColumn(SlotCondition* condition, IColumnData* column, IConvertor* optional, const member& field)
         : OptionalColumn(column), condition(condition), optional(optional)
     {
         init(this->field, field);
@@ -34,8 +34,7 @@ private:
 
 } // namespace
 
-IColumnData* conditionalColumn(SlotCondition* condition, IColumnData* column, IConvertor* optional,
-                               member const& field)
+IColumnData* conditionalColumn(SlotCondition* condition, IColumnData* column, IConvertor* optional, const member& field)
 {
     return new ConditionalColumn(condition, column, optional, field);
 }

@@ -11,4 +11,4 @@ class SlotCondition;
 // The column takes its own copy of the member; the condition stays the
 // type's and must outlive the column.
 IColumnData* conditionalColumn(SlotCondition* condition, IColumnData* column, IConvertor* optional,
-                               member const& field);
+                               const member& field);

@@ -3,29 +3,20 @@
 #include <stdlib.h>
 #include <string.h>
 
-JSNode const* firstChild(JSNode const* node)
+const JSNode* firstChild(const JSNode* node)
 {
     if (!node || (node->kind != JSNode::JS_OBJECT && node->kind != JSNode::JS_ARRAY))
         return nullptr;
     return node->value.child;
 }
 
-bool isKey(JSNode const* child, char const* key)
-{
-    return child->name && strcmp(child->name, key) == 0;
-}
+bool isKey(const JSNode* child, const char* key) { return child->name && strcmp(child->name, key) == 0; }
 
-bool lowBitFlag(JSNode const* child)
-{
-    return child->kind == JSNode::JS_NUMBER && (child->value.number & 1) != 0;
-}
+bool lowBitFlag(const JSNode* child) { return child->kind == JSNode::JS_NUMBER && (child->value.number & 1) != 0; }
 
-bool nonZeroFlag(JSNode const* child)
-{
-    return child->kind == JSNode::JS_NUMBER && child->value.number != 0;
-}
+bool nonZeroFlag(const JSNode* child) { return child->kind == JSNode::JS_NUMBER && child->value.number != 0; }
 
-char* copyText(char const* text)
+char* copyText(const char* text)
 {
     if (!text)
         return nullptr;
@@ -36,12 +27,9 @@ char* copyText(char const* text)
     return copy;
 }
 
-char* textCopy(JSNode const* child)
-{
-    return child->dupString();
-}
+char* textCopy(const JSNode* child) { return child->dupString(); }
 
-void replaceText(char const*& owned, JSNode const* child)
+void replaceText(const char*& owned, const JSNode* child)
 {
     free(const_cast<char*>(owned));
     owned = textCopy(child);

@@ -7,16 +7,16 @@
 #include "foundation/jsnode.h"
 
 // The first child of an object or array node; null for the other kinds.
-JSNode const* firstChild(JSNode const* node);
-bool isKey(JSNode const* child, char const* key);
+const JSNode* firstChild(const JSNode* node);
+bool isKey(const JSNode* child, const char* key);
 // Flags: the lowest bit of a number (1 and 3 true, 2 false), or any nonzero
 // number; false for every other kind.
-bool lowBitFlag(JSNode const* child);
-bool nonZeroFlag(JSNode const* child);
+bool lowBitFlag(const JSNode* child);
+bool nonZeroFlag(const JSNode* child);
 // A malloc'd copy of a C text (null for null): texts that slots and
 // conditions own, whoever gave them.
-char* copyText(char const* text);
+char* copyText(const char* text);
 // A malloc'd copy of a text node's text; null for every other kind.
-char* textCopy(JSNode const* child);
+char* textCopy(const JSNode* child);
 // Replaces an owned text (freed with free) by a copy of a text node.
-void replaceText(char const*& owned, JSNode const* child);
+void replaceText(const char*& owned, const JSNode* child);

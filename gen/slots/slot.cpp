@@ -9,7 +9,7 @@
 
 namespace {
 
-void replaceOwned(char const*& owned, char const* text)
+void replaceOwned(const char*& owned, const char* text)
 {
     char* copy = copyText(text);
     free(const_cast<char*>(owned));
@@ -23,18 +23,15 @@ template <class T> void drop(T*& counted)
     counted = nullptr;
 }
 
-unsigned char* valueAt(void* record, uint32_t offset)
-{
-    return static_cast<unsigned char*>(record) + offset;
-}
+unsigned char* valueAt(void* record, uint32_t offset) { return static_cast<unsigned char*>(record) + offset; }
 
 } // namespace
 
 Slot::Slot()
-    : name(nullptr), title(nullptr), index(NO_SLOT_INDEX), owner(nullptr), offset(0), on(nullptr),
-      condition(nullptr), postfix(nullptr), tag(-1), width(0), hideFlag(false), nonpublic(false),
-      overrides(false), hardfilter(false), inlinepostfix(false), hidebydefault(false), lastcol(false),
-      fieldPacker(nullptr), cachedConvertor(nullptr), cachedFilter(nullptr)
+    : name(nullptr), title(nullptr), index(NO_SLOT_INDEX), owner(nullptr), offset(0), on(nullptr), condition(nullptr),
+      postfix(nullptr), tag(-1), width(0), hideFlag(false), nonpublic(false), overrides(false), hardfilter(false),
+      inlinepostfix(false), hidebydefault(false), lastcol(false), fieldPacker(nullptr), cachedConvertor(nullptr),
+      cachedFilter(nullptr)
 {
 }
 
@@ -105,14 +102,14 @@ string Slot::postfixText(bool readOnly)
     return string();
 }
 
-void Slot::setName(char const* text) { replaceOwned(name, text); }
-void Slot::setTitle(char const* text) { replaceOwned(title, text); }
-void Slot::setPostfix(char const* text) { replaceOwned(postfix, text); }
-void Slot::setOn(char const* text) { replaceOwned(on, text); }
+void Slot::setName(const char* text) { replaceOwned(name, text); }
+void Slot::setTitle(const char* text) { replaceOwned(title, text); }
+void Slot::setPostfix(const char* text) { replaceOwned(postfix, text); }
+void Slot::setOn(const char* text) { replaceOwned(on, text); }
 
-void Slot::setup(JSNode const* node)
+void Slot::setup(const JSNode* node)
 {
-    for (JSNode const* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
         if (isKey(c, "name"))
             replaceText(name, c);
         else if (isKey(c, "title"))
@@ -142,21 +139,12 @@ void Slot::setup(JSNode const* node)
     }
 }
 
-bool Slot::skinHides(Skin* entry) const
-{
-    return nonpublic || entry->hidden || (hidebydefault && !entry->show);
-}
+bool Slot::skinHides(Skin* entry) const { return nonpublic || entry->hidden || (hidebydefault && !entry->show); }
 
-IView* Slot::createView(Skin*, void*, bool)
-{
-    return nullptr;
-}
+IView* Slot::createView(Skin*, void*, bool) { return nullptr; }
 
 // A name that begins with '!' asks for extra log lines about the slot.
-bool Slot::isTraced() const
-{
-    return name && name[0] == '!';
-}
+bool Slot::isTraced() const { return name && name[0] == '!'; }
 
 IView* Slot::createView(Skin* skin, IObjectPane*, void* record, bool readOnly, Views& views)
 {
@@ -201,10 +189,10 @@ string Slot::toString(void* record)
     return conv ? conv->format(valueAt(record, offset)) : string();
 }
 
-void AValueSlot::setup(JSNode const* node)
+void AValueSlot::setup(const JSNode* node)
 {
     Slot::setup(node);
-    for (JSNode const* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
         if (isKey(c, "or"))
             readOnly = nonZeroFlag(c);
         else if (isKey(c, "opt"))
@@ -212,10 +200,10 @@ void AValueSlot::setup(JSNode const* node)
     }
 }
 
-void ATextSlot::setup(JSNode const* node)
+void ATextSlot::setup(const JSNode* node)
 {
     AValueSlot::setup(node);
-    for (JSNode const* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
         if (isKey(c, "sorted")) {
             sorted = nonZeroFlag(c);
         } else if (isKey(c, "values")) {
@@ -225,10 +213,7 @@ void ATextSlot::setup(JSNode const* node)
     }
 }
 
-ATextSlot::~ATextSlot()
-{
-    delete values;
-}
+ATextSlot::~ATextSlot() { delete values; }
 
 void ATextSlot::release()
 {
@@ -253,8 +238,10 @@ IView* ATextSlot::createView(Skin* skin, void* record, bool formReadOnly)
     void* value = valueAt(record, offset);
     IConvertor* conv = convertor();
     if (!readOnly && !formReadOnly && !entry->ro) {
-        IView* editor = values ? slotComboView(viewLabel, value, conv, values->getEnumFor(static_cast<IObject*>(record), nullptr), sorted, getFieldWidth(), false)
-                               : slotTextView(viewLabel, value, conv, getFieldWidth(), 1);
+        IView* editor =
+            values ? slotComboView(viewLabel, value, conv, values->getEnumFor(static_cast<IObject*>(record), nullptr),
+                                   sorted, getFieldWidth(), false)
+                   : slotTextView(viewLabel, value, conv, getFieldWidth(), 1);
         return optional ? slotWrappedView(viewLabel, value, conv, editor) : editor;
     }
     uint32_t viewWidth = getFieldWidth();

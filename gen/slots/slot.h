@@ -26,7 +26,11 @@ public:
     Slot();
     virtual ~Slot();
 
-    virtual FilterFactory* createFilterFor(IEnum* values) { (void)values; return nullptr; }
+    virtual FilterFactory* createFilterFor(IEnum* values)
+    {
+        (void)values;
+        return nullptr;
+    }
     virtual bool isReadOnly() { return false; }
     virtual bool add(Slot*) { return false; }
     virtual void realize(SlotMaster*) {}
@@ -43,14 +47,14 @@ public:
     virtual Color color(Color given, void*) { return given; }
     virtual void ctor(void*) {}
     virtual void dtor(void*) {}
-    virtual void copy(void*, void const*) {}
+    virtual void copy(void*, const void*) {}
     virtual void generate(void*) {}
     virtual bool isAlias() { return false; }
     virtual bool isLayout() { return false; }
     virtual bool isSwitcher() { return false; }
     virtual bool hidesChild(Slot*, void*) { return false; }
     virtual void* remap(void* record) { return record; }
-    virtual Slot* lookupSlot(char const*) { return nullptr; }
+    virtual Slot* lookupSlot(const char*) { return nullptr; }
     virtual string toString(void* record);
     virtual IAccessor* elementAccessor() { return nullptr; }
     virtual bool packsChild(Slot*, bool, bool) { return true; }
@@ -65,22 +69,22 @@ public:
     string postfixText(bool readOnly);
     bool isTraced() const;
     // Reads the keys every slot has; false when the node is unusable.
-    void setup(JSNode const* node);
+    void setup(const JSNode* node);
 
     // The name is copied: code factories may pass a text they keep.
-    void setName(char const* text);
-    void setTitle(char const* text);
-    void setPostfix(char const* text);
-    void setOn(char const* text);
+    void setName(const char* text);
+    void setTitle(const char* text);
+    void setPostfix(const char* text);
+    void setOn(const char* text);
 
-    char const* name;
-    char const* title;
+    const char* name;
+    const char* title;
     uint32_t index;
     Slot* owner;
     uint32_t offset;
-    char const* on;
+    const char* on;
     SlotCondition* condition;
-    char const* postfix;
+    const char* postfix;
     int32_t tag;
     uint32_t width;
     bool hideFlag;
@@ -96,12 +100,12 @@ protected:
     bool skinHides(Skin* entry) const;
 
 private:
-    Slot(Slot const&) = delete;
-    Slot& operator=(Slot const&) = delete;
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
 
-    IField* fieldPacker;          // counted
-    IConvertor* cachedConvertor;  // counted
-    FilterFactory* cachedFilter;  // counted
+    IField* fieldPacker;         // counted
+    IConvertor* cachedConvertor; // counted
+    FilterFactory* cachedFilter; // counted
 };
 
 // A slot that holds a value: adds read-only ("or") and optional ("opt").
@@ -110,7 +114,7 @@ public:
     AValueSlot() : readOnly(false), optional(false) {}
     bool isReadOnly() override { return readOnly; }
     virtual uint32_t getFieldWidth() { return 5; }
-    void setup(JSNode const* node);
+    void setup(const JSNode* node);
 
     bool readOnly;
     bool optional;
@@ -130,7 +134,7 @@ public:
     IView* addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views& views) override;
     IColumnData* createColumn() override;
     virtual int32_t getColumnAlignment() { return 1; }
-    void setup(JSNode const* node);
+    void setup(const JSNode* node);
 
     CEnum* values; // owned
     bool sorted;

@@ -3,17 +3,17 @@
 #include "gen/slots/slot_ui.h"
 #include "views/table_columns.h"
 
-IColumnData* slotColText(member const& m, IConvertor* convertor, bool leftAligned)
+IColumnData* slotColText(const member& m, IConvertor* convertor, bool leftAligned)
 {
     return colText(m, convertor, leftAligned);
 }
 
-IColumnData* slotOptColText(member const& m, IConvertor* convertor, bool leftAligned)
+IColumnData* slotOptColText(const member& m, IConvertor* convertor, bool leftAligned)
 {
     return optColText(m, convertor, leftAligned);
 }
 
-IColumnData* slotConditionalColumn(IColumnData* inner, SlotCondition* condition, bool optional, member const& m)
+IColumnData* slotConditionalColumn(IColumnData* inner, SlotCondition* condition, bool optional, const member& m)
 {
     return conditionalColumn(condition, inner, optional ? inner->getConvertor() : nullptr, m);
 }

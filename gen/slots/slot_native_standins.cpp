@@ -5,7 +5,7 @@
 
 namespace {
 
-string columnRecipe(char const* factory, member const& m, bool leftAligned)
+string columnRecipe(const char* factory, const member& m, bool leftAligned)
 {
     string text(factory);
     text += " offset=";
@@ -15,7 +15,7 @@ string columnRecipe(char const* factory, member const& m, bool leftAligned)
     return text;
 }
 
-string withNumber(char const* text, uint32_t n)
+string withNumber(const char* text, uint32_t n)
 {
     string s(text);
     s += string(n);
@@ -24,25 +24,25 @@ string withNumber(char const* text, uint32_t n)
 
 } // namespace
 
-IColumnData* slotColText(member const& m, IConvertor* convertor, bool leftAligned)
+IColumnData* slotColText(const member& m, IConvertor* convertor, bool leftAligned)
 {
     recordMade(columnRecipe("colText", m, leftAligned), convertor);
     return recordedColumn(convertor);
 }
 
-IColumnData* slotOptColText(member const& m, IConvertor* convertor, bool leftAligned)
+IColumnData* slotOptColText(const member& m, IConvertor* convertor, bool leftAligned)
 {
     recordMade(columnRecipe("optColText", m, leftAligned), convertor);
     return recordedColumn(convertor);
 }
 
-IColumnData* slotConditionalColumn(IColumnData* inner, SlotCondition*, bool optional, member const&)
+IColumnData* slotConditionalColumn(IColumnData* inner, SlotCondition*, bool optional, const member&)
 {
     recordMade(string(optional ? "conditional opt=1" : "conditional opt=0"), nullptr);
     return recordedColumn(inner);
 }
 
-IView* slotTextView(string const& label, void*, IConvertor* convertor, unsigned int width, unsigned int lines)
+IView* slotTextView(const string& label, void*, IConvertor* convertor, unsigned int width, unsigned int lines)
 {
     string text("textView label=");
     text += label;
@@ -52,7 +52,7 @@ IView* slotTextView(string const& label, void*, IConvertor* convertor, unsigned 
     return recordedView();
 }
 
-IView* slotWrappedView(string const& label, void*, IConvertor* convertor, IView* inner)
+IView* slotWrappedView(const string& label, void*, IConvertor* convertor, IView* inner)
 {
     Reference<IView> held(inner);
     string text("wrappedView label=");
@@ -61,7 +61,8 @@ IView* slotWrappedView(string const& label, void*, IConvertor* convertor, IView*
     return recordedView();
 }
 
-IView* slotConvertorView(string const& label, void*, IConvertor* convertor, unsigned int width, unsigned int lines, bool)
+IView* slotConvertorView(const string& label, void*, IConvertor* convertor, unsigned int width, unsigned int lines,
+                         bool)
 {
     string text("convertorView label=");
     text += label;

@@ -31,7 +31,7 @@ struct MadeWith {
     Reference<IConvertor> convertor;
 };
 vector<MadeWith>& standInLog();
-void recordMade(string const& recipe, IConvertor* convertor);
+void recordMade(const string& recipe, IConvertor* convertor);
 // A column that shows nothing and holds the object it was made over.
 IColumnData* recordedColumn(IBase* held);
 // A view without a window: it keeps nothing and is always valid.
@@ -41,7 +41,7 @@ IView* recordedView();
 class IObjectPane {
 public:
     virtual ~IObjectPane() {}
-    virtual void add(char const* name, IView* view, string const& postfix) = 0;
+    virtual void add(const char* name, IView* view, const string& postfix) = 0;
     // A view that keeps settings of its own (class id 108) is handed over too.
     virtual void addPersistent(void* persistent) = 0;
 };
@@ -50,22 +50,22 @@ public:
 class ITablePane {
 public:
     virtual ~ITablePane() {}
-    virtual void addColumn(IColumnData* column, string const& label, uint32_t width, string const& postfix,
+    virtual void addColumn(IColumnData* column, const string& label, uint32_t width, const string& postfix,
                            bool visible, FilterFactory* filter, bool lastColumn) = 0;
 };
 
 // The view and column factories that slots use; the names are the slots'
 // own so that they never clash with the layers' factories they forward to.
-IView* slotTextView(string const& label, void* value, IConvertor* convertor, unsigned int width, unsigned int lines);
-IView* slotComboView(string const& label, void* value, IConvertor* convertor, IEnum* values, bool sorted,
-                 unsigned int width, bool strict);
-IView* slotWrappedView(string const& label, void* value, IConvertor* convertor, IView* inner);
-IView* slotConvertorView(string const& label, void* value, IConvertor* convertor, unsigned int width,
-                     unsigned int lines, bool unicode);
-IView* slotOptView(string const& label, void* state, void* value, IConvertor* convertor);
+IView* slotTextView(const string& label, void* value, IConvertor* convertor, unsigned int width, unsigned int lines);
+IView* slotComboView(const string& label, void* value, IConvertor* convertor, IEnum* values, bool sorted,
+                     unsigned int width, bool strict);
+IView* slotWrappedView(const string& label, void* value, IConvertor* convertor, IView* inner);
+IView* slotConvertorView(const string& label, void* value, IConvertor* convertor, unsigned int width,
+                         unsigned int lines, bool unicode);
+IView* slotOptView(const string& label, void* state, void* value, IConvertor* convertor);
 
-IColumnData* slotColText(member const& m, IConvertor* convertor, bool leftAligned);
-IColumnData* slotOptColText(member const& m, IConvertor* convertor, bool leftAligned);
+IColumnData* slotColText(const member& m, IConvertor* convertor, bool leftAligned);
+IColumnData* slotOptColText(const member& m, IConvertor* convertor, bool leftAligned);
 // Shows nothing for rows whose record the condition hides the slot in (and,
 // with optional, rows whose value is unset).
-IColumnData* slotConditionalColumn(IColumnData* inner, SlotCondition* condition, bool optional, member const& m);
+IColumnData* slotConditionalColumn(IColumnData* inner, SlotCondition* condition, bool optional, const member& m);

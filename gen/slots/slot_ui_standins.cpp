@@ -5,7 +5,7 @@
 
 namespace {
 
-string withNumber(char const* text, uint32_t n)
+string withNumber(const char* text, uint32_t n)
 {
     string s(text);
     s += string(n);
@@ -32,8 +32,8 @@ public:
 class RecordedColumn : public IColumnData {
 public:
     explicit RecordedColumn(IBase* held) : held(held) {}
-    int paint(IDC*, IObject*, Rect const&, Color const&, string const&, bool) override { return 0; }
-    IWindow* createTooltip(IDC*, IObject*, Rect const&) override { return nullptr; }
+    int paint(IDC*, IObject*, const Rect&, const Color&, const string&, bool) override { return 0; }
+    IWindow* createTooltip(IDC*, IObject*, const Rect&) override { return nullptr; }
     bool alwaysHasValue() override { return false; }
     bool hasValue(IObject*) override { return false; }
     string getText(IObject*) override { return string(); }
@@ -49,10 +49,7 @@ private:
 
 } // namespace
 
-IView* recordedView()
-{
-    return new RecordedView();
-}
+IView* recordedView() { return new RecordedView(); }
 
 vector<MadeWith>& standInLog()
 {
@@ -60,7 +57,7 @@ vector<MadeWith>& standInLog()
     return log;
 }
 
-void recordMade(string const& recipe, IConvertor* convertor)
+void recordMade(const string& recipe, IConvertor* convertor)
 {
     MadeWith made;
     made.recipe = recipe;
@@ -68,13 +65,10 @@ void recordMade(string const& recipe, IConvertor* convertor)
     standInLog().add(made);
 }
 
-IColumnData* recordedColumn(IBase* held)
-{
-    return new RecordedColumn(held);
-}
+IColumnData* recordedColumn(IBase* held) { return new RecordedColumn(held); }
 
-IView* slotComboView(string const& label, void*, IConvertor* convertor, IEnum* values, bool sorted, unsigned int width,
-                 bool)
+IView* slotComboView(const string& label, void*, IConvertor* convertor, IEnum* values, bool sorted, unsigned int width,
+                     bool)
 {
     string text("comboView label=");
     text += label;
@@ -85,7 +79,7 @@ IView* slotComboView(string const& label, void*, IConvertor* convertor, IEnum* v
     return new RecordedView();
 }
 
-IView* slotOptView(string const& label, void*, void*, IConvertor* convertor)
+IView* slotOptView(const string& label, void*, void*, IConvertor* convertor)
 {
     string text("optView label=");
     text += label;

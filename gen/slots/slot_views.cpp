@@ -4,17 +4,17 @@
 #include "kwt/view/text_edit_view.h"
 #include "kwt/view/wrapped_view.h"
 
-IView* slotTextView(string const& label, void* value, IConvertor* convertor, unsigned int width, unsigned int lines)
+IView* slotTextView(const string& label, void* value, IConvertor* convertor, unsigned int width, unsigned int lines)
 {
     return textView(label, value, convertor, width, lines);
 }
 
-IView* slotWrappedView(string const& label, void* value, IConvertor* convertor, IView* inner)
+IView* slotWrappedView(const string& label, void* value, IConvertor* convertor, IView* inner)
 {
     return wrappedView(label, value, convertor, inner);
 }
 
-IView* slotConvertorView(string const& label, void* value, IConvertor* convertor, unsigned int width,
+IView* slotConvertorView(const string& label, void* value, IConvertor* convertor, unsigned int width,
                          unsigned int lines, bool unicode)
 {
     return convertorView(label, value, convertor, width, lines, unicode);

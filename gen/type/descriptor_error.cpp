@@ -6,14 +6,14 @@ namespace {
 unsigned int refusedCount = 0;
 }
 
-bool refuseDescriptor(string const& line)
+bool refuseDescriptor(const string& line)
 {
     ++refusedCount;
     logStream << line << endl;
     return false;
 }
 
-bool refuseDescriptor(string const& line, char const* source, int sourceLine)
+bool refuseDescriptor(const string& line, const char* source, int sourceLine)
 {
     ++refusedCount;
     logStream << line << endl;
@@ -21,7 +21,4 @@ bool refuseDescriptor(string const& line, char const* source, int sourceLine)
     return false;
 }
 
-unsigned int refusedDescriptorCount()
-{
-    return refusedCount;
-}
+unsigned int refusedDescriptorCount() { return refusedCount; }

@@ -7,8 +7,8 @@
 // "return refuseDescriptor(...)".
 #include "foundation/string.h"
 
-bool refuseDescriptor(string const& line);
-bool refuseDescriptor(string const& line, char const* source, int sourceLine);
+bool refuseDescriptor(const string& line);
+bool refuseDescriptor(const string& line, const char* source, int sourceLine);
 
 // Lines refused so far: a test or a log reader can tell that nothing was
 // silently dropped.

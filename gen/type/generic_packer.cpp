@@ -8,14 +8,11 @@
 
 namespace {
 
-unsigned char* at(void* record, Slot* slot)
-{
-    return static_cast<unsigned char*>(record) + slot->offset;
-}
+unsigned char* at(void* record, Slot* slot) { return static_cast<unsigned char*>(record) + slot->offset; }
 
 } // namespace
 
-GenericPacker::GenericPacker(uint32_t nested, GenericPacker const* parent) : nestedId(nested)
+GenericPacker::GenericPacker(uint32_t nested, const GenericPacker* parent) : nestedId(nested)
 {
     if (parent) {
         unpackList = parent->unpackList;
@@ -25,10 +22,7 @@ GenericPacker::GenericPacker(uint32_t nested, GenericPacker const* parent) : nes
     }
 }
 
-void GenericPacker::add(IField* field, unsigned int tag)
-{
-    addUnpackOnly(field, tag);
-}
+void GenericPacker::add(IField* field, unsigned int tag) { addUnpackOnly(field, tag); }
 
 void GenericPacker::addUnpackOnly(IField*, unsigned int)
 {
@@ -58,17 +52,11 @@ bool GenericPacker::addField(Slot* slot, bool readOnly, bool optional)
     return true;
 }
 
-void GenericPacker::addPair(Slot* slot, Slot* fieldSlot)
-{
-    pairList.add(Pair{slot, fieldSlot});
-}
+void GenericPacker::addPair(Slot* slot, Slot* fieldSlot) { pairList.add(Pair{slot, fieldSlot}); }
 
-void GenericPacker::addGenerate(Slot* slot)
-{
-    generateList.add(slot);
-}
+void GenericPacker::addGenerate(Slot* slot) { generateList.add(slot); }
 
-void GenericPacker::unpack(nv::message const& msg, void* record)
+void GenericPacker::unpack(const nv::message& msg, void* record)
 {
     for (uint32_t i = 0; i < resetList.size(); ++i) {
         resetList[i]->dtor(record);
@@ -101,20 +89,20 @@ bool GenericPacker::skipped(Slot* slot, void* record)
     return false;
 }
 
-void GenericPacker::pack(nv::message& msg, void const* constRecord)
+void GenericPacker::pack(nv::message& msg, const void* constRecord)
 {
     void* record = const_cast<void*>(constRecord);
     for (uint32_t i = 0; i < packList.size(); ++i)
         if (!skipped(packList[i], record))
             packList[i]->getField()->pack(msg, at(record, packList[i]));
     for (uint32_t i = 0; i < pairList.size(); ++i) {
-        Pair const& p = pairList[i];
+        const Pair& p = pairList[i];
         if (!skipped(p.slot, record) && p.fieldSlot->getField())
             p.fieldSlot->getField()->pack(msg, at(record, p.fieldSlot));
     }
 }
 
-Slot* GenericPacker::find(vector<Slot*> const& list, unsigned int tag) const
+Slot* GenericPacker::find(const vector<Slot*>& list, unsigned int tag) const
 {
     for (uint32_t i = 0; i < list.size(); ++i)
         if (static_cast<unsigned int>(list[i]->tag) == tag)
@@ -122,7 +110,7 @@ Slot* GenericPacker::find(vector<Slot*> const& list, unsigned int tag) const
     return nullptr;
 }
 
-bool GenericPacker::setValue(unsigned int tag, void* record, void const* value)
+bool GenericPacker::setValue(unsigned int tag, void* record, const void* value)
 {
     Slot* slot = find(unpackList, tag);
     if (!slot)
@@ -131,7 +119,7 @@ bool GenericPacker::setValue(unsigned int tag, void* record, void const* value)
     return true;
 }
 
-bool GenericPacker::getValue(unsigned int tag, void const* record, void* value)
+bool GenericPacker::getValue(unsigned int tag, const void* record, void* value)
 {
     Slot* slot = find(unpackList, tag);
     if (!slot)
@@ -140,12 +128,6 @@ bool GenericPacker::getValue(unsigned int tag, void const* record, void* value)
     return true;
 }
 
-bool GenericPacker::hasUnpackField(unsigned int tag)
-{
-    return find(unpackList, tag) != nullptr;
-}
+bool GenericPacker::hasUnpackField(unsigned int tag) { return find(unpackList, tag) != nullptr; }
 
-bool GenericPacker::hasPackField(unsigned int tag)
-{
-    return find(packList, tag) != nullptr;
-}
+bool GenericPacker::hasPackField(unsigned int tag) { return find(packList, tag) != nullptr; }

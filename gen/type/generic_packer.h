@@ -12,14 +12,14 @@ class Slot;
 class GenericPacker : public IPacker {
 public:
     // A derived type's packer starts from its parent's lists (not its pairs).
-    explicit GenericPacker(uint32_t nestedId, GenericPacker const* parent = nullptr);
+    explicit GenericPacker(uint32_t nestedId, const GenericPacker* parent = nullptr);
 
     void add(IField* field, unsigned int tag) override;
     void addUnpackOnly(IField* field, unsigned int tag) override;
-    void unpack(nv::message const& msg, void* record) override;
-    void pack(nv::message& msg, void const* record) override;
-    bool setValue(unsigned int tag, void* record, void const* value) override;
-    bool getValue(unsigned int tag, void const* record, void* value) override;
+    void unpack(const nv::message& msg, void* record) override;
+    void pack(nv::message& msg, const void* record) override;
+    bool setValue(unsigned int tag, void* record, const void* value) override;
+    bool getValue(unsigned int tag, const void* record, void* value) override;
     bool hasUnpackField(unsigned int tag) override;
     bool hasPackField(unsigned int tag) override;
 
@@ -40,7 +40,7 @@ private:
         Slot* fieldSlot;
     };
     static bool skipped(Slot* slot, void* record);
-    Slot* find(vector<Slot*> const& list, unsigned int tag) const;
+    Slot* find(const vector<Slot*>& list, unsigned int tag) const;
 
     vector<Slot*> unpackList;
     vector<Slot*> packList;

@@ -12,12 +12,9 @@
 
 namespace {
 
-string textOr(char const* text)
-{
-    return string(text ? text : "");
-}
+string textOr(const char* text) { return string(text ? text : ""); }
 
-string between(char const* a, char const* textA, char const* b, char const* textB)
+string between(const char* a, const char* textA, const char* b, const char* textB)
 {
     string line(a);
     line += textOr(textA);
@@ -29,9 +26,9 @@ string between(char const* a, char const* textA, char const* b, char const* text
 
 } // namespace
 
-SlotCondition::SlotCondition(char const* conditionName)
-    : index(0), hide(false), makero(false), hidedynamicly(false), name(copyText(conditionName)),
-      orOnName(nullptr), next(nullptr)
+SlotCondition::SlotCondition(const char* conditionName)
+    : index(0), hide(false), makero(false), hidedynamicly(false), name(copyText(conditionName)), orOnName(nullptr),
+      next(nullptr)
 {
 }
 
@@ -46,18 +43,18 @@ SlotCondition::~SlotCondition()
     free(orOnName);
 }
 
-void SlotCondition::addTerm(char const* ownerName, char const* slotName, Slot* slot, Predicate* predicate)
+void SlotCondition::addTerm(const char* ownerName, const char* slotName, Slot* slot, Predicate* predicate)
 {
     terms.add(Term{copyText(slotName), slot, copyText(ownerName), nullptr, predicate});
 }
 
-SlotCondition& SlotCondition::on(char const* slot, Predicate* predicate)
+SlotCondition& SlotCondition::on(const char* slot, Predicate* predicate)
 {
     addTerm(nullptr, slot, nullptr, predicate);
     return *this;
 }
 
-SlotCondition& SlotCondition::on(char const* owner, char const* slot, Predicate* predicate)
+SlotCondition& SlotCondition::on(const char* owner, const char* slot, Predicate* predicate)
 {
     addTerm(owner, slot, nullptr, predicate);
     return *this;
@@ -75,25 +72,22 @@ SlotCondition& SlotCondition::on(Predicate* predicate)
     return *this;
 }
 
-SlotCondition& SlotCondition::orOn(char const* chained)
+SlotCondition& SlotCondition::orOn(const char* chained)
 {
     free(orOnName);
     orOnName = copyText(chained);
     return *this;
 }
 
-SlotCondition& scond(char const* name)
-{
-    return *new SlotCondition(name);
-}
+SlotCondition& scond(const char* name) { return *new SlotCondition(name); }
 
 // A term node is {"pred": predicate node, "on": absent, a slot name, or
 // [owner name, child name]}. A term whose predicate cannot be built could
 // never be tested, so the whole condition is refused when it is read.
-SlotCondition* SlotCondition::read(JSNode const* node)
+SlotCondition* SlotCondition::read(const JSNode* node)
 {
     SlotCondition* c = new SlotCondition(nullptr);
-    for (JSNode const* k = firstChild(node); k; k = k->next) {
+    for (const JSNode* k = firstChild(node); k; k = k->next) {
         if (isKey(k, "name")) {
             free(c->name);
             c->name = textCopy(k);
@@ -108,7 +102,7 @@ SlotCondition* SlotCondition::read(JSNode const* node)
             c->orOnName = textCopy(k);
         }
     }
-    for (JSNode const* k = firstChild(node); k; k = k->next) {
+    for (const JSNode* k = firstChild(node); k; k = k->next) {
         if (!isKey(k, "c"))
             continue;
         if (k->kind != JSNode::JS_ARRAY)
@@ -121,10 +115,10 @@ SlotCondition* SlotCondition::read(JSNode const* node)
             delete t.predicate;
             c->terms.pop_back();
         }
-        for (JSNode const* term = firstChild(k); term; term = term->next) {
-            JSNode const* pred = nullptr;
-            JSNode const* onNode = nullptr;
-            for (JSNode const* m = firstChild(term); m; m = m->next) {
+        for (const JSNode* term = firstChild(k); term; term = term->next) {
+            const JSNode* pred = nullptr;
+            const JSNode* onNode = nullptr;
+            for (const JSNode* m = firstChild(term); m; m = m->next) {
                 if (isKey(m, "pred"))
                     pred = m;
                 else if (isKey(m, "on"))
@@ -144,7 +138,7 @@ SlotCondition* SlotCondition::read(JSNode const* node)
             if (onNode && onNode->kind == JSNode::JS_STRING) {
                 slotName = textCopy(onNode);
             } else if (onNode && onNode->kind == JSNode::JS_ARRAY) {
-                JSNode const* first = firstChild(onNode);
+                const JSNode* first = firstChild(onNode);
                 ownerName = first ? textCopy(first) : nullptr;
                 slotName = first && first->next ? textCopy(first->next) : nullptr;
             }
@@ -188,7 +182,7 @@ bool SlotCondition::resolve(SlotMaster& type)
     return true;
 }
 
-bool SlotCondition::passes(Term const& term, void* record) const
+bool SlotCondition::passes(const Term& term, void* record) const
 {
     bool namesSlot = term.slot || term.slotName;
     if (!namesSlot)
@@ -205,7 +199,7 @@ bool SlotCondition::passes(Term const& term, void* record) const
 bool SlotCondition::test(void* record) const
 {
     for (uint32_t i = 0; i < terms.size(); ++i) {
-        Term const& t = terms[i];
+        const Term& t = terms[i];
         // Without a record only the slot-less terms before the first slot
         // term decide.
         if (!record && (t.slot || t.slotName))
@@ -218,7 +212,7 @@ bool SlotCondition::test(void* record) const
 
 bool SlotCondition::holds(void* record) const
 {
-    for (SlotCondition const* c = this; c; c = c->next)
+    for (const SlotCondition* c = this; c; c = c->next)
         if (c->test(record))
             return true;
     return false;
@@ -226,7 +220,7 @@ bool SlotCondition::holds(void* record) const
 
 bool SlotCondition::hides(void* record) const
 {
-    for (SlotCondition const* c = this; c; c = c->next)
+    for (const SlotCondition* c = this; c; c = c->next)
         if (c->hide && !c->test(record))
             return true;
     return false;
@@ -234,7 +228,7 @@ bool SlotCondition::hides(void* record) const
 
 bool SlotCondition::locks(void* record) const
 {
-    for (SlotCondition const* c = this; c; c = c->next)
+    for (const SlotCondition* c = this; c; c = c->next)
         if (c->makero && !c->test(record))
             return true;
     return false;
@@ -242,7 +236,7 @@ bool SlotCondition::locks(void* record) const
 
 bool SlotCondition::isDynamic() const
 {
-    for (SlotCondition const* c = this; c; c = c->next)
+    for (const SlotCondition* c = this; c; c = c->next)
         if (!c->hide && !c->makero)
             return true;
     return false;
@@ -250,7 +244,7 @@ bool SlotCondition::isDynamic() const
 
 bool SlotCondition::canHide() const
 {
-    for (SlotCondition const* c = this; c; c = c->next)
+    for (const SlotCondition* c = this; c; c = c->next)
         if (c->hide)
             return true;
     return false;

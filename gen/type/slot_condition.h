@@ -15,18 +15,18 @@ struct JSNode;
 class SlotCondition {
 public:
     // The name is copied (the code builder's text stays the caller's).
-    explicit SlotCondition(char const* name);
+    explicit SlotCondition(const char* name);
     ~SlotCondition();
 
-    SlotCondition& on(char const* slot, Predicate* predicate);
-    SlotCondition& on(char const* owner, char const* slot, Predicate* predicate);
+    SlotCondition& on(const char* slot, Predicate* predicate);
+    SlotCondition& on(const char* owner, const char* slot, Predicate* predicate);
     SlotCondition& on(Slot* slot, Predicate* predicate);
     SlotCondition& on(Predicate* predicate);
-    SlotCondition& orOn(char const* name);
+    SlotCondition& orOn(const char* name);
 
     // Reads a "cond" node; null (with the error logged) when a term cannot
     // be used, so the condition is refused whole.
-    static SlotCondition* read(JSNode const* node);
+    static SlotCondition* read(const JSNode* node);
 
     // Finds the slots of the terms and the next condition of the chain.
     // False (with the error logged) when a name finds nothing: the condition
@@ -40,8 +40,8 @@ public:
     bool isDynamic() const;
     bool canHide() const;
 
-    char const* getName() const { return name; }
-    char const* getOrOn() const { return orOnName; }
+    const char* getName() const { return name; }
+    const char* getOrOn() const { return orOnName; }
     SlotCondition* getNext() const { return next; }
     uint32_t termCount() const { return terms.size(); }
 
@@ -51,8 +51,8 @@ public:
     bool hidedynamicly;
 
 private:
-    SlotCondition(SlotCondition const&) = delete;
-    SlotCondition& operator=(SlotCondition const&) = delete;
+    SlotCondition(const SlotCondition&) = delete;
+    SlotCondition& operator=(const SlotCondition&) = delete;
 
     struct Term {
         char* slotName;
@@ -61,8 +61,8 @@ private:
         Slot* owner;
         Predicate* predicate; // owned
     };
-    bool passes(Term const& term, void* record) const;
-    void addTerm(char const* ownerName, char const* slotName, Slot* slot, Predicate* predicate);
+    bool passes(const Term& term, void* record) const;
+    void addTerm(const char* ownerName, const char* slotName, Slot* slot, Predicate* predicate);
 
     char* name;
     vector<Term> terms;
@@ -71,4 +71,4 @@ private:
 };
 
 // The code builder: a new condition of that name.
-SlotCondition& scond(char const* name);
+SlotCondition& scond(const char* name);

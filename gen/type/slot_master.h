@@ -18,7 +18,7 @@ public:
     virtual void addPair(Slot* slot, Slot* fieldSlot) = 0;
     virtual void addChild(Slot* owner, Slot* child) = 0;
     // The slot of that name that is not an alias; null when none.
-    virtual Slot* slot(char const* name) = 0;
-    virtual SlotCondition* condition(char const* name) = 0;
+    virtual Slot* slot(const char* name) = 0;
+    virtual SlotCondition* condition(const char* name) = 0;
     virtual CType* type() = 0;
 };

@@ -7,10 +7,7 @@ namespace {
 // The S-box and the round tables are computed by the compiler from the field
 // arithmetic of GF(2^8) mod x^8+x^4+x^3+x+1, so no table is typed by hand and
 // nothing is built at run time.
-constexpr unsigned char xtime(unsigned char a)
-{
-    return (unsigned char)((a << 1) ^ ((a & 0x80) ? 0x1b : 0));
-}
+constexpr unsigned char xtime(unsigned char a) { return (unsigned char)((a << 1) ^ ((a & 0x80) ? 0x1b : 0)); }
 
 constexpr unsigned char gmul(unsigned char a, unsigned char b)
 {
@@ -37,10 +34,7 @@ constexpr unsigned char ginverse(unsigned char a)
     return r;
 }
 
-constexpr unsigned char rotl8(unsigned char v, int n)
-{
-    return (unsigned char)((v << n) | (v >> (8 - n)));
-}
+constexpr unsigned char rotl8(unsigned char v, int n) { return (unsigned char)((v << n) | (v >> (8 - n))); }
 
 struct Tables {
     unsigned char sbox[256];
@@ -49,10 +43,7 @@ struct Tables {
     uint32_t td[4][256];
 };
 
-constexpr uint32_t rotr(uint32_t v, int n)
-{
-    return n == 0 ? v : (v >> n) | (v << (32 - n));
-}
+constexpr uint32_t rotr(uint32_t v, int n) { return n == 0 ? v : (v >> n) | (v << (32 - n)); }
 
 constexpr Tables buildTables()
 {
@@ -67,8 +58,8 @@ constexpr Tables buildTables()
         unsigned char s = t.sbox[x];
         uint32_t e = (uint32_t)gmul(s, 2) << 24 | (uint32_t)s << 16 | (uint32_t)s << 8 | gmul(s, 3);
         unsigned char v = t.inverse[x];
-        uint32_t d = (uint32_t)gmul(v, 14) << 24 | (uint32_t)gmul(v, 9) << 16 | (uint32_t)gmul(v, 13) << 8 |
-                     gmul(v, 11);
+        uint32_t d =
+            (uint32_t)gmul(v, 14) << 24 | (uint32_t)gmul(v, 9) << 16 | (uint32_t)gmul(v, 13) << 8 | gmul(v, 11);
         for (int k = 0; k < 4; ++k) {
             t.te[k][x] = rotr(e, 8 * k);
             t.td[k][x] = rotr(d, 8 * k);
@@ -109,8 +100,8 @@ Aes::Aes(const unsigned char* key, unsigned int keyWords) : rounds(keyWords + 6)
         for (unsigned int c = 0; c < 4; ++c) {
             uint32_t w = encryptKey[4 * (rounds - r) + c];
             if (r != 0 && r != rounds)
-                w = T.td[0][T.sbox[w >> 24]] ^ T.td[1][T.sbox[(w >> 16) & 255]] ^
-                    T.td[2][T.sbox[(w >> 8) & 255]] ^ T.td[3][T.sbox[w & 255]];
+                w = T.td[0][T.sbox[w >> 24]] ^ T.td[1][T.sbox[(w >> 16) & 255]] ^ T.td[2][T.sbox[(w >> 8) & 255]] ^
+                    T.td[3][T.sbox[w & 255]];
             decryptKey[4 * r + c] = w;
         }
     }
@@ -136,10 +127,14 @@ void Aes::encryptBlock(const unsigned char* in, unsigned char* out) const
     uint32_t s3 = load32be(in + 12) ^ rk[3];
     for (unsigned int r = 1; r < rounds; ++r) {
         rk += 4;
-        uint32_t t0 = T.te[0][s0 >> 24] ^ T.te[1][(s1 >> 16) & 255] ^ T.te[2][(s2 >> 8) & 255] ^ T.te[3][s3 & 255] ^ rk[0];
-        uint32_t t1 = T.te[0][s1 >> 24] ^ T.te[1][(s2 >> 16) & 255] ^ T.te[2][(s3 >> 8) & 255] ^ T.te[3][s0 & 255] ^ rk[1];
-        uint32_t t2 = T.te[0][s2 >> 24] ^ T.te[1][(s3 >> 16) & 255] ^ T.te[2][(s0 >> 8) & 255] ^ T.te[3][s1 & 255] ^ rk[2];
-        uint32_t t3 = T.te[0][s3 >> 24] ^ T.te[1][(s0 >> 16) & 255] ^ T.te[2][(s1 >> 8) & 255] ^ T.te[3][s2 & 255] ^ rk[3];
+        uint32_t t0 =
+            T.te[0][s0 >> 24] ^ T.te[1][(s1 >> 16) & 255] ^ T.te[2][(s2 >> 8) & 255] ^ T.te[3][s3 & 255] ^ rk[0];
+        uint32_t t1 =
+            T.te[0][s1 >> 24] ^ T.te[1][(s2 >> 16) & 255] ^ T.te[2][(s3 >> 8) & 255] ^ T.te[3][s0 & 255] ^ rk[1];
+        uint32_t t2 =
+            T.te[0][s2 >> 24] ^ T.te[1][(s3 >> 16) & 255] ^ T.te[2][(s0 >> 8) & 255] ^ T.te[3][s1 & 255] ^ rk[2];
+        uint32_t t3 =
+            T.te[0][s3 >> 24] ^ T.te[1][(s0 >> 16) & 255] ^ T.te[2][(s1 >> 8) & 255] ^ T.te[3][s2 & 255] ^ rk[3];
         s0 = t0;
         s1 = t1;
         s2 = t2;
@@ -148,13 +143,17 @@ void Aes::encryptBlock(const unsigned char* in, unsigned char* out) const
     rk += 4;
     const unsigned char* S = T.sbox;
     store32be(out, ((uint32_t)S[s0 >> 24] << 24 | (uint32_t)S[(s1 >> 16) & 255] << 16 |
-                    (uint32_t)S[(s2 >> 8) & 255] << 8 | S[s3 & 255]) ^ rk[0]);
+                    (uint32_t)S[(s2 >> 8) & 255] << 8 | S[s3 & 255]) ^
+                       rk[0]);
     store32be(out + 4, ((uint32_t)S[s1 >> 24] << 24 | (uint32_t)S[(s2 >> 16) & 255] << 16 |
-                        (uint32_t)S[(s3 >> 8) & 255] << 8 | S[s0 & 255]) ^ rk[1]);
+                        (uint32_t)S[(s3 >> 8) & 255] << 8 | S[s0 & 255]) ^
+                           rk[1]);
     store32be(out + 8, ((uint32_t)S[s2 >> 24] << 24 | (uint32_t)S[(s3 >> 16) & 255] << 16 |
-                        (uint32_t)S[(s0 >> 8) & 255] << 8 | S[s1 & 255]) ^ rk[2]);
+                        (uint32_t)S[(s0 >> 8) & 255] << 8 | S[s1 & 255]) ^
+                           rk[2]);
     store32be(out + 12, ((uint32_t)S[s3 >> 24] << 24 | (uint32_t)S[(s0 >> 16) & 255] << 16 |
-                         (uint32_t)S[(s1 >> 8) & 255] << 8 | S[s2 & 255]) ^ rk[3]);
+                         (uint32_t)S[(s1 >> 8) & 255] << 8 | S[s2 & 255]) ^
+                            rk[3]);
 }
 
 void Aes::decryptBlock(const unsigned char* in, unsigned char* out) const
@@ -166,10 +165,14 @@ void Aes::decryptBlock(const unsigned char* in, unsigned char* out) const
     uint32_t s3 = load32be(in + 12) ^ rk[3];
     for (unsigned int r = 1; r < rounds; ++r) {
         rk += 4;
-        uint32_t t0 = T.td[0][s0 >> 24] ^ T.td[1][(s3 >> 16) & 255] ^ T.td[2][(s2 >> 8) & 255] ^ T.td[3][s1 & 255] ^ rk[0];
-        uint32_t t1 = T.td[0][s1 >> 24] ^ T.td[1][(s0 >> 16) & 255] ^ T.td[2][(s3 >> 8) & 255] ^ T.td[3][s2 & 255] ^ rk[1];
-        uint32_t t2 = T.td[0][s2 >> 24] ^ T.td[1][(s1 >> 16) & 255] ^ T.td[2][(s0 >> 8) & 255] ^ T.td[3][s3 & 255] ^ rk[2];
-        uint32_t t3 = T.td[0][s3 >> 24] ^ T.td[1][(s2 >> 16) & 255] ^ T.td[2][(s1 >> 8) & 255] ^ T.td[3][s0 & 255] ^ rk[3];
+        uint32_t t0 =
+            T.td[0][s0 >> 24] ^ T.td[1][(s3 >> 16) & 255] ^ T.td[2][(s2 >> 8) & 255] ^ T.td[3][s1 & 255] ^ rk[0];
+        uint32_t t1 =
+            T.td[0][s1 >> 24] ^ T.td[1][(s0 >> 16) & 255] ^ T.td[2][(s3 >> 8) & 255] ^ T.td[3][s2 & 255] ^ rk[1];
+        uint32_t t2 =
+            T.td[0][s2 >> 24] ^ T.td[1][(s1 >> 16) & 255] ^ T.td[2][(s0 >> 8) & 255] ^ T.td[3][s3 & 255] ^ rk[2];
+        uint32_t t3 =
+            T.td[0][s3 >> 24] ^ T.td[1][(s2 >> 16) & 255] ^ T.td[2][(s1 >> 8) & 255] ^ T.td[3][s0 & 255] ^ rk[3];
         s0 = t0;
         s1 = t1;
         s2 = t2;
@@ -178,11 +181,15 @@ void Aes::decryptBlock(const unsigned char* in, unsigned char* out) const
     rk += 4;
     const unsigned char* V = T.inverse;
     store32be(out, ((uint32_t)V[s0 >> 24] << 24 | (uint32_t)V[(s3 >> 16) & 255] << 16 |
-                    (uint32_t)V[(s2 >> 8) & 255] << 8 | V[s1 & 255]) ^ rk[0]);
+                    (uint32_t)V[(s2 >> 8) & 255] << 8 | V[s1 & 255]) ^
+                       rk[0]);
     store32be(out + 4, ((uint32_t)V[s1 >> 24] << 24 | (uint32_t)V[(s0 >> 16) & 255] << 16 |
-                        (uint32_t)V[(s3 >> 8) & 255] << 8 | V[s2 & 255]) ^ rk[1]);
+                        (uint32_t)V[(s3 >> 8) & 255] << 8 | V[s2 & 255]) ^
+                           rk[1]);
     store32be(out + 8, ((uint32_t)V[s2 >> 24] << 24 | (uint32_t)V[(s1 >> 16) & 255] << 16 |
-                        (uint32_t)V[(s0 >> 8) & 255] << 8 | V[s3 & 255]) ^ rk[2]);
+                        (uint32_t)V[(s0 >> 8) & 255] << 8 | V[s3 & 255]) ^
+                           rk[2]);
     store32be(out + 12, ((uint32_t)V[s3 >> 24] << 24 | (uint32_t)V[(s2 >> 16) & 255] << 16 |
-                         (uint32_t)V[(s1 >> 8) & 255] << 8 | V[s0 & 255]) ^ rk[3]);
+                         (uint32_t)V[(s1 >> 8) & 255] << 8 | V[s0 & 255]) ^
+                            rk[3]);
 }

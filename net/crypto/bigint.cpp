@@ -63,10 +63,7 @@ BigInt BigInt::fromBytes(const unsigned char* bytes, uint32_t length)
     return r;
 }
 
-BigInt BigInt::fromBytes(const vector<unsigned char>& bytes)
-{
-    return fromBytes(bytes.data(), bytes.size());
-}
+BigInt BigInt::fromBytes(const vector<unsigned char>& bytes) { return fromBytes(bytes.data(), bytes.size()); }
 
 vector<unsigned char> BigInt::toBytes() const
 {
@@ -99,10 +96,7 @@ string BigInt::toHex() const
     return out;
 }
 
-bool lessThan(const BigInt& a, const BigInt& b)
-{
-    return compare(a, b) < 0;
-}
+bool lessThan(const BigInt& a, const BigInt& b) { return compare(a, b) < 0; }
 
 int compare(const BigInt& a, const BigInt& b)
 {
@@ -252,10 +246,7 @@ BigInt shifted(const BigInt& x, uint32_t bits)
     return r;
 }
 
-void halve(BigInt& a)
-{
-    shiftRight(a, 1);
-}
+void halve(BigInt& a) { shiftRight(a, 1); }
 
 void truncate(BigInt& a, uint32_t bits)
 {

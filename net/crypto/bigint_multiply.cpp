@@ -37,10 +37,7 @@ void sqr(BigInt& out, const BigInt& a)
     out.normalise();
 }
 
-void mul(BigInt& a, const BigInt& b)
-{
-    mul(a, a, b);
-}
+void mul(BigInt& a, const BigInt& b) { mul(a, a, b); }
 
 void mulSmall(BigInt& a, unsigned int k)
 {

@@ -4,8 +4,8 @@
 
 namespace {
 
-void cfb(const BlockCipher& cipher, unsigned char* chain, const unsigned char* in, uint32_t length,
-         unsigned char* out, bool decrypt)
+void cfb(const BlockCipher& cipher, unsigned char* chain, const unsigned char* in, uint32_t length, unsigned char* out,
+         bool decrypt)
 {
     if (cipher.blockLength() != 16)
         fatalStop("cipher.blockLength() == 16");

@@ -22,15 +22,11 @@ void halveMod(ModInt& x)
     halve(x.internal());
 }
 
-ModInt residue(const ModReducer* r, unsigned int value)
-{
-    return ModInt(BigInt(value), r);
-}
+ModInt residue(const ModReducer* r, unsigned int value) { return ModInt(BigInt(value), r); }
 
 } // namespace
 
-EcCurve::EcCurve()
-    : modulus(getP25519Prime()), reducer(new P25519Reducer()), minusA(reducer), aOver3(reducer)
+EcCurve::EcCurve() : modulus(getP25519Prime()), reducer(new P25519Reducer()), minusA(reducer), aOver3(reducer)
 {
     BigInt a = BigInt::fromBytes(COEFFICIENT_A, sizeof(COEFFICIENT_A));
     BigInt pa(modulus);
@@ -41,10 +37,7 @@ EcCurve::EcCurve()
     modMulSmall(aOver3, MONTGOMERY_A);
 }
 
-EcCurve::~EcCurve()
-{
-    delete reducer;
-}
+EcCurve::~EcCurve() { delete reducer; }
 
 EcPoint EcCurve::zeroPoint() const
 {
@@ -126,17 +119,17 @@ void EcCurve::addPoint(EcPoint& p1, const EcPoint& p2, EcScratch& s) const
     }
     modMul(p1.Z, p1.Z, p2.Z);
     modMul(p1.Z, p1.Z, h);
-    modSqr(t0, h);        // H^2
-    modMul(t1, t1, t0);   // T2 H^2
+    modSqr(t0, h);      // H^2
+    modMul(t1, t1, t0); // T2 H^2
     modSqr(p1.X, r);
-    modSub(p1.X, t1);     // X3 = R^2 - T2 H^2
+    modSub(p1.X, t1); // X3 = R^2 - T2 H^2
     modSub(t1, p1.X);
-    modSub(t1, p1.X);     // V = T2 H^2 - 2 X3
-    modMul(t0, t0, h);    // H^3
-    modMul(t0, t0, t2);   // T1 H^3
+    modSub(t1, p1.X);   // V = T2 H^2 - 2 X3
+    modMul(t0, t0, h);  // H^3
+    modMul(t0, t0, t2); // T1 H^3
     modMul(p1.Y, r, t1);
     modSub(p1.Y, t0);
-    halveMod(p1.Y);       // Y3 = (R V - T1 H^3) / 2
+    halveMod(p1.Y); // Y3 = (R V - T1 H^3) / 2
 }
 
 EcPoint EcCurve::negate(const EcPoint& p) const
@@ -353,10 +346,7 @@ BigInt EcCurve::toMontgomery(const EcPoint& p, bool* odd) const
     return u.toPlain();
 }
 
-vector<unsigned char> EcCurve::toMontgomeryBytes(const EcPoint& p) const
-{
-    return toMontgomery(p).toBytes();
-}
+vector<unsigned char> EcCurve::toMontgomeryBytes(const EcPoint& p) const { return toMontgomery(p).toBytes(); }
 
 vector<unsigned char> EcCurve::encode(const EcPoint& p) const
 {
@@ -367,10 +357,7 @@ vector<unsigned char> EcCurve::encode(const EcPoint& p) const
     return out;
 }
 
-EcPoint EcCurve::decode(const vector<unsigned char>& bytes) const
-{
-    return decode(bytes.data(), bytes.size());
-}
+EcPoint EcCurve::decode(const vector<unsigned char>& bytes) const { return decode(bytes.data(), bytes.size()); }
 
 // Reads nothing unless exactly 33 bytes are given: 32 of u, one of parity.
 EcPoint EcCurve::decode(const unsigned char* bytes, uint32_t length) const

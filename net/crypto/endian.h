@@ -41,12 +41,6 @@ inline void store64le(unsigned char* p, uint64_t v)
     store32le(p + 4, (uint32_t)(v >> 32));
 }
 
-inline uint32_t rotl32(uint32_t v, unsigned int n)
-{
-    return (v << n) | (v >> ((32 - n) & 31));
-}
+inline uint32_t rotl32(uint32_t v, unsigned int n) { return (v << n) | (v >> ((32 - n) & 31)); }
 
-inline uint32_t rotr32(uint32_t v, unsigned int n)
-{
-    return (v >> n) | (v << ((32 - n) & 31));
-}
+inline uint32_t rotr32(uint32_t v, unsigned int n) { return (v >> n) | (v << ((32 - n) & 31)); }

@@ -3,15 +3,9 @@
 #include "net/crypto/wipe.h"
 #include <string.h>
 
-HashFunction::~HashFunction()
-{
-    wipe(buffer, sizeof buffer);
-}
+HashFunction::~HashFunction() { wipe(buffer, sizeof buffer); }
 
-void HashFunction::transform()
-{
-    compress(buffer, 1);
-}
+void HashFunction::transform() { compress(buffer, 1); }
 
 void HashFunction::update(const void* data, uint32_t length)
 {
@@ -64,15 +58,9 @@ void HashFunction::pad(bool bigEndianLength)
     count = 0;
 }
 
-void HashFunction::update(const string& text)
-{
-    update(text.data(), text.length());
-}
+void HashFunction::update(const string& text) { update(text.data(), text.length()); }
 
-void HashFunction::update(const vector<unsigned char>& bytes)
-{
-    update(bytes.data(), bytes.size());
-}
+void HashFunction::update(const vector<unsigned char>& bytes) { update(bytes.data(), bytes.size()); }
 
 string HashFunction::digest()
 {

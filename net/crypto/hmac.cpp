@@ -17,10 +17,7 @@ Hmac::Hmac(HashFunction* inner, const string& key) : inner(inner), started(false
     setKey((const unsigned char*)key.data(), key.length());
 }
 
-Hmac::~Hmac()
-{
-    wipe(key, sizeof key);
-}
+Hmac::~Hmac() { wipe(key, sizeof key); }
 
 void Hmac::setKey(const unsigned char* bytes, uint32_t length)
 {

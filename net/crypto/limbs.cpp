@@ -211,10 +211,7 @@ struct Column {
     }
 };
 
-inline uint64_t product(uint32_t a, uint32_t b)
-{
-    return static_cast<uint64_t>(a) * b;
-}
+inline uint64_t product(uint32_t a, uint32_t b) { return static_cast<uint64_t>(a) * b; }
 
 } // namespace
 

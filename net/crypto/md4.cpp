@@ -2,10 +2,7 @@
 #include "net/crypto/endian.h"
 #include "net/crypto/wipe.h"
 
-Md4::~Md4()
-{
-    wipe(h, sizeof h);
-}
+Md4::~Md4() { wipe(h, sizeof h); }
 
 void Md4::init()
 {

@@ -2,10 +2,7 @@
 #include "net/crypto/endian.h"
 #include "net/crypto/wipe.h"
 
-Md5::~Md5()
-{
-    wipe(h, sizeof h);
-}
+Md5::~Md5() { wipe(h, sizeof h); }
 
 void Md5::init()
 {

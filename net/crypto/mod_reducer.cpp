@@ -40,12 +40,6 @@ struct BuildAtStartUp {
 
 } // namespace
 
-const BigInt& getP25519Prime()
-{
-    return prime();
-}
+const BigInt& getP25519Prime() { return prime(); }
 
-const ModReducer* getPlainReducer()
-{
-    return &plain();
-}
+const ModReducer* getPlainReducer() { return &plain(); }

@@ -88,10 +88,7 @@ void modMul(ModInt& out, const ModInt& a, const ModInt& b)
     out.setReducer(r);
 }
 
-void modMulSmall(ModInt& a, unsigned int k)
-{
-    a.getReducer()->mulSmall(a.internal(), k);
-}
+void modMulSmall(ModInt& a, unsigned int k) { a.getReducer()->mulSmall(a.internal(), k); }
 
 void modSqr(ModInt& out, const ModInt& a)
 {

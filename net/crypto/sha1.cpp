@@ -2,10 +2,7 @@
 #include "net/crypto/endian.h"
 #include "net/crypto/wipe.h"
 
-Sha1::~Sha1()
-{
-    wipe(h, sizeof h);
-}
+Sha1::~Sha1() { wipe(h, sizeof h); }
 
 void Sha1::init()
 {
@@ -24,14 +21,14 @@ void Sha1::final(unsigned char* out)
 }
 
 // The schedule lives in a 16-word ring, expanded as the rounds need it.
-#define SHA1_W(t) (w[(t) & 15] = rotl32(w[((t) + 13) & 15] ^ w[((t) + 8) & 15] ^ w[((t) + 2) & 15] ^ w[(t) & 15], 1))
+#define SHA1_W(t) (w[(t)&15] = rotl32(w[((t) + 13) & 15] ^ w[((t) + 8) & 15] ^ w[((t) + 2) & 15] ^ w[(t)&15], 1))
 #define SHA1_F1(b, c, d) ((d) ^ ((b) & ((c) ^ (d))))
 #define SHA1_F2(b, c, d) ((b) ^ (c) ^ (d))
 #define SHA1_F3(b, c, d) (((b) & (c)) | ((d) & ((b) | (c))))
-#define SHA1_ROUND(a, b, c, d, e, f, k, x) \
-    do { \
-        e += rotl32(a, 5) + f(b, c, d) + (k) + (x); \
-        b = rotl32(b, 30); \
+#define SHA1_ROUND(a, b, c, d, e, f, k, x)                                                                             \
+    do {                                                                                                               \
+        e += rotl32(a, 5) + f(b, c, d) + (k) + (x);                                                                    \
+        b = rotl32(b, 30);                                                                                             \
     } while (0)
 
 void Sha1::compress(const unsigned char* p, size_t blocks)

@@ -22,10 +22,7 @@ inline uint32_t smallSigma1(uint32_t x) { return rotr32(x, 17) ^ rotr32(x, 19) ^
 
 } // namespace
 
-Sha256::~Sha256()
-{
-    wipe(h, sizeof h);
-}
+Sha256::~Sha256() { wipe(h, sizeof h); }
 
 void Sha256::init()
 {
@@ -48,13 +45,13 @@ void Sha256::final(unsigned char* out)
 
 // Rotating the variable names instead of the values keeps all eight in
 // registers; the schedule is a 16-word ring.
-#define SHA256_W(t) (w[(t) & 15] += smallSigma1(w[((t) + 14) & 15]) + w[((t) + 9) & 15] + smallSigma0(w[((t) + 1) & 15]))
-#define SHA256_ROUND(a, b, c, d, e, f, g, h, t, x) \
-    do { \
-        uint32_t t1 = h + bigSigma1(e) + (g ^ (e & (f ^ g))) + K[t] + (x); \
-        uint32_t t2 = bigSigma0(a) + ((a & b) | (c & (a | b))); \
-        d += t1; \
-        h = t1 + t2; \
+#define SHA256_W(t) (w[(t)&15] += smallSigma1(w[((t) + 14) & 15]) + w[((t) + 9) & 15] + smallSigma0(w[((t) + 1) & 15]))
+#define SHA256_ROUND(a, b, c, d, e, f, g, h, t, x)                                                                     \
+    do {                                                                                                               \
+        uint32_t t1 = h + bigSigma1(e) + (g ^ (e & (f ^ g))) + K[t] + (x);                                             \
+        uint32_t t2 = bigSigma0(a) + ((a & b) | (c & (a | b)));                                                        \
+        d += t1;                                                                                                       \
+        h = t1 + t2;                                                                                                   \
     } while (0)
 
 void Sha256::compress(const unsigned char* p, size_t blocks)

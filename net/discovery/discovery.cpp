@@ -60,7 +60,9 @@ vector<uint32_t> broadcastAddresses()
             if (!p || !p->Address.lpSockaddr || p->Address.lpSockaddr->sa_family != AF_INET)
                 continue;
             uint32_t address = ntohl(reinterpret_cast<sockaddr_in*>(p->Address.lpSockaddr)->sin_addr.s_addr);
-            uint32_t mask = p->PrefixLength >= 32 ? 0xFFFFFFFFu : p->PrefixLength == 0 ? 0 : ~(0xFFFFFFFFu >> p->PrefixLength);
+            uint32_t mask = p->PrefixLength >= 32  ? 0xFFFFFFFFu
+                            : p->PrefixLength == 0 ? 0
+                                                   : ~(0xFFFFFFFFu >> p->PrefixLength);
             out.add(address | ~mask);
         }
     }

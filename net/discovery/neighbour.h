@@ -7,8 +7,8 @@
 #include "net/discovery/discovery_reply.h"
 
 enum NeighbourField : uint32_t {
-    NEIGHBOUR_MAC = 0x30000001,       // raw, 6 bytes
-    NEIGHBOUR_ADDRESS = 0x18000002,   // addr6; IPv4 in its mapped form
+    NEIGHBOUR_MAC = 0x30000001,     // raw, 6 bytes
+    NEIGHBOUR_ADDRESS = 0x18000002, // addr6; IPv4 in its mapped form
     NEIGHBOUR_IDENTITY = 0x20000003,
     NEIGHBOUR_VERSION = 0x20000004,
     NEIGHBOUR_BOARD = 0x20000005,

@@ -4,10 +4,7 @@
 // value is a safe prime made by scripts/gen-legacy-modulus.
 #include <stdint.h>
 
-enum : uint32_t {
-    LEGACY_NUMBER_LENGTH = 248,
-    LEGACY_GENERATOR = 5
-};
+enum : uint32_t { LEGACY_NUMBER_LENGTH = 248, LEGACY_GENERATOR = 5 };
 
 // The modulus, LEGACY_NUMBER_LENGTH bytes, most significant first.
 const unsigned char* getLegacyModulus();

@@ -168,14 +168,9 @@ void LegacyCryptoFilter::readRecords(const unsigned char* data, uint32_t length)
     vector<unsigned char> plain;
     while (!closed) {
         switch (records.next(*receiveState, plain)) {
-        case LegacyRecordReader::NEED_MORE:
-            return;
-        case LegacyRecordReader::GARBAGE:
-            closeWith("received garbage");
-            return;
-        case LegacyRecordReader::DECRYPTION_FAILED:
-            closeWith("decryption failed");
-            return;
+        case LegacyRecordReader::NEED_MORE: return;
+        case LegacyRecordReader::GARBAGE: closeWith("received garbage"); return;
+        case LegacyRecordReader::DECRYPTION_FAILED: closeWith("decryption failed"); return;
         case LegacyRecordReader::RECORD: {
             nv::message msg;
             if (!msg.unflatten(plain.data(), plain.size())) {

@@ -7,14 +7,12 @@
 
 class FeedbackRc4;
 
-enum : uint32_t {
-    LEGACY_RECORD_HEAD = 12,
-    LEGACY_RECORD_MAX = 0xFFFF
-};
+enum : uint32_t { LEGACY_RECORD_HEAD = 12, LEGACY_RECORD_MAX = 0xFFFF };
 
 // Appends the sealed record of the n bytes to out; refuses (answers false,
 // touches neither out nor the state) a body over LEGACY_RECORD_MAX bytes.
-[[nodiscard]] bool sealLegacyRecord(FeedbackRc4& state, const unsigned char* data, uint32_t n, vector<unsigned char>& out);
+[[nodiscard]] bool sealLegacyRecord(FeedbackRc4& state, const unsigned char* data, uint32_t n,
+                                    vector<unsigned char>& out);
 
 // Collects channel bytes and opens whole records from them.
 class LegacyRecordReader {

@@ -65,34 +65,18 @@ void MessageHandlerBase::dispatch(const nv::message& request)
     uint32_t command = request.getU32(SYS_CMD | nv::FIELD_U32, 0);
     nv::message reply;
     switch (command) {
-    case CMD_GETPOLICIES:
-        reply = policies();
-        break;
-    case CMD_SETOBJ:
-        reply = onSetObject(request);
-        break;
-    case CMD_GETALL:
-        reply = onGetAll(request);
-        break;
-    case CMD_ADDOBJ:
-        reply = onAddObject(request);
-        break;
-    case CMD_REMOVEOBJ:
-        reply = onRemoveObject(request);
-        break;
+    case CMD_GETPOLICIES: reply = policies(); break;
+    case CMD_SETOBJ: reply = onSetObject(request); break;
+    case CMD_GETALL: reply = onGetAll(request); break;
+    case CMD_ADDOBJ: reply = onAddObject(request); break;
+    case CMD_REMOVEOBJ: reply = onRemoveObject(request); break;
     case CMD_GET:
         if (!objects.empty())
             reply = objects.begin()->value;
         break;
-    case CMD_SUBSCRIBE:
-        subscribe(request);
-        break;
-    case CMD_UNSUBSCRIBE:
-        unsubscribe(request);
-        break;
-    default:
-        reply = onCommand(request, command);
-        break;
+    case CMD_SUBSCRIBE: subscribe(request); break;
+    case CMD_UNSUBSCRIBE: unsubscribe(request); break;
+    default: reply = onCommand(request, command); break;
     }
     handler->reply(request, reply);
 }
