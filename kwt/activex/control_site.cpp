@@ -58,8 +58,8 @@ HRESULT ControlSite::CanInPlaceActivate() { return S_OK; }
 HRESULT ControlSite::OnInPlaceActivate() { return S_OK; }
 HRESULT ControlSite::OnUIActivate() { return S_OK; }
 
-HRESULT ControlSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
-                                      LPRECT position, LPRECT clip, LPOLEINPLACEFRAMEINFO info)
+HRESULT ControlSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, LPRECT position,
+                                      LPRECT clip, LPOLEINPLACEFRAMEINFO info)
 {
     if (frame) {
         *frame = static_cast<IOleInPlaceFrame*>(this);

@@ -57,8 +57,8 @@ public:
     HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG msg, WORD id) override;
 
 private:
-    ControlSite(ControlSite const&) = delete;
-    ControlSite& operator=(ControlSite const&) = delete;
+    ControlSite(const ControlSite&) = delete;
+    ControlSite& operator=(const ControlSite&) = delete;
 
     Reference<IWindow> host;
     Reference<IStatusText> status;

@@ -27,5 +27,5 @@ void processMessage(MSG* msg);
 bool handleDialogKeys(MSG* msg, bool* leaveF4);
 bool closeOnEscape(IWindow* top, MSG* msg);
 
-void loadAllSettings(Point const& position);
+void loadAllSettings(const Point& position);
 void storeAllSettings();

@@ -106,15 +106,13 @@ bool handleDialogKeys(MSG* msg, bool* leaveF4)
         if (!(code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)))
             cycleFocusFromFocusWindow(top, true, false);
         return false;
-    case VK_ESCAPE:
-        return closeOnEscape(top, msg);
+    case VK_ESCAPE: return closeOnEscape(top, msg);
     case VK_F4:
         if (ctrl)
             return closeOnEscape(top, msg);
         if (code & DLGC_WANTALLKEYS)
             *leaveF4 = true;
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }

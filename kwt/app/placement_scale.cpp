@@ -13,7 +13,7 @@ int32_t scale(int32_t v, unsigned int from, unsigned int to)
 
 } // namespace
 
-Rect scalePlacement(Rect const& r, unsigned int fromDpi, unsigned int toDpi)
+Rect scalePlacement(const Rect& r, unsigned int fromDpi, unsigned int toDpi)
 {
     if (fromDpi == 0)
         return r;

@@ -3,4 +3,4 @@
 // each coordinate truncated toward zero.
 #include "foundation/geometry.h"
 
-Rect scalePlacement(Rect const& r, unsigned int fromDpi, unsigned int toDpi);
+Rect scalePlacement(const Rect& r, unsigned int fromDpi, unsigned int toDpi);

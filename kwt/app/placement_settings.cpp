@@ -15,21 +15,21 @@ namespace {
 
 const unsigned int PLACEMENT_SIZE = 44;
 
-void moveTopLeft(Rect& r, Point const& p)
+void moveTopLeft(Rect& r, const Point& p)
 {
     int w = r.width();
     int h = r.height();
     r = Rect(p.x, p.y, p.x + w, p.y + h);
 }
 
-bool restorePlacement(IWindow* main, IMessage* message, Point const& position)
+bool restorePlacement(IWindow* main, IMessage* message, const Point& position)
 {
     string* stored = message->get(string("winsize"));
     // The stored bytes are the 44-byte Windows layout whatever this build's
     // structure size, so they are read field by field.
     if (!stored || stored->length() != PLACEMENT_SIZE)
         return false;
-    unsigned char const* b = reinterpret_cast<unsigned char const*>(stored->c_str());
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(stored->c_str());
     auto u32 = [b](unsigned int at) {
         return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
                (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
@@ -77,7 +77,7 @@ bool restorePlacement(IWindow* main, IMessage* message, Point const& position)
     return true;
 }
 
-void centre(IWindow* main, Point const& position)
+void centre(IWindow* main, const Point& position)
 {
     RECT work = {0, 0, 0, 0};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
@@ -101,7 +101,7 @@ void put32(unsigned char* b, unsigned int at, uint32_t v)
 
 } // namespace
 
-void loadAllSettings(Point const& position)
+void loadAllSettings(const Point& position)
 {
     IWindow* main = getMainWindow();
     if (!main)
@@ -140,7 +140,7 @@ void storeAllSettings()
             put32(b, 32, static_cast<uint32_t>(wp.rcNormalPosition.top));
             put32(b, 36, static_cast<uint32_t>(wp.rcNormalPosition.right));
             put32(b, 40, static_cast<uint32_t>(wp.rcNormalPosition.bottom));
-            message->set(string("winsize"), string(reinterpret_cast<char const*>(b), PLACEMENT_SIZE));
+            message->set(string("winsize"), string(reinterpret_cast<const char*>(b), PLACEMENT_SIZE));
             message->set(string("pos"), packRect(main->getBounds()));
         }
     }

@@ -9,7 +9,7 @@ namespace {
 
 class BigBox : public BoxWindow {
 public:
-    BigBox(string const& title, string const& message)
+    BigBox(const string& title, const string& message)
         : BoxWindow(title, "quendrix_bigmbox"), text(withCarriageReturns(message)), margins(6, 6, 5, 5)
     {
         edit = createTextEdit(true, true, false);
@@ -24,7 +24,7 @@ public:
         addStandardButton(OK, "OK");
     }
 
-    void setText(string const& message) override
+    void setText(const string& message) override
     {
         text = withCarriageReturns(message);
         edit->setText(text);
@@ -62,9 +62,9 @@ private:
 
 } // namespace
 
-IBox* createBigMessageBox(string const& title, string const& text) { return new BigBox(title, text); }
+IBox* createBigMessageBox(const string& title, const string& text) { return new BigBox(title, text); }
 
-IBox* showBigMessageBox(string const& title, string const& text)
+IBox* showBigMessageBox(const string& title, const string& text)
 {
     IBox* box = createBigMessageBox(title, text);
     box->show();

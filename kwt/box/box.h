@@ -9,18 +9,18 @@
 class IBox : public virtual IBase {
 public:
     virtual void setListener(EventListener* listener) = 0;
-    virtual void setText(string const& text) = 0;
-    virtual void addButton(EventListener* listener, string const& text) = 0;
+    virtual void setText(const string& text) = 0;
+    virtual void addButton(EventListener* listener, const string& text) = 0;
     virtual void addSpace() = 0;
     virtual void show() = 0;
     virtual void close() = 0;
 };
 
-IBox* createMessageBox(string const& title, string const& text);
-IBox* createQuestionBox(string const& title, string const& text);
-IBox* createProgressBox(string const& title, string const& text);
-IBox* showMessageBox(string const& title, string const& text, EventListener* listener);
-IBox* showQuestionBox(string const& title, string const& text, EventListener* listener);
-IBox* showProgressBox(string const& title, string const& text, EventListener* listener);
-IBox* createBigMessageBox(string const& title, string const& text);
-IBox* showBigMessageBox(string const& title, string const& text);
+IBox* createMessageBox(const string& title, const string& text);
+IBox* createQuestionBox(const string& title, const string& text);
+IBox* createProgressBox(const string& title, const string& text);
+IBox* showMessageBox(const string& title, const string& text, EventListener* listener);
+IBox* showQuestionBox(const string& title, const string& text, EventListener* listener);
+IBox* showProgressBox(const string& title, const string& text, EventListener* listener);
+IBox* createBigMessageBox(const string& title, const string& text);
+IBox* showBigMessageBox(const string& title, const string& text);

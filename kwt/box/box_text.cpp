@@ -7,10 +7,10 @@ namespace {
 
 class BoxText : public IWindow {
 public:
-    explicit BoxText(string const& text) { IWindow::setText(text); }
+    explicit BoxText(const string& text) { IWindow::setText(text); }
 
     void realize(IWindow* parent) override { createLightweight(parent); }
-    void setText(string const& text) override
+    void setText(const string& text) override
     {
         IWindow::setText(text);
         invalidate(false);
@@ -22,7 +22,7 @@ public:
             return Point(0, 0);
         dc->selectFont(getDefaultGUIFont());
         Point size(0, 0);
-        forEachLine([&](string const& line) {
+        forEachLine([&](const string& line) {
             Point s = dc->getTextSize(line.empty() ? string(" ") : line);
             size.x = size.x < s.x ? s.x : size.x;
             size.y += s.y;
@@ -37,7 +37,7 @@ public:
         dc->setTextColor(SysColor(COLOR_BTNTEXT));
         const int lineHeight = dc->getTextSize(string(" ")).y;
         int y = r.top;
-        forEachLine([&](string const& line) {
+        forEachLine([&](const string& line) {
             dc->textOut(r.left, y, line);
             y += lineHeight;
         });
@@ -45,11 +45,10 @@ public:
 
 private:
     // Lines end at a line feed, with or without a carriage return before it.
-    template <class F>
-    void forEachLine(F f)
+    template <class F> void forEachLine(F f)
     {
         string all = getText();
-        char const* p = all.c_str();
+        const char* p = all.c_str();
         uint32_t n = all.size();
         uint32_t start = 0;
         for (uint32_t i = 0; i <= n; ++i) {
@@ -64,4 +63,4 @@ private:
 
 } // namespace
 
-IWindow* createBoxText(string const& text) { return new BoxText(text); }
+IWindow* createBoxText(const string& text) { return new BoxText(text); }

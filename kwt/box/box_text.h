@@ -4,4 +4,4 @@
 #include "foundation/string.h"
 #include "kwt/window/iwindow.h"
 
-IWindow* createBoxText(string const& text);
+IWindow* createBoxText(const string& text);

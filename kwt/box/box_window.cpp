@@ -5,16 +5,15 @@
 #include "kwt/app/application.h"
 #include "kwt/window/window_class.h"
 
-BoxWindow::BoxWindow(string const& title, char const* className)
+BoxWindow::BoxWindow(const string& title, const char* className)
 {
     IWindow::setText(title);
     setVisible(false);
     static bool registered[2] = {false, false};
     bool big = strcmp(className, "quendrix_bigmbox") == 0;
     if (!registered[big ? 1 : 0])
-        registered[big ? 1 : 0] = createWindowClass(string(className), 0,
-                                                    reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)),
-                                                    nullptr, 0, 0);
+        registered[big ? 1 : 0] = createWindowClass(
+            string(className), 0, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)), nullptr, 0, 0);
     createWindow(nullptr, string(className), WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN, 0, nullptr, false);
     clickListener = createListener<BoxWindow>(this, &BoxWindow::onClick);
 }
@@ -26,13 +25,13 @@ BoxWindow::~BoxWindow()
             l->release();
 }
 
-void BoxWindow::addStandardButton(unsigned int id, char const* text)
+void BoxWindow::addStandardButton(unsigned int id, const char* text)
 {
     toolbar->addTrailingButton(id, string(text), nullptr, string());
     toolbar->setListener(id, clickListener);
 }
 
-void BoxWindow::addButton(EventListener* listener, string const& text)
+void BoxWindow::addButton(EventListener* listener, const string& text)
 {
     unsigned int id = FIRST_ADDED + extraListeners.size();
     toolbar->addButton(id, text, nullptr, string());
@@ -77,8 +76,7 @@ bool BoxWindow::onMsg(unsigned int msg, WPARAM, LPARAM, LRESULT* result)
             SetActiveWindow(main->getHandle());
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -13,7 +13,7 @@ public:
     ~BoxWindow() override;
 
     void setListener(EventListener* listener) override { answerListener = listener; }
-    void addButton(EventListener* listener, string const& text) override;
+    void addButton(EventListener* listener, const string& text) override;
     void addSpace() override;
     void show() override;
     void close() override { destroy(); }
@@ -21,8 +21,8 @@ public:
     void* cast(unsigned int id) override { return IWindow::cast(id); }
 
 protected:
-    BoxWindow(string const& title, char const* className);
-    void addStandardButton(unsigned int id, char const* text);
+    BoxWindow(const string& title, const char* className);
+    void addStandardButton(unsigned int id, const char* text);
     virtual bool takesFocus() = 0;
 
     Reference<IToolbar> toolbar;

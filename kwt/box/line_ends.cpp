@@ -1,9 +1,9 @@
 #include "kwt/box/line_ends.h"
 
-string withCarriageReturns(string const& text)
+string withCarriageReturns(const string& text)
 {
     string out;
-    char const* p = text.c_str();
+    const char* p = text.c_str();
     uint32_t n = text.size();
     uint32_t start = 0;
     for (uint32_t i = 0; i < n; ++i) {

@@ -3,4 +3,4 @@
 // it, so that a native edit control shows the lines.
 #include "foundation/string.h"
 
-string withCarriageReturns(string const& text);
+string withCarriageReturns(const string& text);

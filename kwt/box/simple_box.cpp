@@ -7,7 +7,7 @@ namespace {
 
 class SimpleBox : public BoxWindow {
 public:
-    SimpleBox(string const& title, string const& message, unsigned int buttons)
+    SimpleBox(const string& title, const string& message, unsigned int buttons)
         : BoxWindow(title, "quendrix_mbox"), text(message), buttons(buttons), margins(12, 12, 5, 5), labelGap(12)
     {
         label = createBoxText(message);
@@ -27,7 +27,7 @@ public:
                 toolbar->setDefaultButton(id);
     }
 
-    void setText(string const& message) override
+    void setText(const string& message) override
     {
         text = message;
         label->setText(message);
@@ -51,9 +51,8 @@ public:
         Point l = label->computeSize(0, 0).min(available);
         Reference<IBoundsContext> context(createBoundsContext());
         label->setBounds(context, Rect(Point(margins.left, margins.top), l), 0);
-        toolbar->setBounds(context,
-                           Rect(Point(margins.left, margins.top + l.y + 12), Point(available.x, available.y - l.y - 12)),
-                           0);
+        toolbar->setBounds(
+            context, Rect(Point(margins.left, margins.top + l.y + 12), Point(available.x, available.y - l.y - 12)), 0);
     }
 
 protected:
@@ -69,9 +68,9 @@ private:
 
 } // namespace
 
-IBox* createMessageBox(string const& title, string const& text) { return new SimpleBox(title, text, 1); }
-IBox* createQuestionBox(string const& title, string const& text) { return new SimpleBox(title, text, 12); }
-IBox* createProgressBox(string const& title, string const& text) { return new SimpleBox(title, text, 2); }
+IBox* createMessageBox(const string& title, const string& text) { return new SimpleBox(title, text, 1); }
+IBox* createQuestionBox(const string& title, const string& text) { return new SimpleBox(title, text, 12); }
+IBox* createProgressBox(const string& title, const string& text) { return new SimpleBox(title, text, 2); }
 
 namespace {
 
@@ -84,15 +83,15 @@ IBox* showWith(IBox* box, EventListener* listener)
 
 } // namespace
 
-IBox* showMessageBox(string const& title, string const& text, EventListener* listener)
+IBox* showMessageBox(const string& title, const string& text, EventListener* listener)
 {
     return showWith(createMessageBox(title, text), listener);
 }
-IBox* showQuestionBox(string const& title, string const& text, EventListener* listener)
+IBox* showQuestionBox(const string& title, const string& text, EventListener* listener)
 {
     return showWith(createQuestionBox(title, text), listener);
 }
-IBox* showProgressBox(string const& title, string const& text, EventListener* listener)
+IBox* showProgressBox(const string& title, const string& text, EventListener* listener)
 {
     return showWith(createProgressBox(title, text), listener);
 }

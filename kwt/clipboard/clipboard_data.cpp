@@ -15,7 +15,7 @@ FORMATETC globalFormat(unsigned int format)
     return f;
 }
 
-HGLOBAL copyToGlobal(void const* bytes, SIZE_T size)
+HGLOBAL copyToGlobal(const void* bytes, SIZE_T size)
 {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, size);
     if (!block)
@@ -82,4 +82,3 @@ bool getData(IDataObject* data, unsigned int format, void* bytes, unsigned int s
     ReleaseStgMedium(&medium);
     return done;
 }
-

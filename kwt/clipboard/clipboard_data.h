@@ -17,4 +17,4 @@ FORMATETC globalFormat(unsigned int format);
 
 // A new shareable global block holding a copy of the bytes; null when it
 // cannot be made.
-HGLOBAL copyToGlobal(void const* bytes, SIZE_T size);
+HGLOBAL copyToGlobal(const void* bytes, SIZE_T size);

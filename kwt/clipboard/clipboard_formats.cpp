@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-static unsigned int registered(unsigned int* format, char const* name)
+static unsigned int registered(unsigned int* format, const char* name)
 {
     if (!*format)
         *format = RegisterClipboardFormatA(name);

@@ -16,8 +16,8 @@ void dumpFormats(IDataObject* data)
         if (length < 0)
             length = 0;
         logStream << "clipformat=" << textref(name, static_cast<uint32_t>(length)) << " ("
-                  << static_cast<unsigned int>(f.cfFormat) << "), medium=" << hex
-                  << static_cast<unsigned int>(f.tymed) << dec << ", lindex=" << static_cast<int>(f.lindex)
+                  << static_cast<unsigned int>(f.cfFormat) << "), medium=" << hex << static_cast<unsigned int>(f.tymed)
+                  << dec << ", lindex=" << static_cast<int>(f.lindex)
                   << ", aspect=" << static_cast<unsigned int>(f.dwAspect) << endl;
         freeFormat(&f);
     }

@@ -4,7 +4,7 @@
 
 void encodeHandleBytes(uintptr_t handle, unsigned char* out) { memcpy(out, &handle, HANDLE_BYTES); }
 
-bool decodeHandleBytes(unsigned char const* bytes, size_t size, uintptr_t* handle)
+bool decodeHandleBytes(const unsigned char* bytes, size_t size, uintptr_t* handle)
 {
     if (!bytes || size != HANDLE_BYTES)
         return false;

@@ -12,4 +12,4 @@ void encodeHandleBytes(uintptr_t handle, unsigned char* out);
 // Reads a handle only from a block of exactly HANDLE_BYTES bytes: a build of
 // the other pointer width wrote anything else, and its handle means nothing
 // here.
-[[nodiscard]] bool decodeHandleBytes(unsigned char const* bytes, size_t size, uintptr_t* handle);
+[[nodiscard]] bool decodeHandleBytes(const unsigned char* bytes, size_t size, uintptr_t* handle);

@@ -12,8 +12,8 @@ public:
     virtual ~IPasteHooks() {}
     // The drop effect at the point: DROPEFFECT_COPY or DROPEFFECT_MOVE, else
     // no drop (only the low three bits count).
-    virtual unsigned int canPaste(IBase* target, IDataObject* data, Point const& where) = 0;
-    virtual bool paste(IBase* target, IDataObject* data, Point const& where) = 0;
+    virtual unsigned int canPaste(IBase* target, IDataObject* data, const Point& where) = 0;
+    virtual bool paste(IBase* target, IDataObject* data, const Point& where) = 0;
     // The drag left the window without dropping.
     virtual void dragLeft(IBase* target, IDataObject* data) = 0;
 };

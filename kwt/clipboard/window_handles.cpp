@@ -33,7 +33,7 @@ static bool readHandle(IDataObject* data, unsigned int format, uintptr_t* handle
     if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal) {
         void* bytes = GlobalLock(medium.hGlobal);
         if (bytes) {
-            done = decodeHandleBytes(static_cast<unsigned char const*>(bytes), GlobalSize(medium.hGlobal), handle);
+            done = decodeHandleBytes(static_cast<const unsigned char*>(bytes), GlobalSize(medium.hGlobal), handle);
             GlobalUnlock(medium.hGlobal);
         }
     }

@@ -13,8 +13,7 @@ IUnknown* createCOMObject(GUID clsid, GUID iid);
 
 // Implements the counting of IUnknown for one COM interface. Objects start
 // with one reference, which their creator owns.
-template <class Interface>
-class ComObject : public Interface {
+template <class Interface> class ComObject : public Interface {
 public:
     explicit ComObject(GUID const& ownInterface) : own(ownInterface), count(1) {}
     virtual ~ComObject() {}
@@ -33,8 +32,8 @@ public:
     }
 
 private:
-    ComObject(ComObject const&) = delete;
-    ComObject& operator=(ComObject const&) = delete;
+    ComObject(const ComObject&) = delete;
+    ComObject& operator=(const ComObject&) = delete;
 
     GUID own;
     ULONG count;

@@ -12,5 +12,5 @@ public:
     // A context of the area's size in which the window paints in its own
     // coordinates; offset is the cursor inside the image, key the colour that
     // shows through. Null when no bitmap could be made.
-    virtual IDC* beginImage(Rect const& area, Point const& offset, Color const& key) = 0;
+    virtual IDC* beginImage(const Rect& area, const Point& offset, const Color& key) = 0;
 };

@@ -15,7 +15,7 @@ void DragImage::dropBitmap()
     image.hbmpDragImage = nullptr;
 }
 
-IDC* DragImage::beginImage(Rect const& area, Point const& offset, Color const& key)
+IDC* DragImage::beginImage(const Rect& area, const Point& offset, const Color& key)
 {
     dropBitmap();
     Reference<IDC> screen(createScreenDC());

@@ -10,7 +10,7 @@ class DragImage : public IDragContext {
 public:
     DragImage();
     ~DragImage() override;
-    IDC* beginImage(Rect const& area, Point const& offset, Color const& key) override;
+    IDC* beginImage(const Rect& area, const Point& offset, const Color& key) override;
 
     SHDRAGIMAGE* record() { return &image; }
     // The helper took the bitmap; it is no longer ours to delete.

@@ -15,7 +15,7 @@
 #include "kwt/window/iwindow.h"
 
 // Hands the source window's image to the shell's drag-image helper.
-static void attachImage(IBase* source, DragImage* image, IDataObject* data, Point const& point)
+static void attachImage(IBase* source, DragImage* image, IDataObject* data, const Point& point)
 {
     IDragSourceHelper* helper =
         static_cast<IDragSourceHelper*>(createCOMObject(CLSID_DragDropHelper, IID_IDragSourceHelper));
@@ -29,7 +29,7 @@ static void attachImage(IBase* source, DragImage* image, IDataObject* data, Poin
     helper->Release();
 }
 
-bool doDragging(IBase* source, ICopyHooks* hooks, Point const& point)
+bool doDragging(IBase* source, ICopyHooks* hooks, const Point& point)
 {
     unsigned int effectFormat = getDropEffectFormat();
     unsigned int loopFormat = getShellDragLoopFormat();

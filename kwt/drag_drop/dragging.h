@@ -8,4 +8,4 @@ class ICopyHooks;
 // Runs the drag until the button is released; true when a target took the
 // data. The point is where the drag started, in the source's client
 // coordinates, for the drag image.
-bool doDragging(IBase* source, ICopyHooks* hooks, Point const& point);
+bool doDragging(IBase* source, ICopyHooks* hooks, const Point& point);

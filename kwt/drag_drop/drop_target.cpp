@@ -9,17 +9,12 @@
 #include "kwt/timer/timer_manager.h"
 #include "kwt/window/iwindow.h"
 
-static unsigned int const HOVER_MS = 100;
+static const unsigned int HOVER_MS = 100;
 
 DropTarget::DropTarget(IBase* w, IPasteHooks* h)
-    : ComObject<IDropTarget>(IID_IDropTarget),
-      object(w),
-      window(w ? static_cast<IWindow*>(w->cast(IWindow::TYPE_ID)) : nullptr),
-      hooks(h),
-      images(nullptr),
-      data(nullptr),
-      hoverTimer(NO_TIMER),
-      hoverListener(createListener(this, &DropTarget::onHover))
+    : ComObject<IDropTarget>(IID_IDropTarget), object(w),
+      window(w ? static_cast<IWindow*>(w->cast(IWindow::TYPE_ID)) : nullptr), hooks(h), images(nullptr), data(nullptr),
+      hoverTimer(NO_TIMER), hoverListener(createListener(this, &DropTarget::onHover))
 {
     last.x = last.y = 0;
     images = static_cast<IDropTargetHelper*>(createCOMObject(CLSID_DragDropHelper, IID_IDropTargetHelper));

@@ -8,10 +8,7 @@ IBitmap::~IBitmap()
         DeleteObject(handle);
 }
 
-IBitmap* createBitmap(HBITMAP__* handle)
-{
-    return new IBitmap(handle);
-}
+IBitmap* createBitmap(HBITMAP__* handle) { return new IBitmap(handle); }
 
 IBitmap* loadBitmap(HINSTANCE__* instance, int id)
 {

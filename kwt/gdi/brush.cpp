@@ -8,7 +8,7 @@ IBrush::~IBrush()
         DeleteObject(handle);
 }
 
-IBrush* createSolidBrush(Color const& color)
+IBrush* createSolidBrush(const Color& color)
 {
     HBRUSH h = CreateSolidBrush(color.value);
     if (!h) {
@@ -18,7 +18,7 @@ IBrush* createSolidBrush(Color const& color)
     return new IBrush(h);
 }
 
-IBrush* createHatchBrush(int style, Color const& color)
+IBrush* createHatchBrush(int style, const Color& color)
 {
     HBRUSH h = CreateHatchBrush(style, color.value);
     if (!h) {

@@ -16,7 +16,7 @@ private:
     HBRUSH handle;
 };
 
-IBrush* createSolidBrush(Color const& color);
-IBrush* createHatchBrush(int style, Color const& color);
+IBrush* createSolidBrush(const Color& color);
+IBrush* createHatchBrush(int style, const Color& color);
 IBrush* createPatternBrush(HINSTANCE__* instance, int id);
 IBrush* createStockBrush(int object);

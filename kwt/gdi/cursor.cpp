@@ -24,7 +24,7 @@ ICursor* loadCursor(HINSTANCE__* instance, int id)
     return new ICursor(h, false);
 }
 
-ICursor* loadCursor(char const* name)
+ICursor* loadCursor(const char* name)
 {
     HCURSOR h = LoadCursorA(0, name);
     if (!h)

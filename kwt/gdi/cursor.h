@@ -18,4 +18,4 @@ private:
 
 ICursor* loadCursor(HINSTANCE__* instance, int id);
 // A system cursor (IDC_ARROW and the like).
-ICursor* loadCursor(char const* name);
+ICursor* loadCursor(const char* name);

@@ -11,8 +11,7 @@ namespace {
 
 // Records the object found in the HDC before the first select of its kind,
 // however many selects follow.
-template <class T>
-bool selectInto(HDC dc, HGDIOBJ handle, Reference<T>& slot, HGDIOBJ& initial, T* wrapper)
+template <class T> bool selectInto(HDC dc, HGDIOBJ handle, Reference<T>& slot, HGDIOBJ& initial, T* wrapper)
 {
     HGDIOBJ previous = SelectObject(dc, handle);
     if (!previous)
@@ -31,10 +30,7 @@ IDC::IDC(HWND window, HDC handle) : state(new DCState())
     state->handle = handle;
 }
 
-IDC::~IDC()
-{
-    delete state;
-}
+IDC::~IDC() { delete state; }
 
 void IDC::restoreObjects()
 {
@@ -49,38 +45,26 @@ void IDC::restoreObjects()
         SelectObject(dc, state->initialBitmap);
 }
 
-bool IDC::moveTo(int x, int y)
-{
-    return MoveToEx(state->handle, x, y, 0) != 0;
-}
+bool IDC::moveTo(int x, int y) { return MoveToEx(state->handle, x, y, 0) != 0; }
 
-bool IDC::lineTo(int x, int y)
-{
-    return LineTo(state->handle, x, y) != 0;
-}
+bool IDC::lineTo(int x, int y) { return LineTo(state->handle, x, y) != 0; }
 
-bool IDC::drawLine(int x1, int y1, int x2, int y2)
-{
-    return moveTo(x1, y1) && lineTo(x2, y2);
-}
+bool IDC::drawLine(int x1, int y1, int x2, int y2) { return moveTo(x1, y1) && lineTo(x2, y2); }
 
-bool IDC::drawLine(Point const& from, Point const& to)
-{
-    return drawLine(from.x, from.y, to.x, to.y);
-}
+bool IDC::drawLine(const Point& from, const Point& to) { return drawLine(from.x, from.y, to.x, to.y); }
 
-bool IDC::drawRect(Rect const& r)
+bool IDC::drawRect(const Rect& r)
 {
     return moveTo(r.left, r.top) && lineTo(r.right - 1, r.top) && lineTo(r.right - 1, r.bottom - 1) &&
            lineTo(r.left, r.bottom - 1) && lineTo(r.left, r.top);
 }
 
-bool IDC::drawTopLeft(Rect const& r)
+bool IDC::drawTopLeft(const Rect& r)
 {
     return moveTo(r.left, r.bottom - 1) && lineTo(r.left, r.top) && lineTo(r.right - 1, r.top);
 }
 
-bool IDC::drawBottomRight(Rect const& r)
+bool IDC::drawBottomRight(const Rect& r)
 {
     return moveTo(r.right - 1, r.top) && lineTo(r.right - 1, r.bottom - 1) && lineTo(r.left, r.bottom - 1);
 }
@@ -93,13 +77,13 @@ bool IDC::drawEdge(Rect& rect, unsigned int edge, unsigned int flags)
     return ok;
 }
 
-bool IDC::drawFocusRect(Rect const& rect)
+bool IDC::drawFocusRect(const Rect& rect)
 {
     RECT r = toRECT(rect);
     return DrawFocusRect(state->handle, &r) != 0;
 }
 
-bool IDC::fillRect(Rect const& rect, IBrush* brush)
+bool IDC::fillRect(const Rect& rect, IBrush* brush)
 {
     if (!brush)
         return false;
@@ -108,7 +92,7 @@ bool IDC::fillRect(Rect const& rect, IBrush* brush)
     return FillRect(state->handle, &r, brush->getHandle()) != 0;
 }
 
-bool IDC::frameRect(Rect const& rect, IBrush* brush)
+bool IDC::frameRect(const Rect& rect, IBrush* brush)
 {
     if (!brush)
         return false;
@@ -117,24 +101,21 @@ bool IDC::frameRect(Rect const& rect, IBrush* brush)
     return FrameRect(state->handle, &r, brush->getHandle()) != 0;
 }
 
-bool IDC::getTextMetrics(TEXTMETRICA* metrics)
-{
-    return GetTextMetricsA(state->handle, metrics) != 0;
-}
+bool IDC::getTextMetrics(TEXTMETRICA* metrics) { return GetTextMetricsA(state->handle, metrics) != 0; }
 
-Point IDC::getTextSize(string const& text)
+Point IDC::getTextSize(const string& text)
 {
     SIZE size = {0, 0};
     GetTextExtentExPointA(state->handle, text.c_str(), (int)text.length(), 0, 0, 0, &size);
     return Point(size.cx, size.cy);
 }
 
-Point IDC::getTextExtents(string const& text, vector<int>& extents)
+Point IDC::getTextExtents(const string& text, vector<int>& extents)
 {
     extents.resize(text.length(), 0);
     SIZE size = {0, 0};
-    GetTextExtentExPointA(state->handle, text.c_str(), (int)text.length(), 0, 0,
-                          text.length() ? &extents[0] : 0, &size);
+    GetTextExtentExPointA(state->handle, text.c_str(), (int)text.length(), 0, 0, text.length() ? &extents[0] : 0,
+                          &size);
     return Point(size.cx, size.cy);
 }
 
@@ -147,17 +128,14 @@ int IDC::getCharWidth(char c)
     return width;
 }
 
-bool IDC::textOut(int x, int y, string const& text)
+bool IDC::textOut(int x, int y, const string& text)
 {
     return TextOutA(state->handle, x, y, text.c_str(), (int)text.length()) != 0;
 }
 
-bool IDC::textOut(Point const& at, string const& text)
-{
-    return textOut(at.x, at.y, text);
-}
+bool IDC::textOut(const Point& at, const string& text) { return textOut(at.x, at.y, text); }
 
-int IDC::drawText(int x, int y, char const* text, unsigned int length, unsigned int width, bool ellipsis,
+int IDC::drawText(int x, int y, const char* text, unsigned int length, unsigned int width, bool ellipsis,
                   bool leftAligned)
 {
     RECT r = {x, y, x + (int)width, y + 16384};
@@ -170,12 +148,12 @@ int IDC::drawText(int x, int y, char const* text, unsigned int length, unsigned 
     return DrawTextExA(state->handle, const_cast<char*>(text), (int)length, &r, flags, 0);
 }
 
-int IDC::drawText(int x, int y, string const& text, unsigned int width, bool ellipsis, bool leftAligned)
+int IDC::drawText(int x, int y, const string& text, unsigned int width, bool ellipsis, bool leftAligned)
 {
     return drawText(x, y, text.c_str(), text.length(), width, ellipsis, leftAligned);
 }
 
-int IDC::drawTextEllipsis(int x, int y, string const& text, unsigned int width, bool ellipsis)
+int IDC::drawTextEllipsis(int x, int y, const string& text, unsigned int width, bool ellipsis)
 {
     drawText(x, y, text, width, ellipsis, true);
     RECT r = {x, y, x + (int)width, y + 16384};
@@ -186,7 +164,7 @@ int IDC::drawTextEllipsis(int x, int y, string const& text, unsigned int width, 
     return r.right - r.left;
 }
 
-string IDC::shortenText(string const& text, int width, unsigned int* resultWidth)
+string IDC::shortenText(const string& text, int width, unsigned int* resultWidth)
 {
     if (resultWidth)
         *resultWidth = 0;
@@ -221,10 +199,7 @@ bool IDC::drawIcon(int x, int y, IIcon* icon, int size)
     return h && DrawIconEx(state->handle, x, y, h, size, size, 0, 0, DI_NORMAL) != 0;
 }
 
-bool IDC::drawIcon(Point const& at, IIcon* icon, int size)
-{
-    return drawIcon(at.x, at.y, icon, size);
-}
+bool IDC::drawIcon(const Point& at, IIcon* icon, int size) { return drawIcon(at.x, at.y, icon, size); }
 
 bool IDC::drawDisabledIcon(int x, int y, IIcon* icon, int size)
 {
@@ -247,7 +222,7 @@ int IDC::getBitmapWidth(IBitmap* bitmap)
     return info.header.biWidth;
 }
 
-bool IDC::drawBitmap(Rect const& rect, IBitmap* bitmap)
+bool IDC::drawBitmap(const Rect& rect, IBitmap* bitmap)
 {
     if (!bitmap)
         return false;
@@ -255,14 +230,13 @@ bool IDC::drawBitmap(Rect const& rect, IBitmap* bitmap)
     if (!memory)
         return false;
     HGDIOBJ previous = SelectObject(memory, bitmap->getHandle());
-    const bool ok = BitBlt(state->handle, rect.left, rect.top, rect.width(), rect.height(), memory, 0, 0,
-                           SRCCOPY) != 0;
+    const bool ok = BitBlt(state->handle, rect.left, rect.top, rect.width(), rect.height(), memory, 0, 0, SRCCOPY) != 0;
     SelectObject(memory, previous);
     DeleteDC(memory);
     return ok;
 }
 
-bool IDC::getPixels(IBitmap* bitmap, vector<Point> const& points, vector<Color>& colors)
+bool IDC::getPixels(IBitmap* bitmap, const vector<Point>& points, vector<Color>& colors)
 {
     if (!bitmap)
         return false;
@@ -278,13 +252,13 @@ bool IDC::getPixels(IBitmap* bitmap, vector<Point> const& points, vector<Color>&
     return true;
 }
 
-bool IDC::bitBlt(Rect const& dest, IDC* source, unsigned int rop, Point const& sourceOrigin)
+bool IDC::bitBlt(const Rect& dest, IDC* source, unsigned int rop, const Point& sourceOrigin)
 {
     if (!source)
         return false;
     Reference<IDC> hold(source);
-    return BitBlt(state->handle, dest.left, dest.top, dest.width(), dest.height(), source->getHandle(),
-                  sourceOrigin.x, sourceOrigin.y, rop) != 0;
+    return BitBlt(state->handle, dest.left, dest.top, dest.width(), dest.height(), source->getHandle(), sourceOrigin.x,
+                  sourceOrigin.y, rop) != 0;
 }
 
 bool IDC::selectPen(IPen* pen)
@@ -294,8 +268,7 @@ bool IDC::selectPen(IPen* pen)
 
 bool IDC::selectBrush(IBrush* brush)
 {
-    return brush &&
-           selectInto(state->handle, (HGDIOBJ)brush->getHandle(), state->brush, state->initialBrush, brush);
+    return brush && selectInto(state->handle, (HGDIOBJ)brush->getHandle(), state->brush, state->initialBrush, brush);
 }
 
 bool IDC::selectFont(IFont* font)
@@ -328,37 +301,19 @@ int IDC::saveDC()
     return SaveDC(state->handle);
 }
 
-bool IDC::restoreDC(int level)
-{
-    return RestoreDC(state->handle, level) != 0;
-}
+bool IDC::restoreDC(int level) { return RestoreDC(state->handle, level) != 0; }
 
-int IDC::setROP2(int mode)
-{
-    return SetROP2(state->handle, mode);
-}
+int IDC::setROP2(int mode) { return SetROP2(state->handle, mode); }
 
-int IDC::setBkMode(int mode)
-{
-    return SetBkMode(state->handle, mode);
-}
+int IDC::setBkMode(int mode) { return SetBkMode(state->handle, mode); }
 
-bool IDC::setBkColor(Color const& color)
-{
-    return SetBkColor(state->handle, color.value) != CLR_INVALID;
-}
+bool IDC::setBkColor(const Color& color) { return SetBkColor(state->handle, color.value) != CLR_INVALID; }
 
-bool IDC::setTextColor(Color const& color)
-{
-    return SetTextColor(state->handle, color.value) != CLR_INVALID;
-}
+bool IDC::setTextColor(const Color& color) { return SetTextColor(state->handle, color.value) != CLR_INVALID; }
 
-Color IDC::getTextColor()
-{
-    return Color((uint32_t)GetTextColor(state->handle));
-}
+Color IDC::getTextColor() { return Color((uint32_t)GetTextColor(state->handle)); }
 
-bool IDC::isRectVisible(Rect const& rect)
+bool IDC::isRectVisible(const Rect& rect)
 {
     RECT r = toRECT(rect);
     return RectVisible(state->handle, &r) != 0;
@@ -372,32 +327,14 @@ Rect IDC::getClipBox()
     return fromRECT(r);
 }
 
-bool IDC::resetClip()
-{
-    return SelectClipRgn(state->handle, 0) != ERROR;
-}
+bool IDC::resetClip() { return SelectClipRgn(state->handle, 0) != ERROR; }
 
-int IDC::intersectClipRect(Rect const& r)
-{
-    return IntersectClipRect(state->handle, r.left, r.top, r.right, r.bottom);
-}
+int IDC::intersectClipRect(const Rect& r) { return IntersectClipRect(state->handle, r.left, r.top, r.right, r.bottom); }
 
-int IDC::excludeClipRect(Rect const& r)
-{
-    return ExcludeClipRect(state->handle, r.left, r.top, r.right, r.bottom);
-}
+int IDC::excludeClipRect(const Rect& r) { return ExcludeClipRect(state->handle, r.left, r.top, r.right, r.bottom); }
 
-bool IDC::offsetWindowOrg(int dx, int dy)
-{
-    return OffsetWindowOrgEx(state->handle, dx, dy, 0) != 0;
-}
+bool IDC::offsetWindowOrg(int dx, int dy) { return OffsetWindowOrgEx(state->handle, dx, dy, 0) != 0; }
 
-bool IDC::offsetWindowOrg(Point const& delta)
-{
-    return offsetWindowOrg(delta.x, delta.y);
-}
+bool IDC::offsetWindowOrg(const Point& delta) { return offsetWindowOrg(delta.x, delta.y); }
 
-bool IDC::offsetViewportOrg(int dx, int dy)
-{
-    return OffsetViewportOrgEx(state->handle, dx, dy, 0) != 0;
-}
+bool IDC::offsetViewportOrg(int dx, int dy) { return OffsetViewportOrgEx(state->handle, dx, dy, 0) != 0; }

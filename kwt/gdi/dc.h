@@ -41,35 +41,34 @@ public:
     bool moveTo(int x, int y);
     bool lineTo(int x, int y);
     bool drawLine(int x1, int y1, int x2, int y2);
-    bool drawLine(Point const& from, Point const& to);
-    bool drawRect(Rect const& rect);
-    bool drawTopLeft(Rect const& rect);
-    bool drawBottomRight(Rect const& rect);
+    bool drawLine(const Point& from, const Point& to);
+    bool drawRect(const Rect& rect);
+    bool drawTopLeft(const Rect& rect);
+    bool drawBottomRight(const Rect& rect);
     bool drawEdge(Rect& rect, unsigned int edge, unsigned int flags);
-    bool drawFocusRect(Rect const& rect);
-    bool fillRect(Rect const& rect, IBrush* brush);
-    bool frameRect(Rect const& rect, IBrush* brush);
+    bool drawFocusRect(const Rect& rect);
+    bool fillRect(const Rect& rect, IBrush* brush);
+    bool frameRect(const Rect& rect, IBrush* brush);
 
     bool getTextMetrics(TEXTMETRICA* metrics);
-    Point getTextSize(string const& text);
-    Point getTextExtents(string const& text, vector<int>& extents);
+    Point getTextSize(const string& text);
+    Point getTextExtents(const string& text, vector<int>& extents);
     int getCharWidth(char c);
-    bool textOut(int x, int y, string const& text);
-    bool textOut(Point const& at, string const& text);
-    int drawText(int x, int y, char const* text, unsigned int length, unsigned int width,
-                 bool ellipsis, bool leftAligned);
-    int drawText(int x, int y, string const& text, unsigned int width, bool ellipsis,
+    bool textOut(int x, int y, const string& text);
+    bool textOut(const Point& at, const string& text);
+    int drawText(int x, int y, const char* text, unsigned int length, unsigned int width, bool ellipsis,
                  bool leftAligned);
-    int drawTextEllipsis(int x, int y, string const& text, unsigned int width, bool ellipsis);
-    string shortenText(string const& text, int width, unsigned int* resultWidth);
+    int drawText(int x, int y, const string& text, unsigned int width, bool ellipsis, bool leftAligned);
+    int drawTextEllipsis(int x, int y, const string& text, unsigned int width, bool ellipsis);
+    string shortenText(const string& text, int width, unsigned int* resultWidth);
 
     bool drawIcon(int x, int y, IIcon* icon, int size);
-    bool drawIcon(Point const& at, IIcon* icon, int size);
+    bool drawIcon(const Point& at, IIcon* icon, int size);
     bool drawDisabledIcon(int x, int y, IIcon* icon, int size);
     int getBitmapWidth(IBitmap* bitmap);
-    bool drawBitmap(Rect const& rect, IBitmap* bitmap);
-    bool getPixels(IBitmap* bitmap, vector<Point> const& points, vector<Color>& colors);
-    bool bitBlt(Rect const& dest, IDC* source, unsigned int rop, Point const& sourceOrigin);
+    bool drawBitmap(const Rect& rect, IBitmap* bitmap);
+    bool getPixels(IBitmap* bitmap, const vector<Point>& points, vector<Color>& colors);
+    bool bitBlt(const Rect& dest, IDC* source, unsigned int rop, const Point& sourceOrigin);
 
     bool selectPen(IPen* pen);
     bool selectBrush(IBrush* brush);
@@ -80,16 +79,16 @@ public:
     bool restoreDC(int level);
     int setROP2(int mode);
     int setBkMode(int mode);
-    bool setBkColor(Color const& color);
-    bool setTextColor(Color const& color);
+    bool setBkColor(const Color& color);
+    bool setTextColor(const Color& color);
     Color getTextColor();
-    bool isRectVisible(Rect const& rect);
+    bool isRectVisible(const Rect& rect);
     Rect getClipBox();
     bool resetClip();
-    int intersectClipRect(Rect const& rect);
-    int excludeClipRect(Rect const& rect);
+    int intersectClipRect(const Rect& rect);
+    int excludeClipRect(const Rect& rect);
     bool offsetWindowOrg(int dx, int dy);
-    bool offsetWindowOrg(Point const& delta);
+    bool offsetWindowOrg(const Point& delta);
     bool offsetViewportOrg(int dx, int dy);
 
 protected:
@@ -105,7 +104,7 @@ IDC* createCompatibleDC(IDC* dc);
 IDC* createPaintDC(IWindow* window);
 // Off-screen painting: drawing goes to a bitmap of the area (clipped to the
 // target's clip box), copied onto the target when the context is released.
-IDC* createBitmapDC(IDC* target, Rect const& area);
+IDC* createBitmapDC(IDC* target, const Rect& area);
 // A context over an HDC that a message handed over; nothing is given back.
 IDC* wrapDC(IWindow* window, HDC__* handle);
 

@@ -31,10 +31,7 @@ private:
 
 class PaintDC : public IDC {
 public:
-    explicit PaintDC(HWND window) : IDC(window, 0)
-    {
-        state->handle = BeginPaint(window, &paint);
-    }
+    explicit PaintDC(HWND window) : IDC(window, 0) { state->handle = BeginPaint(window, &paint); }
     ~PaintDC() override
     {
         if (!state->handle)
@@ -49,7 +46,7 @@ private:
 
 class BitmapDC : public IDC {
 public:
-    BitmapDC(IDC* target, Rect const& requested);
+    BitmapDC(IDC* target, const Rect& requested);
     ~BitmapDC() override;
 
 private:
@@ -59,8 +56,7 @@ private:
     HGDIOBJ previousBitmap = 0;
 };
 
-BitmapDC::BitmapDC(IDC* targetDC, Rect const& requested)
-    : IDC(targetDC->getWindow(), 0), target(targetDC)
+BitmapDC::BitmapDC(IDC* targetDC, const Rect& requested) : IDC(targetDC->getWindow(), 0), target(targetDC)
 {
     area = target->getClipBox().intersect(requested);
     HDC memory = CreateCompatibleDC(target->getHandle());
@@ -91,8 +87,8 @@ BitmapDC::~BitmapDC()
         return;
     // Straight BitBlt: a counted reference on a context being destroyed would
     // destroy it a second time.
-    BitBlt(target->getHandle(), area.left, area.top, area.width(), area.height(), state->handle, area.left,
-           area.top, SRCCOPY);
+    BitBlt(target->getHandle(), area.left, area.top, area.width(), area.height(), state->handle, area.left, area.top,
+           SRCCOPY);
     SelectObject(state->handle, previousBitmap);
     DeleteDC(state->handle);
 }
@@ -142,14 +138,11 @@ IDC* createPaintDC(IWindow* window)
     return dc;
 }
 
-IDC* createBitmapDC(IDC* target, Rect const& area)
+IDC* createBitmapDC(IDC* target, const Rect& area)
 {
     if (!target)
         return 0;
     return new BitmapDC(target, area);
 }
 
-IDC* wrapDC(IWindow* window, HDC__* handle)
-{
-    return new PlainDC(getWindowHandle(window), handle);
-}
+IDC* wrapDC(IWindow* window, HDC__* handle) { return new PlainDC(getWindowHandle(window), handle); }

@@ -15,10 +15,7 @@ unsigned int baseDpi = 0;
 unsigned int emHeight = 0;
 MainWindowSource mainWindowSource = 0;
 
-IWindow* mainWindow()
-{
-    return mainWindowSource ? mainWindowSource() : 0;
-}
+IWindow* mainWindow() { return mainWindowSource ? mainWindowSource() : 0; }
 
 void initialise()
 {
@@ -51,10 +48,7 @@ int scale(int x, unsigned int to, unsigned int from)
 
 } // namespace
 
-void setDPIMainWindowSource(MainWindowSource source)
-{
-    mainWindowSource = source;
-}
+void setDPIMainWindowSource(MainWindowSource source) { mainWindowSource = source; }
 
 unsigned int getWindowDPI(IWindow* window)
 {
@@ -77,10 +71,7 @@ unsigned int getDPI()
     return currentDpi;
 }
 
-unsigned int currentDPIValue()
-{
-    return currentDpi;
-}
+unsigned int currentDPIValue() { return currentDpi; }
 
 void setDPI(unsigned int current, unsigned int base)
 {
@@ -102,7 +93,7 @@ int scaleToDPI(int x)
     return scale(x, currentDpi, 96);
 }
 
-Rect scaleToDPI(Rect const& r)
+Rect scaleToDPI(const Rect& r)
 {
     return Rect(scaleToDPI(r.left), scaleToDPI(r.top), scaleToDPI(r.right), scaleToDPI(r.bottom));
 }
@@ -113,10 +104,9 @@ int unscaleFromDPI(int x)
     return scale(x, 96, currentDpi);
 }
 
-Rect unscaleFromDPI(Rect const& r)
+Rect unscaleFromDPI(const Rect& r)
 {
-    return Rect(unscaleFromDPI(r.left), unscaleFromDPI(r.top), unscaleFromDPI(r.right),
-                unscaleFromDPI(r.bottom));
+    return Rect(unscaleFromDPI(r.left), unscaleFromDPI(r.top), unscaleFromDPI(r.right), unscaleFromDPI(r.bottom));
 }
 
 int getEMSize(float factor)

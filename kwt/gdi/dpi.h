@@ -12,9 +12,9 @@ void setDPI(unsigned int current, unsigned int base);
 // The signed number of zoom steps from the base DPI to the current DPI.
 int getZoomSteps();
 int scaleToDPI(int x);
-Rect scaleToDPI(Rect const& rect);
+Rect scaleToDPI(const Rect& rect);
 int unscaleFromDPI(int x);
-Rect unscaleFromDPI(Rect const& rect);
+Rect unscaleFromDPI(const Rect& rect);
 // The height of "M" in the default GUI font times the factor, rounded.
 int getEMSize(float factor);
 

@@ -9,10 +9,7 @@ namespace {
 const int STEPS[] = {72, 96, 120, 144, 192};
 const int STEP_COUNT = 5;
 
-int64_t distance(int64_t a, int64_t b)
-{
-    return a > b ? a - b : b - a;
-}
+int64_t distance(int64_t a, int64_t b) { return a > b ? a - b : b - a; }
 
 } // namespace
 

@@ -9,10 +9,7 @@
 namespace {
 
 // The GDI height of a font of this size (pixels at 96 DPI) at the DPI.
-int heightFor(unsigned int size, unsigned int dpi)
-{
-    return (int)(dpi * size) / -96;
-}
+int heightFor(unsigned int size, unsigned int dpi) { return (int)(dpi * size) / -96; }
 
 IFont* fontFromStock(int stock, LONG weight, BYTE italic)
 {
@@ -47,8 +44,8 @@ IFont::~IFont()
 IFont* createFont(int size, bool bold, bool italic, bool fixedPitch, int charset)
 {
     const unsigned int dpi = getDPI();
-    HFONT h = CreateFontA(heightFor((unsigned int)size, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE,
-                          FALSE, (DWORD)charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DRAFT_QUALITY,
+    HFONT h = CreateFontA(heightFor((unsigned int)size, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE, FALSE,
+                          (DWORD)charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DRAFT_QUALITY,
                           fixedPitch ? (FIXED_PITCH | FF_MODERN) : VARIABLE_PITCH, 0);
     if (!h) {
         logStream << "CreateFont failed error=" << (uint32_t)GetLastError() << endl;
@@ -57,30 +54,15 @@ IFont* createFont(int size, bool bold, bool italic, bool fixedPitch, int charset
     return createFont(h, size);
 }
 
-IFont* createFont(HFONT__* handle, int size)
-{
-    return new IFont(handle, (unsigned int)size, currentDPIValue());
-}
+IFont* createFont(HFONT__* handle, int size) { return new IFont(handle, (unsigned int)size, currentDPIValue()); }
 
-IFont* getDefaultGUIFont()
-{
-    return shared(guiFont, DEFAULT_GUI_FONT, 0, 0);
-}
+IFont* getDefaultGUIFont() { return shared(guiFont, DEFAULT_GUI_FONT, 0, 0); }
 
-IFont* getDefaultBoldFont()
-{
-    return shared(boldFont, DEFAULT_GUI_FONT, FW_BOLD, 0);
-}
+IFont* getDefaultBoldFont() { return shared(boldFont, DEFAULT_GUI_FONT, FW_BOLD, 0); }
 
-IFont* getDefaultItalicFont()
-{
-    return shared(italicFont, DEFAULT_GUI_FONT, 0, 1);
-}
+IFont* getDefaultItalicFont() { return shared(italicFont, DEFAULT_GUI_FONT, 0, 1); }
 
-IFont* getAnsiFixedFont()
-{
-    return shared(fixedFont, ANSI_FIXED_FONT, 0, 0);
-}
+IFont* getAnsiFixedFont() { return shared(fixedFont, ANSI_FIXED_FONT, 0, 0); }
 
 HFONT__* rescaleFont(IFont* font)
 {

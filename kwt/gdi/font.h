@@ -8,8 +8,7 @@
 class IFont : public virtual IBase {
 public:
     // The handle was made for the size (pixels at 96 DPI) at the given DPI.
-    IFont(HFONT handle, unsigned int size, unsigned int dpi)
-        : handle(handle), size(size), dpi(dpi) {}
+    IFont(HFONT handle, unsigned int size, unsigned int dpi) : handle(handle), size(size), dpi(dpi) {}
     ~IFont() override;
 
     // The handle as it stands, without rescaling.

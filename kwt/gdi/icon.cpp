@@ -2,8 +2,7 @@
 
 #include "foundation/stream.h"
 
-IIcon::IIcon(HICON h16, HICON h20, HICON h24, HICON h32, IIcon* disabledIcon)
-    : disabled(disabledIcon)
+IIcon::IIcon(HICON h16, HICON h20, HICON h24, HICON h32, IIcon* disabledIcon) : disabled(disabledIcon)
 {
     handles[SLOT16] = h16;
     handles[SLOT20] = h20;
@@ -11,15 +10,9 @@ IIcon::IIcon(HICON h16, HICON h20, HICON h24, HICON h32, IIcon* disabledIcon)
     handles[SLOT32] = h32;
 }
 
-IIcon::~IIcon()
-{
-    destroyHandles();
-}
+IIcon::~IIcon() { destroyHandles(); }
 
-void IIcon::destroyHandle(HICON handle)
-{
-    DestroyIcon(handle);
-}
+void IIcon::destroyHandle(HICON handle) { DestroyIcon(handle); }
 
 void IIcon::destroyHandles()
 {
@@ -38,7 +31,7 @@ HICON IIcon::getHandle(int size) const
     static const Slot upTo20[] = {SLOT20, SLOT16, SLOT24, SLOT32, SLOT16};
     static const Slot upTo24[] = {SLOT24, SLOT32, SLOT16};
     static const Slot above24[] = {SLOT32, SLOT16};
-    Slot const* order;
+    const Slot* order;
     int count;
     if (size <= 16) {
         order = upTo16;
@@ -76,6 +69,6 @@ IIcon* loadIcon(HINSTANCE__* instance, int id)
         logStream << "Icon not found instance=" << (void*)instance << ", id=" << id << endl;
         return 0;
     }
-    return new IIcon(h16, loadIconImage(instance, id + 2000, 20),
-                     loadIconImage(instance, id + 2000, 24), loadIconImage(instance, id + 3000, 32));
+    return new IIcon(h16, loadIconImage(instance, id + 2000, 20), loadIconImage(instance, id + 2000, 24),
+                     loadIconImage(instance, id + 3000, 32));
 }

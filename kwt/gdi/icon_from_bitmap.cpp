@@ -13,10 +13,7 @@
 
 namespace {
 
-bool sameColour(RGBQUAD const& q, int r, int g, int b)
-{
-    return q.rgbRed == r && q.rgbGreen == g && q.rgbBlue == b;
-}
+bool sameColour(RGBQUAD const& q, int r, int g, int b) { return q.rgbRed == r && q.rgbGreen == g && q.rgbBlue == b; }
 
 RGBQUAD fromColorRef(COLORREF c)
 {
@@ -57,7 +54,7 @@ void recolour(RGBQUAD* table, uint32_t count)
     }
 }
 
-uint32_t pixelIndex(unsigned char const* row, uint32_t x, uint32_t bits)
+uint32_t pixelIndex(const unsigned char* row, uint32_t x, uint32_t bits)
 {
     if (bits == 8)
         return row[x];
@@ -67,7 +64,7 @@ uint32_t pixelIndex(unsigned char const* row, uint32_t x, uint32_t bits)
 
 } // namespace
 
-HICON iconFromBitmapBytes(unsigned char const* bytes, uint32_t size, int id)
+HICON iconFromBitmapBytes(const unsigned char* bytes, uint32_t size, int id)
 {
     BITMAPINFOHEADER header;
     if (size < sizeof header) {
@@ -76,9 +73,8 @@ HICON iconFromBitmapBytes(unsigned char const* bytes, uint32_t size, int id)
     }
     memcpy(&header, bytes, sizeof header);
     const uint32_t headerSize = header.biSize < sizeof header ? (uint32_t)sizeof header : header.biSize;
-    if (header.biPlanes != 1 || (header.biBitCount != 4 && header.biBitCount != 8) ||
-        header.biCompression != BI_RGB || header.biWidth <= 0 || header.biHeight <= 0 ||
-        header.biWidth > 4096 || header.biHeight > 4096) {
+    if (header.biPlanes != 1 || (header.biBitCount != 4 && header.biBitCount != 8) || header.biCompression != BI_RGB ||
+        header.biWidth <= 0 || header.biHeight <= 0 || header.biWidth > 4096 || header.biHeight > 4096) {
         logStream << "ERROR: bad bmp format id=" << id << endl;
         logStream << "biPlanes=" << (uint32_t)header.biPlanes << ", biBitCount=" << (uint32_t)header.biBitCount
                   << ", biCompression=" << (uint32_t)header.biCompression << endl;
@@ -96,7 +92,7 @@ HICON iconFromBitmapBytes(unsigned char const* bytes, uint32_t size, int id)
     }
     RGBQUAD table[256];
     memcpy(table, bytes + headerSize, colours * 4);
-    unsigned char const* rows = bytes + tableEnd;
+    const unsigned char* rows = bytes + tableEnd;
 
     uint32_t transparent = 0;
     for (uint32_t i = 0; i < colours; ++i) {
@@ -136,7 +132,7 @@ HICON iconFromBitmapBytes(unsigned char const* bytes, uint32_t size, int id)
     HBITMAP mask = 0;
     if (maskBits) {
         for (uint32_t y = 0; y < height; ++y) {
-            unsigned char const* row = rows + (size_t)(height - 1 - y) * rowBytes;
+            const unsigned char* row = rows + (size_t)(height - 1 - y) * rowBytes;
             for (uint32_t x = 0; x < width; ++x) {
                 if (pixelIndex(row, x, bits) == transparent)
                     maskBits[(size_t)y * maskRow + x / 8] |= (unsigned char)(0x80 >> (x % 8));
@@ -178,7 +174,7 @@ HICON iconFromResource(HINSTANCE instance, int id, bool required)
 {
     HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), (LPCSTR)RT_BITMAP);
     HGLOBAL loaded = 0;
-    void const* locked = 0;
+    const void* locked = 0;
     if (found) {
         loaded = LoadResource(instance, found);
         if (!loaded)
@@ -194,7 +190,7 @@ HICON iconFromResource(HINSTANCE instance, int id, bool required)
             missingRequired(id);
         return 0;
     }
-    return iconFromBitmapBytes((unsigned char const*)locked, SizeofResource(instance, found), id);
+    return iconFromBitmapBytes((const unsigned char*)locked, SizeofResource(instance, found), id);
 }
 
 } // namespace
@@ -205,7 +201,6 @@ IIcon* loadIconFromBitmap(HINSTANCE__* instance, int id, int disabledId)
     if (!h16)
         return 0;
     IIcon* disabled = disabledId ? loadIconFromBitmap(instance, disabledId, 0) : 0;
-    return new IIcon(h16, iconFromResource(instance, id + 1000, false),
-                     iconFromResource(instance, id + 2000, false), iconFromResource(instance, id + 3000, false),
-                     disabled);
+    return new IIcon(h16, iconFromResource(instance, id + 1000, false), iconFromResource(instance, id + 2000, false),
+                     iconFromResource(instance, id + 3000, false), disabled);
 }

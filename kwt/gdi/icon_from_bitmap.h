@@ -7,4 +7,4 @@
 // One icon image from the bytes of a bitmap resource (a BITMAPINFOHEADER,
 // its colour table and bottom-up rows); null when it cannot be built. The id
 // only names the resource in log lines.
-HICON iconFromBitmapBytes(unsigned char const* bytes, uint32_t size, int id);
+HICON iconFromBitmapBytes(const unsigned char* bytes, uint32_t size, int id);

@@ -13,7 +13,7 @@ namespace {
 
 const uint32_t ICONS_PER_ROW = 32;
 
-FILE* openSheet(char const* localName, string const& downloadedPath)
+FILE* openSheet(const char* localName, const string& downloadedPath)
 {
     FILE* f = fopen(localName, "rb");
     if (f || downloadedPath.empty())
@@ -24,7 +24,7 @@ FILE* openSheet(char const* localName, string const& downloadedPath)
     return f;
 }
 
-HBITMAP screenBitmap(HDC screen, BITMAPINFOHEADER const& header, unsigned char const* bits)
+HBITMAP screenBitmap(HDC screen, BITMAPINFOHEADER const& header, const unsigned char* bits)
 {
     return CreateDIBitmap(screen, &header, CBM_INIT, bits, (BITMAPINFO const*)&header, DIB_RGB_COLORS);
 }
@@ -45,15 +45,9 @@ HICON makeIcon(HBITMAP mask, HBITMAP colour)
 
 } // namespace
 
-IconSheet::IconSheet() : width(0), height(0), iconSize(0), pixels(0)
-{
-    memset(&header, 0, sizeof header);
-}
+IconSheet::IconSheet() : width(0), height(0), iconSize(0), pixels(0) { memset(&header, 0, sizeof header); }
 
-IconSheet::~IconSheet()
-{
-    release();
-}
+IconSheet::~IconSheet() { release(); }
 
 void IconSheet::release()
 {
@@ -62,7 +56,7 @@ void IconSheet::release()
     width = height = iconSize = 0;
 }
 
-void IconSheet::load(uint32_t size, char const* localName, string const& downloadedPath)
+void IconSheet::load(uint32_t size, const char* localName, const string& downloadedPath)
 {
     release();
     FILE* f = openSheet(localName, downloadedPath);
@@ -111,7 +105,7 @@ void IconSheet::cut(uint32_t index, HICON* icon, HICON* disabled) const
     unsigned char* mask = colour + bytes;
     unsigned char* grey = mask + bytes;
     for (uint32_t y = 0; y < s; ++y) {
-        unsigned char const* in = pixels + ((size_t)(row * s + y) * width + column * s) * 4;
+        const unsigned char* in = pixels + ((size_t)(row * s + y) * width + column * s) * 4;
         for (uint32_t x = 0; x < s; ++x, in += 4) {
             const size_t at = ((size_t)y * s + x) * 4;
             const unsigned char r = in[0], g = in[1], b = in[2], a = in[3];

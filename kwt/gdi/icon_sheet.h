@@ -14,7 +14,7 @@ public:
 
     // Reads the local file from the working directory, else the downloaded
     // one; a failure leaves the sheet without pixels.
-    void load(uint32_t size, char const* localName, string const& downloadedPath);
+    void load(uint32_t size, const char* localName, const string& downloadedPath);
     void release();
     // The icon at the index and its disabled look; both null unless every
     // step succeeded.
@@ -24,8 +24,8 @@ public:
     uint32_t getIconSize() const { return iconSize; }
 
 private:
-    IconSheet(IconSheet const&) = delete;
-    IconSheet& operator=(IconSheet const&) = delete;
+    IconSheet(const IconSheet&) = delete;
+    IconSheet& operator=(const IconSheet&) = delete;
 
     BITMAPINFOHEADER header;
     uint32_t width;

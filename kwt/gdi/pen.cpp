@@ -8,7 +8,7 @@ IPen::~IPen()
         DeleteObject(handle);
 }
 
-IPen* createPen(int style, int width, Color const& color)
+IPen* createPen(int style, int width, const Color& color)
 {
     HPEN h = CreatePen(style, width, color.value);
     if (!h) {
@@ -18,12 +18,6 @@ IPen* createPen(int style, int width, Color const& color)
     return new IPen(h);
 }
 
-IPen* createPen(Color const& color)
-{
-    return createPen(PS_SOLID, 1, color);
-}
+IPen* createPen(const Color& color) { return createPen(PS_SOLID, 1, color); }
 
-IPen* createStockPen(int object)
-{
-    return new IPen((HPEN)GetStockObject(object));
-}
+IPen* createStockPen(int object) { return new IPen((HPEN)GetStockObject(object)); }

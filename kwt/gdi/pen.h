@@ -15,6 +15,6 @@ private:
     HPEN handle;
 };
 
-IPen* createPen(int style, int width, Color const& color);
-IPen* createPen(Color const& color);
+IPen* createPen(int style, int width, const Color& color);
+IPen* createPen(const Color& color);
 IPen* createStockPen(int object);

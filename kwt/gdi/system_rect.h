@@ -4,7 +4,7 @@
 
 #include "foundation/geometry.h"
 
-inline RECT toRECT(Rect const& r)
+inline RECT toRECT(const Rect& r)
 {
     RECT out = {r.left, r.top, r.right, r.bottom};
     return out;

@@ -14,8 +14,8 @@ class ArrayGraphModel : public IGraphModel {
 public:
     ArrayGraphModel(const vector<uint32_t>* words, unsigned int series, IConvertor* convertor, unsigned int offset,
                     unsigned int maximum, bool packed)
-        : words(*words), series(series), convertor(convertor), offset(offset), fixedMaximum(maximum),
-          packed(packed), records(series)
+        : words(*words), series(series), convertor(convertor), offset(offset), fixedMaximum(maximum), packed(packed),
+          records(series)
     {
     }
 
@@ -101,6 +101,5 @@ private:
 IGraphModel* createArrayGraphModel(void* array, unsigned int series, IConvertor* convertor, unsigned int offset,
                                    unsigned int maximum, bool packed)
 {
-    return new ArrayGraphModel(static_cast<const vector<uint32_t>*>(array), series, convertor, offset, maximum,
-                               packed);
+    return new ArrayGraphModel(static_cast<const vector<uint32_t>*>(array), series, convertor, offset, maximum, packed);
 }

@@ -36,7 +36,7 @@ int32_t graphBarTop(int32_t h, uint64_t value, uint64_t maximum)
     return full - static_cast<int32_t>(scaleDown(uint64_t(full), value, maximum));
 }
 
-Rect graphValueBox(Point const& crosshair, Point const& box, int32_t w, int32_t h)
+Rect graphValueBox(const Point& crosshair, const Point& box, int32_t w, int32_t h)
 {
     int32_t left = w - box.x;
     if (left < crosshair.x)
@@ -47,7 +47,7 @@ Rect graphValueBox(Point const& crosshair, Point const& box, int32_t w, int32_t 
     return Rect(Point(left, top), box);
 }
 
-Rect graphTimeBox(Point const& crosshair, Point const& box, int32_t h)
+Rect graphTimeBox(const Point& crosshair, const Point& box, int32_t h)
 {
     int32_t left = crosshair.x - box.x;
     if (left < 0)

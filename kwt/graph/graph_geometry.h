@@ -15,5 +15,5 @@ int32_t graphBarTop(int32_t h, uint64_t value, uint64_t maximum);
 // would cross them or the bottom; the time box sits left of the vertical
 // line at the top, moving right of it at the left edge and to the bottom
 // when it would cover the crosshair's line.
-Rect graphValueBox(Point const& crosshair, Point const& box, int32_t w, int32_t h);
-Rect graphTimeBox(Point const& crosshair, Point const& box, int32_t h);
+Rect graphValueBox(const Point& crosshair, const Point& box, int32_t w, int32_t h);
+Rect graphTimeBox(const Point& crosshair, const Point& box, int32_t h);

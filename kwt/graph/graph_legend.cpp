@@ -12,7 +12,7 @@ Point GraphLegend::computeSize(int, int)
 {
     Reference<IDC> dc(createMeasuringDC(this));
     int width = textWidth, height = 16;
-    for (Entry const& e : entries) {
+    for (const Entry& e : entries) {
         Point s = dc ? dc->getTextSize(e.name + " 99") : Point(0, 0);
         width = s.x > width ? s.x : width;
         height = s.y > height ? s.y : height;
@@ -22,7 +22,7 @@ Point GraphLegend::computeSize(int, int)
     return clientAreaToFrame(Point(width + 24, height * static_cast<int>(entries.size()) + 4));
 }
 
-void GraphLegend::paintOn(IDC* dc, Rect const& client)
+void GraphLegend::paintOn(IDC* dc, const Rect& client)
 {
     dc->selectFont(getDefaultGUIFont());
     dc->setTextColor(SysColor(COLOR_WINDOWTEXT));
@@ -40,7 +40,7 @@ void GraphLegend::paintOn(IDC* dc, Rect const& client)
     int th = dc->getTextSize(entries[0].name).y;
     int y = r.top + (rowHeight - th) / 2;
     bool widened = false;
-    for (Entry const& e : entries) {
+    for (const Entry& e : entries) {
         Rect swatch(Point(r.left, y), Point(14, th));
         dc->drawRect(swatch);
         Rect inside = swatch;

@@ -22,7 +22,7 @@ public:
 
     // Draws the legend on dc over the client rectangle r; widens the legend
     // when a text needs more room than it had.
-    void paintOn(IDC* dc, Rect const& r);
+    void paintOn(IDC* dc, const Rect& r);
 
     vector<Entry> entries;
 

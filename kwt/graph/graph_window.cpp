@@ -14,10 +14,7 @@ const Color READOUT_LINE(128, 128, 128);
 
 } // namespace
 
-GraphWindow::GraphWindow(IGraphModel* m) : model(m), legend(new GraphLegend())
-{
-    add(legend);
-}
+GraphWindow::GraphWindow(IGraphModel* m) : model(m), legend(new GraphLegend()) { add(legend); }
 
 void GraphWindow::realize(IWindow* parent)
 {
@@ -29,7 +26,7 @@ Point GraphWindow::computeSize(int width, int height)
     return Point(width > 200 ? width : 200, height > 80 ? height : 80);
 }
 
-void GraphWindow::addSeries(string const& name, Color const& colour)
+void GraphWindow::addSeries(const string& name, const Color& colour)
 {
     GraphLegend::Entry e;
     e.name = name;
@@ -76,8 +73,7 @@ bool GraphWindow::onMsg(unsigned int msg, WPARAM, LPARAM lParam, LRESULT* result
         releaseCursor();
         invalidate(false);
         break;
-    default:
-        return false;
+    default: return false;
     }
     *result = 0;
     return true;
@@ -134,7 +130,7 @@ void GraphWindow::drawBars(IDC* dc, int w, int h)
     int x0 = w - count * step;
     uint64_t closest = ~0ull;
     for (unsigned int s = 0; s < n; ++s) {
-        vector<uint64_t> const& values = snapshot[s];
+        const vector<uint64_t>& values = snapshot[s];
         uint64_t last = values[values.size() - 1];
         if (s < legend->entries.size())
             legend->entries[s].valueText = last == GRAPH_NO_VALUE ? string() : model->format(last);

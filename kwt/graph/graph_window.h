@@ -21,7 +21,7 @@ public:
     Point computeSize(int width, int height) override;
 
     // Series i is drawn in the colour of the i-th series added; others black.
-    void addSeries(string const& name, Color const& colour);
+    void addSeries(const string& name, const Color& colour);
 
     // Draws the picture on dc over a w x h client area.
     void paintOn(IDC* dc, int w, int h);
@@ -39,7 +39,7 @@ private:
     Reference<GraphLegend> legend;
     Rect range;
     uint64_t maximum = 0;
-    vector<vector<uint64_t> > snapshot;
+    vector<vector<uint64_t>> snapshot;
     bool tracking = false;
     Point pointer;
     int32_t markX = -1;

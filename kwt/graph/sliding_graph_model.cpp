@@ -111,7 +111,7 @@ private:
         setCapacity(capacity);
     }
 
-    vector<vector<uint64_t> > series;
+    vector<vector<uint64_t>> series;
     uint32_t first;
     uint32_t capacity;
     Reference<IConvertor> convertor;

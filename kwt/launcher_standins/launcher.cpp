@@ -15,7 +15,7 @@ struct Launcher {
     unsigned int topEntries = 0;
     vector<Group*> groups;
 
-    Group* find(string const& name, bool make)
+    Group* find(const string& name, bool make)
     {
         for (Group* g : groups)
             if (g->name == name)
@@ -37,15 +37,15 @@ Launcher& launcher()
 
 } // namespace
 
-void addToLauncher(EventListener*, string const&, IIcon*, unsigned int) { ++launcher().topEntries; }
+void addToLauncher(EventListener*, const string&, IIcon*, unsigned int) { ++launcher().topEntries; }
 
-void addLauncherSubEntry(string const& group, LauncherEntry* entry, unsigned int)
+void addLauncherSubEntry(const string& group, LauncherEntry* entry, unsigned int)
 {
     if (entry)
         launcher().find(group, true)->entries.add(Reference<LauncherEntry>(entry));
 }
 
-void removeLauncherSubEntry(string const& group, LauncherEntry* entry)
+void removeLauncherSubEntry(const string& group, LauncherEntry* entry)
 {
     Group* g = launcher().find(group, false);
     if (!g)
@@ -58,18 +58,18 @@ void removeLauncherSubEntry(string const& group, LauncherEntry* entry)
     }
 }
 
-void setLauncherIcon(string const& group, IIcon* icon) { launcher().find(group, true)->icon = icon; }
+void setLauncherIcon(const string& group, IIcon* icon) { launcher().find(group, true)->icon = icon; }
 
-vector<LauncherEntry*> getLauncherSubEntries(string const& group)
+vector<LauncherEntry*> getLauncherSubEntries(const string& group)
 {
     vector<LauncherEntry*> out;
     if (Group* g = launcher().find(group, false))
-        for (Reference<LauncherEntry> const& e : g->entries)
+        for (const Reference<LauncherEntry>& e : g->entries)
             out.add(e.get());
     return out;
 }
 
-IIcon* getLauncherIcon(string const& group)
+IIcon* getLauncherIcon(const string& group)
 {
     Group* g = launcher().find(group, false);
     return g ? g->icon.get() : nullptr;

@@ -16,13 +16,13 @@ public:
     virtual void choose() = 0;
 };
 
-void addToLauncher(EventListener* listener, string const& text, IIcon* icon, unsigned int position);
+void addToLauncher(EventListener* listener, const string& text, IIcon* icon, unsigned int position);
 // Adds the entry to the named group at a position, making the group when needed.
-void addLauncherSubEntry(string const& group, LauncherEntry* entry, unsigned int position);
-void removeLauncherSubEntry(string const& group, LauncherEntry* entry);
-void setLauncherIcon(string const& group, IIcon* icon);
+void addLauncherSubEntry(const string& group, LauncherEntry* entry, unsigned int position);
+void removeLauncherSubEntry(const string& group, LauncherEntry* entry);
+void setLauncherIcon(const string& group, IIcon* icon);
 
 // What the stand-in holds, for its callers' tests.
-vector<LauncherEntry*> getLauncherSubEntries(string const& group);
-IIcon* getLauncherIcon(string const& group);
+vector<LauncherEntry*> getLauncherSubEntries(const string& group);
+IIcon* getLauncherIcon(const string& group);
 unsigned int getLauncherEntryCount();

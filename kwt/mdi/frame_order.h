@@ -2,8 +2,7 @@
 // The workspace's frames, front (most recently activated) first.
 #include "foundation/vector.h"
 
-template <class T>
-class FrameOrder {
+template <class T> class FrameOrder {
 public:
     vector<T*>& items() { return frames; }
     T* front() { return frames.size() ? frames[0] : nullptr; }

@@ -5,7 +5,7 @@ int smaller(int a, int b) { return a < b ? a : b; }
 int larger(int a, int b) { return a < b ? b : a; }
 } // namespace
 
-Rect placeRestoredFrame(Rect r, Rect const& area, int captionHeight, int rightReach)
+Rect placeRestoredFrame(Rect r, const Rect& area, int captionHeight, int rightReach)
 {
     r.right = r.left + smaller(r.width(), area.width());
     r.bottom = r.top + smaller(r.height(), area.height());
@@ -14,14 +14,14 @@ Rect placeRestoredFrame(Rect r, Rect const& area, int captionHeight, int rightRe
     return r;
 }
 
-Rect maximizedFrameArea(Rect const& area)
+Rect maximizedFrameArea(const Rect& area)
 {
     Rect r = area;
     r.extend(Insets(2, 4, 3, 4));
     return r;
 }
 
-Point clampFrameMove(Rect const& b, Point delta, Point space, int captionHeight)
+Point clampFrameMove(const Rect& b, Point delta, Point space, int captionHeight)
 {
     int dy = larger(delta.y, -b.top);
     dy = smaller(dy, space.y - (b.top + captionHeight));

@@ -19,10 +19,10 @@ HCURSOR cursor(LPCSTR id) { return LoadCursorA(nullptr, id); }
 
 class MDIPane : public IMDIPane {
 public:
-    MDIPane(string const& title, int hgap, int vgap)
+    MDIPane(const string& title, int hgap, int vgap)
         : content(createSurroundedPane(hgap, vgap)), captionSize(0, 0), moving(false), doubleClickPending(false),
-          moveCursorTimer(NO_TIMER), closePressed(false), maxPressed(false), resizeX(0), resizeY(0),
-          maximized(false), relayoutTimer(NO_TIMER)
+          moveCursorTimer(NO_TIMER), closePressed(false), maxPressed(false), resizeX(0), resizeY(0), maximized(false),
+          relayoutTimer(NO_TIMER)
     {
         IWindow::setText(title);
         setVisible(false);
@@ -56,7 +56,7 @@ public:
         if (MDIWorkspace* w = workspaceOf())
             w->removeFrame(this);
     }
-    HCURSOR getCursor(Point const& point) override
+    HCURSOR getCursor(const Point& point) override
     {
         if (moving)
             return cursor(IDC_SIZEALL);
@@ -127,13 +127,13 @@ public:
         invalidate(getMaximizeRect(), false);
     }
     Rect getRestoreBounds() override { return scaleToDPI(normalBounds); }
-    void setText(string const& text) override
+    void setText(const string& text) override
     {
         IWindow::setText(text);
         invalidate(getCaptionRect(), false);
     }
 
-    void setInsets(Insets const& i) override { content->setInsets(i); }
+    void setInsets(const Insets& i) override { content->setInsets(i); }
     void setGaps(int h, int v) override { content->setGaps(h, v); }
     void setCenter(IWindow* w) override { content->setCenter(w); }
     void setTop(IWindow* w) override { content->setTop(w); }
@@ -164,7 +164,7 @@ public:
         r.moveBy(-(2 + r.width()), 0);
         return r;
     }
-    void placeIn(Rect const& area) override
+    void placeIn(const Rect& area) override
     {
         if (!maximized) {
             Rect r = placeRestoredFrame(scaleToDPI(normalBounds), area, captionHeight(), scaleToDPI(16));
@@ -200,7 +200,7 @@ private:
         }
         return captionSize.y;
     }
-    Point zoneAt(Point const& p)
+    Point zoneAt(const Point& p)
     {
         ResizeZoneWidths widths = {getEMSize(0.4f), getEMSize(0.6f), getEMSize(1.2f)};
         return resizeZone(getClientAreaBounds(), getCaptionRect(), getCloseRect(), p, widths, maximized);
@@ -214,9 +214,9 @@ private:
         r.top += captionHeight();
         content->setBounds(nullptr, r, 0);
     }
-    Point screenPoint(Point const& p) { return isRealized() ? toScreen(p) : p; }
+    Point screenPoint(const Point& p) { return isRealized() ? toScreen(p) : p; }
 
-    bool buttonDown(Point const& p)
+    bool buttonDown(const Point& p)
     {
         MDIWorkspace* w = workspaceOf();
         if (w)
@@ -254,7 +254,7 @@ private:
         }
         return true;
     }
-    bool mouseMove(Point const& p)
+    bool mouseMove(const Point& p)
     {
         IWindow* parent = getParent();
         if (moving && parent) {
@@ -294,7 +294,7 @@ private:
             releaseCursor();
         return false;
     }
-    bool buttonUp(Point const& p)
+    bool buttonUp(const Point& p)
     {
         if (doubleClickPending) {
             doubleClickPending = false;
@@ -329,7 +329,7 @@ private:
             releaseCursor();
         return false;
     }
-    bool doubleClick(Point const& p)
+    bool doubleClick(const Point& p)
     {
         if (iconWindow && iconWindow->getBounds().includes(p))
             return false;
@@ -408,7 +408,7 @@ private:
         paintAll(dc);
     }
     // Drawn buttons stand in for images: a cross, a box or two boxes.
-    void paintButton(IDC* dc, Rect const& r, bool close)
+    void paintButton(IDC* dc, const Rect& r, bool close)
     {
         bool pressed = close ? closePressed : maxPressed;
         Reference<IBrush> face(createSolidBrush(SysColor(COLOR_BTNFACE).brightness(pressed ? 90 : 100)));
@@ -450,4 +450,4 @@ private:
 
 } // namespace
 
-IMDIPane* createMDIPane(string const& title, IIcon*, int hgap, int vgap) { return new MDIPane(title, hgap, vgap); }
+IMDIPane* createMDIPane(const string& title, IIcon*, int hgap, int vgap) { return new MDIPane(title, hgap, vgap); }

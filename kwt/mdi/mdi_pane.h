@@ -10,7 +10,7 @@ class IIcon;
 class IMDIPane : public IWindow {
 public:
     enum { TYPE_ID = TYPE_ID_MDI_PANE };
-    virtual void setInsets(Insets const& insets) = 0;
+    virtual void setInsets(const Insets& insets) = 0;
     virtual void setGaps(int hgap, int vgap) = 0;
     virtual void setCenter(IWindow* window) = 0;
     virtual void setTop(IWindow* window) = 0;
@@ -23,7 +23,7 @@ public:
     virtual Rect getCloseRect() = 0;
     virtual Rect getMaximizeRect() = 0;
     // Placed in the workspace area, restored or maximized.
-    virtual void placeIn(Rect const& area) = 0;
+    virtual void placeIn(const Rect& area) = 0;
 };
 
-IMDIPane* createMDIPane(string const& title, IIcon* icon, int hgap, int vgap);
+IMDIPane* createMDIPane(const string& title, IIcon* icon, int hgap, int vgap);

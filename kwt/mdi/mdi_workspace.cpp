@@ -187,10 +187,7 @@ bool handleMDIKeys(MSG* msg, bool leaveF4)
             return false;
         workspace->cycleFrames(GetKeyState(VK_SHIFT) >= 0);
         return true;
-    case VK_F6:
-        workspace->cycleFrames(GetKeyState(VK_SHIFT) >= 0);
-        return true;
-    default:
-        return false;
+    case VK_F6: workspace->cycleFrames(GetKeyState(VK_SHIFT) >= 0); return true;
+    default: return false;
     }
 }

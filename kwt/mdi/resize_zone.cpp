@@ -13,8 +13,8 @@ int edge(int v, int low, int high, int width)
 
 } // namespace
 
-Point resizeZone(Rect const& client, Rect const& caption, Rect const& closeButton, Point const& p,
-                 ResizeZoneWidths const& widths, bool maximized)
+Point resizeZone(const Rect& client, const Rect& caption, const Rect& closeButton, const Point& p,
+                 const ResizeZoneWidths& widths, bool maximized)
 {
     if (maximized)
         return Point(0, 0);

@@ -9,5 +9,5 @@ struct ResizeZoneWidths {
     int corner; // em x 1.2
 };
 
-Point resizeZone(Rect const& client, Rect const& caption, Rect const& closeButton, Point const& p,
-                 ResizeZoneWidths const& widths, bool maximized);
+Point resizeZone(const Rect& client, const Rect& caption, const Rect& closeButton, const Point& p,
+                 const ResizeZoneWidths& widths, bool maximized);

@@ -23,8 +23,8 @@ public:
     }
 
     HMENU getHandle() override { return handle; }
-    void addItem(unsigned int id, string const& text, bool checked) override { append(id, text, checked, nullptr); }
-    void addSubmenu(unsigned int id, string const& text, IMenu* submenu) override
+    void addItem(unsigned int id, const string& text, bool checked) override { append(id, text, checked, nullptr); }
+    void addSubmenu(unsigned int id, const string& text, IMenu* submenu) override
     {
         if (submenu) {
             submenu->addRef();
@@ -55,10 +55,9 @@ public:
     unsigned int track(IWindow* owner, int x, int y) override
     {
         HWND window = owner ? getWindowHandle(owner) : nullptr;
-        return static_cast<unsigned int>(
-            TrackPopupMenuEx(handle, TPM_RETURNCMD | TPM_VERTICAL, x, y, window, nullptr));
+        return static_cast<unsigned int>(TrackPopupMenuEx(handle, TPM_RETURNCMD | TPM_VERTICAL, x, y, window, nullptr));
     }
-    unsigned int track(IWindow* owner, Point const& at) override { return track(owner, at.x, at.y); }
+    unsigned int track(IWindow* owner, const Point& at) override { return track(owner, at.x, at.y); }
 
 private:
     // Each build passes the structure's own size: the 32-bit one is shorter.
@@ -69,7 +68,7 @@ private:
         info.cbSize = sizeof(info);
         return info;
     }
-    void append(unsigned int id, string const& text, bool checked, IMenu* submenu)
+    void append(unsigned int id, const string& text, bool checked, IMenu* submenu)
     {
         string copy(text);
         MENUITEMINFOA info = itemInfo();

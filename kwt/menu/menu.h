@@ -11,14 +11,14 @@ class IWindow;
 class IMenu : public virtual IBase {
 public:
     virtual HMENU getHandle() = 0;
-    virtual void addItem(unsigned int id, string const& text, bool checked) = 0;
-    virtual void addSubmenu(unsigned int id, string const& text, IMenu* submenu) = 0;
+    virtual void addItem(unsigned int id, const string& text, bool checked) = 0;
+    virtual void addSubmenu(unsigned int id, const string& text, IMenu* submenu) = 0;
     virtual void addSeparator(unsigned int id) = 0;
     virtual void enableItem(unsigned int id, bool enabled) = 0;
     virtual void checkItem(unsigned int id, bool checked) = 0;
     // Runs the menu at screen coordinates; answers the chosen id, 0 for none.
     virtual unsigned int track(IWindow* owner, int x, int y) = 0;
-    virtual unsigned int track(IWindow* owner, Point const& at) = 0;
+    virtual unsigned int track(IWindow* owner, const Point& at) = 0;
 };
 
 IMenu* createMenu();

@@ -92,20 +92,20 @@ public:
         }
     }
     bool hasDefaultButton() override { return defaultButton != nullptr; }
-    void setInsets(Insets const& i) override { insets = i; }
-    unsigned int addButton(unsigned int id, string const& text, IIcon* icon, string const& tooltip) override
+    void setInsets(const Insets& i) override { insets = i; }
+    unsigned int addButton(unsigned int id, const string& text, IIcon* icon, const string& tooltip) override
     {
         return insert(true, id, text, icon, tooltip);
     }
-    unsigned int addTrailingButton(unsigned int id, string const& text, IIcon* icon, string const& tooltip) override
+    unsigned int addTrailingButton(unsigned int id, const string& text, IIcon* icon, const string& tooltip) override
     {
         return insert(false, id, text, icon, tooltip);
     }
-    unsigned int addIconButton(unsigned int id, string const& tooltip, IIcon* icon) override
+    unsigned int addIconButton(unsigned int id, const string& tooltip, IIcon* icon) override
     {
         return addButton(id, string(), icon, tooltip);
     }
-    unsigned int addTrailingIconButton(unsigned int id, string const& tooltip, IIcon* icon) override
+    unsigned int addTrailingIconButton(unsigned int id, const string& tooltip, IIcon* icon) override
     {
         return addTrailingButton(id, string(), icon, tooltip);
     }
@@ -114,7 +114,7 @@ public:
     {
         return addTrailingButton(id, string(), nullptr, string());
     }
-    unsigned int addTextButton(unsigned int id, string const& text, EventListener* listener) override
+    unsigned int addTextButton(unsigned int id, const string& text, EventListener* listener) override
     {
         unsigned int given = addButton(id, text, nullptr, string());
         setListener(given, listener);
@@ -158,7 +158,7 @@ public:
         if (ToolbarButton* b = find(id))
             b->menu = menu;
     }
-    void setButtonText(unsigned int id, string const& text) override
+    void setButtonText(unsigned int id, const string& text) override
     {
         ToolbarButton* b = find(id);
         if (!b)
@@ -230,7 +230,7 @@ private:
         return nullptr;
     }
 
-    unsigned int insert(bool leading, unsigned int id, string const& text, IIcon* icon, string const& tooltip)
+    unsigned int insert(bool leading, unsigned int id, const string& text, IIcon* icon, const string& tooltip)
     {
         if (id == AUTOMATIC_ID)
             id = nextId++;

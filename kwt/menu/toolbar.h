@@ -15,20 +15,19 @@ public:
     enum { TYPE_ID = TYPE_ID_TOOLBAR, AUTOMATIC_ID = 0xFFFFFFFFu, FIRST_AUTOMATIC_ID = 16384, MORE_ID = 32768 };
     virtual void setDefaultButton(unsigned int id) = 0;
     virtual bool hasDefaultButton() = 0;
-    virtual void setInsets(Insets const& insets) = 0;
-    virtual unsigned int addButton(unsigned int id, string const& text, IIcon* icon, string const& tooltip) = 0;
-    virtual unsigned int addTrailingButton(unsigned int id, string const& text, IIcon* icon,
-                                           string const& tooltip) = 0;
-    virtual unsigned int addIconButton(unsigned int id, string const& tooltip, IIcon* icon) = 0;
-    virtual unsigned int addTrailingIconButton(unsigned int id, string const& tooltip, IIcon* icon) = 0;
+    virtual void setInsets(const Insets& insets) = 0;
+    virtual unsigned int addButton(unsigned int id, const string& text, IIcon* icon, const string& tooltip) = 0;
+    virtual unsigned int addTrailingButton(unsigned int id, const string& text, IIcon* icon, const string& tooltip) = 0;
+    virtual unsigned int addIconButton(unsigned int id, const string& tooltip, IIcon* icon) = 0;
+    virtual unsigned int addTrailingIconButton(unsigned int id, const string& tooltip, IIcon* icon) = 0;
     virtual unsigned int addSeparator(unsigned int id) = 0;
     virtual unsigned int addTrailingSeparator(unsigned int id) = 0;
-    virtual unsigned int addTextButton(unsigned int id, string const& text, EventListener* listener) = 0;
+    virtual unsigned int addTextButton(unsigned int id, const string& text, EventListener* listener) = 0;
     virtual void setButtonEnabled(unsigned int id, bool enabled) = 0;
     virtual void removeButton(unsigned int id) = 0;
     virtual void setButtonVisible(unsigned int id, bool visible) = 0;
     virtual void setButtonMenu(unsigned int id, IMenu* menu) = 0;
-    virtual void setButtonText(unsigned int id, string const& text) = 0;
+    virtual void setButtonText(unsigned int id, const string& text) = 0;
     virtual void setToggle(unsigned int id) = 0;
     virtual bool isChecked(unsigned int id) = 0;
     virtual void setChecked(unsigned int id, bool checked) = 0;

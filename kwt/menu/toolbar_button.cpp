@@ -14,7 +14,7 @@ namespace {
 int padding() { return getEMSize(0.1f) + 4; }
 int bottomPadding() { return getEMSize(0.1f) + 5; }
 
-void fill(IDC* dc, Rect const& r, Color const& color)
+void fill(IDC* dc, const Rect& r, const Color& color)
 {
     Reference<IBrush> brush(createSolidBrush(color));
     dc->fillRect(r, brush);
@@ -22,7 +22,7 @@ void fill(IDC* dc, Rect const& r, Color const& color)
 
 } // namespace
 
-ToolbarButton::ToolbarButton(unsigned int id, string const& text, string const& tooltip, IIcon* icon,
+ToolbarButton::ToolbarButton(unsigned int id, const string& text, const string& tooltip, IIcon* icon,
                              unsigned int flags)
     : id(id), icon(icon), text(text), tooltip(tooltip), flags(flags), textWidth(0)
 {
@@ -81,7 +81,7 @@ void ToolbarButton::send(int command)
     target->onEvent(event);
 }
 
-void ToolbarButton::click(Point const& point)
+void ToolbarButton::click(const Point& point)
 {
     if (!menu) {
         send(-1);
@@ -101,7 +101,7 @@ void ToolbarButton::press()
     click(Point(r.left, r.bottom));
 }
 
-bool ToolbarButton::onLButtonDown(int, Point const& point)
+bool ToolbarButton::onLButtonDown(int, const Point& point)
 {
     if (isSeparator())
         return false;
@@ -117,9 +117,9 @@ bool ToolbarButton::onLButtonDown(int, Point const& point)
     return true;
 }
 
-bool ToolbarButton::onLButtonDblClick(int keys, Point const& point) { return onLButtonDown(keys, point); }
+bool ToolbarButton::onLButtonDblClick(int keys, const Point& point) { return onLButtonDown(keys, point); }
 
-bool ToolbarButton::onLButtonUp(int, Point const& point)
+bool ToolbarButton::onLButtonUp(int, const Point& point)
 {
     if (isSeparator())
         return false;
@@ -155,10 +155,7 @@ bool ToolbarButton::onKeyDown(int key, int)
     return true;
 }
 
-IWindow* ToolbarButton::getTooltipWindow(Point const&)
-{
-    return tooltip.empty() ? nullptr : createTooltip(tooltip);
-}
+IWindow* ToolbarButton::getTooltipWindow(const Point&) { return tooltip.empty() ? nullptr : createTooltip(tooltip); }
 
 void ToolbarButton::paint(IDC* dc)
 {

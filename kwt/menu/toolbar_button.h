@@ -19,18 +19,18 @@ public:
         TAB_STOP = 1 << 5,
     };
 
-    ToolbarButton(unsigned int id, string const& text, string const& tooltip, IIcon* icon, unsigned int flags);
+    ToolbarButton(unsigned int id, const string& text, const string& tooltip, IIcon* icon, unsigned int flags);
 
     void realize(IWindow* parent) override;
     void paint(IDC* dc) override;
-    bool onLButtonDown(int keys, Point const& point) override;
-    bool onLButtonUp(int keys, Point const& point) override;
-    bool onLButtonDblClick(int keys, Point const& point) override;
+    bool onLButtonDown(int keys, const Point& point) override;
+    bool onLButtonUp(int keys, const Point& point) override;
+    bool onLButtonDblClick(int keys, const Point& point) override;
     void onFocus() override;
     void onFocusLost() override;
     bool onKeyDown(int key, int flags) override;
     void* cast(unsigned int id) override;
-    IWindow* getTooltipWindow(Point const& point) override;
+    IWindow* getTooltipWindow(const Point& point) override;
     Point computeSize(int width, int height) override;
     bool isDefault() override { return has(IS_DEFAULT); }
     void press() override;
@@ -41,7 +41,7 @@ public:
     bool has(unsigned int flag) const { return (flags & flag) != 0; }
     void set(unsigned int flag, bool on) { flags = on ? flags | flag : flags & ~flag; }
     // Sends a click to the listener, through the drop-down menu when there is one.
-    void click(Point const& point);
+    void click(const Point& point);
 
     unsigned int id;
     Reference<IIcon> icon;

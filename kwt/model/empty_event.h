@@ -2,7 +2,6 @@
 // A bare notification without data.
 #include "foundation/event.h"
 
-class EmptyEvent : public IEvent {
-};
+class EmptyEvent : public IEvent {};
 
 EmptyEvent* createEmptyEvent();

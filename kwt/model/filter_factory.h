@@ -14,7 +14,7 @@ class FilterFactory : public virtual IBase {
 public:
     virtual ~FilterFactory() {}
     virtual void listOperators(vector<unsigned int>& codes) = 0;
-    virtual FilterPredicate* makePredicate(unsigned int op, string const& operand) = 0;
+    virtual FilterPredicate* makePredicate(unsigned int op, const string& operand) = 0;
     virtual IEnum* operandEnum() { return nullptr; }
     // True when predicates of this factory also carry a request for the device.
     virtual bool hasHardFilter() { return false; }

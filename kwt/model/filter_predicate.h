@@ -6,5 +6,5 @@
 class FilterPredicate : public virtual IBase {
 public:
     virtual ~FilterPredicate() {}
-    virtual bool test(void const* record) = 0;
+    virtual bool test(const void* record) = 0;
 };

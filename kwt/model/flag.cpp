@@ -7,8 +7,8 @@ namespace {
 
 class LetterFlag : public IFlag {
 public:
-    LetterFlag(char l, string const& n, Color const& c, int v) : letter(l), name(n), color(c), value(v) {}
-    int paint(IDC* dc, Point const& at) override
+    LetterFlag(char l, const string& n, const Color& c, int v) : letter(l), name(n), color(c), value(v) {}
+    int paint(IDC* dc, const Point& at) override
     {
         if (!letter)
             return 0;
@@ -40,8 +40,8 @@ private:
 
 class IconFlag : public IFlag {
 public:
-    IconFlag(IIcon* i, unsigned int w, string const& n) : icon(i), width(w), name(n) {}
-    int paint(IDC* dc, Point const& at) override
+    IconFlag(IIcon* i, unsigned int w, const string& n) : icon(i), width(w), name(n) {}
+    int paint(IDC* dc, const Point& at) override
     {
         dc->drawIcon(at, icon, 0);
         return static_cast<int>(width);
@@ -60,9 +60,9 @@ private:
 
 } // namespace
 
-IFlag* createFlag(char letter, string const& name, Color const& color, int value)
+IFlag* createFlag(char letter, const string& name, const Color& color, int value)
 {
     return new LetterFlag(letter, name, color, value);
 }
 
-IFlag* createFlag(IIcon* icon, unsigned int width, string const& name) { return new IconFlag(icon, width, name); }
+IFlag* createFlag(IIcon* icon, unsigned int width, const string& name) { return new IconFlag(icon, width, name); }

@@ -11,7 +11,7 @@ class IIcon;
 class IFlag : public virtual IBase {
 public:
     // Draws the flag at the point and answers the width it took.
-    virtual int paint(IDC* dc, Point const& at) = 0;
+    virtual int paint(IDC* dc, const Point& at) = 0;
     virtual string getName() = 0;
     virtual Color getColor() = 0;
     virtual char getLetter() = 0;
@@ -19,5 +19,5 @@ public:
     virtual int getValue() = 0;
 };
 
-IFlag* createFlag(char letter, string const& name, Color const& color, int value);
-IFlag* createFlag(IIcon* icon, unsigned int width, string const& name);
+IFlag* createFlag(char letter, const string& name, const Color& color, int value);
+IFlag* createFlag(IIcon* icon, unsigned int width, const string& name);

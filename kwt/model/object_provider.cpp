@@ -15,13 +15,13 @@ struct ProviderNode {
 
 bool lessName(uintptr_t, const void* a, const void* b)
 {
-    return static_cast<string const*>(a)->compare(textref(*static_cast<string const*>(b))) < 0;
+    return static_cast<const string*>(a)->compare(textref(*static_cast<const string*>(b))) < 0;
 }
 
 TreeNode* makeNode(const void* key)
 {
     ProviderNode* n = new ProviderNode();
-    n->name = *static_cast<string const*>(key);
+    n->name = *static_cast<const string*>(key);
     n->provider = nullptr;
     return &n->base;
 }
@@ -42,7 +42,7 @@ ProviderRegistry* getProviderRegistry()
 
 } // namespace
 
-void registerProvider(string const& name, IObjectProvider* provider)
+void registerProvider(const string& name, IObjectProvider* provider)
 {
     tree& t = getProviderRegistry()->providers;
     TreeInsert at = t.insertUnique(&name, makeNode);
@@ -50,7 +50,7 @@ void registerProvider(string const& name, IObjectProvider* provider)
         reinterpret_cast<ProviderNode*>(at.node)->provider = provider;
 }
 
-void unregisterProvider(string const& name, IObjectProvider* provider)
+void unregisterProvider(const string& name, IObjectProvider* provider)
 {
     tree& t = getProviderRegistry()->providers;
     TreeNode* p = t.find(&name);
@@ -58,7 +58,7 @@ void unregisterProvider(string const& name, IObjectProvider* provider)
         t.erase(p, destroyNode);
 }
 
-void lookupObject(string const& name, string const& key, unsigned int id, IObjectConsumer* consumer)
+void lookupObject(const string& name, const string& key, unsigned int id, IObjectConsumer* consumer)
 {
     tree& t = getProviderRegistry()->providers;
     TreeNode* p = t.find(&name);
@@ -69,7 +69,7 @@ void lookupObject(string const& name, string const& key, unsigned int id, IObjec
     reinterpret_cast<ProviderNode*>(p)->provider->lookup(key, id, consumer);
 }
 
-string toLowerTrimmed(char const* name)
+string toLowerTrimmed(const char* name)
 {
     size_t n = strlen(name);
     if (n > 10)

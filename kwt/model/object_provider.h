@@ -14,14 +14,14 @@ public:
 
 class IObjectProvider : public virtual IBase {
 public:
-    virtual void lookup(string const& key, unsigned int id, IObjectConsumer* consumer) = 0;
+    virtual void lookup(const string& key, unsigned int id, IObjectConsumer* consumer) = 0;
 };
 
 // The first provider registered under a name stays until it is unregistered.
-void registerProvider(string const& name, IObjectProvider* provider);
-void unregisterProvider(string const& name, IObjectProvider* provider);
-void lookupObject(string const& name, string const& key, unsigned int id, IObjectConsumer* consumer);
+void registerProvider(const string& name, IObjectProvider* provider);
+void unregisterProvider(const string& name, IObjectProvider* provider);
+void lookupObject(const string& name, const string& key, unsigned int id, IObjectConsumer* consumer);
 
 // The provider name of a descriptor name: its first ten characters, blanks
 // as "-", the rest lower-cased.
-string toLowerTrimmed(char const* name);
+string toLowerTrimmed(const char* name);

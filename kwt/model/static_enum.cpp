@@ -4,7 +4,7 @@ namespace {
 
 class StringEnum : public IEnum {
 public:
-    explicit StringEnum(char const** t) : texts(t) {}
+    explicit StringEnum(const char** t) : texts(t) {}
     void values(vector<unsigned int>& list) override
     {
         for (unsigned int i = 0; texts[i]; ++i)
@@ -25,20 +25,20 @@ public:
     IListener* notifier() override { return nullptr; }
 
 private:
-    char const** texts;
+    const char** texts;
 };
 
 class MapEnum : public IEnum {
 public:
-    explicit MapEnum(MapEntry const* e) : entries(e) {}
+    explicit MapEnum(const MapEntry* e) : entries(e) {}
     void values(vector<unsigned int>& list) override
     {
-        for (MapEntry const* e = entries; e->name; ++e)
+        for (const MapEntry* e = entries; e->name; ++e)
             list.add(e->value);
     }
     bool name(unsigned int value, string* text) override
     {
-        for (MapEntry const* e = entries; e->name; ++e) {
+        for (const MapEntry* e = entries; e->name; ++e) {
             if (e->value == value) {
                 if (text)
                     *text = e->name;
@@ -50,10 +50,10 @@ public:
     IListener* notifier() override { return nullptr; }
 
 private:
-    MapEntry const* entries;
+    const MapEntry* entries;
 };
 
 } // namespace
 
-IEnum* createEnum(char const** texts) { return new StringEnum(texts); }
-IEnum* createEnum(MapEntry const* entries) { return new MapEnum(entries); }
+IEnum* createEnum(const char** texts) { return new StringEnum(texts); }
+IEnum* createEnum(const MapEntry* entries) { return new MapEnum(entries); }

@@ -4,10 +4,10 @@
 
 struct MapEntry {
     unsigned int value;
-    char const* name;
+    const char* name;
 };
 
 // Values are the positions of the non-empty texts before the null pointer.
-IEnum* createEnum(char const** texts);
+IEnum* createEnum(const char** texts);
 // Values in table order up to the entry whose name is null.
-IEnum* createEnum(MapEntry const* entries);
+IEnum* createEnum(const MapEntry* entries);

@@ -26,7 +26,7 @@ int balancedBaseline(LayoutItems& items, int height)
     return best;
 }
 
-void balancedLayout(LayoutItems& items, int gap, Rect const& area)
+void balancedLayout(LayoutItems& items, int gap, const Rect& area)
 {
     unsigned int n = items.count();
     if (n == 0)

@@ -6,4 +6,4 @@
 
 Point balancedComputeSize(LayoutItems& items, int gap, int width, int height);
 int balancedBaseline(LayoutItems& items, int height);
-void balancedLayout(LayoutItems& items, int gap, Rect const& area);
+void balancedLayout(LayoutItems& items, int gap, const Rect& area);

@@ -20,7 +20,7 @@ int deckBaseline(LayoutItems& items, int height)
     return best;
 }
 
-void deckLayout(LayoutItems& items, int current, Rect const& area)
+void deckLayout(LayoutItems& items, int current, const Rect& area)
 {
     unsigned int n = items.count();
     if (current >= 0 && static_cast<unsigned int>(current) < n)

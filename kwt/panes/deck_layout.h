@@ -5,4 +5,4 @@
 
 Point deckComputeSize(LayoutItems& items, int width, int height);
 int deckBaseline(LayoutItems& items, int height);
-void deckLayout(LayoutItems& items, int current, Rect const& area);
+void deckLayout(LayoutItems& items, int current, const Rect& area);

@@ -172,8 +172,8 @@ Point fieldComputeSize(LayoutItems& items, NestedForms& forms, const vector<Fiel
     return size;
 }
 
-FieldScroll fieldLayout(LayoutItems& items, NestedForms& forms, const vector<FieldRowItems>& rows,
-                        const FieldParams& p, const Rect& area, int scrollPosition, bool fromScroll)
+FieldScroll fieldLayout(LayoutItems& items, NestedForms& forms, const vector<FieldRowItems>& rows, const FieldParams& p,
+                        const Rect& area, int scrollPosition, bool fromScroll)
 {
     int g = p.gap;
     bool scrolling = shows(items, p.scrollBar);
@@ -261,8 +261,8 @@ FieldScroll fieldLayout(LayoutItems& items, NestedForms& forms, const vector<Fie
             items.setBounds(row.value, Rect(Point(valueX, y + base - items.getBaseline(row.value, vs.y)),
                                             Point(placed, smallerOf(v.y, SIZE_NO_LIMIT))));
             if (has(row.extra))
-                items.setBounds(row.extra,
-                                Rect(Point(valueX + placed + g / 2, y + base - items.getBaseline(row.extra, es.y)), es));
+                items.setBounds(
+                    row.extra, Rect(Point(valueX + placed + g / 2, y + base - items.getBaseline(row.extra, es.y)), es));
         }
         y += rowHeight + g;
     }

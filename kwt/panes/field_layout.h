@@ -44,9 +44,9 @@ struct FieldParams {
 
 // What a layout pass leaves for the scroll bar, counted in shown rows.
 struct FieldScroll {
-    int first; // the first row shown, moved up where room was left below
-    int shown; // rows that take room
-    int page;  // rows that fit from the position the pass started at
+    int first;    // the first row shown, moved up where room was left below
+    int shown;    // rows that take room
+    int page;     // rows that fit from the position the pass started at
     bool settled; // the pass kept the position it started at
 };
 
@@ -61,5 +61,5 @@ Point fieldComputeSize(LayoutItems& items, NestedForms& forms, const vector<Fiel
 // Places the rows from the scroll position (used while the scroll bar is
 // visible) and hides those that do not fit; fromScroll keeps the position
 // even where rows above it would fit.
-FieldScroll fieldLayout(LayoutItems& items, NestedForms& forms, const vector<FieldRowItems>& rows,
-                        const FieldParams& p, const Rect& area, int scrollPosition, bool fromScroll);
+FieldScroll fieldLayout(LayoutItems& items, NestedForms& forms, const vector<FieldRowItems>& rows, const FieldParams& p,
+                        const Rect& area, int scrollPosition, bool fromScroll);

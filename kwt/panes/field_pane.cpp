@@ -84,7 +84,7 @@ public:
     }
     void dpiChanged() override { params.columnWidth = 0; }
 
-    void setInsets(Insets const& i) override { params.insets = i; }
+    void setInsets(const Insets& i) override { params.insets = i; }
     void setExpand(bool on) override { params.expand = on; }
     void insertRowAfter(IWindow* label, IWindow* value, IWindow* extra, IWindow* after) override
     {
@@ -178,7 +178,7 @@ public:
             layoutRows(false);
     }
 
-    bool onMouseWheel(int, Point const&, int delta) override
+    bool onMouseWheel(int, const Point&, int delta) override
     {
         if (!scrollBar)
             return true;
@@ -201,7 +201,7 @@ public:
         int onScreen = 0;
         int i = 0;
         for (uint32_t r = 0; r < rows.size(); ++r) {
-            FieldRow const& row = rows[r];
+            const FieldRow& row = rows[r];
             if (!fieldRowShown(items, slots[r]))
                 continue;
             if (row.value == child && target < 0)
@@ -268,7 +268,7 @@ private:
     // The rows as the layout core sees them, the scroll bar among the items.
     void collect(FieldItems& items, vector<FieldRowItems>& slots)
     {
-        for (FieldRow const& row : rows) {
+        for (const FieldRow& row : rows) {
             FieldRowItems slot;
             slot.label = items.item(row.labelWindow());
             slot.value = items.item(row.value);

@@ -9,7 +9,7 @@
 class IFieldPane : public IWindow, public IFieldTable {
 public:
     enum { TYPE_ID = TYPE_ID_FIELD_PANE };
-    virtual void setInsets(Insets const& insets) = 0;
+    virtual void setInsets(const Insets& insets) = 0;
     virtual void setExpand(bool expand) = 0;
     virtual void insertRowAfter(IWindow* label, IWindow* value, IWindow* extra, IWindow* after) = 0;
     virtual void insertFullRowAfter(IWindow* window, IWindow* after) = 0;

@@ -6,7 +6,7 @@
 
 namespace {
 
-Point rowSize(LayoutItems& items, FlowParams const& p, int childWidth, int height)
+Point rowSize(LayoutItems& items, const FlowParams& p, int childWidth, int height)
 {
     int width = 0;
     int ascent = 0;
@@ -31,7 +31,7 @@ Point rowSize(LayoutItems& items, FlowParams const& p, int childWidth, int heigh
 
 } // namespace
 
-Point flowComputeSize(LayoutItems& items, FlowParams const& p, int width, int height)
+Point flowComputeSize(LayoutItems& items, const FlowParams& p, int width, int height)
 {
     Point size = rowSize(items, p, inRange(width) ? 0 : width, height);
     if (inRange(width) && width > size.x) {
@@ -41,7 +41,7 @@ Point flowComputeSize(LayoutItems& items, FlowParams const& p, int width, int he
     return size;
 }
 
-int flowBaseline(LayoutItems& items, FlowParams const& p, int height)
+int flowBaseline(LayoutItems& items, const FlowParams& p, int height)
 {
     if (!p.baselineAligned)
         return height;
@@ -52,7 +52,7 @@ int flowBaseline(LayoutItems& items, FlowParams const& p, int height)
     return best;
 }
 
-void flowLayout(LayoutItems& items, FlowParams const& p, Rect const& area)
+void flowLayout(LayoutItems& items, const FlowParams& p, const Rect& area)
 {
     unsigned int n = items.count();
     if (n == 0)
@@ -93,13 +93,12 @@ void flowLayout(LayoutItems& items, FlowParams const& p, Rect const& area)
         if (size.x > allowed) {
             // A child that overreaches would push its right-hand neighbours out
             // of the pane; it gets what it was offered and the row stays whole.
-            logStream << "WARNING: flow pane child " << i << " took width " << size.x << " of " << allowed
-                      << endl;
+            logStream << "WARNING: flow pane child " << i << " took width " << size.x << " of " << allowed << endl;
             size.x = allowed;
         }
         offer -= size.x - mins[i].x;
-        int y = p.baselineAligned ? baselineTop - items.getBaseline(i, size.y)
-                                  : area.top + (area.height() - size.y) / 2;
+        int y =
+            p.baselineAligned ? baselineTop - items.getBaseline(i, size.y) : area.top + (area.height() - size.y) / 2;
         items.setBounds(i, Rect(Point(x, y), size));
         x += size.x + p.gap;
     }

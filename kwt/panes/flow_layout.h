@@ -10,6 +10,6 @@ struct FlowParams {
     Insets insets;
 };
 
-Point flowComputeSize(LayoutItems& items, FlowParams const& p, int width, int height);
-int flowBaseline(LayoutItems& items, FlowParams const& p, int height);
-void flowLayout(LayoutItems& items, FlowParams const& p, Rect const& area);
+Point flowComputeSize(LayoutItems& items, const FlowParams& p, int width, int height);
+int flowBaseline(LayoutItems& items, const FlowParams& p, int height);
+void flowLayout(LayoutItems& items, const FlowParams& p, const Rect& area);

@@ -42,7 +42,7 @@ public:
         items.addChildrenOf(this);
         flowLayout(items, params, getClientAreaBounds());
     }
-    void setInsets(Insets const& insets) override { params.insets = insets; }
+    void setInsets(const Insets& insets) override { params.insets = insets; }
 
 private:
     FlowParams params;

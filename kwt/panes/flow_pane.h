@@ -6,7 +6,7 @@
 class IFlowPane : public IWindow {
 public:
     enum { TYPE_ID = TYPE_ID_FLOW_PANE };
-    virtual void setInsets(Insets const& insets) = 0;
+    virtual void setInsets(const Insets& insets) = 0;
 };
 
 IFlowPane* createFlowPane(int gap, bool leftAligned, bool centred);

@@ -6,9 +6,9 @@ namespace {
 
 // A grid set to no columns lays its children out as one column rather than
 // dividing by zero.
-int columnsOf(GridParams const& p) { return p.columns ? static_cast<int>(p.columns) : 1; }
+int columnsOf(const GridParams& p) { return p.columns ? static_cast<int>(p.columns) : 1; }
 
-int rowsOf(unsigned int n, GridParams const& p)
+int rowsOf(unsigned int n, const GridParams& p)
 {
     unsigned int columns = static_cast<unsigned int>(columnsOf(p));
     return static_cast<int>((columns + n - 1) / columns);
@@ -16,7 +16,7 @@ int rowsOf(unsigned int n, GridParams const& p)
 
 } // namespace
 
-Point gridComputeSize(LayoutItems& items, GridParams const& p, int width, int height)
+Point gridComputeSize(LayoutItems& items, const GridParams& p, int width, int height)
 {
     unsigned int n = items.count();
     if (n == 0)
@@ -38,7 +38,7 @@ Point gridComputeSize(LayoutItems& items, GridParams const& p, int width, int he
     return Point(largerOf((m.x + p.hgap) * columns - p.hgap, cw), atLeastZero((m.y + p.vgap) * rows - p.vgap));
 }
 
-int gridBaseline(LayoutItems& items, GridParams const& p, int height)
+int gridBaseline(LayoutItems& items, const GridParams& p, int height)
 {
     int best = 0;
     int seen = 0;
@@ -51,7 +51,7 @@ int gridBaseline(LayoutItems& items, GridParams const& p, int height)
     return best;
 }
 
-void gridLayout(LayoutItems& items, GridParams const& p, Rect const& area)
+void gridLayout(LayoutItems& items, const GridParams& p, const Rect& area)
 {
     unsigned int n = items.count();
     if (n == 0)

@@ -11,6 +11,6 @@ struct GridParams {
     unsigned int columns;
 };
 
-Point gridComputeSize(LayoutItems& items, GridParams const& p, int width, int height);
-int gridBaseline(LayoutItems& items, GridParams const& p, int height);
-void gridLayout(LayoutItems& items, GridParams const& p, Rect const& area);
+Point gridComputeSize(LayoutItems& items, const GridParams& p, int width, int height);
+int gridBaseline(LayoutItems& items, const GridParams& p, int height);
+void gridLayout(LayoutItems& items, const GridParams& p, const Rect& area);

@@ -2,9 +2,9 @@
 
 #include "kwt/panes/size_request.h"
 
-Point gridRowComputeSize(LayoutItems& items, GridRowParams const& p, int width, int height)
+Point gridRowComputeSize(LayoutItems& items, const GridRowParams& p, int width, int height)
 {
-    vector<unsigned int> const& widths = *p.columnWidths;
+    const vector<unsigned int>& widths = *p.columnWidths;
     int maxWidth = 0;
     for (unsigned int w : widths)
         maxWidth = largerOf(maxWidth, static_cast<int>(w));
@@ -19,9 +19,9 @@ Point gridRowComputeSize(LayoutItems& items, GridRowParams const& p, int width, 
     return Point(largerOf(rowWidth, width), rowHeight);
 }
 
-void gridRowLayout(LayoutItems& items, GridRowParams const& p, Rect const& area)
+void gridRowLayout(LayoutItems& items, const GridRowParams& p, const Rect& area)
 {
-    vector<unsigned int> const& widths = *p.columnWidths;
+    const vector<unsigned int>& widths = *p.columnWidths;
     unsigned int n = widths.size();
     // A row narrower than its gaps gets empty cells, not wrapped-around widths.
     int room = area.width() + 1 - p.gap * static_cast<int>(n);

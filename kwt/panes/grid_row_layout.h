@@ -7,8 +7,8 @@
 struct GridRowParams {
     int gap;
     bool ownWidths;
-    vector<unsigned int> const* columnWidths;
+    const vector<unsigned int>* columnWidths;
 };
 
-Point gridRowComputeSize(LayoutItems& items, GridRowParams const& p, int width, int height);
-void gridRowLayout(LayoutItems& items, GridRowParams const& p, Rect const& area);
+Point gridRowComputeSize(LayoutItems& items, const GridRowParams& p, int width, int height);
+void gridRowLayout(LayoutItems& items, const GridRowParams& p, const Rect& area);

@@ -9,7 +9,7 @@ public:
     virtual bool isVisible(unsigned int i) = 0;
     virtual Point computeSize(unsigned int i, int width, int height) = 0;
     virtual int getBaseline(unsigned int i, int height) = 0;
-    virtual void setBounds(unsigned int i, Rect const& r) = 0;
+    virtual void setBounds(unsigned int i, const Rect& r) = 0;
     virtual void setVisible(unsigned int i, bool visible) = 0;
 
 protected:

@@ -3,7 +3,7 @@
 #include "foundation/vector.h"
 #include "kwt/panes/size_request.h"
 
-Point stackComputeSize(LayoutItems& items, int gap, Insets const& insets, int width, int height)
+Point stackComputeSize(LayoutItems& items, int gap, const Insets& insets, int width, int height)
 {
     int w = width == -1 ? -1 : atLeastZero(width - insets.left - insets.right);
     int h = height == -1 ? -1 : atLeastZero(height - insets.top - insets.bottom);
@@ -18,7 +18,7 @@ Point stackComputeSize(LayoutItems& items, int gap, Insets const& insets, int wi
     return Point(insets.left + insets.right + widest, insets.top + insets.bottom + used - gap);
 }
 
-void stackLayout(LayoutItems& items, int gap, Insets const& insets, Rect const& area)
+void stackLayout(LayoutItems& items, int gap, const Insets& insets, const Rect& area)
 {
     Rect r = area;
     r.narrow(insets);

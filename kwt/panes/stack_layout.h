@@ -3,5 +3,5 @@
 #include "foundation/geometry.h"
 #include "kwt/panes/layout_items.h"
 
-Point stackComputeSize(LayoutItems& items, int gap, Insets const& insets, int width, int height);
-void stackLayout(LayoutItems& items, int gap, Insets const& insets, Rect const& area);
+Point stackComputeSize(LayoutItems& items, int gap, const Insets& insets, int width, int height);
+void stackLayout(LayoutItems& items, int gap, const Insets& insets, const Rect& area);

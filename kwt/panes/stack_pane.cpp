@@ -7,7 +7,7 @@ namespace {
 
 class StackPane : public IWindow {
 public:
-    StackPane(int gap, Insets const& insets) : gap(gap), insets(insets) {}
+    StackPane(int gap, const Insets& insets) : gap(gap), insets(insets) {}
 
     void realize(IWindow* parent) override { createLightweight(parent); }
     Point computeSize(int width, int height) override
@@ -30,4 +30,4 @@ private:
 
 } // namespace
 
-IWindow* createStackPane(int gap, Insets const& insets) { return new StackPane(gap, insets); }
+IWindow* createStackPane(int gap, const Insets& insets) { return new StackPane(gap, insets); }

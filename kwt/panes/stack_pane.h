@@ -2,4 +2,4 @@
 // A pane that stacks its children top to bottom.
 #include "kwt/window/iwindow.h"
 
-IWindow* createStackPane(int gap, Insets const& insets);
+IWindow* createStackPane(int gap, const Insets& insets);

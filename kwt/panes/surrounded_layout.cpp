@@ -2,7 +2,7 @@
 
 #include "kwt/panes/size_request.h"
 
-Point surroundedComputeSize(LayoutItems& items, SurroundedParams const& p, Point frame, int width, int height)
+Point surroundedComputeSize(LayoutItems& items, const SurroundedParams& p, Point frame, int width, int height)
 {
     Point side(0, 0);
     int sides[2] = {p.left, p.right};
@@ -31,7 +31,7 @@ Point surroundedComputeSize(LayoutItems& items, SurroundedParams const& p, Point
                  atLeastZero(middle.y) + band.y + p.insets.top + p.insets.bottom);
 }
 
-int surroundedBaseline(LayoutItems& items, SurroundedParams const& p, int height)
+int surroundedBaseline(LayoutItems& items, const SurroundedParams& p, int height)
 {
     int first = p.top >= 0 ? p.top : p.center >= 0 ? p.center : p.bottom;
     if (first < 0)
@@ -39,7 +39,7 @@ int surroundedBaseline(LayoutItems& items, SurroundedParams const& p, int height
     return p.insets.top + items.getBaseline(static_cast<unsigned int>(first), height);
 }
 
-void surroundedLayout(LayoutItems& items, SurroundedParams const& p, Rect const& area)
+void surroundedLayout(LayoutItems& items, const SurroundedParams& p, const Rect& area)
 {
     Rect r = area;
     r.narrow(p.insets);

@@ -16,6 +16,6 @@ struct SurroundedParams {
 };
 
 // The client size the pane needs; frame is what the window's frame adds.
-Point surroundedComputeSize(LayoutItems& items, SurroundedParams const& p, Point frame, int width, int height);
-int surroundedBaseline(LayoutItems& items, SurroundedParams const& p, int height);
-void surroundedLayout(LayoutItems& items, SurroundedParams const& p, Rect const& area);
+Point surroundedComputeSize(LayoutItems& items, const SurroundedParams& p, Point frame, int width, int height);
+int surroundedBaseline(LayoutItems& items, const SurroundedParams& p, int height);
+void surroundedLayout(LayoutItems& items, const SurroundedParams& p, const Rect& area);

@@ -41,7 +41,7 @@ public:
         surroundedLayout(items, p, getClientAreaBounds());
     }
 
-    void setInsets(Insets const& i) override { insets = i; }
+    void setInsets(const Insets& i) override { insets = i; }
     void setGaps(int h, int v) override
     {
         hgap = h;

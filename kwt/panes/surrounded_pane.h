@@ -7,7 +7,7 @@
 class ISurroundedPane : public IWindow, public IFieldTable {
 public:
     enum { TYPE_ID = TYPE_ID_SURROUNDED_PANE };
-    virtual void setInsets(Insets const& insets) = 0;
+    virtual void setInsets(const Insets& insets) = 0;
     virtual void setGaps(int hgap, int vgap) = 0;
     virtual void setCenter(IWindow* window) = 0;
     virtual void setTop(IWindow* window) = 0;

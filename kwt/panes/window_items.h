@@ -16,12 +16,9 @@ public:
 
     unsigned int count() override { return windows.size(); }
     bool isVisible(unsigned int i) override { return windows[i]->isVisible(); }
-    Point computeSize(unsigned int i, int width, int height) override
-    {
-        return windows[i]->computeSize(width, height);
-    }
+    Point computeSize(unsigned int i, int width, int height) override { return windows[i]->computeSize(width, height); }
     int getBaseline(unsigned int i, int height) override { return windows[i]->getBaseline(height); }
-    void setBounds(unsigned int i, Rect const& r) override { windows[i]->setBounds(context, r, 0); }
+    void setBounds(unsigned int i, const Rect& r) override { windows[i]->setBounds(context, r, 0); }
     void setVisible(unsigned int i, bool visible) override { windows[i]->setVisible(visible); }
 
 private:

@@ -8,29 +8,26 @@
 
 namespace {
 
-void report(char const* line)
-{
-    platformWrite(PLATFORM_STDOUT, line, (uint32_t)strlen(line));
-}
+void report(const char* line) { platformWrite(PLATFORM_STDOUT, line, (uint32_t)strlen(line)); }
 
 // The writer refuses empty pieces; an empty key or value has nothing to
 // write and is not a failure.
-bool writePiece(FileWriter& writer, void const* data, uint32_t length)
+bool writePiece(FileWriter& writer, const void* data, uint32_t length)
 {
     return length == 0 || writer.write(data, length);
 }
 
 } // namespace
 
-string KeyValueMap::getString(string const& key, string const& fallback) const
+string KeyValueMap::getString(const string& key, const string& fallback) const
 {
-    string const* value = values.find(key);
+    const string* value = values.find(key);
     return value ? *value : fallback;
 }
 
-bool KeyValueMap::getBool(string const& key, bool fallback) const
+bool KeyValueMap::getBool(const string& key, bool fallback) const
 {
-    string const* value = values.find(key);
+    const string* value = values.find(key);
     if (!value || value->length() != 1)
         return fallback;
     return (*value)[0] != 0;

@@ -8,12 +8,12 @@ class FileWriter;
 
 class KeyValueMap {
 public:
-    void set(string const& key, string const& value) { values.set(key, value); }
-    string const* get(string const& key) const { return values.find(key); }
+    void set(const string& key, const string& value) { values.set(key, value); }
+    const string* get(const string& key) const { return values.find(key); }
     // The value, or a copy of the default.
-    string getString(string const& key, string const& fallback) const;
+    string getString(const string& key, const string& fallback) const;
     // A one-byte value gives that byte's truth, anything else the default.
-    bool getBool(string const& key, bool fallback) const;
+    bool getBool(const string& key, bool fallback) const;
     // Records in key order, then the zero terminator; a failed part is
     // reported on standard output and the next part written. Answers the
     // sum of len + 2 over the records plus 2.

@@ -17,7 +17,7 @@ struct RegistryEntry {
 
 bool lessWindow(uintptr_t, const void* a, const void* b)
 {
-    return (uintptr_t)*static_cast<IWindow* const*>(a) < (uintptr_t)*static_cast<IWindow* const*>(b);
+    return (uintptr_t) * static_cast<IWindow* const*>(a) < (uintptr_t) * static_cast<IWindow* const*>(b);
 }
 
 TreeNode* makeRegistryEntry(const void* key)
@@ -28,15 +28,9 @@ TreeNode* makeRegistryEntry(const void* key)
     return &e->link;
 }
 
-void destroyRegistryEntry(TreeNode* node)
-{
-    delete reinterpret_cast<RegistryEntry*>(node);
-}
+void destroyRegistryEntry(TreeNode* node) { delete reinterpret_cast<RegistryEntry*>(node); }
 
-RegistryEntry* registryEntryOf(TreeNode* node)
-{
-    return reinterpret_cast<RegistryEntry*>(node);
-}
+RegistryEntry* registryEntryOf(TreeNode* node) { return reinterpret_cast<RegistryEntry*>(node); }
 
 class PersistentRegistry {
 public:

@@ -12,32 +12,26 @@ const uint32_t MAX_KEY = 255;
 const uint32_t MAX_FILE_RECORD = 0xFFFF;
 const uint32_t MAX_BUFFER_VALUE = 0xFFFF;
 
-bool writeBytes(FILE* file, void const* data, uint32_t n)
-{
-    return n == 0 || fwrite(data, 1, n, file) == n;
-}
+bool writeBytes(FILE* file, const void* data, uint32_t n) { return n == 0 || fwrite(data, 1, n, file) == n; }
 
-bool readBytes(FILE* file, void* data, uint32_t n)
-{
-    return n == 0 || fread(data, 1, n, file) == n;
-}
+bool readBytes(FILE* file, void* data, uint32_t n) { return n == 0 || fread(data, 1, n, file) == n; }
 
 class SettingsMessage : public IMessage {
 public:
-    void add(string const& key, string const& value) override
+    void add(const string& key, const string& value) override
     {
         if (!entries.find(key))
             entries.set(key, value);
     }
 
-    string* get(string const& key) override { return entries.find(key) ? &entries[key] : nullptr; }
+    string* get(const string& key) override { return entries.find(key) ? &entries[key] : nullptr; }
 
-    void remove(string const& key) override { entries.erase(key); }
+    void remove(const string& key) override { entries.erase(key); }
 
-    void set(string const& key, string const& value) override { entries.set(key, value); }
+    void set(const string& key, const string& value) override { entries.set(key, value); }
 
     unsigned int pack(unsigned char* buffer, unsigned int capacity) override;
-    bool unpack(unsigned char const* buffer, unsigned int length) override;
+    bool unpack(const unsigned char* buffer, unsigned int length) override;
     unsigned int write(FILE* file) override;
     unsigned int read(FILE* file) override;
     void dump(ostream& out) override;
@@ -70,7 +64,7 @@ unsigned int SettingsMessage::pack(unsigned char* buffer, unsigned int capacity)
     return at;
 }
 
-bool SettingsMessage::unpack(unsigned char const* buffer, unsigned int length)
+bool SettingsMessage::unpack(const unsigned char* buffer, unsigned int length)
 {
     // Each record is taken only when it lies wholly inside the buffer.
     uint32_t at = 0;
@@ -85,8 +79,8 @@ bool SettingsMessage::unpack(unsigned char const* buffer, unsigned int length)
         const uint32_t valueAt = keyAt + keyLen + 2;
         if ((uint64_t)valueAt + valueLen > length)
             return false;
-        set(string(reinterpret_cast<char const*>(buffer + keyAt), keyLen),
-            string(reinterpret_cast<char const*>(buffer + valueAt), valueLen));
+        set(string(reinterpret_cast<const char*>(buffer + keyAt), keyLen),
+            string(reinterpret_cast<const char*>(buffer + valueAt), valueLen));
         at = valueAt + valueLen;
     }
     return true;
@@ -172,7 +166,4 @@ void SettingsMessage::dump(ostream& out)
 
 } // namespace
 
-IMessage* createMessage()
-{
-    return new SettingsMessage();
-}
+IMessage* createMessage() { return new SettingsMessage(); }

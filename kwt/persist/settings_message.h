@@ -10,16 +10,16 @@
 class IMessage : public virtual IBase {
 public:
     // Inserts unless the key is present (an existing value stays).
-    virtual void add(string const& key, string const& value) = 0;
-    virtual string* get(string const& key) = 0;
-    virtual void remove(string const& key) = 0;
+    virtual void add(const string& key, const string& value) = 0;
+    virtual string* get(const string& key) = 0;
+    virtual void remove(const string& key) = 0;
     // Replaces the value of an existing key, else inserts.
-    virtual void set(string const& key, string const& value) = 0;
+    virtual void set(const string& key, const string& value) = 0;
     // Buffer form: per record keyLen (1), key, value length (2, big-endian),
     // value. Answers the bytes written or 0xFFFFFFFF when they do not fit.
     virtual unsigned int pack(unsigned char* buffer, unsigned int capacity) = 0;
     // Answers true when the buffer ended exactly after a record.
-    [[nodiscard]] virtual bool unpack(unsigned char const* buffer, unsigned int length) = 0;
+    [[nodiscard]] virtual bool unpack(const unsigned char* buffer, unsigned int length) = 0;
     // File form: records {len (2, little-endian), keyLen (1), key, value} in
     // key order, then a zero len. Answers the bytes written, 0 on an error.
     virtual unsigned int write(FILE* file) = 0;

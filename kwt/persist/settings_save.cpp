@@ -13,7 +13,7 @@ SettingsCollector collector = 0;
 
 // Writes the store to the file; answers false when a write or the close
 // failed, so that a partial file is never put in the target's place.
-bool writeStoreTo(char const* file)
+bool writeStoreTo(const char* file)
 {
     FILE* f = fopen(file, "wb");
     if (!f)
@@ -24,7 +24,7 @@ bool writeStoreTo(char const* file)
     return ok;
 }
 
-void createFolderOf(char const* target)
+void createFolderOf(const char* target)
 {
     char full[MAX_PATH];
     char* name = 0;
@@ -37,12 +37,9 @@ void createFolderOf(char const* target)
 
 } // namespace
 
-void setSettingsCollector(SettingsCollector c)
-{
-    collector = c;
-}
+void setSettingsCollector(SettingsCollector c) { collector = c; }
 
-bool saveSettings(string const& path)
+bool saveSettings(const string& path)
 {
     if (collector)
         collector();

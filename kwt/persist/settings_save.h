@@ -4,7 +4,7 @@
 // Collects the windows' state into the store, then writes the store through
 // a temporary file moved over the target. An empty path keeps the path of
 // the last load or save. Answers whether the target now holds the store.
-bool saveSettings(string const& path);
+bool saveSettings(const string& path);
 
 // The application shell installs what gathers the windows' state before a
 // save (storeAllSettings) and the window that owns folder creation prompts.

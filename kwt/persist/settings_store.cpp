@@ -21,10 +21,7 @@ public:
     StoreEntry* find(uint32_t id) { return entries.find(id); }
 
     // Answers false when the id was taken (the message is not stored).
-    bool put(uint32_t id, IMessage* message, uint32_t level)
-    {
-        return entries.insert(id, level, message).inserted;
-    }
+    bool put(uint32_t id, IMessage* message, uint32_t level) { return entries.insert(id, level, message).inserted; }
 
     uint32_t allocate()
     {
@@ -50,7 +47,7 @@ public:
             put(0, createMessage(), 0);
     }
 
-    void load(string const& file);
+    void load(const string& file);
     void readFrom(FILE* file);
     bool writeAll(FILE* file);
 
@@ -59,7 +56,7 @@ public:
     string path;
 };
 
-void SettingsStore::load(string const& file)
+void SettingsStore::load(const string& file)
 {
     clear();
     path = file;
@@ -138,15 +135,9 @@ IMessage* getSettings(unsigned int id, unsigned int* newId, unsigned int level)
     return message;
 }
 
-void removeSettings(unsigned int id)
-{
-    getSettingsStore()->erase(id);
-}
+void removeSettings(unsigned int id) { getSettingsStore()->erase(id); }
 
-void loadSettings(string const& path)
-{
-    getSettingsStore()->load(path);
-}
+void loadSettings(const string& path) { getSettingsStore()->load(path); }
 
 void loadSettingsFrom(FILE* file)
 {
@@ -164,22 +155,10 @@ void resetSettings()
     store->ensureMain();
 }
 
-void releaseSettingsStore()
-{
-    storeReference() = static_cast<SettingsStore*>(0);
-}
+void releaseSettingsStore() { storeReference() = static_cast<SettingsStore*>(0); }
 
-string getSettingsPath()
-{
-    return getSettingsStore()->path;
-}
+string getSettingsPath() { return getSettingsStore()->path; }
 
-void setSettingsPath(string const& path)
-{
-    getSettingsStore()->path = path;
-}
+void setSettingsPath(const string& path) { getSettingsStore()->path = path; }
 
-bool writeAllSettings(FILE* file)
-{
-    return getSettingsStore()->writeAll(file);
-}
+bool writeAllSettings(FILE* file) { return getSettingsStore()->writeAll(file); }

@@ -13,7 +13,7 @@ unsigned int registerSettings(IMessage* message, unsigned int level);
 // registered under a new id written through newId, or null when newId is null.
 IMessage* getSettings(unsigned int id, unsigned int* newId, unsigned int level);
 void removeSettings(unsigned int id);
-void loadSettings(string const& path);
+void loadSettings(const string& path);
 // Empties the store and reads the messages of an open file into it; the
 // path stays.
 void loadSettingsFrom(FILE* file);
@@ -22,7 +22,7 @@ void releaseSettingsStore();
 
 // The path of the last load or save.
 string getSettingsPath();
-void setSettingsPath(string const& path);
+void setSettingsPath(const string& path);
 // Writes every message in id order, each with its id under "id"; answers
 // false when any write failed.
 bool writeAllSettings(FILE* file);

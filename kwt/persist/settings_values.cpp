@@ -4,10 +4,7 @@
 
 namespace {
 
-unsigned int byteAt(string const& s, uint32_t i)
-{
-    return (unsigned char)s[i];
-}
+unsigned int byteAt(const string& s, uint32_t i) { return (unsigned char)s[i]; }
 
 void append16(string& out, unsigned int v)
 {
@@ -25,10 +22,7 @@ string packData(unsigned int value)
     return out;
 }
 
-string packData(string const& value)
-{
-    return value;
-}
+string packData(const string& value) { return value; }
 
 bool unpackData(string* value, string& out)
 {
@@ -51,12 +45,11 @@ bool getU32(string* value, unsigned int* out)
 {
     if (!value || value->length() != 4)
         return false;
-    *out = byteAt(*value, 0) | (byteAt(*value, 1) << 8) | (byteAt(*value, 2) << 16) |
-           (byteAt(*value, 3) << 24);
+    *out = byteAt(*value, 0) | (byteAt(*value, 1) << 8) | (byteAt(*value, 2) << 16) | (byteAt(*value, 3) << 24);
     return true;
 }
 
-string packArray16(vector<unsigned int> const& values)
+string packArray16(const vector<unsigned int>& values)
 {
     string out;
     for (uint32_t i = 0; i < values.size(); ++i)
@@ -64,7 +57,7 @@ string packArray16(vector<unsigned int> const& values)
     return out;
 }
 
-string packArray8(vector<unsigned int> const& values)
+string packArray8(const vector<unsigned int>& values)
 {
     string out;
     for (uint32_t i = 0; i < values.size(); ++i)
@@ -92,7 +85,7 @@ bool unpackArray8(string* value, vector<unsigned int>& out)
     return true;
 }
 
-string packRect(Rect const& rect)
+string packRect(const Rect& rect)
 {
     string out;
     append16(out, (unsigned int)rect.left & 0xFFFF);
@@ -102,7 +95,7 @@ string packRect(Rect const& rect)
     return out;
 }
 
-bool unpackRect(string const* value, Rect& out)
+bool unpackRect(const string* value, Rect& out)
 {
     if (!value || value->length() != 8)
         return false;

@@ -6,7 +6,7 @@
 
 // A u32 as 4 bytes, little-endian.
 string packData(unsigned int value);
-string packData(string const& value);
+string packData(const string& value);
 // False when the value is missing; else copies it into out.
 bool unpackData(string* value, string& out);
 // False (out unchanged) unless the value is exactly 1 byte.
@@ -14,12 +14,12 @@ bool getBool(string* value, bool* out);
 // False (out unchanged) unless the value is exactly 4 bytes.
 bool getU32(string* value, unsigned int* out);
 // The low 16 bits of each element, little-endian / the low 8 bits.
-string packArray16(vector<unsigned int> const& values);
-string packArray8(vector<unsigned int> const& values);
+string packArray16(const vector<unsigned int>& values);
+string packArray8(const vector<unsigned int>& values);
 // False when missing; else one element per complete pair / per byte.
 bool unpackArray16(string* value, vector<unsigned int>& out);
 bool unpackArray8(string* value, vector<unsigned int>& out);
 // Left, top, right, bottom as 16-bit little-endian values.
-string packRect(Rect const& rect);
+string packRect(const Rect& rect);
 // False unless the value is exactly 8 bytes; coordinates are sign-extended.
-[[nodiscard]] bool unpackRect(string const* value, Rect& out);
+[[nodiscard]] bool unpackRect(const string* value, Rect& out);

@@ -19,15 +19,14 @@ unsigned int paeth(unsigned int a, unsigned int b, unsigned int c)
 
 } // namespace
 
-bool defilterPNG(unsigned char const* raw, unsigned char* out,
-                 uint32_t width, uint32_t height)
+bool defilterPNG(const unsigned char* raw, unsigned char* out, uint32_t width, uint32_t height)
 {
     // Sizes were checked to fit 32 bits before the buffers were made.
     const uint32_t stride = width * BYTES_PER_PIXEL;
     for (uint32_t row = 0; row < height; ++row) {
-        unsigned char const* in = raw + (size_t)row * (stride + 1);
+        const unsigned char* in = raw + (size_t)row * (stride + 1);
         unsigned char* line = out + (size_t)row * stride;
-        unsigned char const* above = row > 0 ? line - stride : 0;
+        const unsigned char* above = row > 0 ? line - stride : 0;
         const unsigned int type = *in++;
         if (type > 4)
             return false;

@@ -2,10 +2,7 @@
 
 #include <string.h>
 
-bool FilePngInput::read(void* buffer, uint32_t n)
-{
-    return n == 0 || fread(buffer, 1, n, file) == n;
-}
+bool FilePngInput::read(void* buffer, uint32_t n) { return n == 0 || fread(buffer, 1, n, file) == n; }
 
 void FilePngInput::skip(uint32_t n)
 {

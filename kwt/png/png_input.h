@@ -25,12 +25,11 @@ private:
 
 class MemoryPngInput : public PngInput {
 public:
-    MemoryPngInput(unsigned char const* data, uint32_t length)
-        : data(data), left(length) {}
+    MemoryPngInput(const unsigned char* data, uint32_t length) : data(data), left(length) {}
     bool read(void* buffer, uint32_t n) override;
     void skip(uint32_t n) override;
 
 private:
-    unsigned char const* data;
+    const unsigned char* data;
     uint32_t left;
 };

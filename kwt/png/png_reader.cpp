@@ -26,20 +26,18 @@ const unsigned char SIGNATURE[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x
 const uint32_t IDAT_PIECE = 65536;
 const uint32_t FIRST_RAW_CAPACITY = 65536;
 
-uint32_t load32be(unsigned char const* p)
+uint32_t load32be(const unsigned char* p)
 {
     return ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | p[3];
 }
 
-bool isType(unsigned char const* header, char const* type)
-{
-    return memcmp(header + 4, type, 4) == 0;
-}
+bool isType(const unsigned char* header, const char* type) { return memcmp(header + 4, type, 4) == 0; }
 
 class PngReader {
 public:
-    PngReader(PngInput& input, unsigned int* width, unsigned int* height)
-        : input(input), width(width), height(height) {}
+    PngReader(PngInput& input, unsigned int* width, unsigned int* height) : input(input), width(width), height(height)
+    {
+    }
     ~PngReader();
 
     unsigned char* run();
@@ -47,7 +45,7 @@ public:
 private:
     bool readHeader(uint32_t length);
     bool readImageData(uint32_t length);
-    bool feed(unsigned char const* data, uint32_t length);
+    bool feed(const unsigned char* data, uint32_t length);
     bool growRaw();
     unsigned char* finish();
 
@@ -58,7 +56,7 @@ private:
     bool streamOpen = false;
     bool streamEnded = false;
     unsigned char* raw = 0;
-    uint32_t rawSize = 0;     // 0 until a header was read
+    uint32_t rawSize = 0; // 0 until a header was read
     uint32_t rawCapacity = 0;
     unsigned char* piece = 0;
 };
@@ -117,8 +115,8 @@ bool PngReader::readHeader(uint32_t length)
     }
     *width = load32be(ihdr);
     *height = load32be(ihdr + 4);
-    const unsigned int depth = ihdr[8], colorType = ihdr[9], compression = ihdr[10],
-                       filter = ihdr[11], interlace = ihdr[12];
+    const unsigned int depth = ihdr[8], colorType = ihdr[9], compression = ihdr[10], filter = ihdr[11],
+                       interlace = ihdr[12];
     // A repeated header starts the image over, stream included, so that no
     // pointer into the old buffer survives it.
     free(raw);
@@ -138,9 +136,8 @@ bool PngReader::readHeader(uint32_t length)
     rawSize = (uint32_t)rawBytes;
     if (depth != 8 || colorType != 6 || compression != 0 || filter != 0 || interlace != 0) {
         logStream << "ERROR: unsupported png format" << endl;
-        logStream << "depth=" << depth << ", color-type=" << colorType
-                  << ", compression=" << compression << ", filter=" << filter
-                  << ", interlace=" << interlace << endl;
+        logStream << "depth=" << depth << ", color-type=" << colorType << ", compression=" << compression
+                  << ", filter=" << filter << ", interlace=" << interlace << endl;
         return false;
     }
     input.skip(4);
@@ -168,7 +165,7 @@ bool PngReader::readImageData(uint32_t length)
     return true;
 }
 
-bool PngReader::feed(unsigned char const* data, uint32_t length)
+bool PngReader::feed(const unsigned char* data, uint32_t length)
 {
     stream.next_in = const_cast<unsigned char*>(data);
     stream.avail_in = length;
@@ -244,8 +241,7 @@ unsigned char* loadPNG(FILE* file, unsigned int* width, unsigned int* height)
     return reader.run();
 }
 
-unsigned char* decodePNG(unsigned char const* data, unsigned int length,
-                         unsigned int* width, unsigned int* height)
+unsigned char* decodePNG(const unsigned char* data, unsigned int length, unsigned int* width, unsigned int* height)
 {
     MemoryPngInput input(data, length);
     PngReader reader(input, width, height);

@@ -9,5 +9,4 @@
 unsigned char* loadPNG(FILE* file, unsigned int* width, unsigned int* height);
 
 // The same over bytes in memory.
-unsigned char* decodePNG(unsigned char const* data, unsigned int length,
-                         unsigned int* width, unsigned int* height);
+unsigned char* decodePNG(const unsigned char* data, unsigned int length, unsigned int* width, unsigned int* height);

@@ -32,7 +32,7 @@ public:
         return IWindow::cast(id);
     }
 
-    void setMargins(Insets const& m) override
+    void setMargins(const Insets& m) override
     {
         margins = m;
         changed();
@@ -57,7 +57,7 @@ public:
         fields.clear();
         changed();
     }
-    void setFieldText(unsigned int id, string const& text) override
+    void setFieldText(unsigned int id, const string& text) override
     {
         int i = find(id);
         if (i < 0 || fields[i].text == text)
@@ -65,7 +65,7 @@ public:
         fields[i].text = text;
         invalidate(false);
     }
-    void setFieldColor(unsigned int id, Color const& color) override
+    void setFieldColor(unsigned int id, const Color& color) override
     {
         int i = find(id);
         if (i < 0 || fields[i].color == color)
@@ -109,7 +109,7 @@ public:
         Rect area = getClientAreaBounds();
         area.narrow(margins);
         vector<uint32_t> weights;
-        for (StatusField const& f : fields)
+        for (const StatusField& f : fields)
             weights.add(f.weight);
         vector<Rect> bounds;
         layoutStatusFields(weights, area, bounds);
@@ -139,7 +139,7 @@ public:
         Reference<IPen> light(createPen(face.brightness(140)));
         int em = getEMSize(0.1f);
         int inset = statusTextInset(em);
-        for (StatusField const& f : fields) {
+        for (const StatusField& f : fields) {
             dc->selectPen(shadow);
             dc->drawTopLeft(f.bounds);
             dc->selectPen(light);
@@ -149,7 +149,7 @@ public:
                          static_cast<unsigned int>(statusTextWidth(f.bounds, em)), true, true);
         }
     }
-    IWindow* getTooltipWindow(Point const& point) override
+    IWindow* getTooltipWindow(const Point& point) override
     {
         int i = fieldAt(point);
         // An empty text is never cut, however narrow its field.
@@ -163,7 +163,7 @@ public:
             return nullptr;
         return createTooltip(fields[i].text);
     }
-    bool onLButtonDblClick(int, Point const& point) override
+    bool onLButtonDblClick(int, const Point& point) override
     {
         int i = fieldAt(point);
         if (i >= 0) {
@@ -184,10 +184,10 @@ private:
                 return static_cast<int>(i);
         return -1;
     }
-    int fieldAt(Point const& point)
+    int fieldAt(const Point& point)
     {
         vector<Rect> bounds;
-        for (StatusField const& f : fields)
+        for (const StatusField& f : fields)
             bounds.add(f.bounds);
         return hitTestStatusFields(bounds, getClientAreaBounds(), point);
     }

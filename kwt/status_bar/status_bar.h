@@ -15,13 +15,13 @@ public:
 
     // Operations on an id act on the first field with it; an id no field
     // has changes nothing.
-    virtual void setMargins(Insets const& margins) = 0;
+    virtual void setMargins(const Insets& margins) = 0;
     // An empty, black field of weight 6.
     virtual void addField(unsigned int id) = 0;
     virtual void removeField(unsigned int id) = 0;
     virtual void removeAllFields() = 0;
-    virtual void setFieldText(unsigned int id, string const& text) = 0;
-    virtual void setFieldColor(unsigned int id, Color const& color) = 0;
+    virtual void setFieldText(unsigned int id, const string& text) = 0;
+    virtual void setFieldColor(unsigned int id, const Color& color) = 0;
     virtual void setFieldWeight(unsigned int id, unsigned int weight) = 0;
     // What a field shows: empty text and black for an id no field has.
     virtual string getFieldText(unsigned int id) = 0;

@@ -1,6 +1,6 @@
 #include "kwt/status_bar/status_fields.h"
 
-void layoutStatusFields(vector<uint32_t> const& weights, Rect const& area, vector<Rect>& out)
+void layoutStatusFields(const vector<uint32_t>& weights, const Rect& area, vector<Rect>& out)
 {
     out.clear();
     uint32_t count = weights.size();
@@ -29,7 +29,7 @@ void layoutStatusFields(vector<uint32_t> const& weights, Rect const& area, vecto
     out.add(Rect(x, area.top, right > x ? right : x, area.bottom));
 }
 
-int hitTestStatusFields(vector<Rect> const& bounds, Rect const& client, Point point)
+int hitTestStatusFields(const vector<Rect>& bounds, const Rect& client, Point point)
 {
     if (point.y <= client.top + 1 || point.y >= client.bottom - 1)
         return -1;
@@ -41,13 +41,13 @@ int hitTestStatusFields(vector<Rect> const& bounds, Rect const& client, Point po
 
 int statusTextInset(int em01) { return em01 + 2; }
 
-int statusTextWidth(Rect const& bounds, int em01)
+int statusTextWidth(const Rect& bounds, int em01)
 {
     int width = bounds.width() - statusTextInset(em01) - 1;
     return width > 0 ? width : 0;
 }
 
-bool isStatusTextCut(int textWidth, Rect const& bounds) { return textWidth >= bounds.width() - 4; }
+bool isStatusTextCut(int textWidth, const Rect& bounds) { return textWidth >= bounds.width() - 4; }
 
 Point statusBarSize(uint32_t fieldCount, Point xText, int em01, int width)
 {

@@ -7,7 +7,7 @@ namespace {
 class StatusText : public IStatusText {
 public:
     StatusText(IStatusBar* bar, unsigned int id) : bar(bar), id(id) {}
-    void setText(string const& text) override
+    void setText(const string& text) override
     {
         if (bar)
             bar->setFieldText(id, text);

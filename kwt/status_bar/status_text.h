@@ -8,7 +8,7 @@ class IStatusBar;
 
 class IStatusText : public virtual IBase {
 public:
-    virtual void setText(string const& text) = 0;
+    virtual void setText(const string& text) = 0;
 };
 
 // The field itself is added to the bar separately.

@@ -23,7 +23,7 @@ public:
         return IWindow::cast(id);
     }
 
-    int addTab(string const& title, IBase* page, unsigned int order) override
+    int addTab(const string& title, IBase* page, unsigned int order) override
     {
         IWindow* window = page ? static_cast<IWindow*>(page->cast(IWindow::TYPE_ID)) : nullptr;
         if (!window)
@@ -40,7 +40,7 @@ public:
         window->setVisible(first);
         return index;
     }
-    IBase* findTab(string const& title) override
+    IBase* findTab(const string& title) override
     {
         int i = tabs.find(title);
         return i < 0 ? nullptr : static_cast<IWindow*>(tabs[i].page);

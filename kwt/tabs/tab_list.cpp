@@ -1,6 +1,6 @@
 #include "kwt/tabs/tab_list.h"
 
-int TabList::insert(string const& title, IWindow* page, uint32_t order)
+int TabList::insert(const string& title, IWindow* page, uint32_t order)
 {
     uint32_t at = tabs.size();
     while (at > 0 && tabs[at - 1].order > order)
@@ -13,7 +13,7 @@ int TabList::insert(string const& title, IWindow* page, uint32_t order)
     return static_cast<int>(at);
 }
 
-int TabList::find(string const& title) const
+int TabList::find(const string& title) const
 {
     for (uint32_t i = 0; i < tabs.size(); ++i)
         if (tabs[i].title == title)

@@ -23,9 +23,9 @@ public:
     bool has(int index) const { return index >= 0 && static_cast<uint32_t>(index) < tabs.size(); }
 
     // After the last tab whose order is not greater; answers the index.
-    int insert(string const& title, IWindow* page, uint32_t order);
+    int insert(const string& title, IWindow* page, uint32_t order);
     // The first tab with the title, or -1.
-    int find(string const& title) const;
+    int find(const string& title) const;
 
 private:
     vector<PaneTab> tabs;

@@ -15,8 +15,8 @@ public:
 
     // Pages stay in ascending order, a new one after those of equal order;
     // answers the new tab's index.
-    virtual int addTab(string const& title, IBase* page, unsigned int order) = 0;
-    virtual IBase* findTab(string const& title) = 0;
+    virtual int addTab(const string& title, IBase* page, unsigned int order) = 0;
+    virtual IBase* findTab(const string& title) = 0;
     virtual void cycle(bool forward) = 0;
     virtual void select(int index) = 0;
     virtual int getSelected() = 0;

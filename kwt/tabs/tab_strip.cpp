@@ -8,7 +8,7 @@ int largest(int a, int b) { return a > b ? a : b; }
 
 Insets tabMargin(int em) { return Insets(em + 4, em + 2, em + 4, em + 2); }
 
-void computeTabRects(vector<StripTab> const& tabs, int selected, Point dotsText, int em, Point origin,
+void computeTabRects(const vector<StripTab>& tabs, int selected, Point dotsText, int em, Point origin,
                      vector<Rect>& out)
 {
     out.clear();
@@ -17,7 +17,7 @@ void computeTabRects(vector<StripTab> const& tabs, int selected, Point dotsText,
     int x = origin.x + em;
     int top = origin.y + em + 1;
     for (uint32_t i = 0; i < tabs.size(); ++i) {
-        StripTab const& tab = tabs[i];
+        const StripTab& tab = tabs[i];
         Point size = tab.textSize + frame;
         if (!tab.visible || tab.empty) {
             out.add(Rect(x, top, x, top + size.y));
@@ -35,7 +35,7 @@ void computeTabRects(vector<StripTab> const& tabs, int selected, Point dotsText,
     out.add(Rect(Point(x, top), dotsText + frame));
 }
 
-void layoutTabStrip(vector<StripTab> const& tabs, int selected, Point dotsText, int em, Rect const& client,
+void layoutTabStrip(const vector<StripTab>& tabs, int selected, Point dotsText, int em, const Rect& client,
                     StripLayout& out)
 {
     out.rects.clear();
@@ -80,9 +80,9 @@ void layoutTabStrip(vector<StripTab> const& tabs, int selected, Point dotsText, 
     out.lastShown = last;
 }
 
-int hitTestTabStrip(StripLayout const& strip, uint32_t count, int selected, Point point)
+int hitTestTabStrip(const StripLayout& strip, uint32_t count, int selected, Point point)
 {
-    vector<Rect> const& r = strip.rects;
+    const vector<Rect>& r = strip.rects;
     if (r.size() < count || strip.lastShown >= static_cast<int>(count))
         return -1;
     bool selectedShown = selected >= strip.firstShown && selected <= strip.lastShown;
@@ -96,7 +96,7 @@ int hitTestTabStrip(StripLayout const& strip, uint32_t count, int selected, Poin
     return -1;
 }
 
-int cycleTab(vector<StripTab> const& tabs, int selected, bool forward)
+int cycleTab(const vector<StripTab>& tabs, int selected, bool forward)
 {
     int count = static_cast<int>(tabs.size());
     int i = selected;
@@ -112,15 +112,14 @@ int cycleTab(vector<StripTab> const& tabs, int selected, bool forward)
     return -1;
 }
 
-Point tabStripExtent(vector<Rect> const& rects, uint32_t count, Point origin, int width)
+Point tabStripExtent(const vector<Rect>& rects, uint32_t count, Point origin, int width)
 {
     if (count == 0 || rects.size() < count + 1)
         return Point(0, 0);
-    Rect const& last = rects[count - 1];
+    const Rect& last = rects[count - 1];
     int strip = last.right - origin.x;
     int height = last.bottom - origin.y;
-    if (count > 3 && (width < strip || width == -1) &&
-        (width <= 0 || width < rects[count - 2].right - origin.x)) {
+    if (count > 3 && (width < strip || width == -1) && (width <= 0 || width < rects[count - 2].right - origin.x)) {
         int widest = 0;
         for (uint32_t i = 0; i + 2 < count; ++i)
             widest = largest(widest, rects[i + 2].right - rects[i].left + 4);

@@ -24,7 +24,7 @@ Insets tabMargin(int em);
 // One rectangle per tab, then the "..." button's after the last tab, for a
 // client area starting at origin. The selected tab stands out by em / 2 at
 // the sides and em at the top; hidden and empty tabs are 0 wide.
-void computeTabRects(vector<StripTab> const& tabs, int selected, Point dotsText, int em, Point origin,
+void computeTabRects(const vector<StripTab>& tabs, int selected, Point dotsText, int em, Point origin,
                      vector<Rect>& out);
 
 struct StripLayout {
@@ -39,20 +39,20 @@ struct StripLayout {
 // Fits the strip into the client area: when the tabs overflow it, a run that
 // keeps the selected tab in view (at least two tabs), slid to where tab 0
 // starts, and the "..." button right after it.
-void layoutTabStrip(vector<StripTab> const& tabs, int selected, Point dotsText, int em, Rect const& client,
+void layoutTabStrip(const vector<StripTab>& tabs, int selected, Point dotsText, int em, const Rect& client,
                     StripLayout& out);
 
 // The tab under the point, the tab count for the "..." button, or -1.
-int hitTestTabStrip(StripLayout const& strip, uint32_t count, int selected, Point point);
+int hitTestTabStrip(const StripLayout& strip, uint32_t count, int selected, Point point);
 
 // The next visible tab from the selected one, wrapping; -1 when none is.
-int cycleTab(vector<StripTab> const& tabs, int selected, bool forward);
+int cycleTab(const vector<StripTab>& tabs, int selected, bool forward);
 
 // The room the strip asks for, as (width, height), for a width request
 // (0 minimum, -1 preferred, 16384 no limit): a strip of many tabs that may
 // not have its full width settles for three tabs and the "..." button.
 // rects are computeTabRects' answer for the same origin.
-Point tabStripExtent(vector<Rect> const& rects, uint32_t count, Point origin, int width);
+Point tabStripExtent(const vector<Rect>& rects, uint32_t count, Point origin, int width);
 
 // A size request passed on to a page inside a frame of the given thickness:
 // real lengths shrink (never below 0), the special ones (0, -1, 16384) pass.

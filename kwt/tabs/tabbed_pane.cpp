@@ -54,7 +54,7 @@ public:
         return IWindow::cast(id);
     }
 
-    int addTab(string const& title, IBase* page, unsigned int order) override
+    int addTab(const string& title, IBase* page, unsigned int order) override
     {
         IWindow* window = page ? static_cast<IWindow*>(page->cast(IWindow::TYPE_ID)) : nullptr;
         ZV_ASSERT("kwt/tabs", window != nullptr);
@@ -70,7 +70,7 @@ public:
         changed();
         return index;
     }
-    IBase* findTab(string const& title) override
+    IBase* findTab(const string& title) override
     {
         int i = tabs.find(title);
         return i < 0 ? nullptr : static_cast<IWindow*>(tabs[i].page);
@@ -211,7 +211,7 @@ public:
             paintSelected(dc, colors, strip.rects[selected], tabs[selected].title);
     }
 
-    bool onLButtonDown(int, Point const& point) override
+    bool onLButtonDown(int, const Point& point) override
     {
         ensureStrip();
         int hit = hitTestTabStrip(strip, tabs.size(), selected, point);
@@ -225,7 +225,7 @@ public:
         popupTabList();
         return true;
     }
-    bool onLButtonUp(int, Point const& point) override
+    bool onLButtonUp(int, const Point& point) override
     {
         if (pressed < 0)
             return false;
@@ -241,7 +241,7 @@ public:
         }
         return true;
     }
-    bool onLButtonDblClick(int keys, Point const& point) override
+    bool onLButtonDblClick(int keys, const Point& point) override
     {
         bool handled = onLButtonDown(keys, point);
         onLButtonUp(keys, point);
@@ -284,7 +284,7 @@ private:
         return area;
     }
 
-    void paintTab(IDC* dc, StripColors& colors, Rect r, string const& text)
+    void paintTab(IDC* dc, StripColors& colors, Rect r, const string& text)
     {
         r.bottom -= 1;
         dc->fillRect(r, colors.dimBrush);
@@ -296,7 +296,7 @@ private:
         dc->textOut(r.left + margin.left, r.top + margin.top, text);
     }
 
-    void paintSelected(IDC* dc, StripColors& colors, Rect const& r, string const& text)
+    void paintSelected(IDC* dc, StripColors& colors, const Rect& r, const string& text)
     {
         dc->fillRect(r, colors.faceBrush);
         dc->selectPen(colors.highlight);

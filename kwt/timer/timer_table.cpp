@@ -16,13 +16,13 @@ struct TimerNode {
 
 bool lessId(uintptr_t, const void* a, const void* b)
 {
-    return *static_cast<unsigned int const*>(a) < *static_cast<unsigned int const*>(b);
+    return *static_cast<const unsigned int*>(a) < *static_cast<const unsigned int*>(b);
 }
 
 TreeNode* makeNode(const void* key)
 {
     TimerNode* n = new TimerNode();
-    n->id = *static_cast<unsigned int const*>(key);
+    n->id = *static_cast<const unsigned int*>(key);
     n->listener = nullptr;
     n->cookie = nullptr;
     n->repeat = false;

@@ -36,8 +36,8 @@ public:
     void setLastId(unsigned int id) { lastId = id; }
 
 private:
-    TimerTable(TimerTable const&) = delete;
-    TimerTable& operator=(TimerTable const&) = delete;
+    TimerTable(const TimerTable&) = delete;
+    TimerTable& operator=(const TimerTable&) = delete;
 
     unsigned int nextFreeId();
 

@@ -11,7 +11,7 @@ namespace {
 const Color MODIFIED_TEXT(0, 0, 255);
 }
 
-BoolEditView::BoolEditView(string const& title, void* value)
+BoolEditView::BoolEditView(const string& title, void* value)
     : title(title), value(static_cast<unsigned char*>(value)),
       clickListener(createListener<BoolEditView>(this, &BoolEditView::clicked)), disableCount(0), showCount(1),
       modified(false), liveValue(false)
@@ -113,4 +113,4 @@ void BoolEditView::hide()
 
 bool BoolEditView::isVisible() { return checkBox && checkBox->isVisible(); }
 
-IView* boolEditView(string const& title, void* value) { return new BoolEditView(title, value); }
+IView* boolEditView(const string& title, void* value) { return new BoolEditView(title, value); }

@@ -10,7 +10,7 @@ class IEvent;
 
 class BoolEditView : public IView {
 public:
-    BoolEditView(string const& title, void* value);
+    BoolEditView(const string& title, void* value);
     ~BoolEditView() override;
 
     // The box's state as last told to the value listeners.
@@ -48,4 +48,4 @@ private:
     bool liveValue;
 };
 
-IView* boolEditView(string const& title, void* value);
+IView* boolEditView(const string& title, void* value);

@@ -2,7 +2,7 @@
 
 #include "kwt/widget/check_box.h"
 
-BoolView::BoolView(string const& title, void* value)
+BoolView::BoolView(const string& title, void* value)
     : title(title), value(static_cast<unsigned char*>(value)), showCount(1)
 {
 }
@@ -35,4 +35,4 @@ void BoolView::hide()
 
 bool BoolView::isVisible() { return checkBox && checkBox->isVisible(); }
 
-IView* boolView(string const& title, void* value) { return new BoolView(title, value); }
+IView* boolView(const string& title, void* value) { return new BoolView(title, value); }

@@ -7,7 +7,7 @@ class CheckBox;
 
 class BoolView : public IView {
 public:
-    BoolView(string const& title, void* value);
+    BoolView(const string& title, void* value);
 
     void* getValue() override { return value; }
     void addValueListener(EventListener* listener) override { valueListeners.add(listener); }
@@ -36,4 +36,4 @@ private:
     int32_t showCount;
 };
 
-IView* boolView(string const& title, void* value);
+IView* boolView(const string& title, void* value);

@@ -5,11 +5,11 @@
 #include "kwt/view/field_title.h"
 #include "kwt/widget/text_edit.h"
 
-ComboView::ComboView(string const& title, uint32_t* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
+ComboView::ComboView(const string& title, uint32_t* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
                      unsigned int width, bool strict, bool ownValue)
-    : title(title), value(value), convertor(convertor), enumeration(enumeration), sorted(sorted), width(width),
-      row(0), changeListener(createListener<ComboView>(this, &ComboView::changed)),
-      current(0), strict(strict), ownValue(ownValue)
+    : title(title), value(value), convertor(convertor), enumeration(enumeration), sorted(sorted), width(width), row(0),
+      changeListener(createListener<ComboView>(this, &ComboView::changed)), current(0), strict(strict),
+      ownValue(ownValue)
 {
 }
 
@@ -23,10 +23,7 @@ ComboView::~ComboView()
     }
 }
 
-IWindow* ComboView::createTitle()
-{
-    return createFieldTitle(title + ":");
-}
+IWindow* ComboView::createTitle() { return createFieldTitle(title + ":"); }
 
 IWindow* ComboView::createEditor(IWindow* titleWindow)
 {
@@ -162,13 +159,13 @@ void ComboView::reportError(string& errorTitle, string& text)
     text = "Error in " + title + " - " + convertor->describe() + " expected!";
 }
 
-IView* comboView(string const& title, uint32_t* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
+IView* comboView(const string& title, uint32_t* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
                  unsigned int width, bool strict)
 {
     return new ComboView(title, value, convertor, enumeration, sorted, width, strict, false);
 }
 
-IView* comboValueView(string const& title, uint32_t* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
+IView* comboValueView(const string& title, uint32_t* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
                       unsigned int width, bool strict)
 {
     return new ComboView(title, value, convertor, enumeration, sorted, width, strict, true);

@@ -14,7 +14,7 @@ class IEvent;
 
 class ComboView : public IView {
 public:
-    ComboView(string const& title, uint32_t* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
+    ComboView(const string& title, uint32_t* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
               unsigned int width, bool strict, bool ownValue);
     ~ComboView() override;
 
@@ -64,7 +64,7 @@ private:
     bool ownValue;
 };
 
-IView* comboView(string const& title, uint32_t* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
+IView* comboView(const string& title, uint32_t* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
                  unsigned int width, bool strict);
-IView* comboValueView(string const& title, uint32_t* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
+IView* comboValueView(const string& title, uint32_t* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
                       unsigned int width, bool strict);

@@ -5,7 +5,7 @@
 #include "kwt/widget/static_box.h"
 #include "kwt/widget/text_edit.h"
 
-ConvertorView::ConvertorView(string const& title, void* value, IConvertor* convertor, unsigned int width,
+ConvertorView::ConvertorView(const string& title, void* value, IConvertor* convertor, unsigned int width,
                              unsigned int lines, bool option)
     : title(title), value(value), convertor(convertor), width(width), lines(lines), option(option),
       notifier(convertor->notifier()), showCount(1)
@@ -64,7 +64,7 @@ IWindow* ConvertorView::createEditor(IWindow*)
     return editor.get();
 }
 
-string withCarriageReturns(string const& text)
+string withCarriageReturns(const string& text)
 {
     string out;
     for (uint32_t i = 0; i < text.length(); ++i) {
@@ -75,16 +75,13 @@ string withCarriageReturns(string const& text)
     return out;
 }
 
-void ConvertorView::showText(string const& text)
+void ConvertorView::showText(const string& text)
 {
     editor->setText(text);
     valueListeners.tell();
 }
 
-void ConvertorView::load()
-{
-    showText(withCarriageReturns(convertor->format(value)));
-}
+void ConvertorView::load() { showText(withCarriageReturns(convertor->format(value))); }
 
 void ConvertorView::convertorChanged(IEvent*)
 {
@@ -110,33 +107,24 @@ void ConvertorView::hide()
     }
 }
 
-bool ConvertorView::isVisible()
-{
-    return editor && editor->isVisible();
-}
+bool ConvertorView::isVisible() { return editor && editor->isVisible(); }
 
-string ConvertorView::tooltipText()
-{
-    return editor ? convertor->getTooltip(editor->getText()) : string();
-}
+string ConvertorView::tooltipText() { return editor ? convertor->getTooltip(editor->getText()) : string(); }
 
-NumberTextView::NumberTextView(string const& title, void* value, IConvertor* convertor, unsigned int width)
+NumberTextView::NumberTextView(const string& title, void* value, IConvertor* convertor, unsigned int width)
     : ConvertorView(title, value, convertor, width, 0, false)
 {
 }
 
-void NumberTextView::load()
-{
-    showText(convertor->hasValue(value) ? convertor->format(value) : string());
-}
+void NumberTextView::load() { showText(convertor->hasValue(value) ? convertor->format(value) : string()); }
 
-IView* convertorView(string const& title, void* value, IConvertor* convertor, unsigned int width, unsigned int lines,
+IView* convertorView(const string& title, void* value, IConvertor* convertor, unsigned int width, unsigned int lines,
                      bool option)
 {
     return new ConvertorView(title, value, convertor, width, lines, option);
 }
 
-IView* numberTextView(string const& title, void* value, IConvertor* convertor, unsigned int width)
+IView* numberTextView(const string& title, void* value, IConvertor* convertor, unsigned int width)
 {
     return new NumberTextView(title, value, convertor, width);
 }

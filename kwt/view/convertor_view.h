@@ -11,7 +11,7 @@ class IEvent;
 
 class ConvertorView : public IView, public ITooltipSource {
 public:
-    ConvertorView(string const& title, void* value, IConvertor* convertor, unsigned int width, unsigned int lines,
+    ConvertorView(const string& title, void* value, IConvertor* convertor, unsigned int width, unsigned int lines,
                   bool option);
     ~ConvertorView() override;
 
@@ -37,7 +37,7 @@ public:
 
 protected:
     // Puts the text into the editor and tells the value listeners.
-    void showText(string const& text);
+    void showText(const string& text);
 
     string title;
     void* value;
@@ -60,13 +60,13 @@ private:
 // Shows the value's text, or nothing for a value that has none.
 class NumberTextView : public ConvertorView {
 public:
-    NumberTextView(string const& title, void* value, IConvertor* convertor, unsigned int width);
+    NumberTextView(const string& title, void* value, IConvertor* convertor, unsigned int width);
     void load() override;
 };
 
 // Every line feed that does not follow a carriage return gets one before it.
-string withCarriageReturns(string const& text);
+string withCarriageReturns(const string& text);
 
-IView* convertorView(string const& title, void* value, IConvertor* convertor, unsigned int width, unsigned int lines,
+IView* convertorView(const string& title, void* value, IConvertor* convertor, unsigned int width, unsigned int lines,
                      bool option);
-IView* numberTextView(string const& title, void* value, IConvertor* convertor, unsigned int width);
+IView* numberTextView(const string& title, void* value, IConvertor* convertor, unsigned int width);

@@ -15,11 +15,11 @@ namespace {
 const unsigned int NO_TIMER_ID = ~0u;
 }
 
-EnumView::EnumView(string const& title, uint32_t* value, IEnum* enumeration, bool sorted, bool keepUnlisted)
+EnumView::EnumView(const string& title, uint32_t* value, IEnum* enumeration, bool sorted, bool keepUnlisted)
     : title(title), value(value), enumeration(enumeration), sorted(sorted), keepUnlisted(keepUnlisted), row(0),
-      selectionListener(createListener<EnumView>(this, &EnumView::selected)), mismatch(false), notifier(enumeration->notifier()),
-      retryListener(createListener<EnumView>(this, &EnumView::retry)), retryTimer(NO_TIMER_ID), current(0),
-      loaded(false)
+      selectionListener(createListener<EnumView>(this, &EnumView::selected)), mismatch(false),
+      notifier(enumeration->notifier()), retryListener(createListener<EnumView>(this, &EnumView::retry)),
+      retryTimer(NO_TIMER_ID), current(0), loaded(false)
 {
     if (notifier) {
         notifierListener = createListener<EnumView>(this, &EnumView::enumerationChanged);
@@ -44,10 +44,7 @@ IConvertor* EnumView::names()
     return nameConvertor.get();
 }
 
-IWindow* EnumView::createTitle()
-{
-    return createFieldTitle(title + ":");
-}
+IWindow* EnumView::createTitle() { return createFieldTitle(title + ":"); }
 
 IWindow* EnumView::createEditor(IWindow* titleWindow)
 {
@@ -188,7 +185,7 @@ void EnumView::reportError(string& errorTitle, string& text)
     text = "Error in " + title + " - " + names()->describe() + " expected!";
 }
 
-IView* enumView(string const& title, uint32_t* value, IEnum* enumeration, bool sorted, bool keepUnlisted)
+IView* enumView(const string& title, uint32_t* value, IEnum* enumeration, bool sorted, bool keepUnlisted)
 {
     return new EnumView(title, value, enumeration, sorted, keepUnlisted);
 }

@@ -15,7 +15,7 @@ class IEvent;
 
 class EnumView : public IView {
 public:
-    EnumView(string const& title, uint32_t* value, IEnum* enumeration, bool sorted, bool keepUnlisted);
+    EnumView(const string& title, uint32_t* value, IEnum* enumeration, bool sorted, bool keepUnlisted);
     ~EnumView() override;
 
     void* getValue() override { return &current; }
@@ -70,4 +70,4 @@ private:
     Reference<IConvertor> nameConvertor;
 };
 
-IView* enumView(string const& title, uint32_t* value, IEnum* enumeration, bool sorted, bool keepUnlisted);
+IView* enumView(const string& title, uint32_t* value, IEnum* enumeration, bool sorted, bool keepUnlisted);

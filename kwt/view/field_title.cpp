@@ -7,14 +7,10 @@
 Color titleColour(TitleColour colour)
 {
     switch (colour) {
-    case TITLE_DISABLED:
-        return SysColor(COLOR_GRAYTEXT);
-    case TITLE_INVALID:
-        return Color(255, 0, 0);
-    case TITLE_MODIFIED:
-        return Color(0, 0, 255);
-    case TITLE_PLAIN:
-        break;
+    case TITLE_DISABLED: return SysColor(COLOR_GRAYTEXT);
+    case TITLE_INVALID: return Color(255, 0, 0);
+    case TITLE_MODIFIED: return Color(0, 0, 255);
+    case TITLE_PLAIN: break;
     }
     return SysColor(COLOR_WINDOWTEXT);
 }
@@ -37,7 +33,7 @@ void CountedTitle::setState(unsigned int row, unsigned int state)
         recolour();
 }
 
-FieldTitle::FieldTitle(string const& text) : Label(text, false), applied(SysColor(COLOR_WINDOWTEXT))
+FieldTitle::FieldTitle(const string& text) : Label(text, false), applied(SysColor(COLOR_WINDOWTEXT))
 {
     Label::setForeground(applied);
 }
@@ -49,16 +45,13 @@ void* FieldTitle::cast(unsigned int id)
     return Label::cast(id);
 }
 
-void FieldTitle::setForeground(Color const& color)
+void FieldTitle::setForeground(const Color& color)
 {
     applied = color;
     Label::setForeground(color);
 }
 
-FieldTitle* createFieldTitle(string const& text)
-{
-    return new FieldTitle(text);
-}
+FieldTitle* createFieldTitle(const string& text) { return new FieldTitle(text); }
 
 StaticTitle::StaticTitle(IStatic* target) : target(target) {}
 

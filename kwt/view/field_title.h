@@ -23,7 +23,7 @@ public:
     bool isLoadedState(unsigned int row) override { return states.isLoadedState(row); }
 
 protected:
-    virtual void applyColour(Color const& colour) = 0;
+    virtual void applyColour(const Color& colour) = 0;
 
 private:
     void recolour() { applyColour(titleColour(states.colour())); }
@@ -33,20 +33,20 @@ private:
 
 class FieldTitle : public Label, public CountedTitle {
 public:
-    explicit FieldTitle(string const& text);
+    explicit FieldTitle(const string& text);
 
     void* cast(unsigned int id) override;
     Color getForeground() override { return applied; }
-    void setForeground(Color const& color) override;
+    void setForeground(const Color& color) override;
 
 protected:
-    void applyColour(Color const& colour) override { setForeground(colour); }
+    void applyColour(const Color& colour) override { setForeground(colour); }
 
 private:
     Color applied;
 };
 
-FieldTitle* createFieldTitle(string const& text);
+FieldTitle* createFieldTitle(const string& text);
 
 class StaticTitle : public CountedTitle {
 public:
@@ -55,7 +55,7 @@ public:
     void* cast(unsigned int id) override;
 
 protected:
-    void applyColour(Color const& colour) override { target->setForeground(colour); }
+    void applyColour(const Color& colour) override { target->setForeground(colour); }
 
 private:
     Reference<IStatic> target;

@@ -9,12 +9,11 @@
 #include "kwt/winmgr/window_producer.h"
 #include "views/enum_convertors.h"
 
-HyperlinkView::HyperlinkView(string const& title, void* value, IEnum* enumeration)
-    : title(title), value(static_cast<uint32_t*>(value)), enumeration(enumeration),
-      notifier(enumeration->notifier()),
+HyperlinkView::HyperlinkView(const string& title, void* value, IEnum* enumeration)
+    : title(title), value(static_cast<uint32_t*>(value)), enumeration(enumeration), notifier(enumeration->notifier()),
       notifierListener(createListener<HyperlinkView>(this, &HyperlinkView::changed)),
-      convertor(enumConvertor(enumeration, 0, false)),
-      row(0), clickListener(createListener<HyperlinkView>(this, &HyperlinkView::clicked)), showCount(1)
+      convertor(enumConvertor(enumeration, 0, false)), row(0),
+      clickListener(createListener<HyperlinkView>(this, &HyperlinkView::clicked)), showCount(1)
 {
     if (notifier)
         notifier->addListener(notifierListener.get());
@@ -79,7 +78,7 @@ void HyperlinkView::hide()
 
 bool HyperlinkView::isVisible() { return titleWindow && titleWindow->isVisible(); }
 
-IView* hyperlinkView(string const& title, void* value, IEnum* enumeration)
+IView* hyperlinkView(const string& title, void* value, IEnum* enumeration)
 {
     return new HyperlinkView(title, value, enumeration);
 }

@@ -11,7 +11,7 @@ class IEvent;
 
 class HyperlinkView : public IView {
 public:
-    HyperlinkView(string const& title, void* value, IEnum* enumeration);
+    HyperlinkView(const string& title, void* value, IEnum* enumeration);
     ~HyperlinkView() override;
 
     IWindow* createTitle() override;
@@ -48,4 +48,4 @@ private:
     int32_t showCount;
 };
 
-IView* hyperlinkView(string const& title, void* value, IEnum* enumeration);
+IView* hyperlinkView(const string& title, void* value, IEnum* enumeration);

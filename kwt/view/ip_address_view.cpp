@@ -17,7 +17,7 @@ namespace {
 const unsigned int LOOKUP_REPLY = 0x8001;
 }
 
-IpAddressView::IpAddressView(string const& title, void* value, IConvertor* convertor, unsigned int width)
+IpAddressView::IpAddressView(const string& title, void* value, IConvertor* convertor, unsigned int width)
     : title(title), value(value), convertor(convertor), width(width), row(0),
       changeListener(createListener<IpAddressView>(this, &IpAddressView::changed)),
       replyListener(createListener<IpAddressView>(this, &IpAddressView::answered)), disableCount(0), showCount(1),
@@ -216,7 +216,7 @@ void IpAddressView::hide()
 
 bool IpAddressView::isVisible() { return editor && editor->isVisible(); }
 
-IView* ipAddressView(string const& title, void* value, IConvertor* convertor)
+IView* ipAddressView(const string& title, void* value, IConvertor* convertor)
 {
     return new IpAddressView(title, value, convertor, 0);
 }

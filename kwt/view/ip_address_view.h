@@ -11,7 +11,7 @@ class ITextEdit;
 
 class IpAddressView : public IView {
 public:
-    IpAddressView(string const& title, void* value, IConvertor* convertor, unsigned int width);
+    IpAddressView(const string& title, void* value, IConvertor* convertor, unsigned int width);
     ~IpAddressView() override;
 
     IWindow* createTitle() override;
@@ -61,4 +61,4 @@ private:
     unsigned long resolvedAddress;
 };
 
-IView* ipAddressView(string const& title, void* value, IConvertor* convertor);
+IView* ipAddressView(const string& title, void* value, IConvertor* convertor);

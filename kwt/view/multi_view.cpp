@@ -33,10 +33,7 @@ IIcon* listIcon(ListImage id)
     return loaded[slot];
 }
 
-bool isKeyTarget(IWindow* w)
-{
-    return w->cast(TYPE_ID_READ_ONLY_TEXT) || w->cast(TYPE_ID_COMBO_BOX);
-}
+bool isKeyTarget(IWindow* w) { return w->cast(TYPE_ID_READ_ONLY_TEXT) || w->cast(TYPE_ID_COMBO_BOX); }
 
 } // namespace
 
@@ -77,16 +74,16 @@ public:
     MultiView* owner;
 };
 
-MultiView::MultiView(string const& title, void* list, IAccessor* accessor, IElementViewFactory* factory,
+MultiView::MultiView(const string& title, void* list, IAccessor* accessor, IElementViewFactory* factory,
                      unsigned int minCount, unsigned int maxCount, bool hideWhenEmpty, unsigned char* mode,
                      IConvertor* modeConvertor)
-    : title(title), list(list), accessor(accessor), factory(factory), minCount(minCount), maxCount(maxCount),
-      row(0), disableCount(0), showCount(1), loading(false), hasEntries(false), hideWhenEmpty(hideWhenEmpty),
-      mode(mode), modeConvertor(modeConvertor), hiddenForEmpty(false), padded(false),
+    : title(title), list(list), accessor(accessor), factory(factory), minCount(minCount), maxCount(maxCount), row(0),
+      disableCount(0), showCount(1), loading(false), hasEntries(false), hideWhenEmpty(hideWhenEmpty), mode(mode),
+      modeConvertor(modeConvertor), hiddenForEmpty(false), padded(false),
       entryKeyListener(createListener<MultiView>(this, &MultiView::entryKey)),
       entryCharListener(createListener<MultiView>(this, &MultiView::entryChar)),
-      removeListener(createListener<MultiView>(this, &MultiView::removeNow)), removeTimer(~0u),
-      pendingRemove(nullptr), validating(0)
+      removeListener(createListener<MultiView>(this, &MultiView::removeNow)), removeTimer(~0u), pendingRemove(nullptr),
+      validating(0)
 {
     unsigned int n = accessor->count(list);
     for (unsigned int i = 0; i < n; ++i) {
@@ -169,10 +166,7 @@ void MultiView::removeValueListener(EventListener* listener)
     }
 }
 
-IWindow* MultiView::createTitle()
-{
-    return createFieldTitle(title + ":");
-}
+IWindow* MultiView::createTitle() { return createFieldTitle(title + ":"); }
 
 IWindow* MultiView::createEditor(IWindow* titleWindow)
 {
@@ -700,7 +694,7 @@ void MultiView::removeNow(IEvent*)
     }
 }
 
-IView* setEditorView(string const& title, void* list, IAccessor* accessor, IElementViewFactory* factory,
+IView* setEditorView(const string& title, void* list, IAccessor* accessor, IElementViewFactory* factory,
                      unsigned int minCount, unsigned int maxCount, bool hideWhenEmpty, unsigned char* mode,
                      IConvertor* modeConvertor)
 {

@@ -19,9 +19,8 @@ class IFieldPane;
 
 class MultiView : public IView {
 public:
-    MultiView(string const& title, void* list, IAccessor* accessor, IElementViewFactory* factory,
-              unsigned int minCount, unsigned int maxCount, bool hideWhenEmpty, unsigned char* mode,
-              IConvertor* modeConvertor);
+    MultiView(const string& title, void* list, IAccessor* accessor, IElementViewFactory* factory, unsigned int minCount,
+              unsigned int maxCount, bool hideWhenEmpty, unsigned char* mode, IConvertor* modeConvertor);
     ~MultiView() override;
 
     // 211: whether the list holds entries, which the forms read and clear.
@@ -136,6 +135,6 @@ private:
     uint32_t validating;
 };
 
-IView* setEditorView(string const& title, void* list, IAccessor* accessor, IElementViewFactory* factory,
+IView* setEditorView(const string& title, void* list, IAccessor* accessor, IElementViewFactory* factory,
                      unsigned int minCount, unsigned int maxCount, bool hideWhenEmpty, unsigned char* mode,
                      IConvertor* modeConvertor);

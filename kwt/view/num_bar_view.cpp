@@ -4,9 +4,9 @@
 
 #include <stdint.h>
 
-NumBarView::NumBarView(string const& title, void* value, IConvertor* convertor, bool gapWhenEmpty,
-                       unsigned int width, int offset, int maximum, vector<unsigned int> const& thresholds,
-                       vector<string> const& labels, vector<Color> const& colours)
+NumBarView::NumBarView(const string& title, void* value, IConvertor* convertor, bool gapWhenEmpty, unsigned int width,
+                       int offset, int maximum, const vector<unsigned int>& thresholds, const vector<string>& labels,
+                       const vector<Color>& colours)
     : ConvertorView(title, value, convertor, width, 1, false),
       numberBar(createNumberBar(string(), width, offset, maximum, thresholds, labels, colours)),
       gapWhenEmpty(gapWhenEmpty), placed(false), barShowCount(1)
@@ -58,10 +58,9 @@ void NumBarView::hide()
 
 bool NumBarView::isVisible() { return placed && numberBar->isVisible(); }
 
-IView* numBarView(string const& title, void* value, IConvertor* convertor, bool gapWhenEmpty, unsigned int width,
-                  int offset, int maximum, vector<unsigned int> const& thresholds, vector<string> const& labels,
-                  vector<Color> const& colours)
+IView* numBarView(const string& title, void* value, IConvertor* convertor, bool gapWhenEmpty, unsigned int width,
+                  int offset, int maximum, const vector<unsigned int>& thresholds, const vector<string>& labels,
+                  const vector<Color>& colours)
 {
-    return new NumBarView(title, value, convertor, gapWhenEmpty, width, offset, maximum, thresholds, labels,
-                          colours);
+    return new NumBarView(title, value, convertor, gapWhenEmpty, width, offset, maximum, thresholds, labels, colours);
 }

@@ -9,9 +9,9 @@ class NumberBar;
 
 class NumBarView : public ConvertorView {
 public:
-    NumBarView(string const& title, void* value, IConvertor* convertor, bool gapWhenEmpty, unsigned int width,
-               int offset, int maximum, vector<unsigned int> const& thresholds, vector<string> const& labels,
-               vector<Color> const& colours);
+    NumBarView(const string& title, void* value, IConvertor* convertor, bool gapWhenEmpty, unsigned int width,
+               int offset, int maximum, const vector<unsigned int>& thresholds, const vector<string>& labels,
+               const vector<Color>& colours);
 
     void addValueListener(EventListener* listener) override { listeners.add(listener); }
     void removeValueListener(EventListener* listener) override { listeners.remove(listener); }
@@ -33,6 +33,6 @@ private:
     int32_t barShowCount;
 };
 
-IView* numBarView(string const& title, void* value, IConvertor* convertor, bool gapWhenEmpty, unsigned int width,
-                  int offset, int maximum, vector<unsigned int> const& thresholds, vector<string> const& labels,
-                  vector<Color> const& colours);
+IView* numBarView(const string& title, void* value, IConvertor* convertor, bool gapWhenEmpty, unsigned int width,
+                  int offset, int maximum, const vector<unsigned int>& thresholds, const vector<string>& labels,
+                  const vector<Color>& colours);

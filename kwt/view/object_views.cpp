@@ -39,13 +39,13 @@ public:
             passListener->owner = nullptr;
     }
 
-    void add(char const* name, IView* view) override
+    void add(const char* name, IView* view) override
     {
         names.add(name);
         views.add(Reference<IView>(view));
     }
 
-    IView* find(char const* name) override
+    IView* find(const char* name) override
     {
         if (!name)
             return nullptr;
@@ -149,7 +149,7 @@ private:
     Reference<IObjectChanges> changes;
     Reference<EventListener> objectListener;
     vector<Reference<IView>> views;
-    vector<char const*> names;
+    vector<const char*> names;
     Reference<EventListener> waiting;
     Reference<PassListener> passListener;
     uint32_t pass;
@@ -164,7 +164,4 @@ void PassListener::onEvent(IEvent*)
 
 } // namespace
 
-IObjectViews* createObjectViews(IBase* object, IObjectChanges* changes)
-{
-    return new ObjectViews(object, changes);
-}
+IObjectViews* createObjectViews(IBase* object, IObjectChanges* changes) { return new ObjectViews(object, changes); }

@@ -24,9 +24,9 @@ public:
 class IObjectViews : public virtual IBase {
 public:
     // Names are not copied: they must outlive the set.
-    virtual void add(char const* name, IView* view) = 0;
+    virtual void add(const char* name, IView* view) = 0;
     // The first view added under the name; a null name is never found.
-    virtual IView* find(char const* name) = 0;
+    virtual IView* find(const char* name) = 0;
     virtual IBase* getObject() = 0;
     // False when an enabled, shown view is invalid; the first such view
     // fills the texts.

@@ -36,7 +36,7 @@ bool isKeyTarget(IWindow* w) { return w->cast(TYPE_ID_READ_ONLY_TEXT) || w->cast
 
 } // namespace
 
-OptEditView::OptEditView(string const& title, IView* inner, string const& defaultText, void* defaultValue,
+OptEditView::OptEditView(const string& title, IView* inner, const string& defaultText, void* defaultValue,
                          IConvertor* convertor)
     : inner(inner), provided(true), title(title), defaultText(defaultText), disableCount(0), showCount(1),
       defaultValue(defaultValue), convertor(convertor), row(0),
@@ -319,7 +319,7 @@ void OptEditView::innerChar(IEvent* event)
         withdraw();
 }
 
-IView* optEditView(unsigned char* present, string const& title, IView* inner, string const& defaultText,
+IView* optEditView(unsigned char* present, const string& title, IView* inner, const string& defaultText,
                    IConvertor* convertor)
 {
     return new OptFlagEditView(present, title, inner, defaultText, convertor);

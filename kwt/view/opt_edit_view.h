@@ -17,7 +17,7 @@ class StaticBox;
 
 class OptEditView : public IView {
 public:
-    OptEditView(string const& title, IView* inner, string const& defaultText, void* defaultValue,
+    OptEditView(const string& title, IView* inner, const string& defaultText, void* defaultValue,
                 IConvertor* convertor);
     ~OptEditView() override;
 
@@ -93,7 +93,7 @@ private:
 // The presence byte (1: a value) decides; the forms read it as type id 211.
 class OptFlagEditView : public OptEditView {
 public:
-    OptFlagEditView(unsigned char* present, string const& title, IView* inner, string const& defaultText,
+    OptFlagEditView(unsigned char* present, const string& title, IView* inner, const string& defaultText,
                     IConvertor* convertor)
         : OptEditView(title, inner, defaultText, present, convertor), present(present)
     {
@@ -106,5 +106,5 @@ private:
     unsigned char* present;
 };
 
-IView* optEditView(unsigned char* present, string const& title, IView* inner, string const& defaultText,
+IView* optEditView(unsigned char* present, const string& title, IView* inner, const string& defaultText,
                    IConvertor* convertor);

@@ -23,7 +23,7 @@ void OptView::load()
     shown->setText(convertor->format(value));
 }
 
-IView* optView(string const& title, unsigned char* present, void* value, IConvertor* convertor)
+IView* optView(const string& title, unsigned char* present, void* value, IConvertor* convertor)
 {
     return new OptView(title, present, value, convertor);
 }

@@ -6,7 +6,7 @@
 
 class OptView : public ConvertorView {
 public:
-    OptView(string const& title, unsigned char* present, void* value, IConvertor* convertor)
+    OptView(const string& title, unsigned char* present, void* value, IConvertor* convertor)
         : ConvertorView(title, value, convertor, 0, 0, false), present(present)
     {
     }
@@ -18,4 +18,4 @@ private:
     Reference<IWindow> shown;
 };
 
-IView* optView(string const& title, unsigned char* present, void* value, IConvertor* convertor);
+IView* optView(const string& title, unsigned char* present, void* value, IConvertor* convertor);

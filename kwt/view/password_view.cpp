@@ -2,7 +2,7 @@
 
 #include "views/text_convertors.h"
 
-PasswordView::PasswordView(string const& title, void* value, IConvertor* convertor)
+PasswordView::PasswordView(const string& title, void* value, IConvertor* convertor)
     : TextEditView(title, value, convertor, 0, 1)
 {
 }
@@ -14,7 +14,7 @@ ITextEdit* PasswordView::createTextField(bool multiLine)
     return field;
 }
 
-IView* passwordView(string const& title, void* value)
+IView* passwordView(const string& title, void* value)
 {
     return new PasswordView(title, value, textConvertor(0, 0xFFFFFFFFu, false));
 }

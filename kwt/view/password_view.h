@@ -4,8 +4,8 @@
 
 class PasswordView : public TextEditView {
 public:
-    PasswordView(string const& title, void* value, IConvertor* convertor);
+    PasswordView(const string& title, void* value, IConvertor* convertor);
     ITextEdit* createTextField(bool multiLine) override;
 };
 
-IView* passwordView(string const& title, void* value);
+IView* passwordView(const string& title, void* value);

@@ -7,7 +7,7 @@
 #include "kwt/widget/check_box.h"
 #include "kwt/widget/framed_pane.h"
 
-RadioView::RadioView(string const& title, uint32_t* value, IEnum* enumeration, bool framed)
+RadioView::RadioView(const string& title, uint32_t* value, IEnum* enumeration, bool framed)
     : title(title), value(value), enumeration(enumeration), framed(framed), showCount(1), disableCount(0), current(0),
       loading(false), bandListener(createListener<RadioView>(this, &RadioView::bandChanged)), row(0)
 {
@@ -145,12 +145,9 @@ void RadioView::hide()
     }
 }
 
-bool RadioView::isVisible()
-{
-    return pane && pane->isVisible();
-}
+bool RadioView::isVisible() { return pane && pane->isVisible(); }
 
-IView* radioView(string const& title, uint32_t* value, IEnum* enumeration, bool framed)
+IView* radioView(const string& title, uint32_t* value, IEnum* enumeration, bool framed)
 {
     return new RadioView(title, value, enumeration, framed);
 }

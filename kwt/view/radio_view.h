@@ -15,7 +15,7 @@ class IRadioBand;
 
 class RadioView : public IView {
 public:
-    RadioView(string const& title, uint32_t* value, IEnum* enumeration, bool framed);
+    RadioView(const string& title, uint32_t* value, IEnum* enumeration, bool framed);
     ~RadioView() override;
 
     void* getValue() override { return &current; }
@@ -66,4 +66,4 @@ private:
     ValueListeners valueListeners;
 };
 
-IView* radioView(string const& title, uint32_t* value, IEnum* enumeration, bool framed);
+IView* radioView(const string& title, uint32_t* value, IEnum* enumeration, bool framed);

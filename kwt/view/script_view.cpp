@@ -18,7 +18,7 @@ IWindow* ScriptView::createTitle()
     return pane;
 }
 
-IView* scriptView(string const& title, void* value, bool readOnly)
+IView* scriptView(const string& title, void* value, bool readOnly)
 {
     IConvertor* text = textConvertor(0, 0xFFFFFFFFu, false);
     IView* inner = readOnly ? convertorView(title, value, text, 20, 10, false) : textView(title, value, text, 20, 10);

@@ -4,7 +4,7 @@
 
 class ScriptView : public IView {
 public:
-    ScriptView(string const& title, IView* inner) : title(title), inner(inner) {}
+    ScriptView(const string& title, IView* inner) : title(title), inner(inner) {}
 
     IWindow* createTitle() override;
     // The titled pane is the whole field.
@@ -26,4 +26,4 @@ private:
     Reference<IView> inner;
 };
 
-IView* scriptView(string const& title, void* value, bool readOnly);
+IView* scriptView(const string& title, void* value, bool readOnly);

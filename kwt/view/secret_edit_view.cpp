@@ -2,7 +2,7 @@
 
 #include "foundation/event.h"
 
-SecretEditView::SecretEditView(string const& title, void* value, IConvertor* convertor, bool readOnly,
+SecretEditView::SecretEditView(const string& title, void* value, IConvertor* convertor, bool readOnly,
                                IValue* hideSwitch)
     : TextEditView(title, value, convertor, 0, 1), hideSwitch(hideSwitch),
       switchListener(createListener<SecretEditView>(this, &SecretEditView::switched)),
@@ -50,12 +50,9 @@ void SecretEditView::switched(IEvent*)
         editor->setPasswordChar(secretsHidden() ? '*' : 0);
 }
 
-void SecretEditView::fieldDestroyed(IEvent*)
-{
-    stopListening();
-}
+void SecretEditView::fieldDestroyed(IEvent*) { stopListening(); }
 
-IView* secretEditView(string const& title, void* value, IConvertor* convertor, bool readOnly, IValue* hideSwitch)
+IView* secretEditView(const string& title, void* value, IConvertor* convertor, bool readOnly, IValue* hideSwitch)
 {
     return new SecretEditView(title, value, convertor, readOnly, hideSwitch);
 }

@@ -6,7 +6,7 @@
 
 class SecretEditView : public TextEditView {
 public:
-    SecretEditView(string const& title, void* value, IConvertor* convertor, bool readOnly, IValue* hideSwitch);
+    SecretEditView(const string& title, void* value, IConvertor* convertor, bool readOnly, IValue* hideSwitch);
     ~SecretEditView() override;
 
     ITextEdit* createTextField(bool multiLine) override;
@@ -24,4 +24,4 @@ private:
     bool listening;
 };
 
-IView* secretEditView(string const& title, void* value, IConvertor* convertor, bool readOnly, IValue* hideSwitch);
+IView* secretEditView(const string& title, void* value, IConvertor* convertor, bool readOnly, IValue* hideSwitch);

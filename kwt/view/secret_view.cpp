@@ -26,7 +26,7 @@ private:
 
 } // namespace
 
-SecretView::SecretView(string const& title, void* value, IConvertor* convertor)
+SecretView::SecretView(const string& title, void* value, IConvertor* convertor)
     : title(title), value(value), convertor(convertor), showCount(1)
 {
 }
@@ -94,7 +94,7 @@ void SecretView::saveState(IMessage* message, unsigned int)
     message->set(title, packData(hideBox->isChecked() ? 1u : 0u));
 }
 
-IView* secretView(string const& title, void* value, IConvertor* convertor)
+IView* secretView(const string& title, void* value, IConvertor* convertor)
 {
     return new SecretView(title, value, convertor);
 }

@@ -10,7 +10,7 @@ class IFlowPane;
 
 class SecretView : public IView, public IPersistent {
 public:
-    SecretView(string const& title, void* value, IConvertor* convertor);
+    SecretView(const string& title, void* value, IConvertor* convertor);
 
     void* cast(unsigned int id) override;
     IWindow* createTitle() override;
@@ -42,4 +42,4 @@ private:
     int32_t showCount;
 };
 
-IView* secretView(string const& title, void* value, IConvertor* convertor);
+IView* secretView(const string& title, void* value, IConvertor* convertor);

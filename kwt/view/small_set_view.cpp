@@ -16,7 +16,7 @@ namespace {
 const unsigned int NO_TIMER_ID = ~0u;
 }
 
-SmallSetView::SmallSetView(string const& title, NumberPair* value, IEnum* enumeration, unsigned int columns,
+SmallSetView::SmallSetView(const string& title, NumberPair* value, IEnum* enumeration, unsigned int columns,
                            bool alignWithPrevious)
     : title(title), value(value), enumeration(enumeration),
       boxListener(createListener<SmallSetView>(this, &SmallSetView::boxChanged)),
@@ -37,15 +37,9 @@ SmallSetView::~SmallSetView()
         boxes[i].box->removeListener(boxListener.get());
 }
 
-IWindow* SmallSetView::gridRow(uint32_t i)
-{
-    return rows[i].get();
-}
+IWindow* SmallSetView::gridRow(uint32_t i) { return rows[i].get(); }
 
-IWindow* SmallSetView::createTitle()
-{
-    return createFieldTitle(title + ":");
-}
+IWindow* SmallSetView::createTitle() { return createFieldTitle(title + ":"); }
 
 IWindow* SmallSetView::createEditor(IWindow* titleWindow)
 {
@@ -242,12 +236,9 @@ void SmallSetView::hide()
     }
 }
 
-bool SmallSetView::isVisible()
-{
-    return !rows.empty() && rows[0]->isVisible();
-}
+bool SmallSetView::isVisible() { return !rows.empty() && rows[0]->isVisible(); }
 
-IView* smallSetView(string const& title, NumberPair* value, IEnum* enumeration, bool, unsigned int columns,
+IView* smallSetView(const string& title, NumberPair* value, IEnum* enumeration, bool, unsigned int columns,
                     bool alignWithPrevious)
 {
     return new SmallSetView(title, value, enumeration, columns, alignWithPrevious);

@@ -17,7 +17,7 @@ class IListener;
 
 class SmallSetView : public IView {
 public:
-    SmallSetView(string const& title, NumberPair* value, IEnum* enumeration, unsigned int columns,
+    SmallSetView(const string& title, NumberPair* value, IEnum* enumeration, unsigned int columns,
                  bool alignWithPrevious);
     ~SmallSetView() override;
 
@@ -78,5 +78,5 @@ private:
     unsigned int row;
 };
 
-IView* smallSetView(string const& title, NumberPair* value, IEnum* enumeration, bool ignored, unsigned int columns,
+IView* smallSetView(const string& title, NumberPair* value, IEnum* enumeration, bool ignored, unsigned int columns,
                     bool alignWithPrevious);

@@ -1,6 +1,6 @@
 #include "kwt/view/string_view.h"
 
-StringView::StringView(string const& title, void* value, IConvertor* convertor, unsigned int width)
+StringView::StringView(const string& title, void* value, IConvertor* convertor, unsigned int width)
     : TextEditView(title, value, convertor, width, 1)
 {
 }
@@ -12,10 +12,7 @@ void StringView::load()
     valueListeners.tell();
 }
 
-void StringView::syncValue()
-{
-    liveText = editor->getText();
-}
+void StringView::syncValue() { liveText = editor->getText(); }
 
 void StringView::valueChanged()
 {
@@ -23,7 +20,7 @@ void StringView::valueChanged()
     valueListeners.tell();
 }
 
-IView* stringView(string const& title, void* value, IConvertor* convertor, unsigned int width)
+IView* stringView(const string& title, void* value, IConvertor* convertor, unsigned int width)
 {
     return new StringView(title, value, convertor, width);
 }

@@ -6,7 +6,7 @@
 
 class StringView : public TextEditView {
 public:
-    StringView(string const& title, void* value, IConvertor* convertor, unsigned int width);
+    StringView(const string& title, void* value, IConvertor* convertor, unsigned int width);
 
     void* getValue() override { return &liveText; }
     void addValueListener(EventListener* listener) override { valueListeners.add(listener); }
@@ -20,4 +20,4 @@ private:
     string liveText;
 };
 
-IView* stringView(string const& title, void* value, IConvertor* convertor, unsigned int width);
+IView* stringView(const string& title, void* value, IConvertor* convertor, unsigned int width);

@@ -3,7 +3,7 @@
 #include "foundation/event.h"
 #include "kwt/view/field_title.h"
 
-TextEditView::TextEditView(string const& title, void* value, IConvertor* convertor, unsigned int width,
+TextEditView::TextEditView(const string& title, void* value, IConvertor* convertor, unsigned int width,
                            unsigned int lines)
     : title(title), value(value), convertor(convertor), row(0), width(width), lines(lines),
       changeListener(createListener<TextEditView>(this, &TextEditView::edited))
@@ -23,10 +23,7 @@ TextEditView::~TextEditView()
         editor->removeChangeListener(changeListener.get());
 }
 
-IWindow* TextEditView::createTitle()
-{
-    return createFieldTitle(title + ":");
-}
+IWindow* TextEditView::createTitle() { return createFieldTitle(title + ":"); }
 
 IWindow* TextEditView::createEditor(IWindow* titleWindow)
 {
@@ -45,30 +42,15 @@ IWindow* TextEditView::createEditor(IWindow* titleWindow)
     return editor.get();
 }
 
-ITextEdit* TextEditView::createTextField(bool multiLine)
-{
-    return createTextEdit(multiLine, false, false);
-}
+ITextEdit* TextEditView::createTextField(bool multiLine) { return createTextEdit(multiLine, false, false); }
 
-string TextEditView::formatValue()
-{
-    return convertor->format(value);
-}
+string TextEditView::formatValue() { return convertor->format(value); }
 
-void TextEditView::parseText(string const& text)
-{
-    convertor->parse(value, text);
-}
+void TextEditView::parseText(const string& text) { convertor->parse(value, text); }
 
-string TextEditView::tooltipText()
-{
-    return editor ? convertor->getTooltip(editor->getText()) : string();
-}
+string TextEditView::tooltipText() { return editor ? convertor->getTooltip(editor->getText()) : string(); }
 
-void TextEditView::setRowState(unsigned int state)
-{
-    fieldTitle->setState(row, state);
-}
+void TextEditView::setRowState(unsigned int state) { fieldTitle->setState(row, state); }
 
 void TextEditView::load()
 {
@@ -117,20 +99,11 @@ void TextEditView::convertorChanged(IEvent*)
     valueChanged();
 }
 
-bool TextEditView::isModified()
-{
-    return fieldTitle->isModified(row);
-}
+bool TextEditView::isModified() { return fieldTitle->isModified(row); }
 
-bool TextEditView::isValid()
-{
-    return !fieldTitle->isInvalid(row);
-}
+bool TextEditView::isValid() { return !fieldTitle->isInvalid(row); }
 
-bool TextEditView::isVisible()
-{
-    return editor && editor->isVisible();
-}
+bool TextEditView::isVisible() { return editor && editor->isVisible(); }
 
 void TextEditView::reportError(string& errorTitle, string& text)
 {
@@ -139,7 +112,7 @@ void TextEditView::reportError(string& errorTitle, string& text)
     text = "Error in " + title + " - " + convertor->describe() + " expected!";
 }
 
-IView* textView(string const& title, void* value, IConvertor* convertor, unsigned int width, unsigned int lines)
+IView* textView(const string& title, void* value, IConvertor* convertor, unsigned int width, unsigned int lines)
 {
     return new TextEditView(title, value, convertor, width, lines);
 }

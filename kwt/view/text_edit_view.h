@@ -13,7 +13,7 @@ class IEvent;
 
 class TextEditView : public IView, public ITooltipSource {
 public:
-    TextEditView(string const& title, void* value, IConvertor* convertor, unsigned int width, unsigned int lines);
+    TextEditView(const string& title, void* value, IConvertor* convertor, unsigned int width, unsigned int lines);
     ~TextEditView() override;
 
     IWindow* createTitle() override;
@@ -34,7 +34,7 @@ public:
     virtual void valueChanged() {}
     virtual ITextEdit* createTextField(bool multiLine);
     virtual string formatValue();
-    virtual void parseText(string const& text);
+    virtual void parseText(const string& text);
     string tooltipText() override;
 
     ITextEdit* getEditor() { return editor.get(); }
@@ -59,4 +59,4 @@ private:
     FieldSwitches switches;
 };
 
-IView* textView(string const& title, void* value, IConvertor* convertor, unsigned int width, unsigned int lines);
+IView* textView(const string& title, void* value, IConvertor* convertor, unsigned int width, unsigned int lines);

@@ -26,7 +26,7 @@ IIcon* markIcon(int id)
 
 } // namespace
 
-TristateView::TristateView(void* value, IView* inner, string const& title)
+TristateView::TristateView(void* value, IView* inner, const string& title)
     : value(static_cast<unsigned char*>(value)), row(0), inner(inner), title(title),
       clickListener(createListener<TristateView>(this, &TristateView::clicked)), disableCount(0), showCount(1),
       liveValue(false)
@@ -163,6 +163,6 @@ void TristateView::hide()
 
 bool TristateView::isVisible() { return checkBox && checkBox->getParent() && checkBox->getParent()->isVisible(); }
 
-IView* tristateView(string const& title, void* value) { return new TristateView(value, nullptr, title); }
+IView* tristateView(const string& title, void* value) { return new TristateView(value, nullptr, title); }
 
 IView* tristateView(void* value, IView* inner) { return new TristateView(value, inner, string()); }

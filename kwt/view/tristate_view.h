@@ -10,7 +10,7 @@ class IEvent;
 
 class TristateView : public IView {
 public:
-    TristateView(void* value, IView* inner, string const& title);
+    TristateView(void* value, IView* inner, const string& title);
     ~TristateView() override;
 
     void* getValue() override { return &liveValue; }
@@ -62,5 +62,5 @@ private:
     Reference<IWindow> titleWindow;
 };
 
-IView* tristateView(string const& title, void* value);
+IView* tristateView(const string& title, void* value);
 IView* tristateView(void* value, IView* inner);

@@ -96,12 +96,12 @@ void TupleView::cancelValidation()
     second->cancelValidation();
 }
 
-IView* tupleView(string const& title, IView* first, IView* second, string const& separator)
+IView* tupleView(const string& title, IView* first, IView* second, const string& separator)
 {
     return new TupleView(title, first, second, separator, 0);
 }
 
-IView* tupleView(string const& title, IView* first, IView* second, string const& separator, bool leftAligned)
+IView* tupleView(const string& title, IView* first, IView* second, const string& separator, bool leftAligned)
 {
     return new TupleView(title, first, second, separator, leftAligned ? -1 : 1);
 }

@@ -5,7 +5,7 @@
 
 class TupleView : public IView {
 public:
-    TupleView(string const& title, IView* first, IView* second, string const& separator, int32_t layout)
+    TupleView(const string& title, IView* first, IView* second, const string& separator, int32_t layout)
         : title(title), first(first), second(second), separator(separator), layout(layout), showCount(1)
     {
     }
@@ -38,5 +38,5 @@ private:
     int32_t showCount;
 };
 
-IView* tupleView(string const& title, IView* first, IView* second, string const& separator);
-IView* tupleView(string const& title, IView* first, IView* second, string const& separator, bool leftAligned);
+IView* tupleView(const string& title, IView* first, IView* second, const string& separator);
+IView* tupleView(const string& title, IView* first, IView* second, const string& separator, bool leftAligned);

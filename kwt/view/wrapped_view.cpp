@@ -2,7 +2,7 @@
 
 #include "foundation/event.h"
 
-WrappedView::WrappedView(string const& title, void* value, IConvertor* convertor, IView* inner)
+WrappedView::WrappedView(const string& title, void* value, IConvertor* convertor, IView* inner)
     : OptEditView(title, inner, string(), nullptr, nullptr), value(value), convertor(convertor),
       notifier(convertor->notifier()),
       notifierListener(createListener<WrappedView>(this, &WrappedView::convertorChanged))
@@ -40,7 +40,7 @@ void WrappedView::convertorChanged(IEvent*)
         load();
 }
 
-IView* wrappedView(string const& title, void* value, IConvertor* convertor, IView* inner)
+IView* wrappedView(const string& title, void* value, IConvertor* convertor, IView* inner)
 {
     return new WrappedView(title, value, convertor, inner);
 }

@@ -5,7 +5,7 @@
 
 class WrappedView : public OptEditView {
 public:
-    WrappedView(string const& title, void* value, IConvertor* convertor, IView* inner);
+    WrappedView(const string& title, void* value, IConvertor* convertor, IView* inner);
     ~WrappedView() override;
 
     void* getValue() override { return inner->getValue(); }
@@ -22,4 +22,4 @@ private:
     Reference<EventListener> notifierListener;
 };
 
-IView* wrappedView(string const& title, void* value, IConvertor* convertor, IView* inner);
+IView* wrappedView(const string& title, void* value, IConvertor* convertor, IView* inner);

@@ -78,7 +78,7 @@ private:
 
 } // namespace
 
-CheckBox::CheckBox(string const& t, IRadioBand* radioBand)
+CheckBox::CheckBox(const string& t, IRadioBand* radioBand)
     : text(t), band(radioBand), colour(SysColor(COLOR_BTNTEXT)), checked(false), editable(true), pressed(false),
       pointerInside(false), keyDepth(0), listeners(createEventSource())
 {
@@ -104,19 +104,15 @@ void* CheckBox::cast(unsigned int id)
 {
     switch (id) {
     case TYPE_ID_WINDOW:
-    case TYPE_ID_CHECK_BOX:
-        return static_cast<IWindow*>(this);
-    case TYPE_ID_STATIC:
-        return static_cast<IStatic*>(this);
-    case TYPE_ID_LISTENER:
-        return static_cast<IListener*>(this);
-    case TYPE_ID_BOOL_VALUE:
-        return static_cast<IBoolValue*>(this);
+    case TYPE_ID_CHECK_BOX: return static_cast<IWindow*>(this);
+    case TYPE_ID_STATIC: return static_cast<IStatic*>(this);
+    case TYPE_ID_LISTENER: return static_cast<IListener*>(this);
+    case TYPE_ID_BOOL_VALUE: return static_cast<IBoolValue*>(this);
     }
     return nullptr;
 }
 
-void CheckBox::setText(string const& t)
+void CheckBox::setText(const string& t)
 {
     if (t == text)
         return;
@@ -125,15 +121,15 @@ void CheckBox::setText(string const& t)
     invalidate(false);
 }
 
-void CheckBox::setForeground(Color const& color)
+void CheckBox::setForeground(const Color& color)
 {
     colour = color;
     invalidate(false);
 }
 
-void CheckBox::setInsets(Insets const& in) { insets = in; }
+void CheckBox::setInsets(const Insets& in) { insets = in; }
 
-void CheckBox::setTooltip(string const& tip) { tooltip = tip; }
+void CheckBox::setTooltip(const string& tip) { tooltip = tip; }
 
 void CheckBox::addListener(EventListener* listener) { listeners->addListener(listener); }
 
@@ -171,7 +167,7 @@ void CheckBox::setMarkIcons(IIcon* m, IIcon* disabled)
     invalidate(false);
 }
 
-IWindow* CheckBox::getTooltipWindow(Point const&) { return tooltip.empty() ? nullptr : createTooltip(tooltip); }
+IWindow* CheckBox::getTooltipWindow(const Point&) { return tooltip.empty() ? nullptr : createTooltip(tooltip); }
 
 Point CheckBox::computeSize(int width, int)
 {
@@ -232,7 +228,7 @@ void CheckBox::paint(IDC* dc)
     }
 }
 
-bool CheckBox::onLButtonDown(int, Point const&)
+bool CheckBox::onLButtonDown(int, const Point&)
 {
     pressed = pointerInside = true;
     if (hasTabStop())
@@ -242,9 +238,9 @@ bool CheckBox::onLButtonDown(int, Point const&)
     return true;
 }
 
-bool CheckBox::onLButtonDblClick(int keys, Point const& point) { return onLButtonDown(keys, point); }
+bool CheckBox::onLButtonDblClick(int keys, const Point& point) { return onLButtonDown(keys, point); }
 
-bool CheckBox::onMouseMove(int keys, Point const& point)
+bool CheckBox::onMouseMove(int keys, const Point& point)
 {
     if (pressed && (keys & MK_LBUTTON)) {
         const bool inside = getClientAreaBounds().includes(point);
@@ -266,7 +262,7 @@ void CheckBox::toggleOrSelect()
     invalidate(false);
 }
 
-bool CheckBox::onLButtonUp(int, Point const& point)
+bool CheckBox::onLButtonUp(int, const Point& point)
 {
     Reference<IWindow> keep(this);
     releaseCursor();
@@ -321,8 +317,8 @@ bool CheckBox::onKeyUp(int key, int)
     return true;
 }
 
-CheckBox* createCheckBox(string const& text) { return new CheckBox(text, nullptr); }
+CheckBox* createCheckBox(const string& text) { return new CheckBox(text, nullptr); }
 
-CheckBox* createRadioButton(string const& text, IRadioBand* band) { return new CheckBox(text, band); }
+CheckBox* createRadioButton(const string& text, IRadioBand* band) { return new CheckBox(text, band); }
 
 IRadioBand* createRadioBand() { return new RadioBand(); }

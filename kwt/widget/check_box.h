@@ -29,30 +29,30 @@ class CheckBox : public IWindow, public IStatic, public IListener, public IBoolV
 public:
     enum { TYPE_ID = TYPE_ID_CHECK_BOX };
 
-    CheckBox(string const& text, IRadioBand* band);
+    CheckBox(const string& text, IRadioBand* band);
     ~CheckBox() override;
 
     void realize(IWindow* parent) override;
     void paint(IDC* dc) override;
-    bool onLButtonDown(int keys, Point const& point) override;
-    bool onLButtonUp(int keys, Point const& point) override;
-    bool onLButtonDblClick(int keys, Point const& point) override;
-    bool onMouseMove(int keys, Point const& point) override;
+    bool onLButtonDown(int keys, const Point& point) override;
+    bool onLButtonUp(int keys, const Point& point) override;
+    bool onLButtonDblClick(int keys, const Point& point) override;
+    bool onMouseMove(int keys, const Point& point) override;
     void onFocus() override;
     void onFocusLost() override;
     bool onKeyDown(int key, int flags) override;
     bool onKeyUp(int key, int flags) override;
     void* cast(unsigned int id) override;
-    IWindow* getTooltipWindow(Point const& point) override;
+    IWindow* getTooltipWindow(const Point& point) override;
     Point computeSize(int width, int height) override;
     int getBaseline(int height) override;
     void dpiChanged() override;
-    void setText(string const& text) override;
-    void setForeground(Color const& color) override;
+    void setText(const string& text) override;
+    void setForeground(const Color& color) override;
     Color getForeground() override { return colour; }
 
-    void setInsets(Insets const& insets);
-    void setTooltip(string const& tip);
+    void setInsets(const Insets& insets);
+    void setTooltip(const string& tip);
     void setChecked(bool checked);
     bool isChecked() const { return checked; }
     void setEditable(bool editable);
@@ -90,6 +90,6 @@ private:
     Reference<EventSource> listeners;
 };
 
-CheckBox* createCheckBox(string const& text);
-CheckBox* createRadioButton(string const& text, IRadioBand* band);
+CheckBox* createCheckBox(const string& text);
+CheckBox* createRadioButton(const string& text, IRadioBand* band);
 IRadioBand* createRadioBand();

@@ -34,7 +34,7 @@ void CompactButtons::setButtonEnabled(unsigned int index, bool enabled)
         buttons[index].enabled = enabled;
 }
 
-void CompactButtons::setButtonTooltip(unsigned int index, string const& tip)
+void CompactButtons::setButtonTooltip(unsigned int index, const string& tip)
 {
     if (index < buttons.size())
         buttons[index].tooltip = tip;
@@ -67,7 +67,7 @@ int CompactButtons::getBaseline(int) { return size().y - (getEMSize(0.1f) + 1); 
 
 void CompactButtons::dpiChanged() { cachedSize = Point(0, 0); }
 
-int CompactButtons::hitIndex(Point const& p)
+int CompactButtons::hitIndex(const Point& p)
 {
     const Rect c = getClientAreaBounds();
     const Point s = size();
@@ -93,7 +93,7 @@ Rect CompactButtons::bandRect(int index)
     return Rect(Point(c.left, c.top + (top > 0 ? top : 0)), Point(s.x, step + 1));
 }
 
-IWindow* CompactButtons::getTooltipWindow(Point const& p)
+IWindow* CompactButtons::getTooltipWindow(const Point& p)
 {
     const int i = hitIndex(p);
     if (i < 0 || buttons[i].tooltip.empty())
@@ -101,7 +101,7 @@ IWindow* CompactButtons::getTooltipWindow(Point const& p)
     return createTooltip(buttons[i].tooltip);
 }
 
-bool CompactButtons::onLButtonDown(int, Point const& point)
+bool CompactButtons::onLButtonDown(int, const Point& point)
 {
     pressed = hitIndex(point);
     if (pressed >= 0 && hot < 0) {
@@ -112,9 +112,9 @@ bool CompactButtons::onLButtonDown(int, Point const& point)
     return true;
 }
 
-bool CompactButtons::onLButtonDblClick(int keys, Point const& point) { return onLButtonDown(keys, point); }
+bool CompactButtons::onLButtonDblClick(int keys, const Point& point) { return onLButtonDown(keys, point); }
 
-bool CompactButtons::onMouseMove(int, Point const& point)
+bool CompactButtons::onMouseMove(int, const Point& point)
 {
     const int i = hitIndex(point);
     if (i >= 0) {
@@ -134,7 +134,7 @@ bool CompactButtons::onMouseMove(int, Point const& point)
     return true;
 }
 
-bool CompactButtons::onLButtonUp(int, Point const& point)
+bool CompactButtons::onLButtonUp(int, const Point& point)
 {
     Reference<IWindow> keep(this);
     if (pressed >= 0) {

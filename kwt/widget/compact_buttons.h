@@ -13,11 +13,11 @@ public:
 
     void realize(IWindow* parent) override;
     void paint(IDC* dc) override;
-    bool onLButtonDown(int keys, Point const& point) override;
-    bool onLButtonUp(int keys, Point const& point) override;
-    bool onLButtonDblClick(int keys, Point const& point) override;
-    bool onMouseMove(int keys, Point const& point) override;
-    IWindow* getTooltipWindow(Point const& point) override;
+    bool onLButtonDown(int keys, const Point& point) override;
+    bool onLButtonUp(int keys, const Point& point) override;
+    bool onLButtonDblClick(int keys, const Point& point) override;
+    bool onMouseMove(int keys, const Point& point) override;
+    IWindow* getTooltipWindow(const Point& point) override;
     Point computeSize(int width, int height) override;
     int getBaseline(int height) override;
     void dpiChanged() override;
@@ -26,12 +26,12 @@ public:
     void setIcon(IIcon* icon);
     // An index outside [0, count) is ignored.
     void setButtonEnabled(unsigned int index, bool enabled);
-    void setButtonTooltip(unsigned int index, string const& tip);
+    void setButtonTooltip(unsigned int index, const string& tip);
     void addButtonListener(unsigned int index, EventListener* listener);
     void removeButtonListener(unsigned int index, EventListener* listener);
 
     // The button under p, or -1 outside, past the strip or on a disabled one.
-    int hitIndex(Point const& p);
+    int hitIndex(const Point& p);
     // Band i of the strip, one pixel taller than a step so that neighbours share a line.
     Rect bandRect(int index);
     int getPressed() const { return pressed; }

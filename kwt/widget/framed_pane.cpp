@@ -20,14 +20,11 @@ int reduceOffer(int offered, int pad)
 
 int clampLength(int v) { return v < 0 ? 0 : v > unconstrained ? unconstrained : v; }
 
-string padded(string const& title) { return string(" ") + title + string(" "); }
+string padded(const string& title) { return string(" ") + title + string(" "); }
 
 } // namespace
 
-IFramedPane::IFramedPane(string const& title) : margins(6, 6, 5, 5), headingColour(0)
-{
-    IWindow::setText(title);
-}
+IFramedPane::IFramedPane(const string& title) : margins(6, 6, 5, 5), headingColour(0) { IWindow::setText(title); }
 
 IFramedPane::~IFramedPane() {}
 
@@ -44,7 +41,7 @@ void* IFramedPane::cast(unsigned int id)
     return IWindow::cast(id);
 }
 
-void IFramedPane::setText(string const& text)
+void IFramedPane::setText(const string& text)
 {
     if (text == getText())
         return;
@@ -52,13 +49,13 @@ void IFramedPane::setText(string const& text)
     invalidate(false);
 }
 
-void IFramedPane::setForeground(Color const& color)
+void IFramedPane::setForeground(const Color& color)
 {
     headingColour = color;
     invalidate(false);
 }
 
-void IFramedPane::setMargins(Insets const& m) { margins = m; }
+void IFramedPane::setMargins(const Insets& m) { margins = m; }
 
 void IFramedPane::setTop(IWindow* w)
 {
@@ -174,4 +171,4 @@ void IFramedPane::paint(IDC* dc)
     dc->textOut(x, c.top - 1, padded(getText()));
 }
 
-IFramedPane* createFramedPane(string const& title) { return new IFramedPane(title); }
+IFramedPane* createFramedPane(const string& title) { return new IFramedPane(title); }

@@ -11,7 +11,7 @@ class IFramedPane : public IWindow, public IFieldTable, public IStatic {
 public:
     enum { TYPE_ID = TYPE_ID_FRAMED_PANE };
 
-    explicit IFramedPane(string const& title);
+    explicit IFramedPane(const string& title);
     ~IFramedPane() override;
 
     void realize(IWindow* parent) override;
@@ -19,12 +19,12 @@ public:
     void* cast(unsigned int id) override;
     void layout() override;
     Point computeSize(int width, int height) override;
-    void setText(string const& text) override;
-    void setForeground(Color const& color) override;
+    void setText(const string& text) override;
+    void setForeground(const Color& color) override;
     unsigned int minimumColumnWidth() override;
     void setColumnWidth(unsigned int width) override;
 
-    void setMargins(Insets const& margins);
+    void setMargins(const Insets& margins);
     void setTop(IWindow* top);
     void setCenter(IWindow* center);
     // The width of the blank-padded title plus 8, and em(1.1).
@@ -43,4 +43,4 @@ private:
     Point topSize;
 };
 
-IFramedPane* createFramedPane(string const& title);
+IFramedPane* createFramedPane(const string& title);

@@ -18,7 +18,7 @@ int clampLength(int v) { return v < 0 ? 0 : v > unconstrained ? unconstrained : 
 
 } // namespace
 
-Header::Header(string const& t) : text(t), pressed(false) {}
+Header::Header(const string& t) : text(t), pressed(false) {}
 
 void Header::realize(IWindow* parent) { createLightweight(parent); }
 
@@ -143,7 +143,7 @@ void Header::paint(IDC* dc)
     }
 }
 
-bool Header::onLButtonDown(int, Point const& point)
+bool Header::onLButtonDown(int, const Point& point)
 {
     if (headingBand().includes(point)) {
         pressed = true;
@@ -152,7 +152,7 @@ bool Header::onLButtonDown(int, Point const& point)
     return true;
 }
 
-bool Header::onLButtonUp(int, Point const& point)
+bool Header::onLButtonUp(int, const Point& point)
 {
     if (!pressed)
         return true;
@@ -165,4 +165,4 @@ bool Header::onLButtonUp(int, Point const& point)
     return true;
 }
 
-Header* createHeader(string const& text) { return new Header(text); }
+Header* createHeader(const string& text) { return new Header(text); }

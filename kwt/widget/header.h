@@ -9,12 +9,12 @@ class IIcon;
 
 class Header : public IWindow, public IFieldTable {
 public:
-    explicit Header(string const& text);
+    explicit Header(const string& text);
 
     void realize(IWindow* parent) override;
     void paint(IDC* dc) override;
-    bool onLButtonDown(int keys, Point const& point) override;
-    bool onLButtonUp(int keys, Point const& point) override;
+    bool onLButtonDown(int keys, const Point& point) override;
+    bool onLButtonUp(int keys, const Point& point) override;
     void* cast(unsigned int id) override;
     void add(IWindow* child) override;
     void layout() override;
@@ -43,4 +43,4 @@ private:
     bool pressed;
 };
 
-Header* createHeader(string const& text);
+Header* createHeader(const string& text);

@@ -6,11 +6,11 @@
 #include "kwt/widget/text_measure.h"
 #include "kwt/widget/widget_event.h"
 
-HyperlinkLabel::HyperlinkLabel(string const& t) : text(t), pressed(false) {}
+HyperlinkLabel::HyperlinkLabel(const string& t) : text(t), pressed(false) {}
 
 void HyperlinkLabel::realize(IWindow* parent) { createLightweight(parent); }
 
-void HyperlinkLabel::setText(string const& t)
+void HyperlinkLabel::setText(const string& t)
 {
     if (t == text)
         return;
@@ -31,7 +31,7 @@ Point HyperlinkLabel::computeSize(int, int)
 
 void HyperlinkLabel::dpiChanged() { cachedSize = Point(0, 0); }
 
-HCURSOR HyperlinkLabel::getCursor(Point const&)
+HCURSOR HyperlinkLabel::getCursor(const Point&)
 {
     static HCURSOR hand = LoadCursor(nullptr, IDC_HAND);
     return hand;
@@ -50,7 +50,7 @@ void HyperlinkLabel::paint(IDC* dc)
     dc->drawLine(c.left, c.bottom - 1, c.right, c.bottom - 1);
 }
 
-bool HyperlinkLabel::onLButtonDown(int, Point const&)
+bool HyperlinkLabel::onLButtonDown(int, const Point&)
 {
     pressed = true;
     invalidate(false);
@@ -58,7 +58,7 @@ bool HyperlinkLabel::onLButtonDown(int, Point const&)
     return true;
 }
 
-bool HyperlinkLabel::onLButtonUp(int, Point const&)
+bool HyperlinkLabel::onLButtonUp(int, const Point&)
 {
     const bool wasPressed = pressed;
     pressed = false;

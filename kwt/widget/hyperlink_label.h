@@ -5,16 +5,16 @@
 
 class HyperlinkLabel : public IWindow {
 public:
-    explicit HyperlinkLabel(string const& text);
+    explicit HyperlinkLabel(const string& text);
 
     void realize(IWindow* parent) override;
     void paint(IDC* dc) override;
-    bool onLButtonDown(int keys, Point const& point) override;
-    bool onLButtonUp(int keys, Point const& point) override;
-    HCURSOR getCursor(Point const& point) override;
+    bool onLButtonDown(int keys, const Point& point) override;
+    bool onLButtonUp(int keys, const Point& point) override;
+    HCURSOR getCursor(const Point& point) override;
     Point computeSize(int width, int height) override;
     void dpiChanged() override;
-    void setText(string const& text) override;
+    void setText(const string& text) override;
     string getText() override { return text; }
 
     void setClickListener(EventListener* listener);

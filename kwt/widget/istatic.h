@@ -10,6 +10,6 @@
 class IStatic : public virtual IBase {
 public:
     enum { TYPE_ID = TYPE_ID_STATIC };
-    virtual void setText(string const& text) = 0;
-    virtual void setForeground(Color const& color) = 0;
+    virtual void setText(const string& text) = 0;
+    virtual void setForeground(const Color& color) = 0;
 };

@@ -7,7 +7,7 @@
 #include "kwt/widget/text_measure.h"
 #include "kwt/widget/tooltip.h"
 
-Label::Label(string const& text, bool leftAligned)
+Label::Label(const string& text, bool leftAligned)
     : fullText(text), colour(SysColor(COLOR_BTNTEXT)), leftAligned(leftAligned)
 {
 }
@@ -23,7 +23,7 @@ void* Label::cast(unsigned int id)
     return nullptr;
 }
 
-void Label::setText(string const& text)
+void Label::setText(const string& text)
 {
     if (text == fullText)
         return;
@@ -33,13 +33,13 @@ void Label::setText(string const& text)
     invalidate(false);
 }
 
-void Label::setForeground(Color const& color)
+void Label::setForeground(const Color& color)
 {
     colour = color;
     invalidate(false);
 }
 
-IWindow* Label::getTooltipWindow(Point const&)
+IWindow* Label::getTooltipWindow(const Point&)
 {
     if (IWindow::getText() == fullText)
         return nullptr;
@@ -90,4 +90,4 @@ void Label::paint(IDC* dc)
     dc->drawText(x, y, shown, room > 0 ? (unsigned int)room : 0, false, leftAligned);
 }
 
-Label* createLabel(string const& text, bool leftAligned) { return new Label(text, leftAligned); }
+Label* createLabel(const string& text, bool leftAligned) { return new Label(text, leftAligned); }

@@ -8,21 +8,21 @@
 
 class Label : public IWindow, public IStatic {
 public:
-    Label(string const& text, bool leftAligned);
+    Label(const string& text, bool leftAligned);
 
     void realize(IWindow* parent) override;
     void paint(IDC* dc) override;
     void* cast(unsigned int id) override;
-    IWindow* getTooltipWindow(Point const& point) override;
+    IWindow* getTooltipWindow(const Point& point) override;
     void layout() override;
     Point computeSize(int width, int height) override;
     int getBaseline(int height) override;
     void dpiChanged() override;
-    void setText(string const& text) override;
-    void setForeground(Color const& color) override;
+    void setText(const string& text) override;
+    void setForeground(const Color& color) override;
 
     // The whole text; getText() answers the text as shown.
-    string const& getFullText() const { return fullText; }
+    const string& getFullText() const { return fullText; }
 
 private:
     string shortened(IDC* dc, int width);
@@ -33,4 +33,4 @@ private:
     bool leftAligned;
 };
 
-Label* createLabel(string const& text, bool leftAligned);
+Label* createLabel(const string& text, bool leftAligned);

@@ -17,7 +17,7 @@ void Meter::setLevel(unsigned int percent)
     invalidate(false);
 }
 
-IWindow* Meter::getTooltipWindow(Point const&) { return tooltip.empty() ? nullptr : createTooltip(tooltip); }
+IWindow* Meter::getTooltipWindow(const Point&) { return tooltip.empty() ? nullptr : createTooltip(tooltip); }
 
 Point Meter::computeSize(int, int) { return Point(getEMSize(1.0f) - 1, getEMSize(1.0f) + 1); }
 

@@ -7,11 +7,11 @@ public:
     Meter() : level(0) {}
     void realize(IWindow* parent) override;
     void paint(IDC* dc) override;
-    IWindow* getTooltipWindow(Point const& point) override;
+    IWindow* getTooltipWindow(const Point& point) override;
     Point computeSize(int width, int height) override;
 
     void setLevel(unsigned int percent);
-    void setTooltip(string const& tip) { tooltip = tip; }
+    void setTooltip(const string& tip) { tooltip = tip; }
 
 private:
     string tooltip;

@@ -10,12 +10,12 @@
 #include "kwt/widget/text_measure.h"
 #include "kwt/widget/tooltip.h"
 
-NumberBar::NumberBar(string const& t, unsigned int width, int valueOffset, int valueMaximum,
-                     vector<unsigned int> const& limits, vector<string> const& names, vector<Color> const& colours)
+NumberBar::NumberBar(const string& t, unsigned int width, int valueOffset, int valueMaximum,
+                     const vector<unsigned int>& limits, const vector<string>& names, const vector<Color>& colours)
     : colour(SysColor(COLOR_BTNTEXT)), text(t), widthInChars(width), offset(valueOffset), maximum(valueMaximum),
       thresholds(limits), labels(names)
 {
-    for (Color const& c : colours)
+    for (const Color& c : colours)
         brushes.add(Reference<IBrush>(createSolidBrush(c)));
     if (brushes.empty())
         brushes.add(Reference<IBrush>(createSolidBrush(Color(63, 187, 239))));
@@ -32,7 +32,7 @@ void* NumberBar::cast(unsigned int id)
     return nullptr;
 }
 
-void NumberBar::setText(string const& t)
+void NumberBar::setText(const string& t)
 {
     if (t == text)
         return;
@@ -41,7 +41,7 @@ void NumberBar::setText(string const& t)
     invalidate(false);
 }
 
-void NumberBar::setForeground(Color const& color)
+void NumberBar::setForeground(const Color& color)
 {
     colour = color;
     invalidate(false);
@@ -85,7 +85,7 @@ string NumberBar::tooltipText()
     return tip;
 }
 
-IWindow* NumberBar::getTooltipWindow(Point const&) { return createTooltip(tooltipText()); }
+IWindow* NumberBar::getTooltipWindow(const Point&) { return createTooltip(tooltipText()); }
 
 void NumberBar::paint(IDC* dc)
 {
@@ -117,9 +117,9 @@ void NumberBar::paint(IDC* dc)
     }
 }
 
-NumberBar* createNumberBar(string const& text, unsigned int widthInChars, int offset, int maximum,
-                           vector<unsigned int> const& thresholds, vector<string> const& labels,
-                           vector<Color> const& colours)
+NumberBar* createNumberBar(const string& text, unsigned int widthInChars, int offset, int maximum,
+                           const vector<unsigned int>& thresholds, const vector<string>& labels,
+                           const vector<Color>& colours)
 {
     return new NumberBar(text, widthInChars, offset, maximum, thresholds, labels, colours);
 }

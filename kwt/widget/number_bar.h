@@ -9,21 +9,21 @@ class IBrush;
 
 class NumberBar : public IWindow, public IStatic {
 public:
-    NumberBar(string const& text, unsigned int widthInChars, int offset, int maximum,
-              vector<unsigned int> const& thresholds, vector<string> const& labels, vector<Color> const& colours);
+    NumberBar(const string& text, unsigned int widthInChars, int offset, int maximum,
+              const vector<unsigned int>& thresholds, const vector<string>& labels, const vector<Color>& colours);
 
     void realize(IWindow* parent) override;
     void paint(IDC* dc) override;
     void* cast(unsigned int id) override;
-    IWindow* getTooltipWindow(Point const& point) override;
+    IWindow* getTooltipWindow(const Point& point) override;
     Point computeSize(int width, int height) override;
     string getText() override { return text; }
-    void setText(string const& text) override;
-    void setForeground(Color const& color) override;
+    void setText(const string& text) override;
+    void setForeground(const Color& color) override;
 
     // 0xFFFFFFFF is a missing value: a gap.
     void addValue(unsigned int value);
-    vector<unsigned int> const& getValues() const { return values; }
+    const vector<unsigned int>& getValues() const { return values; }
     // What the tooltip shows.
     string tooltipText();
 
@@ -40,6 +40,6 @@ private:
     vector<Reference<IBrush>> brushes;
 };
 
-NumberBar* createNumberBar(string const& text, unsigned int widthInChars, int offset, int maximum,
-                           vector<unsigned int> const& thresholds, vector<string> const& labels,
-                           vector<Color> const& colours);
+NumberBar* createNumberBar(const string& text, unsigned int widthInChars, int offset, int maximum,
+                           const vector<unsigned int>& thresholds, const vector<string>& labels,
+                           const vector<Color>& colours);

@@ -1,6 +1,6 @@
 #include "kwt/widget/number_bar_scale.h"
 
-uint32_t numberBarBand(int32_t sum, vector<uint32_t> const& thresholds)
+uint32_t numberBarBand(int32_t sum, const vector<uint32_t>& thresholds)
 {
     for (uint32_t j = 0; j < thresholds.size(); ++j)
         if ((int64_t)sum < (int64_t)(int32_t)thresholds[j])

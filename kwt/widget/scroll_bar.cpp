@@ -38,7 +38,7 @@ IIcon* arrowIcon(int id)
 
 class HorizontalScrollBar : public ScrollBar {
 public:
-    Point toAxis(Point const& p) override { return Point(p.y, p.x); }
+    Point toAxis(const Point& p) override { return Point(p.y, p.x); }
     IIcon* getFirstArrowIcon() override
     {
         static IIcon* left = arrowIcon(336);
@@ -54,8 +54,8 @@ public:
 } // namespace
 
 ScrollBar::ScrollBar()
-    : thickness(scaleToDPI(16)), autoHide(false), listeners(createEventSource()), pressed(SCROLL_NONE),
-      dragOffset(0), timer(noTimer)
+    : thickness(scaleToDPI(16)), autoHide(false), listeners(createEventSource()), pressed(SCROLL_NONE), dragOffset(0),
+      timer(noTimer)
 {
     timerListener = createListener<ScrollBar>(this, &ScrollBar::onTimer);
 }
@@ -68,9 +68,9 @@ void ScrollBar::destroyed() { stopTimer(); }
 
 void ScrollBar::dpiChanged() { thickness = scaleToDPI(16); }
 
-Point ScrollBar::toAxis(Point const& p) { return p; }
+Point ScrollBar::toAxis(const Point& p) { return p; }
 
-Rect ScrollBar::toAxis(Rect const& r)
+Rect ScrollBar::toAxis(const Rect& r)
 {
     const Point a = toAxis(Point(r.left, r.top)), b = toAxis(Point(r.right, r.bottom));
     return Rect(a.x, a.y, b.x, b.y);
@@ -157,7 +157,7 @@ void ScrollBar::onTimer(IEvent* event)
         fire(pressed - 1, 0);
 }
 
-bool ScrollBar::onLButtonDown(int, Point const& point)
+bool ScrollBar::onLButtonDown(int, const Point& point)
 {
     const Point p = toAxis(point);
     ScrollGeometry g = geometry();
@@ -174,9 +174,9 @@ bool ScrollBar::onLButtonDown(int, Point const& point)
     return false;
 }
 
-bool ScrollBar::onLButtonDblClick(int keys, Point const& point) { return onLButtonDown(keys, point); }
+bool ScrollBar::onLButtonDblClick(int keys, const Point& point) { return onLButtonDown(keys, point); }
 
-bool ScrollBar::onMouseMove(int, Point const& point)
+bool ScrollBar::onMouseMove(int, const Point& point)
 {
     if (pressed == SCROLL_NONE)
         return true;
@@ -195,7 +195,7 @@ bool ScrollBar::onMouseMove(int, Point const& point)
     return true;
 }
 
-bool ScrollBar::onLButtonUp(int, Point const& point)
+bool ScrollBar::onLButtonUp(int, const Point& point)
 {
     stopTimer();
     if (pressed == SCROLL_NONE)

@@ -35,10 +35,10 @@ public:
     void realize(IWindow* parent) override;
     void destroyed() override;
     void paint(IDC* dc) override;
-    bool onLButtonDown(int keys, Point const& point) override;
-    bool onLButtonUp(int keys, Point const& point) override;
-    bool onLButtonDblClick(int keys, Point const& point) override;
-    bool onMouseMove(int keys, Point const& point) override;
+    bool onLButtonDown(int keys, const Point& point) override;
+    bool onLButtonUp(int keys, const Point& point) override;
+    bool onLButtonDblClick(int keys, const Point& point) override;
+    bool onMouseMove(int keys, const Point& point) override;
     Point computeSize(int width, int height) override;
     void dpiChanged() override;
 
@@ -52,7 +52,7 @@ public:
     void setPosition(int position);
     void setRange(int minimum, int maximum, int page, bool autoHide);
     // Axis coordinates: x across the bar, y along it.
-    virtual Point toAxis(Point const& p);
+    virtual Point toAxis(const Point& p);
     virtual IIcon* getFirstArrowIcon();
     virtual IIcon* getSecondArrowIcon();
 
@@ -64,7 +64,7 @@ public:
     ScrollGeometry geometry();
 
 private:
-    Rect toAxis(Rect const& r);
+    Rect toAxis(const Rect& r);
     void invalidatePart(int part);
     void startDelay();
     void stopTimer();

@@ -16,7 +16,7 @@ void ScrollRange::setPosition(int32_t value)
     position = below > minimum ? below : minimum;
 }
 
-ScrollGeometry::ScrollGeometry(Rect const& c, int32_t t, ScrollRange const& r)
+ScrollGeometry::ScrollGeometry(const Rect& c, int32_t t, const ScrollRange& r)
     : client(c), thickness(t), range(r), thumbTop(0), thumbSize(0)
 {
     // Travel L: the track plus the pixel the thumb shares with each arrow.
@@ -44,21 +44,16 @@ Rect ScrollGeometry::part(int which) const
 {
     const int32_t t = thickness;
     switch (which) {
-    case SCROLL_FIRST_ARROW:
-        return Rect(client.left, client.top, client.left + t, client.top + t);
-    case SCROLL_SECOND_ARROW:
-        return Rect(client.left, client.bottom - t, client.left + t, client.bottom);
-    case SCROLL_TRACK_BEFORE:
-        return Rect(client.left, trackStart(), client.right, thumbTop);
-    case SCROLL_TRACK_AFTER:
-        return Rect(client.left, thumbTop + thumbSize, client.right, trackEnd());
-    case SCROLL_THUMB:
-        return Rect(client.left, thumbTop, client.right, thumbTop + thumbSize);
+    case SCROLL_FIRST_ARROW: return Rect(client.left, client.top, client.left + t, client.top + t);
+    case SCROLL_SECOND_ARROW: return Rect(client.left, client.bottom - t, client.left + t, client.bottom);
+    case SCROLL_TRACK_BEFORE: return Rect(client.left, trackStart(), client.right, thumbTop);
+    case SCROLL_TRACK_AFTER: return Rect(client.left, thumbTop + thumbSize, client.right, trackEnd());
+    case SCROLL_THUMB: return Rect(client.left, thumbTop, client.right, thumbTop + thumbSize);
     }
     return Rect();
 }
 
-int ScrollGeometry::hit(Point const& p) const
+int ScrollGeometry::hit(const Point& p) const
 {
     int found = SCROLL_NONE;
     for (int which = SCROLL_FIRST_ARROW; which <= SCROLL_THUMB; ++which)

@@ -47,11 +47,11 @@ enum { SCROLL_MIN_THUMB = 12 };
 class ScrollGeometry {
 public:
     // c: the bar's client rectangle in axis coordinates; t: its thickness.
-    ScrollGeometry(Rect const& c, int32_t thickness, ScrollRange const& range);
+    ScrollGeometry(const Rect& c, int32_t thickness, const ScrollRange& range);
 
     Rect part(int which) const;
     // The part under p, the last of 1 to 5 that holds it; SCROLL_NONE when none.
-    int hit(Point const& p) const;
+    int hit(const Point& p) const;
     // The position for a pointer at along-axis coordinate y while the thumb
     // is dragged by a point dragOffset below its start, clamped to the range.
     int32_t dragPosition(int32_t y, int32_t dragOffset) const;

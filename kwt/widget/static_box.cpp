@@ -22,7 +22,7 @@ bool ctrlHeld() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
 } // namespace
 
-StaticBox::StaticBox(string const& text, unsigned int width)
+StaticBox::StaticBox(const string& text, unsigned int width)
     : colour(SysColor(COLOR_BTNTEXT)), fullText(text), widthInChars(width), selecting(false), anchor(0), caret(0)
 {
 }
@@ -48,7 +48,7 @@ Insets StaticBox::insets()
 
 string StaticBox::getText() { return fullText; }
 
-void StaticBox::setText(string const& text)
+void StaticBox::setText(const string& text)
 {
     if (text == fullText)
         return;
@@ -62,7 +62,7 @@ void StaticBox::setText(string const& text)
     invalidate(false);
 }
 
-void StaticBox::setForeground(Color const& color)
+void StaticBox::setForeground(const Color& color)
 {
     colour = color;
     invalidate(false);
@@ -157,7 +157,7 @@ void StaticBox::paint(IDC* dc)
     }
 }
 
-uint32_t StaticBox::hitPosition(Point const& p)
+uint32_t StaticBox::hitPosition(const Point& p)
 {
     Reference<IDC> dc(createMeasuringDC(this));
     vector<int> widths;
@@ -167,7 +167,7 @@ uint32_t StaticBox::hitPosition(Point const& p)
     return staticHitPosition(widths, x0, p.x, shown != fullText);
 }
 
-bool StaticBox::onLButtonDown(int, Point const& point)
+bool StaticBox::onLButtonDown(int, const Point& point)
 {
     if (clickListener) {
         Reference<EventListener> listener(clickListener);
@@ -182,7 +182,7 @@ bool StaticBox::onLButtonDown(int, Point const& point)
     return true;
 }
 
-bool StaticBox::onMouseMove(int, Point const& point)
+bool StaticBox::onMouseMove(int, const Point& point)
 {
     if (selecting) {
         caret = hitPosition(point);
@@ -191,7 +191,7 @@ bool StaticBox::onMouseMove(int, Point const& point)
     return true;
 }
 
-bool StaticBox::onLButtonUp(int, Point const&)
+bool StaticBox::onLButtonUp(int, const Point&)
 {
     if (selecting) {
         selecting = false;
@@ -207,7 +207,7 @@ void StaticBox::selectAll()
     invalidate(false);
 }
 
-bool StaticBox::onLButtonDblClick(int, Point const&)
+bool StaticBox::onLButtonDblClick(int, const Point&)
 {
     selectAll();
     copySelection();
@@ -220,7 +220,7 @@ void StaticBox::copySelection()
     putClipboardText(getWindowHandle(this), fullText.c_str() + range.start, range.count);
 }
 
-void StaticBox::runMenu(Point const& at)
+void StaticBox::runMenu(const Point& at)
 {
     Reference<IMenu> menu(createPopupMenu());
     menu->addItem(MENU_COPY, string("Copy"), false);
@@ -236,7 +236,7 @@ void StaticBox::runMenu(Point const& at)
     invalidate(false);
 }
 
-bool StaticBox::onRButtonUp(int, Point const& point)
+bool StaticBox::onRButtonUp(int, const Point& point)
 {
     Reference<IWindow> keep(this);
     runMenu(point);
@@ -275,7 +275,7 @@ bool StaticBox::onChar(char c, int flags)
     return true;
 }
 
-IWindow* StaticBox::getTooltipWindow(Point const&)
+IWindow* StaticBox::getTooltipWindow(const Point&)
 {
     string tip = shown != fullText ? fullText : string();
     const string extra = tooltipProvider ? tooltipProvider->tooltipText() : string();
@@ -285,7 +285,4 @@ IWindow* StaticBox::getTooltipWindow(Point const&)
     return tip.empty() ? nullptr : createTooltip(tip);
 }
 
-StaticBox* createStaticBox(string const& text, unsigned int widthInChars)
-{
-    return new StaticBox(text, widthInChars);
-}
+StaticBox* createStaticBox(const string& text, unsigned int widthInChars) { return new StaticBox(text, widthInChars); }

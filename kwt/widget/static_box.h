@@ -8,29 +8,29 @@
 
 class StaticBox : public IWindow, public IStatic {
 public:
-    StaticBox(string const& text, unsigned int widthInChars);
+    StaticBox(const string& text, unsigned int widthInChars);
 
     void realize(IWindow* parent) override;
     void destroyed() override;
     void paint(IDC* dc) override;
-    bool onLButtonDown(int keys, Point const& point) override;
-    bool onLButtonUp(int keys, Point const& point) override;
-    bool onLButtonDblClick(int keys, Point const& point) override;
-    bool onRButtonUp(int keys, Point const& point) override;
-    bool onMouseMove(int keys, Point const& point) override;
+    bool onLButtonDown(int keys, const Point& point) override;
+    bool onLButtonUp(int keys, const Point& point) override;
+    bool onLButtonDblClick(int keys, const Point& point) override;
+    bool onRButtonUp(int keys, const Point& point) override;
+    bool onMouseMove(int keys, const Point& point) override;
     void onFocus() override;
     void onFocusLost() override;
     bool onKeyDown(int key, int flags) override;
     bool onChar(char c, int flags) override;
     void* cast(unsigned int id) override;
-    IWindow* getTooltipWindow(Point const& point) override;
+    IWindow* getTooltipWindow(const Point& point) override;
     void layout() override;
     Point computeSize(int width, int height) override;
     int getBaseline(int height) override;
     void dpiChanged() override;
     string getText() override;
-    void setText(string const& text) override;
-    void setForeground(Color const& color) override;
+    void setText(const string& text) override;
+    void setForeground(const Color& color) override;
 
     void setClickListener(EventListener* listener);
     void setCharListener(EventListener* listener);
@@ -38,7 +38,7 @@ public:
     // Extra tooltip text, shown under the full text of a shortened box.
     void setTooltipProvider(ITooltipSource* provider);
 
-    string const& getShownText() const { return shown; }
+    const string& getShownText() const { return shown; }
     uint32_t getAnchor() const { return anchor; }
     uint32_t getCaret() const { return caret; }
     void copySelection();
@@ -47,8 +47,8 @@ public:
 private:
     Insets insets();
     void computeShown(IDC* dc, int width);
-    uint32_t hitPosition(Point const& p);
-    void runMenu(Point const& at);
+    uint32_t hitPosition(const Point& p);
+    void runMenu(const Point& at);
 
     Point cachedSize;
     Color colour;
@@ -64,4 +64,4 @@ private:
     Reference<ITooltipSource> tooltipProvider;
 };
 
-StaticBox* createStaticBox(string const& text, unsigned int widthInChars);
+StaticBox* createStaticBox(const string& text, unsigned int widthInChars);

@@ -6,7 +6,7 @@ const uint32_t ellipsisLength = 3;
 
 } // namespace
 
-uint32_t staticHitPosition(vector<int> const& widths, int x0, int x, bool shortened)
+uint32_t staticHitPosition(const vector<int>& widths, int x0, int x, bool shortened)
 {
     uint32_t position = 0;
     for (uint32_t i = 0; i < widths.size(); ++i)
@@ -18,7 +18,7 @@ uint32_t staticHitPosition(vector<int> const& widths, int x0, int x, bool shorte
     return position;
 }
 
-int staticPositionOffset(vector<int> const& widths, uint32_t position)
+int staticPositionOffset(const vector<int>& widths, uint32_t position)
 {
     if (position == 0 || widths.empty())
         return 0;

@@ -9,10 +9,10 @@
 
 // The position under x. widths: cumulative widths of the shown text's
 // characters; x0: where the first character starts.
-uint32_t staticHitPosition(vector<int> const& widths, int x0, int x, bool shortened);
+uint32_t staticHitPosition(const vector<int>& widths, int x0, int x, bool shortened);
 
 // The pixel offset of a position: the cumulative width before it.
-int staticPositionOffset(vector<int> const& widths, uint32_t position);
+int staticPositionOffset(const vector<int>& widths, uint32_t position);
 
 struct StaticCopyRange {
     uint32_t start;

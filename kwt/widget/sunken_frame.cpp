@@ -17,7 +17,7 @@ IPen* keptPen(int colourIndex)
 
 } // namespace
 
-void drawSunkenFrame(IDC* dc, Rect const& r)
+void drawSunkenFrame(IDC* dc, const Rect& r)
 {
     static IPen* highlight = keptPen(COLOR_BTNHIGHLIGHT);
     static IPen* shadow = keptPen(COLOR_BTNSHADOW);

@@ -5,4 +5,4 @@
 
 class IDC;
 
-void drawSunkenFrame(IDC* dc, Rect const& r);
+void drawSunkenFrame(IDC* dc, const Rect& r);

@@ -13,7 +13,7 @@ IDC* createMeasuringDC(IWindow* window)
     return dc;
 }
 
-Point measureText(IWindow* window, string const& text)
+Point measureText(IWindow* window, const string& text)
 {
     Reference<IDC> dc(createMeasuringDC(window));
     return dc ? dc->getTextSize(text) : Point(0, 0);

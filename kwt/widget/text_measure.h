@@ -11,6 +11,6 @@ class IWindow;
 // A drawing context with the default GUI font selected; null only when the
 // system gives none.
 IDC* createMeasuringDC(IWindow* window);
-Point measureText(IWindow* window, string const& text);
+Point measureText(IWindow* window, const string& text);
 // The font's tmHeight.
 int fontHeight(IWindow* window);

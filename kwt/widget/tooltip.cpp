@@ -8,7 +8,7 @@
 #include "kwt/gdi/font.h"
 #include "kwt/widget/text_measure.h"
 
-Tooltip::Tooltip(string const& text) : lineHeight(0)
+Tooltip::Tooltip(const string& text) : lineHeight(0)
 {
     setVisible(false);
     setLines(text);
@@ -16,8 +16,7 @@ Tooltip::Tooltip(string const& text) : lineHeight(0)
 
 void Tooltip::realize(IWindow* parent)
 {
-    if (!createCanvas(parent, WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, false,
-                      nullptr))
+    if (!createCanvas(parent, WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, false, nullptr))
         logStream << "ERROR: could not create tooltip window" << endl;
 }
 
@@ -34,7 +33,7 @@ Insets Tooltip::insets()
     return Insets(e2 + 1, e1 + 1, e2 + 1, e1 + 1);
 }
 
-void Tooltip::setLines(string const& text)
+void Tooltip::setLines(const string& text)
 {
     uint32_t start = 0;
     for (uint32_t i = 0; i <= text.length(); ++i) {
@@ -47,8 +46,7 @@ void Tooltip::setLines(string const& text)
     if (!handle || hasFlag(FLAG_LIGHTWEIGHT))
         return;
     const Point size = computeSize(-1, -1);
-    SetWindowPos(handle, nullptr, 0, 0, size.x, size.y,
-                 SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    SetWindowPos(handle, nullptr, 0, 0, size.x, size.y, SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW);
     invalidate(false);
 }
 
@@ -56,7 +54,7 @@ Point Tooltip::computeSize(int, int)
 {
     Reference<IDC> dc(createMeasuringDC(this));
     int width = 0, height = 0;
-    for (string const& line : lines) {
+    for (const string& line : lines) {
         const Point s = dc ? dc->getTextSize(line) : Point(0, 0);
         width = s.x > width ? s.x : width;
         height = s.y > height ? s.y : height;
@@ -91,4 +89,4 @@ bool Tooltip::onMsg(unsigned int msg, WPARAM, LPARAM, LRESULT* result)
     return true;
 }
 
-Tooltip* createTooltip(string const& text) { return new Tooltip(text); }
+Tooltip* createTooltip(const string& text) { return new Tooltip(text); }

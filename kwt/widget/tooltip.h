@@ -7,7 +7,7 @@
 
 class Tooltip : public IWindow {
 public:
-    explicit Tooltip(string const& text);
+    explicit Tooltip(const string& text);
 
     void realize(IWindow* parent) override;
     void* cast(unsigned int id) override;
@@ -17,8 +17,8 @@ public:
 
     // Appends the text's lines (split at each line feed, empty ones kept) and,
     // once realized, resizes and shows the window.
-    void setLines(string const& text);
-    vector<string> const& getLines() const { return lines; }
+    void setLines(const string& text);
+    const vector<string>& getLines() const { return lines; }
 
 private:
     Insets insets();
@@ -28,4 +28,4 @@ private:
     int lineHeight;
 };
 
-Tooltip* createTooltip(string const& text);
+Tooltip* createTooltip(const string& text);

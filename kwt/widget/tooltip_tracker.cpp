@@ -28,7 +28,7 @@ private:
     void onHover(Hover* expired);
     void cancelHover();
     void takeDown();
-    void show(IWindow* owner, Tooltip* tooltip, Point const& topLeft);
+    void show(IWindow* owner, Tooltip* tooltip, const Point& topLeft);
 
     Reference<Tooltip> tooltip;
     // Counted, so that a target destroyed while the hover runs is never
@@ -75,10 +75,8 @@ bool Tracker::relay(MSG* msg)
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        break;
-    default:
-        return false;
+    case WM_MBUTTONDOWN: break;
+    default: return false;
     }
     cancelHover();
     if (msg->message == WM_MOUSEMOVE) {
@@ -130,7 +128,7 @@ void Tracker::onHover(Hover* expired)
     show(owner.get(), t, beam ? Point(cursor.x - 1, cursor.y + 4) : Point(cursor.x + 3, cursor.y + 16));
 }
 
-void Tracker::show(IWindow* owner, Tooltip* t, Point const& topLeft)
+void Tracker::show(IWindow* owner, Tooltip* t, const Point& topLeft)
 {
     Reference<Tooltip> hold(t);
     if (tooltip && tooltip.get() != t)
@@ -147,8 +145,7 @@ void Tracker::show(IWindow* owner, Tooltip* t, Point const& topLeft)
     MONITORINFO info;
     info.cbSize = sizeof info;
     if (GetMonitorInfoA(MonitorFromPoint(corner, MONITOR_DEFAULTTONEAREST), &info))
-        fitWindowInTheRect(r, size,
-                           Rect(info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom));
+        fitWindowInTheRect(r, size, Rect(info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom));
     t->setBounds(nullptr, r, 0);
     t->setVisible(true);
 }

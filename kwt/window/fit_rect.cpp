@@ -1,6 +1,6 @@
 #include "kwt/window/fit_rect.h"
 
-void fitWindowInTheRect(Rect& r, Point const& minimum, Rect const& area)
+void fitWindowInTheRect(Rect& r, const Point& minimum, const Rect& area)
 {
     if (r.left < area.left) {
         r.right += area.left - r.left;

@@ -3,4 +3,4 @@
 // minimum size; when the area is too small the top-left edge wins.
 #include "foundation/geometry.h"
 
-void fitWindowInTheRect(Rect& r, Point const& minimum, Rect const& area);
+void fitWindowInTheRect(Rect& r, const Point& minimum, const Rect& area);

@@ -43,14 +43,14 @@ public:
     virtual void sysColorsChanged();
     virtual void showingWindow(bool shown);
     virtual void paint(IDC* dc);
-    virtual bool onLButtonDown(int keys, Point const& point);
-    virtual bool onLButtonUp(int keys, Point const& point);
-    virtual bool onLButtonDblClick(int keys, Point const& point);
-    virtual bool onRButtonDown(int keys, Point const& point);
-    virtual bool onRButtonUp(int keys, Point const& point);
-    virtual bool onMouseMove(int keys, Point const& point);
-    virtual bool onMouseWheel(int keys, Point const& point, int delta);
-    virtual HCURSOR getCursor(Point const& point);
+    virtual bool onLButtonDown(int keys, const Point& point);
+    virtual bool onLButtonUp(int keys, const Point& point);
+    virtual bool onLButtonDblClick(int keys, const Point& point);
+    virtual bool onRButtonDown(int keys, const Point& point);
+    virtual bool onRButtonUp(int keys, const Point& point);
+    virtual bool onMouseMove(int keys, const Point& point);
+    virtual bool onMouseWheel(int keys, const Point& point, int delta);
+    virtual HCURSOR getCursor(const Point& point);
     virtual void activate();
     virtual void onFocus();
     virtual void onFocusLost();
@@ -66,32 +66,31 @@ public:
     virtual void add(IWindow* child);
     virtual void remove(IWindow* child);
     virtual bool isTopWindow();
-    virtual IWindow* getTooltipWindow(Point const& point);
-    virtual bool createDragImage(IDragContext* context, Point const& point);
+    virtual IWindow* getTooltipWindow(const Point& point);
+    virtual bool createDragImage(IDragContext* context, const Point& point);
     virtual void layout();
     virtual Point computeSize(int width, int height);
     virtual int getBaseline(int height);
     virtual void dpiChanged();
     virtual void doDpiChange();
     virtual void setEnabled(bool enabled);
-    virtual bool setBounds(IBoundsContext* context, Rect const& r, int flags);
+    virtual bool setBounds(IBoundsContext* context, const Rect& r, int flags);
     virtual bool isMaximized();
     virtual void maximize(bool maximized);
     virtual Rect getRestoreBounds();
     virtual string getText();
-    virtual void setText(string const& text);
+    virtual void setText(const string& text);
     virtual Color getBackground();
     virtual Color getForeground();
-    virtual void setBackground(Color const& color);
-    virtual void setForeground(Color const& color);
+    virtual void setBackground(const Color& color);
+    virtual void setForeground(const Color& color);
     virtual unsigned int getDialogCode(MSG* msg);
 
     // Creation and the native window.
     void create(IWindow* parent);
-    bool createWindow(IWindow* parent, string const& className, unsigned int style,
-                      unsigned int exStyle, void* param, bool unicode);
-    bool createCanvas(IWindow* parent, unsigned int style, unsigned int exStyle,
-                      bool doubleClicks, void* param);
+    bool createWindow(IWindow* parent, const string& className, unsigned int style, unsigned int exStyle, void* param,
+                      bool unicode);
+    bool createCanvas(IWindow* parent, unsigned int style, unsigned int exStyle, bool doubleClicks, void* param);
     bool createLightCanvas(IWindow* parent, unsigned int style, unsigned int exStyle);
     bool createPane(IWindow* parent);
     bool createLightweight(IWindow* parent);
@@ -135,8 +134,8 @@ public:
     Point frameToClientArea(Point size);
     Point toScreen(Point p);
     Point fromScreen(Point p);
-    IWindow* findChild(Point const& p);
-    IWindow* findMouseWindow(Point const& p);
+    IWindow* findChild(const Point& p);
+    IWindow* findMouseWindow(const Point& p);
     static IWindow* findWindowAt(Point screenPoint);
     bool getWindowPlacement(void* placement);
     bool setWindowPlacement(void* placement);
@@ -153,14 +152,14 @@ public:
     bool isEnabled();
     bool isLightweight();
     bool hasFlag(unsigned int flag);
-    bool invalidate(Rect const& r, bool erase);
+    bool invalidate(const Rect& r, bool erase);
     bool invalidate(bool erase);
     void update();
     void paintAll(IDC* dc);
     void lockUpdate();
     void unlockUpdate();
-    void vScroll(int dy, Rect const& area, int flags);
-    void hScroll(int dx, Rect const& area, int flags);
+    void vScroll(int dy, const Rect& area, int flags);
+    void hScroll(int dx, const Rect& area, int flags);
     bool requestFocus();
     bool hasFocus();
     static IWindow* getFocusWindow();
@@ -172,7 +171,7 @@ public:
     void updateCursor(WPARAM wParam, LPARAM lParam);
     bool isActive();
     void activateTopParent();
-    void createAccelerators(vector<ACCEL> const& entries);
+    void createAccelerators(const vector<ACCEL>& entries);
     bool translateAccelerator(MSG* msg);
     bool hasTabStop();
     void setTabStop(bool on);
@@ -181,9 +180,9 @@ public:
     // Window procedure and message routing.
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     bool processDefaultMsg(unsigned int msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    typedef bool (IWindow::*MouseHandler)(int keys, Point const& point);
-    bool processMouseMsg(int keys, Point const& point, MouseHandler handler);
-    bool processMouseWheel(int keys, Point const& point, int delta);
+    typedef bool (IWindow::*MouseHandler)(int keys, const Point& point);
+    bool processMouseMsg(int keys, const Point& point, MouseHandler handler);
+    bool processMouseWheel(int keys, const Point& point, int delta);
 
 protected:
     bool onGetMinMaxInfo(WPARAM wParam, LPARAM lParam, LRESULT* result);
@@ -201,8 +200,8 @@ protected:
     WindowState* state() { return windowState; }
 
 private:
-    IWindow(IWindow const&) = delete;
-    IWindow& operator=(IWindow const&) = delete;
+    IWindow(const IWindow&) = delete;
+    IWindow& operator=(const IWindow&) = delete;
 
     void setFlag(unsigned int flag, bool on);
     void giveUpFocusAndCapture();
@@ -217,5 +216,5 @@ private:
 };
 
 // Free services beside the window.
-void fitWindowInMonitor(Rect& r, Point const& minimum);
-void centerWindow(IWindow* window, Point const& size, IWindow* over);
+void fitWindowInMonitor(Rect& r, const Point& minimum);
+void centerWindow(IWindow* window, const Point& size, IWindow* over);

@@ -3,7 +3,7 @@
 #include <stdlib.h>
 #include <windows.h>
 
-string fromWide(wchar_t const* text, unsigned int length)
+string fromWide(const wchar_t* text, unsigned int length)
 {
     if (!text || length == 0)
         return string();
@@ -23,7 +23,7 @@ string fromWide(wchar_t const* text, unsigned int length)
     return result;
 }
 
-wchar_t* toWide(string const& text)
+wchar_t* toWide(const string& text)
 {
     int count = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.length()) + 1, nullptr, 0);
     if (count <= 0) {

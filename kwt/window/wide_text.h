@@ -4,8 +4,8 @@
 
 // A length of 0xFFFFFFFF reads up to the NUL; null, empty or unconvertible
 // text gives an empty string.
-string fromWide(wchar_t const* text, unsigned int length);
+string fromWide(const wchar_t* text, unsigned int length);
 
 // A NUL-terminated buffer that the caller frees with free(); never null
 // unless memory ran out. A failed conversion gives an empty text.
-wchar_t* toWide(string const& text);
+wchar_t* toWide(const string& text);

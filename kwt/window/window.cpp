@@ -85,15 +85,15 @@ void IWindow::destroyed() {}
 void IWindow::sysColorsChanged() {}
 void IWindow::showingWindow(bool) {}
 void IWindow::paint(IDC*) {}
-bool IWindow::onLButtonDown(int, Point const&) { return false; }
-bool IWindow::onLButtonUp(int, Point const&) { return false; }
-bool IWindow::onLButtonDblClick(int, Point const&) { return false; }
-bool IWindow::onRButtonDown(int, Point const&) { return false; }
-bool IWindow::onRButtonUp(int, Point const&) { return false; }
-bool IWindow::onMouseMove(int, Point const&) { return false; }
-bool IWindow::onMouseWheel(int, Point const&, int) { return false; }
+bool IWindow::onLButtonDown(int, const Point&) { return false; }
+bool IWindow::onLButtonUp(int, const Point&) { return false; }
+bool IWindow::onLButtonDblClick(int, const Point&) { return false; }
+bool IWindow::onRButtonDown(int, const Point&) { return false; }
+bool IWindow::onRButtonUp(int, const Point&) { return false; }
+bool IWindow::onMouseMove(int, const Point&) { return false; }
+bool IWindow::onMouseWheel(int, const Point&, int) { return false; }
 
-HCURSOR IWindow::getCursor(Point const&)
+HCURSOR IWindow::getCursor(const Point&)
 {
     static HCURSOR arrow = nullptr;
     if (!arrow)
@@ -115,8 +115,8 @@ bool IWindow::onKeyUp(int, int) { return false; }
 
 bool IWindow::onChar(char c, int flags)
 {
-    Reference<IEvent> event(createMsgEvent(this, static_cast<WPARAM>(static_cast<unsigned char>(c)),
-                                           static_cast<LPARAM>(flags)));
+    Reference<IEvent> event(
+        createMsgEvent(this, static_cast<WPARAM>(static_cast<unsigned char>(c)), static_cast<LPARAM>(flags)));
     getWindowNotifier()->notify(this, WM_CHAR, 0, event);
     return false;
 }
@@ -131,8 +131,8 @@ void* IWindow::cast(unsigned int id)
 bool IWindow::onMsg(unsigned int, WPARAM, LPARAM, LRESULT*) { return false; }
 void IWindow::add(IWindow* child) { addBefore(child, nullptr); }
 bool IWindow::isTopWindow() { return false; }
-IWindow* IWindow::getTooltipWindow(Point const&) { return nullptr; }
-bool IWindow::createDragImage(IDragContext*, Point const&) { return false; }
+IWindow* IWindow::getTooltipWindow(const Point&) { return nullptr; }
+bool IWindow::createDragImage(IDragContext*, const Point&) { return false; }
 void IWindow::layout() {}
 Point IWindow::computeSize(int, int) { return Point(0, 0); }
 int IWindow::getBaseline(int height) { return height; }
@@ -150,8 +150,8 @@ void IWindow::maximize(bool) {}
 Rect IWindow::getRestoreBounds() { return getBounds(); }
 Color IWindow::getBackground() { return SysColor(COLOR_BTNFACE); }
 Color IWindow::getForeground() { return SysColor(COLOR_BTNTEXT); }
-void IWindow::setBackground(Color const&) {}
-void IWindow::setForeground(Color const&) {}
+void IWindow::setBackground(const Color&) {}
+void IWindow::setForeground(const Color&) {}
 
 unsigned int IWindow::getDialogCode(MSG* msg)
 {
@@ -182,25 +182,24 @@ void IWindow::create(IWindow* parent)
     parentVisibilityChanged(!p || isTopWindow() ? true : p->isShown());
 }
 
-bool IWindow::createWindow(IWindow* parent, string const& className, unsigned int style,
-                           unsigned int exStyle, void* param, bool wantUnicode)
+bool IWindow::createWindow(IWindow* parent, const string& className, unsigned int style, unsigned int exStyle,
+                           void* param, bool wantUnicode)
 {
     unicode = wantUnicode;
     void* creationParam = param ? param : static_cast<void*>(this);
-    Rect const& b = windowState->bounds;
+    const Rect& b = windowState->bounds;
     HWND nativeParent = parent ? parent->getHandle() : nullptr;
     style &= ~static_cast<unsigned int>(WS_VISIBLE);
     HWND h;
     if (!unicode) {
         h = CreateWindowExA(exStyle, className.c_str(), windowState->text.c_str(), style, b.left, b.top,
-                            b.right - b.left, b.bottom - b.top, nativeParent, nullptr, programInstance,
-                            creationParam);
+                            b.right - b.left, b.bottom - b.top, nativeParent, nullptr, programInstance, creationParam);
     } else {
         logStream << "create unicode window" << endl;
         wchar_t* wideClass = toWide(className);
         wchar_t* wideText = toWide(windowState->text);
-        h = CreateWindowExW(exStyle, wideClass, wideText, style, b.left, b.top, b.right - b.left,
-                            b.bottom - b.top, nativeParent, nullptr, programInstance, creationParam);
+        h = CreateWindowExW(exStyle, wideClass, wideText, style, b.left, b.top, b.right - b.left, b.bottom - b.top,
+                            nativeParent, nullptr, programInstance, creationParam);
         free(wideClass);
         free(wideText);
     }
@@ -222,10 +221,9 @@ bool IWindow::createWindow(IWindow* parent, string const& className, unsigned in
     return true;
 }
 
-bool IWindow::createCanvas(IWindow* parent, unsigned int style, unsigned int exStyle, bool doubleClicks,
-                           void* param)
+bool IWindow::createCanvas(IWindow* parent, unsigned int style, unsigned int exStyle, bool doubleClicks, void* param)
 {
-    char const* name = registerCanvasClass(doubleClicks);
+    const char* name = registerCanvasClass(doubleClicks);
     return createWindow(parent, string(name), style, exStyle, param, false);
 }
 
@@ -237,7 +235,7 @@ bool IWindow::createLightCanvas(IWindow* parent, unsigned int style, unsigned in
 
 bool IWindow::createPane(IWindow* parent)
 {
-    char const* name = registerPaneClass();
+    const char* name = registerPaneClass();
     return createWindow(parent, string(name), WS_CHILD | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, nullptr, false);
 }
 
@@ -299,8 +297,7 @@ void IWindow::attachTo(HWND handle, bool setProperty)
 void IWindow::detach()
 {
     HWND h = windowState->handle;
-    if (h && !hasFlag(FLAG_LIGHTWEIGHT) &&
-        reinterpret_cast<WNDPROC>(getLong(GWLP_WNDPROC)) == IWindow::windowProc)
+    if (h && !hasFlag(FLAG_LIGHTWEIGHT) && reinterpret_cast<WNDPROC>(getLong(GWLP_WNDPROC)) == IWindow::windowProc)
         RemovePropA(h, windowPropertyName());
     windowState->handle = nullptr;
 }
@@ -394,7 +391,7 @@ string IWindow::getText()
     return result;
 }
 
-void IWindow::setText(string const& text)
+void IWindow::setText(const string& text)
 {
     HWND h = windowState->handle;
     if (!h || hasFlag(FLAG_LIGHTWEIGHT)) {
@@ -413,7 +410,7 @@ void IWindow::setText(string const& text)
 string IWindow::getTrimmedText()
 {
     string text = getText();
-    char const* p = text.c_str();
+    const char* p = text.c_str();
     uint32_t begin = 0;
     uint32_t end = text.length();
     while (begin < end && (p[begin] == ' ' || p[begin] == '\t'))

@@ -26,7 +26,7 @@ void takePropertyAtom()
 
 // A system-class window may be attached before any class of ours exists, so
 // the atom is also taken on first use here.
-char const* windowPropertyName()
+const char* windowPropertyName()
 {
     takePropertyAtom();
     return propertyAtom ? MAKEINTATOM(propertyAtom) : nullptr;
@@ -34,7 +34,7 @@ char const* windowPropertyName()
 
 DWORD windowPropertyProcess() { return propertyProcess; }
 
-bool createWindowClass(string const& name, unsigned int style, HBRUSH brush, IIcon* icon, int windowExtra,
+bool createWindowClass(const string& name, unsigned int style, HBRUSH brush, IIcon* icon, int windowExtra,
                        int classExtra)
 {
     logStream << "creating Window Class " << name << endl;
@@ -56,9 +56,9 @@ bool createWindowClass(string const& name, unsigned int style, HBRUSH brush, IIc
     return RegisterClassA(&wc) != 0;
 }
 
-char const* registerCanvasClass(bool doubleClicks)
+const char* registerCanvasClass(bool doubleClicks)
 {
-    char const* name = doubleClicks ? "quendrix_dbl_canvas" : "quendrix_canvas";
+    const char* name = doubleClicks ? "quendrix_dbl_canvas" : "quendrix_canvas";
     bool& done = doubleClicks ? doubleClickCanvasRegistered : canvasRegistered;
     if (!done)
         done = createWindowClass(string(name), CS_HREDRAW | CS_VREDRAW | (doubleClicks ? CS_DBLCLKS : 0), nullptr,
@@ -66,7 +66,7 @@ char const* registerCanvasClass(bool doubleClicks)
     return name;
 }
 
-char const* registerPaneClass()
+const char* registerPaneClass()
 {
     if (!paneRegistered)
         paneRegistered = createWindowClass(string("quendrix_pane"), CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
@@ -74,7 +74,7 @@ char const* registerPaneClass()
     return "quendrix_pane";
 }
 
-char const* registerNullClass()
+const char* registerNullClass()
 {
     if (!nullRegistered)
         nullRegistered = createWindowClass(string("quendrix_null"), 0, nullptr, nullptr, 0, 0);

@@ -7,16 +7,16 @@
 
 class IIcon;
 
-bool createWindowClass(string const& name, unsigned int style, HBRUSH brush, IIcon* icon, int windowExtra,
+bool createWindowClass(const string& name, unsigned int style, HBRUSH brush, IIcon* icon, int windowExtra,
                        int classExtra);
 
 // The name of the window property that links a native window to its IWindow
 // (the global atom as an integer resource, null only when no atom could be
 // had), and the process that took it.
-char const* windowPropertyName();
+const char* windowPropertyName();
 DWORD windowPropertyProcess();
 
 // The toolkit classes; each answers the class name.
-char const* registerCanvasClass(bool doubleClicks);
-char const* registerPaneClass();
-char const* registerNullClass();
+const char* registerCanvasClass(bool doubleClicks);
+const char* registerPaneClass();
+const char* registerNullClass();

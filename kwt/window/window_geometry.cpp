@@ -76,7 +76,7 @@ Point IWindow::fromScreen(Point p)
     return Point(pt.x, pt.y);
 }
 
-IWindow* IWindow::findChild(Point const& p)
+IWindow* IWindow::findChild(const Point& p)
 {
     IWindow* current = this;
     while (current->hasFlag(FLAG_HAS_LIGHTWEIGHT_CHILDREN)) {
@@ -98,7 +98,7 @@ IWindow* IWindow::findChild(Point const& p)
     return current;
 }
 
-IWindow* IWindow::findMouseWindow(Point const& p)
+IWindow* IWindow::findMouseWindow(const Point& p)
 {
     IWindow* capture = WindowInternals::captureWindow;
     if (capture && capture->windowState->handle == windowState->handle)
@@ -169,15 +169,16 @@ void IWindow::relayout()
     w->doRelayout();
 }
 
-bool IWindow::setBounds(IBoundsContext* context, Rect const& r, int flags)
+bool IWindow::setBounds(IBoundsContext* context, const Rect& r, int flags)
 {
     WindowState* s = windowState;
     if (isNative(s, this)) {
         Rect current = getBounds();
         if (current.size() == r.size())
             layout();
-        unsigned int f = (static_cast<unsigned int>(flags) & ~static_cast<unsigned int>(SWP_SHOWWINDOW | SWP_HIDEWINDOW)) |
-                         SWP_NOZORDER | SWP_NOCOPYBITS;
+        unsigned int f =
+            (static_cast<unsigned int>(flags) & ~static_cast<unsigned int>(SWP_SHOWWINDOW | SWP_HIDEWINDOW)) |
+            SWP_NOZORDER | SWP_NOCOPYBITS;
         if (context && context->getHandle()) {
             HDWP next = DeferWindowPos(context->getHandle(), s->handle, nullptr, r.left, r.top, r.right - r.left,
                                        r.bottom - r.top, f);
@@ -219,7 +220,7 @@ void IWindow::doRelayout()
     }
 }
 
-void fitWindowInMonitor(Rect& r, Point const& minimum)
+void fitWindowInMonitor(Rect& r, const Point& minimum)
 {
     RECT nr = toRECT(r);
     HMONITOR monitor = MonitorFromRect(&nr, MONITOR_DEFAULTTONEAREST);
@@ -230,7 +231,7 @@ void fitWindowInMonitor(Rect& r, Point const& minimum)
     fitWindowInTheRect(r, minimum, fromRECT(info.rcWork));
 }
 
-void centerWindow(IWindow* window, Point const& size, IWindow* over)
+void centerWindow(IWindow* window, const Point& size, IWindow* over)
 {
     Rect reference(0, 0, 0, 0);
     if (over && over->isVisible())

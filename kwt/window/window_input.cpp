@@ -73,7 +73,7 @@ bool IWindow::hasCapturedCursor()
 
 IWindow* IWindow::getCaptureWindow() { return WindowInternals::captureWindow; }
 
-bool IWindow::processMouseMsg(int keys, Point const& point, MouseHandler handler)
+bool IWindow::processMouseMsg(int keys, const Point& point, MouseHandler handler)
 {
     IWindow* capture = WindowInternals::captureWindow;
     if (capture) {
@@ -91,7 +91,7 @@ bool IWindow::processMouseMsg(int keys, Point const& point, MouseHandler handler
     return false;
 }
 
-bool IWindow::processMouseWheel(int keys, Point const& point, int delta)
+bool IWindow::processMouseWheel(int keys, const Point& point, int delta)
 {
     IWindow* capture = WindowInternals::captureWindow;
     if (capture) {

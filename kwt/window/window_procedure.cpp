@@ -47,9 +47,7 @@ bool IWindow::processDefaultMsg(unsigned int msg, WPARAM wParam, LPARAM lParam, 
     if (keyboard && keyboard->windowState->handle != s->handle)
         keyboard = nullptr;
     switch (msg) {
-    case WM_DESTROY:
-        *result = onDestroy(wParam, lParam);
-        return true;
+    case WM_DESTROY: *result = onDestroy(wParam, lParam); return true;
     case WM_ACTIVATE:
         if (wParam == 0 && WindowInternals::focusWindow) {
             IWindow* old = WindowInternals::focusWindow;
@@ -57,9 +55,7 @@ bool IWindow::processDefaultMsg(unsigned int msg, WPARAM wParam, LPARAM lParam, 
             old->onFocusLost();
         }
         break;
-    case WM_SETFOCUS:
-        onSetFocus(wParam, lParam, result);
-        break;
+    case WM_SETFOCUS: onSetFocus(wParam, lParam, result); break;
     case WM_KILLFOCUS:
         onKillFocus(wParam, lParam, result);
         if (!s->handle)
@@ -78,21 +74,15 @@ bool IWindow::processDefaultMsg(unsigned int msg, WPARAM wParam, LPARAM lParam, 
             return true;
         }
         break;
-    case WM_SYSCOLORCHANGE:
-        onSysColorChange(wParam, lParam, result);
-        break;
+    case WM_SYSCOLORCHANGE: onSysColorChange(wParam, lParam, result); break;
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT) {
             *result = 1;
             return true;
         }
         break;
-    case WM_GETMINMAXINFO:
-        onGetMinMaxInfo(wParam, lParam, result);
-        break;
-    case WM_WINDOWPOSCHANGED:
-        onWindowPosChanged(wParam, lParam, result);
-        break;
+    case WM_GETMINMAXINFO: onGetMinMaxInfo(wParam, lParam, result); break;
+    case WM_WINDOWPOSCHANGED: onWindowPosChanged(wParam, lParam, result); break;
     case WM_NOTIFY:
         if (onNotify(wParam, lParam, result))
             return true;
@@ -168,17 +158,13 @@ bool IWindow::processDefaultMsg(unsigned int msg, WPARAM wParam, LPARAM lParam, 
         break;
     }
     case WM_MOUSEWHEEL:
-        if (processMouseWheel(LOWORD(wParam), fromScreen(clientPoint(lParam)),
-                              static_cast<short>(HIWORD(wParam)))) {
+        if (processMouseWheel(LOWORD(wParam), fromScreen(clientPoint(lParam)), static_cast<short>(HIWORD(wParam)))) {
             *result = 0;
             return true;
         }
         break;
-    case WM_DPICHANGED:
-        onDpiChanged(wParam, lParam, result);
-        break;
-    default:
-        break;
+    case WM_DPICHANGED: onDpiChanged(wParam, lParam, result); break;
+    default: break;
     }
     if (!s->handle) {
         *result = 0;
@@ -286,7 +272,7 @@ bool IWindow::onDpiChanged(WPARAM wParam, LPARAM lParam, LRESULT*)
     }
     doDpiChange();
     if (topLevel) {
-        RECT const* r = reinterpret_cast<RECT const*>(lParam);
+        RECT const* r = reinterpret_cast<const RECT*>(lParam);
         if (r)
             setBounds(nullptr, Rect(r->left, r->top, r->right, r->bottom), 0);
     }

@@ -64,7 +64,7 @@ void IWindow::setEnabled(bool enabled)
     invalidate(false);
 }
 
-bool IWindow::invalidate(Rect const& r, bool erase)
+bool IWindow::invalidate(const Rect& r, bool erase)
 {
     WindowState* s = windowState;
     if (!s->handle || !hasFlag(FLAG_SHOWN))
@@ -114,11 +114,12 @@ void IWindow::paintAll(IDC* dc)
 void IWindow::lockUpdate() { LockWindowUpdate(windowState->handle); }
 void IWindow::unlockUpdate() { LockWindowUpdate(nullptr); }
 
-void IWindow::vScroll(int dy, Rect const& area, int flags)
+void IWindow::vScroll(int dy, const Rect& area, int flags)
 {
     RECT r = toRECT(area);
     unsigned int f = static_cast<unsigned int>(flags);
-    ScrollWindowEx(getHandle(), 0, dy, &r, &r, nullptr, nullptr, f & ~static_cast<unsigned int>(SW_INVALIDATE | SW_ERASE));
+    ScrollWindowEx(getHandle(), 0, dy, &r, &r, nullptr, nullptr,
+                   f & ~static_cast<unsigned int>(SW_INVALIDATE | SW_ERASE));
     if (!(f & (SW_INVALIDATE | SW_ERASE)))
         return;
     RECT strip = r;
@@ -131,7 +132,7 @@ void IWindow::vScroll(int dy, Rect const& area, int flags)
     update();
 }
 
-void IWindow::hScroll(int dx, Rect const& area, int flags)
+void IWindow::hScroll(int dx, const Rect& area, int flags)
 {
     RECT r = toRECT(area);
     ScrollWindowEx(getHandle(), dx, 0, &r, nullptr, nullptr, nullptr, static_cast<unsigned int>(flags));
@@ -151,7 +152,7 @@ void IWindow::activateTopParent()
         top->activate();
 }
 
-void IWindow::createAccelerators(vector<ACCEL> const& entries)
+void IWindow::createAccelerators(const vector<ACCEL>& entries)
 {
     if (windowState->accelerators)
         DestroyAcceleratorTable(windowState->accelerators);

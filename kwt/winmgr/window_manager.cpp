@@ -35,9 +35,9 @@ const unsigned int windowsIcon = 30;
 
 string windowsGroup() { return string("Windows"); }
 
-string const* valueOf(IMessage* message, char const* key) { return message ? message->get(string(key)) : nullptr; }
+const string* valueOf(IMessage* message, const char* key) { return message ? message->get(string(key)) : nullptr; }
 
-bool hasText(string const* value) { return value != nullptr; }
+bool hasText(const string* value) { return value != nullptr; }
 
 class PendingWindowConsumer : public IObjectConsumer {
 public:
@@ -108,16 +108,16 @@ int WindowManager::findEntry(IWindowProducer* producer, void* cookie) const
     return -1;
 }
 
-unsigned int WindowManager::getKindSettingsId(string const& type, string const& subtype) const
+unsigned int WindowManager::getKindSettingsId(const string& type, const string& subtype) const
 {
     const string key = kindKey(type, subtype);
-    for (Kind const& k : kinds)
+    for (const Kind& k : kinds)
         if (k.key == key)
             return k.id;
     return noId;
 }
 
-void WindowManager::setKind(string const& key, unsigned int id)
+void WindowManager::setKind(const string& key, unsigned int id)
 {
     uint32_t at = 0;
     while (at < kinds.size() && kinds[at].key < key)
@@ -149,7 +149,7 @@ void WindowManager::openWindow(IWindowProducer* producer, void* cookie)
     openManaged(window, producer->getType(), producer->getSubtype(), producer, cookie, nullptr);
 }
 
-void WindowManager::openWindow(IBase* object, string const& type)
+void WindowManager::openWindow(IBase* object, const string& type)
 {
     Reference<IBase> keep(object);
     IWindow* window = object ? static_cast<IWindow*>(object->cast(1)) : nullptr;
@@ -159,8 +159,8 @@ void WindowManager::openWindow(IBase* object, string const& type)
 
 bool WindowManager::openedWindow(IWindowProducer* producer, void* cookie)
 {
-    for (WindowEntry const& e : entries) {
-        logStream << "ck: " << (void const*)e.cookie << "  " << (void const*)cookie << endl;
+    for (const WindowEntry& e : entries) {
+        logStream << "ck: " << (const void*)e.cookie << "  " << (const void*)cookie << endl;
         if (e.producer.get() == producer && e.cookie == cookie)
             return true;
     }
@@ -182,8 +182,8 @@ void WindowManager::raise(IWindow* window)
     workspace->activate(window);
 }
 
-void WindowManager::openManaged(IWindow* window, string const& type, string const& subtype,
-                                IWindowProducer* producer, void* cookie, IMessage* stored)
+void WindowManager::openManaged(IWindow* window, const string& type, const string& subtype, IWindowProducer* producer,
+                                void* cookie, IMessage* stored)
 {
     Reference<IWindow> keep(window);
     Reference<IMessage> state(stored);
@@ -210,12 +210,12 @@ void WindowManager::openManaged(IWindow* window, string const& type, string cons
     }
 
     vector<Point> corners;
-    for (WindowEntry const& e : entries)
+    for (const WindowEntry& e : entries)
         if (e.type == type)
             corners.add(e.window->getBounds().origin());
-    const Rect r = placeManagedWindow(stored96, window->computeSize(-1, -1), window->computeSize(0, 0),
-                                      workspace->getClientAreaBounds(), corners, entries.size(),
-                                      GetSystemMetrics(SM_CYCAPTION));
+    const Rect r =
+        placeManagedWindow(stored96, window->computeSize(-1, -1), window->computeSize(0, 0),
+                           workspace->getClientAreaBounds(), corners, entries.size(), GetSystemMetrics(SM_CYCAPTION));
 
     WindowEntry entry;
     entry.producer = producer;
@@ -257,7 +257,7 @@ void WindowManager::onWindowDestroyed(IEvent* event)
     entries.erase(entries.begin() + i);
 }
 
-bool WindowManager::saveWindowState(WindowEntry const& entry, IMessage* message, unsigned int depth)
+bool WindowManager::saveWindowState(const WindowEntry& entry, IMessage* message, unsigned int depth)
 {
     if (entry.type.empty() && entry.subtype.empty())
         return false;
@@ -276,7 +276,7 @@ bool WindowManager::saveWindowState(WindowEntry const& entry, IMessage* message,
     return true;
 }
 
-void WindowManager::saveKindState(WindowEntry const& entry)
+void WindowManager::saveKindState(const WindowEntry& entry)
 {
     if (entry.type.empty() && entry.subtype.empty())
         return;
@@ -306,7 +306,7 @@ void WindowManager::saveOpenWindows(IMessage* settings)
         const int i = findEntry(IWindow::findWindow(h));
         if (i < 0)
             continue;
-        WindowEntry const& e = entries[i];
+        const WindowEntry& e = entries[i];
         if (e.type.empty() && e.subtype.empty())
             continue;
         unsigned int id = noId;
@@ -320,7 +320,7 @@ void WindowManager::saveOpenWindows(IMessage* settings)
     }
     lastSaved = open;
     vector<unsigned int> kindIds;
-    for (Kind const& k : kinds)
+    for (const Kind& k : kinds)
         kindIds.add(k.id);
     settings->set(string("open"), packIds(open));
     settings->set(string("wm-id"), packIds(kindIds));
@@ -344,8 +344,8 @@ void WindowManager::init(IWorkspace* ws, IMessage* settings)
         IMessage* message = getSettings(id, nullptr, kindDepth);
         if (!message)
             continue;
-        string const* type = message->get(string("type"));
-        string const* subtype = message->get(string("subtype"));
+        const string* type = message->get(string("type"));
+        const string* subtype = message->get(string("subtype"));
         if (type || subtype)
             setKind(kindKey(type ? *type : string(), subtype ? *subtype : string()), id);
     }
@@ -357,8 +357,8 @@ void WindowManager::init(IWorkspace* ws, IMessage* settings)
     const unsigned int started = generation;
     for (uint32_t i = 0; i < open.size() && generation == started; ++i) {
         Reference<IMessage> message(getSettings(open[i], nullptr, openDepth));
-        string const* type = valueOf(message, "type");
-        string const* subtype = valueOf(message, "subtype");
+        const string* type = valueOf(message, "type");
+        const string* subtype = valueOf(message, "subtype");
         if (message)
             pending[i].settings = message;
         if (!message || !(hasText(type) || hasText(subtype))) {
@@ -428,8 +428,7 @@ void WindowManager::openPendingWindows()
         Reference<IBase> made(producer->createWindow());
         IWindow* window = made ? static_cast<IWindow*>(made->cast(1)) : nullptr;
         if (window)
-            openManaged(window, producer->getType(), producer->getSubtype(), producer, nullptr,
-                        slots[i - 1].settings);
+            openManaged(window, producer->getType(), producer->getSubtype(), producer, nullptr, slots[i - 1].settings);
     }
     pending.clear();
     client->setVisible(true);
@@ -440,7 +439,7 @@ void WindowManager::openPendingWindows()
 void WindowManager::closeAllWindows()
 {
     vector<WindowEntry> copy(entries);
-    for (WindowEntry const& e : copy) {
+    for (const WindowEntry& e : copy) {
         removeLauncherSubEntry(windowsGroup(), e.item);
         e.window->destroy();
     }
@@ -469,9 +468,12 @@ WindowManager* getWindowManager()
 
 void openWindow(IWindowProducer* producer, void* cookie) { getWindowManager()->openWindow(producer, cookie); }
 
-void openWindow(IBase* object, string const& type) { getWindowManager()->openWindow(object, type); }
+void openWindow(IBase* object, const string& type) { getWindowManager()->openWindow(object, type); }
 
-bool openedWindow(IWindowProducer* producer, void* cookie) { return getWindowManager()->openedWindow(producer, cookie); }
+bool openedWindow(IWindowProducer* producer, void* cookie)
+{
+    return getWindowManager()->openedWindow(producer, cookie);
+}
 
 bool isWindowManagerActive() { return getWindowManager()->isActive(); }
 

@@ -25,7 +25,7 @@ public:
     void init(IWorkspace* workspace, IMessage* settings);
     void openWindow(IWindowProducer* producer, void* cookie);
     // A window object made elsewhere, managed under a type; it must be a window.
-    void openWindow(IBase* object, string const& type);
+    void openWindow(IBase* object, const string& type);
     bool openedWindow(IWindowProducer* producer, void* cookie);
     void saveOpenWindows(IMessage* settings);
     void closeAllWindows();
@@ -38,7 +38,7 @@ public:
     // the settings id of a kind's last state (0xFFFFFFFF when none).
     unsigned int getWindowCount() const { return entries.size(); }
     IWindow* getWindow(unsigned int index) const;
-    unsigned int getKindSettingsId(string const& type, string const& subtype) const;
+    unsigned int getKindSettingsId(const string& type, const string& subtype) const;
     unsigned int getGeneration() const { return generation; }
 
 private:
@@ -62,14 +62,14 @@ private:
 
     int findEntry(IWindow* window) const;
     int findEntry(IWindowProducer* producer, void* cookie) const;
-    void openManaged(IWindow* window, string const& type, string const& subtype, IWindowProducer* producer,
+    void openManaged(IWindow* window, const string& type, const string& subtype, IWindowProducer* producer,
                      void* cookie, IMessage* stored);
     void raise(IWindow* window);
     void onWindowDestroyed(IEvent* event);
     void onRestoreTimeout(IEvent* event);
-    void saveKindState(WindowEntry const& entry);
-    bool saveWindowState(WindowEntry const& entry, IMessage* message, unsigned int depth);
-    void setKind(string const& key, unsigned int id);
+    void saveKindState(const WindowEntry& entry);
+    bool saveWindowState(const WindowEntry& entry, IMessage* message, unsigned int depth);
+    void setKind(const string& key, unsigned int id);
     void openPendingWindows();
 
     vector<WindowEntry> entries;
@@ -90,7 +90,7 @@ private:
 
 WindowManager* getWindowManager();
 void openWindow(IWindowProducer* producer, void* cookie);
-void openWindow(IBase* object, string const& type);
+void openWindow(IBase* object, const string& type);
 bool openedWindow(IWindowProducer* producer, void* cookie);
 bool isWindowManagerActive();
 void initWindowManager(IWorkspace* workspace, IMessage* settings);

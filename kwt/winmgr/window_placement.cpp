@@ -4,9 +4,9 @@
 
 namespace {
 
-bool taken(vector<Point> const& corners, Point const& p)
+bool taken(const vector<Point>& corners, const Point& p)
 {
-    for (Point const& c : corners)
+    for (const Point& c : corners)
         if (c == p)
             return true;
     return false;
@@ -14,8 +14,8 @@ bool taken(vector<Point> const& corners, Point const& p)
 
 } // namespace
 
-Rect placeManagedWindow(Rect const& stored, Point const& preferred, Point const& minimum, Rect const& client,
-                        vector<Point> const& corners, unsigned int maxSteps, int step)
+Rect placeManagedWindow(const Rect& stored, const Point& preferred, const Point& minimum, const Rect& client,
+                        const vector<Point>& corners, unsigned int maxSteps, int step)
 {
     Rect r = stored;
     if (r.width() == 0 && r.height() == 0) {

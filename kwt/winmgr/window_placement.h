@@ -11,5 +11,5 @@
 // client: the area, in the coordinates of the windows' corners; corners:
 // the top-left corners of open windows of the same type; at most
 // maxSteps steps are taken.
-Rect placeManagedWindow(Rect const& stored, Point const& preferred, Point const& minimum, Rect const& client,
-                        vector<Point> const& corners, unsigned int maxSteps, int step);
+Rect placeManagedWindow(const Rect& stored, const Point& preferred, const Point& minimum, const Rect& client,
+                        const vector<Point>& corners, unsigned int maxSteps, int step);

@@ -3,7 +3,7 @@
 #include "kwt/persist/settings_values.h"
 #include "net/crypto/endian.h"
 
-string packIds(vector<unsigned int> const& ids)
+string packIds(const vector<unsigned int>& ids)
 {
     string out;
     for (unsigned int id : ids)
@@ -13,14 +13,14 @@ string packIds(vector<unsigned int> const& ids)
 
 // Reads only whole four-byte ids that lie inside the value; its length is
 // the only bound and nothing in the bytes can move it.
-bool unpackIds(string const* value, vector<unsigned int>& out)
+bool unpackIds(const string* value, vector<unsigned int>& out)
 {
     if (!value)
         return false;
-    unsigned char const* bytes = reinterpret_cast<unsigned char const*>(value->c_str());
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(value->c_str());
     for (uint32_t at = 0; at + 4 <= value->length(); at += 4)
         out.add(load32le(bytes + at));
     return true;
 }
 
-string kindKey(string const& type, string const& subtype) { return type + subtype; }
+string kindKey(const string& type, const string& subtype) { return type + subtype; }

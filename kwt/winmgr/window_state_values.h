@@ -5,8 +5,8 @@
 #include "foundation/string.h"
 #include "foundation/vector.h"
 
-string packIds(vector<unsigned int> const& ids);
+string packIds(const vector<unsigned int>& ids);
 // False when missing; else one id per complete four bytes (a trailing
 // partial one is ignored).
-bool unpackIds(string const* value, vector<unsigned int>& out);
-string kindKey(string const& type, string const& subtype);
+bool unpackIds(const string* value, vector<unsigned int>& out);
+string kindKey(const string& type, const string& subtype);

@@ -2,7 +2,7 @@
 
 #include "kwt/view/iview.h"
 
-bool storeActionViews(vector<IView*> const& views, string& title, string& text)
+bool storeActionViews(const vector<IView*>& views, string& title, string& text)
 {
     for (uint32_t i = 0; i < views.size(); ++i) {
         IView* v = views[i];

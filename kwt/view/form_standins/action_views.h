@@ -12,4 +12,4 @@ class IView;
 
 // Answers whether the action may run; when not, title and text hold the
 // invalid view's message (empty texts: stop without a message).
-bool storeActionViews(vector<IView*> const& views, string& title, string& text);
+bool storeActionViews(const vector<IView*>& views, string& title, string& text);

@@ -4,7 +4,7 @@
 #include "kwt/view/iview.h"
 #include "kwt/widget/label.h"
 
-void addViewToPane(IWindow* window, IView* view, string const& note)
+void addViewToPane(IWindow* window, IView* view, const string& note)
 {
     IFieldPane* pane = static_cast<IFieldPane*>(window->cast(IFieldPane::TYPE_ID));
     IWindow* title = view->createTitle();

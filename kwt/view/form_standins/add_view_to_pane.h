@@ -12,4 +12,4 @@ class IWindow;
 // parent is a grid pane); another editor gives a row of title, editor and,
 // for a note, a label with the note; no editor puts the title across the
 // row.
-void addViewToPane(IWindow* pane, IView* view, string const& note);
+void addViewToPane(IWindow* pane, IView* view, const string& note);

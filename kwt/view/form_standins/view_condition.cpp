@@ -25,15 +25,9 @@ void ViewCondition::watch(IView* view, Test test)
     view->addValueListener(listener.get());
 }
 
-void ViewCondition::addDependent(IView* view)
-{
-    dependents.add(Reference<IView>(view));
-}
+void ViewCondition::addDependent(IView* view) { dependents.add(Reference<IView>(view)); }
 
-void ViewCondition::changed(IEvent*)
-{
-    evaluate();
-}
+void ViewCondition::changed(IEvent*) { evaluate(); }
 
 void ViewCondition::evaluate()
 {
