@@ -34,8 +34,9 @@ struct Inputs {
         for (int i = 0; i < N; ++i) {
             names.push_back(std::string(stems[next() % 6]) + std::to_string(next() % 48 + 1) +
                             (next() % 3 ? "" : "-" + std::to_string(next() % 100)));
-            versions.push_back(std::to_string(6 + next() % 2) + "." + std::to_string(next() % 50) +
-                               (next() % 2 ? "." + std::to_string(next() % 10) : std::string("rc") + std::to_string(next() % 5 + 1)));
+            versions.push_back(
+                std::to_string(6 + next() % 2) + "." + std::to_string(next() % 50) +
+                (next() % 2 ? "." + std::to_string(next() % 10) : std::string("rc") + std::to_string(next() % 5 + 1)));
             char text[32];
             snprintf(text, sizeof text, "%u.%u.%u.%u", 10u, next() % 256, next() % 256, next() % 256);
             addresses.push_back(text);
@@ -274,7 +275,8 @@ int main(int argc, char** argv)
     } pairs[] = {
         {"natural order of interface names", "BM_OursNatural", "BM_PeerNatural", "glibc strverscmp", "comparisons/s"},
         {"version order of version texts", "BM_OursVersion", "BM_PeerVersion", "glibc strverscmp", "comparisons/s"},
-        {"address order of IPv4 texts", "BM_OursAddressOrder", "BM_PeerAddressOrder", "inet_pton+memcmp", "comparisons/s"},
+        {"address order of IPv4 texts", "BM_OursAddressOrder", "BM_PeerAddressOrder", "inet_pton+memcmp",
+         "comparisons/s"},
         {"decimal text of u32 numbers", "BM_OursNumberText", "BM_PeerNumberText", "snprintf", "texts/s"},
         {"IPv4 text read", "BM_OursIp4Read", "BM_PeerIp4Read", "inet_pton", "texts/s"},
         {"IPv4 text write", "BM_OursIp4Text", "BM_PeerIp4Text", "inet_ntop", "texts/s"},

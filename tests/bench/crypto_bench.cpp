@@ -38,8 +38,7 @@ double now()
 volatile unsigned char sink;
 
 // Runs the work repeatedly for a while; answers MB/s of bytesPerCall.
-template <class F>
-double measure(size_t bytesPerCall, F work)
+template <class F> double measure(size_t bytesPerCall, F work)
 {
     for (int k = 0; k < 20; ++k)
         work();
@@ -62,8 +61,8 @@ double measure(size_t bytesPerCall, F work)
 
 typedef std::map<std::string, double> Results;
 
-const char* const ITEMS[] = {"SHA-1", "SHA-256", "HMAC-SHA-1", "AES-128-CBC encrypt", "AES-128-CBC decrypt",
-                             "record seal+open 1 KB"};
+const char* const ITEMS[] = {
+    "SHA-1", "SHA-256", "HMAC-SHA-1", "AES-128-CBC encrypt", "AES-128-CBC decrypt", "record seal+open 1 KB"};
 
 Results ours()
 {

@@ -81,8 +81,8 @@ int main(int argc, char** argv)
         double ours = collector.seconds("packed/" + size + "/" + size) * 1e6;
         double peer = collector.seconds("plain/" + size + "/" + size) * 1e6;
         if (ours > 0 && peer > 0)
-            printComparison("graph paint reads of " + size + " packed records, two series", ours,
-                            "plain layout", peer, "us");
+            printComparison("graph paint reads of " + size + " packed records, two series", ours, "plain layout", peer,
+                            "us");
     }
     benchmark::Shutdown();
     return collector.failed ? 1 : 0;

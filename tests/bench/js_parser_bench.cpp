@@ -25,14 +25,14 @@ namespace {
 std::string descriptorType(int i)
 {
     std::string n = std::to_string(i);
-    std::string t = "{\"name\":\"/interface/type" + n + "\",\"service\":\"Interfaces\",\"handler\":[20," + n
-        + ",2],\"version\":" + std::to_string(100000 + i) + ",\"enabled\":" + (i % 3 ? "true" : "false")
-        + ",\"label\":\"Interface \\\"type" + n + "\\\"\\tsettings\\n\","
-        + "\"predicate\":{\"board\":\"arm64\",\"min\":" + std::to_string(i % 700) + "},\"slots\":[";
+    std::string t = "{\"name\":\"/interface/type" + n + "\",\"service\":\"Interfaces\",\"handler\":[20," + n +
+                    ",2],\"version\":" + std::to_string(100000 + i) + ",\"enabled\":" + (i % 3 ? "true" : "false") +
+                    ",\"label\":\"Interface \\\"type" + n + "\\\"\\tsettings\\n\"," +
+                    "\"predicate\":{\"board\":\"arm64\",\"min\":" + std::to_string(i % 700) + "},\"slots\":[";
     for (int s = 0; s < 6; ++s) {
         std::string sn = std::to_string(s);
-        t += "{\"id\":" + std::to_string(0xFE0000 + s * 17 + i % 97) + ",\"kind\":\"number\",\"title\":\"Field " + sn
-            + "\",\"default\":" + std::to_string(s * 1500) + ",\"range\":[0,65535],\"hidden\":false}";
+        t += "{\"id\":" + std::to_string(0xFE0000 + s * 17 + i % 97) + ",\"kind\":\"number\",\"title\":\"Field " + sn +
+             "\",\"default\":" + std::to_string(s * 1500) + ",\"range\":[0,65535],\"hidden\":false}";
         if (s < 5)
             t += ",";
     }
@@ -63,10 +63,7 @@ std::string smallDocument()
            "\"views\":{\"table\":[\"address\",\"network\",\"interface\"]}}";
 }
 
-std::string deepDocument(size_t depth)
-{
-    return std::string(depth, '[') + "1" + std::string(depth, ']');
-}
+std::string deepDocument(size_t depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
 
 std::string longStringDocument(size_t length)
 {

@@ -103,8 +103,8 @@ struct Case {
 std::vector<Case>& cases()
 {
     static std::vector<Case> all = {
-        { "30-field message", typicalMessage().flatten() },
-        { "1 MB table reply", encodeTable(tableReply()) },
+        {"30-field message", typicalMessage().flatten()},
+        {"1 MB table reply", encodeTable(tableReply())},
     };
     return all;
 }
@@ -189,7 +189,7 @@ int main(int argc, char** argv)
     for (const Case& c : cases()) {
         double peer = collector.seconds(std::string("memcpy/") + c.label);
         double mb = static_cast<double>(c.bytes.size()) / 1e6;
-        for (const char* op : { "encode", "decode" }) {
+        for (const char* op : {"encode", "decode"}) {
             double ours = collector.seconds(std::string(op) + "/" + c.label);
             if (ours <= 0 || peer <= 0)
                 continue;

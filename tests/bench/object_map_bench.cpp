@@ -41,7 +41,8 @@ public:
 template <class T> member at(Record& r, T& field, member_type* type)
 {
     member m;
-    init(m, static_cast<uint32_t>(reinterpret_cast<unsigned char*>(&field) - reinterpret_cast<unsigned char*>(&r)), type);
+    init(m, static_cast<uint32_t>(reinterpret_cast<unsigned char*>(&field) - reinterpret_cast<unsigned char*>(&r)),
+         type);
     return m;
 }
 
@@ -75,15 +76,9 @@ IPacker* recordPacker()
     return packer;
 }
 
-IPacker* Record::getPacker()
-{
-    return recordPacker();
-}
+IPacker* Record::getPacker() { return recordPacker(); }
 
-void* makeRecord(nv::message const&)
-{
-    return static_cast<IObject*>(new Record());
-}
+void* makeRecord(const nv::message&) { return static_cast<IObject*>(new Record()); }
 
 nv::message object(uint32_t id, uint32_t version)
 {
@@ -145,7 +140,7 @@ void mapLoad(benchmark::State& state, uint32_t count)
     for (auto _ : state) {
         Reference<ObjectMap> map(createObjectMap(makeRecord, path, true, 0));
         map->startGetAll(0);
-        for (nv::byte_vector const& page : bytes)
+        for (const nv::byte_vector& page : bytes)
             map->onGetAllReply(nv::message(page));
         if (map->size() != count)
             state.SkipWithError("not every object loaded");
@@ -159,9 +154,9 @@ void decodeLoad(benchmark::State& state, uint32_t count)
     std::vector<nv::byte_vector>& bytes = pagesOf(count);
     for (auto _ : state) {
         uint64_t sum = 0;
-        for (nv::byte_vector const& page : bytes) {
+        for (const nv::byte_vector& page : bytes) {
             nv::message reply(page);
-            vector<nv::byte_vector> const& objs = reply.messageArray(nv::FIELD_MESSAGE_ARRAY | STD_OBJS);
+            const vector<nv::byte_vector>& objs = reply.messageArray(nv::FIELD_MESSAGE_ARRAY | STD_OBJS);
             for (uint32_t i = 0; i < objs.size(); ++i) {
                 nv::message o(objs[i]);
                 sum += o.getU32(nv::FIELD_U32 | STD_ID, 0);
@@ -182,10 +177,10 @@ void mapNotify(benchmark::State& state)
 {
     Reference<ObjectMap> map(createObjectMap(makeRecord, path, true, 0));
     map->startGetAll(0);
-    for (nv::byte_vector const& page : pagesOf(10000))
+    for (const nv::byte_vector& page : pagesOf(10000))
         map->onGetAllReply(nv::message(page));
     for (auto _ : state)
-        for (nv::byte_vector const& n : notifications())
+        for (const nv::byte_vector& n : notifications())
             map->onNotify(nv::message(n));
     map->shutdown();
 }
@@ -194,7 +189,7 @@ void decodeNotify(benchmark::State& state)
 {
     for (auto _ : state) {
         uint64_t sum = 0;
-        for (nv::byte_vector const& bytes : notifications()) {
+        for (const nv::byte_vector& bytes : notifications()) {
             nv::message n(bytes);
             nv::message o(n.messageArray(nv::FIELD_MESSAGE_ARRAY | STD_OBJS)[0]);
             for (uint32_t f = 0; f < NUMBERS; ++f)
@@ -230,7 +225,7 @@ int main(int argc, char** argv)
     const Line lines[] = {{"10k", "map load of 10k objects in pages", 10000},
                           {"100k", "map load of 100k objects in pages", 100000},
                           {"notify", "10k notified changes", 10000}};
-    for (Line const& l : lines) {
+    for (const Line& l : lines) {
         double ours = collector.seconds(std::string("map/") + l.name) * 1e9 / l.objects;
         double peer = collector.seconds(std::string("decode/") + l.name) * 1e9 / l.objects;
         if (ours > 0 && peer > 0)

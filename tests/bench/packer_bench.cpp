@@ -46,7 +46,8 @@ nv::message sampleMessage()
 template <class T> member memberAt(Record& r, T& field, member_type* type)
 {
     member m;
-    init(m, static_cast<uint32_t>(reinterpret_cast<unsigned char*>(&field) - reinterpret_cast<unsigned char*>(&r)), type);
+    init(m, static_cast<uint32_t>(reinterpret_cast<unsigned char*>(&field) - reinterpret_cast<unsigned char*>(&r)),
+         type);
     return m;
 }
 

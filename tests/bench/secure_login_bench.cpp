@@ -79,7 +79,6 @@ int main()
     printComparison("login (elliptic curve), client side per login", ec.client, "goal", CLIENT_GOAL_US, "us");
     printComparison("login (elliptic curve), device side per login", ec.device, "client side", ec.client, "us");
     printComparison("login (challenge response), client side per login", chap.client, "goal", CLIENT_GOAL_US, "us");
-    printComparison("login (challenge response), device side per login", chap.device, "client side", chap.client,
-                    "us");
+    printComparison("login (challenge response), device side per login", chap.device, "client side", chap.client, "us");
     return 0;
 }

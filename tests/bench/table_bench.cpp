@@ -25,10 +25,7 @@ struct BenchRecord {
     uint32_t group;
 };
 
-BenchRecord const* rec(void const* o)
-{
-    return static_cast<BenchRecord const*>(o);
-}
+const BenchRecord* rec(const void* o) { return static_cast<const BenchRecord*>(o); }
 
 class BlockSource : public ITableData {
 public:
@@ -37,7 +34,7 @@ public:
         std::mt19937 random(7);
         records.resize(n);
         for (uint32_t i = 0; i < n; ++i) {
-            records[i].key = random() % (n / 8 + 1);   // ties: about eight rows a key
+            records[i].key = random() % (n / 8 + 1); // ties: about eight rows a key
             records[i].group = random() % 16;
         }
     }
@@ -62,7 +59,7 @@ public:
     void getNotes(IObject*, vector<string>&) override {}
     void addListener(EventListener* l) override { events->addListener(l); }
     void removeListener(EventListener* l) override { events->removeListener(l); }
-    void setFilters(vector<FilterPredicate*> const&) override {}
+    void setFilters(const vector<FilterPredicate*>&) override {}
     void fire(uint32_t type, uint32_t index)
     {
         Reference<IEvent> e(createEnumEvent(type, index, false));
@@ -85,8 +82,8 @@ private:
 class KeyData : public IColumnData {
 public:
     explicit KeyData(bool byGroup) : byGroup(byGroup) {}
-    int paint(IDC*, IObject*, Rect const&, Color const&, string const&, bool) override { return 0; }
-    IWindow* createTooltip(IDC*, IObject*, Rect const&) override { return nullptr; }
+    int paint(IDC*, IObject*, const Rect&, const Color&, const string&, bool) override { return 0; }
+    IWindow* createTooltip(IDC*, IObject*, const Rect&) override { return nullptr; }
     bool alwaysHasValue() override { return true; }
     bool hasValue(IObject*) override { return true; }
     string getText(IObject*) override { return string(); }
@@ -104,17 +101,14 @@ public:
 class KeyBelow : public FilterPredicate {
 public:
     explicit KeyBelow(uint32_t limit) : limit(limit) {}
-    bool test(void const* record) override { return rec(record)->key < limit; }
+    bool test(const void* record) override { return rec(record)->key < limit; }
     uint32_t limit;
 };
 
 // Predicates reach their callers from a filter factory in another layer:
 // made through a pointer the compiler cannot see through, so that a peer
 // loop calls them as the table does instead of inlining a known type.
-FilterPredicate* makeKeyBelow(uint32_t limit)
-{
-    return new KeyBelow(limit);
-}
+FilterPredicate* makeKeyBelow(uint32_t limit) { return new KeyBelow(limit); }
 
 FilterPredicate* opaquePredicate(uint32_t limit)
 {
@@ -173,7 +167,7 @@ void BM_ReloadSort(benchmark::State& state)
 void BM_StableSortSameEntries(benchmark::State& state)
 {
     Bench b(static_cast<uint32_t>(state.range(0)), state.range(1) != 0);
-    SortKey const* chain = b.model.sortKeys();
+    const SortKey* chain = b.model.sortKeys();
     std::vector<Row> rows;
     for (auto _ : state) {
         rows.clear();
@@ -181,7 +175,7 @@ void BM_StableSortSameEntries(benchmark::State& state)
         while (IObject* o = it->next())
             rows.push_back(Row{o, nullptr, b.source->indexOf(o), 0, 15, 0});
         std::stable_sort(rows.begin(), rows.end(),
-                         [chain](Row const& x, Row const& y) { return rowLess(chain, x.object, y.object); });
+                         [chain](const Row& x, const Row& y) { return rowLess(chain, x.object, y.object); });
         benchmark::DoNotOptimize(rows.data());
     }
 }
@@ -194,12 +188,11 @@ void BM_StableSortPairs(benchmark::State& state)
     for (auto _ : state) {
         pairs.clear();
         for (uint32_t i = 0; i < b.source->records.size(); ++i) {
-            BenchRecord const& r = b.source->records[i];
+            const BenchRecord& r = b.source->records[i];
             uint64_t key = twoKeys ? (static_cast<uint64_t>(r.group) << 32 | r.key) : r.key;
             pairs.emplace_back(key, i);
         }
-        std::stable_sort(pairs.begin(), pairs.end(),
-                         [](auto const& x, auto const& y) { return x.first < y.first; });
+        std::stable_sort(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
         benchmark::DoNotOptimize(pairs.data());
     }
 }
@@ -355,11 +348,23 @@ void BM_PredicateLoop(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ReloadSort)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Args({1000000, 1})
+BENCHMARK(BM_ReloadSort)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StableSortSameEntries)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Args({1000000, 1})
+BENCHMARK(BM_StableSortSameEntries)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StableSortPairs)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Args({1000000, 1})
+BENCHMARK(BM_StableSortPairs)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeInPlace)->Arg(1000)->Arg(100000);
 BENCHMARK(BM_RemoveAdd)->Arg(100000);
@@ -387,7 +392,7 @@ int main(int argc, char** argv)
         {"1M rows, one key with ties", "1000000/0", "1M"},
         {"1M rows, two keys", "1000000/1", "1M"},
     };
-    for (auto const& s : sizes) {
+    for (const auto& s : sizes) {
         std::string ours = std::string("BM_ReloadSort/") + s[1];
         std::string same = std::string("BM_StableSortSameEntries/") + s[1];
         std::string pairs = std::string("BM_StableSortPairs/") + s[1];

@@ -28,13 +28,13 @@ struct NullOwner : ISelectionOwner {
 // Cell texts by record key, as a device table's formatted values.
 class CellColumnData : public KeyColumnData {
 public:
-    CellColumnData(std::vector<std::string> const* cells, uint32_t column) : cells(cells), column(column) {}
+    CellColumnData(const std::vector<std::string>* cells, uint32_t column) : cells(cells), column(column) {}
     string getText(IObject* row) override
     {
-        std::string const& text = (*cells)[asRecord(row)->key * COLUMNS + column];
+        const std::string& text = (*cells)[asRecord(row)->key * COLUMNS + column];
         return string(text.data(), static_cast<uint32_t>(text.size()));
     }
-    std::vector<std::string> const* cells;
+    const std::vector<std::string>* cells;
     uint32_t column;
 };
 
@@ -47,7 +47,7 @@ struct Table {
                 cells.push_back(std::string(words[(r + c) % 6]) + "-" + std::to_string(r * 7 + c) + " Port");
         }
         cells[NEAR_ROW * COLUMNS + 2] = "Uplink near the core";
-        for (std::string const& cell : cells) {
+        for (const std::string& cell : cells) {
             std::string lower(cell);
             for (char& ch : lower)
                 ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
@@ -89,7 +89,7 @@ void plainMissing(benchmark::State& state)
     Table table(static_cast<uint32_t>(state.range(0)));
     for (auto _ : state) {
         bool found = false;
-        for (std::string const& cell : table.lowered)
+        for (const std::string& cell : table.lowered)
             found = found || cell.find("zq") != std::string::npos;
         benchmark::DoNotOptimize(found);
     }

@@ -45,14 +45,10 @@ BigInt parse(const std::string& text)
     return BigInt(limbs.data(), limbs.data() + limbs.size());
 }
 
-std::string hex(const BigInt& x)
-{
-    return std::string(x.toHex().c_str());
-}
+std::string hex(const BigInt& x) { return std::string(x.toHex().c_str()); }
 
 // Runs every case of one operation; answers how many ran.
-template <class F>
-int forEach(const char* op, F check)
+template <class F> int forEach(const char* op, F check)
 {
     int count = 0;
     for (const Case& c : cases()) {
@@ -65,10 +61,7 @@ int forEach(const char* op, F check)
     return count;
 }
 
-TEST(BigIntCases, TableIsPresent)
-{
-    EXPECT_GT(cases().size(), 3000u / caseStride());
-}
+TEST(BigIntCases, TableIsPresent) { EXPECT_GT(cases().size(), 3000u / caseStride()); }
 
 TEST(BigIntCases, Add)
 {
@@ -234,20 +227,16 @@ TEST(BigIntCases, ModExpWithFoldingReducer)
 
 TEST(BigIntCases, Inverse)
 {
-    int n = forEach("inv", [](const std::vector<std::string>& a) {
-        EXPECT_EQ(hex(inverse(parse(a[0]), parse(a[1]))), a[2]);
-    });
+    int n = forEach("inv",
+                    [](const std::vector<std::string>& a) { EXPECT_EQ(hex(inverse(parse(a[0]), parse(a[1]))), a[2]); });
     EXPECT_GT(n, 100 / caseStride());
 }
 
 TEST(BigIntCases, GcdAndLcm)
 {
-    int n = forEach("gcd", [](const std::vector<std::string>& a) {
-        EXPECT_EQ(hex(gcd(parse(a[0]), parse(a[1]))), a[2]);
-    });
-    n += forEach("lcm", [](const std::vector<std::string>& a) {
-        EXPECT_EQ(hex(lcm(parse(a[0]), parse(a[1]))), a[2]);
-    });
+    int n =
+        forEach("gcd", [](const std::vector<std::string>& a) { EXPECT_EQ(hex(gcd(parse(a[0]), parse(a[1]))), a[2]); });
+    n += forEach("lcm", [](const std::vector<std::string>& a) { EXPECT_EQ(hex(lcm(parse(a[0]), parse(a[1]))), a[2]); });
     EXPECT_GT(n, 600 / caseStride());
 }
 

@@ -13,10 +13,7 @@
 
 namespace {
 
-std::string hex(const BigInt& x)
-{
-    return std::string(x.toHex().c_str());
-}
+std::string hex(const BigInt& x) { return std::string(x.toHex().c_str()); }
 
 std::vector<unsigned char> bytes(const vector<unsigned char>& v)
 {
@@ -300,7 +297,7 @@ TEST(ModInt, InverseOfThreeModuloP)
 TEST(ModInt, InverseOfAnythingWithoutOneIsZero)
 {
     EXPECT_TRUE(inverse(BigInt(), p()).isZero());
-    EXPECT_TRUE(inverse(p(), p()).isZero());      // zero modulo p
+    EXPECT_TRUE(inverse(p(), p()).isZero()); // zero modulo p
     EXPECT_TRUE(inverse(BigInt(4), BigInt(6)).isZero());
     EXPECT_TRUE(inverse(BigInt(5), BigInt()).isZero());
 }

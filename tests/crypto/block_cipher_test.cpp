@@ -11,12 +11,9 @@ namespace {
 std::unique_ptr<BlockCipher> makeAes(const Bytes& key)
 {
     switch (key.size()) {
-    case 16:
-        return std::unique_ptr<BlockCipher>(new Aes128(key.data()));
-    case 24:
-        return std::unique_ptr<BlockCipher>(new Aes192(key.data()));
-    default:
-        return std::unique_ptr<BlockCipher>(new Aes256(key.data()));
+    case 16: return std::unique_ptr<BlockCipher>(new Aes128(key.data()));
+    case 24: return std::unique_ptr<BlockCipher>(new Aes192(key.data()));
+    default: return std::unique_ptr<BlockCipher>(new Aes256(key.data()));
     }
 }
 
@@ -62,22 +59,27 @@ const char* const SP800_IV = "000102030405060708090a0b0c0d0e0f";
 // SP 800-38A F.2.1/F.2.3/F.2.5 (CBC) and F.3.13/F.3.17 (CFB128).
 const BlockVector SP800_CBC[] = {
     {"2b7e151628aed2a6abf7158809cf4f3c", SP800_PLAIN,
-     "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b273bed6b8e3c1743b7116e69e222295163ff1caa1681fac0912"
+     "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b273bed6b8e3c1743b7116e69e222295163ff1caa1681fac091"
+     "2"
      "0eca307586e1a7"},
     {"8e73b0f7da0e6452c810f32b809079e562f8ead2522c6b7b", SP800_PLAIN,
-     "4f021db243bc633d7178183a9fa071e8b4d9ada9ad7dedf4e5e738763f69145a571b242012fb7ae07fa9baac3df102e008b0e27988598881d9"
+     "4f021db243bc633d7178183a9fa071e8b4d9ada9ad7dedf4e5e738763f69145a571b242012fb7ae07fa9baac3df102e008b0e27988598881d"
+     "9"
      "20a9e64f5615cd"},
     {"603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4", SP800_PLAIN,
-     "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda"
+     "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcd"
+     "a"
      "6c19078c6a9d1b"},
 };
 
 const BlockVector SP800_CFB[] = {
     {"2b7e151628aed2a6abf7158809cf4f3c", SP800_PLAIN,
-     "3b3fd92eb72dad20333449f8e83cfb4ac8a64537a0b3a93fcde3cdad9f1ce58b26751f67a3cbb140b1808cf187a4f4dfc04b05357c5d1c0eea"
+     "3b3fd92eb72dad20333449f8e83cfb4ac8a64537a0b3a93fcde3cdad9f1ce58b26751f67a3cbb140b1808cf187a4f4dfc04b05357c5d1c0ee"
+     "a"
      "c4c66f9ff7f2e6"},
     {"603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4", SP800_PLAIN,
-     "dc7e84bfda79164b7ecd8486985d386039ffed143b28b1c832113c6331e5407bdf10132415e54b92a13ed0a8267ae2f975a385741ab9cef820"
+     "dc7e84bfda79164b7ecd8486985d386039ffed143b28b1c832113c6331e5407bdf10132415e54b92a13ed0a8267ae2f975a385741ab9cef82"
+     "0"
      "31623d55b1e471"},
 };
 

@@ -12,7 +12,8 @@ class FileStreams : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        path = ::testing::TempDir() + "zv_file_stream_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        path =
+            ::testing::TempDir() + "zv_file_stream_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         remove(path.c_str());
     }
     void TearDown() override { remove(path.c_str()); }

@@ -13,14 +13,10 @@ enum Algorithm { SHA1, SHA256, MD4, MD5 };
 std::unique_ptr<HashFunction> make(Algorithm a)
 {
     switch (a) {
-    case SHA1:
-        return std::unique_ptr<HashFunction>(new Sha1);
-    case SHA256:
-        return std::unique_ptr<HashFunction>(new Sha256);
-    case MD5:
-        return std::unique_ptr<HashFunction>(new Md5);
-    default:
-        return std::unique_ptr<HashFunction>(new Md4);
+    case SHA1: return std::unique_ptr<HashFunction>(new Sha1);
+    case SHA256: return std::unique_ptr<HashFunction>(new Sha256);
+    case MD5: return std::unique_ptr<HashFunction>(new Md5);
+    default: return std::unique_ptr<HashFunction>(new Md4);
     }
 }
 
@@ -83,7 +79,8 @@ Bytes expand(const Vector& v)
 TEST(Hash, PublishedVectors)
 {
     for (const Vector& v : PUBLISHED)
-        EXPECT_EQ(hashOnce(v.algorithm, expand(v)), v.digest) << v.algorithm << " \"" << v.message << "\" x" << v.repeat;
+        EXPECT_EQ(hashOnce(v.algorithm, expand(v)), v.digest)
+            << v.algorithm << " \"" << v.message << "\" x" << v.repeat;
 }
 
 // Messages of n 'a' bytes around the padding boundaries: 55 bytes still fit the
@@ -95,15 +92,24 @@ struct Boundary {
 };
 
 const Boundary BOUNDARIES[] = {
-    {55, "c1c8bbdc22796e28c0e15163d20899b65621d65a", "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318"},
-    {56, "c2db330f6083854c99d4b5bfb6e8f29f201be699", "b35439a4ac6f0948b6d6f9e3c6af0f5f590ce20f1bde7090ef7970686ec6738a"},
-    {57, "f08f24908d682555111be7ff6f004e78283d989a", "f13b2d724659eb3bf47f2dd6af1accc87b81f09f59f2b75e5c0bed6589dfe8c6"},
-    {63, "03f09f5b158a7a8cdad920bddc29b81c18a551f5", "7d3e74a05d7db15bce4ad9ec0658ea98e3f06eeecf16b4c6fff2da457ddc2f34"},
-    {64, "0098ba824b5c16427bd7a1122a5a442a25ec644d", "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb"},
-    {65, "11655326c708d70319be2610e8a57d9a5b959d3b", "635361c48bb9eab14198e76ea8ab7f1a41685d6ad62aa9146d301d4f17eb0ae0"},
-    {119, "ee971065aaa017e0632a8ca6c77bb3bf8b1dfc56", "31eba51c313a5c08226adf18d4a359cfdfd8d2e816b13f4af952f7ea6584dcfb"},
-    {120, "f34c1488385346a55709ba056ddd08280dd4c6d6", "2f3d335432c70b580af0e8e1b3674a7c020d683aa5f73aaaedfdc55af904c21c"},
-    {128, "ad5b3fdbcb526778c2839d2f151ea753995e26a0", "6836cf13bac400e9105071cd6af47084dfacad4e5e302c94bfed24e013afb73e"},
+    {55, "c1c8bbdc22796e28c0e15163d20899b65621d65a",
+     "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318"},
+    {56, "c2db330f6083854c99d4b5bfb6e8f29f201be699",
+     "b35439a4ac6f0948b6d6f9e3c6af0f5f590ce20f1bde7090ef7970686ec6738a"},
+    {57, "f08f24908d682555111be7ff6f004e78283d989a",
+     "f13b2d724659eb3bf47f2dd6af1accc87b81f09f59f2b75e5c0bed6589dfe8c6"},
+    {63, "03f09f5b158a7a8cdad920bddc29b81c18a551f5",
+     "7d3e74a05d7db15bce4ad9ec0658ea98e3f06eeecf16b4c6fff2da457ddc2f34"},
+    {64, "0098ba824b5c16427bd7a1122a5a442a25ec644d",
+     "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb"},
+    {65, "11655326c708d70319be2610e8a57d9a5b959d3b",
+     "635361c48bb9eab14198e76ea8ab7f1a41685d6ad62aa9146d301d4f17eb0ae0"},
+    {119, "ee971065aaa017e0632a8ca6c77bb3bf8b1dfc56",
+     "31eba51c313a5c08226adf18d4a359cfdfd8d2e816b13f4af952f7ea6584dcfb"},
+    {120, "f34c1488385346a55709ba056ddd08280dd4c6d6",
+     "2f3d335432c70b580af0e8e1b3674a7c020d683aa5f73aaaedfdc55af904c21c"},
+    {128, "ad5b3fdbcb526778c2839d2f151ea753995e26a0",
+     "6836cf13bac400e9105071cd6af47084dfacad4e5e302c94bfed24e013afb73e"},
 };
 
 TEST(Hash, PaddingBoundaries)

@@ -25,10 +25,7 @@ inline std::string toHex(const unsigned char* p, size_t n)
     return out;
 }
 
-inline std::string toHex(const Bytes& b)
-{
-    return toHex(b.data(), b.size());
-}
+inline std::string toHex(const Bytes& b) { return toHex(b.data(), b.size()); }
 
 inline Bytes text(const char* s)
 {

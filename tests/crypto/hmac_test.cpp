@@ -21,19 +21,18 @@ std::string hmacOf(HashFunction* inner, const Bytes& key, const Bytes& data)
     return toHex(out, h.digestLength());
 }
 
-Bytes rep(unsigned char b, size_t n)
-{
-    return Bytes(n, b);
-}
+Bytes rep(unsigned char b, size_t n) { return Bytes(n, b); }
 
 // RFC 2202 section 3.
 const MacVector RFC2202[] = {
     {rep(0x0b, 20), text("Hi There"), "b617318655057264e28bc0b6fb378c8ef146be00"},
     {text("Jefe"), text("what do ya want for nothing?"), "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79"},
     {rep(0xaa, 20), rep(0xdd, 50), "125d7342b9ac11cd91a39af48aa17b4f63f175d3"},
-    {hex("0102030405060708090a0b0c0d0e0f10111213141516171819"), rep(0xcd, 50), "4c9007f4026250c6bc8414f9bf50c86c2d7235da"},
+    {hex("0102030405060708090a0b0c0d0e0f10111213141516171819"), rep(0xcd, 50),
+     "4c9007f4026250c6bc8414f9bf50c86c2d7235da"},
     {rep(0x0c, 20), text("Test With Truncation"), "4c1a03424b55e07fe7f27be1d58bb9324a9a5a04"},
-    {rep(0xaa, 80), text("Test Using Larger Than Block-Size Key - Hash Key First"), "aa4ae5e15272d00e95705637ce8a3b55ed402112"},
+    {rep(0xaa, 80), text("Test Using Larger Than Block-Size Key - Hash Key First"),
+     "aa4ae5e15272d00e95705637ce8a3b55ed402112"},
     {rep(0xaa, 80), text("Test Using Larger Than Block-Size Key and Larger Than One Block-Size Data"),
      "e8e99d0f45237d786d6bbaa7965c7808bbff1a91"},
 };
@@ -41,7 +40,8 @@ const MacVector RFC2202[] = {
 // RFC 4231 section 4 (test case 5 is compared on its first 128 bits).
 const MacVector RFC4231[] = {
     {rep(0x0b, 20), text("Hi There"), "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
-    {text("Jefe"), text("what do ya want for nothing?"), "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+    {text("Jefe"), text("what do ya want for nothing?"),
+     "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
     {rep(0xaa, 20), rep(0xdd, 50), "773ea91e36800e46854db8ebd09181a72959098b3ef8c122d9635514ced565fe"},
     {hex("0102030405060708090a0b0c0d0e0f10111213141516171819"), rep(0xcd, 50),
      "82558a389a443c0ea4cc819899f2083a85f0faa3e578f8077a2e3ff46729665b"},
@@ -79,9 +79,12 @@ TEST(Hmac, KeysAroundTheBlockLength)
         const char* sha1;
         const char* sha256;
     } cases[] = {
-        {63, "f8e94d5c0079568d7197f315d5966dcd42133895", "f06845b1debd1334c6a8b173e9e29b9a78e12c4d01b95981744551006bdba3c6"},
-        {64, "63376473acfa791e71544843d3fd192387189686", "dda013c6ebbe5278b7ac54d860212657064659b76304262d9ee4ff90cfc20fe6"},
-        {65, "0bbf090a2e59571b38fdf38a95826b7b3e77f639", "651e5abcffe6d40c33f6645795d12152131d1a7eb5e730b7503b0e9d4ffd36b7"},
+        {63, "f8e94d5c0079568d7197f315d5966dcd42133895",
+         "f06845b1debd1334c6a8b173e9e29b9a78e12c4d01b95981744551006bdba3c6"},
+        {64, "63376473acfa791e71544843d3fd192387189686",
+         "dda013c6ebbe5278b7ac54d860212657064659b76304262d9ee4ff90cfc20fe6"},
+        {65, "0bbf090a2e59571b38fdf38a95826b7b3e77f639",
+         "651e5abcffe6d40c33f6645795d12152131d1a7eb5e730b7503b0e9d4ffd36b7"},
     };
     for (const auto& c : cases) {
         Bytes key(c.length);
@@ -164,28 +167,32 @@ const HkdfVector RFC5869[] = {
     {true, "0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b", "000102030405060708090a0b0c", "f0f1f2f3f4f5f6f7f8f9", 42,
      "3cb25f25faacd57a90434f64d0362f2a2d2d0a90cf1a5a4c5db02d56ecc4c5bf34007208d5b887185865"},
     {true,
-     "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f202122232425262728292a2b2c2d2e2f303132333435363738"
+     "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f202122232425262728292a2b2c2d2e2f30313233343536373"
+     "8"
      "393a3b3c3d3e3f404142434445464748494a4b4c4d4e4f",
      "606162636465666768696a6b6c6d6e6f707172737475767778797a7b7c7d7e7f808182838485868788898a8b8c8d8e8f90919293949596979"
      "8999a9b9c9d9e9fa0a1a2a3a4a5a6a7a8a9aaabacadaeaf",
      "b0b1b2b3b4b5b6b7b8b9babbbcbdbebfc0c1c2c3c4c5c6c7c8c9cacbcccdcecfd0d1d2d3d4d5d6d7d8d9dadbdcdddedfe0e1e2e3e4e5e6e7e"
      "8e9eaebecedeeeff0f1f2f3f4f5f6f7f8f9fafbfcfdfeff",
      82,
-     "b11e398dc80327a1c8e7f78c596a49344f012eda2d4efad8a050cc4c19afa97c59045a99cac7827271cb41c65e590e09da3275600c2f09b836"
+     "b11e398dc80327a1c8e7f78c596a49344f012eda2d4efad8a050cc4c19afa97c59045a99cac7827271cb41c65e590e09da3275600c2f09b83"
+     "6"
      "7793a9aca3db71cc30c58179ec3e87c14c01d5c1f3434f1d87"},
     {true, "0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b", "", "", 42,
      "8da4e775a563c18f715f802a063c5a31b8a11f5c5ee1879ec3454e5f3c738d2d9d201395faa4b61a96c8"},
     {false, "0b0b0b0b0b0b0b0b0b0b0b", "000102030405060708090a0b0c", "f0f1f2f3f4f5f6f7f8f9", 42,
      "085a01ea1b10f36933068b56efa5ad81a4f14b822f5b091568a9cdd4f155fda2c22e422478d305f3f896"},
     {false,
-     "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f202122232425262728292a2b2c2d2e2f303132333435363738"
+     "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f202122232425262728292a2b2c2d2e2f30313233343536373"
+     "8"
      "393a3b3c3d3e3f404142434445464748494a4b4c4d4e4f",
      "606162636465666768696a6b6c6d6e6f707172737475767778797a7b7c7d7e7f808182838485868788898a8b8c8d8e8f90919293949596979"
      "8999a9b9c9d9e9fa0a1a2a3a4a5a6a7a8a9aaabacadaeaf",
      "b0b1b2b3b4b5b6b7b8b9babbbcbdbebfc0c1c2c3c4c5c6c7c8c9cacbcccdcecfd0d1d2d3d4d5d6d7d8d9dadbdcdddedfe0e1e2e3e4e5e6e7e"
      "8e9eaebecedeeeff0f1f2f3f4f5f6f7f8f9fafbfcfdfeff",
      82,
-     "0bd770a74d1160f7c9f12cd5912a06ebff6adcae899d92191fe4305673ba2ffe8fa3f1a4e5ad79f3f334b3b202b2173c486ea37ce3d397ed03"
+     "0bd770a74d1160f7c9f12cd5912a06ebff6adcae899d92191fe4305673ba2ffe8fa3f1a4e5ad79f3f334b3b202b2173c486ea37ce3d397ed0"
+     "3"
      "4c7f9dfeb15c5e927336d0441f4c4300e2cff0d0900b52d3b4"},
     {false, "0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b", "", "", 42,
      "0ac1af7002b3d761d1e55298da9d0506b9ae52057220a306e07b6b87e8df21d0ea00033de03984d34918"},
@@ -231,7 +238,8 @@ TEST(Hkdf, LengthsAreExactAndPrefixesAgree)
 TEST(Hkdf, RefusesMoreThan255Blocks)
 {
     Sha1 sha;
-    EXPECT_EQ(hkdf(sha, vector<unsigned char>(), vector<unsigned char>(), vec(pattern(16)), 255 * 20).size(), 255u * 20);
+    EXPECT_EQ(hkdf(sha, vector<unsigned char>(), vector<unsigned char>(), vec(pattern(16)), 255 * 20).size(),
+              255u * 20);
     EXPECT_TRUE(hkdf(sha, vector<unsigned char>(), vector<unsigned char>(), vec(pattern(16)), 255 * 20 + 1).empty());
 }
 

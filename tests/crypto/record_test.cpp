@@ -14,7 +14,8 @@ const Bytes KEYS = pattern(36, 9);
 
 std::unique_ptr<CbcHmacCipher> makeCipher(const Bytes& keys = KEYS)
 {
-    return std::unique_ptr<CbcHmacCipher>(new CbcHmacCipher(new Aes128(keys.data()), new HmacSha1(keys.data() + 16, 20)));
+    return std::unique_ptr<CbcHmacCipher>(
+        new CbcHmacCipher(new Aes128(keys.data()), new HmacSha1(keys.data() + 16, 20)));
 }
 
 // The record as it travels: body length (2 bytes, most significant first),

@@ -11,9 +11,15 @@
 
 namespace {
 
-std::string parseWhole(const std::string& text) { return parseInChunks(text, [] { return size_t(0); }); }
+std::string parseWhole(const std::string& text)
+{
+    return parseInChunks(text, [] { return size_t(0); });
+}
 
-std::string parseBytewise(const std::string& text) { return parseInChunks(text, [] { return size_t(1); }); }
+std::string parseBytewise(const std::string& text)
+{
+    return parseInChunks(text, [] { return size_t(1); });
+}
 
 TEST(JSParser, ExampleDocument)
 {

@@ -26,12 +26,8 @@ void write(std::string& out, const JSNode* node)
         out += ':';
     }
     switch (node->kind) {
-    case JSNode::JS_NUMBER:
-        out += std::to_string(node->value.number);
-        break;
-    case JSNode::JS_STRING:
-        quote(out, node->value.text);
-        break;
+    case JSNode::JS_NUMBER: out += std::to_string(node->value.number); break;
+    case JSNode::JS_STRING: quote(out, node->value.text); break;
     case JSNode::JS_OBJECT:
     case JSNode::JS_ARRAY:
     case JSNode::JS_ROOT:
@@ -43,8 +39,7 @@ void write(std::string& out, const JSNode* node)
         }
         out += node->kind == JSNode::JS_OBJECT ? '}' : node->kind == JSNode::JS_ARRAY ? ']' : '>';
         break;
-    default:
-        out += "?kind" + std::to_string(node->kind);
+    default: out += "?kind" + std::to_string(node->kind);
     }
 }
 

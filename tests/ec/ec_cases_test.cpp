@@ -30,8 +30,7 @@ BigInt big(const std::string& text)
     return BigInt::fromBytes(b.data(), static_cast<uint32_t>(b.size()));
 }
 
-template <class F>
-int forEach(const char* op, F check)
+template <class F> int forEach(const char* op, F check)
 {
     int count = 0;
     for (const Case& c : cases()) {

@@ -212,9 +212,13 @@ TEST_F(Curve, MultiplyTwoIsTheSumOfTwoMultiplies)
     EcScratch s;
     EcPoint Q = curve.multiply(BigInt(777), G);
     const char* scalars[][2] = {
-        {"00", "00"}, {"01", "00"}, {"00", "03"}, {"0f", "0123"},
+        {"00", "00"},
+        {"01", "00"},
+        {"00", "03"},
+        {"0f", "0123"},
         {"123456789abcdef0fedcba9876543210", "ff"},
-        {"7fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff", "1000000000000000000000000000000014def9dea2f79cd65812631a5cf5d3ec"},
+        {"7fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff",
+         "1000000000000000000000000000000014def9dea2f79cd65812631a5cf5d3ec"},
     };
     for (auto& pair : scalars) {
         BigInt k1 = big(pair[0]);
@@ -271,8 +275,8 @@ TEST_F(Curve, Rfc7748SingleVectors)
               "c3da55379de9c6908e94ea4df28d084f32eccf03491c71f754b4075577a28552");
     // The second vector's u lies on the quadratic twist, which this curve's
     // arithmetic does not reach: it must not lift.
-    EXPECT_TRUE(curve.liftX(uCoordinate("e5210f12786811d3f4b7959d0538ae2c31dbe7106fc03c3efc4cd549c715a493"), false)
-                    .Z.isZero());
+    EXPECT_TRUE(
+        curve.liftX(uCoordinate("e5210f12786811d3f4b7959d0538ae2c31dbe7106fc03c3efc4cd549c715a493"), false).Z.isZero());
 }
 
 TEST_F(Curve, Rfc7748IteratedOnce)

@@ -11,15 +11,9 @@
 
 namespace {
 
-std::string str(const string& s)
-{
-    return std::string(s.data(), s.length());
-}
+std::string str(const string& s) { return std::string(s.data(), s.length()); }
 
-std::vector<unsigned char> macBytes(const MacAddress& m)
-{
-    return std::vector<unsigned char>(m.bytes, m.bytes + 6);
-}
+std::vector<unsigned char> macBytes(const MacAddress& m) { return std::vector<unsigned char>(m.bytes, m.bytes + 6); }
 
 // ---- MAC ----
 
@@ -41,18 +35,18 @@ const MacCase kMacCases[] = {
     {"aabb:ccdd:eeff", true, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF}},
     {"bb:ccdd:eeff", true, {0x00, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF}},
     {"abc-def", true, {0x00, 0xAB, 0x0C, 0x00, 0xDE, 0x0F}}, // odd digit count: last digit alone
-    {"bb.ccdd.eeff", false, {}},           // no leading zero bytes with '.'
-    {"aa:bb-cc:dd:ee:ff", false, {}},      // mixed separators
+    {"bb.ccdd.eeff", false, {}},                             // no leading zero bytes with '.'
+    {"aa:bb-cc:dd:ee:ff", false, {}},                        // mixed separators
     {":aa:bb:cc:dd:ee", false, {}},
     {"aa:bb:cc:dd:ee:", false, {}},
     {"aa::bb:cc:dd:ee", false, {}},
-    {"aa:bb:cc:dd:ee:ff:00", false, {}},   // 7 groups
+    {"aa:bb:cc:dd:ee:ff:00", false, {}}, // 7 groups
     {"", false, {}},
-    {"aa:bb:cc:dd:ee", false, {}},         // 5 bytes
-    {"aabbccddeeff00", false, {}},         // 7 bytes
+    {"aa:bb:cc:dd:ee", false, {}}, // 5 bytes
+    {"aabbccddeeff00", false, {}}, // 7 bytes
     {"aa:bb:cc:dd:ee:fg", false, {}},
     {"aa bb cc dd ee ff", false, {}},
-    {"aaa:bb:cc:dd:ee:ff", false, {}},     // 7 bytes in six groups
+    {"aaa:bb:cc:dd:ee:ff", false, {}}, // 7 bytes in six groups
 };
 
 TEST(MacAddress, ParseTable)
@@ -128,21 +122,11 @@ struct Ip4Case {
 };
 
 const Ip4Case kIp4Cases[] = {
-    {"192.168.1.1", true, "192.168.1.1"},
-    {"0.0.0.0", true, "0.0.0.0"},
-    {"255.255.255.255", true, "255.255.255.255"},
-    {"10.1", true, "10.0.0.1"},
-    {"10.1.2", true, "10.1.0.2"},
-    {"1.2.3.04", false, nullptr},
-    {"256.1.1.1", false, nullptr},
-    {"1", false, nullptr},
-    {"1.2.3.4.", false, nullptr},
-    {"1.2.3.4.5", false, nullptr},
-    {"1..3.4", false, nullptr},
-    {".1.2.3", false, nullptr},
-    {"1.2.3.1000", false, nullptr},
-    {"1.2.3.4 ", false, nullptr},
-    {"", false, nullptr},
+    {"192.168.1.1", true, "192.168.1.1"}, {"0.0.0.0", true, "0.0.0.0"}, {"255.255.255.255", true, "255.255.255.255"},
+    {"10.1", true, "10.0.0.1"},           {"10.1.2", true, "10.1.0.2"}, {"1.2.3.04", false, nullptr},
+    {"256.1.1.1", false, nullptr},        {"1", false, nullptr},        {"1.2.3.4.", false, nullptr},
+    {"1.2.3.4.5", false, nullptr},        {"1..3.4", false, nullptr},   {".1.2.3", false, nullptr},
+    {"1.2.3.1000", false, nullptr},       {"1.2.3.4 ", false, nullptr}, {"", false, nullptr},
     {"1.2.3.-4", false, nullptr},
 };
 
@@ -226,7 +210,8 @@ TEST(Ip6Address, ToStringTable)
         {fromGroups({1, 0, 0, 0, 0, 0, 0, 0}), "1::", "1::"},
         {fromGroups({1, 0, 2, 3, 4, 5, 6, 7}), "1:0:2:3:4:5:6:7", "1:0:2:3:4:5:6:7"},
         {fromGroups({1, 0, 0, 2, 0, 0, 0, 3}), "1:0:0:2::3", "1:0:0:2::3"},
-        {fromGroups({0xfe80, 0, 0, 0, 0x20c, 0x29ff, 0xfeab, 0xcdef}), "fe80::20c:29ff:feab:cdef", "fe80::20c:29ff:feab:cdef"},
+        {fromGroups({0xfe80, 0, 0, 0, 0x20c, 0x29ff, 0xfeab, 0xcdef}), "fe80::20c:29ff:feab:cdef",
+         "fe80::20c:29ff:feab:cdef"},
         {mapped("192.168.1.1"), "::ffff:192.168.1.1", "192.168.1.1"},
         {mapped("0.0.0.0"), "::ffff:0.0.0.0", "0.0.0.0"},
         {fromGroups({0, 0, 0, 0, 0, 0, 0x0102, 0x0304}), "::1.2.3.4", "::1.2.3.4"},
@@ -263,17 +248,17 @@ TEST(Ip6Address, ParseTable)
         {"::", true, fromGroups({})},
         {"1::", true, fromGroups({1})},
         {"1:2:3:4:5::6:7", true, fromGroups({1, 2, 3, 4, 5, 0, 6, 7})},
-        {"1:2:3:4:5:6:1.2.3.4", false, {}},   // IPv4 tail needs "::"
+        {"1:2:3:4:5:6:1.2.3.4", false, {}},    // IPv4 tail needs "::"
         {"1::2:3:4:5:6:7:1.2.3.4", false, {}}, // too many groups before the tail
         {":1::2", false, {}},
         {"1:::2", false, {}},
         {"1::2::3", false, {}},
-        {"1:2:3:4:5:6:7", false, {}},         // seven groups without "::"
+        {"1:2:3:4:5:6:7", false, {}}, // seven groups without "::"
         {"1:2:3:4:5:6:7:8:9", false, {}},
-        {"1:2:3:4:5:6:7:8::", false, {}},     // "::" standing for no group
+        {"1:2:3:4:5:6:7:8::", false, {}}, // "::" standing for no group
         {"::1:2:3:4:5:6:7:8", false, {}},
         {"1:2:3:4:5:6:7:", false, {}},
-        {"10000::", false, {}},               // group above 0xFFFF
+        {"10000::", false, {}}, // group above 0xFFFF
         {"1::g", false, {}},
         {"", false, {}},
         {":", false, {}},

@@ -20,7 +20,10 @@ public:
 // registration is dropped before its call.
 class TestSource {
 public:
-    void add(EventListener* listener, bool oneShot) { entries.push_back({Reference<EventListener>(listener), oneShot}); }
+    void add(EventListener* listener, bool oneShot)
+    {
+        entries.push_back({Reference<EventListener>(listener), oneShot});
+    }
     void remove(EventListener* listener)
     {
         for (size_t i = 0; i < entries.size(); ++i) {
@@ -69,10 +72,7 @@ public:
 };
 
 int g_aliveDuringCall = -1;
-void Receiver::countAliveDuringCall(IEvent*)
-{
-    g_aliveDuringCall = g_receiversAlive;
-}
+void Receiver::countAliveDuringCall(IEvent*) { g_aliveDuringCall = g_receiversAlive; }
 
 class LoudReceiver : public Receiver {
 public:

@@ -14,10 +14,7 @@ static std::ostream& operator<<(std::ostream& out, const Rect& r)
     return out << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
 
-static std::ostream& operator<<(std::ostream& out, const Point& p)
-{
-    return out << "(" << p.x << ", " << p.y << ")";
-}
+static std::ostream& operator<<(std::ostream& out, const Point& p) { return out << "(" << p.x << ", " << p.y << ")"; }
 
 TEST(Color, LayoutAndBrightness)
 {
@@ -76,7 +73,7 @@ TEST(Rect, ConstructionIncludesAndSize)
         Point p;
         bool inside;
     } cases[] = {
-        {Point(10, 20), true}, {Point(39, 59), true}, {Point(40, 20), false},
+        {Point(10, 20), true},  {Point(39, 59), true}, {Point(40, 20), false},
         {Point(10, 60), false}, {Point(9, 30), false}, {Point(20, 19), false},
     };
     for (const Case& c : cases)
@@ -107,11 +104,11 @@ struct RectPair {
 // IntersectRect and UnionRect; under Windows each case is checked against them.
 static const RectPair kRectPairs[] = {
     {Rect(0, 0, 10, 10), Rect(5, 5, 15, 15), Rect(5, 5, 10, 10), Rect(0, 0, 15, 15)},
-    {Rect(0, 0, 10, 10), Rect(10, 0, 20, 10), Rect(), Rect(0, 0, 20, 10)},   // touching edges
-    {Rect(0, 0, 10, 10), Rect(20, 20, 30, 30), Rect(), Rect(0, 0, 30, 30)},  // apart
-    {Rect(3, 3, 3, 8), Rect(0, 0, 5, 5), Rect(), Rect(0, 0, 5, 5)},          // empty takes no part
-    {Rect(0, 0, 5, 5), Rect(9, 9, 2, 2), Rect(), Rect(0, 0, 5, 5)},          // inverted counts as empty
-    {Rect(1, 1, 1, 1), Rect(4, 4, 2, 9), Rect(), Rect()},                    // both empty
+    {Rect(0, 0, 10, 10), Rect(10, 0, 20, 10), Rect(), Rect(0, 0, 20, 10)},  // touching edges
+    {Rect(0, 0, 10, 10), Rect(20, 20, 30, 30), Rect(), Rect(0, 0, 30, 30)}, // apart
+    {Rect(3, 3, 3, 8), Rect(0, 0, 5, 5), Rect(), Rect(0, 0, 5, 5)},         // empty takes no part
+    {Rect(0, 0, 5, 5), Rect(9, 9, 2, 2), Rect(), Rect(0, 0, 5, 5)},         // inverted counts as empty
+    {Rect(1, 1, 1, 1), Rect(4, 4, 2, 9), Rect(), Rect()},                   // both empty
     {Rect(-5, -5, 5, 5), Rect(-2, -8, 2, 8), Rect(-2, -5, 2, 5), Rect(-5, -8, 5, 8)},
     {Rect(0, 0, 10, 10), Rect(2, 2, 4, 4), Rect(2, 2, 4, 4), Rect(0, 0, 10, 10)},
 };

@@ -8,10 +8,7 @@
 
 namespace {
 
-std::string str(const string& s)
-{
-    return std::string(s.data(), s.length());
-}
+std::string str(const string& s) { return std::string(s.data(), s.length()); }
 
 TEST(U32Set, InsertFindEraseInOrder)
 {

@@ -20,10 +20,7 @@ namespace {
 // last one, the pure-virtual call, ends the child for real.
 jmp_buf resume;
 
-void resumeAfterAbort(int)
-{
-    longjmp(resume, 1);
-}
+void resumeAfterAbort(int) { longjmp(resume, 1); }
 
 class PureCaller {
 public:
@@ -88,14 +85,13 @@ TEST(FatalStopDeathTest, StopsWriteTheirTextsAndEndTheProcess)
 {
     using ::testing::HasSubstr;
     EXPECT_DEATH(runEveryStop(),
-                 ::testing::AllOf(HasSubstr("error stream 42\n"),
-                                  HasSubstr("vector_base::reserve_raw out of memory\n[stopped]\n"),
-                                  HasSubstr("vector<unsigned char>::reserve_int out of memory\n[stopped]\n"),
-                                  HasSubstr("vector<unsigned char>::alloc_int out of memory\n[stopped]\n"),
-                                  HasSubstr("string::reserve out of memory\n[stopped]\n"),
-                                  HasSubstr("string::allocateBlock out of memory\n[stopped]\n"),
-                                  HasSubstr("ASSERT in foundation/test:"),
-                                  HasSubstr("pure virtual function called\n")));
+                 ::testing::AllOf(
+                     HasSubstr("error stream 42\n"), HasSubstr("vector_base::reserve_raw out of memory\n[stopped]\n"),
+                     HasSubstr("vector<unsigned char>::reserve_int out of memory\n[stopped]\n"),
+                     HasSubstr("vector<unsigned char>::alloc_int out of memory\n[stopped]\n"),
+                     HasSubstr("string::reserve out of memory\n[stopped]\n"),
+                     HasSubstr("string::allocateBlock out of memory\n[stopped]\n"),
+                     HasSubstr("ASSERT in foundation/test:"), HasSubstr("pure virtual function called\n")));
 }
 
 // The installed crash handler receives the string stops; it hands control

@@ -6,13 +6,9 @@
 
 namespace {
 
-std::string text(const string& s)
-{
-    return std::string(s.data(), s.length());
-}
+std::string text(const string& s) { return std::string(s.data(), s.length()); }
 
-template <class F>
-std::string format(F write)
+template <class F> std::string format(F write)
 {
     ostringstream out;
     write(out);
@@ -37,7 +33,8 @@ TEST(StreamFormat, Integers)
         {"ffffffffffffffff", format([](ostream& o) { o << hex << static_cast<int64_t>(-1); })},
         {"-9223372036854775807", format([](ostream& o) { o << static_cast<int64_t>(-9223372036854775807LL); })},
         {"18446744073709551615", format([](ostream& o) { o << static_cast<uint64_t>(-1); })},
-        {"0x1234abcd5678", format([](ostream& o) { o << hex << showbase << static_cast<uint64_t>(0x1234ABCD5678ull); })},
+        {"0x1234abcd5678",
+         format([](ostream& o) { o << hex << showbase << static_cast<uint64_t>(0x1234ABCD5678ull); })},
         {"12 c 12", format([](ostream& o) { o << 12 << ' ' << hex << 12 << ' ' << dec << 12; })},
         {"7", format([](ostream& o) { o << static_cast<unsigned short>(7); })},
         {"1", format([](ostream& o) { o << true; })},
@@ -73,7 +70,10 @@ TEST(StreamFormat, WidthFillAndAdjustApplyToOneWrite)
 {
     EXPECT_EQ("***ab", format([](ostream& o) { o << setw(5) << setfill('*') << "ab"; }));
     EXPECT_EQ("ab***", format([](ostream& o) { o << setfill('*') << left << setw(5) << "ab"; }));
-    EXPECT_EQ("***abab", format([](ostream& o) { o << setfill('*') << setw(5) << "ab" << "ab"; }));
+    EXPECT_EQ("***abab", format([](ostream& o) {
+                  o << setfill('*') << setw(5) << "ab"
+                    << "ab";
+              }));
     EXPECT_EQ("abcdef", format([](ostream& o) { o << setw(3) << "abcdef"; }));
     EXPECT_EQ("   42", format([](ostream& o) { o << setw(5) << 42; }));
     EXPECT_EQ("x    |    y", format([](ostream& o) { o << left << setw(5) << 'x' << '|' << setw(5) << 'y'; }));

@@ -7,22 +7,13 @@ namespace {
 
 const uint32_t npos = string::npos;
 
-std::string text(const string& s)
-{
-    return std::string(s.data(), s.length());
-}
+std::string text(const string& s) { return std::string(s.data(), s.length()); }
 
 // Capacity of a block built for n characters: ((n + 16) & ~7) - 9.
-uint32_t builtCapacity(uint32_t n)
-{
-    return ((n + 16) & ~7u) - 9;
-}
+uint32_t builtCapacity(uint32_t n) { return ((n + 16) & ~7u) - 9; }
 
 // Capacity after growth to m characters: ((max(m, 15) + 16) & ~7) - 9.
-uint32_t grownCapacity(uint32_t m)
-{
-    return (((m < 15 ? 15 : m) + 16) & ~7u) - 9;
-}
+uint32_t grownCapacity(uint32_t m) { return (((m < 15 ? 15 : m) + 16) & ~7u) - 9; }
 
 TEST(String, DefaultIsTheSharedEmptyBlock)
 {
@@ -156,9 +147,9 @@ struct SearchCase {
 TEST(String, FindText)
 {
     SearchCase cases[] = {
-        {"abc", "", 3, 3},        {"abc", "", 4, npos},     {"abc", "", 0, 0},      {"abc", "bc", 0, 1},
-        {"abc", "bc", 2, npos},   {"abcabc", "bc", 2, 4},   {"abc", "abcd", 0, npos}, {"aab", "ab", 0, 1},
-        {"", "", 0, 0},           {"", "a", 0, npos},       {"xyxyz", "xyz", 0, 2}, {"abc", "c", 2, 2},
+        {"abc", "", 3, 3},      {"abc", "", 4, npos},   {"abc", "", 0, 0},        {"abc", "bc", 0, 1},
+        {"abc", "bc", 2, npos}, {"abcabc", "bc", 2, 4}, {"abc", "abcd", 0, npos}, {"aab", "ab", 0, 1},
+        {"", "", 0, 0},         {"", "a", 0, npos},     {"xyxyz", "xyz", 0, 2},   {"abc", "c", 2, 2},
     };
     for (const SearchCase& c : cases)
         EXPECT_EQ(c.expected, string(c.haystack).find(c.what, c.pos)) << c.haystack << " / " << c.what << " @" << c.pos;
@@ -179,17 +170,24 @@ TEST(String, FindAndRfindCharacter)
         {"ab", "abc", npos, npos}, {"abc", "", npos, 3},   {"abc", "x", npos, npos},
     };
     for (const SearchCase& c : cases)
-        EXPECT_EQ(c.expected, string(c.haystack).rfind(c.what, c.pos)) << c.haystack << " / " << c.what << " @" << c.pos;
+        EXPECT_EQ(c.expected, string(c.haystack).rfind(c.what, c.pos))
+            << c.haystack << " / " << c.what << " @" << c.pos;
 }
 
 TEST(String, FindOfSets)
 {
-    SearchCase firstOf[] = {{"x", "", 0, npos}, {"hello", "lo", 0, 2}, {"hello", "lo", 3, 3}, {"hello", "xyz", 0, npos},
+    SearchCase firstOf[] = {{"x", "", 0, npos},
+                            {"hello", "lo", 0, 2},
+                            {"hello", "lo", 3, 3},
+                            {"hello", "xyz", 0, npos},
                             {"hello", "h", 5, npos}};
     for (const SearchCase& c : firstOf)
         EXPECT_EQ(c.expected, string(c.haystack).find_first_of(c.what, c.pos)) << c.haystack << " " << c.what;
 
-    SearchCase lastOf[] = {{"x", "", npos, npos}, {"hello", "l", npos, 3}, {"hello", "l", 2, 2}, {"hello", "h", 0, 0},
+    SearchCase lastOf[] = {{"x", "", npos, npos},
+                           {"hello", "l", npos, 3},
+                           {"hello", "l", 2, 2},
+                           {"hello", "h", 0, 0},
                            {"", "a", npos, npos}};
     for (const SearchCase& c : lastOf)
         EXPECT_EQ(c.expected, string(c.haystack).find_last_of(c.what, c.pos)) << c.haystack << " " << c.what;
@@ -198,8 +196,8 @@ TEST(String, FindOfSets)
     for (const SearchCase& c : firstNotOf)
         EXPECT_EQ(c.expected, string(c.haystack).find_first_not_of(c.what, c.pos)) << c.haystack << " " << c.what;
 
-    SearchCase lastNotOf[] = {{"ab  ", " ", npos, 1}, {"aaa", "a", npos, npos}, {"x", "", npos, 0}, {"", "", npos, npos},
-                              {"abc", "c", 1, 1}};
+    SearchCase lastNotOf[] = {
+        {"ab  ", " ", npos, 1}, {"aaa", "a", npos, npos}, {"x", "", npos, 0}, {"", "", npos, npos}, {"abc", "c", 1, 1}};
     for (const SearchCase& c : lastNotOf)
         EXPECT_EQ(c.expected, string(c.haystack).find_last_not_of(c.what, c.pos)) << c.haystack << " " << c.what;
 
@@ -214,12 +212,25 @@ TEST(String, ComparisonOrder)
         std::string a, b;
         int expected;
     } cases[] = {
-        {"\x80", "A", -1},  {"A", "\x80", 1},   {"ab", "abc", -1}, {"abc", "ab", 1}, {"abc", "abc", 0},
-        {"", "", 0},        {"", "a", -1},      {"\xff", "", 1},   {"b", "abc", 1},  {std::string("a\0b", 3), "a", 1},
-        {"\x7f", "\x80", 1}, {"abd", "abc", 1},
+        {"\x80", "A", -1},
+        {"A", "\x80", 1},
+        {"ab", "abc", -1},
+        {"abc", "ab", 1},
+        {"abc", "abc", 0},
+        {"", "", 0},
+        {"", "a", -1},
+        {"\xff", "", 1},
+        {"b", "abc", 1},
+        {std::string("a\0b", 3), "a", 1},
+        {"\x7f", "\x80", 1},
+        {"abd", "abc", 1},
         // Past the first eight bytes, and with the difference inside a word.
-        {"abcdefgh\x80", "abcdefghA", -1}, {"abcdefghijklmnop", "abcdefghijklmnoq", -1},
-        {"0123456789abcdef0", "0123456789abcdef", 1}, {"ab\xff" "defghij", "abAdefghij", -1},
+        {"abcdefgh\x80", "abcdefghA", -1},
+        {"abcdefghijklmnop", "abcdefghijklmnoq", -1},
+        {"0123456789abcdef0", "0123456789abcdef", 1},
+        {"ab\xff"
+         "defghij",
+         "abAdefghij", -1},
         {"0123456789abcdef", "0123456789abcdef", 0},
     };
     for (const Case& c : cases) {
@@ -309,9 +320,12 @@ TEST(String, Replace)
         const char* with;
         const char* after;
     } cases[] = {
-        {"hello world", 6, 5, "there", "hello there"}, {"hello world", 0, 5, "hi", "hi world"},
-        {"abc", 1, 1, "XYZ", "aXYZc"},                 {"abc", 1, 100, "-", "a-"},
-        {"abc", 3, 0, "d", "abcd"},                    {"abc", 0, 3, "", ""},
+        {"hello world", 6, 5, "there", "hello there"},
+        {"hello world", 0, 5, "hi", "hi world"},
+        {"abc", 1, 1, "XYZ", "aXYZc"},
+        {"abc", 1, 100, "-", "a-"},
+        {"abc", 3, 0, "d", "abcd"},
+        {"abc", 0, 3, "", ""},
         {"abc", 0, 0, "", "abc"},
     };
     for (const Case& c : cases) {
@@ -336,8 +350,8 @@ TEST(String, ReplaceAll)
         const char* replacement;
         const char* after;
     } cases[] = {
-        {"aaa", "a", "aa", "aaaaaa"}, {"abc", "", "x", "abc"},  {"a.b.c", ".", "", "abc"},
-        {"ab", "abc", "x", "ab"},     {"", "a", "b", ""},       {"xyzxy", "xy", "Q", "QzQ"},
+        {"aaa", "a", "aa", "aaaaaa"}, {"abc", "", "x", "abc"},      {"a.b.c", ".", "", "abc"},
+        {"ab", "abc", "x", "ab"},     {"", "a", "b", ""},           {"xyzxy", "xy", "Q", "QzQ"},
         {"aaaa", "aa", "a", "aa"},    {"abab", "ab", "ba", "baba"},
     };
     for (const Case& c : cases) {

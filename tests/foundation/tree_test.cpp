@@ -236,8 +236,7 @@ TEST_F(TreeTest, BoundsAndFind)
         int upper;
         bool found;
     } cases[] = {
-        {5, 10, 10, false}, {10, 10, 20, true}, {15, 20, 20, false},
-        {30, 30, -1, true}, {31, -1, -1, false},
+        {5, 10, 10, false}, {10, 10, 20, true}, {15, 20, 20, false}, {30, 30, -1, true}, {31, -1, -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -365,7 +364,7 @@ TEST_F(TreeTest, CopyAssignSwap)
     EXPECT_NE(copy.end(), copy.find(&probe));
     EXPECT_LT(0, g_otherLessCalls);
     checkTree(copy);
-    for (TreeNode* a = t.begin(), *b = copy.begin(); a != t.end(); a = tree::next(a), b = tree::next(b))
+    for (TreeNode *a = t.begin(), *b = copy.begin(); a != t.end(); a = tree::next(a), b = tree::next(b))
         EXPECT_NE(a, b) << "copies are new nodes";
 
     // assign replaces the old content; assigning to itself changes nothing.
@@ -409,10 +408,7 @@ TEST_F(TreeTest, ClearHandsEveryNodeToDestroyOnce)
 }
 
 #ifndef _WIN32
-TreeNode* makeNull(const void*)
-{
-    return nullptr;
-}
+TreeNode* makeNull(const void*) { return nullptr; }
 
 TEST(TreeDeathTest, LinkWithoutNodeStops)
 {

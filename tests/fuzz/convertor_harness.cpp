@@ -51,20 +51,13 @@ enum Layout { WORDS, BIG, TEXT, BYTES, LISTS, IP6, SPEC };
 void* slot(Storage& s, Layout layout)
 {
     switch (layout) {
-    case BIG:
-        return &s.big;
-    case TEXT:
-        return &s.text;
-    case BYTES:
-        return s.bytes;
-    case LISTS:
-        return s.lists;
-    case IP6:
-        return &s.ip6;
-    case SPEC:
-        return &s.spec;
-    default:
-        return s.words;
+    case BIG: return &s.big;
+    case TEXT: return &s.text;
+    case BYTES: return s.bytes;
+    case LISTS: return s.lists;
+    case IP6: return &s.ip6;
+    case SPEC: return &s.spec;
+    default: return s.words;
     }
 }
 
@@ -84,15 +77,9 @@ bool contiguousMask(uint32_t networkOrder)
     return (hostBits & (hostBits + 1)) == 0;
 }
 
-bool maskInWord0(const Storage& s)
-{
-    return contiguousMask(s.words[0]);
-}
+bool maskInWord0(const Storage& s) { return contiguousMask(s.words[0]); }
 
-bool maskInWord1(const Storage& s)
-{
-    return contiguousMask(s.words[1]);
-}
+bool maskInWord1(const Storage& s) { return contiguousMask(s.words[1]); }
 
 const unsigned int SPEC_ALL = 0x1F7;
 
@@ -209,44 +196,25 @@ FilterFactory* makeFactory(unsigned int which)
         flag(offsetof(FilterRecord, flag)), list(offsetof(FilterRecord, list)), mac(offsetof(FilterRecord, mac)),
         ip6(offsetof(FilterRecord, ip6)), spec(offsetof(FilterRecord, spec)), element(0);
     switch (which % 20) {
-    case 0:
-        return numberFilterFactory(words.m, 10, names());
-    case 1:
-        return numberFilterFactory(words.m, 16, nullptr);
-    case 2:
-        return integerFilterFactory(words.m);
-    case 3:
-        return bigNumberFilterFactory(big.m);
-    case 4:
-        return fixedPointFilterFactory(words.m, 1000);
-    case 5:
-        return intervalFilterFactory(words.m, 10);
-    case 6:
-        return rangeFilterFactory(words.m);
-    case 7:
-        return integerRangeFilterFactory(words.m);
-    case 8:
-        return stringFilterFactory(text.m, nullptr);
-    case 9:
-        return enumFilterFactory(words.m, names());
-    case 10:
-        return setFilterFactory(words.m, names());
-    case 11:
-        return boolFilterFactory(flag.m, true);
-    case 12:
-        return numFlagFilterFactory(words.m, 5);
-    case 13:
-        return arrayFilterFactory(list.m, arrayAccessor(0), numberFilterFactory(element.m, 10, nullptr));
-    case 14:
-        return ipAddressFilterFactory(words.m);
-    case 15:
-        return ip6AddressFilterFactory(ip6.m);
-    case 16:
-        return macFilterFactory(mac.m);
-    case 17:
-        return networkFilterFactory(words.m, nullptr);
-    case 18:
-        return networkAddressFilterFactory(words.m);
+    case 0: return numberFilterFactory(words.m, 10, names());
+    case 1: return numberFilterFactory(words.m, 16, nullptr);
+    case 2: return integerFilterFactory(words.m);
+    case 3: return bigNumberFilterFactory(big.m);
+    case 4: return fixedPointFilterFactory(words.m, 1000);
+    case 5: return intervalFilterFactory(words.m, 10);
+    case 6: return rangeFilterFactory(words.m);
+    case 7: return integerRangeFilterFactory(words.m);
+    case 8: return stringFilterFactory(text.m, nullptr);
+    case 9: return enumFilterFactory(words.m, names());
+    case 10: return setFilterFactory(words.m, names());
+    case 11: return boolFilterFactory(flag.m, true);
+    case 12: return numFlagFilterFactory(words.m, 5);
+    case 13: return arrayFilterFactory(list.m, arrayAccessor(0), numberFilterFactory(element.m, 10, nullptr));
+    case 14: return ipAddressFilterFactory(words.m);
+    case 15: return ip6AddressFilterFactory(ip6.m);
+    case 16: return macFilterFactory(mac.m);
+    case 17: return networkFilterFactory(words.m, nullptr);
+    case 18: return networkAddressFilterFactory(words.m);
     default:
         return addressFilterFactory(spec.m, nullptr, addressConvertor(SPEC_ALL, names(), names()), names(), names());
     }

@@ -38,12 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint32_t seed = data[1] | 1u;
     std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
 
-    std::string whole = parseInChunks(text, [] { return size_t(0); }, stopDepth);
-    std::string bytewise = parseInChunks(text, [] { return size_t(1); }, stopDepth);
-    std::string chunked = parseInChunks(text, [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return size_t(1 + (seed >> 16) % 13);
-    }, stopDepth);
+    std::string whole = parseInChunks(
+        text, [] { return size_t(0); }, stopDepth);
+    std::string bytewise = parseInChunks(
+        text, [] { return size_t(1); }, stopDepth);
+    std::string chunked = parseInChunks(
+        text,
+        [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return size_t(1 + (seed >> 16) % 13);
+        },
+        stopDepth);
     if (whole != bytewise || whole != chunked)
         abort();
 

@@ -74,9 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint8_t* bytes = data + at;
         at += n;
         switch (op & 3) {
-        case 0:
-            link.receive(bytes, n);
-            break;
+        case 0: link.receive(bytes, n); break;
         case 1: {
             uint32_t k = n < sizeof datagram ? n : static_cast<uint32_t>(sizeof datagram);
             memcpy(datagram, bytes, k);
@@ -90,9 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             link.receive(datagram, k);
             break;
         }
-        case 2:
-            link.write(static_cast<uint8_t>(op >> 2), bytes, n);
-            break;
+        case 2: link.write(static_cast<uint8_t>(op >> 2), bytes, n); break;
         default: {
             MacTimer timer = static_cast<MacTimer>((op >> 2) % MAC_TIMER_COUNT);
             if (host.running[timer]) {

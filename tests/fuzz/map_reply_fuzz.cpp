@@ -20,7 +20,8 @@ public:
              &mbr_type_string);
         packer->add(fldString(m, nv::string_id(0x10)), 3);
         destroy(m);
-        init(m, static_cast<uint32_t>(reinterpret_cast<unsigned char*>(&numbers) - reinterpret_cast<unsigned char*>(this)),
+        init(m,
+             static_cast<uint32_t>(reinterpret_cast<unsigned char*>(&numbers) - reinterpret_cast<unsigned char*>(this)),
              &mbr_type_Array);
         packer->add(fldArray(m, nv::u32_array_id(0x11)), 4);
         destroy(m);
@@ -32,10 +33,7 @@ public:
     Reference<IPacker> packer;
 };
 
-void* makeItem(nv::message const&)
-{
-    return static_cast<IObject*>(new Item());
-}
+void* makeItem(const nv::message&) { return static_cast<IObject*>(new Item()); }
 
 class Consumer : public IObjectConsumer {
 public:
@@ -59,7 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         map->insertObject(id, o);
     }
     switch (data[0] % 5) {
-    case 0: map->startGetAll(0); map->onGetAllReply(msg); break;
+    case 0:
+        map->startGetAll(0);
+        map->onGetAllReply(msg);
+        break;
     case 1: map->onNotify(msg); break;
     case 2: {
         Reference<IObject> fresh(map->createObject(nv::message(), NO_OBJECT_ID));
@@ -72,7 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         map->onLookupReply(9, c, msg);
         break;
     }
-    case 4: map->onPolicies(msg); map->onDefaultObject(msg); break;
+    case 4:
+        map->onPolicies(msg);
+        map->onDefaultObject(msg);
+        break;
     }
     vector<uint32_t> ids;
     map->collectIds(ids);

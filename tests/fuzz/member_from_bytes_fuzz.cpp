@@ -21,7 +21,13 @@ struct Record {
     NumberPair pair;
 };
 
-#define check(c) do { if (!(c)) { fprintf(stderr, "failed line %d\n", __LINE__); abort(); } } while (0)
+#define check(c)                                                                                                       \
+    do {                                                                                                               \
+        if (!(c)) {                                                                                                    \
+            fprintf(stderr, "failed line %d\n", __LINE__);                                                             \
+            abort();                                                                                                   \
+        }                                                                                                              \
+    } while (0)
 
 bool same(const string& a, const char* b, uint32_t n) { return a.length() == n && memcmp(a.data(), b, n) == 0; }
 
@@ -47,11 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(same(mbr_type_BigArray.toBytes(&mbr_type_BigArray, &r.big), p, n & ~7u));
     mbr_type_NumberPair.fromBytes(&mbr_type_NumberPair, &r.pair, bytes);
     NumberPair again = r.pair;
-    mbr_type_NumberPair.fromBytes(&mbr_type_NumberPair, &again, mbr_type_NumberPair.toBytes(&mbr_type_NumberPair, &r.pair));
+    mbr_type_NumberPair.fromBytes(&mbr_type_NumberPair, &again,
+                                  mbr_type_NumberPair.toBytes(&mbr_type_NumberPair, &r.pair));
     check(again.first == r.pair.first && again.second == r.pair.second);
 
     member_type* generic = mbr_type_generic(n % 48);
-    unsigned char value[48] = { 0 };
+    unsigned char value[48] = {0};
     generic->fromBytes(generic, value, bytes);
     string form = generic->toBytes(generic, value);
     check(form.length() == generic->size);
@@ -62,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     member number, text, ids;
     init<uint32_t>(number, offsetof(Record, number));
     init<string>(text, offsetof(Record, text));
-    init<vector<uint32_t> >(ids, offsetof(Record, ids));
+    init<vector<uint32_t>>(ids, offsetof(Record, ids));
     member triple = memberTriple(number, text, ids);
     triple.type->fromBytes(triple.type, &r, bytes);
     string framed = triple.type->toBytes(triple.type, &r);

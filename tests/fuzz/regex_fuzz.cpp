@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool found = match(&regex, text, text + textLength);
     if (expected >= 0 && found != (expected == 1))
         abort();
-    if (found && !memchr(pattern, '^', patternLength) && !memchr(pattern, '$', patternLength)
-        && !memchr(pattern, '\\', patternLength)) {
+    if (found && !memchr(pattern, '^', patternLength) && !memchr(pattern, '$', patternLength) &&
+        !memchr(pattern, '\\', patternLength)) {
         std::string wider = "\x01" + std::string(text, textLength) + "\xfe";
         if (!match(&regex, wider.data(), wider.data() + wider.size()))
             abort();

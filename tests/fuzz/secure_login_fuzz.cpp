@@ -29,8 +29,7 @@ bool deviceRandom(unsigned char* out, size_t n)
 
 const std::vector<peer::LoginUser>& users()
 {
-    static std::vector<peer::LoginUser> table = {
-        peer::makeLoginUser("admin", "secret", Bytes(16, 0x5A))};
+    static std::vector<peer::LoginUser> table = {peer::makeLoginUser("admin", "secret", Bytes(16, 0x5A))};
     return table;
 }
 
@@ -63,15 +62,9 @@ Bytes significant(const Bytes& hello)
     return out;
 }
 
-Bytes fromVector(const vector<unsigned char>& v)
-{
-    return Bytes(v.begin(), v.end());
-}
+Bytes fromVector(const vector<unsigned char>& v) { return Bytes(v.begin(), v.end()); }
 
-vector<unsigned char> toVector(const Bytes& b)
-{
-    return vector<unsigned char>(b.data(), b.data() + b.size());
-}
+vector<unsigned char> toVector(const Bytes& b) { return vector<unsigned char>(b.data(), b.data() + b.size()); }
 
 } // namespace
 

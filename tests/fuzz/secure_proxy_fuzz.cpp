@@ -29,10 +29,7 @@ bool fixedRandom(void* buffer, uint32_t length)
     return true;
 }
 
-std::vector<peer::LoginUser> users()
-{
-    return {peer::makeLoginUser("admin", "secret", Bytes(16, 0x42))};
-}
+std::vector<peer::LoginUser> users() { return {peer::makeLoginUser("admin", "secret", Bytes(16, 0x42))}; }
 
 // One whole login per variant, done once: the device's challenge to the fixed
 // first message, and the established session's state and device ciphers.

@@ -43,8 +43,7 @@ bool drain(RecordReader& reader, CbcHmacCipher& cipher, const nv::message* expec
         nv::message got;
         RecordReader::Result r = reader.next(cipher, got);
         switch (r) {
-        case RecordReader::NEED_MORE:
-            return true;
+        case RecordReader::NEED_MORE: return true;
         case RecordReader::MESSAGE:
             if (expected) {
                 bool known = false;

@@ -22,7 +22,7 @@ char* saved(size_t* size)
     return bytes;
 }
 
-void load(void const* data, size_t size)
+void load(const void* data, size_t size)
 {
     // fmemopen refuses an empty buffer.
     static char none;

@@ -35,17 +35,17 @@ public:
 class Equals : public Predicate {
 public:
     explicit Equals(uint32_t v) : value(v) {}
-    bool test(void const* p) override { return p ? *static_cast<uint32_t const*>(p) == value : value != 0; }
+    bool test(const void* p) override { return p ? *static_cast<const uint32_t*>(p) == value : value != 0; }
     uint32_t value;
 };
 
 // Any object node is a predicate; its "value" decides.
-Predicate* readPredicate(JSNode const* node)
+Predicate* readPredicate(const JSNode* node)
 {
     if (node->kind != JSNode::JS_OBJECT)
         return nullptr;
     uint32_t v = 0;
-    for (JSNode const* c = node->value.child; c; c = c->next)
+    for (const JSNode* c = node->value.child; c; c = c->next)
         if (c->name && strcmp(c->name, "value") == 0)
             v = static_cast<uint32_t>(c->asInt(0));
     return new Equals(v);
@@ -62,14 +62,14 @@ public:
     void addField(Slot* s, bool ro, bool opt) override { packer->addField(s, ro, opt); }
     void addPair(Slot*, Slot*) override {}
     void addChild(Slot*, Slot*) override {}
-    Slot* slot(char const* name) override
+    Slot* slot(const char* name) override
     {
         for (uint32_t i = 0; i < 2; ++i)
             if (slots[i]->name && strcmp(slots[i]->name, name) == 0)
                 return slots[i];
         return nullptr;
     }
-    SlotCondition* condition(char const* name) override
+    SlotCondition* condition(const char* name) override
     {
         for (uint32_t i = 0; i < conditionCount; ++i)
             if (conditions[i] && conditions[i]->getName() && strcmp(conditions[i]->getName(), name) == 0)
@@ -92,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static bool installed = (setPredicateReader(readPredicate), true);
     (void)installed;
     JSParser parser;
-    parser.feed(reinterpret_cast<char const*>(data), static_cast<int>(size));
-    JSNode const* root = parser.finish();
+    parser.feed(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    const JSNode* root = parser.finish();
     if (!root)
         return 0;
 

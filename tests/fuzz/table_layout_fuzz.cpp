@@ -31,8 +31,8 @@ public:
 
 class PlainColumn : public IColumnData {
 public:
-    int paint(IDC*, IObject*, Rect const&, Color const&, string const&, bool) override { return 0; }
-    IWindow* createTooltip(IDC*, IObject*, Rect const&) override { return nullptr; }
+    int paint(IDC*, IObject*, const Rect&, const Color&, const string&, bool) override { return 0; }
+    IWindow* createTooltip(IDC*, IObject*, const Rect&) override { return nullptr; }
     bool alwaysHasValue() override { return true; }
     bool hasValue(IObject*) override { return true; }
     string getText(IObject*) override { return string(); }
@@ -59,7 +59,7 @@ struct Shape {
     std::vector<std::string> keys;
 };
 
-Shape shapeOf(TableModel const& m)
+Shape shapeOf(const TableModel& m)
 {
     Shape s;
     for (uint32_t i = 0; i < m.columnCount(); ++i) {
@@ -67,7 +67,7 @@ Shape shapeOf(TableModel const& m)
         s.widths.push_back(m.column(i)->width);
         s.visible.push_back(m.column(i)->visible);
     }
-    for (SortKey const* k = m.sortKeys(); k; k = k->next)
+    for (const SortKey* k = m.sortKeys(); k; k = k->next)
         s.keys.push_back(std::string(k->column->name.c_str()) + (k->ascending ? "+" : "-"));
     return s;
 }
@@ -132,12 +132,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Colliding names share their records (both apply to the first of
     // them), so only the other columns are bound to match.
     bool keysCollide = false;
-    for (auto const& k : restored.keys)
+    for (const auto& k : restored.keys)
         keysCollide |= k == "ab+" || k == "ab-" || k == "bd+" || k == "bd-";
     if (!keysCollide)
         check(copied.keys == restored.keys);
     for (uint32_t i = 4; i + 1 < restored.names.size(); ++i) {
-        std::string const& name = restored.names[i];
+        const std::string& name = restored.names[i];
         if (name == "ab" || name == "bd")
             continue;
         uint32_t j = 4;

@@ -95,7 +95,7 @@ TEST(SlidingGraphModel, GapsHaveNoValueAndDoNotCountForTheMaximum)
 TEST(SlidingGraphModel, LabelsAndTextsFollowTheDeviceClock)
 {
     FakeClock clock;
-    clock.dateValue = 86400 * 3 + 3600;  // 01:00:00 on the device
+    clock.dateValue = 86400 * 3 + 3600; // 01:00:00 on the device
     clock.clockValue = 120;
     clock.nowValue = 1000;
     setDeviceClock(&clock);
@@ -122,8 +122,13 @@ TEST(ArrayGraphModel, MaximumIsAPowerOfTwoFrom32)
         unsigned int fixed;
         uint64_t maximum;
     } cases[] = {
-        {{1000, 3}, 0, 1024}, {{20, 0}, 0, 32}, {{0, 0}, 0, 32}, {{33, 1}, 0, 64},
-        {{1024, 1}, 0, 1024}, {{5, 1}, 77, 77}, {{0xFFFFFFFFu, 1}, 0, 1ull << 32},
+        {{1000, 3}, 0, 1024},
+        {{20, 0}, 0, 32},
+        {{0, 0}, 0, 32},
+        {{33, 1}, 0, 64},
+        {{1024, 1}, 0, 1024},
+        {{5, 1}, 77, 77},
+        {{0xFFFFFFFFu, 1}, 0, 1ull << 32},
     };
     for (const Case& c : cases) {
         vector<uint32_t> plain;
@@ -165,7 +170,7 @@ TEST(ArrayGraphModel, PackedLayoutJoinsContinuationWords)
 TEST(ArrayGraphModel, LabelsUseTheRecordTimeOnTheDeviceClock)
 {
     FakeClock clock;
-    clock.dateValue = 1700000000;  // Nov/14/2023 22:13:20
+    clock.dateValue = 1700000000; // Nov/14/2023 22:13:20
     clock.clockValue = 0;
     clock.nowValue = 500;
     setDeviceClock(&clock);
@@ -175,7 +180,8 @@ TEST(ArrayGraphModel, LabelsUseTheRecordTimeOnTheDeviceClock)
         unsigned int index;
         const char* label;
     } cases[] = {
-        {false, 0, "Nov/14/2023 22:14:20"}, {true, 1, "Nov/14/2023 22:15:20"},
+        {false, 0, "Nov/14/2023 22:14:20"},
+        {true, 1, "Nov/14/2023 22:15:20"},
         // Beyond the last record: time word 0.
         {true, 7, "Nov/14/2023 22:05:00"},
     };
@@ -187,9 +193,9 @@ TEST(ArrayGraphModel, LabelsUseTheRecordTimeOnTheDeviceClock)
 }
 
 // The packed walk from the start, written independently of the model.
-std::vector<std::vector<uint64_t> > walk(const std::vector<uint32_t>& w, unsigned int n)
+std::vector<std::vector<uint64_t>> walk(const std::vector<uint32_t>& w, unsigned int n)
 {
-    std::vector<std::vector<uint64_t> > out;
+    std::vector<std::vector<uint64_t>> out;
     size_t p = 1;
     while (p + n <= w.size()) {
         bool cont = false;
@@ -240,8 +246,14 @@ TEST(ArrayGraphModel, PackedCacheEqualsTheWalkFromTheStart)
         Reference<IGraphModel> m = createArrayGraphModel(&a, n, nullptr, 3, 0, true);
         for (int step = 0; step < 40; ++step) {
             switch (random() % 6) {
-            case 0: record(); publish(); break;
-            case 1: model.resize(model.size() - (model.empty() ? 0 : random() % model.size())); publish(); break;
+            case 0:
+                record();
+                publish();
+                break;
+            case 1:
+                model.resize(model.size() - (model.empty() ? 0 : random() % model.size()));
+                publish();
+                break;
             case 2:
                 if (!model.empty()) {
                     size_t at = random() % model.size();
@@ -254,7 +266,7 @@ TEST(ArrayGraphModel, PackedCacheEqualsTheWalkFromTheStart)
                 break;
             default: break;
             }
-            std::vector<std::vector<uint64_t> > expected = walk(model, n);
+            std::vector<std::vector<uint64_t>> expected = walk(model, n);
             unsigned int i = random() % (expected.size() + 2);
             unsigned int s = random() % n;
             if (random() % 4 == 0) {

@@ -162,7 +162,9 @@ TEST_F(GraphWindowTest, LegendOnlyWidens)
     int w = client.width(), h = client.height();
     int before = legend->getBounds().width();
     fill(1000, 3, 123456789012ull, 1);
-    { Drawn d(graph, w, h); }
+    {
+        Drawn d(graph, w, h);
+    }
     Rect l = legend->getClientAreaBounds();
     DibCanvas c(l.width(), l.height());
     Reference<IDC> dc(wrapDC(legend, c.dc()));
@@ -170,7 +172,9 @@ TEST_F(GraphWindowTest, LegendOnlyWidens)
     int wide = legend->getBounds().width();
     EXPECT_GT(wide, before);
     fill(1003, 1, 1, 1);
-    { Drawn d(graph, w, h); }
+    {
+        Drawn d(graph, w, h);
+    }
     legend->paintOn(dc, l.atOrigin());
     EXPECT_EQ(wide, legend->getBounds().width());
     // A legend without entries paints its background and nothing else.

@@ -74,7 +74,7 @@ TEST(EventSource, RemoveDropsOneOfTwoEntries)
 
 TEST(StaticEnum, TextsListNonEmptyPositionsButNameEveryPosition)
 {
-    static char const* texts[] = {"one", "", "three", nullptr};
+    static const char* texts[] = {"one", "", "three", nullptr};
     Reference<IEnum> e(createEnum(texts));
     vector<unsigned int> values;
     values.add(99);
@@ -132,7 +132,7 @@ struct Consumer : public IObjectConsumer {
 };
 
 struct Provider : public IObjectProvider {
-    void lookup(string const& key, unsigned int id, IObjectConsumer* consumer) override
+    void lookup(const string& key, unsigned int id, IObjectConsumer* consumer) override
     {
         keys.push_back(std::string(key.c_str()));
         ids.push_back(id);
@@ -170,16 +170,13 @@ TEST(ObjectProviders, FirstRegistrationWinsAndUnknownNamesAnswerNullAtOnce)
 TEST(ObjectProviders, NamesFromDescriptorNames)
 {
     struct Case {
-        char const* in;
-        char const* out;
+        const char* in;
+        const char* out;
     } cases[] = {
-        {"IP Address List", "ip-address"},
-        {"Short", "short"},
-        {"", ""},
-        {"A\tB\nC", "a-b-c"},
+        {"IP Address List", "ip-address"}, {"Short", "short"}, {"", ""}, {"A\tB\nC", "a-b-c"},
         {"0123456789ABC", "0123456789"},
     };
-    for (Case const& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(toLowerTrimmed(c.in), string(c.out)) << c.in;
 }
 

@@ -18,7 +18,7 @@ TEST(PlacementScale, TruncatesTowardZeroBothWays)
         {Rect(1, 2, 3, 4), 96, 96, Rect(1, 2, 3, 4)},
         {Rect(1, 2, 3, 4), 0, 96, Rect(1, 2, 3, 4)},
     };
-    for (Case const& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(scalePlacement(c.in, c.from, c.to), c.out) << c.in.left << " " << c.from << "->" << c.to;
 }
 

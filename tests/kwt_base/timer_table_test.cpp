@@ -149,8 +149,8 @@ TEST(TimerTable, WrappedCounterSkipsZeroAndIdsStillInUse)
     FakeNatives natives;
     TimerTable table(&natives);
     Reference<Listener> l(new Listener());
-    table.addTimer(1, l, &c1, true);  // id 1, long-lived
-    table.addTimer(1, l, &c1, true);  // id 2
+    table.addTimer(1, l, &c1, true); // id 1, long-lived
+    table.addTimer(1, l, &c1, true); // id 2
     table.setLastId(0xFFFFFFFEu);
     EXPECT_EQ(table.addTimer(1, l, &c2, false), 0xFFFFFFFEu) << "id 0xFFFFFFFF";
     EXPECT_EQ(table.addTimer(1, l, &c2, false), 2u) << "0 and the held 1 and 2 are skipped";

@@ -81,7 +81,7 @@ TEST_F(BoxTest, QuestionBoxAnswersAfterItIsGone)
         unsigned int button;
         unsigned int value;
     } cases[] = {{8, 0}, {4, 1}};
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         Reference<AnswerRecorder> answers(new AnswerRecorder());
         Reference<IBox> box(showQuestionBox(string("Question"), string("Go on?"), answers));
         IWindow* w = windowOf(box);

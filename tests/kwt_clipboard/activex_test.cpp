@@ -19,7 +19,7 @@ namespace {
 
 class StatusLine : public IStatusText {
 public:
-    void setText(string const& text) override { texts.push_back(std::string(text.data(), text.length())); }
+    void setText(const string& text) override { texts.push_back(std::string(text.data(), text.length())); }
     std::vector<std::string> texts;
 };
 
@@ -32,10 +32,7 @@ protected:
         host = openWindow(Rect(600, 300, 800, 420));
         status = new StatusLine();
     }
-    void TearDown() override
-    {
-        pumpPending();
-    }
+    void TearDown() override { pumpPending(); }
 
     TestControlClass controlClass;
     Reference<TestWindow> host;
@@ -48,7 +45,7 @@ TEST_F(ActiveXTest, AControlIsActivatedInPlaceInsideTheHost)
         DWORD misc;
         bool siteFirst;
     } cases[] = {{OLEMISC_SETCLIENTSITEFIRST, true}, {0, false}};
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         controlRecord = TestControlRecord();
         controlRecord.miscStatus = c.misc;
         status->texts.clear();
@@ -56,7 +53,7 @@ TEST_F(ActiveXTest, AControlIsActivatedInPlaceInsideTheHost)
         HWND window = createActiveXControl(host.get(), CLSID_TestControl, &control, status.get());
         ASSERT_NE(window, nullptr);
         ASSERT_NE(control, nullptr);
-        TestControlRecord const& r = controlRecord;
+        const TestControlRecord& r = controlRecord;
         EXPECT_EQ(window, r.window);
         EXPECT_EQ(GetParent(window), host->getHandle());
         EXPECT_EQ(r.siteBeforeVerb, c.siteFirst);
@@ -71,7 +68,8 @@ TEST_F(ActiveXTest, AControlIsActivatedInPlaceInsideTheHost)
         EXPECT_TRUE(r.rectsEmpty);
         EXPECT_TRUE(r.frameInfoZero);
         EXPECT_EQ(r.statusResult, S_OK);
-        EXPECT_EQ(status->texts, std::vector<std::string>{"control r\xc3\xa9" "ady"});
+        EXPECT_EQ(status->texts, std::vector<std::string>{"control r\xc3\xa9"
+                                                          "ady"});
         EXPECT_EQ(r.getBorder, E_NOTIMPL);
         EXPECT_EQ(r.saveObject, E_FAIL);
         EXPECT_EQ(r.scroll, S_FALSE);
@@ -88,14 +86,14 @@ TEST_F(ActiveXTest, ControlsThatCannotBeHostedAnswerNoWindow)
         bool inPlace;
         bool windowFails;
         bool known;
-        char const* log;
+        const char* log;
     } cases[] = {
         {false, true, false, true, "no IOleObject\n"},
         {true, false, false, true, "no IOleInPlaceObject\n"},
         {true, true, true, true, "GetWindow failed\n"},
         {true, true, false, false, ""},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         controlRecord = TestControlRecord();
         controlRecord.hasOleObject = c.ole;
         controlRecord.hasInPlaceObject = c.inPlace;

@@ -26,7 +26,7 @@ unsigned int payloadFormat()
     return format;
 }
 
-std::string uniqueToken(char const* what)
+std::string uniqueToken(const char* what)
 {
     static unsigned int serial;
     char text[128];
@@ -46,13 +46,13 @@ bool CopyHooks::copy(IBase* source, IDataObject* data)
            setData(data, CF_TEXT, &bytes[0], static_cast<unsigned int>(bytes.size() + 1));
 }
 
-unsigned int PasteHooks::canPaste(IBase*, IDataObject*, Point const& at)
+unsigned int PasteHooks::canPaste(IBase*, IDataObject*, const Point& at)
 {
     asked.push_back(at);
     return effect;
 }
 
-bool PasteHooks::paste(IBase* t, IDataObject* data, Point const& at)
+bool PasteHooks::paste(IBase* t, IDataObject* data, const Point& at)
 {
     ++pastes;
     target = t;
@@ -80,7 +80,7 @@ static std::string readString(IDataObject* data, unsigned int format)
         return "";
     std::string out;
     if (medium.tymed == TYMED_HGLOBAL) {
-        char const* bytes = static_cast<char const*>(GlobalLock(medium.hGlobal));
+        const char* bytes = static_cast<const char*>(GlobalLock(medium.hGlobal));
         if (bytes) {
             out.assign(bytes, strnlen(bytes, GlobalSize(medium.hGlobal)));
             GlobalUnlock(medium.hGlobal);
@@ -110,7 +110,7 @@ std::string systemClipboardText()
         return "(clipboard busy)";
     HANDLE block = GetClipboardData(CF_TEXT);
     if (block) {
-        char const* bytes = static_cast<char const*>(GlobalLock(block));
+        const char* bytes = static_cast<const char*>(GlobalLock(block));
         if (bytes) {
             out.assign(bytes, strnlen(bytes, GlobalSize(block)));
             GlobalUnlock(block);

@@ -44,7 +44,7 @@ Reference<TestWindow> openWindow(Rect r, bool shown = false);
 // The private payload format of these tests.
 unsigned int payloadFormat();
 // A text no other run of these tests uses.
-std::string uniqueToken(char const* what);
+std::string uniqueToken(const char* what);
 
 // Copy hooks live as long as the clipboard holds data that names them, so
 // tests hold them through references. Paste hooks live on the test's stack:
@@ -71,8 +71,8 @@ public:
 class PasteHooks : public IPasteHooks {
 public:
     PasteHooks() { addRef(); }
-    unsigned int canPaste(IBase* target, IDataObject* data, Point const& where) override;
-    bool paste(IBase* target, IDataObject* data, Point const& where) override;
+    unsigned int canPaste(IBase* target, IDataObject* data, const Point& where) override;
+    bool paste(IBase* target, IDataObject* data, const Point& where) override;
     void dragLeft(IBase*, IDataObject*) override { ++leaves; }
 
     unsigned int effect = DROPEFFECT_COPY;

@@ -58,7 +58,7 @@ TEST_F(ClipboardTest, CopyAndPasteBetweenWindowsTellsTheWindowOfOrigin)
         bool sameWindow;
         bool local;
     } cases[] = {{false, false}, {true, true}};
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         Reference<CopyHooks> copy(new CopyHooks());
         PasteHooks paste;
         IWindow* target = c.sameWindow ? first.get() : second.get();
@@ -95,7 +95,7 @@ TEST_F(ClipboardTest, CanPasteDecidesWhetherThePasteHappens)
         {DROPEFFECT_MOVE, false, false, 1},
         {DROPEFFECT_COPY | DROPEFFECT_MOVE, true, true, 1},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         Reference<CopyHooks> copy(new CopyHooks());
         PasteHooks paste;
         paste.effect = c.effect;
@@ -150,7 +150,7 @@ TEST_F(ClipboardTest, HandlesOfTheOtherPointerWidthAreNeverLocal)
         size_t width;
         bool local;
     } cases[] = {{HANDLE_BYTES, true}, {HANDLE_BYTES == 8 ? 4u : 8u, false}};
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         std::string token = uniqueToken("width");
         std::string payload;
         bool local = false;
@@ -181,7 +181,7 @@ TEST_F(ClipboardTest, HandlesOfTheOtherPointerWidthAreNeverLocal)
 
 struct ChildReport {
     std::string text;
-    std::string value(char const* key) const
+    std::string value(const char* key) const
     {
         std::string k = std::string(key) + "=";
         size_t at = text.find(k);

@@ -29,7 +29,7 @@ struct Data {
     IDataObject* object;
 };
 
-bool putText(IDataObject* data, unsigned int format, char const* text)
+bool putText(IDataObject* data, unsigned int format, const char* text)
 {
     return setData(data, format, const_cast<char*>(text), static_cast<unsigned int>(strlen(text) + 1));
 }
@@ -94,7 +94,7 @@ TEST(DataObject, GetDataFindsFormatAndAspectAndChecksTheMedium)
         {CF_TEXT, DVASPECT_ICON, TYMED_HGLOBAL, E_NOTIMPL},
         {CF_UNICODETEXT, DVASPECT_CONTENT, TYMED_HGLOBAL, E_NOTIMPL},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         f.cfFormat = static_cast<CLIPFORMAT>(c.format);
         f.dwAspect = c.aspect;
         f.tymed = c.tymed;
@@ -258,8 +258,7 @@ TEST(WindowHandles, OnlyTheSameWindowInThisBuildsWidthIsLocal)
 {
     Reference<TestWindow> a = openWindow(Rect(10, 300, 110, 360));
     Reference<TestWindow> b = openWindow(Rect(120, 300, 220, 360));
-    class NotAWindow : public IBase {
-    };
+    class NotAWindow : public IBase {};
     Reference<NotAWindow> plain(new NotAWindow());
     unsigned char otherWidth[16] = {};
     uintptr_t handleA = reinterpret_cast<uintptr_t>(a->getHandle());
@@ -272,12 +271,14 @@ TEST(WindowHandles, OnlyTheSameWindowInThisBuildsWidthIsLocal)
         Target target;
         bool local;
     } cases[] = {
-        {A, A, true},         {A, B, false},          {A, NONE, false},       {NONE, NONE, false},
+        {A, A, true},          {A, B, false},          {A, NONE, false},       {NONE, NONE, false},
         {PLAIN, PLAIN, false}, {WRONG_SIZE, A, false}, {A, WRONG_SIZE, false}, {A, ABSENT, false},
     };
     auto put = [&](IDataObject* data, bool source, Target t) {
-        IBase* object = t == A ? static_cast<IBase*>(a.get())
-                               : t == B ? static_cast<IBase*>(b.get()) : t == PLAIN ? plain.get() : nullptr;
+        IBase* object = t == A       ? static_cast<IBase*>(a.get())
+                        : t == B     ? static_cast<IBase*>(b.get())
+                        : t == PLAIN ? plain.get()
+                                     : nullptr;
         if (t == ABSENT)
             return;
         if (t == WRONG_SIZE) {
@@ -289,7 +290,7 @@ TEST(WindowHandles, OnlyTheSameWindowInThisBuildsWidthIsLocal)
         else
             addTarget(data, object);
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         Data data;
         put(data, true, c.source);
         put(data, false, c.target);

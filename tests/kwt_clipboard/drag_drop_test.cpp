@@ -38,7 +38,7 @@ TEST(DropSource, QueryContinueDragFollowsKeysFeedbackAndCommit)
         {FALSE, 0, DROPEFFECT_MOVE, true, DRAGDROP_S_DROP, 1},
         {FALSE, 0, DROPEFFECT_COPY, false, DRAGDROP_S_CANCEL, 1},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         Reference<CopyHooks> hooks(new CopyHooks());
         hooks->commitAnswer = c.commitAnswer;
         IDataObject* data = createDataObject(nullptr);
@@ -86,7 +86,7 @@ TEST_F(DropTargetTest, EffectsAreTheHooksLowBitsWhenCopyOrMove)
         unsigned int answer;
         DWORD effect;
     } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {4, 0}, {9, 1}, {10, 2}, {0x0F, 0}};
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         hooks.effect = c.answer;
         hooks.asked.clear();
         DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
@@ -135,7 +135,7 @@ TEST_F(DropTargetTest, DropPastesAtTheClientPointAndReportsRefusal)
     std::string token = uniqueToken("drop");
     setData(data, payloadFormat(), &token[0], static_cast<unsigned int>(token.size() + 1));
     addSource(data, window.get());
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         hooks.effect = DROPEFFECT_MOVE;
         hooks.pasteAnswer = c.answer;
         DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
@@ -206,8 +206,7 @@ TEST(DropTargetRegistration, WindowsRegisterOnceAndOtherObjectsNever)
     EXPECT_TRUE(registerDropTarget(window.get(), &hooks));
     unregisterDropTarget(window.get());
 
-    class NotAWindow : public IBase {
-    };
+    class NotAWindow : public IBase {};
     Reference<NotAWindow> plain(new NotAWindow());
     LogCapture log;
     EXPECT_FALSE(registerDropTarget(plain.get(), &hooks));
@@ -243,7 +242,7 @@ TEST(Dragging, ADragCarriesTheDataAndTheEffectToTheWindowUnderTheCursor)
         {OTHER, DROPEFFECT_COPY | DROPEFFECT_MOVE, false, 0, 0, false},
         {BARE, DROPEFFECT_COPY, false, 0, 0, false},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         PasteHooks paste;
         paste.effect = c.effect;
         ASSERT_TRUE(registerDropTarget(from.get(), &paste));

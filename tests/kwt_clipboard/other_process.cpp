@@ -8,9 +8,9 @@
 #include "kwt/clipboard/clipboard.h"
 #include "tests/kwt_clipboard/clipboard_fixtures.h"
 
-HANDLE createNamedEvent(std::string const& name) { return CreateEventA(nullptr, TRUE, FALSE, name.c_str()); }
+HANDLE createNamedEvent(const std::string& name) { return CreateEventA(nullptr, TRUE, FALSE, name.c_str()); }
 
-int clipboardChildMain(char const* events, char const* expected, char const* own)
+int clipboardChildMain(const char* events, const char* expected, const char* own)
 {
     std::string prefix = events;
     HANDLE pasted = createNamedEvent(prefix + "-pasted");
@@ -67,7 +67,7 @@ OtherInstance::~OtherInstance()
         DeleteFileA(outputPath.c_str());
 }
 
-bool OtherInstance::start(std::string const& arguments)
+bool OtherInstance::start(const std::string& arguments)
 {
     char directory[MAX_PATH], file[MAX_PATH];
     GetTempPathA(MAX_PATH, directory);

@@ -9,13 +9,13 @@
 // what the parent copied, reports it on standard output, signals
 // "<events>-pasted", copies its own token, signals "<events>-copied" and
 // keeps its clipboard data alive until "<events>-done".
-int clipboardChildMain(char const* events, char const* expected, char const* own);
+int clipboardChildMain(const char* events, const char* expected, const char* own);
 
 class OtherInstance {
 public:
     OtherInstance();
     ~OtherInstance();
-    bool start(std::string const& arguments);
+    bool start(const std::string& arguments);
     // Pumps this process's messages (the clipboard's owner renders on them)
     // until the named event of the child is set; false when the child ended
     // or the bound ran out first.
@@ -29,4 +29,4 @@ private:
     std::string outputPath;
 };
 
-HANDLE createNamedEvent(std::string const& name);
+HANDLE createNamedEvent(const std::string& name);

@@ -112,8 +112,8 @@ public:
         r.scroll = inPlace->Scroll(none);
         inPlace->OnUIActivate();
         if (r.siteWindow && !r.windowFails)
-            window = CreateWindowExA(0, "STATIC", "test control", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20,
-                                     r.siteWindow, nullptr, GetModuleHandleA(nullptr), nullptr);
+            window = CreateWindowExA(0, "STATIC", "test control", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, r.siteWindow,
+                                     nullptr, GetModuleHandleA(nullptr), nullptr);
         r.window = window;
         inPlace->Release();
         return S_OK;

@@ -223,7 +223,7 @@ TEST(DrawingContext, WindowContextOfNoWindowIsTheScreen)
 TEST(Icons, SizesFallBackInTheirOrder)
 {
     struct Case {
-        char const* name;
+        const char* name;
         bool present[4]; // 16, 20, 24, 32
         int expect[7];   // the slot answered for 8, 16, 18, 20, 22, 24, 40 (-1: none)
     } cases[] = {
@@ -234,7 +234,7 @@ TEST(Icons, SizesFallBackInTheirOrder)
         {"16 and 24", {true, false, true, false}, {0, 0, 0, 0, 2, 2, 0}},
     };
     const int sizes[7] = {8, 16, 18, 20, 22, 24, 40};
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HICON h[4];
         for (int i = 0; i < 4; ++i)
@@ -265,7 +265,7 @@ TEST(Icons, SystemCursorIsNeverDestroyed)
 {
     HCURSOR arrow = LoadCursorA(nullptr, (LPCSTR)IDC_ARROW);
     {
-        Reference<ICursor> cursor = loadCursor((char const*)IDC_ARROW);
+        Reference<ICursor> cursor = loadCursor((const char*)IDC_ARROW);
         ASSERT_NE(nullptr, cursor.get());
         EXPECT_EQ(arrow, (HCURSOR)cursor->getHandle());
     }
@@ -286,8 +286,8 @@ TEST(Icons, SystemCursorIsNeverDestroyed)
 }
 
 // Bitmap resource bytes: header, table, bottom-up rows padded to 4 bytes.
-std::vector<unsigned char> bitmapResource(int bits, int width, int height, std::vector<RGBQUAD> const& table,
-                                          std::vector<int> const& indices)
+std::vector<unsigned char> bitmapResource(int bits, int width, int height, const std::vector<RGBQUAD>& table,
+                                          const std::vector<int>& indices)
 {
     BITMAPINFOHEADER h = {};
     h.biSize = sizeof h;
@@ -299,7 +299,7 @@ std::vector<unsigned char> bitmapResource(int bits, int width, int height, std::
     h.biClrUsed = (DWORD)table.size();
     std::vector<unsigned char> out((unsigned char*)&h, (unsigned char*)&h + sizeof h);
     for (RGBQUAD const& q : table)
-        out.insert(out.end(), (unsigned char const*)&q, (unsigned char const*)&q + 4);
+        out.insert(out.end(), (const unsigned char*)&q, (const unsigned char*)&q + 4);
     const int rowBytes = ((bits == 8 ? width : (width + 1) / 2) + 3) & ~3;
     for (int y = height - 1; y >= 0; --y) {
         std::vector<unsigned char> row(rowBytes, 0);
@@ -354,7 +354,7 @@ TEST(IconsFromBitmaps, TransparentIndexBecomesTheMask)
     std::vector<unsigned char> noPink = bitmapResource(8, 16, 16, {white, grey}, indices);
     icon = iconFromBitmapBytes(noPink.data(), (uint32_t)noPink.size(), 101);
     ASSERT_NE(nullptr, icon);
-    EXPECT_TRUE(maskBit(icon, 5, 0));   // first row of the picture
+    EXPECT_TRUE(maskBit(icon, 5, 0)); // first row of the picture
     EXPECT_FALSE(maskBit(icon, 5, 1));
     DestroyIcon(icon);
 }
@@ -364,10 +364,9 @@ TEST(IconsFromBitmaps, OtherFormatsAndShortResourcesAreRefused)
     std::vector<int> indices(16 * 16, 0);
     struct Case {
         int bits;
-        char const* detail;
-    } cases[] = {{1, "biPlanes=1, biBitCount=1, biCompression=0"},
-                 {24, "biPlanes=1, biBitCount=24, biCompression=0"}};
-    for (Case const& c : cases) {
+        const char* detail;
+    } cases[] = {{1, "biPlanes=1, biBitCount=1, biCompression=0"}, {24, "biPlanes=1, biBitCount=24, biCompression=0"}};
+    for (const Case& c : cases) {
         std::vector<unsigned char> bytes = bitmapResource(8, 16, 16, {{0, 0, 0, 0}}, indices);
         reinterpret_cast<BITMAPINFOHEADER*>(bytes.data())->biBitCount = (WORD)c.bits;
         LogCapture log;

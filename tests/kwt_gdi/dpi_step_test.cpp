@@ -11,12 +11,11 @@ TEST(DpiStep, MapsEveryDpiToAStep)
     struct Case {
         int dpi, step;
     } cases[] = {
-        {96, 96}, {97, 120}, {95, 72}, {71, 72}, {72, 72}, {73, 96},
-        {119, 96}, {121, 144}, {143, 120}, {145, 192}, {191, 144}, {192, 192},
-        {193, 192}, {100, 120}, {110, 96}, {168, 144}, {216, 192}, {300, 192},
-        {0, 72}, {-5, 72}, {0x7FFFFFFF, 192},
+        {96, 96},   {97, 120},  {95, 72},   {71, 72},   {72, 72},   {73, 96},   {119, 96},
+        {121, 144}, {143, 120}, {145, 192}, {191, 144}, {192, 192}, {193, 192}, {100, 120},
+        {110, 96},  {168, 144}, {216, 192}, {300, 192}, {0, 72},    {-5, 72},   {0x7FFFFFFF, 192},
     };
-    for (Case const& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(c.step, dpiStep(c.dpi)) << c.dpi;
 }
 
@@ -26,7 +25,7 @@ TEST(DpiStep, RescaleWalksStepsAndLogsOneLine)
         unsigned int start;
         int zoom;
         unsigned int result;
-        char const* log;
+        const char* log;
     } cases[] = {
         {96, 2, 144, "rescaleDPI starting-dpi=96, zoom=2 result=144\n"},
         {120, -5, 72, "rescaleDPI starting-dpi=120, zoom=-5 result=72\n"},
@@ -34,7 +33,7 @@ TEST(DpiStep, RescaleWalksStepsAndLogsOneLine)
         {96, 1000000, 192, "rescaleDPI starting-dpi=96, zoom=1000000 result=192\n"},
         {96, -2147483647 - 1, 72, "rescaleDPI starting-dpi=96, zoom=-2147483648 result=72\n"},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         LogCapture log;
         EXPECT_EQ(c.result, rescaleDPI(c.start, c.zoom));
         EXPECT_EQ(c.log, log.text());

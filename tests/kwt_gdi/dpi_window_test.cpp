@@ -20,7 +20,7 @@ public:
     void realize(IWindow* parent) override { createCanvas(parent, WS_OVERLAPPEDWINDOW, 0, false, nullptr); }
 };
 
-int count(std::string const& text, std::string const& what)
+int count(const std::string& text, const std::string& what)
 {
     int n = 0;
     for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size())
@@ -64,7 +64,7 @@ TEST_F(DpiWindow, MonitorChangeKeepsTheZoomAndRescalesEachFontOnce)
         {120, 96, 144, 192, 1}, // one step in stays one step in
         {72, 96, 120, 96, -1},  // one step out stays one step out
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.monitor);
         setDPI(c.current, c.base);
         Reference<IFont> font = createFont(11, false, false, false, DEFAULT_CHARSET);

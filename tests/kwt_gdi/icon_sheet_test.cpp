@@ -35,8 +35,7 @@ std::vector<Rgba> iconPixels(HICON icon, int size, bool mask = false)
     bmi.bmiHeader.biCompression = BI_RGB;
     std::vector<unsigned char> bits((size_t)size * size * 4);
     HDC screen = GetDC(nullptr);
-    if (GetDIBits(screen, mask ? info.hbmMask : info.hbmColor, 0, size, bits.data(), &bmi, DIB_RGB_COLORS) ==
-        size) {
+    if (GetDIBits(screen, mask ? info.hbmMask : info.hbmColor, 0, size, bits.data(), &bmi, DIB_RGB_COLORS) == size) {
         for (size_t i = 0; i < bits.size(); i += 4)
             out.push_back({bits[i + 2], bits[i + 1], bits[i], bits[i + 3]});
     }
@@ -47,30 +46,27 @@ std::vector<Rgba> iconPixels(HICON icon, int size, bool mask = false)
     return out;
 }
 
-std::string fixture(char const* name)
-{
-    return std::string(ZV_TEST_DATA_DIR) + "/png/" + name;
-}
+std::string fixture(const char* name) { return std::string(ZV_TEST_DATA_DIR) + "/png/" + name; }
 
 // A scratch working directory holding the given sheets under the local names.
 class SheetDirectory {
 public:
-    typedef std::vector<std::pair<char const*, char const*>> Files;
+    typedef std::vector<std::pair<const char*, const char*>> Files;
 
-    explicit SheetDirectory(Files const& files)
+    explicit SheetDirectory(const Files& files)
     {
         GetCurrentDirectoryA(MAX_PATH, previous);
         CreateDirectoryA("kwt_gdi_sheets", nullptr);
         SetCurrentDirectoryA("kwt_gdi_sheets");
-        for (char const* name : {"icons16.png", "icons24.png", "icons32.png"})
+        for (const char* name : {"icons16.png", "icons24.png", "icons32.png"})
             DeleteFileA(name);
-        for (auto const& f : files)
+        for (const auto& f : files)
             CopyFileA(fixture(f.first).c_str(), f.second, FALSE);
         releaseIconSheets();
     }
     ~SheetDirectory()
     {
-        for (char const* name : {"icons16.png", "icons24.png", "icons32.png"})
+        for (const char* name : {"icons16.png", "icons24.png", "icons32.png"})
             DeleteFileA(name);
         SetCurrentDirectoryA(previous);
         releaseIconSheets();
@@ -84,17 +80,17 @@ private:
 
 TEST(IconSheets, IconsAreCutInRowsOfThirtyTwoFromEachSize)
 {
-    SheetDirectory dir(SheetDirectory::Files{{"sheet16.png", "icons16.png"}, {"sheet24.png", "icons24.png"},
-                        {"sheet32.png", "icons32.png"}});
+    SheetDirectory dir(SheetDirectory::Files{
+        {"sheet16.png", "icons16.png"}, {"sheet24.png", "icons24.png"}, {"sheet32.png", "icons32.png"}});
     LogCapture log;
     struct Case {
         unsigned int index;
         bool has16, has24, has32;
     } cases[] = {
-        {0, true, true, true}, {31, true, true, true}, {32, true, false, false},
+        {0, true, true, true},    {31, true, true, true},    {32, true, false, false},
         {95, true, false, false}, {96, false, false, false}, {5000, false, false, false},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         Reference<IIcon> icon = getIcon(c.index);
         ASSERT_NE(nullptr, icon.get());
@@ -124,9 +120,9 @@ TEST(IconSheets, PixelsMaskAndDisabledLook)
         ASSERT_EQ(colour.size(), grey.size());
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                Rgba const& c = colour[y * size + x];
-                Rgba const& m = mask[y * size + x];
-                Rgba const& d = grey[y * size + x];
+                const Rgba& c = colour[y * size + x];
+                const Rgba& m = mask[y * size + x];
+                const Rgba& d = grey[y * size + x];
                 const int r = (int)index, g = x * 8, b = y * 8;
                 if (x == y) {
                     // Alpha 0: transparent in both images.
@@ -231,9 +227,9 @@ TEST(IconSheets, IconsOutliveTheSheets)
 namespace {
 
 // Writes the DIB's pixels as a BMP file for people to look at.
-void saveBitmap(char const* name, HBITMAP bitmap, int width, int height)
+void saveBitmap(const char* name, HBITMAP bitmap, int width, int height)
 {
-    char const* dir = getenv("ZV_ARTIFACTS");
+    const char* dir = getenv("ZV_ARTIFACTS");
     if (!dir || !*dir)
         return;
     BITMAPINFOHEADER info = {};

@@ -27,18 +27,18 @@ TEST(ResizeZone, EdgesCornersAndTheCaption)
         Point at;
         Point expected;
     } table[] = {
-        {Point(EM * 3 / 10, EM), Point(-1, -1)},     // 0.3 em in, 1 em down: a corner
-        {Point(EM * 3 / 10, 2 * EM), Point(-1, 0)},  // 2 em down: the left edge only
-        {Point(150, 100), Point(0, 0)},              // the middle
-        {Point(299, 199), Point(1, 1)},              // bottom-right corner
-        {Point(150, 195), Point(0, 1)},              // bottom edge
-        {Point(295, 100), Point(1, 0)},              // right edge
-        {Point(150, 5), Point(0, -1)},               // top edge inside the caption
-        {Point(10, 10), Point(-1, -1)},              // caption: wider side zone near the corner
-        {Point(CLOSE.left + 2, 12), Point(0, 0)},    // the close button takes its own clicks
-        {Point(150, 9), Point(0, 0)},                // caption below the narrow top zone
+        {Point(EM * 3 / 10, EM), Point(-1, -1)},    // 0.3 em in, 1 em down: a corner
+        {Point(EM * 3 / 10, 2 * EM), Point(-1, 0)}, // 2 em down: the left edge only
+        {Point(150, 100), Point(0, 0)},             // the middle
+        {Point(299, 199), Point(1, 1)},             // bottom-right corner
+        {Point(150, 195), Point(0, 1)},             // bottom edge
+        {Point(295, 100), Point(1, 0)},             // right edge
+        {Point(150, 5), Point(0, -1)},              // top edge inside the caption
+        {Point(10, 10), Point(-1, -1)},             // caption: wider side zone near the corner
+        {Point(CLOSE.left + 2, 12), Point(0, 0)},   // the close button takes its own clicks
+        {Point(150, 9), Point(0, 0)},               // caption below the narrow top zone
     };
-    for (auto const& row : table)
+    for (const auto& row : table)
         EXPECT_EQ(zone(row.at.x, row.at.y), row.expected) << row.at.x << "," << row.at.y;
     EXPECT_EQ(zone(1, 1, true), Point(0, 0));
 }

@@ -30,7 +30,7 @@ int buttonHeight() { return getEMSize(1.0f) + 2 * getEMSize(0.1f) + 9; }
 // A toolbar inside a shown top-level window, so that mouse capture and
 // focus are real.
 struct Shown {
-    explicit Shown(bool vertical, Rect const& bounds) : top(new TopWindow()), bar(createToolbar(vertical))
+    explicit Shown(bool vertical, const Rect& bounds) : top(new TopWindow()), bar(createToolbar(vertical))
     {
         top->add(bar);
         top->create(nullptr);

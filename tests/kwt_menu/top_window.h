@@ -9,10 +9,7 @@
 
 class TopWindow : public IWindow {
 public:
-    void realize(IWindow*) override
-    {
-        createCanvas(nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, false, nullptr);
-    }
+    void realize(IWindow*) override { createCanvas(nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, false, nullptr); }
     bool isTopWindow() override { return true; }
     void paint(IDC* dc) override
     {

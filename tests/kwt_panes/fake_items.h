@@ -44,29 +44,26 @@ public:
     bool isVisible(unsigned int i) override { return children[i].visible; }
     Point computeSize(unsigned int i, int w, int h) override
     {
-        FakeChild const& c = children[i];
+        const FakeChild& c = children[i];
         int x = answerFor(w, c.least.x, c.preferred.x, c.most.x);
         if (w != 0 && c.greedy)
             x = w + c.greedy;
         return Point(x, answerFor(h, c.least.y, c.preferred.y, c.most.y));
     }
-    int getBaseline(unsigned int i, int h) override
-    {
-        return children[i].baseline < 0 ? h : children[i].baseline;
-    }
-    void setBounds(unsigned int i, Rect const& r) override { children[i].bounds = r; }
+    int getBaseline(unsigned int i, int h) override { return children[i].baseline < 0 ? h : children[i].baseline; }
+    void setBounds(unsigned int i, const Rect& r) override { children[i].bounds = r; }
     void setVisible(unsigned int i, bool v) override { children[i].visible = v; }
     std::vector<Rect> rects() const
     {
         std::vector<Rect> out;
-        for (FakeChild const& c : children)
+        for (const FakeChild& c : children)
             out.push_back(c.bounds);
         return out;
     }
 };
 
-inline void PrintTo(Rect const& r, std::ostream* os)
+inline void PrintTo(const Rect& r, std::ostream* os)
 {
     *os << "Rect(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
 }
-inline void PrintTo(Point const& p, std::ostream* os) { *os << "Point(" << p.x << "," << p.y << ")"; }
+inline void PrintTo(const Point& p, std::ostream* os) { *os << "Point(" << p.x << "," << p.y << ")"; }

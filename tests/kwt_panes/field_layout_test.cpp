@@ -14,7 +14,7 @@ typedef std::vector<Rect> Rects;
 
 class FakeForms : public NestedForms {
 public:
-    std::map<unsigned int, int> columns;        // forms and the label column each needs
+    std::map<unsigned int, int> columns;          // forms and the label column each needs
     std::map<unsigned int, unsigned int> imposed; // what the pass imposed on each
 
     int minimumColumnWidth(unsigned int item) override
@@ -57,7 +57,7 @@ struct Form {
     }
     void fullRow(uint32_t window) { row(FIELD_NO_ITEM, FIELD_NO_ITEM, window); }
     Point size(int w, int h) { return fieldComputeSize(items, forms, rows, p, w, h); }
-    FieldScroll layout(Rect const& area, int position = 0, bool fromScroll = false)
+    FieldScroll layout(const Rect& area, int position = 0, bool fromScroll = false)
     {
         return fieldLayout(items, forms, rows, p, area, position, fromScroll);
     }
@@ -91,14 +91,14 @@ TEST(FieldLayout, LabelsStandRightAlignedInOneColumnOnTheRowBaseline)
         {300, 100, true, Point(300, 100)},
         {100, 30, true, Point(114, 52)}, // never below the minimum
     };
-    for (auto const& s : sizes) {
+    for (const auto& s : sizes) {
         f.p.expand = s.expand;
         EXPECT_EQ(f.size(s.w, s.h), s.expected) << s.w << "x" << s.h << " expand " << s.expand;
     }
 
     FieldScroll scroll = f.layout(Rect(0, 0, 300, 200));
-    EXPECT_EQ(f.items.rects(), (Rects{Rect(30, 12, 60, 24), Rect(64, 10, 290, 24), Rect(10, 30, 60, 42),
-                                      Rect(64, 28, 290, 42)}));
+    EXPECT_EQ(f.items.rects(),
+              (Rects{Rect(30, 12, 60, 24), Rect(64, 10, 290, 24), Rect(10, 30, 60, 42), Rect(64, 28, 290, 42)}));
     EXPECT_EQ(scroll.shown, 2);
     EXPECT_EQ(scroll.page, 2);
     EXPECT_TRUE(scroll.settled);
@@ -203,19 +203,34 @@ TEST(FieldLayout, ScrollsByShownRows)
         bool settled;
         Rects values;
     } const cases[] = {
-        {true, 0, false, 0, 3, true,
+        {true,
+         0,
+         false,
+         0,
+         3,
+         true,
          {Rect(0, 0, 90, 10), Rect(0, 12, 90, 22), Rect(0, 24, 90, 34), HIDDEN, HIDDEN, HIDDEN}},
-        {true, 3, true, 3, 3, true,
+        {true,
+         3,
+         true,
+         3,
+         3,
+         true,
          {HIDDEN, HIDDEN, HIDDEN, Rect(0, 0, 90, 10), Rect(0, 12, 90, 22), Rect(0, 24, 90, 34)}},
         // Room below the last row pulls rows above the position back in,
         // unless the position came from the scroll bar itself.
         {true, 5, false, 3, 1, false, {HIDDEN, HIDDEN, HIDDEN, HIDDEN, HIDDEN, Rect(0, 0, 90, 10)}},
         {true, 5, true, 5, 1, true, {HIDDEN, HIDDEN, HIDDEN, HIDDEN, HIDDEN, Rect(0, 0, 90, 10)}},
         // A hidden bar leaves the position alone and the width to the rows.
-        {false, 4, false, 0, 3, true,
+        {false,
+         4,
+         false,
+         0,
+         3,
+         true,
          {Rect(0, 0, 100, 10), Rect(0, 12, 100, 22), Rect(0, 24, 100, 34), HIDDEN, HIDDEN, HIDDEN}},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         Form f(2, Insets());
         std::vector<uint32_t> values;
         for (int i = 0; i < 6; ++i) {
@@ -254,7 +269,7 @@ TEST(FieldLayout, SizeOfLongAndScrollingForms)
         {12, true, 30, Point(30, 4 * 12 - 2)}, // at least the first four rows
         {12, true, 100, Point(30, 100)},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         Form f(2, Insets());
         for (int i = 0; i < c.rows; ++i)
             f.row(FIELD_NO_ITEM, f.value(10, 20, 10));

@@ -196,7 +196,7 @@ TEST(FieldPane, ScrollsByShownRows)
     const Step steps[] = {{SB_PAGEDOWN, 0, 5}, {SB_PAGEDOWN, 0, 8}, {SB_PAGEDOWN, 0, 8}, {-1, 120, 7},
                           {-1, 60, 7},         {-1, 60, 6},         {-1, -120, 7},       {SB_LINEDOWN, 0, 8},
                           {SB_TOP, 0, 0},      {SB_LINEUP, 0, 0},   {SB_BOTTOM, 0, 8},   {SB_PAGEUP, 0, 3}};
-    for (Step const& s : steps) {
+    for (const Step& s : steps) {
         if (s.code >= 0)
             bar->fire(s.code, 0);
         else

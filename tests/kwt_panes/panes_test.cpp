@@ -51,9 +51,9 @@ TEST(Panes, TypeIdsAnswerTheirInterfaces)
     EXPECT_EQ(deck->cast(105), static_cast<void*>(deck.get()));
     EXPECT_NE(deck->cast(109), nullptr);
     EXPECT_EQ(row->cast(111), static_cast<void*>(row.get()));
-    for (IWindow* w : {static_cast<IWindow*>(flow.get()), static_cast<IWindow*>(grid.get()),
-                       static_cast<IWindow*>(row.get()), static_cast<IWindow*>(surrounded.get()),
-                       static_cast<IWindow*>(deck.get()), stack.get(), balanced.get()})
+    for (IWindow* w :
+         {static_cast<IWindow*>(flow.get()), static_cast<IWindow*>(grid.get()), static_cast<IWindow*>(row.get()),
+          static_cast<IWindow*>(surrounded.get()), static_cast<IWindow*>(deck.get()), stack.get(), balanced.get()})
         EXPECT_EQ(w->cast(1), static_cast<void*>(w));
     EXPECT_EQ(stack->cast(109), nullptr);
     EXPECT_EQ(flow->cast(101), nullptr);

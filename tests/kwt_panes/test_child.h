@@ -34,8 +34,8 @@ private:
     }
 };
 
-inline void PrintTo(Rect const& r, std::ostream* os)
+inline void PrintTo(const Rect& r, std::ostream* os)
 {
     *os << "Rect(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
 }
-inline void PrintTo(Point const& p, std::ostream* os) { *os << "Point(" << p.x << "," << p.y << ")"; }
+inline void PrintTo(const Point& p, std::ostream* os) { *os << "Point(" << p.x << "," << p.y << ")"; }

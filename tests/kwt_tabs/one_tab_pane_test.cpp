@@ -28,7 +28,7 @@ struct OneTab {
     int highest = 0;
 };
 
-int shown(std::vector<Reference<Page>> const& pages)
+int shown(const std::vector<Reference<Page>>& pages)
 {
     int n = 0;
     for (auto& p : pages)

@@ -9,7 +9,7 @@
 TEST(Showcase, TabsOneTabPaneAndStatusBar)
 {
     Reference<ITabPane> tabs(createTabbedPane());
-    const char* titles[] = {"General", "Interfaces", "Addresses", "Routes", "Firewall",
+    const char* titles[] = {"General", "Interfaces", "Addresses", "Routes",  "Firewall",
                             "Queues",  "Bridges",    "Wireless",  "Logging", "Users"};
     for (int i = 0; i < 10; ++i)
         tabs->addTab(string(titles[i]), new Page(Color(70 + 15 * i, 150, 210 - 12 * i)), static_cast<unsigned int>(i));

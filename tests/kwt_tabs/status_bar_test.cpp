@@ -17,12 +17,12 @@ namespace {
 struct Edges {
     int left;
     int lastColumn; // right - 1
-    bool operator==(Edges const& o) const { return left == o.left && lastColumn == o.lastColumn; }
+    bool operator==(const Edges& o) const { return left == o.left && lastColumn == o.lastColumn; }
 };
 
 // The weights' shares written out: room A = W - (6 n + 3); every field but
 // the last weight x A / sum + 4 wide, the last up to the right edge - 1.
-std::vector<Edges> expectedEdges(std::vector<unsigned int> const& weights, int left, int width)
+std::vector<Edges> expectedEdges(const std::vector<unsigned int>& weights, int left, int width)
 {
     unsigned long long sum = 0;
     for (unsigned int w : weights)
@@ -62,7 +62,7 @@ struct Bar {
 
 // Field edges found on one row: the shadow of a left edge, the light line of
 // a right edge.
-std::vector<Edges> edgesOnRow(Capture const& image, int y, int from, int to)
+std::vector<Edges> edgesOnRow(const Capture& image, int y, int from, int to)
 {
     Color shadow = SysColor(COLOR_BTNSHADOW);
     Color light = Color(SysColor(COLOR_BTNFACE)).brightness(140);
@@ -76,7 +76,7 @@ std::vector<Edges> edgesOnRow(Capture const& image, int y, int from, int to)
     return out;
 }
 
-void PrintTo(Edges const& e, std::ostream* out) { *out << "[" << e.left << ".." << e.lastColumn << "]"; }
+void PrintTo(const Edges& e, std::ostream* out) { *out << "[" << e.left << ".." << e.lastColumn << "]"; }
 
 } // namespace
 
@@ -103,7 +103,7 @@ TEST(StatusBar, FieldsShareTheWidthByWeight)
         int width;
         Insets margins;
         std::vector<unsigned int> removed;
-        std::vector<unsigned int> kept;   // weights of the fields left
+        std::vector<unsigned int> kept; // weights of the fields left
     } cases[] = {
         {"three of the default weight in 303", {6, 6, 6}, 303, Insets(), {}, {6, 6, 6}},
         {"three of the default weight in 600", {6, 6, 6}, 600, Insets(), {}, {6, 6, 6}},
@@ -114,7 +114,7 @@ TEST(StatusBar, FieldsShareTheWidthByWeight)
         {"one field", {4}, 300, Insets(), {}, {4}},
     };
     Bar b;
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         b.bar->removeAllFields();
         for (size_t i = 0; i < c.weights.size(); ++i) {
             b.bar->addField(static_cast<unsigned int>(i + 1));

@@ -11,10 +11,10 @@ namespace {
 struct Span {
     int left;
     int right;
-    bool operator==(Span const& o) const { return left == o.left && right == o.right; }
+    bool operator==(const Span& o) const { return left == o.left && right == o.right; }
 };
 
-std::vector<Span> spansOf(std::vector<uint32_t> const& weights, Rect const& area)
+std::vector<Span> spansOf(const std::vector<uint32_t>& weights, const Rect& area)
 {
     vector<uint32_t> w;
     for (uint32_t x : weights)
@@ -22,7 +22,7 @@ std::vector<Span> spansOf(std::vector<uint32_t> const& weights, Rect const& area
     vector<Rect> out;
     layoutStatusFields(w, area, out);
     std::vector<Span> spans;
-    for (Rect const& r : out) {
+    for (const Rect& r : out) {
         EXPECT_EQ(r.top, area.top);
         EXPECT_EQ(r.bottom, area.bottom);
         spans.push_back(Span{r.left, r.right});
@@ -30,7 +30,7 @@ std::vector<Span> spansOf(std::vector<uint32_t> const& weights, Rect const& area
     return spans;
 }
 
-void PrintTo(Span const& s, std::ostream* out) { *out << "[" << s.left << "," << s.right << ")"; }
+void PrintTo(const Span& s, std::ostream* out) { *out << "[" << s.left << "," << s.right << ")"; }
 
 } // namespace
 
@@ -54,7 +54,7 @@ TEST(StatusFields, WidthsFromWeights)
         {"weights whose sum passes 32 bits", {0xFFFFFFFFu, 0xFFFFFFFFu}, Rect(0, 0, 300, 20), {{0, 146}, {148, 299}}},
         {"no fields", {}, Rect(0, 0, 300, 20), {}},
     };
-    for (Case const& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(spansOf(c.weights, c.area), c.expected) << c.what;
 }
 
@@ -77,10 +77,10 @@ TEST(StatusFields, HitTestLeavesOutTheOuterRowsAndGaps)
         Point p;
         int expected;
     } cases[] = {
-        {Point(5, 1), -1}, {Point(5, 2), 0},   {Point(97, 17), 0},  {Point(98, 10), -1}, {Point(99, 10), -1},
+        {Point(5, 1), -1},   {Point(5, 2), 0},    {Point(97, 17), 0},   {Point(98, 10), -1},  {Point(99, 10), -1},
         {Point(100, 10), 1}, {Point(301, 18), 2}, {Point(301, 19), -1}, {Point(302, 10), -1},
     };
-    for (Case const& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(hitTestStatusFields(bounds, client, c.p), c.expected) << c.p.x << "," << c.p.y;
 }
 
@@ -102,9 +102,9 @@ TEST(StatusFields, BarSize)
         int width;
         Point expected;
     } cases[] = {
-        {0, -1, Point(0, 0)},  {0, 50, Point(50, 0)},   {3, -1, Point(45, 19)},
+        {0, -1, Point(0, 0)},  {0, 50, Point(50, 0)},    {3, -1, Point(45, 19)},
         {3, 0, Point(45, 19)}, {3, 100, Point(100, 19)}, {1, 16384, Point(16384, 19)},
     };
-    for (Case const& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(statusBarSize(c.fields, x, 1, c.width), c.expected) << c.fields << " fields, width " << c.width;
 }

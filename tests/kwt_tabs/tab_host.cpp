@@ -33,7 +33,7 @@ void Host::layout()
     first->setBounds(nullptr, Rect(area.left, area.top, area.right, bottom), 0);
 }
 
-Reference<Host> showHost(Rect const& bounds, std::vector<IWindow*> const& children)
+Reference<Host> showHost(const Rect& bounds, const std::vector<IWindow*>& children)
 {
     Reference<Host> host(new Host());
     for (IWindow* c : children)
@@ -60,7 +60,7 @@ void Page::paint(IDC* dc)
     dc->fillRect(getBounds(), brush);
 }
 
-void sendMouse(IWindow* window, unsigned int message, Point const& at)
+void sendMouse(IWindow* window, unsigned int message, const Point& at)
 {
     WPARAM keys = message == WM_LBUTTONUP ? 0 : MK_LBUTTON;
     PostMessageA(window->getHandle(), message, keys, MAKELPARAM(at.x, at.y));
@@ -74,7 +74,7 @@ Capture::Capture(IWindow* window)
     window->paintAll(target);
 }
 
-int Capture::count(Rect const& r, Color const& c) const
+int Capture::count(const Rect& r, const Color& c) const
 {
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y)
@@ -84,7 +84,7 @@ int Capture::count(Rect const& r, Color const& c) const
     return n;
 }
 
-Point guiTextSize(char const* text)
+Point guiTextSize(const char* text)
 {
     Reference<IDC> dc(createScreenDC());
     dc->selectFont(getDefaultGUIFont());

@@ -24,7 +24,7 @@ public:
 };
 
 // Creates, places and shows a host holding the given children.
-Reference<Host> showHost(Rect const& bounds, std::vector<IWindow*> const& children);
+Reference<Host> showHost(const Rect& bounds, const std::vector<IWindow*>& children);
 
 // A lightweight page painted in one colour.
 class Page : public IWindow {
@@ -48,18 +48,17 @@ public:
 };
 
 // A mouse message to a native window at client coordinates, pumped.
-void sendMouse(IWindow* window, unsigned int message, Point const& at);
+void sendMouse(IWindow* window, unsigned int message, const Point& at);
 
 // The window and its lightweight descendants painted into a 32-bit bitmap.
 class Capture : public DibCanvas {
 public:
     explicit Capture(IWindow* window);
     using DibCanvas::at;
-    Color at(Point const& p) const { return at(p.x, p.y); }
+    Color at(const Point& p) const { return at(p.x, p.y); }
     // Pixels of the colour inside the rectangle.
-    int count(Rect const& r, Color const& c) const;
+    int count(const Rect& r, const Color& c) const;
 };
 
-
 // The size of a text in the default GUI font.
-Point guiTextSize(char const* text);
+Point guiTextSize(const char* text);

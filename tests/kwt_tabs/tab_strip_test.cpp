@@ -23,11 +23,11 @@ vector<StripTab> tabsOf(int count, std::vector<int> hidden = {}, std::vector<int
     return tabs;
 }
 
-std::vector<Rect> toStd(vector<Rect> const& rects) { return std::vector<Rect>(rects.begin(), rects.end()); }
+std::vector<Rect> toStd(const vector<Rect>& rects) { return std::vector<Rect>(rects.begin(), rects.end()); }
 
 } // namespace
 
-void PrintTo(Rect const& r, std::ostream* out)
+void PrintTo(const Rect& r, std::ostream* out)
 {
     *out << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
 }
@@ -64,24 +64,72 @@ TEST(TabStrip, LayoutOfStripsThatFitOrOverflow)
         int last;
         std::vector<Rect> rects; // the shown run's tabs, then "..." when present
     } cases[] = {
-        {"three tabs fit", 3, {}, {}, 0, Rect(0, 0, 300, 100), 0, 2,
+        {"three tabs fit",
+         3,
+         {},
+         {},
+         0,
+         Rect(0, 0, 300, 100),
+         0,
+         2,
          {Rect(2, 1, 62, 30), Rect(60, 5, 116, 30), Rect(116, 5, 172, 30)}},
-        {"ten tabs, tab 7 selected", 10, {}, {}, 7, Rect(0, 0, 200, 100), 6, 8,
+        {"ten tabs, tab 7 selected",
+         10,
+         {},
+         {},
+         7,
+         Rect(0, 0, 200, 100),
+         6,
+         8,
          {Rect(4, 5, 60, 30), Rect(58, 1, 118, 30), Rect(116, 5, 172, 30), Rect(172, 5, 197, 30)}},
-        {"last tab selected, earlier tabs fill the room", 10, {}, {}, 9, Rect(0, 0, 200, 100), 7, 9,
+        {"last tab selected, earlier tabs fill the room",
+         10,
+         {},
+         {},
+         9,
+         Rect(0, 0, 200, 100),
+         7,
+         9,
          {Rect(4, 5, 60, 30), Rect(60, 5, 116, 30), Rect(114, 1, 174, 30), Rect(174, 5, 199, 30)}},
-        {"a hidden tab before the selected one", 10, {5}, {}, 6, Rect(0, 0, 200, 100), 4, 7,
-         {Rect(4, 5, 60, 30), Rect(60, 5, 60, 30), Rect(58, 1, 118, 30), Rect(116, 5, 172, 30),
-          Rect(172, 5, 197, 30)}},
-        {"an empty page's tab takes no room", 3, {}, {1}, 2, Rect(0, 0, 300, 100), 0, 2,
+        {"a hidden tab before the selected one",
+         10,
+         {5},
+         {},
+         6,
+         Rect(0, 0, 200, 100),
+         4,
+         7,
+         {Rect(4, 5, 60, 30), Rect(60, 5, 60, 30), Rect(58, 1, 118, 30), Rect(116, 5, 172, 30), Rect(172, 5, 197, 30)}},
+        {"an empty page's tab takes no room",
+         3,
+         {},
+         {1},
+         2,
+         Rect(0, 0, 300, 100),
+         0,
+         2,
          {Rect(4, 5, 60, 30), Rect(60, 5, 60, 30), Rect(58, 1, 118, 30)}},
-        {"a pane away from its parent's left edge", 5, {}, {}, 0, Rect(100, 50, 400, 150), 0, 4,
+        {"a pane away from its parent's left edge",
+         5,
+         {},
+         {},
+         0,
+         Rect(100, 50, 400, 150),
+         0,
+         4,
          {Rect(102, 51, 162, 80), Rect(160, 55, 216, 80), Rect(216, 55, 272, 80), Rect(272, 55, 328, 80),
           Rect(328, 55, 384, 80)}},
-        {"nothing selected", 6, {}, {}, -1, Rect(0, 0, 150, 100), 0, 1,
+        {"nothing selected",
+         6,
+         {},
+         {},
+         -1,
+         Rect(0, 0, 150, 100),
+         0,
+         1,
          {Rect(4, 5, 60, 30), Rect(60, 5, 116, 30), Rect(116, 5, 141, 30)}},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         StripLayout strip;
         layoutTabStrip(tabsOf(c.count, c.hidden, c.empty), c.selected, DOTS, EM, c.client, strip);
         EXPECT_EQ(strip.firstShown, c.first) << c.what;
@@ -121,15 +169,11 @@ TEST(TabStrip, HitTestOnlyFindsShownTabsAndTheButton)
         {&fits, 3, 0, Point(3, 1), 0},     // the raised top of the selected tab
         {&fits, 3, 0, Point(70, 2), -1},   // above an unselected tab
         {&fits, 3, 0, Point(180, 10), -1}, // where "..." would be: there is none
-        {&narrow, 10, 7, Point(20, 10), 6},
-        {&narrow, 10, 7, Point(100, 10), 7},
-        {&narrow, 10, 7, Point(130, 10), 8},
-        {&narrow, 10, 7, Point(180, 10), 10},
-        {&narrow, 10, 7, Point(0, 10), -1}, // tab 5 slid out to the left
-        {&narrow, 10, 7, Point(199, 10), -1},
-        {&narrow, 10, 7, Point(100, 40), -1},
+        {&narrow, 10, 7, Point(20, 10), 6},   {&narrow, 10, 7, Point(100, 10), 7},  {&narrow, 10, 7, Point(130, 10), 8},
+        {&narrow, 10, 7, Point(180, 10), 10}, {&narrow, 10, 7, Point(0, 10), -1}, // tab 5 slid out to the left
+        {&narrow, 10, 7, Point(199, 10), -1}, {&narrow, 10, 7, Point(100, 40), -1},
     };
-    for (Case const& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(hitTestTabStrip(*c.strip, c.count, c.selected, c.p), c.expected) << c.p.x << "," << c.p.y;
 }
 
@@ -146,11 +190,11 @@ TEST(TabStrip, CyclingSkipsHiddenTabsAndWraps)
         bool forward;
         int expected;
     } cases[] = {
-        {&some, 0, true, 2}, {&some, 3, true, 0},  {&some, 0, false, 3}, {&some, 2, false, 0},
-        {&some, -1, true, 0}, {&some, -1, false, 3}, {&none, 1, true, -1}, {&one, 1, true, 1},
-        {&one, 1, false, 1}, {&zero, -1, true, -1}, {&withEmpty, 0, true, 1},
+        {&some, 0, true, 2},  {&some, 3, true, 0},   {&some, 0, false, 3},     {&some, 2, false, 0},
+        {&some, -1, true, 0}, {&some, -1, false, 3}, {&none, 1, true, -1},     {&one, 1, true, 1},
+        {&one, 1, false, 1},  {&zero, -1, true, -1}, {&withEmpty, 0, true, 1},
     };
-    for (Case const& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(cycleTab(*c.tabs, c.selected, c.forward), c.expected) << c.selected << (c.forward ? " on" : " back");
 }
 
@@ -181,7 +225,7 @@ TEST(TabStrip, ExtentSettlesForThreeTabsWhenCramped)
         {&tenAway, 10, Point(30, 40), 510, Point(564, 30)},
         {&tenAway, 10, Point(30, 40), -1, Point(199, 30)},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         Point extent = tabStripExtent(*c.rects, c.count, c.origin, c.width);
         EXPECT_EQ(extent.x, c.expected.x) << c.count << " tabs, width " << c.width;
         EXPECT_EQ(extent.y, c.expected.y) << c.count << " tabs, width " << c.width;
@@ -200,6 +244,6 @@ TEST(TabStrip, SizeRequestsShrinkOnlyRealLengths)
     } cases[] = {
         {0, 4, 0}, {-1, 4, -1}, {16384, 4, 16384}, {100, 4, 96}, {3, 4, 0}, {1, 4, 0}, {16383, 33, 16350},
     };
-    for (Case const& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(reduceSizeRequest(c.length, c.by), c.expected) << c.length;
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* const TITLES[] = {"General", "Interfaces", "Addresses", "Routes", "Firewall",
+const char* const TITLES[] = {"General", "Interfaces", "Addresses", "Routes",  "Firewall",
                               "Queues",  "Bridges",    "Wireless",  "Logging", "Users"};
 
 struct Tabs {
@@ -63,7 +63,7 @@ struct Tabs {
     Reference<Host> host;
 };
 
-Point centre(Rect const& r) { return Point((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+Point centre(const Rect& r) { return Point((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 
 // Reads the popup menu while its modal loop runs, then posts keys to it.
 struct PopupDriver {

@@ -23,7 +23,7 @@ void key(WORD vk, bool up)
     pumpFor(30);
 }
 
-void post(Board* board, unsigned int message, Point const& p, WPARAM keys)
+void post(Board* board, unsigned int message, const Point& p, WPARAM keys)
 {
     PostMessageA(board->getHandle(), message, keys, MAKELPARAM(p.x, p.y));
     pumpPending();
@@ -82,7 +82,7 @@ TEST_F(CheckFixture, PlusAndMinusSetAndAReleaseNotifiesEvenWithoutAChange)
         bool checked;
     } steps[] = {{VK_ADD, true}, {VK_ADD, true}, {VK_SUBTRACT, false}, {VK_OEM_MINUS, false}, {VK_OEM_PLUS, true}};
     size_t n = 0;
-    for (auto const& s : steps) {
+    for (const auto& s : steps) {
         key(s.vk, false);
         key(s.vk, true);
         EXPECT_EQ(s.checked, box->isChecked()) << s.vk;
@@ -230,7 +230,7 @@ TEST(CompactButtons, BandsHitsClicksAndNoButtons)
         int y;
         int index;
     } hits[] = {{40, 0}, {40 + step - 1, 0}, {40 + step, 1}, {40 + s.y - 1, 1}, {40 + s.y, -1}, {39, -1}};
-    for (auto const& h : hits)
+    for (const auto& h : hits)
         EXPECT_EQ(h.index, pair->hitIndex(Point(42, h.y))) << h.y;
     // Neighbouring bands share their edge line.
     EXPECT_EQ(Rect(Point(40, 40), Point(s.x, step + 1)), pair->bandRect(0));

@@ -88,7 +88,7 @@ TEST(FramedPane, PreferredSizes)
         {true, Point(400, 200), Point(400 - pad.x, 50 + pad.y), Point(400 - pad.x, 200 - pad.y)},
         {true, Point(5, 5), Point(hd.x > 100 + pad.x ? hd.x : 100 + pad.x, 50 + pad.y), Point(0, 0)},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "offered " << c.offered.x << "," << c.offered.y << " center " << c.center);
         Reference<IFramedPane> pane(createFramedPane(string("Group")));
         Reference<Sized> child(new Sized(Point(100, 50)));
@@ -155,7 +155,7 @@ TEST(Label, PreferredSizesAndTooltips)
     const int extra = 2 * getEMSize(0.1f) + 4;
     const Point name = guiTextSize("Name");
     const struct {
-        char const* text;
+        const char* text;
         int offered;
         Point expected;
     } cases[] = {
@@ -163,7 +163,7 @@ TEST(Label, PreferredSizesAndTooltips)
         {"Name", 300, Point(300, name.y + extra)},
         {"", 0, Point(guiTextSize("X").x + 1, guiTextSize("X").y + extra)},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         Reference<Label> label(createLabel(string(c.text), false));
         EXPECT_EQ(c.expected, label->computeSize(c.offered, -1)) << c.text << " " << c.offered;
         EXPECT_EQ(c.expected.y - (getEMSize(0.1f) + 2), label->getBaseline(0));

@@ -14,10 +14,10 @@ struct Fired {
     int value;
 };
 
-std::vector<Fired> fired(Recorder const& r)
+std::vector<Fired> fired(const Recorder& r)
 {
     std::vector<Fired> out;
-    for (auto const& e : r.events) {
+    for (const auto& e : r.events) {
         ScrollEvent* s = static_cast<ScrollEvent*>(e.get());
         out.push_back({s->getCode(), s->getValue()});
     }
@@ -35,11 +35,8 @@ struct BarFixture : testing::Test {
         recorder = new Recorder();
         bar->addListener(recorder);
     }
-    void TearDown() override
-    {
-        clearBoard(board);
-    }
-    void post(unsigned int message, Point const& p, WPARAM keys)
+    void TearDown() override { clearBoard(board); }
+    void post(unsigned int message, const Point& p, WPARAM keys)
     {
         PostMessageA(board->getHandle(), message, keys, MAKELPARAM(p.x, p.y));
         pumpPending();
@@ -62,7 +59,7 @@ TEST_F(BarFixture, AHeldArrowWaitsThenRepeatsPausesOffThePartAndStepsOnRelease)
     const size_t held = recorder->events.size();
     EXPECT_GE(held, 3u);
     EXPECT_LE(held, 10u);
-    for (Fired const& f : fired(*recorder)) {
+    for (const Fired& f : fired(*recorder)) {
         EXPECT_EQ(ScrollEvent::LINE_FORWARD, f.code);
         EXPECT_EQ(0, f.value);
     }

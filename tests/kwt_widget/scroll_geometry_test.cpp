@@ -22,15 +22,15 @@ TEST(ScrollRange, SetRangeAndClampedPositions)
         int last, position, reportedMaximum;
     };
     const Case cases[] = {
-        {0, 99, 10, 200, 90, 90, 99},   // past the end: the last position
-        {0, 99, 10, -5, 90, 0, 99},     // before the start: the minimum
+        {0, 99, 10, 200, 90, 90, 99}, // past the end: the last position
+        {0, 99, 10, -5, 90, 0, 99},   // before the start: the minimum
         {0, 99, 10, 42, 90, 42, 99},
-        {0, 99, 0, 42, 0, 0, -1},       // no page: nothing to scroll
-        {10, 99, 10, 3, 90, 10, 99},    // a non-zero minimum holds
-        {0, 5, 10, 3, -4, 0, 5},        // content shorter than a page
+        {0, 99, 0, 42, 0, 0, -1},    // no page: nothing to scroll
+        {10, 99, 10, 3, 90, 10, 99}, // a non-zero minimum holds
+        {0, 5, 10, 3, -4, 0, 5},     // content shorter than a page
         {0, 0x7FFFFFF0, 1000, 0x7FFFFFF0, 0x7FFFFFF0 - 999, 0x7FFFFFF0 - 999, 0x7FFFFFF0},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.minimum << ".." << c.maximum << " page " << c.page << " at " << c.asked);
         ScrollRange r = rangeOf(c.minimum, c.maximum, c.page, c.asked);
         EXPECT_EQ(c.last, r.getLast());
@@ -54,17 +54,17 @@ TEST(ScrollGeometry, ThumbSizeAndPlace)
         int thumbStart, thumbLength;
     };
     const Case cases[] = {
-        {216, 0, 99, 10, 0, 15, 19},       // (10 * 186 + 50) / 100 = 19, at the top
+        {216, 0, 99, 10, 0, 15, 19},        // (10 * 186 + 50) / 100 = 19, at the top
         {216, 0, 99, 10, 90, 15 + 167, 19}, // at the end the thumb meets the second arrow
         {216, 0, 99, 10, 45, 15 + 83, 19},
-        {216, 0, 99, 0, 0, 15, 186},       // nothing to scroll: the whole travel
-        {216, 0, 9999, 1, 5000, 15 + 87, 12},  // a tiny page still gets 12 pixels
-        {216, 100, 199, 10, 145, 15 + 83, 19}, // an offset range places like 0..99
-        {40, 0, 99, 10, 90, 15, 10},       // shorter than the smallest thumb: no wrap
-        {20, 0, 99, 10, 50, 15, 0},        // no travel at all
+        {216, 0, 99, 0, 0, 15, 186},                               // nothing to scroll: the whole travel
+        {216, 0, 9999, 1, 5000, 15 + 87, 12},                      // a tiny page still gets 12 pixels
+        {216, 100, 199, 10, 145, 15 + 83, 19},                     // an offset range places like 0..99
+        {40, 0, 99, 10, 90, 15, 10},                               // shorter than the smallest thumb: no wrap
+        {20, 0, 99, 10, 50, 15, 0},                                // no travel at all
         {216, 0, 0x7FFFFFF0, 0x10000000, 0x3FFFFFF8, 15 + 93, 23}, // 64-bit products
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "length " << c.length << " position " << c.position);
         ScrollGeometry g(Rect(0, 0, 16, c.length), 16, rangeOf(c.minimum, c.maximum, c.page, c.position));
         EXPECT_EQ(c.thumbStart, g.thumbStart());
@@ -87,11 +87,10 @@ TEST(ScrollGeometry, PartsAndTheirHits)
         Point p;
         int part;
     } hits[] = {
-        {Point(5, 3), SCROLL_FIRST_ARROW}, {Point(5, 210), SCROLL_SECOND_ARROW},
-        {Point(5, 50), SCROLL_TRACK_BEFORE}, {Point(5, 100), SCROLL_THUMB},
-        {Point(5, 150), SCROLL_TRACK_AFTER}, {Point(20, 100), SCROLL_NONE},
+        {Point(5, 3), SCROLL_FIRST_ARROW}, {Point(5, 210), SCROLL_SECOND_ARROW}, {Point(5, 50), SCROLL_TRACK_BEFORE},
+        {Point(5, 100), SCROLL_THUMB},     {Point(5, 150), SCROLL_TRACK_AFTER},  {Point(20, 100), SCROLL_NONE},
     };
-    for (auto const& h : hits)
+    for (const auto& h : hits)
         EXPECT_EQ(h.part, g.hit(h.p)) << h.p.x << "," << h.p.y;
 
     // At the top the thumb shares a pixel with the first arrow and wins it.
@@ -109,7 +108,7 @@ TEST(ScrollGeometry, DragPositionsAreClampedAndKeepTheMinimum)
     } drags[] = {
         {16, 0, 0}, {16 + 165, 0, 90}, {16 + 83, 0, 45}, {-500, 0, 0}, {5000, 0, 90}, {16 + 83 + 7, 7, 45},
     };
-    for (auto const& d : drags)
+    for (const auto& d : drags)
         EXPECT_EQ(d.position, g.dragPosition(d.y, d.offset)) << d.y;
 
     ScrollGeometry offsetRange(Rect(0, 0, 16, 216), 16, rangeOf(100, 199, 10, 145));

@@ -31,10 +31,12 @@ TEST(Separator, SizesAndEtchedLines)
         bool vertical;
         Point offered, expected;
     } cases[] = {
-        {true, Point(50, 80), Point(thick, 80)}, {true, Point(50, -1), Point(thick, 0)},
-        {false, Point(120, 9), Point(120, thick)}, {false, Point(-7, 9), Point(0, thick)},
+        {true, Point(50, 80), Point(thick, 80)},
+        {true, Point(50, -1), Point(thick, 0)},
+        {false, Point(120, 9), Point(120, thick)},
+        {false, Point(-7, 9), Point(0, thick)},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         Reference<Separator> s(createSeparator(c.vertical));
         EXPECT_EQ(c.expected, s->computeSize(c.offered.x, c.offered.y)) << c.vertical;
     }
@@ -121,7 +123,7 @@ TEST(Meter, LightsSegmentsFromTheBottom)
         unsigned int percent;
         int lit;
     } levels[] = {{0, 0}, {1, 1}, {50, segments / 2}, {100, segments}, {150, segments}};
-    for (auto const& l : levels) {
+    for (const auto& l : levels) {
         meter->setLevel(l.percent);
         Capture shot(board);
         int count = 0;
@@ -165,7 +167,7 @@ TEST(NumberBar, HistoryColumnsAndTooltip)
     EXPECT_EQ(std::string("Signal (low)"), bar->tooltipText().c_str());
     bar->addValue(90);
     EXPECT_EQ(std::string("Signal ()"), bar->tooltipText().c_str()); // above every threshold
-    bar->addValue(0xFFFFFFFF); // a gap
+    bar->addValue(0xFFFFFFFF);                                       // a gap
     bar->addValue(100);
 
     Reference<Board> board = showBoard();

@@ -17,14 +17,14 @@ namespace {
 
 class Tipped : public IWindow {
 public:
-    explicit Tipped(char const* tip) : tip(tip) {}
+    explicit Tipped(const char* tip) : tip(tip) {}
     void realize(IWindow* parent) override { createLightweight(parent); }
-    IWindow* getTooltipWindow(Point const& p) override
+    IWindow* getTooltipWindow(const Point& p) override
     {
         asked.push_back(p);
         return tip ? createTooltip(string(tip)) : nullptr;
     }
-    char const* tip;
+    const char* tip;
     std::vector<Point> asked;
 };
 
@@ -38,7 +38,7 @@ std::string linesOf(Tooltip* t)
     return all;
 }
 
-MSG message(HWND to, unsigned int id, WPARAM wParam, Point const& screen)
+MSG message(HWND to, unsigned int id, WPARAM wParam, const Point& screen)
 {
     MSG m = {};
     m.hwnd = to;
@@ -53,7 +53,7 @@ MSG message(HWND to, unsigned int id, WPARAM wParam, Point const& screen)
 // and the move passes the tracker; answers once a tip shows. A display
 // server that has just mapped the window may put its own pointer back over
 // the first warp, so the rest is tried again a few times.
-void restAt(IWindow* under, Point const& screen, bool throughThePump = false)
+void restAt(IWindow* under, const Point& screen, bool throughThePump = false)
 {
     for (int attempt = 0; attempt < 3 && !getShownTooltip(); ++attempt) {
         SetCursorPos(screen.x, screen.y);

@@ -4,8 +4,7 @@
 
 #include "foundation/vector.h"
 
-template <class T>
-vector<T> vectorOf(std::initializer_list<T> items)
+template <class T> vector<T> vectorOf(std::initializer_list<T> items)
 {
     vector<T> out;
     for (T const& item : items)

@@ -33,7 +33,7 @@ void clearBoard(Board* board)
     pumpPending();
 }
 
-void place(Board* board, IWindow* widget, Rect const& bounds)
+void place(Board* board, IWindow* widget, const Rect& bounds)
 {
     if (!widget->getParent())
         board->add(widget);

@@ -10,7 +10,7 @@
 class Board : public Host {
 public:
     void layout() override {}
-    bool onLButtonDown(int, Point const& p) override
+    bool onLButtonDown(int, const Point& p) override
     {
         presses.push_back(p);
         return true;
@@ -27,7 +27,7 @@ Reference<Board> showOwnBoard();
 // Destroys what a test placed on the shared board.
 void clearBoard(Board* board);
 // Adds the widget, places it and lays it out.
-void place(Board* board, IWindow* widget, Rect const& bounds);
+void place(Board* board, IWindow* widget, const Rect& bounds);
 // Pumps for the given time.
 void pumpFor(DWORD ms);
 // The colour of a system colour index as the capture reads it.

@@ -201,9 +201,9 @@ TEST_F(Dialog, PumpOffersEachMessageToTheFiltersInOrder)
     HWND h = frame->getHandle();
     struct Case {
         char consumer;
-        char const* expected;
+        const char* expected;
     } cases[] = {{0, "HMTD"}, {'H', "H"}, {'M', "HM"}, {'T', "HMT"}};
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         trace.clear();
         consumer = c.consumer;
         PostMessageA(h, WM_USER + 7, 0, 0);
@@ -250,7 +250,7 @@ TEST_F(Dialog, PumpOffersEachMessageToTheFiltersInOrder)
 }
 
 // Runs this program with the arguments and answers its exit code and output.
-DWORD runChild(char const* arguments, std::string& output)
+DWORD runChild(const char* arguments, std::string& output)
 {
     char path[MAX_PATH];
     GetModuleFileNameA(nullptr, path, MAX_PATH);

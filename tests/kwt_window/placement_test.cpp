@@ -59,7 +59,7 @@ struct Placement : public ::testing::Test {
         pumpPending();
         resetSettings();
     }
-    std::string stored(char const* key)
+    std::string stored(const char* key)
     {
         string* v = getSettings(0, nullptr, 0)->get(string(key));
         return v ? std::string(v->c_str(), v->length()) : std::string("<none>");
@@ -67,7 +67,7 @@ struct Placement : public ::testing::Test {
     Reference<MainFrame> main;
 };
 
-uint32_t u32(std::string const& s, size_t at)
+uint32_t u32(const std::string& s, size_t at)
 {
     uint32_t v;
     memcpy(&v, s.data() + at, 4);
@@ -76,10 +76,18 @@ uint32_t u32(std::string const& s, size_t at)
 
 std::string placementBytes(uint32_t length, uint32_t show, Rect normal)
 {
-    uint32_t w[11] = {length, 0, show, 0, 0, 0, 0, static_cast<uint32_t>(normal.left),
-                      static_cast<uint32_t>(normal.top), static_cast<uint32_t>(normal.right),
+    uint32_t w[11] = {length,
+                      0,
+                      show,
+                      0,
+                      0,
+                      0,
+                      0,
+                      static_cast<uint32_t>(normal.left),
+                      static_cast<uint32_t>(normal.top),
+                      static_cast<uint32_t>(normal.right),
                       static_cast<uint32_t>(normal.bottom)};
-    return std::string(reinterpret_cast<char const*>(w), 44);
+    return std::string(reinterpret_cast<const char*>(w), 44);
 }
 
 Rect workArea()
@@ -106,7 +114,7 @@ TEST_F(Placement, BadPlacementValuesAreIgnored)
     Rect centred(Point((work.width() - 310) / 2, (work.height() - 220) / 2), Point(310, 220));
     std::string values[] = {placementBytes(44, 1, Rect(10, 10, 200, 150)).substr(0, 43),
                             placementBytes(40, 1, Rect(10, 10, 200, 150))};
-    for (std::string const& v : values) {
+    for (const std::string& v : values) {
         getSettings(0, nullptr, 0)->set(string("winsize"), string(v.data(), static_cast<uint32_t>(v.size())));
         loadAllSettings(Point(0, 0));
         EXPECT_EQ(main->getBounds(), centred) << v.size();

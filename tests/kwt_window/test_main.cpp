@@ -20,8 +20,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (argc == 2 && strcmp(argv[1], "--second-parent-child") == 0) {
-        class Plain : public IWindow {
-        };
+        class Plain : public IWindow {};
         Reference<Plain> first(new Plain()), second(new Plain()), child(new Plain());
         first->add(child);
         second->add(child);

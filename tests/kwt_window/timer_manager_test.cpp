@@ -18,7 +18,7 @@ bool reached(void* c)
     return counts->recorder->events.size() >= counts->wanted;
 }
 
-void* cookieOf(Reference<IEvent> const& e) { return static_cast<TimerEvent*>(e.get())->getCookie(); }
+void* cookieOf(const Reference<IEvent>& e) { return static_cast<TimerEvent*>(e.get())->getCookie(); }
 
 TEST(TimerManager, OneShotAndRepeatingTimersReachTheirListenerWithTheirCookie)
 {
@@ -43,7 +43,7 @@ TEST(TimerManager, OneShotAndRepeatingTimersReachTheirListenerWithTheirCookie)
     EXPECT_EQ(cookieOf(once->events[0]), &cookieA);
     EXPECT_FALSE(sawItself);
     EXPECT_FALSE(hasTimer(once, &cookieA));
-    for (auto const& e : again->events)
+    for (const auto& e : again->events)
         EXPECT_EQ(cookieOf(e), &cookieB);
     EXPECT_TRUE(hasTimer(again, &cookieB)) << "a repeating timer stays until stopped";
     EXPECT_GE(again->getReferenceCount(), 2) << "its entry holds the listener";

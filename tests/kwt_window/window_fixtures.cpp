@@ -35,4 +35,3 @@ void pressKey(HWND hwnd, WPARAM key)
     PostMessageA(hwnd, WM_KEYDOWN, key, 1);
     pumpPending();
 }
-

@@ -27,7 +27,7 @@ public:
         return maximum;
     }
     void paint(IDC* dc) override;
-    bool onLButtonDown(int, Point const& p) override
+    bool onLButtonDown(int, const Point& p) override
     {
         clicks.push_back(p);
         return consumeClicks;
@@ -54,12 +54,12 @@ public:
         IWindow::onChar(c, flags);
         return consumeKeys;
     }
-    bool onMouseWheel(int, Point const& p, int delta) override
+    bool onMouseWheel(int, const Point& p, int delta) override
     {
         wheel.push_back(Point(p.x, delta));
         return true;
     }
-    HCURSOR getCursor(Point const& p) override
+    HCURSOR getCursor(const Point& p) override
     {
         ++cursorQueries;
         return cursor ? cursor : IWindow::getCursor(p);

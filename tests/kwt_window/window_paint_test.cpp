@@ -120,7 +120,7 @@ TEST(WindowPaint, NestedLightweightsAreLaidOutAndPaintedInListOrder)
         {Point(8 + 12, 148 + 9), Color(90, 96, 72)},
         {Point(8 + 3, 148 + 3), Color(255, 255, 255)},
     };
-    for (Probe const& probe : probes)
+    for (const Probe& probe : probes)
         EXPECT_EQ(image.at(probe.p.x, probe.p.y).value, probe.expected.value) << probe.p.x << "," << probe.p.y;
     EXPECT_EQ(frame->findChild(Point(60, 120)), blue.get());
 

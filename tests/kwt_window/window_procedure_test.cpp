@@ -158,10 +158,7 @@ TEST_F(FocusFixture, CommandAndNotifyReachTheSendersListeners)
     // A native child control as the sender.
     class Control : public IWindow {
     public:
-        void realize(IWindow* parent) override
-        {
-            createWindow(parent, string("BUTTON"), WS_CHILD, 0, nullptr, false);
-        }
+        void realize(IWindow* parent) override { createWindow(parent, string("BUTTON"), WS_CHILD, 0, nullptr, false); }
     };
     Reference<Control> control(new Control());
     frame->add(control);
@@ -234,7 +231,7 @@ TEST(WindowNotifier, ListenersRemovedDuringANotificationAreStillCalledWhenLater)
         unsigned int code, argument;
         size_t thirdCalls;
     } cases[] = {{273, 5, 2}, {273, 6, 2}, {78, 5, 2}, {273, 0, 2}};
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         n->notify(w, c.code, c.argument, e);
         EXPECT_EQ(third->events.size(), c.thirdCalls) << c.code << "/" << c.argument;
     }

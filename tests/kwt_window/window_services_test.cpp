@@ -101,7 +101,10 @@ TEST(WindowServices, FailuresAreLogged)
 {
     class Broken : public IWindow {
     public:
-        void realize(IWindow*) override { ok = createWindow(nullptr, string("no_such_class"), WS_POPUP, 0, nullptr, false); }
+        void realize(IWindow*) override
+        {
+            ok = createWindow(nullptr, string("no_such_class"), WS_POPUP, 0, nullptr, false);
+        }
         bool ok = true;
     };
     LogCapture log;

@@ -157,10 +157,10 @@ TEST(WindowTree, HitTestingPicksFirstInListOrderAndDescendsOnlyThroughShownLight
         Point p;
         IWindow* expected;
     } cases[] = {
-        {Point(60, 60), under}, {Point(120, 120), over}, {Point(20, 20), inner},
+        {Point(60, 60), under}, {Point(120, 120), over},        {Point(20, 20), inner},
         {Point(45, 45), under}, {Point(200, 200), frame.get()},
     };
-    for (Case const& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(frame->findChild(c.p), c.expected) << c.p.x << "," << c.p.y;
 
     under->setVisible(false);

@@ -53,7 +53,7 @@ public:
 
 class Producer : public IWindowProducer {
 public:
-    Producer(char const* type, char const* subtype, unsigned int tid = 7, Point preferred = Point(300, 200))
+    Producer(const char* type, const char* subtype, unsigned int tid = 7, Point preferred = Point(300, 200))
         : type(type), subtype(subtype), tid(tid), preferred(preferred)
     {
     }
@@ -66,8 +66,8 @@ public:
     string getType() override { return string(type); }
     string getSubtype() override { return string(subtype); }
     unsigned int getTypeId() override { return tid; }
-    char const* type;
-    char const* subtype;
+    const char* type;
+    const char* subtype;
     unsigned int tid;
     Point preferred;
     int made = 0;
@@ -76,7 +76,7 @@ public:
 // Finds producers by subtype; answers at once or when told to.
 class Provider : public IObjectProvider {
 public:
-    void lookup(string const& key, unsigned int id, IObjectConsumer* consumer) override
+    void lookup(const string& key, unsigned int id, IObjectConsumer* consumer) override
     {
         asked.push_back(std::string(key.c_str()) + "/" + std::to_string(id));
         if (deferred) {
@@ -85,7 +85,7 @@ public:
         }
         answer(std::string(key.c_str()), consumer);
     }
-    void answer(std::string const& key, IObjectConsumer* consumer)
+    void answer(const std::string& key, IObjectConsumer* consumer)
     {
         for (Producer* p : producers)
             if (key == p->subtype) {
@@ -101,7 +101,7 @@ public:
     std::vector<std::string> asked;
 };
 
-std::string bytes(string const* v) { return v ? std::string(v->c_str(), v->length()) : "<absent>"; }
+std::string bytes(const string* v) { return v ? std::string(v->c_str(), v->length()) : "<absent>"; }
 
 class WindowManagerTest : public testing::Test {
 protected:

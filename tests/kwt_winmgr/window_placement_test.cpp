@@ -34,12 +34,12 @@ TEST(WindowPlacement, Cases)
          cornersOf({Point(200, 150)}), Rect(220, 170, 620, 470)},
         {"two steps", Rect(), Point(400, 300), Point(100, 80), cornersOf({Point(200, 150), Point(220, 170)}),
          Rect(240, 190, 640, 490)},
-        {"past the right edge: restarts at left 0", Rect(), Point(790, 300), Point(100, 80),
-         cornersOf({Point(5, 150)}), Rect(0, 170, 790, 470)},
-        {"past the bottom edge: restarts at top 0", Rect(), Point(400, 590), Point(100, 80),
-         cornersOf({Point(200, 5)}), Rect(220, 0, 620, 590)},
+        {"past the right edge: restarts at left 0", Rect(), Point(790, 300), Point(100, 80), cornersOf({Point(5, 150)}),
+         Rect(0, 170, 790, 470)},
+        {"past the bottom edge: restarts at top 0", Rect(), Point(400, 590), Point(100, 80), cornersOf({Point(200, 5)}),
+         Rect(220, 0, 620, 590)},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         const Rect got = placeManagedWindow(c.stored, c.preferred, c.minimum, area, c.corners, 3, 20);
         EXPECT_EQ(c.expected, got) << c.what << ": " << got.left << "," << got.top << "," << got.right << ","
                                    << got.bottom;

@@ -175,8 +175,7 @@ TEST_P(LegacyPeerFaults, CloseTheSessionWithTheirReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(Peer, LegacyPeerFaults,
-                         ::testing::Values(Fault{"legacyshort", "recvd bogus data"},
-                                           Fault{nullptr, "recvd bogus data"},
+                         ::testing::Values(Fault{"legacyshort", "recvd bogus data"}, Fault{nullptr, "recvd bogus data"},
                                            Fault{"legacyflip", "decryption failed"}),
                          [](const ::testing::TestParamInfo<Fault>& info) {
                              return std::string(info.param.sw ? info.param.sw : "valuefirst");

@@ -35,10 +35,7 @@ uint32_t valueOf(const nv::message& m) { return m.getU32(1 | nv::FIELD_U32, 0xDE
 
 class LegacySessionTest : public RoutingTest {
 protected:
-    LegacyCryptoFilter* makeFilter(MemoryConnection* c)
-    {
-        return new LegacyCryptoFilter(getLooper(), c, whiteningKey);
-    }
+    LegacyCryptoFilter* makeFilter(MemoryConnection* c) { return new LegacyCryptoFilter(getLooper(), c, whiteningKey); }
     void establish()
     {
         nv::message m = routed({4}, 1);

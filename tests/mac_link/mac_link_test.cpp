@@ -107,10 +107,7 @@ Bytes framed(uint8_t channel, const Bytes& payload)
 
 class MacLinkTest : public ::testing::Test {
 protected:
-    MacLinkTest() : link(host, tx)
-    {
-        host.adapters.push_back({OWN0, ip(192, 168, 88, 255)});
-    }
+    MacLinkTest() : link(host, tx) { host.adapters.push_back({OWN0, ip(192, 168, 88, 255)}); }
 
     // Fires a timer the way the host does: only a running one reaches the link.
     void fire(MacTimer timer)
@@ -122,8 +119,9 @@ protected:
 
     Bytes fromDevice(uint8_t type, uint32_t sequence, const Bytes& payload = Bytes(), const MacAddress* to = nullptr)
     {
-        MacHeader h = {MAC_VERSION, type, DEVICE, to ? *to : link.getAdapterMac(),
-                       static_cast<uint16_t>(link.getSessionId()), sequence};
+        MacHeader h = {
+            MAC_VERSION, type, DEVICE, to ? *to : link.getAdapterMac(), static_cast<uint16_t>(link.getSessionId()),
+            sequence};
         Bytes d(MAC_HEADER_SIZE);
         writeMacHeader(d.data(), h);
         d.insert(d.end(), payload.begin(), payload.end());
@@ -282,7 +280,7 @@ TEST_F(MacLinkTest, DatagramsOfOthersAreRefused)
         size_t offset;
         uint8_t value;
     } cases[] = {
-        {"version", 0, 2},         {"source", 7, 0x34},       {"destination", 13, 0x09},
+        {"version", 0, 2},        {"source", 7, 0x34},           {"destination", 13, 0x09},
         {"session id", 14, 0x00}, {"session id high", 15, 0x00},
     };
     for (const Case& c : cases) {

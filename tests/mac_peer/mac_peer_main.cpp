@@ -140,8 +140,8 @@ int main(int argc, char** argv)
     ctl.sin_family = AF_INET;
     ctl.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof ctl;
-    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&ctl), sizeof ctl) != 0 || listen(listener, 8) != 0 ||
-        getsockname(listener, reinterpret_cast<sockaddr*>(&ctl), &len) != 0) {
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&ctl), sizeof ctl) != 0 ||
+        listen(listener, 8) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&ctl), &len) != 0) {
         perror("mac_peer: control port");
         return 1;
     }

@@ -50,9 +50,9 @@ private:
     uint16_t session = 0;
     uint16_t clientPort = 0;
     uint32_t recvSeq = 0;
-    uint32_t ackedSeq = 0;     // stream offset of out[0]
-    std::vector<uint8_t> out;  // our stream from ackedSeq on
-    size_t inFlight = 0;       // bytes of out sent and not acknowledged
+    uint32_t ackedSeq = 0;    // stream offset of out[0]
+    std::vector<uint8_t> out; // our stream from ackedSeq on
+    size_t inFlight = 0;      // bytes of out sent and not acknowledged
     uint64_t resendAt = 0;
     std::vector<uint8_t> received;
     std::vector<Seen> seen;

@@ -25,14 +25,12 @@ TEST(DescriptorIds, LettersOfEveryTypedId)
         bool (*test)(const JSNode*);
     };
     const Case cases[] = {
-        { "b1", isId<nv::bool_id> },         { "B1", isId<nv::bool_array_id> },
-        { "u1f", isId<nv::u32_id> },        { "u1f", isId<nv::be32_id> },
-        { "U7", isId<nv::u32_array_id> },   { "U7", isId<nv::be32_array_id> },
-        { "q2", isId<nv::u64_id> },         { "Q2", isId<nv::u64_array_id> },
-        { "a3", isId<nv::addr6_id> },       { "A3", isId<nv::addr6_array_id> },
-        { "s4", isId<nv::string_id> },      { "S4", isId<nv::string_array_id> },
-        { "m5", isId<nv::message_id> },     { "M5", isId<nv::message_array_id> },
-        { "r6", isId<nv::raw_id> },         { "R6", isId<nv::raw_array_id> },
+        {"b1", isId<nv::bool_id>},        {"B1", isId<nv::bool_array_id>},    {"u1f", isId<nv::u32_id>},
+        {"u1f", isId<nv::be32_id>},       {"U7", isId<nv::u32_array_id>},     {"U7", isId<nv::be32_array_id>},
+        {"q2", isId<nv::u64_id>},         {"Q2", isId<nv::u64_array_id>},     {"a3", isId<nv::addr6_id>},
+        {"A3", isId<nv::addr6_array_id>}, {"s4", isId<nv::string_id>},        {"S4", isId<nv::string_array_id>},
+        {"m5", isId<nv::message_id>},     {"M5", isId<nv::message_array_id>}, {"r6", isId<nv::raw_id>},
+        {"R6", isId<nv::raw_array_id>},
     };
     const char* letters = "bBuUqQaAsSmMrR";
     for (const Case& c : cases) {
@@ -42,7 +40,7 @@ TEST(DescriptorIds, LettersOfEveryTypedId)
         for (const char* l = letters; *l; ++l) {
             if (*l == c.text[0])
                 continue;
-            char other[3] = { *l, '1', 0 };
+            char other[3] = {*l, '1', 0};
             JSNode o = stringNode(other);
             EXPECT_FALSE(c.test(&o)) << c.text << " against " << other;
         }
@@ -63,9 +61,18 @@ TEST(DescriptorIds, NumbersAfterTheLetter)
         uint32_t number;
     };
     const Case cases[] = {
-        { "u1f", 0x1f },          { "Ufe0002", 0xfe0002 }, { "xAbC", 0xabc },    { "u", 0 },
-        { "uzz", 0 },             { "u12g4", 0x12 },       { "u0x10", 0x10 },    { "u 7", 7 },
-        { "u123456789", 0xFFFFFFFF }, { "uffffffff", 0xFFFFFFFF }, { "u-1", 0xFFFFFFFF }, { "u-2", 0xFFFFFFFE },
+        {"u1f", 0x1f},
+        {"Ufe0002", 0xfe0002},
+        {"xAbC", 0xabc},
+        {"u", 0},
+        {"uzz", 0},
+        {"u12g4", 0x12},
+        {"u0x10", 0x10},
+        {"u 7", 7},
+        {"u123456789", 0xFFFFFFFF},
+        {"uffffffff", 0xFFFFFFFF},
+        {"u-1", 0xFFFFFFFF},
+        {"u-2", 0xFFFFFFFE},
     };
     for (const Case& c : cases) {
         JSNode n = stringNode(c.text);

@@ -44,7 +44,7 @@ TEST(MemberTypes, GenericBytesNeedTheExactLength)
     member_type* t = mbr_type_generic(4);
     uint32_t value = 0x04030201;
     EXPECT_EQ(std::string("\x01\x02\x03\x04"), bytes(t->toBytes(t, &value)));
-    for (const char* wrong : { "\x09\x09\x09", "\x09\x09\x09\x09\x09" }) {
+    for (const char* wrong : {"\x09\x09\x09", "\x09\x09\x09\x09\x09"}) {
         t->fromBytes(t, &value, string(wrong));
         EXPECT_EQ(0x04030201u, value) << strlen(wrong) << " bytes";
     }
@@ -60,7 +60,7 @@ TEST(MemberTypes, ByteFormsRoundTrip)
     r.ids.add(1);
     r.ids.add(0x01020304);
     r.big.add(0x1122334455667788ull);
-    r.pair = NumberPair{ 1, 2 };
+    r.pair = NumberPair{1, 2};
 
     struct Case {
         member_type* type;
@@ -68,11 +68,11 @@ TEST(MemberTypes, ByteFormsRoundTrip)
         std::string form;
     };
     const Case cases[] = {
-        { &mbr_type_string, &r.text, std::string("abc\0def", 7) },
-        { &mbr_type_Raw, &r.raw, "\xee\xee\xee" },
-        { &mbr_type_Array, &r.ids, std::string("\x01\0\0\0\x04\x03\x02\x01", 8) },
-        { &mbr_type_BigArray, &r.big, "\x88\x77\x66\x55\x44\x33\x22\x11" },
-        { &mbr_type_NumberPair, &r.pair, std::string("\x04\0\x01\0\0\0\x02\0\0\0", 10) },
+        {&mbr_type_string, &r.text, std::string("abc\0def", 7)},
+        {&mbr_type_Raw, &r.raw, "\xee\xee\xee"},
+        {&mbr_type_Array, &r.ids, std::string("\x01\0\0\0\x04\x03\x02\x01", 8)},
+        {&mbr_type_BigArray, &r.big, "\x88\x77\x66\x55\x44\x33\x22\x11"},
+        {&mbr_type_NumberPair, &r.pair, std::string("\x04\0\x01\0\0\0\x02\0\0\0", 10)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.form, bytes(c.type->toBytes(c.type, c.value)));
@@ -103,16 +103,16 @@ TEST(MemberTypes, NumberPairPartsShorterThanFourBytesKeepTheirNumber)
         uint32_t first, second;
     };
     const Case cases[] = {
-        { std::string("\x04\0\x05\0\0\0\x06\0\0\0", 10), 5, 6 },
-        { std::string("\x04\0\x05\0\0\0\x06", 7), 5, 22 },
-        { std::string("\x02\0\x05\0\x06\0\0\0", 8), 11, 6 },
-        { std::string("\x01", 1), 11, 22 },
-        { std::string(""), 11, 22 },
+        {std::string("\x04\0\x05\0\0\0\x06\0\0\0", 10), 5, 6},
+        {std::string("\x04\0\x05\0\0\0\x06", 7), 5, 22},
+        {std::string("\x02\0\x05\0\x06\0\0\0", 8), 11, 6},
+        {std::string("\x01", 1), 11, 22},
+        {std::string(""), 11, 22},
         // A length past the end: the whole string is the first part.
-        { std::string("\x09\0\x05\0", 4), 0x00050009, 22 },
+        {std::string("\x09\0\x05\0", 4), 0x00050009, 22},
     };
     for (const Case& c : cases) {
-        NumberPair p{ 11, 22 };
+        NumberPair p{11, 22};
         mbr_type_NumberPair.fromBytes(&mbr_type_NumberPair, &p, str(c.form));
         EXPECT_EQ(c.first, p.first) << c.form.size();
         EXPECT_EQ(c.second, p.second) << c.form.size();
@@ -126,12 +126,12 @@ TEST(MemberPairs, FramingAndSplitting)
         std::string in, a, b;
     };
     const Case cases[] = {
-        { std::string("\x02\0abcd", 6), "ab", "cd" },
-        { std::string("\x00\0cd", 4), "", "cd" },
-        { std::string("\x05\0abc", 5), std::string("\x05\0abc", 5), "" },
-        { std::string("\x00\0", 2), "", "" },
-        { std::string("\x01\0", 2), std::string("\x01\0", 2), "" },
-        { std::string("\x01", 1), "\x01", "" },
+        {std::string("\x02\0abcd", 6), "ab", "cd"},
+        {std::string("\x00\0cd", 4), "", "cd"},
+        {std::string("\x05\0abc", 5), std::string("\x05\0abc", 5), ""},
+        {std::string("\x00\0", 2), "", ""},
+        {std::string("\x01\0", 2), std::string("\x01\0", 2), ""},
+        {std::string("\x01", 1), "\x01", ""},
     };
     for (const Case& c : cases) {
         string a, b;
@@ -211,9 +211,9 @@ TEST(Members, TypedPointersMatchOnlyTheirType)
 {
     Record r{};
     member m;
-    init<vector<uint32_t> >(m, offsetof(Record, ids));
-    EXPECT_EQ(&r.ids, memberPtr<vector<uint32_t> >(&r, m));
-    EXPECT_EQ(nullptr, memberPtr<vector<uint64_t> >(&r, m));
+    init<vector<uint32_t>>(m, offsetof(Record, ids));
+    EXPECT_EQ(&r.ids, memberPtr<vector<uint32_t>>(&r, m));
+    EXPECT_EQ(nullptr, memberPtr<vector<uint64_t>>(&r, m));
     EXPECT_EQ(nullptr, memberPtr<string>(&r, m));
     destroy(m);
     init<NumberPair>(m, offsetof(Record, pair));
@@ -244,12 +244,12 @@ TEST(Helpers, LookupIndexAndShellSort)
 
     std::vector<uint32_t> none;
     shellSort(none.data(), none.data(), lessU32);
-    std::vector<uint32_t> one{ 3 };
+    std::vector<uint32_t> one{3};
     shellSort(one.data(), one.data() + 1, lessU32);
-    EXPECT_EQ(std::vector<uint32_t>{ 3 }, one);
-    std::vector<uint32_t> small{ 5, 3, 5, 1 };
+    EXPECT_EQ(std::vector<uint32_t>{3}, one);
+    std::vector<uint32_t> small{5, 3, 5, 1};
     shellSort(small.data(), small.data() + small.size(), lessU32);
-    EXPECT_EQ((std::vector<uint32_t>{ 1, 3, 5, 5 }), small);
+    EXPECT_EQ((std::vector<uint32_t>{1, 3, 5, 5}), small);
 
     // Unsigned order, across several gaps.
     std::vector<uint32_t> many;
@@ -265,7 +265,7 @@ TEST(Helpers, LookupIndexAndShellSort)
         uint32_t key;
         const char* tag;
     };
-    Row rows[] = { { 3, "c" }, { 1, "a" }, { 2, "b" } };
+    Row rows[] = {{3, "c"}, {1, "a"}, {2, "b"}};
     shellSort(rows, rows + 3, [](const Row& a, const Row& b) { return a.key < b.key; });
     EXPECT_STREQ("a", rows[0].tag);
     EXPECT_STREQ("c", rows[2].tag);

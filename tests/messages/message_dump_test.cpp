@@ -41,12 +41,15 @@ TEST(FieldNames, FixedAndComposedNames)
         const char* name;
     };
     const Case cases[] = {
-        { 0x88ff0001, "SYS_TO" },   { 0x08ff0013, "SYS_RADDR6" }, { 0x00fe0001, "STD_ID" },
-        { 0xa8fe0002, "STD_OBJS" }, { 0x08fe001b, "STD_SNMP_QUERY" },
-        { 0x00ff0000, "sys::0" },   { 0x08ff000c, "sys::12" },    { 0x08ff000e, "sys::14" },
-        { 0x08ff0014, "sys::20" },  { 0x08fe0017, "STD_QUERY_OP" }, { 0x08fe001c, "std::28" }, { 0x00fe0000, "std::0" },
-        { 0x00060001, "system::1" }, { 0x00000005, "5" },         { 0x002c0102, "route::258" },
-        { 0x00fd0003, "local::3" }, { 0x00110007, "console::7" }, { 0x00120005, "1179648::5" },
+        {0x88ff0001, "SYS_TO"},         {0x08ff0013, "SYS_RADDR6"},
+        {0x00fe0001, "STD_ID"},         {0xa8fe0002, "STD_OBJS"},
+        {0x08fe001b, "STD_SNMP_QUERY"}, {0x00ff0000, "sys::0"},
+        {0x08ff000c, "sys::12"},        {0x08ff000e, "sys::14"},
+        {0x08ff0014, "sys::20"},        {0x08fe0017, "STD_QUERY_OP"},
+        {0x08fe001c, "std::28"},        {0x00fe0000, "std::0"},
+        {0x00060001, "system::1"},      {0x00000005, "5"},
+        {0x002c0102, "route::258"},     {0x00fd0003, "local::3"},
+        {0x00110007, "console::7"},     {0x00120005, "1179648::5"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.name, nv::fieldName(c.key)) << std::hex << c.key;
@@ -63,21 +66,21 @@ TEST(FieldNames, ValueNamesFollowTheFieldThenTheTables)
         const char* text;
     };
     const Case cases[] = {
-        { 0x08ff0003, 1, "TYPE_REQUEST" },
-        { 0x08ff0003, 2, "TYPE_REPLY" },
-        { 0x08ff0003, 7, "7 0x7 7.0.0.0" },
-        { 0x08ff0003, 0xfe0004, "CMD_GETALL" },
-        { 0x08ff0004, 1, "STATUS_OK" },
-        { 0x08ff0004, 2, "STATUS_ERROR" },
-        { 0x08ff0007, 0xfe0004, "CMD_GETALL" },
-        { 0x08ff0007, 0xfe0009, "ERROR_NOTALLOWED" },
-        { 0x08ff0007, 0xfe0017, "16646167 0xfe0017 23.0.254.0" },
-        { 0x08ff0008, 0, "ERROR_OK" },
-        { 0x08ff0008, 0xfe0004, "ERROR_UNKNOWNID" },
-        { 0x08ff0008, 0xfe0016, "16646166 0xfe0016 22.0.254.0" },
-        { 0x08fe0001, 0xfe0004, "16646148 0xfe0004 4.0.254.0" },
-        { 0x08fe0001, 0x0100007f, "16777343 0x100007f 127.0.0.1" },
-        { 0x08fe0001, 0xffffffff, "-1 0xffffffff 255.255.255.255" },
+        {0x08ff0003, 1, "TYPE_REQUEST"},
+        {0x08ff0003, 2, "TYPE_REPLY"},
+        {0x08ff0003, 7, "7 0x7 7.0.0.0"},
+        {0x08ff0003, 0xfe0004, "CMD_GETALL"},
+        {0x08ff0004, 1, "STATUS_OK"},
+        {0x08ff0004, 2, "STATUS_ERROR"},
+        {0x08ff0007, 0xfe0004, "CMD_GETALL"},
+        {0x08ff0007, 0xfe0009, "ERROR_NOTALLOWED"},
+        {0x08ff0007, 0xfe0017, "16646167 0xfe0017 23.0.254.0"},
+        {0x08ff0008, 0, "ERROR_OK"},
+        {0x08ff0008, 0xfe0004, "ERROR_UNKNOWNID"},
+        {0x08ff0008, 0xfe0016, "16646166 0xfe0016 22.0.254.0"},
+        {0x08fe0001, 0xfe0004, "16646148 0xfe0004 4.0.254.0"},
+        {0x08fe0001, 0x0100007f, "16777343 0x100007f 127.0.0.1"},
+        {0x08fe0001, 0xffffffff, "-1 0xffffffff 255.255.255.255"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.text, nv::valueName(c.key, c.value)) << std::hex << c.key << " " << c.value;
@@ -116,7 +119,7 @@ TEST(MessageDump, EveryFieldKindInOrder)
     m.setU64Array(nv::FIELD_U64_ARRAY | 0x10002, vector<uint64_t>(1, 10));
     m.setU32Array(nv::FIELD_U32_ARRAY | SYS_TO, route);
     m.setBoolArray(nv::FIELD_BOOL_ARRAY | 0x120005, bools);
-    m.setRaw(nv::FIELD_RAW | 0x60002, bytesOf({ 0x01, 0x0a, 0xff }));
+    m.setRaw(nv::FIELD_RAW | 0x60002, bytesOf({0x01, 0x0a, 0xff}));
     m.setMessage(nv::FIELD_MESSAGE | STD_PAGE, inner);
     m.setString(nv::FIELD_STRING | SYS_ERRSTR, string("bad\0tail", 8));
     m.setAddr6(nv::FIELD_ADDR6 | 0x10001, a);
@@ -171,7 +174,7 @@ TEST(MessageDump, RawShowsAtMostSixBytesLastFirstAndRestoresDecimal)
 {
     message m;
     m.setU64(nv::FIELD_U64 | 2, 255);
-    m.setRaw(nv::FIELD_RAW | 1, bytesOf({ 1, 2, 3, 4, 5, 6, 7, 8 }));
+    m.setRaw(nv::FIELD_RAW | 1, bytesOf({1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(header + " raw [1]=#8 6 5 4 3 2 1 \n u64 [2]=255\n", dumpText(m));
 }
 
@@ -195,14 +198,14 @@ TEST(MessageDump, NestingIsBoundedWithOneLine)
 TEST(MessageDump, BrokenNestedBytesDumpAsFarAsRead)
 {
     message m;
-    nv::byte_vector broken = bytesOf({ 0x4d, 0x32, 0x05, 0x00, 0x00, 0x09, 0x07, 0x01 });
+    nv::byte_vector broken = bytesOf({0x4d, 0x32, 0x05, 0x00, 0x00, 0x09, 0x07, 0x01});
     m.setMessage(nv::FIELD_MESSAGE | 1, broken);
     EXPECT_EQ(header + " message [1]...\n    " + header + "     u32 [5]=7 0x7 7.0.0.0\n", dumpText(m));
 }
 
 TEST(BufferWriterTest, CutsOffAtTheCapacity)
 {
-    unsigned char out[16] = { 0 };
+    unsigned char out[16] = {0};
     BufferWriter w(out, 10);
     w.write("0123456789abcdef", 16);
     EXPECT_EQ(10u, w.position());

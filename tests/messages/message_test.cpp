@@ -143,16 +143,16 @@ TEST(MessageRecord, EveryScalarAndArrayFamilyStoresItsValue)
     m.setU64(nv::FIELD_U64 | 1, 0x1122334455667788ull);
     m.setAddr6(nv::FIELD_ADDR6 | 2, addrOf(9));
     m.setString(nv::FIELD_STRING | 3, string("text"));
-    m.setRaw(nv::FIELD_RAW | 4, bytesOf({ 1, 2, 3 }));
+    m.setRaw(nv::FIELD_RAW | 4, bytesOf({1, 2, 3}));
     m.setBoolArray(nv::FIELD_BOOL_ARRAY | 5, vector<bool>(2, true));
     m.setU64Array(nv::FIELD_U64_ARRAY | 6, vector<uint64_t>(3, 7));
     m.setStringArray(nv::FIELD_STRING_ARRAY | 7, vector<string>(2, string("s")));
-    m.setRawArray(nv::FIELD_RAW_ARRAY | 8, vector<nv::byte_vector>(1, bytesOf({ 5 })));
+    m.setRawArray(nv::FIELD_RAW_ARRAY | 8, vector<nv::byte_vector>(1, bytesOf({5})));
 
     EXPECT_EQ(0x1122334455667788ull, m.getU64(nv::FIELD_U64 | 1, 0));
     EXPECT_EQ(addrOf(9), m.getAddr6(nv::FIELD_ADDR6 | 2));
     EXPECT_STREQ("text", m.getString(nv::FIELD_STRING | 3, string()).c_str());
-    EXPECT_EQ(bytesOf({ 1, 2, 3 }), m.getRaw(nv::FIELD_RAW | 4, nv::byte_vector()));
+    EXPECT_EQ(bytesOf({1, 2, 3}), m.getRaw(nv::FIELD_RAW | 4, nv::byte_vector()));
     EXPECT_EQ(2u, m.boolArraySize(nv::FIELD_BOOL_ARRAY | 5));
     EXPECT_EQ(3u, m.u64ArraySize(nv::FIELD_U64_ARRAY | 6));
     EXPECT_EQ(2u, m.stringArraySize(nv::FIELD_STRING_ARRAY | 7));
@@ -160,9 +160,9 @@ TEST(MessageRecord, EveryScalarAndArrayFamilyStoresItsValue)
     EXPECT_EQ(8u, m.fieldCount());
 
     // Keys listed as bools, u32 slots, scalars newest first, arrays newest first.
-    std::vector<uint32_t> expected = { nv::FIELD_RAW | 4, nv::FIELD_STRING | 3, nv::FIELD_ADDR6 | 2,
-                                       nv::FIELD_U64 | 1, nv::FIELD_RAW_ARRAY | 8, nv::FIELD_STRING_ARRAY | 7,
-                                       nv::FIELD_U64_ARRAY | 6, nv::FIELD_BOOL_ARRAY | 5 };
+    std::vector<uint32_t> expected = {nv::FIELD_RAW | 4,       nv::FIELD_STRING | 3,    nv::FIELD_ADDR6 | 2,
+                                      nv::FIELD_U64 | 1,       nv::FIELD_RAW_ARRAY | 8, nv::FIELD_STRING_ARRAY | 7,
+                                      nv::FIELD_U64_ARRAY | 6, nv::FIELD_BOOL_ARRAY | 5};
     EXPECT_EQ(expected, toStd(m.keys()));
 
     m.removeField(nv::FIELD_STRING | 3);
@@ -274,8 +274,8 @@ TEST(MessageCopyOnWrite, DetachReversesTheListsAndSelfAssignmentKeepsAll)
     message b(a);
     b.detach();
     std::vector<uint32_t> ka = toStd(a.keys()), kb = toStd(b.keys());
-    EXPECT_EQ((std::vector<uint32_t>{ nv::FIELD_U64 | 2, nv::FIELD_U64 | 1 }), ka);
-    EXPECT_EQ((std::vector<uint32_t>{ nv::FIELD_U64 | 1, nv::FIELD_U64 | 2 }), kb);
+    EXPECT_EQ((std::vector<uint32_t>{nv::FIELD_U64 | 2, nv::FIELD_U64 | 1}), ka);
+    EXPECT_EQ((std::vector<uint32_t>{nv::FIELD_U64 | 1, nv::FIELD_U64 | 2}), kb);
     EXPECT_TRUE(a.equals(b));
 
     message& alias = a;
@@ -317,7 +317,7 @@ TEST(MessageMerge, Cases)
     EXPECT_EQ(9u, target.getU32(u32Key(1), 0));
     EXPECT_TRUE(target.getBool(BOOL_A, false));
     EXPECT_TRUE(target.getBool(BOOL_B, false));
-    EXPECT_EQ((std::vector<uint32_t>{ 4 }), toStd(target.u32Array(nv::FIELD_U32_ARRAY | 1)));
+    EXPECT_EQ((std::vector<uint32_t>{4}), toStd(target.u32Array(nv::FIELD_U32_ARRAY | 1)));
     EXPECT_STREQ("x", target.getString(nv::FIELD_STRING | 2, string()).c_str());
     EXPECT_FALSE(target.getBody()->unshareable);
     EXPECT_EQ(1u, before.getU32(u32Key(1), 0)) << "the shared copy is untouched";
@@ -352,10 +352,10 @@ TEST(MessageCompare, EqualsContainsAndSameFields)
     c.setU32(u32Key(1), 2);
     c.setString(nv::FIELD_STRING | 2, string("s"));
     c.setBool(BOOL_A, true);
-    EXPECT_EQ((std::vector<uint32_t>{ BOOL_A, nv::FIELD_STRING | 2 }), toStd(a.sameFields(c)));
+    EXPECT_EQ((std::vector<uint32_t>{BOOL_A, nv::FIELD_STRING | 2}), toStd(a.sameFields(c)));
 
     a.removeUnchanged(c);
-    EXPECT_EQ((std::vector<uint32_t>{ u32Key(1) }), toStd(a.keys()));
+    EXPECT_EQ((std::vector<uint32_t>{u32Key(1)}), toStd(a.keys()));
 }
 
 TEST(MessageCompare, NestedMessagesCompareByContentNotBytes)
@@ -427,7 +427,7 @@ TEST(MessageRemoveMatching, NamespaceOfEveryTypeOrOneTypeOnly)
     };
     message all = build();
     all.removeMatching(0x00ff0000, 0x00ff0000);
-    EXPECT_EQ((std::vector<uint32_t>{ 0x08fe0001 }), toStd(all.keys()));
+    EXPECT_EQ((std::vector<uint32_t>{0x08fe0001}), toStd(all.keys()));
 
     message arrays = build();
     arrays.removeMatching(0x88ff0000, 0xF8ff0000);
@@ -457,53 +457,91 @@ TEST(MessageVocabulary, NamesAndValuesAreComplete)
         const char* name;
     };
     const Row rows[] = {
-        { nv::systemFieldName, 0xff0001, "SYS_TO" },        { nv::systemFieldName, 0xff0002, "SYS_FROM" },
-        { nv::systemFieldName, 0xff0003, "SYS_TYPE" },      { nv::systemFieldName, 0xff0004, "SYS_STATUS" },
-        { nv::systemFieldName, 0xff0005, "SYS_REPLYEXP" },  { nv::systemFieldName, 0xff0006, "SYS_REQID" },
-        { nv::systemFieldName, 0xff0007, "SYS_CMD" },       { nv::systemFieldName, 0xff0008, "SYS_ERRNO" },
-        { nv::systemFieldName, 0xff0009, "SYS_ERRSTR" },    { nv::systemFieldName, 0xff000a, "SYS_USER" },
-        { nv::systemFieldName, 0xff000b, "SYS_POLICY" },    { nv::systemFieldName, 0xff000d, "SYS_CTRL" },
-        { nv::systemFieldName, 0xff000f, "SYS_CTRL_ARG" },  { nv::systemFieldName, 0xff0010, "SYS_USER_ID" },
-        { nv::systemFieldName, 0xff0011, "SYS_NOTIFYCMD" }, { nv::systemFieldName, 0xff0012, "SYS_ORIGINATOR" },
-        { nv::systemFieldName, 0xff0013, "SYS_RADDR6" },
-        { nv::standardFieldName, 0xfe0001, "STD_ID" },      { nv::standardFieldName, 0xfe0002, "STD_OBJS" },
-        { nv::standardFieldName, 0xfe0003, "STD_GETALLID" }, { nv::standardFieldName, 0xfe0004, "STD_GETALLNO" },
-        { nv::standardFieldName, 0xfe0005, "STD_NEXTID" },  { nv::standardFieldName, 0xfe0006, "STD_UNDOID" },
-        { nv::standardFieldName, 0xfe0007, "STD_DYNAMIC" }, { nv::standardFieldName, 0xfe0008, "STD_INACTIVE" },
-        { nv::standardFieldName, 0xfe0009, "STD_DESCR" },   { nv::standardFieldName, 0xfe000a, "STD_DISABLED" },
-        { nv::standardFieldName, 0xfe000b, "STD_FINISHED" }, { nv::standardFieldName, 0xfe000c, "STD_FILTER" },
-        { nv::standardFieldName, 0xfe000d, "STD_PRESET" },  { nv::standardFieldName, 0xfe000e, "STD_PAGENO" },
-        { nv::standardFieldName, 0xfe000f, "STD_PAGE" },    { nv::standardFieldName, 0xfe0010, "STD_NAME" },
-        { nv::standardFieldName, 0xfe0011, "STD_INTERVAL" }, { nv::standardFieldName, 0xfe0012, "STD_VERSION" },
-        { nv::standardFieldName, 0xfe0013, "STD_DEAD" },    { nv::standardFieldName, 0xfe0014, "STD_COUNT" },
-        { nv::standardFieldName, 0xfe0015, "STD_GETALL_COOKIE" }, { nv::standardFieldName, 0xfe0016, "STD_QUERY" },
-        { nv::standardFieldName, 0xfe0017, "STD_QUERY_OP" }, { nv::standardFieldName, 0xfe0018, "STD_MAXOBJS" },
-        { nv::standardFieldName, 0xfe0019, "STD_OBJ_COUNT" }, { nv::standardFieldName, 0xfe001a, "STD_CLASS" },
-        { nv::standardFieldName, 0xfe001b, "STD_SNMP_QUERY" },
-        { nv::commandName, 0xfe0000, "CMD_NOOP" },          { nv::commandName, 0xfe0001, "CMD_GETPOLICIES" },
-        { nv::commandName, 0xfe0002, "CMD_GETOBJ" },        { nv::commandName, 0xfe0003, "CMD_SETOBJ" },
-        { nv::commandName, 0xfe0004, "CMD_GETALL" },        { nv::commandName, 0xfe0005, "CMD_ADDOBJ" },
-        { nv::commandName, 0xfe0006, "CMD_REMOVEOBJ" },     { nv::commandName, 0xfe0007, "CMD_MOVEOBJ" },
-        { nv::commandName, 0xfe0008, "CMD_SETFORM" },       { nv::commandName, 0xfe000b, "CMD_NOTIFY" },
-        { nv::commandName, 0xfe000d, "CMD_GET" },           { nv::commandName, 0xfe000e, "CMD_SET" },
-        { nv::commandName, 0xfe000f, "CMD_START" },         { nv::commandName, 0xfe0010, "CMD_POLL" },
-        { nv::commandName, 0xfe0011, "CMD_CANCEL" },        { nv::commandName, 0xfe0012, "CMD_SUBSCRIBE" },
-        { nv::commandName, 0xfe0013, "CMD_UNSUBSCRIBE" },   { nv::commandName, 0xfe0014, "CMD_DISCONNECTED" },
-        { nv::commandName, 0xfe0015, "CMD_GETCOUNT" },      { nv::commandName, 0xfe0016, "CMD_RESET" },
-        { nv::errorName, 0, "ERROR_OK" },                   { nv::errorName, 0xfe0001, "ERROR_UNKNOWN" },
-        { nv::errorName, 0xfe0002, "ERROR_BRKPATH" },       { nv::errorName, 0xfe0003, "ERROR_NOTIMP" },
-        { nv::errorName, 0xfe0004, "ERROR_UNKNOWNID" },     { nv::errorName, 0xfe0005, "ERROR_MISSING" },
-        { nv::errorName, 0xfe0006, "ERROR_FAILED" },        { nv::errorName, 0xfe0007, "ERROR_EXISTS" },
-        { nv::errorName, 0xfe0009, "ERROR_NOTALLOWED" },    { nv::errorName, 0xfe000a, "ERROR_TOOBIG" },
-        { nv::errorName, 0xfe000b, "ERROR_UNKNOWNNEXTID" }, { nv::errorName, 0xfe000c, "ERROR_BUSY" },
-        { nv::errorName, 0xfe000d, "ERROR_TIMEOUT" },       { nv::errorName, 0xfe000e, "ERROR_TOOMUCH" },
+        {nv::systemFieldName, 0xff0001, "SYS_TO"},
+        {nv::systemFieldName, 0xff0002, "SYS_FROM"},
+        {nv::systemFieldName, 0xff0003, "SYS_TYPE"},
+        {nv::systemFieldName, 0xff0004, "SYS_STATUS"},
+        {nv::systemFieldName, 0xff0005, "SYS_REPLYEXP"},
+        {nv::systemFieldName, 0xff0006, "SYS_REQID"},
+        {nv::systemFieldName, 0xff0007, "SYS_CMD"},
+        {nv::systemFieldName, 0xff0008, "SYS_ERRNO"},
+        {nv::systemFieldName, 0xff0009, "SYS_ERRSTR"},
+        {nv::systemFieldName, 0xff000a, "SYS_USER"},
+        {nv::systemFieldName, 0xff000b, "SYS_POLICY"},
+        {nv::systemFieldName, 0xff000d, "SYS_CTRL"},
+        {nv::systemFieldName, 0xff000f, "SYS_CTRL_ARG"},
+        {nv::systemFieldName, 0xff0010, "SYS_USER_ID"},
+        {nv::systemFieldName, 0xff0011, "SYS_NOTIFYCMD"},
+        {nv::systemFieldName, 0xff0012, "SYS_ORIGINATOR"},
+        {nv::systemFieldName, 0xff0013, "SYS_RADDR6"},
+        {nv::standardFieldName, 0xfe0001, "STD_ID"},
+        {nv::standardFieldName, 0xfe0002, "STD_OBJS"},
+        {nv::standardFieldName, 0xfe0003, "STD_GETALLID"},
+        {nv::standardFieldName, 0xfe0004, "STD_GETALLNO"},
+        {nv::standardFieldName, 0xfe0005, "STD_NEXTID"},
+        {nv::standardFieldName, 0xfe0006, "STD_UNDOID"},
+        {nv::standardFieldName, 0xfe0007, "STD_DYNAMIC"},
+        {nv::standardFieldName, 0xfe0008, "STD_INACTIVE"},
+        {nv::standardFieldName, 0xfe0009, "STD_DESCR"},
+        {nv::standardFieldName, 0xfe000a, "STD_DISABLED"},
+        {nv::standardFieldName, 0xfe000b, "STD_FINISHED"},
+        {nv::standardFieldName, 0xfe000c, "STD_FILTER"},
+        {nv::standardFieldName, 0xfe000d, "STD_PRESET"},
+        {nv::standardFieldName, 0xfe000e, "STD_PAGENO"},
+        {nv::standardFieldName, 0xfe000f, "STD_PAGE"},
+        {nv::standardFieldName, 0xfe0010, "STD_NAME"},
+        {nv::standardFieldName, 0xfe0011, "STD_INTERVAL"},
+        {nv::standardFieldName, 0xfe0012, "STD_VERSION"},
+        {nv::standardFieldName, 0xfe0013, "STD_DEAD"},
+        {nv::standardFieldName, 0xfe0014, "STD_COUNT"},
+        {nv::standardFieldName, 0xfe0015, "STD_GETALL_COOKIE"},
+        {nv::standardFieldName, 0xfe0016, "STD_QUERY"},
+        {nv::standardFieldName, 0xfe0017, "STD_QUERY_OP"},
+        {nv::standardFieldName, 0xfe0018, "STD_MAXOBJS"},
+        {nv::standardFieldName, 0xfe0019, "STD_OBJ_COUNT"},
+        {nv::standardFieldName, 0xfe001a, "STD_CLASS"},
+        {nv::standardFieldName, 0xfe001b, "STD_SNMP_QUERY"},
+        {nv::commandName, 0xfe0000, "CMD_NOOP"},
+        {nv::commandName, 0xfe0001, "CMD_GETPOLICIES"},
+        {nv::commandName, 0xfe0002, "CMD_GETOBJ"},
+        {nv::commandName, 0xfe0003, "CMD_SETOBJ"},
+        {nv::commandName, 0xfe0004, "CMD_GETALL"},
+        {nv::commandName, 0xfe0005, "CMD_ADDOBJ"},
+        {nv::commandName, 0xfe0006, "CMD_REMOVEOBJ"},
+        {nv::commandName, 0xfe0007, "CMD_MOVEOBJ"},
+        {nv::commandName, 0xfe0008, "CMD_SETFORM"},
+        {nv::commandName, 0xfe000b, "CMD_NOTIFY"},
+        {nv::commandName, 0xfe000d, "CMD_GET"},
+        {nv::commandName, 0xfe000e, "CMD_SET"},
+        {nv::commandName, 0xfe000f, "CMD_START"},
+        {nv::commandName, 0xfe0010, "CMD_POLL"},
+        {nv::commandName, 0xfe0011, "CMD_CANCEL"},
+        {nv::commandName, 0xfe0012, "CMD_SUBSCRIBE"},
+        {nv::commandName, 0xfe0013, "CMD_UNSUBSCRIBE"},
+        {nv::commandName, 0xfe0014, "CMD_DISCONNECTED"},
+        {nv::commandName, 0xfe0015, "CMD_GETCOUNT"},
+        {nv::commandName, 0xfe0016, "CMD_RESET"},
+        {nv::errorName, 0, "ERROR_OK"},
+        {nv::errorName, 0xfe0001, "ERROR_UNKNOWN"},
+        {nv::errorName, 0xfe0002, "ERROR_BRKPATH"},
+        {nv::errorName, 0xfe0003, "ERROR_NOTIMP"},
+        {nv::errorName, 0xfe0004, "ERROR_UNKNOWNID"},
+        {nv::errorName, 0xfe0005, "ERROR_MISSING"},
+        {nv::errorName, 0xfe0006, "ERROR_FAILED"},
+        {nv::errorName, 0xfe0007, "ERROR_EXISTS"},
+        {nv::errorName, 0xfe0009, "ERROR_NOTALLOWED"},
+        {nv::errorName, 0xfe000a, "ERROR_TOOBIG"},
+        {nv::errorName, 0xfe000b, "ERROR_UNKNOWNNEXTID"},
+        {nv::errorName, 0xfe000c, "ERROR_BUSY"},
+        {nv::errorName, 0xfe000d, "ERROR_TIMEOUT"},
+        {nv::errorName, 0xfe000e, "ERROR_TOOMUCH"},
     };
     for (const Row& r : rows) {
         const char* name = r.lookup(r.value);
         ASSERT_NE(nullptr, name) << std::hex << r.value;
         EXPECT_STREQ(r.name, name);
     }
-    const uint32_t unnamed[] = { 0xff000c, 0xff000e, 0xfe0017 };
+    const uint32_t unnamed[] = {0xff000c, 0xff000e, 0xfe0017};
     EXPECT_EQ(nullptr, nv::systemFieldName(unnamed[0]));
     EXPECT_EQ(nullptr, nv::systemFieldName(unnamed[1]));
     EXPECT_EQ(nullptr, nv::commandName(unnamed[2])) << "the object layer's command has no name";

@@ -32,7 +32,7 @@ void put16(Bytes& b, uint32_t v)
     b.push_back(static_cast<unsigned char>(v >> 8));
 }
 
-Bytes m2() { return Bytes{ 0x4d, 0x32 }; }
+Bytes m2() { return Bytes{0x4d, 0x32}; }
 
 message workedExample()
 {
@@ -56,9 +56,9 @@ TEST(M2Writer, WorkedExampleByteForByte)
     const nv::fieldTable<uint32_t>& t = m.getBody()->u32s;
     EXPECT_EQ(0x08ff0003u, t.entries[6].key);
     EXPECT_EQ(0x08ff0007u, t.entries[10].key);
-    Bytes expected = { 0x4d, 0x32, 0x01, 0x00, 0xff, 0x88, 0x02, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00,
-                       0x00, 0x00, 0x07, 0x00, 0xfe, 0x01, 0x03, 0x00, 0xff, 0x09, 0x01, 0x07, 0x00, 0xff,
-                       0x08, 0x04, 0x00, 0xfe, 0x00, 0x10, 0x00, 0xfe, 0x21, 0x03, 0x61, 0x62, 0x63 };
+    Bytes expected = {0x4d, 0x32, 0x01, 0x00, 0xff, 0x88, 0x02, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00,
+                      0x00, 0x00, 0x07, 0x00, 0xfe, 0x01, 0x03, 0x00, 0xff, 0x09, 0x01, 0x07, 0x00, 0xff,
+                      0x08, 0x04, 0x00, 0xfe, 0x00, 0x10, 0x00, 0xfe, 0x21, 0x03, 0x61, 0x62, 0x63};
     EXPECT_EQ(expected, flat(m));
     // 2 + array (6 + 8) + bool 4 + two u32 (16) + string (6 + 3): short forms make it 41.
     EXPECT_EQ(45u, m.flattenSize());
@@ -86,7 +86,7 @@ TEST(M2Writer, RoutesFirstThenArraysBoolsU32sScalars)
     m.setU32Array(nv::FIELD_U32_ARRAY | 7, vector<uint32_t>(1, 7));
 
     Bytes e = m2();
-    const uint32_t arrays[][2] = { { SYS_TO, 5 }, { SYS_FROM, 6 }, { 7, 7 }, { 4, 4 } };
+    const uint32_t arrays[][2] = {{SYS_TO, 5}, {SYS_FROM, 6}, {7, 7}, {4, 4}};
     for (const auto& a : arrays) {
         put32(e, nv::FIELD_U32_ARRAY | a[0]);
         put16(e, 1);
@@ -113,7 +113,7 @@ TEST(M2Writer, ShortFormsAtTheirBoundaries)
     auto add = [&](const char* what, size_t bytes, auto fill) {
         message m;
         fill(m);
-        cases.push_back({ what, m, bytes });
+        cases.push_back({what, m, bytes});
     };
     add("u32 255", 2 + 5, [](message& m) { m.setU32(nv::FIELD_U32 | 1, 255); });
     add("u32 256", 2 + 8, [](message& m) { m.setU32(nv::FIELD_U32 | 1, 256); });
@@ -125,9 +125,8 @@ TEST(M2Writer, ShortFormsAtTheirBoundaries)
     add("message 256", 2 + 6 + 256, [](message& m) { m.setMessage(nv::FIELD_MESSAGE | 1, nv::byte_vector(256, 0)); });
     add("bool true", 2 + 4, [](message& m) { m.setBool(1, true); });
     add("u64", 2 + 12, [](message& m) { m.setU64(nv::FIELD_U64 | 1, ~0ull); });
-    add("string[] of 300", 2 + 6 + 302, [](message& m) {
-        m.setStringArray(nv::FIELD_STRING_ARRAY | 1, vector<string>(1, string(300, 'y')));
-    });
+    add("string[] of 300", 2 + 6 + 302,
+        [](message& m) { m.setStringArray(nv::FIELD_STRING_ARRAY | 1, vector<string>(1, string(300, 'y'))); });
     for (Case& c : cases) {
         Bytes b = flat(c.m);
         EXPECT_EQ(c.bytes, b.size()) << c.what;
@@ -140,7 +139,7 @@ TEST(M2Writer, ShortFormsAtTheirBoundaries)
     EXPECT_EQ(0x09u, u255[5]) << "short form flag on the key";
     EXPECT_EQ(255u, u255[6]);
     Bytes empty = flat(cases[2].m);
-    EXPECT_EQ((Bytes{ 0x4d, 0x32, 0x01, 0x00, 0x00, 0x21, 0x00 }), empty);
+    EXPECT_EQ((Bytes{0x4d, 0x32, 0x01, 0x00, 0x00, 0x21, 0x00}), empty);
 }
 
 TEST(M2Writer, BoolFalseIsItsBareKeyAndReadsBackPresent)
@@ -148,7 +147,7 @@ TEST(M2Writer, BoolFalseIsItsBareKeyAndReadsBackPresent)
     message m;
     m.setBool(0x00fe000a, false);
     Bytes b = flat(m);
-    EXPECT_EQ((Bytes{ 0x4d, 0x32, 0x0a, 0x00, 0xfe, 0x00 }), b);
+    EXPECT_EQ((Bytes{0x4d, 0x32, 0x0a, 0x00, 0xfe, 0x00}), b);
     message back;
     ASSERT_TRUE(readInto(back, b));
     EXPECT_TRUE(back.hasBool(0x00fe000a));
@@ -195,7 +194,7 @@ TEST(M2Writer, RoundTripOfEveryType)
 TEST(M2Writer, NeverWritesPastTheCapacity)
 {
     message m = workedExample();
-    for (uint32_t capacity : { 0u, 1u, 2u, 10u, 40u }) {
+    for (uint32_t capacity : {0u, 1u, 2u, 10u, 40u}) {
         std::vector<unsigned char> buffer(capacity + 16, 0xAA);
         uint32_t size = capacity;
         EXPECT_FALSE(m.flatten(buffer.data(), size)) << capacity;
@@ -230,7 +229,7 @@ TEST(M2Reader, LengthsZeroOneAndTwo)
     EXPECT_TRUE(readInto(m, m2()));
     EXPECT_EQ(0u, m.fieldCount());
     message one;
-    EXPECT_FALSE(readInto(one, Bytes{ 0x4d }));
+    EXPECT_FALSE(readInto(one, Bytes{0x4d}));
 }
 
 TEST(M2Reader, Rejections)
@@ -276,18 +275,18 @@ TEST(M2Reader, Rejections)
     missingCount.push_back(1);
 
     const Case cases[] = {
-        { "1 trailing byte", withTail(1) },
-        { "2 trailing bytes", withTail(2) },
-        { "3 trailing bytes", withTail(3) },
-        { "type code 0x38000000", badType },
-        { "short string past the end", longString },
-        { "long raw past the end", longLongString },
-        { "u32 cut", shortU32 },
-        { "u64 cut", shortU64 },
-        { "addr6 cut", shortAddr },
-        { "string element past the end", stringElement },
-        { "array count cut", missingCount },
-        { "first u16 of 256", Bytes{ 0x00, 0x01, 0, 0 } },
+        {"1 trailing byte", withTail(1)},
+        {"2 trailing bytes", withTail(2)},
+        {"3 trailing bytes", withTail(3)},
+        {"type code 0x38000000", badType},
+        {"short string past the end", longString},
+        {"long raw past the end", longLongString},
+        {"u32 cut", shortU32},
+        {"u64 cut", shortU64},
+        {"addr6 cut", shortAddr},
+        {"string element past the end", stringElement},
+        {"array count cut", missingCount},
+        {"first u16 of 256", Bytes{0x00, 0x01, 0, 0}},
     };
     for (const Case& c : cases) {
         message m;
@@ -301,8 +300,8 @@ TEST(M2Reader, ArrayCountsAreCheckedBeforeAnyElement)
         uint32_t type;
         uint32_t elementSize;
     };
-    const Case cases[] = { { nv::FIELD_BOOL_ARRAY, 1 }, { nv::FIELD_U32_ARRAY, 4 }, { nv::FIELD_U64_ARRAY, 8 },
-                           { nv::FIELD_ADDR6_ARRAY, 16 } };
+    const Case cases[] = {
+        {nv::FIELD_BOOL_ARRAY, 1}, {nv::FIELD_U32_ARRAY, 4}, {nv::FIELD_U64_ARRAY, 8}, {nv::FIELD_ADDR6_ARRAY, 16}};
     for (const Case& c : cases) {
         Bytes b = m2();
         put32(b, c.type | 1);
@@ -389,19 +388,19 @@ TEST(LegacyReader, FieldsOfEveryKind)
     put32(b, 2);
     head(3, 0xF2AB0010, 1); // string, namespace 0xfd; bits 16-23 and 28-31 unread
     put16(b, 4);
-    b.insert(b.end(), { 'a', 'b', 'c', 0 });
+    b.insert(b.end(), {'a', 'b', 'c', 0});
     head(3, 0x00000011, 2); // string array, namespace 0
     put16(b, 2);
-    b.insert(b.end(), { 'x', 'y' });
+    b.insert(b.end(), {'x', 'y'});
     put16(b, 0);
     head(2, 0x03000001, 0); // empty u32 array
     head(4, 0x05000012, 1); // raw; namespace code 5 means namespace 0
     put16(b, 2);
-    b.insert(b.end(), { 9, 8 });
+    b.insert(b.end(), {9, 8});
     head(5, 0x01000002, 1); // message kept as its bytes
     put16(b, 2);
-    b.insert(b.end(), { 0x4d, 0x32 });
-    b.insert(b.end(), { 0xEE, 0xEE }); // not looked at
+    b.insert(b.end(), {0x4d, 0x32});
+    b.insert(b.end(), {0xEE, 0xEE}); // not looked at
 
     message m;
     ASSERT_TRUE(readInto(m, b));
@@ -449,12 +448,12 @@ TEST(LegacyReader, EmptySingleStringAndFaults)
     put32(cutPayload, 1);
     Bytes tooFew;
     put16(tooFew, 3);
-    for (const Bytes& b : { shortHead, badType, cutPayload, tooFew }) {
+    for (const Bytes& b : {shortHead, badType, cutPayload, tooFew}) {
         message f;
         EXPECT_FALSE(readInto(f, b));
     }
     message none;
-    EXPECT_TRUE(readInto(none, Bytes{ 0, 0 }));
+    EXPECT_TRUE(readInto(none, Bytes{0, 0}));
     EXPECT_EQ(0u, none.fieldCount());
 }
 
@@ -470,12 +469,12 @@ TEST(LegacyReader, TruncatedArrayKeepsTheElementsReadBeforeTheCut)
         uint32_t kept;
     };
     const Case cases[] = {
-        { "bool array, 3 of 5", 1, 3, 3 },
-        { "u32 array, 2 and a half of 5", 2, 10, 2 },
-        { "u32 array, none of 5", 2, 0, 0 },
-        { "string array, 1 and a length of 5", 3, 3 + 2, 1 },
-        { "raw array, 2 and half a length of 5", 4, 2 * 3 + 1, 2 },
-        { "raw array, 2 and a length without its byte of 5", 4, 2 * 3 + 2, 2 },
+        {"bool array, 3 of 5", 1, 3, 3},
+        {"u32 array, 2 and a half of 5", 2, 10, 2},
+        {"u32 array, none of 5", 2, 0, 0},
+        {"string array, 1 and a length of 5", 3, 3 + 2, 1},
+        {"raw array, 2 and half a length of 5", 4, 2 * 3 + 1, 2},
+        {"raw array, 2 and a length without its byte of 5", 4, 2 * 3 + 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -27,16 +27,11 @@ TEST(ActivityMeter, Levels)
         std::vector<unsigned> frames;
         std::vector<int> levels;
     } cases[] = {
-        {{0, 0}, {-1, -1}},
-        {{1}, {1}},
-        {{3}, {2}},
-        {{3, 0, 0}, {2, 0, -1}},
-        {{200}, {100}},
-        {{201}, {100}},
-        {{250}, {100}},
-        {{199}, {100}},
-        {{198}, {99}},
-        {{5, 5, 0, 0, 1}, {3, 3, 0, -1, 1}},
+        {{0, 0}, {-1, -1}}, {{1}, {1}},
+        {{3}, {2}},         {{3, 0, 0}, {2, 0, -1}},
+        {{200}, {100}},     {{201}, {100}},
+        {{250}, {100}},     {{199}, {100}},
+        {{198}, {99}},      {{5, 5, 0, 0, 1}, {3, 3, 0, -1, 1}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.levels, levels(c.frames));
@@ -59,9 +54,15 @@ TEST(SocketErrorText, Table)
         int code;
         const char* text;
     } cases[] = {
-        {10049, "bad router address"}, {10050, "network is not up"}, {10051, "network is unreachable"},
-        {10060, "no response"},        {10061, "connection refused"}, {10065, "no route to host"},
-        {10035, "fatal error"},        {0, "fatal error"},             {-1, "fatal error"},
+        {10049, "bad router address"},
+        {10050, "network is not up"},
+        {10051, "network is unreachable"},
+        {10060, "no response"},
+        {10061, "connection refused"},
+        {10065, "no route to host"},
+        {10035, "fatal error"},
+        {0, "fatal error"},
+        {-1, "fatal error"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.text, socketErrorText(c.code)) << c.code;

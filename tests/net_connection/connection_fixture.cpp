@@ -1,6 +1,5 @@
 #include "tests/net_connection/connection_fixture.h"
 
-
 bool pumpUntil(const std::function<bool()>& done, unsigned int boundMs)
 {
     DWORD start = GetTickCount();

@@ -27,7 +27,10 @@ struct Seen {
     uint32_t channel;
     uint32_t channelByte;
     std::vector<unsigned char> data;
-    bool operator==(const Seen& o) const { return channel == o.channel && channelByte == o.channelByte && data == o.data; }
+    bool operator==(const Seen& o) const
+    {
+        return channel == o.channel && channelByte == o.channelByte && data == o.data;
+    }
 };
 
 // Feeds the bytes in pieces of the given sizes (cycled), keeping what is not

@@ -43,9 +43,8 @@ void sendAnswer(const std::vector<unsigned char>& bytes)
     to.sin_family = AF_INET;
     to.sin_port = htons(5678);
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(static_cast<int>(bytes.size()),
-              sendto(s, reinterpret_cast<const char*>(bytes.data()), bytes.size(), 0,
-                     reinterpret_cast<sockaddr*>(&to), sizeof to));
+    EXPECT_EQ(static_cast<int>(bytes.size()), sendto(s, reinterpret_cast<const char*>(bytes.data()), bytes.size(), 0,
+                                                     reinterpret_cast<sockaddr*>(&to), sizeof to));
     closesocket(s);
 }
 

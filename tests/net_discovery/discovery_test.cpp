@@ -24,7 +24,13 @@ TEST(DiscoveryReply, ValidityTable)
         {"partial element head", {0, 0, 0, 0, 0, 1, 0}, false},
         {"value past the end", {0, 0, 0, 0, 0, 1, 0, 6, 1, 2, 3, 4, 5}, false},
         {"exact", answer({element(1, kMac)}), true},
-        {"trailing byte", [] { auto a = answer({element(1, kMac)}); a.push_back(0); return a; }(), false},
+        {"trailing byte",
+         [] {
+             auto a = answer({element(1, kMac)});
+             a.push_back(0);
+             return a;
+         }(),
+         false},
         {"unknown type skipped", answer({element(1, kMac), textElement(0x1234, std::string("x"))}), true},
         {"empty value", answer({textElement(5, std::string())}), true},
         {"length 0xFFFF", {0, 0, 0, 0, 0, 5, 0xFF, 0xFF, 'a'}, false},
@@ -37,7 +43,8 @@ TEST(DiscoveryReply, ValidityTable)
 
 TEST(DiscoveryReply, LaterElementReplacesEarlier)
 {
-    auto a = answer({textElement(5, std::string("old")), textElement(5, std::string("new")), textElement(13, std::string())});
+    auto a = answer(
+        {textElement(5, std::string("old")), textElement(5, std::string("new")), textElement(13, std::string())});
     DiscoveryReply r;
     ASSERT_TRUE(parseDiscoveryReply(a.data(), a.size(), r));
     ASSERT_TRUE(r.elements[5].present);
@@ -131,7 +138,6 @@ TEST(Neighbour, MacMustBeSixBytes)
     nv::message n;
     EXPECT_FALSE(buildNeighbour(r, ipv4Source(kRouter), n));
 }
-
 
 class DiscoveryServiceTest : public RoutingTest {
 protected:

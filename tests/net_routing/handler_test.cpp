@@ -30,7 +30,10 @@ public:
 
 vector<uint32_t> toVector(std::initializer_list<uint32_t> l) { return vector<uint32_t>(l.begin(), l.end()); }
 
-uint32_t u32(const nv::message& m, uint32_t field, uint32_t def = 0xDEAD) { return m.getU32(field | nv::FIELD_U32, def); }
+uint32_t u32(const nv::message& m, uint32_t field, uint32_t def = 0xDEAD)
+{
+    return m.getU32(field | nv::FIELD_U32, def);
+}
 
 // The device's answer to a request that went out through the memory proxy.
 nv::message answer(const nv::message& request, uint32_t status = STATUS_OK)
@@ -191,11 +194,8 @@ TEST_F(HandlerTest, ReplyGoesBackAlongTheSender)
         std::vector<uint32_t> from;
         bool sent;
     } cases[] = {
-        {true, 1, {0, 12}, true},
-        {false, 1, {0, 12}, false},
-        {true, 2, {0, 12}, false},
-        {true, 1, {}, false},
-        {true, 1, {NONE, 12}, false},
+        {true, 1, {0, 12}, true}, {false, 1, {0, 12}, false},   {true, 2, {0, 12}, false},
+        {true, 1, {}, false},     {true, 1, {NONE, 12}, false},
     };
     Hooks hooks;
     Handler* target = make(&hooks, 12);

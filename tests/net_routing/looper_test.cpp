@@ -155,12 +155,8 @@ TEST_F(LooperTest, DisconnectNoticeOfThePeerClosesTheConnection)
         std::vector<uint32_t> from;
         int closes;
     } cases[] = {
-        {17, {2, 17}, 1},
-        {17, {2, 17, 4}, 1},
-        {0xFFFFFFFFu, {2, 0xFFFFFFFFu}, 0},
-        {17, {2, 18}, 0},
-        {17, {3, 17}, 0},
-        {17, {2}, 0},
+        {17, {2, 17}, 1}, {17, {2, 17, 4}, 1}, {0xFFFFFFFFu, {2, 0xFFFFFFFFu}, 0},
+        {17, {2, 18}, 0}, {17, {3, 17}, 0},    {17, {2}, 0},
     };
     for (const Case& c : cases) {
         host.closes = 0;

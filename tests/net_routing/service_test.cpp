@@ -135,8 +135,8 @@ TEST_F(ServiceTest, PoliciesAndDefaults)
         EXPECT_EQ(0u, e.getU32(0x08000001, 7));
         EXPECT_TRUE(e.getBool(0x00000002, false));
     }
-    for (uint32_t command : {uint32_t(CMD_ADDOBJ), uint32_t(CMD_SETOBJ), uint32_t(CMD_REMOVEOBJ),
-                             uint32_t(CMD_MOVEOBJ), 0x42u}) {
+    for (uint32_t command :
+         {uint32_t(CMD_ADDOBJ), uint32_t(CMD_SETOBJ), uint32_t(CMD_REMOVEOBJ), uint32_t(CMD_MOVEOBJ), 0x42u}) {
         uint32_t code = 0;
         EXPECT_TRUE(isError(ask(command), &code, nullptr));
         EXPECT_EQ(uint32_t(ERROR_NOTIMP), code);

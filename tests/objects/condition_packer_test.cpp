@@ -34,7 +34,7 @@ protected:
         for (void* r : records)
             type.freeRecord(r);
     }
-    SlotCondition* cond(char const* name, bool hide, bool makero)
+    SlotCondition* cond(const char* name, bool hide, bool makero)
     {
         SlotCondition* c = type.add(new SlotCondition(name));
         c->hide = hide;
@@ -66,18 +66,12 @@ TEST_F(ConditionFixture, TestsOverRecordsAndNoRecord)
         bool test, holds, hides, locks;
     };
     const Case cases[] = {
-        {"aIs1", true, {1, 0}, true, true, false, false},
-        {"aIs1", true, {2, 0}, false, false, true, false},
-        {"aIs1", false, {}, true, true, false, false},
-        {"factFirst", true, {1, 0}, false, false, true, false},
-        {"factFirst", false, {}, false, false, true, false},
-        {"slotFirst", false, {}, true, true, false, false},
-        {"slotFirst", true, {1, 0}, false, false, false, true},
-        {"empty", true, {5, 5}, true, true, false, false},
-        {"chainHead", true, {1, 9}, true, true, false, true},
-        {"chainHead", true, {9, 2}, false, true, true, false},
-        {"chainHead", true, {9, 9}, false, false, true, true},
-        {"chainTail", true, {9, 9}, false, false, false, true},
+        {"aIs1", true, {1, 0}, true, true, false, false},       {"aIs1", true, {2, 0}, false, false, true, false},
+        {"aIs1", false, {}, true, true, false, false},          {"factFirst", true, {1, 0}, false, false, true, false},
+        {"factFirst", false, {}, false, false, true, false},    {"slotFirst", false, {}, true, true, false, false},
+        {"slotFirst", true, {1, 0}, false, false, false, true}, {"empty", true, {5, 5}, true, true, false, false},
+        {"chainHead", true, {1, 9}, true, true, false, true},   {"chainHead", true, {9, 2}, false, true, true, false},
+        {"chainHead", true, {9, 9}, false, false, true, true},  {"chainTail", true, {9, 9}, false, false, false, true},
     };
     for (const Case& c : cases) {
         SlotCondition* sc = type.condition(c.cond);
@@ -208,7 +202,7 @@ TEST(GenericPacker, UnpackResetsThenUnpacksThenNestedThenGenerates)
     nv::message msg;
     msg.setMessage(0x28000042, nv::message());
     type.packer->unpack(msg, record);
-    const std::vector<std::string> expected = {"dtor reset", "ctor reset", "unpack reset", "unpack plain",
+    const std::vector<std::string> expected = {"dtor reset",    "ctor reset",    "unpack reset",  "unpack plain",
                                                "default reset", "default plain", "generate plain"};
     EXPECT_EQ(expected, events);
 

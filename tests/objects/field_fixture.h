@@ -25,7 +25,7 @@ struct FieldRecord {
     vector<uint32_t> numbers;
     vector<string> texts;
     vector<uint64_t> bigs;
-    vector<vector<unsigned char> > raws;
+    vector<vector<unsigned char>> raws;
     vector<nv::addr6> addresses;
     RangeList ranges;
     RawArrayPair rawArrays;
@@ -33,8 +33,7 @@ struct FieldRecord {
 };
 
 // A member over a field of the record, typed as the slot classes type it.
-template <class T>
-inline member memberOf(FieldRecord& r, T& field, member_type* type = memberTypeOf<T>())
+template <class T> inline member memberOf(FieldRecord& r, T& field, member_type* type = memberTypeOf<T>())
 {
     member m;
     init(m, static_cast<uint32_t>(reinterpret_cast<unsigned char*>(&field) - reinterpret_cast<unsigned char*>(&r)),
@@ -49,9 +48,9 @@ struct FieldUnderTest {
     IField* operator->() const { return field.get(); }
 };
 
-inline std::vector<uint32_t> unsetKeys(nv::message const& msg)
+inline std::vector<uint32_t> unsetKeys(const nv::message& msg)
 {
-    vector<uint32_t> const& keys = msg.u32Array(SYS_UNSET_KEY);
+    const vector<uint32_t>& keys = msg.u32Array(SYS_UNSET_KEY);
     return std::vector<uint32_t>(keys.begin(), keys.end());
 }
 
@@ -63,10 +62,7 @@ inline vector<uint32_t> u32s(std::initializer_list<uint32_t> values)
     return v;
 }
 
-inline std::vector<uint32_t> stdOf(vector<uint32_t> const& v)
-{
-    return std::vector<uint32_t>(v.begin(), v.end());
-}
+inline std::vector<uint32_t> stdOf(const vector<uint32_t>& v) { return std::vector<uint32_t>(v.begin(), v.end()); }
 
 inline nv::addr6 addr6Of(unsigned char last)
 {

@@ -82,7 +82,7 @@ TEST(BoolFields, PackAndTheSharedFlagWord)
         uint8_t a, b;
         uint32_t word;
     } words[] = {{1, 1, 0x5}, {0, 1, 0x4}, {1, 0, 0x1}, {0, 0, 0}};
-    for (auto const& w : words) {
+    for (const auto& w : words) {
         r.flag = w.a;
         r.flag2 = w.b;
         nv::message msg;
@@ -245,10 +245,21 @@ TEST(NumberFields, Pairs)
     };
     const PairCase cases[] = {
         {"a alone gives the complement", aOnly, a(5), {5, 0xFFFFFFFAu}},
-        {"a and b", ab, [](nv::message& m) { m.set(nv::u32_id(ID), 5); m.set(nv::u32_id(ID2), 6); }, {5, 6}},
+        {"a and b",
+         ab,
+         [](nv::message& m) {
+             m.set(nv::u32_id(ID), 5);
+             m.set(nv::u32_id(ID2), 6);
+         },
+         {5, 6}},
         {"b absent keeps second", ab, a(5), {5, 2}},
-        {"enable false zeroes", abEnable,
-         [](nv::message& m) { m.set(nv::u32_id(ID), 5); m.set(nv::bool_id(EN), false); }, {0, 0}},
+        {"enable false zeroes",
+         abEnable,
+         [](nv::message& m) {
+             m.set(nv::u32_id(ID), 5);
+             m.set(nv::bool_id(EN), false);
+         },
+         {0, 0}},
         {"enable absent counts true", abEnable, a(5), {5, 2}},
         {"array of one", array, arr({7}), {7, 7}},
         {"array of two", array, arr({7, 9}), {7, 9}},
@@ -296,40 +307,90 @@ TEST(FieldPresence, HasAndUnsetListTheFullTypedKeys)
     const uint32_t HIGH = 0x0F000010; // type bits in the id are dropped
     const uint32_t K = 0x07000010;
     const PresenceCase cases[] = {
-        {"bool", [&](FieldRecord& r) { return fldBool(memberOf(r, r.flag), nv::bool_id(HIGH)); },
-         [&](nv::message& m) { m.setBool(K, false); }, {K}},
-        {"u32 bool", [&](FieldRecord& r) { return fldBool(memberOf(r, r.flag), nv::u32_id(HIGH)); },
-         [&](nv::message& m) { m.setU32(K | 0x08000000, 0); }, {K | 0x08000000}},
-        {"flag", [&](FieldRecord& r) { return fldFlag(memberOf(r, r.flag), nv::u32_id(ID), 2); },
-         [&](nv::message& m) { m.set(nv::u32_id(ID), 0); }, {0x08000010}},
-        {"number", [&](FieldRecord& r) { return fldNumber(memberOf(r, r.number), nv::u32_id(ID)); },
-         [&](nv::message& m) { m.set(nv::u32_id(ID), 1); }, {0x08000010}},
-        {"big", [&](FieldRecord& r) { return fldBigNumber(memberOf(r, r.big), nv::u64_id(ID)); },
-         [&](nv::message& m) { m.set(nv::u64_id(ID), 1); }, {0x10000010}},
-        {"pair", [&](FieldRecord& r) { return fldNumberPair(memberOf(r, r.pair), nv::u32_id(ID), nv::u32_id(ID2), nv::bool_id(EN)); },
-         [&](nv::message& m) { m.set(nv::u32_id(ID), 1); m.set(nv::u32_id(ID2), 1); }, {0x08000010, 0x08000011}},
-        {"addr6", [&](FieldRecord& r) { return fldAddr6(memberOf(r, r.address), nv::addr6_id(ID)); },
-         [&](nv::message& m) { m.set(nv::addr6_id(ID), addr6Of(1)); }, {0x18000010}},
-        {"network6", [&](FieldRecord& r) { return fldNetwork6(memberOf(r, r.network), nv::addr6_id(ID), nv::u32_id(ID2)); },
-         [&](nv::message& m) { m.set(nv::addr6_id(ID), addr6Of(1)); }, {0x18000010}},
-        {"string", [&](FieldRecord& r) { return fldString(memberOf(r, r.text), nv::string_id(ID)); },
-         [&](nv::message& m) { m.set(nv::string_id(ID), string("x")); }, {0x20000010}},
-        {"raw", [&](FieldRecord& r) { return fldRaw(memberOf(r, r.raw), nv::raw_id(ID)); },
-         [&](nv::message& m) { m.set(nv::raw_id(ID), vector<unsigned char>()); }, {0x30000010}},
-        {"raw pair", [&](FieldRecord& r) { return fldRawPair(memberOf(r, r.rawPair, mbr_type_generic(sizeof(RawPair))), nv::raw_id(ID), nv::raw_id(ID2)); },
-         [&](nv::message& m) { m.set(nv::raw_id(ID2), vector<unsigned char>()); }, {0x30000010, 0x30000011}},
-        {"address info", [&](FieldRecord& r) { return fldAddressInfo(memberOf(r, r.info), nv::message_id(ID)); },
-         [&](nv::message& m) { m.set(nv::message_id(ID), nv::message()); }, {0x28000010}},
-        {"array", [&](FieldRecord& r) { return fldArray(memberOf(r, r.numbers), nv::u32_array_id(ID), nv::bool_id(EN), false); },
-         [&](nv::message& m) { m.set(nv::bool_id(EN), true); }, {0x88000010}},
-        {"bool array", [&](FieldRecord& r) { return fldBoolArray(memberOf(r, r.numbers), nv::bool_array_id(ID)); },
-         [&](nv::message& m) { m.set(nv::bool_array_id(ID), vector<bool>()); }, {0x80000010}},
-        {"range list", [&](FieldRecord& r) { return fldRangeList(memberOf(r, r.ranges, mbr_type_generic(sizeof(RangeList))), nv::u32_array_id(ID)); },
-         [&](nv::message& m) { m.set(nv::u32_array_id(ID), vector<uint32_t>()); }, {0x88000010}},
-        {"two range arrays", [&](FieldRecord& r) { return fldRangeList(memberOf(r, r.ranges, mbr_type_generic(sizeof(RangeList))), nv::u32_array_id(ID), nv::u32_array_id(ID2)); },
-         [&](nv::message& m) { m.set(nv::u32_array_id(ID2), vector<uint32_t>()); }, {0x88000010, 0x88000011}},
-        {"addresses with prefixes", [&](FieldRecord& r) { return fldAddr6Array(memberOf(r, r.networks), nv::addr6_array_id(ID), nv::u32_array_id(ID2), nv::bool_id(EN)); },
-         [&](nv::message& m) { m.set(nv::u32_array_id(ID2), vector<uint32_t>()); }, {0x98000010, 0x88000011}},
+        {"bool",
+         [&](FieldRecord& r) { return fldBool(memberOf(r, r.flag), nv::bool_id(HIGH)); },
+         [&](nv::message& m) { m.setBool(K, false); },
+         {K}},
+        {"u32 bool",
+         [&](FieldRecord& r) { return fldBool(memberOf(r, r.flag), nv::u32_id(HIGH)); },
+         [&](nv::message& m) { m.setU32(K | 0x08000000, 0); },
+         {K | 0x08000000}},
+        {"flag",
+         [&](FieldRecord& r) { return fldFlag(memberOf(r, r.flag), nv::u32_id(ID), 2); },
+         [&](nv::message& m) { m.set(nv::u32_id(ID), 0); },
+         {0x08000010}},
+        {"number",
+         [&](FieldRecord& r) { return fldNumber(memberOf(r, r.number), nv::u32_id(ID)); },
+         [&](nv::message& m) { m.set(nv::u32_id(ID), 1); },
+         {0x08000010}},
+        {"big",
+         [&](FieldRecord& r) { return fldBigNumber(memberOf(r, r.big), nv::u64_id(ID)); },
+         [&](nv::message& m) { m.set(nv::u64_id(ID), 1); },
+         {0x10000010}},
+        {"pair",
+         [&](FieldRecord& r) {
+             return fldNumberPair(memberOf(r, r.pair), nv::u32_id(ID), nv::u32_id(ID2), nv::bool_id(EN));
+         },
+         [&](nv::message& m) {
+             m.set(nv::u32_id(ID), 1);
+             m.set(nv::u32_id(ID2), 1);
+         },
+         {0x08000010, 0x08000011}},
+        {"addr6",
+         [&](FieldRecord& r) { return fldAddr6(memberOf(r, r.address), nv::addr6_id(ID)); },
+         [&](nv::message& m) { m.set(nv::addr6_id(ID), addr6Of(1)); },
+         {0x18000010}},
+        {"network6",
+         [&](FieldRecord& r) { return fldNetwork6(memberOf(r, r.network), nv::addr6_id(ID), nv::u32_id(ID2)); },
+         [&](nv::message& m) { m.set(nv::addr6_id(ID), addr6Of(1)); },
+         {0x18000010}},
+        {"string",
+         [&](FieldRecord& r) { return fldString(memberOf(r, r.text), nv::string_id(ID)); },
+         [&](nv::message& m) { m.set(nv::string_id(ID), string("x")); },
+         {0x20000010}},
+        {"raw",
+         [&](FieldRecord& r) { return fldRaw(memberOf(r, r.raw), nv::raw_id(ID)); },
+         [&](nv::message& m) { m.set(nv::raw_id(ID), vector<unsigned char>()); },
+         {0x30000010}},
+        {"raw pair",
+         [&](FieldRecord& r) {
+             return fldRawPair(memberOf(r, r.rawPair, mbr_type_generic(sizeof(RawPair))), nv::raw_id(ID),
+                               nv::raw_id(ID2));
+         },
+         [&](nv::message& m) { m.set(nv::raw_id(ID2), vector<unsigned char>()); },
+         {0x30000010, 0x30000011}},
+        {"address info",
+         [&](FieldRecord& r) { return fldAddressInfo(memberOf(r, r.info), nv::message_id(ID)); },
+         [&](nv::message& m) { m.set(nv::message_id(ID), nv::message()); },
+         {0x28000010}},
+        {"array",
+         [&](FieldRecord& r) { return fldArray(memberOf(r, r.numbers), nv::u32_array_id(ID), nv::bool_id(EN), false); },
+         [&](nv::message& m) { m.set(nv::bool_id(EN), true); },
+         {0x88000010}},
+        {"bool array",
+         [&](FieldRecord& r) { return fldBoolArray(memberOf(r, r.numbers), nv::bool_array_id(ID)); },
+         [&](nv::message& m) { m.set(nv::bool_array_id(ID), vector<bool>()); },
+         {0x80000010}},
+        {"range list",
+         [&](FieldRecord& r) {
+             return fldRangeList(memberOf(r, r.ranges, mbr_type_generic(sizeof(RangeList))), nv::u32_array_id(ID));
+         },
+         [&](nv::message& m) { m.set(nv::u32_array_id(ID), vector<uint32_t>()); },
+         {0x88000010}},
+        {"two range arrays",
+         [&](FieldRecord& r) {
+             return fldRangeList(memberOf(r, r.ranges, mbr_type_generic(sizeof(RangeList))), nv::u32_array_id(ID),
+                                 nv::u32_array_id(ID2));
+         },
+         [&](nv::message& m) { m.set(nv::u32_array_id(ID2), vector<uint32_t>()); },
+         {0x88000010, 0x88000011}},
+        {"addresses with prefixes",
+         [&](FieldRecord& r) {
+             return fldAddr6Array(memberOf(r, r.networks), nv::addr6_array_id(ID), nv::u32_array_id(ID2),
+                                  nv::bool_id(EN));
+         },
+         [&](nv::message& m) { m.set(nv::u32_array_id(ID2), vector<uint32_t>()); },
+         {0x98000010, 0x88000011}},
     };
     for (const PresenceCase& c : cases) {
         FieldRecord r;
@@ -398,7 +459,8 @@ TEST(ValueFields, StringsBytesAndNetworks)
     EXPECT_EQ(addr6Of(9), r.network.address);
     EXPECT_EQ(0u, r.network.prefix);
 
-    FieldUnderTest pair(fldRawPair(memberOf(r, r.rawPair, mbr_type_generic(sizeof(RawPair))), nv::raw_id(ID), nv::raw_id(ID2)));
+    FieldUnderTest pair(
+        fldRawPair(memberOf(r, r.rawPair, mbr_type_generic(sizeof(RawPair))), nv::raw_id(ID), nv::raw_id(ID2)));
     nv::message rawMsg;
     vector<unsigned char> bytes;
     bytes.add(0xAB);
@@ -451,7 +513,8 @@ TEST(ValueFields, AddressInfoKeepsTheFormItCameIn)
     EXPECT_EQ(1, r.info.word25);
 
     // Without an id the parts lie in the message itself.
-    FieldUnderTest flat(fldAddressInfo(memberOf(r, r.info, mbr_type_generic(sizeof(AddressInfo))), nv::message_id(NO_FIELD)));
+    FieldUnderTest flat(
+        fldAddressInfo(memberOf(r, r.info, mbr_type_generic(sizeof(AddressInfo))), nv::message_id(NO_FIELD)));
     nv::message v6;
     v6.setAddr6(0x18FEFF21, addr6Of(3));
     v6.setU32(0x08000042, 1);
@@ -501,7 +564,8 @@ TEST(ArrayFields, EnableAndEmptyIsUnset)
     EXPECT_FALSE(packed.getBool(nv::bool_id(EN).key(), true));
 
     FieldRecord s;
-    FieldUnderTest texts(fldStringArray(memberOf(s, s.texts, mbr_type_generic(sizeof(vector<string>))), nv::string_array_id(ID), nv::bool_id(EN), true));
+    FieldUnderTest texts(fldStringArray(memberOf(s, s.texts, mbr_type_generic(sizeof(vector<string>))),
+                                        nv::string_array_id(ID), nv::bool_id(EN), true));
     nv::message textOut;
     texts->pack(textOut, &s);
     EXPECT_EQ(std::vector<uint32_t>{0xA0000010}, unsetKeys(textOut));
@@ -527,7 +591,8 @@ TEST(ArrayFields, CopiesOfEveryElementKind)
 
     FieldUnderTest bigs(fldBigArray(memberOf(r, r.bigs), nv::u64_array_id(ID)));
     FieldUnderTest raws(fldRawArray(memberOf(r, r.raws, mbr_type_generic(sizeof(r.raws))), nv::raw_array_id(ID)));
-    FieldUnderTest addrs(fldAddr6Array(memberOf(r, r.addresses, mbr_type_generic(sizeof(r.addresses))), nv::addr6_array_id(ID)));
+    FieldUnderTest addrs(
+        fldAddr6Array(memberOf(r, r.addresses, mbr_type_generic(sizeof(r.addresses))), nv::addr6_array_id(ID)));
     r.bigs.add(1ull << 40);
     r.raws.add(vector<unsigned char>(3, 7));
     r.addresses.add(addr6Of(4));
@@ -537,8 +602,10 @@ TEST(ArrayFields, CopiesOfEveryElementKind)
     addrs->pack(all, &r);
     FieldRecord back;
     FieldUnderTest bigs2(fldBigArray(memberOf(back, back.bigs), nv::u64_array_id(ID)));
-    FieldUnderTest raws2(fldRawArray(memberOf(back, back.raws, mbr_type_generic(sizeof(back.raws))), nv::raw_array_id(ID)));
-    FieldUnderTest addrs2(fldAddr6Array(memberOf(back, back.addresses, mbr_type_generic(sizeof(back.addresses))), nv::addr6_array_id(ID)));
+    FieldUnderTest raws2(
+        fldRawArray(memberOf(back, back.raws, mbr_type_generic(sizeof(back.raws))), nv::raw_array_id(ID)));
+    FieldUnderTest addrs2(fldAddr6Array(memberOf(back, back.addresses, mbr_type_generic(sizeof(back.addresses))),
+                                        nv::addr6_array_id(ID)));
     bigs2->unpack(all, &back);
     raws2->unpack(all, &back);
     addrs2->unpack(all, &back);
@@ -590,8 +657,9 @@ TEST(ArrayFields, RangeListsPairOnlyWholeRanges)
     EXPECT_TRUE(r.ranges.starts.empty());
     EXPECT_TRUE(r.ranges.ends.empty());
 
-    FieldUnderTest raws(fldRawArray(memberOf(r, r.rawArrays, mbr_type_generic(sizeof(RawArrayPair))), nv::raw_array_id(ID), nv::raw_array_id(ID2)));
-    vector<vector<unsigned char> > firsts;
+    FieldUnderTest raws(fldRawArray(memberOf(r, r.rawArrays, mbr_type_generic(sizeof(RawArrayPair))),
+                                    nv::raw_array_id(ID), nv::raw_array_id(ID2)));
+    vector<vector<unsigned char>> firsts;
     firsts.add(vector<unsigned char>(2, 1));
     nv::message rawMsg;
     rawMsg.set(nv::raw_array_id(ID), firsts);
@@ -603,7 +671,8 @@ TEST(ArrayFields, RangeListsPairOnlyWholeRanges)
 TEST(ArrayFields, AddressesWithPrefixes)
 {
     FieldRecord r;
-    FieldUnderTest f(fldAddr6Array(memberOf(r, r.networks, mbr_type_generic(sizeof(r.networks))), nv::addr6_array_id(ID), nv::u32_array_id(ID2), nv::bool_id(EN)));
+    FieldUnderTest f(fldAddr6Array(memberOf(r, r.networks, mbr_type_generic(sizeof(r.networks))),
+                                   nv::addr6_array_id(ID), nv::u32_array_id(ID2), nv::bool_id(EN)));
     vector<nv::addr6> three;
     three.add(addr6Of(1));
     three.add(addr6Of(2));

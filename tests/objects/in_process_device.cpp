@@ -27,7 +27,7 @@ int InProcessDevice::pump()
     return n;
 }
 
-void InProcessDevice::deliver(std::vector<nv::message> const& out)
+void InProcessDevice::deliver(const std::vector<nv::message>& out)
 {
     for (nv::message m : out)
         getLooper()->receive(m);
@@ -36,7 +36,7 @@ void InProcessDevice::deliver(std::vector<nv::message> const& out)
 std::vector<nv::message> InProcessDevice::sentOf(uint32_t command) const
 {
     std::vector<nv::message> found;
-    for (nv::message const& m : sent)
+    for (const nv::message& m : sent)
         if (m.getU32(nv::FIELD_U32 | SYS_CMD, 0) == command)
             found.push_back(m);
     return found;

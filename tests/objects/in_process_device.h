@@ -16,16 +16,16 @@ class InProcessDevice : public IProxy {
 public:
     void send(nv::message& msg) override;
     nv::message saveState() override { return nv::message(); }
-    void loadState(nv::message const&) override {}
+    void loadState(const nv::message&) override {}
     uint32_t getPeerId() override { return 0xFFFFFFFFu; }
     void setPeerId(uint32_t) override {}
-    void start(string const&, string const&, EventListener*) override {}
+    void start(const string&, const string&, EventListener*) override {}
 
     // Answers every request sent so far (and those sent meanwhile) and
     // delivers the answers; returns how many requests were answered.
     int pump();
     // Delivers messages the tables made outside a request.
-    void deliver(std::vector<nv::message> const& out);
+    void deliver(const std::vector<nv::message>& out);
     // The requests of a command sent so far, answered or not.
     std::vector<nv::message> sentOf(uint32_t command) const;
 

@@ -4,16 +4,14 @@
 
 namespace {
 std::vector<std::string> shownErrors;
-void keepError(string const& text)
-{
-    shownErrors.push_back(std::string(text.data(), text.length()));
-}
+void keepError(const string& text) { shownErrors.push_back(std::string(text.data(), text.length())); }
 } // namespace
 
 Item::Item() : packer(createPacker())
 {
-    auto offsetOf = [this](void const* field) {
-        return static_cast<uint32_t>(static_cast<unsigned char const*>(field) - reinterpret_cast<unsigned char const*>(this));
+    auto offsetOf = [this](const void* field) {
+        return static_cast<uint32_t>(static_cast<unsigned char const*>(field) -
+                                     reinterpret_cast<unsigned char const*>(this));
     };
     member m;
     init(m, offsetOf(&name), &mbr_type_string);
@@ -27,12 +25,9 @@ Item::Item() : packer(createPacker())
     destroy(m);
 }
 
-void* makeItem(nv::message const&)
-{
-    return static_cast<IObject*>(new Item());
-}
+void* makeItem(const nv::message&) { return static_cast<IObject*>(new Item()); }
 
-nv::message itemMessage(char const* name, uint32_t number)
+nv::message itemMessage(const char* name, uint32_t number)
 {
     nv::message m;
     m.set(nv::string_id(ITEM_NAME), string(name));
@@ -56,15 +51,12 @@ void ListChanges::onEvent(IEvent* event)
 uint32_t MapEventRecorder::count(uint32_t kind) const
 {
     uint32_t n = 0;
-    for (auto const& e : events)
+    for (const auto& e : events)
         n += e.kind == kind;
     return n;
 }
 
-void ResultRecorder::onEvent(IEvent* event)
-{
-    failed.push_back(static_cast<ObjectResultEvent*>(event)->failed());
-}
+void ResultRecorder::onEvent(IEvent* event) { failed.push_back(static_cast<ObjectResultEvent*>(event)->failed()); }
 
 void MapTest::SetUp()
 {
@@ -115,7 +107,4 @@ ObjectMap* MapTest::makeMap(bool addRemove)
     return map;
 }
 
-std::vector<std::string> MapTest::errors()
-{
-    return shownErrors;
-}
+std::vector<std::string> MapTest::errors() { return shownErrors; }

@@ -18,8 +18,8 @@
 #include "foundation/member_access.h"
 #include "tests/objects/in_process_device.h"
 
-static const uint32_t ITEM_NAME = 0x10;   // string
-static const uint32_t ITEM_NUMBER = 0x11; // u32
+static const uint32_t ITEM_NAME = 0x10;    // string
+static const uint32_t ITEM_NUMBER = 0x11;  // u32
 static const uint32_t ITEM_DYNAMIC = 0x12; // bool, tag 2
 
 class Item : public IObject {
@@ -33,8 +33,8 @@ public:
     Reference<IPacker> packer;
 };
 
-void* makeItem(nv::message const&);
-nv::message itemMessage(char const* name, uint32_t number);
+void* makeItem(const nv::message&);
+nv::message itemMessage(const char* name, uint32_t number);
 
 struct SeenEvent {
     uint32_t kind, index;

@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string hexOf(nv::message const& m)
+std::string hexOf(const nv::message& m)
 {
     nv::byte_vector b = m.flatten();
     return peerHex(std::vector<uint8_t>(b.begin(), b.end()));
@@ -71,7 +71,7 @@ protected:
     size_t sentOfCommand(uint32_t command)
     {
         size_t n = 0;
-        for (auto const& bytes : peer.messages()) {
+        for (const auto& bytes : peer.messages()) {
             nv::message m(bytes.data(), static_cast<uint32_t>(bytes.size()));
             n += m.getU32(nv::FIELD_U32 | SYS_CMD, 0) == command;
         }
@@ -218,8 +218,9 @@ TEST_F(ObjectMapPeerTest, AFormsListAsksTheDeviceForTheBoundFieldsValues)
     answer.setU32Array(nv::FIELD_U32_ARRAY | 0x12, bold);
     ASSERT_EQ("ok", peer.command("holderset 40,9 " + hexOf(answer)));
 
-    std::string text = "{type:'queryenum',params:[{id:'u5',name:'vlan'},{id:'u6'}],path:[40,9],cmd:" +
-                       std::to_string(CMD_GET) + ",valuesid:'U11',bvaluesid:'U12'}";
+    std::string text =
+        "{type:'queryenum',params:[{id:'u5',name:'vlan'},{id:'u6'}],path:[40,9],cmd:" + std::to_string(CMD_GET) +
+        ",valuesid:'U11',bvaluesid:'U12'}";
     JSParser parser;
     parser.feed(text.data(), static_cast<int>(text.size()));
     CEnum* descriptor = createEnum(parser.finish());
@@ -245,7 +246,7 @@ TEST_F(ObjectMapPeerTest, AFormsListAsksTheDeviceForTheBoundFieldsValues)
     EXPECT_EQ(0u, list->getFontStyle(9));
     EXPECT_EQ(1, heard->count);
     std::vector<nv::message> asked;
-    for (auto const& bytes : peer.messages()) {
+    for (const auto& bytes : peer.messages()) {
         nv::message m(bytes.data(), static_cast<uint32_t>(bytes.size()));
         if (m.getU32(nv::FIELD_U32 | SYS_CMD, 0) == CMD_GET)
             asked.push_back(m);

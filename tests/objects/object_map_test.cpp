@@ -73,7 +73,7 @@ TEST_F(MapTest, TheMapKeepsItsOwnCopyOfThePathItWasMadeWith)
     map->subscribe(true);
     device->pump();
     EXPECT_EQ(3u, map->size()) << "loaded from the table at the path it was made with";
-    uint32_t const* kept = map->getPath();
+    const uint32_t* kept = map->getPath();
     EXPECT_EQ((std::vector<uint32_t>{path[0], path[1], PATH_END}), std::vector<uint32_t>(kept, kept + 3));
     uint32_t lookup[3] = {path[0], path[1], PATH_END};
     EXPECT_EQ(map.get(), getObjectMap(lookup)) << "found by the path's value";
@@ -436,7 +436,8 @@ TEST_F(MapTest, UniqueNames)
         {{"abcdefghijklmnopqr1", "abcdefghijklmnopqr2", "abcdefghijklmnopqr3", "abcdefghijklmnopqr4",
           "abcdefghijklmnopqr5", "abcdefghijklmnopqr6", "abcdefghijklmnopqr7", "abcdefghijklmnopqr8",
           "abcdefghijklmnopqr9"},
-         "abcdefghijklmnopqr", "abcdefghijklmnopq1"},
+         "abcdefghijklmnopqr",
+         "abcdefghijklmnopq1"},
     };
     for (const Case& c : cases) {
         map->clear();
@@ -570,8 +571,9 @@ TEST_F(HolderTest, ReadsWritesAndFollows)
     size_t gets = device->sentOf(CMD_GET).size();
     peer::Table& t = table();
     ASSERT_EQ(1u, t.subscribers.size());
-    note.setU32Array(nv::FIELD_U32_ARRAY | SYS_TO,
-                     vector<uint32_t>(t.subscribers[0].route.data(), t.subscribers[0].route.data() + t.subscribers[0].route.size()));
+    note.setU32Array(
+        nv::FIELD_U32_ARRAY | SYS_TO,
+        vector<uint32_t>(t.subscribers[0].route.data(), t.subscribers[0].route.data() + t.subscribers[0].route.size()));
     note.mutableMessageArray(nv::FIELD_MESSAGE_ARRAY | STD_OBJS).add(withId.flatten());
     device->deliver({note});
     EXPECT_EQ(gets + 1, device->sentOf(CMD_GET).size());
@@ -784,7 +786,10 @@ namespace {
 // Passes items whose number is even.
 class EvenNumber : public Predicate {
 public:
-    bool test(void const* value) override { return static_cast<Item const*>(static_cast<IObject const*>(value))->number % 2 == 0; }
+    bool test(const void* value) override
+    {
+        return static_cast<const Item*>(static_cast<const IObject*>(value))->number % 2 == 0;
+    }
 };
 
 TEST_F(MapTest, AFilteredMapShowsWhatPassesAndTurnsLeaversIntoRemovals)
@@ -792,12 +797,14 @@ TEST_F(MapTest, AFilteredMapShowsWhatPassesAndTurnsLeaversIntoRemovals)
     fill(4); // numbers 0..3
     makeMap();
     map->subscribe(true);
-    Reference<FilteredMap> view(createFilteredMap(map.get(), new EvenNumber(), createFunctionFactory(makeItem, NO_OBJECT_ID), false));
+    Reference<FilteredMap> view(
+        createFilteredMap(map.get(), new EvenNumber(), createFunctionFactory(makeItem, NO_OBJECT_ID), false));
     view->addListener(recorder.get());
     device->pump();
     vector<uint32_t> ids;
     view->collectIds(ids);
-    EXPECT_EQ((std::vector<uint32_t>{1, 3}), std::vector<uint32_t>(ids.begin(), ids.end())) << "items 1 and 3 hold 0 and 2";
+    EXPECT_EQ((std::vector<uint32_t>{1, 3}), std::vector<uint32_t>(ids.begin(), ids.end()))
+        << "items 1 and 3 hold 0 and 2";
     EXPECT_EQ(nullptr, view->findObject(2));
     EXPECT_FALSE(view->supportsAdd()) << "made without add and remove";
     EXPECT_TRUE(map->supportsAdd());
@@ -858,9 +865,9 @@ namespace {
 class BelowFilter : public DeviceFilterPredicate {
 public:
     explicit BelowFilter(uint32_t b) : bound(b) {}
-    bool test(void const* record) override
+    bool test(const void* record) override
     {
-        return static_cast<Item const*>(static_cast<IObject const*>(record))->number < bound;
+        return static_cast<const Item*>(static_cast<const IObject*>(record))->number < bound;
     }
     nv::message filterMessage() override
     {
@@ -962,7 +969,7 @@ namespace {
 std::vector<std::string> commandsSent(InProcessDevice& device)
 {
     std::vector<std::string> names;
-    for (nv::message const& m : device.sent) {
+    for (const nv::message& m : device.sent) {
         uint32_t command = m.getU32(nv::FIELD_U32 | SYS_CMD, 0);
         uint32_t filter = m.getU32(nv::FIELD_U32 | STD_FILTER, 0);
         switch (command) {
@@ -985,12 +992,24 @@ TEST_F(MapTest, StartUpOrderRightsAndWhichStepLoadsFirst)
         bool canGetAll, canChange, canAdd;
     };
     const Case cases[] = {
-        {"default object, then the policies, whose arrival loads", false, false, 0xC0,
-         {"default", "subscribe", "policies", "getall"}, true, true, true},
+        {"default object, then the policies, whose arrival loads",
+         false,
+         false,
+         0xC0,
+         {"default", "subscribe", "policies", "getall"},
+         true,
+         true,
+         true},
         {"read-only: the policies at once", true, false, 0xC0, {"policies", "subscribe", "getall"}, true, true, true},
         {"reading only", false, false, 0x40, {"default", "subscribe", "policies", "getall"}, true, false, false},
-        {"the credit command allowed: no first load of its own", false, true, 0xFF,
-         {"default", "subscribe", "policies"}, true, true, true},
+        {"the credit command allowed: no first load of its own",
+         false,
+         true,
+         0xFF,
+         {"default", "subscribe", "policies"},
+         true,
+         true,
+         true},
     };
     for (const Case& c : cases) {
         device->tables.make(devicePath(), false);
@@ -1108,7 +1127,7 @@ TEST_F(OrderedTest, AdoptAndReplaceAll)
 
 namespace {
 
-void* makeMarkedItem(nv::message const&)
+void* makeMarkedItem(const nv::message&)
 {
     Item* item = new Item();
     item->number = 999;
@@ -1149,7 +1168,7 @@ TEST_F(MapTest, AParentFieldGoesWithRequestsAndScreensNotifiedObjects)
     map->addListener(recorder.get());
     map->subscribe(true);
     device->pump();
-    for (nv::message const& m : device->sentOf(CMD_GETALL)) {
+    for (const nv::message& m : device->sentOf(CMD_GETALL)) {
         if (m.getU32(nv::FIELD_U32 | STD_FILTER, 0) != 0x20000000) {
             EXPECT_EQ(7u, m.getU32(nv::FIELD_U32 | 0x30, 0));
         }

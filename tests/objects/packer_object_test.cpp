@@ -80,7 +80,9 @@ public:
         packer = createPacker();
         if (withSubtype) {
             member m;
-            init(m, static_cast<uint32_t>(reinterpret_cast<unsigned char*>(&subtype) - reinterpret_cast<unsigned char*>(this)),
+            init(m,
+                 static_cast<uint32_t>(reinterpret_cast<unsigned char*>(&subtype) -
+                                       reinterpret_cast<unsigned char*>(this)),
                  mbr_type_generic(4));
             packer->add(fldNumber(m, nv::u32_id(ID)), FIELD_TAG_SUBTYPE);
             destroy(m);

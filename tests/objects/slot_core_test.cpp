@@ -19,15 +19,9 @@
 
 namespace {
 
-uint32_t roundUp(uint32_t n, uint32_t a)
-{
-    return (n + a - 1) / a * a;
-}
+uint32_t roundUp(uint32_t n, uint32_t a) { return (n + a - 1) / a * a; }
 
-std::string text(string const& s)
-{
-    return std::string(s.data(), s.length());
-}
+std::string text(const string& s) { return std::string(s.data(), s.length()); }
 
 // ---- keys -------------------------------------------------------------------
 
@@ -95,7 +89,7 @@ TEST(SlotKeys, ABangNameTracesTheFieldAndTheViews)
     void* record = type.newRecord();
     class NullPane : public IObjectPane {
     public:
-        void add(char const*, IView*, string const&) override {}
+        void add(const char*, IView*, const string&) override {}
         void addPersistent(void*) override {}
     } pane;
     IView* view = traced->addView(currentSkin(), &pane, record, false, views);
@@ -254,7 +248,7 @@ Made lastMade(uint32_t back = 0)
     vector<MadeWith>& log = standInLog();
     if (log.size() <= back)
         return Made();
-    MadeWith const& m = log[log.size() - 1 - back];
+    const MadeWith& m = log[log.size() - 1 - back];
     uint32_t value = 42;
     return Made{text(m.recipe), m.convertor ? text(m.convertor->format(&value)) : std::string()};
 }
@@ -266,10 +260,7 @@ struct ColumnRecord {
 };
 
 // The factory a column recipe names: its first word.
-std::string factoryOf(std::string const& recipe)
-{
-    return recipe.substr(0, recipe.find(' '));
-}
+std::string factoryOf(const std::string& recipe) { return recipe.substr(0, recipe.find(' ')); }
 
 // What a text column shows: where the table layer is built, the real column's
 // kind (optional text columns may lack a value) and its text for a record
@@ -288,11 +279,12 @@ Made seenColumn(IColumnData* column)
 
 class RecordingTable : public ITablePane {
 public:
-    void addColumn(IColumnData* column, string const& label, uint32_t width, string const& postfix, bool visible,
+    void addColumn(IColumnData* column, const string& label, uint32_t width, const string& postfix, bool visible,
                    FilterFactory* filter, bool last) override
     {
         Made made = seenColumn(column);
-        columns.push_back({made.recipe, made.shows, text(label), text(postfix), width, visible, filter != nullptr, last});
+        columns.push_back(
+            {made.recipe, made.shows, text(label), text(postfix), width, visible, filter != nullptr, last});
         held.push_back(Reference<IColumnData>(column));
     }
     std::vector<ColumnRecord> columns;
@@ -316,23 +308,29 @@ TEST(SlotColumns, RulesAgainstRecordingColumns)
         const char* postfix;
     };
     const Case cases[] = {
-        {"plain", "{name:'n', width:40, postfix:'ms'}", false, false, "", false, true,
-         "colText offset=0 left=0", "n", 40, true, "ms"},
-        {"title is the label", "{name:'n', title:'Name'}", false, false, "", false, true, nullptr, "Name", 100, false, ""},
+        {"plain", "{name:'n', width:40, postfix:'ms'}", false, false, "", false, true, "colText offset=0 left=0", "n",
+         40, true, "ms"},
+        {"title is the label", "{name:'n', title:'Name'}", false, false, "", false, true, nullptr, "Name", 100, false,
+         ""},
         {"width 0 opens 100 wide, hidden", "{name:'n'}", false, false, "", false, true, nullptr, "n", 100, false, ""},
-        {"hide keeps its width", "{name:'n', width:30, hide:1}", false, false, "", false, true, nullptr, "n", 30, false, ""},
+        {"hide keeps its width", "{name:'n', width:30, hide:1}", false, false, "", false, true, nullptr, "n", 30, false,
+         ""},
         {"no width never", "{name:'n', width:4294967295}", false, false, "", false, false, nullptr, "", 0, false, ""},
         {"no name never", "{width:40}", false, false, "", false, false, nullptr, "", 0, false, ""},
-        {"nonpublic never", "{name:'n', width:40, nonpublic:1}", false, false, "", false, false, nullptr, "", 0, false, ""},
+        {"nonpublic never", "{name:'n', width:40, nonpublic:1}", false, false, "", false, false, nullptr, "", 0, false,
+         ""},
         {"skin hides", "{name:'n', width:40}", true, false, "", false, false, nullptr, "", 0, false, ""},
-        {"hidebydefault without show", "{name:'n', width:40, hidebydefault:1}", false, false, "", false, false, nullptr, "", 0, false, ""},
-        {"hidebydefault with show", "{name:'n', width:40, hidebydefault:1}", false, true, "", false, true, nullptr, "n", 40, true, ""},
+        {"hidebydefault without show", "{name:'n', width:40, hidebydefault:1}", false, false, "", false, false, nullptr,
+         "", 0, false, ""},
+        {"hidebydefault with show", "{name:'n', width:40, hidebydefault:1}", false, true, "", false, true, nullptr, "n",
+         40, true, ""},
         {"skin name", "{name:'n', width:40}", false, false, "Renamed", false, true, nullptr, "Renamed", 40, true, ""},
         {"inline postfix", "{name:'n', width:40, postfix:'ms', inlinepostfix:1}", false, false, "", false, true,
          "colText offset=0 left=0", "n", 40, true, ""},
-        {"optional", "{name:'n', width:40, opt:1}", false, false, "", false, true, "optColText offset=0 left=0",
-         "n", 40, true, ""},
-        {"failing slot-less term", "{name:'n', width:40, on:'c'}", false, false, "", true, false, nullptr, "", 0, false, ""},
+        {"optional", "{name:'n', width:40, opt:1}", false, false, "", false, true, "optColText offset=0 left=0", "n",
+         40, true, ""},
+        {"failing slot-less term", "{name:'n', width:40, on:'c'}", false, false, "", true, false, nullptr, "", 0, false,
+         ""},
         {"lastcol", "{name:'n', width:40, lastcol:1}", false, false, "", false, true, nullptr, "n", 40, true, ""},
     };
     for (const Case& c : cases) {
@@ -360,7 +358,7 @@ TEST(SlotColumns, RulesAgainstRecordingColumns)
         ASSERT_EQ(c.column ? 1u : 0u, table.columns.size()) << c.what;
         if (!c.column)
             continue;
-        ColumnRecord const& col = table.columns[0];
+        const ColumnRecord& col = table.columns[0];
         if (c.recipe) {
 #ifdef _WIN32
             EXPECT_EQ(factoryOf(c.recipe), col.column) << c.what;
@@ -422,7 +420,9 @@ TEST(SlotColumns, RowsTheConditionHidesShowNothing)
 
     void* shown = type.newRecord();
     void* hidden = type.newRecord();
-    auto field = [&](void* record, Slot* slot) { return reinterpret_cast<uint32_t*>(static_cast<char*>(record) + slot->offset); };
+    auto field = [&](void* record, Slot* slot) {
+        return reinterpret_cast<uint32_t*>(static_cast<char*>(record) + slot->offset);
+    };
     *field(shown, key) = 1;
     *field(shown, s) = 42;
     *field(hidden, key) = 0;
@@ -476,7 +476,7 @@ std::string seenRealView(IView* view)
 // real one and is described by what it shows.
 class RecordingPane : public IObjectPane {
 public:
-    void add(char const* name, IView* view, string const& postfix) override
+    void add(const char* name, IView* view, const string& postfix) override
     {
         std::string seen;
 #ifdef _WIN32
@@ -510,10 +510,10 @@ TEST(SlotViews, EditableReadOnlyOptionalAndSkin)
          "n|editable title=n:|42|ms"},
         {"editable with values", "{name:'n', values:{type:'static', map:['a','b']}, sorted:1}", false, false, false,
          "n|comboView label=n width=5 sorted=1 values|42|", nullptr},
-        {"optional editor", "{name:'n', opt:1}", false, false, false, "n|wrappedView label=n|42|", "n|editable title=n:||"},
+        {"optional editor", "{name:'n', opt:1}", false, false, false, "n|wrappedView label=n|42|",
+         "n|editable title=n:||"},
         {"read-only form with postfix", "{name:'n', postfix:'ms'}", true, false, false,
-         "n|convertorView label=n width=7 lines=1|42 ms|",
-         "n|read-only title=n:|42 ms|"},
+         "n|convertorView label=n width=7 lines=1|42 ms|", "n|read-only title=n:|42 ms|"},
         {"or slot", "{name:'n', or:1}", false, false, false, "n|convertorView label=n width=5 lines=1|42|",
          "n|read-only title=n:|42|"},
         {"optional read-only", "{name:'n', or:1, opt:1}", false, false, false, "n|optView label=n|42|", nullptr},

@@ -52,7 +52,7 @@ void TestType::realize()
         Slot* s = slots[i];
         if (!s)
             continue;
-        char const* on = s->on ? s->on : s->owner ? s->owner->on : nullptr;
+        const char* on = s->on ? s->on : s->owner ? s->owner->on : nullptr;
         if (on) {
             s->condition = condition(on);
             if (!s->condition) {
@@ -101,10 +101,7 @@ void TestType::addField(Slot* s, bool readOnly, bool optional)
     }
 }
 
-void TestType::addPair(Slot* s, Slot* fieldSlot)
-{
-    packer->addPair(s, fieldSlot);
-}
+void TestType::addPair(Slot* s, Slot* fieldSlot) { packer->addPair(s, fieldSlot); }
 
 void TestType::addChild(Slot* owner, Slot* child)
 {
@@ -114,7 +111,7 @@ void TestType::addChild(Slot* owner, Slot* child)
     add(child);
 }
 
-Slot* TestType::slot(char const* name)
+Slot* TestType::slot(const char* name)
 {
     for (Slot* s : slots)
         if (s && s->name && strcmp(s->name, name) == 0 && !s->isAlias())
@@ -122,7 +119,7 @@ Slot* TestType::slot(char const* name)
     return nullptr;
 }
 
-SlotCondition* TestType::condition(char const* name)
+SlotCondition* TestType::condition(const char* name)
 {
     for (SlotCondition* c : conditions)
         if (c->getName() && strcmp(c->getName(), name) == 0 && c->index != 0xFFFFFFFFu)
@@ -143,11 +140,11 @@ void TestType::freeRecord(void* record)
     free(record);
 }
 
-Predicate* readTestPredicate(JSNode const* node)
+Predicate* readTestPredicate(const JSNode* node)
 {
-    JSNode const* type = nullptr;
-    JSNode const* value = nullptr;
-    for (JSNode const* c = node->kind == JSNode::JS_OBJECT ? node->value.child : nullptr; c; c = c->next) {
+    const JSNode* type = nullptr;
+    const JSNode* value = nullptr;
+    for (const JSNode* c = node->kind == JSNode::JS_OBJECT ? node->value.child : nullptr; c; c = c->next) {
         if (c->name && strcmp(c->name, "type") == 0)
             type = c;
         if (c->name && strcmp(c->name, "value") == 0)
@@ -166,19 +163,19 @@ namespace {
 class TestConvertor : public IConvertor {
 public:
     explicit TestConvertor(bool t) : text(t) {}
-    string format(void const* value) override
+    string format(const void* value) override
     {
         if (text)
-            return *static_cast<string const*>(value);
-        return string(*static_cast<uint32_t const*>(value));
+            return *static_cast<const string*>(value);
+        return string(*static_cast<const uint32_t*>(value));
     }
-    void parse(void*, string const&) override {}
-    bool validate(string const&) override { return true; }
-    bool hasValue(void const*) override { return true; }
+    void parse(void*, const string&) override {}
+    bool validate(const string&) override { return true; }
+    bool hasValue(const void*) override { return true; }
     void setDefault(void*) override {}
     string describe() override { return string(text ? "text" : "decimal"); }
     IListener* notifier() override { return nullptr; }
-    bool less(void const*, void const*) override { return false; }
+    bool less(const void*, const void*) override { return false; }
     bool text;
 };
 
@@ -191,15 +188,9 @@ template <class T> member memberAt(uint32_t offset)
 
 } // namespace
 
-IConvertor* testConvertor(bool text)
-{
-    return new TestConvertor(text);
-}
+IConvertor* testConvertor(bool text) { return new TestConvertor(text); }
 
-NumSlot::NumSlot(char const* n, uint32_t d) : def(d)
-{
-    setName(n);
-}
+NumSlot::NumSlot(const char* n, uint32_t d) : def(d) { setName(n); }
 
 NumSlot& NumSlot::id(nv::u32_id fieldId)
 {
@@ -218,15 +209,9 @@ void NumSlot::realize(SlotMaster* master)
 member NumSlot::getMbr() { return memberAt<uint32_t>(offset); }
 IConvertor* NumSlot::createConvertor() { return testConvertor(false); }
 
-void NumSlot::ctor(void* record)
-{
-    *reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(record) + offset) = def;
-}
+void NumSlot::ctor(void* record) { *reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(record) + offset) = def; }
 
-TextSlot::TextSlot(char const* n)
-{
-    setName(n);
-}
+TextSlot::TextSlot(const char* n) { setName(n); }
 
 TextSlot& TextSlot::id(nv::string_id fieldId)
 {
@@ -245,20 +230,14 @@ void TextSlot::realize(SlotMaster* master)
 member TextSlot::getMbr() { return memberAt<string>(offset); }
 IConvertor* TextSlot::createConvertor() { return testConvertor(true); }
 
-void TextSlot::ctor(void* record)
-{
-    new (static_cast<unsigned char*>(record) + offset) string();
-}
+void TextSlot::ctor(void* record) { new (static_cast<unsigned char*>(record) + offset) string(); }
 
 void TextSlot::dtor(void* record)
 {
     reinterpret_cast<string*>(static_cast<unsigned char*>(record) + offset)->~string();
 }
 
-FlagSlot::FlagSlot(char const* n)
-{
-    setName(n);
-}
+FlagSlot::FlagSlot(const char* n) { setName(n); }
 
 FlagSlot& FlagSlot::id(nv::bool_id fieldId)
 {
@@ -277,16 +256,13 @@ void FlagSlot::realize(SlotMaster* master)
 member FlagSlot::getMbr() { return memberAt<uint8_t>(offset); }
 IConvertor* FlagSlot::createConvertor() { return testConvertor(false); }
 
-BlobSlot::BlobSlot(char const* n, uint32_t s, uint32_t a, bool c, bool d)
+BlobSlot::BlobSlot(const char* n, uint32_t s, uint32_t a, bool c, bool d)
     : size(s), align(a), constructs(c), destroys(d)
 {
     setName(n);
 }
 
-void BlobSlot::realize(SlotMaster* master)
-{
-    master->allocate(this, size, constructs, destroys, align);
-}
+void BlobSlot::realize(SlotMaster* master) { master->allocate(this, size, constructs, destroys, align); }
 
 bool OwnerSlot::hidesChild(Slot* child, void* record)
 {
@@ -297,7 +273,7 @@ bool OwnerSlot::hidesChild(Slot* child, void* record)
     return false;
 }
 
-Slot* OwnerSlot::lookupSlot(char const* n)
+Slot* OwnerSlot::lookupSlot(const char* n)
 {
     for (Slot* c : children)
         if (c->name && strcmp(c->name, n) == 0)
@@ -305,7 +281,7 @@ Slot* OwnerSlot::lookupSlot(char const* n)
     return nullptr;
 }
 
-Descriptor::Descriptor(char const* text) : node(nullptr)
+Descriptor::Descriptor(const char* text) : node(nullptr)
 {
     parser.feed(text, static_cast<int>(strlen(text)));
     node = parser.finish();
@@ -317,34 +293,31 @@ std::vector<std::string>& packerEvents()
     return events;
 }
 
-void LogField::unpack(nv::message const& msg, void*)
+void LogField::unpack(const nv::message& msg, void*)
 {
     if (msg.fieldCount())
         packerEvents().push_back(std::string("unpack ") + name);
 }
 
-void LogField::unpackDefault(nv::message const&, void*)
-{
-    packerEvents().push_back(std::string("default ") + name);
-}
+void LogField::unpackDefault(const nv::message&, void*) { packerEvents().push_back(std::string("default ") + name); }
 
-void LogField::pack(nv::message& msg, void const*)
+void LogField::pack(nv::message& msg, const void*)
 {
     packerEvents().push_back(std::string("pack ") + name);
     msg.setBool(msg.fieldCount(), true);
 }
 
-void LogField::set(void* object, void const* value)
+void LogField::set(void* object, const void* value)
 {
-    *static_cast<uint32_t*>(object) = *static_cast<uint32_t const*>(value);
+    *static_cast<uint32_t*>(object) = *static_cast<const uint32_t*>(value);
 }
 
-void LogField::get(void const* object, void* value)
+void LogField::get(const void* object, void* value)
 {
-    *static_cast<uint32_t*>(value) = *static_cast<uint32_t const*>(object);
+    *static_cast<uint32_t*>(value) = *static_cast<const uint32_t*>(object);
 }
 
-LogSlot::LogSlot(char const* n, bool g) : generates(g)
+LogSlot::LogSlot(const char* n, bool g) : generates(g)
 {
     setName(n);
     field(new LogField(name));

@@ -37,8 +37,8 @@ public:
     void addField(Slot* slot, bool readOnly, bool optional) override;
     void addPair(Slot* slot, Slot* fieldSlot) override;
     void addChild(Slot* owner, Slot* child) override;
-    Slot* slot(char const* name) override;
-    SlotCondition* condition(char const* name) override;
+    Slot* slot(const char* name) override;
+    SlotCondition* condition(const char* name) override;
     CType* type() override { return nullptr; }
 
     void* newRecord();
@@ -61,25 +61,25 @@ private:
 class EqualsPredicate : public Predicate {
 public:
     explicit EqualsPredicate(uint32_t v) : value(v) {}
-    bool test(void const* p) override { return p && *static_cast<uint32_t const*>(p) == value; }
+    bool test(const void* p) override { return p && *static_cast<const uint32_t*>(p) == value; }
     uint32_t value;
 };
 
 class FactPredicate : public Predicate {
 public:
-    explicit FactPredicate(bool const& f) : fact(f) {}
-    bool test(void const*) override { return fact; }
-    bool const& fact;
+    explicit FactPredicate(const bool& f) : fact(f) {}
+    bool test(const void*) override { return fact; }
+    const bool& fact;
 };
 
 // Reads {"type":"number","value":N} as EqualsPredicate and {"type":"fact"}
 // as a fact that holds; nothing else.
-Predicate* readTestPredicate(JSNode const* node);
+Predicate* readTestPredicate(const JSNode* node);
 
 // A u32 value slot with a default and a decimal convertor.
 class NumSlot : public ATextSlot {
 public:
-    explicit NumSlot(char const* name, uint32_t def = 0);
+    explicit NumSlot(const char* name, uint32_t def = 0);
     NumSlot& id(nv::u32_id id);
     void realize(SlotMaster* master) override;
     member getMbr() override;
@@ -92,7 +92,7 @@ public:
 // A text value slot: constructed and destroyed with the record.
 class TextSlot : public ATextSlot {
 public:
-    explicit TextSlot(char const* name);
+    explicit TextSlot(const char* name);
     TextSlot& id(nv::string_id id);
     void realize(SlotMaster* master) override;
     member getMbr() override;
@@ -105,7 +105,7 @@ public:
 // A one-byte flag slot.
 class FlagSlot : public ATextSlot {
 public:
-    explicit FlagSlot(char const* name);
+    explicit FlagSlot(const char* name);
     FlagSlot& id(nv::bool_id id);
     void realize(SlotMaster* master) override;
     member getMbr() override;
@@ -115,7 +115,7 @@ public:
 // A value of any size and alignment with no field (layout tests).
 class BlobSlot : public AValueSlot {
 public:
-    BlobSlot(char const* name, uint32_t size, uint32_t align, bool construct = false, bool destroy = false);
+    BlobSlot(const char* name, uint32_t size, uint32_t align, bool construct = false, bool destroy = false);
     void realize(SlotMaster* master) override;
     uint32_t size, align;
     bool constructs, destroys;
@@ -124,14 +124,14 @@ public:
 // A compound slot whose children live inside it.
 class OwnerSlot : public Slot {
 public:
-    explicit OwnerSlot(char const* name) { setName(name); }
+    explicit OwnerSlot(const char* name) { setName(name); }
     bool packsChild(Slot*, bool, bool) override { return packs; }
     bool isSwitcher() override { return switcher; }
     // As a switcher, shows only the child whose index the record's page byte
     // names.
     bool hidesChild(Slot* child, void* record) override;
     void* remap(void* record) override { return remapTo ? remapTo : record; }
-    Slot* lookupSlot(char const* name) override;
+    Slot* lookupSlot(const char* name) override;
     bool packs = true;
     bool switcher = false;
     uint32_t pageOffset = 0;
@@ -146,22 +146,22 @@ std::vector<std::string>& packerEvents();
 // a fresh bool field per call.
 class LogField : public IField {
 public:
-    explicit LogField(char const* n) : name(n) {}
-    void unpack(nv::message const& msg, void*) override;
-    void unpackDefault(nv::message const&, void*) override;
-    void pack(nv::message& msg, void const*) override;
-    bool has(nv::message const&) override { return false; }
+    explicit LogField(const char* n) : name(n) {}
+    void unpack(const nv::message& msg, void*) override;
+    void unpackDefault(const nv::message&, void*) override;
+    void pack(nv::message& msg, const void*) override;
+    bool has(const nv::message&) override { return false; }
     void unset(nv::message&) override {}
-    void set(void* object, void const* value) override;
-    void get(void const* object, void* value) override;
-    void packValue(nv::message&, void const*) override {}
-    char const* name;
+    void set(void* object, const void* value) override;
+    void get(const void* object, void* value) override;
+    void packValue(nv::message&, const void*) override {}
+    const char* name;
 };
 
 // A 4-byte value slot with a LogField that logs its record steps.
 class LogSlot : public AValueSlot {
 public:
-    explicit LogSlot(char const* n, bool generates = false);
+    explicit LogSlot(const char* n, bool generates = false);
     void realize(SlotMaster* master) override;
     void ctor(void*) override;
     void dtor(void*) override;
@@ -172,12 +172,12 @@ public:
 // Parses descriptor text (one value) and keeps the tree alive.
 class Descriptor {
 public:
-    explicit Descriptor(char const* text);
-    JSNode const* root() const { return node; }
+    explicit Descriptor(const char* text);
+    const JSNode* root() const { return node; }
 
 private:
     JSParser parser;
-    JSNode const* node;
+    const JSNode* node;
 };
 
 // A decimal or text convertor that describes itself by a name.

@@ -9,12 +9,12 @@ typedef std::vector<unsigned char> Bytes;
 
 class TempFile {
 public:
-    explicit TempFile(char const* tag) : name(std::string("persist_test_") + tag + ".tmp") {}
+    explicit TempFile(const char* tag) : name(std::string("persist_test_") + tag + ".tmp") {}
     ~TempFile() { ::remove(name.c_str()); }
 
-    char const* path() const { return name.c_str(); }
+    const char* path() const { return name.c_str(); }
 
-    void write(Bytes const& bytes) const
+    void write(const Bytes& bytes) const
     {
         FILE* f = fopen(name.c_str(), "wb");
         if (!f)

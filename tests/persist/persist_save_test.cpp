@@ -21,7 +21,7 @@ void collect()
     getSettings(0, nullptr, 0)->set("collected", packData((unsigned int)collected));
 }
 
-Bytes fileBytes(char const* path)
+Bytes fileBytes(const char* path)
 {
     Bytes bytes;
     FILE* f = fopen(path, "rb");
@@ -73,10 +73,8 @@ TEST_F(SettingsSave, WritesThroughATemporaryFileIntoNewFolders)
     const int before = leftoverTemporaries();
     LogCapture log;
     ASSERT_TRUE(saveSettings("save_a\\b\\settings.cfg.sxf"));
-    const Bytes expected = {
-        0x0E, 0x00, 0x09, 'c', 'o', 'l', 'l', 'e', 'c', 't', 'e', 'd', 0x01, 0x00, 0x00, 0x00,
-        0x07, 0x00, 0x02, 'i', 'd', 0x00, 0x00, 0x00, 0x00,
-        0x00, 0x00};
+    const Bytes expected = {0x0E, 0x00, 0x09, 'c',  'o',  'l', 'l', 'e',  'c',  't',  'e',  'd',  0x01, 0x00,
+                            0x00, 0x00, 0x07, 0x00, 0x02, 'i', 'd', 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     EXPECT_EQ(expected, fileBytes("save_a\\b\\settings.cfg.sxf"));
     const std::string text = log.text();
     EXPECT_EQ(0u, text.find("saving settings to .\\sxf")) << text;

@@ -17,15 +17,9 @@
 
 namespace {
 
-string text(std::string const& s)
-{
-    return string(s.data(), (uint32_t)s.size());
-}
+string text(const std::string& s) { return string(s.data(), (uint32_t)s.size()); }
 
-std::string std_(string const& s)
-{
-    return std::string(s.data(), s.length());
-}
+std::string std_(const string& s) { return std::string(s.data(), s.length()); }
 
 Bytes messageBytes(IMessage* message)
 {
@@ -48,7 +42,7 @@ Bytes storeBytes()
     return file.read();
 }
 
-void loadBytes(Bytes const& bytes)
+void loadBytes(const Bytes& bytes)
 {
     TempFile file("load");
     file.write(bytes);
@@ -67,9 +61,8 @@ TEST(SettingsMessage, FileFormOfOneMessage)
     Reference<IMessage> m = createMessage();
     m->add("a", "xy");
     m->set("id", packData(5u));
-    const Bytes expected = {0x04, 0x00, 0x01, 0x61, 0x78, 0x79,
-                            0x07, 0x00, 0x02, 0x69, 0x64, 0x05, 0x00, 0x00, 0x00,
-                            0x00, 0x00};
+    const Bytes expected = {0x04, 0x00, 0x01, 0x61, 0x78, 0x79, 0x07, 0x00, 0x02,
+                            0x69, 0x64, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00};
     EXPECT_EQ(expected, messageBytes(m));
 }
 
@@ -162,16 +155,12 @@ TEST_F(SettingsStoreTest, FileHoldsMessagesInIdOrderWithTheirIds)
     EXPECT_EQ(1u, id);
     other->set("a", "1");
     other->set("j", "2");
-    const Bytes expected = {
-        // message 0: "id" then "zoom"
-        0x07, 0x00, 0x02, 'i', 'd', 0x00, 0x00, 0x00, 0x00,
-        0x09, 0x00, 0x04, 'z', 'o', 'o', 'm', 0x02, 0x00, 0x00, 0x00,
-        0x00, 0x00,
-        // message 1: "a", "id", "j"
-        0x03, 0x00, 0x01, 'a', '1',
-        0x07, 0x00, 0x02, 'i', 'd', 0x01, 0x00, 0x00, 0x00,
-        0x03, 0x00, 0x01, 'j', '2',
-        0x00, 0x00};
+    const Bytes expected = {// message 0: "id" then "zoom"
+                            0x07, 0x00, 0x02, 'i', 'd', 0x00, 0x00, 0x00, 0x00, 0x09, 0x00, 0x04, 'z', 'o', 'o', 'm',
+                            0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                            // message 1: "a", "id", "j"
+                            0x03, 0x00, 0x01, 'a', '1', 0x07, 0x00, 0x02, 'i', 'd', 0x01, 0x00, 0x00, 0x00, 0x03, 0x00,
+                            0x01, 'j', '2', 0x00, 0x00};
     EXPECT_EQ(expected, storeBytes());
 }
 
@@ -198,7 +187,7 @@ TEST_F(SettingsStoreTest, LoadingKeepsTheFirstMessageOfEachIdAndDropsThoseWithou
     };
     auto id = [](uint32_t v) { return std_(packData(v)); };
     struct Case {
-        char const* name;
+        const char* name;
         std::vector<Bytes> messages;
         std::vector<std::pair<uint32_t, std::string>> expected; // id, value of "k"
         int warnings;
@@ -211,19 +200,16 @@ TEST_F(SettingsStoreTest, LoadingKeepsTheFirstMessageOfEachIdAndDropsThoseWithou
          {msg({{"id", id(2)}, {"k", "first"}}), msg({{"id", id(2)}, {"k", "second"}})},
          {{2, "first"}},
          0},
-        {"two-byte id counts as 0",
-         {msg({{"id", std::string("\x07\x00", 2)}, {"k", "short"}})},
-         {{0, "short"}},
-         0},
+        {"two-byte id counts as 0", {msg({{"id", std::string("\x07\x00", 2)}, {"k", "short"}})}, {{0, "short"}}, 0},
         {"two-byte id after message 0",
          {msg({{"id", id(0)}, {"k", "zero"}}), msg({{"id", std::string("\x07\x00", 2)}, {"k", "short"}})},
          {{0, "zero"}},
          0},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes file;
-        for (Bytes const& m : c.messages)
+        for (const Bytes& m : c.messages)
             file.insert(file.end(), m.begin(), m.end());
         LogCapture log;
         loadBytes(file);
@@ -231,7 +217,7 @@ TEST_F(SettingsStoreTest, LoadingKeepsTheFirstMessageOfEachIdAndDropsThoseWithou
         for (size_t at = 0; (at = log.text().find("WARNING: bad message id", at)) != std::string::npos; ++at)
             ++warnings;
         EXPECT_EQ(c.warnings, warnings);
-        for (auto const& e : c.expected) {
+        for (const auto& e : c.expected) {
             IMessage* m = getSettings(e.first, nullptr, 4096);
             ASSERT_NE(nullptr, m) << e.first;
             ASSERT_NE(nullptr, m->get("k"));
@@ -243,7 +229,7 @@ TEST_F(SettingsStoreTest, LoadingKeepsTheFirstMessageOfEachIdAndDropsThoseWithou
         for (uint32_t probe = 0; probe < 8; ++probe)
             count += getSettings(probe, nullptr, 0) != nullptr;
         bool hasZero = false;
-        for (auto const& e : c.expected)
+        for (const auto& e : c.expected)
             hasZero |= e.first == 0;
         EXPECT_EQ(c.expected.size() + (hasZero ? 0 : 1), count);
     }
@@ -251,10 +237,8 @@ TEST_F(SettingsStoreTest, LoadingKeepsTheFirstMessageOfEachIdAndDropsThoseWithou
 
 TEST_F(SettingsStoreTest, BadRecordIsSkippedAndTheRestLoads)
 {
-    const Bytes file = {0x05, 0x00, 0x05, 'a', 'b', 'c', 'd',       // keyLen 5, len 5
-                        0x03, 0x00, 0x01, 'k', 'v',
-                        0x07, 0x00, 0x02, 'i', 'd', 0x06, 0x00, 0x00, 0x00,
-                        0x00, 0x00};
+    const Bytes file = {0x05, 0x00, 0x05, 'a', 'b', 'c',  'd', // keyLen 5, len 5
+                        0x03, 0x00, 0x01, 'k', 'v', 0x07, 0x00, 0x02, 'i', 'd', 0x06, 0x00, 0x00, 0x00, 0x00, 0x00};
     LogCapture log;
     loadBytes(file);
     EXPECT_TRUE(log.contains("bad record - skipping\n"));
@@ -266,13 +250,11 @@ TEST_F(SettingsStoreTest, BadRecordIsSkippedAndTheRestLoads)
 
 TEST_F(SettingsStoreTest, TruncatedFilesKeepWhatWasReadAndSayWhichStepFailed)
 {
-    const Bytes whole = {0x03, 0x00, 0x01, 'k', 'v',
-                         0x07, 0x00, 0x02, 'i', 'd', 0x06, 0x00, 0x00, 0x00,
-                         0x04, 0x00, 0x01, 'z', 'z', 'z',
-                         0x00, 0x00};
+    const Bytes whole = {0x03, 0x00, 0x01, 'k',  'v',  0x07, 0x00, 0x02, 'i', 'd',  0x06,
+                         0x00, 0x00, 0x00, 0x04, 0x00, 0x01, 'z',  'z',  'z', 0x00, 0x00};
     struct Case {
         size_t length;
-        char const* log;
+        const char* log;
         bool stored;
     } cases[] = {
         {1, "len read failed", false},
@@ -284,7 +266,7 @@ TEST_F(SettingsStoreTest, TruncatedFilesKeepWhatWasReadAndSayWhichStepFailed)
         {18, "value read failed", true},
         {20, "", true},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         LogCapture log;
         loadBytes(Bytes(whole.begin(), whole.begin() + c.length));
@@ -378,7 +360,7 @@ TEST(SettingsValues, PackedForms)
         std::string bytes;
         bool ok;
     } u32cases[] = {{std::string("\x01\x00\x00\x80", 4), true}, {"abc", false}, {"abcde", false}};
-    for (auto const& c : u32cases) {
+    for (const auto& c : u32cases) {
         string s = text(c.bytes);
         unsigned int value = 7;
         EXPECT_EQ(c.ok, getU32(&s, &value));
@@ -473,10 +455,8 @@ TEST(KeyValueMap, WritesTheSettingsFileForm)
     FileWriter writer(f);
     const unsigned int n = map.write(writer);
     fclose(f);
-    const Bytes expected = {0x06, 0x00, 0x05, 'e', 'm', 'p', 't', 'y',
-                            0x06, 0x00, 0x04, 'f', 'l', 'a', 'g', 0x01,
-                            0x0B, 0x00, 0x04, 'n', 'a', 'm', 'e', 'r', 'o', 'u', 't', 'e', 'r',
-                            0x00, 0x00};
+    const Bytes expected = {0x06, 0x00, 0x05, 'e', 'm', 'p', 't', 'y', 0x06, 0x00, 0x04, 'f', 'l', 'a',  'g', 0x01,
+                            0x0B, 0x00, 0x04, 'n', 'a', 'm', 'e', 'r', 'o',  'u',  't',  'e', 'r', 0x00, 0x00};
     EXPECT_EQ(expected, file.read());
     EXPECT_EQ(expected.size(), n);
 

@@ -17,12 +17,9 @@ namespace {
 
 typedef std::vector<unsigned char> Bytes;
 
-std::string dataPath(char const* name)
-{
-    return std::string(ZV_TEST_DATA_DIR) + "/png/" + name;
-}
+std::string dataPath(const char* name) { return std::string(ZV_TEST_DATA_DIR) + "/png/" + name; }
 
-Bytes readFile(char const* name)
+Bytes readFile(const char* name)
 {
     Bytes bytes;
     FILE* f = fopen(dataPath(name).c_str(), "rb");
@@ -42,7 +39,7 @@ struct Decoded {
     unsigned int width = 0xDEAD, height = 0xBEEF;
 };
 
-Decoded fromMemory(Bytes const& bytes)
+Decoded fromMemory(const Bytes& bytes)
 {
     Decoded d;
     unsigned char* p = decodePNG(bytes.data(), (unsigned int)bytes.size(), &d.width, &d.height);
@@ -54,7 +51,7 @@ Decoded fromMemory(Bytes const& bytes)
     return d;
 }
 
-Decoded fromFile(char const* name)
+Decoded fromFile(const char* name)
 {
     Decoded d;
     FILE* f = fopen(dataPath(name).c_str(), "rb");
@@ -79,7 +76,7 @@ void put32(Bytes& out, uint32_t v)
 }
 
 // CRCs are written as zero: the reader does not check them.
-void putChunk(Bytes& out, char const* type, Bytes const& data, uint32_t claimedLength)
+void putChunk(Bytes& out, const char* type, const Bytes& data, uint32_t claimedLength)
 {
     put32(out, claimedLength);
     out.insert(out.end(), type, type + 4);
@@ -87,10 +84,7 @@ void putChunk(Bytes& out, char const* type, Bytes const& data, uint32_t claimedL
     put32(out, 0);
 }
 
-void putChunk(Bytes& out, char const* type, Bytes const& data)
-{
-    putChunk(out, type, data, (uint32_t)data.size());
-}
+void putChunk(Bytes& out, const char* type, const Bytes& data) { putChunk(out, type, data, (uint32_t)data.size()); }
 
 Bytes signature()
 {
@@ -111,7 +105,7 @@ Bytes header(uint32_t width, uint32_t height, unsigned char depth = 8, unsigned 
     return h;
 }
 
-Bytes deflate(Bytes const& raw)
+Bytes deflate(const Bytes& raw)
 {
     uLongf size = compressBound((uLong)raw.size());
     Bytes out(size);
@@ -132,7 +126,7 @@ Bytes plainRows(uint32_t width, uint32_t height, unsigned char seed)
     return raw;
 }
 
-Bytes image(uint32_t width, uint32_t height, Bytes const& raw)
+Bytes image(uint32_t width, uint32_t height, const Bytes& raw)
 {
     Bytes png = signature();
     putChunk(png, "IHDR", header(width, height));
@@ -146,7 +140,7 @@ TEST(PngReader, DecodesFixturesToTheReferencePixels)
     const Bytes reference = readFile("rgba8.rgba");
     ASSERT_EQ(13u * 11u * 4u, reference.size());
     // One IDAT; seven IDATs with ancillary chunks before them and bad CRCs.
-    for (char const* name : {"rgba8.png", "rgba8_split.png"}) {
+    for (const char* name : {"rgba8.png", "rgba8_split.png"}) {
         SCOPED_TRACE(name);
         LogCapture log;
         Decoded file = fromFile(name);
@@ -186,15 +180,15 @@ TEST(PngReader, ImageDataInAnyNumberOfChunksDecodesTheSame)
 TEST(PngReader, RefusesOtherKindsWithTheHeaderReported)
 {
     struct Case {
-        char const* file;
-        char const* detail;
+        const char* file;
+        const char* detail;
     } cases[] = {
         {"rgb8.png", "depth=8, color-type=2, compression=0, filter=0, interlace=0\n"},
         {"palette8.png", "depth=8, color-type=3, compression=0, filter=0, interlace=0\n"},
         {"rgba16.png", "depth=16, color-type=6, compression=0, filter=0, interlace=0\n"},
         {"interlaced.png", "depth=8, color-type=6, compression=0, filter=0, interlace=1\n"},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         LogCapture log;
         Decoded d = fromFile(c.file);
@@ -235,7 +229,7 @@ TEST(PngReader, MalformedStructureFailsWithItsReason)
     Bytes notPng = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0};
 
     struct Case {
-        char const* name;
+        const char* name;
         Bytes bytes;
         std::string log;
         unsigned int width, height;
@@ -249,7 +243,7 @@ TEST(PngReader, MalformedStructureFailsWithItsReason)
         {"not a PNG", notPng, "", 0, 0},
         {"empty", Bytes(), "", 0, 0},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
         Decoded d = fromMemory(c.bytes);
@@ -301,12 +295,9 @@ TEST(PngReader, SizesBeyondThirtyTwoBitsAreRefusedBeforeAllocating)
         uint32_t width, height;
     } cases[] = {
         {0x40000000u, 1}, // width * 4 wraps to 0
-        {0x10000u, 0x10000u},
-        {0xFFFFFFFFu, 0xFFFFFFFFu},
-        {0, 5},
-        {5, 0},
+        {0x10000u, 0x10000u}, {0xFFFFFFFFu, 0xFFFFFFFFu}, {0, 5}, {5, 0},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         Bytes png = signature();
         putChunk(png, "IHDR", header(c.width, c.height));
@@ -325,7 +316,7 @@ TEST(PngReader, ChunkLengthsDoNotDriveAllocations)
 {
     // Lengths near 4 GiB over a few bytes of data: the reader must fail on the
     // short read, neither allocating the claimed size nor reading past the end.
-    for (char const* type : {"IDAT", "tEXt"}) {
+    for (const char* type : {"IDAT", "tEXt"}) {
         SCOPED_TRACE(type);
         Bytes png = signature();
         putChunk(png, "IHDR", header(2, 2));

@@ -122,12 +122,8 @@ Positions ends(const Node& node, const Positions& from, const std::string& text)
         out = ends(*node.parts[0], from, text);
         out.insert(from.begin(), from.end());
         break;
-    case Node::STAR:
-        out = repeat(*node.parts[0], from, text);
-        break;
-    case Node::PLUS:
-        out = repeat(*node.parts[0], ends(*node.parts[0], from, text), text);
-        break;
+    case Node::STAR: out = repeat(*node.parts[0], from, text); break;
+    case Node::PLUS: out = repeat(*node.parts[0], ends(*node.parts[0], from, text), text); break;
     }
     return out;
 }

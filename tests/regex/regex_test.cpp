@@ -19,10 +19,7 @@ struct Compiled {
     {
         result = compile(&regex, pattern.data(), pattern.data() + pattern.size(), &error, &position);
     }
-    bool matches(const std::string& text) const
-    {
-        return match(&regex, text.data(), text.data() + text.size());
-    }
+    bool matches(const std::string& text) const { return match(&regex, text.data(), text.data() + text.size()); }
 };
 
 struct MatchCase {

@@ -16,20 +16,11 @@ using peer::DeviceLogin;
 using peer::LoginMisbehaviour;
 using peer::LoginVariant;
 
-Bytes toBytes(const vector<unsigned char>& v)
-{
-    return Bytes(v.begin(), v.end());
-}
+Bytes toBytes(const vector<unsigned char>& v) { return Bytes(v.begin(), v.end()); }
 
-Bytes toBytes(const string& s)
-{
-    return Bytes(s.begin(), s.end());
-}
+Bytes toBytes(const string& s) { return Bytes(s.begin(), s.end()); }
 
-vector<unsigned char> toVector(const Bytes& b)
-{
-    return vector<unsigned char>(b.data(), b.data() + b.size());
-}
+vector<unsigned char> toVector(const Bytes& b) { return vector<unsigned char>(b.data(), b.data() + b.size()); }
 
 std::vector<peer::LoginUser> users()
 {
@@ -116,20 +107,19 @@ const Case cases[] = {
     {"ec wrong proof", LoginVariant::Ec, "admin", "secret", only(&LoginMisbehaviour::wrongProof), true, true, false},
     {"chap wrong proof", LoginVariant::Chap, "admin", "secret", only(&LoginMisbehaviour::wrongProof), true, true,
      false},
-    {"chap wrapped proof", LoginVariant::Chap, "admin", "secret", only(&LoginMisbehaviour::wrappedProof), true,
-     true, true},
-    {"ec short reply", LoginVariant::Ec, "admin", "secret", only(&LoginMisbehaviour::shortReply), false, false,
-     false},
+    {"chap wrapped proof", LoginVariant::Chap, "admin", "secret", only(&LoginMisbehaviour::wrappedProof), true, true,
+     true},
+    {"ec short reply", LoginVariant::Ec, "admin", "secret", only(&LoginMisbehaviour::shortReply), false, false, false},
     {"chap short reply", LoginVariant::Chap, "admin", "secret", only(&LoginMisbehaviour::shortReply), false, false,
      false},
     {"ec invalid point", LoginVariant::Ec, "admin", "secret", only(&LoginMisbehaviour::invalidPoint), false, false,
      false},
-    {"chap invalid point", LoginVariant::Chap, "admin", "secret", only(&LoginMisbehaviour::invalidPoint), false,
-     false, false},
+    {"chap invalid point", LoginVariant::Chap, "admin", "secret", only(&LoginMisbehaviour::invalidPoint), false, false,
+     false},
     {"ec small order", LoginVariant::Ec, "admin", "secret", only(&LoginMisbehaviour::smallOrderPoint), false, false,
      false},
-    {"chap small order", LoginVariant::Chap, "admin", "secret", only(&LoginMisbehaviour::smallOrderPoint), false,
-     false, false},
+    {"chap small order", LoginVariant::Chap, "admin", "secret", only(&LoginMisbehaviour::smallOrderPoint), false, false,
+     false},
     {"ec parity byte 2", LoginVariant::Ec, "admin", "secret", parityByte(2), true, true, true},
     {"ec parity byte ff", LoginVariant::Ec, "admin", "secret", parityByte(0xFF), true, true, true},
     {"chap parity byte 3", LoginVariant::Chap, "admin", "secret", parityByte(3), true, true, true},

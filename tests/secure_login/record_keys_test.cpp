@@ -14,10 +14,7 @@ string bytes(const Bytes& b)
     return string(reinterpret_cast<const char*>(b.data()), static_cast<uint32_t>(b.size()));
 }
 
-std::string hexOf(const string& s)
-{
-    return toHex(reinterpret_cast<const unsigned char*>(s.data()), s.length());
-}
+std::string hexOf(const string& s) { return toHex(reinterpret_cast<const unsigned char*>(s.data()), s.length()); }
 
 TEST(RecordKeys, Rfc3079MasterKey)
 {
@@ -39,8 +36,7 @@ TEST(RecordKeys, Rfc3079StartKeysPairTheDirections)
         {false, true, "d5f0e9521e3ea9589645e86051c82226"},  // the server's receive key
     };
     for (const Case& c : cases)
-        EXPECT_EQ(hexOf(getAsymmetricStartKey(master, c.isSend, c.isServer)), c.key)
-            << c.isSend << " " << c.isServer;
+        EXPECT_EQ(hexOf(getAsymmetricStartKey(master, c.isSend, c.isServer)), c.key) << c.isSend << " " << c.isServer;
 }
 
 TEST(RecordKeys, WholeMasterSecretIsHashed)

@@ -12,15 +12,9 @@
 
 namespace {
 
-Bytes toBytes(const vector<unsigned char>& v)
-{
-    return Bytes(v.begin(), v.end());
-}
+Bytes toBytes(const vector<unsigned char>& v) { return Bytes(v.begin(), v.end()); }
 
-std::string hexOf(const string& s)
-{
-    return toHex(reinterpret_cast<const unsigned char*>(s.data()), s.length());
-}
+std::string hexOf(const string& s) { return toHex(reinterpret_cast<const unsigned char*>(s.data()), s.length()); }
 
 Bytes randomOf(unsigned char seed)
 {
@@ -69,8 +63,8 @@ TEST(SecureLogin, RepliesOfOtherLengthsAreRefused)
         EXPECT_TRUE(out.empty());
     }
     EXPECT_EQ(SecureLogin::reason(SecureLogin::ANSWERED), nullptr);
-    for (SecureLogin::AnswerResult refusal : {SecureLogin::UNUSABLE, SecureLogin::WRONG_LENGTH,
-                                              SecureLogin::BAD_VALUE, SecureLogin::WEAK_SECRET})
+    for (SecureLogin::AnswerResult refusal :
+         {SecureLogin::UNUSABLE, SecureLogin::WRONG_LENGTH, SecureLogin::BAD_VALUE, SecureLogin::WEAK_SECRET})
         EXPECT_NE(SecureLogin::reason(refusal), nullptr) << refusal;
     EXPECT_TRUE(login.masterSecret().empty());
     EXPECT_FALSE(login.verify(Bytes(32).data(), 32));
@@ -91,8 +85,8 @@ std::vector<Bytes> badPublicValues()
             break;
         }
     // Points of order 4 and 8: the torsion part of points outside the subgroup.
-    BigInt order = BigInt::fromBytes(
-        hex("1000000000000000000000000000000014def9dea2f79cd65812631a5cf5d3ed").data(), 32);
+    BigInt order =
+        BigInt::fromBytes(hex("1000000000000000000000000000000014def9dea2f79cd65812631a5cf5d3ed").data(), 32);
     int found = 0;
     for (unsigned int u = 2; found < 3; ++u) {
         EcPoint p = curve.liftX(BigInt(u), false);
@@ -207,7 +201,13 @@ TEST(BasePointTable, AgreesWithTheCurvesMultiplication)
     EcCurve curve;
     EcPoint g = curve.liftX(BigInt(9), false);
     const char* scalars[] = {
-        "01", "02", "0f", "10", "11", "ff", "0100",
+        "01",
+        "02",
+        "0f",
+        "10",
+        "11",
+        "ff",
+        "0100",
         "1000000000000000000000000000000014def9dea2f79cd65812631a5cf5d3ec", // L - 1
         "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff",
         "8000000000000000000000000000000000000000000000000000000000000001",
@@ -216,7 +216,8 @@ TEST(BasePointTable, AgreesWithTheCurvesMultiplication)
     for (const char* text : scalars) {
         Bytes kb = hex(text);
         BigInt k = BigInt::fromBytes(kb.data(), static_cast<uint32_t>(kb.size()));
-        EXPECT_EQ(toHex(toBytes(table.curve().encode(table.multiply(k)))), toHex(toBytes(curve.encode(curve.multiply(k, g)))))
+        EXPECT_EQ(toHex(toBytes(table.curve().encode(table.multiply(k)))),
+                  toHex(toBytes(curve.encode(curve.multiply(k, g)))))
             << text;
     }
     Bytes order = hex("1000000000000000000000000000000014def9dea2f79cd65812631a5cf5d3ed");
@@ -224,10 +225,7 @@ TEST(BasePointTable, AgreesWithTheCurvesMultiplication)
     EXPECT_TRUE(table.curve().isInfinity(table.multiply(BigInt())));
 }
 
-bool failingRandom(void*, uint32_t)
-{
-    return false;
-}
+bool failingRandom(void*, uint32_t) { return false; }
 
 bool zeroRandom(void* out, uint32_t n)
 {

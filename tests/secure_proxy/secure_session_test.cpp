@@ -317,8 +317,7 @@ TEST_P(SecureSessionVariants, DeviceValueWithAParityByteOtherThanZeroOrOneLogsIn
     ASSERT_TRUE(repliesReach(1));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLogins, SecureSessionVariants,
-                         ::testing::Values(Variant{"ec", 49}, Variant{"chap", 33}),
+INSTANTIATE_TEST_SUITE_P(BothLogins, SecureSessionVariants, ::testing::Values(Variant{"ec", 49}, Variant{"chap", 33}),
                          [](const ::testing::TestParamInfo<Variant>& info) { return std::string(info.param.name); });
 
 struct Misbehaviour {

@@ -11,8 +11,8 @@ class DibCanvas {
 public:
     DibCanvas(int width, int height);
     ~DibCanvas();
-    DibCanvas(DibCanvas const&) = delete;
-    DibCanvas& operator=(DibCanvas const&) = delete;
+    DibCanvas(const DibCanvas&) = delete;
+    DibCanvas& operator=(const DibCanvas&) = delete;
 
     HDC dc() const { return memory; }
     HBITMAP bitmap() const { return section; }

@@ -11,7 +11,7 @@ public:
     FakeIterator(FakeTableSource* source) : source(source) {}
     IObject* next() override
     {
-        std::vector<uint32_t> const& ids = source->ids();
+        const std::vector<uint32_t>& ids = source->ids();
         return at < ids.size() ? source->getObject(ids[at++]) : nullptr;
     }
     Reference<FakeTableSource> source;
@@ -28,7 +28,7 @@ FakeTableSource::~FakeTableSource()
         delete r;
 }
 
-FakeRecord* FakeTableSource::put(uint32_t id, FakeRecord const& record, uint32_t position)
+FakeRecord* FakeTableSource::put(uint32_t id, const FakeRecord& record, uint32_t position)
 {
     if (records.size() <= id)
         records.resize(id + 1, nullptr);
@@ -71,14 +71,14 @@ void FakeTableSource::fire(uint32_t type, uint32_t index)
     events->fire(e);
 }
 
-FakeRecord* FakeTableSource::add(uint32_t id, FakeRecord const& record, uint32_t position)
+FakeRecord* FakeTableSource::add(uint32_t id, const FakeRecord& record, uint32_t position)
 {
     FakeRecord* r = put(id, record, position);
     fire(0, id);
     return r;
 }
 
-void FakeTableSource::change(uint32_t id, FakeRecord const& record)
+void FakeTableSource::change(uint32_t id, const FakeRecord& record)
 {
     if (id < records.size() && records[id]) {
         *records[id] = record;
@@ -106,7 +106,7 @@ IObject* FakeTableSource::getObject(uint32_t index)
 uint32_t FakeTableSource::indexOf(IObject* object)
 {
     // Records are found by address, as an object map finds its objects.
-    auto found = idByRecord.find(reinterpret_cast<FakeRecord const*>(object));
+    auto found = idByRecord.find(reinterpret_cast<const FakeRecord*>(object));
     return found == idByRecord.end() ? 0xFFFFFFFFu : found->second;
 }
 
@@ -119,10 +119,7 @@ uint32_t FakeTableSource::nextIndex(IObject* object)
     return *(at + 1);
 }
 
-uint32_t FakeTableSource::parentIndexOf(IObject* object)
-{
-    return reinterpret_cast<FakeRecord const*>(object)->parent;
-}
+uint32_t FakeTableSource::parentIndexOf(IObject* object) { return reinterpret_cast<const FakeRecord*>(object)->parent; }
 
 uint32_t FakeTableSource::positionOf(IObject* object)
 {
@@ -132,10 +129,7 @@ uint32_t FakeTableSource::positionOf(IObject* object)
     return at == order.end() ? 0xFFFFFFFFu : static_cast<uint32_t>(at - order.begin());
 }
 
-IObjectIterator* FakeTableSource::iterate()
-{
-    return new FakeIterator(this);
-}
+IObjectIterator* FakeTableSource::iterate() { return new FakeIterator(this); }
 
 string FakeTableSource::getEmptyMessage(bool* offerShowAll)
 {
@@ -146,11 +140,11 @@ string FakeTableSource::getEmptyMessage(bool* offerShowAll)
 
 string FakeTableSource::getComment(IObject* object)
 {
-    return string(reinterpret_cast<FakeRecord const*>(object)->comment.c_str());
+    return string(reinterpret_cast<const FakeRecord*>(object)->comment.c_str());
 }
 
 void FakeTableSource::getNotes(IObject* object, vector<string>& notes)
 {
-    for (uint32_t i = 0; i < reinterpret_cast<FakeRecord const*>(object)->notes; ++i)
+    for (uint32_t i = 0; i < reinterpret_cast<const FakeRecord*>(object)->notes; ++i)
         notes.add(string("note"));
 }

@@ -19,7 +19,9 @@
 
 struct FakeRecord {
     explicit FakeRecord(uint32_t key = 0, uint32_t group = 0, uint32_t parent = 0xFFFFFFFFu)
-        : key(key), group(group), parent(parent) {}
+        : key(key), group(group), parent(parent)
+    {
+    }
     uint32_t key = 0;
     uint32_t group = 0;
     uint32_t parent = 0xFFFFFFFFu;
@@ -27,14 +29,8 @@ struct FakeRecord {
     std::string comment;
 };
 
-inline IObject* asObject(FakeRecord* r)
-{
-    return reinterpret_cast<IObject*>(r);
-}
-inline FakeRecord const* asRecord(void const* o)
-{
-    return static_cast<FakeRecord const*>(o);
-}
+inline IObject* asObject(FakeRecord* r) { return reinterpret_cast<IObject*>(r); }
+inline const FakeRecord* asRecord(const void* o) { return static_cast<const FakeRecord*>(o); }
 
 class FakeTableSource : public ITableData {
 public:
@@ -43,19 +39,19 @@ public:
     void* cast(unsigned int id) override { return id == TYPE_ID ? static_cast<ITableData*>(this) : nullptr; }
 
     // Changes without events, then the event alone.
-    FakeRecord* put(uint32_t id, FakeRecord const& record, uint32_t position);
+    FakeRecord* put(uint32_t id, const FakeRecord& record, uint32_t position);
     void erase(uint32_t id);
     void reposition(uint32_t id, uint32_t position);
     void fire(uint32_t type, uint32_t index);
 
     // The usual change and its event.
-    FakeRecord* add(uint32_t id, FakeRecord const& record, uint32_t position = 0xFFFFFFFFu);
-    void change(uint32_t id, FakeRecord const& record);
+    FakeRecord* add(uint32_t id, const FakeRecord& record, uint32_t position = 0xFFFFFFFFu);
+    void change(uint32_t id, const FakeRecord& record);
     void remove(uint32_t id);
     void move(uint32_t id, uint32_t position);
 
     FakeRecord* record(uint32_t id) const { return id < records.size() ? records[id] : nullptr; }
-    std::vector<uint32_t> const& ids() const { return order; }
+    const std::vector<uint32_t>& ids() const { return order; }
     uint32_t listenerCount() { return events->size(); }
     std::string emptyMessage;
     bool ordered = true;
@@ -75,12 +71,12 @@ public:
     void getNotes(IObject* object, vector<string>& notes) override;
     void addListener(EventListener* listener) override { events->addListener(listener); }
     void removeListener(EventListener* listener) override { events->removeListener(listener); }
-    void setFilters(vector<FilterPredicate*> const& filters) override { lastFilterCount = filters.size(); }
+    void setFilters(const vector<FilterPredicate*>& filters) override { lastFilterCount = filters.size(); }
     uint32_t lastFilterCount = 0xFFFFFFFFu;
 
 private:
     std::vector<FakeRecord*> records;
-    std::unordered_map<FakeRecord const*, uint32_t> idByRecord;
+    std::unordered_map<const FakeRecord*, uint32_t> idByRecord;
     std::vector<uint32_t> order;
     Reference<EventSource> events;
 };
@@ -89,8 +85,8 @@ private:
 // field, with a value when the key is not a multiple of three.
 class KeyColumnData : public IColumnData {
 public:
-    int paint(IDC*, IObject*, Rect const&, Color const&, string const&, bool) override { return 0; }
-    IWindow* createTooltip(IDC*, IObject*, Rect const&) override { return nullptr; }
+    int paint(IDC*, IObject*, const Rect&, const Color&, const string&, bool) override { return 0; }
+    IWindow* createTooltip(IDC*, IObject*, const Rect&) override { return nullptr; }
     bool alwaysHasValue() override { return always; }
     bool hasValue(IObject* row) override { return always || asRecord(row)->key % 3 != 0; }
     string getText(IObject* row) override { return string(asRecord(row)->key); }
@@ -113,7 +109,7 @@ public:
 class KeyPredicate : public FilterPredicate {
 public:
     KeyPredicate(uint32_t divisor, uint32_t remainder) : divisor(divisor), remainder(remainder) {}
-    bool test(void const* record) override { return asRecord(record)->key % divisor != remainder; }
+    bool test(const void* record) override { return asRecord(record)->key % divisor != remainder; }
     uint32_t divisor;
     uint32_t remainder;
 };
@@ -122,7 +118,7 @@ public:
 class KeyFilterFactory : public FilterFactory {
 public:
     void listOperators(vector<unsigned int>& codes) override { codes.add(3); }
-    FilterPredicate* makePredicate(unsigned int, string const& operand) override
+    FilterPredicate* makePredicate(unsigned int, const string& operand) override
     {
         std::string text(operand.c_str());
         if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)

@@ -15,7 +15,7 @@ public:
         string s = buffer.str();
         return std::string(s.data(), s.length());
     }
-    bool contains(char const* line) const { return text().find(line) != std::string::npos; }
+    bool contains(const char* line) const { return text().find(line) != std::string::npos; }
     void clear() { buffer.str(string()); }
 
 private:
