@@ -241,7 +241,8 @@ std::string runFilterInput(const uint8_t* data, size_t size)
     records[1].flag = 1;
     records[1].list.add(5);
     records[1].mac.assign(6, 0x0C);
-    records[1].ip6.parseNetwork("fe80::/64");
+    if (!records[1].ip6.parseNetwork("fe80::/64"))
+        return line + " fixture unreadable";
     records[1].spec.address.setV4(Ip4Address(0x0100000A));
     records[1].spec.prefix = 24;
     records[1].spec.hasAddress = 1;
