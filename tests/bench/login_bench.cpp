@@ -35,10 +35,7 @@ struct LocalFile {
 };
 
 // The name the file is kept under, as in the cache.
-std::string targetName(const LocalFile& f)
-{
-    return f.compressed ? f.name.substr(0, f.name.size() - 3) : f.name;
-}
+std::string targetName(const LocalFile& f) { return f.compressed ? f.name.substr(0, f.name.size() - 3) : f.name; }
 
 std::vector<LocalFile> servedFiles(const std::string& folder)
 {

@@ -29,7 +29,7 @@ const uint32_t ROWS = 100000;
 // convertor (drawing is the Windows side's and plays no part here).
 class ConvertedKeyColumn : public KeyColumnData {
 public:
-    ConvertedKeyColumn(member const& key, IConvertor* convertor) : field(key, convertor) {}
+    ConvertedKeyColumn(const member& key, IConvertor* convertor) : field(key, convertor) {}
     string getText(IObject* row) override { return field.text(row); }
     bool less(IObject* a, IObject* b) override { return field.less(a, b); }
     uint32_t getCategory(IObject* row) override { return field.category(row); }
@@ -50,10 +50,9 @@ struct Sorted {
     explicit Sorted(bool converted) : model(false, &host)
     {
         member key = keyMember();
-        Reference<IColumnData> column(converted
-                                          ? static_cast<IColumnData*>(new ConvertedKeyColumn(
-                                                key, integerConvertor(0, 0x7FFFFFFF, -1, 0)))
-                                          : new KeyColumnData());
+        Reference<IColumnData> column(
+            converted ? static_cast<IColumnData*>(new ConvertedKeyColumn(key, integerConvertor(0, 0x7FFFFFFF, -1, 0)))
+                      : new KeyColumnData());
         destroy(key);
         data = column;
         std::mt19937 random(7);
@@ -79,30 +78,36 @@ void BM_ReloadSortBy(benchmark::State& state)
 void BM_StableSortBy(benchmark::State& state)
 {
     Sorted s(state.range(0) != 0);
-    SortKey const* chain = s.model.sortKeys();
+    const SortKey* chain = s.model.sortKeys();
     std::vector<IObject*> shuffled;
     for (uint32_t id = 0; id < ROWS; ++id)
         shuffled.push_back(asObject(s.source->record(id)));
     std::vector<IObject*> rows;
     for (auto _ : state) {
         rows = shuffled;
-        std::stable_sort(rows.begin(), rows.end(),
-                         [chain](IObject* a, IObject* b) { return rowLess(chain, a, b); });
+        std::stable_sort(rows.begin(), rows.end(), [chain](IObject* a, IObject* b) { return rowLess(chain, a, b); });
         benchmark::DoNotOptimize(rows.data());
     }
 }
 
 // The fastest of five runs of each: the machine may be busy with other work
 // during one side's runs, and only the fastest shows the sort itself.
-double fastest(std::vector<double> const& runs)
-{
-    return *std::min_element(runs.begin(), runs.end());
-}
+double fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
 
-BENCHMARK(BM_ReloadSortBy)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)
-    ->ComputeStatistics("fastest", fastest)->ReportAggregatesOnly(true);
-BENCHMARK(BM_StableSortBy)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)
-    ->ComputeStatistics("fastest", fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReloadSortBy)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("fastest", fastest)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StableSortBy)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("fastest", fastest)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -114,9 +119,9 @@ int main(int argc, char** argv)
     auto ms = [&](const char* name, int converted) {
         return collector.seconds(std::string(name) + "/" + std::to_string(converted) + "/repeats:5_fastest") * 1e3;
     };
-    printComparison("reload and sort 100k rows by a text column over an integer convertor",
-                    ms("BM_ReloadSortBy", 1), "a column comparing the u32 directly", ms("BM_ReloadSortBy", 0), "ms");
-    printComparison("stable sort of 100k entries by a text column over an integer convertor",
-                    ms("BM_StableSortBy", 1), "a column comparing the u32 directly", ms("BM_StableSortBy", 0), "ms");
+    printComparison("reload and sort 100k rows by a text column over an integer convertor", ms("BM_ReloadSortBy", 1),
+                    "a column comparing the u32 directly", ms("BM_ReloadSortBy", 0), "ms");
+    printComparison("stable sort of 100k entries by a text column over an integer convertor", ms("BM_StableSortBy", 1),
+                    "a column comparing the u32 directly", ms("BM_StableSortBy", 0), "ms");
     return collector.failed ? 1 : 0;
 }

@@ -31,7 +31,8 @@ member field(size_t offset)
 }
 
 struct View {
-    explicit View(uint32_t rows) : model(false, &host), painter(model), canvas(800, 600), dc(new IDC(nullptr, canvas.dc()))
+    explicit View(uint32_t rows)
+        : model(false, &host), painter(model), canvas(800, 600), dc(new IDC(nullptr, canvas.dc()))
     {
         model.setLineHeight(static_cast<uint32_t>(getEMSize(1.15f)));
         model.setSource(source.get());
@@ -39,8 +40,8 @@ struct View {
         member group = field(offsetof(FakeRecord, group));
         model.addColumn(colText(key, integerConvertor(0, 0x7FFFFFFF, -1, 0), false), "Key", 80, "", true, nullptr,
                         false);
-        model.addColumn(colText(group, integerConvertor(0, 0x7FFFFFFF, -1, 0), true), "Group", 80, "", true,
-                        nullptr, false);
+        model.addColumn(colText(group, integerConvertor(0, 0x7FFFFFFF, -1, 0), true), "Group", 80, "", true, nullptr,
+                        false);
         model.addColumn(colRatio(key, 1, 0, KEYS), "Load", 160, "", true, nullptr, false);
         model.addColumn(colText(key, integerConvertor(0, 0x7FFFFFFF, -1, 0), false), "Copy", 80, "", true, nullptr,
                         false);

@@ -10,7 +10,7 @@ void setLeftButton(bool down)
     SetKeyboardState(keys);
 }
 
-SystemDrag::SystemDrag(POINT start, std::vector<POINT> const& points, UINT ms) : path(points), at(start)
+SystemDrag::SystemDrag(POINT start, const std::vector<POINT>& points, UINT ms) : path(points), at(start)
 {
     running = this;
     SetCursorPos(start.x, start.y);

@@ -12,13 +12,13 @@ void setLeftButton(bool down);
 class SystemDrag {
 public:
     // Puts the cursor at start with the button down and starts the ticks.
-    SystemDrag(POINT start, std::vector<POINT> const& path, UINT ms = 120);
+    SystemDrag(POINT start, const std::vector<POINT>& path, UINT ms = 120);
     // Stops the ticks and lets the button go.
     ~SystemDrag();
 
 private:
-    SystemDrag(SystemDrag const&) = delete;
-    SystemDrag& operator=(SystemDrag const&) = delete;
+    SystemDrag(const SystemDrag&) = delete;
+    SystemDrag& operator=(const SystemDrag&) = delete;
     static void CALLBACK step(HWND, UINT, UINT_PTR, DWORD);
 
     std::vector<POINT> path;
