@@ -256,8 +256,7 @@ TEST(JSParser, TextsAreClosedOnFourByteSteps)
 // Reads a long list one element at a time: each reader stops after one
 // element, and the next one (a new reader, or with reuse the same one made
 // fresh by reset) is primed to stand inside the list.
-std::vector<std::string> readElementByElement(const std::string& text, uint32_t kind, size_t chunk,
-                                              bool reuse = false)
+std::vector<std::string> readElementByElement(const std::string& text, uint32_t kind, size_t chunk, bool reuse = false)
 {
     std::vector<std::string> elements;
     size_t at = 0;
@@ -340,7 +339,8 @@ TEST(JSParser, ResetReaderReadsLikeANewOne)
         {"deep nesting", std::string(5000, '[')},
     };
     const std::string next = "[{k:'v\\tw',n:017},[true,false],'s']";
-    const std::string nextTree = parseInChunks(next, [] { return size_t(0); }, 2);
+    const std::string nextTree = parseInChunks(
+        next, [] { return size_t(0); }, 2);
     for (const Before& b : befores) {
         JSParser parser;
         parser.setStopDepth(2);
