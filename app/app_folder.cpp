@@ -69,12 +69,6 @@ string inAppFolder(const char* name)
 
 } // namespace
 
-string pathFile()
-{
-    return inAppFolder("path");
-}
+string pathFile() { return inAppFolder("path"); }
 
-string sessionPathFile()
-{
-    return inAppFolder("sessionpath");
-}
+string sessionPathFile() { return inAppFolder("sessionpath"); }

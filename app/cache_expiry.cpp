@@ -51,7 +51,7 @@ void expireCache(const string& appFolder, bool force, uint16_t today)
             deleteFolderContents(folder);
             continue;
         }
-        static const char* const markers[] = { "system.crc", "quendrix.crc", "quenlib.crc" };
+        static const char* const markers[] = {"system.crc", "quendrix.crc", "quenlib.crc"};
         uint16_t written = 0;
         bool dated = false;
         for (const char* m : markers)

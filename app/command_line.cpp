@@ -9,10 +9,7 @@ namespace {
 const uint32_t POSITIONAL_FIELDS[] = {PARAM_ADDRESS, PARAM_LOGIN, PARAM_PASSWORD, PARAM_SESSION};
 const uint32_t POSITIONAL_COUNT = sizeof POSITIONAL_FIELDS / sizeof POSITIONAL_FIELDS[0];
 
-bool is(const string& argument, const char* text)
-{
-    return argument.compare(text) == 0;
-}
+bool is(const string& argument, const char* text) { return argument.compare(text) == 0; }
 
 CommandLine outcome(CommandLine::Outcome what, const nv::message& params, const string& argument,
                     bool passwordArgument = false)
@@ -77,12 +74,8 @@ CommandLine parseCommandLine(const vector<string>& arguments, IFileProbe& files,
 int reportCommandLine(const CommandLine& result)
 {
     switch (result.outcome) {
-    case CommandLine::USAGE:
-        logStream << USAGE_LINE << endl;
-        return 0;
-    case CommandLine::UNKNOWN_ARGUMENT:
-        errorStream << "unknown argument - " << result.argument << endl;
-        return 1;
+    case CommandLine::USAGE: logStream << USAGE_LINE << endl; return 0;
+    case CommandLine::UNKNOWN_ARGUMENT: errorStream << "unknown argument - " << result.argument << endl; return 1;
     case CommandLine::TOO_LONG:
         // Only the position: the argument may be a password.
         errorStream << "argument too long - argument " << result.argument << " is over " << MAX_ARGUMENT_BYTES

@@ -24,17 +24,12 @@ void placeholderConnect(ConnectWindow* loader)
 
 ConnectStep connectStep = placeholderConnect;
 
-void nothingToStop(ConnectWindow*)
-{
-}
+void nothingToStop(ConnectWindow*) {}
 
 ConnectStep cancelStep = nothingToStop;
 ConnectStep closedStep = nothingToStop;
 
-void lostNotShown(ConnectWindow*)
-{
-    logStream << "ERROR: a lost session cannot be shown yet" << endl;
-}
+void lostNotShown(ConnectWindow*) { logStream << "ERROR: a lost session cannot be shown yet" << endl; }
 
 ConnectStep lostStep = lostNotShown;
 
@@ -245,8 +240,8 @@ void ConnectWindow::buildButtons()
     for (unsigned int id : hidden)
         buttons->setButtonVisible(id, false);
     // Their actions come with the address book and the Vinex road.
-    const unsigned int notBuilt[] = {BUTTON_ADD_SET, BUTTON_CONNECT_VINEX, BUTTON_DISCONNECT_VINEX,
-                                     BUTTON_CONNECT_ALL, BUTTON_RECONNECT, BUTTON_UPGRADE};
+    const unsigned int notBuilt[] = {BUTTON_ADD_SET,     BUTTON_CONNECT_VINEX, BUTTON_DISCONNECT_VINEX,
+                                     BUTTON_CONNECT_ALL, BUTTON_RECONNECT,     BUTTON_UPGRADE};
     for (unsigned int id : notBuilt)
         buttons->setButtonEnabled(id, false);
     buttons->setListener(BUTTON_CONNECT, buttonListener);
@@ -291,10 +286,7 @@ void ConnectWindow::buildDeck()
     deck->show(0);
 }
 
-IWindow* ConnectWindow::tablePane(int index)
-{
-    return index >= 0 && index < 3 ? tables[index].get() : nullptr;
-}
+IWindow* ConnectWindow::tablePane(int index) { return index >= 0 && index < 3 ? tables[index].get() : nullptr; }
 
 void ConnectWindow::realize(IWindow*)
 {
@@ -396,15 +388,11 @@ bool ConnectWindow::onMsg(unsigned int msg, WPARAM wParam, LPARAM lParam, LRESUL
         onCommand(CMD_EXIT);
         *result = 0;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
-bool ConnectWindow::isDefault()
-{
-    return buttons && buttons->hasDefaultButton();
-}
+bool ConnectWindow::isDefault() { return buttons && buttons->hasDefaultButton(); }
 
 void ConnectWindow::press()
 {
@@ -412,24 +400,18 @@ void ConnectWindow::press()
     onConnect();
 }
 
-void ConnectWindow::onFocusChange(IEvent*)
-{
-    updateDefaultButton();
-}
+void ConnectWindow::onFocusChange(IEvent*) { updateDefaultButton(); }
 
 void ConnectWindow::onButton(IEvent* event)
 {
     switch (static_cast<ToolbarEvent*>(event)->getButtonId()) {
-    case BUTTON_CONNECT:
-        onConnect();
-        break;
+    case BUTTON_CONNECT: onConnect(); break;
     case BUTTON_CANCEL:
         logStream << "ConnectWindow::onCancel" << endl;
         cancelStep(this);
         showIdle();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -14,8 +14,8 @@ namespace {
 // Items whose actions come with later parts of the program: present, with
 // their ids and captions, and never enabled until then.
 const unsigned int NOT_BUILT_ITEMS[] = {
-    ConnectWindow::CMD_NEW,    ConnectWindow::CMD_OPEN,          ConnectWindow::CMD_SAVE_AS,
-    ConnectWindow::CMD_IMPORT, ConnectWindow::CMD_EXPORT,        ConnectWindow::CMD_EXPORT_NO_PASSWORDS,
+    ConnectWindow::CMD_NEW,           ConnectWindow::CMD_OPEN,          ConnectWindow::CMD_SAVE_AS,
+    ConnectWindow::CMD_IMPORT,        ConnectWindow::CMD_EXPORT,        ConnectWindow::CMD_EXPORT_NO_PASSWORDS,
     ConnectWindow::CMD_MOVE_SESSIONS, ConnectWindow::CMD_CHECK_UPDATES,
 };
 
@@ -25,10 +25,8 @@ struct Item {
 };
 
 const Item FILE_ITEMS[] = {
-    {ConnectWindow::CMD_NEW, "New..."},
-    {ConnectWindow::CMD_OPEN, "Open..."},
-    {ConnectWindow::CMD_SAVE_AS, "Save As..."},
-    {ConnectWindow::CMD_FILE_SEPARATOR, nullptr},
+    {ConnectWindow::CMD_NEW, "New..."},         {ConnectWindow::CMD_OPEN, "Open..."},
+    {ConnectWindow::CMD_SAVE_AS, "Save As..."}, {ConnectWindow::CMD_FILE_SEPARATOR, nullptr},
     {ConnectWindow::CMD_EXIT, "Exit"},
 };
 
@@ -51,8 +49,7 @@ const Item TOOLS_ITEMS[] = {
     {ConnectWindow::CMD_CREDITS, "Show Credits"},
 };
 
-template <size_t N>
-void fill(IMenu* menu, const Item (&items)[N])
+template <size_t N> void fill(IMenu* menu, const Item (&items)[N])
 {
     for (const Item& item : items) {
         if (item.text)
@@ -103,26 +100,13 @@ void ConnectWindow::onCommand(unsigned int id)
         addTimer(0, end, nullptr, false);
         break;
     }
-    case CMD_ADVANCED:
-        setAdvancedMode(!advanced);
-        break;
-    case CMD_LEGACY:
-        setLegacyMode(!legacy);
-        break;
-    case CMD_ZOOM_IN:
-        zoom(1);
-        break;
-    case CMD_ZOOM_OUT:
-        zoom(-1);
-        break;
-    case CMD_CREDITS:
-        showCredits();
-        break;
-    case CMD_CLEAR_CACHE:
-        expireCache(appFolder(), true);
-        break;
-    default:
-        break;
+    case CMD_ADVANCED: setAdvancedMode(!advanced); break;
+    case CMD_LEGACY: setLegacyMode(!legacy); break;
+    case CMD_ZOOM_IN: zoom(1); break;
+    case CMD_ZOOM_OUT: zoom(-1); break;
+    case CMD_CREDITS: showCredits(); break;
+    case CMD_CLEAR_CACHE: expireCache(appFolder(), true); break;
+    default: break;
     }
 }
 
@@ -167,10 +151,7 @@ void ConnectWindow::zoom(int steps)
     relayout();
 }
 
-void ConnectWindow::dpiChanged()
-{
-    updateZoomItems();
-}
+void ConnectWindow::dpiChanged() { updateZoomItems(); }
 
 void ConnectWindow::updateZoomItems()
 {
@@ -190,7 +171,8 @@ void ConnectWindow::showCredits()
         logStream << "ERROR: no credits resource" << endl;
         return;
     }
-    Reference<IBox> box(showBigMessageBox(string("Quendrix Credits"), string(bytes, SizeofResource(programInstance, found))));
+    Reference<IBox> box(
+        showBigMessageBox(string("Quendrix Credits"), string(bytes, SizeofResource(programInstance, found))));
 }
 
 IWindow* ConnectWindow::visibleTable()
@@ -203,8 +185,8 @@ IWindow* ConnectWindow::visibleTable()
 
 bool ConnectWindow::preTranslate(MSG* msg)
 {
-    const bool key = msg->message == WM_KEYDOWN &&
-                     (msg->wParam == VK_PRIOR || msg->wParam == VK_NEXT || msg->wParam == VK_UP || msg->wParam == VK_DOWN);
+    const bool key = msg->message == WM_KEYDOWN && (msg->wParam == VK_PRIOR || msg->wParam == VK_NEXT ||
+                                                    msg->wParam == VK_UP || msg->wParam == VK_DOWN);
     if (!key && msg->message != WM_MOUSEWHEEL)
         return false;
     IWindow* focus = IWindow::getFocusWindow();

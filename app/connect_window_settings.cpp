@@ -32,10 +32,7 @@ void saveBool(IMessage* message, const char* key, bool value)
     message->set(string(key), string(value ? "\x01" : "\x00", 1));
 }
 
-void saveText(IMessage* message, const char* key, const string& value)
-{
-    message->set(string(key), packData(value));
-}
+void saveText(IMessage* message, const char* key, const string& value) { message->set(string(key), packData(value)); }
 
 } // namespace
 
@@ -43,14 +40,10 @@ const char* ConnectWindow::layoutKey(int layout) const
 {
     // "man" belongs to the mode of the moment, "manalt" to the other one.
     switch (layout) {
-    case LAYOUT_SIMPLE:
-        return advanced ? "manalt" : "man";
-    case LAYOUT_ADVANCED:
-        return advanced ? "man" : "manalt";
-    case LAYOUT_NEIGHBORS:
-        return "neigh";
-    default:
-        return "rneigh";
+    case LAYOUT_SIMPLE: return advanced ? "manalt" : "man";
+    case LAYOUT_ADVANCED: return advanced ? "man" : "manalt";
+    case LAYOUT_NEIGHBORS: return "neigh";
+    default: return "rneigh";
     }
 }
 

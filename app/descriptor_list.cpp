@@ -30,8 +30,7 @@ bool keyIs(const char* key, const char* kind) { return key && strncmp(key, kind,
 bool hasDescriptor(textref name)
 {
     for (uint32_t i = 0; i < loadedNames.size(); ++i)
-        if (loadedNames[i].length() == name.length() &&
-            memcmp(loadedNames[i].data(), name.data(), name.length()) == 0)
+        if (loadedNames[i].length() == name.length() && memcmp(loadedNames[i].data(), name.data(), name.length()) == 0)
             return true;
     return false;
 }
@@ -227,7 +226,7 @@ bool DescriptorList::loadFiles(IServiceMaker* maker, LoadedFiles& loaded)
     loadedNames.clear();
     if (!loadDescriptorFile(cachedFilePath(folder, string(INDEX_NAME)), maker))
         return false;
-    static const char* const sheets[3] = { "icons.png", "icons24.png", "icons32.png" };
+    static const char* const sheets[3] = {"icons.png", "icons24.png", "icons32.png"};
     for (uint32_t i = 0; i < entries.size(); ++i) {
         const string& name = entries[i].name;
         if (name == INDEX_NAME)

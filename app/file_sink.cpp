@@ -99,7 +99,7 @@ uint32_t GzipFileSink::headerLength(const unsigned char* data, uint32_t length)
             return 0;
         at += extra;
     }
-    static const uint32_t textFields[2] = { FNAME, FCOMMENT };
+    static const uint32_t textFields[2] = {FNAME, FCOMMENT};
     for (uint32_t flag : textFields) {
         if (!(flags & flag))
             continue;

@@ -27,14 +27,9 @@ nv::message readHandOverFrom(IByteInput& input)
     unsigned char head[4];
     uint32_t got = 0, error = 0;
     switch (readFully(input, head, sizeof head, got, error)) {
-    case READ_FAILED:
-        logStream << "read len failed " << error << endl;
-        return nv::message();
-    case READ_SHORT:
-        logStream << "bad read len" << endl;
-        return nv::message();
-    default:
-        break;
+    case READ_FAILED: logStream << "read len failed " << error << endl; return nv::message();
+    case READ_SHORT: logStream << "bad read len" << endl; return nv::message();
+    default: break;
     }
     const uint32_t length = static_cast<uint32_t>(head[0]) | static_cast<uint32_t>(head[1]) << 8 |
                             static_cast<uint32_t>(head[2]) << 16 | static_cast<uint32_t>(head[3]) << 24;
@@ -45,14 +40,9 @@ nv::message readHandOverFrom(IByteInput& input)
     nv::byte_vector bytes;
     bytes.resize(length);
     switch (readFully(input, bytes.data(), length, got, error)) {
-    case READ_FAILED:
-        logStream << "read msg failed " << error << endl;
-        return nv::message();
-    case READ_SHORT:
-        logStream << "read trimmed msg" << endl;
-        return nv::message();
-    default:
-        break;
+    case READ_FAILED: logStream << "read msg failed " << error << endl; return nv::message();
+    case READ_SHORT: logStream << "read trimmed msg" << endl; return nv::message();
+    default: break;
     }
     return nv::message(bytes);
 }

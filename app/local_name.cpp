@@ -15,7 +15,7 @@ bool isDeviceName(const char* name, uint32_t length)
         ++base;
     while (base > 0 && name[base - 1] == ' ')
         --base;
-    static const char* const devices[] = { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" };
+    static const char* const devices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
     for (const char* d : devices) {
         uint32_t n = static_cast<uint32_t>(strlen(d));
         if (n != base)

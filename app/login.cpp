@@ -55,30 +55,15 @@ void Login::restore(const string& user, const string& password, const nv::messag
     loggedIn = true;
 }
 
-void Login::reset()
-{
-    loggedIn = false;
-}
+void Login::reset() { loggedIn = false; }
 
-string Login::user()
-{
-    return userName;
-}
+string Login::user() { return userName; }
 
-string Login::password()
-{
-    return secret;
-}
+string Login::password() { return secret; }
 
-uint32_t Login::permissions()
-{
-    return permissionWord;
-}
+uint32_t Login::permissions() { return permissionWord; }
 
-bool Login::hasDefaultConfiguration()
-{
-    return defaultConfiguration;
-}
+bool Login::hasDefaultConfiguration() { return defaultConfiguration; }
 
 void Login::onInformation(IEvent* event)
 {

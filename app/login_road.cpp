@@ -17,7 +17,7 @@
 
 namespace {
 
-const uint32_t LOGIN_PATH[3] = { 13, 4, IHandler::NO_HANDLER };
+const uint32_t LOGIN_PATH[3] = {13, 4, IHandler::NO_HANDLER};
 enum : uint32_t { CMD_LEGACY_RESPONSE = 1, CMD_LEGACY_CHALLENGE = 4, CMD_LOGIN = 7 };
 const uint32_t LEGACY_USER = 0x20000001;
 const uint32_t LEGACY_CHALLENGE = 0x30000009;
@@ -43,8 +43,8 @@ string bytesText(uint32_t n)
 
 LoginRoad::LoginRoad(ILoginRoadHost* h)
     : host(h), current(IDLE), nextStep(IDLE), legacyMode(false), legacySession(false), retrySeconds(0),
-      stepTimer(NO_TIMER), retryTimer(NO_TIMER), lostTimer(NO_TIMER), lostTick(0), stepMs(LOADER_STEP_MS), countdownMs(COUNTDOWN_MS), lastTick(0),
-      lastBytes(0)
+      stepTimer(NO_TIMER), retryTimer(NO_TIMER), lostTimer(NO_TIMER), lostTick(0), stepMs(LOADER_STEP_MS),
+      countdownMs(COUNTDOWN_MS), lastTick(0), lastBytes(0)
 {
     connectionListener = createListener<LoginRoad>(this, &LoginRoad::onConnection);
     stepListener = createListener<LoginRoad>(this, &LoginRoad::onStepTimer);
@@ -133,8 +133,8 @@ void LoginRoad::onConnection(IEvent* event)
     // The loader keeps listening after the connect: a connection that ends
     // during the login or the download must not leave it busy. During the
     // key exchange the proxy reports the close itself.
-    if (e->getState() == 0 && (current == LEGACY_LOGIN || current == LOGIN_REPLY || current == DOWNLOAD ||
-                               current == SKIN)) {
+    if (e->getState() == 0 &&
+        (current == LEGACY_LOGIN || current == LOGIN_REPLY || current == DOWNLOAD || current == SKIN)) {
         string text = string("lost connection to ") + address;
         if (!e->getText().empty())
             text += string(" Reason:") + e->getText();
@@ -287,7 +287,8 @@ void LoginRoad::onKeyExchangeFailed(IEvent* event)
         nv::message ask;
         request(CMD_LEGACY_CHALLENGE, ask, challengeListener);
     } else {
-        fail(string("router does not support secure connection, please enable Legacy Mode if you want to connect anyway"));
+        fail(string(
+            "router does not support secure connection, please enable Legacy Mode if you want to connect anyway"));
     }
 }
 
@@ -364,7 +365,8 @@ void LoginRoad::onProgress(IEvent*)
         if (elapsed > PROGRESS_MS && list->totalBytes() != 0) {
             uint64_t moved = done > lastBytes ? done - lastBytes : 0;
             uint64_t rate = moved * 10 / (elapsed / 100);
-            string text = string("Downloading descriptors ") + bytesText(done) + " of " + bytesText(list->totalBytes()) +
+            string text = string("Downloading descriptors ") + bytesText(done) + " of " +
+                          bytesText(list->totalBytes()) +
                           bitrate2string(" at ", rate > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(rate));
             host->showStatus(text);
             lastTick = now;

@@ -85,7 +85,10 @@ IFileFetch* LoginRoadSystem::makeFileFetch(bool channelTwo)
     return new MessageFileFetch(handler());
 }
 
-uint32_t LoginRoadSystem::addTimer(uint32_t ms, EventListener* listener) { return ::addTimer(ms, listener, nullptr, false); }
+uint32_t LoginRoadSystem::addTimer(uint32_t ms, EventListener* listener)
+{
+    return ::addTimer(ms, listener, nullptr, false);
+}
 
 void LoginRoadSystem::removeTimer(uint32_t id) { ::removeTimerByID(id); }
 

@@ -8,7 +8,7 @@
 
 const uint32_t* MessageFileFetch::path()
 {
-    static const uint32_t files[3] = { 2, 2, IHandler::NO_HANDLER };
+    static const uint32_t files[3] = {2, 2, IHandler::NO_HANDLER};
     return files;
 }
 

@@ -23,7 +23,7 @@ public:
         ++keys;
         return true;
     }
-    bool onMouseWheel(int, Point const&, int) override
+    bool onMouseWheel(int, const Point&, int) override
     {
         ++wheels;
         return true;

@@ -83,15 +83,12 @@ int runProgram(HINSTANCE instance, const char* narrowCommandLine)
     bool parse = narrowCommandLine && narrowCommandLine[0] != '\0';
     string upgradePath;
     switch (upgradeStep(narrowCommandLine, upgradePath)) {
-    case 'c':
-        copyOverOldExecutable(upgradePath);
-        ExitProcess(0);
+    case 'c': copyOverOldExecutable(upgradePath); ExitProcess(0);
     case 'd':
         deleteDownloadedCopy(upgradePath);
         parse = false;
         break;
-    default:
-        break;
+    default: break;
     }
 
     installCrashFilter();

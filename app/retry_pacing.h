@@ -8,7 +8,4 @@ static const uint32_t RETRY_PAUSE_MS = 100;
 static const uint32_t RETRY_LIMIT_MS = 30000;
 
 // True while another attempt is due after elapsedMs of trying.
-inline bool retryDue(uint32_t elapsedMs)
-{
-    return elapsedMs < RETRY_LIMIT_MS;
-}
+inline bool retryDue(uint32_t elapsedMs) { return elapsedMs < RETRY_LIMIT_MS; }

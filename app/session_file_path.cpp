@@ -2,10 +2,7 @@
 
 namespace {
 
-bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 char cleaned(char c)
 {
@@ -18,12 +15,9 @@ char cleaned(char c)
     case '<':
     case '>':
     case '?':
-    case '|':
-        return '.';
-    case ':':
-        return '%';
-    default:
-        return c;
+    case '|': return '.';
+    case ':': return '%';
+    default: return c;
     }
 }
 

@@ -1,10 +1,7 @@
 #include "app/error_description.h"
 #include "kwt/box/box.h"
 
-void showError(const string& caption, const string& text)
-{
-    showMessageBox(caption, text, nullptr);
-}
+void showError(const string& caption, const string& text) { showMessageBox(caption, text, nullptr); }
 
 void showError(const string& tried, const nv::message& reply)
 {

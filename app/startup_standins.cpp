@@ -3,12 +3,8 @@
 #include "app/app_folder.h"
 #include "app/cache_expiry.h"
 
-void installCrashFilter()
-{
-}
+void installCrashFilter() {}
 
-void registerServiceProvider()
-{
-}
+void registerServiceProvider() {}
 
 void expireCache(bool forced) { expireCache(appFolder(), forced); }

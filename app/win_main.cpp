@@ -1,6 +1,3 @@
 #include "app/program_start.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
-{
-    return runProgram(instance, commandLine);
-}
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) { return runProgram(instance, commandLine); }
