@@ -60,5 +60,5 @@ IAccessor* tristateBitsAccessor();
 IAccessor* tristateArrayAccessor();
 // Two lists of one record as one list of (first part, second part at
 // secondPosition); the list pointer points to the record.
-IAccessor* tupleAccessor(const member& secondPosition, IAccessor* first, const member& firstList,
-                         IAccessor* second, const member& secondList);
+IAccessor* tupleAccessor(const member& secondPosition, IAccessor* first, const member& firstList, IAccessor* second,
+                         const member& secondList);

@@ -27,8 +27,7 @@ ScratchElement::~ScratchElement()
 namespace {
 
 // A vector of T with T elements.
-template <class T>
-class VectorAccessor : public IAccessor {
+template <class T> class VectorAccessor : public IAccessor {
 public:
     typedef vector<T> List;
     unsigned int elementSize() override { return sizeof(T); }
@@ -40,7 +39,10 @@ public:
         *static_cast<T*>(element) = (*static_cast<const List*>(list))[i];
     }
     void clear(void* list) override { static_cast<List*>(list)->clear(); }
-    void add(void* list, const void* element) override { static_cast<List*>(list)->add(*static_cast<const T*>(element)); }
+    void add(void* list, const void* element) override
+    {
+        static_cast<List*>(list)->add(*static_cast<const T*>(element));
+    }
 };
 
 class NumberArrayAccessor : public VectorAccessor<uint32_t> {
@@ -54,8 +56,7 @@ private:
 
 // Two vectors of T in a row; an element is one T from each. A second vector
 // shorter than the first gives T() for the missing entries.
-template <class T>
-class PairedVectorAccessor : public IAccessor {
+template <class T> class PairedVectorAccessor : public IAccessor {
 public:
     typedef vector<T> List;
     unsigned int elementSize() override { return 2 * sizeof(T); }
@@ -248,60 +249,27 @@ private:
 
 } // namespace
 
-IAccessor* arrayAccessor(unsigned int defaultValue)
-{
-    return new NumberArrayAccessor(defaultValue);
-}
+IAccessor* arrayAccessor(unsigned int defaultValue) { return new NumberArrayAccessor(defaultValue); }
 
-IAccessor* bigNumberArrayAccessor()
-{
-    return new VectorAccessor<uint64_t>();
-}
+IAccessor* bigNumberArrayAccessor() { return new VectorAccessor<uint64_t>(); }
 
-IAccessor* stringArrayAccessor()
-{
-    return new VectorAccessor<string>();
-}
+IAccessor* stringArrayAccessor() { return new VectorAccessor<string>(); }
 
-IAccessor* rawArrayAccessor()
-{
-    return new VectorAccessor<vector<unsigned char> >();
-}
+IAccessor* rawArrayAccessor() { return new VectorAccessor<vector<unsigned char>>(); }
 
-IAccessor* macNetworkArrayAccessor()
-{
-    return new PairedVectorAccessor<vector<unsigned char> >();
-}
+IAccessor* macNetworkArrayAccessor() { return new PairedVectorAccessor<vector<unsigned char>>(); }
 
-IAccessor* ip6AddressArrayAccessor()
-{
-    return new VectorAccessor<Ip6Address>();
-}
+IAccessor* ip6AddressArrayAccessor() { return new VectorAccessor<Ip6Address>(); }
 
-IAccessor* ip6NetworkArrayAccessor()
-{
-    return new VectorAccessor<Ip6Address>();
-}
+IAccessor* ip6NetworkArrayAccessor() { return new VectorAccessor<Ip6Address>(); }
 
-IAccessor* pairArrayAccessor()
-{
-    return new PairedVectorAccessor<uint32_t>();
-}
+IAccessor* pairArrayAccessor() { return new PairedVectorAccessor<uint32_t>(); }
 
-IAccessor* bitsAccessor()
-{
-    return new BitsAccessor();
-}
+IAccessor* bitsAccessor() { return new BitsAccessor(); }
 
-IAccessor* tristateBitsAccessor()
-{
-    return new TristateBitsAccessor();
-}
+IAccessor* tristateBitsAccessor() { return new TristateBitsAccessor(); }
 
-IAccessor* tristateArrayAccessor()
-{
-    return new TristateArrayAccessor();
-}
+IAccessor* tristateArrayAccessor() { return new TristateArrayAccessor(); }
 
 IAccessor* tupleAccessor(const member& secondPosition, IAccessor* first, const member& firstList, IAccessor* second,
                          const member& secondList)

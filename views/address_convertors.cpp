@@ -11,14 +11,8 @@
 
 namespace {
 
-const uint32_t* u32s(const void* value)
-{
-    return static_cast<const uint32_t*>(value);
-}
-uint32_t* u32s(void* value)
-{
-    return static_cast<uint32_t*>(value);
-}
+const uint32_t* u32s(const void* value) { return static_cast<const uint32_t*>(value); }
+uint32_t* u32s(void* value) { return static_cast<uint32_t*>(value); }
 
 class Ip4Convertor : public IConvertor {
 public:
@@ -172,14 +166,8 @@ public:
     bool less(const void* a, const void* b) override { return lessPairs(a, b); }
 };
 
-Ip6Address& ip6At(void* value)
-{
-    return *static_cast<Ip6Address*>(value);
-}
-const Ip6Address& ip6At(const void* value)
-{
-    return *static_cast<const Ip6Address*>(value);
-}
+Ip6Address& ip6At(void* value) { return *static_cast<Ip6Address*>(value); }
+const Ip6Address& ip6At(const void* value) { return *static_cast<const Ip6Address*>(value); }
 
 class Ip6AddressConvertor : public IConvertor {
 public:
@@ -344,42 +332,21 @@ private:
 
 } // namespace
 
-IConvertor* ipAddressConvertor(bool zeroAllowed)
-{
-    return new IpAddressConvertor(zeroAllowed);
-}
+IConvertor* ipAddressConvertor(bool zeroAllowed) { return new IpAddressConvertor(zeroAllowed); }
 
 IConvertor* ip6AddressConvertor(bool zeroAllowed, bool mappedAsDotted)
 {
     return new Ip6AddressConvertor(zeroAllowed, mappedAsDotted);
 }
 
-IConvertor* netmaskConvertor(bool zeroAllowed)
-{
-    return new NetmaskConvertor(zeroAllowed);
-}
+IConvertor* netmaskConvertor(bool zeroAllowed) { return new NetmaskConvertor(zeroAllowed); }
 
-IConvertor* networkConvertor(bool zeroAllowed, bool strict)
-{
-    return new NetworkConvertor(zeroAllowed, strict);
-}
+IConvertor* networkConvertor(bool zeroAllowed, bool strict) { return new NetworkConvertor(zeroAllowed, strict); }
 
-IConvertor* ip6NetworkConvertor(bool zeroAllowed, bool strict)
-{
-    return new Ip6NetworkConvertor(zeroAllowed, strict);
-}
+IConvertor* ip6NetworkConvertor(bool zeroAllowed, bool strict) { return new Ip6NetworkConvertor(zeroAllowed, strict); }
 
-IConvertor* ipAddressAndPortConvertor()
-{
-    return new AddressAndPortConvertor();
-}
+IConvertor* ipAddressAndPortConvertor() { return new AddressAndPortConvertor(); }
 
-IConvertor* ipRangeConvertor(bool)
-{
-    return new RangeConvertor();
-}
+IConvertor* ipRangeConvertor(bool) { return new RangeConvertor(); }
 
-IConvertor* macNetworkConvertor()
-{
-    return new MacNetworkConvertor();
-}
+IConvertor* macNetworkConvertor() { return new MacNetworkConvertor(); }

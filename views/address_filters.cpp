@@ -29,10 +29,7 @@ void appendCodes(vector<unsigned int>& codes, std::initializer_list<unsigned int
 }
 
 // Answers a test that "not in", "is not" or "contains not" negates.
-bool signedAnswer(unsigned int op, bool positive)
-{
-    return isNegativeOperator(op) ? !positive : positive;
-}
+bool signedAnswer(unsigned int op, bool positive) { return isNegativeOperator(op) ? !positive : positive; }
 
 class Ip4RangePredicate : public FilterPredicate {
 public:
@@ -136,8 +133,7 @@ public:
                 return op == FILTER_CONTAINS_NOT;
             return signedAnswer(op, ((address | ~mask) & rm) == (address & rm));
         case FILTER_IS:
-        case FILTER_IS_NOT:
-            return signedAnswer(op, address == ra && mask == rm);
+        case FILTER_IS_NOT: return signedAnswer(op, address == ra && mask == rm);
         default:
             // The record's network lies inside the operand's ("in" for every
             // other code).
@@ -319,7 +315,8 @@ public:
         if (!operand.hostName.empty() && sameLetters(v.hostName, operand.hostName) == negative)
             return false;
         if (operand.routingTable != 0xFFFF) {
-            bool same = v.routingTable == operand.routingTable || (operand.routingTable == 0 && v.routingTable == 0xFFFF);
+            bool same =
+                v.routingTable == operand.routingTable || (operand.routingTable == 0 && v.routingTable == 0xFFFF);
             if (same == negative)
                 return false;
         }
@@ -491,25 +488,16 @@ FilterFactory* ip6AddressFilterFactory(const member& m)
     return new SimpleAddressFactory(m, SimpleAddressFactory::IP6);
 }
 
-FilterFactory* macFilterFactory(const member& m)
-{
-    return new SimpleAddressFactory(m, SimpleAddressFactory::MAC);
-}
+FilterFactory* macFilterFactory(const member& m) { return new SimpleAddressFactory(m, SimpleAddressFactory::MAC); }
 
-FilterFactory* networkFilterFactory(const member& m, IFieldPacker* packer)
-{
-    return new Ip4NetworkFactory(m, packer);
-}
+FilterFactory* networkFilterFactory(const member& m, IFieldPacker* packer) { return new Ip4NetworkFactory(m, packer); }
 
 FilterFactory* ip6NetworkFilterFactory(const member& m, IFieldPacker* packer)
 {
     return new Ip6NetworkFactory(m, packer);
 }
 
-FilterFactory* networkAddressFilterFactory(const member& m)
-{
-    return new Ip4RangeFactory(m);
-}
+FilterFactory* networkAddressFilterFactory(const member& m) { return new Ip4RangeFactory(m); }
 
 FilterFactory* addressFilterFactory(const member& m, IFieldPacker* packer, IConvertor* convertor, IEnum* scopes,
                                     IEnum* tables)

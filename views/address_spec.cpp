@@ -128,8 +128,7 @@ bool readAddressSpec(const string& text, uint32_t allowed, IEnum* scopes, IEnum*
             }
         }
         switch (handled) {
-        case 0:
-            break;
+        case 0: break;
         case '/':
             if (!(open & ADDRESS_ALLOW_PREFIX) || !readPrefix(piece, spec, allowed, &spec.prefix))
                 return false;

@@ -12,11 +12,11 @@ class IEnum;
 struct AddressSpec {
     AddressSpec();
 
-    Ip6Address address;          // IPv4 in the mapped form
+    Ip6Address address; // IPv4 in the mapped form
     unsigned char mac[6];
-    uint16_t prefix;             // 0xFFFF: none
-    uint16_t routingTable;       // 0xFFFF: none
-    uint32_t scope;              // 0xFFFFFFFF: none
+    uint16_t prefix;       // 0xFFFF: none
+    uint16_t routingTable; // 0xFFFF: none
+    uint32_t scope;        // 0xFFFFFFFF: none
     string routeDistinguisher;
     string hostName;
     uint8_t hasAddress;

@@ -21,7 +21,7 @@ const Color LIGHT_BLUE(63, 187, 239);
 
 class RatioColumn : public IColumnData {
 public:
-    RatioColumn(member const& field, uint32_t kind, int32_t base, uint32_t fullScale)
+    RatioColumn(const member& field, uint32_t kind, int32_t base, uint32_t fullScale)
         : base(base), fullScale(fullScale),
           convertor(kind == 1 ? integerConvertor(INT32_MIN, INT32_MAX, INT32_MIN, 0)
                               : fixedPointConvertor(kind, static_cast<unsigned int>(INT32_MIN), INT32_MAX, false)),
@@ -33,7 +33,7 @@ public:
     }
     ~RatioColumn() override { destroy(field); }
 
-    int paint(IDC* dc, IObject* row, Rect const& cell, Color const& highlight, string const& findText,
+    int paint(IDC* dc, IObject* row, const Rect& cell, const Color& highlight, const string& findText,
               bool detail) override
     {
         int width = cell.right - cell.left;
@@ -57,7 +57,7 @@ public:
         }
         return width;
     }
-    IWindow* createTooltip(IDC*, IObject* row, Rect const&) override { return ::createTooltip(getText(row)); }
+    IWindow* createTooltip(IDC*, IObject* row, const Rect&) override { return ::createTooltip(getText(row)); }
     bool alwaysHasValue() override { return true; }
     bool hasValue(IObject*) override { return true; }
     string getText(IObject* row) override
@@ -97,7 +97,7 @@ private:
     int32_t value(IObject* row)
     {
         int32_t v;
-        memcpy(&v, reinterpret_cast<char const*>(row) + field.offset, sizeof v);
+        memcpy(&v, reinterpret_cast<const char*>(row) + field.offset, sizeof v);
         return v;
     }
     // base + value within 0 and the full scale: a negative sum draws no bar.
@@ -119,8 +119,8 @@ private:
 
 class HistoryBarColumn : public IColumnData {
 public:
-    HistoryBarColumn(member const& field, int32_t base, int32_t fullScale, int32_t const* thresholds,
-                     Color const* colours, uint32_t count)
+    HistoryBarColumn(const member& field, int32_t base, int32_t fullScale, const int32_t* thresholds,
+                     const Color* colours, uint32_t count)
         : base(base), fullScale(fullScale), thresholds(thresholds), count(thresholds ? count : 0)
     {
         init(this->field, field);
@@ -131,9 +131,9 @@ public:
     }
     ~HistoryBarColumn() override { destroy(field); }
 
-    int paint(IDC* dc, IObject* row, Rect const& cell, Color const&, string const&, bool) override
+    int paint(IDC* dc, IObject* row, const Rect& cell, const Color&, const string&, bool) override
     {
-        vector<uint32_t> const& samples = array(row);
+        const vector<uint32_t>& samples = array(row);
         int height = cell.bottom - cell.top - 2;
         if (fullScale <= 0 || height <= 0)
             return cell.right - cell.left;
@@ -150,18 +150,18 @@ public:
         }
         return cell.right - cell.left;
     }
-    IWindow* createTooltip(IDC*, IObject*, Rect const&) override { return nullptr; }
+    IWindow* createTooltip(IDC*, IObject*, const Rect&) override { return nullptr; }
     bool alwaysHasValue() override { return false; }
     bool hasValue(IObject* row) override { return !array(row).empty(); }
     string getText(IObject* row) override
     {
-        vector<uint32_t> const& samples = array(row);
+        const vector<uint32_t>& samples = array(row);
         return samples.empty() ? string() : string(static_cast<int32_t>(samples.back()));
     }
     bool less(IObject* a, IObject* b) override
     {
-        vector<uint32_t> const& x = array(a);
-        vector<uint32_t> const& y = array(b);
+        const vector<uint32_t>& x = array(a);
+        const vector<uint32_t>& y = array(b);
         for (uint32_t i = 0; i < x.size() && i < y.size(); ++i) {
             if (x[i] != y[i])
                 return x[i] < y[i];
@@ -174,9 +174,9 @@ public:
     IFont* getFont(IObject*) override { return getDefaultGUIFont(); }
 
 private:
-    vector<uint32_t> const& array(IObject* row)
+    const vector<uint32_t>& array(IObject* row)
     {
-        return *reinterpret_cast<vector<uint32_t> const*>(reinterpret_cast<char const*>(row) + field.offset);
+        return *reinterpret_cast<const vector<uint32_t>*>(reinterpret_cast<const char*>(row) + field.offset);
     }
     IBrush* brushFor(int64_t v)
     {
@@ -190,20 +190,20 @@ private:
     member field;
     int32_t base;
     int32_t fullScale;
-    int32_t const* thresholds;
+    const int32_t* thresholds;
     uint32_t count;
-    vector<Reference<IBrush> > brushes;
+    vector<Reference<IBrush>> brushes;
 };
 
 } // namespace
 
-IColumnData* colRatio(member const& field, uint32_t kind, int32_t base, uint32_t fullScale)
+IColumnData* colRatio(const member& field, uint32_t kind, int32_t base, uint32_t fullScale)
 {
     return new RatioColumn(field, kind, base, fullScale);
 }
 
-IColumnData* colBar(member const& field, int32_t base, int32_t fullScale, int32_t const* thresholds,
-                    Color const* colours, uint32_t count)
+IColumnData* colBar(const member& field, int32_t base, int32_t fullScale, const int32_t* thresholds,
+                    const Color* colours, uint32_t count)
 {
     return new HistoryBarColumn(field, base, fullScale, thresholds, colours, count);
 }

@@ -13,10 +13,7 @@ IEnum* CEnum::getEnum()
     return cached;
 }
 
-IEnum* CEnum::getEnumFor(IObject*, IObjectViews*)
-{
-    return getEnum();
-}
+IEnum* CEnum::getEnumFor(IObject*, IObjectViews*) { return getEnum(); }
 
 namespace {
 
@@ -30,7 +27,7 @@ char* copyText(const char* text)
 
 class NameListEnum : public CEnum {
 public:
-    explicit NameListEnum(char const* const* names)
+    explicit NameListEnum(const char* const* names)
     {
         uint32_t n = 0;
         while (names[n])
@@ -48,7 +45,7 @@ public:
     }
     // The toolkit's enumeration views the copies, which live as long as this
     // descriptor.
-    IEnum* create() override { return ::createEnum(const_cast<char const**>(texts)); }
+    IEnum* create() override { return ::createEnum(const_cast<const char**>(texts)); }
 
 private:
     char** texts;
@@ -56,7 +53,7 @@ private:
 
 class PairListEnum : public CEnum {
 public:
-    explicit PairListEnum(MapEntry const* source)
+    explicit PairListEnum(const MapEntry* source)
     {
         uint32_t n = 0;
         while (source[n].name)
@@ -122,42 +119,24 @@ private:
 
 } // namespace
 
-CEnum* cenum(char const* const* names)
-{
-    return new NameListEnum(names);
-}
+CEnum* cenum(const char* const* names) { return new NameListEnum(names); }
 
-CEnum* cenum(MapEntry const* entries)
-{
-    return new PairListEnum(entries);
-}
+CEnum* cenum(const MapEntry* entries) { return new PairListEnum(entries); }
 
-CEnum* cenum(defenum const& d)
-{
-    return new DefaultEntryEnum(d);
-}
+CEnum* cenum(const defenum& d) { return new DefaultEntryEnum(d); }
 
-CEnum* cenum(CEnum* first, CEnum* second)
-{
-    return new PairEnum(first, second);
-}
+CEnum* cenum(CEnum* first, CEnum* second) { return new PairEnum(first, second); }
 
-unsigned int* path(unsigned int a)
-{
-    return new unsigned int[2]{a, 0xFFFFFFFFu};
-}
+unsigned int* path(unsigned int a) { return new unsigned int[2]{a, 0xFFFFFFFFu}; }
 
-unsigned int* path(unsigned int a, unsigned int b)
-{
-    return new unsigned int[3]{a, b, 0xFFFFFFFFu};
-}
+unsigned int* path(unsigned int a, unsigned int b) { return new unsigned int[3]{a, b, 0xFFFFFFFFu}; }
 
 unsigned int* path(unsigned int a, unsigned int b, unsigned int c, unsigned int d)
 {
     return new unsigned int[5]{a, b, c, d, 0xFFFFFFFFu};
 }
 
-unsigned int* copyU32List(unsigned int const* list)
+unsigned int* copyU32List(const unsigned int* list)
 {
     uint32_t n = 0;
     while (list[n] != 0xFFFFFFFFu)

@@ -28,18 +28,18 @@ private:
 };
 
 struct defenum {
-    CEnum* values;      // passes to the new descriptor
+    CEnum* values; // passes to the new descriptor
     unsigned int defid;
-    char* defname;      // a heap copy (new[]) that passes to the descriptor
+    char* defname; // a heap copy (new[]) that passes to the descriptor
 };
 
 // Values are the positions of the non-empty texts before the null pointer;
 // the texts are copied.
-CEnum* cenum(char const* const* names);
+CEnum* cenum(const char* const* names);
 // The pairs up to the entry with a null name, copied.
-CEnum* cenum(MapEntry const* entries);
+CEnum* cenum(const MapEntry* entries);
 // defid named defname in front of the values' list.
-CEnum* cenum(defenum const& d);
+CEnum* cenum(const defenum& d);
 // The values of the first, then of the second (either may be null).
 CEnum* cenum(CEnum* first, CEnum* second);
 
@@ -47,7 +47,7 @@ CEnum* cenum(CEnum* first, CEnum* second);
 unsigned int* path(unsigned int a);
 unsigned int* path(unsigned int a, unsigned int b);
 unsigned int* path(unsigned int a, unsigned int b, unsigned int c, unsigned int d);
-unsigned int* copyU32List(unsigned int const* list);
+unsigned int* copyU32List(const unsigned int* list);
 
 // Reads an enumeration node of a descriptor file. A node that cannot be used
 // (no type, an unknown type, a bad static map, nesting too deep) is logged

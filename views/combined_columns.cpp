@@ -20,12 +20,12 @@ const uint32_t NO_CATEGORY = 0xFFFFFFFFu;
 
 class PairColumn : public AColumnData {
 public:
-    PairColumn(IColumnData* first, IColumnData* second, string const& separator)
+    PairColumn(IColumnData* first, IColumnData* second, const string& separator)
         : AColumnData(true), first(first), second(second), separator(separator)
     {
     }
 
-    IWindow* createTooltip(IDC* dc, IObject* row, Rect const& cell) override
+    IWindow* createTooltip(IDC* dc, IObject* row, const Rect& cell) override
     {
         string text = getText(row);
         string tip;
@@ -35,8 +35,8 @@ public:
         describe(first, row, firstText, firstTip);
         describe(second, row, secondText, secondTip);
         if (!firstTip.empty() || !secondTip.empty()) {
-            string const& one = firstTip.empty() ? firstText : firstTip;
-            string const& two = secondTip.empty() ? secondText : secondTip;
+            const string& one = firstTip.empty() ? firstText : firstTip;
+            const string& two = secondTip.empty() ? secondText : secondTip;
             if (!tip.empty())
                 tip += '\n';
             tip += one;
@@ -99,7 +99,7 @@ private:
 
 class PostfixColumn : public AColumnData {
 public:
-    PostfixColumn(IColumnData* inner, string const& postfix) : AColumnData(true), inner(inner), postfix(postfix) {}
+    PostfixColumn(IColumnData* inner, const string& postfix) : AColumnData(true), inner(inner), postfix(postfix) {}
 
     bool alwaysHasValue() override { return inner->alwaysHasValue(); }
     bool hasValue(IObject* row) override { return inner->hasValue(row); }
@@ -124,11 +124,11 @@ private:
 
 class StateColumn : public OptionalColumn {
 public:
-    StateColumn(member const& field, IColumnData* inner) : OptionalColumn(inner) { init(this->field, field); }
+    StateColumn(const member& field, IColumnData* inner) : OptionalColumn(inner) { init(this->field, field); }
     ~StateColumn() override { destroy(field); }
 
 protected:
-    uint32_t state(IObject* row) override { return *(reinterpret_cast<unsigned char const*>(row) + field.offset); }
+    uint32_t state(IObject* row) override { return *(reinterpret_cast<const unsigned char*>(row) + field.offset); }
     // The caller's mistake, found where it shows.
     void checkPaintable() override
     {
@@ -144,7 +144,7 @@ private:
 
 class ValueColumn : public OptionalColumn {
 public:
-    ValueColumn(member const& field, uint32_t value, IColumnData* inner) : OptionalColumn(inner), wanted(value)
+    ValueColumn(const member& field, uint32_t value, IColumnData* inner) : OptionalColumn(inner), wanted(value)
     {
         init(this->field, field);
     }
@@ -154,7 +154,7 @@ protected:
     uint32_t state(IObject* row) override
     {
         uint32_t v;
-        memcpy(&v, reinterpret_cast<char const*>(row) + field.offset, sizeof v);
+        memcpy(&v, reinterpret_cast<const char*>(row) + field.offset, sizeof v);
         return v == wanted ? 1 : 0;
     }
 
@@ -176,27 +176,18 @@ private:
 
 } // namespace
 
-IColumnData* colPair(IColumnData* first, IColumnData* second, string const& separator)
+IColumnData* colPair(IColumnData* first, IColumnData* second, const string& separator)
 {
     return new PairColumn(first, second, separator);
 }
 
-IColumnData* colPostfix(IColumnData* inner, string const& postfix)
-{
-    return new PostfixColumn(inner, postfix);
-}
+IColumnData* colPostfix(IColumnData* inner, const string& postfix) { return new PostfixColumn(inner, postfix); }
 
-IColumnData* optCol(member const& state, IColumnData* inner)
-{
-    return new StateColumn(state, inner);
-}
+IColumnData* optCol(const member& state, IColumnData* inner) { return new StateColumn(state, inner); }
 
-IColumnData* optColIf(member const& field, uint32_t value, IColumnData* inner)
+IColumnData* optColIf(const member& field, uint32_t value, IColumnData* inner)
 {
     return new ValueColumn(field, value, inner);
 }
 
-IColumnData* optCol(bool (*test)(IObject* row), IColumnData* inner)
-{
-    return new TestColumn(test, inner);
-}
+IColumnData* optCol(bool (*test)(IObject* row), IColumnData* inner) { return new TestColumn(test, inner); }

@@ -47,7 +47,10 @@ private:
 class OptionalConvertor : public IConvertor {
 public:
     explicit OptionalConvertor(IConvertor* c) : convertor(c) {}
-    string format(const void* value) override { return convertor->hasValue(value) ? convertor->format(value) : string(); }
+    string format(const void* value) override
+    {
+        return convertor->hasValue(value) ? convertor->format(value) : string();
+    }
     void parse(void* value, const string& text) override
     {
         if (text.empty())
@@ -139,7 +142,7 @@ private:
 
 class AltConvertor : public IConvertor {
 public:
-    AltConvertor(const vector<member>& p, const vector<Reference<IConvertor> >& c) : convertors(c)
+    AltConvertor(const vector<member>& p, const vector<Reference<IConvertor>>& c) : convertors(c)
     {
         for (uint32_t i = 0; i < p.size() && i < c.size(); ++i)
             positions.add(HeldMember(p[i]));
@@ -221,13 +224,13 @@ protected:
     void* part(uint32_t i, void* value) { return positions[i].at<void>(value); }
     const void* part(uint32_t i, const void* value) { return positions[i].at<void>(value); }
     vector<HeldMember> positions;
-    vector<Reference<IConvertor> > convertors;
+    vector<Reference<IConvertor>> convertors;
     Reference<IListener> changes;
 };
 
 class SelectorAltConvertor : public AltConvertor {
 public:
-    SelectorAltConvertor(const member& s, const vector<member>& p, const vector<Reference<IConvertor> >& c,
+    SelectorAltConvertor(const member& s, const vector<member>& p, const vector<Reference<IConvertor>>& c,
                          const vector<unsigned int>& values)
         : AltConvertor(p, c), selector(s), selectorValues(values)
     {
@@ -353,10 +356,7 @@ IConvertor* optConvertor(const member& inner, IConvertor* convertor, bool emptyM
     return new OptConvertor(inner, convertor, emptyMeansAbsent);
 }
 
-IConvertor* optionalConvertor(IConvertor* convertor)
-{
-    return new OptionalConvertor(convertor);
-}
+IConvertor* optionalConvertor(IConvertor* convertor) { return new OptionalConvertor(convertor); }
 
 IConvertor* doubleConvertor(const member& first, IConvertor* firstConvertor, const member& second,
                             IConvertor* secondConvertor, const string& separator)
@@ -364,21 +364,18 @@ IConvertor* doubleConvertor(const member& first, IConvertor* firstConvertor, con
     return new DoubleConvertor(first, firstConvertor, second, secondConvertor, separator);
 }
 
-IConvertor* altConvertor(const vector<member>& positions, const vector<Reference<IConvertor> >& convertors)
+IConvertor* altConvertor(const vector<member>& positions, const vector<Reference<IConvertor>>& convertors)
 {
     return new AltConvertor(positions, convertors);
 }
 
 IConvertor* altConvertor(const member& selector, const vector<member>& positions,
-                         const vector<Reference<IConvertor> >& convertors, const vector<unsigned int>& selectors)
+                         const vector<Reference<IConvertor>>& convertors, const vector<unsigned int>& selectors)
 {
     return new SelectorAltConvertor(selector, positions, convertors, selectors);
 }
 
-IConvertor* tristateConvertor(IConvertor* convertor)
-{
-    return new TristateConvertor(convertor);
-}
+IConvertor* tristateConvertor(IConvertor* convertor) { return new TristateConvertor(convertor); }
 
 IConvertor* prefixConvertor(IConvertor* convertor, const string& prefix)
 {

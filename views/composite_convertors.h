@@ -15,10 +15,10 @@ IConvertor* doubleConvertor(const member& first, IConvertor* firstConvertor, con
                             IConvertor* secondConvertor, const string& separator);
 // One value in several shapes: the first alternative that has a value shows
 // it, the first that accepts a text reads it.
-IConvertor* altConvertor(const vector<member>& positions, const vector<Reference<IConvertor> >& convertors);
+IConvertor* altConvertor(const vector<member>& positions, const vector<Reference<IConvertor>>& convertors);
 // The same with a stored u32 selector naming the alternative that holds it.
 IConvertor* altConvertor(const member& selector, const vector<member>& positions,
-                         const vector<Reference<IConvertor> >& convertors, const vector<unsigned int>& selectors);
+                         const vector<Reference<IConvertor>>& convertors, const vector<unsigned int>& selectors);
 // Display only: the inner 32-bit value, then a negation byte shown as "!".
 IConvertor* tristateConvertor(IConvertor* convertor);
 // Display only: a fixed text before or after the inner text.

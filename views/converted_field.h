@@ -14,7 +14,7 @@ class IObject;
 
 class ConvertedField {
 public:
-    ConvertedField(member const& field, IConvertor* convertor) : convertor(convertor) { init(this->field, field); }
+    ConvertedField(const member& field, IConvertor* convertor) : convertor(convertor) { init(this->field, field); }
     ~ConvertedField() { destroy(field); }
 
     void* value(IObject* row) const { return reinterpret_cast<char*>(row) + field.offset; }
@@ -28,8 +28,8 @@ public:
     IConvertor* getConvertor() const { return convertor; }
 
 private:
-    ConvertedField(ConvertedField const&) = delete;
-    ConvertedField& operator=(ConvertedField const&) = delete;
+    ConvertedField(const ConvertedField&) = delete;
+    ConvertedField& operator=(const ConvertedField&) = delete;
 
     member field;
     Reference<IConvertor> convertor;

@@ -12,22 +12,15 @@ string number2string(unsigned int value, unsigned int base)
     return s;
 }
 
-string integer2string(int value)
-{
-    return signedText(value);
-}
+string integer2string(int value) { return signedText(value); }
 
 string baseName(unsigned int base)
 {
     switch (base) {
-    case 10:
-        return string("decimal");
-    case 16:
-        return string("hexadecimal");
-    case 2:
-        return string("binary");
-    default:
-        return signedText(static_cast<int32_t>(base)) + " base";
+    case 10: return string("decimal");
+    case 16: return string("hexadecimal");
+    case 2: return string("binary");
+    default: return signedText(static_cast<int32_t>(base)) + " base";
     }
 }
 

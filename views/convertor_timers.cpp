@@ -26,12 +26,6 @@ ConvertorTimers* installed = nullptr;
 
 } // namespace
 
-void setConvertorTimers(ConvertorTimers* timers)
-{
-    installed = timers;
-}
+void setConvertorTimers(ConvertorTimers* timers) { installed = timers; }
 
-ConvertorTimers* getConvertorTimers()
-{
-    return installed ? installed : &toolkitTimers;
-}
+ConvertorTimers* getConvertorTimers() { return installed ? installed : &toolkitTimers; }

@@ -4,10 +4,7 @@
 
 namespace {
 
-bool holdsNul(const char* text, uint32_t length)
-{
-    return length != 0 && memchr(text, 0, length) != nullptr;
-}
+bool holdsNul(const char* text, uint32_t length) { return length != 0 && memchr(text, 0, length) != nullptr; }
 
 } // namespace
 

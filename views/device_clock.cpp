@@ -6,32 +6,14 @@ DeviceClock* installed = nullptr;
 
 } // namespace
 
-void setDeviceClock(DeviceClock* clock)
-{
-    installed = clock;
-}
+void setDeviceClock(DeviceClock* clock) { installed = clock; }
 
-uint64_t deviceClock()
-{
-    return installed ? installed->clock() : 0;
-}
+uint64_t deviceClock() { return installed ? installed->clock() : 0; }
 
-uint64_t deviceDate()
-{
-    return installed ? installed->date() : 0;
-}
+uint64_t deviceDate() { return installed ? installed->date() : 0; }
 
-int32_t deviceGmtOffset()
-{
-    return installed ? installed->gmtOffset() : 0;
-}
+int32_t deviceGmtOffset() { return installed ? installed->gmtOffset() : 0; }
 
-uint64_t deviceTime()
-{
-    return installed ? installed->now() : 0;
-}
+uint64_t deviceTime() { return installed ? installed->now() : 0; }
 
-uint64_t updateBootTime()
-{
-    return installed ? installed->bootTime() : 0;
-}
+uint64_t updateBootTime() { return installed ? installed->bootTime() : 0; }

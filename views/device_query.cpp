@@ -27,14 +27,14 @@ class QueryList;
 class ReplySink : public IDeviceQueryReply {
 public:
     ReplySink(QueryList* list, uint32_t sequence) : list(list), sequence(sequence) {}
-    void onReply(nv::message const& reply) override;
+    void onReply(const nv::message& reply) override;
     QueryList* list; // cleared when the list goes
     uint32_t sequence;
 };
 
 class QueryList : public IEnum {
 public:
-    QueryList(queryenum const& q, unsigned int const* path, IObject* object, IObjectViews* form)
+    QueryList(const queryenum& q, const unsigned int* path, IObject* object, IObjectViews* form)
         : query(q), path(path), object(object), form(form), changes(createEventSource()),
           fieldListener(createListener<QueryList>(this, &QueryList::fieldChanged)), bound(false), sequence(0)
     {
@@ -76,7 +76,7 @@ public:
     }
     IListener* notifier() override { return changes.get(); }
 
-    void replied(uint32_t replySequence, nv::message const& reply)
+    void replied(uint32_t replySequence, const nv::message& reply)
     {
         pending = nullptr;
         // An answer to an earlier request must not replace a later one's.
@@ -100,7 +100,7 @@ private:
     bool bind()
     {
         bound = true;
-        for (QueryParam const& p : query.params) {
+        for (const QueryParam& p : query.params) {
             if (!p.name)
                 continue;
             IView* view = form ? form->find(p.name) : nullptr;
@@ -143,7 +143,7 @@ private:
             return;
         sent = true;
         uint32_t objectField = NO_VALUE;
-        for (QueryParam const& p : query.params)
+        for (const QueryParam& p : query.params)
             if (!p.name)
                 objectField = U32_FIELD | (p.id & FIELD_ID_BITS);
         if (!installed)
@@ -156,8 +156,8 @@ private:
 
     void fieldChanged(IEvent*) { run(); }
 
-    queryenum const& query;
-    unsigned int const* path;
+    const queryenum& query;
+    const unsigned int* path;
     IObject* object;
     IObjectViews* form;
     Reference<EventSource> changes;
@@ -172,7 +172,7 @@ private:
     uint32_t sequence;
 };
 
-void ReplySink::onReply(nv::message const& reply)
+void ReplySink::onReply(const nv::message& reply)
 {
     if (list)
         list->replied(sequence, reply);
@@ -194,7 +194,7 @@ public:
 
 class QueryEnum : public CEnum {
 public:
-    explicit QueryEnum(queryenum const& q) : query(q)
+    explicit QueryEnum(const queryenum& q) : query(q)
     {
         uint32_t n = 0;
         while (q.path && n < MAX_PATH_IDS && q.path[n] != NO_VALUE) {
@@ -211,10 +211,7 @@ public:
     }
     // The shared list, kept by the base: numbers by their decimal texts.
     IEnum* create() override { return new NumberNames(); }
-    IEnum* getEnumFor(IObject* object, IObjectViews* form) override
-    {
-        return new QueryList(query, path, object, form);
-    }
+    IEnum* getEnumFor(IObject* object, IObjectViews* form) override { return new QueryList(query, path, object, form); }
 
 private:
     queryenum query;
@@ -225,4 +222,4 @@ private:
 
 void setDeviceQuerySender(DeviceQuerySender sender) { installed = sender; }
 
-CEnum* cenum(queryenum const& q) { return new QueryEnum(q); }
+CEnum* cenum(const queryenum& q) { return new QueryEnum(q); }

@@ -10,7 +10,7 @@ const uint32_t MAX_PATH_IDS = 4;
 
 class DeviceTableEnum : public CEnum {
 public:
-    DeviceTableEnum(unsigned int const* source, Predicate* predicate) : predicate(predicate)
+    DeviceTableEnum(const unsigned int* source, Predicate* predicate) : predicate(predicate)
     {
         uint32_t n = 0;
         while (source && n < MAX_PATH_IDS && source[n] != 0xFFFFFFFFu) {
@@ -21,7 +21,7 @@ public:
     }
     ~DeviceTableEnum() override { delete predicate; }
     IEnum* create() override { return installed ? installed(path, predicate) : nullptr; }
-    unsigned int const* getPath() const { return path; }
+    const unsigned int* getPath() const { return path; }
 
 private:
     unsigned int path[MAX_PATH_IDS + 1];
@@ -32,9 +32,9 @@ private:
 
 void setDeviceTableLookup(DeviceTableLookup lookup) { installed = lookup; }
 
-CEnum* cenum(unsigned int const* path) { return new DeviceTableEnum(path, nullptr); }
+CEnum* cenum(const unsigned int* path) { return new DeviceTableEnum(path, nullptr); }
 
-CEnum* cenum(mapfilter const& f) { return new DeviceTableEnum(f.path, f.predicate); }
+CEnum* cenum(const mapfilter& f) { return new DeviceTableEnum(f.path, f.predicate); }
 
 #include "foundation/event.h"
 #include "foundation/stream.h"
@@ -51,7 +51,7 @@ MapObjectLookup installedObjects = nullptr;
 // and dropped when the master value changes.
 class RemapList : public IEnum {
 public:
-    RemapList(CEnum* recipe, IObjectViews* form, IView* master, unsigned int const* path)
+    RemapList(CEnum* recipe, IObjectViews* form, IView* master, const unsigned int* path)
         : recipe(recipe), form(form), master(master), path(path), changes(createEventSource()),
           masterListener(createListener<RemapList>(this, &RemapList::masterChanged)),
           innerListener(createListener<RemapList>(this, &RemapList::innerChanged))
@@ -109,7 +109,7 @@ private:
     // Not counted: the form holds the views that hold this list.
     IObjectViews* form;
     Reference<IView> master;
-    unsigned int const* path;
+    const unsigned int* path;
     Reference<EventSource> changes;
     Reference<EventListener> masterListener;
     Reference<EventListener> innerListener;
@@ -118,7 +118,7 @@ private:
 
 class RemapEnum : public CEnum {
 public:
-    explicit RemapEnum(remapenum const& r) : values(r.values), master(r.master)
+    explicit RemapEnum(const remapenum& r) : values(r.values), master(r.master)
     {
         uint32_t n = 0;
         while (r.path && n < MAX_PATH_IDS && r.path[n] != 0xFFFFFFFFu) {
@@ -154,9 +154,9 @@ private:
 
 void setMapObjectLookup(MapObjectLookup lookup) { installedObjects = lookup; }
 
-IObject* findMapObject(unsigned int const* path, unsigned int id)
+IObject* findMapObject(const unsigned int* path, unsigned int id)
 {
     return installedObjects ? installedObjects(path, id) : nullptr;
 }
 
-CEnum* cenum(remapenum const& r) { return new RemapEnum(r); }
+CEnum* cenum(const remapenum& r) { return new RemapEnum(r); }

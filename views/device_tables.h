@@ -8,29 +8,29 @@
 
 class Predicate;
 
-typedef IEnum* (*DeviceTableLookup)(unsigned int const* path, Predicate* predicate);
+typedef IEnum* (*DeviceTableLookup)(const unsigned int* path, Predicate* predicate);
 
 void setDeviceTableLookup(DeviceTableLookup lookup);
 
 // The object with the id in the map under the path, or null.
-typedef IObject* (*MapObjectLookup)(unsigned int const* path, unsigned int id);
+typedef IObject* (*MapObjectLookup)(const unsigned int* path, unsigned int id);
 void setMapObjectLookup(MapObjectLookup lookup);
-IObject* findMapObject(unsigned int const* path, unsigned int id);
+IObject* findMapObject(const unsigned int* path, unsigned int id);
 
 struct mapfilter {
-    unsigned int const* path; // copied, at most four ids
+    const unsigned int* path; // copied, at most four ids
     Predicate* predicate;     // passes to the descriptor
 };
 
 // At most four ids of the path are kept, then the terminator.
-CEnum* cenum(unsigned int const* path);
-CEnum* cenum(mapfilter const& f);
+CEnum* cenum(const unsigned int* path);
+CEnum* cenum(const mapfilter& f);
 
 // The list of the object that the form's master field names by id: the
 // values' list made for that object. It follows the master field.
 struct remapenum {
     CEnum* values;            // passes to the descriptor
     char* master;             // field name (new[]): passes
-    unsigned int const* path; // copied, at most four ids
+    const unsigned int* path; // copied, at most four ids
 };
-CEnum* cenum(remapenum const& r);
+CEnum* cenum(const remapenum& r);

@@ -4,10 +4,7 @@
 
 namespace {
 
-IListener* notifierOf(IEnum* e)
-{
-    return e ? e->notifier() : nullptr;
-}
+IListener* notifierOf(IEnum* e) { return e ? e->notifier() : nullptr; }
 
 class JoinedEnum : public IEnum {
 public:
@@ -67,10 +64,7 @@ public:
         }
         return inner && inner->name(value, text);
     }
-    string getText(unsigned int value) override
-    {
-        return value != extra && inner ? inner->getText(value) : string();
-    }
+    string getText(unsigned int value) override { return value != extra && inner ? inner->getText(value) : string(); }
     IListener* notifier() override { return notifierOf(inner); }
 
 private:
@@ -81,10 +75,7 @@ private:
 
 } // namespace
 
-IEnum* joinEnums(IEnum* first, IEnum* second)
-{
-    return new JoinedEnum(first, second);
-}
+IEnum* joinEnums(IEnum* first, IEnum* second) { return new JoinedEnum(first, second); }
 
 IEnum* createDefaultEnum(IEnum* inner, unsigned int value, const char* name)
 {

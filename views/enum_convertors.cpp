@@ -9,10 +9,7 @@
 
 namespace {
 
-uint32_t u32At(const void* value)
-{
-    return *static_cast<const uint32_t*>(value);
-}
+uint32_t u32At(const void* value) { return *static_cast<const uint32_t*>(value); }
 
 bool isListed(IEnum* e, uint32_t value)
 {
@@ -252,22 +249,10 @@ IConvertor* enumConvertor(IEnum* e, unsigned int defaultValue, bool numericOrder
     return new EnumConvertor(e, defaultValue, numericOrder);
 }
 
-IConvertor* selectionConvertor(IEnum* e)
-{
-    return new SelectionConvertor(e);
-}
+IConvertor* selectionConvertor(IEnum* e) { return new SelectionConvertor(e); }
 
-IConvertor* namedNumberConvertor(IEnum* e, IConvertor* inner)
-{
-    return new NamedNumberConvertor(e, inner);
-}
+IConvertor* namedNumberConvertor(IEnum* e, IConvertor* inner) { return new NamedNumberConvertor(e, inner); }
 
-IConvertor* enumOrValueConvertor(IEnum* e, IConvertor* inner)
-{
-    return new EnumOrValueConvertor(e, inner);
-}
+IConvertor* enumOrValueConvertor(IEnum* e, IConvertor* inner) { return new EnumOrValueConvertor(e, inner); }
 
-IConvertor* setConvertor(IEnum* e)
-{
-    return new SetConvertor(e);
-}
+IConvertor* setConvertor(IEnum* e) { return new SetConvertor(e); }

@@ -209,7 +209,7 @@ CEnum* readDeviceTable(const JSNode* node)
     path[n] = 0xFFFFFFFFu;
     const JSNode* pred = firstMember(node, "pred");
     if (!pred)
-        return cenum(static_cast<unsigned int const*>(path));
+        return cenum(static_cast<const unsigned int*>(path));
     mapfilter f = {path, readEnumPredicate(pred)};
     return cenum(f);
 }
@@ -322,7 +322,4 @@ CEnum* readNode(const JSNode* node, uint32_t depth)
 
 } // namespace
 
-CEnum* createEnum(const JSNode* node)
-{
-    return readNode(node, 0);
-}
+CEnum* createEnum(const JSNode* node) { return readNode(node, 0); }

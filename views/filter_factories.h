@@ -56,9 +56,9 @@ FilterFactory* numFlagFilterFactory(const member& m, unsigned int flag);
 FilterFactory* optFilterFactory(const member& m, FilterFactory* inner);
 FilterFactory* notFilterFactory(const member& m, FilterFactory* inner);
 FilterFactory* arrayFilterFactory(const member& m, IAccessor* accessor, FilterFactory* element);
-FilterFactory* altFilterFactory(const vector<member>& positions, const vector<Reference<FilterFactory> >& factories,
-                                const vector<Reference<IConvertor> >& convertors);
-FilterFactory* altFilterFactory(const member& selector, const vector<Reference<FilterFactory> >& factories,
+FilterFactory* altFilterFactory(const vector<member>& positions, const vector<Reference<FilterFactory>>& factories,
+                                const vector<Reference<IConvertor>>& convertors);
+FilterFactory* altFilterFactory(const member& selector, const vector<Reference<FilterFactory>>& factories,
                                 const vector<unsigned int>& selectors);
 
 FilterFactory* ipAddressFilterFactory(const member& m);

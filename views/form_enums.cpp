@@ -44,7 +44,7 @@ void fireListChanged(EventSource* changes)
 
 class FilteredList : public IEnum {
 public:
-    FilteredList(IEnum* inner, vector<EnumFilterEntry> const& filters, IObject* object, IView* on)
+    FilteredList(IEnum* inner, const vector<EnumFilterEntry>& filters, IObject* object, IView* on)
         : inner(inner), filters(filters), object(object), on(on), changes(createEventSource()),
           onChanged(createListener<FilteredList>(this, &FilteredList::changed)),
           joined(joinNotifiers(inner ? inner->notifier() : nullptr, changes.get())),
@@ -65,7 +65,7 @@ public:
         // A view without a live value counts as no value: only the entries
         // without a test pass.
         const void* x = on ? on->getValue() : static_cast<const void*>(object);
-        for (EnumFilterEntry const& e : filters)
+        for (const EnumFilterEntry& e : filters)
             if (!e.pred || (x && e.pred->test(x)))
                 list.add(e.id);
     }
@@ -82,7 +82,7 @@ private:
     }
 
     Reference<IEnum> inner;
-    vector<EnumFilterEntry> const& filters;
+    const vector<EnumFilterEntry>& filters;
     IObject* object;
     Reference<IView> on;
     Reference<EventSource> changes;
@@ -94,7 +94,7 @@ private:
 
 class FilteredListEnum : public CEnum {
 public:
-    explicit FilteredListEnum(enumfilter const& f) : values(f.values), filters(f.filters), on(f.on) {}
+    explicit FilteredListEnum(const enumfilter& f) : values(f.values), filters(f.filters), on(f.on) {}
     ~FilteredListEnum() override
     {
         delete values;
@@ -151,7 +151,7 @@ private:
 
 class OffsetListEnum : public CEnum {
 public:
-    explicit OffsetListEnum(offsetenum const& o) : values(o.values), slot(o.slot) {}
+    explicit OffsetListEnum(const offsetenum& o) : values(o.values), slot(o.slot) {}
     ~OffsetListEnum() override
     {
         delete values;
@@ -183,13 +183,13 @@ public:
     void values(vector<unsigned int>& list) override
     {
         list.clear();
-        if (vector<unsigned int> const* v = valueList())
+        if (const vector<unsigned int>* v = valueList())
             list = *v;
     }
     bool name(unsigned int value, string* text) override
     {
-        vector<unsigned int> const* v = valueList();
-        vector<string> const* n = static_cast<vector<string> const*>(namesRef.getField(object, SLOT_FIELD_TEXT_LIST));
+        const vector<unsigned int>* v = valueList();
+        const vector<string>* n = static_cast<const vector<string>*>(namesRef.getField(object, SLOT_FIELD_TEXT_LIST));
         if (!v || !n)
             return false;
         for (uint32_t i = 0; i < v->size(); ++i)
@@ -207,9 +207,9 @@ private:
         if (changesShownValues(event))
             fireListChanged(changes.get());
     }
-    vector<unsigned int> const* valueList()
+    const vector<unsigned int>* valueList()
     {
-        return static_cast<vector<unsigned int> const*>(valuesRef.getField(object, SLOT_FIELD_U32_LIST));
+        return static_cast<const vector<unsigned int>*>(valuesRef.getField(object, SLOT_FIELD_U32_LIST));
     }
 
     IObject* object;
@@ -222,7 +222,7 @@ private:
 
 class ObjectListsEnum : public CEnum {
 public:
-    explicit ObjectListsEnum(slotenum const& s) : valuesName(s.values), namesName(s.names) {}
+    explicit ObjectListsEnum(const slotenum& s) : valuesName(s.values), namesName(s.names) {}
     ~ObjectListsEnum() override
     {
         delete[] valuesName;
@@ -242,6 +242,6 @@ private:
 
 } // namespace
 
-CEnum* cenum(enumfilter const& f) { return new FilteredListEnum(f); }
-CEnum* cenum(offsetenum const& o) { return new OffsetListEnum(o); }
-CEnum* cenum(slotenum const& s) { return new ObjectListsEnum(s); }
+CEnum* cenum(const enumfilter& f) { return new FilteredListEnum(f); }
+CEnum* cenum(const offsetenum& o) { return new OffsetListEnum(o); }
+CEnum* cenum(const slotenum& s) { return new ObjectListsEnum(s); }

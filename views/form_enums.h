@@ -30,9 +30,9 @@ struct slotenum {
     char* names;  // name of the object's text list field (new[]): passes
 };
 
-CEnum* cenum(enumfilter const& f);
-CEnum* cenum(offsetenum const& o);
-CEnum* cenum(slotenum const& s);
+CEnum* cenum(const enumfilter& f);
+CEnum* cenum(const offsetenum& o);
+CEnum* cenum(const slotenum& s);
 
 // The list-changed event every form-dependent list sends.
 IEvent* createListChangedEvent();

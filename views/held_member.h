@@ -18,13 +18,11 @@ public:
     uint32_t offset() const { return m.offset; }
     const member& get() const { return m; }
     // The value this member addresses inside a record or composite value.
-    template <class T>
-    T* at(void* base) const
+    template <class T> T* at(void* base) const
     {
         return static_cast<T*>(static_cast<void*>(static_cast<unsigned char*>(base) + m.offset));
     }
-    template <class T>
-    const T* at(const void* base) const
+    template <class T> const T* at(const void* base) const
     {
         return static_cast<const T*>(static_cast<const void*>(static_cast<const unsigned char*>(base) + m.offset));
     }

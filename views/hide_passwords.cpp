@@ -6,17 +6,8 @@ HidePasswordsSwitch* installed = nullptr;
 
 } // namespace
 
-void setHidePasswordsSwitch(HidePasswordsSwitch* hidePasswords)
-{
-    installed = hidePasswords;
-}
+void setHidePasswordsSwitch(HidePasswordsSwitch* hidePasswords) { installed = hidePasswords; }
 
-bool getHidePasswords()
-{
-    return installed ? installed->hidden() : true;
-}
+bool getHidePasswords() { return installed ? installed->hidden() : true; }
 
-EventSource* getHidePasswordsNotifier()
-{
-    return installed ? installed->notifier() : nullptr;
-}
+EventSource* getHidePasswordsNotifier() { return installed ? installed->notifier() : nullptr; }

@@ -123,10 +123,7 @@ bool readIp4RangeText(const char* text, uint32_t length, uint32_t* first, uint32
     return true;
 }
 
-string ip4Text(uint32_t address)
-{
-    return Ip4Address(address).toString();
-}
+string ip4Text(uint32_t address) { return Ip4Address(address).toString(); }
 
 string ip4PrefixText(uint32_t mask)
 {

@@ -13,10 +13,7 @@ class MacAddressConvertor : public IConvertor {
 public:
     explicit MacAddressConvertor(bool zero) : zeroAllowed(zero) {}
 
-    string format(const void* value) override
-    {
-        return macAddress2string(*static_cast<const Bytes*>(value));
-    }
+    string format(const void* value) override { return macAddress2string(*static_cast<const Bytes*>(value)); }
 
     void parse(void* value, const string& text) override
     {
@@ -115,7 +112,4 @@ string macAddress2string(const vector<unsigned char>& bytes)
     return s;
 }
 
-IConvertor* macAddressConvertor(bool zeroAllowed)
-{
-    return new MacAddressConvertor(zeroAllowed);
-}
+IConvertor* macAddressConvertor(bool zeroAllowed) { return new MacAddressConvertor(zeroAllowed); }

@@ -6,18 +6,9 @@
 
 namespace {
 
-uint32_t u32At(const void* value)
-{
-    return *static_cast<const uint32_t*>(value);
-}
-int32_t i32At(const void* value)
-{
-    return *static_cast<const int32_t*>(value);
-}
-uint64_t u64At(const void* value)
-{
-    return *static_cast<const uint64_t*>(value);
-}
+uint32_t u32At(const void* value) { return *static_cast<const uint32_t*>(value); }
+int32_t i32At(const void* value) { return *static_cast<const int32_t*>(value); }
+uint64_t u64At(const void* value) { return *static_cast<const uint64_t*>(value); }
 
 // Count buckets: 10, 100, 1000, 10000, then beyond.
 uint32_t countBucket(int64_t v)
@@ -48,14 +39,10 @@ uint32_t magnitudeBucket(uint64_t v)
 string magnitudeName(uint32_t bucket)
 {
     switch (bucket) {
-    case 1000u:
-        return string("1k");
-    case 1000000u:
-        return string("1M");
-    case 1000000000u:
-        return string("1G");
-    default:
-        return string("10G");
+    case 1000u: return string("1k");
+    case 1000000u: return string("1M");
+    case 1000000000u: return string("1G");
+    default: return string("10G");
     }
 }
 
@@ -381,10 +368,7 @@ IConvertor* integerConvertor(int minimum, int maximum, int noValue, int defaultV
     return new IntegerConvertor(minimum, maximum, noValue, defaultValue);
 }
 
-IConvertor* unitConvertor(unsigned int minimum, unsigned int maximum)
-{
-    return new UnitConvertor(minimum, maximum);
-}
+IConvertor* unitConvertor(unsigned int minimum, unsigned int maximum) { return new UnitConvertor(minimum, maximum); }
 
 IConvertor* bigUnitConvertor(long long minimum, long long maximum)
 {
@@ -402,12 +386,6 @@ IConvertor* fixedPointConvertor(unsigned int scale, unsigned int minimum, unsign
     return new FixedPointConvertor(scale, static_cast<int32_t>(minimum), static_cast<int32_t>(maximum), trim);
 }
 
-IConvertor* decimalConvertor()
-{
-    return new DecimalConvertor();
-}
+IConvertor* decimalConvertor() { return new DecimalConvertor(); }
 
-IConvertor* bigDecimalConvertor()
-{
-    return new BigDecimalConvertor();
-}
+IConvertor* bigDecimalConvertor() { return new BigDecimalConvertor(); }

@@ -162,19 +162,12 @@ bool readBigUnitText(const char* text, uint32_t length, uint64_t* value)
     uint64_t multiplier = 1;
     switch (text[length - 1]) {
     case 'k':
-    case 'K':
-        multiplier = 1000u;
-        break;
+    case 'K': multiplier = 1000u; break;
     case 'm':
-    case 'M':
-        multiplier = 1000000u;
-        break;
+    case 'M': multiplier = 1000000u; break;
     case 'g':
-    case 'G':
-        multiplier = 1000000000u;
-        break;
-    default:
-        break;
+    case 'G': multiplier = 1000000000u; break;
+    default: break;
     }
     uint64_t n = 0;
     if (!readDigits64(text, multiplier == 1 ? length : length - 1, &n))

@@ -38,19 +38,10 @@ bool readWholeI64(const string& text, int64_t* value);
 // number fails instead of wrapping.
 bool readDigits64(const char* text, uint32_t length, uint64_t* value);
 
-inline bool isBlankChar(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-inline bool isDigitChar(char c)
-{
-    return c >= '0' && c <= '9';
-}
+inline bool isBlankChar(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
 // ASCII lower case of one byte; other bytes stay.
-inline char lowerChar(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
+inline char lowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 // The unit reading: an unsigned decimal number of at most 32 bits, then
 // nothing, or one "k"/"K" (x1000, number below 4294968) or "m"/"M"

@@ -16,8 +16,8 @@ class ObjectWatcher {
 public:
     ObjectWatcher(IObject* object, EventListener* listener);
     ~ObjectWatcher();
-    ObjectWatcher(ObjectWatcher const&) = delete;
-    ObjectWatcher& operator=(ObjectWatcher const&) = delete;
+    ObjectWatcher(const ObjectWatcher&) = delete;
+    ObjectWatcher& operator=(const ObjectWatcher&) = delete;
 
 private:
     ObjectWatch watch;

@@ -10,7 +10,7 @@ const int COLOR_BUTTON_SHADOW = 16;
 
 } // namespace
 
-int OptionalColumn::paint(IDC* dc, IObject* row, Rect const& cell, Color const& highlight, string const& findText,
+int OptionalColumn::paint(IDC* dc, IObject* row, const Rect& cell, const Color& highlight, const string& findText,
                           bool detail)
 {
     checkPaintable();
@@ -26,20 +26,14 @@ int OptionalColumn::paint(IDC* dc, IObject* row, Rect const& cell, Color const& 
     return used;
 }
 
-IWindow* OptionalColumn::createTooltip(IDC* dc, IObject* row, Rect const& cell)
+IWindow* OptionalColumn::createTooltip(IDC* dc, IObject* row, const Rect& cell)
 {
     return state(row) ? inner->createTooltip(dc, row, cell) : nullptr;
 }
 
-bool OptionalColumn::hasValue(IObject* row)
-{
-    return state(row) && inner->hasValue(row);
-}
+bool OptionalColumn::hasValue(IObject* row) { return state(row) && inner->hasValue(row); }
 
-string OptionalColumn::getText(IObject* row)
-{
-    return state(row) ? inner->getText(row) : string();
-}
+string OptionalColumn::getText(IObject* row) { return state(row) ? inner->getText(row) : string(); }
 
 bool OptionalColumn::less(IObject* a, IObject* b)
 {
@@ -50,17 +44,8 @@ bool OptionalColumn::less(IObject* a, IObject* b)
     return hasA && inner->less(a, b);
 }
 
-uint32_t OptionalColumn::getCategory(IObject* row)
-{
-    return state(row) ? inner->getCategory(row) : NO_CATEGORY;
-}
+uint32_t OptionalColumn::getCategory(IObject* row) { return state(row) ? inner->getCategory(row) : NO_CATEGORY; }
 
-string OptionalColumn::getCategoryName(IObject* row)
-{
-    return state(row) ? inner->getCategoryName(row) : string();
-}
+string OptionalColumn::getCategoryName(IObject* row) { return state(row) ? inner->getCategoryName(row) : string(); }
 
-IFont* OptionalColumn::getFont(IObject* row)
-{
-    return state(row) ? inner->getFont(row) : getDefaultGUIFont();
-}
+IFont* OptionalColumn::getFont(IObject* row) { return state(row) ? inner->getFont(row) : getDefaultGUIFont(); }

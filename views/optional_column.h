@@ -11,9 +11,9 @@ class OptionalColumn : public IColumnData {
 public:
     explicit OptionalColumn(IColumnData* inner) : inner(inner) {}
 
-    int paint(IDC* dc, IObject* row, Rect const& cell, Color const& highlight, string const& findText,
+    int paint(IDC* dc, IObject* row, const Rect& cell, const Color& highlight, const string& findText,
               bool detail) override;
-    IWindow* createTooltip(IDC* dc, IObject* row, Rect const& cell) override;
+    IWindow* createTooltip(IDC* dc, IObject* row, const Rect& cell) override;
     bool alwaysHasValue() override { return false; }
     bool hasValue(IObject* row) override;
     string getText(IObject* row) override;

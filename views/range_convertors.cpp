@@ -86,7 +86,8 @@ public:
             return s;
         if (maximum == 0xFFFFFFFFu)
             return s + " greater than " + integer2string(static_cast<int>(minimum - 1));
-        return s + " in [" + integer2string(static_cast<int>(minimum)) + ";" + integer2string(static_cast<int>(maximum)) + "]";
+        return s + " in [" + integer2string(static_cast<int>(minimum)) + ";" +
+               integer2string(static_cast<int>(maximum)) + "]";
     }
     IListener* notifier() override { return nullptr; }
     bool less(const void* a, const void* b) override
@@ -428,10 +429,7 @@ IConvertor* numberRangeConvertor(unsigned int base, unsigned int minimum, unsign
     return new NumberRangeConvertor(base, minimum, maximum, unitSuffixes);
 }
 
-IConvertor* integerRangeConvertor(int minimum, int maximum)
-{
-    return new IntegerRangeConvertor(minimum, maximum);
-}
+IConvertor* integerRangeConvertor(int minimum, int maximum) { return new IntegerRangeConvertor(minimum, maximum); }
 
 IConvertor* numberListConvertor(unsigned int base, unsigned int minimum, unsigned int maximum)
 {

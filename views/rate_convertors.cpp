@@ -61,14 +61,10 @@ public:
         uint64_t v = number(value);
         switch (kind) {
         case BITRATE32:
-        case BITRATE64:
-            return bitrateText(v);
-        case KIBIBYTES32:
-            return v < 5000000u ? sizeText(v, KIBIBYTE_UNITS) : kibibyteGiB(v);
-        case BYTES32:
-            return v < 5000000u ? sizeText(v, BYTE_UNITS) : mebibytes(v);
-        default:
-            return sizeText(v, BYTE_UNITS);
+        case BITRATE64: return bitrateText(v);
+        case KIBIBYTES32: return v < 5000000u ? sizeText(v, KIBIBYTE_UNITS) : kibibyteGiB(v);
+        case BYTES32: return v < 5000000u ? sizeText(v, BYTE_UNITS) : mebibytes(v);
+        default: return sizeText(v, BYTE_UNITS);
         }
     }
     void parse(void*, const string&) override {}
@@ -104,30 +100,15 @@ private:
 
 } // namespace
 
-IConvertor* bitrateConvertor()
-{
-    return new RateConvertor(BITRATE32);
-}
+IConvertor* bitrateConvertor() { return new RateConvertor(BITRATE32); }
 
-IConvertor* bigBitrateConvertor()
-{
-    return new RateConvertor(BITRATE64);
-}
+IConvertor* bigBitrateConvertor() { return new RateConvertor(BITRATE64); }
 
-IConvertor* bytesConvertor()
-{
-    return new RateConvertor(BYTES32);
-}
+IConvertor* bytesConvertor() { return new RateConvertor(BYTES32); }
 
-IConvertor* kbytesConvertor()
-{
-    return new RateConvertor(KIBIBYTES32);
-}
+IConvertor* kbytesConvertor() { return new RateConvertor(KIBIBYTES32); }
 
-IConvertor* bigBytesConvertor()
-{
-    return new RateConvertor(BYTES64);
-}
+IConvertor* bigBytesConvertor() { return new RateConvertor(BYTES64); }
 
 string bitrate2string(const char* prefix, unsigned int rate)
 {

@@ -13,15 +13,9 @@
 
 namespace {
 
-const AddressSpec& specAt(const void* value)
-{
-    return *static_cast<const AddressSpec*>(value);
-}
+const AddressSpec& specAt(const void* value) { return *static_cast<const AddressSpec*>(value); }
 
-int compareBytes(const unsigned char* a, const unsigned char* b, uint32_t n)
-{
-    return memcmp(a, b, n);
-}
+int compareBytes(const unsigned char* a, const unsigned char* b, uint32_t n) { return memcmp(a, b, n); }
 
 class AddressConvertor : public IConvertor {
 public:
@@ -43,8 +37,8 @@ public:
     bool hasValue(const void* value) override
     {
         const AddressSpec& s = specAt(value);
-        return !s.address.isUnspecified() || s.prefix != 0xFFFF || s.routingTable != 0xFFFF ||
-               s.scope != 0xFFFFFFFFu || !s.routeDistinguisher.empty() || !s.hostName.empty() || s.hasMac;
+        return !s.address.isUnspecified() || s.prefix != 0xFFFF || s.routingTable != 0xFFFF || s.scope != 0xFFFFFFFFu ||
+               !s.routeDistinguisher.empty() || !s.hostName.empty() || s.hasMac;
     }
     void setDefault(void* value) override { *static_cast<AddressSpec*>(value) = AddressSpec(); }
     string describe() override { return string("address"); }
@@ -186,12 +180,6 @@ IConvertor* addressConvertor(unsigned int allowed, IEnum* scopes, IEnum* tables)
     return new AddressConvertor(allowed, scopes, tables);
 }
 
-IConvertor* asNumberConvertor()
-{
-    return new AsNumberConvertor();
-}
+IConvertor* asNumberConvertor() { return new AsNumberConvertor(); }
 
-IConvertor* communityConvertor(IEnum* names)
-{
-    return new CommunityConvertor(names);
-}
+IConvertor* communityConvertor(IEnum* names) { return new CommunityConvertor(names); }

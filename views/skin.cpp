@@ -25,10 +25,7 @@ vector<TreeNode*> pendingNodes;
 vector<Skin*> pendingEntries;
 bool draining = false;
 
-void deferChild(TreeNode* n)
-{
-    pendingNodes.add(n);
-}
+void deferChild(TreeNode* n) { pendingNodes.add(n); }
 
 void drainPending()
 {
@@ -71,10 +68,7 @@ Skin* Skin::child(const string& key) const
     return n == children.end() ? nullptr : entryAt(n);
 }
 
-Skin* Skin::addChild(const string& key)
-{
-    return entryAt(children.insertUnique(&key, makeChild).node);
-}
+Skin* Skin::addChild(const string& key) { return entryAt(children.insertUnique(&key, makeChild).node); }
 
 Skin* Skin::addCommands()
 {
@@ -83,10 +77,7 @@ Skin* Skin::addCommands()
     return commands;
 }
 
-TreeNode* Skin::firstChild() const
-{
-    return children.empty() ? nullptr : children.begin();
-}
+TreeNode* Skin::firstChild() const { return children.empty() ? nullptr : children.begin(); }
 
 TreeNode* Skin::nextChild(TreeNode* position) const
 {
@@ -94,15 +85,9 @@ TreeNode* Skin::nextChild(TreeNode* position) const
     return n == children.end() ? nullptr : n;
 }
 
-const string& Skin::keyAt(TreeNode* position)
-{
-    return reinterpret_cast<ChildNode*>(position)->key;
-}
+const string& Skin::keyAt(TreeNode* position) { return reinterpret_cast<ChildNode*>(position)->key; }
 
-Skin* Skin::entryAt(TreeNode* position)
-{
-    return &reinterpret_cast<ChildNode*>(position)->entry;
-}
+Skin* Skin::entryAt(TreeNode* position) { return &reinterpret_cast<ChildNode*>(position)->entry; }
 
 Skin* Skin::lookup(const string& key)
 {
@@ -113,10 +98,7 @@ Skin* Skin::lookup(const string& key)
     return found ? found : emptySkin();
 }
 
-void Skin::enter(const string& key)
-{
-    scope = child(key);
-}
+void Skin::enter(const string& key) { scope = child(key); }
 
 void Skin::dump(unsigned int indent) const
 {

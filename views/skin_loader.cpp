@@ -23,10 +23,7 @@ vector<Skin*>& loadedSkins()
     return *skins;
 }
 
-bool isContainer(const JSNode* n)
-{
-    return n->kind == JSNode::JS_OBJECT || n->kind == JSNode::JS_ARRAY;
-}
+bool isContainer(const JSNode* n) { return n->kind == JSNode::JS_OBJECT || n->kind == JSNode::JS_ARRAY; }
 
 // The key's first four bytes, a shorter key padded with zero bytes.
 bool samePrefix(const char* key, const char* known)
@@ -57,8 +54,7 @@ KeyKind classify(const char* key)
     static const struct {
         const char* text;
         KeyKind kind;
-    } prefixed[] = {
-        {"name", KEY_NAME}, {"note", KEY_NOTE}, {"show", KEY_SHOW}, {"separator", KEY_SEPARATOR}};
+    } prefixed[] = {{"name", KEY_NAME}, {"note", KEY_NOTE}, {"show", KEY_SHOW}, {"separator", KEY_SEPARATOR}};
     for (const auto& k : prefixed) {
         if (samePrefix(key, k.text))
             return strcmp(key, k.text) == 0 ? k.kind : KEY_IGNORED;
@@ -109,8 +105,7 @@ private:
         bool isText = m->kind == JSNode::JS_STRING;
         bool isNumber = m->kind == JSNode::JS_NUMBER;
         switch (classify(key)) {
-        case KEY_IGNORED:
-            return;
+        case KEY_IGNORED: return;
         case KEY_NAME:
             if (isText)
                 entry->name = m->value.text;
@@ -139,9 +134,7 @@ private:
             if (isContainer(m))
                 stack.add(Frame{m->value.child, entry, true});
             return;
-        case KEY_CHILD:
-            readChild(entry, key, m);
-            return;
+        case KEY_CHILD: readChild(entry, key, m); return;
         }
     }
 
@@ -201,15 +194,9 @@ bool readInto(const unsigned char* text, uint32_t length, Skin* into, bool* synt
 
 } // namespace
 
-Skin* currentSkin()
-{
-    return current ? current : emptySkin();
-}
+Skin* currentSkin() { return current ? current : emptySkin(); }
 
-Skin* lookupSkin(const string& key)
-{
-    return currentSkin()->lookup(key);
-}
+Skin* lookupSkin(const string& key) { return currentSkin()->lookup(key); }
 
 Skin* readSkin(const unsigned char* text, uint32_t length)
 {

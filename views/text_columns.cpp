@@ -15,12 +15,12 @@ const uint32_t NO_CATEGORY = 0xFFFFFFFFu;
 
 class TextColumn : public AColumnData {
 public:
-    TextColumn(member const& field, IConvertor* convertor, bool leftAligned)
+    TextColumn(const member& field, IConvertor* convertor, bool leftAligned)
         : AColumnData(leftAligned), field(field, convertor)
     {
     }
 
-    IWindow* createTooltip(IDC* dc, IObject* row, Rect const& cell) override
+    IWindow* createTooltip(IDC* dc, IObject* row, const Rect& cell) override
     {
         string text = getText(row);
         string tip;
@@ -44,12 +44,9 @@ public:
     IFont* getFont(IObject* row) override
     {
         switch (field.fontStyle(row)) {
-        case 1:
-            return getDefaultBoldFont();
-        case 2:
-            return getDefaultItalicFont();
-        default:
-            return getDefaultGUIFont();
+        case 1: return getDefaultBoldFont();
+        case 2: return getDefaultItalicFont();
+        default: return getDefaultGUIFont();
         }
     }
     IConvertor* getConvertor() override { return field.getConvertor(); }
@@ -62,7 +59,7 @@ class OptionalTextColumn : public TextColumn {
 public:
     using TextColumn::TextColumn;
 
-    int paint(IDC* dc, IObject* row, Rect const& cell, Color const& highlight, string const& findText,
+    int paint(IDC* dc, IObject* row, const Rect& cell, const Color& highlight, const string& findText,
               bool detail) override
     {
         return present(row) ? TextColumn::paint(dc, row, cell, highlight, findText, detail) : 0;
@@ -78,7 +75,7 @@ private:
 
 class PasswordColumn : public TextColumn {
 public:
-    PasswordColumn(member const& field, IConvertor* convertor)
+    PasswordColumn(const member& field, IConvertor* convertor)
         : TextColumn(field, convertor, true), hidePasswords(getHidePasswordsNotifier())
     {
     }
@@ -101,17 +98,14 @@ private:
 
 } // namespace
 
-IColumnData* colText(member const& field, IConvertor* convertor, bool leftAligned)
+IColumnData* colText(const member& field, IConvertor* convertor, bool leftAligned)
 {
     return new TextColumn(field, convertor, leftAligned);
 }
 
-IColumnData* optColText(member const& field, IConvertor* convertor, bool leftAligned)
+IColumnData* optColText(const member& field, IConvertor* convertor, bool leftAligned)
 {
     return new OptionalTextColumn(field, convertor, leftAligned);
 }
 
-IColumnData* colPassword(member const& field, IConvertor* convertor)
-{
-    return new PasswordColumn(field, convertor);
-}
+IColumnData* colPassword(const member& field, IConvertor* convertor) { return new PasswordColumn(field, convertor); }

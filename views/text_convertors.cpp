@@ -12,10 +12,7 @@
 
 namespace {
 
-const string& textAt(const void* value)
-{
-    return *static_cast<const string*>(value);
-}
+const string& textAt(const void* value) { return *static_cast<const string*>(value); }
 
 enum TextKind { PLAIN_TEXT_KIND, SECRET_KIND, VERSION_KIND, ADDRESS_TEXT_KIND };
 
@@ -60,12 +57,9 @@ public:
     bool less(const void* a, const void* b) override
     {
         switch (kind) {
-        case VERSION_KIND:
-            return versionNumber(textAt(a)) < versionNumber(textAt(b));
-        case ADDRESS_TEXT_KIND:
-            return addressLess(textAt(a), textAt(b));
-        default:
-            return naturalLess(textAt(a), textAt(b));
+        case VERSION_KIND: return versionNumber(textAt(a)) < versionNumber(textAt(b));
+        case ADDRESS_TEXT_KIND: return addressLess(textAt(a), textAt(b));
+        default: return naturalLess(textAt(a), textAt(b));
         }
     }
     uint32_t getCategory(void* value) override
@@ -212,32 +206,14 @@ IConvertor* secretConvertor(unsigned int minimum, unsigned int maximum)
     return new TextConvertor(SECRET_KIND, minimum, maximum, false);
 }
 
-IConvertor* versionConvertor()
-{
-    return new TextConvertor(VERSION_KIND, 0, 0xFFFFFFFFu, true);
-}
+IConvertor* versionConvertor() { return new TextConvertor(VERSION_KIND, 0, 0xFFFFFFFFu, true); }
 
-IConvertor* plainTextConvertor()
-{
-    return new TextConvertor(ADDRESS_TEXT_KIND, 0, 0xFFFFFFFFu, false);
-}
+IConvertor* plainTextConvertor() { return new TextConvertor(ADDRESS_TEXT_KIND, 0, 0xFFFFFFFFu, false); }
 
-IConvertor* rawConvertor()
-{
-    return new RawConvertor();
-}
+IConvertor* rawConvertor() { return new RawConvertor(); }
 
-IConvertor* hyperlinkConvertor(IEnum* objects)
-{
-    return new HyperlinkConvertor(objects);
-}
+IConvertor* hyperlinkConvertor(IEnum* objects) { return new HyperlinkConvertor(objects); }
 
-IConvertor* boolConvertor()
-{
-    return new BoolConvertor("yes", "no");
-}
+IConvertor* boolConvertor() { return new BoolConvertor("yes", "no"); }
 
-IConvertor* notConvertor()
-{
-    return new BoolConvertor("!", "");
-}
+IConvertor* notConvertor() { return new BoolConvertor("!", ""); }

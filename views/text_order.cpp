@@ -42,10 +42,7 @@ void cutToGroup(Ip6Address& address)
 
 namespace {
 
-bool isRunStart(char c)
-{
-    return c >= '1' && c <= '9';
-}
+bool isRunStart(char c) { return c >= '1' && c <= '9'; }
 
 // The decimal run at the start of the text as strtoul reads it there, with
 // its length; 0xFFFFFFFF for a run beyond 32 bits (strtoul clamps to it).
@@ -111,10 +108,7 @@ bool naturalLess(textref a, textref b)
 namespace {
 
 // The text ends at its length or at its first blank.
-inline bool atVersionEnd(const char* p, const char* end)
-{
-    return p == end || *p == ' ';
-}
+inline bool atVersionEnd(const char* p, const char* end) { return p == end || *p == ' '; }
 
 // A decimal number at p (digits only); false when there is none. A number
 // beyond 32 bits stands at 0xFFFFFFFF, as strtoul reads it.
@@ -144,24 +138,15 @@ inline uint32_t versionWord(const char* p, const char* end, uint32_t* kind, uint
 {
     *flag = 0;
     switch (*p) {
-    case 'a':
-        *kind = 'a';
-        return wordAt(p, end, "alpha", 5) ? 5 : 0;
-    case 'b':
-        *kind = 'b';
-        return wordAt(p, end, "beta", 4) ? 4 : 0;
-    case 'r':
-        *kind = 'c';
-        return wordAt(p, end, "rc", 2) ? 2 : 0;
-    case 'f':
-        *kind = 'f';
-        return wordAt(p, end, "final", 5) ? 5 : 0;
+    case 'a': *kind = 'a'; return wordAt(p, end, "alpha", 5) ? 5 : 0;
+    case 'b': *kind = 'b'; return wordAt(p, end, "beta", 4) ? 4 : 0;
+    case 'r': *kind = 'c'; return wordAt(p, end, "rc", 2) ? 2 : 0;
+    case 'f': *kind = 'f'; return wordAt(p, end, "final", 5) ? 5 : 0;
     case 't':
         *kind = 'f';
         *flag = 0x80;
         return wordAt(p, end, "test", 4) ? 4 : 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

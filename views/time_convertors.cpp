@@ -9,10 +9,7 @@
 
 namespace {
 
-uint32_t u32At(const void* value)
-{
-    return *static_cast<const uint32_t*>(value);
-}
+uint32_t u32At(const void* value) { return *static_cast<const uint32_t*>(value); }
 
 // A convertor of one u32 value whose describe text, order and no-value state
 // are the common ones of the time convertors.
@@ -174,10 +171,7 @@ public:
 
 class AgeConvertor : public IConvertor, public IListener {
 public:
-    explicit AgeConvertor(uint32_t d) : divisor(d ? d : 1)
-    {
-        ticker = createListener(this, &AgeConvertor::tick);
-    }
+    explicit AgeConvertor(uint32_t d) : divisor(d ? d : 1) { ticker = createListener(this, &AgeConvertor::tick); }
     ~AgeConvertor() override
     {
         if (!listeners.empty())
@@ -260,32 +254,17 @@ IConvertor* intervalConvertor(unsigned int minimum, unsigned int maximum, unsign
     return new IntervalConvertor(minimum, maximum, unit);
 }
 
-IConvertor* dateConvertor()
-{
-    return new DateConvertor(false, false, 1, false);
-}
+IConvertor* dateConvertor() { return new DateConvertor(false, false, 1, false); }
 
 IConvertor* dateAndTimeConvertor(bool fromBoot, unsigned int divisor, bool localTime)
 {
     return new DateConvertor(true, fromBoot, divisor, localTime);
 }
 
-IConvertor* clockDateConvertor()
-{
-    return new ClockDateConvertor();
-}
+IConvertor* clockDateConvertor() { return new ClockDateConvertor(); }
 
-IConvertor* clockTimeConvertor()
-{
-    return new ClockTimeConvertor();
-}
+IConvertor* clockTimeConvertor() { return new ClockTimeConvertor(); }
 
-IConvertor* timezoneConvertor()
-{
-    return new TimezoneConvertor();
-}
+IConvertor* timezoneConvertor() { return new TimezoneConvertor(); }
 
-IConvertor* ageConvertor(unsigned int divisor)
-{
-    return new AgeConvertor(divisor);
-}
+IConvertor* ageConvertor(unsigned int divisor) { return new AgeConvertor(divisor); }

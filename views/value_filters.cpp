@@ -19,31 +19,22 @@ void appendCodes(vector<unsigned int>& codes, std::initializer_list<unsigned int
         codes.add(c);
 }
 
-template <class T>
-bool compareNumbers(unsigned int op, T x, T v)
+template <class T> bool compareNumbers(unsigned int op, T x, T v)
 {
     switch (op) {
-    case FILTER_IS:
-        return x == v;
-    case FILTER_IS_NOT:
-        return x != v;
-    case FILTER_LESS:
-        return x < v;
-    case FILTER_LESS_OR_EQUAL:
-        return x <= v;
-    case FILTER_GREATER:
-        return x > v;
-    case FILTER_GREATER_OR_EQUAL:
-        return x >= v;
-    default:
-        return false;
+    case FILTER_IS: return x == v;
+    case FILTER_IS_NOT: return x != v;
+    case FILTER_LESS: return x < v;
+    case FILTER_LESS_OR_EQUAL: return x <= v;
+    case FILTER_GREATER: return x > v;
+    case FILTER_GREATER_OR_EQUAL: return x >= v;
+    default: return false;
     }
 }
 
 // x at the member compared with the operand; the age kind compares the
 // distance to the device's now instead.
-template <class T>
-class NumberPredicate : public FilterPredicate {
+template <class T> class NumberPredicate : public FilterPredicate {
 public:
     NumberPredicate(const member& m, unsigned int o, T v, bool a) : at(m), op(o), operand(v), age(a) {}
     bool test(const void* record) override
@@ -132,17 +123,10 @@ private:
         uint32_t digits = text.length();
         uint64_t multiplier = 1;
         switch (lowerChar(text[digits - 1])) {
-        case 'k':
-            multiplier = 1000u;
-            break;
-        case 'm':
-            multiplier = 1000000u;
-            break;
-        case 'g':
-            multiplier = 1000000000u;
-            break;
-        default:
-            break;
+        case 'k': multiplier = 1000u; break;
+        case 'm': multiplier = 1000000u; break;
+        case 'g': multiplier = 1000000000u; break;
+        default: break;
         }
         if (multiplier != 1)
             --digits;
@@ -158,8 +142,7 @@ private:
     Reference<IEnum> names;
 };
 
-template <class T>
-class RangePredicate : public FilterPredicate {
+template <class T> class RangePredicate : public FilterPredicate {
 public:
     RangePredicate(const member& m, unsigned int o, T v) : at(m), op(o), operand(v) {}
     bool test(const void* record) override
@@ -167,22 +150,14 @@ public:
         const T* range = at.at<T>(record);
         T lo = range[0], hi = range[1], v = operand;
         switch (op) {
-        case FILTER_CONTAINS:
-            return lo <= v && v <= hi;
-        case FILTER_CONTAINS_NOT:
-            return v < lo || v > hi;
-        case FILTER_IS:
-            return lo == v;
-        case FILTER_LESS:
-            return hi < v;
-        case FILTER_LESS_OR_EQUAL:
-            return hi <= v;
-        case FILTER_GREATER:
-            return lo > v;
-        case FILTER_GREATER_OR_EQUAL:
-            return lo >= v;
-        default:
-            return false;
+        case FILTER_CONTAINS: return lo <= v && v <= hi;
+        case FILTER_CONTAINS_NOT: return v < lo || v > hi;
+        case FILTER_IS: return lo == v;
+        case FILTER_LESS: return hi < v;
+        case FILTER_LESS_OR_EQUAL: return hi <= v;
+        case FILTER_GREATER: return lo > v;
+        case FILTER_GREATER_OR_EQUAL: return lo >= v;
+        default: return false;
         }
     }
 
@@ -234,12 +209,8 @@ public:
     {
         string text;
         switch (kind) {
-        case STRING_TEXT:
-            text = *at.at<string>(record);
-            break;
-        case RAW_TEXT:
-            text = convertor->format(at.at<void>(record));
-            break;
+        case STRING_TEXT: text = *at.at<string>(record); break;
+        case RAW_TEXT: text = convertor->format(at.at<void>(record)); break;
         case ENUM_TEXT:
             if (!names || !names->name(*at.at<uint32_t>(record), &text))
                 return isNegativeOperator(op);
@@ -247,7 +218,7 @@ public:
         }
         text = lowered(text);
         bool positive = op == FILTER_CONTAINS || op == FILTER_CONTAINS_NOT ? text.find(lowOperand) != string::npos
-                                                                            : text == lowOperand;
+                                                                           : text == lowOperand;
         return isNegativeOperator(op) ? !positive : positive;
     }
 
@@ -368,15 +339,9 @@ FilterFactory* numberFilterFactory(const member& m, unsigned int base, IEnum* na
     return new NumberFilterFactory(m, NUMBER_KIND, base, names);
 }
 
-FilterFactory* integerFilterFactory(const member& m)
-{
-    return new NumberFilterFactory(m, INTEGER_KIND, 10, nullptr);
-}
+FilterFactory* integerFilterFactory(const member& m) { return new NumberFilterFactory(m, INTEGER_KIND, 10, nullptr); }
 
-FilterFactory* bigNumberFilterFactory(const member& m)
-{
-    return new NumberFilterFactory(m, BIG_KIND, 10, nullptr);
-}
+FilterFactory* bigNumberFilterFactory(const member& m) { return new NumberFilterFactory(m, BIG_KIND, 10, nullptr); }
 
 FilterFactory* fixedPointFilterFactory(const member& m, unsigned int scale)
 {
@@ -388,20 +353,11 @@ FilterFactory* intervalFilterFactory(const member& m, unsigned int unitsPerSecon
     return new NumberFilterFactory(m, INTERVAL_KIND, unitsPerSecond, nullptr);
 }
 
-FilterFactory* ageFilterFactory(const member& m)
-{
-    return new NumberFilterFactory(m, AGE_KIND, 1, nullptr);
-}
+FilterFactory* ageFilterFactory(const member& m) { return new NumberFilterFactory(m, AGE_KIND, 1, nullptr); }
 
-FilterFactory* rangeFilterFactory(const member& m)
-{
-    return new RangeFilterFactory(m, false);
-}
+FilterFactory* rangeFilterFactory(const member& m) { return new RangeFilterFactory(m, false); }
 
-FilterFactory* integerRangeFilterFactory(const member& m)
-{
-    return new RangeFilterFactory(m, true);
-}
+FilterFactory* integerRangeFilterFactory(const member& m) { return new RangeFilterFactory(m, true); }
 
 FilterFactory* stringFilterFactory(const member& m, IEnum* names)
 {
@@ -418,10 +374,7 @@ FilterFactory* enumFilterFactory(const member& m, IEnum* names)
     return new TextFilterFactory(m, ENUM_TEXT, nullptr, names);
 }
 
-FilterFactory* setFilterFactory(const member& m, IEnum* names)
-{
-    return new SetFilterFactory(m, names);
-}
+FilterFactory* setFilterFactory(const member& m, IEnum* names) { return new SetFilterFactory(m, names); }
 
 FilterFactory* boolFilterFactory(const member& m, bool invert)
 {

@@ -8,8 +8,8 @@ class IIcon;
 struct JSNode;
 
 struct ValueIcon {
-    IIcon* icon;       // null until first asked for
-    IBase* held;       // the counted reference behind icon
+    IIcon* icon; // null until first asked for
+    IBase* held; // the counted reference behind icon
     unsigned int index;
     unsigned int value;
 };

@@ -124,7 +124,7 @@ private:
 };
 
 // Every operator of any inner factory, each once, in the order first met.
-void unionOfOperators(const vector<Reference<FilterFactory> >& factories, vector<unsigned int>& codes)
+void unionOfOperators(const vector<Reference<FilterFactory>>& factories, vector<unsigned int>& codes)
 {
     for (uint32_t f = 0; f < factories.size(); ++f) {
         vector<unsigned int> inner;
@@ -139,7 +139,7 @@ void unionOfOperators(const vector<Reference<FilterFactory> >& factories, vector
     }
 }
 
-bool anyHardFilter(const vector<Reference<FilterFactory> >& factories)
+bool anyHardFilter(const vector<Reference<FilterFactory>>& factories)
 {
     for (uint32_t f = 0; f < factories.size(); ++f) {
         if (factories[f]->hasHardFilter())
@@ -168,8 +168,8 @@ private:
 
 class AltFilterFactory : public FilterFactory {
 public:
-    AltFilterFactory(const vector<member>& p, const vector<Reference<FilterFactory> >& f,
-                     const vector<Reference<IConvertor> >& c)
+    AltFilterFactory(const vector<member>& p, const vector<Reference<FilterFactory>>& f,
+                     const vector<Reference<IConvertor>>& c)
         : factories(f), convertors(c)
     {
         for (uint32_t i = 0; i < p.size(); ++i)
@@ -189,14 +189,14 @@ public:
 
 private:
     vector<HeldMember> positions;
-    vector<Reference<FilterFactory> > factories;
-    vector<Reference<IConvertor> > convertors;
+    vector<Reference<FilterFactory>> factories;
+    vector<Reference<IConvertor>> convertors;
 };
 
 class SelectorPredicate : public FilterPredicate {
 public:
     SelectorPredicate(const member& m, unsigned int o, const vector<unsigned int>& s,
-                      const vector<Reference<FilterPredicate> >& p)
+                      const vector<Reference<FilterPredicate>>& p)
         : selector(m), op(o), selectors(s), predicates(p)
     {
     }
@@ -214,12 +214,12 @@ private:
     HeldMember selector;
     unsigned int op;
     vector<unsigned int> selectors;
-    vector<Reference<FilterPredicate> > predicates;
+    vector<Reference<FilterPredicate>> predicates;
 };
 
 class SelectorFilterFactory : public FilterFactory {
 public:
-    SelectorFilterFactory(const member& m, const vector<Reference<FilterFactory> >& f, const vector<unsigned int>& s)
+    SelectorFilterFactory(const member& m, const vector<Reference<FilterFactory>>& f, const vector<unsigned int>& s)
         : selector(m), factories(f), selectors(s)
     {
     }
@@ -227,7 +227,7 @@ public:
     bool hasHardFilter() override { return anyHardFilter(factories); }
     FilterPredicate* makePredicate(unsigned int op, const string& text) override
     {
-        vector<Reference<FilterPredicate> > predicates;
+        vector<Reference<FilterPredicate>> predicates;
         for (uint32_t i = 0; i < factories.size(); ++i)
             predicates.add(Reference<FilterPredicate>(factories[i]->makePredicate(op, text)));
         return new SelectorPredicate(selector.get(), op, selectors, predicates);
@@ -235,34 +235,28 @@ public:
 
 private:
     HeldMember selector;
-    vector<Reference<FilterFactory> > factories;
+    vector<Reference<FilterFactory>> factories;
     vector<unsigned int> selectors;
 };
 
 } // namespace
 
-FilterFactory* optFilterFactory(const member& m, FilterFactory* inner)
-{
-    return new OptFilterFactory(m, inner);
-}
+FilterFactory* optFilterFactory(const member& m, FilterFactory* inner) { return new OptFilterFactory(m, inner); }
 
-FilterFactory* notFilterFactory(const member&, FilterFactory* inner)
-{
-    return new NotFilterFactory(inner);
-}
+FilterFactory* notFilterFactory(const member&, FilterFactory* inner) { return new NotFilterFactory(inner); }
 
 FilterFactory* arrayFilterFactory(const member& m, IAccessor* accessor, FilterFactory* element)
 {
     return new ArrayFilterFactory(m, accessor, element);
 }
 
-FilterFactory* altFilterFactory(const vector<member>& positions, const vector<Reference<FilterFactory> >& factories,
-                                const vector<Reference<IConvertor> >& convertors)
+FilterFactory* altFilterFactory(const vector<member>& positions, const vector<Reference<FilterFactory>>& factories,
+                                const vector<Reference<IConvertor>>& convertors)
 {
     return new AltFilterFactory(positions, factories, convertors);
 }
 
-FilterFactory* altFilterFactory(const member& selector, const vector<Reference<FilterFactory> >& factories,
+FilterFactory* altFilterFactory(const member& selector, const vector<Reference<FilterFactory>>& factories,
                                 const vector<unsigned int>& selectors)
 {
     return new SelectorFilterFactory(selector, factories, selectors);
