@@ -5,20 +5,20 @@
 #include "kwt/table/highlighted_text.h"
 #include "kwt/widget/tooltip.h"
 
-int AColumnData::paint(IDC* dc, IObject* row, Rect const& cell, Color const& highlight, string const& findText,
+int AColumnData::paint(IDC* dc, IObject* row, const Rect& cell, const Color& highlight, const string& findText,
                        bool detail)
 {
     dc->selectFont(getFont(row));
     return static_cast<int>(drawHighlightedText(dc, getText(row), cell, highlight, findText, detail || leftAligned));
 }
 
-bool AColumnData::isCut(IDC* dc, IObject* row, string const& text, Rect const& cell)
+bool AColumnData::isCut(IDC* dc, IObject* row, const string& text, const Rect& cell)
 {
     dc->selectFont(getFont(row));
     return dc->getTextSize(text).x > cell.right - cell.left;
 }
 
-IWindow* AColumnData::createTooltip(IDC* dc, IObject* row, Rect const& cell)
+IWindow* AColumnData::createTooltip(IDC* dc, IObject* row, const Rect& cell)
 {
     string text = getText(row);
     if (text.empty() || !isCut(dc, row, text, cell))
@@ -26,12 +26,6 @@ IWindow* AColumnData::createTooltip(IDC* dc, IObject* row, Rect const& cell)
     return ::createTooltip(text);
 }
 
-IFont* AColumnData::getFont(IObject*)
-{
-    return getDefaultGUIFont();
-}
+IFont* AColumnData::getFont(IObject*) { return getDefaultGUIFont(); }
 
-uint32_t AColumnData::find(IObject* row, string const& text)
-{
-    return getText(row).find(text);
-}
+uint32_t AColumnData::find(IObject* row, const string& text) { return getText(row).find(text); }

@@ -8,16 +8,16 @@ class AColumnData : public IColumnData {
 public:
     explicit AColumnData(bool leftAligned) : leftAligned(leftAligned) {}
 
-    int paint(IDC* dc, IObject* row, Rect const& cell, Color const& highlight, string const& findText,
+    int paint(IDC* dc, IObject* row, const Rect& cell, const Color& highlight, const string& findText,
               bool detail) override;
-    IWindow* createTooltip(IDC* dc, IObject* row, Rect const& cell) override;
+    IWindow* createTooltip(IDC* dc, IObject* row, const Rect& cell) override;
     IFont* getFont(IObject* row) override;
     // The byte position of the text within the cell text, 0xFFFFFFFF when absent.
-    virtual uint32_t find(IObject* row, string const& text);
+    virtual uint32_t find(IObject* row, const string& text);
 
 protected:
     // Whether the text in the row's font is wider than the cell.
-    bool isCut(IDC* dc, IObject* row, string const& text, Rect const& cell);
+    bool isCut(IDC* dc, IObject* row, const string& text, const Rect& cell);
 
     bool leftAligned;
 };

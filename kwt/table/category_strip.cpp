@@ -19,7 +19,7 @@ IFont* stripFont()
 
 } // namespace
 
-void paintCategoryStrip(IDC* dc, Rect const& strip, uint32_t lineHeight, string const& name)
+void paintCategoryStrip(IDC* dc, const Rect& strip, uint32_t lineHeight, const string& name)
 {
     Reference<IBrush> window(createSolidBrush(SysColor(COLOR_WINDOW)));
     dc->fillRect(strip, window);

@@ -8,4 +8,4 @@ class IDC;
 
 // Draws the strip into its rectangle; lineHeight is the table's line height
 // (a taller strip puts its rule and text lower by the difference).
-void paintCategoryStrip(IDC* dc, Rect const& strip, uint32_t lineHeight, string const& name);
+void paintCategoryStrip(IDC* dc, const Rect& strip, uint32_t lineHeight, const string& name);

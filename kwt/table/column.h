@@ -15,7 +15,7 @@ public:
 
     bool less(IObject* a, IObject* b) { return data->less(a, b); }
     bool hasValue(IObject* row) { return data && data->hasValue(row); }
-    int paint(IDC* dc, IObject* row, Rect const& cell, Color const& highlight, string const& findText, bool detail)
+    int paint(IDC* dc, IObject* row, const Rect& cell, const Color& highlight, const string& findText, bool detail)
     {
         return data ? data->paint(dc, row, cell, highlight, findText, detail) : 0;
     }

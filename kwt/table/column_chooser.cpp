@@ -150,7 +150,4 @@ void ColumnChooser::onBoxChanged(IEvent*)
     }
 }
 
-void ColumnChooser::listenForChars(IWindow* w)
-{
-    getWindowNotifier()->addListener(w, charListener.get(), WM_CHAR, 0);
-}
+void ColumnChooser::listenForChars(IWindow* w) { getWindowNotifier()->addListener(w, charListener.get(), WM_CHAR, 0); }

@@ -50,7 +50,7 @@ private:
     Reference<IMDIPane> window;
     Reference<IToolbar> toolbar;
     // One entry per column from the first data column on, null for none.
-    vector<Reference<CheckBox> > boxes;
+    vector<Reference<CheckBox>> boxes;
     // The columns with a box, in column order, and their names.
     vector<uint32_t> boxColumns;
     vector<string> boxNames;

@@ -19,9 +19,9 @@ class IColumnData : public virtual IBase {
 public:
     virtual ~IColumnData() {}
     // Draws the cell and answers the width used; detail is set in detail mode.
-    virtual int paint(IDC* dc, IObject* row, Rect const& cell, Color const& highlight, string const& findText,
+    virtual int paint(IDC* dc, IObject* row, const Rect& cell, const Color& highlight, const string& findText,
                       bool detail) = 0;
-    virtual IWindow* createTooltip(IDC* dc, IObject* row, Rect const& cell) = 0;
+    virtual IWindow* createTooltip(IDC* dc, IObject* row, const Rect& cell) = 0;
     virtual bool alwaysHasValue() = 0;
     virtual bool hasValue(IObject* row) = 0;
     virtual string getText(IObject* row) = 0;

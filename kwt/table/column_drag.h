@@ -26,6 +26,6 @@ struct Span {
 // The index the moving column goes before for pointer x (already clamped
 // to the window): the column under x, or the one after it past its middle;
 // 4 left of all columns, the column count right of all; never below 4.
-uint32_t insertIndex(int32_t x, vector<Span> const& visible, uint32_t columnCount);
+uint32_t insertIndex(int32_t x, const vector<Span>& visible, uint32_t columnCount);
 
 } // namespace column_drag

@@ -1,9 +1,9 @@
 #include "kwt/table/column_hash.h"
 
-uint16_t columnHash(string const& name)
+uint16_t columnHash(const string& name)
 {
     uint32_t h = 0;
-    char const* bytes = name.c_str();
+    const char* bytes = name.c_str();
     for (uint32_t i = 0; i < name.size(); ++i)
         h = (h << 1) ^ static_cast<unsigned char>(bytes[i]);
     uint32_t lo = h & 0xFFFFu;

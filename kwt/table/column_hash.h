@@ -6,4 +6,4 @@
 
 #include "foundation/string.h"
 
-uint16_t columnHash(string const& name);
+uint16_t columnHash(const string& name);

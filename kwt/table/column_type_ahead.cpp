@@ -4,19 +4,13 @@
 
 namespace {
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 } // namespace
 
-uint32_t prefixScore(string const& name, string const& prefix)
+uint32_t prefixScore(const string& name, const string& prefix)
 {
     uint32_t matched = 0;
     for (uint32_t i = 0; i < name.size() && matched < prefix.size(); ++i) {
@@ -29,7 +23,7 @@ uint32_t prefixScore(string const& name, string const& prefix)
     return matched;
 }
 
-uint32_t ColumnTypeAhead::type(char c, uint32_t now, vector<string> const& names)
+uint32_t ColumnTypeAhead::type(char c, uint32_t now, const vector<string>& names)
 {
     if (elapsedTicks(now, lastKey) > RESTART_AFTER)
         typed.clear();

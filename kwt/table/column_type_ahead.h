@@ -9,7 +9,7 @@
 // How many characters of the prefix the name matches from its start, ignoring
 // case. Whitespace in the name is skipped and does not count against the
 // prefix's length, so "txr" matches all of "Tx Rate".
-uint32_t prefixScore(string const& name, string const& prefix);
+uint32_t prefixScore(const string& name, const string& prefix);
 
 class ColumnTypeAhead {
 public:
@@ -17,8 +17,8 @@ public:
 
     // Adds the character typed at tick now and answers the index of the best
     // name (the first on equal scores), or NONE when nothing matched.
-    uint32_t type(char c, uint32_t now, vector<string> const& names);
-    string const& prefix() const { return typed; }
+    uint32_t type(char c, uint32_t now, const vector<string>& names);
+    const string& prefix() const { return typed; }
 
 private:
     string typed;

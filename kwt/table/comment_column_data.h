@@ -9,8 +9,10 @@
 class CommentColumnData : public IColumnData {
 public:
     // The sources vector and the flag belong to the table and outlive this.
-    CommentColumnData(vector<Reference<ITableData> > const& sources, bool const& inlineComments)
-        : sources(sources), inlineComments(inlineComments) {}
+    CommentColumnData(const vector<Reference<ITableData>>& sources, const bool& inlineComments)
+        : sources(sources), inlineComments(inlineComments)
+    {
+    }
 
     bool alwaysHasValue() override { return false; }
     bool hasValue(IObject* row) override { return inlineComments && !getText(row).empty(); }
@@ -21,6 +23,6 @@ public:
     string getCategoryName(IObject*) override { return string(); }
 
 private:
-    vector<Reference<ITableData> > const& sources;
-    bool const& inlineComments;
+    const vector<Reference<ITableData>>& sources;
+    const bool& inlineComments;
 };

@@ -7,10 +7,12 @@ const unsigned int CONTAINS_NOT = 1;
 
 class CommentPredicate : public FilterPredicate {
 public:
-    CommentPredicate(vector<Reference<ITableData> > const& sources, string const& operand, bool negative)
-        : sources(sources), operand(operand), negative(negative) {}
+    CommentPredicate(const vector<Reference<ITableData>>& sources, const string& operand, bool negative)
+        : sources(sources), operand(operand), negative(negative)
+    {
+    }
     // The record is the row's object; case matters.
-    bool test(void const* record) override
+    bool test(const void* record) override
     {
         string comment;
         if (!sources.empty())
@@ -20,20 +22,20 @@ public:
     }
 
 private:
-    vector<Reference<ITableData> > const& sources;
+    const vector<Reference<ITableData>>& sources;
     string operand;
     bool negative;
 };
 
 class CommentFilterFactory : public FilterFactory {
 public:
-    explicit CommentFilterFactory(vector<Reference<ITableData> > const& sources) : sources(sources) {}
+    explicit CommentFilterFactory(const vector<Reference<ITableData>>& sources) : sources(sources) {}
     void listOperators(vector<unsigned int>& codes) override
     {
         codes.add(CONTAINS);
         codes.add(CONTAINS_NOT);
     }
-    FilterPredicate* makePredicate(unsigned int op, string const& operand) override
+    FilterPredicate* makePredicate(unsigned int op, const string& operand) override
     {
         if (op != CONTAINS && op != CONTAINS_NOT)
             return nullptr;
@@ -41,12 +43,12 @@ public:
     }
 
 private:
-    vector<Reference<ITableData> > const& sources;
+    const vector<Reference<ITableData>>& sources;
 };
 
 } // namespace
 
-FilterFactory* createCommentFilterFactory(vector<Reference<ITableData> > const& sources)
+FilterFactory* createCommentFilterFactory(const vector<Reference<ITableData>>& sources)
 {
     return new CommentFilterFactory(sources);
 }

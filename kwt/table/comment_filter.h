@@ -7,4 +7,4 @@
 
 // The sources vector belongs to the table and outlives the factory and its
 // predicates.
-FilterFactory* createCommentFilterFactory(vector<Reference<ITableData> > const& sources);
+FilterFactory* createCommentFilterFactory(const vector<Reference<ITableData>>& sources);

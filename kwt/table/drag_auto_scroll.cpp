@@ -2,7 +2,7 @@
 
 #include "kwt/table/elapsed_ticks.h"
 
-int32_t DragAutoScroll::over(Point const& point, Zone zone, uint32_t now)
+int32_t DragAutoScroll::over(const Point& point, Zone zone, uint32_t now)
 {
     if (!tracking || point.x != last.x || point.y != last.y) {
         tracking = true;

@@ -13,7 +13,7 @@ public:
 
     // The pixels to scroll by at tick now (negative: up), for a drag-over at
     // point that lies in zone (OUTSIDE also when the view cannot go there).
-    int32_t over(Point const& point, Zone zone, uint32_t now);
+    int32_t over(const Point& point, Zone zone, uint32_t now);
     // The drag left or ended.
     void reset() { tracking = false; }
 

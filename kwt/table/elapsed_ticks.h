@@ -4,7 +4,4 @@
 // wrap, where comparing the readings themselves would not.
 #include <stdint.h>
 
-inline uint32_t elapsedTicks(uint32_t now, uint32_t since)
-{
-    return now - since;
-}
+inline uint32_t elapsedTicks(uint32_t now, uint32_t since) { return now - since; }

@@ -30,8 +30,7 @@ IIcon* rowButtonImage(int id)
     return slot;
 }
 
-const char* const OPERATOR_NAMES[] = {"contains", "contains not", "is", "is not", "in",
-                                      "not in",   "<",            "<=", ">",      ">="};
+const char* const OPERATOR_NAMES[] = {"contains", "contains not", "is", "is not", "in", "not in", "<", "<=", ">", ">="};
 
 void fireAllChanged(EventSource* source)
 {
@@ -148,7 +147,7 @@ public:
     }
     void selectColumn(uint32_t column) override { columnBox->setValue(column); }
     void selectOperator(uint32_t op) override { operatorBox->setValue(op); }
-    void setOperandText(string const& text) override
+    void setOperandText(const string& text) override
     {
         valueBox->setText(text);
         valueEdit->setText(text);
@@ -196,11 +195,31 @@ private:
         return valueEdit->isVisible() ? static_cast<IWindow*>(valueEdit) : static_cast<IWindow*>(valueBox);
     }
     uint32_t rowIndex() { return bar->rowOf(this); }
-    void onColumn(IEvent*) { if (rowIndex() != FilterRows::NONE) bar->filterRows().columnChanged(rowIndex()); }
-    void onOperator(IEvent*) { if (rowIndex() != FilterRows::NONE) bar->filterRows().operatorChanged(rowIndex()); }
-    void onOperand(IEvent*) { if (rowIndex() != FilterRows::NONE) bar->filterRows().operandChanged(rowIndex()); }
-    void onAdd(IEvent*) { if (rowIndex() != FilterRows::NONE) bar->filterRows().insertRowAfter(rowIndex()); }
-    void onRemove(IEvent*) { if (rowIndex() != FilterRows::NONE) bar->filterRows().removeRow(rowIndex()); }
+    void onColumn(IEvent*)
+    {
+        if (rowIndex() != FilterRows::NONE)
+            bar->filterRows().columnChanged(rowIndex());
+    }
+    void onOperator(IEvent*)
+    {
+        if (rowIndex() != FilterRows::NONE)
+            bar->filterRows().operatorChanged(rowIndex());
+    }
+    void onOperand(IEvent*)
+    {
+        if (rowIndex() != FilterRows::NONE)
+            bar->filterRows().operandChanged(rowIndex());
+    }
+    void onAdd(IEvent*)
+    {
+        if (rowIndex() != FilterRows::NONE)
+            bar->filterRows().insertRowAfter(rowIndex());
+    }
+    void onRemove(IEvent*)
+    {
+        if (rowIndex() != FilterRows::NONE)
+            bar->filterRows().removeRow(rowIndex());
+    }
 
     FilterBar* bar;
     Reference<ColumnList> columns;
@@ -315,15 +334,9 @@ void FilterBar::destroyRowView(IFilterRowView* view)
     remove(row);
 }
 
-void FilterBar::setFilterButtonEnabled(bool enabled)
-{
-    toolbar->setButtonEnabled(0, enabled);
-}
+void FilterBar::setFilterButtonEnabled(bool enabled) { toolbar->setButtonEnabled(0, enabled); }
 
-void FilterBar::columnsChanged()
-{
-    fireAllChanged(columnLists);
-}
+void FilterBar::columnsChanged() { fireAllChanged(columnLists); }
 
 void FilterBar::relayout()
 {

@@ -23,10 +23,7 @@ FilterRows::FilterRows(TableModel& model, IFilterBarHost* barHost)
 
 FilterRows::~FilterRows() {}
 
-void FilterRows::addRow()
-{
-    views.add(host->createRowView(views.size()));
-}
+void FilterRows::addRow() { views.add(host->createRowView(views.size())); }
 
 void FilterRows::insertRowAfter(uint32_t row)
 {

@@ -31,7 +31,7 @@ public:
     virtual void selectColumn(uint32_t column) = 0;
     virtual void selectOperator(uint32_t op) = 0;
     // Sets the text of both operand widgets.
-    virtual void setOperandText(string const& text) = 0;
+    virtual void setOperandText(const string& text) = 0;
     // The operator box lists the current column's operators anew.
     virtual void reloadOperators() = 0;
     enum Part { COLUMN, OPERATOR, OPERAND };

@@ -12,7 +12,7 @@ namespace {
 
 enum { MENU_ICON = 325 };
 
-void fill(IDC* dc, Rect const& r, Color const& colour)
+void fill(IDC* dc, const Rect& r, const Color& colour)
 {
     if (r.right <= r.left || r.bottom <= r.top)
         return;
@@ -52,7 +52,7 @@ void HeaderMenuButton::paint(IDC* dc)
         dc->drawIcon(r.left + (r.right - r.left - size) / 2, r.top + (r.bottom - r.top - size) / 2, icon, size);
 }
 
-bool HeaderMenuButton::onLButtonDown(int, Point const&)
+bool HeaderMenuButton::onLButtonDown(int, const Point&)
 {
     // The menu's loop may drop the table and with it this button.
     Reference<HeaderMenuButton> self(this);

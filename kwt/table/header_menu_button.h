@@ -11,7 +11,7 @@ public:
 
     void realize(IWindow* parent) override { createLightweight(parent); }
     void paint(IDC* dc) override;
-    bool onLButtonDown(int keys, Point const& point) override;
+    bool onLButtonDown(int keys, const Point& point) override;
     bool isPressed() const { return pressed; }
 
 private:

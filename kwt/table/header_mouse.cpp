@@ -6,12 +6,9 @@ enum : uint32_t { FLAGS = 1, NAMES = 2, VALUES = 3 };
 // Window coordinates stay far inside this; differences of two never wrap.
 enum : int32_t { LIMIT = 0x3FFFFFFF };
 
-int32_t clamp(int32_t v, int32_t low, int32_t high)
-{
-    return v < low ? low : v > high ? high : v;
-}
+int32_t clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
 
-bool beyond(Point const& p, Point const& from, Point const& distance)
+bool beyond(const Point& p, const Point& from, const Point& distance)
 {
     int64_t dx = static_cast<int64_t>(p.x) - from.x;
     int64_t dy = static_cast<int64_t>(p.y) - from.y;
@@ -20,7 +17,7 @@ bool beyond(Point const& p, Point const& from, Point const& distance)
 
 } // namespace
 
-void HeaderMouse::cells(HeaderBand const& band, vector<column_drag::Span>& out) const
+void HeaderMouse::cells(const HeaderBand& band, vector<column_drag::Span>& out) const
 {
     out.clear();
     bool detail = model.getDetailMode();
@@ -37,7 +34,7 @@ void HeaderMouse::cells(HeaderBand const& band, vector<column_drag::Span>& out) 
     }
 }
 
-uint32_t HeaderMouse::edgeAt(int32_t x, HeaderBand const& band) const
+uint32_t HeaderMouse::edgeAt(int32_t x, const HeaderBand& band) const
 {
     vector<column_drag::Span> spans;
     cells(band, spans);
@@ -50,7 +47,7 @@ uint32_t HeaderMouse::edgeAt(int32_t x, HeaderBand const& band) const
     return found;
 }
 
-uint32_t HeaderMouse::columnAt(int32_t x, HeaderBand const& band) const
+uint32_t HeaderMouse::columnAt(int32_t x, const HeaderBand& band) const
 {
     vector<column_drag::Span> spans;
     cells(band, spans);
@@ -61,7 +58,7 @@ uint32_t HeaderMouse::columnAt(int32_t x, HeaderBand const& band) const
     return NONE;
 }
 
-uint32_t HeaderMouse::press(Point const& point, HeaderBand const& band)
+uint32_t HeaderMouse::press(const Point& point, const HeaderBand& band)
 {
     cancel();
     pressedAt = point;
@@ -81,7 +78,7 @@ uint32_t HeaderMouse::press(Point const& point, HeaderBand const& band)
     return REPAINT;
 }
 
-uint32_t HeaderMouse::drag(Point const& point, HeaderBand const& band)
+uint32_t HeaderMouse::drag(const Point& point, const HeaderBand& band)
 {
     if (resizing()) {
         uint32_t index = model.resizingColumn;
@@ -120,7 +117,7 @@ uint32_t HeaderMouse::drag(Point const& point, HeaderBand const& band)
     return track(point, band);
 }
 
-uint32_t HeaderMouse::track(Point const& point, HeaderBand const& band)
+uint32_t HeaderMouse::track(const Point& point, const HeaderBand& band)
 {
     if (!moving())
         return UNCHANGED;
@@ -134,7 +131,7 @@ uint32_t HeaderMouse::track(Point const& point, HeaderBand const& band)
     return REPAINT;
 }
 
-int32_t HeaderMouse::scrollTowardsInsertion(HeaderBand const& band) const
+int32_t HeaderMouse::scrollTowardsInsertion(const HeaderBand& band) const
 {
     uint32_t at = model.columnInsertAt;
     if (!moving() || at == NONE)
@@ -154,11 +151,11 @@ int32_t HeaderMouse::scrollTowardsInsertion(HeaderBand const& band) const
         return right > band.bodyWidth && left > 0 ? 1 : 0;
     }
     // At the end: after the last column.
-    column_drag::Span const& last = spans.back();
+    const column_drag::Span& last = spans.back();
     return static_cast<int64_t>(last.left) + last.width > band.bodyWidth ? 1 : 0;
 }
 
-uint32_t HeaderMouse::release(Point const& point, HeaderBand const& band)
+uint32_t HeaderMouse::release(const Point& point, const HeaderBand& band)
 {
     if (resizing()) {
         model.resizingColumn = NONE;
@@ -189,7 +186,7 @@ uint32_t HeaderMouse::release(Point const& point, HeaderBand const& band)
     return REPAINT;
 }
 
-uint32_t HeaderMouse::doubleClick(Point const& point, HeaderBand const& band)
+uint32_t HeaderMouse::doubleClick(const Point& point, const HeaderBand& band)
 {
     uint32_t column = band.contains(point) ? columnAt(point.x, band) : NONE;
     if (column == NONE)

@@ -13,14 +13,14 @@
 
 // Where the header lies in the table's window, in client pixels.
 struct HeaderBand {
-    int32_t top = 0;          // the header's top edge, below the filter bar
+    int32_t top = 0; // the header's top edge, below the filter bar
     int32_t height = 0;
-    int32_t bodyWidth = 0;    // the columns' area, left of the vertical bar
-    int32_t windowWidth = 0;  // a moving column's pointer is kept inside this
+    int32_t bodyWidth = 0;   // the columns' area, left of the vertical bar
+    int32_t windowWidth = 0; // a moving column's pointer is kept inside this
     uint32_t scrollLeft = 0;
-    Point dragDistance;       // how far a press may wander before it drags
+    Point dragDistance; // how far a press may wander before it drags
 
-    bool contains(Point const& p) const { return p.y >= top && p.y < top + height && p.x >= 0 && p.x < bodyWidth; }
+    bool contains(const Point& p) const { return p.y >= top && p.y < top + height && p.x >= 0 && p.x < bodyWidth; }
 };
 
 class HeaderMouse {
@@ -34,27 +34,27 @@ public:
 
     // The header cells from the left: every visible column, only the system
     // columns in detail mode.
-    void cells(HeaderBand const& band, vector<column_drag::Span>& out) const;
+    void cells(const HeaderBand& band, vector<column_drag::Span>& out) const;
     // The column whose right edge x is near: from 3 pixels left of the edge
     // to 2 pixels right of it (the rightmost such edge), NONE when none.
-    uint32_t edgeAt(int32_t x, HeaderBand const& band) const;
-    uint32_t columnAt(int32_t x, HeaderBand const& band) const;
+    uint32_t edgeAt(int32_t x, const HeaderBand& band) const;
+    uint32_t columnAt(int32_t x, const HeaderBand& band) const;
 
     // Left button down in the header: a resize from an edge, or a press on a
     // cell that can be clicked (the row numbers' cell and data columns).
-    uint32_t press(Point const& point, HeaderBand const& band);
+    uint32_t press(const Point& point, const HeaderBand& band);
     // The pointer moved with the left button held and the mouse captured.
-    uint32_t drag(Point const& point, HeaderBand const& band);
+    uint32_t drag(const Point& point, const HeaderBand& band);
     // The insertion point for the pointer, again after the view scrolled.
-    uint32_t track(Point const& point, HeaderBand const& band);
+    uint32_t track(const Point& point, const HeaderBand& band);
     // Which way one column's scroll brings the insertion point into view:
     // -1 left, 1 right, 0 when it is in view (or no column moves).
-    int32_t scrollTowardsInsertion(HeaderBand const& band) const;
+    int32_t scrollTowardsInsertion(const HeaderBand& band) const;
     // Button up: a resize ends; a move puts the column at the insertion
     // point; a press released over its own cell changes the sort order.
-    uint32_t release(Point const& point, HeaderBand const& band);
+    uint32_t release(const Point& point, const HeaderBand& band);
     // A double click on the primary sort column's cell turns its direction.
-    uint32_t doubleClick(Point const& point, HeaderBand const& band);
+    uint32_t doubleClick(const Point& point, const HeaderBand& band);
     // Ends whatever was going on without its effect.
     void cancel();
 

@@ -4,8 +4,8 @@
 #include "kwt/gdi/dc.h"
 #include "kwt/table/lower_cased.h"
 
-uint32_t drawHighlightedText(IDC* dc, string const& text, Rect const& cell, Color const& background,
-                             string const& findText, bool leftAligned)
+uint32_t drawHighlightedText(IDC* dc, const string& text, const Rect& cell, const Color& background,
+                             const string& findText, bool leftAligned)
 {
     if (text.empty())
         return 0;
@@ -33,5 +33,6 @@ uint32_t drawHighlightedText(IDC* dc, string const& text, Rect const& cell, Colo
     }
     if (cellWidth <= 0)
         return 0;
-    return static_cast<uint32_t>(dc->drawTextEllipsis(cell.left, cell.top, text, static_cast<unsigned int>(cellWidth), true));
+    return static_cast<uint32_t>(
+        dc->drawTextEllipsis(cell.left, cell.top, text, static_cast<unsigned int>(cellWidth), true));
 }

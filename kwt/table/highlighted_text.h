@@ -13,5 +13,5 @@ class IDC;
 // The find text is lower case; the match is looked up in the lower-cased
 // text. Answers the cell width when right-aligned, else the drawn width
 // (0 for an empty text).
-uint32_t drawHighlightedText(IDC* dc, string const& text, Rect const& cell, Color const& background,
-                             string const& findText, bool leftAligned);
+uint32_t drawHighlightedText(IDC* dc, const string& text, const Rect& cell, const Color& background,
+                             const string& findText, bool leftAligned);

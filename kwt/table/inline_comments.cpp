@@ -7,15 +7,9 @@ InlineCommentsNotifier installedNotifier = nullptr;
 
 } // namespace
 
-bool getInlineComments()
-{
-    return installedFlag ? installedFlag() : false;
-}
+bool getInlineComments() { return installedFlag ? installedFlag() : false; }
 
-IListener* getInlineCommentsNotifier()
-{
-    return installedNotifier ? installedNotifier() : nullptr;
-}
+IListener* getInlineCommentsNotifier() { return installedNotifier ? installedNotifier() : nullptr; }
 
 void setInlineCommentsProvider(InlineCommentsFlag flag, InlineCommentsNotifier notifier)
 {

@@ -40,16 +40,16 @@ public:
     virtual bool getDetailMode() = 0;
     virtual void enableComments(bool on) = 0;
     virtual void setDetailModeAllowed(bool allowed) = 0;
-    virtual void setSortOrder(vector<uint32_t> const& codes) = 0;
+    virtual void setSortOrder(const vector<uint32_t>& codes) = 0;
     virtual void getSortOrder(vector<uint32_t>& codes) = 0;
     virtual void setRowFilter(RowFilter filter, uintptr_t first, uintptr_t second) = 0;
     virtual void reload() = 0;
     virtual void setPaused(bool paused) = 0;
-    virtual void addColumn(IColumnData* data, string const& name, uint32_t width, string const& title, bool visible,
+    virtual void addColumn(IColumnData* data, const string& name, uint32_t width, const string& title, bool visible,
                            FilterFactory* filter, bool pinned) = 0;
-    virtual void addFilterColumn(string const& name, FilterFactory* filter) = 0;
+    virtual void addFilterColumn(const string& name, FilterFactory* filter) = 0;
     virtual void setColumnVisible(uint32_t dataIndex, bool visible) = 0;
-    virtual void setColumnVisibleByName(string const& name, bool visible) = 0;
+    virtual void setColumnVisibleByName(const string& name, bool visible) = 0;
     virtual void showRow(uint32_t id) = 0;
     virtual void setAutoScroll(bool on) = 0;
     virtual void setVisibleRows(uint32_t rows, bool fixed) = 0;
@@ -61,7 +61,7 @@ public:
     virtual bool hasMarked() = 0;
     virtual uint32_t getMarked(vector<uint32_t>& ids) = 0;
     // The id of the row under a point (moved down 8 pixels when asked).
-    virtual uint32_t idAt(Point const& point, bool lowerHalf) = 0;
+    virtual uint32_t idAt(const Point& point, bool lowerHalf) = 0;
     virtual uint32_t getSelectedIds(vector<uint32_t>& ids) = 0;
     // Selection by the user: one row at a time, or any (the default); every
     // change gives each selection listener an empty event.
@@ -84,7 +84,7 @@ public:
     virtual void setMenuHooks(ITableMenuHooks* hooks) = 0;
     // Opens the table menu for the row with that id (NONE for no row) at a
     // point of the table and carries out the choice.
-    virtual void openMenu(uint32_t id, Point const& point) = 0;
+    virtual void openMenu(uint32_t id, const Point& point) = 0;
     // Gives the key (with TableKeyBindings::CTRL for Ctrl+key) to the
     // listener as a TableKeyEvent with the command while the table has the
     // focus; a later binding of the key replaces the earlier one.
@@ -104,8 +104,8 @@ public:
     virtual bool paste() = 0;
     // Data dragged over the table, dropped onto it, or taken away again, as
     // the table's drop target reports them; the answers are drop effects.
-    virtual unsigned int dragOver(IDataObject* data, unsigned int keys, Point const& point) = 0;
-    virtual unsigned int drop(IDataObject* data, unsigned int keys, Point const& point) = 0;
+    virtual unsigned int dragOver(IDataObject* data, unsigned int keys, const Point& point) = 0;
+    virtual unsigned int drop(IDataObject* data, unsigned int keys, const Point& point) = 0;
     virtual void dragLeave() = 0;
 
     // The table pane's settings: the layout values and the filter rows. A

@@ -32,9 +32,9 @@ void putU16(string& out, uint32_t value)
     out += static_cast<char>((value >> 8) & 0xFF);
 }
 
-uint32_t u16At(string const& bytes, uint32_t at)
+uint32_t u16At(const string& bytes, uint32_t at)
 {
-    unsigned char const* p = reinterpret_cast<unsigned char const*>(bytes.c_str()) + at;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.c_str()) + at;
     return p[0] | (p[1] << 8);
 }
 
@@ -119,7 +119,7 @@ void TableModel::writeLayout(string& cols, string& order, string& mode)
         }
     }
     uint32_t position = 0;
-    for (SortKey const* key = defaultChain ? nullptr : chain; key && position < STORED_KEYS; key = key->next) {
+    for (const SortKey* key = defaultChain ? nullptr : chain; key && position < STORED_KEYS; key = key->next) {
         for (uint32_t i = SYSTEM_COLUMNS; i < n; ++i) {
             if (columns[i].get() == key->column.get()) {
                 changed[i] = 1;
@@ -178,7 +178,7 @@ void TableModel::saveLayout(IMessage* settings)
     settings->set("mode", mode);
 }
 
-void TableModel::readLayoutMode(string const& mode)
+void TableModel::readLayoutMode(const string& mode)
 {
     if (mode.size() < 4)
         return;
@@ -196,9 +196,9 @@ void TableModel::readLayoutMode(string const& mode)
     }
 }
 
-void TableModel::readLayoutColumns(string const& cols, string const* order)
+void TableModel::readLayoutColumns(const string& cols, const string* order)
 {
-    unsigned char const* bytes = reinterpret_cast<unsigned char const*>(cols.c_str());
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(cols.c_str());
     uint32_t noted[STORED_KEYS] = {NONE, NONE, NONE, NONE};
     uint8_t ascending[STORED_KEYS] = {1, 1, 1, 1};
     uint32_t last = NONE;
@@ -244,8 +244,8 @@ void TableModel::readLayoutColumns(string const& cols, string const* order)
         if (noted[p] == NONE || noted[p] >= columns.size() || !columns[noted[p]]->data)
             continue;
         Column* c = columns[noted[p]];
-        ITableData* columnSource = c->sourceIndex != 0 && c->sourceIndex < sources.size() ? sources[c->sourceIndex].get()
-                                                                                           : nullptr;
+        ITableData* columnSource =
+            c->sourceIndex != 0 && c->sourceIndex < sources.size() ? sources[c->sourceIndex].get() : nullptr;
         chain = pushSortKey(chain, c, getSource(), columnSource);
         if (!ascending[p])
             chain->ascending ^= 1;
@@ -255,9 +255,8 @@ void TableModel::readLayoutColumns(string const& cols, string const* order)
             Column* c = columns[i];
             if (!c->data)
                 continue;
-            ITableData* columnSource = c->sourceIndex != 0 && c->sourceIndex < sources.size()
-                                           ? sources[c->sourceIndex].get()
-                                           : nullptr;
+            ITableData* columnSource =
+                c->sourceIndex != 0 && c->sourceIndex < sources.size() ? sources[c->sourceIndex].get() : nullptr;
             chain = pushSortKey(nullptr, c, getSource(), columnSource);
             break;
         }

@@ -2,14 +2,11 @@
 
 namespace {
 
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 } // namespace
 
-string lowerCased(string const& text)
+string lowerCased(const string& text)
 {
     string out(text);
     for (uint32_t i = 0; i < out.size(); ++i)
@@ -17,7 +14,7 @@ string lowerCased(string const& text)
     return out;
 }
 
-bool containsLowered(string const& text, string const& needle)
+bool containsLowered(const string& text, const string& needle)
 {
     uint32_t n = needle.size();
     uint32_t size = text.size();

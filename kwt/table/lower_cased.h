@@ -3,8 +3,8 @@
 // compares it (other bytes stay as they are).
 #include "foundation/string.h"
 
-string lowerCased(string const& text);
+string lowerCased(const string& text);
 
 // Whether text contains needle (already lower case) when text is lower-cased
 // the same way; without making the lowered copy.
-bool containsLowered(string const& text, string const& needle);
+bool containsLowered(const string& text, const string& needle);

@@ -30,10 +30,7 @@ void destroyMapNode(TreeNode* n)
 
 ParentNodes::ParentNodes() : nodes(treeLessU32, TREE_KEY_OFFSET, 0), serial(0) {}
 
-ParentNodes::~ParentNodes()
-{
-    nodes.clear(destroyMapNode);
-}
+ParentNodes::~ParentNodes() { nodes.clear(destroyMapNode); }
 
 ParentNode* ParentNodes::find(uint32_t id) const
 {

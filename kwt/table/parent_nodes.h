@@ -13,7 +13,7 @@ struct ParentNode {
     uint32_t refs;
     uint32_t id;
     ParentNode* parent;
-    uint32_t depth;   // links above this node; valid after regroup()
+    uint32_t depth; // links above this node; valid after regroup()
     uint32_t stamp;
 };
 

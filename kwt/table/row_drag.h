@@ -6,8 +6,8 @@
 #include "kwt/table/table_model.h"
 
 struct RowDrop {
-    uint32_t focus;     // the row index focused after the move
-    uint32_t targetId;  // the id of the row at the insertion index; NONE at the end
+    uint32_t focus;    // the row index focused after the move
+    uint32_t targetId; // the id of the row at the insertion index; NONE at the end
 };
 
 // insertAt: the row the dragged row goes before (the row count for the end).

@@ -4,10 +4,7 @@ namespace {
 
 const uint32_t MAX_SHIFTS = 64;
 
-uint32_t hashOf(uint32_t id, uint32_t mask)
-{
-    return (id * 0x9E3779B1u) >> 7 & mask;
-}
+uint32_t hashOf(uint32_t id, uint32_t mask) { return (id * 0x9E3779B1u) >> 7 & mask; }
 
 } // namespace
 
@@ -20,7 +17,7 @@ uint32_t RowIdIndex::locate(uint32_t id) const
         return NONE;
     uint32_t mask = capacity - 1;
     for (uint32_t i = hashOf(id, mask), n = 0; n < capacity; i = (i + 1) & mask, ++n) {
-        Slot const& s = slots[i];
+        const Slot& s = slots[i];
         if (s.state == 0)
             return NONE;
         if (s.state == 1 && s.id == id)
@@ -33,7 +30,7 @@ uint32_t RowIdIndex::resolve(Slot& slot)
 {
     uint32_t index = slot.index;
     for (uint32_t k = slot.epoch; k < shifts.size(); ++k) {
-        Shift const& s = shifts[k];
+        const Shift& s = shifts[k];
         if (s.delta > 0 ? index >= s.position : index > s.position)
             index += s.delta;
     }
@@ -58,10 +55,7 @@ void RowIdIndex::renumber(vector<Row>& rows)
     }
 }
 
-uint32_t RowIdIndex::rebuild(vector<Row>& rows)
-{
-    return grow(rows, rows.size());
-}
+uint32_t RowIdIndex::rebuild(vector<Row>& rows) { return grow(rows, rows.size()); }
 
 // Makes room for the needed ids and re-enters every row; a row whose id is
 // already present gets slot NONE, and the caller drops it.

@@ -35,7 +35,7 @@ private:
         uint32_t id;
         uint32_t index;
         uint32_t epoch;
-        uint32_t state;   // 0 free, 1 used, 2 erased
+        uint32_t state; // 0 free, 1 used, 2 erased
     };
     struct Shift {
         uint32_t position;

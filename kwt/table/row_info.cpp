@@ -1,6 +1,6 @@
 #include "kwt/table/row_info.h"
 
-string flagTips(RowInfo const& info)
+string flagTips(const RowInfo& info)
 {
     string text;
     for (uint32_t i = 0; i < info.flags.size(); ++i) {

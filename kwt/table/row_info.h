@@ -12,7 +12,7 @@ class IIcon;
 
 struct RowInfo {
     RowInfo() : icon(nullptr), textColor(0, 0, 0), iconEnabled(1) {}
-    vector<Reference<IFlag> > flags;
+    vector<Reference<IFlag>> flags;
     IIcon* icon;
     Color textColor;
     // 0 draws the icon's greyed image.
@@ -20,4 +20,4 @@ struct RowInfo {
 };
 
 // The flags' tip texts joined with ", " (the flags column's tooltip).
-string flagTips(RowInfo const& info);
+string flagTips(const RowInfo& info);

@@ -7,10 +7,7 @@
 
 namespace {
 
-uint32_t span(Row const& r)
-{
-    return static_cast<uint32_t>(r.height) + r.header;
-}
+uint32_t span(const Row& r) { return static_cast<uint32_t>(r.height) + r.header; }
 
 } // namespace
 
@@ -21,17 +18,14 @@ void TableModel::setRowFilter(RowFilter filter, uintptr_t first, uintptr_t secon
     rowFilterSecond = second;
 }
 
-void TableModel::setFilters(vector<TableFilter> const& list)
-{
-    filters = list;
-}
+void TableModel::setFilters(const vector<TableFilter>& list) { filters = list; }
 
 bool TableModel::passes(IObject* object)
 {
     if (rowFilter && !rowFilter(object, rowFilterFirst, rowFilterSecond))
         return false;
-    TableFilter const* f = filters.begin();
-    TableFilter const* end = filters.end();
+    const TableFilter* f = filters.begin();
+    const TableFilter* end = filters.end();
     for (; f != end; ++f) {
         IObject* target = f->source == 0 ? object : relatedObject(f->source, object);
         if (!target || !f->predicate.get()->test(target))
@@ -160,7 +154,7 @@ uint32_t TableModel::rowAtY(uint64_t y, uint32_t* offset, bool keepCache)
         --r;
         top -= span(rows[r]);
     }
-    Row const* p = rows.begin();
+    const Row* p = rows.begin();
     while (r < n && top + span(p[r]) <= y) {
         top += span(p[r]);
         ++r;
@@ -202,7 +196,7 @@ uint64_t TableModel::rowTop(uint32_t index)
     return top;
 }
 
-void TableModel::insertRow(uint32_t at, Row const& entry)
+void TableModel::insertRow(uint32_t at, const Row& entry)
 {
     rows.insert(rows.begin() + at, entry);
     rowIndex.inserted(rows, at);
@@ -499,24 +493,17 @@ void TableModel::onPrimaryEvent(IEvent* event)
     uint32_t index = e->getValue();
     switch (e->getType()) {
     case 0:
-    case 1:
-        updateRow(index);
-        break;
+    case 1: updateRow(index); break;
     case 2:
         // The object is gone: the group of its children hangs nowhere now.
         if (treeMode)
             linkObjectNode(nullptr, index);
         removeRow(index);
         break;
-    case 3:
-        moveRow(index);
-        break;
+    case 3: moveRow(index); break;
     case 4:
-    case 5:
-        reload();
-        break;
-    default:
-        break;
+    case 5: reload(); break;
+    default: break;
     }
     host->statusChanged();
 }

@@ -9,7 +9,7 @@
 class RowNumberColumnData : public IColumnData {
 public:
     // The sources vector belongs to the table and outlives this.
-    explicit RowNumberColumnData(vector<Reference<ITableData> > const& sources) : sources(sources) {}
+    explicit RowNumberColumnData(const vector<Reference<ITableData>>& sources) : sources(sources) {}
 
     bool alwaysHasValue() override { return false; }
     bool hasValue(IObject* row) override { return position(row) != ITableData::NONE; }
@@ -33,5 +33,5 @@ private:
         return p ? p->positionOf(row) : ITableData::NONE;
     }
 
-    vector<Reference<ITableData> > const& sources;
+    const vector<Reference<ITableData>>& sources;
 };

@@ -9,8 +9,7 @@
 
 #include "kwt/table/row.h"
 
-template <class Less>
-void sortRows(Row* rows, uint32_t count, Row* buffer, Less less)
+template <class Less> void sortRows(Row* rows, uint32_t count, Row* buffer, Less less)
 {
     const uint32_t RUN = 16;
     for (uint32_t start = 0; start < count; start += RUN) {

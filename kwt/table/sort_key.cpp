@@ -27,10 +27,10 @@ void deleteSortKeys(SortKey* head)
     }
 }
 
-bool rowLess(SortKey const* head, IObject* a, IObject* b)
+bool rowLess(const SortKey* head, IObject* a, IObject* b)
 {
-    SortKey const* last = nullptr;
-    for (SortKey const* key = head; key; key = key->next) {
+    const SortKey* last = nullptr;
+    for (const SortKey* key = head; key; key = key->next) {
         last = key;
         IObject* x = a;
         IObject* y = b;

@@ -23,4 +23,4 @@ void deleteSortKeys(SortKey* head);
 
 // The chain's order of two row objects; full ties keep the primary source's
 // order whatever the directions.
-bool rowLess(SortKey const* head, IObject* a, IObject* b);
+bool rowLess(const SortKey* head, IObject* a, IObject* b);

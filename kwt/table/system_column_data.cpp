@@ -14,7 +14,7 @@ namespace {
 const int COLOR_WINDOW_INDEX = 5;
 
 // A cell's text, cut with an ellipsis; right-aligned when asked and it fits.
-int drawCellText(IDC* dc, string const& text, Rect const& cell, bool rightAligned)
+int drawCellText(IDC* dc, const string& text, const Rect& cell, bool rightAligned)
 {
     int width = cell.right - cell.left;
     if (width <= 0 || text.empty())
@@ -26,7 +26,7 @@ int drawCellText(IDC* dc, string const& text, Rect const& cell, bool rightAligne
 }
 
 // A tooltip with the whole text when the cell cuts it.
-IWindow* tooltipIfCut(IDC* dc, string const& text, Rect const& cell)
+IWindow* tooltipIfCut(IDC* dc, const string& text, const Rect& cell)
 {
     if (text.empty() || dc->getTextSize(text).x <= cell.right - cell.left)
         return nullptr;
@@ -36,11 +36,11 @@ IWindow* tooltipIfCut(IDC* dc, string const& text, Rect const& cell)
 class WindowRowNumbers : public RowNumberColumnData {
 public:
     using RowNumberColumnData::RowNumberColumnData;
-    int paint(IDC* dc, IObject* row, Rect const& cell, Color const&, string const&, bool) override
+    int paint(IDC* dc, IObject* row, const Rect& cell, const Color&, const string&, bool) override
     {
         return drawCellText(dc, getText(row), cell, true);
     }
-    IWindow* createTooltip(IDC* dc, IObject* row, Rect const& cell) override
+    IWindow* createTooltip(IDC* dc, IObject* row, const Rect& cell) override
     {
         return tooltipIfCut(dc, getText(row), cell);
     }
@@ -50,11 +50,11 @@ public:
 class WindowComments : public CommentColumnData {
 public:
     using CommentColumnData::CommentColumnData;
-    int paint(IDC* dc, IObject* row, Rect const& cell, Color const&, string const&, bool) override
+    int paint(IDC* dc, IObject* row, const Rect& cell, const Color&, const string&, bool) override
     {
         return drawCellText(dc, getText(row), cell, false);
     }
-    IWindow* createTooltip(IDC* dc, IObject* row, Rect const& cell) override
+    IWindow* createTooltip(IDC* dc, IObject* row, const Rect& cell) override
     {
         return tooltipIfCut(dc, getText(row), cell);
     }
@@ -65,8 +65,8 @@ public:
 // gives way to "..." on the background.
 class WindowFlags : public IColumnData {
 public:
-    explicit WindowFlags(vector<Reference<ITableData> > const& sources) : sources(sources) {}
-    int paint(IDC* dc, IObject* row, Rect const& cell, Color const&, string const&, bool) override
+    explicit WindowFlags(const vector<Reference<ITableData>>& sources) : sources(sources) {}
+    int paint(IDC* dc, IObject* row, const Rect& cell, const Color&, const string&, bool) override
     {
         RowInfo info;
         if (!fill(row, info))
@@ -84,7 +84,7 @@ public:
         }
         return x - cell.left;
     }
-    IWindow* createTooltip(IDC*, IObject* row, Rect const&) override
+    IWindow* createTooltip(IDC*, IObject* row, const Rect&) override
     {
         RowInfo info;
         if (!fill(row, info))
@@ -111,22 +111,19 @@ private:
         return true;
     }
 
-    vector<Reference<ITableData> > const& sources;
+    const vector<Reference<ITableData>>& sources;
 };
 
 } // namespace
 
-IColumnData* createRowNumberColumnData(vector<Reference<ITableData> > const& sources)
+IColumnData* createRowNumberColumnData(const vector<Reference<ITableData>>& sources)
 {
     return new WindowRowNumbers(sources);
 }
 
-IColumnData* createFlagsColumnData(vector<Reference<ITableData> > const& sources)
-{
-    return new WindowFlags(sources);
-}
+IColumnData* createFlagsColumnData(const vector<Reference<ITableData>>& sources) { return new WindowFlags(sources); }
 
-IColumnData* createCommentColumnData(vector<Reference<ITableData> > const& sources, bool const& inlineComments)
+IColumnData* createCommentColumnData(const vector<Reference<ITableData>>& sources, const bool& inlineComments)
 {
     return new WindowComments(sources, inlineComments);
 }

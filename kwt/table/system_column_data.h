@@ -5,6 +5,6 @@
 #include "kwt/table/column_data.h"
 #include "kwt/table/table_data.h"
 
-IColumnData* createRowNumberColumnData(vector<Reference<ITableData> > const& sources);
-IColumnData* createFlagsColumnData(vector<Reference<ITableData> > const& sources);
-IColumnData* createCommentColumnData(vector<Reference<ITableData> > const& sources, bool const& inlineComments);
+IColumnData* createRowNumberColumnData(const vector<Reference<ITableData>>& sources);
+IColumnData* createFlagsColumnData(const vector<Reference<ITableData>>& sources);
+IColumnData* createCommentColumnData(const vector<Reference<ITableData>>& sources, const bool& inlineComments);

@@ -55,15 +55,9 @@ namespace {
 
 using namespace table_geometry;
 
-uint32_t scaledWidth(uint32_t width)
-{
-    return static_cast<uint32_t>(scaleToDPI(static_cast<int>(width)));
-}
+uint32_t scaledWidth(uint32_t width) { return static_cast<uint32_t>(scaleToDPI(static_cast<int>(width))); }
 
-uint32_t unscaledWidth(uint32_t width)
-{
-    return static_cast<uint32_t>(unscaleFromDPI(static_cast<int>(width)));
-}
+uint32_t unscaledWidth(uint32_t width) { return static_cast<uint32_t>(unscaleFromDPI(static_cast<int>(width))); }
 
 // The cursor while rows are dragged or a column is moved, loaded once.
 HCURSOR moveCursor()
@@ -77,10 +71,10 @@ HCURSOR moveCursor()
     return cursor ? cursor->getHandle() : LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
 }
 
-Point const NO_POINT(static_cast<int32_t>(0x80000000u), static_cast<int32_t>(0x80000000u));
+const Point NO_POINT(static_cast<int32_t>(0x80000000u), static_cast<int32_t>(0x80000000u));
 
 // Whether the pointer left the system's drag distance around the press.
-bool pastDragDistance(Point const& point, Point const& press)
+bool pastDragDistance(const Point& point, const Point& press)
 {
     int64_t dx = static_cast<int64_t>(point.x) - press.x;
     int64_t dy = static_cast<int64_t>(point.y) - press.y;
@@ -89,15 +83,12 @@ bool pastDragDistance(Point const& point, Point const& press)
     return dx > cx || -dx > cx || dy > cy || -dy > cy;
 }
 
-uint32_t unscaledTextWidth(string const& text)
+uint32_t unscaledTextWidth(const string& text)
 {
     return static_cast<uint32_t>(unscaleFromDPI(measureText(nullptr, text).x));
 }
 
-int32_t clampToInt(uint64_t value)
-{
-    return value > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(value);
-}
+int32_t clampToInt(uint64_t value) { return value > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(value); }
 
 class Table;
 
@@ -137,9 +128,9 @@ public:
     }
     void destroyed() override;
     void paint(IDC* dc) override;
-    IWindow* getTooltipWindow(Point const& point) override;
+    IWindow* getTooltipWindow(const Point& point) override;
     void showingWindow(bool shown) override;
-    bool onMouseWheel(int keys, Point const& point, int delta) override;
+    bool onMouseWheel(int keys, const Point& point, int delta) override;
     void layout() override;
     Point computeSize(int width, int height) override;
     void dpiChanged() override;
@@ -161,7 +152,7 @@ public:
     bool getDetailMode() override { return rows.getDetailMode(); }
     void enableComments(bool on) override { rows.enableComments(on); }
     void setDetailModeAllowed(bool allowed) override { rows.setDetailModeAllowed(allowed); }
-    void setSortOrder(vector<uint32_t> const& codes) override { rows.setSortOrder(codes); }
+    void setSortOrder(const vector<uint32_t>& codes) override { rows.setSortOrder(codes); }
     void getSortOrder(vector<uint32_t>& codes) override { rows.getSortOrder(codes); }
     void setRowFilter(RowFilter filter, uintptr_t first, uintptr_t second) override
     {
@@ -175,14 +166,14 @@ public:
     }
     void restoreLayout(IMessage* settings) override;
     void setPaused(bool paused) override;
-    void addColumn(IColumnData* data, string const& name, uint32_t width, string const& title, bool visible,
+    void addColumn(IColumnData* data, const string& name, uint32_t width, const string& title, bool visible,
                    FilterFactory* filter, bool pinned) override
     {
         rows.addColumn(data, name, width, title, visible, filter, pinned);
     }
-    void addFilterColumn(string const& name, FilterFactory* filter) override { rows.addFilterColumn(name, filter); }
+    void addFilterColumn(const string& name, FilterFactory* filter) override { rows.addFilterColumn(name, filter); }
     void setColumnVisible(uint32_t dataIndex, bool visible) override { rows.setColumnVisible(dataIndex, visible); }
-    void setColumnVisibleByName(string const& name, bool visible) override
+    void setColumnVisibleByName(const string& name, bool visible) override
     {
         rows.setColumnVisibleByName(name, visible);
     }
@@ -198,7 +189,7 @@ public:
     uint32_t getSelection(vector<uint32_t>& ids) override { return copyIds(rows.selection(), ids); }
     bool hasMarked() override { return !rows.markedIds().empty(); }
     uint32_t getMarked(vector<uint32_t>& ids) override { return copyIds(rows.markedIds(), ids); }
-    uint32_t idAt(Point const& point, bool lowerHalf) override;
+    uint32_t idAt(const Point& point, bool lowerHalf) override;
     uint32_t getSelectedIds(vector<uint32_t>& ids) override;
     void setSingleSelection(bool on) override { selection.setSingleSelection(on); }
     void selectAll() override;
@@ -218,21 +209,21 @@ public:
     }
     void removeActivateListener() override { activateListener = nullptr; }
     void setMenuHooks(ITableMenuHooks* hooks) override { menuHooks = hooks; }
-    void openMenu(uint32_t row, Point const& point) override;
+    void openMenu(uint32_t row, const Point& point) override;
     void addKeyBinding(uint32_t key, EventListener* listener, uint32_t command) override
     {
         keyBindings.add(key, listener, command);
     }
-    bool onLButtonDblClick(int keys, Point const& point) override;
+    bool onLButtonDblClick(int keys, const Point& point) override;
     bool onChar(char c, int flags) override;
     unsigned int getDialogCode(MSG* msg) override;
-    bool onLButtonDown(int keys, Point const& point) override;
-    bool onLButtonUp(int keys, Point const& point) override;
-    bool onRButtonUp(int keys, Point const& point) override;
+    bool onLButtonDown(int keys, const Point& point) override;
+    bool onLButtonUp(int keys, const Point& point) override;
+    bool onRButtonUp(int keys, const Point& point) override;
     bool onKeyDown(int key, int flags) override;
-    bool onMouseMove(int keys, Point const& point) override;
-    HCURSOR getCursor(Point const& point) override;
-    bool createDragImage(IDragContext* context, Point const& point) override;
+    bool onMouseMove(int keys, const Point& point) override;
+    HCURSOR getCursor(const Point& point) override;
+    bool createDragImage(IDragContext* context, const Point& point) override;
 
     void setMoveListener(EventListener* listener) override;
     void removeMoveListener(EventListener* listener) override;
@@ -240,13 +231,13 @@ public:
     void setPasteHooks(IPasteHooks* hooks) override;
     bool copy() override { return copyHooks && copyToClipboard(this, copyHooks); }
     bool paste() override { return pasteHooks && pasteFromClipboard(this, pasteHooks); }
-    unsigned int dragOver(IDataObject* data, unsigned int keys, Point const& point) override;
-    unsigned int drop(IDataObject* data, unsigned int keys, Point const& point) override;
+    unsigned int dragOver(IDataObject* data, unsigned int keys, const Point& point) override;
+    unsigned int drop(IDataObject* data, unsigned int keys, const Point& point) override;
     void dragLeave() override { leaveDrag(nullptr); }
 
     // The drop target's calls, as the table's own paste hooks.
-    unsigned int canPaste(IBase*, IDataObject* data, Point const& where) override { return dragOver(data, 0, where); }
-    bool paste(IBase*, IDataObject* data, Point const& where) override { return drop(data, 0, where) != 0; }
+    unsigned int canPaste(IBase*, IDataObject* data, const Point& where) override { return dragOver(data, 0, where); }
+    bool paste(IBase*, IDataObject* data, const Point& where) override { return drop(data, 0, where) != 0; }
     void dragLeft(IBase*, IDataObject* data) override { leaveDrag(data); }
 
     TableModel& model() override { return rows; }
@@ -266,7 +257,7 @@ public:
     }
 
 private:
-    static uint32_t copyIds(U32Set const& set, vector<uint32_t>& ids);
+    static uint32_t copyIds(const U32Set& set, vector<uint32_t>& ids);
     void onVerticalBar(IEvent* event);
     void onHorizontalBar(IEvent* event);
     void onGlobalInlineComments(IEvent* event);
@@ -295,20 +286,20 @@ private:
     // header's mouse.
     HeaderBand headerBand();
     void applyHeader(uint32_t effect);
-    bool inBody(Point const& point);
+    bool inBody(const Point& point);
     void logColumnWidths();
     void columnScrollStep(bool fromTimer);
     void onColumnScrollTimer(IEvent* event);
-    void rowDragMove(Point const& point);
-    void rowDragStep(Point const& point);
+    void rowDragMove(const Point& point);
+    void rowDragStep(const Point& point);
     void onRowScrollTimer(IEvent* event);
-    void finishRowDrag(Point const& point);
+    void finishRowDrag(const Point& point);
     void stopScrollTimers();
     // The row a drag at the point goes before: the row under the point moved
     // 8 pixels down (a category strip counts as its row's), the row count
     // below the last row, 0 above the rows.
-    uint32_t insertionRowAt(Point const& point);
-    void dropAutoScroll(Point const& point);
+    uint32_t insertionRowAt(const Point& point);
+    void dropAutoScroll(const Point& point);
     void setDropMarks(uint32_t highlight, uint32_t insertAt);
     void leaveDrag(IDataObject* data);
     void registerDrop();
@@ -317,8 +308,8 @@ private:
     void onChooserDestroyed(IEvent* event);
     void closeColumnChooser();
     // The row index under a point in the row area, NONE elsewhere.
-    uint32_t rowAt(Point const& point);
-    bool inRowArea(Point const& point);
+    uint32_t rowAt(const Point& point);
+    bool inRowArea(const Point& point);
 
     TableHost host;
     TableModel rows;
@@ -335,7 +326,7 @@ private:
     Reference<EventListener> showAllListener;
     Wheel wheel;
     TableSelection selection{rows, this};
-    vector<Reference<EventListener> > selectionListeners;
+    vector<Reference<EventListener>> selectionListeners;
     Reference<IStatusText> statusText;
     TableFind finder{rows};
     Reference<ITextEdit> findEdit;
@@ -376,30 +367,18 @@ private:
     uint32_t extent;
 };
 
-void TableHost::invalidate()
-{
-    table->repaint();
-}
+void TableHost::invalidate() { table->repaint(); }
 
-void TableHost::statusChanged()
-{
-    table->updateStatus();
-}
+void TableHost::statusChanged() { table->updateStatus(); }
 
 void TableHost::emptyMessageChanged(bool shown)
 {
     static_cast<Table*>(table)->getFilterBar()->filterRows().setHardFiltersOnly(shown);
 }
 
-void TableHost::relayout()
-{
-    table->rangesChanged();
-}
+void TableHost::relayout() { table->rangesChanged(); }
 
-bool TableHost::lastRowVisible()
-{
-    return table->rowVisible(table->model().rowCount() - 1);
-}
+bool TableHost::lastRowVisible() { return table->rowVisible(table->model().rowCount() - 1); }
 
 void TableHost::showLastRow()
 {
@@ -586,7 +565,7 @@ bool Table::rowVisible(uint32_t index)
         return false;
     uint64_t position = static_cast<uint64_t>(vertical->getPosition());
     uint64_t top = rows.rowTop(index);
-    Row const& r = rows.row(index);
+    const Row& r = rows.row(index);
     return top < position + viewRows() && top + r.height + r.header > position;
 }
 
@@ -647,8 +626,8 @@ void Table::placeChildren()
     int32_t hh = horizontal->isVisible() ? h.y : 0;
     vertical->setBounds(nullptr, Rect(c.right - v.x, top, c.right, c.bottom - hh), 0);
     int32_t headerTop = c.top + static_cast<int32_t>(topOffset);
-    menuButton->setBounds(nullptr,
-                          Rect(c.right - v.x, headerTop, c.right, headerTop + static_cast<int32_t>(headerHeight) + 1), 0);
+    menuButton->setBounds(
+        nullptr, Rect(c.right - v.x, headerTop, c.right, headerTop + static_cast<int32_t>(headerHeight) + 1), 0);
     horizontal->setBounds(nullptr, Rect(c.left, c.bottom - h.y, c.right - vw, c.bottom), 0);
 }
 
@@ -718,8 +697,8 @@ void Table::scrollHorizontally(int kind, uint32_t position)
     } else {
         // A small move scrolls the body's bits; the header band repaints.
         Rect c = getClientAreaBounds();
-        Rect body(c.left + 1, c.top + static_cast<int32_t>(topOffset + headerHeight), c.left + 1 + static_cast<int32_t>(w),
-                  c.bottom);
+        Rect body(c.left + 1, c.top + static_cast<int32_t>(topOffset + headerHeight),
+                  c.left + 1 + static_cast<int32_t>(w), c.bottom);
         hScroll(moved, body, 0);
         invalidate(Rect(c.left, c.top, c.right, c.top + static_cast<int32_t>(topOffset + headerHeight)), false);
         vertical->invalidate(false);
@@ -740,7 +719,7 @@ void Table::onHorizontalBar(IEvent* event)
     scrollHorizontally(e->getCode(), value > 0 ? static_cast<uint32_t>(value) : 0);
 }
 
-bool Table::onMouseWheel(int, Point const&, int delta)
+bool Table::onMouseWheel(int, const Point&, int delta)
 {
     int32_t pixels = wheel.add(delta, rows.lineHeight());
     if (pixels != 0)
@@ -755,11 +734,11 @@ void Table::showRow(uint32_t id)
         return;
     rows.sortIfPending();
     r = rows.findRow(id);
-    Row const& row = rows.row(r);
+    const Row& row = rows.row(r);
     uint64_t top = rows.rowTop(r);
     uint64_t from = static_cast<uint64_t>(vertical->getPosition());
-    uint64_t to = showRowTarget(top, static_cast<uint32_t>(row.height) + row.header, from, viewRows(),
-                                rows.totalHeight());
+    uint64_t to =
+        showRowTarget(top, static_cast<uint32_t>(row.height) + row.header, from, viewRows(), rows.totalHeight());
     if (to != from)
         scrollVertically(-1, static_cast<int64_t>(to) - static_cast<int64_t>(from));
 }
@@ -795,7 +774,7 @@ void Table::setDetailMode(bool on)
         scrollToRowTop(top);
 }
 
-uint32_t Table::idAt(Point const& point, bool lowerHalf)
+uint32_t Table::idAt(const Point& point, bool lowerHalf)
 {
     int64_t y = static_cast<int64_t>(point.y) + (lowerHalf ? 8 : 0) - static_cast<int64_t>(topOffset + headerHeight);
     int64_t at = static_cast<int64_t>(vertical->getPosition()) + y;
@@ -813,7 +792,7 @@ void Table::selectionNotified()
     if (!selectionListeners.empty()) {
         Reference<IEvent> event(createEmptyEvent());
         // A listener may remove itself (or others) while it runs.
-        vector<Reference<EventListener> > listeners(selectionListeners);
+        vector<Reference<EventListener>> listeners(selectionListeners);
         for (uint32_t i = 0; i < listeners.size(); ++i)
             listeners[i]->onEvent(event.get());
     }
@@ -844,19 +823,19 @@ void Table::selectAll()
         repaint();
 }
 
-bool Table::inRowArea(Point const& point)
+bool Table::inRowArea(const Point& point)
 {
     return point.y >= static_cast<int32_t>(topOffset + headerHeight) && point.x >= 0 &&
            point.x < static_cast<int32_t>(bodyWidth());
 }
 
-uint32_t Table::rowAt(Point const& point)
+uint32_t Table::rowAt(const Point& point)
 {
     uint32_t id = idAt(point, false);
     return id == TableModel::NONE ? TableModel::NONE : rows.findRow(id);
 }
 
-bool Table::inBody(Point const& point)
+bool Table::inBody(const Point& point)
 {
     Rect c = getClientAreaBounds();
     int32_t bottom = c.bottom - (horizontal->isVisible() ? horizontal->computeSize(-1, -1).y : 0);
@@ -892,7 +871,7 @@ void Table::logColumnWidths()
         logStream << rows.column(i)->name << "=" << rows.column(i)->width << endl;
 }
 
-bool Table::onLButtonDown(int keys, Point const& point)
+bool Table::onLButtonDown(int keys, const Point& point)
 {
     requestFocus();
     if (!inBody(point))
@@ -923,7 +902,7 @@ bool Table::onLButtonDown(int keys, Point const& point)
     return true;
 }
 
-bool Table::onMouseMove(int keys, Point const& point)
+bool Table::onMouseMove(int keys, const Point& point)
 {
     bool held = (keys & MK_LBUTTON) != 0;
     lastDragPoint = point;
@@ -986,7 +965,7 @@ void Table::onColumnScrollTimer(IEvent*)
         stopScrollTimers();
 }
 
-void Table::rowDragMove(Point const& point)
+void Table::rowDragMove(const Point& point)
 {
     if (rows.draggedRow == TableModel::NONE) {
         if (rows.pressPoint.x == NO_POINT.x || !pastDragDistance(point, rows.pressPoint))
@@ -1011,7 +990,7 @@ void Table::rowDragMove(Point const& point)
 
 // Tracks where the dragged row would go and brings that row into view;
 // while that scrolls, the step repeats every 200 ms with the last point.
-void Table::rowDragStep(Point const& point)
+void Table::rowDragStep(const Point& point)
 {
     uint32_t at = insertionRowAt(point);
     if (at != rows.dragInsertRow) {
@@ -1055,7 +1034,7 @@ void Table::stopScrollTimers()
     columnScrollTimer = rowScrollTimer = NO_TIMER;
 }
 
-uint32_t Table::insertionRowAt(Point const& point)
+uint32_t Table::insertionRowAt(const Point& point)
 {
     int64_t y = static_cast<int64_t>(point.y) + 8 - static_cast<int64_t>(topOffset + headerHeight);
     if (y < 0)
@@ -1063,7 +1042,7 @@ uint32_t Table::insertionRowAt(Point const& point)
     return rows.rowAtY(static_cast<uint64_t>(vertical->getPosition()) + static_cast<uint64_t>(y), nullptr, false);
 }
 
-void Table::finishRowDrag(Point const& point)
+void Table::finishRowDrag(const Point& point)
 {
     uint32_t insertAt = rows.dragInsertRow;
     rows.draggedRow = rows.dragInsertRow = TableModel::NONE;
@@ -1082,7 +1061,7 @@ void Table::finishRowDrag(Point const& point)
     listener->onEvent(event.get());
 }
 
-bool Table::onLButtonUp(int, Point const& point)
+bool Table::onLButtonUp(int, const Point& point)
 {
     Press was = press;
     press = NO_PRESS;
@@ -1106,7 +1085,7 @@ bool Table::onLButtonUp(int, Point const& point)
     return true;
 }
 
-HCURSOR Table::getCursor(Point const& point)
+HCURSOR Table::getCursor(const Point& point)
 {
     if (rows.draggedRow != TableModel::NONE || header.moving())
         return moveCursor();
@@ -1144,7 +1123,7 @@ void Table::registerDrop()
         dropRegistered = registerDropTarget(this, static_cast<IPasteHooks*>(this));
 }
 
-void Table::dropAutoScroll(Point const& point)
+void Table::dropAutoScroll(const Point& point)
 {
     int32_t top = static_cast<int32_t>(topOffset + headerHeight);
     Rect c = getClientAreaBounds();
@@ -1172,7 +1151,7 @@ void Table::setDropMarks(uint32_t highlight, uint32_t insertAt)
     }
 }
 
-unsigned int Table::dragOver(IDataObject* data, unsigned int, Point const& point)
+unsigned int Table::dragOver(IDataObject* data, unsigned int, const Point& point)
 {
     dropAutoScroll(point);
     unsigned int effect = 0;
@@ -1189,7 +1168,7 @@ unsigned int Table::dragOver(IDataObject* data, unsigned int, Point const& point
     return effect & 7;
 }
 
-unsigned int Table::drop(IDataObject* data, unsigned int, Point const& point)
+unsigned int Table::drop(IDataObject* data, unsigned int, const Point& point)
 {
     dropScroll.reset();
     setDropMarks(TableModel::NONE, TableModel::NONE);
@@ -1207,8 +1186,7 @@ unsigned int Table::drop(IDataObject* data, unsigned int, Point const& point)
     if (moveListener && anchor < rows.rowCount()) {
         Reference<EventListener> listener(moveListener);
         uint32_t target = at < rows.rowCount() ? rows.row(at).id : TableEvent::NONE;
-        Reference<TableEvent> event(
-            new TableEvent(this, rows.row(anchor).object, dataColumnAt(point.x), target, 0));
+        Reference<TableEvent> event(new TableEvent(this, rows.row(anchor).object, dataColumnAt(point.x), target, 0));
         listener->onEvent(event.get());
     }
     return DROPEFFECT_MOVE;
@@ -1224,7 +1202,7 @@ void Table::leaveDrag(IDataObject* data)
     }
 }
 
-bool Table::createDragImage(IDragContext* context, Point const& point)
+bool Table::createDragImage(IDragContext* context, const Point& point)
 {
     if (!isRealized() || !context)
         return false;
@@ -1249,7 +1227,7 @@ bool Table::createDragImage(IDragContext* context, Point const& point)
     return made;
 }
 
-bool Table::onRButtonUp(int, Point const& point)
+bool Table::onRButtonUp(int, const Point& point)
 {
     if (!inRowArea(point) || !menuHooks)
         return false;
@@ -1260,7 +1238,7 @@ bool Table::onRButtonUp(int, Point const& point)
     return true;
 }
 
-void Table::openMenu(uint32_t id, Point const& point)
+void Table::openMenu(uint32_t id, const Point& point)
 {
     // The menu's loop dispatches messages: the owner may destroy the table,
     // and the source may drop the row's object, before the choice returns.
@@ -1297,18 +1275,13 @@ void Table::openMenu(uint32_t id, Point const& point)
         scrollToRowTop(top);
         repaint();
         break;
-    case TableMenu::OPEN_CHOOSER:
-        openColumnChooser();
-        break;
+    case TableMenu::OPEN_CHOOSER: openColumnChooser(); break;
     case TableMenu::FOCUS_FIND:
         if (findEdit)
             findEdit->requestFocus();
         break;
-    case TableMenu::CONTINUE_FIND:
-        findText(true);
-        break;
-    default:
-        break;
+    case TableMenu::CONTINUE_FIND: findText(true); break;
+    default: break;
     }
 }
 
@@ -1330,10 +1303,7 @@ void Table::openColumnChooser()
     openWindow(chooser.get(), nullptr);
 }
 
-void Table::onChooserDestroyed(IEvent*)
-{
-    chooser = nullptr;
-}
+void Table::onChooserDestroyed(IEvent*) { chooser = nullptr; }
 
 void Table::closeColumnChooser()
 {
@@ -1386,10 +1356,13 @@ bool Table::onKeyDown(int key, int)
         RowView rowView{top, bottom, view / line ? view / line : 1};
         uint32_t target = selection.navigationTarget(static_cast<uint32_t>(key), rowView);
         switch (key) {
-        case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: case VK_UP: case VK_DOWN:
-            break;
-        default:
-            return hasFocus() && keyBindings.dispatch(static_cast<uint32_t>(key), ctrl, shift);
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_END:
+        case VK_HOME:
+        case VK_UP:
+        case VK_DOWN: break;
+        default: return hasFocus() && keyBindings.dispatch(static_cast<uint32_t>(key), ctrl, shift);
         }
         selection.focusRow(target, shift, ctrl);
     }
@@ -1402,7 +1375,7 @@ bool Table::onKeyDown(int key, int)
     return true;
 }
 
-bool Table::onLButtonDblClick(int, Point const& point)
+bool Table::onLButtonDblClick(int, const Point& point)
 {
     HeaderBand band = headerBand();
     if (band.contains(point)) {
@@ -1467,10 +1440,7 @@ void Table::setFindEdit(ITextEdit* edit)
     edit->setHint("Find");
 }
 
-void Table::onFindChanged(IEvent*)
-{
-    findText(false);
-}
+void Table::onFindChanged(IEvent*) { findText(false); }
 
 void Table::onFindFocus(IEvent*)
 {
@@ -1500,10 +1470,7 @@ void Table::clearFind()
     repaint();
 }
 
-bool Table::findHasFocus()
-{
-    return findEdit && findEdit->hasFocus();
-}
+bool Table::findHasFocus() { return findEdit && findEdit->hasFocus(); }
 
 bool Table::onChar(char c, int)
 {
@@ -1523,7 +1490,7 @@ unsigned int Table::getDialogCode(MSG* msg)
     return IWindow::getDialogCode(msg);
 }
 
-uint32_t Table::copyIds(U32Set const& set, vector<uint32_t>& ids)
+uint32_t Table::copyIds(const U32Set& set, vector<uint32_t>& ids)
 {
     ids.clear();
     for (U32Set::iterator i = set.begin(); i != set.end(); ++i)
@@ -1619,7 +1586,7 @@ void Table::paint(IDC* dc)
     }
 }
 
-IWindow* Table::getTooltipWindow(Point const& point)
+IWindow* Table::getTooltipWindow(const Point& point)
 {
     if (!isRealized())
         return nullptr;
@@ -1645,10 +1612,7 @@ void Table::restoreLayout(IMessage* settings)
     bar.applyFilters();
 }
 
-void Table::onFilterButton(IEvent*)
-{
-    filterBar->filterRows().applyFilters();
-}
+void Table::onFilterButton(IEvent*) { filterBar->filterRows().applyFilters(); }
 
 void Table::onShowAll(IEvent*)
 {
@@ -1658,7 +1622,4 @@ void Table::onShowAll(IEvent*)
 
 } // namespace
 
-ITable* createTable(bool strictOrdering)
-{
-    return new Table(strictOrdering);
-}
+ITable* createTable(bool strictOrdering) { return new Table(strictOrdering); }

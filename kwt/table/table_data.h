@@ -41,5 +41,5 @@ public:
     virtual void getNotes(IObject* object, vector<string>& notes) = 0;
     virtual void addListener(EventListener* listener) = 0;
     virtual void removeListener(EventListener* listener) = 0;
-    virtual void setFilters(vector<FilterPredicate*> const& filters) = 0;
+    virtual void setFilters(const vector<FilterPredicate*>& filters) = 0;
 };

@@ -2,11 +2,9 @@
 
 #include "kwt/table/lower_cased.h"
 
-TableFind::TableFind(TableModel& model) : model(model)
-{
-}
+TableFind::TableFind(TableModel& model) : model(model) {}
 
-bool TableFind::rowContains(uint32_t row, string const& lowerText)
+bool TableFind::rowContains(uint32_t row, const string& lowerText)
 {
     IObject* object = model.row(row).object;
     uint32_t count = model.columnCount();
@@ -40,7 +38,7 @@ uint32_t TableFind::startRow(bool next, uint32_t topVisible)
         return after < count ? after : 0;
     }
     while (!matches.empty()) {
-        Match const& last = matches.back();
+        const Match& last = matches.back();
         if (findText.find(last.text) == 0)
             return last.row < count ? last.row : 0;
         matches.pop_back();
@@ -48,7 +46,7 @@ uint32_t TableFind::startRow(bool next, uint32_t topVisible)
     return fallback;
 }
 
-uint32_t TableFind::find(string const& text, bool next, uint32_t topVisible)
+uint32_t TableFind::find(const string& text, bool next, uint32_t topVisible)
 {
     string lower = lowerCased(text);
     if (lower != findText) {

@@ -25,13 +25,13 @@ public:
     // focused row and is answered; NONE leaves the focus and history alone
     // (the history empties for an empty text or a table without rows).
     // topVisible stands in for a missing focused row.
-    uint32_t find(string const& text, bool next, uint32_t topVisible);
+    uint32_t find(const string& text, bool next, uint32_t topVisible);
     void clear() { find(string(), false, NONE); }
 
-    string const& text() const { return findText; }
-    vector<Match> const& history() const { return matches; }
+    const string& text() const { return findText; }
+    const vector<Match>& history() const { return matches; }
     // Whether the row's searched texts contain the (lower-case) text.
-    bool rowContains(uint32_t row, string const& lowerText);
+    bool rowContains(uint32_t row, const string& lowerText);
 
 private:
     uint32_t startRow(bool next, uint32_t topVisible);

@@ -28,10 +28,7 @@ uint32_t viewHeight(int32_t bodyHeight, uint32_t headerHeight, uint32_t lineHeig
     return static_cast<uint32_t>(rows / lineHeight * lineHeight);
 }
 
-uint64_t maxPosition(uint64_t content, uint64_t view)
-{
-    return content > view ? content - view : 0;
-}
+uint64_t maxPosition(uint64_t content, uint64_t view) { return content > view ? content - view : 0; }
 
 uint64_t verticalTarget(int kind, int64_t amount, uint64_t position, uint32_t lineHeight, uint32_t view,
                         uint64_t content)
@@ -44,9 +41,7 @@ uint64_t verticalTarget(int kind, int64_t amount, uint64_t position, uint32_t li
     case 2: wanted = at - view; break;
     case 3: wanted = at + view; break;
     case 4:
-    case 5:
-        wanted = lineHeight ? at + floorDiv(amount - at, lineHeight) * lineHeight : amount;
-        break;
+    case 5: wanted = lineHeight ? at + floorDiv(amount - at, lineHeight) * lineHeight : amount; break;
     case 6: wanted = 0; break;
     case 7: wanted = static_cast<int64_t>(maxPosition(content, view)); break;
     default: wanted = at + amount; break;
@@ -75,7 +70,7 @@ int32_t Wheel::add(int32_t delta, uint32_t lineHeight)
     return static_cast<int32_t>(-n);
 }
 
-uint32_t horizontalExtent(vector<uint32_t> const& widths, uint32_t bodyWidth)
+uint32_t horizontalExtent(const vector<uint32_t>& widths, uint32_t bodyWidth)
 {
     uint64_t sum = 0;
     bool passed = false;
@@ -98,7 +93,7 @@ uint32_t detailPairs(uint32_t bodyWidth, uint32_t extent, uint32_t nameWidth, ui
     return pairs > 0xFFFFu ? 0xFFFFu : static_cast<uint32_t>(pairs);
 }
 
-uint32_t horizontalTarget(int kind, uint32_t thumb, uint32_t position, vector<uint32_t> const& widths,
+uint32_t horizontalTarget(int kind, uint32_t thumb, uint32_t position, const vector<uint32_t>& widths,
                           uint32_t bodyWidth, uint32_t extent)
 {
     // c: the visible column under the left edge; hidden: how much of it lies

@@ -41,7 +41,7 @@ private:
 // Walks the widths of the visible columns that can scroll, from the right:
 // once the running sum passes the body width it becomes that width plus the
 // column's own, so that the last column can be brought to the left edge.
-uint32_t horizontalExtent(vector<uint32_t> const& widths, uint32_t bodyWidth);
+uint32_t horizontalExtent(const vector<uint32_t>& widths, uint32_t bodyWidth);
 
 // Pairs of label and value per detail line; at least 1, also when the pair's
 // columns have no width.
@@ -50,7 +50,7 @@ uint32_t detailPairs(uint32_t bodyWidth, uint32_t extent, uint32_t nameWidth, ui
 // Horizontal kinds over the widths of the visible columns: 0 column left,
 // 1 column right, 2 page left, 3 page right, 4 and 5 to the given position,
 // 6 to the start, 7 to the end. Answers the new position.
-uint32_t horizontalTarget(int kind, uint32_t thumb, uint32_t position, vector<uint32_t> const& widths,
+uint32_t horizontalTarget(int kind, uint32_t thumb, uint32_t position, const vector<uint32_t>& widths,
                           uint32_t bodyWidth, uint32_t extent);
 
 } // namespace table_geometry

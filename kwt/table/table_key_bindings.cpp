@@ -20,7 +20,7 @@ bool TableKeyBindings::dispatch(uint32_t key, bool ctrl, bool shift)
     if (shift || bindings.empty())
         return false;
     uint32_t code = (key & ~static_cast<uint32_t>(CTRL)) | (ctrl ? static_cast<uint32_t>(CTRL) : 0u);
-    for (Binding const& b : bindings) {
+    for (const Binding& b : bindings) {
         if (b.key != code)
             continue;
         if (!b.listener)

@@ -2,7 +2,7 @@
 
 namespace {
 
-void add(vector<TableMenuItem>& out, uint32_t id, string const& text, bool checked, bool inSubmenu = false,
+void add(vector<TableMenuItem>& out, uint32_t id, const string& text, bool checked, bool inSubmenu = false,
          bool opensSubmenu = false)
 {
     out.add(TableMenuItem{id, text, checked, inSubmenu, opensSubmenu});
@@ -10,7 +10,7 @@ void add(vector<TableMenuItem>& out, uint32_t id, string const& text, bool check
 
 } // namespace
 
-void TableMenu::items(TableModel& model, TableMenuState const& state, vector<TableMenuItem>& out)
+void TableMenu::items(TableModel& model, const TableMenuState& state, vector<TableMenuItem>& out)
 {
     out.clear();
     add(out, CATEGORIES, "Show Categories", model.getShowCategories());
@@ -42,25 +42,17 @@ void TableMenu::items(TableModel& model, TableMenuState const& state, vector<Tab
 TableMenu::Action TableMenu::choose(TableModel& model, uint32_t id, bool globalInlineComments)
 {
     switch (id) {
-    case 0:
-        return NOTHING;
-    case CATEGORIES:
-        model.setShowCategories(!model.getShowCategories());
-        return CHANGED;
-    case DETAIL:
-        return model.setDetailMode(!model.getDetailMode()) ? CHANGED : NOTHING;
+    case 0: return NOTHING;
+    case CATEGORIES: model.setShowCategories(!model.getShowCategories()); return CHANGED;
+    case DETAIL: return model.setDetailMode(!model.getDetailMode()) ? CHANGED : NOTHING;
     case INLINE_COMMENTS:
         // The choice marks exactly the tables that deviate from the default.
         model.chooseInlineComments(!model.getInlineComments(), globalInlineComments);
         return CHANGED;
-    case COLUMNS:
-        return OPEN_CHOOSER;
-    case FIND:
-        return FOCUS_FIND;
-    case FIND_NEXT:
-        return CONTINUE_FIND;
-    default:
-        break;
+    case COLUMNS: return OPEN_CHOOSER;
+    case FIND: return FOCUS_FIND;
+    case FIND_NEXT: return CONTINUE_FIND;
+    default: break;
     }
     if (id >= FIRST_HOOK_ITEM)
         return HOOKS;

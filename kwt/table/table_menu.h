@@ -9,11 +9,11 @@
 #include "kwt/table/table_model.h"
 
 struct TableMenuItem {
-    uint32_t id;  // 0 for a separator
+    uint32_t id; // 0 for a separator
     string text;
     bool checked;
-    bool inSubmenu;     // under item 4, the "Show Columns" submenu
-    bool opensSubmenu;  // item 4 as that submenu
+    bool inSubmenu;    // under item 4, the "Show Columns" submenu
+    bool opensSubmenu; // item 4 as that submenu
 };
 
 struct TableMenuState {
@@ -36,7 +36,7 @@ public:
     };
     enum Action { NOTHING, CHANGED, OPEN_CHOOSER, FOCUS_FIND, CONTINUE_FIND, HOOKS };
 
-    static void items(TableModel& model, TableMenuState const& state, vector<TableMenuItem>& out);
+    static void items(TableModel& model, const TableMenuState& state, vector<TableMenuItem>& out);
     // Carries out a chosen id on the model (0 when the menu was dismissed)
     // and answers what the window must do.
     static Action choose(TableModel& model, uint32_t id, bool globalInlineComments);

@@ -5,18 +5,16 @@
 
 namespace {
 
-uint32_t unscaled(uint32_t width)
-{
-    return width;
-}
+uint32_t unscaled(uint32_t width) { return width; }
 
 } // namespace
 
 TableModel::TableModel(bool strict, ITableHost* tableHost)
     : host(tableHost), total(0), cacheY(0), cacheRow(0), chain(nullptr), rowFilter(nullptr), rowFilterFirst(0),
-      rowFilterSecond(0), scaleWidth(unscaled), measureText(nullptr), strictOrdering(strict), treeMode(false), showCategories(false),
-      detailMode(false), detailModeAllowed(true), inlineComments(false), comments(false), inlineChosen(false),
-      listening(false), needsRegroup(false), needsResort(false), line(15), pairs(0), alignedFrom(NONE)
+      rowFilterSecond(0), scaleWidth(unscaled), measureText(nullptr), strictOrdering(strict), treeMode(false),
+      showCategories(false), detailMode(false), detailModeAllowed(true), inlineComments(false), comments(false),
+      inlineChosen(false), listening(false), needsRegroup(false), needsResort(false), line(15), pairs(0),
+      alignedFrom(NONE)
 {
     primaryListener = createListener(this, &TableModel::onPrimaryEvent);
     secondaryListener = createListener(this, &TableModel::onSecondaryEvent);
@@ -41,7 +39,7 @@ TableModel::~TableModel()
     deleteSortKeys(chain);
 }
 
-Column* TableModel::makeColumn(string const& name, IColumnData* data, uint32_t width, bool visible)
+Column* TableModel::makeColumn(const string& name, IColumnData* data, uint32_t width, bool visible)
 {
     Column* c = new Column();
     c->sourceIndex = sources.empty() ? 0 : sources.size() - 1;
@@ -156,12 +154,9 @@ IListener* TableModel::columnNotifier(Column* column)
     return column->notifier;
 }
 
-void TableModel::onColumnChanged(IEvent*)
-{
-    host->invalidate();
-}
+void TableModel::onColumnChanged(IEvent*) { host->invalidate(); }
 
-void TableModel::addColumn(IColumnData* data, string const& name, uint32_t width, string const& title, bool visible,
+void TableModel::addColumn(IColumnData* data, const string& name, uint32_t width, const string& title, bool visible,
                            FilterFactory* filter, bool pinned)
 {
     Reference<Column> c(makeColumn(name, data, width, visible));
@@ -182,7 +177,7 @@ void TableModel::addColumn(IColumnData* data, string const& name, uint32_t width
     }
 }
 
-void TableModel::addFilterColumn(string const& name, FilterFactory* filter)
+void TableModel::addFilterColumn(const string& name, FilterFactory* filter)
 {
     addColumn(nullptr, name, 0, string(), false, filter, true);
 }
@@ -212,7 +207,7 @@ bool TableModel::showColumn(uint32_t index, bool visible)
     return true;
 }
 
-void TableModel::setColumnVisibleByName(string const& name, bool visible)
+void TableModel::setColumnVisibleByName(const string& name, bool visible)
 {
     for (uint32_t i = SYSTEM_COLUMNS; i < columns.size(); ++i) {
         Column* c = columns[i];

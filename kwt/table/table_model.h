@@ -60,17 +60,17 @@ public:
     void setSource(IBase* source);
     void addSource(IBase* source);
     ITableData* getSource() const { return sources.empty() ? nullptr : sources[0].get(); }
-    vector<Reference<ITableData> > const& getSources() const { return sources; }
+    const vector<Reference<ITableData>>& getSources() const { return sources; }
     void attach();
     void detach();
     bool isListening() const { return listening; }
 
     // Columns.
-    void addColumn(IColumnData* data, string const& name, uint32_t width, string const& title, bool visible,
+    void addColumn(IColumnData* data, const string& name, uint32_t width, const string& title, bool visible,
                    FilterFactory* filter, bool pinned);
-    void addFilterColumn(string const& name, FilterFactory* filter);
+    void addFilterColumn(const string& name, FilterFactory* filter);
     void setColumnVisible(uint32_t dataIndex, bool visible);
-    void setColumnVisibleByName(string const& name, bool visible);
+    void setColumnVisibleByName(const string& name, bool visible);
     // What the user shows or hides from the menu or the column chooser: the
     // default visibility stays, so the saved layout records the change.
     // Only data columns with column data other than "Comment" change.
@@ -86,7 +86,7 @@ public:
     void setScale(uint32_t (*scale)(uint32_t)) { scaleWidth = scale; }
     // The width of a text in the default font at 96 DPI, for detail mode's
     // name column.
-    void setTextMeasure(uint32_t (*measure)(string const&)) { measureText = measure; }
+    void setTextMeasure(uint32_t (*measure)(const string&)) { measureText = measure; }
     void rescaleColumns();
 
     // Modes.
@@ -109,7 +109,7 @@ public:
     bool getInlineComments() const { return inlineComments; }
     // The flag the comment column data reads; the table starts it from the
     // session's default.
-    bool const& inlineCommentsFlag() const { return inlineComments; }
+    const bool& inlineCommentsFlag() const { return inlineComments; }
     void startInlineComments(bool on);
     // The session-wide option changed: follows it unless the user chose.
     void globalInlineCommentsChanged(bool globalDefault);
@@ -122,8 +122,8 @@ public:
     void saveLayout(IMessage* settings);
     bool restoreLayout(IMessage* settings);
     void writeLayout(string& cols, string& order, string& mode);
-    void readLayoutMode(string const& mode);
-    void readLayoutColumns(string const& cols, string const* order);
+    void readLayoutMode(const string& mode);
+    void readLayoutColumns(const string& cols, const string* order);
     // The first column in current order whose name hashes so, or -1.
     int32_t findColumnByHash(uint16_t hash) const;
     // Moves the column at from in front of the column at to (to the end when
@@ -131,9 +131,9 @@ public:
     void moveColumn(uint32_t from, uint32_t to);
 
     // Sorting.
-    void setSortOrder(vector<uint32_t> const& codes);
+    void setSortOrder(const vector<uint32_t>& codes);
     void getSortOrder(vector<uint32_t>& codes) const;
-    SortKey const* sortKeys() const { return chain; }
+    const SortKey* sortKeys() const { return chain; }
     bool isSorted() const { return chain && !strictOrdering; }
     void headerClick(uint32_t columnIndex);
     void headerDoubleClick(uint32_t columnIndex);
@@ -144,14 +144,14 @@ public:
     // Rows.
     void reload();
     uint32_t rowCount() const { return rows.size(); }
-    Row const& row(uint32_t index) const { return rows[index]; }
+    const Row& row(uint32_t index) const { return rows[index]; }
     uint64_t totalHeight() const { return total; }
     uint32_t findRow(uint32_t id) { return rowIndex.find(id); }
     uint32_t nodeCount() const { return nodes.size(); }
     ParentNode* findNode(uint32_t id) const { return nodes.find(id); }
     void setRowFilter(RowFilter filter, uintptr_t first, uintptr_t second);
-    void setFilters(vector<TableFilter> const& filters);
-    vector<TableFilter> const& getFilters() const { return filters; }
+    void setFilters(const vector<TableFilter>& filters);
+    const vector<TableFilter>& getFilters() const { return filters; }
     bool passes(IObject* object);
     // The object of source sourceIndex that belongs to a primary row object.
     IObject* relatedObject(uint32_t sourceIndex, IObject* object);
@@ -182,8 +182,8 @@ public:
     void select(uint32_t id);
     void deselect(uint32_t id);
     void clearSelection();
-    U32Set const& selection() const { return selected; }
-    U32Set const& markedIds() const { return marked; }
+    const U32Set& selection() const { return selected; }
+    const U32Set& markedIds() const { return marked; }
     uint32_t focusedRow = NONE;
     uint32_t anchorRow = NONE;
     uint32_t dragInsertRow = NONE;
@@ -207,9 +207,9 @@ private:
     TableModel(const TableModel&) = delete;
     TableModel& operator=(const TableModel&) = delete;
 
-    Column* makeColumn(string const& name, IColumnData* data, uint32_t width, bool visible);
-    bool treeLess(Row const& x, Row const& y);
-    bool entryLess(Row const& x, Row const& y);
+    Column* makeColumn(const string& name, IColumnData* data, uint32_t width, bool visible);
+    bool treeLess(const Row& x, const Row& y);
+    bool entryLess(const Row& x, const Row& y);
     void fullSort();
     uint32_t placement(IObject* object, ParentNode* node, uint32_t current);
     uint32_t categoryOf(IObject* object);
@@ -222,7 +222,7 @@ private:
     void recomputeHeights();
     void findAlignedColumn();
     void heightChanged(uint32_t index, int64_t delta);
-    void insertRow(uint32_t at, Row const& entry);
+    void insertRow(uint32_t at, const Row& entry);
     Row eraseRow(uint32_t at);
     void clampIndexes();
     void updateRow(uint32_t index);
@@ -236,8 +236,8 @@ private:
     void linkPending();
 
     ITableHost* host;
-    vector<Reference<ITableData> > sources;
-    vector<Reference<Column> > columns;
+    vector<Reference<ITableData>> sources;
+    vector<Reference<Column>> columns;
     Reference<IColumnData> rowNumberData;
     Reference<IColumnData> flagsData;
     vector<Row> rows;
@@ -259,7 +259,7 @@ private:
     Reference<EventListener> secondaryListener;
     Reference<EventListener> invalidateListener;
     uint32_t (*scaleWidth)(uint32_t);
-    uint32_t (*measureText)(string const&);
+    uint32_t (*measureText)(const string&);
 
     bool strictOrdering;
     bool treeMode;

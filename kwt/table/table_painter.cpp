@@ -27,14 +27,18 @@ enum {
     LIGHT_3D = 22,
 };
 
-enum { SORT_FIRST_DESCENDING = 300, SORT_FIRST_ASCENDING = 301, SORT_SECOND_DESCENDING = 302,
-       SORT_SECOND_ASCENDING = 303 };
+enum {
+    SORT_FIRST_DESCENDING = 300,
+    SORT_FIRST_ASCENDING = 301,
+    SORT_SECOND_DESCENDING = 302,
+    SORT_SECOND_ASCENDING = 303
+};
 
 // The few colours a paint fills with, each brush made once: a paint
 // fills every cell, and a brush made and freed per cell would cost more
 // than the fill. Keyed by the colour, so a change of the system colours
 // simply brings new keys.
-IBrush* brushFor(Color const& colour)
+IBrush* brushFor(const Color& colour)
 {
     enum { KEPT = 8 };
     static Color colours[KEPT];
@@ -50,24 +54,24 @@ IBrush* brushFor(Color const& colour)
 }
 
 // Lines are one-pixel fills: no pen to keep per colour.
-void fill(IDC* dc, Rect const& r, Color const& colour)
+void fill(IDC* dc, const Rect& r, const Color& colour)
 {
     if (r.right <= r.left || r.bottom <= r.top)
         return;
     dc->fillRect(r, brushFor(colour));
 }
 
-void hline(IDC* dc, int32_t left, int32_t right, int32_t y, Color const& colour)
+void hline(IDC* dc, int32_t left, int32_t right, int32_t y, const Color& colour)
 {
     fill(dc, Rect(left, y, right, y + 1), colour);
 }
 
-void vline(IDC* dc, int32_t x, int32_t top, int32_t bottom, Color const& colour)
+void vline(IDC* dc, int32_t x, int32_t top, int32_t bottom, const Color& colour)
 {
     fill(dc, Rect(x, top, x + 1, bottom), colour);
 }
 
-bool meets(Rect const& a, Rect const& b)
+bool meets(const Rect& a, const Rect& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -82,11 +86,11 @@ IIcon* sortIcon(int id)
     return slot;
 }
 
-IObject* related(TableModel& model, Column* column, Row const& row)
+IObject* related(TableModel& model, Column* column, const Row& row)
 {
     if (column->sourceIndex == 0)
         return row.object;
-    vector<Reference<ITableData> > const& sources = model.getSources();
+    const vector<Reference<ITableData>>& sources = model.getSources();
     if (column->sourceIndex >= sources.size() || sources.empty())
         return nullptr;
     return sources[column->sourceIndex]->getObject(sources[0]->indexOf(row.object));
@@ -94,12 +98,9 @@ IObject* related(TableModel& model, Column* column, Row const& row)
 
 } // namespace
 
-Color tableSelectionColor()
-{
-    return Color(157, 192, 234);
-}
+Color tableSelectionColor() { return Color(157, 192, 234); }
 
-void TablePainter::paintHeader(IDC* dc, TablePaintArea const& area)
+void TablePainter::paintHeader(IDC* dc, const TablePaintArea& area)
 {
     int32_t top = area.client.top + static_cast<int32_t>(area.top);
     int32_t bottom = top + static_cast<int32_t>(area.header);
@@ -111,8 +112,8 @@ void TablePainter::paintHeader(IDC* dc, TablePaintArea const& area)
 
     bool detail = model.getDetailMode();
     bool strict = model.isStrictOrdering();
-    SortKey const* first = model.sortKeys();
-    SortKey const* second = first ? first->next : nullptr;
+    const SortKey* first = model.sortKeys();
+    const SortKey* second = first ? first->next : nullptr;
     dc->selectFont(getDefaultGUIFont());
     dc->setTextColor(SysColor(BUTTON_TEXT));
     dc->setBkMode(TRANSPARENT);
@@ -140,7 +141,9 @@ void TablePainter::paintHeader(IDC* dc, TablePaintArea const& area)
         }
         int32_t reserve = 4;
         if (!strict && first && static_cast<int32_t>(c->scaledWidth) >= getEMSize(1.0f)) {
-            SortKey const* key = first->column.get() == c ? first : second && second->column.get() == c ? second : nullptr;
+            const SortKey* key = first->column.get() == c              ? first
+                                 : second && second->column.get() == c ? second
+                                                                       : nullptr;
             if (key) {
                 int id = key == first ? (key->ascending ? SORT_FIRST_ASCENDING : SORT_FIRST_DESCENDING)
                                       : (key->ascending ? SORT_SECOND_ASCENDING : SORT_SECOND_DESCENDING);
@@ -176,7 +179,7 @@ void TablePainter::paintHeader(IDC* dc, TablePaintArea const& area)
 
 uint32_t TablePainter::paintRow(IDC* dc, uint32_t index, int32_t top, int32_t left, int32_t width, bool dragImage)
 {
-    Row const& row = model.row(index);
+    const Row& row = model.row(index);
     int32_t line = static_cast<int32_t>(model.lineHeight());
     Color background = SysColor(WINDOW);
     if (index == model.dropRow)
@@ -188,7 +191,7 @@ uint32_t TablePainter::paintRow(IDC* dc, uint32_t index, int32_t top, int32_t le
     ITableData* primary = model.getSource();
     if (row.header) {
         string name;
-        if (SortKey const* key = model.sortKeys())
+        if (const SortKey* key = model.sortKeys())
             if (key->column->data)
                 name = key->column->data->getCategoryName(row.object);
         paintCategoryStrip(dc, Rect(left, y, right, y + row.header), model.lineHeight(), name);
@@ -269,7 +272,7 @@ uint32_t TablePainter::paintRow(IDC* dc, uint32_t index, int32_t top, int32_t le
     return static_cast<uint32_t>(y + line - top);
 }
 
-uint32_t TablePainter::paintRows(IDC* dc, TablePaintArea const& area)
+uint32_t TablePainter::paintRows(IDC* dc, const TablePaintArea& area)
 {
     int32_t bodyTop = area.client.top + static_cast<int32_t>(area.top + area.header);
     uint32_t offset = 0;
@@ -280,7 +283,7 @@ uint32_t TablePainter::paintRows(IDC* dc, TablePaintArea const& area)
     uint32_t painted = 0;
     changedHeights = 0;
     for (; index < model.rowCount() && y < area.client.bottom; ++index) {
-        Row const& row = model.row(index);
+        const Row& row = model.row(index);
         int32_t span = row.header + row.height;
         if (meets(Rect(area.client.left, y, area.client.right, y + span), area.clip)) {
             uint32_t height = paintRow(dc, index, y, left, width, false) - row.header;
@@ -298,7 +301,7 @@ uint32_t TablePainter::paintRows(IDC* dc, TablePaintArea const& area)
     return painted;
 }
 
-int32_t TablePainter::paintEmptyText(IDC* dc, Rect const& rowArea, bool* offerShowAll)
+int32_t TablePainter::paintEmptyText(IDC* dc, const Rect& rowArea, bool* offerShowAll)
 {
     *offerShowAll = false;
     ITableData* primary = model.getSource();
@@ -324,7 +327,7 @@ int32_t TablePainter::paintEmptyText(IDC* dc, Rect const& rowArea, bool* offerSh
     return measured.bottom;
 }
 
-void TablePainter::paint(IDC* dc, TablePaintArea const& area)
+void TablePainter::paint(IDC* dc, const TablePaintArea& area)
 {
     model.sortIfPending();
     Rect band(area.client.left, area.client.top, area.client.right, area.client.top + static_cast<int32_t>(area.top));
@@ -344,7 +347,7 @@ void TablePainter::paint(IDC* dc, TablePaintArea const& area)
     if (area.focused && model.focusedRow < model.rowCount()) {
         int32_t bodyTop = area.client.top + static_cast<int32_t>(area.top + area.header);
         uint64_t rowTop = model.rowTop(model.focusedRow);
-        Row const& row = model.row(model.focusedRow);
+        const Row& row = model.row(model.focusedRow);
         int64_t y = static_cast<int64_t>(rowTop) - static_cast<int64_t>(area.scrollTop) + bodyTop + row.header;
         if (y < area.client.bottom && y + row.height > bodyTop) {
             static Reference<IBrush> pattern;
@@ -362,7 +365,7 @@ void TablePainter::paint(IDC* dc, TablePaintArea const& area)
     paintBorder(dc, area);
 }
 
-void TablePainter::drawColumnMarker(IDC* dc, TablePaintArea const& area, uint32_t insertAt)
+void TablePainter::drawColumnMarker(IDC* dc, const TablePaintArea& area, uint32_t insertAt)
 {
     // Detail mode shows no header cells for the data columns.
     if (model.getDetailMode())
@@ -385,7 +388,7 @@ void TablePainter::drawColumnMarker(IDC* dc, TablePaintArea const& area, uint32_
     dc->setROP2(R2_COPYPEN);
 }
 
-void TablePainter::drawRowMarker(IDC* dc, TablePaintArea const& area, uint32_t insertAt)
+void TablePainter::drawRowMarker(IDC* dc, const TablePaintArea& area, uint32_t insertAt)
 {
     // Inside the border's right and bottom lines, as the column marker.
     int32_t bodyTop = area.client.top + static_cast<int32_t>(area.top + area.header);
@@ -406,7 +409,7 @@ void TablePainter::drawRowMarker(IDC* dc, TablePaintArea const& area, uint32_t i
     dc->setROP2(R2_COPYPEN);
 }
 
-void TablePainter::paintMarkers(IDC* dc, TablePaintArea const& area)
+void TablePainter::paintMarkers(IDC* dc, const TablePaintArea& area)
 {
     if (model.dropInsertRow != TableModel::NONE)
         drawRowMarker(dc, area, model.dropInsertRow);
@@ -416,24 +419,24 @@ void TablePainter::paintMarkers(IDC* dc, TablePaintArea const& area)
         drawColumnMarker(dc, area, model.columnInsertAt);
 }
 
-void TablePainter::paintBorder(IDC* dc, TablePaintArea const& area)
+void TablePainter::paintBorder(IDC* dc, const TablePaintArea& area)
 {
     Color shadow = SysColor(BUTTON_SHADOW);
-    Rect const& c = area.client;
+    const Rect& c = area.client;
     hline(dc, c.left, c.right, c.top + static_cast<int32_t>(area.top), shadow);
     if (!area.verticalBar)
         vline(dc, c.right - 1, c.top + static_cast<int32_t>(area.top), c.bottom, shadow);
     if (!area.horizontalBar)
         hline(dc, c.left, c.right, c.bottom - 1, shadow);
     if (area.verticalBar && area.horizontalBar) {
-        Rect corner(c.right - static_cast<int32_t>(area.verticalBar), c.bottom - static_cast<int32_t>(area.horizontalBar),
-                    c.right, c.bottom);
+        Rect corner(c.right - static_cast<int32_t>(area.verticalBar),
+                    c.bottom - static_cast<int32_t>(area.horizontalBar), c.right, c.bottom);
         fill(dc, corner, SysColor(BUTTON_FACE));
         dc->frameRect(corner, brushFor(shadow));
     }
 }
 
-IWindow* TablePainter::tooltipAt(IDC* dc, TablePaintArea const& area, Point const& point)
+IWindow* TablePainter::tooltipAt(IDC* dc, const TablePaintArea& area, const Point& point)
 {
     int32_t headerTop = area.client.top + static_cast<int32_t>(area.top);
     int32_t bodyTop = headerTop + static_cast<int32_t>(area.header);
@@ -463,7 +466,7 @@ IWindow* TablePainter::tooltipAt(IDC* dc, TablePaintArea const& area, Point cons
         if (index == 0)
             return createTooltip(string(model.isStrictOrdering() ? "press to active sorting mode"
                                                                  : "press to active strict ordering mode"));
-        SortKey const* first = model.sortKeys();
+        const SortKey* first = model.sortKeys();
         bool keyed = first && (first->column.get() == c || (first->next && first->next->column.get() == c));
         int32_t room = width - (keyed && width >= 17 ? 16 : 4);
         dc->selectFont(getDefaultGUIFont());
@@ -476,7 +479,7 @@ IWindow* TablePainter::tooltipAt(IDC* dc, TablePaintArea const& area, Point cons
     uint32_t rowIndex = model.rowAtY(y, &offset, false);
     if (rowIndex >= model.rowCount() || !c->data)
         return nullptr;
-    Row const& row = model.row(rowIndex);
+    const Row& row = model.row(rowIndex);
     int32_t top = point.y - static_cast<int32_t>(offset);
     Rect cell(left + 2, top, left + width - 3, top + static_cast<int32_t>(row.header + row.height));
     if (index == TableModel::SYSTEM_COLUMNS) {
@@ -492,7 +495,7 @@ IWindow* TablePainter::tooltipAt(IDC* dc, TablePaintArea const& area, Point cons
     return c->data->createTooltip(dc, object, cell);
 }
 
-uint32_t TablePainter::paintDetailRow(IDC* dc, Row const& row, RowInfo const& info, Color const& background,
+uint32_t TablePainter::paintDetailRow(IDC* dc, const Row& row, const RowInfo& info, const Color& background,
                                       int32_t top, int32_t left, int32_t right)
 {
     int32_t line = static_cast<int32_t>(model.lineHeight());
@@ -604,7 +607,7 @@ uint32_t TablePainter::paintDetailRow(IDC* dc, Row const& row, RowInfo const& in
     return static_cast<uint32_t>(y - top);
 }
 
-Reference<IBitmap> TablePainter::createDragImage(IDC* screen, TablePaintArea const& area, Point const& grab,
+Reference<IBitmap> TablePainter::createDragImage(IDC* screen, const TablePaintArea& area, const Point& grab,
                                                  int32_t* imageTop)
 {
     int32_t bodyTop = area.client.top + static_cast<int32_t>(area.top + area.header);
@@ -614,7 +617,7 @@ Reference<IBitmap> TablePainter::createDragImage(IDC* screen, TablePaintArea con
     uint32_t first = TableModel::NONE, last = TableModel::NONE;
     int32_t firstTop = 0, lastBottom = 0;
     for (uint32_t i = index; i < model.rowCount() && y < area.client.bottom; ++i) {
-        Row const& row = model.row(i);
+        const Row& row = model.row(i);
         int32_t span = row.header + row.height;
         if (model.selection().contains(row.id)) {
             if (first == TableModel::NONE) {
@@ -646,7 +649,7 @@ Reference<IBitmap> TablePainter::createDragImage(IDC* screen, TablePaintArea con
     int32_t left = -static_cast<int32_t>(area.scrollLeft);
     int32_t top = 0;
     for (uint32_t i = first; i <= last; ++i) {
-        Row const& row = model.row(i);
+        const Row& row = model.row(i);
         if (model.selection().contains(row.id))
             paintRow(dc, i, top, left, width - left, true);
         top += row.header + row.height;

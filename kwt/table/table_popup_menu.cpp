@@ -2,11 +2,11 @@
 
 #include "kwt/menu/menu.h"
 
-IMenu* createTableMenu(vector<TableMenuItem> const& items)
+IMenu* createTableMenu(const vector<TableMenuItem>& items)
 {
     IMenu* menu = createPopupMenu();
     Reference<IMenu> columns;
-    for (TableMenuItem const& item : items) {
+    for (const TableMenuItem& item : items) {
         if (item.id == 0) {
             menu->addSeparator(0);
         } else if (item.inSubmenu) {

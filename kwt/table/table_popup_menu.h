@@ -7,4 +7,4 @@
 class IMenu;
 
 // A new popup menu (count 0: the caller takes the reference).
-IMenu* createTableMenu(vector<TableMenuItem> const& items);
+IMenu* createTableMenu(const vector<TableMenuItem>& items);

@@ -1,8 +1,6 @@
 #include "kwt/table/table_selection.h"
 
-TableSelection::TableSelection(TableModel& model, ISelectionOwner* owner) : model(model), owner(owner)
-{
-}
+TableSelection::TableSelection(TableModel& model, ISelectionOwner* owner) : model(model), owner(owner) {}
 
 void TableSelection::setSelected(uint32_t row, bool on)
 {
@@ -75,7 +73,7 @@ void TableSelection::contextClick(uint32_t row)
     model.focusedRow = row;
 }
 
-uint32_t TableSelection::navigationTarget(uint32_t key, RowView const& view) const
+uint32_t TableSelection::navigationTarget(uint32_t key, const RowView& view) const
 {
     uint32_t count = model.rowCount();
     if (count == 0)
@@ -84,10 +82,8 @@ uint32_t TableSelection::navigationTarget(uint32_t key, RowView const& view) con
     uint32_t top = view.top < count ? view.top : last;
     uint32_t focused = model.focusedRow < count ? model.focusedRow : NONE;
     switch (key) {
-    case HOME:
-        return 0;
-    case END:
-        return last;
+    case HOME: return 0;
+    case END: return last;
     case UP: {
         uint32_t from = focused != NONE ? focused : top;
         return from > 0 ? from - 1 : 0;
@@ -108,8 +104,7 @@ uint32_t TableSelection::navigationTarget(uint32_t key, RowView const& view) con
             return bottom;
         return last - bottom > view.page ? bottom + view.page : last;
     }
-    default:
-        return focused;
+    default: return focused;
     }
 }
 

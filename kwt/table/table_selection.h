@@ -15,9 +15,9 @@ public:
 
 // The view facts the page keys need, in row indexes.
 struct RowView {
-    uint32_t top;     // first row in view
-    uint32_t bottom;  // the row at the view's bottom edge (possibly partly shown)
-    uint32_t page;    // rows that one page scroll moves
+    uint32_t top;    // first row in view
+    uint32_t bottom; // the row at the view's bottom edge (possibly partly shown)
+    uint32_t page;   // rows that one page scroll moves
 };
 
 class TableSelection {
@@ -40,7 +40,7 @@ public:
     void contextClick(uint32_t row);
 
     // The row a navigation key moves the focus to, or NONE without rows.
-    uint32_t navigationTarget(uint32_t key, RowView const& view) const;
+    uint32_t navigationTarget(uint32_t key, const RowView& view) const;
     // Moves the focus to row and updates the selection as the keys do.
     void focusRow(uint32_t row, bool shift, bool ctrl);
     // Space on the table: Ctrl flips the focused row, then the key update.

@@ -3,7 +3,7 @@
 #include "kwt/table/row_sort.h"
 #include "kwt/table/table_model.h"
 
-void TableModel::setSortOrder(vector<uint32_t> const& codes)
+void TableModel::setSortOrder(const vector<uint32_t>& codes)
 {
     if (strictOrdering || columns.size() < 6)
         return;
@@ -29,8 +29,8 @@ void TableModel::setSortOrder(vector<uint32_t> const& codes)
         Column* c = columns[picked[i]];
         if (!c->data)
             continue;
-        ITableData* columnSource = c->sourceIndex != 0 && c->sourceIndex < sources.size() ? sources[c->sourceIndex].get()
-                                                                                           : nullptr;
+        ITableData* columnSource =
+            c->sourceIndex != 0 && c->sourceIndex < sources.size() ? sources[c->sourceIndex].get() : nullptr;
         chain = pushSortKey(chain, c, getSource(), columnSource);
         if (descending[i])
             chain->ascending ^= 1;
@@ -39,7 +39,7 @@ void TableModel::setSortOrder(vector<uint32_t> const& codes)
 
 void TableModel::getSortOrder(vector<uint32_t>& codes) const
 {
-    for (SortKey const* key = chain; key; key = key->next) {
+    for (const SortKey* key = chain; key; key = key->next) {
         for (uint32_t i = SYSTEM_COLUMNS; i < columns.size(); ++i) {
             if (columns[i].get() == key->column.get()) {
                 uint32_t d = i - SYSTEM_COLUMNS;
@@ -64,9 +64,8 @@ void TableModel::headerClick(uint32_t columnIndex)
         if (chain && chain->column.get() == c) {
             chain->ascending ^= 1;
         } else {
-            ITableData* columnSource = c->sourceIndex != 0 && c->sourceIndex < sources.size()
-                                           ? sources[c->sourceIndex].get()
-                                           : nullptr;
+            ITableData* columnSource =
+                c->sourceIndex != 0 && c->sourceIndex < sources.size() ? sources[c->sourceIndex].get() : nullptr;
             chain = pushSortKey(chain, c, getSource(), columnSource);
         }
     }
@@ -97,7 +96,7 @@ static IObject* firstExisting(ITableData* source, ParentNode* node, uint32_t dep
     return found;
 }
 
-bool TableModel::treeLess(Row const& x, Row const& y)
+bool TableModel::treeLess(const Row& x, const Row& y)
 {
     ParentNode* m = x.node;
     ParentNode* n = y.node;
@@ -132,7 +131,7 @@ bool TableModel::treeLess(Row const& x, Row const& y)
     return rowLess(chain, left ? left : x.object, right ? right : y.object);
 }
 
-bool TableModel::entryLess(Row const& x, Row const& y)
+bool TableModel::entryLess(const Row& x, const Row& y)
 {
     return treeMode ? treeLess(x, y) : rowLess(chain, x.object, y.object);
 }
@@ -153,7 +152,7 @@ void TableModel::fullSort()
     uint32_t n = rows.size();
     if (sortBuffer.size() < n)
         sortBuffer = vector<Row>(n);
-    sortRows(rows.begin(), n, sortBuffer.begin(), [this](Row const& x, Row const& y) { return entryLess(x, y); });
+    sortRows(rows.begin(), n, sortBuffer.begin(), [this](const Row& x, const Row& y) { return entryLess(x, y); });
     rowIndex.renumber(rows);
     cacheY = 0;
     cacheRow = 0;

@@ -4,12 +4,6 @@
 
 static uint32_t (*tickSource)() = nullptr;
 
-uint32_t tableTickCount()
-{
-    return tickSource ? tickSource() : platformTickCount();
-}
+uint32_t tableTickCount() { return tickSource ? tickSource() : platformTickCount(); }
 
-void setTableTickCount(uint32_t (*ticks)())
-{
-    tickSource = ticks;
-}
+void setTableTickCount(uint32_t (*ticks)()) { tickSource = ticks; }
