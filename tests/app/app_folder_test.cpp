@@ -23,10 +23,7 @@ bool ownAppData(string& folder)
     return true;
 }
 
-bool noAppData(string&)
-{
-    return false;
-}
+bool noAppData(string&) { return false; }
 
 bool unusableAppData(string& folder)
 {

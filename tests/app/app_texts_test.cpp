@@ -139,12 +139,18 @@ struct DescriptionCase {
 TEST(ErrorDescription, CodeTableAndDeviceText)
 {
     const DescriptionCase table[] = {
-        {0xFE0002, "feature is not implemented"}, {0xFE0003, "feature is not implemented"},
-        {0xFE0004, "object doesn't exist"},       {0xFE000B, "object doesn't exist"},
-        {0xFE0007, "object already exists"},      {0xFE0009, "not permitted"},
-        {0xFE000C, "busy"},                       {0xFE000D, "timeout"},
-        {0xFE0001, "action failed"},              {0xFE0006, "action failed"},
-        {0, "action failed"},                     {0xFFFFFFFF, "action failed"},
+        {0xFE0002, "feature is not implemented"},
+        {0xFE0003, "feature is not implemented"},
+        {0xFE0004, "object doesn't exist"},
+        {0xFE000B, "object doesn't exist"},
+        {0xFE0007, "object already exists"},
+        {0xFE0009, "not permitted"},
+        {0xFE000C, "busy"},
+        {0xFE000D, "timeout"},
+        {0xFE0001, "action failed"},
+        {0xFE0006, "action failed"},
+        {0, "action failed"},
+        {0xFFFFFFFF, "action failed"},
     };
     for (const DescriptionCase& c : table) {
         EXPECT_STREQ(getErrorDescription(c.code, string()).c_str(), c.text) << std::hex << c.code;
@@ -204,8 +210,8 @@ TEST(TextFunctions, JoinOrderEndsAndPrefixes)
         const char* b;
         int sign;
     };
-    const Order orders[] = {{"", "", 0}, {"a", "a", 0}, {"a", "b", -1}, {"ab", "a", 1}, {"B", "a", -1},
-                            {"\xC3", "z", 1}};
+    const Order orders[] = {{"", "", 0},    {"a", "a", 0},  {"a", "b", -1},
+                            {"ab", "a", 1}, {"B", "a", -1}, {"\xC3", "z", 1}};
     for (const Order& o : orders) {
         int got = orderTexts(string(o.a), string(o.b));
         EXPECT_EQ((got > 0) - (got < 0), o.sign) << o.a << " vs " << o.b;

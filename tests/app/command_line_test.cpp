@@ -36,7 +36,7 @@ struct Expect {
     const char* session;
     const char* addressList;
     const char* vinex;
-    int secure; // -1 absent
+    int secure;             // -1 absent
     const char* localFiles; // joined by ',' ; nullptr absent
 };
 
@@ -59,7 +59,10 @@ const Case CASES[] = {
     {{"-h", "a", "b", "c", "d", "e"}, CommandLine::USAGE, "-h", {}},
     {{"--nosecure", "a"}, CommandLine::START, "", {"a", N, N, N, N, N, 0, N}},
     {{"a", "--vinex"}, CommandLine::START, "", {"a", N, N, N, N, N, -1, N}},
-    {{"--vinex", "10.0.0.9", "00:0C:42:00:00:01"}, CommandLine::START, "", {"00:0C:42:00:00:01", N, N, N, N, "10.0.0.9", -1, N}},
+    {{"--vinex", "10.0.0.9", "00:0C:42:00:00:01"},
+     CommandLine::START,
+     "",
+     {"00:0C:42:00:00:01", N, N, N, N, "10.0.0.9", -1, N}},
     // The Vinex address does not count as a positional argument.
     {{"a", "b", "c", "d", "--vinex", "v"}, CommandLine::START, "", {"a", "b", "c", "d", N, "v", -1, N}},
     {{"list.cdb", "10.0.0.1"}, CommandLine::START, "", {"10.0.0.1", N, N, N, "C:\\work\\list.cdb", N, -1, N}},

@@ -99,7 +99,9 @@ TEST(HandOver, FailuresGiveAnEmptyMessageAndOneLine)
         {"failed length", {}, 0, "read len failed 109\n"},
         {"trimmed message", trimmed, -1, "read trimmed msg\n"},
         {"failed message", whole, 6, "read msg failed 109\n"},
-        {"length over the limit", {0xFF, 0xFF, 0xFF, 0x7F, 1, 2}, -1,
+        {"length over the limit",
+         {0xFF, 0xFF, 0xFF, 0x7F, 1, 2},
+         -1,
          "ERROR: hand-over length 2147483647 over the limit of 16777216\n"},
     };
     for (const FailureCase& c : cases) {

@@ -36,10 +36,7 @@ bool ownAppData(string& folder)
     return true;
 }
 
-std::string appPath(const char* name)
-{
-    return ownFolder() + "\\Halvaris\\Zorvel\\" + name;
-}
+std::string appPath(const char* name) { return ownFolder() + "\\Halvaris\\Zorvel\\" + name; }
 
 std::string text(IWindow* w)
 {
@@ -86,9 +83,7 @@ int pumpUntilQuit()
 }
 
 // A connect step that stays in the connecting state.
-void holdConnecting(ConnectWindow*)
-{
-}
+void holdConnecting(ConnectWindow*) {}
 
 // The saved settings message of the last run, read back from the file.
 class SavedSettings {
@@ -105,10 +100,7 @@ public:
         string* v = message ? message->get(string(key)) : nullptr;
         return v ? std::string(v->data(), v->length()) : std::string("<missing>");
     }
-    void set(const char* key, const std::string& v)
-    {
-        message->set(string(key), string(v.data(), (uint32_t)v.size()));
-    }
+    void set(const char* key, const std::string& v) { message->set(string(key), string(v.data(), (uint32_t)v.size())); }
     void write() { saveSettings(string(appPath("settings.cfg.sxf").c_str())); }
     IMessage* message;
 };
@@ -563,12 +555,22 @@ TEST_F(Loader, MenusCreditsAndExit)
     ASSERT_EQ(GetMenuItemCount(bar), 2);
     expectMenu(w->fileMenu()->getHandle(),
                {{1000, "New..."}, {1001, "Open..."}, {1002, "Save As..."}, {1003, nullptr}, {1004, "Exit"}});
-    expectMenu(w->toolsMenu()->getHandle(),
-               {{1005, "Advanced Mode"}, {1006, "Legacy Mode"}, {1009, nullptr}, {1007, "Zoom In\tCtrl+="},
-                {1008, "Zoom Out\tCtrl+-"}, {1010, nullptr}, {1011, "Import..."}, {1012, "Export..."},
-                {1013, "Export Without Passwords..."}, {1014, nullptr}, {1015, "Move Sessions Folder..."},
-                {1016, "Clear Cache"}, {1017, nullptr}, {1018, "Check For Updates"}, {1019, nullptr},
-                {1020, "Show Credits"}});
+    expectMenu(w->toolsMenu()->getHandle(), {{1005, "Advanced Mode"},
+                                             {1006, "Legacy Mode"},
+                                             {1009, nullptr},
+                                             {1007, "Zoom In\tCtrl+="},
+                                             {1008, "Zoom Out\tCtrl+-"},
+                                             {1010, nullptr},
+                                             {1011, "Import..."},
+                                             {1012, "Export..."},
+                                             {1013, "Export Without Passwords..."},
+                                             {1014, nullptr},
+                                             {1015, "Move Sessions Folder..."},
+                                             {1016, "Clear Cache"},
+                                             {1017, nullptr},
+                                             {1018, "Check For Updates"},
+                                             {1019, nullptr},
+                                             {1020, "Show Credits"}});
 
     PostMessageA(w->getHandle(), WM_COMMAND, ConnectWindow::CMD_CREDITS, 0);
     pumpFor(200);

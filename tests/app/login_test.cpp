@@ -34,10 +34,7 @@ public:
     std::vector<bool> heard;
 };
 
-uint32_t u32(const nv::message& m, uint32_t field)
-{
-    return m.getU32(field | nv::FIELD_U32, 0xDEAD);
-}
+uint32_t u32(const nv::message& m, uint32_t field) { return m.getU32(field | nv::FIELD_U32, 0xDEAD); }
 
 nv::message answer(const nv::message& request, uint32_t status = STATUS_OK)
 {
@@ -265,8 +262,8 @@ TEST(BoardFamily, RulesInOrder)
 
 TEST(BoardFamily, DaughterBoardDisplayForm)
 {
-    const char* cases[][2] = {{"qx-db4", "QX-DB4"}, {"QX-DB4", "QX-DB4"}, {"none", ""}, {"None", "None"},
-                              {"", ""}, {"qx-db5", "qx-db5"}};
+    const char* cases[][2] = {{"qx-db4", "QX-DB4"}, {"QX-DB4", "QX-DB4"}, {"none", ""}, {"None", "None"}, {"", ""},
+                              {"qx-db5", "qx-db5"}};
     for (auto& c : cases)
         EXPECT_STREQ(normalisedDaughter(string(c[0])).c_str(), c[1]) << c[0];
 }

@@ -17,10 +17,7 @@ namespace {
 
 const char* const PROGRAM = ZV_PROGRAM;
 
-std::string quoted(const std::string& s)
-{
-    return "\"" + s + "\"";
-}
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 // A started program with its standard output and error collected.
 class Child {
@@ -42,8 +39,8 @@ public:
         startup.hStdOutput = outWrite;
         startup.hStdError = outWrite;
         std::string line = quoted(program) + (arguments.empty() ? "" : " " + arguments);
-        started = CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                 &process);
+        started =
+            CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
         CloseHandle(outWrite);
         CloseHandle(inRead);
         reader = std::thread([this, outRead] {
@@ -345,10 +342,7 @@ std::string readAll(const std::string& path)
     return bytes;
 }
 
-bool exists(const std::string& path)
-{
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The loader of any process, for the program that the copy step starts.
 HWND anyLoader(DWORD ms)
@@ -396,7 +390,8 @@ TEST_F(Program, CopyStepWaitsForTheOldProgramThenStartsIt)
     FILETIME created, ended, kernel, user;
     ASSERT_TRUE(GetProcessTimes(copy.process.hProcess, &created, &ended, &kernel, &user));
     const double busy = (double)(((uint64_t)user.dwHighDateTime << 32 | user.dwLowDateTime) +
-                                 ((uint64_t)kernel.dwHighDateTime << 32 | kernel.dwLowDateTime)) / 1e7;
+                                 ((uint64_t)kernel.dwHighDateTime << 32 | kernel.dwLowDateTime)) /
+                        1e7;
     // Waiting 3 s costs a small part of a processor; a busy loop would cost all of it.
     EXPECT_LT(busy, 1.5) << "seconds of processor time while waiting";
     CloseHandle(held);

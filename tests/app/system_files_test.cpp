@@ -45,8 +45,8 @@ TEST(SystemFiles, OnlyARegularFileCountsNotAFolderNorADeviceName)
         EXPECT_EQ(c.regular, files.isRegularFile(string(c.path.c_str()))) << c.path;
 
     // A file another program holds open for writing still counts.
-    HANDLE held = CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE held = CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
     EXPECT_TRUE(files.isRegularFile(string(file.c_str()))) << "held open for writing";
     CloseHandle(held);

@@ -115,7 +115,7 @@ TEST(ExpireCache, AgeBoundaryForceAndFoldersLeftAlone)
     app.write("6.49/b.jg", "x");
     app.write("cache-1/quenlib.crc", "1\n");
     app.write("cache-1/c.jg", "x");
-    app.write("7.1-5/d.jg", "x"); // no marker
+    app.write("7.1-5/d.jg", "x");  // no marker
     app.write("8.0-2/.keep", "x"); // names beginning with "." are not deleted
     app.write("8.0-2/quenlib.crc", "2\n");
     fs::create_directory(app.path() + "/8.0-2/sub");

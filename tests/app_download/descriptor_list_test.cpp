@@ -29,15 +29,13 @@ TEST(LocalName, OnlyPlainFileNamesPass)
         const char* name;
         bool plain;
     } cases[] = {
-        {"quenlib.jg", true},     {"icons24.png", true},   {"a", true},         {"6.49", true},
-        {"con.jg.bak", false},    {"", false},             {".", false},        {"..", false},
-        {"../x.jg", false},       {"a/b", false},          {"a\\b", false},     {"c:x", false},
-        {"C:", false},            {"x\ty", false},         {"x\x7f", false},    {"CON", false},
-        {"con.jg", false},        {"Nul", false},          {"aux.txt", false},  {"COM1.jg", false},
-        {"lpt9", false},          {"CON .jg", false},      {"conin$", false},   {"COM0", true},
-        {"COM10", true},          {"console.jg", true},    {"name.", false},    {"name ", false},
-        {"a?b", false},           {"a*b", false},          {"a<b", false},      {"a|b", false},
-        {".hidden", true},        {"x..y", true},
+        {"quenlib.jg", true}, {"icons24.png", true}, {"a", true},       {"6.49", true},     {"con.jg.bak", false},
+        {"", false},          {".", false},          {"..", false},     {"../x.jg", false}, {"a/b", false},
+        {"a\\b", false},      {"c:x", false},        {"C:", false},     {"x\ty", false},    {"x\x7f", false},
+        {"CON", false},       {"con.jg", false},     {"Nul", false},    {"aux.txt", false}, {"COM1.jg", false},
+        {"lpt9", false},      {"CON .jg", false},    {"conin$", false}, {"COM0", true},     {"COM10", true},
+        {"console.jg", true}, {"name.", false},      {"name ", false},  {"a?b", false},     {"a*b", false},
+        {"a<b", false},       {"a|b", false},        {".hidden", true}, {"x..y", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.plain, isPlainFileName(c.name)) << "'" << c.name << "'";
@@ -58,7 +56,11 @@ public:
         sink = s;
         error = string();
     }
-    void cancel() override { sink = nullptr; ++cancels; }
+    void cancel() override
+    {
+        sink = nullptr;
+        ++cancels;
+    }
     bool isDone() override { return !sink; }
     bool failed() override { return !error.empty(); }
     string errorText() override { return error; }
@@ -107,27 +109,38 @@ TEST(DescriptorListParse, KeysEntriesAndFolder)
         std::vector<std::string> kept; // name:compressed
     } cases[] = {
         {"the Part's example, text after the last comma ignored",
-         "{name:'a.jg',version:'1',size:10,crc:5},{name:'quenlib.jg',version:'7',size:3,crc:9},{name:x", "",
+         "{name:'a.jg',version:'1',size:10,crc:5},{name:'quenlib.jg',version:'7',size:3,crc:9},{name:x",
+         "",
          {"a.jg:1", "quenlib.jg:1"}},
         {"size 0 and no version dropped; png needs no version; case of png",
          "{name:'z.jg',version:'1',size:0,crc:1},{name:'nov.jg',size:4},{name:'ICONS.PNG',size:4},"
          "{name:'quenlib.jg',version:'7',size:3},",
-         "", {"ICONS.PNG:0", "quenlib.jg:1"}},
+         "",
+         {"ICONS.PNG:0", "quenlib.jg:1"}},
         {"keys by their first four characters, wrong value types ignored",
-         "{names:'n.jg',versions:'2',sizes:5,crc:'7'},{namex:'quenlib.jg',vers:'7',sizeable:3,crcs:4},", "",
+         "{names:'n.jg',versions:'2',sizes:5,crc:'7'},{namex:'quenlib.jg',vers:'7',sizeable:3,crcs:4},",
+         "",
          {"n.jg:1", "quenlib.jg:1"}},
         {"no comma at all is an empty list", "{name:'quenlib.jg'}", "no quenlib.jg found", {}},
-        {"a last object without its comma is cut", "{name:'quenlib.jg',version:'7',size:3}",
-         "corrupted list.gum file", {}},
+        {"a last object without its comma is cut",
+         "{name:'quenlib.jg',version:'7',size:3}",
+         "corrupted list.gum file",
+         {}},
         {"not descriptor text", "<html>nope</html>,", "corrupted list.gum file", {}},
         {"no index", "{name:'a.jg',version:'1',size:10},", "no quenlib.jg found", {}},
-        {"hostile names dropped", "{name:'../../evil.jg',version:'1',size:1},{name:'CON.jg',version:'1',size:1},"
-                                  "{name:'c:x.jg',version:'1',size:1},{name:'dot.',version:'1',size:1},"
-                                  "{name:'quenlib.jg',version:'7',size:3},",
-         "", {"quenlib.jg:1"}},
-        {"index version that is no folder name", "{name:'quenlib.jg',version:'..\\\\..',size:3},",
-         "bad quenlib.jg version", {}},
-        {"index version with a separator", "{name:'quenlib.jg',version:'7/../../x',size:3},", "bad quenlib.jg version",
+        {"hostile names dropped",
+         "{name:'../../evil.jg',version:'1',size:1},{name:'CON.jg',version:'1',size:1},"
+         "{name:'c:x.jg',version:'1',size:1},{name:'dot.',version:'1',size:1},"
+         "{name:'quenlib.jg',version:'7',size:3},",
+         "",
+         {"quenlib.jg:1"}},
+        {"index version that is no folder name",
+         "{name:'quenlib.jg',version:'..\\\\..',size:3},",
+         "bad quenlib.jg version",
+         {}},
+        {"index version with a separator",
+         "{name:'quenlib.jg',version:'7/../../x',size:3},",
+         "bad quenlib.jg version",
          {}},
     };
     for (const Case& c : cases) {
@@ -277,8 +290,8 @@ TEST(DescriptorListDownload, HostileListWritesNothingOutsideItsFolder)
     for (auto& e : std::filesystem::recursive_directory_iterator(outer.path()))
         made.push_back(std::filesystem::relative(e.path(), outer.path()).generic_string());
     std::sort(made.begin(), made.end());
-    EXPECT_EQ(std::vector<std::string>({"app", "app/7-1", "app/7-1/ok.crc", "app/7-1/ok.jg", "app/7-1/quenlib.crc",
-                                        "app/7-1/quenlib.jg"}),
+    EXPECT_EQ(std::vector<std::string>(
+                  {"app", "app/7-1", "app/7-1/ok.crc", "app/7-1/ok.jg", "app/7-1/quenlib.crc", "app/7-1/quenlib.jg"}),
               made);
 }
 

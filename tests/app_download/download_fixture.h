@@ -87,7 +87,10 @@ public:
     bool isSubscribed() override { return false; }
     void send(uint32_t, nv::message&) override {}
     void send(const uint32_t*, nv::message&) override {}
-    void sendCommand(uint32_t command, uint32_t, nv::message& m) override { sent.push_back({command, m, nullptr, false}); }
+    void sendCommand(uint32_t command, uint32_t, nv::message& m) override
+    {
+        sent.push_back({command, m, nullptr, false});
+    }
     void sendCommand(uint32_t command, const uint32_t* path, nv::message& m) override
     {
         paths.push_back(std::vector<uint32_t>{path[0], path[1], path[2]});
@@ -127,4 +130,3 @@ public:
     std::vector<Request> sent;
     std::vector<std::vector<uint32_t>> paths;
 };
-

@@ -136,14 +136,22 @@ TEST(FileFetch, ErrorsAndCorruptFrames)
         {"error reply without its code", {{2, shortError}}, "corrupted data", IFileFetch::NO_ERROR_CODE, 0},
         {"unknown status", {{2, replyHead(7, 3)}}, "corrupted data", IFileFetch::NO_ERROR_CODE, 0},
         {"first frame shorter than its head", {{2, shortHead}}, "corrupted data", IFileFetch::NO_ERROR_CODE, 0},
-        {"continuation with nothing announced", {{0xFF, Bytes(5, 'z')}}, "corrupted data",
-         IFileFetch::NO_ERROR_CODE, 0},
+        {"continuation with nothing announced",
+         {{0xFF, Bytes(5, 'z')}},
+         "corrupted data",
+         IFileFetch::NO_ERROR_CODE,
+         0},
         {"block longer than announced", {{2, longBlock}}, "corrupted data", IFileFetch::NO_ERROR_CODE, 0},
         {"continuation past the block",
          {{2, dataBlock(4, 'a')}, {2, replyHead(1, 6)}, {0xFF, Bytes(9, 'b')}},
-         "corrupted data", IFileFetch::NO_ERROR_CODE, 4},
-        {"new reply inside a block", {{2, replyHead(1, 8)}, {2, dataBlock(2, 'c')}}, "corrupted data",
-         IFileFetch::NO_ERROR_CODE, 0},
+         "corrupted data",
+         IFileFetch::NO_ERROR_CODE,
+         4},
+        {"new reply inside a block",
+         {{2, replyHead(1, 8)}, {2, dataBlock(2, 'c')}},
+         "corrupted data",
+         IFileFetch::NO_ERROR_CODE,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -260,7 +268,8 @@ TEST(MessageFileFetch, OpenReadsWithAGzNameAndEndsOnTheDevicesWord)
 
     Reference<MessageFileFetch> plain(new MessageFileFetch(desk));
     plain->start(sink, string("icons.png"), false, events);
-    EXPECT_EQ("icons.png", std::string(desk->requests.back().msg.getString(MessageFileFetch::FIELD_NAME, string()).c_str()));
+    EXPECT_EQ("icons.png",
+              std::string(desk->requests.back().msg.getString(MessageFileFetch::FIELD_NAME, string()).c_str()));
 }
 
 TEST(MessageFileFetch, ErrorRepliesWithAndWithoutText)

@@ -107,7 +107,8 @@ TEST(FileSinks, CountAndEndWrite)
 {
     ScratchFolder dir;
     Reference<FileSink> file(new FileSink());
-    EXPECT_EQ("could not write to disk", std::string(file->write(reinterpret_cast<const unsigned char*>("x"), 1).c_str()))
+    EXPECT_EQ("could not write to disk",
+              std::string(file->write(reinterpret_cast<const unsigned char*>("x"), 1).c_str()))
         << "nothing opened";
     ASSERT_TRUE(file->open(dir.at("f")));
     const unsigned char bytes[] = "hello, world";

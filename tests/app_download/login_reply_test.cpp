@@ -47,8 +47,8 @@ TEST(LoginReply, MinimumClientVersion)
     struct Case {
         const char* version; // null: no field
         bool newer;
-    } cases[] = {{nullptr, false}, {"", false},       {"3.41", false}, {"3.40", false}, {"3.41rc1", false},
-                 {"3.42", true},   {"3.41.1", true},  {"4.0", true},   {"junk", false}};
+    } cases[] = {{nullptr, false}, {"", false},      {"3.41", false}, {"3.40", false}, {"3.41rc1", false},
+                 {"3.42", true},   {"3.41.1", true}, {"4.0", true},   {"junk", false}};
     for (const Case& c : cases) {
         nv::message reply;
         if (c.version)

@@ -189,17 +189,17 @@ TEST_P(LoginRoadFailures, EndWithTheirTextAndTheLoaderIdle)
 
 INSTANTIATE_TEST_SUITE_P(
     Peer, LoginRoadFailures,
-    ::testing::Values(
-        Failure{"wrong password", "", "guess", "wrong username or password"},
-        Failure{"close during the exchange", "set closeafteranswer 1", "secret", "Router refused connection"},
-        Failure{"error login reply", "loginreply error 0xfe0009", "secret", "wrong username or password"},
-        Failure{"newer program needed", "loginreply minversion 3.42", "secret",
-                "router requires newer zorvel, please upgrade"},
-        Failure{"list refused", "filefault list refuse nope", "secret", "could not fetch index"},
-        Failure{"file refused", "filefault d1.jg refuse not today", "secret", "not today"},
-        Failure{"broken gzip", "filefault d2.jg badmagic", "secret", "bad file format"},
-        Failure{"closed in the middle of a file", "filefault d4.jg closemid", "secret",
-                "lost connection to 127.0.0.1:"}),
+    ::testing::Values(Failure{"wrong password", "", "guess", "wrong username or password"},
+                      Failure{"close during the exchange", "set closeafteranswer 1", "secret",
+                              "Router refused connection"},
+                      Failure{"error login reply", "loginreply error 0xfe0009", "secret", "wrong username or password"},
+                      Failure{"newer program needed", "loginreply minversion 3.42", "secret",
+                              "router requires newer zorvel, please upgrade"},
+                      Failure{"list refused", "filefault list refuse nope", "secret", "could not fetch index"},
+                      Failure{"file refused", "filefault d1.jg refuse not today", "secret", "not today"},
+                      Failure{"broken gzip", "filefault d2.jg badmagic", "secret", "bad file format"},
+                      Failure{"closed in the middle of a file", "filefault d4.jg closemid", "secret",
+                              "lost connection to 127.0.0.1:"}),
     [](const ::testing::TestParamInfo<Failure>& info) {
         std::string name;
         for (char c : std::string(info.param.what))

@@ -233,8 +233,16 @@ TEST(LoginRoad, SecureLoginDownloadThenTheSession)
     EXPECT_TRUE(r.host.errors.empty());
 }
 
-enum Turn { KEX_PROOF_FAILS, KEX_SILENT, KEX_CLOSED, LOGIN_ERROR, NEWER_NEEDED, SESSION_FAILS, LOST_IN_DOWNLOAD,
-            LIST_FAILS };
+enum Turn {
+    KEX_PROOF_FAILS,
+    KEX_SILENT,
+    KEX_CLOSED,
+    LOGIN_ERROR,
+    NEWER_NEEDED,
+    SESSION_FAILS,
+    LOST_IN_DOWNLOAD,
+    LIST_FAILS
+};
 
 TEST(LoginRoad, FailuresEndIdleWithTheirText)
 {
@@ -243,7 +251,8 @@ TEST(LoginRoad, FailuresEndIdleWithTheirText)
         const char* error;
     } cases[] = {
         {KEX_PROOF_FAILS, "wrong username or password"},
-        {KEX_SILENT, "router does not support secure connection, please enable Legacy Mode if you want to connect anyway"},
+        {KEX_SILENT,
+         "router does not support secure connection, please enable Legacy Mode if you want to connect anyway"},
         {KEX_CLOSED, "Router refused connection"},
         {LOGIN_ERROR, "wrong username or password"},
         {NEWER_NEEDED, "router requires newer zorvel, please upgrade"},
@@ -256,19 +265,13 @@ TEST(LoginRoad, FailuresEndIdleWithTheirText)
         Road r;
         r.toLogin();
         switch (c.turn) {
-        case KEX_PROOF_FAILS:
-            r.host.kexEvent(false);
-            break;
-        case KEX_SILENT:
-            r.host.kexEvent(true);
-            break;
+        case KEX_PROOF_FAILS: r.host.kexEvent(false); break;
+        case KEX_SILENT: r.host.kexEvent(true); break;
         case KEX_CLOSED:
             r.host.connectionEvent(0, "closed");
             r.host.kexEvent(true);
             break;
-        case LOGIN_ERROR:
-            r.host.desk->answer(errorReply(0xFE0009));
-            break;
+        case LOGIN_ERROR: r.host.desk->answer(errorReply(0xFE0009)); break;
         case NEWER_NEEDED: {
             nv::message info;
             info.setString(0x20000016, string("3.42"));
@@ -363,7 +366,8 @@ TEST(LoginRoad, RetryCountdownOneAtATimeUntilCancel)
     Road r;
     r.road->connect(launch("10.0.0.1"));
     r.host.connectionEvent(0, "connection refused");
-    EXPECT_EQ("could not connect to 10.0.0.1 Reason:connection refused. Will retry in 5 seconds", r.host.statuses.back());
+    EXPECT_EQ("could not connect to 10.0.0.1 Reason:connection refused. Will retry in 5 seconds",
+              r.host.statuses.back());
     EXPECT_TRUE(r.host.retrying);
     EXPECT_EQ(1u, r.host.timers.size());
     EXPECT_EQ(1000u, r.host.timers.begin()->second.first);

@@ -11,11 +11,11 @@ namespace peer {
 struct Behaviour {
     enum Delivery { NORMAL, DRIP, SPLIT, COALESCE };
     Delivery delivery = NORMAL;
-    size_t splitSize = 7;  // SPLIT: bytes per segment
-    int pauseMs = 5;       // DRIP, SPLIT: pause between segments; COALESCE: gathering time
-    int replyDelayMs = 0;  // late replies
-    bool silent = false;   // read everything, answer nothing
-    uint8_t channel = 6;   // the channel of plain messages
+    size_t splitSize = 7; // SPLIT: bytes per segment
+    int pauseMs = 5;      // DRIP, SPLIT: pause between segments; COALESCE: gathering time
+    int replyDelayMs = 0; // late replies
+    bool silent = false;  // read everything, answer nothing
+    uint8_t channel = 6;  // the channel of plain messages
 };
 
 // One answer rule for a command (SYS_CMD): an error reply, or no reply.

@@ -71,8 +71,8 @@ bool DeviceReplies::set(const std::string& key, const std::string& value)
         const char* key;
         uint32_t field;
     };
-    static const Text texts[] = {{"minversion", MIN_VERSION}, {"skin", SKIN},     {"board", BOARD},
-                                 {"arch", ARCH},              {"family", FAMILY}, {"daughter", DAUGHTER}};
+    static const Text texts[] = {{"minversion", MIN_VERSION}, {"skin", SKIN},        {"board", BOARD}, {"arch", ARCH},
+                                 {"family", FAMILY},          {"daughter", DAUGHTER}};
     for (const Text& t : texts)
         if (key == t.key) {
             if (value.empty())

@@ -18,14 +18,14 @@ const uint32_t DEFAULT_OBJECT = nv::FIELD_MESSAGE | 0xfe001d;
 const uint32_t REPLY_TEXT = nv::FIELD_STRING | 0xfe0022;
 const uint32_t COOKIE = nv::FIELD_MESSAGE | STD_GETALL_COOKIE;
 
-Path pathOf(nv::message const& m, uint32_t field)
+Path pathOf(const nv::message& m, uint32_t field)
 {
     vector<uint32_t> v = m.getU32Array(nv::FIELD_U32_ARRAY | field);
     return Path(v.begin(), v.end());
 }
 
 // The object's own fields: everything but routing and request fields.
-nv::message objectFields(nv::message const& m)
+nv::message objectFields(const nv::message& m)
 {
     nv::message o(m);
     o.removeMatching(0x00FF0000u, 0x00FF0000u);
@@ -40,7 +40,7 @@ void setError(nv::message& reply, uint32_t code)
 }
 
 // A notification's head, to a subscription's route.
-nv::message notificationTo(Path const& route)
+nv::message notificationTo(const Path& route)
 {
     nv::message n;
     n.setU32Array(nv::FIELD_U32_ARRAY | SYS_TO, vector<uint32_t>(route.data(), route.data() + route.size()));
@@ -52,12 +52,12 @@ nv::message notificationTo(Path const& route)
 std::vector<nv::message>::iterator findId(Table& t, uint32_t id)
 {
     return std::find_if(t.objects.begin(), t.objects.end(),
-                        [id](nv::message const& o) { return o.getU32(u32(STD_ID), 0xFFFFFFFFu) == id; });
+                        [id](const nv::message& o) { return o.getU32(u32(STD_ID), 0xFFFFFFFFu) == id; });
 }
 
 } // namespace
 
-Table& DeviceTables::make(Path const& path, bool holder)
+Table& DeviceTables::make(const Path& path, bool holder)
 {
     Table& t = tables[path];
     t = Table();
@@ -65,7 +65,7 @@ Table& DeviceTables::make(Path const& path, bool holder)
     return t;
 }
 
-Table* DeviceTables::find(Path const& path)
+Table* DeviceTables::find(const Path& path)
 {
     auto i = tables.find(path);
     return i == tables.end() ? nullptr : &i->second;
@@ -82,12 +82,12 @@ void DeviceTables::release(Subscriber& s, std::vector<nv::message>& out)
     }
 }
 
-void DeviceTables::notify(Table& t, std::vector<nv::message> const& objects, std::vector<nv::message>& out)
+void DeviceTables::notify(Table& t, const std::vector<nv::message>& objects, std::vector<nv::message>& out)
 {
     for (Subscriber& s : t.subscribers) {
         nv::message n = notificationTo(s.route);
         vector<nv::byte_vector>& objs = n.mutableMessageArray(OBJS);
-        for (nv::message const& o : objects)
+        for (const nv::message& o : objects)
             objs.add(notified(t, o).flatten());
         n.setU32(u32(STD_OBJ_COUNT), static_cast<uint32_t>(t.objects.size()));
         s.held.push_back(n);
@@ -95,7 +95,7 @@ void DeviceTables::notify(Table& t, std::vector<nv::message> const& objects, std
     }
 }
 
-nv::message DeviceTables::notified(Table& t, nv::message const& object)
+nv::message DeviceTables::notified(Table& t, const nv::message& object)
 {
     if (!t.ordered || object.getU32(u32(STD_DEAD), 0) != 0)
         return object;
@@ -108,7 +108,7 @@ nv::message DeviceTables::notified(Table& t, nv::message const& object)
     return o;
 }
 
-bool DeviceTables::handle(nv::message const& request, std::map<uint32_t, Rule> const& rules,
+bool DeviceTables::handle(const nv::message& request, const std::map<uint32_t, Rule>& rules,
                           std::vector<nv::message>& out)
 {
     Table* t = find(pathOf(request, SYS_TO));
@@ -128,7 +128,7 @@ bool DeviceTables::handle(nv::message const& request, std::map<uint32_t, Rule> c
     switch (command) {
     case CMD_GETPOLICIES: {
         vector<nv::byte_vector>& objs = reply.mutableMessageArray(OBJS);
-        for (auto const& p : t->policies) {
+        for (const auto& p : t->policies) {
             nv::message e;
             e.setU32(u32(STD_ID), p.first);
             e.setBool(2, p.second);
@@ -188,7 +188,7 @@ bool DeviceTables::handle(nv::message const& request, std::map<uint32_t, Rule> c
     case CMD_UNSUBSCRIBE: {
         Path from = pathOf(request, SYS_FROM);
         t->subscribers.erase(std::remove_if(t->subscribers.begin(), t->subscribers.end(),
-                                            [&](Subscriber const& s) { return s.route == from; }),
+                                            [&](const Subscriber& s) { return s.route == from; }),
                              t->subscribers.end());
         break;
     }
@@ -295,9 +295,7 @@ bool DeviceTables::handle(nv::message const& request, std::map<uint32_t, Rule> c
         notes.push_back(*held);
         break;
     }
-    default:
-        setError(reply, ERROR_NOTIMP);
-        break;
+    default: setError(reply, ERROR_NOTIMP); break;
     }
     if (replies)
         out.push_back(reply);
@@ -306,13 +304,13 @@ bool DeviceTables::handle(nv::message const& request, std::map<uint32_t, Rule> c
     return true;
 }
 
-std::vector<uint32_t> stdUnset(nv::message const& m)
+std::vector<uint32_t> stdUnset(const nv::message& m)
 {
     vector<uint32_t> keys = m.getU32Array(UNSET);
     return std::vector<uint32_t>(keys.begin(), keys.end());
 }
 
-uint32_t DeviceTables::add(Path const& path, nv::message object, std::vector<nv::message>& out)
+uint32_t DeviceTables::add(const Path& path, nv::message object, std::vector<nv::message>& out)
 {
     Table* t = find(path);
     if (!t)
@@ -326,7 +324,7 @@ uint32_t DeviceTables::add(Path const& path, nv::message object, std::vector<nv:
     return id;
 }
 
-bool DeviceTables::change(Path const& path, uint32_t id, nv::message const& fields, std::vector<nv::message>& out)
+bool DeviceTables::change(const Path& path, uint32_t id, const nv::message& fields, std::vector<nv::message>& out)
 {
     Table* t = find(path);
     if (!t)
@@ -340,7 +338,7 @@ bool DeviceTables::change(Path const& path, uint32_t id, nv::message const& fiel
     return true;
 }
 
-bool DeviceTables::remove(Path const& path, uint32_t id, std::vector<nv::message>& out)
+bool DeviceTables::remove(const Path& path, uint32_t id, std::vector<nv::message>& out)
 {
     Table* t = find(path);
     if (!t)
@@ -356,7 +354,7 @@ bool DeviceTables::remove(Path const& path, uint32_t id, std::vector<nv::message
     return true;
 }
 
-void DeviceTables::storm(Path const& path, uint32_t n, std::vector<nv::message>& out)
+void DeviceTables::storm(const Path& path, uint32_t n, std::vector<nv::message>& out)
 {
     Table* t = find(path);
     if (!t)
@@ -367,7 +365,7 @@ void DeviceTables::storm(Path const& path, uint32_t n, std::vector<nv::message>&
     notify(*t, batch, out);
 }
 
-void DeviceTables::notifyEmpty(Path const& path, std::vector<nv::message>& out)
+void DeviceTables::notifyEmpty(const Path& path, std::vector<nv::message>& out)
 {
     Table* t = find(path);
     if (!t)
@@ -377,20 +375,20 @@ void DeviceTables::notifyEmpty(Path const& path, std::vector<nv::message>& out)
     }
 }
 
-void DeviceTables::notifyHolder(Path const& path, std::vector<nv::message>& out)
+void DeviceTables::notifyHolder(const Path& path, std::vector<nv::message>& out)
 {
     Table* t = find(path);
     if (t)
         notify(*t, {t->object}, out);
 }
 
-std::string DeviceTables::dump(Path const& path)
+std::string DeviceTables::dump(const Path& path)
 {
     Table* t = find(path);
     if (!t)
         return std::string();
     std::ostringstream s;
-    for (nv::message const& o : t->objects) {
+    for (const nv::message& o : t->objects) {
         s << o.getU32(u32(STD_ID), 0);
         vector<uint32_t> keys = o.keys();
         for (uint32_t k : keys) {

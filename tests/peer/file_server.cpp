@@ -124,12 +124,18 @@ bool FileServer::setSwitch(const std::string& key, const std::string& value)
 bool FileServer::setFault(const std::string& name, const std::string& kind, const std::string& arg)
 {
     static const std::map<std::string, FileFault::Kind> kinds = {
-        {"none", FileFault::NONE},           {"refuse", FileFault::REFUSE},
-        {"refusebare", FileFault::REFUSE_BARE}, {"refusecode", FileFault::REFUSE_CODE},
-        {"badfirst", FileFault::BAD_FIRST},  {"straycont", FileFault::STRAY_CONT},
-        {"longblock", FileFault::LONG_BLOCK}, {"emptyread", FileFault::EMPTY_READ},
-        {"endless", FileFault::ENDLESS},     {"badmagic", FileFault::BAD_MAGIC},
-        {"badstream", FileFault::BAD_STREAM}, {"closemid", FileFault::CLOSE_MIDDLE},
+        {"none", FileFault::NONE},
+        {"refuse", FileFault::REFUSE},
+        {"refusebare", FileFault::REFUSE_BARE},
+        {"refusecode", FileFault::REFUSE_CODE},
+        {"badfirst", FileFault::BAD_FIRST},
+        {"straycont", FileFault::STRAY_CONT},
+        {"longblock", FileFault::LONG_BLOCK},
+        {"emptyread", FileFault::EMPTY_READ},
+        {"endless", FileFault::ENDLESS},
+        {"badmagic", FileFault::BAD_MAGIC},
+        {"badstream", FileFault::BAD_STREAM},
+        {"closemid", FileFault::CLOSE_MIDDLE},
         {"silentmid", FileFault::SILENT_MIDDLE},
     };
     auto k = kinds.find(kind);
@@ -153,7 +159,8 @@ bool FileServer::bytesFor(const std::string& requested, bool blockProtocol, Byte
     fault = f == faults.end() ? FileFault() : f->second;
     // The block protocol sends the compressed form for the plain name.
     std::string lookup = requested;
-    if (blockProtocol && base != "list" && files.has(base) && (base.size() < 4 || base.substr(base.size() - 4) != ".png"))
+    if (blockProtocol && base != "list" && files.has(base) &&
+        (base.size() < 4 || base.substr(base.size() - 4) != ".png"))
         lookup = base + ".gz";
     if (!files.lookup(lookup, gzip, out))
         return false;
@@ -176,9 +183,8 @@ bool FileServer::onRequest(const nv::message& request, const Out& out)
         return command == 7 || command == 4 || command == 5;
     if (command == 7) {
         std::string name = request.getString(FIELD_NAME, string()).c_str();
-        std::string base = name.size() > 3 && name.compare(name.size() - 3, 3, ".gz") == 0
-                               ? name.substr(0, name.size() - 3)
-                               : name;
+        std::string base =
+            name.size() > 3 && name.compare(name.size() - 3, 3, ".gz") == 0 ? name.substr(0, name.size() - 3) : name;
         ++counts[base].opens;
         Open open;
         FileFault fault;
@@ -278,9 +284,7 @@ void FileServer::onBlockRequest(const uint8_t* data, size_t length, const Out& o
     }
     bool middle = offset > 0;
     switch (fault.kind) {
-    case FileFault::BAD_FIRST:
-        out.send(framed(blockHead(data, 7, 0)), pauseMs);
-        return;
+    case FileFault::BAD_FIRST: out.send(framed(blockHead(data, 7, 0)), pauseMs); return;
     case FileFault::STRAY_CONT: {
         Bytes stray = {5, 0xFF, 1, 2, 3, 4, 5};
         out.send(stray, pauseMs);
@@ -298,8 +302,7 @@ void FileServer::onBlockRequest(const uint8_t* data, size_t length, const Out& o
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     size_t block = 0;
     Bytes payload;
@@ -310,7 +313,8 @@ void FileServer::onBlockRequest(const uint8_t* data, size_t length, const Out& o
         size_t at = std::min<size_t>(offset, bytes.size());
         block = std::min(BLOCK_MAX, bytes.size() - at);
         // Smaller blocks for the middle faults, so that the file has one.
-        if ((fault.kind == FileFault::CLOSE_MIDDLE || fault.kind == FileFault::SILENT_MIDDLE) && block > bytes.size() / 2 + 1)
+        if ((fault.kind == FileFault::CLOSE_MIDDLE || fault.kind == FileFault::SILENT_MIDDLE) &&
+            block > bytes.size() / 2 + 1)
             block = bytes.size() / 2 + 1;
         payload.assign(bytes.begin() + at, bytes.begin() + at + block);
     }

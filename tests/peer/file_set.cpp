@@ -33,8 +33,8 @@ std::string descriptorText(std::mt19937& rng, size_t bytes, const std::string& p
         out += "{name:'" + prefix + std::to_string(i) + "',type:" + std::to_string(rng() % 1000) + ",fields:[";
         int n = 3 + static_cast<int>(rng() % 8);
         for (int f = 0; f < n; ++f)
-            out += std::string(f ? "," : "") + "{id:" + std::to_string(rng() % 65536) + ",title:'" +
-                   words[rng() % 8] + "',kind:" + std::to_string(rng() % 12) + "}";
+            out += std::string(f ? "," : "") + "{id:" + std::to_string(rng() % 65536) + ",title:'" + words[rng() % 8] +
+                   "',kind:" + std::to_string(rng() % 12) + "}";
         out += "]}";
     }
     return out + "]";

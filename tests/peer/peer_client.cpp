@@ -138,7 +138,10 @@ uint16_t PeerClient::listen() { return portOf(command("listen")); }
 
 uint16_t PeerClient::fullPort() { return portOf(command("full")); }
 
-bool PeerClient::set(const std::string& key, const std::string& value) { return command("set " + key + " " + value) == "ok"; }
+bool PeerClient::set(const std::string& key, const std::string& value)
+{
+    return command("set " + key + " " + value) == "ok";
+}
 
 bool PeerClient::send(uint8_t channel, const std::vector<uint8_t>& payload)
 {

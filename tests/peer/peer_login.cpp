@@ -22,20 +22,11 @@ namespace {
 
 const char* const ORDER_HEX = "1000000000000000000000000000000014def9dea2f79cd65812631a5cf5d3ed";
 
-BigInt big(const Bytes& b)
-{
-    return BigInt::fromBytes(b.data(), (uint32_t)b.size());
-}
+BigInt big(const Bytes& b) { return BigInt::fromBytes(b.data(), (uint32_t)b.size()); }
 
-Bytes bytesOf(const vector<unsigned char>& v)
-{
-    return Bytes(v.begin(), v.end());
-}
+Bytes bytesOf(const vector<unsigned char>& v) { return Bytes(v.begin(), v.end()); }
 
-Bytes bytesOf(const std::string& s)
-{
-    return Bytes(s.begin(), s.end());
-}
+Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // Both hashes take the same feeding; only the digest length differs.
 template <class Hash, size_t Length> struct HashBuilder {
@@ -61,15 +52,9 @@ template <class Hash, size_t Length> struct HashBuilder {
 typedef HashBuilder<Sha256, 32> Sha256Builder;
 typedef HashBuilder<Sha1, 20> Sha1Builder;
 
-Bytes first32(const Bytes& b)
-{
-    return Bytes(b.begin(), b.begin() + 32);
-}
+Bytes first32(const Bytes& b) { return Bytes(b.begin(), b.begin() + 32); }
 
-EcPoint generator(const EcCurve& curve)
-{
-    return curve.liftX(BigInt(9), false);
-}
+EcPoint generator(const EcCurve& curve) { return curve.liftX(BigInt(9), false); }
 
 // Try and increment from SHA-256 of the bytes.
 EcPoint devicePasswordGenerator(const EcCurve& curve, const Bytes& x)
@@ -85,10 +70,7 @@ EcPoint devicePasswordGenerator(const EcCurve& curve, const Bytes& x)
     }
 }
 
-std::string nameBeforePlus(const std::string& name)
-{
-    return name.substr(0, name.find('+'));
-}
+std::string nameBeforePlus(const std::string& name) { return name.substr(0, name.find('+')); }
 
 Bytes md4Of(const Bytes& b)
 {
@@ -190,15 +172,11 @@ LoginUser makeLoginUser(const std::string& name, const std::string& password, co
 }
 
 DeviceLogin::DeviceLogin(std::vector<LoginUser> table, LoginVariant v, LoginMisbehaviour m, PeerRandom r)
-    : users(std::move(table)), variant(v), misbehaviour(m), random(r ? r : PeerRandom(systemRandom)),
-      state(new State)
+    : users(std::move(table)), variant(v), misbehaviour(m), random(r ? r : PeerRandom(systemRandom)), state(new State)
 {
 }
 
-DeviceLogin::~DeviceLogin()
-{
-    delete state;
-}
+DeviceLogin::~DeviceLogin() { delete state; }
 
 Bytes DeviceLogin::challenge(const Bytes& first)
 {
@@ -359,15 +337,9 @@ Bytes peerKeyBlock(const Bytes& masterSecret, bool isSend, bool isServer)
     return bytesOf(hkdf(sha, vector<unsigned char>(), vector<unsigned char>(), ikm, 36));
 }
 
-Bytes DeviceLogin::sendKeyBlock() const
-{
-    return accepted ? peerKeyBlock(master, true, true) : Bytes();
-}
+Bytes DeviceLogin::sendKeyBlock() const { return accepted ? peerKeyBlock(master, true, true) : Bytes(); }
 
-Bytes DeviceLogin::receiveKeyBlock() const
-{
-    return accepted ? peerKeyBlock(master, false, true) : Bytes();
-}
+Bytes DeviceLogin::receiveKeyBlock() const { return accepted ? peerKeyBlock(master, false, true) : Bytes(); }
 
 namespace {
 
@@ -380,14 +352,8 @@ CbcHmacCipher* cipherFrom(const Bytes& block)
 
 } // namespace
 
-CbcHmacCipher* DeviceLogin::createSendCipher() const
-{
-    return cipherFrom(sendKeyBlock());
-}
+CbcHmacCipher* DeviceLogin::createSendCipher() const { return cipherFrom(sendKeyBlock()); }
 
-CbcHmacCipher* DeviceLogin::createReceiveCipher() const
-{
-    return cipherFrom(receiveKeyBlock());
-}
+CbcHmacCipher* DeviceLogin::createReceiveCipher() const { return cipherFrom(receiveKeyBlock()); }
 
 } // namespace peer

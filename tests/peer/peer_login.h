@@ -43,8 +43,8 @@ typedef std::function<bool(unsigned char*, size_t)> PeerRandom;
 
 class DeviceLogin {
 public:
-    DeviceLogin(std::vector<LoginUser> users, LoginVariant variant, LoginMisbehaviour misbehaviour = LoginMisbehaviour(),
-                PeerRandom random = PeerRandom());
+    DeviceLogin(std::vector<LoginUser> users, LoginVariant variant,
+                LoginMisbehaviour misbehaviour = LoginMisbehaviour(), PeerRandom random = PeerRandom());
     ~DeviceLogin();
 
     // The reply to the client's first message; empty when it is malformed, the

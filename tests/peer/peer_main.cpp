@@ -90,7 +90,8 @@ bool startStanding(const Options& options, std::vector<std::unique_ptr<Session>>
         printf("peer: standing %s -> %s", line.rfind("user ", 0) == 0 ? "user ..." : line.c_str(), answer.c_str());
     }
     unsigned int port = 0;
-    if (sscanf(answer.c_str(), "port %u", &port) != 1 || !writePortFile(options.standingPortFile, static_cast<uint16_t>(port)))
+    if (sscanf(answer.c_str(), "port %u", &port) != 1 ||
+        !writePortFile(options.standingPortFile, static_cast<uint16_t>(port)))
         return false;
     fflush(stdout);
     // pair[1] stays open for the life of the process: its end is the

@@ -21,17 +21,10 @@ void SecureSide::onFrame(const uint8_t* data, size_t length)
 {
     Bytes bytes(data, data + length);
     switch (state) {
-    case FIRST:
-        onFirst(bytes);
-        break;
-    case ANSWER:
-        onAnswer(bytes);
-        break;
-    case ESTABLISHED:
-        onRecordBytes(data, length);
-        break;
-    case FAILED:
-        break;
+    case FIRST: onFirst(bytes); break;
+    case ANSWER: onAnswer(bytes); break;
+    case ESTABLISHED: onRecordBytes(data, length); break;
+    case FAILED: break;
     }
 }
 

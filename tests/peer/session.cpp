@@ -145,8 +145,8 @@ bool Session::onSet(const std::string&, std::istringstream& in)
 {
     std::string key, value;
     in >> key >> value;
-    bool known = setBehaviour(behaviour, key, value) || setSideSwitch(sides, key, value) ||
-                 fileServer.setSwitch(key, value);
+    bool known =
+        setBehaviour(behaviour, key, value) || setSideSwitch(sides, key, value) || fileServer.setSwitch(key, value);
     reply(known ? "ok" : "error " + key);
     return true;
 }
@@ -332,8 +332,9 @@ bool Session::fileCommand(const std::string& verb, std::istringstream& in)
     if (verb == "filecrc" || verb == "fileversion") {
         std::string name, value;
         in >> name >> value;
-        bool ok = verb == "filecrc" ? fileServer.files.setCrc(name, static_cast<uint32_t>(strtoul(value.c_str(), nullptr, 0)))
-                                    : fileServer.files.setVersion(name, value);
+        bool ok = verb == "filecrc"
+                      ? fileServer.files.setCrc(name, static_cast<uint32_t>(strtoul(value.c_str(), nullptr, 0)))
+                      : fileServer.files.setVersion(name, value);
         reply(ok ? "ok" : "error no file " + name);
         return true;
     }
@@ -403,10 +404,7 @@ void Session::checkWait(Clock::time_point now)
     }
 }
 
-Clock::time_point Session::nextDeadline() const
-{
-    return wait.what.empty() ? Clock::time_point::max() : wait.deadline;
-}
+Clock::time_point Session::nextDeadline() const { return wait.what.empty() ? Clock::time_point::max() : wait.deadline; }
 
 void Session::accept(int listenerFd)
 {
@@ -422,7 +420,8 @@ void Session::onLinkReadable(Link& link)
     uint8_t buffer[4096];
     ssize_t n = recv(link.fd, buffer, sizeof buffer, 0);
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-        fprintf(stderr, "peer: link closed by the client (%zd, errno %d) after %zu bytes\n", n, n < 0 ? errno : 0, received.size());
+        fprintf(stderr, "peer: link closed by the client (%zd, errno %d) after %zu bytes\n", n, n < 0 ? errno : 0,
+                received.size());
         link.peerClosed = true;
         link.closeNow();
         ++closedByClient;
@@ -557,7 +556,8 @@ SecureSide& Session::secureSide(Link& link)
         SideEvents e = sideEvents(link, 6);
         Link* l = &link;
         e.message = [this, l](const Bytes& m2) {
-            onMessage(*l, m2, [this, l](const Bytes& answer, int delayMs) { secureSides[l]->sendMessages({answer}, delayMs); });
+            onMessage(*l, m2,
+                      [this, l](const Bytes& answer, int delayMs) { secureSides[l]->sendMessages({answer}, delayMs); });
         };
         side.reset(new SecureSide(users, sides, e));
     }
@@ -571,7 +571,8 @@ LegacySide& Session::legacySide(Link& link)
         SideEvents e = sideEvents(link, 5);
         Link* l = &link;
         e.message = [this, l](const Bytes& m2) {
-            onMessage(*l, m2, [this, l](const Bytes& answer, int delayMs) { legacySides[l]->sendMessages({answer}, delayMs); });
+            onMessage(*l, m2,
+                      [this, l](const Bytes& answer, int delayMs) { legacySides[l]->sendMessages({answer}, delayMs); });
         };
         side.reset(new LegacySide(sides, e));
     }

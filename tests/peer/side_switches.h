@@ -16,22 +16,22 @@ typedef std::vector<uint8_t> Bytes;
 
 struct SideSwitches {
     enum Login { OFF, EC, CHAP };
-    Login login = OFF;            // channel 6: the login, then sealed records
-    int challengeDelayMs = 0;     // the reply to the first message leaves this late
-    bool wrongProof = false;      // the proof has one byte changed
-    bool shortReply = false;      // a 32-byte reply to the first message
-    bool invalidPoint = false;    // a public value whose u has no curve point
-    bool smallOrderPoint = false; // a public value of order 4 or 8
-    bool flipRecord = false;      // the next sealed record has one byte changed (once)
-    int proofDelayMs = 0;         // the proof leaves this late
-    bool noProof = false;         // the client's answer is never answered; the link stays open
+    Login login = OFF;             // channel 6: the login, then sealed records
+    int challengeDelayMs = 0;      // the reply to the first message leaves this late
+    bool wrongProof = false;       // the proof has one byte changed
+    bool shortReply = false;       // a 32-byte reply to the first message
+    bool invalidPoint = false;     // a public value whose u has no curve point
+    bool smallOrderPoint = false;  // a public value of order 4 or 8
+    bool flipRecord = false;       // the next sealed record has one byte changed (once)
+    int proofDelayMs = 0;          // the proof leaves this late
+    bool noProof = false;          // the client's answer is never answered; the link stays open
     bool closeAfterAnswer = false; // the link is closed on the client's answer
-    int parityByte = -1;          // 0-255: the last byte of the device's public value
+    int parityByte = -1;           // 0-255: the last byte of the device's public value
 
-    bool legacy = false;          // channel 5: the legacy exchange, then its records
-    bool legacyShort = false;     // B one byte short
-    bool legacyFlip = false;      // the next legacy record's check value is wrong (once)
-    bool legacyOnly = false;      // channel 6 is not answered at all: no secure login
+    bool legacy = false;      // channel 5: the legacy exchange, then its records
+    bool legacyShort = false; // B one byte short
+    bool legacyFlip = false;  // the next legacy record's check value is wrong (once)
+    bool legacyOnly = false;  // channel 6 is not answered at all: no secure login
 };
 
 // Sets key to value; answers false for a key that is not a side switch or a

@@ -30,11 +30,11 @@ bool readMessage(std::istringstream& in, nv::message& m)
 
 } // namespace
 
-bool tableCommand(DeviceTables& tables, std::string const& verb, std::istringstream& in,
+bool tableCommand(DeviceTables& tables, const std::string& verb, std::istringstream& in,
                   std::vector<std::string>& answer, std::vector<nv::message>& out)
 {
-    static const char* verbs[] = {"table", "tableset", "policy", "fill", "object", "change", "drop",
-                                  "storm", "notifyempty", "holderset", "dump"};
+    static const char* verbs[] = {"table", "tableset", "policy",      "fill",      "object", "change",
+                                  "drop",  "storm",    "notifyempty", "holderset", "dump"};
     bool known = false;
     for (const char* v : verbs)
         known = known || verb == v;

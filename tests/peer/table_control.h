@@ -24,7 +24,7 @@ namespace peer {
 
 // Answers false when the verb is none of the table verbs. Lines to answer
 // go to answer; notifications to send to the client go to out.
-bool tableCommand(DeviceTables& tables, std::string const& verb, std::istringstream& in,
+bool tableCommand(DeviceTables& tables, const std::string& verb, std::istringstream& in,
                   std::vector<std::string>& answer, std::vector<nv::message>& out);
 
 } // namespace peer

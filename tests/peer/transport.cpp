@@ -86,9 +86,7 @@ void Link::send(const Bytes& bytes, const Behaviour& b, int extraDelayMs)
         due = out.back().due;
     std::chrono::milliseconds pause(b.pauseMs);
     switch (b.delivery) {
-    case Behaviour::NORMAL:
-        out.push_back({bytes, 0, due, false});
-        break;
+    case Behaviour::NORMAL: out.push_back({bytes, 0, due, false}); break;
     case Behaviour::DRIP:
     case Behaviour::SPLIT: {
         size_t step = b.delivery == Behaviour::DRIP ? 1 : b.splitSize;

@@ -83,7 +83,7 @@ struct Chooser {
         // With the window manager working, item 4 opens the chooser rather
         // than a submenu.
         bool offered = false;
-        for (MenuLine const& line : script.seen)
+        for (const MenuLine& line : script.seen)
             offered = offered || line == MenuLine{4, "Show Columns...", false, false};
         ASSERT_TRUE(offered);
     }
@@ -105,9 +105,9 @@ TEST(ColumnChooser, BoxesForDataColumnsOnlySortedByLabel)
     uint32_t comment = c.model().columnCount() - 1;
     ASSERT_EQ(c.model().column(comment), c.model().commentColumn());
     EXPECT_EQ(chooser->getWindow()->getText(), string("Columns"));
-    EXPECT_EQ(chooser->getCheckBox(8), nullptr);  // no column data
+    EXPECT_EQ(chooser->getCheckBox(8), nullptr); // no column data
     EXPECT_EQ(chooser->getCheckBox(comment), nullptr);
-    EXPECT_EQ(chooser->getCheckBox(3), nullptr);  // a system column
+    EXPECT_EQ(chooser->getCheckBox(3), nullptr); // a system column
     ASSERT_NE(chooser->getCheckBox(5), nullptr);
     EXPECT_EQ(std::string(chooser->getCheckBox(5)->getText().c_str()), "Tx Rate");
     EXPECT_TRUE(chooser->getCheckBox(5)->isChecked());
@@ -126,7 +126,7 @@ TEST(ColumnChooser, OkSetsVisibilityKeepsDefaultsAndCloses)
     ColumnChooser* chooser = c.made();
     chooser->getCheckBox(5)->setChecked(false);
     chooser->getCheckBox(6)->setChecked(true);
-    EXPECT_EQ(chooser->getCheckBox(5)->getForeground(), Color(0, 0, 255));  // changed: blue
+    EXPECT_EQ(chooser->getCheckBox(5)->getForeground(), Color(0, 0, 255)); // changed: blue
     chooser->accept();
     pumpPending();
     EXPECT_FALSE(c.model().column(5)->visible);
@@ -170,7 +170,7 @@ TEST(ColumnChooser, TypingFocusesTheBestBoxAndRestartsAfterASecond)
     EXPECT_TRUE(chooser->getCheckBox(5)->hasFocus());
     chooser->typed('n', 51300);
     EXPECT_TRUE(chooser->getCheckBox(6)->hasFocus());
-    chooser->typed('q', 51400);  // "nq": "name" still scores best
+    chooser->typed('q', 51400); // "nq": "name" still scores best
     EXPECT_TRUE(chooser->getCheckBox(6)->hasFocus());
     // A character typed on a toolbar button reaches the type-ahead too.
     IWindow* ok = chooser->getToolbar()->getButton(ColumnChooser::OK_BUTTON);
@@ -208,4 +208,4 @@ TEST(ColumnChooser, TheMenuOpensOneWindowFrontsItAgainAndTheTableTakesItAlong)
     EXPECT_EQ(getWindowManager()->getWindowCount(), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<std::string> names(TableModel const& m)
+std::vector<std::string> names(const TableModel& m)
 {
     std::vector<std::string> out;
     for (uint32_t i = 0; i < m.columnCount(); ++i)
@@ -20,7 +20,7 @@ std::vector<std::string> names(TableModel const& m)
     return out;
 }
 
-std::vector<int> visibility(TableModel const& m)
+std::vector<int> visibility(const TableModel& m)
 {
     std::vector<int> out;
     for (uint32_t i = 0; i < m.columnCount(); ++i)
@@ -28,14 +28,14 @@ std::vector<int> visibility(TableModel const& m)
     return out;
 }
 
-std::vector<uint32_t> codes(TableModel const& m)
+std::vector<uint32_t> codes(const TableModel& m)
 {
     vector<uint32_t> c;
     m.getSortOrder(c);
     return std::vector<uint32_t>(c.begin(), c.end());
 }
 
-vector<uint32_t> toCodes(std::vector<uint32_t> const& list)
+vector<uint32_t> toCodes(const std::vector<uint32_t>& list)
 {
     vector<uint32_t> c;
     for (uint32_t v : list)
@@ -103,11 +103,11 @@ TEST(TableColumns, VisibilityByIndexAndNameSkipsCommentAndColumnsWithoutData)
     m.setColumnVisible(0, false);
     EXPECT_EQ(m.column(4)->visible, 0);
     EXPECT_EQ(m.column(4)->defaultVisible, 0);
-    m.setColumnVisible(1, true);          // filter-only
+    m.setColumnVisible(1, true); // filter-only
     EXPECT_EQ(m.column(5)->visible, 0);
-    m.setColumnVisible(2, true);          // "Comment"
+    m.setColumnVisible(2, true); // "Comment"
     EXPECT_EQ(m.commentColumn()->visible, 0);
-    m.setColumnVisible(40, true);         // no such column
+    m.setColumnVisible(40, true); // no such column
     m.setColumnVisibleByName("A", true);
     EXPECT_EQ(m.column(4)->visible, 1);
     m.setColumnVisibleByName("Comment", true);
@@ -131,23 +131,23 @@ struct SortedTable {
 TEST(TableSorting, HeaderClicksBuildTheChain)
 {
     struct Case {
-        std::vector<uint32_t> clicks;   // column indexes, 0 is "#"
+        std::vector<uint32_t> clicks; // column indexes, 0 is "#"
         std::vector<uint32_t> chain;
         bool strict;
     };
     const Case cases[] = {
         {{}, {0}, false},
-        {{5}, {1, 0}, false},             // B while A is primary: B, A
-        {{5, 4}, {0, 1}, false},          // then A: A, B
-        {{5, 4, 4}, {255, 1}, false},     // A again flips it
-        {{4}, {255}, false},              // the primary key flips
-        {{6, 5, 6}, {2, 1, 0}, false},    // an older key of the column leaves
-        {{0}, {0}, true},                 // "#" turns strict ordering on, keeps the chain
+        {{5}, {1, 0}, false},          // B while A is primary: B, A
+        {{5, 4}, {0, 1}, false},       // then A: A, B
+        {{5, 4, 4}, {255, 1}, false},  // A again flips it
+        {{4}, {255}, false},           // the primary key flips
+        {{6, 5, 6}, {2, 1, 0}, false}, // an older key of the column leaves
+        {{0}, {0}, true},              // "#" turns strict ordering on, keeps the chain
         {{0, 0}, {0}, false},
-        {{0, 5}, {1, 0}, false},          // any data column turns it off
-        {{2}, {0}, false},                // system columns cannot sort
+        {{0, 5}, {1, 0}, false}, // any data column turns it off
+        {{2}, {0}, false},       // system columns cannot sort
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         SortedTable t;
         for (uint32_t click : c.clicks)
             t.m.headerClick(click);
@@ -159,10 +159,10 @@ TEST(TableSorting, HeaderClicksBuildTheChain)
 TEST(TableSorting, DoubleClickFlipsOnlyThePrimaryKey)
 {
     SortedTable t;
-    t.m.headerClick(5);                  // B ascending, A
+    t.m.headerClick(5); // B ascending, A
     t.m.headerDoubleClick(5);
     EXPECT_EQ(codes(t.m), (std::vector<uint32_t>{254, 0}));
-    t.m.headerDoubleClick(4);            // not the primary key
+    t.m.headerDoubleClick(4); // not the primary key
     EXPECT_EQ(codes(t.m), (std::vector<uint32_t>{254, 0}));
 }
 
@@ -176,15 +176,15 @@ TEST(TableSorting, CodesRoundTripAndBadCodesFallBack)
         {{3, 250}, {3, 250}},
         {{250, 3}, {250, 3}},
         {{3, 3}, {3}},
-        {{3, 252}, {3}},                  // the same column twice: the first wins
-        {{40}, {0}},                      // no such column: the first data column
+        {{3, 252}, {3}}, // the same column twice: the first wins
+        {{40}, {0}},     // no such column: the first data column
         {{200, 300, 59}, {0}},
         {{}, {0}},
         {{127}, {0}},
-        {{128}, {0}},                     // descending 127: beyond the columns
+        {{128}, {0}}, // descending 127: beyond the columns
         {{6, 999, 254}, {6, 254}},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         SortedTable t;
         t.m.setSortOrder(toCodes(c.in));
         EXPECT_EQ(codes(t.m), c.out) << ::testing::PrintToString(c.in);
@@ -261,15 +261,15 @@ namespace {
 class NumberedRows : public RowNumberColumnData {
 public:
     using RowNumberColumnData::RowNumberColumnData;
-    int paint(IDC*, IObject*, Rect const&, Color const&, string const&, bool) override { return 0; }
-    IWindow* createTooltip(IDC*, IObject*, Rect const&) override { return nullptr; }
+    int paint(IDC*, IObject*, const Rect&, const Color&, const string&, bool) override { return 0; }
+    IWindow* createTooltip(IDC*, IObject*, const Rect&) override { return nullptr; }
     IFont* getFont(IObject*) override { return nullptr; }
 };
 
 TEST(TableColumns, RowNumbersArePositionsInTheSourceFromZero)
 {
     Reference<FakeTableSource> source(new FakeTableSource());
-    vector<Reference<ITableData> > sources;
+    vector<Reference<ITableData>> sources;
     sources.add(Reference<ITableData>(source.get()));
     Reference<NumberedRows> numbers(new NumberedRows(sources));
     source->put(5, FakeRecord(1), 0);

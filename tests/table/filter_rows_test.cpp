@@ -44,7 +44,7 @@ struct FakeRowView : IFilterRowView {
         op_ = o;
         hasOperator = true;
     }
-    void setOperandText(string const& text) override { boxText = editText = text.c_str(); }
+    void setOperandText(const string& text) override { boxText = editText = text.c_str(); }
     void reloadOperators() override { ++operatorReloads; }
     void mark(Part part, Mark how) override { marks[part] = how; }
     void focusOperand() override { ++focused; }
@@ -71,7 +71,7 @@ struct BarHost : IFilterBarHost {
     {
         for (auto& v : views) {
             if (v.get() == view)
-                v->column = 0xDEADu;   // gone: a later use would show
+                v->column = 0xDEADu; // gone: a later use would show
         }
         ++destroyed;
     }
@@ -135,7 +135,7 @@ TEST(FilterRows, AnUnreadableMiddleRowIsRefusedAndTheOthersApply)
     b.fill(1, 4, "x1");
     b.fill(2, 4, "4");
     EXPECT_TRUE(b.host.buttonEnabled);
-    EXPECT_EQ(b.shown(), (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));   // typing applies nothing
+    EXPECT_EQ(b.shown(), (std::vector<uint32_t>{0, 1, 2, 3, 4, 5})); // typing applies nothing
     b.rows.applyFilters();
     EXPECT_EQ(b.shown(), (std::vector<uint32_t>{0, 2, 3, 5}));
     EXPECT_EQ(b.view(1).marks[IFilterRowView::OPERAND], IFilterRowView::REFUSED);
@@ -230,7 +230,7 @@ TEST(FilterRows, RemovingRowsMovesTheFocusAndKeepsOneRow)
     b.fill(1, 4, "3");
     b.host.buttonEnabled = false;
     b.rows.removeRow(1);
-    EXPECT_TRUE(b.host.buttonEnabled);   // a row with an operand went
+    EXPECT_TRUE(b.host.buttonEnabled); // a row with an operand went
     EXPECT_EQ(b.view(0).focused, 1);
     b.rows.removeRow(0);
     EXPECT_EQ(b.rows.rowCount(), 1u);
@@ -256,7 +256,7 @@ TEST(FilterRows, SavedRowsComeBackAndRemovedRowsLeaveTheStore)
 
     b.rows.removeRow(2);
     b.rows.saveFilters(settings, 1);
-    EXPECT_EQ(getSettings(ids[2], nullptr, 0), nullptr);   // gone with its row
+    EXPECT_EQ(getSettings(ids[2], nullptr, 0), nullptr); // gone with its row
     vector<uint32_t> kept;
     mbr_type_Array.fromBytes(&mbr_type_Array, &kept, *settings->get("filters"));
     EXPECT_EQ(std::vector<uint32_t>(kept.begin(), kept.end()), (std::vector<uint32_t>{ids[0], ids[1]}));

@@ -46,8 +46,7 @@ struct Fixture {
         model.attach();
     }
     Reference<FakeTableSource> source{new FakeTableSource()};
-    Reference<TextColumnData> names{
-        new TextColumnData({"alpha", "Abacus", "beta", "abc-ABC", "gamma", "alphabet"})};
+    Reference<TextColumnData> names{new TextColumnData({"alpha", "Abacus", "beta", "abc-ABC", "gamma", "alphabet"})};
     Reference<TextColumnData> details{new TextColumnData({"", "", "", "", "secret", ""})};
     Reference<CommentColumnData> comment{new CommentColumnData()};
     CountingHost host;
@@ -55,10 +54,10 @@ struct Fixture {
     TableFind find{model};
 };
 
-std::vector<std::pair<std::string, uint32_t>> history(TableFind const& f)
+std::vector<std::pair<std::string, uint32_t>> history(const TableFind& f)
 {
     std::vector<std::pair<std::string, uint32_t>> out;
-    for (TableFind::Match const& m : f.history())
+    for (const TableFind::Match& m : f.history())
         out.emplace_back(m.text.c_str(), m.row);
     return out;
 }
@@ -71,26 +70,24 @@ TEST(TableFind, TypingContinuesFromTheHistoryAndDeletingReturnsToIt)
         bool next;
         uint32_t row;
     } const steps[] = {
-        {"a", false, 0},
-        {"aB", false, 1},   // any case; from the row where "a" was found
-        {"abc", false, 3},  // from the row where "ab" was found
-        {"ab", false, 1},   // deleting back: the "ab" entry again
-        {"ab", true, 3},    // Ctrl+G: after the last found row
-        {"ab", true, 5},
-        {"ab", true, 1},    // wraps
+        {"a", false, 0},   {"aB", false, 1}, // any case; from the row where "a" was found
+        {"abc", false, 3},                   // from the row where "ab" was found
+        {"ab", false, 1},                    // deleting back: the "ab" entry again
+        {"ab", true, 3},                     // Ctrl+G: after the last found row
+        {"ab", true, 5},   {"ab", true, 1},  // wraps
     };
-    for (Step const& s : steps) {
+    for (const Step& s : steps) {
         EXPECT_EQ(f.find.find(s.text, s.next, 0), s.row) << s.text;
         EXPECT_EQ(f.model.focusedRow, s.row) << s.text;
     }
-    EXPECT_EQ(history(f.find),
-              (std::vector<std::pair<std::string, uint32_t>>{{"a", 0}, {"ab", 1}, {"ab", 1}, {"ab", 3}, {"ab", 5}, {"ab", 1}}));
+    EXPECT_EQ(history(f.find), (std::vector<std::pair<std::string, uint32_t>>{
+                                   {"a", 0}, {"ab", 1}, {"ab", 1}, {"ab", 3}, {"ab", 5}, {"ab", 1}}));
 }
 
 TEST(TableFind, AStartWithoutHistoryIsTheFocusedRowOrTheTopVisibleRow)
 {
     Fixture f;
-    EXPECT_EQ(f.find.find("a", false, 4), 4u);  // "gamma", searched from the top visible row
+    EXPECT_EQ(f.find.find("a", false, 4), 4u); // "gamma", searched from the top visible row
     f.find.clear();
     f.model.focusedRow = 1;
     EXPECT_EQ(f.find.find("alpha", true, 4), 5u);
@@ -155,15 +152,15 @@ TEST(ContainsLowered, MatchesAnyCaseOfTheTextAnywhere)
         const char* needle;
         bool contains;
     } const cases[] = {
-        {"Uplink CORE", "core", true},  // at the very end
+        {"Uplink CORE", "core", true}, // at the very end
         {"Uplink", "uplink", true},
-        {"aab", "ab", true},            // after a false start
-        {"Up", "upl", false},           // the needle is longer
+        {"aab", "ab", true},  // after a false start
+        {"Up", "upl", false}, // the needle is longer
         {"abc", "", true},
         {"", "a", false},
-        {"ABC", "ABC", false},          // the needle is taken as lower case
+        {"ABC", "ABC", false}, // the needle is taken as lower case
     };
-    for (Case const& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(containsLowered(c.text, c.needle), c.contains) << c.text << " / " << c.needle;
 }
 

@@ -49,19 +49,19 @@ FakeRecord record(uint32_t key, uint32_t group, uint32_t parent = 0xFFFFFFFFu)
 TEST(TableCategories, StripsMarkTheFirstRowOfEachCategory)
 {
     struct Case {
-        std::vector<uint32_t> groups;   // one row per entry, keys ascending
+        std::vector<uint32_t> groups; // one row per entry, keys ascending
         std::vector<unsigned> strips;
     };
     const Case cases[] = {
         {{4}, {0}},
-        {{4, 4, 4}, {0, 0, 0}},          // one category: no strip at all
-        {{1, 1, 2}, {17, 0, 20}},        // row 0 gets L + 2, later ones L + 5
+        {{4, 4, 4}, {0, 0, 0}},   // one category: no strip at all
+        {{1, 1, 2}, {17, 0, 20}}, // row 0 gets L + 2, later ones L + 5
         {{1, 2, 3}, {17, 20, 20}},
-        {{1, 2, 2, 1}, {0, 20, 0, 20}},  // row 0 compares with the last row
+        {{1, 2, 2, 1}, {0, 20, 0, 20}}, // row 0 compares with the last row
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         GroupedTable t;
-        t.m.headerClick(5);   // by key
+        t.m.headerClick(5); // by key
         for (uint32_t i = 0; i < c.groups.size(); ++i)
             t.source->put(i, record(i, c.groups[i]), i);
         t.m.setShowCategories(true);
@@ -83,12 +83,12 @@ TEST(TableCategories, RowZeroFollowsTheLastRowAndStripsGoWhenSwitchedOff)
     t.m.setShowCategories(true);
     t.m.reload();
     EXPECT_EQ(t.strips(), (std::vector<unsigned>{0, 0}));
-    t.source->add(2, record(2, 2));        // a new last row in another category
+    t.source->add(2, record(2, 2)); // a new last row in another category
     EXPECT_EQ(t.strips(), (std::vector<unsigned>{17, 0, 20}));
-    t.source->remove(2);                   // and gone again
+    t.source->remove(2); // and gone again
     EXPECT_EQ(t.strips(), (std::vector<unsigned>{0, 0}));
     t.source->add(2, record(2, 2));
-    t.source->remove(0);                   // removing a strip's row passes it on
+    t.source->remove(0); // removing a strip's row passes it on
     EXPECT_EQ(t.strips(), (std::vector<unsigned>{17, 20}));
     t.m.setShowCategories(false);
     EXPECT_EQ(t.strips(), (std::vector<unsigned>{0, 0}));
@@ -100,7 +100,7 @@ TEST(TableTree, ALateParentGathersItsChildren)
     GroupedTable t(true);
     t.m.headerClick(5);
     t.source->put(1, record(50, 0), 0);
-    t.source->put(2, record(10, 0, 7), 1);   // child of 7, which is not there yet
+    t.source->put(2, record(10, 0, 7), 1); // child of 7, which is not there yet
     t.source->put(3, record(20, 0, 7), 2);
     t.m.reload();
     EXPECT_EQ(t.ids(), (std::vector<uint32_t>{2, 3, 1}));

@@ -15,14 +15,11 @@
 
 namespace {
 
-std::string bytes(string const& s)
-{
-    return std::string(s.c_str(), s.size());
-}
+std::string bytes(const string& s) { return std::string(s.c_str(), s.size()); }
 
-std::string hex(std::string const& s)
+std::string hex(const std::string& s)
 {
-    static char const digits[] = "0123456789abcdef";
+    static const char digits[] = "0123456789abcdef";
     std::string out;
     for (unsigned char c : s) {
         if (!out.empty())
@@ -36,20 +33,20 @@ std::string hex(std::string const& s)
 // A table with the data columns of the given names (each with column data,
 // default width 50 and shown), as a descriptor would add them.
 struct Fixture {
-    explicit Fixture(std::vector<std::string> const& names) : model(false, &host)
+    explicit Fixture(const std::vector<std::string>& names) : model(false, &host)
     {
         model.enableComments(true);
-        for (auto const& n : names)
+        for (const auto& n : names)
             model.addColumn(data.get(), n.c_str(), 50, "", true, nullptr, false);
     }
-    int index(std::string const& name) const
+    int index(const std::string& name) const
     {
         for (uint32_t i = 0; i < model.columnCount(); ++i)
             if (std::string(model.column(i)->name.c_str()) == name)
                 return static_cast<int>(i);
         return -1;
     }
-    Column* column(std::string const& name) const { return model.column(static_cast<uint32_t>(index(name))); }
+    Column* column(const std::string& name) const { return model.column(static_cast<uint32_t>(index(name))); }
     std::vector<std::string> names() const
     {
         std::vector<std::string> out;
@@ -58,10 +55,10 @@ struct Fixture {
         return out;
     }
     // The chain as name and ascending flag, head first.
-    std::vector<std::pair<std::string, int> > keys() const
+    std::vector<std::pair<std::string, int>> keys() const
     {
-        std::vector<std::pair<std::string, int> > out;
-        for (SortKey const* k = model.sortKeys(); k; k = k->next)
+        std::vector<std::pair<std::string, int>> out;
+        for (const SortKey* k = model.sortKeys(); k; k = k->next)
             out.push_back({k->column->name.c_str(), k->ascending});
         return out;
     }
@@ -88,14 +85,18 @@ struct Fixture {
 
 std::string record(uint16_t hash, uint8_t flags, uint8_t code)
 {
-    return std::string{static_cast<char>(hash & 0xFF), static_cast<char>(hash >> 8), static_cast<char>(flags),
-                       static_cast<char>(code), 0, 0};
+    return std::string{static_cast<char>(hash & 0xFF),
+                       static_cast<char>(hash >> 8),
+                       static_cast<char>(flags),
+                       static_cast<char>(code),
+                       0,
+                       0};
 }
 
 std::string pair(uint16_t first, uint16_t second)
 {
-    return std::string{static_cast<char>(first & 0xFF), static_cast<char>(first >> 8),
-                       static_cast<char>(second & 0xFF), static_cast<char>(second >> 8)};
+    return std::string{static_cast<char>(first & 0xFF), static_cast<char>(first >> 8), static_cast<char>(second & 0xFF),
+                       static_cast<char>(second >> 8)};
 }
 
 TEST(ColumnHash, FoldsTheShiftedBytesIntoSixteenBitsNeverZero)
@@ -105,24 +106,21 @@ TEST(ColumnHash, FoldsTheShiftedBytesIntoSixteenBitsNeverZero)
         std::string name;
         uint16_t hash;
     } const cases[] = {
-        {"", 0x0001},      // lo == hi == 0
-        {"a", 0x0061},
-        {"#", 0x0023},
-        {"ab", 0x00A0},
-        {"bd", 0x00A0},    // collides with "ab"
-        {"_name", 0x07BB},
-        {"Interface Name With A Long Title", 0x9C3A},  // bits above 16 fold back
-        {folded, 0x0001},  // lo == hi == 1
-        {"\xff\xfe", 0x0100},  // bytes taken unsigned
+        {"", 0x0001}, // lo == hi == 0
+        {"a", 0x0061},        {"#", 0x0023},
+        {"ab", 0x00A0},       {"bd", 0x00A0},                               // collides with "ab"
+        {"_name", 0x07BB},    {"Interface Name With A Long Title", 0x9C3A}, // bits above 16 fold back
+        {folded, 0x0001},                                                   // lo == hi == 1
+        {"\xff\xfe", 0x0100},                                               // bytes taken unsigned
     };
-    for (auto const& c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(columnHash(string(c.name.data(), static_cast<uint32_t>(c.name.size()))), c.hash) << hex(c.name);
 }
 
 TEST(LayoutWrite, AnUntouchedTableWritesEmptyColumnsAndOrder)
 {
     Fixture t({"A", "B", "C"});
-    ASSERT_EQ(t.keys(), (std::vector<std::pair<std::string, int> >{{"A", 1}}));
+    ASSERT_EQ(t.keys(), (std::vector<std::pair<std::string, int>>{{"A", 1}}));
     std::string cols, order, mode;
     t.write(cols, order, mode);
     EXPECT_EQ(hex(cols), "");
@@ -163,7 +161,7 @@ TEST(LayoutWrite, RecordsOfChangedColumnsByteForByte)
         {"a widened system column keeps state 2", [](Fixture& t) { t.model.column(1)->width = 30; },
          record(columnHash(""), 0x02 | 0x1C | 0x80, 0x07)},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         Fixture t({"A", "B", "C"});
         c.change(t);
         std::string cols, order, mode;
@@ -187,7 +185,7 @@ TEST(LayoutWrite, ModeBits)
         {"inline comments chosen on", [](TableModel& m) { m.chooseInlineComments(true, false); }, 0x18},
         {"inline comments chosen off", [](TableModel& m) { m.chooseInlineComments(false, true); }, 0x10},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         Fixture t({"A", "B"});
         c.change(t.model);
         std::string cols, order, mode;
@@ -218,7 +216,7 @@ TEST(LayoutRoundTrip, WidthsAndVisibilityIncludingWideColumnsAndThoseAfterThem)
     EXPECT_EQ(back.column("A")->width, 1022u);
     EXPECT_EQ(back.column("B")->width, 4000u);
     EXPECT_EQ(back.column("C")->visible, 0);
-    EXPECT_EQ(back.column("C")->width, 50u);  // hidden keeps its default width
+    EXPECT_EQ(back.column("C")->width, 50u); // hidden keeps its default width
     EXPECT_EQ(back.column("D")->width, 1023u);
     EXPECT_EQ(back.column("D")->visible, 1);
     EXPECT_EQ(back.column("B")->scaledWidth, 4000u);
@@ -234,7 +232,7 @@ TEST(LayoutRoundTrip, FourKeysWithDirectionsAndNoFifth)
     const_cast<SortKey*>(t.model.sortKeys()->next)->ascending = 0;
     Fixture back({"A", "B", "C", "D", "E"});
     t.copyTo(back);
-    EXPECT_EQ(back.keys(), (std::vector<std::pair<std::string, int> >{{"A", 0}, {"B", 0}, {"C", 1}, {"D", 1}}));
+    EXPECT_EQ(back.keys(), (std::vector<std::pair<std::string, int>>{{"A", 0}, {"B", 0}, {"C", 1}, {"D", 1}}));
 }
 
 TEST(LayoutRoundTrip, KeysOfVanishedColumnsShiftUpOrFallBackToTheFirstColumn)
@@ -243,15 +241,15 @@ TEST(LayoutRoundTrip, KeysOfVanishedColumnsShiftUpOrFallBackToTheFirstColumn)
     t.model.headerClick(static_cast<uint32_t>(t.index("C")));
     t.model.headerClick(static_cast<uint32_t>(t.index("B")));
     t.model.headerDoubleClick(static_cast<uint32_t>(t.index("B")));
-    ASSERT_EQ(t.keys(), (std::vector<std::pair<std::string, int> >{{"B", 0}, {"C", 1}, {"A", 1}}));
+    ASSERT_EQ(t.keys(), (std::vector<std::pair<std::string, int>>{{"B", 0}, {"C", 1}, {"A", 1}}));
 
     Fixture withoutB({"A", "C", "X"});
     t.copyTo(withoutB);
-    EXPECT_EQ(withoutB.keys(), (std::vector<std::pair<std::string, int> >{{"C", 1}, {"A", 1}}));
+    EXPECT_EQ(withoutB.keys(), (std::vector<std::pair<std::string, int>>{{"C", 1}, {"A", 1}}));
 
     Fixture onlyNew({"X", "Y"});
     t.copyTo(onlyNew);
-    EXPECT_EQ(onlyNew.keys(), (std::vector<std::pair<std::string, int> >{{"X", 1}}));
+    EXPECT_EQ(onlyNew.keys(), (std::vector<std::pair<std::string, int>>{{"X", 1}}));
 }
 
 TEST(LayoutRoundTrip, TheUntouchedDefaultKeyFollowsANewFirstColumn)
@@ -260,7 +258,7 @@ TEST(LayoutRoundTrip, TheUntouchedDefaultKeyFollowsANewFirstColumn)
     t.column("B")->width = 70;
     Fixture newer({"N", "A", "B"});
     t.copyTo(newer);
-    EXPECT_EQ(newer.keys(), (std::vector<std::pair<std::string, int> >{{"N", 1}}));
+    EXPECT_EQ(newer.keys(), (std::vector<std::pair<std::string, int>>{{"N", 1}}));
     EXPECT_EQ(newer.column("B")->width, 70u);
     EXPECT_EQ(newer.column("N")->width, 50u);
 }
@@ -272,7 +270,7 @@ TEST(LayoutRoundTrip, SurvivingColumnsKeepTheirStateByName)
     t.column("C")->width = 99;
     t.column("D")->width = 11;
 
-    Fixture changed({"C", "New", "B"});  // A and D removed, New added, order differs
+    Fixture changed({"C", "New", "B"}); // A and D removed, New added, order differs
     t.copyTo(changed);
     EXPECT_EQ(changed.column("B")->visible, 0);
     EXPECT_EQ(changed.column("C")->width, 99u);
@@ -340,22 +338,24 @@ TEST(LayoutOrder, SeveralMovesGiveOnePairPerMovedColumn)
 
 TEST(LayoutOrder, DamagedPairsNeverMoveSystemColumnsNorPutDataAmongThem)
 {
-    uint16_t const a = columnHash("A"), c = columnHash("C"), hash = columnHash("#");
-    uint16_t const flags = columnHash(""), comment = columnHash("Comment"), name = columnHash("_name");
+    const uint16_t a = columnHash("A"), c = columnHash("C"), hash = columnHash("#");
+    const uint16_t flags = columnHash(""), comment = columnHash("Comment"), name = columnHash("_name");
     struct Case {
         const char* what;
         std::string order;
         std::vector<std::string> names;
     } const cases[] = {
-        {"a system column named first", pair(hash, c) + pair(flags, a) + pair(comment, a),
+        {"a system column named first",
+         pair(hash, c) + pair(flags, a) + pair(comment, a),
          {"#", "", "_name", "_value", "A", "B", "C", "Comment"}},
         {"left of a system column", pair(c, hash), {"#", "", "_name", "_value", "C", "A", "B", "Comment"}},
         {"left of the name column", pair(c, name), {"#", "", "_name", "_value", "C", "A", "B", "Comment"}},
         {"after Comment", pair(a, comment), {"#", "", "_name", "_value", "B", "C", "A", "Comment"}},
-        {"unknown hashes and a trailing piece", pair(0x7777, a) + pair(a, 0x7777) + std::string("\x41\0", 2),
+        {"unknown hashes and a trailing piece",
+         pair(0x7777, a) + pair(a, 0x7777) + std::string("\x41\0", 2),
          {"#", "", "_name", "_value", "A", "B", "C", "Comment"}},
     };
-    for (auto const& k : cases) {
+    for (const auto& k : cases) {
         Fixture t({"A", "B", "C"});
         Reference<IMessage> settings(createMessage());
         settings->set("cols", string());
@@ -386,8 +386,8 @@ TEST(LayoutRead, UnitsOfUnknownColumnsAndTheirExtensionsAreSkipped)
     Reference<IMessage> settings(createMessage());
     settings->set("cols", string(cols.data(), static_cast<uint32_t>(cols.size())));
     EXPECT_TRUE(t.model.restoreLayout(settings));
-    EXPECT_EQ(t.column("A")->width, 1022u);  // the extension belonged to the unknown column
-    EXPECT_EQ(t.column("B")->visible, 1);    // state 3 counts as shown
+    EXPECT_EQ(t.column("A")->width, 1022u); // the extension belonged to the unknown column
+    EXPECT_EQ(t.column("B")->visible, 1);   // state 3 counts as shown
 }
 
 TEST(LayoutMoveDeathTest, MovingASystemColumnStops)

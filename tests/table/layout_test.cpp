@@ -11,7 +11,7 @@ namespace {
 
 using namespace table_geometry;
 
-vector<uint32_t> widthsOf(std::vector<uint32_t> const& list)
+vector<uint32_t> widthsOf(const std::vector<uint32_t>& list)
 {
     vector<uint32_t> out;
     for (uint32_t w : list)
@@ -53,7 +53,7 @@ TEST(TableRowHeights, CommentAndNoteLinesAddOneLineEach)
     const Case cases[] = {
         {"", 0, false, 1}, {"x", 0, false, 2}, {"x", 2, false, 4}, {"", 2, false, 3}, {"x", 0, true, 1},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         Table t;
         t.m.enableComments(true);
         t.m.setInlineComments(c.inlineComments);
@@ -147,11 +147,11 @@ TEST(TableScrolling, VerticalKindsMoveAndClamp)
     };
     // L = 15, V = 150, S = 1000: positions 0 ... 850.
     const Case cases[] = {
-        {0, 0, 100, 85}, {0, 0, 10, 0},     {1, 0, 100, 115}, {1, 0, 845, 850}, {2, 0, 100, 0},
-        {2, 0, 400, 250}, {3, 0, 100, 250}, {3, 0, 800, 850}, {4, 337, 100, 325}, {5, 50, 100, 40},
-        {6, 0, 500, 0},  {7, 0, 0, 850},    {9, -30, 100, 70}, {9, 5000, 100, 850},
+        {0, 0, 100, 85},  {0, 0, 10, 0},    {1, 0, 100, 115},  {1, 0, 845, 850},    {2, 0, 100, 0},
+        {2, 0, 400, 250}, {3, 0, 100, 250}, {3, 0, 800, 850},  {4, 337, 100, 325},  {5, 50, 100, 40},
+        {6, 0, 500, 0},   {7, 0, 0, 850},   {9, -30, 100, 70}, {9, 5000, 100, 850},
     };
-    for (Case const& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(verticalTarget(c.kind, c.amount, c.from, 15, 150, 1000), c.to) << c.kind << " from " << c.from;
     // Content shorter than the view: every kind stays at 0.
     for (int kind = 0; kind < 10; ++kind)
@@ -162,10 +162,10 @@ TEST(TableScrolling, VerticalKindsMoveAndClamp)
 
 TEST(TableScrolling, ShowingARowScrollsTheLeastThatShowsIt)
 {
-    EXPECT_EQ(showRowTarget(30, 15, 100, 150, 1000), 30u);    // above: to its top
-    EXPECT_EQ(showRowTarget(240, 15, 100, 150, 1000), 106u);  // at the bottom: bottom plus one pixel
-    EXPECT_EQ(showRowTarget(150, 15, 100, 150, 1000), 100u);  // inside: stays
-    EXPECT_EQ(showRowTarget(990, 15, 0, 150, 1000), 850u);    // clamped
+    EXPECT_EQ(showRowTarget(30, 15, 100, 150, 1000), 30u);   // above: to its top
+    EXPECT_EQ(showRowTarget(240, 15, 100, 150, 1000), 106u); // at the bottom: bottom plus one pixel
+    EXPECT_EQ(showRowTarget(150, 15, 100, 150, 1000), 100u); // inside: stays
+    EXPECT_EQ(showRowTarget(990, 15, 0, 150, 1000), 850u);   // clamped
 }
 
 TEST(TableScrolling, TheWheelKeepsPartialNotchesBothWays)
@@ -186,9 +186,9 @@ TEST(TableScrolling, TheWheelKeepsPartialNotchesBothWays)
         {150, {{120, -120, 0}, {-1, 1, 0}}}, // lines taller than a notch
         {0, {{120, -120, 0}}},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         Wheel wheel;
-        for (Step const& s : c.steps) {
+        for (const Step& s : c.steps) {
             EXPECT_EQ(wheel.add(s.delta, c.line), s.pixels) << c.line << " " << s.delta;
             EXPECT_EQ(wheel.remainder(), s.left) << c.line << " " << s.delta;
         }
@@ -207,7 +207,7 @@ TEST(TableScrolling, HorizontalExtentAndPairs)
 
 TEST(TableScrolling, HorizontalKindsWalkWholeColumns)
 {
-    vector<uint32_t> w = widthsOf({24, 100, 100, 100, 100});   // starts 0 24 124 224 324, E 424
+    vector<uint32_t> w = widthsOf({24, 100, 100, 100, 100}); // starts 0 24 124 224 324, E 424
     struct Case {
         int kind;
         uint32_t thumb;
@@ -216,18 +216,13 @@ TEST(TableScrolling, HorizontalKindsWalkWholeColumns)
     };
     // Body width 200: positions 0 ... 224.
     const Case cases[] = {
-        {0, 0, 130, 24},   // 6 hidden of column 2: back past column 1 as well
-        {0, 0, 180, 124},
-        {1, 0, 30, 124},   // 6 of column 1 hidden: to column 2
-        {1, 0, 120, 224},  // 4 pixels to go is below 16: one more column
-        {2, 0, 224, 24},
-        {3, 0, 0, 124},    // columns 0 and 1 fit one body width, column 2 not
-        {4, 150, 0, 150},
-        {6, 0, 100, 0},
-        {7, 0, 0, 224},
-        {1, 0, 224, 224},
+        {0, 0, 130, 24},                   // 6 hidden of column 2: back past column 1 as well
+        {0, 0, 180, 124}, {1, 0, 30, 124}, // 6 of column 1 hidden: to column 2
+        {1, 0, 120, 224},                  // 4 pixels to go is below 16: one more column
+        {2, 0, 224, 24},  {3, 0, 0, 124},  // columns 0 and 1 fit one body width, column 2 not
+        {4, 150, 0, 150}, {6, 0, 100, 0},  {7, 0, 0, 224}, {1, 0, 224, 224},
     };
-    for (Case const& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(horizontalTarget(c.kind, c.thumb, c.from, w, 200, 424), c.to) << c.kind << " from " << c.from;
     for (int kind = 0; kind < 8; ++kind)
         EXPECT_EQ(horizontalTarget(kind, 50, 0, w, 600, 424), 0u) << kind;

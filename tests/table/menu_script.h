@@ -15,13 +15,13 @@ struct MenuLine {
     std::string text;
     bool checked;
     bool inSubmenu;
-    bool operator==(MenuLine const& o) const
+    bool operator==(const MenuLine& o) const
     {
         return id == o.id && text == o.text && checked == o.checked && inSubmenu == o.inSubmenu;
     }
 };
 
-inline std::ostream& operator<<(std::ostream& out, MenuLine const& l)
+inline std::ostream& operator<<(std::ostream& out, const MenuLine& l)
 {
     return out << l.id << (l.inSubmenu ? " > " : " ") << l.text << (l.checked ? " [x]" : "");
 }
@@ -130,7 +130,7 @@ inline void CALLBACK endStuck(HWND, UINT, UINT_PTR id, DWORD)
 
 // Runs open (which opens the menu and returns after the choice) under the
 // script; keys go to the menu's owner window.
-inline void runMenu(MenuScript& script, HWND owner, std::function<void()> const& open)
+inline void runMenu(MenuScript& script, HWND owner, const std::function<void()>& open)
 {
     menu_script::current() = &script;
     menu_script::keyTarget() = owner;

@@ -15,7 +15,7 @@ struct Table {
         m.setSource(source.get());
         m.addColumn(data.get(), "Key", 40, "", true, nullptr, false);
         vector<TableFilter> filters;
-        filters.add(TableFilter{new KeyPredicate(10, 0), 0});   // keys ending in 0 are hidden
+        filters.add(TableFilter{new KeyPredicate(10, 0), 0}); // keys ending in 0 are hidden
         m.setFilters(filters);
         for (uint32_t id = 0; id < 5; ++id)
             source->put(id, FakeRecord(id + 1), id);
@@ -38,7 +38,8 @@ TEST(TableRowEvents, EachEventLeavesTheRowsItShould)
         std::vector<uint32_t> ids;
     };
     const Case cases[] = {
-        {"an added object that fails the filters", [](FakeTableSource& s) { s.add(7, FakeRecord(20)); },
+        {"an added object that fails the filters",
+         [](FakeTableSource& s) { s.add(7, FakeRecord(20)); },
          {0, 1, 2, 3, 4}},
         {"an added object", [](FakeTableSource& s) { s.add(7, FakeRecord(3)); }, {0, 1, 2, 7, 3, 4}},
         {"a change that now fails", [](FakeTableSource& s) { s.change(2, FakeRecord(30)); }, {0, 1, 3, 4}},
@@ -46,12 +47,14 @@ TEST(TableRowEvents, EachEventLeavesTheRowsItShould)
         {"a removal", [](FakeTableSource& s) { s.remove(3); }, {0, 1, 2, 4}},
         {"a removal of an unknown id", [](FakeTableSource& s) { s.fire(2, 40); }, {0, 1, 2, 3, 4}},
         {"a change of an unknown id", [](FakeTableSource& s) { s.fire(1, 40); }, {0, 1, 2, 3, 4}},
-        {"a hidden object that now passes", [](FakeTableSource& s) {
+        {"a hidden object that now passes",
+         [](FakeTableSource& s) {
              s.add(7, FakeRecord(20));
              s.change(7, FakeRecord(4));
-         }, {0, 1, 2, 3, 7, 4}},
+         },
+         {0, 1, 2, 3, 7, 4}},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         Table t;
         c.act(*t.source);
         EXPECT_EQ(t.ids(), c.ids) << c.what;
@@ -67,7 +70,7 @@ TEST(TableRowEvents, WhileASortIsPendingAChangedRowOnlyGetsItsHeight)
     // A reset of a related source's kind would leave the sort pending; a
     // category switch does the same.
     t.source->put(0, r, 0);
-    t.m.headerDoubleClick(4);             // descending: 5 4 3 2 1 -> ids 4 3 2 1 0
+    t.m.headerDoubleClick(4); // descending: 5 4 3 2 1 -> ids 4 3 2 1 0
     EXPECT_EQ(t.ids(), (std::vector<uint32_t>{0, 4, 3, 2, 1}));
     EXPECT_EQ(t.m.row(0).height, 45);
 }
@@ -82,7 +85,7 @@ TEST(TableRowEvents, ARemovedIdLeavesTheSelectionWithOneNotification)
     EXPECT_EQ(t.host.selections, before + 1);
     EXPECT_EQ(t.m.selection().size(), 1u);
     EXPECT_TRUE(t.m.selection().contains(1));
-    t.source->remove(4);                  // not selected: no notification
+    t.source->remove(4); // not selected: no notification
     EXPECT_EQ(t.host.selections, before + 1);
 }
 
@@ -91,7 +94,7 @@ TEST(TableRowEvents, AReloadDropsSelectedIdsThatAFilterHides)
     Table t;
     for (uint32_t id : {0u, 1u, 2u})
         t.m.select(id);
-    t.source->put(1, FakeRecord(10), 1);  // hidden from now on, without an event
+    t.source->put(1, FakeRecord(10), 1); // hidden from now on, without an event
     t.source->put(2, FakeRecord(20), 2);
     int before = t.host.selections;
     t.m.reload();
@@ -130,8 +133,8 @@ TEST(TableRowEvents, EventsReportTheEmptyMessageAndTheStatus)
 TEST(TableRowEvents, UnsortedPlacementFollowsTheSource)
 {
     Table t(true);
-    t.source->add(7, FakeRecord(20), 2);  // hidden: takes no place
-    t.source->add(8, FakeRecord(3), 2);   // before 7 and 2 in the source
+    t.source->add(7, FakeRecord(20), 2); // hidden: takes no place
+    t.source->add(8, FakeRecord(3), 2);  // before 7 and 2 in the source
     EXPECT_EQ(t.ids(), (std::vector<uint32_t>{0, 1, 8, 2, 3, 4}));
     t.source->move(0, 99);
     EXPECT_EQ(t.ids(), (std::vector<uint32_t>{1, 8, 2, 3, 4, 0}));
@@ -200,7 +203,7 @@ TEST(TableComments, InlineCommentsFollowTheSessionUntilTheTableChooses)
     m.chooseInlineComments(false, true);
     EXPECT_TRUE(m.inlineCommentsChosen());
     EXPECT_EQ(m.commentColumn()->visible, 0);
-    EXPECT_EQ(m.row(0).height, 30);          // the ";;; " line above the row
+    EXPECT_EQ(m.row(0).height, 30); // the ";;; " line above the row
     m.globalInlineCommentsChanged(true);
     EXPECT_FALSE(m.getInlineComments());
     // Choosing the session's value again makes the table follow it.

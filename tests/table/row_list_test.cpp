@@ -30,10 +30,7 @@ struct Config {
     uint32_t pairs;
 };
 
-bool oddGroupsOnly(IObject* object, uintptr_t, uintptr_t)
-{
-    return asRecord(object)->group != 2;
-}
+bool oddGroupsOnly(IObject* object, uintptr_t, uintptr_t) { return asRecord(object)->group != 2; }
 
 struct Fixture {
     Reference<FakeTableSource> primary{new FakeTableSource()};
@@ -43,7 +40,7 @@ struct Fixture {
     Reference<KeyColumnData> relatedKey{new KeyColumnData()};
 };
 
-void configure(TableModel& m, Fixture& f, Config const& c)
+void configure(TableModel& m, Fixture& f, const Config& c)
 {
     m.setSource(f.primary.get());
     m.setTreeMode(c.tree);
@@ -80,16 +77,16 @@ struct Snapshot {
     std::vector<std::tuple<uint32_t, unsigned, unsigned>> rows;
     uint64_t total = 0;
     std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> nodes;
-    bool operator==(Snapshot const& o) const { return rows == o.rows && total == o.total && nodes == o.nodes; }
+    bool operator==(const Snapshot& o) const { return rows == o.rows && total == o.total && nodes == o.nodes; }
 };
 
-std::string describe(Snapshot const& s)
+std::string describe(const Snapshot& s)
 {
     std::ostringstream out;
-    for (auto const& r : s.rows)
+    for (const auto& r : s.rows)
         out << std::get<0>(r) << "/" << std::get<1>(r) << "+" << std::get<2>(r) << " ";
     out << "total " << s.total << " nodes";
-    for (auto const& n : s.nodes)
+    for (const auto& n : s.nodes)
         out << " " << std::get<0>(n) << "^" << std::get<1>(n) << "x" << std::get<2>(n);
     return out.str();
 }
@@ -101,7 +98,7 @@ Snapshot snapshot(TableModel& m)
     m.sortIfPending();
     Snapshot s;
     for (uint32_t i = 0; i < m.rowCount(); ++i) {
-        Row const& r = m.row(i);
+        const Row& r = m.row(i);
         s.rows.emplace_back(r.id, r.height, r.header);
         EXPECT_EQ(m.findRow(r.id), i) << "row index of id " << r.id;
     }
@@ -118,7 +115,7 @@ Snapshot snapshot(TableModel& m)
 FakeRecord randomRecord(std::mt19937& random, uint32_t id)
 {
     FakeRecord r;
-    r.key = random() % 12;   // many ties
+    r.key = random() % 12; // many ties
     r.group = random() % 3;
     // Parents only below the own id: device trees have no cycles here (the
     // cycle case has a test of its own); absent parents arrive later.
@@ -129,12 +126,9 @@ FakeRecord randomRecord(std::mt19937& random, uint32_t id)
     return r;
 }
 
-std::vector<uint32_t> present(FakeTableSource& s)
-{
-    return s.ids();
-}
+std::vector<uint32_t> present(FakeTableSource& s) { return s.ids(); }
 
-void runSequence(Config const& c, uint32_t seed, uint32_t events)
+void runSequence(const Config& c, uint32_t seed, uint32_t events)
 {
     std::mt19937 random(seed);
     Fixture f;
@@ -174,7 +168,10 @@ void runSequence(Config const& c, uint32_t seed, uint32_t events)
             case 0: r.key = fresh.key; break;
             case 1: r.group = fresh.group; break;
             case 2: r.parent = fresh.parent; break;
-            default: r.notes = fresh.notes; r.comment = fresh.comment; break;
+            default:
+                r.notes = fresh.notes;
+                r.comment = fresh.comment;
+                break;
             }
             FakeRecord before = *p.record(some);
             p.change(some, r);
@@ -292,7 +289,7 @@ const Config configs[] = {
 
 TEST(RowList, IncrementalRowsEqualAReloadAfterEveryEvent)
 {
-    for (Config const& c : configs) {
+    for (const Config& c : configs) {
         for (uint32_t seed : {1u, 2u, 3u, 17u, 101u, 202u}) {
             runSequence(c, seed, 500);
             if (HasFatalFailure())

@@ -51,7 +51,7 @@ enum : uint32_t { SHIFT = 1, CTRL = 2 };
 
 struct Step {
     Op op;
-    uint32_t arg;  // row, or key code
+    uint32_t arg; // row, or key code
     uint32_t mods;
 };
 
@@ -65,34 +65,22 @@ struct Case {
     int notes;
 };
 
-void run(Fixture& f, Step const& s)
+void run(Fixture& f, const Step& s)
 {
     bool shift = (s.mods & SHIFT) != 0;
     bool ctrl = (s.mods & CTRL) != 0;
     RowView view{0, 8, 8};
     switch (s.op) {
-    case PRESS:
-        f.selection.press(s.arg, shift, ctrl);
-        break;
-    case RELEASE:
-        f.selection.release();
-        break;
+    case PRESS: f.selection.press(s.arg, shift, ctrl); break;
+    case RELEASE: f.selection.release(); break;
     case CLICK:
         f.selection.press(s.arg, shift, ctrl);
         f.selection.release();
         break;
-    case RIGHT:
-        f.selection.contextClick(s.arg);
-        break;
-    case KEY:
-        f.selection.focusRow(f.selection.navigationTarget(s.arg, view), shift, ctrl);
-        break;
-    case SPACE:
-        f.selection.space(shift, ctrl);
-        break;
-    case ALL:
-        f.selection.selectAll();
-        break;
+    case RIGHT: f.selection.contextClick(s.arg); break;
+    case KEY: f.selection.focusRow(f.selection.navigationTarget(s.arg, view), shift, ctrl); break;
+    case SPACE: f.selection.space(shift, ctrl); break;
+    case ALL: f.selection.selectAll(); break;
     }
 }
 
@@ -104,45 +92,92 @@ TEST(TableSelection, ClickAndKeySequences)
     const Case cases[] = {
         {"plain click selects one row", false, {{CLICK, 2, 0}}, {2}, 2, 2, 1},
         {"a plain click replaces the selection", false, {{CLICK, 2, 0}, {CLICK, 5, 0}}, {5}, 5, 5, 2},
-        {"shift click adds the range and moves the anchor", false,
-         {{CLICK, 1, 0}, {CLICK, 3, SHIFT}, {CLICK, 5, SHIFT}}, {1, 2, 3, 4, 5}, 5, 5, 3},
+        {"shift click adds the range and moves the anchor",
+         false,
+         {{CLICK, 1, 0}, {CLICK, 3, SHIFT}, {CLICK, 5, SHIFT}},
+         {1, 2, 3, 4, 5},
+         5,
+         5,
+         3},
         {"shift click upwards from the anchor", false, {{CLICK, 5, 0}, {CLICK, 2, SHIFT}}, {2, 3, 4, 5}, 2, 2, 2},
-        {"pressing a selected row keeps the selection", false,
-         {{CLICK, 1, 0}, {CLICK, 3, SHIFT}, {PRESS, 2, 0}}, {1, 2, 3}, 2, 2, 3},
-        {"releasing it reduces the selection to that row", false,
-         {{CLICK, 1, 0}, {CLICK, 3, SHIFT}, {PRESS, 2, 0}, {RELEASE, 0, 0}}, {2}, 2, 2, 4},
-        {"ctrl click flips rows", false,
-         {{CLICK, 1, 0}, {CLICK, 3, CTRL}, {CLICK, 1, CTRL}}, {3}, 1, 1, 3},
-        {"a click below the rows clears everything", false,
-         {{CLICK, 1, 0}, {CLICK, 3, SHIFT}, {CLICK, NO, 0}}, {}, NO, 3, 3},
+        {"pressing a selected row keeps the selection",
+         false,
+         {{CLICK, 1, 0}, {CLICK, 3, SHIFT}, {PRESS, 2, 0}},
+         {1, 2, 3},
+         2,
+         2,
+         3},
+        {"releasing it reduces the selection to that row",
+         false,
+         {{CLICK, 1, 0}, {CLICK, 3, SHIFT}, {PRESS, 2, 0}, {RELEASE, 0, 0}},
+         {2},
+         2,
+         2,
+         4},
+        {"ctrl click flips rows", false, {{CLICK, 1, 0}, {CLICK, 3, CTRL}, {CLICK, 1, CTRL}}, {3}, 1, 1, 3},
+        {"a click below the rows clears everything",
+         false,
+         {{CLICK, 1, 0}, {CLICK, 3, SHIFT}, {CLICK, NO, 0}},
+         {},
+         NO,
+         3,
+         3},
         {"single selection: ctrl click leaves one row", true, {{CLICK, 1, 0}, {CLICK, 3, CTRL}}, {3}, 3, 3, 2},
         {"single selection: shift click leaves one row", true, {{CLICK, 1, 0}, {CLICK, 4, SHIFT}}, {4}, 4, 4, 2},
         {"single selection: ctrl+A does nothing", true, {{CLICK, 1, 0}, {ALL, 0, 0}}, {1}, 1, 1, 1},
         {"select all", false, {{CLICK, 1, 0}, {ALL, 0, 0}}, {0, 1, 2, 3, 4, 5, 6, 7}, 1, 1, 2},
-        {"right click on an unselected row replaces the selection", false,
-         {{CLICK, 1, 0}, {CLICK, 3, SHIFT}, {RIGHT, 6, 0}}, {6}, 3, 6, 3},
-        {"right click on a selected row keeps it", false,
-         {{CLICK, 1, 0}, {CLICK, 3, SHIFT}, {RIGHT, 2, 0}}, {1, 2, 3}, 3, 2, 2},
-        {"shift+down extends the range", false,
-         {{CLICK, 2, 0}, {KEY, DOWN, SHIFT}, {KEY, DOWN, SHIFT}}, {2, 3, 4}, 4, 4, 3},
-        {"shift+up back over the range shrinks it", false,
-         {{CLICK, 2, 0}, {KEY, DOWN, SHIFT}, {KEY, DOWN, SHIFT}, {KEY, UP, SHIFT}, {KEY, UP, SHIFT}}, {2}, 2, 2, 5},
-        {"shift+up past the start grows the other way", false,
-         {{CLICK, 2, 0}, {KEY, UP, SHIFT}, {KEY, UP, SHIFT}}, {0, 1, 2}, 0, 0, 3},
-        {"a plain key replaces the selection", false,
-         {{CLICK, 1, 0}, {CLICK, 4, SHIFT}, {KEY, DOWN, 0}}, {5}, 5, 5, 3},
-        {"ctrl moves the focus only and ctrl+space flips", false,
-         {{CLICK, 1, 0}, {KEY, DOWN, CTRL}, {KEY, DOWN, CTRL}, {SPACE, 0, CTRL}}, {1, 3}, 3, 3, 4},
+        {"right click on an unselected row replaces the selection",
+         false,
+         {{CLICK, 1, 0}, {CLICK, 3, SHIFT}, {RIGHT, 6, 0}},
+         {6},
+         3,
+         6,
+         3},
+        {"right click on a selected row keeps it",
+         false,
+         {{CLICK, 1, 0}, {CLICK, 3, SHIFT}, {RIGHT, 2, 0}},
+         {1, 2, 3},
+         3,
+         2,
+         2},
+        {"shift+down extends the range",
+         false,
+         {{CLICK, 2, 0}, {KEY, DOWN, SHIFT}, {KEY, DOWN, SHIFT}},
+         {2, 3, 4},
+         4,
+         4,
+         3},
+        {"shift+up back over the range shrinks it",
+         false,
+         {{CLICK, 2, 0}, {KEY, DOWN, SHIFT}, {KEY, DOWN, SHIFT}, {KEY, UP, SHIFT}, {KEY, UP, SHIFT}},
+         {2},
+         2,
+         2,
+         5},
+        {"shift+up past the start grows the other way",
+         false,
+         {{CLICK, 2, 0}, {KEY, UP, SHIFT}, {KEY, UP, SHIFT}},
+         {0, 1, 2},
+         0,
+         0,
+         3},
+        {"a plain key replaces the selection", false, {{CLICK, 1, 0}, {CLICK, 4, SHIFT}, {KEY, DOWN, 0}}, {5}, 5, 5, 3},
+        {"ctrl moves the focus only and ctrl+space flips",
+         false,
+         {{CLICK, 1, 0}, {KEY, DOWN, CTRL}, {KEY, DOWN, CTRL}, {SPACE, 0, CTRL}},
+         {1, 3},
+         3,
+         3,
+         4},
         {"ctrl+space on a selected row deselects it", false, {{CLICK, 1, 0}, {SPACE, 0, CTRL}}, {}, 1, 1, 2},
-        {"single selection: shift+down moves the one row", true,
-         {{CLICK, 2, 0}, {KEY, DOWN, SHIFT}}, {3}, 3, 3, 2},
+        {"single selection: shift+down moves the one row", true, {{CLICK, 2, 0}, {KEY, DOWN, SHIFT}}, {3}, 3, 3, 2},
         {"home and end", false, {{CLICK, 3, 0}, {KEY, END, 0}, {KEY, HOME, SHIFT}}, {0, 1, 2, 3, 4, 5, 6, 7}, 0, 0, 3},
         {"down stops at the last row", false, {{KEY, END, 0}, {KEY, DOWN, 0}}, {7}, 7, 7, 2},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         Fixture f;
         f.selection.setSingleSelection(c.single);
-        for (Step const& s : c.steps)
+        for (const Step& s : c.steps)
             run(f, s);
         EXPECT_EQ(f.selectedRows(), c.selected) << c.name;
         EXPECT_EQ(f.model.anchorRow, c.anchor) << c.name;
@@ -191,22 +226,22 @@ TEST(TableSelection, NavigationTargets)
 {
     const Nav cases[] = {
         {UP, 0, {0, 10, 9}, 30, 0},
-        {UP, NO, {5, 15, 9}, 30, 4},              // no focus: from the top visible row
+        {UP, NO, {5, 15, 9}, 30, 4}, // no focus: from the top visible row
         {DOWN, NO, {5, 15, 9}, 30, 6},
         {DOWN, 29, {20, 30, 9}, 30, 29},
         {HOME, 12, {5, 15, 9}, 30, 0},
         {END, 12, {5, 15, 9}, 30, 29},
-        {TableSelection::PAGE_UP, 12, {5, 15, 9}, 30, 5},   // first to the top visible row
-        {TableSelection::PAGE_UP, 5, {5, 15, 9}, 30, 0},    // then a page up, not below 0
+        {TableSelection::PAGE_UP, 12, {5, 15, 9}, 30, 5}, // first to the top visible row
+        {TableSelection::PAGE_UP, 5, {5, 15, 9}, 30, 0},  // then a page up, not below 0
         {TableSelection::PAGE_UP, 15, {15, 25, 9}, 30, 6},
-        {TableSelection::PAGE_DOWN, 6, {5, 15, 9}, 30, 14}, // first to the last visible row
-        {TableSelection::PAGE_DOWN, 14, {5, 15, 9}, 30, 23},// then a page down
+        {TableSelection::PAGE_DOWN, 6, {5, 15, 9}, 30, 14},  // first to the last visible row
+        {TableSelection::PAGE_DOWN, 14, {5, 15, 9}, 30, 23}, // then a page down
         {TableSelection::PAGE_DOWN, 25, {20, 30, 9}, 30, 29},
-        {TableSelection::PAGE_DOWN, NO, {0, 0, 9}, 30, 0},  // bottom at row 0 stays 0
-        {TableSelection::PAGE_DOWN, 0, {0, 40, 9}, 3, 2},   // the view reaches past the rows
-        {DOWN, 0, {0, 10, 9}, 0, NO},                       // no rows: nothing
+        {TableSelection::PAGE_DOWN, NO, {0, 0, 9}, 30, 0}, // bottom at row 0 stays 0
+        {TableSelection::PAGE_DOWN, 0, {0, 40, 9}, 3, 2},  // the view reaches past the rows
+        {DOWN, 0, {0, 10, 9}, 0, NO},                      // no rows: nothing
     };
-    for (Nav const& n : cases) {
+    for (const Nav& n : cases) {
         CountingHost host;
         TableModel model(false, &host);
         Reference<FakeTableSource> source(new FakeTableSource());

@@ -33,10 +33,7 @@ struct Record {
     vector<uint32_t> samples;
 };
 
-IObject* row(Record& r)
-{
-    return reinterpret_cast<IObject*>(&r);
-}
+IObject* row(Record& r) { return reinterpret_cast<IObject*>(&r); }
 
 member field(uint32_t offset, uint32_t size)
 {
@@ -83,13 +80,10 @@ public:
     Reference<EventSource> events;
 
 private:
-    static uint32_t at(const void* value) { return *static_cast<uint32_t const*>(value); }
+    static uint32_t at(const void* value) { return *static_cast<const uint32_t*>(value); }
 };
 
-std::string text(string const& s)
-{
-    return std::string(s.c_str(), s.size());
-}
+std::string text(const string& s) { return std::string(s.c_str(), s.size()); }
 
 // The tooltip's lines joined by line feeds; "-" when there is none.
 std::string tipOf(IWindow* window)
@@ -112,7 +106,7 @@ struct Canvas {
         dc->setBkMode(TRANSPARENT);
         dc->selectFont(getDefaultGUIFont());
     }
-    int width(std::string const& s) { return dc->getTextSize(string(s.c_str())).x; }
+    int width(const std::string& s) { return dc->getTextSize(string(s.c_str())).x; }
     DibCanvas dib;
     Reference<IDC> dc;
 };
@@ -125,7 +119,7 @@ TEST(HighlightedText, AlignmentEllipsisAndTheMatchUnderlay)
     struct Case {
         const char* what;
         std::string text;
-        int cellWidth;  // 0: exactly the text's width + 40
+        int cellWidth; // 0: exactly the text's width + 40
         std::string find;
         bool left;
     } const cases[] = {
@@ -137,13 +131,13 @@ TEST(HighlightedText, AlignmentEllipsisAndTheMatchUnderlay)
         {"too wide: ellipsis, match clipped at the edge", "bridge-local-interface", -1, "interface", false},
         {"no match", "Ether12", 0, "xyz", false},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         Canvas canvas(400, 30);
         int textWidth = canvas.width(c.text);
         int cellWidth = c.cellWidth == 0 ? textWidth + 40 : canvas.width("bridge-local-in");
         Rect cell(10, 5, 10 + cellWidth, 25);
-        uint32_t used = drawHighlightedText(canvas.dc, string(c.text.c_str()), cell, WHITE, string(c.find.c_str()),
-                                            c.left);
+        uint32_t used =
+            drawHighlightedText(canvas.dc, string(c.text.c_str()), cell, WHITE, string(c.find.c_str()), c.left);
         bool fits = textWidth < cellWidth;
         if (c.text.empty())
             EXPECT_EQ(used, 0u) << c.what;
@@ -205,7 +199,7 @@ TEST_F(ColumnFixture, TextColumnFollowsItsConvertor)
         uint32_t value;
         IFont* font;
     } const fonts[] = {{3, getDefaultGUIFont()}, {4, getDefaultBoldFont()}, {5, getDefaultItalicFont()}};
-    for (auto const& f : fonts) {
+    for (const auto& f : fonts) {
         r1.a = f.value;
         EXPECT_EQ(col->getFont(row(r1)), f.font) << f.value;
     }
@@ -220,15 +214,16 @@ TEST_F(ColumnFixture, TextTooltipsJoinTheCutTextAndTheConvertorsTip)
         int width;
         std::string tip;
     } const cases[] = {
-        {12, 400, "-"},              // fits, no description
-        {12, 3, "v12"},              // cut
-        {13, 400, "about v13"},      // fits, described
-        {13, 3, "v13\nabout v13"},   // cut and described
+        {12, 400, "-"},            // fits, no description
+        {12, 3, "v12"},            // cut
+        {13, 400, "about v13"},    // fits, described
+        {13, 3, "v13\nabout v13"}, // cut and described
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         Record r;
         r.a = c.value;
-        EXPECT_EQ(tipOf(col->createTooltip(canvas.dc, row(r), Rect(0, 0, c.width, 15))), c.tip) << c.value << " " << c.width;
+        EXPECT_EQ(tipOf(col->createTooltip(canvas.dc, row(r), Rect(0, 0, c.width, 15))), c.tip)
+            << c.value << " " << c.width;
     }
 }
 
@@ -293,7 +288,7 @@ TEST_F(ColumnFixture, PairJoinsTwoPartsAndOrdersByTheFirstThenTheSecond)
         {3, 0, "v3"},
         {3, 2, "v3 / v2"},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         Record r;
         r.a = c.a;
         r.b = c.b;
@@ -322,11 +317,11 @@ TEST_F(ColumnFixture, PairJoinsTwoPartsAndOrdersByTheFirstThenTheSecond)
         int width;
         std::string tip;
     } const tips[] = {
-        {2, 4, 400, "-"},                           // no part describes itself
-        {3, 4, 400, "about v3\nv4"},                // the first does
-        {2, 5, 3, "v2 / v5\nv2\nabout v5"},         // cut, and the second does
+        {2, 4, 400, "-"},                   // no part describes itself
+        {3, 4, 400, "about v3\nv4"},        // the first does
+        {2, 5, 3, "v2 / v5\nv2\nabout v5"}, // cut, and the second does
     };
-    for (auto const& t : tips) {
+    for (const auto& t : tips) {
         Record r;
         r.a = t.a;
         r.b = t.b;
@@ -351,16 +346,19 @@ TEST_F(ColumnFixture, PostfixFollowsANonEmptyText)
 // An inner column that notes the text colour it was painted with.
 class ColourProbe : public IColumnData {
 public:
-    int paint(IDC* dc, IObject*, Rect const&, Color const&, string const&, bool) override
+    int paint(IDC* dc, IObject*, const Rect&, const Color&, const string&, bool) override
     {
         painted.push_back(dc->getTextColor());
         return 7;
     }
-    IWindow* createTooltip(IDC*, IObject*, Rect const&) override { return createTooltip(string("inner")); }
+    IWindow* createTooltip(IDC*, IObject*, const Rect&) override { return createTooltip(string("inner")); }
     bool alwaysHasValue() override { return true; }
     bool hasValue(IObject*) override { return true; }
     string getText(IObject* r) override { return string(reinterpret_cast<Record*>(r)->a); }
-    bool less(IObject* x, IObject* y) override { return reinterpret_cast<Record*>(x)->a < reinterpret_cast<Record*>(y)->a; }
+    bool less(IObject* x, IObject* y) override
+    {
+        return reinterpret_cast<Record*>(x)->a < reinterpret_cast<Record*>(y)->a;
+    }
     IListener* notifier() override { return nullptr; }
     uint32_t getCategory(IObject*) override { return 1; }
     string getCategoryName(IObject*) override { return string("one"); }
@@ -369,13 +367,10 @@ public:
 
 private:
     using IColumnData::createTooltip;
-    static IWindow* createTooltip(string const& s) { return ::createTooltip(s); }
+    static IWindow* createTooltip(const string& s) { return ::createTooltip(s); }
 };
 
-bool evenA(IObject* r)
-{
-    return reinterpret_cast<Record*>(r)->a % 2 == 0;
-}
+bool evenA(IObject* r) { return reinterpret_cast<Record*>(r)->a % 2 == 0; }
 
 TEST_F(ColumnFixture, OptionalColumnsShowTheInnerColumnOnlyForTheirRows)
 {
@@ -391,13 +386,13 @@ TEST_F(ColumnFixture, OptionalColumnsShowTheInnerColumnOnlyForTheirRows)
         uint32_t a;
         bool shown;
     } const cases[] = {
-        {"state 0", byState, 0, 9, 2, false}, {"state 1", byState, 1, 0, 1, true},
-        {"state 2", byState, 2, 0, 1, true},  {"value differs", byValue, 1, 8, 2, false},
+        {"state 0", byState, 0, 9, 2, false},    {"state 1", byState, 1, 0, 1, true},
+        {"state 2", byState, 2, 0, 1, true},     {"value differs", byValue, 1, 8, 2, false},
         {"value equal", byValue, 0, 9, 1, true}, {"test fails", byTest, 1, 9, 1, false},
         {"test passes", byTest, 0, 0, 4, true},
     };
     Canvas canvas(20, 20);
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         Record r;
         r.state = c.state;
         r.b = c.b;
@@ -465,7 +460,7 @@ TEST_F(ColumnFixture, RatioBarsCategoriesAndCaptions)
         int32_t value;
         bool detail;
         int cellWidth;
-        int bar;  // -1: a quarter of the bar area computed below; else pixels
+        int bar; // -1: a quarter of the bar area computed below; else pixels
         uint32_t category;
         std::string caption;
     } const cases[] = {
@@ -479,7 +474,7 @@ TEST_F(ColumnFixture, RatioBarsCategoriesAndCaptions)
         {"no full scale: no bar", 0, 0, 50, false, 300, 0, 0xFFFFFFFFu, ""},
         {"large values in 64 bits", 0, 4000000000u, 2000000000, false, 300, -2, 50, "50%"},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         Reference<IColumnData> col(colRatio(ratio.m, 1, c.base, c.full));
         Record r;
         r.ratio = c.value;
@@ -530,7 +525,7 @@ TEST_F(ColumnFixture, HistoryBarsStepBackEverySecondSampleColouredByThreshold)
     for (uint32_t v : {9u, 99u, 15u, 99u, 25u, 99u, 5u, 99u, 35u})
         r.samples.add(v);
     Canvas canvas(100, 40);
-    Rect cell(40, 10, 60, 32);  // room for 5 bars from x = 57 down to 41
+    Rect cell(40, 10, 60, 32); // room for 5 bars from x = 57 down to 41
     EXPECT_EQ(col->paint(canvas.dc, row(r), cell, WHITE, string(), false), 20);
     int height = cell.bottom - cell.top - 2;
     struct Bar {
@@ -540,7 +535,7 @@ TEST_F(ColumnFixture, HistoryBarsStepBackEverySecondSampleColouredByThreshold)
     } const bars[] = {
         {57, 35, colours[2]}, {53, 5, colours[0]}, {49, 25, colours[2]}, {45, 15, colours[1]}, {41, 9, colours[0]},
     };
-    for (auto const& b : bars) {
+    for (const auto& b : bars) {
         int barHeight = std::max<int>(1, static_cast<int>(b.value) * height / 40);
         int bottom = cell.bottom - 1;
         EXPECT_EQ(canvas.dib.at(b.x, bottom - 1), b.colour) << b.x;

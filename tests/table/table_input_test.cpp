@@ -157,14 +157,11 @@ TEST(TableInput, CtrlASelectsEverythingExceptInSingleSelection)
 }
 
 struct LastText : IStatusText {
-    void setText(string const& text) override { last = text.c_str(); }
+    void setText(const string& text) override { last = text.c_str(); }
     std::string last;
 };
 
-bool keyBelowTen(IObject* object, uintptr_t, uintptr_t)
-{
-    return asRecord(object)->key < 10;
-}
+bool keyBelowTen(IObject* object, uintptr_t, uintptr_t) { return asRecord(object)->key < 10; }
 
 TEST(TableInput, TheStatusTextCountsShownAllAndSelectedRows)
 {
@@ -186,12 +183,12 @@ struct Activations : EventListener {
     void onEvent(IEvent* event) override
     {
         TableEvent* e = static_cast<TableEvent*>(event);
-        seen.push_back({e->getObject() ? asRecord(e->getObject())->key : 999u, e->getColumn(), e->getTarget(),
-                        e->getFlag()});
+        seen.push_back(
+            {e->getObject() ? asRecord(e->getObject())->key : 999u, e->getColumn(), e->getTarget(), e->getFlag()});
     }
     struct Seen {
         uint32_t key, column, target, flag;
-        bool operator==(Seen const& o) const
+        bool operator==(const Seen& o) const
         {
             return key == o.key && column == o.column && target == o.target && flag == o.flag;
         }
@@ -207,12 +204,12 @@ TEST(TableInput, ActivationByEnterDoubleClickAndOnSelect)
     s.table->setActivateListener(activations.get(), false);
     s.click(2, 0);
     s.table->onKeyDown(VK_RETURN, 0);
-    s.table->onLButtonDblClick(0, s.row(4, 80));  // over "Key", after the row number column
+    s.table->onLButtonDblClick(0, s.row(4, 80)); // over "Key", after the row number column
     EXPECT_EQ(activations->seen, (std::vector<Activations::Seen>{{2, NO, NO, 0}, {4, 0, NO, 1}}));
     // Also on select: every click and navigation key tells.
     activations->seen.clear();
     s.table->setActivateListener(activations.get(), true);
-    s.click(6, 0);  // over the row number column: no data column
+    s.click(6, 0); // over the row number column: no data column
     s.table->onKeyDown(VK_DOWN, 0);
     EXPECT_EQ(activations->seen, (std::vector<Activations::Seen>{{6, NO, NO, 0}, {7, NO, NO, 0}}));
     s.table->removeActivateListener();
@@ -269,7 +266,7 @@ TEST(TableFindEdit, TypingFindsAndTheKeysContinue)
     EXPECT_EQ(f.focused(), 23u);
     f.type("3");
     EXPECT_EQ(f.focused(), 33u);
-    f.type("\b");  // deleting back: where "3" was last found
+    f.type("\b"); // deleting back: where "3" was last found
     ASSERT_EQ(f.text(), "3");
     EXPECT_EQ(f.focused(), 23u);
     // The last row is in view after a find there.
@@ -301,7 +298,7 @@ TEST(TableFindEdit, FocusMovesBetweenTableAndEditAndClicksClear)
     EXPECT_TRUE(f.edit->hasFocus());
     setModifiers(false, false);
     f.type("7");
-    EXPECT_EQ(f.focused(), 17u);  // without history: onwards from the focused row
+    EXPECT_EQ(f.focused(), 17u); // without history: onwards from the focused row
     // A click in the table empties the edit.
     Point p(20, getEMSize(1.3f) + 3);
     f.table->onLButtonDown(0, p);
@@ -327,14 +324,13 @@ TEST(TableFindEdit, AnEditThatOutlivesTheTableNoLongerReachesIt)
         edit->requestFocus();
         // Keys the edit does not use work the table meanwhile.
         EXPECT_TRUE(edit->onKeyDown(VK_DOWN, 0));
-        EXPECT_EQ(f.table->model().focusedRow, 1u);  // down from the top row
+        EXPECT_EQ(f.table->model().focusedRow, 1u); // down from the top row
     }
     edit->requestFocus();
     ASSERT_TRUE(edit->hasFocus());
     EXPECT_FALSE(edit->onKeyDown(VK_DOWN, 0));
     outer->destroy();
 }
-
 
 // Runs the pump for a while, timers included.
 void pumpFor(DWORD ms)
@@ -346,10 +342,7 @@ void pumpFor(DWORD ms)
     } while (GetTickCount() - start < ms);
 }
 
-HCURSOR systemCursor(LPCSTR id)
-{
-    return LoadCursorA(nullptr, id);
-}
+HCURSOR systemCursor(LPCSTR id) { return LoadCursorA(nullptr, id); }
 
 struct Moves : EventListener {
     void onEvent(IEvent* event) override
@@ -357,13 +350,13 @@ struct Moves : EventListener {
         TableEvent* e = static_cast<TableEvent*>(event);
         seen.push_back({e->getObject() ? asRecord(e->getObject())->key : 999u, e->getTarget()});
     }
-    std::vector<std::pair<uint32_t, uint32_t> > seen;  // dragged row's key, target id
+    std::vector<std::pair<uint32_t, uint32_t>> seen; // dragged row's key, target id
 };
 
 // Data columns of 100 pixels (at 96 DPI) over rows with ids 100 + key, in a
 // frame of the given width; strict ordering through a move listener.
 struct Board {
-    Board(std::vector<const char*> const& names, uint32_t rowCount, int32_t width = 400, bool strict = false)
+    Board(const std::vector<const char*>& names, uint32_t rowCount, int32_t width = 400, bool strict = false)
         : frame(new Frame(Rect(30, 30, 30 + width, 330)))
     {
         table->setSource(source.get());
@@ -400,7 +393,10 @@ struct Board {
                 x += static_cast<int32_t>(table->model().column(i)->scaledWidth);
         return x;
     }
-    int32_t right(const char* name) { return left(name) + static_cast<int32_t>(table->model().column(index(name))->scaledWidth); }
+    int32_t right(const char* name)
+    {
+        return left(name) + static_cast<int32_t>(table->model().column(index(name))->scaledWidth);
+    }
     Point header(int32_t x) { return Point(x, getEMSize(1.3f) / 2); }
     Point row(uint32_t r, int32_t dy = 3)
     {
@@ -413,15 +409,15 @@ struct Board {
             out.push_back(table->model().column(i)->name.c_str());
         return out;
     }
-    void post(UINT message, WPARAM keys, Point const& p)
+    void post(UINT message, WPARAM keys, const Point& p)
     {
         PostMessageA(table->getHandle(), message, keys, MAKELPARAM(p.x, p.y));
         pumpPending();
     }
-    void drag(Point const& from, std::vector<Point> const& path)
+    void drag(const Point& from, const std::vector<Point>& path)
     {
         table->onLButtonDown(0, from);
-        for (Point const& p : path)
+        for (const Point& p : path)
             table->onMouseMove(MK_LBUTTON, p);
         table->onLButtonUp(0, path.back());
     }
@@ -442,12 +438,12 @@ TEST(TableMouse, AnEdgeDragResizesDownToSixPixelsUnderTheSizeCursor)
     HCURSOR arrow = systemCursor(IDC_ARROW);
     EXPECT_EQ(b.table->getCursor(b.header(edge)), size);
     EXPECT_EQ(b.table->getCursor(b.header(b.left("A") + 30)), arrow);
-    EXPECT_EQ(b.table->getCursor(Point(edge, b.row(1).y)), arrow);  // rows have no edges
+    EXPECT_EQ(b.table->getCursor(Point(edge, b.row(1).y)), arrow); // rows have no edges
     // Through the window's messages, as the system delivers them.
     b.post(WM_LBUTTONDOWN, MK_LBUTTON, b.header(edge));
     b.post(WM_MOUSEMOVE, MK_LBUTTON, b.header(edge + 30));
     EXPECT_EQ(a->scaledWidth, before + 30);
-    EXPECT_EQ(b.table->getCursor(b.header(300)), size);  // while resizing, anywhere
+    EXPECT_EQ(b.table->getCursor(b.header(300)), size); // while resizing, anywhere
     b.post(WM_MOUSEMOVE, MK_LBUTTON, b.header(edge - 500));
     EXPECT_EQ(a->scaledWidth, 6u);
     EXPECT_EQ(a->width, static_cast<uint32_t>(unscaleFromDPI(6)));
@@ -480,7 +476,7 @@ TEST(TableMouse, HeaderClicksSortAndADraggedHeaderMovesItsColumnIntoTheSavedOrde
     ASSERT_EQ(std::vector<uint32_t>(codes.begin(), codes.end()), (std::vector<uint32_t>{0}));
     Point onB = b.header(b.left("B") + 20);
     b.table->onLButtonDown(0, onB);
-    EXPECT_EQ(b.table->model().pressedHeader, b.index("B"));  // drawn pressed
+    EXPECT_EQ(b.table->model().pressedHeader, b.index("B")); // drawn pressed
     b.table->onLButtonUp(0, onB);
     EXPECT_EQ(b.table->model().pressedHeader, TableModel::NONE);
     // A double click on the new primary column: its second press arrives as
@@ -509,7 +505,7 @@ TEST(TableMouse, HeaderClicksSortAndADraggedHeaderMovesItsColumnIntoTheSavedOrde
     EXPECT_EQ(b.table->model().movingColumn, TableModel::NONE);
     codes.clear();
     b.table->getSortOrder(codes);
-    EXPECT_EQ(codes.size(), 2u);  // a move is no click
+    EXPECT_EQ(codes.size(), 2u); // a move is no click
     Reference<IMessage> settings(createMessage());
     b.table->saveLayout(settings, 0);
     string* order = settings->get("order");
@@ -530,7 +526,7 @@ TEST(TableMouse, AColumnDraggedPastTheEdgeScrollsEvery400MsUntilReleased)
     ASSERT_EQ(b.table->model().movingColumn, b.index("C0"));
     b.table->onMouseMove(MK_LBUTTON, outside);
     uint32_t first = b.table->scrollLeft();
-    EXPECT_GT(first, 0u);  // one column at once
+    EXPECT_GT(first, 0u); // one column at once
     // While the timer runs, a move scrolls again only 16 pixels further.
     b.table->onMouseMove(MK_LBUTTON, b.header(outside.x + 10));
     EXPECT_EQ(b.table->scrollLeft(), first);
@@ -540,7 +536,7 @@ TEST(TableMouse, AColumnDraggedPastTheEdgeScrollsEvery400MsUntilReleased)
     first = second;
     pumpFor(1000);
     uint32_t later = b.table->scrollLeft();
-    EXPECT_GT(later, first);  // then every 400 ms
+    EXPECT_GT(later, first); // then every 400 ms
     b.table->onLButtonUp(0, outside);
     uint32_t released = b.table->scrollLeft();
     pumpFor(900);
@@ -562,25 +558,25 @@ TEST(TableRowDrag, StrictOrderingMovesARowBelowTheLastOrOntoTheNext)
 {
     Board b({"A"}, 5, 400, true);
     EXPECT_TRUE(b.table->model().isStrictOrdering());
-    EXPECT_EQ(b.table->model().column(0)->visible, 0);  // the mode alone
+    EXPECT_EQ(b.table->model().column(0)->visible, 0); // the mode alone
     int32_t distance = GetSystemMetrics(SM_CYDRAG);
     Point below(150, b.row(4).y + 60);
     b.table->onLButtonDown(0, b.row(1));
     b.table->onMouseMove(MK_LBUTTON, Point(150, b.row(1).y + distance));
-    EXPECT_EQ(b.table->model().draggedRow, TableModel::NONE);  // not yet
+    EXPECT_EQ(b.table->model().draggedRow, TableModel::NONE); // not yet
     b.table->onMouseMove(MK_LBUTTON, below);
     EXPECT_EQ(b.table->model().draggedRow, 1u);
     EXPECT_EQ(b.table->model().dragInsertRow, 5u);
     EXPECT_NE(b.table->getCursor(below), systemCursor(IDC_ARROW));
     b.table->onLButtonUp(0, below);
-    EXPECT_EQ(b.moves->seen, (std::vector<std::pair<uint32_t, uint32_t> >{{1, TableEvent::NONE}}));
+    EXPECT_EQ(b.moves->seen, (std::vector<std::pair<uint32_t, uint32_t>>{{1, TableEvent::NONE}}));
     EXPECT_EQ(b.table->model().focusedRow, 4u);
     EXPECT_EQ(b.table->model().draggedRow, TableModel::NONE);
     EXPECT_EQ(b.table->model().dragInsertRow, TableModel::NONE);
     // Onto the next row: its id, and the focus stays.
     b.moves->seen.clear();
     b.drag(b.row(1), {b.row(1, 12), b.row(2, 0)});
-    EXPECT_EQ(b.moves->seen, (std::vector<std::pair<uint32_t, uint32_t> >{{1, 102}}));
+    EXPECT_EQ(b.moves->seen, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 102}}));
     EXPECT_EQ(b.table->model().focusedRow, 1u);
     // A press that stays within the drag distance moves nothing.
     b.moves->seen.clear();
@@ -614,7 +610,7 @@ TEST(TableRowDrag, TheDragImageShowsTheSelectedRowsFromWhereTheyWereGrabbed)
 {
     Board b({"A"}, 6);
     Reference<DragImage> image(new DragImage());
-    EXPECT_FALSE(b.table->createDragImage(image.get(), b.row(2)));  // nothing selected
+    EXPECT_FALSE(b.table->createDragImage(image.get(), b.row(2))); // nothing selected
     b.table->onLButtonDown(0, b.row(1));
     b.table->onLButtonUp(0, b.row(1));
     b.table->onLButtonDown(MK_SHIFT, b.row(2));
@@ -632,12 +628,12 @@ TEST(TableRowDrag, TheDragImageShowsTheSelectedRowsFromWhereTheyWereGrabbed)
 }
 
 struct Pastes : IPasteHooks {
-    unsigned int canPaste(IBase*, IDataObject*, Point const& where) override
+    unsigned int canPaste(IBase*, IDataObject*, const Point& where) override
     {
         asked.push_back(where);
         return effect;
     }
-    bool paste(IBase*, IDataObject*, Point const& where) override
+    bool paste(IBase*, IDataObject*, const Point& where) override
     {
         pasted.push_back(where);
         return true;
@@ -664,7 +660,7 @@ TEST(TableDrop, PasteHooksDecideTheEffectHighlightAndMarker)
         {DROPEFFECT_MOVE | 0xC0, DROPEFFECT_MOVE, 3, 3},
         {0, 0, TableModel::NONE, TableModel::NONE},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         hooks->effect = c.effect;
         EXPECT_EQ(b.table->dragOver(nullptr, 0, b.row(3, 1)), c.answer) << c.effect;
         EXPECT_EQ(m.dropRow, c.highlight) << c.effect;
@@ -704,36 +700,33 @@ TEST(TableDrop, StrictOrderingTakesBackOnlyItsOwnRowsAsAMove)
     EXPECT_EQ(b.table->dragOver(local, 0, b.row(3, 1)), static_cast<unsigned>(DROPEFFECT_MOVE));
     EXPECT_EQ(m.dropInsertRow, 3u);
     EXPECT_EQ(m.dropRow, TableModel::NONE);
-    EXPECT_EQ(b.table->dragOver(local, 0, b.row(1, 1)), 0u);  // onto the selected row
+    EXPECT_EQ(b.table->dragOver(local, 0, b.row(1, 1)), 0u); // onto the selected row
     EXPECT_EQ(m.dropInsertRow, TableModel::NONE);
     EXPECT_EQ(b.table->dragOver(foreign, 0, b.row(3, 1)), 0u);
     EXPECT_EQ(b.table->drop(foreign, 0, b.row(3, 1)), 0u);
     EXPECT_TRUE(b.moves->seen.empty());
     b.table->dragOver(local, 0, b.row(3, 1));
     EXPECT_EQ(b.table->drop(local, 0, b.row(3, 1)), static_cast<unsigned>(DROPEFFECT_MOVE));
-    EXPECT_EQ(b.moves->seen, (std::vector<std::pair<uint32_t, uint32_t> >{{1, 103}}));
+    EXPECT_EQ(b.moves->seen, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 103}}));
     EXPECT_EQ(m.focusedRow, 3u);
     EXPECT_EQ(m.dropInsertRow, TableModel::NONE);
-    b.table->drop(local, 0, Point(150, 320));  // below the last row: the end
+    b.table->drop(local, 0, Point(150, 320)); // below the last row: the end
     EXPECT_EQ(b.moves->seen.back().second, TableEvent::NONE);
     local->Release();
     foreign->Release();
 }
 
 uint32_t fakeNow = 0;
-uint32_t fakeTicks()
-{
-    return fakeNow;
-}
+uint32_t fakeTicks() { return fakeNow; }
 
 TEST(TableDrop, HeldNearAnEdgeTheViewScrollsOneTwoFourAndEightPixelsEvery300Ms)
 {
     Board b({"A"}, 40);
     setTableTickCount(fakeTicks);
-    for (uint32_t start : {1000u, 0xFFFFFE00u}) {  // also across the tick count's wrap
+    for (uint32_t start : {1000u, 0xFFFFFE00u}) { // also across the tick count's wrap
         fakeNow = start;
         b.table->scrollVertically(6, 0);
-        Point nearBottom(150, 330 - 30 - 20);  // inside the last 30 pixels of the body
+        Point nearBottom(150, 330 - 30 - 20); // inside the last 30 pixels of the body
         Rect c = b.table->getClientAreaBounds();
         nearBottom.y = c.bottom - 10;
         b.table->dragOver(nullptr, 0, nearBottom);
@@ -741,7 +734,7 @@ TEST(TableDrop, HeldNearAnEdgeTheViewScrollsOneTwoFourAndEightPixelsEvery300Ms)
         for (int i = 0; i < 9; ++i) {
             uint32_t before = b.table->scrollTop();
             fakeNow += 150;
-            b.table->dragOver(nullptr, 0, nearBottom);  // too soon
+            b.table->dragOver(nullptr, 0, nearBottom); // too soon
             EXPECT_EQ(b.table->scrollTop(), before);
             fakeNow += 150;
             b.table->dragOver(nullptr, 0, nearBottom);
@@ -793,11 +786,11 @@ TEST(TableRowDrag, CopyHooksStartASystemDragThatDropsBackAsAMove)
             // script's cursor and button.
             SystemDrag drag(POINT{start.x, start.y}, path);
             b.table->onLButtonDown(0, b.row(1));
-            b.table->onMouseMove(MK_LBUTTON, b.row(1, 20));  // returns when the drag ended
+            b.table->onMouseMove(MK_LBUTTON, b.row(1, 20)); // returns when the drag ended
         }
         EXPECT_EQ(copies->copies, 1);
         EXPECT_EQ(copies->from, static_cast<IBase*>(b.table.get()));
-        EXPECT_EQ(b.moves->seen, (std::vector<std::pair<uint32_t, uint32_t> >{{1, 104}}));
+        EXPECT_EQ(b.moves->seen, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 104}}));
         EXPECT_FALSE(b.table->hasCapturedCursor());
         EXPECT_EQ(b.table->model().dropInsertRow, TableModel::NONE);
         pumpPending();

@@ -27,7 +27,7 @@ TEST(RowCountText, TheThreeForms)
         {1, 1, 1, "1 item (1 selected)"},
         {4294967295u, 4294967295u, 4294967295u, "4294967295 items (4294967295 selected)"},
     };
-    for (Case const& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(std::string(rowCountText(c.shown, c.total, c.selected).c_str()), c.text);
 }
 
@@ -41,12 +41,12 @@ struct Fixture {
         model.addColumn(nullptr, "Raw", 60, "", true, nullptr, false);
         model.reload();
     }
-    std::vector<std::string> menu(TableMenuState const& state)
+    std::vector<std::string> menu(const TableMenuState& state)
     {
         vector<TableMenuItem> items;
         TableMenu::items(model, state, items);
         std::vector<std::string> out;
-        for (TableMenuItem const& i : items) {
+        for (const TableMenuItem& i : items) {
             std::string line = std::to_string(i.id) + (i.inSubmenu ? " > " : " ") + i.text.c_str();
             out.push_back(i.checked ? line + " [x]" : line);
         }
@@ -90,7 +90,7 @@ TEST(TableMenu, ChoosingInlineCommentsMarksExactlyTheTablesThatDeviate)
 {
     Fixture f;
     f.model.enableComments(true);
-    f.model.startInlineComments(true);  // the global default is on
+    f.model.startInlineComments(true); // the global default is on
     auto inlineItem = [&] { return f.menu({true, false, true})[2]; };
     EXPECT_EQ(inlineItem(), "3 Don't Inline Comments");
     EXPECT_EQ(TableMenu::choose(f.model, TableMenu::INLINE_COMMENTS, true), TableMenu::CHANGED);
@@ -124,13 +124,13 @@ TEST(TableMenu, ChosenIds)
         {TableMenu::FIND_NEXT, TableMenu::CONTINUE_FIND},
         {4096, TableMenu::HOOKS},
         {70000, TableMenu::HOOKS},
-        {16 + raw, TableMenu::NOTHING},      // no column data
-        {16 + comment, TableMenu::NOTHING},  // "Comment" only follows inline comments
-        {16 + 0, TableMenu::NOTHING},        // the row number column
-        {16 + 900, TableMenu::NOTHING},      // no such column
+        {16 + raw, TableMenu::NOTHING},     // no column data
+        {16 + comment, TableMenu::NOTHING}, // "Comment" only follows inline comments
+        {16 + 0, TableMenu::NOTHING},       // the row number column
+        {16 + 900, TableMenu::NOTHING},     // no such column
         {7, TableMenu::NOTHING},
     };
-    for (Case const& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(TableMenu::choose(f.model, c.id, false), c.action) << c.id;
     EXPECT_TRUE(f.model.column(raw)->visible);
     EXPECT_FALSE(f.model.column(comment)->visible);
@@ -167,20 +167,19 @@ TEST(TableKeyBindings, CtrlSetsTheHighBitShiftIsNeverBoundAndALaterBindingWins)
     const uint32_t DEL = 0x2E, F = 'F';
     Reference<KeyCommands> commands(new KeyCommands());
     TableKeyBindings keys;
-    EXPECT_FALSE(keys.dispatch(DEL, false, false));  // none yet
+    EXPECT_FALSE(keys.dispatch(DEL, false, false)); // none yet
     keys.add(DEL, commands.get(), 1);
     keys.add(F | TableKeyBindings::CTRL, commands.get(), 2);
     keys.add(F, commands.get(), 3);
-    keys.add(F, commands.get(), 4);  // replaces 3
+    keys.add(F, commands.get(), 4); // replaces 3
     struct Case {
         uint32_t key;
         bool ctrl, shift, handled;
     } const cases[] = {
-        {DEL, false, false, true},  {DEL, true, false, false}, {DEL, false, true, false},
-        {F, true, false, true},     {F, false, false, true},   {F, true, true, false},
-        {'G', true, false, false},
+        {DEL, false, false, true}, {DEL, true, false, false}, {DEL, false, true, false}, {F, true, false, true},
+        {F, false, false, true},   {F, true, true, false},    {'G', true, false, false},
     };
-    for (Case const& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(keys.dispatch(c.key, c.ctrl, c.shift), c.handled) << c.key << c.ctrl << c.shift;
     // The listener sees the command and the key without the Ctrl bit.
     EXPECT_EQ(commands->seen, (std::vector<std::pair<uint32_t, uint32_t>>{{1, DEL}, {2, F}, {4, F}}));

@@ -40,14 +40,11 @@ struct Hooks : ITableMenuHooks {
         menu->addItem(4096, string("Hook A"), false);
         menu->addItem(4097, string("Hook B"), true);
     }
-    void chosen(TableEvent* event, uint32_t id) override
-    {
-        picked.push_back({key(event), id, event->getColumn()});
-    }
+    void chosen(TableEvent* event, uint32_t id) override { picked.push_back({key(event), id, event->getColumn()}); }
     static uint32_t key(TableEvent* e) { return e->getObject() ? asRecord(e->getObject())->key : 999u; }
     struct Pick {
         uint32_t key, id, column;
-        bool operator==(Pick const& o) const { return key == o.key && id == o.id && column == o.column; }
+        bool operator==(const Pick& o) const { return key == o.key && id == o.id && column == o.column; }
     };
     std::vector<uint32_t> filled;
     std::vector<Pick> picked;
@@ -114,7 +111,7 @@ struct MenuTable {
 TEST(TableMenuWindow, ARightClickShowsTheItemsAndTheHooksGetTheRowsObject)
 {
     MenuTable t;
-    t.table->setColumnVisible(1, false);  // "Group" hidden
+    t.table->setColumnVisible(1, false); // "Group" hidden
     MenuScript script;
     script.choose = 4097;
     t.rightClick(3, script);
@@ -122,9 +119,9 @@ TEST(TableMenuWindow, ARightClickShowsTheItemsAndTheHooksGetTheRowsObject)
     std::vector<MenuLine> expected = {
         {1, "Show Categories", false, false},
         {2, "Detail Mode", false, false},
-        {3, "Inline Comments", false, false},  // the session's default is off
-        {4, "Show Columns", false, false},     // no window manager: the submenu
-        {20, "Key", true, true},               // 16 + column index 4
+        {3, "Inline Comments", false, false}, // the session's default is off
+        {4, "Show Columns", false, false},    // no window manager: the submenu
+        {20, "Key", true, true},              // 16 + column index 4
         {21, "Group", false, true},
         {5, "Find\tCtrl+F", false, false},
         {6, "Find Next\tCtrl+G", false, false},
@@ -174,7 +171,7 @@ TEST(TableMenuWindow, EachItemDoesWhatItSays)
         {"and shown again", 21, [&] { return m.column(5)->visible; }},
         {"find focuses the edit", 5, [&] { return t.edit->hasFocus(); }},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         MenuScript script;
         script.choose = c.id;
         t.openForNoRow(script);
@@ -187,7 +184,7 @@ TEST(TableMenuWindow, EachItemDoesWhatItSays)
     MenuScript next;
     next.choose = 6;
     t.openForNoRow(next);
-    EXPECT_EQ(m.focusedRow, 5u);  // "Group" 1 of row 5 comes before key 10
+    EXPECT_EQ(m.focusedRow, 5u); // "Group" 1 of row 5 comes before key 10
     // The menu for no row gives the hooks no object.
     EXPECT_EQ(t.hooks->filled.back(), 999u);
 }
@@ -208,7 +205,7 @@ TEST(TableMenuWindow, TheChoiceFindsTheRowAgainAfterTheLoop)
     MenuScript moved;
     moved.choose = 4096;
     moved.during = [&] { t.source->move(108, 0); };
-    t.rightClick(7, moved);  // row 7 shows id 108 now that 104 went
+    t.rightClick(7, moved); // row 7 shows id 108 now that 104 went
     ASSERT_EQ(t.hooks->picked.size(), 2u);
     EXPECT_EQ(t.hooks->picked[1].key, 8u);
     // The owner closes the window while the menu is open: the choice
@@ -327,19 +324,18 @@ TEST(TableMenuWindow, KeyBindingsTakeTheCtrlBitAndSkipShift)
     t.table->addKeyBinding(VK_DELETE, commands.get(), 7);
     t.table->addKeyBinding('K' | TableKeyBindings::CTRL, commands.get(), 8);
     t.table->addKeyBinding(VK_INSERT, commands.get(), 9);
-    t.table->addKeyBinding(VK_INSERT, commands.get(), 10);  // replaces 9
+    t.table->addKeyBinding(VK_INSERT, commands.get(), 10); // replaces 9
     bringToFront(t.frame->getHandle());
     t.table->requestFocus();
     settleInput();
     ASSERT_TRUE(t.table->hasFocus());
     sendKeys({VK_DELETE});
     sendKeys({'K'}, false, true);
-    sendKeys({'K'});              // no binding without Ctrl
-    sendKeys({VK_DELETE}, true);  // Shift: never bound
-    sendKeys({VK_DELETE}, false, true);  // Ctrl+Delete is another key
+    sendKeys({'K'});                    // no binding without Ctrl
+    sendKeys({VK_DELETE}, true);        // Shift: never bound
+    sendKeys({VK_DELETE}, false, true); // Ctrl+Delete is another key
     sendKeys({VK_INSERT});
-    EXPECT_EQ(commands->seen,
-              (std::vector<std::pair<uint32_t, uint32_t>>{{7, VK_DELETE}, {8, 'K'}, {10, VK_INSERT}}));
+    EXPECT_EQ(commands->seen, (std::vector<std::pair<uint32_t, uint32_t>>{{7, VK_DELETE}, {8, 'K'}, {10, VK_INSERT}}));
     // Only while the table has the focus.
     t.edit->requestFocus();
     settleInput();
@@ -358,7 +354,7 @@ TEST(TableMenuWindow, KeyBindingsTakeTheCtrlBitAndSkipShift)
 
 // Records the find text that each painted cell gets.
 struct FindRecorder : KeyColumnData {
-    int paint(IDC*, IObject* row, Rect const&, Color const&, string const& find, bool) override
+    int paint(IDC*, IObject* row, const Rect&, const Color&, const string& find, bool) override
     {
         painted.push_back({asRecord(row)->key, find.c_str()});
         return 0;
@@ -384,11 +380,11 @@ TEST(TableMenuWindow, CellsPaintTheFindTextUntilTheFindIsCleared)
     EXPECT_EQ(cells->painted[0].second, "");
     t.edit->requestFocus();
     t.edit->onChar('1', 0);
-    t.edit->onChar('X', 0);  // the cells get the lower-cased text
+    t.edit->onChar('X', 0); // the cells get the lower-cased text
     pumpPending();
     paintNow();
     ASSERT_FALSE(cells->painted.empty());
-    for (auto const& cell : cells->painted)
+    for (const auto& cell : cells->painted)
         EXPECT_EQ(cell.second, "1x") << "row key " << cell.first;
     // A click in the table clears the find, and the cells lose the mark.
     t.table->onLButtonDown(0, t.row(2));

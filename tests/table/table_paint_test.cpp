@@ -26,7 +26,7 @@ namespace {
 // Counts the cells it is asked to paint; draws nothing.
 class CountingColumn : public KeyColumnData {
 public:
-    int paint(IDC*, IObject*, Rect const&, Color const&, string const&, bool) override
+    int paint(IDC*, IObject*, const Rect&, const Color&, const string&, bool) override
     {
         ++painted;
         return 0;
@@ -61,7 +61,10 @@ struct Painted {
                 x += static_cast<int>(model.column(i)->scaledWidth);
         return x;
     }
-    int columnRight(uint32_t index) const { return columnLeft(index) + static_cast<int>(model.column(index)->scaledWidth); }
+    int columnRight(uint32_t index) const
+    {
+        return columnLeft(index) + static_cast<int>(model.column(index)->scaledWidth);
+    }
 
     CountingHost host;
     Reference<FakeTableSource> source{new FakeTableSource()};
@@ -73,12 +76,9 @@ struct Painted {
     TablePaintArea area;
 };
 
-Color sys(int index)
-{
-    return SysColor(index);
-}
+Color sys(int index) { return SysColor(index); }
 
-int countColour(DibCanvas const& c, Rect const& r, Color const& colour)
+int countColour(const DibCanvas& c, const Rect& r, const Color& colour)
 {
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y)
@@ -94,7 +94,7 @@ TEST(TablePaint, HeaderCellsRaisedSunkenPressedAndSortIcons)
     int bottom = top + static_cast<int>(p.area.header);
     // The header alone: a whole paint draws the border over its top line.
     p.painter.paintHeader(p.dc, p.area);
-    uint32_t a = 4;  // "_a": blank name, the first sort key
+    uint32_t a = 4; // "_a": blank name, the first sort key
     int left = p.columnLeft(a), right = p.columnRight(a);
     EXPECT_EQ(p.canvas.at(left + 5, top), sys(COLOR_BTNHIGHLIGHT)) << "raised: top line";
     EXPECT_EQ(p.canvas.at(left, top + 3), sys(COLOR_BTNHIGHLIGHT)) << "raised: left line";
@@ -137,7 +137,7 @@ TEST(TablePaint, OnlyTheFirstTwoKeysShowTheirIcons)
     Painted p(3, {"_a", "_b", "_c"});
     vector<uint32_t> codes;
     codes.add(0);
-    codes.add(255 - 1);  // the second key descending
+    codes.add(255 - 1); // the second key descending
     codes.add(2);
     p.model.setSortOrder(codes);
     p.painter.paintHeader(p.dc, p.area);
@@ -246,7 +246,7 @@ TEST(TablePaint, AViewScrolledIntoARowLeavesTheHeaderAlone)
 TEST(TablePaint, AChangedRowHeightIsReported)
 {
     Painted p(3);
-    p.source->record(1)->notes = 1;  // no event: the stored height is stale
+    p.source->record(1)->notes = 1; // no event: the stored height is stale
     uint64_t total = p.model.totalHeight();
     p.painter.paint(p.dc, p.area);
     EXPECT_EQ(p.painter.changedHeights, p.line());
@@ -278,13 +278,14 @@ TEST(TablePaint, FocusFrameWithThePattern)
     EXPECT_EQ(countColour(p.canvas, Rect(10, y, 60, y + 1), Color(0, 0, 0)), 0);
 }
 
-uint32_t rgb(Color const& c)
+uint32_t rgb(const Color& c)
 {
-    return static_cast<uint32_t>(c.red()) << 16 | static_cast<uint32_t>(c.green()) << 8 | static_cast<uint32_t>(c.blue());
+    return static_cast<uint32_t>(c.red()) << 16 | static_cast<uint32_t>(c.green()) << 8 |
+           static_cast<uint32_t>(c.blue());
 }
 
 // The pixels of a rectangle, row by row.
-std::vector<uint32_t> pixels(DibCanvas const& c, Rect const& r)
+std::vector<uint32_t> pixels(const DibCanvas& c, const Rect& r)
 {
     std::vector<uint32_t> out;
     for (int y = r.top; y < r.bottom; ++y)
@@ -296,7 +297,7 @@ std::vector<uint32_t> pixels(DibCanvas const& c, Rect const& r)
 TEST(TablePaint, InsertionMarkersInvertThreeLinesAndADrawAgainTakesThemAway)
 {
     Painted p(4, {"A", "B", "C"}, 60);
-    p.area.top = 6;  // a band above the header
+    p.area.top = 6; // a band above the header
     int top = static_cast<int>(p.area.top);
     int header = static_cast<int>(p.area.header);
     int L = p.line();
@@ -316,7 +317,7 @@ TEST(TablePaint, InsertionMarkersInvertThreeLinesAndADrawAgainTakesThemAway)
         {"before the first data column", 4, p.columnLeft(4)},
         {"at the end", p.model.columnCount(), p.columnLeft(p.model.columnCount())},
     };
-    for (auto const& c : columnCases) {
+    for (const auto& c : columnCases) {
         p.model.columnInsertAt = c.insertAt;
         p.painter.paint(p.dc, p.area);
         for (int y = top + 1; y < top + header + 2; ++y) {
@@ -338,7 +339,8 @@ TEST(TablePaint, InsertionMarkersInvertThreeLinesAndADrawAgainTakesThemAway)
     p.model.dragInsertRow = 1;
     p.painter.paint(p.dc, p.area);
     EXPECT_EQ(p.canvas.at(p.canvas.width - 1, p.bodyTop() + L), sys(COLOR_BTNSHADOW)) << "the border's edge";
-    EXPECT_EQ(p.canvas.pixel(p.canvas.width - 2, p.bodyTop() + L), before(p.canvas.width - 2, p.bodyTop() + L) ^ shadow);
+    EXPECT_EQ(p.canvas.pixel(p.canvas.width - 2, p.bodyTop() + L),
+              before(p.canvas.width - 2, p.bodyTop() + L) ^ shadow);
     p.model.dragInsertRow = TableModel::NONE;
     p.area.verticalBar = 17;
     p.painter.paint(p.dc, p.area);
@@ -356,7 +358,7 @@ TEST(TablePaint, InsertionMarkersInvertThreeLinesAndADrawAgainTakesThemAway)
         {"drop: before row 1", &p.model.dropInsertRow, 1, bodyTop + L},
         {"drop: before row 0", &p.model.dropInsertRow, 0, bodyTop},
     };
-    for (auto const& c : rowCases) {
+    for (const auto& c : rowCases) {
         *c.state = c.insertAt;
         p.painter.paint(p.dc, p.area);
         for (int dy = -1; dy <= 1; ++dy) {
@@ -389,14 +391,14 @@ TEST(TablePaint, TheBorderFramesTheBodyWhereNoScrollBarStands)
     p.area.top = 6;
     int top = static_cast<int>(p.area.top);
     int right = p.canvas.width, bottom = p.canvas.height;
-    int below = p.bodyTop() + 2 * p.line() + 5;  // under the rows
+    int below = p.bodyTop() + 2 * p.line() + 5; // under the rows
     Color shadow = sys(COLOR_BTNSHADOW), face = sys(COLOR_BTNFACE);
     struct Case {
         const char* what;
         uint32_t vertical;
         uint32_t horizontal;
     } const cases[] = {{"no bars", 0, 0}, {"vertical bar", 17, 0}, {"horizontal bar", 0, 15}, {"both bars", 17, 15}};
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         p.area.verticalBar = c.vertical;
         p.area.horizontalBar = c.horizontal;
         p.painter.paint(p.dc, p.area);
@@ -455,7 +457,7 @@ TEST(TablePaint, AnEmptyTableShowsItsMessageInTheUpperThird)
 // Notes the cell rectangle it is asked for a tooltip over.
 class TipColumn : public CountingColumn {
 public:
-    IWindow* createTooltip(IDC*, IObject*, Rect const& cell) override
+    IWindow* createTooltip(IDC*, IObject*, const Rect& cell) override
     {
         asked.push_back(cell);
         return createTooltipWindow();
@@ -484,7 +486,7 @@ std::string tipText(IWindow* w)
 }
 
 // The leftmost dark pixel of a span of the canvas, -1 when none.
-int firstDark(DibCanvas const& c, int left, int right, int top, int bottom)
+int firstDark(const DibCanvas& c, int left, int right, int top, int bottom)
 {
     for (int x = left; x < right; ++x)
         for (int y = top; y < bottom; ++y)
@@ -532,7 +534,7 @@ TEST(TablePaint, RowIconsFollowTheTreeIndentAndStripsComeAboveTheirRows)
     int cellRight = cellLeft + static_cast<int>(model.column(4)->scaledWidth);
     int indent = getEMSize(1.2f);
     // The icon's widest line begins 3 pixels in (a 16-pixel sheet at 96 DPI).
-    int const levels[] = {0, 1, 2, 0};
+    const int levels[] = {0, 1, 2, 0};
     for (uint32_t r = 0; r < 4; ++r) {
         ASSERT_EQ(model.row(r).id, r);
         int y = bodyTop + static_cast<int>(r) * L;
@@ -592,7 +594,7 @@ TEST(TablePaint, HeaderTooltipsAndCutNames)
         {"key column: fits in width - 16", 4, nameWidth + 16, "-"},
         {"key column one narrower", 4, nameWidth + 15, "Interface"},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         p.model.column(c.column)->name = "Interface";
         p.model.column(c.column)->scaledWidth = static_cast<uint32_t>(c.width);
         EXPECT_EQ(tipText(p.painter.tooltipAt(p.dc, p.area, Point(p.columnLeft(c.column) + 3, mid))), c.tip) << c.what;
@@ -637,7 +639,7 @@ TEST(TablePaint, CellTooltipsComeFromTheColumnDataOverTheCell)
 class DetailColumn : public KeyColumnData {
 public:
     explicit DetailColumn(bool alwaysShown, std::vector<Rect>* cells) : cells(cells) { always = alwaysShown; }
-    int paint(IDC*, IObject*, Rect const& cell, Color const&, string const&, bool detail) override
+    int paint(IDC*, IObject*, const Rect& cell, const Color&, const string&, bool detail) override
     {
         if (detail)
             cells->push_back(cell);
@@ -654,13 +656,13 @@ TEST(TablePaint, DetailModePairsFillTheSlotsAndTheAlignedRunEndsInTheLastSlot)
         const char* what;
         uint32_t pairs;
         uint32_t key;
-        std::vector<std::pair<int, int> > slots;  // (line, slot) of X? Y? B C D E Comment
+        std::vector<std::pair<int, int>> slots; // (line, slot) of X? Y? B C D E Comment
     } const cases[] = {
         {"2 a line, X and Y shown", 2, 1, {{0, 0}, {0, 1}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1}}},
         {"2 a line, X and Y absent", 2, 3, {{0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}},
         {"3 a line: B jumps back to a new line", 3, 1, {{0, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}}},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         std::vector<Rect> cells;
         CountingHost host;
         TableModel model(false, &host);
@@ -757,8 +759,7 @@ TEST(TablePaintWindow, ScreenshotsAtTwoResolutionsWithBarsAndMaskedPasswords)
     table->setSource(source.get());
     member key;
     init(key, offsetof(FakeRecord, key), mbr_type_generic(4));
-    table->addColumn(colText(key, integerConvertor(0, 1000, -1, 0), false), "Key", 60, "number", true, nullptr,
-                     false);
+    table->addColumn(colText(key, integerConvertor(0, 1000, -1, 0), false), "Key", 60, "number", true, nullptr, false);
     table->addColumn(colRatio(key, 1, 0, 20), "Load", 120, "", true, nullptr, false);
     table->addColumn(colPassword(key, integerConvertor(0, 1000, -1, 0)), "Secret", 60, "", true, nullptr, false);
     table->addColumn(colText(key, integerConvertor(0, 1000, -1, 0), false), "_hidden", 40, "", true, nullptr, false);

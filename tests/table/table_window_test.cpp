@@ -123,7 +123,7 @@ TEST(TableWindow, BarWheelAndCallsScrollWithinTheRange)
     EXPECT_EQ(s.table->scrollTop(), line + static_cast<uint32_t>(v->getPage()));
     s.table->scrollVertically(7, 0);
     EXPECT_EQ(s.table->scrollTop(), last);
-    s.table->onMouseWheel(0, Point(5, 5), -120);   // towards the user: down, already at the end
+    s.table->onMouseWheel(0, Point(5, 5), -120); // towards the user: down, already at the end
     EXPECT_EQ(s.table->scrollTop(), last);
     s.table->onMouseWheel(0, Point(5, 5), 120);
     EXPECT_EQ(s.table->scrollTop(), last - 120 / (120 / line));
@@ -199,9 +199,9 @@ TEST(TableWindow, TheFilterBarSitsAboveTheHeaderAndAppliesItsRows)
     SendMessageA(t->getHandle(), WM_CHAR, '3', 1);
     pumpPending();
     EXPECT_EQ(std::string(row->operandText().c_str()), "3");
-    EXPECT_EQ(t->model().rowCount(), 10u);        // nothing applies while typing
+    EXPECT_EQ(t->model().rowCount(), 10u); // nothing applies while typing
     EXPECT_TRUE(static_cast<FilterBar*>(bar)->filterRows().isPending());
-    EXPECT_TRUE(t->isFilterActive());             // presses "Filter"
+    EXPECT_TRUE(t->isFilterActive()); // presses "Filter"
     EXPECT_EQ(t->model().rowCount(), 9u);
     EXPECT_EQ(s.source->lastFilterCount, 1u);
     EXPECT_FALSE(t->isFilterActive());
@@ -317,7 +317,7 @@ TEST(TableWindow, APointOnACategoryStripHitsNoRow)
 {
     Shown s(10);
     for (uint32_t id = 0; id < 10; ++id)
-        s.source->put(id, FakeRecord(id, id / 5), id);   // two categories of five
+        s.source->put(id, FakeRecord(id, id / 5), id); // two categories of five
     s.table->setShowCategories(true);
     TableModel& m = s.table->model();
     ASSERT_EQ(m.row(5).header, m.lineHeight() + 5);
@@ -355,7 +355,7 @@ TEST(TableWindow, DetailModePairsFollowTheWidthAndRowsFollowThePairs)
         ASSERT_GE(pairs, 1u);
         for (uint32_t i = 0; i < m.rowCount(); ++i) {
             uint32_t key = asRecord(m.row(i).object)->key;
-            uint32_t values = key % 3 != 0 ? 3 : 0;   // every key column has a value or none does
+            uint32_t values = key % 3 != 0 ? 3 : 0; // every key column has a value or none does
             uint32_t lines = 1 + (pairs < values ? (values - 1) / pairs : 0);
             EXPECT_EQ(m.row(i).height, lines * line) << "key " << key << " pairs " << pairs;
         }
@@ -382,7 +382,7 @@ TEST(TableWindow, TheHorizontalBarMovesByWholeColumnsWithinTheExtent)
     ASSERT_TRUE(h->isVisible());
     uint32_t flags = s.table->model().column(1)->scaledWidth;
     h->fire(ScrollEvent::LINE_FORWARD, 0);
-    EXPECT_EQ(s.table->scrollLeft(), flags);             // to the first data column
+    EXPECT_EQ(s.table->scrollLeft(), flags); // to the first data column
     h->fire(ScrollEvent::LINE_FORWARD, 0);
     EXPECT_EQ(s.table->scrollLeft(), flags + s.table->model().column(4)->scaledWidth);
     h->fire(ScrollEvent::LINE_BACK, 0);
@@ -416,7 +416,7 @@ TEST(TableWindow, PreferredSizeCountsColumnsAndVisibleRows)
         {500, 0, 500, header + 3 * line + 2},
         {0, 900, 20 + flags, 900},
     };
-    for (Case const& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(t->computeSize(c.w, c.h), Point(c.width, c.height)) << c.w << "x" << c.h;
     t->setVisibleRows(4, true);
     EXPECT_EQ(t->computeSize(0, 0).y, header + 3 * line + 2 + 3 * line);

@@ -15,21 +15,16 @@ TEST(PrefixScore, CountsPrefixCharactersMatchedIgnoringCaseAndSkippedSpaces)
         const char* prefix;
         uint32_t score;
     } const cases[] = {
-        {"Tx Rate", "txr", 3},     // the space neither matches nor uses up the prefix
-        {"Tx Packets", "txr", 2},
-        {"Tx Rate", "TX", 2},
-        {"Rx Rate", "txr", 0},
-        {"Tx", "txr", 2},          // the name ends first
-        {"  Name", "na", 2},       // leading whitespace is skipped
-        {"Name", "", 0},
-        {"", "a", 0},
-        {"abc", "abd", 2},         // stops at the first difference
+        {"Tx Rate", "txr", 3}, // the space neither matches nor uses up the prefix
+        {"Tx Packets", "txr", 2}, {"Tx Rate", "TX", 2}, {"Rx Rate", "txr", 0}, {"Tx", "txr", 2}, // the name ends first
+        {"  Name", "na", 2},                                               // leading whitespace is skipped
+        {"Name", "", 0},          {"", "a", 0},         {"abc", "abd", 2}, // stops at the first difference
     };
-    for (Case const& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(prefixScore(c.name, c.prefix), c.score) << c.name << " / " << c.prefix;
 }
 
-vector<string> names(std::vector<const char*> const& list)
+vector<string> names(const std::vector<const char*>& list)
 {
     vector<string> out;
     for (const char* n : list)
@@ -41,7 +36,7 @@ TEST(ColumnTypeAhead, LettersWithinASecondReachTheBestNameFirstOnTies)
 {
     vector<string> columns = names({"Name", "Tx Packets", "Tx Rate", "Rx Rate"});
     ColumnTypeAhead typing;
-    EXPECT_EQ(typing.type('t', 5000, columns), 1u);  // both Tx columns score 1: the first wins
+    EXPECT_EQ(typing.type('t', 5000, columns), 1u); // both Tx columns score 1: the first wins
     EXPECT_EQ(typing.type('x', 5400, columns), 1u);
     EXPECT_EQ(typing.type('r', 6300, columns), 2u);
     EXPECT_EQ(typing.prefix(), "txr");
@@ -63,7 +58,7 @@ TEST(ColumnTypeAhead, APauseOfMoreThan999MillisecondsStartsANewPrefix)
         {0xFFFFFE00u, 0x000001E7u, "nr"}, // 999 ms across the tick count's wrap
         {0xFFFFFE00u, 0x00000400u, "r"},  // long after the wrap
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         ColumnTypeAhead typing;
         typing.type('n', c.first, columns);
         uint32_t best = typing.type('r', c.second, columns);

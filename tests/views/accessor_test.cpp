@@ -115,7 +115,8 @@ TEST(Accessors, StringsAndTuples)
     init(secondPart, 8, nullptr);
     init(firstList, 0, nullptr);
     init(secondList, static_cast<uint32_t>(offsetof(Record, texts)), nullptr);
-    Reference<IAccessor> tuple(tupleAccessor(secondPart, arrayAccessor(3), firstList, stringArrayAccessor(), secondList));
+    Reference<IAccessor> tuple(
+        tupleAccessor(secondPart, arrayAccessor(3), firstList, stringArrayAccessor(), secondList));
     EXPECT_EQ(8u + sizeof(string), tuple->elementSize());
     {
         ScratchElement e(tuple);

@@ -22,10 +22,22 @@ TEST(Ip4Text, LenientReaderAndTexts)
         const char* text;
         const char* address; // null: does not read
     } cases[] = {
-        {"1", nullptr},           {"1.2", "1.0.0.2"},         {"10.1.2", "10.1.0.2"},   {"0x0A.1.2.3", "10.1.2.3"},
-        {"010.0.0.1", "8.0.0.1"}, {"1.2.3.256", nullptr},     {"1.2.3.4.5", nullptr},   {"1.2.3.", nullptr},
-        {" 1.2.3.4", "1.2.3.4"},  {"1. 2.3.4", "1.2.3.4"},    {"1.2.3.4 ", nullptr},    {"-1.2.3.4", nullptr},
-        {"", nullptr},            {"08.1.1.1", nullptr},      {"1..2", nullptr},        {"0x.1.1.1", nullptr},
+        {"1", nullptr},
+        {"1.2", "1.0.0.2"},
+        {"10.1.2", "10.1.0.2"},
+        {"0x0A.1.2.3", "10.1.2.3"},
+        {"010.0.0.1", "8.0.0.1"},
+        {"1.2.3.256", nullptr},
+        {"1.2.3.4.5", nullptr},
+        {"1.2.3.", nullptr},
+        {" 1.2.3.4", "1.2.3.4"},
+        {"1. 2.3.4", "1.2.3.4"},
+        {"1.2.3.4 ", nullptr},
+        {"-1.2.3.4", nullptr},
+        {"", nullptr},
+        {"08.1.1.1", nullptr},
+        {"1..2", nullptr},
+        {"0x.1.1.1", nullptr},
     };
     for (const Case& c : cases) {
         uint32_t a = 0x5A5A5A5A;
@@ -51,8 +63,7 @@ struct Row {
     const char* formatted; // after parse; "-" when the value stayed
 };
 
-template <class T>
-void checkRows(IConvertor* c, std::initializer_list<Row> rows, T start)
+template <class T> void checkRows(IConvertor* c, std::initializer_list<Row> rows, T start)
 {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -68,13 +79,17 @@ void checkRows(IConvertor* c, std::initializer_list<Row> rows, T start)
 TEST(AddressConvertors, Ip4FamiliesReadValidateFormat)
 {
     Reference<IConvertor> address(ipAddressConvertor(false));
-    checkRows<uint32_t>(address,
-                        {{"10.1", true, "10.0.0.1"}, {"1", false, "-"}, {"0.0.0.0", false, "0.0.0.0"}, {"x", false, "-"}},
-                        ip("9.9.9.9"));
+    checkRows<uint32_t>(
+        address, {{"10.1", true, "10.0.0.1"}, {"1", false, "-"}, {"0.0.0.0", false, "0.0.0.0"}, {"x", false, "-"}},
+        ip("9.9.9.9"));
     Reference<IConvertor> mask(netmaskConvertor(true));
     checkRows<uint32_t>(mask,
-                        {{"24", true, "24"}, {"255.255.255.0", true, "24"}, {"33", false, "-"}, {"255.0.255.0", true, ""},
-                         {"", false, "-"}, {"0", true, "0"}},
+                        {{"24", true, "24"},
+                         {"255.255.255.0", true, "24"},
+                         {"33", false, "-"},
+                         {"255.0.255.0", true, ""},
+                         {"", false, "-"},
+                         {"0", true, "0"}},
                         ip("255.255.0.0"));
     Reference<IConvertor> strictNet(networkConvertor(true, true));
     uint32_t startNet[2] = {ip("9.9.9.9"), 0xFFFFFFFFu};
@@ -112,9 +127,9 @@ TEST(AddressConvertors, RangesFlowsAndOrder)
         const char* last;
         const char* text;
     } shown[] = {
-        {"10.0.0.0", "10.0.0.255", "10.0.0.0/24"}, {"10.0.0.1", "10.0.0.2", "10.0.0.1-10.0.0.2"},
-        {"10.0.0.7", "10.0.0.7", "10.0.0.7"},      {"10.0.0.0", "10.0.0.1", "10.0.0.0/31"},
-        {"0.0.0.0", "255.255.255.255", "0.0.0.0/0"}, {"10.0.0.4", "10.0.0.11", "10.0.0.4-10.0.0.11"},
+        {"10.0.0.0", "10.0.0.255", "10.0.0.0/24"},     {"10.0.0.1", "10.0.0.2", "10.0.0.1-10.0.0.2"},
+        {"10.0.0.7", "10.0.0.7", "10.0.0.7"},          {"10.0.0.0", "10.0.0.1", "10.0.0.0/31"},
+        {"0.0.0.0", "255.255.255.255", "0.0.0.0/0"},   {"10.0.0.4", "10.0.0.11", "10.0.0.4-10.0.0.11"},
         {"10.0.0.9", "10.0.0.5", "10.0.0.9-10.0.0.5"},
     };
     for (const Shown& s : shown) {

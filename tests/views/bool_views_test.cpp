@@ -48,7 +48,7 @@ protected:
         pumpPending();
     }
     // Pixels of the colour in the box's text.
-    int inColour(CheckBox* box, Color const& c)
+    int inColour(CheckBox* box, const Color& c)
     {
         Capture shot(board.get());
         Rect r = box->getBounds();
@@ -169,9 +169,9 @@ TEST_F(BoolViewsTest, NumberBarViewAppendsOneValuePerLoad)
     };
     for (const Case& c : cases) {
         unsigned int value = c.stored;
-        Reference<NumBarView> view(static_cast<NumBarView*>(numBarView(
-            string("Load"), &value, numberConvertor(10, 0, 100, 0, 0), c.gapWhenEmpty, 10, 0, 100,
-            vector<unsigned int>(), vector<string>(), vector<Color>())));
+        Reference<NumBarView> view(static_cast<NumBarView*>(
+            numBarView(string("Load"), &value, numberConvertor(10, 0, 100, 0, 0), c.gapWhenEmpty, 10, 0, 100,
+                       vector<unsigned int>(), vector<string>(), vector<Color>())));
         add(view.get());
         view->load();
         NumberBar* bar = view->getNumberBar();

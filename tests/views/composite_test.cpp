@@ -79,7 +79,8 @@ TEST(CompositeConvertors, Double)
         string s;
     } v = {0, string()};
     Positions at{0, static_cast<uint32_t>(offsetof(NumberAndText, s))};
-    Reference<IConvertor> pair(doubleConvertor(at[0], number(), at[1], textConvertor(0, 0xFFFFFFFFu, false), string("/")));
+    Reference<IConvertor> pair(
+        doubleConvertor(at[0], number(), at[1], textConvertor(0, 0xFFFFFFFFu, false), string("/")));
     pair->parse(&v, "10/20");
     EXPECT_EQ(10u, v.n);
     EXPECT_EQ("20", str(v.s));
@@ -104,12 +105,13 @@ TEST(CompositeConvertors, AlternativesInListForm)
     } v = {0, string()};
     uint32_t text = static_cast<uint32_t>(offsetof(NumberOrText, s));
     Positions at{0, text, text};
-    vector<Reference<IConvertor> > parts;
+    vector<Reference<IConvertor>> parts;
     parts.add(number());
     parts.add(textConvertor(1, 3, false));
     parts.add(textConvertor(0, 0xFFFFFFFFu, false));
     Reference<IConvertor> alt(altConvertor(at.list, parts));
-    EXPECT_EQ("decimal number in range [0;100] or text with at least 1 and maximum 3 symbols or text", str(alt->describe()));
+    EXPECT_EQ("decimal number in range [0;100] or text with at least 1 and maximum 3 symbols or text",
+              str(alt->describe()));
     alt->parse(&v, "42");
     EXPECT_EQ(42u, v.n);
     EXPECT_EQ("42", str(alt->format(&v)));
@@ -130,7 +132,7 @@ TEST(CompositeConvertors, AlternativesWithSelector)
 {
     Positions at{4, 4};
     Positions selector{0};
-    vector<Reference<IConvertor> > parts;
+    vector<Reference<IConvertor>> parts;
     parts.add(number());
     parts.add(unitConvertor(0, 0xFFFFFFFFu));
     vector<unsigned int> selectors;

@@ -6,21 +6,14 @@
 
 #include <string>
 
-inline std::string str(const string& s)
-{
-    return std::string(s.data(), s.length());
-}
+inline std::string str(const string& s) { return std::string(s.data(), s.length()); }
 
-inline string text(const std::string& s)
-{
-    return string(s.data(), static_cast<uint32_t>(s.size()));
-}
+inline string text(const std::string& s) { return string(s.data(), static_cast<uint32_t>(s.size())); }
 
 // The text that a value of type T formats to after parsing `input`, starting
 // from `start`; answers "-" when validate refused the text and parse left the
 // value as it was.
-template <class T>
-std::string parseThenFormat(IConvertor* c, const std::string& input, T start)
+template <class T> std::string parseThenFormat(IConvertor* c, const std::string& input, T start)
 {
     T value = start;
     c->parse(&value, text(input));

@@ -144,7 +144,10 @@ TEST(EnumConvertors, NamedNumberAndEnumOrValue)
         uint32_t value;
         const char* named;
         const char* either;
-    } shown[] = {{0, "0 (off)", "off"}, {1, "1 (on)", "on"}, {7, "7", "7"}, {200, "unknown", "200"}}; // beyond the inner bounds only the name counts
+    } shown[] = {{0, "0 (off)", "off"},
+                 {1, "1 (on)", "on"},
+                 {7, "7", "7"},
+                 {200, "unknown", "200"}}; // beyond the inner bounds only the name counts
     for (const Case& c : shown) {
         EXPECT_EQ(c.named, str(named->format(&c.value)));
         EXPECT_EQ(c.either, str(either->format(&c.value)));
@@ -155,9 +158,8 @@ TEST(EnumConvertors, NamedNumberAndEnumOrValue)
         bool eitherValid;
         uint32_t stored;
     } reads[] = {
-        {"off", true, true, 0},  {"0", true, true, 0},     {"0 (off)", true, false, 0},
-        {"7", true, true, 7},    {"x", false, false, 99},  {"101", false, false, 101},
-        {"5 (junk)", true, false, 5},
+        {"off", true, true, 0},  {"0", true, true, 0},       {"0 (off)", true, false, 0},  {"7", true, true, 7},
+        {"x", false, false, 99}, {"101", false, false, 101}, {"5 (junk)", true, false, 5},
     };
     for (const Read& r : reads) {
         SCOPED_TRACE(r.text);
@@ -303,12 +305,12 @@ TEST(EnumDescriptors, NodeReader)
         const char* log;
     } cases[] = {
         {"{type:'static',map:['a','','c']}", "0=a 2=c", ""},
-        {"{type:'static',map:['a',5,'c']}", "0=a", ""},                     // a non-text ends the list
-        {"{type:'static',map:{10:'ten',20:''}}", "10=ten", ""},            // empty names are skipped
-        {"{type:'static',map:{10:'ten',20:3}}", "refused", ""},            // unusable, without a line
-        {"{type:'static',map:{0x10:'hex'}}", "0=hex", ""},                 // keys read in base 10
-        {"{type:'static',map:['x'],map:['y']}", "0=x", ""},                // the first map counts
-        {"{type:'static',mapx:['x']}", "refused", "bad static map\n"},   // keys compared whole
+        {"{type:'static',map:['a',5,'c']}", "0=a", ""},                // a non-text ends the list
+        {"{type:'static',map:{10:'ten',20:''}}", "10=ten", ""},        // empty names are skipped
+        {"{type:'static',map:{10:'ten',20:3}}", "refused", ""},        // unusable, without a line
+        {"{type:'static',map:{0x10:'hex'}}", "0=hex", ""},             // keys read in base 10
+        {"{type:'static',map:['x'],map:['y']}", "0=x", ""},            // the first map counts
+        {"{type:'static',mapx:['x']}", "refused", "bad static map\n"}, // keys compared whole
         {"{type:'static',map:7}", "refused", "bad static map\n"},
         {"{type:'static'}", "refused", "bad static map\n"},
         {"{map:['a']}", "refused", "node without type\n"},
@@ -316,8 +318,8 @@ TEST(EnumDescriptors, NodeReader)
         {"{type:'statics',map:['a']}", "refused", "unknown enum statics\n"},
         {"{type:'dyn',path:[1]}", "refused", "unknown enum dyn\n"},
         {"{type:'defenum',defid:7,defname:'none',values:{type:'static',map:['a','b']}}", "7=none 0=a 1=b", ""},
-        {"{type:'defenum',defid:7,defid:'x',defname:'n'}", "7=n", ""},    // a wrong kind is ignored
-        {"{type:'defenum',defid:1,defid:2,defname:'n'}", "2=n", ""},      // a later member replaces
+        {"{type:'defenum',defid:7,defid:'x',defname:'n'}", "7=n", ""}, // a wrong kind is ignored
+        {"{type:'defenum',defid:1,defid:2,defname:'n'}", "2=n", ""},   // a later member replaces
         {"{type:'defenum',values:{type:'nope'}}", "refused", "unknown enum nope\n"},
         {"{type:'pair',c:[{type:'static',map:['a']},{type:'static',map:{5:'e'}}]}", "0=a 5=e", ""},
         {"{type:'pair',c:[{type:'static',map:['a']}]}", "0=a", ""},

@@ -44,7 +44,7 @@ TEST(FieldStatesTest, DerivedTestsOfARow)
         bool modified, invalid, loaded;
     };
     const Case cases[] = {
-        {FIELD_UNCHANGED, false, false, true},     {FIELD_CHANGED, true, false, false},
+        {FIELD_UNCHANGED, false, false, true},      {FIELD_CHANGED, true, false, false},
         {FIELD_CHANGED_INVALID, true, true, false}, {FIELD_INVALID, false, true, true},
         {FIELD_UNLISTED, true, false, true},
     };

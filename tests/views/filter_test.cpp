@@ -95,13 +95,13 @@ TEST(NumberFilters, OperandsAndComparisons)
         {decimal, FILTER_LESS, "4294M", "accept"},
         {decimal, FILTER_IS, "4295M", "none"},
         {decimal, FILTER_IS, "4294968k", "none"},
-        {decimal, FILTER_GREATER, "", "accept"},      // the empty text reads as 0
+        {decimal, FILTER_GREATER, "", "accept"}, // the empty text reads as 0
         {decimal, FILTER_IS, "1x", "none"},
         {decimal, FILTER_CONTAINS, "1000", "reject"}, // no case for the code: false
         {hex, FILTER_IS, "3e8", "accept"},
         {hex, FILTER_IS, "", "none"},
         {hex, FILTER_IS, "3e8k", "none"},
-        {withNames, FILTER_GREATER, "10", "accept"},  // the name "10" means 42
+        {withNames, FILTER_GREATER, "10", "accept"}, // the name "10" means 42
         {withNames, FILTER_LESS, "seven", "reject"},
         {integer, FILTER_LESS, "0", "accept"},
         {integer, FILTER_IS, "-5", "accept"},
@@ -159,10 +159,18 @@ TEST(RangeFilters, OnTenToTwenty)
         const char* operand;
         const char* answer;
     } cases[] = {
-        {FILTER_IS, "10", "accept"},          {FILTER_IS, "15", "reject"},     {FILTER_CONTAINS, "15", "accept"},
-        {FILTER_CONTAINS, "21", "reject"},    {FILTER_CONTAINS_NOT, "21", "accept"}, {FILTER_GREATER, "9", "accept"},
-        {FILTER_GREATER, "10", "reject"},     {FILTER_LESS, "21", "accept"},   {FILTER_LESS_OR_EQUAL, "20", "accept"},
-        {FILTER_GREATER_OR_EQUAL, "10", "accept"}, {FILTER_IN, "15", "reject"}, {FILTER_IS, "", "none"},
+        {FILTER_IS, "10", "accept"},
+        {FILTER_IS, "15", "reject"},
+        {FILTER_CONTAINS, "15", "accept"},
+        {FILTER_CONTAINS, "21", "reject"},
+        {FILTER_CONTAINS_NOT, "21", "accept"},
+        {FILTER_GREATER, "9", "accept"},
+        {FILTER_GREATER, "10", "reject"},
+        {FILTER_LESS, "21", "accept"},
+        {FILTER_LESS_OR_EQUAL, "20", "accept"},
+        {FILTER_GREATER_OR_EQUAL, "10", "accept"},
+        {FILTER_IN, "15", "reject"},
+        {FILTER_IS, "", "none"},
         {FILTER_IS, "1x", "none"},
     };
     for (const Case& c : cases)
@@ -238,7 +246,8 @@ TEST(WrapperFilters, OptionalNotAndLists)
     struct Absent {
         unsigned int op;
         const char* answer;
-    } absent[] = {{FILTER_IS_NOT, "accept"}, {FILTER_IS, "reject"}, {FILTER_LESS, "reject"}, {FILTER_GREATER, "reject"}};
+    } absent[] = {
+        {FILTER_IS_NOT, "accept"}, {FILTER_IS, "reject"}, {FILTER_LESS, "reject"}, {FILTER_GREATER, "reject"}};
     for (const Absent& a : absent)
         EXPECT_EQ(a.answer, verdict(opt, a.op, "5", r)) << a.op;
     r.present = 1;
@@ -246,11 +255,13 @@ TEST(WrapperFilters, OptionalNotAndLists)
     EXPECT_EQ("accept", verdict(opt, FILTER_IS, "5", r));
     EXPECT_EQ("none", verdict(opt, FILTER_IS, "x", r));
 
-    Reference<FilterFactory> negated(notFilterFactory(COLUMN(optional), numberFilterFactory(COLUMN(optional), 10, nullptr)));
+    Reference<FilterFactory> negated(
+        notFilterFactory(COLUMN(optional), numberFilterFactory(COLUMN(optional), 10, nullptr)));
     EXPECT_EQ("accept", verdict(negated, FILTER_IS, "5", r)) << "the inner answer, unchanged";
 
     Column element(0);
-    Reference<FilterFactory> list(arrayFilterFactory(COLUMN(list), arrayAccessor(0), numberFilterFactory(element, 10, nullptr)));
+    Reference<FilterFactory> list(
+        arrayFilterFactory(COLUMN(list), arrayAccessor(0), numberFilterFactory(element, 10, nullptr)));
     EXPECT_EQ((std::vector<unsigned int>{0, 1, 6, 7, 8, 9}), operators(list));
     EXPECT_EQ("reject", verdict(list, FILTER_CONTAINS, "2", r)) << "an empty list fails contains";
     EXPECT_EQ("accept", verdict(list, FILTER_CONTAINS_NOT, "2", r)) << "and passes contains not";
@@ -268,10 +279,10 @@ TEST(WrapperFilters, Alternatives)
     vector<member> positions;
     positions.add(COLUMN(number).m);
     positions.add(COLUMN(text).m);
-    vector<Reference<FilterFactory> > factories;
+    vector<Reference<FilterFactory>> factories;
     factories.add(numberFilterFactory(positions[0], 10, nullptr));
     factories.add(stringFilterFactory(positions[1], nullptr));
-    vector<Reference<IConvertor> > convertors;
+    vector<Reference<IConvertor>> convertors;
     convertors.add(numberConvertor(10, 0, 0xFFFFFFFFu, 0, 0));
     convertors.add(numberConvertor(10, 0, 0xFFFFFFFFu, 0, 0));
     Reference<FilterFactory> alt(altFilterFactory(positions, factories, convertors));
@@ -430,18 +441,18 @@ TEST(AddressFilters, HostOrAddress)
         const char* answer;
     } cases[] = {
         {FILTER_IN, "10.0.0.0/8", "accept"},
-        {FILTER_IN, "10.0.0.1/8", "none"},           // bits beyond the prefix
+        {FILTER_IN, "10.0.0.1/8", "none"}, // bits beyond the prefix
         {FILTER_IN, "10.1.2.0/24", "accept"},
         {FILTER_IN, "10.1.2.0/25", "reject"},
-        {FILTER_CONTAINS, "10.1.2.77", "accept"},    // the value's network holds the address
-        {FILTER_IS, "10.1.2.3/24", "none"},          // an operand network has no host bits
-        {FILTER_IS, "10.1.2.0/24", "reject"},        // the value keeps its host bits
-        {FILTER_IN, "::/0", "reject"},               // an IPv6 operand never holds an IPv4 value
+        {FILTER_CONTAINS, "10.1.2.77", "accept"}, // the value's network holds the address
+        {FILTER_IS, "10.1.2.3/24", "none"},       // an operand network has no host bits
+        {FILTER_IS, "10.1.2.0/24", "reject"},     // the value keeps its host bits
+        {FILTER_IN, "::/0", "reject"},            // an IPv6 operand never holds an IPv4 value
         {FILTER_NOT_IN, "10.0.0.0/8%ether1", "reject"},
         {FILTER_NOT_IN, "11.0.0.0/8", "accept"},
-        {FILTER_IN, "10.0.0.0/8@main", "accept"},    // table 0 also matches no table
+        {FILTER_IN, "10.0.0.0/8@main", "accept"}, // table 0 also matches no table
         {FILTER_IN, "10.0.0.0/8@vrf1", "reject"},
-        {FILTER_IS, "router", "reject"},             // a host name is tested, not passed
+        {FILTER_IS, "router", "reject"}, // a host name is tested, not passed
         {FILTER_IS, "bogus/129", "none"},
         {FILTER_LESS, "10.0.0.0/8", "none"},
     };
@@ -505,7 +516,8 @@ TEST(AddressFilters, HostOrAddressRequests)
     }
     Reference<FilterPredicate> other(hard->makePredicate(FILTER_NOT_IN, "10.0.0.0/8"));
     ASSERT_TRUE(other);
-    EXPECT_FALSE(static_cast<DeviceFilterPredicate*>(other->cast(212))->filterMessage().hasField(STD_QUERY_OP | nv::FIELD_U32));
+    EXPECT_FALSE(
+        static_cast<DeviceFilterPredicate*>(other->cast(212))->filterMessage().hasField(STD_QUERY_OP | nv::FIELD_U32));
     EXPECT_EQ(4, packer->calls);
 }
 

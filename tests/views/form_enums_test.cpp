@@ -28,7 +28,7 @@ namespace {
 class AtLeast : public Predicate {
 public:
     explicit AtLeast(uint32_t bound) : bound(bound) {}
-    bool test(void const* value) override { return *static_cast<const uint32_t*>(value) >= bound; }
+    bool test(const void* value) override { return *static_cast<const uint32_t*>(value) >= bound; }
     uint32_t bound;
 };
 
@@ -361,7 +361,7 @@ namespace {
 std::vector<unsigned int> lookedUpPath;
 Predicate* lookedUpPredicate = nullptr;
 
-IEnum* lookupTable(unsigned int const* path, Predicate* predicate)
+IEnum* lookupTable(const unsigned int* path, Predicate* predicate)
 {
     lookedUpPath.clear();
     for (uint32_t i = 0; path[i] != 0xFFFFFFFFu; ++i)
@@ -415,7 +415,7 @@ namespace {
 
 std::map<unsigned int, Record*> objectsById;
 
-IObject* lookupObject(unsigned int const*, unsigned int id)
+IObject* lookupObject(const unsigned int*, unsigned int id)
 {
     auto i = objectsById.find(id);
     return i == objectsById.end() ? nullptr : reinterpret_cast<IObject*>(i->second);
@@ -476,8 +476,8 @@ struct SentQuery {
 };
 std::vector<SentQuery> sentQueries;
 
-void recordQuery(unsigned int const* path, unsigned int cmd, nv::message& request, unsigned int objectField,
-                 IObject*, IDeviceQueryReply* reply)
+void recordQuery(const unsigned int* path, unsigned int cmd, nv::message& request, unsigned int objectField, IObject*,
+                 IDeviceQueryReply* reply)
 {
     SentQuery q;
     for (uint32_t i = 0; path[i] != 0xFFFFFFFFu; ++i)

@@ -9,10 +9,7 @@
 
 namespace {
 
-std::string str(const string& s)
-{
-    return std::string(s.data(), s.length());
-}
+std::string str(const string& s) { return std::string(s.data(), s.length()); }
 
 typedef vector<unsigned char> Bytes;
 
@@ -24,10 +21,7 @@ Bytes bytes(std::initializer_list<unsigned char> list)
     return b;
 }
 
-std::vector<unsigned char> std_bytes(const Bytes& b)
-{
-    return std::vector<unsigned char>(b.begin(), b.end());
-}
+std::vector<unsigned char> std_bytes(const Bytes& b) { return std::vector<unsigned char>(b.begin(), b.end()); }
 
 struct TextCase {
     const char* text;
@@ -48,7 +42,7 @@ TEST(MacAddressConvertor, ReadsWhatTheLoaderAccepts)
         {"00:0c:29:ab:cd", false, {}},     // five groups
         {"00::0c:29:ab:cd:ef", false, {}}, // two separators in a row
         {":00:0c:29:ab:cd:ef", false, {}},
-        {"00.0c.29.ab.cd.ef", false, {}},  // dots are not separators here
+        {"00.0c.29.ab.cd.ef", false, {}}, // dots are not separators here
         {"00:0c:29:ab:cd:ef:01", false, {}},
         {"00:0c:29:ab:cd:eg", false, {}},
     };

@@ -32,15 +32,15 @@ public:
     Texts live;
 };
 
-Texts texts(std::vector<std::string> const& items)
+Texts texts(const std::vector<std::string>& items)
 {
     Texts t;
-    for (auto const& s : items)
+    for (const auto& s : items)
         t.add(string(s.c_str()));
     return t;
 }
 
-std::vector<std::string> plain(Texts const& t)
+std::vector<std::string> plain(const Texts& t)
 {
     std::vector<std::string> out;
     for (uint32_t i = 0; i < t.size(); ++i)
@@ -67,8 +67,8 @@ protected:
     Reference<MultiView> add(Texts* list, unsigned int minCount, unsigned int maxCount, unsigned char* mode = nullptr,
                              IConvertor* modeConvertor = nullptr)
     {
-        Reference<MultiView> view(new MultiView("Hosts", list, accessor.get(), factory.get(), minCount, maxCount,
-                                                false, mode, modeConvertor));
+        Reference<MultiView> view(new MultiView("Hosts", list, accessor.get(), factory.get(), minCount, maxCount, false,
+                                                mode, modeConvertor));
         addViewToPane(pane, view.get(), string());
         view->load();
         pane->layout();
@@ -158,7 +158,7 @@ TEST_F(MultiViewTest, ButtonsAddAndRemoveUpToTheMostEntries)
     EXPECT_TRUE(static_cast<TextEditView*>(view->entryView(0))->getEditor()->hasFocus());
 
     view->userRemove(1);
-    EXPECT_FALSE(takesClicks(view->entryButtons(0), 0)); // at the least: no remove
+    EXPECT_FALSE(takesClicks(view->entryButtons(0), 0));          // at the least: no remove
     EXPECT_EQ((std::vector<std::string>{"a", "b"}), plain(list)); // nothing written yet
     view->store();
     EXPECT_EQ((std::vector<std::string>{"b"}), plain(list));

@@ -28,8 +28,8 @@ IConvertor* unit() { return unitConvertor(0, 0xFFFFFFFFu); }
 IConvertor* fixed100() { return fixedPointConvertor(100, 0x80000000u, 0x7FFFFFFFu, false); }
 IConvertor* fixedSmall() { return fixedPointConvertor(100, static_cast<unsigned int>(-500), 500, true); }
 
-const Made makers[] = {{"hex", hexVlan},         {"dec", decimalAny}, {"int", percent},
-                       {"unit", unit},           {"fixed", fixed100}, {"fixedSmall", fixedSmall}};
+const Made makers[] = {{"hex", hexVlan}, {"dec", decimalAny}, {"int", percent},
+                       {"unit", unit},   {"fixed", fixed100}, {"fixedSmall", fixedSmall}};
 
 IConvertor* make(const char* name)
 {
@@ -45,10 +45,10 @@ TEST(NumberConvertors, ReadValidateAndFormat)
     const ReadCase cases[] = {
         {"hex", "0xff", true, "ff"},
         {"hex", "FF", true, "ff"},
-        {"hex", " ff", true, "ff"},           // leading blanks read
-        {"hex", "ff ", false, "ff"},          // nothing may follow
-        {"hex", "fff", false, "fff"},         // 4095 above the maximum
-        {"hex", "", false, "0"},              // reads 0, below the minimum
+        {"hex", " ff", true, "ff"},   // leading blanks read
+        {"hex", "ff ", false, "ff"},  // nothing may follow
+        {"hex", "fff", false, "fff"}, // 4095 above the maximum
+        {"hex", "", false, "0"},      // reads 0, below the minimum
         {"hex", "0x", false, "0"},
         {"dec", "", true, "0"},
         {"dec", "4294967295", true, "4294967295"},

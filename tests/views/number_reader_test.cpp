@@ -21,12 +21,12 @@ TEST(NumberReader, RuntimeRulesOverCountedText)
         {"  42x", 10, 42, 42, 4},
         {"-1", 10, 0xFFFFFFFFu, -1, 2},
         {"4294967295", 10, 0xFFFFFFFFu, 2147483647, 10},
-        {"4294967296", 10, 0xFFFFFFFFu, 2147483647, 10},      // clamps in 32 bits
+        {"4294967296", 10, 0xFFFFFFFFu, 2147483647, 10}, // clamps in 32 bits
         {"99999999999999999999", 10, 0xFFFFFFFFu, 2147483647, 20},
-        {"-2147483649", 10, 2147483647u, INT32_MIN, 11},       // 32-bit negation, clamped signed
+        {"-2147483649", 10, 2147483647u, INT32_MIN, 11}, // 32-bit negation, clamped signed
         {"-4294967296", 10, 0xFFFFFFFFu, INT32_MIN, 11},
         {"0x1F", 16, 31, 31, 4},
-        {"0x", 16, 0, 0, 0},                                   // no digit after the prefix
+        {"0x", 16, 0, 0, 0}, // no digit after the prefix
         {"0x1f", 0, 31, 31, 4},
         {"017", 0, 15, 15, 3},
         {"+7", 10, 7, 7, 2},
@@ -72,9 +72,17 @@ TEST(NumberReader, UnitBigUnitAndScaledDecimal)
         bool reads;
         uint32_t value;
     } units[] = {
-        {"", true, 0},        {"5", true, 5},        {"5k", true, 5000},     {"5K", true, 5000},
-        {"4294967k", true, 4294967000u}, {"4294968k", false, 0}, {"4294M", true, 4294000000u},
-        {"4295m", false, 0},  {"5x", false, 0},      {"5kk", false, 0},      {"4294967296", false, 0},
+        {"", true, 0},
+        {"5", true, 5},
+        {"5k", true, 5000},
+        {"5K", true, 5000},
+        {"4294967k", true, 4294967000u},
+        {"4294968k", false, 0},
+        {"4294M", true, 4294000000u},
+        {"4295m", false, 0},
+        {"5x", false, 0},
+        {"5kk", false, 0},
+        {"4294967296", false, 0},
         {"-1", false, 0},
     };
     for (const UnitCase& c : units) {
@@ -90,8 +98,13 @@ TEST(NumberReader, UnitBigUnitAndScaledDecimal)
         bool reads;
         uint64_t value;
     } bigs[] = {
-        {"", false, 0}, {"7g", true, 7000000000ull}, {"7G", true, 7000000000ull}, {"12", true, 12},
-        {"1x", false, 0}, {"k", false, 0}, {"18446744073709551615", true, UINT64_MAX},
+        {"", false, 0},
+        {"7g", true, 7000000000ull},
+        {"7G", true, 7000000000ull},
+        {"12", true, 12},
+        {"1x", false, 0},
+        {"k", false, 0},
+        {"18446744073709551615", true, UINT64_MAX},
         {"18446744073709551616", false, 0}, // too long for 64 bits: refused, not wrapped
     };
     for (const BigCase& c : bigs) {
@@ -108,9 +121,9 @@ TEST(NumberReader, UnitBigUnitAndScaledDecimal)
         bool reads;
         int32_t value;
     } scaled[] = {
-        {"1.5", 100, true, 150},  {"1.25", 100, true, 125}, {"1.257", 100, true, 125}, {"-0.5", 100, true, -50},
-        {"1.", 100, true, 100},   {"", 100, true, 0},       {"1.x", 100, false, 0},    {"1.5", 1, false, 0},
-        {"7", 0, true, 7},        {"1,5", 100, false, 0},   {"-1.25", 100, true, -125},
+        {"1.5", 100, true, 150}, {"1.25", 100, true, 125}, {"1.257", 100, true, 125},  {"-0.5", 100, true, -50},
+        {"1.", 100, true, 100},  {"", 100, true, 0},       {"1.x", 100, false, 0},     {"1.5", 1, false, 0},
+        {"7", 0, true, 7},       {"1,5", 100, false, 0},   {"-1.25", 100, true, -125},
     };
     for (const ScaledCase& c : scaled) {
         SCOPED_TRACE(c.text);
@@ -144,8 +157,12 @@ TEST(NumberFormat, OneDecimalRoundsTheExactHalfUp)
         uint64_t value;
         uint32_t shift;
         const char* text;
-    } plain[] = {{5000, 10, "4.9"}, {5000000, 20, "4.8"}, {1075, 10, "1.0"}, {1076, 10, "1.1"},
-                 {1023 * 1024 + 1000, 10, "1024.0"}, {UINT64_MAX, 30, "17179869184.0"}};
+    } plain[] = {{5000, 10, "4.9"},
+                 {5000000, 20, "4.8"},
+                 {1075, 10, "1.0"},
+                 {1076, 10, "1.1"},
+                 {1023 * 1024 + 1000, 10, "1024.0"},
+                 {UINT64_MAX, 30, "17179869184.0"}};
     for (const Plain& p : plain) {
         string s;
         appendOneDecimal(s, p.value, p.shift);

@@ -64,10 +64,7 @@ public:
     int told = 0;
 };
 
-std::string str(const string& s)
-{
-    return std::string(s.c_str());
-}
+std::string str(const string& s) { return std::string(s.c_str()); }
 
 TEST(ObjectViewsTest, OnlyEnabledShownInvalidViewsBlockAndTheFirstReports)
 {
@@ -214,8 +211,7 @@ public:
     Reference<EventListener> listener;
 };
 
-class Thing : public IBase {
-};
+class Thing : public IBase {};
 
 TEST(ObjectViewsTest, ObjectChangesOtherThanRemovalUpdate)
 {

@@ -74,8 +74,8 @@ TEST(RateConvertors, RateTextForProgressLines)
         {2048, " at 2.00 kbps"},
         {2100, " at 2.05 kbps"},
         {3071, " at 3.00 kbps"},
-        {2058, " at 2.01 kbps"},    // 2.0097 rounds up
-        {2053, " at 2.00 kbps"},    // 2.0048 rounds down
+        {2058, " at 2.01 kbps"}, // 2.0097 rounds up
+        {2053, " at 2.00 kbps"}, // 2.0048 rounds down
         {2097151, " at 2048.00 kbps"},
         {2097152, " at 2.00 Mbps"},
         {4294967295u, " at 4096.00 Mbps"},
@@ -102,10 +102,10 @@ TEST(RangeConvertors, NumberRange)
         {range, "20-10", false, "20-10"},
         {range, "7", true, "7"},
         {range, "5-", false, "-"},
-        {range, "-5", false, "0-5"},      // reads 0 to 5, below the minimum
+        {range, "-5", false, "0-5"}, // reads 0 to 5, below the minimum
         {range, "0-4095", false, "0-4095"},
         {range, "1-2-3", false, "-"},
-        {open, "20-0", true, "20-0"},     // maximum 0: a start above an end of 0 is allowed
+        {open, "20-0", true, "20-0"}, // maximum 0: a start above an end of 0 is allowed
         {open, "20-10", false, "20-10"},
         {open, "5-99999", true, "5-99999"},
         {units, "1k-2k", true, "1k-2k"},
@@ -143,7 +143,7 @@ TEST(RangeConvertors, IntegerRange)
         int32_t first;
         int32_t second;
     } cases[] = {
-        {"-5..-3", true, -5, -3}, {"5..", false, 0, 0},  {"3..1", false, 3, 1}, {"4", true, 4, 4},
+        {"-5..-3", true, -5, -3}, {"5..", false, 0, 0},   {"3..1", false, 3, 1},     {"4", true, 4, 4},
         {"4x", false, 0, 0},      {"1...2", false, 0, 0}, {"-11..0", false, -11, 0}, {"1..2x", false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -169,8 +169,9 @@ TEST(RangeConvertors, NumberList)
         bool valid;
         const char* formatted;
     } cases[] = {
-        {"1, 2 ,3", true, "1,2,3"}, {"1,2,", true, "1,2"},   {"", true, ""},          {"1,,2", false, ""},
-        {"1;2", false, ""},         {"1,200", false, "1,200"}, {"4294967296", false, ""}, {" 7 ", true, "7"},
+        {"1, 2 ,3", true, "1,2,3"}, {"1,2,", true, "1,2"}, {"", true, ""},
+        {"1,,2", false, ""},        {"1;2", false, ""},    {"1,200", false, "1,200"},
+        {"4294967296", false, ""},  {" 7 ", true, "7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -202,13 +203,13 @@ TEST(RangeConvertors, NumberRangeList)
         const char* formatted;
     } cases[] = {
         {"none,1-5,7", true, "none,1-5,7"},
-        {"none-5", false, ""},        // a name followed directly by "-"
+        {"none-5", false, ""}, // a name followed directly by "-"
         {"1 - 5 , all", true, "1-5,all"},
         {"5-1", false, ""},
         {"1-2-3", false, ""},
         {"", true, ""},
         {"1-5000", false, "1-5000"},
-        {"zero", false, ""},          // names are found through values: 0 is "none"
+        {"zero", false, ""}, // names are found through values: 0 is "none"
         {"nonex", false, ""},
     };
     for (const Case& c : cases) {

@@ -30,19 +30,19 @@ TEST(HostOrAddress, ReadAndWrite)
         {V4_PREFIX, "10.0.0.1/24", "10.0.0.1/24"},
         {V4_PREFIX, "10.0.0.1/33", nullptr},
         {V4_PREFIX, "10.0.0.1/24/24", nullptr},
-        {V4_PREFIX | ADDRESS_ALLOW_HOST, "/128", nullptr},  // no IPv6: a dotted quad takes 32 at most
-        {V4_PREFIX, "10.1", "10.0.0.1/32"},             // the lenient reader
+        {V4_PREFIX | ADDRESS_ALLOW_HOST, "/128", nullptr}, // no IPv6: a dotted quad takes 32 at most
+        {V4_PREFIX, "10.1", "10.0.0.1/32"},                // the lenient reader
         {V4_PREFIX, "10.0.0.1/", nullptr},
         {V4_PREFIX, "10.0.0.1/2x", nullptr},
         {BOTH_PREFIX, "fe80::1/64", "fe80::1/64"},
-        {BOTH_PREFIX, "10.0.0.1/40", nullptr},           // a mapped address takes at most 32
+        {BOTH_PREFIX, "10.0.0.1/40", nullptr}, // a mapped address takes at most 32
         {SCOPED, "fe80::1%ether1", "fe80::1%ether1"},
         {SCOPED, "fe80::1%ether9", nullptr},
-        {SCOPED, "ether1", "ether1"},                    // a bare scope name formats without "%"
+        {SCOPED, "ether1", "ether1"}, // a bare scope name formats without "%"
         {SCOPED, "10.0.0.1%bridge%bridge", nullptr},
         {ADDRESS_ALLOW_IP4 | ADDRESS_ALLOW_TABLE, "10.0.0.1@vrf1", "10.0.0.1@vrf1"},
         {ADDRESS_ALLOW_IP4 | ADDRESS_ALLOW_TABLE, "10.0.0.1@nope", nullptr},
-        {ADDRESS_ALLOW_IP4, "10.0.0.1@vrf1", nullptr},   // not allowed
+        {ADDRESS_ALLOW_IP4, "10.0.0.1@vrf1", nullptr}, // not allowed
         {ADDRESS_ALLOW_IP4, "10.0.0.1^anything", "10.0.0.1"},
         {ADDRESS_ALLOW_IP4 | ADDRESS_ALLOW_HOST, "router.lan", "router.lan"},
         {ADDRESS_ALLOW_IP4 | ADDRESS_ALLOW_MAC, "00:0C:29:AB:CD:EF", "00:0C:29:AB:CD:EF"},
@@ -136,10 +136,19 @@ TEST(HostOrAddress, RouteDistinguishers)
         const char* text;
         bool valid;
     } cases[] = {
-        {"65000:4294967295", true}, {"65536:70000", false}, {"65536:65535", true}, {"65000L:100", true},
-        {"65000L:70000", false},    {"10.0.0.1:70000", false}, {"10.0.0.1:100", true}, {"0x10:5", true},
-        {"1:", false},              {":1", false},           {"1:2x", false},       {"12", false},
-        {"010.0.0.1:5", false},     // neither a number nor a strict dotted address
+        {"65000:4294967295", true},
+        {"65536:70000", false},
+        {"65536:65535", true},
+        {"65000L:100", true},
+        {"65000L:70000", false},
+        {"10.0.0.1:70000", false},
+        {"10.0.0.1:100", true},
+        {"0x10:5", true},
+        {"1:", false},
+        {":1", false},
+        {"1:2x", false},
+        {"12", false},
+        {"010.0.0.1:5", false}, // neither a number nor a strict dotted address
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.valid, isRouteDistinguisher(c.text, static_cast<uint32_t>(strlen(c.text)))) << c.text;
@@ -172,8 +181,8 @@ TEST(AsAndCommunity, ReadersAndTexts)
         bool valid;
         const char* formatted;
     } communities[] = {
-        {"100:200", true, "100:200"}, {"70000:1", false, "70000:1"}, {"1:2:3", false, "0:0"},
-        {"no-export", true, "no-export"}, {"bogus", false, "0:0"},   {"5:", true, "5:0"},
+        {"100:200", true, "100:200"},     {"70000:1", false, "70000:1"}, {"1:2:3", false, "0:0"},
+        {"no-export", true, "no-export"}, {"bogus", false, "0:0"},       {"5:", true, "5:0"},
     };
     for (const Community& c : communities) {
         EXPECT_EQ(c.valid, community->validate(c.text)) << c.text;

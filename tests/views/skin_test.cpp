@@ -29,10 +29,7 @@ vector<unsigned char> bytesOf(const std::string& text)
     return bytes;
 }
 
-std::string str(const string& s)
-{
-    return std::string(s.data(), s.length());
-}
+std::string str(const string& s) { return std::string(s.data(), s.length()); }
 
 TEST(SkinTest, MembersByKeyAndValueKind)
 {

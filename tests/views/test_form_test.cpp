@@ -53,10 +53,7 @@ public:
     vector<string> live;
 };
 
-bool notEmpty(const void* value)
-{
-    return !static_cast<const string*>(value)->empty();
-}
+bool notEmpty(const void* value) { return !static_cast<const string*>(value)->empty(); }
 
 // The field title of the pane with the text.
 IWindow* titleNamed(IWindow* pane, const char* text)
@@ -108,7 +105,7 @@ TEST(TestFormTest, EditValidateAndStoreAFormOfEveryViewKind)
         {"notes", convertorView("", &record.notes, text.get(), 30, 2, false), ""},
     };
     Reference<IObjectViews> set(createObjectViews(nullptr, nullptr));
-    for (Field const& f : fields) {
+    for (const Field& f : fields) {
         addViewToPane(pane, f.view, string(f.note));
         set->add(f.name, f.view);
     }

@@ -14,10 +14,7 @@
 
 namespace {
 
-bool naturalLessText(const char* a, const char* b)
-{
-    return naturalLess(textref(a), textref(b));
-}
+bool naturalLessText(const char* a, const char* b) { return naturalLess(textref(a), textref(b)); }
 
 TEST(TextOrder, NaturalOrder)
 {
@@ -27,20 +24,15 @@ TEST(TextOrder, NaturalOrder)
         bool less;
         bool greater;
     } cases[] = {
-        {"ether2", "ether10", true, false},
-        {"port9", "port10", true, false},
-        {"a0", "a00", true, false},          // 0 starts no number: plain order
-        {"a00", "a0", false, true},
-        {"x1y2", "x1y10", true, false},      // the rests compare after the equal 1
-        {"x1y2", "x1y2", false, false},
-        {"a2", "b1", true, false},           // the prefixes decide first
-        {"ab2", "a10", false, true},         // digits at other places: plain order
+        {"ether2", "ether10", true, false},  {"port9", "port10", true, false},
+        {"a0", "a00", true, false},                                          // 0 starts no number: plain order
+        {"a00", "a0", false, true},          {"x1y2", "x1y10", true, false}, // the rests compare after the equal 1
+        {"x1y2", "x1y2", false, false},      {"a2", "b1", true, false},      // the prefixes decide first
+        {"ab2", "a10", false, true},                                         // digits at other places: plain order
         {"v4294967295", "v5", true, false},  // that very number falls back to plain order
         {"v10000000000", "v5", true, false}, // so does an overflow
-        {"v5", "v4294967294", true, false},
-        {"", "a", true, false},
-        {"ether2x", "ether2", false, true},
-        {"e007", "e7", true, false},         // 0 before the 7: plain order
+        {"v5", "v4294967294", true, false},  {"", "a", true, false},
+        {"ether2x", "ether2", false, true},  {"e007", "e7", true, false}, // 0 before the 7: plain order
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
@@ -48,9 +40,8 @@ TEST(TextOrder, NaturalOrder)
         EXPECT_EQ(c.greater, naturalLessText(c.b, c.a));
     }
     std::vector<std::string> names = {"ether10", "ether2", "bridge", "ether1", "wlan1", "ether1-gateway"};
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return naturalLessText(a.c_str(), b.c_str());
-    });
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return naturalLessText(a.c_str(), b.c_str()); });
     EXPECT_EQ((std::vector<std::string>{"bridge", "ether1", "ether1-gateway", "ether2", "ether10", "wlan1"}), names);
 }
 
@@ -83,7 +74,8 @@ TEST(TextOrder, VersionNumbers)
     for (const Case& c : cases)
         EXPECT_EQ(c.number, versionNumber(textref(c.text))) << c.text;
     Reference<IConvertor> version(versionConvertor());
-    std::vector<string> texts = {string("6.41"), string("6.41rc1"), string("junk"), string("6.40.1"), string("6.41beta3")};
+    std::vector<string> texts = {string("6.41"), string("6.41rc1"), string("junk"), string("6.40.1"),
+                                 string("6.41beta3")};
     std::sort(texts.begin(), texts.end(), [&](const string& a, const string& b) { return version->less(&a, &b); });
     std::vector<std::string> sorted;
     for (const string& t : texts)
@@ -98,13 +90,10 @@ TEST(TextOrder, AddressOrderAndGroups)
         const char* b;
         bool less;
     } order[] = {
-        {"10.0.0.2", "10.0.0.10", true},
-        {"10.0.0.10", "10.0.0.2", false},
-        {"10.0.0.2x", "10.0.0.10x", false}, // not addresses: plain order
-        {"9.0.0.1", "10.0.0.1", true},
-        {"fe80::1", "10.0.0.1", false},     // mapped addresses start with zero bytes
-        {"10.0.0.1", "10.0.0.1", false},
-        {"010.0.0.1", "10.0.0.1", true},    // the strict reader refuses leading zeros
+        {"10.0.0.2", "10.0.0.10", true},    {"10.0.0.10", "10.0.0.2", false},
+        {"10.0.0.2x", "10.0.0.10x", false},                                  // not addresses: plain order
+        {"9.0.0.1", "10.0.0.1", true},      {"fe80::1", "10.0.0.1", false},  // mapped addresses start with zero bytes
+        {"10.0.0.1", "10.0.0.1", false},    {"010.0.0.1", "10.0.0.1", true}, // the strict reader refuses leading zeros
     };
     for (const Case& c : order)
         EXPECT_EQ(c.less, addressLess(textref(c.a), textref(c.b))) << c.a << " vs " << c.b;
@@ -227,11 +216,8 @@ TEST(TextConvertors, RawBytes)
         bool valid;
         const char* formatted;
     } cases[] = {
-        {"0A0b", true, "0a0b"},
-        {"", true, ""},
-        {"abc", false, "ff"}, // odd length leaves the value
-        {"0g", false, ""},
-        {"01zz02", false, "01"}, // the bytes before a bad pair stay
+        {"0A0b", true, "0a0b"}, {"", true, ""},          {"abc", false, "ff"}, // odd length leaves the value
+        {"0g", false, ""},      {"01zz02", false, "01"},                       // the bytes before a bad pair stay
     };
     for (const Case& c : cases) {
         vector<unsigned char> value;

@@ -57,7 +57,7 @@ protected:
         return p;
     }
     // Keys typed into the editor as a user types them.
-    void type(IWindow* editor, std::vector<WORD> const& keys)
+    void type(IWindow* editor, const std::vector<WORD>& keys)
     {
         bringToFront(board->getHandle());
         editor->requestFocus();

@@ -38,8 +38,12 @@ TEST(TimeConvertors, Intervals)
         uint32_t value;
         const char* text;
     } shown[] = {
-        {seconds, 0, "00:00:00"},       {seconds, 90, "00:01:30"},       {seconds, 86400, "1d 00:00:00"},
-        {seconds, 90061, "1d 01:01:01"}, {hundredths, 150, "00:00:01.50"}, {hundredths, 100, "00:00:01"},
+        {seconds, 0, "00:00:00"},
+        {seconds, 90, "00:01:30"},
+        {seconds, 86400, "1d 00:00:00"},
+        {seconds, 90061, "1d 01:01:01"},
+        {hundredths, 150, "00:00:01.50"},
+        {hundredths, 100, "00:00:01"},
         {seconds, 0xFFFFFFFFu, "49710d 06:28:15"},
     };
     for (const Shown& s : shown)
@@ -50,13 +54,13 @@ TEST(TimeConvertors, Intervals)
     checkReads(seconds, {
                             {"90", true, 90},
                             {"0:01:30", true, 90},
-                            {"1:30", false, 0x12345},        // two fields only
+                            {"1:30", false, 0x12345}, // two fields only
                             {"2d 10:00:00", true, 208800},
                             {"2d10:00:00", true, 208800},
-                            {"1:70:99", true, 7899},         // hours and minutes not limited
+                            {"1:70:99", true, 7899}, // hours and minutes not limited
                             {"-5", false, 0x12345},
                             {"1:2:x", false, 0x12345},
-                            {"1:2:3 trailing", true, 3723},  // the seconds are one word
+                            {"1:2:3 trailing", true, 3723}, // the seconds are one word
                             {"", true, 0},
                         });
     checkReads(hundredths, {{"1.5", true, 150}, {"0:0:1.25", true, 125}, {"1d 0:0:0.5", true, 8640050}});
@@ -148,8 +152,11 @@ TEST(TimeConvertors, ClockZoneAndTime)
     EXPECT_EQ(1704153600u + 50529, v) << "the old time of day stays";
     clockDate->parse(&v, "bad");
     EXPECT_EQ(50529u, v) << "only the time of day is kept";
-    checkReads(clockTime, {{"23:59:59", true, 86399}, {"24:00:00", false, 0x12345}, {"1:2:3", true, 3723},
-                           {"1:2", false, 0x12345},  {"1:2:3x", false, 0x12345}});
+    checkReads(clockTime, {{"23:59:59", true, 86399},
+                           {"24:00:00", false, 0x12345},
+                           {"1:2:3", true, 3723},
+                           {"1:2", false, 0x12345},
+                           {"1:2:3x", false, 0x12345}});
     EXPECT_TRUE(clockTime->hasValue(&(v = 0)));
     clockTime->setDefault(&v);
     EXPECT_EQ(0u, v);

@@ -36,7 +36,7 @@ TestEnum::TestEnum(std::map<unsigned int, std::string> e, bool withNotifier) : e
 
 void TestEnum::values(vector<unsigned int>& list)
 {
-    for (auto const& e : entries)
+    for (const auto& e : entries)
         list.add(e.first);
 }
 
