@@ -1,14 +1,18 @@
 #pragma once
 // Discovery answers as bytes: a head and type-length-value elements.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 inline std::vector<unsigned char> element(unsigned type, const std::vector<unsigned char>& value)
 {
-    std::vector<unsigned char> e = {static_cast<unsigned char>(type >> 8), static_cast<unsigned char>(type),
-                                    static_cast<unsigned char>(value.size() >> 8),
-                                    static_cast<unsigned char>(value.size())};
-    e.insert(e.end(), value.begin(), value.end());
+    // Sized once and filled: GCC 12 misreads an insert after a 4-byte list.
+    std::vector<unsigned char> e(4 + value.size());
+    e[0] = static_cast<unsigned char>(type >> 8);
+    e[1] = static_cast<unsigned char>(type);
+    e[2] = static_cast<unsigned char>(value.size() >> 8);
+    e[3] = static_cast<unsigned char>(value.size());
+    std::copy(value.begin(), value.end(), e.begin() + 4);
     return e;
 }
 

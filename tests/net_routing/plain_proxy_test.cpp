@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,11 @@ std::vector<unsigned char> plain(const nv::message& m)
 {
     nv::byte_vector b = m.flatten();
     uint32_t n = b.size();
-    std::vector<unsigned char> out = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
-                                      static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
-    out.insert(out.end(), b.begin(), b.end());
+    // Sized once and filled: GCC 12 misreads an insert after a 4-byte list.
+    std::vector<unsigned char> out(4 + n);
+    for (uint32_t i = 0; i < 4; ++i)
+        out[i] = static_cast<unsigned char>(n >> (8 * i));
+    std::copy(b.begin(), b.end(), out.begin() + 4);
     return out;
 }
 
