@@ -1,5 +1,6 @@
 #include "api/container/filtered_map.h"
 
+#include "api/container/id_snapshot_iterator.h"
 #include "api/container/ordered_object_map.h"
 
 namespace {
@@ -164,30 +165,12 @@ uint32_t FilteredMap::count()
     return ids.size();
 }
 
-namespace {
-
-// Walks the ids that passed when it was made, skipping those that no longer
-// pass or have gone.
-class FilteredIterator : public IObjectIterator {
-public:
-    explicit FilteredIterator(FilteredMap* v) : view(v), at(0) { v->collectIds(ids); }
-    IObject* next() override
-    {
-        while (at < ids.size()) {
-            IObject* object = view->findObject(ids[at++]);
-            if (object)
-                return object;
-        }
-        return nullptr;
-    }
-    Reference<FilteredMap> view;
-    vector<uint32_t> ids;
-    uint32_t at;
-};
-
-} // namespace
-
-IObjectIterator* FilteredMap::iterate() { return new FilteredIterator(this); }
+IObjectIterator* FilteredMap::iterate()
+{
+    IdSnapshotIterator* walk = new IdSnapshotIterator(this);
+    collectIds(walk->ids);
+    return walk;
+}
 
 FilteredMap* createFilteredMap(IGenericMap* source, Predicate* predicate, IObjectFactory* factory, bool addRemove)
 {

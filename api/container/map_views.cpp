@@ -1,6 +1,7 @@
 // The read views of an object map: the table data, the list of objects as an
 // enumeration, the passive listener pair, the iterator, and the filters that
 // tables set.
+#include "api/container/id_snapshot_iterator.h"
 #include "api/container/object_map.h"
 #include "api/packer/ipacker.h"
 #include "kwt/model/ienum.h"
@@ -56,28 +57,6 @@ IListener* MapObjectList::notifier()
 
 void* MapObjectList::cast(unsigned int id) { return id == IEnum::TYPE_ID ? static_cast<IEnum*>(this) : nullptr; }
 
-namespace {
-
-// Walks the ids taken when it was made, skipping objects that have gone.
-class MapIterator : public IObjectIterator {
-public:
-    MapIterator(ObjectMap* m) : map(m), at(0) { m->collectDisplayIds(ids); }
-    IObject* next() override
-    {
-        while (at < ids.size()) {
-            IObject* object = map->findObject(ids[at++]);
-            if (object)
-                return object;
-        }
-        return nullptr;
-    }
-    Reference<ObjectMap> map;
-    vector<uint32_t> ids;
-    uint32_t at;
-};
-
-} // namespace
-
 void* ObjectMap::cast(unsigned int id)
 {
     switch (id) {
@@ -111,7 +90,12 @@ uint32_t ObjectMap::nextIndex(IObject* object)
     return NONE;
 }
 
-IObjectIterator* ObjectMap::iterate() { return new MapIterator(this); }
+IObjectIterator* ObjectMap::iterate()
+{
+    IdSnapshotIterator* walk = new IdSnapshotIterator(this);
+    collectDisplayIds(walk->ids);
+    return walk;
+}
 
 string ObjectMap::getEmptyMessage(bool* offerShowAll)
 {
