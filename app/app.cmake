@@ -1,32 +1,6 @@
-# The application layer: pure cores first, then the Windows shell over them.
-zv_add_sources(app
-    board_family.cpp
-    command_line.cpp
-    device_facts.cpp
-    error_description.cpp
-    hand_over_reader.cpp
-    launch_params_dump.cpp
-    login.cpp
-    path_file.cpp
-    session_file_path.cpp
-    text_functions.cpp
-    version.cpp)
-zv_add_sources(app WINDOWS
-    app_folder.cpp
-    connect_window.cpp
-    connect_window_commands.cpp
-    connect_window_settings.cpp
-    connect_window_states.cpp
-    file_dialogs.cpp
-    hand_over_stdin.cpp
-    password_protection.cpp
-    program_start.cpp
-    program_title.cpp
-    show_error.cpp
-    startup_standins.cpp
-    system_files.cpp
-    upgrade_steps.cpp)
-
+# The program: its executable over the application layer, whose sources live
+# by concern in start/, loader/, login/ and download/, its resources and the
+# tool that "make run" uses.
 if(NOT ZV_WINDOWS OR ZV_FUZZ OR ZV_BENCH)
     return()
 endif()
@@ -52,7 +26,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
 else()
     set(zv_program_name zorvel)
 endif()
-add_executable(${zv_program_name} WIN32 ${CMAKE_CURRENT_LIST_DIR}/win_main.cpp)
+add_executable(${zv_program_name} WIN32 ${CMAKE_CURRENT_LIST_DIR}/start/win_main.cpp)
 target_compile_options(${zv_program_name} PRIVATE ${ZV_WARNINGS} -fno-exceptions -fno-rtti)
 target_link_libraries(${zv_program_name} PRIVATE zv_app zv_program_resources)
 

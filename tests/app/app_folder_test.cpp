@@ -1,6 +1,6 @@
-#include "app/app_folder.h"
-#include "app/file_dialogs.h"
-#include "app/path_file.h"
+#include "app/start/app_folder.h"
+#include "app/loader/file_dialogs.h"
+#include "app/loader/path_file.h"
 #include "tests/support/log_capture.h"
 #include <gtest/gtest.h>
 #include <algorithm>

@@ -1,9 +1,9 @@
 // Version numbers, session file paths, path files and error texts.
-#include "app/error_description.h"
-#include "app/path_file.h"
-#include "app/session_file_path.h"
-#include "app/text_functions.h"
-#include "app/version.h"
+#include "app/login/error_description.h"
+#include "app/loader/path_file.h"
+#include "app/loader/session_file_path.h"
+#include "app/loader/text_functions.h"
+#include "app/start/version.h"
 #include <gtest/gtest.h>
 #include <string>
 

@@ -1,5 +1,5 @@
-#include "app/command_line.h"
-#include "app/launch_params.h"
+#include "app/start/command_line.h"
+#include "app/start/launch_params.h"
 #include <gtest/gtest.h>
 #include <set>
 #include <string>

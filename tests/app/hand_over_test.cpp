@@ -1,7 +1,7 @@
 // The child's reading of handed-over launch parameters, and their log dump.
-#include "app/hand_over_reader.h"
-#include "app/launch_params.h"
-#include "app/launch_params_dump.h"
+#include "app/start/hand_over_reader.h"
+#include "app/start/launch_params.h"
+#include "app/start/launch_params_dump.h"
 #include "tests/support/log_capture.h"
 #include <gtest/gtest.h>
 #include <string>

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "app/app_folder.h"
-#include "app/connect_window.h"
-#include "app/launch_params.h"
-#include "app/password_protection.h"
-#include "app/placeholder_table.h"
-#include "app/program_start.h"
+#include "app/start/app_folder.h"
+#include "app/loader/connect_window.h"
+#include "app/start/launch_params.h"
+#include "app/loader/password_protection.h"
+#include "app/loader/placeholder_table.h"
+#include "app/start/program_start.h"
 #include "kwt/app/application.h"
 #include "kwt/app/program_instance.h"
 #include "kwt/gdi/dpi.h"

@@ -6,9 +6,9 @@
 #include "api/connection/connect_event.h"
 #include "api/connection/ilooper.h"
 #include "api/connection/route.h"
-#include "app/board_family.h"
-#include "app/device_facts.h"
-#include "app/login.h"
+#include "app/login/board_family.h"
+#include "app/login/device_facts.h"
+#include "app/login/login.h"
 #include "tests/net_routing/fake_host.h"
 #include "tests/support/log_capture.h"
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/launch_params.h"
+#include "app/start/launch_params.h"
 #include "foundation/message.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The command line's file probe on the real file system: only a regular
 // file counts as an existing file, never a folder or a device name.
-#include "app/system_files.h"
+#include "app/start/system_files.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <windows.h>

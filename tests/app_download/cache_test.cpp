@@ -1,9 +1,9 @@
 // Loading descriptor files element by element, loading the cache, and
 // emptying old cache folders.
-#include "app/cache_disk.h"
-#include "app/cache_expiry.h"
-#include "app/descriptor_file.h"
-#include "app/descriptor_list.h"
+#include "app/download/cache_disk.h"
+#include "app/download/cache_expiry.h"
+#include "app/download/descriptor_file.h"
+#include "app/download/descriptor_list.h"
 #include "tests/app_download/download_fixture.h"
 #include "tests/support/log_capture.h"
 

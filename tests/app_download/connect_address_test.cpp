@@ -1,5 +1,5 @@
 // The address forms of "Connect To:" and the command line.
-#include "app/connect_address.h"
+#include "app/login/connect_address.h"
 
 #include <gtest/gtest.h>
 

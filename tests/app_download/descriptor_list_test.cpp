@@ -1,10 +1,10 @@
 // The descriptor list: which names may become local paths, the list parser,
 // the cache markers, and the download of what changed over a fetch that the
 // test drives.
-#include "app/cache_disk.h"
-#include "app/cache_files.h"
-#include "app/descriptor_list.h"
-#include "app/local_name.h"
+#include "app/download/cache_disk.h"
+#include "app/download/cache_files.h"
+#include "app/download/descriptor_list.h"
+#include "app/download/local_name.h"
 #include "tests/app_download/download_fixture.h"
 #include "tests/support/log_capture.h"
 

@@ -6,10 +6,10 @@
 
 #include "api/connection/ilooper.h"
 #include "api/connection/proxy.h"
-#include "app/cache_disk.h"
-#include "app/descriptor_list.h"
-#include "app/file_fetch.h"
-#include "app/message_file_fetch.h"
+#include "app/download/cache_disk.h"
+#include "app/download/descriptor_list.h"
+#include "app/download/file_fetch.h"
+#include "app/download/message_file_fetch.h"
 #include "tests/app_download/download_fixture.h"
 #include "tests/support/timer_routing_host.h"
 

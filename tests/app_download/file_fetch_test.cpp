@@ -2,8 +2,8 @@
 // what is written, and the file handler's requests over a handler that keeps
 // the requests and lets the test answer them.
 #include "api/connection/message_event.h"
-#include "app/file_fetch.h"
-#include "app/message_file_fetch.h"
+#include "app/download/file_fetch.h"
+#include "app/download/message_file_fetch.h"
 #include "foundation/message_fields.h"
 #include "tests/app_download/download_fixture.h"
 

@@ -1,6 +1,6 @@
 // The sinks: memory, plain file and gzip into a file, with the optional
 // gzip header fields, data after the stream, damaged input and the end write.
-#include "app/file_sink.h"
+#include "app/download/file_sink.h"
 #include "tests/app_download/download_fixture.h"
 
 #include <gtest/gtest.h>

@@ -8,12 +8,12 @@
 
 #include <windows.h>
 
-#include "app/app_folder.h"
-#include "app/connect_window.h"
-#include "app/launch_params.h"
-#include "app/loader_road.h"
-#include "app/login.h"
-#include "app/program_start.h"
+#include "app/start/app_folder.h"
+#include "app/loader/connect_window.h"
+#include "app/start/launch_params.h"
+#include "app/loader/loader_road.h"
+#include "app/login/login.h"
+#include "app/start/program_start.h"
 #include "kwt/app/program_instance.h"
 #include "kwt/menu/toolbar.h"
 #include "kwt/status_bar/status_bar.h"

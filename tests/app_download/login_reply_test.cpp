@@ -1,7 +1,7 @@
 // The login information merged into the launch parameters, and the minimum
 // client version.
-#include "app/launch_params.h"
-#include "app/login_reply.h"
+#include "app/start/launch_params.h"
+#include "app/login/login_reply.h"
 
 #include <gtest/gtest.h>
 

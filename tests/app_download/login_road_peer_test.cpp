@@ -5,10 +5,10 @@
 
 #include "api/connection/ilooper.h"
 #include "api/connection/system_routing_host.h"
-#include "app/descriptor_list.h"
-#include "app/launch_params.h"
-#include "app/login_road.h"
-#include "app/login_road_system.h"
+#include "app/download/descriptor_list.h"
+#include "app/start/launch_params.h"
+#include "app/login/login_road.h"
+#include "app/login/login_road_system.h"
 #include "tests/app_download/download_fixture.h"
 
 #include <map>

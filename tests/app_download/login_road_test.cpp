@@ -3,8 +3,8 @@
 // test; timers run when the test fires them.
 #include "api/connection/connect_event.h"
 #include "api/connection/connection_event.h"
-#include "app/launch_params.h"
-#include "app/login_road.h"
+#include "app/start/launch_params.h"
+#include "app/login/login_road.h"
 #include "net/crypto/md5.h"
 #include "tests/app_download/download_fixture.h"
 

@@ -1,7 +1,7 @@
 // The gzip sink inflating a descriptor set of a device's size (about 60
 // files of 2 to 60 KiB of descriptor text, gzip-compressed as the device
 // serves them), against zlib's own inflate loop into memory.
-#include "app/file_sink.h"
+#include "app/download/file_sink.h"
 #include "tests/support/bench_report.h"
 #include "tests/support/bench_seconds.h"
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_folder.h"
-#include "app/file_sink.h"
+#include "app/start/app_folder.h"
+#include "app/download/file_sink.h"
 #include "kwt/persist/settings_save.h"
 #include "kwt/persist/settings_store.h"
 #include "tests/support/bench_report.h"

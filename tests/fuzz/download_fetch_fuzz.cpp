@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "api/connection/iconnection.h"
-#include "app/file_fetch.h"
+#include "app/download/file_fetch.h"
 
 namespace {
 

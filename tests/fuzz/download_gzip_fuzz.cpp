@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/file_sink.h"
+#include "app/download/file_sink.h"
 
 namespace {
 

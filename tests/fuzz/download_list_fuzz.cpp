@@ -4,8 +4,8 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "app/descriptor_list.h"
-#include "app/local_name.h"
+#include "app/download/descriptor_list.h"
+#include "app/download/local_name.h"
 #include "foundation/stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

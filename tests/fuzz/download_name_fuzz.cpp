@@ -3,8 +3,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "app/cache_files.h"
-#include "app/local_name.h"
+#include "app/download/cache_files.h"
+#include "app/download/local_name.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,7 +1,7 @@
 // A hand-over from anywhere: the reader must not fault or allocate beyond its
 // limit, and what it makes of the bytes must not depend on how the pipe cuts
 // them into pieces.
-#include "app/hand_over_reader.h"
+#include "app/start/hand_over_reader.h"
 #include "foundation/stream.h"
 
 #include <stdint.h>

@@ -1,0 +1,54 @@
+#include "app/loader/file_dialogs.h"
+#include <shlobj.h>
+
+void initFileDialog(OPENFILENAMEA& record, char* fileName, HWND owner, const char* title, const char* filter,
+                    const char* defaultExtension, DWORD flags, char* initialFolder)
+{
+    ZeroMemory(&record, sizeof record);
+    record.lStructSize = sizeof record;
+    record.hwndOwner = owner;
+    record.lpstrFilter = filter;
+    record.nFilterIndex = 1;
+    record.lpstrFile = fileName;
+    record.nMaxFile = MAX_PATH;
+    // Taken anew each time: the dialogs themselves move the current folder.
+    if (GetCurrentDirectoryA(MAX_PATH, initialFolder) == 0)
+        initialFolder[0] = '\0';
+    record.lpstrInitialDir = initialFolder;
+    record.lpstrTitle = title;
+    record.Flags = flags;
+    record.lpstrDefExt = defaultExtension;
+}
+
+int CALLBACK browseFolderCallback(HWND browser, UINT message, LPARAM, LPARAM data)
+{
+    if (message == BFFM_INITIALIZED)
+        SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, data);
+    return 0;
+}
+
+string tempFileName()
+{
+    char folder[MAX_PATH];
+    const DWORD n = GetTempPathA(sizeof folder, folder);
+    if (n == 0 || n >= sizeof folder)
+        return string();
+    char name[MAX_PATH];
+    if (GetTempFileNameA(folder, "zvel", 0, name) == 0)
+        return string();
+    return string(name);
+}
+
+bool listFolder(const string& folder, vector<string>& names)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    do {
+        if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0)
+            names.push_back(string(found.cFileName));
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return true;
+}

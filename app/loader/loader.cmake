@@ -1,0 +1,14 @@
+# The loader: the window in which a user picks a device and its login, its
+# settings and file dialogs, and its side of the login road.
+zv_add_sources(app
+    path_file.cpp
+    session_file_path.cpp
+    text_functions.cpp)
+zv_add_sources(app WINDOWS
+    connect_window.cpp
+    connect_window_commands.cpp
+    connect_window_settings.cpp
+    connect_window_states.cpp
+    file_dialogs.cpp
+    loader_road.cpp
+    password_protection.cpp)

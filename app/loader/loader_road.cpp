@@ -1,0 +1,199 @@
+#include "app/loader/loader_road.h"
+
+#include <objbase.h>
+#include <shellapi.h>
+#include <stdio.h>
+#include <windows.h>
+
+#include "api/connection/system_routing_host.h"
+#include "app/start/app_folder.h"
+#include "app/loader/connect_window.h"
+#include "app/download/descriptor_file.h"
+#include "app/download/descriptor_list.h"
+#include "app/start/launch_params.h"
+#include "app/login/login.h"
+#include "app/login/login_road.h"
+#include "app/login/login_road_system.h"
+#include "foundation/platform.h"
+#include "foundation/stream.h"
+#include "kwt/gdi/icon_sheet.h"
+#include "kwt/menu/toolbar.h"
+#include "views/skin.h"
+
+namespace {
+
+// Stands for the descriptor services: until they exist, they are counted.
+class ServiceCount : public IServiceMaker {
+public:
+    void makeService(const JSNode&) override { ++count; }
+    uint32_t count = 0;
+};
+
+class LoaderHost : public LoginRoadSystem {
+public:
+    explicit LoaderHost(const string& app) : LoginRoadSystem(app), loader(nullptr), started(0)
+    {
+        reconnectListener = createListener<LoaderHost>(this, &LoaderHost::onReconnect);
+    }
+
+    // Every report to the loader is dropped once it is gone.
+    void showStatus(const string& text) override
+    {
+        if (!loader)
+            return;
+        IStatusBar* bar = loader->statusBar();
+        bar->setFieldText(1, text);
+        bar->setFieldColor(1, Color(0, 0, 0));
+    }
+    void showBusy(bool busy) override
+    {
+        if (!loader)
+            return;
+        if (busy && !loader->isConnecting())
+            loader->showConnecting();
+        else if (!busy)
+            loader->showIdle();
+    }
+    void showError(const string& text) override
+    {
+        if (loader)
+            loader->reportError(text);
+    }
+    // The program's folder as it is now, not as it was at the first connect.
+    string appFolder() override { return ::appFolder(); }
+    // The login record goes with the connection it was made on.
+    void dropConnection(EventListener* listener) override
+    {
+        LoginRoadSystem::dropConnection(listener);
+        releaseLogin();
+    }
+    void showRetrying(bool) override {}
+    void showReconnect(bool shown) override
+    {
+        if (!loader)
+            return;
+        IToolbar* buttons = loader->buttonRow();
+        buttons->setButtonVisible(ConnectWindow::BUTTON_RECONNECT, shown);
+        buttons->setButtonEnabled(ConnectWindow::BUTTON_RECONNECT, shown);
+        if (shown) {
+            buttons->setListener(ConnectWindow::BUTTON_RECONNECT, reconnectListener);
+            buttons->setDefaultButton(ConnectWindow::BUTTON_RECONNECT);
+        } else {
+            buttons->removeListener(ConnectWindow::BUTTON_RECONNECT);
+        }
+    }
+    void openInBrowser(const string& address) override
+    {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        ExitProcess(0);
+    }
+    // The ready state: the login is restored as the session will have it,
+    // the descriptors are loaded and counted, the connection stays up, and
+    // the busy form offers only "Cancel".
+    bool startSession(const nv::message& params, DescriptorList* list) override
+    {
+        const string user = params.getString(PARAM_LOGIN, string());
+        const string password = params.getString(PARAM_PASSWORD, string());
+        Login* login = getLogin();
+        login->restore(user, password, params);
+        login->login(user, password, nullptr);
+
+        ServiceCount services;
+        uint32_t files = 0;
+        if (params.hasArray(PARAM_LOCAL_FILES)) {
+            const vector<string>& local = params.stringArray(PARAM_LOCAL_FILES);
+            for (uint32_t i = 0; i < local.size(); ++i, ++files)
+                if (!loadDescriptorFile(local[i], &services))
+                    return false;
+        } else {
+            LoadedFiles loaded;
+            if (!list || !list->loadFiles(&services, loaded))
+                return false;
+            for (int s = 0; s < 3; ++s)
+                iconSheetPaths[s] = loaded.iconSheets[s];
+            files = list->listEntries().size();
+        }
+        if (params.hasField(PARAM_SKIN))
+            loadSkin(params.rawValue(PARAM_SKIN));
+
+        const uint32_t downloaded = list ? list->fetchedCount() : 0;
+        char counts[96];
+        snprintf(counts, sizeof counts, ": %u descriptor files ready (%u downloaded)", files, downloaded);
+        showStatus(string("Logged in to ") + params.getString(PARAM_ADDRESS, string()) + " as " + user + counts);
+        logStream << "session ready: " << files << " files, " << downloaded << " downloaded, " << services.count
+                  << " services in " << (platformTickCount() - started) << " ms" << endl;
+        return true;
+    }
+
+    void onReconnect(IEvent*);
+
+    ConnectWindow* loader;
+    uint32_t started;
+    Reference<EventListener> reconnectListener;
+};
+
+LoaderHost* host = nullptr;
+LoginRoad* road = nullptr;
+
+// The window that pressed Connect, or was started, is the one the road
+// reports to.
+void takeRoad(ConnectWindow* loader)
+{
+    if (!road) {
+        host = new LoaderHost(appFolder());
+        road = new LoginRoad(host);
+        road->addRef();
+    }
+    host->loader = loader;
+    host->started = platformTickCount();
+}
+
+void roadConnect(ConnectWindow* loader)
+{
+    takeRoad(loader);
+    road->setLegacyMode(loader->isLegacyMode());
+    road->connect(loader->params());
+}
+
+void roadLost(ConnectWindow* loader)
+{
+    takeRoad(loader);
+    road->setLegacyMode(loader->isLegacyMode());
+    road->showLostSession(loader->params());
+}
+
+void roadCancel(ConnectWindow*)
+{
+    if (road)
+        road->cancel();
+}
+
+// The window is going: the road forgets it first, so that the disconnect
+// and anything the link still delivers report to nobody.
+void roadClosed(ConnectWindow* loader)
+{
+    if (!road || host->loader != loader)
+        return;
+    host->loader = nullptr;
+    road->disconnect();
+}
+
+void LoaderHost::onReconnect(IEvent*)
+{
+    logStream << "ConnectWindow::onReconnect" << endl;
+    started = platformTickCount();
+    road->reconnect();
+}
+
+} // namespace
+
+void useLoginRoad()
+{
+    // The looper's timers, connection and session proxies are the system's.
+    useSystemRoutingHost();
+    setConnectStep(roadConnect);
+    setCancelStep(roadCancel);
+    setLostStep(roadLost);
+    setClosedStep(roadClosed);
+}

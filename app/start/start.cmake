@@ -1,0 +1,16 @@
+# The program's start-up: the command line, the hand-over to a child, the
+# self-upgrade steps, the application folder and the order of the steps
+# before the pump runs.
+zv_add_sources(app
+    command_line.cpp
+    hand_over_reader.cpp
+    launch_params_dump.cpp
+    version.cpp)
+zv_add_sources(app WINDOWS
+    app_folder.cpp
+    hand_over_stdin.cpp
+    program_start.cpp
+    program_title.cpp
+    startup_standins.cpp
+    system_files.cpp
+    upgrade_steps.cpp)

@@ -1,0 +1,10 @@
+#include "app/start/startup_standins.h"
+
+#include "app/start/app_folder.h"
+#include "app/download/cache_expiry.h"
+
+void installCrashFilter() {}
+
+void registerServiceProvider() {}
+
+void expireCache(bool forced) { expireCache(appFolder(), forced); }

@@ -1,3 +1,0 @@
-#include "app/program_start.h"
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) { return runProgram(instance, commandLine); }
