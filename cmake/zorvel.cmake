@@ -192,9 +192,24 @@ function(zv_add_test_program name sources libs exclude stride note)
     if(note)
         file(APPEND ${CMAKE_BINARY_DIR}/subset-tests.txt "${name}:${note}\n")
     endif()
-    # 32-bit Windows tests run under Wine through an emulator on some machines:
-    # a process start alone can take minutes when the machine is busy.
-    set_tests_properties(${name} PROPERTIES TIMEOUT 2400)
+    zv_test_timeout(${name} ${ZV_TEST_TIMEOUT})
+endfunction()
+
+# Seconds a test program may run before CTest ends it and names it as timed
+# out: a hang fails fast instead of holding the run. The value is for the
+# native and win64 trees; the 32-bit tree gives three times as much, since
+# its programs run through an emulator on some machines (scripts/emulation.sh),
+# where one process start takes tens of seconds. zv_test(... TIMEOUT s) or
+# zv_test_timeout(<test> s) for a program that needs more than the default.
+set(ZV_TEST_TIMEOUT 300)
+function(zv_test_timeout test seconds)
+    if(NOT TEST ${test})
+        return()
+    endif()
+    if(ZV_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+        math(EXPR seconds "${seconds} * 3")
+    endif()
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${seconds})
 endfunction()
 
 # The group of the lean 32-bit tree that the test joins, or empty.
@@ -226,7 +241,7 @@ function(zv_uses_desktop_input)
 endfunction()
 
 function(zv_test)
-    cmake_parse_arguments(ARG "PURE" "NAME;WIN32_CASE_STRIDE" "SOURCES;LAYERS;LIBS;WIN32_EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "PURE" "NAME;WIN32_CASE_STRIDE;TIMEOUT" "SOURCES;LAYERS;LIBS;WIN32_EXCLUDE" ${ARGN})
     if(ZV_FUZZ OR ZV_BENCH)
         return()
     endif()
@@ -251,6 +266,9 @@ function(zv_test)
     endif()
     zv_add_test_program(${ARG_NAME} "${sources}" "${layers};${ARG_LIBS}" "${ARG_WIN32_EXCLUDE}"
         "${ARG_WIN32_CASE_STRIDE}" "")
+    if(ARG_TIMEOUT)
+        zv_test_timeout(${ARG_NAME} ${ARG_TIMEOUT})
+    endif()
 endfunction()
 
 # The lean 32-bit tree's group programs, once every fragment has been read.
