@@ -1,0 +1,363 @@
+#pragma once
+// The slot family: host factories make a slot from its caption, each kind's
+// id(...) binds it to a record field through the typed ids of nv::message
+// and returns it, and the plug-in sets the public properties directly.
+//
+// Fixed here where the Parts leave it open: the properties' order and types
+// (those of every kind in Slot, the rest in the kind that uses them), the
+// kinds' class tree, and Slot's table after its destructors: createView,
+// getColumnAlignment, the constant-true operation, getFieldWidth (the
+// constant-true one comes just before it, as the Parts say) and
+// createFilterFor.
+#include "plugins/common/message.h"
+#include "plugins/host/host_objects.h"
+
+PLUGIN_BEGIN
+
+class CEnum;
+class IWindowProducer;
+class SlotList;
+class SlotMaster;
+
+class Slot : public virtual IBase {
+public:
+    ~Slot() override {}
+    // The host's view of the value; a plug-in's own slot kind overrides it.
+    virtual IView* createView(void* parent, IObject* object);
+    virtual int getColumnAlignment() { return 0; }
+    virtual int alwaysTrue() { return 1; }
+    virtual int getFieldWidth() { return 0; }
+    virtual IBase* createFilterFor(IEnum*) { return nullptr; }
+
+    const char* caption = nullptr;
+    const char* condition = nullptr; // the name of a slot condition
+    const char* postfix = nullptr;   // unit text after the value
+    int width = 0;                   // column width in pixels
+    bool readOnly = false;
+    bool optional = false;
+    unsigned char flags = 0;       // the plug-ins OR in 2 or 4
+    unsigned int fieldKey = 0;     // the bound field's full key, 0 without one
+    unsigned int memberOffset = 0; // the value's place in an object's record
+};
+
+class ATextSlot : public Slot {
+public:
+    PLUGIN_INLINE_API int getFieldWidth() override { return 5; }
+    PLUGIN_INLINE_API int getColumnAlignment() override { return -1; }
+    PLUGIN_INLINE_API IBase* createFilterFor(IEnum*) override { return nullptr; }
+};
+
+class SString : public ATextSlot {
+public:
+    QUENLIB_API SString& id(nv::string_id field);
+    unsigned int minLength = 0;
+    unsigned int maxLength = 0xFFFFFFFFu;
+};
+
+class SSecret : public SString {
+public:
+};
+
+class SMultilineString : public SString {
+public:
+};
+
+class SNumber : public ATextSlot {
+public:
+    QUENLIB_API SNumber& id(nv::u32_id field);
+    PLUGIN_INLINE_API int getColumnAlignment() override { return 1; }
+    unsigned int minimum = 0;
+    unsigned int maximum = 0xFFFFFFFFu;
+    unsigned int defaultValue = 0;
+    unsigned int defaultNumber = 0; // the host's second default property
+    bool hasDefault = false;
+};
+
+class SInteger : public SNumber {
+public:
+};
+
+class SDecimal : public SNumber {
+public:
+};
+
+class SBitrate : public SNumber {
+public:
+};
+
+class SBytes : public SNumber {
+public:
+};
+
+class SUnit : public SNumber {
+public:
+};
+
+class SInterval : public SNumber {
+public:
+};
+
+class SFixedPoint : public SNumber {
+public:
+    unsigned int divisor = 1; // stored units per shown unit
+};
+
+class SBigNumber : public ATextSlot {
+public:
+    QUENLIB_API SBigNumber& id(nv::u64_id field);
+};
+
+class SBigDecimal : public SBigNumber {
+public:
+};
+
+class SBigBytes : public SBigNumber {
+public:
+};
+
+class SDateAndTime : public ATextSlot {
+public:
+    QUENLIB_API SDateAndTime& id(nv::u32_id field);
+    PLUGIN_INLINE_API int getFieldWidth() override { return 12; }
+};
+
+class SIPAddress : public ATextSlot {
+public:
+    QUENLIB_API SIPAddress& id(nv::be32_id field);
+};
+
+class SMACAddress : public ATextSlot {
+public:
+    QUENLIB_API SMACAddress& id(nv::raw_id field);
+};
+
+class SEnum : public ATextSlot {
+public:
+    QUENLIB_API SEnum& id(nv::u32_id field);
+    QUENLIB_API void realize(SlotMaster* master);
+    CEnum* enumeration = nullptr;
+    unsigned int defaultValue = 0;
+    Slot* otherValues = nullptr; // number slot for values without a name
+};
+
+class SSet : public ATextSlot {
+public:
+    QUENLIB_API SSet& id(nv::u32_id field);
+    QUENLIB_API SSet& id(nv::u32_array_id field);
+    CEnum* enumeration = nullptr;
+    unsigned int defaultSet = 0; // bit n: value n
+};
+
+class SBool : public Slot {
+public:
+    QUENLIB_API SBool& id(nv::bool_id field);
+    QUENLIB_API SBool& id(nv::u32_id field);
+    bool defaultOn = false;
+};
+
+class SFlag : public Slot {
+public:
+    QUENLIB_API SFlag& id(nv::bool_id field);
+};
+
+class SGroup : public Slot {
+public:
+    QUENLIB_API SGroup& id(nv::bool_id field);
+    QUENLIB_API SGroup& add(Slot& member);
+};
+
+class SToggle : public Slot {
+public:
+    QUENLIB_API SToggle& add(const char* choice);
+};
+
+class STuple : public Slot {
+public:
+    QUENLIB_API STuple& add(Slot& part);
+    const char* separator = nullptr;
+};
+
+class SMultiTuple : public Slot {
+public:
+    PLUGIN_INLINE_API SMultiTuple& sep(const char* text)
+    {
+        separatorText = text;
+        return *this;
+    }
+    const char* separatorText = nullptr;
+};
+
+class SMultiNumber : public Slot {
+public:
+    QUENLIB_API SMultiNumber& id(nv::u32_array_id field);
+    Slot* element = nullptr;
+    CEnum* enumeration = nullptr;
+};
+
+class SMultiString : public Slot {
+public:
+    QUENLIB_API SMultiString& id(nv::string_array_id field);
+    Slot* element = nullptr;
+};
+
+class SNumberRange : public Slot {
+public:
+    QUENLIB_API SNumberRange& id(nv::u32_id field0, nv::u32_id field1);
+};
+
+class SNumberRangeList : public Slot {
+public:
+    QUENLIB_API SNumberRangeList& id(nv::u32_array_id field);
+};
+
+class SIntegerRange : public Slot {
+public:
+    QUENLIB_API SIntegerRange& id(nv::u32_id field0, nv::u32_id field1);
+    int minimum = 0;
+    int maximum = 0;
+};
+
+class SStatus : public Slot {
+public:
+    QUENLIB_API SStatus& path(const unsigned int* handlers);
+    QUENLIB_API SStatus& add(Slot& part);
+    PLUGIN_INLINE_API SStatus& autoRefresh(unsigned int period)
+    {
+        refreshPeriod = period;
+        return *this;
+    }
+    PLUGIN_INLINE_API SStatus& cmd(unsigned int commandId, unsigned int argument)
+    {
+        command = commandId;
+        commandArgument = argument;
+        return *this;
+    }
+    PLUGIN_INLINE_API SStatus& autoStart()
+    {
+        startsItself = true;
+        return *this;
+    }
+    unsigned int refreshPeriod = 0;
+    unsigned int command = 0;
+    unsigned int commandArgument = 0;
+    bool startsItself = false;
+};
+
+class SStatusBar : public Slot {
+public:
+    QUENLIB_API SStatusBar& add(Slot& part);
+};
+
+class SDeck : public Slot {
+public:
+    QUENLIB_API SDeck& add(unsigned int value, SlotList& pane);
+    const char* switchSlot = nullptr; // the slot whose value selects the pane
+};
+
+class STab : public Slot {
+public:
+};
+
+class SSeparator : public Slot {
+public:
+};
+
+class SComment : public Slot {
+public:
+};
+
+class SEnable : public Slot {
+public:
+    QUENLIB_API SEnable& id(nv::bool_id field);
+};
+
+class SWindow : public Slot {
+public:
+    IWindowProducer* (*producer)(IObject* object) = nullptr;
+};
+
+class SContextMenu : public Slot {
+public:
+    void (*action)(IObject* object) = nullptr;
+};
+
+class SDoit : public Slot {
+public:
+    QUENLIB_API SDoit& path(const unsigned int* handlers);
+    QUENLIB_API SDoit& icon(void* module, int number);
+    unsigned int command = 0;
+    const char* confirmation = nullptr; // asked first when set
+};
+
+class SButton : public Slot {
+public:
+    void (*callback)(void* context) = nullptr;
+};
+
+QUENLIB_API SString& sstring(const char* caption);
+QUENLIB_API SSecret& ssecret(const char* caption);
+QUENLIB_API SMultilineString& smultilineString(const char* caption);
+QUENLIB_API SNumber& snumber(const char* caption);
+QUENLIB_API SInteger& sinteger(const char* caption);
+QUENLIB_API SDecimal& sdecimal(const char* caption);
+QUENLIB_API SBitrate& sbitrate(const char* caption);
+QUENLIB_API SBytes& sbytes(const char* caption);
+QUENLIB_API SUnit& sunit(const char* caption);
+QUENLIB_API SInterval& sinterval(const char* caption);
+QUENLIB_API SFixedPoint& sfixedPoint(const char* caption);
+QUENLIB_API SBigDecimal& sbigDecimal(const char* caption);
+QUENLIB_API SBigBytes& sbigBytes(const char* caption);
+QUENLIB_API SDateAndTime& sdateAndTime(const char* caption);
+QUENLIB_API SIPAddress& sipAddress(const char* caption);
+QUENLIB_API SMACAddress& smacAddress(const char* caption);
+QUENLIB_API SEnum& senum(const char* caption);
+QUENLIB_API SSet& sset(const char* caption);
+QUENLIB_API SBool& sbool(const char* caption);
+QUENLIB_API SFlag& sflag(const char* caption);
+QUENLIB_API SGroup& sgroup(const char* caption);
+QUENLIB_API SToggle& stoggle(const char* caption);
+QUENLIB_API STuple& stuple(const char* caption);
+QUENLIB_API SMultiTuple& smultiTuple(const char* caption);
+QUENLIB_API SMultiNumber& smultiNumber(const char* caption);
+QUENLIB_API SMultiString& smultiString(const char* caption);
+QUENLIB_API SNumberRange& snumberRange(const char* caption);
+QUENLIB_API SNumberRangeList& snumberRangeList(const char* caption);
+QUENLIB_API SIntegerRange& sintegerRange(const char* caption);
+QUENLIB_API SStatus& sstatus(const char* caption);
+QUENLIB_API SStatusBar& sstatusBar(const char* caption);
+QUENLIB_API SDeck& sdeck(const char* caption);
+QUENLIB_API STab& stab(const char* caption);
+QUENLIB_API SSeparator& sseparator(const char* caption);
+QUENLIB_API SComment& scomment(const char* caption);
+QUENLIB_API SEnable& senable(const char* caption);
+QUENLIB_API SWindow& swindow(const char* caption);
+QUENLIB_API SContextMenu& scontextMenu(const char* caption);
+QUENLIB_API SDoit& sdoit(const char* caption);
+// A button that calls back with the object's context.
+QUENLIB_API SButton& sbutton(const char* caption, void (*callback)(void*));
+
+// A named condition: clauses test a slot's value (inside the named status
+// or deck slot when a container is given); orOn names a second condition.
+class SlotCondition {
+public:
+    QUENLIB_API SlotCondition& on(const char* slot, bool (*test)(const void* value));
+    QUENLIB_API SlotCondition& on(const char* container, const char* slot, bool (*test)(const void* value));
+    QUENLIB_API SlotCondition& orOn(const char* otherCondition);
+
+    const char* name = nullptr;
+    unsigned char hide = 0;
+    unsigned char hideDynamically = 0;
+};
+
+QUENLIB_API SlotCondition& scond(const char* name);
+
+// An ordered list of slots that types and decks take whole.
+class SlotList {
+public:
+    QUENLIB_API SlotList& add(Slot& slot);
+    QUENLIB_API SlotList& add(const SlotList& other);
+};
+
+QUENLIB_API SlotList& slotList();
+
+PLUGIN_END

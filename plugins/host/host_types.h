@@ -1,0 +1,130 @@
+#pragma once
+// The type family: maps, items, actions and commands that describe device
+// objects to the host, built by chained factory calls (each returns the
+// type), and the services that group them for the host's menus.
+//
+// Fixed here where the Parts leave it open: types and services hold no
+// state the plug-in reads, so their classes are handles whose members are
+// all host functions; a CService built by the plug-in keeps one pointer.
+#include "plugins/common/string.h"
+#include "plugins/host/host_slots.h"
+
+PLUGIN_BEGIN
+
+class ITablePane;
+class IObjectAction;
+class IWindow;
+
+// An enumeration of named values that enumeration, set and multi slots take.
+class CEnum {
+public:
+    QUENLIB_API CEnum& add(unsigned int value, const char* name);
+};
+
+// A device map's objects filtered by a predicate (for instance the
+// interfaces of a kind).
+struct mapfilter {
+    const unsigned int* path;
+    bool (*filter)(IObject* object);
+};
+
+QUENLIB_API CEnum& cenum(const unsigned int* path);
+QUENLIB_API CEnum& cenum(const mapfilter& filter);
+
+// An enumeration extended by a default value and its text.
+struct defenum {
+    CEnum* enumeration;
+    unsigned int defaultValue;
+    string text;
+
+    defenum(const mapfilter& filter, unsigned int value, const char* name)
+        : enumeration(&cenum(filter)), defaultValue(value), text(name)
+    {
+    }
+    defenum(const unsigned int* path, unsigned int value, const char* name)
+        : enumeration(&cenum(path)), defaultValue(value), text(name)
+    {
+    }
+};
+
+QUENLIB_API CEnum& cenum(const defenum& extended);
+
+class CType {
+public:
+    QUENLIB_API CType& name(const char* text);
+    // The icon from the module's own resources (the plug-in's handle).
+    QUENLIB_API CType& icon(void* module, int number, unsigned int state = 0);
+    QUENLIB_API CType& iconOn(const char* slot);
+    QUENLIB_API CType& color(const char* slot, unsigned int rgb);
+    QUENLIB_API CType& treeOn(const char* slot);
+    QUENLIB_API CType& add(Slot& slot);
+    QUENLIB_API CType& add(bool when, Slot& slot);
+    QUENLIB_API CType& add(const SlotList& slots);
+    QUENLIB_API CType& add(SlotCondition& condition);
+    QUENLIB_API Slot* slot(const char* caption);
+    QUENLIB_API void addColumns(ITablePane* pane);
+};
+
+class CMap : public CType {
+public:
+    QUENLIB_API CMap& path(const unsigned int* handlers);
+    QUENLIB_API CMap& inherit(const char* name, CType& base);
+    QUENLIB_API CMap& generic(const char* name, CType& base);
+    QUENLIB_API IBase* create();
+    QUENLIB_API IBase* createContainer();
+};
+
+class CItem : public CType {
+public:
+    QUENLIB_API CItem& path(const unsigned int* handlers);
+};
+
+class CAction : public CType {
+public:
+    QUENLIB_API CAction& path(const unsigned int* handlers);
+    QUENLIB_API CAction& reply();
+    QUENLIB_API IBase* createAction();
+    QUENLIB_API IWindow* createWindow(IObjectAction* action);
+};
+
+class CDoit : public CType {
+public:
+    QUENLIB_API CDoit& path(const unsigned int* handlers);
+};
+
+// Each returns a new type of the host, named.
+QUENLIB_API CMap& cmap(const char* name);
+QUENLIB_API CItem& citem(const char* name);
+QUENLIB_API CAction& caction(const char* name);
+QUENLIB_API CDoit& cdoit(const char* name);
+
+class CService {
+public:
+    QUENLIB_API CService(const char* parent, const char* name, const char* caption, unsigned int order);
+    QUENLIB_API CService(const char* name, const char* caption, unsigned int order);
+    QUENLIB_API ~CService();
+    QUENLIB_API CService& add(CType& type);
+    // The object to pass to the service manager.
+    QUENLIB_API IBase* service();
+
+private:
+    CService(const CService&) = delete;
+    CService& operator=(const CService&) = delete;
+
+    IBase* hostService;
+};
+
+// A slot named once and found in the first object's type when used.
+struct ASlotRef {
+    const char* name;
+    Slot* slot;
+
+    QUENLIB_API Slot* lookupSlot(IObject* object);
+};
+
+class memberTypeHandle;
+QUENLIB_API memberTypeHandle* mbr_type_Array();
+template <class T> memberTypeHandle* memberType();
+template <> inline memberTypeHandle* memberType<class Array>() { return mbr_type_Array(); }
+
+PLUGIN_END

@@ -1,0 +1,49 @@
+#pragma once
+// The window family: panes and toolbars the host builds, windows opened
+// from producers the plug-in hands over, and persistent window state.
+// Table orders after the destructors are fixed here, in the order the
+// Parts name the operations.
+#include "plugins/common/string.h"
+#include "plugins/host/host_objects.h"
+
+PLUGIN_BEGIN
+
+class CMap;
+
+class IWindow : public virtual IBase {
+public:
+    ~IWindow() override {}
+    virtual void setVisible(bool visible) = 0;
+    virtual void destroy() = 0;
+    virtual void addDestroyListener(EventListener* listener) = 0;
+};
+
+// Makes a window for an object on request (the "wlan-" producers).
+class IWindowProducer : public virtual IBase {
+public:
+    ~IWindowProducer() override {}
+    virtual IWindow* createWindow() = 0;
+    virtual string getName() = 0;
+};
+
+class ITablePane : public IWindow {};
+class IMDIPane : public IWindow {};
+class IToolbar : public IWindow {};
+class IObjectPane : public IWindow {};
+
+class IPersistent : public virtual IBase {
+public:
+    ~IPersistent() override {}
+    virtual void saveSettings(void* settings) = 0;
+    virtual void loadSettings(void* settings) = 0;
+};
+
+QUENLIB_API IMDIPane* createMDIPane(const char* title);
+QUENLIB_API ITablePane* createTablePane(bool editable, CMap& type);
+QUENLIB_API IToolbar* createToolbar(bool compact);
+QUENLIB_API IObjectPane* createObjectPane(IObject* object);
+QUENLIB_API void registerPersistent(IWindow* pane, IPersistent* state);
+QUENLIB_API void unregisterPersistent(IWindow* pane);
+QUENLIB_API IWindow* openWindow(IWindowProducer* producer, IWindow* parent);
+
+PLUGIN_END
