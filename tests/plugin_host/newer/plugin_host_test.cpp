@@ -1,0 +1,144 @@
+// The recording stand-in host with the probe plug-in linked in: the entry
+// registers one constructor and nothing else, the constructor registers its
+// service and gives the manager back, the recording equals its golden file,
+// counted objects are announced, records cross both ways through the
+// scripted global handler, and releasing the host's references ends every
+// object of the plug-in.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "plugins/host/field_predicates.h"
+#include "plugins/host/quenlib.h"
+#include "tests/plugin_host/newer/probe_plugin.h"
+#include "tests/plugin_host/newer/standin_test_api.h"
+#include "tests/plugins/plugin_test_support.h"
+
+using namespace plugin_test;
+
+namespace {
+
+std::string textOf(unsigned int (*get)(char*, unsigned int))
+{
+    std::string text(get(nullptr, 0) + 1, '\0');
+    get(&text[0], static_cast<unsigned int>(text.size()));
+    text.pop_back();
+    return text;
+}
+
+std::string lastSent()
+{
+    std::string bytes(quenlib_test_last_sent(nullptr, 0), '\0');
+    quenlib_test_last_sent(reinterpret_cast<unsigned char*>(&bytes[0]), static_cast<unsigned int>(bytes.size()));
+    return bytes;
+}
+
+std::string golden(const char* name)
+{
+    std::ifstream in(std::string(ZV_TEST_DATA_DIR "/plugins/") + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class StandInHost : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        quenlib_test_reset();
+        pw::setBaseAllocHooks(nullptr, nullptr);
+    }
+};
+
+TEST_F(StandInHost, ProbeRegistersThroughItsConstructorOnly)
+{
+    int managerStart = quenlib_test_manager_refs();
+    static char module;
+    pw::probeAttach(&module);
+    EXPECT_EQ(quenlib_test_constructors(), 1);
+    EXPECT_EQ(textOf(quenlib_test_dump), ""); // the entry alone registers nothing
+    EXPECT_EQ(quenlib_test_construct(), 1);
+    EXPECT_EQ(quenlib_test_manager_refs(), managerStart);
+    std::string dump = textOf(quenlib_test_dump);
+    EXPECT_EQ(dump, golden("probe/probe.dump"));
+    if (const char* artifacts = getenv("ZV_ARTIFACTS"))
+        std::ofstream(std::string(artifacts) + "/probe.dump", std::ios::binary) << dump;
+    EXPECT_EQ(quenlib_test_unannounced_bases(), 0);
+    EXPECT_GE(quenlib_test_announced_blocks(), 2);
+
+    // The request crossed as a record with a nested one.
+    EXPECT_NE(textOf(quenlib_test_handler_log).find("request 1 00fe0002 [88,1] cookie 7 "), std::string::npos);
+    pw::nv::message sent;
+    ASSERT_TRUE(readInto(sent, lastSent()));
+    pw::nv::message inner;
+    ASSERT_TRUE(readInto(inner, flatOf(pw::nv::message(sent.getMessage(pw::nv::TYPE_MESSAGE | 2, pw::byte_vector())))));
+    EXPECT_STREQ(inner.getString(pw::nv::TYPE_STRING | 1, pw::string()).c_str(), "inner");
+
+    // A reply with a nested record reaches the listener, which echoes it.
+    pw::nv::message reply = pluginRecord(
+        parseM2CaseFields({"08ff0004=2", "08ff0008=16646150", "20ff0009=6e6f", "28000005=4d320100fe0905"}, 0));
+    std::string replyBytes = flatOf(reply);
+    ASSERT_EQ(quenlib_test_reply(1, reinterpret_cast<const unsigned char*>(replyBytes.data()),
+                                 static_cast<unsigned int>(replyBytes.size()), 0),
+              1);
+    pw::nv::message echo;
+    ASSERT_TRUE(readInto(echo, lastSent()));
+    EXPECT_EQ(echo.getU32(pw::nv::TYPE_U32 | 1, 0), 7u);
+    EXPECT_EQ(echo.getU32(pw::nv::TYPE_U32 | 3, 0), 0xFE0006u);
+    EXPECT_STREQ(echo.getString(pw::nv::TYPE_STRING | 4, pw::string()).c_str(), "no");
+    pw::nv::message echoed(echo.getMessage(pw::nv::TYPE_MESSAGE | 2, pw::byte_vector()));
+    EXPECT_TRUE(echoed.equals(reply));
+
+    EXPECT_GT(pw::probeLiveObjects(), 0);
+    quenlib_test_release_all();
+    EXPECT_EQ(pw::probeLiveObjects(), 0);
+}
+
+class CountingListener : public pw::IReplyListener {
+public:
+    void onReply(const pw::nv::message&, unsigned int cookie) override { cookies.push_back(cookie); }
+    std::vector<unsigned int> cookies;
+};
+
+TEST_F(StandInHost, CancelledRequestsGetNothingUnlessForced)
+{
+    CountingListener* listener = new CountingListener;
+    listener->addRef();
+    const unsigned int path[] = {88, 6, HOST_PATH_END};
+    pw::getGlobalHandler()->request(0xFE0004, path, pw::nv::message(), listener, 1);
+    pw::getGlobalHandler()->request(0xFE0004, path, pw::nv::message(), listener, 2);
+    pw::getGlobalHandler()->cancel(listener);
+    std::string empty = flatOf(pw::nv::message());
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(empty.data());
+    EXPECT_EQ(quenlib_test_reply(1, bytes, 2, 0), 0);
+    EXPECT_EQ(quenlib_test_reply(2, bytes, 2, 1), 1); // a late reply forced through
+    EXPECT_EQ(quenlib_test_reply(3, bytes, 2, 1), 0); // no such request
+    EXPECT_EQ(listener->cookies, std::vector<unsigned int>({2}));
+    EXPECT_NE(textOf(quenlib_test_handler_log).find("cancel 2\n"), std::string::npos);
+    listener->release();
+}
+
+class FakeObject : public pw::IObject {
+public:
+    explicit FakeObject(std::vector<unsigned int> words) : record(words) {}
+    const unsigned char* fields() override { return reinterpret_cast<const unsigned char*>(record.data()); }
+    std::vector<unsigned int> record;
+};
+
+// Each predicate looks its slot up once per process, on its first object,
+// and keeps it for objects of any other type.
+TEST_F(StandInHost, PredicatesResolveTheirSlotOnce)
+{
+    pw::SNumber& type = pw::snumber("type");
+    type.id(pw::nv::u32_id(1)); // member offset 0
+    FakeObject vap({35}), card({36});
+    int before = quenlib_test_slot_lookups();
+    EXPECT_TRUE(pw::isType35(&vap));
+    EXPECT_FALSE(pw::isType35(&card));
+    EXPECT_TRUE(pw::isType35(&vap));
+    EXPECT_EQ(quenlib_test_slot_lookups() - before, 1);
+}
+
+} // namespace

@@ -1,0 +1,1040 @@
+// A recording stand-in for the host library: it keeps what plug-ins
+// register (constructors, services, types, slots, conditions, enumerations,
+// announced blocks) and plays the global handler from a script that the
+// test drives. Built as quenlib.dll for 32-bit plug-in DLLs and natively as
+// a library linked with a plug-in's sources.
+#include <stdio.h>
+#include <string.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "plugins/host/quenlib.h"
+#include "tests/plugin_host/newer/standin_test_api.h"
+
+PLUGIN_BEGIN
+
+bool ipv6 = true;
+
+namespace {
+
+// The values every condition test is probed with.
+const unsigned int PROBES[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 35, 100, 101, 102, 0xFFFFFFFFu};
+
+std::string quoted(const char* text) { return text ? "\"" + std::string(text) + "\"" : "null"; }
+
+std::string hexKey(unsigned int key)
+{
+    char b[16];
+    snprintf(b, sizeof b, "%08x", key);
+    return b;
+}
+
+std::string pathText(const std::vector<unsigned int>& path)
+{
+    std::string out;
+    for (unsigned int n : path)
+        out += (out.empty() ? "" : ",") + std::to_string(n);
+    return out;
+}
+
+std::vector<unsigned int> readPath(const unsigned int* path)
+{
+    std::vector<unsigned int> out;
+    for (int i = 0; path && path[i] != HOST_PATH_END && i < 64; ++i)
+        out.push_back(path[i]);
+    return out;
+}
+
+struct Clause {
+    std::string container, slot;
+    bool (*test)(const void*);
+};
+
+struct ConditionRecord {
+    std::vector<Clause> clauses;
+    std::vector<std::string> orOn;
+};
+
+struct EnumRecord {
+    std::string source;
+    std::vector<std::pair<unsigned int, std::string>> names;
+};
+
+struct Entry {
+    std::string what; // "slot", "list", "condition"
+    Slot* slot = nullptr;
+    SlotList* list = nullptr;
+    SlotCondition* condition = nullptr;
+    int when = -1;
+};
+
+struct TypeRecord {
+    std::string kind, factoryName;
+    std::vector<std::string> lines; // properties in call order
+    std::vector<Entry> entries;
+};
+
+class HostService : public IBase {
+public:
+    std::string parent, name, caption;
+    unsigned int order = 0;
+    std::vector<CType*> types;
+};
+
+class Manager : public IServiceManager {
+public:
+    void registerService(IBase* service) override;
+    std::vector<IBase*> services;
+};
+
+class Handler : public IGlobalHandler {
+public:
+    void send(unsigned int command, const unsigned int* path, const nv::message& body) override;
+    void request(unsigned int command, const unsigned int* path, const nv::message& body, IReplyListener* listener,
+                 unsigned int cookie) override;
+    void cancel(IReplyListener* listener) override;
+};
+
+struct Request {
+    IReplyListener* listener;
+    unsigned int cookie;
+    bool cancelled;
+};
+
+struct Host {
+    std::vector<PluginConstructor> constructors;
+    Manager* manager = nullptr;
+    Handler* handler = nullptr;
+    std::vector<HostService*> services;
+    std::map<CType*, TypeRecord> types;
+    std::vector<CType*> typeOrder;
+    std::map<Slot*, std::string> slotKinds;
+    std::vector<Slot*> slotOrder;
+    std::map<SlotList*, std::vector<Slot*>> lists;
+    std::map<SlotCondition*, ConditionRecord> conditions;
+    std::map<CEnum*, EnumRecord> enums;
+    std::vector<std::pair<char*, unsigned int>> blocks;
+    int unannounced = 0;
+    std::string handlerLog;
+    std::vector<Request> requests;
+    std::string lastSent;
+    unsigned int boundSlots = 0;
+    int slotLookups = 0;
+    std::vector<IBase*> held; // references the host took
+    std::vector<CEnum*> enumOrder;
+};
+
+Host& host()
+{
+    static Host* h = new Host;
+    return *h;
+}
+
+void Manager::registerService(IBase* service)
+{
+    service->addRef();
+    services.push_back(service);
+}
+
+std::string flatOf(const nv::message& m)
+{
+    byte_vector flat;
+    m.flatten(flat);
+    return std::string(reinterpret_cast<const char*>(flat.data()), flat.size());
+}
+
+std::string hexOf(const std::string& bytes)
+{
+    std::string out;
+    char b[4];
+    for (unsigned char c : bytes) {
+        snprintf(b, sizeof b, "%02x", c);
+        out += b;
+    }
+    return out;
+}
+
+void Handler::send(unsigned int command, const unsigned int* path, const nv::message& body)
+{
+    host().lastSent = flatOf(body);
+    host().handlerLog +=
+        "send " + hexKey(command) + " [" + pathText(readPath(path)) + "] " + hexOf(host().lastSent) + "\n";
+}
+
+void Handler::request(unsigned int command, const unsigned int* path, const nv::message& body, IReplyListener* listener,
+                      unsigned int cookie)
+{
+    host().lastSent = flatOf(body);
+    host().requests.push_back({listener, cookie, false});
+    if (listener)
+        listener->addRef();
+    host().handlerLog += "request " + std::to_string(host().requests.size()) + " " + hexKey(command) + " [" +
+                         pathText(readPath(path)) + "] cookie " + std::to_string(cookie) + " " +
+                         hexOf(host().lastSent) + "\n";
+}
+
+void Handler::cancel(IReplyListener* listener)
+{
+    int n = 0;
+    for (Request& r : host().requests)
+        if (r.listener == listener && !r.cancelled)
+            r.cancelled = true, ++n;
+    host().handlerLog += "cancel " + std::to_string(n) + "\n";
+}
+
+template <class T> T& newSlot(const char* kind, const char* caption)
+{
+    T* slot = new T;
+    slot->addRef();
+    host().held.push_back(slot);
+    slot->caption = caption;
+    host().slotKinds[slot] = kind;
+    host().slotOrder.push_back(slot);
+    return *slot;
+}
+
+template <class T> T& newType(const char* kind, const char* name)
+{
+    T* type = new T;
+    host().types[type].kind = kind;
+    host().types[type].factoryName = name ? name : "";
+    host().typeOrder.push_back(type);
+    return *type;
+}
+
+TypeRecord& recordOf(const CType* type) { return host().types[const_cast<CType*>(type)]; }
+
+// The host keeps a reference on every slot a type or list takes; a slot
+// of the plug-in's own kind is listed as such.
+Slot* hold(Slot& slot)
+{
+    slot.addRef();
+    host().held.push_back(&slot);
+    if (!host().slotKinds.count(&slot))
+        host().slotKinds[&slot] = "own";
+    return &slot;
+}
+
+void bind(Slot* slot, unsigned int key)
+{
+    slot->fieldKey = key;
+    slot->memberOffset = 4 * host().boundSlots++;
+}
+
+std::string holds(bool (*test)(const void*))
+{
+    std::string out;
+    for (unsigned int v : PROBES)
+        if (test && test(&v))
+            out += (out.empty() ? "" : ",") + std::to_string(v);
+    return "holds{" + out + "}";
+}
+
+void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::string& when = "")
+{
+    const std::string& kind = host().slotKinds[s];
+    out += indent + when + "slot " + kind + " " + quoted(s->caption);
+    if (s->fieldKey)
+        out += " field " + hexKey(s->fieldKey);
+    if (s->condition)
+        out += " condition " + quoted(s->condition);
+    if (s->postfix)
+        out += " postfix " + quoted(s->postfix);
+    if (s->width)
+        out += " width " + std::to_string(s->width);
+    if (s->readOnly)
+        out += " readOnly";
+    if (s->optional)
+        out += " optional";
+    if (s->flags)
+        out += " flags " + std::to_string(s->flags);
+    if (SNumber* n = kind == "SNumber" || kind == "SInteger" || kind == "SDecimal" || kind == "SBitrate" ||
+                             kind == "SBytes" || kind == "SUnit" || kind == "SInterval" || kind == "SFixedPoint"
+                         ? static_cast<SNumber*>(s)
+                         : nullptr) {
+        if (n->minimum)
+            out += " minimum " + std::to_string(n->minimum);
+        if (n->maximum != 0xFFFFFFFFu)
+            out += " maximum " + std::to_string(n->maximum);
+        if (n->hasDefault)
+            out += " default " + std::to_string(n->defaultValue) + "/" + std::to_string(n->defaultNumber);
+        if (kind == "SFixedPoint")
+            out += " divisor " + std::to_string(static_cast<SFixedPoint*>(s)->divisor);
+    }
+    if (kind == "SEnum") {
+        SEnum* e = static_cast<SEnum*>(s);
+        if (e->defaultValue)
+            out += " default " + std::to_string(e->defaultValue);
+        if (e->enumeration)
+            out += " enumeration " + host().enums[e->enumeration].source;
+    }
+    if (kind == "SBool" && static_cast<SBool*>(s)->defaultOn)
+        out += " defaultOn";
+    if (kind == "SStatus") {
+        SStatus* st = static_cast<SStatus*>(s);
+        out += " refresh " + std::to_string(st->refreshPeriod) + " cmd " + hexKey(st->command) + "/" +
+               hexKey(st->commandArgument) + (st->startsItself ? " autoStart" : "");
+    }
+    if (kind == "SDeck" && static_cast<SDeck*>(s)->switchSlot)
+        out += " switch " + quoted(static_cast<SDeck*>(s)->switchSlot);
+    if (kind == "SDoit") {
+        SDoit* d = static_cast<SDoit*>(s);
+        out += " command " + hexKey(d->command);
+        if (d->confirmation)
+            out += " confirmation " + quoted(d->confirmation);
+    }
+    if (kind == "SWindow")
+        out += static_cast<SWindow*>(s)->producer ? " producer" : " no producer";
+    out += " width-op " + std::to_string(s->getFieldWidth()) + " align " + std::to_string(s->getColumnAlignment());
+    out += "\n";
+}
+
+void dumpCondition(std::string& out, SlotCondition* c, const std::string& indent)
+{
+    ConditionRecord& r = host().conditions[c];
+    out += indent + "condition " + quoted(c->name);
+    for (const Clause& clause : r.clauses)
+        out +=
+            " on " + (clause.container.empty() ? "" : clause.container + "/") + clause.slot + " " + holds(clause.test);
+    for (const std::string& other : r.orOn)
+        out += " or " + other;
+    if (c->hide)
+        out += " hide";
+    if (c->hideDynamically)
+        out += " hideDynamically";
+    out += "\n";
+}
+
+void dumpType(std::string& out, CType* type, const std::string& indent)
+{
+    TypeRecord& r = recordOf(type);
+    out += indent + r.kind + " " + quoted(r.factoryName.c_str()) + "\n";
+    for (const std::string& line : r.lines)
+        out += indent + "  " + line + "\n";
+    for (const Entry& e : r.entries) {
+        std::string when = e.when < 0 ? "" : (e.when ? "when true " : "when false ");
+        if (e.slot) {
+            dumpSlot(out, e.slot, indent + "  ", when);
+        } else if (e.list) {
+            out += indent + "  list\n";
+            for (Slot* s : host().lists[e.list])
+                dumpSlot(out, s, indent + "    ");
+        } else if (e.condition) {
+            dumpCondition(out, e.condition, indent + "  ");
+        }
+    }
+}
+
+std::string dumpAll()
+{
+    std::string out;
+    Host& h = host();
+    if (!h.manager)
+        return out;
+    int n = 0;
+    for (IBase* registered : h.manager->services) {
+        HostService* s = static_cast<HostService*>(registered);
+        out += "service " + std::to_string(++n) + " " + quoted(s->name.c_str()) + " parent " +
+               quoted(s->parent.empty() ? nullptr : s->parent.c_str()) + " caption " +
+               quoted(s->caption.empty() ? nullptr : s->caption.c_str()) + " order " + std::to_string(s->order) + "\n";
+        for (CType* t : s->types)
+            dumpType(out, t, "  ");
+    }
+    for (CEnum* made : h.enumOrder) {
+        EnumRecord& e = h.enums[made];
+        out += "enumeration " + e.source;
+        for (auto& v : e.names)
+            out += " " + std::to_string(v.first) + "=" + quoted(v.second.c_str());
+        out += "\n";
+    }
+    return out;
+}
+
+unsigned int copyOut(const std::string& text, char* out, unsigned int capacity)
+{
+    if (out && capacity) {
+        size_t n = text.size() < capacity - 1 ? text.size() : capacity - 1;
+        memcpy(out, text.data(), n);
+        out[n] = 0;
+    }
+    return static_cast<unsigned int>(text.size());
+}
+
+} // namespace
+
+// Entry family.
+
+void registerCtor(PluginConstructor constructor) { host().constructors.push_back(constructor); }
+
+IServiceManager* getServiceManager()
+{
+    if (!host().manager) {
+        host().manager = new Manager;
+        host().manager->addRef();
+    }
+    return host().manager;
+}
+
+void registerBaseAlloc(void* block, unsigned int size) { host().blocks.push_back({static_cast<char*>(block), size}); }
+
+void checkBaseAlloc(IBase* base)
+{
+    char* p = reinterpret_cast<char*>(base);
+    for (auto& b : host().blocks)
+        if (p >= b.first && p < b.first + b.second)
+            return;
+    ++host().unannounced;
+}
+
+// Messages.
+
+IGlobalHandler* getGlobalHandler()
+{
+    if (!host().handler) {
+        host().handler = new Handler;
+        host().handler->addRef();
+    }
+    return host().handler;
+}
+
+bool isError(const nv::message& reply, unsigned int& errorNumber, string& errorText)
+{
+    if (!isError(reply))
+        return false;
+    errorNumber = reply.getU32(nv::TYPE_U32 | nv::SYS_ERRNO, 0);
+    errorText = reply.getString(nv::TYPE_STRING | nv::SYS_ERRSTR, string());
+    return true;
+}
+
+bool isError(const nv::message& reply)
+{
+    return reply.getU32(nv::TYPE_U32 | nv::SYS_STATUS, 1) == 2 || reply.hasU32(nv::TYPE_U32 | nv::SYS_ERRNO);
+}
+
+void showError(const char* title, const nv::message& reply)
+{
+    host().handlerLog += "showError " + quoted(title) + " " + hexOf(flatOf(reply)) + "\n";
+}
+
+// Types and services.
+
+CMap& cmap(const char* name) { return newType<CMap>("map", name); }
+CItem& citem(const char* name) { return newType<CItem>("item", name); }
+CAction& caction(const char* name) { return newType<CAction>("action", name); }
+CDoit& cdoit(const char* name) { return newType<CDoit>("doit", name); }
+
+CType& CType::name(const char* text)
+{
+    recordOf(this).lines.push_back("name " + quoted(text));
+    return *this;
+}
+CType& CType::icon(void* module, int number, unsigned int state)
+{
+    recordOf(this).lines.push_back("icon " + std::to_string(number) + (module ? " own module" : " no module") +
+                                   (state ? " state " + std::to_string(state) : ""));
+    return *this;
+}
+CType& CType::iconOn(const char* slot)
+{
+    recordOf(this).lines.push_back("iconOn " + quoted(slot));
+    return *this;
+}
+CType& CType::color(const char* slot, unsigned int rgb)
+{
+    recordOf(this).lines.push_back("color " + quoted(slot) + " " + hexKey(rgb));
+    return *this;
+}
+CType& CType::treeOn(const char* slot)
+{
+    recordOf(this).lines.push_back("treeOn " + quoted(slot));
+    return *this;
+}
+CType& CType::add(Slot& slot)
+{
+    Entry e;
+    e.slot = hold(slot);
+    recordOf(this).entries.push_back(e);
+    return *this;
+}
+CType& CType::add(bool when, Slot& slot)
+{
+    Entry e;
+    e.slot = hold(slot);
+    e.when = when ? 1 : 0;
+    recordOf(this).entries.push_back(e);
+    return *this;
+}
+CType& CType::add(const SlotList& slots)
+{
+    Entry e;
+    e.list = const_cast<SlotList*>(&slots);
+    recordOf(this).entries.push_back(e);
+    return *this;
+}
+CType& CType::add(SlotCondition& condition)
+{
+    Entry e;
+    e.condition = &condition;
+    recordOf(this).entries.push_back(e);
+    return *this;
+}
+Slot* CType::slot(const char* caption)
+{
+    for (const Entry& e : recordOf(this).entries)
+        if (e.slot && e.slot->caption && caption && strcmp(e.slot->caption, caption) == 0)
+            return e.slot;
+    return nullptr;
+}
+void CType::addColumns(ITablePane*) {}
+
+CMap& CMap::path(const unsigned int* handlers)
+{
+    recordOf(this).lines.push_back("path " + pathText(readPath(handlers)));
+    return *this;
+}
+CMap& CMap::inherit(const char* name, CType& base)
+{
+    recordOf(this).lines.push_back("inherit " + quoted(name) + " from " + quoted(recordOf(&base).factoryName.c_str()));
+    return *this;
+}
+CMap& CMap::generic(const char* name, CType& base)
+{
+    recordOf(this).lines.push_back("generic " + quoted(name) + " from " + quoted(recordOf(&base).factoryName.c_str()));
+    return *this;
+}
+IBase* CMap::create() { return nullptr; }
+IBase* CMap::createContainer() { return nullptr; }
+CItem& CItem::path(const unsigned int* handlers)
+{
+    recordOf(this).lines.push_back("path " + pathText(readPath(handlers)));
+    return *this;
+}
+CAction& CAction::path(const unsigned int* handlers)
+{
+    recordOf(this).lines.push_back("path " + pathText(readPath(handlers)));
+    return *this;
+}
+CAction& CAction::reply()
+{
+    recordOf(this).lines.push_back("reply");
+    return *this;
+}
+IBase* CAction::createAction() { return nullptr; }
+IWindow* CAction::createWindow(IObjectAction*) { return nullptr; }
+CDoit& CDoit::path(const unsigned int* handlers)
+{
+    recordOf(this).lines.push_back("path " + pathText(readPath(handlers)));
+    return *this;
+}
+
+CService::CService(const char* parent, const char* name, const char* caption, unsigned int order)
+{
+    HostService* s = new HostService;
+    s->addRef();
+    s->parent = parent ? parent : "";
+    s->name = name ? name : "";
+    s->caption = caption ? caption : "";
+    s->order = order;
+    hostService = s;
+    host().services.push_back(s);
+}
+CService::CService(const char* name, const char* caption, unsigned int order) : CService(nullptr, name, caption, order)
+{
+}
+CService::~CService() {}
+CService& CService::add(CType& type)
+{
+    static_cast<HostService*>(hostService)->types.push_back(&type);
+    return *this;
+}
+IBase* CService::service() { return hostService; }
+
+// Enumerations.
+
+CEnum& CEnum::add(unsigned int value, const char* name)
+{
+    host().enums[this].names.push_back({value, name ? name : ""});
+    return *this;
+}
+CEnum& cenum(const unsigned int* path)
+{
+    CEnum* e = new CEnum;
+    host().enumOrder.push_back(e);
+    host().enums[e].source = "path(" + pathText(readPath(path)) + ")";
+    return *e;
+}
+CEnum& cenum(const mapfilter& filter)
+{
+    CEnum* e = new CEnum;
+    host().enumOrder.push_back(e);
+    host().enums[e].source = "mapfilter(" + pathText(readPath(filter.path)) + ")";
+    return *e;
+}
+CEnum& cenum(const defenum& extended)
+{
+    CEnum* e = new CEnum;
+    host().enumOrder.push_back(e);
+    host().enums[e].source = "defenum(" + host().enums[extended.enumeration].source + ", " +
+                             std::to_string(extended.defaultValue) + " " + quoted(extended.text.c_str()) + ")";
+    return *e;
+}
+
+Slot* ASlotRef::lookupSlot(IObject*)
+{
+    ++host().slotLookups;
+    for (Slot* s : host().slotOrder)
+        if (s->caption && name && strcmp(s->caption, name) == 0)
+            return s;
+    return nullptr;
+}
+
+memberTypeHandle* mbr_type_Array()
+{
+    static char handle;
+    return reinterpret_cast<memberTypeHandle*>(&handle);
+}
+
+// Slots.
+
+IView* Slot::createView(void*, IObject*) { return nullptr; }
+
+SString& sstring(const char* caption) { return newSlot<SString>("SString", caption); }
+
+SSecret& ssecret(const char* caption) { return newSlot<SSecret>("SSecret", caption); }
+
+SMultilineString& smultilineString(const char* caption)
+{
+    return newSlot<SMultilineString>("SMultilineString", caption);
+}
+
+SNumber& snumber(const char* caption) { return newSlot<SNumber>("SNumber", caption); }
+
+SInteger& sinteger(const char* caption) { return newSlot<SInteger>("SInteger", caption); }
+
+SDecimal& sdecimal(const char* caption) { return newSlot<SDecimal>("SDecimal", caption); }
+
+SBitrate& sbitrate(const char* caption) { return newSlot<SBitrate>("SBitrate", caption); }
+
+SBytes& sbytes(const char* caption) { return newSlot<SBytes>("SBytes", caption); }
+
+SUnit& sunit(const char* caption) { return newSlot<SUnit>("SUnit", caption); }
+
+SInterval& sinterval(const char* caption) { return newSlot<SInterval>("SInterval", caption); }
+
+SFixedPoint& sfixedPoint(const char* caption) { return newSlot<SFixedPoint>("SFixedPoint", caption); }
+
+SBigDecimal& sbigDecimal(const char* caption) { return newSlot<SBigDecimal>("SBigDecimal", caption); }
+
+SBigBytes& sbigBytes(const char* caption) { return newSlot<SBigBytes>("SBigBytes", caption); }
+
+SDateAndTime& sdateAndTime(const char* caption) { return newSlot<SDateAndTime>("SDateAndTime", caption); }
+
+SIPAddress& sipAddress(const char* caption) { return newSlot<SIPAddress>("SIPAddress", caption); }
+
+SMACAddress& smacAddress(const char* caption) { return newSlot<SMACAddress>("SMACAddress", caption); }
+
+SEnum& senum(const char* caption) { return newSlot<SEnum>("SEnum", caption); }
+
+SSet& sset(const char* caption) { return newSlot<SSet>("SSet", caption); }
+
+SBool& sbool(const char* caption) { return newSlot<SBool>("SBool", caption); }
+
+SFlag& sflag(const char* caption) { return newSlot<SFlag>("SFlag", caption); }
+
+SGroup& sgroup(const char* caption) { return newSlot<SGroup>("SGroup", caption); }
+
+SToggle& stoggle(const char* caption) { return newSlot<SToggle>("SToggle", caption); }
+
+STuple& stuple(const char* caption) { return newSlot<STuple>("STuple", caption); }
+
+SMultiTuple& smultiTuple(const char* caption) { return newSlot<SMultiTuple>("SMultiTuple", caption); }
+
+SMultiNumber& smultiNumber(const char* caption) { return newSlot<SMultiNumber>("SMultiNumber", caption); }
+
+SMultiString& smultiString(const char* caption) { return newSlot<SMultiString>("SMultiString", caption); }
+
+SNumberRange& snumberRange(const char* caption) { return newSlot<SNumberRange>("SNumberRange", caption); }
+
+SNumberRangeList& snumberRangeList(const char* caption)
+{
+    return newSlot<SNumberRangeList>("SNumberRangeList", caption);
+}
+
+SIntegerRange& sintegerRange(const char* caption) { return newSlot<SIntegerRange>("SIntegerRange", caption); }
+
+SStatus& sstatus(const char* caption) { return newSlot<SStatus>("SStatus", caption); }
+
+SStatusBar& sstatusBar(const char* caption) { return newSlot<SStatusBar>("SStatusBar", caption); }
+
+SDeck& sdeck(const char* caption) { return newSlot<SDeck>("SDeck", caption); }
+
+STab& stab(const char* caption) { return newSlot<STab>("STab", caption); }
+
+SSeparator& sseparator(const char* caption) { return newSlot<SSeparator>("SSeparator", caption); }
+
+SComment& scomment(const char* caption) { return newSlot<SComment>("SComment", caption); }
+
+SEnable& senable(const char* caption) { return newSlot<SEnable>("SEnable", caption); }
+
+SWindow& swindow(const char* caption) { return newSlot<SWindow>("SWindow", caption); }
+
+SContextMenu& scontextMenu(const char* caption) { return newSlot<SContextMenu>("SContextMenu", caption); }
+
+SDoit& sdoit(const char* caption) { return newSlot<SDoit>("SDoit", caption); }
+
+SString& SString::id(nv::string_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+
+SNumber& SNumber::id(nv::u32_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+
+SBigNumber& SBigNumber::id(nv::u64_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+
+SDateAndTime& SDateAndTime::id(nv::u32_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+
+SIPAddress& SIPAddress::id(nv::be32_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+
+SMACAddress& SMACAddress::id(nv::raw_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+
+SEnum& SEnum::id(nv::u32_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+
+SSet& SSet::id(nv::u32_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+
+SSet& SSet::id(nv::u32_array_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+
+SBool& SBool::id(nv::bool_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+
+SBool& SBool::id(nv::u32_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+
+SFlag& SFlag::id(nv::bool_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+
+SGroup& SGroup::id(nv::bool_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+
+SGroup& SGroup::add(Slot& member)
+{
+    (void)member;
+    return *this;
+}
+
+SToggle& SToggle::add(const char* choice)
+{
+    (void)choice;
+    return *this;
+}
+
+STuple& STuple::add(Slot& part)
+{
+    (void)part;
+    return *this;
+}
+
+SMultiNumber& SMultiNumber::id(nv::u32_array_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+
+SMultiString& SMultiString::id(nv::string_array_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+
+SNumberRange& SNumberRange::id(nv::u32_id field0, nv::u32_id field1)
+{
+    (void)field1; // the second field is the host's own business
+    bind(this, field0.key());
+    return *this;
+}
+
+SNumberRangeList& SNumberRangeList::id(nv::u32_array_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+
+SIntegerRange& SIntegerRange::id(nv::u32_id field0, nv::u32_id field1)
+{
+    (void)field1; // the second field is the host's own business
+    bind(this, field0.key());
+    return *this;
+}
+
+SStatus& SStatus::add(Slot& part)
+{
+    (void)part;
+    return *this;
+}
+
+SStatusBar& SStatusBar::add(Slot& part)
+{
+    (void)part;
+    return *this;
+}
+
+SDeck& SDeck::add(unsigned int value, SlotList& pane)
+{
+    (void)value;
+    (void)pane;
+    return *this;
+}
+
+SEnable& SEnable::id(nv::bool_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+
+void SEnum::realize(SlotMaster*) {}
+
+SStatus& SStatus::path(const unsigned int* handlers)
+{
+    (void)handlers;
+    return *this;
+}
+
+SDoit& SDoit::path(const unsigned int* handlers)
+{
+    (void)handlers;
+    return *this;
+}
+
+SDoit& SDoit::icon(void*, int) { return *this; }
+
+SButton& sbutton(const char* caption, void (*callback)(void*))
+{
+    SButton& b = newSlot<SButton>("SButton", caption);
+    b.callback = callback;
+    return b;
+}
+
+// Conditions and slot lists.
+
+SlotCondition& scond(const char* name)
+{
+    SlotCondition* c = new SlotCondition;
+    c->name = name;
+    host().conditions[c];
+    return *c;
+}
+
+SlotCondition& SlotCondition::on(const char* slot, bool (*test)(const void*))
+{
+    host().conditions[this].clauses.push_back({"", slot ? slot : "", test});
+    return *this;
+}
+
+SlotCondition& SlotCondition::on(const char* container, const char* slot, bool (*test)(const void*))
+{
+    host().conditions[this].clauses.push_back({container ? container : "", slot ? slot : "", test});
+    return *this;
+}
+
+SlotCondition& SlotCondition::orOn(const char* otherCondition)
+{
+    host().conditions[this].orOn.push_back(otherCondition ? otherCondition : "");
+    return *this;
+}
+
+SlotList& slotList()
+{
+    SlotList* l = new SlotList;
+    host().lists[l];
+    return *l;
+}
+
+SlotList& SlotList::add(Slot& slot)
+{
+    host().lists[this].push_back(hold(slot));
+    return *this;
+}
+
+SlotList& SlotList::add(const SlotList& other)
+{
+    std::vector<Slot*> copy = host().lists[const_cast<SlotList*>(&other)];
+    for (Slot* s : copy)
+        host().lists[this].push_back(s);
+    return *this;
+}
+
+// Windows: recorded in the handler's log; no window is made.
+
+IMDIPane* createMDIPane(const char* title)
+{
+    host().handlerLog += "createMDIPane " + quoted(title) + "\n";
+    return nullptr;
+}
+ITablePane* createTablePane(bool, CMap&) { return nullptr; }
+IToolbar* createToolbar(bool) { return nullptr; }
+IObjectPane* createObjectPane(IObject*) { return nullptr; }
+void registerPersistent(IWindow*, IPersistent*) {}
+void unregisterPersistent(IWindow*) {}
+IWindow* openWindow(IWindowProducer* producer, IWindow*)
+{
+    host().handlerLog += std::string("openWindow ") + (producer ? "producer" : "none") + "\n";
+    return nullptr;
+}
+
+PLUGIN_END
+
+// The test API.
+
+#if defined(ZV_PLUGIN_DLL)
+#define USING_PLUGIN_NS
+#else
+#define USING_PLUGIN_NS using namespace plugin_world;
+#endif
+
+extern "C" {
+
+int quenlib_test_construct(void)
+{
+    std::vector<PLUGIN_NS::PluginConstructor> ctors = PLUGIN_NS::host().constructors;
+    for (PLUGIN_NS::PluginConstructor c : ctors)
+        c();
+    return static_cast<int>(ctors.size());
+}
+
+int quenlib_test_constructors(void) { return static_cast<int>(PLUGIN_NS::host().constructors.size()); }
+
+int quenlib_test_manager_refs(void) { return PLUGIN_NS::getServiceManager()->references(); }
+
+int quenlib_test_slot_lookups(void) { return PLUGIN_NS::host().slotLookups; }
+
+unsigned int quenlib_test_dump(char* out, unsigned int capacity)
+{
+    return PLUGIN_NS::copyOut(PLUGIN_NS::dumpAll(), out, capacity);
+}
+
+unsigned int quenlib_test_handler_log(char* out, unsigned int capacity)
+{
+    return PLUGIN_NS::copyOut(PLUGIN_NS::host().handlerLog, out, capacity);
+}
+
+int quenlib_test_reply(unsigned int k, const unsigned char* data, unsigned int length, int force)
+{
+    USING_PLUGIN_NS
+    Host& h = host();
+    if (k < 1 || k > h.requests.size())
+        return 0;
+    Request& r = h.requests[k - 1];
+    if ((r.cancelled && !force) || !r.listener)
+        return 0;
+    nv::message reply;
+    if (!reply.unflatten(data, length))
+        return 0;
+    h.handlerLog += "reply " + std::to_string(k) + " " + hexOf(flatOf(reply)) + "\n";
+    r.listener->onReply(reply, r.cookie);
+    return 1;
+}
+
+unsigned int quenlib_test_last_sent(unsigned char* out, unsigned int capacity)
+{
+    const std::string& s = PLUGIN_NS::host().lastSent;
+    if (out && capacity >= s.size())
+        memcpy(out, s.data(), s.size());
+    return static_cast<unsigned int>(s.size());
+}
+
+int quenlib_test_unannounced_bases(void) { return PLUGIN_NS::host().unannounced; }
+
+int quenlib_test_announced_blocks(void) { return static_cast<int>(PLUGIN_NS::host().blocks.size()); }
+
+int quenlib_test_release_all(void)
+{
+    USING_PLUGIN_NS
+    Host& h = host();
+    int released = 0;
+    for (Request& r : h.requests)
+        if (r.listener)
+            r.listener->release(), ++released;
+    h.requests.clear();
+    if (h.manager) {
+        for (IBase* s : h.manager->services)
+            s->release(), ++released;
+        h.manager->services.clear();
+    }
+    for (HostService* s : h.services)
+        s->release();
+    h.services.clear();
+    for (IBase* o : h.held)
+        o->release(), ++released;
+    h.held.clear();
+    h.slotOrder.clear();
+    h.slotKinds.clear();
+    return released;
+}
+
+void quenlib_test_reset(void)
+{
+    USING_PLUGIN_NS
+    quenlib_test_release_all();
+    Host& h = host();
+    for (auto& t : h.types)
+        delete t.first;
+    for (auto& l : h.lists)
+        delete l.first;
+    for (auto& c : h.conditions)
+        delete c.first;
+    for (auto& e : h.enums)
+        delete e.first;
+    if (h.manager)
+        h.manager->release();
+    if (h.handler)
+        h.handler->release();
+    h = Host();
+}
+
+} // extern "C"

@@ -1,0 +1,47 @@
+#pragma once
+// The stand-in host's plain-C test API. A test program reaches it by
+// GetProcAddress in quenlib.dll (i686), or links the stand-in natively.
+// Texts are copied into the caller's buffer; each call answers the length
+// the whole text needs (the buffer holds at most capacity - 1 bytes and a
+// NUL), so a caller can ask again with a larger one.
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(ZV_PLUGIN_DLL) && defined(ZV_QUENLIB_BUILD)
+#define STANDIN_TEST_API __declspec(dllexport)
+#else
+#define STANDIN_TEST_API
+#endif
+
+// Calls every registered constructor once; answers how many ran.
+STANDIN_TEST_API int quenlib_test_construct(void);
+// How many constructors the plug-ins registered.
+STANDIN_TEST_API int quenlib_test_constructors(void);
+// The service manager's reference count (the host holds one).
+STANDIN_TEST_API int quenlib_test_manager_refs(void);
+// How often a plug-in looked a slot up by name.
+STANDIN_TEST_API int quenlib_test_slot_lookups(void);
+// The recording: services in order with their types, slots and conditions.
+STANDIN_TEST_API unsigned int quenlib_test_dump(char* out, unsigned int capacity);
+// The global handler's log: one line per send, request, cancel and reply.
+STANDIN_TEST_API unsigned int quenlib_test_handler_log(char* out, unsigned int capacity);
+// Delivers "M2" bytes as the reply to request k (from 1); a cancelled
+// request gets nothing unless force is set. Answers 1 when delivered.
+STANDIN_TEST_API int quenlib_test_reply(unsigned int k, const unsigned char* data, unsigned int length, int force);
+// The last message a plug-in sent or requested, as "M2" bytes.
+STANDIN_TEST_API unsigned int quenlib_test_last_sent(unsigned char* out, unsigned int capacity);
+// Counted bases that the plug-in checked outside every announced block,
+// and the number of announced blocks.
+STANDIN_TEST_API int quenlib_test_unannounced_bases(void);
+STANDIN_TEST_API int quenlib_test_announced_blocks(void);
+// Drops every reference the host holds; answers how many objects were
+// destroyed by it (counted through their destructors where the host made
+// them, and through the plug-ins' releases otherwise).
+STANDIN_TEST_API int quenlib_test_release_all(void);
+// Forgets everything (a fresh host for the next native test).
+STANDIN_TEST_API void quenlib_test_reset(void);
+
+#ifdef __cplusplus
+}
+#endif
