@@ -23,7 +23,7 @@ class Slot : public virtual IBase {
 public:
     ~Slot() override {}
     // The host's view of the value; a plug-in's own slot kind overrides it.
-    virtual IView* createView(void* parent, IObject* object);
+    QUENLIB_API virtual IView* createView(void* parent, IObject* object);
     virtual int getColumnAlignment() { return 0; }
     virtual int alwaysTrue() { return 1; }
     virtual int getFieldWidth() { return 0; }
