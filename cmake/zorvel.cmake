@@ -338,3 +338,39 @@ function(zv_bench)
     target_link_libraries(${ARG_NAME} PRIVATE ${layers} ${ARG_LIBS})
     set_property(GLOBAL APPEND PROPERTY ZV_BENCH_TARGETS ${ARG_NAME})
 endfunction()
+
+# zv_plugin_dll(NAME <n> GENERATION <g> SOURCES <files...> [HOST <target>]
+#               [DEFINITIONS <defs...>])
+#   a 32-bit plug-in DLL (or, with HOST_LIBRARY, the stand-in host library
+#   itself) of the 32-bit Windows tree, in <tree>/plugins/<g>/. It compiles
+#   the support library (plugins/common) into itself with global names
+#   (ZV_PLUGIN_DLL), never a program layer; the runtime is linked in, so it
+#   imports only KERNEL32, msvcrt and the host library it names (the
+#   target HOST, whose output is quenlib.dll).
+function(zv_plugin_dll)
+    cmake_parse_arguments(ARG "HOST_LIBRARY" "NAME;GENERATION;HOST;OUTPUT_NAME" "SOURCES;DEFINITIONS" ${ARGN})
+    if(NOT ZV_WINDOWS OR NOT CMAKE_SIZEOF_VOID_P EQUAL 4 OR ZV_BENCH OR ZV_FUZZ)
+        return()
+    endif()
+    zv_resolve_sources(sources ${ARG_SOURCES})
+    add_library(${ARG_NAME} SHARED ${sources} ${ZV_PLUGIN_COMMON_SOURCES})
+    target_include_directories(${ARG_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_definitions(${ARG_NAME} PRIVATE ZV_PLUGIN_DLL ${ARG_DEFINITIONS})
+    if(ARG_HOST_LIBRARY)
+        target_compile_definitions(${ARG_NAME} PRIVATE ZV_QUENLIB_BUILD)
+    endif()
+    target_compile_options(${ARG_NAME} PRIVATE ${ZV_WARNINGS} -fno-exceptions -fno-rtti)
+    target_link_options(${ARG_NAME} PRIVATE -static -static-libgcc -static-libstdc++)
+    if(ARG_HOST)
+        target_link_libraries(${ARG_NAME} PRIVATE ${ARG_HOST})
+    endif()
+    set(name ${ARG_NAME})
+    if(ARG_OUTPUT_NAME)
+        set(name ${ARG_OUTPUT_NAME})
+    endif()
+    set_target_properties(${ARG_NAME} PROPERTIES
+        PREFIX "" OUTPUT_NAME ${name}
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/plugins/${ARG_GENERATION}
+        ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/plugins/${ARG_GENERATION}/lib)
+    set_property(GLOBAL APPEND PROPERTY ZV_PLUGIN_DLLS ${ARG_NAME})
+endfunction()
