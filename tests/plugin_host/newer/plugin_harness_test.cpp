@@ -1,0 +1,140 @@
+// The 32-bit harness: the stand-in host as quenlib.dll and the probe
+// plug-in DLL loaded into one process, as the host would load a plug-in.
+// One program, because every start of an emulated 32-bit process is slow.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/plugin_host/newer/standin_test_api.h"
+#include "tests/plugin_host/pe_tables.h"
+#include "tests/plugins/plugin_test_support.h"
+
+using namespace plugin_test;
+
+namespace {
+
+const char* const HOST_DLL = ZV_PLUGIN_DIR "/newer/quenlib.dll";
+const char* const PROBE_DLL = ZV_PLUGIN_DIR "/newer/probe.dll";
+
+std::string golden(const char* name)
+{
+    std::ifstream in(std::string(ZV_TEST_DATA_DIR "/plugins/") + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The stand-in's test API, reached by name.
+struct HostApi {
+    HMODULE module = nullptr;
+    int (*construct)() = nullptr;
+    int (*constructors)() = nullptr;
+    int (*managerRefs)() = nullptr;
+    unsigned int (*dump)(char*, unsigned int) = nullptr;
+    unsigned int (*handlerLog)(char*, unsigned int) = nullptr;
+    int (*reply)(unsigned int, const unsigned char*, unsigned int, int) = nullptr;
+    unsigned int (*lastSent)(unsigned char*, unsigned int) = nullptr;
+    int (*unannounced)() = nullptr;
+    int (*announced)() = nullptr;
+    int (*releaseAll)() = nullptr;
+
+    template <class F> void bind(F& f, const char* name)
+    {
+        f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+        ASSERT_NE(f, nullptr) << name;
+    }
+    void load()
+    {
+        module = LoadLibraryA(HOST_DLL);
+        ASSERT_NE(module, nullptr) << HOST_DLL;
+        bind(construct, "quenlib_test_construct");
+        bind(constructors, "quenlib_test_constructors");
+        bind(managerRefs, "quenlib_test_manager_refs");
+        bind(dump, "quenlib_test_dump");
+        bind(handlerLog, "quenlib_test_handler_log");
+        bind(reply, "quenlib_test_reply");
+        bind(lastSent, "quenlib_test_last_sent");
+        bind(unannounced, "quenlib_test_unannounced_bases");
+        bind(announced, "quenlib_test_announced_blocks");
+        bind(releaseAll, "quenlib_test_release_all");
+    }
+    std::string text(unsigned int (*get)(char*, unsigned int))
+    {
+        std::string t(get(nullptr, 0) + 1, '\0');
+        get(&t[0], static_cast<unsigned int>(t.size()));
+        t.pop_back();
+        return t;
+    }
+    std::string sent()
+    {
+        std::string bytes(lastSent(nullptr, 0), '\0');
+        lastSent(reinterpret_cast<unsigned char*>(&bytes[0]), static_cast<unsigned int>(bytes.size()));
+        return bytes;
+    }
+};
+
+TEST(PluginHarness, ProbeLoadsRegistersCrossesRecordsAndUnloads)
+{
+    HostApi host;
+    ASSERT_NO_FATAL_FAILURE(host.load());
+    int managerStart = host.managerRefs();
+
+    HMODULE probe = LoadLibraryA(PROBE_DLL);
+    ASSERT_NE(probe, nullptr) << PROBE_DLL;
+    auto live = reinterpret_cast<int (*)()>(reinterpret_cast<void*>(GetProcAddress(probe, "probeLiveCount")));
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(host.constructors(), 1);   // the entry registered its constructor
+    EXPECT_EQ(host.text(host.dump), ""); // and nothing else
+
+    EXPECT_EQ(host.construct(), 1);
+    EXPECT_EQ(host.managerRefs(), managerStart);
+    std::string dump = host.text(host.dump);
+    EXPECT_EQ(dump, golden("probe/probe.dump"));
+    if (const char* artifacts = getenv("ZV_ARTIFACTS"))
+        std::ofstream(std::string(artifacts) + "/probe-win32.dump", std::ios::binary) << dump;
+    EXPECT_EQ(host.unannounced(), 0);
+    EXPECT_GE(host.announced(), 2);
+
+    // The plug-in's request, its nested record included, reads here.
+    pw::nv::message sent;
+    ASSERT_TRUE(readInto(sent, host.sent()));
+    pw::nv::message nested(sent.getMessage(pw::nv::TYPE_MESSAGE | 2, pw::byte_vector()));
+    EXPECT_STREQ(nested.getString(pw::nv::TYPE_STRING | 1, pw::string()).c_str(), "inner");
+
+    // A reply made here reads there; the plug-in's echo reads here again.
+    pw::nv::message reply = pluginRecord(parseM2CaseFields(
+        {"08ff0004=2", "08ff0008=16646150", "20ff0009=6e6f", "28000005=4d320100fe0905", "88ff0001=88,1"}, 0));
+    std::string bytes = flatOf(reply);
+    ASSERT_EQ(
+        host.reply(1, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned int>(bytes.size()), 0),
+        1);
+    pw::nv::message echo;
+    ASSERT_TRUE(readInto(echo, host.sent()));
+    EXPECT_EQ(echo.getU32(pw::nv::TYPE_U32 | 1, 0), 7u);
+    EXPECT_EQ(echo.getU32(pw::nv::TYPE_U32 | 3, 0), 0xFE0006u);
+    EXPECT_TRUE(pw::nv::message(echo.getMessage(pw::nv::TYPE_MESSAGE | 2, pw::byte_vector())).equals(reply));
+
+    // Every object of the plug-in ends before the plug-in is unloaded.
+    EXPECT_GT(live(), 0);
+    host.releaseAll();
+    EXPECT_EQ(live(), 0);
+    EXPECT_TRUE(FreeLibrary(probe));
+}
+
+TEST(PluginHarness, ProbeImportsOnlyTheSystemRuntimeAndTheHost)
+{
+    PeTables tables = readPeTablesOfFile(PROBE_DLL);
+    ASSERT_TRUE(tables.valid);
+    std::vector<std::string> expected = {"KERNEL32.dll", "msvcrt.dll", "quenlib.dll"};
+    EXPECT_EQ(tables.importedDlls, expected);
+    std::string exports;
+    for (const std::string& name : tables.exportedNames)
+        exports += name + "\n";
+    EXPECT_EQ(exports, golden("probe/probe.exports"));
+}
+
+} // namespace
