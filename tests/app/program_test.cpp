@@ -19,13 +19,27 @@ const char* const PROGRAM = ZV_PROGRAM;
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
-// A started program with its standard output and error collected.
+// A started program with its standard output and error collected. It runs
+// in a job that ends it, and whatever it starts, when the job's handle
+// closes: at the end of the case, or when this test program ends in any way
+// (a crash or CTest's time-out included), so no program outlives the test.
 class Child {
 public:
     // commandLine follows the program's quoted path; input, when given, is
     // written to its standard input, which is then closed.
     Child(const std::string& program, const std::string& arguments, const std::string* input = nullptr)
     {
+        job = CreateJobObjectA(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        // The child gets the pipes below as its standard handles and nothing
+        // else of ours: not this program's own output, CTest's pipe.
+        for (DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+            HANDLE own = GetStdHandle(which);
+            if (own && own != INVALID_HANDLE_VALUE)
+                SetHandleInformation(own, HANDLE_FLAG_INHERIT, 0);
+        }
         SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
         HANDLE outRead, outWrite, inRead, inWrite;
         CreatePipe(&outRead, &outWrite, &inherit, 0);
@@ -39,8 +53,13 @@ public:
         startup.hStdOutput = outWrite;
         startup.hStdError = outWrite;
         std::string line = quoted(program) + (arguments.empty() ? "" : " " + arguments);
-        started =
-            CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+        started = CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr,
+                                 &startup, &process);
+        if (started) {
+            if (!AssignProcessToJobObject(job, process.hProcess))
+                ADD_FAILURE() << "the program could not be put in a job: " << GetLastError();
+            ResumeThread(process.hThread);
+        }
         CloseHandle(outWrite);
         CloseHandle(inRead);
         reader = std::thread([this, outRead] {
@@ -64,8 +83,9 @@ public:
     }
     ~Child()
     {
-        if (started && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
-            TerminateProcess(process.hProcess, 99);
+        // The program and everything it started; their pipe ends close.
+        TerminateJobObject(job, 99);
+        CloseHandle(job);
         if (writer.joinable())
             writer.join();
         if (reader.joinable())
@@ -135,6 +155,7 @@ public:
     PROCESS_INFORMATION process = {};
 
 private:
+    HANDLE job;
     std::thread reader, writer;
     std::mutex mutex;
     std::string output;
