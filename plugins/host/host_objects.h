@@ -1,7 +1,7 @@
 #pragma once
 // Objects, views, convertors and enumerations the host hands to plug-ins,
 // with the members that the interface defines inline (each plug-in carries
-// them; wavor4 and pathor2 export some by name, PLUGIN_INLINE_API).
+// them; wavor4 and pathor2 export some by name, quenlib_api.h).
 //
 // The table orders below the destructors are fixed here where the Parts
 // name an operation's place (a convertor's formatting operation is its
@@ -19,9 +19,9 @@ class EventListener;
 class IObject : public virtual IBase {
 public:
     ~IObject() override {}
-    PLUGIN_INLINE_API virtual unsigned int getID() { return id; }
-    PLUGIN_INLINE_API virtual void setID(unsigned int newId) { id = newId; }
-    PLUGIN_INLINE_API virtual IBase* getOwner() { return owner; }
+    PLUGIN_INLINE_W4 virtual unsigned int getID() { return id; }
+    PLUGIN_INLINE_W4 virtual void setID(unsigned int newId) { id = newId; }
+    PLUGIN_INLINE_W4 virtual IBase* getOwner() { return owner; }
     // The object's record in memory; fields lie at slot member offsets.
     virtual const unsigned char* fields() = 0;
 
@@ -32,24 +32,24 @@ protected:
 
 class IConvertor : public virtual IBase {
 public:
-    PLUGIN_INLINE_API ~IConvertor() override {}
+    PLUGIN_INLINE_W4 ~IConvertor() override {}
     // The formatting operation: the value's text.
     virtual string toString(void* value) = 0;
     virtual bool fromString(const string& text, void* value) = 0;
-    PLUGIN_INLINE_API virtual string getTooltip(const string&) { return string(); }
-    PLUGIN_INLINE_API virtual int getCategory(void*) { return -1; }
-    PLUGIN_INLINE_API virtual string getCategoryName(void* value) { return toString(value); }
+    PLUGIN_INLINE_W4 virtual string getTooltip(const string&) { return string(); }
+    PLUGIN_INLINE_W4 virtual int getCategory(void*) { return -1; }
+    PLUGIN_INLINE_W4 virtual string getCategoryName(void* value) { return toString(value); }
 };
 
 class IView : public virtual IBase {
 public:
-    PLUGIN_INLINE_API ~IView() override {}
-    PLUGIN_INLINE_API virtual void setVisible(bool) {}
-    PLUGIN_INLINE_API virtual void addValueListener(EventListener*) {}
-    PLUGIN_INLINE_API virtual void removeValueListener(EventListener*) {}
-    PLUGIN_INLINE_API virtual void cancelValidation() {}
-    PLUGIN_INLINE_API virtual bool isValidating(EventListener*) { return false; }
-    PLUGIN_INLINE_API virtual void* getValue() { return nullptr; }
+    PLUGIN_INLINE_W4 ~IView() override {}
+    PLUGIN_INLINE_W4 virtual void setVisible(bool) {}
+    PLUGIN_INLINE_W4 virtual void addValueListener(EventListener*) {}
+    PLUGIN_INLINE_W4 virtual void removeValueListener(EventListener*) {}
+    PLUGIN_INLINE_W4 virtual void cancelValidation() {}
+    PLUGIN_INLINE_W4 virtual bool isValidating(EventListener*) { return false; }
+    PLUGIN_INLINE_W4 virtual void* getValue() { return nullptr; }
 };
 
 class IEnum : public virtual IBase {
@@ -63,7 +63,7 @@ public:
 class AMulti {
 public:
     virtual ~AMulti() {}
-    PLUGIN_INLINE_API virtual IBase* createAccessor() { return nullptr; }
+    PLUGIN_INLINE_W4 virtual IBase* createAccessor() { return nullptr; }
 };
 
 PLUGIN_END

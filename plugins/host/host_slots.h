@@ -42,9 +42,9 @@ public:
 
 class ATextSlot : public Slot {
 public:
-    PLUGIN_INLINE_API int getFieldWidth() override { return 5; }
-    PLUGIN_INLINE_API int getColumnAlignment() override { return -1; }
-    PLUGIN_INLINE_API IBase* createFilterFor(IEnum*) override { return nullptr; }
+    PLUGIN_INLINE_W4 int getFieldWidth() override { return 5; }
+    PLUGIN_INLINE_W4 int getColumnAlignment() override { return -1; }
+    PLUGIN_INLINE_P2 IBase* createFilterFor(IEnum*) override { return nullptr; }
 };
 
 class SString : public ATextSlot {
@@ -65,7 +65,7 @@ public:
 class SNumber : public ATextSlot {
 public:
     QUENLIB_API SNumber& id(nv::u32_id field);
-    PLUGIN_INLINE_API int getColumnAlignment() override { return 1; }
+    PLUGIN_INLINE_W4 int getColumnAlignment() override { return 1; }
     unsigned int minimum = 0;
     unsigned int maximum = 0xFFFFFFFFu;
     unsigned int defaultValue = 0;
@@ -118,7 +118,7 @@ public:
 class SDateAndTime : public ATextSlot {
 public:
     QUENLIB_API SDateAndTime& id(nv::u32_id field);
-    PLUGIN_INLINE_API int getFieldWidth() override { return 12; }
+    PLUGIN_INLINE_P2 int getFieldWidth() override { return 12; }
 };
 
 class SIPAddress : public ATextSlot {
@@ -179,7 +179,7 @@ public:
 
 class SMultiTuple : public Slot {
 public:
-    PLUGIN_INLINE_API SMultiTuple& sep(const char* text)
+    PLUGIN_INLINE_P2 SMultiTuple& sep(const char* text)
     {
         separatorText = text;
         return *this;
@@ -221,18 +221,18 @@ class SStatus : public Slot {
 public:
     QUENLIB_API SStatus& path(const unsigned int* handlers);
     QUENLIB_API SStatus& add(Slot& part);
-    PLUGIN_INLINE_API SStatus& autoRefresh(unsigned int period)
+    PLUGIN_INLINE_W4_P2 SStatus& autoRefresh(unsigned int period)
     {
         refreshPeriod = period;
         return *this;
     }
-    PLUGIN_INLINE_API SStatus& cmd(unsigned int commandId, unsigned int argument)
+    PLUGIN_INLINE_W4_P2 SStatus& cmd(unsigned int commandId, unsigned int argument)
     {
         command = commandId;
         commandArgument = argument;
         return *this;
     }
-    PLUGIN_INLINE_API SStatus& autoStart()
+    PLUGIN_INLINE_W4 SStatus& autoStart()
     {
         startsItself = true;
         return *this;

@@ -2,9 +2,11 @@
 // Linkage of the newer host interface. QUENLIB_API marks what the host
 // library quenlib exports, functions and data alike (the `ipv6` variable is
 // data): a plug-in DLL imports it, the host's own build (ZV_QUENLIB_BUILD)
-// exports it, and a native build links it plainly. PLUGIN_INLINE_API marks
-// the inline host-interface members that a plug-in exports by name; each
-// plug-in turns it on with ZV_PLUGIN_EXPORTS_INLINES (wavor4 does).
+// exports it, and a native build links it plainly. The inline members that
+// plug-ins export by name come in two sets, each behind its plug-in's
+// switch: PLUGIN_INLINE_W4 (ZV_PLUGIN_EXPORTS_WAVOR4_INLINES), PLUGIN_INLINE_P2
+// (ZV_PLUGIN_EXPORTS_PATHOR2_INLINES), PLUGIN_INLINE_W4_P2 for members of
+// both sets.
 #include "plugins/common/plugin_namespace.h"
 
 #if defined(ZV_PLUGIN_DLL) && defined(ZV_QUENLIB_BUILD)
@@ -15,10 +17,21 @@
 #define QUENLIB_API
 #endif
 
-#if defined(ZV_PLUGIN_DLL) && defined(ZV_PLUGIN_EXPORTS_INLINES) && !defined(ZV_QUENLIB_BUILD)
-#define PLUGIN_INLINE_API __declspec(dllexport)
+#if defined(ZV_PLUGIN_DLL) && !defined(ZV_QUENLIB_BUILD) && defined(ZV_PLUGIN_EXPORTS_WAVOR4_INLINES)
+#define PLUGIN_INLINE_W4 __declspec(dllexport)
 #else
-#define PLUGIN_INLINE_API
+#define PLUGIN_INLINE_W4
+#endif
+#if defined(ZV_PLUGIN_DLL) && !defined(ZV_QUENLIB_BUILD) && defined(ZV_PLUGIN_EXPORTS_PATHOR2_INLINES)
+#define PLUGIN_INLINE_P2 __declspec(dllexport)
+#else
+#define PLUGIN_INLINE_P2
+#endif
+#if defined(ZV_PLUGIN_DLL) && !defined(ZV_QUENLIB_BUILD) &&                                                            \
+    (defined(ZV_PLUGIN_EXPORTS_WAVOR4_INLINES) || defined(ZV_PLUGIN_EXPORTS_PATHOR2_INLINES))
+#define PLUGIN_INLINE_W4_P2 __declspec(dllexport)
+#else
+#define PLUGIN_INLINE_W4_P2
 #endif
 
 // Every device path is a list of 32-bit handler numbers ended by this.

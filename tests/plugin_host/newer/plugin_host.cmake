@@ -10,7 +10,7 @@ zv_plugin_dll(NAME zv_quenlib_newer GENERATION newer HOST_LIBRARY OUTPUT_NAME qu
     SOURCES standin_host.cpp)
 zv_plugin_dll(NAME zv_probe_plugin GENERATION newer HOST zv_quenlib_newer OUTPUT_NAME probe
     SOURCES probe_plugin.cpp probe_entry.cpp layout_checks.cpp
-    DEFINITIONS ZV_PLUGIN_EXPORTS_INLINES)
+    DEFINITIONS ZV_PLUGIN_EXPORTS_WAVOR4_INLINES)
 
 if(ZV_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT ZV_BENCH AND NOT ZV_FUZZ)
     zv_test(NAME plugin_harness_test
