@@ -417,15 +417,16 @@ bool message::unflatten(const unsigned char* data, uint32_t length)
                 return false;
             uint32_t count = r.u16();
             bool ok = false;
+            // Read in place: a large array is neither copied nor allocated
+            // twice. A failed read leaves no half array behind.
             withArrayType(key, [&](auto tag) {
                 typedef typename decltype(tag)::type V;
-                V values;
-                ok = readElements(r, count, values);
-                if (ok)
-                    array<V>(key, false) = values;
+                ok = readElements(r, count, array<V>(key, false));
             });
-            if (!ok)
+            if (!ok) {
+                removeArray(key);
                 return false;
+            }
             break;
         }
         }
@@ -488,13 +489,12 @@ bool message::unflattenOlder(const unsigned char* data, uint32_t length)
         bool ok = false;
         withArrayType(key | KEY_ARRAY, [&](auto tag) {
             typedef typename decltype(tag)::type V;
-            V values;
-            ok = readElements(r, count, values);
-            if (ok)
-                array<V>(key | KEY_ARRAY, false) = values;
+            ok = readElements(r, count, array<V>(key | KEY_ARRAY, false));
         });
-        if (!ok)
+        if (!ok) {
+            removeArray(key | KEY_ARRAY);
             return false;
+        }
     }
     return true;
 }

@@ -244,6 +244,7 @@ TEST(PluginRecord, ReadersReserveWithinTheBytesLeft)
         pw::setAllocationHook(nullptr);
         EXPECT_FALSE(ok) << c.name;
         EXPECT_LT(largestBlock, 1024u) << c.name;
+        EXPECT_EQ(m.fieldCount(), 0u) << c.name; // no half-read array stays
     }
 }
 
