@@ -173,6 +173,10 @@ endfunction()
 # excluded tests are filtered out and case files read with a stride; what
 # runs as a subset is written to <tree>/subset-tests.txt.
 function(zv_add_test_program name sources libs exclude stride note)
+    if(ZV_WINDOWS)
+        # Reports of failed and skipped checks without OutputDebugString.
+        list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/support/test_reports.cpp)
+    endif()
     add_executable(${name} ${sources})
     target_compile_options(${name} PRIVATE ${ZV_WARNINGS})
     target_compile_definitions(${name} PRIVATE ZV_TEST_DATA_DIR="${ZV_TEST_DATA_DIR}")
