@@ -3,8 +3,9 @@
 # make build  configure and build the three trees
 # make run    the device peer and the program pointed at it, under Wine
 #             (BITS=32 for the 32-bit program)
-# make bench  native benchmarks, then the win64 ones and the login benchmark
-#             under Wine (scripts/run-login-bench), one line per comparison
+# make bench  native benchmarks, then the win64 and win32 ones and the login
+#             benchmark under Wine (scripts/run-login-bench), one line per
+#             comparison
 # make fuzz   native libFuzzer targets, FUZZ_SECONDS each
 
 BUILD        := build
@@ -42,7 +43,10 @@ bench: setup
 	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-win64.cmake
 	cmake --build $(BUILD)/win64 --target zorvel64 zv_close_loader zv_login_bench
 	cmake --build $(BUILD)/win64 --target $$(cat $(BUILD)/win64/wine-bench-targets.txt)
-	status=0; scripts/run-benchmarks $(BUILD)/bench $(BUILD)/win64 || status=1; \
+	test -f $(BUILD)/win32/build.ninja || cmake -S . -B $(BUILD)/win32 $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-win32.cmake
+	cmake --build $(BUILD)/win32 --target $$(cat $(BUILD)/win32/wine-bench32-targets.txt)
+	status=0; scripts/run-benchmarks $(BUILD)/bench $(BUILD)/win64 $(BUILD)/win32 || status=1; \
 	scripts/run-login-bench $(BUILD) || status=1; exit $$status
 
 fuzz: setup

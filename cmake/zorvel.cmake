@@ -330,6 +330,32 @@ function(zv_wine_bench)
     set_property(GLOBAL APPEND PROPERTY ZV_WINE_BENCH_TARGETS ${ARG_NAME})
 endfunction()
 
+# zv_wine_bench32(NAME <n> SOURCES <files...> LAYERS <layers...> [LIBS <libs>]
+#                 [PLUGINS <dll targets>])
+#   a benchmark of the 32-bit tree, beside zv_wine_bench: the plug-in DLLs
+#   are 32-bit, so what times them runs there. Listed in
+#   <tree>/wine-bench32-targets.txt; `make bench` builds them and
+#   scripts/run-benchmarks runs them under `wine-run 32` in a prefix of
+#   their own (bench-prefix-32). Both sides of a comparison run in the one
+#   process, so the emulation does not skew the ratio.
+function(zv_wine_bench32)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;LAYERS;LIBS;PLUGINS" ${ARGN})
+    if(NOT ZV_WINDOWS OR NOT CMAKE_SIZEOF_VOID_P EQUAL 4 OR ZV_BENCH OR ZV_FUZZ)
+        return()
+    endif()
+    zv_resolve_sources(sources ${ARG_SOURCES})
+    zv_layer_targets(layers ${ARG_LAYERS})
+    add_executable(${ARG_NAME} ${sources})
+    target_compile_options(${ARG_NAME} PRIVATE ${ZV_WARNINGS})
+    target_compile_definitions(${ARG_NAME} PRIVATE ZV_PLUGIN_DIR="Z:${CMAKE_BINARY_DIR}/plugins")
+    zv_test_program_options(${ARG_NAME})
+    target_link_libraries(${ARG_NAME} PRIVATE ${layers} ${ARG_LIBS} ${ZV_WIN_LIBS})
+    if(ARG_PLUGINS)
+        add_dependencies(${ARG_NAME} ${ARG_PLUGINS})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY ZV_WINE_BENCH32_TARGETS ${ARG_NAME})
+endfunction()
+
 function(zv_bench)
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;LAYERS;LIBS" ${ARGN})
     if(NOT ZV_BENCH)

@@ -19,3 +19,14 @@ if(ZV_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT ZV_BENCH AND NOT ZV_FUZZ)
     target_compile_definitions(plugin_harness_test PRIVATE ZV_PLUGIN_DIR="Z:${CMAKE_BINARY_DIR}/plugins")
     add_dependencies(plugin_harness_test zv_quenlib_newer zv_probe_plugin)
 endif()
+
+# The dump tool and table reader of plug-in DLLs (32-bit tree).
+if(ZV_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT ZV_BENCH AND NOT ZV_FUZZ)
+    add_executable(zv_plugin_dump ${CMAKE_CURRENT_LIST_DIR}/plugin_dump_tool.cpp ${CMAKE_CURRENT_LIST_DIR}/../pe_tables.cpp)
+    target_include_directories(zv_plugin_dump PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_options(zv_plugin_dump PRIVATE ${ZV_WARNINGS})
+    add_dependencies(zv_plugin_dump zv_quenlib_newer)
+endif()
+
+zv_wine_bench32(NAME probe_load_bench SOURCES probe_load_bench.cpp
+    LIBS zv_support_wine_bench PLUGINS zv_quenlib_newer zv_probe_plugin)
