@@ -1,5 +1,6 @@
 #include "foundation/base.h"
 
+#include "foundation/hook.h"
 #include "foundation/platform.h"
 
 #include <stdlib.h>
@@ -41,9 +42,7 @@ void fatalStopReport(const char* message)
 
 FatalStopHandler setFatalStopHandler(FatalStopHandler handler)
 {
-    FatalStopHandler old = fatalStopHandler;
-    fatalStopHandler = handler ? handler : defaultFatalStopHandler;
-    return old;
+    return exchangeHook(fatalStopHandler, handler ? handler : defaultFatalStopHandler);
 }
 
 size_t heapBlockSize(const void* block) { return platformBlockSize(block); }

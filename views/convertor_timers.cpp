@@ -1,5 +1,7 @@
 #include "views/convertor_timers.h"
 
+#include "foundation/hook.h"
+
 #ifdef _WIN32
 #include "kwt/timer/timer_manager.h"
 #endif
@@ -26,6 +28,6 @@ ConvertorTimers* installed = nullptr;
 
 } // namespace
 
-void setConvertorTimers(ConvertorTimers* timers) { installed = timers; }
+ConvertorTimers* setConvertorTimers(ConvertorTimers* timers) { return exchangeHook(installed, timers); }
 
 ConvertorTimers* getConvertorTimers() { return installed ? installed : &toolkitTimers; }

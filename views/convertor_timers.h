@@ -14,5 +14,5 @@ public:
 };
 
 // Null restores the default. The caller keeps the timers alive while installed.
-void setConvertorTimers(ConvertorTimers* timers);
+ConvertorTimers* setConvertorTimers(ConvertorTimers* timers);
 ConvertorTimers* getConvertorTimers();

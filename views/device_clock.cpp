@@ -1,12 +1,14 @@
 #include "views/device_clock.h"
 
+#include "foundation/hook.h"
+
 namespace {
 
 DeviceClock* installed = nullptr;
 
 } // namespace
 
-void setDeviceClock(DeviceClock* clock) { installed = clock; }
+DeviceClock* setDeviceClock(DeviceClock* clock) { return exchangeHook(installed, clock); }
 
 uint64_t deviceClock() { return installed ? installed->clock() : 0; }
 

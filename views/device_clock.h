@@ -17,7 +17,7 @@ public:
 };
 
 // Null restores the default. The caller keeps the clock alive while installed.
-void setDeviceClock(DeviceClock* clock);
+DeviceClock* setDeviceClock(DeviceClock* clock);
 
 uint64_t deviceClock();
 uint64_t deviceDate();

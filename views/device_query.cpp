@@ -1,6 +1,7 @@
 #include "views/device_query.h"
 
 #include "foundation/event.h"
+#include "foundation/hook.h"
 #include "foundation/stream.h"
 #include "kwt/model/event_source.h"
 #include "kwt/view/iview.h"
@@ -220,6 +221,6 @@ private:
 
 } // namespace
 
-void setDeviceQuerySender(DeviceQuerySender sender) { installed = sender; }
+DeviceQuerySender setDeviceQuerySender(DeviceQuerySender sender) { return exchangeHook(installed, sender); }
 
 CEnum* cenum(const queryenum& q) { return new QueryEnum(q); }

@@ -17,7 +17,7 @@ public:
 // field is set to it first. The connection layer installs it.
 typedef void (*DeviceQuerySender)(const unsigned int* path, unsigned int cmd, nv::message& request,
                                   unsigned int objectField, IObject* object, IDeviceQueryReply* reply);
-void setDeviceQuerySender(DeviceQuerySender sender);
+DeviceQuerySender setDeviceQuerySender(DeviceQuerySender sender);
 
 struct QueryParam {
     char* name;      // field name (new[]), or null for the object's own id: passes

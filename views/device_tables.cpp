@@ -1,5 +1,6 @@
 #include "views/device_tables.h"
 
+#include "foundation/hook.h"
 #include "foundation/predicate.h"
 
 namespace {
@@ -30,7 +31,7 @@ private:
 
 } // namespace
 
-void setDeviceTableLookup(DeviceTableLookup lookup) { installed = lookup; }
+DeviceTableLookup setDeviceTableLookup(DeviceTableLookup lookup) { return exchangeHook(installed, lookup); }
 
 CEnum* cenum(const unsigned int* path) { return new DeviceTableEnum(path, nullptr); }
 
@@ -152,7 +153,7 @@ private:
 
 } // namespace
 
-void setMapObjectLookup(MapObjectLookup lookup) { installedObjects = lookup; }
+MapObjectLookup setMapObjectLookup(MapObjectLookup lookup) { return exchangeHook(installedObjects, lookup); }
 
 IObject* findMapObject(const unsigned int* path, unsigned int id)
 {

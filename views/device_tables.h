@@ -10,11 +10,11 @@ class Predicate;
 
 typedef IEnum* (*DeviceTableLookup)(const unsigned int* path, Predicate* predicate);
 
-void setDeviceTableLookup(DeviceTableLookup lookup);
+DeviceTableLookup setDeviceTableLookup(DeviceTableLookup lookup);
 
 // The object with the id in the map under the path, or null.
 typedef IObject* (*MapObjectLookup)(const unsigned int* path, unsigned int id);
-void setMapObjectLookup(MapObjectLookup lookup);
+MapObjectLookup setMapObjectLookup(MapObjectLookup lookup);
 IObject* findMapObject(const unsigned int* path, unsigned int id);
 
 struct mapfilter {

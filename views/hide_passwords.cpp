@@ -1,12 +1,17 @@
 #include "views/hide_passwords.h"
 
+#include "foundation/hook.h"
+
 namespace {
 
 HidePasswordsSwitch* installed = nullptr;
 
 } // namespace
 
-void setHidePasswordsSwitch(HidePasswordsSwitch* hidePasswords) { installed = hidePasswords; }
+HidePasswordsSwitch* setHidePasswordsSwitch(HidePasswordsSwitch* hidePasswords)
+{
+    return exchangeHook(installed, hidePasswords);
+}
 
 bool getHidePasswords() { return installed ? installed->hidden() : true; }
 

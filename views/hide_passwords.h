@@ -13,7 +13,7 @@ public:
 };
 
 // Null restores the default. The caller keeps the switch alive while installed.
-void setHidePasswordsSwitch(HidePasswordsSwitch* hidePasswords);
+HidePasswordsSwitch* setHidePasswordsSwitch(HidePasswordsSwitch* hidePasswords);
 
 bool getHidePasswords();
 EventSource* getHidePasswordsNotifier();

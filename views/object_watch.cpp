@@ -1,10 +1,12 @@
 #include "views/object_watch.h"
 
+#include "foundation/hook.h"
+
 namespace {
 ObjectWatch installed = nullptr;
 }
 
-void setObjectWatch(ObjectWatch watch) { installed = watch; }
+ObjectWatch setObjectWatch(ObjectWatch watch) { return exchangeHook(installed, watch); }
 
 ObjectWatcher::ObjectWatcher(IObject* object, EventListener* listener)
     : watch(object && listener ? installed : nullptr), object(object), listener(listener)

@@ -8,7 +8,7 @@ class EventListener;
 class IObject;
 
 typedef void (*ObjectWatch)(IObject* object, EventListener* listener, bool add);
-void setObjectWatch(ObjectWatch watch);
+ObjectWatch setObjectWatch(ObjectWatch watch);
 
 // Listens to one object while it lives; removed with the watch it was added
 // through, so a watch installed later does not strand it.

@@ -1,12 +1,13 @@
 #include "views/predicate_reader.h"
 
+#include "foundation/hook.h"
 #include "foundation/stream.h"
 
 namespace {
 EnumPredicateReader installed = nullptr;
 }
 
-void setEnumPredicateReader(EnumPredicateReader reader) { installed = reader; }
+EnumPredicateReader setEnumPredicateReader(EnumPredicateReader reader) { return exchangeHook(installed, reader); }
 
 Predicate* readEnumPredicate(const JSNode* node)
 {

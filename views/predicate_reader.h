@@ -6,6 +6,6 @@ struct JSNode;
 
 typedef Predicate* (*EnumPredicateReader)(const JSNode* node);
 
-void setEnumPredicateReader(EnumPredicateReader reader);
+EnumPredicateReader setEnumPredicateReader(EnumPredicateReader reader);
 // The installed reader's predicate; null (logged) while none is installed.
 Predicate* readEnumPredicate(const JSNode* node);

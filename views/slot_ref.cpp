@@ -1,12 +1,13 @@
 #include "views/slot_ref.h"
 
+#include "foundation/hook.h"
 #include "foundation/stream.h"
 
 namespace {
 SlotFieldLookup installed = nullptr;
 }
 
-void setSlotFieldLookup(SlotFieldLookup lookup) { installed = lookup; }
+SlotFieldLookup setSlotFieldLookup(SlotFieldLookup lookup) { return exchangeHook(installed, lookup); }
 
 void* ASlotRef::getField(IObject* object, unsigned int kind) const
 {

@@ -9,7 +9,7 @@ typedef void* (*SlotFieldLookup)(IObject* object, const char* name, unsigned int
 // Field kinds the lookup reports.
 enum : unsigned int { SLOT_FIELD_U32 = 1, SLOT_FIELD_U32_LIST = 2, SLOT_FIELD_TEXT_LIST = 3 };
 
-void setSlotFieldLookup(SlotFieldLookup lookup);
+SlotFieldLookup setSlotFieldLookup(SlotFieldLookup lookup);
 
 class ASlotRef {
 public:

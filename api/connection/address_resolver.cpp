@@ -1,5 +1,7 @@
 #include "api/connection/address_resolver.h"
 
+#include "foundation/hook.h"
+
 static int systemResolve(const char* host, const char* service, const addrinfo* hints, addrinfo** result)
 {
     return getaddrinfo(host, service, hints, result);
@@ -9,23 +11,22 @@ static void systemFree(addrinfo* list) { freeaddrinfo(list); }
 
 // Written on the GUI thread before a connect, read by the resolver thread
 // that the connect starts.
-static ResolveAddresses resolver = systemResolve;
-static FreeAddresses freer = systemFree;
+static AddressResolver installed = {systemResolve, systemFree};
 
-void setAddressResolver(ResolveAddresses resolve, FreeAddresses free)
+AddressResolver setAddressResolver(AddressResolver resolver)
 {
-    bool system = !resolve || !free;
-    resolver = system ? systemResolve : resolve;
-    freer = system ? systemFree : free;
+    if (!resolver.resolve || !resolver.free)
+        resolver = {systemResolve, systemFree};
+    return exchangeHook(installed, resolver);
 }
 
 int resolveAddresses(const char* host, const char* service, const addrinfo* hints, addrinfo** result)
 {
-    return resolver(host, service, hints, result);
+    return installed.resolve(host, service, hints, result);
 }
 
 void freeAddressList(addrinfo* list)
 {
     if (list)
-        freer(list);
+        installed.free(list);
 }

@@ -8,7 +8,13 @@
 typedef int (*ResolveAddresses)(const char* host, const char* service, const addrinfo* hints, addrinfo** result);
 typedef void (*FreeAddresses)(addrinfo* list);
 
+struct AddressResolver {
+    ResolveAddresses resolve;
+    FreeAddresses free;
+};
+
 // Null for either restores the system's pair. Install before connecting.
-void setAddressResolver(ResolveAddresses resolve, FreeAddresses free);
+// Answers the pair it replaces.
+AddressResolver setAddressResolver(AddressResolver resolver);
 int resolveAddresses(const char* host, const char* service, const addrinfo* hints, addrinfo** result);
 void freeAddressList(addrinfo* list);

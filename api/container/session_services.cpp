@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "api/connection/ihandler.h"
+#include "foundation/hook.h"
 #include "foundation/stream.h"
 
 namespace {
@@ -56,9 +57,4 @@ void showError(const string& text, const nv::message& reply)
         errorHook(line);
 }
 
-ShowErrorHook setShowErrorHook(ShowErrorHook hook)
-{
-    ShowErrorHook previous = errorHook;
-    errorHook = hook;
-    return previous;
-}
+ShowErrorHook setShowErrorHook(ShowErrorHook hook) { return exchangeHook(errorHook, hook); }

@@ -1,14 +1,11 @@
 #include "gen/predicate/predicate.h"
 
+#include "foundation/hook.h"
+
 namespace {
 PredicateReader installedReader = nullptr;
 }
 
-PredicateReader setPredicateReader(PredicateReader reader)
-{
-    PredicateReader previous = installedReader;
-    installedReader = reader;
-    return previous;
-}
+PredicateReader setPredicateReader(PredicateReader reader) { return exchangeHook(installedReader, reader); }
 
 Predicate* createPredicate(const JSNode* node) { return installedReader ? installedReader(node) : nullptr; }

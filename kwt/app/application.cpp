@@ -1,6 +1,7 @@
 #include "kwt/app/application.h"
 
 #include "foundation/base.h"
+#include "foundation/hook.h"
 #include "foundation/stream.h"
 #include "kwt/app/pump_filters.h"
 #include "kwt/persist/settings_save.h"
@@ -27,7 +28,7 @@ void setMainWindow(IWindow* window)
         old->release();
 }
 
-void setMessageHook(IMessageHook* hook) { messageHook = hook; }
+IMessageHook* setMessageHook(IMessageHook* hook) { return exchangeHook(messageHook, hook); }
 
 void clearMessageHook(IMessageHook* hook)
 {

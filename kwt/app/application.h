@@ -15,7 +15,7 @@ public:
 
 IWindow* getMainWindow();
 void setMainWindow(IWindow* window);
-void setMessageHook(IMessageHook* hook);
+IMessageHook* setMessageHook(IMessageHook* hook);
 void clearMessageHook(IMessageHook* hook);
 
 // Takes one message; WM_QUIT logs "exiting" and ends the process with the

@@ -1,5 +1,6 @@
 #include "kwt/app/pump_filters.h"
 
+#include "foundation/hook.h"
 #include "kwt/widget/tooltip_tracker.h"
 
 namespace {
@@ -10,8 +11,9 @@ TooltipRelay tooltipRelay = trackTooltipMessage;
 
 } // namespace
 
-void setMdiKeyFilter(MdiKeyFilter filter) { mdiKeyFilter = filter; }
-void setTooltipRelay(TooltipRelay relay) { tooltipRelay = relay; }
+MdiKeyFilter setMdiKeyFilter(MdiKeyFilter filter) { return exchangeHook(mdiKeyFilter, filter); }
+
+TooltipRelay setTooltipRelay(TooltipRelay relay) { return exchangeHook(tooltipRelay, relay); }
 
 bool handleMdiKeys(MSG* msg, bool leaveF4) { return mdiKeyFilter ? mdiKeyFilter(msg, leaveF4) : false; }
 bool relayTooltipMessage(MSG* msg) { return tooltipRelay ? tooltipRelay(msg) : false; }

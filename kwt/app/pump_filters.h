@@ -8,8 +8,8 @@
 typedef bool (*MdiKeyFilter)(MSG* msg, bool leaveF4);
 typedef bool (*TooltipRelay)(MSG* msg);
 
-void setMdiKeyFilter(MdiKeyFilter filter);
-void setTooltipRelay(TooltipRelay relay);
+MdiKeyFilter setMdiKeyFilter(MdiKeyFilter filter);
+TooltipRelay setTooltipRelay(TooltipRelay relay);
 
 bool handleMdiKeys(MSG* msg, bool leaveF4);
 bool relayTooltipMessage(MSG* msg);

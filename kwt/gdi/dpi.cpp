@@ -1,5 +1,7 @@
 #include "kwt/gdi/dpi.h"
 
+#include "foundation/hook.h"
+
 #include <math.h>
 #include <stdint.h>
 #include <windows.h>
@@ -48,7 +50,7 @@ int scale(int x, unsigned int to, unsigned int from)
 
 } // namespace
 
-void setDPIMainWindowSource(MainWindowSource source) { mainWindowSource = source; }
+MainWindowSource setDPIMainWindowSource(MainWindowSource source) { return exchangeHook(mainWindowSource, source); }
 
 unsigned int getWindowDPI(IWindow* window)
 {

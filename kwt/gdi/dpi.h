@@ -24,4 +24,4 @@ unsigned int currentDPIValue();
 
 // The main window the DPI starts from; the application shell installs it.
 typedef IWindow* (*MainWindowSource)();
-void setDPIMainWindowSource(MainWindowSource source);
+MainWindowSource setDPIMainWindowSource(MainWindowSource source);

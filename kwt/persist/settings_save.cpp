@@ -1,5 +1,7 @@
 #include "kwt/persist/settings_save.h"
 
+#include "foundation/hook.h"
+
 #include <stdio.h>
 #include <windows.h>
 #include <shlobj.h>
@@ -37,7 +39,7 @@ void createFolderOf(const char* target)
 
 } // namespace
 
-void setSettingsCollector(SettingsCollector c) { collector = c; }
+SettingsCollector setSettingsCollector(SettingsCollector c) { return exchangeHook(collector, c); }
 
 bool saveSettings(const string& path)
 {

@@ -9,4 +9,4 @@ bool saveSettings(const string& path);
 // The application shell installs what gathers the windows' state before a
 // save (storeAllSettings) and the window that owns folder creation prompts.
 typedef void (*SettingsCollector)();
-void setSettingsCollector(SettingsCollector collector);
+SettingsCollector setSettingsCollector(SettingsCollector collector);

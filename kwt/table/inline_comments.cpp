@@ -1,18 +1,18 @@
 #include "kwt/table/inline_comments.h"
 
+#include "foundation/hook.h"
+
 namespace {
 
-InlineCommentsFlag installedFlag = nullptr;
-InlineCommentsNotifier installedNotifier = nullptr;
+InlineCommentsProvider installed = {nullptr, nullptr};
 
 } // namespace
 
-bool getInlineComments() { return installedFlag ? installedFlag() : false; }
+bool getInlineComments() { return installed.flag ? installed.flag() : false; }
 
-IListener* getInlineCommentsNotifier() { return installedNotifier ? installedNotifier() : nullptr; }
+IListener* getInlineCommentsNotifier() { return installed.notifier ? installed.notifier() : nullptr; }
 
-void setInlineCommentsProvider(InlineCommentsFlag flag, InlineCommentsNotifier notifier)
+InlineCommentsProvider setInlineCommentsProvider(InlineCommentsProvider provider)
 {
-    installedFlag = flag;
-    installedNotifier = notifier;
+    return exchangeHook(installed, provider);
 }

@@ -11,4 +11,9 @@ typedef IListener* (*InlineCommentsNotifier)();
 bool getInlineComments();
 // The notifier that fires whenever the option is switched, or null.
 IListener* getInlineCommentsNotifier();
-void setInlineCommentsProvider(InlineCommentsFlag flag, InlineCommentsNotifier notifier);
+struct InlineCommentsProvider {
+    InlineCommentsFlag flag;
+    InlineCommentsNotifier notifier;
+};
+// Answers the provider it replaces.
+InlineCommentsProvider setInlineCommentsProvider(InlineCommentsProvider provider);

@@ -1,9 +1,10 @@
 #include "kwt/table/table_ticks.h"
 
+#include "foundation/hook.h"
 #include "foundation/platform.h"
 
 static uint32_t (*tickSource)() = nullptr;
 
 uint32_t tableTickCount() { return tickSource ? tickSource() : platformTickCount(); }
 
-void setTableTickCount(uint32_t (*ticks)()) { tickSource = ticks; }
+TableTickSource setTableTickCount(TableTickSource ticks) { return exchangeHook(tickSource, ticks); }

@@ -3,6 +3,8 @@
 // is dragged over it). Tests put a clock of their own here.
 #include <stdint.h>
 
+typedef uint32_t (*TableTickSource)();
+
 uint32_t tableTickCount();
 // Null goes back to the system's tick count.
-void setTableTickCount(uint32_t (*ticks)());
+TableTickSource setTableTickCount(TableTickSource ticks);

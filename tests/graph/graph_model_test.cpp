@@ -98,11 +98,11 @@ TEST(SlidingGraphModel, LabelsAndTextsFollowTheDeviceClock)
     clock.dateValue = 86400 * 3 + 3600; // 01:00:00 on the device
     clock.clockValue = 120;
     clock.nowValue = 1000;
-    setDeviceClock(&clock);
+    DeviceClock* previous = setDeviceClock(&clock);
     Reference<IGraphModel> m = createSlidingGraphModel(1, string(" pkts"));
     EXPECT_EQ("01:02:05", std::string(m->getIndexLabel(1005).c_str()));
     EXPECT_EQ("42 pkts", std::string(m->format(42).c_str()));
-    setDeviceClock(nullptr);
+    setDeviceClock(previous);
 }
 
 // --- history arrays ---
@@ -173,7 +173,7 @@ TEST(ArrayGraphModel, LabelsUseTheRecordTimeOnTheDeviceClock)
     clock.dateValue = 1700000000; // Nov/14/2023 22:13:20
     clock.clockValue = 0;
     clock.nowValue = 500;
-    setDeviceClock(&clock);
+    DeviceClock* previous = setDeviceClock(&clock);
     vector<uint32_t> a = words({560, 1, 620, 0x80000000u, 0, 5});
     struct Case {
         bool packed;
@@ -189,7 +189,7 @@ TEST(ArrayGraphModel, LabelsUseTheRecordTimeOnTheDeviceClock)
         Reference<IGraphModel> m = createArrayGraphModel(&a, 1, bigNumberConvertor(0, -1, 0), 0, 0, c.packed);
         EXPECT_EQ(c.label, std::string(m->getIndexLabel(c.index).c_str())) << c.packed << " " << c.index;
     }
-    setDeviceClock(nullptr);
+    setDeviceClock(previous);
 }
 
 // The packed walk from the start, written independently of the model.

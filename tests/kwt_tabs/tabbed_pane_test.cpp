@@ -202,7 +202,7 @@ TEST(TabbedPane, StateMessageHoldsTheSelectedTitle)
 TEST(TabbedPane, SelectedTabSurvivesASaveAndALoadOfTheSettingsStore)
 {
     releaseSettingsStore();
-    setSettingsCollector(storeAllSettings);
+    SettingsCollector previous = setSettingsCollector(storeAllSettings);
     char dir[MAX_PATH];
     GetTempPathA(MAX_PATH, dir);
     string path = string(dir) + string("kwt_tabs_settings.sxf");
@@ -231,7 +231,7 @@ TEST(TabbedPane, SelectedTabSurvivesASaveAndALoadOfTheSettingsStore)
         setMainWindow(nullptr);
         unregisterPersistent(tabs.host.get(), &saved);
     }
-    setSettingsCollector(nullptr);
+    setSettingsCollector(previous);
     releaseSettingsStore();
     DeleteFileA(path.c_str());
 }

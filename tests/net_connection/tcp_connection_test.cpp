@@ -189,9 +189,12 @@ public:
     explicit ListedAddresses(std::vector<uint16_t> ports)
     {
         listedPorts = ports;
-        setAddressResolver(listedResolve, listedFree);
+        previous = setAddressResolver({listedResolve, listedFree});
     }
-    ~ListedAddresses() { setAddressResolver(nullptr, nullptr); }
+    ~ListedAddresses() { setAddressResolver(previous); }
+
+private:
+    AddressResolver previous;
 };
 
 TEST_F(ConnectionTest, FirstAddressRefusesSecondConnectsWithOneEvent)

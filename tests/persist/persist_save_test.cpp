@@ -54,11 +54,11 @@ protected:
     {
         releaseSettingsStore();
         collected = 0;
-        setSettingsCollector(collect);
+        previousCollector = setSettingsCollector(collect);
     }
     void TearDown() override
     {
-        setSettingsCollector(nullptr);
+        setSettingsCollector(previousCollector);
         releaseSettingsStore();
         DeleteFileA("save_a\\b\\settings.cfg.sxf");
         RemoveDirectoryA("save_a\\b");
@@ -66,6 +66,7 @@ protected:
         DeleteFileA("save_blocked\\inside");
         RemoveDirectoryA("save_blocked");
     }
+    SettingsCollector previousCollector = nullptr;
 };
 
 TEST_F(SettingsSave, WritesThroughATemporaryFileIntoNewFolders)

@@ -256,7 +256,7 @@ public:
 TEST_F(ColumnFixture, PasswordColumnMasksWhileHidePasswordsIsOn)
 {
     TestSwitch hide;
-    setHidePasswordsSwitch(&hide);
+    HidePasswordsSwitch* previous = setHidePasswordsSwitch(&hide);
     {
         Reference<IColumnData> col(colPassword(a.m, conv));
         Record r1, r2;
@@ -273,7 +273,7 @@ TEST_F(ColumnFixture, PasswordColumnMasksWhileHidePasswordsIsOn)
         EXPECT_EQ(col->getCategory(row(r1)), 3u);
         EXPECT_TRUE(col->less(row(r2), row(r1)));
     }
-    setHidePasswordsSwitch(nullptr);
+    setHidePasswordsSwitch(previous);
 }
 
 TEST_F(ColumnFixture, PairJoinsTwoPartsAndOrdersByTheFirstThenTheSecond)

@@ -722,7 +722,7 @@ uint32_t fakeTicks() { return fakeNow; }
 TEST(TableDrop, HeldNearAnEdgeTheViewScrollsOneTwoFourAndEightPixelsEvery300Ms)
 {
     Board b({"A"}, 40);
-    setTableTickCount(fakeTicks);
+    TableTickSource previous = setTableTickCount(fakeTicks);
     for (uint32_t start : {1000u, 0xFFFFFE00u}) { // also across the tick count's wrap
         fakeNow = start;
         b.table->scrollVertically(6, 0);
@@ -750,7 +750,7 @@ TEST(TableDrop, HeldNearAnEdgeTheViewScrollsOneTwoFourAndEightPixelsEvery300Ms)
         EXPECT_EQ(b.table->scrollTop(), before - 1);
         b.table->dragLeave();
     }
-    setTableTickCount(nullptr);
+    setTableTickCount(previous);
 }
 
 struct RowCopies : ICopyHooks {

@@ -271,7 +271,7 @@ TEST(TableMenuWindow, TheSessionDefaultMovesEveryTableNotChosenOtherwise)
 {
     sessionNotifier() = createEventSource();
     sessionInline = true;
-    setInlineCommentsProvider(sessionFlag, sessionListener);
+    InlineCommentsProvider previous = setInlineCommentsProvider({sessionFlag, sessionListener});
     {
         MenuTable chosen;
         MenuTable following;
@@ -304,7 +304,7 @@ TEST(TableMenuWindow, TheSessionDefaultMovesEveryTableNotChosenOtherwise)
         switchSessionInline(false);
         EXPECT_FALSE(chosen.table->model().getInlineComments());
     }
-    setInlineCommentsProvider(nullptr, nullptr);
+    setInlineCommentsProvider(previous);
     sessionNotifier() = nullptr;
 }
 

@@ -138,12 +138,12 @@ TEST(NumberFilters, FixedPointIntervalsAndAges)
         uint64_t now() override { return 10000; }
         uint64_t bootTime() override { return 0; }
     } device;
-    setDeviceClock(&device);
+    DeviceClock* previous = setDeviceClock(&device);
     r.number = 10000 - 90; // ninety seconds ago
     EXPECT_EQ("accept", verdict(age, FILTER_GREATER, "0:01:00", r));
     r.number = 10000 + 90; // stamps in the future count the same way
     EXPECT_EQ("accept", verdict(age, FILTER_IS, "90", r));
-    setDeviceClock(nullptr);
+    setDeviceClock(previous);
 }
 
 TEST(RangeFilters, OnTenToTwenty)

@@ -187,7 +187,7 @@ public:
 TEST(TextConvertors, SecretFollowsHidePasswords)
 {
     Switch hide;
-    setHidePasswordsSwitch(&hide);
+    HidePasswordsSwitch* previous = setHidePasswordsSwitch(&hide);
     {
         Reference<IConvertor> secret(secretConvertor(0, 0xFFFFFFFFu));
         string value("abcdef");
@@ -201,7 +201,7 @@ TEST(TextConvertors, SecretFollowsHidePasswords)
         EXPECT_EQ(1, counter->calls);
         secret->notifier()->removeListener(counter);
     }
-    setHidePasswordsSwitch(nullptr);
+    setHidePasswordsSwitch(previous);
     Reference<IConvertor> secret(secretConvertor(0, 0xFFFFFFFFu));
     string value("pw");
     EXPECT_EQ("**", str(secret->format(&value))) << "without a session secrets stay hidden";

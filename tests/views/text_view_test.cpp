@@ -340,7 +340,7 @@ public:
 TEST_F(TextViewTest, HidePasswordsMasksEveryOpenSecretField)
 {
     TestSwitch hide;
-    setHidePasswordsSwitch(&hide);
+    HidePasswordsSwitch* previous = setHidePasswordsSwitch(&hide);
     string one("secret"), two("other");
     Reference<StringConvertor> conv(new StringConvertor());
     Placed a = add(secretEditView("S1", &one, conv.get(), false, getHidePasswordsValue()));
@@ -372,7 +372,7 @@ TEST_F(TextViewTest, HidePasswordsMasksEveryOpenSecretField)
     pumpPending();
     EXPECT_EQ(0u, hide.source->size());
     views.clear();
-    setHidePasswordsSwitch(nullptr);
+    setHidePasswordsSwitch(previous);
 }
 
 TEST_F(TextViewTest, PasswordViewMasks)
