@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "api/connection/debug_trace.h"
+#include "foundation/type_ids.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/type/slot_condition.h"
 
@@ -263,7 +264,7 @@ IView* ATextSlot::addView(Skin* skin, IObjectPane* pane, void* record, bool form
     if (!view)
         return nullptr;
     pane->add(name, view, postfixText(formReadOnly));
-    if (void* persistent = view->cast(108))
+    if (void* persistent = view->cast(TYPE_ID_PERSISTENT))
         pane->addPersistent(persistent);
     return view;
 }

@@ -107,7 +107,7 @@ void loadAllSettings(const Point& position)
     if (!main)
         return;
     Reference<IWindow> hold(main);
-    IMessage* message = getSettings(0, nullptr, 16384);
+    IMessage* message = getSettings(0, nullptr, SETTINGS_READ_LEVEL);
     if (!message || !restorePlacement(main, message, position))
         centre(main, position);
     IPersistent* persistent = getPersistent(main);

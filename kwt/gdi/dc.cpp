@@ -9,6 +9,10 @@
 
 namespace {
 
+// The height of the box single-line texts are drawn and measured in: taller
+// than any line, so the box never cuts one.
+const int TEXT_BOX_HEIGHT = 16384;
+
 // Records the object found in the HDC before the first select of its kind,
 // however many selects follow.
 template <class T> bool selectInto(HDC dc, HGDIOBJ handle, Reference<T>& slot, HGDIOBJ& initial, T* wrapper)
@@ -138,7 +142,7 @@ bool IDC::textOut(const Point& at, const string& text) { return textOut(at.x, at
 int IDC::drawText(int x, int y, const char* text, unsigned int length, unsigned int width, bool ellipsis,
                   bool leftAligned)
 {
-    RECT r = {x, y, x + (int)width, y + 16384};
+    RECT r = {x, y, x + (int)width, y + TEXT_BOX_HEIGHT};
     UINT flags = DT_SINGLELINE | DT_NOPREFIX;
     if (ellipsis)
         flags |= DT_END_ELLIPSIS;
@@ -156,7 +160,7 @@ int IDC::drawText(int x, int y, const string& text, unsigned int width, bool ell
 int IDC::drawTextEllipsis(int x, int y, const string& text, unsigned int width, bool ellipsis)
 {
     drawText(x, y, text, width, ellipsis, true);
-    RECT r = {x, y, x + (int)width, y + 16384};
+    RECT r = {x, y, x + (int)width, y + TEXT_BOX_HEIGHT};
     UINT flags = DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT;
     if (ellipsis)
         flags |= DT_END_ELLIPSIS;
@@ -177,7 +181,7 @@ string IDC::shortenText(const string& text, int width, unsigned int* resultWidth
     if (!copy)
         return string();
     memcpy(copy, text.c_str(), text.length());
-    RECT r = {0, 0, width + 1, 16384};
+    RECT r = {0, 0, width + 1, TEXT_BOX_HEIGHT};
     const UINT flags = DT_MODIFYSTRING | DT_END_ELLIPSIS | DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE;
     if (!DrawTextExA(state->handle, copy, (int)text.length(), &r, flags, 0)) {
         free(copy);

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "foundation/assertion.h"
 #include "foundation/base.h"
 #include "foundation/stream.h"
 #include "kwt/gdi/icon.h"
@@ -162,12 +163,12 @@ HICON iconFromBitmapBytes(const unsigned char* bytes, uint32_t size, int id)
 
 namespace {
 
-// A missing required image is a defect of the build itself.
-[[noreturn]] void missingRequired(int id)
+// A missing required image is a defect of the build itself: the assertion
+// stop, at the fixed line its text has always named.
+void missingRequired(int id)
 {
     logStream << "ERROR: Bitmap not found id=" << id << ", error=" << (uint32_t)GetLastError() << endl;
-    logStream << "ASSERT in " << __FILE__ << ":" << __LINE__ << endl;
-    fatalStop("required bitmap resource missing");
+    ZV_ASSERT_LINE("kwt/gdi", 198, false);
 }
 
 HICON iconFromResource(HINSTANCE instance, int id, bool required)

@@ -10,6 +10,7 @@
 #include "kwt/mdi/frame_placement.h"
 #include "kwt/mdi/mdi_workspace.h"
 #include "kwt/mdi/resize_zone.h"
+#include "kwt/panes/size_request.h"
 #include "kwt/timer/timer_manager.h"
 #include "kwt/window/fit_rect.h"
 
@@ -106,9 +107,9 @@ public:
     Point computeSize(int w, int h) override
     {
         int caption = captionHeight();
-        Point c = content->computeSize(w > 0 && w < 16384 ? (w > 7 ? w - 7 : 0) : w,
-                                       h > 0 && h < 16384 ? (h - caption - 7 > 0 ? h - caption - 7 : 0) : h);
-        return Point(c.x + 7 < 16384 ? c.x + 7 : 16384, c.y + caption + 7 < 16384 ? c.y + caption + 7 : 16384);
+        Point c =
+            content->computeSize(inRange(w) ? atLeastZero(w - 7) : w, inRange(h) ? atLeastZero(h - caption - 7) : h);
+        return Point(smallerOf(c.x + 7, SIZE_NO_LIMIT), smallerOf(c.y + caption + 7, SIZE_NO_LIMIT));
     }
     void dpiChanged() override { captionSize = Point(0, 0); }
     void doDpiChange() override

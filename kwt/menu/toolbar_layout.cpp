@@ -1,5 +1,7 @@
 #include "kwt/menu/toolbar_layout.h"
 
+#include "kwt/panes/size_request.h"
+
 namespace {
 
 int larger(int a, int b) { return a < b ? b : a; }
@@ -54,7 +56,7 @@ Point toolbarComputeSize(const vector<ToolbarSlot>& slots, const ToolbarParams& 
         int w = sumSizes(slots, p.gap, false, false) + in.left + in.right;
         return Point(larger(w, width), larger(maxHeight, 8) + in.top + in.bottom);
     }
-    int w = width == -1 ? 16384 : larger(width, maxWidth + in.left + in.right);
+    int w = width == -1 ? static_cast<int>(SIZE_NO_LIMIT) : larger(width, maxWidth + in.left + in.right);
     int h;
     if (height == -1) {
         h = sumSizes(slots, p.gap, true, false) + in.top + in.bottom;

@@ -1,13 +1,12 @@
 #include <stdint.h>
 
+#include "foundation/assertion.h"
 #include "foundation/stream.h"
 #include "foundation/tree.h"
+#include "foundation/type_ids.h"
 #include "kwt/persist/persistent.h"
 
 namespace {
-
-// Type id of IWindow in the type query.
-const unsigned int WINDOW_TYPE = 1;
 
 struct RegistryEntry {
     TreeNode link;
@@ -45,17 +44,11 @@ PersistentRegistry& registry()
     return instance;
 }
 
-[[noreturn]] void assertionFailed(int line)
-{
-    logStream << "ASSERT in " << __FILE__ << ":" << line << endl;
-    fatalStop("assertion failed");
-}
-
+// Only windows are registered: anything else is a defect of the caller.
 IWindow* windowOf(IBase* object, int line)
 {
-    IWindow* window = object ? static_cast<IWindow*>(object->cast(WINDOW_TYPE)) : 0;
-    if (!window)
-        assertionFailed(line);
+    IWindow* window = object ? static_cast<IWindow*>(object->cast(TYPE_ID_WINDOW)) : 0;
+    ZV_ASSERT_LINE("kwt/persist", line, window != nullptr);
     return window;
 }
 
@@ -65,8 +58,7 @@ void registerPersistent(IBase* object, IPersistent* persistent)
 {
     IWindow* window = windowOf(object, __LINE__);
     TreeInsert at = registry().entries.insertUnique(&window, makeRegistryEntry);
-    if (!at.inserted)
-        assertionFailed(__LINE__);
+    ZV_ASSERT("kwt/persist", at.inserted);
     registryEntryOf(at.node)->persistent = persistent;
 }
 

@@ -7,6 +7,11 @@
 #include "foundation/string.h"
 #include "kwt/persist/settings_message.h"
 
+// The level recorded with each entry (the store does not use it): callers
+// that save pass their nesting depth, those that only read or create one of
+// these.
+enum : unsigned int { SETTINGS_READ_LEVEL = 16384, SETTINGS_CREATE_LEVEL = 4096 };
+
 // Stores the message under a new id and answers the id.
 unsigned int registerSettings(IMessage* message, unsigned int level);
 // The message of an id in the store; for any other id a new empty message

@@ -269,7 +269,7 @@ bool FilterRows::restoreFilters(IMessage* settings)
     // leaves no empty row behind.
     uint32_t restored = 0;
     for (uint32_t i = 0; i < ids.size(); ++i) {
-        IMessage* message = getSettings(ids[i], nullptr, 16384);
+        IMessage* message = getSettings(ids[i], nullptr, SETTINGS_READ_LEVEL);
         if (!message)
             continue;
         if (restored >= views.size())

@@ -3,13 +3,12 @@
 #include "kwt/gdi/brush.h"
 #include "kwt/gdi/dc.h"
 #include "kwt/gdi/font.h"
+#include "kwt/panes/size_request.h"
 #include "kwt/tabs/tab_list.h"
 #include "kwt/tabs/tab_pane.h"
 #include "kwt/window/bounds_context.h"
 
 namespace {
-
-int atMost16384(int v) { return v < 16384 ? v : 16384; }
 
 class OneTabPane : public ITabPane {
 public:
@@ -81,7 +80,8 @@ public:
     Point computeSize(int width, int height) override
     {
         measureHeader();
-        int h = height >= 1 && height != 16384 ? (height - headerHeight > 0 ? height - headerHeight : 0) : height;
+        int h =
+            height >= 1 && height != SIZE_NO_LIMIT ? (height - headerHeight > 0 ? height - headerHeight : 0) : height;
         int widest = 0;
         int highest = 0;
         for (uint32_t i = 0; i < tabs.size(); ++i) {
@@ -91,7 +91,7 @@ public:
         }
         int answerWidth = headerWidth > widest ? headerWidth : widest;
         int answerHeight = highest + headerHeight > headerHeight ? highest + headerHeight : headerHeight;
-        return Point(atMost16384(answerWidth), atMost16384(answerHeight));
+        return Point(smallerOf(answerWidth, SIZE_NO_LIMIT), smallerOf(answerHeight, SIZE_NO_LIMIT));
     }
     void layout() override
     {

@@ -6,6 +6,7 @@
 
 #include "foundation/geometry.h"
 #include "foundation/vector.h"
+#include "kwt/panes/size_request.h"
 
 // One tab as the strip sees it: its title's size in the strip's font.
 struct StripTab {
@@ -49,11 +50,11 @@ int hitTestTabStrip(const StripLayout& strip, uint32_t count, int selected, Poin
 int cycleTab(const vector<StripTab>& tabs, int selected, bool forward);
 
 // The room the strip asks for, as (width, height), for a width request
-// (0 minimum, -1 preferred, 16384 no limit): a strip of many tabs that may
+// (0 minimum, -1 preferred, SIZE_NO_LIMIT): a strip of many tabs that may
 // not have its full width settles for three tabs and the "..." button.
 // rects are computeTabRects' answer for the same origin.
 Point tabStripExtent(const vector<Rect>& rects, uint32_t count, Point origin, int width);
 
 // A size request passed on to a page inside a frame of the given thickness:
-// real lengths shrink (never below 0), the special ones (0, -1, 16384) pass.
+// real lengths shrink (never below 0), the special ones (0, -1, SIZE_NO_LIMIT) pass.
 int reduceSizeRequest(int length, int by);

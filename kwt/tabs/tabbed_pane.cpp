@@ -11,6 +11,7 @@
 #include "kwt/gdi/pen.h"
 #include "kwt/menu/menu.h"
 #include "kwt/model/empty_event.h"
+#include "kwt/panes/size_request.h"
 #include "kwt/tabs/tab_list.h"
 #include "kwt/tabs/tab_pane.h"
 #include "kwt/tabs/tab_strip.h"
@@ -179,7 +180,7 @@ public:
         }
         int answerWidth = widest + 4 > extent.x ? widest + 4 : extent.x;
         int answerHeight = highest + 3 + extent.y;
-        return Point(answerWidth < 16384 ? answerWidth : 16384, answerHeight < 16384 ? answerHeight : 16384);
+        return Point(smallerOf(answerWidth, SIZE_NO_LIMIT), smallerOf(answerHeight, SIZE_NO_LIMIT));
     }
     void dpiChanged() override { strip.rects.clear(); }
 

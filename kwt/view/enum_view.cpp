@@ -1,6 +1,7 @@
 #include "kwt/view/enum_view.h"
 
 #include "foundation/event.h"
+#include "foundation/timer_handle.h"
 #include "kwt/model/ienum.h"
 #include "kwt/timer/timer_manager.h"
 #include "kwt/view/field_title.h"
@@ -11,15 +12,11 @@
 
 #include <windows.h>
 
-namespace {
-const unsigned int NO_TIMER_ID = ~0u;
-}
-
 EnumView::EnumView(const string& title, uint32_t* value, IEnum* enumeration, bool sorted, bool keepUnlisted)
     : title(title), value(value), enumeration(enumeration), sorted(sorted), keepUnlisted(keepUnlisted), row(0),
       selectionListener(createListener<EnumView>(this, &EnumView::selected)), mismatch(false),
       notifier(enumeration->notifier()), retryListener(createListener<EnumView>(this, &EnumView::retry)),
-      retryTimer(NO_TIMER_ID), current(0), loaded(false)
+      retryTimer(NO_TIMER), current(0), loaded(false)
 {
     if (notifier) {
         notifierListener = createListener<EnumView>(this, &EnumView::enumerationChanged);
@@ -31,7 +28,7 @@ EnumView::~EnumView()
 {
     if (notifier)
         notifier->removeListener(notifierListener.get());
-    if (retryTimer != NO_TIMER_ID)
+    if (retryTimer != NO_TIMER)
         removeTimerByID(retryTimer);
     if (comboBox)
         attach(false);
@@ -163,13 +160,13 @@ void EnumView::enumerationChanged(IEvent*)
     if (isValid() && mismatch && !enumeration->name(*value, nullptr))
         return;
     // Many changes in a row reload once, after the current event.
-    if (retryTimer == NO_TIMER_ID)
+    if (retryTimer == NO_TIMER)
         retryTimer = addTimer(0, retryListener.get(), nullptr, false);
 }
 
 void EnumView::retry(IEvent*)
 {
-    retryTimer = NO_TIMER_ID;
+    retryTimer = NO_TIMER;
     if (!mismatch && isValid())
         return;
     if (comboBox)

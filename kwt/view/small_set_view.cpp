@@ -1,6 +1,7 @@
 #include "kwt/view/small_set_view.h"
 
 #include "foundation/event.h"
+#include "foundation/timer_handle.h"
 #include "kwt/gdi/dpi.h"
 #include "kwt/model/ienum.h"
 #include "kwt/panes/field_pane.h"
@@ -12,17 +13,13 @@
 
 #include <windows.h>
 
-namespace {
-const unsigned int NO_TIMER_ID = ~0u;
-}
-
 SmallSetView::SmallSetView(const string& title, NumberPair* value, IEnum* enumeration, unsigned int columns,
                            bool alignWithPrevious)
     : title(title), value(value), enumeration(enumeration),
       boxListener(createListener<SmallSetView>(this, &SmallSetView::boxChanged)),
       retryListener(createListener<SmallSetView>(this, &SmallSetView::retry)), changed(false), columns(columns),
       alignWithPrevious(alignWithPrevious), current(0), showCount(1), disableCount(0), built(false), loading(false),
-      retryTimer(NO_TIMER_ID), row(0)
+      retryTimer(NO_TIMER), row(0)
 {
 }
 
@@ -31,7 +28,7 @@ SmallSetView::~SmallSetView()
     if (notifierListener)
         if (IListener* n = enumeration->notifier())
             n->removeListener(notifierListener.get());
-    if (retryTimer != NO_TIMER_ID)
+    if (retryTimer != NO_TIMER)
         removeTimerByID(retryTimer);
     for (uint32_t i = 0; i < boxes.size(); ++i)
         boxes[i].box->removeListener(boxListener.get());
@@ -158,13 +155,13 @@ void SmallSetView::boxChanged(IEvent* event)
 
 void SmallSetView::enumerationChanged(IEvent*)
 {
-    if (retryTimer == NO_TIMER_ID)
+    if (retryTimer == NO_TIMER)
         retryTimer = addTimer(0, retryListener.get(), nullptr, false);
 }
 
 void SmallSetView::retry(IEvent*)
 {
-    retryTimer = NO_TIMER_ID;
+    retryTimer = NO_TIMER;
     if (!build())
         return;
     if (IListener* n = enumeration->notifier())

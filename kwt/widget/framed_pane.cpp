@@ -4,21 +4,20 @@
 #include "kwt/gdi/dc.h"
 #include "kwt/gdi/dpi.h"
 #include "kwt/gdi/font.h"
+#include "kwt/panes/size_request.h"
 #include "kwt/widget/text_measure.h"
 
 namespace {
 
-const int unconstrained = 16384;
-
-// Offered lengths in [1, 16384) are constraints; 0 and larger ones are not.
+// Offered lengths in [1, SIZE_NO_LIMIT) are constraints; 0 and larger ones are not.
 int reduceOffer(int offered, int pad)
 {
-    if (offered < 1 || offered >= unconstrained)
+    if (offered < 1 || offered >= SIZE_NO_LIMIT)
         return offered;
     return offered - pad > 0 ? offered - pad : 0;
 }
 
-int clampLength(int v) { return v < 0 ? 0 : v > unconstrained ? unconstrained : v; }
+int clampLength(int v) { return v < 0 ? 0 : smallerOf(v, SIZE_NO_LIMIT); }
 
 string padded(const string& title) { return string(" ") + title + string(" "); }
 
@@ -143,7 +142,7 @@ Point IFramedPane::computeSize(int w, int h)
         if (cs.y != 0) {
             Point t = cs + pad;
             int width = head.x > t.x ? head.x : t.x;
-            width = width < unconstrained ? width : unconstrained;
+            width = smallerOf(width, SIZE_NO_LIMIT);
             width = width > w2 ? width : w2;
             return Point(width, clampLength(head.y > t.y ? head.y : t.y));
         }

@@ -7,14 +7,13 @@
 #include "kwt/gdi/dpi.h"
 #include "kwt/gdi/font.h"
 #include "kwt/gdi/icon.h"
+#include "kwt/panes/size_request.h"
 #include "kwt/widget/text_measure.h"
 #include "kwt/widget/widget_event.h"
 
 namespace {
 
-const int unconstrained = 16384;
-
-int clampLength(int v) { return v < 0 ? 0 : v > unconstrained ? unconstrained : v; }
+int clampLength(int v) { return v < 0 ? 0 : smallerOf(v, SIZE_NO_LIMIT); }
 
 } // namespace
 
@@ -88,12 +87,12 @@ void Header::dpiChanged() { cachedHeading = Point(0, 0); }
 Point Header::computeSize(int w, int h)
 {
     const Point hd = headingSize();
-    const int h2 = h >= 1 && h < unconstrained ? (h - hd.y > 0 ? h - hd.y : 0) : h;
+    const int h2 = h >= 1 && h < SIZE_NO_LIMIT ? (h - hd.y > 0 ? h - hd.y : 0) : h;
     if (child && child->isVisible()) {
         const Point cs = child->computeSize(w, h2);
         if (cs.y != 0) {
             int width = hd.x > cs.x ? hd.x : cs.x;
-            width = width < unconstrained ? width : unconstrained;
+            width = smallerOf(width, SIZE_NO_LIMIT);
             const int below = cs.y + hd.y + getEMSize(0.5f);
             return Point(width > w ? width : w, clampLength(hd.y > below ? hd.y : below));
         }

@@ -1,6 +1,7 @@
 // IWindow: rectangles, hit-testing, placement and relayout.
 #include "foundation/stream.h"
 #include "kwt/gdi/system_rect.h"
+#include "kwt/panes/size_request.h"
 #include "kwt/window/bounds_context.h"
 #include "kwt/window/fit_rect.h"
 #include "kwt/window/iwindow.h"
@@ -10,7 +11,7 @@ namespace {
 
 bool isNative(WindowState* s, IWindow* w) { return s->handle && !w->isLightweight(); }
 
-int clampLength(int v) { return v < 0 ? 0 : (v > 16384 ? 16384 : v); }
+int clampLength(int v) { return v < 0 ? 0 : smallerOf(v, SIZE_NO_LIMIT); }
 
 } // namespace
 
@@ -49,7 +50,7 @@ Point IWindow::clientAreaToFrame(Point size)
     AdjustWindowRectEx(&r, getStyle(), GetMenu(s->handle) != nullptr, getExStyle());
     int w = r.right - r.left;
     int h = r.bottom - r.top;
-    return Point(w > 16384 ? 16384 : w, h > 16384 ? 16384 : h);
+    return Point(smallerOf(w, SIZE_NO_LIMIT), smallerOf(h, SIZE_NO_LIMIT));
 }
 
 Point IWindow::frameToClientArea(Point size)
@@ -203,7 +204,7 @@ void IWindow::doRelayout()
 {
     WindowState* s = windowState;
     Point want = hasFlag(FLAG_AUTO_EXPAND) && s->autoExpandBlock >= 0 ? computeSize(-1, -1) : computeSize(0, 0);
-    Point most = computeSize(16384, 16384);
+    Point most = computeSize(SIZE_NO_LIMIT, SIZE_NO_LIMIT);
     Rect current = getBounds();
     Point size = current.size().max(want).min(most);
     Rect r(current.left, current.top, current.left + size.x, current.top + size.y);

@@ -1,10 +1,11 @@
 // The one window procedure of every toolkit class and the default handling of
 // the messages it routes.
 #include "foundation/stream.h"
-#include "kwt/gdi/system_rect.h"
-#include "kwt/gdi/dpi.h"
-#include "kwt/window/iwindow.h"
 #include "kwt/gdi/dc.h"
+#include "kwt/gdi/dpi.h"
+#include "kwt/gdi/system_rect.h"
+#include "kwt/panes/size_request.h"
+#include "kwt/window/iwindow.h"
 #include "kwt/window/window_event.h"
 #include "kwt/window/window_notifier.h"
 #include "kwt/window/window_state.h"
@@ -240,7 +241,7 @@ bool IWindow::onGetMinMaxInfo(WPARAM, LPARAM lParam, LRESULT*)
         return false;
     MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
     Point least = computeSize(0, 0);
-    Point most = computeSize(16384, 16384);
+    Point most = computeSize(SIZE_NO_LIMIT, SIZE_NO_LIMIT);
     Point current(info->ptMinTrackSize.x, info->ptMinTrackSize.y);
     Point track = current.max(least).min(most);
     info->ptMinTrackSize.x = track.x;

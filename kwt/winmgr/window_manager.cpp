@@ -5,6 +5,7 @@
 #include "foundation/assertion.h"
 #include "foundation/event.h"
 #include "foundation/stream.h"
+#include "foundation/type_ids.h"
 #include "kwt/gdi/dc.h"
 #include "kwt/gdi/dpi.h"
 #include "kwt/gdi/icon_sheet.h"
@@ -26,9 +27,9 @@
 namespace {
 
 const unsigned int noId = 0xFFFFFFFF;
-const unsigned int kindDepth = 16384;
+const unsigned int kindDepth = SETTINGS_READ_LEVEL;
 const unsigned int producerKindDepth = 17408;
-const unsigned int openDepth = 4096;
+const unsigned int openDepth = SETTINGS_CREATE_LEVEL;
 const unsigned int restoreTimeoutMs = 6000;
 const unsigned int windowsPosition = 1002;
 const unsigned int windowsIcon = 30;
@@ -143,7 +144,7 @@ void WindowManager::openWindow(IWindowProducer* producer, void* cookie)
         return;
     }
     Reference<IBase> made(cookie ? producer->createWindow(cookie) : producer->createWindow());
-    IWindow* window = made ? static_cast<IWindow*>(made->cast(1)) : nullptr;
+    IWindow* window = made ? static_cast<IWindow*>(made->cast(TYPE_ID_WINDOW)) : nullptr;
     if (!window)
         return;
     openManaged(window, producer->getType(), producer->getSubtype(), producer, cookie, nullptr);
@@ -152,7 +153,7 @@ void WindowManager::openWindow(IWindowProducer* producer, void* cookie)
 void WindowManager::openWindow(IBase* object, const string& type)
 {
     Reference<IBase> keep(object);
-    IWindow* window = object ? static_cast<IWindow*>(object->cast(1)) : nullptr;
+    IWindow* window = object ? static_cast<IWindow*>(object->cast(TYPE_ID_WINDOW)) : nullptr;
     ZV_ASSERT("kwt/winmgr", window != nullptr);
     openManaged(window, type, string(), nullptr, nullptr, nullptr);
 }
@@ -426,7 +427,7 @@ void WindowManager::openPendingWindows()
             continue;
         }
         Reference<IBase> made(producer->createWindow());
-        IWindow* window = made ? static_cast<IWindow*>(made->cast(1)) : nullptr;
+        IWindow* window = made ? static_cast<IWindow*>(made->cast(TYPE_ID_WINDOW)) : nullptr;
         if (window)
             openManaged(window, producer->getType(), producer->getSubtype(), producer, nullptr, slots[i - 1].settings);
     }

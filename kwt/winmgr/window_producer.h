@@ -9,7 +9,7 @@ class IObject;
 
 class IWindowProducer : public virtual IBase {
 public:
-    // The window object; it answers cast(1) with its IWindow.
+    // The window object; it answers cast(TYPE_ID_WINDOW) with its IWindow.
     virtual IBase* createWindow() = 0;
     // The same for a cookie that tells several windows of one producer apart.
     virtual IBase* createWindow(void*) { return nullptr; }
