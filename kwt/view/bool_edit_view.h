@@ -2,13 +2,13 @@
 // A record's bool in an editable check box. It has no field title: the
 // box's own text colour shows the state (blue once toggled, grey while
 // disabled).
-#include "kwt/view/iview.h"
+#include "kwt/view/aview.h"
 #include "kwt/view/value_listeners.h"
 
 class CheckBox;
 class IEvent;
 
-class BoolEditView : public IView {
+class BoolEditView : public AView {
 public:
     BoolEditView(const string& title, void* value);
     ~BoolEditView() override;
@@ -17,7 +17,6 @@ public:
     void* getValue() override { return &liveValue; }
     void addValueListener(EventListener* listener) override { valueListeners.add(listener); }
     void removeValueListener(EventListener* listener) override { valueListeners.remove(listener); }
-    IWindow* createTitle() override { return nullptr; }
     IWindow* createEditor(IWindow* title) override;
     void load() override;
     void store() override;
@@ -28,8 +27,6 @@ public:
     void show() override;
     void hide() override;
     bool isVisible() override;
-    bool isValid() override { return true; }
-    void reportError(string&, string&) override {}
 
     CheckBox* getCheckBox() { return checkBox.get(); }
 

@@ -2,14 +2,14 @@
 // The read-only view: the value's text in a static box (one line) or a
 // read-only multi-line editor. It has no row in a title and no states: it
 // never marks its title, never reports and never writes the record.
-#include "kwt/view/iview.h"
+#include "kwt/view/aview.h"
 #include "kwt/view/value_listeners.h"
 #include "kwt/widget/tooltip_source.h"
 #include "views/convertor.h"
 
 class IEvent;
 
-class ConvertorView : public IView, public ITooltipSource {
+class ConvertorView : public AView, public ITooltipSource {
 public:
     ConvertorView(const string& title, void* value, IConvertor* convertor, unsigned int width, unsigned int lines,
                   bool option);
@@ -23,16 +23,9 @@ public:
     IWindow* createTitle() override;
     IWindow* createEditor(IWindow* title) override;
     void load() override;
-    void store() override {}
-    bool isModified() override { return false; }
-    void enable() override {}
-    void disable() override {}
-    bool isEnabled() override { return true; }
     void show() override;
     void hide() override;
     bool isVisible() override;
-    bool isValid() override { return true; }
-    void reportError(string&, string&) override {}
     string tooltipText() override;
 
 protected:

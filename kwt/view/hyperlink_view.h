@@ -1,15 +1,15 @@
 #pragma once
 // The name of a referenced object as a link that opens the object's window.
 // The name follows the enumeration: a renamed object shows its new name.
+#include "kwt/view/aview.h"
 #include "kwt/view/ifield_title.h"
-#include "kwt/view/iview.h"
 #include "views/convertor.h"
 
 class HyperlinkLabel;
 class IEnum;
 class IEvent;
 
-class HyperlinkView : public IView {
+class HyperlinkView : public AView {
 public:
     HyperlinkView(const string& title, void* value, IEnum* enumeration);
     ~HyperlinkView() override;
@@ -17,16 +17,10 @@ public:
     IWindow* createTitle() override;
     IWindow* createEditor(IWindow* title) override;
     void load() override;
-    void store() override {}
-    bool isModified() override { return false; }
-    void enable() override {}
-    void disable() override {}
     bool isEnabled() override { return false; }
     void show() override;
     void hide() override;
     bool isVisible() override;
-    bool isValid() override { return true; }
-    void reportError(string&, string&) override {}
 
     HyperlinkLabel* getLink() { return link.get(); }
 

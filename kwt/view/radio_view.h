@@ -4,8 +4,8 @@
 // A radio view is never invalid. Disabling counts like the other views and
 // greys the buttons and the title.
 #include "foundation/vector.h"
+#include "kwt/view/aview.h"
 #include "kwt/view/ifield_title.h"
-#include "kwt/view/iview.h"
 #include "kwt/view/value_listeners.h"
 
 class CheckBox;
@@ -13,7 +13,7 @@ class IEnum;
 class IEvent;
 class IRadioBand;
 
-class RadioView : public IView {
+class RadioView : public AView {
 public:
     RadioView(const string& title, uint32_t* value, IEnum* enumeration, bool framed);
     ~RadioView() override;
@@ -33,8 +33,6 @@ public:
     void show() override;
     void hide() override;
     bool isVisible() override;
-    bool isValid() override { return true; }
-    void reportError(string&, string&) override {}
 
     uint32_t buttonCount() const { return buttons.size(); }
     CheckBox* button(uint32_t i) { return buttons[i].button.get(); }

@@ -5,8 +5,8 @@
 // for keep their state in both words.
 #include "foundation/member_type.h"
 #include "foundation/vector.h"
+#include "kwt/view/aview.h"
 #include "kwt/view/ifield_title.h"
-#include "kwt/view/iview.h"
 #include "kwt/view/value_listeners.h"
 
 class CheckBox;
@@ -15,7 +15,7 @@ class IEvent;
 class IGridRow;
 class IListener;
 
-class SmallSetView : public IView {
+class SmallSetView : public AView {
 public:
     SmallSetView(const string& title, NumberPair* value, IEnum* enumeration, unsigned int columns,
                  bool alignWithPrevious);
@@ -35,8 +35,6 @@ public:
     void show() override;
     void hide() override;
     bool isVisible() override;
-    bool isValid() override { return true; }
-    void reportError(string&, string&) override {}
 
     uint32_t boxCount() const { return boxes.size(); }
     CheckBox* box(uint32_t i) { return boxes[i].box.get(); }
