@@ -8,6 +8,9 @@ vector_base::~vector_base() { free(first); }
 
 uint32_t vector_base::byteCapacity() const { return static_cast<uint32_t>(heapBlockSize(first)); }
 
+// The out-of-memory stops below name the function in a fixed text, kept
+// verbatim.
+
 // Requests are aligned up to 8 bytes; one that would wrap past 32 bits cannot
 // be met and counts as out of memory.
 const uint32_t largestRequest = 0xFFFFFFF8u;

@@ -26,6 +26,7 @@ void GenericPacker::add(IField* field, unsigned int tag) { addUnpackOnly(field, 
 
 void GenericPacker::addUnpackOnly(IField*, unsigned int)
 {
+    // The log line and the stop's text, kept verbatim.
     logStream << "ERROR: trying to add something to GenericPacker!" << endl;
     fatalStop("ERROR: trying to add something to GenericPacker!");
 }

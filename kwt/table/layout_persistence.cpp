@@ -52,6 +52,7 @@ int32_t TableModel::findColumnByHash(uint16_t hash) const
 void TableModel::moveColumn(uint32_t from, uint32_t to)
 {
     if (from < SYSTEM_COLUMNS) {
+        // The assertion's text, kept verbatim.
         logStream << "ASSERT: col >= SYS_COLUMNS_CNT" << endl;
         fatalStop("col >= SYS_COLUMNS_CNT");
     }

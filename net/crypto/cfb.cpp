@@ -8,7 +8,7 @@ void cfb(const BlockCipher& cipher, unsigned char* chain, const unsigned char* i
          bool decrypt)
 {
     if (cipher.blockLength() != 16)
-        fatalStop("cipher.blockLength() == 16");
+        fatalStop("cipher.blockLength() == 16"); // the stop's text, kept verbatim
     unsigned char stream[16];
     const unsigned char* previous = chain;
     for (; length >= 16; length -= 16, in += 16, out += 16) {
