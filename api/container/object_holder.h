@@ -8,6 +8,7 @@
 #include "api/container/container_registry.h"
 #include "api/object/object.h"
 #include "foundation/message.h"
+#include "foundation/type_ids.h"
 #include "foundation/vector.h"
 #include "kwt/model/object_provider.h"
 
@@ -22,7 +23,7 @@ public:
 
 class ObjectHolder : public IObjectOwner, public IObjectProvider {
 public:
-    enum { TYPE_ID = 1004 };
+    enum { TYPE_ID = TYPE_ID_OBJECT_HOLDER };
 
     ObjectHolder(IObject* object, const uint32_t* path, bool unregistered);
     ~ObjectHolder() override;
