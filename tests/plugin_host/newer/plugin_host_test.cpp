@@ -120,6 +120,37 @@ TEST_F(StandInHost, CancelledRequestsGetNothingUnlessForced)
     listener->release();
 }
 
+// A source that answers each request with its own bytes and the command.
+unsigned int echoSource(unsigned int command, const unsigned int* path, const unsigned char* request,
+                        unsigned int length, unsigned char* out, unsigned int capacity)
+{
+    pw::nv::message m;
+    m.setU32(pw::nv::TYPE_U32 | 1, command);
+    m.setU32(pw::nv::TYPE_U32 | 2, path[0]);
+    m.setMessage(pw::nv::TYPE_MESSAGE | 3, pw::byte_vector(request, request + length));
+    std::string flat = flatOf(m);
+    if (flat.size() > capacity || command == 0xFE0011)
+        return 0; // left waiting
+    memcpy(out, flat.data(), flat.size());
+    return static_cast<unsigned int>(flat.size());
+}
+
+TEST_F(StandInHost, AReplySourceAnswersRequestsAtOnce)
+{
+    quenlib_test_set_reply_source(echoSource);
+    CountingListener* listener = new CountingListener;
+    listener->addRef();
+    const unsigned int path[] = {88, 3, HOST_PATH_END};
+    pw::getGlobalHandler()->request(0xFE0002, path, pw::nv::message(), listener, 5);
+    pw::getGlobalHandler()->request(0xFE0011, path, pw::nv::message(), listener, 6);
+    EXPECT_EQ(listener->cookies, std::vector<unsigned int>({5}));
+    std::string empty = flatOf(pw::nv::message());
+    EXPECT_EQ(quenlib_test_reply(2, reinterpret_cast<const unsigned char*>(empty.data()), 2, 0), 1);
+    EXPECT_EQ(listener->cookies, std::vector<unsigned int>({5, 6}));
+    quenlib_test_set_reply_source(nullptr);
+    listener->release();
+}
+
 class FakeObject : public pw::IObject {
 public:
     explicit FakeObject(std::vector<unsigned int> words) : record(words) {}

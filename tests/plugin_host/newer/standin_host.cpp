@@ -124,6 +124,7 @@ struct Host {
     int slotLookups = 0;
     std::vector<IBase*> held; // references the host took
     std::vector<CEnum*> enumOrder;
+    QuenlibReplySource replySource = nullptr;
 };
 
 Host& host()
@@ -173,6 +174,18 @@ void Handler::request(unsigned int command, const unsigned int* path, const nv::
     host().handlerLog += "request " + std::to_string(host().requests.size()) + " " + hexKey(command) + " [" +
                          pathText(readPath(path)) + "] cookie " + std::to_string(cookie) + " " +
                          hexOf(host().lastSent) + "\n";
+    if (!host().replySource)
+        return;
+    // The source answers at once; the request's number is the last one.
+    std::string out(1u << 20, '\0');
+    const std::string& request = host().lastSent;
+    unsigned int n =
+        host().replySource(command, path, reinterpret_cast<const unsigned char*>(request.data()),
+                           static_cast<unsigned int>(request.size()), reinterpret_cast<unsigned char*>(&out[0]),
+                           static_cast<unsigned int>(out.size()));
+    if (n && n <= out.size())
+        quenlib_test_reply(static_cast<unsigned int>(host().requests.size()),
+                           reinterpret_cast<const unsigned char*>(out.data()), n, 0);
 }
 
 void Handler::cancel(IReplyListener* listener)
@@ -987,6 +1000,8 @@ unsigned int quenlib_test_last_sent(unsigned char* out, unsigned int capacity)
         memcpy(out, s.data(), s.size());
     return static_cast<unsigned int>(s.size());
 }
+
+void quenlib_test_set_reply_source(QuenlibReplySource source) { PLUGIN_NS::host().replySource = source; }
 
 int quenlib_test_unannounced_bases(void) { return PLUGIN_NS::host().unannounced; }
 

@@ -29,6 +29,14 @@ STANDIN_TEST_API unsigned int quenlib_test_handler_log(char* out, unsigned int c
 // Delivers "M2" bytes as the reply to request k (from 1); a cancelled
 // request gets nothing unless force is set. Answers 1 when delivered.
 STANDIN_TEST_API int quenlib_test_reply(unsigned int k, const unsigned char* data, unsigned int length, int force);
+// A reply source answers every later request at once, as a device would:
+// it gets the command, the path (ended by 0xFFFFFFFF) and the request's
+// "M2" bytes, writes the reply's bytes into out (capacity bytes at most)
+// and answers their length, or 0 to leave the request waiting for
+// quenlib_test_reply. Null removes it.
+typedef unsigned int (*QuenlibReplySource)(unsigned int command, const unsigned int* path, const unsigned char* request,
+                                           unsigned int length, unsigned char* out, unsigned int capacity);
+STANDIN_TEST_API void quenlib_test_set_reply_source(QuenlibReplySource source);
 // The last message a plug-in sent or requested, as "M2" bytes.
 STANDIN_TEST_API unsigned int quenlib_test_last_sent(unsigned char* out, unsigned int capacity);
 // Counted bases that the plug-in checked outside every announced block,
