@@ -49,7 +49,8 @@ set(ZV_WIN32_GROUPS
     "foundation_suites:foundation_core_test,foundation_types_test,messages_test,regex_test,descriptor_test,platform_test"
     "crypto_suites:bigint_test,crypto_test"
     "kwt_core_suites:kwt_base_test,kwt_tabs_core_test,kwt_panes_core_test,kwt_mdi_core_test,kwt_menu_core_test,png_test"
-    "net_core_suites:mac_link,net_frames")
+    "net_core_suites:mac_link,net_frames"
+    "plugin_suites:plugin_common_test,plugin_host_test")
 
 set(ZV_WARNINGS -Wall -Wextra)
 if(ZV_WINDOWS)
