@@ -44,5 +44,23 @@ uint32_t platformTickCount()
 
 size_t platformBlockSize(const void* block) { return block ? malloc_usable_size(const_cast<void*>(block)) : 0; }
 
+namespace {
+
+// Table replies, descriptor texts and their copies are blocks of up to a few
+// MiB that are built and freed over and over. With the C library's moving
+// defaults such a block was either mapped afresh or, once freed, trimmed off
+// the top of the heap, so the next one touched every page for the first time
+// again: one page fault per 4 KiB, which on a virtual machine cost more than
+// writing the bytes (a 1 MB reply took ~400 faults per encode). Fixed limits
+// keep blocks below 16 MiB on the heap and up to 64 MiB of freed heap in the
+// process, so a block of the same size reuses pages that are already there.
+const bool heapLimitsSet = [] {
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    return true;
+}();
+
+} // namespace
+
 uint32_t platformSysColor(int) { return 0; }
 #endif
