@@ -13,6 +13,11 @@
 namespace {
 
 const size_t BLOCK_BYTES = 4092;
+// Later blocks double up to this size, so a large document costs a few dozen
+// allocations rather than one per 4 KiB of tree.
+const size_t LARGEST_GROWN_BLOCK = 65536 - 16;
+// Containers open at once before the stack asks the heap again.
+const uint32_t FIRST_STACK_DEPTH = 16;
 
 enum CharClass : unsigned char {
     SPACE = 1, // the C library's white space
@@ -78,6 +83,7 @@ JSParser::JSParser()
       keyMode(KEY_NONE), numberBase(0), numberDigits(0), numberInvalid(false), numberOverflow(false), numberValue(0),
       word(nullptr), wordLength(0), wordInvalid(false)
 {
+    stack.reserve(FIRST_STACK_DEPTH);
     if (!addBlock(BLOCK_BYTES))
         state = STATE_ERROR;
     else
@@ -166,17 +172,36 @@ bool JSParser::addBlock(size_t dataBytes)
     return true;
 }
 
+// The data size of the next block: twice the current one, within bounds.
+size_t JSParser::grownBlockBytes() const
+{
+    if (!currentBlock)
+        return BLOCK_BYTES;
+    size_t current = static_cast<size_t>(blockEnd - reinterpret_cast<const char*>(currentBlock + 1));
+    if (current >= LARGEST_GROWN_BLOCK / 2)
+        return current > LARGEST_GROWN_BLOCK ? current : LARGEST_GROWN_BLOCK;
+    return current * 2 > BLOCK_BYTES ? current * 2 : BLOCK_BYTES;
+}
+
+JSNode* JSParser::allocateNodeInNewBlock()
+{
+    size_t need = sizeof(JSNode) + alignof(JSNode);
+    size_t grown = grownBlockBytes();
+    if (!addBlock(need > grown ? need : grown))
+        return nullptr;
+    const uintptr_t mask = alignof(JSNode) - 1;
+    uintptr_t at = (reinterpret_cast<uintptr_t>(writePosition) + mask) & ~mask;
+    writePosition = reinterpret_cast<char*>(at + sizeof(JSNode));
+    return reinterpret_cast<JSNode*>(at);
+}
+
 // Called only between tokens.
-JSNode* JSParser::allocateNode()
+inline JSNode* JSParser::allocateNode()
 {
     const uintptr_t mask = alignof(JSNode) - 1;
     uintptr_t at = (reinterpret_cast<uintptr_t>(writePosition) + mask) & ~mask;
-    if (!writePosition || at + sizeof(JSNode) > reinterpret_cast<uintptr_t>(blockEnd)) {
-        size_t need = sizeof(JSNode) + alignof(JSNode);
-        if (!addBlock(need > BLOCK_BYTES ? need : BLOCK_BYTES))
-            return nullptr;
-        at = (reinterpret_cast<uintptr_t>(writePosition) + mask) & ~mask;
-    }
+    if (__builtin_expect(!writePosition || at + sizeof(JSNode) > reinterpret_cast<uintptr_t>(blockEnd), 0))
+        return allocateNodeInNewBlock();
     writePosition = reinterpret_cast<char*>(at + sizeof(JSNode));
     return reinterpret_cast<JSNode*>(at);
 }
@@ -189,7 +214,8 @@ bool JSParser::moveToken(size_t extra)
     if (extra > SIZE_MAX / 2 - have)
         return false;
     size_t need = have + extra;
-    size_t size = 2 * need > BLOCK_BYTES ? 2 * need : BLOCK_BYTES;
+    size_t grown = grownBlockBytes();
+    size_t size = 2 * need > grown ? 2 * need : grown;
     const char* old = tokenStart;
     if (!addBlock(size))
         return false;
@@ -222,9 +248,9 @@ inline void copyToken(char* to, const char* from, size_t length)
 
 } // namespace
 
-bool JSParser::appendToken(const char* text, size_t length)
+inline bool JSParser::appendToken(const char* text, size_t length)
 {
-    if (static_cast<size_t>(blockEnd - writePosition) < length && !moveToken(length))
+    if (__builtin_expect(static_cast<size_t>(blockEnd - writePosition) < length, 0) && !moveToken(length))
         return false;
     copyToken(writePosition, text, length);
     writePosition += length;
@@ -232,7 +258,7 @@ bool JSParser::appendToken(const char* text, size_t length)
 }
 
 // Closes the token's text with 4 - (length mod 4) zero bytes and answers it.
-const char* JSParser::closeToken()
+inline const char* JSParser::closeToken()
 {
     static const char zeros[4] = {0, 0, 0, 0};
     size_t length = static_cast<size_t>(writePosition - tokenStart);
@@ -241,7 +267,7 @@ const char* JSParser::closeToken()
     return tokenStart;
 }
 
-JSNode* JSParser::makeNode(uint32_t kind)
+inline JSNode* JSParser::makeNode(uint32_t kind)
 {
     JSNode* node = allocateNode();
     if (!node)
@@ -257,7 +283,7 @@ JSNode* JSParser::makeNode(uint32_t kind)
     return node;
 }
 
-void JSParser::push(const Container& entry)
+inline void JSParser::push(const Container& entry)
 {
     if (depth < stack.size())
         stack[depth] = entry;
@@ -266,7 +292,7 @@ void JSParser::push(const Container& entry)
     ++depth;
 }
 
-bool JSParser::openContainer(uint32_t kind)
+inline bool JSParser::openContainer(uint32_t kind)
 {
     JSNode* node = makeNode(kind);
     if (!node)
@@ -276,13 +302,13 @@ bool JSParser::openContainer(uint32_t kind)
     return true;
 }
 
-void JSParser::closeContainer()
+inline void JSParser::closeContainer()
 {
     --depth;
     complete();
 }
 
-void JSParser::complete() { state = depth > stopDepth ? STATE_AFTER_VALUE : STATE_DONE; }
+inline void JSParser::complete() { state = depth > stopDepth ? STATE_AFTER_VALUE : STATE_DONE; }
 
 bool JSParser::prime(uint32_t kind)
 {
@@ -322,9 +348,12 @@ const unsigned char* JSParser::readKey(const unsigned char* p, const unsigned ch
     }
     if (keyMode == KEY_SINGLE || keyMode == KEY_DOUBLE) {
         // Quoted keys have no escapes; they may span chunks like any token.
+        // Keys are a few characters: a plain scan beats a library call.
         unsigned char quote = keyMode == KEY_SINGLE ? '\'' : '"';
-        const unsigned char* q = static_cast<const unsigned char*>(memchr(p, quote, static_cast<size_t>(end - p)));
-        const unsigned char* stop = q ? q : end;
+        const unsigned char* stop = p;
+        while (stop < end && *stop != quote)
+            ++stop;
+        const unsigned char* q = stop < end ? stop : nullptr;
         if (!appendToken(reinterpret_cast<const char*>(p), static_cast<size_t>(stop - p))) {
             state = STATE_ERROR;
             return stop;

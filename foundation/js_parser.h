@@ -72,8 +72,10 @@ private:
     };
 
     bool addBlock(size_t dataBytes);
+    size_t grownBlockBytes() const;
     void startRoot();
     JSNode* allocateNode();
+    JSNode* allocateNodeInNewBlock();
     bool appendToken(const char* text, size_t length);
     bool moveToken(size_t extra);
     const char* closeToken();

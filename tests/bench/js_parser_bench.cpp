@@ -1,4 +1,5 @@
-// Descriptor text reading against a general JSON DOM parser on the same text:
+// Descriptor text reading into its tree against a general JSON DOM parser on
+// the same text (both build a tree, so the peer is the DOM reader):
 // a descriptor-like document of about 1 MB, a small one of about 500 bytes,
 // deep nesting and one long string, and a descriptor list read element by
 // element in pieces as the program loads its files. Prints one comparison
@@ -180,14 +181,14 @@ int main(int argc, char** argv)
         if (a <= 0 || b <= 0)
             continue;
         double mb = static_cast<double>(d.text.size()) / 1e6;
-        printComparison(std::string("JSParser ") + d.label, mb / a, "RapidJSON", mb / b, "MB/s");
+        printComparison(std::string("JSParser ") + d.label, mb / a, "RapidJSON DOM", mb / b, "MB/s");
     }
     double a = collector.seconds("ours/descriptor list by element");
     double b = collector.seconds("rapidjson/descriptor list by element");
     if (a > 0 && b > 0) {
         double mb = static_cast<double>(listDocument().size()) / 1e6;
-        printComparison("JSParser descriptor list 1 MB by element in 2 KiB pieces", mb / a, "RapidJSON whole", mb / b,
-                        "MB/s");
+        printComparison("JSParser descriptor list 1 MB by element in 2 KiB pieces", mb / a, "RapidJSON DOM whole",
+                        mb / b, "MB/s");
     }
     benchmark::Shutdown();
     return collector.failed ? 1 : 0;
