@@ -71,7 +71,10 @@ public:
             }
             CloseHandle(outRead);
         });
-        if (input) {
+        // Empty input is the end of input at once: a write of no bytes is
+        // not made (on a pipe it is a message of its own to the reader, and
+        // the emulated 32-bit Wine ended the test program on it).
+        if (input && !input->empty()) {
             writer = std::thread([inWrite, input] {
                 DWORD n;
                 WriteFile(inWrite, input->data(), (DWORD)input->size(), &n, nullptr);
