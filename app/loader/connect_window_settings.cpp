@@ -6,6 +6,29 @@
 
 namespace {
 
+// The keys of the loader's state in the main window's settings message.
+const char KEY_ADDRESS[] = "addr";
+const char KEY_LOGIN[] = "login";
+const char KEY_KEEP_PASSWORD[] = "keeppwd";
+const char KEY_PASSWORD[] = "pwd";
+const char KEY_NOTE[] = "note";
+const char KEY_GROUP[] = "group";
+const char KEY_VINEX[] = "vinex";
+const char KEY_SECURE[] = "secure";
+const char KEY_OPEN_IN_NEW[] = "openinnew";
+const char KEY_AUTO_RECONNECT[] = "autorecon";
+const char KEY_AUTOSAVE[] = "autosave";
+const char KEY_SESSION[] = "session";
+const char KEY_ADVANCED[] = "adv";
+const char KEY_LEGACY[] = "leg";
+const char KEY_ZOOM[] = "zoom";
+// The address tables' column layouts: "man" belongs to the mode of the
+// moment, "manalt" to the other one.
+const char KEY_LAYOUT_THIS_MODE[] = "man";
+const char KEY_LAYOUT_OTHER_MODE[] = "manalt";
+const char KEY_LAYOUT_NEIGHBORS[] = "neigh";
+const char KEY_LAYOUT_VINEX[] = "rneigh";
+
 // Beyond this many steps every DPI has reached the first or last step.
 const int ZOOM_STEPS_MAX = 16;
 
@@ -27,51 +50,43 @@ bool readBool(IMessage* message, const char* key, bool fallback)
     return value;
 }
 
-void saveBool(IMessage* message, const char* key, bool value)
-{
-    message->set(string(key), string(value ? "\x01" : "\x00", 1));
-}
-
-void saveText(IMessage* message, const char* key, const string& value) { message->set(string(key), packData(value)); }
-
 } // namespace
 
 const char* ConnectWindow::layoutKey(int layout) const
 {
-    // "man" belongs to the mode of the moment, "manalt" to the other one.
     switch (layout) {
-    case LAYOUT_SIMPLE: return advanced ? "manalt" : "man";
-    case LAYOUT_ADVANCED: return advanced ? "man" : "manalt";
-    case LAYOUT_NEIGHBORS: return "neigh";
-    default: return "rneigh";
+    case LAYOUT_SIMPLE: return advanced ? KEY_LAYOUT_OTHER_MODE : KEY_LAYOUT_THIS_MODE;
+    case LAYOUT_ADVANCED: return advanced ? KEY_LAYOUT_THIS_MODE : KEY_LAYOUT_OTHER_MODE;
+    case LAYOUT_NEIGHBORS: return KEY_LAYOUT_NEIGHBORS;
+    default: return KEY_LAYOUT_VINEX;
     }
 }
 
 void ConnectWindow::restoreState(IMessage* message)
 {
-    restoreText(message, "addr", address, true);
-    if (message->get(string("login")))
-        restoreText(message, "login", login, true);
+    restoreText(message, KEY_ADDRESS, address, true);
+    if (message->get(string(KEY_LOGIN)))
+        restoreText(message, KEY_LOGIN, login, true);
     else if (login->getText().empty())
         login->setText(string("admin"));
-    const bool keep = readBool(message, "keeppwd", true);
+    const bool keep = readBool(message, KEY_KEEP_PASSWORD, true);
     keepPassword->setChecked(keep);
     string saved;
-    if (keep && unpackData(message->get(string("pwd")), saved))
+    if (keep && unpackData(message->get(string(KEY_PASSWORD)), saved))
         password->setText(unprotectPassword(saved));
-    restoreText(message, "note", note, false);
-    restoreText(message, "group", group, false);
-    restoreText(message, "vinex", vinex, false);
-    openInNew->setChecked(readBool(message, "openinnew", false));
-    autoReconnect->setChecked(readBool(message, "autorecon", true));
-    autosave->setChecked(readBool(message, "autosave", true));
-    restoreText(message, "session", session, false);
-    if (readBool(message, "adv", false) != advanced)
+    restoreText(message, KEY_NOTE, note, false);
+    restoreText(message, KEY_GROUP, group, false);
+    restoreText(message, KEY_VINEX, vinex, false);
+    openInNew->setChecked(readBool(message, KEY_OPEN_IN_NEW, false));
+    autoReconnect->setChecked(readBool(message, KEY_AUTO_RECONNECT, true));
+    autosave->setChecked(readBool(message, KEY_AUTOSAVE, true));
+    restoreText(message, KEY_SESSION, session, false);
+    if (readBool(message, KEY_ADVANCED, false) != advanced)
         setAdvancedMode(!advanced);
-    if (readBool(message, "leg", false) != legacy)
+    if (readBool(message, KEY_LEGACY, false) != legacy)
         setLegacyMode(!legacy);
     unsigned int steps = 0;
-    if (getU32(message->get(string("zoom")), &steps)) {
+    if (getU32(message->get(string(KEY_ZOOM)), &steps)) {
         int signedSteps = static_cast<int>(steps);
         if (signedSteps > ZOOM_STEPS_MAX)
             signedSteps = ZOOM_STEPS_MAX;
@@ -96,24 +111,24 @@ void ConnectWindow::restoreState(IMessage* message)
 
 void ConnectWindow::saveState(IMessage* message, unsigned int)
 {
-    saveText(message, "addr", address->getTrimmedText());
-    saveText(message, "login", login->getTrimmedText());
+    message->set(string(KEY_ADDRESS), packData(address->getTrimmedText()));
+    message->set(string(KEY_LOGIN), packData(login->getTrimmedText()));
     const bool keep = keepPassword->isChecked();
-    saveBool(message, "keeppwd", keep);
+    message->set(string(KEY_KEEP_PASSWORD), packBool(keep));
     // Not with a master password: the list protects the passwords then.
     const bool savePassword = keep && listPassword.empty();
-    saveText(message, "pwd", savePassword ? protectPassword(password->getText()) : string());
-    saveText(message, "note", note->getText());
-    saveText(message, "group", group->getText());
-    saveText(message, "vinex", vinex->getText());
-    saveBool(message, "secure", true);
-    saveBool(message, "openinnew", openInNew->isChecked());
-    saveBool(message, "autorecon", autoReconnect->isChecked());
-    saveBool(message, "autosave", autosave->isChecked());
-    saveText(message, "session", session->getText());
-    saveBool(message, "adv", advanced);
-    saveBool(message, "leg", legacy);
-    message->set(string("zoom"), packData(static_cast<unsigned int>(getZoomSteps())));
+    message->set(string(KEY_PASSWORD), packData(savePassword ? protectPassword(password->getText()) : string()));
+    message->set(string(KEY_NOTE), packData(note->getText()));
+    message->set(string(KEY_GROUP), packData(group->getText()));
+    message->set(string(KEY_VINEX), packData(vinex->getText()));
+    message->set(string(KEY_SECURE), packBool(true));
+    message->set(string(KEY_OPEN_IN_NEW), packBool(openInNew->isChecked()));
+    message->set(string(KEY_AUTO_RECONNECT), packBool(autoReconnect->isChecked()));
+    message->set(string(KEY_AUTOSAVE), packBool(autosave->isChecked()));
+    message->set(string(KEY_SESSION), packData(session->getText()));
+    message->set(string(KEY_ADVANCED), packBool(advanced));
+    message->set(string(KEY_LEGACY), packBool(legacy));
+    message->set(string(KEY_ZOOM), packData(static_cast<unsigned int>(getZoomSteps())));
     for (int k = 0; k < LAYOUT_COUNT; ++k) {
         if (!layoutIds[k].empty())
             message->set(string(layoutKey(k)), layoutIds[k]);

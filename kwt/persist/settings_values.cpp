@@ -33,6 +33,8 @@ bool unpackData(string* value, string& out)
     return true;
 }
 
+string packBool(bool value) { return string(value ? "\x01" : "\x00", 1); }
+
 bool getBool(string* value, bool* out)
 {
     if (!value || value->length() != 1)

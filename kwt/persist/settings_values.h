@@ -6,6 +6,8 @@
 
 // A u32 as 4 bytes, little-endian.
 string packData(unsigned int value);
+// A bool as 1 byte, 1 or 0 (getBool reads it).
+string packBool(bool value);
 string packData(const string& value);
 // False when the value is missing; else copies it into out.
 bool unpackData(string* value, string& out);
