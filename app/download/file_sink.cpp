@@ -8,6 +8,12 @@ const char SINK_TOO_LARGE[] = "file too large";
 namespace {
 
 const char WRITE_FAILED[] = "could not write to disk";
+const char CORRUPTED[] = "corrupted gzip";
+
+uint32_t loadLittleEndian(const unsigned char* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 } // namespace
 
@@ -55,7 +61,10 @@ string FileSink::write(const unsigned char* data, uint32_t length)
     return string();
 }
 
-GzipFileSink::GzipFileSink() : file(nullptr), stream(nullptr), count(0), written(0), ended(false) {}
+GzipFileSink::GzipFileSink()
+    : file(nullptr), stream(nullptr), count(0), written(0), crc(0), trailer(), trailerHave(0), phase(HEADER)
+{
+}
 
 GzipFileSink::~GzipFileSink()
 {
@@ -78,6 +87,13 @@ bool GzipFileSink::open(const string& path)
     closeFile();
     file = fopen(path.c_str(), "wb");
     return file != nullptr;
+}
+
+string GzipFileSink::failWith(const char* text)
+{
+    phase = OVER;
+    closeFile();
+    return string(text);
 }
 
 // RFC 1952: ID1 ID2 CM FLG MTIME(4) XFL OS, then FEXTRA (2-byte length and
@@ -116,17 +132,30 @@ uint32_t GzipFileSink::headerLength(const unsigned char* data, uint32_t length)
     return at;
 }
 
+// The end of the data. A deflate stream that never ended is a cut file, not a
+// whole one. A trailer cut short is not checked: only whole trailers are.
+string GzipFileSink::end()
+{
+    bool cut = phase == INFLATING;
+    phase = OVER;
+    if (file) {
+        int closed = fclose(file);
+        file = nullptr;
+        if (closed != 0)
+            return string(WRITE_FAILED);
+    }
+    return cut ? string(CORRUPTED) : string();
+}
+
 string GzipFileSink::write(const unsigned char* data, uint32_t length)
 {
-    if (length == 0) {
-        closeFile();
+    if (length == 0)
+        return end();
+    if (phase == OVER)
         return string();
-    }
-    if (ended)
-        return string();
-    uint32_t start = 0;
-    if (!stream) {
-        start = headerLength(data, length);
+    uint32_t taken = length;
+    if (phase == HEADER) {
+        uint32_t start = headerLength(data, length);
         if (start == 0)
             return string("bad file format");
         z_stream* z = new z_stream;
@@ -136,41 +165,72 @@ string GzipFileSink::write(const unsigned char* data, uint32_t length)
             return string("decompressor failed");
         }
         stream = z;
+        phase = INFLATING;
+        data += start;
+        length -= start;
     }
+    string error;
+    if (phase == INFLATING)
+        error = inflateInput(data, length);
+    if (error.empty() && phase == TRAILER)
+        error = takeTrailer(data, length);
+    if (!error.empty())
+        return error;
+    count += taken;
+    return string();
+}
+
+// zlib's inflate returns when the input is used up or the output buffer is
+// full; a full buffer may leave output inside zlib even with no input left,
+// so it is asked again until it stops short of a full buffer.
+string GzipFileSink::inflateInput(const unsigned char*& data, uint32_t& length)
+{
     z_stream* z = static_cast<z_stream*>(stream);
-    z->next_in = const_cast<unsigned char*>(data + start);
-    z->avail_in = length - start;
-    unsigned char out[8192];
-    while (z->avail_in > 0) {
+    z->next_in = const_cast<unsigned char*>(data);
+    z->avail_in = length;
+    unsigned char out[OUTPUT_PIECE];
+    for (;;) {
         z->next_out = out;
         z->avail_out = sizeof out;
-        uint32_t before = z->avail_in;
         int result = inflate(z, Z_NO_FLUSH);
-        if (result != Z_OK && result != Z_STREAM_END) {
-            ended = true;
-            return string("corrupted gzip");
-        }
+        if (result == Z_BUF_ERROR && z->avail_in == 0)
+            break; // nothing held back: the next bytes go on
+        if (result != Z_OK && result != Z_STREAM_END)
+            return failWith(CORRUPTED);
         uint32_t produced = static_cast<uint32_t>(sizeof out - z->avail_out);
-        if (produced > SINK_FILE_LIMIT - written) {
-            ended = true;
-            return string(SINK_TOO_LARGE);
-        }
-        if (produced && (!file || fwrite(out, 1, produced, file) != produced)) {
-            ended = true;
-            return string(WRITE_FAILED);
-        }
+        if (produced > SINK_FILE_LIMIT - written)
+            return failWith(SINK_TOO_LARGE);
+        if (produced && (!file || fwrite(out, 1, produced, file) != produced))
+            return failWith(WRITE_FAILED);
+        crc = static_cast<uint32_t>(crc32(crc, out, produced));
         written += produced;
         if (result == Z_STREAM_END) {
-            // The trailer and anything after it are not the file's.
-            ended = true;
+            phase = TRAILER;
             break;
         }
-        if (produced == 0 && z->avail_in == before) {
-            // Neither input taken nor output made: stop rather than spin.
-            ended = true;
-            return string("corrupted gzip");
+        if (z->avail_out != 0) {
+            if (z->avail_in != 0)
+                return failWith(CORRUPTED); // neither input used up nor output full
+            break;
         }
     }
-    count += length;
+    data = z->next_in;
+    length = z->avail_in;
+    z->next_in = nullptr;
+    return string();
+}
+
+// RFC 1952: CRC32 then ISIZE (the length modulo 2^32), both little-endian.
+// Anything after them is not the file's.
+string GzipFileSink::takeTrailer(const unsigned char* data, uint32_t length)
+{
+    uint32_t n = length < sizeof trailer - trailerHave ? length : uint32_t(sizeof trailer) - trailerHave;
+    memcpy(trailer + trailerHave, data, n);
+    trailerHave += n;
+    if (trailerHave < sizeof trailer)
+        return string();
+    phase = OVER;
+    if (loadLittleEndian(trailer) != crc || loadLittleEndian(trailer + 4) != written)
+        return failWith(CORRUPTED);
     return string();
 }

@@ -49,9 +49,15 @@ private:
     uint32_t count;
 };
 
+// Inflates an RFC 1952 stream into a file as the pieces arrive.
 // Keeps: the header is read only within the bytes of the first write; the
-// inflater never gets more than the write's bytes; nothing after the end of
-// the stream reaches the file; the file never grows past SINK_FILE_LIMIT.
+// inflater never gets more than the write's bytes; zlib is asked again while
+// it fills its whole output buffer, so the file never depends on how the
+// input is cut; nothing after the end of the stream reaches the file but the
+// 8 trailer bytes, which are checked against the CRC-32 and length of what
+// was written once all of them have arrived; the file never grows past
+// SINK_FILE_LIMIT; after a failure the file is closed and nothing more is
+// written to it.
 class GzipFileSink : public IFileSink {
 public:
     GzipFileSink();
@@ -60,8 +66,19 @@ public:
     uint32_t received() override { return count; }
     bool open(const string& path) override;
 
+    // The bytes of the inflater's output buffer.
+    static const uint32_t OUTPUT_PIECE = 8192;
+
 private:
+    enum Phase : uint8_t { HEADER, INFLATING, TRAILER, OVER };
+
     void closeFile();
+    string end();
+    string failWith(const char* text);
+    // Inflates the bytes; on return they are the bytes after the stream's end
+    // (none while the stream goes on).
+    string inflateInput(const unsigned char*& data, uint32_t& length);
+    string takeTrailer(const unsigned char* data, uint32_t length);
     // The offset of the deflate data after the header, or 0 when the bytes do
     // not hold a whole gzip header.
     static uint32_t headerLength(const unsigned char* data, uint32_t length);
@@ -70,5 +87,8 @@ private:
     void* stream; // the inflater (a z_stream), made on the first data
     uint32_t count;
     uint32_t written;
-    bool ended;
+    uint32_t crc; // CRC-32 of the bytes written
+    unsigned char trailer[8];
+    uint32_t trailerHave;
+    Phase phase;
 };
