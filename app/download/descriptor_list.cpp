@@ -3,6 +3,7 @@
 #include <string.h>
 #include <strings.h>
 
+#include "app/download/cache_disk.h"
 #include "app/download/cache_files.h"
 #include "app/download/local_name.h"
 #include "foundation/js_parser.h"
@@ -197,6 +198,9 @@ void DescriptorList::onFileDone(IEvent*)
     fileSink = nullptr;
     const ListEntry& e = entries[index];
     if (fetch->failed()) {
+        // A partly written or damaged file is no copy of the device's: none
+        // is left for a later start to load.
+        diskDeleteFile(cachedFilePath(folder, e.name));
         string text = fetch->errorText();
         fail(text.empty() ? string("could not fetch ") + e.name : text);
         return;

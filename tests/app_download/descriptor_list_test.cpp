@@ -73,8 +73,10 @@ public:
         if (failure) {
             error = string(failure);
         } else {
-            sink->write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-            sink->write(nullptr, 0);
+            // As the fetches do: a sink's error fails the fetch, without the end write.
+            error = sink->write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            if (error.empty())
+                error = sink->write(nullptr, 0);
         }
         sink = nullptr;
         Reference<IEvent> e(new IEvent());
@@ -251,6 +253,18 @@ TEST(DescriptorListDownload, ErrorsStopTheDownloadAndLeaveNoMarker)
         EXPECT_TRUE(run.list->isOver());
         EXPECT_EQ(1u, run.fetch->starts.size()) << "no file after an error";
         EXPECT_FALSE(run.app.exists("7-9/a.crc"));
+    }
+    {
+        // A file whose gzip trailer does not match what it inflates to: no
+        // marker, and nothing of it left in the folder.
+        ListRun run;
+        run.needs(LIST);
+        Bytes gz = gzipOf("[{a:1}]");
+        gz[gz.size() - 8] ^= 1;
+        run.fetch->complete(gz);
+        EXPECT_EQ("corrupted gzip", std::string(run.list->errorText().c_str()));
+        EXPECT_FALSE(run.app.exists("7-9/a.crc"));
+        EXPECT_FALSE(run.app.exists("7-9/a.jg"));
     }
     {
         // Cancel during a file: no marker for it.
