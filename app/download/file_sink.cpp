@@ -21,6 +21,13 @@ string MemorySink::write(const unsigned char* data, uint32_t length)
 {
     if (length > SINK_MEMORY_LIMIT - bytes.size())
         return string(SINK_TOO_LARGE);
+    // Growing by doubling keeps many small pieces from copying the whole
+    // text again for each.
+    uint32_t needed = bytes.size() + length;
+    if (needed > bytes.capacity()) {
+        uint32_t doubled = bytes.capacity() < SINK_MEMORY_LIMIT / 2 ? 2 * bytes.capacity() : SINK_MEMORY_LIMIT;
+        bytes.reserve(needed > doubled ? needed : doubled);
+    }
     bytes.append(data, length);
     return string();
 }

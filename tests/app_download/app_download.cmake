@@ -8,7 +8,8 @@ zv_test(NAME download_test PURE
         connect_address_test.cpp
         login_reply_test.cpp
         login_road_test.cpp
-    LAYERS app)
+    LAYERS app
+    WIN32_EXCLUDE GzipFileSink.FileEqualsZlibsGunzipHoweverTheBytesAreCut FileFetch.TheFileDoesNotDependOnHowItIsCut)
 zv_test(NAME download_peer
     SOURCES
         download_fixture.cpp

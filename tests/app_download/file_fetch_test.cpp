@@ -7,6 +7,8 @@
 #include "foundation/message_fields.h"
 #include "tests/app_download/download_fixture.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -314,6 +316,124 @@ TEST(MessageFileFetch, CancelClosesTheDevicesHandleAndDropsThePendingReply)
     EXPECT_TRUE(desk->requests.back().cancelled);
     fetch->cancel();
     EXPECT_EQ(1u, desk->sent.size()) << "the handle is closed once";
+}
+
+// The same file through both fetches into each sink, cut into blocks, frames
+// and reads of many sizes: the sink always ends with the same bytes.
+struct SinkUnderTest {
+    const char* what;
+    Reference<IFileSink> sink;
+    std::string expected;
+    std::function<std::string()> result;
+};
+
+std::string pseudoText(size_t size)
+{
+    std::string s;
+    uint32_t seed = 11;
+    while (s.size() < size) {
+        seed = seed * 1103515245u + 12345u;
+        s += static_cast<char>((seed >> 16) % 7 == 0 ? ',' : 'a' + (seed >> 16) % 26);
+    }
+    return s;
+}
+
+std::vector<SinkUnderTest> sinksFor(const ScratchFolder& dir, const std::string& text, const Bytes& gz)
+{
+    std::string gzText(gz.begin(), gz.end());
+    Reference<MemorySink> memory(new MemorySink());
+    Reference<FileSink> file(new FileSink());
+    Reference<GzipFileSink> inflating(new GzipFileSink());
+    EXPECT_TRUE(file->open(dir.at("plain")));
+    EXPECT_TRUE(inflating->open(dir.at("inflated")));
+    return {
+        {"memory", memory, gzText,
+         [memory] { return std::string(memory->data().data(), memory->data().data() + memory->data().size()); }},
+        {"file", file, gzText, [&dir] { return dir.read("plain"); }},
+        {"gzip", inflating, text, [&dir] { return dir.read("inflated"); }},
+    };
+}
+
+// A file of several whole blocks and reads, and what it inflates to.
+struct CutFile {
+    std::string text = pseudoText(250000);
+    Bytes gz = gzipOf(text, GZ_NAME);
+};
+
+TEST(FileFetch, TheFileDoesNotDependOnHowItIsCut)
+{
+    ScratchFolder dir;
+    CutFile file;
+    const std::string& text = file.text;
+    const Bytes& gz = file.gz;
+    ASSERT_GT(gz.size(), 2u * FileFetch::BLOCK_MAX) << "several whole blocks";
+
+    struct Blocks {
+        uint32_t block; // bytes the device puts in a block
+        uint32_t frame; // block bytes in each frame
+    } channelCuts[] = {{FileFetch::BLOCK_MAX, 237}, {FileFetch::BLOCK_MAX, 1}, {4096, 100}, {300, 255}, {23, 3}};
+    for (const Blocks& c : channelCuts) {
+        for (SinkUnderTest& s : sinksFor(dir, text, gz)) {
+            SCOPED_TRACE(testing::Message() << s.what << ", blocks of " << c.block << " in frames of " << c.frame);
+            ChannelRun run;
+            run.fetch->start(s.sink, string("big.jg"), true, run.events);
+            for (size_t at = 0; at < gz.size(); at += c.block) {
+                uint32_t n = static_cast<uint32_t>(std::min<size_t>(c.block, gz.size() - at));
+                Bytes first = replyHead(1, n);
+                // The gzip sink takes its header from its first write.
+                uint32_t inFirst = std::min(n, at == 0 ? std::max<uint32_t>(c.frame, 64) : c.frame);
+                first.insert(first.end(), gz.begin() + at, gz.begin() + at + inFirst);
+                run.wire->frame(2, first);
+                for (uint32_t done = inFirst; done < n; done += c.frame) {
+                    uint32_t m = std::min(c.frame, n - done);
+                    run.wire->frame(0xFF, Bytes(gz.begin() + at + done, gz.begin() + at + done + m));
+                }
+                ASSERT_EQ(at + n, requestedOffset(run.wire->writes.back().second));
+            }
+            run.wire->frame(2, replyHead(1, 0));
+            EXPECT_TRUE(run.fetch->isDone());
+            EXPECT_EQ("", std::string(run.fetch->errorText().c_str()));
+            EXPECT_TRUE(s.expected == s.result());
+        }
+    }
+}
+
+TEST(MessageFileFetch, TheFileDoesNotDependOnHowItIsCut)
+{
+    ScratchFolder dir;
+    CutFile file;
+    const std::string& text = file.text;
+    const Bytes& gz = file.gz;
+    ASSERT_GT(gz.size(), 2u * MessageFileFetch::READ_SIZE) << "several whole reads";
+    struct Reads {
+        size_t read;       // bytes the device gives in a read
+        bool emptyBetween; // an empty read after each one
+        bool emptyLast;    // the end flag comes on an empty read of its own
+    } messageCuts[] = {
+        {32768, false, false}, {32768, true, true}, {4097, false, true}, {1000, true, false}, {29, false, false}};
+    for (const Reads& c : messageCuts) {
+        for (SinkUnderTest& s : sinksFor(dir, text, gz)) {
+            SCOPED_TRACE(testing::Message() << s.what << ", reads of " << c.read);
+            Reference<RequestDesk> desk(new RequestDesk());
+            Reference<MessageFileFetch> fetch(new MessageFileFetch(desk));
+            fetch->start(s.sink, string("big.jg"), true, nullptr);
+            desk->answer(opened(5));
+            for (size_t at = 0; at < gz.size(); at += c.read) {
+                size_t n = std::min(c.read, gz.size() - at);
+                bool last = at + n == gz.size() && !c.emptyLast;
+                desk->answer(data(std::string(gz.begin() + at, gz.begin() + at + n), last));
+                if (c.emptyBetween && !last)
+                    desk->answer(data("", false));
+            }
+            if (c.emptyLast)
+                desk->answer(data("", true));
+            EXPECT_TRUE(fetch->isDone());
+            EXPECT_EQ("", std::string(fetch->errorText().c_str()));
+            EXPECT_TRUE(s.expected == s.result());
+            // Each answer is kept by the desk: let them go before the next run.
+            desk->requests.clear();
+        }
+    }
 }
 
 } // namespace
