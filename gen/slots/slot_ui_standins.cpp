@@ -3,6 +3,8 @@
 // logged with the call that made it and the convertor it shows through.
 #include "gen/slots/slot_ui.h"
 
+#include "kwt/view/aview.h"
+
 namespace {
 
 string withNumber(const char* text, uint32_t n)
@@ -13,19 +15,11 @@ string withNumber(const char* text, uint32_t n)
 }
 
 // A view without a window: it keeps nothing and is always valid.
-class RecordedView : public IView {
+class RecordedView : public AView {
 public:
-    IWindow* createTitle() override { return nullptr; }
     IWindow* createEditor(IWindow*) override { return nullptr; }
     void load() override {}
-    void store() override {}
-    bool isModified() override { return false; }
-    void enable() override {}
-    void disable() override {}
-    bool isEnabled() override { return true; }
     bool isVisible() override { return true; }
-    bool isValid() override { return true; }
-    void reportError(string&, string&) override {}
 };
 
 // A column that shows nothing: it exists to be added and counted.

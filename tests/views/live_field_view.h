@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "foundation/event.h"
-#include "kwt/view/iview.h"
+#include "kwt/view/aview.h"
 
-class FieldView : public IView {
+class FieldView : public AView {
 public:
     explicit FieldView(uint32_t v, bool live = true) : value(v), live(live) {}
     void* getValue() override { return live ? &value : nullptr; }
@@ -21,17 +21,9 @@ public:
                 return;
             }
     }
-    IWindow* createTitle() override { return nullptr; }
     IWindow* createEditor(IWindow*) override { return nullptr; }
     void load() override {}
-    void store() override {}
-    bool isModified() override { return false; }
-    void enable() override {}
-    void disable() override {}
-    bool isEnabled() override { return true; }
     bool isVisible() override { return true; }
-    bool isValid() override { return true; }
-    void reportError(string&, string&) override {}
     void set(uint32_t v)
     {
         value = v;

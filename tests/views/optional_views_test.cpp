@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kwt/panes/field_pane.h"
+#include "kwt/view/aview.h"
 #include "kwt/view/form_standins/add_view_to_pane.h"
 #include "kwt/view/opt_edit_view.h"
 #include "kwt/view/opt_view.h"
@@ -177,19 +178,11 @@ TEST_F(OptionalViewsTest, WrappedViewShowsTheDefaultAndStoringClears)
 }
 
 // A part that validates asynchronously.
-class Validating : public IView {
+class Validating : public AView {
 public:
-    IWindow* createTitle() override { return nullptr; }
     IWindow* createEditor(IWindow*) override { return nullptr; }
     void load() override {}
-    void store() override {}
-    bool isModified() override { return false; }
-    void enable() override {}
-    void disable() override {}
-    bool isEnabled() override { return true; }
     bool isVisible() override { return true; }
-    bool isValid() override { return true; }
-    void reportError(string&, string&) override {}
     bool isValidating(EventListener*) override { return validating; }
     void cancelValidation() override { ++cancelled; }
     bool validating = false;
