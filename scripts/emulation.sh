@@ -49,6 +49,15 @@ emulate_win32_if_asked() {
         exec "$@"' "$ZV_QEMU_I386_ENTRY" "$@"
 }
 
+# win32_emulator: the emulator that runs this run's 32-bit programs, or
+# nothing where the kernel runs them itself.
+win32_emulator() {
+    if [ -n "${ZV_WIN32_EMULATED:-}" ] ||
+        { [ -f /proc/sys/fs/binfmt_misc/qemu-i386 ] && grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386; }; then
+        echo "$ZV_QEMU_I386"
+    fi
+}
+
 # win32_road: one line that says how this run starts 32-bit programs.
 win32_road() {
     if [ -n "${ZV_WIN32_EMULATED:-}" ]; then
