@@ -4,13 +4,7 @@
 // reader takes the next element, so memory holds one element's tree.
 #include "foundation/jsnode.h"
 #include "foundation/string.h"
-
-class IServiceMaker {
-public:
-    virtual ~IServiceMaker() {}
-    // One descriptor object; the node lives until the call returns.
-    virtual void makeService(const JSNode& object) = 0;
-};
+#include "gen/service/service_maker.h"
 
 // The size of the pieces the file is read in.
 static const uint32_t DESCRIPTOR_PIECE = 2048;

@@ -8,10 +8,9 @@
 #include "app/download/local_name.h"
 #include "foundation/js_parser.h"
 #include "foundation/stream.h"
+#include "gen/predicate/device_facts.h"
 
 namespace {
-
-vector<string> loadedNames;
 
 const char INDEX_NAME[] = "quenlib.jg";
 
@@ -28,13 +27,7 @@ bool keyIs(const char* key, const char* kind) { return key && strncmp(key, kind,
 
 } // namespace
 
-bool hasDescriptor(textref name)
-{
-    for (uint32_t i = 0; i < loadedNames.size(); ++i)
-        if (loadedNames[i].length() == name.length() && memcmp(loadedNames[i].data(), name.data(), name.length()) == 0)
-            return true;
-    return false;
-}
+bool hasDescriptor(textref name) { return hasAddon(name); }
 
 DescriptorList::DescriptorList(IFileFetch* f, const string& app)
     : appFolder(app), fetch(f), index(0), bytesDone(0), bytesNeeded(0), fetched(0), listed(false)
@@ -227,7 +220,7 @@ void DescriptorList::cancel()
 
 bool DescriptorList::loadFiles(IServiceMaker* maker, LoadedFiles& loaded)
 {
-    loadedNames.clear();
+    clearAddonNames();
     if (!loadDescriptorFile(cachedFilePath(folder, string(INDEX_NAME)), maker))
         return false;
     static const char* const sheets[3] = {"icons.png", "icons24.png", "icons32.png"};
@@ -246,7 +239,7 @@ bool DescriptorList::loadFiles(IServiceMaker* maker, LoadedFiles& loaded)
         uint32_t dot = name.length();
         while (dot > 0 && name[dot - 1] != '.')
             --dot;
-        loadedNames.add(dot ? string(name.data(), dot - 1) : name);
+        addAddonName(dot ? string(name.data(), dot - 1) : name);
         if (!loadDescriptorFile(cachedFilePath(folder, name), maker))
             return false;
     }

@@ -83,5 +83,5 @@ private:
     Reference<EventListener> fileDoneListener;
 };
 
-// A descriptor base name that the last loadFiles loaded.
+// A descriptor base name that the last loadFiles loaded (an add-on name).
 bool hasDescriptor(textref name);

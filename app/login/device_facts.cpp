@@ -2,14 +2,6 @@
 #include "app/login/board_family.h"
 #include "foundation/stream.h"
 
-string boardName;
-string boardArch;
-string boardFamily;
-vector<uint32_t> boardFeatures;
-string daughter;
-bool hasPwd = false;
-uint32_t sfCaps = 0;
-
 void publishDeviceFacts(const nv::message& info)
 {
     boardArch = info.getString(LOGIN_ARCH, string());

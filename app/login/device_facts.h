@@ -1,18 +1,9 @@
 #pragma once
-// What the device said about itself at login, for descriptor predicates and
-// views. Each keeps its value until the next login information replaces it.
+// Publishing what the device said about itself at login; the facts live
+// where the descriptor engine's predicates read them.
 #include <stdint.h>
 #include "foundation/message.h"
-#include "foundation/string.h"
-#include "foundation/vector.h"
-
-extern string boardName;
-extern string boardArch;
-extern string boardFamily;
-extern vector<uint32_t> boardFeatures;
-extern string daughter;
-extern bool hasPwd;
-extern uint32_t sfCaps;
+#include "gen/predicate/device_facts.h"
 
 // Fields of the login information.
 enum LoginInformationField : uint32_t {

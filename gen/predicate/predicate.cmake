@@ -1,1 +1,1 @@
-zv_add_sources(gen predicate_reader.cpp)
+zv_add_sources(gen device_facts.cpp predicate_reader.cpp)
