@@ -4,37 +4,6 @@
 
 const char* const ERROR_CAPTION = "Quendrix Zorvel Error";
 
-namespace {
-
-struct CodeText {
-    uint32_t code;
-    const char* text;
-};
-
-const CodeText DESCRIPTIONS[] = {
-    {ERROR_BRKPATH, "feature is not implemented"},
-    {ERROR_NOTIMP, "feature is not implemented"},
-    {ERROR_UNKNOWNID, "object doesn't exist"},
-    {ERROR_UNKNOWNNEXTID, "object doesn't exist"},
-    {ERROR_EXISTS, "object already exists"},
-    {ERROR_NOTALLOWED, "not permitted"},
-    {ERROR_BUSY, "busy"},
-    {ERROR_TIMEOUT, "timeout"},
-};
-
-} // namespace
-
-string getErrorDescription(unsigned int code, const string& deviceText)
-{
-    if (!deviceText.empty())
-        return deviceText;
-    for (const CodeText& d : DESCRIPTIONS) {
-        if (d.code == code)
-            return string(d.text);
-    }
-    return string("action failed");
-}
-
 string errorReplyText(const string& tried, const nv::message& reply)
 {
     uint32_t code = 0;

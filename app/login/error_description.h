@@ -1,10 +1,12 @@
 #pragma once
+#include "api/container/session_services.h"
 #include "foundation/message.h"
 #include "foundation/string.h"
 
-// The text for a device error: the device's own text when it sent one, else
-// the description of the code.
-string getErrorDescription(unsigned int code, const string& deviceText);
+// getErrorDescription (the text for a device error) and showError for an
+// error reply are the object layer's (session_services.h): one definition
+// for the program; the reply's box is shown through showErrorBox, which the
+// start-up installs as that layer's hook.
 
 // The longest text an error box shows.
 static const uint32_t ERROR_TEXT_MAX = 511;
@@ -19,5 +21,6 @@ extern const char* const ERROR_CAPTION;
 
 // Shows a message box with the caption and text, without a listener.
 void showError(const string& caption, const string& text);
-// Shows the box for an error reply under ERROR_CAPTION; nothing for a success.
-void showError(const string& tried, const nv::message& reply);
+// Shows the box of an error reply's text under ERROR_CAPTION, cut at
+// ERROR_TEXT_MAX.
+void showErrorBox(const string& text);

@@ -3,9 +3,10 @@
 
 void showError(const string& caption, const string& text) { showMessageBox(caption, text, nullptr); }
 
-void showError(const string& tried, const nv::message& reply)
+void showErrorBox(const string& text)
 {
-    const string text = errorReplyText(tried, reply);
-    if (!text.empty())
-        showError(string(ERROR_CAPTION), text);
+    string shown = text;
+    if (shown.length() > ERROR_TEXT_MAX)
+        shown.resize(ERROR_TEXT_MAX);
+    showError(string(ERROR_CAPTION), shown);
 }

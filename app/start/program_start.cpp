@@ -5,6 +5,7 @@
 #include "app/start/app_folder.h"
 #include "app/start/command_line.h"
 #include "app/loader/connect_window.h"
+#include "app/login/error_description.h"
 #include "app/start/hand_over_reader.h"
 #include "app/start/launch_params.h"
 #include "app/start/launch_params_dump.h"
@@ -93,6 +94,7 @@ int runProgram(HINSTANCE instance, const char* narrowCommandLine)
 
     installCrashFilter();
     registerServiceProvider();
+    setShowErrorHook(showErrorBox);
 
     nv::message params;
     if (parse) {
