@@ -14,6 +14,7 @@
 #include "app/start/system_files.h"
 #include "app/start/upgrade_steps.h"
 #include "foundation/stream.h"
+#include "gen/predicate/predicate.h"
 #include "kwt/app/application.h"
 #include "kwt/app/program_instance.h"
 #include "kwt/persist/settings_store.h"
@@ -94,6 +95,7 @@ int runProgram(HINSTANCE instance, const char* narrowCommandLine)
 
     installCrashFilter();
     registerServiceProvider();
+    installPredicateReaders();
     setShowErrorHook(showErrorBox);
 
     nv::message params;

@@ -1,1 +1,6 @@
-zv_add_sources(gen device_facts.cpp predicate_reader.cpp)
+zv_add_sources(gen
+    composite_predicates.cpp
+    device_facts.cpp
+    device_predicates.cpp
+    predicate_reader.cpp
+    value_predicates.cpp)

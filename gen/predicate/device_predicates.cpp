@@ -1,0 +1,48 @@
+#include "gen/predicate/device_predicates.h"
+
+#include <stdlib.h>
+
+#include "gen/predicate/device_facts.h"
+
+bool FactTextPredicate::test(const void*)
+{
+    switch (kind) {
+    case FACT_ADDON: return hasAddon(text);
+    case FACT_ARCH: return boardArch == text;
+    case FACT_DAUGHTER: return daughter == text;
+    }
+    return false;
+}
+
+BoardPredicate::BoardPredicate(const string& t, bool useExpression) : text(t), expression(nullptr)
+{
+    if (!useExpression)
+        return;
+    // Compiled once; a text that does not compile leaves the plain mode.
+    Regex* compiled = static_cast<Regex*>(malloc(sizeof(Regex)));
+    if (compiled && compile(compiled, text.data(), text.data() + text.length(), nullptr, nullptr) == 0)
+        expression = compiled;
+    else
+        free(compiled);
+}
+
+BoardPredicate::~BoardPredicate() { free(expression); }
+
+bool BoardPredicate::test(const void*)
+{
+    if (expression)
+        return match(expression, boardName.data(), boardName.data() + boardName.length());
+    return boardFamily == text || boardName == text;
+}
+
+bool CapabilityPredicate::test(const void*)
+{
+    uint64_t word = bit / 32;
+    if (word >= boardFeatures.size())
+        return false;
+    return (boardFeatures[static_cast<uint32_t>(word)] >> (bit % 32) & 1) != 0;
+}
+
+bool SnapformPredicate::test(const void*) { return (sfCaps >> bit & 1) != 0; }
+
+bool HasPasswordPredicate::test(const void*) { return hasPwd; }

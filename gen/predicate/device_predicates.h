@@ -1,0 +1,70 @@
+#pragma once
+// Predicates over the facts of the connected device (device_facts.h). They
+// ignore the value they are given, so types, services and slot-less
+// condition terms test them with null.
+#include <stdint.h>
+
+#include "foundation/predicate.h"
+#include "foundation/regex.h"
+#include "foundation/string.h"
+
+enum DeviceFactKind { FACT_ADDON, FACT_ARCH, FACT_DAUGHTER };
+
+// "addon", "arch", "daughterboard": one text against one fact.
+class FactTextPredicate : public Predicate {
+public:
+    FactTextPredicate(DeviceFactKind kind, const string& text) : kind(kind), text(text) {}
+    bool test(const void*) override;
+
+private:
+    DeviceFactKind kind;
+    string text;
+};
+
+// "board": the board name against a regular expression when one is asked
+// for and compiles; otherwise the family, or else the board name, equals
+// the text.
+class BoardPredicate : public Predicate {
+public:
+    BoardPredicate(const string& text, bool useExpression);
+    ~BoardPredicate() override;
+    bool test(const void*) override;
+    bool comparesPlainly() const { return !expression; }
+
+private:
+    string text;
+    Regex* expression; // owned; null in the plain mode
+};
+
+// "syscap": capability bit n of the feature words; a bit beyond the stored
+// words is not set.
+class CapabilityPredicate : public Predicate {
+public:
+    explicit CapabilityPredicate(uint64_t bit) : bit(bit) {}
+    bool test(const void*) override;
+
+private:
+    uint64_t bit;
+};
+
+// "snapform": bit (n mod 32) of the quick-setup capabilities.
+class SnapformPredicate : public Predicate {
+public:
+    explicit SnapformPredicate(uint64_t bit) : bit(static_cast<uint32_t>(bit & 31)) {}
+    bool test(const void*) override;
+
+private:
+    uint32_t bit;
+};
+
+// "haspwd": the logged-in user has a password.
+class HasPasswordPredicate : public Predicate {
+public:
+    bool test(const void*) override;
+};
+
+// "zorvel": this client; always true.
+class ClientPredicate : public Predicate {
+public:
+    bool test(const void*) override { return true; }
+};
