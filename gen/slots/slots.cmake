@@ -1,6 +1,7 @@
 zv_add_sources(gen
     descriptor_keys.cpp
     slot.cpp
+    slot_factory.cpp
     slot_ui_standins.cpp)
 # The columns and text views come from their layers where those are built;
 # elsewhere they are recorded stand-ins.

@@ -1,0 +1,202 @@
+// Invariants: the table is sorted by the bytes of its keywords (a test
+// checks it), so a keyword is found by binary search in at most seven
+// comparisons whatever the descriptors hold; nothing but the node's "type"
+// child is read.
+#include "gen/slots/slot_factory.h"
+
+#include <string.h>
+
+#include "foundation/jsnode.h"
+#include "foundation/stream.h"
+#include "gen/slots/descriptor_keys.h"
+#include "gen/slots/slot.h"
+#include "gen/type/descriptor_error.h"
+#include "gen/type/slot_condition.h"
+
+namespace {
+
+// "ip6addr" has one maker: it picks the zoned class when the node has an
+// "ifaceid" child.
+const SlotKeyword KEYWORDS[] = {
+    {"about", SLOT_CLASS, nullptr},              // SAbout
+    {"active", SLOT_CLASS, nullptr},             // SActive
+    {"addr", SLOT_CLASS, nullptr},               // SAddress
+    {"age", SLOT_CLASS, nullptr},                // SAge
+    {"alias", SLOT_CLASS, nullptr},              // SAlias
+    {"as", SLOT_CLASS, nullptr},                 // SAsNumber
+    {"autoset", SLOT_CLASS, nullptr},            // SAutoSet
+    {"bigbitchangerate", SLOT_CLASS, nullptr},   // SBigBitChangeRate
+    {"bigbitrate", SLOT_CLASS, nullptr},         // SBigBitrate
+    {"bigbytes", SLOT_CLASS, nullptr},           // SBigBytes
+    {"bigchangerate", SLOT_CLASS, nullptr},      // SBigChangeRate
+    {"bigdecimal", SLOT_CLASS, nullptr},         // SBigDecimal
+    {"bignumber", SLOT_CLASS, nullptr},          // SBigNumber
+    {"bigunit", SLOT_CLASS, nullptr},            // SBigUnit
+    {"bitrate", SLOT_CLASS, nullptr},            // SBitrate
+    {"bool", SLOT_CLASS, nullptr},               // SBool
+    {"buttonsep", SLOT_CLASS, nullptr},          // SButtonSeparator
+    {"bytes", SLOT_CLASS, nullptr},              // SBytes
+    {"changerate", SLOT_CLASS, nullptr},         // SChangeRate
+    {"clockdate", SLOT_CLASS, nullptr},          // SClockDate
+    {"clocktime", SLOT_CLASS, nullptr},          // SClockTime
+    {"columnalias", SLOT_CLASS, nullptr},        // SColumnAlias
+    {"comment", SLOT_CLASS, nullptr},            // SComment
+    {"community", SLOT_CLASS, nullptr},          // SCommunity
+    {"concat", SLOT_CLASS, nullptr},             // SConcat
+    {"cond", SLOT_CONDITION, nullptr},           // SlotCondition
+    {"contextmenu", SLOT_CLASS, nullptr},        // SContextMenu
+    {"date", SLOT_CLASS, nullptr},               // SDate
+    {"dateandtime", SLOT_CLASS, nullptr},        // SDateAndTime
+    {"decimal", SLOT_CLASS, nullptr},            // SDecimal
+    {"deck", SLOT_CLASS, nullptr},               // SDeck
+    {"doit", SLOT_CLASS, nullptr},               // SDoit
+    {"dynamic", SLOT_CLASS, nullptr},            // SDynamic
+    {"enable", SLOT_CLASS, nullptr},             // SEnable
+    {"enm", SLOT_CLASS, nullptr},                // SEnum
+    {"file", SLOT_CLASS, nullptr},               // SFile
+    {"filter", SLOT_CLASS, nullptr},             // SFilter
+    {"fixedpoint", SLOT_CLASS, nullptr},         // SFixedPoint
+    {"flag", SLOT_CLASS, nullptr},               // SFlag
+    {"graph", SLOT_CLASS, nullptr},              // SGraph
+    {"graphbox", SLOT_CLASS, nullptr},           // SGraphBox
+    {"grid", SLOT_CLASS, nullptr},               // SGrid
+    {"gridcell", SLOT_CLASS, nullptr},           // SGridCell
+    {"gridmultinumber", SLOT_CLASS, nullptr},    // SGridMultiNumber
+    {"group", SLOT_CLASS, nullptr},              // SGroup
+    {"hyperlink", SLOT_CLASS, nullptr},          // SHyperlink
+    {"integer", SLOT_CLASS, nullptr},            // SInteger
+    {"integerrange", SLOT_CLASS, nullptr},       // SIntegerRange
+    {"interval", SLOT_CLASS, nullptr},           // SInterval
+    {"invalid", SLOT_CLASS, nullptr},            // SInvalid
+    {"ip6addr", SLOT_CLASS, nullptr},            // SIP6Address or SIP6ZonedAddress with "ifaceid"
+    {"ipaddr", SLOT_CLASS, nullptr},             // SIPAddress
+    {"ipaddrandport", SLOT_CLASS, nullptr},      // SIPAddressAndPort
+    {"kbytes", SLOT_CLASS, nullptr},             // SKBytes
+    {"label", SLOT_CLASS, nullptr},              // SLabel
+    {"lookup", SLOT_CLASS, nullptr},             // SLookup
+    {"macaddr", SLOT_CLASS, nullptr},            // SMACAddress
+    {"macnetwork", SLOT_CLASS, nullptr},         // SMACNetwork
+    {"multi", SLOT_CLASS, nullptr},              // SMulti
+    {"multibignumber", SLOT_CLASS, nullptr},     // SMultiBigNumber
+    {"multibits", SLOT_CLASS, nullptr},          // SMultiBits
+    {"multiip6addr", SLOT_CLASS, nullptr},       // SMultiIP6Address
+    {"multiipaddr", SLOT_CLASS, nullptr},        // SMultiIPAddress
+    {"multilinestring", SLOT_CLASS, nullptr},    // SMultilineString
+    {"multimacnetwork", SLOT_CLASS, nullptr},    // SMultiMACNetwork
+    {"multinetwork", SLOT_CLASS, nullptr},       // SMultiNetwork
+    {"multinetwork6", SLOT_CLASS, nullptr},      // SMultiNetwork6
+    {"multinumber", SLOT_CLASS, nullptr},        // SMultiNumber
+    {"multinumberrange", SLOT_CLASS, nullptr},   // SMultiNumberRange
+    {"multiraw", SLOT_CLASS, nullptr},           // SMultiRaw
+    {"multistring", SLOT_CLASS, nullptr},        // SMultiString
+    {"multitristate", SLOT_CLASS, nullptr},      // SMultiBits
+    {"multitristatearray", SLOT_CLASS, nullptr}, // SMultiTristateArray
+    {"multituple", SLOT_CLASS, nullptr},         // SMultiTuple
+    {"netmask", SLOT_CLASS, nullptr},            // SNetmask
+    {"network", SLOT_CLASS, nullptr},            // SNetwork
+    {"network6", SLOT_CLASS, nullptr},           // SNetwork6
+    {"networkmap", SLOT_NOTHING, nullptr},       // no slot and no error
+    {"not", SLOT_CLASS, nullptr},                // SNot
+    {"numbar", SLOT_CLASS, nullptr},             // SNumBar
+    {"number", SLOT_CLASS, nullptr},             // SNumber
+    {"numberlist", SLOT_CLASS, nullptr},         // SNumberList
+    {"numberrange", SLOT_CLASS, nullptr},        // SNumberRange
+    {"numberrangelist", SLOT_CLASS, nullptr},    // SNumberRangeList
+    {"numbertable", SLOT_CLASS, nullptr},        // SNumberTable
+    {"numflag", SLOT_CLASS, nullptr},            // SNumFlag
+    {"object", SLOT_CLASS, nullptr},             // SObject
+    {"objtype", SLOT_CLASS, nullptr},            // SObjType
+    {"opt", SLOT_CLASS, nullptr},                // SOpt
+    {"packet", SLOT_CLASS, nullptr},             // SPacket
+    {"password", SLOT_CLASS, nullptr},           // SPassword
+    {"prefix", SLOT_CLASS, nullptr},             // SPrefix
+    {"preset", SLOT_CLASS, nullptr},             // SPreset
+    {"raw", SLOT_CLASS, nullptr},                // SRaw
+    {"script", SLOT_CLASS, nullptr},             // SScript
+    {"secret", SLOT_CLASS, nullptr},             // SSecret
+    {"separator", SLOT_CLASS, nullptr},          // SSeparator
+    {"set", SLOT_CLASS, nullptr},                // SSet
+    {"status", SLOT_CLASS, nullptr},             // SStatus
+    {"statusbar", SLOT_CLASS, nullptr},          // SStatusBar
+    {"string", SLOT_CLASS, nullptr},             // SString
+    {"stringarray", SLOT_CLASS, nullptr},        // SStringArray
+    {"tab", SLOT_CLASS, nullptr},                // STab
+    {"table", SLOT_CLASS, nullptr},              // STable
+    {"timezone", SLOT_CLASS, nullptr},           // STimeZone
+    {"toggle", SLOT_CLASS, nullptr},             // SToggle
+    {"toolbar", SLOT_CLASS, nullptr},            // SToolbar
+    {"tristate", SLOT_CLASS, nullptr},           // STristate
+    {"tuple", SLOT_CLASS, nullptr},              // STuple
+    {"union", SLOT_CLASS, nullptr},              // SUnion
+    {"unit", SLOT_CLASS, nullptr},               // SUnit
+    {"version", SLOT_CLASS, nullptr},            // SVersion
+};
+
+const uint32_t KEYWORD_COUNT = sizeof KEYWORDS / sizeof KEYWORDS[0];
+
+// One bit per table row: the keywords skipped in this run.
+uint8_t reported[(KEYWORD_COUNT + 7) / 8];
+
+const JSNode* typeChild(const JSNode* node)
+{
+    for (const JSNode* c = firstChild(node); c; c = c->next)
+        if (isKey(c, "type"))
+            return c;
+    return nullptr;
+}
+
+} // namespace
+
+const SlotKeyword* slotKeywords(uint32_t* count)
+{
+    *count = KEYWORD_COUNT;
+    return KEYWORDS;
+}
+
+const SlotKeyword* findSlotKeyword(const char* keyword)
+{
+    uint32_t low = 0, high = KEYWORD_COUNT;
+    while (low < high) {
+        uint32_t mid = low + (high - low) / 2;
+        int order = strcmp(KEYWORDS[mid].keyword, keyword);
+        if (order == 0)
+            return &KEYWORDS[mid];
+        if (order < 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return nullptr;
+}
+
+void startSlotRun() { memset(reported, 0, sizeof reported); }
+
+Slot* createSlot(const JSNode* node, SlotCondition** conditionOut)
+{
+    const JSNode* type = typeChild(node);
+    if (!type || type->kind != JSNode::JS_STRING)
+        return nullptr;
+    const SlotKeyword* row = findSlotKeyword(type->value.text);
+    if (!row) {
+        string line("unknown slot type ");
+        line += type->value.text;
+        refuseDescriptor(line, "gen/slots", __LINE__);
+        return nullptr;
+    }
+    switch (row->kind) {
+    case SLOT_NOTHING: return nullptr;
+    case SLOT_CONDITION:
+        if (conditionOut)
+            *conditionOut = SlotCondition::read(node);
+        return nullptr;
+    case SLOT_CLASS: break;
+    }
+    if (row->make)
+        return row->make(node);
+    uint32_t at = static_cast<uint32_t>(row - KEYWORDS);
+    if (!(reported[at / 8] & (1u << (at % 8)))) {
+        reported[at / 8] = static_cast<uint8_t>(reported[at / 8] | (1u << (at % 8)));
+        logStream << "slot type " << row->keyword << " is not built yet: its slots are skipped" << endl;
+    }
+    return nullptr;
+}

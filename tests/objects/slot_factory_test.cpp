@@ -1,0 +1,216 @@
+// The slot factory's keyword table and what it makes of slot nodes.
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "gen/slots/slot_factory.h"
+#include "gen/type/descriptor_error.h"
+#include "tests/objects/test_type.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+// Every keyword of the descriptor files, as the descriptor grammar lists
+// them; the table must know each one and nothing else.
+const char* const GRAMMAR[] = {
+    "about",
+    "active",
+    "addr",
+    "age",
+    "alias",
+    "as",
+    "autoset",
+    "bigbitchangerate",
+    "bigbitrate",
+    "bigbytes",
+    "bigchangerate",
+    "bigdecimal",
+    "bignumber",
+    "bigunit",
+    "bitrate",
+    "bool",
+    "buttonsep",
+    "bytes",
+    "changerate",
+    "clockdate",
+    "clocktime",
+    "columnalias",
+    "comment",
+    "community",
+    "concat",
+    "cond",
+    "contextmenu",
+    "date",
+    "dateandtime",
+    "decimal",
+    "deck",
+    "doit",
+    "dynamic",
+    "enable",
+    "enm",
+    "file",
+    "filter",
+    "fixedpoint",
+    "flag",
+    "graph",
+    "graphbox",
+    "grid",
+    "gridcell",
+    "gridmultinumber",
+    "group",
+    "hyperlink",
+    "integer",
+    "integerrange",
+    "interval",
+    "invalid",
+    "ip6addr",
+    "ipaddr",
+    "ipaddrandport",
+    "kbytes",
+    "label",
+    "lookup",
+    "macaddr",
+    "macnetwork",
+    "multi",
+    "multibignumber",
+    "multibits",
+    "multiip6addr",
+    "multiipaddr",
+    "multilinestring",
+    "multimacnetwork",
+    "multinetwork",
+    "multinetwork6",
+    "multinumber",
+    "multinumberrange",
+    "multiraw",
+    "multistring",
+    "multitristate",
+    "multitristatearray",
+    "multituple",
+    "netmask",
+    "network",
+    "network6",
+    "networkmap",
+    "not",
+    "numbar",
+    "number",
+    "numberlist",
+    "numberrange",
+    "numberrangelist",
+    "numbertable",
+    "numflag",
+    "object",
+    "objtype",
+    "opt",
+    "packet",
+    "password",
+    "prefix",
+    "preset",
+    "raw",
+    "script",
+    "secret",
+    "separator",
+    "set",
+    "status",
+    "statusbar",
+    "string",
+    "stringarray",
+    "tab",
+    "table",
+    "timezone",
+    "toggle",
+    "toolbar",
+    "tristate",
+    "tuple",
+    "union",
+    "unit",
+    "version",
+};
+
+TEST(SlotFactory, TableHoldsEveryKeywordOnceInByteOrder)
+{
+    uint32_t count = 0;
+    const SlotKeyword* table = slotKeywords(&count);
+    ASSERT_EQ(count, 112u);
+    ASSERT_EQ(sizeof GRAMMAR / sizeof GRAMMAR[0], 112u);
+    for (uint32_t i = 1; i < count; ++i)
+        EXPECT_LT(std::strcmp(table[i - 1].keyword, table[i].keyword), 0) << table[i].keyword;
+    for (const char* keyword : GRAMMAR) {
+        const SlotKeyword* row = findSlotKeyword(keyword);
+        ASSERT_NE(row, nullptr) << keyword;
+        EXPECT_STREQ(row->keyword, keyword);
+    }
+    EXPECT_EQ(findSlotKeyword("String"), nullptr);
+    EXPECT_EQ(findSlotKeyword(""), nullptr);
+    EXPECT_EQ(findSlotKeyword("zzz"), nullptr);
+    EXPECT_EQ(findSlotKeyword("aa"), nullptr);
+}
+
+struct NodeCase {
+    const char* node;
+    const char* logged; // the whole log of the call
+    bool refused;
+};
+
+TEST(SlotFactory, NodesThatMakeNoSlot)
+{
+    const NodeCase cases[] = {
+        {R"({"name":"a"})", "", false},
+        {R"({"type":3,"name":"a"})", "", false},
+        {R"({"type":["string"]})", "", false},
+        {R"({"type":"networkmap"})", "", false},
+        {R"({"type":"cond","name":"c"})", "", false},
+        {R"({"type":"String","name":"a"})", "unknown slot type String\nASSERT in gen/slots:", true},
+        {R"({"type":"","name":"a"})", "unknown slot type \nASSERT in gen/slots:", true},
+    };
+    for (const NodeCase& c : cases) {
+        Descriptor d(c.node);
+        LogCapture log;
+        unsigned int before = refusedDescriptorCount();
+        EXPECT_EQ(createSlot(d.root(), nullptr), nullptr) << c.node;
+        EXPECT_EQ(log.text().substr(0, std::strlen(c.logged)), c.logged) << c.node;
+        if (!c.refused) {
+            EXPECT_EQ(log.text(), "") << c.node;
+        }
+        EXPECT_EQ(refusedDescriptorCount() - before, c.refused ? 1u : 0u) << c.node;
+    }
+}
+
+TEST(SlotFactory, ConditionGoesOutOnlyWhenAsked)
+{
+    Descriptor d(R"({"type":"cond","name":"c","hide":1,"c":[{"pred":{"type":"zorvel"}}]})");
+    SlotCondition* condition = nullptr;
+    EXPECT_EQ(createSlot(d.root(), &condition), nullptr);
+    ASSERT_NE(condition, nullptr);
+    EXPECT_STREQ(condition->getName(), "c");
+    EXPECT_TRUE(condition->hide);
+    EXPECT_EQ(condition->termCount(), 1u);
+    delete condition;
+}
+
+// A keyword whose class is not built: skipped, one line per keyword per run.
+TEST(SlotFactory, UnbuiltKeywordsAreReportedOncePerRun)
+{
+    uint32_t count = 0;
+    const SlotKeyword* table = slotKeywords(&count);
+    const char* unbuilt = nullptr;
+    for (uint32_t i = 0; i < count && !unbuilt; ++i)
+        if (table[i].kind == SLOT_CLASS && !table[i].make)
+            unbuilt = table[i].keyword;
+    if (!unbuilt)
+        GTEST_SKIP() << "every class is built";
+    std::string node = std::string(R"({"type":")") + unbuilt + R"(","name":"x"})";
+    Descriptor d(node.c_str());
+    startSlotRun();
+    LogCapture log;
+    EXPECT_EQ(createSlot(d.root(), nullptr), nullptr);
+    EXPECT_EQ(createSlot(d.root(), nullptr), nullptr);
+    std::string line = std::string("slot type ") + unbuilt + " is not built yet: its slots are skipped\n";
+    EXPECT_EQ(log.text(), line);
+    startSlotRun();
+    EXPECT_EQ(createSlot(d.root(), nullptr), nullptr);
+    EXPECT_EQ(log.text(), line + line);
+}
+
+} // namespace
