@@ -1,6 +1,6 @@
 # The window manager: placement and its settings' byte forms natively;
 # the manager itself on a fake workspace over the MDI workspace on Windows.
-set(zv_kwt_winmgr_sources window_placement_test.cpp)
+set(zv_kwt_winmgr_sources window_placement_test.cpp launcher_core_test.cpp)
 set(zv_kwt_winmgr_layers foundation kwtpure)
 set(zv_kwt_winmgr_libs "")
 if(ZV_WINDOWS)

@@ -1,0 +1,1 @@
+zv_add_sources(kwtpure launcher_group.cpp launcher_layout.cpp launcher_cascade.cpp)
