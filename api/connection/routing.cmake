@@ -1,5 +1,4 @@
 zv_add_sources(netpure
-    debug_trace.cpp
     handler.cpp
     looper.cpp
     message_event.cpp

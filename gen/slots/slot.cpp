@@ -3,7 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "api/connection/debug_trace.h"
+#include "foundation/debug_trace.h"
 #include "foundation/type_ids.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/type/slot_condition.h"

@@ -1,6 +1,6 @@
 #include "gen/type/generic_packer.h"
 
-#include "api/connection/debug_trace.h"
+#include "foundation/debug_trace.h"
 #include "foundation/stream.h"
 #include "gen/slots/slot.h"
 #include "gen/type/descriptor_error.h"

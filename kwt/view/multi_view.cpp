@@ -1,6 +1,8 @@
 #include "kwt/view/multi_view.h"
 
+#include "foundation/debug_trace.h"
 #include "foundation/event.h"
+#include "foundation/stream.h"
 #include "kwt/app/program_instance.h"
 #include "kwt/gdi/icon.h"
 #include "kwt/model/empty_event.h"
@@ -405,6 +407,8 @@ void MultiView::load()
     unsigned int n = accessor->count(list);
     if (mode && *mode != 1)
         n = 0;
+    if (isTraced(static_cast<IView*>(this)))
+        logStream << "MultiView::load " << static_cast<const void*>(list) << " sz=" << n << endl;
     unsigned int shared = n < items.size() ? n : items.size();
     for (unsigned int i = 0; i < shared; ++i) {
         accessor->get(list, i, items[i]->element.get());

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "api/connection/debug_trace.h"
+#include "foundation/debug_trace.h"
 #include "gen/type/descriptor_error.h"
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"

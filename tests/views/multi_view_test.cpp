@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/debug_trace.h"
 #include "kwt/panes/field_pane.h"
 #include "kwt/view/form_standins/add_view_to_pane.h"
 #include "kwt/view/multi_view.h"
@@ -16,6 +17,7 @@
 #include "tests/kwt_edit/send_keys.h"
 #include "tests/kwt_widget/widget_board.h"
 #include "tests/support/gui_pump.h"
+#include "tests/support/log_capture.h"
 #include "tests/views/view_fixture.h"
 
 namespace {
@@ -322,6 +324,25 @@ TEST_F(MultiViewTest, EntriesValidationsArePassedOnAndEndOnce)
     lookups->made[0]->asked.back()->onEvent(nullptr);
     lookups->made[1]->asked.back()->onEvent(nullptr);
     EXPECT_EQ(1, waiter->told);
+}
+
+// A list editor that is traced (its slot's name begins with '!') logs each
+// load with the list's address and the count it read; others log nothing.
+TEST_F(MultiViewTest, OnlyATracedListLogsItsLoads)
+{
+    Texts list = texts({"a", "b"});
+    Texts other = texts({"c"});
+    Reference<MultiView> traced = add(&list, NONE, 0);
+    Reference<MultiView> untraced = add(&other, NONE, 0);
+    traceObject(static_cast<IView*>(traced.get()));
+    LogCapture log;
+    traced->load();
+    untraced->load();
+    stringbuf expected;
+    ostream line(&expected);
+    line << "MultiView::load " << static_cast<const void*>(&list) << " sz=2";
+    EXPECT_TRUE(log.contains(expected.str().c_str())) << log.text();
+    EXPECT_EQ(log.text().find("MultiView::load"), log.text().rfind("MultiView::load")) << log.text();
 }
 
 } // namespace

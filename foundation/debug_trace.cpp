@@ -1,4 +1,4 @@
-#include "api/connection/debug_trace.h"
+#include "foundation/debug_trace.h"
 
 #include <stdint.h>
 
