@@ -1,5 +1,7 @@
 #include "kwt/table/header_mouse.h"
 
+#include "kwt/table/drag_distance.h"
+
 namespace {
 
 enum : uint32_t { FLAGS = 1, NAMES = 2, VALUES = 3 };
@@ -7,13 +9,6 @@ enum : uint32_t { FLAGS = 1, NAMES = 2, VALUES = 3 };
 enum : int32_t { LIMIT = 0x3FFFFFFF };
 
 int32_t clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
-
-bool beyond(const Point& p, const Point& from, const Point& distance)
-{
-    int64_t dx = static_cast<int64_t>(p.x) - from.x;
-    int64_t dy = static_cast<int64_t>(p.y) - from.y;
-    return dx > distance.x || -dx > distance.x || dy > distance.y || -dy > distance.y;
-}
 
 } // namespace
 
@@ -104,7 +99,7 @@ uint32_t HeaderMouse::drag(const Point& point, const HeaderBand& band)
     if (model.pressedHeader == NONE && !moving())
         return UNCHANGED;
     if (!moving()) {
-        if (!beyond(point, pressedAt, band.dragDistance))
+        if (!pastDragDistance(point, pressedAt, band.dragDistance))
             return UNCHANGED;
         // The row numbers' cell stays a press: system columns never move.
         if (model.pressedHeader < TableModel::SYSTEM_COLUMNS)
