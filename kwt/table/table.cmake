@@ -13,4 +13,15 @@ zv_add_sources(kwtpure
     table_sorting.cpp)
 zv_add_sources(kwt row_info.cpp)
 zv_add_sources(kwt WINDOWS acolumn_data.cpp category_strip.cpp filter_bar.cpp highlighted_text.cpp
-    system_column_data.cpp table.cpp table_painter.cpp)
+    system_column_data.cpp table_painter.cpp)
+# The table's window, one class in files by concern (table_window.h).
+zv_add_sources(kwt WINDOWS
+    table_window.cpp
+    table_window_drop.cpp
+    table_window_filters.cpp
+    table_window_find.cpp
+    table_window_keys.cpp
+    table_window_menus.cpp
+    table_window_mouse.cpp
+    table_window_scrolling.cpp
+    table_window_selection.cpp)
