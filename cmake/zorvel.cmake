@@ -19,10 +19,14 @@
 #       a benchmark program (native bench tree only).
 #   zv_wine_bench(NAME <n> SOURCES <files...> LAYERS <layers...> [LIBS <libs>])
 #       a benchmark program of the win64 tree, run under Wine by `make bench`.
-#   zv_support(NAME <n> [WINDOWS] [BENCH] SOURCES <files...> LAYERS <layers...> [LIBS <libs>])
-#       a library of test support (tests/support) that test, fuzz or benchmark
-#       programs link through LIBS; WINDOWS ones exist in the Windows trees,
-#       BENCH ones in the bench tree only.
+#   zv_support(NAME <n> [WINDOWS] [BENCH|GTEST|EVERY_TREE] SOURCES <files...> LAYERS <layers...>
+#              [LIBS <libs>])
+#       a library of test support (tests/support/support.cmake) that test,
+#       fuzz or benchmark programs link through LIBS, built once per tree
+#       instead of once per program. Plain ones exist in the test and fuzz
+#       trees; WINDOWS ones only in the Windows trees, BENCH ones only in the
+#       bench tree, GTEST ones (which use GoogleTest) only in the test trees,
+#       EVERY_TREE ones in every tree.
 
 # A compiler cache kept outside the clone (ccache's own folder), so a build
 # after earlier builds of the same sources compiles only what changed.
@@ -158,9 +162,17 @@ function(zv_test_program_options target)
 endfunction()
 
 function(zv_support)
-    cmake_parse_arguments(ARG "WINDOWS;BENCH" "NAME" "SOURCES;LAYERS;LIBS" ${ARGN})
-    if((ARG_WINDOWS AND NOT ZV_WINDOWS) OR (ARG_BENCH AND NOT ZV_BENCH) OR (ZV_BENCH AND NOT ARG_BENCH))
+    cmake_parse_arguments(ARG "WINDOWS;BENCH;GTEST;EVERY_TREE" "NAME" "SOURCES;LAYERS;LIBS" ${ARGN})
+    if(ARG_WINDOWS AND NOT ZV_WINDOWS)
         return()
+    endif()
+    if(NOT ARG_EVERY_TREE)
+        if((ARG_BENCH AND NOT ZV_BENCH) OR (ZV_BENCH AND NOT ARG_BENCH))
+            return()
+        endif()
+        if(ARG_GTEST AND (ZV_FUZZ OR ZV_BENCH))
+            return()
+        endif()
     endif()
     zv_resolve_sources(sources ${ARG_SOURCES})
     zv_layer_targets(layers ${ARG_LAYERS})
@@ -168,6 +180,9 @@ function(zv_support)
     target_compile_options(${ARG_NAME} PRIVATE ${ZV_WARNINGS})
     zv_test_program_options(${ARG_NAME})
     target_link_libraries(${ARG_NAME} PUBLIC ${layers} ${ARG_LIBS})
+    if(ARG_GTEST)
+        target_link_libraries(${ARG_NAME} PUBLIC gmock gtest)
+    endif()
 endfunction()
 
 # One GoogleTest program and its CTest entry. In the lean 32-bit tree the

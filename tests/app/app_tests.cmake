@@ -4,8 +4,8 @@ zv_test(NAME app_pure_test PURE
         command_line_test.cpp
         hand_over_test.cpp
         login_test.cpp
-        ${CMAKE_SOURCE_DIR}/tests/net_routing/fake_host.cpp
-    LAYERS app)
+    LAYERS app
+    LIBS zv_support_routing)
 zv_test(NAME app_test
     SOURCES
         app_folder_test.cpp

@@ -9,7 +9,7 @@
 #include "app/login/board_family.h"
 #include "app/login/device_facts.h"
 #include "app/login/login.h"
-#include "tests/net_routing/fake_host.h"
+#include "tests/support/routing_test.h"
 #include "tests/support/log_capture.h"
 
 namespace {

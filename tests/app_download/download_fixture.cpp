@@ -88,14 +88,3 @@ Bytes gzipOf(const std::string& content, unsigned flags, const Bytes& tail)
     out.insert(out.end(), tail.begin(), tail.end());
     return out;
 }
-
-int HeldTimers::fireAll()
-{
-    std::map<unsigned int, std::pair<unsigned int, Reference<EventListener>>> now;
-    now.swap(timers);
-    for (auto& t : now) {
-        Reference<IEvent> e(new IEvent());
-        t.second.second->onEvent(e);
-    }
-    return static_cast<int>(now.size());
-}

@@ -1,13 +1,11 @@
 #pragma once
 // What the download tests share: a scratch folder of their own, gzip bytes
-// with any header fields, and timers that run only when a test fires them.
-#include <map>
+// with any header fields, a request desk and an event counter.
 #include <string>
 #include <vector>
 
 #include "api/connection/ihandler.h"
 #include "api/connection/message_event.h"
-#include "api/connection/routing_host.h"
 #include "foundation/event.h"
 #include "foundation/string.h"
 
@@ -32,34 +30,6 @@ private:
 // RFC 1952 bytes of the content: the flags pick the optional header fields.
 enum GzipField { GZ_HCRC = 2, GZ_EXTRA = 4, GZ_NAME = 8, GZ_COMMENT = 16 };
 Bytes gzipOf(const std::string& content, unsigned flags = 0, const Bytes& tail = Bytes());
-
-// A routing host whose timers run only when a test fires them.
-class HeldTimers : public IRoutingHost {
-public:
-    HeldTimers() { previous = setRoutingHost(this); }
-    ~HeldTimers() override { setRoutingHost(previous); }
-    unsigned int addTimer(unsigned int ms, EventListener* l, void*, bool) override
-    {
-        timers[next] = std::make_pair(ms, Reference<EventListener>(l));
-        return next++;
-    }
-    void removeTimerByID(unsigned int h) override { timers.erase(h); }
-    void removeTimer(EventListener* l, void*) override
-    {
-        for (auto i = timers.begin(); i != timers.end();)
-            i = i->second.second.get() == l ? timers.erase(i) : std::next(i);
-    }
-    void* timerCookie(IEvent*) override { return nullptr; }
-    bool hasConnection() override { return true; }
-    void closeConnection() override {}
-    IProxy* createProxy(ILooper*) override { return nullptr; }
-    // Fires every timer that runs now; answers how many.
-    int fireAll();
-
-    std::map<unsigned int, std::pair<unsigned int, Reference<EventListener>>> timers;
-    unsigned int next = 1;
-    IRoutingHost* previous;
-};
 
 // Counts the events it hears.
 class Counter : public EventListener {

@@ -10,7 +10,7 @@
 #include "app/download/descriptor_list.h"
 #include "app/download/file_fetch.h"
 #include "app/download/message_file_fetch.h"
-#include "tests/app_download/download_fixture.h"
+#include "tests/app_download/peer_road_fixture.h"
 #include "tests/support/timer_routing_host.h"
 
 #include <map>
@@ -77,21 +77,7 @@ protected:
         return list->errorText().c_str();
     }
 
-    // name -> (message opens, first-block requests)
-    std::map<std::string, std::pair<int, int>> counters()
-    {
-        std::map<std::string, std::pair<int, int>> out;
-        std::string head = peer.command("counters");
-        int n = atoi(head.c_str() + head.find(' ') + 1);
-        for (int i = 0; i < n; ++i) {
-            std::istringstream line(peer.readLine());
-            std::string name;
-            int opens = 0, blocks = 0;
-            line >> name >> opens >> blocks;
-            out[name] = std::make_pair(opens, blocks);
-        }
-        return out;
-    }
+    std::map<std::string, std::pair<int, int>> counters() { return peerCounters(peer); }
 
     std::string cached(const std::string& name) { return app.read("7.1-" + indexCrc() + "/" + name); }
     std::string indexCrc()

@@ -6,52 +6,14 @@
 #include "app/download/message_file_fetch.h"
 #include "foundation/message_fields.h"
 #include "tests/app_download/download_fixture.h"
+#include "tests/support/held_timer_host.h"
+#include "tests/support/memory_connection.h"
 
 #include <functional>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class Wire : public IConnection {
-public:
-    string getHost() override { return string("127.0.0.1"); }
-    uint32_t getPort() override { return 8291; }
-    void connect(const string&, uint32_t) override {}
-    void close(bool, const string&) override {}
-    nv::message saveState() override { return nv::message(); }
-    bool isOpen() override { return true; }
-    bool hasSession() override { return false; }
-    void addChannelListener(uint32_t c, ChannelListener* l) override { listeners.push_back({c, l}); }
-    void removeChannelListener(uint32_t c, ChannelListener* l) override
-    {
-        for (auto i = listeners.begin(); i != listeners.end(); ++i)
-            if (i->first == c && i->second == l) {
-                listeners.erase(i);
-                return;
-            }
-    }
-    void write(uint8_t channel, const unsigned char* data, uint32_t length) override
-    {
-        writes.push_back({channel, Bytes(data, data + length)});
-    }
-    void addListener(EventListener*) override {}
-    void removeListener(EventListener*) override {}
-    void setActivityListener(EventListener*) override {}
-    void refreshActivity(EventListener*) override {}
-    void describeState(const char* texts[4], bool) override { texts[0] = texts[1] = texts[2] = texts[3] = ""; }
-    void attach(const nv::message&) override {}
-
-    // A frame as the connection hands it over: channel byte 2 or 0xFF.
-    void frame(uint32_t channelByte, const Bytes& bytes)
-    {
-        for (auto& l : listeners)
-            if (l.first == 2)
-                l.second->onData(channelByte, bytes.data(), static_cast<uint32_t>(bytes.size()));
-    }
-    std::vector<std::pair<uint32_t, ChannelListener*>> listeners;
-    std::vector<std::pair<uint8_t, Bytes>> writes;
-};
 
 Bytes replyHead(uint8_t status, uint32_t blockLength)
 {
@@ -75,8 +37,8 @@ uint32_t requestedOffset(const Bytes& r)
 }
 
 struct ChannelRun {
-    HeldTimers timers;
-    Reference<Wire> wire = new Wire();
+    HeldTimerHost timers;
+    Reference<MemoryConnection> wire = new MemoryConnection();
     Reference<FileFetch> fetch = new FileFetch(wire);
     Reference<MemorySink> sink = new MemorySink();
     Reference<Counter> events = new Counter();
@@ -101,16 +63,16 @@ TEST(FileFetch, BlockInFramesThenTheNextRequestThenTheEnd)
     ChannelRun run;
     run.start();
     ASSERT_EQ(1u, run.wire->writes.size());
-    EXPECT_EQ(2, run.wire->writes[0].first);
+    EXPECT_EQ(2, run.wire->writes[0].channel);
     // 300 bytes: a first frame of 18 + 237 and a continuation of 63.
     Bytes block = dataBlock(300, 'x');
-    run.wire->frame(2, Bytes(block.begin(), block.begin() + 255));
+    run.wire->frame(2, 2, Bytes(block.begin(), block.begin() + 255));
     EXPECT_EQ(1u, run.wire->writes.size()) << "no request before the whole block";
-    run.wire->frame(0xFF, Bytes(block.begin() + 255, block.end()));
+    run.wire->frame(2, 0xFF, Bytes(block.begin() + 255, block.end()));
     ASSERT_EQ(2u, run.wire->writes.size());
-    EXPECT_EQ(300u, requestedOffset(run.wire->writes[1].second));
+    EXPECT_EQ(300u, requestedOffset(run.wire->writes[1].bytes));
     EXPECT_EQ(300u, run.sink->received());
-    run.wire->frame(2, replyHead(1, 0));
+    run.wire->frame(2, 2, replyHead(1, 0));
     EXPECT_TRUE(run.fetch->isDone());
     EXPECT_FALSE(run.fetch->failed());
     EXPECT_EQ(IFileFetch::NO_ERROR_CODE, run.fetch->errorCode());
@@ -160,14 +122,14 @@ TEST(FileFetch, ErrorsAndCorruptFrames)
         ChannelRun run;
         run.start();
         for (auto& f : c.frames)
-            run.wire->frame(f.first, f.second);
+            run.wire->frame(2, f.first, f.second);
         EXPECT_TRUE(run.fetch->isDone());
         EXPECT_TRUE(run.fetch->failed());
         EXPECT_EQ(c.error, std::string(run.fetch->errorText().c_str()));
         EXPECT_EQ(c.code, run.fetch->errorCode());
         EXPECT_EQ(c.written, run.sink->received()) << "no stray byte reaches the sink";
         // A failed fetch takes nothing more.
-        run.wire->frame(2, dataBlock(3, 'q'));
+        run.wire->frame(2, 2, dataBlock(3, 'q'));
         EXPECT_EQ(c.written, run.sink->received());
     }
 }
@@ -181,9 +143,9 @@ TEST(FileFetch, EmptyFrameInsideABlockDoesNotEndTheFile)
     run.fetch->start(gz, string("f.jg"), true, run.events);
     Bytes content = gzipOf("[{a:1}]");
     Bytes head = replyHead(1, static_cast<uint32_t>(content.size()));
-    run.wire->frame(2, head); // the head alone: no data yet
-    run.wire->frame(0xFF, content);
-    run.wire->frame(2, replyHead(1, 0));
+    run.wire->frame(2, 2, head); // the head alone: no data yet
+    run.wire->frame(2, 0xFF, content);
+    run.wire->frame(2, 2, replyHead(1, 0));
     EXPECT_TRUE(run.fetch->isDone());
     EXPECT_FALSE(run.fetch->failed()) << run.fetch->errorText().c_str();
     EXPECT_EQ("[{a:1}]", dir.read("f"));
@@ -194,9 +156,9 @@ TEST(FileFetch, CancelDetachAndAStalledBlock)
     ChannelRun run;
     run.start();
     Bytes block = dataBlock(100, 'a');
-    run.wire->frame(2, Bytes(block.begin(), block.begin() + 50));
+    run.wire->frame(2, 2, Bytes(block.begin(), block.begin() + 50));
     EXPECT_EQ(1u, run.timers.timers.size());
-    EXPECT_EQ(1, run.timers.fireAll());
+    EXPECT_EQ(1, run.timers.fireNow());
     EXPECT_TRUE(run.fetch->failed());
     EXPECT_EQ("no answer from the device while fetching quenlib.jg", std::string(run.fetch->errorText().c_str()));
 
@@ -204,14 +166,14 @@ TEST(FileFetch, CancelDetachAndAStalledBlock)
     cancelled.start();
     cancelled.fetch->cancel();
     EXPECT_TRUE(cancelled.fetch->isDone());
-    EXPECT_TRUE(cancelled.wire->listeners.empty());
+    EXPECT_FALSE(cancelled.wire->hasListeners());
     EXPECT_TRUE(cancelled.timers.timers.empty());
-    cancelled.wire->frame(2, dataBlock(3, 'q'));
+    cancelled.wire->frame(2, 2, dataBlock(3, 'q'));
     EXPECT_EQ(0u, cancelled.sink->received());
 
     ChannelRun detached;
     detached.fetch->detach();
-    EXPECT_TRUE(detached.wire->listeners.empty());
+    EXPECT_FALSE(detached.wire->hasListeners());
 }
 
 nv::message opened(uint32_t handle)
@@ -383,14 +345,14 @@ TEST(FileFetch, TheFileDoesNotDependOnHowItIsCut)
                 // The gzip sink takes its header from its first write.
                 uint32_t inFirst = std::min(n, at == 0 ? std::max<uint32_t>(c.frame, 64) : c.frame);
                 first.insert(first.end(), gz.begin() + at, gz.begin() + at + inFirst);
-                run.wire->frame(2, first);
+                run.wire->frame(2, 2, first);
                 for (uint32_t done = inFirst; done < n; done += c.frame) {
                     uint32_t m = std::min(c.frame, n - done);
-                    run.wire->frame(0xFF, Bytes(gz.begin() + at + done, gz.begin() + at + done + m));
+                    run.wire->frame(2, 0xFF, Bytes(gz.begin() + at + done, gz.begin() + at + done + m));
                 }
-                ASSERT_EQ(at + n, requestedOffset(run.wire->writes.back().second));
+                ASSERT_EQ(at + n, requestedOffset(run.wire->writes.back().bytes));
             }
-            run.wire->frame(2, replyHead(1, 0));
+            run.wire->frame(2, 2, replyHead(1, 0));
             EXPECT_TRUE(run.fetch->isDone());
             EXPECT_EQ("", std::string(run.fetch->errorText().c_str()));
             EXPECT_TRUE(s.expected == s.result());

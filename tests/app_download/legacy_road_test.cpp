@@ -12,7 +12,7 @@
 #include "app/download/descriptor_list.h"
 #include "app/download/file_fetch.h"
 #include "net/legacy/create_legacy_crypto_filter.h"
-#include "tests/app_download/download_fixture.h"
+#include "tests/app_download/peer_road_fixture.h"
 #include "tests/peer/peer_md5.h"
 #include "tests/secure_proxy/reply_log.h"
 
@@ -34,11 +34,13 @@ public:
     std::vector<std::pair<bool, bool>> got;
 };
 
-class LegacyRoadTest : public ::testing::Test {
+class LegacyRoadTest : public PeerRoadTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(peer.open()) << peer.error;
+        PeerRoadTest::SetUp();
+        if (HasFatalFailure())
+            return;
         previousHost = setRoutingHost(&systemHost);
         events = new EventRecorder();
         connection = createConnection(false);
@@ -69,7 +71,6 @@ protected:
         return replies.got.empty() ? nv::message() : replies.got.back();
     }
 
-    PeerClient peer;
     SystemRoutingHost systemHost;
     IRoutingHost* previousHost = nullptr;
     IConnection* connection = nullptr;
@@ -77,7 +78,6 @@ protected:
     ReplyLog replies;
     Reference<IHandler> handler;
     Reference<DescriptorList> list;
-    ScratchFolder app;
 };
 
 TEST_F(LegacyRoadTest, SilentSecureLoginThenChallengeLoginThenFilesOnChannelTwo)

@@ -17,8 +17,7 @@
 #include "kwt/app/program_instance.h"
 #include "kwt/menu/toolbar.h"
 #include "kwt/status_bar/status_bar.h"
-#include "tests/app_download/download_fixture.h"
-#include "tests/peer/peer_client.h"
+#include "tests/app_download/peer_road_fixture.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -54,23 +53,32 @@ bool buttonShown(ConnectWindow* w, unsigned int id)
     return b && b->isVisible();
 }
 
+// The loader of the program on the login road, with the scratch folder as
+// its application folder, and the device peer.
+class LoaderReady : public PeerRoadTest {
+protected:
+    void SetUp() override
+    {
+        PeerRoadTest::SetUp();
+        scratchAppData = app.path();
+        previousQuery = setAppDataQuery(scratchFolderQuery);
+        programInstance = GetModuleHandleA(nullptr);
+        useLoginRoad();
+    }
+    void TearDown() override
+    {
+        releaseLogin();
+        setAppDataQuery(previousQuery);
+    }
+    AppDataQuery previousQuery = nullptr;
+};
+
 } // namespace
 
-TEST(LoaderReady, ReadyStateCancelCurrentCacheAndLostLink)
+TEST_F(LoaderReady, ReadyStateCancelCurrentCacheAndLostLink)
 {
-    PeerClient peer;
-    ASSERT_TRUE(peer.open()) << peer.error;
-    ASSERT_TRUE(peer.set("login", "ec"));
-    ASSERT_EQ("ok", peer.command("user admin secret"));
-    ASSERT_EQ(0u, peer.command("fileset generate 3 8").find("ok 12 "));
-    const uint16_t port = peer.listen();
-    ASSERT_NE(0, port);
-
-    ScratchFolder app;
-    scratchAppData = app.path();
-    AppDataQuery previousQuery = setAppDataQuery(scratchFolderQuery);
-    programInstance = GetModuleHandleA(nullptr);
-    useLoginRoad();
+    device("ec", 3, 8);
+    ASSERT_FALSE(HasFatalFailure());
 
     const std::string address = "127.0.0.1:" + std::to_string(port);
     nv::message params;
@@ -140,28 +148,15 @@ TEST(LoaderReady, ReadyStateCancelCurrentCacheAndLostLink)
 
     PostMessageA(w->getHandle(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(pumpUntilQuit(10000));
-    releaseLogin();
-    setAppDataQuery(previousQuery);
 }
 
 // A loader started for a session lost elsewhere: without "Auto Reconnect"
 // how long ago until "Reconnect", with it the countdown; both end in a new
 // login to the same device.
-TEST(LoaderReady, StartedForALostSession)
+TEST_F(LoaderReady, StartedForALostSession)
 {
-    PeerClient peer;
-    ASSERT_TRUE(peer.open()) << peer.error;
-    ASSERT_TRUE(peer.set("login", "ec"));
-    ASSERT_EQ("ok", peer.command("user admin secret"));
-    ASSERT_EQ(0u, peer.command("fileset generate 3 2").find("ok "));
-    const uint16_t port = peer.listen();
-    ASSERT_NE(0, port);
-
-    ScratchFolder app;
-    scratchAppData = app.path();
-    AppDataQuery previousQuery = setAppDataQuery(scratchFolderQuery);
-    programInstance = GetModuleHandleA(nullptr);
-    useLoginRoad();
+    device("ec", 3, 2);
+    ASSERT_FALSE(HasFatalFailure());
 
     const std::string address = "127.0.0.1:" + std::to_string(port);
     const std::string lost = "Router " + address + " has been disconnected";
@@ -206,28 +201,16 @@ TEST(LoaderReady, StartedForALostSession)
         PostMessageA(w->getHandle(), WM_CLOSE, 0, 0);
         EXPECT_TRUE(pumpUntilQuit(10000));
     }
-    releaseLogin();
-    setAppDataQuery(previousQuery);
 }
 
 // Closed while the device keeps the key exchange waiting: the loader's going
 // away ends the link at once, and the exchange's failure that the device's
 // close would bring reaches no window.
-TEST(LoaderReady, ClosedDuringAFailingLoginHearsNoMore)
+TEST_F(LoaderReady, ClosedDuringAFailingLoginHearsNoMore)
 {
-    PeerClient peer;
-    ASSERT_TRUE(peer.open()) << peer.error;
-    ASSERT_TRUE(peer.set("login", "ec"));
-    ASSERT_EQ("ok", peer.command("user admin secret"));
     ASSERT_TRUE(peer.set("noproof", "1"));
-    const uint16_t port = peer.listen();
-    ASSERT_NE(0, port);
-
-    ScratchFolder app;
-    scratchAppData = app.path();
-    AppDataQuery previousQuery = setAppDataQuery(scratchFolderQuery);
-    programInstance = GetModuleHandleA(nullptr);
-    useLoginRoad();
+    device("ec");
+    ASSERT_FALSE(HasFatalFailure());
 
     const std::string address = "127.0.0.1:" + std::to_string(port);
     nv::message params;
@@ -251,6 +234,4 @@ TEST(LoaderReady, ClosedDuringAFailingLoginHearsNoMore)
     peer.command("close");
     pumpFor(500);
     EXPECT_EQ("", log.text());
-    releaseLogin();
-    setAppDataQuery(previousQuery);
 }

@@ -9,10 +9,9 @@
 #include "app/start/launch_params.h"
 #include "app/login/login_road.h"
 #include "app/login/login_road_system.h"
-#include "tests/app_download/download_fixture.h"
+#include "tests/app_download/peer_road_fixture.h"
 
-#include <map>
-#include <sstream>
+#include <memory>
 
 namespace {
 
@@ -51,11 +50,11 @@ public:
     CountingServices services;
 };
 
-class LoginRoadPeerTest : public ::testing::Test {
+class LoginRoadPeerTest : public PeerRoadTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(peer.open()) << peer.error;
+        PeerRoadTest::SetUp();
         previousHost = setRoutingHost(&systemHost);
     }
     void TearDown() override
@@ -69,14 +68,7 @@ protected:
         pumpFor(50);
     }
 
-    void device(const char* variant)
-    {
-        ASSERT_TRUE(peer.set("login", variant));
-        ASSERT_EQ("ok", peer.command("user admin secret"));
-        ASSERT_EQ(0u, peer.command("fileset generate 7 8").find("ok 12 "));
-        port = peer.listen();
-        ASSERT_NE(0, port);
-    }
+    void device(const char* variant) { PeerRoadTest::device(variant, 7, 8); }
 
     // Runs the road to its end: the session, or an error.
     void login(const char* password = "secret", bool legacyMode = false)
@@ -94,26 +86,8 @@ protected:
         pumpUntil([&] { return road->stage() == LoginRoad::STARTED || !loader->errors.empty(); }, 20000);
     }
 
-    std::map<std::string, std::pair<int, int>> counters()
-    {
-        std::map<std::string, std::pair<int, int>> out;
-        std::string head = peer.command("counters");
-        int n = atoi(head.c_str() + head.find(' ') + 1);
-        for (int i = 0; i < n; ++i) {
-            std::istringstream line(peer.readLine());
-            std::string name;
-            int opens = 0, blocks = 0;
-            line >> name >> opens >> blocks;
-            out[name] = std::make_pair(opens, blocks);
-        }
-        return out;
-    }
-
-    PeerClient peer;
     SystemRoutingHost systemHost;
     IRoutingHost* previousHost = nullptr;
-    uint16_t port = 0;
-    ScratchFolder app;
     std::unique_ptr<StandIn> loader;
     Reference<LoginRoad> road;
 };

@@ -1,4 +1,4 @@
 zv_bench(NAME secure_login_bench
-    SOURCES secure_login_bench.cpp ${CMAKE_SOURCE_DIR}/tests/peer/peer_login.cpp
+    SOURCES secure_login_bench.cpp
     LAYERS foundation crypto netpure
-    LIBS zv_support_bench)
+    LIBS zv_support_bench zv_support_peer)

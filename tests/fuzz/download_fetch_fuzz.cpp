@@ -4,40 +4,14 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "api/connection/iconnection.h"
 #include "app/download/file_fetch.h"
-
-namespace {
-
-class Wire : public IConnection {
-public:
-    string getHost() override { return string(); }
-    uint32_t getPort() override { return 0; }
-    void connect(const string&, uint32_t) override {}
-    void close(bool, const string&) override {}
-    nv::message saveState() override { return nv::message(); }
-    bool isOpen() override { return true; }
-    bool hasSession() override { return false; }
-    void addChannelListener(uint32_t, ChannelListener* l) override { listener = l; }
-    void removeChannelListener(uint32_t, ChannelListener*) override { listener = nullptr; }
-    void write(uint8_t, const unsigned char*, uint32_t) override { ++requests; }
-    void addListener(EventListener*) override {}
-    void removeListener(EventListener*) override {}
-    void setActivityListener(EventListener*) override {}
-    void refreshActivity(EventListener*) override {}
-    void describeState(const char* texts[4], bool) override { texts[0] = texts[1] = texts[2] = texts[3] = ""; }
-    void attach(const nv::message&) override {}
-    ChannelListener* listener = nullptr;
-    uint32_t requests = 0;
-};
-
-} // namespace
+#include "tests/support/memory_connection.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 1 << 16)
         return 0;
-    Reference<Wire> wire(new Wire());
+    Reference<MemoryConnection> wire(new MemoryConnection());
     Reference<FileFetch> fetch(new FileFetch(wire));
     Reference<MemorySink> sink(new MemorySink());
     fetch->start(sink, string("quenlib.jg"), true, nullptr);
@@ -52,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             n = size - at;
         if (!continuation && n >= 18 && data[at + 11] == 1)
             announced += (uint32_t(data[at + 12]) << 8) | data[at + 13];
-        wire->listener->onData(continuation ? 0xFF : 2, data + at, static_cast<uint32_t>(n));
+        wire->frame(2, continuation ? MemoryConnection::CONTINUATION : 2, data + at, static_cast<uint32_t>(n));
         at += n;
     }
     if (sink->received() > announced)

@@ -2,9 +2,7 @@
 set(zv_graph_sources graph_model_test.cpp graph_geometry_test.cpp)
 set(zv_graph_libs "")
 if(ZV_WINDOWS)
-    list(APPEND zv_graph_sources graph_window_test.cpp ${CMAKE_SOURCE_DIR}/tests/kwt_widget/widget_board.cpp
-        ${CMAKE_SOURCE_DIR}/tests/kwt_edit/send_keys.cpp
-        ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp)
+    list(APPEND zv_graph_sources graph_window_test.cpp)
     set(zv_graph_libs zv_support_gui)
 endif()
 zv_test(NAME graph_test PURE SOURCES ${zv_graph_sources} LAYERS views LIBS ${zv_graph_libs})

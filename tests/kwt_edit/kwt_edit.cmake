@@ -5,9 +5,7 @@ set(zv_kwt_edit_layers foundation kwtpure)
 set(zv_kwt_edit_libs "")
 if(ZV_WINDOWS)
     list(APPEND zv_kwt_edit_sources edit_field_test.cpp combo_box_test.cpp ip_address_edit_test.cpp
-        multi_line_edit_test.cpp send_keys.cpp
-        ${CMAKE_SOURCE_DIR}/tests/kwt_widget/widget_board.cpp
-        ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp)
+        multi_line_edit_test.cpp)
     list(APPEND zv_kwt_edit_layers kwt)
     set(zv_kwt_edit_libs zv_support_gui)
 endif()

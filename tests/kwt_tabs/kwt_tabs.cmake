@@ -2,7 +2,7 @@ zv_test(NAME kwt_tabs_core_test PURE
     SOURCES status_fields_test.cpp tab_strip_test.cpp
     LAYERS kwtpure)
 zv_test(NAME kwt_tabs_test
-    SOURCES one_tab_pane_test.cpp showcase_test.cpp status_bar_test.cpp tab_host.cpp tabbed_pane_test.cpp
+    SOURCES one_tab_pane_test.cpp showcase_test.cpp status_bar_test.cpp tabbed_pane_test.cpp
     LAYERS kwt
     LIBS zv_support_gui)
 zv_uses_desktop_input(kwt_tabs_test)

@@ -5,8 +5,7 @@ set(zv_kwt_widget_layers foundation kwtpure)
 set(zv_kwt_widget_libs "")
 if(ZV_WINDOWS)
     list(APPEND zv_kwt_widget_sources resource_images_test.cpp display_widgets_test.cpp scroll_bar_test.cpp
-        check_box_test.cpp small_widgets_test.cpp showcase_test.cpp tooltip_test.cpp widget_board.cpp
-        ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp)
+        check_box_test.cpp small_widgets_test.cpp showcase_test.cpp tooltip_test.cpp)
     list(APPEND zv_kwt_widget_layers kwt)
     set(zv_kwt_widget_libs zv_support_gui)
 endif()

@@ -4,9 +4,7 @@ set(zv_kwt_winmgr_sources window_placement_test.cpp launcher_core_test.cpp)
 set(zv_kwt_winmgr_layers foundation kwtpure)
 set(zv_kwt_winmgr_libs "")
 if(ZV_WINDOWS)
-    list(APPEND zv_kwt_winmgr_sources window_manager_test.cpp
-        ${CMAKE_SOURCE_DIR}/tests/kwt_widget/widget_board.cpp
-        ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp)
+    list(APPEND zv_kwt_winmgr_sources window_manager_test.cpp)
     list(APPEND zv_kwt_winmgr_layers kwt)
     set(zv_kwt_winmgr_libs zv_support_gui)
 endif()

@@ -4,10 +4,8 @@ zv_test(NAME legacy_session_test PURE
         legacy_record_test.cpp
         legacy_session_test.cpp
         legacy_device.cpp
-        ${CMAKE_SOURCE_DIR}/tests/net_routing/fake_host.cpp
-        ${CMAKE_SOURCE_DIR}/tests/peer/legacy_server.cpp
     LAYERS foundation crypto netpure
-    LIBS zv_support_net)
+    LIBS zv_support_routing zv_support_peer)
 if(TARGET legacy_session_test)
     target_include_directories(legacy_session_test PRIVATE ${ZV_TFM_INCLUDE})
 endif()
@@ -16,7 +14,6 @@ endif()
 zv_test(NAME legacy_peer_session
     SOURCES
         legacy_peer_test.cpp
-        ${CMAKE_SOURCE_DIR}/tests/net_connection/connection_fixture.cpp
-        ${CMAKE_SOURCE_DIR}/tests/peer/peer_client.cpp
-    LAYERS net)
+    LAYERS net
+    LIBS zv_support_peer_client)
 set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS legacy_peer_session)

@@ -8,7 +8,7 @@
 #include "foundation/message_fields.h"
 #include "net/legacy/legacy_config.h"
 #include "tests/legacy_session/legacy_device.h"
-#include "tests/net_routing/fake_host.h"
+#include "tests/support/routing_test.h"
 
 namespace {
 
@@ -20,15 +20,6 @@ nv::message routed(std::initializer_list<uint32_t> to, uint32_t value)
     m.setU32Array(routeKey(SYS_TO), vector<uint32_t>(to.begin(), to.end()));
     m.setU32(1 | nv::FIELD_U32, value);
     return m;
-}
-
-// Fires the oldest timer of the interval once; answers whether there was one.
-bool fireOne(FakeHost& host, unsigned int ms)
-{
-    for (auto& t : host.timers)
-        if (t.second.ms == ms)
-            return host.fire(t.first);
-    return false;
 }
 
 uint32_t valueOf(const nv::message& m) { return m.getU32(1 | nv::FIELD_U32, 0xDEAD); }
@@ -96,7 +87,7 @@ TEST_F(LegacySessionTest, ARequestGetsItsReplyAcrossSeveralFrames)
     ASSERT_EQ(1u, replies->got.size());
     EXPECT_EQ(1u, replies->got[0].getU32(SYS_STATUS | nv::FIELD_U32, 0));
     EXPECT_EQ(600u, replies->got[0].getRaw(1 | nv::FIELD_RAW, nv::byte_vector()).size());
-    EXPECT_EQ(0, host.countTimers(5000));
+    EXPECT_EQ(0, host.count(5000));
     getLooper()->setProxy(nullptr);
 }
 
@@ -242,24 +233,24 @@ TEST_F(LegacySessionTest, IdleSessionSendsAKeepAliveAndClosesWithoutAnswer)
 {
     getLooper()->setProxy(filter.get());
     establish();
-    EXPECT_EQ(1, host.countTimers(LegacyCryptoFilter::IDLE_MS));
-    ASSERT_TRUE(fireOne(host, LegacyCryptoFilter::IDLE_MS));
-    EXPECT_EQ(1, host.countTimers(LegacyCryptoFilter::IDLE_MS));
+    EXPECT_EQ(1, host.count(LegacyCryptoFilter::IDLE_MS));
+    ASSERT_TRUE(host.fireOldest(LegacyCryptoFilter::IDLE_MS));
+    EXPECT_EQ(1, host.count(LegacyCryptoFilter::IDLE_MS));
     device.answerRequests = false;
     device.pump();
     ASSERT_FALSE(device.received.empty());
     EXPECT_EQ(uint32_t(CMD_NOOP), device.received.back().getU32(SYS_CMD | nv::FIELD_U32, 0));
     EXPECT_EQ(std::vector<uint32_t>({1}), routeOf(device.received.back(), SYS_TO));
-    EXPECT_EQ(1, host.countTimers(LegacyCryptoFilter::ANSWER_MS));
+    EXPECT_EQ(1, host.count(LegacyCryptoFilter::ANSWER_MS));
 
     // Any data is an answer.
     nv::message note = routed({0}, 1);
     device.sendMessage(note);
-    EXPECT_EQ(0, host.countTimers(LegacyCryptoFilter::ANSWER_MS));
+    EXPECT_EQ(0, host.count(LegacyCryptoFilter::ANSWER_MS));
 
-    ASSERT_TRUE(fireOne(host, LegacyCryptoFilter::IDLE_MS));
+    ASSERT_TRUE(host.fireOldest(LegacyCryptoFilter::IDLE_MS));
     EXPECT_TRUE(connection->closeReasons.empty());
-    ASSERT_TRUE(fireOne(host, LegacyCryptoFilter::ANSWER_MS));
+    ASSERT_TRUE(host.fireOldest(LegacyCryptoFilter::ANSWER_MS));
     EXPECT_EQ(std::vector<std::string>({"other end is not responding"}), connection->closeReasons);
     getLooper()->setProxy(nullptr);
 }

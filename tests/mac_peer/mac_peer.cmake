@@ -14,9 +14,8 @@ endif()
 zv_test(NAME mac_connection
     SOURCES
         mac_connection_test.cpp
-        ${CMAKE_SOURCE_DIR}/tests/net_connection/connection_fixture.cpp
-        ${CMAKE_SOURCE_DIR}/tests/peer/peer_client.cpp
-    LAYERS net)
+    LAYERS net
+    LIBS zv_support_peer_client)
 if(TARGET mac_connection)
     # The peer's fragment, read after this one, starts zv_peer around the test.
     set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS mac_connection)

@@ -1,10 +1,9 @@
 zv_test(NAME net_frames PURE
-    SOURCES frame_test.cpp activity_test.cpp ${CMAKE_SOURCE_DIR}/tests/peer/framing.cpp
-    LAYERS netpure)
+    SOURCES frame_test.cpp activity_test.cpp
+    LAYERS netpure
+    LIBS zv_support_peer)
 zv_test(NAME net_connection
-    SOURCES
-        connection_fixture.cpp
-        tcp_connection_test.cpp
-        ${CMAKE_SOURCE_DIR}/tests/peer/peer_client.cpp
-    LAYERS net)
+    SOURCES tcp_connection_test.cpp
+    LAYERS net
+    LIBS zv_support_peer_client)
 set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS net_connection)

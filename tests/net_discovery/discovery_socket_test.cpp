@@ -10,7 +10,7 @@
 #include "api/connection/ilooper.h"
 #include "net/discovery/discovery.h"
 #include "tests/net_discovery/answer_builder.h"
-#include "tests/net_routing/fake_host.h"
+#include "tests/support/routing_test.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -92,7 +92,7 @@ TEST_F(DiscoverySocketTest, AnswersBecomeNeighboursAndRepeatsNotifyOnce)
     subscribe();
     ASSERT_TRUE(getDiscovery()->isScanning());
     EXPECT_TRUE(log.contains(" discovery started\nrescaning\n")) << log.text();
-    EXPECT_EQ(1, host.countTimers(2400));
+    EXPECT_EQ(1, host.count(2400));
 
     sendAnswer(answer({element(1, kMac), textElement(5, "R1"), element(10, {0x10, 0, 0, 0})}));
     ASSERT_TRUE(pumpUntil([&] { return notes->got.size() >= 1; }, 5000));

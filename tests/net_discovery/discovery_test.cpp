@@ -4,7 +4,7 @@
 #include "net/discovery/discovery_service.h"
 #include "tests/net_discovery/answer_builder.h"
 #include "tests/net_discovery/scanner.h"
-#include "tests/net_routing/fake_host.h"
+#include "tests/support/routing_test.h"
 
 namespace {
 

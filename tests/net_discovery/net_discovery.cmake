@@ -1,4 +1,4 @@
-set(net_discovery_sources ../net_routing/fake_host.cpp scanner.cpp discovery_test.cpp)
+set(net_discovery_sources scanner.cpp discovery_test.cpp)
 set(net_discovery_layers netpure)
 if(ZV_WINDOWS)
     list(APPEND net_discovery_sources discovery_socket_test.cpp)
@@ -6,7 +6,8 @@ if(ZV_WINDOWS)
 endif()
 zv_test(NAME net_discovery PURE
     SOURCES ${net_discovery_sources}
-    LAYERS ${net_discovery_layers})
+    LAYERS ${net_discovery_layers}
+    LIBS zv_support_routing)
 if(TARGET net_discovery)
     # Classes derived from program classes are built like the program, without
     # type information.

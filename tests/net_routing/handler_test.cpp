@@ -4,7 +4,7 @@
 #include "api/connection/ilooper.h"
 #include "api/connection/message_event.h"
 #include "api/connection/route.h"
-#include "tests/net_routing/fake_host.h"
+#include "tests/support/routing_test.h"
 
 namespace {
 
@@ -113,14 +113,14 @@ TEST_F(HandlerTest, ReplyMatchesItsRequestOnceAndStopsTheTimer)
     Reference<MessageCollector> c(new MessageCollector());
     nv::message m;
     h->requestCommand(CMD_GETALL, 4, m, c, 5000);
-    EXPECT_EQ(1, host.countTimers(5000));
+    EXPECT_EQ(1, host.count(5000));
     EXPECT_EQ(CMD_GETALL, u32(host.proxy->sent[0], SYS_CMD));
     nv::message r = answer(host.proxy->sent[0]);
     getLooper()->receive(r);
     getLooper()->receive(r);
     ASSERT_EQ(1u, c->got.size());
     EXPECT_FALSE(isError(c->got[0], nullptr, nullptr));
-    EXPECT_EQ(0, host.countTimers(5000));
+    EXPECT_EQ(0, host.count(5000));
     EXPECT_EQ(0u, h->pendingCount());
 }
 
@@ -169,7 +169,7 @@ TEST_F(HandlerTest, RequestWithoutConnectionStillGetsItsAnswer)
         EXPECT_EQ(uint32_t(ERROR_TIMEOUT), code);
     }
     EXPECT_EQ(0u, h->pendingCount());
-    EXPECT_EQ(0, host.countTimers(5000));
+    EXPECT_EQ(0, host.count(5000));
 }
 
 TEST_F(HandlerTest, LocalTargetsNeedNoConnection)
@@ -312,7 +312,7 @@ TEST_F(HandlerTest, CancelForgetsOnlyTheLowestRequestOfTheListener)
     h->request(4, b, c, 5000);
     h->cancel(c);
     EXPECT_EQ(1u, h->pendingCount());
-    EXPECT_EQ(1, host.countTimers(5000));
+    EXPECT_EQ(1, host.count(5000));
     nv::message r1 = answer(host.proxy->sent[0]);
     nv::message r2 = answer(host.proxy->sent[1]);
     getLooper()->receive(r1);
@@ -345,9 +345,9 @@ TEST_F(HandlerTest, DestroyedHandlerLeavesNoTimerBehind)
         Reference<IHandler> h(createHandler(nullptr, NONE));
         nv::message m;
         h->request(4, m, c, 5000);
-        EXPECT_EQ(1, host.countTimers(5000));
+        EXPECT_EQ(1, host.count(5000));
     }
-    EXPECT_EQ(0, host.countTimers(5000));
+    EXPECT_EQ(0, host.count(5000));
     EXPECT_TRUE(c->got.empty());
 }
 

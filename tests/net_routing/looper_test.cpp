@@ -4,7 +4,7 @@
 #include "api/connection/handler.h"
 #include "api/connection/looper.h"
 #include "api/connection/route.h"
-#include "tests/net_routing/fake_host.h"
+#include "tests/support/routing_test.h"
 #include "tests/support/log_capture.h"
 
 namespace {

@@ -1,8 +1,7 @@
 zv_test(NAME net_routing PURE
-    SOURCES fake_host.cpp test_service.cpp looper_test.cpp handler_test.cpp service_test.cpp
-        plain_proxy_test.cpp
+    SOURCES test_service.cpp looper_test.cpp handler_test.cpp service_test.cpp plain_proxy_test.cpp
     LAYERS netpure
-    LIBS zv_support_net)
+    LIBS zv_support_routing)
 if(TARGET net_routing)
     # Classes derived from program classes are built like the program, without
     # type information.
@@ -11,11 +10,9 @@ endif()
 
 # Handlers against the device peer over a real connection.
 zv_test(NAME net_routing_peer
-    SOURCES routing_peer_test.cpp fake_host.cpp
-        ${CMAKE_SOURCE_DIR}/tests/net_connection/connection_fixture.cpp
-        ${CMAKE_SOURCE_DIR}/tests/peer/peer_client.cpp
+    SOURCES routing_peer_test.cpp
     LAYERS net
-    LIBS zv_support_net)
+    LIBS zv_support_routing zv_support_peer_client)
 if(TARGET net_routing_peer)
     set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS net_routing_peer)
 endif()

@@ -18,7 +18,7 @@
 #include "api/connection/routing_host.h"
 #include "api/connection/system_routing_host.h"
 #include "tests/net_connection/connection_fixture.h"
-#include "tests/net_routing/fake_host.h"
+#include "tests/support/routing_test.h"
 #include "tests/peer/peer_client.h"
 #include "tests/support/plain_proxy.h"
 #include "tests/support/log_capture.h"

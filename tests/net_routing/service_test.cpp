@@ -3,7 +3,7 @@
 #include "api/connection/ilooper.h"
 #include "api/connection/route.h"
 #include "net/service/message_handler_base.h"
-#include "tests/net_routing/fake_host.h"
+#include "tests/support/routing_test.h"
 #include "tests/net_routing/test_service.h"
 
 namespace {
@@ -221,7 +221,7 @@ TEST_F(ServiceTest, RequestsAreAnsweredInOrderEachFromItsOwnTimer)
     nv::message a, b;
     client->requestCommand(CMD_GETPOLICIES, path, a, replies, 0);
     client->requestCommand(CMD_GET, path, b, replies, 0);
-    EXPECT_EQ(2, host.countTimers(0));
+    EXPECT_EQ(2, host.count(0));
     host.fire(host.timers.begin()->first);
     ASSERT_EQ(1u, replies->got.size());
     EXPECT_EQ(6u, replies->got[0].messageArraySize(OBJS));

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "api/connection/iproxy.h"
-#include "tests/net_routing/fake_host.h"
 #include "tests/peer/behaviour.h"
 #include "tests/peer/device_tables.h"
+#include "tests/support/held_timer_host.h"
 
 class InProcessDevice : public IProxy {
 public:

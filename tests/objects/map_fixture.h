@@ -73,7 +73,7 @@ protected:
     ObjectMap* makeMap(bool addRemove = true);
     std::vector<std::string> errors();
 
-    FakeHost host;
+    HeldTimerHost host;
     Reference<InProcessDevice> device;
     Reference<ObjectMap> map;
     Reference<MapEventRecorder> recorder;

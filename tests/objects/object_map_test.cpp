@@ -8,18 +8,6 @@
 
 namespace {
 
-// Fires the timers of that interval that run now (not those they start).
-int fireNow(FakeHost& host, unsigned int ms)
-{
-    std::vector<unsigned int> now;
-    for (auto& t : host.timers)
-        if (t.second.ms == ms)
-            now.push_back(t.first);
-    for (unsigned int h : now)
-        host.fire(h);
-    return static_cast<int>(now.size());
-}
-
 TEST_F(MapTest, DeviceSeesTheRouteAndLoadsInPagesByIdAndByCookie)
 {
     for (bool cookie : {false, true}) {
@@ -472,8 +460,8 @@ TEST_F(MapTest, AfterShutdownNothingReachesTheMap)
     map->shutdown();
     EXPECT_EQ(nullptr, kept->getOwner()) << "no pointer to a map that may go";
     device->pump();
-    fireNow(host, 2000);
-    fireNow(host, 1000);
+    host.fireNow(2000);
+    host.fireNow(1000);
     std::vector<nv::message> out;
     device->tables.add(devicePath(), itemMessage("late", 1), out);
     device->deliver(out);
@@ -489,30 +477,30 @@ TEST_F(MapTest, PollingCountsFromTheEndOfALoadAndWatchedObjectsOncePerSecond)
     makeMap();
     map->setPolling(3000, 0x4);
     map->addListener(recorder.get());
-    EXPECT_EQ(0, host.countTimers(3000)) << "the first load is still in flight";
+    EXPECT_EQ(0, host.count(3000)) << "the first load is still in flight";
     device->pump();
-    EXPECT_EQ(1, host.countTimers(3000)) << "restarted when the load completed";
+    EXPECT_EQ(1, host.count(3000)) << "restarted when the load completed";
     size_t loads = device->sentOf(CMD_GETALL).size();
-    fireNow(host, 3000);
+    host.fireNow(3000);
     EXPECT_EQ(loads + 1, device->sentOf(CMD_GETALL).size());
-    EXPECT_EQ(0, host.countTimers(3000));
+    EXPECT_EQ(0, host.count(3000));
     device->pump();
-    EXPECT_EQ(1, host.countTimers(3000));
+    EXPECT_EQ(1, host.count(3000));
 
     IObject* watchedItem = map->findObject(1);
     Reference<MapEventRecorder> itemListener(new MapEventRecorder());
     map->addListener(watchedItem, itemListener);
     EXPECT_EQ(1u, device->sentOf(CMD_GETOBJ).size());
-    fireNow(host, 1000); // the reply has not come: no second request
+    host.fireNow(1000); // the reply has not come: no second request
     EXPECT_EQ(1u, device->sentOf(CMD_GETOBJ).size());
     device->pump();
-    fireNow(host, 1000);
+    host.fireNow(1000);
     EXPECT_EQ(2u, device->sentOf(CMD_GETOBJ).size());
     map->removeListener(watchedItem, itemListener);
     device->pump();
-    EXPECT_EQ(0, host.countTimers(1000));
+    EXPECT_EQ(0, host.count(1000));
     map->removeListener(recorder.get());
-    EXPECT_EQ(0, host.countTimers(3000));
+    EXPECT_EQ(0, host.count(3000));
 }
 
 } // namespace
@@ -638,18 +626,18 @@ TEST_F(HolderTest, PollsWithoutOverlappingRefreshes)
     holder->setPolling(2000, 0x8);
     Reference<MapEventRecorder> changes(new MapEventRecorder());
     holder->addListener(item, changes);
-    ASSERT_EQ(1, host.countTimers(2000));
-    fireNow(host, 2000);
+    ASSERT_EQ(1, host.count(2000));
+    host.fireNow(2000);
     EXPECT_EQ(1u, device->sentOf(CMD_GET).size());
     EXPECT_EQ(0xDu, device->sentOf(CMD_GET)[0].getU32(nv::FIELD_U32 | STD_FILTER, 0));
-    fireNow(host, 2000);
+    host.fireNow(2000);
     EXPECT_EQ(1u, device->sentOf(CMD_GET).size()) << "the refresh in flight is not repeated";
-    EXPECT_EQ(1, host.countTimers(2000)) << "but the timer goes on";
+    EXPECT_EQ(1, host.count(2000)) << "but the timer goes on";
     device->pump();
-    fireNow(host, 2000);
+    host.fireNow(2000);
     EXPECT_EQ(2u, device->sentOf(CMD_GET).size());
     holder->removeListener(item, changes);
-    EXPECT_EQ(0, host.countTimers(2000));
+    EXPECT_EQ(0, host.count(2000));
 }
 
 } // namespace

@@ -4,9 +4,6 @@ set(zv_object_core_sources field_packer_test.cpp packer_object_test.cpp test_typ
     slot_factory_test.cpp)
 set(zv_object_core_libs "")
 if(ZV_WINDOWS)
-    list(APPEND zv_object_core_sources ${CMAKE_SOURCE_DIR}/tests/kwt_widget/widget_board.cpp
-        ${CMAKE_SOURCE_DIR}/tests/kwt_edit/send_keys.cpp
-        ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp)
     set(zv_object_core_libs zv_support_gui)
 endif()
 zv_test(NAME object_core_test PURE
@@ -22,21 +19,21 @@ endif()
 
 # Object maps against the in-process device: the device peer's table code
 # answers the requests of the real handler and looper.
+# The map fixture on the in-process device, shared by both programs below.
+zv_support(NAME zv_support_object_maps GTEST
+    SOURCES map_fixture.cpp in_process_device.cpp
+    LAYERS foundation api
+    LIBS zv_support_net zv_support_peer)
+
 zv_test(NAME object_map_test PURE
-    SOURCES object_map_test.cpp map_fixture.cpp in_process_device.cpp
-        ${CMAKE_SOURCE_DIR}/tests/net_routing/fake_host.cpp
-        ${CMAKE_SOURCE_DIR}/tests/peer/device_tables.cpp
-        ${CMAKE_SOURCE_DIR}/tests/peer/script.cpp
-    LAYERS foundation api)
+    SOURCES object_map_test.cpp
+    LAYERS foundation api
+    LIBS zv_support_object_maps)
 
 # Object maps and holders against the device peer over TCP with the secure
 # login (Windows trees).
 zv_test(NAME object_map_peer
-    SOURCES object_map_peer_test.cpp map_fixture.cpp in_process_device.cpp
-        ${CMAKE_SOURCE_DIR}/tests/net_connection/connection_fixture.cpp
-        ${CMAKE_SOURCE_DIR}/tests/net_routing/fake_host.cpp
-        ${CMAKE_SOURCE_DIR}/tests/peer/peer_client.cpp
-        ${CMAKE_SOURCE_DIR}/tests/peer/device_tables.cpp
-        ${CMAKE_SOURCE_DIR}/tests/peer/script.cpp
-    LAYERS net api)
+    SOURCES object_map_peer_test.cpp
+    LAYERS net api
+    LIBS zv_support_object_maps zv_support_peer_client)
 set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS object_map_peer)

@@ -6,17 +6,11 @@
 get_property(zv_peer_tests GLOBAL PROPERTY ZV_PEER_TESTS)
 set(zv_peer_sources
     ${CMAKE_CURRENT_LIST_DIR}/behaviour.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/device_tables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/device_replies.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_server.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_set.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/framing.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/legacy_server.cpp
     ${CMAKE_CURRENT_LIST_DIR}/legacy_side.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/peer_login.cpp
     ${CMAKE_CURRENT_LIST_DIR}/peer_main.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/peer_md5.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/script.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secure_side.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session.cpp
     ${CMAKE_CURRENT_LIST_DIR}/side_switches.cpp
@@ -32,8 +26,9 @@ if(NOT ZV_WINDOWS AND NOT ZV_FUZZ)
         target_compile_options(zv_peer PRIVATE -fno-sanitize=vptr)
     endif()
     # The device's login and legacy session use the program's cryptography
-    # and shared configuration.
-    target_link_libraries(zv_peer PRIVATE zv_netpure zv_crypto zv_foundation ${ZV_ZLIB})
+    # and shared configuration; the code that tests also run in their own
+    # process comes from the peer's support library (tests/support).
+    target_link_libraries(zv_peer PRIVATE zv_support_peer zv_netpure zv_crypto zv_foundation ${ZV_ZLIB})
     set(zv_peer_program $<TARGET_FILE:zv_peer>)
     set(zv_peer_dependency zv_peer)
     set(zv_peer_dir ${CMAKE_BINARY_DIR}/peer-run)

@@ -4,5 +4,5 @@ zv_test(NAME secure_login_test PURE
         record_keys_test.cpp
         secure_login_test.cpp
         full_login_test.cpp
-        ${CMAKE_SOURCE_DIR}/tests/peer/peer_login.cpp
-    LAYERS foundation crypto netpure)
+    LAYERS foundation crypto netpure
+    LIBS zv_support_peer)

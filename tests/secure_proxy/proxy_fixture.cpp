@@ -4,20 +4,6 @@
 #include "api/connection/ilooper.h"
 #include "api/connection/route.h"
 
-bool ManualTimers::fire(unsigned int ms)
-{
-    for (auto i = timers.begin(); i != timers.end(); ++i) {
-        if (i->second.ms != ms)
-            continue;
-        Timer t = i->second;
-        timers.erase(i);
-        Reference<IEvent> event(new IEvent());
-        t.listener->onEvent(event);
-        return true;
-    }
-    return false;
-}
-
 void Collector::onMessage(const nv::message& msg)
 {
     messages.push_back(msg);

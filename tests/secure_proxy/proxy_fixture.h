@@ -2,60 +2,20 @@
 // The secure proxy on a memory connection: timers that run only when a test
 // fires them, and the device's side of the exchange and of the records.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "api/connection/ihandler.h"
 #include "api/connection/proxy.h"
-#include "api/connection/routing_host.h"
 #include "foundation/event.h"
 #include "tests/peer/peer_login.h"
+#include "tests/support/held_timer_host.h"
 #include "tests/support/memory_connection.h"
 
 #include <gtest/gtest.h>
 
 typedef std::vector<unsigned char> Bytes;
-
-class ManualTimers : public IRoutingHost {
-public:
-    struct Timer {
-        unsigned int ms;
-        Reference<EventListener> listener;
-    };
-    ManualTimers() { previous = setRoutingHost(this); }
-    ~ManualTimers() override { setRoutingHost(previous); }
-    unsigned int addTimer(unsigned int ms, EventListener* l, void*, bool) override
-    {
-        timers[next] = Timer{ms, l};
-        return next++;
-    }
-    void removeTimerByID(unsigned int h) override { timers.erase(h); }
-    void removeTimer(EventListener* l, void*) override
-    {
-        for (auto i = timers.begin(); i != timers.end();)
-            i = i->second.listener.get() == l ? timers.erase(i) : std::next(i);
-    }
-    void* timerCookie(IEvent*) override { return nullptr; }
-    bool hasConnection() override { return true; }
-    void closeConnection() override {}
-    IProxy* createProxy(ILooper*) override { return nullptr; }
-
-    int count(unsigned int ms) const
-    {
-        int n = 0;
-        for (auto& t : timers)
-            n += t.second.ms == ms;
-        return n;
-    }
-    // Runs the oldest timer of that interval; false when there is none.
-    bool fire(unsigned int ms);
-
-    std::map<unsigned int, Timer> timers;
-    unsigned int next = 100;
-    IRoutingHost* previous;
-};
 
 // Keeps every message and connect event it hears.
 class Collector : public IHandlerHooks, public EventListener {
@@ -97,7 +57,7 @@ protected:
     nv::message toHandler(uint32_t reqid);
     Bytes lastWrite() { return conn->writes.back().bytes; }
 
-    ManualTimers timers;
+    HeldTimerHost timers;
     Reference<MemoryConnection> conn;
     Reference<Proxy> proxy;
     Reference<Collector> collector;

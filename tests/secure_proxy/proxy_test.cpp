@@ -133,8 +133,8 @@ TEST_F(ProxyTest, CloseDuringDeliveryLeavesTheRestUnopened)
     a.insert(a.end(), b.begin(), b.end());
     // The first message's handler ends the session: the silence timer fires.
     collector->onEachMessage = [this] {
-        ASSERT_TRUE(timers.fire(Proxy::IDLE_MS));
-        ASSERT_TRUE(timers.fire(Proxy::NO_ANSWER_MS));
+        ASSERT_TRUE(timers.fireOldest(Proxy::IDLE_MS));
+        ASSERT_TRUE(timers.fireOldest(Proxy::NO_ANSWER_MS));
     };
     nv::message m = numbered(1);
     handler->send(3, m);
@@ -223,7 +223,7 @@ TEST_F(ProxyTest, LateChallengeIsReportedAndTheExchangeGoesOn)
     device.reset(new Device(peer::LoginVariant::Ec));
     proxy->start(string("admin"), string("secret"), collector);
     EXPECT_EQ(1, timers.count(Proxy::CHALLENGE_MS));
-    ASSERT_TRUE(timers.fire(Proxy::CHALLENGE_MS));
+    ASSERT_TRUE(timers.fireOldest(Proxy::CHALLENGE_MS));
     ASSERT_EQ(1u, collector->events.size());
     EXPECT_EQ(std::make_pair(false, true), collector->events[0]);
     Bytes challenge = device->login.challenge(lastWrite());
@@ -249,7 +249,7 @@ TEST_F(ProxyTest, IdleSessionSendsNoopAndAnswerKeepsIt)
     handler->send(3, m);
     deviceReads();
     EXPECT_EQ(1, timers.count(Proxy::IDLE_MS));
-    ASSERT_TRUE(timers.fire(Proxy::IDLE_MS));
+    ASSERT_TRUE(timers.fireOldest(Proxy::IDLE_MS));
     std::vector<nv::message> got = deviceReads();
     ASSERT_EQ(1u, got.size());
     EXPECT_EQ(static_cast<uint32_t>(CMD_NOOP), got[0].getU32(SYS_CMD | nv::FIELD_U32, 0));
@@ -275,8 +275,8 @@ TEST_F(ProxyTest, SilenceAfterNoopClosesTheSession)
     login();
     nv::message m = numbered(1);
     handler->send(3, m);
-    ASSERT_TRUE(timers.fire(Proxy::IDLE_MS));
-    ASSERT_TRUE(timers.fire(Proxy::NO_ANSWER_MS));
+    ASSERT_TRUE(timers.fireOldest(Proxy::IDLE_MS));
+    ASSERT_TRUE(timers.fireOldest(Proxy::NO_ANSWER_MS));
     EXPECT_EQ(std::vector<std::string>({"other end is not responding"}), conn->closeReasons);
     EXPECT_TRUE(timers.timers.empty());
 }

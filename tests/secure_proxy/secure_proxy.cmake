@@ -3,15 +3,13 @@ zv_test(NAME secure_proxy PURE
         record_test.cpp
         proxy_fixture.cpp
         proxy_test.cpp
-        ${CMAKE_SOURCE_DIR}/tests/peer/peer_login.cpp
     LAYERS foundation crypto netpure
-    LIBS zv_support_net)
+    LIBS zv_support_net zv_support_peer)
 zv_test(NAME secure_session
     SOURCES
         secure_session_test.cpp
-        ${CMAKE_SOURCE_DIR}/tests/net_connection/connection_fixture.cpp
-        ${CMAKE_SOURCE_DIR}/tests/peer/peer_client.cpp
-    LAYERS net)
+    LAYERS net
+    LIBS zv_support_peer_client)
 set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS secure_session)
 # The peer's fragment is read before this one and has already wired its list.
 if(TARGET secure_session AND zv_peer_dependency AND NOT ZV_FUZZ AND NOT ZV_BENCH)

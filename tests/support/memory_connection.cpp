@@ -60,6 +60,15 @@ void MemoryConnection::deliver(uint32_t channel, const std::vector<unsigned char
     } while (at < bytes.size());
 }
 
+void MemoryConnection::frame(uint32_t channel, uint32_t channelByte, const unsigned char* data, uint32_t length)
+{
+    ChannelListener* target = listener(channel);
+    if (!target)
+        return;
+    Reference<ChannelListener> hold(target);
+    target->onData(channelByte, data, length);
+}
+
 std::vector<unsigned char> MemoryConnection::lastWrite() const
 {
     return writes.empty() ? std::vector<unsigned char>() : writes.back().bytes;

@@ -43,6 +43,14 @@ public:
     // Hands bytes to the channel's newest listener in frames of at most FRAME
     // bytes, as the frame reader would; nothing when no one listens.
     void deliver(uint32_t channel, const std::vector<unsigned char>& bytes);
+    // Hands one frame as it is to the newest listener of the channel, with
+    // the channel byte the frame carries (the channel, or CONTINUATION);
+    // nothing when no one listens.
+    void frame(uint32_t channel, uint32_t channelByte, const unsigned char* data, uint32_t length);
+    void frame(uint32_t channel, uint32_t channelByte, const std::vector<unsigned char>& bytes)
+    {
+        frame(channel, channelByte, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    }
     // The bytes of the newest write (empty before the first).
     std::vector<unsigned char> lastWrite() const;
 

@@ -1,21 +1,57 @@
 # Test support built once per tree: test, fuzz and benchmark programs link
 # these instead of compiling shared sources by path.
 
-# Connections, loopers and the plain proxy in memory, for what sits on a
-# connection.
+# Connections, loopers, proxies and the plain proxy in memory, and the
+# routing host whose timers run only when a test fires them, for what sits
+# on a connection.
 zv_support(NAME zv_support_net
-    SOURCES memory_connection.cpp plain_proxy.cpp
+    SOURCES memory_connection.cpp plain_proxy.cpp held_timer_host.cpp
     LAYERS netpure)
+
+# The fixture of handler, looper and service tests: a fresh looper on the
+# held-timer host.
+zv_support(NAME zv_support_routing GTEST
+    SOURCES routing_test.cpp
+    LAYERS netpure
+    LIBS zv_support_net)
+
+# The device peer's code that tests run in their own process: framing, the
+# secure and legacy logins, the login road's digest and the device tables.
+# The peer program links it too.
+zv_support(NAME zv_support_peer EVERY_TREE
+    SOURCES
+        ${CMAKE_SOURCE_DIR}/tests/peer/device_tables.cpp
+        ${CMAKE_SOURCE_DIR}/tests/peer/framing.cpp
+        ${CMAKE_SOURCE_DIR}/tests/peer/legacy_server.cpp
+        ${CMAKE_SOURCE_DIR}/tests/peer/peer_login.cpp
+        ${CMAKE_SOURCE_DIR}/tests/peer/peer_md5.cpp
+        ${CMAKE_SOURCE_DIR}/tests/peer/script.cpp
+    LAYERS foundation crypto netpure)
+if(TARGET zv_support_peer)
+    target_include_directories(zv_support_peer PUBLIC ${ZV_TFM_INCLUDE})
+endif()
+
+# Windows tests against the device peer: its control client and a TCP
+# connection to it.
+zv_support(NAME zv_support_peer_client WINDOWS GTEST
+    SOURCES
+        ${CMAKE_SOURCE_DIR}/tests/net_connection/connection_fixture.cpp
+        ${CMAKE_SOURCE_DIR}/tests/peer/peer_client.cpp
+    LAYERS net)
 
 # The comparison line of the benchmarks that run under Wine.
 zv_support(NAME zv_support_wine_bench WINDOWS
     SOURCES bench_report.cpp
     LAYERS foundation)
 
-# Windows tests: an off-screen canvas, the pump, the screenshot taker and a
-# real drag driven through the system.
+# Windows tests: an off-screen canvas, the pump, the screenshot taker, a
+# real drag driven through the system, the board that hosts widgets, the tab
+# host and the key sender.
 zv_support(NAME zv_support_gui WINDOWS
     SOURCES dib_canvas.cpp gui_pump.cpp screenshot.cpp system_drag.cpp
+        ${CMAKE_SOURCE_DIR}/tests/kwt_edit/send_keys.cpp
+        ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp
+        ${CMAKE_SOURCE_DIR}/tests/kwt_widget/widget_board.cpp
     LAYERS kwt)
 
 # The comparison line of every benchmark and the runs' seconds.
@@ -24,11 +60,7 @@ zv_support(NAME zv_support_bench BENCH
     LIBS benchmark pthread)
 
 # A table row source with records by id and its events, key columns and
-# predicates, for the table's tests.
-zv_support(NAME zv_support_table
-    SOURCES fake_table_source.cpp
-    LAYERS kwtpure)
-# The same for the benchmarks (the bench tree builds no test support).
-zv_support(NAME zv_support_table_bench BENCH
+# predicates, for the table's tests and benchmarks.
+zv_support(NAME zv_support_table EVERY_TREE
     SOURCES fake_table_source.cpp
     LAYERS kwtpure)

@@ -9,9 +9,6 @@ zv_test(NAME table_interaction_test PURE
 # table menu's popup, key bindings and the column chooser.
 zv_test(NAME table_input_test
     SOURCES table_input_test.cpp table_menu_window_test.cpp column_chooser_test.cpp
-        ${CMAKE_SOURCE_DIR}/tests/kwt_edit/send_keys.cpp
-        ${CMAKE_SOURCE_DIR}/tests/kwt_widget/widget_board.cpp
-        ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp
     LAYERS kwt
     LIBS zv_support_table zv_support_gui)
 zv_uses_desktop_input(table_input_test)

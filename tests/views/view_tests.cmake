@@ -5,10 +5,7 @@ set(zv_view_sources skin_test.cpp field_states_test.cpp object_views_test.cpp el
 set(zv_view_libs "")
 if(ZV_WINDOWS)
     list(APPEND zv_view_sources text_view_test.cpp enum_view_test.cpp small_set_view_test.cpp multi_view_test.cpp test_form_test.cpp view_fixture.cpp
-        bool_views_test.cpp linked_views_test.cpp optional_views_test.cpp address_view_test.cpp
-        ${CMAKE_SOURCE_DIR}/tests/kwt_edit/send_keys.cpp
-        ${CMAKE_SOURCE_DIR}/tests/kwt_widget/widget_board.cpp
-        ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp)
+        bool_views_test.cpp linked_views_test.cpp optional_views_test.cpp address_view_test.cpp)
     set(zv_view_libs zv_support_gui)
 endif()
 zv_test(NAME view_test PURE SOURCES ${zv_view_sources} LAYERS views LIBS ${zv_view_libs}

@@ -1,4 +1,4 @@
-#include "tests/net_routing/fake_host.h"
+#include "tests/support/routing_test.h"
 
 #include "api/connection/ilooper.h"
 #include "api/connection/message_event.h"
