@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "foundation/message_fields.h"
+#include "tests/peer/switch_table.h"
 
 namespace peer {
 
@@ -83,42 +84,27 @@ size_t gzipHeaderLength(const Bytes& gz)
     return at;
 }
 
-bool number(const std::string& text, long low, long high, long& out)
-{
-    char* end = nullptr;
-    out = strtol(text.c_str(), &end, 10);
-    return !text.empty() && *end == 0 && out >= low && out <= high;
-}
+#define GZIP_FLAG(key, field)                                                                                          \
+    {                                                                                                                  \
+        key, 0, 1, nullptr, [](FileServer& f, long v) { f.gzip.field = v != 0; }                                       \
+    }
+
+const Switch<FileServer> switches[] = {
+    GZIP_FLAG("gzname", name),
+    GZIP_FLAG("gzcomment", comment),
+    GZIP_FLAG("gzextra", extra),
+    GZIP_FLAG("gzhcrc", headerCrc),
+    {"gztrail", 0, 65536, nullptr, [](FileServer& f, long v) { f.gzip.trailing = static_cast<size_t>(v); }},
+    {"filepause", 0, 60000, nullptr, [](FileServer& f, long v) { f.pauseMs = static_cast<int>(v); }},
+};
+
+#undef GZIP_FLAG
 
 } // namespace
 
 bool FileServer::setSwitch(const std::string& key, const std::string& value)
 {
-    long v = 0;
-    struct Flag {
-        const char* key;
-        bool GzipSwitches::*field;
-    };
-    static const Flag flags[] = {{"gzname", &GzipSwitches::name},
-                                 {"gzcomment", &GzipSwitches::comment},
-                                 {"gzextra", &GzipSwitches::extra},
-                                 {"gzhcrc", &GzipSwitches::headerCrc}};
-    for (const Flag& f : flags)
-        if (key == f.key) {
-            if (!number(value, 0, 1, v))
-                return false;
-            gzip.*f.field = v == 1;
-            return true;
-        }
-    if (key == "gztrail" && number(value, 0, 65536, v)) {
-        gzip.trailing = static_cast<size_t>(v);
-        return true;
-    }
-    if (key == "filepause" && number(value, 0, 60000, v)) {
-        pauseMs = static_cast<int>(v);
-        return true;
-    }
-    return false;
+    return peer::setSwitch(switches, *this, key, value);
 }
 
 bool FileServer::setFault(const std::string& name, const std::string& kind, const std::string& arg)

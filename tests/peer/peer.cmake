@@ -14,6 +14,7 @@ set(zv_peer_sources
     ${CMAKE_CURRENT_LIST_DIR}/secure_side.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session.cpp
     ${CMAKE_CURRENT_LIST_DIR}/side_switches.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/switch_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/table_control.cpp
     ${CMAKE_CURRENT_LIST_DIR}/transport.cpp)
 

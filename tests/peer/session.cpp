@@ -59,7 +59,7 @@ Link* Session::newest()
 }
 
 // Every control verb of the session, with what follows it on the line; the
-// file and table verbs have tables of their own (fileCommand, tableCommand).
+// table verbs have a table of their own (tableCommand).
 const Session::Verb Session::VERBS[] = {
     {"quit", "", &Session::onQuit},
     {"listen", "", &Session::onListen},
@@ -78,6 +78,15 @@ const Session::Verb Session::VERBS[] = {
     {"received", "", &Session::onReceived},
     {"messages", "", &Session::onMessages},
     {"wait", "bytes|messages|links|closed N MS", &Session::onWait},
+    {"file", "NAME HEX [VERSION]", &Session::onFile},
+    {"filetext", "NAME VERSION TEXT...", &Session::onFile},
+    {"filecrc", "NAME CRC", &Session::onFileMark},
+    {"fileversion", "NAME VERSION", &Session::onFileMark},
+    {"fileset", "clear|dir PATH|generate SEED [COUNT]|write PATH", &Session::onFileSet},
+    {"filefault", "NAME KIND [ARG]", &Session::onFileFault},
+    {"counters", "", &Session::onCounters},
+    {"resetcounters", "", &Session::onResetCounters},
+    {"loginreply", "KEY VALUE", &Session::onLoginReply},
 };
 
 bool Session::command(const std::string& line)
@@ -88,8 +97,6 @@ bool Session::command(const std::string& line)
     for (const Verb& v : VERBS)
         if (verb == v.name)
             return (this->*v.handler)(verb, in);
-    if (fileCommand(verb, in))
-        return true;
     std::vector<std::string> lines;
     std::vector<nv::message> notes;
     if (tableCommand(tables, verb, in, lines, notes)) {
@@ -307,83 +314,90 @@ void Session::sendToClient(const std::vector<nv::message>& notes)
     }
 }
 
-bool Session::fileCommand(const std::string& verb, std::istringstream& in)
+bool Session::onFile(const std::string& verb, std::istringstream& in)
 {
-    if (verb == "file" || verb == "filetext") {
-        // file NAME HEX [VERSION]; filetext NAME VERSION TEXT...
-        std::string name, data, version = "1";
-        in >> name;
-        Bytes bytes;
-        if (verb == "file") {
-            in >> data >> version;
-            if (!peerParseHex(data, bytes) || name.empty()) {
-                reply("error file");
-                return true;
-            }
-        } else {
-            in >> version;
-            std::getline(in >> std::ws, data);
-            bytes.assign(data.begin(), data.end());
+    std::string name, data, version = "1";
+    in >> name;
+    Bytes bytes;
+    if (verb == "file") {
+        in >> data >> version;
+        if (!peerParseHex(data, bytes) || name.empty()) {
+            reply("error file");
+            return true;
         }
-        fileServer.files.put(name, bytes, version == "-" ? std::string() : version);
-        reply("ok");
-        return true;
+    } else {
+        in >> version;
+        std::getline(in >> std::ws, data);
+        bytes.assign(data.begin(), data.end());
     }
-    if (verb == "filecrc" || verb == "fileversion") {
-        std::string name, value;
-        in >> name >> value;
-        bool ok = verb == "filecrc"
-                      ? fileServer.files.setCrc(name, static_cast<uint32_t>(strtoul(value.c_str(), nullptr, 0)))
-                      : fileServer.files.setVersion(name, value);
-        reply(ok ? "ok" : "error no file " + name);
-        return true;
-    }
-    if (verb == "fileset") {
-        // fileset clear | dir PATH | generate SEED COUNT | write PATH
-        std::string how, arg, count;
-        in >> how >> arg >> count;
-        bool ok = true;
-        if (how == "clear")
-            fileServer.files.clear();
-        else if (how == "dir")
-            ok = fileServer.files.readFolder(arg);
-        else if (how == "write")
-            ok = fileServer.files.writeServed(arg, fileServer.gzip);
-        else if (how == "generate")
-            fileServer.files.generate(static_cast<uint32_t>(strtoul(arg.c_str(), nullptr, 10)),
-                                      count.empty() ? 60 : strtoul(count.c_str(), nullptr, 10));
-        else
-            ok = false;
-        reply(ok ? "ok " + std::to_string(fileServer.files.size()) + " " + std::to_string(fileServer.files.totalBytes())
-                 : "error fileset");
-        return true;
-    }
-    if (verb == "filefault") {
-        std::string name, kind, arg;
-        in >> name >> kind;
-        std::getline(in >> std::ws, arg);
-        reply(fileServer.setFault(name, kind, arg) ? "ok" : "error filefault");
-        return true;
-    }
-    if (verb == "counters") {
-        reply("counters " + std::to_string(fileServer.counts.size()));
-        for (const auto& c : fileServer.counts)
-            reply(c.first + " " + std::to_string(c.second.opens) + " " + std::to_string(c.second.firstBlocks));
-        return true;
-    }
-    if (verb == "resetcounters") {
-        fileServer.counts.clear();
-        reply("ok");
-        return true;
-    }
-    if (verb == "loginreply") {
-        std::string key, value;
-        in >> key;
-        std::getline(in >> std::ws, value);
-        reply(deviceReplies.set(key, value) ? "ok" : "error loginreply");
-        return true;
-    }
-    return false;
+    fileServer.files.put(name, bytes, version == "-" ? std::string() : version);
+    reply("ok");
+    return true;
+}
+
+bool Session::onFileMark(const std::string& verb, std::istringstream& in)
+{
+    std::string name, value;
+    in >> name >> value;
+    bool ok = verb == "filecrc"
+                  ? fileServer.files.setCrc(name, static_cast<uint32_t>(strtoul(value.c_str(), nullptr, 0)))
+                  : fileServer.files.setVersion(name, value);
+    reply(ok ? "ok" : "error no file " + name);
+    return true;
+}
+
+bool Session::onFileSet(const std::string&, std::istringstream& in)
+{
+    std::string how, arg, count;
+    in >> how >> arg >> count;
+    bool ok = true;
+    if (how == "clear")
+        fileServer.files.clear();
+    else if (how == "dir")
+        ok = fileServer.files.readFolder(arg);
+    else if (how == "write")
+        ok = fileServer.files.writeServed(arg, fileServer.gzip);
+    else if (how == "generate")
+        fileServer.files.generate(static_cast<uint32_t>(strtoul(arg.c_str(), nullptr, 10)),
+                                  count.empty() ? 60 : strtoul(count.c_str(), nullptr, 10));
+    else
+        ok = false;
+    reply(ok ? "ok " + std::to_string(fileServer.files.size()) + " " + std::to_string(fileServer.files.totalBytes())
+             : "error fileset");
+    return true;
+}
+
+bool Session::onFileFault(const std::string&, std::istringstream& in)
+{
+    std::string name, kind, arg;
+    in >> name >> kind;
+    std::getline(in >> std::ws, arg);
+    reply(fileServer.setFault(name, kind, arg) ? "ok" : "error filefault");
+    return true;
+}
+
+bool Session::onCounters(const std::string&, std::istringstream&)
+{
+    reply("counters " + std::to_string(fileServer.counts.size()));
+    for (const auto& c : fileServer.counts)
+        reply(c.first + " " + std::to_string(c.second.opens) + " " + std::to_string(c.second.firstBlocks));
+    return true;
+}
+
+bool Session::onResetCounters(const std::string&, std::istringstream&)
+{
+    fileServer.counts.clear();
+    reply("ok");
+    return true;
+}
+
+bool Session::onLoginReply(const std::string&, std::istringstream& in)
+{
+    std::string key, value;
+    in >> key;
+    std::getline(in >> std::ws, value);
+    reply(deviceReplies.set(key, value) ? "ok" : "error loginreply");
+    return true;
 }
 
 void Session::checkWait(Clock::time_point now)

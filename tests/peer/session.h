@@ -63,6 +63,13 @@ private:
     bool onReceived(const std::string& verb, std::istringstream& in);
     bool onMessages(const std::string& verb, std::istringstream& in);
     bool onWait(const std::string& verb, std::istringstream& in);
+    bool onFile(const std::string& verb, std::istringstream& in);
+    bool onFileMark(const std::string& verb, std::istringstream& in);
+    bool onFileSet(const std::string& verb, std::istringstream& in);
+    bool onFileFault(const std::string& verb, std::istringstream& in);
+    bool onCounters(const std::string& verb, std::istringstream& in);
+    bool onResetCounters(const std::string& verb, std::istringstream& in);
+    bool onLoginReply(const std::string& verb, std::istringstream& in);
     void reply(const std::string& line);
     Link* newest();
     void onFrame(Link& link, uint32_t channel, const uint8_t* data, size_t length);
@@ -73,8 +80,6 @@ private:
     // Sends notifications of the device's tables to the newest link, in the
     // form its last request came in.
     void sendToClient(const std::vector<nv::message>& notes);
-    // The file commands of the control connection; false when it is none.
-    bool fileCommand(const std::string& verb, std::istringstream& in);
     SideEvents sideEvents(Link& link, uint8_t channel);
     SecureSide& secureSide(Link& link);
     LegacySide& legacySide(Link& link);

@@ -1,66 +1,44 @@
 #include "tests/peer/side_switches.h"
 
-#include <stdlib.h>
+#include "tests/peer/switch_table.h"
 
 namespace peer {
 
-static bool flag(const std::string& value, bool& out)
-{
-    if (value != "0" && value != "1")
-        return false;
-    out = value == "1";
-    return true;
-}
+namespace {
+
+const char* const logins[] = {"off", "ec", "chap", nullptr}; // SideSwitches::Login's order
+
+// A switch of 0 or 1 for a flag of the sides.
+#define SIDE_FLAG(key, field)                                                                                          \
+    {                                                                                                                  \
+        key, 0, 1, nullptr, [](SideSwitches& s, long v) { s.field = v != 0; }                                          \
+    }
+
+const Switch<SideSwitches> switches[] = {
+    {"login", 0, 0, logins, [](SideSwitches& s, long v) { s.login = static_cast<SideSwitches::Login>(v); }},
+    {"late", 0, 60000, nullptr, [](SideSwitches& s, long v) { s.challengeDelayMs = static_cast<int>(v); }},
+    {"prooflate", 0, 60000, nullptr, [](SideSwitches& s, long v) { s.proofDelayMs = static_cast<int>(v); }},
+    {"paritybyte", -1, 255, nullptr, [](SideSwitches& s, long v) { s.parityByte = static_cast<int>(v); }},
+    SIDE_FLAG("wrongproof", wrongProof),
+    SIDE_FLAG("shortreply", shortReply),
+    SIDE_FLAG("invalidpoint", invalidPoint),
+    SIDE_FLAG("smallorder", smallOrderPoint),
+    SIDE_FLAG("flip", flipRecord),
+    SIDE_FLAG("legacy", legacy),
+    SIDE_FLAG("noproof", noProof),
+    SIDE_FLAG("closeafteranswer", closeAfterAnswer),
+    SIDE_FLAG("legacyshort", legacyShort),
+    SIDE_FLAG("legacyflip", legacyFlip),
+    SIDE_FLAG("legacyonly", legacyOnly),
+};
+
+#undef SIDE_FLAG
+
+} // namespace
 
 bool setSideSwitch(SideSwitches& s, const std::string& key, const std::string& value)
 {
-    if (key == "login") {
-        if (value == "off")
-            s.login = SideSwitches::OFF;
-        else if (value == "ec")
-            s.login = SideSwitches::EC;
-        else if (value == "chap")
-            s.login = SideSwitches::CHAP;
-        else
-            return false;
-        return true;
-    }
-    struct Number {
-        const char* key;
-        int SideSwitches::*field;
-        long low, high;
-    };
-    static const Number numbers[] = {
-        {"late", &SideSwitches::challengeDelayMs, 0, 60000},
-        {"prooflate", &SideSwitches::proofDelayMs, 0, 60000},
-        {"paritybyte", &SideSwitches::parityByte, -1, 255},
-    };
-    for (const Number& n : numbers) {
-        if (key != n.key)
-            continue;
-        char* end = nullptr;
-        long v = strtol(value.c_str(), &end, 10);
-        if (value.empty() || *end != 0 || v < n.low || v > n.high)
-            return false;
-        s.*n.field = static_cast<int>(v);
-        return true;
-    }
-    struct Named {
-        const char* key;
-        bool SideSwitches::*field;
-    };
-    static const Named flags[] = {
-        {"wrongproof", &SideSwitches::wrongProof},     {"shortreply", &SideSwitches::shortReply},
-        {"invalidpoint", &SideSwitches::invalidPoint}, {"smallorder", &SideSwitches::smallOrderPoint},
-        {"flip", &SideSwitches::flipRecord},           {"legacy", &SideSwitches::legacy},
-        {"noproof", &SideSwitches::noProof},           {"closeafteranswer", &SideSwitches::closeAfterAnswer},
-        {"legacyshort", &SideSwitches::legacyShort},   {"legacyflip", &SideSwitches::legacyFlip},
-        {"legacyonly", &SideSwitches::legacyOnly},
-    };
-    for (const Named& n : flags)
-        if (key == n.key)
-            return flag(value, s.*n.field);
-    return false;
+    return setSwitch(switches, s, key, value);
 }
 
 } // namespace peer

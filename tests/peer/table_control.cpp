@@ -28,24 +28,155 @@ bool readMessage(std::istringstream& in, nv::message& m)
     return peerParseHex(hex, bytes) && m.unflatten(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
+// One table control line after its path: the tables, the table the path
+// names, the rest of the line, the lines to answer and the notifications.
+struct TableLine {
+    DeviceTables& tables;
+    const Path& path;
+    Table& table;
+    std::istringstream& in;
+    std::vector<std::string>& answer;
+    std::vector<nv::message>& out;
+};
+
+void onTableSet(TableLine& l)
+{
+    std::string key, value;
+    l.in >> key;
+    std::getline(l.in >> std::ws, value);
+    Table* t = &l.table;
+    if (key == "page")
+        t->pageSize = static_cast<uint32_t>(strtoul(value.c_str(), nullptr, 10));
+    else if (key == "cookie")
+        t->cookiePaging = value == "1";
+    else if (key == "addfirst")
+        t->notifyAddFirst = value == "1";
+    else if (key == "text")
+        t->replyText = value;
+    else if (key == "parent")
+        t->parentField = static_cast<uint32_t>(strtoul(value.c_str(), nullptr, 0));
+    else {
+        l.answer.push_back("error tableset " + key);
+        return;
+    }
+    l.answer.push_back(t->pageSize ? "ok" : "error page");
+    if (!t->pageSize)
+        t->pageSize = 1;
+}
+
+void onPolicy(TableLine& l)
+{
+    std::string command, allowed;
+    l.in >> command >> allowed;
+    l.table.policies[static_cast<uint32_t>(strtoul(command.c_str(), nullptr, 0))] = allowed == "1";
+    l.answer.push_back("ok");
+}
+
+void onFill(TableLine& l)
+{
+    uint32_t n = 0;
+    l.in >> n;
+    for (uint32_t i = 0; i < n; ++i) {
+        nv::message m;
+        uint32_t id = l.table.nextId++;
+        m.setU32(nv::FIELD_U32 | STD_ID, id);
+        m.setString(nv::FIELD_STRING | 0x10, string(("item" + std::to_string(id)).c_str()));
+        m.setU32(nv::FIELD_U32 | 0x11, id);
+        l.table.objects.push_back(m);
+    }
+    l.answer.push_back("ok " + std::to_string(l.table.objects.size()));
+}
+
+void onObject(TableLine& l)
+{
+    nv::message m;
+    if (!readMessage(l.in, m))
+        l.answer.push_back("error object");
+    else
+        l.answer.push_back("ok " + std::to_string(l.tables.add(l.path, m, l.out)));
+}
+
+void onChange(TableLine& l)
+{
+    uint32_t id = 0;
+    nv::message m;
+    l.in >> id;
+    l.answer.push_back(readMessage(l.in, m) && l.tables.change(l.path, id, m, l.out) ? "ok" : "error change");
+}
+
+void onDrop(TableLine& l)
+{
+    uint32_t id = 0;
+    l.in >> id;
+    l.answer.push_back(l.tables.remove(l.path, id, l.out) ? "ok" : "error drop");
+}
+
+void onStorm(TableLine& l)
+{
+    uint32_t n = 0;
+    l.in >> n;
+    l.tables.storm(l.path, n, l.out);
+    l.answer.push_back("ok");
+}
+
+void onNotifyEmpty(TableLine& l)
+{
+    l.tables.notifyEmpty(l.path, l.out);
+    l.answer.push_back("ok");
+}
+
+void onHolderSet(TableLine& l)
+{
+    nv::message m;
+    if (!readMessage(l.in, m)) {
+        l.answer.push_back("error holderset");
+        return;
+    }
+    l.table.object.merge(m);
+    l.tables.notifyHolder(l.path, l.out);
+    l.answer.push_back("ok");
+}
+
+void onDump(TableLine& l)
+{
+    std::string text = l.tables.dump(l.path);
+    std::vector<std::string> lines;
+    std::stringstream s(text);
+    std::string line;
+    while (std::getline(s, line))
+        lines.push_back(line);
+    l.answer.push_back("dump " + std::to_string(lines.size()));
+    l.answer.insert(l.answer.end(), lines.begin(), lines.end());
+}
+
+// The verbs on a table that exists ("table" makes one); their lines are in
+// table_control.h.
+const struct {
+    const char* verb;
+    void (*handler)(TableLine& line);
+} TABLE_VERBS[] = {
+    {"tableset", onTableSet},   {"policy", onPolicy}, {"fill", onFill},   {"object", onObject},
+    {"change", onChange},       {"drop", onDrop},     {"storm", onStorm}, {"notifyempty", onNotifyEmpty},
+    {"holderset", onHolderSet}, {"dump", onDump},
+};
+
 } // namespace
 
 bool tableCommand(DeviceTables& tables, const std::string& verb, std::istringstream& in,
                   std::vector<std::string>& answer, std::vector<nv::message>& out)
 {
-    static const char* verbs[] = {"table", "tableset", "policy",      "fill",      "object", "change",
-                                  "drop",  "storm",    "notifyempty", "holderset", "dump"};
-    bool known = false;
-    for (const char* v : verbs)
-        known = known || verb == v;
-    if (!known)
+    void (*handler)(TableLine&) = nullptr;
+    for (const auto& v : TABLE_VERBS)
+        if (verb == v.verb)
+            handler = v.handler;
+    if (!handler && verb != "table")
         return false;
     Path path;
     if (!readPath(in, path)) {
         answer.push_back("error path");
         return true;
     }
-    if (verb == "table") {
+    if (!handler) {
         std::string kind;
         in >> kind;
         Table& t = tables.make(path, kind == "holder");
@@ -58,87 +189,8 @@ bool tableCommand(DeviceTables& tables, const std::string& verb, std::istringstr
         answer.push_back("error no table");
         return true;
     }
-    if (verb == "tableset") {
-        std::string key, value;
-        in >> key;
-        std::getline(in >> std::ws, value);
-        if (key == "page")
-            t->pageSize = static_cast<uint32_t>(strtoul(value.c_str(), nullptr, 10));
-        else if (key == "cookie")
-            t->cookiePaging = value == "1";
-        else if (key == "addfirst")
-            t->notifyAddFirst = value == "1";
-        else if (key == "text")
-            t->replyText = value;
-        else if (key == "parent")
-            t->parentField = static_cast<uint32_t>(strtoul(value.c_str(), nullptr, 0));
-        else {
-            answer.push_back("error tableset " + key);
-            return true;
-        }
-        answer.push_back(t->pageSize ? "ok" : "error page");
-        if (!t->pageSize)
-            t->pageSize = 1;
-    } else if (verb == "policy") {
-        std::string command, allowed;
-        in >> command >> allowed;
-        t->policies[static_cast<uint32_t>(strtoul(command.c_str(), nullptr, 0))] = allowed == "1";
-        answer.push_back("ok");
-    } else if (verb == "fill") {
-        uint32_t n = 0;
-        in >> n;
-        for (uint32_t i = 0; i < n; ++i) {
-            nv::message m;
-            uint32_t id = t->nextId++;
-            m.setU32(nv::FIELD_U32 | STD_ID, id);
-            m.setString(nv::FIELD_STRING | 0x10, string(("item" + std::to_string(id)).c_str()));
-            m.setU32(nv::FIELD_U32 | 0x11, id);
-            t->objects.push_back(m);
-        }
-        answer.push_back("ok " + std::to_string(t->objects.size()));
-    } else if (verb == "object") {
-        nv::message m;
-        if (!readMessage(in, m)) {
-            answer.push_back("error object");
-            return true;
-        }
-        answer.push_back("ok " + std::to_string(tables.add(path, m, out)));
-    } else if (verb == "change") {
-        uint32_t id = 0;
-        nv::message m;
-        in >> id;
-        answer.push_back(readMessage(in, m) && tables.change(path, id, m, out) ? "ok" : "error change");
-    } else if (verb == "drop") {
-        uint32_t id = 0;
-        in >> id;
-        answer.push_back(tables.remove(path, id, out) ? "ok" : "error drop");
-    } else if (verb == "storm") {
-        uint32_t n = 0;
-        in >> n;
-        tables.storm(path, n, out);
-        answer.push_back("ok");
-    } else if (verb == "notifyempty") {
-        tables.notifyEmpty(path, out);
-        answer.push_back("ok");
-    } else if (verb == "holderset") {
-        nv::message m;
-        if (!readMessage(in, m)) {
-            answer.push_back("error holderset");
-            return true;
-        }
-        t->object.merge(m);
-        tables.notifyHolder(path, out);
-        answer.push_back("ok");
-    } else if (verb == "dump") {
-        std::string text = tables.dump(path);
-        std::vector<std::string> lines;
-        std::stringstream s(text);
-        std::string line;
-        while (std::getline(s, line))
-            lines.push_back(line);
-        answer.push_back("dump " + std::to_string(lines.size()));
-        answer.insert(answer.end(), lines.begin(), lines.end());
-    }
+    TableLine line{tables, path, *t, in, answer, out};
+    handler(line);
     return true;
 }
 
