@@ -9,7 +9,7 @@
 #include "kwt/gdi/dc.h"
 #include "kwt/gdi/dpi.h"
 #include "kwt/gdi/icon_sheet.h"
-#include "kwt/launcher_standins/launcher.h"
+#include "kwt/launcher/launcher.h"
 #include "kwt/model/object_provider.h"
 #include "kwt/persist/persistent.h"
 #include "kwt/persist/settings_store.h"
@@ -67,11 +67,12 @@ private:
 
 // A launcher entry under "Windows": the window's title, and choosing it
 // brings the window forward.
-class WindowLauncherItem : public LauncherEntry {
+class WindowLauncherItem : public IMenuEntry {
 public:
     WindowLauncherItem(IWindow* window, IWorkspace* workspace) : window(window), workspace(workspace) {}
     string getText() override { return window->getTrimmedText(); }
-    void choose() override
+    IIcon* getIcon() override { return nullptr; }
+    void activate() override
     {
         window->requestFocus();
         workspace->activate(window);
@@ -226,10 +227,10 @@ void WindowManager::openManaged(IWindow* window, const string& type, const strin
     entry.subtype = subtype;
     entry.cookie = cookie;
     entry.item = new WindowLauncherItem(window, workspace);
-    addLauncherSubEntry(windowsGroup(), entry.item, windowsPosition);
+    addLauncherSubEntry(entry.item.get(), windowsGroup(), windowsPosition);
     if (!launcherIconSet) {
         launcherIconSet = true;
-        setLauncherIcon(windowsGroup(), getIcon(windowsIcon));
+        setLauncherIcon(windowsGroup(), getIcon(windowsIcon), windowsPosition);
     }
     entries.add(entry);
     window->setBounds(nullptr, r, 0);
@@ -480,7 +481,7 @@ bool isWindowManagerActive() { return getWindowManager()->isActive(); }
 
 void initWindowManager(IWorkspace* workspace, IMessage* settings)
 {
-    addToLauncher(nullptr, string(), nullptr, 1001);
+    addToLauncher(static_cast<EventListener*>(nullptr), string(), nullptr, 1001);
     getWindowManager()->init(workspace, settings);
 }
 

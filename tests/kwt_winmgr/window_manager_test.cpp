@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kwt/gdi/dpi.h"
-#include "kwt/launcher_standins/launcher.h"
+#include "kwt/launcher/launcher.h"
 #include "kwt/mdi/mdi_workspace.h"
 #include "kwt/model/object_provider.h"
 #include "kwt/persist/settings_store.h"
@@ -157,7 +157,8 @@ TEST_F(WindowManagerTest, OneWindowPerProducerAndCookieRaisedWhenOpenedAgain)
     openWindow(p, &cookies[0]);
     openWindow(p, &cookies[1]);
     EXPECT_EQ(3u, getWindowManager()->getWindowCount());
-    EXPECT_EQ(3u, getLauncherSubEntries(string("Windows")).size());
+    ASSERT_NE(nullptr, findLauncherGroup(string("Windows")));
+    EXPECT_EQ(3u, findLauncherGroup(string("Windows"))->count());
 
     LogCapture log;
     EXPECT_TRUE(openedWindow(p, &cookies[0]));
@@ -173,16 +174,16 @@ TEST_F(WindowManagerTest, OneWindowPerProducerAndCookieRaisedWhenOpenedAgain)
 
     // Its launcher entry shows the trimmed title and brings it forward.
     first->setText(string("  DHCP Server  "));
-    LauncherEntry* entry = getLauncherSubEntries(string("Windows"))[0];
+    IMenuEntry* entry = findLauncherGroup(string("Windows"))->entryAt(0);
     EXPECT_EQ(std::string("DHCP Server"), entry->getText().c_str());
     const int before = workspace->activations;
-    entry->choose();
+    entry->activate();
     EXPECT_EQ(before + 1, workspace->activations);
 
     first->destroy();
     pumpPending();
     EXPECT_EQ(2u, getWindowManager()->getWindowCount());
-    EXPECT_EQ(2u, getLauncherSubEntries(string("Windows")).size());
+    EXPECT_EQ(2u, findLauncherGroup(string("Windows"))->count());
 }
 
 TEST_F(WindowManagerTest, CentredThenCascadedByTheCaptionHeight)
@@ -277,9 +278,9 @@ TEST_F(WindowManagerTest, RestoreReopensInTheSavedStackingOrderWhenAllObjectsArr
     provider->deferred = true;
     workspace->starting = workspace->finished = 0;
     LogCapture log;
-    const unsigned int launcherEntries = getLauncherEntryCount();
+    const unsigned int launcherEntries = getLauncherRoot()->count();
     initWindowManager(workspace, main);
-    EXPECT_EQ(launcherEntries + 1, getLauncherEntryCount());
+    EXPECT_EQ(launcherEntries + 1, getLauncherRoot()->count());
     EXPECT_TRUE(log.contains("WindowManager::init end"));
     ASSERT_EQ(3u, provider->waiting.size());
     EXPECT_EQ((std::vector<std::string>{"a/11", "c/13", "b/12"}), provider->asked);

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "kwt/launcher_standins/launcher.h"
+#include "kwt/launcher/launcher.h"
 #include "kwt/mdi/mdi_pane.h"
 #include "kwt/mdi/mdi_workspace.h"
 #include "kwt/menu/toolbar.h"

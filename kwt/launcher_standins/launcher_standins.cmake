@@ -1,2 +1,0 @@
-zv_add_sources(kwt WINDOWS
-    launcher.cpp)
