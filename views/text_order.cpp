@@ -111,19 +111,29 @@ namespace {
 inline bool atVersionEnd(const char* p, const char* end) { return p == end || *p == ' '; }
 
 // A decimal number at p (digits only); false when there is none. A number
-// beyond 32 bits stands at 0xFFFFFFFF, as strtoul reads it.
+// beyond 32 bits stands at 0xFFFFFFFF, as strtoul reads it. Up to nine
+// digits cannot leave 32 bits, so only longer runs are read again clamped.
 inline bool readVersionPart(const char*& p, const char* end, uint32_t& value)
 {
-    if (p == end || !isDigitChar(*p))
+    if (p == end)
         return false;
-    uint64_t v = 0;
-    do {
-        v = v * 10 + static_cast<uint32_t>(*p - '0');
-        if (v > 0xFFFFFFFFu)
-            v = 0x100000000u;
+    uint32_t d = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0';
+    if (d > 9)
+        return false;
+    const char* start = p;
+    uint32_t v = d;
+    ++p;
+    while (p != end && (d = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0') <= 9) {
+        v = v * 10 + d;
         ++p;
-    } while (p != end && isDigitChar(*p));
-    value = v > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(v);
+    }
+    if (p - start > 9) {
+        uint64_t wide = 0;
+        for (const char* q = start; q != p && wide <= 0xFFFFFFFFu; ++q)
+            wide = wide * 10 + static_cast<uint32_t>(*q - '0');
+        v = wide > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(wide);
+    }
+    value = v;
     return true;
 }
 
@@ -140,7 +150,7 @@ inline uint32_t versionWord(const char* p, const char* end, uint32_t* kind, uint
     switch (*p) {
     case 'a': *kind = 'a'; return wordAt(p, end, "alpha", 5) ? 5 : 0;
     case 'b': *kind = 'b'; return wordAt(p, end, "beta", 4) ? 4 : 0;
-    case 'r': *kind = 'c'; return wordAt(p, end, "rc", 2) ? 2 : 0;
+    case 'r': *kind = 'c'; return end - p >= 2 && p[1] == 'c' ? 2 : 0;
     case 'f': *kind = 'f'; return wordAt(p, end, "final", 5) ? 5 : 0;
     case 't':
         *kind = 'f';
@@ -153,6 +163,7 @@ inline uint32_t versionWord(const char* p, const char* end, uint32_t* kind, uint
 } // namespace
 
 // One pass: the first blank ends the text wherever the reading meets it.
+// The forms without a word ("6.41", "6.40.1") leave at their end at once.
 uint32_t versionNumber(textref whole)
 {
     const char* p = whole.data();
@@ -163,30 +174,32 @@ uint32_t versionNumber(textref whole)
     ++p;
     if (!readVersionPart(p, end, minor))
         return 0;
+    const uint32_t high = (major << 24) | (minor << 16);
+    if (atVersionEnd(p, end))
+        return high | ('f' << 8);
     bool hasPatch = false;
-    if (p != end && *p == '.') {
+    if (*p == '.') {
         ++p;
         if (!readVersionPart(p, end, patch))
             return 0;
+        if (atVersionEnd(p, end))
+            return high | ('f' << 8) | patch;
         hasPatch = true;
     }
     uint32_t kind = 'f';
+    uint32_t flag = 0;
+    uint32_t used = versionWord(p, end, &kind, &flag);
+    if (used == 0)
+        return 0;
+    p += used;
     uint32_t low = patch;
     if (!atVersionEnd(p, end)) {
-        uint32_t flag = 0;
-        uint32_t used = versionWord(p, end, &kind, &flag);
-        if (used == 0)
+        if (flag || (hasPatch && patch != 0))
             return 0;
-        p += used;
-        if (!atVersionEnd(p, end)) {
-            if (flag || (hasPatch && patch != 0))
-                return 0;
-            if (!readVersionPart(p, end, low) || !atVersionEnd(p, end))
-                return 0;
-        }
-        low |= flag;
+        if (!readVersionPart(p, end, low) || !atVersionEnd(p, end))
+            return 0;
     }
-    return (major << 24) | (minor << 16) | (kind << 8) | low;
+    return high | (kind << 8) | (low | flag);
 }
 
 bool addressLess(textref a, textref b)
