@@ -21,7 +21,18 @@ bool inSet(char c, const char* set)
 int compareBytes(const char* a, uint32_t na, const char* b, uint32_t nb)
 {
     uint32_t n = na < nb ? na : nb;
-    for (uint32_t i = 0; i < n; ++i) {
+    // Skips the common prefix eight bytes at a time; the first differing
+    // byte then decides as a signed character.
+    uint32_t i = 0;
+    while (i + 8 <= n) {
+        uint64_t x, y;
+        memcpy(&x, a + i, 8);
+        memcpy(&y, b + i, 8);
+        if (x != y)
+            break;
+        i += 8;
+    }
+    for (; i < n; ++i) {
         signed char x = static_cast<signed char>(a[i]);
         signed char y = static_cast<signed char>(b[i]);
         if (x != y)
@@ -34,16 +45,22 @@ int compareBytes(const char* a, uint32_t na, const char* b, uint32_t nb)
 
 } // namespace
 
-string::string(const char* text) : first(nullptr), last(nullptr), capacityEnd(nullptr) { assign(text); }
+string::string(const char* text) : first(nullptr), last(nullptr), capacityEnd(nullptr)
+{
+    if (text)
+        initialise(text, textLength(text));
+}
 
 string::string(const char* data, uint32_t length) : first(nullptr), last(nullptr), capacityEnd(nullptr)
 {
-    replace(0, 0, data, length);
+    if (data || length)
+        initialise(data, length);
 }
 
 string::string(const char* from, const char* to) : first(nullptr), last(nullptr), capacityEnd(nullptr)
 {
-    replace(0, 0, from, static_cast<uint32_t>(to - from));
+    if (from || to != from)
+        initialise(from, static_cast<uint32_t>(to - from));
 }
 
 string::string(uint32_t count, char c) : first(nullptr), last(nullptr), capacityEnd(nullptr)
@@ -59,13 +76,14 @@ string::string(const string& other, uint32_t start, uint32_t count)
         start = n;
     if (count > n - start)
         count = n - start;
-    replace(0, 0, other.data() + start, count);
+    if (other.first)
+        initialise(other.data() + start, count);
 }
 
 string::string(const string& other) : first(nullptr), last(nullptr), capacityEnd(nullptr)
 {
     if (other.first)
-        replace(0, 0, other.data(), other.length());
+        initialise(other.data(), other.length());
 }
 
 string::~string() { pluginFree(first); }
@@ -82,6 +100,19 @@ void string::allocateBlock(uint32_t length)
     last = first;
     capacityEnd = first + length;
     *first = 0;
+}
+
+void string::initialise(const char* data, uint32_t n)
+{
+    if (n > 0xFFFFFFF0u)
+        pluginFatal("string::reserve out of memory");
+    uint32_t capacity = n < 16 ? 15 : n;
+    first = static_cast<char*>(pluginAlloc(size_t(capacity) + 1, "string::reserve out of memory"));
+    if (n)
+        memcpy(first, data, n);
+    last = first + n;
+    capacityEnd = first + capacity;
+    *last = 0;
 }
 
 void string::reserve(uint32_t needed)
@@ -111,25 +142,42 @@ string& string::replace(uint32_t at, uint32_t count, const char* data, uint32_t 
         count = len - at;
     if (n > 0xFFFFFFF0u - (len - count))
         pluginFatal("string::reserve out of memory");
-    // A source inside this text may move or be overwritten: copy it first.
-    char* copy = nullptr;
-    if (n && first && data >= first && data < capacityEnd + 1) {
-        copy = static_cast<char*>(pluginAlloc(n, "string::reserve out of memory"));
-        memcpy(copy, data, n);
-        data = copy;
-    }
     uint32_t newLength = len - count + n;
-    if (!first && newLength == 0 && !data) {
-        pluginFree(copy);
+    if (!first && newLength == 0 && !data)
         return *this;
+    uint32_t tail = len - at - count;
+    bool inside = n && first && data >= first && data < capacityEnd + 1;
+    if (!inside && first && newLength <= capacity()) {
+        // Fits: move the tail once and copy the new characters in place.
+        if (n != count && tail)
+            memmove(first + at + n, first + at + count, tail);
+        if (n)
+            memcpy(first + at, data, n);
+    } else if (!inside) {
+        // Grows (exact fit): the head, the new characters and the tail go
+        // straight into the new block.
+        uint32_t newCapacity = newLength < 16 ? 15 : newLength;
+        char* block = static_cast<char*>(pluginAlloc(size_t(newCapacity) + 1, "string::reserve out of memory"));
+        if (at)
+            memcpy(block, first, at);
+        if (n)
+            memcpy(block + at, data, n);
+        if (tail)
+            memcpy(block + at + n, first + at + count, tail);
+        pluginFree(first);
+        first = block;
+        capacityEnd = block + newCapacity;
+    } else {
+        // A source inside this text may move or be overwritten: copy it first.
+        char* copy = static_cast<char*>(pluginAlloc(n, "string::reserve out of memory"));
+        memcpy(copy, data, n);
+        reserve(newLength);
+        memmove(first + at + n, first + at + count, tail);
+        memcpy(first + at, copy, n);
+        pluginFree(copy);
     }
-    reserve(newLength);
-    memmove(first + at + n, first + at + count, len - at - count);
-    if (n)
-        memcpy(first + at, data, n);
     last = first + newLength;
     *last = 0;
-    pluginFree(copy);
     return *this;
 }
 
@@ -164,10 +212,11 @@ int string::compare(const char* text) const { return compareBytes(data(), length
 
 uint32_t string::find(char c, uint32_t from) const
 {
-    for (uint32_t i = from; i < length(); ++i)
-        if (first[i] == c)
-            return i;
-    return npos;
+    uint32_t len = length();
+    if (from >= len)
+        return npos;
+    const void* hit = memchr(first + from, c, len - from);
+    return hit ? static_cast<uint32_t>(static_cast<const char*>(hit) - first) : npos;
 }
 
 uint32_t string::find(const char* needle, uint32_t from, uint32_t n) const
@@ -175,9 +224,18 @@ uint32_t string::find(const char* needle, uint32_t from, uint32_t n) const
     uint32_t len = length();
     if (from > len || n > len - from)
         return npos;
-    for (uint32_t i = from; i + n <= len; ++i)
-        if (n == 0 || memcmp(first + i, needle, n) == 0)
-            return i;
+    if (n == 0)
+        return from;
+    // Candidates are the places of the first character.
+    const char* end = first + len - n + 1;
+    for (const char* p = first + from; p < end;) {
+        p = static_cast<const char*>(memchr(p, needle[0], static_cast<size_t>(end - p)));
+        if (!p)
+            return npos;
+        if (memcmp(p + 1, needle + 1, n - 1) == 0)
+            return static_cast<uint32_t>(p - first);
+        ++p;
+    }
     return npos;
 }
 

@@ -98,6 +98,8 @@ public:
 private:
     // length + 1 bytes; capacity end = begin + length.
     void allocateBlock(uint32_t length);
+    // Fills a text without a block: the capacity fits n (at least 15).
+    void initialise(const char* data, uint32_t n);
 
     char* first;
     char* last;
