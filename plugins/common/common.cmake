@@ -7,6 +7,7 @@ set(ZV_PLUGIN_COMMON_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/counted_base.cpp
     ${CMAKE_CURRENT_LIST_DIR}/field_names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/field_table.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/filebuf.cpp
     ${CMAKE_CURRENT_LIST_DIR}/message.cpp
     ${CMAKE_CURRENT_LIST_DIR}/message_dump.cpp
     ${CMAKE_CURRENT_LIST_DIR}/message_flat.cpp

@@ -1,6 +1,9 @@
 #include "plugins/common/ostream.h"
 
+#include "plugins/common/plugin_memory.h"
+
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #ifdef _WIN32
 #include <windows.h>
@@ -147,7 +150,35 @@ ios::ios(streambuf* b)
 {
 }
 
-ios::~ios() {}
+ios::~ios() { pluginFree(userWords); }
+
+long& ios::iword(int index)
+{
+    static long scratch;
+    if (index < 0 || index > 0xFFFFFF) {
+        state |= badbit;
+        scratch = 0;
+        return scratch;
+    }
+    if (index >= userWordCount) {
+        int count = userWordCount * 2 > index + 1 ? userWordCount * 2 : index + 1;
+        // Not fatal, unlike the texts' and vectors' growth: a stream only
+        // fails.
+        long* words = static_cast<long*>(malloc(sizeof(long) * size_t(count)));
+        if (!words) {
+            state |= badbit;
+            scratch = 0;
+            return scratch;
+        }
+        if (userWordCount)
+            memcpy(words, userWords, sizeof(long) * size_t(userWordCount));
+        memset(words + userWordCount, 0, sizeof(long) * size_t(count - userWordCount));
+        pluginFree(userWords);
+        userWords = words;
+        userWordCount = count;
+    }
+    return userWords[index];
+}
 
 streambuf* ios::rdbuf(streambuf* b)
 {
@@ -298,6 +329,26 @@ ostream& ostream::operator<<(const void* pointer)
     formatFlags = (formatFlags & ~uint32_t(basefield)) | hex | showbase;
     number(reinterpret_cast<uintptr_t>(pointer), false);
     formatFlags = (saved & ~uint32_t(adjustfield)) | internalAdjust;
+    return *this;
+}
+
+ostream& ostream::operator<<(streambuf* source)
+{
+    if (!good())
+        return *this;
+    if (!source) {
+        state |= badbit;
+        return *this;
+    }
+    char chunk[256];
+    for (;;) {
+        int n = source->xsgetn(chunk, static_cast<int>(sizeof chunk));
+        if (n <= 0)
+            break;
+        write(chunk, static_cast<uint32_t>(n));
+        if (!good() || n < static_cast<int>(sizeof chunk))
+            break;
+    }
     return *this;
 }
 

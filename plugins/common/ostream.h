@@ -80,6 +80,8 @@ public:
 
     explicit ios(streambuf* buffer);
     virtual ~ios();
+    ios(const ios&) = delete;
+    ios& operator=(const ios&) = delete;
 
     uint32_t flags() const { return formatFlags; }
     uint32_t flags(uint32_t f)
@@ -114,6 +116,10 @@ public:
     streambuf* rdbuf() const { return buffer; }
     // Replaces the buffer and clears the state (bad without a buffer).
     streambuf* rdbuf(streambuf* b);
+    // The user word at index, zero until written; the array grows (zero
+    // filled) to reach it. A negative index or a failed growth sets the bad
+    // bit and answers a scratch word.
+    long& iword(int index);
 
 protected:
     uint32_t formatFlags;
@@ -143,6 +149,8 @@ public:
     ostream& operator<<(bool value);
     ostream& operator<<(double value);
     ostream& operator<<(const void* pointer);
+    // Everything the buffer still holds, up to its end (unformatted).
+    ostream& operator<<(streambuf* source);
     ostream& operator<<(ostream& (*manipulator)(ostream&)) { return manipulator(*this); }
 
     ostream& write(const char* data, uint32_t length);
