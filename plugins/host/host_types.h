@@ -7,6 +7,7 @@
 // state the plug-in reads, so their classes are handles whose members are
 // all host functions; a CService built by the plug-in keeps one pointer.
 #include "plugins/common/string.h"
+#include "plugins/host/host_object_map.h"
 #include "plugins/host/host_slots.h"
 
 PLUGIN_BEGIN
@@ -71,7 +72,8 @@ public:
     QUENLIB_API CMap& inherit(const char* name, CType& base);
     QUENLIB_API CMap& generic(const char* name, CType& base);
     QUENLIB_API IBase* create();
-    QUENLIB_API IBase* createContainer();
+    // The container of the map's objects (a new one each call).
+    QUENLIB_API IObjectMap* createContainer();
 };
 
 class CItem : public CType {

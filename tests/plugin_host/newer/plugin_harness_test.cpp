@@ -41,6 +41,8 @@ struct HostApi {
     int (*unannounced)() = nullptr;
     int (*announced)() = nullptr;
     int (*releaseAll)() = nullptr;
+    int (*windows)() = nullptr;
+    int (*destroyedWindows)() = nullptr;
 
     template <class F> void bind(F& f, const char* name)
     {
@@ -61,6 +63,8 @@ struct HostApi {
         bind(unannounced, "quenlib_test_unannounced_bases");
         bind(announced, "quenlib_test_announced_blocks");
         bind(releaseAll, "quenlib_test_release_all");
+        bind(windows, "quenlib_test_windows");
+        bind(destroyedWindows, "quenlib_test_destroyed_windows");
     }
     std::string text(unsigned int (*get)(char*, unsigned int))
     {
@@ -122,6 +126,8 @@ TEST(PluginHarness, ProbeLoadsRegistersCrossesRecordsAndUnloads)
     EXPECT_GT(live(), 0);
     host.releaseAll();
     EXPECT_EQ(live(), 0);
+    EXPECT_EQ(host.windows(), 2);
+    EXPECT_EQ(host.destroyedWindows(), 2);
     EXPECT_TRUE(FreeLibrary(probe));
 }
 

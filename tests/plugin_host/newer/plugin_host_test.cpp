@@ -94,6 +94,8 @@ TEST_F(StandInHost, ProbeRegistersThroughItsConstructorOnly)
     EXPECT_GT(pw::probeLiveObjects(), 0);
     quenlib_test_release_all();
     EXPECT_EQ(pw::probeLiveObjects(), 0);
+    EXPECT_EQ(quenlib_test_windows(), 2);
+    EXPECT_EQ(quenlib_test_destroyed_windows(), 2) << "each window the host made ends once";
 }
 
 class CountingListener : public pw::IReplyListener {

@@ -70,6 +70,54 @@ public:
     }
 };
 
+// Opens its window as a compact toolbar.
+class ProbeProducer : public IWindowProducer {
+public:
+    ProbeProducer() { ++liveObjects; }
+    ~ProbeProducer() override { --liveObjects; }
+    IWindow* createWindow() override { return createToolbar(true); }
+    string getName() override { return string("probe-tools"); }
+};
+
+class ProbeState : public IPersistent {
+public:
+    ProbeState() { ++liveObjects; }
+    ~ProbeState() override { --liveObjects; }
+    void saveSettings(void*) override {}
+    void loadSettings(void*) override {}
+};
+
+// A window with its state and a second one opened under it; a new entry
+// in the map's own container and one in the list at 88, 2 (reached through
+// a reference that resolves once), each from an empty record without id.
+void openWindowsAndAddEntries(CMap& map)
+{
+    IMDIPane* pane = createMDIPane("Probe Window");
+    ProbeState* state = new ProbeState;
+    state->addRef();
+    registerPersistent(pane, state);
+    ProbeProducer* producer = new ProbeProducer;
+    producer->addRef();
+    openWindow(producer, pane);
+    unregisterPersistent(pane);
+    producer->release();
+    state->release();
+
+    IObjectMap* container = map.createContainer();
+    container->setPollInterval(1000);
+    container->start();
+    static ObjectMapRef accessList(88, 2);
+    nv::message empty;
+    IObjectMap* targets[] = {container, accessList.getObjectMap(), accessList.getObjectMap()};
+    for (IObjectMap* target : targets) {
+        IObject* entry = target->createObject(empty, 0xFFFFFFFFu);
+        entry->addRef();
+        target->add(entry, 0);
+        entry->release();
+    }
+    container->stop();
+}
+
 void probeConstructor()
 {
     announceCountedObjectsToHost();
@@ -123,6 +171,7 @@ void probeConstructor()
     if (manager)
         manager->registerService(service.service());
     own->release(); // the host keeps what it wants
+    openWindowsAndAddEntries(map);
 
     nv::message body;
     body.setU32(nv::TYPE_U32 | nv::SYS_CMD, CMD_GETOBJ);

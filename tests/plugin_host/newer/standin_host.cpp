@@ -97,6 +97,18 @@ public:
     void cancel(IReplyListener* listener) override;
 };
 
+// A window the host made: its kind and title, then what happened to it.
+struct WindowRecord {
+    std::string heading;
+    std::vector<std::string> lines;
+};
+
+// A container of objects: the map or path it stands for, then its calls.
+struct ContainerRecord {
+    std::string heading;
+    std::vector<std::string> lines;
+};
+
 struct Request {
     IReplyListener* listener;
     unsigned int cookie;
@@ -125,6 +137,11 @@ struct Host {
     std::vector<IBase*> held; // references the host took
     std::vector<CEnum*> enumOrder;
     QuenlibReplySource replySource = nullptr;
+    std::vector<WindowRecord> windows;
+    std::vector<ContainerRecord> containers;
+    std::map<std::string, IObjectMap*> pathMaps; // getObjectMap's, by path text
+    std::map<IWindow*, int> windowNumbers;
+    int destroyedWindows = 0;
 };
 
 Host& host()
@@ -362,7 +379,111 @@ std::string dumpAll()
             out += " " + std::to_string(v.first) + "=" + quoted(v.second.c_str());
         out += "\n";
     }
+    for (size_t i = 0; i < h.windows.size(); ++i) {
+        out += "window " + std::to_string(i + 1) + " " + h.windows[i].heading + "\n";
+        for (const std::string& line : h.windows[i].lines)
+            out += "  " + line + "\n";
+    }
+    for (size_t i = 0; i < h.containers.size(); ++i) {
+        out += "container " + std::to_string(i + 1) + " " + h.containers[i].heading + "\n";
+        for (const std::string& line : h.containers[i].lines)
+            out += "  " + line + "\n";
+    }
     return out;
+}
+
+// A window of one of the host's kinds; the record keeps its calls.
+template <class Kind> class StandinWindow : public Kind {
+public:
+    explicit StandinWindow(int number) : number(number) {}
+    ~StandinWindow() override { ++host().destroyedWindows; }
+    void setVisible(bool visible) override { note(visible ? "shown" : "hidden"); }
+    void destroy() override { note("destroyed"); }
+    void addDestroyListener(EventListener*) override { note("destroy listener"); }
+    int number;
+
+private:
+    void note(const char* line) { host().windows[static_cast<size_t>(number - 1)].lines.push_back(line); }
+};
+
+template <class Kind> Kind* newWindow(const std::string& heading)
+{
+    Host& h = host();
+    h.windows.push_back(WindowRecord{heading, {}});
+    StandinWindow<Kind>* w = new StandinWindow<Kind>(static_cast<int>(h.windows.size()));
+    w->addRef();
+    h.held.push_back(w);
+    host().windowNumbers[w] = w->number;
+    return w;
+}
+
+// 0 for a window the host did not make.
+int windowNumber(IWindow* window)
+{
+    auto found = host().windowNumbers.find(window);
+    return found == host().windowNumbers.end() ? 0 : found->second;
+}
+
+WindowRecord* recordOfWindow(IWindow* window)
+{
+    int n = windowNumber(window);
+    return n ? &host().windows[static_cast<size_t>(n - 1)] : nullptr;
+}
+
+// An object of a container: a record of four bytes per bound slot, the
+// id and the container as owner.
+class StandinObject : public IObject {
+public:
+    StandinObject(IObjectMap* map, unsigned int objectId, const nv::message& from)
+        : bytes(4 * host().boundSlots + 16, 0), record(from)
+    {
+        id = objectId;
+        owner = map;
+    }
+    const unsigned char* fields() override { return bytes.data(); }
+    std::vector<unsigned char> bytes;
+    nv::message record;
+};
+
+class StandinMap : public IObjectMap {
+public:
+    explicit StandinMap(int number) : number(number) {}
+    void addListener(EventListener*) override { note("listener added"); }
+    void removeListener(EventListener*) override { note("listener removed"); }
+    void start() override { note("start"); }
+    void stop() override { note("stop"); }
+    void setPollInterval(unsigned int ms) override { note("poll " + std::to_string(ms)); }
+    void setRequestField(unsigned int key, unsigned int value) override
+    {
+        note("request field " + hexKey(key) + " = " + std::to_string(value));
+    }
+    void clear() override { note("clear"); }
+    IObject* findObject(unsigned int) override { return nullptr; }
+    vector<unsigned int> ids() override { return vector<unsigned int>(); }
+    IObject* createObject(const nv::message& from, unsigned int objectId) override
+    {
+        note("create id " + std::to_string(objectId) + " record " + hexOf(flatOf(from)));
+        return new StandinObject(this, objectId, from);
+    }
+    void add(IObject* object, unsigned int flags) override
+    {
+        note("add id " + (object ? std::to_string(object->getID()) : std::string("none")) + " flags " +
+             std::to_string(flags));
+    }
+    int number;
+
+private:
+    void note(const std::string& line) { host().containers[static_cast<size_t>(number - 1)].lines.push_back(line); }
+};
+
+IObjectMap* newContainer(const std::string& heading)
+{
+    Host& h = host();
+    h.containers.push_back(ContainerRecord{heading, {}});
+    StandinMap* m = new StandinMap(static_cast<int>(h.containers.size()));
+    m->addRef();
+    h.held.push_back(m);
+    return m;
 }
 
 unsigned int copyOut(const std::string& text, char* out, unsigned int capacity)
@@ -518,7 +639,7 @@ CMap& CMap::generic(const char* name, CType& base)
     return *this;
 }
 IBase* CMap::create() { return nullptr; }
-IBase* CMap::createContainer() { return nullptr; }
+IObjectMap* CMap::createContainer() { return newContainer("map " + quoted(recordOf(this).factoryName.c_str())); }
 CItem& CItem::path(const unsigned int* handlers)
 {
     recordOf(this).lines.push_back("path " + pathText(readPath(handlers)));
@@ -922,22 +1043,84 @@ SlotList& SlotList::add(const SlotList& other)
     return *this;
 }
 
-// Windows: recorded in the handler's log; no window is made.
+// Windows: each kind is a recording window that the host holds until it
+// releases everything; its number is its place in the dump.
 
 IMDIPane* createMDIPane(const char* title)
 {
     host().handlerLog += "createMDIPane " + quoted(title) + "\n";
-    return nullptr;
+    return newWindow<IMDIPane>("mdi " + quoted(title));
 }
-ITablePane* createTablePane(bool, CMap&) { return nullptr; }
-IToolbar* createToolbar(bool) { return nullptr; }
-IObjectPane* createObjectPane(IObject*) { return nullptr; }
-void registerPersistent(IWindow*, IPersistent*) {}
-void unregisterPersistent(IWindow*) {}
-IWindow* openWindow(IWindowProducer* producer, IWindow*)
+
+ITablePane* createTablePane(bool editable, CMap& type)
+{
+    return newWindow<ITablePane>(std::string("table ") + (editable ? "editable" : "read-only") + " of " +
+                                 quoted(recordOf(&type).factoryName.c_str()));
+}
+
+IToolbar* createToolbar(bool compact) { return newWindow<IToolbar>(compact ? "toolbar compact" : "toolbar"); }
+
+IObjectPane* createObjectPane(IObject* object)
+{
+    return newWindow<IObjectPane>("object pane of " +
+                                  (object ? "id " + std::to_string(object->getID()) : std::string("none")));
+}
+
+void registerPersistent(IWindow* pane, IPersistent* state)
+{
+    if (WindowRecord* r = recordOfWindow(pane))
+        r->lines.push_back(state ? "persistent" : "persistent none");
+}
+
+void unregisterPersistent(IWindow* pane)
+{
+    if (WindowRecord* r = recordOfWindow(pane))
+        r->lines.push_back("persistent removed");
+}
+
+IWindow* openWindow(IWindowProducer* producer, IWindow* parent)
 {
     host().handlerLog += std::string("openWindow ") + (producer ? "producer" : "none") + "\n";
-    return nullptr;
+    if (!producer)
+        return nullptr;
+    // The producer's window, shown under the parent.
+    IWindow* made = producer->createWindow();
+    if (WindowRecord* r = recordOfWindow(made)) {
+        int parentNumber = windowNumber(parent);
+        r->lines.push_back("opened by " + quoted(producer->getName().c_str()) +
+                           (parentNumber ? " under window " + std::to_string(parentNumber) : std::string()));
+    }
+    if (made)
+        made->setVisible(true);
+    return made;
+}
+
+// Object maps.
+
+IObjectMap* getObjectMap(const unsigned int* handlers)
+{
+    std::string key = pathText(readPath(handlers));
+    Host& h = host();
+    auto found = h.pathMaps.find(key);
+    if (found != h.pathMaps.end())
+        return found->second;
+    IObjectMap* map = newContainer("path " + key);
+    h.pathMaps[key] = map;
+    return map;
+}
+
+ObjectMapRef::ObjectMapRef(unsigned int first, unsigned int second) : map(nullptr)
+{
+    path[0] = first;
+    path[1] = second;
+    path[2] = HOST_PATH_END;
+}
+
+IObjectMap* ObjectMapRef::getObjectMap()
+{
+    if (!map)
+        map = PLUGIN_NS::getObjectMap(path);
+    return map;
 }
 
 PLUGIN_END
@@ -1006,6 +1189,10 @@ void quenlib_test_set_reply_source(QuenlibReplySource source) { PLUGIN_NS::host(
 int quenlib_test_unannounced_bases(void) { return PLUGIN_NS::host().unannounced; }
 
 int quenlib_test_announced_blocks(void) { return static_cast<int>(PLUGIN_NS::host().blocks.size()); }
+
+int quenlib_test_windows(void) { return static_cast<int>(PLUGIN_NS::host().windows.size()); }
+
+int quenlib_test_destroyed_windows(void) { return PLUGIN_NS::host().destroyedWindows; }
 
 int quenlib_test_release_all(void)
 {

@@ -47,6 +47,9 @@ STANDIN_TEST_API int quenlib_test_announced_blocks(void);
 // destroyed by it (counted through their destructors where the host made
 // them, and through the plug-ins' releases otherwise).
 STANDIN_TEST_API int quenlib_test_release_all(void);
+// How many windows the host made and how many of them were destroyed.
+STANDIN_TEST_API int quenlib_test_windows(void);
+STANDIN_TEST_API int quenlib_test_destroyed_windows(void);
 // Forgets everything (a fresh host for the next native test).
 STANDIN_TEST_API void quenlib_test_reset(void);
 
