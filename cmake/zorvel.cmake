@@ -54,7 +54,7 @@ set(ZV_WIN32_GROUPS
     "crypto_suites:bigint_test,crypto_test"
     "kwt_core_suites:kwt_base_test,kwt_tabs_core_test,kwt_panes_core_test,kwt_mdi_core_test,kwt_menu_core_test,png_test"
     "net_core_suites:mac_link,net_frames"
-    "plugin_suites:plugin_common_test,plugin_host_test,wavor2_support_test")
+    "plugin_suites:plugin_common_test,plugin_host_test,wavor2_support_test,plugin_host_older_test")
 
 set(ZV_WARNINGS -Wall -Wextra)
 if(ZV_WINDOWS)
@@ -389,7 +389,8 @@ endfunction()
 #               [DEFINITIONS <defs...>])
 #   a 32-bit plug-in DLL (or, with HOST_LIBRARY, the stand-in host library
 #   itself) of the 32-bit Windows tree, in <tree>/plugins/<g>/. It compiles
-#   the support library (plugins/common) into itself with global names
+#   its generation's support library (plugins/common; for the generation
+#   older, plugins/wavor2/support) into itself with global names
 #   (ZV_PLUGIN_DLL), never a program layer; the runtime is linked in, so it
 #   imports only KERNEL32, msvcrt and the host library it names (the
 #   target HOST, whose output is quenlib.dll).
@@ -399,7 +400,14 @@ function(zv_plugin_dll)
         return()
     endif()
     zv_resolve_sources(sources ${ARG_SOURCES})
-    add_library(${ARG_NAME} SHARED ${sources} ${ZV_PLUGIN_COMMON_SOURCES})
+    # The older generation (wavor2 and its host) carries its own older
+    # support library instead of plugins/common.
+    if(ARG_GENERATION STREQUAL "older")
+        set(support ${ZV_PLUGIN_OLDER_SOURCES})
+    else()
+        set(support ${ZV_PLUGIN_COMMON_SOURCES})
+    endif()
+    add_library(${ARG_NAME} SHARED ${sources} ${support})
     target_include_directories(${ARG_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
     target_compile_definitions(${ARG_NAME} PRIVATE ZV_PLUGIN_DLL ${ARG_DEFINITIONS})
     if(ARG_HOST_LIBRARY)

@@ -1,0 +1,50 @@
+#pragma once
+// Object maps, holders and the interface table of the older host. A map
+// keeps the rows of one device path, built by the plug-in's factory; a
+// holder keeps one object the plug-in made; the filtered map is a view of
+// the host's interface map with a type registry of its own. Each factory
+// may answer null (the host has no such map); the plug-in then skips that
+// map's setup.
+#include "plugins/host_older/older_objects.h"
+
+WAVOR2_BEGIN
+
+// Types of one registry: a type number, its name and the factory of its
+// objects.
+class ITypeRegistry : public IBase {
+public:
+    virtual void registerType(unsigned int type, const char* name, ObjectFactory factory, bool flag) = 0;
+};
+
+class IObjectMap : public IObjectOwner {
+public:
+    // The map's flag operation and its polling (period in ms, mode).
+    virtual void setFlag(unsigned int value) = 0;
+    virtual void setPolling(unsigned int periodMs, unsigned int mode) = 0;
+    // The registry of the types this map builds (a filtered map's own).
+    virtual ITypeRegistry* registry() = 0;
+    virtual unsigned int count() = 0;
+    virtual IObject* objectAt(unsigned int index) = 0;
+};
+
+class IObjectHolder : public IObjectOwner {
+public:
+    // Reads the object from the device again.
+    virtual void refresh() = 0;
+    virtual IObject* object() = 0;
+};
+
+typedef bool (*ObjectFilter)(IObject* object);
+
+// path: handler numbers ended by OLDER_PATH_END.
+QUENLIB_OLDER_API IObjectMap* createObjectMap(ObjectFactory factory, const unsigned int* path, bool flag);
+QUENLIB_OLDER_API IObjectMap* createOrderedObjectMap(ObjectFactory factory, const unsigned int* path, bool flag,
+                                                     bool ordered);
+QUENLIB_OLDER_API IObjectHolder* createObjectHolder(IObject* object, const unsigned int* path);
+// The device's interface table (path 20, 0).
+QUENLIB_OLDER_API IObjectMap* getInterfaceMap();
+QUENLIB_OLDER_API IObjectMap* createFilteredMap(IObjectMap* source, ObjectFilter filter, ObjectFactory factory,
+                                                unsigned int field);
+QUENLIB_OLDER_API void registerInterfaceType(unsigned int type, const char* name, ObjectFactory factory, bool flag);
+
+WAVOR2_END

@@ -1,0 +1,522 @@
+// A recording stand-in for the older host library: it keeps what wavor2
+// registers (constructor, services, interface types, maps, holders, flags,
+// icons, the launcher entry and the providers) as one line per call, and
+// answers providers and lookups from an interface table the test fills
+// through the plug-in's own factories. Built as the older quenlib.dll for
+// 32-bit plug-in DLLs and natively as a library linked with a test.
+#include <stdio.h>
+#include <string.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "plugins/host_older/quenlib_older.h"
+#include "tests/plugin_host/older/standin_older_api.h"
+
+WAVOR2_BEGIN
+
+namespace {
+
+std::string quoted(const char* text) { return text ? "\"" + std::string(text) + "\"" : "null"; }
+
+std::string pathText(const unsigned int* path)
+{
+    std::string out;
+    for (int i = 0; path && path[i] != OLDER_PATH_END && i < 64; ++i)
+        out += (out.empty() ? "" : ",") + std::to_string(path[i]);
+    return out;
+}
+
+std::string nameOf(IObject* object)
+{
+    if (!object)
+        return "null";
+    string name = object->getName();
+    return std::string(name.c_str(), name.length());
+}
+
+// A counted host object: the rule every object of this generation follows.
+template <class Base> class Counted : public Base {
+public:
+    IBase* acquire() override
+    {
+        ++refs;
+        return this;
+    }
+    void release() override
+    {
+        if (countedRelease(refs))
+            delete this;
+    }
+    int getRefcnt() override { return refs; }
+
+protected:
+    int refs = 0;
+};
+
+int liveFlags = 0;
+int liveIcons = 0;
+
+class HostFlag : public Counted<IFlag> {
+public:
+    HostFlag(char l, const char* t) : l(l), t(t ? t : "") { ++liveFlags; }
+    ~HostFlag() override { --liveFlags; }
+    char letter() override { return l; }
+    const char* text() override { return t.c_str(); }
+
+private:
+    char l;
+    std::string t;
+};
+
+class HostIcon : public Counted<IIcon> {
+public:
+    explicit HostIcon(int n) : n(n) { ++liveIcons; }
+    ~HostIcon() override { --liveIcons; }
+    int number() override { return n; }
+
+private:
+    int n;
+};
+
+struct Host;
+Host& host();
+
+class HostRegistry : public Counted<ITypeRegistry> {
+public:
+    void registerType(unsigned int type, const char* name, ObjectFactory factory, bool flag) override;
+};
+
+class HostMap : public Counted<IObjectMap> {
+public:
+    HostMap(std::string what, ObjectFactory factory) : what(std::move(what)), factory(factory) {}
+    ~HostMap() override
+    {
+        for (IObject* row : rows)
+            row->release();
+        if (types)
+            types->release();
+    }
+    void setFlag(unsigned int value) override;
+    void setPolling(unsigned int periodMs, unsigned int mode) override;
+    ITypeRegistry* registry() override
+    {
+        if (!types) {
+            types = new HostRegistry;
+            types->acquire();
+        }
+        return types;
+    }
+    unsigned int count() override { return static_cast<unsigned int>(rows.size()); }
+    IObject* objectAt(unsigned int index) override { return index < rows.size() ? rows[index] : nullptr; }
+
+    void add(IObject* row)
+    {
+        row->acquire();
+        row->setOwner(this);
+        rows.push_back(row);
+    }
+
+    std::string what;
+    ObjectFactory factory;
+    std::vector<IObject*> rows;
+    HostRegistry* types = nullptr;
+};
+
+class HostHolder : public Counted<IObjectHolder> {
+public:
+    HostHolder(IObject* held) : held(held)
+    {
+        if (held) {
+            held->acquire();
+            held->setOwner(this);
+        }
+    }
+    ~HostHolder() override
+    {
+        if (held)
+            held->release();
+    }
+    void refresh() override;
+    IObject* object() override { return held; }
+
+    std::string what;
+    IObject* held;
+};
+
+class HostManager : public Counted<IServiceManager> {
+public:
+    void registerService(IService* service) override;
+};
+
+struct Host {
+    std::vector<PluginConstructor> constructors;
+    std::vector<std::string> lines;
+    HostManager* manager = nullptr;
+    bool noManager = false;
+    int nullFactories = 0;
+    std::vector<IService*> services;
+    std::vector<IBase*> held; // maps, holders and providers the host keeps
+    std::map<std::string, IObjectProvider*> providers;
+    std::map<unsigned int, ObjectFactory> interfaceTypes;
+    HostMap* interfaces = nullptr;
+
+    void line(const std::string& text) { lines.push_back(text); }
+    template <class T> T* keep(T* object)
+    {
+        object->acquire();
+        held.push_back(object);
+        return object;
+    }
+    HostMap* interfaceMap()
+    {
+        if (!interfaces)
+            interfaces = keep(new HostMap("20,0", nullptr));
+        return interfaces;
+    }
+};
+
+Host& host()
+{
+    static Host* h = new Host; // outlives every plug-in's unload
+    return *h;
+}
+
+void HostRegistry::registerType(unsigned int type, const char* name, ObjectFactory factory, bool flag)
+{
+    host().line("view-type " + std::to_string(type) + " " + quoted(name) + (factory ? "" : " no-factory") +
+                " flag=" + std::to_string(flag));
+}
+
+void HostMap::setFlag(unsigned int value) { host().line("map-flag " + what + " " + std::to_string(value)); }
+
+void HostMap::setPolling(unsigned int periodMs, unsigned int mode)
+{
+    host().line("map-polling " + what + " " + std::to_string(periodMs) + " " + std::to_string(mode));
+}
+
+void HostHolder::refresh() { host().line("holder-refresh " + what); }
+
+void HostManager::registerService(IService* service)
+{
+    if (!service)
+        return;
+    service->acquire();
+    host().services.push_back(service);
+    host().line("service " + quoted(service->getPrefix()) + " " + quoted(service->getName()));
+}
+
+// What a consumer got, as the test API reports it.
+class RecordingConsumer : public Counted<IObjectConsumer> {
+public:
+    void consume(IBase* object) override
+    {
+        if (!object) {
+            got = "none";
+            return;
+        }
+        void* producer = object->cast(PRODUCER_CAST);
+        if (producer) {
+            IWindowProducer* p = static_cast<IWindowProducer*>(producer);
+            got =
+                "producer " + std::string(p->getPrefix()) + " " + p->getName() + " " + std::to_string(p->getObjectId());
+        } else {
+            got = "object " + nameOf(static_cast<IObject*>(object));
+        }
+    }
+    std::string got = "nothing";
+};
+
+} // namespace
+
+void registerCtor(PluginConstructor constructor)
+{
+    if (constructor)
+        host().constructors.push_back(constructor);
+}
+
+IServiceManager* getServiceManager()
+{
+    Host& h = host();
+    if (h.noManager)
+        return nullptr;
+    if (!h.manager) {
+        h.manager = new HostManager;
+        h.manager->acquire(); // the host's own reference
+    }
+    return h.manager;
+}
+
+void* castService(IService*, unsigned int) { return nullptr; }
+void* castObject(IObject*, unsigned int) { return nullptr; }
+unsigned int getType(IObject*) { return 0; }
+unsigned int getSubtype(IObject*) { return 0; }
+Color getColor(IObject*) { return Color{0}; }
+
+IFlag* createFlag(char letter, const char* text, Color, int)
+{
+    std::string l = letter ? std::string(1, letter) : std::string("NUL");
+    host().line("flag " + l + " " + quoted(text));
+    return new HostFlag(letter, text);
+}
+
+IIcon* loadIcon(void*, int number)
+{
+    host().line("icon " + std::to_string(number));
+    return new HostIcon(number);
+}
+
+IObjectMap* createObjectMap(ObjectFactory factory, const unsigned int* path, bool flag)
+{
+    Host& h = host();
+    h.line("map " + pathText(path) + (factory ? "" : " no-factory") + " flag=" + std::to_string(flag) +
+           ((h.nullFactories & 1) ? " -> null" : ""));
+    return (h.nullFactories & 1) ? nullptr : new HostMap(pathText(path), factory);
+}
+
+IObjectMap* createOrderedObjectMap(ObjectFactory factory, const unsigned int* path, bool flag, bool ordered)
+{
+    Host& h = host();
+    h.line("ordered-map " + pathText(path) + (factory ? "" : " no-factory") + " flag=" + std::to_string(flag) +
+           " ordered=" + std::to_string(ordered) + ((h.nullFactories & 2) ? " -> null" : ""));
+    return (h.nullFactories & 2) ? nullptr : new HostMap(pathText(path), factory);
+}
+
+IObjectHolder* createObjectHolder(IObject* object, const unsigned int* path)
+{
+    Host& h = host();
+    h.line("holder " + pathText(path) + " " + nameOf(object) + ((h.nullFactories & 4) ? " -> null" : ""));
+    if (h.nullFactories & 4) {
+        if (object) {
+            object->acquire();
+            object->release(); // the host drops what it was given
+        }
+        return nullptr;
+    }
+    HostHolder* holder = new HostHolder(object);
+    holder->what = pathText(path);
+    return holder;
+}
+
+IObjectMap* getInterfaceMap() { return host().interfaceMap(); }
+
+IObjectMap* createFilteredMap(IObjectMap* source, ObjectFilter filter, ObjectFactory factory, unsigned int field)
+{
+    Host& h = host();
+    char fieldText[16];
+    snprintf(fieldText, sizeof fieldText, "0x%x", field);
+    std::string sourceName = source == h.interfaces ? "interfaces" : source ? "other" : "null";
+    std::string holds;
+    for (unsigned int type = 0; filter && type < 64; ++type) {
+        // The filter is probed with an object of each type number below 64.
+        struct Probe : Counted<IObject> {
+            unsigned int type;
+            IBase* createWindow(IBase*) override { return nullptr; }
+            IBase* secondWindow() override { return nullptr; }
+            unsigned int getType() override { return type; }
+            unsigned int getSubtype() override { return 0; }
+            unsigned int getID() override { return 0; }
+            IObjectOwner* getOwner() override { return nullptr; }
+            void setOwner(IObjectOwner*) override {}
+            void setID(unsigned int) override {}
+            bool canClone() override { return false; }
+            bool canRemove() override { return false; }
+            IPacker* getPacker() override { return nullptr; }
+            string toString() override { return string("probe"); }
+            string getName() override { return string("probe"); }
+            void getFlags(vector<IFlag*>&) override {}
+            IIcon* getIcon() override { return nullptr; }
+            Color getColor() override { return Color{0}; }
+            unsigned int getParentId() override { return 0xFFFFFFFFu; }
+        } probe;
+        probe.type = type;
+        if (filter(&probe))
+            holds += (holds.empty() ? "" : ",") + std::to_string(type);
+    }
+    h.line("filtered-map " + sourceName + " holds{" + holds + "}" + (factory ? "" : " no-factory") +
+           " field=" + fieldText + ((h.nullFactories & 8) ? " -> null" : ""));
+    return (h.nullFactories & 8) ? nullptr : new HostMap("filtered", factory);
+}
+
+void registerInterfaceType(unsigned int type, const char* name, ObjectFactory factory, bool flag)
+{
+    Host& h = host();
+    h.line("type " + std::to_string(type) + " " + quoted(name) + (factory ? "" : " no-factory") +
+           " flag=" + std::to_string(flag));
+    if (factory)
+        h.interfaceTypes[type] = factory;
+}
+
+void addToLauncher(IWindowProducer* producer, const char* label, int order)
+{
+    std::string who = producer ? quoted(producer->getPrefix()) + " " + quoted(producer->getName()) : "null";
+    host().line("launcher " + who + " " + quoted(label) + " " + std::to_string(order));
+}
+
+void registerProvider(const char* prefix, IObjectProvider* provider)
+{
+    Host& h = host();
+    h.line("provider " + quoted(prefix));
+    if (!prefix || !provider)
+        return;
+    h.keep(provider);
+    h.providers[prefix] = provider;
+}
+
+void lookupObject(const byte_vector& packedPath, const string& text, unsigned int id, IObjectConsumer* consumer)
+{
+    Host& h = host();
+    std::string path;
+    for (unsigned int i = 0; i + 1 < packedPath.size(); i += 2)
+        path += (path.empty() ? "" : ",") + std::to_string(packedPath[i] | (packedPath[i + 1] << 8));
+    h.line("lookup " + path + " " + quoted(text.c_str()) + " " + std::to_string(id));
+    if (!consumer)
+        return;
+    consumer->acquire();
+    IObject* found = nullptr;
+    if (path == "20,0" && h.interfaces)
+        for (IObject* row : h.interfaces->rows)
+            if (row->getID() == id)
+                found = row;
+    consumer->consume(found);
+    consumer->release();
+}
+
+byte_vector packArray16(const vector<unsigned int>& values)
+{
+    byte_vector out;
+    for (unsigned int i = 0; i < values.size(); ++i) {
+        out.push_back(static_cast<unsigned char>(values[i]));
+        out.push_back(static_cast<unsigned char>(values[i] >> 8));
+    }
+    return out;
+}
+
+string macAddress2string(const byte_vector& address)
+{
+    if (address.size() != 6)
+        return string();
+    char text[18];
+    snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", address[0], address[1], address[2], address[3],
+             address[4], address[5]);
+    return string(text);
+}
+
+WAVOR2_END
+
+#if !defined(ZV_PLUGIN_DLL)
+using namespace plugin_older;
+#endif
+
+namespace {
+
+unsigned int copyOut(const std::string& text, char* out, unsigned int capacity)
+{
+    if (out && capacity) {
+        size_t n = text.size() < capacity - 1 ? text.size() : capacity - 1;
+        memcpy(out, text.data(), n);
+        out[n] = 0;
+    }
+    return static_cast<unsigned int>(text.size());
+}
+
+} // namespace
+
+extern "C" {
+
+int quenlib_older_test_construct(void)
+{
+    std::vector<PluginConstructor> all = host().constructors;
+    for (PluginConstructor c : all)
+        c();
+    return static_cast<int>(all.size());
+}
+
+int quenlib_older_test_constructors(void) { return static_cast<int>(host().constructors.size()); }
+
+int quenlib_older_test_manager_refs(void) { return host().manager ? host().manager->getRefcnt() : 0; }
+
+void quenlib_older_test_set_no_manager(int none) { host().noManager = none != 0; }
+
+void quenlib_older_test_set_null_factories(int mask) { host().nullFactories = mask; }
+
+int quenlib_older_test_start(void)
+{
+    std::vector<IService*> all = host().services;
+    for (IService* s : all)
+        s->start();
+    return static_cast<int>(all.size());
+}
+
+unsigned int quenlib_older_test_dump(char* out, unsigned int capacity)
+{
+    std::string text;
+    for (const std::string& l : host().lines)
+        text += l + "\n";
+    return copyOut(text, out, capacity);
+}
+
+int quenlib_older_test_live_flags(void) { return liveFlags; }
+
+int quenlib_older_test_live_icons(void) { return liveIcons; }
+
+unsigned int quenlib_older_test_provide(const char* prefix, const char* name, unsigned int id, char* out,
+                                        unsigned int capacity)
+{
+    Host& h = host();
+    auto found = h.providers.find(prefix ? prefix : "");
+    if (found == h.providers.end())
+        return copyOut("no provider", out, capacity);
+    RecordingConsumer* consumer = new RecordingConsumer;
+    consumer->acquire();
+    found->second->provide(name, id, consumer);
+    std::string got = consumer->got;
+    consumer->release();
+    return copyOut(got, out, capacity);
+}
+
+int quenlib_older_test_add_interface(unsigned int type, unsigned int id, const unsigned char* record,
+                                     unsigned int length)
+{
+    Host& h = host();
+    auto factory = h.interfaceTypes.find(type);
+    if (factory == h.interfaceTypes.end())
+        return 0;
+    nv::message m;
+    m.unflatten(record, length);
+    IObject* object = factory->second(m);
+    if (!object)
+        return 0;
+    object->setID(id);
+    h.interfaceMap()->add(object);
+    return 1;
+}
+
+int quenlib_older_test_release_all(void)
+{
+    Host& h = host();
+    int dropped = 0;
+    std::vector<IService*> services;
+    services.swap(h.services);
+    for (auto it = services.rbegin(); it != services.rend(); ++it, ++dropped)
+        (*it)->release();
+    std::vector<IBase*> held;
+    held.swap(h.held);
+    for (auto it = held.rbegin(); it != held.rend(); ++it, ++dropped)
+        (*it)->release();
+    h.providers.clear();
+    h.interfaces = nullptr;
+    return dropped;
+}
+
+void quenlib_older_test_reset(void)
+{
+    quenlib_older_test_release_all();
+    Host& h = host();
+    if (h.manager)
+        h.manager->release();
+    h = Host();
+}
+
+} // extern "C"

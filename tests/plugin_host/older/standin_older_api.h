@@ -1,0 +1,52 @@
+#pragma once
+// The older stand-in host's plain-C test API. A test program reaches it by
+// GetProcAddress in the older quenlib.dll (i686), or links the stand-in
+// natively. Texts are copied into the caller's buffer; each call answers
+// the length the whole text needs (at most capacity - 1 bytes and a NUL are
+// written), so a caller can ask again with a larger one.
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(ZV_PLUGIN_DLL) && defined(ZV_QUENLIB_BUILD)
+#define OLDER_TEST_API __declspec(dllexport)
+#else
+#define OLDER_TEST_API
+#endif
+
+// Calls every registered constructor once; answers how many ran.
+OLDER_TEST_API int quenlib_older_test_construct(void);
+OLDER_TEST_API int quenlib_older_test_constructors(void);
+// The service manager's reference count (the host holds one).
+OLDER_TEST_API int quenlib_older_test_manager_refs(void);
+// With 1, getServiceManager answers null.
+OLDER_TEST_API void quenlib_older_test_set_no_manager(int none);
+// Map factories that answer null, by bit: 1 createObjectMap, 2
+// createOrderedObjectMap, 4 createObjectHolder, 8 createFilteredMap.
+OLDER_TEST_API void quenlib_older_test_set_null_factories(int mask);
+// Starts every registered service in registration order; answers how many.
+OLDER_TEST_API int quenlib_older_test_start(void);
+// The recording: one line per host call, in call order.
+OLDER_TEST_API unsigned int quenlib_older_test_dump(char* out, unsigned int capacity);
+// Flags and icons the host made that are still referenced.
+OLDER_TEST_API int quenlib_older_test_live_flags(void);
+OLDER_TEST_API int quenlib_older_test_live_icons(void);
+// Asks the provider registered under prefix for (name, id); the text says
+// what the consumer got: "producer <prefix> <name> <id>", "object <name>",
+// or "none".
+OLDER_TEST_API unsigned int quenlib_older_test_provide(const char* prefix, const char* name, unsigned int id, char* out,
+                                                       unsigned int capacity);
+// Builds an interface of that type number through the factory the plug-in
+// registered for it, from "M2" bytes, with that id, into the interface
+// table (20, 0). Answers 1 when a factory made it.
+OLDER_TEST_API int quenlib_older_test_add_interface(unsigned int type, unsigned int id, const unsigned char* record,
+                                                    unsigned int length);
+// Drops every reference the host holds (services, maps, holders, the
+// provider); answers how many host references were dropped.
+OLDER_TEST_API int quenlib_older_test_release_all(void);
+// Forgets everything (a fresh host for the next native test).
+OLDER_TEST_API void quenlib_older_test_reset(void);
+
+#ifdef __cplusplus
+}
+#endif
