@@ -58,6 +58,9 @@ public:
     virtual string toString(void* record);
     virtual IAccessor* elementAccessor() { return nullptr; }
     virtual bool packsChild(Slot*, bool, bool) { return true; }
+    // The kind of the value at the slot's offset as references by name see
+    // it (SLOT_FIELD_U32 ..., views/slot_ref.h); 0 for any other value.
+    virtual unsigned int fieldKind() { return 0; }
 
     // Binds the field packer (takes a reference, drops the old one).
     void field(IField* packer);

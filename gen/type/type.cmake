@@ -1,5 +1,10 @@
 zv_add_sources(gen
+    ctype.cpp
     descriptor_error.cpp
+    generic_object.cpp
+    icon_list.cpp
+    object_map_ref.cpp
+    type_field_lookup.cpp
     generic_packer.cpp
     record_layout.cpp
     slot_condition.cpp)

@@ -334,3 +334,12 @@ void LogSlot::realize(SlotMaster* master)
 void LogSlot::ctor(void*) { packerEvents().push_back(std::string("ctor ") + name); }
 void LogSlot::dtor(void*) { packerEvents().push_back(std::string("dtor ") + name); }
 void LogSlot::generate(void*) { packerEvents().push_back(std::string("generate ") + name); }
+
+BandSlot::BandSlot(Slot* w, uint32_t v, Color c) : watched(w), value(v), colour(c) { setName("band"); }
+
+bool BandSlot::holds(void* record) const
+{
+    uint32_t held;
+    memcpy(&held, static_cast<unsigned char*>(record) + watched->offset, sizeof held);
+    return held == value;
+}

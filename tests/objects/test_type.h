@@ -86,6 +86,7 @@ public:
     IConvertor* createConvertor() override;
     void ctor(void* record) override;
     int32_t getColumnAlignment() override { return 1; }
+    unsigned int fieldKind() override { return 1; } // SLOT_FIELD_U32
     uint32_t def;
 };
 
@@ -137,6 +138,19 @@ public:
     uint32_t pageOffset = 0;
     void* remapTo = nullptr;
     std::vector<Slot*> children;
+};
+
+// A flag band: adds a flag when the watched u32 holds the value, and turns
+// the colour into its own while it does.
+class BandSlot : public Slot {
+public:
+    BandSlot(Slot* watched, uint32_t value, Color colour);
+    bool addFlags(vector<IFlag*>&, void* record) override { return holds(record); }
+    Color color(Color given, void* record) override { return holds(record) ? colour : given; }
+    bool holds(void* record) const;
+    Slot* watched;
+    uint32_t value;
+    Color colour;
 };
 
 // Every call of the log slots and fields below, in order.

@@ -1,0 +1,637 @@
+// Invariants: every slot the type was given is in `owned` and deleted once,
+// with the type; slots of the parent's list are never deleted here. A slot
+// or condition refused while realizing stays owned but leaves the lists, so
+// nothing reaches a slot whose offset or condition is unknown. A refused
+// type is never realized twice and makes no records.
+#include "gen/type/ctype.h"
+
+#include <new>
+#include <stdlib.h>
+#include <string.h>
+
+#include "foundation/jsnode.h"
+#include "foundation/stream.h"
+#include "gen/predicate/predicate.h"
+#include "gen/slots/descriptor_keys.h"
+#include "gen/slots/slot.h"
+#include "gen/slots/slot_factory.h"
+#include "gen/type/descriptor_error.h"
+#include "gen/type/generic_object.h"
+#include "gen/type/slot_condition.h"
+#include "views/skin.h"
+#include "views/slot_ref.h"
+
+namespace {
+
+const char* const AREA = "gen/type";
+
+bool sameText(const char* a, const char* b) { return a && b && strcmp(a, b) == 0; }
+
+void freeText(const char*& text)
+{
+    free(const_cast<char*>(text));
+    text = nullptr;
+}
+
+void setText(const char*& owned, const char* text)
+{
+    char* copy = copyText(text);
+    freeText(owned);
+    owned = copy;
+}
+
+uint32_t u32At(GenericObject* object, Slot* slot)
+{
+    uint32_t value;
+    memcpy(&value, object->bytes() + slot->offset, sizeof value);
+    return value;
+}
+
+// A number in C notation (decimal, 0x hexadecimal, 0 octal); false for any
+// other text.
+bool cNumber(const char* text, uint32_t& value)
+{
+    if (!text || !*text)
+        return false;
+    char* end = nullptr;
+    unsigned long long n = strtoull(text, &end, 0);
+    if (*end || n > 0xFFFFFFFFull)
+        return false;
+    value = static_cast<uint32_t>(n);
+    return true;
+}
+
+// "#RRGGBB" (any hexadecimal digits after "#"); false without the "#".
+bool hashColour(const char* text, Color& colour)
+{
+    if (!text || text[0] != '#')
+        return false;
+    char* end = nullptr;
+    unsigned long n = strtoul(text + 1, &end, 16);
+    colour = Color(static_cast<int>((n >> 16) & 0xFF), static_cast<int>((n >> 8) & 0xFF), static_cast<int>(n & 0xFF));
+    return true;
+}
+
+} // namespace
+
+CType::CType()
+    : layoutMode(0), roCondition(nullptr), predicate(nullptr), layout(sizeof(GenericObject)), path(nullptr),
+      parent(nullptr), title(nullptr), nameText(nullptr), nameVal(nullptr), nameSlot(nullptr), aliasSlot(nullptr),
+      aliasName(nullptr), prefix(nullptr), icons(nullptr), iconOnName(nullptr), iconOnSlot(nullptr),
+      treeOnName(nullptr), treeOnSlot(nullptr), hidden(false), readOnly(false), highlight(nullptr),
+      highlightCondition(nullptr), defId(NO_DEF_ID), skin(currentSkin()), ownSlotsFrom(0), ownConditionsFrom(0),
+      realized(false), refused(false)
+{
+}
+
+CType::~CType()
+{
+    for (uint32_t i = owned.size(); i-- > 0;)
+        delete owned[i];
+    for (uint32_t i = ownConditionsFrom; i < conditions.size(); ++i)
+        delete conditions[i];
+    for (uint32_t i = 0; i < colours.size(); ++i)
+        free(colours[i].on);
+    delete predicate;
+    delete icons;
+    delete[] path;
+    freeText(title);
+    freeText(nameText);
+    freeText(nameVal);
+    freeText(aliasName);
+    freeText(prefix);
+    freeText(iconOnName);
+    freeText(treeOnName);
+    freeText(highlight);
+}
+
+CType& CType::add(Slot& s)
+{
+    owned.add(&s);
+    if (s.index != NO_SLOT_INDEX) {
+        // Added twice by code: keep the first place.
+        refuseDescriptor(string("slot <") + (s.name ? s.name : "") + "> added twice", AREA, __LINE__);
+        owned.erase(owned.end() - 1);
+        return *this;
+    }
+    if (s.overrides) {
+        Slot* replaced = slot(s.name);
+        if (!replaced) {
+            refuseDescriptor(string("no slot <") + (s.name ? s.name : "") + "> to override", AREA, __LINE__);
+            return *this; // stays owned, never listed
+        }
+        s.index = replaced->index;
+    } else {
+        s.index = slots.size();
+    }
+    slots.add(&s);
+    return *this;
+}
+
+CType& CType::add(bool when, Slot& s) { return when ? add(s) : *this; }
+
+CType& CType::add(SlotCondition& c)
+{
+    conditions.add(&c);
+    return *this;
+}
+
+CType& CType::name(const char* text, Slot* s, const char* stem)
+{
+    setText(nameText, text);
+    nameSlot = s;
+    if (s) {
+        if (stem)
+            setText(prefix, stem);
+        if (s->index == NO_SLOT_INDEX)
+            add(*s);
+    }
+    return *this;
+}
+
+CType& CType::name(const char* text, const char* slotName, const char* stem)
+{
+    setText(nameText, text);
+    setText(nameVal, slotName);
+    setText(prefix, stem);
+    return *this;
+}
+
+CType& CType::alias(const char* slotName)
+{
+    setText(aliasName, slotName);
+    return *this;
+}
+
+CType& CType::icon(int iconIndex, unsigned int value)
+{
+    if (!icons)
+        icons = new CIconList;
+    icons->add(static_cast<uint32_t>(iconIndex), value);
+    return *this;
+}
+
+CType& CType::iconOn(const char* slotName)
+{
+    setText(iconOnName, slotName);
+    return *this;
+}
+
+CType& CType::treeOn(const char* slotName)
+{
+    setText(treeOnName, slotName);
+    return *this;
+}
+
+CType& CType::color(const char* on, int colour)
+{
+    colours.add(ColourEntry{copyText(on), nullptr, Color(static_cast<uint32_t>(colour))});
+    return *this;
+}
+
+bool CType::inherit(CType* from)
+{
+    if (!slots.empty() || !conditions.empty() || !from)
+        return refuseDescriptor(string("type inherits after its slots"), AREA, __LINE__);
+    parent = from;
+    slots = from->slots;
+    ownSlotsFrom = slots.size();
+    if (from->path)
+        setPath(from->path);
+    return true;
+}
+
+bool CType::setPath(const uint32_t* ids)
+{
+    delete[] path;
+    path = nullptr;
+    if (!ids)
+        return true;
+    uint32_t n = 0;
+    while (n <= MAX_TYPE_PATH && ids[n] != PATH_END)
+        ++n;
+    if (n > MAX_TYPE_PATH)
+        return refuseDescriptor(string("path longer than a map holds"));
+    path = new uint32_t[n + 1];
+    memcpy(path, ids, (n + 1) * sizeof(uint32_t));
+    return true;
+}
+
+bool CType::readCommonKey(const JSNode* c)
+{
+    if (isKey(c, "title")) {
+        replaceText(title, c);
+    } else if (isKey(c, "name")) {
+        replaceText(nameText, c);
+    } else if (isKey(c, "nameval")) {
+        if (c->kind == JSNode::JS_OBJECT) {
+            Slot* s = createSlot(c, nullptr);
+            if (!s) {
+                refused = true;
+                refuseDescriptor(string("unknown name slot"));
+                return true;
+            }
+            freeText(nameVal);
+            nameSlot = s;
+            add(*s);
+        } else {
+            replaceText(nameVal, c);
+        }
+    } else if (isKey(c, "prefix")) {
+        replaceText(prefix, c);
+    } else if (isKey(c, "path")) {
+        delete[] path;
+        path = nullptr;
+        if (c->kind == JSNode::JS_ARRAY && c->childCount() > MAX_TYPE_PATH) {
+            refused = true;
+            refuseDescriptor(string("path longer than a map holds"));
+        } else if (c->kind == JSNode::JS_ARRAY) {
+            unsigned int* ids = c->toU32List();
+            setPath(ids);
+            delete[] ids;
+        }
+    } else if (isKey(c, "hide")) {
+        hidden = nonZeroFlag(c);
+    } else if (isKey(c, "ro")) {
+        readOnly = nonZeroFlag(c);
+    } else if (isKey(c, "pred")) {
+        delete predicate;
+        predicate = createPredicate(c);
+    } else if (isKey(c, "treeon")) {
+        replaceText(treeOnName, c);
+    } else if (isKey(c, "iconon")) {
+        replaceText(iconOnName, c);
+    } else if (isKey(c, "icons")) {
+        for (const JSNode* m = c->kind == JSNode::JS_OBJECT ? firstChild(c) : nullptr; m; m = m->next) {
+            uint32_t value;
+            if (cNumber(m->name, value) && m->kind == JSNode::JS_NUMBER)
+                icon(m->asInt(0), value);
+        }
+    } else if (isKey(c, "colors")) {
+        for (const JSNode* e = c->kind == JSNode::JS_ARRAY ? firstChild(c) : nullptr; e; e = e->next) {
+            const JSNode* on = e->kind == JSNode::JS_OBJECT ? e->child("on") : nullptr;
+            const JSNode* text = e->kind == JSNode::JS_OBJECT ? e->child("color") : nullptr;
+            Color colour;
+            if (on && on->kind == JSNode::JS_STRING && text && text->kind == JSNode::JS_STRING &&
+                hashColour(text->value.text, colour))
+                colours.add(ColourEntry{copyText(on->value.text), nullptr, colour});
+        }
+    } else if (isKey(c, "highlight")) {
+        replaceText(highlight, c);
+    } else if (isKey(c, "def")) {
+        uint32_t id;
+        if (c->kind == JSNode::JS_STRING && c->value.text[0] == 'm' && c->value.text[1] &&
+            cNumber((string("0x") + (c->value.text + 1)).c_str(), id))
+            defId = id;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void CType::readSlotList(const JSNode* list)
+{
+    for (const JSNode* c = firstChild(list); c; c = c->next) {
+        SlotCondition* condition = nullptr;
+        Slot* s = createSlot(c, &condition);
+        if (s)
+            add(*s);
+        else if (condition)
+            add(*condition);
+    }
+}
+
+void CType::read(const JSNode* node)
+{
+    const JSNode* list = nullptr;
+    const JSNode* aliasNode = nullptr;
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        if (isKey(c, "c"))
+            list = c;
+        else if (isKey(c, "alias"))
+            aliasNode = c;
+        else
+            readCommonKey(c);
+    }
+    if (list)
+        readSlotList(list);
+    if (aliasNode)
+        replaceText(aliasName, aliasNode);
+}
+
+bool CType::refuseSlot(uint32_t position)
+{
+    slots[position] = nullptr;
+    return false;
+}
+
+bool CType::realizeSlots()
+{
+    for (uint32_t i = ownSlotsFrom; i < slots.size(); ++i) {
+        Slot* s = slots[i];
+        if (!s)
+            continue;
+        const char* on = s->on ? s->on : s->owner ? s->owner->on : nullptr;
+        if (on) {
+            s->condition = condition(on);
+            if (!s->condition) {
+                refuseDescriptor(string("ERRROR: could not find cond <") + on + "> for <" + (s->name ? s->name : "") +
+                                 ">");
+                logStream << "conds:" << endl;
+                for (uint32_t k = 0; k < conditions.size(); ++k)
+                    logStream << (conditions[k]->getName() ? conditions[k]->getName() : "") << endl;
+                refuseSlot(i);
+                continue;
+            }
+        }
+        s->realize(this);
+        if (slots[i] == s && s->overrides && !s->nonpublic && s->index != i && s->index < slots.size()) {
+            slots[s->index] = s;
+            slots[i] = nullptr;
+        }
+    }
+    for (uint32_t i = ownConditionsFrom; i < conditions.size(); ++i) {
+        conditions[i]->index = i;
+        if (!conditions[i]->resolve(*this))
+            conditions[i]->index = NO_SLOT_INDEX; // unusable: found by no name
+    }
+    // A slot whose condition was refused cannot tell when it shows.
+    for (uint32_t i = ownSlotsFrom; i < slots.size(); ++i)
+        if (slots[i] && slots[i]->condition && slots[i]->condition->index == NO_SLOT_INDEX)
+            refuseSlot(i);
+    return true;
+}
+
+bool CType::resolveNames()
+{
+    if (aliasName) {
+        aliasSlot = slot(aliasName);
+        if (!aliasSlot)
+            return refuseDescriptor(string("non existing alias slot: ") + aliasName);
+    }
+    for (uint32_t i = 0; !aliasSlot && i < slots.size(); ++i)
+        if (slots[i] && slots[i]->tag == 4)
+            aliasSlot = slots[i];
+    // The icon and the tree read a 4-byte number at the slot's offset: any
+    // other slot is refused for them.
+    if (iconOnName) {
+        iconOnSlot = slot(iconOnName);
+        if (!iconOnSlot || iconOnSlot->fieldKind() != SLOT_FIELD_U32) {
+            iconOnSlot = nullptr;
+            refuseDescriptor(string("no number slot <") + iconOnName + "> for iconon", AREA, __LINE__);
+        }
+    }
+    if (treeOnName) {
+        treeOnSlot = slot(treeOnName);
+        if (!treeOnSlot || treeOnSlot->fieldKind() != SLOT_FIELD_U32) {
+            treeOnSlot = nullptr;
+            refuseDescriptor(string("no number slot <") + treeOnName + "> for treeon", AREA, __LINE__);
+        }
+    }
+    if (highlight) {
+        highlightCondition = condition(highlight);
+        if (!highlightCondition)
+            refuseDescriptor(string("no cond <") + highlight + "> for highlight", AREA, __LINE__);
+    }
+    for (uint32_t i = 0; i < colours.size();) {
+        colours[i].condition = colours[i].on ? condition(colours[i].on) : nullptr;
+        if (colours[i].condition) {
+            ++i;
+            continue;
+        }
+        refuseDescriptor(string("no cond <") + (colours[i].on ? colours[i].on : "") + "> for colors", AREA, __LINE__);
+        free(colours[i].on);
+        colours.erase(colours.begin() + i);
+    }
+    return true;
+}
+
+bool CType::realize()
+{
+    if (realized || refused)
+        return false;
+    realized = true;
+    if (nameVal) {
+        nameSlot = slot(nameVal);
+        if (!nameSlot) {
+            refused = true;
+            return refuseDescriptor(string("non existing name slot for ") + nameVal + " in " + (title ? title : ""));
+        }
+    }
+    if (parent) {
+        layout = parent->layout;
+        if (!nameSlot)
+            nameSlot = parent->nameSlot;
+        if (!nameText)
+            setText(nameText, parent->nameText);
+        if (!treeOnName)
+            setText(treeOnName, parent->treeOnName);
+        vector<SlotCondition*> own = conditions;
+        conditions = parent->conditions;
+        ownConditionsFrom = conditions.size();
+        for (uint32_t i = 0; i < own.size(); ++i)
+            conditions.add(own[i]);
+        // The parent's highlight wins over the type's own.
+        if (parent->highlight)
+            setText(highlight, parent->highlight);
+    }
+    if (path)
+        packer = new GenericPacker(defId, parent ? parent->packer.get() : nullptr);
+    realizeSlots();
+    if (!resolveNames()) {
+        refused = true;
+        return false;
+    }
+    if (parent && parent->layoutMode > layoutMode)
+        layoutMode = parent->layoutMode;
+    return true;
+}
+
+void CType::attach(Skin* entry)
+{
+    skin = entry;
+    init();
+}
+
+void CType::release()
+{
+    for (uint32_t i = 0; i < slots.size(); ++i)
+        if (slots[i] && !(parent && i < parent->slots.size() && parent->slots[i] == slots[i]))
+            slots[i]->release();
+}
+
+void CType::allocate(Slot* s, uint32_t size, bool construct, bool destroy, uint32_t align)
+{
+    Slot* replaced = nullptr;
+    if (s->overrides && s->index < slots.size() && slots[s->index] != s)
+        replaced = slots[s->index];
+    layout.allocate(s, size, construct, destroy, align, replaced);
+}
+
+void CType::addField(Slot* s, bool ro, bool optional)
+{
+    if (!packer)
+        return;
+    if (!packer->addField(s, ro, optional)) {
+        for (uint32_t i = 0; i < slots.size(); ++i)
+            if (slots[i] == s)
+                slots[i] = nullptr;
+    }
+}
+
+void CType::addPair(Slot* s, Slot* fieldSlot)
+{
+    if (packer)
+        packer->addPair(s, fieldSlot);
+}
+
+void CType::addChild(Slot* owner, Slot* child)
+{
+    if (!child->name)
+        child->setName(owner->name);
+    child->owner = owner;
+    add(*child);
+}
+
+Slot* CType::slot(const char* slotName)
+{
+    if (!slotName)
+        return nullptr;
+    for (uint32_t i = 0; i < slots.size(); ++i)
+        if (slots[i] && sameText(slots[i]->name, slotName) && !slots[i]->isAlias())
+            return slots[i];
+    return nullptr;
+}
+
+SlotCondition* CType::condition(const char* conditionName)
+{
+    for (uint32_t i = 0; i < conditions.size(); ++i)
+        if (sameText(conditions[i]->getName(), conditionName) && conditions[i]->index != NO_SLOT_INDEX)
+            return conditions[i];
+    return nullptr;
+}
+
+void CType::addGenerate(Slot* s)
+{
+    if (packer)
+        packer->addGenerate(s);
+}
+
+void CType::addFlagSource(Slot* s) { flagSources.add(s); }
+
+void CType::addColourSource(Slot* s, int32_t priority)
+{
+    uint32_t at = 0;
+    while (at < colourSources.size() && colourSources[at].priority < priority)
+        ++at;
+    colourSources.insert(colourSources.begin() + at, ColourSource{priority, s});
+}
+
+SlotCondition* CType::readOnlyCondition()
+{
+    if (!roCondition) {
+        roCondition = new SlotCondition("ro");
+        roCondition->index = conditions.size();
+        conditions.add(roCondition);
+    }
+    return roCondition;
+}
+
+uint32_t CType::headerSize() const { return sizeof(GenericObject); }
+
+GenericObject* CType::newRecord()
+{
+    void* block = calloc(1, layout.size);
+    if (!block)
+        return nullptr;
+    GenericObject* record = new (block) GenericObject(this);
+    layout.construct(record);
+    return record;
+}
+
+void CType::reset(GenericObject* record)
+{
+    layout.destroy(record);
+    memset(record->bytes() + headerSize(), 0, layout.size - headerSize());
+    layout.construct(record);
+}
+
+void CType::destroy(GenericObject* record) { layout.destroy(record); }
+
+uint32_t CType::copyRaw(GenericObject* record, const void* bytes, uint32_t count)
+{
+    uint32_t area = layout.size - headerSize();
+    if (count > area)
+        count = area;
+    memcpy(record->bytes() + headerSize(), bytes, count);
+    return count;
+}
+
+string CType::objectTitle(GenericObject* object)
+{
+    if (nameSlot) {
+        if (nameSlot->condition && nameSlot->condition->hides(object))
+            return string();
+        if (object->hasID())
+            return string(nameText ? nameText : "") + " <" + nameSlot->toString(object) + ">";
+        return string("New ") + (nameText ? nameText : "");
+    }
+    if (!nameText)
+        return string();
+    const string text(nameText);
+    return (skin ? skin : currentSkin())->lookup(text)->titleOr(text);
+}
+
+string CType::objectAlias(GenericObject* object)
+{
+    if (!aliasSlot || !object->hasID())
+        return string();
+    if (aliasSlot->condition && aliasSlot->condition->hides(object))
+        return string();
+    return aliasSlot->toString(object);
+}
+
+IIcon* CType::objectIcon(GenericObject* object)
+{
+    CType* t = this;
+    while (t && !t->icons)
+        t = t->parent;
+    if (!t)
+        return nullptr;
+    if (!t->iconOnSlot)
+        return t->icons->lookup(0);
+    t->iconOnSlot->generate(object);
+    return t->icons->lookup(u32At(object, t->iconOnSlot));
+}
+
+Color CType::objectColour(GenericObject* object, Color start)
+{
+    Color colour = parent ? parent->objectColour(object, start) : start;
+    for (uint32_t i = 0; i < colours.size(); ++i)
+        if (colours[i].condition && colours[i].condition->holds(object))
+            return colours[i].colour;
+    for (uint32_t i = 0; i < colourSources.size(); ++i)
+        colour = colourSources[i].slot->color(colour, object);
+    return colour;
+}
+
+uint32_t CType::objectFlags(GenericObject* object, vector<IFlag*>& flags)
+{
+    uint32_t count = parent ? parent->objectFlags(object, flags) : 0;
+    for (uint32_t i = 0; i < flagSources.size(); ++i)
+        if (flagSources[i]->addFlags(flags, object))
+            ++count;
+    return count;
+}
+
+uint32_t CType::objectAttrs(GenericObject* object)
+{
+    return highlightCondition && highlightCondition->holds(object) ? 2 : 0;
+}
+
+uint32_t CType::objectParentId(GenericObject* object) { return treeOnSlot ? u32At(object, treeOnSlot) : NO_OBJECT_ID; }
+
+bool CType::objectReadOnly(GenericObject* object)
+{
+    return (parent && parent->objectReadOnly(object)) || readOnly || (roCondition && roCondition->holds(object));
+}

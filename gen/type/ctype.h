@@ -1,0 +1,201 @@
+#pragma once
+// A descriptor type: one kind of configuration object of the device. It
+// holds the ordered slots (typed fields) and conditions of its objects, the
+// device path and message layout, and how an object is named, coloured,
+// iconified and placed in a tree. Realized once, it lays out the object
+// record, gives every slot its offset and builds the packer; from then on
+// it answers the object operations of every record of its kind
+// (GenericObject forwards to it).
+//
+// Descriptors come from the device: a name that finds nothing refuses the
+// slot or the type that needs it (logged through refuseDescriptor), never
+// the program. A refused type answers false from realize and is not used.
+#include <stdint.h>
+
+#include "foundation/color.h"
+#include "foundation/string.h"
+#include "foundation/vector.h"
+#include "gen/type/generic_packer.h"
+#include "gen/type/icon_list.h"
+#include "gen/type/record_layout.h"
+#include "gen/type/slot_master.h"
+
+class GenericObject;
+class IFlag;
+class IIcon;
+class IObject;
+class IWindow;
+class Predicate;
+class Skin;
+class Slot;
+class SlotCondition;
+struct JSNode;
+
+static const uint32_t NO_DEF_ID = 0xFFFFFFFFu;
+static const uint32_t PATH_END = 0xFFFFFFFFu;
+// The longest device path a type may give: the handler paths of the device
+// are short, and an object map keys its registry by at most this many ids.
+static const uint32_t MAX_TYPE_PATH = 8;
+
+class CType : public SlotMaster {
+public:
+    CType();
+    ~CType() override;
+
+    // Builders; each answers the type so that calls chain. The type owns
+    // every slot and condition added.
+    CType& add(Slot& slot);
+    CType& add(bool when, Slot& slot);
+    CType& add(SlotCondition& condition);
+    CType& name(const char* name, Slot* slot, const char* prefix);
+    CType& name(const char* name, const char* nameVal, const char* prefix);
+    CType& alias(const char* slotName);
+    CType& icon(int iconIndex, unsigned int value);
+    CType& iconOn(const char* slotName);
+    CType& treeOn(const char* slotName);
+    CType& color(const char* on, int colour);
+    // Only before any slot or condition was added; false otherwise.
+    bool inherit(CType* parent);
+    // Copies the path (ended by PATH_END); false, and no path, for one
+    // longer than MAX_TYPE_PATH.
+    bool setPath(const uint32_t* path);
+
+    // The plain reader's steps: the common keys of one child (false when
+    // the key is not a common one), the slot list "c", and the whole node.
+    bool readCommonKey(const JSNode* child);
+    void readSlotList(const JSNode* list);
+    void read(const JSNode* node);
+
+    // Resolves names, lays out records, makes the packer. False when the
+    // type is refused (logged).
+    virtual bool realize();
+    virtual void init() {}
+    void attach(Skin* entry);
+    virtual void update() {}
+    virtual void release();
+    virtual void attachToWindow(IWindow*) {}
+    virtual bool isListed() { return false; }
+    virtual string newName(const string&) { return string(); }
+    virtual IWindow* open(bool) { return nullptr; }
+    virtual bool canClone() { return true; }
+    virtual bool canRemove() { return true; }
+    virtual IObject* currentObject() { return nullptr; }
+    virtual IObject* newObject() { return nullptr; }
+    virtual IObject* objectById(uint32_t) { return currentObject(); }
+    virtual string subtypeKey(IObject*) { return string(); }
+
+    // SlotMaster.
+    void allocate(Slot* slot, uint32_t size, bool construct, bool destroy, uint32_t align = 1) override;
+    void addField(Slot* slot, bool readOnly, bool optional) override;
+    void addPair(Slot* slot, Slot* fieldSlot) override;
+    void addChild(Slot* owner, Slot* child) override;
+    Slot* slot(const char* name) override;
+    SlotCondition* condition(const char* name) override;
+    CType* type() override { return this; }
+
+    // What slots register while realized.
+    void addGenerate(Slot* slot);
+    void addFlagSource(Slot* slot);
+    // Kept by priority, lowest first; among equal priorities the later one
+    // comes first.
+    void addColourSource(Slot* slot, int32_t priority);
+    SlotCondition* readOnlyCondition();
+
+    // Records: a GenericObject followed by the slot values.
+    GenericObject* newRecord();
+    void reset(GenericObject* record);
+    void destroy(GenericObject* record);
+    uint32_t copyRaw(GenericObject* record, const void* bytes, uint32_t count);
+    uint32_t headerSize() const;
+
+    // What GenericObject answers.
+    string objectTitle(GenericObject* object);
+    string objectAlias(GenericObject* object);
+    IIcon* objectIcon(GenericObject* object);
+    Color objectColour(GenericObject* object, Color start);
+    uint32_t objectFlags(GenericObject* object, vector<IFlag*>& flags);
+    uint32_t objectAttrs(GenericObject* object);
+    uint32_t objectParentId(GenericObject* object);
+    bool objectReadOnly(GenericObject* object);
+
+    // Read-only views of the fields for the kinds and tests.
+    const char* getTitle() const { return title; }
+    const char* getName() const { return nameText; }
+    const char* getPrefix() const { return prefix; }
+    const uint32_t* getPath() const { return path; }
+    uint32_t getRecordSize() const { return layout.size; }
+    uint32_t getDefId() const { return defId; }
+    bool isHidden() const { return hidden; }
+    bool isReadOnlyType() const { return readOnly; }
+    Predicate* getPredicate() const { return predicate; }
+    GenericPacker* getPacker() const { return packer.get(); }
+    Slot* getNameSlot() const { return nameSlot; }
+    Slot* getAliasSlot() const { return aliasSlot; }
+    Slot* getIconOnSlot() const { return iconOnSlot; }
+    Slot* getTreeOnSlot() const { return treeOnSlot; }
+    SlotCondition* getHighlight() const { return highlightCondition; }
+    CType* getParent() const { return parent; }
+    // A reader or realize refused the type: it makes no records.
+    bool isRefused() const { return refused; }
+    Skin* getSkin() const { return skin; }
+    const vector<Slot*>& getSlots() const { return slots; }
+    const vector<SlotCondition*>& getConditions() const { return conditions; }
+    uint32_t colourCount() const { return colours.size(); }
+    Color colourAt(uint32_t i) const { return colours[i].colour; }
+    uint32_t colourSourceCount() const { return colourSources.size(); }
+    Slot* colourSourceAt(uint32_t i) const { return colourSources[i].slot; }
+    uint32_t layoutMode;
+
+private:
+    CType(const CType&) = delete;
+    CType& operator=(const CType&) = delete;
+
+    struct ColourSource {
+        int32_t priority;
+        Slot* slot;
+    };
+    struct ColourEntry {
+        char* on;
+        SlotCondition* condition;
+        Color colour;
+    };
+    bool refuseSlot(uint32_t position);
+    bool realizeSlots();
+    bool resolveNames();
+    bool ownsSlot(uint32_t position) const;
+
+    vector<Slot*> slots;
+    vector<Slot*> owned; // every slot this type deletes
+    vector<Slot*> flagSources;
+    vector<ColourSource> colourSources;
+    vector<SlotCondition*> conditions;
+    SlotCondition* roCondition;
+    Predicate* predicate;
+    RecordLayout layout;
+    uint32_t* path;
+    CType* parent;
+    Reference<GenericPacker> packer;
+    const char* title;
+    const char* nameText;
+    const char* nameVal;
+    Slot* nameSlot;
+    Slot* aliasSlot;
+    const char* aliasName;
+    const char* prefix;
+    CIconList* icons;
+    const char* iconOnName;
+    Slot* iconOnSlot;
+    const char* treeOnName;
+    Slot* treeOnSlot;
+    bool hidden;
+    bool readOnly;
+    vector<ColourEntry> colours;
+    const char* highlight;
+    SlotCondition* highlightCondition;
+    uint32_t defId;
+    Skin* skin;
+    uint32_t ownSlotsFrom;
+    uint32_t ownConditionsFrom;
+    bool realized;
+    bool refused;
+};

@@ -1,0 +1,24 @@
+#include "gen/type/icon_list.h"
+
+#include "foundation/hook.h"
+
+namespace {
+TypeIconSource installed = nullptr;
+}
+
+TypeIconSource setTypeIconSource(TypeIconSource source) { return exchangeHook(installed, source); }
+
+void CIconList::add(uint32_t iconIndex, uint32_t value) { entries.add(Entry{nullptr, iconIndex, value}); }
+
+IIcon* CIconList::lookup(uint32_t value)
+{
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+        Entry& e = entries[i];
+        if (e.value != value)
+            continue;
+        if (!e.icon && installed)
+            e.icon = installed(e.iconIndex);
+        return e.icon;
+    }
+    return nullptr;
+}

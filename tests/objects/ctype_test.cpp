@@ -1,0 +1,501 @@
+// The descriptor type: its keywords, realize (layout, names, conditions,
+// alias, colours), records and the object operations a GenericObject
+// forwards to it, and references to fields by name.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "api/object/object.h"
+#include "gen/predicate/composite_predicates.h"
+#include "gen/type/ctype.h"
+#include "gen/type/descriptor_error.h"
+#include "gen/type/generic_object.h"
+#include "gen/type/icon_list.h"
+#include "gen/type/object_map_ref.h"
+#include "gen/type/type_field_lookup.h"
+#include "tests/objects/test_type.h"
+#include "tests/support/log_capture.h"
+#include "views/slot_ref.h"
+
+namespace {
+
+std::string text(const string& s) { return std::string(s.data(), s.length()); }
+
+uint32_t& u32(GenericObject* o, Slot* s) { return *reinterpret_cast<uint32_t*>(o->bytes() + s->offset); }
+string& str(GenericObject* o, Slot* s) { return *reinterpret_cast<string*>(o->bytes() + s->offset); }
+
+// A record as the maps hold it: counted, freed on the last release.
+struct Held {
+    explicit Held(GenericObject* o) : object(o) { object->addRef(); }
+    ~Held() { object->release(); }
+    GenericObject* object;
+};
+
+// ---- keywords ---------------------------------------------------------------
+
+TEST(TypeKeys, CommonKeysAsTheReaderFindsThem)
+{
+    struct Case {
+        const char* node;
+        const char* title;
+        const char* name;
+        const char* prefix;
+        bool hidden, readOnly;
+        uint32_t defId;
+        std::vector<uint32_t> path;
+        uint32_t colours;
+    };
+    const Case cases[] = {
+        {"{title:'T', name:'N', prefix:'p', hide:1, ro:2, def:'m1f', path:[20,0]}",
+         "T",
+         "N",
+         "p",
+         true,
+         true,
+         0x1f,
+         {20, 0},
+         0},
+        {"{title:'a', title:'b', hide:1, hide:0}", "b", nullptr, nullptr, false, false, NO_DEF_ID, {}, 0},
+        {"{title:5, name:[1], hide:'yes', ro:'1'}", nullptr, nullptr, nullptr, false, false, NO_DEF_ID, {}, 0},
+        {"{def:7}", nullptr, nullptr, nullptr, false, false, NO_DEF_ID, {}, 0},
+        {"{def:'x12'}", nullptr, nullptr, nullptr, false, false, NO_DEF_ID, {}, 0},
+        {"{def:'m'}", nullptr, nullptr, nullptr, false, false, NO_DEF_ID, {}, 0},
+        {"{def:'mzz'}", nullptr, nullptr, nullptr, false, false, NO_DEF_ID, {}, 0},
+        {"{colors:[{on:'c', color:'#ff8000'}, {on:'c', color:'red'}, {color:'#00ff00'}, 7, {on:3, color:'#1'}]}",
+         nullptr,
+         nullptr,
+         nullptr,
+         false,
+         false,
+         NO_DEF_ID,
+         {},
+         1},
+        {"{unknown:1, type:'map', autorefresh:5}", nullptr, nullptr, nullptr, false, false, NO_DEF_ID, {}, 0},
+    };
+    for (const Case& c : cases) {
+        Descriptor d(c.node);
+        CType type;
+        type.read(d.root());
+        EXPECT_STREQ(c.title, type.getTitle()) << c.node;
+        EXPECT_STREQ(c.name, type.getName()) << c.node;
+        EXPECT_STREQ(c.prefix, type.getPrefix()) << c.node;
+        EXPECT_EQ(c.hidden, type.isHidden()) << c.node;
+        EXPECT_EQ(c.readOnly, type.isReadOnlyType()) << c.node;
+        EXPECT_EQ(c.defId, type.getDefId()) << c.node;
+        std::vector<uint32_t> path;
+        for (const uint32_t* p = type.getPath(); p && *p != PATH_END; ++p)
+            path.push_back(*p);
+        EXPECT_EQ(c.path, path) << c.node;
+        EXPECT_EQ(c.colours, type.colourCount()) << c.node;
+        EXPECT_FALSE(type.isRefused()) << c.node;
+    }
+}
+
+TEST(TypeKeys, ColourTextIsRedGreenBlue)
+{
+    Descriptor d("{colors:[{on:'c', color:'#ff8001'}]}");
+    CType type;
+    type.read(d.root());
+    ASSERT_EQ(1u, type.colourCount());
+    EXPECT_EQ(Color(0xff, 0x80, 0x01).value, type.colourAt(0).value);
+}
+
+TEST(TypeKeys, UnusableNamesAndPathsRefuseTheType)
+{
+    struct Case {
+        const char* node;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"{nameval:{type:'nosuchslot', name:'n'}}", "unknown name slot"},
+        {"{path:[1,2,3,4,5,6,7,8,9]}", "path longer than a map holds"},
+        {"{title:'T', nameval:'missing'}", "non existing name slot for missing in T"},
+        {"{alias:'missing'}", "non existing alias slot: missing"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        Descriptor d(c.node);
+        CType type;
+        type.read(d.root());
+        EXPECT_FALSE(type.realize()) << c.node;
+        EXPECT_TRUE(type.isRefused()) << c.node;
+        EXPECT_TRUE(log.contains(c.line)) << c.node << "\n" << log.text();
+        EXPECT_FALSE(type.realize()) << "a refused type stays refused";
+    }
+}
+
+// ---- realize ----------------------------------------------------------------
+
+TEST(TypeRealize, LaysOutRecordsAfterTheObjectAndItsType)
+{
+    CType type;
+    NumSlot* a = new NumSlot("a", 7);
+    FlagSlot* f = new FlagSlot("f");
+    TextSlot* t = new TextSlot("t");
+    type.add(*a).add(*f).add(*t);
+    ASSERT_TRUE(type.realize());
+    EXPECT_EQ(0u, a->index);
+    EXPECT_EQ(2u, t->index);
+    EXPECT_EQ(sizeof(GenericObject), a->offset) << "values start after the header and the type";
+    EXPECT_EQ(a->offset + 4, f->offset);
+    EXPECT_EQ(0u, t->offset % alignof(string));
+    EXPECT_EQ(t->offset + sizeof(string), type.getRecordSize());
+    EXPECT_EQ(nullptr, type.getPacker()) << "no path, no packer";
+
+    Held h(type.newRecord());
+    EXPECT_EQ(7u, u32(h.object, a)) << "constructed";
+    EXPECT_EQ(&type, h.object->getCType());
+    EXPECT_EQ(NO_OBJECT_ID, h.object->getID());
+    u32(h.object, a) = 9;
+    str(h.object, t) = "kept";
+    h.object->setID(4);
+    h.object->setToDefaults();
+    EXPECT_EQ(7u, u32(h.object, a));
+    EXPECT_EQ("", text(str(h.object, t)));
+    EXPECT_EQ(4u, h.object->getID()) << "the header survives a reset";
+}
+
+TEST(TypeRealize, RawCopyFillsAtMostTheValueArea)
+{
+    CType type;
+    NumSlot* a = new NumSlot("a");
+    NumSlot* b = new NumSlot("b");
+    type.add(*a).add(*b);
+    ASSERT_TRUE(type.realize());
+    Held h(type.newRecord());
+    h.object->setID(3);
+    const unsigned char bytes[64] = {1, 0, 0, 0, 2};
+    EXPECT_EQ(8u, type.copyRaw(h.object, bytes, sizeof bytes));
+    EXPECT_EQ(1u, u32(h.object, a));
+    EXPECT_EQ(2u, u32(h.object, b));
+    EXPECT_EQ(3u, h.object->getID());
+}
+
+TEST(TypeRealize, SlotsWithPathJoinThePacker)
+{
+    CType type;
+    Descriptor d("{path:[20,0]}");
+    type.read(d.root());
+    NumSlot* n = new NumSlot("n");
+    n->id(nv::u32_id(3));
+    NumSlot* bare = new NumSlot("bare");
+    type.add(*n).add(*bare);
+    LogCapture log;
+    ASSERT_TRUE(type.realize());
+    ASSERT_NE(nullptr, type.getPacker());
+    EXPECT_EQ(1u, type.getPacker()->unpackCount());
+    EXPECT_TRUE(log.contains("slot <bare> has no id"));
+    EXPECT_EQ(nullptr, type.slot("bare")) << "the slot without an id is refused, the type is kept";
+    EXPECT_EQ(n, type.slot("n"));
+}
+
+TEST(TypeRealize, NamesConditionsAndAlias)
+{
+    struct Case {
+        const char* what;
+        bool missingCondition;
+        bool aliasByName;
+        bool commentTag;
+    };
+    const Case cases[] = {
+        {"all found", false, true, false},
+        {"the first comment slot is the alias", false, false, true},
+        {"a slot on a missing cond is refused", true, false, false},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        CType type;
+        NumSlot* n = new NumSlot("n");
+        TextSlot* name = new TextSlot("name");
+        TextSlot* comment = new TextSlot("comment");
+        comment->tag = c.commentTag ? 4 : -1;
+        name->setOn(c.missingCondition ? "nocond" : "shown");
+        SlotCondition* shown = new SlotCondition("shown");
+        shown->on("n", new EqualsPredicate(1));
+        type.add(*n).add(*name).add(*comment).add(*shown);
+        type.name("Thing", "name", nullptr);
+        if (c.aliasByName)
+            type.alias("comment");
+        ASSERT_TRUE(type.realize()) << c.what;
+        EXPECT_EQ(name, type.getNameSlot()) << c.what;
+        EXPECT_EQ(c.aliasByName || c.commentTag ? comment : nullptr, type.getAliasSlot()) << c.what;
+        if (c.missingCondition) {
+            EXPECT_TRUE(log.contains("ERRROR: could not find cond <nocond> for <name>\nconds:\nshown\n")) << log.text();
+            EXPECT_EQ(nullptr, type.slot("name"));
+        } else {
+            EXPECT_EQ(shown, name->condition) << c.what;
+            EXPECT_EQ(0u, shown->index);
+        }
+    }
+}
+
+TEST(TypeRealize, OverrideTakesThePlaceAndOffsetOfTheSlotItReplaces)
+{
+    struct Case {
+        bool nonpublic;
+    };
+    for (const Case& c : {Case{false}, Case{true}}) {
+        CType type;
+        NumSlot* first = new NumSlot("x");
+        NumSlot* other = new NumSlot("y");
+        NumSlot* over = new NumSlot("x");
+        over->overrides = true;
+        over->nonpublic = c.nonpublic;
+        type.add(*first).add(*other).add(*over);
+        ASSERT_TRUE(type.realize());
+        EXPECT_EQ(0u, over->index);
+        EXPECT_EQ(first->offset, over->offset);
+        EXPECT_EQ(c.nonpublic ? first : over, type.getSlots()[0]) << c.nonpublic;
+        EXPECT_EQ(c.nonpublic ? over : nullptr, type.getSlots()[2]) << c.nonpublic;
+    }
+}
+
+TEST(TypeRealize, IconAndTreeSlotsMustHoldFourByteNumbers)
+{
+    struct Case {
+        const char* slot;
+        bool accepted;
+    };
+    const Case cases[] = {{"num", true}, {"text", false}, {"flag", false}, {"missing", false}};
+    for (const Case& c : cases) {
+        LogCapture log;
+        CType type;
+        type.add(*new NumSlot("num")).add(*new TextSlot("text")).add(*new FlagSlot("flag"));
+        type.iconOn(c.slot).treeOn(c.slot).icon(12, 0);
+        ASSERT_TRUE(type.realize()) << c.slot;
+        EXPECT_EQ(c.accepted, type.getIconOnSlot() != nullptr) << c.slot;
+        EXPECT_EQ(c.accepted, type.getTreeOnSlot() != nullptr) << c.slot;
+        EXPECT_EQ(!c.accepted, log.contains("for iconon")) << c.slot;
+        Held h(type.newRecord());
+        EXPECT_EQ(c.accepted ? 0u : NO_OBJECT_ID, h.object->getParentID()) << c.slot;
+    }
+}
+
+TEST(TypeRealize, DerivedTypeKeepsParentConditionsFirstAndItsHighlight)
+{
+    CType parent;
+    NumSlot* n = new NumSlot("n");
+    SlotCondition* pc = new SlotCondition("pc");
+    pc->on("n", new EqualsPredicate(1));
+    parent.add(*n).add(*pc);
+    Descriptor pd("{highlight:'pc', name:'Rule'}");
+    parent.read(pd.root());
+    ASSERT_TRUE(parent.realize());
+
+    CType child;
+    ASSERT_TRUE(child.inherit(&parent));
+    NumSlot* m = new NumSlot("m");
+    SlotCondition* own = new SlotCondition("own");
+    own->on("m", new EqualsPredicate(2));
+    child.add(*m).add(*own);
+    Descriptor cd("{highlight:'own'}");
+    child.read(cd.root());
+    ASSERT_TRUE(child.realize());
+    EXPECT_EQ(pc, child.getConditions()[0]);
+    EXPECT_EQ(0u, pc->index) << "inherited conditions keep their indexes";
+    EXPECT_EQ(1u, own->index);
+    EXPECT_EQ(pc, child.getHighlight()) << "the parent's highlight wins";
+    EXPECT_STREQ("Rule", child.getName());
+    EXPECT_EQ(parent.getRecordSize(), m->offset);
+
+    Held h(child.newRecord());
+    u32(h.object, n) = 1;
+    EXPECT_EQ(2u, h.object->getAttrs());
+    u32(h.object, n) = 0;
+    EXPECT_EQ(0u, h.object->getAttrs());
+    EXPECT_FALSE(child.inherit(&parent)) << "inherit only on an empty type";
+}
+
+// ---- object operations ------------------------------------------------------
+
+TEST(TypeObjects, Titles)
+{
+    struct Case {
+        const char* name; // type's name
+        bool nameSlot;
+        uint32_t id;
+        uint32_t shown; // the name slot shows when n is 1
+        const char* title;
+        const char* alias;
+    };
+    const Case cases[] = {
+        {"Rule", true, 5, 1, "Rule <r1>", "note"}, {"Rule", true, NO_OBJECT_ID, 1, "New Rule", ""},
+        {"Rule", true, 5, 0, "", "note"},          {nullptr, true, NO_OBJECT_ID, 1, "New ", ""},
+        {"Rule", false, 5, 1, "Rule", "note"},     {nullptr, false, 5, 1, "", "note"},
+    };
+    for (const Case& c : cases) {
+        CType type;
+        NumSlot* n = new NumSlot("n");
+        TextSlot* name = new TextSlot("name");
+        TextSlot* note = new TextSlot("note");
+        note->tag = 4;
+        SlotCondition* shown = new SlotCondition("shown");
+        shown->hide = true;
+        shown->on("n", new EqualsPredicate(1));
+        name->setOn("shown");
+        type.add(*n).add(*name).add(*note).add(*shown);
+        if (c.nameSlot)
+            type.name(c.name, "name", nullptr);
+        else if (c.name)
+            type.name(c.name, static_cast<const char*>(nullptr), nullptr);
+        ASSERT_TRUE(type.realize());
+        Held h(type.newRecord());
+        h.object->setID(c.id);
+        u32(h.object, n) = c.shown;
+        str(h.object, name) = "r1";
+        str(h.object, note) = "note";
+        const std::string where = std::string(c.name ? c.name : "null") + " " + std::to_string(c.id);
+        EXPECT_EQ(c.title, text(h.object->getName())) << where;
+        EXPECT_EQ(c.alias, text(h.object->getAlias())) << where;
+        EXPECT_EQ(c.nameSlot ? "r1" : "", text(h.object->toString())) << where;
+    }
+}
+
+TEST(TypeObjects, FlagsAndColours)
+{
+    const Color start = windowTextColor();
+    const Color red(255, 0, 0), blue(0, 0, 255), green(0, 255, 0);
+    struct Case {
+        uint32_t state;
+        uint32_t flags;
+        Color colour;
+    };
+    // The colour entry (state 3) wins over every source; among the sources
+    // the later one at equal priority runs first, so the earlier one has the
+    // last word.
+    const Case cases[] = {
+        {0, 0, start},
+        {1, 1, red},
+        {2, 1, blue},
+        {3, 0, green},
+    };
+    CType type;
+    NumSlot* state = new NumSlot("state");
+    BandSlot* one = new BandSlot(state, 1, red);
+    BandSlot* two = new BandSlot(state, 2, blue);
+    SlotCondition* three = new SlotCondition("three");
+    three->on("state", new EqualsPredicate(3));
+    type.add(*state).add(*one).add(*two).add(*three);
+    type.color("three", 0);
+    ASSERT_TRUE(type.realize());
+    type.addFlagSource(one);
+    type.addFlagSource(two);
+    type.addColourSource(one, 10);
+    type.addColourSource(two, 10);
+    ASSERT_EQ(2u, type.colourSourceCount());
+    EXPECT_EQ(two, type.colourSourceAt(0)) << "equal priority: the later comes first";
+    type.addColourSource(one, 5);
+    EXPECT_EQ(one, type.colourSourceAt(0)) << "lower priority first";
+    Held h(type.newRecord());
+    for (const Case& c : cases) {
+        u32(h.object, state) = c.state;
+        vector<IFlag*> flags;
+        EXPECT_EQ(c.flags, h.object->getFlags(flags)) << c.state;
+        if (c.state == 3)
+            EXPECT_EQ(Color(0u).value, h.object->getColor().value) << "the entry's colour";
+        else
+            EXPECT_EQ(c.colour.value, h.object->getColor().value) << c.state;
+    }
+}
+
+// Stands for the sheets' icon of a number; never dereferenced.
+IIcon* iconOf(unsigned int index) { return reinterpret_cast<IIcon*>(static_cast<uintptr_t>(0x1000 + 16 * index)); }
+std::vector<unsigned int> loadedIcons;
+IIcon* fakeIcon(unsigned int index)
+{
+    loadedIcons.push_back(index);
+    return iconOf(index);
+}
+
+TEST(TypeObjects, IconsLoadOnFirstUseByTheIconSlotsValue)
+{
+    loadedIcons.clear();
+    TypeIconSource previous = setTypeIconSource(fakeIcon);
+    CType parent;
+    NumSlot* kind = new NumSlot("kind");
+    parent.add(*kind);
+    Descriptor d("{iconon:'kind', icons:{'0x10':3, '7':4, '010':5, 'x':6, '9':'a'}}");
+    parent.read(d.root());
+    ASSERT_TRUE(parent.realize());
+    CType child;
+    child.inherit(&parent);
+    ASSERT_TRUE(child.realize());
+    Held h(child.newRecord());
+    struct Case {
+        uint32_t value;
+        IIcon* icon;
+    };
+    const Case cases[] = {{16, iconOf(3)}, {7, iconOf(4)}, {8, iconOf(5)}, {9, nullptr}, {16, iconOf(3)}};
+    for (const Case& c : cases) {
+        u32(h.object, kind) = c.value;
+        EXPECT_EQ(c.icon, h.object->getIcon()) << c.value;
+    }
+    EXPECT_EQ((std::vector<unsigned int>{3, 4, 5}), loadedIcons) << "each icon loads once";
+    setTypeIconSource(previous);
+}
+
+TEST(TypeObjects, ReferencesByNameFindTheRecordsFields)
+{
+    SlotFieldLookup previous = setSlotFieldLookup(nullptr);
+    installTypeFieldLookup();
+    CType type;
+    NumSlot* n = new NumSlot("n");
+    type.add(*n).add(*new TextSlot("t"));
+    ASSERT_TRUE(type.realize());
+    Held h(type.newRecord());
+    u32(h.object, n) = 42;
+    ASlotRef number("n");
+    uint32_t* field = static_cast<uint32_t*>(number.getField(h.object, SLOT_FIELD_U32));
+    ASSERT_NE(nullptr, field);
+    EXPECT_EQ(42u, *field);
+    LogCapture log;
+    EXPECT_EQ(nullptr, ASlotRef("t").getField(h.object, SLOT_FIELD_U32)) << "a text is no number";
+    EXPECT_EQ(nullptr, ASlotRef("missing").getField(h.object, SLOT_FIELD_U32));
+    PlaceholderObject plain;
+    EXPECT_EQ(nullptr, ASlotRef("n").getField(&plain, SLOT_FIELD_U32)) << "no type, no field";
+    EXPECT_TRUE(log.contains("SlotRef missing: slot not found"));
+    setSlotFieldLookup(previous);
+}
+
+TEST(TypeObjects, SlotPredicatesTestTheNamedSlotOfTheObjectsType)
+{
+    SlotFieldLookup previousField = setSlotFieldLookup(nullptr);
+    TypeSlotLookup previousSlot = setTypeSlotLookup(nullptr);
+    installTypeFieldLookup();
+    CType type;
+    NumSlot* n = new NumSlot("n");
+    type.add(*n);
+    ASSERT_TRUE(type.realize());
+    Held h(type.newRecord());
+    Predicate* found = pslot("n", new EqualsPredicate(5));
+    Predicate* missing = pslot("gone", new EqualsPredicate(0));
+    struct Case {
+        uint32_t value;
+        bool found;
+    };
+    LogCapture log;
+    for (const Case& c : {Case{5, true}, Case{4, false}}) {
+        u32(h.object, n) = c.value;
+        EXPECT_EQ(c.found, found->test(h.object)) << c.value;
+        EXPECT_FALSE(missing->test(h.object)) << "a missing slot answers false";
+    }
+    const std::string lines = log.text();
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), '\n')) << lines;
+    EXPECT_TRUE(log.contains("SlotRef gone: slot not found"));
+    delete found;
+    delete missing;
+    setTypeSlotLookup(previousSlot);
+    setSlotFieldLookup(previousField);
+}
+
+TEST(TypeObjects, ObjectMapRefAsksTheRegistryEachTime)
+{
+    ObjectMapRef ref(20, 0);
+    EXPECT_EQ(20u, ref.path()[0]);
+    EXPECT_EQ(0xFFFFFFFFu, ref.path()[2]);
+    EXPECT_EQ(nullptr, ref.getObjectMap()) << "nothing registered";
+}
+
+} // namespace
