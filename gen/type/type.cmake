@@ -1,4 +1,5 @@
 zv_add_sources(gen
+    create_type.cpp
     ctype.cpp
     descriptor_error.cpp
     generic_object.cpp

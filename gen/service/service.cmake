@@ -1,0 +1,4 @@
+zv_add_sources(gen
+    service.cpp
+    service_builder.cpp
+    service_launcher.cpp)

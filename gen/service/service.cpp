@@ -1,0 +1,367 @@
+// Invariants: the registry holds one reference to each entry; an entry owns
+// its types and predicate and holds one reference to each producer. Every
+// text of an entry read from a node is its own copy; the code builders'
+// texts are copied too, so that one destructor frees them all.
+#include "gen/service/service.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "foundation/jsnode.h"
+#include "foundation/type_ids.h"
+#include "gen/predicate/predicate.h"
+#include "gen/service/service_launcher.h"
+#include "gen/slots/descriptor_keys.h"
+#include "gen/type/create_type.h"
+#include "gen/type/ctype.h"
+#include "kwt/model/object_provider.h"
+#include "views/skin.h"
+
+namespace {
+
+vector<ServiceEntry*>& registry()
+{
+    static vector<ServiceEntry*>* entries = new vector<ServiceEntry*>();
+    return *entries;
+}
+
+void append(ServiceEntry* entry)
+{
+    entry->addRef();
+    registry().add(entry);
+}
+
+bool sameText(const char* a, const char* b) { return a && b && strcmp(a, b) == 0; }
+
+uint32_t numberOr(const JSNode* node, uint32_t otherwise)
+{
+    return node->kind == JSNode::JS_NUMBER ? static_cast<uint32_t>(node->value.number) : otherwise;
+}
+
+string textOr(const char* text) { return string(text ? text : ""); }
+
+class ServiceProvider : public IObjectProvider {
+public:
+    void lookup(const string& key, unsigned int, IObjectConsumer* consumer) override
+    {
+        IWindowProducer* found = nullptr;
+        for (uint32_t i = 0; !found && i < registry().size(); ++i)
+            found = registry()[i]->findProducer(key);
+        // The window manager takes a producer in place of an object.
+        consumer->objectFound(reinterpret_cast<IObject*>(found));
+    }
+};
+
+} // namespace
+
+string serviceKey(const char* title)
+{
+    if (!title)
+        return string();
+    const char* from = title;
+    const char* to = title + strlen(title);
+    while (from < to && (*from == ' ' || *from == '\t'))
+        ++from;
+    while (to > from && (to[-1] == ' ' || to[-1] == '\t'))
+        --to;
+    string key;
+    for (const char* p = from; p < to; ++p)
+        key += static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p - 'A' + 'a' : *p);
+    return key;
+}
+
+ServiceEntry::ServiceEntry()
+    : group(nullptr), name(nullptr), title(nullptr), prio(500), predicate(nullptr), disabled(false), selector(false),
+      nonpublic(false), icon(0), groupIcon(0), skin(nullptr), groupSkin(nullptr)
+{
+}
+
+ServiceEntry::~ServiceEntry()
+{
+    for (uint32_t i = 0; i < producers.size(); ++i)
+        if (producers[i])
+            producers[i]->release();
+    for (uint32_t i = types.size(); i-- > 0;)
+        delete types[i];
+    delete predicate;
+    free(const_cast<char*>(group));
+    free(const_cast<char*>(name));
+    free(const_cast<char*>(title));
+}
+
+void* ServiceEntry::cast(unsigned int id)
+{
+    return id == TYPE_ID_WINDOW_PRODUCER ? static_cast<IService*>(this) : nullptr;
+}
+
+bool ServiceEntry::predicateHolds() { return !predicate || predicate->test(nullptr); }
+
+IWindow* ServiceEntry::createWindow()
+{
+    if (disabled || !predicateHolds())
+        return nullptr;
+    // The form road: the first titled type that gives a window of its own.
+    for (uint32_t i = 0; i < types.size(); ++i) {
+        if (!types[i]->getTitle() || types[i]->isListed())
+            continue;
+        if (IWindow* window = types[i]->open(false))
+            return window;
+    }
+    return nullptr;
+}
+
+void ServiceEntry::start()
+{
+    if (disabled)
+        return;
+    Skin* global = currentSkin();
+    if (group) {
+        groupSkin = global->lookup(string(group));
+        skin = groupSkin->lookup(textOr(name));
+    } else {
+        skin = name ? global->lookup(string(name)) : global;
+    }
+    for (uint32_t i = 0; i < types.size(); ++i) {
+        const char* typeTitle = types[i]->getTitle();
+        types[i]->attach(typeTitle ? skin->lookup(string(typeTitle)) : global);
+    }
+    if (!predicate)
+        addLauncherEntry();
+    for (uint32_t i = 0; i < producers.size(); ++i)
+        if (producers[i])
+            producers[i]->release();
+    producers.clear();
+    for (uint32_t i = 0; i < types.size(); ++i) {
+        ServiceTypeProducer* p = nullptr;
+        if (i > 0 && types[i]->getTitle()) {
+            p = new ServiceTypeProducer(key + "/" + serviceKey(types[i]->getTitle()), types[i]);
+            p->addRef();
+        }
+        producers.add(p);
+    }
+}
+
+void ServiceEntry::update()
+{
+    if (disabled)
+        return;
+    if (predicate) {
+        if (!predicate->test(nullptr))
+            return;
+        addLauncherEntry();
+    }
+    for (uint32_t i = 0; i < types.size(); ++i)
+        types[i]->update();
+}
+
+void ServiceEntry::stop()
+{
+    for (uint32_t i = types.size(); i-- > 0;)
+        types[i]->release();
+}
+
+void ServiceEntry::addLauncherEntry()
+{
+    if (nonpublic)
+        return;
+    const ServiceLauncher& launcher = serviceLauncher();
+    Skin* entrySkin = skin ? skin : emptySkin();
+    if (group) {
+        Skin* groupEntry = groupSkin ? groupSkin : emptySkin();
+        const string groupText = groupEntry->nameOr(string(group));
+        if (!groupEntry->hidden && !entrySkin->hidden && launcher.addToGroup)
+            launcher.addToGroup(this, groupText, entrySkin->nameOr(textOr(name)), prio);
+        if (groupIcon != 0 && launcher.setGroupIcon)
+            launcher.setGroupIcon(groupText, groupIcon, prio);
+        return;
+    }
+    if (!name || entrySkin->hidden || !launcher.add)
+        return;
+    launcher.add(this, entrySkin->nameOr(string(name)), icon, prio);
+}
+
+IWindowProducer* ServiceEntry::findProducer(const string& wanted)
+{
+    if (wanted == key)
+        return this;
+    for (uint32_t i = 0; i < producers.size(); ++i)
+        if (producers[i] && producers[i]->key == wanted)
+            return producers[i];
+    return nullptr;
+}
+
+bool ServiceEntry::add(CType* type)
+{
+    if (!type)
+        return false;
+    if (!type->realize()) {
+        delete type;
+        return false;
+    }
+    types.add(type);
+    return true;
+}
+
+CType* ServiceEntry::findType(const char* typeTitle)
+{
+    for (uint32_t i = 0; i < types.size(); ++i)
+        if (sameText(types[i]->getTitle(), typeTitle))
+            return types[i];
+    return nullptr;
+}
+
+IWindowProducer* ServiceEntry::findProducerByTitle(const char* typeTitle)
+{
+    if (!typeTitle || (!types.empty() && sameText(types[0]->getTitle(), typeTitle)))
+        return this;
+    for (uint32_t i = 1; i < types.size() && i < producers.size(); ++i)
+        if (sameText(types[i]->getTitle(), typeTitle))
+            return producers[i];
+    return nullptr;
+}
+
+void ServiceEntry::read(const JSNode* node)
+{
+    const JSNode* list = nullptr;
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        if (isKey(c, "name")) {
+            replaceText(name, c);
+        } else if (isKey(c, "title")) {
+            replaceText(title, c);
+        } else if (isKey(c, "group")) {
+            replaceText(group, c);
+        } else if (isKey(c, "prio")) {
+            prio = numberOr(c, 500);
+        } else if (isKey(c, "icon")) {
+            icon = numberOr(c, 0);
+        } else if (isKey(c, "groupIcon")) {
+            groupIcon = numberOr(c, 0);
+        } else if (isKey(c, "nonpublic")) {
+            nonpublic = nonZeroFlag(c);
+        } else if (isKey(c, "selector")) {
+            selector = nonZeroFlag(c);
+        } else if (isKey(c, "pred")) {
+            delete predicate;
+            predicate = createPredicate(c);
+        } else if (isKey(c, "c")) {
+            list = c;
+        }
+    }
+    key = serviceKey(title);
+    for (const JSNode* t = firstChild(list); t; t = t->next)
+        add(createType(t));
+}
+
+IWindow* ServiceTypeProducer::createWindow() { return type->open(false); }
+
+CService::CService(const JSNode* node) : entry(new ServiceEntry())
+{
+    entry->read(node);
+    append(entry);
+}
+
+CService::CService(const char* group, const char* name, const char* title, unsigned int prio)
+    : entry(new ServiceEntry())
+{
+    entry->group = copyText(group);
+    entry->name = copyText(name);
+    entry->title = copyText(title);
+    entry->prio = prio;
+    entry->key = serviceKey(title);
+    append(entry);
+}
+
+CService::CService(const char* name, const char* title, unsigned int prio) : CService(nullptr, name, title, prio) {}
+
+CService& CService::add(CType& type)
+{
+    entry->add(&type);
+    return *this;
+}
+
+CService& CService::nonpublic()
+{
+    entry->nonpublic = true;
+    return *this;
+}
+
+CService& CService::selector()
+{
+    entry->selector = true;
+    return *this;
+}
+
+CService& CService::icon(unsigned int index)
+{
+    entry->icon = index;
+    return *this;
+}
+
+CService& CService::groupIcon(unsigned int index)
+{
+    entry->groupIcon = index;
+    return *this;
+}
+
+CService& CService::on(Predicate* predicate)
+{
+    delete entry->predicate;
+    entry->predicate = predicate;
+    return *this;
+}
+
+void CService::broadcastStart()
+{
+    for (uint32_t i = 0; i < registry().size(); ++i)
+        registry()[i]->start();
+}
+
+void CService::broadcastUpdate()
+{
+    for (uint32_t i = 0; i < registry().size(); ++i)
+        registry()[i]->update();
+}
+
+uint32_t serviceCount() { return registry().size(); }
+ServiceEntry* serviceAt(uint32_t index) { return index < registry().size() ? registry()[index] : nullptr; }
+
+void clearServices()
+{
+    if (serviceLauncher().clear)
+        serviceLauncher().clear();
+    vector<ServiceEntry*> gone;
+    gone.swap(registry());
+    for (uint32_t i = 0; i < gone.size(); ++i)
+        gone[i]->stop();
+    for (uint32_t i = 0; i < gone.size(); ++i)
+        gone[i]->release();
+}
+
+ServiceEntry* getService(const char* group, const char* name)
+{
+    if (!name)
+        return nullptr;
+    for (uint32_t i = 0; i < registry().size(); ++i) {
+        ServiceEntry* e = registry()[i];
+        const bool groupMatches = (!group && !e->group) || sameText(group, e->group);
+        if (groupMatches && sameText(name, e->name))
+            return e;
+    }
+    return nullptr;
+}
+
+void disableService(const char* group, const char* name)
+{
+    if (ServiceEntry* e = getService(group, name))
+        e->disable();
+}
+
+void registerServiceProvider()
+{
+    static ServiceProvider* provider = nullptr;
+    if (provider)
+        return;
+    provider = new ServiceProvider();
+    provider->addRef();
+    registerProvider(string("srvc"), provider);
+}

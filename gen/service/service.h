@@ -1,0 +1,120 @@
+#pragma once
+// A service: one launcher entry, a named group of descriptor types that
+// opens one window. Services are built from the service nodes of the
+// descriptors, in file order, into one process-wide registry; they are
+// started when the main window is made and updated once after login.
+//
+// The registry lives until the next load of descriptors replaces it
+// (clearServices): a second login in one process gives the services of that
+// login only, and their launcher entries only.
+#include <stdint.h>
+
+#include "api/object/service.h"
+#include "foundation/string.h"
+#include "foundation/vector.h"
+
+class CType;
+class Predicate;
+class Skin;
+class ServiceTypeProducer;
+struct JSNode;
+
+class ServiceEntry : public IService {
+public:
+    ServiceEntry();
+    ~ServiceEntry() override;
+
+    void* cast(unsigned int id) override;
+    IWindow* createWindow() override;
+    IWindow* createWindow(void*) override { return nullptr; }
+    string getType() override { return string("srvc"); }
+    string getSubtype() override { return key; }
+    uint32_t producerId() override { return 0xFFFFFFFFu; }
+
+    void start();
+    void update();
+    void stop();
+    // The entry itself for its own key, else the first type producer of
+    // that key; null when none.
+    IWindowProducer* findProducer(const string& key);
+    // Takes the type and realizes it; a refused type is dropped (false).
+    bool add(CType* type);
+    void disable() { disabled = true; }
+    CType* findType(const char* title);
+    IWindowProducer* findProducerByTitle(const char* title);
+
+    // Reads a service node's keys and types.
+    void read(const JSNode* node);
+
+    const char* group;
+    const char* name;
+    const char* title;
+    uint32_t prio;
+    vector<CType*> types; // owned
+    Predicate* predicate; // owned
+    bool disabled;
+    bool selector;
+    bool nonpublic;
+    uint32_t icon;
+    uint32_t groupIcon;
+    Skin* skin;
+    Skin* groupSkin;
+    string key;
+    vector<ServiceTypeProducer*> producers; // counted; null for the first and untitled types
+
+private:
+    void addLauncherEntry();
+    bool predicateHolds();
+};
+
+// A window producer of one type of a service, for the window manager.
+class ServiceTypeProducer : public IWindowProducer {
+public:
+    ServiceTypeProducer(const string& key, CType* type) : key(key), type(type) {}
+    void* cast(unsigned int) override { return nullptr; }
+    IWindow* createWindow() override;
+    IWindow* createWindow(void*) override { return nullptr; }
+    string getType() override { return string("srvc"); }
+    string getSubtype() override { return key; }
+    uint32_t producerId() override { return 0xFFFFFFFFu; }
+
+    string key;
+    CType* type;
+};
+
+// The handle that the code builders chain on.
+class CService {
+public:
+    // From a service node; appended to the registry.
+    explicit CService(const JSNode* node);
+    CService(const char* group, const char* name, const char* title, unsigned int prio);
+    CService(const char* name, const char* title, unsigned int prio);
+
+    CService& add(CType& type);
+    CService& nonpublic();
+    CService& selector();
+    CService& icon(unsigned int index);
+    CService& groupIcon(unsigned int index);
+    CService& on(Predicate* predicate);
+    ServiceEntry* service() const { return entry; }
+
+    static void broadcastStart();
+    static void broadcastUpdate();
+    static void shutdownAll() {}
+
+private:
+    ServiceEntry* entry;
+};
+
+// The key of a title: lower case, without surrounding blanks.
+string serviceKey(const char* title);
+
+uint32_t serviceCount();
+ServiceEntry* serviceAt(uint32_t index);
+// Stops and frees every service and takes away their launcher entries.
+void clearServices();
+
+ServiceEntry* getService(const char* group, const char* name);
+void disableService(const char* group, const char* name);
+// Registers the "srvc" object provider once per process.
+void registerServiceProvider();

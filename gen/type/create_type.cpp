@@ -1,0 +1,60 @@
+// Invariants: only the node's "type" child is read here; the kind's reader
+// reads the rest. The table is small and fixed: a linear search.
+#include "gen/type/create_type.h"
+
+#include <string.h>
+
+#include "foundation/jsnode.h"
+#include "foundation/stream.h"
+#include "gen/slots/slot_factory.h"
+#include "gen/type/ctype.h"
+#include "gen/type/descriptor_error.h"
+
+namespace {
+
+const TypeKind KINDS[] = {
+    {"action", nullptr},   // CAction
+    {"alias", nullptr},    // the alias kind
+    {"doit", nullptr},     // CDoit
+    {"item", nullptr},     // CItem
+    {"map", nullptr},      // CMap
+    {"query", nullptr},    // CQuery
+    {"setup", nullptr},    // CSetup
+    {"termopen", nullptr}, // the terminal kind (the doit reader)
+};
+const uint32_t KIND_COUNT = sizeof KINDS / sizeof KINDS[0];
+bool reported[KIND_COUNT];
+
+} // namespace
+
+const TypeKind* typeKinds(uint32_t* count)
+{
+    *count = KIND_COUNT;
+    return KINDS;
+}
+
+void startTypeRun()
+{
+    memset(reported, 0, sizeof reported);
+    startSlotRun();
+}
+
+CType* createType(const JSNode* node)
+{
+    const JSNode* type = node ? node->typeChild() : nullptr;
+    if (!type || type->kind != JSNode::JS_STRING)
+        return nullptr;
+    for (uint32_t i = 0; i < KIND_COUNT; ++i) {
+        if (strcmp(KINDS[i].keyword, type->value.text) != 0)
+            continue;
+        if (KINDS[i].read)
+            return KINDS[i].read(node);
+        if (!reported[i]) {
+            reported[i] = true;
+            logStream << "type kind " << KINDS[i].keyword << " is not built yet: its types are skipped" << endl;
+        }
+        return nullptr;
+    }
+    refuseDescriptor(string("unkown container type ") + type->value.text, "gen/type", __LINE__);
+    return nullptr;
+}

@@ -1,0 +1,230 @@
+// Services from service nodes: keys, types, the registry and its lookups,
+// start and update with their launcher entries, the "srvc" provider, and a
+// new load replacing the previous one.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gen/service/service.h"
+#include "gen/service/service_builder.h"
+#include "gen/service/service_launcher.h"
+#include "gen/type/create_type.h"
+#include "gen/type/ctype.h"
+#include "kwt/model/object_provider.h"
+#include "tests/objects/test_type.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+std::string text(const string& s) { return std::string(s.data(), s.length()); }
+
+std::vector<std::string>& launched()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void recordAdd(IService*, const string& t, unsigned int icon, unsigned int position)
+{
+    launched().push_back("add " + text(t) + " " + std::to_string(icon) + " " + std::to_string(position));
+}
+void recordGroup(IService*, const string& g, const string& t, unsigned int position)
+{
+    launched().push_back("group " + text(g) + "/" + text(t) + " " + std::to_string(position));
+}
+void recordGroupIcon(const string& g, unsigned int icon, unsigned int)
+{
+    launched().push_back("groupicon " + text(g) + " " + std::to_string(icon));
+}
+void recordClear() { launched().push_back("clear"); }
+
+// Every case begins and ends with an empty registry and a recording
+// launcher.
+class Services : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ServiceLauncher mine;
+        mine.add = recordAdd;
+        mine.addToGroup = recordGroup;
+        mine.setGroupIcon = recordGroupIcon;
+        mine.clear = recordClear;
+        previous = setServiceLauncher(mine);
+        clearServices();
+        launched().clear();
+    }
+    void TearDown() override
+    {
+        clearServices();
+        setServiceLauncher(previous);
+    }
+    // Loads the nodes of one descriptor array as the loader does.
+    uint32_t load(const char* array)
+    {
+        Descriptor d(array);
+        ServiceBuilder builder;
+        for (const JSNode* n = d.root()->value.child; n; n = n->next)
+            builder.makeService(*n);
+        return builder.count;
+    }
+    ServiceLauncher previous;
+};
+
+TEST_F(Services, KeysOfAServiceNode)
+{
+    struct Case {
+        const char* node;
+        const char* group;
+        const char* name;
+        const char* key;
+        uint32_t prio, icon, groupIcon;
+        bool nonpublic, selector;
+    };
+    const Case cases[] = {
+        {"{name:'IP', title:'  IP Addresses ', group:'IP', prio:10, icon:12, groupIcon:3}", "IP", "IP", "ip addresses",
+         10, 12, 3, false, false},
+        {"{name:'a', name:'b', prio:'x', icon:'y', nonpublic:2, selector:1}", nullptr, "b", "", 500, 0, 0, true, true},
+        {"{title:7, group:[1], nonpublic:'1'}", nullptr, nullptr, "", 500, 0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        clearServices();
+        ASSERT_EQ(1u, load((std::string("[") + c.node + "]").c_str()));
+        ServiceEntry* e = serviceAt(0);
+        ASSERT_NE(nullptr, e);
+        EXPECT_STREQ(c.group, e->group) << c.node;
+        EXPECT_STREQ(c.name, e->name) << c.node;
+        EXPECT_EQ(c.key, text(e->key)) << c.node;
+        EXPECT_EQ(c.prio, e->prio) << c.node;
+        EXPECT_EQ(c.icon, e->icon) << c.node;
+        EXPECT_EQ(c.groupIcon, e->groupIcon) << c.node;
+        EXPECT_EQ(c.nonpublic, e->nonpublic) << c.node;
+        EXPECT_EQ(c.selector, e->selector) << c.node;
+        EXPECT_EQ("srvc", text(e->getType()));
+        EXPECT_EQ(c.key, text(e->getSubtype()));
+        EXPECT_EQ(e, e->cast(110));
+        EXPECT_EQ(nullptr, e->cast(3));
+    }
+}
+
+TEST_F(Services, TypeKindsNotBuiltAreSkippedOnceEachPerLoad)
+{
+    LogCapture log;
+    load("[{name:'a', c:[{type:'map', title:'A'}, {type:'map'}, {title:'no kind'}, {type:'item'}, {type:'bogus'}]},"
+         " {name:'b', c:[{type:'map'}]}]");
+    ASSERT_EQ(2u, serviceCount());
+    EXPECT_EQ(0u, serviceAt(0)->types.size());
+    const std::string lines = log.text();
+    EXPECT_NE(std::string::npos, lines.find("type kind map is not built yet"));
+    EXPECT_EQ(lines.find("type kind map"), lines.rfind("type kind map")) << "once per kind";
+    EXPECT_NE(std::string::npos, lines.find("type kind item is not built yet"));
+    EXPECT_NE(std::string::npos, lines.find("unkown container type bogus\nASSERT in gen/type:"));
+    log.clear();
+    load("[{name:'a', c:[{type:'map'}]}]");
+    EXPECT_TRUE(log.contains("type kind map is not built yet")) << "a new load reports again";
+}
+
+TEST_F(Services, GetServiceMatchesGroupAndName)
+{
+    CService first("G", "x", "First", 1);
+    CService second("G", "x", "Second", 2);
+    CService plain("x", "Plain", 3);
+    CService nameless("G", nullptr, "Nameless", 4);
+    struct Case {
+        const char* group;
+        const char* name;
+        ServiceEntry* found;
+    };
+    const Case cases[] = {
+        {"G", "x", first.service()}, {nullptr, "x", plain.service()}, {"H", "x", nullptr},
+        {"G", nullptr, nullptr},     {nullptr, nullptr, nullptr},     {"G", "y", nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.found, getService(c.group, c.name))
+            << (c.group ? c.group : "null") << " " << (c.name ? c.name : "null");
+}
+
+TEST_F(Services, LauncherEntriesAtStartOrAtUpdateByPredicate)
+{
+    load("[{name:'Plain', prio:100, icon:12},"
+         " {name:'Member', group:'Tools', groupIcon:7, prio:300},"
+         " {name:'Hidden', nonpublic:1},"
+         " {title:'No name'},"
+         " {name:'Holds', pred:{type:'zorvel'}, prio:200},"
+         " {name:'Fails', pred:{type:'arch', value:'no such arch'}},"
+         " {name:'Unreadable', pred:{type:'no such kind'}},"
+         " {name:'Disabled'}]");
+    disableService(nullptr, "Disabled");
+    launched().clear();
+    CService::broadcastStart();
+    EXPECT_EQ((std::vector<std::string>{"add Plain 12 100", "group Tools/Member 300", "groupicon Tools 7"}),
+              launched());
+    launched().clear();
+    CService::broadcastUpdate();
+    EXPECT_EQ((std::vector<std::string>{"add Holds 0 200"}), launched()) << "an unreadable predicate is false";
+    EXPECT_EQ(nullptr, getService(nullptr, "Disabled")->createWindow());
+}
+
+TEST_F(Services, ProducersByKeyAndTitle)
+{
+    CService service("Firewall", "Firewall", 1);
+    const char* titles[] = {"Filter Rules", "NAT", nullptr};
+    for (const char* title : titles) {
+        CType* type = new CType();
+        std::string node = title ? std::string("{title:'") + title + "'}" : "{}";
+        Descriptor d(node.c_str());
+        type->read(d.root());
+        service.add(*type);
+    }
+    ServiceEntry* e = service.service();
+    CService::broadcastStart();
+    ASSERT_EQ(3u, e->producers.size());
+    EXPECT_EQ(nullptr, e->producers[0]) << "the first type opens as the service";
+    EXPECT_EQ(nullptr, e->producers[2]) << "an untitled type has no producer";
+    struct Case {
+        const char* key;
+        IWindowProducer* found;
+    };
+    const Case cases[] = {
+        {"firewall", e}, {"firewall/nat", e->producers[1]}, {"firewall/filter rules", nullptr}, {"nat", nullptr}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.found, e->findProducer(string(c.key))) << c.key;
+    EXPECT_EQ(e, e->findProducerByTitle("Filter Rules"));
+    EXPECT_EQ(e, e->findProducerByTitle(nullptr));
+    EXPECT_EQ(e->producers[1], e->findProducerByTitle("NAT"));
+    EXPECT_EQ(e->types[1], e->findType("NAT"));
+    EXPECT_EQ(nullptr, e->findType("None"));
+    EXPECT_EQ("firewall/nat", text(e->producers[1]->getSubtype()));
+}
+
+struct Found : public IObjectConsumer {
+    void objectFound(IObject* o) override { object = o; }
+    IObject* object = reinterpret_cast<IObject*>(1);
+};
+
+TEST_F(Services, TheSrvcProviderFindsServicesByKey)
+{
+    registerServiceProvider();
+    registerServiceProvider();
+    CService service("Log", "Log", 1);
+    CService::broadcastStart();
+    Reference<Found> found(new Found);
+    lookupObject(string("srvc"), string("log"), 0, found.get());
+    EXPECT_EQ(reinterpret_cast<IObject*>(static_cast<IWindowProducer*>(service.service())), found->object);
+    lookupObject(string("srvc"), string("none"), 0, found.get());
+    EXPECT_EQ(nullptr, found->object);
+}
+
+TEST_F(Services, ASecondLoadReplacesTheFirst)
+{
+    const char* set = "[{name:'A', prio:1}, {name:'B', group:'G', prio:2}]";
+    EXPECT_EQ(2u, load(set));
+    CService::broadcastStart();
+    launched().clear();
+    EXPECT_EQ(2u, load(set));
+    EXPECT_EQ(2u, serviceCount()) << "not twice as many";
+    CService::broadcastStart();
+    EXPECT_EQ((std::vector<std::string>{"clear", "add A 0 1", "group G/B 2"}), launched());
+}
+
+} // namespace
