@@ -16,18 +16,12 @@
 #include "app/login/login_road_system.h"
 #include "foundation/platform.h"
 #include "foundation/stream.h"
+#include "gen/service/service_builder.h"
 #include "kwt/gdi/icon_sheet.h"
 #include "kwt/menu/toolbar.h"
 #include "views/skin.h"
 
 namespace {
-
-// Stands for the descriptor services: until they exist, they are counted.
-class ServiceCount : public IServiceMaker {
-public:
-    void makeService(const JSNode&) override { ++count; }
-    uint32_t count = 0;
-};
 
 class LoaderHost : public LoginRoadSystem {
 public:
@@ -89,7 +83,8 @@ public:
         ExitProcess(0);
     }
     // The ready state: the login is restored as the session will have it,
-    // the descriptors are loaded and counted, the connection stays up, and
+    // the descriptors are loaded into services (replacing those of an
+    // earlier login in this process), the connection stays up, and
     // the busy form offers only "Cancel".
     bool startSession(const nv::message& params, DescriptorList* list) override
     {
@@ -99,7 +94,7 @@ public:
         login->restore(user, password, params);
         login->login(user, password, nullptr);
 
-        ServiceCount services;
+        ServiceBuilder services;
         uint32_t files = 0;
         if (params.hasArray(PARAM_LOCAL_FILES)) {
             const vector<string>& local = params.stringArray(PARAM_LOCAL_FILES);

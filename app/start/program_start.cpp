@@ -10,11 +10,13 @@
 #include "app/start/launch_params.h"
 #include "app/start/launch_params_dump.h"
 #include "app/loader/loader_road.h"
+#include "app/session/service_hooks.h"
 #include "app/start/startup_standins.h"
 #include "app/start/system_files.h"
 #include "app/start/upgrade_steps.h"
 #include "foundation/stream.h"
 #include "gen/predicate/predicate.h"
+#include "gen/service/service.h"
 #include "kwt/app/application.h"
 #include "kwt/app/program_instance.h"
 #include "kwt/persist/settings_store.h"
@@ -95,6 +97,7 @@ int runProgram(HINSTANCE instance, const char* narrowCommandLine)
 
     installCrashFilter();
     registerServiceProvider();
+    installServiceHooks();
     installPredicateReaders();
     setShowErrorHook(showErrorBox);
 

@@ -5,6 +5,4 @@
 
 void installCrashFilter() {}
 
-void registerServiceProvider() {}
-
 void expireCache(bool forced) { expireCache(appFolder(), forced); }

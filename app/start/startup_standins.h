@@ -5,9 +5,6 @@
 // The crash reporter's exception filter: not installed yet.
 void installCrashFilter();
 
-// The descriptor service provider: nothing to register yet.
-void registerServiceProvider();
-
 // The descriptor cache's clean-up of old version folders in the
 // application folder (cache_expiry.h).
 void expireCache(bool forced);
