@@ -4,3 +4,4 @@
 #include "plugins/host_older/older_launcher.h"
 #include "plugins/host_older/older_maps.h"
 #include "plugins/host_older/older_objects.h"
+#include "plugins/host_older/older_packer.h"

@@ -132,4 +132,110 @@ TEST(OlderStandin, RecordsCallsAndNullFactories)
     quenlib_older_test_reset();
 }
 
+// An object with a member of every kind, packed as the plug-in's classes
+// pack theirs.
+struct Record {
+    uint32_t number = 0;
+    uint32_t scaled = 0;
+    uint8_t enabled = 0;
+    uint8_t flag = 0;
+    po::string text;
+    po::byte_vector raw;
+    po::vector<uint32_t> array;
+    uint32_t pair[2] = {0, 0};
+    uint32_t firstOnly[2] = {0, 0};
+    uint64_t big = 0;
+    uint32_t readOnly = 0;
+    uint32_t status = 0;
+    po::string statusText;
+};
+
+po::IPacker* recordPacker()
+{
+    Record r;
+    po::IPacker* p = po::createPacker();
+    p->acquire();
+    auto m = [&](const void* place, const po::member_type* type) { return po::memberOf(&r, place, type); };
+    p->addField(po::fldNumber(m(&r.number, po::mbr_type_generic(4)), 1), po::ROLE_ORDINARY);
+    p->addField(po::fldNumber(m(&r.scaled, po::mbr_type_generic(4)), 2, 10), po::ROLE_ORDINARY);
+    p->addField(po::fldInvBool(m(&r.enabled, po::mbr_type_generic(1)), po::nv::STD_DISABLED), po::ROLE_DISABLED);
+    p->addField(po::fldBool(m(&r.flag, po::mbr_type_generic(1)), 3), po::ROLE_ORDINARY);
+    p->addField(po::fldString(m(&r.text, po::mbr_type_string()), po::nv::STD_DESCR), po::ROLE_COMMENT);
+    p->addField(po::fldRaw(m(&r.raw, po::mbr_type_Raw()), 4), po::ROLE_ORDINARY);
+    p->addField(po::fldArray(m(&r.array, po::mbr_type_Array()), 5), po::ROLE_ORDINARY);
+    p->addField(po::fldNumberPair(m(&r.pair, po::mbr_type_NumberPair()), 6, 7), po::ROLE_ORDINARY);
+    p->addField(po::fldNumberPair(m(&r.firstOnly, po::mbr_type_NumberPair()), 8, 0xFFFFFFFF), po::ROLE_ORDINARY);
+    p->addField(po::fldBigNumber(m(&r.big, po::mbr_type_generic(8)), 9), po::ROLE_ORDINARY);
+    p->addReadOnlyField(po::fldNumber(m(&r.readOnly, po::mbr_type_generic(4)), 10), po::ROLE_ORDINARY);
+    p->addReadOnlyField(po::fldRstNumber(m(&r.status, po::mbr_type_generic(4)), 11, 5), po::ROLE_ORDINARY);
+    p->addReadOnlyField(po::fldRstString(m(&r.statusText, po::mbr_type_string()), 12), po::ROLE_ORDINARY);
+    return p;
+}
+
+po::nv::message deviceRecord()
+{
+    po::nv::message d;
+    d.setU32(0x08000001, 11);
+    d.setU32(0x08000002, 7);
+    d.setBool(po::nv::STD_DISABLED, true);
+    d.setBool(0x00000003, true);
+    d.setString(0x20000000 | po::nv::STD_DESCR, po::string("note"));
+    po::byte_vector raw;
+    raw.push_back(0xAB);
+    d.setRaw(0x30000004, raw);
+    po::vector<uint32_t> array;
+    array.push_back(13);
+    array.push_back(14);
+    d.setU32Array(0x88000005, array);
+    d.setU32(0x08000006, 15);
+    d.setU32(0x08000007, 16);
+    d.setU32(0x08000008, 17);
+    d.setU64(0x10000009, 0x1800000018ull);
+    d.setU32(0x0800000A, 19);
+    d.setU32(0x0800000B, 20);
+    d.setString(0x2000000C, po::string("up"));
+    return d;
+}
+
+TEST(OlderPacker, RoundTripsReadWriteFieldsOnly)
+{
+    po::IPacker* p = recordPacker();
+    Record r;
+    p->unpack(deviceRecord(), &r);
+    EXPECT_EQ(r.number, 11u);
+    EXPECT_EQ(r.scaled, 70u) << "the member holds the device's value times the factor";
+    EXPECT_EQ(r.enabled, 0) << "STD_DISABLED set: not enabled";
+    EXPECT_EQ(r.flag, 1);
+    EXPECT_STREQ(r.text.c_str(), "note");
+    EXPECT_EQ(r.array.size(), 2u);
+    EXPECT_EQ(r.pair[1], 16u);
+    EXPECT_EQ(r.firstOnly[0], 17u);
+    EXPECT_EQ(r.big, 0x1800000018ull);
+    EXPECT_EQ(r.readOnly, 19u);
+    EXPECT_EQ(r.status, 20u);
+
+    // Packed: exactly the read-write fields, in device form.
+    po::nv::message packed;
+    p->pack(&r, packed);
+    po::nv::message expected = deviceRecord();
+    expected.removeU32(0x0800000A);
+    expected.removeU32(0x0800000B);
+    expected.removeField(0x2000000C);
+    EXPECT_TRUE(packed.equals(expected));
+
+    // Unpacking again gives the same record; a reply without the status
+    // fields resets them (to the default 5 and empty), the others stay.
+    Record again;
+    p->unpack(packed, &again);
+    EXPECT_EQ(again.scaled, r.scaled);
+    EXPECT_EQ(again.enabled, r.enabled);
+    EXPECT_EQ(again.big, r.big);
+    p->unpack(po::nv::message(), &r);
+    EXPECT_EQ(r.status, 5u);
+    EXPECT_STREQ(r.statusText.c_str(), "");
+    EXPECT_EQ(r.number, 11u);
+    EXPECT_EQ(r.readOnly, 19u);
+    p->release();
+}
+
 } // namespace
