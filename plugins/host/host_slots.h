@@ -65,6 +65,8 @@ public:
 class SNumber : public ATextSlot {
 public:
     QUENLIB_API SNumber& id(nv::u32_id field);
+    // A number shown for a bool field (a row's type that picks its icon).
+    QUENLIB_API SNumber& id(nv::bool_id field);
     PLUGIN_INLINE_W4 int getColumnAlignment() override { return 1; }
     unsigned int minimum = 0;
     unsigned int maximum = 0xFFFFFFFFu;
@@ -158,6 +160,7 @@ public:
 class SFlag : public Slot {
 public:
     QUENLIB_API SFlag& id(nv::bool_id field);
+    const char* letter = nullptr; // shown in the flags column when set
 };
 
 class SGroup : public Slot {

@@ -64,6 +64,8 @@ public:
     QUENLIB_API CType& add(SlotCondition& condition);
     QUENLIB_API Slot* slot(const char* caption);
     QUENLIB_API void addColumns(ITablePane* pane);
+    // The finishing operation: called once after the last slot.
+    QUENLIB_API CType& finish();
 };
 
 class CMap : public CType {
@@ -71,6 +73,8 @@ public:
     QUENLIB_API CMap& path(const unsigned int* handlers);
     QUENLIB_API CMap& inherit(const char* name, CType& base);
     QUENLIB_API CMap& generic(const char* name, CType& base);
+    // The status-list flag of result and registration maps.
+    QUENLIB_API CMap& statusList();
     QUENLIB_API IBase* create();
     // The container of the map's objects (a new one each call).
     QUENLIB_API IObjectMap* createContainer();

@@ -142,6 +142,8 @@ struct Host {
     std::map<std::string, IObjectMap*> pathMaps; // getObjectMap's, by path text
     std::map<IWindow*, int> windowNumbers;
     int destroyedWindows = 0;
+    std::vector<void*> iconModules;   // the module of every icon request
+    std::vector<CType*> serviceTypes; // types added to a service
 };
 
 Host& host()
@@ -315,6 +317,8 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
         if (d->confirmation)
             out += " confirmation " + quoted(d->confirmation);
     }
+    if (kind == "SFlag" && static_cast<SFlag*>(s)->letter)
+        out += " letter " + quoted(static_cast<SFlag*>(s)->letter);
     if (kind == "SWindow")
         out += static_cast<SWindow*>(s)->producer ? " producer" : " no producer";
     out += " width-op " + std::to_string(s->getFieldWidth()) + " align " + std::to_string(s->getColumnAlignment());
@@ -372,6 +376,20 @@ std::string dumpAll()
         for (CType* t : s->types)
             dumpType(out, t, "  ");
     }
+    // Types the plug-in built and kept for itself, in the order made.
+    std::vector<CType*> kept;
+    for (CType* t : h.typeOrder) {
+        bool inService = false;
+        for (HostService* s : h.services)
+            for (CType* added : s->types)
+                inService = inService || added == t;
+        if (!inService)
+            kept.push_back(t);
+    }
+    if (!kept.empty())
+        out += "kept\n";
+    for (CType* t : kept)
+        dumpType(out, t, "  ");
     for (CEnum* made : h.enumOrder) {
         EnumRecord& e = h.enums[made];
         out += "enumeration " + e.source;
@@ -566,8 +584,14 @@ CType& CType::name(const char* text)
 }
 CType& CType::icon(void* module, int number, unsigned int state)
 {
+    host().iconModules.push_back(module);
     recordOf(this).lines.push_back("icon " + std::to_string(number) + (module ? " own module" : " no module") +
                                    (state ? " state " + std::to_string(state) : ""));
+    return *this;
+}
+CType& CType::finish()
+{
+    recordOf(this).lines.push_back("finish");
     return *this;
 }
 CType& CType::iconOn(const char* slot)
@@ -623,6 +647,11 @@ Slot* CType::slot(const char* caption)
 }
 void CType::addColumns(ITablePane*) {}
 
+CMap& CMap::statusList()
+{
+    recordOf(this).lines.push_back("statusList");
+    return *this;
+}
 CMap& CMap::path(const unsigned int* handlers)
 {
     recordOf(this).lines.push_back("path " + pathText(readPath(handlers)));
@@ -825,6 +854,11 @@ SString& SString::id(nv::string_id field)
 }
 
 SNumber& SNumber::id(nv::u32_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+SNumber& SNumber::id(nv::bool_id field)
 {
     bind(this, field.key());
     return *this;
@@ -1189,6 +1223,17 @@ void quenlib_test_set_reply_source(QuenlibReplySource source) { PLUGIN_NS::host(
 int quenlib_test_unannounced_bases(void) { return PLUGIN_NS::host().unannounced; }
 
 int quenlib_test_announced_blocks(void) { return static_cast<int>(PLUGIN_NS::host().blocks.size()); }
+
+int quenlib_test_icons_not_from(void* module)
+{
+    int n = 0;
+    for (void* m : PLUGIN_NS::host().iconModules)
+        if (m != module)
+            ++n;
+    return n;
+}
+
+int quenlib_test_icons(void) { return static_cast<int>(PLUGIN_NS::host().iconModules.size()); }
 
 int quenlib_test_windows(void) { return static_cast<int>(PLUGIN_NS::host().windows.size()); }
 

@@ -47,6 +47,10 @@ STANDIN_TEST_API int quenlib_test_announced_blocks(void);
 // destroyed by it (counted through their destructors where the host made
 // them, and through the plug-ins' releases otherwise).
 STANDIN_TEST_API int quenlib_test_release_all(void);
+// How many icons the plug-ins asked for, and how many of them named a
+// module other than the given one.
+STANDIN_TEST_API int quenlib_test_icons(void);
+STANDIN_TEST_API int quenlib_test_icons_not_from(void* module);
 // How many windows the host made and how many of them were destroyed.
 STANDIN_TEST_API int quenlib_test_windows(void);
 STANDIN_TEST_API int quenlib_test_destroyed_windows(void);
