@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/plugin_host/newer/standin_test_api.h"
+#include "tests/plugin_host/newer/wavor4_goldens.h"
 #include "tests/plugin_host/pe_tables.h"
 #include "tests/plugins/plugin_test_support.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 const char* const HOST_DLL = ZV_PLUGIN_DIR "/newer/quenlib.dll";
 const char* const PROBE_DLL = ZV_PLUGIN_DIR "/newer/probe.dll";
+const char* const WAVOR4_DLL = ZV_PLUGIN_DIR "/newer/wavor4.dll";
 
 std::string golden(const char* name)
 {
@@ -43,6 +45,9 @@ struct HostApi {
     int (*releaseAll)() = nullptr;
     int (*windows)() = nullptr;
     int (*destroyedWindows)() = nullptr;
+    int (*icons)() = nullptr;
+    int (*iconsNotFrom)(void*) = nullptr;
+    void (*reset)() = nullptr;
 
     template <class F> void bind(F& f, const char* name)
     {
@@ -65,6 +70,9 @@ struct HostApi {
         bind(releaseAll, "quenlib_test_release_all");
         bind(windows, "quenlib_test_windows");
         bind(destroyedWindows, "quenlib_test_destroyed_windows");
+        bind(icons, "quenlib_test_icons");
+        bind(iconsNotFrom, "quenlib_test_icons_not_from");
+        bind(reset, "quenlib_test_reset");
     }
     std::string text(unsigned int (*get)(char*, unsigned int))
     {
@@ -141,6 +149,50 @@ TEST(PluginHarness, ProbeImportsOnlyTheSystemRuntimeAndTheHost)
     for (const std::string& name : tables.exportedNames)
         exports += name + "\n";
     EXPECT_EQ(exports, golden("probe/probe.exports"));
+}
+
+// The deliverable wireless plug-in in the same host: its entry only
+// registers, its constructor registers the four services in order and
+// gives the manager back, its types equal the goldens, its icons name its
+// own module, and it imports and exports what a plug-in may.
+TEST(PluginHarness, Wavor4LoadsAndRegistersItsServices)
+{
+    HostApi host;
+    ASSERT_NO_FATAL_FAILURE(host.load());
+    host.reset(); // a fresh host after the probe's case
+    int managerStart = host.managerRefs();
+
+    HMODULE wavor4 = LoadLibraryA(WAVOR4_DLL);
+    ASSERT_NE(wavor4, nullptr) << WAVOR4_DLL;
+    EXPECT_EQ(host.constructors(), 1);
+    EXPECT_EQ(host.text(host.dump), "");
+    EXPECT_EQ(host.construct(), 1);
+    EXPECT_EQ(host.managerRefs(), managerStart);
+
+    std::string dump = host.text(host.dump);
+    if (const char* artifacts = getenv("ZV_ARTIFACTS"))
+        std::ofstream(std::string(artifacts) + "/wavor4-win32.dump", std::ios::binary) << dump;
+    std::vector<std::string> blocks = dumpBlocks(dump);
+    std::vector<std::string> goldens = wavor4GoldenNames();
+    ASSERT_EQ(blocks.size(), goldens.size()) << dump;
+    for (size_t i = 0; i < blocks.size(); ++i)
+        EXPECT_EQ(blocks[i], wavor4Golden(goldens[i].c_str())) << goldens[i];
+    EXPECT_EQ(host.unannounced(), 0);
+    EXPECT_GT(host.icons(), 0);
+    EXPECT_EQ(host.iconsNotFrom(wavor4), 0);
+
+    host.releaseAll();
+    host.reset();
+    EXPECT_TRUE(FreeLibrary(wavor4));
+
+    PeTables tables = readPeTablesOfFile(WAVOR4_DLL);
+    ASSERT_TRUE(tables.valid);
+    std::vector<std::string> expected = {"KERNEL32.dll", "msvcrt.dll", "quenlib.dll"};
+    EXPECT_EQ(tables.importedDlls, expected);
+    std::string exports;
+    for (const std::string& name : tables.exportedNames)
+        exports += name + "\n";
+    EXPECT_EQ(exports, wavor4Golden("exports"));
 }
 
 } // namespace

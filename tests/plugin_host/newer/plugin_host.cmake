@@ -1,7 +1,7 @@
 # The recording stand-in host linked natively with the probe plug-in's
 # sources (the 32-bit DLL build of both is the harness's business).
 zv_test(NAME plugin_host_test PURE
-    SOURCES plugin_host_test.cpp standin_host.cpp probe_plugin.cpp
+    SOURCES plugin_host_test.cpp standin_host.cpp probe_plugin.cpp wavor4_registration_test.cpp ${ZV_WAVOR4_SOURCES}
     LAYERS foundation LIBS zv_plugin_common)
 
 # The 32-bit tree: the stand-in as quenlib.dll, the probe as a plug-in DLL
@@ -17,7 +17,7 @@ if(ZV_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT ZV_BENCH AND NOT ZV_FUZZ)
         SOURCES plugin_harness_test.cpp ../pe_tables.cpp
         LAYERS foundation LIBS zv_plugin_common)
     target_compile_definitions(plugin_harness_test PRIVATE ZV_PLUGIN_DIR="Z:${CMAKE_BINARY_DIR}/plugins")
-    add_dependencies(plugin_harness_test zv_quenlib_newer zv_probe_plugin)
+    add_dependencies(plugin_harness_test zv_quenlib_newer zv_probe_plugin zv_wavor4)
 endif()
 
 # The dump tool and table reader of plug-in DLLs (32-bit tree).
