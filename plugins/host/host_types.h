@@ -30,6 +30,8 @@ struct mapfilter {
 };
 
 QUENLIB_API CEnum& cenum(const unsigned int* path);
+// A list of names ended by null: value n is the list's n-th name.
+QUENLIB_API CEnum& cenum(const char* const* names);
 QUENLIB_API CEnum& cenum(const mapfilter& filter);
 
 // An enumeration extended by a default value and its text.
@@ -53,6 +55,9 @@ QUENLIB_API CEnum& cenum(const defenum& extended);
 class CType {
 public:
     QUENLIB_API CType& name(const char* text);
+    // The type's name, the slot that names its objects, and a third text
+    // the tool types pass as none.
+    QUENLIB_API CType& name(const char* text, const char* nameSlot, const char* other);
     // The icon from the module's own resources (the plug-in's handle).
     QUENLIB_API CType& icon(void* module, int number, unsigned int state = 0);
     QUENLIB_API CType& iconOn(const char* slot);

@@ -582,6 +582,11 @@ CType& CType::name(const char* text)
     recordOf(this).lines.push_back("name " + quoted(text));
     return *this;
 }
+CType& CType::name(const char* text, const char* nameSlot, const char* other)
+{
+    recordOf(this).lines.push_back("name " + quoted(text) + " slot " + quoted(nameSlot) + " other " + quoted(other));
+    return *this;
+}
 CType& CType::icon(void* module, int number, unsigned int state)
 {
     host().iconModules.push_back(module);
@@ -726,6 +731,16 @@ CEnum& cenum(const unsigned int* path)
     CEnum* e = new CEnum;
     host().enumOrder.push_back(e);
     host().enums[e].source = "path(" + pathText(readPath(path)) + ")";
+    return *e;
+}
+CEnum& cenum(const char* const* names)
+{
+    CEnum* e = new CEnum;
+    host().enumOrder.push_back(e);
+    EnumRecord& r = host().enums[e];
+    r.source = "list";
+    for (unsigned int i = 0; names && names[i]; ++i)
+        r.names.push_back({i, names[i]});
     return *e;
 }
 CEnum& cenum(const mapfilter& filter)
