@@ -26,6 +26,8 @@ void pluginConstructor()
     registerWith(manager, buildAlignmentSettings());
     registerWith(manager, buildSnifferService());
     registerWith(manager, buildSnooperService());
+    buildFrequencyUsageMap();
+    buildScanResultMap();
     if (manager)
         manager->release();
 }

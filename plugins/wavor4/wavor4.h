@@ -17,7 +17,14 @@ IBase* buildAlignmentSettings();
 IBase* buildSnifferService();
 IBase* buildSnooperService();
 
-// The alignment tool's result map, kept for the Alignment windows.
+// The band names, index = value, ended by null.
+extern const char* const BAND_NAMES[];
+
+// The tools' result maps, built once and kept for their windows.
+void buildFrequencyUsageMap();
+void buildScanResultMap();
 CMap* alignmentResultMap();
+CMap* frequencyUsageMap();
+CMap* scanResultMap();
 
 PLUGIN_END

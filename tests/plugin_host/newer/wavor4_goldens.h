@@ -20,21 +20,28 @@ inline std::string wavor4Golden(const char* name)
 // The goldens in the order of the dump's blocks.
 inline std::vector<std::string> wavor4GoldenNames()
 {
-    return {"wireless_tables.dump", "wireless_alignment_settings.dump", "wireless_sniffer.dump",
-            "wireless_snooper.dump", "kept.dump"};
+    return {"wireless_tables.dump",
+            "wireless_alignment_settings.dump",
+            "wireless_sniffer.dump",
+            "wireless_snooper.dump",
+            "kept.dump",
+            "enumerations.dump"};
 }
 
-// The dump up to its enumerations, windows and containers, cut where a
-// service or the kept types begin.
+// The dump up to its windows and containers, cut where a service, the
+// kept types or the enumerations begin.
 inline std::vector<std::string> dumpBlocks(const std::string& dump)
 {
     std::vector<std::string> blocks;
     std::istringstream lines(dump);
     std::string line;
+    bool inEnumerations = false;
     while (std::getline(lines, line)) {
-        if (line.rfind("enumeration ", 0) == 0 || line.rfind("window ", 0) == 0 || line.rfind("container ", 0) == 0)
+        if (line.rfind("window ", 0) == 0 || line.rfind("container ", 0) == 0)
             break;
-        if (line.rfind("service ", 0) == 0 || line == "kept")
+        bool firstEnumeration = line.rfind("enumeration ", 0) == 0 && !inEnumerations;
+        inEnumerations = inEnumerations || firstEnumeration;
+        if (line.rfind("service ", 0) == 0 || line == "kept" || firstEnumeration)
             blocks.emplace_back();
         if (!blocks.empty())
             blocks.back() += line + "\n";
