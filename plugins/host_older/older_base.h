@@ -14,7 +14,7 @@ public:
     virtual ~IBase() {}
     virtual IBase* acquire() = 0;
     virtual void release() = 0;
-    virtual int getRefcnt() = 0;
+    virtual int getRefcnt() const = 0;
     virtual void* cast(unsigned int) { return nullptr; }
 };
 

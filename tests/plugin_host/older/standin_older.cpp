@@ -49,7 +49,7 @@ public:
         if (countedRelease(refs))
             delete this;
     }
-    int getRefcnt() override { return refs; }
+    int getRefcnt() const override { return refs; }
 
 protected:
     int refs = 0;

@@ -66,7 +66,7 @@ struct Owner : po::IObjectOwner {
         if (po::countedRelease(refs))
             delete this;
     }
-    int getRefcnt() override { return refs; }
+    int getRefcnt() const override { return refs; }
 };
 
 TEST(OlderCounting, ReplaceRefKeepsOneReference)
@@ -236,6 +236,53 @@ TEST(OlderPacker, RoundTripsReadWriteFieldsOnly)
     EXPECT_EQ(r.number, 11u);
     EXPECT_EQ(r.readOnly, 19u);
     p->release();
+}
+
+struct Card : po::Interface {
+    bool* gone;
+    explicit Card(bool* gone) : gone(gone) {}
+    ~Card() override { *gone = true; }
+};
+
+TEST(OlderInterface, CountsOwnerAndGenericFields)
+{
+    bool cardGone = false, ownerGone = false;
+    Card* card = new Card(&cardGone);
+    Owner* owner = new Owner(&ownerGone);
+    card->acquire();
+    card->acquire();
+    card->setOwner(owner);
+    card->setOwner(owner);
+    EXPECT_EQ(owner->getRefcnt(), 1) << "the same owner twice keeps one reference";
+    card->setID(7);
+    EXPECT_EQ(card->getID(), 7u);
+    EXPECT_EQ(card->getParentId(), 0xFFFFFFFFu);
+
+    // The generic fields: STD_DISABLED inverted both ways, the type number
+    // read-only.
+    po::nv::message device;
+    device.setString(0x20000001, po::string("wlan1"));
+    device.setU32(0x08000002, 35);
+    device.setU32(0x08000003, 1500);
+    device.setU32(0x08000004, 1);
+    device.setU32(0x08000005, 0);
+    device.setU32(0x08000006, 2);
+    device.setBool(po::nv::STD_DISABLED, true);
+    device.setString(0x20000000 | po::nv::STD_DESCR, po::string("c"));
+    card->getPacker()->unpack(device, card);
+    EXPECT_STREQ(card->getName().c_str(), "wlan1");
+    EXPECT_EQ(card->getType(), 35u);
+    EXPECT_EQ(card->enabled, 0);
+    po::nv::message packed;
+    card->getPacker()->pack(card, packed);
+    device.removeU32(0x08000002);
+    EXPECT_TRUE(packed.equals(device));
+
+    card->release();
+    EXPECT_FALSE(cardGone);
+    card->release();
+    EXPECT_TRUE(cardGone);
+    EXPECT_TRUE(ownerGone) << "the interface released its owner";
 }
 
 } // namespace

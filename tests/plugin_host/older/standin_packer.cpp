@@ -28,7 +28,7 @@ public:
         if (countedRelease(refs))
             delete this;
     }
-    int getRefcnt() override { return refs; }
+    int getRefcnt() const override { return refs; }
 
 private:
     int refs = 0;
