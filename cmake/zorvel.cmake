@@ -54,7 +54,7 @@ set(ZV_WIN32_GROUPS
     "crypto_suites:bigint_test,crypto_test"
     "kwt_core_suites:kwt_base_test,kwt_tabs_core_test,kwt_panes_core_test,kwt_mdi_core_test,kwt_menu_core_test,png_test"
     "net_core_suites:mac_link,net_frames"
-    "plugin_suites:plugin_common_test,plugin_host_test,wavor2_support_test,plugin_host_older_test")
+    "plugin_suites:plugin_common_test,plugin_host_test,wavor2_support_test,plugin_host_older_test,wavor2_plugin_test")
 
 set(ZV_WARNINGS -Wall -Wextra)
 if(ZV_WINDOWS)

@@ -1,7 +1,22 @@
-# wavor2's own support library, natively and in every tree (in the lean
-# 32-bit tree it shares the program plugin_suites).
+# wavor2's own support library and the plug-in's sources with the older
+# stand-in host, natively and in every tree (in the lean 32-bit tree both
+# share the program plugin_suites).
 zv_test(NAME wavor2_support_test PURE
     SOURCES wavor2_support_test.cpp
     LAYERS foundation LIBS zv_plugin_older)
 
+zv_test(NAME wavor2_plugin_test PURE
+    SOURCES wavor2_plugin_test.cpp ../plugin_host/older/standin_older.cpp ../plugin_host/older/standin_packer.cpp
+        ../plugin_host/older/standin_interface.cpp ${ZV_WAVOR2_SOURCES}
+    LAYERS foundation LIBS zv_plugin_older)
+
 zv_fuzz(NAME wavor2_message_fuzz SOURCES wavor2_message_fuzz.cpp LIBS zv_plugin_older)
+
+# The 32-bit tree: the older quenlib.dll and wavor2.dll in one process.
+if(ZV_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT ZV_BENCH AND NOT ZV_FUZZ)
+    zv_test(NAME wavor2_harness_test
+        SOURCES wavor2_harness_test.cpp ../plugin_host/pe_tables.cpp
+        LAYERS foundation)
+    target_compile_definitions(wavor2_harness_test PRIVATE ZV_PLUGIN_DIR="Z:${CMAKE_BINARY_DIR}/plugins")
+    add_dependencies(wavor2_harness_test zv_quenlib_older zv_wavor2)
+endif()

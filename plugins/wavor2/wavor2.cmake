@@ -1,0 +1,14 @@
+# wavor2, the older wireless plug-in: a 32-bit DLL of the older generation
+# that loads into the older stand-in host (zorvel.exe loads no plug-ins).
+# Its sources but the library entry also build natively, in namespace
+# plugin_older, for tests that link them with the stand-in.
+set(ZV_WAVOR2_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/aironet.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/plugin_constructor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wavelan.cpp
+    CACHE INTERNAL "wavor2's sources but its library entry")
+
+zv_plugin_dll(NAME zv_wavor2 GENERATION older HOST zv_quenlib_older OUTPUT_NAME wavor2
+    SOURCES ${ZV_WAVOR2_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/plugin_entry.cpp
+    DEFINITIONS ZV_PLUGIN_EXPORTS_WAVOR2_INLINES)

@@ -1,0 +1,112 @@
+// The 32-bit harness of wavor2: the older stand-in host as quenlib.dll and
+// wavor2.dll loaded into one process, as the older host loads the plug-in.
+// One program, because every start of an emulated 32-bit process is slow;
+// the details are wavor2_plugin_test's, natively and in every tree.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/plugin_host/pe_tables.h"
+
+namespace {
+
+const char* const HOST_DLL = ZV_PLUGIN_DIR "/older/quenlib.dll";
+const char* const WAVOR2_DLL = ZV_PLUGIN_DIR "/older/wavor2.dll";
+
+struct HostApi {
+    HMODULE module = nullptr;
+    int (*construct)() = nullptr;
+    int (*constructors)() = nullptr;
+    int (*managerRefs)() = nullptr;
+    int (*start)() = nullptr;
+    int (*liveIcons)() = nullptr;
+    unsigned int (*dump)(char*, unsigned int) = nullptr;
+    int (*addInterface)(unsigned int, unsigned int, const unsigned char*, unsigned int) = nullptr;
+    int (*releaseAll)() = nullptr;
+
+    template <class F> void bind(F& f, const char* name)
+    {
+        f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+        ASSERT_NE(f, nullptr) << name;
+    }
+    void load()
+    {
+        module = LoadLibraryA(HOST_DLL);
+        ASSERT_NE(module, nullptr) << HOST_DLL;
+        bind(construct, "quenlib_older_test_construct");
+        bind(constructors, "quenlib_older_test_constructors");
+        bind(managerRefs, "quenlib_older_test_manager_refs");
+        bind(start, "quenlib_older_test_start");
+        bind(liveIcons, "quenlib_older_test_live_icons");
+        bind(dump, "quenlib_older_test_dump");
+        bind(addInterface, "quenlib_older_test_add_interface");
+        bind(releaseAll, "quenlib_older_test_release_all");
+    }
+    std::string recording()
+    {
+        std::string t(dump(nullptr, 0) + 1, '\0');
+        dump(&t[0], static_cast<unsigned int>(t.size()));
+        t.pop_back();
+        return t;
+    }
+};
+
+TEST(Wavor2Harness, LoadsRegistersStartsAndUnloads)
+{
+    HostApi host;
+    ASSERT_NO_FATAL_FAILURE(host.load());
+    HMODULE plugin = LoadLibraryA(WAVOR2_DLL);
+    ASSERT_NE(plugin, nullptr) << WAVOR2_DLL;
+    EXPECT_NE(GetProcAddress(plugin, "_Z9startWLanv"), nullptr);
+    EXPECT_EQ(host.constructors(), 1) << "one registerCtor";
+    EXPECT_EQ(host.recording(), "");
+
+    EXPECT_EQ(host.construct(), 1);
+    EXPECT_EQ(host.managerRefs(), 1) << "the manager's count is restored";
+    EXPECT_EQ(host.start(), 2);
+    std::string recording = host.recording();
+    EXPECT_EQ(recording, "service \"srvc\" \"aironet\"\n"
+                         "service \"srvc\" \"wavelan\"\n"
+                         "icon 300\n"
+                         "type 5 \"Aironet PC\" flag=0\n"
+                         "icon 306\n"
+                         "type 13 \"Wavelan\" flag=0\n");
+    if (const char* artifacts = getenv("ZV_ARTIFACTS"))
+        std::ofstream(std::string(artifacts) + "/wavor2.dump", std::ios::binary) << recording;
+
+    // The host builds an interface through the plug-in's factory: the
+    // object's table, packer and texts cross the module boundary.
+    const unsigned char record[] = {0x4D, 0x32};
+    EXPECT_EQ(host.addInterface(5, 1, record, sizeof record), 1);
+    EXPECT_EQ(host.addInterface(13, 2, record, sizeof record), 1);
+    EXPECT_EQ(host.addInterface(35, 3, record, sizeof record), 0) << "no factory registered for 35 yet";
+
+    host.releaseAll();
+    EXPECT_EQ(host.liveIcons(), 2) << "icons stay with the plug-in's globals until it unloads";
+    EXPECT_TRUE(FreeLibrary(plugin));
+    EXPECT_EQ(host.liveIcons(), 0) << "unloading released the module-wide icons";
+}
+
+TEST(Wavor2Harness, ImportsOnlyTheRuntimeAndTheHostAndExportsItsNames)
+{
+    PeTables tables = readPeTablesOfFile(WAVOR2_DLL);
+    ASSERT_TRUE(tables.valid);
+    std::vector<std::string> imports = {"KERNEL32.dll", "msvcrt.dll", "quenlib.dll"};
+    EXPECT_EQ(tables.importedDlls, imports);
+    std::vector<std::string> exports = {
+        "_Z9startWLanv",
+        "_ZN9Interface5getIDEv",
+        "_ZN9Interface5setIDEj",
+        "_ZN9Interface7acquireEv",
+        "_ZN9Interface7releaseEv",
+        "_ZN9Interface8getOwnerEv",
+        "_ZN9Interface8setOwnerEP12IObjectOwner",
+        "_ZNK9Interface9getRefcntEv",
+    };
+    EXPECT_EQ(tables.exportedNames, exports);
+}
+
+} // namespace
