@@ -97,6 +97,7 @@ public:
 
 class SInterval : public SNumber {
 public:
+    unsigned int intervalSetting = 0; // the host's interval property
 };
 
 class SFixedPoint : public SNumber {

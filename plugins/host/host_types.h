@@ -30,6 +30,8 @@ struct mapfilter {
 };
 
 QUENLIB_API CEnum& cenum(const unsigned int* path);
+// The device path of the interface table.
+QUENLIB_API const unsigned int* ifacePath();
 // A list of names ended by null: value n is the list's n-th name.
 QUENLIB_API CEnum& cenum(const char* const* names);
 QUENLIB_API CEnum& cenum(const mapfilter& filter);
@@ -78,8 +80,11 @@ public:
     QUENLIB_API CMap& path(const unsigned int* handlers);
     QUENLIB_API CMap& inherit(const char* name, CType& base);
     QUENLIB_API CMap& generic(const char* name, CType& base);
-    // The status-list flag of result and registration maps.
-    QUENLIB_API CMap& statusList();
+    // The status-list flag of result and registration maps, and the
+    // host's flag byte after it.
+    QUENLIB_API CMap& statusList(unsigned char nextFlag = 0);
+    // The refresh period in ms and the host's setting after it.
+    QUENLIB_API CMap& refresh(unsigned int period, unsigned int setting);
     QUENLIB_API IBase* create();
     // The container of the map's objects (a new one each call).
     QUENLIB_API IObjectMap* createContainer();

@@ -292,6 +292,8 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
             out += " maximum " + std::to_string(n->maximum);
         if (n->hasDefault)
             out += " default " + std::to_string(n->defaultValue) + "/" + std::to_string(n->defaultNumber);
+        if (kind == "SInterval" && static_cast<SInterval*>(s)->intervalSetting)
+            out += " interval " + std::to_string(static_cast<SInterval*>(s)->intervalSetting);
         if (kind == "SFixedPoint")
             out += " divisor " + std::to_string(static_cast<SFixedPoint*>(s)->divisor);
     }
@@ -652,9 +654,14 @@ Slot* CType::slot(const char* caption)
 }
 void CType::addColumns(ITablePane*) {}
 
-CMap& CMap::statusList()
+CMap& CMap::statusList(unsigned char nextFlag)
 {
-    recordOf(this).lines.push_back("statusList");
+    recordOf(this).lines.push_back(nextFlag ? "statusList next " + std::to_string(nextFlag) : "statusList");
+    return *this;
+}
+CMap& CMap::refresh(unsigned int period, unsigned int setting)
+{
+    recordOf(this).lines.push_back("refresh " + std::to_string(period) + " setting " + std::to_string(setting));
     return *this;
 }
 CMap& CMap::path(const unsigned int* handlers)
@@ -732,6 +739,11 @@ CEnum& cenum(const unsigned int* path)
     host().enumOrder.push_back(e);
     host().enums[e].source = "path(" + pathText(readPath(path)) + ")";
     return *e;
+}
+const unsigned int* ifacePath()
+{
+    static const unsigned int path[] = {20, 0, HOST_PATH_END};
+    return path;
 }
 CEnum& cenum(const char* const* names)
 {
