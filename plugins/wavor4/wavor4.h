@@ -26,5 +26,7 @@ void buildScanResultMap();
 CMap* alignmentResultMap();
 CMap* frequencyUsageMap();
 CMap* scanResultMap();
+// The sniffer's packets map, kept for its "Packets" button.
+CMap* sniffedPacketsMap();
 
 PLUGIN_END

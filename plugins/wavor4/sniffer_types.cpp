@@ -1,0 +1,151 @@
+// The "Wireless Sniffer" service: the capture settings item and the table
+// of captured packets, both at 88, 9.
+#include "plugins/wavor4/wavor4.h"
+
+PLUGIN_BEGIN
+
+namespace {
+
+const unsigned int SNIFFER_PATH[] = {88, 9, HOST_PATH_END};
+CMap* packetsMap = nullptr;
+
+bool byteIsOne(const void* value) { return *static_cast<const unsigned char*>(value) == 1; }
+
+template <class S> S& shown(S& slot, const char* condition)
+{
+    slot.condition = condition;
+    return slot;
+}
+
+template <class S> S& withPostfix(S& slot, const char* postfix)
+{
+    slot.postfix = postfix;
+    return slot;
+}
+
+template <class S> S& wide(S& slot, int width)
+{
+    slot.width = width;
+    return slot;
+}
+
+// The device's settings item keeps "Receive Errors" (a check box) and
+// "Memory Limit" (a number of KiB) in the same u32 field 4, as the device
+// defines it: ticking the box writes over the limit.
+CItem& buildSettingsItem()
+{
+    SInterval& channelTime = sinterval("Channel Time");
+    channelTime.id(nv::u32_id(2));
+    channelTime.postfix = "s";
+    channelTime.intervalSetting = 100;
+    SString& fileName = sstring("File Name");
+    fileName.id(nv::string_id(6));
+    fileName.optional = true;
+    SNumber& maxRate = snumber("Streaming Max. Rate");
+    maxRate.id(nv::u32_id(11));
+    maxRate.condition = "stream";
+    maxRate.optional = true;
+    maxRate.postfix = "p/s";
+    SlotCondition& stream = scond("stream");
+    stream.on("Streaming Enabled", byteIsOne);
+
+    CItem& item = citem("Sniffer Setttings");
+    item.path(SNIFFER_PATH);
+    item.add(sbool("Multiple Channels").id(nv::bool_id(1)))
+        .add(sbool("Only Headers").id(nv::bool_id(3)))
+        .add(sbool("Receive Errors").id(nv::u32_id(4)))
+        .add(channelTime)
+        .add(sseparator(nullptr))
+        .add(withPostfix(snumber("Memory Limit").id(nv::u32_id(4)), "KiB"))
+        .add(sseparator(nullptr))
+        .add(fileName)
+        .add(withPostfix(snumber("File Limit").id(nv::u32_id(7)), "KiB"))
+        .add(sseparator(nullptr))
+        .add(sbool("Streaming Enabled").id(nv::bool_id(8)))
+        .add(stream)
+        .add(shown(sipAddress("Streaming Server").id(nv::be32_id(9)), "stream"))
+        .add(maxRate);
+    return item;
+}
+
+CEnum& frameTypes()
+{
+    // An empty list, then the named values (the numbers have gaps).
+    static const char* const NO_NAMES[] = {nullptr};
+    CEnum& names = cenum(NO_NAMES);
+    names.add(0, "assoc request")
+        .add(1, "assoc response")
+        .add(2, "reassoc request")
+        .add(3, "reassoc respone")
+        .add(4, "probe request")
+        .add(5, "probe response")
+        .add(8, "beacon")
+        .add(9, "atim")
+        .add(10, "disassociation")
+        .add(11, "authentication")
+        .add(12, "deauthentication")
+        .add(26, "ps poll")
+        .add(27, "rts")
+        .add(28, "cts")
+        .add(29, "ack")
+        .add(30, "cf end")
+        .add(31, "cf endack")
+        .add(32, "data")
+        .add(33, "data cfack")
+        .add(34, "data cfpoll")
+        .add(35, "data cfackpoll")
+        .add(36, "data null")
+        .add(37, "nondata cfack")
+        .add(38, "nondata cfpoll")
+        .add(39, "nondata cfackpoll");
+    return names;
+}
+
+CMap& buildPacketsMap()
+{
+    SFixedPoint& time = sfixedPoint("Time");
+    time.id(nv::u32_id(11));
+    time.divisor = 1000;
+    time.postfix = "s";
+    SEnum& iface = senum("Interface");
+    iface.id(nv::u32_id(2));
+    iface.enumeration = &cenum(ifacePath());
+    SEnum& band = senum("Band");
+    band.id(nv::u32_id(4));
+    band.enumeration = &cenum(BAND_NAMES);
+    SEnum& type = senum("Type");
+    type.id(nv::u32_id(9));
+    type.enumeration = &frameTypes();
+    SFlag& crcError = sflag("crc error");
+    crcError.id(nv::bool_id(1));
+    crcError.letter = "E";
+
+    CMap& map = cmap("Sniffed Wireless Packets");
+    map.statusList(1).path(SNIFFER_PATH).refresh(5000, 0);
+    map.add(wide(time, 60))
+        .add(wide(iface, 45))
+        .add(wide(band, 60))
+        .add(wide(withPostfix(snumber("Frequency").id(nv::u32_id(3)), "MHz"), 40))
+        .add(wide(withPostfix(sinteger("Signal Strength").id(nv::u32_id(6)), "dBm"), 45))
+        .add(wide(sstring("Rate").id(nv::string_id(5)), 50))
+        .add(wide(smacAddress("Dst.").id(nv::raw_id(8)), 115))
+        .add(wide(smacAddress("Src.").id(nv::raw_id(7)), 115))
+        .add(wide(type, 65))
+        .add(crcError);
+    return map;
+}
+
+} // namespace
+
+IBase* buildSnifferService()
+{
+    CService service(nullptr, "Wireless Sniffer", nullptr, 500);
+    service.add(buildSettingsItem());
+    packetsMap = &buildPacketsMap();
+    service.add(*packetsMap);
+    return service.service();
+}
+
+CMap* sniffedPacketsMap() { return packetsMap; }
+
+PLUGIN_END
