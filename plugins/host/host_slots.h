@@ -67,6 +67,8 @@ public:
     QUENLIB_API SNumber& id(nv::u32_id field);
     // A number shown for a bool field (a row's type that picks its icon).
     QUENLIB_API SNumber& id(nv::bool_id field);
+    // The field, and the value shown when an object lacks it.
+    QUENLIB_API SNumber& id(nv::u32_id field, unsigned int absentValue);
     PLUGIN_INLINE_W4 int getColumnAlignment() override { return 1; }
     unsigned int minimum = 0;
     unsigned int maximum = 0xFFFFFFFFu;
@@ -146,6 +148,8 @@ public:
 class SSet : public ATextSlot {
 public:
     QUENLIB_API SSet& id(nv::u32_id field);
+    // The set's field and a second field (0xFFFFFFFF: none).
+    QUENLIB_API SSet& id(nv::u32_id field, unsigned int secondField);
     QUENLIB_API SSet& id(nv::u32_array_id field);
     CEnum* enumeration = nullptr;
     unsigned int defaultSet = 0; // bit n: value n
@@ -161,6 +165,7 @@ public:
 class SFlag : public Slot {
 public:
     QUENLIB_API SFlag& id(nv::bool_id field);
+    QUENLIB_API SFlag& id(nv::u32_id field);
     const char* letter = nullptr; // shown in the flags column when set
 };
 

@@ -80,6 +80,11 @@ public:
     QUENLIB_API CMap& path(const unsigned int* handlers);
     QUENLIB_API CMap& inherit(const char* name, CType& base);
     QUENLIB_API CMap& generic(const char* name, CType& base);
+    // Inherits the map registered under name for objects whose type value
+    // is typeValue (0xFFFFFFFF: any).
+    QUENLIB_API CMap& inherit(const char* name, unsigned int typeValue);
+    // Registers this map under name; the slot's value picks the sub-type.
+    QUENLIB_API CMap& generic(const char* name, const char* slot);
     // The status-list flag of result and registration maps, and the
     // host's flag byte after it.
     QUENLIB_API CMap& statusList(unsigned char nextFlag = 0);

@@ -123,6 +123,7 @@ struct Host {
     std::map<CType*, TypeRecord> types;
     std::vector<CType*> typeOrder;
     std::map<Slot*, std::string> slotKinds;
+    std::map<Slot*, std::string> bindNotes; // what an id call added to the field
     std::vector<Slot*> slotOrder;
     std::map<SlotList*, std::vector<Slot*>> lists;
     std::map<SlotCondition*, ConditionRecord> conditions;
@@ -269,7 +270,7 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
     const std::string& kind = host().slotKinds[s];
     out += indent + when + "slot " + kind + " " + quoted(s->caption);
     if (s->fieldKey)
-        out += " field " + hexKey(s->fieldKey);
+        out += " field " + hexKey(s->fieldKey) + host().bindNotes[s];
     if (s->condition)
         out += " condition " + quoted(s->condition);
     if (s->postfix)
@@ -303,6 +304,13 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
             out += " default " + std::to_string(e->defaultValue);
         if (e->enumeration)
             out += " enumeration " + host().enums[e->enumeration].source;
+    }
+    if (kind == "SSet") {
+        SSet* set = static_cast<SSet*>(s);
+        if (set->defaultSet)
+            out += " defaultSet " + hexKey(set->defaultSet);
+        if (set->enumeration)
+            out += " enumeration " + host().enums[set->enumeration].source;
     }
     if (kind == "SBool" && static_cast<SBool*>(s)->defaultOn)
         out += " defaultOn";
@@ -679,6 +687,16 @@ CMap& CMap::generic(const char* name, CType& base)
     recordOf(this).lines.push_back("generic " + quoted(name) + " from " + quoted(recordOf(&base).factoryName.c_str()));
     return *this;
 }
+CMap& CMap::inherit(const char* name, unsigned int typeValue)
+{
+    recordOf(this).lines.push_back("inherit " + quoted(name) + " type " + std::to_string(typeValue));
+    return *this;
+}
+CMap& CMap::generic(const char* name, const char* slot)
+{
+    recordOf(this).lines.push_back("generic " + quoted(name) + " on " + quoted(slot));
+    return *this;
+}
 IBase* CMap::create() { return nullptr; }
 IObjectMap* CMap::createContainer() { return newContainer("map " + quoted(recordOf(this).factoryName.c_str())); }
 CItem& CItem::path(const unsigned int* handlers)
@@ -885,6 +903,12 @@ SNumber& SNumber::id(nv::u32_id field)
     bind(this, field.key());
     return *this;
 }
+SNumber& SNumber::id(nv::u32_id field, unsigned int absentValue)
+{
+    bind(this, field.key());
+    host().bindNotes[this] = " absent " + std::to_string(absentValue);
+    return *this;
+}
 SNumber& SNumber::id(nv::bool_id field)
 {
     bind(this, field.key());
@@ -926,6 +950,12 @@ SSet& SSet::id(nv::u32_id field)
     bind(this, field.key());
     return *this;
 }
+SSet& SSet::id(nv::u32_id field, unsigned int secondField)
+{
+    bind(this, field.key());
+    host().bindNotes[this] = " second " + hexKey(secondField);
+    return *this;
+}
 
 SSet& SSet::id(nv::u32_array_id field)
 {
@@ -946,6 +976,11 @@ SBool& SBool::id(nv::u32_id field)
 }
 
 SFlag& SFlag::id(nv::bool_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+SFlag& SFlag::id(nv::u32_id field)
 {
     bind(this, field.key());
     return *this;
@@ -1288,6 +1323,7 @@ int quenlib_test_release_all(void)
     h.held.clear();
     h.slotOrder.clear();
     h.slotKinds.clear();
+    h.bindNotes.clear();
     return released;
 }
 
