@@ -6,6 +6,7 @@ set(ZV_WAVOR4_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/plugin_constructor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scan_types.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sniffer_types.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/snooper_types.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_services.cpp
     CACHE INTERNAL "wavor4's sources without its library entry")
 
