@@ -10,6 +10,31 @@ set(ZV_WAVOR4_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tool_services.cpp
     CACHE INTERNAL "wavor4's sources without its library entry")
 
+# The icons (groups 300-307 and 310-313, 16x16, 16 colours) are drawn from
+# their text-art sources into the tree and compiled into the DLL.
+set(zv_wavor4_resources "")
+if(ZV_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT ZV_BENCH AND NOT ZV_FUZZ)
+    enable_language(RC)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    file(GLOB zv_wavor4_icon_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/icons/*.txt)
+    set(zv_wavor4_icon_dir ${CMAKE_BINARY_DIR}/plugins/wavor4-icons)
+    set(zv_wavor4_icons "")
+    foreach(source ${zv_wavor4_icon_sources})
+        get_filename_component(name ${source} NAME_WE)
+        list(APPEND zv_wavor4_icons ${zv_wavor4_icon_dir}/${name}.ico)
+    endforeach()
+    add_custom_command(OUTPUT ${zv_wavor4_icons}
+        COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/icons/draw_icons.py ${zv_wavor4_icon_dir}
+            ${zv_wavor4_icon_sources}
+        DEPENDS ${CMAKE_CURRENT_LIST_DIR}/icons/draw_icons.py ${zv_wavor4_icon_sources}
+        COMMENT "Drawing wavor4's icons")
+    set(zv_wavor4_resources ${CMAKE_CURRENT_LIST_DIR}/wavor4.rc)
+    set_source_files_properties(${zv_wavor4_resources} PROPERTIES OBJECT_DEPENDS "${zv_wavor4_icons}")
+endif()
+
 zv_plugin_dll(NAME zv_wavor4 GENERATION newer HOST zv_quenlib_newer OUTPUT_NAME wavor4
-    SOURCES ${ZV_WAVOR4_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/dll_entry.cpp
+    SOURCES ${ZV_WAVOR4_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/dll_entry.cpp ${zv_wavor4_resources}
     DEFINITIONS ZV_PLUGIN_EXPORTS_WAVOR4_INLINES)
+if(TARGET zv_wavor4)
+    target_include_directories(zv_wavor4 PRIVATE ${zv_wavor4_icon_dir})
+endif()

@@ -181,6 +181,20 @@ TEST(PluginHarness, Wavor4LoadsAndRegistersItsServices)
     EXPECT_GT(host.icons(), 0);
     EXPECT_EQ(host.iconsNotFrom(wavor4), 0);
 
+    // Its own icon groups: one 16x16 image of 16 colours each.
+    for (int number : {300, 301, 302, 303, 304, 305, 306, 307, 310, 311, 312, 313}) {
+        HRSRC found = FindResourceA(wavor4, MAKEINTRESOURCEA(number), MAKEINTRESOURCEA(14)); // RT_GROUP_ICON
+        ASSERT_NE(found, nullptr) << number;
+        const unsigned char* group = static_cast<const unsigned char*>(LockResource(LoadResource(wavor4, found)));
+        ASSERT_NE(group, nullptr) << number;
+        ASSERT_GE(SizeofResource(wavor4, found), 20u) << number;
+        EXPECT_EQ(group[4] | group[5] << 8, 1) << number << ": images in the group";
+        EXPECT_EQ(group[6], 16) << number;
+        EXPECT_EQ(group[7], 16) << number;
+        EXPECT_EQ(group[8], 16) << number << ": colours";
+    }
+    EXPECT_EQ(FindResourceA(wavor4, MAKEINTRESOURCEA(308), MAKEINTRESOURCEA(14)), nullptr);
+
     host.releaseAll();
     host.reset();
     EXPECT_TRUE(FreeLibrary(wavor4));
