@@ -3,10 +3,18 @@
 # Its sources but the library entry also build natively, in namespace
 # plugin_older, for tests that link them with the stand-in.
 set(ZV_WAVOR2_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/access_rules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/aironet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plugin_constructor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/registration_entry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/row_flags.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/security_profile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/settings_records.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tandrel_dual.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wavelan.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wds_interface.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wireless_icons.cpp
     CACHE INTERNAL "wavor2's sources but its library entry")
 
 zv_plugin_dll(NAME zv_wavor2 GENERATION older HOST zv_quenlib_older OUTPUT_NAME wavor2

@@ -5,8 +5,16 @@
 
 #include <string>
 
+#include "plugins/wavor2/access_rules.h"
 #include "plugins/wavor2/aironet.h"
 #include "plugins/wavor2/plugin_constructor.h"
+#include "plugins/wavor2/registration_entry.h"
+#include "plugins/wavor2/row_flags.h"
+#include "plugins/wavor2/security_profile.h"
+#include "plugins/wavor2/settings_records.h"
+#include "plugins/wavor2/tandrel_dual.h"
+#include "plugins/wavor2/wds_interface.h"
+#include "plugins/wavor2/wireless_icons.h"
 #include "plugins/wavor2/support/ostream.h"
 #include "plugins/wavor2/wavelan.h"
 #include "tests/plugin_host/older/standin_older_api.h"
@@ -202,6 +210,285 @@ TEST(Wavor2Records, StatusRecordsResetWhatAReplyLeavesOut)
     EXPECT_STREQ(aironet->getName().c_str(), "unknown");
     aironet->release();
     wavelan->release();
+}
+
+TEST(Wavor2Records, SecurityProfileDefaultsNamesAndRoundTrip)
+{
+    po::SecurityProfile* profile = static_cast<po::SecurityProfile*>(po::createSecurityProfile(po::nv::message()));
+    profile->acquire();
+    // Defaults as a table: field, expected.
+    struct Default {
+        const char* what;
+        unsigned int value, expected;
+    } defaults[] = {
+        {"mode", profile->mode, 3},
+        {"authentication types", profile->authenticationTypes[0], 3},
+        {"authentication mask", profile->authenticationTypes[1], 0xFFFFFFFC},
+        {"unicast ciphers", profile->unicastCiphers[0], 16},
+        {"group cipher mask", profile->groupCiphers[1], 0xFFFFFFEF},
+        {"EAP methods", profile->eapMethods.size() == 1 ? profile->eapMethods[0] : 0, 0xFFFFFFFF},
+        {"TLS mode", profile->tlsMode, 2},
+        {"TLS certificate", profile->tlsCertificate, 0xFFFFFFFF},
+        {"group key update", profile->groupKeyUpdate, 300},
+        {"RADIUS MAC authentication", profile->radiusMacAuthentication, 0},
+    };
+    for (const Default& d : defaults)
+        EXPECT_EQ(d.value, d.expected) << d.what;
+
+    profile->setID(0xFFFFFFFF);
+    EXPECT_STREQ(profile->getName().c_str(), "New Securty Profile");
+    po::nv::message device =
+        distinctRecord({{3, 20, 6, 5, 23, 24, 19, 7, 8, 9, 10, 15, 16}, {2, 4, 21, 11, 12, 13, 14, 17}, {}, {18}});
+    po::vector<unsigned int> methods;
+    methods.push_back(13);
+    methods.push_back(0xFFFFFFFF);
+    device.setU32Array(po::nv::TYPE_U32_ARRAY | 22, methods);
+    profile->getPacker()->unpack(device, profile);
+    profile->setID(4);
+    EXPECT_STREQ(profile->getName().c_str(), "Security Profile <s2>");
+    EXPECT_STREQ(profile->toString().c_str(), "s2");
+    EXPECT_EQ(profile->authenticationTypes[0], 21u);
+    EXPECT_EQ(profile->authenticationTypes[1], 0xFFFFFFFCu) << "the pair's second number has no field";
+    po::nv::message packed;
+    profile->getPacker()->pack(profile, packed);
+    EXPECT_TRUE(packed.equals(device));
+    profile->release();
+}
+
+TEST(Wavor2Records, WdsInterface)
+{
+    quenlib_older_test_reset();
+    po::IObject* object = po::createWdsInterface(po::nv::message());
+    object->acquire();
+    po::WdsInterface* wds = static_cast<po::WdsInterface*>(object);
+    EXPECT_EQ(wds->getType(), 36u);
+    EXPECT_STREQ(wds->typeText.c_str(), "WDS");
+    EXPECT_EQ(wds->mtu, 1500u);
+    EXPECT_EQ(wds->flagBytes[0], 1);
+    EXPECT_EQ(wds->arp, 1u);
+    EXPECT_EQ(wds->wdsAddress.size(), 6u);
+    EXPECT_TRUE(wds->canClone());
+
+    const Fields fields = {
+        {2, 3, 4, 5, 6, 1002, 2002}, {1, po::nv::STD_DESCR}, {1001, 2001}, {2003, po::nv::STD_DISABLED}};
+    po::nv::message device = distinctRecord(fields);
+    wds->getPacker()->unpack(device, wds);
+    EXPECT_EQ(wds->getParentId(), 2003u) << "the master interface";
+    po::nv::message packed;
+    wds->getPacker()->pack(wds, packed);
+    po::nv::message expected = device;
+    expected.removeU32(po::nv::TYPE_U32 | 2);
+    expected.removeField(po::nv::TYPE_RAW | 1001);
+    expected.removeBool(po::nv::TYPE_BOOL | 2003);
+    EXPECT_TRUE(packed.equals(expected)) << "MAC address and active are never sent";
+
+    // Flags: active or blank, from the service's flags.
+    po::createRowFlags();
+    po::vector<po::IFlag*> flags;
+    wds->getFlags(flags);
+    ASSERT_EQ(flags.size(), 1u);
+    EXPECT_STREQ(flags[0]->text(), "active");
+    wds->active = 0;
+    flags.clear();
+    wds->getFlags(flags);
+    ASSERT_EQ(flags.size(), 1u);
+    EXPECT_EQ(flags[0], po::rowFlag(po::FLAG_BLANK));
+    po::loadWirelessIcons();
+    ASSERT_NE(wds->getIcon(), nullptr);
+    EXPECT_EQ(wds->getIcon()->number(), 301);
+    object->release();
+}
+
+TEST(Wavor2Records, FlagsAndIconsInTableOrderAndReplaced)
+{
+    quenlib_older_test_reset();
+    po::createRowFlags();
+    po::loadWirelessIcons();
+    EXPECT_EQ(dump(), "flag NUL \"\"\n"
+                      "flag A \"active\"\n"
+                      "flag B \"bss\"\n"
+                      "flag P \"privacy\"\n"
+                      "flag Q \"quendrix network\"\n"
+                      "flag T \"tandrel\"\n"
+                      "flag A \"access point\"\n"
+                      "flag N \"access point\"\n"
+                      "flag E \"crc error\"\n"
+                      "icon 302\nicon 310\nicon 311\nicon 312\nicon 313\nicon 303\nicon 301\nicon 307\n");
+    int flags = quenlib_older_test_live_flags(), icons = quenlib_older_test_live_icons();
+    po::createRowFlags();
+    po::loadWirelessIcons();
+    EXPECT_EQ(quenlib_older_test_live_flags(), flags) << "the old flags were released";
+    EXPECT_EQ(quenlib_older_test_live_icons(), icons) << "the old icons were released";
+    quenlib_older_test_reset();
+}
+
+TEST(Wavor2Records, RulesDefaultsNamesAndRoundTrip)
+{
+    struct Case {
+        const char* what;
+        po::IObject* (*factory)(const po::nv::message&);
+        const char* fresh;
+        const char* named;
+        Fields fields;
+    } cases[] = {
+        {"access rule",
+         po::createApAccessRule,
+         "New AP Access Rule",
+         "AP Access Rule <01:01:02:03:04:05>",
+         {{4, 8, 9, 7}, {5, po::nv::STD_DESCR}, {1}, {2, 3, po::nv::STD_DISABLED}}},
+        {"connect rule",
+         po::createStationConnectRule,
+         "New Station Connect Rule",
+         "Station Connect Rule <03:01:02:03:04:05>",
+         {{2, 5, 6}, {4, 7, po::nv::STD_DESCR}, {3}, {1, po::nv::STD_DISABLED}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        po::IObject* rule = c.factory(po::nv::message());
+        rule->acquire();
+        rule->setID(0xFFFFFFFF);
+        EXPECT_STREQ(rule->getName().c_str(), c.fresh);
+        po::nv::message defaults;
+        rule->getPacker()->pack(rule, defaults);
+        EXPECT_FALSE(defaults.getBool(po::nv::STD_DISABLED, true)) << "a new rule is enabled";
+        EXPECT_EQ(defaults.getRaw(po::nv::TYPE_RAW | (c.fresh[4] == 'A' ? 1 : 3)).size(), 6u);
+
+        po::nv::message device = distinctRecord(c.fields);
+        rule->getPacker()->unpack(device, rule);
+        rule->setID(9);
+        EXPECT_STREQ(rule->getName().c_str(), c.named);
+        po::nv::message packed;
+        rule->getPacker()->pack(rule, packed);
+        EXPECT_TRUE(packed.equals(device));
+        rule->release();
+    }
+    po::ApAccessRule access;
+    EXPECT_EQ(access.authentication, 1);
+    EXPECT_EQ(access.forwarding, 1);
+    po::StationConnectRule connect;
+    EXPECT_EQ(connect.connect, 1);
+    EXPECT_EQ(static_cast<int>(connect.minimumSignal), -95);
+    EXPECT_EQ(connect.securityProfile, 0u) << "0, not none";
+}
+
+TEST(Wavor2Records, RegistrationEntryIsReadOnly)
+{
+    po::IObject* entry = po::createRegistrationEntry(po::nv::message());
+    entry->acquire();
+    po::nv::message device = distinctRecord(
+        {{2,    0x4b, 0x4c, 9,   8,   0x3d, 0x33, 0x3c, 0x32, 0x3e, 0x34, 0x3f, 0x35, 0x40, 0x36, 0x41, 0x37,
+          0x12, 0x11, 0x10, 0xf, 0xa, 0xc,  7,    0x4e, 0x28, 0xd,  0xe,  0x46, 0x47, 0x2a, 0x2b, 0x48, 0x29},
+         {0x21, 0x22, po::nv::STD_DESCR},
+         {1},
+         {0x6e, 0x6f, 0x70, 0x1f}});
+    entry->getPacker()->unpack(device, entry);
+    po::RegistrationEntry* e = static_cast<po::RegistrationEntry*>(entry);
+    EXPECT_EQ(e->bytes[1], 0x34u);
+    EXPECT_EQ(e->lastIp, 0x2Au);
+    EXPECT_EQ(e->tandrel, 1);
+    EXPECT_STREQ(e->softwareVersion.c_str(), "s34");
+    EXPECT_STREQ(entry->getName().c_str(), "AP Client <01:01:02:03:04:05>");
+    po::nv::message packed;
+    entry->getPacker()->pack(entry, packed);
+    EXPECT_EQ(packed.fieldCount(), 0u) << "an entry is never sent back";
+    entry->release();
+}
+
+TEST(Wavor2Records, SettingsRecordsRoundTrip)
+{
+    struct Case {
+        const char* name;
+        po::IObject* object;
+        Fields fields;
+    } cases[] = {
+        {"Wireless Alignment Settings", new po::AlignmentSettings, {{1, 7, 8, 9}, {}, {4, 5}, {2, 3, 6}}},
+        {"Sniffer Setttings", new po::SnifferSettings, {{2, 4, 7, 9, 11}, {6}, {}, {1, 3, 4, 8}}},
+        {"Snooper Settings", new po::SnooperSettings, {{2}, {}, {}, {1, 3}}},
+    };
+    po::loadWirelessIcons();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.object->acquire();
+        EXPECT_STREQ(c.object->getName().c_str(), c.name) << "whatever the record holds";
+        ASSERT_NE(c.object->getIcon(), nullptr);
+        EXPECT_EQ(c.object->getIcon()->number(), 302);
+        po::nv::message empty;
+        c.object->getPacker()->pack(c.object, empty);
+        for (unsigned int id : c.fields.numbers)
+            EXPECT_EQ(empty.getU32(po::nv::TYPE_U32 | id, 1), 0u) << "a new record is all 0";
+        po::nv::message device = distinctRecord(c.fields);
+        c.object->getPacker()->unpack(device, c.object);
+        po::nv::message packed;
+        c.object->getPacker()->pack(c.object, packed);
+        EXPECT_TRUE(packed.equals(device));
+        c.object->release();
+    }
+    // The snooper's channel time: tens of ms on the device, ms here.
+    po::SnooperSettings snooper;
+    po::nv::message device;
+    device.setU32(po::nv::TYPE_U32 | 2, 7);
+    snooper.getPacker()->unpack(device, &snooper);
+    EXPECT_EQ(snooper.channelTime, 70u);
+    // The sniffer's bool 4 and u32 4 are two fields.
+    po::SnifferSettings sniffer;
+    device.setBool(po::nv::TYPE_BOOL | 4, true);
+    device.setU32(po::nv::TYPE_U32 | 4, 512);
+    sniffer.getPacker()->unpack(device, &sniffer);
+    EXPECT_EQ(sniffer.receiveErrors, 1);
+    EXPECT_EQ(sniffer.memoryLimit, 512u);
+}
+
+TEST(Wavor2Records, TandrelDual)
+{
+    po::IObject* object = po::createTandrelDualInterface(po::nv::message());
+    object->acquire();
+    po::TandrelDualInterface* link = static_cast<po::TandrelDualInterface*>(object);
+    struct Default {
+        const char* what;
+        unsigned int value, expected;
+    } defaults[] = {
+        {"type", link->getType(), 38},
+        {"MTU", link->mtu, 1500},
+        {"flag byte", link->flagBytes[0], 1},
+        {"ARP", link->arp, 1},
+        {"Tx band", link->txBand, 1},
+        {"Tx frequency", link->txFrequency, 5180},
+        {"Rx band", link->rxBand, 1},
+        {"Rx frequency", link->rxFrequency, 5180},
+        {"rates B", link->ratesB[0], 0xF},
+        {"rates B mask", link->ratesB[1], 0xFFFFFFF0},
+        {"rates A/G", link->ratesAG[0], 0xFF00},
+        {"rates A/G mask", link->ratesAG[1], 0xFFFF00FF},
+        {"framer limit", link->framerLimit, 4000},
+        {"MAC bytes", link->macAddress.size(), 6},
+    };
+    for (const Default& d : defaults)
+        EXPECT_EQ(d.value, d.expected) << d.what;
+    EXPECT_STREQ(link->typeText.c_str(), "Tandrel Dual");
+    EXPECT_TRUE(link->canClone());
+
+    po::nv::message device =
+        distinctRecord({{2, 3, 4, 5, 6, 0x3ea, 0x7d1, 0x7d2, 0x7d3, 0x7d4, 0x7d5, 0x7d6, 0x7dc, 0x7db, 0x7d9, 0x7da},
+                        {1, po::nv::STD_DESCR},
+                        {0x3e9, 0x7d7},
+                        {po::nv::STD_DISABLED}});
+    link->getPacker()->unpack(device, link);
+    EXPECT_EQ(link->ratesB[1], 0xFFFFFFF0u) << "the pair's second number has no field";
+    po::nv::message packed;
+    link->getPacker()->pack(link, packed);
+    po::nv::message expected = device;
+    expected.removeU32(po::nv::TYPE_U32 | 2);
+    expected.removeField(po::nv::TYPE_RAW | 0x3e9);
+    EXPECT_TRUE(packed.equals(expected)) << "the MAC address is never sent";
+    object->release();
+
+    po::TandrelDualStatus status;
+    status.getPacker()->unpack(distinctRecord({{1, 2, 3, 5}, {}, {}, {4}}), &status);
+    EXPECT_EQ(status.txSignalStrength, 6u);
+    EXPECT_EQ(status.connected, 1);
+    status.getPacker()->unpack(po::nv::message(), &status);
+    EXPECT_EQ(status.txSignalStrength, 0u);
+    EXPECT_EQ(status.connected, 0);
 }
 
 } // namespace

@@ -117,11 +117,12 @@ TEST(OlderStandin, RecordsCallsAndNullFactories)
     ASSERT_NE(ordered, nullptr);
     ordered->acquire();
     ordered->release();
+    int liveBefore = quenlib_older_test_live_flags(); // others' flags may live on
     po::IFlag* flag = po::createFlag('A', "active", po::Color{0}, 0);
     flag->acquire();
-    EXPECT_EQ(quenlib_older_test_live_flags(), 1);
+    EXPECT_EQ(quenlib_older_test_live_flags(), liveBefore + 1);
     flag->release();
-    EXPECT_EQ(quenlib_older_test_live_flags(), 0);
+    EXPECT_EQ(quenlib_older_test_live_flags(), liveBefore);
     EXPECT_EQ(dump(), "map 88,2 no-factory flag=1\n"
                       "map-polling 88,2 5000 2\n"
                       "map 88,2 no-factory flag=0 -> null\n"
