@@ -101,7 +101,9 @@ TEST_P(LoginRoadVariants, FirstLoginFetchesEverythingOnceTheNextOnlyTheList)
     login();
     ASSERT_EQ(LoginRoad::STARTED, road->stage()) << (loader->errors.empty() ? "" : loader->errors[0]);
     EXPECT_EQ(1, loader->sessions);
-    EXPECT_GT(loader->services.count, 8);
+    // Every service node of the set reached the session, each once.
+    EXPECT_LT(8, services);
+    EXPECT_EQ(services, loader->services.count);
     auto c = counters();
     EXPECT_EQ(13u, c.size()) << "the list and twelve files";
     for (auto& f : c)

@@ -27,7 +27,14 @@ void PeerRoadTest::device(const char* login, int seed, int count)
     ASSERT_EQ("ok", peer.command("user admin secret"));
     if (count > 0) {
         std::string generate = "fileset generate " + std::to_string(seed) + " " + std::to_string(count);
-        ASSERT_EQ(0u, peer.command(generate).find("ok " + std::to_string(count + 4) + " ")) << generate;
+        // "ok FILES BYTES SERVICES MAPTYPES"
+        const std::string answer = peer.command(generate);
+        ASSERT_EQ(0u, answer.find("ok " + std::to_string(count + 4) + " ")) << generate;
+        std::istringstream words(answer);
+        std::string ok;
+        int files = 0;
+        long bytes = 0;
+        ASSERT_TRUE(words >> ok >> files >> bytes >> services) << answer;
     }
     port = peer.listen();
     ASSERT_NE(0, port);

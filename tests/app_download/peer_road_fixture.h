@@ -23,11 +23,12 @@ protected:
     // admin with the password "secret" and, for a count above 0, the
     // generated file set of that seed (the list, count descriptors and the
     // three icon sheets). Its data port goes to `port`; a refusal fails the
-    // test fatally.
+    // test fatally. The set's service nodes are counted in `services`.
     void device(const char* login, int seed = 0, int count = 0);
     std::map<std::string, std::pair<int, int>> counters() { return peerCounters(peer); }
 
     PeerClient peer;
     ScratchFolder app;
     uint16_t port = 0;
+    int services = 0;
 };

@@ -23,23 +23,6 @@ bool endsWithPng(const std::string& name)
     return tail == ".png";
 }
 
-std::string descriptorText(std::mt19937& rng, size_t bytes, const std::string& prefix)
-{
-    static const char* const words[] = {"address", "interface", "comment", "disabled", "mtu", "name", "type", "vlan"};
-    std::string out = "[";
-    for (int i = 0; out.size() < bytes; ++i) {
-        if (i)
-            out += ",";
-        out += "{name:'" + prefix + std::to_string(i) + "',type:" + std::to_string(rng() % 1000) + ",fields:[";
-        int n = 3 + static_cast<int>(rng() % 8);
-        for (int f = 0; f < n; ++f)
-            out += std::string(f ? "," : "") + "{id:" + std::to_string(rng() % 65536) + ",title:'" + words[rng() % 8] +
-                   "',kind:" + std::to_string(rng() % 12) + "}";
-        out += "]}";
-    }
-    return out + "]";
-}
-
 } // namespace
 
 uint32_t crcOf(const Bytes& content)
@@ -97,15 +80,16 @@ bool FileSet::readFolder(const std::string& folder)
 void FileSet::generate(uint32_t seed, size_t count)
 {
     std::mt19937 rng(seed);
-    files.clear();
-    std::string index = descriptorText(rng, 8 * 1024, "index");
+    clear();
+    DescriptorWriter writer(rng, count);
+    std::string index = writer.file(8 * 1024, writer.interfacesService());
     put("quenlib.jg", Bytes(index.begin(), index.end()), "7.1");
     for (size_t i = 0; i < count; ++i) {
         size_t bytes = 2048 + rng() % (58 * 1024);
-        std::string name = "d" + std::to_string(i);
-        std::string text = descriptorText(rng, bytes, name);
-        put(name + ".jg", Bytes(text.begin(), text.end()), "7.1");
+        std::string text = writer.file(bytes);
+        put("d" + std::to_string(i) + ".jg", Bytes(text.begin(), text.end()), "7.1");
     }
+    made = writer.counts();
     static const char* const sheets[] = {"icons.png", "icons24.png", "icons32.png"};
     for (size_t s = 0; s < 3; ++s) {
         // Sheet-like bytes: a signature, then rows that repeat with noise.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/peer/descriptor_text.h"
+
 namespace peer {
 
 typedef std::vector<uint8_t> Bytes;
@@ -40,14 +42,17 @@ public:
     bool setVersion(const std::string& name, const std::string& version);
     // Every regular file of the folder; false when it cannot be read.
     bool readFolder(const std::string& folder);
-    // "quenlib.jg", about count descriptor files of 2 to 60 KiB and the three
-    // icon sheets, all made from the seed.
+    // "quenlib.jg" (the Interfaces service first), count descriptor files of
+    // 2 to 60 KiB of service nodes and the three icon sheets, all made from
+    // the seed; generated() tells how many services and map types they hold.
     void generate(uint32_t seed, size_t count);
     void clear()
     {
         files.clear();
         gzipForms.clear();
+        made = DescriptorCounts();
     }
+    const DescriptorCounts& generated() const { return made; }
     // Writes what a client fetches into the folder: "<name>.gz" for every
     // file served compressed, the sheets as they are; false when a file
     // cannot be written.
@@ -73,6 +78,7 @@ private:
     };
     const Bytes& gzipForm(const std::string& name, const GzipSwitches& gz) const;
     mutable std::map<std::string, GzipForm> gzipForms;
+    DescriptorCounts made;
 };
 
 Bytes gzipBytes(const Bytes& content, const GzipSwitches& gz);

@@ -8,6 +8,7 @@ set(zv_peer_sources
     ${CMAKE_CURRENT_LIST_DIR}/behaviour.cpp
     ${CMAKE_CURRENT_LIST_DIR}/device_replies.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_server.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/descriptor_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_set.cpp
     ${CMAKE_CURRENT_LIST_DIR}/legacy_side.cpp
     ${CMAKE_CURRENT_LIST_DIR}/peer_main.cpp

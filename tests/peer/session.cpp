@@ -362,7 +362,13 @@ bool Session::onFileSet(const std::string&, std::istringstream& in)
                                   count.empty() ? 60 : strtoul(count.c_str(), nullptr, 10));
     else
         ok = false;
-    reply(ok ? "ok " + std::to_string(fileServer.files.size()) + " " + std::to_string(fileServer.files.totalBytes())
+    // A generated set also tells its service nodes and map types.
+    std::string counts;
+    if (ok && how == "generate")
+        counts = " " + std::to_string(fileServer.files.generated().services) + " " +
+                 std::to_string(fileServer.files.generated().mapTypes);
+    reply(ok ? "ok " + std::to_string(fileServer.files.size()) + " " + std::to_string(fileServer.files.totalBytes()) +
+                   counts
              : "error fileset");
     return true;
 }

@@ -1,0 +1,387 @@
+#include "tests/peer/descriptor_text.h"
+
+#include <stdio.h>
+
+#include <vector>
+
+namespace peer {
+
+namespace {
+
+// Every slot keyword a descriptor may name except "cond" (conditions are
+// written on their own) and "networkmap" (which makes nothing).
+const char* const vocabulary[] = {
+    "about",
+    "active",
+    "addr",
+    "age",
+    "alias",
+    "as",
+    "autoset",
+    "bigbitchangerate",
+    "bigbitrate",
+    "bigbytes",
+    "bigchangerate",
+    "bigdecimal",
+    "bignumber",
+    "bigunit",
+    "bitrate",
+    "bool",
+    "buttonsep",
+    "bytes",
+    "changerate",
+    "clockdate",
+    "clocktime",
+    "columnalias",
+    "comment",
+    "community",
+    "concat",
+    "contextmenu",
+    "date",
+    "dateandtime",
+    "decimal",
+    "deck",
+    "doit",
+    "dynamic",
+    "enable",
+    "enm",
+    "file",
+    "filter",
+    "fixedpoint",
+    "flag",
+    "graph",
+    "graphbox",
+    "grid",
+    "gridcell",
+    "gridmultinumber",
+    "group",
+    "hyperlink",
+    "integer",
+    "integerrange",
+    "interval",
+    "invalid",
+    "ip6addr",
+    "ipaddr",
+    "ipaddrandport",
+    "kbytes",
+    "label",
+    "lookup",
+    "macaddr",
+    "macnetwork",
+    "multi",
+    "multibignumber",
+    "multibits",
+    "multiip6addr",
+    "multiipaddr",
+    "multilinestring",
+    "multimacnetwork",
+    "multinetwork",
+    "multinetwork6",
+    "multinumber",
+    "multinumberrange",
+    "multiraw",
+    "multistring",
+    "multitristate",
+    "multitristatearray",
+    "multituple",
+    "netmask",
+    "network",
+    "network6",
+    "not",
+    "numbar",
+    "number",
+    "numberlist",
+    "numberrange",
+    "numberrangelist",
+    "numbertable",
+    "numflag",
+    "object",
+    "objtype",
+    "opt",
+    "packet",
+    "password",
+    "prefix",
+    "preset",
+    "raw",
+    "script",
+    "secret",
+    "separator",
+    "set",
+    "status",
+    "statusbar",
+    "string",
+    "stringarray",
+    "tab",
+    "table",
+    "timezone",
+    "toggle",
+    "toolbar",
+    "tristate",
+    "tuple",
+    "union",
+    "unit",
+    "version",
+};
+const size_t vocabularySize = sizeof vocabulary / sizeof vocabulary[0];
+
+// Slots that hold one flag of the object: at most one of each in a type.
+bool isFlagSlot(const std::string& k)
+{
+    return k == "enable" || k == "active" || k == "invalid" || k == "dynamic" || k == "preset" || k == "comment";
+}
+
+const char* const words[] = {"address", "bridge",   "client", "filter",   "gateway", "host",    "lease", "link",
+                             "mangle",  "neighbor", "pool",   "port",     "queue",   "route",   "rule",  "server",
+                             "tunnel",  "user",     "vlan",   "wireless", "profile", "monitor", "limit", "schedule"};
+const char* const groups[] = {"Routing", "System", "Tools", "Queues", "Wireless", "Files"};
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+std::string capitalised(std::string text)
+{
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+std::string fieldId(char letter, uint32_t& field)
+{
+    char text[16];
+    snprintf(text, sizeof text, "%c%x", letter, field++);
+    return text;
+}
+
+const char* const staticValues = "{type:'static',map:{'0':'none','1':'low','2':'medium','3':'high'}}";
+
+} // namespace
+
+std::string DescriptorWriter::predicate(bool holds)
+{
+    // Facts of the standing peer: arch and family "x86", a password set,
+    // capability words 1,2,3 (bits 0, 33, 64 and 65), no daughter board,
+    // add-on names "d0" ... of the set's own files.
+    static const char* const trueOnes[] = {
+        "{type:'arch',value:'x86'}",
+        "{type:'haspwd'}",
+        "{type:'zorvel'}",
+        "{type:'syscap',value:33}",
+        "{type:'board',value:'x86'}",
+        "{type:'not',pred:{type:'arch',value:'mipsbe'}}",
+        "{type:'or',pred:[{type:'arch',value:'ppc'},{type:'syscap',value:64}]}",
+    };
+    static const char* const falseOnes[] = {
+        "{type:'arch',value:'mipsbe'}",
+        "{type:'not',pred:{type:'haspwd'}}",
+        "{type:'syscap',value:7}",
+        "{type:'syscap',value:4096}",
+        "{type:'daughterboard',value:'wireless-card'}",
+        "{type:'addon',value:'no-such-package'}",
+        "{type:'or',pred:[{type:'arch',value:'tile'},{type:'board',value:'^RB[0-9]+$',re:1}]}",
+    };
+    if (holds && addons > 0 && below(4) == 0)
+        return "{type:'addon',value:'d" + std::to_string(below(static_cast<uint32_t>(addons))) + "'}";
+    return holds ? trueOnes[below(sizeof trueOnes / sizeof trueOnes[0])]
+                 : falseOnes[below(sizeof falseOnes / sizeof falseOnes[0])];
+}
+
+std::string DescriptorWriter::slot(const std::string& k, const std::string& name, uint32_t& field)
+{
+    const std::string head = "{type:" + quoted(k) + ",name:" + quoted(name) + ",title:" + quoted(capitalised(name));
+    auto with = [&](char letter, const std::string& extra = std::string()) {
+        return head + ",id:" + quoted(fieldId(letter, field)) + extra + "}";
+    };
+    if (k == "enable" || k == "active" || k == "invalid" || k == "dynamic" || k == "preset" || k == "comment")
+        return "{type:" + quoted(k) + "}";
+    if (k == "string" || k == "secret" || k == "password" || k == "script" || k == "version" || k == "packet")
+        return with('s', below(2) ? ",def:'none'" : ",max:64");
+    if (k == "multilinestring")
+        return with('s', ",lines:4");
+    if (k == "stringarray" || k == "multistring")
+        return with('S');
+    if (k == "raw" || k == "macaddr" || k == "macnetwork" || k == "multiraw" || k == "multimacnetwork")
+        return with(k == "multiraw" || k == "multimacnetwork" ? 'R' : 'r');
+    if (k == "number")
+        return with('u', below(2) ? ",min:1,max:4096" : ",def:1500,radix:10");
+    if (k == "numbar")
+        return with('u', ",max:100,scale:10,colors:[{level:80,label:'high',color:'#ff0000'}]");
+    if (k == "fixedpoint")
+        return with('u', ",scale:100,low:0,high:100000");
+    if (k == "integer" || k == "unit" || k == "bytes" || k == "kbytes" || k == "bitrate" || k == "decimal" ||
+        k == "timezone" || k == "as" || k == "age" || k == "interval" || k == "date" || k == "dateandtime" ||
+        k == "clockdate" || k == "clocktime" || k == "ipaddr" || k == "netmask" || k == "ipaddrandport" ||
+        k == "network" || k == "numberrange" || k == "integerrange" || k == "community" || k == "hyperlink" ||
+        k == "multibits" || k == "multitristate")
+        return with('u');
+    if (k == "enm" || k == "set")
+        return with('u', std::string(",values:") + staticValues);
+    if (k == "numberlist" || k == "numberrangelist" || k == "multinumber" || k == "multiipaddr" ||
+        k == "multinetwork" || k == "multinumberrange" || k == "multitristatearray" || k == "gridmultinumber" ||
+        k == "numbertable")
+        return with('U');
+    if (k == "bignumber" || k == "bigdecimal" || k == "bigbytes" || k == "bigunit" || k == "bigbitrate")
+        return with('q');
+    if (k == "multibignumber")
+        return with('Q');
+    if (k == "ip6addr" || k == "network6" || k == "addr")
+        return with('a', k == "ip6addr" && below(2) ? ",ifaceid:''" : "");
+    if (k == "multiip6addr" || k == "multinetwork6")
+        return with('A');
+    if (k == "bool")
+        return with('b', below(2) ? ",def:1" : "");
+    if (k == "flag")
+        return below(2) ? with('b', ",hint:'F'") : with('u', ",val:3,hint:'T'");
+    if (k == "numflag")
+        return with('u', ",c:{'1':['running','R'],'2':['slave','S'],'4':['passive','P']}");
+    if (k == "not")
+        return with('b',
+                    ",c:{type:'string',name:" + quoted(name + "Inner") + ",id:" + quoted(fieldId('s', field)) + "}");
+    if (k == "opt")
+        return head + ",c:{type:'number',name:" + quoted(name + "Value") + ",id:" + quoted(fieldId('u', field)) +
+               "},id:" + quoted(fieldId('b', field)) + "}";
+    if (k == "tristate" || k == "tuple" || k == "union" || k == "multituple" || k == "multi") {
+        // A tristate needs an owner: it always comes inside a compound slot.
+        const std::string inner = "{type:'tristate',name:" + quoted(name + "State") + ",values:" + staticValues +
+                                  "},{type:'number',name:" + quoted(name + "Count") +
+                                  ",id:" + quoted(fieldId('u', field)) + "}";
+        return head + ",c:[" + inner + "]}";
+    }
+    if (k == "changerate" || k == "bigchangerate" || k == "bigbitchangerate") {
+        // The counter the rate follows comes first.
+        const bool big = k != "changerate";
+        const std::string source = name + "Counter";
+        return "{type:" + quoted(big ? "bigbytes" : "number") + ",name:" + quoted(source) +
+               ",id:" + quoted(fieldId(big ? 'q' : 'u', field)) + "}," + head + ",value:" + quoted(source) + "}";
+    }
+    if (k == "concat")
+        return head + ",first:{type:'string',name:" + quoted(name + "First") + ",id:" + quoted(fieldId('s', field)) +
+               "},second:{type:'string',name:" + quoted(name + "Second") + ",id:" + quoted(fieldId('s', field)) +
+               "},sep:'/'}";
+    if (k == "deck" || k == "group" || k == "tab" || k == "grid" || k == "gridcell" || k == "toolbar" ||
+        k == "statusbar" || k == "graphbox")
+        return head + ",c:[{type:'string',name:" + quoted(name + "Text") + ",id:" + quoted(fieldId('s', field)) + "}]}";
+    if (k == "doit" || k == "autoset" || k == "contextmenu")
+        return head + ",cmd:" + std::to_string(0xfe0003 + below(8)) + "}";
+    if (k == "table" || k == "object" || k == "lookup" || k == "status")
+        return head + ",path:[" + std::to_string(20 + below(60)) + ",0]}";
+    // Slots without a value of their own: layout, references, graphs.
+    return head + "}";
+}
+
+std::string DescriptorWriter::type(bool first, uint32_t serviceSerial, uint32_t index)
+{
+    const bool map = first || below(3) != 0;
+    if (map)
+        ++made.mapTypes;
+    const std::string word = words[below(sizeof words / sizeof words[0])];
+    std::string out = "{type:" + quoted(map ? "map" : "item") +
+                      ",title:" + quoted(capitalised(word) + " " + std::to_string(index + 1)) +
+                      ",name:" + quoted(capitalised(word)) + ",path:[" + std::to_string(30 + serviceSerial % 4000) +
+                      "," + std::to_string(index) + "],nameval:'name'";
+    if (below(5) == 0)
+        out += ",pred:" + predicate(below(2) == 0);
+    std::vector<std::string> slots;
+    uint32_t field = 1;
+    slots.push_back("{type:'string',name:'name',title:'Name',id:" + quoted(fieldId('s', field)) + "}");
+    // A condition on a bool slot of its own, governing a later slot, its
+    // colour and the type's highlight.
+    slots.push_back("{type:'bool',name:'shown',title:'Shown',id:" + quoted(fieldId('b', field)) + "}");
+    slots.push_back("{type:'cond',name:'whenShown',c:[{on:'shown',pred:{type:'bool',value:1}}]}");
+    slots.push_back("{type:'cond',name:'whenOther',hide:1,oron:'whenShown',c:[{on:'kind',pred:{type:'number',"
+                    "value:[1,3]}},{pred:" +
+                    predicate(below(2) == 0) + "}]}");
+    slots.push_back("{type:'number',name:'kind',title:'Kind',id:" + quoted(fieldId('u', field)) + ",on:'whenShown'}");
+    slots.push_back("{type:'number',name:'parent',id:" + quoted(fieldId('u', field)) + ",hide:1}");
+    const uint32_t count = 6 + below(20);
+    bool flags[6] = {};
+    for (uint32_t i = 0; i < count; ++i) {
+        const std::string k = vocabulary[nextKeyword++ % vocabularySize];
+        if (isFlagSlot(k)) {
+            static const char* const flagSlots[] = {"enable", "active", "invalid", "dynamic", "preset", "comment"};
+            size_t f = 0;
+            while (k != flagSlots[f])
+                ++f;
+            if (flags[f])
+                continue;
+            flags[f] = true;
+        }
+        slots.push_back(slot(k, k + std::to_string(i), field));
+    }
+    out += ",c:[";
+    for (size_t i = 0; i < slots.size(); ++i)
+        out += (i ? ",\n" : "\n") + slots[i];
+    out += "]";
+    out += ",colors:[{on:'whenShown',color:'#0000c0'},{on:'whenOther',color:'#808080'}],highlight:'whenOther'";
+    if (below(2) == 0)
+        out += ",iconon:'kind',icons:{'0':" + std::to_string(30 + below(20)) +
+               ",'1':" + std::to_string(50 + below(20)) + ",'0x3':" + std::to_string(70 + below(20)) + "}";
+    if (below(3) == 0)
+        out += ",treeon:'parent'";
+    return out + "}";
+}
+
+std::string DescriptorWriter::service()
+{
+    const uint32_t n = ++serial;
+    ++made.services;
+    const std::string word = words[below(sizeof words / sizeof words[0])];
+    std::string out = "{name:" + quoted(capitalised(word) + " " + std::to_string(n)) +
+                      ",title:" + quoted(capitalised(word) + " List " + std::to_string(n)) +
+                      ",prio:" + std::to_string(110 + below(800));
+    if (below(3) != 0)
+        out += ",group:" + quoted(groups[below(sizeof groups / sizeof groups[0])]);
+    if (below(2) == 0)
+        out += ",icon:" + std::to_string(1 + below(60));
+    if (below(6) == 0)
+        out += ",groupIcon:" + std::to_string(1 + below(60));
+    if (below(10) == 0)
+        out += ",nonpublic:1";
+    if (below(4) == 0)
+        out += ",pred:" + predicate(below(2) == 0);
+    out += ",c:[";
+    const uint32_t types = 1 + below(3);
+    for (uint32_t t = 0; t < types; ++t)
+        out += (t ? ",\n" : "\n") + type(t == 0, n, t);
+    return out + "]}";
+}
+
+std::string DescriptorWriter::interfacesService()
+{
+    ++made.services;
+    ++made.mapTypes;
+    return "{name:'Interfaces',title:'Interface List',prio:100,icon:12,c:[\n"
+           "{type:'map',title:'Interface',name:'Interface',nameval:'name',path:[20,0],c:[\n"
+           "{type:'enable'},\n"
+           "{type:'dynamic'},\n"
+           "{type:'invalid'},\n"
+           "{type:'string',name:'name',title:'Name',id:'s10'},\n"
+           "{type:'number',name:'number',title:'Number',id:'u12'},\n"
+           "{type:'cond',name:'counting',c:[{on:'invalid',pred:{type:'bool',value:0}}]},\n"
+           "{type:'comment'},\n"
+           "{type:'bigbytes',name:'bytes',title:'Bytes',id:'q13',on:'counting'},\n"
+           "{type:'bigbitchangerate',name:'rate',title:'Rate',value:'bytes',on:'counting'}]}]}";
+}
+
+std::string DescriptorWriter::file(size_t bytes, const std::string& first)
+{
+    std::string out = "[\n" + first;
+    bool any = !first.empty();
+    // Services are whole: the last one goes in when at least half of it
+    // falls inside the size, so that files are as long as asked on average.
+    while (out.size() + 3 < bytes) {
+        const DescriptorCounts before = made;
+        const uint32_t serialBefore = serial;
+        const size_t keywordBefore = nextKeyword;
+        const std::string next = service();
+        if (any && out.size() + next.size() / 2 + 4 > bytes) {
+            made = before;
+            serial = serialBefore;
+            nextKeyword = keywordBefore;
+            break;
+        }
+        out += (any ? ",\n" : "") + next;
+        any = true;
+    }
+    return out + "\n]\n";
+}
+
+} // namespace peer

@@ -1,0 +1,51 @@
+#pragma once
+// Descriptor text as a device serves it, made from a seed: each file is an
+// array of service nodes; each service lists one to three types whose slots
+// come from the whole slot vocabulary, with conditions, colours, icons by a
+// slot's value, trees and predicates over the standing peer's device facts
+// (arch "x86", a password set, capability bit 0, the add-on names of the
+// set's own files), some true there and some false.
+#include <stddef.h>
+#include <stdint.h>
+
+#include <random>
+#include <string>
+
+namespace peer {
+
+struct DescriptorCounts {
+    size_t services = 0;
+    size_t mapTypes = 0;
+};
+
+class DescriptorWriter {
+public:
+    // addons: the number of descriptor files beside the index ("d0" ...),
+    // whose names the client takes as add-on names.
+    DescriptorWriter(std::mt19937& rng, size_t addons) : rng(rng), addons(addons) {}
+
+    // The "Interfaces" service: the list of the device's interfaces.
+    std::string interfacesService();
+    // A file of service nodes: "[" services "]", at least bytes long (the
+    // first service may be given, e.g. the Interfaces one).
+    std::string file(size_t bytes, const std::string& first = std::string());
+
+    const DescriptorCounts& counts() const { return made; }
+
+private:
+    std::string service();
+    std::string type(bool first, uint32_t serviceSerial, uint32_t index);
+    std::string slot(const std::string& keyword, const std::string& name, uint32_t& field);
+    std::string predicate(bool holds);
+    uint32_t below(uint32_t n) { return static_cast<uint32_t>(rng() % n); }
+
+    std::mt19937& rng;
+    size_t addons;
+    DescriptorCounts made;
+    uint32_t serial = 0;
+    // The next keyword of the vocabulary to use: every file walks on where
+    // the last type stopped, so the whole vocabulary appears.
+    size_t nextKeyword = 0;
+};
+
+} // namespace peer
