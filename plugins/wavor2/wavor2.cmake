@@ -12,9 +12,12 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/security_profile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings_records.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tandrel_dual.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tool_producers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/virtual_ap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wavelan.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wds_interface.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wireless_icons.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wireless_interface_base.cpp
     CACHE INTERNAL "wavor2's sources but its library entry")
 
 zv_plugin_dll(NAME zv_wavor2 GENERATION older HOST zv_quenlib_older OUTPUT_NAME wavor2

@@ -13,6 +13,8 @@
 #include "plugins/wavor2/security_profile.h"
 #include "plugins/wavor2/settings_records.h"
 #include "plugins/wavor2/tandrel_dual.h"
+#include "plugins/wavor2/tool_producers.h"
+#include "plugins/wavor2/virtual_ap.h"
 #include "plugins/wavor2/wds_interface.h"
 #include "plugins/wavor2/wireless_icons.h"
 #include "plugins/wavor2/support/ostream.h"
@@ -489,6 +491,114 @@ TEST(Wavor2Records, TandrelDual)
     status.getPacker()->unpack(po::nv::message(), &status);
     EXPECT_EQ(status.txSignalStrength, 0u);
     EXPECT_EQ(status.connected, 0);
+}
+
+TEST(Wavor2Records, VirtualApInterface)
+{
+    po::VirtualApInterface* ap = new po::VirtualApInterface;
+    ap->acquire();
+    struct Default {
+        const char* what;
+        unsigned int value, expected;
+    } defaults[] = {
+        {"type", ap->getType(), 35},
+        {"MTU", ap->mtu, 1500},
+        {"flag byte", ap->flagBytes[0], 1},
+        {"ARP", ap->arp, 1},
+        {"max station count", ap->maxStationCount, 2007},
+        {"default authenticate", ap->defaultAuthenticate, 1},
+        {"default forward", ap->defaultForward, 1},
+        {"hide SSID", ap->hideSsid, 0},
+    };
+    for (const Default& d : defaults)
+        EXPECT_EQ(d.value, d.expected) << d.what;
+    EXPECT_STREQ(ap->typeText.c_str(), "VirtualAP");
+
+    // Every field is read-write but the host's type number; the WDS cost
+    // range is a pair of two fields.
+    po::nv::message device = distinctRecord(
+        {{2, 3, 4, 5, 6, 0x3ea, 0x83d, 0x83e, 0x840, 0x804, 0x805, 0x80a, 0x80b, 0x80c, 0x8b1, 2051, 2041},
+         {1, po::nv::STD_DESCR, 0x7d3, 0x8b2},
+         {0x3e9},
+         {po::nv::STD_DISABLED, 0x7ee, 0x7ef, 0x802, 0x808}});
+    ap->getPacker()->unpack(device, ap);
+    EXPECT_EQ(ap->wdsCostRange[1], 0x80Du);
+    EXPECT_EQ(ap->getParentId(), 2052u) << "the master interface";
+    po::nv::message packed;
+    ap->getPacker()->pack(ap, packed);
+    device.removeU32(po::nv::TYPE_U32 | 2);
+    EXPECT_TRUE(packed.equals(device));
+    ap->release();
+}
+
+// A card as the lookup sees one: an interface that answers the tool
+// producers' type query with its five producers.
+struct FakeCard : po::Interface, po::ToolProducers {
+    po::ToolProducer* producers[po::TOOL_COUNT];
+    FakeCard()
+    {
+        for (int k = 0; k < po::TOOL_COUNT; ++k)
+            producers[k] = new po::ToolProducer(static_cast<po::ToolKind>(k), this);
+    }
+    void* cast(unsigned int id) override
+    {
+        return id == po::TOOL_PRODUCERS_CAST ? static_cast<po::ToolProducers*>(this) : Interface::cast(id);
+    }
+    po::ToolProducer* toolProducer(po::ToolKind kind) override { return producers[kind]; }
+};
+
+TEST(Wavor2Producers, NamesIdsCastAndTheOneShotStart)
+{
+    FakeCard* card = new FakeCard;
+    card->acquire();
+    card->setID(42);
+    const char* names[] = {"scan", "align", "freq", "sniff", "snoop"};
+    for (int k = 0; k < po::TOOL_COUNT; ++k) {
+        po::ToolProducer* p = card->producers[k];
+        EXPECT_STREQ(p->getPrefix(), "wlan-");
+        EXPECT_STREQ(p->getName(), names[k]);
+        EXPECT_EQ(p->getObjectId(), 42u);
+        EXPECT_EQ(p->cast(110), static_cast<void*>(static_cast<po::IWindowProducer*>(p)));
+        EXPECT_EQ(p->cast(111), nullptr);
+        EXPECT_EQ(p->secondWindow(), nullptr);
+        EXPECT_EQ(p->createWindow(nullptr), nullptr) << "no tool windows yet";
+    }
+    // Armed once: the next window gets the start flag, the one after not;
+    // only scan and frequency usage arm.
+    po::ToolProducer* scan = card->producers[po::TOOL_SCAN];
+    scan->armStartOnOpen();
+    EXPECT_TRUE(scan->takeStartFlag());
+    EXPECT_FALSE(scan->takeStartFlag());
+    scan->armStartOnOpen();
+    scan->createWindow(nullptr);
+    EXPECT_FALSE(scan->takeStartFlag()) << "createWindow clears the flag";
+    card->producers[po::TOOL_ALIGN]->armStartOnOpen();
+    EXPECT_FALSE(card->producers[po::TOOL_ALIGN]->takeStartFlag());
+
+    // The lookup: a card's producer by name; anything else one log line.
+    LogCapture log;
+    for (int k = 0; k < po::TOOL_COUNT; ++k)
+        EXPECT_EQ(po::findToolProducer(card, names[k]), card->producers[k]);
+    EXPECT_EQ(log.text(), "");
+    po::VirtualApInterface* ap = new po::VirtualApInterface;
+    ap->acquire();
+    struct Case {
+        po::IObject* object;
+        const char* name;
+    } refused[] = {{card, "packs"}, {card, "bogus"}, {card, nullptr}, {ap, "scan"}, {nullptr, "scan"}};
+    for (const Case& c : refused)
+        EXPECT_EQ(po::findToolProducer(c.object, c.name), nullptr);
+    std::string line = "ERROR: wrong wlan subtype\n";
+    EXPECT_EQ(log.text(), line + line + line + line + line);
+    ap->release();
+    // Each producer holds its card.
+    EXPECT_EQ(card->getRefcnt(), 1 + po::TOOL_COUNT);
+    for (po::ToolProducer* p : card->producers) {
+        p->acquire();
+        p->release();
+    }
+    EXPECT_EQ(card->getRefcnt(), 1);
+    card->release();
 }
 
 } // namespace
