@@ -13,7 +13,8 @@ zv_test(NAME app_test
     LAYERS app)
 # The executable, started as a user or a parent process would; these runs
 # share the prefix's application folder, so they hold a lock on it. About
-# twenty starts of the program: more time than one program's default.
+# twenty starts of the program: more time than one program's default
+# (three of them handed input, each minutes long under emulation).
 if(TARGET zorvel64)
     set(zv_tested_program zorvel64)
 elseif(TARGET zorvel)
@@ -23,7 +24,7 @@ zv_test(NAME program_test
     SOURCES
         program_test.cpp
     LAYERS foundation
-    TIMEOUT 400)
+    TIMEOUT 500)
 if(TARGET program_test)
     target_compile_definitions(program_test PRIVATE ZV_PROGRAM="Z:$<TARGET_FILE:${zv_tested_program}>")
     add_dependencies(program_test ${zv_tested_program})

@@ -5,6 +5,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -41,11 +42,18 @@ public:
                 SetHandleInformation(own, HANDLE_FLAG_INHERIT, 0);
         }
         SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-        HANDLE outRead, outWrite, inRead, inWrite;
+        HANDLE outRead, outWrite;
         CreatePipe(&outRead, &outWrite, &inherit, 0);
         SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
-        CreatePipe(&inRead, &inWrite, &inherit, 1 << 16);
-        SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
+        // The input goes through a pipe whose writing end this program
+        // drives with overlapped writes: no thread blocks on a full pipe,
+        // and a write the child never takes is cancelled at the end.
+        static LONG pipes = 0;
+        std::string pipeName = "\\\\.\\pipe\\zv-program-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+                               std::to_string(InterlockedIncrement(&pipes));
+        inWrite = CreateNamedPipeA(pipeName.c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED,
+                                   PIPE_TYPE_BYTE | PIPE_WAIT, 1, 1 << 16, 1 << 16, 0, nullptr);
+        HANDLE inRead = CreateFileA(pipeName.c_str(), GENERIC_READ, 0, &inherit, OPEN_EXISTING, 0, nullptr);
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
@@ -74,44 +82,42 @@ public:
         // Empty input is the end of input at once: a write of no bytes is
         // not made (on a pipe it is a message of its own to the reader, and
         // the emulated 32-bit Wine ended the test program on it).
-        inputDone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        if (input && !input->empty()) {
-            writer = std::thread([this, inWrite, input] {
-                DWORD n = 0;
-                if (!WriteFile(inWrite, input->data(), (DWORD)input->size(), &n, nullptr))
-                    inputError = GetLastError();
-                inputWhole = n == input->size();
-                CloseHandle(inWrite);
-                SetEvent(inputDone);
-            });
-        } else {
-            CloseHandle(inWrite);
-            inputWhole = true;
-            SetEvent(inputDone);
-        }
+        written.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        if (input && !input->empty())
+            pending = input;
+        else
+            endInput();
+        writeMore();
     }
     ~Child()
     {
         // The program and everything it started; their pipe ends close.
         TerminateJobObject(job, 99);
         CloseHandle(job);
-        if (writer.joinable())
-            writer.join();
+        if (writing) {
+            CancelIo(inWrite);
+            DWORD n;
+            GetOverlappedResult(inWrite, &written, &n, TRUE);
+        }
+        endInput();
         if (reader.joinable())
             reader.join();
         if (started) {
             CloseHandle(process.hThread);
             CloseHandle(process.hProcess);
         }
-        CloseHandle(inputDone);
+        CloseHandle(written.hEvent);
     }
     // Empty when the input reached the program's pipe whole, else what
     // went wrong.
     std::string inputLost(DWORD ms = 120000)
     {
-        if (WaitForSingleObject(inputDone, ms) != WAIT_OBJECT_0)
-            return "the input was still being written after " + std::to_string(ms) + " ms";
-        if (!inputWhole)
+        for (DWORD began = GetTickCount(); pending && writeMore();) {
+            DWORD spent = GetTickCount() - began;
+            if (spent >= ms || WaitForSingleObject(written.hEvent, ms - spent) != WAIT_OBJECT_0)
+                return "the input was still being written after " + std::to_string(ms) + " ms";
+        }
+        if (inputError)
             return "the input's pipe write failed (error " + std::to_string(inputError) + ")";
         return std::string();
     }
@@ -176,10 +182,56 @@ public:
 
 private:
     HANDLE job;
-    HANDLE inputDone;
+    // Takes what the last write moved, and starts the next one; true while
+    // a write is under way, false once the input is all written (or a
+    // write failed) and its end closed.
+    bool writeMore()
+    {
+        while (pending) {
+            DWORD n = 0;
+            if (writing) {
+                if (!GetOverlappedResult(inWrite, &written, &n, FALSE)) {
+                    if (GetLastError() == ERROR_IO_INCOMPLETE)
+                        return true;
+                    return fail(GetLastError());
+                }
+                writing = false;
+                sent += n;
+            }
+            if (sent == pending->size()) {
+                pending = nullptr;
+                endInput();
+                break;
+            }
+            ResetEvent(written.hEvent);
+            DWORD piece = (DWORD)std::min<size_t>(pending->size() - sent, 1u << 14);
+            if (WriteFile(inWrite, pending->data() + sent, piece, &n, &written) || GetLastError() == ERROR_IO_PENDING)
+                writing = true;
+            else
+                return fail(GetLastError());
+        }
+        return false;
+    }
+    bool fail(DWORD error)
+    {
+        inputError = error ? error : ERROR_GEN_FAILURE;
+        pending = nullptr;
+        endInput();
+        return false;
+    }
+    void endInput()
+    {
+        if (inWrite != INVALID_HANDLE_VALUE)
+            CloseHandle(inWrite);
+        inWrite = INVALID_HANDLE_VALUE;
+    }
+    HANDLE inWrite = INVALID_HANDLE_VALUE;
+    OVERLAPPED written = {};
+    const std::string* pending = nullptr;
+    size_t sent = 0;
+    bool writing = false;
     DWORD inputError = 0;
-    bool inputWhole = false;
-    std::thread reader, writer;
+    std::thread reader;
     std::mutex mutex;
     std::string output;
 };
@@ -209,7 +261,7 @@ std::string emulator()
 // case is skipped with the error; elsewhere a lost input fails it.
 #define ASSERT_INPUT_DELIVERED(child)                                                                                  \
     do {                                                                                                               \
-        const std::string lost = (child).inputLost();                                                                  \
+        const std::string lost = (child).inputLost(emulator().empty() ? 120000 : 600000);                              \
         if (!lost.empty() && !emulator().empty())                                                                      \
             GTEST_SKIP() << "under " << emulator() << ": " << lost;                                                    \
         ASSERT_EQ(lost, "");                                                                                           \
