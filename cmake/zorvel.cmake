@@ -69,6 +69,11 @@ else()
 endif()
 
 if(ZV_SANITIZE)
+    # The sanitizer tree is there to find faults, not to be fast: light
+    # optimisation and line tables keep its reports readable and compile
+    # in about half the time of -O2 -g.
+    set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+    set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
