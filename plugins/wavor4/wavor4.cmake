@@ -3,11 +3,14 @@
 # stand-in host's test program (tests/plugin_host).
 set(ZV_WAVOR4_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/alignment_types.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/card_facts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plugin_constructor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/scan_list_convertor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scan_types.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sniffer_types.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snooper_types.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_services.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tx_power_pairs.cpp
     CACHE INTERNAL "wavor4's sources without its library entry")
 
 # The icons (groups 300-307 and 310-313, 16x16, 16 colours) are drawn from

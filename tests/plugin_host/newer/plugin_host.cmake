@@ -1,7 +1,8 @@
 # The recording stand-in host linked natively with the probe plug-in's
 # sources (the 32-bit DLL build of both is the harness's business).
 zv_test(NAME plugin_host_test PURE
-    SOURCES plugin_host_test.cpp standin_host.cpp probe_plugin.cpp wavor4_registration_test.cpp ${ZV_WAVOR4_SOURCES}
+    SOURCES plugin_host_test.cpp standin_host.cpp probe_plugin.cpp wavor4_registration_test.cpp wavor4_card_units_test.cpp
+        ${ZV_WAVOR4_SOURCES}
     LAYERS foundation LIBS zv_plugin_common)
 
 # The 32-bit tree: the stand-in as quenlib.dll, the probe as a plug-in DLL
