@@ -7,7 +7,7 @@ class IObject;
 typedef void* (*SlotFieldLookup)(IObject* object, const char* name, unsigned int* kind);
 
 // Field kinds the lookup reports.
-enum : unsigned int { SLOT_FIELD_U32 = 1, SLOT_FIELD_U32_LIST = 2, SLOT_FIELD_TEXT_LIST = 3 };
+enum : unsigned int { SLOT_FIELD_U32 = 1, SLOT_FIELD_U32_LIST = 2, SLOT_FIELD_TEXT_LIST = 3, SLOT_FIELD_U64 = 4 };
 
 SlotFieldLookup setSlotFieldLookup(SlotFieldLookup lookup);
 

@@ -34,3 +34,31 @@ void replaceText(const char*& owned, const JSNode* child)
     free(const_cast<char*>(owned));
     owned = textCopy(child);
 }
+
+bool fieldIdKey(const JSNode* child, char letter, uint32_t& id)
+{
+    if (child->kind != JSNode::JS_STRING || child->value.text[0] != letter)
+        return false;
+    const char* digits = child->value.text + 1;
+    uint32_t value = 0;
+    uint32_t n = 0;
+    for (; digits[n]; ++n) {
+        const char c = digits[n];
+        const int d = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+        if (d < 0 || n >= 8)
+            return false;
+        value = value << 4 | static_cast<uint32_t>(d);
+    }
+    if (n == 0)
+        return false;
+    id = value;
+    return true;
+}
+
+uint32_t numberKey(const JSNode* child, uint32_t otherwise)
+{
+    return child->kind == JSNode::JS_NUMBER ? static_cast<uint32_t>(child->value.number) : otherwise;
+}

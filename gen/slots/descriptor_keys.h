@@ -20,3 +20,8 @@ char* copyText(const char* text);
 char* textCopy(const JSNode* child);
 // Replaces an owned text (freed with free) by a copy of a text node.
 void replaceText(const char*& owned, const JSNode* child);
+// A field id key: a text of the type letter followed by 1 to 8 hexadecimal
+// digits ("u1a" is the u32 field 0x1a). False for any other node or letter.
+bool fieldIdKey(const JSNode* child, char letter, uint32_t& id);
+// A number key's value as u32, or the default for any other kind.
+uint32_t numberKey(const JSNode* child, uint32_t otherwise);

@@ -8,7 +8,9 @@
 
 #include "foundation/jsnode.h"
 #include "foundation/stream.h"
+#include "gen/slots/change_rate_slots.h"
 #include "gen/slots/descriptor_keys.h"
+#include "gen/slots/number_slots.h"
 #include "gen/slots/slot.h"
 #include "gen/type/descriptor_error.h"
 #include "gen/type/slot_condition.h"
@@ -18,118 +20,121 @@ namespace {
 // "ip6addr" has one maker: it picks the zoned class when the node has an
 // "ifaceid" child.
 const SlotKeyword KEYWORDS[] = {
-    {"about", SLOT_CLASS, nullptr},              // SAbout
-    {"active", SLOT_CLASS, nullptr},             // SActive
-    {"addr", SLOT_CLASS, nullptr},               // SAddress
-    {"age", SLOT_CLASS, nullptr},                // SAge
-    {"alias", SLOT_CLASS, nullptr},              // SAlias
-    {"as", SLOT_CLASS, nullptr},                 // SAsNumber
-    {"autoset", SLOT_CLASS, nullptr},            // SAutoSet
-    {"bigbitchangerate", SLOT_CLASS, nullptr},   // SBigBitChangeRate
-    {"bigbitrate", SLOT_CLASS, nullptr},         // SBigBitrate
-    {"bigbytes", SLOT_CLASS, nullptr},           // SBigBytes
-    {"bigchangerate", SLOT_CLASS, nullptr},      // SBigChangeRate
-    {"bigdecimal", SLOT_CLASS, nullptr},         // SBigDecimal
-    {"bignumber", SLOT_CLASS, nullptr},          // SBigNumber
-    {"bigunit", SLOT_CLASS, nullptr},            // SBigUnit
-    {"bitrate", SLOT_CLASS, nullptr},            // SBitrate
-    {"bool", SLOT_CLASS, nullptr},               // SBool
-    {"buttonsep", SLOT_CLASS, nullptr},          // SButtonSeparator
-    {"bytes", SLOT_CLASS, nullptr},              // SBytes
-    {"changerate", SLOT_CLASS, nullptr},         // SChangeRate
-    {"clockdate", SLOT_CLASS, nullptr},          // SClockDate
-    {"clocktime", SLOT_CLASS, nullptr},          // SClockTime
-    {"columnalias", SLOT_CLASS, nullptr},        // SColumnAlias
-    {"comment", SLOT_CLASS, nullptr},            // SComment
-    {"community", SLOT_CLASS, nullptr},          // SCommunity
-    {"concat", SLOT_CLASS, nullptr},             // SConcat
-    {"cond", SLOT_CONDITION, nullptr},           // SlotCondition
-    {"contextmenu", SLOT_CLASS, nullptr},        // SContextMenu
-    {"date", SLOT_CLASS, nullptr},               // SDate
-    {"dateandtime", SLOT_CLASS, nullptr},        // SDateAndTime
-    {"decimal", SLOT_CLASS, nullptr},            // SDecimal
-    {"deck", SLOT_CLASS, nullptr},               // SDeck
-    {"doit", SLOT_CLASS, nullptr},               // SDoit
-    {"dynamic", SLOT_CLASS, nullptr},            // SDynamic
-    {"enable", SLOT_CLASS, nullptr},             // SEnable
-    {"enm", SLOT_CLASS, nullptr},                // SEnum
-    {"file", SLOT_CLASS, nullptr},               // SFile
-    {"filter", SLOT_CLASS, nullptr},             // SFilter
-    {"fixedpoint", SLOT_CLASS, nullptr},         // SFixedPoint
-    {"flag", SLOT_CLASS, nullptr},               // SFlag
-    {"graph", SLOT_CLASS, nullptr},              // SGraph
-    {"graphbox", SLOT_CLASS, nullptr},           // SGraphBox
-    {"grid", SLOT_CLASS, nullptr},               // SGrid
-    {"gridcell", SLOT_CLASS, nullptr},           // SGridCell
-    {"gridmultinumber", SLOT_CLASS, nullptr},    // SGridMultiNumber
-    {"group", SLOT_CLASS, nullptr},              // SGroup
-    {"hyperlink", SLOT_CLASS, nullptr},          // SHyperlink
-    {"integer", SLOT_CLASS, nullptr},            // SInteger
-    {"integerrange", SLOT_CLASS, nullptr},       // SIntegerRange
-    {"interval", SLOT_CLASS, nullptr},           // SInterval
-    {"invalid", SLOT_CLASS, nullptr},            // SInvalid
-    {"ip6addr", SLOT_CLASS, nullptr},            // SIP6Address or SIP6ZonedAddress with "ifaceid"
-    {"ipaddr", SLOT_CLASS, nullptr},             // SIPAddress
-    {"ipaddrandport", SLOT_CLASS, nullptr},      // SIPAddressAndPort
-    {"kbytes", SLOT_CLASS, nullptr},             // SKBytes
-    {"label", SLOT_CLASS, nullptr},              // SLabel
-    {"lookup", SLOT_CLASS, nullptr},             // SLookup
-    {"macaddr", SLOT_CLASS, nullptr},            // SMACAddress
-    {"macnetwork", SLOT_CLASS, nullptr},         // SMACNetwork
-    {"multi", SLOT_CLASS, nullptr},              // SMulti
-    {"multibignumber", SLOT_CLASS, nullptr},     // SMultiBigNumber
-    {"multibits", SLOT_CLASS, nullptr},          // SMultiBits
-    {"multiip6addr", SLOT_CLASS, nullptr},       // SMultiIP6Address
-    {"multiipaddr", SLOT_CLASS, nullptr},        // SMultiIPAddress
-    {"multilinestring", SLOT_CLASS, nullptr},    // SMultilineString
-    {"multimacnetwork", SLOT_CLASS, nullptr},    // SMultiMACNetwork
-    {"multinetwork", SLOT_CLASS, nullptr},       // SMultiNetwork
-    {"multinetwork6", SLOT_CLASS, nullptr},      // SMultiNetwork6
-    {"multinumber", SLOT_CLASS, nullptr},        // SMultiNumber
-    {"multinumberrange", SLOT_CLASS, nullptr},   // SMultiNumberRange
-    {"multiraw", SLOT_CLASS, nullptr},           // SMultiRaw
-    {"multistring", SLOT_CLASS, nullptr},        // SMultiString
-    {"multitristate", SLOT_CLASS, nullptr},      // SMultiBits
-    {"multitristatearray", SLOT_CLASS, nullptr}, // SMultiTristateArray
-    {"multituple", SLOT_CLASS, nullptr},         // SMultiTuple
-    {"netmask", SLOT_CLASS, nullptr},            // SNetmask
-    {"network", SLOT_CLASS, nullptr},            // SNetwork
-    {"network6", SLOT_CLASS, nullptr},           // SNetwork6
-    {"networkmap", SLOT_NOTHING, nullptr},       // no slot and no error
-    {"not", SLOT_CLASS, nullptr},                // SNot
-    {"numbar", SLOT_CLASS, nullptr},             // SNumBar
-    {"number", SLOT_CLASS, nullptr},             // SNumber
-    {"numberlist", SLOT_CLASS, nullptr},         // SNumberList
-    {"numberrange", SLOT_CLASS, nullptr},        // SNumberRange
-    {"numberrangelist", SLOT_CLASS, nullptr},    // SNumberRangeList
-    {"numbertable", SLOT_CLASS, nullptr},        // SNumberTable
-    {"numflag", SLOT_CLASS, nullptr},            // SNumFlag
-    {"object", SLOT_CLASS, nullptr},             // SObject
-    {"objtype", SLOT_CLASS, nullptr},            // SObjType
-    {"opt", SLOT_CLASS, nullptr},                // SOpt
-    {"packet", SLOT_CLASS, nullptr},             // SPacket
-    {"password", SLOT_CLASS, nullptr},           // SPassword
-    {"prefix", SLOT_CLASS, nullptr},             // SPrefix
-    {"preset", SLOT_CLASS, nullptr},             // SPreset
-    {"raw", SLOT_CLASS, nullptr},                // SRaw
-    {"script", SLOT_CLASS, nullptr},             // SScript
-    {"secret", SLOT_CLASS, nullptr},             // SSecret
-    {"separator", SLOT_CLASS, nullptr},          // SSeparator
-    {"set", SLOT_CLASS, nullptr},                // SSet
-    {"status", SLOT_CLASS, nullptr},             // SStatus
-    {"statusbar", SLOT_CLASS, nullptr},          // SStatusBar
-    {"string", SLOT_CLASS, nullptr},             // SString
-    {"stringarray", SLOT_CLASS, nullptr},        // SStringArray
-    {"tab", SLOT_CLASS, nullptr},                // STab
-    {"table", SLOT_CLASS, nullptr},              // STable
-    {"timezone", SLOT_CLASS, nullptr},           // STimeZone
-    {"toggle", SLOT_CLASS, nullptr},             // SToggle
-    {"toolbar", SLOT_CLASS, nullptr},            // SToolbar
-    {"tristate", SLOT_CLASS, nullptr},           // STristate
-    {"tuple", SLOT_CLASS, nullptr},              // STuple
-    {"union", SLOT_CLASS, nullptr},              // SUnion
-    {"unit", SLOT_CLASS, nullptr},               // SUnit
-    {"version", SLOT_CLASS, nullptr},            // SVersion
+    {"about", SLOT_CLASS, nullptr},                                                            // SAbout
+    {"active", SLOT_CLASS, nullptr},                                                           // SActive
+    {"addr", SLOT_CLASS, nullptr},                                                             // SAddress
+    {"age", SLOT_CLASS, nullptr},                                                              // SAge
+    {"alias", SLOT_CLASS, nullptr},                                                            // SAlias
+    {"as", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::AS_NUMBER); }}, // SAsNumber
+    {"autoset", SLOT_CLASS, nullptr},                                                          // SAutoSet
+    {"bigbitchangerate", SLOT_CLASS,
+     [](const JSNode* n) { return makeChangeRateSlot(n, true, true); }}, // SBigBitChangeRate
+    {"bigbitrate", SLOT_CLASS,
+     [](const JSNode* n) { return makeBigNumberSlot(n, SBigNumber::BITRATE); }},                       // SBigBitrate
+    {"bigbytes", SLOT_CLASS, [](const JSNode* n) { return makeBigNumberSlot(n, SBigNumber::BYTES); }}, // SBigBytes
+    {"bigchangerate", SLOT_CLASS, [](const JSNode* n) { return makeChangeRateSlot(n, true, false); }}, // SBigChangeRate
+    {"bigdecimal", SLOT_CLASS,
+     [](const JSNode* n) { return makeBigNumberSlot(n, SBigNumber::DECIMAL); }},                         // SBigDecimal
+    {"bignumber", SLOT_CLASS, [](const JSNode* n) { return makeBigNumberSlot(n, SBigNumber::NUMBER); }}, // SBigNumber
+    {"bigunit", SLOT_CLASS, [](const JSNode* n) { return makeBigNumberSlot(n, SBigNumber::UNIT); }},     // SBigUnit
+    {"bitrate", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::BITRATE); }},        // SBitrate
+    {"bool", SLOT_CLASS, nullptr},                                                                       // SBool
+    {"buttonsep", SLOT_CLASS, nullptr},                                                              // SButtonSeparator
+    {"bytes", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::BYTES); }},        // SBytes
+    {"changerate", SLOT_CLASS, [](const JSNode* n) { return makeChangeRateSlot(n, false, false); }}, // SChangeRate
+    {"clockdate", SLOT_CLASS, nullptr},                                                              // SClockDate
+    {"clocktime", SLOT_CLASS, nullptr},                                                              // SClockTime
+    {"columnalias", SLOT_CLASS, nullptr},                                                            // SColumnAlias
+    {"comment", SLOT_CLASS, nullptr},                                                                // SComment
+    {"community", SLOT_CLASS, nullptr},                                                              // SCommunity
+    {"concat", SLOT_CLASS, nullptr},                                                                 // SConcat
+    {"cond", SLOT_CONDITION, nullptr},                                                               // SlotCondition
+    {"contextmenu", SLOT_CLASS, nullptr},                                                            // SContextMenu
+    {"date", SLOT_CLASS, nullptr},                                                                   // SDate
+    {"dateandtime", SLOT_CLASS, nullptr},                                                            // SDateAndTime
+    {"decimal", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::DECIMAL); }},    // SDecimal
+    {"deck", SLOT_CLASS, nullptr},                                                                   // SDeck
+    {"doit", SLOT_CLASS, nullptr},                                                                   // SDoit
+    {"dynamic", SLOT_CLASS, nullptr},                                                                // SDynamic
+    {"enable", SLOT_CLASS, nullptr},                                                                 // SEnable
+    {"enm", SLOT_CLASS, nullptr},                                                                    // SEnum
+    {"file", SLOT_CLASS, nullptr},                                                                   // SFile
+    {"filter", SLOT_CLASS, nullptr},                                                                 // SFilter
+    {"fixedpoint", SLOT_CLASS, nullptr},                                                             // SFixedPoint
+    {"flag", SLOT_CLASS, nullptr},                                                                   // SFlag
+    {"graph", SLOT_CLASS, nullptr},                                                                  // SGraph
+    {"graphbox", SLOT_CLASS, nullptr},                                                               // SGraphBox
+    {"grid", SLOT_CLASS, nullptr},                                                                   // SGrid
+    {"gridcell", SLOT_CLASS, nullptr},                                                               // SGridCell
+    {"gridmultinumber", SLOT_CLASS, nullptr},                                                        // SGridMultiNumber
+    {"group", SLOT_CLASS, nullptr},                                                                  // SGroup
+    {"hyperlink", SLOT_CLASS, nullptr},                                                              // SHyperlink
+    {"integer", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::INTEGER); }},    // SInteger
+    {"integerrange", SLOT_CLASS, nullptr},                                                           // SIntegerRange
+    {"interval", SLOT_CLASS, nullptr},                                                               // SInterval
+    {"invalid", SLOT_CLASS, nullptr},                                                                // SInvalid
+    {"ip6addr", SLOT_CLASS, nullptr},       // SIP6Address or SIP6ZonedAddress with "ifaceid"
+    {"ipaddr", SLOT_CLASS, nullptr},        // SIPAddress
+    {"ipaddrandport", SLOT_CLASS, nullptr}, // SIPAddressAndPort
+    {"kbytes", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::KBYTES); }}, // SKBytes
+    {"label", SLOT_CLASS, nullptr},                                                             // SLabel
+    {"lookup", SLOT_CLASS, nullptr},                                                            // SLookup
+    {"macaddr", SLOT_CLASS, nullptr},                                                           // SMACAddress
+    {"macnetwork", SLOT_CLASS, nullptr},                                                        // SMACNetwork
+    {"multi", SLOT_CLASS, nullptr},                                                             // SMulti
+    {"multibignumber", SLOT_CLASS, nullptr},                                                    // SMultiBigNumber
+    {"multibits", SLOT_CLASS, nullptr},                                                         // SMultiBits
+    {"multiip6addr", SLOT_CLASS, nullptr},                                                      // SMultiIP6Address
+    {"multiipaddr", SLOT_CLASS, nullptr},                                                       // SMultiIPAddress
+    {"multilinestring", SLOT_CLASS, nullptr},                                                   // SMultilineString
+    {"multimacnetwork", SLOT_CLASS, nullptr},                                                   // SMultiMACNetwork
+    {"multinetwork", SLOT_CLASS, nullptr},                                                      // SMultiNetwork
+    {"multinetwork6", SLOT_CLASS, nullptr},                                                     // SMultiNetwork6
+    {"multinumber", SLOT_CLASS, nullptr},                                                       // SMultiNumber
+    {"multinumberrange", SLOT_CLASS, nullptr},                                                  // SMultiNumberRange
+    {"multiraw", SLOT_CLASS, nullptr},                                                          // SMultiRaw
+    {"multistring", SLOT_CLASS, nullptr},                                                       // SMultiString
+    {"multitristate", SLOT_CLASS, nullptr},                                                     // SMultiBits
+    {"multitristatearray", SLOT_CLASS, nullptr},                                                // SMultiTristateArray
+    {"multituple", SLOT_CLASS, nullptr},                                                        // SMultiTuple
+    {"netmask", SLOT_CLASS, nullptr},                                                           // SNetmask
+    {"network", SLOT_CLASS, nullptr},                                                           // SNetwork
+    {"network6", SLOT_CLASS, nullptr},                                                          // SNetwork6
+    {"networkmap", SLOT_NOTHING, nullptr},                                                      // no slot and no error
+    {"not", SLOT_CLASS, nullptr},                                                               // SNot
+    {"numbar", SLOT_CLASS, nullptr},                                                            // SNumBar
+    {"number", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::NUMBER); }}, // SNumber
+    {"numberlist", SLOT_CLASS, nullptr},                                                        // SNumberList
+    {"numberrange", SLOT_CLASS, nullptr},                                                       // SNumberRange
+    {"numberrangelist", SLOT_CLASS, nullptr},                                                   // SNumberRangeList
+    {"numbertable", SLOT_CLASS, nullptr},                                                       // SNumberTable
+    {"numflag", SLOT_CLASS, nullptr},                                                           // SNumFlag
+    {"object", SLOT_CLASS, nullptr},                                                            // SObject
+    {"objtype", SLOT_CLASS, nullptr},                                                           // SObjType
+    {"opt", SLOT_CLASS, nullptr},                                                               // SOpt
+    {"packet", SLOT_CLASS, nullptr},                                                            // SPacket
+    {"password", SLOT_CLASS, nullptr},                                                          // SPassword
+    {"prefix", SLOT_CLASS, nullptr},                                                            // SPrefix
+    {"preset", SLOT_CLASS, nullptr},                                                            // SPreset
+    {"raw", SLOT_CLASS, nullptr},                                                               // SRaw
+    {"script", SLOT_CLASS, nullptr},                                                            // SScript
+    {"secret", SLOT_CLASS, nullptr},                                                            // SSecret
+    {"separator", SLOT_CLASS, nullptr},                                                         // SSeparator
+    {"set", SLOT_CLASS, nullptr},                                                               // SSet
+    {"status", SLOT_CLASS, nullptr},                                                            // SStatus
+    {"statusbar", SLOT_CLASS, nullptr},                                                         // SStatusBar
+    {"string", SLOT_CLASS, nullptr},                                                            // SString
+    {"stringarray", SLOT_CLASS, nullptr},                                                       // SStringArray
+    {"tab", SLOT_CLASS, nullptr},                                                               // STab
+    {"table", SLOT_CLASS, nullptr},                                                             // STable
+    {"timezone", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::TIMEZONE); }}, // STimeZone
+    {"toggle", SLOT_CLASS, nullptr},                                                                // SToggle
+    {"toolbar", SLOT_CLASS, nullptr},                                                               // SToolbar
+    {"tristate", SLOT_CLASS, nullptr},                                                              // STristate
+    {"tuple", SLOT_CLASS, nullptr},                                                                 // STuple
+    {"union", SLOT_CLASS, nullptr},                                                                 // SUnion
+    {"unit", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::UNIT); }},         // SUnit
+    {"version", SLOT_CLASS, nullptr},                                                               // SVersion
 };
 
 const uint32_t KEYWORD_COUNT = sizeof KEYWORDS / sizeof KEYWORDS[0];

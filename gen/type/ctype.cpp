@@ -519,6 +519,13 @@ void CType::addGenerate(Slot* s)
 
 void CType::addFlagSource(Slot* s) { flagSources.add(s); }
 
+void CType::refuse(Slot* s)
+{
+    for (uint32_t i = 0; i < slots.size(); ++i)
+        if (slots[i] == s)
+            slots[i] = nullptr;
+}
+
 void CType::addColourSource(Slot* s, int32_t priority)
 {
     uint32_t at = 0;

@@ -100,6 +100,8 @@ public:
     // comes first.
     void addColourSource(Slot* slot, int32_t priority);
     SlotCondition* readOnlyCondition();
+    // A slot that cannot be used (found while it realizes) leaves the lists.
+    void refuse(Slot* slot);
 
     // Records: a GenericObject followed by the slot values.
     GenericObject* newRecord();

@@ -1,0 +1,65 @@
+#pragma once
+// Value slots of one 32-bit or 64-bit number: plain numbers, integers and
+// quantities with a unit. They share keys, record value, realize and field
+// binding; each keyword differs in its convertor (and the integer in its
+// signed bounds).
+#include <stdint.h>
+
+#include "gen/slots/slot.h"
+
+struct JSNode;
+
+class SNumber : public ATextSlot {
+public:
+    enum Kind : uint8_t { NUMBER, INTEGER, AS_NUMBER, TIMEZONE, DECIMAL, BYTES, KBYTES, UNIT, BITRATE };
+    explicit SNumber(Kind kind = NUMBER);
+    // Reads the keys of a number node (and binds the field of its "id").
+    void setup(const JSNode* node);
+    SNumber& id(nv::u32_id field, unsigned int scale = 1);
+    SNumber& id(nv::bool_id field);
+
+    void realize(SlotMaster* master) override;
+    member getMbr() override;
+    IConvertor* createConvertor() override;
+    FilterFactory* createFilterFor(IEnum* list) override;
+    void ctor(void* record) override;
+    void copy(void* to, const void* from) override;
+    unsigned int fieldKind() override;
+
+    Kind kind;
+    uint32_t def;
+    uint32_t optval;
+    uint32_t radix;
+    uint32_t min;
+    uint32_t max;
+    bool hasDef;
+
+private:
+    bool optvalGiven;
+};
+
+class SBigNumber : public ATextSlot {
+public:
+    enum Kind : uint8_t { NUMBER, DECIMAL, BYTES, UNIT, BITRATE };
+    explicit SBigNumber(Kind kind = NUMBER);
+    void setup(const JSNode* node);
+    SBigNumber& id(nv::u64_id field);
+    SBigNumber& id(nv::u64_array_id field);
+
+    void realize(SlotMaster* master) override;
+    member getMbr() override;
+    IConvertor* createConvertor() override;
+    FilterFactory* createFilterFor(IEnum* list) override;
+    void ctor(void* record) override;
+    void copy(void* to, const void* from) override;
+    unsigned int fieldKind() override;
+
+    Kind kind;
+    uint64_t def;
+    uint64_t min;
+    uint64_t max;
+};
+
+// The factory's makers of the keywords.
+Slot* makeNumberSlot(const JSNode* node, SNumber::Kind kind);
+Slot* makeBigNumberSlot(const JSNode* node, SBigNumber::Kind kind);
