@@ -9,3 +9,7 @@ zv_fuzz(NAME descriptor_node_fuzz SOURCES descriptor_node_fuzz.cpp LAYERS founda
 if(TARGET descriptor_node_fuzz)
     target_compile_options(descriptor_node_fuzz PRIVATE -fno-rtti -fno-sanitize=vptr)
 endif()
+zv_fuzz(NAME descriptor_services_fuzz SOURCES descriptor_services_fuzz.cpp LAYERS foundation api gen)
+if(TARGET descriptor_services_fuzz)
+    target_compile_options(descriptor_services_fuzz PRIVATE -fno-rtti -fno-sanitize=vptr)
+endif()
