@@ -4,10 +4,12 @@
 #include "foundation/vector.h"
 #include "gen/service/service.h"
 #include "gen/service/service_launcher.h"
+#include "gen/slots/flag_slots.h"
 #include "gen/type/icon_list.h"
 #include "gen/type/type_field_lookup.h"
 #include "kwt/gdi/icon_sheet.h"
 #include "kwt/launcher/launcher.h"
+#include "kwt/model/flag.h"
 
 namespace {
 
@@ -79,5 +81,6 @@ void installServiceHooks()
     launcher.clear = clearEntries;
     setServiceLauncher(launcher);
     setTypeIconSource(sheetIcon);
+    setFlagMaker(static_cast<IFlag* (*)(char, const string&, const Color&, int)>(createFlag));
     installTypeFieldLookup();
 }

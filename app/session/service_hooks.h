@@ -1,6 +1,7 @@
 #pragma once
 // Connects the descriptor engine to the program: services put their
 // launcher entries into the launcher (and take them away when a new login
-// replaces them), types take their icons from the icon sheets, and
-// references by name find slots through the types.
+// replaces them), types take their icons from the icon sheets, the row
+// categories their flags from the flag maker, and references by name find
+// slots through the types.
 void installServiceHooks();

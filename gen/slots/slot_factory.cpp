@@ -10,6 +10,7 @@
 #include "foundation/stream.h"
 #include "gen/slots/change_rate_slots.h"
 #include "gen/slots/descriptor_keys.h"
+#include "gen/slots/flag_slots.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/slot.h"
 #include "gen/type/descriptor_error.h"
@@ -20,13 +21,13 @@ namespace {
 // "ip6addr" has one maker: it picks the zoned class when the node has an
 // "ifaceid" child.
 const SlotKeyword KEYWORDS[] = {
-    {"about", SLOT_CLASS, nullptr},                                                            // SAbout
-    {"active", SLOT_CLASS, nullptr},                                                           // SActive
-    {"addr", SLOT_CLASS, nullptr},                                                             // SAddress
-    {"age", SLOT_CLASS, nullptr},                                                              // SAge
-    {"alias", SLOT_CLASS, nullptr},                                                            // SAlias
-    {"as", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::AS_NUMBER); }}, // SAsNumber
-    {"autoset", SLOT_CLASS, nullptr},                                                          // SAutoSet
+    {"about", SLOT_CLASS, nullptr},                                                                 // SAbout
+    {"active", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::ACTIVE); }}, // SActive
+    {"addr", SLOT_CLASS, nullptr},                                                                  // SAddress
+    {"age", SLOT_CLASS, nullptr},                                                                   // SAge
+    {"alias", SLOT_CLASS, nullptr},                                                                 // SAlias
+    {"as", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::AS_NUMBER); }},      // SAsNumber
+    {"autoset", SLOT_CLASS, nullptr},                                                               // SAutoSet
     {"bigbitchangerate", SLOT_CLASS,
      [](const JSNode* n) { return makeChangeRateSlot(n, true, true); }}, // SBigBitChangeRate
     {"bigbitrate", SLOT_CLASS,
@@ -38,7 +39,7 @@ const SlotKeyword KEYWORDS[] = {
     {"bignumber", SLOT_CLASS, [](const JSNode* n) { return makeBigNumberSlot(n, SBigNumber::NUMBER); }}, // SBigNumber
     {"bigunit", SLOT_CLASS, [](const JSNode* n) { return makeBigNumberSlot(n, SBigNumber::UNIT); }},     // SBigUnit
     {"bitrate", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::BITRATE); }},        // SBitrate
-    {"bool", SLOT_CLASS, nullptr},                                                                       // SBool
+    {"bool", SLOT_CLASS, makeBoolSlot},                                                                  // SBool
     {"buttonsep", SLOT_CLASS, nullptr},                                                              // SButtonSeparator
     {"bytes", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::BYTES); }},        // SBytes
     {"changerate", SLOT_CLASS, [](const JSNode* n) { return makeChangeRateSlot(n, false, false); }}, // SChangeRate
@@ -55,24 +56,24 @@ const SlotKeyword KEYWORDS[] = {
     {"decimal", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::DECIMAL); }},    // SDecimal
     {"deck", SLOT_CLASS, nullptr},                                                                   // SDeck
     {"doit", SLOT_CLASS, nullptr},                                                                   // SDoit
-    {"dynamic", SLOT_CLASS, nullptr},                                                                // SDynamic
-    {"enable", SLOT_CLASS, nullptr},                                                                 // SEnable
-    {"enm", SLOT_CLASS, nullptr},                                                                    // SEnum
-    {"file", SLOT_CLASS, nullptr},                                                                   // SFile
-    {"filter", SLOT_CLASS, nullptr},                                                                 // SFilter
-    {"fixedpoint", SLOT_CLASS, nullptr},                                                             // SFixedPoint
-    {"flag", SLOT_CLASS, nullptr},                                                                   // SFlag
-    {"graph", SLOT_CLASS, nullptr},                                                                  // SGraph
-    {"graphbox", SLOT_CLASS, nullptr},                                                               // SGraphBox
-    {"grid", SLOT_CLASS, nullptr},                                                                   // SGrid
-    {"gridcell", SLOT_CLASS, nullptr},                                                               // SGridCell
-    {"gridmultinumber", SLOT_CLASS, nullptr},                                                        // SGridMultiNumber
-    {"group", SLOT_CLASS, nullptr},                                                                  // SGroup
-    {"hyperlink", SLOT_CLASS, nullptr},                                                              // SHyperlink
-    {"integer", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::INTEGER); }},    // SInteger
-    {"integerrange", SLOT_CLASS, nullptr},                                                           // SIntegerRange
-    {"interval", SLOT_CLASS, nullptr},                                                               // SInterval
-    {"invalid", SLOT_CLASS, nullptr},                                                                // SInvalid
+    {"dynamic", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::DYNAMIC); }}, // SDynamic
+    {"enable", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::ENABLE); }},   // SEnable
+    {"enm", SLOT_CLASS, nullptr},                                                                     // SEnum
+    {"file", SLOT_CLASS, nullptr},                                                                    // SFile
+    {"filter", SLOT_CLASS, nullptr},                                                                  // SFilter
+    {"fixedpoint", SLOT_CLASS, nullptr},                                                              // SFixedPoint
+    {"flag", SLOT_CLASS, nullptr},                                                                    // SFlag
+    {"graph", SLOT_CLASS, nullptr},                                                                   // SGraph
+    {"graphbox", SLOT_CLASS, nullptr},                                                                // SGraphBox
+    {"grid", SLOT_CLASS, nullptr},                                                                    // SGrid
+    {"gridcell", SLOT_CLASS, nullptr},                                                                // SGridCell
+    {"gridmultinumber", SLOT_CLASS, nullptr},                                                     // SGridMultiNumber
+    {"group", SLOT_CLASS, nullptr},                                                               // SGroup
+    {"hyperlink", SLOT_CLASS, nullptr},                                                           // SHyperlink
+    {"integer", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::INTEGER); }}, // SInteger
+    {"integerrange", SLOT_CLASS, nullptr},                                                        // SIntegerRange
+    {"interval", SLOT_CLASS, nullptr},                                                            // SInterval
+    {"invalid", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::INVALID); }}, // SInvalid
     {"ip6addr", SLOT_CLASS, nullptr},       // SIP6Address or SIP6ZonedAddress with "ifaceid"
     {"ipaddr", SLOT_CLASS, nullptr},        // SIPAddress
     {"ipaddrandport", SLOT_CLASS, nullptr}, // SIPAddressAndPort
@@ -115,18 +116,18 @@ const SlotKeyword KEYWORDS[] = {
     {"packet", SLOT_CLASS, nullptr},                                                            // SPacket
     {"password", SLOT_CLASS, nullptr},                                                          // SPassword
     {"prefix", SLOT_CLASS, nullptr},                                                            // SPrefix
-    {"preset", SLOT_CLASS, nullptr},                                                            // SPreset
-    {"raw", SLOT_CLASS, nullptr},                                                               // SRaw
-    {"script", SLOT_CLASS, nullptr},                                                            // SScript
-    {"secret", SLOT_CLASS, nullptr},                                                            // SSecret
-    {"separator", SLOT_CLASS, nullptr},                                                         // SSeparator
-    {"set", SLOT_CLASS, nullptr},                                                               // SSet
-    {"status", SLOT_CLASS, nullptr},                                                            // SStatus
-    {"statusbar", SLOT_CLASS, nullptr},                                                         // SStatusBar
-    {"string", SLOT_CLASS, nullptr},                                                            // SString
-    {"stringarray", SLOT_CLASS, nullptr},                                                       // SStringArray
-    {"tab", SLOT_CLASS, nullptr},                                                               // STab
-    {"table", SLOT_CLASS, nullptr},                                                             // STable
+    {"preset", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::PRESET); }}, // SPreset
+    {"raw", SLOT_CLASS, nullptr},                                                                   // SRaw
+    {"script", SLOT_CLASS, nullptr},                                                                // SScript
+    {"secret", SLOT_CLASS, nullptr},                                                                // SSecret
+    {"separator", SLOT_CLASS, nullptr},                                                             // SSeparator
+    {"set", SLOT_CLASS, nullptr},                                                                   // SSet
+    {"status", SLOT_CLASS, nullptr},                                                                // SStatus
+    {"statusbar", SLOT_CLASS, nullptr},                                                             // SStatusBar
+    {"string", SLOT_CLASS, nullptr},                                                                // SString
+    {"stringarray", SLOT_CLASS, nullptr},                                                           // SStringArray
+    {"tab", SLOT_CLASS, nullptr},                                                                   // STab
+    {"table", SLOT_CLASS, nullptr},                                                                 // STable
     {"timezone", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::TIMEZONE); }}, // STimeZone
     {"toggle", SLOT_CLASS, nullptr},                                                                // SToggle
     {"toolbar", SLOT_CLASS, nullptr},                                                               // SToolbar

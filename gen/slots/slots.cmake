@@ -1,6 +1,7 @@
 zv_add_sources(gen
     change_rate_slots.cpp
     descriptor_keys.cpp
+    flag_slots.cpp
     number_slots.cpp
     slot.cpp
     slot_factory.cpp

@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "foundation/message.h"
+#include "foundation/message_fields.h"
 #include "gen/slots/change_rate_slots.h"
+#include "gen/slots/flag_slots.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/slot_factory.h"
 #include "gen/type/ctype.h"
 #include "gen/type/generic_object.h"
 #include "tests/objects/test_type.h"
+#include "kwt/model/flag.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -203,6 +206,97 @@ TEST(RateSlots, ARateNeedsACounterOfItsWidth)
         EXPECT_EQ(c.kept, t.slot("r") != nullptr) << c.slots;
         EXPECT_EQ(!c.kept, log.contains("for the rate <r>")) << c.slots;
     }
+}
+
+// A flag that keeps what it was made with.
+class NamedFlag : public IFlag {
+public:
+    NamedFlag(char l, const string& n) : letter(l), name(n) {}
+    int paint(IDC*, const Point&) override { return 0; }
+    string getName() override { return name; }
+    Color getColor() override { return Color(); }
+    char getLetter() override { return letter; }
+    string getText() override { return name; }
+    int getValue() override { return 0; }
+    char letter;
+    string name;
+};
+
+IFlag* namedFlag(char letter, const string& name, const Color&, int) { return new NamedFlag(letter, name); }
+
+TEST(FlagSlots, BoolsFromTheirFields)
+{
+    struct Case {
+        const char* node;
+        bool wireBool;
+        uint32_t wireNumber;
+        bool value;
+    };
+    const Case cases[] = {
+        {"{type:'bool', name:'b', id:'b1'}", true, 0, true},
+        {"{type:'bool', name:'b', id:'b1', inv:1}", true, 0, false},
+        {"{type:'bool', name:'b', id:'u2', bit:4}", false, 0x10, true},
+        {"{type:'bool', name:'b', id:'u2', bit:4}", false, 0x08, false},
+        {"{type:'bool', name:'b', id:'u2', bit:4, inv:1}", false, 0x10, false},
+        {"{type:'bool', name:'b', id:'u2'}", false, 1, true},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_TRUE(t.realized) << c.node;
+        ASSERT_NE(nullptr, t.slot("b")) << c.node;
+        nv::message in;
+        in.set(nv::bool_id(1), c.wireBool);
+        in.set(nv::u32_id(2), c.wireNumber);
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(c.value, t.value<bool>("b")) << c.node;
+    }
+    Typed def("{type:'bool', name:'b', id:'b1', def:1}");
+    EXPECT_TRUE(def.value<bool>("b")) << "constructed with its default";
+}
+
+TEST(FlagSlots, CategoriesGiveRowFlagsColoursAndReadOnly)
+{
+    FlagMaker previous = setFlagMaker(namedFlag);
+    // Dynamic rows show no enabled flag: the dynamic flag goes first.
+    Typed t("{type:'dynamic'}, {type:'enable'}, {type:'invalid'}, {type:'preset'}");
+    ASSERT_TRUE(t.realized);
+    struct Case {
+        bool disabled, inactive, dynamic, preset;
+        const char* flags;
+        Color colour;
+        bool readOnly;
+    };
+    const Color plain = windowTextColor();
+    const Case cases[] = {
+        {false, false, false, false, "enabled,", plain, false},
+        {true, false, false, false, "disabled", Color(128, 128, 128), false},
+        {false, true, false, false, "enabled,invalid", Color(255, 0, 0), false},
+        {true, true, false, false, "disabled", Color(128, 128, 128), false},
+        {false, false, true, false, "dynamic,", plain, true},
+        {false, true, true, true, "dynamic,invalid,default", Color(255, 0, 0), true},
+        {false, false, false, true, "enabled,,default", Color(64, 64, 192), false},
+    };
+    for (const Case& c : cases) {
+        nv::message in;
+        in.set(nv::bool_id(STD_DISABLED), c.disabled);
+        in.set(nv::bool_id(STD_INACTIVE), c.inactive);
+        in.set(nv::bool_id(STD_DYNAMIC), c.dynamic);
+        in.set(nv::bool_id(STD_PRESET), c.preset);
+        t.type.getPacker()->unpack(in, t.record);
+        vector<IFlag*> flags;
+        t.record->getFlags(flags);
+        std::string names;
+        for (uint32_t i = 0; i < flags.size(); ++i)
+            names += (i ? "," : "") + text(flags[i]->getName());
+        EXPECT_EQ(c.flags, names) << c.flags;
+        EXPECT_EQ(c.colour.value, t.record->getColor().value) << c.flags;
+        EXPECT_EQ(c.readOnly, t.type.objectReadOnly(t.record)) << c.flags;
+    }
+    nv::message out;
+    t.type.getPacker()->pack(out, t.record);
+    EXPECT_TRUE(out.has(nv::bool_id(STD_DISABLED))) << "enable is sent " << out.fieldCount();
+    EXPECT_FALSE(out.has(nv::bool_id(STD_INACTIVE))) << "invalid is only read";
+    setFlagMaker(previous);
 }
 
 } // namespace
