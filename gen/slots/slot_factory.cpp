@@ -13,6 +13,7 @@
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/slot.h"
+#include "gen/slots/text_slots.h"
 #include "gen/type/descriptor_error.h"
 #include "gen/type/slot_condition.h"
 
@@ -46,7 +47,7 @@ const SlotKeyword KEYWORDS[] = {
     {"clockdate", SLOT_CLASS, nullptr},                                                              // SClockDate
     {"clocktime", SLOT_CLASS, nullptr},                                                              // SClockTime
     {"columnalias", SLOT_CLASS, nullptr},                                                            // SColumnAlias
-    {"comment", SLOT_CLASS, nullptr},                                                                // SComment
+    {"comment", SLOT_CLASS, makeCommentSlot},                                                        // SComment
     {"community", SLOT_CLASS, nullptr},                                                              // SCommunity
     {"concat", SLOT_CLASS, nullptr},                                                                 // SConcat
     {"cond", SLOT_CONDITION, nullptr},                                                               // SlotCondition
@@ -124,7 +125,7 @@ const SlotKeyword KEYWORDS[] = {
     {"set", SLOT_CLASS, nullptr},                                                                   // SSet
     {"status", SLOT_CLASS, nullptr},                                                                // SStatus
     {"statusbar", SLOT_CLASS, nullptr},                                                             // SStatusBar
-    {"string", SLOT_CLASS, nullptr},                                                                // SString
+    {"string", SLOT_CLASS, makeStringSlot},                                                         // SString
     {"stringarray", SLOT_CLASS, nullptr},                                                           // SStringArray
     {"tab", SLOT_CLASS, nullptr},                                                                   // STab
     {"table", SLOT_CLASS, nullptr},                                                                 // STable

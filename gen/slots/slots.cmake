@@ -5,6 +5,7 @@ zv_add_sources(gen
     number_slots.cpp
     slot.cpp
     slot_factory.cpp
+    text_slots.cpp
     slot_ui_standins.cpp)
 # The columns and text views come from their layers where those are built;
 # elsewhere they are recorded stand-ins.

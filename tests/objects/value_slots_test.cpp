@@ -12,6 +12,7 @@
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/slot_factory.h"
+#include "gen/slots/text_slots.h"
 #include "gen/type/ctype.h"
 #include "gen/type/generic_object.h"
 #include "tests/objects/test_type.h"
@@ -206,6 +207,50 @@ TEST(RateSlots, ARateNeedsACounterOfItsWidth)
         EXPECT_EQ(c.kept, t.slot("r") != nullptr) << c.slots;
         EXPECT_EQ(!c.kept, log.contains("for the rate <r>")) << c.slots;
     }
+}
+
+TEST(TextSlots, FromNodeToRecordToMessageToText)
+{
+    struct Case {
+        const char* node;
+        const char* initial;
+        const char* wire;
+        const char* shown;
+        uint32_t cols;
+    };
+    const Case cases[] = {
+        {"{type:'string', name:'s', id:'s1'}", "", "ether1", "ether1", 0},
+        {"{type:'string', name:'s', id:'s1', def:'x', cols:12, big:1}", "x", "y", "y", 12},
+        {"{type:'string', name:'s', id:'s1', cols:4, big:1}", "", "", "", 10},
+        {"{type:'string', name:'s', id:'s1', cols:30, verybig:1}", "", "", "", 20},
+        {"{type:'string', name:'s', id:'s1', verybig:1, cols:7}", "", "", "", 7},
+        {"{type:'string', name:'s', id:'s1', def:5}", "", "a b", "a b", 0},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_TRUE(t.realized) << c.node;
+        EXPECT_EQ(c.initial, text(t.value<string>("s"))) << c.node;
+        EXPECT_EQ(c.cols, static_cast<SString*>(t.slot("s"))->getFieldWidth()) << c.node;
+        nv::message in;
+        in.set(nv::string_id(1), string(c.wire));
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(c.shown, text(t.slot("s")->toString(t.record))) << c.node;
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        EXPECT_EQ(c.wire, text(out.get(nv::string_id(1), string()))) << c.node;
+    }
+}
+
+TEST(TextSlots, TheCommentIsTheAliasOnTheDescriptionField)
+{
+    Typed t("{type:'string', name:'name', id:'s1'}, {type:'comment', name:'comment', tag:9}");
+    ASSERT_TRUE(t.realized);
+    EXPECT_EQ(t.slot("comment"), t.type.getAliasSlot());
+    nv::message in;
+    in.set(nv::string_id(STD_DESCR), string("uplink"));
+    t.type.getPacker()->unpack(in, t.record);
+    t.record->setID(3);
+    EXPECT_EQ("uplink", text(t.record->getAlias()));
 }
 
 // A flag that keeps what it was made with.
