@@ -12,6 +12,7 @@
 // the program. A refused type answers false from realize and is not used.
 #include <stdint.h>
 
+#include "api/container/container_registry.h"
 #include "foundation/color.h"
 #include "foundation/string.h"
 #include "foundation/vector.h"
@@ -32,10 +33,9 @@ class SlotCondition;
 struct JSNode;
 
 static const uint32_t NO_DEF_ID = 0xFFFFFFFFu;
-static const uint32_t PATH_END = 0xFFFFFFFFu;
-// The longest device path a type may give: the handler paths of the device
-// are short, and an object map keys its registry by at most this many ids.
-static const uint32_t MAX_TYPE_PATH = 8;
+// The longest device path a type may give: as many ids as a map's path holds
+// in the container registry.
+static const uint32_t MAX_TYPE_PATH = MAX_PATH_IDS;
 
 class CType : public SlotMaster {
 public:

@@ -62,6 +62,7 @@ TEST(TypeKeys, CommonKeysAsTheReaderFindsThem)
         {"{def:7}", nullptr, nullptr, nullptr, false, false, NO_DEF_ID, {}, 0},
         {"{def:'x12'}", nullptr, nullptr, nullptr, false, false, NO_DEF_ID, {}, 0},
         {"{def:'m'}", nullptr, nullptr, nullptr, false, false, NO_DEF_ID, {}, 0},
+        {"{path:[1,2,3,4,5,6]}", nullptr, nullptr, nullptr, false, false, NO_DEF_ID, {1, 2, 3, 4, 5, 6}, 0},
         {"{def:'mzz'}", nullptr, nullptr, nullptr, false, false, NO_DEF_ID, {}, 0},
         {"{colors:[{on:'c', color:'#ff8000'}, {on:'c', color:'red'}, {color:'#00ff00'}, 7, {on:3, color:'#1'}]}",
          nullptr,
@@ -110,7 +111,7 @@ TEST(TypeKeys, UnusableNamesAndPathsRefuseTheType)
     };
     const Case cases[] = {
         {"{nameval:{type:'nosuchslot', name:'n'}}", "unknown name slot"},
-        {"{path:[1,2,3,4,5,6,7,8,9]}", "path longer than a map holds"},
+        {"{path:[1,2,3,4,5,6,7]}", "path longer than a map holds"},
         {"{title:'T', nameval:'missing'}", "non existing name slot for missing in T"},
         {"{alias:'missing'}", "non existing alias slot: missing"},
     };
