@@ -11,6 +11,7 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/row_flags.cpp
     ${CMAKE_CURRENT_LIST_DIR}/security_profile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings_records.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sniffed_packets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tandrel_dual.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_producers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/virtual_ap.cpp

@@ -12,6 +12,7 @@
 #include "plugins/wavor2/row_flags.h"
 #include "plugins/wavor2/security_profile.h"
 #include "plugins/wavor2/settings_records.h"
+#include "plugins/wavor2/sniffed_packets.h"
 #include "plugins/wavor2/tandrel_dual.h"
 #include "plugins/wavor2/tool_producers.h"
 #include "plugins/wavor2/virtual_ap.h"
@@ -599,6 +600,52 @@ TEST(Wavor2Producers, NamesIdsCastAndTheOneShotStart)
     }
     EXPECT_EQ(card->getRefcnt(), 1);
     card->release();
+}
+
+TEST(Wavor2Producers, PacketsProducerKeepsItsMap)
+{
+    quenlib_older_test_reset();
+    po::PacketsWindowProducer* producer = new po::PacketsWindowProducer;
+    producer->acquire();
+    EXPECT_STREQ(producer->getPrefix(), "wlan-");
+    EXPECT_STREQ(producer->getName(), "packs");
+    EXPECT_EQ(producer->getObjectId(), 0xFFFFFFFFu);
+    EXPECT_EQ(producer->cast(110), static_cast<void*>(static_cast<po::IWindowProducer*>(producer)));
+    EXPECT_EQ(producer->cast(111), nullptr);
+    ASSERT_NE(producer->packets(), nullptr);
+    EXPECT_EQ(producer->packets()->getRefcnt(), 1);
+    producer->release();
+    // Without the host's map there is nothing to refresh.
+    quenlib_older_test_set_null_factories(1);
+    producer = new po::PacketsWindowProducer;
+    producer->acquire();
+    EXPECT_EQ(producer->packets(), nullptr);
+    producer->release();
+    EXPECT_EQ(dump(), "map 88,9 flag=0\n"
+                      "map-polling 88,9 5000 0\n"
+                      "map 88,9 flag=0 -> null\n");
+    quenlib_older_test_reset();
+}
+
+TEST(Wavor2Records, SniffedPacket)
+{
+    po::IObject* packet = po::createSniffedPacket(po::nv::message());
+    packet->acquire();
+    po::nv::message device = distinctRecord({{11, 2, 4, 3, 5, 6, 9}, {}, {8, 7}, {1}});
+    packet->getPacker()->unpack(device, packet);
+    po::nv::message packed;
+    packet->getPacker()->pack(packet, packed);
+    EXPECT_TRUE(packed.equals(device));
+    po::createRowFlags();
+    po::vector<po::IFlag*> flags;
+    packet->getFlags(flags);
+    ASSERT_EQ(flags.size(), 1u);
+    EXPECT_EQ(flags[0]->letter(), 'E');
+    static_cast<po::SniffedPacket*>(packet)->crcError = 0;
+    flags.clear();
+    packet->getFlags(flags);
+    EXPECT_EQ(flags.size(), 0u);
+    packet->release();
 }
 
 } // namespace
