@@ -52,6 +52,7 @@ public:
     QUENLIB_API SString& id(nv::string_id field);
     unsigned int minLength = 0;
     unsigned int maxLength = 0xFFFFFFFFu;
+    unsigned int textProperty = 0; // the host's text property (10 on keys)
 };
 
 class SSecret : public SString {
@@ -75,6 +76,7 @@ public:
     unsigned int defaultValue = 0;
     unsigned int defaultNumber = 0; // the host's second default property
     bool hasDefault = false;
+    CEnum* enumeration = nullptr; // names of some values (an interval's 0)
 };
 
 class SInteger : public SNumber {
@@ -184,6 +186,7 @@ class STuple : public Slot {
 public:
     QUENLIB_API STuple& add(Slot& part);
     const char* separator = nullptr;
+    unsigned char tupleFlags[3] = {0, 0, 0}; // the host's three tuple flag bytes
 };
 
 class SMultiTuple : public Slot {
@@ -201,6 +204,7 @@ public:
     QUENLIB_API SMultiNumber& id(nv::u32_array_id field);
     Slot* element = nullptr;
     CEnum* enumeration = nullptr;
+    unsigned int multiProperty = 0; // the host's multi property
 };
 
 class SMultiString : public Slot {

@@ -32,6 +32,8 @@ struct mapfilter {
 QUENLIB_API CEnum& cenum(const unsigned int* path);
 // The device path of the interface table.
 QUENLIB_API const unsigned int* ifacePath();
+// The device path of the certificates.
+QUENLIB_API const unsigned int* certPath();
 // A list of names ended by null: value n is the list's n-th name.
 QUENLIB_API CEnum& cenum(const char* const* names);
 QUENLIB_API CEnum& cenum(const mapfilter& filter);

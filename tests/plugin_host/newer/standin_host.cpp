@@ -123,7 +123,8 @@ struct Host {
     std::map<CType*, TypeRecord> types;
     std::vector<CType*> typeOrder;
     std::map<Slot*, std::string> slotKinds;
-    std::map<Slot*, std::string> bindNotes; // what an id call added to the field
+    std::map<Slot*, std::string> bindNotes;           // what an id call added to the field
+    std::map<STuple*, std::vector<Slot*>> tupleParts; // in the order added
     std::vector<Slot*> slotOrder;
     std::map<SlotList*, std::vector<Slot*>> lists;
     std::map<SlotCondition*, ConditionRecord> conditions;
@@ -297,6 +298,8 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
             out += " interval " + std::to_string(static_cast<SInterval*>(s)->intervalSetting);
         if (kind == "SFixedPoint")
             out += " divisor " + std::to_string(static_cast<SFixedPoint*>(s)->divisor);
+        if (n->enumeration)
+            out += " enumeration " + host().enums[n->enumeration].source;
     }
     if (kind == "SEnum") {
         SEnum* e = static_cast<SEnum*>(s);
@@ -331,8 +334,41 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
         out += " letter " + quoted(static_cast<SFlag*>(s)->letter);
     if (kind == "SWindow")
         out += static_cast<SWindow*>(s)->producer ? " producer" : " no producer";
+    if (kind == "SString" || kind == "SSecret" || kind == "SMultilineString") {
+        SString* text = static_cast<SString*>(s);
+        if (text->minLength)
+            out += " minLength " + std::to_string(text->minLength);
+        if (text->maxLength != 0xFFFFFFFFu)
+            out += " maxLength " + std::to_string(text->maxLength);
+        if (text->textProperty)
+            out += " textProperty " + std::to_string(text->textProperty);
+    }
+    if (kind == "STuple") {
+        STuple* tuple = static_cast<STuple*>(s);
+        if (tuple->separator)
+            out += " separator " + quoted(tuple->separator);
+        if (tuple->tupleFlags[0] || tuple->tupleFlags[1] || tuple->tupleFlags[2])
+            out += " tupleFlags " + std::to_string(tuple->tupleFlags[0]) + "," + std::to_string(tuple->tupleFlags[1]) +
+                   "," + std::to_string(tuple->tupleFlags[2]);
+    }
+    Slot* element = nullptr;
+    if (kind == "SMultiNumber") {
+        SMultiNumber* multi = static_cast<SMultiNumber*>(s);
+        if (multi->multiProperty)
+            out += " multiProperty " + std::to_string(multi->multiProperty);
+        if (multi->enumeration)
+            out += " enumeration " + host().enums[multi->enumeration].source;
+        element = multi->element;
+    }
+    if (kind == "SMultiString")
+        element = static_cast<SMultiString*>(s)->element;
     out += " width-op " + std::to_string(s->getFieldWidth()) + " align " + std::to_string(s->getColumnAlignment());
     out += "\n";
+    if (kind == "STuple")
+        for (Slot* part : host().tupleParts[static_cast<STuple*>(s)])
+            dumpSlot(out, part, indent + "  ", "part ");
+    if (element)
+        dumpSlot(out, element, indent + "  ", "element ");
 }
 
 void dumpCondition(std::string& out, SlotCondition* c, const std::string& indent)
@@ -755,12 +791,18 @@ CEnum& cenum(const unsigned int* path)
 {
     CEnum* e = new CEnum;
     host().enumOrder.push_back(e);
-    host().enums[e].source = "path(" + pathText(readPath(path)) + ")";
+    host().enums[e].source = path == certPath() ? "certPath()" : "path(" + pathText(readPath(path)) + ")";
     return *e;
 }
 const unsigned int* ifacePath()
 {
     static const unsigned int path[] = {20, 0, HOST_PATH_END};
+    return path;
+}
+// The stand-in's certificates live at a path of its own, named in the dump.
+const unsigned int* certPath()
+{
+    static const unsigned int path[] = {60, 0, HOST_PATH_END};
     return path;
 }
 CEnum& cenum(const char* const* names)
@@ -1006,7 +1048,7 @@ SToggle& SToggle::add(const char* choice)
 
 STuple& STuple::add(Slot& part)
 {
-    (void)part;
+    host().tupleParts[this].push_back(&part);
     return *this;
 }
 
