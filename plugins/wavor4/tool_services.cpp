@@ -1,7 +1,6 @@
-// The service whose types are not built yet: the interface tables under
-// the host's wireless group (launcher order 99). It registers under its
-// name in the constructor's order; its types come with the interface,
-// list and profile builders.
+// The interface tables under the host's wireless group (launcher order
+// 99), registered in the constructor's order. Of its types the security
+// profiles are built; the interface, card and list types come before them.
 #include "plugins/wavor4/wavor4.h"
 
 PLUGIN_BEGIN
@@ -9,6 +8,7 @@ PLUGIN_BEGIN
 IBase* buildWirelessTables()
 {
     CService service("Wireless", "Wireless Tables", nullptr, 99);
+    service.add(buildSecurityProfiles());
     return service.service();
 }
 

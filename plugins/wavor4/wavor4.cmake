@@ -7,6 +7,7 @@ set(ZV_WAVOR4_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/plugin_constructor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scan_list_convertor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scan_types.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/security_profiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sniffer_types.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snooper_types.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_services.cpp

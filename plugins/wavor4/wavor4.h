@@ -13,6 +13,8 @@ extern void* moduleHandle;
 void pluginConstructor();
 
 IBase* buildWirelessTables();
+// The types of the "Wireless Tables" service, each added in this order.
+CMap& buildSecurityProfiles();
 IBase* buildAlignmentSettings();
 IBase* buildSnifferService();
 IBase* buildSnooperService();
