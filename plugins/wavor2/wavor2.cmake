@@ -19,6 +19,7 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/wds_interface.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wireless_icons.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wireless_interface_base.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wlan_provider.cpp
     CACHE INTERNAL "wavor2's sources but its library entry")
 
 zv_plugin_dll(NAME zv_wavor2 GENERATION older HOST zv_quenlib_older OUTPUT_NAME wavor2

@@ -3,6 +3,7 @@
 // started, and the Aironet and Wavelan records through their own packers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "plugins/wavor2/access_rules.h"
@@ -17,6 +18,7 @@
 #include "plugins/wavor2/tool_producers.h"
 #include "plugins/wavor2/virtual_ap.h"
 #include "plugins/wavor2/wds_interface.h"
+#include "plugins/wavor2/wlan_provider.h"
 #include "plugins/wavor2/wireless_icons.h"
 #include "plugins/wavor2/support/ostream.h"
 #include "plugins/wavor2/wavelan.h"
@@ -646,6 +648,52 @@ TEST(Wavor2Records, SniffedPacket)
     packet->getFlags(flags);
     EXPECT_EQ(flags.size(), 0u);
     packet->release();
+}
+
+FakeCard* lastCard = nullptr;
+po::IObject* fakeCardFactory(const po::nv::message&) { return lastCard = new FakeCard; }
+po::IObject* virtualApFactory(const po::nv::message&) { return new po::VirtualApInterface; }
+
+std::string provide(const char* name, unsigned int id)
+{
+    char out[200];
+    quenlib_older_test_provide("wlan-", name, id, out, sizeof out);
+    return out;
+}
+
+TEST(Wavor2Producers, WlanProviderGivesPacketsAndCardTools)
+{
+    quenlib_older_test_reset();
+    po::setCurrentPacketsProducer(new po::PacketsWindowProducer);
+    po::registerProvider("wlan-", new po::WlanWindowProvider);
+    po::registerInterfaceType(35, "card", fakeCardFactory, true);
+    po::registerInterfaceType(36, "virtual", virtualApFactory, true);
+    const unsigned char empty[] = {0x4D, 0x32};
+    ASSERT_EQ(quenlib_older_test_add_interface(35, 7, empty, sizeof empty), 1);
+    ASSERT_EQ(quenlib_older_test_add_interface(36, 8, empty, sizeof empty), 1);
+
+    LogCapture log;
+    EXPECT_EQ(provide("packs", 0), "producer wlan- packs 4294967295");
+    const char* tools[] = {"scan", "align", "freq", "sniff", "snoop"};
+    for (const char* tool : tools)
+        EXPECT_EQ(provide(tool, 7), std::string("producer wlan- ") + tool + " 7");
+    EXPECT_EQ(log.text(), "");
+    EXPECT_EQ(provide("scan", 8), "none") << "a virtual AP has no tools";
+    EXPECT_EQ(provide("scan", 99), "none") << "no such interface";
+    EXPECT_EQ(provide("bogus", 7), "none");
+    std::string line = "ERROR: wrong wlan subtype\n";
+    EXPECT_EQ(log.text(), line + line + line);
+    EXPECT_NE(dump().find("lookup 20,0 \"\" 7\n"), std::string::npos);
+
+    // The card and its producers hold each other: let the producers go.
+    quenlib_older_test_reset();
+    po::ToolProducer* producers[po::TOOL_COUNT];
+    std::copy(lastCard->producers, lastCard->producers + po::TOOL_COUNT, producers);
+    for (po::ToolProducer* p : producers) {
+        p->acquire();
+        p->release();
+    }
+    po::setCurrentPacketsProducer(nullptr);
 }
 
 } // namespace
