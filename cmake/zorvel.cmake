@@ -194,11 +194,19 @@ endfunction()
 # excluded tests are filtered out and case files read with a stride; what
 # runs as a subset is written to <tree>/subset-tests.txt.
 function(zv_add_test_program name sources libs exclude stride note)
-    if(ZV_WINDOWS)
-        # Reports of failed and skipped checks without OutputDebugString.
-        list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/support/test_reports.cpp)
-    endif()
     add_executable(${name} ${sources})
+    if(ZV_WINDOWS)
+        # Reports of failed and skipped checks without OutputDebugString:
+        # compiled once per tree, its object linked into every program (an
+        # object library, so that the linker keeps the listener that nothing
+        # calls by name).
+        if(NOT TARGET zv_test_reports)
+            add_library(zv_test_reports OBJECT ${CMAKE_SOURCE_DIR}/tests/support/test_reports.cpp)
+            target_compile_options(zv_test_reports PRIVATE ${ZV_WARNINGS})
+            target_link_libraries(zv_test_reports PUBLIC gtest)
+        endif()
+        target_link_libraries(${name} PRIVATE zv_test_reports)
+    endif()
     target_compile_options(${name} PRIVATE ${ZV_WARNINGS})
     target_compile_definitions(${name} PRIVATE ZV_TEST_DATA_DIR="${ZV_TEST_DATA_DIR}")
     zv_test_program_options(${name})
