@@ -1,6 +1,7 @@
 // Services from service nodes: keys, types, the registry and its lookups,
 // start and update with their launcher entries, the "srvc" provider, and a
 // new load replacing the previous one.
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "gen/type/create_type.h"
 #include "gen/type/ctype.h"
 #include "kwt/model/object_provider.h"
+#include "gen/type/descriptor_error.h"
 #include "tests/objects/test_type.h"
+#include "tests/peer/descriptor_text.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -225,6 +228,46 @@ TEST_F(Services, ASecondLoadReplacesTheFirst)
     EXPECT_EQ(2u, serviceCount()) << "not twice as many";
     CService::broadcastStart();
     EXPECT_EQ((std::vector<std::string>{"clear", "add A 0 1", "group G/B 2"}), launched());
+}
+
+// The device peer's descriptor files: the index with the Interfaces service
+// first, then files of generated services.
+std::vector<std::string> peerFiles(uint32_t seed, size_t count, peer::DescriptorCounts& counts)
+{
+    std::mt19937 rng(seed);
+    peer::DescriptorWriter writer(rng, count);
+    std::vector<std::string> files;
+    files.push_back(writer.file(8 * 1024, writer.interfacesService()));
+    for (size_t i = 0; i < count; ++i)
+        files.push_back(writer.file(2048 + rng() % (8 * 1024)));
+    counts = writer.counts();
+    return files;
+}
+
+TEST_F(Services, ThePeersGeneratedSetBecomesItsServicesOnceAtEveryLoad)
+{
+    peer::DescriptorCounts counts;
+    const std::vector<std::string> files = peerFiles(1, 6, counts);
+    ASSERT_GT(counts.services, 6u);
+    for (int round = 0; round < 2; ++round) {
+        LogCapture log;
+        const unsigned int refusedBefore = refusedDescriptorCount();
+        ServiceBuilder builder;
+        for (const std::string& text : files) {
+            Descriptor d(text.c_str());
+            ASSERT_NE(nullptr, d.root());
+            for (const JSNode* n = d.root()->value.child; n; n = n->next)
+                builder.makeService(*n);
+        }
+        EXPECT_EQ(counts.services, builder.count) << round;
+        EXPECT_EQ(counts.services, serviceCount()) << "a second load replaces the first";
+        ServiceEntry* interfaces = serviceAt(0);
+        ASSERT_NE(nullptr, interfaces);
+        EXPECT_STREQ("Interface List", interfaces->title);
+        EXPECT_EQ(100u, interfaces->prio);
+        EXPECT_EQ(12u, interfaces->icon);
+        EXPECT_EQ(refusedBefore, refusedDescriptorCount()) << "every node of the grammar is known\n" << log.text();
+    }
 }
 
 } // namespace
