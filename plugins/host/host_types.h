@@ -87,6 +87,9 @@ public:
     QUENLIB_API CMap& inherit(const char* name, unsigned int typeValue);
     // Registers this map under name; the slot's value picks the sub-type.
     QUENLIB_API CMap& generic(const char* name, const char* slot);
+    // The host's map flag that the rule lists set (its effect is the
+    // host's).
+    QUENLIB_API CMap& hostFlag(unsigned char value);
     // The status-list flag of result and registration maps, and the
     // host's flag byte after it.
     QUENLIB_API CMap& statusList(unsigned char nextFlag = 0);

@@ -343,6 +343,10 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
         if (text->textProperty)
             out += " textProperty " + std::to_string(text->textProperty);
     }
+    if (kind == "SIntegerRange") {
+        SIntegerRange* range = static_cast<SIntegerRange*>(s);
+        out += " range " + std::to_string(range->minimum) + ".." + std::to_string(range->maximum);
+    }
     if (kind == "STuple") {
         STuple* tuple = static_cast<STuple*>(s);
         if (tuple->separator)
@@ -698,6 +702,11 @@ Slot* CType::slot(const char* caption)
 }
 void CType::addColumns(ITablePane*) {}
 
+CMap& CMap::hostFlag(unsigned char value)
+{
+    recordOf(this).lines.push_back("hostFlag " + std::to_string(value));
+    return *this;
+}
 CMap& CMap::statusList(unsigned char nextFlag)
 {
     recordOf(this).lines.push_back(nextFlag ? "statusList next " + std::to_string(nextFlag) : "statusList");
@@ -1079,8 +1088,8 @@ SNumberRangeList& SNumberRangeList::id(nv::u32_array_id field)
 
 SIntegerRange& SIntegerRange::id(nv::u32_id field0, nv::u32_id field1)
 {
-    (void)field1; // the second field is the host's own business
     bind(this, field0.key());
+    host().bindNotes[this] = " second " + hexKey(field1.key());
     return *this;
 }
 
