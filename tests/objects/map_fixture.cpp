@@ -65,7 +65,7 @@ void MapTest::SetUp()
     recorder = new MapEventRecorder();
     setLoginPolicy(0xFFFFFFFFu);
     shownErrors.clear();
-    setShowErrorHook(keepError);
+    previousShowError = setShowErrorHook(keepError);
 }
 
 void MapTest::TearDown()
@@ -75,7 +75,7 @@ void MapTest::TearDown()
         map->shutdown();
     map = nullptr;
     destroyLooper();
-    setShowErrorHook(nullptr);
+    setShowErrorHook(previousShowError);
 }
 
 peer::Path MapTest::devicePath()

@@ -77,5 +77,6 @@ protected:
     Reference<InProcessDevice> device;
     Reference<ObjectMap> map;
     Reference<MapEventRecorder> recorder;
+    ShowErrorHook previousShowError = nullptr;
     uint32_t path[3] = {40, 2, 0xFFFFFFFF};
 };

@@ -14,7 +14,8 @@ namespace {
 
 TEST(AgeConvertorOnToolkitTimers, TicksWhileWatchedAndStopsAfter)
 {
-    setConvertorTimers(nullptr);
+    // The toolkit's own timers: no other host in between.
+    auto previous = setConvertorTimers(nullptr);
     Reference<IConvertor> age(ageConvertor(1));
     Reference<CountingListener> view(new CountingListener);
     DWORD start = GetTickCount();
@@ -30,6 +31,7 @@ TEST(AgeConvertorOnToolkitTimers, TicksWhileWatchedAndStopsAfter)
     Sleep(1300);
     pumpPending();
     EXPECT_EQ(calls, view->calls) << "no timer runs once nobody listens";
+    setConvertorTimers(previous);
 }
 
 } // namespace

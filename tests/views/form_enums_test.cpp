@@ -145,7 +145,7 @@ void* lookupField(IObject* object, const char* name, unsigned int* kind)
 
 TEST(FormEnums, OffsetTextsAddTheObjectsOffset)
 {
-    setSlotFieldLookup(lookupField);
+    auto previousSlotFieldLookup = setSlotFieldLookup(lookupField);
     Record r;
     MapEntry entries[] = {{5, "five"}, {0, nullptr}};
     struct Case {
@@ -169,12 +169,12 @@ TEST(FormEnums, OffsetTextsAddTheObjectsOffset)
         e = nullptr;
         delete d;
     }
-    setSlotFieldLookup(nullptr);
+    setSlotFieldLookup(previousSlotFieldLookup);
 }
 
 TEST(FormEnums, ObjectListsNameOnlyWhereTheNamesReach)
 {
-    setSlotFieldLookup(lookupField);
+    auto previousSlotFieldLookup = setSlotFieldLookup(lookupField);
     Record r;
     for (unsigned int v : {7u, 3u, 9u})
         r.ids.add(v);
@@ -194,12 +194,12 @@ TEST(FormEnums, ObjectListsNameOnlyWhereTheNamesReach)
     EXPECT_FALSE(e->name(4, &name));
     e = nullptr;
     delete d;
-    setSlotFieldLookup(nullptr);
+    setSlotFieldLookup(previousSlotFieldLookup);
 }
 
 TEST(FormEnums, ObjectListsWithAMissingOrMistypedSlotLogItAndGiveNoNames)
 {
-    setSlotFieldLookup(lookupField);
+    auto previousSlotFieldLookup = setSlotFieldLookup(lookupField);
     Record r;
     for (unsigned int v : {7u, 3u})
         r.ids.add(v);
@@ -234,7 +234,7 @@ TEST(FormEnums, ObjectListsWithAMissingOrMistypedSlotLogItAndGiveNoNames)
         e = nullptr;
         delete d;
     }
-    setSlotFieldLookup(nullptr);
+    setSlotFieldLookup(previousSlotFieldLookup);
 }
 
 // The object layer's stand-in: listeners registered per object, told of
@@ -268,8 +268,8 @@ void changeObject(IObject* object, unsigned int kind)
 
 TEST(FormEnums, ListsReadingTheObjectReannounceItsChangesButRemoval)
 {
-    setObjectWatch(recordWatch);
-    setSlotFieldLookup(lookupField);
+    auto previousObjectWatch = setObjectWatch(recordWatch);
+    auto previousSlotFieldLookup = setSlotFieldLookup(lookupField);
     Record r;
     IObject* object = reinterpret_cast<IObject*>(&r);
     Reference<IObjectViews> form(createObjectViews(nullptr, nullptr));
@@ -317,8 +317,8 @@ TEST(FormEnums, ListsReadingTheObjectReannounceItsChangesButRemoval)
     EXPECT_TRUE(watching.empty());
     e = nullptr;
     delete d;
-    setSlotFieldLookup(nullptr);
-    setObjectWatch(nullptr);
+    setSlotFieldLookup(previousSlotFieldLookup);
+    setObjectWatch(previousObjectWatch);
 }
 
 Predicate* readAtLeast(const JSNode* node)
@@ -331,7 +331,7 @@ Predicate* readAtLeast(const JSNode* node)
 
 TEST(FormEnums, DescriptorNodesOfTheFormKinds)
 {
-    setEnumPredicateReader(readAtLeast);
+    auto previousEnumPredicateReader = setEnumPredicateReader(readAtLeast);
     JSParser parser;
     std::string text = "{type:'enumfilter',values:{type:'static',map:{1:'one',2:'two'}},on:'level',"
                        "filters:[{id:1},{pred:{min:1}},{id:2,pred:{min:10}}]}";
@@ -351,7 +351,7 @@ TEST(FormEnums, DescriptorNodesOfTheFormKinds)
     EXPECT_EQ("two", std::string(name.c_str()));
     e = nullptr;
     delete d;
-    setEnumPredicateReader(nullptr);
+    setEnumPredicateReader(previousEnumPredicateReader);
 }
 
 } // namespace
@@ -376,7 +376,7 @@ IEnum* lookupTable(const unsigned int* path, Predicate* predicate)
 // installs its lookup.
 TEST(FormEnums, DeviceTablesByPath)
 {
-    setEnumPredicateReader(readAtLeast);
+    auto previousEnumPredicateReader = setEnumPredicateReader(readAtLeast);
     struct Case {
         const char* node;
         std::vector<unsigned int> path;
@@ -402,7 +402,7 @@ TEST(FormEnums, DeviceTablesByPath)
         delete d;
     }
     setDeviceTableLookup(nullptr);
-    setEnumPredicateReader(nullptr);
+    setEnumPredicateReader(previousEnumPredicateReader);
     unsigned int one[] = {7, 0xFFFFFFFFu};
     CEnum* d = cenum(one);
     EXPECT_TRUE(d->getEnum() == nullptr);
@@ -425,8 +425,8 @@ IObject* lookupObject(const unsigned int*, unsigned int id)
 // again when the master value changes, empty for an id without object.
 TEST(FormEnums, ListOfTheObjectTheMasterFieldNames)
 {
-    setSlotFieldLookup(lookupField);
-    setMapObjectLookup(lookupObject);
+    auto previousSlotFieldLookup = setSlotFieldLookup(lookupField);
+    auto previousMapObjectLookup = setMapObjectLookup(lookupObject);
     Record a, b;
     a.ids.add(1);
     a.ids.add(2);
@@ -457,8 +457,8 @@ TEST(FormEnums, ListOfTheObjectTheMasterFieldNames)
     EXPECT_TRUE(d->getEnumFor(nullptr, other.get()) == nullptr);
     e = nullptr;
     delete d;
-    setMapObjectLookup(nullptr);
-    setSlotFieldLookup(nullptr);
+    setMapObjectLookup(previousMapObjectLookup);
+    setSlotFieldLookup(previousSlotFieldLookup);
 }
 
 } // namespace
@@ -507,7 +507,7 @@ nv::message answer(std::vector<uint32_t> values, std::vector<uint32_t> bold)
 // the bold ones, a late reply to an earlier request is ignored.
 TEST(FormEnums, DeviceQueryFollowsItsBoundFields)
 {
-    setDeviceQuerySender(recordQuery);
+    auto previousDeviceQuerySender = setDeviceQuerySender(recordQuery);
     sentQueries.clear();
     JSParser parser;
     std::string text = "{type:'queryenum',params:[{id:'u5',name:'vlan'},{id:'u6'},{id:'x7',name:'skipped'}],"
@@ -564,7 +564,7 @@ TEST(FormEnums, DeviceQueryFollowsItsBoundFields)
     none = nullptr;
     sentQueries.clear();
     delete d;
-    setDeviceQuerySender(nullptr);
+    setDeviceQuerySender(previousDeviceQuerySender);
 }
 
 } // namespace

@@ -127,7 +127,7 @@ TEST(TimeConvertors, StampsFromTheDeviceBoot)
     FakeClock device;
     device.boot = 170959680000ull; // Mar/05/2024 in hundredths
     device.offset = 3600;
-    setDeviceClock(&device);
+    auto previous = setDeviceClock(&device);
     Reference<IConvertor> fromBoot(dateAndTimeConvertor(true, 100, false));
     Reference<IConvertor> local(dateAndTimeConvertor(true, 100, true));
     Reference<IConvertor> noDivisor(dateAndTimeConvertor(true, 0, false));
@@ -137,6 +137,7 @@ TEST(TimeConvertors, StampsFromTheDeviceBoot)
     EXPECT_EQ("", str(noDivisor->format(&uptime))) << "a divisor of 0 counts as 1: far beyond 3000";
     setDeviceClock(nullptr);
     EXPECT_EQ("Jan/01/1970 00:01:00", str(fromBoot->format(&uptime))) << "no session: boot time 0";
+    setDeviceClock(previous);
 }
 
 TEST(TimeConvertors, ClockZoneAndTime)
@@ -210,8 +211,8 @@ TEST(TimeConvertors, AgeFollowsTheDeviceClockAndTicksWhileWatched)
     FakeClock device;
     device.nowSeconds = 1000000;
     FakeTimers timers;
-    setDeviceClock(&device);
-    setConvertorTimers(&timers);
+    auto previousClock = setDeviceClock(&device);
+    auto previousTimers = setConvertorTimers(&timers);
     {
         Reference<IConvertor> age(ageConvertor(1));
         Reference<IConvertor> centi(ageConvertor(100));
@@ -249,8 +250,8 @@ TEST(TimeConvertors, AgeFollowsTheDeviceClockAndTicksWhileWatched)
         EXPECT_EQ(2, a->getReferenceCount()) << "the notifier holds a reference";
     }
     EXPECT_TRUE(timers.pending.empty()) << "destroyed with a listener: the timer is stopped";
-    setConvertorTimers(nullptr);
-    setDeviceClock(nullptr);
+    setConvertorTimers(previousTimers);
+    setDeviceClock(previousClock);
 }
 
 TEST(Calendar, DaysAgainstTheReadFormula)
