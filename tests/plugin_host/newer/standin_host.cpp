@@ -123,8 +123,9 @@ struct Host {
     std::map<CType*, TypeRecord> types;
     std::vector<CType*> typeOrder;
     std::map<Slot*, std::string> slotKinds;
-    std::map<Slot*, std::string> bindNotes;           // what an id call added to the field
-    std::map<STuple*, std::vector<Slot*>> tupleParts; // in the order added
+    std::map<Slot*, std::string> bindNotes;             // what an id call added to the field
+    std::map<STuple*, std::vector<Slot*>> tupleParts;   // in the order added
+    std::map<SGroup*, std::vector<Slot*>> groupMembers; // in the order added
     std::vector<Slot*> slotOrder;
     std::map<SlotList*, std::vector<Slot*>> lists;
     std::map<SlotCondition*, ConditionRecord> conditions;
@@ -373,6 +374,9 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
             dumpSlot(out, part, indent + "  ", "part ");
     if (element)
         dumpSlot(out, element, indent + "  ", "element ");
+    if (kind == "SGroup")
+        for (Slot* member : host().groupMembers[static_cast<SGroup*>(s)])
+            dumpSlot(out, member, indent + "  ", "member ");
 }
 
 void dumpCondition(std::string& out, SlotCondition* c, const std::string& indent)
@@ -1045,7 +1049,7 @@ SGroup& SGroup::id(nv::bool_id field)
 
 SGroup& SGroup::add(Slot& member)
 {
-    (void)member;
+    host().groupMembers[this].push_back(&member);
     return *this;
 }
 
