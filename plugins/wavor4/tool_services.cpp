@@ -1,7 +1,8 @@
 // The interface tables under the host's wireless group (launcher order
-// 99), registered in the constructor's order. Of its types the connect
-// list and the security profiles are built; the interface and card types,
-// the access list and the registration table come before them.
+// 99), registered in the constructor's order. Of its types the access
+// and connect lists and the security profiles are built; the interface
+// and card types come before them, the registration table between the
+// two lists.
 #include "plugins/wavor4/wavor4.h"
 
 PLUGIN_BEGIN
@@ -9,6 +10,7 @@ PLUGIN_BEGIN
 IBase* buildWirelessTables()
 {
     CService service("Wireless", "Wireless Tables", nullptr, 99);
+    service.add(buildAccessList());
     service.add(buildConnectList());
     service.add(buildSecurityProfiles());
     return service.service();

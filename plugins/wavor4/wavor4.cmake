@@ -2,6 +2,7 @@
 # sources other than the library entry also build natively into the
 # stand-in host's test program (tests/plugin_host).
 set(ZV_WAVOR4_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/access_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/alignment_types.cpp
     ${CMAKE_CURRENT_LIST_DIR}/card_facts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connect_list.cpp
