@@ -87,6 +87,9 @@ public:
     QUENLIB_API CMap& inherit(const char* name, unsigned int typeValue);
     // Registers this map under name; the slot's value picks the sub-type.
     QUENLIB_API CMap& generic(const char* name, const char* slot);
+    // The two host properties of the interface maps (card maps set 1 and
+    // 0; their effect is the host's).
+    QUENLIB_API CMap& interfaceMapFlags(unsigned char first, unsigned char second);
     // The host's map flag that the rule lists set (its effect is the
     // host's).
     QUENLIB_API CMap& hostFlag(unsigned char value);

@@ -706,6 +706,11 @@ Slot* CType::slot(const char* caption)
 }
 void CType::addColumns(ITablePane*) {}
 
+CMap& CMap::interfaceMapFlags(unsigned char first, unsigned char second)
+{
+    recordOf(this).lines.push_back("interfaceMapFlags " + std::to_string(first) + "," + std::to_string(second));
+    return *this;
+}
 CMap& CMap::hostFlag(unsigned char value)
 {
     recordOf(this).lines.push_back("hostFlag " + std::to_string(value));
