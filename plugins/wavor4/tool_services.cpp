@@ -1,8 +1,9 @@
 // The interface tables under the host's wireless group (launcher order
-// 99), registered in the constructor's order. Of its types the access
-// and connect lists and the security profiles are built; the interface
-// and card types come before them, the registration table between the
-// two lists.
+// 99), registered in the constructor's order. Of its types the WDS
+// interface, the access and connect lists and the security profiles are
+// built; the base interface, card and virtual access point types come
+// before them, Tandrel Dual after WDS and the registration table between
+// the two lists.
 #include "plugins/wavor4/wavor4.h"
 
 PLUGIN_BEGIN
@@ -10,6 +11,7 @@ PLUGIN_BEGIN
 IBase* buildWirelessTables()
 {
     CService service("Wireless", "Wireless Tables", nullptr, 99);
+    service.add(buildWdsInterface());
     service.add(buildAccessList());
     service.add(buildConnectList());
     service.add(buildSecurityProfiles());

@@ -14,6 +14,7 @@ set(ZV_WAVOR4_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/snooper_types.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_services.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tx_power_pairs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wds_interface.cpp
     CACHE INTERNAL "wavor4's sources without its library entry")
 
 # The icons (groups 300-307 and 310-313, 16x16, 16 colours) are drawn from

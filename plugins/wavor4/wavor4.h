@@ -14,6 +14,7 @@ void pluginConstructor();
 
 IBase* buildWirelessTables();
 // The types of the "Wireless Tables" service, each added in this order.
+CMap& buildWdsInterface();
 CMap& buildAccessList();
 CMap& buildConnectList();
 CMap& buildSecurityProfiles();
