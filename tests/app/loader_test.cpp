@@ -67,6 +67,17 @@ void pumpFor(DWORD ms)
     pumpPending();
 }
 
+// Gives a widget the focus and pumps until the system agrees (bounded): on
+// a loaded machine the focus arrives later than a fixed pump allows.
+template <class Widget> void focusOn(Widget* widget)
+{
+    widget->requestFocus();
+    HWND h = widget->getHandle();
+    for (int k = 0; k < 150 && GetFocus() != h && !IsChild(h, GetFocus()); ++k)
+        pumpFor(20);
+    pumpFor(50);
+}
+
 // The pump until the quit message: its code, or -1 when it did not come.
 int pumpUntilQuit()
 {
@@ -361,8 +372,7 @@ TEST_F(Loader, ZoomStepsKeysAndItems)
 {
     ConnectWindow* w = open();
     SetForegroundWindow(w->getHandle());
-    w->addressEdit()->requestFocus();
-    pumpFor(50);
+    focusOn(w->addressEdit());
     const unsigned int start = getDPI();
     const Rect before = w->getBounds();
     HMENU tools = w->toolsMenu()->getHandle();
@@ -421,8 +431,7 @@ TEST_F(Loader, KeysInTheFormGoToTheVisibleTable)
     ConnectWindow* w = open();
     SetForegroundWindow(w->getHandle());
     PlaceholderTable* managed = static_cast<PlaceholderTable*>(w->tablePane(0));
-    w->passwordEdit()->requestFocus();
-    pumpFor(50);
+    focusOn(w->passwordEdit());
     const WORD keys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT};
     for (WORD k : keys)
         PostMessageA(w->getHandle(), WM_KEYDOWN, k, 0);
@@ -431,14 +440,12 @@ TEST_F(Loader, KeysInTheFormGoToTheVisibleTable)
     EXPECT_EQ(managed->keysReceived(), 4u);
     EXPECT_EQ(managed->wheelsReceived(), 1u);
     // Outside the three edits they stay where they are.
-    w->autoReconnectBox()->requestFocus();
-    pumpFor(50);
+    focusOn(w->autoReconnectBox());
     PostMessageA(w->autoReconnectBox()->getHandle(), WM_KEYDOWN, VK_DOWN, 0);
     pumpFor(50);
     EXPECT_EQ(managed->keysReceived(), 4u);
     // Escape and F4 do not close the loader.
-    w->addressEdit()->requestFocus();
-    pumpFor(50);
+    focusOn(w->addressEdit());
     PostMessageA(w->getHandle(), WM_KEYDOWN, VK_ESCAPE, 0);
     PostMessageA(w->getHandle(), WM_KEYDOWN, VK_F4, 0);
     pumpFor(100);
@@ -451,8 +458,7 @@ TEST_F(Loader, ConnectingStateAndReportedError)
     setConnectStep(holdConnecting);
     ConnectWindow* w = open();
     w->addressEdit()->setText(string("10.0.0.1"));
-    w->addressEdit()->requestFocus();
-    pumpFor(50);
+    focusOn(w->addressEdit());
     EXPECT_TRUE(w->buttonRow()->hasDefaultButton());
     // Enter in an edit runs the default action: connect.
     PostMessageA(w->getHandle(), WM_KEYDOWN, VK_RETURN, 0);
@@ -506,15 +512,12 @@ TEST_F(Loader, DefaultButtonFollowsTheFocus)
 {
     ConnectWindow* w = open();
     SetForegroundWindow(w->getHandle());
-    w->loginEdit()->requestFocus();
-    pumpFor(50);
+    focusOn(w->loginEdit());
     EXPECT_TRUE(w->buttonRow()->hasDefaultButton());
-    w->keepPasswordBox()->requestFocus();
-    pumpFor(50);
+    focusOn(w->keepPasswordBox());
     EXPECT_FALSE(w->buttonRow()->hasDefaultButton());
     // Tab moves through the form.
-    w->addressEdit()->requestFocus();
-    pumpFor(50);
+    focusOn(w->addressEdit());
     PostMessageA(w->getHandle(), WM_KEYDOWN, VK_TAB, 0);
     pumpFor(50);
     EXPECT_EQ(IWindow::getFocusWindow(), (IWindow*)w->loginEdit());
