@@ -45,8 +45,6 @@ FatalStopHandler setFatalStopHandler(FatalStopHandler handler)
     return exchangeHook(fatalStopHandler, handler ? handler : defaultFatalStopHandler);
 }
 
-size_t heapBlockSize(const void* block) { return platformBlockSize(block); }
-
 void* heapBlockEnd(const void* block)
 {
     if (!block)

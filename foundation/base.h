@@ -3,6 +3,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "foundation/platform.h"
+
 // Its virtual operations stay inline so that code built with run-time type
 // information (tests) can derive from it.
 // Every interface derives virtually from IBase, so an object carries exactly
@@ -109,5 +111,7 @@ typedef void (*FatalStopHandler)(const char* message);
 FatalStopHandler setFatalStopHandler(FatalStopHandler handler);
 
 // The size of a heap block as the heap reports it (0 for null), and its end.
-size_t heapBlockSize(const void* block);
+// Inline: a vector asks it on every add, so the query is the heap's own call
+// and nothing more.
+inline size_t heapBlockSize(const void* block) { return platformBlockSize(block); }
 void* heapBlockEnd(const void* block);

@@ -330,25 +330,61 @@ ostream& ostream::operator<<(char c)
     return *this;
 }
 
+namespace {
+
+// The digits of a value in base 8, 10 or 16 (lower-case), as the C formatter's
+// "%o", "%u" and "%x" give them, written backwards from end; answers the
+// first digit. The buffer holds at least 22 characters.
+char* digitsOf(unsigned long long value, int base, char* end)
+{
+    static const char hexDigits[] = "0123456789abcdef";
+    char* p = end;
+    if (base == 16) {
+        do {
+            *--p = hexDigits[value & 15];
+            value >>= 4;
+        } while (value);
+    } else if (base == 8) {
+        do {
+            *--p = static_cast<char>('0' + (value & 7));
+            value >>= 3;
+        } while (value);
+    } else if (value <= 0xFFFFFFFFu) {
+        // 32-bit division is the cheaper one where the value allows it.
+        uint32_t v = static_cast<uint32_t>(value);
+        do {
+            *--p = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v);
+    } else {
+        do {
+            *--p = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value);
+    }
+    return p;
+}
+
+} // namespace
+
 void ostream::writeUnsigned(unsigned long long value, bool wide)
 {
     char text[32];
     int b = base();
-    const char* format;
     if (b == 8) {
         if (flags() & showbase)
             writeFormatted("0", 1);
-        format = wide ? "%llo" : "%o";
     } else if (b == 16) {
         if (flags() & showbase)
             writeFormatted("0x", 2);
-        format = wide ? "%llx" : "%x";
     } else {
-        format = wide ? "%llu" : "%u";
+        b = 10;
     }
-    int n = wide ? snprintf(text, sizeof text, format, value)
-                 : snprintf(text, sizeof text, format, static_cast<unsigned int>(value));
-    writeFormatted(text, static_cast<uint32_t>(n));
+    if (!wide)
+        value = static_cast<unsigned int>(value);
+    char* end = text + sizeof text;
+    char* first = digitsOf(value, b, end);
+    writeFormatted(first, static_cast<uint32_t>(end - first));
 }
 
 ostream& ostream::operator<<(unsigned int value)
@@ -364,8 +400,12 @@ ostream& ostream::operator<<(int value)
         return *this;
     }
     char text[16];
-    int n = snprintf(text, sizeof text, "%d", value);
-    writeFormatted(text, static_cast<uint32_t>(n));
+    char* end = text + sizeof text;
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    char* first = digitsOf(magnitude, 10, end);
+    if (value < 0)
+        *--first = '-';
+    writeFormatted(first, static_cast<uint32_t>(end - first));
     return *this;
 }
 
@@ -382,8 +422,13 @@ ostream& ostream::operator<<(long long value)
         return *this;
     }
     char text[32];
-    int n = snprintf(text, sizeof text, "%lld", value);
-    writeFormatted(text, static_cast<uint32_t>(n));
+    char* end = text + sizeof text;
+    unsigned long long magnitude =
+        value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    char* first = digitsOf(magnitude, 10, end);
+    if (value < 0)
+        *--first = '-';
+    writeFormatted(first, static_cast<uint32_t>(end - first));
     return *this;
 }
 

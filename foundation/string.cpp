@@ -64,33 +64,6 @@ bool inSet(char c, const char* set, uint32_t n) { return n && memchr(set, c, n) 
 
 } // namespace
 
-int compareText(textref a, textref b)
-{
-    uint32_t n = a.length() < b.length() ? a.length() : b.length();
-    const char* x = a.data();
-    const char* y = b.data();
-    uint32_t i = 0;
-    // Skip the equal prefix eight bytes at a time; the first differing byte
-    // then decides as a signed character.
-    while (i + 8 <= n) {
-        uint64_t u, v;
-        memcpy(&u, x + i, 8);
-        memcpy(&v, y + i, 8);
-        if (u != v)
-            break;
-        i += 8;
-    }
-    for (; i < n; ++i) {
-        signed char p = static_cast<signed char>(x[i]);
-        signed char q = static_cast<signed char>(y[i]);
-        if (p != q)
-            return p < q ? -1 : 1;
-    }
-    if (a.length() == b.length())
-        return 0;
-    return a.length() < b.length() ? -1 : 1;
-}
-
 string::string() : block(sharedBlock()) {}
 string::string(const char* s) : block(blockFor(s, static_cast<uint32_t>(strlen(s)))) {}
 string::string(const char* s, uint32_t n) : block(blockFor(s, n)) {}
@@ -136,7 +109,11 @@ uint32_t string::capacity() const
     return static_cast<uint32_t>(heapBlockSize(block) - 9);
 }
 
-void string::reserve(uint32_t n)
+// The growth step: a block of exactly ((max(n, 15) + 16) AND NOT 7) bytes
+// holding the length word, the characters and the NUL. An owned block is
+// resized in place by the heap where it can be, else moved; either way the
+// old block is gone, as after a fresh block, a copy and a free.
+void string::reserveFromHeap(uint32_t n)
 {
     if (!shared() && capacity() >= n)
         return;
@@ -144,12 +121,17 @@ void string::reserve(uint32_t n)
     if (m > longestText)
         fatalStopReport("string::reserve out of memory");
     size_t bytes = (static_cast<size_t>(m) + 16) & ~static_cast<size_t>(7);
+    if (!shared()) {
+        char* b = static_cast<char*>(realloc(block, bytes));
+        if (!b)
+            fatalStopReport("string::reserve out of memory");
+        block = b;
+        return;
+    }
     char* b = static_cast<char*>(malloc(bytes));
     if (!b)
         fatalStopReport("string::reserve out of memory");
-    memcpy(b, block, 4 + static_cast<size_t>(length()) + 1);
-    if (!shared())
-        free(block);
+    memcpy(b, block, 5);
     block = b;
 }
 
@@ -226,7 +208,7 @@ string& string::append(const string& other, uint32_t pos, uint32_t n)
     return append(other.data() + pos, n < rest ? n : rest);
 }
 
-string& string::append(const char* s, uint32_t n)
+string& string::appendGrowing(const char* s, uint32_t n)
 {
     if (n == 0)
         return *this;
@@ -598,8 +580,6 @@ uint32_t string::find_last_not_of(char c, uint32_t pos) const
             return i;
     return npos;
 }
-
-int string::compare(textref other) const { return compareText(textref(data(), length()), other); }
 
 int string::compare(uint32_t pos, uint32_t n, textref other) const
 {

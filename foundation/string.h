@@ -61,7 +61,17 @@ public:
     char* data() { return block + 4; }
     // Block size minus 9; 0 on the shared empty block.
     uint32_t capacity() const;
-    void reserve(uint32_t n);
+    void reserve(uint32_t n)
+    {
+        // An owned block holds the length word, the characters and the NUL
+        // and is a multiple of 8 bytes, so its capacity is at least
+        // ((length + 16) AND NOT 7) - 9 without asking the heap; only the
+        // shared block has length 0.
+        uint32_t len = length();
+        if (len != 0 && n <= ((len + 16) & ~7u) - 9)
+            return;
+        reserveFromHeap(n);
+    }
     void clear();
     void resize(uint32_t n, char fill = '\0');
     void swap(string& other)
@@ -93,7 +103,19 @@ public:
     string& append(const char* from, const char* to) { return append(from, static_cast<uint32_t>(to - from)); }
     string& append(const string& other) { return append(other.data(), other.length()); }
     string& append(const string& other, uint32_t pos, uint32_t n);
-    string& append(const char* s, uint32_t n);
+    string& append(const char* s, uint32_t n)
+    {
+        // Room that the block is known to have (see reserve) takes the
+        // characters without asking the heap; a source inside the block may
+        // overlap the end, which memmove allows.
+        uint32_t len = length();
+        if (len != 0 && n <= ((len + 16) & ~7u) - 9 - len) {
+            memmove(block + 4 + len, s, n);
+            setLength(len + n);
+            return *this;
+        }
+        return appendGrowing(s, n);
+    }
     string& append(const char* s) { return append(s, static_cast<uint32_t>(strlen(s))); }
     void push_back(char c) { append(1, c); }
     string& operator+=(const string& other) { return append(other); }
@@ -202,7 +224,7 @@ public:
     uint32_t find_last_not_of(char c, uint32_t pos = npos) const;
 
     // -1, 0 or 1: bytes compared as signed characters, then the shorter first.
-    int compare(textref other) const;
+    inline int compare(textref other) const;
     int compare(uint32_t pos, uint32_t n, textref other) const;
     int compare(const char* s) const { return compare(textref(s)); }
     int compare(uint32_t pos, uint32_t n, const char* s, uint32_t count) const
@@ -213,6 +235,8 @@ public:
 
 private:
     bool shared() const;
+    void reserveFromHeap(uint32_t n);
+    string& appendGrowing(const char* s, uint32_t n);
     void setLength(uint32_t n)
     {
         *reinterpret_cast<uint32_t*>(block) = n;
@@ -228,7 +252,78 @@ private:
 inline textref::textref(const string& s) : text(s.data()), count(s.length()) {}
 
 // Signed byte order, then length: the order of every string comparison.
-int compareText(textref a, textref b);
+// Inline: ordered maps and sorts compare keys in their innermost loops.
+namespace textorder {
+
+// The order of two 8-byte pieces that differ: their first differing byte
+// (in text order) compared as a signed character. In big-endian order with
+// every sign bit flipped, the pieces compare as unsigned numbers exactly so.
+inline int pieceOrder(uint64_t u, uint64_t v, const char* x, const char* y)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    (void)x;
+    (void)y;
+    const uint64_t signs = 0x8080808080808080ull;
+    return (__builtin_bswap64(u) ^ signs) < (__builtin_bswap64(v) ^ signs) ? -1 : 1;
+#else
+    uint32_t at = 0;
+    while (x[at] == y[at])
+        ++at;
+    return static_cast<signed char>(x[at]) < static_cast<signed char>(y[at]) ? -1 : 1;
+#endif
+}
+
+inline uint64_t piece(const char* p)
+{
+    uint64_t u;
+    memcpy(&u, p, 8);
+    return u;
+}
+
+} // namespace textorder
+
+inline int compareText(textref a, textref b)
+{
+    using textorder::piece;
+    using textorder::pieceOrder;
+    uint32_t n = a.length() < b.length() ? a.length() : b.length();
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n >= 8) {
+        // The equal prefix sixteen bytes at a time, then the last eight bytes
+        // (which may overlap bytes already found equal).
+        uint32_t i = 0;
+        for (; i + 16 <= n; i += 16) {
+            uint64_t u0 = piece(x + i), v0 = piece(y + i);
+            uint64_t u1 = piece(x + i + 8), v1 = piece(y + i + 8);
+            if (((u0 ^ v0) | (u1 ^ v1)) != 0)
+                return u0 != v0 ? pieceOrder(u0, v0, x + i, y + i) : pieceOrder(u1, v1, x + i + 8, y + i + 8);
+        }
+        if (i + 8 <= n) {
+            uint64_t u = piece(x + i), v = piece(y + i);
+            if (u != v)
+                return pieceOrder(u, v, x + i, y + i);
+            i += 8;
+        }
+        if (i < n) {
+            uint64_t u = piece(x + n - 8), v = piece(y + n - 8);
+            if (u != v)
+                return pieceOrder(u, v, x + n - 8, y + n - 8);
+        }
+    } else {
+        for (uint32_t i = 0; i < n; ++i) {
+            signed char p = static_cast<signed char>(x[i]);
+            signed char q = static_cast<signed char>(y[i]);
+            if (p != q)
+                return p < q ? -1 : 1;
+        }
+    }
+    if (a.length() == b.length())
+        return 0;
+    return a.length() < b.length() ? -1 : 1;
+}
+
+inline int string::compare(textref other) const { return compareText(*this, other); }
 
 inline bool operator==(const string& a, const string& b)
 {

@@ -6,8 +6,6 @@
 
 vector_base::~vector_base() { free(first); }
 
-uint32_t vector_base::byteCapacity() const { return static_cast<uint32_t>(heapBlockSize(first)); }
-
 // The out-of-memory stops below name the function in a fixed text, kept
 // verbatim.
 

@@ -3,6 +3,8 @@
 // capacity. Elements are moved by plain byte copies when the block moves, so an
 // element kind must not point into itself (strings, references, vectors and
 // lists all qualify).
+#include "foundation/base.h"
+
 #include <new>
 #include <stddef.h>
 #include <stdint.h>
@@ -31,7 +33,7 @@ public:
     unsigned char* erase_raw(unsigned char* from, unsigned char* to);
 
     uint32_t byteSize() const { return static_cast<uint32_t>(last - first); }
-    uint32_t byteCapacity() const;
+    uint32_t byteCapacity() const { return static_cast<uint32_t>(heapBlockSize(first)); }
 
 protected:
     unsigned char* first;
