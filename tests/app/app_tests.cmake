@@ -24,7 +24,7 @@ zv_test(NAME program_test
     SOURCES
         program_test.cpp
     LAYERS foundation
-    TIMEOUT 500)
+    TIMEOUT 600)
 if(TARGET program_test)
     target_compile_definitions(program_test PRIVATE ZV_PROGRAM="Z:$<TARGET_FILE:${zv_tested_program}>")
     add_dependencies(program_test ${zv_tested_program})

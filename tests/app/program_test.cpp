@@ -484,6 +484,17 @@ bool waitUntilGone(const std::string& path, DWORD ms)
     return false;
 }
 
+// Seconds of processor time that the process has used so far.
+double processorSeconds(HANDLE process)
+{
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(process, &created, &ended, &kernel, &user))
+        return 0;
+    return (double)(((uint64_t)user.dwHighDateTime << 32 | user.dwLowDateTime) +
+                    ((uint64_t)kernel.dwHighDateTime << 32 | kernel.dwLowDateTime)) /
+           1e7;
+}
+
 // "\c" copies the fresh program over the old one, which then deletes the
 // fresh copy ("\d") and opens the loader. While the old file is held open,
 // the copy waits, sleeping between attempts.
@@ -503,15 +514,27 @@ TEST_F(Program, CopyStepWaitsForTheOldProgramThenStartsIt)
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     Child copy(fresh, "\\c " + old);
     ASSERT_TRUE(copy.started);
-    Sleep(3000);
+    // Waiting costs a small part of a processor; a busy loop would cost all
+    // of it. The start itself costs tens of seconds of processor where
+    // 32-bit programs are emulated, so what counts is the first window of
+    // 3 s that costs less than 1.5 s: a waiting program soon has one, a
+    // busy one never. The copy gives up after 30 s of waiting.
+    struct Sample {
+        DWORD at;
+        double busy;
+    };
+    std::vector<Sample> samples;
+    bool quiet = false;
+    for (DWORD began = GetTickCount(); !quiet && GetTickCount() - began < 300000;) {
+        if (WaitForSingleObject(copy.process.hProcess, 250) != WAIT_TIMEOUT)
+            break;
+        samples.push_back({GetTickCount(), processorSeconds(copy.process.hProcess)});
+        for (const Sample& then : samples)
+            if (samples.back().at - then.at >= 3000 && samples.back().busy - then.busy < 1.5)
+                quiet = true;
+    }
+    EXPECT_TRUE(quiet) << "no 3 s window of the wait cost less than 1.5 s of processor time";
     EXPECT_EQ(WaitForSingleObject(copy.process.hProcess, 0), (DWORD)WAIT_TIMEOUT) << "gave up while the file was held";
-    FILETIME created, ended, kernel, user;
-    ASSERT_TRUE(GetProcessTimes(copy.process.hProcess, &created, &ended, &kernel, &user));
-    const double busy = (double)(((uint64_t)user.dwHighDateTime << 32 | user.dwLowDateTime) +
-                                 ((uint64_t)kernel.dwHighDateTime << 32 | kernel.dwLowDateTime)) /
-                        1e7;
-    // Waiting 3 s costs a small part of a processor; a busy loop would cost all of it.
-    EXPECT_LT(busy, 1.5) << "seconds of processor time while waiting";
     CloseHandle(held);
     EXPECT_EQ(copy.wait(), 0) << copy.text();
     EXPECT_EQ(readAll(old), readAll(PROGRAM));
