@@ -10,7 +10,7 @@
 PLUGIN_BEGIN
 
 // Receives the replies of requests sent with it; cookie is the request's.
-// The table order (destructors, then onReply) is fixed here: the Parts name
+// The table order (destructors, then onReply) is fixed here: the host's documentation names
 // only the operation.
 class IReplyListener : public virtual IBase {
 public:
@@ -19,7 +19,7 @@ public:
 };
 
 // The operations' order after the two destructors is fixed here: send,
-// request, cancel, as the Parts list them.
+// request, cancel, as the host's documentation lists them.
 class IGlobalHandler : public virtual IBase {
 public:
     ~IGlobalHandler() override {}

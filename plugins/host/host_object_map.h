@@ -3,8 +3,8 @@
 // keeps them (a type's container, or the map registered at a device path),
 // and a reference to a map by a two-number path that resolves on first use.
 //
-// Fixed here where the Parts leave it open: the table order after the
-// destructors follows the order the Parts list the operations in; object
+// Fixed here where the host's documentation leaves it open: the table order after the
+// destructors follows the order the host's documentation lists the operations in; object
 // creation takes a record and an id, as the copy actions use it.
 #include "plugins/common/message.h"
 #include "plugins/common/vector.h"

@@ -3,9 +3,9 @@
 // with the members that the interface defines inline (each plug-in carries
 // them; wavor4 and pathor2 export some by name, quenlib_api.h).
 //
-// The table orders below the destructors are fixed here where the Parts
+// The table orders below the destructors are fixed here where the host's documentation
 // name an operation's place (a convertor's formatting operation is its
-// first after the counted base's); the rest follow the order the Parts
+// first after the counted base's); the rest follow the order the host's documentation
 // list them in.
 #include "plugins/common/counted_base.h"
 #include "plugins/common/string.h"

@@ -3,11 +3,11 @@
 // id(...) binds it to a record field through the typed ids of nv::message
 // and returns it, and the plug-in sets the public properties directly.
 //
-// Fixed here where the Parts leave it open: the properties' order and types
+// Fixed here where the host's documentation leaves it open: the properties' order and types
 // (those of every kind in Slot, the rest in the kind that uses them), the
 // kinds' class tree, and Slot's table after its destructors: createView,
 // getColumnAlignment, the constant-true operation, getFieldWidth (the
-// constant-true one comes just before it, as the Parts say) and
+// constant-true one comes just before it, as the host's documentation says) and
 // createFilterFor.
 #include "plugins/common/message.h"
 #include "plugins/host/host_objects.h"

@@ -3,7 +3,7 @@
 // objects to the host, built by chained factory calls (each returns the
 // type), and the services that group them for the host's menus.
 //
-// Fixed here where the Parts leave it open: types and services hold no
+// Fixed here where the host's documentation leaves it open: types and services hold no
 // state the plug-in reads, so their classes are handles whose members are
 // all host functions; a CService built by the plug-in keeps one pointer.
 #include "plugins/common/string.h"

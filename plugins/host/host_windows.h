@@ -2,7 +2,7 @@
 // The window family: panes and toolbars the host builds, windows opened
 // from producers the plug-in hands over, and persistent window state.
 // Table orders after the destructors are fixed here, in the order the
-// Parts name the operations.
+// host's documentation names the operations.
 #include "plugins/common/string.h"
 #include "plugins/host/host_objects.h"
 

@@ -110,7 +110,7 @@ TEST(DescriptorListParse, KeysEntriesAndFolder)
         const char* error;
         std::vector<std::string> kept; // name:compressed
     } cases[] = {
-        {"the Part's example, text after the last comma ignored",
+        {"the documented example, text after the last comma ignored",
          "{name:'a.jg',version:'1',size:10,crc:5},{name:'quenlib.jg',version:'7',size:3,crc:9},{name:x",
          "",
          {"a.jg:1", "quenlib.jg:1"}},
