@@ -196,6 +196,13 @@ struct ChildReport {
 // this one copied, then copies for this one to paste.
 TEST_F(ClipboardTest, CopyAndPasteBetweenTwoProcesses)
 {
+    // Where 32-bit programs run under qemu's user mode, the emulator dies in
+    // this exchange more often than not ("qemu: uncaught target signal 11"
+    // in this program or the other one, in the exchange or at exit). The
+    // 64-bit run covers the exchange; the pointer width is covered above.
+    char emulator[MAX_PATH] = {};
+    if (GetEnvironmentVariableA("ZV_WIN32_EMULATOR", emulator, sizeof emulator) && emulator[0])
+        GTEST_SKIP() << "under " << emulator << ", which fails two 32-bit Wine processes sharing the clipboard";
     std::string events = uniqueToken("zv-clipboard-events");
     HANDLE pasted = createNamedEvent(events + "-pasted");
     HANDLE copied = createNamedEvent(events + "-copied");
