@@ -8,6 +8,7 @@
 #include "foundation/member_access.h"
 #include "foundation/platform.h"
 #include "gen/slots/descriptor_keys.h"
+#include "gen/slots/record_value.h"
 #include "gen/type/ctype.h"
 #include "gen/type/descriptor_error.h"
 #include "gen/type/slot_master.h"
@@ -128,15 +129,7 @@ void SChangeRate::release()
         lastTime->release();
 }
 
-member SChangeRate::getMbr()
-{
-    member m;
-    if (wide)
-        init(m, offset, memberTypeOf<uint64_t>());
-    else
-        init(m, offset, memberTypeOf<uint32_t>());
-    return m;
-}
+member SChangeRate::getMbr() { return wide ? memberAt<uint64_t>(offset) : memberAt<uint32_t>(offset); }
 
 unsigned int SChangeRate::fieldKind() { return wide ? SLOT_FIELD_U64 : SLOT_FIELD_U32; }
 

@@ -9,6 +9,7 @@
 #include "foundation/message_fields.h"
 #include "gen/predicate/value_predicates.h"
 #include "gen/slots/descriptor_keys.h"
+#include "gen/slots/record_value.h"
 #include "gen/type/ctype.h"
 #include "gen/type/slot_condition.h"
 #include "gen/type/slot_master.h"
@@ -19,18 +20,6 @@
 namespace {
 
 FlagMaker installedMaker = nullptr;
-
-bool& valueIn(void* record, uint32_t offset)
-{
-    return *reinterpret_cast<bool*>(static_cast<unsigned char*>(record) + offset);
-}
-
-member boolMember(uint32_t offset)
-{
-    member m;
-    init(m, offset, memberTypeOf<bool>());
-    return m;
-}
 
 // The categories' flags, made once on first use and kept for the process.
 struct SharedFlags {
@@ -84,7 +73,7 @@ bool insert(vector<IFlag*>& flags, uint32_t at, IFlag* flag)
 
 template <class Id> IField* boolField(IField* (*make)(const member&, Id), Id id)
 {
-    member m = boolMember(0);
+    member m = memberAt<bool>(0);
     IField* f = make(m, id);
     destroy(m);
     return f;
@@ -138,7 +127,7 @@ SBool& SBool::id(nv::u32_id fieldId)
 
 SBool& SBool::id(nv::u32_id fieldId, uint32_t mask, bool inverted)
 {
-    member m = boolMember(0);
+    member m = memberAt<bool>(0);
     field(inverted ? fldInvFlag(m, fieldId, mask) : fldFlag(m, fieldId, mask));
     destroy(m);
     return *this;
@@ -150,7 +139,7 @@ void SBool::realize(SlotMaster* master)
     master->addField(this, readOnly, optional);
 }
 
-member SBool::getMbr() { return boolMember(offset); }
+member SBool::getMbr() { return memberAt<bool>(offset); }
 IConvertor* SBool::createConvertor() { return boolConvertor(); }
 
 FilterFactory* SBool::createFilterFor(IEnum*)
@@ -161,8 +150,11 @@ FilterFactory* SBool::createFilterFor(IEnum*)
     return f;
 }
 
-void SBool::ctor(void* record) { valueIn(record, offset) = def; }
-void SBool::copy(void* to, const void* from) { valueIn(to, offset) = valueIn(const_cast<void*>(from), offset); }
+void SBool::ctor(void* record) { valueIn<bool>(record, offset) = def; }
+void SBool::copy(void* to, const void* from)
+{
+    valueIn<bool>(to, offset) = valueIn<bool>(const_cast<void*>(from), offset);
+}
 
 SCategory::SCategory(Kind k) : kind(k)
 {
@@ -234,14 +226,14 @@ void SCategory::realize(SlotMaster* master)
     }
 }
 
-member SCategory::getMbr() { return boolMember(offset); }
+member SCategory::getMbr() { return memberAt<bool>(offset); }
 
 bool SCategory::addFlags(vector<IFlag*>& flags, void* record)
 {
     SharedFlags* shared = sharedFlags();
     if (!shared)
         return false;
-    const bool value = valueIn(record, offset);
+    const bool value = valueIn<bool>(record, offset);
     IFlag* first = flags.empty() ? nullptr : flags[0];
     switch (kind) {
     case ENABLE:
@@ -267,7 +259,7 @@ bool SCategory::addFlags(vector<IFlag*>& flags, void* record)
 
 Color SCategory::color(Color given, void* record)
 {
-    const bool value = valueIn(record, offset);
+    const bool value = valueIn<bool>(record, offset);
     if (kind == ENABLE && !value)
         return Color(128, 128, 128);
     if (kind == INVALID && value)
@@ -277,8 +269,11 @@ Color SCategory::color(Color given, void* record)
     return given;
 }
 
-void SCategory::ctor(void* record) { valueIn(record, offset) = true; }
-void SCategory::copy(void* to, const void* from) { valueIn(to, offset) = valueIn(const_cast<void*>(from), offset); }
+void SCategory::ctor(void* record) { valueIn<bool>(record, offset) = true; }
+void SCategory::copy(void* to, const void* from)
+{
+    valueIn<bool>(to, offset) = valueIn<bool>(const_cast<void*>(from), offset);
+}
 
 Slot* makeBoolSlot(const JSNode* node)
 {

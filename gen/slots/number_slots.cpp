@@ -6,6 +6,7 @@
 #include "foundation/jsnode.h"
 #include "foundation/member_access.h"
 #include "gen/slots/descriptor_keys.h"
+#include "gen/slots/record_value.h"
 #include "gen/type/slot_master.h"
 #include "views/enum_convertors.h"
 #include "views/filter_factories.h"
@@ -16,18 +17,6 @@
 #include "views/time_convertors.h"
 
 namespace {
-
-template <class T> member memberAt(uint32_t offset)
-{
-    member m;
-    init(m, offset, memberTypeOf<T>());
-    return m;
-}
-
-template <class T> T& valueIn(void* record, uint32_t offset)
-{
-    return *reinterpret_cast<T*>(static_cast<unsigned char*>(record) + offset);
-}
 
 // Binds a field over the value itself (offset 0: packers get the value's
 // address).

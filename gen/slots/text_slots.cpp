@@ -8,6 +8,7 @@
 #include "foundation/member_access.h"
 #include "foundation/message_fields.h"
 #include "gen/slots/descriptor_keys.h"
+#include "gen/slots/record_value.h"
 #include "gen/type/slot_master.h"
 #include "views/enum_convertors.h"
 #include "views/filter_factories.h"
@@ -15,21 +16,9 @@
 
 namespace {
 
-string& textIn(void* record, uint32_t offset)
-{
-    return *reinterpret_cast<string*>(static_cast<unsigned char*>(record) + offset);
-}
-
-member textMember(uint32_t offset)
-{
-    member m;
-    init(m, offset, memberTypeOf<string>());
-    return m;
-}
-
 IField* textField(nv::string_id id)
 {
-    member m = textMember(0);
+    member m = memberAt<string>(0);
     IField* f = fldString(m, id);
     destroy(m);
     return f;
@@ -88,7 +77,7 @@ void SString::realize(SlotMaster* master)
     master->addField(this, readOnly, optional);
 }
 
-member SString::getMbr() { return textMember(offset); }
+member SString::getMbr() { return memberAt<string>(offset); }
 
 IConvertor* SString::createConvertor()
 {
@@ -107,9 +96,12 @@ FilterFactory* SString::createFilterFor(IEnum* list)
     return f;
 }
 
-void SString::ctor(void* record) { new (&textIn(record, offset)) string(def ? def : ""); }
-void SString::dtor(void* record) { textIn(record, offset).~string(); }
-void SString::copy(void* to, const void* from) { textIn(to, offset) = textIn(const_cast<void*>(from), offset); }
+void SString::ctor(void* record) { new (&valueIn<string>(record, offset)) string(def ? def : ""); }
+void SString::dtor(void* record) { valueIn<string>(record, offset).~string(); }
+void SString::copy(void* to, const void* from)
+{
+    valueIn<string>(to, offset) = valueIn<string>(const_cast<void*>(from), offset);
+}
 
 SComment::SComment()
 {
@@ -123,11 +115,14 @@ void SComment::realize(SlotMaster* master)
     master->addField(this, false, false);
 }
 
-member SComment::getMbr() { return textMember(offset); }
-void SComment::ctor(void* record) { new (&textIn(record, offset)) string(); }
-void SComment::dtor(void* record) { textIn(record, offset).~string(); }
-void SComment::copy(void* to, const void* from) { textIn(to, offset) = textIn(const_cast<void*>(from), offset); }
-string SComment::toString(void* record) { return textIn(record, offset); }
+member SComment::getMbr() { return memberAt<string>(offset); }
+void SComment::ctor(void* record) { new (&valueIn<string>(record, offset)) string(); }
+void SComment::dtor(void* record) { valueIn<string>(record, offset).~string(); }
+void SComment::copy(void* to, const void* from)
+{
+    valueIn<string>(to, offset) = valueIn<string>(const_cast<void*>(from), offset);
+}
+string SComment::toString(void* record) { return valueIn<string>(record, offset); }
 
 Slot* makeStringSlot(const JSNode* node)
 {
