@@ -1,6 +1,6 @@
 # make test   set-up from nothing, check the include layers, build the three
 #             trees, run every test; each phase timed (scripts/make-test)
-# make build  configure and build the three trees
+# make build  configure (scripts/configure) and build the three trees
 # make run    the device peer and the program pointed at it, under Wine
 #             (BITS=32 for the 32-bit program)
 # make bench  native benchmarks, then the win64 and win32 ones and the login
@@ -11,7 +11,6 @@
 BUILD        := build
 FUZZ_SECONDS ?= 60
 BITS         ?= 64
-CMAKE_GEN    := -G Ninja
 
 .PHONY: setup build test run bench fuzz clean
 
@@ -19,9 +18,9 @@ setup:
 	scripts/setup
 
 build:
-	cmake -S . -B $(BUILD)/native $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON
-	cmake -S . -B $(BUILD)/win64 $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-win64.cmake
-	cmake -S . -B $(BUILD)/win32 $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-win32.cmake
+	scripts/configure native $(BUILD)/native
+	scripts/configure win64 $(BUILD)/win64
+	scripts/configure win32 $(BUILD)/win32
 	cmake --build $(BUILD)/native
 	cmake --build $(BUILD)/win64
 	cmake --build $(BUILD)/win32
@@ -37,21 +36,18 @@ run: setup
 # "make build" (configured here when missing) against the bench tree's peer.
 # That tree's Wine benchmarks (wine-bench-targets.txt) run before it.
 bench: setup
-	cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DZV_BENCH=ON
+	scripts/configure bench $(BUILD)/bench
 	cmake --build $(BUILD)/bench
-	test -f $(BUILD)/win64/build.ninja || cmake -S . -B $(BUILD)/win64 $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
-	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-win64.cmake
+	test -f $(BUILD)/win64/build.ninja || scripts/configure win64 $(BUILD)/win64
 	cmake --build $(BUILD)/win64 --target zorvel64 zv_close_loader zv_login_bench
 	cmake --build $(BUILD)/win64 --target $$(cat $(BUILD)/win64/wine-bench-targets.txt)
-	test -f $(BUILD)/win32/build.ninja || cmake -S . -B $(BUILD)/win32 $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
-	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-win32.cmake
+	test -f $(BUILD)/win32/build.ninja || scripts/configure win32 $(BUILD)/win32
 	cmake --build $(BUILD)/win32 --target $$(cat $(BUILD)/win32/wine-bench32-targets.txt)
 	status=0; scripts/run-benchmarks $(BUILD)/bench $(BUILD)/win64 $(BUILD)/win32 || status=1; \
 	scripts/run-login-bench $(BUILD) || status=1; exit $$status
 
 fuzz: setup
-	cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_FUZZ=ON \
-	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	scripts/configure fuzz $(BUILD)/fuzz
 	cmake --build $(BUILD)/fuzz
 	scripts/run-fuzzers $(BUILD)/fuzz $(FUZZ_SECONDS)
 
