@@ -33,3 +33,4 @@ target_link_libraries(${zv_program_name} PRIVATE zv_app zv_program_resources)
 # The close request that "make run" sends to the loader's window.
 add_executable(zv_close_loader ${CMAKE_CURRENT_LIST_DIR}/tools/close_loader.cpp)
 target_compile_options(zv_close_loader PRIVATE ${ZV_WARNINGS})
+target_link_libraries(zv_close_loader PRIVATE zv_support_gui)
