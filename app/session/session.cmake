@@ -1,3 +1,8 @@
 # The session after login: the descriptor engine's hooks into the program's
-# launcher, icon sheets and name lookups.
+# launcher, icon sheets and name lookups; the session window's clock and
+# uptime trackers, boot time and texts.
+zv_add_sources(app
+    boot_time.cpp
+    device_trackers.cpp
+    session_title.cpp)
 zv_add_sources(app WINDOWS service_hooks.cpp)

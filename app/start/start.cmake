@@ -5,12 +5,12 @@ zv_add_sources(app
     command_line.cpp
     hand_over_reader.cpp
     launch_params_dump.cpp
+    program_title.cpp
     version.cpp)
 zv_add_sources(app WINDOWS
     app_folder.cpp
     hand_over_stdin.cpp
     program_start.cpp
-    program_title.cpp
     startup_standins.cpp
     system_files.cpp
     upgrade_steps.cpp)

@@ -4,6 +4,7 @@ zv_test(NAME app_pure_test PURE
         command_line_test.cpp
         hand_over_test.cpp
         login_test.cpp
+        session_test.cpp
     LAYERS app
     LIBS zv_support_routing)
 zv_test(NAME app_test
