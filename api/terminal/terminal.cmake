@@ -1,0 +1,6 @@
+zv_add_sources(api
+    dec_graphics.cpp
+    screen_buffer.cpp
+    terminal_keys.cpp
+    terminal_screen.cpp
+    terminal_selection.cpp)
