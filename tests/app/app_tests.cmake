@@ -1,5 +1,6 @@
 zv_test(NAME app_pure_test PURE
     SOURCES
+        address_book_test.cpp
         app_texts_test.cpp
         command_line_test.cpp
         hand_over_test.cpp

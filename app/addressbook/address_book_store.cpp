@@ -1,0 +1,541 @@
+#include "app/addressbook/address_book_store.h"
+
+#include <stdio.h>
+
+#include "api/connection/routing_host.h"
+#include "app/addressbook/address_book_disk.h"
+#include "app/addressbook/address_book_entry.h"
+#include "app/addressbook/address_book_format.h"
+#include "foundation/event.h"
+#include "foundation/mac_text.h"
+#include "foundation/stream.h"
+#include "net/crypto/wipe.h"
+
+namespace {
+
+AddressBookStore* theStore = nullptr;
+
+const char* const SAVE_FAILED = "Could not save configuration";
+
+// Where address and user meet in the merge index: no text of a form holds it.
+string mergeKey(const nv::message& entry)
+{
+    string key = entry.getString(ENTRY_ADDRESS, string());
+    key.append("\0", 1);
+    key.append(entry.getString(ENTRY_USER, string()));
+    return key;
+}
+
+bool isSystemField(uint32_t key) { return (key & 0x00FFFF00u) == 0x00FF0000u; }
+
+// The request's own fields go; what is left is the entry.
+nv::message entryOfRequest(const nv::message& request)
+{
+    nv::message entry = request;
+    const vector<uint32_t> keys = request.keys();
+    for (uint32_t k = 0; k < keys.size(); ++k) {
+        const uint32_t key = keys[k];
+        if (!isSystemField(key) && key != ENTRY_ID && key != ENTRY_GROUP_ID)
+            continue;
+        const uint32_t type = key & nv::FIELD_TYPE_MASK;
+        if (type == nv::FIELD_BOOL)
+            entry.removeBool(key);
+        else if (type == nv::FIELD_U32)
+            entry.removeU32(key);
+        else if (key & nv::FIELD_ARRAY)
+            entry.removeArray(key);
+        else
+            entry.removeField(key);
+    }
+    return entry;
+}
+
+bool isMacAddress(const string& text)
+{
+    unsigned char bytes[6];
+    if (readMacText(text.data(), text.length(), bytes, false) != 6)
+        return false;
+    for (unsigned char b : bytes) {
+        if (b)
+            return true;
+    }
+    return false;
+}
+
+nv::message failed(const string& text) { return MessageHandlerBase::makeErrorReply(ERROR_FAILED, text); }
+
+} // namespace
+
+AddressBookStore* getAddressBookStore() { return theStore; }
+
+void setAddressBookStore(AddressBookStore* store) { theStore = store; }
+
+AddressBookStore::AddressBookStore(IAddressBookDisk* d, const PasswordProtection& p)
+    : MessageHandlerBase(SERVICE_ID), disk(d), protection(p), saveTimer(NO_TIMER), nextEntryId(1), locked(false),
+      mismatch(false), dirty(false), damaged(false)
+{
+    groups = new GroupNames();
+    sessions = new SessionNames();
+    saveListener = createListener(this, &AddressBookStore::onSaveTimer);
+}
+
+AddressBookStore::~AddressBookStore()
+{
+    if (saveTimer != NO_TIMER)
+        getRoutingHost()->removeTimerByID(saveTimer);
+    saveListener = nullptr;
+    wipe(masterPassword);
+    groups = nullptr;
+    sessions = nullptr;
+}
+
+vector<string> AddressBookStore::errorTexts() const
+{
+    vector<string> texts;
+    const string* all[] = {&saveError, &keepReason, &notice};
+    for (const string* t : all) {
+        if (!t->empty())
+            texts.add(*t);
+    }
+    return texts;
+}
+
+string AddressBookStore::fileName() const
+{
+    uint32_t start = 0;
+    for (uint32_t k = 0; k < listPath.length(); ++k) {
+        if (listPath[k] == '\\' || listPath[k] == '/')
+            start = k + 1;
+    }
+    return string(listPath.data() + start, listPath.length() - start);
+}
+
+nv::message AddressBookStore::onGetAll(const nv::message& request)
+{
+    nv::message reply = MessageHandlerBase::onGetAll(request);
+    const vector<string> texts = errorTexts();
+    if (!texts.empty())
+        reply.setStringArray(BOOK_ERRORS, texts);
+    if (mismatch)
+        reply.setBool(BOOK_LOCKED, true);
+    return reply;
+}
+
+bool AddressBookStore::isHidden(const nv::message& object)
+{
+    if (agentFilter.empty())
+        return false;
+    if (!isMacAddress(object.getString(ENTRY_ADDRESS, string())))
+        return true;
+    const string agent = object.getString(ENTRY_AGENT, string());
+    return !agent.empty() && agent != agentFilter;
+}
+
+uint32_t AddressBookStore::allocateId()
+{
+    // 0 and 0xFFFFFFFF are never given: they mean "none" to readers of ids.
+    uint32_t id = nextEntryId;
+    for (;;) {
+        if (id == 0 || id == 0xFFFFFFFFu)
+            id = 1;
+        if (!objects.find(id))
+            break;
+        ++id;
+    }
+    nextEntryId = id + 1;
+    return id;
+}
+
+bool AddressBookStore::merge(nv::message entry, const string& protectedForm, bool notify)
+{
+    // Measured with the widest ids, so that the saved record fits whatever
+    // ids it gets.
+    entry.setU32(ENTRY_ID, 0xFFFFFFFFu);
+    entry.setU32(ENTRY_GROUP_ID, 0xFFFFFFFFu);
+    const string key = mergeKey(entry);
+    const uint32_t* held = index.find(key);
+    // A new entry without a session has its own.
+    if (!held && !entry.hasField(ENTRY_SESSION))
+        entry.setString(ENTRY_SESSION, string("<own>"));
+    if (entry.flattenSize() > BOOK_MAX_RECORD)
+        return false;
+    const string group = entry.getString(ENTRY_GROUP, string());
+    uint32_t id;
+    if (held) {
+        id = *held;
+        nv::message& old = objects[id];
+        entry.setU32(ENTRY_GROUP_ID, groups->take(old.getString(ENTRY_GROUP, string()), group));
+        protectedForms.erase(key);
+    } else {
+        id = allocateId();
+        entry.setU32(ENTRY_GROUP_ID, groups->take(string(), group));
+        index[key] = id;
+    }
+    if (!protectedForm.empty())
+        protectedForms.set(key, protectedForm);
+    entry.setU32(ENTRY_ID, id);
+    objects[id] = entry;
+    if (notify)
+        notifyObject(entry);
+    return true;
+}
+
+void AddressBookStore::dropEntries()
+{
+    objects.clear();
+    nextEntryId = 1;
+    index.clear();
+    protectedForms.clear();
+    groups->clearNames();
+}
+
+nv::message AddressBookStore::onAddObject(const nv::message& request)
+{
+    if (locked)
+        return failed(string("the address list is locked"));
+    nv::message entry = entryOfRequest(request);
+    // A protected form arriving from outside is taken as a plain password.
+    if (!merge(entry, string(), true))
+        return failed(string("the entry is too large to be saved"));
+    scheduleSave();
+    nv::message reply;
+    reply.setU32(ENTRY_ID, *index.find(mergeKey(entry)));
+    return reply;
+}
+
+nv::message AddressBookStore::onRemoveObject(const nv::message& request)
+{
+    const uint32_t id = request.getU32(ENTRY_ID, 0);
+    nv::message* entry = objects.find(id);
+    if (!entry)
+        return makeErrorReply(ERROR_UNKNOWNID, string());
+    const string key = mergeKey(*entry);
+    groups->take(entry->getString(ENTRY_GROUP, string()), string());
+    index.erase(key);
+    protectedForms.erase(key);
+    removeObject(id);
+    scheduleSave();
+    return nv::message();
+}
+
+nv::message AddressBookStore::onCommand(const nv::message& request, uint32_t command)
+{
+    const string path = request.getString(BOOK_PATH, string());
+    switch (command) {
+    case CMD_IMPORT: return importFile(path);
+    case CMD_EXPORT: return exportFile(path, request.getBool(BOOK_WITH_PASSWORDS, false));
+    case CMD_OPEN: return open(path, request.getString(BOOK_PASSWORD, string()));
+    case CMD_SET_PASSWORD: return setPassword(request.getString(BOOK_PASSWORD, string()));
+    case CMD_WRITE: return writeTo(path, request.getString(BOOK_PASSWORD, string()));
+    case CMD_SESSIONS: listSessions(path); return nv::message();
+    case CMD_AGENT:
+        agentFilter = request.getString(BOOK_AGENT, string());
+        notifyAll();
+        return nv::message();
+    default: return MessageHandlerBase::onCommand(request, command);
+    }
+}
+
+nv::message AddressBookStore::open(const string& path, const string& password)
+{
+    logStream << "loadConfig " << path << endl;
+    if (saveTimer != NO_TIMER) {
+        getRoutingHost()->removeTimerByID(saveTimer);
+        saveTimer = NO_TIMER;
+    }
+    listPath = path;
+    wipe(masterPassword);
+    masterPassword = password;
+    locked = mismatch = dirty = damaged = false;
+    keepReason = notice = saveError = string();
+    dropEntries();
+    notifyAll();
+
+    vector<unsigned char> bytes;
+    const IAddressBookDisk::ReadResult result = disk->readFile(path, bytes, IAddressBookDisk::MAX_FILE);
+    if (result == IAddressBookDisk::DISK_FAILED) {
+        keepReason = fileName() + " cannot be read; it is not written over";
+    } else if (result == IAddressBookDisk::DISK_READ) {
+        AddressBookRead read;
+        readAddressBook(bytes.data(), bytes.size(), false, password, read);
+        if (read.outcome == AddressBookRead::READ_LOCKED) {
+            locked = true;
+        } else if (read.outcome == AddressBookRead::READ_NOT_A_LIST) {
+            keepReason = fileName() + ": " + read.damage + "; it is not written over";
+        } else {
+            uint32_t tooLarge = 0;
+            for (uint32_t k = 0; k < read.entries.size(); ++k) {
+                nv::message& entry = read.entries[k];
+                string saved = entry.getString(ENTRY_PASSWORD, string());
+                string protectedForm;
+                if (protection.isProtected(saved)) {
+                    protectedForm = saved;
+                    entry.setString(ENTRY_PASSWORD, protection.unprotect(saved));
+                }
+                if (!merge(entry, protectedForm, false))
+                    ++tooLarge;
+                wipe(saved);
+            }
+            if (read.stopped || read.skipped != 0 || tooLarge != 0) {
+                damaged = true;
+                string what = read.damage;
+                if (read.skipped + tooLarge != 0) {
+                    char count[48];
+                    snprintf(count, sizeof count, "%u damaged entries skipped", read.skipped + tooLarge);
+                    what = what.empty() ? string(count) : what + ", " + count;
+                }
+                notice = fileName() + " is damaged (" + what + "); the original is set aside before it is saved";
+                logStream << "ERROR: " << notice << endl;
+            }
+        }
+        wipe(bytes);
+    }
+    if (!keepReason.empty())
+        logStream << "ERROR: " << keepReason << endl;
+    notifyAll();
+    nv::message reply;
+    reply.setBool(BOOK_LOCKED, locked);
+    return reply;
+}
+
+nv::message AddressBookStore::importFile(const string& path)
+{
+    if (locked)
+        return failed(string("the address list is locked"));
+    vector<unsigned char> bytes;
+    if (disk->readFile(path, bytes, IAddressBookDisk::MAX_FILE) != IAddressBookDisk::DISK_READ)
+        return failed(string("the file cannot be read"));
+    AddressBookRead read;
+    readAddressBook(bytes.data(), bytes.size(), true, string(), read);
+    wipe(bytes);
+    if (read.outcome == AddressBookRead::READ_LOCKED)
+        return failed(string("the file is encrypted"));
+    if (read.outcome == AddressBookRead::READ_NOT_A_LIST)
+        return failed(read.damage);
+    if (!read.damage.empty())
+        logStream << "ERROR: import of " << path << ": " << read.damage << endl;
+    uint32_t merged = 0;
+    for (uint32_t k = 0; k < read.entries.size(); ++k) {
+        nv::message& entry = read.entries[k];
+        string saved = entry.getString(ENTRY_PASSWORD, string());
+        string protectedForm;
+        if (protection.isProtected(saved)) {
+            protectedForm = saved;
+            entry.setString(ENTRY_PASSWORD, protection.unprotect(saved));
+        }
+        if (merge(entry, protectedForm, false))
+            ++merged;
+        wipe(saved);
+    }
+    if (merged != 0) {
+        notifyAll();
+        scheduleSave();
+    }
+    return nv::message();
+}
+
+nv::message AddressBookStore::exportFile(const string& path, bool withPasswords)
+{
+    if (locked)
+        return failed(string("the address list is locked"));
+    vector<nv::message> entries;
+    for (U32MessageMap::iterator i = objects.begin(); i != objects.end(); ++i)
+        entries.add(i->value);
+    vector<unsigned char> bytes;
+    writeOldAddressBook(entries, withPasswords, bytes);
+    const bool written = disk->replaceFile(path, bytes);
+    wipe(bytes);
+    if (!written) {
+        logStream << "ERROR: could not write " << path << endl;
+        return failed(string("could not write ") + path);
+    }
+    return nv::message();
+}
+
+nv::message AddressBookStore::setPassword(const string& password)
+{
+    if (locked) {
+        nv::message reply = open(listPath, password);
+        if (locked)
+            return failed(string());
+        return nv::message();
+    }
+    if (mismatch) {
+        // Only the password that opens the file may write over it.
+        vector<unsigned char> head;
+        disk->readFile(listPath, head, 4 + BOOK_NONCE_LENGTH + 4);
+        if (probeAddressBook(head.data(), head.size(), password) != PROBE_WRITABLE)
+            return failed(string());
+        mismatch = false;
+    }
+    wipe(masterPassword);
+    masterPassword = password;
+    dirty = true;
+    save(false);
+    return nv::message();
+}
+
+nv::message AddressBookStore::writeTo(const string& path, const string& password)
+{
+    if (locked)
+        return failed(string("the address list is locked"));
+    const string target = path.empty() ? listPath : path;
+    if (target == listPath && damaged && !setAside())
+        return failed(string(SAVE_FAILED));
+    if (!writeList(target, password))
+        return failed(string(SAVE_FAILED));
+    if (target == listPath) {
+        // Written on purpose: the file is a list of this store's now.
+        keepReason = string();
+        damaged = false;
+    }
+    return nv::message();
+}
+
+void AddressBookStore::listSessions(const string& folder)
+{
+    vector<string> names;
+    if (!disk->listFolder(folder, names))
+        logStream << "ERROR: could not list " << folder << endl;
+    sessions->fill(names);
+}
+
+void AddressBookStore::scheduleSave()
+{
+    dirty = true;
+    if (saveTimer == NO_TIMER)
+        saveTimer = getRoutingHost()->addTimer(SAVE_DELAY_MS, saveListener, nullptr, false);
+}
+
+void AddressBookStore::onSaveTimer(IEvent*)
+{
+    saveTimer = NO_TIMER;
+    save(true);
+}
+
+void AddressBookStore::flush() { save(true); }
+
+void AddressBookStore::setSaveError(const string& text)
+{
+    if (saveError == text)
+        return;
+    saveError = text;
+    notifyAll();
+}
+
+bool AddressBookStore::save(bool probe)
+{
+    if (saveTimer != NO_TIMER) {
+        getRoutingHost()->removeTimerByID(saveTimer);
+        saveTimer = NO_TIMER;
+    }
+    if (!dirty || locked)
+        return true;
+    dirty = false;
+    if (!keepReason.empty() || listPath.empty())
+        return false;
+    if (probe) {
+        vector<unsigned char> head;
+        disk->readFile(listPath, head, 4 + BOOK_NONCE_LENGTH + 4);
+        const BookProbe found = probeAddressBook(head.data(), head.size(), masterPassword);
+        if (found == PROBE_MISMATCH) {
+            logStream << "ERROR: the master password does not open " << listPath << "; it is not written over" << endl;
+            mismatch = true;
+            notifyAll();
+            return false;
+        }
+        if (found == PROBE_FOREIGN) {
+            keepReason = fileName() + " is no address list any more; it is not written over";
+            logStream << "ERROR: " << keepReason << endl;
+            notifyAll();
+            return false;
+        }
+    }
+    if (damaged && !setAside()) {
+        setSaveError(string(SAVE_FAILED));
+        return false;
+    }
+    damaged = false;
+    if (!writeList(listPath, masterPassword)) {
+        setSaveError(string(SAVE_FAILED));
+        return false;
+    }
+    setSaveError(string());
+    return true;
+}
+
+bool AddressBookStore::setAside()
+{
+    vector<unsigned char> original;
+    const IAddressBookDisk::ReadResult found = disk->readFile(listPath, original, IAddressBookDisk::MAX_FILE);
+    if (found == IAddressBookDisk::DISK_MISSING) {
+        damaged = false;
+        return true;
+    }
+    if (found != IAddressBookDisk::DISK_READ)
+        return false;
+    // The first free name, so that an earlier damaged original stays too.
+    for (int n = 1; n <= 9; ++n) {
+        string aside = listPath + ".damaged";
+        if (n > 1) {
+            char digit[2] = {char('0' + n), '\0'};
+            aside += digit;
+        }
+        vector<unsigned char> probe;
+        if (disk->readFile(aside, probe, 1) != IAddressBookDisk::DISK_MISSING)
+            continue;
+        const bool written = disk->replaceFile(aside, original);
+        wipe(original);
+        if (!written) {
+            logStream << "ERROR: could not set the damaged " << listPath << " aside" << endl;
+            return false;
+        }
+        notice = fileName() + " was damaged; its original is kept as " + aside;
+        logStream << notice << endl;
+        damaged = false;
+        return true;
+    }
+    wipe(original);
+    logStream << "ERROR: no free name to set the damaged " << listPath << " aside" << endl;
+    return false;
+}
+
+bool AddressBookStore::writeList(const string& path, const string& password)
+{
+    vector<nv::message> entries;
+    for (U32MessageMap::iterator i = objects.begin(); i != objects.end(); ++i) {
+        nv::message entry = i->value;
+        const string key = mergeKey(entry);
+        const string* kept = protectedForms.find(key);
+        const string plain = entry.getString(ENTRY_PASSWORD, string());
+        if (!password.empty()) {
+            // Inside the enciphered file the password is kept as typed; one
+            // that could not be unprotected keeps its protected form.
+            if (plain.empty() && kept)
+                entry.setString(ENTRY_PASSWORD, *kept);
+        } else if (kept) {
+            entry.setString(ENTRY_PASSWORD, *kept);
+        } else if (!plain.empty()) {
+            const string protectedForm = protection.protect(plain);
+            if (protectedForm.empty()) {
+                entry.removeField(ENTRY_PASSWORD);
+            } else {
+                entry.setString(ENTRY_PASSWORD, protectedForm);
+                protectedForms.set(key, protectedForm);
+            }
+        }
+        entries.add(entry);
+    }
+    unsigned char nonce[BOOK_NONCE_LENGTH];
+    if (!password.empty() && !disk->randomBytes(nonce, sizeof nonce)) {
+        logStream << "ERROR: could not write nonce" << endl;
+        return false;
+    }
+    vector<unsigned char> bytes;
+    writeAddressBook(entries, password, nonce, bytes);
+    const bool written = disk->replaceFile(path, bytes);
+    wipe(bytes);
+    if (!written)
+        logStream << "ERROR: could not write " << path << endl;
+    return written;
+}

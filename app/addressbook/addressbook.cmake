@@ -1,0 +1,11 @@
+# The saved addresses: the list file's two forms, the store behind the
+# loader's "Managed" table and the group and session names beside it.
+zv_add_sources(app
+    address_book_format.cpp
+    address_book_store.cpp
+    group_names.cpp
+    session_names.cpp)
+zv_add_sources(app WINDOWS address_book_disk_win32.cpp)
+if(NOT ZV_WINDOWS)
+    zv_add_sources(app address_book_disk_posix.cpp)
+endif()
