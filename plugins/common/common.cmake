@@ -13,6 +13,7 @@ set(ZV_PLUGIN_COMMON_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/message_flat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ostream.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plugin_memory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/plugin_random.cpp
     ${CMAKE_CURRENT_LIST_DIR}/string.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vector.cpp
     CACHE INTERNAL "plug-in support library sources")
