@@ -24,6 +24,9 @@ public:
     PLUGIN_INLINE_W4 virtual IBase* getOwner() { return owner; }
     // The object's record in memory; fields lie at slot member offsets.
     virtual const unsigned char* fields() = 0;
+    // The same record for writing: a type's new-object function fills in
+    // defaults through it (null where the host allows no writes).
+    virtual unsigned char* editableFields() { return nullptr; }
 
 protected:
     unsigned int id = 0;

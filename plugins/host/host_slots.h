@@ -53,6 +53,7 @@ public:
     unsigned int minLength = 0;
     unsigned int maxLength = 0xFFFFFFFFu;
     unsigned int textProperty = 0; // the host's text property (10 on keys)
+    CEnum* enumeration = nullptr;  // names offered for the text
 };
 
 class SSecret : public SString {
@@ -60,6 +61,12 @@ public:
 };
 
 class SMultilineString : public SString {
+public:
+    unsigned int lineProperty = 0; // the host's line property (5 on LSA bodies)
+};
+
+// A configuration script: a text edited over several lines.
+class SScript : public SString {
 public:
 };
 
@@ -77,6 +84,7 @@ public:
     unsigned int defaultNumber = 0; // the host's second default property
     bool hasDefault = false;
     CEnum* enumeration = nullptr; // names of some values (an interval's 0)
+    unsigned int numberBase = 0;  // the host's number property (16: hexadecimal)
 };
 
 class SInteger : public SNumber {
@@ -122,10 +130,22 @@ class SBigBytes : public SBigNumber {
 public:
 };
 
+class IConvertor;
+
+// A date and time in two u32 fields (date, time). A plug-in may make its
+// own kind from it (the host's constructor is exported): its table then
+// gives the convertor of the value and answers hasNames() with 1 when some
+// values show a name instead of a date.
 class SDateAndTime : public ATextSlot {
 public:
+    QUENLIB_API SDateAndTime();
     QUENLIB_API SDateAndTime& id(nv::u32_id field);
+    QUENLIB_API SDateAndTime& id(nv::u32_id date, nv::u32_id time);
     PLUGIN_INLINE_P2 int getFieldWidth() override { return 12; }
+    // The convertor of the value (null: the host's own date and time).
+    virtual IConvertor* createConvertor() { return nullptr; }
+    virtual int hasNames() { return 0; }
+    CEnum* enumeration = nullptr;
 };
 
 class SIPAddress : public ATextSlot {
@@ -141,10 +161,13 @@ public:
 class SEnum : public ATextSlot {
 public:
     QUENLIB_API SEnum& id(nv::u32_id field);
+    // Names for a bool field (value 0 and 1).
+    QUENLIB_API SEnum& id(nv::bool_id field);
     QUENLIB_API void realize(SlotMaster* master);
     CEnum* enumeration = nullptr;
     unsigned int defaultValue = 0;
     Slot* otherValues = nullptr; // number slot for values without a name
+    unsigned char enumFlags = 0; // the host's enumeration flags (bits 0, 1)
 };
 
 class SSet : public ATextSlot {
@@ -154,7 +177,8 @@ public:
     QUENLIB_API SSet& id(nv::u32_id field, unsigned int secondField);
     QUENLIB_API SSet& id(nv::u32_array_id field);
     CEnum* enumeration = nullptr;
-    unsigned int defaultSet = 0; // bit n: value n
+    unsigned int defaultSet = 0;     // bit n: value n
+    unsigned char setProperties = 0; // bit n: the host's set property n
 };
 
 class SBool : public Slot {
@@ -168,7 +192,10 @@ class SFlag : public Slot {
 public:
     QUENLIB_API SFlag& id(nv::bool_id field);
     QUENLIB_API SFlag& id(nv::u32_id field);
-    const char* letter = nullptr; // shown in the flags column when set
+    // The letter shows while the u32 field equals the value.
+    QUENLIB_API SFlag& id(nv::u32_id field, unsigned int value);
+    const char* letter = nullptr;   // shown in the flags column when set
+    unsigned char flagProperty = 0; // the host's flag property
 };
 
 class SGroup : public Slot {
@@ -191,6 +218,7 @@ public:
 
 class SMultiTuple : public Slot {
 public:
+    QUENLIB_API SMultiTuple& add(Slot& part);
     PLUGIN_INLINE_P2 SMultiTuple& sep(const char* text)
     {
         separatorText = text;
@@ -216,6 +244,8 @@ public:
 class SNumberRange : public Slot {
 public:
     QUENLIB_API SNumberRange& id(nv::u32_id field0, nv::u32_id field1);
+    unsigned int minimum = 0;
+    unsigned int maximum = 0xFFFFFFFFu;
 };
 
 class SNumberRangeList : public Slot {
@@ -259,16 +289,21 @@ public:
 class SStatusBar : public Slot {
 public:
     QUENLIB_API SStatusBar& add(Slot& part);
+    unsigned char barProperty = 0; // the host's status bar property
 };
 
 class SDeck : public Slot {
 public:
     QUENLIB_API SDeck& add(unsigned int value, SlotList& pane);
+    // Opens the pane shown for the value; add(Slot&) puts slots into it.
+    QUENLIB_API SDeck& pane(unsigned int value);
+    QUENLIB_API SDeck& add(Slot& slot);
     const char* switchSlot = nullptr; // the slot whose value selects the pane
 };
 
 class STab : public Slot {
 public:
+    bool firstTab = false; // the host's mark of a type's first tab
 };
 
 class SSeparator : public Slot {
@@ -300,11 +335,102 @@ public:
     QUENLIB_API SDoit& icon(void* module, int number);
     unsigned int command = 0;
     const char* confirmation = nullptr; // asked first when set
+    int commandProperty = -1;           // the host's command property, -1 unset
 };
 
 class SButton : public Slot {
 public:
     void (*callback)(void* context) = nullptr;
+};
+
+// Wrappers over one inner slot, bound to a bool field: an optional value
+// (the bool says whether it is present) and a negation (the bool says
+// "not").
+class SOpt : public Slot {
+public:
+    QUENLIB_API SOpt& id(nv::bool_id field);
+    QUENLIB_API SOpt& slot(Slot& inner);
+};
+
+class SNot : public Slot {
+public:
+    QUENLIB_API SNot& id(nv::bool_id field);
+    QUENLIB_API SNot& slot(Slot& inner);
+};
+
+// An IPv4 network: address and mask.
+class SNetwork : public ATextSlot {
+public:
+    QUENLIB_API SNetwork& id(nv::be32_id address, nv::be32_id mask);
+    unsigned char networkProperty = 0; // the host's network property
+};
+
+// An IPv6 network: address and prefix length.
+class SNetwork6 : public ATextSlot {
+public:
+    QUENLIB_API SNetwork6& id(nv::addr6_id address, nv::u32_id length);
+};
+
+class SIP6Address : public ATextSlot {
+public:
+    QUENLIB_API SIP6Address& id(nv::addr6_id field);
+};
+
+class SMultiIPAddress : public Slot {
+public:
+    QUENLIB_API SMultiIPAddress& id(nv::be32_array_id field);
+    Slot* element = nullptr;
+};
+
+class SMultiIP6Address : public Slot {
+public:
+    QUENLIB_API SMultiIP6Address& id(nv::addr6_array_id field);
+    Slot* element = nullptr;
+};
+
+// A list of number ranges in one u32 array (BGP communities, peers).
+class SMultiNumberRange : public Slot {
+public:
+    QUENLIB_API SMultiNumberRange& id(nv::u32_array_id field);
+    Slot* element = nullptr;
+};
+
+// One BGP community (the element of community lists).
+class SCommunity : public ATextSlot {
+public:
+};
+
+// A filter of a table by the names an enumeration offers.
+class SFilter : public Slot {
+public:
+    CEnum* enumeration = nullptr;
+};
+
+// One of several slots holds the value (an IPv4 or IPv6 address).
+class SUnion : public Slot {
+public:
+    QUENLIB_API SUnion& add(Slot& choice);
+    unsigned char unionFlag = 0; // the host's union flag
+};
+
+// A time since an event, counted by the device in seconds.
+class SAge : public ATextSlot {
+public:
+    QUENLIB_API SAge& id(nv::u32_id field);
+};
+
+// The row marks the host keeps: dynamic and invalid entries.
+class SDynamic : public Slot {
+public:
+};
+
+class SInvalid : public Slot {
+public:
+};
+
+// A column that shows another slot of the type, named by its caption.
+class SColumnAlias : public Slot {
+public:
 };
 
 QUENLIB_API SString& sstring(const char* caption);
@@ -348,6 +474,24 @@ QUENLIB_API SContextMenu& scontextMenu(const char* caption);
 QUENLIB_API SDoit& sdoit(const char* caption);
 // A button that calls back with the object's context.
 QUENLIB_API SButton& sbutton(const char* caption, void (*callback)(void*));
+QUENLIB_API SFlag& sflag(const char* caption, char letter);
+QUENLIB_API SScript& sscript(const char* caption);
+QUENLIB_API SOpt& sopt(const char* caption);
+QUENLIB_API SNot& snot(const char* caption);
+QUENLIB_API SNetwork& snetwork(const char* caption);
+QUENLIB_API SNetwork6& snetwork6(const char* caption);
+QUENLIB_API SIP6Address& sip6Address(const char* caption);
+QUENLIB_API SMultiIPAddress& smultiIPAddress(const char* caption);
+QUENLIB_API SMultiIP6Address& smultiIP6Address(const char* caption);
+QUENLIB_API SMultiNumberRange& smultiNumberRange(const char* caption);
+QUENLIB_API SCommunity& scommunity(const char* caption);
+QUENLIB_API SFilter& sfilter(const char* caption, CEnum* enumeration);
+QUENLIB_API SUnion& sunion(const char* caption);
+QUENLIB_API SAge& sage(const char* caption);
+QUENLIB_API SDynamic& sdynamic(const char* caption);
+QUENLIB_API SInvalid& sinvalid(const char* caption);
+// The alias's caption names the slot it shows.
+QUENLIB_API SColumnAlias& scolumnAlias(const char* caption);
 
 // A named condition: clauses test a slot's value (inside the named status
 // or deck slot when a container is given); orOn names a second condition.

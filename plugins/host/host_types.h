@@ -30,6 +30,17 @@ struct mapfilter {
 };
 
 QUENLIB_API CEnum& cenum(const unsigned int* path);
+// A map of values to names, count entries.
+struct enumpair {
+    unsigned int value;
+    const char* name;
+};
+QUENLIB_API CEnum& cenum(const enumpair* entries, unsigned int count);
+// The device paths of the routing marks in use and of the device's files.
+QUENLIB_API const unsigned int* routeMarkPath();
+QUENLIB_API const unsigned int* filePath();
+// The host's names of the interfaces' ARP modes, ended by null.
+extern QUENLIB_API const char* const arpsEnum[];
 // The device path of the interface table.
 QUENLIB_API const unsigned int* ifacePath();
 // The device path of the certificates.
@@ -62,6 +73,14 @@ public:
     // The type's name, the slot that names its objects, and a third text
     // the tool types pass as none.
     QUENLIB_API CType& name(const char* text, const char* nameSlot, const char* other);
+    // The same with the naming slot itself (null: none).
+    QUENLIB_API CType& name(const char* text, Slot* nameSlot, const char* other);
+    // A function the host calls with each object the user creates, before
+    // it is shown (defaults that depend on the moment or are random).
+    QUENLIB_API CType& newObject(void (*function)(IObject* object));
+    // A property of the type whose effect is the host's (actions set 7, 9
+    // and 8, the image reset command 6).
+    QUENLIB_API CType& typeProperty(unsigned int value);
     // The icon from the module's own resources (the plug-in's handle).
     QUENLIB_API CType& icon(void* module, int number, unsigned int state = 0);
     QUENLIB_API CType& iconOn(const char* slot);

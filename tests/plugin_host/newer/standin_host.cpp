@@ -5,11 +5,15 @@
 // a library linked with a plug-in's sources.
 #include <stdio.h>
 #include <string.h>
+#include <time.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "plugins/common/plugin_random.h"
+#include "plugins/host/host_convertors.h"
 #include "plugins/host/quenlib.h"
 #include "tests/plugin_host/newer/standin_test_api.h"
 
@@ -71,7 +75,8 @@ struct Entry {
 };
 
 struct TypeRecord {
-    std::string kind, factoryName;
+    std::string kind, factoryName, title;
+    void (*newObject)(IObject*) = nullptr;
     std::vector<std::string> lines; // properties in call order
     std::vector<Entry> entries;
 };
@@ -147,6 +152,14 @@ struct Host {
     int destroyedWindows = 0;
     std::vector<void*> iconModules;   // the module of every icon request
     std::vector<CType*> serviceTypes; // types added to a service
+    // Slots inside the new kinds' slots, labelled as the dump shows them.
+    std::map<Slot*, std::vector<std::pair<std::string, Slot*>>> children;
+    std::map<Slot*, std::string> letters;     // the letters sflag(caption, letter) keeps
+    std::map<SDeck*, unsigned int> deckPane;  // the pane add(Slot&) fills
+    std::map<Slot*, std::string> dateSlots;   // every SDateAndTime, the plug-ins' kinds too
+    unsigned int recordSize = 0;              // bytes of an object's record
+    std::vector<unsigned int> vectorMembers;  // offsets of byte vectors in records
+    std::vector<class StandinMap*> typedMaps; // containers of a type, for slot lookups
 };
 
 Host& host()
@@ -247,15 +260,36 @@ Slot* hold(Slot& slot)
 {
     slot.addRef();
     host().held.push_back(&slot);
-    if (!host().slotKinds.count(&slot))
+    if (!host().slotKinds.count(&slot)) {
         host().slotKinds[&slot] = "own";
+        host().slotOrder.push_back(&slot);
+    }
     return &slot;
 }
 
-void bind(Slot* slot, unsigned int key)
+// A record holds four bytes per bound slot, eight for a word pair and a
+// byte vector for a MAC address, each at an offset aligned to eight.
+void bind(Slot* slot, unsigned int key, unsigned int size = 4)
 {
+    Host& h = host();
     slot->fieldKey = key;
-    slot->memberOffset = 4 * host().boundSlots++;
+    h.recordSize = (h.recordSize + 7) & ~7u;
+    slot->memberOffset = h.recordSize;
+    h.recordSize += size;
+    ++h.boundSlots;
+}
+
+void addChild(Slot* parent, const std::string& label, Slot& child)
+{
+    host().children[parent].push_back({label, &child});
+}
+
+// A word pair's text through a convertor, as the dump probes it.
+std::string shownAs(IConvertor* convertor, unsigned int first, unsigned int second)
+{
+    unsigned int pair[2] = {first, second};
+    string text = convertor->toString(pair);
+    return hexKey(first) + "/" + std::to_string(second) + "=" + quoted(text.c_str());
 }
 
 std::string holds(bool (*test)(const void*))
@@ -273,6 +307,8 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
     out += indent + when + "slot " + kind + " " + quoted(s->caption);
     if (s->fieldKey)
         out += " field " + hexKey(s->fieldKey) + host().bindNotes[s];
+    else if (host().bindNotes.count(s))
+        out += host().bindNotes[s];
     if (s->condition)
         out += " condition " + quoted(s->condition);
     if (s->postfix)
@@ -301,13 +337,19 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
             out += " divisor " + std::to_string(static_cast<SFixedPoint*>(s)->divisor);
         if (n->enumeration)
             out += " enumeration " + host().enums[n->enumeration].source;
+        if (n->numberBase)
+            out += " base " + std::to_string(n->numberBase);
     }
+    Slot* otherValues = nullptr;
     if (kind == "SEnum") {
         SEnum* e = static_cast<SEnum*>(s);
         if (e->defaultValue)
             out += " default " + std::to_string(e->defaultValue);
         if (e->enumeration)
             out += " enumeration " + host().enums[e->enumeration].source;
+        if (e->enumFlags)
+            out += " enumFlags " + std::to_string(e->enumFlags);
+        otherValues = e->otherValues;
     }
     if (kind == "SSet") {
         SSet* set = static_cast<SSet*>(s);
@@ -315,6 +357,8 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
             out += " defaultSet " + hexKey(set->defaultSet);
         if (set->enumeration)
             out += " enumeration " + host().enums[set->enumeration].source;
+        if (set->setProperties)
+            out += " setProperties " + std::to_string(set->setProperties);
     }
     if (kind == "SBool" && static_cast<SBool*>(s)->defaultOn)
         out += " defaultOn";
@@ -325,17 +369,52 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
     }
     if (kind == "SDeck" && static_cast<SDeck*>(s)->switchSlot)
         out += " switch " + quoted(static_cast<SDeck*>(s)->switchSlot);
+    if (kind == "SNumberRange") {
+        SNumberRange* range = static_cast<SNumberRange*>(s);
+        if (range->minimum)
+            out += " minimum " + std::to_string(range->minimum);
+        if (range->maximum != 0xFFFFFFFFu)
+            out += " maximum " + std::to_string(range->maximum);
+    }
+    if (kind == "STab" && static_cast<STab*>(s)->firstTab)
+        out += " firstTab";
+    if (kind == "SNetwork" && static_cast<SNetwork*>(s)->networkProperty)
+        out += " networkProperty " + std::to_string(static_cast<SNetwork*>(s)->networkProperty);
+    if (kind == "SUnion" && static_cast<SUnion*>(s)->unionFlag)
+        out += " unionFlag " + std::to_string(static_cast<SUnion*>(s)->unionFlag);
+    if (kind == "SStatusBar" && static_cast<SStatusBar*>(s)->barProperty)
+        out += " barProperty " + std::to_string(static_cast<SStatusBar*>(s)->barProperty);
+    if (kind == "SFilter" && static_cast<SFilter*>(s)->enumeration)
+        out += " enumeration " + host().enums[static_cast<SFilter*>(s)->enumeration].source;
+    if (kind == "SMultiTuple" && static_cast<SMultiTuple*>(s)->separatorText)
+        out += " separator " + quoted(static_cast<SMultiTuple*>(s)->separatorText);
+    if (host().dateSlots.count(s)) {
+        SDateAndTime* date = static_cast<SDateAndTime*>(s);
+        if (date->enumeration)
+            out += " enumeration " + host().enums[date->enumeration].source;
+        if (date->hasNames())
+            out += " hasNames";
+        if (IConvertor* convertor = date->createConvertor()) {
+            convertor->addRef();
+            out += " shows{" + shownAs(convertor, 0xFFFFFFFFu, 0) + " " + shownAs(convertor, 86400u * 365, 3723) + "}";
+            convertor->release();
+        }
+    }
     if (kind == "SDoit") {
         SDoit* d = static_cast<SDoit*>(s);
         out += " command " + hexKey(d->command);
         if (d->confirmation)
             out += " confirmation " + quoted(d->confirmation);
+        if (d->commandProperty >= 0)
+            out += " commandProperty " + std::to_string(d->commandProperty);
     }
     if (kind == "SFlag" && static_cast<SFlag*>(s)->letter)
         out += " letter " + quoted(static_cast<SFlag*>(s)->letter);
+    if (kind == "SFlag" && static_cast<SFlag*>(s)->flagProperty)
+        out += " flagProperty " + std::to_string(static_cast<SFlag*>(s)->flagProperty);
     if (kind == "SWindow")
         out += static_cast<SWindow*>(s)->producer ? " producer" : " no producer";
-    if (kind == "SString" || kind == "SSecret" || kind == "SMultilineString") {
+    if (kind == "SString" || kind == "SSecret" || kind == "SMultilineString" || kind == "SScript") {
         SString* text = static_cast<SString*>(s);
         if (text->minLength)
             out += " minLength " + std::to_string(text->minLength);
@@ -343,6 +422,10 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
             out += " maxLength " + std::to_string(text->maxLength);
         if (text->textProperty)
             out += " textProperty " + std::to_string(text->textProperty);
+        if (text->enumeration)
+            out += " enumeration " + host().enums[text->enumeration].source;
+        if (kind == "SMultilineString" && static_cast<SMultilineString*>(s)->lineProperty)
+            out += " lineProperty " + std::to_string(static_cast<SMultilineString*>(s)->lineProperty);
     }
     if (kind == "SIntegerRange") {
         SIntegerRange* range = static_cast<SIntegerRange*>(s);
@@ -367,6 +450,12 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
     }
     if (kind == "SMultiString")
         element = static_cast<SMultiString*>(s)->element;
+    if (kind == "SMultiIPAddress")
+        element = static_cast<SMultiIPAddress*>(s)->element;
+    if (kind == "SMultiIP6Address")
+        element = static_cast<SMultiIP6Address*>(s)->element;
+    if (kind == "SMultiNumberRange")
+        element = static_cast<SMultiNumberRange*>(s)->element;
     out += " width-op " + std::to_string(s->getFieldWidth()) + " align " + std::to_string(s->getColumnAlignment());
     out += "\n";
     if (kind == "STuple")
@@ -374,6 +463,12 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
             dumpSlot(out, part, indent + "  ", "part ");
     if (element)
         dumpSlot(out, element, indent + "  ", "element ");
+    if (otherValues)
+        dumpSlot(out, otherValues, indent + "  ", "otherValues ");
+    auto children = host().children.find(s);
+    if (children != host().children.end())
+        for (auto& child : children->second)
+            dumpSlot(out, child.second, indent + "  ", child.first);
     if (kind == "SGroup")
         for (Slot* member : host().groupMembers[static_cast<SGroup*>(s)])
             dumpSlot(out, member, indent + "  ", "member ");
@@ -507,19 +602,29 @@ WindowRecord* recordOfWindow(IWindow* window)
 class StandinObject : public IObject {
 public:
     StandinObject(IObjectMap* map, unsigned int objectId, const nv::message& from)
-        : bytes(4 * host().boundSlots + 16, 0), record(from)
+        : bytes(host().recordSize + 16, 0), vectors(host().vectorMembers), record(from)
     {
         id = objectId;
         owner = map;
+        for (unsigned int offset : vectors)
+            new (&bytes[offset]) byte_vector();
+    }
+    ~StandinObject() override
+    {
+        for (unsigned int offset : vectors)
+            reinterpret_cast<byte_vector*>(&bytes[offset])->~byte_vector();
     }
     const unsigned char* fields() override { return bytes.data(); }
+    unsigned char* editableFields() override { return bytes.data(); }
     std::vector<unsigned char> bytes;
+    std::vector<unsigned int> vectors;
     nv::message record;
 };
 
+// A container of one type's objects; number 0: a map the dump does not list.
 class StandinMap : public IObjectMap {
 public:
-    explicit StandinMap(int number) : number(number) {}
+    explicit StandinMap(int number, CType* type = nullptr) : number(number), type(type) {}
     void addListener(EventListener*) override { note("listener added"); }
     void removeListener(EventListener*) override { note("listener removed"); }
     void start() override { note("start"); }
@@ -543,16 +648,23 @@ public:
              std::to_string(flags));
     }
     int number;
+    CType* type;
 
 private:
-    void note(const std::string& line) { host().containers[static_cast<size_t>(number - 1)].lines.push_back(line); }
+    void note(const std::string& line)
+    {
+        if (number)
+            host().containers[static_cast<size_t>(number - 1)].lines.push_back(line);
+    }
 };
 
-IObjectMap* newContainer(const std::string& heading)
+IObjectMap* newContainer(const std::string& heading, CType* type = nullptr)
 {
     Host& h = host();
     h.containers.push_back(ContainerRecord{heading, {}});
-    StandinMap* m = new StandinMap(static_cast<int>(h.containers.size()));
+    StandinMap* m = new StandinMap(static_cast<int>(h.containers.size()), type);
+    if (type)
+        h.typedMaps.push_back(m);
     m->addRef();
     h.held.push_back(m);
     return m;
@@ -567,6 +679,12 @@ unsigned int copyOut(const std::string& text, char* out, unsigned int capacity)
     }
     return static_cast<unsigned int>(text.size());
 }
+
+#if !defined(ZV_PLUGIN_DLL)
+// A host seeds the runtime's generator once when it loads (the DLL does it
+// in its library entry).
+const bool seeded = (pluginSrand(static_cast<unsigned int>(time(nullptr))), true);
+#endif
 
 } // namespace
 
@@ -633,12 +751,33 @@ CDoit& cdoit(const char* name) { return newType<CDoit>("doit", name); }
 
 CType& CType::name(const char* text)
 {
+    recordOf(this).title = text ? text : "";
     recordOf(this).lines.push_back("name " + quoted(text));
     return *this;
 }
 CType& CType::name(const char* text, const char* nameSlot, const char* other)
 {
+    recordOf(this).title = text ? text : "";
     recordOf(this).lines.push_back("name " + quoted(text) + " slot " + quoted(nameSlot) + " other " + quoted(other));
+    return *this;
+}
+CType& CType::name(const char* text, Slot* nameSlot, const char* other)
+{
+    recordOf(this).title = text ? text : "";
+    recordOf(this).lines.push_back("name " + quoted(text) + " slot object " +
+                                   (nameSlot ? quoted(nameSlot->caption) : std::string("null")) + " other " +
+                                   quoted(other));
+    return *this;
+}
+CType& CType::newObject(void (*function)(IObject*))
+{
+    recordOf(this).newObject = function;
+    recordOf(this).lines.push_back(function ? "newObject function" : "newObject none");
+    return *this;
+}
+CType& CType::typeProperty(unsigned int value)
+{
+    recordOf(this).lines.push_back("typeProperty " + std::to_string(value));
     return *this;
 }
 CType& CType::icon(void* module, int number, unsigned int state)
@@ -752,7 +891,7 @@ CMap& CMap::generic(const char* name, const char* slot)
     return *this;
 }
 IBase* CMap::create() { return nullptr; }
-IObjectMap* CMap::createContainer() { return newContainer("map " + quoted(recordOf(this).factoryName.c_str())); }
+IObjectMap* CMap::createContainer() { return newContainer("map " + quoted(recordOf(this).factoryName.c_str()), this); }
 CItem& CItem::path(const unsigned int* handlers)
 {
     recordOf(this).lines.push_back("path " + pathText(readPath(handlers)));
@@ -809,7 +948,10 @@ CEnum& cenum(const unsigned int* path)
 {
     CEnum* e = new CEnum;
     host().enumOrder.push_back(e);
-    host().enums[e].source = path == certPath() ? "certPath()" : "path(" + pathText(readPath(path)) + ")";
+    host().enums[e].source = path == certPath()        ? "certPath()"
+                             : path == routeMarkPath() ? "routeMarkPath()"
+                             : path == filePath()      ? "filePath()"
+                                                       : "path(" + pathText(readPath(path)) + ")";
     return *e;
 }
 const unsigned int* ifacePath()
@@ -833,6 +975,29 @@ CEnum& cenum(const char* const* names)
         r.names.push_back({i, names[i]});
     return *e;
 }
+CEnum& cenum(const enumpair* entries, unsigned int count)
+{
+    CEnum* e = new CEnum;
+    host().enumOrder.push_back(e);
+    EnumRecord& r = host().enums[e];
+    r.source = "map";
+    for (unsigned int i = 0; entries && i < count; ++i)
+        r.names.push_back({entries[i].value, entries[i].name ? entries[i].name : ""});
+    return *e;
+}
+// The stand-in's routing marks and files live at paths of its own.
+const unsigned int* routeMarkPath()
+{
+    static const unsigned int path[] = {44, 1000, HOST_PATH_END};
+    return path;
+}
+const unsigned int* filePath()
+{
+    static const unsigned int path[] = {2, 1000, HOST_PATH_END};
+    return path;
+}
+const char* const arpsEnum[] = {"disabled", "enabled", "proxy-arp", "reply-only", nullptr};
+
 CEnum& cenum(const mapfilter& filter)
 {
     CEnum* e = new CEnum;
@@ -849,9 +1014,50 @@ CEnum& cenum(const defenum& extended)
     return *e;
 }
 
-Slot* ASlotRef::lookupSlot(IObject*)
+// The slot of the caption in the type's tree of slots, or null.
+Slot* findInSlot(Slot* s, const char* caption)
+{
+    if (!s)
+        return nullptr;
+    if (s->caption && strcmp(s->caption, caption) == 0)
+        return s;
+    Host& h = host();
+    std::vector<Slot*> inner;
+    for (auto& child : h.children[s])
+        inner.push_back(child.second);
+    for (Slot* member : h.groupMembers[static_cast<SGroup*>(s)])
+        inner.push_back(member);
+    for (Slot* part : h.tupleParts[static_cast<STuple*>(s)])
+        inner.push_back(part);
+    for (Slot* i : inner)
+        if (Slot* found = findInSlot(i, caption))
+            return found;
+    return nullptr;
+}
+
+Slot* findInType(CType* type, const char* caption)
+{
+    for (const Entry& e : recordOf(type).entries) {
+        if (Slot* found = findInSlot(e.slot, caption))
+            return found;
+        if (e.list)
+            for (Slot* s : host().lists[e.list])
+                if (Slot* found = findInSlot(s, caption))
+                    return found;
+    }
+    return nullptr;
+}
+
+// Looks in the type of the object's map when the host made that map, and
+// among every slot otherwise.
+Slot* ASlotRef::lookupSlot(IObject* object)
 {
     ++host().slotLookups;
+    if (!name)
+        return nullptr;
+    for (StandinMap* map : host().typedMaps)
+        if (object && static_cast<IBase*>(map) == object->getOwner())
+            return findInType(map->type, name);
     for (Slot* s : host().slotOrder)
         if (s->caption && name && strcmp(s->caption, name) == 0)
             return s;
@@ -863,6 +1069,114 @@ memberTypeHandle* mbr_type_Array()
     static char handle;
     return reinterpret_cast<memberTypeHandle*>(&handle);
 }
+
+// Members and convertors.
+
+memberTypeHandle* mbr_type_generic(unsigned int size)
+{
+    static char handles[16];
+    return reinterpret_cast<memberTypeHandle*>(&handles[size < 16 ? size : 0]);
+}
+memberTypeHandle* mbr_type_NumberPair()
+{
+    static char handle;
+    return reinterpret_cast<memberTypeHandle*>(&handle);
+}
+void init(member& m, unsigned int offset, memberTypeHandle* type)
+{
+    m.offset = offset;
+    m.type = type;
+}
+void init(member& m, const member& from) { m = from; }
+void destroy(member& m) { m.type = nullptr; }
+
+namespace {
+
+class EnumConvertor : public IConvertor {
+public:
+    explicit EnumConvertor(CEnum* names) : names(names) {}
+    string toString(void* value) override
+    {
+        unsigned int v;
+        memcpy(&v, value, 4);
+        for (auto& entry : host().enums[names].names)
+            if (entry.first == v)
+                return string(entry.second.c_str());
+        return string();
+    }
+    bool fromString(const string&, void*) override { return false; }
+    CEnum* names;
+};
+
+// "mmm/dd/yyyy hh:mm:ss" of a day count since 1970 and seconds of the day.
+std::string dateText(unsigned int seconds, unsigned int secondOfDay)
+{
+    static const char* const MONTHS[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                         "jul", "aug", "sep", "oct", "nov", "dec"};
+    long long days = seconds / 86400;
+    // Civil date from a day count (the proleptic Gregorian calendar).
+    days += 719468;
+    long long era = days / 146097;
+    long long dayOfEra = days - era * 146097;
+    long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    long long mp = (5 * dayOfYear + 2) / 153;
+    long long day = dayOfYear - (153 * mp + 2) / 5 + 1;
+    long long month = mp < 10 ? mp + 3 : mp - 9;
+    long long year = yearOfEra + era * 400 + (month <= 2);
+    char b[64];
+    snprintf(b, sizeof b, "%s/%02lld/%04lld %02u:%02u:%02u", MONTHS[month - 1], day, year, secondOfDay / 3600 % 24,
+             secondOfDay / 60 % 60, secondOfDay % 60);
+    return b;
+}
+
+class DateTimeConvertor : public IConvertor {
+public:
+    string toString(void* value) override
+    {
+        unsigned int pair[2];
+        memcpy(pair, value, 8);
+        return string(dateText(pair[0], pair[1]).c_str());
+    }
+    bool fromString(const string&, void*) override { return false; }
+};
+
+class AltConvertor : public IConvertor {
+public:
+    string toString(void* value) override
+    {
+        for (size_t i = 0; i < members.size() && i < convertors.size(); ++i) {
+            string text = convertors[i]->toString(static_cast<char*>(value) + members[i].offset);
+            if (text.length())
+                return text;
+        }
+        return string();
+    }
+    bool fromString(const string&, void*) override { return false; }
+    ~AltConvertor() override
+    {
+        for (IConvertor* c : convertors)
+            c->release();
+    }
+    std::vector<member> members;
+    std::vector<IConvertor*> convertors;
+};
+
+} // namespace
+
+IConvertor* altConvertor(const vector<member>& members, const vector<ref<IConvertor>>& convertors)
+{
+    AltConvertor* alt = new AltConvertor;
+    for (const member& m : members)
+        alt->members.push_back(m);
+    for (const ref<IConvertor>& c : convertors) {
+        c->addRef();
+        alt->convertors.push_back(c.get());
+    }
+    return alt;
+}
+IConvertor* enumConvertor(CEnum* names, unsigned int, bool) { return new EnumConvertor(names); }
+IConvertor* dateAndTimeConvertor() { return new DateTimeConvertor; }
 
 // Slots.
 
@@ -981,9 +1295,19 @@ SBigNumber& SBigNumber::id(nv::u64_id field)
     return *this;
 }
 
+SDateAndTime::SDateAndTime() { host().dateSlots[this]; }
+
 SDateAndTime& SDateAndTime::id(nv::u32_id field)
 {
     bind(this, field.key());
+    return *this;
+}
+
+// Date and time: a pair of words in the record.
+SDateAndTime& SDateAndTime::id(nv::u32_id date, nv::u32_id time)
+{
+    bind(this, date.key(), 8);
+    host().bindNotes[this] = " second " + hexKey(time.key());
     return *this;
 }
 
@@ -993,13 +1317,20 @@ SIPAddress& SIPAddress::id(nv::be32_id field)
     return *this;
 }
 
+// The host keeps a MAC address as a byte vector in the record.
 SMACAddress& SMACAddress::id(nv::raw_id field)
 {
-    bind(this, field.key());
+    bind(this, field.key(), sizeof(byte_vector));
+    host().vectorMembers.push_back(memberOffset);
     return *this;
 }
 
 SEnum& SEnum::id(nv::u32_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+SEnum& SEnum::id(nv::bool_id field)
 {
     bind(this, field.key());
     return *this;
@@ -1045,6 +1376,12 @@ SFlag& SFlag::id(nv::u32_id field)
     bind(this, field.key());
     return *this;
 }
+SFlag& SFlag::id(nv::u32_id field, unsigned int value)
+{
+    bind(this, field.key());
+    host().bindNotes[this] = " value " + std::to_string(value);
+    return *this;
+}
 
 SGroup& SGroup::id(nv::bool_id field)
 {
@@ -1084,8 +1421,8 @@ SMultiString& SMultiString::id(nv::string_array_id field)
 
 SNumberRange& SNumberRange::id(nv::u32_id field0, nv::u32_id field1)
 {
-    (void)field1; // the second field is the host's own business
-    bind(this, field0.key());
+    bind(this, field0.key(), 8);
+    host().bindNotes[this] = " second " + hexKey(field1.key());
     return *this;
 }
 
@@ -1104,13 +1441,25 @@ SIntegerRange& SIntegerRange::id(nv::u32_id field0, nv::u32_id field1)
 
 SStatus& SStatus::add(Slot& part)
 {
-    (void)part;
+    addChild(this, "part ", part);
     return *this;
 }
 
 SStatusBar& SStatusBar::add(Slot& part)
 {
-    (void)part;
+    addChild(this, "part ", part);
+    return *this;
+}
+
+SDeck& SDeck::pane(unsigned int value)
+{
+    host().deckPane[this] = value;
+    return *this;
+}
+
+SDeck& SDeck::add(Slot& slot)
+{
+    addChild(this, "pane " + std::to_string(host().deckPane[this]) + " ", slot);
     return *this;
 }
 
@@ -1131,7 +1480,7 @@ void SEnum::realize(SlotMaster*) {}
 
 SStatus& SStatus::path(const unsigned int* handlers)
 {
-    (void)handlers;
+    host().bindNotes[this] = " path " + pathText(readPath(handlers));
     return *this;
 }
 
@@ -1148,6 +1497,110 @@ SButton& sbutton(const char* caption, void (*callback)(void*))
     SButton& b = newSlot<SButton>("SButton", caption);
     b.callback = callback;
     return b;
+}
+
+SFlag& sflag(const char* caption, char letter)
+{
+    SFlag& flag = newSlot<SFlag>("SFlag", caption);
+    host().letters[&flag] = std::string(1, letter);
+    flag.letter = host().letters[&flag].c_str();
+    return flag;
+}
+
+SScript& sscript(const char* caption) { return newSlot<SScript>("SScript", caption); }
+SOpt& sopt(const char* caption) { return newSlot<SOpt>("SOpt", caption); }
+SNot& snot(const char* caption) { return newSlot<SNot>("SNot", caption); }
+SNetwork& snetwork(const char* caption) { return newSlot<SNetwork>("SNetwork", caption); }
+SNetwork6& snetwork6(const char* caption) { return newSlot<SNetwork6>("SNetwork6", caption); }
+SIP6Address& sip6Address(const char* caption) { return newSlot<SIP6Address>("SIP6Address", caption); }
+SMultiIPAddress& smultiIPAddress(const char* caption) { return newSlot<SMultiIPAddress>("SMultiIPAddress", caption); }
+SMultiIP6Address& smultiIP6Address(const char* caption)
+{
+    return newSlot<SMultiIP6Address>("SMultiIP6Address", caption);
+}
+SMultiNumberRange& smultiNumberRange(const char* caption)
+{
+    return newSlot<SMultiNumberRange>("SMultiNumberRange", caption);
+}
+SCommunity& scommunity(const char* caption) { return newSlot<SCommunity>("SCommunity", caption); }
+SFilter& sfilter(const char* caption, CEnum* enumeration)
+{
+    SFilter& filter = newSlot<SFilter>("SFilter", caption);
+    filter.enumeration = enumeration;
+    return filter;
+}
+SUnion& sunion(const char* caption) { return newSlot<SUnion>("SUnion", caption); }
+SAge& sage(const char* caption) { return newSlot<SAge>("SAge", caption); }
+SDynamic& sdynamic(const char* caption) { return newSlot<SDynamic>("SDynamic", caption); }
+SInvalid& sinvalid(const char* caption) { return newSlot<SInvalid>("SInvalid", caption); }
+SColumnAlias& scolumnAlias(const char* caption) { return newSlot<SColumnAlias>("SColumnAlias", caption); }
+
+SOpt& SOpt::id(nv::bool_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+SOpt& SOpt::slot(Slot& inner)
+{
+    addChild(this, "wraps ", inner);
+    return *this;
+}
+SNot& SNot::id(nv::bool_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+SNot& SNot::slot(Slot& inner)
+{
+    addChild(this, "wraps ", inner);
+    return *this;
+}
+SNetwork& SNetwork::id(nv::be32_id address, nv::be32_id mask)
+{
+    bind(this, address.key(), 8);
+    host().bindNotes[this] = " second " + hexKey(mask.key());
+    return *this;
+}
+SNetwork6& SNetwork6::id(nv::addr6_id address, nv::u32_id length)
+{
+    bind(this, address.key(), 20);
+    host().bindNotes[this] = " second " + hexKey(length.key());
+    return *this;
+}
+SIP6Address& SIP6Address::id(nv::addr6_id field)
+{
+    bind(this, field.key(), 16);
+    return *this;
+}
+SMultiIPAddress& SMultiIPAddress::id(nv::be32_array_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+SMultiIP6Address& SMultiIP6Address::id(nv::addr6_array_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+SMultiNumberRange& SMultiNumberRange::id(nv::u32_array_id field)
+{
+    bind(this, field.key());
+    return *this;
+}
+SMultiTuple& SMultiTuple::add(Slot& part)
+{
+    addChild(this, "part ", part);
+    return *this;
+}
+SUnion& SUnion::add(Slot& choice)
+{
+    addChild(this, "choice ", choice);
+    return *this;
+}
+SAge& SAge::id(nv::u32_id field)
+{
+    bind(this, field.key());
+    return *this;
 }
 
 // Conditions and slot lists.
@@ -1355,6 +1808,54 @@ int quenlib_test_icons_not_from(void* module)
     return n;
 }
 
+unsigned int quenlib_test_new_object(const char* title, char* out, unsigned int capacity)
+{
+    USING_PLUGIN_NS
+    Host& h = host();
+    CType* type = nullptr;
+    for (CType* t : h.typeOrder)
+        if (title && recordOf(t).title == title)
+            type = t;
+    if (!type)
+        return copyOut("no type " + quoted(title) + "\n", out, capacity);
+    StandinMap* map = new StandinMap(0, type);
+    map->addRef();
+    h.typedMaps.push_back(map);
+    StandinObject* object = new StandinObject(map, 0xFFFFFFFFu, nv::message());
+    object->addRef();
+    std::string text;
+    if (recordOf(type).newObject)
+        recordOf(type).newObject(object);
+    else
+        text += "no new-object function\n";
+    // Every bound slot of the type, by caption, in the order bound.
+    for (Slot* s : h.slotOrder) {
+        if (!s->fieldKey || !s->caption || findInType(type, s->caption) != s)
+            continue;
+        const unsigned char* at = object->bytes.data() + s->memberOffset;
+        std::string value;
+        if (std::find(object->vectors.begin(), object->vectors.end(), s->memberOffset) != object->vectors.end()) {
+            const byte_vector& bytes = *reinterpret_cast<const byte_vector*>(at);
+            value = "[" + std::to_string(bytes.size()) + "]";
+            for (unsigned int i = 0; i < bytes.size(); ++i)
+                value += (i ? ":" : " ") + hexOf(std::string(1, static_cast<char>(bytes[i])));
+        } else {
+            unsigned int word;
+            memcpy(&word, at, 4);
+            value = hexKey(word);
+            if (h.dateSlots.count(s)) {
+                memcpy(&word, at + 4, 4);
+                value += " " + hexKey(word);
+            }
+        }
+        text += std::string(s->caption) + "=" + value + "\n";
+    }
+    object->release();
+    return copyOut(text, out, capacity);
+}
+
+void quenlib_test_seed(unsigned int seed) { PLUGIN_NS::pluginSrand(seed); }
+
 int quenlib_test_icons(void) { return static_cast<int>(PLUGIN_NS::host().iconModules.size()); }
 
 int quenlib_test_windows(void) { return static_cast<int>(PLUGIN_NS::host().windows.size()); }
@@ -1378,6 +1879,10 @@ int quenlib_test_release_all(void)
     for (HostService* s : h.services)
         s->release();
     h.services.clear();
+    for (StandinMap* m : h.typedMaps)
+        if (!m->number)
+            m->release();
+    h.typedMaps.clear();
     for (IBase* o : h.held)
         o->release(), ++released;
     h.held.clear();

@@ -54,6 +54,14 @@ STANDIN_TEST_API int quenlib_test_icons_not_from(void* module);
 // How many windows the host made and how many of them were destroyed.
 STANDIN_TEST_API int quenlib_test_windows(void);
 STANDIN_TEST_API int quenlib_test_destroyed_windows(void);
+// Makes an object of the type whose title (CType::name) is given, as a
+// user's new object, calls the type's new-object function and prints the
+// record: "caption=value" per bound slot of the type (a byte vector as
+// "[n] aa:bb", a date as its two words, anything else as its first word).
+STANDIN_TEST_API unsigned int quenlib_test_new_object(const char* title, char* out, unsigned int capacity);
+// Seeds the plug-ins' pseudo-random numbers (the host seeds them once at
+// load).
+STANDIN_TEST_API void quenlib_test_seed(unsigned int seed);
 // Forgets everything (a fresh host for the next native test).
 STANDIN_TEST_API void quenlib_test_reset(void);
 
