@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/plugin_host/newer/plugin_goldens.h"
 #include "tests/plugin_host/newer/standin_test_api.h"
 #include "tests/plugin_host/newer/wavor4_goldens.h"
 #include "tests/plugin_host/pe_tables.h"
@@ -21,6 +24,8 @@ namespace {
 const char* const HOST_DLL = ZV_PLUGIN_DIR "/newer/quenlib.dll";
 const char* const PROBE_DLL = ZV_PLUGIN_DIR "/newer/probe.dll";
 const char* const WAVOR4_DLL = ZV_PLUGIN_DIR "/newer/wavor4.dll";
+const char* const PATHOR2_DLL = ZV_PLUGIN_DIR "/newer/pathor2.dll";
+const char* const HYVO_DLL = ZV_PLUGIN_DIR "/newer/hyvo.dll";
 
 std::string golden(const char* name)
 {
@@ -48,6 +53,8 @@ struct HostApi {
     int (*icons)() = nullptr;
     int (*iconsNotFrom)(void*) = nullptr;
     void (*reset)() = nullptr;
+    unsigned int (*newObject)(const char*, char*, unsigned int) = nullptr;
+    void (*seed)(unsigned int) = nullptr;
 
     template <class F> void bind(F& f, const char* name)
     {
@@ -73,6 +80,16 @@ struct HostApi {
         bind(icons, "quenlib_test_icons");
         bind(iconsNotFrom, "quenlib_test_icons_not_from");
         bind(reset, "quenlib_test_reset");
+        bind(newObject, "quenlib_test_new_object");
+        bind(seed, "quenlib_test_seed");
+    }
+    // One call: each makes a new object and draws its random defaults.
+    std::string newObjectOf(const char* title)
+    {
+        std::string text(1 << 16, '\0');
+        unsigned int length = newObject(title, &text[0], static_cast<unsigned int>(text.size()));
+        text.resize(length < text.size() ? length : text.size() - 1);
+        return text;
     }
     std::string text(unsigned int (*get)(char*, unsigned int))
     {
@@ -207,6 +224,111 @@ TEST(PluginHarness, Wavor4LoadsAndRegistersItsServices)
     for (const std::string& name : tables.exportedNames)
         exports += name + "\n";
     EXPECT_EQ(exports, wavor4Golden("exports"));
+}
+
+std::string exportsOf(const char* dll)
+{
+    PeTables tables = readPeTablesOfFile(dll);
+    EXPECT_TRUE(tables.valid) << dll;
+    std::vector<std::string> expected = {"KERNEL32.dll", "msvcrt.dll", "quenlib.dll"};
+    EXPECT_EQ(tables.importedDlls, expected) << dll;
+    std::string exports;
+    for (const std::string& name : tables.exportedNames)
+        exports += name + "\n";
+    return exports;
+}
+
+std::string fieldOf(const std::string& record, const std::string& caption)
+{
+    size_t at = record.find(caption + "=");
+    if (at == std::string::npos)
+        return "missing";
+    size_t start = at + caption.size() + 1;
+    return record.substr(start, record.find('\n', start) - start);
+}
+
+// Loads a routing or virtual-machine plug-in into a fresh host: its entry
+// only registers, its constructor registers its services in order and gives
+// the manager back, every service equals its golden and every icon names
+// the plug-in's own module.
+HMODULE loadAndCompare(HostApi& host, const char* dll, const char* plugin, const std::vector<std::string>& goldens)
+{
+    host.reset();
+    int managerStart = host.managerRefs();
+    HMODULE module = LoadLibraryA(dll);
+    EXPECT_NE(module, nullptr) << dll;
+    if (!module)
+        return nullptr;
+    EXPECT_EQ(host.constructors(), 1);
+    EXPECT_EQ(host.text(host.dump), "");
+    EXPECT_EQ(host.construct(), 1);
+    EXPECT_EQ(host.managerRefs(), managerStart);
+    std::string dump = host.text(host.dump);
+    if (const char* artifacts = getenv("ZV_ARTIFACTS"))
+        std::ofstream(std::string(artifacts) + "/" + plugin + "-win32.dump", std::ios::binary) << dump;
+    std::vector<std::string> blocks = dumpBlocks(dump);
+    EXPECT_EQ(blocks.size(), goldens.size()) << dump;
+    for (size_t i = 0; i < blocks.size() && i < goldens.size(); ++i)
+        EXPECT_EQ(blocks[i], pluginGolden(plugin, goldens[i])) << goldens[i];
+    EXPECT_EQ(host.iconsNotFrom(module), 0);
+    return module;
+}
+
+// The system runtime's generator written out: the expectation of a seeded
+// run, independent of the runtime the plug-in calls.
+struct RuntimeRand {
+    unsigned int state;
+    int next()
+    {
+        state = state * 214013u + 2531011u;
+        return static_cast<int>((state >> 16) & 0x7FFF);
+    }
+    std::string mac()
+    {
+        char text[32];
+        int b[5];
+        for (int& v : b)
+            v = next() * 256 / 32768;
+        snprintf(text, sizeof text, "[6] 02:%02x:%02x:%02x:%02x:%02x", b[0], b[1], b[2], b[3], b[4]);
+        return text;
+    }
+};
+
+TEST(PluginHarness, RoutingAndVirtualMachinePluginsRegisterAndFillNewObjects)
+{
+    HostApi host;
+    ASSERT_NO_FATAL_FAILURE(host.load());
+
+    HMODULE pathor2 = loadAndCompare(host, PATHOR2_DLL, "pathor2", pathor2GoldenNames());
+    ASSERT_NE(pathor2, nullptr);
+    EXPECT_GT(host.icons(), 0);
+    unsigned int before = static_cast<unsigned int>(time(nullptr));
+    std::string key = host.newObjectOf("RIP Key");
+    unsigned int after = static_cast<unsigned int>(time(nullptr));
+    char low[32], high[32];
+    snprintf(low, sizeof low, "%08x 00000000", before - before % 86400);
+    snprintf(high, sizeof high, "%08x 00000000", after - after % 86400);
+    std::string from = fieldOf(key, "Valid From");
+    EXPECT_TRUE(from == low || from == high) << key;
+    EXPECT_EQ(fieldOf(key, "Valid Until"), "ffffffff 00000000") << key;
+    host.releaseAll();
+    host.reset();
+    EXPECT_TRUE(FreeLibrary(pathor2));
+    EXPECT_EQ(exportsOf(PATHOR2_DLL), pluginGolden("pathor2", "exports"));
+
+    HMODULE hyvo = loadAndCompare(host, HYVO_DLL, "hyvo", hyvoGoldenNames());
+    ASSERT_NE(hyvo, nullptr);
+    host.seed(4242);
+    RuntimeRand rand = {4242};
+    std::string machine = host.newObjectOf("Hyvo Interface");
+    std::string first = rand.mac(), second = rand.mac();
+    EXPECT_EQ(fieldOf(machine, "VM MAC Address"), first) << machine;
+    EXPECT_EQ(fieldOf(machine, "Dynamic MAC Address"), second) << machine;
+    EXPECT_EQ(fieldOf(host.newObjectOf("Interface"), "MAC Address"), rand.mac());
+    host.releaseAll();
+    host.reset();
+    EXPECT_TRUE(FreeLibrary(hyvo));
+    EXPECT_EQ(exportsOf(HYVO_DLL), "");
 }
 
 } // namespace

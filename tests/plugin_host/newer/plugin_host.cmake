@@ -2,13 +2,13 @@
 # sources (the 32-bit DLL build of both is the harness's business).
 zv_test(NAME plugin_host_test PURE
     SOURCES plugin_host_test.cpp standin_host.cpp probe_plugin.cpp wavor4_registration_test.cpp wavor4_card_units_test.cpp
-        ${ZV_WAVOR4_SOURCES}
+        routing_plugins_test.cpp ${ZV_WAVOR4_SOURCES} ${ZV_PATHOR2_SOURCES} ${ZV_HYVO_SOURCES}
     LAYERS foundation LIBS zv_plugin_common)
 
 # The 32-bit tree: the stand-in as quenlib.dll, the probe as a plug-in DLL
 # that imports it, and the harness that loads both in one process.
 zv_plugin_dll(NAME zv_quenlib_newer GENERATION newer HOST_LIBRARY OUTPUT_NAME quenlib
-    SOURCES standin_host.cpp)
+    SOURCES standin_host.cpp standin_entry.cpp)
 zv_plugin_dll(NAME zv_probe_plugin GENERATION newer HOST zv_quenlib_newer OUTPUT_NAME probe
     SOURCES probe_plugin.cpp probe_entry.cpp layout_checks.cpp
     DEFINITIONS ZV_PLUGIN_EXPORTS_WAVOR4_INLINES)
@@ -18,7 +18,7 @@ if(ZV_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT ZV_BENCH AND NOT ZV_FUZZ)
         SOURCES plugin_harness_test.cpp ../pe_tables.cpp
         LAYERS foundation LIBS zv_plugin_common)
     target_compile_definitions(plugin_harness_test PRIVATE ZV_PLUGIN_DIR="Z:${CMAKE_BINARY_DIR}/plugins")
-    add_dependencies(plugin_harness_test zv_quenlib_newer zv_probe_plugin zv_wavor4)
+    add_dependencies(plugin_harness_test zv_quenlib_newer zv_probe_plugin zv_wavor4 zv_pathor2 zv_hyvo)
 endif()
 
 # The dump tool and table reader of plug-in DLLs (32-bit tree).

@@ -1,0 +1,249 @@
+// BGP: instances, peers with their session state and four commands,
+// networks and aggregates. Route filter chains serve as their filters.
+#include "plugins/pathor2/pathor2.h"
+
+PLUGIN_BEGIN
+
+namespace pathor2 {
+
+namespace {
+
+const char* const NEXT_HOP_CHOICES[] = {"default", "force self", "propogate", nullptr};
+const char* const HOLD_TIME_NAMES[] = {"infinity", nullptr};
+const enumpair TTL_NAMES[] = {{0xFFFFFFFFu, "default"}};
+const char* const ADDRESS_FAMILIES[] = {"ip", "ipv6", "l2vpn", nullptr};
+const char* const PEER_STATES[] = {"idle", "connect", "active", "open sent", "open confirm", "established", nullptr};
+
+SBool& flagField(const char* caption, unsigned int field, int width = 0)
+{
+    return widthOf(sbool(caption).id(nv::bool_id(field)), width);
+}
+
+SString& filter(const char* caption, unsigned int field, int width = 0)
+{
+    return namesAt(caption, field, routeChainsPath(), width);
+}
+
+SNumber& number(const char* caption, unsigned int field, int width = 0)
+{
+    return widthOf(snumber(caption).id(nv::u32_id(field)), width);
+}
+
+// Read-only state that a peer may lack while no session runs.
+template <class Kind> Kind& sessionState(Kind& slot) { return optionalValue(readOnly(slot)); }
+
+SDecimal& counter(const char* caption, unsigned int field)
+{
+    SDecimal& slot = sdecimal(caption);
+    slot.id(nv::u32_id(field));
+    return sessionState(slot);
+}
+
+SNumber& seconds(const char* caption, unsigned int field)
+{
+    SNumber& slot = sessionState(number(caption, field));
+    slot.postfix = "s";
+    return slot;
+}
+
+// An AS number element of a tuple (bound by the list that holds it).
+SNumber& asNumber()
+{
+    SNumber& slot = snumber(nullptr);
+    slot.minimum = 0;
+    slot.maximum = 65535;
+    return slot;
+}
+
+SDoit& command(const char* caption, unsigned int number, int property)
+{
+    SDoit& slot = sdoit(caption);
+    slot.command = number;
+    slot.commandProperty = property;
+    return slot;
+}
+
+CMap& instances()
+{
+    SString& name = objectName("Name");
+    name.minLength = 1;
+    name.width = 80;
+    SOpt& confederation = optional("Confederation", 0x71, boundedNumber(nullptr, 0xD, 0, 65535));
+    confederation.width = 60;
+    STuple& peer = stuple(nullptr).add(asNumber()).add(optionalValue(asNumber()));
+    peer.separator = ".";
+    SMultiNumberRange& peers = smultiNumberRange("Confederation Peers").id(nv::u32_array_id(0xE));
+    peers.width = 60;
+    peers.element = &peer;
+
+    CMap& type = cmap("Instances");
+    type.path(routingPath(101));
+    type.add(name)
+        .add(widthOf(boundedNumber("AS", 2, 1, 65535), 60))
+        .add(widthOf(optionalValue(sipAddress("Router ID").id(nv::be32_id(3))), 80))
+        .add(sseparator(nullptr))
+        .add(flagField("Redistribute Connected", 6))
+        .add(flagField("Redistribute Static", 5))
+        .add(flagField("Redistribute RIP", 7))
+        .add(flagField("Redistribute OSPF", 9))
+        .add(flagField("Redistribute Other BGP", 0xB))
+        .add(sseparator(nullptr))
+        .add(filter("Out Filter", 0xC, 60))
+        .add(confederation)
+        .add(peers)
+        .add(widthOf(optionalValue(sipAddress("Cluster ID").id(nv::be32_id(0xF))), 80))
+        .add(flagField("Client To Client Reflection", 0x10))
+        .add(flagField("Ignore AS Path Length", 0x12))
+        .add(senable(nullptr))
+        .add(scomment(nullptr));
+    type.icon(moduleHandle, 302, 0).name("BGP Instance", "Name", "bgp");
+    return type;
+}
+
+CMap& peers()
+{
+    SEnum& instance = senum("Instance").id(nv::u32_id(0xF));
+    instance.enumeration = &cenum(routingPath(101));
+    instance.width = 80;
+    SUnion& remote = sunion("Remote Address")
+                         .add(sipAddress(nullptr).id(nv::be32_id(1)))
+                         .add(sip6Address(nullptr).id(nv::addr6_id(0x1A)));
+    remote.unionFlag = 2;
+    remote.width = 100;
+    SSecret& key = ssecret("TCP MD5 Key");
+    key.id(nv::string_id(0x14));
+    key.optional = true;
+    SEnum& nextHop = senum("Nexthop Choice").id(nv::u32_id(0x18));
+    nextHop.enumeration = &cenum(NEXT_HOP_CHOICES);
+    SNumber& holdTime = withDefault(boundedNumber("Hold Time", 0xD, 3, 3600), 180);
+    holdTime.enumeration = &cenum(HOLD_TIME_NAMES);
+    holdTime.postfix = "s";
+    SNumber& ttl = widthOf(withDefault(boundedNumber("TTL", 0x10, 1, 255), 255), 25);
+    ttl.enumeration = &cenum(TTL_NAMES, 1);
+    SNumber& restart = snumber(nullptr).id(nv::u32_id(0x16));
+    restart.enumeration = &cenum(HOLD_TIME_NAMES);
+    SOpt& restartTime = optional("Max Prefix Restart Time", 0xDE, restart);
+    restartTime.postfix = "s";
+    SSet& families = sset("Address Families").id(nv::u32_id(0x19), 0xFFFFFFFFu);
+    families.enumeration = &cenum(ADDRESS_FAMILIES);
+    families.defaultSet = 1;
+    families.setProperties = 3;
+    SEnum& sourceInterface = senum(nullptr).id(nv::u32_id(0x1D));
+    sourceInterface.enumeration = &interfacesWith(0xFFFFFFFFu, "none");
+    SUnion& updateSource = sunion("Update Source")
+                               .add(sipAddress(nullptr).id(nv::be32_id(0x1B)))
+                               .add(sip6Address(nullptr).id(nv::addr6_id(0x1C)))
+                               .add(sourceInterface);
+    updateSource.optional = true;
+    updateSource.unionFlag = 1;
+    SEnum& interface = senum("Interface").id(nv::u32_id(0x1E));
+    interface.enumeration = &cenum(ifacePath());
+    interface.defaultValue = 0xFFFFFFFFu;
+    interface.optional = true;
+    SUnion& local = sunion("Local Address")
+                        .add(sipAddress(nullptr).id(nv::be32_id(0x2DC)))
+                        .add(sip6Address(nullptr).id(nv::addr6_id(0x2DD)));
+    SEnum& state = readOnly(senum("State").id(nv::u32_id(0x2D1)));
+    state.enumeration = &cenum(PEER_STATES);
+    SStatusBar& status = sstatusBar(nullptr).add(state);
+    status.barProperty = 1;
+
+    CMap& type = cmap("Peers");
+    type.path(routingPath(102)).refresh(2000, 2);
+    type.add(stab("General"))
+        .add(widthOf(objectName("Name"), 80))
+        .add(instance)
+        .add(remote)
+        .add(optionalValue(withDefault(number("Remote Port", 0xE), 179)))
+        .add(widthOf(boundedNumber("Remote AS", 2, 0, 65535), 70))
+        .add(key)
+        .add(nextHop)
+        .add(flagField("Multihop", 3, 25))
+        .add(flagField("Route Reflect", 0xB, 25))
+        .add(sseparator(nullptr))
+        .add(holdTime)
+        .add(ttl)
+        .add(optional("Max Prefix Limit", 0xDD, snumber(nullptr).id(nv::u32_id(0x15))))
+        .add(restartTime)
+        .add(sseparator(nullptr))
+        .add(filter("In Filter", 9))
+        .add(filter("Out Filter", 0xA))
+        .add(sseparator(nullptr))
+        .add(sbool("Default Originate").id(nv::u32_id(0x1F)))
+        .add(stab("Advanced"))
+        .add(families)
+        .add(updateSource)
+        .add(interface)
+        .add(stab("Status"))
+        .add(widthOf(sessionState(sipAddress("Remote ID").id(nv::be32_id(0x2CD))), 80))
+        .add(sessionState(local))
+        .add(widthOf(sessionState(sage("Uptime").id(nv::u32_id(0x2D5))), 60))
+        .add(sessionState(number("Prefix Count", 0x2D6, 60)))
+        .add(sseparator(nullptr))
+        .add(counter("Updates Sent", 0x2D8))
+        .add(counter("Updates Received", 0x2D9))
+        .add(counter("Withdrawals Sent", 0x2DA))
+        .add(counter("Withdrawals Received", 0x2DB))
+        .add(sseparator(nullptr))
+        .add(seconds("Remote Hold Time", 0x2CE))
+        .add(seconds("Used Hold Time", 0x2CF))
+        .add(seconds("Used Keepalive Time", 0x2D0))
+        .add(readOnly(sbool("Refresh Capability").id(nv::bool_id(0x2D7))))
+        .add(status)
+        .add(widthOf(scolumnAlias("State"), 60))
+        .add(senable(nullptr))
+        .add(scomment(nullptr))
+        .add(command("Refresh", 1, -1))
+        .add(command("Refresh All", 2, 0))
+        .add(command("Resend", 3, -1))
+        .add(command("Resend All", 4, 0));
+    type.icon(moduleHandle, 302, 0).name("BGP Peer", "Name", "peer");
+    return type;
+}
+
+CMap& networks()
+{
+    CMap& type = cmap("Networks");
+    type.path(routingPath(111));
+    type.add(widthOf(snetwork("Network").id(nv::be32_id(1), nv::be32_id(2)), 150))
+        .add(flagField("Synchronize", 4, 60))
+        .add(senable(nullptr));
+    type.icon(moduleHandle, 302, 0).name("BGP Network", "Network", static_cast<const char*>(nullptr));
+    return type;
+}
+
+SBool& onByDefault(const char* caption, unsigned int field)
+{
+    SBool& slot = flagField(caption, field, 50);
+    slot.defaultOn = true;
+    return slot;
+}
+
+CMap& aggregates()
+{
+    CMap& type = cmap("Aggregates");
+    type.path(routingPath(110)).refresh(2000, 2);
+    type.add(widthOf(snetwork("Prefix").id(nv::be32_id(1), nv::be32_id(2)), 100))
+        .add(onByDefault("Summary Only", 3))
+        .add(onByDefault("Inherit Attributes", 4))
+        .add(filter("Attribute Filter", 5, 80))
+        .add(filter("Suppress Filter", 6, 80))
+        .add(filter("Advertise Filter", 7, 80))
+        .add(sessionState(number("Routes Used", 0x65, 50)))
+        .add(senable(nullptr));
+    type.icon(moduleHandle, 302, 0).name("BGP Aggregate", "Prefix", static_cast<const char*>(nullptr));
+    return type;
+}
+
+} // namespace
+
+IBase* buildBgp()
+{
+    CService service(ROUTING, "BGP", "BGP", 500);
+    service.add(instances()).add(peers()).add(networks()).add(aggregates());
+    return service.service();
+}
+
+} // namespace pathor2
+
+PLUGIN_END

@@ -1,0 +1,99 @@
+// What the routing builders share: paths under handler 44, the wrappers,
+// the chain filters, the condition tests and the route flags.
+#include <string.h>
+
+#include "plugins/pathor2/pathor2.h"
+
+PLUGIN_BEGIN
+
+namespace pathor2 {
+
+const char* const ROUTING = "Routing";
+
+namespace {
+
+unsigned int word(const void* value)
+{
+    unsigned int v;
+    memcpy(&v, value, 4);
+    return v;
+}
+
+} // namespace
+
+const unsigned int* routingPath(unsigned int n)
+{
+    // One path per table number, made when first asked for; the host keeps
+    // the pointer.
+    static unsigned int paths[256][3];
+    if (n >= 256)
+        return nullptr;
+    paths[n][0] = 44;
+    paths[n][1] = n;
+    paths[n][2] = HOST_PATH_END;
+    return paths[n];
+}
+
+const unsigned int* routeChainsPath() { return routingPath(9); }
+
+const unsigned int* prefixChainsPath() { return routingPath(14); }
+
+SFilter& routeFilterSlot(const char* caption, const unsigned int* path) { return sfilter(caption, &cenum(path)); }
+
+SOpt& optional(const char* caption, unsigned int present, Slot& inner)
+{
+    return sopt(caption).id(nv::bool_id(present)).slot(inner);
+}
+
+SNot& negated(unsigned int negation, Slot& inner) { return snot(nullptr).id(nv::bool_id(negation)).slot(inner); }
+
+SNumberRange& numberRange(unsigned int low, unsigned int high, unsigned int minimum, unsigned int maximum)
+{
+    SNumberRange& range = snumberRange(nullptr).id(nv::u32_id(low), nv::u32_id(high));
+    range.minimum = minimum;
+    range.maximum = maximum;
+    return range;
+}
+
+SNumber& boundedNumber(const char* caption, unsigned int field, unsigned int minimum, unsigned int maximum)
+{
+    SNumber& number = snumber(caption).id(nv::u32_id(field));
+    number.minimum = minimum;
+    number.maximum = maximum;
+    return number;
+}
+
+SString& namesAt(const char* caption, unsigned int field, const unsigned int* path, int width)
+{
+    SString& text = sstring(caption).id(nv::string_id(field));
+    text.width = width;
+    text.enumeration = &cenum(path);
+    return text;
+}
+
+CEnum& interfacesWith(unsigned int value, const char* name) { return cenum(defenum(ifacePath(), value, name)); }
+
+SString& objectName(const char* caption) { return sstring(caption).id(nv::string_id(0xFE0010)); }
+
+bool isThree(const void* value) { return word(value) == 3; }
+bool isTwo(const void* value) { return word(value) == 2; }
+bool isOneOrTwo(const void* value) { return word(value) - 1 < 2; }
+bool isSet(const void* value) { return word(value) != 0; }
+
+void addRouteFlags(CType& type)
+{
+    static const struct {
+        const char* caption;
+        char letter;
+        unsigned int origin;
+    } FLAGS[] = {{"Static", 'S', 3}, {"Connected", 'C', 2}, {"RIP", 'R', 4}, {"OSPF", 'O', 6}, {"BGP", 'B', 8}};
+    for (const auto& f : FLAGS) {
+        SFlag& flag = sflag(f.caption, f.letter).id(nv::u32_id(3), f.origin);
+        flag.flagProperty = 1;
+        type.add(flag);
+    }
+}
+
+} // namespace pathor2
+
+PLUGIN_END

@@ -1,0 +1,380 @@
+// OSPF: interfaces, instance settings with their live status, networks,
+// areas and their ranges, virtual links, neighbours, NBMA neighbours, the
+// link-state database and the three route tables.
+#include "plugins/pathor2/pathor2.h"
+
+PLUGIN_BEGIN
+
+namespace pathor2 {
+
+namespace {
+
+// Value 0 is not offered.
+const char* const NETWORK_TYPES[] = {"", "point to point", "broadcast", "nbma", "ptmp", nullptr};
+const char* const USED_NETWORK_TYPES[] = {"", "point to point", "broadcast", "nbma", "ptmp", "virtual link", nullptr};
+const char* const INTERFACE_STATES[] = {"down",   "loopback",          "waiting", "point to point", "dr other",
+                                        "backup", "designated router", "passive", nullptr};
+const char* const AUTHENTICATIONS[] = {"none", "simple", "MD5", nullptr};
+const char* const DEFAULT_DISTRIBUTION[] = {
+    "never", "if installed (as type 1)", "if installed (as type 2)", "always (as type 1)", "always (as type 2)",
+    nullptr};
+const char* const REDISTRIBUTION[] = {"as type 1", "as type 2", "no", nullptr};
+const char* const AREA_TYPES[] = {"default", "stub", "nssa", nullptr};
+const char* const TRANSLATOR_ROLES[] = {"translate never", "translate candidate", "translate always", nullptr};
+const char* const LSA_TYPES[] = {"", "router", "network", "summary network", "summary asbr", "as external", nullptr};
+const char* const ROUTE_STATES[] = {"inactive", "intra area", "inter area", "ext 1",
+                                    "ext 2",    "imported",   "reject",     nullptr};
+const enumpair ROUTE_COST_NAMES[] = {{0xFFFFFF, "infinity"}};
+const enumpair RANGE_COST_NAMES[] = {{0xFFFFFFFFu, "default"}};
+
+const char* const AREA = "Area";
+const char* const TYPE = "Type";
+const char* const ROUTER_ID = "Router ID";
+
+SNumber& seconds(const char* caption, unsigned int field, unsigned int value)
+{
+    SNumber& slot = withDefault(snumber(caption).id(nv::u32_id(field)), value);
+    slot.postfix = "s";
+    return slot;
+}
+
+SEnum& choice(const char* caption, unsigned int field, CEnum& names, int width = 0)
+{
+    SEnum& slot = senum(caption).id(nv::u32_id(field));
+    slot.enumeration = &names;
+    slot.width = width;
+    return slot;
+}
+
+CEnum& areas() { return cenum(routingPath(122)); }
+
+SIPAddress& address(const char* caption, unsigned int field, int width = 0)
+{
+    return widthOf(sipAddress(caption).id(nv::be32_id(field)), width);
+}
+
+SNumber& number(const char* caption, unsigned int field, int width = 0)
+{
+    return widthOf(snumber(caption).id(nv::u32_id(field)), width);
+}
+
+// A cost with names for some values; other values are typed as numbers.
+SEnum& cost(unsigned int field, const enumpair* names, int width)
+{
+    SEnum& slot = choice("Cost", field, cenum(names, 1), width);
+    slot.otherValues = &snumber(nullptr);
+    return slot;
+}
+
+SlotList& buildOspfRouteSlots()
+{
+    SMultiIPAddress& gateways = smultiIPAddress("Gateway").id(nv::be32_array_id(4));
+    gateways.element = &sipAddress(nullptr);
+    gateways.width = 80;
+    SMultiNumber& interfaces = smultiNumber("Interface").id(nv::u32_array_id(5));
+    SEnum& element = senum(nullptr);
+    element.enumeration = &cenum(ifacePath());
+    interfaces.element = &element;
+    interfaces.width = 70;
+    SStatusBar& status = sstatusBar(nullptr).add(choice("State", 3, cenum(ROUTE_STATES), 65));
+    return slotList().add(gateways).add(interfaces).add(cost(6, ROUTE_COST_NAMES, 40)).add(status);
+}
+
+CMap& interfaces()
+{
+    SSecret& key = ssecret("Authentication Key");
+    key.id(nv::string_id(4));
+    key.optional = true;
+    key.width = 80;
+    SIPAddress& designated = readOnly(address("Designated Router", 0x19));
+    designated.optional = true;
+    SIPAddress& backup = readOnly(address("Backup Designated Router", 0x1A));
+    backup.optional = true;
+    SStatusBar& status = sstatusBar(nullptr).add(readOnly(choice("State", 0x16, cenum(INTERFACE_STATES), 80)));
+
+    CMap& type = cmap("Interfaces");
+    type.path(routingPath(121)).refresh(3000, 2).hostFlag(1);
+    type.add(stab("General"))
+        .add(choice("Interface", 0xA, interfacesWith(0, "all"), 100))
+        .add(widthOf(withDefault(boundedNumber("Cost", 3, 0, 65535), 10), 60))
+        .add(widthOf(withDefault(boundedNumber("Priority", 5, 0, 255), 1), 60))
+        .add(choice("Authentication", 0xC, cenum(AUTHENTICATIONS), 60))
+        .add(key)
+        .add(withDefault(boundedNumber("Authentication Key ID", 0x10, 0, 255), 1))
+        .add([]() -> SEnum& {
+            SEnum& slot = choice("Network Type", 0xB, cenum(NETWORK_TYPES), 80);
+            slot.defaultValue = 2;
+            return slot;
+        }())
+        .add(sbool("Passive").id(nv::bool_id(0xD)))
+        .add(sseparator(nullptr))
+        .add(seconds("Retransmit Interval", 8, 5))
+        .add(seconds("Transmit Delay", 9, 1))
+        .add(seconds("Hello Interval", 7, 10))
+        .add(seconds("Router Dead Interval", 6, 40))
+        .add(stab("Status"))
+        .add(readOnly(address("IP Address", 0x14)))
+        .add(readOnly(choice("Used Network Type", 0x15, cenum(USED_NETWORK_TYPES))))
+        .add(readOnly(address(AREA, 0xE, 80)))
+        .add(sseparator(nullptr))
+        .add(readOnly(number("Neighbors", 0x17, 40)))
+        .add(readOnly(number("Adjacent Neighbors", 0x18)))
+        .add(designated)
+        .add(backup)
+        .add(status)
+        .add(sflag("passive", 'P').id(nv::bool_id(0xD)))
+        .add(sdynamic(nullptr))
+        .add(senable(nullptr));
+    type.icon(moduleHandle, 301, 0).name("OSPF", "Interface", static_cast<const char*>(nullptr));
+    return type;
+}
+
+CItem& settings()
+{
+    SStatus& status = sstatus("Status");
+    status.path(routingPath(128)).cmd(0xFE000D, 0xFFFFFFFFu).autoRefresh(1000);
+    status.add(readOnly(sbool("Running").id(nv::u32_id(1))))
+        .add(readOnly(address(ROUTER_ID, 2)))
+        .add(readOnly(number("Dijkstras", 6)))
+        .add(readOnly(number("Database Exchanges", 3)))
+        .add(readOnly(number("Database Remote Loads", 4)))
+        .add(readOnly(number("Database Local Loads", 5)))
+        .add(readOnly(number("External Imports", 7)));
+
+    CItem& type = citem("OSPF Settings");
+    type.path(routingPath(120));
+    type.add(stab("General"))
+        .add(address(ROUTER_ID, 1))
+        .add(sseparator(nullptr))
+        .add(choice("Redistribute Default Route", 5, cenum(DEFAULT_DISTRIBUTION)))
+        .add(choice("Redistribute Connected Routes", 3, cenum(REDISTRIBUTION)))
+        .add(choice("Redistribute Static Routes", 2, cenum(REDISTRIBUTION)))
+        .add(choice("Redistribute RIP Routes", 4, cenum(REDISTRIBUTION)))
+        .add(choice("Redistribute BGP Routes", 7, cenum(REDISTRIBUTION)))
+        .add(stab("Metrics"))
+        .add(number("Metric Default", 0xC))
+        .add(number("Metric Connected", 0xA))
+        .add(number("Metric Static", 9))
+        .add(number("Metric RIP", 0xB))
+        .add(number("Metric BGP", 0xD))
+        .add(stab("Status"))
+        .add(status);
+    type.icon(moduleHandle, 301, 0);
+    return type;
+}
+
+CMap& networks()
+{
+    CMap& type = cmap("Networks");
+    type.path(routingPath(124));
+    type.add(widthOf(snetwork("Network").id(nv::be32_id(1), nv::be32_id(2)), 120))
+        .add(choice(AREA, 3, areas(), 100))
+        .add(senable(nullptr));
+    type.icon(moduleHandle, 301, 0).name("OSPF Network", "Network", static_cast<const char*>(nullptr));
+    return type;
+}
+
+CMap& areaTable()
+{
+    SString& name = sstring("Name").id(nv::string_id(2));
+    name.minLength = 1;
+    name.width = 80;
+    SEnum& role = choice("Translator Role", 0xD, cenum(TRANSLATOR_ROLES));
+    role.condition = "trans";
+    SBool& inject = sbool("Inject Summary LSAs").id(nv::bool_id(0xB));
+    inject.condition = "def";
+    SNumber& defaultCost = widthOf(withDefault(boundedNumber("Default Cost", 4, 0, 65535), 1), 60);
+    defaultCost.condition = "def";
+
+    CMap& type = cmap("Areas");
+    type.path(routingPath(122)).refresh(3000, 2);
+    type.add(name)
+        .add(address("Area ID", 1, 80))
+        .add(choice(TYPE, 0xC, cenum(AREA_TYPES), 50))
+        .add(role)
+        .add(choice("Authentication", 5, cenum(AUTHENTICATIONS), 60))
+        .add(inject)
+        .add(defaultCost)
+        .add(sseparator(nullptr))
+        .add(readOnly(number("Interfaces", 0x14, 50)))
+        .add(readOnly(number("Active Interfaces", 0x15, 50)))
+        .add(readOnly(number("Neighbors", 0x16, 50)))
+        .add(readOnly(number("Adjacent Neighbors", 0x17)))
+        .add(senable(nullptr))
+        .add(scond("def").on(TYPE, isSet))
+        .add(scond("trans").on(TYPE, isTwo));
+    type.icon(moduleHandle, 301, 0).name("OSPF Area", "Name", "area");
+    return type;
+}
+
+CMap& areaRanges()
+{
+    SEnum& rangeCost = cost(4, RANGE_COST_NAMES, 50);
+    rangeCost.defaultValue = 0xFFFFFFFFu;
+    SBool& advertise = sbool("Advertise").id(nv::bool_id(5));
+    advertise.defaultOn = true;
+    advertise.width = 50;
+
+    CMap& type = cmap("Area Ranges");
+    type.path(routingPath(127));
+    type.add(choice(AREA, 1, areas(), 100))
+        .add(widthOf(snetwork("Range").id(nv::be32_id(2), nv::be32_id(3)), 120))
+        .add(rangeCost)
+        .add(advertise)
+        .add(sfilter(AREA, &areas()))
+        .add(senable(nullptr));
+    type.icon(moduleHandle, 301, 0).name("OSPF Area Range", "Range", static_cast<const char*>(nullptr));
+    return type;
+}
+
+CMap& virtualLinks()
+{
+    SSecret& key = ssecret("Authentication Key");
+    key.id(nv::string_id(4));
+    key.optional = true;
+    key.width = 80;
+
+    CMap& type = cmap("Virtual Links");
+    type.path(routingPath(123));
+    type.add(address("Neighbor ID", 2, 100))
+        .add(choice("Transit Area", 1, areas(), 100))
+        .add(sseparator(nullptr))
+        .add(choice("Authentication", 0xC, cenum(AUTHENTICATIONS), 60))
+        .add(key)
+        .add(withDefault(boundedNumber("Authentication Key ID", 0x10, 0, 255), 1))
+        .add(senable(nullptr));
+    type.icon(moduleHandle, 301, 0).name("OSPF Virtual Link", "Neighbor ID", static_cast<const char*>(nullptr));
+    return type;
+}
+
+CMap& neighbours()
+{
+    CMap& type = cmap("Neighbors");
+    type.path(routingPath(125)).hostFlag(1).refresh(3000, 0);
+    type.add(address(ROUTER_ID, 1, 100))
+        .add(address("Address", 4, 80))
+        .add(choice("Interface", 5, interfacesWith(0xFFFFFFFEu, "virtual-link"), 80))
+        .add(number("Priority", 2))
+        .add(address("DR Address", 0xA))
+        .add(address("Backup DR Address", 0xB))
+        .add(sseparator(nullptr))
+        .add(number("State Changes", 9, 80))
+        .add(number("Ls Retransmits", 6))
+        .add(number("Ls Requests", 7))
+        .add(number("Database Summaries", 8))
+        .add(sage("Adjacency").id(nv::u32_id(0xC)))
+        .add(sstatusBar(nullptr).add(sstring("State").id(nv::string_id(3))));
+    type.icon(moduleHandle, 301, 0).name("OSPF Neighbor", ROUTER_ID, static_cast<const char*>(nullptr));
+    return type;
+}
+
+CMap& nbmaNeighbours()
+{
+    SInterval& poll = sinterval("Poll Interval");
+    poll.id(nv::u32_id(2));
+    poll.minimum = 1;
+    poll.maximum = 65535;
+    withDefault(poll, 60);
+    poll.width = 100;
+
+    CMap& type = cmap("NBMA Neighbors");
+    type.path(routingPath(126));
+    type.add(address("Address", 1, 80))
+        .add(poll)
+        .add(widthOf(boundedNumber("Priority", 3, 0, 255), 60))
+        .add(senable(nullptr));
+    type.icon(moduleHandle, 301, 0).name("OSPF NBMA Neighbor", "Address", static_cast<const char*>(nullptr));
+    return type;
+}
+
+CMap& linkStateDatabase()
+{
+    SNumber& sequence = number("Sequence Number", 4, 80);
+    sequence.numberBase = 16;
+    SNumber& age = number("Age", 5, 50);
+    age.postfix = "s";
+    SNumber& checksum = number("Checksum", 6);
+    checksum.numberBase = 16;
+    SMultilineString& body = smultilineString("Body");
+    body.id(nv::string_id(8));
+    body.lineProperty = 5;
+
+    CMap& type = cmap("LSA");
+    type.path(routingPath(129)).refresh(3000, 2).hostFlag(1);
+    type.add(address(AREA, 9, 80))
+        .add(choice(TYPE, 1, cenum(LSA_TYPES), 60))
+        .add(address("ID", 2, 80))
+        .add(address("Originator", 3, 80))
+        .add(sequence)
+        .add(age)
+        .add(checksum)
+        .add(sstring("Options").id(nv::string_id(7)))
+        .add(body);
+    type.icon(moduleHandle, 301, 0).name("OSPF LSA", "ID", static_cast<const char*>(nullptr));
+    return type;
+}
+
+SEnum& optionalArea(int width)
+{
+    SEnum& area = choice(AREA, 8, areas(), width);
+    area.optional = true;
+    return area;
+}
+
+CMap& routeTable(const char* caption, unsigned int table)
+{
+    CMap& type = cmap(caption);
+    type.path(routingPath(table)).refresh(3000, 2).hostFlag(1);
+    return type;
+}
+
+CMap& routes()
+{
+    CMap& type = routeTable("Routes", 130);
+    type.add(optionalArea(65))
+        .add(widthOf(snetwork("Dst. Address").id(nv::be32_id(1), nv::be32_id(2)), 100))
+        .add(buildOspfRouteSlots())
+        .add(sfilter(AREA, &areas()));
+    type.icon(moduleHandle, 304, 0).name("OSPF Route", "Dst. Address", static_cast<const char*>(nullptr));
+    return type;
+}
+
+CMap& asBoundaryRoutes()
+{
+    CMap& type = routeTable("AS Boundary Router Routes", 132);
+    type.add(address(ROUTER_ID, 1, 80)).add(buildOspfRouteSlots());
+    type.icon(moduleHandle, 304, 0).name("OSPF AS Boundary Router Route", ROUTER_ID, static_cast<const char*>(nullptr));
+    return type;
+}
+
+CMap& areaBorderRoutes()
+{
+    CMap& type = routeTable("Area Border Router Routes", 131);
+    type.add(optionalArea(80)).add(address(ROUTER_ID, 1, 80)).add(buildOspfRouteSlots()).add(sfilter(AREA, &areas()));
+    type.icon(moduleHandle, 304, 0).name("OSPF Area Border Router Route", ROUTER_ID, static_cast<const char*>(nullptr));
+    return type;
+}
+
+} // namespace
+
+IBase* buildOspf()
+{
+    CService service(ROUTING, "OSPF", "OSPF", 500);
+    service.add(interfaces())
+        .add(settings())
+        .add(networks())
+        .add(areaTable())
+        .add(areaRanges())
+        .add(virtualLinks())
+        .add(neighbours())
+        .add(nbmaNeighbours())
+        .add(linkStateDatabase())
+        .add(routes())
+        .add(asBoundaryRoutes())
+        .add(areaBorderRoutes());
+    return service.service();
+}
+
+} // namespace pathor2
+
+PLUGIN_END

@@ -1,0 +1,109 @@
+#pragma once
+// The routing plug-in: its module handle, its constructor, the builders of
+// its seven services (each returns the service object that
+// CService::service() gives) and the conventions they share. Its own names
+// live in namespace pathor2, so native tests can link it beside the other
+// plug-ins; what the host binds to by name is the host interface's.
+#include "plugins/host/quenlib.h"
+
+PLUGIN_BEGIN
+
+namespace pathor2 {
+
+// Written once by the library entry; every icon request names it.
+extern void* moduleHandle;
+
+// Registers the seven services in their order.
+void pluginConstructor();
+
+IBase* buildRouteFilters();
+IBase* buildRip();
+IBase* buildOspf();
+IBase* buildBgp();
+IBase* buildZtq();
+IBase* buildRipng();
+IBase* buildPrefixLists();
+
+// The parent menu of every routing service.
+extern const char* const ROUTING;
+
+// The device path 44, n (every routing table lives under handler 44).
+const unsigned int* routingPath(unsigned int n);
+// The route filter chains, 44, 9.
+const unsigned int* routeChainsPath();
+// A filter of the table by the names at the path.
+SFilter& routeFilterSlot(const char* caption, const unsigned int* path);
+
+// The wrappers: an optional value on a bool field, a negation on a bool
+// field; the inner slot comes innermost first.
+SOpt& optional(const char* caption, unsigned int present, Slot& inner);
+SNot& negated(unsigned int negation, Slot& inner);
+// A number range on two u32 fields with its bounds.
+SNumberRange& numberRange(unsigned int low, unsigned int high, unsigned int minimum, unsigned int maximum);
+// A number on a u32 field with its bounds.
+SNumber& boundedNumber(const char* caption, unsigned int field, unsigned int minimum, unsigned int maximum);
+// A text on a string field offering the names at the path.
+SString& namesAt(const char* caption, unsigned int field, const unsigned int* path, int width);
+// The device's interfaces with an extra entry.
+CEnum& interfacesWith(unsigned int value, const char* name);
+// The name slot of chains, key chains, instances and peers.
+SString& objectName(const char* caption);
+
+// Property setters that return the slot, so slots are made in one line.
+template <class Kind> Kind& widthOf(Kind& slot, int width)
+{
+    slot.width = width;
+    return slot;
+}
+template <class Kind> Kind& readOnly(Kind& slot)
+{
+    slot.readOnly = true;
+    return slot;
+}
+template <class Kind> Kind& optionalValue(Kind& slot)
+{
+    slot.optional = true;
+    return slot;
+}
+// A number's default: both of the host's default properties and its
+// has-default flag.
+template <class Kind> Kind& withDefault(Kind& slot, unsigned int value)
+{
+    slot.defaultValue = value;
+    slot.defaultNumber = value;
+    slot.hasDefault = true;
+    return slot;
+}
+
+// Slot condition tests (the value read as a 32-bit number).
+bool isThree(const void* value);
+bool isTwo(const void* value);
+bool isOneOrTwo(const void* value);
+bool isSet(const void* value);
+
+// The five route flags on the route's origin (u32 field 3).
+void addRouteFlags(CType& type);
+
+// The RIP key type's new-object function: valid from today (UTC midnight),
+// until forever.
+void setRipKeyDefaults(IObject* object);
+// A new host: the new-object functions resolve their slots again.
+void forgetNewObjectSlots();
+// The "valid until" of RIP keys names 0xFFFFFFFF "forever".
+extern const unsigned int KEY_VALID_FOREVER;
+
+// A date and time that also names special values of its first word.
+class DateTimeOrNameSlot : public SDateAndTime {
+public:
+    IConvertor* createConvertor() override;
+    int hasNames() override { return 1; }
+    int alwaysTrue() override { return 1; }
+    int getFieldWidth() override { return 12; }
+};
+
+// The prefix-list chain names the prefix lists and RIP use (44, 14).
+const unsigned int* prefixChainsPath();
+
+} // namespace pathor2
+
+PLUGIN_END

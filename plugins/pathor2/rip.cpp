@@ -1,0 +1,291 @@
+// RIP and RIPng: interfaces, settings, networks, keys and key chains,
+// neighbours, routes, and the prefix-list chains the prefix lists use.
+#include <string.h>
+#include <time.h>
+
+#include "plugins/pathor2/pathor2.h"
+
+PLUGIN_BEGIN
+
+namespace pathor2 {
+
+const unsigned int KEY_VALID_FOREVER = 0xFFFFFFFFu;
+
+namespace {
+
+const char* const RIP_VERSIONS[] = {"v1", "v2", "v1-2", nullptr};
+const char* const AUTHENTICATIONS[] = {"none", "simple", "md5", nullptr};
+const char* const DEFAULT_DISTRIBUTION[] = {"never", "if installed", "always", nullptr};
+const enumpair KEY_VALIDITY_END[] = {{KEY_VALID_FOREVER, "forever"}};
+
+const char* const INTERFACE = "Interface";
+const char* const AUTHENTICATION = "Authentication";
+const char* const VALID_FROM = "Valid From";
+const char* const VALID_UNTIL = "Valid Until";
+
+// The new-object function's slots, resolved on its first call after the
+// constructor ran.
+ASlotRef validFrom = {VALID_FROM, nullptr};
+ASlotRef validUntil = {VALID_UNTIL, nullptr};
+bool keySlotsResolved = false;
+
+SEnum& choice(const char* caption, unsigned int field, const char* const* names, int width)
+{
+    SEnum& slot = senum(caption).id(nv::u32_id(field));
+    slot.enumeration = &cenum(names);
+    slot.width = width;
+    return slot;
+}
+
+SEnum& interfaceWithAll()
+{
+    SEnum& slot = senum(INTERFACE).id(nv::u32_id(6));
+    slot.enumeration = &interfacesWith(0, "all");
+    slot.width = 100;
+    return slot;
+}
+
+SNumber& counter(const char* caption, unsigned int field)
+{
+    SNumber& slot = snumber(caption).id(nv::u32_id(field));
+    slot.readOnly = true;
+    return slot;
+}
+
+SBool& flagField(const char* caption, unsigned int field, int width = 0)
+{
+    SBool& slot = sbool(caption).id(nv::bool_id(field));
+    slot.width = width;
+    return slot;
+}
+
+// The prefix lists, the counters: what RIP and RIPng interfaces share.
+void addPrefixListsAndCounters(CType& type)
+{
+    type.add(sseparator(nullptr))
+        .add(namesAt("In Prefix List", 9, prefixChainsPath(), 60))
+        .add(namesAt("Out Prefix List", 0xA, prefixChainsPath(), 60))
+        .add(sseparator(nullptr))
+        .add(counter("Updates Sent", 0xE))
+        .add(counter("Updates Received", 0x11))
+        .add(counter("Bad Packets", 0x10))
+        .add(counter("Bad Routes", 0xF));
+}
+
+SInterval& timer(const char* caption, unsigned int field)
+{
+    SInterval& slot = sinterval(caption);
+    slot.id(nv::u32_id(field));
+    slot.minimum = 0;
+    slot.maximum = 1800;
+    return slot;
+}
+
+// The fifteen slots of RIP and RIPng settings.
+void addSettingsSlots(CType& type)
+{
+    type.add(choice("Redistribute Default Route", 0xE, DEFAULT_DISTRIBUTION, 0))
+        .add(flagField("Redistribute Static Routes", 1))
+        .add(flagField("Redistribute Connected Routes", 2))
+        .add(flagField("Redistribute OSPF Routes", 3))
+        .add(flagField("Redistribute BGP Routes", 0xD))
+        .add(sseparator(nullptr))
+        .add(boundedNumber("Metric Default", 0xF, 0, 15))
+        .add(boundedNumber("Metric Static", 7, 0, 15))
+        .add(boundedNumber("Metric Connected", 8, 0, 15))
+        .add(boundedNumber("Metric OSPF", 9, 0, 15))
+        .add(boundedNumber("Metric BGP", 0xC, 0, 15))
+        .add(sseparator(nullptr))
+        .add(timer("Update Timer", 4))
+        .add(timer("Timeout Timer", 5))
+        .add(timer("Garbage Timer", 6));
+}
+
+CMap& ripInterfaces()
+{
+    SEnum& received = choice("Receive", 1, RIP_VERSIONS, 60);
+    received.defaultValue = 2;
+    SEnum& sent = choice("Send", 2, RIP_VERSIONS, 60);
+    sent.defaultValue = 2;
+    SSecret& key = ssecret("Authentication Key");
+    key.id(nv::string_id(4));
+    key.optional = true;
+    key.condition = "pwd";
+    key.width = 70;
+    SString& keyChain = namesAt("Key Chain", 0xD, routingPath(108), 60);
+    keyChain.condition = "pwd";
+
+    CMap& type = cmap("Interfaces");
+    type.path(routingPath(104)).refresh(5000, 2).hostFlag(1);
+    type.add(interfaceWithAll())
+        .add(received)
+        .add(sent)
+        .add(choice(AUTHENTICATION, 3, AUTHENTICATIONS, 60))
+        .add(key)
+        .add(keyChain)
+        .add(flagField("Passive", 0x12, 45));
+    addPrefixListsAndCounters(type);
+    type.add(sinvalid(nullptr)).add(senable(nullptr)).add(scond("pwd").on(AUTHENTICATION, isOneOrTwo));
+    type.icon(moduleHandle, 300, 0).name("RIP Interface", INTERFACE, static_cast<const char*>(nullptr));
+    return type;
+}
+
+CItem& settings(const char* caption, unsigned int table, int icon)
+{
+    CItem& type = citem(caption);
+    type.path(routingPath(table));
+    addSettingsSlots(type);
+    type.icon(moduleHandle, icon, 0);
+    return type;
+}
+
+CMap& ripNetworks()
+{
+    CMap& type = cmap("Networks");
+    type.path(routingPath(107));
+    type.add(widthOf(snetwork("Address").id(nv::be32_id(1), nv::be32_id(2)), 100))
+        .add(senable(nullptr))
+        .add(sinvalid(nullptr));
+    type.icon(moduleHandle, 304, 0).name("RIP Network", "Address", static_cast<const char*>(nullptr));
+    return type;
+}
+
+CMap& ripKeys()
+{
+    SSecret& key = ssecret("Key");
+    key.id(nv::string_id(3));
+    key.minLength = 1;
+    key.width = 100;
+    SDateAndTime& from = sdateAndTime(VALID_FROM).id(nv::u32_id(5), nv::u32_id(6));
+    from.width = 120;
+    DateTimeOrNameSlot* until = new DateTimeOrNameSlot;
+    until->caption = VALID_UNTIL;
+    until->id(nv::u32_id(7), nv::u32_id(8));
+    until->enumeration = &cenum(KEY_VALIDITY_END, 1);
+    until->width = 120;
+
+    CMap& type = cmap("Keys");
+    type.path(routingPath(109)).newObject(setRipKeyDefaults);
+    type.add(namesAt("Key Chain", 4, routingPath(108), 100))
+        .add(widthOf(boundedNumber("Key ID", 2, 0, 254), 45))
+        .add(key)
+        .add(from)
+        .add(*until)
+        .add(sflag("active", 'A').id(nv::bool_id(0x42)))
+        .add(routeFilterSlot("Key Chain", routingPath(108)));
+    type.name("RIP Key", "Key ID", static_cast<const char*>(nullptr));
+    return type;
+}
+
+CMap& namedChains(unsigned int table, const char* title, bool hostFlag)
+{
+    CMap& type = cmap(nullptr);
+    type.path(routingPath(table));
+    if (hostFlag)
+        type.hostFlag(1);
+    type.add(objectName("Name"));
+    type.name(title, "Name", static_cast<const char*>(nullptr));
+    return type;
+}
+
+CMap& ripNeighbours()
+{
+    CMap& type = cmap("Neighbors");
+    type.path(routingPath(105));
+    type.add(widthOf(sipAddress("Address").id(nv::be32_id(1)), 100)).add(senable(nullptr));
+    type.icon(moduleHandle, 304, 0).name("RIP Neighbor", "Address", static_cast<const char*>(nullptr));
+    return type;
+}
+
+CMap& ripRoutes()
+{
+    CMap& type = cmap("Routes");
+    type.path(routingPath(106)).refresh(5000, 0).hostFlag(1);
+    type.add(widthOf(snetwork("Dst. Address").id(nv::be32_id(1), nv::be32_id(2)), 110))
+        .add(widthOf(sipAddress("Gateway").id(nv::be32_id(4)), 90))
+        .add(widthOf(sipAddress("From").id(nv::be32_id(6)), 90))
+        .add(widthOf(snumber("Metric").id(nv::u32_id(5)), 45))
+        .add(widthOf(static_cast<SNumber&>(sinterval("Timeout")).id(nv::u32_id(7)), 65))
+        .add(snumber("RTag").id(nv::u32_id(9)));
+    addRouteFlags(type);
+    type.icon(moduleHandle, 304, 0).name("RIP Route", "Dst. Address", static_cast<const char*>(nullptr));
+    return type;
+}
+
+CMap& ripngInterfaces()
+{
+    CMap& type = cmap("Interfaces");
+    type.path(routingPath(201)).refresh(5000, 2).hostFlag(1);
+    type.add(interfaceWithAll()).add(flagField("Passive", 0x12, 45));
+    addPrefixListsAndCounters(type);
+    type.add(sinvalid(nullptr)).add(senable(nullptr));
+    type.icon(moduleHandle, 300, 0).name("RIPng Interface", INTERFACE, static_cast<const char*>(nullptr));
+    return type;
+}
+
+CMap& ripngRoutes()
+{
+    CMap& type = cmap("Routes");
+    type.path(routingPath(203)).refresh(5000, 0).hostFlag(1);
+    type.add(widthOf(snetwork6("Dst. Address").id(nv::addr6_id(0xA), nv::u32_id(0xB)), 150))
+        .add(widthOf(sip6Address("Gateway").id(nv::addr6_id(0xC)), 100))
+        .add(widthOf(sip6Address("From").id(nv::addr6_id(0xD)), 100))
+        .add(widthOf(snumber("Metric").id(nv::u32_id(5)), 45))
+        .add(widthOf(static_cast<SNumber&>(sinterval("Timeout")).id(nv::u32_id(7)), 65))
+        .add(snumber("RTag").id(nv::u32_id(9)));
+    addRouteFlags(type);
+    type.icon(moduleHandle, 304, 0).name("RIPng ROute", "Dst. Address", static_cast<const char*>(nullptr));
+    return type;
+}
+
+} // namespace
+
+void forgetNewObjectSlots()
+{
+    validFrom.slot = nullptr;
+    validUntil.slot = nullptr;
+    keySlotsResolved = false;
+}
+
+void setRipKeyDefaults(IObject* object)
+{
+    if (!keySlotsResolved) {
+        keySlotsResolved = true;
+        validFrom.slot = validFrom.lookupSlot(object);
+        validUntil.slot = validUntil.lookupSlot(object);
+    }
+    unsigned char* record = object ? object->editableFields() : nullptr;
+    if (!record)
+        return;
+    unsigned int now = static_cast<unsigned int>(time(nullptr));
+    unsigned int today = now - now % 86400;
+    if (validFrom.slot)
+        memcpy(record + validFrom.slot->memberOffset, &today, 4);
+    if (validUntil.slot)
+        memcpy(record + validUntil.slot->memberOffset, &KEY_VALID_FOREVER, 4);
+}
+
+IBase* buildRip()
+{
+    CService service(ROUTING, "RIP", "RIP", 500);
+    service.add(ripInterfaces())
+        .add(settings("RIP Settings", 103, 304))
+        .add(ripNetworks())
+        .add(ripKeys())
+        .add(namedChains(108, "RIP Key Chains", false))
+        .add(ripNeighbours())
+        .add(ripRoutes())
+        .add(namedChains(14, "Prefix List Chains", true));
+    return service.service();
+}
+
+IBase* buildRipng()
+{
+    CService service(ROUTING, "RIPng", "RIPng", 500);
+    service.add(ripngInterfaces()).add(settings("RIPng Settings", 200, 300)).add(ripngRoutes());
+    return service.service();
+}
+
+} // namespace pathor2
+
+PLUGIN_END

@@ -1,0 +1,243 @@
+// The route filter rules with their chains, and the prefix lists.
+#include "plugins/pathor2/pathor2.h"
+
+PLUGIN_BEGIN
+
+namespace pathor2 {
+
+namespace {
+
+const char* const RULE_ACTIONS[] = {"passthrough", "accept", "reject", "jump", "return", "discard", nullptr};
+// Values 0, 1, 5 and 7 are not offered.
+const char* const ROUTE_PROTOCOLS[] = {"", "", "connect", "static", "RIP", "", "OSPF", "", "BGP", nullptr};
+// Values 0 and 2 to 5 are not offered.
+const char* const ROUTE_TYPES[] = {"", "unicast", "", "", "", "", "blackhole", "unreachable", "prohibit", nullptr};
+const char* const BGP_ORIGINS[] = {"IGP", "EGP", "incomplete", nullptr};
+const char* const ATOMIC_AGGREGATE[] = {"present", "absent", nullptr};
+const char* const CHECK_GATEWAY[] = {"none", "arp", "ping", nullptr};
+const char* const YES_NO[] = {"no", "yes", nullptr};
+const enumpair PREPEND_NAMES[] = {{255, "default"}};
+const char* const PREFIX_LIST_ACTIONS[] = {"accept", "discard", nullptr};
+
+const char* const CHAIN = "Chain";
+const char* const PREFIX = "Prefix";
+const char* const ACTION = "Action";
+
+// opt / not around the inner slot, the common shape of a match field.
+SOpt& match(const char* caption, unsigned int present, unsigned int negation, Slot& inner)
+{
+    return optional(caption, present, negated(negation, inner));
+}
+
+SNetwork& network(unsigned int address, unsigned int mask)
+{
+    SNetwork& slot = snetwork(nullptr).id(nv::be32_id(address), nv::be32_id(mask));
+    slot.networkProperty = 1;
+    return slot;
+}
+
+SString& text(unsigned int field) { return sstring(nullptr).id(nv::string_id(field)); }
+
+SString& textOf(unsigned int field, CEnum& names)
+{
+    SString& slot = text(field);
+    slot.enumeration = &names;
+    return slot;
+}
+
+SMultiNumberRange& communities(unsigned int field)
+{
+    SMultiNumberRange& slot = smultiNumberRange(nullptr).id(nv::u32_array_id(field));
+    slot.element = &scommunity(nullptr);
+    return slot;
+}
+
+SSet& setOf(unsigned int field, const char* const* names, unsigned char properties)
+{
+    SSet& slot = sset(nullptr).id(nv::u32_id(field), 0xFFFFFFFFu);
+    slot.enumeration = &cenum(names);
+    slot.setProperties = properties;
+    return slot;
+}
+
+SEnum& interfaceChoice()
+{
+    SEnum& slot = senum(nullptr);
+    slot.enumeration = &cenum(ifacePath());
+    return slot;
+}
+
+SGroup& matchGroupBgp()
+{
+    SOpt& asPath = match("BGP AS Path", 0x870, 0x488, text(0xA0));
+    asPath.width = 80;
+    SEnum& atomic = senum(nullptr).id(nv::bool_id(0x47E));
+    atomic.enumeration = &cenum(ATOMIC_AGGREGATE);
+    return sgroup("BGP")
+        .add(asPath)
+        .add(match("BGP AS Path Length", 0x87A, 0x492, numberRange(0xAA, 0xAB, 0, 0xFFFFFFFFu)))
+        .add(match("BGP Weight", 0x884, 0x49C, numberRange(0xB4, 0xB5, 0, 0xFFFFFFFFu)))
+        .add(match("BGP Local Pref", 0x85C, 0x474, numberRange(0x8C, 0x8D, 0, 0xFFFFFFFFu)))
+        .add(match("BGP MED", 0x852, 0x46A, numberRange(0x82, 0x83, 0, 0xFFFFFFFFu)))
+        .add(optional("BGP Atomic Aggregate", 0x866, atomic))
+        .add(optional("BGP Origin", 0x83E, setOf(0x6E, BGP_ORIGINS, 3)));
+}
+
+SGroup& ipv6Actions()
+{
+    SMultiIP6Address& nextHops = smultiIP6Address("Set In Nexthop IPv6").id(nv::addr6_array_id(0x1A5));
+    nextHops.element = &sip6Address(nullptr);
+    SMultiIP6Address& linkLocal = smultiIP6Address("").id(nv::addr6_array_id(0x1A7));
+    linkLocal.element = &sip6Address(nullptr);
+    SMultiNumber& linkInterfaces = smultiNumber("").id(nv::u32_array_id(0x1A8));
+    linkInterfaces.element = &interfaceChoice();
+    SMultiTuple& linkLocalHops = smultiTuple("Set In Nexthop Linklocal").add(linkLocal).add(linkInterfaces).sep("%");
+    return sgroup("IPv6")
+        .add(nextHops)
+        .add(linkLocalHops)
+        .add(optional("Set Out Nexthop IPv6", 0x206, sip6Address(nullptr).id(nv::addr6_id(0x1A2))))
+        .add(optional("Set Out Nexthop Linklocal", 0x207, sip6Address(nullptr).id(nv::addr6_id(0x1A3))));
+}
+
+SGroup& bgpActions()
+{
+    SNumber& prepend = boundedNumber(nullptr, 0x19C, 0, 16);
+    prepend.enumeration = &cenum(PREPEND_NAMES, 1);
+    return sgroup("BGP")
+        .add(optional("Set BGP Weight", 0x201, sinteger(nullptr).id(nv::u32_id(0x19D))))
+        .add(optional("Set BGP Local Pref", 0x1FF, snumber(nullptr).id(nv::u32_id(0x19B))))
+        .add(optional("Set BGP Prepend", 0x200, prepend))
+        .add(optional("Set BGP MED", 0x1FE, snumber(nullptr).id(nv::u32_id(0x19A))));
+}
+
+CMap& routeFilterRules()
+{
+    SString& chain = namesAt(CHAIN, 1, routeChainsPath(), 60);
+    SOpt& prefix = match(PREFIX, 0x7DA, 0x3F2, network(0xA, 0xB));
+    prefix.width = 80;
+    SOpt& prefixLength = match("Prefix Length", 0x7E4, 0x3FC, numberRange(0x14, 0x15, 0, 32));
+    prefixLength.width = 80;
+    SSet& protocols = setOf(0x28, ROUTE_PROTOCOLS, 1);
+    protocols.width = 60;
+    SGroup& communityMatch = sgroup("BGP Communities")
+                                 .id(nv::bool_id(0x88E))
+                                 .add(communities(0xBE))
+                                 .add(sbool("Invert Communities").id(nv::bool_id(0x4A6)));
+    SEnum& action = senum(ACTION).id(nv::u32_id(3));
+    action.enumeration = &cenum(RULE_ACTIONS);
+    action.width = 60;
+    SString& jumpTarget = namesAt("Jump Target", 0xBB9, routeChainsPath(), 0);
+    jumpTarget.condition = "jump";
+    SIPAddress& source = sipAddress(nullptr).id(nv::be32_id(0x194));
+    source.optional = true;
+    SMultiIPAddress& inNextHops = smultiIPAddress("Set In Nexthop").id(nv::be32_array_id(0x1A4));
+    inNextHops.element = &sipAddress(nullptr);
+    SMultiNumber& inDirect = smultiNumber("Set In Nexthop Direct").id(nv::u32_array_id(0x1A6));
+    inDirect.element = &interfaceChoice();
+    SEnum& checkGateway = senum(nullptr).id(nv::u32_id(0x197));
+    checkGateway.enumeration = &cenum(CHECK_GATEWAY);
+    SEnum& disabled = senum(nullptr).id(nv::bool_id(0x198));
+    disabled.enumeration = &cenum(YES_NO);
+    SEnum& routeType = senum(nullptr).id(nv::u32_id(0x1A0));
+    routeType.enumeration = &cenum(ROUTE_TYPES);
+
+    CMap& rules = cmap("Route Filter Rules");
+    rules.path(routingPath(8)).hostFlag(1);
+    rules.add(stab("Matchers"))
+        .add(chain)
+        .add(prefix)
+        .add(prefixLength)
+        .add(match("Match Chain", 0x7EE, 0x406, textOf(0x1E, cenum(routeChainsPath()))))
+        .add(match("Distance", 0x802, 0x41A, numberRange(0x32, 0x33, 0, 255)))
+        .add(match("Scope", 0x80C, 0x424, numberRange(0x3C, 0x3D, 0, 255)))
+        .add(match("Target Scope", 0x816, 0x42E, numberRange(0x46, 0x47, 0, 255)))
+        .add(match("Pref. Source", 0x820, 0x438, network(0x50, 0x51)))
+        .add(match("Routing Mark", 0x82A, 0x442, textOf(0x5A, cenum(routeMarkPath()))))
+        .add(match("Route Comment", 0x834, 0x44C, text(0x64)))
+        .add(match("Route Tag", 0x898, 0x4B0, snumber(nullptr).id(nv::u32_id(0xC8))))
+        .add(sgroup("Route Type").id(nv::bool_id(0x7F8)).add(protocols))
+        .add(matchGroupBgp())
+        .add(communityMatch)
+        .add(sbool("Invert Match").id(nv::bool_id(2)))
+        .add(stab("Actions"))
+        .add(action)
+        .add(jumpTarget)
+        .add(optional("Set Distance", 0x1F5, boundedNumber(nullptr, 0x191, 1, 255)))
+        .add(optional("Set Scope", 0x1F6, boundedNumber(nullptr, 0x192, 0, 255)))
+        .add(optional("Set Target Scope", 0x1F7, boundedNumber(nullptr, 0x193, 0, 255)))
+        .add(optional("Set Pref. Source", 0x1F8, source))
+        .add(inNextHops)
+        .add(inDirect)
+        .add(optional("Set Out Nexthop", 0x205, sipAddress(nullptr).id(nv::be32_id(0x1A1))))
+        .add(optional("Set Routing Mark", 0x1FA, textOf(0x196, cenum(routeMarkPath()))))
+        .add(optional("Set Route Comment", 0x1FD, text(0x199)))
+        .add(optional("Set Check Gateway", 0x1FB, checkGateway))
+        .add(optional("Set Disabled", 0x1FC, disabled))
+        .add(optional("Set Type", 0x204, routeType))
+        .add(ipv6, ipv6Actions())
+        .add(bgpActions())
+        .add(sgroup("Set BGP Communities").id(nv::bool_id(0x202)).add(communities(0x19E)))
+        .add(sgroup("Append BGP Communities").id(nv::bool_id(0x20D)).add(communities(0x1A9)))
+        .add(sgroup("RIP").add(optional("Set RIP Route Tag", 0x203, boundedNumber(nullptr, 0x19F, 0, 65535))))
+        .add(senable(nullptr))
+        .add(scomment(nullptr))
+        .add(scond("jump").on(ACTION, isThree))
+        .add(routeFilterSlot(CHAIN, routeChainsPath()));
+    rules.name("Route Filter", PREFIX, static_cast<const char*>(nullptr));
+    return rules;
+}
+
+CMap& routeChains()
+{
+    CMap& chains = cmap(nullptr);
+    chains.path(routeChainsPath()).hostFlag(1);
+    chains.add(objectName("Name"));
+    chains.name("Route Filter Chains", "Name", static_cast<const char*>(nullptr));
+    return chains;
+}
+
+CMap& prefixListRules()
+{
+    SNetwork& v4 = snetwork(nullptr).id(nv::be32_id(3), nv::be32_id(4));
+    SNetwork6& v6 = snetwork6(nullptr).id(nv::addr6_id(0xB), nv::u32_id(0xC));
+    SUnion& prefix = sunion(PREFIX).add(v4).add(v6);
+    prefix.unionFlag = 1;
+    prefix.width = 80;
+    SEnum& action = senum(ACTION).id(nv::u32_id(2));
+    action.enumeration = &cenum(PREFIX_LIST_ACTIONS);
+    action.width = 60;
+
+    CMap& rules = cmap("Prefix Lists");
+    rules.path(routingPath(13)).hostFlag(1);
+    rules.add(namesAt(CHAIN, 1, prefixChainsPath(), 60))
+        .add(prefix)
+        .add(optional("Prefix Length", 5, numberRange(6, 7, 0, 128)))
+        .add(sbool("Invert Match").id(nv::bool_id(8)))
+        .add(sseparator(nullptr))
+        .add(action)
+        .add(senable(nullptr))
+        .add(scomment(nullptr))
+        .add(routeFilterSlot(CHAIN, prefixChainsPath()));
+    rules.name("Prefix List Rule", PREFIX, static_cast<const char*>(nullptr));
+    return rules;
+}
+
+} // namespace
+
+IBase* buildRouteFilters()
+{
+    CService service(ROUTING, "Filters", "Route Filters", 111);
+    service.add(routeFilterRules()).add(routeChains());
+    return service.service();
+}
+
+IBase* buildPrefixLists()
+{
+    CService service(ROUTING, "Prefix Lists", "Prefix Lists", 500);
+    service.add(prefixListRules());
+    return service.service();
+}
+
+} // namespace pathor2
+
+PLUGIN_END

@@ -1,0 +1,109 @@
+// ZTQ, the device's mesh routing protocol: interfaces, settings, the
+// announced networks and the originators heard. No ZTQ type has an icon.
+#include "plugins/pathor2/pathor2.h"
+
+PLUGIN_BEGIN
+
+namespace pathor2 {
+
+namespace {
+
+const char* const GATEWAY_CLASSES[] = {"none",   "56-KBit", "64-KBit", "128-KBit", "256-KBit", "512-KBit", "1-MBit",
+                                       "2-MBit", "3-MBit",  "5-MBit",  "6-MBit",   ">6-MBit",  nullptr};
+const char* const GATEWAY_SELECTION[] = {"no gateway", "best adjusted", "best statistic", nullptr};
+
+// Values past the named ones are typed as numbers.
+SEnum& gatewayClass(unsigned int field)
+{
+    SEnum& slot = senum("Gateway Class").id(nv::u32_id(field));
+    slot.enumeration = &cenum(GATEWAY_CLASSES);
+    slot.otherValues = &snumber(nullptr);
+    return slot;
+}
+
+SInterval& interval(const char* caption, unsigned int field)
+{
+    SInterval& slot = sinterval(caption);
+    slot.id(nv::u32_id(field));
+    return slot;
+}
+
+CMap& interfaces()
+{
+    SEnum& interface = senum("Interface").id(nv::u32_id(1));
+    interface.enumeration = &interfacesWith(0, "all");
+    interface.width = 100;
+    STuple& messages = stuple("Messages Sent/Received")
+                           .add(snumber(nullptr).id(nv::u32_id(0xB)))
+                           .add(snumber(nullptr).id(nv::u32_id(0xC)));
+    messages.readOnly = true;
+    messages.width = 100;
+
+    CMap& type = cmap("Interfaces");
+    type.path(routingPath(151)).refresh(3000, 2);
+    type.add(interface)
+        .add(widthOf(sbool("Passive").id(nv::bool_id(2)), 45))
+        .add(widthOf(sbool("Primary").id(nv::bool_id(3)), 45))
+        .add(sseparator(nullptr))
+        .add(messages)
+        .add(senable(nullptr));
+    type.name("ZTQ Interface", "Interface", static_cast<const char*>(nullptr));
+    return type;
+}
+
+CItem& settings()
+{
+    SInterval& keepalive = interval("Gateway Keepalive", 6);
+    keepalive.minimum = 5;
+    keepalive.maximum = 180;
+    SEnum& selection = senum("Gateway Selection").id(nv::u32_id(2));
+    selection.enumeration = &cenum(GATEWAY_SELECTION);
+
+    CItem& type = citem("Settings");
+    type.path(routingPath(150));
+    type.add(interval("Originator Interval", 3))
+        .add(interval("Timeout", 4))
+        .add(interval("Bidirectional Timeout", 8))
+        .add(snumber("TTL").id(nv::u32_id(5)))
+        .add(sseparator(nullptr))
+        .add(gatewayClass(1))
+        .add(selection)
+        .add(keepalive)
+        .add(sipAddress("Preferred Gateway").id(nv::be32_id(7)));
+    type.name("ZTQ Settings", static_cast<const char*>(nullptr), static_cast<const char*>(nullptr));
+    return type;
+}
+
+CMap& networks()
+{
+    CMap& type = cmap("Networks");
+    type.path(routingPath(152));
+    type.add(widthOf(snetwork("Network").id(nv::be32_id(1), nv::be32_id(2)), 100)).add(senable(nullptr));
+    type.name("ZTQ Network", "Network", static_cast<const char*>(nullptr));
+    return type;
+}
+
+CMap& originators()
+{
+    CMap& type = cmap("Originators");
+    type.path(routingPath(153)).hostFlag(1).refresh(3000, 2);
+    type.add(widthOf(sipAddress("Originator").id(nv::be32_id(1)), 80))
+        .add(widthOf(optionalValue(sipAddress("Gateway").id(nv::be32_id(2))), 80))
+        .add(widthOf(gatewayClass(3), 80))
+        .add(widthOf(sage("Last Seen").id(nv::u32_id(4)), 80));
+    type.name("ZTQ Originator", "Originator", static_cast<const char*>(nullptr));
+    return type;
+}
+
+} // namespace
+
+IBase* buildZtq()
+{
+    CService service(ROUTING, "ZTQ", "ZTQ", 500);
+    service.add(interfaces()).add(settings()).add(networks()).add(originators());
+    return service.service();
+}
+
+} // namespace pathor2
+
+PLUGIN_END
