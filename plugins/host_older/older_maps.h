@@ -32,6 +32,11 @@ public:
     // Reads the object from the device again.
     virtual void refresh() = 0;
     virtual IObject* object() = 0;
+    // How the holder fetches: the command (with the host's flag), a u32
+    // field every request carries, and the start of its fetching.
+    virtual void setCommand(unsigned int command, unsigned int flag) = 0;
+    virtual void addRequestField(unsigned int key, unsigned int value) = 0;
+    virtual void start(unsigned int mode) = 0;
 };
 
 typedef bool (*ObjectFilter)(IObject* object);

@@ -59,6 +59,8 @@ QUENLIB_OLDER_API void* castObject(IObject* object, unsigned int id);
 QUENLIB_OLDER_API unsigned int getType(IObject* object);
 QUENLIB_OLDER_API unsigned int getSubtype(IObject* object);
 QUENLIB_OLDER_API Color getColor(IObject* object);
+// The system colour with that index (17: grey text).
+QUENLIB_OLDER_API void initSysColor(Color& color, int index);
 
 QUENLIB_OLDER_API IFlag* createFlag(char letter, const char* text, Color color, int kind);
 // Icon `number` of the module's resources.

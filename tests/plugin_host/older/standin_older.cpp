@@ -20,6 +20,13 @@ namespace {
 
 std::string quoted(const char* text) { return text ? "\"" + std::string(text) + "\"" : "null"; }
 
+std::string hexText(unsigned int value)
+{
+    char text[16];
+    snprintf(text, sizeof text, "0x%x", value);
+    return text;
+}
+
 std::string pathText(const unsigned int* path)
 {
     std::string out;
@@ -80,6 +87,37 @@ private:
     int n;
 };
 
+// A map or holder is the owner of its objects, and each object holds a
+// reference to its owner: when only those back references and the one
+// being released are left, the owner clears them so that both can go.
+template <class Base> class OwningCounted : public Counted<Base> {
+public:
+    void release() override
+    {
+        std::vector<IObject*> back = backReferences();
+        if (!back.empty() && this->refs - static_cast<int>(back.size()) == 1) {
+            ++this->refs; // stays alive while each object lets go of it
+            for (IObject* object : back)
+                object->setOwner(nullptr);
+            --this->refs;
+        }
+        Counted<Base>::release();
+    }
+
+protected:
+    virtual std::vector<IObject*> owned() = 0;
+
+private:
+    std::vector<IObject*> backReferences()
+    {
+        std::vector<IObject*> back;
+        for (IObject* object : owned())
+            if (object && object->getOwner() == this)
+                back.push_back(object);
+        return back;
+    }
+};
+
 struct Host;
 Host& host();
 
@@ -88,7 +126,7 @@ public:
     void registerType(unsigned int type, const char* name, ObjectFactory factory, bool flag) override;
 };
 
-class HostMap : public Counted<IObjectMap> {
+class HostMap : public OwningCounted<IObjectMap> {
 public:
     HostMap(std::string what, ObjectFactory factory) : what(std::move(what)), factory(factory) {}
     ~HostMap() override
@@ -118,13 +156,15 @@ public:
         rows.push_back(row);
     }
 
+    std::vector<IObject*> owned() override { return rows; }
+
     std::string what;
     ObjectFactory factory;
     std::vector<IObject*> rows;
     HostRegistry* types = nullptr;
 };
 
-class HostHolder : public Counted<IObjectHolder> {
+class HostHolder : public OwningCounted<IObjectHolder> {
 public:
     HostHolder(IObject* held) : held(held)
     {
@@ -140,6 +180,11 @@ public:
     }
     void refresh() override;
     IObject* object() override { return held; }
+    void setCommand(unsigned int command, unsigned int flag) override;
+    void addRequestField(unsigned int key, unsigned int value) override;
+    void start(unsigned int mode) override;
+
+    std::vector<IObject*> owned() override { return std::vector<IObject*>(1, held); }
 
     std::string what;
     IObject* held;
@@ -198,6 +243,18 @@ void HostMap::setPolling(unsigned int periodMs, unsigned int mode)
 
 void HostHolder::refresh() { host().line("holder-refresh " + what); }
 
+void HostHolder::setCommand(unsigned int command, unsigned int flag)
+{
+    host().line("holder-command " + what + " " + hexText(command) + " " + std::to_string(flag));
+}
+
+void HostHolder::addRequestField(unsigned int key, unsigned int value)
+{
+    host().line("holder-request " + what + " " + hexText(key) + "=" + std::to_string(value));
+}
+
+void HostHolder::start(unsigned int mode) { host().line("holder-start " + what + " " + std::to_string(mode)); }
+
 void HostManager::registerService(IService* service)
 {
     if (!service)
@@ -253,6 +310,8 @@ void* castObject(IObject*, unsigned int) { return nullptr; }
 unsigned int getType(IObject*) { return 0; }
 unsigned int getSubtype(IObject*) { return 0; }
 Color getColor(IObject*) { return Color{0}; }
+// A system colour is its index with the top bit set, apart from any RGB.
+void initSysColor(Color& color, int index) { color.rgb = 0x80000000u | static_cast<unsigned int>(index); }
 
 IFlag* createFlag(char letter, const char* text, Color, int)
 {

@@ -179,6 +179,11 @@ public:
         for (Entry& e : fields)
             e.field->unpack(record, object);
     }
+    void packEvery(const void* object, nv::message& record)
+    {
+        for (Entry& e : fields)
+            e.field->pack(object, record);
+    }
 
 private:
     struct Entry {
@@ -208,6 +213,11 @@ const member_type* mbr_type_Array() { return &TYPES[6]; }
 const member_type* mbr_type_NumberPair() { return &TYPES[7]; }
 
 IPacker* createPacker() { return new Packer; }
+
+void packEveryField(IPacker* packer, const void* object, nv::message& record)
+{
+    static_cast<Packer*>(packer)->packEvery(object, record);
+}
 
 IFieldPacker* fldNumber(const member& m, unsigned int id, unsigned int factor)
 {
