@@ -2,6 +2,7 @@
 
 #include "plugins/wavor2/aironet.h"
 #include "plugins/wavor2/wavelan.h"
+#include "plugins/wavor2/wireless_service.h"
 #include "plugins/wavor2/support/ostream.h"
 
 WAVOR2_BEGIN
@@ -16,6 +17,9 @@ void constructWavor2()
     manager->acquire();
     manager->registerService(new AironetService);
     manager->registerService(new WavelanService);
+    WirelessService* wireless = new WirelessService;
+    setCurrentWirelessService(wireless);
+    manager->registerService(wireless);
     manager->release();
 }
 

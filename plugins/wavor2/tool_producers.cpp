@@ -23,6 +23,18 @@ ToolProducer::~ToolProducer()
         interface->release();
 }
 
+void ToolProducer::release()
+{
+    if (countedRelease(refcnt)) {
+        delete this;
+        return;
+    }
+    if (refcnt == 1 && interface) {
+        interface->acquire();
+        interface->release();
+    }
+}
+
 IBase* ToolProducer::createWindow(IBase*)
 {
     (void)takeStartFlag();

@@ -19,11 +19,9 @@ public:
         ++refcnt;
         return this;
     }
-    void release() override
-    {
-        if (countedRelease(refcnt))
-            delete this;
-    }
+    // When only one reference is left (its card's), the card is asked to
+    // check whether it and its producers are held by anyone else.
+    void release() override;
     int getRefcnt() const override { return refcnt; }
     // The producer itself for PRODUCER_CAST, else null.
     void* cast(unsigned int id) override { return id == PRODUCER_CAST ? this : nullptr; }

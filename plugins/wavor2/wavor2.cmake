@@ -7,18 +7,25 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/aironet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plugin_constructor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rate_table_field.cpp
     ${CMAKE_CURRENT_LIST_DIR}/registration_entry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/row_flags.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/scan_result.cpp
     ${CMAKE_CURRENT_LIST_DIR}/security_profile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings_records.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sniffed_packets.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/snooper_records.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tandrel_dual.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_producers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tool_rows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/virtual_ap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wavelan.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wds_interface.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wireless_card_records.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wireless_icons.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wireless_interface.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wireless_interface_base.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wireless_service.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wlan_provider.cpp
     CACHE INTERNAL "wavor2's sources but its library entry")
 

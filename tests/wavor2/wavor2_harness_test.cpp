@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "foundation/message.h"
 #include "tests/plugin_host/pe_tables.h"
 
 namespace {
@@ -66,26 +67,69 @@ TEST(Wavor2Harness, LoadsRegistersStartsAndUnloads)
 
     EXPECT_EQ(host.construct(), 1);
     EXPECT_EQ(host.managerRefs(), 1) << "the manager's count is restored";
-    EXPECT_EQ(host.start(), 2);
+    EXPECT_EQ(host.start(), 3);
     std::string recording = host.recording();
-    EXPECT_EQ(recording, "service \"srvc\" \"aironet\"\n"
-                         "service \"srvc\" \"wavelan\"\n"
-                         "icon 300\n"
-                         "type 5 \"Aironet PC\" flag=0\n"
-                         "icon 306\n"
-                         "type 13 \"Wavelan\" flag=0\n");
-    if (const char* artifacts = getenv("ZV_ARTIFACTS"))
-        std::ofstream(std::string(artifacts) + "/wavor2.dump", std::ios::binary) << recording;
+    const std::string constructed = "service \"srvc\" \"aironet\"\n"
+                                    "service \"srvc\" \"wavelan\"\n"
+                                    "map 88,2 flag=1\n"
+                                    "map 88,1 flag=0\n"
+                                    "map-flag 88,1 1\n"
+                                    "map-polling 88,1 5000 2\n"
+                                    "ordered-map 88,15 flag=1 ordered=1\n"
+                                    "map 88,14 flag=1\n"
+                                    "holder 88,5 Wireless Alignment Settings\n"
+                                    "holder 88,10 Snooper Settings\n"
+                                    "holder 88,9 Sniffer Setttings\n"
+                                    "map 88,9 flag=0\n"
+                                    "map-polling 88,9 5000 0\n"
+                                    "provider \"wlan-\"\n"
+                                    "service \"srvc\" \"wlan\"\n";
+    const std::string started = "icon 300\n"
+                                "type 5 \"Aironet PC\" flag=0\n"
+                                "icon 306\n"
+                                "type 13 \"Wavelan\" flag=0\n"
+                                "flag NUL \"\"\n"
+                                "flag A \"active\"\n"
+                                "flag B \"bss\"\n"
+                                "flag P \"privacy\"\n"
+                                "flag Q \"quendrix network\"\n"
+                                "flag T \"tandrel\"\n"
+                                "flag A \"access point\"\n"
+                                "flag N \"access point\"\n"
+                                "flag E \"crc error\"\n"
+                                "icon 302\nicon 310\nicon 311\nicon 312\nicon 313\nicon 303\nicon 301\nicon 307\n"
+                                "filtered-map interfaces holds{2,5,6,13,35,36,38} field=0x10001\n"
+                                "type 35 \"VirtualAP\" flag=1\n"
+                                "view-type 35 \"VirtualAP\" flag=1\n"
+                                "type 36 \"WDS\" flag=1\n"
+                                "view-type 36 \"WDS\" flag=1\n"
+                                "type 38 \"Tandrel Dual\" flag=1\n"
+                                "view-type 38 \"Tandrel Dual\" flag=1\n"
+                                "launcher \"srvc\" \"wlan\" \"Wireless\" 99\n";
+    EXPECT_EQ(recording, constructed + started);
 
-    // The host builds an interface through the plug-in's factory: the
-    // object's table, packer and texts cross the module boundary.
+    // The host builds interfaces through the plug-in's factories: the
+    // object's table, packer and texts cross the module boundary. A type-35
+    // record with a card type is a card, which fetches its hardware record.
     const unsigned char record[] = {0x4D, 0x32};
     EXPECT_EQ(host.addInterface(5, 1, record, sizeof record), 1);
     EXPECT_EQ(host.addInterface(13, 2, record, sizeof record), 1);
-    EXPECT_EQ(host.addInterface(35, 3, record, sizeof record), 0) << "no factory registered for 35 yet";
+    EXPECT_EQ(host.addInterface(35, 3, record, sizeof record), 1) << "a virtual AP";
+    nv::message card;
+    card.set(nv::u32_id(0x7d1), 1);
+    card.set(nv::u32_id(STD_ID), 4);
+    nv::byte_vector cardBytes = card.flatten();
+    EXPECT_EQ(host.addInterface(35, 4, &cardBytes[0], cardBytes.size()), 1) << "an Atheros card";
+    recording = host.recording();
+    EXPECT_EQ(recording.substr(constructed.size() + started.size()), "holder 88,3 unknown\n"
+                                                                     "holder-command 88,3 0xfe0002 1\n"
+                                                                     "holder-request 88,3 0xfe0001=4\n"
+                                                                     "holder-start 88,3 0\n");
+    if (const char* artifacts = getenv("ZV_ARTIFACTS"))
+        std::ofstream(std::string(artifacts) + "/wavor2.dump", std::ios::binary) << recording;
 
     host.releaseAll();
-    EXPECT_EQ(host.liveIcons(), 2) << "icons stay with the plug-in's globals until it unloads";
+    EXPECT_EQ(host.liveIcons(), 2 + 8) << "icons stay with the plug-in's globals until it unloads";
     EXPECT_TRUE(FreeLibrary(plugin));
     EXPECT_EQ(host.liveIcons(), 0) << "unloading released the module-wide icons";
 }

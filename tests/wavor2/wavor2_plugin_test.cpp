@@ -11,18 +11,25 @@
 #include "plugins/wavor2/plugin_constructor.h"
 #include "plugins/wavor2/registration_entry.h"
 #include "plugins/wavor2/row_flags.h"
+#include "plugins/wavor2/scan_result.h"
 #include "plugins/wavor2/security_profile.h"
 #include "plugins/wavor2/settings_records.h"
 #include "plugins/wavor2/sniffed_packets.h"
+#include "plugins/wavor2/snooper_records.h"
 #include "plugins/wavor2/tandrel_dual.h"
 #include "plugins/wavor2/tool_producers.h"
+#include "plugins/wavor2/tool_rows.h"
 #include "plugins/wavor2/virtual_ap.h"
 #include "plugins/wavor2/wds_interface.h"
+#include "plugins/wavor2/wireless_card_records.h"
+#include "plugins/wavor2/wireless_interface.h"
+#include "plugins/wavor2/wireless_service.h"
 #include "plugins/wavor2/wlan_provider.h"
 #include "plugins/wavor2/wireless_icons.h"
 #include "plugins/wavor2/support/ostream.h"
 #include "plugins/wavor2/wavelan.h"
 #include "tests/plugin_host/older/standin_older_api.h"
+#include "tests/plugin_host/older/standin_pack_every.h"
 
 namespace po = plugin_older;
 
@@ -47,28 +54,103 @@ private:
     po::streambuf* old;
 };
 
+// What one start of the three services records, in order.
+const char* const STARTED = "icon 300\n"
+                            "type 5 \"Aironet PC\" flag=0\n"
+                            "icon 306\n"
+                            "type 13 \"Wavelan\" flag=0\n"
+                            "flag NUL \"\"\n"
+                            "flag A \"active\"\n"
+                            "flag B \"bss\"\n"
+                            "flag P \"privacy\"\n"
+                            "flag Q \"quendrix network\"\n"
+                            "flag T \"tandrel\"\n"
+                            "flag A \"access point\"\n"
+                            "flag N \"access point\"\n"
+                            "flag E \"crc error\"\n"
+                            "icon 302\nicon 310\nicon 311\nicon 312\nicon 313\nicon 303\nicon 301\nicon 307\n"
+                            "filtered-map interfaces holds{2,5,6,13,35,36,38} field=0x10001\n"
+                            "type 35 \"VirtualAP\" flag=1\n"
+                            "view-type 35 \"VirtualAP\" flag=1\n"
+                            "type 36 \"WDS\" flag=1\n"
+                            "view-type 36 \"WDS\" flag=1\n"
+                            "type 38 \"Tandrel Dual\" flag=1\n"
+                            "view-type 38 \"Tandrel Dual\" flag=1\n"
+                            "launcher \"srvc\" \"wlan\" \"Wireless\" 99\n";
+
 TEST(Wavor2Registration, ServicesInOrderAndTheManagerCountRestored)
 {
     quenlib_older_test_reset();
     po::constructWavor2();
-    EXPECT_EQ(dump(), "service \"srvc\" \"aironet\"\n"
-                      "service \"srvc\" \"wavelan\"\n");
+    const std::string constructed = "service \"srvc\" \"aironet\"\n"
+                                    "service \"srvc\" \"wavelan\"\n"
+                                    "map 88,2 flag=1\n"
+                                    "map 88,1 flag=0\n"
+                                    "map-flag 88,1 1\n"
+                                    "map-polling 88,1 5000 2\n"
+                                    "ordered-map 88,15 flag=1 ordered=1\n"
+                                    "map 88,14 flag=1\n"
+                                    "holder 88,5 Wireless Alignment Settings\n"
+                                    "holder 88,10 Snooper Settings\n"
+                                    "holder 88,9 Sniffer Setttings\n"
+                                    "map 88,9 flag=0\n"
+                                    "map-polling 88,9 5000 0\n"
+                                    "provider \"wlan-\"\n"
+                                    "service \"srvc\" \"wlan\"\n";
+    EXPECT_EQ(dump(), constructed);
     EXPECT_EQ(quenlib_older_test_manager_refs(), 1) << "the constructor drops the reference it took";
+    ASSERT_NE(po::currentWirelessService(), nullptr);
+    EXPECT_EQ(po::currentPacketsProducer(), po::currentWirelessService()->packetsProducer());
 
-    EXPECT_EQ(quenlib_older_test_start(), 2);
-    EXPECT_EQ(quenlib_older_test_live_icons(), 2);
+    EXPECT_EQ(quenlib_older_test_start(), 3);
+    const int icons = quenlib_older_test_live_icons(), flags = quenlib_older_test_live_flags();
+    EXPECT_EQ(icons, 2 + 8);
+    EXPECT_EQ(flags, 9);
     quenlib_older_test_start();
-    EXPECT_EQ(quenlib_older_test_live_icons(), 2) << "a second start releases the old icons";
-    EXPECT_EQ(dump(), "service \"srvc\" \"aironet\"\n"
-                      "service \"srvc\" \"wavelan\"\n"
-                      "icon 300\n"
-                      "type 5 \"Aironet PC\" flag=0\n"
-                      "icon 306\n"
-                      "type 13 \"Wavelan\" flag=0\n"
-                      "icon 300\n"
-                      "type 5 \"Aironet PC\" flag=0\n"
-                      "icon 306\n"
-                      "type 13 \"Wavelan\" flag=0\n");
+    EXPECT_EQ(quenlib_older_test_live_icons(), icons) << "a second start releases the old icons";
+    EXPECT_EQ(quenlib_older_test_live_flags(), flags) << "and the old flags";
+    EXPECT_EQ(dump(), constructed + STARTED + STARTED);
+    ASSERT_NE(po::currentWirelessService()->interfaceView(), nullptr);
+    EXPECT_EQ(po::currentWirelessService()->interfaceView()->getRefcnt(), 1) << "the first view was released";
+    po::setCurrentWirelessService(nullptr);
+    quenlib_older_test_reset();
+}
+
+// A host without some map leaves that field empty and skips its setup; a
+// start without the interface view still registers the types with the
+// host.
+TEST(Wavor2Registration, NullHostFactoriesSkipTheirSetup)
+{
+    struct Case {
+        int nullMask;
+        const char* absent; // lines that must not appear
+        const char* present;
+    } cases[] = {
+        {1, "map-flag 88,1", "map 88,1 flag=0 -> null\n"},
+        {2, "ordered-map 88,15 flag=1 ordered=1\nmap", "ordered-map 88,15 flag=1 ordered=1 -> null\n"},
+        {4, "holder 88,5 Wireless Alignment Settings\n", "holder 88,5 Wireless Alignment Settings -> null\n"},
+        {8, "view-type",
+         "filtered-map interfaces holds{2,5,6,13,35,36,38} field=0x10001 -> null\n"
+         "type 35 \"VirtualAP\" flag=1\ntype 36 \"WDS\" flag=1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nullMask);
+        quenlib_older_test_reset();
+        quenlib_older_test_set_null_factories(c.nullMask);
+        po::constructWavor2();
+        quenlib_older_test_start();
+        std::string recording = dump();
+        EXPECT_EQ(recording.find(c.absent), std::string::npos);
+        EXPECT_NE(recording.find(c.present), std::string::npos) << recording;
+        EXPECT_NE(recording.find("launcher \"srvc\" \"wlan\" \"Wireless\" 99\n"), std::string::npos);
+        po::WirelessService* service = po::currentWirelessService();
+        ASSERT_NE(service, nullptr);
+        EXPECT_EQ(service->registrations() == nullptr, (c.nullMask & 1) != 0);
+        EXPECT_EQ(service->connectRules() == nullptr, (c.nullMask & 2) != 0);
+        EXPECT_EQ(service->alignmentSettings() == nullptr, (c.nullMask & 4) != 0);
+        EXPECT_EQ(service->interfaceView() == nullptr, (c.nullMask & 8) != 0);
+        po::setCurrentWirelessService(nullptr);
+    }
     quenlib_older_test_reset();
 }
 
@@ -694,6 +776,414 @@ TEST(Wavor2Producers, WlanProviderGivesPacketsAndCardTools)
         p->release();
     }
     po::setCurrentPacketsProducer(nullptr);
+}
+
+// The tool windows' and the snooper's rows: read-only, so nothing is ever
+// packed, yet every field the device sent comes back in device form.
+TEST(Wavor2Records, ToolAndSnooperRowsAreReadOnlyAndRoundTrip)
+{
+    quenlib_older_test_reset();
+    po::createRowFlags();
+    po::loadWirelessIcons();
+    struct Case {
+        const char* what;
+        po::IObject* (*factory)(const po::nv::message&);
+        Fields fields;
+        const char* name;    // with the record filled
+        int icon;            // 0: none
+        const char* flags;   // letters, '_' for the blank flag
+        unsigned int parent; // with the record filled
+    } cases[] = {
+        {"scan result",
+         po::createScanResult,
+         {{3, 4, 6}, {2, 0xd, 0xe}, {1}, {5, 7, 0xf, 0xa, 0xb}},
+         "unknown",
+         0,
+         "ABPQT",
+         0xFFFFFFFF},
+        {"alignment row",
+         po::createAlignmentRow,
+         {{102, 103, 104, 105, 106, 107}, {101}, {100}, {108}},
+         "unknown",
+         312,
+         "A",
+         0xFFFFFFFF},
+        {"frequency usage", po::createFrequencyUsageRow, {{1, 2}, {}, {}, {}}, "unknown", 0, "", 0xFFFFFFFF},
+        {"snooper frequency",
+         po::createSnooperFrequency,
+         {{1, 2, 3, 4, 5, 6}, {}, {}, {}},
+         "unknown",
+         311,
+         "",
+         0xFFFFFFFF},
+        {"snooper network",
+         po::createSnooperNetwork,
+         {{2, 1, 0x6f, 0x69, 0x66, 0x77, 0x70, 0x6d, 0x6b, 0x6c, 0x6a, 0x79, 0x7c, 0x7d, 0x73, 0x71, 0x72, 0x74},
+          {0x6e, 0x7a, 0x7b},
+          {0x64},
+          {0x78, 0x68, 0x65, 0x75, 0x76}},
+         "Wireless Network <64:01:02:03:04:05>",
+         310,
+         "",
+         0x70},
+        {"snooper station",
+         po::createSnooperStation,
+         {{0xc9, 1,    0xcc, 0xe0, 0xcd, 0xce, 0xcf, 0xd0, 0xca, 0xd7,
+           0xd8, 0xd3, 0xd6, 0xdd, 0xde, 0xe1, 0xd9, 0xda, 0xdb, 0xdc},
+          {0x6e, 0xd4, 0xd5},
+          {0xc8, 0x64},
+          {0xdf, 0xd2, 0xd1}},
+         "Wireless Station <C8:01:02:03:04:05>",
+         313,
+         "_",
+         0xCA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        po::IObject* row = c.factory(po::nv::message());
+        row->acquire();
+        EXPECT_EQ(row->getParentId(), 0xFFFFFFFFu) << "a new row has no parent";
+        po::nv::message device = distinctRecord(c.fields);
+        row->getPacker()->unpack(device, row);
+        po::nv::message packed;
+        row->getPacker()->pack(row, packed);
+        EXPECT_EQ(packed.fieldCount(), 0u) << "never sent back";
+        po::nv::message every;
+        po::packEveryField(row->getPacker(), row, every);
+        EXPECT_TRUE(every.equals(device));
+        EXPECT_STREQ(row->getName().c_str(), c.name);
+        EXPECT_EQ(row->getIcon() ? row->getIcon()->number() : 0, c.icon);
+        po::vector<po::IFlag*> flags;
+        row->getFlags(flags);
+        std::string letters;
+        for (po::IFlag* f : flags)
+            letters += f->letter() ? f->letter() : '_';
+        EXPECT_EQ(letters, c.flags);
+        EXPECT_EQ(row->getParentId(), c.parent);
+        row->release();
+    }
+    quenlib_older_test_reset();
+}
+
+TEST(Wavor2Records, RowFlagsIconsAndColoursFollowTheirFields)
+{
+    po::createRowFlags();
+    po::loadWirelessIcons();
+    auto letters = [](po::IObject* row) {
+        po::vector<po::IFlag*> flags;
+        row->getFlags(flags);
+        std::string text;
+        for (po::IFlag* f : flags)
+            text += std::string(f->letter() ? 1 : 0, f->letter()) + "/" + f->text() + " ";
+        return text;
+    };
+    // Scan flags in fixed order whatever the reply's order; none when clear.
+    po::ScanResult scan;
+    po::nv::message reply;
+    unsigned int flagIds[] = {0xb, 0xa, 7, 0xf, 5};
+    for (unsigned int id : flagIds)
+        reply.setBool(po::nv::TYPE_BOOL | id, true);
+    scan.getPacker()->unpack(reply, &scan);
+    EXPECT_EQ(letters(&scan), "A/active B/bss P/privacy Q/quendrix network T/tandrel ");
+    scan.getPacker()->unpack(distinctRecord({{3}, {}, {}, {}}), &scan);
+    EXPECT_EQ(letters(&scan), "A/active B/bss P/privacy Q/quendrix network T/tandrel ")
+        << "plain fields keep what a reply leaves out";
+    po::ScanResult quiet;
+    EXPECT_EQ(letters(&quiet), "");
+
+    // An alignment reply without a quality resets it to 0; a station row
+    // has the blank flag and icon 313.
+    po::AlignmentRow align;
+    align.getPacker()->unpack(distinctRecord({{102, 104}, {}, {}, {108}}), &align);
+    EXPECT_EQ(align.rxQuality, 103u);
+    po::nv::message station;
+    station.setU32(po::nv::TYPE_U32 | 104, 9);
+    align.getPacker()->unpack(station, &align);
+    EXPECT_EQ(align.rxQuality, 0u);
+    EXPECT_EQ(align.averageRxQuality, 9u);
+    EXPECT_EQ(align.accessPoint, 1) << "a plain field keeps its value";
+    align.accessPoint = 0;
+    EXPECT_EQ(letters(&align), "/ ");
+    EXPECT_EQ(align.getIcon()->number(), 313);
+
+    // Snooper: a station that forms its network is an access point; rows
+    // no longer active are grey, active ones take the host's colour.
+    po::SnooperStation former;
+    former.networkSource = po::NETWORK_SOURCE_FORMS;
+    EXPECT_EQ(letters(&former), "N/access point ");
+    EXPECT_EQ(former.getIcon()->number(), 312);
+    po::Color grey = {0};
+    po::initSysColor(grey, 17);
+    po::SnooperNetwork network;
+    EXPECT_EQ(former.getColor().rgb, grey.rgb);
+    EXPECT_EQ(network.getColor().rgb, grey.rgb);
+    former.active = network.active = 1;
+    EXPECT_EQ(former.getColor().rgb, po::getColor(&former).rgb);
+    EXPECT_NE(network.getColor().rgb, grey.rgb);
+    EXPECT_EQ(network.kind, static_cast<unsigned int>(po::SNOOPER_NETWORK));
+    EXPECT_EQ(former.kind, static_cast<unsigned int>(po::SNOOPER_STATION));
+}
+
+// Type 35: card type 0 is a virtual AP, any other a card whose type text
+// names it, with its hardware holder fetching this interface's record.
+TEST(Wavor2Card, TheType35FactoryAndTheHardwareHolder)
+{
+    quenlib_older_test_reset();
+    po::IObject* ap = po::createType35Interface(po::nv::message());
+    ap->acquire();
+    EXPECT_STREQ(static_cast<po::Interface*>(ap)->typeText.c_str(), "VirtualAP");
+    EXPECT_EQ(po::findToolProducer(ap, "scan"), nullptr);
+    ap->release();
+    EXPECT_EQ(dump(), "") << "a virtual AP has no hardware holder";
+
+    struct Case {
+        unsigned int cardType;
+        const char* typeText;
+        bool atheros;
+    } cases[] = {
+        {1, "Wireless (Atheros AR5212)", true},
+        {2, "Wireless (Atheros AR5211)", true},
+        {3, "Wireless (Atheros AR5210)", true},
+        {4, "Wireless (Prism)", false},
+        {5, "Wireless (Atheros AR5213)", true},
+        {6, "Wireless (Atheros AR5413)", true},
+        {9, "Wireless ()", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cardType);
+        po::nv::message record;
+        record.setU32(po::nv::TYPE_U32 | 0x7d1, c.cardType);
+        record.setU32(po::nv::TYPE_U32 | po::nv::STD_ID, 7);
+        po::IObject* object = po::createType35Interface(record);
+        object->acquire();
+        po::WirelessInterface* card = static_cast<po::WirelessInterface*>(object);
+        EXPECT_STREQ(card->typeText.c_str(), c.typeText);
+        EXPECT_EQ(po::isAtherosCard(c.cardType), c.atheros);
+        EXPECT_EQ(card->getType(), 35u);
+        EXPECT_EQ(card->cardType, c.cardType);
+        object->release();
+    }
+    const std::string fetch = "holder 88,3 unknown\n"
+                              "holder-command 88,3 0xfe0002 1\n"
+                              "holder-request 88,3 0xfe0001=7\n"
+                              "holder-start 88,3 0\n";
+    std::string cards;
+    for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k)
+        cards += fetch;
+    EXPECT_EQ(dump(), cards);
+    // Without an id in the record the request asks for none.
+    quenlib_older_test_reset();
+    po::nv::message bare;
+    bare.setU32(po::nv::TYPE_U32 | 0x7d1, 1);
+    po::IObject* card = po::createType35Interface(bare);
+    card->acquire();
+    EXPECT_NE(dump().find("holder-request 88,3 0xfe0001=4294967295\n"), std::string::npos);
+    ASSERT_NE(static_cast<po::WirelessInterface*>(card)->hardwareHolder(), nullptr);
+    po::IObject* hardware = static_cast<po::WirelessInterface*>(card)->hardwareHolder()->object();
+    ASSERT_NE(hardware, nullptr);
+    EXPECT_EQ(static_cast<po::WirelessHardwareInfo*>(hardware)->bands, 0xFFFFFFFFu) << "every band until known";
+    card->release();
+    // A host without holders: the card has none and still works.
+    quenlib_older_test_set_null_factories(4);
+    card = po::createType35Interface(bare);
+    card->acquire();
+    EXPECT_EQ(static_cast<po::WirelessInterface*>(card)->hardwareHolder(), nullptr);
+    card->release();
+    quenlib_older_test_reset();
+}
+
+TEST(Wavor2Card, RecordRoundTripsThroughItsPacker)
+{
+    quenlib_older_test_reset();
+    po::nv::message device =
+        distinctRecord({{2,     3,     4,     5,     6,     0x3ea, 0x83d, 0x83e, 0x840, 0x804, 0x805, 0x80a,
+                         0x80b, 0x80c, 0x8b1, 0x7d1, 0x7d2, 0x7f9, 0x8ac, 0x8ad, 0x8ae, 0x7d4, 0x7d5, 0x8a2,
+                         0x838, 0x7d8, 0x7da, 0x7d9, 0x7db, 0x7d6, 0x816, 0x839, 0x83f, 0x836, 0x806, 0x834,
+                         0x89b, 0x7f0, 0x7f1, 0x83a, 0x83b, 0x83c, 0x89c, 0x89d, 0x8af, 0x7d7},
+                        {1, po::nv::STD_DESCR, 0x7d3, 0x8b2, 0x89a},
+                        {0x3e9},
+                        {po::nv::STD_DISABLED, 0x7ee, 0x7ef, 0x802, 0x808, 0x8b4, 0x807, 0x809}});
+    po::vector<unsigned int> scanList, powers;
+    for (unsigned int v : {2400u, 2500u, 5100u, 5900u})
+        scanList.push_back(v);
+    for (unsigned int v : {0u, 17u, 3u, 20u, 15u, 0xFFFFFFECu})
+        powers.push_back(v);
+    device.setU32Array(po::nv::TYPE_U32_ARRAY | 0x7f8, scanList);
+    device.setU32Array(po::nv::TYPE_U32_ARRAY | 0x8b0, powers);
+    po::IObject* object = po::createType35Interface(device);
+    object->acquire();
+    po::WirelessInterface* card = static_cast<po::WirelessInterface*>(object);
+    po::IPacker* packer = card->getPacker();
+    packer->unpack(device, card);
+    EXPECT_EQ(card->onFailRetryTime, 0x83Cu * 10) << "milliseconds here, tens of them on the device";
+    EXPECT_EQ(card->enabled, 0) << "STD_DISABLED is inverted";
+    EXPECT_EQ(card->txPowers[3], 20u);
+    EXPECT_EQ(card->txPowers[15], 0xFFFFFFECu);
+    po::nv::message packed;
+    packer->pack(card, packed);
+    po::nv::message expected = device;
+    expected.removeU32(po::nv::TYPE_U32 | 2);
+    expected.removeU32(po::nv::TYPE_U32 | 0x7d1);
+    EXPECT_TRUE(packed.equals(expected)) << "all but the type number and the card type";
+    po::nv::message again;
+    packer->unpack(packed, card);
+    packer->pack(card, again);
+    EXPECT_TRUE(again.equals(packed));
+    object->release();
+    quenlib_older_test_reset();
+}
+
+TEST(Wavor2Card, RateTableField)
+{
+    struct Case {
+        const char* what;
+        std::vector<unsigned int> array; // empty: the field is absent
+        bool present;
+        std::vector<unsigned int> table; // the 16 entries after unpacking
+    } cases[] = {
+        {"a pair per rate, the odd tail and index 17 ignored",
+         {3, 20, 17, 5, 8},
+         true,
+         {0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"absent keeps the table", {}, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+        {"present but empty clears it", {}, true, std::vector<unsigned int>(16, 0)},
+        {"the last pair wins, index 15 is the edge",
+         {15, 1, 16, 9, 15, 2},
+         true,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}},
+    };
+    struct Table {
+        unsigned int values[16];
+    };
+    po::IFieldPacker* field = po::createRateTableField(0, 0x8b0);
+    field->acquire();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table t;
+        for (unsigned int k = 0; k < 16; ++k)
+            t.values[k] = k + 1;
+        po::nv::message record;
+        if (c.present) {
+            po::vector<unsigned int> a;
+            for (unsigned int v : c.array)
+                a.push_back(v);
+            record.setU32Array(po::nv::TYPE_U32_ARRAY | 0x8b0, a);
+        }
+        field->unpack(record, &t);
+        EXPECT_EQ(std::vector<unsigned int>(t.values, t.values + 16), c.table);
+        // Packing writes the entries that are not 0, in index order.
+        po::nv::message out;
+        field->pack(&t, out);
+        po::vector<unsigned int> pairs = out.getU32Array(po::nv::TYPE_U32_ARRAY | 0x8b0);
+        std::vector<unsigned int> expected;
+        for (unsigned int k = 0; k < 16; ++k)
+            if (c.table[k]) {
+                expected.push_back(k);
+                expected.push_back(c.table[k]);
+            }
+        EXPECT_EQ(std::vector<unsigned int>(pairs.begin(), pairs.end()), expected);
+        EXPECT_TRUE(out.hasArray(po::nv::TYPE_U32_ARRAY | 0x8b0));
+    }
+    field->release();
+}
+
+TEST(Wavor2Card, HardwareAndStatusRecords)
+{
+    po::WirelessHardwareInfo hardware;
+    po::nv::message device = distinctRecord({{0x190, 3}, {0x12c, 0x12d, 0x191}, {}, {0x12e}});
+    po::vector<unsigned int> groups;
+    for (unsigned int k = 0; k < 12; ++k)
+        groups.push_back(100 + k);
+    device.setU32Array(po::nv::TYPE_U32_ARRAY | 0x64, groups);
+    const unsigned int lists[] = {4, 5, 6, 7, 0xd, 0xf, 0x10, 0x11, 0x12};
+    for (unsigned int id : lists) {
+        po::vector<unsigned int> l;
+        l.push_back(id * 10);
+        l.push_back(id);
+        device.setU32Array(po::nv::TYPE_U32_ARRAY | id, l);
+    }
+    hardware.getPacker()->unpack(device, &hardware);
+    EXPECT_EQ(hardware.groups[0][2], 104u) << "element 2k is the first group's k";
+    EXPECT_EQ(hardware.groups[1][2], 105u) << "element 2k + 1 the second's";
+    EXPECT_EQ(hardware.frequencies[4][0], 0xdu * 10) << "list 0xd is band 4's";
+    po::nv::message packed, every;
+    hardware.getPacker()->pack(&hardware, packed);
+    EXPECT_EQ(packed.fieldCount(), 0u);
+    po::packEveryField(hardware.getPacker(), &hardware, every);
+    EXPECT_TRUE(every.equals(device));
+    // A short group array gives 0 for what it does not have.
+    po::nv::message shortGroups;
+    po::vector<unsigned int> three;
+    three.push_back(1);
+    three.push_back(2);
+    three.push_back(3);
+    shortGroups.setU32Array(po::nv::TYPE_U32_ARRAY | 0x64, three);
+    hardware.getPacker()->unpack(shortGroups, &hardware);
+    EXPECT_EQ(hardware.groups[0][1], 3u);
+    EXPECT_EQ(hardware.groups[1][1], 0u);
+    EXPECT_EQ(hardware.groups[1][5], 0u);
+
+    po::WirelessInterfaceStatus status;
+    EXPECT_EQ(status.statusCode, 4u);
+    EXPECT_EQ(status.band, 0xFFFFFFFFu);
+    po::nv::message reply = distinctRecord(
+        {{0x834, 0x83b, 0x835, 0x836, 0x83a, 0x839, 0x85c, 0x86d, 0x86e, 0x862, 0x861, 0x863, 0x83e, 0x86a,
+          0x83f, 0x840, 0x85d, 0x85e, 0x85f, 0x864, 0xbb9, 0xbb8, 0xbc2, 0xbbb, 0xbba, 0xbc3, 0xbc4, 0xbc5},
+         {0x837, 0x855, 0x856},
+         {0x838},
+         {0x868, 0x853, 0x865, 0x860}});
+    const unsigned int bigs[] = {0xbbd, 0xbbc, 0xbbf, 0xbbe};
+    for (unsigned int id : bigs)
+        reply.setU64(po::nv::TYPE_U64 | id, 0x100000000ull + id);
+    po::vector<unsigned int> ratePowers;
+    ratePowers.push_back(3);
+    ratePowers.push_back(17);
+    reply.setU32Array(po::nv::TYPE_U32_ARRAY | 0x866, ratePowers);
+    status.getPacker()->unpack(reply, &status);
+    EXPECT_EQ(status.totalBytes[1], 0x100000BBEull) << "u64 counters come back whole";
+    EXPECT_EQ(status.ccq[0], 0x863u);
+    po::packEveryField(status.getPacker(), &status, every = po::nv::message());
+    EXPECT_TRUE(every.equals(reply));
+    // A reply that leaves fields out resets them, to 4 and none for the
+    // status code and band, but keeps the powers and the u64 totals.
+    status.getPacker()->unpack(po::nv::message(), &status);
+    EXPECT_EQ(status.statusCode, 4u);
+    EXPECT_EQ(status.band, 0xFFFFFFFFu);
+    EXPECT_EQ(status.frequency, 0u);
+    EXPECT_EQ(status.ssid.length(), 0u);
+    EXPECT_EQ(status.bssid.size(), 0u);
+    EXPECT_EQ(status.wdsLink, 0);
+    EXPECT_EQ(status.lastSecond[5], 0u);
+    EXPECT_EQ(status.ratePowers.size(), 2u);
+    EXPECT_EQ(status.totalFrames[0], 0x100000BBDull);
+}
+
+// The card holds its five producers and each producer its card: once no
+// one else holds either, both go (the sanitizer tree sees a leak if not).
+TEST(Wavor2Card, ProducersAndTheCardLetGoOfEachOther)
+{
+    quenlib_older_test_reset();
+    po::nv::message record;
+    record.setU32(po::nv::TYPE_U32 | 0x7d1, 1);
+    po::IObject* object = po::createType35Interface(record);
+    object->acquire();
+    EXPECT_EQ(object->getRefcnt(), 1 + po::TOOL_COUNT);
+    const char* names[] = {"scan", "align", "freq", "sniff", "snoop"};
+    po::ToolProducer* producers[po::TOOL_COUNT];
+    for (int k = 0; k < po::TOOL_COUNT; ++k) {
+        producers[k] = po::findToolProducer(object, names[k]);
+        ASSERT_NE(producers[k], nullptr);
+        EXPECT_STREQ(producers[k]->getName(), names[k]);
+    }
+    // A window holds the scan producer beyond the card's last outside
+    // reference: the card stays while the producer does.
+    object->setID(12);
+    producers[po::TOOL_SCAN]->acquire();
+    object->release();
+    EXPECT_EQ(producers[po::TOOL_SCAN]->getObjectId(), 12u) << "the card is still there";
+    EXPECT_EQ(object->getRefcnt(), po::TOOL_COUNT);
+    producers[po::TOOL_SCAN]->release(); // the last: card and producers go
+    quenlib_older_test_reset();
 }
 
 } // namespace
