@@ -20,3 +20,10 @@ if(ZV_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT ZV_BENCH AND NOT ZV_FUZZ)
     target_compile_definitions(wavor2_harness_test PRIVATE ZV_PLUGIN_DIR="Z:${CMAKE_BINARY_DIR}/plugins")
     add_dependencies(wavor2_harness_test zv_quenlib_older zv_wavor2)
 endif()
+
+# The card record through the older packer against the program's Packer,
+# one 32-bit process (make bench).
+zv_wine_bench32(NAME wavor2_packer_bench
+    SOURCES wavor2_packer_bench.cpp ../plugin_host/older/standin_older.cpp ../plugin_host/older/standin_packer.cpp
+        ../plugin_host/older/standin_interface.cpp ${ZV_WAVOR2_SOURCES}
+    LAYERS foundation api LIBS zv_plugin_older zv_support_wine_bench)

@@ -1,0 +1,170 @@
+// A wireless card record through wavor2's older packer (the stand-in's
+// field packers over the plug-in's card) against the program's own Packer
+// over the same fields in the program's types, both in one 32-bit process:
+// unpack a device record with every field set, then pack it again.
+#include <chrono>
+
+#include "api/packer/fields.h"
+#include "api/packer/packer.h"
+#include "foundation/member_access.h"
+#include "plugins/wavor2/wireless_interface.h"
+#include "tests/support/bench_report.h"
+
+namespace po = plugin_older;
+
+namespace {
+
+// The card's device fields (after the host's generic ones), by kind.
+const uint32_t NUMBERS[] = {2,     3,     4,     5,     6,     0x3ea, 0x83d, 0x83e, 0x840, 0x804, 0x805, 0x80a,
+                            0x80b, 0x80c, 0x8b1, 0x7d1, 0x7d2, 0x7f9, 0x8ac, 0x8ad, 0x8ae, 0x7d4, 0x7d5, 0x8a2,
+                            0x838, 0x7d8, 0x7da, 0x7d9, 0x7db, 0x7d6, 0x816, 0x839, 0x83f, 0x836, 0x806, 0x834,
+                            0x89b, 0x7f0, 0x7f1, 0x83a, 0x83b, 0x83c, 0x89c, 0x89d, 0x8af, 0x7d7};
+const uint32_t TEXTS[] = {1, STD_DESCR, 0x7d3, 0x8b2, 0x89a};
+const uint32_t RAWS[] = {0x3e9};
+const uint32_t BOOLS[] = {STD_DISABLED, 0x7ee, 0x7ef, 0x802, 0x808, 0x8b4, 0x807, 0x809};
+const uint32_t ARRAYS[] = {0x7f8, 0x8b0};
+const unsigned N_NUMBERS = sizeof NUMBERS / sizeof NUMBERS[0];
+const unsigned N_TEXTS = sizeof TEXTS / sizeof TEXTS[0];
+const unsigned N_BOOLS = sizeof BOOLS / sizeof BOOLS[0];
+const unsigned N_ARRAYS = sizeof ARRAYS / sizeof ARRAYS[0];
+
+const uint32_t SCAN_LIST[] = {2400, 2500, 5100, 5900};
+const uint32_t POWERS[] = {0, 17, 3, 20, 11, 15};
+
+template <class Message, class Text, class Bytes, class Words>
+Message deviceRecord(uint32_t u32, uint32_t str, uint32_t raw, uint32_t boolean, uint32_t array)
+{
+    Message m;
+    for (uint32_t id : NUMBERS)
+        m.setU32(u32 | id, id == 0x7d1 ? 1 : id + 1);
+    for (uint32_t id : TEXTS)
+        m.setString(str | id, Text("a text of the card"));
+    for (uint32_t id : RAWS) {
+        Bytes address;
+        for (unsigned char b : {0x00, 0x0C, 0x42, 0x01, 0x02, 0x03})
+            address.push_back(b);
+        m.setRaw(raw | id, address);
+    }
+    for (uint32_t id : BOOLS)
+        m.setBool(boolean | id, true);
+    Words scan, powers;
+    for (uint32_t v : SCAN_LIST)
+        scan.push_back(v);
+    for (uint32_t v : POWERS)
+        powers.push_back(v);
+    m.setU32Array(array | ARRAYS[0], scan);
+    m.setU32Array(array | ARRAYS[1], powers);
+    return m;
+}
+
+// The same fields as members of the program's types.
+struct ProgramCard {
+    uint32_t numbers[N_NUMBERS];
+    string texts[N_TEXTS];
+    vector<unsigned char> address;
+    uint8_t flags[N_BOOLS];
+    vector<uint32_t> arrays[N_ARRAYS];
+};
+
+template <class T> member memberAt(const ProgramCard& card, const T& place)
+{
+    member m;
+    init<T>(m, static_cast<uint32_t>(reinterpret_cast<const char*>(&place) - reinterpret_cast<const char*>(&card)));
+    return m;
+}
+
+IPacker* programPacker(const ProgramCard& c)
+{
+    IPacker* p = createPacker();
+    unsigned tag = 1;
+    for (unsigned k = 0; k < N_NUMBERS; ++k) {
+        member m = memberAt(c, c.numbers[k]);
+        IField* f = fldNumber(m, nv::u32_id(NUMBERS[k]));
+        destroy(m);
+        if (NUMBERS[k] == 2 || NUMBERS[k] == 0x7d1)
+            p->addUnpackOnly(f, tag++);
+        else
+            p->add(f, tag++);
+    }
+    for (unsigned k = 0; k < N_TEXTS; ++k) {
+        member m = memberAt(c, c.texts[k]);
+        p->add(fldString(m, nv::string_id(TEXTS[k])), tag++);
+        destroy(m);
+    }
+    member a = memberAt(c, c.address);
+    p->add(fldRaw(a, nv::raw_id(RAWS[0])), tag++);
+    destroy(a);
+    for (unsigned k = 0; k < N_BOOLS; ++k) {
+        member m = memberAt(c, c.flags[k]);
+        p->add(k == 0 ? fldInvBool(m, nv::bool_id(BOOLS[k])) : fldBool(m, nv::bool_id(BOOLS[k])), tag++);
+        destroy(m);
+    }
+    for (unsigned k = 0; k < N_ARRAYS; ++k) {
+        member m = memberAt(c, c.arrays[k]);
+        p->add(fldArray(m, nv::u32_array_id(ARRAYS[k])), tag++);
+        destroy(m);
+    }
+    return p;
+}
+
+// Records per second: the median of nine rounds of `count` records.
+template <class F> double recordsPerSecond(unsigned count, F record)
+{
+    double rates[9];
+    for (double& r : rates) {
+        auto start = std::chrono::steady_clock::now();
+        for (unsigned i = 0; i < count; ++i)
+            record();
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        r = s > 0 ? count / s : 0;
+    }
+    for (int i = 0; i < 9; ++i)
+        for (int j = i + 1; j < 9; ++j)
+            if (rates[j] < rates[i]) {
+                double k = rates[i];
+                rates[i] = rates[j];
+                rates[j] = k;
+            }
+    return rates[4];
+}
+
+} // namespace
+
+int main()
+{
+    const unsigned COUNT = 2000;
+    po::nv::message device = deviceRecord<po::nv::message, po::string, po::byte_vector, po::vector<unsigned int>>(
+        po::nv::TYPE_U32, po::nv::TYPE_STRING, po::nv::TYPE_RAW, po::nv::TYPE_BOOL, po::nv::TYPE_U32_ARRAY);
+    po::IObject* card = po::createType35Interface(device);
+    card->acquire();
+    po::IPacker* older = card->getPacker();
+    unsigned sent = 0;
+    double ours = recordsPerSecond(COUNT, [&] {
+        older->unpack(device, card);
+        po::nv::message out;
+        older->pack(card, out);
+        sent += out.fieldCount();
+    });
+    card->release();
+
+    nv::message programDevice = deviceRecord<nv::message, string, vector<unsigned char>, vector<uint32_t>>(
+        nv::u32_id(0).key(), nv::string_id(0).key(), nv::raw_id(0).key(), nv::bool_id(0).key(),
+        nv::u32_array_id(0).key());
+    ProgramCard* programCard = new ProgramCard();
+    IPacker* program = programPacker(*programCard);
+    program->addRef();
+    unsigned programSent = 0;
+    double theirs = recordsPerSecond(COUNT, [&] {
+        program->unpack(programDevice, programCard);
+        nv::message out;
+        program->pack(out, programCard);
+        programSent += out.fieldCount();
+    });
+    program->release();
+    delete programCard;
+    if (sent != programSent)
+        return 1; // the two sides did not pack the same fields
+    printComparison("wavor2 card record unpack+pack through the older packer", ours,
+                    "the program's own Packer over the same fields", theirs, "records/s");
+    return 0;
+}
