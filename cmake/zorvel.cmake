@@ -398,6 +398,34 @@ function(zv_bench)
     set_property(GLOBAL APPEND PROPERTY ZV_BENCH_TARGETS ${ARG_NAME})
 endfunction()
 
+# zv_plugin_icons(TARGET <dll target> ICONS <folder> RC <script>)
+#   compiles a plug-in's own icons into its DLL: each <folder>/NNN.txt (16x16
+#   text art, 16 standard colours) is drawn into NNN.ico by wavor4's
+#   draw_icons.py, and the resource script names them by number. The
+#   fragment calls enable_language(RC) first (a file-scope command).
+function(zv_plugin_icons)
+    cmake_parse_arguments(ARG "" "TARGET;ICONS;RC" "" ${ARGN})
+    if(NOT TARGET ${ARG_TARGET})
+        return()
+    endif()
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    file(GLOB sources CONFIGURE_DEPENDS ${ARG_ICONS}/*.txt)
+    set(out ${CMAKE_BINARY_DIR}/plugins/${ARG_TARGET}-icons)
+    set(icons "")
+    foreach(source ${sources})
+        get_filename_component(name ${source} NAME_WE)
+        list(APPEND icons ${out}/${name}.ico)
+    endforeach()
+    set(script ${CMAKE_SOURCE_DIR}/plugins/wavor4/icons/draw_icons.py)
+    add_custom_command(OUTPUT ${icons}
+        COMMAND Python3::Interpreter ${script} ${out} ${sources}
+        DEPENDS ${script} ${sources}
+        COMMENT "Drawing ${ARG_TARGET}'s icons")
+    set_source_files_properties(${ARG_RC} PROPERTIES OBJECT_DEPENDS "${icons}")
+    target_sources(${ARG_TARGET} PRIVATE ${ARG_RC})
+    target_include_directories(${ARG_TARGET} PRIVATE ${out})
+endfunction()
+
 # zv_plugin_dll(NAME <n> GENERATION <g> SOURCES <files...> [HOST <target>]
 #               [DEFINITIONS <defs...>])
 #   a 32-bit plug-in DLL (or, with HOST_LIBRARY, the stand-in host library

@@ -13,3 +13,9 @@ zv_plugin_dll(NAME zv_hyvo GENERATION newer HOST zv_quenlib_newer OUTPUT_NAME hy
 if(TARGET zv_hyvo)
     target_link_options(zv_hyvo PRIVATE -Wl,--exclude-all-symbols)
 endif()
+
+# Its icons, by number, in its own resources.
+if(ZV_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT ZV_BENCH AND NOT ZV_FUZZ)
+    enable_language(RC)
+    zv_plugin_icons(TARGET zv_hyvo ICONS ${CMAKE_CURRENT_LIST_DIR}/icons RC ${CMAKE_CURRENT_LIST_DIR}/hyvo.rc)
+endif()

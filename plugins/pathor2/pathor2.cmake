@@ -15,3 +15,9 @@ set(ZV_PATHOR2_SOURCES
 zv_plugin_dll(NAME zv_pathor2 GENERATION newer HOST zv_quenlib_newer OUTPUT_NAME pathor2
     SOURCES ${ZV_PATHOR2_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/dll_entry.cpp
     DEFINITIONS ZV_PLUGIN_EXPORTS_PATHOR2_INLINES)
+
+# Its icons, by number, in its own resources.
+if(ZV_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT ZV_BENCH AND NOT ZV_FUZZ)
+    enable_language(RC)
+    zv_plugin_icons(TARGET zv_pathor2 ICONS ${CMAKE_CURRENT_LIST_DIR}/icons RC ${CMAKE_CURRENT_LIST_DIR}/pathor2.rc)
+endif()

@@ -168,6 +168,22 @@ TEST(PluginHarness, ProbeImportsOnlyTheSystemRuntimeAndTheHost)
     EXPECT_EQ(exports, golden("probe/probe.exports"));
 }
 
+// A plug-in's own icon groups: one 16x16 image of 16 colours each.
+void expectOwnIcons(HMODULE module, std::initializer_list<int> numbers)
+{
+    for (int number : numbers) {
+        HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(number), MAKEINTRESOURCEA(14)); // RT_GROUP_ICON
+        ASSERT_NE(found, nullptr) << number;
+        const unsigned char* group = static_cast<const unsigned char*>(LockResource(LoadResource(module, found)));
+        ASSERT_NE(group, nullptr) << number;
+        ASSERT_GE(SizeofResource(module, found), 20u) << number;
+        EXPECT_EQ(group[4] | group[5] << 8, 1) << number << ": images in the group";
+        EXPECT_EQ(group[6], 16) << number;
+        EXPECT_EQ(group[7], 16) << number;
+        EXPECT_EQ(group[8], 16) << number << ": colours";
+    }
+}
+
 // The deliverable wireless plug-in in the same host: its entry only
 // registers, its constructor registers the four services in order and
 // gives the manager back, its types equal the goldens, its icons name its
@@ -198,18 +214,7 @@ TEST(PluginHarness, Wavor4LoadsAndRegistersItsServices)
     EXPECT_GT(host.icons(), 0);
     EXPECT_EQ(host.iconsNotFrom(wavor4), 0);
 
-    // Its own icon groups: one 16x16 image of 16 colours each.
-    for (int number : {300, 301, 302, 303, 304, 305, 306, 307, 310, 311, 312, 313}) {
-        HRSRC found = FindResourceA(wavor4, MAKEINTRESOURCEA(number), MAKEINTRESOURCEA(14)); // RT_GROUP_ICON
-        ASSERT_NE(found, nullptr) << number;
-        const unsigned char* group = static_cast<const unsigned char*>(LockResource(LoadResource(wavor4, found)));
-        ASSERT_NE(group, nullptr) << number;
-        ASSERT_GE(SizeofResource(wavor4, found), 20u) << number;
-        EXPECT_EQ(group[4] | group[5] << 8, 1) << number << ": images in the group";
-        EXPECT_EQ(group[6], 16) << number;
-        EXPECT_EQ(group[7], 16) << number;
-        EXPECT_EQ(group[8], 16) << number << ": colours";
-    }
+    expectOwnIcons(wavor4, {300, 301, 302, 303, 304, 305, 306, 307, 310, 311, 312, 313});
     EXPECT_EQ(FindResourceA(wavor4, MAKEINTRESOURCEA(308), MAKEINTRESOURCEA(14)), nullptr);
 
     host.releaseAll();
@@ -302,6 +307,7 @@ TEST(PluginHarness, RoutingAndVirtualMachinePluginsRegisterAndFillNewObjects)
     HMODULE pathor2 = loadAndCompare(host, PATHOR2_DLL, "pathor2", pathor2GoldenNames());
     ASSERT_NE(pathor2, nullptr);
     EXPECT_GT(host.icons(), 0);
+    expectOwnIcons(pathor2, {300, 301, 302, 304});
     unsigned int before = static_cast<unsigned int>(time(nullptr));
     std::string key = host.newObjectOf("RIP Key");
     unsigned int after = static_cast<unsigned int>(time(nullptr));
@@ -318,6 +324,7 @@ TEST(PluginHarness, RoutingAndVirtualMachinePluginsRegisterAndFillNewObjects)
 
     HMODULE hyvo = loadAndCompare(host, HYVO_DLL, "hyvo", hyvoGoldenNames());
     ASSERT_NE(hyvo, nullptr);
+    expectOwnIcons(hyvo, {101});
     host.seed(4242);
     RuntimeRand rand = {4242};
     std::string machine = host.newObjectOf("Hyvo Interface");
