@@ -1,7 +1,7 @@
-// The 32-bit bench path's first user: loading the probe plug-in and letting
-// it register against loading the same DLL bare (its entry runs, its
-// constructor does not), both with the stand-in host loaded once, in one
-// process.
+// The 32-bit bench path: loading a plug-in and letting it register against
+// loading the same DLL bare (its entry runs, its constructor does not), so
+// the DLL's size is the same on both sides; the stand-in host is loaded once
+// for every plug-in, in one process.
 #include <windows.h>
 
 #include <chrono>
@@ -12,6 +12,8 @@ namespace {
 
 const char* const HOST_DLL = ZV_PLUGIN_DIR "/newer/quenlib.dll";
 const char* const PROBE_DLL = ZV_PLUGIN_DIR "/newer/probe.dll";
+const char* const PATHOR2_DLL = ZV_PLUGIN_DIR "/newer/pathor2.dll";
+const char* const HYVO_DLL = ZV_PLUGIN_DIR "/newer/hyvo.dll";
 
 template <class F> F entry(HMODULE module, const char* name)
 {
@@ -48,17 +50,28 @@ int main()
     auto reset = entry<void (*)()>(host, "quenlib_test_reset");
     if (!construct || !reset)
         return 1;
-    double registered = medianMs([&] {
-        HMODULE probe = LoadLibraryA(PROBE_DLL);
-        construct();
-        reset(); // releases every object of the plug-in before it unloads
-        FreeLibrary(probe);
-    });
-    double bare = medianMs([&] {
-        HMODULE probe = LoadLibraryA(PROBE_DLL);
-        reset();
-        FreeLibrary(probe);
-    });
-    printComparison("probe plug-in load and register", registered, "bare load of the same DLL", bare, "ms");
+    const struct {
+        const char* dll;
+        const char* what;
+        const char* peer;
+    } plugins[] = {
+        {PROBE_DLL, "probe plug-in load and register", "bare load of the same DLL"},
+        {PATHOR2_DLL, "pathor2 load and register", "LoadLibrary of the same DLL that registers nothing"},
+        {HYVO_DLL, "hyvo load and register", "LoadLibrary of the same DLL that registers nothing"},
+    };
+    for (const auto& plugin : plugins) {
+        double registered = medianMs([&] {
+            HMODULE module = LoadLibraryA(plugin.dll);
+            construct();
+            reset(); // releases every object of the plug-in before it unloads
+            FreeLibrary(module);
+        });
+        double bare = medianMs([&] {
+            HMODULE module = LoadLibraryA(plugin.dll);
+            reset();
+            FreeLibrary(module);
+        });
+        printComparison(plugin.what, registered, plugin.peer, bare, "ms");
+    }
     return 0;
 }
