@@ -62,7 +62,7 @@ void ScreenBuffer::clear()
     head = 0;
 }
 
-void ScreenBuffer::scroll(int64_t n, uint32_t rows)
+uint32_t ScreenBuffer::scroll(int64_t n, uint32_t rows)
 {
     if (n > 0) {
         // room: how many more lines the scrollback takes; never below 0, also
@@ -81,7 +81,7 @@ void ScreenBuffer::scroll(int64_t n, uint32_t rows)
         uint64_t grow = static_cast<uint64_t>(-n);
         uint64_t back = grow < first ? grow : first;
         first -= static_cast<uint32_t>(back);
-        for (uint64_t i = back; i < grow; ++i)
-            insertEmpty(first);
+        return static_cast<uint32_t>(back);
     }
+    return 0;
 }

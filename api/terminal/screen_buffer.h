@@ -35,8 +35,9 @@ public:
     void clear();
 
     // n > 0: n lines leave the top of a screen of `rows` rows; n < 0: the
-    // screen grows by -n rows and its contents stay at the bottom.
-    void scroll(int64_t n, uint32_t rows);
+    // screen grows by -n rows, taking back up to -n scrollback lines, and
+    // answers how many it took back (new rows beyond them are at the bottom).
+    uint32_t scroll(int64_t n, uint32_t rows);
 
 private:
     uint32_t slot(uint32_t index) const

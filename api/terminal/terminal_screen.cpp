@@ -576,9 +576,13 @@ void TerminalScreen::setRows(uint32_t r)
     if (r == rows)
         return;
     int64_t delta = static_cast<int64_t>(rows) - r;
-    main.scroll(delta, r);
-    alternate.scroll(delta, r);
-    cursor.row = clampTo(static_cast<int64_t>(cursor.row) - delta, 0, static_cast<int64_t>(r) - 1);
+    uint32_t mainBack = main.scroll(delta, r);
+    uint32_t alternateBack = alternate.scroll(delta, r);
+    // Shrinking keeps the bottom of the screen; growing brings scrollback
+    // lines back above it and adds the rest of the rows below, so an empty
+    // screen keeps its cursor at the top.
+    int64_t moved = delta > 0 ? -delta : (current == &main ? mainBack : alternateBack);
+    cursor.row = clampTo(static_cast<int64_t>(cursor.row) + moved, 0, static_cast<int64_t>(r) - 1);
     rows = r;
     regionTop = 0;
     regionBottom = static_cast<int32_t>(r - 1);

@@ -332,8 +332,14 @@ TEST(TerminalScreen, TinySizesAndResizing)
     EXPECT_EQ(g.lineText(g.screen->getTop()), "L14");
     g.screen->setRows(30);
     EXPECT_EQ(g.screen->getScrollbackLines(), 0u);
-    EXPECT_EQ(g.lineText(6), "L0");
-    EXPECT_EQ(g.screen->getCursorRow(), 29u);
+    EXPECT_EQ(g.lineText(0), "L0");
+    EXPECT_EQ(g.screen->getCursorRow(), 23u);
+    // Growing an empty screen leaves the cursor where it is.
+    ScreenFixture e;
+    e.feed("ab");
+    e.screen->setRows(40);
+    EXPECT_EQ(e.screen->getCursorRow(), 0u);
+    EXPECT_EQ(e.lineText(0), "ab");
     EXPECT_EQ(g.screen->getRegionBottom(), 29);
     g.screen->setColumns(10);
     g.feed("\x1b[1;99H");
