@@ -4,3 +4,6 @@ zv_add_sources(api
     terminal_keys.cpp
     terminal_screen.cpp
     terminal_selection.cpp)
+zv_add_sources(api WINDOWS
+    terminal.cpp
+    terminal_clipboard.cpp)
