@@ -118,6 +118,7 @@ struct Request {
     IReplyListener* listener;
     unsigned int cookie;
     bool cancelled;
+    bool answered = false; // a reply reached the listener: no longer pending
 };
 
 struct Host {
@@ -227,8 +228,10 @@ void Handler::cancel(IReplyListener* listener)
 {
     int n = 0;
     for (Request& r : host().requests)
-        if (r.listener == listener && !r.cancelled)
-            r.cancelled = true, ++n;
+        if (r.listener == listener && !r.cancelled) {
+            r.cancelled = true;
+            n += r.answered ? 0 : 1; // only pending requests are withdrawn
+        }
     host().handlerLog += "cancel " + std::to_string(n) + "\n";
 }
 
@@ -1781,6 +1784,7 @@ int quenlib_test_reply(unsigned int k, const unsigned char* data, unsigned int l
     if (!reply.unflatten(data, length))
         return 0;
     h.handlerLog += "reply " + std::to_string(k) + " " + hexOf(flatOf(reply)) + "\n";
+    r.answered = true;
     r.listener->onReply(reply, r.cookie);
     return 1;
 }
