@@ -40,9 +40,15 @@ void ScreenBuffer::remove(uint32_t index)
 
 void ScreenBuffer::dropFront()
 {
-    ring[head].clear();
+    // The dropped line keeps its cells' block and becomes the next line to
+    // append, so a full scrollback allocates nothing per line.
+    uint32_t old = head;
+    ring[old].clear();
     head = head + 1 == capacity ? 0 : head + 1;
     --used;
+    uint32_t next = slot(used);
+    if (next != old)
+        ring[next].swap(ring[old]);
 }
 
 void ScreenBuffer::truncate(uint32_t n)

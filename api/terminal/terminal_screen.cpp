@@ -77,8 +77,20 @@ CellRect TerminalScreen::feed(const char* bytes, uint32_t length)
     bell = false;
     int32_t oldColumn = cursor.column;
     int32_t oldRow = cursor.row;
-    for (uint32_t i = 0; i < length; ++i)
-        byte(static_cast<unsigned char>(bytes[i]));
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    for (uint32_t i = 0; i < length;) {
+        // Runs of printable bytes outside insert mode go in one step: the
+        // same cells as byte by byte, without the per-byte bookkeeping.
+        if (state == NORMAL && !insertMode && p[i] >= 0x20) {
+            uint32_t end = i + 1;
+            while (end < length && p[end] >= 0x20)
+                ++end;
+            printRun(p + i, end - i);
+            i = end;
+            continue;
+        }
+        byte(p[i++]);
+    }
     if (oldColumn != cursor.column || oldRow != cursor.row) {
         // The old position may lie off a screen that shrank meanwhile.
         if (static_cast<uint32_t>(oldColumn) < columns && static_cast<uint32_t>(oldRow) < rows)
@@ -189,6 +201,48 @@ void TerminalScreen::print(unsigned char b)
     if (static_cast<uint32_t>(cursor.column) >= columns) {
         pendingWrap = true;
         cursor.column = static_cast<int32_t>(columns - 1);
+    }
+}
+
+void TerminalScreen::printRun(const unsigned char* bytes, uint32_t count)
+{
+    bool graphics = (shift ? cursor.g1Graphics : cursor.g0Graphics) != 0;
+    while (count > 0) {
+        if (pendingWrap) {
+            cursor.column = 0;
+            lineFeed();
+            pendingWrap = false;
+        }
+        TerminalLine& line = ensureCursorLine();
+        uint32_t column = static_cast<uint32_t>(cursor.column);
+        uint32_t room = columns - column;
+        uint32_t n = count < room ? count : room;
+        if (line.size() < column + n)
+            line.resize(column + n);
+        Cell* cells = line.data() + column;
+        uint32_t attributes = cursor.attributes;
+        if (graphics) {
+            for (uint32_t i = 0; i < n; ++i) {
+                unsigned char b = bytes[i];
+                cells[i] = Cell{b >= 0x80 ? uint16_t(' ') : decGraphicsCharacter(b), attributes};
+            }
+        } else {
+            for (uint32_t i = 0; i < n; ++i) {
+                unsigned char b = bytes[i];
+                cells[i] = Cell{b >= 0x80 ? uint16_t(' ') : uint16_t(b), attributes};
+            }
+        }
+        uint32_t row = static_cast<uint32_t>(cursor.row);
+        changeCell(column, row);
+        changeCell(column + n - 1, row);
+        bytes += n;
+        count -= n;
+        column += n;
+        if (column >= columns) {
+            pendingWrap = true;
+            column = columns - 1;
+        }
+        cursor.column = static_cast<int32_t>(column);
     }
 }
 

@@ -93,6 +93,7 @@ private:
     void byte(unsigned char b);
     void control(unsigned char b);
     void print(unsigned char b);
+    void printRun(const unsigned char* bytes, uint32_t count);
     void escapeByte(unsigned char b);
     void sequenceByte(unsigned char b);
     void appendToSequence(unsigned char b);
