@@ -1,0 +1,142 @@
+// The terminal screen's speed: feeding mixed device output against a plain
+// loop that only stores the same bytes into an 80 x 24 cell array, and a
+// line feed with a full scrollback against one with an empty scrollback.
+#include "api/terminal/terminal_screen.h"
+#include "tests/support/bench_report.h"
+#include "tests/support/bench_seconds.h"
+
+#include <benchmark/benchmark.h>
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const size_t BLOCK = 4096;
+const size_t MEGABYTES = 100;
+
+// 1 MiB of what a device's console sends: text, colours, line drawing,
+// cursor moves, erasing, and line feeds that scroll.
+const std::string& mixedOutput()
+{
+    static std::string text;
+    if (!text.empty())
+        return text;
+    uint32_t seed = 42;
+    while (text.size() < (1u << 20)) {
+        seed = seed * 1103515245u + 12345u;
+        switch ((seed >> 16) % 8) {
+        case 0: text += "\x1b[1;3" + std::to_string((seed >> 8) % 8) + "m"; break;
+        case 1: text += "\x1b[0m"; break;
+        case 2: text += "\x0elqqqqqqqqk\x0f"; break;
+        case 3:
+            text += "\x1b[" + std::to_string(1 + (seed >> 4) % 24) + ";" + std::to_string(1 + (seed >> 9) % 80) + "H";
+            break;
+        case 4: text += "\x1b[K"; break;
+        case 5: text += "\r\n"; break;
+        default: text += "interface ether1 rx-bytes 123456789 tx-bytes 987654 "; break;
+        }
+    }
+    text.resize(1u << 20);
+    return text;
+}
+
+void feedScreen(benchmark::State& state)
+{
+    const std::string& text = mixedOutput();
+    Reference<TerminalScreen> screen = new TerminalScreen;
+    for (auto _ : state) {
+        for (size_t round = 0; round < MEGABYTES; ++round)
+            for (size_t at = 0; at < text.size(); at += BLOCK)
+                benchmark::DoNotOptimize(screen->feed(text.data() + at, static_cast<uint32_t>(BLOCK)));
+    }
+}
+
+struct PlainCell {
+    uint16_t character;
+    uint32_t attributes;
+};
+
+void plainLoop(benchmark::State& state)
+{
+    const std::string& text = mixedOutput();
+    std::vector<PlainCell> cells(80 * 24);
+    size_t position = 0;
+    for (auto _ : state) {
+        for (size_t round = 0; round < MEGABYTES; ++round)
+            for (size_t at = 0; at < text.size(); at += BLOCK) {
+                for (size_t i = 0; i < BLOCK; ++i) {
+                    cells[position] = PlainCell{static_cast<unsigned char>(text[at + i]), 0xF00};
+                    if (++position == cells.size())
+                        position = 0;
+                }
+                benchmark::DoNotOptimize(cells.data());
+            }
+    }
+}
+
+// Line feeds at the bottom, each after a 40-character line. With `full`, the
+// scrollback is at its limit before the timed feeds, so each line leaving
+// the screen drops the oldest one; otherwise the scrollback starts empty.
+void lineFeeds(benchmark::State& state, bool full, uint32_t limit)
+{
+    const uint32_t feeds = 900;
+    std::string line(40, 'x');
+    line += "\r\n";
+    std::string timed;
+    for (uint32_t i = 0; i < feeds; ++i)
+        timed += line;
+    Reference<TerminalScreen> screen;
+    for (auto _ : state) {
+        // The last round's screen goes outside the timing too.
+        state.PauseTiming();
+        screen = new TerminalScreen;
+        screen->setMainLineLimit(limit);
+        std::string before;
+        uint32_t lines = full ? limit + 24 : 24;
+        for (uint32_t i = 0; i < lines; ++i)
+            before += line;
+        screen->feed(before.data(), static_cast<uint32_t>(before.size()));
+        state.ResumeTiming();
+        screen->feed(timed.data(), static_cast<uint32_t>(timed.size()));
+        benchmark::DoNotOptimize(screen->getScrollbackLines());
+    }
+}
+
+void fullScrollback(benchmark::State& state) { lineFeeds(state, true, static_cast<uint32_t>(state.range(0))); }
+void emptyScrollback(benchmark::State& state) { lineFeeds(state, false, static_cast<uint32_t>(state.range(0))); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::RegisterBenchmark("feed", feedScreen)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("plain", plainLoop)->Unit(benchmark::kMillisecond);
+    const uint32_t limits[] = {TerminalScreen::MAIN_LINE_LIMIT, 100000};
+    for (uint32_t limit : limits) {
+        benchmark::RegisterBenchmark(("full/" + std::to_string(limit)).c_str(), fullScrollback)->Arg(limit);
+        benchmark::RegisterBenchmark(("empty/" + std::to_string(limit)).c_str(), emptyScrollback)->Arg(limit);
+    }
+    benchmark::Initialize(&argc, argv);
+    SecondsCollector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+
+    double megabytes = static_cast<double>(MEGABYTES) * mixedOutput().size() / 1e6;
+    double ours = collector.seconds("feed");
+    double plain = collector.seconds("plain");
+    if (ours > 0 && plain > 0)
+        printComparison("terminal feed (100 MB mixed)", megabytes / ours, "plain store loop", megabytes / plain,
+                        "MB/s");
+    for (uint32_t limit : limits) {
+        std::string n = std::to_string(limit);
+        double full = collector.seconds("full/" + n + "/" + n) * 1e6;
+        double empty = collector.seconds("empty/" + n + "/" + n) * 1e6;
+        if (full > 0 && empty > 0)
+            printComparison("line feed, full scrollback (" + n + " lines, 900 feeds)", full, "empty scrollback", empty,
+                            "us");
+    }
+    benchmark::Shutdown();
+    return collector.failed ? 1 : 0;
+}
