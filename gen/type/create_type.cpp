@@ -7,6 +7,7 @@
 #include "foundation/jsnode.h"
 #include "foundation/stream.h"
 #include "gen/slots/slot_factory.h"
+#include "gen/type/cmap.h"
 #include "gen/type/ctype.h"
 #include "gen/type/descriptor_error.h"
 
@@ -17,7 +18,7 @@ const TypeKind KINDS[] = {
     {"alias", nullptr},    // the alias kind
     {"doit", nullptr},     // CDoit
     {"item", nullptr},     // CItem
-    {"map", nullptr},      // CMap
+    {"map", readMapType},  // CMap
     {"query", nullptr},    // CQuery
     {"setup", nullptr},    // CSetup
     {"termopen", nullptr}, // the terminal kind (the doit reader)

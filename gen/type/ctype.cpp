@@ -189,6 +189,8 @@ CType& CType::color(const char* on, int colour)
     return *this;
 }
 
+void CType::setTitle(const char* text) { setText(title, text); }
+
 bool CType::inherit(CType* from)
 {
     if (!slots.empty() || !conditions.empty() || !from)
@@ -458,6 +460,26 @@ void CType::release()
     for (uint32_t i = 0; i < slots.size(); ++i)
         if (slots[i] && !(parent && i < parent->slots.size() && parent->slots[i] == slots[i]))
             slots[i]->release();
+}
+
+void CType::addColumns(Skin* entry, ITablePane* pane)
+{
+    if (!pane)
+        return;
+    Skin* at = entry ? entry : currentSkin();
+    vector<Slot*> placed;
+    for (uint32_t i = 0; i < slots.size(); ++i) {
+        Slot* s = slots[i];
+        if (!s || s->owner || s->index == NO_SLOT_INDEX)
+            continue;
+        while (placed.size() <= s->index)
+            placed.add(nullptr);
+        placed[s->index] = s;
+    }
+    for (uint32_t i = 0; i < placed.size(); ++i)
+        if (placed[i])
+            placed[i]->addColumn(at, pane);
+    at->clearScope();
 }
 
 void CType::allocate(Slot* s, uint32_t size, bool construct, bool destroy, uint32_t align)

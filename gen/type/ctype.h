@@ -25,6 +25,7 @@ class GenericObject;
 class IFlag;
 class IIcon;
 class IObject;
+class ITablePane;
 class IWindow;
 class Predicate;
 class Skin;
@@ -54,6 +55,8 @@ public:
     CType& iconOn(const char* slotName);
     CType& treeOn(const char* slotName);
     CType& color(const char* on, int colour);
+    // Copies the title (null leaves none).
+    void setTitle(const char* text);
     // Only before any slot or condition was added; false otherwise.
     bool inherit(CType* parent);
     // Copies the path (ended by PATH_END); false, and no path, for one
@@ -83,6 +86,10 @@ public:
     virtual IObject* newObject() { return nullptr; }
     virtual IObject* objectById(uint32_t) { return currentObject(); }
     virtual string subtypeKey(IObject*) { return string(); }
+    // The columns of the top-level slots (those without an owner) in index
+    // order, a later slot of the same index in its place; then the skin
+    // entry's scope is cleared.
+    void addColumns(Skin* entry, ITablePane* pane);
 
     // SlotMaster.
     void allocate(Slot* slot, uint32_t size, bool construct, bool destroy, uint32_t align = 1) override;

@@ -57,6 +57,14 @@ void GenericPacker::addPair(Slot* slot, Slot* fieldSlot) { pairList.add(Pair{slo
 
 void GenericPacker::addGenerate(Slot* slot) { generateList.add(slot); }
 
+void GenericPacker::addPackOnly(Slot* slot)
+{
+    for (uint32_t i = 0; i < packList.size(); ++i)
+        if (packList[i] == slot)
+            return;
+    packList.add(slot);
+}
+
 void GenericPacker::unpack(const nv::message& msg, void* record)
 {
     for (uint32_t i = 0; i < resetList.size(); ++i) {

@@ -30,6 +30,9 @@ public:
     bool addField(Slot* slot, bool readOnly, bool optional);
     void addPair(Slot* slot, Slot* fieldSlot);
     void addGenerate(Slot* slot);
+    // A slot that is always sent, read-only or not (a table's type slot);
+    // nothing when it is packed already.
+    void addPackOnly(Slot* slot);
 
     uint32_t unpackCount() const { return unpackList.size(); }
     uint32_t packCount() const { return packList.size(); }

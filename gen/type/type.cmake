@@ -1,4 +1,5 @@
 zv_add_sources(gen
+    cmap.cpp
     create_type.cpp
     ctype.cpp
     descriptor_error.cpp

@@ -1,0 +1,186 @@
+#pragma once
+// The table kind of descriptor type: a list of configuration objects that
+// the device keeps under one path. Beside what every type has, a map owns
+// the object map that loads and edits its objects, the factory that makes
+// their records, and the rules for adding, cloning, removing and moving
+// rows, polling and the object limit.
+//
+// Generic maps: one device table whose rows are of several kinds. The
+// generic map names a number slot ("typeon") whose value tells an object's
+// kind; each kind is a map that inherits from it with its own "typevalue".
+// The derived maps show the parent's objects through a filtered map.
+//
+// Descriptor data never ends the program: a "typeon" that names no 4-byte
+// number slot, an "inherit" of a name not registered and a map that would
+// inherit from itself refuse that map (logged); it realizes to false.
+#include <stdint.h>
+
+#include "api/container/object_factory.h"
+#include "foundation/predicate.h"
+#include "foundation/string.h"
+#include "foundation/vector.h"
+#include "api/container/filtered_map.h"
+#include "api/container/object_map.h"
+#include "gen/slots/slot_ui.h"
+#include "gen/type/ctype.h"
+
+class CMap;
+class GenericObject;
+class IGenericMap;
+
+// The table pane as a map fills it: its rows' map and its columns.
+class IMapPane : public ITablePane {
+public:
+    virtual void setMap(IGenericMap* map) = 0;
+    virtual void setTreeMode(bool on) = 0;
+    // The table behaves like a log, with a freeze button.
+    virtual void setLogStyle() = 0;
+    virtual void setEditable(bool allowEdit, bool allowRemove) = 0;
+};
+
+// A kind the user may add to a map, offered by name.
+struct AddableType {
+    string title;
+    CMap* map;
+};
+
+// The object factory of a map: makes records of the map, or of the subtype
+// that a message's type value names.
+class MapObjectFactory : public IObjectFactory {
+public:
+    explicit MapObjectFactory(CMap* map) : map(map) {}
+
+    void setCreator(ObjectCreator) override {}
+    IPacker* getPacker() override;
+    IObject* create(const nv::message& msg) override;
+    // The variant key is the subtype's CMap (see addableTypes).
+    IObject* createByType(uint64_t typeValue) override;
+    void addType(uint64_t, const string&, ObjectCreator, bool) override {}
+    // The addable kinds with the address of their map as the type value.
+    void listTypes(vector<Listed>& kinds) override;
+    // The kinds offered for adding; empty when there is only one.
+    void addableTypes(vector<AddableType>& kinds);
+    // The map is going away: nothing is made from now on.
+    void detach() { map = nullptr; }
+
+private:
+    CMap* map; // not counted: the map owns the factory; null once detached
+};
+
+class CMap : public CType {
+public:
+    // A map with the given title (copied; null leaves none).
+    explicit CMap(const char* title = nullptr);
+    ~CMap() override;
+
+    // The map node's reader: common keys, the map's keys, "generic" and
+    // "inherit", then the slot list and "alias".
+    void read(const JSNode* node);
+    // True for a key of the map's own (read).
+    bool readMapKey(const JSNode* child);
+
+    // Registers this map under the name (the first map keeps a name).
+    void generic(const char* name, const char* typeOn);
+    // "typeon" without "generic": the slot is still resolved.
+    void setTypeOn(const char* name);
+    // Derives from the registered generic map of that name; false (logged,
+    // the map refused) when there is none or it is this map.
+    bool inherit(const char* name, uint32_t typeValue);
+
+    GenericObject* create();
+    // The map's own object map, set up from the keys; one reference owned
+    // by the caller.
+    ObjectMap* createContainer();
+    // Subscribed, then the object map.
+    ObjectMap* liveMap();
+    MapObjectFactory* factory() const { return objectFactory.get(); }
+    // The container, made now unless there is one (or a derived map whose
+    // parent has none yet).
+    void makeContainer();
+
+    // Add variants: this map when addable, then its subtypes; a single kind
+    // gives none.
+    void addableTypes(vector<AddableType>& kinds);
+    // Whether an object record is of this map's kind (a derived map's rows).
+    bool isSubtypeRecord(const void* record);
+    // The subtype of a message: a map that makes its objects.
+    CMap* subtypeFor(const nv::message& msg);
+
+    bool isAddable() const { return addable && !isReadOnlyType(); }
+    bool predicateHolds() const;
+
+    // CType.
+    bool realize() override;
+    void init() override;
+    void update() override;
+    void release() override;
+    bool isListed() override;
+    string newName(const string& prefix) override;
+    IWindow* open(bool flag) override;
+    bool canClone() override { return isAddable() && clonable; }
+    bool canRemove() override { return isAddable() || removable; }
+    IObject* newObject() override;
+    IObject* objectById(uint32_t id) override;
+    string subtypeKey(IObject* object) override;
+
+    // Fills a table pane with this map's rows and columns (the window
+    // layer's attachToWindow); nothing when the predicate is false or the
+    // map is nonpublic.
+    void fillPane(IMapPane* pane);
+
+    ObjectMap* getObjectMap() const { return objectMap.get(); }
+    FilteredMap* getFilteredMap() const { return filteredMap.get(); }
+    const char* getFullTitle() const { return fulltitle; }
+    const char* getGenericName() const { return genericName; }
+    const char* getTypeOn() const { return typeOn; }
+    Slot* getTypeOnSlot() const { return typeOnSlot; }
+    uint32_t getTypeValue() const { return typeValue; }
+    CMap* getParentMap() const { return parentMap; }
+    const vector<CMap*>& getSubtypes() const { return subtypes; }
+
+    bool nonpublic;
+    bool autostart;
+    bool addable;
+    bool clonable;
+    bool removable;
+    bool movable;
+    bool ordered;
+    bool refetchonchange;
+    bool logstyle;
+    uint32_t writeperm;
+    uint32_t autorefresh;
+    uint32_t refreshfilter;
+    uint32_t refetchonopen;
+    uint32_t getallcmd;
+    uint32_t maxobjs;
+    const char* maxobjsmsg;
+
+private:
+    void collectAddable(vector<AddableType>& kinds);
+    bool refuseMap(const string& line, int sourceLine);
+    uint32_t typeValueIn(const void* record) const;
+
+    Reference<ObjectMap> objectMap;
+    Reference<FilteredMap> filteredMap;
+    Reference<MapObjectFactory> objectFactory;
+    const char* fulltitle;
+    const char* genericName;
+    const char* typeOn;
+    Slot* typeOnSlot;
+    uint32_t typeValue;
+    CMap* parentMap;
+    vector<CMap*> subtypes;
+    bool mapRefused;
+};
+
+// The registered generic map of the name, or null.
+CMap* findGenericMap(const char* name);
+
+// The kind reader "map" of createType.
+CType* readMapType(const JSNode* node);
+
+// Opens a table window for a map: a hook the window layer installs, so that
+// the engine stays free of windows. Without one nothing opens. Answers the
+// previous hook.
+typedef IWindow* (*MapWindowOpener)(CMap* map, const string& title);
+MapWindowOpener setMapWindowOpener(MapWindowOpener opener);

@@ -1,0 +1,408 @@
+// The table kind: a map node's keys and their rules, the container they
+// set up, generic maps with their subtypes (the factory's choice by the
+// type slot, the subtype test, the subtype key), the add variants, the
+// refusals of unusable descriptors, and the columns a pane receives.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "api/container/filtered_map.h"
+#include "api/container/ordered_object_map.h"
+#include "gen/predicate/predicate.h"
+#include "gen/slots/slot.h"
+#include "gen/type/cmap.h"
+#include "gen/type/create_type.h"
+#include "gen/type/descriptor_error.h"
+#include "gen/type/generic_object.h"
+#include "tests/objects/test_type.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+std::string text(const string& s) { return std::string(s.data(), s.length()); }
+
+// A map read from node text through the kind table, realized and attached.
+struct Map {
+    explicit Map(const char* node, bool attach = true) : d(node)
+    {
+        CType* made = createType(d.root());
+        map = static_cast<CMap*>(made);
+        realized = map && map->realize();
+        if (realized && attach)
+            map->attach(currentSkin());
+    }
+    ~Map() { delete map; }
+    CMap* operator->() const { return map; }
+    Descriptor d;
+    CMap* map = nullptr;
+    bool realized = false;
+};
+
+uint32_t u32In(IObject* object, Slot* slot)
+{
+    return *reinterpret_cast<uint32_t*>(static_cast<GenericObject*>(object)->bytes() + slot->offset);
+}
+
+// Predicates of the test reader: {type:'fact'} holds, {type:'number'} is
+// false for the device (no value).
+class MapKinds : public ::testing::Test {
+protected:
+    void SetUp() override { previous = setPredicateReader(readTestPredicate); }
+    void TearDown() override { setPredicateReader(previous); }
+    PredicateReader previous = nullptr;
+};
+
+TEST_F(MapKinds, KeysAndTheRulesTheyMake)
+{
+    struct Case {
+        const char* keys;
+        bool addable, clonable, removable, movable, ordered;
+        uint32_t writeperm;
+        bool canClone, canRemove;
+        // What the container offers before the device's policies.
+        bool supportsMove, supportsRemove;
+    };
+    const Case cases[] = {
+        // No keys: addable, clonable, not removable, fixed rows, ordered.
+        {"", true, true, false, false, true, 128, true, true, false, true},
+        {"nonmovable:0", true, true, false, true, true, 128, true, true, true, true},
+        {"nonmovable:1", true, true, false, false, true, 128, true, true, false, true},
+        // A read-only type never moves, and adds nothing.
+        {"nonmovable:0, ro:1", true, true, false, true, true, 128, false, false, false, false},
+        // Not addable: rows are removable only with "removable", which also
+        // gives the map its remove command.
+        {"nonaddable:1", false, true, false, false, true, 128, false, false, false, false},
+        {"nonaddable:1, removable:1", false, true, true, false, true, 128, false, true, false, true},
+        {"nonclonable:1", true, false, false, false, true, 128, false, true, false, true},
+        {"ordered:0, nonmovable:0", true, true, false, true, false, 128, true, true, false, true},
+        {"writeperm:64", true, true, false, false, true, 64, true, true, false, true},
+        {"writeperm:'x'", true, true, false, false, true, 128, true, true, false, true},
+        {"nonaddable:1, nonaddable:0", true, true, false, false, true, 128, true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        std::string node = std::string("{type:'map', ") + c.keys + (*c.keys ? ", " : "") + "title:'T', path:[40,2]}";
+        Map m(node.c_str());
+        ASSERT_TRUE(m.realized) << node;
+        EXPECT_EQ(c.addable, m->addable) << node;
+        EXPECT_EQ(c.clonable, m->clonable) << node;
+        EXPECT_EQ(c.removable, m->removable) << node;
+        EXPECT_EQ(c.movable, m->movable) << node;
+        EXPECT_EQ(c.ordered, m->ordered) << node;
+        EXPECT_EQ(c.writeperm, m->writeperm) << node;
+        EXPECT_EQ(c.canClone, m->canClone()) << node;
+        EXPECT_EQ(c.canRemove, m->canRemove()) << node;
+        ObjectMap* objects = m->getObjectMap();
+        ASSERT_NE(nullptr, objects) << node << ": no predicate, made at attach";
+        EXPECT_EQ(c.ordered, objects->isOrdered()) << node;
+        EXPECT_EQ(c.supportsMove, objects->supportsMove()) << node;
+        EXPECT_EQ(c.supportsRemove, objects->supportsRemove()) << node;
+        EXPECT_EQ(std::string(node).find("ro:1") != std::string::npos, objects->isReadOnly()) << node;
+    }
+}
+
+TEST_F(MapKinds, NumberKeysTakeTheirDefaultsForOtherValues)
+{
+    Map set("{type:'map', path:[1], autorefresh:500, refreshfilter:3, refetchonopen:2, getallcmd:9, maxobjs:10,"
+            " maxobjsmsg:'too many', fulltitle:'Full', autostart:1, logstyle:1, nonpublic:1, refetchonchange:1}");
+    ASSERT_TRUE(set.realized);
+    EXPECT_EQ(500u, set->autorefresh);
+    EXPECT_EQ(3u, set->refreshfilter);
+    EXPECT_EQ(2u, set->refetchonopen);
+    EXPECT_EQ(9u, set->getallcmd);
+    EXPECT_EQ(10u, set->maxobjs);
+    EXPECT_STREQ("too many", set->maxobjsmsg);
+    EXPECT_STREQ("Full", set->getFullTitle());
+    EXPECT_TRUE(set->autostart && set->logstyle && set->nonpublic && set->refetchonchange);
+
+    // An autostart map subscribes at update, connected or not.
+    set->update();
+    EXPECT_TRUE(set->getObjectMap()->isSubscribed());
+
+    Map other("{type:'map', path:[1], autorefresh:'a', getallcmd:[1], maxobjs:'m', maxobjsmsg:4, fulltitle:5}");
+    ASSERT_TRUE(other.realized);
+    EXPECT_EQ(0u, other->autorefresh);
+    EXPECT_EQ(0xFFFFFFFFu, other->getallcmd);
+    EXPECT_EQ(0u, other->maxobjs);
+    EXPECT_EQ(nullptr, other->maxobjsmsg);
+    EXPECT_EQ(nullptr, other->getFullTitle());
+}
+
+TEST_F(MapKinds, ListedAndContainerFollowThePredicate)
+{
+    struct Case {
+        const char* node;
+        bool listed;
+        bool containerAtAttach, containerAtUpdate;
+    };
+    const Case cases[] = {
+        {"{type:'map', title:'T', path:[1]}", true, true, true},
+        {"{type:'map', path:[1]}", false, true, true},
+        {"{type:'map', title:'T', path:[1], nonpublic:1}", false, true, true},
+        {"{type:'map', title:'T', path:[1], pred:{type:'fact'}}", true, false, true},
+        {"{type:'map', title:'T', path:[1], pred:{type:'number', value:1}}", false, false, false},
+    };
+    for (const Case& c : cases) {
+        Map m(c.node);
+        ASSERT_TRUE(m.realized) << c.node;
+        EXPECT_EQ(c.listed, m->isListed()) << c.node;
+        EXPECT_EQ(c.containerAtAttach, m->getObjectMap() != nullptr) << c.node;
+        m->update();
+        EXPECT_EQ(c.containerAtUpdate, m->getObjectMap() != nullptr) << c.node;
+    }
+}
+
+// ---- generic maps ------------------------------------------------------------
+
+const char* const GENERIC = "{type:'map', title:'Interface', path:[20,0], generic:'iface', typeon:'kind',"
+                            " c:[{type:'string', name:'name', id:'s10'}, {type:'number', name:'kind', id:'u5'}]}";
+
+TEST_F(MapKinds, FactoryPicksTheSubtypeByTheTypeSlot)
+{
+    Map parent(GENERIC);
+    ASSERT_TRUE(parent.realized);
+    EXPECT_EQ(parent.map, findGenericMap("iface"));
+    Map ether("{type:'map', title:'Ether', inherit:'iface', typevalue:1, c:[{type:'number', name:'mtu', id:'u20'}]}");
+    // An intermediate generic map of its own: its kinds are told by a second
+    // slot.
+    Map tunnel("{type:'map', title:'Tunnel', inherit:'iface', typevalue:0xFFFFFFFF, generic:'tunnel',"
+               " typeon:'mode', c:[{type:'number', name:'mode', id:'u6'}]}");
+    Map gre("{type:'map', title:'GRE', inherit:'tunnel', typevalue:3}");
+    ASSERT_TRUE(ether.realized && tunnel.realized && gre.realized);
+    ASSERT_EQ(2u, parent->getSubtypes().size());
+    Slot* kind = parent->getTypeOnSlot();
+    Slot* mode = tunnel->getTypeOnSlot();
+    ASSERT_TRUE(kind && mode);
+
+    struct Case {
+        int kind, mode; // -1: not in the message
+        CMap* made;
+    };
+    const Case cases[] = {
+        {1, -1, ether.map}, {3, 3, gre.map},     {7, 3, gre.map}, // the tunnel's own slot decides
+        {7, 8, parent.map}, {9, -1, parent.map},
+    };
+    MapObjectFactory* factory = parent->factory();
+    for (const Case& c : cases) {
+        nv::message msg;
+        if (c.kind >= 0)
+            msg.set(nv::u32_id(5), static_cast<uint32_t>(c.kind));
+        if (c.mode >= 0)
+            msg.set(nv::u32_id(6), static_cast<uint32_t>(c.mode));
+        IObject* object = factory->create(msg);
+        ASSERT_NE(nullptr, object);
+        object->addRef();
+        EXPECT_EQ(static_cast<CType*>(c.made), object->getCType()) << c.kind << " " << c.mode;
+        object->release();
+    }
+
+    // A new record of a subtype carries its kind in every ancestor's slot.
+    GenericObject* record = gre->create();
+    record->addRef();
+    EXPECT_EQ(3u, u32In(record, mode));
+    EXPECT_EQ(0u, u32In(record, kind)) << "an intermediate map writes no value of its own";
+    record->release();
+    record = ether->create();
+    record->addRef();
+    EXPECT_EQ(1u, u32In(record, kind));
+    // The subtype key: the parent's (none), then the four bytes of the value.
+    EXPECT_EQ(std::string("\x01\0\0\0", 4), text(record->getSubtype()));
+    EXPECT_EQ("", text(parent->subtypeKey(record)));
+    record->release();
+}
+
+TEST_F(MapKinds, ReadOnlyTypeSlotIsStillSent)
+{
+    Map parent("{type:'map', title:'I', path:[20,0], generic:'iface', typeon:'kind',"
+               " c:[{type:'number', name:'kind', id:'u5', or:1}, {type:'number', name:'other', id:'u6', or:1}]}");
+    Map ether("{type:'map', title:'Ether', inherit:'iface', typevalue:1}");
+    ASSERT_TRUE(parent.realized && ether.realized);
+    GenericObject* record = ether->create();
+    record->addRef();
+    nv::message msg;
+    ether->getPacker()->pack(msg, record);
+    EXPECT_TRUE(msg.has(nv::u32_id(5)));
+    EXPECT_EQ(1u, msg.getU32(nv::u32_id(5).key(), 0));
+    EXPECT_FALSE(msg.has(nv::u32_id(6))) << "other read-only slots stay unsent";
+    record->release();
+}
+
+TEST_F(MapKinds, SubtypeTestAndFilteredRows)
+{
+    Map parent(GENERIC);
+    Map ether("{type:'map', title:'Ether', inherit:'iface', typevalue:1}");
+    Map vlan("{type:'map', title:'VLAN', inherit:'iface', typevalue:2}");
+    ASSERT_TRUE(parent.realized && ether.realized && vlan.realized);
+    Slot* kind = parent->getTypeOnSlot();
+    struct Case {
+        uint32_t value;
+        bool parentTakes, etherTakes, vlanTakes;
+    };
+    const Case cases[] = {{1, true, true, false}, {2, true, false, true}, {5, false, false, false}};
+    for (const Case& c : cases) {
+        GenericObject* record = parent->create();
+        record->addRef();
+        *reinterpret_cast<uint32_t*>(record->bytes() + kind->offset) = c.value;
+        EXPECT_EQ(c.parentTakes, parent->isSubtypeRecord(record)) << c.value;
+        EXPECT_EQ(c.etherTakes, ether->isSubtypeRecord(record)) << c.value;
+        EXPECT_EQ(c.vlanTakes, vlan->isSubtypeRecord(record)) << c.value;
+        record->release();
+    }
+    // The derived maps show the parent's objects through filtered maps.
+    ASSERT_NE(nullptr, parent->getObjectMap());
+    ether->update();
+    EXPECT_EQ(parent->getObjectMap(), ether->getObjectMap());
+    EXPECT_NE(nullptr, ether->getFilteredMap());
+}
+
+TEST_F(MapKinds, DerivedMapWithoutParentContainerGetsNone)
+{
+    Map parent("{type:'map', title:'P', path:[1], generic:'g', typeon:'k', pred:{type:'number', value:1},"
+               " c:[{type:'number', name:'k', id:'u1'}]}");
+    Map child("{type:'map', title:'C', inherit:'g', typevalue:4}");
+    ASSERT_TRUE(parent.realized && child.realized);
+    EXPECT_EQ(nullptr, parent->getObjectMap());
+    child->update();
+    EXPECT_EQ(nullptr, child->getObjectMap());
+    EXPECT_EQ(nullptr, child->getFilteredMap());
+}
+
+TEST_F(MapKinds, AddTypesOfferAChoiceOnlyBetweenSeveralKinds)
+{
+    struct Case {
+        const char* parentKeys;
+        const char* firstKeys;
+        const char* secondKeys;
+        std::vector<std::string> offered;
+    };
+    const Case cases[] = {
+        {"", "", "", {"Interface", "Ether", "VLAN"}},
+        {"nonaddable:1,", "", "", {"Ether", "VLAN"}},
+        // One kind alone needs no choice.
+        {"nonaddable:1,", "", "nonaddable:1,", {}},
+        {"nonaddable:1,", "pred:{type:'number', value:1},", "", {}},
+        {"", "ro:1,", "nonaddable:1,", {}},
+    };
+    for (const Case& c : cases) {
+        std::string p = std::string(GENERIC).insert(1, c.parentKeys);
+        std::string first = std::string("{") + c.firstKeys + "type:'map', title:'Ether', inherit:'iface', typevalue:1}";
+        std::string second =
+            std::string("{") + c.secondKeys + "type:'map', title:'VLAN', inherit:'iface', typevalue:2}";
+        Map parent(p.c_str());
+        Map a(first.c_str());
+        Map b(second.c_str());
+        ASSERT_TRUE(parent.realized && a.realized && b.realized) << p;
+        vector<AddableType> kinds;
+        parent->factory()->addableTypes(kinds);
+        std::vector<std::string> titles;
+        for (uint32_t i = 0; i < kinds.size(); ++i)
+            titles.push_back(text(kinds[i].title));
+        EXPECT_EQ(c.offered, titles) << c.parentKeys << " | " << c.firstKeys << " | " << c.secondKeys;
+        // Each variant makes a record of its kind.
+        vector<IObjectFactory::Listed> listed;
+        parent->factory()->listTypes(listed);
+        ASSERT_EQ(kinds.size(), listed.size());
+        for (uint32_t i = 0; i < listed.size(); ++i) {
+            IObject* made = parent->factory()->createByType(listed[i].typeValue);
+            made->addRef();
+            EXPECT_EQ(static_cast<CType*>(kinds[i].map), made->getCType());
+            made->release();
+        }
+    }
+}
+
+TEST_F(MapKinds, UnusableGenericDescriptorsRefuseTheMap)
+{
+    struct Case {
+        const char* first;  // read and kept first (may be null)
+        const char* second; // the map under test
+        const char* line;
+    };
+    const Case cases[] = {
+        {nullptr, "{type:'map', inherit:'nowhere'}", "no generic map <nowhere> to inherit from\nASSERT in gen/type:"},
+        {nullptr, "{type:'map', generic:'me', typeon:'k', inherit:'me', c:[{type:'number', name:'k', id:'u1'}]}",
+         "map <me> inherits from itself\nASSERT in gen/type:"},
+        // The type slot must hold a 4-byte number: a text or a missing slot
+        // would be overrun by the factory's u32.
+        {nullptr, "{type:'map', path:[1], generic:'g', typeon:'n', c:[{type:'string', name:'n', id:'s1'}]}",
+         "no number slot <n> for typeon\nASSERT in gen/type:"},
+        {nullptr, "{type:'map', path:[1], typeon:'missing', c:[{type:'string', name:'n', id:'s1'}]}",
+         "<n> 0\nno number slot <missing> for typeon\nASSERT in gen/type:"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        const unsigned int before = refusedDescriptorCount();
+        Map m(c.second);
+        EXPECT_FALSE(m.realized) << c.second;
+        EXPECT_EQ(before + 1, refusedDescriptorCount()) << c.second;
+        EXPECT_TRUE(log.contains(c.line)) << log.text();
+        EXPECT_EQ(nullptr, findGenericMap("me")) << "a refused map is not inherited from";
+        EXPECT_EQ(nullptr, findGenericMap("g"));
+    }
+}
+
+TEST_F(MapKinds, FirstMapKeepsAGenericName)
+{
+    LogCapture log;
+    CMap* first = static_cast<CMap*>(createType(Descriptor(GENERIC).root()));
+    CMap* second = static_cast<CMap*>(createType(Descriptor(GENERIC).root()));
+    EXPECT_EQ(first, findGenericMap("iface"));
+    delete second;
+    EXPECT_EQ(first, findGenericMap("iface")) << "the second leaves the registry alone";
+    delete first;
+    EXPECT_EQ(nullptr, findGenericMap("iface"));
+    EXPECT_FALSE(log.contains("could not unregister"));
+    // "generic" without "typeon" registers nothing.
+    Map plain("{type:'map', generic:'lonely'}");
+    EXPECT_EQ(nullptr, findGenericMap("lonely"));
+}
+
+// ---- the pane ------------------------------------------------------------------
+
+class RecordingPane : public IMapPane {
+public:
+    void addColumn(IColumnData*, const string& label, uint32_t, const string&, bool, FilterFactory*, bool) override
+    {
+        calls.push_back("column " + text(label));
+    }
+    void setMap(IGenericMap* map) override
+    {
+        shown = map;
+        calls.push_back("map");
+    }
+    void setTreeMode(bool on) override { calls.push_back(on ? "tree" : "flat"); }
+    void setLogStyle() override { calls.push_back("log"); }
+    void setEditable(bool edit, bool remove) override
+    {
+        calls.push_back(std::string("editable ") + (edit ? "1" : "0") + (remove ? "1" : "0"));
+    }
+    std::vector<std::string> calls;
+    IGenericMap* shown = nullptr;
+};
+
+TEST_F(MapKinds, PaneGetsMapModeAndColumnsInSlotOrder)
+{
+    Map parent("{type:'map', title:'Interface', path:[20,0], generic:'iface', typeon:'kind', logstyle:1,"
+               " c:[{type:'string', name:'name', id:'s10'}, {type:'number', name:'kind', id:'u5'}]}");
+    Map ether("{type:'map', title:'Ether', inherit:'iface', typevalue:1}");
+    ASSERT_TRUE(parent.realized && ether.realized);
+    ether->update();
+    RecordingPane pane;
+    ether->fillPane(&pane);
+    // The tree mode is the generic map's own (it has the type slot).
+    std::vector<std::string> expected = {"map", "column name", "column kind"};
+    EXPECT_EQ(expected, pane.calls);
+    EXPECT_EQ(static_cast<IGenericMap*>(ether->getFilteredMap()), pane.shown);
+
+    RecordingPane logPane;
+    parent->fillPane(&logPane);
+    expected = {"map", "tree", "log", "column name", "column kind"};
+    EXPECT_EQ(expected, logPane.calls);
+
+    Map hidden("{type:'map', title:'H', path:[1], nonpublic:1, c:[{type:'string', name:'n', id:'s1'}]}");
+    RecordingPane none;
+    hidden->fillPane(&none);
+    EXPECT_TRUE(none.calls.empty());
+}
+
+} // namespace
