@@ -7,6 +7,8 @@ zv_add_sources(api
     map_views.cpp
     object_map.cpp
     object_holder.cpp
+    object_row_info.cpp
     object_map_edits.cpp
     ordered_object_map.cpp
-    session_services.cpp)
+    session_services.cpp
+    table_data.cpp)

@@ -3,6 +3,7 @@
 // tables set.
 #include "api/container/id_snapshot_iterator.h"
 #include "api/container/object_map.h"
+#include "api/container/object_row_info.h"
 #include "api/packer/ipacker.h"
 #include "kwt/model/ienum.h"
 #include "kwt/table/row_info.h"
@@ -104,22 +105,7 @@ string ObjectMap::getEmptyMessage(bool* offerShowAll)
     return errorText;
 }
 
-// Flags, icon and colour from the object; the icon is greyed when the
-// packer's enable flag (tag 1) is off.
-void ObjectMap::getRowInfo(IObject* object, RowInfo& info)
-{
-    vector<IFlag*> flags;
-    object->getFlags(flags);
-    for (uint32_t i = 0; i < flags.size(); ++i)
-        info.flags.add(Reference<IFlag>(flags[i]));
-    info.icon = object->getIcon();
-    info.textColor = object->getColor();
-    uint8_t enabled = 1;
-    IPacker* packer = object->getPacker();
-    if (packer && packer->hasUnpackField(FIELD_TAG_ENABLED))
-        packer->getValue(FIELD_TAG_ENABLED, object, &enabled);
-    info.iconEnabled = enabled ? 1 : 0;
-}
+void ObjectMap::getRowInfo(IObject* object, RowInfo& info) { fillRowInfo(object, info); }
 
 string ObjectMap::getComment(IObject* object)
 {

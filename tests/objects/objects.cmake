@@ -1,6 +1,7 @@
 # In the Windows builds the slots' real views are placed on a board.
 set(zv_object_core_sources field_packer_test.cpp packer_object_test.cpp test_type.cpp slot_core_test.cpp
     condition_packer_test.cpp predicate_test.cpp ctype_test.cpp service_test.cpp value_slots_test.cpp
+    cmap_test.cpp
     ../peer/descriptor_text.cpp
     slot_factory_test.cpp)
 set(zv_object_core_libs "")
@@ -27,7 +28,7 @@ zv_support(NAME zv_support_object_maps GTEST
     LIBS zv_support_net zv_support_peer)
 
 zv_test(NAME object_map_test PURE
-    SOURCES object_map_test.cpp
+    SOURCES object_map_test.cpp table_data_test.cpp
     LAYERS foundation api
     LIBS zv_support_object_maps)
 
