@@ -188,10 +188,18 @@ std::string DescriptorWriter::slot(const std::string& k, const std::string& name
 {
     const std::string head = "{type:" + quoted(k) + ",name:" + quoted(name) + ",title:" + quoted(capitalised(name));
     auto with = [&](char letter, const std::string& extra = std::string()) {
+        if (current && (letter == 's' || letter == 'u' || letter == 'b' || letter == 'q'))
+            current->fields.push_back(TableField{letter, field});
         return head + ",id:" + quoted(fieldId(letter, field)) + extra + "}";
     };
-    if (k == "enable" || k == "active" || k == "invalid" || k == "dynamic" || k == "preset" || k == "comment")
+    if (k == "enable" || k == "active" || k == "invalid" || k == "dynamic" || k == "preset" || k == "comment") {
+        if (current) {
+            current->enable = current->enable || k == "enable";
+            current->dynamic = current->dynamic || k == "dynamic";
+            current->comment = current->comment || k == "comment";
+        }
         return "{type:" + quoted(k) + "}";
+    }
     if (k == "string" || k == "secret" || k == "password" || k == "script" || k == "version" || k == "packet")
         return with('s', below(2) ? ",def:'none'" : ",max:64");
     if (k == "multilinestring")
@@ -273,10 +281,34 @@ std::string DescriptorWriter::type(bool first, uint32_t serviceSerial, uint32_t 
     if (map)
         ++made.mapTypes;
     const std::string word = words[below(sizeof words / sizeof words[0])];
+    // Above the fixed tables (20 interfaces, 60 items).
+    const uint32_t pathHead = 100 + serviceSerial % 4000;
     std::string out = "{type:" + quoted(map ? "map" : "item") +
                       ",title:" + quoted(capitalised(word) + " " + std::to_string(index + 1)) +
-                      ",name:" + quoted(capitalised(word)) + ",path:[" + std::to_string(30 + serviceSerial % 4000) +
-                      "," + std::to_string(index) + "],nameval:'name'";
+                      ",name:" + quoted(capitalised(word)) + ",path:[" + std::to_string(pathHead) + "," +
+                      std::to_string(index) + "],nameval:'name'";
+    current = nullptr;
+    if (map) {
+        // The table's rules follow from the serials alone, so that the
+        // random stream (and so every file) stays as it was.
+        TableSpec spec;
+        spec.path = {pathHead, index};
+        const uint32_t n = serviceSerial * 3 + index;
+        spec.ordered = n % 3 != 0;
+        spec.movable = spec.ordered && n % 2 == 0;
+        spec.addable = n % 7 != 0;
+        spec.name = word;
+        // A few rows mostly, a few hundred now and then.
+        spec.rows = n % 40 == 0 ? 200 + n % 150 : 3 + (n * 37) % 40;
+        if (!spec.ordered)
+            out += ",ordered:0";
+        if (spec.movable)
+            out += ",nonmovable:0";
+        if (!spec.addable)
+            out += ",nonaddable:1";
+        specs.push_back(spec);
+        current = &specs.back();
+    }
     if (below(5) == 0)
         out += ",pred:" + predicate(below(2) == 0);
     std::vector<std::string> slots;
@@ -284,11 +316,15 @@ std::string DescriptorWriter::type(bool first, uint32_t serviceSerial, uint32_t 
     slots.push_back("{type:'string',name:'name',title:'Name',id:" + quoted(fieldId('s', field)) + "}");
     // A condition on a bool slot of its own, governing a later slot, its
     // colour and the type's highlight.
+    if (current)
+        current->fields.push_back(TableField{'b', field});
     slots.push_back("{type:'bool',name:'shown',title:'Shown',id:" + quoted(fieldId('b', field)) + "}");
     slots.push_back("{type:'cond',name:'whenShown',c:[{on:'shown',pred:{type:'bool',value:1}}]}");
     slots.push_back("{type:'cond',name:'whenOther',hide:1,oron:'whenShown',c:[{on:'kind',pred:{type:'number',"
                     "value:[1,3]}},{pred:" +
                     predicate(below(2) == 0) + "}]}");
+    if (current)
+        current->fields.push_back(TableField{'u', field});
     slots.push_back("{type:'number',name:'kind',title:'Kind',id:" + quoted(fieldId('u', field)) + ",on:'whenShown'}");
     slots.push_back("{type:'number',name:'parent',id:" + quoted(fieldId('u', field)) + ",hide:1}");
     const uint32_t count = 6 + below(20);
@@ -316,6 +352,7 @@ std::string DescriptorWriter::type(bool first, uint32_t serviceSerial, uint32_t 
                ",'1':" + std::to_string(50 + below(20)) + ",'0x3':" + std::to_string(70 + below(20)) + "}";
     if (below(3) == 0)
         out += ",treeon:'parent'";
+    current = nullptr;
     return out + "}";
 }
 
@@ -346,8 +383,24 @@ std::string DescriptorWriter::service()
 
 std::string DescriptorWriter::interfacesService()
 {
-    ++made.services;
-    ++made.mapTypes;
+    made.services += 2;
+    made.mapTypes += 2;
+    TableSpec interfaces;
+    interfaces.path = {20, 0};
+    interfaces.enable = interfaces.dynamic = interfaces.comment = true;
+    interfaces.name = "ether";
+    interfaces.nameField = 0x10;
+    interfaces.fields = {{'u', 0x12}, {'q', 0x13}};
+    interfaces.interfaces = true;
+    specs.push_back(interfaces);
+    // The table `fill` makes rows for: name s10, number u11.
+    TableSpec items;
+    items.path = {60, 0};
+    items.name = "item";
+    items.nameField = 0x10;
+    items.fields = {{'u', 0x11}};
+    items.rows = 20;
+    specs.push_back(items);
     return "{name:'Interfaces',title:'Interface List',prio:100,icon:12,c:[\n"
            "{type:'map',title:'Interface',name:'Interface',nameval:'name',path:[20,0],c:[\n"
            "{type:'enable'},\n"
@@ -358,7 +411,11 @@ std::string DescriptorWriter::interfacesService()
            "{type:'cond',name:'counting',c:[{on:'invalid',pred:{type:'bool',value:0}}]},\n"
            "{type:'comment'},\n"
            "{type:'bigbytes',name:'bytes',title:'Bytes',id:'q13',on:'counting'},\n"
-           "{type:'bigbitchangerate',name:'rate',title:'Rate',value:'bytes',on:'counting'}]}]}";
+           "{type:'bigbitchangerate',name:'rate',title:'Rate',value:'bytes',on:'counting'}]}]},\n"
+           "{name:'Items',title:'Item List',prio:105,c:[\n"
+           "{type:'map',title:'Item',name:'Item',nameval:'name',path:[60,0],c:[\n"
+           "{type:'string',name:'name',title:'Name',id:'s10'},\n"
+           "{type:'number',name:'number',title:'Number',id:'u11'}]}]}";
 }
 
 std::string DescriptorWriter::file(size_t bytes, const std::string& first)
@@ -371,11 +428,13 @@ std::string DescriptorWriter::file(size_t bytes, const std::string& first)
         const DescriptorCounts before = made;
         const uint32_t serialBefore = serial;
         const size_t keywordBefore = nextKeyword;
+        const size_t specsBefore = specs.size();
         const std::string next = service();
         if (any && out.size() + next.size() / 2 + 4 > bytes) {
             made = before;
             serial = serialBefore;
             nextKeyword = keywordBefore;
+            specs.resize(specsBefore);
             break;
         }
         out += (any ? ",\n" : "") + next;

@@ -10,6 +10,9 @@
 
 #include <random>
 #include <string>
+#include <vector>
+
+#include "tests/peer/table_spec.h"
 
 namespace peer {
 
@@ -24,13 +27,16 @@ public:
     // whose names the client takes as add-on names.
     DescriptorWriter(std::mt19937& rng, size_t addons) : rng(rng), addons(addons) {}
 
-    // The "Interfaces" service: the list of the device's interfaces.
+    // The "Interfaces" service: the list of the device's interfaces; then
+    // the "Items" service over the table that `fill` makes rows for.
     std::string interfacesService();
     // A file of service nodes: "[" services "]", at least bytes long (the
     // first service may be given, e.g. the Interfaces one).
     std::string file(size_t bytes, const std::string& first = std::string());
 
     const DescriptorCounts& counts() const { return made; }
+    // One entry per map type written, in writing order.
+    const std::vector<TableSpec>& tables() const { return specs; }
 
 private:
     std::string service();
@@ -42,6 +48,8 @@ private:
     std::mt19937& rng;
     size_t addons;
     DescriptorCounts made;
+    std::vector<TableSpec> specs;
+    TableSpec* current = nullptr; // the map type being written, if any
     uint32_t serial = 0;
     // The next keyword of the vocabulary to use: every file walks on where
     // the last type stopped, so the whole vocabulary appears.

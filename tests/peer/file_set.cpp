@@ -90,6 +90,7 @@ void FileSet::generate(uint32_t seed, size_t count)
         put("d" + std::to_string(i) + ".jg", Bytes(text.begin(), text.end()), "7.1");
     }
     made = writer.counts();
+    tables = writer.tables();
     static const char* const sheets[] = {"icons.png", "icons24.png", "icons32.png"};
     for (size_t s = 0; s < 3; ++s) {
         // Sheet-like bytes: a signature, then rows that repeat with noise.

@@ -51,8 +51,11 @@ public:
         files.clear();
         gzipForms.clear();
         made = DescriptorCounts();
+        tables.clear();
     }
     const DescriptorCounts& generated() const { return made; }
+    // The tables of the generated set's map types.
+    const std::vector<TableSpec>& generatedTables() const { return tables; }
     // Writes what a client fetches into the folder: "<name>.gz" for every
     // file served compressed, the sheets as they are; false when a file
     // cannot be written.
@@ -79,6 +82,7 @@ private:
     const Bytes& gzipForm(const std::string& name, const GzipSwitches& gz) const;
     mutable std::map<std::string, GzipForm> gzipForms;
     DescriptorCounts made;
+    std::vector<TableSpec> tables;
 };
 
 Bytes gzipBytes(const Bytes& content, const GzipSwitches& gz);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "foundation/message.h"
+#include "tests/peer/generated_tables.h"
 #include "tests/peer/hex.h"
 #include "tests/peer/script.h"
 #include "tests/peer/table_control.h"
@@ -87,6 +88,7 @@ const Session::Verb Session::VERBS[] = {
     {"counters", "", &Session::onCounters},
     {"resetcounters", "", &Session::onResetCounters},
     {"loginreply", "KEY VALUE", &Session::onLoginReply},
+    {"tables", "", &Session::onTables},
 };
 
 bool Session::command(const std::string& line)
@@ -152,6 +154,8 @@ bool Session::onSet(const std::string&, std::istringstream& in)
 {
     std::string key, value;
     in >> key >> value;
+    if (key == "ticker")
+        return setTicker(in, value);
     bool known =
         setBehaviour(behaviour, key, value) || setSideSwitch(sides, key, value) || fileServer.setSwitch(key, value);
     reply(known ? "ok" : "error " + key);
@@ -362,7 +366,10 @@ bool Session::onFileSet(const std::string&, std::istringstream& in)
                                   count.empty() ? 60 : strtoul(count.c_str(), nullptr, 10));
     else
         ok = false;
-    // A generated set also tells its service nodes and map types.
+    // A generated set also tells its service nodes and map types, and the
+    // device keeps a table for each map type.
+    if (ok && how == "generate")
+        makeGeneratedTables(tables, fileServer.files.generatedTables());
     std::string counts;
     if (ok && how == "generate")
         counts = " " + std::to_string(fileServer.files.generated().services) + " " +
@@ -406,8 +413,63 @@ bool Session::onLoginReply(const std::string&, std::istringstream& in)
     return true;
 }
 
+bool Session::onTables(const std::string&, std::istringstream&)
+{
+    std::vector<std::string> lines = listGeneratedTables(tables, fileServer.files.generatedTables());
+    reply("tables " + std::to_string(lines.size()));
+    for (const std::string& line : lines)
+        reply(line);
+    return true;
+}
+
+// "set ticker PATH MS" (MS 0 stops it): only a generated table has counters
+// the device knows of.
+bool Session::setTicker(std::istringstream& in, const std::string& pathText)
+{
+    long ms = -1;
+    in >> ms;
+    Path path;
+    std::stringstream parts(pathText);
+    std::string part;
+    while (std::getline(parts, part, ','))
+        path.push_back(static_cast<uint32_t>(strtoul(part.c_str(), nullptr, 0)));
+    const TableSpec* spec = nullptr;
+    for (const TableSpec& s : fileServer.files.generatedTables())
+        if (s.path == path)
+            spec = &s;
+    if (!spec || ms < 0 || ms > 3600000) {
+        reply("error ticker");
+        return true;
+    }
+    for (size_t i = 0; i < tickers.size(); ++i)
+        if (tickers[i].spec.path == path)
+            tickers.erase(tickers.begin() + static_cast<long>(i));
+    if (ms > 0) {
+        Ticker t;
+        t.spec = *spec;
+        t.period = std::chrono::milliseconds(ms);
+        t.next = Clock::now() + t.period;
+        tickers.push_back(t);
+    }
+    reply("ok");
+    return true;
+}
+
+void Session::runTickers(Clock::time_point now)
+{
+    for (Ticker& t : tickers) {
+        if (now < t.next)
+            continue;
+        t.next = now + t.period;
+        std::vector<nv::message> notes;
+        advanceCounters(tables, t.spec, ++t.ticks, notes);
+        sendToClient(notes);
+    }
+}
+
 void Session::checkWait(Clock::time_point now)
 {
+    runTickers(now);
     if (wait.what.empty())
         return;
     size_t have = wait.what == "bytes"      ? received.size()
@@ -424,7 +486,14 @@ void Session::checkWait(Clock::time_point now)
     }
 }
 
-Clock::time_point Session::nextDeadline() const { return wait.what.empty() ? Clock::time_point::max() : wait.deadline; }
+Clock::time_point Session::nextDeadline() const
+{
+    Clock::time_point due = wait.what.empty() ? Clock::time_point::max() : wait.deadline;
+    for (const Ticker& t : tickers)
+        if (t.next < due)
+            due = t.next;
+    return due;
+}
 
 void Session::accept(int listenerFd)
 {

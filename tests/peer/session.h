@@ -70,6 +70,8 @@ private:
     bool onCounters(const std::string& verb, std::istringstream& in);
     bool onResetCounters(const std::string& verb, std::istringstream& in);
     bool onLoginReply(const std::string& verb, std::istringstream& in);
+    bool onTables(const std::string& verb, std::istringstream& in);
+    bool setTicker(std::istringstream& in, const std::string& path);
     void reply(const std::string& line);
     Link* newest();
     void onFrame(Link& link, uint32_t channel, const uint8_t* data, size_t length);
@@ -107,6 +109,15 @@ private:
     size_t accepted = 0;
     size_t closedByClient = 0;
     Wait wait;
+    // "set ticker PATH MS": the generated table whose counters advance.
+    struct Ticker {
+        TableSpec spec;
+        std::chrono::milliseconds period{0};
+        Clock::time_point next;
+        uint32_t ticks = 0;
+    };
+    std::vector<Ticker> tickers;
+    void runTickers(Clock::time_point now);
 };
 
 } // namespace peer

@@ -1,0 +1,33 @@
+#pragma once
+// What the device keeps for one map type of its generated descriptors: the
+// table's path and kind, its rules (adding, moving), its typed fields and
+// how many rows to fill it with. The descriptor writer records one per map
+// type it writes; the standing device makes the tables from them.
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+namespace peer {
+
+struct TableField {
+    char letter; // the id's type letter: 's', 'u', 'b' or 'q'
+    uint32_t id;
+};
+
+struct TableSpec {
+    std::vector<uint32_t> path;
+    bool ordered = true;
+    bool addable = true;
+    bool movable = false;
+    bool enable = false;  // STD_DISABLED
+    bool dynamic = false; // STD_DYNAMIC
+    bool comment = false; // STD_DESCR
+    std::string name;     // rows are named name + number
+    uint32_t nameField = 1;
+    std::vector<TableField> fields; // besides the name
+    uint32_t rows = 0;
+    bool interfaces = false; // ether1-ether8 and two vlans instead
+};
+
+} // namespace peer
