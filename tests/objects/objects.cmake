@@ -1,12 +1,12 @@
 # In the Windows builds the slots' real views are placed on a board.
 set(zv_object_core_sources field_packer_test.cpp packer_object_test.cpp test_type.cpp slot_core_test.cpp
     condition_packer_test.cpp predicate_test.cpp ctype_test.cpp service_test.cpp value_slots_test.cpp
-    cmap_test.cpp
+    cmap_test.cpp cmap_device_test.cpp
     ../peer/descriptor_text.cpp
     slot_factory_test.cpp)
-set(zv_object_core_libs "")
+set(zv_object_core_libs zv_support_object_maps)
 if(ZV_WINDOWS)
-    set(zv_object_core_libs zv_support_gui)
+    list(APPEND zv_object_core_libs zv_support_gui)
 endif()
 zv_test(NAME object_core_test PURE
     SOURCES ${zv_object_core_sources}
