@@ -18,12 +18,30 @@ public:
     virtual void addDestroyListener(EventListener* listener) = 0;
 };
 
-// Makes a window for an object on request (the "wlan-" producers).
+// Makes a window on request; the host's window manager tells producers
+// apart by type and subtype (and an id, for producers that answer their
+// kind's cast with one). The table after the destructors follows the
+// order the host's documentation gives: create, an operation answering
+// 0, the window type, the window subtype, an operation answering -1.
 class IWindowProducer : public virtual IBase {
 public:
     ~IWindowProducer() override {}
-    virtual IWindow* createWindow() = 0;
-    virtual string getName() = 0;
+    // The new window's counted base.
+    virtual IBase* create() = 0;
+    virtual int answersZero() { return 0; }
+    virtual string windowType() = 0;
+    virtual string windowSubtype() = 0;
+    virtual int answersMinusOne() { return -1; }
+};
+
+// A producer for one object answers cast(PRODUCER_OF_OBJECT) with this
+// interface, whose one more operation gives the object's id: windows of
+// the same type and subtype for other objects are other windows.
+const unsigned int PRODUCER_OF_OBJECT = 110;
+class IObjectWindowProducer : public IWindowProducer {
+public:
+    ~IObjectWindowProducer() override {}
+    virtual unsigned int id() = 0;
 };
 
 class ITablePane : public IWindow {};

@@ -75,8 +75,9 @@ class ProbeProducer : public IWindowProducer {
 public:
     ProbeProducer() { ++liveObjects; }
     ~ProbeProducer() override { --liveObjects; }
-    IWindow* createWindow() override { return createToolbar(true); }
-    string getName() override { return string("probe-tools"); }
+    IBase* create() override { return createToolbar(true); }
+    string windowType() override { return string("probe-"); }
+    string windowSubtype() override { return string("tools"); }
 };
 
 class ProbeState : public IPersistent {

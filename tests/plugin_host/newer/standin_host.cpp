@@ -150,6 +150,7 @@ struct Host {
     std::vector<ContainerRecord> containers;
     std::map<std::string, IObjectMap*> pathMaps; // getObjectMap's, by path text
     std::map<IWindow*, int> windowNumbers;
+    std::map<IBase*, IWindow*> windowBases; // each window by its counted base
     int destroyedWindows = 0;
     std::vector<void*> iconModules;   // the module of every icon request
     std::vector<CType*> serviceTypes; // types added to a service
@@ -584,6 +585,7 @@ template <class Kind> Kind* newWindow(const std::string& heading)
     w->addRef();
     h.held.push_back(w);
     host().windowNumbers[w] = w->number;
+    host().windowBases[w] = w;
     return w;
 }
 
@@ -893,7 +895,8 @@ CMap& CMap::generic(const char* name, const char* slot)
     recordOf(this).lines.push_back("generic " + quoted(name) + " on " + quoted(slot));
     return *this;
 }
-IBase* CMap::create() { return nullptr; }
+// The map's own window (a table window of its objects).
+IBase* CMap::create() { return newWindow<IWindow>("window of map " + quoted(recordOf(this).factoryName.c_str())); }
 IObjectMap* CMap::createContainer() { return newContainer("map " + quoted(recordOf(this).factoryName.c_str()), this); }
 CItem& CItem::path(const unsigned int* handlers)
 {
@@ -1695,11 +1698,18 @@ IWindow* openWindow(IWindowProducer* producer, IWindow* parent)
     host().handlerLog += std::string("openWindow ") + (producer ? "producer" : "none") + "\n";
     if (!producer)
         return nullptr;
-    // The producer's window, shown under the parent.
-    IWindow* made = producer->createWindow();
+    // The producer's window, shown under the parent; the window manager
+    // knows it by type, subtype and, for a producer of an object, its id.
+    IBase* base = producer->create();
+    auto found = host().windowBases.find(base);
+    IWindow* made = found == host().windowBases.end() ? nullptr : found->second;
+    std::string identity =
+        quoted((std::string(producer->windowType().c_str()) + producer->windowSubtype().c_str()).c_str());
+    if (void* ofObject = producer->cast(PRODUCER_OF_OBJECT))
+        identity += " id " + std::to_string(static_cast<IObjectWindowProducer*>(ofObject)->id());
     if (WindowRecord* r = recordOfWindow(made)) {
         int parentNumber = windowNumber(parent);
-        r->lines.push_back("opened by " + quoted(producer->getName().c_str()) +
+        r->lines.push_back("opened by " + identity +
                            (parentNumber ? " under window " + std::to_string(parentNumber) : std::string()));
     }
     if (made)
