@@ -6,6 +6,7 @@ set(ZV_WAVOR4_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/alignment_types.cpp
     ${CMAKE_CURRENT_LIST_DIR}/card_facts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connect_list.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/packets_producer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plugin_constructor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scan_list_convertor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scan_types.cpp
