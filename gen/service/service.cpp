@@ -14,6 +14,7 @@
 #include "gen/slots/descriptor_keys.h"
 #include "gen/type/create_type.h"
 #include "gen/type/ctype.h"
+#include "gen/type/table_window_fill.h"
 #include "kwt/model/object_provider.h"
 #include "views/skin.h"
 
@@ -100,14 +101,60 @@ IWindow* ServiceEntry::createWindow()
 {
     if (disabled || !predicateHolds())
         return nullptr;
-    // The form road: the first titled type that gives a window of its own.
+    uint32_t listed = 0;
+    for (uint32_t i = 0; i < types.size(); ++i)
+        if (types[i]->isListed())
+            ++listed;
+    // The paged window of a selector service is not built yet: its first
+    // listed table opens instead.
+    if (selector) {
+        for (uint32_t i = 0; i < types.size(); ++i)
+            if (types[i]->isListed())
+                return types[i]->open(false);
+        return nullptr;
+    }
+    if (listed > 0 && types[0]->isListed())
+        return tableWindow(listed);
+    // The form road: the first titled type that gives a window of its own,
+    // unless a listed table comes first.
     for (uint32_t i = 0; i < types.size(); ++i) {
-        if (!types[i]->getTitle() || types[i]->isListed())
+        if (!types[i]->getTitle())
             continue;
+        if (types[i]->isListed())
+            return tableWindow(listed);
         if (IWindow* window = types[i]->open(false))
             return window;
     }
     return nullptr;
+}
+
+// One table window for the service's types: with more than one listed
+// type, a tab for each (a type whose skin entry is hidden gets none); every
+// type fills the current pane (tables) or adds to the window.
+IWindow* ServiceEntry::tableWindow(uint32_t listed)
+{
+    Skin* global = currentSkin();
+    Skin* own = skin ? skin : global;
+    const bool tabbed = listed > 1;
+    ITableWindowFill* window = nullptr;
+    for (uint32_t i = 0; i < types.size(); ++i) {
+        CType* type = types[i];
+        if (type->isHidden())
+            continue;
+        Skin* entry = type->getTitle() ? own->lookup(string(type->getTitle())) : global;
+        if (!window) {
+            window = makeTableWindow(entry->titleOr(textOr(title)), tabbed);
+            if (!window)
+                return nullptr;
+        }
+        if (tabbed && type->isListed()) {
+            if (entry->hidden)
+                continue;
+            window->addPane(entry->nameOr(textOr(type->getTitle())));
+        }
+        type->attachToWindow(window->getWindow());
+    }
+    return window ? window->getWindow() : nullptr;
 }
 
 void ServiceEntry::start()

@@ -65,6 +65,7 @@ public:
 private:
     void addLauncherEntry();
     bool predicateHolds();
+    IWindow* tableWindow(uint32_t listed);
 };
 
 // A window producer of one type of a service, for the window manager.

@@ -20,6 +20,7 @@
 #include "gen/slots/slot.h"
 #include "gen/type/descriptor_error.h"
 #include "gen/type/generic_object.h"
+#include "gen/type/table_window_fill.h"
 #include "views/skin.h"
 #include "views/slot_ref.h"
 
@@ -85,12 +86,6 @@ private:
     CMap* map;
 };
 
-MapWindowOpener& opener()
-{
-    static MapWindowOpener hook = nullptr;
-    return hook;
-}
-
 bool skinHidden(Skin* entry) { return entry && entry->hidden; }
 
 // The skin's command entry of the name is hidden.
@@ -103,13 +98,6 @@ bool commandHidden(Skin* entry, const char* command)
 }
 
 } // namespace
-
-MapWindowOpener setMapWindowOpener(MapWindowOpener hook)
-{
-    MapWindowOpener previous = opener();
-    opener() = hook;
-    return previous;
-}
 
 CMap* findGenericMap(const char* name)
 {
@@ -514,13 +502,19 @@ string CMap::newName(const string& prefix)
 
 IWindow* CMap::open(bool)
 {
-    if (!predicateHolds() || nonpublic || !opener())
+    if (!predicateHolds() || nonpublic)
         return nullptr;
     const char* text = fulltitle ? fulltitle : getTitle();
     const string fallback(text ? text : "");
     Skin* entry = getSkin();
-    return opener()(this, entry ? entry->titleOr(fallback) : fallback);
+    ITableWindowFill* window = makeTableWindow(entry ? entry->titleOr(fallback) : fallback, false);
+    if (!window)
+        return nullptr;
+    fillPane(window);
+    return window->getWindow();
 }
+
+void CMap::attachToWindow(IWindow* window) { fillPane(tableWindowFill(window)); }
 
 void CMap::fillPane(IMapPane* pane)
 {

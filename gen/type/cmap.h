@@ -116,7 +116,12 @@ public:
     void release() override;
     bool isListed() override;
     string newName(const string& prefix) override;
+    // A table window (through the window layer's maker) filled with this
+    // map; null when the predicate is false, the map is nonpublic or no
+    // window layer makes table windows.
     IWindow* open(bool flag) override;
+    // Fills the current pane of a table window.
+    void attachToWindow(IWindow* window) override;
     bool canClone() override { return isAddable() && clonable; }
     bool canRemove() override { return isAddable() || removable; }
     IObject* newObject() override;
@@ -178,9 +183,3 @@ CMap* findGenericMap(const char* name);
 
 // The kind reader "map" of createType.
 CType* readMapType(const JSNode* node);
-
-// Opens a table window for a map: a hook the window layer installs, so that
-// the engine stays free of windows. Without one nothing opens. Answers the
-// previous hook.
-typedef IWindow* (*MapWindowOpener)(CMap* map, const string& title);
-MapWindowOpener setMapWindowOpener(MapWindowOpener opener);

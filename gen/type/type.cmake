@@ -9,4 +9,5 @@ zv_add_sources(gen
     type_field_lookup.cpp
     generic_packer.cpp
     record_layout.cpp
-    slot_condition.cpp)
+    slot_condition.cpp
+    table_window_fill.cpp)

@@ -2,6 +2,7 @@
 // set up, generic maps with their subtypes (the factory's choice by the
 // type slot, the subtype test, the subtype key), the add variants, the
 // refusals of unusable descriptors, and the columns a pane receives.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@
 #include "gen/type/create_type.h"
 #include "gen/type/descriptor_error.h"
 #include "gen/type/generic_object.h"
+#include "gen/type/table_window_fill.h"
+#include "gen/service/service.h"
+#include "gen/service/service_builder.h"
+#include "gen/service/service_launcher.h"
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"
 
@@ -403,6 +408,124 @@ TEST_F(MapKinds, PaneGetsMapModeAndColumnsInSlotOrder)
     RecordingPane none;
     hidden->fillPane(&none);
     EXPECT_TRUE(none.calls.empty());
+}
+
+// ---- table windows -------------------------------------------------------------
+
+// A table window that records what it is made with and filled with; its
+// IWindow is an opaque handle the maker's fillOf maps back.
+class RecordingWindow : public ITableWindowFill {
+public:
+    RecordingWindow(const string& title, bool tabbed)
+    {
+        calls.push_back(std::string(tabbed ? "tabbed " : "window ") + text(title));
+    }
+    void addColumn(IColumnData*, const string& label, uint32_t, const string&, bool, FilterFactory*, bool) override
+    {
+        calls.push_back("column " + text(label));
+    }
+    void setMap(IGenericMap*) override { calls.push_back("map"); }
+    void setTreeMode(bool) override { calls.push_back("tree"); }
+    void setLogStyle() override { calls.push_back("log"); }
+    void setEditable(bool, bool) override { calls.push_back("editable"); }
+    void addPane(const string& title) override { calls.push_back("pane " + text(title)); }
+    IWindow* getWindow() override { return reinterpret_cast<IWindow*>(&handle); }
+    std::vector<std::string> calls;
+    int handle = 0;
+};
+
+std::vector<std::unique_ptr<RecordingWindow>>& windows()
+{
+    static std::vector<std::unique_ptr<RecordingWindow>> made;
+    return made;
+}
+
+ITableWindowFill* makeRecording(const string& title, bool tabbed)
+{
+    windows().emplace_back(new RecordingWindow(title, tabbed));
+    return windows().back().get();
+}
+
+ITableWindowFill* recordingOf(IWindow* window)
+{
+    for (auto& w : windows())
+        if (w->getWindow() == window)
+            return w.get();
+    return nullptr;
+}
+
+class ServiceWindows : public MapKinds {
+protected:
+    void SetUp() override
+    {
+        MapKinds::SetUp();
+        previousLauncher = setServiceLauncher(ServiceLauncher());
+        previousMaker = setTableWindowMaker(TableWindowMaker{makeRecording, recordingOf});
+        windows().clear();
+    }
+    void TearDown() override
+    {
+        clearServices();
+        windows().clear();
+        setTableWindowMaker(previousMaker);
+        setServiceLauncher(previousLauncher);
+        MapKinds::TearDown();
+    }
+    // The calls the service's window was made and filled with; "none"
+    // when it made none.
+    std::vector<std::string> open(const char* node)
+    {
+        Descriptor d(node);
+        {
+            ServiceBuilder builder;
+            builder.makeService(*d.root());
+        }
+        CService::broadcastStart();
+        windows().clear();
+        IWindow* window = serviceAt(0)->createWindow();
+        if (!window)
+            return {"none"};
+        ITableWindowFill* fill = recordingOf(window);
+        return fill ? static_cast<RecordingWindow*>(fill)->calls : std::vector<std::string>{"foreign"};
+    }
+    ServiceLauncher previousLauncher;
+    TableWindowMaker previousMaker;
+};
+
+const char* const TYPE_A = "{type:'map', title:'Address', path:[1], c:[{type:'string', name:'address', id:'s1'}]}";
+const char* const TYPE_B = "{type:'map', title:'Route', path:[2], c:[{type:'string', name:'gateway', id:'s2'}]}";
+const char* const HIDDEN =
+    "{type:'map', title:'Secret', path:[3], nonpublic:1, c:[{type:'string', name:'k', id:'s3'}]}";
+
+TEST_F(ServiceWindows, OneTablePerListedTypeInTabsWhenThereAreSeveral)
+{
+    struct Case {
+        std::string node;
+        std::vector<std::string> calls;
+    };
+    const std::string head = "{name:'IP', title:'IP List', ";
+    const Case cases[] = {
+        {head + "c:[" + TYPE_A + "]}", {"window IP List", "map", "column address"}},
+        {head + "c:[" + TYPE_A + "," + TYPE_B + "]}",
+         {"tabbed IP List", "pane Address", "map", "column address", "pane Route", "map", "column gateway"}},
+        // A type that is not listed fills nothing but keeps the window
+        // untabbed; a form-road type first is passed over for a later table.
+        {head + "c:[" + HIDDEN + "," + TYPE_A + "]}", {"window IP List", "map", "column address"}},
+        // A selector service opens its first listed table on its own.
+        {head + "selector:1, c:[" + HIDDEN + "," + TYPE_B + "," + TYPE_A + "]}",
+         {"window Route", "map", "column gateway"}},
+        {head + "c:[" + HIDDEN + "]}", {"none"}},
+        {head + "pred:{type:'number', value:1}, c:[" + TYPE_A + "]}", {"none"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.calls, open(c.node.c_str())) << c.node;
+}
+
+TEST_F(ServiceWindows, WithoutAWindowLayerNothingOpens)
+{
+    setTableWindowMaker(TableWindowMaker());
+    EXPECT_EQ(std::vector<std::string>{"none"},
+              open((std::string("{name:'IP', title:'IP List', c:[") + TYPE_A + "]}").c_str()));
 }
 
 } // namespace
