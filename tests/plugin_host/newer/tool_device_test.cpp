@@ -5,6 +5,7 @@
 // the result containers are told what to fetch and when to poll.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,31 @@ TEST(ToolDevice, EachToolTalksToItsPathWithItsFieldAndTitle)
         iface->release();
         quenlib_test_reset();
     }
+}
+
+// An error that carries only its status (no number, no text) still gives
+// one box under the tool's title, and the tool stays idle.
+TEST(ToolDevice, AnErrorWithoutTextGivesOneBox)
+{
+    quenlib_test_manager_refs();
+    Interface* iface = new Interface;
+    iface->addRef();
+    TitledDevice* device = new TitledDevice(pw::SCAN_TOOL, iface, pw::vector<pw::IObjectMap*>());
+    device->addRef();
+    device->run().start();
+    pw::nv::message bare;
+    bare.setU32(pw::nv::TYPE_U32 | pw::nv::SYS_STATUS, 2);
+    std::string bytes = flatOf(bare);
+    ASSERT_EQ(quenlib_test_reply(1, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                 static_cast<unsigned int>(bytes.size()), 0),
+              1);
+    std::vector<std::string> calls = handlerCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("showError \"Scanning Error\"")), 1);
+    EXPECT_FALSE(device->run().running());
+    EXPECT_EQ(device->titles, "");
+    device->release();
+    iface->release();
+    quenlib_test_reset();
 }
 
 } // namespace
