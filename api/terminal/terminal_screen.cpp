@@ -248,13 +248,13 @@ void TerminalScreen::printRun(const unsigned char* bytes, uint32_t count)
 
 void TerminalScreen::appendToSequence(unsigned char b)
 {
-    sequence += static_cast<char>(b);
+    sequence.add(static_cast<char>(b));
     if (sequence.length() <= MAX_SEQUENCE)
         return;
     logStream << "ERROR: too big ESC sequence" << endl;
     state = NORMAL;
-    string text;
-    text.swap(sequence);
+    string text(sequence.text());
+    sequence.clear();
     // The bytes show as text; none of them is ESC, so this never nests.
     for (uint32_t i = 0; i < text.length(); ++i)
         byte(static_cast<unsigned char>(text[i]));
@@ -330,7 +330,7 @@ void TerminalScreen::executeEscape(unsigned char final)
         default: break;
         }
     }
-    logStream << "unknown ESC " << sequence << static_cast<char>(final) << endl;
+    logStream << "unknown ESC " << sequence.text() << static_cast<char>(final) << endl;
 }
 
 void TerminalScreen::executeSequence(unsigned char final)
@@ -349,7 +349,7 @@ void TerminalScreen::executeSequence(unsigned char final)
     }
     bool readsQuestion = final == 'h' || final == 'l' || final == 'n';
     if (intermediate || (marker && !(marker == '?' && readsQuestion))) {
-        logStream << "unknown ESC[ " << sequence << static_cast<char>(final) << endl;
+        logStream << "unknown ESC[ " << sequence.text() << static_cast<char>(final) << endl;
         return;
     }
 
@@ -433,7 +433,7 @@ void TerminalScreen::executeSequence(unsigned char final)
         break;
     }
     case 'r': setRegion(pn, pm); break;
-    default: logStream << "unknown ESC[ " << sequence << static_cast<char>(final) << endl; break;
+    default: logStream << "unknown ESC[ " << sequence.text() << static_cast<char>(final) << endl; break;
     }
 }
 

@@ -27,6 +27,28 @@ struct CellRect {
     bool empty() const { return right <= left || bottom <= top; }
 };
 
+// The bytes collected since ESC, held in place: one more than the longest
+// sequence, which is how an over-long one is recognised.
+class SequenceBuffer {
+public:
+    enum { CAPACITY = 129 };
+    SequenceBuffer() : used(0) {}
+    void clear() { used = 0; }
+    bool empty() const { return used == 0; }
+    uint32_t length() const { return used; }
+    char operator[](uint32_t i) const { return bytes[i]; }
+    void add(char c)
+    {
+        if (used < CAPACITY)
+            bytes[used++] = c;
+    }
+    textref text() const { return textref(bytes, used); }
+
+private:
+    char bytes[CAPACITY];
+    uint32_t used;
+};
+
 class TerminalScreen : public virtual IBase {
 public:
     enum { MAIN_LINE_LIMIT = 1000, MAX_SEQUENCE = 128, MAX_PARAMETER = 65535 };
@@ -132,7 +154,8 @@ private:
     bool applicationCursorKeys;
     bool insertMode;
     State state;
-    string sequence;
+    SequenceBuffer sequence;
+    static_assert(SequenceBuffer::CAPACITY == MAX_SEQUENCE + 1, "an over-long sequence must fit once");
     CellRect changed;
     bool linesMoved;
     bool bell;
