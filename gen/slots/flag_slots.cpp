@@ -10,6 +10,7 @@
 #include "gen/predicate/value_predicates.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/record_value.h"
+#include "views/filter_factories.h"
 #include "gen/type/ctype.h"
 #include "gen/type/slot_condition.h"
 #include "gen/type/slot_master.h"
@@ -227,6 +228,18 @@ void SCategory::realize(SlotMaster* master)
 }
 
 member SCategory::getMbr() { return memberAt<bool>(offset); }
+
+void SCategory::addColumn(Skin*, ITablePane* pane)
+{
+    static const char* const names[] = {"Enabled", nullptr, "Invalid", "Dynamic", "Default"};
+    const char* name = kind < sizeof names / sizeof names[0] ? names[kind] : nullptr;
+    if (!name || !pane)
+        return;
+    member m = getMbr();
+    Reference<FilterFactory> filter(boolFilterFactory(m, false));
+    destroy(m);
+    pane->addNamedColumn(string(name), filter);
+}
 
 bool SCategory::addFlags(vector<IFlag*>& flags, void* record)
 {

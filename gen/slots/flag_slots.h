@@ -47,6 +47,9 @@ public:
     Color color(Color given, void* record) override;
     void ctor(void* record) override;
     void copy(void* to, const void* from) override;
+    // No value column: a filter category ("Enabled", "Invalid", "Dynamic",
+    // "Default"; none for active).
+    void addColumn(Skin* skin, ITablePane* pane) override;
 
     Kind kind;
 };

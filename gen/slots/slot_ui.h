@@ -52,6 +52,8 @@ public:
     virtual ~ITablePane() {}
     virtual void addColumn(IColumnData* column, const string& label, uint32_t width, const string& postfix,
                            bool visible, FilterFactory* filter, bool lastColumn) = 0;
+    // A column without data that the table offers as a filter category.
+    virtual void addNamedColumn(const string& name, FilterFactory* filter) = 0;
 };
 
 // The view and column factories that slots use; the names are the slots'

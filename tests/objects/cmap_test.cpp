@@ -370,6 +370,7 @@ public:
     {
         calls.push_back("column " + text(label));
     }
+    void addNamedColumn(const string& name, FilterFactory*) override { calls.push_back("category " + text(name)); }
     void setMap(IGenericMap* map) override
     {
         shown = map;
@@ -410,6 +411,18 @@ TEST_F(MapKinds, PaneGetsMapModeAndColumnsInSlotOrder)
     EXPECT_TRUE(none.calls.empty());
 }
 
+TEST_F(MapKinds, FlagSlotsBecomeFilterCategories)
+{
+    Map map("{type:'map', title:'I', path:[20,0], c:[{type:'enable'}, {type:'dynamic'}, {type:'active'},"
+            " {type:'invalid'}, {type:'preset'}, {type:'string', name:'name', id:'s10'}]}");
+    ASSERT_TRUE(map.realized);
+    RecordingPane pane;
+    map->fillPane(&pane);
+    const std::vector<std::string> expected = {
+        "map", "category Enabled", "category Dynamic", "category Invalid", "category Default", "column name"};
+    EXPECT_EQ(expected, pane.calls);
+}
+
 // ---- table windows -------------------------------------------------------------
 
 // A table window that records what it is made with and filled with; its
@@ -424,6 +437,7 @@ public:
     {
         calls.push_back("column " + text(label));
     }
+    void addNamedColumn(const string& name, FilterFactory*) override { calls.push_back("category " + text(name)); }
     void setMap(IGenericMap*) override { calls.push_back("map"); }
     void setTreeMode(bool) override { calls.push_back("tree"); }
     void setLogStyle() override { calls.push_back("log"); }

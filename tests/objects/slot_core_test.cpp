@@ -287,7 +287,12 @@ public:
             {made.recipe, made.shows, text(label), text(postfix), width, visible, filter != nullptr, last});
         held.push_back(Reference<IColumnData>(column));
     }
+    void addNamedColumn(const string& name, FilterFactory* filter) override
+    {
+        categories.push_back(text(name) + (filter ? "" : " (no filter)"));
+    }
     std::vector<ColumnRecord> columns;
+    std::vector<std::string> categories;
     std::vector<Reference<IColumnData>> held;
 };
 
