@@ -8,18 +8,35 @@
 
 PLUGIN_BEGIN
 
-// The 32-bit value at the slot's place in the object's record (0 without
-// the slot or the record).
-inline unsigned int slotValueOf(ASlotRef& ref, bool& resolved, IObject* object)
+// The slot, looked up on the first call only (also when it was not found).
+inline Slot* resolvedSlot(ASlotRef& ref, bool& resolved, IObject* object)
 {
     if (!resolved) {
         resolved = true;
         ref.slot = ref.lookupSlot(object);
     }
-    if (!ref.slot || !object || !object->fields())
+    return ref.slot;
+}
+
+// The slot's place in the object's record, null without the slot or the
+// record.
+inline const unsigned char* slotPlaceOf(ASlotRef& ref, bool& resolved, IObject* object)
+{
+    Slot* slot = resolvedSlot(ref, resolved, object);
+    if (!slot || !object || !object->fields())
+        return nullptr;
+    return object->fields() + slot->memberOffset;
+}
+
+// The 32-bit value at the slot's place in the object's record (0 without
+// the slot or the record).
+inline unsigned int slotValueOf(ASlotRef& ref, bool& resolved, IObject* object)
+{
+    const unsigned char* place = slotPlaceOf(ref, resolved, object);
+    if (!place)
         return 0;
     unsigned int value;
-    memcpy(&value, object->fields() + ref.slot->memberOffset, 4);
+    memcpy(&value, place, 4);
     return value;
 }
 

@@ -8,16 +8,23 @@
 // kinds' class tree, and Slot's table after its destructors: createView,
 // getColumnAlignment, the constant-true operation, getFieldWidth (the
 // constant-true one comes just before it, as the host's documentation says) and
-// createFilterFor.
+// createFilterFor; SEnum adds realize after them. A slot master is the
+// form's type.
 #include "plugins/common/message.h"
 #include "plugins/host/host_objects.h"
 
 PLUGIN_BEGIN
 
 class CEnum;
+class CType;
 class IWindowProducer;
 class SlotList;
-class SlotMaster;
+
+// The form a slot is realised in: the type whose slots it shows.
+class SlotMaster {
+public:
+    CType* type = nullptr;
+};
 
 class Slot : public virtual IBase {
 public:
@@ -163,11 +170,13 @@ public:
     QUENLIB_API SEnum& id(nv::u32_id field);
     // Names for a bool field (value 0 and 1).
     QUENLIB_API SEnum& id(nv::bool_id field);
-    QUENLIB_API void realize(SlotMaster* master);
+    // Called once the slot belongs to a form; a plug-in's own enumeration
+    // slot extends it.
+    QUENLIB_API virtual void realize(SlotMaster* master);
     CEnum* enumeration = nullptr;
     unsigned int defaultValue = 0;
     Slot* otherValues = nullptr; // number slot for values without a name
-    unsigned char enumFlags = 0; // the host's enumeration flags (bits 0, 1)
+    unsigned char enumFlags = 0; // the host's enumeration flags (bits 0, 1, 2: the first, second and third)
 };
 
 class SSet : public ATextSlot {
@@ -179,6 +188,7 @@ public:
     CEnum* enumeration = nullptr;
     unsigned int defaultSet = 0;     // bit n: value n
     unsigned char setProperties = 0; // bit n: the host's set property n
+    unsigned int layout = 0;         // the host's layout property
 };
 
 class SBool : public Slot {
@@ -207,6 +217,7 @@ public:
 class SToggle : public Slot {
 public:
     QUENLIB_API SToggle& add(const char* choice);
+    unsigned int hostNumber = 0; // the host's number property
 };
 
 class STuple : public Slot {
@@ -233,6 +244,7 @@ public:
     Slot* element = nullptr;
     CEnum* enumeration = nullptr;
     unsigned int multiProperty = 0; // the host's multi property
+    unsigned int countProperty = 0; // the host's count property
 };
 
 class SMultiString : public Slot {
@@ -341,6 +353,7 @@ public:
 class SButton : public Slot {
 public:
     void (*callback)(void* context) = nullptr;
+    unsigned int hostNumber = 0; // the host's number property
 };
 
 // Wrappers over one inner slot, bound to a bool field: an optional value
@@ -513,6 +526,9 @@ class SlotList {
 public:
     QUENLIB_API SlotList& add(Slot& slot);
     QUENLIB_API SlotList& add(const SlotList& other);
+    // A condition of the list's condition part (a type takes them with
+    // the slots).
+    QUENLIB_API SlotList& add(SlotCondition& condition);
 };
 
 QUENLIB_API SlotList& slotList();

@@ -5,5 +5,6 @@
 #include "plugins/host/host_object_map.h"
 #include "plugins/host/host_objects.h"
 #include "plugins/host/host_slots.h"
+#include "plugins/host/host_tools.h"
 #include "plugins/host/host_types.h"
 #include "plugins/host/host_windows.h"

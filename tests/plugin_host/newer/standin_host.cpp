@@ -143,7 +143,13 @@ struct Host {
     std::string lastSent;
     unsigned int boundSlots = 0;
     int slotLookups = 0;
-    std::vector<IBase*> held; // references the host took
+    int mapRefs = 0;                                                            // ObjectMapRefs constructed
+    std::map<Slot*, std::string> boundKinds;                                    // the kind whose id call bound the slot
+    std::map<Slot*, std::vector<std::string>> notes;                            // toggle choices, command icons
+    std::map<SDeck*, std::vector<std::pair<std::string, SlotList*>>> deckLists; // panes given whole
+    std::map<SlotList*, std::vector<SlotCondition*>> listConditions;
+    std::map<std::string, CType*> pathTypes; // the map type bound to each device path
+    std::vector<IBase*> held;                // references the host took
     std::vector<CEnum*> enumOrder;
     QuenlibReplySource replySource = nullptr;
     std::vector<WindowRecord> windows;
@@ -273,9 +279,10 @@ Slot* hold(Slot& slot)
 
 // A record holds four bytes per bound slot, eight for a word pair and a
 // byte vector for a MAC address, each at an offset aligned to eight.
-void bind(Slot* slot, unsigned int key, unsigned int size = 4)
+void bind(Slot* slot, const char* kind, unsigned int key, unsigned int size = 4)
 {
     Host& h = host();
+    h.boundKinds[slot] = kind;
     slot->fieldKey = key;
     h.recordSize = (h.recordSize + 7) & ~7u;
     slot->memberOffset = h.recordSize;
@@ -307,8 +314,12 @@ std::string holds(bool (*test)(const void*))
 
 void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::string& when = "")
 {
-    const std::string& kind = host().slotKinds[s];
-    out += indent + when + "slot " + kind + " " + quoted(s->caption);
+    // A slot of the plug-in's own class shows as "own", with the
+    // properties of the kind whose id call bound it.
+    const std::string& shown = host().slotKinds[s];
+    auto bound = host().boundKinds.find(s);
+    const std::string kind = shown == "own" && bound != host().boundKinds.end() ? bound->second : shown;
+    out += indent + when + "slot " + shown + " " + quoted(s->caption);
     if (s->fieldKey)
         out += " field " + hexKey(s->fieldKey) + host().bindNotes[s];
     else if (host().bindNotes.count(s))
@@ -460,6 +471,20 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
         element = static_cast<SMultiIP6Address*>(s)->element;
     if (kind == "SMultiNumberRange")
         element = static_cast<SMultiNumberRange*>(s)->element;
+    if (kind == "SSet" && static_cast<SSet*>(s)->layout)
+        out += " layout " + std::to_string(static_cast<SSet*>(s)->layout);
+    if (kind == "SMultiNumber" && static_cast<SMultiNumber*>(s)->countProperty)
+        out += " count " + std::to_string(static_cast<SMultiNumber*>(s)->countProperty);
+    if (kind == "SContextMenu")
+        out += static_cast<SContextMenu*>(s)->action ? " action" : " no action";
+    if (kind == "SButton" && static_cast<SButton*>(s)->hostNumber)
+        out += " number " + std::to_string(static_cast<SButton*>(s)->hostNumber);
+    if (kind == "SToggle" && static_cast<SToggle*>(s)->hostNumber)
+        out += " number " + std::to_string(static_cast<SToggle*>(s)->hostNumber);
+    auto notes = host().notes.find(s);
+    if (notes != host().notes.end())
+        for (const std::string& note : notes->second)
+            out += " " + note;
     out += " width-op " + std::to_string(s->getFieldWidth()) + " align " + std::to_string(s->getColumnAlignment());
     out += "\n";
     if (kind == "STuple")
@@ -476,6 +501,10 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
     if (kind == "SGroup")
         for (Slot* member : host().groupMembers[static_cast<SGroup*>(s)])
             dumpSlot(out, member, indent + "  ", "member ");
+    if (kind == "SDeck")
+        for (auto& pane : host().deckLists[static_cast<SDeck*>(s)])
+            for (Slot* member : host().lists[pane.second])
+                dumpSlot(out, member, indent + "  ", "pane " + pane.first + " ");
 }
 
 void dumpCondition(std::string& out, SlotCondition* c, const std::string& indent)
@@ -508,6 +537,8 @@ void dumpType(std::string& out, CType* type, const std::string& indent)
             out += indent + "  list\n";
             for (Slot* s : host().lists[e.list])
                 dumpSlot(out, s, indent + "    ");
+            for (SlotCondition* c : host().listConditions[e.list])
+                dumpCondition(out, c, indent + "    ");
         } else if (e.condition) {
             dumpCondition(out, e.condition, indent + "  ");
         }
@@ -627,6 +658,48 @@ public:
 };
 
 // A container of one type's objects; number 0: a map the dump does not list.
+// Every bound slot of the type, by caption, in the order bound, each
+// followed by the separator (only those not zero when setOnly): a byte
+// vector as "[n] aa:bb", a date as its two words, anything else as its
+// first word.
+} // namespace
+
+Slot* findInType(CType* type, const char* caption);
+
+namespace {
+
+std::string recordText(StandinObject* object, CType* type, bool setOnly, const char* separator)
+{
+    std::string text;
+    for (Slot* s : host().slotOrder) {
+        if (!s->fieldKey || !s->caption || findInType(type, s->caption) != s)
+            continue;
+        const unsigned char* at = object->bytes.data() + s->memberOffset;
+        std::string value;
+        bool set = false;
+        if (std::find(object->vectors.begin(), object->vectors.end(), s->memberOffset) != object->vectors.end()) {
+            const byte_vector& bytes = *reinterpret_cast<const byte_vector*>(at);
+            value = "[" + std::to_string(bytes.size()) + "]";
+            for (unsigned int i = 0; i < bytes.size(); ++i)
+                value += (i ? ":" : " ") + hexOf(std::string(1, static_cast<char>(bytes[i])));
+            set = bytes.size() != 0;
+        } else {
+            unsigned int word;
+            memcpy(&word, at, 4);
+            value = hexKey(word);
+            set = word != 0;
+            if (host().dateSlots.count(s)) {
+                memcpy(&word, at + 4, 4);
+                value += " " + hexKey(word);
+                set = set || word != 0;
+            }
+        }
+        if (set || !setOnly)
+            text += std::string(s->caption) + "=" + value + separator;
+    }
+    return text;
+}
+
 class StandinMap : public IObjectMap {
 public:
     explicit StandinMap(int number, CType* type = nullptr) : number(number), type(type) {}
@@ -647,10 +720,14 @@ public:
         note("create id " + std::to_string(objectId) + " record " + hexOf(flatOf(from)));
         return new StandinObject(this, objectId, from);
     }
+    // The new object's values that are set, when it is one of this map's.
     void add(IObject* object, unsigned int flags) override
     {
+        std::string values;
+        if (object && type && object->getOwner() == static_cast<IBase*>(this))
+            values = recordText(static_cast<StandinObject*>(object), type, true, ";");
         note("add id " + (object ? std::to_string(object->getID()) : std::string("none")) + " flags " +
-             std::to_string(flags));
+             std::to_string(flags) + (values.empty() ? "" : " " + values));
     }
     int number;
     CType* type;
@@ -710,9 +787,12 @@ void registerBaseAlloc(void* block, unsigned int size) { host().blocks.push_back
 
 void checkBaseAlloc(IBase* base)
 {
+    // A base is checked right after its block was announced: newest block
+    // first (a scan from the oldest made the registration quadratic).
     char* p = reinterpret_cast<char*>(base);
-    for (auto& b : host().blocks)
-        if (p >= b.first && p < b.first + b.second)
+    const auto& blocks = host().blocks;
+    for (size_t i = blocks.size(); i-- > 0;)
+        if (p >= blocks[i].first && p < blocks[i].first + blocks[i].second)
             return;
     ++host().unannounced;
 }
@@ -872,7 +952,10 @@ CMap& CMap::refresh(unsigned int period, unsigned int setting)
 }
 CMap& CMap::path(const unsigned int* handlers)
 {
-    recordOf(this).lines.push_back("path " + pathText(readPath(handlers)));
+    std::string key = pathText(readPath(handlers));
+    recordOf(this).lines.push_back("path " + key);
+    if (!host().pathTypes.count(key))
+        host().pathTypes[key] = this;
     return *this;
 }
 CMap& CMap::inherit(const char* name, CType& base)
@@ -1035,6 +1118,9 @@ Slot* findInSlot(Slot* s, const char* caption)
         inner.push_back(member);
     for (Slot* part : h.tupleParts[static_cast<STuple*>(s)])
         inner.push_back(part);
+    for (auto& pane : h.deckLists[static_cast<SDeck*>(s)])
+        for (Slot* member : h.lists[pane.second])
+            inner.push_back(member);
     for (Slot* i : inner)
         if (Slot* found = findInSlot(i, caption))
             return found;
@@ -1274,30 +1360,30 @@ SDoit& sdoit(const char* caption) { return newSlot<SDoit>("SDoit", caption); }
 
 SString& SString::id(nv::string_id field)
 {
-    bind(this, field.key());
+    bind(this, "SString", field.key());
     return *this;
 }
 
 SNumber& SNumber::id(nv::u32_id field)
 {
-    bind(this, field.key());
+    bind(this, "SNumber", field.key());
     return *this;
 }
 SNumber& SNumber::id(nv::u32_id field, unsigned int absentValue)
 {
-    bind(this, field.key());
+    bind(this, "SNumber", field.key());
     host().bindNotes[this] = " absent " + std::to_string(absentValue);
     return *this;
 }
 SNumber& SNumber::id(nv::bool_id field)
 {
-    bind(this, field.key());
+    bind(this, "SNumber", field.key());
     return *this;
 }
 
 SBigNumber& SBigNumber::id(nv::u64_id field)
 {
-    bind(this, field.key());
+    bind(this, "SBigNumber", field.key());
     return *this;
 }
 
@@ -1305,93 +1391,93 @@ SDateAndTime::SDateAndTime() { host().dateSlots[this]; }
 
 SDateAndTime& SDateAndTime::id(nv::u32_id field)
 {
-    bind(this, field.key());
+    bind(this, "SDateAndTime", field.key());
     return *this;
 }
 
 // Date and time: a pair of words in the record.
 SDateAndTime& SDateAndTime::id(nv::u32_id date, nv::u32_id time)
 {
-    bind(this, date.key(), 8);
+    bind(this, "SDateAndTime", date.key(), 8);
     host().bindNotes[this] = " second " + hexKey(time.key());
     return *this;
 }
 
 SIPAddress& SIPAddress::id(nv::be32_id field)
 {
-    bind(this, field.key());
+    bind(this, "SIPAddress", field.key());
     return *this;
 }
 
 // The host keeps a MAC address as a byte vector in the record.
 SMACAddress& SMACAddress::id(nv::raw_id field)
 {
-    bind(this, field.key(), sizeof(byte_vector));
+    bind(this, "SMACAddress", field.key(), sizeof(byte_vector));
     host().vectorMembers.push_back(memberOffset);
     return *this;
 }
 
 SEnum& SEnum::id(nv::u32_id field)
 {
-    bind(this, field.key());
+    bind(this, "SEnum", field.key());
     return *this;
 }
 SEnum& SEnum::id(nv::bool_id field)
 {
-    bind(this, field.key());
+    bind(this, "SEnum", field.key());
     return *this;
 }
 
 SSet& SSet::id(nv::u32_id field)
 {
-    bind(this, field.key());
+    bind(this, "SSet", field.key());
     return *this;
 }
 SSet& SSet::id(nv::u32_id field, unsigned int secondField)
 {
-    bind(this, field.key());
+    bind(this, "SSet", field.key());
     host().bindNotes[this] = " second " + hexKey(secondField);
     return *this;
 }
 
 SSet& SSet::id(nv::u32_array_id field)
 {
-    bind(this, field.key());
+    bind(this, "SSet", field.key());
     return *this;
 }
 
 SBool& SBool::id(nv::bool_id field)
 {
-    bind(this, field.key());
+    bind(this, "SBool", field.key());
     return *this;
 }
 
 SBool& SBool::id(nv::u32_id field)
 {
-    bind(this, field.key());
+    bind(this, "SBool", field.key());
     return *this;
 }
 
 SFlag& SFlag::id(nv::bool_id field)
 {
-    bind(this, field.key());
+    bind(this, "SFlag", field.key());
     return *this;
 }
 SFlag& SFlag::id(nv::u32_id field)
 {
-    bind(this, field.key());
+    bind(this, "SFlag", field.key());
     return *this;
 }
 SFlag& SFlag::id(nv::u32_id field, unsigned int value)
 {
-    bind(this, field.key());
+    bind(this, "SFlag", field.key());
     host().bindNotes[this] = " value " + std::to_string(value);
     return *this;
 }
 
 SGroup& SGroup::id(nv::bool_id field)
 {
-    bind(this, field.key());
+    bind(this, "SGroup", field.key());
     return *this;
 }
 
@@ -1403,7 +1489,7 @@ SGroup& SGroup::add(Slot& member)
 
 SToggle& SToggle::add(const char* choice)
 {
-    (void)choice;
+    host().notes[this].push_back("choice " + quoted(choice));
     return *this;
 }
 
@@ -1415,32 +1501,32 @@ STuple& STuple::add(Slot& part)
 
 SMultiNumber& SMultiNumber::id(nv::u32_array_id field)
 {
-    bind(this, field.key());
+    bind(this, "SMultiNumber", field.key());
     return *this;
 }
 
 SMultiString& SMultiString::id(nv::string_array_id field)
 {
-    bind(this, field.key());
+    bind(this, "SMultiString", field.key());
     return *this;
 }
 
 SNumberRange& SNumberRange::id(nv::u32_id field0, nv::u32_id field1)
 {
-    bind(this, field0.key(), 8);
+    bind(this, "SNumberRange", field0.key(), 8);
     host().bindNotes[this] = " second " + hexKey(field1.key());
     return *this;
 }
 
 SNumberRangeList& SNumberRangeList::id(nv::u32_array_id field)
 {
-    bind(this, field.key());
+    bind(this, "SNumberRangeList", field.key());
     return *this;
 }
 
 SIntegerRange& SIntegerRange::id(nv::u32_id field0, nv::u32_id field1)
 {
-    bind(this, field0.key());
+    bind(this, "SIntegerRange", field0.key());
     host().bindNotes[this] = " second " + hexKey(field1.key());
     return *this;
 }
@@ -1469,16 +1555,21 @@ SDeck& SDeck::add(Slot& slot)
     return *this;
 }
 
+// A pane given whole; one list shown for several values is listed once,
+// with them all.
 SDeck& SDeck::add(unsigned int value, SlotList& pane)
 {
-    (void)value;
-    (void)pane;
+    auto& panes = host().deckLists[this];
+    if (!panes.empty() && panes.back().second == &pane)
+        panes.back().first += "," + std::to_string(value);
+    else
+        panes.push_back({std::to_string(value), &pane});
     return *this;
 }
 
 SEnable& SEnable::id(nv::bool_id field)
 {
-    bind(this, field.key());
+    bind(this, "SEnable", field.key());
     return *this;
 }
 
@@ -1492,11 +1583,16 @@ SStatus& SStatus::path(const unsigned int* handlers)
 
 SDoit& SDoit::path(const unsigned int* handlers)
 {
-    (void)handlers;
+    host().bindNotes[this] = " path " + pathText(readPath(handlers));
     return *this;
 }
 
-SDoit& SDoit::icon(void*, int) { return *this; }
+SDoit& SDoit::icon(void* module, int number)
+{
+    host().iconModules.push_back(module);
+    host().notes[this].push_back("icon " + std::to_string(number) + (module ? " own module" : " no module"));
+    return *this;
+}
 
 SButton& sbutton(const char* caption, void (*callback)(void*))
 {
@@ -1543,7 +1639,7 @@ SColumnAlias& scolumnAlias(const char* caption) { return newSlot<SColumnAlias>("
 
 SOpt& SOpt::id(nv::bool_id field)
 {
-    bind(this, field.key());
+    bind(this, "SOpt", field.key());
     return *this;
 }
 SOpt& SOpt::slot(Slot& inner)
@@ -1553,7 +1649,7 @@ SOpt& SOpt::slot(Slot& inner)
 }
 SNot& SNot::id(nv::bool_id field)
 {
-    bind(this, field.key());
+    bind(this, "SNot", field.key());
     return *this;
 }
 SNot& SNot::slot(Slot& inner)
@@ -1563,34 +1659,34 @@ SNot& SNot::slot(Slot& inner)
 }
 SNetwork& SNetwork::id(nv::be32_id address, nv::be32_id mask)
 {
-    bind(this, address.key(), 8);
+    bind(this, "SNetwork", address.key(), 8);
     host().bindNotes[this] = " second " + hexKey(mask.key());
     return *this;
 }
 SNetwork6& SNetwork6::id(nv::addr6_id address, nv::u32_id length)
 {
-    bind(this, address.key(), 20);
+    bind(this, "SNetwork6", address.key(), 20);
     host().bindNotes[this] = " second " + hexKey(length.key());
     return *this;
 }
 SIP6Address& SIP6Address::id(nv::addr6_id field)
 {
-    bind(this, field.key(), 16);
+    bind(this, "SIP6Address", field.key(), 16);
     return *this;
 }
 SMultiIPAddress& SMultiIPAddress::id(nv::be32_array_id field)
 {
-    bind(this, field.key());
+    bind(this, "SMultiIPAddress", field.key());
     return *this;
 }
 SMultiIP6Address& SMultiIP6Address::id(nv::addr6_array_id field)
 {
-    bind(this, field.key());
+    bind(this, "SMultiIP6Address", field.key());
     return *this;
 }
 SMultiNumberRange& SMultiNumberRange::id(nv::u32_array_id field)
 {
-    bind(this, field.key());
+    bind(this, "SMultiNumberRange", field.key());
     return *this;
 }
 SMultiTuple& SMultiTuple::add(Slot& part)
@@ -1605,7 +1701,7 @@ SUnion& SUnion::add(Slot& choice)
 }
 SAge& SAge::id(nv::u32_id field)
 {
-    bind(this, field.key());
+    bind(this, "SAge", field.key());
     return *this;
 }
 
@@ -1650,8 +1746,17 @@ SlotList& SlotList::add(Slot& slot)
     return *this;
 }
 
+SlotList& SlotList::add(SlotCondition& condition)
+{
+    host().listConditions[this].push_back(&condition);
+    return *this;
+}
+
 SlotList& SlotList::add(const SlotList& other)
 {
+    std::vector<SlotCondition*> conditions = host().listConditions[const_cast<SlotList*>(&other)];
+    for (SlotCondition* c : conditions)
+        host().listConditions[this].push_back(c);
     std::vector<Slot*> copy = host().lists[const_cast<SlotList*>(&other)];
     for (Slot* s : copy)
         host().lists[this].push_back(s);
@@ -1717,6 +1822,38 @@ IWindow* openWindow(IWindowProducer* producer, IWindow* parent)
     return made;
 }
 
+// Tools: each call is a line of the handler's log (the address's bytes in
+// memory order, a MAC address in hex).
+
+namespace {
+
+std::string addressText(unsigned int address)
+{
+    unsigned char b[4];
+    memcpy(b, &address, 4);
+    return std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." + std::to_string(b[3]);
+}
+
+std::string macText(const byte_vector& mac)
+{
+    return hexOf(std::string(reinterpret_cast<const char*>(mac.data()), mac.size()));
+}
+
+} // namespace
+
+void ipPing(unsigned int address) { host().handlerLog += "ipPing " + addressText(address) + "\n"; }
+
+void openTelnetWindow(unsigned int address) { host().handlerLog += "telnet " + addressText(address) + "\n"; }
+
+void openLanternWindow(unsigned int interfaceId, unsigned int address)
+{
+    host().handlerLog += "lantern interface " + std::to_string(interfaceId) + " " + addressText(address) + "\n";
+}
+
+void openMACTelnetWindow(const byte_vector& mac) { host().handlerLog += "macTelnet " + macText(mac) + "\n"; }
+
+void macPing(const byte_vector& mac) { host().handlerLog += "macPing " + macText(mac) + "\n"; }
+
 // Object maps.
 
 IObjectMap* getObjectMap(const unsigned int* handlers)
@@ -1726,13 +1863,15 @@ IObjectMap* getObjectMap(const unsigned int* handlers)
     auto found = h.pathMaps.find(key);
     if (found != h.pathMaps.end())
         return found->second;
-    IObjectMap* map = newContainer("path " + key);
+    auto typed = h.pathTypes.find(key);
+    IObjectMap* map = newContainer("path " + key, typed == h.pathTypes.end() ? nullptr : typed->second);
     h.pathMaps[key] = map;
     return map;
 }
 
 ObjectMapRef::ObjectMapRef(unsigned int first, unsigned int second) : map(nullptr)
 {
+    ++host().mapRefs;
     path[0] = first;
     path[1] = second;
     path[2] = HOST_PATH_END;
@@ -1842,31 +1981,78 @@ unsigned int quenlib_test_new_object(const char* title, char* out, unsigned int 
         recordOf(type).newObject(object);
     else
         text += "no new-object function\n";
-    // Every bound slot of the type, by caption, in the order bound.
-    for (Slot* s : h.slotOrder) {
-        if (!s->fieldKey || !s->caption || findInType(type, s->caption) != s)
-            continue;
-        const unsigned char* at = object->bytes.data() + s->memberOffset;
-        std::string value;
-        if (std::find(object->vectors.begin(), object->vectors.end(), s->memberOffset) != object->vectors.end()) {
-            const byte_vector& bytes = *reinterpret_cast<const byte_vector*>(at);
-            value = "[" + std::to_string(bytes.size()) + "]";
-            for (unsigned int i = 0; i < bytes.size(); ++i)
-                value += (i ? ":" : " ") + hexOf(std::string(1, static_cast<char>(bytes[i])));
-        } else {
-            unsigned int word;
-            memcpy(&word, at, 4);
-            value = hexKey(word);
-            if (h.dateSlots.count(s)) {
-                memcpy(&word, at + 4, 4);
-                value += " " + hexKey(word);
-            }
-        }
-        text += std::string(s->caption) + "=" + value + "\n";
-    }
+    text += recordText(object, type, false, "\n");
     object->release();
     return copyOut(text, out, capacity);
 }
+
+void* quenlib_test_row(const char* typeName, unsigned int id)
+{
+    USING_PLUGIN_NS
+    Host& h = host();
+    for (CType* t : h.typeOrder) {
+        if (!typeName || recordOf(t).factoryName != typeName)
+            continue;
+        StandinMap* map = new StandinMap(0, t); // released with the typed maps
+        map->addRef();
+        h.typedMaps.push_back(map);
+        StandinObject* object = new StandinObject(map, id, nv::message());
+        object->addRef();
+        h.held.push_back(object);
+        return static_cast<IObject*>(object);
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The slot of that caption in the type of the object's map, or null.
+PLUGIN_NS::Slot* slotOfRow(void* row, const char* caption)
+{
+    USING_PLUGIN_NS
+    IObject* object = static_cast<IObject*>(row);
+    for (StandinMap* map : host().typedMaps)
+        if (object && caption && static_cast<IBase*>(map) == object->getOwner())
+            return findInType(map->type, caption);
+    return nullptr;
+}
+
+} // namespace
+
+int quenlib_test_set_u32(void* row, const char* slot, unsigned int value)
+{
+    USING_PLUGIN_NS
+    Slot* s = slotOfRow(row, slot);
+    if (!s || !s->fieldKey || (s->fieldKey & nv::KEY_TYPE_MASK) == nv::TYPE_RAW)
+        return 0;
+    memcpy(static_cast<IObject*>(row)->editableFields() + s->memberOffset, &value, 4);
+    return 1;
+}
+
+int quenlib_test_set_raw(void* row, const char* slot, const unsigned char* data, unsigned int length)
+{
+    USING_PLUGIN_NS
+    Slot* s = slotOfRow(row, slot);
+    if (!s || (s->fieldKey & nv::KEY_TYPE_MASK) != nv::TYPE_RAW)
+        return 0;
+    byte_vector& raw = *reinterpret_cast<byte_vector*>(static_cast<IObject*>(row)->editableFields() + s->memberOffset);
+    raw.clear();
+    for (unsigned int i = 0; i < length; ++i)
+        raw.push_back(data[i]);
+    return 1;
+}
+
+int quenlib_test_act(void* row, const char* caption)
+{
+    USING_PLUGIN_NS
+    Slot* s = slotOfRow(row, caption);
+    if (!s || host().slotKinds[s] != "SContextMenu" || !static_cast<SContextMenu*>(s)->action)
+        return 0;
+    static_cast<SContextMenu*>(s)->action(static_cast<IObject*>(row));
+    return 1;
+}
+
+int quenlib_test_map_refs(void) { return PLUGIN_NS::host().mapRefs; }
 
 void quenlib_test_seed(unsigned int seed) { PLUGIN_NS::pluginSrand(seed); }
 
@@ -1903,6 +2089,8 @@ int quenlib_test_release_all(void)
     h.slotOrder.clear();
     h.slotKinds.clear();
     h.bindNotes.clear();
+    h.boundKinds.clear();
+    h.notes.clear();
     return released;
 }
 

@@ -22,6 +22,8 @@ STANDIN_TEST_API int quenlib_test_constructors(void);
 STANDIN_TEST_API int quenlib_test_manager_refs(void);
 // How often a plug-in looked a slot up by name.
 STANDIN_TEST_API int quenlib_test_slot_lookups(void);
+// How many ObjectMapRefs were constructed.
+STANDIN_TEST_API int quenlib_test_map_refs(void);
 // The recording: services in order with their types, slots and conditions.
 STANDIN_TEST_API unsigned int quenlib_test_dump(char* out, unsigned int capacity);
 // The global handler's log: one line per send, request, cancel and reply.
@@ -62,6 +64,18 @@ STANDIN_TEST_API unsigned int quenlib_test_new_object(const char* title, char* o
 // Seeds the plug-ins' pseudo-random numbers (the host seeds them once at
 // load).
 STANDIN_TEST_API void quenlib_test_seed(unsigned int seed);
+// A row of the first type built with that name, in a map of that type
+// (held by the host until it releases everything), for tests of the
+// plug-in's row actions.
+STANDIN_TEST_API void* quenlib_test_row(const char* typeName, unsigned int id);
+// Sets the value of the object's bound slot of that caption: a 32-bit
+// value, or raw bytes. Answers 0 when the type has no such slot.
+STANDIN_TEST_API int quenlib_test_set_u32(void* object, const char* slot, unsigned int value);
+STANDIN_TEST_API int quenlib_test_set_raw(void* object, const char* slot, const unsigned char* data,
+                                          unsigned int length);
+// Runs the context-menu action of that caption on the object (the tools
+// it reaches log to the handler's log); answers 0 without one.
+STANDIN_TEST_API int quenlib_test_act(void* object, const char* caption);
 // Forgets everything (a fresh host for the next native test).
 STANDIN_TEST_API void quenlib_test_reset(void);
 
