@@ -1,9 +1,8 @@
 // The interface tables under the host's wireless group (launcher order
-// 99), registered in the constructor's order. Of its types the WDS
-// interface, the access and connect lists and the security profiles are
-// built; the base interface, card and virtual access point types come
-// before them, Tandrel Dual after WDS and the registration table between
-// the two lists.
+// 99), registered in the constructor's order. Of its types the virtual
+// access point, WDS, Tandrel Dual, the access list, the registration
+// table, the connect list and the security profiles are built; the base
+// interface and card types come before them.
 #include "plugins/wavor4/wavor4.h"
 
 PLUGIN_BEGIN
@@ -11,8 +10,11 @@ PLUGIN_BEGIN
 IBase* buildWirelessTables()
 {
     CService service("Wireless", "Wireless Tables", nullptr, 99);
+    service.add(buildVirtualAP());
     service.add(buildWdsInterface());
+    service.add(buildTandrelDual());
     service.add(buildAccessList());
+    service.add(buildRegistrationTable());
     service.add(buildConnectList());
     service.add(buildSecurityProfiles());
     return service.service();

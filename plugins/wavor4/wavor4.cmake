@@ -5,19 +5,29 @@ set(ZV_WAVOR4_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/access_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/alignment_types.cpp
     ${CMAKE_CURRENT_LIST_DIR}/card_facts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/card_slots.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/condition_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connect_list.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mode_toggle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/packets_producer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plugin_constructor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/registration_actions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/registration_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scan_list_convertor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scan_types.cpp
     ${CMAKE_CURRENT_LIST_DIR}/security_profiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sniffer_types.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snooper_types.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/strength_list_slot.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tandrel_dual.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_services.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_device.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_run.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tx_power_pairs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/virtual_ap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wds_interface.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wds_slots.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wireless_assertion.cpp
     CACHE INTERNAL "wavor4's sources without its library entry")
 
 # The icons (groups 300-307 and 310-313, 16x16, 16 colours) are drawn from

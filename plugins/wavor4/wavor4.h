@@ -13,9 +13,14 @@ extern void* moduleHandle;
 void pluginConstructor();
 
 IBase* buildWirelessTables();
+// The WDS settings of an access point, a new list each call.
+SlotList& buildWdsSlots();
 // The types of the "Wireless Tables" service, each added in this order.
+CMap& buildVirtualAP();
 CMap& buildWdsInterface();
+CMap& buildTandrelDual();
 CMap& buildAccessList();
+CMap& buildRegistrationTable();
 CMap& buildConnectList();
 CMap& buildSecurityProfiles();
 IBase* buildAlignmentSettings();
