@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "plugins/wavor2/access_rules.h"
@@ -28,6 +30,8 @@
 #include "plugins/wavor2/wireless_icons.h"
 #include "plugins/wavor2/support/ostream.h"
 #include "plugins/wavor2/wavelan.h"
+#include "foundation/message.h"
+#include "tests/peer/device_tables.h"
 #include "tests/plugin_host/older/standin_older_api.h"
 #include "tests/plugin_host/older/standin_pack_every.h"
 
@@ -1183,6 +1187,218 @@ TEST(Wavor2Card, ProducersAndTheCardLetGoOfEachOther)
     EXPECT_EQ(producers[po::TOOL_SCAN]->getObjectId(), 12u) << "the card is still there";
     EXPECT_EQ(object->getRefcnt(), po::TOOL_COUNT);
     producers[po::TOOL_SCAN]->release(); // the last: card and producers go
+    quenlib_older_test_reset();
+}
+
+// The device side: the peer's tables answer the stand-in's requests, in
+// the program's own message type; "M2" bytes cross between the two.
+peer::DeviceTables* deviceTables = nullptr;
+
+unsigned int answerFromTables(const unsigned char* request, unsigned int length, unsigned char* reply,
+                              unsigned int capacity)
+{
+    nv::message r;
+    if (!deviceTables || !r.unflatten(request, length))
+        return 0;
+    std::vector<nv::message> out;
+    if (!deviceTables->handle(r, std::map<uint32_t, peer::Rule>(), out) || out.empty())
+        return 0;
+    nv::byte_vector bytes = out[0].flatten();
+    if (bytes.size() <= capacity)
+        memcpy(reply, &bytes[0], bytes.size());
+    return bytes.size();
+}
+
+// A device object with every listed field set to a distinct value, as
+// distinctRecord makes them, in the program's message type.
+nv::message deviceObject(const Fields& f)
+{
+    nv::message m;
+    for (unsigned int id : f.numbers)
+        m.set(nv::u32_id(id), id + 1);
+    for (unsigned int id : f.texts)
+        m.set(nv::string_id(id), string(("s" + std::to_string(id)).c_str()));
+    for (unsigned int id : f.raws) {
+        nv::byte_vector raw;
+        for (unsigned int b : {id, 1u, 2u, 3u, 4u, 5u})
+            raw.push_back(static_cast<unsigned char>(b));
+        m.set(nv::raw_id(id), raw);
+    }
+    for (unsigned int id : f.bools)
+        m.set(nv::bool_id(id), true);
+    return m;
+}
+
+void setArray(nv::message& m, unsigned int id, std::initializer_list<uint32_t> values)
+{
+    vector<uint32_t> v;
+    for (uint32_t x : values)
+        v.push_back(x);
+    m.setU32Array(nv::u32_array_id(id).key(), v);
+}
+
+// The wireless tables of one device, served to the service's maps and
+// holders, the interface table and the tool maps: every object comes back
+// from its record unchanged, read-only fields included.
+TEST(Wavor2Tables, EveryTableFillsFromTheDeviceAndRoundTrips)
+{
+    quenlib_older_test_reset();
+    peer::DeviceTables tables;
+    deviceTables = &tables;
+    std::vector<nv::message> notes;
+    struct Entry {
+        const char* path;
+        bool holder;
+        nv::message object;
+    };
+    std::vector<Entry> entries;
+    auto put = [&](const char* path, bool holder, nv::message object) {
+        peer::Path p;
+        for (const char* at = path; *at;) {
+            p.push_back(static_cast<uint32_t>(strtoul(at, const_cast<char**>(&at), 10)));
+            if (*at == ',')
+                ++at;
+        }
+        peer::Table& t = tables.find(p) ? *tables.find(p) : tables.make(p, holder);
+        if (holder && t.holder) {
+            t.object = object;
+        } else {
+            uint32_t id = tables.add(p, object, notes);
+            object.set(nv::u32_id(STD_ID), id);
+        }
+        entries.push_back({path, holder && t.holder, object});
+    };
+    const unsigned int descr = STD_DESCR, disabled = STD_DISABLED;
+    put("88,2", false, deviceObject({{4, 8, 9, 7}, {5, descr}, {1}, {2, 3, disabled}}));
+    nv::message registration = deviceObject(
+        {{2,    0x4b, 0x4c, 9,   8,   0x3d, 0x33, 0x3c, 0x32, 0x3e, 0x34, 0x3f, 0x35, 0x40, 0x36, 0x41, 0x37,
+          0x12, 0x11, 0x10, 0xf, 0xa, 0xc,  7,    0x4e, 0x28, 0xd,  0xe,  0x46, 0x47, 0x2a, 0x2b, 0x48, 0x29},
+         {0x21, 0x22, descr},
+         {1},
+         {0x6e, 0x6f, 0x70, 0x1f}});
+    setArray(registration, 0x4a, {3, 20, 11, 17});
+    put("88,1", false, registration);
+    put("88,15", false, deviceObject({{2, 5, 6}, {4, 7, descr}, {3}, {1, disabled}}));
+    nv::message enabledRule = deviceObject({{2, 5, 6}, {4, 7, descr}, {3}, {1}});
+    enabledRule.set(nv::bool_id(STD_DISABLED), false); // inverted both ways, false too
+    put("88,15", false, enabledRule);
+    nv::message profile =
+        deviceObject({{3, 20, 6, 5, 23, 24, 19, 7, 8, 9, 10, 15, 16}, {2, 4, 21, 11, 12, 13, 14, 17}, {}, {18}});
+    setArray(profile, 22, {13, 0xFFFFFFFF});
+    put("88,14", false, profile);
+    put("88,5", true, deviceObject({{1, 7, 8, 9}, {}, {4, 5}, {2, 3, 6}}));
+    put("88,9", true, deviceObject({{2, 4, 7, 9, 11}, {6}, {}, {1, 3, 4, 8}}));
+    put("88,9", false, deviceObject({{11, 2, 4, 3, 5, 6, 9}, {}, {8, 7}, {1}}));
+    put("88,10", true, deviceObject({{2}, {}, {}, {1, 3}}));
+    put("88,6", false, deviceObject({{3, 4, 6}, {2, 0xd, 0xe}, {1}, {5, 7, 0xf, 0xa, 0xb}}));
+    put("88,11", false, deviceObject({{1, 2, 3, 4, 5, 6}, {}, {}, {}}));
+    put("88,12", false,
+        deviceObject(
+            {{2, 1, 0x6f, 0x69, 0x66, 0x77, 0x70, 0x6d, 0x6b, 0x6c, 0x6a, 0x79, 0x7c, 0x7d, 0x73, 0x71, 0x72, 0x74},
+             {0x6e, 0x7a, 0x7b},
+             {0x64},
+             {0x78, 0x68, 0x65, 0x75, 0x76}}));
+    put("88,13", false,
+        deviceObject({{0xc9, 1,    0xcc, 0xe0, 0xcd, 0xce, 0xcf, 0xd0, 0xca, 0xd7,
+                       0xd8, 0xd3, 0xd6, 0xdd, 0xde, 0xe1, 0xd9, 0xda, 0xdb, 0xdc},
+                      {0x6e, 0xd4, 0xd5},
+                      {0xc8, 0x64},
+                      {0xdf, 0xd2, 0xd1}}));
+
+    // The interface table: one interface of each wireless type; the type
+    // number (u32 2) chooses the factory.
+    auto interfaceOf = [](unsigned int type, Fields f) {
+        f.numbers.insert(f.numbers.end(), {3, 4, 5, 6});
+        f.texts.insert(f.texts.end(), {1, STD_DESCR});
+        f.bools.push_back(STD_DISABLED);
+        nv::message m = deviceObject(f);
+        m.set(nv::u32_id(2), type);
+        return m;
+    };
+    put("20,0", false,
+        interfaceOf(5, {{1002, 2000, 2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008, 2009, 2017, 2019, 2020},
+                        {2014, 2015, 2016, 2018},
+                        {1001, 2010, 2011, 2012, 2013},
+                        {2021}}));
+    put("20,0", false,
+        interfaceOf(13, {{1002, 2000, 2001, 2004, 2012}, {2005, 2006, 2008, 2009, 2010, 2011}, {1001}, {2013}}));
+    put("20,0", false,
+        interfaceOf(35, {{0x3ea, 0x83d, 0x83e, 0x840, 0x804, 0x805, 0x80a, 0x80b, 0x80c, 0x8b1, 2051, 2041},
+                         {0x7d3, 0x8b2},
+                         {0x3e9},
+                         {0x7ee, 0x7ef, 0x802, 0x808}}));
+    nv::message card = interfaceOf(
+        35, {{0x3ea, 0x83d, 0x83e, 0x840, 0x804, 0x805, 0x80a, 0x80b, 0x80c, 0x8b1, 0x7d2, 0x7f9, 0x8ac, 0x8ad,
+              0x8ae, 0x7d4, 0x7d5, 0x8a2, 0x838, 0x7d8, 0x7da, 0x7d9, 0x7db, 0x7d6, 0x816, 0x839, 0x83f, 0x836,
+              0x806, 0x834, 0x89b, 0x7f0, 0x7f1, 0x83a, 0x83b, 0x83c, 0x89c, 0x89d, 0x8af, 0x7d7},
+             {0x7d3, 0x8b2, 0x89a},
+             {0x3e9},
+             {0x7ee, 0x7ef, 0x802, 0x808, 0x8b4, 0x807, 0x809}});
+    card.set(nv::u32_id(0x7d1), 5);
+    card.set(nv::u32_id(STD_ID), 0x30);
+    setArray(card, 0x7f8, {2400, 2500});
+    setArray(card, 0x8b0, {0, 17, 15, 3});
+    put("20,0", false, card);
+    put("20,0", false, interfaceOf(36, {{1002, 2002}, {}, {1001, 2001}, {2003}}));
+    put("20,0", false,
+        interfaceOf(
+            38,
+            {{0x3ea, 0x7d1, 0x7d2, 0x7d3, 0x7d4, 0x7d5, 0x7d6, 0x7dc, 0x7db, 0x7d9, 0x7da}, {}, {0x3e9, 0x7d7}, {}}));
+    // The card's hardware record, fetched by the card's id.
+    nv::message hardware = deviceObject({{0x190, 3}, {0x12c, 0x12d, 0x191}, {}, {0x12e}});
+    setArray(hardware, 0x64, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    for (unsigned int id : {4u, 5u, 6u, 7u, 0xdu, 0xfu, 0x10u, 0x11u, 0x12u})
+        setArray(hardware, id, {id * 10, id});
+    hardware.set(nv::u32_id(STD_ID), 0x30);
+    put("88,3", false, hardware);
+    // The card's holder keeps the record without an id.
+    entries.back().holder = true;
+    entries.back().object.removeU32(nv::u32_id(STD_ID).key());
+
+    quenlib_older_test_set_reply_source(answerFromTables);
+    po::constructWavor2();
+    quenlib_older_test_start();
+    const unsigned int scanPath[] = {88, 6, OLDER_PATH_END}, frequencies[] = {88, 11, OLDER_PATH_END},
+                       networks[] = {88, 12, OLDER_PATH_END}, stations[] = {88, 13, OLDER_PATH_END};
+    po::IObjectMap* toolMaps[] = {po::createObjectMap(po::createScanResult, scanPath, false),
+                                  po::createObjectMap(po::createSnooperFrequency, frequencies, false),
+                                  po::createObjectMap(po::createSnooperNetwork, networks, false),
+                                  po::createObjectMap(po::createSnooperStation, stations, false)};
+    for (po::IObjectMap* map : toolMaps)
+        map->acquire();
+    const int loaded = quenlib_older_test_load();
+    // Every object comes through a map or holder, the card's hardware
+    // record through the holder the card made for its own id.
+    EXPECT_EQ(loaded, static_cast<int>(entries.size()));
+
+    peer::DeviceTables back;
+    std::map<std::string, unsigned int> nextRow;
+    std::string artifact;
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(std::string(e.path) + " row " + std::to_string(nextRow[e.path]));
+        unsigned int index = e.holder ? QUENLIB_OLDER_HOLDER_ROW : nextRow[e.path]++;
+        std::vector<unsigned char> bytes(quenlib_older_test_row(e.path, index, nullptr, 0));
+        ASSERT_FALSE(bytes.empty());
+        quenlib_older_test_row(e.path, index, &bytes[0], static_cast<unsigned int>(bytes.size()));
+        nv::message row;
+        ASSERT_TRUE(row.unflatten(&bytes[0], static_cast<uint32_t>(bytes.size())));
+        peer::Path p(1, static_cast<uint32_t>(artifact.size()));
+        back.make(p, false);
+        back.add(p, row, notes);
+        peer::Path q(1, 0xFFFFFFF0u - static_cast<uint32_t>(artifact.size()));
+        back.make(q, false);
+        back.add(q, e.object, notes);
+        EXPECT_TRUE(row.equals(e.object)) << "device -> record -> device\n" << back.dump(p) << back.dump(q);
+        artifact += std::string(e.path) + (e.holder ? " holder" : "") + "\n" + back.dump(p);
+    }
+    if (const char* dir = getenv("ZV_ARTIFACTS"))
+        std::ofstream(std::string(dir) + "/wavor2-tables.dump", std::ios::binary) << artifact;
+
+    for (po::IObjectMap* map : toolMaps)
+        map->release();
+    po::setCurrentWirelessService(nullptr);
+    quenlib_older_test_set_reply_source(nullptr);
+    deviceTables = nullptr;
     quenlib_older_test_reset();
 }
 

@@ -5,14 +5,17 @@
 // through the plug-in's own factories. Built as the older quenlib.dll for
 // 32-bit plug-in DLLs and natively as a library linked with a test.
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "plugins/host_older/quenlib_older.h"
 #include "tests/plugin_host/older/standin_older_api.h"
+#include "tests/plugin_host/older/standin_pack_every.h"
 
 WAVOR2_BEGIN
 
@@ -126,11 +129,18 @@ public:
     void registerType(unsigned int type, const char* name, ObjectFactory factory, bool flag) override;
 };
 
+class HostMap;
+class HostHolder;
+// Live maps and holders leave the host's lists when they go.
+void forget(HostMap* map);
+void forget(HostHolder* holder);
+
 class HostMap : public OwningCounted<IObjectMap> {
 public:
-    HostMap(std::string what, ObjectFactory factory) : what(std::move(what)), factory(factory) {}
+    HostMap(std::string what, ObjectFactory factory);
     ~HostMap() override
     {
+        forget(this);
         for (IObject* row : rows)
             row->release();
         if (types)
@@ -166,15 +176,10 @@ public:
 
 class HostHolder : public OwningCounted<IObjectHolder> {
 public:
-    HostHolder(IObject* held) : held(held)
-    {
-        if (held) {
-            held->acquire();
-            held->setOwner(this);
-        }
-    }
+    HostHolder(IObject* held);
     ~HostHolder() override
     {
+        forget(this);
         if (held)
             held->release();
     }
@@ -188,6 +193,9 @@ public:
 
     std::string what;
     IObject* held;
+    // How it fetches: 0 is the plain get of its path.
+    unsigned int command = 0;
+    std::vector<std::pair<unsigned int, unsigned int>> requestFields;
 };
 
 class HostManager : public Counted<IServiceManager> {
@@ -206,6 +214,11 @@ struct Host {
     std::map<std::string, IObjectProvider*> providers;
     std::map<unsigned int, ObjectFactory> interfaceTypes;
     HostMap* interfaces = nullptr;
+    // Every live map and holder, in creation order, for loading them from
+    // the test's device.
+    std::vector<HostMap*> liveMaps;
+    std::vector<HostHolder*> liveHolders;
+    quenlib_older_reply_source replies = nullptr;
 
     void line(const std::string& text) { lines.push_back(text); }
     template <class T> T* keep(T* object)
@@ -228,6 +241,32 @@ Host& host()
     return *h;
 }
 
+HostMap::HostMap(std::string what, ObjectFactory factory) : what(std::move(what)), factory(factory)
+{
+    host().liveMaps.push_back(this);
+}
+
+HostHolder::HostHolder(IObject* object) : held(object)
+{
+    if (held) {
+        held->acquire();
+        held->setOwner(this);
+    }
+    host().liveHolders.push_back(this);
+}
+
+void forget(HostMap* map)
+{
+    std::vector<HostMap*>& maps = host().liveMaps;
+    maps.erase(std::remove(maps.begin(), maps.end(), map), maps.end());
+}
+
+void forget(HostHolder* holder)
+{
+    std::vector<HostHolder*>& holders = host().liveHolders;
+    holders.erase(std::remove(holders.begin(), holders.end(), holder), holders.end());
+}
+
 void HostRegistry::registerType(unsigned int type, const char* name, ObjectFactory factory, bool flag)
 {
     host().line("view-type " + std::to_string(type) + " " + quoted(name) + (factory ? "" : " no-factory") +
@@ -245,11 +284,13 @@ void HostHolder::refresh() { host().line("holder-refresh " + what); }
 
 void HostHolder::setCommand(unsigned int command, unsigned int flag)
 {
+    this->command = command;
     host().line("holder-command " + what + " " + hexText(command) + " " + std::to_string(flag));
 }
 
 void HostHolder::addRequestField(unsigned int key, unsigned int value)
 {
+    requestFields.push_back(std::make_pair(key, value));
     host().line("holder-request " + what + " " + hexText(key) + "=" + std::to_string(value));
 }
 
@@ -284,6 +325,108 @@ public:
     }
     std::string got = "nothing";
 };
+
+const unsigned int CMD_GETALL = 0xfe0004;
+const unsigned int CMD_GET = 0xfe000d;
+
+std::vector<unsigned int> pathNumbers(const std::string& text)
+{
+    std::vector<unsigned int> path;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t comma = text.find(',', at);
+        if (comma == std::string::npos)
+            comma = text.size();
+        path.push_back(static_cast<unsigned int>(strtoul(text.substr(at, comma - at).c_str(), nullptr, 10)));
+        at = comma + 1;
+    }
+    return path;
+}
+
+// One request to the test's device and its reply; false without an answer.
+bool ask(const std::string& path, unsigned int command, const nv::message& fields, nv::message& reply)
+{
+    quenlib_older_reply_source source = host().replies;
+    if (!source)
+        return false;
+    nv::message request = fields;
+    vector<unsigned int> to;
+    for (unsigned int n : pathNumbers(path))
+        to.push_back(n);
+    request.setU32Array(nv::TYPE_U32_ARRAY | nv::SYS_TO, to);
+    request.setU32(nv::TYPE_U32 | nv::SYS_CMD, command);
+    request.setBool(nv::TYPE_BOOL | nv::SYS_REPLYEXP, true);
+    byte_vector bytes;
+    request.flatten(bytes);
+    std::vector<unsigned char> answer(1 << 16);
+    unsigned int length = source(&bytes[0], bytes.size(), &answer[0], static_cast<unsigned int>(answer.size()));
+    if (length > answer.size()) {
+        answer.resize(length);
+        length = source(&bytes[0], bytes.size(), &answer[0], static_cast<unsigned int>(answer.size()));
+    }
+    if (length == 0 || length > answer.size())
+        return false;
+    reply = nv::message();
+    reply.unflatten(&answer[0], length);
+    return true;
+}
+
+// The map's rows from the device, every page of them, each built by the
+// map's factory (the interface table's by the factory of its type number)
+// and filled through its own packer. Answers how many rows came.
+int loadMap(HostMap& map)
+{
+    Host& h = host();
+    int loaded = 0;
+    nv::message fields;
+    for (int page = 0; page < 1000; ++page) {
+        nv::message reply;
+        if (!ask(map.what, CMD_GETALL, fields, reply))
+            break;
+        vector<byte_vector> objects = reply.getMessageArray(nv::TYPE_MESSAGE_ARRAY | nv::STD_OBJS);
+        for (unsigned int i = 0; i < objects.size(); ++i) {
+            nv::message record(objects[i]);
+            ObjectFactory factory = map.factory;
+            if (&map == h.interfaces) {
+                auto type = h.interfaceTypes.find(record.getU32(nv::TYPE_U32 | 2, 0));
+                factory = type == h.interfaceTypes.end() ? nullptr : type->second;
+            }
+            IObject* row = factory ? factory(record) : nullptr;
+            if (!row)
+                continue;
+            row->acquire();
+            if (IPacker* packer = row->getPacker())
+                packer->unpack(record, row);
+            row->setID(record.getU32(nv::TYPE_U32 | nv::STD_ID, 0xFFFFFFFFu));
+            map.add(row);
+            row->release();
+            ++loaded;
+        }
+        const unsigned int* next = reply.u32Ref(nv::TYPE_U32 | nv::STD_GETALLID);
+        if (!next)
+            break;
+        fields.setU32(nv::TYPE_U32 | nv::STD_GETALLID, *next);
+    }
+    return loaded;
+}
+
+// The holder's object from the device: its own command and request
+// fields, or the plain get of its path.
+int loadHolder(HostHolder& holder)
+{
+    if (!holder.held)
+        return 0;
+    nv::message fields;
+    for (const auto& f : holder.requestFields)
+        fields.setU32(nv::TYPE_U32 | f.first, f.second);
+    nv::message reply;
+    if (!ask(holder.what, holder.command ? holder.command : CMD_GET, fields, reply) ||
+        reply.hasU32(nv::TYPE_U32 | nv::SYS_ERRNO))
+        return 0;
+    if (IPacker* packer = holder.held->getPacker())
+        packer->unpack(reply, holder.held);
+    return 1;
+}
 
 } // namespace
 
@@ -550,6 +693,47 @@ int quenlib_older_test_add_interface(unsigned int type, unsigned int id, const u
     object->setID(id);
     h.interfaceMap()->add(object);
     return 1;
+}
+
+void quenlib_older_test_set_reply_source(quenlib_older_reply_source source) { host().replies = source; }
+
+int quenlib_older_test_load(void)
+{
+    Host& h = host();
+    h.interfaceMap();
+    int loaded = 0;
+    std::vector<HostMap*> maps = h.liveMaps;
+    for (HostMap* map : maps)
+        if (map->what != "filtered")
+            loaded += loadMap(*map);
+    std::vector<HostHolder*> holders = h.liveHolders;
+    for (HostHolder* holder : holders)
+        loaded += loadHolder(*holder);
+    return loaded;
+}
+
+unsigned int quenlib_older_test_row(const char* path, unsigned int index, unsigned char* out, unsigned int capacity)
+{
+    Host& h = host();
+    IObject* object = nullptr;
+    for (HostMap* map : h.liveMaps)
+        if (!object && path && map->what == path && map->what != "filtered")
+            object = map->objectAt(index);
+    for (HostHolder* holder : h.liveHolders)
+        if (!object && path && holder->what == path && index == QUENLIB_OLDER_HOLDER_ROW)
+            object = holder->held;
+    IPacker* packer = object ? object->getPacker() : nullptr;
+    if (!packer)
+        return 0;
+    nv::message record;
+    packEveryField(packer, object, record);
+    if (object->getID() != 0xFFFFFFFFu && object->getID() != 0)
+        record.setU32(nv::TYPE_U32 | nv::STD_ID, object->getID());
+    byte_vector bytes;
+    record.flatten(bytes);
+    if (out && capacity >= bytes.size())
+        memcpy(out, &bytes[0], bytes.size());
+    return bytes.size();
 }
 
 int quenlib_older_test_release_all(void)

@@ -41,6 +41,23 @@ OLDER_TEST_API unsigned int quenlib_older_test_provide(const char* prefix, const
 // table (20, 0). Answers 1 when a factory made it.
 OLDER_TEST_API int quenlib_older_test_add_interface(unsigned int type, unsigned int id, const unsigned char* record,
                                                     unsigned int length);
+// The test's device: answers one "M2" request with one "M2" reply into
+// the buffer and gives the reply's length (0: no reply; more than the
+// capacity: ask again with that much).
+typedef unsigned int (*quenlib_older_reply_source)(const unsigned char* request, unsigned int length,
+                                                   unsigned char* reply, unsigned int capacity);
+OLDER_TEST_API void quenlib_older_test_set_reply_source(quenlib_older_reply_source source);
+// Fills every live map (CMD_GETALL, all pages; the interface table by
+// type number) and holder (its command and request fields, else CMD_GET)
+// from the reply source; answers how many objects were filled.
+OLDER_TEST_API int quenlib_older_test_load(void);
+// Row `index` of the map at `path` ("88,2"), or with the index
+// QUENLIB_OLDER_HOLDER_ROW the object of the holder at that path, every
+// field packed back into device form with its STD_ID (when it has one),
+// as "M2" bytes; answers the length (0: no such row).
+#define QUENLIB_OLDER_HOLDER_ROW 0xFFFFFFFFu
+OLDER_TEST_API unsigned int quenlib_older_test_row(const char* path, unsigned int index, unsigned char* out,
+                                                   unsigned int capacity);
 // Drops every reference the host holds (services, maps, holders, the
 // provider); answers how many host references were dropped.
 OLDER_TEST_API int quenlib_older_test_release_all(void);
