@@ -2,14 +2,17 @@
 // wavor2.dll loaded into one process, as the older host loads the plug-in.
 // One program, because every start of an emulated 32-bit process is slow;
 // the details are wavor2_plugin_test's, natively and in every tree.
+#include <string.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "foundation/message.h"
+#include "tests/peer/device_tables.h"
 #include "tests/plugin_host/pe_tables.h"
 
 namespace {
@@ -27,6 +30,10 @@ struct HostApi {
     unsigned int (*dump)(char*, unsigned int) = nullptr;
     int (*addInterface)(unsigned int, unsigned int, const unsigned char*, unsigned int) = nullptr;
     int (*releaseAll)() = nullptr;
+    void (*setReplySource)(unsigned int (*)(const unsigned char*, unsigned int, unsigned char*,
+                                            unsigned int)) = nullptr;
+    int (*loadTables)() = nullptr;
+    unsigned int (*row)(const char*, unsigned int, unsigned char*, unsigned int) = nullptr;
 
     template <class F> void bind(F& f, const char* name)
     {
@@ -45,6 +52,9 @@ struct HostApi {
         bind(dump, "quenlib_older_test_dump");
         bind(addInterface, "quenlib_older_test_add_interface");
         bind(releaseAll, "quenlib_older_test_release_all");
+        bind(setReplySource, "quenlib_older_test_set_reply_source");
+        bind(loadTables, "quenlib_older_test_load");
+        bind(row, "quenlib_older_test_row");
     }
     std::string recording()
     {
@@ -54,6 +64,22 @@ struct HostApi {
         return t;
     }
 };
+
+// The device's tables, answering the stand-in in "M2" bytes.
+peer::DeviceTables* device = nullptr;
+
+unsigned int answer(const unsigned char* request, unsigned int length, unsigned char* reply, unsigned int capacity)
+{
+    nv::message r;
+    std::vector<nv::message> out;
+    if (!device || !r.unflatten(request, length) || !device->handle(r, std::map<uint32_t, peer::Rule>(), out) ||
+        out.empty())
+        return 0;
+    nv::byte_vector bytes = out[0].flatten();
+    if (bytes.size() <= capacity)
+        memcpy(reply, &bytes[0], bytes.size());
+    return bytes.size();
+}
 
 TEST(Wavor2Harness, LoadsRegistersStartsAndUnloads)
 {
@@ -127,6 +153,47 @@ TEST(Wavor2Harness, LoadsRegistersStartsAndUnloads)
                                                                      "holder-start 88,3 0\n");
     if (const char* artifacts = getenv("ZV_ARTIFACTS"))
         std::ofstream(std::string(artifacts) + "/wavor2.dump", std::ios::binary) << recording;
+
+    // The service's maps fill from the device through the plug-in's
+    // factories and packers, and what the device sent goes back to device
+    // form unchanged (the records left at their defaults elsewhere; every
+    // field of every record is wavor2_plugin_test's): an access rule
+    // (read-write) and a registration entry (read-only).
+    peer::DeviceTables tables;
+    std::vector<nv::message> notes;
+    nv::message rule;
+    rule.set(nv::raw_id(1), nv::byte_vector(6, 0x42));
+    rule.set(nv::bool_id(2), true);
+    rule.set(nv::bool_id(STD_DISABLED), false);
+    rule.set(nv::u32_id(4), 0xFFFFFFB0u);
+    rule.set(nv::string_id(STD_DESCR), string("the one rule"));
+    nv::message entry;
+    entry.set(nv::raw_id(1), nv::byte_vector(6, 0x17));
+    entry.set(nv::u32_id(0x29), 0x0A000001u);
+    entry.set(nv::string_id(0x22), string("6.x"));
+    struct Table {
+        const char* path;
+        nv::message object;
+    } served[] = {{"88,2", rule}, {"88,1", entry}};
+    for (Table& t : served) {
+        peer::Path p = {88, static_cast<uint32_t>(t.path[3] - '0')};
+        tables.make(p, false);
+        t.object.set(nv::u32_id(STD_ID), tables.add(p, t.object, notes));
+    }
+    device = &tables;
+    host.setReplySource(answer);
+    EXPECT_EQ(host.loadTables(), 2);
+    for (const Table& t : served) {
+        SCOPED_TRACE(t.path);
+        std::vector<unsigned char> bytes(host.row(t.path, 0, nullptr, 0));
+        ASSERT_FALSE(bytes.empty());
+        host.row(t.path, 0, &bytes[0], static_cast<unsigned int>(bytes.size()));
+        nv::message back;
+        ASSERT_TRUE(back.unflatten(&bytes[0], static_cast<uint32_t>(bytes.size())));
+        EXPECT_TRUE(back.contains(t.object)) << "every field the device sent comes back unchanged";
+    }
+    host.setReplySource(nullptr);
+    device = nullptr;
 
     host.releaseAll();
     EXPECT_EQ(host.liveIcons(), 2 + 8) << "icons stay with the plug-in's globals until it unloads";

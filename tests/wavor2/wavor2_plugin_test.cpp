@@ -3,6 +3,8 @@
 // started, and the Aironet and Wavelan records through their own packers.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -1393,6 +1395,14 @@ TEST(Wavor2Tables, EveryTableFillsFromTheDeviceAndRoundTrips)
     }
     if (const char* dir = getenv("ZV_ARTIFACTS"))
         std::ofstream(std::string(dir) + "/wavor2-tables.dump", std::ios::binary) << artifact;
+
+    // The service's provider finds the card the table built, and its tools;
+    // the virtual AP (id 3 in the table) has none.
+    EXPECT_EQ(provide("snoop", 0x30), "producer wlan- snoop 48");
+    EXPECT_EQ(provide("packs", 0), "producer wlan- packs 4294967295");
+    LogCapture log;
+    EXPECT_EQ(provide("scan", 3), "none");
+    EXPECT_EQ(log.text(), "ERROR: wrong wlan subtype\n");
 
     for (po::IObjectMap* map : toolMaps)
         map->release();
