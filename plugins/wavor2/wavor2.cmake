@@ -5,6 +5,7 @@
 set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/access_rules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/aironet.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/band_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plugin_constructor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rate_table_field.cpp

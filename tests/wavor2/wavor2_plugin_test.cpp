@@ -12,6 +12,7 @@
 
 #include "plugins/wavor2/access_rules.h"
 #include "plugins/wavor2/aironet.h"
+#include "plugins/wavor2/band_list.h"
 #include "plugins/wavor2/plugin_constructor.h"
 #include "plugins/wavor2/registration_entry.h"
 #include "plugins/wavor2/row_flags.h"
@@ -1410,6 +1411,51 @@ TEST(Wavor2Tables, EveryTableFillsFromTheDeviceAndRoundTrips)
     quenlib_older_test_set_reply_source(nullptr);
     deviceTables = nullptr;
     quenlib_older_test_reset();
+}
+
+// The bands a card's window offers and the rate rows they bring.
+TEST(Wavor2Card, BandListsAndRateMarks)
+{
+    struct Case {
+        const char* what;
+        unsigned int cardType, bits;
+        const char* bands; // "value name" entries joined by ", "
+        const char* suffix;
+        bool b;
+    } cases[] = {
+        {"only bit 0x8: G alone", 1, 0x8, "3 2.4GHz-G", "G", false},
+        {"B and G: B/G and only-G", 5, 0x9, "0 2.4GHz-B, 3 2.4GHz-B/G, 100 2.4GHz-only-G", "G", true},
+        {"no hardware record yet: every band", 6, 0xFFFFFFFF,
+         "0 2.4GHz-B, 1 5GHz, 2 5GHz-turbo, 3 2.4GHz-B/G, 100 2.4GHz-only-G, 4 2.4GHz-G-turbo, 5 5GHz-10MHz, "
+         "6 5GHz-5MHz, 7 2GHz-10MHz, 8 2GHz-5MHz",
+         "A/G", true},
+        {"A only", 2, 0x2 | 0x4, "1 5GHz, 2 5GHz-turbo", "A", false},
+        {"Prism: one band, B rates", 4, 0xFFFFFFFF, "0 2.4GHz", "", true},
+        {"unknown card type", 9, 0x2, "0 2.4GHz", "", true},
+        {"no bits", 1, 0, "", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        po::vector<po::BandEntry> bands;
+        bands.push_back(po::BandEntry{77, "stale"});
+        unsigned int marks = po::buildBandList(c.cardType, c.bits, bands);
+        ASSERT_GE(bands.size(), 1u);
+        EXPECT_EQ(bands[bands.size() - 1].name, nullptr) << "the list ends with an empty entry";
+        std::string text;
+        for (unsigned int i = 0; i + 1 < bands.size(); ++i)
+            text += (i ? ", " : "") + std::to_string(bands[i].value) + " " + bands[i].name;
+        EXPECT_EQ(text, c.bands);
+        EXPECT_STREQ(po::rateSuffix(marks), c.suffix);
+        EXPECT_EQ((marks & po::RATES_B) != 0, c.b);
+    }
+    // Which hardware list a band reads: bands 0 to 8 their own, 100 the
+    // B/G list, anything else none.
+    const struct {
+        unsigned int band;
+        int list;
+    } lists[] = {{0, 0}, {3, 3}, {100, 3}, {4, 4}, {8, 8}, {9, -1}, {99, -1}, {0xFFFFFFFF, -1}};
+    for (const auto& l : lists)
+        EXPECT_EQ(po::frequencyListOfBand(l.band), l.list) << l.band;
 }
 
 } // namespace
