@@ -67,4 +67,15 @@ int frequencyListOfBand(unsigned int band)
     return band <= 8 ? static_cast<int>(band) : -1;
 }
 
+void bandFrequencies(const WirelessHardwareInfo& hardware, unsigned int band, vector<unsigned int>& out)
+{
+    out.clear();
+    int list = frequencyListOfBand(band);
+    if (list < 0)
+        return;
+    const vector<unsigned int>& pairs = hardware.frequencies[list];
+    for (unsigned int i = 0; i + 1 < pairs.size(); i += 2)
+        out.push_back(pairs[i]);
+}
+
 WAVOR2_END

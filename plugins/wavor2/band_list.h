@@ -3,6 +3,7 @@
 // of its hardware record, and which rate sets those bands use; and which
 // of the hardware record's frequency lists a band reads.
 #include "plugins/wavor2/support/vector.h"
+#include "plugins/wavor2/wireless_card_records.h"
 
 WAVOR2_BEGIN
 
@@ -26,5 +27,10 @@ const char* rateSuffix(unsigned int marks);
 // fields 4, 5, 6, 7, 0xd, 0xf, 0x10, 0x11, 0x12) for a band; -1 for a
 // band that has none.
 int frequencyListOfBand(unsigned int band);
+
+// The frequencies (MHz) the "Frequency" row offers for a band: the first
+// number of each pair of the band's hardware list; none for a band
+// without a list. `out` is emptied first.
+void bandFrequencies(const WirelessHardwareInfo& hardware, unsigned int band, vector<unsigned int>& out);
 
 WAVOR2_END

@@ -1456,6 +1456,24 @@ TEST(Wavor2Card, BandListsAndRateMarks)
     } lists[] = {{0, 0}, {3, 3}, {100, 3}, {4, 4}, {8, 8}, {9, -1}, {99, -1}, {0xFFFFFFFF, -1}};
     for (const auto& l : lists)
         EXPECT_EQ(po::frequencyListOfBand(l.band), l.list) << l.band;
+
+    // The frequencies of a band: the first of each pair of its list; an
+    // odd last number is not a pair.
+    po::WirelessHardwareInfo hardware;
+    for (unsigned int v : {2412u, 0u, 2417u, 5u, 2422u})
+        hardware.frequencies[3].push_back(v);
+    hardware.frequencies[8].push_back(2312);
+    hardware.frequencies[8].push_back(1);
+    const struct {
+        unsigned int band;
+        std::vector<unsigned int> frequencies;
+    } offered[] = {{3, {2412, 2417}}, {100, {2412, 2417}}, {8, {2312}}, {0, {}}, {9, {}}};
+    for (const auto& o : offered) {
+        po::vector<unsigned int> out;
+        out.push_back(1);
+        po::bandFrequencies(hardware, o.band, out);
+        EXPECT_EQ(std::vector<unsigned int>(out.begin(), out.end()), o.frequencies) << o.band;
+    }
 }
 
 } // namespace
