@@ -452,6 +452,7 @@ void ObjectMap::startGetAll(uint32_t flags)
 {
     if (shutDown)
         return;
+    failureReload = false;
     if (flags == 0)
         flags = defaultFlags;
     for (auto i = index.begin(); i != index.end(); ++i)
@@ -469,6 +470,16 @@ void ObjectMap::startGetAll(uint32_t flags)
         msg.setU32(u32Key(STD_MAXOBJS), maxObjects);
     loadListener = new CallListener(link, &ObjectMap::onGetAllReply);
     request(policies[CommandPolicies::GET_ALL].command, msg, loadListener, 0);
+}
+
+// Edits sent together fail together: their replies come before the reply
+// to the reload the first failure starts, so that reload serves them all.
+void ObjectMap::reloadAfterFailure()
+{
+    if (failureReload && loadListener)
+        return;
+    startGetAll(0);
+    failureReload = true;
 }
 
 void ObjectMap::onGetAllReply(const nv::message& reply)

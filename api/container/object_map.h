@@ -225,6 +225,9 @@ public:
     void onLookupReply(uint32_t id, IObjectConsumer* consumer, const nv::message& reply);
 
 protected:
+    // The reload after a failed edit; one for the failures of edits sent
+    // together.
+    void reloadAfterFailure();
     // Every object leaves at once (clear, shutdown): ordered maps empty
     // their chain first.
     virtual void forgetAll() { index.clear(); }
@@ -285,6 +288,7 @@ private:
     vector<EventListener*> errorListeners; // counted
     uint32_t pollUsers;
     Reference<EventListener> loadListener;
+    bool failureReload = false; // the load in flight was started by a failed edit
     uint32_t unknownIdRestarts;
     string errorText;
     string replyText;

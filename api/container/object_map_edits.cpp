@@ -167,7 +167,7 @@ void ObjectMap::onSetReply(IObject* object, EventListener* result, const nv::mes
 {
     Reference<ObjectMap> self(this);
     if (isError(reply, nullptr, nullptr)) {
-        startGetAll(0);
+        reloadAfterFailure();
         string text("Couldn't change ");
         text += object->getName();
         showError(text, reply);
@@ -189,7 +189,7 @@ void ObjectMap::onAddReply(IObject* object, EventListener* result, const nv::mes
     if (failed || newId == NO_OBJECT_ID) {
         // Commits queued behind a failed add hear that they failed too.
         vector<EventListener*> queued = takeQueued(object);
-        startGetAll(0);
+        reloadAfterFailure();
         if (failed) {
             string text("Couldn't add ");
             text += object->getName();
@@ -261,7 +261,7 @@ void ObjectMap::onRemoveReply(IObject* object, EventListener* result, const nv::
     uint32_t code = 0;
     bool failed = isError(reply, &code, nullptr);
     if (failed && code != ERROR_UNKNOWNID) {
-        startGetAll(0);
+        reloadAfterFailure();
         string text("Couldn't remove ");
         text += object->getName();
         showError(text, reply);

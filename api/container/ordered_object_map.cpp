@@ -237,7 +237,7 @@ void OrderedObjectMap::onMoveReply(IObject* object, uint32_t nextId, EventListen
 {
     Reference<ObjectMap> self(this);
     if (isError(reply, nullptr, nullptr)) {
-        startGetAll(0);
+        reloadAfterFailure();
         string text("Couldn't move ");
         text += object->getName();
         showError(text, reply);

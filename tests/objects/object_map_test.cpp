@@ -256,6 +256,52 @@ TEST_F(MapTest, ListenersRemovedDuringDispatchHearNothingMore)
     EXPECT_EQ(0, second->heard) << "removed during the dispatch before its turn";
 }
 
+// Removing, enabling or disabling many rows sends one edit per row: when
+// they fail together, one reload follows, not one per failure.
+TEST_F(MapTest, FailuresOfEditsSentTogetherStartOneReload)
+{
+    struct Case {
+        const char* what;
+        uint32_t command;
+        bool remove;
+    };
+    const Case cases[] = {{"removes", CMD_REMOVEOBJ, true}, {"changes", CMD_SETOBJ, false}};
+    for (const Case& c : cases) {
+        fill(6);
+        makeMap();
+        map->subscribe(true);
+        device->pump();
+        ASSERT_EQ(6u, map->count()) << c.what;
+        device->rules[c.command].status = 2;
+        device->rules[c.command].errorNumber = ERROR_NOTALLOWED;
+        const size_t loads = device->sentOf(CMD_GETALL).size();
+        const size_t told = errors().size();
+        vector<uint32_t> ids;
+        map->collectIds(ids);
+        for (uint32_t i = 0; i < ids.size(); ++i) {
+            if (c.remove)
+                map->removeObject(map->findObject(ids[i]), nullptr);
+            else
+                map->commitChanges(map->findObject(ids[i]), nullptr);
+        }
+        while (device->pump() > 0) {
+        }
+        EXPECT_EQ(told + 6, errors().size()) << c.what << ": each failure is still told";
+        EXPECT_EQ(loads + 1, device->sentOf(CMD_GETALL).size()) << c.what;
+        EXPECT_EQ(6u, map->count()) << c.what;
+        // A later failure, after that reload ended, reloads again.
+        map->removeObject(map->findObject(ids[0]), nullptr);
+        map->commitChanges(map->findObject(ids[0]), nullptr);
+        while (device->pump() > 0) {
+        }
+        EXPECT_EQ(loads + 2, device->sentOf(CMD_GETALL).size()) << c.what;
+        device->rules.clear();
+        map->shutdown();
+        map = nullptr;
+        table().objects.clear();
+    }
+}
+
 TEST_F(MapTest, EditsAndTheirResults)
 {
     fill(2);
