@@ -26,6 +26,7 @@ bool isThree(const void* value) { return word(value) == 3; }
 bool isFour(const void* value) { return word(value) == 4; }
 bool isSeven(const void* value) { return word(value) == 7; }
 bool isNine(const void* value) { return word(value) == 9; }
+bool isWireless(const void* value) { return word(value) == 35; }
 bool isOneOrTwo(const void* value) { return word(value) - 1 < 2; }
 bool isBelowTwo(const void* value) { return word(value) < 2; }
 

@@ -11,6 +11,8 @@ bool isTwo(const void* value);
 bool isFour(const void* value);
 bool isSeven(const void* value);
 bool isNine(const void* value);
+// The wireless interface type.
+bool isWireless(const void* value);
 bool isOneOrTwo(const void* value);
 bool isThree(const void* value);
 bool isBelowTwo(const void* value);

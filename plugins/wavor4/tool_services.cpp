@@ -1,8 +1,7 @@
 // The interface tables under the host's wireless group (launcher order
-// 99), registered in the constructor's order. Of its types the virtual
-// access point, WDS, Tandrel Dual, the access list, the registration
-// table, the connect list and the security profiles are built; the base
-// interface and card types come before them.
+// 99), registered in the constructor's order: the base interface and card
+// maps, the virtual access point, WDS, Tandrel Dual, the access list, the
+// registration table, the connect list and the security profiles.
 #include "plugins/wavor4/wavor4.h"
 
 PLUGIN_BEGIN
@@ -10,6 +9,9 @@ PLUGIN_BEGIN
 IBase* buildWirelessTables()
 {
     CService service("Wireless", "Wireless Tables", nullptr, 99);
+    service.add(buildWlanMap());
+    service.add(buildAthMap());
+    addCardMaps(service);
     service.add(buildVirtualAP());
     service.add(buildWdsInterface());
     service.add(buildTandrelDual());

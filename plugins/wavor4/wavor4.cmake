@@ -5,6 +5,7 @@ set(ZV_WAVOR4_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/access_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/alignment_types.cpp
     ${CMAKE_CURRENT_LIST_DIR}/card_facts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/card_slot_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/card_slots.cpp
     ${CMAKE_CURRENT_LIST_DIR}/condition_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connect_list.cpp
@@ -20,6 +21,7 @@ set(ZV_WAVOR4_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/snooper_types.cpp
     ${CMAKE_CURRENT_LIST_DIR}/strength_list_slot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tandrel_dual.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tool_producers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_services.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_device.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_run.cpp
@@ -28,6 +30,8 @@ set(ZV_WAVOR4_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/wds_interface.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wds_slots.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wireless_assertion.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wireless_interfaces.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wireless_names.cpp
     CACHE INTERNAL "wavor4's sources without its library entry")
 
 # The icons (groups 300-307 and 310-313, 16x16, 16 colours) are drawn from

@@ -13,6 +13,14 @@ extern void* moduleHandle;
 void pluginConstructor();
 
 IBase* buildWirelessTables();
+// The base interface map, the card map and the six card maps (added to
+// the service in their order).
+CMap& buildWlanMap();
+CMap& buildAthMap();
+void addCardMaps(CService& service);
+// The slots every card map shows, a new list each call; the Prism card
+// (atheros false) lacks the Atheros settings.
+SlotList& buildCardSlots(bool atheros);
 // The WDS settings of an access point, a new list each call.
 SlotList& buildWdsSlots();
 // The types of the "Wireless Tables" service, each added in this order.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -2053,6 +2054,50 @@ int quenlib_test_act(void* row, const char* caption)
 }
 
 int quenlib_test_map_refs(void) { return PLUGIN_NS::host().mapRefs; }
+
+namespace {
+
+void collectSlots(PLUGIN_NS::Slot* s, std::set<PLUGIN_NS::Slot*>& out)
+{
+    USING_PLUGIN_NS
+    Host& h = host();
+    if (!s || !out.insert(s).second)
+        return;
+    for (auto& child : h.children[s])
+        collectSlots(child.second, out);
+    for (Slot* member : h.groupMembers[static_cast<SGroup*>(s)])
+        collectSlots(member, out);
+    for (Slot* part : h.tupleParts[static_cast<STuple*>(s)])
+        collectSlots(part, out);
+    for (auto& pane : h.deckLists[static_cast<SDeck*>(s)])
+        for (Slot* member : h.lists[pane.second])
+            collectSlots(member, out);
+}
+
+} // namespace
+
+int quenlib_test_slots_in_several_types(void)
+{
+    USING_PLUGIN_NS
+    Host& h = host();
+    std::map<Slot*, int> typesOf;
+    for (CType* t : h.typeOrder) {
+        std::set<Slot*> slots;
+        for (const Entry& e : recordOf(t).entries) {
+            collectSlots(e.slot, slots);
+            if (e.list)
+                for (Slot* s : h.lists[e.list])
+                    collectSlots(s, slots);
+        }
+        for (Slot* s : slots)
+            ++typesOf[s];
+    }
+    int shared = 0;
+    for (auto& entry : typesOf)
+        if (entry.second > 1)
+            ++shared;
+    return shared;
+}
 
 void quenlib_test_seed(unsigned int seed) { PLUGIN_NS::pluginSrand(seed); }
 

@@ -22,6 +22,9 @@ STANDIN_TEST_API int quenlib_test_constructors(void);
 STANDIN_TEST_API int quenlib_test_manager_refs(void);
 // How often a plug-in looked a slot up by name.
 STANDIN_TEST_API int quenlib_test_slot_lookups(void);
+// How many slot objects belong to more than one type (nested slots, list
+// entries and deck panes included).
+STANDIN_TEST_API int quenlib_test_slots_in_several_types(void);
 // How many ObjectMapRefs were constructed.
 STANDIN_TEST_API int quenlib_test_map_refs(void);
 // The recording: services in order with their types, slots and conditions.

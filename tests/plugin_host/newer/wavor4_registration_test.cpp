@@ -56,6 +56,7 @@ TEST_F(Wavor4Registration, FourServicesInOrderEachEqualToItsGolden)
     for (size_t i = 0; i < blocks.size(); ++i)
         EXPECT_EQ(blocks[i], wavor4Golden(goldens[i].c_str())) << goldens[i];
 
+    EXPECT_EQ(quenlib_test_slots_in_several_types(), 0) << "every card map builds its own slot list";
     EXPECT_EQ(quenlib_test_unannounced_bases(), 0);
     EXPECT_GT(quenlib_test_announced_blocks(), 0);
     EXPECT_GT(quenlib_test_icons(), 0);

@@ -1,0 +1,15 @@
+#pragma once
+// The window producers of the interface form's tool buttons, given the
+// form's object. The tool windows are not built yet: each makes no
+// producer, and the host opens nothing.
+#include "plugins/host/host_windows.h"
+
+PLUGIN_BEGIN
+
+IWindowProducer* scanProducer(IObject* object);
+IWindowProducer* frequencyUsageProducer(IObject* object);
+IWindowProducer* alignmentProducer(IObject* object);
+IWindowProducer* snifferProducer(IObject* object);
+IWindowProducer* snooperProducer(IObject* object);
+
+PLUGIN_END
