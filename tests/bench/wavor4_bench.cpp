@@ -71,8 +71,7 @@ int main()
         for (pw::SNumber* s : made)
             delete s;
     });
-    printComparison("wavor4 registration (4 services, the types built so far: " + std::to_string(slots) + " slots)",
-                    ours * 1e6, "the same number of slot objects made and released with plain new/delete", plain * 1e6,
-                    "us");
+    printComparison("wavor4 registration (4 services, every type: " + std::to_string(slots) + " slots)", ours * 1e6,
+                    "the same number of slot objects made and released with plain new/delete", plain * 1e6, "us");
     return 0;
 }

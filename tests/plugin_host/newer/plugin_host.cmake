@@ -30,4 +30,4 @@ if(ZV_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT ZV_BENCH AND NOT ZV_FUZZ)
 endif()
 
 zv_wine_bench32(NAME probe_load_bench SOURCES probe_load_bench.cpp
-    LIBS zv_support_wine_bench PLUGINS zv_quenlib_newer zv_probe_plugin zv_pathor2 zv_hyvo)
+    LIBS zv_support_wine_bench PLUGINS zv_quenlib_newer zv_probe_plugin zv_pathor2 zv_hyvo zv_wavor4)

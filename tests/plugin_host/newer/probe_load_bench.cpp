@@ -14,6 +14,7 @@ const char* const HOST_DLL = ZV_PLUGIN_DIR "/newer/quenlib.dll";
 const char* const PROBE_DLL = ZV_PLUGIN_DIR "/newer/probe.dll";
 const char* const PATHOR2_DLL = ZV_PLUGIN_DIR "/newer/pathor2.dll";
 const char* const HYVO_DLL = ZV_PLUGIN_DIR "/newer/hyvo.dll";
+const char* const WAVOR4_DLL = ZV_PLUGIN_DIR "/newer/wavor4.dll";
 
 template <class F> F entry(HMODULE module, const char* name)
 {
@@ -58,6 +59,7 @@ int main()
         {PROBE_DLL, "probe plug-in load and register", "bare load of the same DLL"},
         {PATHOR2_DLL, "pathor2 load and register", "LoadLibrary of the same DLL that registers nothing"},
         {HYVO_DLL, "hyvo load and register", "LoadLibrary of the same DLL that registers nothing"},
+        {WAVOR4_DLL, "wavor4 load and register", "LoadLibrary of a DLL of the same size that registers nothing"},
     };
     for (const auto& plugin : plugins) {
         double registered = medianMs([&] {
