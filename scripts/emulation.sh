@@ -68,3 +68,39 @@ win32_road() {
         echo "32-bit programs run natively (ZV_EMULATE_WIN32=1 runs them under $ZV_QEMU_I386)"
     fi
 }
+
+# emulation_preload: where 32-bit programs run under the emulator, the
+# programs started from here on preload scripts/noreplace-mmap.c, which
+# answers Wine's start-up memory reservation as the kernel would (a minute
+# less per program start). It is built once per version of its source into
+# the folder that keeps the prepared Wine prefix (scripts/wine-prefix), for
+# i386 and, empty, for x86-64, so that the 64-bit programs find one too.
+# Without clang the programs start slowly, but they run.
+emulation_preload() {
+    [ -n "$(win32_emulator)" ] || return 0
+    _zv_src="$here/scripts/noreplace-mmap.c"
+    _zv_key=$(sha1sum "$_zv_src" | cut -c1-12)
+    _zv_dir="${ZV_WINE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zorvel}/emulation-$_zv_key"
+    if [ ! -f "$_zv_dir/lib/i386-linux-gnu/zv_noreplace_mmap.so" ]; then
+        mkdir -p "$(dirname "$_zv_dir")"
+        _zv_tmp=$(mktemp -d "$_zv_dir.XXXXXX")
+        mkdir -p "$_zv_tmp/lib/i386-linux-gnu" "$_zv_tmp/lib/x86_64-linux-gnu"
+        if clang --target=i386-linux-gnu -O2 -fPIC -shared -nostdlib "$_zv_src" \
+            -o "$_zv_tmp/lib/i386-linux-gnu/zv_noreplace_mmap.so" 2>"$_zv_tmp/log" &&
+            echo 'void zv_noreplace_mmap_none(void) {}' |
+            clang -x c -O2 -fPIC -shared -nostdlib - -o "$_zv_tmp/lib/x86_64-linux-gnu/zv_noreplace_mmap.so" \
+                2>>"$_zv_tmp/log"; then
+            # Two runs at once: the first rename wins, the other's copy goes.
+            mv -T "$_zv_tmp" "$_zv_dir" 2>/dev/null || rm -rf "$_zv_tmp"
+        else
+            echo "emulation: scripts/noreplace-mmap.c did not build, 32-bit programs start slowly:" >&2
+            cat "$_zv_tmp/log" >&2
+            rm -rf "$_zv_tmp"
+            return 0
+        fi
+    fi
+    case " ${LD_PRELOAD:-} " in
+    *zv_noreplace_mmap.so*) ;;
+    *) export LD_PRELOAD="$_zv_dir/\$LIB/zv_noreplace_mmap.so${LD_PRELOAD:+ $LD_PRELOAD}" ;;
+    esac
+}
