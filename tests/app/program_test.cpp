@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,6 +25,14 @@ std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 // in a job that ends it, and whatever it starts, when the job's handle
 // closes: at the end of the case, or when this test program ends in any way
 // (a crash or CTest's time-out included), so no program outlives the test.
+// The emulator that runs this 32-bit program where the kernel cannot, as
+// scripts/wine-run says; empty elsewhere.
+std::string emulator()
+{
+    char name[MAX_PATH] = {};
+    return GetEnvironmentVariableA("ZV_WIN32_EMULATOR", name, sizeof name) ? name : "";
+}
+
 class Child {
 public:
     // commandLine follows the program's quoted path; input, when given, is
@@ -70,14 +79,26 @@ public:
         }
         CloseHandle(outWrite);
         CloseHandle(inRead);
+        // The reader looks before it reads, so that it never sits in a read
+        // it cannot leave: the destructor can stop it when the output's end
+        // stays open.
         reader = std::thread([this, outRead] {
             char buffer[4096];
-            DWORD n;
-            while (ReadFile(outRead, buffer, sizeof buffer, &n, nullptr) && n > 0) {
+            DWORD n, available;
+            while (!stopReading) {
+                if (!PeekNamedPipe(outRead, nullptr, 0, nullptr, &available, nullptr))
+                    break;
+                if (!available) {
+                    Sleep(20);
+                    continue;
+                }
+                if (!ReadFile(outRead, buffer, sizeof buffer, &n, nullptr) || n == 0)
+                    break;
                 std::lock_guard<std::mutex> lock(mutex);
                 output.append(buffer, n);
             }
             CloseHandle(outRead);
+            readerEnded = true;
         });
         // Empty input is the end of input at once: a write of no bytes is
         // not made (on a pipe it is a message of its own to the reader, and
@@ -94,14 +115,34 @@ public:
         // The program and everything it started; their pipe ends close.
         TerminateJobObject(job, 99);
         CloseHandle(job);
+        // Bounded waits: an output end that outlives the job (seen under the
+        // emulated 32-bit Wine) must not hold the whole program until its
+        // time-out.
         if (writing) {
             CancelIo(inWrite);
             DWORD n;
-            GetOverlappedResult(inWrite, &written, &n, TRUE);
+            if (WaitForSingleObject(written.hEvent, 60000) == WAIT_OBJECT_0)
+                GetOverlappedResult(inWrite, &written, &n, FALSE);
+            else
+                ADD_FAILURE() << "a cancelled write to the program's input did not end within 60 s";
         }
         endInput();
-        if (reader.joinable())
+        if (reader.joinable()) {
+            for (int i = 0; i < 3000 && !readerEnded; ++i)
+                Sleep(20);
+            if (!readerEnded) {
+                // Under the emulator the output's end now and then stays
+                // open after the job's end though the program ended as
+                // asked (its checks have passed); elsewhere that is a fault.
+                if (emulator().empty())
+                    ADD_FAILURE() << "the program's output stayed open 60 s after its job was ended";
+                else
+                    printf("note: under %s the program's output stayed open 60 s after its job was ended\n",
+                           emulator().c_str());
+                stopReading = true;
+            }
             reader.join();
+        }
         if (started) {
             CloseHandle(process.hThread);
             CloseHandle(process.hProcess);
@@ -182,6 +223,9 @@ public:
 
 private:
     HANDLE job;
+    // The reader's end, and the destructor's request to stop it.
+    std::atomic<bool> readerEnded{false};
+    std::atomic<bool> stopReading{false};
     // Takes what the last write moved, and starts the next one; true while
     // a write is under way, false once the input is all written (or a
     // write failed) and its end closed.
@@ -246,14 +290,6 @@ void cleanSettings()
         DeleteFileA((folder + "settings.cfg.sxf").c_str());
         DeleteFileA((folder + "sessionpath").c_str());
     }
-}
-
-// The emulator that runs this 32-bit program where the kernel cannot, as
-// scripts/wine-run says; empty elsewhere.
-std::string emulator()
-{
-    char name[MAX_PATH] = {};
-    return GetEnvironmentVariableA("ZV_WIN32_EMULATOR", name, sizeof name) ? name : "";
 }
 
 // The hand-over must reach the child: under the emulator, whose 32-bit Wine
