@@ -174,4 +174,30 @@ TEST_F(StandInHost, PredicatesResolveTheirSlotOnce)
     EXPECT_EQ(quenlib_test_slot_lookups() - before, 1);
 }
 
+// The interface filters of masters and radios read bits 11 and 12 of
+// "caps", each predicate resolving the slot once, on its first object.
+TEST_F(StandInHost, CapsPredicatesReadTheirBitAndResolveOnce)
+{
+    pw::SNumber& caps = pw::snumber("caps");
+    caps.id(pw::nv::u32_id(2)); // member offset 0
+    const unsigned int bit11 = 1u << 11, bit12 = 1u << 12;
+    const struct {
+        unsigned int caps;
+        bool master, radio;
+    } cases[] = {
+        {0, false, false},
+        {bit11, true, false},
+        {bit12, false, true},
+        {bit11 | bit12, true, true},
+        {~(bit11 | bit12), false, false},
+    };
+    int before = quenlib_test_slot_lookups();
+    for (const auto& c : cases) {
+        FakeObject object({c.caps});
+        EXPECT_EQ(pw::hasCapsBit11(&object), c.master) << std::hex << c.caps;
+        EXPECT_EQ(pw::hasCapsBit12(&object), c.radio) << std::hex << c.caps;
+    }
+    EXPECT_EQ(quenlib_test_slot_lookups() - before, 2) << "one lookup for each predicate";
+}
+
 } // namespace
