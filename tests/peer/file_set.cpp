@@ -77,6 +77,76 @@ bool FileSet::readFolder(const std::string& folder)
     return true;
 }
 
+namespace {
+
+void chunk(Bytes& out, const char* type, const Bytes& data)
+{
+    const uint32_t n = static_cast<uint32_t>(data.size());
+    const uint8_t length[4] = {static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16),
+                               static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)};
+    out.insert(out.end(), length, length + 4);
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    uLong crc = crc32(0L, Z_NULL, 0);
+    crc = crc32(crc, out.data() + start, static_cast<uInt>(out.size() - start));
+    const uint8_t sum[4] = {static_cast<uint8_t>(crc >> 24), static_cast<uint8_t>(crc >> 16),
+                            static_cast<uint8_t>(crc >> 8), static_cast<uint8_t>(crc)};
+    out.insert(out.end(), sum, sum + 4);
+}
+
+// An RGBA sheet of 32 icons of the size in a row, the given number of rows,
+// padded with a private ancillary chunk to at least the given byte count.
+Bytes iconSheet(uint32_t size, uint32_t rows, size_t bytes, std::mt19937& rng)
+{
+    const uint32_t width = 32 * size;
+    const uint32_t height = rows * size;
+    Bytes raw;
+    for (uint32_t y = 0; y < height; ++y) {
+        raw.push_back(0); // no filter
+        for (uint32_t x = 0; x < width; ++x) {
+            const bool edge = x % size == 0 || y % size == 0 || x % size == size - 1 || y % size == size - 1;
+            const uint8_t grey = edge ? 0x40 : static_cast<uint8_t>(0x80 + ((x / size + y / size) * 5) % 0x70);
+            raw.push_back(grey);
+            raw.push_back(grey);
+            raw.push_back(grey);
+            raw.push_back(0xFF);
+        }
+    }
+    uLongf packed = compressBound(static_cast<uLong>(raw.size()));
+    Bytes data(packed);
+    compress2(data.data(), &packed, raw.data(), static_cast<uLong>(raw.size()), 9);
+    data.resize(packed);
+
+    Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    const Bytes header = {static_cast<uint8_t>(width >> 24),
+                          static_cast<uint8_t>(width >> 16),
+                          static_cast<uint8_t>(width >> 8),
+                          static_cast<uint8_t>(width),
+                          static_cast<uint8_t>(height >> 24),
+                          static_cast<uint8_t>(height >> 16),
+                          static_cast<uint8_t>(height >> 8),
+                          static_cast<uint8_t>(height),
+                          8,
+                          6,
+                          0,
+                          0,
+                          0};
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", data);
+    const size_t rest = png.size() + 12 + 12;
+    if (rest < bytes) {
+        Bytes noise;
+        while (noise.size() < bytes - rest)
+            noise.push_back(static_cast<uint8_t>(rng() % 256));
+        chunk(png, "zvPd", noise);
+    }
+    chunk(png, "IEND", Bytes());
+    return png;
+}
+
+} // namespace
+
 void FileSet::generate(uint32_t seed, size_t count)
 {
     std::mt19937 rng(seed);
@@ -92,12 +162,12 @@ void FileSet::generate(uint32_t seed, size_t count)
     made = writer.counts();
     tables = writer.tables();
     static const char* const sheets[] = {"icons.png", "icons24.png", "icons32.png"};
+    static const uint32_t sizes[] = {16, 24, 32};
     for (size_t s = 0; s < 3; ++s) {
-        // Sheet-like bytes: a signature, then rows that repeat with noise.
-        Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+        // A real sheet (32 icons in a row, eight rows of grey squares), padded
+        // with a private chunk of noise to the size the set always had.
         size_t bytes = 16 * 1024 * (s + 1);
-        while (png.size() < bytes)
-            png.push_back(static_cast<uint8_t>((png.size() % 97) ^ (rng() % 4)));
+        Bytes png = iconSheet(sizes[s], 8, bytes, rng);
         put(sheets[s], png, "");
     }
 }
