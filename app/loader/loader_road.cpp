@@ -14,6 +14,8 @@
 #include "app/login/login.h"
 #include "app/login/login_road.h"
 #include "app/login/login_road_system.h"
+#include "app/session/main_window.h"
+#include "kwt/app/application.h"
 #include "foundation/platform.h"
 #include "foundation/stream.h"
 #include "gen/service/service_builder.h"
@@ -82,42 +84,51 @@ public:
         ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
         ExitProcess(0);
     }
-    // The ready state: the login is restored as the session will have it,
-    // the descriptors are loaded into services (replacing those of an
-    // earlier login in this process), the connection stays up, and
-    // the busy form offers only "Cancel".
+    // The session start: the login is restored as the session will have
+    // it, the descriptors are loaded into services (replacing those of an
+    // earlier login in this process), the skin is loaded; then the loader
+    // goes and the session window opens on the connection.
     bool startSession(const nv::message& params, DescriptorList* list) override
     {
         const string user = params.getString(PARAM_LOGIN, string());
         const string password = params.getString(PARAM_PASSWORD, string());
-        Login* login = getLogin();
-        login->restore(user, password, params);
-        login->login(user, password, nullptr);
+        getLogin()->restore(user, password, params);
 
         ServiceBuilder services;
-        uint32_t files = 0;
-        if (params.hasArray(PARAM_LOCAL_FILES)) {
+        SessionFigures figures;
+        bool loaded = true;
+        if (params.hasArray(PARAM_LOCAL_FILES) && !params.stringArray(PARAM_LOCAL_FILES).empty()) {
+            // Every file is tried; one that does not load fails the start.
             const vector<string>& local = params.stringArray(PARAM_LOCAL_FILES);
-            for (uint32_t i = 0; i < local.size(); ++i, ++files)
+            for (uint32_t i = 0; i < local.size(); ++i, ++figures.files)
                 if (!loadDescriptorFile(local[i], &services))
-                    return false;
+                    loaded = false;
         } else {
-            LoadedFiles loaded;
-            if (!list || !list->loadFiles(&services, loaded))
-                return false;
-            for (int s = 0; s < 3; ++s)
-                iconSheetPaths[s] = loaded.iconSheets[s];
-            files = list->listEntries().size();
+            LoadedFiles files;
+            loaded = list && list->loadFiles(&services, files);
+            if (loaded) {
+                for (int s = 0; s < 3; ++s)
+                    iconSheetPaths[s] = files.iconSheets[s];
+                figures.files = list->listEntries().size();
+            }
         }
         if (params.hasField(PARAM_SKIN))
             loadSkin(params.rawValue(PARAM_SKIN));
+        if (!loaded)
+            return false;
 
-        const uint32_t downloaded = list ? list->fetchedCount() : 0;
-        char counts[96];
-        snprintf(counts, sizeof counts, ": %u descriptor files ready (%u downloaded)", files, downloaded);
-        showStatus(string("Logged in to ") + params.getString(PARAM_ADDRESS, string()) + " as " + user + counts);
-        logStream << "session ready: " << files << " files, " << downloaded << " downloaded, " << services.count
-                  << " services in " << (platformTickCount() - started) << " ms" << endl;
+        figures.downloaded = list ? list->fetchedCount() : 0;
+        figures.services = services.count;
+        figures.connectTick = started;
+        if (ConnectWindow* gone = loader) {
+            // The road reports to no window from here on, so that the
+            // loader's going drops nothing of the session.
+            loader = nullptr;
+            gone->destroy();
+        }
+        setMainWindow(nullptr);
+        logStream << "run" << endl;
+        startSessionWindow(params, figures);
         return true;
     }
 

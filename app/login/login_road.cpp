@@ -42,9 +42,9 @@ string bytesText(uint32_t n)
 } // namespace
 
 LoginRoad::LoginRoad(ILoginRoadHost* h)
-    : host(h), current(IDLE), nextStep(IDLE), legacyMode(false), legacySession(false), retrySeconds(0),
-      stepTimer(NO_TIMER), retryTimer(NO_TIMER), lostTimer(NO_TIMER), lostTick(0), stepMs(LOADER_STEP_MS),
-      countdownMs(COUNTDOWN_MS), lastTick(0), lastBytes(0)
+    : host(h), current(IDLE), nextStep(IDLE), legacyMode(false), legacySession(false), sessionHasLink(false),
+      retrySeconds(0), stepTimer(NO_TIMER), retryTimer(NO_TIMER), lostTimer(NO_TIMER), lostTick(0),
+      stepMs(LOADER_STEP_MS), countdownMs(COUNTDOWN_MS), lastTick(0), lastBytes(0)
 {
     connectionListener = createListener<LoginRoad>(this, &LoginRoad::onConnection);
     stepListener = createListener<LoginRoad>(this, &LoginRoad::onStepTimer);
@@ -103,6 +103,7 @@ void LoginRoad::connect(const nv::message& launch)
     host->showStatus(string("Connecting to ") + address + "...");
     current = CONNECTING;
     legacySession = false;
+    sessionHasLink = false;
     if (!host->openConnection(target.host, target.port, target.mac, connectionListener)) {
         Reference<IEvent> failed(new ConnectionEvent(0, string("no connection could be made")));
         onConnection(failed);
@@ -139,16 +140,7 @@ void LoginRoad::onConnection(IEvent* event)
         if (!e->getText().empty())
             text += string(" Reason:") + e->getText();
         fail(text);
-    } else if (e->getState() == 0 && current == STARTED) {
-        sessionLost();
     }
-}
-
-void LoginRoad::sessionLost()
-{
-    logStream << "session lost" << endl;
-    host->dropConnection(connectionListener);
-    startLost();
 }
 
 void LoginRoad::showLostSession(const nv::message& launch)
@@ -413,8 +405,14 @@ void LoginRoad::startSessionStep()
 {
     host->showStatus(string());
     current = STARTED;
-    if (!host->startSession(params, list.get()))
+    if (!host->startSession(params, list.get())) {
         fail(string("Could not start plugins"));
+        return;
+    }
+    // The connection is the session's now: its end is the session window's
+    // to handle, and nothing the road does later closes it.
+    host->keepConnection(connectionListener);
+    sessionHasLink = true;
 }
 
 void LoginRoad::dropDownload()
@@ -453,7 +451,11 @@ void LoginRoad::disconnect()
         h->cancel(challengeListener);
     }
     dropDownload();
-    host->dropConnection(connectionListener);
+    // A link the session took is the session's to close.
+    if (sessionHasLink)
+        sessionHasLink = false;
+    else
+        host->dropConnection(connectionListener);
     host->showRetrying(false);
     params = nv::message();
     current = IDLE;

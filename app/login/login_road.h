@@ -74,7 +74,6 @@ private:
     void startSessionStep();
     void fail(const string& text);
     void retryCountdown();
-    void sessionLost();
     void startLost();
     void showLost();
     void stopTimer(uint32_t& id);
@@ -90,6 +89,8 @@ private:
     string address;
     bool legacyMode;
     bool legacySession;
+    // The started session took the connection.
+    bool sessionHasLink;
     uint32_t retrySeconds;
     string reason;
     uint32_t stepTimer;

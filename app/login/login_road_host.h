@@ -35,6 +35,9 @@ public:
     virtual bool connectionOpen() = 0;
     // Closes and releases the connection, removes the session proxy.
     virtual void dropConnection(EventListener* listener) = 0;
+    // The session took the connection: the road stops hearing it and no
+    // later drop of the road closes it.
+    virtual void keepConnection(EventListener* listener) = 0;
     // Starts the secure login on the current connection; its failure events
     // go to the listener.
     virtual void startSecureLogin(const string& user, const string& password, EventListener* failure) = 0;

@@ -62,6 +62,16 @@ void LoginRoadSystem::dropConnection(EventListener* listener)
     getLooper()->setProxy(nullptr);
 }
 
+void LoginRoadSystem::keepConnection(EventListener* listener)
+{
+    if (requests) {
+        requests->close();
+        requests = nullptr;
+    }
+    if (IConnection* c = getConnection())
+        c->removeListener(listener);
+}
+
 void LoginRoadSystem::startSecureLogin(const string& user, const string& password, EventListener* failure)
 {
     IProxy* proxy = getLooper()->getProxy();

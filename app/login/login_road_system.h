@@ -14,6 +14,7 @@ public:
     bool openConnection(const string& host, uint32_t port, bool mac, EventListener* listener) override;
     bool connectionOpen() override;
     void dropConnection(EventListener* listener) override;
+    void keepConnection(EventListener* listener) override;
     void startSecureLogin(const string& user, const string& password, EventListener* failure) override;
     bool startLegacySession() override;
     IHandler* handler() override;

@@ -5,4 +5,6 @@ zv_add_sources(app
     boot_time.cpp
     device_trackers.cpp
     session_title.cpp)
-zv_add_sources(app WINDOWS service_hooks.cpp)
+zv_add_sources(app WINDOWS
+    main_window.cpp
+    service_hooks.cpp)

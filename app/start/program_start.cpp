@@ -10,6 +10,8 @@
 #include "app/start/launch_params.h"
 #include "app/start/launch_params_dump.h"
 #include "app/loader/loader_road.h"
+#include "app/session/main_window.h"
+#include "app/start/hand_over_child.h"
 #include "app/session/service_hooks.h"
 #include "app/start/startup_standins.h"
 #include "app/start/system_files.h"
@@ -118,6 +120,7 @@ int runProgram(HINSTANCE instance, const char* narrowCommandLine)
     } else {
         expireCache(false);
         useLoginRoad();
+        setSessionHandOver(handOverToChild);
         openLoader(params);
     }
     for (;;)

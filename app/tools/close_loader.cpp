@@ -1,6 +1,7 @@
-// Asks the loader to close as a user would, with a close request to its
-// window, so that it saves its settings and ends by itself. Exit code 0 when
-// a loader window was found, 1 when none was.
+// Asks the program to close as a user would, with a close request to its
+// session window (or its loader when there is none), so that it saves its
+// settings and ends by itself. Exit code 0 when a window was found, 1 when
+// none was.
 //   zv_close_loader [--screenshot <name>]   first saves the window, cropped
 //       to it, as <artifacts>/<name> (the Windows tests' screenshot taker)
 //   zv_close_loader --screenshot-only <name>  the picture alone
@@ -21,9 +22,12 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: zv_close_loader [--screenshot <name> | --screenshot-only <name>]\n");
         return 2;
     }
-    HWND loader = FindWindowA("quendrix_connect", nullptr);
+    // The session window once logged in, else the loader.
+    HWND loader = FindWindowA("quendrix_main", nullptr);
+    if (!loader)
+        loader = FindWindowA("quendrix_connect", nullptr);
     if (!loader) {
-        fprintf(stderr, "close-loader: no loader window\n");
+        fprintf(stderr, "close-loader: no program window\n");
         return 1;
     }
     if (shot) {

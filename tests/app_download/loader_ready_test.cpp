@@ -1,9 +1,9 @@
 // The program's loader on the login road against the device peer: started
 // with address, user and password it logs in, downloads, loads the
-// descriptors and shows the ready state; "Cancel" drops the link and returns
-// to idle; the next Connect finds the cache current; a dropped link leads to
-// the lost-session display; a loader closed during a failing login hears no
-// more of it.
+// descriptors and opens the session window on the same link; Exit,
+// Disconnect and a dropped link decide what follows; a loader started for a
+// lost session logs in again; a loader closed during a failing login hears
+// no more of it.
 #include "tests/net_connection/connection_fixture.h"
 
 #include <windows.h>
@@ -14,6 +14,7 @@
 #include "app/loader/loader_road.h"
 #include "app/login/login.h"
 #include "app/start/program_start.h"
+#include "app/session/main_window.h"
 #include "kwt/app/program_instance.h"
 #include "kwt/menu/toolbar.h"
 #include "kwt/status_bar/status_bar.h"
@@ -23,6 +24,13 @@
 namespace {
 
 std::string scratchAppData;
+std::vector<nv::message> handOvers;
+
+bool recordHandOver(const nv::message& params)
+{
+    handOvers.push_back(params);
+    return true;
+}
 
 bool scratchFolderQuery(string& folder)
 {
@@ -64,90 +72,87 @@ protected:
         previousQuery = setAppDataQuery(scratchFolderQuery);
         programInstance = GetModuleHandleA(nullptr);
         useLoginRoad();
+        handOvers.clear();
+        previousHandOver = setSessionHandOver(recordHandOver);
     }
     void TearDown() override
     {
+        setSessionHandOver(previousHandOver);
         releaseLogin();
         setAppDataQuery(previousQuery);
     }
     AppDataQuery previousQuery = nullptr;
+    HandOverStep previousHandOver = nullptr;
 };
 
 } // namespace
 
-TEST_F(LoaderReady, ReadyStateCancelCurrentCacheAndLostLink)
+// Logs in through the loader started with a login and waits for the
+// running session window.
+MainWindow* logIn(const std::string& address)
 {
-    device("ec", 3, 8);
-    ASSERT_FALSE(HasFatalFailure());
-
-    const std::string address = "127.0.0.1:" + std::to_string(port);
     nv::message params;
     params.setString(PARAM_ADDRESS, string(address.c_str()));
     params.setString(PARAM_LOGIN, string("admin"));
     params.setString(PARAM_PASSWORD, string("secret"));
-    ConnectWindow* w = openLoader(params);
-    IStatusBar* bar = w->statusBar();
-    auto status = [&] { return std::string(bar->getFieldText(1).c_str()); };
-    auto ready = [&] { return status().rfind("Logged in to ", 0) == 0; };
+    openLoader(params);
+    if (!pumpUntil([] { return getSessionWindow() && getSessionWindow()->runState() == MainWindow::RUNNING; }, 30000))
+        return nullptr;
+    return getSessionWindow();
+}
 
-    // The automatic connect runs the whole road.
-    ASSERT_TRUE(pumpUntil(ready, 30000)) << status();
-    EXPECT_EQ("Logged in to " + address + " as admin: 12 descriptor files ready (12 downloaded)", status());
-    EXPECT_TRUE(bar->getFieldColor(1) == Color(0, 0, 0));
-    EXPECT_TRUE(w->isConnecting());
-    EXPECT_FALSE(w->addressEdit()->isEditable());
-    EXPECT_FALSE(w->deckPane()->isVisible());
-    EXPECT_TRUE(buttonShown(w, ConnectWindow::BUTTON_CANCEL));
-    EXPECT_FALSE(buttonShown(w, ConnectWindow::BUTTON_CONNECT));
-    // The login record holds the session's user, restored from the road.
+TEST_F(LoaderReady, LoginOpensTheSessionWindowAndItsEndDecidesWhatFollows)
+{
+    device("ec", 3, 8);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+
+    // The automatic connect runs the whole road; the loader goes, the
+    // session window runs on the same link.
+    LogCapture log;
+    MainWindow* session = logIn(address);
+    ASSERT_TRUE(session) << log.text();
+    EXPECT_TRUE(log.contains("\nrun\n"));
+    EXPECT_TRUE(log.contains("startServices done\nsession ready: 12 files, 12 downloaded, "));
+    EXPECT_FALSE(FindWindowA("quendrix_connect", nullptr)) << "the loader is gone";
+    EXPECT_TRUE(FindWindowA("quendrix_main", nullptr));
     EXPECT_TRUE(getLogin()->isLoggedIn());
     EXPECT_STREQ("admin", getLogin()->user().c_str());
-    // The connection stays up in the ready state.
     pumpFor(300);
-    EXPECT_EQ(0u, peer.wait("closed", 1, 200));
+    EXPECT_EQ(0u, peer.wait("closed", 1, 200)) << "the loader's going left the session's link up";
 
-    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CANCEL);
-    pumpFor(100);
-    EXPECT_FALSE(w->isConnecting());
-    EXPECT_TRUE(w->addressEdit()->isEditable());
-    EXPECT_TRUE(buttonShown(w, ConnectWindow::BUTTON_CONNECT));
-    EXPECT_FALSE(buttonShown(w, ConnectWindow::BUTTON_CANCEL));
-    EXPECT_EQ("", status());
-    EXPECT_FALSE(getLogin()->isLoggedIn()) << "the login record goes with the connection";
-    // The close may finish on the pump: pump between short looks.
+    // Exit: the link closes, the process would quit, no loader follows.
+    PostMessageA(session->getHandle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(pumpUntilQuit(10000));
+    EXPECT_TRUE(handOvers.empty());
     EXPECT_TRUE(pumpUntil([&] { return peer.wait("closed", 1, 20) == 1; }, 5000)) << "the peer sees the link close";
 
-    // Connect again: the cache is current, nothing is downloaded.
-    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CONNECT);
-    ASSERT_TRUE(pumpUntil(ready, 30000)) << status();
-    EXPECT_EQ("Logged in to " + address + " as admin: 12 descriptor files ready (0 downloaded)", status());
-
-    // The device drops the link: with "Auto Reconnect" a countdown, then the
-    // session again.
-    const std::string lost = "Router " + address + " has been disconnected";
-    ASSERT_EQ(0u, peer.command("close").find("ok"));
-    ASSERT_TRUE(pumpUntil([&] { return status().rfind(lost + ". Will retry in ", 0) == 0; }, 5000)) << status();
-    EXPECT_TRUE(w->isConnecting());
-    EXPECT_TRUE(buttonShown(w, ConnectWindow::BUTTON_CANCEL));
-    EXPECT_FALSE(buttonShown(w, ConnectWindow::BUTTON_RECONNECT));
-    ASSERT_TRUE(pumpUntil(ready, 30000)) << status();
-
-    // Without it: how long ago, until "Reconnect".
-    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CANCEL);
-    w->autoReconnectBox()->setChecked(false);
-    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CONNECT);
-    ASSERT_TRUE(pumpUntil(ready, 30000)) << status();
-    ASSERT_EQ(0u, peer.command("close").find("ok"));
-    ASSERT_TRUE(pumpUntil([&] { return status() == lost + " 00:00:01 ago"; }, 5000)) << status();
-    EXPECT_TRUE(buttonShown(w, ConnectWindow::BUTTON_RECONNECT));
-    EXPECT_TRUE(buttonShown(w, ConnectWindow::BUTTON_CANCEL));
-    w->buttonRow()->clickButton(ConnectWindow::BUTTON_RECONNECT);
-    ASSERT_TRUE(pumpUntil(ready, 30000)) << status();
-    EXPECT_FALSE(buttonShown(w, ConnectWindow::BUTTON_RECONNECT));
-    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CANCEL);
-
-    PostMessageA(w->getHandle(), WM_CLOSE, 0, 0);
+    // Disconnect: a loader follows that does not connect by itself. The
+    // cache is current now: nothing is downloaded.
+    log.clear();
+    session = logIn(address);
+    ASSERT_TRUE(session) << log.text();
+    EXPECT_TRUE(log.contains("session ready: 12 files, 0 downloaded, "));
+    session->onCommand(MainWindow::CMD_DISCONNECT);
     EXPECT_TRUE(pumpUntilQuit(10000));
+    ASSERT_EQ(1u, handOvers.size());
+    EXPECT_TRUE(handOvers[0].getBool(PARAM_NO_AUTOCONNECT, false));
+    EXPECT_FALSE(handOvers[0].getBool(PARAM_SESSION_LOST, false));
+    EXPECT_FALSE(handOvers[0].hasField(PARAM_CONNECTION));
+    EXPECT_STREQ("admin", handOvers[0].getString(PARAM_LOGIN, string()).c_str());
+
+    // The device drops the link: the lost session goes to a new loader with
+    // the window's place.
+    handOvers.clear();
+    session = logIn(address);
+    ASSERT_TRUE(session) << log.text();
+    ASSERT_EQ(0u, peer.command("close").find("ok"));
+    EXPECT_TRUE(pumpUntilQuit(10000));
+    ASSERT_EQ(1u, handOvers.size());
+    EXPECT_TRUE(handOvers[0].getBool(PARAM_SESSION_LOST, false));
+    EXPECT_FALSE(handOvers[0].getBool(PARAM_NO_AUTOCONNECT, true));
+    EXPECT_TRUE(handOvers[0].hasU32(PARAM_WINDOW_LEFT));
+    EXPECT_TRUE(handOvers[0].hasU32(PARAM_WINDOW_TOP));
 }
 
 // A loader started for a session lost elsewhere: without "Auto Reconnect"
@@ -172,7 +177,6 @@ TEST_F(LoaderReady, StartedForALostSession)
         ConnectWindow* w = openLoader(params);
         IStatusBar* bar = w->statusBar();
         auto status = [&] { return std::string(bar->getFieldText(1).c_str()); };
-        auto ready = [&] { return status().rfind("Logged in to " + address + " as admin: ", 0) == 0; };
 
         EXPECT_TRUE(w->isConnecting());
         EXPECT_FALSE(w->addressEdit()->isEditable());
@@ -191,14 +195,11 @@ TEST_F(LoaderReady, StartedForALostSession)
             w->buttonRow()->clickButton(ConnectWindow::BUTTON_RECONNECT);
             EXPECT_FALSE(buttonShown(w, ConnectWindow::BUTTON_RECONNECT));
         }
-        ASSERT_TRUE(pumpUntil(ready, 30000)) << status();
+        ASSERT_TRUE(pumpUntil([] { return getSessionWindow() != nullptr; }, 30000)) << status();
         EXPECT_TRUE(getLogin()->isLoggedIn());
         ++links;
 
-        w->buttonRow()->clickButton(ConnectWindow::BUTTON_CANCEL);
-        pumpFor(100);
-        EXPECT_FALSE(w->isConnecting());
-        PostMessageA(w->getHandle(), WM_CLOSE, 0, 0);
+        PostMessageA(getSessionWindow()->getHandle(), WM_CLOSE, 0, 0);
         EXPECT_TRUE(pumpUntilQuit(10000));
     }
 }

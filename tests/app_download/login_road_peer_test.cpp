@@ -7,6 +7,8 @@
 #include "api/connection/system_routing_host.h"
 #include "app/download/descriptor_list.h"
 #include "app/start/launch_params.h"
+#include "api/connection/iconnection.h"
+#include "api/connection/iproxy.h"
 #include "app/login/login_road.h"
 #include "app/login/login_road_system.h"
 #include "tests/app_download/peer_road_fixture.h"
@@ -61,6 +63,7 @@ protected:
     {
         if (road)
             road->disconnect();
+        endSession();
         road = nullptr;
         loader.reset();
         destroyLooper();
@@ -70,11 +73,24 @@ protected:
 
     void device(const char* variant) { PeerRoadTest::device(variant, 7, 8); }
 
+    // The started session took the link: it closes it as the session
+    // window's end would.
+    void endSession()
+    {
+        if (IConnection* c = getConnection()) {
+            Reference<IConnection> hold(c);
+            c->close(false, string());
+            releaseConnection();
+            getLooper()->setProxy(nullptr);
+        }
+    }
+
     // Runs the road to its end: the session, or an error.
     void login(const char* password = "secret", bool legacyMode = false)
     {
         if (road)
             road->disconnect();
+        endSession();
         loader.reset(new StandIn(string(app.path().c_str())));
         road = new LoginRoad(loader.get());
         road->setLegacyMode(legacyMode);

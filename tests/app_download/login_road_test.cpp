@@ -64,6 +64,11 @@ public:
         return true;
     }
     bool connectionOpen() override { return open; }
+    void keepConnection(EventListener* l) override
+    {
+        if (l == connection.get())
+            ++kept;
+    }
     void dropConnection(EventListener*) override
     {
         if (connection)
@@ -141,7 +146,7 @@ public:
     std::map<uint32_t, std::pair<uint32_t, Reference<EventListener>>> timers;
     uint32_t nextTimer = 1, tick = 1000;
     bool busy = false, retrying = false, reconnectShown = false, open = false, sessionStarts = true;
-    int drops = 0, legacySessions = 0, sessions = 0;
+    int drops = 0, kept = 0, legacySessions = 0, sessions = 0;
     nv::message started;
     DescriptorList* startedList = nullptr;
 };
@@ -397,66 +402,42 @@ TEST(LoginRoad, RetryCountdownOneAtATimeUntilCancel)
 
 // A session that loses its connection: with Auto Reconnect a countdown to a
 // new connect, without it the time since the loss until "Reconnect".
-TEST(LoginRoad, LostSessionCountsDownOrWaitsForReconnect)
+// The started session takes the connection: the road hears no more of it,
+// and neither its end nor a later disconnect of the road closes it.
+TEST(LoginRoad, TheSessionTakesTheConnection)
 {
-    for (bool autoReconnect : {true, false}) {
-        SCOPED_TRACE(autoReconnect ? "Auto Reconnect" : "no Auto Reconnect");
-        Road r;
-        nv::message params = launch("10.0.0.1");
-        params.setBool(PARAM_AUTO_RECONNECT, autoReconnect);
-        r.road->connect(params);
-        r.host.connectionEvent(1);
-        ASSERT_TRUE(r.host.fire());
-        r.host.desk->answer(nv::message());
-        serveFiles(r);
-        ASSERT_TRUE(r.host.fire());
-        ASSERT_EQ(LoginRoad::STARTED, r.road->stage());
-        ASSERT_TRUE(r.host.timers.empty());
+    Road r;
+    r.road->connect(launch("10.0.0.1"));
+    r.host.connectionEvent(1);
+    ASSERT_TRUE(r.host.fire());
+    r.host.desk->answer(nv::message());
+    serveFiles(r);
+    ASSERT_TRUE(r.host.fire());
+    ASSERT_EQ(LoginRoad::STARTED, r.road->stage());
+    EXPECT_EQ(1, r.host.sessions);
+    EXPECT_EQ(1, r.host.kept);
+    EXPECT_EQ(0, r.host.drops);
+    EXPECT_TRUE(r.host.timers.empty());
 
-        r.host.connectionEvent(0, "reset by peer");
-        EXPECT_EQ(1, r.host.drops);
-        EXPECT_TRUE(r.host.errors.empty());
-        ASSERT_EQ(1u, r.host.timers.size());
-        EXPECT_EQ(1000u, r.host.timers.begin()->second.first);
-        if (autoReconnect) {
-            EXPECT_EQ(LoginRoad::RETRYING, r.road->stage());
-            EXPECT_EQ("Router 10.0.0.1 has been disconnected. Will retry in 5 seconds", r.host.statuses.back());
-            EXPECT_FALSE(r.host.reconnectShown);
-            for (int tick = 0; tick < 5; ++tick)
-                ASSERT_TRUE(r.host.fire());
-            EXPECT_EQ(2u, r.host.opened.size()) << "a new connect after the countdown";
-            EXPECT_EQ(LoginRoad::CONNECTING, r.road->stage());
-            continue;
-        }
-        EXPECT_EQ(LoginRoad::LOST, r.road->stage());
-        EXPECT_TRUE(r.host.reconnectShown);
-        EXPECT_EQ("Router 10.0.0.1 has been disconnected 00:00:00 ago", r.host.statuses.back());
-        r.host.tick += 61500;
-        ASSERT_TRUE(r.host.fire());
-        EXPECT_EQ("Router 10.0.0.1 has been disconnected 00:01:01 ago", r.host.statuses.back());
-        EXPECT_EQ(1u, r.host.timers.size()) << "one display timer";
-        EXPECT_EQ(1u, r.host.opened.size()) << "no connect before Reconnect";
+    r.road->disconnect();
+    EXPECT_EQ(0, r.host.drops) << "the session's connection stays";
+    EXPECT_TRUE(r.host.timers.empty());
+    EXPECT_EQ(1u, r.host.opened.size());
 
-        r.road->reconnect();
-        EXPECT_FALSE(r.host.reconnectShown);
-        EXPECT_EQ(2u, r.host.opened.size());
-        EXPECT_EQ(std::vector<std::string>({"10.0.0.1:8291", "10.0.0.1:8291"}), r.host.opened);
-        EXPECT_EQ(LoginRoad::CONNECTING, r.road->stage());
-
-        // Cancel during the display stops it and takes "Reconnect" away.
-        r.host.connectionEvent(1);
-        ASSERT_TRUE(r.host.fire());
-        r.host.desk->answer(nv::message());
-        r.host.fetches.back()->finish(LIST); // the cache is current
-        ASSERT_TRUE(r.host.fire());
-        ASSERT_EQ(LoginRoad::STARTED, r.road->stage());
-        r.host.connectionEvent(0);
-        ASSERT_EQ(LoginRoad::LOST, r.road->stage());
-        r.road->cancel();
-        EXPECT_FALSE(r.host.reconnectShown);
-        EXPECT_TRUE(r.host.timers.empty());
-        EXPECT_EQ(LoginRoad::IDLE, r.road->stage());
-    }
+    // A session that cannot start leaves the connection with the road,
+    // which drops it.
+    Road failing;
+    failing.host.sessionStarts = false;
+    failing.road->connect(launch("10.0.0.1"));
+    failing.host.connectionEvent(1);
+    ASSERT_TRUE(failing.host.fire());
+    failing.host.desk->answer(nv::message());
+    serveFiles(failing);
+    ASSERT_TRUE(failing.host.fire());
+    EXPECT_EQ(0, failing.host.kept);
+    EXPECT_EQ(1, failing.host.drops);
+    ASSERT_FALSE(failing.host.errors.empty());
+    EXPECT_EQ("Could not start plugins", failing.host.errors.back());
 }
 
 // A loader started for a session lost elsewhere shows the same display

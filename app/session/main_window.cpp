@@ -1,0 +1,745 @@
+#include "app/session/main_window.h"
+
+#include <commctrl.h>
+#include <ole2.h>
+#include <stdio.h>
+
+#include "api/connection/activity_event.h"
+#include "api/connection/connect_event.h"
+#include "api/connection/connection_event.h"
+#include "api/connection/iconnection.h"
+#include "api/connection/ihandler.h"
+#include "api/connection/ilooper.h"
+#include "api/connection/message_event.h"
+#include "api/container/session_services.h"
+#include "app/login/login.h"
+#include "app/session/session_title.h"
+#include "app/start/launch_params.h"
+#include "foundation/hook.h"
+#include "foundation/stream.h"
+#include "gen/service/service.h"
+#include "kwt/app/application.h"
+#include "kwt/app/program_instance.h"
+#include "kwt/box/answer_event.h"
+#include "kwt/box/box.h"
+#include "kwt/gdi/dpi.h"
+#include "kwt/gdi/icon.h"
+#include "kwt/gdi/icon_sheet.h"
+#include "kwt/launcher/launcher.h"
+#include "kwt/launcher/launcher_window.h"
+#include "kwt/mdi/mdi_workspace.h"
+#include "kwt/model/event_source.h"
+#include "kwt/persist/settings_save.h"
+#include "kwt/persist/settings_store.h"
+#include "kwt/table/inline_comments.h"
+#include "kwt/widget/label.h"
+#include "kwt/window/window_class.h"
+#include "kwt/winmgr/window_manager.h"
+#include "views/hide_passwords.h"
+
+namespace {
+
+const char* const CLASS_NAME = "quendrix_main";
+const uint32_t SAFE_MODE_PATH[] = {17, 0xFFFFFFFFu};
+const uint32_t CMD_UNDO = 0x80001;
+const uint32_t CMD_REDO = 0x80002;
+const uint32_t CMD_SAFE_MODE = 0x80003;
+const uint32_t CMD_SAFE_MODE_NOTIFY = 0x80004;
+const uint32_t CMD_SAFE_MODE_RELEASE = 0x80005;
+const uint32_t CLOCK_NOTIFY = 0x60001;
+const uint32_t REPLY_TIMEOUT_MS = 10000;
+// The first id of the dashboard's menu items.
+const unsigned int DASHBOARD_FIRST_ID = 10002;
+
+MainWindow* current = nullptr;
+
+bool noHandOver(const nv::message&)
+{
+    logStream << "ERROR: no loader can follow the session" << endl;
+    return false;
+}
+
+HandOverStep handOverStep = noHandOver;
+
+struct Item {
+    unsigned int id;
+    const char* text; // null for a separator
+};
+
+const Item SESSION_ITEMS[] = {
+    {MainWindow::CMD_NEW, "New"},           {MainWindow::CMD_OPEN, "Open..."},
+    {MainWindow::CMD_SAVE, "Save"},         {MainWindow::CMD_SAVE_AS, "Save As..."},
+    {MainWindow::CMD_SEPARATOR_1, nullptr}, {MainWindow::CMD_AUTOSAVE, "Autosave on Close"},
+    {MainWindow::CMD_SEPARATOR_3, nullptr}, {MainWindow::CMD_CLOSE_ALL, "Close All Windows"},
+    {MainWindow::CMD_SEPARATOR_4, nullptr}, {MainWindow::CMD_DISCONNECT, "Disconnect"},
+    {MainWindow::CMD_EXIT, "Exit"},
+};
+
+const Item SETTINGS_ITEMS[] = {
+    {MainWindow::CMD_INLINE_COMMENTS, "Inline Comments"},
+    {MainWindow::CMD_HIDE_PASSWORDS, "Hide Passwords"},
+    {MainWindow::CMD_SEPARATOR_2, nullptr},
+    {MainWindow::CMD_ZOOM_IN, "Zoom In\tCtrl+="},
+    {MainWindow::CMD_ZOOM_OUT, "Zoom Out\tCtrl+-"},
+};
+
+template <size_t N> void fill(IMenu* menu, const Item (&items)[N])
+{
+    for (const Item& item : items) {
+        if (item.text)
+            menu->addItem(item.id, string(item.text), false);
+        else
+            menu->addSeparator(item.id);
+    }
+}
+
+// The window manager's view of the workspace.
+class WorkspaceHost : public IWorkspace {
+public:
+    WorkspaceHost(MainWindow* window, MDIWorkspace* workspace) : window(window), workspace(workspace) {}
+    Rect getClientAreaBounds() override { return workspace->getClientAreaBounds(); }
+    IWindow* getClientWindow() override { return workspace; }
+    void activate(IWindow* child) override
+    {
+        if (child)
+            child->requestFocus();
+    }
+    void restoreStarting() override {}
+    void restoreFinished() override
+    {
+        if (current == window)
+            window->requestFocus();
+    }
+
+private:
+    MainWindow* window;
+    MDIWorkspace* workspace;
+};
+
+// "New Zorvel": a plain new instance of the program.
+class NewInstance : public EventListener {
+public:
+    void onEvent(IEvent*) override
+    {
+        char path[261];
+        const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+        if (n == 0 || n >= sizeof path) {
+            logStream << "ERROR: could get path to myself" << endl;
+            return;
+        }
+        STARTUPINFOA startup;
+        ZeroMemory(&startup, sizeof startup);
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process;
+        char commandLine[] = "zorvel";
+        if (!CreateProcessA(path, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+            logStream << "ERROR: failed to start updated version" << endl;
+            return;
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+};
+
+// "Exit": the window's own close.
+class ExitSession : public EventListener {
+public:
+    void onEvent(IEvent*) override
+    {
+        if (current)
+            PostMessageA(current->getHandle(), WM_CLOSE, 0, 0);
+    }
+};
+
+class HidePasswordsOfSession : public HidePasswordsSwitch {
+public:
+    bool hidden() override { return current ? current->hidePasswords() : true; }
+    EventSource* notifier() override { return current ? current->hidePasswordsNotifier() : nullptr; }
+};
+
+HidePasswordsOfSession hidePasswordsSwitch;
+
+bool inlineCommentsFlag() { return current && current->inlineComments(); }
+IListener* inlineCommentsNotifier() { return current ? current->inlineCommentsNotifier() : nullptr; }
+
+string text(const char* s) { return string(s); }
+
+} // namespace
+
+HandOverStep setSessionHandOver(HandOverStep step)
+{
+    HandOverStep previous = handOverStep;
+    handOverStep = step ? step : noHandOver;
+    return previous;
+}
+
+MainWindow* getSessionWindow() { return current; }
+
+MainWindow::MainWindow(const nv::message& params, const SessionFigures& figures)
+    : launch(params), figures(figures), secure(true), noSave(false), inlineCommentsOn(false), hidePasswordsOn(true),
+      disconnectRequested(false), mayShowPasswords(true), connectionState(1), run(STARTING), safeMode(SAFE_MODE_OFF)
+{
+    hidePasswordsEvents = createEventSource();
+    inlineCommentsEvents = createEventSource();
+    address = launch.getString(PARAM_ADDRESS, string());
+    login = launch.getString(PARAM_LOGIN, string());
+    password = launch.getString(PARAM_PASSWORD, string());
+    secure = launch.getBool(PARAM_SECURE, true);
+    session = sessionNameFromPath(launch.getString(PARAM_SESSION_PATH, string()));
+    noSave = launch.getBool(PARAM_NO_SESSION_SAVE, false);
+    current = this;
+
+    SessionTitleParts parts;
+    parts.login = login;
+    parts.address = address;
+    setText(sessionTitle(parts));
+}
+
+MainWindow::~MainWindow()
+{
+    logStream << "~MainWindow" << endl;
+    if (current == this)
+        current = nullptr;
+    CService::shutdownAll();
+    logStream << "~MainWindow done" << endl;
+}
+
+void MainWindow::build()
+{
+    loginListener = createListener(this, &MainWindow::onLogin);
+    stateListener = createListener(this, &MainWindow::onConnectionState);
+    activityListener = createListener(this, &MainWindow::onActivity);
+    buttonListener = createListener(this, &MainWindow::onButton);
+    safeModeListener = createListener(this, &MainWindow::onSafeModeReply);
+    undoListener = createListener(this, &MainWindow::onUndoReply);
+    redoListener = createListener(this, &MainWindow::onRedoReply);
+    notificationListener = createListener(this, &MainWindow::onNotification);
+    quitListener = createListener(this, &MainWindow::onQuitAnswer);
+    endListener = createListener(this, &MainWindow::onEndBox);
+
+    buttons = createToolbar(false);
+    buttons->addButton(BUTTON_UNDO, text("Undo"), nullptr, text("Undo"));
+    buttons->addButton(BUTTON_REDO, text("Redo"), nullptr, text("Redo"));
+    buttons->addButton(BUTTON_SAFE_MODE, text("Safe Mode"), nullptr, text("Safe Mode"));
+    buttons->setToggle(BUTTON_SAFE_MODE);
+    const unsigned int ids[] = {BUTTON_UNDO, BUTTON_REDO, BUTTON_SAFE_MODE};
+    for (unsigned int id : ids)
+        buttons->setListener(id, buttonListener);
+    box = createStaticBox(string(), 24);
+    meter = createMeter();
+
+    ISurroundedPane* sessionRow = createSurroundedPane(4, 0);
+    sessionRow->setLeft(createLabel(text("Session:"), false));
+    sessionRow->setCenter(box);
+    row = createSurroundedPane(8, 0);
+    row->setInsets(Insets(2, 2, 2, 2));
+    row->setLeft(buttons);
+    row->setCenter(sessionRow);
+    row->setRight(meter);
+    top = createSurroundedPane(0, 0);
+    top->setCenter(row);
+    add(top);
+
+    launcher = createLauncher();
+    add(launcher);
+    workspace = createMDIWorkspace();
+    add(workspace);
+    host = new WorkspaceHost(this, workspace);
+
+    addToLauncher(new MenuEntry(text("New Zorvel"), getIcon(28), new NewInstance()), 1000);
+    addToLauncher(new MenuEntry(text("Exit"), getIcon(10), new ExitSession()), 1000);
+
+    buildMenus();
+    vector<ACCEL> keys;
+    const ACCEL entries[] = {
+        {FCONTROL | FVIRTKEY, VK_OEM_PLUS, CMD_ZOOM_IN},
+        {FCONTROL | FVIRTKEY, VK_ADD, CMD_ZOOM_IN},
+        {FCONTROL | FVIRTKEY, VK_OEM_MINUS, CMD_ZOOM_OUT},
+        {FCONTROL | FVIRTKEY, VK_SUBTRACT, CMD_ZOOM_OUT},
+    };
+    for (const ACCEL& a : entries)
+        keys.push_back(a);
+    createAccelerators(keys);
+    updateSession();
+    addGlobalListener(notificationListener);
+}
+
+void MainWindow::buildMenus()
+{
+    sessionItems = createPopupMenu();
+    settingsItems = createPopupMenu();
+    fill(sessionItems, SESSION_ITEMS);
+    fill(settingsItems, SETTINGS_ITEMS);
+    settingsItems->checkItem(CMD_HIDE_PASSWORDS, hidePasswordsOn);
+    // The session file dialogs come with the dialog seam.
+    sessionItems->enableItem(CMD_OPEN, false);
+    sessionItems->enableItem(CMD_SAVE_AS, false);
+    bar = createMenu();
+    bar->addSubmenu(0, text("Session"), sessionItems);
+    bar->addSubmenu(0, text("Settings"), settingsItems);
+    updateZoomItems();
+}
+
+void MainWindow::realize(IWindow*)
+{
+    static bool registered = false;
+    if (!registered) {
+        Reference<IIcon> icon(loadIcon(programInstance, 100));
+        registered = createWindowClass(string(CLASS_NAME), CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
+                                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), icon, 0, 0);
+    }
+    if (createWindow(nullptr, string(CLASS_NAME), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                     WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, nullptr, false) &&
+        bar)
+        SetMenu(getHandle(), bar->getHandle());
+}
+
+void MainWindow::start()
+{
+    logStream << "MainWindow::start" << endl;
+    if (IConnection* c = getConnection()) {
+        c->addListener(stateListener);
+        c->setActivityListener(activityListener);
+    }
+    getLogin()->login(login, password, loginListener);
+}
+
+void MainWindow::onLogin(IEvent* event)
+{
+    Reference<MainWindow> self(this);
+    if (!static_cast<IConnectEvent*>(event)->succeeded()) {
+        if (run != CLOSING) {
+            run = CLOSING;
+            showMessageBox(text("Quendrix Zorvel Error"), text("Wrong username or password"), endListener);
+        }
+        return;
+    }
+    mayShowPasswords = (getLogin()->permissions() & PERMISSION_SEE_PASSWORDS) != 0;
+    if (!mayShowPasswords) {
+        setHidePasswords(true);
+        settingsItems->enableItem(CMD_HIDE_PASSWORDS, false);
+    }
+    run = RUNNING;
+    logStream << "loading all settings" << endl;
+    if (!session.empty())
+        loadSettings(session + ".sxf");
+    loadAllSettings(Point(static_cast<int>(launch.getU32(PARAM_WINDOW_LEFT, 0)),
+                          static_cast<int>(launch.getU32(PARAM_WINDOW_TOP, 0))));
+    startServices();
+}
+
+void MainWindow::startServices()
+{
+    logStream << "startServices" << endl;
+    CService::broadcastUpdate();
+    logStream << "startServices done" << endl;
+    logStream << "session ready: " << figures.files << " files, " << figures.downloaded << " downloaded, "
+              << figures.services << " services in " << (GetTickCount() - figures.connectTick) << " ms" << endl;
+}
+
+void MainWindow::onActivity(IEvent* event)
+{
+    if (meter)
+        meter->setLevel(static_cast<IActivityEvent*>(event)->getLevel());
+}
+
+void MainWindow::onConnectionState(IEvent* event)
+{
+    Reference<MainWindow> self(this);
+    const uint32_t previous = connectionState;
+    connectionState = static_cast<IConnectionEvent*>(event)->getState();
+    if (connectionState != 0 || previous == 0)
+        return;
+    if (previous != 1) {
+        char line[300];
+        snprintf(line, sizeof line, "Could not connect to %s!", address.c_str());
+        showMessageBox(text("Could not connect"), string(line), endListener);
+        return;
+    }
+    if (run == CLOSING)
+        return;
+    nv::message params = launch;
+    const bool lost = run != QUITTING;
+    if (lost) {
+        autosave();
+        shutdownWindowManager();
+        run = CLOSING;
+        params.setBool(PARAM_SESSION_LOST, true);
+    } else {
+        logStream << "closing down" << endl;
+    }
+    if (lost || disconnectRequested) {
+        params.setBool(PARAM_NO_AUTOCONNECT, !lost);
+        const Rect bounds = getBounds();
+        params.setU32(PARAM_WINDOW_LEFT, static_cast<uint32_t>(bounds.left));
+        params.setU32(PARAM_WINDOW_TOP, static_cast<uint32_t>(bounds.top));
+        if (IConnection* c = getConnection())
+            c->removeListener(stateListener);
+        destroyLooper();
+        releaseConnection();
+        handOverStep(params);
+    }
+    destroy();
+}
+
+void MainWindow::onEndBox(IEvent*)
+{
+    if (!hasFlag(FLAG_DESTROYED))
+        destroy();
+}
+
+void MainWindow::destroyed()
+{
+    logStream << "MainWindow::destroyed" << endl;
+    releaseSafeMode();
+    if (IConnection* c = getConnection())
+        c->removeListener(stateListener);
+    destroyLooper();
+    releaseConnection();
+    getLogin()->reset();
+    releaseLogin();
+    if (buttons)
+        buttons->removeAllListeners();
+    releaseIconSheets();
+    unregisterPersistent(this, this);
+    setMainWindow(nullptr);
+    IWindow::destroyed();
+    PostQuitMessage(0);
+}
+
+void* MainWindow::cast(unsigned int id) { return IWindow::cast(id); }
+
+void MainWindow::layout()
+{
+    const Rect client = IWindow::getClientAreaBounds();
+    const int width = client.width();
+    const Point bar = top ? top->computeSize(width, 0) : Point(0, 0);
+    if (top)
+        top->setBounds(nullptr, Rect(client.left, client.top, client.right, client.top + bar.y), 0);
+    const int below = client.top + bar.y;
+    int left = 0;
+    if (launcher) {
+        left = launcher->computeSize(0, client.bottom - below).x;
+        if (left < 0)
+            left = 0;
+        launcher->setBounds(nullptr, Rect(client.left, below, client.left + left, client.bottom), 0);
+    }
+    if (workspace) {
+        const int x = client.left + left;
+        workspace->setBounds(nullptr, Rect(x, below, client.right > x ? client.right : x, client.bottom), 0);
+    }
+}
+
+Point MainWindow::computeSize(int width, int height)
+{
+    if (!top)
+        return Point(width, height);
+    const Point bar = top->computeSize(0, 0);
+    const Point column = launcher ? launcher->computeSize(0, 0) : Point(0, 0);
+    const Point space = workspace ? workspace->computeSize(0, 0) : Point(0, 0);
+    const int wide = column.x + space.x > bar.x ? column.x + space.x : bar.x;
+    const int high = bar.y + (column.y > space.y ? column.y : space.y);
+    if (width > 0 && height > 0)
+        return Point(width, height);
+    return clientAreaToFrame(Point(wide, high));
+}
+
+bool MainWindow::onMsg(unsigned int msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    switch (msg) {
+    case WM_ACTIVATE:
+        if (wParam != 0 && workspace)
+            workspace->requestFocus();
+        return false;
+    case WM_GETDLGCODE: {
+        const MSG* key = reinterpret_cast<const MSG*>(lParam);
+        if (key && key->message == WM_KEYDOWN && (key->wParam == VK_ESCAPE || key->wParam == VK_F4)) {
+            *result = DLGC_WANTALLKEYS;
+            return true;
+        }
+        return false;
+    }
+    case WM_COMMAND:
+        if (lParam != 0 || HIWORD(wParam) > 1)
+            return false;
+        onCommand(LOWORD(wParam));
+        *result = 0;
+        return true;
+    case WM_CLOSE:
+        close();
+        *result = 0;
+        return true;
+    default: break;
+    }
+    extern UINT upgradeMessage;
+    if (upgradeMessage != 0 && msg == upgradeMessage) {
+        if (wParam == 0 && lParam != 0)
+            SendNotifyMessageA(reinterpret_cast<HWND>(lParam), upgradeMessage, 1, 0);
+        else if (wParam == 2)
+            PostMessageA(getHandle(), WM_CLOSE, 0, 0);
+        *result = 0;
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::onCommand(unsigned int id)
+{
+    switch (id) {
+    case CMD_NEW:
+        session = string();
+        updateSession();
+        resetSettings();
+        break;
+    case CMD_SAVE:
+        if (!session.empty())
+            saveSettings(session + ".sxf");
+        break;
+    case CMD_AUTOSAVE:
+        noSave = !noSave;
+        updateSession();
+        break;
+    case CMD_CLOSE_ALL: closeAllWindows(); break;
+    case CMD_DISCONNECT:
+        disconnectRequested = true;
+        close();
+        break;
+    case CMD_EXIT: close(); break;
+    case CMD_INLINE_COMMENTS: {
+        inlineCommentsOn = !inlineCommentsOn;
+        settingsItems->checkItem(CMD_INLINE_COMMENTS, inlineCommentsOn);
+        Reference<IEvent> e(new IEvent());
+        inlineCommentsEvents->fire(e);
+        break;
+    }
+    case CMD_HIDE_PASSWORDS:
+        if (mayShowPasswords || !hidePasswordsOn)
+            setHidePasswords(!hidePasswordsOn);
+        break;
+    case CMD_ZOOM_IN: zoom(1); break;
+    case CMD_ZOOM_OUT: zoom(-1); break;
+    default:
+        if (id >= DASHBOARD_FIRST_ID)
+            logStream << "dashboard item " << (id - DASHBOARD_FIRST_ID) << endl;
+        break;
+    }
+}
+
+void MainWindow::setHidePasswords(bool on)
+{
+    hidePasswordsOn = on;
+    if (settingsItems)
+        settingsItems->checkItem(CMD_HIDE_PASSWORDS, on);
+    Reference<IEvent> e(new IEvent());
+    hidePasswordsEvents->fire(e);
+}
+
+void MainWindow::updateSession()
+{
+    if (box)
+        box->setText(sessionBoxText(session));
+    const AutosaveItemState item = autosaveItemState(session, noSave);
+    if (sessionItems) {
+        sessionItems->enableItem(CMD_AUTOSAVE, item.enabled);
+        sessionItems->checkItem(CMD_AUTOSAVE, item.checked);
+    }
+}
+
+void MainWindow::zoom(int steps)
+{
+    const unsigned int now = getDPI();
+    const unsigned int next = static_cast<unsigned int>(dpiStep(static_cast<int>(now) + steps));
+    if (next == now)
+        return;
+    setDPI(next, rescaleDPI(now, -getZoomSteps()));
+    doDpiChange();
+    relayout();
+}
+
+void MainWindow::dpiChanged() { updateZoomItems(); }
+
+void MainWindow::updateZoomItems()
+{
+    if (!settingsItems)
+        return;
+    const int now = static_cast<int>(getDPI());
+    settingsItems->enableItem(CMD_ZOOM_IN, dpiStep(now + 1) > now);
+    settingsItems->enableItem(CMD_ZOOM_OUT, dpiStep(now - 1) < now);
+}
+
+void MainWindow::onButton(IEvent* event)
+{
+    nv::message request;
+    switch (static_cast<ToolbarEvent*>(event)->getButtonId()) {
+    case BUTTON_UNDO:
+        getGlobalHandler()->requestCommand(CMD_UNDO, SAFE_MODE_PATH, request, undoListener, REPLY_TIMEOUT_MS);
+        break;
+    case BUTTON_REDO:
+        getGlobalHandler()->requestCommand(CMD_REDO, SAFE_MODE_PATH, request, redoListener, REPLY_TIMEOUT_MS);
+        break;
+    case BUTTON_SAFE_MODE:
+        if (buttons->isChecked(BUTTON_SAFE_MODE))
+            getGlobalHandler()->requestCommand(CMD_SAFE_MODE, SAFE_MODE_PATH, request, safeModeListener,
+                                               REPLY_TIMEOUT_MS);
+        else
+            releaseSafeMode();
+        break;
+    default: break;
+    }
+}
+
+void MainWindow::onSafeModeReply(IEvent* event)
+{
+    const nv::message reply = static_cast<IMessageEvent*>(event)->getMessage();
+    if (isError(reply, nullptr, nullptr)) {
+        buttons->setChecked(BUTTON_SAFE_MODE, false);
+        showError(text("Could not enable Safe Mode"), reply);
+        return;
+    }
+    const uint32_t id = reply.getU32(STD_ID, SAFE_MODE_OFF);
+    if (!buttons->isChecked(BUTTON_SAFE_MODE)) {
+        // Released while the device was taking it: give it back at once, so
+        // that the device holds no Safe Mode the user has let go.
+        if (id != SAFE_MODE_OFF) {
+            nv::message release;
+            release.setU32(STD_ID, id);
+            getGlobalHandler()->sendCommand(CMD_SAFE_MODE_RELEASE, SAFE_MODE_PATH, release);
+        }
+        return;
+    }
+    safeMode = id;
+}
+
+void MainWindow::releaseSafeMode()
+{
+    if (safeMode == SAFE_MODE_OFF)
+        return;
+    nv::message release;
+    release.setU32(STD_ID, safeMode);
+    safeMode = SAFE_MODE_OFF;
+    getGlobalHandler()->sendCommand(CMD_SAFE_MODE_RELEASE, SAFE_MODE_PATH, release);
+}
+
+void MainWindow::onUndoReply(IEvent* event)
+{
+    const nv::message reply = static_cast<IMessageEvent*>(event)->getMessage();
+    if (isError(reply, nullptr, nullptr))
+        showError(text("Could not Undo"), reply);
+}
+
+void MainWindow::onRedoReply(IEvent* event)
+{
+    const nv::message reply = static_cast<IMessageEvent*>(event)->getMessage();
+    if (isError(reply, nullptr, nullptr))
+        showError(text("Could not Redo"), reply);
+}
+
+void MainWindow::onNotification(IEvent* event)
+{
+    const nv::message msg = static_cast<IMessageEvent*>(event)->getMessage();
+    if (!msg.hasArray(SYS_FROM))
+        return;
+    const vector<uint32_t>& from = msg.u32Array(SYS_FROM);
+    if (from.size() != 1)
+        return;
+    const uint32_t command = msg.getU32(SYS_CMD, 0);
+    if (from[0] == 17 && safeMode != SAFE_MODE_OFF &&
+        (command == CMD_SAFE_MODE_NOTIFY || command == CMD_SAFE_MODE_RELEASE)) {
+        safeMode = SAFE_MODE_OFF;
+        buttons->setChecked(BUTTON_SAFE_MODE, false);
+        showMessageBox(text("Info"), text("Safe Mode released by other process"), nullptr);
+    } else if (from[0] == 24 && command == CLOCK_NOTIFY) {
+        logStream << "clock changed" << endl;
+    }
+}
+
+void MainWindow::close()
+{
+    if (run == QUITTING)
+        return;
+    if (safeMode != SAFE_MODE_OFF) {
+        showQuestionBox(text("Zorvel"), text("You are in Safe Mode.  Quitting will unroll changes. Quit?"),
+                        quitListener);
+        return;
+    }
+    quit();
+}
+
+void MainWindow::onQuitAnswer(IEvent* event)
+{
+    if (static_cast<AnswerEvent*>(event)->getValue()) {
+        quit();
+        return;
+    }
+    disconnectRequested = false;
+}
+
+void MainWindow::quit()
+{
+    if (run == QUITTING)
+        return;
+    const bool started = run == RUNNING;
+    run = QUITTING;
+    if (started)
+        autosave();
+    shutdownWindowManager();
+    IConnection* c = getConnection();
+    if (c && c->isOpen()) {
+        c->close(false, string());
+        return;
+    }
+    // No connection to wait for: the end is now.
+    if (!hasFlag(FLAG_DESTROYED)) {
+        if (disconnectRequested) {
+            nv::message params = launch;
+            params.setBool(PARAM_NO_AUTOCONNECT, true);
+            handOverStep(params);
+        }
+        destroy();
+    }
+}
+
+void MainWindow::autosave()
+{
+    if (!noSave && run != STARTING)
+        saveSettings(string());
+}
+
+void MainWindow::restoreState(IMessage* message)
+{
+    initWindowManager(host, message);
+    const string* hidden = message->get(string("hpwd"));
+    if (hidden && hidden->length() == 1 && mayShowPasswords)
+        setHidePasswords((*hidden)[0] != 0);
+    const string* inline_ = message->get(string("inlc"));
+    if (inline_ && inline_->length() == 1 && ((*inline_)[0] != 0) != inlineCommentsOn)
+        onCommand(CMD_INLINE_COMMENTS);
+}
+
+void MainWindow::saveState(IMessage* message, unsigned int)
+{
+    logStream << "MainWindow::saveSettings" << endl;
+    saveOpenWindows(message);
+    message->set(string("hpwd"), string(1, hidePasswordsOn ? '\1' : '\0'));
+    message->set(string("inlc"), string(1, inlineCommentsOn ? '\1' : '\0'));
+}
+
+void MainWindow::updateTitle() {}
+
+MainWindow* startSessionWindow(const nv::message& params, const SessionFigures& figures)
+{
+    InitCommonControls();
+    if (FAILED(OleInitialize(nullptr)))
+        logStream << "OleInitialize FAILED" << endl;
+    MainWindow* window = new MainWindow(params, figures);
+    window->build();
+    window->create(nullptr);
+    registerPersistent(window, window);
+    setMainWindow(window);
+    setHidePasswordsSwitch(&hidePasswordsSwitch);
+    InlineCommentsProvider comments = {inlineCommentsFlag, inlineCommentsNotifier};
+    setInlineCommentsProvider(comments);
+    CService::broadcastStart();
+    window->start();
+    return window;
+}
