@@ -528,8 +528,12 @@ void MainWindow::onCommand(unsigned int id)
 void MainWindow::setHidePasswords(bool on)
 {
     hidePasswordsOn = on;
-    if (settingsItems)
+    if (settingsItems) {
+        // The check mark enables the item again: it stays off for a user who
+        // may not see passwords.
         settingsItems->checkItem(CMD_HIDE_PASSWORDS, on);
+        settingsItems->enableItem(CMD_HIDE_PASSWORDS, mayShowPasswords);
+    }
     Reference<IEvent> e(new IEvent());
     hidePasswordsEvents->fire(e);
 }
@@ -540,8 +544,9 @@ void MainWindow::updateSession()
         box->setText(sessionBoxText(session));
     const AutosaveItemState item = autosaveItemState(session, noSave);
     if (sessionItems) {
-        sessionItems->enableItem(CMD_AUTOSAVE, item.enabled);
+        // The check first: the menu's check mark enables the item again.
         sessionItems->checkItem(CMD_AUTOSAVE, item.checked);
+        sessionItems->enableItem(CMD_AUTOSAVE, item.enabled);
     }
 }
 

@@ -88,6 +88,9 @@ public:
     LauncherWindow* launcherColumn() { return launcher; }
 
     void onCommand(unsigned int id);
+    // The login's result (a connect event); tests that play the device
+    // deliver it themselves.
+    void onLogin(IEvent* event);
 
     bool hidePasswords() const { return hidePasswordsOn; }
     bool inlineComments() const { return inlineCommentsOn; }
@@ -107,7 +110,6 @@ public:
 
 private:
     void buildMenus();
-    void onLogin(IEvent* event);
     void onConnectionState(IEvent* event);
     void onActivity(IEvent* event);
     void onButton(IEvent* event);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "app/start/app_folder.h"
 #include "app/loader/connect_window.h"
@@ -12,6 +13,12 @@
 #include "app/loader/password_protection.h"
 #include "app/loader/placeholder_table.h"
 #include "app/start/program_start.h"
+#include "app/start/program_title.h"
+#include "app/session/main_window.h"
+#include "app/login/device_facts.h"
+#include "app/login/login.h"
+#include "api/connection/connect_event.h"
+#include "views/hide_passwords.h"
 #include "kwt/app/application.h"
 #include "kwt/app/program_instance.h"
 #include "kwt/gdi/dpi.h"
@@ -643,3 +650,181 @@ TEST_F(Loader, SessionsFolder)
 }
 
 } // namespace
+
+// The session window in process, as the session start opens it, without a
+// device: the test delivers the login's result and records what a new
+// loader process would be handed.
+namespace {
+
+std::vector<nv::message> handOvers;
+
+bool recordHandOver(const nv::message& params)
+{
+    handOvers.push_back(params);
+    return true;
+}
+
+std::string menuText(IMenu* menu, unsigned int id)
+{
+    char buffer[128] = {0};
+    GetMenuStringA(menu->getHandle(), id, buffer, sizeof buffer, MF_BYCOMMAND);
+    return buffer;
+}
+
+UINT menuState(IMenu* menu, unsigned int id) { return GetMenuState(menu->getHandle(), id, MF_BYCOMMAND); }
+
+bool enabled(IMenu* menu, unsigned int id) { return (menuState(menu, id) & (MF_DISABLED | MF_GRAYED)) == 0; }
+
+bool checked(IMenu* menu, unsigned int id) { return (menuState(menu, id) & MF_CHECKED) != 0; }
+
+class SessionWindowTest : public Loader {
+protected:
+    void SetUp() override
+    {
+        Loader::SetUp();
+        handOvers.clear();
+        previousHandOver = setSessionHandOver(recordHandOver);
+        resetSettings();
+    }
+    void TearDown() override
+    {
+        if (getSessionWindow()) {
+            PostMessageA(getSessionWindow()->getHandle(), WM_CLOSE, 0, 0);
+            pumpUntilQuit();
+        }
+        setDPI(96, 96);
+        releaseSettingsStore();
+        releaseLogin();
+        setSessionHandOver(previousHandOver);
+        Loader::TearDown();
+    }
+    // Opens the window for admin at 10.0.0.1 with the device's permission
+    // word, and lets the login succeed.
+    MainWindow* openSession(uint32_t permissions, const char* sessionPath = nullptr)
+    {
+        nv::message params;
+        params.setString(PARAM_ADDRESS, string("10.0.0.1"));
+        params.setString(PARAM_LOGIN, string("admin"));
+        params.setString(PARAM_PASSWORD, string("pw"));
+        if (sessionPath)
+            params.setString(PARAM_SESSION_PATH, string(sessionPath));
+        nv::message information = params;
+        information.setU32(LOGIN_PERMISSIONS, permissions);
+        getLogin()->restore(string("admin"), string("pw"), information);
+        MainWindow* window = startSessionWindow(params, SessionFigures());
+        Reference<IEvent> ok(createConnectEvent(true, false));
+        window->onLogin(ok);
+        pumpFor(100);
+        return window;
+    }
+    HandOverStep previousHandOver = nullptr;
+};
+
+} // namespace
+
+TEST_F(SessionWindowTest, MenusTitleAndSessionBox)
+{
+    MainWindow* w = openSession(0xFFFF, "C:\\app\\sessions\\fe80%%1.sxf");
+    EXPECT_EQ(MainWindow::RUNNING, w->runState());
+    EXPECT_EQ(std::string("admin@10.0.0.1 - Zorvel") + bitnessText(), text(w));
+    EXPECT_EQ(w->getHandle(), FindWindowA("quendrix_main", nullptr));
+
+    IMenu* bar = w->menuBar();
+    ASSERT_EQ(2, GetMenuItemCount(bar->getHandle()));
+    char title[32];
+    GetMenuStringA(bar->getHandle(), 0, title, sizeof title, MF_BYPOSITION);
+    EXPECT_STREQ("Session", title);
+    GetMenuStringA(bar->getHandle(), 1, title, sizeof title, MF_BYPOSITION);
+    EXPECT_STREQ("Settings", title);
+    const struct {
+        unsigned int id;
+        const char* text;
+    } sessionItems[] = {{113, "New"},
+                        {100, "Open..."},
+                        {101, "Save"},
+                        {102, "Save As..."},
+                        {104, "Autosave on Close"},
+                        {115, "Close All Windows"},
+                        {112, "Disconnect"},
+                        {111, "Exit"}},
+      settingsItems[] = {
+          {105, "Inline Comments"}, {106, "Hide Passwords"}, {108, "Zoom In\tCtrl+="}, {109, "Zoom Out\tCtrl+-"}};
+    for (const auto& item : sessionItems)
+        EXPECT_EQ(item.text, menuText(w->sessionMenu(), item.id)) << item.id;
+    for (const auto& item : settingsItems)
+        EXPECT_EQ(item.text, menuText(w->settingsMenu(), item.id)) << item.id;
+
+    // The session named by an address with a colon.
+    EXPECT_EQ("fe80::1", text(w->sessionBox()));
+    EXPECT_TRUE(enabled(w->sessionMenu(), MainWindow::CMD_AUTOSAVE));
+    EXPECT_TRUE(checked(w->sessionMenu(), MainWindow::CMD_AUTOSAVE));
+    w->onCommand(MainWindow::CMD_AUTOSAVE);
+    EXPECT_TRUE(w->noAutosave());
+    EXPECT_FALSE(checked(w->sessionMenu(), MainWindow::CMD_AUTOSAVE));
+    w->onCommand(MainWindow::CMD_AUTOSAVE);
+    EXPECT_TRUE(checked(w->sessionMenu(), MainWindow::CMD_AUTOSAVE));
+    // "New": no session file, and autosave cannot be chosen.
+    w->onCommand(MainWindow::CMD_NEW);
+    EXPECT_EQ("", text(w->sessionBox()));
+    EXPECT_FALSE(enabled(w->sessionMenu(), MainWindow::CMD_AUTOSAVE));
+    EXPECT_FALSE(checked(w->sessionMenu(), MainWindow::CMD_AUTOSAVE));
+
+    // Zoom items follow the steps, through the accelerators' commands.
+    EXPECT_TRUE(enabled(w->settingsMenu(), MainWindow::CMD_ZOOM_IN));
+    EXPECT_TRUE(enabled(w->settingsMenu(), MainWindow::CMD_ZOOM_OUT));
+    w->onCommand(MainWindow::CMD_ZOOM_OUT);
+    EXPECT_EQ(72u, getDPI());
+    EXPECT_FALSE(enabled(w->settingsMenu(), MainWindow::CMD_ZOOM_OUT));
+    w->onCommand(MainWindow::CMD_ZOOM_IN);
+    EXPECT_EQ(96u, getDPI());
+    EXPECT_TRUE(enabled(w->settingsMenu(), MainWindow::CMD_ZOOM_OUT));
+
+    // Exit without a link: the window goes, the pump ends, no loader follows.
+    PostMessageA(w->getHandle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, pumpUntilQuit());
+    EXPECT_FALSE(getSessionWindow());
+    EXPECT_TRUE(handOvers.empty());
+}
+
+TEST_F(SessionWindowTest, DisconnectHandsOverALoaderThatWaits)
+{
+    MainWindow* w = openSession(0xFFFF);
+    w->onCommand(MainWindow::CMD_DISCONNECT);
+    EXPECT_EQ(0, pumpUntilQuit());
+    ASSERT_EQ(1u, handOvers.size());
+    EXPECT_TRUE(handOvers[0].getBool(PARAM_NO_AUTOCONNECT, false));
+    EXPECT_FALSE(handOvers[0].getBool(PARAM_SESSION_LOST, false));
+    EXPECT_STREQ("10.0.0.1", handOvers[0].getString(PARAM_ADDRESS, string()).c_str());
+}
+
+// Without the permission to see passwords they stay hidden: the item is
+// disabled, the switch does nothing and a saved "hpwd" is not applied.
+TEST_F(SessionWindowTest, HidePasswordsFollowsThePermission)
+{
+    const struct {
+        uint32_t permissions;
+        char saved; // the session's "hpwd"
+        bool hiddenAfterLogin;
+        bool itemEnabled;
+        bool hiddenAfterSwitch;
+    } cases[] = {
+        {0xFFFF, 0, false, true, true},
+        {0xFFFF, 1, true, true, false},
+        {0xFFFF & ~0x4000u, 0, true, false, true},
+        {0xFFFF & ~0x4000u, 1, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.permissions << " hpwd " << int(c.saved));
+        resetSettings();
+        getSettings(0, nullptr, SETTINGS_READ_LEVEL)->set(string("hpwd"), string(1, c.saved));
+        MainWindow* w = openSession(c.permissions);
+        EXPECT_EQ(c.hiddenAfterLogin, w->hidePasswords());
+        EXPECT_EQ(c.hiddenAfterLogin, getHidePasswords());
+        EXPECT_EQ(c.hiddenAfterLogin, checked(w->settingsMenu(), MainWindow::CMD_HIDE_PASSWORDS));
+        EXPECT_EQ(c.itemEnabled, enabled(w->settingsMenu(), MainWindow::CMD_HIDE_PASSWORDS));
+        w->onCommand(MainWindow::CMD_HIDE_PASSWORDS);
+        EXPECT_EQ(c.hiddenAfterSwitch, getHidePasswords());
+        PostMessageA(w->getHandle(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(0, pumpUntilQuit());
+    }
+}
