@@ -1,6 +1,26 @@
 #include "app/loader/file_dialogs.h"
 #include <shlobj.h>
 
+namespace {
+
+bool systemFileDialog(OPENFILENAMEA& record, bool save)
+{
+    return (save ? GetSaveFileNameA(&record) : GetOpenFileNameA(&record)) != 0;
+}
+
+FileDialogRunner fileDialogRunner = systemFileDialog;
+
+} // namespace
+
+bool runFileDialog(OPENFILENAMEA& record, bool save) { return fileDialogRunner(record, save); }
+
+FileDialogRunner setFileDialogRunner(FileDialogRunner runner)
+{
+    FileDialogRunner previous = fileDialogRunner;
+    fileDialogRunner = runner ? runner : systemFileDialog;
+    return previous;
+}
+
 void initFileDialog(OPENFILENAMEA& record, char* fileName, HWND owner, const char* title, const char* filter,
                     const char* defaultExtension, DWORD flags, char* initialFolder)
 {

@@ -13,6 +13,15 @@
 void initFileDialog(OPENFILENAMEA& record, char* fileName, HWND owner, const char* title, const char* filter,
                     const char* defaultExtension, DWORD flags, char* initialFolder);
 
+// Shows the open (save false) or save dialog for the record: the system's
+// GetOpenFileNameA or GetSaveFileNameA, or the runner a test installs,
+// which sees the whole record and answers with a name in its buffer (true)
+// or as a cancel (false).
+typedef bool (*FileDialogRunner)(OPENFILENAMEA& record, bool save);
+bool runFileDialog(OPENFILENAMEA& record, bool save);
+// Null restores the system's dialogs; answers the runner it replaced.
+FileDialogRunner setFileDialogRunner(FileDialogRunner runner);
+
 // The folder browser's callback: once it has started, it preselects the
 // folder passed as the callback's data.
 int CALLBACK browseFolderCallback(HWND browser, UINT message, LPARAM parameter, LPARAM data);

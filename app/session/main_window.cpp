@@ -12,7 +12,9 @@
 #include "api/connection/ilooper.h"
 #include "api/connection/message_event.h"
 #include "api/container/session_services.h"
+#include "app/loader/file_dialogs.h"
 #include "app/login/login.h"
+#include "app/start/app_folder.h"
 #include "app/session/session_title.h"
 #include "app/start/launch_params.h"
 #include "foundation/hook.h"
@@ -271,9 +273,6 @@ void MainWindow::buildMenus()
     fill(sessionItems, SESSION_ITEMS);
     fill(settingsItems, SETTINGS_ITEMS);
     settingsItems->checkItem(CMD_HIDE_PASSWORDS, hidePasswordsOn);
-    // The session file dialogs come with the dialog seam.
-    sessionItems->enableItem(CMD_OPEN, false);
-    sessionItems->enableItem(CMD_SAVE_AS, false);
     bar = createMenu();
     bar->addSubmenu(0, text("Session"), sessionItems);
     bar->addSubmenu(0, text("Settings"), settingsItems);
@@ -491,10 +490,14 @@ void MainWindow::onCommand(unsigned int id)
         updateSession();
         resetSettings();
         break;
+    case CMD_OPEN: openSession(); break;
     case CMD_SAVE:
-        if (!session.empty())
+        if (session.empty())
+            saveSessionAs();
+        else
             saveSettings(session + ".sxf");
         break;
+    case CMD_SAVE_AS: saveSessionAs(); break;
     case CMD_AUTOSAVE:
         noSave = !noSave;
         updateSession();
@@ -523,6 +526,62 @@ void MainWindow::onCommand(unsigned int id)
             logStream << "dashboard item " << (id - DASHBOARD_FIRST_ID) << endl;
         break;
     }
+}
+
+bool MainWindow::askSessionFile(const char* title, unsigned long flags, string& chosen)
+{
+    char name[MAX_PATH] = {0};
+    if (!session.empty()) {
+        const string current = session + ".sxf";
+        lstrcpynA(name, current.c_str(), MAX_PATH);
+    }
+    const string folder = sessionDialogFolder(session, appFolder());
+    OPENFILENAMEA record;
+    ZeroMemory(&record, sizeof record);
+    record.lStructSize = sizeof record;
+    record.hwndOwner = getHandle();
+    record.lpstrFilter = "Zorvel Session\0*.SXF\0";
+    record.nFilterIndex = 1;
+    record.lpstrFile = name;
+    record.nMaxFile = MAX_PATH;
+    record.lpstrInitialDir = folder.c_str();
+    record.lpstrTitle = title;
+    record.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | flags;
+    record.lpstrDefExt = "SXF";
+    if (!runFileDialog(record, (flags & OFN_OVERWRITEPROMPT) != 0))
+        return false;
+    name[MAX_PATH - 1] = '\0';
+    chosen = sessionNameFromPath(string(name));
+    return true;
+}
+
+void MainWindow::openSession()
+{
+    string chosen;
+    if (!askSessionFile("Open Session", OFN_FILEMUSTEXIST, chosen)) {
+        logStream << "GetOpenFileName failed" << endl;
+        return;
+    }
+    closeAllWindows();
+    session = chosen;
+    launch.setString(PARAM_SESSION, chosen);
+    loadSettings(session + ".sxf");
+    if (IMessage* message = getSettings(0, nullptr, SETTINGS_READ_LEVEL))
+        restoreState(message);
+    updateSession();
+}
+
+void MainWindow::saveSessionAs()
+{
+    string chosen;
+    if (!askSessionFile("Save Session As", OFN_OVERWRITEPROMPT, chosen)) {
+        logStream << "GetSaveFileName failed" << endl;
+        return;
+    }
+    session = chosen;
+    launch.setString(PARAM_SESSION, chosen);
+    saveSettings(session + ".sxf");
+    updateSession();
 }
 
 void MainWindow::setHidePasswords(bool on)

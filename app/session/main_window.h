@@ -120,6 +120,9 @@ private:
     void onQuitAnswer(IEvent* event);
     void onEndBox(IEvent* event);
     void startServices();
+    bool askSessionFile(const char* title, unsigned long flags, string& chosen);
+    void openSession();
+    void saveSessionAs();
     void updateSession();
     void setHidePasswords(bool on);
     void zoom(int steps);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "app/loader/password_protection.h"
 #include "app/loader/placeholder_table.h"
 #include "app/start/program_start.h"
+#include "app/loader/file_dialogs.h"
+#include "tests/support/log_capture.h"
 #include "app/start/program_title.h"
 #include "app/session/main_window.h"
 #include "app/login/device_facts.h"
@@ -827,4 +830,99 @@ TEST_F(SessionWindowTest, HidePasswordsFollowsThePermission)
         PostMessageA(w->getHandle(), WM_CLOSE, 0, 0);
         EXPECT_EQ(0, pumpUntilQuit());
     }
+}
+
+namespace {
+
+// What the session dialogs asked, and the answer the test gives.
+struct DialogCall {
+    bool save;
+    std::string title, filter, folder, name, extension;
+    DWORD flags;
+};
+std::vector<DialogCall> dialogCalls;
+std::string dialogAnswer; // empty: cancel
+
+bool answerDialog(OPENFILENAMEA& record, bool save)
+{
+    DialogCall call;
+    call.save = save;
+    call.title = record.lpstrTitle ? record.lpstrTitle : "";
+    // The filter's pairs end with an empty text.
+    for (const char* p = record.lpstrFilter; p && *p; p += strlen(p) + 1)
+        call.filter += std::string(p) + "|";
+    call.folder = record.lpstrInitialDir ? record.lpstrInitialDir : "";
+    call.name = record.lpstrFile;
+    call.extension = record.lpstrDefExt ? record.lpstrDefExt : "";
+    call.flags = record.Flags;
+    dialogCalls.push_back(call);
+    if (dialogAnswer.empty())
+        return false;
+    lstrcpynA(record.lpstrFile, dialogAnswer.c_str(), static_cast<int>(record.nMaxFile));
+    return true;
+}
+
+} // namespace
+
+TEST_F(SessionWindowTest, SessionFilesSaveAsOpenNewAndCancel)
+{
+    dialogCalls.clear();
+    FileDialogRunner previous = setFileDialogRunner(answerDialog);
+    const std::string folder = ownFolder() + "\\Halvaris\\Zorvel";
+    const std::string office = folder + "\\office";
+    DeleteFileA((office + ".sxf").c_str());
+
+    MainWindow* w = openSession(0xFFFF);
+    // Without a session, Save is Save As; a cancel only logs.
+    {
+        LogCapture log;
+        dialogAnswer.clear();
+        w->onCommand(MainWindow::CMD_SAVE);
+        EXPECT_TRUE(log.contains("GetSaveFileName failed\n"));
+    }
+    ASSERT_EQ(1u, dialogCalls.size());
+    EXPECT_TRUE(dialogCalls[0].save);
+    EXPECT_EQ("Save Session As", dialogCalls[0].title);
+    EXPECT_EQ("Zorvel Session|*.SXF|", dialogCalls[0].filter);
+    EXPECT_EQ(folder + "\\sessions", dialogCalls[0].folder);
+    EXPECT_EQ("", dialogCalls[0].name);
+    EXPECT_EQ("SXF", dialogCalls[0].extension);
+    EXPECT_EQ(static_cast<DWORD>(OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT), dialogCalls[0].flags);
+    EXPECT_EQ("", text(w->sessionBox()));
+
+    // Save As: the name loses ".SXF" in any case, the file is written.
+    w->onCommand(MainWindow::CMD_HIDE_PASSWORDS); // shown: "hpwd" 0 goes into the file
+    dialogAnswer = office + ".SXF";
+    w->onCommand(MainWindow::CMD_SAVE_AS);
+    EXPECT_EQ("office", text(w->sessionBox()));
+    EXPECT_STREQ(office.c_str(), w->sessionName().c_str());
+    EXPECT_TRUE(checked(w->sessionMenu(), MainWindow::CMD_AUTOSAVE));
+    EXPECT_FALSE(fileBytes(office + ".sxf").empty());
+
+    // New: no session, settings emptied; Open reads the file back.
+    w->onCommand(MainWindow::CMD_NEW);
+    EXPECT_EQ("", text(w->sessionBox()));
+    w->onCommand(MainWindow::CMD_HIDE_PASSWORDS);
+    EXPECT_TRUE(w->hidePasswords());
+    dialogAnswer = office + ".sxf";
+    w->onCommand(MainWindow::CMD_OPEN);
+    ASSERT_EQ(3u, dialogCalls.size());
+    EXPECT_FALSE(dialogCalls[2].save);
+    EXPECT_EQ("Open Session", dialogCalls[2].title);
+    EXPECT_EQ(static_cast<DWORD>(OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST), dialogCalls[2].flags);
+    EXPECT_EQ("office", text(w->sessionBox()));
+    EXPECT_FALSE(w->hidePasswords()) << "the file's display settings apply";
+
+    // A second dialog starts in the session's folder with its name.
+    {
+        LogCapture log;
+        dialogAnswer.clear();
+        w->onCommand(MainWindow::CMD_OPEN);
+        EXPECT_TRUE(log.contains("GetOpenFileName failed\n"));
+    }
+    ASSERT_EQ(4u, dialogCalls.size());
+    EXPECT_EQ(folder, dialogCalls[3].folder);
+    EXPECT_EQ(office + ".sxf", dialogCalls[3].name);
+    EXPECT_EQ("office", text(w->sessionBox()));
+    setFileDialogRunner(previous);
 }
