@@ -89,6 +89,9 @@ const Session::Verb Session::VERBS[] = {
     {"resetcounters", "", &Session::onResetCounters},
     {"loginreply", "KEY VALUE", &Session::onLoginReply},
     {"tables", "", &Session::onTables},
+    {"reply", "PATH CMD HEX|error CODE [TEXT]|none", &Session::onPathReply},
+    {"asked", "PATH CMD", &Session::onPathReply},
+    {"push", "PATH CMD [HEX]", &Session::onPathReply},
 };
 
 bool Session::command(const std::string& line)
@@ -215,6 +218,22 @@ bool Session::onSeal(const std::string&, std::istringstream& in)
     else if (link && legacySides.count(link))
         sent = legacySides[link]->sendMessages(m2s);
     reply(sent ? "ok" : "error no session");
+    return true;
+}
+
+bool Session::onPathReply(const std::string& verb, std::istringstream& in)
+{
+    if (verb == "reply") {
+        reply(pathReplies.reply(in));
+    } else if (verb == "asked") {
+        reply(pathReplies.asked(in));
+    } else {
+        nv::message note;
+        std::string answer;
+        if (pathReplies.push(in, note, answer))
+            sendToClient(std::vector<nv::message>(1, note));
+        reply(answer);
+    }
     return true;
 }
 
@@ -585,6 +604,7 @@ void Session::onMessage(Link& link, const Bytes& m2, const Reply& reply)
     // The device's tables answer the requests on their paths; rules, mutes
     // and late replies apply to them too.
     tableReplies[&link] = reply;
+    pathReplies.seen(request);
     std::vector<nv::message> tableOut;
     if (tables.handle(request, rules, tableOut)) {
         for (const nv::message& m : tableOut)
@@ -606,6 +626,10 @@ void Session::onMessage(Link& link, const Bytes& m2, const Reply& reply)
             };
             if (fileServer.onRequest(request, out))
                 return;
+        }
+        if (pathReplies.answer(request, answerMessage)) {
+            send(answerMessage, behaviour.replyDelayMs);
+            return;
         }
         if (deviceReplies.answer(request, users, answerMessage)) {
             send(answerMessage, behaviour.replyDelayMs);

@@ -13,6 +13,7 @@
 #include "tests/peer/device_tables.h"
 #include "tests/peer/device_replies.h"
 #include "tests/peer/file_server.h"
+#include "tests/peer/path_replies.h"
 #include "tests/peer/legacy_side.h"
 #include "tests/peer/peer_login.h"
 #include "tests/peer/secure_side.h"
@@ -58,6 +59,7 @@ private:
     bool onLegacyFirst(const std::string& verb, std::istringstream& in);
     bool onSeal(const std::string& verb, std::istringstream& in);
     bool onRule(const std::string& verb, std::istringstream& in);
+    bool onPathReply(const std::string& verb, std::istringstream& in);
     bool onSend(const std::string& verb, std::istringstream& in);
     bool onClose(const std::string& verb, std::istringstream& in);
     bool onReceived(const std::string& verb, std::istringstream& in);
@@ -98,6 +100,7 @@ private:
     FileServer fileServer;
     DeviceReplies deviceReplies;
     DeviceTables tables;
+    PathReplies pathReplies;
     std::map<Link*, Reply> tableReplies;
     SideSwitches sides;
     std::vector<LoginUser> users;
