@@ -660,13 +660,13 @@ void MainWindow::onSafeModeReply(IEvent* event)
         showError(text("Could not enable Safe Mode"), reply);
         return;
     }
-    const uint32_t id = reply.getU32(STD_ID, SAFE_MODE_OFF);
+    const uint32_t id = reply.getU32(nv::FIELD_U32 | STD_ID, SAFE_MODE_OFF);
     if (!buttons->isChecked(BUTTON_SAFE_MODE)) {
         // Released while the device was taking it: give it back at once, so
         // that the device holds no Safe Mode the user has let go.
         if (id != SAFE_MODE_OFF) {
             nv::message release;
-            release.setU32(STD_ID, id);
+            release.setU32(nv::FIELD_U32 | STD_ID, id);
             getGlobalHandler()->sendCommand(CMD_SAFE_MODE_RELEASE, SAFE_MODE_PATH, release);
         }
         return;
@@ -679,7 +679,7 @@ void MainWindow::releaseSafeMode()
     if (safeMode == SAFE_MODE_OFF)
         return;
     nv::message release;
-    release.setU32(STD_ID, safeMode);
+    release.setU32(nv::FIELD_U32 | STD_ID, safeMode);
     safeMode = SAFE_MODE_OFF;
     getGlobalHandler()->sendCommand(CMD_SAFE_MODE_RELEASE, SAFE_MODE_PATH, release);
 }
@@ -701,12 +701,10 @@ void MainWindow::onRedoReply(IEvent* event)
 void MainWindow::onNotification(IEvent* event)
 {
     const nv::message msg = static_cast<IMessageEvent*>(event)->getMessage();
-    if (!msg.hasArray(SYS_FROM))
-        return;
-    const vector<uint32_t>& from = msg.u32Array(SYS_FROM);
+    const vector<uint32_t> from = msg.getU32Array(nv::FIELD_U32_ARRAY | SYS_FROM);
     if (from.size() != 1)
         return;
-    const uint32_t command = msg.getU32(SYS_CMD, 0);
+    const uint32_t command = msg.getU32(nv::FIELD_U32 | SYS_CMD, 0);
     if (from[0] == 17 && safeMode != SAFE_MODE_OFF &&
         (command == CMD_SAFE_MODE_NOTIFY || command == CMD_SAFE_MODE_RELEASE)) {
         safeMode = SAFE_MODE_OFF;

@@ -57,8 +57,8 @@ public:
     };
     enum Button { BUTTON_UNDO = 1, BUTTON_REDO = 2, BUTTON_SAFE_MODE = 4 };
     enum RunState { STARTING = 0, RUNNING = 1, CLOSING = 2, QUITTING = 3 };
-    static const uint32_t SAFE_MODE_OFF = 0xFFFFFFFFu;
-    static const uint32_t PERMISSION_SEE_PASSWORDS = 0x4000;
+    enum : uint32_t { SAFE_MODE_OFF = 0xFFFFFFFFu };
+    enum : uint32_t { PERMISSION_SEE_PASSWORDS = 0x4000 };
 
     MainWindow(const nv::message& params, const SessionFigures& figures);
     ~MainWindow() override;

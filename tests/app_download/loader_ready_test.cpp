@@ -19,6 +19,9 @@
 #include "kwt/menu/toolbar.h"
 #include "kwt/status_bar/status_bar.h"
 #include "tests/app_download/peer_road_fixture.h"
+#include "tests/peer/hex.h"
+#include "api/container/session_services.h"
+#include "foundation/message_fields.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -77,6 +80,11 @@ protected:
     }
     void TearDown() override
     {
+        // A case that stopped early leaves its session window: it goes first.
+        if (MainWindow* left = getSessionWindow()) {
+            PostMessageA(left->getHandle(), WM_CLOSE, 0, 0);
+            pumpUntilQuit(10000);
+        }
         setSessionHandOver(previousHandOver);
         releaseLogin();
         setAppDataQuery(previousQuery);
@@ -235,4 +243,118 @@ TEST_F(LoaderReady, ClosedDuringAFailingLoginHearsNoMore)
     peer.command("close");
     pumpFor(500);
     EXPECT_EQ("", log.text());
+}
+
+namespace {
+
+std::vector<std::string> shownErrors;
+
+void recordError(const string& text) { shownErrors.push_back(text.c_str()); }
+
+// An M2 message with the Safe Mode id, as the peer's reply line takes it.
+std::string safeModeIdHex(uint32_t id)
+{
+    nv::message m;
+    m.setU32(nv::FIELD_U32 | STD_ID, id);
+    vector<unsigned char> bytes = m.flatten();
+    return peerHex(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+uint32_t asked(PeerClient& peer, const char* what)
+{
+    std::string answer = peer.command(std::string("asked ") + what);
+    return answer.rfind("asked ", 0) == 0 ? static_cast<uint32_t>(std::stoul(answer.substr(6))) : 0xFFFFFFFFu;
+}
+
+// The Safe Mode button as the mouse works it: the toggle flips, then its
+// listener hears the click (a programmatic click does not flip it).
+void toggleSafeMode(IToolbar* bar)
+{
+    bar->setChecked(MainWindow::BUTTON_SAFE_MODE, !bar->isChecked(MainWindow::BUTTON_SAFE_MODE));
+    bar->clickButton(MainWindow::BUTTON_SAFE_MODE);
+}
+
+// Closes the top-level box of that caption, as its close button would.
+bool closeBox(const char* caption)
+{
+    HWND box = FindWindowA(nullptr, caption);
+    if (!box)
+        return false;
+    PostMessageA(box, WM_CLOSE, 0, 0);
+    pumpFor(100);
+    return true;
+}
+
+} // namespace
+
+// Safe Mode, Undo and Redo at the device's [17]: taken, refused, released
+// by another process, given back when its reply comes after the release,
+// and the quit question while it is held.
+TEST_F(LoaderReady, SafeModeUndoAndRedo)
+{
+    device("ec", 3, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    ShowErrorHook previousErrors = setShowErrorHook(recordError);
+    shownErrors.clear();
+    MainWindow* session = logIn(address);
+    ASSERT_TRUE(session);
+    IToolbar* bar = session->toolbar();
+
+    // Undo and Redo errors are shown with the device's text and code.
+    ASSERT_EQ("ok", peer.command("reply 17 0x80001 error 5 nothing to undo"));
+    ASSERT_EQ("ok", peer.command("reply 17 0x80002 error 6 nothing to redo"));
+    bar->clickButton(MainWindow::BUTTON_UNDO);
+    bar->clickButton(MainWindow::BUTTON_REDO);
+    ASSERT_TRUE(pumpUntil([] { return shownErrors.size() == 2; }, 5000));
+    EXPECT_EQ("Could not Undo - nothing to undo (5)", shownErrors[0]);
+    EXPECT_EQ("Could not Redo - nothing to redo (6)", shownErrors[1]);
+
+    // Refused: the button is up again and closing asks nothing.
+    ASSERT_EQ("ok", peer.command("reply 17 0x80003 error 8 busy"));
+    toggleSafeMode(bar);
+    ASSERT_TRUE(pumpUntil([] { return shownErrors.size() == 3; }, 5000));
+    EXPECT_EQ("Could not enable Safe Mode - busy (8)", shownErrors[2]);
+    EXPECT_FALSE(bar->isChecked(MainWindow::BUTTON_SAFE_MODE));
+    EXPECT_EQ(MainWindow::SAFE_MODE_OFF, session->safeModeId());
+
+    // Taken, then released by another process.
+    ASSERT_EQ("ok", peer.command("reply 17 0x80003 " + safeModeIdHex(7)));
+    toggleSafeMode(bar);
+    ASSERT_TRUE(pumpUntil([&] { return session->safeModeId() == 7; }, 5000));
+    EXPECT_TRUE(bar->isChecked(MainWindow::BUTTON_SAFE_MODE));
+    ASSERT_EQ("ok", peer.command("push 17 0x80004"));
+    ASSERT_TRUE(pumpUntil([&] { return session->safeModeId() == MainWindow::SAFE_MODE_OFF; }, 5000));
+    EXPECT_FALSE(bar->isChecked(MainWindow::BUTTON_SAFE_MODE));
+    EXPECT_TRUE(closeBox("Info")) << "Safe Mode released by other process";
+    EXPECT_EQ(0u, asked(peer, "17 0x80005")) << "nothing to give back";
+    // A release notice while Safe Mode is off changes nothing.
+    ASSERT_EQ("ok", peer.command("push 17 0x80005"));
+    pumpFor(300);
+    EXPECT_FALSE(FindWindowA(nullptr, "Info"));
+
+    // Released before the device's reply came: the id goes back at once.
+    ASSERT_EQ("ok", peer.command("reply 17 0x80003 " + safeModeIdHex(9)));
+    ASSERT_TRUE(peer.set("delay", "400"));
+    toggleSafeMode(bar);
+    toggleSafeMode(bar);
+    EXPECT_TRUE(pumpUntil([&] { return asked(peer, "17 0x80005") == 1; }, 5000)) << "Safe Mode left held";
+    EXPECT_EQ(MainWindow::SAFE_MODE_OFF, session->safeModeId());
+    ASSERT_TRUE(peer.set("delay", "0"));
+
+    // Held: closing asks first; "no" (the box closed) keeps the session.
+    toggleSafeMode(bar);
+    ASSERT_TRUE(pumpUntil([&] { return session->safeModeId() == 9; }, 5000));
+    PostMessageA(session->getHandle(), WM_CLOSE, 0, 0);
+    pumpFor(200);
+    EXPECT_TRUE(closeBox("Zorvel")) << "the quit question";
+    EXPECT_EQ(session, getSessionWindow());
+    EXPECT_EQ(MainWindow::RUNNING, session->runState());
+    // Let go, then Exit: the id goes back and nothing is asked.
+    toggleSafeMode(bar);
+    EXPECT_TRUE(pumpUntil([&] { return asked(peer, "17 0x80005") == 2; }, 5000));
+    PostMessageA(session->getHandle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(pumpUntilQuit(10000));
+    EXPECT_TRUE(handOvers.empty());
+    setShowErrorHook(previousErrors);
 }
