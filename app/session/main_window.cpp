@@ -435,7 +435,15 @@ Point MainWindow::computeSize(int width, int height)
         return Point(width, height);
     const Point bar = top->computeSize(0, 0);
     const Point column = launcher ? launcher->computeSize(0, 0) : Point(0, 0);
-    const Point space = workspace ? workspace->computeSize(0, 0) : Point(0, 0);
+    Point space = workspace ? workspace->computeSize(0, 0) : Point(0, 0);
+    // An empty workspace asks for nothing: the first window still opens
+    // large enough for tool windows and a full launcher column.
+    const int minimumWidth = getEMSize(60.0f);
+    const int minimumHeight = getEMSize(36.0f);
+    if (space.x < minimumWidth)
+        space.x = minimumWidth;
+    if (space.y < minimumHeight)
+        space.y = minimumHeight;
     const int wide = column.x + space.x > bar.x ? column.x + space.x : bar.x;
     const int high = bar.y + (column.y > space.y ? column.y : space.y);
     if (width > 0 && height > 0)
