@@ -719,6 +719,8 @@ void MainWindow::onNotification(IEvent* event)
         buttons->setChecked(BUTTON_SAFE_MODE, false);
         showMessageBox(text("Info"), text("Safe Mode released by other process"), nullptr);
     } else if (from[0] == 24 && command == CLOCK_NOTIFY) {
+        // The clock tracker reads the clock again once it runs on the
+        // device's clock object; until then the notice is only logged.
         logStream << "clock changed" << endl;
     }
 }
@@ -793,8 +795,6 @@ void MainWindow::saveState(IMessage* message, unsigned int)
     message->set(string("hpwd"), string(1, hidePasswordsOn ? '\1' : '\0'));
     message->set(string("inlc"), string(1, inlineCommentsOn ? '\1' : '\0'));
 }
-
-void MainWindow::updateTitle() {}
 
 MainWindow* startSessionWindow(const nv::message& params, const SessionFigures& figures)
 {

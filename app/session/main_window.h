@@ -131,7 +131,6 @@ private:
     void close();
     void quit();
     void autosave();
-    void updateTitle();
 
     Reference<ISurroundedPane> top;
     Reference<ISurroundedPane> row;
