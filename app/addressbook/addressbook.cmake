@@ -5,7 +5,7 @@ zv_add_sources(app
     address_book_store.cpp
     group_names.cpp
     session_names.cpp)
-zv_add_sources(app WINDOWS address_book_disk_win32.cpp)
+zv_add_sources(app WINDOWS address_book_disk_win32.cpp address_book_program.cpp)
 if(NOT ZV_WINDOWS)
     zv_add_sources(app address_book_disk_posix.cpp)
 endif()

@@ -1,4 +1,6 @@
 #include "app/loader/connect_window.h"
+#include "api/connection/ilooper.h"
+#include "app/addressbook/address_book_store.h"
 #include "app/loader/placeholder_table.h"
 #include "app/start/program_title.h"
 #include "foundation/stream.h"
@@ -87,7 +89,7 @@ ConnectStep setClosedStep(ConnectStep step)
 
 ConnectWindow::ConnectWindow()
     : advanced(false), legacy(false), severalSelected(false), vinexConnected(false), busy(false), connecting(false),
-      built(false), autoConnectTimer(NO_TIMER)
+      listLocked(false), listRepliesDue(0), built(false), autoConnectTimer(NO_TIMER)
 {
     setText(programTitle());
 }
@@ -113,6 +115,7 @@ ConnectWindow::~ConnectWindow()
     top = root = nullptr;
     bar = file = tools = nullptr;
     buttonListener = timerListener = relayoutListener = focusListener = nullptr;
+    listOpenedListener = nullptr;
     logStream << "~ConnectWindow done" << endl;
 }
 
@@ -122,6 +125,7 @@ void ConnectWindow::build()
     timerListener = createListener(this, &ConnectWindow::onAutoConnect);
     relayoutListener = createListener(this, &ConnectWindow::onRelayout);
     focusListener = createListener(this, &ConnectWindow::onFocusChange);
+    listOpenedListener = createListener(this, &ConnectWindow::onListOpened);
 
     buildForm();
     buildOptions();
@@ -239,11 +243,12 @@ void ConnectWindow::buildButtons()
                                    BUTTON_CANCEL};
     for (unsigned int id : hidden)
         buttons->setButtonVisible(id, false);
-    // Their actions come with the address book and the Vinex road.
-    const unsigned int notBuilt[] = {BUTTON_ADD_SET,     BUTTON_CONNECT_VINEX, BUTTON_DISCONNECT_VINEX,
-                                     BUTTON_CONNECT_ALL, BUTTON_RECONNECT,     BUTTON_UPGRADE};
+    // Their actions come with the saved addresses' table and the Vinex road.
+    const unsigned int notBuilt[] = {BUTTON_CONNECT_VINEX, BUTTON_DISCONNECT_VINEX, BUTTON_CONNECT_ALL,
+                                     BUTTON_RECONNECT, BUTTON_UPGRADE};
     for (unsigned int id : notBuilt)
         buttons->setButtonEnabled(id, false);
+    buttons->setListener(BUTTON_ADD_SET, buttonListener);
     buttons->setListener(BUTTON_CONNECT, buttonListener);
     buttons->setListener(BUTTON_CANCEL, buttonListener);
 }
@@ -327,6 +332,12 @@ void ConnectWindow::destroyed()
             editor->removeChangeListener(focusListener);
     }
     buttons->removeAllListeners();
+    // No reply of the store reaches the window once it is gone; what waits
+    // to be saved is saved now.
+    for (; listRepliesDue > 0; --listRepliesDue)
+        getGlobalHandler()->cancel(listOpenedListener);
+    if (AddressBookStore* store = getAddressBookStore())
+        store->flush();
     if (built) {
         saveSettings(string());
         releaseSettingsStore();
@@ -406,6 +417,7 @@ void ConnectWindow::onButton(IEvent* event)
 {
     switch (static_cast<ToolbarEvent*>(event)->getButtonId()) {
     case BUTTON_CONNECT: onConnect(); break;
+    case BUTTON_ADD_SET: onAddSet(); break;
     case BUTTON_CANCEL:
         logStream << "ConnectWindow::onCancel" << endl;
         cancelStep(this);

@@ -94,6 +94,13 @@ public:
     void collectParams();
     const nv::message& params() const { return launchParams; }
 
+    // The saved addresses: the list file open in the store, the sessions
+    // folder its session names come from, and "Add/Set".
+    void openDefaultAddressList();
+    void openAddressList(const string& path, const string& password);
+    void setSessionsFolder(const string& folder);
+    void onAddSet();
+
     // IWindow.
     void realize(IWindow* parent) override;
     void destroyed() override;
@@ -147,6 +154,8 @@ public:
     bool isConnecting() const { return connecting; }
     const string& sessionsFolderPath() const { return sessionsFolder; }
     bool autoConnectScheduled() const { return autoConnectTimer != NO_TIMER; }
+    const string& addressListFile() const { return addressListPath; }
+    bool isListLocked() const { return listLocked; }
 
 private:
     void buildForm();
@@ -159,6 +168,7 @@ private:
     void onAutoConnect(IEvent* event);
     void onRelayout(IEvent* event);
     void onFocusChange(IEvent* event);
+    void onListOpened(IEvent* event);
     void updateDefaultButton();
     void updateButtonSet();
     void setFormBusy(bool busy);
@@ -189,6 +199,7 @@ private:
     Reference<CheckBox> keepPassword, autosave, openInNew, autoReconnect;
     Reference<IMenu> bar, file, tools;
     Reference<EventListener> buttonListener, timerListener, relayoutListener, focusListener;
+    Reference<EventListener> listOpenedListener;
 
     nv::message launchParams;
     vector<string> localFiles;
@@ -207,6 +218,8 @@ private:
     bool vinexConnected;
     bool busy;
     bool connecting;
+    bool listLocked;
+    unsigned int listRepliesDue;
     bool built;
     unsigned int autoConnectTimer;
 };

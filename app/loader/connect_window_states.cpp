@@ -154,6 +154,8 @@ void ConnectWindow::start(const nv::message& params)
         autoReconnect->setChecked(params.getBool(PARAM_AUTO_RECONNECT, true));
     addressListPath = params.getString(PARAM_ADDRESS_LIST, string());
     setUpSessionsFolder();
+    setSessionsFolder(sessionsFolder);
+    openDefaultAddressList();
     if (params.getBool(PARAM_SESSION_LOST, false)) {
         // The check box decides between the countdown and "Reconnect".
         launchParams.setBool(PARAM_AUTO_RECONNECT, autoReconnect->isChecked());

@@ -2,6 +2,7 @@
 #include <winsock2.h>
 
 #include "app/start/program_start.h"
+#include "app/addressbook/address_book_program.h"
 #include "app/start/app_folder.h"
 #include "app/start/command_line.h"
 #include "app/loader/connect_window.h"
@@ -18,6 +19,7 @@
 #include "app/start/upgrade_steps.h"
 #include "foundation/stream.h"
 #include "gen/predicate/predicate.h"
+#include "net/discovery/discovery.h"
 #include "gen/service/service.h"
 #include "kwt/app/application.h"
 #include "kwt/app/program_instance.h"
@@ -63,6 +65,7 @@ ConnectWindow* openLoader(const nv::message& params)
 {
     const Point position(static_cast<int>(params.getU32(PARAM_WINDOW_LEFT, 0)),
                          static_cast<int>(params.getU32(PARAM_WINDOW_TOP, 0)));
+    createAddressBookStore();
     ConnectWindow* loader = new ConnectWindow();
     setMainWindow(loader);
     registerPersistent(loader, loader);
@@ -121,6 +124,7 @@ int runProgram(HINSTANCE instance, const char* narrowCommandLine)
         expireCache(false);
         useLoginRoad();
         setSessionHandOver(handOverToChild);
+        startDiscovery();
         openLoader(params);
     }
     for (;;)

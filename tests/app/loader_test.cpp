@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "api/connection/system_routing_host.h"
+#include "app/addressbook/address_book_entry.h"
+#include "app/addressbook/address_book_format.h"
+#include "app/addressbook/address_book_program.h"
 #include "app/start/app_folder.h"
 #include "app/loader/connect_window.h"
 #include "app/start/launch_params.h"
@@ -496,8 +500,8 @@ TEST_F(Loader, ConnectingStateAndReportedError)
     EXPECT_TRUE(buttons->getButton(ConnectWindow::BUTTON_CONNECT)->isVisible());
     EXPECT_FALSE(buttons->getButton(ConnectWindow::BUTTON_CANCEL)->isVisible());
     EXPECT_TRUE(buttons->getButton(ConnectWindow::BUTTON_ADD_SET)->isVisible());
-    // Items of later parts stay disabled in idle.
-    EXPECT_FALSE(buttons->getButton(ConnectWindow::BUTTON_ADD_SET)->isEnabled());
+    // "Add/Set" is built; items of later parts stay disabled in idle.
+    EXPECT_TRUE(buttons->getButton(ConnectWindow::BUTTON_ADD_SET)->isEnabled());
     for (unsigned int id : {1000u, 1001u, 1002u})
         EXPECT_TRUE(GetMenuState(file, id, MF_BYCOMMAND) & MF_GRAYED) << id;
     HMENU tools = w->toolsMenu()->getHandle();
@@ -650,6 +654,132 @@ TEST_F(Loader, SessionsFolder)
     EXPECT_STREQ(w->params().getString(PARAM_SESSION, string()).c_str(), "<own>");
     DeleteFileA(appPath("sessions\\a.sxf").c_str());
     DeleteFileA(appPath("sessions\\b.sxf").c_str());
+}
+
+// The saved addresses through the program's store: its messages run on the
+// system's timers here, as in the program.
+class LoaderLists : public Loader {
+protected:
+    void SetUp() override
+    {
+        Loader::SetUp();
+        // A store of its own: the loaders of other cases left requests in
+        // the program's one, which no timer ran there.
+        releaseAddressBookStore();
+        previousHost = getRoutingHost();
+        useSystemRoutingHost();
+        appFolder();
+        for (const char* name : {"Addresses.cdb", "path", "zorvel.cfg", "encrypted.cdb"})
+            DeleteFileA(appPath(name).c_str());
+    }
+    void TearDown() override
+    {
+        Loader::TearDown();
+        releaseAddressBookStore();
+        setRoutingHost(previousHost);
+    }
+    // The list file's entries once it holds the count (bounded wait).
+    std::vector<nv::message> entriesOnceThere(const char* name, uint32_t count, const char* password = "")
+    {
+        AddressBookRead read;
+        for (int k = 0; k < 100; ++k) {
+            const std::string bytes = fileBytes(appPath(name));
+            readAddressBook(reinterpret_cast<const unsigned char*>(bytes.data()), (uint32_t)bytes.size(), false,
+                            string(password), read);
+            if (read.entries.size() == count)
+                break;
+            pumpFor(50);
+        }
+        return std::vector<nv::message>(read.entries.begin(), read.entries.end());
+    }
+    IRoutingHost* previousHost = nullptr;
+};
+
+std::string field(const nv::message& m, uint32_t key) { return m.getString(key, string("<absent>")).c_str(); }
+
+TEST_F(LoaderLists, FirstStartImportsTheOlderListAndAddSetSavesTheForm)
+{
+    // No "path" and no "Addresses.cdb": the older program's list is taken over.
+    const std::string old = fileBytes(ZV_TEST_DATA_DIR "/addressbook/old.zrx");
+    ASSERT_FALSE(old.empty());
+    FILE* f = fopen(appPath("zorvel.cfg").c_str(), "wb");
+    ASSERT_TRUE(f);
+    fwrite(old.data(), 1, old.size(), f);
+    fclose(f);
+    ConnectWindow* w = open();
+    EXPECT_EQ(text(w), std::string(programTitle().c_str()) + " (Addresses)");
+    std::vector<nv::message> saved = entriesOnceThere("Addresses.cdb", 2);
+    ASSERT_EQ(2u, saved.size());
+    EXPECT_EQ("10.0.0.1", field(saved[0], ENTRY_ADDRESS));
+    // Saved without a master password: protected for this user, not plain.
+    const string pwd = saved[0].getString(ENTRY_PASSWORD, string());
+    EXPECT_TRUE(isProtectedPassword(pwd));
+    EXPECT_STREQ("pw1", unprotectPassword(pwd).c_str());
+    EXPECT_STREQ("", w->managedStatusBar()->getFieldText(2).c_str()); // no master password
+
+    w->addressEdit()->setText(string(" 10.9.9.9 "));
+    w->loginEdit()->setText(string("admin"));
+    w->passwordEdit()->setText(string("secret"));
+    w->keepPasswordBox()->setChecked(true);
+    w->onAddSet();
+    saved = entriesOnceThere("Addresses.cdb", 3);
+    ASSERT_EQ(3u, saved.size());
+    EXPECT_EQ("10.9.9.9", field(saved[2], ENTRY_ADDRESS));
+    EXPECT_EQ("<own>", field(saved[2], ENTRY_SESSION));
+    EXPECT_STREQ("secret", unprotectPassword(saved[2].getString(ENTRY_PASSWORD, string())).c_str());
+    EXPECT_EQ(0, w->tabPane()->getSelected());
+
+    // The same address and user again, without "Keep Password": replaced,
+    // and no password is kept.
+    w->keepPasswordBox()->setChecked(false);
+    w->noteEdit()->setText(string("edge"));
+    w->onAddSet();
+    for (int k = 0; k < 100; ++k) {
+        saved = entriesOnceThere("Addresses.cdb", 3);
+        if (saved.size() == 3 && field(saved[2], ENTRY_NOTE) == "edge")
+            break;
+        pumpFor(50);
+    }
+    ASSERT_EQ(3u, saved.size());
+    EXPECT_EQ("edge", field(saved[2], ENTRY_NOTE));
+    EXPECT_FALSE(saved[2].hasField(ENTRY_PASSWORD));
+    EXPECT_EQ(close(), 0);
+}
+
+TEST_F(LoaderLists, EncryptedListFromTheCommandLineIsLockedWithoutItsPassword)
+{
+    vector<nv::message> entries;
+    nv::message e;
+    e.setString(ENTRY_ADDRESS, string("10.0.0.7"));
+    e.setString(ENTRY_USER, string("admin"));
+    entries.add(e);
+    const unsigned char nonce[BOOK_NONCE_LENGTH] = {7};
+    vector<unsigned char> bytes;
+    writeAddressBook(entries, string("master"), nonce, bytes);
+    FILE* f = fopen(appPath("encrypted.cdb").c_str(), "wb");
+    ASSERT_TRUE(f);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    const std::string before = fileBytes(appPath("encrypted.cdb"));
+
+    struct Case {
+        const char* password;
+        bool locked;
+    } cases[] = {{nullptr, true}, {"wrong", true}, {"master", false}};
+    for (const Case& c : cases) {
+        nv::message params;
+        params.setString(PARAM_ADDRESS_LIST, string(appPath("encrypted.cdb").c_str()));
+        if (c.password)
+            params.setString(PARAM_LIST_PASSWORD, string(c.password));
+        ConnectWindow* w = open(params);
+        for (int k = 0; k < 100 && w->managedStatusBar()->getFieldText(2).empty(); ++k)
+            pumpFor(20);
+        EXPECT_EQ(c.locked, w->isListLocked()) << (c.password ? c.password : "none");
+        EXPECT_STREQ("Encrypted", w->managedStatusBar()->getFieldText(2).c_str());
+        EXPECT_EQ(text(w), std::string(programTitle().c_str()) + " (encrypted)");
+        EXPECT_EQ(close(), 0);
+        EXPECT_EQ(before, fileBytes(appPath("encrypted.cdb")));
+    }
 }
 
 } // namespace

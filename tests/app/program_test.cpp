@@ -381,10 +381,11 @@ TEST_F(Program, TitlePositionalArgumentsAutoConnectAndClose)
     ASSERT_TRUE(w) << child.text();
     char title[128] = {};
     GetWindowTextA(w, title, sizeof title);
+    // The default address list's name follows the program's.
 #ifdef _WIN64
-    EXPECT_STREQ(title, "Zorvel (64bit) v3.41");
+    EXPECT_STREQ(title, "Zorvel (64bit) v3.41 (Addresses)");
 #else
-    EXPECT_STREQ(title, "Zorvel v3.41");
+    EXPECT_STREQ(title, "Zorvel v3.41 (Addresses)");
 #endif
     ASSERT_TRUE(child.waitForText("ConnectWindow::onConnect")) << child.text();
     // The refused connect is dropped: the close comes during the retry
