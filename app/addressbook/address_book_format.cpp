@@ -13,17 +13,22 @@ uint32_t load32(const unsigned char* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
+// The byte vector's insert grows to the exact size; a list written piece by
+// piece needs the doubling, or its writing takes time square in its size.
+void addBytes(vector<unsigned char>& out, const void* data, uint32_t n)
+{
+    const uint32_t need = out.size() + n;
+    if (need > out.capacity())
+        out.reserve(need > 2 * out.capacity() ? need : 2 * out.capacity());
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    out.insert(out.end(), p, p + n);
+}
+
 void add32(vector<unsigned char>& out, uint32_t v)
 {
     const unsigned char b[4] = {(unsigned char)v, (unsigned char)(v >> 8), (unsigned char)(v >> 16),
                                 (unsigned char)(v >> 24)};
-    out.insert(out.end(), b, b + 4);
-}
-
-void addBytes(vector<unsigned char>& out, const void* data, uint32_t n)
-{
-    const unsigned char* p = static_cast<const unsigned char*>(data);
-    out.insert(out.end(), p, p + n);
+    addBytes(out, b, 4);
 }
 
 // Records of a u32 length and one entry each, from [data, data + size).
