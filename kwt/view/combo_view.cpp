@@ -5,7 +5,7 @@
 #include "kwt/view/field_title.h"
 #include "kwt/widget/text_edit.h"
 
-ComboView::ComboView(const string& title, uint32_t* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
+ComboView::ComboView(const string& title, void* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
                      unsigned int width, bool strict, bool ownValue)
     : title(title), value(value), convertor(convertor), enumeration(enumeration), sorted(sorted), width(width), row(0),
       changeListener(createListener<ComboView>(this, &ComboView::changed)), current(0), strict(strict),
@@ -159,7 +159,7 @@ void ComboView::reportError(string& errorTitle, string& text)
     text = "Error in " + title + " - " + convertor->describe() + " expected!";
 }
 
-IView* comboView(const string& title, uint32_t* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
+IView* comboView(const string& title, void* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
                  unsigned int width, bool strict)
 {
     return new ComboView(title, value, convertor, enumeration, sorted, width, strict, false);

@@ -1,7 +1,10 @@
 #pragma once
-// The editable combo view: a 32-bit field typed as text through its
-// convertor or picked from an enumeration's names. Strict, a stored value
-// that no name matches shows the first name, blue (Unlisted).
+// The editable combo view: a field typed as text through its convertor or
+// picked from an enumeration's names. The value is only ever reached through
+// the convertor, so it may be of any type the convertor reads and writes (a
+// number, a text); the form that keeps a value of its own (comboValueView)
+// keeps a 32-bit one. Strict, a stored value that no name matches shows the
+// first name, blue (Unlisted).
 #include "kwt/view/field_switches.h"
 #include "kwt/view/ifield_title.h"
 #include "kwt/view/iview.h"
@@ -14,7 +17,7 @@ class IEvent;
 
 class ComboView : public IView {
 public:
-    ComboView(const string& title, uint32_t* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
+    ComboView(const string& title, void* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
               unsigned int width, bool strict, bool ownValue);
     ~ComboView() override;
 
@@ -45,7 +48,7 @@ private:
     void tellOwnValue();
 
     string title;
-    uint32_t* value;
+    void* value;
     Reference<IConvertor> convertor;
     Reference<IEnum> enumeration;
     bool sorted;
@@ -64,7 +67,7 @@ private:
     bool ownValue;
 };
 
-IView* comboView(const string& title, uint32_t* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
+IView* comboView(const string& title, void* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
                  unsigned int width, bool strict);
 IView* comboValueView(const string& title, uint32_t* value, IConvertor* convertor, IEnum* enumeration, bool sorted,
                       unsigned int width, bool strict);
