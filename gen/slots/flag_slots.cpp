@@ -1,5 +1,6 @@
 #include "gen/slots/flag_slots.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include "api/packer/fields.h"
@@ -15,6 +16,7 @@
 #include "gen/type/slot_condition.h"
 #include "gen/type/slot_master.h"
 #include "kwt/model/flag.h"
+#include "kwt/view/aview.h"
 #include "views/filter_factories.h"
 #include "views/text_convertors.h"
 
@@ -79,6 +81,55 @@ template <class Id> IField* boolField(IField* (*make)(const member&, Id), Id id)
     destroy(m);
     return f;
 }
+
+IFlag* makeCounted(char letter, const char* name, const Color& colour, uint32_t band)
+{
+    if (!installedMaker)
+        return nullptr;
+    IFlag* f = installedMaker(letter, string(name ? name : ""), colour, static_cast<int>(band));
+    if (f)
+        f->addRef();
+    return f;
+}
+
+void dropFlag(IFlag*& flag)
+{
+    if (flag)
+        flag->release();
+    flag = nullptr;
+}
+
+// Within a band the first flag that has a letter keeps its place: false
+// when one is there (nothing may be added); a flag without a letter in the
+// band gives way.
+bool bandAllows(vector<IFlag*>& flags, uint32_t band)
+{
+    if (band == 0)
+        return true;
+    for (uint32_t i = 0; i < flags.size(); ++i) {
+        if (!flags[i] || static_cast<uint32_t>(flags[i]->getValue()) != band)
+            continue;
+        if (flags[i]->getLetter())
+            return false;
+        flags.erase(flags.begin() + i);
+        return true;
+    }
+    return true;
+}
+
+// The active slot's view: no window; modified while the value is false.
+class ActiveView : public AView {
+public:
+    explicit ActiveView(bool* value) : value(value) {}
+    void* getValue() override { return value; }
+    IWindow* createEditor(IWindow*) override { return nullptr; }
+    void load() override {}
+    bool isModified() override { return !*value; }
+    bool isVisible() override { return false; }
+
+private:
+    bool* value;
+};
 
 } // namespace
 
@@ -149,6 +200,16 @@ FilterFactory* SBool::createFilterFor(IEnum*)
     FilterFactory* f = boolFilterFactory(m, false);
     destroy(m);
     return f;
+}
+
+IView* SBool::createView(Skin* skin, void* record, bool formReadOnly)
+{
+    Skin* entry = skin->lookup(name ? string(name) : string());
+    void* value = &valueIn<bool>(record, offset);
+    if (skinHides(entry))
+        return slotPlaceholderView(value);
+    const bool editable = !readOnly && !formReadOnly && !entry->ro;
+    return slotBoolView(entry->name.empty() ? label() : entry->name, value, editable);
 }
 
 void SBool::ctor(void* record) { valueIn<bool>(record, offset) = def; }
@@ -282,6 +343,11 @@ Color SCategory::color(Color given, void* record)
     return given;
 }
 
+IView* SCategory::createView(Skin*, void* record, bool)
+{
+    return kind == ACTIVE ? new ActiveView(&valueIn<bool>(record, offset)) : nullptr;
+}
+
 void SCategory::ctor(void* record) { valueIn<bool>(record, offset) = true; }
 void SCategory::copy(void* to, const void* from)
 {
@@ -298,6 +364,195 @@ Slot* makeBoolSlot(const JSNode* node)
 Slot* makeCategorySlot(const JSNode* node, SCategory::Kind kind)
 {
     SCategory* s = new SCategory(kind);
+    s->setup(node);
+    return s;
+}
+
+SFlag::~SFlag() { SFlag::release(); }
+
+void SFlag::setup(const JSNode* node)
+{
+    Slot::setup(node);
+    const JSNode* idKey = nullptr;
+    uint32_t equals = 0;
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        if (isKey(c, "band"))
+            band = numberKey(c, 0);
+        else if (isKey(c, "hint") && c->kind == JSNode::JS_STRING)
+            letter = c->value.text[0];
+        else if (isKey(c, "inv"))
+            inv = nonZeroFlag(c);
+        else if (isKey(c, "nofilter"))
+            nofilter = nonZeroFlag(c);
+        else if (isKey(c, "val"))
+            equals = numberKey(c, 0);
+        else if (isKey(c, "id"))
+            idKey = c;
+    }
+    uint32_t fieldId;
+    if (idKey && fieldIdKey(idKey, 'b', fieldId))
+        id(nv::bool_id(fieldId), inv);
+    else if (idKey && fieldIdKey(idKey, 'u', fieldId))
+        id(nv::u32_id(fieldId), equals);
+}
+
+SFlag& SFlag::id(nv::bool_id fieldId, bool inverted)
+{
+    field(inverted ? boolField(fldInvBool, fieldId) : boolField<nv::bool_id>(fldBool, fieldId));
+    return *this;
+}
+
+SFlag& SFlag::id(nv::u32_id fieldId, uint32_t value)
+{
+    member m = memberAt<bool>(0);
+    field(fldEquals(m, fieldId, value));
+    destroy(m);
+    return *this;
+}
+
+void SFlag::realize(SlotMaster* master)
+{
+    master->allocate(this, 1, false, false, 1);
+    master->addField(this, true, true);
+    if (CType* type = master->type())
+        type->addFlagSource(this);
+    dropFlag(onFlag);
+    dropFlag(offFlag);
+    onFlag = makeCounted(letter, name, Color(0, 0, 0), band);
+    offFlag = makeCounted(0, name, Color(180, 180, 180), band);
+}
+
+void SFlag::release()
+{
+    Slot::release();
+    dropFlag(onFlag);
+    dropFlag(offFlag);
+}
+
+member SFlag::getMbr() { return memberAt<bool>(offset); }
+
+bool SFlag::addFlags(vector<IFlag*>& flags, void* record)
+{
+    if (!bandAllows(flags, band))
+        return false;
+    IFlag* flag = valueIn<bool>(record, offset) == inv ? offFlag : onFlag;
+    return insert(flags, flags.size(), flag);
+}
+
+void SFlag::copy(void* to, const void* from)
+{
+    valueIn<bool>(to, offset) = valueIn<bool>(const_cast<void*>(from), offset);
+}
+
+SNumFlag::~SNumFlag()
+{
+    SNumFlag::release();
+    for (uint32_t i = 0; i < entries.size(); ++i)
+        free(entries[i].name);
+}
+
+void SNumFlag::setup(const JSNode* node)
+{
+    AValueSlot::setup(node);
+    readOnly = true;
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        uint32_t fieldId;
+        if (isKey(c, "band"))
+            band = numberKey(c, 0);
+        else if (isKey(c, "def"))
+            def = numberKey(c, 0);
+        else if (isKey(c, "id") && fieldIdKey(c, 'u', fieldId))
+            id(nv::u32_id(fieldId));
+        else if (isKey(c, "c") && (c->kind == JSNode::JS_OBJECT || c->kind == JSNode::JS_ARRAY)) {
+            uint32_t value = 0;
+            bool first = true;
+            for (const JSNode* e = firstChild(c); e; e = e->next) {
+                char* end = nullptr;
+                unsigned long long keyed = e->name && *e->name ? strtoull(e->name, &end, 10) : 0;
+                if (end && !*end && keyed <= 0xFFFFFFFFull)
+                    value = static_cast<uint32_t>(keyed);
+                else if (!first)
+                    ++value;
+                first = false;
+                const JSNode* flagName = firstChild(e);
+                const JSNode* flagLetter = flagName ? flagName->next : nullptr;
+                add(value, flagName && flagName->kind == JSNode::JS_STRING ? flagName->value.text : "",
+                    flagLetter && flagLetter->kind == JSNode::JS_STRING ? flagLetter->value.text[0] : 0);
+            }
+        }
+    }
+}
+
+SNumFlag& SNumFlag::id(nv::u32_id fieldId)
+{
+    member m = memberAt<uint32_t>(0);
+    field(fldNumber(m, fieldId));
+    destroy(m);
+    return *this;
+}
+
+SNumFlag& SNumFlag::add(uint32_t value, const char* flagName, char flagLetter)
+{
+    entries.add(Entry{value, flagLetter, copyText(flagName), nullptr});
+    return *this;
+}
+
+void SNumFlag::realize(SlotMaster* master)
+{
+    master->allocate(this, 4, def != 0, false, 4);
+    master->addField(this, true, false);
+    if (CType* type = master->type())
+        type->addFlagSource(this);
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+        dropFlag(entries[i].flag);
+        entries[i].flag = makeCounted(entries[i].letter, entries[i].name, Color(0, 0, 0), 0);
+    }
+}
+
+void SNumFlag::release()
+{
+    AValueSlot::release();
+    for (uint32_t i = 0; i < entries.size(); ++i)
+        dropFlag(entries[i].flag);
+}
+
+member SNumFlag::getMbr() { return memberAt<uint32_t>(offset); }
+
+bool SNumFlag::addFlags(vector<IFlag*>& flags, void* record)
+{
+    if (!bandAllows(flags, band))
+        return false;
+    const uint32_t value = valueIn<uint32_t>(record, offset);
+    for (uint32_t i = 0; i < entries.size(); ++i)
+        if (entries[i].value == value)
+            return insert(flags, flags.size(), entries[i].flag);
+    if (band == 0)
+        return false;
+    // One grey flag without a letter for every unnamed value, made for the
+    // band of the slot that first needs it and kept for the process.
+    static IFlag* unnamed = nullptr;
+    if (!unnamed)
+        unnamed = makeCounted(0, "", Color(180, 180, 180), band);
+    return insert(flags, flags.size(), unnamed);
+}
+
+void SNumFlag::ctor(void* record) { valueIn<uint32_t>(record, offset) = def; }
+
+void SNumFlag::copy(void* to, const void* from)
+{
+    valueIn<uint32_t>(to, offset) = valueIn<uint32_t>(const_cast<void*>(from), offset);
+}
+
+Slot* makeFlagSlot(const JSNode* node)
+{
+    SFlag* s = new SFlag();
+    s->setup(node);
+    return s;
+}
+
+Slot* makeNumFlagSlot(const JSNode* node)
+{
+    SNumFlag* s = new SNumFlag();
     s->setup(node);
     return s;
 }

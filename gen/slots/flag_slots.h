@@ -1,7 +1,8 @@
 #pragma once
-// Slots of one truth value: the yes/no slot, and the row categories that
-// put flag letters and colours on a table's rows (enable, invalid, dynamic,
-// preset, active). Their flags are made through the window layer's flag
+// Slots of one truth value: the yes/no slot, and the slots that put flag
+// letters and colours on a table's rows: the row categories (enable,
+// invalid, dynamic, preset, active), a flag of its own ("flag") and a
+// number shown as one of several flags ("numflag"). Their flags are made through the window layer's flag
 // maker, which the program installs; without one a row gets no flags but
 // keeps its colours.
 #include <stdint.h>
@@ -26,6 +27,8 @@ public:
     member getMbr() override;
     IConvertor* createConvertor() override;
     FilterFactory* createFilterFor(IEnum* list) override;
+    IView* createView(Skin* skin, void* record, bool readOnly) override;
+    using Slot::createView;
     void ctor(void* record) override;
     void copy(void* to, const void* from) override;
 
@@ -45,6 +48,10 @@ public:
     member getMbr() override;
     bool addFlags(vector<IFlag*>& flags, void* record) override;
     Color color(Color given, void* record) override;
+    // Active only: a windowless view that counts as modified while the
+    // record is inactive, so such a record is sent again.
+    IView* createView(Skin* skin, void* record, bool readOnly) override;
+    using Slot::createView;
     void ctor(void* record) override;
     void copy(void* to, const void* from) override;
     // No value column: a filter category ("Enabled", "Invalid", "Dynamic",
@@ -54,5 +61,59 @@ public:
     Kind kind;
 };
 
+// A flag of its own: the on flag (its letter, black) or the off flag (no
+// letter, grey) by the value; within a band the first lettered flag wins.
+class SFlag : public Slot {
+public:
+    SFlag() : onFlag(nullptr), offFlag(nullptr), band(0), letter(' '), inv(false), nofilter(false) {}
+    ~SFlag() override;
+    void setup(const JSNode* node);
+    SFlag& id(nv::bool_id field, bool inverted = false);
+    SFlag& id(nv::u32_id field, uint32_t value);
+
+    void realize(SlotMaster* master) override;
+    void release() override;
+    member getMbr() override;
+    bool addFlags(vector<IFlag*>& flags, void* record) override;
+    void copy(void* to, const void* from) override;
+
+    IFlag* onFlag;  // counted
+    IFlag* offFlag; // counted
+    uint32_t band;
+    char letter;
+    bool inv;
+    bool nofilter;
+};
+
+// A number shown as the flag of its value; always read-only.
+class SNumFlag : public AValueSlot {
+public:
+    SNumFlag() : band(0), def(0) { readOnly = true; }
+    ~SNumFlag() override;
+    void setup(const JSNode* node);
+    SNumFlag& id(nv::u32_id field);
+    // Adds the flag of a value (the letter 0 for none).
+    SNumFlag& add(uint32_t value, const char* name, char letter);
+
+    void realize(SlotMaster* master) override;
+    void release() override;
+    member getMbr() override;
+    bool addFlags(vector<IFlag*>& flags, void* record) override;
+    void ctor(void* record) override;
+    void copy(void* to, const void* from) override;
+
+    struct Entry {
+        uint32_t value;
+        char letter;
+        char* name;  // owned
+        IFlag* flag; // counted; made when the slot is realized
+    };
+    vector<Entry> entries;
+    uint32_t band;
+    uint32_t def;
+};
+
 Slot* makeBoolSlot(const JSNode* node);
+Slot* makeFlagSlot(const JSNode* node);
+Slot* makeNumFlagSlot(const JSNode* node);
 Slot* makeCategorySlot(const JSNode* node, SCategory::Kind kind);

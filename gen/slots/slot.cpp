@@ -253,8 +253,10 @@ IView* ATextSlot::createView(Skin* skin, void* record, bool formReadOnly)
         shown = postfixConvertor(conv, spaced);
         viewWidth += static_cast<uint32_t>(strlen(postfix));
     }
+    // An optional value without a presence byte of its own is absent when
+    // its convertor says so: it then shows no text.
     if (optional)
-        return slotOptView(viewLabel, value, value, shown);
+        shown = optionalConvertor(shown);
     return slotConvertorView(viewLabel, value, shown, viewWidth, 1, false);
 }
 

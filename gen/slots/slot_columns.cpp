@@ -17,3 +17,12 @@ IColumnData* slotConditionalColumn(IColumnData* inner, SlotCondition* condition,
 {
     return conditionalColumn(condition, inner, optional ? inner->getConvertor() : nullptr, m);
 }
+
+IColumnData* slotColPassword(const member& m, IConvertor* convertor) { return colPassword(m, convertor); }
+
+IColumnData* slotOptCol(const member& state, IColumnData* inner) { return optCol(state, inner); }
+
+IColumnData* slotColPair(IColumnData* first, IColumnData* second, const string& separator)
+{
+    return colPair(first, second, separator);
+}

@@ -13,7 +13,9 @@
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/slot.h"
+#include "gen/slots/text_list_slots.h"
 #include "gen/slots/text_slots.h"
+#include "gen/slots/wrapper_slots.h"
 #include "gen/type/descriptor_error.h"
 #include "gen/type/slot_condition.h"
 
@@ -63,7 +65,7 @@ const SlotKeyword KEYWORDS[] = {
     {"file", SLOT_CLASS, nullptr},                                                                    // SFile
     {"filter", SLOT_CLASS, nullptr},                                                                  // SFilter
     {"fixedpoint", SLOT_CLASS, nullptr},                                                              // SFixedPoint
-    {"flag", SLOT_CLASS, nullptr},                                                                    // SFlag
+    {"flag", SLOT_CLASS, makeFlagSlot},                                                               // SFlag
     {"graph", SLOT_CLASS, nullptr},                                                                   // SGraph
     {"graphbox", SLOT_CLASS, nullptr},                                                                // SGraphBox
     {"grid", SLOT_CLASS, nullptr},                                                                    // SGrid
@@ -88,7 +90,7 @@ const SlotKeyword KEYWORDS[] = {
     {"multibits", SLOT_CLASS, nullptr},                                                         // SMultiBits
     {"multiip6addr", SLOT_CLASS, nullptr},                                                      // SMultiIP6Address
     {"multiipaddr", SLOT_CLASS, nullptr},                                                       // SMultiIPAddress
-    {"multilinestring", SLOT_CLASS, nullptr},                                                   // SMultilineString
+    {"multilinestring", SLOT_CLASS, makeMultilineSlot},                                         // SMultilineString
     {"multimacnetwork", SLOT_CLASS, nullptr},                                                   // SMultiMACNetwork
     {"multinetwork", SLOT_CLASS, nullptr},                                                      // SMultiNetwork
     {"multinetwork6", SLOT_CLASS, nullptr},                                                     // SMultiNetwork6
@@ -103,30 +105,30 @@ const SlotKeyword KEYWORDS[] = {
     {"network", SLOT_CLASS, nullptr},                                                           // SNetwork
     {"network6", SLOT_CLASS, nullptr},                                                          // SNetwork6
     {"networkmap", SLOT_NOTHING, nullptr},                                                      // no slot and no error
-    {"not", SLOT_CLASS, nullptr},                                                               // SNot
+    {"not", SLOT_CLASS, makeNotSlot},                                                           // SNot
     {"numbar", SLOT_CLASS, nullptr},                                                            // SNumBar
     {"number", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::NUMBER); }}, // SNumber
     {"numberlist", SLOT_CLASS, nullptr},                                                        // SNumberList
     {"numberrange", SLOT_CLASS, nullptr},                                                       // SNumberRange
     {"numberrangelist", SLOT_CLASS, nullptr},                                                   // SNumberRangeList
     {"numbertable", SLOT_CLASS, nullptr},                                                       // SNumberTable
-    {"numflag", SLOT_CLASS, nullptr},                                                           // SNumFlag
+    {"numflag", SLOT_CLASS, makeNumFlagSlot},                                                   // SNumFlag
     {"object", SLOT_CLASS, nullptr},                                                            // SObject
     {"objtype", SLOT_CLASS, nullptr},                                                           // SObjType
-    {"opt", SLOT_CLASS, nullptr},                                                               // SOpt
-    {"packet", SLOT_CLASS, nullptr},                                                            // SPacket
-    {"password", SLOT_CLASS, nullptr},                                                          // SPassword
+    {"opt", SLOT_CLASS, makeOptSlot},                                                           // SOpt
+    {"packet", SLOT_CLASS, makePacketSlot},                                                     // SPacket
+    {"password", SLOT_CLASS, makePasswordSlot},                                                 // SPassword
     {"prefix", SLOT_CLASS, nullptr},                                                            // SPrefix
     {"preset", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::PRESET); }}, // SPreset
-    {"raw", SLOT_CLASS, nullptr},                                                                   // SRaw
-    {"script", SLOT_CLASS, nullptr},                                                                // SScript
-    {"secret", SLOT_CLASS, nullptr},                                                                // SSecret
+    {"raw", SLOT_CLASS, makeRawSlot},                                                               // SRaw
+    {"script", SLOT_CLASS, makeScriptSlot},                                                         // SScript
+    {"secret", SLOT_CLASS, makeSecretSlot},                                                         // SSecret
     {"separator", SLOT_CLASS, nullptr},                                                             // SSeparator
     {"set", SLOT_CLASS, nullptr},                                                                   // SSet
     {"status", SLOT_CLASS, nullptr},                                                                // SStatus
     {"statusbar", SLOT_CLASS, nullptr},                                                             // SStatusBar
     {"string", SLOT_CLASS, makeStringSlot},                                                         // SString
-    {"stringarray", SLOT_CLASS, nullptr},                                                           // SStringArray
+    {"stringarray", SLOT_CLASS, makeStringArraySlot},                                               // SStringArray
     {"tab", SLOT_CLASS, nullptr},                                                                   // STab
     {"table", SLOT_CLASS, nullptr},                                                                 // STable
     {"timezone", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::TIMEZONE); }}, // STimeZone
@@ -136,7 +138,7 @@ const SlotKeyword KEYWORDS[] = {
     {"tuple", SLOT_CLASS, nullptr},                                                                 // STuple
     {"union", SLOT_CLASS, nullptr},                                                                 // SUnion
     {"unit", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::UNIT); }},         // SUnit
-    {"version", SLOT_CLASS, nullptr},                                                               // SVersion
+    {"version", SLOT_CLASS, makeVersionSlot},                                                       // SVersion
 };
 
 const uint32_t KEYWORD_COUNT = sizeof KEYWORDS / sizeof KEYWORDS[0];

@@ -71,3 +71,102 @@ IView* slotConvertorView(const string& label, void*, IConvertor* convertor, unsi
     recordMade(text, convertor);
     return recordedView();
 }
+
+IView* slotComboView(const string& label, void*, IConvertor* convertor, IEnum* values, bool sorted, unsigned int width,
+                     bool strict)
+{
+    string text("comboView label=");
+    text += label;
+    text += withNumber(" width=", width);
+    text += withNumber(" sorted=", sorted ? 1 : 0);
+    text += withNumber(" strict=", strict ? 1 : 0);
+    text += values ? " values" : " novalues";
+    recordMade(text, convertor);
+    return recordedView();
+}
+
+IView* slotOptView(const string& label, unsigned char*, void*, IConvertor* convertor)
+{
+    string text("optView label=");
+    text += label;
+    recordMade(text, convertor);
+    return recordedView();
+}
+
+namespace {
+
+IView* recordedLabelled(const char* factory, const string& label, IConvertor* convertor, const char* more = "")
+{
+    string text(factory);
+    text += " label=";
+    text += label;
+    text += more;
+    recordMade(text, convertor);
+    return recordedView();
+}
+
+} // namespace
+
+IView* slotStringView(const string& label, void*, IConvertor* convertor, unsigned int width)
+{
+    return recordedLabelled("stringView", label, convertor, withNumber(" width=", width).c_str());
+}
+
+IView* slotSecretView(const string& label, void*, IConvertor* convertor)
+{
+    return recordedLabelled("secretView", label, convertor);
+}
+
+IView* slotSecretEditView(const string& label, void*, IConvertor* convertor, bool readOnly)
+{
+    return recordedLabelled("secretEditView", label, convertor, readOnly ? " ro=1" : " ro=0");
+}
+
+IView* slotPasswordView(const string& label, void*) { return recordedLabelled("passwordView", label, nullptr); }
+
+IView* slotScriptView(const string& label, void*, bool readOnly)
+{
+    return recordedLabelled("scriptView", label, nullptr, readOnly ? " ro=1" : " ro=0");
+}
+
+IView* slotBoolView(const string& label, void*, bool editable)
+{
+    return recordedLabelled(editable ? "boolEditView" : "boolView", label, nullptr);
+}
+
+IColumnData* slotColPassword(const member& m, IConvertor* convertor)
+{
+    recordMade(columnRecipe("colPassword", m, true), convertor);
+    return recordedColumn(convertor);
+}
+
+IView* slotOptEditView(unsigned char*, const string& label, IView* inner, const string& postfix,
+                       IConvertor* shownDefault)
+{
+    Reference<IView> held(inner);
+    string more(" postfix=");
+    more += postfix;
+    more += shownDefault ? " showdef=1" : " showdef=0";
+    return recordedLabelled("optEditView", label, shownDefault, more.c_str());
+}
+
+IView* slotTristateView(void*, IView* inner)
+{
+    Reference<IView> held(inner);
+    return recordedLabelled("tristateView", string("(inner)"), nullptr);
+}
+
+IView* slotTristateView(const string& label, void*) { return recordedLabelled("tristateView", label, nullptr); }
+
+IColumnData* slotOptCol(const member& state, IColumnData* inner)
+{
+    recordMade(columnRecipe("optCol", state, false), nullptr);
+    return recordedColumn(inner);
+}
+
+IColumnData* slotColPair(IColumnData* first, IColumnData* second, const string&)
+{
+    Reference<IColumnData> a(first), b(second);
+    recordMade(string("colPair"), nullptr);
+    return recordedColumn(nullptr);
+}

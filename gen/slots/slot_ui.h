@@ -1,11 +1,9 @@
 #pragma once
 // What slots use of the views, columns, filters, value lists and skins of the
 // table and view layers: the interfaces and factory names those layers give.
-// The columns and the text views are the table and form layers' where they
-// are built; the combo and optional read-only views and (in the native trees)
-// the columns and text views are still answered by stand-ins that record
-// what they were made with, so the slots do not change when the real
-// factories take their place.
+// Where the table and form layers are built (the Windows trees) the columns
+// and views are theirs; the native trees record what each was made with
+// instead (slot_native_standins.cpp), so the slots' choices are tested there.
 #include <stdint.h>
 
 #include "foundation/base.h"
@@ -64,8 +62,32 @@ IView* slotComboView(const string& label, void* value, IConvertor* convertor, IE
 IView* slotWrappedView(const string& label, void* value, IConvertor* convertor, IView* inner);
 IView* slotConvertorView(const string& label, void* value, IConvertor* convertor, unsigned int width,
                          unsigned int lines, bool unicode);
-IView* slotOptView(const string& label, void* state, void* value, IConvertor* convertor);
+// The read-only view of a value with a presence byte of its own (0 absent,
+// 1 set, any other byte the default).
+IView* slotOptView(const string& label, unsigned char* state, void* value, IConvertor* convertor);
 
+// A view that shows nothing and holds only the value's address, for values
+// a form keeps without showing (nonpublic, hidden by the skin).
+IView* slotPlaceholderView(void* value);
+IView* slotStringView(const string& label, void* value, IConvertor* convertor, unsigned int width);
+IView* slotSecretView(const string& label, void* value, IConvertor* convertor);
+// Shows every character as '*' while the user hides passwords.
+IView* slotSecretEditView(const string& label, void* value, IConvertor* convertor, bool readOnly);
+IView* slotPasswordView(const string& label, void* value);
+IView* slotScriptView(const string& label, void* value, bool readOnly);
+IView* slotBoolView(const string& label, void* value, bool editable);
+
+// The editor of a value with a presence byte; shownDefault (or null) shows
+// the default while no value is given.
+IView* slotOptEditView(unsigned char* state, const string& label, IView* inner, const string& postfix,
+                       IConvertor* shownDefault);
+// A check box before an inner view, or alone.
+IView* slotTristateView(void* value, IView* inner);
+IView* slotTristateView(const string& label, void* value);
+
+IColumnData* slotOptCol(const member& state, IColumnData* inner);
+IColumnData* slotColPair(IColumnData* first, IColumnData* second, const string& separator);
+IColumnData* slotColPassword(const member& m, IConvertor* convertor);
 IColumnData* slotColText(const member& m, IConvertor* convertor, bool leftAligned);
 IColumnData* slotOptColText(const member& m, IConvertor* convertor, bool leftAligned);
 // Shows nothing for rows whose record the condition hides the slot in (and,

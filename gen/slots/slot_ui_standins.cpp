@@ -1,18 +1,10 @@
-// Recording stand-ins for the combo and optional read-only views, which the
-// form layer does not offer for every value a slot holds: each object is
-// logged with the call that made it and the convertor it shows through.
+// The record of what the native trees' stand-in views and columns were made
+// with, and the windowless view and column they answer.
 #include "gen/slots/slot_ui.h"
 
 #include "kwt/view/aview.h"
 
 namespace {
-
-string withNumber(const char* text, uint32_t n)
-{
-    string s(text);
-    s += string(n);
-    return s;
-}
 
 // A view without a window: it keeps nothing and is always valid.
 class RecordedView : public AView {
@@ -41,7 +33,22 @@ private:
     Reference<IBase> held;
 };
 
+// Keeps a value's place in a form and shows nothing.
+class PlaceholderView : public AView {
+public:
+    explicit PlaceholderView(void* value) : value(value) {}
+    void* getValue() override { return value; }
+    IWindow* createEditor(IWindow*) override { return nullptr; }
+    void load() override {}
+    bool isVisible() override { return false; }
+
+private:
+    void* value;
+};
+
 } // namespace
+
+IView* slotPlaceholderView(void* value) { return new PlaceholderView(value); }
 
 IView* recordedView() { return new RecordedView(); }
 
@@ -60,23 +67,3 @@ void recordMade(const string& recipe, IConvertor* convertor)
 }
 
 IColumnData* recordedColumn(IBase* held) { return new RecordedColumn(held); }
-
-IView* slotComboView(const string& label, void*, IConvertor* convertor, IEnum* values, bool sorted, unsigned int width,
-                     bool)
-{
-    string text("comboView label=");
-    text += label;
-    text += withNumber(" width=", width);
-    text += withNumber(" sorted=", sorted ? 1 : 0);
-    text += values ? " values" : " novalues";
-    recordMade(text, convertor);
-    return new RecordedView();
-}
-
-IView* slotOptView(const string& label, void*, void*, IConvertor* convertor)
-{
-    string text("optView label=");
-    text += label;
-    recordMade(text, convertor);
-    return new RecordedView();
-}

@@ -1,7 +1,19 @@
 // The slots' text views are the form layer's own.
 #include "gen/slots/slot_ui.h"
+#include "kwt/view/bool_edit_view.h"
+#include "kwt/view/bool_view.h"
+#include "kwt/view/combo_view.h"
 #include "kwt/view/convertor_view.h"
+#include "kwt/view/hide_passwords_value.h"
+#include "kwt/view/opt_edit_view.h"
+#include "kwt/view/opt_view.h"
+#include "kwt/view/password_view.h"
+#include "kwt/view/script_view.h"
+#include "kwt/view/secret_edit_view.h"
+#include "kwt/view/secret_view.h"
+#include "kwt/view/string_view.h"
 #include "kwt/view/text_edit_view.h"
+#include "kwt/view/tristate_view.h"
 #include "kwt/view/wrapped_view.h"
 
 IView* slotTextView(const string& label, void* value, IConvertor* convertor, unsigned int width, unsigned int lines)
@@ -19,3 +31,47 @@ IView* slotConvertorView(const string& label, void* value, IConvertor* convertor
 {
     return convertorView(label, value, convertor, width, lines, unicode);
 }
+
+IView* slotComboView(const string& label, void* value, IConvertor* convertor, IEnum* values, bool sorted,
+                     unsigned int width, bool strict)
+{
+    return comboView(label, value, convertor, values, sorted, width, strict);
+}
+
+IView* slotOptView(const string& label, unsigned char* state, void* value, IConvertor* convertor)
+{
+    return optView(label, state, value, convertor);
+}
+
+IView* slotStringView(const string& label, void* value, IConvertor* convertor, unsigned int width)
+{
+    return stringView(label, value, convertor, width);
+}
+
+IView* slotSecretView(const string& label, void* value, IConvertor* convertor)
+{
+    return secretView(label, value, convertor);
+}
+
+IView* slotSecretEditView(const string& label, void* value, IConvertor* convertor, bool readOnly)
+{
+    return secretEditView(label, value, convertor, readOnly, getHidePasswordsValue());
+}
+
+IView* slotPasswordView(const string& label, void* value) { return passwordView(label, value); }
+
+IView* slotScriptView(const string& label, void* value, bool readOnly) { return scriptView(label, value, readOnly); }
+
+IView* slotBoolView(const string& label, void* value, bool editable)
+{
+    return editable ? boolEditView(label, value) : boolView(label, value);
+}
+
+IView* slotOptEditView(unsigned char* state, const string& label, IView* inner, const string& postfix,
+                       IConvertor* shownDefault)
+{
+    return optEditView(state, label, inner, postfix, shownDefault);
+}
+
+IView* slotTristateView(void* value, IView* inner) { return tristateView(value, inner); }
+IView* slotTristateView(const string& label, void* value) { return tristateView(label, value); }

@@ -5,7 +5,9 @@ zv_add_sources(gen
     number_slots.cpp
     slot.cpp
     slot_factory.cpp
+    text_list_slots.cpp
     text_slots.cpp
+    wrapper_slots.cpp
     slot_ui_standins.cpp)
 # The columns and text views come from their layers where those are built;
 # elsewhere they are recorded stand-ins.

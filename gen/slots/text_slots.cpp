@@ -10,6 +10,8 @@
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/record_value.h"
 #include "gen/type/slot_master.h"
+#include "views/accessor.h"
+#include "views/array_convertor.h"
 #include "views/enum_convertors.h"
 #include "views/filter_factories.h"
 #include "views/text_convertors.h"
@@ -24,7 +26,70 @@ IField* textField(nv::string_id id)
     return f;
 }
 
+unsigned char* valueAt(void* record, uint32_t offset) { return static_cast<unsigned char*>(record) + offset; }
+
+string labelFor(const Slot* slot, Skin* entry) { return entry->name.empty() ? slot->label() : entry->name; }
+
+Skin* entryFor(const Slot* slot, Skin* skin) { return skin->lookup(slot->name ? string(slot->name) : string()); }
+
+// Hidden by the skin: hidden outright, or hidden by default and not shown.
+bool skinHidden(const Slot* slot, Skin* entry) { return entry->hidden || (slot->hidebydefault && !entry->show); }
+
+// Shows a text as a QR picture in a read-only text box: the display text is
+// made from the value on every load.
+class QrView : public IView {
+public:
+    QrView(void* value, IView* innerOver) : value(static_cast<string*>(value)), inner(innerOver) {}
+    static QrView* make(const string& label, void* value, IConvertor* convertor, uint32_t lines)
+    {
+        QrView* view = new QrView(value, nullptr);
+        view->inner = slotConvertorView(label, &view->display, convertor, 2 * lines + 20, lines, true);
+        return view;
+    }
+    void* getValue() override { return value; }
+    IWindow* createTitle() override { return inner->createTitle(); }
+    IWindow* createEditor(IWindow* title) override { return inner->createEditor(title); }
+    void load() override
+    {
+        display = qrDisplayText(*value);
+        inner->load();
+    }
+    void store() override {}
+    bool isModified() override { return false; }
+    void enable() override { inner->enable(); }
+    void disable() override { inner->disable(); }
+    bool isEnabled() override { return inner->isEnabled(); }
+    void show() override { inner->show(); }
+    void hide() override { inner->hide(); }
+    bool isVisible() override { return inner->isVisible(); }
+    bool isValid() override { return true; }
+    void reportError(string&, string&) override {}
+
+private:
+    string* value;
+    string display;
+    Reference<IView> inner;
+};
+
 } // namespace
+
+string qrDisplayText(const string& text)
+{
+    static const char BLOCK[] = "\xE2\x96\x88"; // U+2588 in UTF-8
+    string blocks;
+    for (uint32_t i = 0; i < text.length(); ++i) {
+        if (text[i] == ' ') {
+            blocks += BLOCK;
+            blocks += BLOCK;
+        } else {
+            blocks += string(text.data() + i, 1);
+        }
+    }
+    string shown;
+    for (uint32_t i = 0; i < blocks.length(); ++i)
+        shown += blocks[i] == '#' ? string("  ") : string(blocks.data() + i, 1);
+    return shown;
+}
 
 SString::SString()
     : def(nullptr), min(0), max(0xFFFFFFFFu), cols(0), defuser(false), strict(false), fullcategory(false), iplist(false)
@@ -96,11 +161,111 @@ FilterFactory* SString::createFilterFor(IEnum* list)
     return f;
 }
 
+IView* SString::createView(Skin* skin, void* record, bool formReadOnly)
+{
+    Skin* entry = entryFor(this, skin);
+    void* value = valueAt(record, offset);
+    if (skinHides(entry))
+        return slotPlaceholderView(value);
+    if (!values && !readOnly && !formReadOnly && !entry->ro) {
+        string shownLabel = labelFor(this, entry);
+        IView* editor = slotStringView(shownLabel, value, convertor(), getFieldWidth());
+        return optional ? slotWrappedView(shownLabel, value, convertor(), editor) : editor;
+    }
+    return ATextSlot::createView(skin, record, formReadOnly);
+}
+
 void SString::ctor(void* record) { new (&valueIn<string>(record, offset)) string(def ? def : ""); }
 void SString::dtor(void* record) { valueIn<string>(record, offset).~string(); }
 void SString::copy(void* to, const void* from)
 {
     valueIn<string>(to, offset) = valueIn<string>(const_cast<void*>(from), offset);
+}
+
+void SSecret::setup(const JSNode* node)
+{
+    SString::setup(node);
+    for (const JSNode* c = firstChild(node); c; c = c->next)
+        if (isKey(c, "private"))
+            privateSecret = true;
+}
+
+IConvertor* SSecret::createConvertor() { return secretConvertor(min, max); }
+
+IView* SSecret::createView(Skin* skin, void* record, bool formReadOnly)
+{
+    Skin* entry = entryFor(this, skin);
+    if (skinHidden(this, entry))
+        return nullptr;
+    void* value = valueAt(record, offset);
+    string shownLabel = labelFor(this, entry);
+    if (privateSecret)
+        return entry->ro ? nullptr : slotSecretView(shownLabel, value, convertor());
+    const bool viewReadOnly = formReadOnly || readOnly || entry->ro;
+    IView* editor = slotSecretEditView(shownLabel, value, convertor(), viewReadOnly);
+    return optional && !viewReadOnly ? slotWrappedView(shownLabel, value, convertor(), editor) : editor;
+}
+
+IColumnData* SSecret::createColumn()
+{
+    member m = getMbr();
+    IColumnData* column = slotColPassword(m, convertor());
+    destroy(m);
+    return column;
+}
+
+IView* SPassword::createView(Skin* skin, void* record, bool formReadOnly)
+{
+    Skin* entry = entryFor(this, skin);
+    if (formReadOnly || entry->ro || skinHidden(this, entry))
+        return nullptr;
+    return slotPasswordView(label(), valueAt(record, offset));
+}
+
+IView* SScript::createView(Skin* skin, void* record, bool formReadOnly)
+{
+    Skin* entry = entryFor(this, skin);
+    if (skinHides(entry))
+        return nullptr;
+    const bool editable = !readOnly && !formReadOnly && !entry->ro;
+    return slotScriptView(labelFor(this, entry), valueAt(record, offset), !editable);
+}
+
+IConvertor* SVersion::createConvertor() { return versionConvertor(); }
+
+void SMultilineString::setup(const JSNode* node)
+{
+    SString::setup(node);
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        if (isKey(c, "lines"))
+            lines = numberKey(c, 1);
+        else if (isKey(c, "qr"))
+            qr = nonZeroFlag(c);
+    }
+}
+
+IView* SMultilineString::createView(Skin* skin, void* record, bool formReadOnly)
+{
+    Skin* entry = entryFor(this, skin);
+    if (skinHides(entry))
+        return nullptr;
+    void* value = valueAt(record, offset);
+    string shownLabel = labelFor(this, entry);
+    if (qr)
+        return QrView::make(shownLabel, value, convertor(), lines);
+    if (readOnly || formReadOnly || entry->ro)
+        return slotConvertorView(shownLabel, value, convertor(), getFieldWidth(), lines, false);
+    return slotTextView(shownLabel, value, convertor(), getFieldWidth(), lines);
+}
+
+IConvertor* SPacket::createConvertor() { return textConvertor(0, 0xFFFFFFFFu, false); }
+
+IView* SPacket::createView(Skin* skin, void* record, bool)
+{
+    Skin* entry = entryFor(this, skin);
+    if (skinHidden(this, entry))
+        return nullptr;
+    return slotConvertorView(labelFor(this, entry), valueAt(record, offset), convertor(), 73, 20, false);
 }
 
 SComment::SComment()
@@ -130,6 +295,24 @@ Slot* makeStringSlot(const JSNode* node)
     s->setup(node);
     return s;
 }
+
+namespace {
+
+template <class T> Slot* makeText(const JSNode* node)
+{
+    T* s = new T();
+    s->setup(node);
+    return s;
+}
+
+} // namespace
+
+Slot* makeSecretSlot(const JSNode* node) { return makeText<SSecret>(node); }
+Slot* makePasswordSlot(const JSNode* node) { return makeText<SPassword>(node); }
+Slot* makeScriptSlot(const JSNode* node) { return makeText<SScript>(node); }
+Slot* makeVersionSlot(const JSNode* node) { return makeText<SVersion>(node); }
+Slot* makeMultilineSlot(const JSNode* node) { return makeText<SMultilineString>(node); }
+Slot* makePacketSlot(const JSNode* node) { return makeText<SPacket>(node); }
 
 Slot* makeCommentSlot(const JSNode* node)
 {

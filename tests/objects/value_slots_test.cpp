@@ -12,12 +12,17 @@
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/slot_factory.h"
+#include "gen/slots/text_list_slots.h"
+#include "gen/slots/wrapper_slots.h"
 #include "gen/slots/text_slots.h"
 #include "gen/type/ctype.h"
 #include "gen/type/generic_object.h"
 #include "tests/objects/test_type.h"
 #include "kwt/model/flag.h"
+#include "gen/slots/slot_ui.h"
+#include "views/skin.h"
 #include "tests/support/log_capture.h"
+#include "views/hide_passwords.h"
 
 namespace {
 
@@ -253,21 +258,294 @@ TEST(TextSlots, TheCommentIsTheAliasOnTheDescriptionField)
     EXPECT_EQ("uplink", text(t.record->getAlias()));
 }
 
+TEST(TextSlots, EveryTextKindFromNodeToRecordToMessage)
+{
+    struct Case {
+        const char* node;
+        const char* wire;
+        const char* shown; // toString with secrets hidden
+        uint32_t width;
+    };
+    const Case cases[] = {
+        {"{type:'secret', name:'s', id:'s1', max:20}", "key1", "****", 0},
+        {"{type:'secret', name:'s', id:'s1', private:0, cols:8}", "key1", "****", 8},
+        {"{type:'password', name:'s', id:'s1'}", "pw", "", 0},
+        {"{type:'script', name:'s', id:'s1'}", ":put 1", ":put 1", 0},
+        {"{type:'version', name:'s', id:'s1', cols:3}", "6.49.2", "6.49.2", 10},
+        {"{type:'multilinestring', name:'s', id:'s1', lines:4}", "a\nb", "a\nb", 0},
+        {"{type:'packet', name:'s', id:'s1'}", "00 11", "00 11", 0},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_TRUE(t.realized) << c.node;
+        ASSERT_NE(nullptr, t.slot("s")) << c.node;
+        nv::message in;
+        in.set(nv::string_id(1), string(c.wire));
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(c.wire, text(t.value<string>("s"))) << c.node;
+        std::string shown = text(t.slot("s")->toString(t.record));
+        EXPECT_EQ(std::string(c.shown).find('*') == 0 ? std::string(shown.size(), '*') : c.shown, shown) << c.node;
+        EXPECT_EQ(std::string::npos, std::string(c.shown).find('*') == 0 ? shown.find(c.wire) : std::string::npos)
+            << "a secret is never shown in the clear: " << c.node;
+        EXPECT_EQ(c.width, static_cast<AValueSlot*>(t.slot("s"))->getFieldWidth()) << c.node;
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        EXPECT_EQ(c.wire, text(out.get(nv::string_id(1), string()))) << c.node;
+    }
+}
+
+TEST(TextSlots, SecretsAndPasswordsStayOutOfColumnsAndText)
+{
+    Typed t("{type:'secret', name:'key', id:'s1'}, {type:'password', name:'pw', id:'s2'},"
+            " {type:'secret', name:'mine', id:'s3', private:0}");
+    ASSERT_TRUE(t.realized);
+    EXPECT_EQ(nullptr, t.slot("pw")->createColumn()) << "a password has no column";
+    Reference<IColumnData> column(t.slot("key")->createColumn());
+    EXPECT_NE(nullptr, column.get()) << "a secret's column is the password column";
+    EXPECT_TRUE(static_cast<SSecret*>(t.slot("mine"))->privateSecret) << "\"private\" counts whatever its value";
+    EXPECT_FALSE(static_cast<SSecret*>(t.slot("key"))->privateSecret);
+    t.value<string>("pw") = string("hunter2");
+    EXPECT_EQ("", text(t.slot("pw")->toString(t.record)));
+}
+
+TEST(TextSlots, ListsAndBytesRoundTrip)
+{
+    Typed t("{type:'stringarray', name:'names', id:'S1', cols:12, rows:3}, {type:'raw', name:'bytes', id:'r2'},"
+            " {type:'raw', name:'unbound'}, {type:'stringarray', name:'wrong', id:'s3'}");
+    ASSERT_TRUE(t.realized);
+    EXPECT_EQ(nullptr, t.slot("wrong")) << "a string array needs an 'S' id";
+    ASSERT_NE(nullptr, t.slot("unbound")) << "raw binds to field 0xFFFFFFFF without an id";
+    nv::message in;
+    vector<string> names;
+    names.add(string("a"));
+    names.add(string("bc"));
+    in.setStringArray(nv::string_array_id(1).key(), names);
+    vector<unsigned char> bytes;
+    bytes.add(0xde);
+    bytes.add(0xad);
+    in.setRaw(nv::raw_id(2).key(), bytes);
+    t.type.getPacker()->unpack(in, t.record);
+    ASSERT_EQ(2u, t.value<vector<string>>("names").size());
+    EXPECT_EQ("bc", text(t.value<vector<string>>("names")[1]));
+    EXPECT_EQ(2u, t.value<vector<unsigned char>>("bytes").size());
+    EXPECT_FALSE(text(t.slot("names")->toString(t.record)).empty());
+    EXPECT_FALSE(text(t.slot("bytes")->toString(t.record)).empty());
+    EXPECT_NE(nullptr, t.slot("names")->filterFactory());
+    EXPECT_NE(nullptr, t.slot("bytes")->filterFactory());
+    EXPECT_EQ(12u, static_cast<SStringArray*>(t.slot("names"))->getFieldWidth());
+
+    GenericObject* copy = t.type.newRecord();
+    copy->addRef();
+    t.slot("names")->copy(copy, t.record);
+    t.slot("bytes")->copy(copy, t.record);
+    nv::message out;
+    t.type.getPacker()->pack(out, copy);
+    EXPECT_EQ(2u, out.getStringArray(nv::string_array_id(1).key()).size());
+    EXPECT_EQ(2u, out.getRaw(nv::raw_id(2).key(), vector<unsigned char>()).size());
+    copy->release();
+}
+
+TEST(TextSlots, QrTextMakesEveryModuleTwoCharactersWide)
+{
+    const std::string block = "\xE2\x96\x88";
+    EXPECT_EQ("  " + block + block + "  ", text(qrDisplayText(string("# #"))));
+    EXPECT_EQ("", text(qrDisplayText(string(""))));
+    EXPECT_EQ("ab", text(qrDisplayText(string("ab"))));
+}
+
+// Which view a text kind makes for a form, a skin entry and its flags.
+// Natively the views are recorded stand-ins: the recipe tells which; where
+// the form layer is built, only whether a view was made is compared.
+TEST(SlotKindViews, EachKindFollowsItsRules)
+{
+    struct Case {
+        const char* node;
+        bool formReadOnly, skinReadOnly, skinHidden;
+        const char* recipe; // empty: no view
+    };
+    const Case cases[] = {
+        {"{type:'string', name:'s', id:'s1'}", false, false, false, "stringView label=s width=0"},
+        {"{type:'string', name:'s', id:'s1', nonpublic:1}", false, false, false, "placeholder"},
+        {"{type:'secret', name:'s', id:'s1'}", false, false, false, "secretEditView label=s ro=0"},
+        {"{type:'secret', name:'s', id:'s1'}", true, false, false, "secretEditView label=s ro=1"},
+        {"{type:'secret', name:'s', id:'s1', private:1}", false, false, false, "secretView label=s"},
+        {"{type:'secret', name:'s', id:'s1', private:1}", false, true, false, ""},
+        {"{type:'secret', name:'s', id:'s1'}", false, false, true, ""},
+        {"{type:'password', name:'s', id:'s1', title:'Password'}", false, false, false, "passwordView label=Password"},
+        {"{type:'password', name:'s', id:'s1'}", true, false, false, ""},
+        {"{type:'password', name:'s', id:'s1'}", false, true, false, ""},
+        {"{type:'script', name:'s', id:'s1'}", false, false, false, "scriptView label=s ro=0"},
+        {"{type:'script', name:'s', id:'s1', or:1}", false, false, false, "scriptView label=s ro=1"},
+        {"{type:'multilinestring', name:'s', id:'s1', lines:3}", false, false, false,
+         "textView label=s width=0 lines=3"},
+        {"{type:'multilinestring', name:'s', id:'s1', lines:3}", true, false, false,
+         "convertorView label=s width=0 lines=3"},
+        {"{type:'multilinestring', name:'s', id:'s1', lines:2, qr:1}", false, false, false,
+         "convertorView label=s width=24 lines=2"},
+        {"{type:'packet', name:'s', id:'s1'}", false, false, false, "convertorView label=s width=73 lines=20"},
+        {"{type:'stringarray', name:'s', id:'S1', cols:5, rows:4}", true, false, false,
+         "convertorView label=s width=5 lines=4"},
+        {"{type:'bool', name:'s', id:'b1'}", false, false, false, "boolEditView label=s"},
+        {"{type:'bool', name:'s', id:'b1'}", false, true, false, "boolView label=s"},
+        {"{type:'bool', name:'s', id:'b1'}", false, false, true, "placeholder"},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_TRUE(t.realized) << c.node;
+        Skin skin;
+        Skin* entry = skin.addChild(string("s"));
+        entry->ro = c.skinReadOnly;
+        entry->hidden = c.skinHidden;
+        const uint32_t before = standInLog().size();
+        Reference<IView> view(t.slot("s")->createView(&skin, t.record, c.formReadOnly));
+        EXPECT_EQ(*c.recipe != 0, view.get() != nullptr) << c.node;
+#ifndef _WIN32
+        std::string made;
+        if (std::string(c.recipe) == "placeholder")
+            made = view && !view->isVisible() && view->getValue() ? "placeholder" : "";
+        else if (standInLog().size() > before)
+            made = text(standInLog()[standInLog().size() - 1].recipe);
+        EXPECT_EQ(c.recipe, made) << c.node;
+#else
+        (void)before;
+#endif
+    }
+}
+
+TEST(WrapperSlots, OptionalValueStates)
+{
+    Typed t("{type:'opt', name:'o', c:{type:'number', id:'u1'}}");
+    ASSERT_TRUE(t.realized);
+    SOpt* opt = static_cast<SOpt*>(t.slot("o"));
+    ASSERT_NE(nullptr, opt);
+    ASSERT_NE(nullptr, opt->innerSlot());
+    EXPECT_GT(opt->innerSlot()->offset, opt->offset) << "the inner value lies after the state";
+    unsigned char& state = t.value<unsigned char>("o");
+    uint32_t& inner = *reinterpret_cast<uint32_t*>(t.record->bytes() + opt->innerSlot()->offset);
+    struct Step {
+        const char* what;
+        bool wirePresent;
+        uint32_t wire;
+        unsigned char state;
+        uint32_t value;
+        const char* shown;
+        bool packed;
+    };
+    const Step steps[] = {
+        {"present", true, 7, OPT_SET, 7, "7", true},
+        {"absent", false, 0, OPT_ABSENT, 7, "", false},
+    };
+    for (const Step& s : steps) {
+        nv::message in;
+        if (s.wirePresent)
+            in.set(nv::u32_id(1), s.wire);
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(s.state, state) << s.what;
+        EXPECT_EQ(s.value, inner) << s.what;
+        EXPECT_EQ(s.shown, text(opt->toString(t.record))) << s.what;
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        EXPECT_EQ(s.packed, out.has(nv::u32_id(1))) << s.what;
+    }
+    // A value from the defaults message is kept but not sent; setting it
+    // makes it the object's own.
+    nv::message defaults;
+    defaults.set(nv::u32_id(1), 9u);
+    opt->getField()->unpackDefault(defaults, &state);
+    EXPECT_EQ(OPT_DEFAULT, state);
+    EXPECT_EQ(9u, inner);
+    nv::message out;
+    t.type.getPacker()->pack(out, t.record);
+    EXPECT_FALSE(out.has(nv::u32_id(1)));
+    const uint32_t mine = 11;
+    opt->getField()->set(&state, &mine);
+    EXPECT_EQ(OPT_SET, state);
+    nv::message again;
+    t.type.getPacker()->pack(again, t.record);
+    EXPECT_EQ(11u, again.get(nv::u32_id(1), 0));
+}
+
+TEST(WrapperSlots, OwnFieldsRefusalsAndNesting)
+{
+    struct Case {
+        const char* slots;
+        bool kept;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"{type:'opt', name:'o', id:'b2', c:{type:'number', id:'u1'}}", true, nullptr},
+        {"{type:'opt', name:'o', c:{type:'number'}}", false, "opt <o> wraps a slot without a field"},
+        {"{type:'opt', name:'o'}", false, "slot <o> has no id"},
+        {"{type:'not', name:'o'}", false, "slot <o> has no id"},
+        {"{type:'not', name:'o', c:{type:'number', id:'u1'}}", true, nullptr},
+        {"{type:'opt', name:'o', c:{type:'opt', c:{type:'opt', c:{type:'opt', c:{type:'opt', c:{type:'opt', c:"
+         "{type:'opt', c:{type:'opt', c:{type:'opt', c:{type:'opt', c:{type:'opt', c:{type:'opt', c:{type:'opt', "
+         "c:{type:'opt', c:{type:'opt', c:{type:'opt', c:{type:'opt', c:{type:'number', id:'u1'}}}}}}}}}}}}}}}}}}",
+         false, "nested too deep"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        Typed t(c.slots);
+        ASSERT_TRUE(t.realized) << c.slots;
+        EXPECT_EQ(c.kept, t.slot("o") != nullptr) << c.slots;
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged)) << c.slots;
+        }
+    }
+    Typed own("{type:'opt', name:'o', id:'b2', c:{type:'number', id:'u1'}}");
+    nv::message in;
+    in.set(nv::bool_id(2), true);
+    in.set(nv::u32_id(1), 5u);
+    own.type.getPacker()->unpack(in, own.record);
+    EXPECT_EQ(1, own.value<unsigned char>("o")) << "the state is the bool field";
+    nv::message out;
+    own.type.getPacker()->pack(out, own.record);
+    EXPECT_TRUE(out.has(nv::bool_id(2)));
+    EXPECT_EQ(5u, out.get(nv::u32_id(1), 0)) << "the inner slot packs itself";
+}
+
+TEST(WrapperSlots, NegationShowsABangBeforeTheInnerValue)
+{
+    Typed t("{type:'not', name:'n', id:'b2', c:{type:'number', id:'u1'}}, {type:'not', name:'plain', id:'b3'}");
+    ASSERT_TRUE(t.realized);
+    struct Case {
+        bool negated;
+        uint32_t number;
+        const char* shown;
+    };
+    const Case cases[] = {{true, 5, "!5"}, {false, 5, "5"}};
+    for (const Case& c : cases) {
+        nv::message in;
+        in.set(nv::bool_id(2), c.negated);
+        in.set(nv::bool_id(3), c.negated);
+        in.set(nv::u32_id(1), c.number);
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(c.shown, text(t.slot("n")->toString(t.record)));
+        EXPECT_EQ(c.negated ? "yes" : "no", text(t.slot("plain")->toString(t.record)));
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        EXPECT_EQ(c.negated, out.get(nv::bool_id(2), !c.negated));
+        EXPECT_EQ(c.number, out.get(nv::u32_id(1), 0));
+    }
+    EXPECT_NE(nullptr, t.slot("n")->filterFactory());
+}
+
 // A flag that keeps what it was made with.
 class NamedFlag : public IFlag {
 public:
-    NamedFlag(char l, const string& n) : letter(l), name(n) {}
+    NamedFlag(char l, const string& n, int b) : letter(l), name(n), band(b) {}
     int paint(IDC*, const Point&) override { return 0; }
     string getName() override { return name; }
     Color getColor() override { return Color(); }
     char getLetter() override { return letter; }
     string getText() override { return name; }
-    int getValue() override { return 0; }
+    int getValue() override { return band; }
     char letter;
     string name;
+    int band;
 };
 
-IFlag* namedFlag(char letter, const string& name, const Color&, int) { return new NamedFlag(letter, name); }
+IFlag* namedFlag(char letter, const string& name, const Color&, int band) { return new NamedFlag(letter, name, band); }
 
 TEST(FlagSlots, BoolsFromTheirFields)
 {
@@ -341,6 +619,85 @@ TEST(FlagSlots, CategoriesGiveRowFlagsColoursAndReadOnly)
     t.type.getPacker()->pack(out, t.record);
     EXPECT_TRUE(out.has(nv::bool_id(STD_DISABLED))) << "enable is sent " << out.fieldCount();
     EXPECT_FALSE(out.has(nv::bool_id(STD_INACTIVE))) << "invalid is only read";
+    setFlagMaker(previous);
+}
+
+std::string flagText(GenericObject* record)
+{
+    vector<IFlag*> flags;
+    record->getFlags(flags);
+    std::string shown;
+    for (uint32_t i = 0; i < flags.size(); ++i) {
+        shown += i ? "," : "";
+        shown += text(flags[i]->getName());
+        if (flags[i]->getLetter())
+            shown += std::string("/") + flags[i]->getLetter();
+    }
+    return shown;
+}
+
+TEST(FlagSlots, AnInactiveRecordCountsAsModified)
+{
+    Typed t("{type:'active', name:'s'}");
+    ASSERT_TRUE(t.realized);
+    Skin skin;
+    Reference<IView> view(t.slot("s")->createView(&skin, t.record, false));
+    ASSERT_NE(nullptr, view.get());
+    EXPECT_FALSE(view->isModified()) << "a new record is active";
+    t.value<bool>("s") = false;
+    EXPECT_TRUE(view->isModified());
+}
+
+TEST(FlagSlots, FlagsByValueAndBand)
+{
+    FlagMaker previous = setFlagMaker(namedFlag);
+    struct Case {
+        const char* slots;
+        uint32_t wire; // u32 field 1 (and bool field 2 when not 0)
+        const char* flags;
+    };
+    const Case cases[] = {
+        {"{type:'flag', name:'hot', id:'b2', hint:'H'}", 1, "hot/H"},
+        {"{type:'flag', name:'hot', id:'b2', hint:'H'}", 0, "hot"},
+        {"{type:'flag', name:'three', id:'u1', val:3, hint:'T', inv:1}", 3, "three"},
+        {"{type:'flag', name:'three', id:'u1', val:3, hint:'T'}", 3, "three/T"},
+        {"{type:'flag', name:'three', id:'u1', val:3, hint:'T'}", 4, "three"},
+        // One band: the first lettered flag keeps its place.
+        {"{type:'flag', name:'a', id:'u1', val:1, hint:'A', band:5}, {type:'flag', name:'b', id:'u1', val:1, hint:'B',"
+         " band:5}",
+         1, "a/A"},
+        {"{type:'flag', name:'a', id:'u1', val:1, hint:'A', band:5}, {type:'flag', name:'b', id:'u1', val:0, hint:'B',"
+         " band:5}",
+         0, "b/B"},
+        {"{type:'numflag', name:'n', id:'u1', c:{'1':['one','O'], '4':['four','F'], x:['five']}}", 4, "four/F"},
+        {"{type:'numflag', name:'n', id:'u1', c:{'1':['one','O'], '4':['four','F'], x:['five']}}", 5, "five"},
+        {"{type:'numflag', name:'n', id:'u1', c:[['zero','Z'], ['one']]}", 0, "zero/Z"},
+        {"{type:'numflag', name:'n', id:'u1', c:{'1':['one','O']}}", 9, ""},
+        {"{type:'numflag', name:'n', id:'u1', band:3, c:{'1':['one','O']}}", 9, ""},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.slots);
+        ASSERT_TRUE(t.realized) << c.slots;
+        nv::message in;
+        in.set(nv::u32_id(1), c.wire);
+        in.set(nv::bool_id(2), c.wire != 0);
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(c.flags, flagText(t.record)) << c.slots << " " << c.wire;
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        EXPECT_EQ(0u, out.fieldCount()) << "flags are only read: " << c.slots;
+    }
+    Typed band("{type:'numflag', name:'n', id:'u1', band:3, c:{'1':['one','O']}}");
+    nv::message in;
+    in.set(nv::u32_id(1), 9u);
+    band.type.getPacker()->unpack(in, band.record);
+    vector<IFlag*> flags;
+    band.record->getFlags(flags);
+    ASSERT_EQ(1u, flags.size()) << "an unnamed value in a band gets the shared grey flag";
+    EXPECT_EQ(0, flags[0]->getLetter());
+    Typed def("{type:'numflag', name:'n', id:'u1', def:4, c:{'4':['four','F']}}");
+    EXPECT_EQ("four/F", flagText(def.record)) << "constructed with its default";
+    EXPECT_TRUE(def.slot("n")->isReadOnly());
     setFlagMaker(previous);
 }
 
