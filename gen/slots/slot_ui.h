@@ -35,6 +35,21 @@ IColumnData* recordedColumn(IBase* held);
 // A view without a window: it keeps nothing and is always valid.
 IView* recordedView();
 
+class Predicate;
+
+// Shows, hides or locks the views one condition governs while the views
+// its terms test change value; one per dynamic condition of a form.
+class IConditionController {
+public:
+    virtual ~IConditionController() {}
+    // A view the condition governs.
+    virtual void govern(IView* view) = 0;
+    // A view whose live value a term tests with the predicate.
+    virtual void watch(IView* view, Predicate* predicate) = 0;
+    // The controller of the next condition of the "oron" chain.
+    virtual IConditionController* next(bool hidedynamicly) = 0;
+};
+
 // The form an object's views are laid out in.
 class IObjectPane {
 public:
@@ -42,6 +57,15 @@ public:
     virtual void add(const char* name, IView* view, const string& postfix) = 0;
     // A view that keeps settings of its own (class id 108) is handed over too.
     virtual void addPersistent(void* persistent) = 0;
+    // A tab page that starts with the next view; a separator before it.
+    virtual void tab(const string& caption) { (void)caption; }
+    virtual void separator() {}
+    // The pane keeps the controller; null when the pane makes none.
+    virtual IConditionController* conditionController(bool hidedynamicly)
+    {
+        (void)hidedynamicly;
+        return nullptr;
+    }
 };
 
 // The table pane that slots add their columns to.

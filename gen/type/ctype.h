@@ -25,6 +25,7 @@ class GenericObject;
 class IFlag;
 class IIcon;
 class IObject;
+class IObjectPane;
 class ITablePane;
 class IWindow;
 class Predicate;
@@ -109,6 +110,12 @@ public:
     SlotCondition* readOnlyCondition();
     // A slot that cannot be used (found while it realizes) leaves the lists.
     void refuse(Slot* slot);
+
+    // The views of one record in a pane: tabs and separators from the skin,
+    // slots a condition hides left out, locked ones read-only, and every
+    // dynamic condition's views handed to its controller. The views live as
+    // long as the pane holds them.
+    void buildEditor(Skin* entry, IObjectPane* pane, GenericObject* record, bool readOnly);
 
     // Records: a GenericObject followed by the slot values.
     GenericObject* newRecord();

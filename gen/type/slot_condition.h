@@ -44,6 +44,10 @@ public:
     const char* getOrOn() const { return orOnName; }
     SlotCondition* getNext() const { return next; }
     uint32_t termCount() const { return terms.size(); }
+    // A term's slot (null for a term on device facts or one never
+    // resolved) and its predicate (null when it has none).
+    Slot* termSlot(uint32_t i) const { return terms[i].slot; }
+    Predicate* termPredicate(uint32_t i) const { return terms[i].predicate; }
 
     uint32_t index;
     bool hide;

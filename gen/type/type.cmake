@@ -3,6 +3,7 @@ zv_add_sources(gen
     create_type.cpp
     ctype.cpp
     descriptor_error.cpp
+    editor_builder.cpp
     generic_object.cpp
     icon_list.cpp
     object_map_ref.cpp

@@ -701,4 +701,90 @@ TEST(FlagSlots, FlagsByValueAndBand)
     setFlagMaker(previous);
 }
 
+// A form that records what the editor builder does with it.
+class FormPane : public IObjectPane {
+public:
+    class Controller : public IConditionController {
+    public:
+        Controller(FormPane* pane, int number) : pane(pane), number(number) {}
+        void govern(IView* view) override { pane->log.push_back(tag() + "govern " + pane->nameOf(view)); }
+        void watch(IView* view, Predicate*) override { pane->log.push_back(tag() + "watch " + pane->nameOf(view)); }
+        IConditionController* next(bool hidedynamicly) override { return pane->conditionController(hidedynamicly); }
+        std::string tag() const { return "c" + std::to_string(number) + " "; }
+        FormPane* pane;
+        int number;
+    };
+    ~FormPane() override
+    {
+        for (Controller* c : controllers)
+            delete c;
+    }
+    void add(const char* name, IView* view, const string&) override
+    {
+        named.push_back({view, name ? name : ""});
+        held.push_back(Reference<IView>(view));
+        log.push_back(std::string("view ") + (name ? name : ""));
+    }
+    void addPersistent(void*) override {}
+    void tab(const string& caption) override { log.push_back("tab " + text(caption)); }
+    void separator() override { log.push_back("separator"); }
+    IConditionController* conditionController(bool hidedynamicly) override
+    {
+        controllers.push_back(new Controller(this, static_cast<int>(controllers.size())));
+        log.push_back(controllers.back()->tag() + (hidedynamicly ? "made hidedynamicly" : "made"));
+        return controllers.back();
+    }
+    std::string nameOf(IView* view) const
+    {
+        for (const auto& n : named)
+            if (n.first == view)
+                return n.second;
+        return "?";
+    }
+    std::string joined() const
+    {
+        std::string all;
+        for (const std::string& l : log)
+            all += (all.empty() ? "" : "|") + l;
+        return all;
+    }
+    std::vector<std::pair<IView*, std::string>> named;
+    std::vector<Reference<IView>> held;
+    std::vector<Controller*> controllers;
+    std::vector<std::string> log;
+};
+
+TEST(Editor, ViewsTabsConditionsAndControllers)
+{
+    // kind steers "dyn" (dynamic: shown while kind is 1) and, through the
+    // chain, "more"; "gone" is hidden for good on this device, "locked"
+    // is read-only while kind is not 2.
+    Typed t("{type:'number', name:'kind', id:'u1'},"
+            " {type:'cond', name:'dyn', oron:'more', c:[{on:'kind', pred:{type:'number', value:[1]}}]},"
+            " {type:'cond', name:'more', hidedynamicly:1, c:[{on:'kind', pred:{type:'number', value:[3]}}]},"
+            " {type:'cond', name:'never', hide:1, c:[{pred:{type:'bool', value:0}}]},"
+            " {type:'cond', name:'lock', makero:1, c:[{on:'kind', pred:{type:'number', value:[2]}}]},"
+            " {type:'string', name:'dyn', id:'s2', on:'dyn'}, {type:'string', name:'gone', id:'s3', on:'never'},"
+            " {type:'string', name:'locked', id:'s4', on:'lock'}, {type:'opt', name:'o', c:{type:'number', id:'u5'}}");
+    ASSERT_TRUE(t.realized);
+    Skin skin;
+    skin.addChild(string("dyn"))->tab = string("Advanced");
+    skin.addChild(string("locked"))->separator = true;
+    struct Case {
+        bool readOnly;
+        const char* log;
+    };
+    const Case cases[] = {
+        {false, "c0 made|c1 made hidedynamicly|view kind|tab Advanced|view dyn|separator|view locked|view o|"
+                "c0 govern dyn|c0 watch kind|c2 made hidedynamicly|c2 watch kind|c1 watch kind"},
+        {true, "c0 made|c1 made hidedynamicly|view kind|tab Advanced|view dyn|separator|view locked|view o|"
+               "c0 watch kind|c2 made hidedynamicly|c2 watch kind|c1 watch kind"},
+    };
+    for (const Case& c : cases) {
+        FormPane pane;
+        t.type.buildEditor(&skin, &pane, t.record, c.readOnly);
+        EXPECT_EQ(c.log, pane.joined()) << c.readOnly;
+    }
+}
+
 } // namespace
