@@ -478,6 +478,8 @@ TEST(WrapperSlots, OwnFieldsRefusalsAndNesting)
         {"{type:'opt', name:'o'}", false, "slot <o> has no id"},
         {"{type:'not', name:'o'}", false, "slot <o> has no id"},
         {"{type:'not', name:'o', c:{type:'number', id:'u1'}}", true, nullptr},
+        {"{type:'opt', name:'o', id:'b2', c:{type:'number', id:'u1'}, c:{type:'number', id:'u3'}}", true,
+         "second inner slot for <o>"},
         {"{type:'opt', name:'o', c:{type:'opt', c:{type:'opt', c:{type:'opt', c:{type:'opt', c:{type:'opt', c:"
          "{type:'opt', c:{type:'opt', c:{type:'opt', c:{type:'opt', c:{type:'opt', c:{type:'opt', c:{type:'opt', "
          "c:{type:'opt', c:{type:'opt', c:{type:'opt', c:{type:'opt', c:{type:'number', id:'u1'}}}}}}}}}}}}}}}}}}",
@@ -528,6 +530,13 @@ TEST(WrapperSlots, NegationShowsABangBeforeTheInnerValue)
         EXPECT_EQ(c.number, out.get(nv::u32_id(1), 0));
     }
     EXPECT_NE(nullptr, t.slot("n")->filterFactory());
+
+    // An inner slot without a convertor leaves the negation without text,
+    // view or column instead of stopping.
+    Typed bare("{type:'not', name:'n', id:'b2', c:{type:'comment'}}");
+    ASSERT_NE(nullptr, bare.slot("n"));
+    EXPECT_EQ("", text(bare.slot("n")->toString(bare.record)));
+    EXPECT_EQ(nullptr, bare.slot("n")->createColumn());
 }
 
 // A flag that keeps what it was made with.
