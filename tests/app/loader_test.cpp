@@ -20,6 +20,7 @@
 #include "app/start/program_start.h"
 #include "app/loader/file_dialogs.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/own_window.h"
 #include "app/start/program_title.h"
 #include "app/session/main_window.h"
 #include "app/login/device_facts.h"
@@ -445,12 +446,25 @@ TEST_F(Loader, KeysInTheFormGoToTheVisibleTable)
     ConnectWindow* w = open();
     SetForegroundWindow(w->getHandle());
     PlaceholderTable* managed = static_cast<PlaceholderTable*>(w->tablePane(0));
-    focusOn(w->passwordEdit());
+    // The desktop is shared with the other tests of the run, whose windows
+    // may take the focus: a message that found the focus gone from the
+    // password edit and reached nothing is sent again.
+    auto sendFromThePassword = [&](UINT message, WPARAM wParam) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            focusOn(w->passwordEdit());
+            const size_t before = managed->keysReceived() + managed->wheelsReceived();
+            PostMessageA(w->getHandle(), message, wParam, 0);
+            pumpFor(50);
+            HWND edit = w->passwordEdit()->getHandle();
+            const bool stayed = GetFocus() == edit || IsChild(edit, GetFocus());
+            if (managed->keysReceived() + managed->wheelsReceived() != before || stayed)
+                return;
+        }
+    };
     const WORD keys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT};
     for (WORD k : keys)
-        PostMessageA(w->getHandle(), WM_KEYDOWN, k, 0);
-    PostMessageA(w->getHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
-    pumpFor(50);
+        sendFromThePassword(WM_KEYDOWN, k);
+    sendFromThePassword(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA));
     EXPECT_EQ(managed->keysReceived(), 4u);
     EXPECT_EQ(managed->wheelsReceived(), 1u);
     // Outside the three edits they stay where they are.
@@ -591,7 +605,7 @@ TEST_F(Loader, MenusCreditsAndExit)
 
     PostMessageA(w->getHandle(), WM_COMMAND, ConnectWindow::CMD_CREDITS, 0);
     pumpFor(200);
-    HWND box = FindWindowA(nullptr, "Quendrix Credits");
+    HWND box = findOwnWindow(nullptr, "Quendrix Credits");
     ASSERT_TRUE(box);
     takeScreenshot(box, "loader-credits.png");
     PostMessageA(box, WM_CLOSE, 0, 0);
@@ -860,7 +874,7 @@ TEST_F(SessionWindowTest, MenusTitleAndSessionBox)
     MainWindow* w = openSession(0xFFFF, "C:\\app\\sessions\\fe80%%1.sxf");
     EXPECT_EQ(MainWindow::RUNNING, w->runState());
     EXPECT_EQ(std::string("admin@10.0.0.1 - Zorvel") + bitnessText(), text(w));
-    EXPECT_EQ(w->getHandle(), FindWindowA("quendrix_main", nullptr));
+    EXPECT_EQ(w->getHandle(), findOwnWindow("quendrix_main", nullptr));
 
     IMenu* bar = w->menuBar();
     ASSERT_EQ(2, GetMenuItemCount(bar->getHandle()));

@@ -23,6 +23,7 @@
 #include "api/container/session_services.h"
 #include "foundation/message_fields.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/own_window.h"
 
 namespace {
 
@@ -122,8 +123,8 @@ TEST_F(LoaderReady, LoginOpensTheSessionWindowAndItsEndDecidesWhatFollows)
     ASSERT_TRUE(session) << log.text();
     EXPECT_TRUE(log.contains("\nrun\n"));
     EXPECT_TRUE(log.contains("startServices done\nsession ready: 12 files, 12 downloaded, "));
-    EXPECT_FALSE(FindWindowA("quendrix_connect", nullptr)) << "the loader is gone";
-    EXPECT_TRUE(FindWindowA("quendrix_main", nullptr));
+    EXPECT_FALSE(findOwnWindow("quendrix_connect", nullptr)) << "the loader is gone";
+    EXPECT_TRUE(findOwnWindow("quendrix_main", nullptr));
     EXPECT_TRUE(getLogin()->isLoggedIn());
     EXPECT_STREQ("admin", getLogin()->user().c_str());
     pumpFor(300);
@@ -277,7 +278,7 @@ void toggleSafeMode(IToolbar* bar)
 // Closes the top-level box of that caption, as its close button would.
 bool closeBox(const char* caption)
 {
-    HWND box = FindWindowA(nullptr, caption);
+    HWND box = findOwnWindow(nullptr, caption);
     if (!box)
         return false;
     PostMessageA(box, WM_CLOSE, 0, 0);
@@ -331,7 +332,7 @@ TEST_F(LoaderReady, SafeModeUndoAndRedo)
     // A release notice while Safe Mode is off changes nothing.
     ASSERT_EQ("ok", peer.command("push 17 0x80005"));
     pumpFor(300);
-    EXPECT_FALSE(FindWindowA(nullptr, "Info"));
+    EXPECT_FALSE(findOwnWindow(nullptr, "Info"));
 
     // Released before the device's reply came: the id goes back at once.
     ASSERT_EQ("ok", peer.command("reply 17 0x80003 " + safeModeIdHex(9)));
