@@ -379,14 +379,21 @@ TEST_F(Program, TitlePositionalArgumentsAutoConnectAndClose)
     Child child(PROGRAM, device.text + " admin secret-pw");
     HWND w = child.loader();
     ASSERT_TRUE(w) << child.text();
-    char title[128] = {};
-    GetWindowTextA(w, title, sizeof title);
-    // The default address list's name follows the program's.
+    // The default address list's name follows the program's once the list
+    // has opened, which happens after the window shows.
 #ifdef _WIN64
-    EXPECT_STREQ(title, "Zorvel (64bit) v3.41 (Addresses)");
+    const char* expected = "Zorvel (64bit) v3.41 (Addresses)";
 #else
-    EXPECT_STREQ(title, "Zorvel v3.41 (Addresses)");
+    const char* expected = "Zorvel v3.41 (Addresses)";
 #endif
+    char title[128] = {};
+    for (int k = 0; k < 300; ++k) {
+        GetWindowTextA(w, title, sizeof title);
+        if (strcmp(title, expected) == 0)
+            break;
+        Sleep(100);
+    }
+    EXPECT_STREQ(title, expected);
     ASSERT_TRUE(child.waitForText("ConnectWindow::onConnect")) << child.text();
     // The refused connect is dropped: the close comes during the retry
     // countdown, and the road stops with the window.
