@@ -93,10 +93,13 @@ template <class Widget> void focusOn(Widget* widget)
     pumpFor(50);
 }
 
-// The pump until the quit message: its code, or -1 when it did not come.
+// The pump until the quit message: its code, or -1 when it did not come
+// within 30 s. A loader that closes saves its settings first, which took
+// more than the 4 s once allowed on a loaded machine; the next case then
+// opened its loader while the last one was still going.
 int pumpUntilQuit()
 {
-    for (int k = 0; k < 200; ++k) {
+    for (int k = 0; k < 1500; ++k) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT)
@@ -436,7 +439,7 @@ TEST_F(Loader, ZoomStepsKeysAndItems)
     setDPI(start, start);
     open();
     EXPECT_EQ(dpiStep((int)getDPI() + 1), (int)getDPI());
-    close();
+    EXPECT_EQ(close(), 0);
     setDPI(start, start);
     loader = nullptr;
 }
