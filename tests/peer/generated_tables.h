@@ -22,7 +22,7 @@ void makeGeneratedTables(DeviceTables& tables, const std::vector<TableSpec>& spe
 // One line per table: "PATH ordered|list ROWS".
 std::vector<std::string> listGeneratedTables(DeviceTables& tables, const std::vector<TableSpec>& specs);
 
-// Adds to every 64-bit counter of the spec's table (tick: the how-manieth
+// Adds to every 64-bit counter of the table that spec describes (tick: the how-manieth
 // tick, for rates that differ per row); the changes go to out.
 void advanceCounters(DeviceTables& tables, const TableSpec& spec, uint32_t tick, std::vector<nv::message>& out);
 
