@@ -146,6 +146,19 @@ uint32_t AddressBookStore::allocateId()
     return id;
 }
 
+bool AddressBookStore::mergeRead(nv::message& entry)
+{
+    string saved = entry.getString(ENTRY_PASSWORD, string());
+    string protectedForm;
+    if (protection.isProtected(saved)) {
+        protectedForm = saved;
+        entry.setString(ENTRY_PASSWORD, protection.unprotect(saved));
+    }
+    const bool merged = merge(entry, protectedForm, false);
+    wipe(saved);
+    return merged;
+}
+
 bool AddressBookStore::merge(nv::message entry, const string& protectedForm, bool notify)
 {
     // Measured with the widest ids, so that the saved record fits whatever
@@ -265,16 +278,8 @@ nv::message AddressBookStore::open(const string& path, const string& password)
         } else {
             uint32_t tooLarge = 0;
             for (uint32_t k = 0; k < read.entries.size(); ++k) {
-                nv::message& entry = read.entries[k];
-                string saved = entry.getString(ENTRY_PASSWORD, string());
-                string protectedForm;
-                if (protection.isProtected(saved)) {
-                    protectedForm = saved;
-                    entry.setString(ENTRY_PASSWORD, protection.unprotect(saved));
-                }
-                if (!merge(entry, protectedForm, false))
+                if (!mergeRead(read.entries[k]))
                     ++tooLarge;
-                wipe(saved);
             }
             if (read.stopped || read.skipped != 0 || tooLarge != 0) {
                 damaged = true;
@@ -316,16 +321,8 @@ nv::message AddressBookStore::importFile(const string& path)
         logStream << "ERROR: import of " << path << ": " << read.damage << endl;
     uint32_t merged = 0;
     for (uint32_t k = 0; k < read.entries.size(); ++k) {
-        nv::message& entry = read.entries[k];
-        string saved = entry.getString(ENTRY_PASSWORD, string());
-        string protectedForm;
-        if (protection.isProtected(saved)) {
-            protectedForm = saved;
-            entry.setString(ENTRY_PASSWORD, protection.unprotect(saved));
-        }
-        if (merge(entry, protectedForm, false))
+        if (mergeRead(read.entries[k]))
             ++merged;
-        wipe(saved);
     }
     if (merged != 0) {
         notifyAll();

@@ -73,6 +73,8 @@ private:
 
     // Merges one entry; false when it is too large to be saved.
     bool merge(nv::message entry, const string& protectedForm, bool notify);
+    // Merges an entry read from a file, its protected password opened.
+    bool mergeRead(nv::message& entry);
     void dropEntries();
     void scheduleSave();
     void onSaveTimer(IEvent* event);
