@@ -1293,7 +1293,15 @@ TEST(Wavor2Tables, EveryTableFillsFromTheDeviceAndRoundTrips)
     put("88,9", true, deviceObject({{2, 4, 7, 9, 11}, {6}, {}, {1, 3, 4, 8}}));
     put("88,9", false, deviceObject({{11, 2, 4, 3, 5, 6, 9}, {}, {8, 7}, {1}}));
     put("88,10", true, deviceObject({{2}, {}, {}, {1, 3}}));
+    put("88,5", false, deviceObject({{102, 103, 104, 105, 106, 107}, {101}, {100}, {108}}));
+    // A station the device reports without its other qualities: they come
+    // back as 0 and the access point as false.
+    put("88,5", false, deviceObject({{102, 105}, {101}, {100}, {}}));
+    for (unsigned int id : {103u, 104u, 106u, 107u})
+        entries.back().object.set(nv::u32_id(id), 0u);
+    entries.back().object.set(nv::bool_id(108), false);
     put("88,6", false, deviceObject({{3, 4, 6}, {2, 0xd, 0xe}, {1}, {5, 7, 0xf, 0xa, 0xb}}));
+    put("88,8", false, deviceObject({{1, 2}, {}, {}, {}}));
     put("88,11", false, deviceObject({{1, 2, 3, 4, 5, 6}, {}, {}, {}}));
     put("88,12", false,
         deviceObject(
@@ -1362,8 +1370,11 @@ TEST(Wavor2Tables, EveryTableFillsFromTheDeviceAndRoundTrips)
     po::constructWavor2();
     quenlib_older_test_start();
     const unsigned int scanPath[] = {88, 6, OLDER_PATH_END}, frequencies[] = {88, 11, OLDER_PATH_END},
-                       networks[] = {88, 12, OLDER_PATH_END}, stations[] = {88, 13, OLDER_PATH_END};
+                       networks[] = {88, 12, OLDER_PATH_END}, stations[] = {88, 13, OLDER_PATH_END},
+                       alignment[] = {88, 5, OLDER_PATH_END}, usage[] = {88, 8, OLDER_PATH_END};
     po::IObjectMap* toolMaps[] = {po::createObjectMap(po::createScanResult, scanPath, false),
+                                  po::createObjectMap(po::createAlignmentRow, alignment, false),
+                                  po::createObjectMap(po::createFrequencyUsageRow, usage, false),
                                   po::createObjectMap(po::createSnooperFrequency, frequencies, false),
                                   po::createObjectMap(po::createSnooperNetwork, networks, false),
                                   po::createObjectMap(po::createSnooperStation, stations, false)};
