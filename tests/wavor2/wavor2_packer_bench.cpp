@@ -2,11 +2,14 @@
 // field packers over the plug-in's card) against the program's own Packer
 // over the same fields in the program's types, both in one 32-bit process:
 // unpack a device record with every field set, then pack it again.
+#include <stdio.h>
+
 #include <chrono>
 
 #include "api/packer/fields.h"
 #include "api/packer/packer.h"
 #include "foundation/member_access.h"
+#include "plugins/wavor2/support/plugin_memory.h"
 #include "plugins/wavor2/wireless_interface.h"
 #include "tests/support/bench_report.h"
 
@@ -107,6 +110,51 @@ IPacker* programPacker(const ProgramCard& c)
     return p;
 }
 
+// A record of scalar members of one kind, for the cost per field as the
+// record grows and the blocks a packing round takes.
+const unsigned MAX_SCALARS = 192;
+struct ScalarRecord {
+    unsigned int numbers[MAX_SCALARS];
+    unsigned char flags[MAX_SCALARS];
+    uint64_t bigs[MAX_SCALARS];
+};
+
+enum ScalarKind { U32, BOOL, U64 };
+const char* const KIND_NAMES[] = {"u32", "bool", "u64"};
+
+// Fields 1 to `fields` of one kind.
+po::IPacker* scalarPacker(const ScalarRecord& r, ScalarKind kind, unsigned fields)
+{
+    po::IPacker* p = po::createPacker();
+    p->acquire();
+    for (unsigned k = 0; k < fields; ++k) {
+        po::IFieldPacker* f = nullptr;
+        switch (kind) {
+        case U32: f = po::fldNumber(po::memberOf(&r, &r.numbers[k], po::mbr_type_generic(4)), k + 1); break;
+        case BOOL: f = po::fldBool(po::memberOf(&r, &r.flags[k], po::mbr_type_generic(1)), k + 1); break;
+        case U64: f = po::fldBigNumber(po::memberOf(&r, &r.bigs[k], po::mbr_type_generic(8)), k + 1); break;
+        }
+        p->addField(f, po::ROLE_ORDINARY);
+    }
+    return p;
+}
+
+po::nv::message scalarDevice(ScalarKind kind, unsigned fields)
+{
+    po::nv::message m;
+    for (unsigned k = 0; k < fields; ++k) {
+        switch (kind) {
+        case U32: m.setU32(po::nv::TYPE_U32 | (k + 1), k * 7 + 1); break;
+        case BOOL: m.setBool(po::nv::TYPE_BOOL | (k + 1), k % 2 == 0); break;
+        case U64: m.setU64(po::nv::TYPE_U64 | (k + 1), (uint64_t(k) << 40) | k); break;
+        }
+    }
+    return m;
+}
+
+unsigned long blocksTaken = 0;
+void countBlock(size_t) { ++blocksTaken; }
+
 // Records per second: the median of nine rounds of `count` records.
 template <class F> double recordsPerSecond(unsigned count, F record)
 {
@@ -166,5 +214,56 @@ int main()
         return 1; // the two sides did not pack the same fields
     printComparison("wavor2 card record unpack+pack through the older packer", ours,
                     "the program's own Packer over the same fields", theirs, "records/s");
+
+    // Cost per field as the record grows: linear means the same time per
+    // field at every size (a ratio near 1 against the smallest record).
+    const unsigned SIZES[] = {24, 48, 96, 192};
+    const unsigned N_SIZES = sizeof SIZES / sizeof SIZES[0];
+    ScalarRecord* scalars = new ScalarRecord();
+    for (ScalarKind kind : {U32, BOOL, U64}) {
+        double perField[N_SIZES] = {};
+        unsigned long kept[N_SIZES] = {}, fresh[N_SIZES] = {};
+        for (unsigned s = 0; s < N_SIZES; ++s) {
+            const unsigned fields = SIZES[s];
+            po::IPacker* packer = scalarPacker(*scalars, kind, fields);
+            po::nv::message deviceScalars = scalarDevice(kind, fields);
+            po::nv::message out;
+            packer->pack(scalars, out); // the kept record has every key once
+            double rate = recordsPerSecond(COUNT * SIZES[N_SIZES - 1] / fields, [&] {
+                packer->unpack(deviceScalars, scalars);
+                packer->pack(scalars, out);
+            });
+            perField[s] = rate > 0 ? 1e9 / (rate * fields) : 0;
+            // Blocks of one round: unpacking, then packing into the kept
+            // record (the fields' own cost); packing into a new record (the
+            // record's body and its tables or nodes).
+            po::setAllocationHook(countBlock);
+            blocksTaken = 0;
+            packer->unpack(deviceScalars, scalars);
+            packer->pack(scalars, out);
+            kept[s] = blocksTaken;
+            blocksTaken = 0;
+            {
+                po::nv::message newRecord;
+                packer->pack(scalars, newRecord);
+            }
+            fresh[s] = blocksTaken;
+            po::setAllocationHook(nullptr);
+            packer->release();
+        }
+        for (unsigned s = 1; s < N_SIZES; ++s) {
+            char what[128], peer[64];
+            snprintf(what, sizeof what, "wavor2 older packer, %u %s fields unpack+pack, time per field", SIZES[s],
+                     KIND_NAMES[kind]);
+            snprintf(peer, sizeof peer, "%u fields", SIZES[0]);
+            printComparison(what, perField[s], peer, perField[0], "ns");
+        }
+        for (unsigned s = 0; s < N_SIZES; ++s)
+            printf("wavor2 older packer, %u %s fields: blocks per unpack+pack into a kept record %lu, "
+                   "per pack into a new record %lu\n",
+                   SIZES[s], KIND_NAMES[kind], kept[s], fresh[s]);
+    }
+    delete scalars;
+    fflush(stdout);
     return 0;
 }
