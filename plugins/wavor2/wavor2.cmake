@@ -11,6 +11,7 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/rate_table_field.cpp
     ${CMAKE_CURRENT_LIST_DIR}/registration_entry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/row_flags.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/scan_list_convertor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scan_result.cpp
     ${CMAKE_CURRENT_LIST_DIR}/security_profile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings_records.cpp
@@ -22,6 +23,7 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/virtual_ap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wavelan.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wds_interface.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wep_key_convertor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wireless_card_records.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wireless_icons.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wireless_interface.cpp

@@ -16,6 +16,7 @@
 #include "plugins/wavor2/plugin_constructor.h"
 #include "plugins/wavor2/registration_entry.h"
 #include "plugins/wavor2/row_flags.h"
+#include "plugins/wavor2/scan_list_convertor.h"
 #include "plugins/wavor2/scan_result.h"
 #include "plugins/wavor2/security_profile.h"
 #include "plugins/wavor2/settings_records.h"
@@ -26,6 +27,7 @@
 #include "plugins/wavor2/tool_rows.h"
 #include "plugins/wavor2/virtual_ap.h"
 #include "plugins/wavor2/wds_interface.h"
+#include "plugins/wavor2/wep_key_convertor.h"
 #include "plugins/wavor2/wireless_card_records.h"
 #include "plugins/wavor2/wireless_interface.h"
 #include "plugins/wavor2/wireless_service.h"
@@ -1485,6 +1487,130 @@ TEST(Wavor2Card, BandListsAndRateMarks)
         po::bandFrequencies(hardware, o.band, out);
         EXPECT_EQ(std::vector<unsigned int>(out.begin(), out.end()), o.frequencies) << o.band;
     }
+}
+
+// The convertors reach their value through their member: the records
+// below keep it behind another member, as the plug-in's records do.
+struct KeyRecord {
+    unsigned int before;
+    po::string key;
+};
+struct ScanListRecord {
+    unsigned int before;
+    po::vector<unsigned int> pairs;
+};
+
+po::vector<unsigned int> pluginPairs(const std::vector<unsigned int>& values)
+{
+    po::vector<unsigned int> v;
+    for (unsigned int x : values)
+        v.push_back(x);
+    return v;
+}
+
+TEST(Wavor2Convertors, WepKeyIsHexTextPassedUnchanged)
+{
+    KeyRecord record{7, "00aa"};
+    po::IConvertor* convertor = new po::WepKeyConvertor(po::memberOf(&record, &record.key, po::mbr_type_string()));
+    convertor->acquire();
+    EXPECT_STREQ(convertor->name(), "encryption key (hex number)");
+    const struct {
+        const char* text;
+        bool valid;
+    } texts[] = {
+        {"0123456789abcdef", true}, {"ABCDEF", true}, {"aBc0", true}, {"", true}, {"0x12", false}, {"12g4", false},
+        {"12 34", false},           {"-1", false},    {"ffG", false},
+    };
+    for (const auto& t : texts) {
+        EXPECT_EQ(convertor->validate(t.text), t.valid) << t.text;
+        // Parse stores any text as given (the view validates first), and
+        // format gives it back unchanged.
+        EXPECT_TRUE(convertor->parse(t.text, &record)) << t.text;
+        EXPECT_STREQ(record.key.c_str(), t.text);
+        EXPECT_STREQ(convertor->format(&record).c_str(), t.text);
+        EXPECT_EQ(convertor->isSet(&record), t.text[0] != '\0') << t.text;
+        EXPECT_EQ(record.before, 7u) << "only the key member changes";
+    }
+    record.key = "abcd";
+    convertor->reset(&record);
+    EXPECT_STREQ(record.key.c_str(), "");
+    EXPECT_FALSE(convertor->isSet(&record));
+    EXPECT_EQ(convertor->reserved(), 0);
+    EXPECT_FALSE(convertor->compare(&record, &record));
+    convertor->release();
+}
+
+TEST(Wavor2Convertors, ScanListTextsRoundTripOrAreRefusedWhole)
+{
+    const struct {
+        const char* text;
+        bool parses;
+        std::vector<unsigned int> pairs;
+        const char* formatted;
+    } cases[] = {
+        {"default", true, {0, 7000}, "default"},
+        {"2412-2462,5180", true, {2412, 2462, 5180, 5180}, "2412-2462,5180"},
+        {"default,5180-5320", true, {0, 7000, 5180, 5320}, "default,5180-5320"},
+        {"5180-5180", true, {5180, 5180}, "5180"},
+        {"4294967295", true, {0xFFFFFFFFu, 0xFFFFFFFFu}, "4294967295"},
+        {"2412,bogus", false, {}, ""},
+        {"2412,", false, {}, ""},
+        {"", false, {}, ""},
+        {"2412-", false, {}, ""},
+        {"-2412", false, {}, ""},
+        {"2412-2462-2472", false, {}, ""},
+        {"24a2", false, {}, ""},
+        {"4294967296", false, {}, ""},
+        {"Default", false, {}, ""},
+        {"2412 ,5180", false, {}, ""},
+    };
+    ScanListRecord record{9, pluginPairs({1, 2, 3, 4})};
+    po::IConvertor* convertor = new po::ScanListConvertor(po::memberOf(&record, &record.pairs, po::mbr_type_Array()));
+    convertor->acquire();
+    EXPECT_STREQ(convertor->name(), "scan list");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        record.pairs = pluginPairs({1, 2, 3, 4});
+        EXPECT_EQ(convertor->validate(c.text), c.parses);
+        EXPECT_EQ(std::vector<unsigned int>(record.pairs.begin(), record.pairs.end()),
+                  (std::vector<unsigned int>{1, 2, 3, 4}))
+            << "validate leaves the value alone";
+        EXPECT_EQ(convertor->parse(c.text, &record), c.parses);
+        EXPECT_EQ(std::vector<unsigned int>(record.pairs.begin(), record.pairs.end()), c.pairs)
+            << "a refused text keeps none of its good pieces";
+        EXPECT_STREQ(convertor->format(&record).c_str(), c.formatted);
+        EXPECT_EQ(record.before, 9u);
+    }
+
+    const struct {
+        std::vector<unsigned int> pairs;
+        const char* formatted;
+        bool isSet;
+    } values[] = {
+        {{0, 7000}, "default", false},
+        {{0, 5}, "default", false},
+        {{0, 7000, 0, 7000}, "default,default", true},
+        {{2412, 2462, 7}, "2412-2462", true}, // a lone tail is not a pair
+        {{}, "", true},
+        {{2462, 2412}, "2462-2412", true},
+    };
+    for (const auto& v : values) {
+        record.pairs = pluginPairs(v.pairs);
+        EXPECT_STREQ(convertor->format(&record).c_str(), v.formatted);
+        EXPECT_EQ(convertor->isSet(&record), v.isSet) << v.formatted;
+    }
+    record.pairs = pluginPairs({2412, 2462});
+    convertor->reset(&record);
+    EXPECT_EQ(std::vector<unsigned int>(record.pairs.begin(), record.pairs.end()),
+              (std::vector<unsigned int>{0, 7000}));
+    EXPECT_FALSE(convertor->isSet(&record));
+
+    ScanListRecord low{0, pluginPairs({2412, 2462})}, high{0, pluginPairs({5180, 5180})};
+    EXPECT_TRUE(convertor->compare(&low, &high));
+    EXPECT_FALSE(convertor->compare(&high, &low));
+    EXPECT_FALSE(convertor->compare(&low, &low));
+    EXPECT_EQ(convertor->reserved(), 0);
+    convertor->release();
 }
 
 } // namespace

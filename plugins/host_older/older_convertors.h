@@ -1,0 +1,65 @@
+#pragma once
+// The older host's convertor: how a view shows and edits one member of an
+// object as text. A convertor is made over its member and is handed the
+// whole object; it reaches the value through the member. The operations
+// after the counted base, in the host's order: format, parse, validate,
+// is-set, reset, the convertor's name (its category text), one whose role
+// is the host's and that this generation's convertors answer with 0, and
+// compare. This generation has no tooltip and no category operations.
+#include "plugins/host_older/older_base.h"
+#include "plugins/host_older/older_packer.h"
+#include "plugins/wavor2/support/string.h"
+
+WAVOR2_BEGIN
+
+class IConvertor : public IBase {
+public:
+    // The value's text.
+    virtual string format(const void* object) = 0;
+    // Stores the text's value; false when the text has none (what the
+    // value holds then is the convertor's to say).
+    virtual bool parse(const string& text, void* object) = 0;
+    // Whether parse would take the text; the object is not touched.
+    virtual bool validate(const string& text) = 0;
+    // Whether the value differs from "not set" (the view's empty state).
+    virtual bool isSet(const void* object) = 0;
+    // The value "not set" stands for.
+    virtual void reset(void* object) = 0;
+    virtual const char* name() = 0;
+    virtual int reserved() { return 0; }
+    // True when the first value sorts before the second.
+    virtual bool compare(const void*, const void*) { return false; }
+};
+
+// The counting every convertor of the plug-in shares.
+class CountedConvertor : public IConvertor {
+public:
+    explicit CountedConvertor(const member& value) : value(value), refcnt(0) {}
+    IBase* acquire() override
+    {
+        ++refcnt;
+        return this;
+    }
+    void release() override
+    {
+        if (countedRelease(refcnt))
+            delete this;
+    }
+    int getRefcnt() const override { return refcnt; }
+
+protected:
+    template <class T> T& at(void* object) const
+    {
+        return *reinterpret_cast<T*>(static_cast<char*>(object) + value.offset);
+    }
+    template <class T> const T& at(const void* object) const
+    {
+        return *reinterpret_cast<const T*>(static_cast<const char*>(object) + value.offset);
+    }
+
+private:
+    member value;
+    int refcnt;
+};
+
+WAVOR2_END
