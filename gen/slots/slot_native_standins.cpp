@@ -170,3 +170,13 @@ IColumnData* slotColPair(IColumnData* first, IColumnData* second, const string&)
     recordMade(string("colPair"), nullptr);
     return recordedColumn(nullptr);
 }
+
+IView* slotQrView(const string& label, void*, IConvertor* convertor, unsigned int lines)
+{
+    return recordedLabelled("qrView", label, convertor, withNumber(" lines=", lines).c_str());
+}
+
+IView* slotPacketView(const string& label, void*, IConvertor* convertor)
+{
+    return recordedLabelled("packetView", label, convertor);
+}

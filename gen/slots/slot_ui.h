@@ -100,6 +100,10 @@ IView* slotSecretEditView(const string& label, void* value, IConvertor* converto
 IView* slotPasswordView(const string& label, void* value);
 IView* slotScriptView(const string& label, void* value, bool readOnly);
 IView* slotBoolView(const string& label, void* value, bool editable);
+// The QR picture of a text (qrDisplayText) in a read-only box of its own.
+IView* slotQrView(const string& label, void* value, IConvertor* convertor, unsigned int lines);
+// A packet dump: a caption above a wide read-only box in the fixed font.
+IView* slotPacketView(const string& label, void* value, IConvertor* convertor);
 
 // The editor of a value with a presence byte; shownDefault (or null) shows
 // the default while no value is given.

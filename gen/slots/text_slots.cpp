@@ -35,42 +35,6 @@ Skin* entryFor(const Slot* slot, Skin* skin) { return skin->lookup(slot->name ? 
 // Hidden by the skin: hidden outright, or hidden by default and not shown.
 bool skinHidden(const Slot* slot, Skin* entry) { return entry->hidden || (slot->hidebydefault && !entry->show); }
 
-// Shows a text as a QR picture in a read-only text box: the display text is
-// made from the value on every load.
-class QrView : public IView {
-public:
-    QrView(void* value, IView* innerOver) : value(static_cast<string*>(value)), inner(innerOver) {}
-    static QrView* make(const string& label, void* value, IConvertor* convertor, uint32_t lines)
-    {
-        QrView* view = new QrView(value, nullptr);
-        view->inner = slotConvertorView(label, &view->display, convertor, 2 * lines + 20, lines, true);
-        return view;
-    }
-    void* getValue() override { return value; }
-    IWindow* createTitle() override { return inner->createTitle(); }
-    IWindow* createEditor(IWindow* title) override { return inner->createEditor(title); }
-    void load() override
-    {
-        display = qrDisplayText(*value);
-        inner->load();
-    }
-    void store() override {}
-    bool isModified() override { return false; }
-    void enable() override { inner->enable(); }
-    void disable() override { inner->disable(); }
-    bool isEnabled() override { return inner->isEnabled(); }
-    void show() override { inner->show(); }
-    void hide() override { inner->hide(); }
-    bool isVisible() override { return inner->isVisible(); }
-    bool isValid() override { return true; }
-    void reportError(string&, string&) override {}
-
-private:
-    string* value;
-    string display;
-    Reference<IView> inner;
-};
-
 } // namespace
 
 string qrDisplayText(const string& text)
@@ -252,7 +216,7 @@ IView* SMultilineString::createView(Skin* skin, void* record, bool formReadOnly)
     void* value = valueAt(record, offset);
     string shownLabel = labelFor(this, entry);
     if (qr)
-        return QrView::make(shownLabel, value, convertor(), lines);
+        return slotQrView(shownLabel, value, convertor(), lines);
     if (readOnly || formReadOnly || entry->ro)
         return slotConvertorView(shownLabel, value, convertor(), getFieldWidth(), lines, false);
     return slotTextView(shownLabel, value, convertor(), getFieldWidth(), lines);
@@ -265,7 +229,7 @@ IView* SPacket::createView(Skin* skin, void* record, bool)
     Skin* entry = entryFor(this, skin);
     if (skinHidden(this, entry))
         return nullptr;
-    return slotConvertorView(labelFor(this, entry), valueAt(record, offset), convertor(), 73, 20, false);
+    return slotPacketView(labelFor(this, entry), valueAt(record, offset), convertor());
 }
 
 SComment::SComment()

@@ -23,6 +23,9 @@
 #include "views/skin.h"
 #include "tests/support/log_capture.h"
 #include "views/hide_passwords.h"
+#ifdef _WIN32
+#include "kwt/window/iwindow.h"
+#endif
 
 namespace {
 
@@ -380,9 +383,8 @@ TEST(SlotKindViews, EachKindFollowsItsRules)
          "textView label=s width=0 lines=3"},
         {"{type:'multilinestring', name:'s', id:'s1', lines:3}", true, false, false,
          "convertorView label=s width=0 lines=3"},
-        {"{type:'multilinestring', name:'s', id:'s1', lines:2, qr:1}", false, false, false,
-         "convertorView label=s width=24 lines=2"},
-        {"{type:'packet', name:'s', id:'s1'}", false, false, false, "convertorView label=s width=73 lines=20"},
+        {"{type:'multilinestring', name:'s', id:'s1', lines:2, qr:1}", false, false, false, "qrView label=s lines=2"},
+        {"{type:'packet', name:'s', id:'s1'}", false, false, false, "packetView label=s"},
         {"{type:'stringarray', name:'s', id:'S1', cols:5, rows:4}", true, false, false,
          "convertorView label=s width=5 lines=4"},
         {"{type:'bool', name:'s', id:'b1'}", false, false, false, "boolEditView label=s"},
@@ -407,7 +409,22 @@ TEST(SlotKindViews, EachKindFollowsItsRules)
             made = text(standInLog()[standInLog().size() - 1].recipe);
         EXPECT_EQ(c.recipe, made) << c.node;
 #else
+        // The real view makes its windows and loads the record.
         (void)before;
+        if (view) {
+            Reference<IWindow> title(view->createTitle());
+            IWindow* editor = view->createEditor(title.get());
+            Reference<IWindow> held(editor != TITLE_IS_FIELD ? editor : nullptr);
+            view->load();
+            // The picture and the dump frame their box in a pane of their
+            // own; the dump's caption sits above its box, not beside it.
+            const std::string recipe(c.recipe);
+            if (recipe.rfind("qrView", 0) == 0 || recipe.rfind("packetView", 0) == 0) {
+                EXPECT_NE(nullptr, held.get()) << c.node;
+                EXPECT_EQ(recipe.rfind("qrView", 0) == 0, title.get() != nullptr) << c.node;
+                EXPECT_FALSE(view->isModified()) << c.node;
+            }
+        }
 #endif
     }
 }
