@@ -131,6 +131,16 @@ private:
     bool* value;
 };
 
+// A filter category's name: the flag's name with its first letter
+// upper-cased.
+string categoryName(const char* flagName)
+{
+    string shown(flagName);
+    if (shown.length() != 0 && shown[0] >= 'a' && shown[0] <= 'z')
+        shown[0] = static_cast<char>(shown[0] - 'a' + 'A');
+    return shown;
+}
+
 } // namespace
 
 FlagMaker setFlagMaker(FlagMaker maker) { return exchangeHook(installedMaker, maker); }
@@ -439,6 +449,16 @@ bool SFlag::addFlags(vector<IFlag*>& flags, void* record)
     return insert(flags, flags.size(), flag);
 }
 
+void SFlag::addColumn(Skin*, ITablePane* pane)
+{
+    if (nofilter || !name || !*name || !pane)
+        return;
+    member m = getMbr();
+    Reference<FilterFactory> filter(boolFilterFactory(m, inv));
+    destroy(m);
+    pane->addNamedColumn(categoryName(name), filter);
+}
+
 void SFlag::copy(void* to, const void* from)
 {
     valueIn<bool>(to, offset) = valueIn<bool>(const_cast<void*>(from), offset);
@@ -534,6 +554,21 @@ bool SNumFlag::addFlags(vector<IFlag*>& flags, void* record)
     if (!unnamed)
         unnamed = makeCounted(0, "", Color(180, 180, 180), band);
     return insert(flags, flags.size(), unnamed);
+}
+
+void SNumFlag::addColumn(Skin*, ITablePane* pane)
+{
+    if (!pane)
+        return;
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+        // A nameless entry only colours a band: nothing to offer by name.
+        if (!entries[i].name || !*entries[i].name)
+            continue;
+        member m = getMbr();
+        Reference<FilterFactory> filter(numFlagFilterFactory(m, entries[i].value));
+        destroy(m);
+        pane->addNamedColumn(categoryName(entries[i].name), filter);
+    }
 }
 
 void SNumFlag::ctor(void* record) { valueIn<uint32_t>(record, offset) = def; }

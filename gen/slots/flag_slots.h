@@ -76,6 +76,9 @@ public:
     member getMbr() override;
     bool addFlags(vector<IFlag*>& flags, void* record) override;
     void copy(void* to, const void* from) override;
+    // No value column: one filter category named after the flag (first
+    // letter upper-cased), none with "nofilter".
+    void addColumn(Skin* skin, ITablePane* pane) override;
 
     IFlag* onFlag;  // counted
     IFlag* offFlag; // counted
@@ -101,6 +104,9 @@ public:
     bool addFlags(vector<IFlag*>& flags, void* record) override;
     void ctor(void* record) override;
     void copy(void* to, const void* from) override;
+    // No value column: one filter category per named flag, matching the
+    // records that hold the flag's value.
+    void addColumn(Skin* skin, ITablePane* pane) override;
 
     struct Entry {
         uint32_t value;

@@ -17,6 +17,7 @@
 #include "gen/type/descriptor_error.h"
 #include "gen/type/generic_object.h"
 #include "gen/type/table_window_fill.h"
+#include "views/filter_factories.h"
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
 #include "gen/service/service_launcher.h"
@@ -370,7 +371,11 @@ public:
     {
         calls.push_back("column " + text(label));
     }
-    void addNamedColumn(const string& name, FilterFactory*) override { calls.push_back("category " + text(name)); }
+    void addNamedColumn(const string& name, FilterFactory* filter) override
+    {
+        calls.push_back("category " + text(name));
+        categories.push_back(Reference<FilterFactory>(filter));
+    }
     void setMap(IGenericMap* map) override
     {
         shown = map;
@@ -383,6 +388,7 @@ public:
         calls.push_back(std::string("editable ") + (edit ? "1" : "0") + (remove ? "1" : "0"));
     }
     std::vector<std::string> calls;
+    std::vector<Reference<FilterFactory>> categories;
     IGenericMap* shown = nullptr;
 };
 
@@ -421,6 +427,37 @@ TEST_F(MapKinds, FlagSlotsBecomeFilterCategories)
     const std::vector<std::string> expected = {
         "map", "category Enabled", "category Dynamic", "category Invalid", "category Default", "column name"};
     EXPECT_EQ(expected, pane.calls);
+}
+
+// A flag offers one category named after it (none with "nofilter"), true
+// where the flag shows its letter; a number flag one per named value.
+TEST_F(MapKinds, FlagAndNumberFlagCategoriesMatchTheirRows)
+{
+    Map map("{type:'map', title:'I', path:[20,0], c:[{type:'flag', name:'running', hint:'R', id:'b1'},"
+            " {type:'flag', name:'passive', inv:1, id:'b2'}, {type:'flag', name:'quiet', nofilter:1, id:'b3'},"
+            " {type:'numflag', name:'origin', id:'u4', c:{'1':['static','S'], '2':['learned'], '3':['']}}]}");
+    ASSERT_TRUE(map.realized);
+    RecordingPane pane;
+    map->fillPane(&pane);
+    const std::vector<std::string> expected = {"map", "category Running", "category Passive", "category Static",
+                                               "category Learned"};
+    ASSERT_EQ(expected, pane.calls);
+
+    GenericObject* record = map->newRecord();
+    Reference<IObject> held(record);
+    unsigned char* bytes = record->bytes();
+    bytes[map->slot("running")->offset] = 1;
+    bytes[map->slot("passive")->offset] = 1; // inverted: the flag is off
+    *reinterpret_cast<uint32_t*>(bytes + map->slot("origin")->offset) = 2;
+    struct Case {
+        size_t category;
+        bool matches;
+    } cases[] = {{0, true}, {1, false}, {2, false}, {3, true}};
+    for (const Case& c : cases) {
+        Reference<FilterPredicate> yes(pane.categories[c.category]->makePredicate(FILTER_IS, string("yes")));
+        ASSERT_TRUE(yes) << pane.calls[c.category + 1];
+        EXPECT_EQ(c.matches, yes->test(record)) << pane.calls[c.category + 1];
+    }
 }
 
 // ---- table windows -------------------------------------------------------------
