@@ -3,6 +3,7 @@ zv_add_sources(gen
     descriptor_keys.cpp
     flag_slots.cpp
     number_slots.cpp
+    slot_builders.cpp
     slot.cpp
     slot_factory.cpp
     text_list_slots.cpp
