@@ -7,6 +7,7 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/aironet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/band_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/network_change.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plugin_constructor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rate_table_field.cpp
     ${CMAKE_CURRENT_LIST_DIR}/registration_entry.cpp
@@ -20,6 +21,7 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tandrel_dual.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_producers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_rows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tool_run.cpp
     ${CMAKE_CURRENT_LIST_DIR}/virtual_ap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wavelan.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wds_interface.cpp

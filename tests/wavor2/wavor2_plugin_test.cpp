@@ -13,6 +13,7 @@
 #include "plugins/wavor2/access_rules.h"
 #include "plugins/wavor2/aironet.h"
 #include "plugins/wavor2/band_list.h"
+#include "plugins/wavor2/network_change.h"
 #include "plugins/wavor2/plugin_constructor.h"
 #include "plugins/wavor2/registration_entry.h"
 #include "plugins/wavor2/row_flags.h"
@@ -25,6 +26,7 @@
 #include "plugins/wavor2/tandrel_dual.h"
 #include "plugins/wavor2/tool_producers.h"
 #include "plugins/wavor2/tool_rows.h"
+#include "plugins/wavor2/tool_run.h"
 #include "plugins/wavor2/virtual_ap.h"
 #include "plugins/wavor2/wds_interface.h"
 #include "plugins/wavor2/wep_key_convertor.h"
@@ -1611,6 +1613,135 @@ TEST(Wavor2Convertors, ScanListTextsRoundTripOrAreRefusedWhole)
     EXPECT_FALSE(convertor->compare(&low, &low));
     EXPECT_EQ(convertor->reserved(), 0);
     convertor->release();
+}
+
+// A tool run's host that writes down what the run asks of it. A reply
+// with SYS_ERRNO set is an error.
+class RecordingToolHost : public po::IToolRunHost {
+public:
+    std::string log;
+    std::string name = "wlan1";
+
+    void request(unsigned int command, const unsigned int* path, const po::nv::message& record) override
+    {
+        log += "request " + commandText(command, path, record);
+    }
+    void send(unsigned int command, const unsigned int* path, const po::nv::message& record) override
+    {
+        log += "send " + commandText(command, path, record);
+    }
+    bool isError(const po::nv::message& reply) override
+    {
+        return reply.getU32(po::nv::TYPE_U32 | po::nv::SYS_ERRNO, 0) != 0;
+    }
+    void showError(const char* title, const po::nv::message&) override { log += std::string("error ") + title + "\n"; }
+    void setTitle(const po::string& title) override { log += std::string("title ") + title.c_str() + "\n"; }
+    void resetRows() override { log += "reset\n"; }
+    void refreshRows() override { log += "refresh\n"; }
+    void setRefreshPeriod(unsigned int periodMs) override { log += "period " + std::to_string(periodMs) + "\n"; }
+    po::string interfaceName() override { return po::string(name.c_str()); }
+    unsigned int interfaceId() override { return 7; }
+
+private:
+    static std::string commandText(unsigned int command, const unsigned int* path, const po::nv::message& record)
+    {
+        std::string text = std::to_string(command) + " ";
+        for (const unsigned int* at = path; *at != OLDER_PATH_END; ++at)
+            text += (at == path ? "" : ",") + std::to_string(*at);
+        // The record names the interface and nothing else.
+        text += " id=" + std::to_string(record.getU32(po::nv::TYPE_U32 | po::nv::STD_ID, 0xFFFFFFFF));
+        text += " fields=" + std::to_string(record.fieldCount());
+        return text + "\n";
+    }
+};
+
+// Each tool's run as the buttons and the device's replies drive it: the
+// commands, titles, row requests and error boxes that follow.
+TEST(Wavor2Tools, StartStopAndTheDeviceReplies)
+{
+    const std::string scanStart = "reset\nrequest 1 88,6 id=7 fields=1\n";
+    const std::string scanRunning = "title Scan <wlan1> (running)\nrefresh\nperiod 1000\n";
+    const std::string scanStop = "title Scan <wlan1>\nsend 2 88,6 id=7 fields=1\nperiod 0\n";
+    struct Case {
+        const char* what;
+        po::ToolWindowKind kind;
+        const char* events; // start, stop, ok (a success reply), error
+        std::string log;
+        bool wanted, running;
+    } cases[] = {
+        {"a start that the device takes", po::SCAN_WINDOW, "start ok", scanStart + scanRunning, true, true},
+        {"stop while running", po::SCAN_WINDOW, "start ok stop", scanStart + scanRunning + scanStop, false, false},
+        {"a refused start", po::SCAN_WINDOW, "start error", scanStart + "error Scanning Error\n", true, false},
+        {"stop withdraws nothing; the late success is stopped", po::SCAN_WINDOW, "start stop ok",
+         scanStart + "send 2 88,6 id=7 fields=1\n", false, false},
+        {"a late error is let be", po::SCAN_WINDOW, "start stop error", scanStart, false, false},
+        {"start while running stops first", po::SCAN_WINDOW, "start ok start",
+         scanStart + scanRunning + scanStop + scanStart, true, false},
+        {"start again after a refusal", po::SCAN_WINDOW, "start error start ok",
+         scanStart + "error Scanning Error\n" + scanStart + scanRunning, true, true},
+        {"stop while idle does nothing", po::SCAN_WINDOW, "stop", "", false, false},
+        {"alignment", po::ALIGNMENT_WINDOW, "start ok stop",
+         "reset\nrequest 1 88,5 id=7 fields=1\ntitle Alignment <wlan1> (running)\nrefresh\nperiod 1000\n"
+         "title Alignment <wlan1>\nsend 2 88,5 id=7 fields=1\nperiod 0\n",
+         false, false},
+        {"frequency usage refused", po::FREQUENCY_USAGE_WINDOW, "start error",
+         "reset\nrequest 1 88,8 id=7 fields=1\nerror Frequency Usage Error\n", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingToolHost host;
+        po::ToolRun run(c.kind, host);
+        std::string events = c.events;
+        for (size_t at = 0; at < events.size();) {
+            size_t end = events.find(' ', at);
+            if (end == std::string::npos)
+                end = events.size();
+            std::string event = events.substr(at, end - at);
+            at = end + 1;
+            po::nv::message reply;
+            if (event == "start")
+                run.start();
+            else if (event == "stop")
+                run.stop();
+            else if (event == "ok")
+                run.onReply(reply);
+            else if (event == "error") {
+                reply.setU32(po::nv::TYPE_U32 | po::nv::SYS_ERRNO, 5);
+                run.onReply(reply);
+            } else
+                FAIL() << event;
+        }
+        EXPECT_EQ(host.log, c.log);
+        EXPECT_EQ(run.isWanted(), c.wanted);
+        EXPECT_EQ(run.isRunning(), c.running);
+    }
+
+    // The title follows the interface's name at the time it is made.
+    RecordingToolHost host;
+    po::ToolRun run(po::SCAN_WINDOW, host);
+    EXPECT_STREQ(run.title().c_str(), "Scan <wlan1>");
+    host.name = "wlan2";
+    run.start();
+    run.onReply(po::nv::message());
+    EXPECT_STREQ(run.title().c_str(), "Scan <wlan2> (running)");
+}
+
+// "Connect" and opening a scan row point the interface at the row's
+// network and enable it; nothing else of the interface is sent.
+TEST(Wavor2Tools, NetworkChangeOfAScanRow)
+{
+    po::ScanResult row;
+    row.ssid = "backhaul";
+    row.frequency = 5180;
+    row.band = 1;
+    row.signalStrength = 0xFFFFFFC4;
+    po::nv::message change = po::networkChange(0x30, row);
+    EXPECT_EQ(change.fieldCount(), 4u);
+    EXPECT_EQ(change.getU32(po::nv::TYPE_U32 | po::nv::STD_ID, 0), 0x30u);
+    ASSERT_TRUE(change.hasBool(po::nv::TYPE_BOOL | po::nv::STD_DISABLED));
+    EXPECT_FALSE(change.getBool(po::nv::TYPE_BOOL | po::nv::STD_DISABLED, true));
+    EXPECT_STREQ(change.getString(po::nv::TYPE_STRING | 2003, "").c_str(), "backhaul");
+    EXPECT_EQ(change.getU32(po::nv::TYPE_U32 | 2004, 0), 5180u);
 }
 
 } // namespace
