@@ -30,6 +30,12 @@ QUENLIB_OLDER_API void lookupObject(const byte_vector& packedPath, const string&
 
 // Each number as two little-endian bytes (the low 16 bits).
 QUENLIB_OLDER_API byte_vector packArray16(const vector<unsigned int>& values);
+// Each number as one byte (the low 8 bits).
+QUENLIB_OLDER_API byte_vector packArray8(const vector<unsigned int>& values);
+// The numbers back, replacing `values`: false (and `values` empty) for no
+// bytes or, in the 16-bit form, an odd count of bytes.
+QUENLIB_OLDER_API bool unpackArray16(const byte_vector& packed, vector<unsigned int>& values);
+QUENLIB_OLDER_API bool unpackArray8(const byte_vector& packed, vector<unsigned int>& values);
 // Six bytes as "00:0C:42:01:02:03"; any other length gives "".
 QUENLIB_OLDER_API string macAddress2string(const byte_vector& address);
 

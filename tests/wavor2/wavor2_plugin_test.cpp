@@ -23,6 +23,7 @@
 #include "plugins/wavor2/settings_records.h"
 #include "plugins/wavor2/sniffed_packets.h"
 #include "plugins/wavor2/snooper_records.h"
+#include "plugins/wavor2/table_layout.h"
 #include "plugins/wavor2/tandrel_dual.h"
 #include "plugins/wavor2/tool_producers.h"
 #include "plugins/wavor2/tool_rows.h"
@@ -1742,6 +1743,74 @@ TEST(Wavor2Tools, NetworkChangeOfAScanRow)
     EXPECT_FALSE(change.getBool(po::nv::TYPE_BOOL | po::nv::STD_DISABLED, true));
     EXPECT_STREQ(change.getString(po::nv::TYPE_STRING | 2003, "").c_str(), "backhaul");
     EXPECT_EQ(change.getU32(po::nv::TYPE_U32 | 2004, 0), 5180u);
+}
+
+po::byte_vector bytesOf(std::initializer_list<unsigned int> values)
+{
+    po::byte_vector out;
+    for (unsigned int v : values)
+        out.push_back(static_cast<unsigned char>(v));
+    return out;
+}
+
+// A tool window's saved "colw" and "sort" come from a settings file: they
+// restore the layout only when they fit the table built now.
+TEST(Wavor2Tools, SavedLayoutIsTakenOnlyWhenItFitsTheTable)
+{
+    const struct {
+        const char* what;
+        po::byte_vector saved;
+        unsigned int columns;
+        bool taken;
+        std::vector<unsigned int> widths;
+    } widths[] = {
+        {"one width per column", bytesOf({100, 0, 60, 0, 0x2c, 1}), 3, true, {100, 60, 300}},
+        {"a column short", bytesOf({100, 0, 60, 0}), 3, false, {}},
+        {"a column too many", bytesOf({100, 0, 60, 0, 40, 0, 40, 0}), 3, false, {}},
+        {"an odd byte", bytesOf({100, 0, 60, 0, 40}), 3, false, {}},
+        {"nothing saved", bytesOf({}), 3, false, {}},
+    };
+    for (const auto& w : widths) {
+        SCOPED_TRACE(w.what);
+        po::vector<unsigned int> out;
+        out.push_back(5);
+        EXPECT_EQ(po::savedColumnWidths(w.saved, w.columns, out), w.taken);
+        EXPECT_EQ(std::vector<unsigned int>(out.begin(), out.end()), w.widths);
+    }
+    const unsigned int down = po::SORT_DESCENDING;
+    const struct {
+        const char* what;
+        po::byte_vector saved;
+        unsigned int columns;
+        bool taken;
+        std::vector<unsigned int> order;
+    } sorts[] = {
+        {"two keys, the second descending", bytesOf({2, 0 | down}), 3, true, {2, 0 | down}},
+        {"every column", bytesOf({1, 0, 2}), 3, true, {1, 0, 2}},
+        {"a column past the table", bytesOf({3}), 3, false, {}},
+        {"descending past the table", bytesOf({3 | down}), 3, false, {}},
+        {"a column twice", bytesOf({1, 1 | down}), 3, false, {}},
+        {"more keys than columns", bytesOf({0, 1, 0}), 2, false, {}},
+        {"nothing saved", bytesOf({}), 3, false, {}},
+        {"the last column of a wide table", bytesOf({0x7f}), 128, true, {0x7f}},
+    };
+    for (const auto& s : sorts) {
+        SCOPED_TRACE(s.what);
+        po::vector<unsigned int> out;
+        out.push_back(5);
+        EXPECT_EQ(po::savedSortOrder(s.saved, s.columns, out), s.taken);
+        EXPECT_EQ(std::vector<unsigned int>(out.begin(), out.end()), s.order);
+    }
+
+    // What a window saves comes back as it was.
+    po::vector<unsigned int> columnWidths = pluginPairs({100, 60, 60, 40, 40, 90, 55});
+    po::vector<unsigned int> back;
+    ASSERT_TRUE(po::savedColumnWidths(po::packColumnWidths(columnWidths), 7, back));
+    EXPECT_EQ(std::vector<unsigned int>(back.begin(), back.end()),
+              std::vector<unsigned int>(columnWidths.begin(), columnWidths.end()));
+    po::vector<unsigned int> order = pluginPairs({4 | down, 1});
+    ASSERT_TRUE(po::savedSortOrder(po::packSortOrder(order), 7, back));
+    EXPECT_EQ(std::vector<unsigned int>(back.begin(), back.end()), (std::vector<unsigned int>{4 | down, 1}));
 }
 
 } // namespace

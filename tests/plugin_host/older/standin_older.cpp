@@ -595,6 +595,34 @@ byte_vector packArray16(const vector<unsigned int>& values)
     return out;
 }
 
+byte_vector packArray8(const vector<unsigned int>& values)
+{
+    byte_vector out;
+    for (unsigned int i = 0; i < values.size(); ++i)
+        out.push_back(static_cast<unsigned char>(values[i]));
+    return out;
+}
+
+bool unpackArray16(const byte_vector& packed, vector<unsigned int>& values)
+{
+    values.clear();
+    if (packed.size() == 0 || packed.size() % 2 != 0)
+        return false;
+    for (unsigned int i = 0; i + 1 < packed.size(); i += 2)
+        values.push_back(packed[i] | (static_cast<unsigned int>(packed[i + 1]) << 8));
+    return true;
+}
+
+bool unpackArray8(const byte_vector& packed, vector<unsigned int>& values)
+{
+    values.clear();
+    if (packed.size() == 0)
+        return false;
+    for (unsigned int i = 0; i < packed.size(); ++i)
+        values.push_back(packed[i]);
+    return true;
+}
+
 string macAddress2string(const byte_vector& address)
 {
     if (address.size() != 6)

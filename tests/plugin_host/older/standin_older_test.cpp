@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "plugins/host_older/quenlib_older.h"
 #include "tests/plugin_host/older/standin_older_api.h"
@@ -99,6 +100,26 @@ TEST(OlderStandin, Helpers)
     EXPECT_STREQ(po::macAddress2string(mac).c_str(), "00:0C:42:AB:01:FF");
     mac.push_back(0);
     EXPECT_STREQ(po::macAddress2string(mac).c_str(), "");
+
+    // The 8- and 16-bit packings and their unpacking: the low bits kept;
+    // nothing, or an odd byte in the 16-bit form, does not unpack.
+    po::vector<unsigned int> values;
+    for (unsigned int v : {0x102u, 0xFFu, 0u})
+        values.push_back(v);
+    po::byte_vector eight = po::packArray8(values);
+    ASSERT_EQ(eight.size(), 3u);
+    EXPECT_EQ(eight[0], 2);
+    po::vector<unsigned int> back;
+    ASSERT_TRUE(po::unpackArray8(eight, back));
+    EXPECT_EQ(std::vector<unsigned int>(back.begin(), back.end()), (std::vector<unsigned int>{2, 0xFF, 0}));
+    ASSERT_TRUE(po::unpackArray16(po::packArray16(values), back));
+    EXPECT_EQ(std::vector<unsigned int>(back.begin(), back.end()), (std::vector<unsigned int>{0x102, 0xFF, 0}));
+    EXPECT_FALSE(po::unpackArray16(eight, back));
+    EXPECT_EQ(back.size(), 0u);
+    back.push_back(1);
+    EXPECT_FALSE(po::unpackArray8(po::byte_vector(), back));
+    EXPECT_EQ(back.size(), 0u);
+    EXPECT_FALSE(po::unpackArray16(po::byte_vector(), back));
 }
 
 TEST(OlderStandin, RecordsCallsAndNullFactories)

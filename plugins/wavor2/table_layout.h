@@ -1,0 +1,26 @@
+#pragma once
+// The layout a tool window saves with its settings and restores when the
+// host reopens it: the column widths under "colw" (packArray16, one per
+// column) and the sort order under "sort" (packArray8, by priority: the
+// column's index, SORT_DESCENDING added for a descending column). Saved
+// settings are file data: a restore takes them only when they fit the
+// table as it is built now, and otherwise leaves the table's own layout.
+#include "plugins/host_older/quenlib_older.h"
+
+WAVOR2_BEGIN
+
+static const char* const WIDTHS_KEY = "colw";
+static const char* const SORT_KEY = "sort";
+static const unsigned int SORT_DESCENDING = 0x80;
+
+byte_vector packColumnWidths(const vector<unsigned int>& widths);
+byte_vector packSortOrder(const vector<unsigned int>& order);
+
+// The widths when the bytes unpack to exactly one per column; otherwise
+// false and no widths.
+bool savedColumnWidths(const byte_vector& saved, unsigned int columns, vector<unsigned int>& widths);
+// The sort order when every entry names a column of the table, none twice;
+// otherwise false and no order.
+bool savedSortOrder(const byte_vector& saved, unsigned int columns, vector<unsigned int>& order);
+
+WAVOR2_END
