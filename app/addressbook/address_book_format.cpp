@@ -31,17 +31,48 @@ void add32(vector<unsigned char>& out, uint32_t v)
     addBytes(out, b, 4);
 }
 
-// Records of a u32 length and one entry each, from [data, data + size).
-void readRecords(const unsigned char* data, uint32_t size, AddressBookRead& out)
+// A plain list's bytes, taken in place.
+class PlainBytes {
+public:
+    explicit PlainBytes(const unsigned char* d) : data(d) {}
+    // [pos, pos + n) in the clear; the caller has checked that it lies inside.
+    const unsigned char* take(uint32_t pos, uint32_t) { return data + pos; }
+
+private:
+    const unsigned char* data;
+};
+
+// An enciphered list's bytes after the nonce, deciphered piece by piece into one
+// buffer the size of the largest record, so that no deciphered copy of the
+// whole list is made. The key stream runs in order: pieces are taken in file
+// order, each once.
+class CipheredBytes {
+public:
+    CipheredBytes(const unsigned char* d, Rc4& c) : data(d), cipher(c) { buffer.resize(4 + BOOK_MAX_RECORD); }
+    ~CipheredBytes() { wipe(buffer.data(), buffer.size()); }
+    const unsigned char* take(uint32_t pos, uint32_t n)
+    {
+        cipher.crypt(data + pos, buffer.data(), n);
+        return buffer.data();
+    }
+
+private:
+    const unsigned char* data;
+    Rc4& cipher;
+    vector<unsigned char> buffer;
+};
+
+// Records of a u32 length and one entry each, from [pos, size) of the source.
+template <class Source> void readRecords(Source& source, uint32_t pos, uint32_t size, AddressBookRead& out)
 {
-    uint32_t pos = 0;
+    nv::message entry;
     while (pos < size) {
         if (size - pos < 4) {
             out.stopped = true;
             out.damage = "the list ends inside a record's length";
             return;
         }
-        const uint32_t length = load32(data + pos);
+        const uint32_t length = load32(source.take(pos, 4));
         if (length > BOOK_MAX_RECORD) {
             out.stopped = true;
             out.damage = "a record is longer than 65535 bytes";
@@ -52,11 +83,11 @@ void readRecords(const unsigned char* data, uint32_t size, AddressBookRead& out)
             out.damage = "the list ends inside a record";
             return;
         }
-        nv::message entry;
-        if (entry.unflatten(data + pos + 4, length))
-            out.entries.add(entry);
+        if (entry.unflatten(source.take(pos + 4, length), length))
+            out.entries.add(static_cast<nv::message&&>(entry));
         else
             ++out.skipped;
+        entry = nv::message();
         pos += 4 + length;
     }
 }
@@ -183,7 +214,8 @@ void readAddressBook(const unsigned char* data, uint32_t size, bool oldFormatAll
     }
     if (magic == BOOK_MAGIC_LIST) {
         out.outcome = AddressBookRead::READ_LIST;
-        readRecords(data + 4, size - 4, out);
+        PlainBytes source(data);
+        readRecords(source, 4, size, out);
         return;
     }
     if (magic != BOOK_MAGIC_ENCRYPTED) {
@@ -202,43 +234,58 @@ void readAddressBook(const unsigned char* data, uint32_t size, bool oldFormatAll
     Rc4 cipher;
     cipher.initHashed(data + 4, password);
     const uint32_t rest = size - 4 - BOOK_NONCE_LENGTH;
-    vector<unsigned char> plain;
-    plain.resize(rest);
-    cipher.crypt(data + 4 + BOOK_NONCE_LENGTH, plain.data(), rest);
-    if (load32(plain.data()) != BOOK_MAGIC_LIST) {
+    CipheredBytes source(data + 4 + BOOK_NONCE_LENGTH, cipher);
+    if (load32(source.take(0, 4)) != BOOK_MAGIC_LIST) {
         out.outcome = AddressBookRead::READ_LOCKED;
-    } else {
-        out.outcome = AddressBookRead::READ_LIST;
-        readRecords(plain.data() + 4, rest - 4, out);
+        return;
     }
-    wipe(plain.data(), plain.size());
+    out.outcome = AddressBookRead::READ_LIST;
+    readRecords(source, 4, rest, out);
+}
+
+void beginAddressBook(const string& password, const unsigned char nonce[BOOK_NONCE_LENGTH], uint32_t expected,
+                      vector<unsigned char>& out)
+{
+    out.clear();
+    if (expected < 0xFFFF0000u)
+        out.reserve(expected + 8 + BOOK_NONCE_LENGTH);
+    if (!password.empty()) {
+        add32(out, BOOK_MAGIC_ENCRYPTED);
+        addBytes(out, nonce, BOOK_NONCE_LENGTH);
+    }
+    add32(out, BOOK_MAGIC_LIST);
+}
+
+bool addAddressBookRecord(const unsigned char* record, uint32_t size, vector<unsigned char>& out)
+{
+    if (size > BOOK_MAX_RECORD)
+        return false;
+    add32(out, size);
+    addBytes(out, record, size);
+    return true;
+}
+
+void endAddressBook(const string& password, const unsigned char nonce[BOOK_NONCE_LENGTH], vector<unsigned char>& out)
+{
+    if (password.empty())
+        return;
+    const uint32_t start = 4 + BOOK_NONCE_LENGTH;
+    Rc4 cipher;
+    cipher.initHashed(nonce, password);
+    cipher.crypt(out.data() + start, out.data() + start, out.size() - start);
 }
 
 void writeAddressBook(const vector<nv::message>& entries, const string& password,
                       const unsigned char nonce[BOOK_NONCE_LENGTH], vector<unsigned char>& out)
 {
-    out.clear();
-    uint32_t start = 0;
-    if (!password.empty()) {
-        add32(out, BOOK_MAGIC_ENCRYPTED);
-        addBytes(out, nonce, BOOK_NONCE_LENGTH);
-        start = out.size();
-    }
-    add32(out, BOOK_MAGIC_LIST);
+    beginAddressBook(password, nonce, 0, out);
     nv::byte_vector record;
     for (uint32_t k = 0; k < entries.size(); ++k) {
         record.clear();
         entries[k].flatten(record);
-        if (record.size() > BOOK_MAX_RECORD)
-            continue;
-        add32(out, record.size());
-        addBytes(out, record.data(), record.size());
+        addAddressBookRecord(record.data(), record.size(), out);
     }
-    if (!password.empty()) {
-        Rc4 cipher;
-        cipher.initHashed(nonce, password);
-        cipher.crypt(out.data() + start, out.data() + start, out.size() - start);
-    }
+    endAddressBook(password, nonce, out);
     wipe(record.data(), record.size());
 }
 

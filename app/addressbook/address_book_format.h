@@ -60,6 +60,15 @@ void readAddressBook(const unsigned char* data, uint32_t size, bool oldFormatAll
 void writeAddressBook(const vector<nv::message>& entries, const string& password,
                       const unsigned char nonce[BOOK_NONCE_LENGTH], vector<unsigned char>& out);
 
+// The list file written record by record, as writeAddressBook does: begin
+// (room for about `expected` record bytes), each entry's "M2" bytes (one
+// longer than BOOK_MAX_RECORD is left out, answering false), then end,
+// which enciphers what was added when there is a password.
+void beginAddressBook(const string& password, const unsigned char nonce[BOOK_NONCE_LENGTH], uint32_t expected,
+                      vector<unsigned char>& out);
+bool addAddressBookRecord(const unsigned char* record, uint32_t size, vector<unsigned char>& out);
+void endAddressBook(const string& password, const unsigned char nonce[BOOK_NONCE_LENGTH], vector<unsigned char>& out);
+
 // The older form: "type" "addr", "host", "login", "pwd" (only with passwords
 // and "keep-pwd" set), "note", "group", "secure-mode", "keep-pwd" (0 without
 // passwords).

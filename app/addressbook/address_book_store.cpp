@@ -154,12 +154,17 @@ bool AddressBookStore::mergeRead(nv::message& entry)
         protectedForm = saved;
         entry.setString(ENTRY_PASSWORD, protection.unprotect(saved));
     }
-    const bool merged = merge(entry, protectedForm, false);
+    // Merged as a copy, whose blocks lie together, while the parsed entry's
+    // (made among the reader's passing blocks) go when the reading ends:
+    // keeping the parsed ones made loads two to three times slower under
+    // Wine's heap (address_book_bench).
+    nv::message copy = entry;
+    const bool merged = merge(copy, protectedForm, false) != 0;
     wipe(saved);
     return merged;
 }
 
-bool AddressBookStore::merge(nv::message entry, const string& protectedForm, bool notify)
+uint32_t AddressBookStore::merge(nv::message& entry, const string& protectedForm, bool notify)
 {
     // Measured with the widest ids, so that the saved record fits whatever
     // ids it gets.
@@ -171,7 +176,7 @@ bool AddressBookStore::merge(nv::message entry, const string& protectedForm, boo
     if (!held && !entry.hasField(ENTRY_SESSION))
         entry.setString(ENTRY_SESSION, string("<own>"));
     if (entry.flattenSize() > BOOK_MAX_RECORD)
-        return false;
+        return 0;
     const string group = entry.getString(ENTRY_GROUP, string());
     uint32_t id;
     if (held) {
@@ -187,10 +192,12 @@ bool AddressBookStore::merge(nv::message entry, const string& protectedForm, boo
     if (!protectedForm.empty())
         protectedForms.set(key, protectedForm);
     entry.setU32(ENTRY_ID, id);
-    objects[id] = entry;
+    saved.forget(id);
+    nv::message& stored = objects[id];
+    stored = static_cast<nv::message&&>(entry);
     if (notify)
-        notifyObject(entry);
-    return true;
+        notifyObject(stored);
+    return id;
 }
 
 void AddressBookStore::dropEntries()
@@ -199,6 +206,7 @@ void AddressBookStore::dropEntries()
     nextEntryId = 1;
     index.clear();
     protectedForms.clear();
+    saved.clear();
     groups->clearNames();
 }
 
@@ -208,11 +216,12 @@ nv::message AddressBookStore::onAddObject(const nv::message& request)
         return failed(string("the address list is locked"));
     nv::message entry = entryOfRequest(request);
     // A protected form arriving from outside is taken as a plain password.
-    if (!merge(entry, string(), true))
+    const uint32_t id = merge(entry, string(), true);
+    if (id == 0)
         return failed(string("the entry is too large to be saved"));
     scheduleSave();
     nv::message reply;
-    reply.setU32(ENTRY_ID, *index.find(mergeKey(entry)));
+    reply.setU32(ENTRY_ID, id);
     return reply;
 }
 
@@ -226,6 +235,7 @@ nv::message AddressBookStore::onRemoveObject(const nv::message& request)
     groups->take(entry->getString(ENTRY_GROUP, string()), string());
     index.erase(key);
     protectedForms.erase(key);
+    saved.forget(id);
     removeObject(id);
     scheduleSave();
     return nv::message();
@@ -497,39 +507,72 @@ bool AddressBookStore::setAside()
     return false;
 }
 
+void AddressBookStore::recordOf(const nv::message& stored, bool enciphered, vector<unsigned char>& out)
+{
+    nv::message entry = stored;
+    const string key = mergeKey(entry);
+    const string* kept = protectedForms.find(key);
+    const string plain = entry.getString(ENTRY_PASSWORD, string());
+    if (enciphered) {
+        // Inside the enciphered file the password is kept as typed; one
+        // that could not be unprotected keeps its protected form.
+        if (plain.empty() && kept)
+            entry.setString(ENTRY_PASSWORD, *kept);
+    } else if (kept) {
+        entry.setString(ENTRY_PASSWORD, *kept);
+    } else if (!plain.empty()) {
+        const string protectedForm = protection.protect(plain);
+        if (protectedForm.empty()) {
+            entry.removeField(ENTRY_PASSWORD);
+        } else {
+            entry.setString(ENTRY_PASSWORD, protectedForm);
+            protectedForms.set(key, protectedForm);
+        }
+    }
+    out.clear();
+    entry.flatten(out);
+}
+
 bool AddressBookStore::writeList(const string& path, const string& password)
 {
-    vector<nv::message> entries;
-    for (U32MessageMap::iterator i = objects.begin(); i != objects.end(); ++i) {
-        nv::message entry = i->value;
-        const string key = mergeKey(entry);
-        const string* kept = protectedForms.find(key);
-        const string plain = entry.getString(ENTRY_PASSWORD, string());
-        if (!password.empty()) {
-            // Inside the enciphered file the password is kept as typed; one
-            // that could not be unprotected keeps its protected form.
-            if (plain.empty() && kept)
-                entry.setString(ENTRY_PASSWORD, *kept);
-        } else if (kept) {
-            entry.setString(ENTRY_PASSWORD, *kept);
-        } else if (!plain.empty()) {
-            const string protectedForm = protection.protect(plain);
-            if (protectedForm.empty()) {
-                entry.removeField(ENTRY_PASSWORD);
-            } else {
-                entry.setString(ENTRY_PASSWORD, protectedForm);
-                protectedForms.set(key, protectedForm);
-            }
-        }
-        entries.add(entry);
-    }
+    const bool enciphered = !password.empty();
     unsigned char nonce[BOOK_NONCE_LENGTH];
-    if (!password.empty() && !disk->randomBytes(nonce, sizeof nonce)) {
+    if (enciphered && !disk->randomBytes(nonce, sizeof nonce)) {
         logStream << "ERROR: could not write nonce" << endl;
         return false;
     }
+    // Only entries that changed since their last write are flattened again.
+    uint32_t expected = 0;
+    vector<const vector<unsigned char>*> parts;
+    parts.reserve(objects.size());
+    vector<uint32_t> missing;
+    SavedRecords::Walk walk(saved, enciphered);
+    for (U32MessageMap::iterator i = objects.begin(); i != objects.end(); ++i) {
+        const vector<unsigned char>* record = walk.at(i->key);
+        if (!record)
+            missing.add(parts.size());
+        else
+            expected += 4 + record->size();
+        parts.add(record);
+    }
+    if (!missing.empty()) {
+        U32MessageMap::iterator i = objects.begin();
+        uint32_t at = 0;
+        for (uint32_t k = 0; k < missing.size(); ++k) {
+            for (; at < missing[k]; ++at)
+                ++i;
+            vector<unsigned char> bytes;
+            recordOf(i->value, enciphered, bytes);
+            saved.keep(i->key, enciphered, bytes);
+            parts[missing[k]] = saved.find(i->key, enciphered);
+            expected += 4 + parts[missing[k]]->size();
+        }
+    }
     vector<unsigned char> bytes;
-    writeAddressBook(entries, password, nonce, bytes);
+    beginAddressBook(password, nonce, expected, bytes);
+    for (uint32_t k = 0; k < parts.size(); ++k)
+        addAddressBookRecord(parts[k]->data(), parts[k]->size(), bytes);
+    endAddressBook(password, nonce, bytes);
     const bool written = disk->replaceFile(path, bytes);
     wipe(bytes);
     if (!written)

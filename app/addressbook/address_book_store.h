@@ -10,6 +10,7 @@
 // does not hold, or save a list read from a damaged file before the
 // original is set aside.
 #include "app/addressbook/group_names.h"
+#include "app/addressbook/saved_records.h"
 #include "app/addressbook/session_names.h"
 #include "foundation/maps.h"
 #include "foundation/timer_handle.h"
@@ -71,8 +72,9 @@ private:
     nv::message writeTo(const string& path, const string& password);
     void listSessions(const string& folder);
 
-    // Merges one entry; false when it is too large to be saved.
-    bool merge(nv::message entry, const string& protectedForm, bool notify);
+    // Merges one entry, taking it over (it is left empty); answers its id,
+    // or 0 when it is too large to be saved (it is then not taken).
+    uint32_t merge(nv::message& entry, const string& protectedForm, bool notify);
     // Merges an entry read from a file, its protected password opened.
     bool mergeRead(nv::message& entry);
     void dropEntries();
@@ -81,6 +83,9 @@ private:
     bool save(bool probe);
     bool setAside();
     bool writeList(const string& path, const string& password);
+    // The entry's record as a file in that form holds it: a plain file's
+    // password protected (the protected form kept for the next save).
+    void recordOf(const nv::message& stored, bool enciphered, vector<unsigned char>& out);
     uint32_t allocateId();
     string fileName() const;
     void setSaveError(const string& text);
@@ -108,6 +113,7 @@ private:
     // read or last written (kept so that a save protects only what changed).
     StringU32Map index;
     StringMap protectedForms;
+    SavedRecords saved;
 };
 
 // The program's store (handler 1 with handlers 2 and 5), or null.

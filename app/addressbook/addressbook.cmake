@@ -4,6 +4,7 @@ zv_add_sources(app
     address_book_format.cpp
     address_book_store.cpp
     group_names.cpp
+    saved_records.cpp
     session_names.cpp)
 zv_add_sources(app WINDOWS address_book_disk_win32.cpp address_book_program.cpp)
 if(NOT ZV_WINDOWS)

@@ -3,6 +3,7 @@
 // looper with held timers and a disk in memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -643,6 +644,72 @@ TEST_F(AddressBookStoreTest, PasswordsProtectedInPlainFilesOnlyAndOnlyOnce)
     add(entryOf("h10", "u"));
     host.fireAll(AddressBookStore::SAVE_DELAY_MS);
     EXPECT_TRUE(fakeIsProtected(fileAt("old.cdb").entries[0].getString(ENTRY_PASSWORD, string())));
+}
+
+// A save writes again only what changed since the last one: every step
+// below must still reach the file, in the form of that file (a plain list
+// never holds a password as typed, an enciphered one always does).
+TEST_F(AddressBookStoreTest, EverySaveCarriesTheChangesSinceTheLast)
+{
+    auto withPassword = [](const char* address, const char* password, const char* note) {
+        nv::message e = entryOf(address, "u");
+        e.setString(ENTRY_PASSWORD, string(password));
+        e.setString(ENTRY_NOTE, string(note));
+        e.setBool(ENTRY_KEEP_PASSWORD, true);
+        return e;
+    };
+    // The file's entries as "address:password:note", passwords unprotected
+    // and marked "*" when the file held them protected.
+    auto contents = [&](const char* path, const char* master) {
+        std::vector<std::string> out;
+        for (const nv::message& e : fileAt(path, master).entries) {
+            const string saved = e.getString(ENTRY_PASSWORD, string());
+            const bool isProtected = fakeIsProtected(saved);
+            out.push_back(text(e, ENTRY_ADDRESS) + ":" + (isProtected ? "*" : "") +
+                          std::string((isProtected ? fakeUnprotect(saved) : saved).c_str()) + ":" +
+                          text(e, ENTRY_NOTE));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    typedef std::vector<std::string> Texts;
+    open("a.cdb");
+    add(withPassword("h1", "a", "first"));
+    const uint32_t second = add(withPassword("h2", "b", "second"));
+    host.fireAll(AddressBookStore::SAVE_DELAY_MS);
+    EXPECT_EQ((Texts{"h1:*a:first", "h2:*b:second"}), contents("a.cdb", ""));
+    EXPECT_EQ(2, protects);
+
+    add(withPassword("h1", "c", "changed")); // same address and user
+    host.fireAll(AddressBookStore::SAVE_DELAY_MS);
+    EXPECT_EQ((Texts{"h1:*c:changed", "h2:*b:second"}), contents("a.cdb", ""));
+    EXPECT_EQ(3, protects);
+
+    nv::message remove;
+    remove.setU32(ENTRY_ID, second);
+    EXPECT_EQ(0u, errorOf(ask(CMD_REMOVEOBJ, remove)));
+    host.fireAll(AddressBookStore::SAVE_DELAY_MS);
+    EXPECT_EQ((Texts{"h1:*c:changed"}), contents("a.cdb", ""));
+
+    nv::message password;
+    password.setString(BOOK_PASSWORD, string("pw"));
+    ask(AddressBookStore::CMD_SET_PASSWORD, password);
+    EXPECT_EQ((Texts{"h1:c:changed"}), contents("a.cdb", "pw"));
+    add(withPassword("h3", "d", "third"));
+    host.fireAll(AddressBookStore::SAVE_DELAY_MS);
+    EXPECT_EQ((Texts{"h1:c:changed", "h3:d:third"}), contents("a.cdb", "pw"));
+
+    // Back to a plain file: the kept protected form is written again, the
+    // password added meanwhile is protected now.
+    nv::message write;
+    write.setString(BOOK_PATH, string("b.cdb"));
+    EXPECT_EQ(0u, errorOf(ask(AddressBookStore::CMD_WRITE, write)));
+    EXPECT_EQ((Texts{"h1:*c:changed", "h3:*d:third"}), contents("b.cdb", ""));
+    EXPECT_EQ(4, protects);
+    // And the enciphered list after it still holds them as typed.
+    add(withPassword("h3", "e", "third"));
+    host.fireAll(AddressBookStore::SAVE_DELAY_MS);
+    EXPECT_EQ((Texts{"h1:c:changed", "h3:e:third"}), contents("a.cdb", "pw"));
 }
 
 TEST_F(AddressBookStoreTest, FilesThatAreNoListAreNeverWrittenOver)
