@@ -241,7 +241,9 @@ SCategory::SCategory(Kind k) : kind(k)
         tag = 2;
         break;
     case PRESET: setName("default"); break;
-    case ENABLE: break;
+    case ENABLE:
+        tag = 1; // the enable flag that tables and forms switch
+        break;
     }
 }
 
