@@ -1,0 +1,374 @@
+// The table window of a service in a workspace, against the device's tables
+// in the test's own process (the same table code the device peer runs):
+// opening loads the rows, notifications update them, and the toolbar's keys,
+// the drag of rows and the settings store reach the device and come back.
+#include <windows.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "api/packer/ipacker.h"
+#include "api/table_pane/object_window_hooks.h"
+#include "foundation/js_parser.h"
+#include "foundation/message_fields.h"
+#include "gen/service/service.h"
+#include "gen/service/service_builder.h"
+#include "gen/table_window/object_table_window.h"
+#include "gen/type/cmap.h"
+#include "kwt/app/application.h"
+#include "kwt/gdi/brush.h"
+#include "kwt/gdi/dc.h"
+#include "kwt/gdi/dpi.h"
+#include "kwt/mdi/mdi_workspace.h"
+#include "kwt/menu/toolbar.h"
+#include "kwt/model/filter_factory.h"
+#include "kwt/persist/settings_message.h"
+#include "kwt/persist/settings_store.h"
+#include "kwt/table/itable.h"
+#include "kwt/table/column.h"
+#include "kwt/tabs/tab_pane.h"
+#include "tests/objects/map_fixture.h"
+#include "tests/peer/descriptor_text.h"
+#include "tests/peer/generated_tables.h"
+#include "tests/support/gui_pump.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+// The main window's stand-in: a top-level window around the workspace.
+class TopWindow : public IWindow {
+public:
+    void realize(IWindow*) override { createCanvas(nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, false, nullptr); }
+    bool isTopWindow() override { return true; }
+    void paint(IDC* dc) override
+    {
+        Reference<IBrush> face(createSolidBrush(SysColor(COLOR_BTNFACE)));
+        dc->fillRect(getClientAreaBounds(), face);
+    }
+    void layout() override
+    {
+        if (IWindow* child = getChild(nullptr))
+            child->setBounds(nullptr, getClientAreaBounds(), 0);
+    }
+};
+
+std::string text(const string& s) { return std::string(s.data(), s.length()); }
+
+// What the pane handed to the object windows and the comment editor.
+struct Handed {
+    std::vector<std::string> windows;
+    std::vector<bool> withId;
+    std::vector<std::string> comments;
+};
+Handed handed;
+
+void recordWindow(IObject* object)
+{
+    handed.windows.push_back(text(object->getName()));
+    handed.withId.push_back(object->hasID());
+}
+void recordComment(IObject* object) { handed.comments.push_back(text(object->getName())); }
+
+class TableWindowTest : public MapTest {
+protected:
+    void SetUp() override
+    {
+        MapTest::SetUp();
+        handed = Handed();
+        ObjectWindowHooks hooks;
+        hooks.openWindow = recordWindow;
+        hooks.openCommentFor = recordComment;
+        previousHooks = setObjectWindowHooks(hooks);
+        previousMaker = setTableWindowMaker(TableWindowMaker());
+        installTableWindowMaker();
+
+        std::mt19937 rng(1);
+        peer::DescriptorWriter writer(rng, 6);
+        files.push_back(writer.file(8 * 1024, writer.interfacesService()));
+        for (size_t i = 0; i < 6; ++i)
+            files.push_back(writer.file(2048 + rng() % (8 * 1024)));
+        specs = writer.tables();
+        peer::makeGeneratedTables(device->tables, specs);
+        ServiceBuilder builder;
+        for (const std::string& file : files) {
+            parsers.emplace_back(new JSParser());
+            parsers.back()->feed(file.c_str(), static_cast<int>(file.size()));
+            const JSNode* root = parsers.back()->finish();
+            ASSERT_NE(nullptr, root);
+            for (const JSNode* n = root->value.child; n; n = n->next)
+                builder.makeService(*n);
+        }
+        CService::broadcastStart();
+
+        main = new TopWindow();
+        space = createMDIWorkspace();
+        main->add(space);
+        main->create(nullptr);
+        main->setBounds(nullptr, Rect(10, 10, 810, 560), 0);
+        main->setVisible(true);
+        setMainWindow(main);
+        pumpPending();
+    }
+    void TearDown() override
+    {
+        setMainWindow(nullptr);
+        main->destroy();
+        pumpPending();
+        device->pump();
+        clearServices();
+        setTableWindowMaker(previousMaker);
+        setObjectWindowHooks(previousHooks);
+        MapTest::TearDown();
+    }
+    ServiceEntry* service(const char* title)
+    {
+        for (uint32_t i = 0; i < serviceCount(); ++i)
+            if (serviceAt(i)->title && std::string(serviceAt(i)->title) == title)
+                return serviceAt(i);
+        return nullptr;
+    }
+    // Opens a service's window in the workspace and lets the device answer.
+    ObjectTableWindow* open(const char* title)
+    {
+        ServiceEntry* entry = service(title);
+        if (!entry)
+            return nullptr;
+        IWindow* frame = entry->createWindow();
+        if (!frame)
+            return nullptr;
+        space->add(frame);
+        frame->setBounds(nullptr, Rect(10, 10, 700, 400), 0);
+        frame->setVisible(true);
+        settle();
+        return findObjectTableWindow(frame);
+    }
+    void settle()
+    {
+        for (int i = 0; i < 20; ++i) {
+            while (device->pump() > 0) {
+            }
+            pumpPending();
+        }
+    }
+    CMap* interfacesType()
+    {
+        ServiceEntry* entry = service("Interface List");
+        return entry ? static_cast<CMap*>(entry->types[0]) : nullptr;
+    }
+    // The names of the table's rows, top to bottom.
+    std::vector<std::string> rowNames(ITable* table)
+    {
+        std::vector<std::string> names;
+        for (uint32_t i = 0; i < table->model().rowCount(); ++i)
+            if (IObject* o = table->model().row(i).object)
+                names.push_back(text(o->getName()));
+        return names;
+    }
+    std::string cell(ITable* table, const char* columnTitle, uint32_t row)
+    {
+        TableModel& m = table->model();
+        for (uint32_t c = 0; c < m.columnCount(); ++c) {
+            Column* column = m.column(c);
+            if (column->data && (text(column->title) == columnTitle || text(column->name) == columnTitle))
+                return text(column->data->getText(m.row(row).object));
+        }
+        return "<no column>";
+    }
+    // A click on the row, as the user selects it.
+    void selectRow(ITable* table, uint32_t row)
+    {
+        const Point at(40, getEMSize(1.3f) + static_cast<int32_t>(table->model().rowTop(row)) + 3);
+        table->onLButtonDown(MK_LBUTTON, at);
+        table->onLButtonUp(0, at);
+        pumpPending();
+    }
+    void key(ITable* table, int vk, bool ctrl)
+    {
+        table->requestFocus();
+        pumpPending();
+        setModifiers(false, ctrl);
+        table->onKeyDown(vk, 0);
+        setModifiers(false, false);
+        settle();
+    }
+    // The last request of a command that the device got.
+    nv::message last(uint32_t command)
+    {
+        std::vector<nv::message> sent = device->sentOf(command);
+        return sent.empty() ? nv::message() : sent.back();
+    }
+
+    LogCapture quiet; // the kinds and slots not built yet say so
+    ObjectWindowHooks previousHooks;
+    TableWindowMaker previousMaker;
+    std::vector<std::string> files;
+    std::vector<peer::TableSpec> specs;
+    std::vector<std::unique_ptr<JSParser>> parsers;
+    Reference<TopWindow> main;
+    MDIWorkspace* space = nullptr;
+};
+
+TEST_F(TableWindowTest, InterfacesLoadTheirRowsAndFollowTheDevice)
+{
+    ObjectTableWindow* window = open("Interface List");
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(1u, device->sentOf(CMD_GETPOLICIES).size());
+    EXPECT_FALSE(device->sentOf(CMD_GETALL).empty());
+    EXPECT_FALSE(device->sentOf(CMD_SUBSCRIBE).empty());
+    ITable* table = window->getCurrentPane()->getTable();
+    std::vector<std::string> names = rowNames(table);
+    ASSERT_EQ(10u, names.size());
+    EXPECT_EQ("Interface <ether1>", names[0]);
+    EXPECT_EQ("Interface <vlan2>", names[9]);
+    EXPECT_EQ("ether1", cell(table, "Name", 0));
+
+    // The counters move with every tick: the rows follow the notifications.
+    std::vector<std::string> bytes, rates;
+    for (uint32_t tick = 1; tick <= 3; ++tick) {
+        std::vector<nv::message> out;
+        peer::advanceCounters(device->tables, specs[0], tick, out);
+        device->deliver(out);
+        settle();
+        Sleep(300);
+        bytes.push_back(cell(table, "Bytes", 1));
+        rates.push_back(cell(table, "Tx Rate", 1));
+    }
+    EXPECT_NE(bytes[0], bytes[1]);
+    EXPECT_NE(bytes[1], bytes[2]);
+    EXPECT_FALSE(rates[2].empty());
+
+    // The toolbar offers what the map allows.
+    IToolbar* toolbar = window->getCurrentPane()->getToolbar();
+    ASSERT_NE(nullptr, toolbar);
+    EXPECT_TRUE(toolbar->getButton(BUTTON_ADD)->isVisible());
+    EXPECT_TRUE(toolbar->getButton(BUTTON_ENABLE)->isVisible());
+    selectRow(table, 2);
+    EXPECT_TRUE(toolbar->getButton(BUTTON_DISABLE)->isEnabled());
+    takeScreenshot(main->getHandle(), "table-window.png");
+}
+
+TEST_F(TableWindowTest, KeysAddRemoveEnableDisableAndComment)
+{
+    ObjectTableWindow* window = open("Interface List");
+    ASSERT_NE(nullptr, window);
+    TablePane* pane = window->getCurrentPane();
+    ITable* table = pane->getTable();
+    ASSERT_EQ(10u, table->model().rowCount());
+
+    key(table, VK_INSERT, false);
+    ASSERT_EQ(1u, handed.windows.size()) << "Insert hands a new object to its window";
+    EXPECT_FALSE(handed.withId[0]);
+    EXPECT_TRUE(device->sentOf(CMD_ADDOBJ).empty()) << "nothing is sent before the window commits";
+
+    struct Case {
+        int vk;
+        bool ctrl;
+        uint8_t enabled;
+    } cases[] = {{'D', true, 0}, {'E', true, 1}, {VK_SUBTRACT, false, 0}, {VK_ADD, false, 1}};
+    for (const Case& c : cases) {
+        selectRow(table, 3);
+        const size_t before = device->sentOf(CMD_SETOBJ).size();
+        key(table, c.vk, c.ctrl);
+        ASSERT_EQ(before + 1, device->sentOf(CMD_SETOBJ).size()) << "key " << c.vk;
+        const nv::message set = last(CMD_SETOBJ);
+        EXPECT_EQ(c.enabled ? 0u : 1u, set.getBool(nv::FIELD_BOOL | STD_DISABLED, 2)) << "key " << c.vk;
+    }
+
+    selectRow(table, 4);
+    key(table, 'M', true);
+    ASSERT_EQ(1u, handed.comments.size());
+    EXPECT_EQ("Interface <ether5>", handed.comments[0]);
+
+    selectRow(table, 8);
+    key(table, VK_DELETE, false);
+    ASSERT_EQ(1u, device->sentOf(CMD_REMOVEOBJ).size());
+    EXPECT_EQ(9u, table->model().rowCount()) << "the device's removal reaches the rows";
+    EXPECT_EQ("Interface <vlan2>", rowNames(table).back());
+}
+
+TEST_F(TableWindowTest, DraggedRowsMoveBeforeTheTarget)
+{
+    ObjectTableWindow* window = open("Interface List");
+    ASSERT_NE(nullptr, window);
+    TablePane* pane = window->getCurrentPane();
+    ITable* table = pane->getTable();
+    ASSERT_EQ(10u, table->model().rowCount());
+    const uint32_t target = table->model().row(1).id;
+
+    // Dropped on itself: nothing moves.
+    selectRow(table, 1);
+    pane->reorder(target);
+    settle();
+    EXPECT_TRUE(device->sentOf(CMD_MOVEOBJ).empty());
+
+    selectRow(table, 5);
+    pane->reorder(target);
+    settle();
+    ASSERT_EQ(1u, device->sentOf(CMD_MOVEOBJ).size());
+    std::vector<std::string> names = rowNames(table);
+    ASSERT_EQ(10u, names.size());
+    EXPECT_EQ("Interface <ether6>", names[1]);
+    EXPECT_EQ("Interface <ether2>", names[2]);
+}
+
+TEST_F(TableWindowTest, LayoutsSurviveClosingAndReopening)
+{
+    resetSettings();
+    ObjectTableWindow* window = open("Interface List");
+    ASSERT_NE(nullptr, window);
+    ITable* table = window->getCurrentPane()->getTable();
+    table->setColumnVisibleByName(string("number"), false);
+    table->setFilterBarVisible(true);
+    unsigned int id = 0xFFFFFFFFu;
+    IMessage* stored = getSettings(id, &id, SETTINGS_CREATE_LEVEL);
+    ASSERT_NE(nullptr, stored);
+    window->saveState(stored, 1);
+    EXPECT_EQ(nullptr, stored->get(string("panes"))) << "one pane writes straight into the window's message";
+    window->getWindow()->destroy();
+    settle();
+
+    ObjectTableWindow* again = open("Interface List");
+    ASSERT_NE(nullptr, again);
+    ITable* reopened = again->getCurrentPane()->getTable();
+    EXPECT_FALSE(reopened->isFilterBarVisible());
+    again->restoreState(getSettings(id, nullptr, SETTINGS_READ_LEVEL));
+    EXPECT_TRUE(reopened->isFilterBarVisible());
+    EXPECT_TRUE(again->getCurrentPane()->getToolbar()->isChecked(BUTTON_FILTER));
+    resetSettings();
+}
+
+// A column whose filters the device can apply.
+class DeviceFilter : public FilterFactory {
+public:
+    void listOperators(vector<unsigned int>& codes) override { codes.add(0); }
+    FilterPredicate* makePredicate(unsigned int, const string&) override { return nullptr; }
+    bool hasHardFilter() override { return true; }
+};
+
+TEST_F(TableWindowTest, TooManyObjectsOpenTheFilterBarWhenTheDeviceCanFilter)
+{
+    CMap* type = interfacesType();
+    ASSERT_NE(nullptr, type);
+    ASSERT_NE(nullptr, type->getObjectMap());
+    type->getObjectMap()->setMaxObjects(5, string("too many"));
+    ObjectTableWindow* window = open("Interface List");
+    ASSERT_NE(nullptr, window);
+    TablePane* pane = window->getCurrentPane();
+    ITable* table = pane->getTable();
+    EXPECT_EQ(0u, table->model().rowCount());
+    EXPECT_EQ("too many", text(type->getObjectMap()->getErrorText()));
+    EXPECT_FALSE(table->isFilterBarVisible()) << "no column the device could filter by";
+
+    Reference<FilterFactory> filter(new DeviceFilter());
+    window->addNamedColumn(string("Address"), filter);
+    key(table, VK_F5, false);
+    EXPECT_TRUE(table->isFilterBarVisible());
+    EXPECT_TRUE(pane->getToolbar()->isChecked(BUTTON_FILTER));
+}
+
+} // namespace
