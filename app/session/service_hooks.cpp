@@ -1,24 +1,46 @@
 #include "app/session/service_hooks.h"
 
+#include "app/session/service_window_producer.h"
+
 #include "foundation/event.h"
 #include "foundation/vector.h"
 #include "gen/service/service.h"
 #include "gen/service/service_launcher.h"
 #include "gen/slots/flag_slots.h"
+#include "gen/table_window/object_table_window.h"
 #include "gen/type/icon_list.h"
 #include "gen/type/type_field_lookup.h"
 #include "kwt/gdi/icon_sheet.h"
 #include "kwt/launcher/launcher.h"
 #include "kwt/model/flag.h"
+#include "kwt/window/iwindow.h"
 
 namespace {
 
-// Asks the service for its window when the entry is chosen (the service
-// windows and their host come with the main window).
+IBase* serviceWindow(void* producer)
+{
+    IWindow* window = static_cast<IWindowProducer*>(producer)->createWindow();
+    return window;
+}
+
+string serviceSubtype(void* producer) { return static_cast<IWindowProducer*>(producer)->getSubtype(); }
+
+const ServiceWindowCalls serviceCalls = {serviceWindow, serviceSubtype};
+
+IObject* wrapProducer(IWindowProducer* producer)
+{
+    return serviceProducerObject(static_cast<void*>(producer), serviceCalls);
+}
+
+// Opens the service's window in the workspace when the entry is chosen (or
+// raises the one open).
 class ServiceOpener : public EventListener {
 public:
     explicit ServiceOpener(IService* service) : service(service) {}
-    void onEvent(IEvent*) override { service->createWindow(); }
+    void onEvent(IEvent*) override
+    {
+        openServiceWindow(static_cast<void*>(static_cast<IWindowProducer*>(service)), serviceCalls);
+    }
 
 private:
     IService* service; // the registry keeps it while the entry exists
@@ -58,6 +80,7 @@ void clearEntries()
 {
     vector<Made> gone;
     gone.swap(made());
+    forgetServiceProducers();
     for (uint32_t i = 0; i < gone.size(); ++i) {
         if (gone[i].group.empty()) {
             getLauncherRoot()->remove(gone[i].entry.get());
@@ -80,6 +103,8 @@ void installServiceHooks()
     launcher.setGroupIcon = setGroupIcon;
     launcher.clear = clearEntries;
     setServiceLauncher(launcher);
+    setServiceProducerWrapper(wrapProducer);
+    installTableWindowMaker();
     setTypeIconSource(sheetIcon);
     setFlagMaker(static_cast<IFlag* (*)(char, const string&, const Color&, int)>(createFlag));
     installTypeFieldLookup();

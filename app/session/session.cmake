@@ -7,4 +7,5 @@ zv_add_sources(app
     session_title.cpp)
 zv_add_sources(app WINDOWS
     main_window.cpp
-    service_hooks.cpp)
+    service_hooks.cpp
+    service_window_producer.cpp)

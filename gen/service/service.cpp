@@ -41,6 +41,8 @@ uint32_t numberOr(const JSNode* node, uint32_t otherwise)
 
 string textOr(const char* text) { return string(text ? text : ""); }
 
+ServiceProducerWrapper producerWrapper = nullptr;
+
 class ServiceProvider : public IObjectProvider {
 public:
     void lookup(const string& key, unsigned int, IObjectConsumer* consumer) override
@@ -49,7 +51,10 @@ public:
         for (uint32_t i = 0; !found && i < registry().size(); ++i)
             found = registry()[i]->findProducer(key);
         // The window manager takes a producer in place of an object.
-        consumer->objectFound(reinterpret_cast<IObject*>(found));
+        if (found && producerWrapper)
+            consumer->objectFound(producerWrapper(found));
+        else
+            consumer->objectFound(reinterpret_cast<IObject*>(found));
     }
 };
 
@@ -401,6 +406,13 @@ void disableService(const char* group, const char* name)
 {
     if (ServiceEntry* e = getService(group, name))
         e->disable();
+}
+
+ServiceProducerWrapper setServiceProducerWrapper(ServiceProducerWrapper wrapper)
+{
+    ServiceProducerWrapper previous = producerWrapper;
+    producerWrapper = wrapper;
+    return previous;
 }
 
 void registerServiceProvider()

@@ -14,6 +14,7 @@
 #include "foundation/vector.h"
 
 class CType;
+class IObject;
 class Predicate;
 class Skin;
 class ServiceTypeProducer;
@@ -119,3 +120,8 @@ ServiceEntry* getService(const char* group, const char* name);
 void disableService(const char* group, const char* name);
 // Registers the "srvc" object provider once per process.
 void registerServiceProvider();
+// What the "srvc" provider hands the window manager for a producer it
+// found: the application installs the window manager's side; without it
+// the producer itself goes. Answers the call it replaced.
+typedef IObject* (*ServiceProducerWrapper)(IWindowProducer* producer);
+ServiceProducerWrapper setServiceProducerWrapper(ServiceProducerWrapper wrapper);
