@@ -1,6 +1,7 @@
 #pragma once
 // The older host interface as wavor2 sees it.
 #include "plugins/host_older/older_entry.h"
+#include "plugins/host_older/older_enums.h"
 #include "plugins/host_older/older_launcher.h"
 #include "plugins/host_older/older_maps.h"
 #include "plugins/host_older/older_objects.h"

@@ -6,6 +6,7 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/access_rules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/aironet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/band_list.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frequency_enum.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module.cpp
     ${CMAKE_CURRENT_LIST_DIR}/network_change.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plugin_constructor.cpp
@@ -27,6 +28,7 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/wavelan.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wds_interface.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wep_key_convertor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wireless_assertion.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wireless_card_records.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wireless_icons.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wireless_interface.cpp

@@ -8,7 +8,8 @@ zv_test(NAME wavor2_support_test PURE
 zv_test(NAME wavor2_plugin_test PURE
     SOURCES wavor2_plugin_test.cpp ../plugin_host/older/standin_older.cpp ../plugin_host/older/standin_packer.cpp
         ../plugin_host/older/standin_interface.cpp ${ZV_WAVOR2_SOURCES}
-    LAYERS foundation LIBS zv_plugin_older zv_support_peer)
+    LAYERS foundation LIBS zv_plugin_older zv_support_peer
+    WIN32_EXCLUDE Wavor2CardDeathTest.*)
 
 zv_fuzz(NAME wavor2_message_fuzz SOURCES wavor2_message_fuzz.cpp LIBS zv_plugin_older)
 

@@ -13,6 +13,7 @@
 #include "plugins/wavor2/access_rules.h"
 #include "plugins/wavor2/aironet.h"
 #include "plugins/wavor2/band_list.h"
+#include "plugins/wavor2/frequency_enum.h"
 #include "plugins/wavor2/network_change.h"
 #include "plugins/wavor2/plugin_constructor.h"
 #include "plugins/wavor2/registration_entry.h"
@@ -1811,6 +1812,136 @@ TEST(Wavor2Tools, SavedLayoutIsTakenOnlyWhenItFitsTheTable)
     po::vector<unsigned int> order = pluginPairs({4 | down, 1});
     ASSERT_TRUE(po::savedSortOrder(po::packSortOrder(order), 7, back));
     EXPECT_EQ(std::vector<unsigned int>(back.begin(), back.end()), (std::vector<unsigned int>{4 | down, 1}));
+}
+
+// The window's side of a FrequencyEnum: the band row, the hardware record
+// and what the enumeration asks of them.
+class RecordingFrequencySources : public po::IFrequencySources {
+public:
+    std::string log;
+    unsigned int band = 3;
+    po::WirelessHardwareInfo* record = nullptr;
+
+    unsigned int currentBand() override { return band; }
+    const po::WirelessHardwareInfo* hardware() override { return record; }
+    void watch(po::FrequencyEnum*, bool on) override { log += on ? "watch\n" : "unwatch\n"; }
+    void fetchHardware() override { log += "fetch\n"; }
+};
+
+class CountingEnumListener : public po::IEnumListener {
+public:
+    po::IBase* acquire() override
+    {
+        ++refs;
+        return this;
+    }
+    void release() override { --refs; }
+    int getRefcnt() const override { return refs; }
+    void enumChanged(po::IBase* event) override
+    {
+        ++events;
+        EXPECT_NE(event, nullptr);
+        if (leaveWhenTold)
+            leaveWhenTold->removeListener(this);
+    }
+    int refs = 0;
+    int events = 0;
+    po::FrequencyEnum* leaveWhenTold = nullptr;
+};
+
+std::vector<unsigned int> valuesOf(po::IEnum* e)
+{
+    po::vector<unsigned int> values;
+    values.push_back(77);
+    e->getValues(values);
+    return std::vector<unsigned int>(values.begin(), values.end());
+}
+
+TEST(Wavor2Card, FrequencyEnumValuesFollowTheBandAndTheHardware)
+{
+    RecordingFrequencySources sources;
+    po::FrequencyEnum* frequencies = new po::FrequencyEnum(sources);
+    frequencies->acquire();
+    EXPECT_EQ(valuesOf(frequencies), std::vector<unsigned int>()) << "no hardware record yet";
+    po::WirelessHardwareInfo hardware;
+    for (unsigned int v : {2412u, 0u, 2417u, 5u, 2422u})
+        hardware.frequencies[3].push_back(v);
+    hardware.frequencies[0].push_back(2312);
+    hardware.frequencies[0].push_back(1);
+    sources.record = &hardware;
+    const struct {
+        unsigned int band;
+        std::vector<unsigned int> values;
+    } cases[] = {{3, {2412, 2417}}, {100, {2412, 2417}}, {0, {2312}}, {1, {}}, {9, {}}};
+    for (const auto& c : cases) {
+        sources.band = c.band;
+        EXPECT_EQ(valuesOf(frequencies), c.values) << c.band;
+    }
+    po::string name;
+    EXPECT_TRUE(frequencies->getName(5180, name));
+    EXPECT_STREQ(name.c_str(), "5180");
+    EXPECT_TRUE(frequencies->getName(4294967295u, name));
+    EXPECT_STREQ(name.c_str(), "4294967295");
+    EXPECT_EQ(sources.log, "") << "listing watches nothing";
+    frequencies->release();
+}
+
+TEST(Wavor2Card, FrequencyEnumWatchesOnlyWhileListenedTo)
+{
+    quenlib_older_test_reset();
+    RecordingFrequencySources sources;
+    po::FrequencyEnum* frequencies = new po::FrequencyEnum(sources);
+    frequencies->acquire();
+    CountingEnumListener a, b, stranger;
+    frequencies->hardwareOrBandChanged();
+    EXPECT_EQ(dump(), "") << "no event without listeners";
+
+    frequencies->addListener(&a);
+    EXPECT_EQ(sources.log, "watch\n");
+    frequencies->addListener(&b);
+    EXPECT_EQ(sources.log, "watch\n") << "the sources are watched once";
+    EXPECT_EQ(a.refs + b.refs, 2);
+
+    frequencies->hardwareOrBandChanged();
+    EXPECT_EQ(a.events, 1);
+    EXPECT_EQ(b.events, 1);
+    EXPECT_EQ(dump(), "enum-event 4 0xffffffff 0\n") << "one reset event for all";
+    frequencies->interfaceChanged();
+    EXPECT_EQ(sources.log, "watch\nfetch\n") << "the interface changed: the record is fetched again";
+
+    // A listener that never registered changes nothing while others do.
+    frequencies->removeListener(&stranger);
+    EXPECT_EQ(stranger.refs, 0);
+    frequencies->hardwareOrBandChanged();
+    EXPECT_EQ(a.events, 2);
+    EXPECT_EQ(b.events, 2);
+    EXPECT_EQ(sources.log, "watch\nfetch\n");
+
+    frequencies->removeListener(&a);
+    EXPECT_EQ(sources.log, "watch\nfetch\n");
+    EXPECT_EQ(a.refs, 0);
+    // The last listener leaves while it is told: the watching ends.
+    b.leaveWhenTold = frequencies;
+    frequencies->hardwareOrBandChanged();
+    EXPECT_EQ(a.events, 2);
+    EXPECT_EQ(b.events, 3);
+    EXPECT_EQ(b.refs, 0);
+    EXPECT_EQ(sources.log, "watch\nfetch\nunwatch\n");
+
+    // Ending with listeners still there lets them and the sources go.
+    frequencies->addListener(&a);
+    frequencies->release();
+    EXPECT_EQ(a.refs, 0);
+    EXPECT_EQ(sources.log, "watch\nfetch\nunwatch\nwatch\nunwatch\n");
+    quenlib_older_test_reset();
+}
+
+TEST(Wavor2CardDeathTest, FrequencyEnumRemovingFromNoListenersIsAPluginFault)
+{
+    RecordingFrequencySources sources;
+    po::FrequencyEnum frequencies(sources);
+    CountingEnumListener a;
+    EXPECT_DEATH(frequencies.removeListener(&a), "ASSERT in wireless: !lstns.empty\\(\\)");
 }
 
 } // namespace

@@ -595,6 +595,18 @@ byte_vector packArray16(const vector<unsigned int>& values)
     return out;
 }
 
+namespace {
+
+class EnumEvent : public Counted<IBase> {};
+
+} // namespace
+
+IBase* createEnumEvent(unsigned int kind, unsigned int value, bool flag)
+{
+    host().line("enum-event " + std::to_string(kind) + " " + hexText(value) + " " + std::to_string(flag));
+    return new EnumEvent;
+}
+
 byte_vector packArray8(const vector<unsigned int>& values)
 {
     byte_vector out;
