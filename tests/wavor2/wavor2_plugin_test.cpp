@@ -3,6 +3,7 @@
 // started, and the Aironet and Wavelan records through their own packers.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "plugins/wavor2/settings_records.h"
 #include "plugins/wavor2/sniffed_packets.h"
 #include "plugins/wavor2/snooper_records.h"
+#include "plugins/wavor2/snooper_run.h"
 #include "plugins/wavor2/table_layout.h"
 #include "plugins/wavor2/tandrel_dual.h"
 #include "plugins/wavor2/tool_producers.h"
@@ -1942,6 +1944,124 @@ TEST(Wavor2CardDeathTest, FrequencyEnumRemovingFromNoListenersIsAPluginFault)
     po::FrequencyEnum frequencies(sources);
     CountingEnumListener a;
     EXPECT_DEATH(frequencies.removeListener(&a), "ASSERT in wireless: !lstns.empty\\(\\)");
+}
+
+// A snooper run's host that writes down what the run asks of it; its
+// window title is kept so that a retitle to the same text shows as none.
+class RecordingSnooperHost : public po::ISnooperRunHost {
+public:
+    std::string log;
+    std::string name = "wlan1";
+    std::string windowTitle = "Snooper <wlan1>";
+
+    void request(unsigned int command, const unsigned int* path, const po::nv::message& record) override
+    {
+        log += "request " + commandText(command, path, record);
+    }
+    void send(unsigned int command, const unsigned int* path, const po::nv::message& record) override
+    {
+        log += "send " + commandText(command, path, record);
+    }
+    void cancelPending() override { log += "cancel\n"; }
+    bool isError(const po::nv::message& reply) override
+    {
+        return reply.getU32(po::nv::TYPE_U32 | po::nv::SYS_ERRNO, 0) != 0;
+    }
+    void showError(const char* title, const po::nv::message&) override { log += std::string("error ") + title + "\n"; }
+    po::string title() override { return po::string(windowTitle.c_str()); }
+    void setTitle(const po::string& title) override
+    {
+        windowTitle = title.c_str();
+        log += "title " + windowTitle + "\n";
+    }
+    void setMapRequestField(po::SnooperMap map, unsigned int key, unsigned int value) override
+    {
+        char text[64];
+        snprintf(text, sizeof text, "field %d 0x%x=%u\n", map, key, value);
+        log += text;
+    }
+    void refreshMap(po::SnooperMap map) override { log += "refresh " + std::to_string(map) + "\n"; }
+    void setMapPolling(po::SnooperMap map, unsigned int periodMs, unsigned int option) override
+    {
+        char text[64];
+        snprintf(text, sizeof text, "poll %d %u 0x%x\n", map, periodMs, option);
+        log += text;
+    }
+    po::string interfaceName() override { return po::string(name.c_str()); }
+    unsigned int interfaceId() override { return 7; }
+
+private:
+    static std::string commandText(unsigned int command, const unsigned int* path, const po::nv::message& record)
+    {
+        std::string text = std::to_string(command) + " ";
+        for (const unsigned int* at = path; *at != OLDER_PATH_END; ++at)
+            text += (at == path ? "" : ",") + std::to_string(*at);
+        text += " 10000=" + std::to_string(record.getU32(po::nv::TYPE_U32 | 10000, 0xFFFFFFFF));
+        text += " fields=" + std::to_string(record.fieldCount());
+        return text + "\n";
+    }
+};
+
+TEST(Wavor2Tools, SnooperStartStopAndTheDeviceReplies)
+{
+    const std::string start = "request 1 88,10 10000=7 fields=1\n";
+    const std::string running = "field 0 0x8002710=7\nrefresh 0\npoll 0 1000 0x0\n"
+                                "field 1 0x8002710=7\nrefresh 1\npoll 1 1000 0x10005\n"
+                                "field 2 0x8002710=7\nrefresh 2\npoll 2 1000 0x10005\n"
+                                "title Snooper <wlan1> (running)\n";
+    const std::string stopSent = "send 2 88,10 10000=7 fields=1\ncancel\npoll 0 0 0x0\npoll 1 0 0x0\npoll 2 0 0x0\n";
+    struct Case {
+        const char* what;
+        const char* events;
+        std::string log;
+        bool wanted, running;
+    } cases[] = {
+        {"a start that the device takes", "start ok", start + running, true, true},
+        {"stop while running", "start ok stop", start + running + stopSent + "title Snooper <wlan1>\n", false, false},
+        {"stop while pending withdraws the start; no retitle is needed", "start stop", start + stopSent, false, false},
+        {"a reply nobody wants is let be", "start stop ok", start + stopSent, false, false},
+        {"a refused start", "start error", start + "error Snooper Error\n", true, false},
+        {"start again while pending stops first", "start start ok", start + stopSent + start + running, true, true},
+        {"stop while idle does nothing", "stop", "", false, false},
+        {"a reply without a start is let be", "ok", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingSnooperHost host;
+        po::SnooperRun run(host);
+        std::string events = c.events;
+        for (size_t at = 0; at < events.size();) {
+            size_t end = events.find(' ', at);
+            if (end == std::string::npos)
+                end = events.size();
+            std::string event = events.substr(at, end - at);
+            at = end + 1;
+            po::nv::message reply;
+            if (event == "start")
+                run.start();
+            else if (event == "stop")
+                run.stop();
+            else if (event == "ok")
+                run.onReply(reply);
+            else if (event == "error") {
+                reply.setU32(po::nv::TYPE_U32 | po::nv::SYS_ERRNO, 5);
+                run.onReply(reply);
+            } else
+                FAIL() << event;
+        }
+        EXPECT_EQ(host.log, c.log);
+        EXPECT_EQ(run.isWanted(), c.wanted);
+        EXPECT_EQ(run.isRunning(), c.running);
+    }
+
+    // A renamed interface retitles the window; the same name does not.
+    RecordingSnooperHost host;
+    po::SnooperRun run(host);
+    run.interfaceChanged();
+    EXPECT_EQ(host.log, "");
+    host.name = "wlan2";
+    run.interfaceChanged();
+    EXPECT_EQ(host.log, "title Snooper <wlan2>\n");
 }
 
 } // namespace
