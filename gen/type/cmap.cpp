@@ -516,6 +516,26 @@ IWindow* CMap::open(bool)
 
 void CMap::attachToWindow(IWindow* window) { fillPane(tableWindowFill(window)); }
 
+IWindow* CMap::createWindow(IObject* object, bool flag)
+{
+    if (!predicateHolds())
+        return nullptr;
+    if (refetchonopen != 0 && objectMap && object)
+        objectMap->refreshObject(object, refetchonopen);
+    return CType::createWindow(object, flag);
+}
+
+CMap& CMap::path(uint32_t a, uint32_t b) { return path(a, b, PATH_END, PATH_END); }
+
+CMap& CMap::path(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
+{
+    const uint32_t ids[5] = {a, b, c, d, PATH_END};
+    setPath(ids);
+    return *this;
+}
+
+CMap* cmap(const char* title) { return new CMap(title); }
+
 void CMap::fillPane(IMapPane* pane)
 {
     if (!pane || !predicateHolds() || nonpublic)

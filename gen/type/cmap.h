@@ -120,6 +120,12 @@ public:
     // map; null when the predicate is false, the map is nonpublic or no
     // window layer makes table windows.
     IWindow* open(bool flag) override;
+    // With "refetchonopen", the object is fetched again with those flags
+    // before its form opens, so the form starts from the device's values.
+    IWindow* createWindow(IObject* object, bool flag) override;
+    // The code builders' path: two or four ids.
+    CMap& path(uint32_t a, uint32_t b);
+    CMap& path(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
     // Fills the current pane of a table window.
     void attachToWindow(IWindow* window) override;
     bool canClone() override { return isAddable() && clonable; }
@@ -177,6 +183,9 @@ private:
     vector<CMap*> subtypes;
     bool mapRefused;
 };
+
+// A map made in code with that title (copied; null leaves none).
+CMap* cmap(const char* title);
 
 // The registered generic map of the name, or null.
 CMap* findGenericMap(const char* name);

@@ -664,3 +664,21 @@ bool CType::objectReadOnly(GenericObject* object)
 {
     return (parent && parent->objectReadOnly(object)) || readOnly || (roCondition && roCondition->holds(object));
 }
+
+namespace {
+ObjectFormMaker formMaker = nullptr;
+}
+
+ObjectFormMaker setObjectFormMaker(ObjectFormMaker maker)
+{
+    ObjectFormMaker previous = formMaker;
+    formMaker = maker;
+    return previous;
+}
+
+IWindow* CType::createWindow(IObject* object, bool flag)
+{
+    if (predicate && !predicate->test(nullptr))
+        return nullptr;
+    return formMaker ? formMaker(this, object, flag) : nullptr;
+}

@@ -81,6 +81,9 @@ public:
     virtual bool isListed() { return false; }
     virtual string newName(const string&) { return string(); }
     virtual IWindow* open(bool) { return nullptr; }
+    // The object's form window, made by the object windows' maker (null
+    // without one, or when the type's predicate is false).
+    virtual IWindow* createWindow(IObject* object, bool flag);
     virtual bool canClone() { return true; }
     virtual bool canRemove() { return true; }
     virtual IObject* currentObject() { return nullptr; }
@@ -215,3 +218,8 @@ private:
     bool realized;
     bool refused;
 };
+
+// The object windows make an object's form window for its type; without a
+// maker no form opens. Answers the maker it replaced.
+typedef IWindow* (*ObjectFormMaker)(CType* type, IObject* object, bool flag);
+ObjectFormMaker setObjectFormMaker(ObjectFormMaker maker);

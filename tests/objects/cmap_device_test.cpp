@@ -163,3 +163,74 @@ TEST_F(GeneratedServices, InterfacesOpenTheirRowsAndFollowTheTicker)
 }
 
 } // namespace
+
+namespace {
+
+struct FormsAsked {
+    std::vector<std::pair<CType*, IObject*>> asked;
+};
+FormsAsked forms;
+
+IWindow* recordForm(CType* type, IObject* object, bool)
+{
+    forms.asked.push_back({type, object});
+    return nullptr;
+}
+
+TEST_F(GeneratedServices, AFormOpensAfterTheObjectIsFetchedAgainWhenTheTypeAsks)
+{
+    CMap* interfaces = mapAt({20, 0});
+    ASSERT_NE(nullptr, interfaces);
+    ObjectMap* objects = interfaces->liveMap();
+    objects->reload();
+    while (device->pump() > 0) {
+    }
+    IObject* ether3 = objects->findObject(3);
+    ASSERT_NE(nullptr, ether3);
+    forms = FormsAsked();
+    ObjectFormMaker previous = setObjectFormMaker(recordForm);
+    struct Case {
+        uint32_t refetch;
+        bool withId;
+        size_t fetches; // GETOBJ requests the form's opening sends
+    } cases[] = {{0, true, 0}, {5, true, 1}, {5, false, 0}};
+    for (const Case& c : cases) {
+        interfaces->refetchonopen = c.refetch;
+        const size_t before = device->sentOf(CMD_GETOBJ).size();
+        Reference<IObject> fresh(interfaces->newObject());
+        IObject* object = c.withId ? ether3 : fresh.get();
+        interfaces->createWindow(object, false);
+        std::vector<nv::message> sent = device->sentOf(CMD_GETOBJ);
+        ASSERT_EQ(before + c.fetches, sent.size()) << "refetch " << c.refetch << " id " << c.withId;
+        if (c.fetches) {
+            EXPECT_EQ(3u, sent.back().getU32(nv::FIELD_U32 | STD_ID, 0));
+        }
+        ASSERT_FALSE(forms.asked.empty());
+        EXPECT_EQ(interfaces, forms.asked.back().first);
+        EXPECT_EQ(object, forms.asked.back().second);
+        while (device->pump() > 0) {
+        }
+    }
+    setObjectFormMaker(previous);
+}
+
+TEST(CMapBuilder, CodeMadeMapsTakeTheirTitleAndPath)
+{
+    struct Case {
+        std::vector<uint32_t> ids;
+        std::vector<uint32_t> path;
+    } cases[] = {{{20, 1}, {20, 1, 0xFFFFFFFFu}}, {{7, 8, 9, 10}, {7, 8, 9, 10, 0xFFFFFFFFu}}};
+    for (const Case& c : cases) {
+        std::unique_ptr<CMap> map(cmap("Route"));
+        EXPECT_STREQ("Route", map->getTitle());
+        if (c.ids.size() == 2)
+            map->path(c.ids[0], c.ids[1]);
+        else
+            map->path(c.ids[0], c.ids[1], c.ids[2], c.ids[3]);
+        const uint32_t* p = map->getPath();
+        ASSERT_NE(nullptr, p);
+        EXPECT_EQ(c.path, std::vector<uint32_t>(p, p + c.path.size()));
+    }
+}
+
+} // namespace
