@@ -9,11 +9,18 @@
 // list them in.
 #include "plugins/common/counted_base.h"
 #include "plugins/common/string.h"
+#include "plugins/common/vector.h"
 #include "plugins/host/quenlib_api.h"
 
 PLUGIN_BEGIN
 
-class EventListener;
+// Told about an event (a change, an enumeration's reset); the event's kind
+// is known from where the listener was given.
+class EventListener : public virtual IBase {
+public:
+    ~EventListener() override {}
+    virtual void onEvent(IBase* event) = 0;
+};
 
 // A device object as the host keeps it: an id and the owner (its map).
 class IObject : public virtual IBase {
@@ -55,13 +62,54 @@ public:
     PLUGIN_INLINE_W4 virtual void* getValue() { return nullptr; }
 };
 
+// The values an editor offers and their names. An enumeration whose values
+// change answers listenerInterface() with itself and tells its listeners
+// with an enumeration event (kind ENUM_EVENT_RESET: list the values again).
 class IEnum : public virtual IBase {
 public:
     ~IEnum() override {}
-    virtual unsigned int count() = 0;
-    virtual unsigned int valueAt(unsigned int index) = 0;
-    virtual string nameAt(unsigned int index) = 0;
+    // Replaces out with the values in the order offered.
+    virtual void values(vector<unsigned int>& out) = 0;
+    // The value's name into out; false when the value has none.
+    virtual bool name(unsigned int value, string& out) = 0;
+    virtual string description(unsigned int) { return string(); }
+    // Null for an enumeration that never changes.
+    virtual IEnum* listenerInterface() { return nullptr; }
+    virtual void addListener(EventListener*) {}
+    virtual void removeListener(EventListener*) {}
 };
+
+const unsigned int ENUM_EVENT_RESET = 4;
+const unsigned int ENUM_EVENT_EVERY_VALUE = 0xFFFFFFFFu;
+
+class EnumEvent : public IBase {
+public:
+    unsigned int kind = 0;
+    unsigned int value = 0;
+    bool flag = false;
+};
+
+// A new event (no reference taken yet).
+QUENLIB_API EnumEvent* createEnumEvent(unsigned int kind, unsigned int value, bool flag);
+
+// The owner of objects (a map, the holder of a status object) answers
+// cast(OBJECT_OWNER) with this interface: a subscribed listener hears every
+// change of the object; refresh asks the device for the object again.
+const unsigned int OBJECT_OWNER = 111;
+class IObjectOwner : public virtual IBase {
+public:
+    ~IObjectOwner() override {}
+    virtual void subscribe(IObject* object, EventListener* listener) = 0;
+    virtual void unsubscribe(IObject* object, EventListener* listener) = 0;
+    virtual void refresh(IObject* object, unsigned int flags) = 0;
+};
+
+// The owner's interface of an object, or null.
+inline IObjectOwner* ownerOf(IObject* object)
+{
+    IBase* owner = object ? object->getOwner() : nullptr;
+    return owner ? static_cast<IObjectOwner*>(owner->cast(OBJECT_OWNER)) : nullptr;
+}
 
 class AMulti {
 public:

@@ -292,6 +292,8 @@ public:
         startsItself = true;
         return *this;
     }
+    // The status object of the object (its owner holds it), or null.
+    QUENLIB_API IObject* statusOf(IObject* object);
     unsigned int refreshPeriod = 0;
     unsigned int command = 0;
     unsigned int commandArgument = 0;

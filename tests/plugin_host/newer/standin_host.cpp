@@ -80,6 +80,7 @@ struct TypeRecord {
     void (*newObject)(IObject*) = nullptr;
     std::vector<std::string> lines; // properties in call order
     std::vector<Entry> entries;
+    std::string genericName, inherits; // generic(name, slot) and inherit(name, value)
 };
 
 class HostService : public IBase {
@@ -163,12 +164,16 @@ struct Host {
     std::vector<CType*> serviceTypes; // types added to a service
     // Slots inside the new kinds' slots, labelled as the dump shows them.
     std::map<Slot*, std::vector<std::pair<std::string, Slot*>>> children;
-    std::map<Slot*, std::string> letters;     // the letters sflag(caption, letter) keeps
-    std::map<SDeck*, unsigned int> deckPane;  // the pane add(Slot&) fills
-    std::map<Slot*, std::string> dateSlots;   // every SDateAndTime, the plug-ins' kinds too
-    unsigned int recordSize = 0;              // bytes of an object's record
-    std::vector<unsigned int> vectorMembers;  // offsets of byte vectors in records
-    std::vector<class StandinMap*> typedMaps; // containers of a type, for slot lookups
+    std::map<Slot*, std::string> letters;      // the letters sflag(caption, letter) keeps
+    std::map<SDeck*, unsigned int> deckPane;   // the pane add(Slot&) fills
+    std::map<Slot*, std::string> dateSlots;    // every SDateAndTime, the plug-ins' kinds too
+    unsigned int recordSize = 0;               // bytes of an object's record
+    std::vector<unsigned int> vectorMembers;   // offsets of byte vectors in records
+    std::vector<unsigned int> arrayMembers;    // offsets of vectors of plain elements (u32 arrays)
+    std::vector<unsigned int> textArrays;      // offsets of vectors of texts
+    std::vector<class StandinMap*> typedMaps;  // containers of a type, for slot lookups
+    std::vector<class StandinMap*> statusMaps; // the holders of status objects, one per status slot
+    std::map<std::pair<SStatus*, IObject*>, IObject*> statusObjects;
 };
 
 Host& host()
@@ -278,8 +283,9 @@ Slot* hold(Slot& slot)
     return &slot;
 }
 
-// A record holds four bytes per bound slot, eight for a word pair and a
-// byte vector for a MAC address, each at an offset aligned to eight.
+// A record holds four bytes per bound slot, eight for a word pair, a byte
+// vector for a MAC address and a vector for an array field, each at an
+// offset aligned to eight.
 void bind(Slot* slot, const char* kind, unsigned int key, unsigned int size = 4)
 {
     Host& h = host();
@@ -287,6 +293,11 @@ void bind(Slot* slot, const char* kind, unsigned int key, unsigned int size = 4)
     slot->fieldKey = key;
     h.recordSize = (h.recordSize + 7) & ~7u;
     slot->memberOffset = h.recordSize;
+    unsigned int type = key & nv::KEY_TYPE_MASK;
+    if ((key & nv::KEY_ARRAY) && type != nv::TYPE_RAW_ARRAY && type != nv::TYPE_MESSAGE_ARRAY) {
+        size = sizeof(vector<unsigned int>);
+        (type == nv::TYPE_STRING_ARRAY ? h.textArrays : h.arrayMembers).push_back(slot->memberOffset);
+    }
     h.recordSize += size;
     ++h.boundSlots;
 }
@@ -638,23 +649,36 @@ WindowRecord* recordOfWindow(IWindow* window)
 // id and the container as owner.
 class StandinObject : public IObject {
 public:
-    StandinObject(IObjectMap* map, unsigned int objectId, const nv::message& from)
-        : bytes(host().recordSize + 16, 0), vectors(host().vectorMembers), record(from)
+    StandinObject(IBase* map, unsigned int objectId, const nv::message& from)
+        : bytes(host().recordSize + 16, 0), vectors(host().vectorMembers), arrays(host().arrayMembers),
+          texts(host().textArrays), record(from)
     {
         id = objectId;
         owner = map;
         for (unsigned int offset : vectors)
             new (&bytes[offset]) byte_vector();
+        for (unsigned int offset : arrays)
+            new (&bytes[offset]) vector<unsigned int>();
+        for (unsigned int offset : texts)
+            new (&bytes[offset]) vector<string>();
     }
     ~StandinObject() override
     {
         for (unsigned int offset : vectors)
             reinterpret_cast<byte_vector*>(&bytes[offset])->~byte_vector();
+        for (unsigned int offset : arrays)
+            reinterpret_cast<vector<unsigned int>*>(&bytes[offset])->~vector();
+        for (unsigned int offset : texts)
+            reinterpret_cast<vector<string>*>(&bytes[offset])->~vector();
     }
     const unsigned char* fields() override { return bytes.data(); }
     unsigned char* editableFields() override { return bytes.data(); }
+    bool holds(const std::vector<unsigned int>& members, unsigned int offset) const
+    {
+        return std::find(members.begin(), members.end(), offset) != members.end();
+    }
     std::vector<unsigned char> bytes;
-    std::vector<unsigned int> vectors;
+    std::vector<unsigned int> vectors, arrays, texts;
     nv::message record;
 };
 
@@ -678,12 +702,24 @@ std::string recordText(StandinObject* object, CType* type, bool setOnly, const c
         const unsigned char* at = object->bytes.data() + s->memberOffset;
         std::string value;
         bool set = false;
-        if (std::find(object->vectors.begin(), object->vectors.end(), s->memberOffset) != object->vectors.end()) {
+        if (object->holds(object->vectors, s->memberOffset)) {
             const byte_vector& bytes = *reinterpret_cast<const byte_vector*>(at);
             value = "[" + std::to_string(bytes.size()) + "]";
             for (unsigned int i = 0; i < bytes.size(); ++i)
                 value += (i ? ":" : " ") + hexOf(std::string(1, static_cast<char>(bytes[i])));
             set = bytes.size() != 0;
+        } else if (object->holds(object->arrays, s->memberOffset)) {
+            const vector<unsigned int>& numbers = *reinterpret_cast<const vector<unsigned int>*>(at);
+            value = "[" + std::to_string(numbers.size()) + "]";
+            for (unsigned int i = 0; i < numbers.size(); ++i)
+                value += (i ? "," : " ") + std::to_string(numbers[i]);
+            set = numbers.size() != 0;
+        } else if (object->holds(object->texts, s->memberOffset)) {
+            const vector<string>& names = *reinterpret_cast<const vector<string>*>(at);
+            value = "[" + std::to_string(names.size()) + "]";
+            for (unsigned int i = 0; i < names.size(); ++i)
+                value += (i ? "," : " ") + std::string(names[i].c_str());
+            set = names.size() != 0;
         } else {
             unsigned int word;
             memcpy(&word, at, 4);
@@ -701,9 +737,61 @@ std::string recordText(StandinObject* object, CType* type, bool setOnly, const c
     return text;
 }
 
-class StandinMap : public IObjectMap {
+// The owner's calls go to the handler's log: "subscribe <object>",
+// "unsubscribe <object>", "refresh <object> flags n", where an object is
+// "id N" or, for a status object, "status of id N".
+class StandinMap : public IObjectMap, public IObjectOwner {
 public:
     explicit StandinMap(int number, CType* type = nullptr) : number(number), type(type) {}
+    ~StandinMap() override
+    {
+        for (auto& s : subscribers)
+            for (EventListener* l : s.second)
+                l->release();
+    }
+    void* cast(unsigned int what) override { return what == OBJECT_OWNER ? static_cast<IObjectOwner*>(this) : nullptr; }
+    void subscribe(IObject* object, EventListener* listener) override
+    {
+        host().handlerLog += "subscribe " + named(object) + "\n";
+        if (!listener)
+            return;
+        listener->addRef();
+        subscribers[object].push_back(listener);
+    }
+    void unsubscribe(IObject* object, EventListener* listener) override
+    {
+        host().handlerLog += "unsubscribe " + named(object) + "\n";
+        std::vector<EventListener*>& list = subscribers[object];
+        auto found = std::find(list.begin(), list.end(), listener);
+        if (found == list.end())
+            return;
+        list.erase(found);
+        listener->release();
+    }
+    void refresh(IObject* object, unsigned int flags) override
+    {
+        host().handlerLog += "refresh " + named(object) + " flags " + std::to_string(flags) + "\n";
+    }
+    // Tells every listener subscribed to the object (an empty event).
+    int notify(IObject* object)
+    {
+        std::vector<EventListener*> list = subscribers[object];
+        for (EventListener* l : list)
+            l->addRef();
+        IBase* event = new EnumEvent;
+        event->addRef();
+        for (EventListener* l : list)
+            l->onEvent(event);
+        event->release();
+        for (EventListener* l : list)
+            l->release();
+        return static_cast<int>(list.size());
+    }
+    std::string named(IObject* object) const
+    {
+        std::string id = object ? std::to_string(object->getID()) : std::string("none");
+        return status ? "status of id " + id : "id " + id;
+    }
     void addListener(EventListener*) override { note("listener added"); }
     void removeListener(EventListener*) override { note("listener removed"); }
     void start() override { note("start"); }
@@ -714,7 +802,13 @@ public:
         note("request field " + hexKey(key) + " = " + std::to_string(value));
     }
     void clear() override { note("clear"); }
-    IObject* findObject(unsigned int) override { return nullptr; }
+    IObject* findObject(unsigned int objectId) override
+    {
+        for (IObject* o : placed)
+            if (o->getID() == objectId)
+                return o;
+        return nullptr;
+    }
     vector<unsigned int> ids() override { return vector<unsigned int>(); }
     IObject* createObject(const nv::message& from, unsigned int objectId) override
     {
@@ -732,6 +826,9 @@ public:
     }
     int number;
     CType* type;
+    SStatus* status = nullptr;    // the status slot whose objects this holds
+    std::vector<IObject*> placed; // what findObject finds (the host holds them)
+    std::map<IObject*, std::vector<EventListener*>> subscribers;
 
 private:
     void note(const std::string& line)
@@ -972,11 +1069,13 @@ CMap& CMap::generic(const char* name, CType& base)
 CMap& CMap::inherit(const char* name, unsigned int typeValue)
 {
     recordOf(this).lines.push_back("inherit " + quoted(name) + " type " + std::to_string(typeValue));
+    recordOf(this).inherits = name ? name : "";
     return *this;
 }
 CMap& CMap::generic(const char* name, const char* slot)
 {
     recordOf(this).lines.push_back("generic " + quoted(name) + " on " + quoted(slot));
+    recordOf(this).genericName = name ? name : "";
     return *this;
 }
 // The map's own window (a table window of its objects).
@@ -1141,8 +1240,74 @@ Slot* findInType(CType* type, const char* caption)
     return nullptr;
 }
 
-// Looks in the type of the object's map when the host made that map, and
-// among every slot otherwise.
+// A slot of the type, or of the generic types it inherits from by value
+// (an object's form shows them too).
+static Slot* findInTypeOrBase(CType* type, const char* caption)
+{
+    for (int depth = 0; type && depth < 8; ++depth) {
+        if (Slot* found = findInType(type, caption))
+            return found;
+        std::string base = recordOf(type).inherits;
+        type = nullptr;
+        for (CType* t : host().typeOrder)
+            if (!base.empty() && recordOf(t).genericName == base)
+                type = t;
+    }
+    return nullptr;
+}
+
+// The part of that caption of the status slot whose object this is.
+static Slot* statusPart(IObject* object, const char* caption)
+{
+    for (StandinMap* map : host().statusMaps) {
+        if (!object || !caption || static_cast<IBase*>(map) != object->getOwner())
+            continue;
+        for (auto& child : host().children[map->status])
+            if (child.second->caption && strcmp(child.second->caption, caption) == 0)
+                return child.second;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+EnumEvent* createEnumEvent(unsigned int kind, unsigned int value, bool flag)
+{
+    EnumEvent* event = new EnumEvent;
+    event->kind = kind;
+    event->value = value;
+    event->flag = flag;
+    return event;
+}
+
+// One status object per status slot and object, made on first request and
+// held by the host; the status slot's own holder is its owner.
+IObject* SStatus::statusOf(IObject* object)
+{
+    Host& h = host();
+    if (!object)
+        return nullptr;
+    auto found = h.statusObjects.find(std::make_pair(this, object));
+    if (found != h.statusObjects.end())
+        return found->second;
+    StandinMap* holder = nullptr;
+    for (StandinMap* m : h.statusMaps)
+        if (m->status == this)
+            holder = m;
+    if (!holder) {
+        holder = new StandinMap(0);
+        holder->status = this;
+        holder->addRef();
+        h.statusMaps.push_back(holder);
+    }
+    StandinObject* made = new StandinObject(holder, object->getID(), nv::message());
+    made->addRef();
+    h.held.push_back(made);
+    h.statusObjects[std::make_pair(this, object)] = made;
+    return made;
+}
+
+// Looks in the type of the object's map when the host made that map, in the
+// status slot's parts for a status object, and among every slot otherwise.
 Slot* ASlotRef::lookupSlot(IObject* object)
 {
     ++host().slotLookups;
@@ -1150,7 +1315,9 @@ Slot* ASlotRef::lookupSlot(IObject* object)
         return nullptr;
     for (StandinMap* map : host().typedMaps)
         if (object && static_cast<IBase*>(map) == object->getOwner())
-            return findInType(map->type, name);
+            return findInTypeOrBase(map->type, name);
+    if (Slot* part = statusPart(object, name))
+        return part;
     for (Slot* s : host().slotOrder)
         if (s->caption && name && strcmp(s->caption, name) == 0)
             return s;
@@ -1878,9 +2045,13 @@ ObjectMapRef::ObjectMapRef(unsigned int first, unsigned int second) : map(nullpt
     path[2] = HOST_PATH_END;
 }
 
+// A map the host has since let go of (a test's fresh host) resolves anew.
 IObjectMap* ObjectMapRef::getObjectMap()
 {
-    if (!map)
+    bool live = false;
+    for (auto& m : host().pathMaps)
+        live = live || m.second == map;
+    if (!map || !live)
         map = PLUGIN_NS::getObjectMap(path);
     return map;
 }
@@ -2014,17 +2185,85 @@ PLUGIN_NS::Slot* slotOfRow(void* row, const char* caption)
     IObject* object = static_cast<IObject*>(row);
     for (StandinMap* map : host().typedMaps)
         if (object && caption && static_cast<IBase*>(map) == object->getOwner())
-            return findInType(map->type, caption);
-    return nullptr;
+            return findInTypeOrBase(map->type, caption);
+    return statusPart(object, caption);
+}
+
+// The place of the object's value bound to that slot, when of that type.
+unsigned char* arrayOfRow(void* row, const char* caption, unsigned int type)
+{
+    USING_PLUGIN_NS
+    Slot* s = slotOfRow(row, caption);
+    if (!s || (s->fieldKey & nv::KEY_TYPE_MASK) != type)
+        return nullptr;
+    return static_cast<IObject*>(row)->editableFields() + s->memberOffset;
 }
 
 } // namespace
+
+int quenlib_test_set_u32s(void* row, const char* slot, const unsigned int* values, unsigned int count)
+{
+    USING_PLUGIN_NS
+    vector<unsigned int>* numbers = reinterpret_cast<vector<unsigned int>*>(arrayOfRow(row, slot, nv::TYPE_U32_ARRAY));
+    if (!numbers)
+        return 0;
+    numbers->clear();
+    for (unsigned int i = 0; i < count; ++i)
+        numbers->push_back(values[i]);
+    return 1;
+}
+
+int quenlib_test_set_texts(void* row, const char* slot, const char* const* texts, unsigned int count)
+{
+    USING_PLUGIN_NS
+    vector<string>* names = reinterpret_cast<vector<string>*>(arrayOfRow(row, slot, nv::TYPE_STRING_ARRAY));
+    if (!names)
+        return 0;
+    names->clear();
+    for (unsigned int i = 0; i < count; ++i)
+        names->push_back(string(texts[i]));
+    return 1;
+}
+
+void* quenlib_test_status(void* row, const char* caption)
+{
+    USING_PLUGIN_NS
+    Slot* s = slotOfRow(row, caption);
+    if (!s || host().slotKinds[s] != "SStatus")
+        return nullptr;
+    return static_cast<SStatus*>(s)->statusOf(static_cast<IObject*>(row));
+}
+
+int quenlib_test_place(void* row, unsigned int first, unsigned int second)
+{
+    USING_PLUGIN_NS
+    const unsigned int path[] = {first, second, HOST_PATH_END};
+    StandinMap* map = static_cast<StandinMap*>(getObjectMap(path));
+    if (!row || !map)
+        return 0;
+    map->placed.push_back(static_cast<IObject*>(row));
+    return 1;
+}
+
+int quenlib_test_notify(void* object)
+{
+    USING_PLUGIN_NS
+    IObject* o = static_cast<IObject*>(object);
+    StandinMap* owner = nullptr;
+    for (StandinMap* m : host().typedMaps)
+        if (o && static_cast<IBase*>(m) == o->getOwner())
+            owner = m;
+    for (StandinMap* m : host().statusMaps)
+        if (o && static_cast<IBase*>(m) == o->getOwner())
+            owner = m;
+    return owner ? owner->notify(o) : 0;
+}
 
 int quenlib_test_set_u32(void* row, const char* slot, unsigned int value)
 {
     USING_PLUGIN_NS
     Slot* s = slotOfRow(row, slot);
-    if (!s || !s->fieldKey || (s->fieldKey & nv::KEY_TYPE_MASK) == nv::TYPE_RAW)
+    if (!s || !s->fieldKey || (s->fieldKey & nv::KEY_TYPE_MASK) == nv::TYPE_RAW || (s->fieldKey & nv::KEY_ARRAY))
         return 0;
     memcpy(static_cast<IObject*>(row)->editableFields() + s->memberOffset, &value, 4);
     return 1;
@@ -2128,6 +2367,10 @@ int quenlib_test_release_all(void)
         if (!m->number)
             m->release();
     h.typedMaps.clear();
+    for (StandinMap* m : h.statusMaps)
+        m->release();
+    h.statusMaps.clear();
+    h.statusObjects.clear();
     for (IBase* o : h.held)
         o->release(), ++released;
     h.held.clear();

@@ -76,6 +76,22 @@ STANDIN_TEST_API void* quenlib_test_row(const char* typeName, unsigned int id);
 STANDIN_TEST_API int quenlib_test_set_u32(void* object, const char* slot, unsigned int value);
 STANDIN_TEST_API int quenlib_test_set_raw(void* object, const char* slot, const unsigned char* data,
                                           unsigned int length);
+// Sets an array value of the object's bound slot of that caption: u32
+// numbers, or texts. Answers 0 when the slot is not of that kind.
+STANDIN_TEST_API int quenlib_test_set_u32s(void* object, const char* slot, const unsigned int* values,
+                                           unsigned int count);
+STANDIN_TEST_API int quenlib_test_set_texts(void* object, const char* slot, const char* const* texts,
+                                            unsigned int count);
+// The status object of the object's status slot of that caption (made on
+// the first request, held by the host, the same one the plug-in gets);
+// its parts are set with the setters above.
+STANDIN_TEST_API void* quenlib_test_status(void* object, const char* status);
+// Puts the object into the map at the device path (first, second) so that
+// the map's find-by-id operation finds it.
+STANDIN_TEST_API int quenlib_test_place(void* object, unsigned int first, unsigned int second);
+// Tells every listener subscribed at the object's owner that the object
+// changed; answers how many heard it.
+STANDIN_TEST_API int quenlib_test_notify(void* object);
 // Runs the context-menu action of that caption on the object (the tools
 // it reaches log to the handler's log); answers 0 without one.
 STANDIN_TEST_API int quenlib_test_act(void* object, const char* caption);
