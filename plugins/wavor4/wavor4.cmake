@@ -4,11 +4,16 @@
 set(ZV_WAVOR4_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/access_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/alignment_types.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/band_frequency_enum.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/card_band_enum.cpp
     ${CMAKE_CURRENT_LIST_DIR}/card_facts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/card_info.cpp
     ${CMAKE_CURRENT_LIST_DIR}/card_slot_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/card_slots.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chain_enum.cpp
     ${CMAKE_CURRENT_LIST_DIR}/condition_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connect_list.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/enum_listeners.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mode_toggle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/packets_producer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plugin_constructor.cpp
