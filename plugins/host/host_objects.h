@@ -40,13 +40,24 @@ protected:
     IBase* owner = nullptr;
 };
 
+// Between a value and its text. The operations a convertor of the host
+// leaves alone answer as for a value that is always set and never sorts.
 class IConvertor : public virtual IBase {
 public:
     PLUGIN_INLINE_W4 ~IConvertor() override {}
     // The formatting operation: the value's text.
     virtual string toString(void* value) = 0;
     virtual bool fromString(const string& text, void* value) = 0;
+    // Whether the text would parse; the value is not touched.
+    virtual bool validate(const string&) { return true; }
+    // False while the value is its default.
+    virtual bool isSet(void*) { return true; }
     PLUGIN_INLINE_W4 virtual string getTooltip(const string&) { return string(); }
+    virtual void resetToDefault(void*) {}
+    virtual const char* name() { return ""; }
+    virtual int answersZero() { return 0; }
+    // True when the first value sorts before the second.
+    virtual bool compare(void*, void*) { return false; }
     PLUGIN_INLINE_W4 virtual int getCategory(void*) { return -1; }
     PLUGIN_INLINE_W4 virtual string getCategoryName(void* value) { return toString(value); }
 };

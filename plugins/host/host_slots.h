@@ -26,6 +26,23 @@ public:
     CType* type = nullptr;
 };
 
+// Moves one value between an object's record and the device's message in
+// place of the slot kind's own field, for a value whose form in the record
+// differs from the wire's. Table order after the destructors: read, write,
+// holds, then three operations that do nothing.
+class IField : public virtual IBase {
+public:
+    ~IField() override {}
+    // Into the value from the message (a message without the field leaves
+    // the value as it was).
+    virtual void read(const nv::message& from, void* value) = 0;
+    virtual void write(void* value, nv::message& to) = 0;
+    virtual bool holds(const nv::message& from) = 0;
+    virtual void doesNothing() {}
+    virtual int answersZero() { return 0; }
+    virtual int answersZeroToo() { return 0; }
+};
+
 class Slot : public virtual IBase {
 public:
     ~Slot() override {}
@@ -35,6 +52,11 @@ public:
     virtual int alwaysTrue() { return 1; }
     virtual int getFieldWidth() { return 0; }
     virtual IBase* createFilterFor(IEnum*) { return nullptr; }
+    // The convertor that shows and parses the value in place of the
+    // kind's own; the host takes a reference.
+    QUENLIB_API Slot& convertor(IConvertor* shown);
+    // The field object that moves the value; the host takes a reference.
+    QUENLIB_API Slot& field(IField* moved);
 
     const char* caption = nullptr;
     const char* condition = nullptr; // the name of a slot condition

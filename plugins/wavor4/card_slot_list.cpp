@@ -7,6 +7,8 @@
 #include "plugins/wavor4/card_slots.h"
 #include "plugins/wavor4/condition_tests.h"
 #include "plugins/wavor4/mode_toggle.h"
+#include "plugins/wavor4/scan_list_convertor.h"
+#include "plugins/wavor4/tx_power_field.h"
 #include "plugins/wavor4/slot_setters.h"
 #include "plugins/wavor4/tool_producers.h"
 #include "plugins/wavor4/wavor4.h"
@@ -202,6 +204,7 @@ SDeck& txPower()
     TxPowerSlot& powers = txPowerSlot("Tx Powers");
     powers.id(nv::u32_array_id(TX_POWER_FIELD));
     powers.countProperty = TX_POWER_RATES;
+    powers.field(new TxPowerField);
     TxPowerSlot& current = txPowerSlot("Current Tx Powers");
     current.id(nv::u32_array_id(0xC4E));
     current.readOnly = true;
@@ -439,6 +442,7 @@ SlotList& buildCardSlots(bool atheros)
     wireless.firstTab = true;
     SNumberRangeList& scanList = snumberRangeList("Scan List");
     scanList.id(nv::u32_array_id(0x7F8));
+    scanList.convertor(new ScanListConvertor);
     SEnum& country = choice("Country", 0x8AD, valueNames(COUNTRIES));
     country.enumFlags |= THIRD_ENUM_FLAG;
     SUnit& apRate = sunit("Default AP Tx Rate");

@@ -17,13 +17,13 @@ public:
     // that is neither refuses the whole text and leaves the value cleared.
     bool fromString(const string& text, void* value) override;
     // Parses into a scratch vector: the value is never touched.
-    bool validate(const string& text);
+    bool validate(const string& text) override;
     // False only for the one default pair.
-    bool isSet(void* value);
-    void resetToDefault(void* value);
-    const char* name() const { return "scan list"; }
+    bool isSet(void* value) override;
+    void resetToDefault(void* value) override;
+    const char* name() override { return "scan list"; }
     // True when the first value's text sorts before the second's.
-    bool compare(void* first, void* second);
+    bool compare(void* first, void* second) override;
 };
 
 PLUGIN_END

@@ -30,6 +30,7 @@ set(ZV_WAVOR4_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tool_services.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_device.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_run.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tx_power_field.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tx_power_pairs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/virtual_ap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wds_interface.cpp

@@ -174,6 +174,8 @@ struct Host {
     std::vector<class StandinMap*> typedMaps;  // containers of a type, for slot lookups
     std::vector<class StandinMap*> statusMaps; // the holders of status objects, one per status slot
     std::map<std::pair<SStatus*, IObject*>, IObject*> statusObjects;
+    std::map<Slot*, IConvertor*> convertors; // Slot::convertor's, held
+    std::map<Slot*, IField*> fieldObjects;   // Slot::field's, held
 };
 
 Host& host()
@@ -313,6 +315,55 @@ std::string shownAs(IConvertor* convertor, unsigned int first, unsigned int seco
     unsigned int pair[2] = {first, second};
     string text = convertor->toString(pair);
     return hexKey(first) + "/" + std::to_string(second) + "=" + quoted(text.c_str());
+}
+
+// A slot's convertor as the dump probes it: its name and what it shows of
+// a fixed value of the field's kind (an array of three pairs, or two
+// numbers), and of the value it resets to.
+std::string convertorText(IConvertor* convertor, unsigned int fieldKey)
+{
+    std::string out = quoted(convertor->name()) + " shows{";
+    if ((fieldKey & nv::KEY_TYPE_MASK) == nv::TYPE_U32_ARRAY) {
+        vector<unsigned int> value;
+        const unsigned int probe[] = {0, 7000, 2412, 2462, 5180, 5180};
+        for (unsigned int n : probe)
+            value.push_back(n);
+        out += quoted(convertor->toString(&value).c_str()) + (convertor->isSet(&value) ? " set" : " unset");
+        convertor->resetToDefault(&value);
+        out += " reset " + quoted(convertor->toString(&value).c_str()) + (convertor->isSet(&value) ? " set" : " unset");
+    } else {
+        for (unsigned int n : {0xFFFFFFE2u, 17u})
+            out += (n == 17u ? " " : "") + quoted(convertor->toString(&n).c_str());
+    }
+    return out + "}";
+}
+
+std::string numbersText(const vector<unsigned int>& numbers)
+{
+    std::string out;
+    for (unsigned int n : numbers)
+        out += (out.empty() ? "" : ",") + std::to_string(n);
+    return "[" + out + "]";
+}
+
+// A slot's field object as the dump probes it (array fields): what it reads
+// from a message whose array is 2,17,20,5,9 into a value of three numbers,
+// what it writes back, and whether it finds the field in that message and
+// in an empty one.
+std::string fieldObjectText(IField* moved, unsigned int fieldKey)
+{
+    if ((fieldKey & nv::KEY_TYPE_MASK) != nv::TYPE_U32_ARRAY)
+        return "{}";
+    nv::message probe, written, empty;
+    vector<unsigned int> wire;
+    for (unsigned int n : {2u, 17u, 20u, 5u, 9u})
+        wire.push_back(n);
+    probe.setU32Array(fieldKey, wire);
+    vector<unsigned int> value(3, 1);
+    moved->read(probe, &value);
+    moved->write(&value, written);
+    return "{reads " + numbersText(value) + " writes " + numbersText(written.getU32Array(fieldKey)) + " holds " +
+           std::to_string(moved->holds(probe)) + "/" + std::to_string(moved->holds(empty)) + "}";
 }
 
 std::string holds(bool (*test)(const void*))
@@ -497,6 +548,12 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
     if (notes != host().notes.end())
         for (const std::string& note : notes->second)
             out += " " + note;
+    auto convertor = host().convertors.find(s);
+    if (convertor != host().convertors.end() && convertor->second)
+        out += " convertor " + convertorText(convertor->second, s->fieldKey);
+    auto moved = host().fieldObjects.find(s);
+    if (moved != host().fieldObjects.end() && moved->second)
+        out += " through " + fieldObjectText(moved->second, s->fieldKey);
     out += " width-op " + std::to_string(s->getFieldWidth()) + " align " + std::to_string(s->getColumnAlignment());
     out += "\n";
     if (kind == "STuple")
@@ -1441,6 +1498,26 @@ IConvertor* dateAndTimeConvertor() { return new DateTimeConvertor; }
 // Slots.
 
 IView* Slot::createView(void*, IObject*) { return nullptr; }
+
+Slot& Slot::field(IField* moved)
+{
+    if (moved) {
+        moved->addRef();
+        host().held.push_back(moved);
+    }
+    host().fieldObjects[this] = moved;
+    return *this;
+}
+
+Slot& Slot::convertor(IConvertor* shown)
+{
+    if (shown) {
+        shown->addRef();
+        host().held.push_back(shown);
+    }
+    host().convertors[this] = shown;
+    return *this;
+}
 
 SString& sstring(const char* caption) { return newSlot<SString>("SString", caption); }
 

@@ -9,6 +9,7 @@
 
 #include "plugins/wavor4/card_facts.h"
 #include "plugins/wavor4/scan_list_convertor.h"
+#include "plugins/wavor4/tx_power_field.h"
 #include "plugins/wavor4/tx_power_pairs.h"
 #include "tests/plugins/plugin_test_support.h"
 
@@ -250,6 +251,42 @@ TEST(Wavor4TxPower, OnlyPowersThatAreSetAreSent)
         pw::writeTxPowerPairs(toPlugin(c.powers), pairs);
         EXPECT_EQ(toStd(pairs), c.pairs) << c.what;
     }
+}
+
+// The field moves the powers through the device's message under its own
+// key: what it reads and what it sends, and a message without the field.
+TEST(Wavor4TxPower, TheFieldReadsAndWritesTheMessagesPairs)
+{
+    const uint32_t key = pw::nv::TYPE_U32_ARRAY | 0x8B0;
+    pw::TxPowerField field;
+    const struct {
+        const char* what;
+        std::vector<unsigned int> wire;
+        std::vector<unsigned int> powers;
+        std::vector<unsigned int> sent;
+    } cases[] = {
+        {"index 20 is dropped", {2, 17, 20, 5}, powersWith({{2, 17}}), {2, 17}},
+        {"zeros send an empty array", {3, 0}, powersWith({}), {}},
+        {"an odd tail is ignored", {1, 4, 6}, powersWith({{1, 4}}), {1, 4}},
+    };
+    for (const auto& c : cases) {
+        pw::nv::message from;
+        from.setU32Array(key, toPlugin(c.wire));
+        EXPECT_TRUE(field.holds(from)) << c.what;
+        pw::vector<unsigned int> powers = toPlugin({9, 9});
+        field.read(from, &powers);
+        EXPECT_EQ(toStd(powers), c.powers) << c.what;
+        pw::nv::message to;
+        field.write(&powers, to);
+        EXPECT_TRUE(to.hasArray(key)) << c.what;
+        EXPECT_EQ(toStd(to.getU32Array(key)), c.sent) << c.what;
+    }
+    pw::nv::message other;
+    other.setU32Array(pw::nv::TYPE_U32_ARRAY | 0xC4E, toPlugin({2, 17}));
+    pw::vector<unsigned int> kept = toPlugin({5, 6});
+    EXPECT_FALSE(field.holds(other));
+    field.read(other, &kept);
+    EXPECT_EQ(toStd(kept), (std::vector<unsigned int>{5, 6})) << "a message without the field leaves the value";
 }
 
 } // namespace
