@@ -17,6 +17,7 @@
 #include "plugins/wavor2/frequency_enum.h"
 #include "plugins/wavor2/network_change.h"
 #include "plugins/wavor2/plugin_constructor.h"
+#include "plugins/wavor2/rate_rows.h"
 #include "plugins/wavor2/registration_entry.h"
 #include "plugins/wavor2/row_flags.h"
 #include "plugins/wavor2/scan_list_convertor.h"
@@ -2062,6 +2063,42 @@ TEST(Wavor2Tools, SnooperStartStopAndTheDeviceReplies)
     host.name = "wlan2";
     run.interfaceChanged();
     EXPECT_EQ(host.log, "title Snooper <wlan2>\n");
+}
+
+// The per-rate tables: one row per complete group, in order.
+TEST(Wavor2Records, RateTabRowsDropAnIncompleteGroup)
+{
+    const struct {
+        const char* what;
+        po::RateTabKind kind;
+        std::vector<unsigned int> values;
+        const char* rows; // "id:rate=value" joined by " "
+    } cases[] = {
+        {"strength triples, the seventh element left out",
+         po::RATE_STRENGTHS,
+         {0xFFFFFFC4, 3, 9, 0xFFFFFFB0, 15, 9, 0xFFFFFFA0},
+         "0:3=4294967236 1:15=4294967216"},
+        {"strengths, two left over", po::RATE_STRENGTHS, {0xFFFFFFC4, 3, 9, 1, 2}, "0:3=4294967236"},
+        {"strengths, less than one group", po::RATE_STRENGTHS, {1, 2}, ""},
+        {"power pairs, the fifth element left out", po::RATE_POWERS, {0, 17, 8, 20, 11}, "0:0=17 1:8=20"},
+        {"no powers", po::RATE_POWERS, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        po::vector<po::RateRow*> rows;
+        po::buildRateRows(c.kind, pluginPairs(c.values), rows);
+        std::string text;
+        for (po::RateRow* row : rows) {
+            text += (text.empty() ? "" : " ") + std::to_string(row->getID()) + ":" + std::to_string(row->rate) + "=" +
+                    std::to_string(row->value);
+            po::nv::message packed;
+            po::packEveryField(row->getPacker(), row, packed);
+            EXPECT_EQ(packed.fieldCount(), 0u) << "a rate row has no device fields";
+            EXPECT_EQ(row->getRefcnt(), 1);
+            row->release();
+        }
+        EXPECT_EQ(text, c.rows);
+    }
 }
 
 } // namespace
