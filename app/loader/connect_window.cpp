@@ -116,6 +116,7 @@ ConnectWindow::~ConnectWindow()
     bar = file = tools = nullptr;
     buttonListener = timerListener = relayoutListener = focusListener = nullptr;
     listOpenedListener = nullptr;
+    listCommandListener = nullptr;
     logStream << "~ConnectWindow done" << endl;
 }
 
@@ -126,6 +127,7 @@ void ConnectWindow::build()
     relayoutListener = createListener(this, &ConnectWindow::onRelayout);
     focusListener = createListener(this, &ConnectWindow::onFocusChange);
     listOpenedListener = createListener(this, &ConnectWindow::onListOpened);
+    listCommandListener = createListener(this, &ConnectWindow::onListCommandDone);
 
     buildForm();
     buildOptions();
@@ -336,6 +338,8 @@ void ConnectWindow::destroyed()
     // to be saved is saved now.
     for (; listRepliesDue > 0; --listRepliesDue)
         getGlobalHandler()->cancel(listOpenedListener);
+    for (; !listCommandsDue.empty(); listCommandsDue.erase(listCommandsDue.begin()))
+        getGlobalHandler()->cancel(listCommandListener);
     if (AddressBookStore* store = getAddressBookStore())
         store->flush();
     if (built) {

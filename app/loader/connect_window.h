@@ -100,6 +100,10 @@ public:
     void openAddressList(const string& path, const string& password);
     void setSessionsFolder(const string& folder);
     void onAddSet();
+    // Writes the path into the file "path" and opens the list.
+    void setAddressList(const string& path, const string& password);
+    // "Export..." (with passwords) and "Export Without Passwords...".
+    void exportAddresses(bool withPasswords);
 
     // IWindow.
     void realize(IWindow* parent) override;
@@ -169,6 +173,15 @@ private:
     void onRelayout(IEvent* event);
     void onFocusChange(IEvent* event);
     void onListOpened(IEvent* event);
+    void onListFileCommand(unsigned int id);
+    bool askListFile(bool save, const char* title, const char* filter, const char* extension, const char* defaultName,
+                     DWORD flags, string& chosen);
+    // A store command whose reply comes to onListCommandDone; savedAs names
+    // the list that "Save As..." wrote (empty for other commands).
+    void sendListCommand(uint32_t command, nv::message& m, const string& savedAs);
+    void onListCommandDone(IEvent* event);
+    void showListError(const string& text);
+    void enableListItems();
     void updateDefaultButton();
     void updateButtonSet();
     void setFormBusy(bool busy);
@@ -199,7 +212,9 @@ private:
     Reference<CheckBox> keepPassword, autosave, openInNew, autoReconnect;
     Reference<IMenu> bar, file, tools;
     Reference<EventListener> buttonListener, timerListener, relayoutListener, focusListener;
-    Reference<EventListener> listOpenedListener;
+    Reference<EventListener> listOpenedListener, listCommandListener;
+    // One per store command awaiting its reply, in the order sent.
+    vector<string> listCommandsDue;
 
     nv::message launchParams;
     vector<string> localFiles;

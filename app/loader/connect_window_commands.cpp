@@ -14,9 +14,19 @@ namespace {
 // Items whose actions come with later parts of the program: present, with
 // their ids and captions, and never enabled until then.
 const unsigned int NOT_BUILT_ITEMS[] = {
-    ConnectWindow::CMD_NEW,           ConnectWindow::CMD_OPEN,          ConnectWindow::CMD_SAVE_AS,
-    ConnectWindow::CMD_IMPORT,        ConnectWindow::CMD_EXPORT,        ConnectWindow::CMD_EXPORT_NO_PASSWORDS,
-    ConnectWindow::CMD_MOVE_SESSIONS, ConnectWindow::CMD_CHECK_UPDATES,
+    ConnectWindow::CMD_MOVE_SESSIONS,
+    ConnectWindow::CMD_CHECK_UPDATES,
+};
+
+// The list commands: disabled while the form is busy, and all but "New..."
+// and "Open..." while the list is locked.
+const struct {
+    unsigned int id;
+    bool needsUnlocked;
+} LIST_ITEMS[] = {
+    {ConnectWindow::CMD_NEW, false},    {ConnectWindow::CMD_OPEN, false},
+    {ConnectWindow::CMD_SAVE_AS, true}, {ConnectWindow::CMD_IMPORT, true},
+    {ConnectWindow::CMD_EXPORT, true},  {ConnectWindow::CMD_EXPORT_NO_PASSWORDS, true},
 };
 
 struct Item {
@@ -91,6 +101,15 @@ void ConnectWindow::buildMenus()
     updateZoomItems();
 }
 
+void ConnectWindow::enableListItems()
+{
+    for (const auto& item : LIST_ITEMS) {
+        const bool enabled = !busy && !(item.needsUnlocked && listLocked);
+        file->enableItem(item.id, enabled);
+        tools->enableItem(item.id, enabled);
+    }
+}
+
 void ConnectWindow::onCommand(unsigned int id)
 {
     switch (id) {
@@ -106,6 +125,12 @@ void ConnectWindow::onCommand(unsigned int id)
     case CMD_ZOOM_OUT: zoom(-1); break;
     case CMD_CREDITS: showCredits(); break;
     case CMD_CLEAR_CACHE: expireCache(appFolder(), true); break;
+    case CMD_NEW:
+    case CMD_OPEN:
+    case CMD_SAVE_AS:
+    case CMD_IMPORT:
+    case CMD_EXPORT:
+    case CMD_EXPORT_NO_PASSWORDS: onListFileCommand(id); break;
     default: break;
     }
 }

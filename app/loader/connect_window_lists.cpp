@@ -90,8 +90,9 @@ void ConnectWindow::onListOpened(IEvent* event)
     --listRepliesDue;
     const nv::message reply = static_cast<IMessageEvent*>(event)->getMessage();
     // "Save As...", "Import..." and the exports stay disabled while it is
-    // locked; until their dialogs come they are disabled anyway.
+    // locked.
     listLocked = reply.getBool(BOOK_LOCKED, false);
+    enableListItems();
     managedStatus->setFieldColor(2, Color(0, 0, 0));
     managedStatus->setFieldText(2, listLocked || !listPassword.empty() ? string("Encrypted") : string());
 }

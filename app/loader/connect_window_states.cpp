@@ -23,6 +23,7 @@ void ConnectWindow::setFormBusy(bool on)
     vinex->setEnabled(!on && !vinexConnected);
     deck->setVisible(!on);
     buttons->setButtonVisible(BUTTON_ADD_SET, !on);
+    enableListItems();
     const bool showVinex = advanced || vinexConnected;
     if (vinex->isVisible() != showVinex) {
         vinex->setVisible(showVinex);

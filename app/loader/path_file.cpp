@@ -30,3 +30,12 @@ string readPathFile(const string& path)
     fclose(file);
     return firstPathLine(line, static_cast<uint32_t>(got));
 }
+
+bool writePathFile(const string& path, const string& line)
+{
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = fwrite(line.data(), 1, line.length(), file) == line.length() && fputs("\r\n", file) >= 0;
+    return fclose(file) == 0 && written;
+}

@@ -11,3 +11,7 @@ string readPathFile(const string& path);
 // The same rule over bytes already read: at most PATH_FILE_LINE_MAX
 // characters of the first line, trimmed.
 string firstPathLine(const char* bytes, uint32_t length);
+
+// Writes the line as the file's only line; false when the file could not be
+// opened or written whole.
+bool writePathFile(const string& path, const string& line);

@@ -16,6 +16,7 @@
 #include "app/loader/connect_window.h"
 #include "app/start/launch_params.h"
 #include "app/loader/password_protection.h"
+#include "app/loader/path_file.h"
 #include "app/loader/placeholder_table.h"
 #include "app/start/program_start.h"
 #include "app/loader/file_dialogs.h"
@@ -507,6 +508,8 @@ TEST_F(Loader, ConnectingStateAndReportedError)
     HMENU file = w->fileMenu()->getHandle();
     for (unsigned int id : {1000u, 1001u, 1002u})
         EXPECT_TRUE(GetMenuState(file, id, MF_BYCOMMAND) & MF_GRAYED) << id;
+    for (unsigned int id : {1011u, 1012u, 1013u})
+        EXPECT_TRUE(GetMenuState(w->toolsMenu()->getHandle(), id, MF_BYCOMMAND) & MF_GRAYED) << id;
     EXPECT_STREQ(w->params().getString(PARAM_ADDRESS, string()).c_str(), "10.0.0.1");
     EXPECT_TRUE(w->params().getBool(PARAM_SECURE, false));
 
@@ -519,11 +522,14 @@ TEST_F(Loader, ConnectingStateAndReportedError)
     EXPECT_TRUE(buttons->getButton(ConnectWindow::BUTTON_ADD_SET)->isVisible());
     // "Add/Set" is built; items of later parts stay disabled in idle.
     EXPECT_TRUE(buttons->getButton(ConnectWindow::BUTTON_ADD_SET)->isEnabled());
-    for (unsigned int id : {1000u, 1001u, 1002u})
-        EXPECT_TRUE(GetMenuState(file, id, MF_BYCOMMAND) & MF_GRAYED) << id;
     HMENU tools = w->toolsMenu()->getHandle();
-    for (unsigned int id : {1011u, 1012u, 1013u, 1015u, 1018u})
+    for (unsigned int id : {1015u, 1018u})
         EXPECT_TRUE(GetMenuState(tools, id, MF_BYCOMMAND) & MF_GRAYED) << id;
+    // The list file items are built.
+    for (unsigned int id : {1000u, 1001u, 1002u})
+        EXPECT_FALSE(GetMenuState(file, id, MF_BYCOMMAND) & MF_GRAYED) << id;
+    for (unsigned int id : {1011u, 1012u, 1013u})
+        EXPECT_FALSE(GetMenuState(tools, id, MF_BYCOMMAND) & MF_GRAYED) << id;
     // "Clear Cache" is built.
     EXPECT_FALSE(GetMenuState(tools, 1016u, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_EQ(text(w->statusBar()), "");
@@ -792,6 +798,10 @@ TEST_F(LoaderLists, EncryptedListFromTheCommandLineIsLockedWithoutItsPassword)
         for (int k = 0; k < 100 && w->managedStatusBar()->getFieldText(2).empty(); ++k)
             pumpFor(20);
         EXPECT_EQ(c.locked, w->isListLocked()) << (c.password ? c.password : "none");
+        // "Save As...", "Import..." and the exports wait for the password.
+        EXPECT_EQ(c.locked, (GetMenuState(w->fileMenu()->getHandle(), 1002u, MF_BYCOMMAND) & MF_GRAYED) != 0);
+        for (unsigned int id : {1011u, 1012u, 1013u})
+            EXPECT_EQ(c.locked, (GetMenuState(w->toolsMenu()->getHandle(), id, MF_BYCOMMAND) & MF_GRAYED) != 0) << id;
         EXPECT_STREQ("Encrypted", w->managedStatusBar()->getFieldText(2).c_str());
         EXPECT_EQ(text(w), std::string(programTitle().c_str()) + " (encrypted)");
         EXPECT_EQ(close(), 0);
@@ -1072,4 +1082,139 @@ TEST_F(SessionWindowTest, SessionFilesSaveAsOpenNewAndCancel)
     EXPECT_EQ(office + ".sxf", dialogCalls[3].name);
     EXPECT_EQ("office", text(w->sessionBox()));
     setFileDialogRunner(previous);
+}
+
+// The list menu items: each asks its dialog (a cancel only logs), then the
+// store; a failed store command shows its error and changes no list.
+TEST_F(LoaderLists, ListFileCommandsThroughTheirDialogs)
+{
+    dialogCalls.clear();
+    FileDialogRunner previous = setFileDialogRunner(answerDialog);
+    const char* made[] = {"out.zrx", "plain.zrx", "copy.cdb", "fresh.cdb", "junk.zrx"};
+    for (const char* name : made)
+        DeleteFileA(appPath(name).c_str());
+    ConnectWindow* w = open();
+    w->addressEdit()->setText(string("10.1.1.1"));
+    w->loginEdit()->setText(string("admin"));
+    w->passwordEdit()->setText(string("pw"));
+    w->keepPasswordBox()->setChecked(true);
+    w->onAddSet();
+    ASSERT_EQ(1u, entriesOnceThere("Addresses.cdb", 1).size());
+    auto titleEndsWith = [&](const char* name) {
+        const std::string want = std::string(" (") + name + ")";
+        for (int k = 0; k < 100 && text(w).find(want) == std::string::npos; ++k)
+            pumpFor(20);
+        return text(w).size() >= want.size() && text(w).compare(text(w).size() - want.size(), want.size(), want) == 0;
+    };
+
+    // Each dialog as the item asks it; cancelled, nothing happens.
+    const DWORD SAVE_FLAGS = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+    const struct {
+        unsigned int command;
+        bool save;
+        const char* title;
+        const char* filter;
+        const char* extension;
+        const char* name;
+        DWORD flags;
+    } dialogs[] = {
+        {ConnectWindow::CMD_NEW, true, "New Addresses List", "Zorvel Addresses|*.CDB|", "CDB", "Addresses", SAVE_FLAGS},
+        {ConnectWindow::CMD_OPEN, false, "Open Addresses List", "Zorvel Addresses|*.CDB|", "CDB", "",
+         OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST},
+        {ConnectWindow::CMD_SAVE_AS, true, "Save Addresses As", "Zorvel Addresses|*.CDB|", "CDB", "Addresses",
+         SAVE_FLAGS},
+        {ConnectWindow::CMD_IMPORT, false, "Import Addresses From", "Zorvel Loader Addresses|*.ZRX|", "ZRX", "",
+         OFN_HIDEREADONLY | OFN_FILEMUSTEXIST},
+        {ConnectWindow::CMD_EXPORT, true, "Export Addresses To", "Zorvel Loader Addresses|*.ZRX|", "ZRX", "addresses",
+         SAVE_FLAGS},
+        {ConnectWindow::CMD_EXPORT_NO_PASSWORDS, true, "Export Addresses To", "Zorvel Loader Addresses|*.ZRX|", "ZRX",
+         "addresses", SAVE_FLAGS},
+    };
+    dialogAnswer.clear();
+    for (const auto& d : dialogs) {
+        LogCapture log;
+        dialogCalls.clear();
+        w->onCommand(d.command);
+        ASSERT_EQ(1u, dialogCalls.size()) << d.title;
+        EXPECT_EQ(d.save, dialogCalls[0].save) << d.title;
+        EXPECT_EQ(d.title, dialogCalls[0].title);
+        EXPECT_EQ(d.filter, dialogCalls[0].filter) << d.title;
+        EXPECT_EQ(d.extension, dialogCalls[0].extension) << d.title;
+        EXPECT_EQ(d.name, dialogCalls[0].name) << d.title;
+        EXPECT_EQ(d.flags, dialogCalls[0].flags) << d.title;
+        EXPECT_TRUE(log.contains(d.save ? "GetSaveFileName failed\n" : "GetOpenFileName failed\n")) << d.title;
+        EXPECT_TRUE(titleEndsWith("Addresses")) << d.title;
+    }
+
+    // The exports: ".zrx" added to a name without extension; passwords only
+    // with "Export...".
+    const struct {
+        unsigned int command;
+        const char* answer;
+        const char* file;
+        const char* password;
+    } exports[] = {
+        {ConnectWindow::CMD_EXPORT, "out", "out.zrx", "pw"},
+        {ConnectWindow::CMD_EXPORT_NO_PASSWORDS, "plain.zrx", "plain.zrx", "<absent>"},
+    };
+    for (const auto& e : exports) {
+        dialogAnswer = appPath(e.answer);
+        w->onCommand(e.command);
+        AddressBookRead read;
+        for (int k = 0; k < 100 && read.entries.size() != 1; ++k) {
+            pumpFor(20);
+            const std::string bytes = fileBytes(appPath(e.file));
+            readAddressBook(reinterpret_cast<const unsigned char*>(bytes.data()), (uint32_t)bytes.size(), true,
+                            string(), read);
+        }
+        ASSERT_EQ(1u, read.entries.size()) << e.file;
+        EXPECT_TRUE(read.oldFormat);
+        EXPECT_EQ("10.1.1.1", field(read.entries[0], ENTRY_ADDRESS));
+        EXPECT_EQ(e.password, field(read.entries[0], ENTRY_PASSWORD)) << e.file;
+    }
+
+    // "Save As..." into a folder that does not exist: the error shows and
+    // the list stays; into one that does, the copy becomes the list.
+    dialogAnswer = appPath("no such folder\\copy.cdb");
+    w->onCommand(ConnectWindow::CMD_SAVE_AS);
+    for (int k = 0; k < 100 && w->managedStatusBar()->getFieldText(3).empty(); ++k)
+        pumpFor(20);
+    EXPECT_STREQ("ERROR: Could not save configuration", w->managedStatusBar()->getFieldText(3).c_str());
+    EXPECT_TRUE(titleEndsWith("Addresses"));
+    EXPECT_EQ(appPath("Addresses.cdb"), std::string(w->addressListFile().c_str()));
+    dialogAnswer = appPath("copy.cdb");
+    w->onCommand(ConnectWindow::CMD_SAVE_AS);
+    EXPECT_TRUE(titleEndsWith("copy"));
+    EXPECT_EQ(1u, entriesOnceThere("copy.cdb", 1).size());
+    EXPECT_EQ(appPath("copy.cdb"), std::string(readPathFile(string(appPath("path").c_str())).c_str()));
+
+    // "New...": an empty list, named in "path"; "Import..." fills it.
+    dialogAnswer = appPath("fresh");
+    w->onCommand(ConnectWindow::CMD_NEW);
+    EXPECT_TRUE(titleEndsWith("fresh"));
+    EXPECT_EQ(appPath("fresh.cdb"), std::string(readPathFile(string(appPath("path").c_str())).c_str()));
+    dialogAnswer = appPath("out.zrx");
+    w->onCommand(ConnectWindow::CMD_IMPORT);
+    ASSERT_EQ(1u, entriesOnceThere("fresh.cdb", 1).size());
+    // A file that is no list is refused, and says so.
+    FILE* f = fopen(appPath("junk.zrx").c_str(), "wb");
+    ASSERT_TRUE(f);
+    fputs("not a list of addresses", f);
+    fclose(f);
+    w->managedStatusBar()->setFieldText(3, string());
+    dialogAnswer = appPath("junk.zrx");
+    w->onCommand(ConnectWindow::CMD_IMPORT);
+    for (int k = 0; k < 100 && w->managedStatusBar()->getFieldText(3).empty(); ++k)
+        pumpFor(20);
+    EXPECT_STREQ("ERROR: the file is not an address list", w->managedStatusBar()->getFieldText(3).c_str());
+
+    // "Open..." adds ".cdb" to a name without extension.
+    dialogAnswer = appPath("copy");
+    w->onCommand(ConnectWindow::CMD_OPEN);
+    EXPECT_TRUE(titleEndsWith("copy"));
+    takeScreenshot(w->getHandle(), "loader-list-files.png");
+    EXPECT_EQ(close(), 0);
+    setFileDialogRunner(previous);
+    for (const char* name : made)
+        DeleteFileA(appPath(name).c_str());
 }
