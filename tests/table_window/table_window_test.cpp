@@ -342,6 +342,58 @@ TEST_F(TableWindowTest, LayoutsSurviveClosingAndReopening)
     resetSettings();
 }
 
+TEST_F(TableWindowTest, ATabbedServiceShowsAPanePerListedTypeAndKeepsItsTabs)
+{
+    resetSettings();
+    ServiceEntry* tabbed = nullptr;
+    uint32_t listed = 0;
+    for (uint32_t i = 0; i < serviceCount() && !tabbed; ++i) {
+        ServiceEntry* e = serviceAt(i);
+        uint32_t n = 0;
+        for (uint32_t t = 0; t < e->types.size(); ++t)
+            n += e->types[t]->isListed() && !e->types[t]->isHidden();
+        if (n > 1 && e->types[0]->isListed() && !e->selector) {
+            tabbed = e;
+            listed = n;
+        }
+    }
+    ASSERT_NE(nullptr, tabbed) << "the generated set has a service of several tables";
+    ObjectTableWindow* window = open(tabbed->title);
+    ASSERT_NE(nullptr, window);
+    ASSERT_NE(nullptr, window->getTabs());
+    EXPECT_EQ(listed, window->getPaneCount());
+    EXPECT_EQ(static_cast<int>(listed), window->getTabs()->getTabCount());
+    // A tab's table loads its rows when the tab is first shown.
+    for (uint32_t i = 0; i < window->getPaneCount(); ++i) {
+        window->getTabs()->select(static_cast<int>(i));
+        settle();
+        EXPECT_NE(nullptr, window->getPane(i)->getMap()) << "pane " << i;
+        EXPECT_GT(window->getPane(i)->getTable()->model().rowCount(), 0u) << "pane " << i;
+    }
+    window->getTabs()->select(1);
+    settle();
+    takeScreenshot(main->getHandle(), "table-window-tabs.png");
+
+    // Each pane keeps its own message; the window keeps their ids and the tab.
+    window->getPane(1)->getTable()->setFilterBarVisible(true);
+    unsigned int id = 0xFFFFFFFFu;
+    IMessage* stored = getSettings(id, &id, SETTINGS_CREATE_LEVEL);
+    ASSERT_NE(nullptr, stored);
+    window->saveState(stored, 1);
+    ASSERT_NE(nullptr, stored->get(string("panes")));
+    EXPECT_EQ(4u * listed, stored->get(string("panes"))->size());
+    window->getWindow()->destroy();
+    settle();
+
+    ObjectTableWindow* again = open(tabbed->title);
+    ASSERT_NE(nullptr, again);
+    again->restoreState(getSettings(id, nullptr, SETTINGS_READ_LEVEL));
+    EXPECT_EQ(1, again->getTabs()->getSelected());
+    EXPECT_FALSE(again->getPane(0)->getTable()->isFilterBarVisible());
+    EXPECT_TRUE(again->getPane(1)->getTable()->isFilterBarVisible());
+    resetSettings();
+}
+
 // A column whose filters the device can apply.
 class DeviceFilter : public FilterFactory {
 public:
