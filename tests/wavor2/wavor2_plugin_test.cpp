@@ -27,6 +27,7 @@
 #include "plugins/wavor2/sniffed_packets.h"
 #include "plugins/wavor2/snooper_records.h"
 #include "plugins/wavor2/snooper_run.h"
+#include "plugins/wavor2/station_actions.h"
 #include "plugins/wavor2/table_layout.h"
 #include "plugins/wavor2/tandrel_dual.h"
 #include "plugins/wavor2/tool_producers.h"
@@ -2098,6 +2099,134 @@ TEST(Wavor2Records, RateTabRowsDropAnIncompleteGroup)
             row->release();
         }
         EXPECT_EQ(text, c.rows);
+    }
+}
+
+// The registration tab's side: its map of stations, the access rule map
+// and the host's calls, written down.
+class RecordingStationHost : public po::IStationActionHost {
+public:
+    std::map<unsigned int, po::RegistrationEntry*> registered;
+    std::vector<po::ApAccessRule*> added;
+    bool rulesAvailable = true;
+    std::string log;
+
+    ~RecordingStationHost()
+    {
+        for (po::ApAccessRule* rule : added)
+            rule->release();
+    }
+    po::RegistrationEntry* findRegistration(unsigned int id) override
+    {
+        auto at = registered.find(id);
+        return at == registered.end() ? nullptr : at->second;
+    }
+    po::ApAccessRule* newAccessRule() override { return rulesAvailable ? new po::ApAccessRule : nullptr; }
+    void addAccessRule(po::ApAccessRule* rule) override
+    {
+        rule->acquire();
+        added.push_back(rule);
+    }
+    void send(unsigned int command, const unsigned int* path, const po::nv::message& record) override
+    {
+        log += "send " + std::to_string(command) + " " + std::to_string(path[0]) + "," + std::to_string(path[1]) +
+               " id=" + std::to_string(record.getU32(po::nv::TYPE_U32 | po::nv::STD_ID, 0xFFFFFFFF)) +
+               " fields=" + std::to_string(record.fieldCount()) + "\n";
+    }
+    void ipPing(unsigned int address) override { log += "ping " + std::to_string(address) + "\n"; }
+    void macPing(const po::byte_vector& address) override { log += "mac-ping " + macText(address) + "\n"; }
+    void openTelnetWindow(unsigned int address) override { log += "telnet " + std::to_string(address) + "\n"; }
+    void openMACTelnetWindow(const po::byte_vector& address) override
+    {
+        log += "mac-telnet " + macText(address) + "\n";
+    }
+    void openLanternWindow(unsigned int interface, unsigned int address) override
+    {
+        log += "lantern " + std::to_string(interface) + " " + std::to_string(address) + "\n";
+    }
+
+private:
+    static std::string macText(const po::byte_vector& address)
+    {
+        std::string text;
+        for (unsigned int i = 0; i < address.size(); ++i)
+            text += std::to_string(address[i]) + (i + 1 < address.size() ? ":" : "");
+        return text;
+    }
+};
+
+TEST(Wavor2Tables, StationActions)
+{
+    po::RegistrationEntry first, second;
+    first.macAddress = bytesOf({0, 0x0c, 0x42, 1, 2, 3});
+    first.interface = 0x30;
+    first.lastIp = 0x0A000001;
+    second.macAddress = bytesOf({0, 0x0c, 0x42, 4, 5, 6});
+    second.interface = 0x31;
+    second.lastIp = 0;
+
+    // Copy to Access List: a rule per station still registered, in
+    // selection order, authentication on; ids that left are skipped.
+    {
+        RecordingStationHost host;
+        host.registered = {{5, &first}, {6, &second}};
+        po::vector<unsigned int> selection = pluginPairs({6, 9, 5});
+        po::copyToAccessList(&selection, host);
+        ASSERT_EQ(host.added.size(), 2u);
+        const po::RegistrationEntry* expected[] = {&second, &first};
+        for (unsigned int i = 0; i < 2; ++i) {
+            po::ApAccessRule* rule = host.added[i];
+            EXPECT_EQ(rule->authentication, 1);
+            EXPECT_TRUE(std::equal(rule->macAddress.begin(), rule->macAddress.end(), expected[i]->macAddress.begin()));
+            EXPECT_EQ(rule->macAddress.size(), 6u);
+            EXPECT_EQ(rule->interface, expected[i]->interface);
+            EXPECT_EQ(rule->getRefcnt(), 1) << "only its map holds the rule";
+        }
+        EXPECT_EQ(host.log, "");
+    }
+    // Nothing to copy: an empty selection, an event that did not come
+    // from a table, a rule map that gives no rule.
+    {
+        RecordingStationHost host;
+        host.registered = {{5, &first}};
+        po::vector<unsigned int> none;
+        po::copyToAccessList(&none, host);
+        po::copyToAccessList(nullptr, host);
+        host.rulesAvailable = false;
+        po::vector<unsigned int> selection = pluginPairs({5});
+        po::copyToAccessList(&selection, host);
+        EXPECT_EQ(host.added.size(), 0u);
+    }
+    // Reset: one command per selected id, in selection order, registered
+    // or not; nothing for an empty selection or a window without a table.
+    {
+        RecordingStationHost host;
+        po::vector<unsigned int> selection = pluginPairs({3, 1, 2});
+        po::resetStations(&selection, host);
+        po::vector<unsigned int> none;
+        po::resetStations(&none, host);
+        po::resetStations(nullptr, host);
+        EXPECT_EQ(host.log, "send 1 88,1 id=3 fields=1\nsend 1 88,1 id=1 fields=1\nsend 1 88,1 id=2 fields=1\n");
+    }
+    // The row menu: ping, telnet and Lantern only with an address.
+    const struct {
+        po::StationAction action;
+        const char* withAddress;
+        const char* without;
+    } menu[] = {
+        {po::STATION_PING, "ping 167772161\n", ""},
+        {po::STATION_MAC_PING, "mac-ping 0:12:66:1:2:3\n", "mac-ping 0:12:66:4:5:6\n"},
+        {po::STATION_TELNET, "telnet 167772161\n", ""},
+        {po::STATION_MAC_TELNET, "mac-telnet 0:12:66:1:2:3\n", "mac-telnet 0:12:66:4:5:6\n"},
+        {po::STATION_LANTERN, "lantern 48 167772161\n", ""},
+    };
+    for (const auto& m : menu) {
+        RecordingStationHost host;
+        po::stationAction(m.action, first, host);
+        EXPECT_EQ(host.log, m.withAddress);
+        host.log.clear();
+        po::stationAction(m.action, second, host);
+        EXPECT_EQ(host.log, m.without);
     }
 }
 
