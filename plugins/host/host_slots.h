@@ -26,6 +26,22 @@ public:
     CType* type = nullptr;
 };
 
+class Slot;
+
+// The editors of one form, by slot: an editor finds the editor of another
+// slot of the same form here (the band editor for the frequency editor).
+class Views {
+public:
+    // The form keeps a reference to the view.
+    QUENLIB_API void add(Slot* slot, IView* view);
+    // The view of the slot in this form, or null.
+    QUENLIB_API IView* find(Slot* slot);
+
+private:
+    vector<Slot*> slots;
+    vector<ref<IView>> views;
+};
+
 // Moves one value between an object's record and the device's message in
 // place of the slot kind's own field, for a value whose form in the record
 // differs from the wire's. Table order after the destructors: read, write,
@@ -46,8 +62,10 @@ public:
 class Slot : public virtual IBase {
 public:
     ~Slot() override {}
-    // The host's view of the value; a plug-in's own slot kind overrides it.
-    QUENLIB_API virtual IView* createView(void* parent, IObject* object);
+    // The editor of the object's value (a view only, when readOnlyView is
+    // set) in the form whose editors are views; a plug-in's own slot kind
+    // overrides it.
+    QUENLIB_API virtual IView* createView(IObject* object, bool readOnlyView, Views& views);
     virtual int getColumnAlignment() { return 0; }
     virtual int alwaysTrue() { return 1; }
     virtual int getFieldWidth() { return 0; }
@@ -556,5 +574,15 @@ public:
 };
 
 QUENLIB_API SlotList& slotList();
+
+// The host's editors over a value of an object's record, each with the
+// enumeration of what it offers (the view takes a reference): a choice of
+// one value (editable: other values may be typed), a small set of values
+// as check boxes, and a set shown in the host's layout.
+QUENLIB_API IView* enumView(const char* caption, void* value, IEnum* names, bool editable);
+QUENLIB_API IView* smallSetView(const char* caption, void* value, IEnum* names, bool editable);
+QUENLIB_API IView* setView(const char* caption, void* value, IEnum* names, unsigned int layout);
+// The enumeration of an enumeration descriptor's names (no reference taken).
+QUENLIB_API IEnum* createEnum(CEnum* names);
 
 PLUGIN_END

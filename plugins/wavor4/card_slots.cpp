@@ -1,11 +1,25 @@
 #include "plugins/wavor4/card_slots.h"
 
+#include "plugins/wavor4/band_frequency_enum.h"
+#include "plugins/wavor4/card_band_enum.h"
+#include "plugins/wavor4/card_info.h"
+#include "plugins/wavor4/chain_enum.h"
 #include "plugins/wavor4/wireless_assertion.h"
 
 PLUGIN_BEGIN
 
 namespace {
+
 const int MISSING_RADIO_SLOT_LINE = 866;
+const unsigned int SET_VIEW_LAYOUT = 3;
+
+// The slot's value in the object's record.
+void* valueOf(Slot& slot, IObject* object)
+{
+    unsigned char* record = object ? object->editableFields() : nullptr;
+    return record ? record + slot.memberOffset : nullptr;
+}
+
 } // namespace
 
 void BandSlot::realize(SlotMaster* master)
@@ -16,6 +30,43 @@ void BandSlot::realize(SlotMaster* master)
     radioSlot = master && master->type ? master->type->slot(radioSlotName) : nullptr;
     if (!radioSlot)
         wirelessAssertion(MISSING_RADIO_SLOT_LINE);
+}
+
+IView* BandSlot::createView(IObject* object, bool readOnlyView, Views& views)
+{
+    IView* view = nullptr;
+    if (readOnly || readOnlyView) {
+        view = SEnum::createView(object, true, views);
+    } else {
+        IView* radioEditor = radioSlot ? views.find(radioSlot) : nullptr;
+        IEnum* bands = new CardBandEnum(createEnum(enumeration), object, radioEditor);
+        view = enumView(caption, valueOf(*this, object), bands, false);
+    }
+    views.add(this, view);
+    return view;
+}
+
+IView* FrequencySlot::createView(IObject* object, bool readOnlyView, Views& views)
+{
+    IView* view = nullptr;
+    if (readOnly || readOnlyView) {
+        view = ATextSlot::createView(object, true, views);
+    } else {
+        ASlotRef band = {"Band", nullptr};
+        Slot* bandSlot = band.lookupSlot(object);
+        IEnum* frequencies = new BandFrequencyEnum(object, bandSlot ? views.find(bandSlot) : nullptr);
+        view = enumView(caption, valueOf(*this, object), frequencies, true);
+    }
+    views.add(this, view);
+    return view;
+}
+
+IView* ChainSetSlot::createView(IObject* object, bool readOnlyView, Views&)
+{
+    IEnum* chains = new ChainEnum(cardInfoOf(object), rx);
+    if (readOnly || readOnlyView)
+        return setView(caption, valueOf(*this, object), chains, SET_VIEW_LAYOUT);
+    return smallSetView(caption, valueOf(*this, object), chains, true);
 }
 
 BandSlot& bandSlot(const char* caption)

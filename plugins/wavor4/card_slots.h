@@ -12,6 +12,9 @@ public:
     // Resolves the radio slot in the form's type; a radio slot name the
     // type lacks is a fault of this plug-in (an assertion).
     void realize(SlotMaster* master) override;
+    // The card's bands (those of the interface the radio editor shows,
+    // when the slot has a radio slot); the host's view when read-only.
+    IView* createView(IObject* object, bool readOnlyView, Views& views) override;
 
     const char* radioSlotName = nullptr; // none: the form's own card
     Slot* radioSlot = nullptr;           // resolved at realisation
@@ -19,11 +22,16 @@ public:
 
 class FrequencySlot : public SNumber {
 public:
+    // The card's frequencies of the band the form's "Band" editor shows;
+    // the host's view when read-only.
+    IView* createView(IObject* object, bool readOnlyView, Views& views) override;
 };
 
 // The card's HT chains to send (or, with the rx flag, to receive) on.
 class ChainSetSlot : public SSet {
 public:
+    // Check boxes of the card's chains; a set view when read-only.
+    IView* createView(IObject* object, bool readOnlyView, Views& views) override;
     bool rx = false;
 };
 

@@ -176,6 +176,7 @@ struct Host {
     std::map<std::pair<SStatus*, IObject*>, IObject*> statusObjects;
     std::map<Slot*, IConvertor*> convertors; // Slot::convertor's, held
     std::map<Slot*, IField*> fieldObjects;   // Slot::field's, held
+    std::vector<class StandinView*> views;   // the editors alive
 };
 
 Host& host()
@@ -1297,19 +1298,22 @@ Slot* findInType(CType* type, const char* caption)
     return nullptr;
 }
 
-// A slot of the type, or of the generic types it inherits from by value
-// (an object's form shows them too).
+// A slot of the type or of the generic types it inherits from by value,
+// in the order an object's form shows them: the inherited slots first.
 static Slot* findInTypeOrBase(CType* type, const char* caption)
 {
+    std::vector<CType*> chain;
     for (int depth = 0; type && depth < 8; ++depth) {
-        if (Slot* found = findInType(type, caption))
-            return found;
+        chain.push_back(type);
         std::string base = recordOf(type).inherits;
         type = nullptr;
         for (CType* t : host().typeOrder)
             if (!base.empty() && recordOf(t).genericName == base)
                 type = t;
     }
+    for (auto t = chain.rbegin(); t != chain.rend(); ++t)
+        if (Slot* found = findInType(*t, caption))
+            return found;
     return nullptr;
 }
 
@@ -1497,7 +1501,140 @@ IConvertor* dateAndTimeConvertor() { return new DateTimeConvertor; }
 
 // Slots.
 
-IView* Slot::createView(void*, IObject*) { return nullptr; }
+namespace {
+
+// An editor the host made: its kind, caption and how it was asked for, the
+// value it edits and the enumeration it offers; it keeps its value
+// listeners, which hear when the test sets the value.
+class StandinView : public IView {
+public:
+    StandinView(const std::string& kind, const char* caption, void* value, IEnum* names, const std::string& how)
+        : kind(kind), caption(caption ? caption : ""), value(value), names(names), how(how)
+    {
+        host().views.push_back(this);
+    }
+    ~StandinView() override
+    {
+        auto& all = host().views;
+        all.erase(std::remove(all.begin(), all.end(), this), all.end());
+        for (EventListener* l : listeners)
+            l->release();
+    }
+    void* getValue() override { return value; }
+    void addValueListener(EventListener* l) override
+    {
+        if (!l)
+            return;
+        l->addRef();
+        listeners.push_back(l);
+    }
+    void removeValueListener(EventListener* l) override
+    {
+        auto found = std::find(listeners.begin(), listeners.end(), l);
+        if (found == listeners.end())
+            return;
+        listeners.erase(found);
+        l->release();
+    }
+    void set(unsigned int shown)
+    {
+        if (value)
+            memcpy(value, &shown, 4);
+        std::vector<EventListener*> told = listeners;
+        for (EventListener* l : told)
+            l->addRef();
+        for (EventListener* l : told)
+            l->onEvent(nullptr);
+        for (EventListener* l : told)
+            l->release();
+    }
+    // "<kind> "caption" <how> values [..] names [..]"; a value without a
+    // name shows as "-".
+    std::string text()
+    {
+        std::string out = kind + " " + quoted(caption.c_str()) + " " + how;
+        if (!names)
+            return out;
+        vector<unsigned int> listed;
+        names->values(listed);
+        std::string numbers, named;
+        for (unsigned int v : listed) {
+            string name;
+            bool has = names->name(v, name);
+            numbers += (numbers.empty() ? "" : ",") + std::to_string(v);
+            named += (named.empty() ? "" : ",") + (has ? std::string(name.c_str()) : std::string("-"));
+        }
+        return out + " values [" + numbers + "] names [" + named + "]";
+    }
+    std::string kind, caption;
+    void* value;
+    ref<IEnum> names;
+    std::string how;
+    std::vector<EventListener*> listeners;
+};
+
+// The names of an enumeration descriptor, as they are now.
+class StandinEnum : public IEnum {
+public:
+    explicit StandinEnum(CEnum* from) : names(host().enums[from].names) {}
+    void values(vector<unsigned int>& out) override
+    {
+        out.clear();
+        for (auto& n : names)
+            out.push_back(n.first);
+    }
+    bool name(unsigned int value, string& out) override
+    {
+        for (auto& n : names)
+            if (n.first == value) {
+                out = string(n.second.c_str());
+                return true;
+            }
+        return false;
+    }
+    std::vector<std::pair<unsigned int, std::string>> names;
+};
+
+} // namespace
+
+// The host's own editor shows the value in the object's record.
+IView* Slot::createView(IObject* object, bool readOnlyView, Views&)
+{
+    unsigned char* record = object ? object->editableFields() : nullptr;
+    void* value = record && fieldKey ? record + memberOffset : nullptr;
+    return new StandinView("view", caption, value, nullptr, readOnlyView || readOnly ? "readOnly" : "editable");
+}
+
+IView* enumView(const char* caption, void* value, IEnum* names, bool editable)
+{
+    return new StandinView("enumView", caption, value, names, editable ? "editable" : "fixed");
+}
+
+IView* smallSetView(const char* caption, void* value, IEnum* names, bool editable)
+{
+    return new StandinView("smallSetView", caption, value, names, editable ? "editable" : "fixed");
+}
+
+IView* setView(const char* caption, void* value, IEnum* names, unsigned int layout)
+{
+    return new StandinView("setView", caption, value, names, "layout " + std::to_string(layout));
+}
+
+IEnum* createEnum(CEnum* names) { return names ? new StandinEnum(names) : nullptr; }
+
+void Views::add(Slot* slot, IView* view)
+{
+    slots.push_back(slot);
+    views.push_back(ref<IView>(view));
+}
+
+IView* Views::find(Slot* slot)
+{
+    for (uint32_t i = 0; i < slots.size(); ++i)
+        if (slots[i] == slot)
+            return views[i].get();
+    return nullptr;
+}
 
 Slot& Slot::field(IField* moved)
 {
@@ -2320,6 +2457,26 @@ int quenlib_test_place(void* row, unsigned int first, unsigned int second)
         return 0;
     map->placed.push_back(static_cast<IObject*>(row));
     return 1;
+}
+
+unsigned int quenlib_test_view(void* view, char* out, unsigned int capacity)
+{
+    USING_PLUGIN_NS
+    for (StandinView* v : host().views)
+        if (static_cast<IView*>(v) == static_cast<IView*>(view))
+            return copyOut(v->text(), out, capacity);
+    return copyOut("", out, capacity);
+}
+
+int quenlib_test_view_set(void* view, unsigned int value)
+{
+    USING_PLUGIN_NS
+    for (StandinView* v : host().views)
+        if (static_cast<IView*>(v) == static_cast<IView*>(view)) {
+            v->set(value);
+            return 1;
+        }
+    return 0;
 }
 
 int quenlib_test_notify(void* object)

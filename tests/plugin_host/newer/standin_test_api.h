@@ -92,6 +92,13 @@ STANDIN_TEST_API int quenlib_test_place(void* object, unsigned int first, unsign
 // Tells every listener subscribed at the object's owner that the object
 // changed; answers how many heard it.
 STANDIN_TEST_API int quenlib_test_notify(void* object);
+// An editor the host made for a slot or a plug-in: "<kind> "caption"
+// <how> values [..] names [..]" (the values and names its enumeration
+// offers now; "-" for a value without a name).
+STANDIN_TEST_API unsigned int quenlib_test_view(void* view, char* out, unsigned int capacity);
+// Sets the value the editor shows, as a user would, and tells its value
+// listeners. Answers 0 for a view the host did not make.
+STANDIN_TEST_API int quenlib_test_view_set(void* view, unsigned int value);
 // Runs the context-menu action of that caption on the object (the tools
 // it reaches log to the handler's log); answers 0 without one.
 STANDIN_TEST_API int quenlib_test_act(void* object, const char* caption);

@@ -10,6 +10,7 @@
 
 #include "plugins/wavor4/band_frequency_enum.h"
 #include "plugins/wavor4/card_band_enum.h"
+#include "plugins/wavor4/card_slots.h"
 #include "plugins/wavor4/chain_enum.h"
 #include "plugins/wavor4/wavor4.h"
 #include "tests/plugin_host/newer/standin_test_api.h"
@@ -339,6 +340,84 @@ TEST_F(Wavor4CardEnums, AnEnumerationLetGoWithListenersUnsubscribes)
     EXPECT_TRUE(band->listeners.empty());
     EXPECT_EQ(quenlib_test_notify(info), 0);
     EXPECT_EQ(quenlib_test_notify(card), 0);
+}
+
+std::string viewText(pw::IView* view)
+{
+    std::string text(quenlib_test_view(view, nullptr, 0) + 1, '\0');
+    quenlib_test_view(view, &text[0], static_cast<unsigned int>(text.size()));
+    text.pop_back();
+    return text;
+}
+
+pw::Slot* slotOf(void* row, const char* caption)
+{
+    pw::ASlotRef ref = {caption, nullptr};
+    return ref.lookupSlot(static_cast<pw::IObject*>(row));
+}
+
+// The card-aware slots of a form ask the host for editors over the
+// enumerations of what the card reports; read-only requests get the host's
+// own views.
+TEST_F(Wavor4CardEnums, TheFormsEditorsOfferWhatTheCardReports)
+{
+    ASSERT_EQ(quenlib_test_set_u32(info, "bands", (1u << 0) | (1u << 3)), 1);
+    setNumbers(info, "freq-2GHz", {2412, 0, 2484, 0});
+    setNumbers(info, "freq-2GHz-g", {2437, 1});
+    setNumbers(info, "tx-ht-chains", {1, 2});
+    setTexts("tx-ht-chain-names", {"a", "b"});
+    setNumbers(info, "rx-ht-chains", {0});
+    pw::Slot* band = slotOf(card, "Band");
+    pw::Slot* frequency = slotOf(card, "Frequency");
+    pw::Slot* txChains = slotOf(card, "HT Tx Chains");
+    pw::Slot* rxChains = slotOf(card, "HT Rx Chains");
+    ASSERT_TRUE(band && frequency && txChains && rxChains);
+
+    pw::Views form;
+    pw::ref<pw::IView> bands(band->createView(object(), false, form));
+    pw::ref<pw::IView> frequencies(frequency->createView(object(), false, form));
+    pw::ref<pw::IView> tx(txChains->createView(object(), false, form));
+    pw::ref<pw::IView> rx(rxChains->createView(object(), true, form));
+    EXPECT_EQ(viewText(bands.get()),
+              "enumView \"Band\" fixed values [0,3,100] names [2.4GHz-B,2.4GHz-B/G,2.4GHz-only-G]");
+    EXPECT_EQ(form.find(band), bands.get());
+    EXPECT_EQ(form.find(frequency), frequencies.get());
+    EXPECT_EQ(viewText(frequencies.get()), "enumView \"Frequency\" editable values [2412,2484] names [2412,2484]")
+        << "the band the form shows (0)";
+    ASSERT_EQ(quenlib_test_view_set(bands.get(), 100), 1);
+    EXPECT_EQ(viewText(frequencies.get()), "enumView \"Frequency\" editable values [2437] names [2437]");
+    EXPECT_EQ(viewText(tx.get()), "smallSetView \"HT Tx Chains\" editable values [1,2] names [0 (a),1 (b)]");
+    EXPECT_EQ(viewText(rx.get()), "setView \"HT Rx Chains\" layout 3 values [0] names []")
+        << "a chain without a name is named with an empty text";
+
+    pw::Views readOnly;
+    pw::ref<pw::IView> shown(band->createView(object(), true, readOnly));
+    EXPECT_EQ(viewText(shown.get()), "view \"Band\" readOnly");
+    EXPECT_EQ(readOnly.find(band), shown.get());
+}
+
+// A band slot with a radio slot offers the bands of the interface that the
+// radio editor of the same form shows.
+TEST_F(Wavor4CardEnums, ARadioSlotsEditorChoosesTheBandsCard)
+{
+    void* dual = quenlib_test_row("Tandrel Dual", 3);
+    ASSERT_TRUE(dual);
+    ASSERT_EQ(quenlib_test_set_u32(info, "bands", (1u << 9) | (1u << 10)), 1);
+    ASSERT_EQ(quenlib_test_place(card, 20, 0), 1);
+    pw::BandSlot* txBand = static_cast<pw::BandSlot*>(slotOf(dual, "Tx Band"));
+    pw::Slot* txRadio = slotOf(dual, "Tx Radio");
+    ASSERT_TRUE(txBand && txRadio);
+    txBand->radioSlot = txRadio; // as the form's realisation resolves it
+
+    pw::Views form;
+    pw::ref<pw::IView> radio(txRadio->createView(static_cast<pw::IObject*>(dual), false, form));
+    form.add(txRadio, radio.get());
+    pw::ref<pw::IView> bands(txBand->createView(static_cast<pw::IObject*>(dual), false, form));
+    ASSERT_EQ(quenlib_test_view_set(radio.get(), CARD_ID), 1);
+    EXPECT_EQ(viewText(bands.get()), "enumView \"Tx Band\" fixed values [9,10] names [5GHz-a/n,2GHz-b/g/n]")
+        << "the card's bands; the radio's band names have no only-N bands";
+    ASSERT_EQ(quenlib_test_view_set(radio.get(), 44), 1);
+    EXPECT_EQ(viewText(bands.get()), "enumView \"Tx Band\" fixed values [] names []") << "an interface the table lacks";
 }
 
 #if !defined(_WIN32)
