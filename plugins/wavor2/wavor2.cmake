@@ -31,6 +31,7 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/wavelan.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wds_interface.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wep_key_convertor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_conditions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wireless_assertion.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wireless_card_records.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wireless_icons.cpp

@@ -38,6 +38,7 @@
 #include "plugins/wavor2/wep_key_convertor.h"
 #include "plugins/wavor2/wireless_card_records.h"
 #include "plugins/wavor2/wireless_interface.h"
+#include "plugins/wavor2/window_conditions.h"
 #include "plugins/wavor2/wireless_service.h"
 #include "plugins/wavor2/wlan_provider.h"
 #include "plugins/wavor2/wireless_icons.h"
@@ -2228,6 +2229,46 @@ TEST(Wavor2Tables, StationActions)
         po::stationAction(m.action, second, host);
         EXPECT_EQ(host.log, m.without);
     }
+}
+
+// The conditions of the profile and card windows, probed with the values
+// their rows can show.
+TEST(Wavor2Conditions, ProfileGroupsAndCardConditions)
+{
+    const unsigned int G1 = 1, G2 = 2, G3 = 4, G4 = 8, G5 = 16;
+    const struct {
+        unsigned int mode, bits, shown;
+    } profiles[] = {
+        {0, 0xF, 0},                     // mode 0: only name and mode
+        {1, 0xF, G1},        {2, 0, G1}, // static keys
+        {3, 0, G2},          {3, 0x1, G2 | G3}, {3, 0x2, G2 | G4},
+        {3, 0x4, G2 | G5},   {3, 0x8, G2 | G5}, {3, 0xF, G2 | G3 | G4 | G5},
+        {3, 0xFFFFFFF0, G2}, {4, 0xF, 0},
+    };
+    for (const auto& p : profiles)
+        EXPECT_EQ(po::profileGroupsShown(p.mode, p.bits), p.shown) << "mode " << p.mode << " bits " << p.bits;
+
+    // One row per value 0 to 6; a character per condition.
+    const char* const a = "0110010";
+    const char* const c = "0010000";
+    const char* const d = "0100000";
+    for (unsigned int v = 0; v < 7; ++v) {
+        EXPECT_EQ(po::cardConditionA(v), a[v] == '1') << v;
+        EXPECT_EQ(po::cardConditionC(v), c[v] == '1') << v;
+        EXPECT_EQ(po::cardConditionD(v), d[v] == '1') << v;
+    }
+    const struct {
+        unsigned int calibration;
+        bool hardwareCalibrates, shown;
+    } e[] = {{0, true, true},  {1, true, true},   {2, true, false},         {0, false, false},
+             {1, false, true}, {2, false, false}, {0xFFFFFFFF, true, false}};
+    for (const auto& x : e)
+        EXPECT_EQ(po::cardConditionE(x.calibration, x.hardwareCalibrates), x.shown)
+            << x.calibration << " " << x.hardwareCalibrates;
+    const po::TxPowerRows powers[] = {po::TX_POWER_NONE, po::TX_POWER_ONE, po::TX_POWER_ONE, po::TX_POWER_PER_RATE,
+                                      po::TX_POWER_NONE};
+    for (unsigned int mode = 0; mode < 5; ++mode)
+        EXPECT_EQ(po::txPowerRows(mode), powers[mode]) << mode;
 }
 
 } // namespace
