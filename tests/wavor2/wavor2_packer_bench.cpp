@@ -5,10 +5,15 @@
 #include <stdio.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
+#include "api/container/object_map.h"
 #include "api/packer/fields.h"
 #include "api/packer/packer.h"
 #include "foundation/member_access.h"
+#include "plugins/wavor2/row_flags.h"
+#include "plugins/wavor2/scan_result.h"
 #include "plugins/wavor2/support/plugin_memory.h"
 #include "plugins/wavor2/wireless_interface.h"
 #include "tests/support/bench_report.h"
@@ -152,6 +157,146 @@ po::nv::message scalarDevice(ScalarKind kind, unsigned fields)
     return m;
 }
 
+// A scan refresh: the device's results in pages of 1000, each result
+// with every field of a scan row set.
+const uint32_t SCAN_PAGE = 1000;
+const uint32_t SCAN_NUMBERS[] = {3, 4, 6};
+const uint32_t SCAN_TEXTS[] = {2, 0xd, 0xe};
+const uint32_t SCAN_FLAGS[] = {5, 7, 0xf, 0xa, 0xb};
+const uint32_t SCAN_PATH[] = {88, 6, 0xFFFFFFFF};
+
+nv::message scanResult(uint32_t id)
+{
+    nv::message m;
+    m.setU32(nv::FIELD_U32 | STD_ID, id);
+    vector<unsigned char> address;
+    for (uint32_t b : {0u, 0x0Cu, 0x42u, id >> 16, id >> 8, id})
+        address.push_back(static_cast<unsigned char>(b));
+    m.setRaw(nv::FIELD_RAW | 1, address);
+    for (uint32_t k : SCAN_NUMBERS)
+        m.setU32(nv::FIELD_U32 | k, id * 7 + k);
+    for (uint32_t k : SCAN_TEXTS)
+        m.setString(nv::FIELD_STRING | k, string(("network-" + std::to_string(id)).c_str()));
+    for (uint32_t k : SCAN_FLAGS)
+        m.setBool(nv::FIELD_BOOL | k, (id + k) % 2 == 0);
+    return m;
+}
+
+std::vector<nv::byte_vector> scanPages(uint32_t count)
+{
+    std::vector<nv::byte_vector> out;
+    for (uint32_t first = 0; first < count; first += SCAN_PAGE) {
+        nv::message reply;
+        reply.setU32(nv::FIELD_U32 | SYS_STATUS, 1);
+        vector<nv::byte_vector>& objs = reply.mutableMessageArray(nv::FIELD_MESSAGE_ARRAY | STD_OBJS);
+        for (uint32_t id = first; id < first + SCAN_PAGE && id < count; ++id)
+            objs.add(scanResult(id + 1).flatten());
+        if (first + SCAN_PAGE < count)
+            reply.setU32(nv::FIELD_U32 | STD_GETALLID, first / SCAN_PAGE + 1);
+        out.push_back(reply.flatten());
+    }
+    return out;
+}
+
+// Ours: each page read by the older library, each result made by the
+// plug-in's factory, unpacked by its packer and asked for its flags.
+unsigned long olderScanRefresh(const std::vector<nv::byte_vector>& pages)
+{
+    unsigned long flagged = 0;
+    for (const nv::byte_vector& bytes : pages) {
+        po::nv::message page(&bytes[0], static_cast<uint32_t>(bytes.size()));
+        po::vector<po::byte_vector> objects = page.getMessageArray(po::nv::TYPE_MESSAGE_ARRAY | po::nv::STD_OBJS);
+        for (unsigned int i = 0; i < objects.size(); ++i) {
+            po::nv::message record(objects[i]);
+            po::IObject* row = po::createScanResult(record);
+            row->acquire();
+            row->getPacker()->unpack(record, row);
+            po::vector<po::IFlag*> flags;
+            row->getFlags(flags);
+            flagged += flags.size();
+            row->release();
+        }
+    }
+    return flagged;
+}
+
+// The program's side: a row of the same fields, loaded by its object map.
+class ProgramScanRow : public IObject {
+public:
+    IPacker* getPacker() override;
+    vector<unsigned char> address;
+    uint32_t numbers[3];
+    string texts[3];
+    uint8_t flags[5];
+};
+
+template <class T> member scanMember(const ProgramScanRow& row, const T& place)
+{
+    member m;
+    init<T>(m, static_cast<uint32_t>(reinterpret_cast<const char*>(&place) - reinterpret_cast<const char*>(&row)));
+    return m;
+}
+
+IPacker* ProgramScanRow::getPacker()
+{
+    static IPacker* packer = [] {
+        ProgramScanRow r;
+        IPacker* p = createPacker();
+        p->addRef();
+        unsigned tag = 1;
+        member a = scanMember(r, r.address);
+        p->addUnpackOnly(fldRaw(a, nv::raw_id(1)), tag++);
+        destroy(a);
+        for (unsigned k = 0; k < 3; ++k) {
+            member m = scanMember(r, r.numbers[k]);
+            p->addUnpackOnly(fldNumber(m, nv::u32_id(SCAN_NUMBERS[k])), tag++);
+            destroy(m);
+            member t = scanMember(r, r.texts[k]);
+            p->addUnpackOnly(fldString(t, nv::string_id(SCAN_TEXTS[k])), tag++);
+            destroy(t);
+        }
+        for (unsigned k = 0; k < 5; ++k) {
+            member m = scanMember(r, r.flags[k]);
+            p->addUnpackOnly(fldBool(m, nv::bool_id(SCAN_FLAGS[k])), tag++);
+            destroy(m);
+        }
+        return p;
+    }();
+    return packer;
+}
+
+void* makeProgramScanRow(const nv::message&) { return static_cast<IObject*>(new ProgramScanRow()); }
+
+bool programScanRefresh(const std::vector<nv::byte_vector>& pages, uint32_t count)
+{
+    Reference<ObjectMap> map(createObjectMap(makeProgramScanRow, SCAN_PATH, false, 0));
+    map->startGetAll(0);
+    for (const nv::byte_vector& page : pages)
+        map->onGetAllReply(nv::message(page));
+    bool all = map->size() == count;
+    map->shutdown();
+    return all;
+}
+
+// Milliseconds per call: the median of nine rounds.
+template <class F> double medianMs(F call)
+{
+    double ms[9];
+    for (double& m : ms) {
+        auto start = std::chrono::steady_clock::now();
+        call();
+        m = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    for (int i = 0; i < 9; ++i)
+        for (int j = i + 1; j < 9; ++j)
+            if (ms[j] < ms[i]) {
+                double k = ms[i];
+                ms[i] = ms[j];
+                ms[j] = k;
+            }
+    return ms[4];
+}
+
 unsigned long blocksTaken = 0;
 void countBlock(size_t) { ++blocksTaken; }
 
@@ -264,6 +409,21 @@ int main()
                    SIZES[s], KIND_NAMES[kind], kept[s], fresh[s]);
     }
     delete scalars;
+
+    // A scan refresh of 2,000 and of 4,000 results.
+    po::createRowFlags();
+    const std::vector<nv::byte_vector> pages2000 = scanPages(2000), pages4000 = scanPages(4000);
+    unsigned long flagged = 0;
+    bool loaded = true;
+    double ours2000 = medianMs([&] { flagged += olderScanRefresh(pages2000); });
+    double ours4000 = medianMs([&] { flagged += olderScanRefresh(pages4000); });
+    double theirs2000 = medianMs([&] { loaded = programScanRefresh(pages2000, 2000) && loaded; });
+    if (!loaded || flagged == 0)
+        return 1; // a side did not load every result
+    printComparison("wavor2 scan refresh (2,000 results: factory, unpack, flags)", ours2000,
+                    "the program's object map loading the same rows through its Packer", theirs2000, "ms");
+    printf("wavor2 scan refresh: 4,000 results %.1f ms, 2,000 results %.1f ms, %.2f times\n", ours4000, ours2000,
+           ours2000 > 0 ? ours4000 / ours2000 : 0.0);
     fflush(stdout);
     return 0;
 }
