@@ -104,6 +104,9 @@ public:
     void setAddressList(const string& path, const string& password);
     // "Export..." (with passwords) and "Export Without Passwords...".
     void exportAddresses(bool withPasswords);
+    // Names the folder in "sessionpath", then moves the session files into
+    // it; false (nothing moved) when "sessionpath" could not be written.
+    bool moveSessionsFolder(const string& folder);
 
     // IWindow.
     void realize(IWindow* parent) override;
@@ -191,6 +194,10 @@ private:
     void updateZoomItems();
     void showCredits();
     void setUpSessionsFolder();
+    // Moves the session files of one folder into another ("settings.cfg.sxf"
+    // stays), logging each that could not be moved.
+    static void moveSessionFiles(const string& from, const string& to, DWORD moveFlags);
+    void onMoveSessionsFolder();
     bool formHasFocus();
     IWindow* visibleTable();
 

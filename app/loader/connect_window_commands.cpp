@@ -14,7 +14,6 @@ namespace {
 // Items whose actions come with later parts of the program: present, with
 // their ids and captions, and never enabled until then.
 const unsigned int NOT_BUILT_ITEMS[] = {
-    ConnectWindow::CMD_MOVE_SESSIONS,
     ConnectWindow::CMD_CHECK_UPDATES,
 };
 
@@ -131,6 +130,7 @@ void ConnectWindow::onCommand(unsigned int id)
     case CMD_IMPORT:
     case CMD_EXPORT:
     case CMD_EXPORT_NO_PASSWORDS: onListFileCommand(id); break;
+    case CMD_MOVE_SESSIONS: onMoveSessionsFolder(); break;
     default: break;
     }
 }

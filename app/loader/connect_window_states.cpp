@@ -115,20 +115,7 @@ void ConnectWindow::setUpSessionsFolder()
         return;
     }
     // Session files of older versions lay beside the settings.
-    vector<string> names;
-    if (!listFolder(folder, names))
-        return;
-    for (uint32_t k = 0; k < names.size(); ++k) {
-        if (!endsWithNoCase(names[k], ".sxf") || _stricmp(names[k].c_str(), "settings.cfg.sxf") == 0)
-            continue;
-        const string from = folder + "\\" + names[k];
-        if (GetFileAttributesA(from.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
-            continue;
-        const string to = sessionsFolder + "\\" + names[k];
-        if (!MoveFileA(from.c_str(), to.c_str()))
-            logStream << "ERROR: could not move " << from << " to " << to << " ("
-                      << static_cast<unsigned int>(GetLastError()) << ")" << endl;
-    }
+    moveSessionFiles(folder, sessionsFolder, 0);
 }
 
 void ConnectWindow::start(const nv::message& params)

@@ -10,6 +10,22 @@ bool systemFileDialog(OPENFILENAMEA& record, bool save)
 
 FileDialogRunner fileDialogRunner = systemFileDialog;
 
+bool systemFolderBrowser(BROWSEINFOA& info, string& chosen)
+{
+    LPITEMIDLIST item = SHBrowseForFolderA(&info);
+    if (!item)
+        return false;
+    char path[MAX_PATH] = {0};
+    const bool found = SHGetPathFromIDListA(item, path) != 0;
+    CoTaskMemFree(item);
+    if (!found)
+        return false;
+    chosen = string(path);
+    return true;
+}
+
+FolderBrowserRunner folderBrowserRunner = systemFolderBrowser;
+
 } // namespace
 
 bool runFileDialog(OPENFILENAMEA& record, bool save) { return fileDialogRunner(record, save); }
@@ -18,6 +34,15 @@ FileDialogRunner setFileDialogRunner(FileDialogRunner runner)
 {
     FileDialogRunner previous = fileDialogRunner;
     fileDialogRunner = runner ? runner : systemFileDialog;
+    return previous;
+}
+
+bool runFolderBrowser(BROWSEINFOA& info, string& chosen) { return folderBrowserRunner(info, chosen); }
+
+FolderBrowserRunner setFolderBrowserRunner(FolderBrowserRunner runner)
+{
+    FolderBrowserRunner previous = folderBrowserRunner;
+    folderBrowserRunner = runner ? runner : systemFolderBrowser;
     return previous;
 }
 

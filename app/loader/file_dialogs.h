@@ -3,6 +3,7 @@
 // and the temporary files and folder listings of the application layer.
 #include <windows.h>
 #include <commdlg.h>
+#include <shlobj.h>
 #include "foundation/string.h"
 #include "foundation/vector.h"
 
@@ -25,6 +26,15 @@ FileDialogRunner setFileDialogRunner(FileDialogRunner runner);
 // The folder browser's callback: once it has started, it preselects the
 // folder passed as the callback's data.
 int CALLBACK browseFolderCallback(HWND browser, UINT message, LPARAM parameter, LPARAM data);
+
+// Shows the folder browser for the record (its title, flags, callback and
+// data as the program set them): the system's SHBrowseForFolderA, or the
+// runner a test installs. Answers the chosen folder, or false when the user
+// chose none (or it has no file-system path).
+typedef bool (*FolderBrowserRunner)(BROWSEINFOA& info, string& chosen);
+bool runFolderBrowser(BROWSEINFOA& info, string& chosen);
+// Null restores the system's browser; answers the runner it replaced.
+FolderBrowserRunner setFolderBrowserRunner(FolderBrowserRunner runner);
 
 // A new empty temporary file with the prefix "zvel"; empty on failure.
 string tempFileName();

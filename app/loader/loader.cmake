@@ -8,6 +8,7 @@ zv_add_sources(app WINDOWS
     connect_window.cpp
     connect_window_commands.cpp
     connect_window_list_files.cpp
+    connect_window_sessions.cpp
     connect_window_lists.cpp
     connect_window_settings.cpp
     connect_window_states.cpp

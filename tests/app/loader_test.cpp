@@ -523,15 +523,15 @@ TEST_F(Loader, ConnectingStateAndReportedError)
     // "Add/Set" is built; items of later parts stay disabled in idle.
     EXPECT_TRUE(buttons->getButton(ConnectWindow::BUTTON_ADD_SET)->isEnabled());
     HMENU tools = w->toolsMenu()->getHandle();
-    for (unsigned int id : {1015u, 1018u})
-        EXPECT_TRUE(GetMenuState(tools, id, MF_BYCOMMAND) & MF_GRAYED) << id;
+    EXPECT_TRUE(GetMenuState(tools, 1018u, MF_BYCOMMAND) & MF_GRAYED);
     // The list file items are built.
     for (unsigned int id : {1000u, 1001u, 1002u})
         EXPECT_FALSE(GetMenuState(file, id, MF_BYCOMMAND) & MF_GRAYED) << id;
     for (unsigned int id : {1011u, 1012u, 1013u})
         EXPECT_FALSE(GetMenuState(tools, id, MF_BYCOMMAND) & MF_GRAYED) << id;
-    // "Clear Cache" is built.
-    EXPECT_FALSE(GetMenuState(tools, 1016u, MF_BYCOMMAND) & MF_GRAYED);
+    // "Move Sessions Folder..." and "Clear Cache" are built.
+    for (unsigned int id : {1015u, 1016u})
+        EXPECT_FALSE(GetMenuState(tools, id, MF_BYCOMMAND) & MF_GRAYED) << id;
     EXPECT_EQ(text(w->statusBar()), "");
     takeScreenshot(w->getHandle(), "loader-error.png");
 }
@@ -1217,4 +1217,90 @@ TEST_F(LoaderLists, ListFileCommandsThroughTheirDialogs)
     setFileDialogRunner(previous);
     for (const char* name : made)
         DeleteFileA(appPath(name).c_str());
+}
+
+namespace {
+
+// What the folder browser was asked, and the folder the test chooses.
+struct BrowserCall {
+    std::string title, start;
+    UINT flags;
+};
+std::vector<BrowserCall> browserCalls;
+std::string browserAnswer; // empty: cancel
+
+bool answerBrowser(BROWSEINFOA& info, string& chosen)
+{
+    browserCalls.push_back({info.lpszTitle ? info.lpszTitle : "",
+                            info.lParam ? reinterpret_cast<const char*>(info.lParam) : "", info.ulFlags});
+    if (browserAnswer.empty())
+        return false;
+    chosen = string(browserAnswer.c_str());
+    return true;
+}
+
+bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+} // namespace
+
+// "Move Sessions Folder...": "sessionpath" names the new folder before any
+// file moves, so a folder it cannot name keeps every file where it was.
+TEST_F(Loader, MoveSessionsFolderNamesTheFolderFirst)
+{
+    FolderBrowserRunner previous = setFolderBrowserRunner(answerBrowser);
+    browserCalls.clear();
+    const std::string moved = appPath("moved sessions");
+    ConnectWindow* w = open();
+    const std::string old = w->sessionsFolderPath().c_str();
+    ASSERT_EQ(appPath("sessions"), old);
+    CreateDirectoryA(moved.c_str(), nullptr);
+    const char* names[] = {"a.sxf", "b.SXF", "note.txt", "settings.cfg.sxf"};
+    for (const char* name : names) {
+        FILE* f = fopen((old + "\\" + name).c_str(), "wb");
+        ASSERT_TRUE(f);
+        fputs(name, f);
+        fclose(f);
+    }
+    FILE* f = fopen((moved + "\\b.SXF").c_str(), "wb"); // replaced by the move
+    ASSERT_TRUE(f);
+    fclose(f);
+
+    // Cancelled: nothing happens.
+    browserAnswer.clear();
+    w->onCommand(ConnectWindow::CMD_MOVE_SESSIONS);
+    ASSERT_EQ(1u, browserCalls.size());
+    EXPECT_EQ("Select Sessions Folder:", browserCalls[0].title);
+    EXPECT_EQ(old, browserCalls[0].start);
+    EXPECT_EQ(static_cast<UINT>(BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE), browserCalls[0].flags);
+
+    // "sessionpath" cannot be written (a folder holds its name): no file moves.
+    ASSERT_TRUE(CreateDirectoryA(appPath("sessionpath").c_str(), nullptr));
+    browserAnswer = moved;
+    w->onCommand(ConnectWindow::CMD_MOVE_SESSIONS);
+    EXPECT_EQ(old, std::string(w->sessionsFolderPath().c_str()));
+    EXPECT_TRUE(exists(old + "\\a.sxf"));
+    EXPECT_FALSE(exists(moved + "\\a.sxf"));
+    EXPECT_EQ("ERROR: could not write " + appPath("sessionpath"), std::string(w->statusBar()->getFieldText(1).c_str()));
+    RemoveDirectoryA(appPath("sessionpath").c_str());
+
+    // Named: the session files move (replacing), the rest stays.
+    w->onCommand(ConnectWindow::CMD_MOVE_SESSIONS);
+    EXPECT_EQ(moved, std::string(w->sessionsFolderPath().c_str()));
+    EXPECT_EQ(moved, std::string(readPathFile(string(appPath("sessionpath").c_str())).c_str()));
+    EXPECT_EQ("a.sxf", fileBytes(moved + "\\a.sxf"));
+    EXPECT_EQ("b.SXF", fileBytes(moved + "\\b.SXF"));
+    for (const char* name : {"a.sxf", "b.SXF"})
+        EXPECT_FALSE(exists(old + "\\" + name)) << name;
+    for (const char* name : {"note.txt", "settings.cfg.sxf"}) {
+        EXPECT_TRUE(exists(old + "\\" + name)) << name;
+        EXPECT_FALSE(exists(moved + "\\" + name)) << name;
+    }
+    EXPECT_EQ(close(), 0);
+    setFolderBrowserRunner(previous);
+    for (const char* name : names) {
+        DeleteFileA((old + "\\" + name).c_str());
+        DeleteFileA((moved + "\\" + name).c_str());
+    }
+    RemoveDirectoryA(moved.c_str());
+    DeleteFileA(appPath("sessionpath").c_str());
 }
