@@ -25,6 +25,7 @@
 #include "plugins/wavor2/security_profile.h"
 #include "plugins/wavor2/settings_records.h"
 #include "plugins/wavor2/sniffed_packets.h"
+#include "plugins/wavor2/sniffer_records.h"
 #include "plugins/wavor2/snooper_records.h"
 #include "plugins/wavor2/snooper_run.h"
 #include "plugins/wavor2/station_actions.h"
@@ -509,6 +510,7 @@ TEST(Wavor2Records, SettingsRecordsRoundTrip)
         {"Wireless Alignment Settings", new po::AlignmentSettings, {{1, 7, 8, 9}, {}, {4, 5}, {2, 3, 6}}},
         {"Sniffer Setttings", new po::SnifferSettings, {{2, 4, 7, 9, 11}, {6}, {}, {1, 3, 4, 8}}},
         {"Snooper Settings", new po::SnooperSettings, {{2}, {}, {}, {1, 3}}},
+        {"Save Sniffed Packets", new po::PacketSaveRequest, {{}, {6}, {}, {}}},
     };
     po::loadWirelessIcons();
     for (const Case& c : cases) {
@@ -541,6 +543,23 @@ TEST(Wavor2Records, SettingsRecordsRoundTrip)
     sniffer.getPacker()->unpack(device, &sniffer);
     EXPECT_EQ(sniffer.receiveErrors, 1);
     EXPECT_EQ(sniffer.memoryLimit, 512u);
+
+    // The sniffer's counters: eleven u32 fields, 1 to 11, in the order of
+    // the record; a new record counts nothing.
+    po::SnifferCounters counters;
+    po::nv::message none;
+    counters.getPacker()->pack(&counters, none);
+    EXPECT_EQ(none.fieldCount(), 11u);
+    for (unsigned int id = 1; id <= 11; ++id)
+        EXPECT_EQ(none.getU32(po::nv::TYPE_U32 | id, 1), 0u) << id;
+    po::nv::message reported = distinctRecord({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {}, {}, {}});
+    counters.getPacker()->unpack(reported, &counters);
+    EXPECT_EQ(counters.processedPackets, 2u);
+    EXPECT_EQ(counters.memorySize, 6u);
+    EXPECT_EQ(counters.memoryLimit, 12u);
+    po::nv::message back;
+    counters.getPacker()->pack(&counters, back);
+    EXPECT_TRUE(back.equals(reported));
 }
 
 TEST(Wavor2Records, TandrelDual)
