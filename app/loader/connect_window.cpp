@@ -176,7 +176,7 @@ void ConnectWindow::buildForm()
     vinex = makeCombo(NO_CHOICES);
     browse = createToolbar(false);
     browse->addButton(BUTTON_BROWSE, string("Browse..."), nullptr, string());
-    browse->setButtonEnabled(BUTTON_BROWSE, false);
+    browse->setListener(BUTTON_BROWSE, buttonListener);
 
     form->insertRowAfter(createLabel(string("Connect To:"), false), address, nullptr, nullptr);
     form->insertRowAfter(createLabel(string("Login:"), false), login, nullptr, nullptr);
@@ -334,6 +334,7 @@ void ConnectWindow::destroyed()
             editor->removeChangeListener(focusListener);
     }
     buttons->removeAllListeners();
+    browse->removeAllListeners();
     // No reply of the store reaches the window once it is gone; what waits
     // to be saved is saved now.
     for (; listRepliesDue > 0; --listRepliesDue)
@@ -422,6 +423,7 @@ void ConnectWindow::onButton(IEvent* event)
     switch (static_cast<ToolbarEvent*>(event)->getButtonId()) {
     case BUTTON_CONNECT: onConnect(); break;
     case BUTTON_ADD_SET: onAddSet(); break;
+    case BUTTON_BROWSE: onBrowseSession(); break;
     case BUTTON_CANCEL:
         logStream << "ConnectWindow::onCancel" << endl;
         cancelStep(this);

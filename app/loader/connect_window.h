@@ -107,6 +107,9 @@ public:
     // Names the folder in "sessionpath", then moves the session files into
     // it; false (nothing moved) when "sessionpath" could not be written.
     bool moveSessionsFolder(const string& folder);
+    // "Browse..." beside "Session:": the session's file offered in the open
+    // dialog, the chosen one's name taken into "Session:".
+    void onBrowseSession();
 
     // IWindow.
     void realize(IWindow* parent) override;

@@ -3,6 +3,7 @@
 #include "app/loader/connect_window.h"
 #include "app/loader/file_dialogs.h"
 #include "app/loader/path_file.h"
+#include "app/loader/session_file_path.h"
 #include "app/loader/text_functions.h"
 #include "app/start/app_folder.h"
 #include "foundation/stream.h"
@@ -59,4 +60,24 @@ void ConnectWindow::onMoveSessionsFolder()
     if (!runFolderBrowser(info, chosen) || chosen.empty())
         return;
     moveSessionsFolder(chosen);
+}
+
+void ConnectWindow::onBrowseSession()
+{
+    string name = session->getText();
+    if (name == "<none>")
+        name = "<own>";
+    const string offered = sessionFilePath(sessionsFolder, name, address->getTrimmedText());
+    char file[MAX_PATH] = {0};
+    lstrcpynA(file, offered.c_str(), MAX_PATH);
+    char folder[MAX_PATH];
+    OPENFILENAMEA record;
+    initFileDialog(record, file, getHandle(), "Open Session", "Zorvel Session\0*.sxf\0", "sxf",
+                   OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, folder);
+    if (!runFileDialog(record, false)) {
+        logStream << "GetOpenFileName failed" << endl;
+        return;
+    }
+    file[MAX_PATH - 1] = '\0';
+    session->setText(sessionNameOfChoice(sessionsFolder, string(file)));
 }

@@ -19,7 +19,7 @@ void ConnectWindow::setFormBusy(bool on)
     IWindow* controls[] = {group, session, keepPassword, autosave, openInNew, autoReconnect};
     for (IWindow* c : controls)
         c->setEnabled(!on);
-    // "Browse..." belongs to the session dialogs, which come later.
+    browse->setButtonEnabled(BUTTON_BROWSE, !on);
     vinex->setEnabled(!on && !vinexConnected);
     deck->setVisible(!on);
     buttons->setButtonVisible(BUTTON_ADD_SET, !on);

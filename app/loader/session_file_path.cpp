@@ -21,6 +21,10 @@ char cleaned(char c)
     }
 }
 
+char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
 } // namespace
 
 string sessionFilePath(const string& sessionsFolder, const string& session, const string& address)
@@ -43,4 +47,29 @@ string sessionFilePath(const string& sessionsFolder, const string& session, cons
     if (hasFolder)
         return name + ".sxf";
     return sessionsFolder + "\\" + name + ".sxf";
+}
+
+string sessionNameOfChoice(const string& sessionsFolder, const string& chosen)
+{
+    uint32_t folderEnd = sessionsFolder.length();
+    while (folderEnd > 0 && isSeparator(sessionsFolder[folderEnd - 1]))
+        --folderEnd;
+    uint32_t from = 0;
+    if (folderEnd != 0 && chosen.length() > folderEnd && isSeparator(chosen[folderEnd])) {
+        bool inside = true;
+        for (uint32_t k = 0; k < folderEnd && inside; ++k)
+            inside = lower(chosen[k]) == lower(sessionsFolder[k]);
+        if (inside)
+            from = folderEnd + 1;
+    }
+    uint32_t end = chosen.length();
+    static const char EXTENSION[] = ".sxf";
+    if (end - from >= 4) {
+        bool has = true;
+        for (uint32_t k = 0; k < 4 && has; ++k)
+            has = lower(chosen[end - 4 + k]) == EXTENSION[k];
+        if (has)
+            end -= 4;
+    }
+    return string(chosen.data() + from, end - from);
 }

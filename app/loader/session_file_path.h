@@ -7,3 +7,9 @@
 // Characters a file name cannot hold are replaced, so that a device address
 // such as "fe80::1" still gives a usable name.
 string sessionFilePath(const string& sessionsFolder, const string& session, const string& address);
+
+// The "Session:" text for a session file chosen in the dialog: inside the
+// sessions folder (compared without case, and only where a folder
+// separator follows it) the part after the folder, anywhere else the whole
+// path; a trailing ".sxf" (any case) removed.
+string sessionNameOfChoice(const string& sessionsFolder, const string& chosen);

@@ -93,6 +93,27 @@ TEST(SessionFilePath, CleaningRules)
     }
 }
 
+TEST(SessionFilePath, NameOfAChosenFile)
+{
+    const struct {
+        const char* folder;
+        const char* chosen;
+        const char* name;
+    } cases[] = {
+        {"C:\\s", "C:\\s\\lab.sxf", "lab"},
+        {"C:\\s", "c:\\S\\Lab.SXF", "Lab"},           // folders compare without case
+        {"C:\\s\\", "C:\\s\\lab.sxf", "lab"},         // a folder given with its separator
+        {"C:\\s", "C:\\s\\sub\\lab.sxf", "sub\\lab"}, // below it: the rest of the path
+        {"C:\\s", "C:\\s2\\lab.sxf", "C:\\s2\\lab"},  // a longer folder name is elsewhere
+        {"C:\\s", "D:\\other\\lab.sxf", "D:\\other\\lab"},
+        {"C:\\s", "C:\\s\\notes.txt", "notes.txt"}, // only ".sxf" goes
+        {"C:\\s", "C:\\s\\.sxf", ""},
+        {"", "C:\\lab.sxf", "C:\\lab"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.name, sessionNameOfChoice(string(c.folder), string(c.chosen)).c_str()) << c.chosen;
+}
+
 struct LineCase {
     std::string bytes;
     const char* line;

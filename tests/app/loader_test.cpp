@@ -1304,3 +1304,38 @@ TEST_F(Loader, MoveSessionsFolderNamesTheFolderFirst)
     RemoveDirectoryA(moved.c_str());
     DeleteFileA(appPath("sessionpath").c_str());
 }
+
+// "Browse..." offers the session's file and takes back a name: short inside
+// the sessions folder, the whole path elsewhere; a cancel changes nothing.
+TEST_F(Loader, BrowseOffersTheSessionFileAndTakesItsName)
+{
+    FileDialogRunner previous = setFileDialogRunner(answerDialog);
+    ConnectWindow* w = open();
+    const std::string folder = w->sessionsFolderPath().c_str();
+    w->addressEdit()->setText(string("10.0.0.5"));
+    const struct {
+        const char* session;
+        const char* offered; // below the sessions folder
+        const char* answer;  // empty: cancel
+        const char* taken;
+    } cases[] = {
+        {"<none>", "\\10.0.0.5.sxf", "\\lab.SXF", "lab"},
+        {"lab", "\\lab.sxf", "", "lab"},
+        {"<own>", "\\10.0.0.5.sxf", "\\sub\\core.sxf", "sub\\core"},
+        {"core", "\\core.sxf", "C:\\elsewhere\\edge.sxf", "C:\\elsewhere\\edge"},
+    };
+    for (const auto& c : cases) {
+        dialogCalls.clear();
+        w->sessionCombo()->setText(string(c.session));
+        dialogAnswer = c.answer[0] == '\\' ? folder + c.answer : c.answer;
+        w->onBrowseSession();
+        ASSERT_EQ(1u, dialogCalls.size()) << c.session;
+        EXPECT_FALSE(dialogCalls[0].save);
+        EXPECT_EQ("Open Session", dialogCalls[0].title);
+        EXPECT_EQ("Zorvel Session|*.sxf|", dialogCalls[0].filter);
+        EXPECT_EQ(folder + c.offered, dialogCalls[0].name) << c.session;
+        EXPECT_EQ(c.taken, text(w->sessionCombo())) << c.session;
+    }
+    EXPECT_EQ(close(), 0);
+    setFileDialogRunner(previous);
+}
