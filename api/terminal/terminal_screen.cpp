@@ -630,12 +630,30 @@ void TerminalScreen::setRows(uint32_t r)
     if (r == rows)
         return;
     int64_t delta = static_cast<int64_t>(rows) - r;
-    uint32_t mainBack = main.scroll(delta, r);
-    uint32_t alternateBack = alternate.scroll(delta, r);
-    // Shrinking keeps the bottom of the screen; growing brings scrollback
-    // lines back above it and adds the rest of the rows below, so an empty
-    // screen keeps its cursor at the top.
-    int64_t moved = delta > 0 ? -delta : (current == &main ? mainBack : alternateBack);
+    ScreenBuffer* other = current == &main ? &alternate : &main;
+    uint32_t back = 0;
+    int64_t moved = 0;
+    if (delta > 0) {
+        // Shrinking moves only as many lines into the scrollback as keep the
+        // cursor on its own line; lines below the new bottom go. (Moving
+        // every removed row up would take the cursor's line off the screen
+        // of a window whose output has not reached its bottom yet.)
+        int64_t up = static_cast<int64_t>(cursor.row) - (static_cast<int64_t>(r) - 1);
+        if (up < 0)
+            up = 0;
+        current->scroll(up, r);
+        if (current->count() > current->top() + r)
+            current->truncate(current->top() + r);
+        other->scroll(delta, r);
+        moved = -up;
+    } else {
+        // Growing brings scrollback lines back above the screen and adds the
+        // rest of the rows below, so an empty screen keeps its cursor at the
+        // top.
+        back = current->scroll(delta, r);
+        other->scroll(delta, r);
+        moved = back;
+    }
     cursor.row = clampTo(static_cast<int64_t>(cursor.row) + moved, 0, static_cast<int64_t>(r) - 1);
     rows = r;
     regionTop = 0;

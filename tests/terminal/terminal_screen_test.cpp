@@ -334,6 +334,20 @@ TEST(TerminalScreen, TinySizesAndResizing)
     EXPECT_EQ(g.screen->getScrollbackLines(), 0u);
     EXPECT_EQ(g.lineText(0), "L0");
     EXPECT_EQ(g.screen->getCursorRow(), 23u);
+    // Shrinking a screen whose output ends above the new bottom keeps the
+    // cursor on its line and moves nothing into the scrollback; shrinking
+    // below the cursor moves only the lines above it that must go.
+    ScreenFixture s;
+    s.feed("one\r\ntwo\r\n> ");
+    s.screen->setRows(15);
+    EXPECT_EQ(s.screen->getScrollbackLines(), 0u);
+    EXPECT_EQ(s.screen->getCursorRow(), 2u);
+    s.feed("typed");
+    EXPECT_EQ(s.lineText(2).substr(0, 7), "> typed");
+    s.screen->setRows(2);
+    EXPECT_EQ(s.screen->getScrollbackLines(), 1u);
+    EXPECT_EQ(s.screen->getCursorRow(), 1u);
+    EXPECT_EQ(s.lineText(s.screen->getTop()), "two");
     // Growing an empty screen leaves the cursor where it is.
     ScreenFixture e;
     e.feed("ab");
