@@ -92,6 +92,10 @@ const Session::Verb Session::VERBS[] = {
     {"reply", "PATH CMD HEX|error CODE [TEXT]|none", &Session::onPathReply},
     {"asked", "PATH CMD", &Session::onPathReply},
     {"push", "PATH CMD [HEX]", &Session::onPathReply},
+    {"terminals", "", &Session::onTerminal},
+    {"termsend", "ID HEX", &Session::onTerminal},
+    {"termburst", "ID N HEX", &Session::onTerminal},
+    {"termend", "ID", &Session::onTerminal},
 };
 
 bool Session::command(const std::string& line)
@@ -159,6 +163,15 @@ bool Session::onSet(const std::string&, std::istringstream& in)
     in >> key >> value;
     if (key == "ticker")
         return setTicker(in, value);
+    if (key == "termwindow") {
+        char* end = nullptr;
+        unsigned long bytes = strtoul(value.c_str(), &end, 10);
+        bool number = !value.empty() && *end == '\0' && bytes <= 0xFFFFFFFFul;
+        if (number)
+            terminals.setWindow(static_cast<uint32_t>(bytes));
+        reply(number ? "ok" : "error termwindow");
+        return true;
+    }
     bool known =
         setBehaviour(behaviour, key, value) || setSideSwitch(sides, key, value) || fileServer.setSwitch(key, value);
     reply(known ? "ok" : "error " + key);
@@ -337,6 +350,30 @@ void Session::sendToClient(const std::vector<nv::message>& notes)
     }
 }
 
+void Session::sendTogether(const std::vector<nv::message>& notes)
+{
+    Link* l = newest();
+    if (!l || notes.empty())
+        return;
+    std::vector<Bytes> m2s;
+    for (const nv::message& m : notes) {
+        vector<unsigned char> bytes = m.flatten();
+        m2s.push_back(Bytes(bytes.begin(), bytes.end()));
+    }
+    if (secureSides.count(l)) {
+        secureSides[l]->sendMessages(m2s);
+    } else if (legacySides.count(l)) {
+        legacySides[l]->sendMessages(m2s);
+    } else {
+        Bytes all;
+        for (const Bytes& m2 : m2s) {
+            Bytes f = frame(behaviour.channel, plainMessage(m2));
+            all.insert(all.end(), f.begin(), f.end());
+        }
+        l->send(all, behaviour, 0);
+    }
+}
+
 bool Session::onFile(const std::string& verb, std::istringstream& in)
 {
     std::string name, data, version = "1";
@@ -429,6 +466,22 @@ bool Session::onLoginReply(const std::string&, std::istringstream& in)
     in >> key;
     std::getline(in >> std::ws, value);
     reply(deviceReplies.set(key, value) ? "ok" : "error loginreply");
+    return true;
+}
+
+bool Session::onTerminal(const std::string& verb, std::istringstream& in)
+{
+    if (verb == "terminals") {
+        for (const std::string& line : terminals.list())
+            reply(line);
+        return true;
+    }
+    std::vector<nv::message> out;
+    std::string answer = verb == "termsend"    ? terminals.send(in, out)
+                         : verb == "termburst" ? terminals.burst(in, out)
+                                               : terminals.end(in, out);
+    sendTogether(out);
+    reply(answer);
     return true;
 }
 
@@ -626,6 +679,14 @@ void Session::onMessage(Link& link, const Bytes& m2, const Reply& reply)
             };
             if (fileServer.onRequest(request, out))
                 return;
+        }
+        // The terminal service answers its path and sends its sessions'
+        // output behind the answer.
+        std::vector<nv::message> terminalOut;
+        if (terminals.handle(request, users, terminalOut)) {
+            for (const nv::message& m : terminalOut)
+                send(m, behaviour.replyDelayMs);
+            return;
         }
         if (pathReplies.answer(request, answerMessage)) {
             send(answerMessage, behaviour.replyDelayMs);

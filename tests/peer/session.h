@@ -18,6 +18,7 @@
 #include "tests/peer/peer_login.h"
 #include "tests/peer/secure_side.h"
 #include "tests/peer/side_switches.h"
+#include "tests/peer/terminal_service.h"
 #include "tests/peer/transport.h"
 
 namespace peer {
@@ -73,6 +74,7 @@ private:
     bool onResetCounters(const std::string& verb, std::istringstream& in);
     bool onLoginReply(const std::string& verb, std::istringstream& in);
     bool onTables(const std::string& verb, std::istringstream& in);
+    bool onTerminal(const std::string& verb, std::istringstream& in);
     bool setTicker(std::istringstream& in, const std::string& path);
     void reply(const std::string& line);
     Link* newest();
@@ -84,6 +86,8 @@ private:
     // Sends notifications of the device's tables to the newest link, in the
     // form its last request came in.
     void sendToClient(const std::vector<nv::message>& notes);
+    // The same, all in one write to the newest link.
+    void sendTogether(const std::vector<nv::message>& notes);
     SideEvents sideEvents(Link& link, uint8_t channel);
     SecureSide& secureSide(Link& link);
     LegacySide& legacySide(Link& link);
@@ -101,6 +105,7 @@ private:
     DeviceReplies deviceReplies;
     DeviceTables tables;
     PathReplies pathReplies;
+    TerminalService terminals;
     std::map<Link*, Reply> tableReplies;
     SideSwitches sides;
     std::vector<LoginUser> users;
