@@ -16,6 +16,7 @@
 #include "app/login/login.h"
 #include "app/start/app_folder.h"
 #include "app/session/session_title.h"
+#include "app/terminal/open_terminal.h"
 #include "app/start/launch_params.h"
 #include "foundation/hook.h"
 #include "foundation/stream.h"
@@ -119,6 +120,12 @@ private:
 };
 
 // "New Zorvel": a plain new instance of the program.
+// The device's console in a new terminal window.
+class NewTerminal : public EventListener {
+public:
+    void onEvent(IEvent*) override { openTerminal(nv::message()); }
+};
+
 class NewInstance : public EventListener {
 public:
     void onEvent(IEvent*) override
@@ -248,6 +255,7 @@ void MainWindow::build()
     add(workspace);
     host = new WorkspaceHost(this, workspace);
 
+    addToLauncher(new MenuEntry(text("New Terminal"), nullptr, new NewTerminal()), 1000);
     addToLauncher(new MenuEntry(text("New Zorvel"), getIcon(28), new NewInstance()), 1000);
     addToLauncher(new MenuEntry(text("Exit"), getIcon(10), new ExitSession()), 1000);
 
@@ -264,6 +272,8 @@ void MainWindow::build()
     createAccelerators(keys);
     updateSession();
     addGlobalListener(notificationListener);
+    // Before the window manager restores the stored windows.
+    registerTerminalProvider();
 }
 
 void MainWindow::buildMenus()
@@ -390,6 +400,7 @@ void MainWindow::onEndBox(IEvent*)
 void MainWindow::destroyed()
 {
     logStream << "MainWindow::destroyed" << endl;
+    unregisterTerminalProvider();
     releaseSafeMode();
     if (IConnection* c = getConnection())
         c->removeListener(stateListener);
