@@ -1,6 +1,7 @@
 # The loader: the window in which a user picks a device and its login, its
 # settings and file dialogs, and its side of the login road.
 zv_add_sources(app
+    neighbour_pick.cpp
     path_file.cpp
     session_file_path.cpp
     text_functions.cpp)

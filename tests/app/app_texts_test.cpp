@@ -1,9 +1,12 @@
 // Version numbers, session file paths, path files and error texts.
 #include "app/login/error_description.h"
 #include "app/loader/path_file.h"
+#include "app/loader/neighbour_pick.h"
 #include "app/loader/session_file_path.h"
 #include "app/loader/text_functions.h"
 #include "app/start/version.h"
+#include "foundation/ip6_address.h"
+#include "net/discovery/neighbour.h"
 #include <gtest/gtest.h>
 #include <string>
 
@@ -253,3 +256,64 @@ TEST(TextFunctions, JoinOrderEndsAndPrefixes)
 }
 
 } // namespace
+
+namespace {
+
+// A neighbour row as the discovery makes it; a null address leaves it out.
+nv::message neighbourRow(const char* address, uint32_t interfaceIndex, bool kvio)
+{
+    nv::message row;
+    const unsigned char mac[6] = {0x00, 0x0C, 0x42, 0x1A, 0x2B, 0xFE};
+    row.setRaw(NEIGHBOUR_MAC, nv::byte_vector(mac, mac + 6));
+    if (address) {
+        Ip6Address ip;
+        EXPECT_TRUE(ip.parse(address, (uint32_t)strlen(address))) << address;
+        nv::addr6 bytes;
+        memcpy(bytes.bytes, ip.bytes, 16);
+        row.setAddr6(NEIGHBOUR_ADDRESS, bytes);
+    }
+    row.setU32(NEIGHBOUR_INTERFACE, interfaceIndex);
+    row.setBool(NEIGHBOUR_PRESENCE, kvio);
+    row.setString(NEIGHBOUR_IDENTITY, string("core-1"));
+    return row;
+}
+
+} // namespace
+
+TEST(NeighbourPick, ConnectToFollowsTheColumnAndTheAddress)
+{
+    const struct {
+        const char* address;
+        uint32_t interfaceIndex;
+        bool kvio;
+        bool firstColumn;
+        const char* connectTo;
+    } cases[] = {
+        {nullptr, 0, false, false, "00:0C:42:1A:2B:FE"},          // only a MAC address
+        {"::ffff:10.0.0.9", 0, false, true, "00:0C:42:1A:2B:FE"}, // the MAC column picked
+        {"::ffff:10.0.0.9", 0, false, false, "10.0.0.9"},         // IPv4-mapped: dotted
+        {"fe80::20c:42ff:fe1a:2bfe", 7, false, false, "[fe80::20c:42ff:fe1a:2bfe%7]"},
+        {"2001:db8::5", 3, false, false, "[2001:db8::5%3]"},
+        {"::", 7, false, false, "00:0C:42:1A:2B:FE"}, // unspecified: layer 2
+        {"::ffff:0.0.0.0", 0, false, false, "00:0C:42:1A:2B:FE"},
+        {"::ffff:10.0.0.9", 0, true, true, "http://10.0.0.9/"}, // Kvio, whichever column
+        {"fe80::1", 7, true, false, "http://[fe80::1]/"},
+        {nullptr, 0, true, false, "00:0C:42:1A:2B:FE"}, // Kvio without an address
+    };
+    for (const auto& c : cases) {
+        const NeighbourPick pick = pickNeighbour(neighbourRow(c.address, c.interfaceIndex, c.kvio), c.firstColumn);
+        EXPECT_STREQ(c.connectTo, pick.connectTo.c_str())
+            << (c.address ? c.address : "none") << " kvio " << c.kvio << " first " << c.firstColumn;
+        EXPECT_STREQ("core-1", pick.note.c_str());
+    }
+
+    // Behind a Vinex agent: the MAC address, whatever else the row holds.
+    nv::message vinex;
+    const unsigned char mac[6] = {0x4C, 0x5E, 0x0C, 0x00, 0x00, 0x01};
+    vinex.setRaw(VINEX_NEIGHBOUR_MAC, nv::byte_vector(mac, mac + 6));
+    vinex.setString(VINEX_NEIGHBOUR_IDENTITY, string("edge"));
+    vinex.setBool(VINEX_NEIGHBOUR_ACTIVE, true);
+    const NeighbourPick pick = pickVinexNeighbour(vinex);
+    EXPECT_STREQ("4C:5E:0C:00:00:01", pick.connectTo.c_str());
+    EXPECT_STREQ("edge", pick.note.c_str());
+}
