@@ -34,6 +34,8 @@ SNumber& sbytes(const char* name) { return number(name, SNumber::BYTES); }
 SNumber& skbytes(const char* name) { return number(name, SNumber::KBYTES); }
 SNumber& sunit(const char* name) { return number(name, SNumber::UNIT); }
 SNumber& sbitrate(const char* name) { return number(name, SNumber::BITRATE); }
+SNumBar& snumBar(const char* name) { return named(new SNumBar(), name); }
+SFixedPoint& sfixedPoint(const char* name) { return named(new SFixedPoint(), name); }
 
 SBigNumber& sbigNumber(const char* name) { return bigNumber(name, SBigNumber::NUMBER); }
 SBigNumber& sbigDecimal(const char* name) { return bigNumber(name, SBigNumber::DECIMAL); }

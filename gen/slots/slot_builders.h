@@ -4,6 +4,7 @@
 // default and the given name (copied; a null name leaves the slot nameless),
 // ready for the class's id() binders and the type's add(). The type that
 // takes the slot owns it.
+#include "gen/slots/bar_number_slots.h"
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/text_list_slots.h"
@@ -31,6 +32,8 @@ SNumber& sbytes(const char* name);
 SNumber& skbytes(const char* name);
 SNumber& sunit(const char* name);
 SNumber& sbitrate(const char* name);
+SNumBar& snumBar(const char* name);
+SFixedPoint& sfixedPoint(const char* name);
 
 // 64-bit numbers and quantities.
 SBigNumber& sbigNumber(const char* name);

@@ -8,6 +8,11 @@ IColumnData* slotColText(const member& m, IConvertor* convertor, bool leftAligne
     return colText(m, convertor, leftAligned);
 }
 
+IColumnData* slotColNumber(const member& m, uint32_t scale, uint32_t offset, uint32_t maximum)
+{
+    return colRatio(m, scale, static_cast<int32_t>(offset), maximum);
+}
+
 IColumnData* slotOptColText(const member& m, IConvertor* convertor, bool leftAligned)
 {
     return optColText(m, convertor, leftAligned);

@@ -8,6 +8,7 @@
 
 #include "foundation/jsnode.h"
 #include "foundation/stream.h"
+#include "gen/slots/bar_number_slots.h"
 #include "gen/slots/change_rate_slots.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/flag_slots.h"
@@ -64,7 +65,7 @@ const SlotKeyword KEYWORDS[] = {
     {"enm", SLOT_CLASS, nullptr},                                                                     // SEnum
     {"file", SLOT_CLASS, nullptr},                                                                    // SFile
     {"filter", SLOT_CLASS, nullptr},                                                                  // SFilter
-    {"fixedpoint", SLOT_CLASS, nullptr},                                                              // SFixedPoint
+    {"fixedpoint", SLOT_CLASS, makeFixedPointSlot},                                                   // SFixedPoint
     {"flag", SLOT_CLASS, makeFlagSlot},                                                               // SFlag
     {"graph", SLOT_CLASS, nullptr},                                                                   // SGraph
     {"graphbox", SLOT_CLASS, nullptr},                                                                // SGraphBox
@@ -106,7 +107,7 @@ const SlotKeyword KEYWORDS[] = {
     {"network6", SLOT_CLASS, nullptr},                                                          // SNetwork6
     {"networkmap", SLOT_NOTHING, nullptr},                                                      // no slot and no error
     {"not", SLOT_CLASS, makeNotSlot},                                                           // SNot
-    {"numbar", SLOT_CLASS, nullptr},                                                            // SNumBar
+    {"numbar", SLOT_CLASS, makeNumBarSlot},                                                     // SNumBar
     {"number", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::NUMBER); }}, // SNumber
     {"numberlist", SLOT_CLASS, nullptr},                                                        // SNumberList
     {"numberrange", SLOT_CLASS, nullptr},                                                       // SNumberRange

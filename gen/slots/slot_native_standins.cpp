@@ -180,3 +180,25 @@ IView* slotPacketView(const string& label, void*, IConvertor* convertor)
 {
     return recordedLabelled("packetView", label, convertor);
 }
+
+IColumnData* slotColNumber(const member& m, uint32_t scale, uint32_t offset, uint32_t maximum)
+{
+    string text = columnRecipe("colNumber", m, false);
+    text += withNumber(" scale=", scale);
+    text += withNumber(" from=", offset);
+    text += withNumber(" to=", maximum);
+    recordMade(text, nullptr);
+    return recordedColumn(nullptr);
+}
+
+IView* slotNumBarView(const string& label, void*, IConvertor* convertor, bool gapWhenEmpty, unsigned int width,
+                      int32_t offset, int32_t maximum, const vector<int32_t>& levels, const vector<string>&,
+                      const vector<Color>&)
+{
+    string more = withNumber(" width=", width);
+    more += gapWhenEmpty ? " opt=1" : " opt=0";
+    more += withNumber(" from=", static_cast<uint32_t>(offset));
+    more += withNumber(" to=", static_cast<uint32_t>(maximum));
+    more += withNumber(" levels=", levels.size());
+    return recordedLabelled("numBarView", label, convertor, more.c_str());
+}

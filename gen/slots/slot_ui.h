@@ -105,6 +105,12 @@ IView* slotQrView(const string& label, void* value, IConvertor* convertor, unsig
 // A packet dump: a caption above a wide read-only box in the fixed font.
 IView* slotPacketView(const string& label, void* value, IConvertor* convertor);
 
+// A number as the caption of a bar whose colour and label follow the first
+// level the value reaches.
+IView* slotNumBarView(const string& label, void* value, IConvertor* convertor, bool gapWhenEmpty, unsigned int width,
+                      int32_t offset, int32_t maximum, const vector<int32_t>& levels, const vector<string>& labels,
+                      const vector<Color>& colours);
+
 // The editor of a value with a presence byte; shownDefault (or null) shows
 // the default while no value is given.
 IView* slotOptEditView(unsigned char* state, const string& label, IView* inner, const string& postfix,
@@ -117,6 +123,9 @@ IColumnData* slotOptCol(const member& state, IColumnData* inner);
 IColumnData* slotColPair(IColumnData* first, IColumnData* second, const string& separator);
 IColumnData* slotColPassword(const member& m, IConvertor* convertor);
 IColumnData* slotColText(const member& m, IConvertor* convertor, bool leftAligned);
+// A u32 as a number (an integer at scale 1, else fixed point of the scale)
+// and a bar from the offset to the maximum.
+IColumnData* slotColNumber(const member& m, uint32_t scale, uint32_t offset, uint32_t maximum);
 IColumnData* slotOptColText(const member& m, IConvertor* convertor, bool leftAligned);
 // Shows nothing for rows whose record the condition hides the slot in (and,
 // with optional, rows whose value is unset).

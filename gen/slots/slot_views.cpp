@@ -5,6 +5,7 @@
 #include "kwt/view/combo_view.h"
 #include "kwt/view/convertor_view.h"
 #include "kwt/view/hide_passwords_value.h"
+#include "kwt/view/num_bar_view.h"
 #include "kwt/view/opt_edit_view.h"
 #include "kwt/view/opt_view.h"
 #include "kwt/view/password_view.h"
@@ -75,3 +76,13 @@ IView* slotOptEditView(unsigned char* state, const string& label, IView* inner, 
 
 IView* slotTristateView(void* value, IView* inner) { return tristateView(value, inner); }
 IView* slotTristateView(const string& label, void* value) { return tristateView(label, value); }
+
+IView* slotNumBarView(const string& label, void* value, IConvertor* convertor, bool gapWhenEmpty, unsigned int width,
+                      int32_t offset, int32_t maximum, const vector<int32_t>& levels, const vector<string>& labels,
+                      const vector<Color>& colours)
+{
+    vector<unsigned int> thresholds;
+    for (uint32_t i = 0; i < levels.size(); ++i)
+        thresholds.add(static_cast<unsigned int>(levels[i]));
+    return numBarView(label, value, convertor, gapWhenEmpty, width, offset, maximum, thresholds, labels, colours);
+}

@@ -32,6 +32,8 @@ const char* const DESCRIBED = "{path:[9], c:["
                               "{type:'flag', name:'running', hint:'R', id:'bd'},"
                               "{type:'numflag', name:'origin', id:'ue', c:{'1':['static','S'], '2':['learned','L']}},"
                               "{type:'opt', name:'limit', c:{type:'number', id:'uf'}},"
+                              "{type:'fixedpoint', name:'ratio', id:'u10', scale:100},"
+                              "{type:'numbar', name:'load', id:'u11'},"
                               "{type:'enable'}, {type:'dynamic'}, {type:'invalid'}, {type:'comment'}]}";
 
 const uint32_t BUILT_PATH[] = {9, PATH_END};
@@ -43,6 +45,10 @@ void build(CType& type)
     origin.add(1, "static", 'S').add(2, "learned", 'L');
     SOpt& limit = sopt("limit");
     limit.slot(&snumber(nullptr).id(nv::u32_id(0xf)));
+    SFixedPoint& ratio = sfixedPoint("ratio").id(nv::u32_id(0x10));
+    ratio.scale = 100;
+    SNumBar& load = snumBar("load");
+    load.id(nv::u32_id(0x11));
     type.add(sstring("name").id(nv::string_id(1)))
         .add(ssecret("key").id(nv::string_id(2)))
         .add(sversion("release").id(nv::string_id(3)))
@@ -58,6 +64,8 @@ void build(CType& type)
         .add(sflag("running", 'R').id(nv::bool_id(0xd)))
         .add(origin)
         .add(limit)
+        .add(ratio)
+        .add(load)
         .add(senable(nullptr))
         .add(sdynamic())
         .add(sinvalid())
@@ -86,6 +94,8 @@ nv::message everyField()
     m.set(nv::bool_id(0xd), true);
     m.set(nv::u32_id(0xe), 2);
     m.set(nv::u32_id(0xf), 77);
+    m.set(nv::u32_id(0x10), 12345);
+    m.set(nv::u32_id(0x11), 64);
     m.set(nv::bool_id(STD_DISABLED), true);
     m.set(nv::bool_id(STD_DYNAMIC), false);
     m.set(nv::bool_id(STD_INACTIVE), true);
@@ -111,8 +121,8 @@ TEST(SlotBuilders, BuiltTypeMatchesTheDescribedOne)
     ASSERT_NE(nullptr, built.getPacker());
     EXPECT_EQ(described.getRecordSize(), built.getRecordSize());
 
-    const char* const names[] = {"name",  "key",   "release", "note", "names",   "mtu",    "delta", "size",
-                                 "speed", "total", "moved",   "on",   "running", "origin", "limit"};
+    const char* const names[] = {"name",  "key",   "release", "note",    "names",  "mtu",   "delta", "size", "speed",
+                                 "total", "moved", "on",      "running", "origin", "limit", "ratio", "load"};
     Held fromText(described.newRecord());
     Held fromCode(built.newRecord());
     nv::message freshText, freshCode;
@@ -132,6 +142,7 @@ TEST(SlotBuilders, BuiltTypeMatchesTheDescribedOne)
         EXPECT_EQ(text(a->toString(fromText.object)), text(b->toString(fromCode.object))) << name;
     }
     EXPECT_EQ("7.1.5", text(built.slot("release")->toString(fromCode.object)));
+    EXPECT_EQ("123.45", text(built.slot("ratio")->toString(fromCode.object)));
     EXPECT_EQ(1500u, *reinterpret_cast<uint32_t*>(fromCode.object->bytes() + built.slot("mtu")->offset));
     nv::message outText, outCode;
     described.getPacker()->pack(outText, fromText.object);

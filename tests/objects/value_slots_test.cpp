@@ -8,6 +8,7 @@
 
 #include "foundation/message.h"
 #include "foundation/message_fields.h"
+#include "gen/slots/bar_number_slots.h"
 #include "gen/slots/change_rate_slots.h"
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/number_slots.h"
@@ -82,6 +83,105 @@ TEST(NumberSlots, FromNodeToRecordToMessageToText)
         const uint32_t key = std::string(c.node).find("'u2'") == std::string::npos ? 1 : 2;
         EXPECT_EQ(c.packed, out.get(nv::u32_id(key), 0)) << c.node;
         EXPECT_EQ(c.shown, text(t.slot("n")->toString(t.record))) << c.node;
+    }
+}
+
+// The number bar is read-only and binds its field unscaled whatever the
+// id's letter; the fixed point packs what it shows, scaled.
+TEST(BarNumberSlots, FromNodeToRecordToMessageToText)
+{
+    struct Case {
+        const char* node;
+        uint32_t wire; // the u32 field 1
+        uint32_t value;
+        bool packed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"{type:'numbar', name:'n', id:'u1'}", 42, 42, false, "42"},
+        {"{type:'numbar', name:'n', id:'u1', scale:10}", 123, 123, false, "12.3"},
+        {"{type:'numbar', name:'n', id:'q1', scale:10}", 7, 7, false, "0.7"},
+        {"{type:'numbar', name:'n', id:'u1', or:0}", 0xFFFFFFFFu, 0xFFFFFFFFu, true, "-1"},
+        {"{type:'fixedpoint', name:'n', id:'u1', scale:100}", 12345, 12345, true, "123.45"},
+        {"{type:'fixedpoint', name:'n', id:'u1', scale:100}", 0xFFFFFF9Cu, 0xFFFFFF9Cu, true, "-1.00"},
+        {"{type:'fixedpoint', name:'n', id:'u1', scale:100, trimzeros:0}", 1200, 1200, true, "12"},
+        {"{type:'fixedpoint', name:'n', id:'u1', scale:0}", 5, 5, true, "5.0"},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_TRUE(t.realized) << c.node;
+        nv::message in;
+        in.set(nv::u32_id(1), c.wire);
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(c.value, t.value<uint32_t>("n")) << c.node;
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        EXPECT_EQ(c.packed, out.has(nv::u32_id(1))) << c.node;
+        if (c.packed) {
+            EXPECT_EQ(c.value, out.get(nv::u32_id(1), 0)) << c.node;
+        }
+        EXPECT_EQ(c.shown, text(t.slot("n")->toString(t.record))) << c.node;
+    }
+}
+
+TEST(BarNumberSlots, KeysDefaultsAndLevels)
+{
+    Typed low("{type:'fixedpoint', name:'n', id:'u1', def:1, low:5}");
+    ASSERT_TRUE(low.realized);
+    EXPECT_EQ(5u, low.value<uint32_t>("n")) << "a default below low starts at low";
+    Typed negative("{type:'fixedpoint', name:'n', id:'u1', low:4294967286}"); // -10
+    ASSERT_TRUE(negative.realized);
+    EXPECT_EQ(0u, negative.value<uint32_t>("n")) << "signed: 0 is above -10";
+    Typed bounded("{type:'fixedpoint', name:'n', id:'u1', scale:10, low:0, high:100}");
+    ASSERT_TRUE(bounded.realized);
+    EXPECT_FALSE(bounded.slot("n")->convertor()->validate(string("10.1")));
+    EXPECT_TRUE(bounded.slot("n")->convertor()->validate(string("10")));
+
+    Typed bar("{type:'numbar', name:'n', id:'u1', max:50, offset:5,"
+              " colors:[{level:10, label:'low', color:'#102030'}, {level:4294967293, color:'red'}, {label:7}]}");
+    ASSERT_TRUE(bar.realized);
+    SNumBar* slot = static_cast<SNumBar*>(bar.slot("n"));
+    EXPECT_TRUE(slot->isReadOnly());
+    EXPECT_EQ(50u, slot->barMax);
+    EXPECT_EQ(50u, slot->max) << "max bounds the number too";
+    EXPECT_EQ(5u, slot->barOffset);
+    ASSERT_EQ(3u, slot->levels.size());
+    EXPECT_EQ(10, slot->levels[0]);
+    EXPECT_EQ(-3, slot->levels[1]);
+    EXPECT_EQ(0, slot->levels[2]);
+    EXPECT_EQ("low", text(slot->labels[0]));
+    EXPECT_EQ("", text(slot->labels[2])) << "a label that is not text is empty";
+    EXPECT_TRUE(slot->colours[0] == Color(0x10, 0x20, 0x30));
+    EXPECT_TRUE(slot->colours[1] == Color(0, 0, 0)) << "a colour without '#' is black";
+    EXPECT_TRUE(slot->colours[2] == Color(0, 0, 0));
+    Typed plain("{type:'numbar', name:'n', id:'u1'}");
+    EXPECT_EQ(100u, static_cast<SNumBar*>(plain.slot("n"))->barMax);
+}
+
+// A bounded fixed point draws its value as a bar between offset and
+// maximum; without "max" it is a text column.
+TEST(BarNumberSlots, FixedPointColumnIsABarWhenBounded)
+{
+    Typed t("{type:'fixedpoint', name:'plain', id:'u1', scale:10},"
+            " {type:'fixedpoint', name:'bar', id:'u2', scale:10, offset:5, max:1000}");
+    ASSERT_TRUE(t.realized);
+    struct Case {
+        const char* slot;
+        const char* recipe; // after the offset
+    } cases[] = {{"plain", " left=0"}, {"bar", " left=0 scale=10 from=5 to=1000"}};
+    for (const Case& c : cases) {
+        const uint32_t before = standInLog().size();
+        Reference<IColumnData> column(t.slot(c.slot)->createColumn());
+        EXPECT_NE(nullptr, column.get()) << c.slot;
+#ifndef _WIN32
+        ASSERT_LT(before, standInLog().size()) << c.slot;
+        const std::string kind = std::string(c.slot) == "bar" ? "colNumber" : "colText";
+        EXPECT_EQ(kind + " offset=" + std::to_string(t.slot(c.slot)->offset) + c.recipe,
+                  text(standInLog()[before].recipe))
+            << c.slot;
+#else
+        (void)before;
+#endif
     }
 }
 
@@ -387,6 +487,11 @@ TEST(SlotKindViews, EachKindFollowsItsRules)
         {"{type:'packet', name:'s', id:'s1'}", false, false, false, "packetView label=s"},
         {"{type:'stringarray', name:'s', id:'S1', cols:5, rows:4}", true, false, false,
          "convertorView label=s width=5 lines=4"},
+        {"{type:'numbar', name:'s', id:'u1', colors:[{level:1}, {level:9}]}", false, false, false,
+         "numBarView label=s width=5 opt=0 from=0 to=100 levels=2"},
+        {"{type:'numbar', name:'s', id:'u1', postfix:'ms', opt:1, max:50}", false, false, false,
+         "numBarView label=s width=7 opt=1 from=0 to=50 levels=0"},
+        {"{type:'numbar', name:'s', id:'u1', nonpublic:1}", false, false, false, "placeholder"},
         {"{type:'bool', name:'s', id:'b1'}", false, false, false, "boolEditView label=s"},
         {"{type:'bool', name:'s', id:'b1'}", false, true, false, "boolView label=s"},
         {"{type:'bool', name:'s', id:'b1'}", false, false, true, "placeholder"},
