@@ -206,6 +206,15 @@ std::string DescriptorWriter::slot(const std::string& k, const std::string& name
         return with('s', ",lines:4");
     if (k == "stringarray" || k == "multistring")
         return with('S');
+    // A slot of two fields names both: the address and its port or mask.
+    if (k == "ipaddrandport")
+        return with('u', ",portid:" + quoted(fieldId('u', field)));
+    if (k == "network")
+        return with('u', ",maskid:" + quoted(fieldId('u', field)));
+    if (k == "macnetwork")
+        return with('r', ",maskid:" + quoted(fieldId('r', field)));
+    if (k == "network6")
+        return with('a', ",maskid:" + quoted(fieldId('u', field)));
     if (k == "raw" || k == "macaddr" || k == "macnetwork" || k == "multiraw" || k == "multimacnetwork")
         return with(k == "multiraw" || k == "multimacnetwork" ? 'R' : 'r');
     if (k == "number")
