@@ -8,6 +8,7 @@
 
 #include "foundation/jsnode.h"
 #include "foundation/stream.h"
+#include "gen/slots/address_slots.h"
 #include "gen/slots/bar_number_slots.h"
 #include "gen/slots/change_rate_slots.h"
 #include "gen/slots/descriptor_keys.h"
@@ -78,14 +79,14 @@ const SlotKeyword KEYWORDS[] = {
     {"integerrange", SLOT_CLASS, nullptr},                                                        // SIntegerRange
     {"interval", SLOT_CLASS, nullptr},                                                            // SInterval
     {"invalid", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::INVALID); }}, // SInvalid
-    {"ip6addr", SLOT_CLASS, nullptr},       // SIP6Address or SIP6ZonedAddress with "ifaceid"
-    {"ipaddr", SLOT_CLASS, nullptr},        // SIPAddress
-    {"ipaddrandport", SLOT_CLASS, nullptr}, // SIPAddressAndPort
+    {"ip6addr", SLOT_CLASS, makeIp6AddressSlot},             // SIP6Address or SIP6ZonedAddress with "ifaceid"
+    {"ipaddr", SLOT_CLASS, makeIpAddressSlot},               // SIPAddress
+    {"ipaddrandport", SLOT_CLASS, makeIpAddressAndPortSlot}, // SIPAddressAndPort
     {"kbytes", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::KBYTES); }}, // SKBytes
     {"label", SLOT_CLASS, nullptr},                                                             // SLabel
     {"lookup", SLOT_CLASS, nullptr},                                                            // SLookup
-    {"macaddr", SLOT_CLASS, nullptr},                                                           // SMACAddress
-    {"macnetwork", SLOT_CLASS, nullptr},                                                        // SMACNetwork
+    {"macaddr", SLOT_CLASS, makeMacAddressSlot},                                                // SMACAddress
+    {"macnetwork", SLOT_CLASS, makeMacNetworkSlot},                                             // SMACNetwork
     {"multi", SLOT_CLASS, nullptr},                                                             // SMulti
     {"multibignumber", SLOT_CLASS, nullptr},                                                    // SMultiBigNumber
     {"multibits", SLOT_CLASS, nullptr},                                                         // SMultiBits
@@ -102,9 +103,9 @@ const SlotKeyword KEYWORDS[] = {
     {"multitristate", SLOT_CLASS, nullptr},                                                     // SMultiBits
     {"multitristatearray", SLOT_CLASS, nullptr},                                                // SMultiTristateArray
     {"multituple", SLOT_CLASS, nullptr},                                                        // SMultiTuple
-    {"netmask", SLOT_CLASS, nullptr},                                                           // SNetmask
-    {"network", SLOT_CLASS, nullptr},                                                           // SNetwork
-    {"network6", SLOT_CLASS, nullptr},                                                          // SNetwork6
+    {"netmask", SLOT_CLASS, makeNetmaskSlot},                                                   // SNetmask
+    {"network", SLOT_CLASS, makeNetworkSlot},                                                   // SNetwork
+    {"network6", SLOT_CLASS, makeNetwork6Slot},                                                 // SNetwork6
     {"networkmap", SLOT_NOTHING, nullptr},                                                      // no slot and no error
     {"not", SLOT_CLASS, makeNotSlot},                                                           // SNot
     {"numbar", SLOT_CLASS, makeNumBarSlot},                                                     // SNumBar
@@ -201,8 +202,10 @@ Slot* createSlot(const JSNode* node, SlotCondition** conditionOut)
         return nullptr;
     case SLOT_CLASS: break;
     }
+    // A maker answers null for a form of its keyword that is not built yet.
     if (row->make)
-        return row->make(node);
+        if (Slot* made = row->make(node))
+            return made;
     uint32_t at = static_cast<uint32_t>(row - KEYWORDS);
     if (!(reported[at / 8] & (1u << (at % 8)))) {
         reported[at / 8] = static_cast<uint8_t>(reported[at / 8] | (1u << (at % 8)));

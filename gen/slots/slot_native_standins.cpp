@@ -202,3 +202,8 @@ IView* slotNumBarView(const string& label, void*, IConvertor* convertor, bool ga
     more += withNumber(" levels=", levels.size());
     return recordedLabelled("numBarView", label, convertor, more.c_str());
 }
+
+IView* slotIpAddressView(const string& label, void*, IConvertor* convertor)
+{
+    return recordedLabelled("ipAddressView", label, convertor);
+}

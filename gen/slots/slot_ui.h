@@ -105,6 +105,8 @@ IView* slotQrView(const string& label, void* value, IConvertor* convertor, unsig
 // A packet dump: a caption above a wide read-only box in the fixed font.
 IView* slotPacketView(const string& label, void* value, IConvertor* convertor);
 
+// The IPv4 address editor: four number boxes.
+IView* slotIpAddressView(const string& label, void* value, IConvertor* convertor);
 // A number as the caption of a bar whose colour and label follow the first
 // level the value reaches.
 IView* slotNumBarView(const string& label, void* value, IConvertor* convertor, bool gapWhenEmpty, unsigned int width,

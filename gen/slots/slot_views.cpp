@@ -5,6 +5,7 @@
 #include "kwt/view/combo_view.h"
 #include "kwt/view/convertor_view.h"
 #include "kwt/view/hide_passwords_value.h"
+#include "kwt/view/ip_address_view.h"
 #include "kwt/view/num_bar_view.h"
 #include "kwt/view/opt_edit_view.h"
 #include "kwt/view/opt_view.h"
@@ -85,4 +86,9 @@ IView* slotNumBarView(const string& label, void* value, IConvertor* convertor, b
     for (uint32_t i = 0; i < levels.size(); ++i)
         thresholds.add(static_cast<unsigned int>(levels[i]));
     return numBarView(label, value, convertor, gapWhenEmpty, width, offset, maximum, thresholds, labels, colours);
+}
+
+IView* slotIpAddressView(const string& label, void* value, IConvertor* convertor)
+{
+    return ipAddressView(label, value, convertor);
 }

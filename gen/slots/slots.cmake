@@ -1,4 +1,5 @@
 zv_add_sources(gen
+    address_slots.cpp
     bar_number_slots.cpp
     change_rate_slots.cpp
     descriptor_keys.cpp

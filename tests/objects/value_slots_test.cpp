@@ -1,6 +1,10 @@
 // Number and rate slots read from descriptor nodes: node to record to
 // packed message to text, construction and defaults, and rates of change
 // with a clock the test moves.
+#include <stdlib.h>
+#include <string.h>
+
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -8,6 +12,7 @@
 
 #include "foundation/message.h"
 #include "foundation/message_fields.h"
+#include "gen/slots/address_slots.h"
 #include "gen/slots/bar_number_slots.h"
 #include "gen/slots/change_rate_slots.h"
 #include "gen/slots/flag_slots.h"
@@ -24,6 +29,8 @@
 #include "views/skin.h"
 #include "tests/support/log_capture.h"
 #include "views/hide_passwords.h"
+#include "views/filter_factories.h"
+#include "api/packer/fields.h"
 #ifdef _WIN32
 #include "kwt/window/iwindow.h"
 #endif
@@ -183,6 +190,199 @@ TEST(BarNumberSlots, FixedPointColumnIsABarWhenBounded)
         (void)before;
 #endif
     }
+}
+
+// ---- address slots ---------------------------------------------------------
+
+nv::addr6 addr6Of(std::initializer_list<unsigned char> leading, unsigned char last)
+{
+    nv::addr6 a;
+    memset(a.bytes, 0, sizeof a.bytes);
+    size_t i = 0;
+    for (unsigned char b : leading)
+        a.bytes[i++] = b;
+    a.bytes[15] = last;
+    return a;
+}
+
+nv::byte_vector bytesOf(std::initializer_list<unsigned char> list)
+{
+    nv::byte_vector v;
+    for (unsigned char b : list)
+        v.add(b);
+    return v;
+}
+
+// IPv4 values travel as u32 in network byte order: 10.0.0.1 is 0x0100000a.
+// Each case: the device's message, its text, and the same message back from
+// the record and from the text parsed into a new record.
+TEST(AddressSlots, FromMessageToRecordToTextAndBack)
+{
+    struct Case {
+        const char* node;
+        void (*fill)(nv::message&);
+        const char* shown;
+        bool parses = true; // address and port is shown only
+    };
+    const Case cases[] = {
+        {"{type:'ipaddr', name:'n', id:'u1'}", [](nv::message& m) { m.set(nv::u32_id(1), 0x0100000au); }, "10.0.0.1"},
+        {"{type:'netmask', name:'n', id:'u1'}", [](nv::message& m) { m.set(nv::u32_id(1), 0x00FFFFFFu); }, "24"},
+        {"{type:'ipaddrandport', name:'n', id:'u1', portid:'u2'}",
+         [](nv::message& m) {
+             m.set(nv::u32_id(1), 0x0100000au);
+             m.set(nv::u32_id(2), 8080);
+         },
+         "10.0.0.1:8080", false},
+        {"{type:'network', name:'n', id:'u1', maskid:'u2'}",
+         [](nv::message& m) {
+             m.set(nv::u32_id(1), 0x0000000au);
+             m.set(nv::u32_id(2), 0x00FFFFFFu);
+         },
+         "10.0.0.0/24"},
+        {"{type:'network', name:'n', id:'u1', maskid:'u2', range:1}",
+         [](nv::message& m) {
+             m.set(nv::u32_id(1), 0x0100000au);
+             m.set(nv::u32_id(2), 0x0900000au);
+         },
+         "10.0.0.1-10.0.0.9"},
+        {"{type:'ip6addr', name:'n', id:'a1'}",
+         [](nv::message& m) {
+             m.set(nv::addr6_id(1), addr6Of({0x20, 0x01, 0x0d, 0xb8}, 1));
+         },
+         "2001:db8::1"},
+        {"{type:'network6', name:'n', id:'a1', maskid:'u2'}",
+         [](nv::message& m) {
+             m.set(nv::addr6_id(1), addr6Of({0x20, 0x01, 0x0d, 0xb8}, 0));
+             m.set(nv::u32_id(2), 64);
+         },
+         "2001:db8::/64"},
+        {"{type:'macaddr', name:'n', id:'r1'}",
+         [](nv::message& m) {
+             m.set(nv::raw_id(1), bytesOf({0x00, 0x0c, 0x42, 0x01, 0x02, 0xab}));
+         },
+         "00:0C:42:01:02:AB"},
+        {"{type:'macnetwork', name:'n', id:'r1', maskid:'r2'}",
+         [](nv::message& m) {
+             m.set(nv::raw_id(1), bytesOf({0x00, 0x0c, 0x42, 0, 0, 0}));
+             m.set(nv::raw_id(2), bytesOf({0xff, 0xff, 0xff, 0, 0, 0}));
+         },
+         "00:0C:42:00:00:00/FF:FF:FF:00:00:00"},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_TRUE(t.realized) << c.node;
+        ASSERT_NE(nullptr, t.slot("n")) << c.node;
+        nv::message in;
+        c.fill(in);
+        t.type.getPacker()->unpack(in, t.record);
+        const std::string shown = text(t.slot("n")->toString(t.record));
+        EXPECT_EQ(c.shown, shown) << c.node;
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        EXPECT_TRUE(out.equals(in)) << c.node;
+
+        if (!c.parses)
+            continue;
+        GenericObject* fresh = t.type.newRecord();
+        Reference<IObject> held(fresh);
+        IConvertor* conv = t.slot("n")->convertor();
+        EXPECT_TRUE(conv->validate(string(shown.c_str()))) << c.node;
+        conv->parse(fresh->bytes() + t.slot("n")->offset, string(shown.c_str()));
+        nv::message parsed;
+        t.type.getPacker()->pack(parsed, fresh);
+        EXPECT_TRUE(parsed.equals(in)) << c.node << " from " << shown;
+    }
+}
+
+// A pair slot needs both ids: with one, it stays unbound and is refused.
+TEST(AddressSlots, PairWithOneIdIsRefused)
+{
+    const char* const nodes[] = {
+        "{type:'ipaddrandport', name:'n', id:'u1'}",
+        "{type:'ipaddrandport', name:'n', portid:'u2'}",
+        "{type:'network', name:'n', id:'u1'}",
+        "{type:'network', name:'n', maskid:'u2'}",
+        "{type:'network6', name:'n', id:'a1'}",
+        "{type:'macnetwork', name:'n', maskid:'r1'}",
+        "{type:'network', name:'n', id:'u1', maskid:'r2'}",
+    };
+    for (const char* node : nodes) {
+        LogCapture log;
+        Typed t(node);
+        EXPECT_EQ(nullptr, t.slot("n")) << node;
+        EXPECT_TRUE(log.contains("slot <n> has no id")) << node << "\n" << log.text();
+    }
+}
+
+TEST(AddressSlots, NewRecordDefaults)
+{
+    struct Case {
+        const char* node;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"{type:'ipaddr', name:'n', id:'u1', def:16777226}", "10.0.0.1"},
+        {"{type:'ipaddrandport', name:'n', id:'u1', portid:'u2', def:16777226, defport:22}", "10.0.0.1:22"},
+        {"{type:'network6', name:'n', id:'a1', maskid:'u2', deflen:64}", "::/64"},
+        {"{type:'macaddr', name:'n', id:'r1', def:0}", "00:00:00:00:00:00"},
+        {"{type:'macaddr', name:'n', id:'r1', def:17}", "11:11:11:11:11:11"},
+        {"{type:'macnetwork', name:'n', id:'r1', maskid:'r2'}", "00:00:00:00:00:00"}, // a full mask is not shown
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_NE(nullptr, t.slot("n")) << c.node;
+        EXPECT_EQ(c.shown, text(t.slot("n")->toString(t.record))) << c.node;
+    }
+
+    // A random default is locally administered (02) and differs per record.
+    Typed random("{type:'macaddr', name:'n', id:'r1', randomdef:1}");
+    ASSERT_NE(nullptr, random.slot("n"));
+    GenericObject* other = random.type.newRecord();
+    Reference<IObject> held(other);
+    const std::string first = text(random.slot("n")->toString(random.record));
+    const std::string second = text(random.slot("n")->toString(other));
+    EXPECT_EQ("02:", first.substr(0, 3));
+    EXPECT_EQ("02:", second.substr(0, 3));
+    EXPECT_NE(first, second);
+}
+
+// rand() spans 0..RAND_MAX, whatever the C library's RAND_MAX is.
+TEST(AddressSlots, RandomMacBytesSpanTheByte)
+{
+    EXPECT_EQ(0, randomMacByte(0));
+    EXPECT_EQ(255, randomMacByte(RAND_MAX));
+    EXPECT_EQ(128, randomMacByte(static_cast<int>(RAND_MAX / 2u + 1u)));
+    EXPECT_EQ(127, randomMacByte(static_cast<int>(RAND_MAX / 2u)));
+}
+
+// The port of an address and port is a filter category of its own.
+TEST(AddressSlots, AddressAndPortOffersThePortCategory)
+{
+    struct Pane : ITablePane {
+        void addColumn(IColumnData*, const string& label, uint32_t, const string&, bool, FilterFactory*, bool) override
+        {
+            calls.push_back("column " + text(label));
+        }
+        void addNamedColumn(const string& name, FilterFactory* filter) override
+        {
+            calls.push_back("category " + text(name));
+            port = filter;
+        }
+        std::vector<std::string> calls;
+        Reference<FilterFactory> port;
+    } pane;
+    Typed t("{type:'ipaddrandport', name:'peer', id:'u1', portid:'u2'}");
+    ASSERT_NE(nullptr, t.slot("peer"));
+    Skin skin;
+    t.slot("peer")->addColumn(&skin, &pane);
+    EXPECT_EQ((std::vector<std::string>{"column peer", "category peer/Port"}), pane.calls);
+    ASSERT_TRUE(pane.port);
+    t.value<NumberPair>("peer").second = 443;
+    Reference<FilterPredicate> is443(pane.port->makePredicate(FILTER_IS, string("443")));
+    ASSERT_TRUE(is443);
+    EXPECT_TRUE(is443->test(t.record));
+    t.value<NumberPair>("peer").second = 80;
+    EXPECT_FALSE(is443->test(t.record));
 }
 
 TEST(NumberSlots, DefaultsAndConstruction)
@@ -492,6 +692,12 @@ TEST(SlotKindViews, EachKindFollowsItsRules)
         {"{type:'numbar', name:'s', id:'u1', postfix:'ms', opt:1, max:50}", false, false, false,
          "numBarView label=s width=7 opt=1 from=0 to=50 levels=0"},
         {"{type:'numbar', name:'s', id:'u1', nonpublic:1}", false, false, false, "placeholder"},
+        {"{type:'ipaddr', name:'s', id:'u1'}", false, false, false, "ipAddressView label=s"},
+        {"{type:'ipaddr', name:'s', id:'u1', opt:1}", false, false, false, "wrappedView label=s"},
+        {"{type:'ipaddr', name:'s', id:'u1'}", true, false, false, "convertorView label=s width=8 lines=1"},
+        {"{type:'ipaddr', name:'s', id:'u1'}", false, false, true, ""},
+        {"{type:'network', name:'s', id:'u1', maskid:'u2', range:1}", false, false, false, "ipAddressView label=s"},
+        {"{type:'network', name:'s', id:'u1', maskid:'u2'}", false, false, false, "textView label=s width=5 lines=1"},
         {"{type:'bool', name:'s', id:'b1'}", false, false, false, "boolEditView label=s"},
         {"{type:'bool', name:'s', id:'b1'}", false, true, false, "boolView label=s"},
         {"{type:'bool', name:'s', id:'b1'}", false, false, true, "placeholder"},

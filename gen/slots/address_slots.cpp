@@ -1,0 +1,512 @@
+#include "gen/slots/address_slots.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "api/packer/fields.h"
+#include "foundation/jsnode.h"
+#include "foundation/member_access.h"
+#include "gen/slots/descriptor_keys.h"
+#include "gen/slots/record_value.h"
+#include "gen/type/slot_master.h"
+#include "views/address_convertors.h"
+#include "views/filter_factories.h"
+#include "views/mac_address_convertor.h"
+#include "views/skin.h"
+#include "views/slot_ref.h"
+
+namespace {
+
+typedef vector<unsigned char> Bytes;
+
+template <class T, class Id> IField* bound(IField* (*make)(const member&, Id), Id field)
+{
+    member m = memberAt<T>(0);
+    IField* f = make(m, field);
+    destroy(m);
+    return f;
+}
+
+template <class T> void copyValue(void* to, const void* from, uint32_t offset)
+{
+    valueIn<T>(to, offset) = valueIn<T>(const_cast<void*>(from), offset);
+}
+
+FilterFactory* filterAt(FilterFactory* (*make)(const member&), const member& m)
+{
+    FilterFactory* f = make(m);
+    destroy(const_cast<member&>(m));
+    return f;
+}
+
+// The editable address editor, wrapped when the value is optional; null
+// when the form should use the slot's default view instead.
+IView* addressEditor(ATextSlot* slot, Skin* skin, void* record, bool formReadOnly, bool* hidden)
+{
+    Skin* entry = skin->lookup(slot->name ? string(slot->name) : string());
+    *hidden = slot->nonpublic || entry->hidden || (slot->hidebydefault && !entry->show);
+    if (*hidden || slot->readOnly || formReadOnly || entry->ro)
+        return nullptr;
+    string label = entry->name.empty() ? slot->label() : entry->name;
+    void* value = &valueIn<unsigned char>(record, slot->offset);
+    IView* editor = slotIpAddressView(label, value, slot->convertor());
+    return slot->optional ? slotWrappedView(label, value, slot->convertor(), editor) : editor;
+}
+
+// Reads a key whose value is a field id of the letter; false otherwise.
+bool idOf(const JSNode* c, const char* key, char letter, uint32_t& id)
+{
+    return isKey(c, key) && fieldIdKey(c, letter, id);
+}
+
+bool hasKey(const JSNode* node, const char* key)
+{
+    for (const JSNode* c = firstChild(node); c; c = c->next)
+        if (isKey(c, key))
+            return true;
+    return false;
+}
+
+template <class T> T* made(const JSNode* node)
+{
+    T* s = new T();
+    s->setup(node);
+    return s;
+}
+
+} // namespace
+
+unsigned char randomMacByte(int randomValue)
+{
+    // Scaled by the build's own RAND_MAX: 32767 on some C libraries, 2^31-1
+    // on others.
+    return static_cast<unsigned char>(static_cast<uint64_t>(static_cast<unsigned int>(randomValue)) * 256u /
+                                      (static_cast<uint64_t>(RAND_MAX) + 1u));
+}
+
+// ---- IPv4 address ---------------------------------------------------------
+
+void SIPAddress::setup(const JSNode* node)
+{
+    ATextSlot::setup(node);
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        uint32_t fieldId;
+        if (isKey(c, "def"))
+            def = numberKey(c, 0);
+        else if (isKey(c, "zeroinvalid"))
+            zeroAllowed = !nonZeroFlag(c);
+        else if (idOf(c, "id", 'u', fieldId))
+            id(nv::be32_id(fieldId));
+    }
+}
+
+SIPAddress& SIPAddress::id(nv::be32_id fieldId)
+{
+    field(bound<uint32_t, nv::u32_id>(fldNumber, nv::u32_id(fieldId.number)));
+    return *this;
+}
+
+void SIPAddress::realize(SlotMaster* master)
+{
+    master->allocate(this, 4, def != 0, false, alignof(uint32_t));
+    master->addField(this, readOnly, optional);
+}
+
+member SIPAddress::getMbr() { return memberAt<uint32_t>(offset); }
+IConvertor* SIPAddress::createConvertor() { return ipAddressConvertor(zeroAllowed); }
+FilterFactory* SIPAddress::createFilterFor(IEnum*) { return filterAt(ipAddressFilterFactory, getMbr()); }
+void SIPAddress::ctor(void* record) { valueIn<uint32_t>(record, offset) = def; }
+void SIPAddress::copy(void* to, const void* from) { copyValue<uint32_t>(to, from, offset); }
+unsigned int SIPAddress::fieldKind() { return SLOT_FIELD_U32; }
+
+IView* SIPAddress::createView(Skin* skin, void* record, bool formReadOnly)
+{
+    bool hidden = false;
+    if (IView* editor = addressEditor(this, skin, record, formReadOnly, &hidden))
+        return editor;
+    return hidden ? nullptr : ATextSlot::createView(skin, record, formReadOnly);
+}
+
+// ---- netmask ----------------------------------------------------------------
+
+void SNetmask::setup(const JSNode* node)
+{
+    ATextSlot::setup(node);
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        uint32_t fieldId;
+        if (isKey(c, "def"))
+            def = numberKey(c, 0);
+        else if (idOf(c, "id", 'u', fieldId))
+            id(nv::be32_id(fieldId));
+    }
+}
+
+SNetmask& SNetmask::id(nv::be32_id fieldId)
+{
+    field(bound<uint32_t, nv::u32_id>(fldNumber, nv::u32_id(fieldId.number)));
+    return *this;
+}
+
+void SNetmask::realize(SlotMaster* master)
+{
+    master->allocate(this, 4, def != 0, false, alignof(uint32_t));
+    master->addField(this, readOnly, optional);
+}
+
+member SNetmask::getMbr() { return memberAt<uint32_t>(offset); }
+IConvertor* SNetmask::createConvertor() { return netmaskConvertor(true); }
+void SNetmask::ctor(void* record) { valueIn<uint32_t>(record, offset) = def; }
+void SNetmask::copy(void* to, const void* from) { copyValue<uint32_t>(to, from, offset); }
+unsigned int SNetmask::fieldKind() { return SLOT_FIELD_U32; }
+
+// ---- address and port -----------------------------------------------------
+
+void SIPAddressAndPort::setup(const JSNode* node)
+{
+    ATextSlot::setup(node);
+    bool haveAddress = false, havePort = false;
+    uint32_t address = 0, port = 0;
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        uint32_t fieldId;
+        if (isKey(c, "def"))
+            def = numberKey(c, 0);
+        else if (isKey(c, "defport"))
+            defport = numberKey(c, 0);
+        else if (idOf(c, "id", 'u', fieldId))
+            haveAddress = true, address = fieldId;
+        else if (idOf(c, "portid", 'u', fieldId))
+            havePort = true, port = fieldId;
+    }
+    if (haveAddress && havePort)
+        id(nv::be32_id(address), nv::u32_id(port));
+}
+
+SIPAddressAndPort& SIPAddressAndPort::id(nv::be32_id address, nv::u32_id port)
+{
+    member m = memberAt<NumberPair>(0);
+    field(fldNumberPair(m, nv::u32_id(address.number), port));
+    destroy(m);
+    return *this;
+}
+
+void SIPAddressAndPort::realize(SlotMaster* master)
+{
+    master->allocate(this, sizeof(NumberPair), def != 0 || defport != 0, false, alignof(uint32_t));
+    master->addField(this, readOnly, optional);
+}
+
+member SIPAddressAndPort::getMbr() { return memberAt<NumberPair>(offset); }
+IConvertor* SIPAddressAndPort::createConvertor() { return ipAddressAndPortConvertor(); }
+
+FilterFactory* SIPAddressAndPort::createFilterFor(IEnum*)
+{
+    return filterAt(ipAddressFilterFactory, memberAt<uint32_t>(offset));
+}
+
+void SIPAddressAndPort::addColumn(Skin* skin, ITablePane* pane)
+{
+    ATextSlot::addColumn(skin, pane);
+    if (!pane || nonpublic || !name)
+        return;
+    member port = memberAt<uint32_t>(offset + 4);
+    Reference<FilterFactory> filter(numberFilterFactory(port, 10, nullptr));
+    destroy(port);
+    string category = label();
+    category += "/Port";
+    pane->addNamedColumn(category, filter);
+}
+
+void SIPAddressAndPort::ctor(void* record)
+{
+    NumberPair& pair = valueIn<NumberPair>(record, offset);
+    pair.first = def;
+    pair.second = defport;
+}
+
+void SIPAddressAndPort::copy(void* to, const void* from) { copyValue<NumberPair>(to, from, offset); }
+
+// ---- IPv4 network or range ------------------------------------------------
+
+void SNetwork::setup(const JSNode* node)
+{
+    ATextSlot::setup(node);
+    bool haveAddress = false, haveMask = false;
+    uint32_t address = 0, mask = 0;
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        uint32_t fieldId;
+        if (isKey(c, "zeroinvalid"))
+            zeroAllowed = !nonZeroFlag(c);
+        else if (isKey(c, "hostnonzero"))
+            hostZeroAllowed = !nonZeroFlag(c);
+        else if (isKey(c, "range"))
+            range = nonZeroFlag(c);
+        else if (isKey(c, "def"))
+            def = numberKey(c, 0);
+        else if (isKey(c, "defmask"))
+            defmask = numberKey(c, 0);
+        else if (idOf(c, "id", 'u', fieldId))
+            haveAddress = true, address = fieldId;
+        else if (idOf(c, "maskid", 'u', fieldId))
+            haveMask = true, mask = fieldId;
+    }
+    if (haveAddress && haveMask)
+        id(nv::be32_id(address), nv::be32_id(mask));
+}
+
+SNetwork& SNetwork::id(nv::be32_id address, nv::be32_id mask)
+{
+    member m = memberAt<NumberPair>(0);
+    field(fldNumberPair(m, nv::u32_id(address.number), nv::u32_id(mask.number)));
+    destroy(m);
+    return *this;
+}
+
+void SNetwork::realize(SlotMaster* master)
+{
+    master->allocate(this, sizeof(NumberPair), def != 0 || defmask != 0, false, alignof(uint32_t));
+    master->addField(this, readOnly, optional);
+}
+
+member SNetwork::getMbr() { return memberAt<NumberPair>(offset); }
+
+IConvertor* SNetwork::createConvertor()
+{
+    // Without "hostnonzero" the host part must be zero: the strict form.
+    return range ? ipRangeConvertor(zeroAllowed) : networkConvertor(zeroAllowed, hostZeroAllowed);
+}
+
+FilterFactory* SNetwork::createFilterFor(IEnum*)
+{
+    if (range)
+        return filterAt(networkAddressFilterFactory, getMbr());
+    member m = getMbr();
+    FilterFactory* f = networkFilterFactory(m, hardfilter ? getField() : nullptr);
+    destroy(m);
+    return f;
+}
+
+IView* SNetwork::createView(Skin* skin, void* record, bool formReadOnly)
+{
+    if (range && !optional) {
+        bool hidden = false;
+        if (IView* editor = addressEditor(this, skin, record, formReadOnly, &hidden))
+            return editor;
+    }
+    return ATextSlot::createView(skin, record, formReadOnly);
+}
+
+void SNetwork::ctor(void* record)
+{
+    NumberPair& pair = valueIn<NumberPair>(record, offset);
+    pair.first = def;
+    pair.second = defmask;
+}
+
+void SNetwork::copy(void* to, const void* from) { copyValue<NumberPair>(to, from, offset); }
+
+// ---- IPv6 address ---------------------------------------------------------
+
+void SIP6Address::setup(const JSNode* node)
+{
+    ATextSlot::setup(node);
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        uint32_t fieldId;
+        if (isKey(c, "zeroinvalid"))
+            zeroAllowed = !nonZeroFlag(c);
+        else if (isKey(c, "allowipv4"))
+            allowIpv4 = nonZeroFlag(c);
+        else if (idOf(c, "id", 'a', fieldId))
+            id(nv::addr6_id(fieldId));
+    }
+}
+
+SIP6Address& SIP6Address::id(nv::addr6_id fieldId)
+{
+    field(bound<nv::addr6, nv::addr6_id>(fldAddr6, fieldId));
+    return *this;
+}
+
+void SIP6Address::realize(SlotMaster* master)
+{
+    master->allocate(this, sizeof(nv::addr6), true, false, alignof(uint32_t));
+    master->addField(this, readOnly, optional);
+}
+
+member SIP6Address::getMbr() { return memberAt<nv::addr6>(offset); }
+IConvertor* SIP6Address::createConvertor() { return ip6AddressConvertor(zeroAllowed, allowIpv4); }
+FilterFactory* SIP6Address::createFilterFor(IEnum*) { return filterAt(ip6AddressFilterFactory, getMbr()); }
+void SIP6Address::ctor(void* record) { memset(&valueIn<nv::addr6>(record, offset), 0, sizeof(nv::addr6)); }
+void SIP6Address::copy(void* to, const void* from) { copyValue<nv::addr6>(to, from, offset); }
+
+// ---- IPv6 network -----------------------------------------------------------
+
+void SNetwork6::setup(const JSNode* node)
+{
+    ATextSlot::setup(node);
+    bool haveAddress = false, havePrefix = false;
+    uint32_t address = 0, prefix = 0;
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        uint32_t fieldId;
+        if (isKey(c, "zeroinvalid"))
+            zeroAllowed = !nonZeroFlag(c);
+        else if (isKey(c, "hostnonzero"))
+            hostZeroAllowed = !nonZeroFlag(c);
+        else if (isKey(c, "deflen"))
+            deflen = numberKey(c, 0);
+        else if (idOf(c, "id", 'a', fieldId))
+            haveAddress = true, address = fieldId;
+        else if (idOf(c, "maskid", 'u', fieldId))
+            havePrefix = true, prefix = fieldId;
+    }
+    if (haveAddress && havePrefix)
+        id(nv::addr6_id(address), nv::u32_id(prefix));
+}
+
+SNetwork6& SNetwork6::id(nv::addr6_id address, nv::u32_id prefix)
+{
+    member m = memberAt<Network6>(0);
+    field(fldNetwork6(m, address, prefix));
+    destroy(m);
+    return *this;
+}
+
+void SNetwork6::realize(SlotMaster* master)
+{
+    master->allocate(this, sizeof(Network6), true, false, alignof(uint32_t));
+    master->addField(this, readOnly, optional);
+}
+
+member SNetwork6::getMbr() { return memberAt<Network6>(offset); }
+IConvertor* SNetwork6::createConvertor() { return ip6NetworkConvertor(zeroAllowed, hostZeroAllowed); }
+
+FilterFactory* SNetwork6::createFilterFor(IEnum*)
+{
+    member m = getMbr();
+    FilterFactory* f = ip6NetworkFilterFactory(m, hardfilter ? getField() : nullptr);
+    destroy(m);
+    return f;
+}
+
+void SNetwork6::ctor(void* record)
+{
+    Network6& net = valueIn<Network6>(record, offset);
+    memset(&net.address, 0, sizeof net.address);
+    net.prefix = deflen;
+}
+
+void SNetwork6::copy(void* to, const void* from) { copyValue<Network6>(to, from, offset); }
+
+// ---- MAC address ------------------------------------------------------------
+
+void SMACAddress::setup(const JSNode* node)
+{
+    ATextSlot::setup(node);
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        uint32_t fieldId;
+        if (isKey(c, "def"))
+            def = numberKey(c, 0);
+        else if (isKey(c, "randomdef") && nonZeroFlag(c))
+            def = RANDOM_DEF;
+        else if (isKey(c, "zeroinvalid"))
+            zeroInvalid = nonZeroFlag(c);
+        else if (idOf(c, "id", 'r', fieldId))
+            id(nv::raw_id(fieldId));
+    }
+}
+
+SMACAddress& SMACAddress::id(nv::raw_id fieldId)
+{
+    field(bound<Bytes, nv::raw_id>(fldRaw, fieldId));
+    return *this;
+}
+
+void SMACAddress::realize(SlotMaster* master)
+{
+    master->allocate(this, sizeof(Bytes), true, true, alignof(Bytes));
+    master->addField(this, readOnly, optional);
+}
+
+member SMACAddress::getMbr() { return memberAt<Bytes>(offset); }
+IConvertor* SMACAddress::createConvertor() { return macAddressConvertor(!zeroInvalid); }
+FilterFactory* SMACAddress::createFilterFor(IEnum*) { return filterAt(macFilterFactory, getMbr()); }
+
+void SMACAddress::ctor(void* record)
+{
+    Bytes* bytes = new (&valueIn<Bytes>(record, offset)) Bytes();
+    for (int i = 0; i < 6; ++i) {
+        unsigned char b = static_cast<unsigned char>(def);
+        if (def == RANDOM_DEF)
+            b = i == 0 ? 0x02 : randomMacByte(rand());
+        bytes->add(b);
+    }
+}
+
+void SMACAddress::dtor(void* record) { valueIn<Bytes>(record, offset).~Bytes(); }
+void SMACAddress::copy(void* to, const void* from) { copyValue<Bytes>(to, from, offset); }
+
+// ---- MAC network ------------------------------------------------------------
+
+void SMACNetwork::setup(const JSNode* node)
+{
+    ATextSlot::setup(node);
+    bool haveAddress = false, haveMask = false;
+    uint32_t address = 0, mask = 0;
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        uint32_t fieldId;
+        if (idOf(c, "id", 'r', fieldId))
+            haveAddress = true, address = fieldId;
+        else if (idOf(c, "maskid", 'r', fieldId))
+            haveMask = true, mask = fieldId;
+    }
+    if (haveAddress && haveMask)
+        id(nv::raw_id(address), nv::raw_id(mask));
+}
+
+SMACNetwork& SMACNetwork::id(nv::raw_id address, nv::raw_id mask)
+{
+    member m = memberAt<RawPair>(0);
+    field(fldRawPair(m, address, mask));
+    destroy(m);
+    return *this;
+}
+
+void SMACNetwork::realize(SlotMaster* master)
+{
+    master->allocate(this, sizeof(RawPair), true, true, alignof(RawPair));
+    master->addField(this, readOnly, optional);
+}
+
+member SMACNetwork::getMbr() { return memberAt<RawPair>(offset); }
+IConvertor* SMACNetwork::createConvertor() { return macNetworkConvertor(); }
+// Filters by the address, the pair's first member.
+FilterFactory* SMACNetwork::createFilterFor(IEnum*) { return filterAt(macFilterFactory, memberAt<Bytes>(offset)); }
+
+void SMACNetwork::ctor(void* record)
+{
+    RawPair* pair = new (&valueIn<RawPair>(record, offset)) RawPair();
+    for (int i = 0; i < 6; ++i) {
+        pair->first.add(0x00);
+        pair->second.add(0xFF);
+    }
+}
+
+void SMACNetwork::dtor(void* record) { valueIn<RawPair>(record, offset).~RawPair(); }
+
+void SMACNetwork::copy(void* to, const void* from)
+{
+    RawPair& target = valueIn<RawPair>(to, offset);
+    const RawPair& source = valueIn<RawPair>(const_cast<void*>(from), offset);
+    target.first = source.first;
+    target.second = source.second;
+}
+
+// ---- the factory's makers ---------------------------------------------------
+
+Slot* makeIpAddressSlot(const JSNode* node) { return made<SIPAddress>(node); }
+Slot* makeNetmaskSlot(const JSNode* node) { return made<SNetmask>(node); }
+Slot* makeIpAddressAndPortSlot(const JSNode* node) { return made<SIPAddressAndPort>(node); }
+Slot* makeNetworkSlot(const JSNode* node) { return made<SNetwork>(node); }
+Slot* makeIp6AddressSlot(const JSNode* node) { return hasKey(node, "ifaceid") ? nullptr : made<SIP6Address>(node); }
+Slot* makeNetwork6Slot(const JSNode* node) { return made<SNetwork6>(node); }
+Slot* makeMacAddressSlot(const JSNode* node) { return made<SMACAddress>(node); }
+Slot* makeMacNetworkSlot(const JSNode* node) { return made<SMACNetwork>(node); }
