@@ -17,6 +17,7 @@
 #include "gen/slots/slot.h"
 #include "gen/slots/text_list_slots.h"
 #include "gen/slots/text_slots.h"
+#include "gen/slots/time_slots.h"
 #include "gen/slots/wrapper_slots.h"
 #include "gen/type/descriptor_error.h"
 #include "gen/type/slot_condition.h"
@@ -29,7 +30,7 @@ const SlotKeyword KEYWORDS[] = {
     {"about", SLOT_CLASS, nullptr},                                                                 // SAbout
     {"active", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::ACTIVE); }}, // SActive
     {"addr", SLOT_CLASS, nullptr},                                                                  // SAddress
-    {"age", SLOT_CLASS, nullptr},                                                                   // SAge
+    {"age", SLOT_CLASS, makeAgeSlot},                                                               // SAge
     {"alias", SLOT_CLASS, nullptr},                                                                 // SAlias
     {"as", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::AS_NUMBER); }},      // SAsNumber
     {"autoset", SLOT_CLASS, nullptr},                                                               // SAutoSet
@@ -48,16 +49,16 @@ const SlotKeyword KEYWORDS[] = {
     {"buttonsep", SLOT_CLASS, nullptr},                                                              // SButtonSeparator
     {"bytes", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::BYTES); }},        // SBytes
     {"changerate", SLOT_CLASS, [](const JSNode* n) { return makeChangeRateSlot(n, false, false); }}, // SChangeRate
-    {"clockdate", SLOT_CLASS, nullptr},                                                              // SClockDate
-    {"clocktime", SLOT_CLASS, nullptr},                                                              // SClockTime
+    {"clockdate", SLOT_CLASS, makeClockDateSlot},                                                    // SClockDate
+    {"clocktime", SLOT_CLASS, makeClockTimeSlot},                                                    // SClockTime
     {"columnalias", SLOT_CLASS, nullptr},                                                            // SColumnAlias
     {"comment", SLOT_CLASS, makeCommentSlot},                                                        // SComment
     {"community", SLOT_CLASS, nullptr},                                                              // SCommunity
     {"concat", SLOT_CLASS, nullptr},                                                                 // SConcat
     {"cond", SLOT_CONDITION, nullptr},                                                               // SlotCondition
     {"contextmenu", SLOT_CLASS, nullptr},                                                            // SContextMenu
-    {"date", SLOT_CLASS, nullptr},                                                                   // SDate
-    {"dateandtime", SLOT_CLASS, nullptr},                                                            // SDateAndTime
+    {"date", SLOT_CLASS, makeDateSlot},                                                              // SDate
+    {"dateandtime", SLOT_CLASS, makeDateAndTimeSlot},                                                // SDateAndTime
     {"decimal", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::DECIMAL); }},    // SDecimal
     {"deck", SLOT_CLASS, nullptr},                                                                   // SDeck
     {"doit", SLOT_CLASS, nullptr},                                                                   // SDoit
@@ -77,7 +78,7 @@ const SlotKeyword KEYWORDS[] = {
     {"hyperlink", SLOT_CLASS, nullptr},                                                           // SHyperlink
     {"integer", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::INTEGER); }}, // SInteger
     {"integerrange", SLOT_CLASS, nullptr},                                                        // SIntegerRange
-    {"interval", SLOT_CLASS, nullptr},                                                            // SInterval
+    {"interval", SLOT_CLASS, makeIntervalSlot},                                                   // SInterval
     {"invalid", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::INVALID); }}, // SInvalid
     {"ip6addr", SLOT_CLASS, makeIp6AddressSlot},             // SIP6Address or SIP6ZonedAddress with "ifaceid"
     {"ipaddr", SLOT_CLASS, makeIpAddressSlot},               // SIPAddress

@@ -2,6 +2,7 @@ zv_add_sources(gen
     address_slots.cpp
     bar_number_slots.cpp
     change_rate_slots.cpp
+    date_and_time_field.cpp
     descriptor_keys.cpp
     flag_slots.cpp
     number_slots.cpp
@@ -10,6 +11,7 @@ zv_add_sources(gen
     slot_factory.cpp
     text_list_slots.cpp
     text_slots.cpp
+    time_slots.cpp
     wrapper_slots.cpp
     slot_ui_standins.cpp)
 # The columns and text views come from their layers where those are built;

@@ -21,6 +21,8 @@
 #include "gen/slots/text_list_slots.h"
 #include "gen/slots/wrapper_slots.h"
 #include "gen/slots/text_slots.h"
+#include "gen/slots/time_slots.h"
+#include "views/device_clock.h"
 #include "gen/type/ctype.h"
 #include "gen/type/generic_object.h"
 #include "tests/objects/test_type.h"
@@ -31,6 +33,7 @@
 #include "views/hide_passwords.h"
 #include "views/filter_factories.h"
 #include "api/packer/fields.h"
+#include "api/packer/unset_list.h"
 #ifdef _WIN32
 #include "kwt/window/iwindow.h"
 #endif
@@ -383,6 +386,111 @@ TEST(AddressSlots, AddressAndPortOffersThePortCategory)
     EXPECT_TRUE(is443->test(t.record));
     t.value<NumberPair>("peer").second = 80;
     EXPECT_FALSE(is443->test(t.record));
+}
+
+// ---- time slots ----------------------------------------------------------------
+
+// A device clock the test sets: date 20000 days in, 12:34:56.
+class FixedDeviceClock : public DeviceClock {
+public:
+    uint64_t clock() override { return 45296; }
+    uint64_t date() override { return 20000ull * 86400; }
+    int32_t gmtOffset() override { return 0; }
+    uint64_t now() override { return date() + clock(); }
+    uint64_t bootTime() override { return 0; }
+};
+
+// A date and time may travel as two fields, whole days and seconds into
+// the day; with one field that field carries the whole value.
+TEST(TimeSlots, DateAndTimeSplitsIntoDateAndTimeFields)
+{
+    struct Case {
+        const char* node;
+        bool date, time; // fields present in the device's message
+        uint32_t dateValue, timeValue;
+        uint32_t value;      // in the record after unpacking
+        uint32_t packedDate; // 0xFFFFFFFF: not packed
+        uint32_t packedTime;
+        bool present; // what the packer says of the device's message
+    };
+    const uint32_t NONE = 0xFFFFFFFFu;
+    const Case cases[] = {
+        {"{type:'dateandtime', name:'n', id:'u1', timeid:'u2'}", true, true, 86400, 3661, 90061, 86400, 3661, true},
+        {"{type:'dateandtime', name:'n', id:'u1', timeid:'u2'}", false, true, 0, 3661, 3661, 0, 3661, false},
+        {"{type:'dateandtime', name:'n', id:'u1', timeid:'u2', def:7}", false, false, 0, 0, 7, 0, 7, false},
+        {"{type:'dateandtime', name:'n', id:'u1'}", true, false, 90061, 0, 90061, 90061, NONE, true},
+        {"{type:'dateandtime', name:'n', id:'u1', def:9}", false, false, 0, 0, 9, 9, NONE, false},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_NE(nullptr, t.slot("n")) << c.node;
+        nv::message in;
+        if (c.date)
+            in.set(nv::u32_id(1), c.dateValue);
+        if (c.time)
+            in.set(nv::u32_id(2), c.timeValue);
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(c.value, t.value<uint32_t>("n")) << c.node;
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        EXPECT_EQ(c.packedDate, out.get(nv::u32_id(1), NONE)) << c.node;
+        EXPECT_EQ(c.packedTime, out.get(nv::u32_id(2), NONE)) << c.node;
+        EXPECT_EQ(c.present, t.slot("n")->getField()->has(in)) << c.node;
+    }
+
+    // Unsetting names both fields for the device to clear.
+    Typed split("{type:'dateandtime', name:'n', id:'u1', timeid:'u2'}");
+    nv::message msg;
+    ASSERT_NE(nullptr, split.slot("n"));
+    split.slot("n")->getField()->pack(msg, &split.value<uint32_t>("n"));
+    split.slot("n")->getField()->unset(msg);
+    EXPECT_FALSE(msg.has(nv::u32_id(1)));
+    EXPECT_FALSE(msg.has(nv::u32_id(2)));
+    EXPECT_EQ(2u, msg.getU32Array(SYS_UNSET_KEY).size());
+}
+
+TEST(TimeSlots, NewRecordsAndTexts)
+{
+    FixedDeviceClock deviceClock;
+    DeviceClock* previous = setDeviceClock(&deviceClock);
+    struct Case {
+        const char* node;
+        uint32_t initial;
+    };
+    const Case cases[] = {
+        {"{type:'age', name:'n', id:'u1'}", 0xFFFFFFFFu},
+        {"{type:'age', name:'n'}", 0xFFFFFFFFu},
+        {"{type:'interval', name:'n', id:'u1', def:30}", 30},
+        {"{type:'interval', name:'n', id:'u1', scale:0}", 0},
+        {"{type:'date', name:'n', id:'u1'}", 0},
+        {"{type:'dateandtime', name:'n', id:'u1', todaydef:1}", 20000u * 86400},
+        {"{type:'clockdate', name:'n', id:'u1', todaydef:1}", 20000u * 86400},
+        {"{type:'clockdate', name:'n', id:'u1', todaydef:0}", 0},
+        {"{type:'clocktime', name:'n', id:'u1'}", 0},
+        {"{type:'clocktime', name:'n', id:'u1', nowdef:1}", 45296},
+        {"{type:'clocktime', name:'n', id:'u1', def:5}", 45296},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_NE(nullptr, t.slot("n")) << c.node;
+        EXPECT_EQ(c.initial, t.value<uint32_t>("n")) << c.node;
+        IConvertor* conv = t.slot("n")->convertor();
+        ASSERT_NE(nullptr, conv) << c.node;
+        // Every value reads back from its own text.
+        const string shown = conv->format(&t.value<uint32_t>("n"));
+        uint32_t back = 0;
+        if (conv->validate(shown)) {
+            conv->parse(&back, shown);
+            EXPECT_EQ(shown, conv->format(&back)) << c.node;
+        }
+    }
+    Typed interval("{type:'interval', name:'n', id:'u1'}");
+    nv::message in;
+    in.set(nv::u32_id(1), 3725);
+    interval.type.getPacker()->unpack(in, interval.record);
+    EXPECT_EQ(3725u, interval.value<uint32_t>("n"));
+    EXPECT_FALSE(text(interval.slot("n")->toString(interval.record)).empty());
+    setDeviceClock(previous);
 }
 
 TEST(NumberSlots, DefaultsAndConstruction)
