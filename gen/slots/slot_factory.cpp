@@ -11,6 +11,7 @@
 #include "gen/slots/address_slots.h"
 #include "gen/slots/bar_number_slots.h"
 #include "gen/slots/change_rate_slots.h"
+#include "gen/slots/enum_slot.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/number_slots.h"
@@ -64,7 +65,7 @@ const SlotKeyword KEYWORDS[] = {
     {"doit", SLOT_CLASS, nullptr},                                                                   // SDoit
     {"dynamic", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::DYNAMIC); }}, // SDynamic
     {"enable", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::ENABLE); }},   // SEnable
-    {"enm", SLOT_CLASS, nullptr},                                                                     // SEnum
+    {"enm", SLOT_CLASS, makeEnumSlot},                                                                // SEnum
     {"file", SLOT_CLASS, nullptr},                                                                    // SFile
     {"filter", SLOT_CLASS, nullptr},                                                                  // SFilter
     {"fixedpoint", SLOT_CLASS, makeFixedPointSlot},                                                   // SFixedPoint

@@ -207,3 +207,15 @@ IView* slotIpAddressView(const string& label, void*, IConvertor* convertor)
 {
     return recordedLabelled("ipAddressView", label, convertor);
 }
+
+IView* slotEnumView(const string& label, uint32_t*, IEnum*, bool sorted, bool keepUnlisted)
+{
+    string more(sorted ? " sorted=1" : " sorted=0");
+    more += keepUnlisted ? " keep=1" : " keep=0";
+    return recordedLabelled("enumView", label, nullptr, more.c_str());
+}
+
+IView* slotRadioView(const string& label, uint32_t*, IEnum*, bool framed)
+{
+    return recordedLabelled("radioView", label, nullptr, framed ? " framed=1" : " framed=0");
+}

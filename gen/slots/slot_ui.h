@@ -105,6 +105,9 @@ IView* slotQrView(const string& label, void* value, IConvertor* convertor, unsig
 // A packet dump: a caption above a wide read-only box in the fixed font.
 IView* slotPacketView(const string& label, void* value, IConvertor* convertor);
 
+// One value of an enumeration: a list box, or radio buttons (framed or not).
+IView* slotEnumView(const string& label, uint32_t* value, IEnum* values, bool sorted, bool keepUnlisted);
+IView* slotRadioView(const string& label, uint32_t* value, IEnum* values, bool framed);
 // The IPv4 address editor: four number boxes.
 IView* slotIpAddressView(const string& label, void* value, IConvertor* convertor);
 // A number as the caption of a bar whose colour and label follow the first

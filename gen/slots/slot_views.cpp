@@ -4,12 +4,14 @@
 #include "kwt/view/bool_view.h"
 #include "kwt/view/combo_view.h"
 #include "kwt/view/convertor_view.h"
+#include "kwt/view/enum_view.h"
 #include "kwt/view/hide_passwords_value.h"
 #include "kwt/view/ip_address_view.h"
 #include "kwt/view/num_bar_view.h"
 #include "kwt/view/opt_edit_view.h"
 #include "kwt/view/opt_view.h"
 #include "kwt/view/password_view.h"
+#include "kwt/view/radio_view.h"
 #include "kwt/view/script_view.h"
 #include "kwt/view/secret_edit_view.h"
 #include "kwt/view/secret_view.h"
@@ -91,4 +93,14 @@ IView* slotNumBarView(const string& label, void* value, IConvertor* convertor, b
 IView* slotIpAddressView(const string& label, void* value, IConvertor* convertor)
 {
     return ipAddressView(label, value, convertor);
+}
+
+IView* slotEnumView(const string& label, uint32_t* value, IEnum* values, bool sorted, bool keepUnlisted)
+{
+    return enumView(label, value, values, sorted, keepUnlisted);
+}
+
+IView* slotRadioView(const string& label, uint32_t* value, IEnum* values, bool framed)
+{
+    return radioView(label, value, values, framed);
 }

@@ -4,6 +4,7 @@ zv_add_sources(gen
     change_rate_slots.cpp
     date_and_time_field.cpp
     descriptor_keys.cpp
+    enum_slot.cpp
     flag_slots.cpp
     number_slots.cpp
     slot_builders.cpp

@@ -15,6 +15,7 @@
 #include "gen/slots/address_slots.h"
 #include "gen/slots/bar_number_slots.h"
 #include "gen/slots/change_rate_slots.h"
+#include "gen/slots/enum_slot.h"
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/slot_factory.h"
@@ -491,6 +492,105 @@ TEST(TimeSlots, NewRecordsAndTexts)
     EXPECT_EQ(3725u, interval.value<uint32_t>("n"));
     EXPECT_FALSE(text(interval.slot("n")->toString(interval.record)).empty());
     setDeviceClock(previous);
+}
+
+// ---- enumerations ----------------------------------------------------------
+
+#define LEVELS "values:{type:'static', map:{'0':'none','1':'low','2':'high'}}"
+
+// Named values show their names; an unnamed one "unknown", or, with an
+// other-value slot, that slot's text.
+TEST(EnumSlots, FromMessageToRecordToTextAndBack)
+{
+    struct Case {
+        const char* node;
+        uint32_t wire;
+        const char* shown;
+        uint32_t initial; // in a new record
+    };
+    const Case cases[] = {
+        {"{type:'enm', name:'n', id:'u1', " LEVELS "}", 2, "high", 0},
+        {"{type:'enm', name:'n', id:'u1', def:1, " LEVELS "}", 0, "none", 1},
+        {"{type:'enm', name:'n', id:'u1', " LEVELS "}", 9, "unknown", 0},
+        {"{type:'enm', name:'n', id:'u1', " LEVELS ", c:[{type:'number', def:5000}]}", 9, "9", 5000},
+        {"{type:'enm', name:'n', id:'u1', def:2, " LEVELS ", c:[{type:'number', def:5000}]}", 1, "low", 2},
+        {"{type:'enm', name:'n', id:'u1'}", 7, "7", 0},
+        {"{type:'enm', name:'n', id:'u1', c:[{type:'number', postfix:'ms'}]}", 7, "7ms", 0},
+        {"{type:'enm', name:'n', id:'u1', " LEVELS ", c:[{type:'number', postfix:'ms'}]}", 7, "7ms", 0},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_NE(nullptr, t.slot("n")) << c.node;
+        EXPECT_EQ(c.initial, t.value<uint32_t>("n")) << c.node;
+        nv::message in;
+        in.set(nv::u32_id(1), c.wire);
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(c.shown, text(t.slot("n")->toString(t.record))) << c.node;
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        EXPECT_TRUE(out.equals(in)) << c.node;
+        uint32_t parsed = 0xFFFFFFFFu;
+        IConvertor* conv = t.slot("n")->convertor();
+        if (conv->validate(string(c.shown))) {
+            conv->parse(&parsed, string(c.shown));
+            EXPECT_EQ(c.wire, parsed) << c.node;
+        }
+    }
+}
+
+// An enum without values shows its number read-only and says so once; an
+// other-value node that makes no slot refuses the enum, not the type.
+TEST(EnumSlots, MissingValuesAndUnusableOtherValue)
+{
+    Typed bare("{type:'enm', name:'n', id:'u1'}");
+    ASSERT_NE(nullptr, bare.slot("n"));
+    LogCapture log;
+    Skin skin;
+    Reference<IView> first(bare.slot("n")->createView(&skin, bare.record, false));
+    Reference<IView> second(bare.slot("n")->createView(&skin, bare.record, false));
+    EXPECT_TRUE(first && second);
+    EXPECT_EQ("senum(\"n\") does not have values\n", log.text());
+#ifndef _WIN32
+    EXPECT_EQ("convertorView label=n width=5 lines=1", text(standInLog()[standInLog().size() - 1].recipe));
+#endif
+
+    LogCapture refusal;
+    Typed broken("{type:'enm', name:'n', id:'u1', " LEVELS ", c:[{type:'nosuchslot'}]}, {type:'number', name:'m', "
+                 "id:'u2'}");
+    EXPECT_TRUE(broken.realized);
+    EXPECT_EQ(nullptr, broken.slot("n"));
+    EXPECT_NE(nullptr, broken.slot("m"));
+    EXPECT_TRUE(refusal.contains("enm <n> has an other-value slot that makes no slot")) << refusal.text();
+}
+
+TEST(EnumSlots, ViewsFollowTheKeys)
+{
+    struct Case {
+        const char* node;
+        bool formReadOnly;
+        const char* recipe;
+    };
+    const Case cases[] = {
+        {"{type:'enm', name:'n', id:'u1', " LEVELS "}", false, "enumView label=n sorted=1 keep=0"},
+        {"{type:'enm', name:'n', id:'u1', sortbyvalue:1, noautofix:1, " LEVELS "}", false,
+         "enumView label=n sorted=0 keep=1"},
+        {"{type:'enm', name:'n', id:'u1', radio:1, " LEVELS "}", false, "radioView label=n framed=1"},
+        {"{type:'enm', name:'n', id:'u1', radio:1, compact:1, " LEVELS "}", false, "radioView label=n framed=0"},
+        {"{type:'enm', name:'n', id:'u1', opt:1, " LEVELS "}", false, "wrappedView label=n"},
+        {"{type:'enm', name:'n', id:'u1', " LEVELS ", c:[{type:'number'}]}", false,
+         "comboView label=n width=0 sorted=1 strict=0 values"},
+        {"{type:'enm', name:'n', id:'u1', " LEVELS "}", true, "convertorView label=n width=5 lines=1"},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_NE(nullptr, t.slot("n")) << c.node;
+        Skin skin;
+        Reference<IView> view(t.slot("n")->createView(&skin, t.record, c.formReadOnly));
+        EXPECT_NE(nullptr, view.get()) << c.node;
+#ifndef _WIN32
+        EXPECT_EQ(c.recipe, text(standInLog()[standInLog().size() - 1].recipe)) << c.node;
+#endif
+    }
 }
 
 TEST(NumberSlots, DefaultsAndConstruction)

@@ -1,0 +1,53 @@
+#pragma once
+// The enumeration slot ("enm"): one u32 out of the slot's value list, shown
+// by name, optionally with an other-value slot that shows and edits the
+// values the list does not name. The other-value slot shares the enum's
+// record value.
+#include <stdint.h>
+
+#include "gen/slots/slot.h"
+
+struct JSNode;
+
+class SEnum : public ATextSlot {
+public:
+    SEnum()
+        : def(0), hasDef(false), radio(false), compact(false), sortbyvalue(false), noautofix(false), selector(false),
+          strict(false), other(nullptr), warnedNoValues(false)
+    {
+    }
+    ~SEnum() override;
+    // A "c" whose first element makes no slot leaves the enum unusable: its
+    // type refuses it when it is realized.
+    void setup(const JSNode* node);
+    SEnum& id(nv::u32_id field);
+    SEnum& id(nv::bool_id field);
+
+    void realize(SlotMaster* master) override;
+    void release() override;
+    member getMbr() override;
+    IConvertor* createConvertor() override;
+    FilterFactory* createFilterFor(IEnum* list) override;
+    // Without a value list the number is shown read-only (one log line).
+    IView* createView(Skin* skin, void* record, bool readOnly) override;
+    using Slot::createView;
+    void ctor(void* record) override;
+    void copy(void* to, const void* from) override;
+    unsigned int fieldKind() override;
+
+    uint32_t def;
+    bool hasDef;
+    bool radio;
+    bool compact;
+    bool sortbyvalue;
+    bool noautofix;
+    bool selector;
+    bool strict;
+    Slot* other; // owned
+
+private:
+    bool warnedNoValues;
+    bool otherMissing = false;
+};
+
+Slot* makeEnumSlot(const JSNode* node);
