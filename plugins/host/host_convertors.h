@@ -35,5 +35,9 @@ QUENLIB_API IConvertor* altConvertor(const vector<member>& members, const vector
 // other values may be typed.
 QUENLIB_API IConvertor* enumConvertor(CEnum* names, unsigned int flags, bool editable);
 QUENLIB_API IConvertor* dateAndTimeConvertor();
+// A signed number within minimum..maximum; the third number is the host's.
+QUENLIB_API IConvertor* integerConvertor(int minimum, int maximum, unsigned int hostNumber);
+// The inner convertor's text followed by the unit (takes a reference).
+QUENLIB_API IConvertor* postfixConvertor(IConvertor* inner, const char* unit);
 
 PLUGIN_END

@@ -12,6 +12,12 @@
 
 PLUGIN_BEGIN
 
+// An object with the key the container keeps it under (a row's place).
+struct KeyedObject {
+    unsigned int key;
+    IObject* object;
+};
+
 class IObjectMap : public virtual IBase {
 public:
     ~IObjectMap() override {}
@@ -33,6 +39,10 @@ public:
     virtual IObject* createObject(const nv::message& record, unsigned int id) = 0;
     // Add-or-set: the object goes to the device (flags 0: a new object).
     virtual void add(IObject* object, unsigned int flags) = 0;
+    // A container's rows kept by key: one more, or all of them anew (the
+    // container takes its own references).
+    virtual void addUnder(unsigned int key, IObject* object) = 0;
+    virtual void replace(const vector<KeyedObject>& rows) = 0;
 };
 
 // The map registered at a device path (ended by HOST_PATH_END), or null.

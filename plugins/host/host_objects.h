@@ -62,9 +62,15 @@ public:
     PLUGIN_INLINE_W4 virtual string getCategoryName(void* value) { return toString(value); }
 };
 
+class IWindow;
+
 class IView : public virtual IBase {
 public:
     PLUGIN_INLINE_W4 ~IView() override {}
+    // The view's window (null: the host draws the view itself).
+    virtual IWindow* createWindow() { return nullptr; }
+    // The value may have changed: show it again.
+    virtual void refresh() {}
     PLUGIN_INLINE_W4 virtual void setVisible(bool) {}
     PLUGIN_INLINE_W4 virtual void addValueListener(EventListener*) {}
     PLUGIN_INLINE_W4 virtual void removeValueListener(EventListener*) {}

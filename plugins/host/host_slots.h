@@ -161,7 +161,8 @@ public:
 
 class SFixedPoint : public SNumber {
 public:
-    unsigned int divisor = 1; // stored units per shown unit
+    unsigned int divisor = 1;   // stored units per shown unit
+    unsigned int precision = 0; // the host's second fixed-point property
 };
 
 class SBigNumber : public ATextSlot {
@@ -584,5 +585,19 @@ QUENLIB_API IView* smallSetView(const char* caption, void* value, IEnum* names, 
 QUENLIB_API IView* setView(const char* caption, void* value, IEnum* names, unsigned int layout);
 // The enumeration of an enumeration descriptor's names (no reference taken).
 QUENLIB_API IEnum* createEnum(CEnum* names);
+// A text editor over a value through the convertor (the view takes a
+// reference); flags are the host's.
+QUENLIB_API IView* textView(const char* caption, void* value, IConvertor* convertor, unsigned int flags);
+
+// Editors laid out in rows of the given number of columns.
+class IObjectGrid : public IView {
+public:
+    ~IObjectGrid() override {}
+    // One more editor in the current row, with its unit after it (the grid
+    // takes a reference).
+    virtual void add(IView* editor, const char* postfix) = 0;
+    virtual void endRow() = 0;
+};
+QUENLIB_API IObjectGrid* createObjectGrid(IObject* object, const char* caption, unsigned int columns);
 
 PLUGIN_END

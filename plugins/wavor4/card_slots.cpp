@@ -1,9 +1,15 @@
 #include "plugins/wavor4/card_slots.h"
 
+#include <limits.h>
+
+#include "plugins/host/host_convertors.h"
+
 #include "plugins/wavor4/band_frequency_enum.h"
 #include "plugins/wavor4/card_band_enum.h"
 #include "plugins/wavor4/card_info.h"
 #include "plugins/wavor4/chain_enum.h"
+#include "plugins/wavor4/power_rows.h"
+#include "plugins/wavor4/power_tables.h"
 #include "plugins/wavor4/wireless_assertion.h"
 
 PLUGIN_BEGIN
@@ -12,6 +18,9 @@ namespace {
 
 const int MISSING_RADIO_SLOT_LINE = 866;
 const unsigned int SET_VIEW_LAYOUT = 3;
+const unsigned int GRID_COLUMNS = 2;
+const int LEAST_TX_POWER = -30;
+const int MOST_TX_POWER = 30;
 
 // The slot's value in the object's record.
 void* valueOf(Slot& slot, IObject* object)
@@ -67,6 +76,25 @@ IView* ChainSetSlot::createView(IObject* object, bool readOnlyView, Views&)
     if (readOnly || readOnlyView)
         return setView(caption, valueOf(*this, object), chains, SET_VIEW_LAYOUT);
     return smallSetView(caption, valueOf(*this, object), chains, true);
+}
+
+// The user's powers: one number editor per named rate, in rate order.
+IView* TxPowerSlot::createView(IObject* object, bool readOnlyView, Views&)
+{
+    vector<unsigned int>* powers = static_cast<vector<unsigned int>*>(valueOf(*this, object));
+    if (readOnly || readOnlyView)
+        return new TxPowerTable(caption, powers);
+    ref<IEnum> rates(createEnum(rateNameEnum()));
+    IObjectGrid* grid = createObjectGrid(object, "Tx Powers", GRID_COLUMNS);
+    for (uint32_t i = 0; powers && rates && i < powers->size(); ++i) {
+        string name;
+        if (!rates->name(i, name))
+            continue;
+        IConvertor* limits = integerConvertor(LEAST_TX_POWER, MOST_TX_POWER, INT_MAX);
+        grid->add(textView(name.c_str(), &(*powers)[i], limits, 0), "dBm");
+        grid->endRow();
+    }
+    return grid;
 }
 
 BandSlot& bandSlot(const char* caption)

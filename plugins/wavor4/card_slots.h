@@ -38,6 +38,9 @@ public:
 // The per-rate transmit powers: set by the user, or reported by the card.
 class TxPowerSlot : public SMultiNumber {
 public:
+    // A table of the powers when read-only; otherwise a grid of one
+    // editor (-30 to 30 dBm) per named rate.
+    IView* createView(IObject* object, bool readOnlyView, Views& views) override;
 };
 
 // New slots with the caption (when given); the host's holders keep them.

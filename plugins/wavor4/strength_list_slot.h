@@ -9,6 +9,8 @@ PLUGIN_BEGIN
 class StrengthListSlot : public SMultiNumber {
 public:
     StrengthListSlot() {}
+    // Always the table of the strengths.
+    IView* createView(IObject* object, bool readOnlyView, Views& views) override;
 };
 
 // A new slot with the caption (when given); the host's holders keep it.

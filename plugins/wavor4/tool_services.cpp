@@ -2,6 +2,7 @@
 // 99), registered in the constructor's order: the base interface and card
 // maps, the virtual access point, WDS, Tandrel Dual, the access list, the
 // registration table, the connect list and the security profiles.
+#include "plugins/wavor4/power_rows.h"
 #include "plugins/wavor4/wavor4.h"
 
 PLUGIN_BEGIN
@@ -19,6 +20,7 @@ IBase* buildWirelessTables()
     service.add(buildRegistrationTable());
     service.add(buildConnectList());
     service.add(buildSecurityProfiles());
+    buildPowerRowTypes();
     return service.service();
 }
 

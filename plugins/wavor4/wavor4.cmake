@@ -17,6 +17,8 @@ set(ZV_WAVOR4_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/mode_toggle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/packets_producer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plugin_constructor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/power_rows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/power_tables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/registration_actions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/registration_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scan_list_convertor.cpp

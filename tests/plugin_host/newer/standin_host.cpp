@@ -4,6 +4,7 @@
 // test drives. Built as quenlib.dll for 32-bit plug-in DLLs and natively as
 // a library linked with a plug-in's sources.
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <time.h>
 
@@ -177,6 +178,7 @@ struct Host {
     std::map<Slot*, IConvertor*> convertors; // Slot::convertor's, held
     std::map<Slot*, IField*> fieldObjects;   // Slot::field's, held
     std::vector<class StandinView*> views;   // the editors alive
+    std::vector<class StandinGrid*> grids;   // the grids alive
 };
 
 Host& host()
@@ -414,6 +416,8 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
             out += " interval " + std::to_string(static_cast<SInterval*>(s)->intervalSetting);
         if (kind == "SFixedPoint")
             out += " divisor " + std::to_string(static_cast<SFixedPoint*>(s)->divisor);
+        if (kind == "SFixedPoint" && static_cast<SFixedPoint*>(s)->precision)
+            out += " precision " + std::to_string(static_cast<SFixedPoint*>(s)->precision);
         if (n->enumeration)
             out += " enumeration " + host().enums[n->enumeration].source;
         if (n->numberBase)
@@ -872,6 +876,36 @@ public:
     {
         note("create id " + std::to_string(objectId) + " record " + hexOf(flatOf(from)));
         return new StandinObject(this, objectId, from);
+    }
+    // Rows by key: "add under K <values>" and "replace K <values> | ...",
+    // the values set in each row of this map's type; the container holds
+    // its rows.
+    void addUnder(unsigned int key, IObject* object) override
+    {
+        note("add under " + std::to_string(key) + " " + rowText(object));
+        keep(object);
+    }
+    void replace(const vector<KeyedObject>& rows) override
+    {
+        std::string line = "replace";
+        for (const KeyedObject& row : rows) {
+            line += (&row == rows.begin() ? " " : " | ") + std::to_string(row.key) + " " + rowText(row.object);
+            keep(row.object);
+        }
+        note(line);
+    }
+    std::string rowText(IObject* object)
+    {
+        if (!object || !type || object->getOwner() != static_cast<IBase*>(this))
+            return "foreign";
+        return recordText(static_cast<StandinObject*>(object), type, true, ";");
+    }
+    void keep(IObject* object)
+    {
+        if (!object)
+            return;
+        object->addRef();
+        host().held.push_back(object);
     }
     // The new object's values that are set, when it is one of this map's.
     void add(IObject* object, unsigned int flags) override
@@ -1451,6 +1485,46 @@ std::string dateText(unsigned int seconds, unsigned int secondOfDay)
     return b;
 }
 
+class IntegerConvertor : public IConvertor {
+public:
+    IntegerConvertor(int minimum, int maximum) : minimum(minimum), maximum(maximum) {}
+    string toString(void* value) override
+    {
+        int n;
+        memcpy(&n, value, 4);
+        return string(std::to_string(n).c_str());
+    }
+    bool fromString(const string& text, void* value) override
+    {
+        char* end = nullptr;
+        long long n = strtoll(text.c_str(), &end, 10);
+        if (!end || *end || end == text.c_str() || n < minimum || n > maximum)
+            return false;
+        int shown = static_cast<int>(n);
+        memcpy(value, &shown, 4);
+        return true;
+    }
+    int minimum, maximum;
+};
+
+class PostfixConvertor : public IConvertor {
+public:
+    PostfixConvertor(IConvertor* inner, const char* unit) : inner(inner), unit(unit ? unit : "") {}
+    string toString(void* value) override
+    {
+        return string((std::string(inner->toString(value).c_str()) + " " + unit).c_str());
+    }
+    bool fromString(const string& text, void* value) override
+    {
+        std::string shown = text.c_str();
+        if (shown.size() > unit.size() + 1 && shown.compare(shown.size() - unit.size(), unit.size(), unit) == 0)
+            shown = shown.substr(0, shown.size() - unit.size() - 1);
+        return inner->fromString(string(shown.c_str()), value);
+    }
+    ref<IConvertor> inner;
+    std::string unit;
+};
+
 class DateTimeConvertor : public IConvertor {
 public:
     string toString(void* value) override
@@ -1498,6 +1572,11 @@ IConvertor* altConvertor(const vector<member>& members, const vector<ref<IConver
 }
 IConvertor* enumConvertor(CEnum* names, unsigned int, bool) { return new EnumConvertor(names); }
 IConvertor* dateAndTimeConvertor() { return new DateTimeConvertor; }
+IConvertor* integerConvertor(int minimum, int maximum, unsigned int) { return new IntegerConvertor(minimum, maximum); }
+IConvertor* postfixConvertor(IConvertor* inner, const char* unit)
+{
+    return inner ? new PostfixConvertor(inner, unit) : nullptr;
+}
 
 // Slots.
 
@@ -1571,6 +1650,7 @@ public:
     ref<IEnum> names;
     std::string how;
     std::vector<EventListener*> listeners;
+    ref<IConvertor> convertor; // a text editor's
 };
 
 // The names of an enumeration descriptor, as they are now.
@@ -1621,6 +1701,82 @@ IView* setView(const char* caption, void* value, IEnum* names, unsigned int layo
 }
 
 IEnum* createEnum(CEnum* names) { return names ? new StandinEnum(names) : nullptr; }
+
+namespace {
+
+// The values from..to that a convertor takes, probed at the edges of
+// -1000..1000; "any" when it takes both ends.
+std::string takenRange(IConvertor* convertor)
+{
+    int scratch = 0;
+    int low = 1001, high = -1001;
+    for (int n = -1000; n <= 1000; ++n)
+        if (convertor->fromString(string(std::to_string(n).c_str()), &scratch)) {
+            low = std::min(low, n);
+            high = std::max(high, n);
+        }
+    if (low > high)
+        return "none";
+    if (low == -1000 && high == 1000)
+        return "any";
+    return std::to_string(low) + ".." + std::to_string(high);
+}
+
+// A grid of editors: each row's editors as "caption range unit".
+class StandinGrid : public IObjectGrid {
+public:
+    StandinGrid(const char* caption, unsigned int columns)
+        : view(new StandinView("grid", caption, nullptr, nullptr, "columns " + std::to_string(columns)))
+    {
+        host().grids.push_back(this);
+    }
+    ~StandinGrid() override
+    {
+        auto& all = host().grids;
+        all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    }
+    void add(IView* editor, const char* postfix) override
+    {
+        if (!editor)
+            return;
+        editors.push_back(ref<IView>(editor));
+        std::string shown = "?";
+        for (StandinView* v : host().views)
+            if (static_cast<IView*>(v) == editor)
+                shown = quoted(v->caption.c_str()) + " " + (v->convertor ? takenRange(v->convertor.get()) : "text");
+        row += (row.empty() ? "" : ", ") + shown + " " + (postfix ? postfix : "");
+    }
+    void endRow() override
+    {
+        rows.push_back(row);
+        row.clear();
+    }
+    std::string text()
+    {
+        std::string out = view->text() + " rows " + std::to_string(rows.size());
+        for (const std::string& r : rows)
+            out += "\n" + r;
+        return out;
+    }
+    ref<StandinView> view;
+    vector<ref<IView>> editors;
+    std::string row;
+    std::vector<std::string> rows;
+};
+
+} // namespace
+
+IView* textView(const char* caption, void* value, IConvertor* convertor, unsigned int flags)
+{
+    StandinView* view = new StandinView("textView", caption, value, nullptr, "flags " + std::to_string(flags));
+    view->convertor = ref<IConvertor>(convertor);
+    return view;
+}
+
+IObjectGrid* createObjectGrid(IObject*, const char* caption, unsigned int columns)
+{
+    return new StandinGrid(caption, columns);
+}
 
 void Views::add(Slot* slot, IView* view)
 {
@@ -2465,6 +2621,9 @@ unsigned int quenlib_test_view(void* view, char* out, unsigned int capacity)
     for (StandinView* v : host().views)
         if (static_cast<IView*>(v) == static_cast<IView*>(view))
             return copyOut(v->text(), out, capacity);
+    for (StandinGrid* g : host().grids)
+        if (static_cast<IView*>(g) == static_cast<IView*>(view))
+            return copyOut(g->text(), out, capacity);
     return copyOut("", out, capacity);
 }
 

@@ -12,6 +12,7 @@
 #include "plugins/wavor4/card_band_enum.h"
 #include "plugins/wavor4/card_slots.h"
 #include "plugins/wavor4/chain_enum.h"
+#include "plugins/wavor4/power_tables.h"
 #include "plugins/wavor4/wavor4.h"
 #include "tests/plugin_host/newer/standin_test_api.h"
 #include "tests/plugins/plugin_test_support.h"
@@ -418,6 +419,98 @@ TEST_F(Wavor4CardEnums, ARadioSlotsEditorChoosesTheBandsCard)
         << "the card's bands; the radio's band names have no only-N bands";
     ASSERT_EQ(quenlib_test_view_set(radio.get(), 44), 1);
     EXPECT_EQ(viewText(bands.get()), "enumView \"Tx Band\" fixed values [] names []") << "an interface the table lacks";
+}
+
+// What the last container the host made was told to hold: its clear, add
+// and replace lines (rows as "slot=value;" of the values set, in the order
+// the host bound the slots).
+std::vector<std::string> lastContainerRows()
+{
+    std::string dump(quenlib_test_dump(nullptr, 0) + 1, '\0');
+    quenlib_test_dump(&dump[0], static_cast<unsigned int>(dump.size()));
+    dump.pop_back();
+    size_t at = dump.rfind("\ncontainer ");
+    std::vector<std::string> rows;
+    if (at == std::string::npos)
+        return rows;
+    size_t line = dump.find('\n', at + 1);
+    while (line != std::string::npos && line + 1 < dump.size() && dump.compare(line + 1, 2, "  ") == 0) {
+        size_t end = dump.find('\n', line + 1);
+        std::string text = dump.substr(line + 3, end - line - 3);
+        if (text.rfind("create", 0) != 0)
+            rows.push_back(text);
+        line = end;
+    }
+    return rows;
+}
+
+// The per-rate tables fill their row types' containers from the value:
+// whole groups only, keyed by the index of each group's first number.
+TEST_F(Wavor4CardEnums, PowerTablesShowWholeGroupsKeyedByTheirFirstIndex)
+{
+    void* station = quenlib_test_row("Registration", 5);
+    ASSERT_TRUE(station);
+    const struct {
+        const char* what;
+        std::vector<unsigned int> strengths;
+        std::vector<std::string> rows;
+    } strengthCases[] = {
+        {"one group: rate 11 at strength 40", {40, 11, 0}, {"clear", "add under 0 Strength=00000028;Rate=0000000b;"}},
+        {"a tail that fills no group",
+         {40, 11, 0, 35, 2, 9, 7},
+         {"clear", "add under 0 Strength=00000028;Rate=0000000b;", "add under 3 Strength=00000023;Rate=00000002;"}},
+        {"no numbers", {}, {"clear"}},
+    };
+    for (const auto& c : strengthCases) {
+        setNumbers(station, "Signal Strengths", c.strengths);
+        pw::Views form;
+        pw::ref<pw::IView> table(
+            slotOf(station, "Signal Strengths")->createView(static_cast<pw::IObject*>(station), false, form));
+        table->refresh();
+        EXPECT_EQ(lastContainerRows(), c.rows) << c.what;
+    }
+
+    setNumbers(card, "Current Tx Powers", {0, 10, 9, 8, 8, 12, 11, 10, 11, 5, 5, 5, 3});
+    pw::Views form;
+    pw::ref<pw::IView> current(slotOf(card, "Current Tx Powers")->createView(object(), false, form));
+    current->refresh();
+    EXPECT_EQ(lastContainerRows(),
+              std::vector<std::string>{"replace 0 Tx Power=0000000a;Real Tx Power=00000009;Total Tx Power=00000008; | "
+                                       "4 Rate=00000008;Tx Power=0000000c;Real Tx Power=0000000b;Total Tx "
+                                       "Power=0000000a; | 8 Rate=0000000b;Tx Power=00000005;Real Tx Power=00000005;"
+                                       "Total Tx Power=00000005;"})
+        << "keys 0, 4 and 8; rate 0 is a value not set; the lone 3 is no group";
+}
+
+// The user's powers are edited in a grid: one editor for each named rate
+// (4 to 7 have no name), each taking -30 to 30 dBm.
+TEST_F(Wavor4CardEnums, TxPowersAreEditedPerNamedRate)
+{
+    const struct {
+        const char* what;
+        unsigned int count;
+        unsigned int rows;
+    } cases[] = {
+        {"sixteen powers: the twelve named rates", 16, 12},
+        {"a value the device filled short", 6, 4},
+        {"no powers yet", 0, 0},
+    };
+    for (const auto& c : cases) {
+        setNumbers(card, "Tx Powers", std::vector<unsigned int>(c.count, 0));
+        pw::Views form;
+        pw::ref<pw::IView> grid(slotOf(card, "Tx Powers")->createView(object(), false, form));
+        std::string text = viewText(grid.get());
+        std::string expected = "grid \"Tx Powers\" columns 2 rows " + std::to_string(c.rows);
+        const char* const NAMED[] = {"1Mbps",  "2Mbps",  "5.5Mbps", "11Mbps", "6Mbps",  "9Mbps",
+                                     "12Mbps", "18Mbps", "24Mbps",  "36Mbps", "48Mbps", "54Mbps"};
+        for (unsigned int r = 0; r < c.rows; ++r)
+            expected += "\n\"" + std::string(NAMED[r]) + "\" -30..30 dBm";
+        EXPECT_EQ(text, expected) << c.what;
+    }
+    pw::Views form;
+    pw::ref<pw::IView> shown(slotOf(card, "Tx Powers")->createView(object(), true, form));
+    shown->refresh();
+    EXPECT_EQ(lastContainerRows(), std::vector<std::string>{"replace"}) << "read-only: the table of the value";
 }
 
 #if !defined(_WIN32)
