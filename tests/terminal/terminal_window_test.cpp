@@ -244,12 +244,19 @@ TEST_F(TerminalWindowTest, ConsoleLogsInShowsTheBannerAndTakesTyping)
     // The login password travels in the open request only.
     EXPECT_EQ(std::string::npos, log.text().find("secret"));
 
-    std::vector<PeerTerminal> seen = terminals();
-    ASSERT_EQ(1u, seen.size());
     Terminal* t = terminalOf(0);
     ASSERT_NE(nullptr, t);
     std::string size = std::to_string(t->getColumns()) + "x" + std::to_string(t->getRows());
-    EXPECT_NE(std::string::npos, seen[0].line.find("kind 0 address - user admin size " + size)) << seen[0].line;
+    // The size told with the first output may still be on its way.
+    std::vector<PeerTerminal> seen;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            seen = terminals();
+            return seen.size() == 1 &&
+                   seen[0].line.find("kind 0 address - user admin size " + size) != std::string::npos;
+        },
+        10000))
+        << (seen.empty() ? std::string("no session") : seen[0].line);
     // The pane's layout changed the size while the open was out: the first
     // output told it once; the peer's record above shows the result.
     const size_t told = sentOfCommand(TERMINAL_CMD_SIZE);
@@ -320,6 +327,27 @@ TEST_F(TerminalWindowTest, ABurstOfOutputGetsOneAcknowledgementOfTheTotal)
     PeerTerminal after = terminals()[0];
     EXPECT_EQ(before.sent + 24, after.sent);
     EXPECT_EQ(before.acks + 1, after.acks) << after.line;
+}
+
+TEST_F(TerminalWindowTest, AcknowledgementsKeepHeldOutputFlowing)
+{
+    // The device sends no more than 512 unacknowledged bytes: a flood far
+    // larger than that arrives only if the window keeps acknowledging.
+    ASSERT_EQ("ok", peer.command("set termwindow 512"));
+    openTerminal(parameters(TERMINAL_CONSOLE));
+    ASSERT_TRUE(screenShows(0, "[admin@peer] >"));
+    ASSERT_TRUE(allAcknowledged(0));
+    const uint64_t start = terminals()[0].sent;
+    type(terminalOf(0), "flood 20000\r");
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            PeerTerminal t = terminals()[0];
+            return t.sent > start + 20000 && t.acked == t.sent;
+        },
+        20000))
+        << terminals()[0].line;
+    EXPECT_TRUE(screenShows(0, "[admin@peer] >"));
+    EXPECT_GE(terminals()[0].acks, 20000u / 1024u) << terminals()[0].line;
 }
 
 TEST_F(TerminalWindowTest, TheSessionsEndClosesTheWindowOnlyAfterCtrlD)
