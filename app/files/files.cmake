@@ -1,0 +1,6 @@
+# Files to and from the device and the Lantern drill-down: the window-free
+# cores (file-drop lists, progress text, the drill-down rule).
+zv_add_sources(app
+    file_drop_list.cpp
+    lantern_drill_down.cpp
+    transfer_progress.cpp)

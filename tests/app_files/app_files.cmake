@@ -1,0 +1,6 @@
+zv_test(NAME files_test PURE
+    SOURCES
+        file_drop_list_test.cpp
+        lantern_drill_down_test.cpp
+        transfer_progress_test.cpp
+    LAYERS app)
