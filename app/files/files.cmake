@@ -3,4 +3,5 @@
 zv_add_sources(app
     file_drop_list.cpp
     lantern_drill_down.cpp
-    transfer_progress.cpp)
+    transfer_progress.cpp
+    upload_job.cpp)

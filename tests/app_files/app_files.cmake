@@ -3,4 +3,6 @@ zv_test(NAME files_test PURE
         file_drop_list_test.cpp
         lantern_drill_down_test.cpp
         transfer_progress_test.cpp
-    LAYERS app)
+        upload_job_test.cpp
+    LAYERS app
+    LIBS zv_support_download)
