@@ -15,6 +15,7 @@
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/number_slots.h"
+#include "gen/slots/set_slot.h"
 #include "gen/slots/slot.h"
 #include "gen/slots/text_list_slots.h"
 #include "gen/slots/text_slots.h"
@@ -128,7 +129,7 @@ const SlotKeyword KEYWORDS[] = {
     {"script", SLOT_CLASS, makeScriptSlot},                                                         // SScript
     {"secret", SLOT_CLASS, makeSecretSlot},                                                         // SSecret
     {"separator", SLOT_CLASS, nullptr},                                                             // SSeparator
-    {"set", SLOT_CLASS, nullptr},                                                                   // SSet
+    {"set", SLOT_CLASS, makeSetSlot},                                                               // SSet
     {"status", SLOT_CLASS, nullptr},                                                                // SStatus
     {"statusbar", SLOT_CLASS, nullptr},                                                             // SStatusBar
     {"string", SLOT_CLASS, makeStringSlot},                                                         // SString

@@ -219,3 +219,10 @@ IView* slotRadioView(const string& label, uint32_t*, IEnum*, bool framed)
 {
     return recordedLabelled("radioView", label, nullptr, framed ? " framed=1" : " framed=0");
 }
+
+IView* slotSmallSetView(const string& label, NumberPair*, IEnum*, unsigned int columns, bool band)
+{
+    string more = withNumber(" columns=", columns);
+    more += band ? " band=1" : " band=0";
+    return recordedLabelled("smallSetView", label, nullptr, more.c_str());
+}

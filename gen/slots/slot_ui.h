@@ -108,6 +108,8 @@ IView* slotPacketView(const string& label, void* value, IConvertor* convertor);
 // One value of an enumeration: a list box, or radio buttons (framed or not).
 IView* slotEnumView(const string& label, uint32_t* value, IEnum* values, bool sorted, bool keepUnlisted);
 IView* slotRadioView(const string& label, uint32_t* value, IEnum* values, bool framed);
+// The bits of a set as check boxes in columns.
+IView* slotSmallSetView(const string& label, NumberPair* value, IEnum* values, unsigned int columns, bool band);
 // The IPv4 address editor: four number boxes.
 IView* slotIpAddressView(const string& label, void* value, IConvertor* convertor);
 // A number as the caption of a bar whose colour and label follow the first

@@ -14,6 +14,7 @@
 #include "kwt/view/radio_view.h"
 #include "kwt/view/script_view.h"
 #include "kwt/view/secret_edit_view.h"
+#include "kwt/view/small_set_view.h"
 #include "kwt/view/secret_view.h"
 #include "kwt/view/string_view.h"
 #include "kwt/view/text_edit_view.h"
@@ -103,4 +104,9 @@ IView* slotEnumView(const string& label, uint32_t* value, IEnum* values, bool so
 IView* slotRadioView(const string& label, uint32_t* value, IEnum* values, bool framed)
 {
     return radioView(label, value, values, framed);
+}
+
+IView* slotSmallSetView(const string& label, NumberPair* value, IEnum* values, unsigned int columns, bool band)
+{
+    return smallSetView(label, value, values, true, columns, band);
 }

@@ -7,6 +7,7 @@ zv_add_sources(gen
     enum_slot.cpp
     flag_slots.cpp
     number_slots.cpp
+    set_slot.cpp
     slot_builders.cpp
     slot.cpp
     slot_factory.cpp

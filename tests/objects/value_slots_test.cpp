@@ -18,6 +18,8 @@
 #include "gen/slots/enum_slot.h"
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/number_slots.h"
+#include "gen/slots/set_slot.h"
+#include "api/container/session_services.h"
 #include "gen/slots/slot_factory.h"
 #include "gen/slots/text_list_slots.h"
 #include "gen/slots/wrapper_slots.h"
@@ -591,6 +593,77 @@ TEST(EnumSlots, ViewsFollowTheKeys)
         EXPECT_EQ(c.recipe, text(standInLog()[standInLog().size() - 1].recipe)) << c.node;
 #endif
     }
+}
+
+// ---- sets ------------------------------------------------------------------------
+
+#define BITS "values:{type:'static', map:{'0':'read','1':'write','2':'test'}}"
+
+// Value bits and the mask of the bits they speak for; with "id" alone the
+// mask is not sent and reads as all bits.
+TEST(SetSlots, ValueAndMaskFromMessageToRecordToText)
+{
+    struct Case {
+        const char* node;
+        bool sendMask;
+        uint32_t value, mask;
+        const char* shown;
+        uint32_t packedMask; // 0xFFFFFFFF when not packed
+    };
+    const Case cases[] = {
+        {"{type:'set', name:'n', id:'u1', maskid:'u2', " BITS "}", true, 0x5, 0x7, "read test", 0x7},
+        {"{type:'set', name:'n', id:'u1', " BITS "}", false, 0x3, 0, "read write", 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_NE(nullptr, t.slot("n")) << c.node;
+        nv::message in;
+        in.set(nv::u32_id(1), c.value);
+        if (c.sendMask)
+            in.set(nv::u32_id(2), c.mask);
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(c.value, t.value<NumberPair>("n").first) << c.node;
+        EXPECT_EQ(c.shown, text(t.slot("n")->toString(t.record))) << c.node;
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        EXPECT_EQ(c.value, out.get(nv::u32_id(1), 0)) << c.node;
+        EXPECT_EQ(c.packedMask, out.get(nv::u32_id(2), 0xFFFFFFFFu)) << c.node;
+    }
+}
+
+TEST(SetSlots, DefaultsColumnsAndRefusal)
+{
+    const uint32_t policyBefore = getLoginPolicy();
+    setLoginPolicy(0xC0);
+    struct Case {
+        const char* node;
+        uint32_t value, mask, columns;
+    };
+    const Case cases[] = {
+        {"{type:'set', name:'n', id:'u1', def:2, " BITS "}", 2, ~2u, 2},
+        {"{type:'set', name:'n', id:'u1', policydef:1, compact:1, " BITS "}", 0xC0, ~0xC0u, 0},
+        {"{type:'set', name:'n', id:'u1', columns:3, " BITS "}", 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_NE(nullptr, t.slot("n")) << c.node;
+        EXPECT_EQ(c.value, t.value<NumberPair>("n").first) << c.node;
+        EXPECT_EQ(c.mask, t.value<NumberPair>("n").second) << c.node;
+        EXPECT_EQ(c.columns, static_cast<SSet*>(t.slot("n"))->columns) << c.node;
+#ifndef _WIN32
+        Skin skin;
+        Reference<IView> view(t.slot("n")->createView(&skin, t.record, false));
+        EXPECT_EQ("smallSetView label=n columns=" + std::to_string(c.columns) + " band=0",
+                  text(standInLog()[standInLog().size() - 1].recipe));
+#endif
+    }
+    setLoginPolicy(policyBefore);
+
+    LogCapture log;
+    Typed bare("{type:'set', name:'n', id:'u1'}, {type:'number', name:'m', id:'u2'}");
+    EXPECT_EQ(nullptr, bare.slot("n"));
+    EXPECT_NE(nullptr, bare.slot("m"));
+    EXPECT_TRUE(log.contains("ERROR: sset n has no enum!")) << log.text();
 }
 
 TEST(NumberSlots, DefaultsAndConstruction)
