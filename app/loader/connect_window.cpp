@@ -89,7 +89,7 @@ ConnectStep setClosedStep(ConnectStep step)
 
 ConnectWindow::ConnectWindow()
     : advanced(false), legacy(false), severalSelected(false), vinexConnected(false), busy(false), connecting(false),
-      listLocked(false), listRepliesDue(0), built(false), autoConnectTimer(NO_TIMER)
+      listLocked(false), listRepliesDue(0), storeErrorsDue(false), built(false), autoConnectTimer(NO_TIMER)
 {
     setText(programTitle());
 }
@@ -116,7 +116,7 @@ ConnectWindow::~ConnectWindow()
     bar = file = tools = nullptr;
     buttonListener = timerListener = relayoutListener = focusListener = nullptr;
     listOpenedListener = nullptr;
-    listCommandListener = nullptr;
+    listCommandListener = storeNoteListener = storeErrorsListener = nullptr;
     logStream << "~ConnectWindow done" << endl;
 }
 
@@ -128,6 +128,8 @@ void ConnectWindow::build()
     focusListener = createListener(this, &ConnectWindow::onFocusChange);
     listOpenedListener = createListener(this, &ConnectWindow::onListOpened);
     listCommandListener = createListener(this, &ConnectWindow::onListCommandDone);
+    storeNoteListener = createListener(this, &ConnectWindow::onStoreNote);
+    storeErrorsListener = createListener(this, &ConnectWindow::onStoreErrors);
 
     buildForm();
     buildOptions();
@@ -341,6 +343,14 @@ void ConnectWindow::destroyed()
         getGlobalHandler()->cancel(listOpenedListener);
     for (; !listCommandsDue.empty(); listCommandsDue.erase(listCommandsDue.begin()))
         getGlobalHandler()->cancel(listCommandListener);
+    if (storeErrorsDue)
+        getGlobalHandler()->cancel(storeErrorsListener);
+    storeErrorsDue = false;
+    {
+        nv::message m;
+        const uint32_t storePath[] = {0, AddressBookStore::SERVICE_ID, IHandler::NO_HANDLER};
+        getGlobalHandler()->unsubscribe(storeNoteListener, storePath, m);
+    }
     if (AddressBookStore* store = getAddressBookStore())
         store->flush();
     if (built) {

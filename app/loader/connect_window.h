@@ -187,6 +187,11 @@ private:
     void sendListCommand(uint32_t command, nv::message& m, const string& savedAs);
     void onListCommandDone(IEvent* event);
     void showListError(const string& text);
+    // The store's notes on the list as a whole bring its error texts (the
+    // first one shown in the managed status bar).
+    void followStore();
+    void onStoreNote(IEvent* event);
+    void onStoreErrors(IEvent* event);
     void enableListItems();
     void updateDefaultButton();
     void updateButtonSet();
@@ -222,7 +227,7 @@ private:
     Reference<CheckBox> keepPassword, autosave, openInNew, autoReconnect;
     Reference<IMenu> bar, file, tools;
     Reference<EventListener> buttonListener, timerListener, relayoutListener, focusListener;
-    Reference<EventListener> listOpenedListener, listCommandListener;
+    Reference<EventListener> listOpenedListener, listCommandListener, storeNoteListener, storeErrorsListener;
     // One per store command awaiting its reply, in the order sent.
     vector<string> listCommandsDue;
 
@@ -245,6 +250,7 @@ private:
     bool connecting;
     bool listLocked;
     unsigned int listRepliesDue;
+    bool storeErrorsDue;
     bool built;
     unsigned int autoConnectTimer;
 };

@@ -121,3 +121,29 @@ void ConnectWindow::onAddSet()
     sendToStore(CMD_ADDOBJ, entry, nullptr);
     tabs->select(0);
 }
+
+void ConnectWindow::followStore()
+{
+    nv::message m;
+    getGlobalHandler()->subscribe(storeNoteListener, STORE_PATH, m);
+}
+
+void ConnectWindow::onStoreNote(IEvent* event)
+{
+    const nv::message note = static_cast<IMessageEvent*>(event)->getMessage();
+    // A note that carries an entry is about that entry; one without any is
+    // about the list as a whole: read its error texts again.
+    if (note.hasArray(STD_OBJS | nv::FIELD_MESSAGE_ARRAY) || storeErrorsDue)
+        return;
+    storeErrorsDue = true;
+    nv::message m;
+    getGlobalHandler()->requestCommand(CMD_GETALL, STORE_PATH, m, storeErrorsListener, 0);
+}
+
+void ConnectWindow::onStoreErrors(IEvent* event)
+{
+    storeErrorsDue = false;
+    const nv::message reply = static_cast<IMessageEvent*>(event)->getMessage();
+    const vector<string> texts = reply.getStringArray(BOOK_ERRORS);
+    managedStatus->setFieldText(3, texts.empty() ? string() : string("ERROR: ") + texts[0]);
+}

@@ -143,6 +143,7 @@ void ConnectWindow::start(const nv::message& params)
     addressListPath = params.getString(PARAM_ADDRESS_LIST, string());
     setUpSessionsFolder();
     setSessionsFolder(sessionsFolder);
+    followStore();
     openDefaultAddressList();
     if (params.getBool(PARAM_SESSION_LOST, false)) {
         // The check box decides between the countdown and "Reconnect".

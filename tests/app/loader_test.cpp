@@ -1208,10 +1208,24 @@ TEST_F(LoaderLists, ListFileCommandsThroughTheirDialogs)
         pumpFor(20);
     EXPECT_STREQ("ERROR: the file is not an address list", w->managedStatusBar()->getFieldText(3).c_str());
 
+    // A list that cannot be read as one: the store's reason shows while it
+    // is open, and goes with it.
+    w->managedStatusBar()->setFieldText(3, string());
+    dialogAnswer = appPath("junk.zrx");
+    w->onCommand(ConnectWindow::CMD_OPEN);
+    EXPECT_TRUE(titleEndsWith("junk"));
+    for (int k = 0; k < 100 && w->managedStatusBar()->getFieldText(3).empty(); ++k)
+        pumpFor(20);
+    EXPECT_STREQ("ERROR: junk.zrx: the file is not an address list; it is not written over",
+                 w->managedStatusBar()->getFieldText(3).c_str());
+
     // "Open..." adds ".cdb" to a name without extension.
     dialogAnswer = appPath("copy");
     w->onCommand(ConnectWindow::CMD_OPEN);
     EXPECT_TRUE(titleEndsWith("copy"));
+    for (int k = 0; k < 100 && !w->managedStatusBar()->getFieldText(3).empty(); ++k)
+        pumpFor(20);
+    EXPECT_STREQ("", w->managedStatusBar()->getFieldText(3).c_str());
     takeScreenshot(w->getHandle(), "loader-list-files.png");
     EXPECT_EQ(close(), 0);
     setFileDialogRunner(previous);
