@@ -71,7 +71,7 @@ void TableModel::rescaleColumns()
         columns[i]->scaledWidth = scaleWidth(columns[i]->width);
 }
 
-void TableModel::setSource(IBase* source)
+void TableModel::setSource(IBase* source, bool readNow)
 {
     vector<uint32_t> order;
     if (!sources.empty())
@@ -92,7 +92,8 @@ void TableModel::setSource(IBase* source)
         setSortOrder(order);
     if (wasListening)
         attach();
-    reload();
+    if (readNow || wasListening)
+        reload();
 }
 
 void TableModel::addSource(IBase* source)

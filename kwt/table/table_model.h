@@ -57,7 +57,9 @@ public:
     void setSystemColumnData(IColumnData* rowNumbers, IColumnData* flags, IColumnData* comment);
 
     // Sources.
-    void setSource(IBase* source);
+    // readNow false leaves the rows empty until the next reload (a table
+    // that is not shown reads them when it is shown).
+    void setSource(IBase* source, bool readNow = true);
     void addSource(IBase* source);
     ITableData* getSource() const { return sources.empty() ? nullptr : sources[0].get(); }
     const vector<Reference<ITableData>>& getSources() const { return sources; }

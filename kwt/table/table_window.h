@@ -60,7 +60,9 @@ public:
     Point computeSize(int width, int height) override;
     void dpiChanged() override;
 
-    void setSource(IBase* source) override { rows.setSource(source); }
+    // A table that is not shown reads its rows when it is shown: reading
+    // them now as well would be a second pass over the whole source.
+    void setSource(IBase* source) override { rows.setSource(source, showing); }
     void addSource(IBase* source) override { rows.addSource(source); }
     ITableData* getSource() override { return rows.getSource(); }
     void setTopPane(IWindow* pane) override;
