@@ -1,0 +1,216 @@
+// The table window under Wine, with the rows already in the map: opening a
+// window of 100k objects until its first paint, against the table widget's
+// own reload and paint of the same 100k rows (the pane may add one pass at
+// most); and scrolling one view of 100k against 1k objects, where nothing
+// per row may show once the window is open.
+#include <windows.h>
+
+#include <stdio.h>
+
+#include <string>
+
+#include "api/connection/ilooper.h"
+#include "gen/table_window/object_table_window.h"
+#include "kwt/app/application.h"
+#include "kwt/gdi/brush.h"
+#include "kwt/gdi/dc.h"
+#include "kwt/mdi/mdi_workspace.h"
+#include "kwt/table/itable.h"
+#include "tests/objects/map_fixture.h"
+#include "tests/support/bench_report.h"
+#include "tests/support/held_timer_host.h"
+#include "views/number_convertors.h"
+#include "views/table_columns.h"
+#include "views/text_convertors.h"
+
+namespace {
+
+class TopWindow : public IWindow {
+public:
+    void realize(IWindow*) override { createCanvas(nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, false, nullptr); }
+    bool isTopWindow() override { return true; }
+    void paint(IDC* dc) override
+    {
+        Reference<IBrush> face(createSolidBrush(SysColor(COLOR_BTNFACE)));
+        dc->fillRect(getClientAreaBounds(), face);
+    }
+    void layout() override
+    {
+        if (IWindow* child = getChild(nullptr))
+            child->setBounds(nullptr, getClientAreaBounds(), 0);
+    }
+};
+
+double now()
+{
+    LARGE_INTEGER frequency, counter;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+void pump()
+{
+    MSG msg;
+    for (int i = 0; i < 500 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// A map of n items, put in at once as a finished load leaves them.
+Reference<ObjectMap> loadedMap(uint32_t table, uint32_t n)
+{
+    static uint32_t paths[4][3];
+    uint32_t* path = paths[table];
+    path[0] = 70;
+    path[1] = table;
+    path[2] = 0xFFFFFFFFu;
+    Reference<ObjectMap> map(createObjectMap(makeItem, path, true, 0x80));
+    vector<ObjectMap::Adopted> objects;
+    for (uint32_t i = 0; i < n; ++i) {
+        Item* item = static_cast<Item*>(static_cast<IObject*>(makeItem(nv::message())));
+        item->name = string(("item" + std::to_string(i + 1)).c_str());
+        item->number = i;
+        item->addRef();
+        objects.add(ObjectMap::Adopted{i + 1, item});
+    }
+    map->replaceAll(objects);
+    for (uint32_t i = 0; i < objects.size(); ++i)
+        objects[i].object->release();
+    return map;
+}
+
+member memberAt(uint32_t offset, member_type* type)
+{
+    member m;
+    init(m, offset, type);
+    return m;
+}
+
+void addColumns(ObjectTableWindow* window)
+{
+    Item sample;
+    const unsigned char* base = reinterpret_cast<const unsigned char*>(static_cast<IObject*>(&sample));
+    const uint32_t name = static_cast<uint32_t>(reinterpret_cast<const unsigned char*>(&sample.name) - base);
+    const uint32_t number = static_cast<uint32_t>(reinterpret_cast<const unsigned char*>(&sample.number) - base);
+    member m = memberAt(name, &mbr_type_string);
+    Reference<IColumnData> names(colText(m, textConvertor(0, 0xFFFF, false), true));
+    destroy(m);
+    m = memberAt(number, mbr_type_generic(4));
+    Reference<IColumnData> numbers(colText(m, integerConvertor(0, 0x7FFFFFFF, -1, 0), false));
+    destroy(m);
+    window->addColumn(names, string("Name"), 120, string(), true, nullptr, false);
+    window->addColumn(numbers, string("Number"), 80, string(), true, nullptr, false);
+}
+
+struct Bench {
+    Reference<TopWindow> main;
+    MDIWorkspace* space = nullptr;
+
+    Bench()
+    {
+        main = new TopWindow();
+        space = createMDIWorkspace();
+        main->add(space);
+        main->create(nullptr);
+        main->setBounds(nullptr, Rect(10, 10, 810, 610), 0);
+        main->setVisible(true);
+        setMainWindow(main);
+        pump();
+    }
+    void paintNow()
+    {
+        RedrawWindow(main->getHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    // Milliseconds from making the window to its first paint.
+    double open(ObjectMap* map, ObjectTableWindow*& window)
+    {
+        const double start = now();
+        window = createObjectTableWindow(string("Items"), false);
+        addColumns(window);
+        window->setMap(map);
+        IWindow* frame = window->getWindow();
+        space->add(frame);
+        frame->setBounds(nullptr, Rect(0, 0, 760, 520), 0);
+        frame->setVisible(true);
+        paintNow();
+        return (now() - start) * 1e3;
+    }
+    double reload(ObjectTableWindow* window)
+    {
+        const double start = now();
+        window->getCurrentPane()->getTable()->reload();
+        paintNow();
+        return (now() - start) * 1e3;
+    }
+    // Milliseconds per page down and its paint, over a quarter second.
+    double scroll(ObjectTableWindow* window)
+    {
+        ITable* table = window->getCurrentPane()->getTable();
+        table->scrollVertically(4, 0);
+        uint32_t pages = 0;
+        const double start = now();
+        double elapsed = 0;
+        do {
+            table->scrollVertically(3, 1);
+            paintNow();
+            ++pages;
+            if (pages % 40 == 0)
+                table->scrollVertically(4, 0);
+            elapsed = now() - start;
+        } while (elapsed < 0.25);
+        return elapsed * 1e3 / pages;
+    }
+};
+
+} // namespace
+
+int main()
+{
+    HeldTimerHost host; // the map's timers wait: nothing polls here
+    Reference<InProcessDevice> device(new InProcessDevice());
+    getLooper()->setProxy(device);
+    setLoginPolicy(0xFFFFFFFFu);
+    Reference<ObjectMap> large = loadedMap(1, 100000);
+    Reference<ObjectMap> small = loadedMap(2, 1000);
+    if (large->size() != 100000 || small->size() != 1000) {
+        printf("maps not loaded: %u and %u objects\n", large->size(), small->size());
+        return 1;
+    }
+    Bench bench;
+    double openBest = 0, reloadBest = 0;
+    for (int round = 0; round < 5; ++round) {
+        ObjectTableWindow* window = nullptr;
+        const double opened = bench.open(large, window);
+        const double reloaded = bench.reload(window);
+        if (round == 0 || opened < openBest)
+            openBest = opened;
+        if (round == 0 || reloaded < reloadBest)
+            reloadBest = reloaded;
+        window->getWindow()->destroy();
+        pump();
+    }
+    printComparison("table window open to first paint, 100k objects", openBest,
+                    "the table widget's own reload of the same 100k rows", reloadBest, "ms");
+
+    ObjectTableWindow* big = nullptr;
+    ObjectTableWindow* little = nullptr;
+    bench.open(large, big);
+    bench.open(small, little);
+    double scrollBest[2] = {0, 0};
+    for (int round = 0; round < 5; ++round) {
+        const double l = bench.scroll(big), s = bench.scroll(little);
+        if (round == 0 || l < scrollBest[0])
+            scrollBest[0] = l;
+        if (round == 0 || s < scrollBest[1])
+            scrollBest[1] = s;
+    }
+    printComparison("scroll one view, 100k objects", scrollBest[0], "the same at 1k objects", scrollBest[1], "ms");
+    setMainWindow(nullptr);
+    bench.main->destroy();
+    large->shutdown();
+    small->shutdown();
+    destroyLooper();
+    return 0;
+}
