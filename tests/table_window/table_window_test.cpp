@@ -17,6 +17,7 @@
 #include "foundation/message_fields.h"
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
+#include "gen/slots/change_rate_slots.h"
 #include "gen/table_window/object_table_window.h"
 #include "gen/type/cmap.h"
 #include "kwt/app/application.h"
@@ -72,6 +73,9 @@ void recordWindow(IObject* object)
     handed.windows.push_back(text(object->getName()));
     handed.withId.push_back(object->hasID());
 }
+uint32_t clockMs = 0;
+uint32_t secondsApart() { return clockMs; }
+
 void recordComment(IObject* object) { handed.comments.push_back(text(object->getName())); }
 
 class TableWindowTest : public MapTest {
@@ -227,20 +231,25 @@ TEST_F(TableWindowTest, InterfacesLoadTheirRowsAndFollowTheDevice)
     EXPECT_EQ("Interface <vlan2>", names[9]);
     EXPECT_EQ("ether1", cell(table, "Name", 0));
 
-    // The counters move with every tick: the rows follow the notifications.
+    // The counters move with every tick, the third two seconds after the
+    // second: the rows follow the notifications and the rate the counter's
+    // change over the time between them.
+    RateClock previousClock = setRateClock(secondsApart);
     std::vector<std::string> bytes, rates;
     for (uint32_t tick = 1; tick <= 3; ++tick) {
+        clockMs += tick == 3 ? 2000 : 1000;
         std::vector<nv::message> out;
         peer::advanceCounters(device->tables, specs[0], tick, out);
         device->deliver(out);
         settle();
-        Sleep(300);
         bytes.push_back(cell(table, "Bytes", 1));
         rates.push_back(cell(table, "Tx Rate", 1));
     }
+    setRateClock(previousClock);
     EXPECT_NE(bytes[0], bytes[1]);
     EXPECT_NE(bytes[1], bytes[2]);
-    EXPECT_FALSE(rates[2].empty());
+    EXPECT_NE(rates[1], rates[2]) << rates[1];
+    EXPECT_NE("0 bps", rates[2]);
 
     // The toolbar offers what the map allows.
     IToolbar* toolbar = window->getCurrentPane()->getToolbar();
