@@ -26,7 +26,9 @@ public:
     virtual void removeListener(EventListener* listener) = 0;
     virtual void start() = 0;
     virtual void stop() = 0;
-    virtual void setPollInterval(unsigned int milliseconds) = 0;
+    // Fetches the objects again every period (0: never); the option is the
+    // host's.
+    virtual void setPollInterval(unsigned int milliseconds, unsigned int option) = 0;
     // A field of the map's requests set to a value.
     virtual void setRequestField(unsigned int key, unsigned int value) = 0;
     virtual void clear() = 0;

@@ -5,6 +5,9 @@ PLUGIN_BEGIN
 namespace {
 
 const unsigned int SNOOPER_FIELD = 10000;
+// The snooper's networks and stations (every container after its
+// frequencies) poll with this option of the host's.
+const unsigned int SNOOPER_LIST_POLLING = 0x10005;
 
 bool hostIsError(const nv::message& reply) { return isError(reply); }
 
@@ -75,18 +78,19 @@ void ToolDevice::resetRows()
 
 void ToolDevice::startRows(unsigned int period)
 {
-    for (IObjectMap* container : containers) {
-        if (tool.pattern == ToolRun::SNOOPER)
-            container->setRequestField(nv::TYPE_U32 | tool.requestField, iface ? iface->getID() : 0);
-        container->start();
-        container->setPollInterval(period);
+    for (uint32_t i = 0; i < containers.size(); ++i) {
+        bool snooper = tool.pattern == ToolRun::SNOOPER;
+        if (snooper)
+            containers[i]->setRequestField(nv::TYPE_U32 | tool.requestField, iface ? iface->getID() : 0);
+        containers[i]->start();
+        containers[i]->setPollInterval(period, snooper && i > 0 ? SNOOPER_LIST_POLLING : 0);
     }
 }
 
 void ToolDevice::stopRows()
 {
     for (IObjectMap* container : containers)
-        container->setPollInterval(0);
+        container->setPollInterval(0, 0);
 }
 
 void ToolDevice::showError(const nv::message& reply) { PLUGIN_NS::showError(tool.errorTitle, reply); }

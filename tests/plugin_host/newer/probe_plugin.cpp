@@ -105,7 +105,7 @@ void openWindowsAndAddEntries(CMap& map)
     state->release();
 
     IObjectMap* container = map.createContainer();
-    container->setPollInterval(1000);
+    container->setPollInterval(1000, 0);
     container->start();
     static ObjectMapRef accessList(88, 2);
     nv::message empty;

@@ -858,7 +858,10 @@ public:
     void removeListener(EventListener*) override { note("listener removed"); }
     void start() override { note("start"); }
     void stop() override { note("stop"); }
-    void setPollInterval(unsigned int ms) override { note("poll " + std::to_string(ms)); }
+    void setPollInterval(unsigned int ms, unsigned int option) override
+    {
+        note("poll " + std::to_string(ms) + (option ? " option " + std::to_string(option) : std::string()));
+    }
     void setRequestField(unsigned int key, unsigned int value) override
     {
         note("request field " + hexKey(key) + " = " + std::to_string(value));

@@ -154,7 +154,9 @@ TEST(ToolDevice, EachToolTalksToItsPathWithItsFieldAndTitle)
                 expectedContainers += std::string("  request field ") + field + " = 7\n  clear\n";
             else
                 expectedContainers += std::string("  request field ") + field + " = 7\n";
-            expectedContainers += "  start\n  poll 1000\n  poll 0\n";
+            // The snooper's networks and stations poll with the host's option.
+            expectedContainers +=
+                std::string("  start\n  poll 1000") + (snooper && i > 0 ? " option 65541" : "") + "\n  poll 0\n";
             if (!snooper)
                 expectedContainers += "  clear\n";
             else
