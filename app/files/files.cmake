@@ -1,6 +1,8 @@
 # Files to and from the device and the Lantern drill-down: the window-free
-# cores (file-drop lists, progress text, the drill-down rule).
+# cores (file-drop lists, progress text, the drill-down rule) and the upload
+# and download jobs over the handler and a local file seam.
 zv_add_sources(app
+    download_job.cpp
     file_drop_list.cpp
     lantern_drill_down.cpp
     transfer_progress.cpp

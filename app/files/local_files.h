@@ -17,6 +17,16 @@ public:
     virtual void close() = 0;
 };
 
+// A file made for writing.
+class ILocalWriter : public virtual IBase {
+public:
+    virtual ~ILocalWriter() {}
+    // Writes all n bytes; false when it could not.
+    virtual bool write(const unsigned char* from, uint32_t n) = 0;
+    // Closes the file; a second call does nothing.
+    virtual void close() = 0;
+};
+
 class ILocalFiles : public virtual IBase {
 public:
     enum Kind { MISSING, FILE, FOLDER, LINK };
@@ -33,4 +43,11 @@ public:
     virtual string fileName(const string& path) = 0;
     // folder + the separator + name.
     virtual string join(const string& folder, const string& name) = 0;
+    // A new file (write, no sharing, always new); null when it cannot be made.
+    virtual ILocalWriter* create(const string& path) = 0;
+    virtual bool makeFolder(const string& path) = 0;
+    // Deletes a file, or an empty folder; false when it could not.
+    virtual bool remove(const string& path) = 0;
+    // A new empty folder in the system's temporary folder; "" when none.
+    virtual string makeTemporaryFolder() = 0;
 };

@@ -4,5 +4,6 @@ zv_test(NAME files_test PURE
         lantern_drill_down_test.cpp
         transfer_progress_test.cpp
         upload_job_test.cpp
+        download_job_test.cpp
     LAYERS app
     LIBS zv_support_download)
