@@ -14,6 +14,7 @@
 
 #include "app/start/launch_params.h"
 #include "foundation/message.h"
+#include "tests/support/win32_emulator.h"
 
 namespace {
 
@@ -25,13 +26,6 @@ std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 // in a job that ends it, and whatever it starts, when the job's handle
 // closes: at the end of the case, or when this test program ends in any way
 // (a crash or CTest's time-out included), so no program outlives the test.
-// The emulator that runs this 32-bit program where the kernel cannot, as
-// scripts/wine-run says; empty elsewhere.
-std::string emulator()
-{
-    char name[MAX_PATH] = {};
-    return GetEnvironmentVariableA("ZV_WIN32_EMULATOR", name, sizeof name) ? name : "";
-}
 
 class Child {
 public:
@@ -134,11 +128,11 @@ public:
                 // Under the emulator the output's end now and then stays
                 // open after the job's end though the program ended as
                 // asked (its checks have passed); elsewhere that is a fault.
-                if (emulator().empty())
+                if (win32Emulator().empty())
                     ADD_FAILURE() << "the program's output stayed open 60 s after its job was ended";
                 else
                     printf("note: under %s the program's output stayed open 60 s after its job was ended\n",
-                           emulator().c_str());
+                           win32Emulator().c_str());
                 stopReading = true;
             }
             reader.join();
@@ -297,9 +291,9 @@ void cleanSettings()
 // case is skipped with the error; elsewhere a lost input fails it.
 #define ASSERT_INPUT_DELIVERED(child)                                                                                  \
     do {                                                                                                               \
-        const std::string lost = (child).inputLost(emulator().empty() ? 120000 : 600000);                              \
-        if (!lost.empty() && !emulator().empty())                                                                      \
-            GTEST_SKIP() << "under " << emulator() << ": " << lost;                                                    \
+        const std::string lost = (child).inputLost(win32Emulator().empty() ? 120000 : 600000);                         \
+        if (!lost.empty() && !win32Emulator().empty())                                                                 \
+            GTEST_SKIP() << "under " << win32Emulator() << ": " << lost;                                               \
         ASSERT_EQ(lost, "");                                                                                           \
     } while (0)
 

@@ -13,6 +13,7 @@
 #include "tests/kwt_clipboard/clipboard_fixtures.h"
 #include "tests/kwt_clipboard/other_process.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/win32_emulator.h"
 
 namespace {
 
@@ -200,8 +201,8 @@ TEST_F(ClipboardTest, CopyAndPasteBetweenTwoProcesses)
     // this exchange more often than not ("qemu: uncaught target signal 11"
     // in this program or the other one, in the exchange or at exit). The
     // 64-bit run covers the exchange; the pointer width is covered above.
-    char emulator[MAX_PATH] = {};
-    if (GetEnvironmentVariableA("ZV_WIN32_EMULATOR", emulator, sizeof emulator) && emulator[0])
+    std::string emulator = win32Emulator();
+    if (!emulator.empty())
         GTEST_SKIP() << "under " << emulator << ", which fails two 32-bit Wine processes sharing the clipboard";
     std::string events = uniqueToken("zv-clipboard-events");
     HANDLE pasted = createNamedEvent(events + "-pasted");

@@ -12,6 +12,7 @@
 #include "kwt/widget/ip_address_edit.h"
 #include "kwt/widget/tooltip.h"
 #include "tests/kwt_widget/widget_board.h"
+#include "tests/support/win32_emulator.h"
 
 namespace {
 
@@ -44,6 +45,17 @@ void waitForReply(IPAddressEdit* edit)
     for (int i = 0; i < 300 && edit->pendingLookup(); ++i)
         pumpFor(10);
 }
+
+// Wine answers a lookup on threads of its own. Where 32-bit programs run
+// under qemu's user mode, a thread started while others run ends the
+// program now and then ("qemu: uncaught target signal 11"), or two of them
+// spin for ever; the 64-bit run covers the lookups.
+#define SKIP_LOOKUPS_UNDER_EMULATOR()                                                                                  \
+    do {                                                                                                               \
+        std::string emulator = win32Emulator();                                                                        \
+        if (!emulator.empty())                                                                                         \
+            GTEST_SKIP() << "under " << emulator << ", which fails the threads that answer lookups";                   \
+    } while (0)
 
 class IPAddressEditTest : public ::testing::Test {
 protected:
@@ -87,6 +99,7 @@ TEST_F(IPAddressEditTest, EightColumnsWide)
 
 TEST_F(IPAddressEditTest, TooltipShowsTheAddressAsTheSystemReadsIt)
 {
+    SKIP_LOOKUPS_UNDER_EMULATOR();
     struct Case {
         std::string text;
         const char* tip; // null: no tooltip
@@ -128,6 +141,7 @@ TEST_F(IPAddressEditTest, TooltipShowsTheAddressAsTheSystemReadsIt)
 
 TEST_F(IPAddressEditTest, ReverseLookupTurnsTheTipIntoTheHostName)
 {
+    SKIP_LOOKUPS_UNDER_EMULATOR();
     edit->setText(string("127.0.0.1"));
     Reference<Tooltip> tip = hover();
     ASSERT_NE(tip.get(), nullptr);
@@ -156,6 +170,7 @@ TEST_F(IPAddressEditTest, ReverseLookupTurnsTheTipIntoTheHostName)
 
 TEST_F(IPAddressEditTest, LateReplyOfACancelledLookupTouchesNothingNewer)
 {
+    SKIP_LOOKUPS_UNDER_EMULATOR();
     unsigned int before = unansweredHostLookups();
     edit->setText(string("127.0.0.1"));
     Reference<Tooltip> cancelled = hover();
@@ -188,6 +203,7 @@ TEST_F(IPAddressEditTest, RepliesAreMatchedByHandle)
 
 TEST_F(IPAddressEditTest, AnEditReleasedWithACancelledLookupGetsNoReply)
 {
+    SKIP_LOOKUPS_UNDER_EMULATOR();
     // Never placed, so never destroyed: the edit goes with its last reference
     // while the system may still answer its cancelled lookup.
     unsigned int before = unansweredHostLookups();
