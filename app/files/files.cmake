@@ -7,3 +7,7 @@ zv_add_sources(app
     lantern_drill_down.cpp
     transfer_progress.cpp
     upload_job.cpp)
+zv_add_sources(app WINDOWS local_files_win32.cpp)
+if(NOT ZV_WINDOWS)
+    zv_add_sources(app local_files_posix.cpp)
+endif()

@@ -51,3 +51,7 @@ public:
     // A new empty folder in the system's temporary folder; "" when none.
     virtual string makeTemporaryFolder() = 0;
 };
+
+// The machine's file system (counted, count 0). Paths join with "\" on
+// Windows and "/" elsewhere; a name part ends at either separator.
+ILocalFiles* createLocalFiles();

@@ -5,5 +5,6 @@ zv_test(NAME files_test PURE
         transfer_progress_test.cpp
         upload_job_test.cpp
         download_job_test.cpp
+        local_files_test.cpp
     LAYERS app
     LIBS zv_support_download)
