@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "api/packer/ipacker.h"
 #include "foundation/message_fields.h"
 #include "gen/predicate/predicate.h"
 #include "gen/service/service.h"
@@ -121,6 +122,10 @@ TEST_F(GeneratedServices, InterfacesOpenTheirRowsAndFollowTheTicker)
     CMap* interfaces = mapAt({20, 0});
     ASSERT_NE(nullptr, interfaces);
     ASSERT_NE(nullptr, interfaces->getObjectMap());
+    // The enable slot carries the enable flag's tag: forms and tables
+    // find their Enable and Disable through it.
+    EXPECT_TRUE(interfaces->getPacker()->hasPackField(FIELD_TAG_ENABLED));
+    EXPECT_TRUE(interfaces->getPacker()->hasUnpackField(FIELD_TAG_ENABLED));
     ObjectMap* objects = interfaces->liveMap();
     objects->reload();
     while (device->pump() > 0) {
