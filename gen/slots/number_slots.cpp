@@ -212,6 +212,11 @@ IConvertor* SBigNumber::createConvertor()
     return nullptr;
 }
 
+IView* SBigNumber::createView(Skin* skin, void* record, bool formReadOnly)
+{
+    return ATextSlot::createView(skin, record, formReadOnly || kind == BYTES || kind == BITRATE);
+}
+
 FilterFactory* SBigNumber::createFilterFor(IEnum*)
 {
     member m = getMbr();

@@ -49,6 +49,9 @@ public:
     void realize(SlotMaster* master) override;
     member getMbr() override;
     IConvertor* createConvertor() override;
+    // Byte counts and bit rates are shown, never typed: their convertors
+    // read no text back, so an editor of them could never be valid.
+    IView* createView(Skin* skin, void* record, bool formReadOnly) override;
     FilterFactory* createFilterFor(IEnum* list) override;
     void ctor(void* record) override;
     void copy(void* to, const void* from) override;
