@@ -7,6 +7,8 @@ set(zv_object_core_sources field_packer_test.cpp packer_object_test.cpp test_typ
 set(zv_object_core_libs zv_support_object_maps)
 if(ZV_WINDOWS)
     list(APPEND zv_object_core_libs zv_support_gui)
+    # The object form window on rows of the in-process device.
+    list(APPEND zv_object_core_sources form_window_test.cpp)
 endif()
 zv_test(NAME object_core_test PURE
     SOURCES ${zv_object_core_sources}

@@ -1,0 +1,300 @@
+#include "gen/form/object_window.h"
+
+#include "api/container/map_event.h"
+#include "api/container/object_holder.h"
+#include "api/container/object_map.h"
+#include "api/object/object.h"
+#include "api/packer/ipacker.h"
+#include "foundation/message.h"
+#include "foundation/message_fields.h"
+#include "foundation/type_ids.h"
+#include "gen/form/form_pane.h"
+#include "gen/form/object_form.h"
+#include "gen/type/ctype.h"
+#include "gen/type/generic_object.h"
+#include "kwt/box/box.h"
+#include "kwt/gdi/dpi.h"
+#include "kwt/mdi/mdi_pane.h"
+#include "kwt/menu/toolbar.h"
+#include "kwt/menu/toolbar_event.h"
+#include "kwt/model/flag.h"
+#include "kwt/status_bar/status_bar.h"
+#include "kwt/view/object_views.h"
+#include "kwt/winmgr/window_manager.h"
+
+namespace {
+
+// The view set hears of its object's changes through the object's owner.
+class OwnerChanges : public IObjectChanges {
+public:
+    OwnerChanges(IObjectOwner* owner, IObject* object) : owner(owner), object(object) {}
+    void addObjectListener(IBase*, EventListener* listener) override { owner->addListener(object, listener); }
+    void removeObjectListener(IBase*, EventListener* listener) override { owner->removeListener(object, listener); }
+
+private:
+    Reference<IObjectOwner> owner;
+    IObject* object; // the window holds it
+};
+
+const char* const BUTTON_TEXTS[FORM_BUTTON_IDS] = {
+    nullptr, "OK", "Cancel", "Apply", nullptr, "Enable", "Disable", "Comment", "Copy", "Remove", nullptr, nullptr,
+};
+
+ObjectMap* mapOf(IObject* object)
+{
+    IObjectOwner* owner = object->getOwner();
+    return owner ? static_cast<ObjectMap*>(owner->cast(ObjectMap::TYPE_ID)) : nullptr;
+}
+
+} // namespace
+
+ObjectWindow::ObjectWindow(IObject* object, bool ro)
+    : shown(object), readOnly(ro), formPane(nullptr), flagFields(0), core(this)
+{
+    self = this;
+    IObjectOwner* owner = object->getOwner();
+    Reference<IObjectChanges> changes(owner ? new OwnerChanges(owner, object) : nullptr);
+    viewSet = createObjectViews(object, changes.get());
+    formPane = new FormPane(viewSet.get());
+
+    int gap = getEMSize(0.4f);
+    frameWindow = createMDIPane(object->getName(), object->getIcon(), gap, 2);
+    frameWindow->setInsets(Insets(0, 0, 0, 1));
+    destroyListener = createListener<ObjectWindow>(this, &ObjectWindow::onFrameDestroyed);
+    frameWindow->addDestroyListener(destroyListener.get());
+    frameWindow->setCenter(formPane->window());
+
+    FormFacts f = readFormFacts(object, readOnly);
+    if (CType* type = object->getCType())
+        type->buildEditor(nullptr, formPane, static_cast<GenericObject*>(object), !formEditable(f));
+
+    toolbar = createToolbar(true);
+    buttonListener = createListener<ObjectWindow>(this, &ObjectWindow::onButton);
+    FormButtons b = formButtons(f);
+    for (uint32_t id = 1; id < FORM_BUTTON_IDS; ++id) {
+        if (!b.added[id])
+            continue;
+        if (BUTTON_TEXTS[id]) {
+            toolbar->addButton(id, BUTTON_TEXTS[id], nullptr, string());
+            toolbar->setListener(id, buttonListener.get());
+        } else {
+            toolbar->addSeparator(id);
+        }
+        toolbar->setButtonVisible(id, b.visible[id]);
+    }
+    toolbar->setDefaultButton(FORM_OK);
+    toolbar->setInsets(Insets(gap, gap, gap, gap - 1));
+    frameWindow->setRight(toolbar.get());
+
+    status = createStatusBar();
+    frameWindow->setBottom(status.get());
+    showFlags();
+
+    if (owner) {
+        objectListener = createListener<ObjectWindow>(this, &ObjectWindow::onObjectEvent);
+        owner->addListener(object, objectListener.get());
+    }
+    viewSet->load();
+}
+
+ObjectWindow::~ObjectWindow() { delete formPane; }
+
+void* ObjectWindow::cast(unsigned int id)
+{
+    if (id == TYPE_ID_WINDOW)
+        return static_cast<IWindow*>(frameWindow.get());
+    return frameWindow ? frameWindow->cast(id) : nullptr;
+}
+
+void ObjectWindow::showFlags()
+{
+    vector<IFlag*> flags;
+    shown->getFlags(flags);
+    // Held like the table's rows hold them: a flag made for the call goes
+    // when the last holder lets it go.
+    vector<Reference<IFlag>> held;
+    for (IFlag* flag : flags)
+        held.add(Reference<IFlag>(flag));
+    while (flagFields < flags.size())
+        status->addField(flagFields++);
+    for (uint32_t i = 0; i < flagFields; ++i) {
+        status->setFieldText(i, i < flags.size() ? flags[i]->getText() : string());
+        if (i < flags.size())
+            status->setFieldColor(i, flags[i]->getColor());
+    }
+}
+
+void ObjectWindow::refresh()
+{
+    showFlags();
+    string name = shown->getName();
+    if (frameWindow->getText() != name)
+        frameWindow->setText(name);
+    FormButtons b = formButtons(facts());
+    if (b.added[FORM_ENABLE]) {
+        toolbar->setButtonVisible(FORM_ENABLE, b.visible[FORM_ENABLE]);
+        toolbar->setButtonVisible(FORM_DISABLE, b.visible[FORM_DISABLE]);
+    }
+}
+
+FormFacts ObjectWindow::facts() { return readFormFacts(shown.get(), readOnly); }
+
+string ObjectWindow::objectName() { return shown->getName(); }
+
+bool ObjectWindow::paneModified() { return viewSet->isModified(); }
+
+bool ObjectWindow::alwaysSend()
+{
+    IObjectOwner* owner = shown->getOwner();
+    ObjectHolder* holder = owner ? static_cast<ObjectHolder*>(owner->cast(TYPE_ID_OBJECT_HOLDER)) : nullptr;
+    return holder && !holder->supportsGet();
+}
+
+bool ObjectWindow::commit(bool showErrors)
+{
+    string title, text;
+    if (!viewSet->validate(title, text)) {
+        if (showErrors && !text.empty())
+            showMessageBox(title, text, nullptr);
+        return false;
+    }
+    viewSet->store();
+    return true;
+}
+
+bool ObjectWindow::checksRunning()
+{
+    Reference<EventListener> ended(createRefListener<ObjectWindow>(this, &ObjectWindow::onChecksEnded));
+    return viewSet->isValidating(ended.get());
+}
+
+void ObjectWindow::sendChanges(FormFollowUp followUp)
+{
+    IObjectOwner* owner = shown->getOwner();
+    if (!owner)
+        return;
+    // The result listener keeps the window alive until the device answers;
+    // a window closed meanwhile hears nothing (FormCommands).
+    Reference<EventListener> result(createRefListener<ObjectWindow>(
+        this, followUp == FOLLOW_CLOSE ? &ObjectWindow::onCloseResult : &ObjectWindow::onReloadResult));
+    owner->commitChanges(shown.get(), result.get());
+}
+
+void ObjectWindow::sendRemove()
+{
+    if (ObjectMap* map = mapOf(shown.get()))
+        map->removeObject(shown.get(), nullptr);
+}
+
+void ObjectWindow::setEnabledFlag(bool enabled)
+{
+    uint8_t value = enabled ? 1 : 0;
+    if (IPacker* packer = shown->getPacker())
+        packer->setValue(FIELD_TAG_ENABLED, shown.get(), &value);
+}
+
+void ObjectWindow::openCopy()
+{
+    ObjectMap* map = mapOf(shown.get());
+    IPacker* packer = shown->getPacker();
+    if (!map || !packer)
+        return;
+    nv::message msg;
+    packer->pack(msg, shown.get());
+    if (shown->hasID()) {
+        // An ordered map places the copy before the copied object's
+        // successor, that is right after the copied object.
+        uint32_t next = map->nextIndex(shown.get());
+        if (next != NO_OBJECT_ID)
+            msg.setU32(nv::FIELD_U32 | STD_NEXTID, next);
+    }
+    Reference<IObject> copy(map->createObject(msg, NO_OBJECT_ID));
+    if (!copy)
+        return;
+    copy->getPacker()->unpack(msg, copy.get());
+    openWindow(copy.get(), nullptr);
+}
+
+void ObjectWindow::makeNew()
+{
+    shown->setID(NO_OBJECT_ID);
+    refresh();
+}
+
+void ObjectWindow::ask(const string& title, const string& text)
+{
+    Reference<EventListener> answer(createRefListener<ObjectWindow>(this, &ObjectWindow::onAnswer));
+    showQuestionBox(title, text, answer.get());
+}
+
+void ObjectWindow::tell(const string& title, const string& text) { showMessageBox(title, text, nullptr); }
+
+void ObjectWindow::reload()
+{
+    viewSet->load();
+    refresh();
+}
+
+void ObjectWindow::close()
+{
+    if (frameWindow)
+        frameWindow->destroy();
+}
+
+void ObjectWindow::onButton(IEvent* event)
+{
+    Reference<ObjectWindow> keep(this);
+    switch (static_cast<ToolbarEvent*>(event)->getButtonId()) {
+    case FORM_OK: core.ok(); break;
+    case FORM_CANCEL: close(); break;
+    case FORM_APPLY: core.apply(); break;
+    case FORM_ENABLE:
+    case FORM_DISABLE: core.toggleEnable(); break;
+    case FORM_COPY: core.copy(); break;
+    case FORM_REMOVE: core.remove(); break;
+    default: break;
+    }
+}
+
+void ObjectWindow::onObjectEvent(IEvent* event)
+{
+    Reference<ObjectWindow> keep(this);
+    if (static_cast<MapEvent*>(event)->kind() == MAP_REMOVED)
+        core.objectRemoved();
+    else if (!core.hasClosed())
+        refresh();
+}
+
+void ObjectWindow::onFrameDestroyed(IEvent*)
+{
+    core.closed();
+    viewSet->cancelValidation();
+    if (objectListener) {
+        if (IObjectOwner* owner = shown->getOwner())
+            owner->removeListener(shown.get(), objectListener.get());
+        objectListener = nullptr;
+    }
+    self = nullptr; // may end this window
+}
+
+void ObjectWindow::onAnswer(IEvent* event) { core.answered(static_cast<AnswerEvent*>(event)->getValue() == 1); }
+
+void ObjectWindow::onChecksEnded(IEvent*) { core.checksEnded(); }
+
+void ObjectWindow::onCloseResult(IEvent* event)
+{
+    core.resultArrived(FOLLOW_CLOSE, static_cast<ObjectResultEvent*>(event)->failed());
+}
+
+void ObjectWindow::onReloadResult(IEvent* event)
+{
+    core.resultArrived(FOLLOW_RELOAD, static_cast<ObjectResultEvent*>(event)->failed());
+}
+
+IWindow* createObjectForm(IObject* object, bool readOnly)
+{
+    if (!object)
+        return nullptr;
+    ObjectWindow* window = new ObjectWindow(object, readOnly);
+    return window->frame();
+}

@@ -1,0 +1,233 @@
+// The object form window on an Interfaces row of the in-process device: the
+// buttons the row gets, an untouched OK that sends nothing, an edit that OK
+// sends and the row takes, Apply that stays open, and a removal by the
+// device that closes an untouched form. Screenshots of the plain layout.
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/message_fields.h"
+#include "gen/form/form_pane.h"
+#include "gen/form/object_window.h"
+#include "gen/service/service.h"
+#include "gen/service/service_builder.h"
+#include "gen/slots/slot.h"
+#include "gen/type/cmap.h"
+#include "gen/type/generic_object.h"
+#include "kwt/mdi/mdi_pane.h"
+#include "kwt/mdi/mdi_workspace.h"
+#include "kwt/menu/toolbar.h"
+#include "kwt/status_bar/status_bar.h"
+#include "kwt/view/object_views.h"
+#include "kwt/widget/text_edit.h"
+#include "tests/kwt_widget/widget_board.h"
+#include "tests/objects/map_fixture.h"
+#include "tests/objects/test_type.h"
+#include "tests/peer/descriptor_text.h"
+#include "tests/peer/generated_tables.h"
+#include "tests/support/gui_pump.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+class FormWindowTest : public MapTest {
+protected:
+    void SetUp() override
+    {
+        MapTest::SetUp();
+        std::mt19937 rng(1);
+        peer::DescriptorWriter writer(rng, 0);
+        text = writer.file(0, writer.interfacesService());
+        peer::makeGeneratedTables(device->tables, writer.tables());
+        ServiceBuilder builder;
+        descriptor.reset(new Descriptor(text.c_str()));
+        for (const JSNode* n = descriptor->root()->value.child; n; n = n->next)
+            builder.makeService(*n);
+        CService::broadcastStart();
+        interfaces = findType({20, 0});
+        ASSERT_NE(nullptr, interfaces);
+        objects = interfaces->liveMap();
+        objects->reload();
+        settle();
+        ASSERT_GT(objects->count(), 1u);
+
+        board = showBoard();
+        space = createMDIWorkspace();
+        place(board.get(), space, Rect(0, 0, 500, 400));
+    }
+    void TearDown() override
+    {
+        clearBoard(board.get());
+        settle();
+        clearServices();
+        MapTest::TearDown();
+    }
+    CMap* findType(const std::vector<uint32_t>& path)
+    {
+        for (uint32_t s = 0; s < serviceCount(); ++s)
+            for (CType* type : serviceAt(s)->types) {
+                const uint32_t* p = type->getPath();
+                std::vector<uint32_t> have;
+                for (uint32_t i = 0; p && p[i] != 0xFFFFFFFFu; ++i)
+                    have.push_back(p[i]);
+                if (have == path)
+                    return static_cast<CMap*>(type);
+            }
+        return nullptr;
+    }
+    void settle()
+    {
+        while (device->pump() > 0) {
+        }
+        pumpPending();
+    }
+    IObject* row(uint32_t i)
+    {
+        vector<uint32_t> ids;
+        objects->collectDisplayIds(ids);
+        return objects->findObject(ids[i]);
+    }
+    // Opens the form of the object as a frame of the workspace.
+    ObjectWindow* open(IObject* object)
+    {
+        ObjectWindow* w = new ObjectWindow(object, false);
+        IMDIPane* frame = w->frame();
+        space->add(frame);
+        Point size = frame->computeSize(-1, -1);
+        frame->setBounds(nullptr, Rect(10, 10, 10 + std::min(size.x, 480), 10 + std::min(size.y, 380)), 0);
+        frame->setVisible(true);
+        space->activateFrame(frame);
+        settle();
+        return w;
+    }
+    // The frame's visible text editors from top to bottom.
+    static std::vector<ITextEdit*> edits(ObjectWindow* w)
+    {
+        std::vector<ITextEdit*> found;
+        std::vector<IWindow*> todo{w->frame()};
+        while (!todo.empty()) {
+            IWindow* at = todo.back();
+            todo.pop_back();
+            for (IWindow* c = at->getChild(nullptr); c; c = at->getChild(c)) {
+                ITextEdit* edit = static_cast<ITextEdit*>(c->cast(ITextEdit::TYPE_ID));
+                if (edit && c->getHandle() && IsWindowVisible(c->getHandle()))
+                    found.push_back(edit);
+                todo.push_back(c);
+            }
+        }
+        std::sort(found.begin(), found.end(), [](ITextEdit* a, ITextEdit* b) {
+            RECT ra, rb;
+            GetWindowRect(a->getHandle(), &ra);
+            GetWindowRect(b->getHandle(), &rb);
+            return ra.top < rb.top;
+        });
+        return found;
+    }
+    // Replaces the editor's text as typing does: all selected, then the
+    // characters one by one.
+    void type(ITextEdit* edit, const std::string& text)
+    {
+        edit->requestFocus();
+        settle();
+        edit->setSelection(0, 0xFFFFFFFF);
+        for (char c : text)
+            SendMessageA(edit->getHandle(), WM_CHAR, static_cast<WPARAM>(c), 1);
+        settle();
+    }
+    uint32_t number(IObject* o)
+    {
+        Slot* s = interfaces->slot("number");
+        return *reinterpret_cast<uint32_t*>(static_cast<GenericObject*>(o)->bytes() + s->offset);
+    }
+    void click(ObjectWindow* w, unsigned int id)
+    {
+        w->buttons()->clickButton(id);
+        settle();
+    }
+
+    LogCapture quiet;
+    std::string text;
+    std::unique_ptr<Descriptor> descriptor;
+    CMap* interfaces = nullptr;
+    ObjectMap* objects = nullptr;
+    Reference<Board> board;
+    MDIWorkspace* space = nullptr;
+};
+
+TEST_F(FormWindowTest, RowOpensWithItsViewsButtonsAndFlags)
+{
+    IObject* ether1 = row(0);
+    Reference<ObjectWindow> w(open(ether1));
+    EXPECT_EQ(std::string(w->frame()->getText().c_str()), "Interface <ether1>");
+    EXPECT_GE(w->pane()->viewCount(), 3u) << "name, number and the counters at least";
+    EXPECT_EQ(nullptr, w->pane()->tabs()) << "no tab in this type";
+    std::vector<ITextEdit*> boxes = edits(w.get());
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(std::string(boxes[0]->getText().c_str()), "ether1");
+
+    IToolbar* bar = w->buttons();
+    FormButtons expected = formButtons(readFormFacts(ether1, false));
+    for (unsigned int id :
+         {FORM_OK, FORM_CANCEL, FORM_APPLY, FORM_ENABLE, FORM_DISABLE, FORM_COMMENT, FORM_COPY, FORM_REMOVE})
+        EXPECT_EQ(expected.added[id], bar->getButton(id) != nullptr) << "button " << id;
+    EXPECT_NE(nullptr, bar->getButton(FORM_ENABLE)) << "the type has an enable flag";
+    EXPECT_NE(nullptr, bar->getButton(FORM_COMMENT)) << "the type has a comment";
+    EXPECT_TRUE(takeScreenshot(w->frame()->getHandle(), "form-plain.png"));
+    w->close();
+    settle();
+    EXPECT_TRUE(w->commands().hasClosed());
+}
+
+TEST_F(FormWindowTest, OkSendsOnlyAnEditAndTheRowTakesIt)
+{
+    IObject* ether2 = row(1);
+    const uint32_t before = number(ether2);
+    const size_t setsBefore = device->sentOf(CMD_SETOBJ).size();
+
+    // Untouched: OK closes and sends nothing.
+    Reference<ObjectWindow> untouched(open(ether2));
+    click(untouched.get(), FORM_OK);
+    EXPECT_TRUE(untouched->commands().hasClosed());
+    EXPECT_EQ(setsBefore, device->sentOf(CMD_SETOBJ).size());
+
+    // Apply sends the edit and stays open; OK then has nothing to send.
+    Reference<ObjectWindow> w(open(ether2));
+    std::vector<ITextEdit*> boxes = edits(w.get());
+    ASSERT_GE(boxes.size(), 2u);
+    type(boxes[1], std::to_string(before + 77));
+    EXPECT_TRUE(w->views()->isModified());
+    click(w.get(), FORM_APPLY);
+    EXPECT_FALSE(w->commands().hasClosed());
+    ASSERT_EQ(setsBefore + 1, device->sentOf(CMD_SETOBJ).size());
+    EXPECT_EQ(before + 77, number(ether2)) << "the row holds the applied value";
+    EXPECT_EQ(before + 77, device->sentOf(CMD_SETOBJ).back().getU32(nv::FIELD_U32 | 0x12, 0));
+    EXPECT_FALSE(w->views()->isModified()) << "Apply reloads the form";
+
+    type(boxes[1], std::to_string(before + 78));
+    click(w.get(), FORM_OK);
+    EXPECT_TRUE(w->commands().hasClosed());
+    EXPECT_EQ(setsBefore + 2, device->sentOf(CMD_SETOBJ).size());
+    objects->reload();
+    settle();
+    EXPECT_EQ(before + 78, number(row(1))) << "the device's row changed";
+}
+
+TEST_F(FormWindowTest, DeviceRemovalClosesAnUntouchedForm)
+{
+    IObject* ether3 = row(2);
+    uint32_t id = ether3->getID();
+    Reference<ObjectWindow> w(open(ether3));
+    objects->removeObject(ether3, nullptr);
+    settle();
+    EXPECT_EQ(nullptr, objects->findObject(id));
+    EXPECT_TRUE(w->commands().hasClosed());
+}
+
+} // namespace
