@@ -2,3 +2,5 @@
 #include "gen/form/object_form.h"
 
 IWindow* createObjectForm(IObject*, bool) { return nullptr; }
+
+void openObjectForm(IObject*, bool) {}

@@ -212,7 +212,7 @@ void ObjectWindow::openCopy()
     if (!copy)
         return;
     copy->getPacker()->unpack(msg, copy.get());
-    openWindow(copy.get(), nullptr);
+    openObjectForm(copy.get(), false);
 }
 
 void ObjectWindow::makeNew()
@@ -265,7 +265,9 @@ void ObjectWindow::onObjectEvent(IEvent* event)
         refresh();
 }
 
-void ObjectWindow::onFrameDestroyed(IEvent*)
+void ObjectWindow::onFrameDestroyed(IEvent*) { ended(); }
+
+void ObjectWindow::ended()
 {
     core.closed();
     viewSet->cancelValidation();
@@ -297,4 +299,18 @@ IWindow* createObjectForm(IObject* object, bool readOnly)
         return nullptr;
     ObjectWindow* window = new ObjectWindow(object, readOnly);
     return window->frame();
+}
+
+void openObjectForm(IObject* object, bool readOnly)
+{
+    if (!object)
+        return;
+    Reference<ObjectWindow> window(new ObjectWindow(object, readOnly));
+    // The manager takes the window object, whose type query answers its
+    // frame, under the object's provider name.
+    openWindow(static_cast<IBase*>(window.get()), object->getType());
+    // Without a workspace the frame is never made, so it never ends by
+    // itself: end the window here.
+    if (!window->frame()->getHandle())
+        window->ended();
 }

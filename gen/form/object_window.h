@@ -37,6 +37,9 @@ public:
 
     // Shows the object's flags, title and Enable/Disable again.
     void refresh();
+    // The frame is gone (or was never shown): stops listening, hears
+    // nothing more, and lets the window go.
+    void ended();
 
     // IFormHost
     FormFacts facts() override;

@@ -27,12 +27,16 @@
 #include "kwt/view/object_views.h"
 #include "kwt/widget/text_edit.h"
 #include "tests/kwt_widget/widget_board.h"
+#include "kwt/persist/settings_message.h"
+#include "kwt/winmgr/window_manager.h"
+#include "tests/kwt_winmgr/fake_workspace.h"
 #include "tests/objects/map_fixture.h"
 #include "tests/objects/test_type.h"
 #include "tests/peer/descriptor_text.h"
 #include "tests/peer/generated_tables.h"
 #include "tests/support/gui_pump.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/own_window.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -228,6 +232,47 @@ TEST_F(FormWindowTest, DeviceRemovalClosesAnUntouchedForm)
     settle();
     EXPECT_EQ(nullptr, objects->findObject(id));
     EXPECT_TRUE(w->commands().hasClosed());
+}
+
+TEST_F(FormWindowTest, NewObjectRefusesEnableAndOkAddsItOnce)
+{
+    const size_t addsBefore = device->sentOf(CMD_ADDOBJ).size();
+    const uint32_t rowsBefore = objects->count();
+    Reference<IObject> fresh(objects->createObject(nv::message(), NO_OBJECT_ID));
+    Reference<ObjectWindow> w(open(fresh.get()));
+    EXPECT_EQ(std::string(w->frame()->getText().c_str()), "New Interface");
+
+    // The device does not hold it yet: Enable is refused with a message.
+    click(w.get(), readFormFacts(fresh.get(), false).enabled ? FORM_DISABLE : FORM_ENABLE);
+    HWND box = findOwnWindow(nullptr, "New Interface Error");
+    ASSERT_NE(nullptr, box);
+    SendMessageA(box, WM_CLOSE, 0, 0);
+    settle();
+    EXPECT_EQ(addsBefore, device->sentOf(CMD_ADDOBJ).size());
+
+    std::vector<ITextEdit*> boxes = edits(w.get());
+    ASSERT_GE(boxes.size(), 1u);
+    type(boxes[0], "ether9");
+    click(w.get(), FORM_OK);
+    EXPECT_TRUE(w->commands().hasClosed());
+    EXPECT_EQ(addsBefore + 1, device->sentOf(CMD_ADDOBJ).size());
+    EXPECT_EQ(rowsBefore + 1, objects->count());
+}
+
+TEST_F(FormWindowTest, CopyOpensAFormOnANewObjectThroughTheWindowManager)
+{
+    FakeWorkspace workspace(space);
+    Reference<IMessage> settings(createMessage());
+    initWindowManager(&workspace, settings.get());
+    Reference<ObjectWindow> w(open(row(0)));
+    click(w.get(), FORM_COPY);
+    ASSERT_EQ(1u, getWindowManager()->getWindowCount());
+    IWindow* copy = getWindowManager()->getWindow(0);
+    EXPECT_EQ(std::string(copy->getText().c_str()), "New Interface");
+    EXPECT_FALSE(w->commands().hasClosed()) << "the copied form stays";
+    EXPECT_TRUE(device->sentOf(CMD_ADDOBJ).empty()) << "the copy is added by its own OK";
+    closeAllWindows();
+    shutdownWindowManager();
 }
 
 } // namespace
