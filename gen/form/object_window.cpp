@@ -48,7 +48,7 @@ ObjectMap* mapOf(IObject* object)
 
 } // namespace
 
-ObjectWindow::ObjectWindow(IObject* object, bool ro)
+ObjectWindow::ObjectWindow(IObject* object, bool ro, Skin* skin)
     : shown(object), readOnly(ro), formPane(nullptr), flagFields(0), core(this)
 {
     self = this;
@@ -66,7 +66,7 @@ ObjectWindow::ObjectWindow(IObject* object, bool ro)
 
     FormFacts f = readFormFacts(object, readOnly);
     if (CType* type = object->getCType())
-        type->buildEditor(nullptr, formPane, static_cast<GenericObject*>(object), !formEditable(f));
+        type->buildEditor(skin, formPane, static_cast<GenericObject*>(object), !formEditable(f));
 
     toolbar = createToolbar(true);
     buttonListener = createListener<ObjectWindow>(this, &ObjectWindow::onButton);

@@ -15,13 +15,15 @@ class IObject;
 class IObjectViews;
 class IStatusBar;
 class IToolbar;
+class Skin;
 class IWindow;
 
 class ObjectWindow : public IBase, public IFormHost {
 public:
-    // Builds the form of the object's type (a readOnly window edits
-    // nothing) and loads it; the window holds itself until its frame goes.
-    ObjectWindow(IObject* object, bool readOnly);
+    // Builds the form of the object's type with the skin's entry of the
+    // type (null for none; a readOnly window edits nothing) and loads it;
+    // the window holds itself until its frame goes.
+    ObjectWindow(IObject* object, bool readOnly, Skin* skin = nullptr);
     ~ObjectWindow() override;
 
     // TYPE_ID_WINDOW answers the frame.

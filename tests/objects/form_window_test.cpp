@@ -24,6 +24,8 @@
 #include "kwt/mdi/mdi_workspace.h"
 #include "kwt/menu/toolbar.h"
 #include "kwt/status_bar/status_bar.h"
+#include "kwt/tabs/tab_pane.h"
+#include "views/skin.h"
 #include "kwt/view/object_views.h"
 #include "kwt/widget/text_edit.h"
 #include "tests/kwt_widget/widget_board.h"
@@ -99,9 +101,9 @@ protected:
         return objects->findObject(ids[i]);
     }
     // Opens the form of the object as a frame of the workspace.
-    ObjectWindow* open(IObject* object)
+    ObjectWindow* open(IObject* object, Skin* skin = nullptr)
     {
-        ObjectWindow* w = new ObjectWindow(object, false);
+        ObjectWindow* w = new ObjectWindow(object, false, skin);
         IMDIPane* frame = w->frame();
         space->add(frame);
         Point size = frame->computeSize(-1, -1);
@@ -187,6 +189,32 @@ TEST_F(FormWindowTest, RowOpensWithItsViewsButtonsAndFlags)
     w->close();
     settle();
     EXPECT_TRUE(w->commands().hasClosed());
+}
+
+TEST_F(FormWindowTest, SkinTabsMakePagesAndEarlierRowsStayAbove)
+{
+    Skin skin;
+    skin.addChild(string("number"))->tab = "General";
+    skin.addChild(string("bytes"))->tab = "Traffic";
+    skin.addChild(string("rate"))->separator = true;
+    Reference<ObjectWindow> plain(open(row(0)));
+    const uint32_t views = plain->pane()->viewCount();
+    plain->close();
+    Reference<ObjectWindow> w(open(row(0), &skin));
+    ASSERT_NE(nullptr, w->pane()->tabs());
+    EXPECT_EQ(2, w->pane()->tabs()->getTabCount());
+    EXPECT_EQ(views, w->pane()->viewCount()) << "pages lose no view";
+    std::vector<ITextEdit*> shown = edits(w.get());
+    ASSERT_GE(shown.size(), 2u) << "the name above the pages, the first page's number";
+    EXPECT_EQ(std::string(shown[0]->getText().c_str()), "ether1");
+    RECT name, tabs;
+    GetWindowRect(shown[0]->getHandle(), &name);
+    GetWindowRect(w->pane()->tabs()->getHandle(), &tabs);
+    EXPECT_LE(name.bottom, tabs.top) << "rows before the first tab stay above the pages";
+    EXPECT_TRUE(takeScreenshot(w->frame()->getHandle(), "form-tabs.png"));
+    w->pane()->tabs()->select(1);
+    settle();
+    EXPECT_TRUE(takeScreenshot(w->frame()->getHandle(), "form-tabs-traffic.png"));
 }
 
 TEST_F(FormWindowTest, OkSendsOnlyAnEditAndTheRowTakesIt)
