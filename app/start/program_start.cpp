@@ -14,6 +14,7 @@
 #include "app/session/main_window.h"
 #include "app/start/hand_over_child.h"
 #include "app/session/service_hooks.h"
+#include "gen/form/object_form.h"
 #include "app/start/startup_standins.h"
 #include "app/start/system_files.h"
 #include "app/start/upgrade_steps.h"
@@ -103,6 +104,7 @@ int runProgram(HINSTANCE instance, const char* narrowCommandLine)
     installCrashFilter();
     registerServiceProvider();
     installServiceHooks();
+    installObjectForms();
     installPredicateReaders();
     setShowErrorHook(showErrorBox);
 

@@ -1,13 +1,18 @@
 #pragma once
 // The form window of one device object, as opening the object (a
 // double-click on its row, Insert) makes it.
+class CType;
 class IObject;
 class IWindow;
-
-// The frame of a new form window for the object, or null where no windows
-// are built; the window keeps itself alive until its frame is destroyed.
-IWindow* createObjectForm(IObject* object, bool readOnly);
 
 // Opens a form window for the object in the session's workspace (the window
 // manager's); nothing where no windows are built.
 void openObjectForm(IObject* object, bool readOnly);
+
+// The form maker that descriptor types call (their createWindow): a new
+// form window of the object, answered as its frame.
+IWindow* makeObjectForm(CType* type, IObject* object, bool readOnly);
+
+// Makes object forms the answer of the descriptor types' createWindow and of
+// the table panes' open-object call (double click, Enter, Insert).
+void installObjectForms();

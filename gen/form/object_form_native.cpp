@@ -1,6 +1,8 @@
 // The native trees build no windows: an object opens no form there.
 #include "gen/form/object_form.h"
 
-IWindow* createObjectForm(IObject*, bool) { return nullptr; }
-
 void openObjectForm(IObject*, bool) {}
+
+IWindow* makeObjectForm(CType*, IObject*, bool) { return nullptr; }
+
+void installObjectForms() {}

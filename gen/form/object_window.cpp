@@ -5,6 +5,7 @@
 #include "api/container/object_map.h"
 #include "api/object/object.h"
 #include "api/packer/ipacker.h"
+#include "api/table_pane/object_window_hooks.h"
 #include "foundation/message.h"
 #include "foundation/message_fields.h"
 #include "foundation/type_ids.h"
@@ -293,7 +294,21 @@ void ObjectWindow::onReloadResult(IEvent* event)
     core.resultArrived(FOLLOW_RELOAD, static_cast<ObjectResultEvent*>(event)->failed());
 }
 
-IWindow* createObjectForm(IObject* object, bool readOnly)
+void openObjectForm(IObject* object, bool readOnly)
+{
+    if (!object)
+        return;
+    // A descriptor object's type decides (its predicate, a map's fetch
+    // before opening); any other object gets its form directly.
+    CType* type = object->getCType();
+    IWindow* frame = type ? type->createWindow(object, readOnly) : makeObjectForm(nullptr, object, readOnly);
+    if (!frame)
+        return;
+    // The manager takes the frame under the object's provider name.
+    openWindow(static_cast<IBase*>(frame), object->getType());
+}
+
+IWindow* makeObjectForm(CType*, IObject* object, bool readOnly)
 {
     if (!object)
         return nullptr;
@@ -301,16 +316,10 @@ IWindow* createObjectForm(IObject* object, bool readOnly)
     return window->frame();
 }
 
-void openObjectForm(IObject* object, bool readOnly)
+void installObjectForms()
 {
-    if (!object)
-        return;
-    Reference<ObjectWindow> window(new ObjectWindow(object, readOnly));
-    // The manager takes the window object, whose type query answers its
-    // frame, under the object's provider name.
-    openWindow(static_cast<IBase*>(window.get()), object->getType());
-    // Without a workspace the frame is never made, so it never ends by
-    // itself: end the window here.
-    if (!window->frame()->getHandle())
-        window->ended();
+    setObjectFormMaker(makeObjectForm);
+    ObjectWindowHooks hooks = setObjectWindowHooks(ObjectWindowHooks());
+    hooks.openWindow = [](IObject* object) { openObjectForm(object, false); };
+    setObjectWindowHooks(hooks);
 }

@@ -3,14 +3,13 @@
 #include <stdlib.h>
 
 #include "gen/slots/slot.h"
-#include "gen/form/object_form.h"
 #include "gen/type/ctype.h"
 
 GenericObject::~GenericObject() { ctype->destroy(this); }
 
 void GenericObject::operator delete(void* block) { free(block); }
 
-IWindow* GenericObject::createWindow() { return createObjectForm(this, false); }
+IWindow* GenericObject::createWindow() { return ctype->createWindow(this, false); }
 string GenericObject::getSubtype() { return ctype->subtypeKey(this); }
 bool GenericObject::canClone() { return ctype->canClone(); }
 bool GenericObject::canRemove() { return ctype->canRemove(); }

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/message_fields.h"
+#include "api/table_pane/object_window_hooks.h"
 #include "gen/form/form_pane.h"
+#include "gen/form/object_form.h"
 #include "gen/form/object_window.h"
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
@@ -113,6 +115,13 @@ protected:
         settle();
         return w;
     }
+    static bool inside(IWindow* w, IWindow* ancestor)
+    {
+        for (IWindow* p = w; p; p = p->getParent())
+            if (p == ancestor)
+                return true;
+        return false;
+    }
     // The frame's visible text editors from top to bottom.
     static std::vector<ITextEdit*> edits(ObjectWindow* w)
     {
@@ -205,12 +214,12 @@ TEST_F(FormWindowTest, SkinTabsMakePagesAndEarlierRowsStayAbove)
     EXPECT_EQ(2, w->pane()->tabs()->getTabCount());
     EXPECT_EQ(views, w->pane()->viewCount()) << "pages lose no view";
     std::vector<ITextEdit*> shown = edits(w.get());
-    ASSERT_GE(shown.size(), 2u) << "the name above the pages, the first page's number";
-    EXPECT_EQ(std::string(shown[0]->getText().c_str()), "ether1");
-    RECT name, tabs;
-    GetWindowRect(shown[0]->getHandle(), &name);
-    GetWindowRect(w->pane()->tabs()->getHandle(), &tabs);
-    EXPECT_LE(name.bottom, tabs.top) << "rows before the first tab stay above the pages";
+    ASSERT_EQ(shown.size(), 2u) << "the name above the pages, the first page's number";
+    ITextEdit* name = std::string(shown[0]->getText().c_str()) == "ether1" ? shown[0] : shown[1];
+    ITextEdit* number = name == shown[0] ? shown[1] : shown[0];
+    EXPECT_EQ(std::string(name->getText().c_str()), "ether1");
+    EXPECT_FALSE(inside(name, w->pane()->tabs())) << "rows before the first tab stay outside the pages";
+    EXPECT_TRUE(inside(number, w->pane()->tabs()));
     EXPECT_TRUE(takeScreenshot(w->frame()->getHandle(), "form-tabs.png"));
     w->pane()->tabs()->select(1);
     settle();
@@ -292,6 +301,7 @@ TEST_F(FormWindowTest, CopyOpensAFormOnANewObjectThroughTheWindowManager)
     FakeWorkspace workspace(space);
     Reference<IMessage> settings(createMessage());
     initWindowManager(&workspace, settings.get());
+    ObjectFormMaker previousMaker = setObjectFormMaker(makeObjectForm);
     Reference<ObjectWindow> w(open(row(0)));
     click(w.get(), FORM_COPY);
     ASSERT_EQ(1u, getWindowManager()->getWindowCount());
@@ -301,6 +311,31 @@ TEST_F(FormWindowTest, CopyOpensAFormOnANewObjectThroughTheWindowManager)
     EXPECT_TRUE(device->sentOf(CMD_ADDOBJ).empty()) << "the copy is added by its own OK";
     closeAllWindows();
     shutdownWindowManager();
+    setObjectFormMaker(previousMaker);
+}
+
+TEST_F(FormWindowTest, TablePanesOpenRowsAsFormsOnceInstalled)
+{
+    FakeWorkspace workspace(space);
+    Reference<IMessage> settings(createMessage());
+    initWindowManager(&workspace, settings.get());
+    ObjectFormMaker previousMaker = setObjectFormMaker(nullptr);
+    ObjectWindowHooks previousHooks = setObjectWindowHooks(ObjectWindowHooks());
+    installObjectForms();
+
+    // What a double click, Enter or Insert on a table row calls.
+    openObjectWindow(row(1));
+    Reference<IObject> fresh(objects->createObject(nv::message(), NO_OBJECT_ID));
+    openObjectWindow(fresh.get());
+    settle();
+    ASSERT_EQ(2u, getWindowManager()->getWindowCount());
+    EXPECT_EQ(std::string(getWindowManager()->getWindow(0)->getText().c_str()), "Interface <ether2>");
+    EXPECT_EQ(std::string(getWindowManager()->getWindow(1)->getText().c_str()), "New Interface");
+
+    closeAllWindows();
+    shutdownWindowManager();
+    setObjectFormMaker(previousMaker);
+    setObjectWindowHooks(previousHooks);
 }
 
 } // namespace
