@@ -20,6 +20,8 @@ if(TARGET object_core_test)
     # leaves out the vptr check that would need it).
     set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/test_type.cpp PROPERTIES COMPILE_OPTIONS -fno-rtti)
 endif()
+# The object form tests type into a focused field of the form.
+zv_uses_desktop_input(object_core_test)
 
 # Object maps against the in-process device: the device peer's table code
 # answers the requests of the real handler and looper.
