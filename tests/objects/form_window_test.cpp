@@ -72,6 +72,13 @@ protected:
     }
     void TearDown() override
     {
+        // Forms still open end here, so none keeps the map alive after
+        // the test.
+        for (Reference<ObjectWindow>& w : opened)
+            if (!w->commands().hasClosed())
+                w->close();
+        opened.clear();
+        settle();
         clearBoard(board.get());
         settle();
         clearServices();
@@ -113,6 +120,7 @@ protected:
         frame->setVisible(true);
         space->activateFrame(frame);
         settle();
+        opened.push_back(Reference<ObjectWindow>(w));
         return w;
     }
     static bool inside(IWindow* w, IWindow* ancestor)
@@ -174,6 +182,7 @@ protected:
     ObjectMap* objects = nullptr;
     Reference<Board> board;
     MDIWorkspace* space = nullptr;
+    std::vector<Reference<ObjectWindow>> opened;
 };
 
 TEST_F(FormWindowTest, RowOpensWithItsViewsButtonsAndFlags)
