@@ -12,7 +12,7 @@ SlotFieldLookup setSlotFieldLookup(SlotFieldLookup lookup) { return exchangeHook
 void* ASlotRef::getField(IObject* object, unsigned int kind) const
 {
     unsigned int found = 0;
-    void* field = installed && object && name ? installed(object, name, &found) : nullptr;
+    void* field = findField(object, &found);
     if (field && found == kind)
         return field;
     // The descriptor came from the device: a missing slot leaves the list
@@ -22,4 +22,13 @@ void* ASlotRef::getField(IObject* object, unsigned int kind) const
         logStream << "SlotRef " << (name ? name : "") << ": slot not found" << endl;
     }
     return nullptr;
+}
+
+void* ASlotRef::findField(IObject* object, unsigned int* kind) const
+{
+    *kind = 0;
+    void* field = installed && object && name ? installed(object, name, kind) : nullptr;
+    if (!field)
+        *kind = 0;
+    return field;
 }

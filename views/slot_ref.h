@@ -7,7 +7,13 @@ class IObject;
 typedef void* (*SlotFieldLookup)(IObject* object, const char* name, unsigned int* kind);
 
 // Field kinds the lookup reports.
-enum : unsigned int { SLOT_FIELD_U32 = 1, SLOT_FIELD_U32_LIST = 2, SLOT_FIELD_TEXT_LIST = 3, SLOT_FIELD_U64 = 4 };
+enum : unsigned int {
+    SLOT_FIELD_U32 = 1,
+    SLOT_FIELD_U32_LIST = 2,
+    SLOT_FIELD_TEXT_LIST = 3,
+    SLOT_FIELD_U64 = 4,
+    SLOT_FIELD_TEXT = 5
+};
 
 SlotFieldLookup setSlotFieldLookup(SlotFieldLookup lookup);
 
@@ -17,6 +23,10 @@ public:
     // The address of the field in the object, or null (logged once) when
     // the object's type has no such field or its kind is not the one asked.
     void* getField(IObject* object, unsigned int kind) const;
+    // The field whatever its kind, which goes to *kind; null (and kind 0),
+    // without a line, when the type has no such field: for fields that only
+    // some types have.
+    void* findField(IObject* object, unsigned int* kind) const;
 
 private:
     const char* name;

@@ -14,6 +14,7 @@
 #include "views/array_convertor.h"
 #include "views/enum_convertors.h"
 #include "views/filter_factories.h"
+#include "views/slot_ref.h"
 #include "views/text_convertors.h"
 
 namespace {
@@ -107,6 +108,8 @@ void SString::realize(SlotMaster* master)
 }
 
 member SString::getMbr() { return memberAt<string>(offset); }
+
+unsigned int SString::fieldKind() { return SLOT_FIELD_TEXT; }
 
 IConvertor* SString::createConvertor()
 {

@@ -19,6 +19,7 @@ public:
 
     void realize(SlotMaster* master) override;
     member getMbr() override;
+    unsigned int fieldKind() override;
     IConvertor* createConvertor() override;
     FilterFactory* createFilterFor(IEnum* list) override;
     IView* createView(Skin* skin, void* record, bool readOnly) override;
