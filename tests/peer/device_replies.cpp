@@ -23,6 +23,7 @@ const uint32_t DAUGHTER = 0x20000014;
 const uint32_t BOARD = 0x20000015;
 const uint32_t FAMILY = 0x20000017;
 const uint32_t HAS_PASSWORD = 0x0000001C;
+const uint32_t PASSWORD_CHANGE = 0x00000026; // the user should change the password
 const uint32_t FEATURES_MESSAGE = 0x28000028;
 const uint32_t FEATURES = 0x8800006D;
 const uint32_t CAPABILITY = 0x08000001;
@@ -90,10 +91,17 @@ bool DeviceReplies::set(const std::string& key, const std::string& value)
         capability = n;
         return true;
     }
-    if ((key == "defaultconfig" || key == "haspwd") && (value == "0" || value == "1")) {
-        login.setBool(key == "haspwd" ? HAS_PASSWORD : DEFAULT_CONFIG, value == "1");
-        return true;
-    }
+    struct Flag {
+        const char* key;
+        uint32_t field;
+    };
+    static const Flag flags[] = {
+        {"defaultconfig", DEFAULT_CONFIG}, {"haspwd", HAS_PASSWORD}, {"passwordchange", PASSWORD_CHANGE}};
+    for (const Flag& f : flags)
+        if (key == f.key && (value == "0" || value == "1")) {
+            login.setBool(f.field, value == "1");
+            return true;
+        }
     if (key == "features") {
         setFeatures(login, value);
         return true;

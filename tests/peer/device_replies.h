@@ -16,8 +16,8 @@ class DeviceReplies {
 public:
     DeviceReplies();
     // "minversion", "skin", "board", "arch", "family", "daughter" (texts),
-    // "permissions", "capability" (numbers), "defaultconfig", "haspwd"
-    // (0 or 1), "features" (numbers joined by ","), "field KEY VALUE" (any
+    // "permissions", "capability" (numbers), "defaultconfig", "haspwd",
+    // "passwordchange" (bools 19, 28 and 38: 0 or 1), "features" (numbers joined by ","), "field KEY VALUE" (any
     // field by its key in hexadecimal: a text or a number by its type),
     // "error CODE [TEXT]", "ok" (no error); false for a bad line.
     bool set(const std::string& key, const std::string& value);

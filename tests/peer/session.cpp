@@ -12,11 +12,12 @@
 #include "tests/peer/generated_tables.h"
 #include "tests/peer/hex.h"
 #include "tests/peer/script.h"
+#include "tests/peer/device_objects.h"
 #include "tests/peer/table_control.h"
 
 namespace peer {
 
-Session::Session(int fd) : control(fd) {}
+Session::Session(int fd) : control(fd) { makeDeviceObjects(tables); }
 
 Session::~Session()
 {
