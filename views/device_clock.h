@@ -10,7 +10,7 @@ public:
     virtual uint64_t date() = 0;
     // Seconds added to UTC to give the device's local time.
     virtual int32_t gmtOffset() = 0;
-    // Seconds since 1970.
+    // The device's uptime in seconds, counted on between reads.
     virtual uint64_t now() = 0;
     // Hundredths of a second since 1970; 0 while there is no device time.
     virtual uint64_t bootTime() = 0;

@@ -21,7 +21,7 @@ void ClockTracker::onUpdate()
 void ClockTracker::tick()
 {
     running = false;
-    const uint32_t time = object->get(TIME) + 1;
+    const uint64_t time = object->get(TIME) + 1;
     object->set(TIME, time);
     if (time % 60 == 0) {
         reread();

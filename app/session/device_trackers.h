@@ -11,8 +11,9 @@ public:
     virtual ~ITrackedObject() {}
     // Whether the object's type has the value at all.
     virtual bool has(uint32_t value) = 0;
-    virtual uint32_t get(uint32_t value) = 0;
-    virtual void set(uint32_t value, uint32_t number) = 0;
+    // Numbers of 32 or 64 bits (the jiffies of a long uptime pass 2^32).
+    virtual uint64_t get(uint32_t value) = 0;
+    virtual void set(uint32_t value, uint64_t number) = 0;
     // Hearing of the object's updates on or off.
     virtual void listen(bool on) = 0;
     // Asks the device for the object again.

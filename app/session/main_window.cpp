@@ -11,10 +11,13 @@
 #include "api/connection/ihandler.h"
 #include "api/connection/ilooper.h"
 #include "api/connection/message_event.h"
+#include "api/container/container_registry.h"
+#include "api/object/object.h"
 #include "api/container/session_services.h"
 #include "app/loader/file_dialogs.h"
 #include "app/login/login.h"
 #include "app/start/app_folder.h"
+#include "app/session/session_device.h"
 #include "app/session/session_title.h"
 #include "app/terminal/open_terminal.h"
 #include "app/start/launch_params.h"
@@ -35,9 +38,12 @@
 #include "kwt/persist/settings_save.h"
 #include "kwt/persist/settings_store.h"
 #include "kwt/table/inline_comments.h"
+#include "kwt/timer/timer_manager.h"
 #include "kwt/widget/label.h"
 #include "kwt/window/window_class.h"
 #include "kwt/winmgr/window_manager.h"
+#include "views/device_clock.h"
+#include "gen/predicate/device_facts.h"
 #include "views/hide_passwords.h"
 
 namespace {
@@ -50,6 +56,22 @@ const uint32_t CMD_SAFE_MODE = 0x80003;
 const uint32_t CMD_SAFE_MODE_NOTIFY = 0x80004;
 const uint32_t CMD_SAFE_MODE_RELEASE = 0x80005;
 const uint32_t CLOCK_NOTIFY = 0x60001;
+const uint32_t CLOCK_PATH[] = {24, 0, PATH_END};
+const uint32_t IDENTITY_PATH[] = {24, 1, PATH_END};
+const uint32_t RESOURCE_PATH[] = {24, 2, PATH_END};
+const unsigned int TRACKER_TICK_MS = 1000;
+const uint32_t CONFIGURATION_PATH[] = {24, 8, PATH_END};
+const uint32_t CONFIGURATION_KEEP = 11;
+const uint32_t CONFIGURATION_REMOVE = 12;
+const uint32_t CONFIGURATION_TEXT = nv::FIELD_STRING | 2;
+const uint32_t CONFIGURATION_SCRIPT = nv::FIELD_STRING | 3;
+const uint32_t NOTE_PATH[] = {48, 5, PATH_END};
+const uint32_t NOTE_SHOWN = nv::FIELD_BOOL | 502;
+const uint32_t NOTE_TEXT = nv::FIELD_STRING | 501;
+// A flag of the device's login reply: the user's password should change.
+const uint32_t OFFER_PASSWORD_CHANGE = nv::FIELD_BOOL | 38;
+// Every right: the policy of no logged-in session.
+const uint32_t ALL_RIGHTS = 0xFFFFFFFFu;
 const uint32_t REPLY_TIMEOUT_MS = 10000;
 // The first id of the dashboard's menu items.
 const unsigned int DASHBOARD_FIRST_ID = 10002;
@@ -110,13 +132,28 @@ public:
     void restoreStarting() override {}
     void restoreFinished() override
     {
-        if (current == window)
-            window->requestFocus();
+        if (current != window)
+            return;
+        Reference<MainWindow> keep(window);
+        window->afterRestore();
+        window->offerPasswordChange();
     }
 
 private:
     MainWindow* window;
     MDIWorkspace* workspace;
+};
+
+// A tracker's one-shot second, on the toolkit's timers.
+class TrackerTimer : public ITrackerTimer {
+public:
+    explicit TrackerTimer(EventListener* tick) : tick(tick) {}
+    ~TrackerTimer() override { stop(); }
+    void start() override { addTimer(TRACKER_TICK_MS, tick, this, false); }
+    void stop() { removeTimer(tick, this); }
+
+private:
+    EventListener* tick;
 };
 
 // "New Zorvel": a plain new instance of the program.
@@ -186,7 +223,8 @@ MainWindow* getSessionWindow() { return current; }
 
 MainWindow::MainWindow(const nv::message& params, const SessionFigures& figures)
     : launch(params), figures(figures), secure(true), noSave(false), inlineCommentsOn(false), hidePasswordsOn(true),
-      disconnectRequested(false), mayShowPasswords(true), connectionState(1), run(STARTING), safeMode(SAFE_MODE_OFF)
+      disconnectRequested(false), mayShowPasswords(true), connectionState(1), run(STARTING), safeMode(SAFE_MODE_OFF),
+      deviceView(nullptr), clockTimer(nullptr), uptimeTimer(nullptr), titleHearsResource(false), restored(false)
 {
     hidePasswordsEvents = createEventSource();
     inlineCommentsEvents = createEventSource();
@@ -225,6 +263,14 @@ void MainWindow::build()
     notificationListener = createListener(this, &MainWindow::onNotification);
     quitListener = createListener(this, &MainWindow::onQuitAnswer);
     endListener = createListener(this, &MainWindow::onEndBox);
+    titleListener = createListener(this, &MainWindow::updateTitle);
+    clockTimerListener = createListener(this, &MainWindow::onClockTimer);
+    uptimeTimerListener = createListener(this, &MainWindow::onUptimeTimer);
+    noticeListener = createListener(this, &MainWindow::onConfigurationNotice);
+    noteListener = createListener(this, &MainWindow::onSystemNote);
+    noticeAnswerListener = createListener(this, &MainWindow::onNoticeAnswer);
+    removeConfigurationListener = createListener(this, &MainWindow::onRemoveConfiguration);
+    showScriptListener = createListener(this, &MainWindow::onShowScript);
 
     buttons = createToolbar(false);
     buttons->addButton(BUTTON_UNDO, text("Undo"), nullptr, text("Undo"));
@@ -328,6 +374,9 @@ void MainWindow::onLogin(IEvent* event)
         setHidePasswords(true);
         settingsItems->enableItem(CMD_HIDE_PASSWORDS, false);
     }
+    // The containers offer what the user's rights allow.
+    setLoginPolicy(getLogin()->permissions());
+    watchDevice();
     run = RUNNING;
     logStream << "loading all settings" << endl;
     if (!session.empty())
@@ -335,6 +384,166 @@ void MainWindow::onLogin(IEvent* event)
     loadAllSettings(Point(static_cast<int>(launch.getU32(PARAM_WINDOW_LEFT, 0)),
                           static_cast<int>(launch.getU32(PARAM_WINDOW_TOP, 0))));
     startServices();
+}
+
+void MainWindow::watchDevice()
+{
+    releaseDevice();
+    resourceObject = heldDeviceObject(RESOURCE_PATH);
+    identityObject = heldDeviceObject(IDENTITY_PATH);
+    IObject* clock = heldDeviceObject(CLOCK_PATH);
+    if (identityObject && identityObject->getOwner())
+        identityObject->getOwner()->addListener(identityObject, titleListener);
+    if (resourceObject && resourceObject->getOwner()) {
+        resourceObject->getOwner()->addListener(resourceObject, titleListener);
+        titleHearsResource = true;
+        resourceObject->getOwner()->refreshObject(resourceObject, 0);
+    }
+    clockTimer = new TrackerTimer(clockTimerListener);
+    uptimeTimer = new TrackerTimer(uptimeTimerListener);
+    deviceView = new SessionDevice(clock, resourceObject, identityObject, clockTimer, uptimeTimer);
+    setDeviceClock(deviceView);
+    if (clock && clock->getOwner())
+        clock->getOwner()->refreshObject(clock, 0);
+    // The device tells of a changed clock (set by hand, by its time client)
+    // with this command from [24].
+    if (IHandler* handler = getGlobalHandler()) {
+        nv::message subscribe;
+        subscribe.setU32(nv::FIELD_U32 | SYS_NOTIFYCMD, CLOCK_NOTIFY);
+        handler->sendCommand(CMD_SUBSCRIBE, CLOCK_PATH, subscribe);
+    }
+    updateTitle();
+}
+
+void MainWindow::releaseDevice()
+{
+    if (deviceView) {
+        setDeviceClock(nullptr);
+        static_cast<TrackerTimer*>(clockTimer)->stop();
+        static_cast<TrackerTimer*>(uptimeTimer)->stop();
+        delete deviceView;
+        deviceView = nullptr;
+    }
+    delete static_cast<TrackerTimer*>(clockTimer);
+    delete static_cast<TrackerTimer*>(uptimeTimer);
+    clockTimer = nullptr;
+    uptimeTimer = nullptr;
+    if (identityObject && identityObject->getOwner())
+        identityObject->getOwner()->removeListener(identityObject, titleListener);
+    if (titleHearsResource && resourceObject && resourceObject->getOwner())
+        resourceObject->getOwner()->removeListener(resourceObject, titleListener);
+    titleHearsResource = false;
+    identityObject = nullptr;
+    resourceObject = nullptr;
+}
+
+void MainWindow::onClockTimer(IEvent*)
+{
+    if (deviceView)
+        deviceView->clockTick();
+}
+
+void MainWindow::onUptimeTimer(IEvent*)
+{
+    if (deviceView)
+        deviceView->uptimeTick();
+}
+
+void MainWindow::updateTitle(IEvent*)
+{
+    SessionTitleParts parts;
+    parts.login = login;
+    parts.address = address;
+    if (launch.hasField(PARAM_VINEX_ROUTE)) {
+        const nv::message route = launch.getMessage(PARAM_VINEX_ROUTE, nv::message());
+        parts.vinexAgent = route.getString(PARAM_ADDRESS, string());
+    }
+    parts.daughter = daughter;
+    if (deviceView)
+        deviceView->titleParts(parts);
+    // The title has all it needs of the resources once the board is known.
+    if (deviceView && deviceView->boardKnown() && titleHearsResource && resourceObject->getOwner()) {
+        resourceObject->getOwner()->removeListener(resourceObject, titleListener);
+        titleHearsResource = false;
+    }
+    const string title = sessionTitle(parts);
+    if (title != getText())
+        setText(title);
+}
+
+void MainWindow::afterRestore()
+{
+    // A session file opened later restores its windows again: the device's
+    // notices and the offer come once per session.
+    requestFocus();
+    if (restored || run != RUNNING)
+        return;
+    restored = true;
+    IHandler* handler = getGlobalHandler();
+    if (!handler)
+        return;
+    nv::message ask;
+    if (getLogin()->hasDefaultConfiguration())
+        handler->requestCommand(CMD_GET, CONFIGURATION_PATH, ask, noticeListener, REPLY_TIMEOUT_MS);
+    nv::message note;
+    handler->requestCommand(CMD_GET, NOTE_PATH, note, noteListener, REPLY_TIMEOUT_MS);
+}
+
+void MainWindow::onConfigurationNotice(IEvent* event)
+{
+    const nv::message reply = static_cast<IMessageEvent*>(event)->getMessage();
+    if (isError(reply, nullptr, nullptr) || run != RUNNING)
+        return;
+    script = reply.getString(CONFIGURATION_SCRIPT, string());
+    string notice = reply.getString(CONFIGURATION_TEXT, string());
+    notice += "\r\nYou can click on \"Show Script\" to see the exact commands that are used to add and remove this "
+              "default configuration.To remove this default configuration click on \"Remove Configuration\" or click "
+              "on \"OK\" to continue. \r\n\r\nNOTE: If you are connected using the above IP and you remove it, you "
+              "will be disconnected.\r\n";
+    IBox* box = createBigMessageBox(text("Quendrix Default Configuration"), notice);
+    box->addButton(removeConfigurationListener, text("Remove Configuration"));
+    box->addButton(showScriptListener, text("Show Script..."));
+    box->setListener(noticeAnswerListener);
+    box->show();
+}
+
+void MainWindow::onNoticeAnswer(IEvent*)
+{
+    nv::message keep;
+    if (IHandler* handler = getGlobalHandler())
+        handler->sendCommand(CONFIGURATION_KEEP, CONFIGURATION_PATH, keep);
+}
+
+void MainWindow::onRemoveConfiguration(IEvent*)
+{
+    nv::message remove;
+    if (IHandler* handler = getGlobalHandler())
+        handler->sendCommand(CONFIGURATION_REMOVE, CONFIGURATION_PATH, remove);
+}
+
+void MainWindow::onShowScript(IEvent*) { showBigMessageBox(text("Quendrix Default Configuration Script"), script); }
+
+void MainWindow::onSystemNote(IEvent* event)
+{
+    const nv::message reply = static_cast<IMessageEvent*>(event)->getMessage();
+    if (isError(reply, nullptr, nullptr) || run != RUNNING || !reply.getBool(NOTE_SHOWN, false))
+        return;
+    const string note = reply.getString(NOTE_TEXT, string());
+    if (!note.empty())
+        showBigMessageBox(text("System Note"), note);
+}
+
+void MainWindow::offerPasswordChange()
+{
+    if (run != RUNNING || !launch.getBool(OFFER_PASSWORD_CHANGE, false))
+        return;
+    ServiceEntry* service = getService("System", "Password");
+    IWindowProducer* action = service ? service->findProducerByTitle("Change Now") : nullptr;
+    if (!action) {
+        logStream << "password change offered, but no service System/Password with \"Change Now\"" << endl;
+        return;
+    }
+    openWindow(action, nullptr);
 }
 
 void MainWindow::startServices()
@@ -402,12 +611,14 @@ void MainWindow::destroyed()
     logStream << "MainWindow::destroyed" << endl;
     unregisterTerminalProvider();
     releaseSafeMode();
+    releaseDevice();
     if (IConnection* c = getConnection())
         c->removeListener(stateListener);
     destroyLooper();
     releaseConnection();
     getLogin()->reset();
     releaseLogin();
+    setLoginPolicy(ALL_RIGHTS);
     if (buttons)
         buttons->removeAllListeners();
     releaseIconSheets();
@@ -730,9 +941,8 @@ void MainWindow::onNotification(IEvent* event)
         buttons->setChecked(BUTTON_SAFE_MODE, false);
         showMessageBox(text("Info"), text("Safe Mode released by other process"), nullptr);
     } else if (from[0] == 24 && command == CLOCK_NOTIFY) {
-        // The clock tracker reads the clock again once it runs on the
-        // device's clock object; until then the notice is only logged.
-        logStream << "clock changed" << endl;
+        if (deviceView)
+            deviceView->clockChanged();
     }
 }
 

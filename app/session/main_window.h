@@ -17,8 +17,12 @@
 #include "kwt/window/iwindow.h"
 #include "kwt/winmgr/workspace.h"
 
+class IObject;
+
 class MDIWorkspace;
 class LauncherWindow;
+class SessionDevice;
+class ITrackerTimer;
 
 // What the session start knew when it opened the window: the counts of the
 // settled line and the tick of the connect.
@@ -88,9 +92,17 @@ public:
     LauncherWindow* launcherColumn() { return launcher; }
 
     void onCommand(unsigned int id);
+    // Once the saved windows are open: the device's notices (the default
+    // configuration, the system note), then the password offer.
+    void afterRestore();
+    void offerPasswordChange();
+    // The default configuration's script as the device's notice gave it.
+    const string& configurationScript() const { return script; }
     // The login's result (a connect event); tests that play the device
     // deliver it themselves.
     void onLogin(IEvent* event);
+    // The connection's state events; tests without a link deliver them.
+    void onConnectionState(IEvent* event);
 
     bool hidePasswords() const { return hidePasswordsOn; }
     bool inlineComments() const { return inlineCommentsOn; }
@@ -107,10 +119,12 @@ public:
     uint32_t runState() const { return run; }
     uint32_t safeModeId() const { return safeMode; }
     bool noAutosave() const { return noSave; }
+    // The device's clock, uptime and identity; null before the login's
+    // success. Tests tick its trackers themselves.
+    SessionDevice* device() { return deviceView; }
 
 private:
     void buildMenus();
-    void onConnectionState(IEvent* event);
     void onActivity(IEvent* event);
     void onButton(IEvent* event);
     void onSafeModeReply(IEvent* event);
@@ -118,8 +132,18 @@ private:
     void onRedoReply(IEvent* event);
     void onNotification(IEvent* event);
     void onQuitAnswer(IEvent* event);
+    void onConfigurationNotice(IEvent* event);
+    void onSystemNote(IEvent* event);
+    void onNoticeAnswer(IEvent* event);
+    void onRemoveConfiguration(IEvent* event);
+    void onShowScript(IEvent* event);
     void onEndBox(IEvent* event);
     void startServices();
+    void watchDevice();
+    void releaseDevice();
+    void updateTitle(IEvent* event = nullptr);
+    void onClockTimer(IEvent* event);
+    void onUptimeTimer(IEvent* event);
     bool askSessionFile(const char* title, unsigned long flags, string& chosen);
     void openSession();
     void saveSessionAs();
@@ -143,13 +167,16 @@ private:
     Reference<IMenu> bar, sessionItems, settingsItems;
     Reference<EventSource> hidePasswordsEvents, inlineCommentsEvents;
     Reference<EventListener> loginListener, stateListener, activityListener, buttonListener, safeModeListener,
-        undoListener, redoListener, notificationListener, quitListener, endListener;
+        undoListener, redoListener, notificationListener, quitListener, endListener, titleListener, clockTimerListener,
+        noticeListener, noteListener, noticeAnswerListener, removeConfigurationListener, showScriptListener,
+        uptimeTimerListener;
     Reference<IBase> newInstanceEntry, exitEntry;
 
     nv::message launch;
     SessionFigures figures;
     string address, login, password;
     string session;
+    string script;
     bool secure;
     bool noSave;
     bool inlineCommentsOn;
@@ -159,6 +186,12 @@ private:
     uint32_t connectionState;
     uint32_t run;
     uint32_t safeMode;
+    SessionDevice* deviceView;
+    ITrackerTimer* clockTimer;
+    ITrackerTimer* uptimeTimer;
+    Reference<IObject> resourceObject, identityObject;
+    bool titleHearsResource;
+    bool restored;
 };
 
 // The one session window of the process, null when there is none.

@@ -4,6 +4,8 @@
 zv_add_sources(app
     boot_time.cpp
     device_trackers.cpp
+    held_object.cpp
+    session_device.cpp
     session_title.cpp)
 zv_add_sources(app WINDOWS
     main_window.cpp

@@ -35,6 +35,7 @@ endif()
 # The loader in process, as the program builds it, with its own resources.
 zv_test(NAME loader_test
     SOURCES
+        device_holders.cpp
         loader_test.cpp
     LAYERS app
     LIBS zv_program_resources zv_support_gui)

@@ -27,7 +27,16 @@
 #include "app/login/device_facts.h"
 #include "app/login/login.h"
 #include "api/connection/connect_event.h"
+#include "api/connection/connection_event.h"
+#include "kwt/menu/toolbar.h"
 #include "views/hide_passwords.h"
+#include "views/device_clock.h"
+#include "views/slot_ref.h"
+#include "api/object/object.h"
+#include "tests/app/device_holders.h"
+#include "app/session/session_device.h"
+#include "gen/predicate/device_facts.h"
+#include <map>
 #include "kwt/app/application.h"
 #include "kwt/app/program_instance.h"
 #include "kwt/gdi/dpi.h"
@@ -862,6 +871,15 @@ protected:
     // word, and lets the login succeed.
     MainWindow* openSession(uint32_t permissions, const char* sessionPath = nullptr)
     {
+        MainWindow* window = openUnanswered(permissions, sessionPath);
+        Reference<IEvent> ok(createConnectEvent(true, false));
+        window->onLogin(ok);
+        pumpFor(100);
+        return window;
+    }
+    // The window before the login's answer.
+    MainWindow* openUnanswered(uint32_t permissions, const char* sessionPath = nullptr)
+    {
         nv::message params;
         params.setString(PARAM_ADDRESS, string("10.0.0.1"));
         params.setString(PARAM_LOGIN, string("admin"));
@@ -871,11 +889,7 @@ protected:
         nv::message information = params;
         information.setU32(LOGIN_PERMISSIONS, permissions);
         getLogin()->restore(string("admin"), string("pw"), information);
-        MainWindow* window = startSessionWindow(params, SessionFigures());
-        Reference<IEvent> ok(createConnectEvent(true, false));
-        window->onLogin(ok);
-        pumpFor(100);
-        return window;
+        return startSessionWindow(params, SessionFigures());
     }
     HandOverStep previousHandOver = nullptr;
 };
@@ -1352,4 +1366,159 @@ TEST_F(Loader, BrowseOffersTheSessionFileAndTakesItsName)
     }
     EXPECT_EQ(close(), 0);
     setFileDialogRunner(previous);
+}
+
+namespace {
+
+// The device's own objects as their holders keep them: slots by name, in
+// the kinds the descriptor types give them.
+class DeviceObject : public PlaceholderObject {
+public:
+    std::map<std::string, uint32_t> numbers;
+    std::map<std::string, string> texts;
+};
+
+std::vector<DeviceObject*> deviceObjects;
+
+void* deviceObjectField(IObject* object, const char* name, unsigned int* kind)
+{
+    *kind = 0;
+    for (DeviceObject* o : deviceObjects) {
+        if (o != object)
+            continue;
+        if (o->numbers.count(name)) {
+            *kind = SLOT_FIELD_U32;
+            return &o->numbers[name];
+        }
+        if (o->texts.count(name)) {
+            *kind = SLOT_FIELD_TEXT;
+            return &o->texts[name];
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The holders at [24, 0..2] give the title its device parts and the session
+// its clock: the title follows identity and board, the device clock counts
+// on and is the session's only while the window lives.
+TEST_F(SessionWindowTest, TitleAndClockFollowTheDevicesObjects)
+{
+    SlotFieldLookup previous = setSlotFieldLookup(deviceObjectField);
+    Reference<DeviceObject> clock(new DeviceObject()), identity(new DeviceObject()), resource(new DeviceObject());
+    deviceObjects = {clock, identity, resource};
+    clock->numbers = {{"Time", 119}, {"Date", 1765756800}, {"GMT Offset", 7200}};
+    resource->numbers = {{"Uptime", 500}};
+    const uint32_t clockPath[] = {24, 0, 0xFFFFFFFF}, identityPath[] = {24, 1, 0xFFFFFFFF},
+                   resourcePath[] = {24, 2, 0xFFFFFFFF};
+    Reference<IBase> holders[] = {holdDeviceObject(clock, clockPath), holdDeviceObject(identity, identityPath),
+                                  holdDeviceObject(resource, resourcePath)};
+    const string savedDaughter = daughter;
+
+    MainWindow* w = openSession(0xFFFF);
+    daughter = "D2"; // of the login's facts
+    const std::string app = std::string(" - Zorvel") + bitnessText();
+    EXPECT_EQ("admin@10.0.0.1" + app, text(w)) << "no version yet";
+    ASSERT_TRUE(w->device());
+    EXPECT_EQ(119u, deviceClock());
+    EXPECT_EQ(1765756800u, deviceDate());
+    EXPECT_EQ(7200, deviceGmtOffset());
+    EXPECT_EQ(500u, deviceTime());
+    EXPECT_EQ((1765756800ull + 119) * 100 - 500 * 100, updateBootTime());
+
+    // The device's replies: identity first, then the resources.
+    identity->texts = {{"Identity", string("Gate")}, {"Version", string("7.1")}};
+    identity->getOwner()->notifyChanged(identity);
+    EXPECT_EQ("admin@10.0.0.1 (Gate)" + app + " v7.1", text(w));
+    resource->texts = {{"Board Name", string("RB-5")}, {"Architecture Name", string("arm")}};
+    resource->getOwner()->notifyChanged(resource);
+    EXPECT_EQ("admin@10.0.0.1 (Gate)" + app + " v7.1 on RB-5+D2 (arm)", text(w));
+    // With the board known the title no longer follows the resources; the
+    // identity it still does.
+    resource->texts["Board Name"] = string("other");
+    resource->getOwner()->notifyChanged(resource);
+    EXPECT_EQ("admin@10.0.0.1 (Gate)" + app + " v7.1 on RB-5+D2 (arm)", text(w));
+    identity->texts["Version"] = string("7.2");
+    identity->getOwner()->notifyChanged(identity);
+    EXPECT_EQ("admin@10.0.0.1 (Gate)" + app + " v7.2 on other+D2 (arm)", text(w));
+
+    // The clock counts on from the device's update, a second a tick.
+    clock->getOwner()->notifyChanged(clock);
+    w->device()->clockTick();
+    EXPECT_EQ(120u, deviceClock());
+
+    PostMessageA(w->getHandle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, pumpUntilQuit());
+    EXPECT_EQ(0u, deviceClock()) << "no session, no device clock";
+    EXPECT_EQ(0u, updateBootTime());
+    for (auto& h : holders)
+        releaseDeviceHolder(h);
+    deviceObjects.clear();
+    daughter = savedDaughter;
+    setSlotFieldLookup(previous);
+}
+
+namespace {
+
+// The text and the buttons of the box with that caption.
+bool boxShown(const char* caption, std::string& shown, IToolbar*& buttons)
+{
+    HWND handle = findOwnWindow(nullptr, caption);
+    IWindow* box = handle ? IWindow::findWindow(handle) : nullptr;
+    buttons = nullptr;
+    if (!box)
+        return false;
+    for (IWindow* c = box->getChild(nullptr); c; c = box->getChild(c)) {
+        if (IToolbar* t = static_cast<IToolbar*>(c->cast(IToolbar::TYPE_ID)))
+            buttons = t;
+        else
+            shown += c->getText().c_str();
+    }
+    return buttons != nullptr;
+}
+
+} // namespace
+
+// A refused login and a link that never came up end the window through a
+// box; closing the box ends the process's loop, and no loader follows.
+TEST_F(SessionWindowTest, RefusedLoginAndNoLinkEndWithABox)
+{
+    struct Case {
+        const char* name;
+        bool loginRefused;
+        std::vector<uint32_t> states; // connection states delivered in order
+        const char* caption;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"wrong login", true, {}, "Quendrix Zorvel Error", "Wrong username or password"},
+        {"never connected", false, {2, 0}, "Could not connect", "Could not connect to 10.0.0.1!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow* w = openUnanswered(0xFFFF);
+        if (c.loginRefused) {
+            Reference<IEvent> refused(createConnectEvent(false, false));
+            w->onLogin(refused);
+            // A second answer shows no second box.
+            w->onLogin(refused);
+            EXPECT_EQ(MainWindow::CLOSING, w->runState());
+        }
+        for (uint32_t state : c.states) {
+            Reference<IEvent> e(new ConnectionEvent(state, string()));
+            w->onConnectionState(e);
+        }
+        pumpFor(100);
+        std::string shown;
+        IToolbar* buttons = nullptr;
+        ASSERT_TRUE(boxShown(c.caption, shown, buttons));
+        EXPECT_EQ(c.text, shown);
+        EXPECT_EQ(w, getSessionWindow()) << "the window waits for the box";
+        buttons->clickButton(1);
+        EXPECT_EQ(0, pumpUntilQuit());
+        EXPECT_FALSE(getSessionWindow());
+        EXPECT_FALSE(findOwnWindow(nullptr, c.caption));
+        EXPECT_TRUE(handOvers.empty());
+    }
 }

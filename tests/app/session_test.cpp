@@ -2,9 +2,14 @@
 // time, the title and the session texts.
 #include "app/session/boot_time.h"
 #include "app/session/device_trackers.h"
+#include "app/session/held_object.h"
+#include "app/session/session_device.h"
 #include "app/session/session_title.h"
 #include "app/start/program_title.h"
+#include "api/object/object.h"
+#include "api/object/object_owner.h"
 #include "tests/support/log_capture.h"
+#include "views/slot_ref.h"
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -18,12 +23,12 @@ std::string repeat(char c, int n) { return std::string(static_cast<size_t>(n), c
 class FakeObject : public ITrackedObject {
 public:
     bool has(uint32_t value) override { return values.count(value) != 0; }
-    uint32_t get(uint32_t value) override { return values.count(value) ? values[value] : 0; }
-    void set(uint32_t value, uint32_t number) override { values[value] = number; }
+    uint64_t get(uint32_t value) override { return values.count(value) ? values[value] : 0; }
+    void set(uint32_t value, uint64_t number) override { values[value] = number; }
     void listen(bool on) override { listening = on; }
     void refresh() override { ++refreshes; }
 
-    std::map<uint32_t, uint32_t> values;
+    std::map<uint32_t, uint64_t> values;
     bool listening = false;
     int refreshes = 0;
 };
@@ -310,6 +315,188 @@ TEST(SessionTitle, DialogNamesAndFolders)
     EXPECT_EQ("C:\\app\\sessions", str(sessionDialogFolder("C:\\app\\sessions\\office", "C:\\other")));
     EXPECT_EQ("C:\\app\\sessions", str(sessionDialogFolder("office", "C:\\app")));
     EXPECT_EQ("C:\\app\\sessions", str(sessionDialogFolder("", "C:\\app")));
+}
+
+// ---- the device's own objects ------------------------------------------------
+
+// A device object whose type has the slots the test gives it, in the kinds
+// the descriptor types give them.
+class DeviceRecord : public PlaceholderObject {
+public:
+    std::map<std::string, uint32_t> u32s;
+    std::map<std::string, uint64_t> u64s;
+    std::map<std::string, string> texts;
+};
+
+void* recordField(IObject* object, const char* name, unsigned int* kind)
+{
+    DeviceRecord* r = static_cast<DeviceRecord*>(object);
+    *kind = 0;
+    if (r->u32s.count(name)) {
+        *kind = SLOT_FIELD_U32;
+        return &r->u32s[name];
+    }
+    if (r->u64s.count(name)) {
+        *kind = SLOT_FIELD_U64;
+        return &r->u64s[name];
+    }
+    if (r->texts.count(name)) {
+        *kind = SLOT_FIELD_TEXT;
+        return &r->texts[name];
+    }
+    return nullptr;
+}
+
+// The holder as the objects see it: who listens, what is refreshed, how
+// often views were told of a change.
+class FakeHolder : public IObjectOwner {
+public:
+    void addListener(IObject*, EventListener* l) override { listeners.push_back(l); }
+    void removeListener(IObject*, EventListener* l) override
+    {
+        for (size_t i = 0; i < listeners.size(); ++i)
+            if (listeners[i] == l)
+                listeners.erase(listeners.begin() + static_cast<long>(i));
+    }
+    void commitChanges(IObject*, EventListener*) override {}
+    void refreshObject(IObject*, uint32_t) override { ++refreshes; }
+    bool isReady() override { return true; }
+    bool canChange() override { return false; }
+    string getProviderName() override { return string("holder"); }
+    void notifyChanged(IObject*) override { ++changes; }
+    // The device's reply: every listener hears of the change.
+    void update()
+    {
+        std::vector<EventListener*> now(listeners);
+        Reference<IEvent> e(new IEvent());
+        for (EventListener* l : now)
+            l->onEvent(e);
+    }
+
+    std::vector<EventListener*> listeners;
+    int refreshes = 0;
+    int changes = 0;
+};
+
+class SessionDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = setSlotFieldLookup(recordField);
+        for (DeviceRecord* r : {&clock, &resource, &identity})
+            r->addRef(); // on the stack: never freed by the last release
+        clock.setOwner(&clockHolder);
+        resource.setOwner(&resourceHolder);
+        identity.setOwner(&identityHolder);
+        clock.u32s = {{"Time", 3600}, {"Date", 1765756800}, {"GMT Offset", 0xFFFFF1F0u}};
+        resource.u32s = {{"Uptime", 1000}};
+        resource.texts = {{"Board Name", string("RB-5")}, {"Architecture Name", string("arm")}};
+        identity.texts = {{"Identity", string("Gate")}, {"Version", string("7.1")}};
+    }
+    void TearDown() override { setSlotFieldLookup(previous); }
+
+    SlotFieldLookup previous = nullptr;
+    DeviceRecord clock, resource, identity;
+    FakeHolder clockHolder, resourceHolder, identityHolder;
+    FakeTimer clockTimer, uptimeTimer;
+};
+
+TEST_F(SessionDeviceTest, ClockCountsOnBetweenReadsAndViewsFollow)
+{
+    clock.u32s["Time"] = 119;
+    SessionDevice device(&clock, nullptr, nullptr, &clockTimer, &uptimeTimer);
+    ASSERT_EQ(1u, clockHolder.listeners.size()) << "the tracker listens from the start";
+    clockHolder.update();
+    EXPECT_TRUE(clockHolder.listeners.empty()) << "counting on, deaf to the device";
+    ASSERT_TRUE(clockTimer.fire());
+    device.clockTick();
+    EXPECT_EQ(120u, clock.u32s["Time"]);
+    EXPECT_EQ(120u, device.clock());
+    EXPECT_EQ(1, clockHolder.changes) << "the views of the clock hear the count";
+    EXPECT_EQ(1, clockHolder.refreshes) << "a full minute reads the clock again";
+    EXPECT_EQ(1u, clockHolder.listeners.size());
+    // The device's notice reads again whatever the count.
+    device.clockChanged();
+    EXPECT_EQ(2, clockHolder.refreshes);
+    EXPECT_EQ(1u, clockHolder.listeners.size()) << "no second listener";
+    EXPECT_EQ(1765756800u, device.date());
+    EXPECT_EQ(-3600, device.gmtOffset()) << "west of Greenwich";
+}
+
+TEST_F(SessionDeviceTest, UptimeAndBootTimeFromJiffiesOrSeconds)
+{
+    struct Case {
+        const char* name;
+        bool jiffies; // a 64-bit "jiffies" slot beside "Uptime"
+        uint64_t startJiffies;
+        uint64_t expectJiffies; // after five updates and two ticks
+        uint64_t expectBoot;
+    };
+    const uint64_t clockHundredths = (1765756800ull + 3600) * 100;
+    const Case cases[] = {
+        {"seconds only", false, 0, 0, clockHundredths - 1002 * 100},
+        {"jiffies", true, 100050, 100250, clockHundredths - 100250},
+        {"jiffies past 32 bits", true, 0xFFFFFFF0ull, 0xFFFFFFF0ull + 200, clockHundredths - (0xFFFFFFF0ull + 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resource.u64s.clear();
+        resource.u32s["Uptime"] = 1000;
+        if (c.jiffies)
+            resource.u64s["jiffies"] = c.startJiffies;
+        LogCapture log;
+        {
+            SessionDevice device(&clock, &resource, nullptr, &clockTimer, &uptimeTimer);
+            for (int i = 0; i < 5; ++i)
+                resourceHolder.update();
+            EXPECT_TRUE(resourceHolder.listeners.empty()) << "detached at the fifth update";
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_TRUE(uptimeTimer.fire());
+                device.uptimeTick();
+            }
+            EXPECT_EQ(1002u, device.now());
+            EXPECT_EQ(c.expectJiffies, c.jiffies ? resource.u64s["jiffies"] : 0u);
+            EXPECT_EQ(c.expectBoot, device.bootTime());
+            EXPECT_EQ(c.expectBoot, device.bootTime()) << "kept";
+            uptimeTimer.fire();
+        }
+        EXPECT_TRUE(resourceHolder.listeners.empty());
+        EXPECT_TRUE(clockHolder.listeners.empty()) << "nothing listens after the session";
+        EXPECT_EQ("", log.text()) << "a type without jiffies is no fault";
+    }
+}
+
+TEST_F(SessionDeviceTest, TitlePartsAndMissingObjects)
+{
+    SessionDevice device(&clock, &resource, &identity, &clockTimer, &uptimeTimer);
+    SessionTitleParts parts;
+    parts.login = "admin";
+    parts.address = "10.0.0.1";
+    device.titleParts(parts);
+    EXPECT_TRUE(device.boardKnown());
+    EXPECT_EQ("admin@10.0.0.1 (Gate) - Zorvel (64bit) v7.1 on RB-5 (arm)", str(composeSessionTitle(parts, " (64bit)")));
+
+    // A board not read yet, a type whose "Version" is a number: no text.
+    resource.texts.erase("Board Name");
+    identity.texts.erase("Version");
+    identity.u32s["Version"] = 7;
+    SessionTitleParts early;
+    device.titleParts(early);
+    EXPECT_FALSE(device.boardKnown());
+    EXPECT_EQ("", str(early.version));
+    EXPECT_EQ("", str(early.board));
+
+    // None of the objects: every value is 0 and nothing is counted.
+    SessionDevice none(nullptr, nullptr, nullptr, &clockTimer, &uptimeTimer);
+    none.clockTick();
+    none.uptimeTick();
+    none.clockChanged();
+    SessionTitleParts empty;
+    none.titleParts(empty);
+    EXPECT_EQ(0u, none.clock() + none.date() + none.now() + none.bootTime());
+    EXPECT_EQ(0, none.gmtOffset());
+    EXPECT_EQ("", str(empty.identity));
+    EXPECT_FALSE(clockTimer.armed || uptimeTimer.armed);
 }
 
 } // namespace

@@ -275,6 +275,28 @@ void toggleSafeMode(IToolbar* bar)
     bar->clickButton(MainWindow::BUTTON_SAFE_MODE);
 }
 
+// The box of that caption: its text and its buttons.
+struct ShownBox {
+    IWindow* window = nullptr;
+    IToolbar* buttons = nullptr;
+    std::string text;
+};
+
+bool findBox(const char* caption, ShownBox& box)
+{
+    HWND handle = findOwnWindow(nullptr, caption);
+    box.window = handle ? IWindow::findWindow(handle) : nullptr;
+    if (!box.window)
+        return false;
+    for (IWindow* c = box.window->getChild(nullptr); c; c = box.window->getChild(c)) {
+        if (IToolbar* t = static_cast<IToolbar*>(c->cast(IToolbar::TYPE_ID)))
+            box.buttons = t;
+        else
+            box.text = c->getText().c_str();
+    }
+    return box.buttons != nullptr;
+}
+
 // Closes the top-level box of that caption, as its close button would.
 bool closeBox(const char* caption)
 {
@@ -301,6 +323,13 @@ TEST_F(LoaderReady, SafeModeUndoAndRedo)
     MainWindow* session = logIn(address);
     ASSERT_TRUE(session);
     IToolbar* bar = session->toolbar();
+
+    // The session asks the device to tell it of a changed clock; the notice
+    // itself finds the session running.
+    EXPECT_TRUE(pumpUntil([&] { return asked(peer, "24,0 0xfe0012") == 1; }, 5000));
+    ASSERT_EQ("ok", peer.command("push 24 0x60001"));
+    pumpFor(200);
+    EXPECT_EQ(MainWindow::RUNNING, session->runState());
 
     // Undo and Redo errors are shown with the device's text and code.
     ASSERT_EQ("ok", peer.command("reply 17 0x80001 error 5 nothing to undo"));
@@ -351,11 +380,119 @@ TEST_F(LoaderReady, SafeModeUndoAndRedo)
     EXPECT_TRUE(closeBox("Zorvel")) << "the quit question";
     EXPECT_EQ(session, getSessionWindow());
     EXPECT_EQ(MainWindow::RUNNING, session->runState());
-    // Let go, then Exit: the id goes back and nothing is asked.
+    // Let go: the id goes back, and closing asks nothing.
     toggleSafeMode(bar);
     EXPECT_TRUE(pumpUntil([&] { return asked(peer, "17 0x80005") == 2; }, 5000));
     PostMessageA(session->getHandle(), WM_CLOSE, 0, 0);
+    pumpFor(200);
+    EXPECT_FALSE(findOwnWindow(nullptr, "Zorvel"));
     EXPECT_TRUE(pumpUntilQuit(10000));
     EXPECT_TRUE(handOvers.empty());
+
+    // Held again and the question answered "yes": the session ends with
+    // Safe Mode held, so that the device unrolls the changes; no loader
+    // follows.
+    session = logIn(address);
+    ASSERT_TRUE(session);
+    bar = session->toolbar();
+    toggleSafeMode(bar);
+    ASSERT_TRUE(pumpUntil([&] { return session->safeModeId() == 9; }, 5000));
+    const size_t closedBefore = peer.wait("closed", 1000, 0);
+    PostMessageA(session->getHandle(), WM_CLOSE, 0, 0);
+    ShownBox question;
+    ASSERT_TRUE(pumpUntil([&] { return findBox("Zorvel", question); }, 5000));
+    EXPECT_EQ("You are in Safe Mode.  Quitting will unroll changes. Quit?", question.text);
+    question.buttons->clickButton(4); // "Yes"
+    EXPECT_TRUE(pumpUntilQuit(10000));
+    EXPECT_TRUE(pumpUntil([&] { return peer.wait("closed", closedBefore + 1, 20) == closedBefore + 1; }, 5000))
+        << "the link ends";
+    EXPECT_EQ(2u, asked(peer, "17 0x80005")) << "Safe Mode was given back instead of unrolled";
+    EXPECT_TRUE(handOvers.empty());
     setShowErrorHook(previousErrors);
+}
+
+namespace {
+
+std::string hexOf(const nv::message& m)
+{
+    vector<unsigned char> bytes = m.flatten();
+    return peerHex(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+} // namespace
+
+// After login the device's default configuration is told with its three
+// buttons, the system note only when the device flags it, and the password
+// offer looks for the service that changes it.
+TEST_F(LoaderReady, DeviceNoticesAndThePasswordOffer)
+{
+    device("ec", 3, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    ASSERT_EQ("ok", peer.command("loginreply defaultconfig 1"));
+    ASSERT_EQ("ok", peer.command("loginreply passwordchange 1"));
+    nv::message configuration;
+    configuration.setString(nv::FIELD_STRING | 2, string("The device has the address 192.168.88.1/24 on ether1."));
+    configuration.setString(nv::FIELD_STRING | 3, string("/ip address add address=192.168.88.1/24"));
+    ASSERT_EQ("ok", peer.command("reply 24,8 0xfe000d " + hexOf(configuration)));
+    const std::string notice =
+        "The device has the address 192.168.88.1/24 on ether1.\r\nYou can click on \"Show Script\" to see the exact "
+        "commands that are used to add and remove this default configuration.To remove this default configuration "
+        "click on \"Remove Configuration\" or click on \"OK\" to continue. \r\n\r\nNOTE: If you are connected using "
+        "the above IP and you remove it, you will be disconnected.\r\n";
+
+    struct Case {
+        const char* name;
+        unsigned int button; // of the notice: 1 OK, 16 Remove Configuration, 17 Show Script...
+        bool noteFlag;
+        const char* note;
+        bool noteShown;
+        uint32_t keeps, removes; // commands 11 and 12 at [24, 8] so far
+    };
+    const Case cases[] = {
+        {"OK keeps the configuration; the flagged note shows", 1, true, "Maintenance at noon", true, 1, 0},
+        {"Remove Configuration; an unflagged note stays hidden", 16, false, "Maintenance at noon", false, 1, 1},
+        {"Show Script sends nothing; an empty note stays hidden", 17, true, "", false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nv::message note;
+        note.setBool(nv::FIELD_BOOL | 502, c.noteFlag);
+        note.setString(nv::FIELD_STRING | 501, string(c.note));
+        ASSERT_EQ("ok", peer.command("reply 48,5 0xfe000d " + hexOf(note)));
+        LogCapture log;
+        MainWindow* session = logIn(address);
+        ASSERT_TRUE(session) << log.text();
+
+        ShownBox box;
+        ASSERT_TRUE(pumpUntil([&] { return findBox("Quendrix Default Configuration", box); }, 5000));
+        EXPECT_EQ(notice, box.text);
+        ShownBox system;
+        if (c.noteShown) {
+            ASSERT_TRUE(pumpUntil([&] { return findBox("System Note", system); }, 5000));
+            EXPECT_EQ(c.note, system.text);
+            system.buttons->clickButton(1);
+        } else {
+            ASSERT_TRUE(pumpUntil([&] { return asked(peer, "48,5 0xfe000d") >= 1; }, 5000));
+            pumpFor(300);
+            EXPECT_FALSE(findOwnWindow(nullptr, "System Note"));
+        }
+        EXPECT_TRUE(log.contains("password change offered, but no service System/Password with \"Change Now\"\n"));
+
+        box.buttons->clickButton(c.button);
+        pumpFor(100);
+        EXPECT_FALSE(findOwnWindow(nullptr, "Quendrix Default Configuration")) << "every button closes the notice";
+        ShownBox script;
+        if (c.button == 17) {
+            ASSERT_TRUE(findBox("Quendrix Default Configuration Script", script));
+            EXPECT_EQ("/ip address add address=192.168.88.1/24", script.text);
+            script.buttons->clickButton(1);
+        }
+        EXPECT_TRUE(
+            pumpUntil([&] { return asked(peer, "24,8 11") == c.keeps && asked(peer, "24,8 12") == c.removes; }, 5000))
+            << asked(peer, "24,8 11") << " " << asked(peer, "24,8 12");
+
+        PostMessageA(session->getHandle(), WM_CLOSE, 0, 0);
+        EXPECT_TRUE(pumpUntilQuit(10000));
+    }
 }
