@@ -128,6 +128,7 @@ public:
         }
         setMainWindow(nullptr);
         logStream << "run" << endl;
+        logStream << "descriptors loaded in " << (GetTickCount() - started) << " ms" << endl;
         startSessionWindow(params, figures);
         return true;
     }
