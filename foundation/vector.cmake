@@ -1,1 +1,1 @@
-zv_add_sources(foundation vector.cpp)
+zv_add_sources(foundation vector.cpp sized_block.cpp)

@@ -1,10 +1,9 @@
 #include "foundation/vector.h"
 
 #include "foundation/base.h"
+#include "foundation/sized_block.h"
 
-#include <stdlib.h>
-
-vector_base::~vector_base() { free(first); }
+vector_base::~vector_base() { sizedBlockFree(first); }
 
 // The out-of-memory stops below name the function in a fixed text, kept
 // verbatim.
@@ -15,12 +14,12 @@ const uint32_t largestRequest = 0xFFFFFFF8u;
 
 void vector_base::reserve_raw(uint32_t bytes, uint32_t)
 {
-    if (heapBlockSize(first) >= bytes)
+    if (sizedBlockSize(first) >= bytes)
         return;
     if (bytes > largestRequest)
         fatalStop("vector_base::reserve_raw out of memory");
     size_t used = static_cast<size_t>(last - first);
-    void* block = realloc(first, (static_cast<size_t>(bytes) + 7) & ~static_cast<size_t>(7));
+    void* block = sizedBlockResize(first, (static_cast<size_t>(bytes) + 7) & ~static_cast<size_t>(7));
     if (!block)
         fatalStop("vector_base::reserve_raw out of memory");
     first = static_cast<unsigned char*>(block);
@@ -60,7 +59,7 @@ void vector<unsigned char>::alloc_int(uint32_t n)
     }
     if (n > largestRequest)
         fatalStop("vector<unsigned char>::alloc_int out of memory");
-    void* block = malloc((static_cast<size_t>(n) + 7) & ~static_cast<size_t>(7));
+    void* block = sizedBlockAllocate((static_cast<size_t>(n) + 7) & ~static_cast<size_t>(7));
     if (!block)
         fatalStop("vector<unsigned char>::alloc_int out of memory");
     first = last = static_cast<unsigned char*>(block);
@@ -68,12 +67,12 @@ void vector<unsigned char>::alloc_int(uint32_t n)
 
 void vector<unsigned char>::reserve_int(uint32_t n)
 {
-    if (heapBlockSize(first) >= n)
+    if (sizedBlockSize(first) >= n)
         return;
     if (n > largestRequest)
         fatalStop("vector<unsigned char>::reserve_int out of memory");
     size_t used = static_cast<size_t>(last - first);
-    void* block = realloc(first, (static_cast<size_t>(n) + 7) & ~static_cast<size_t>(7));
+    void* block = sizedBlockResize(first, (static_cast<size_t>(n) + 7) & ~static_cast<size_t>(7));
     if (!block)
         fatalStop("vector<unsigned char>::reserve_int out of memory");
     first = static_cast<unsigned char*>(block);
@@ -82,9 +81,9 @@ void vector<unsigned char>::reserve_int(uint32_t n)
 
 void vector<unsigned char>::reserveZeroed(uint32_t n)
 {
-    size_t old = heapBlockSize(first);
+    size_t old = sizedBlockSize(first);
     reserve_int(n);
-    size_t now = heapBlockSize(first);
+    size_t now = sizedBlockSize(first);
     if (now > old)
         memset(first + old, 0, now - old);
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Contiguous arrays that store only two pointers and ask the heap for their
-// capacity. Elements are moved by plain byte copies when the block moves, so an
-// element kind must not point into itself (strings, references, vectors and
-// lists all qualify).
+// Contiguous arrays that store only two pointers; the capacity is the size
+// recorded with their heap block (foundation/sized_block.h). Elements are moved by plain byte copies when the block
+// moves, so an element kind must not point into itself (strings, references, vectors and lists all qualify).
 #include "foundation/base.h"
+#include "foundation/sized_block.h"
 
 #include <new>
 #include <stddef.h>
@@ -33,7 +33,7 @@ public:
     unsigned char* erase_raw(unsigned char* from, unsigned char* to);
 
     uint32_t byteSize() const { return static_cast<uint32_t>(last - first); }
-    uint32_t byteCapacity() const { return static_cast<uint32_t>(heapBlockSize(first)); }
+    uint32_t byteCapacity() const { return static_cast<uint32_t>(sizedBlockSize(first)); }
 
 protected:
     unsigned char* first;
@@ -107,7 +107,7 @@ public:
     void add(const T& value)
     {
         const T* source = &value;
-        if (size() == capacity()) {
+        if (!roomForOne()) {
             ptrdiff_t inside = aliasOffset(source);
             uint32_t n = size();
             reserve_raw(bytesFor(n == 0 ? 1 : 2 * static_cast<uint64_t>(n)), sizeof(T));
@@ -120,7 +120,7 @@ public:
     void add(T&& value)
     {
         T* source = &value;
-        if (size() == capacity()) {
+        if (!roomForOne()) {
             ptrdiff_t inside = aliasOffset(source);
             uint32_t n = size();
             reserve_raw(bytesFor(n == 0 ? 1 : 2 * static_cast<uint64_t>(n)), sizeof(T));
@@ -197,6 +197,9 @@ public:
     bool operator!=(const vector& other) const { return !(*this == other); }
 
 private:
+    // Bytes compared, so that the hot path divides nothing: a block need
+    // not hold a whole number of elements.
+    bool roomForOne() const { return byteSize() + sizeof(T) <= byteCapacity(); }
     // A byte count past 32 bits cannot be met: it is out of memory.
     static uint32_t bytesFor(uint64_t n)
     {

@@ -33,7 +33,7 @@ template <class T, class V> void checkedAdd(vector<T>& v, V&& value)
         ASSERT_EQ(room, v.capacity());
     } else {
         ASSERT_GE(v.capacity(), n == 0 ? 1u : 2 * n) << "size " << n;
-        ASSERT_GE(heapBlockSize(v.begin()), (n == 0 ? 1u : 2 * n) * sizeof(T));
+        ASSERT_GE(sizedBlockSize(v.begin()), (n == 0 ? 1u : 2 * n) * sizeof(T));
     }
 }
 

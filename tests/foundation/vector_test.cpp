@@ -23,16 +23,16 @@ TEST(Vector, AddDoublesWithAMinimumOfOne)
     uint32_t expectedBlock[] = {8, 16, 32, 32, 64, 64, 64, 64, 128};
     for (uint32_t i = 0; i < sizeof expectedBlock / sizeof expectedBlock[0]; ++i) {
         v.add(Eight{i, i * 2});
-        EXPECT_EQ(expectedBlock[i], heapBlockSize(v.begin())) << "after add " << i + 1;
+        EXPECT_EQ(expectedBlock[i], sizedBlockSize(v.begin())) << "after add " << i + 1;
     }
     for (uint32_t i = 0; i < v.size(); ++i)
         EXPECT_EQ(i * 2, v[i].b);
 
     vector<FiftySix> big;
     big.add(FiftySix());
-    EXPECT_EQ(56u, heapBlockSize(big.begin()));
+    EXPECT_EQ(56u, sizedBlockSize(big.begin()));
     big.add(FiftySix());
-    EXPECT_EQ(112u, heapBlockSize(big.begin()));
+    EXPECT_EQ(112u, sizedBlockSize(big.begin()));
 
     // Requests are aligned up to 8 bytes, and the whole block counts as
     // capacity: the first add asks for 4 bytes, gets 8, and the second add
@@ -41,7 +41,7 @@ TEST(Vector, AddDoublesWithAMinimumOfOne)
     uint32_t wordBlocks[] = {8, 8, 16, 16, 32, 32};
     for (uint32_t i = 0; i < 6; ++i) {
         words.add(i);
-        EXPECT_EQ(wordBlocks[i], heapBlockSize(words.begin())) << i;
+        EXPECT_EQ(wordBlocks[i], sizedBlockSize(words.begin())) << i;
     }
     EXPECT_EQ(8u, words.capacity());
 }
@@ -51,15 +51,15 @@ TEST(Vector, InsertReservesExactly)
     vector<uint32_t> v;
     uint32_t values[] = {1, 2, 3};
     v.insert(v.begin(), values, values + 3);
-    EXPECT_EQ(16u, heapBlockSize(v.begin()));
+    EXPECT_EQ(16u, sizedBlockSize(v.begin()));
     EXPECT_EQ(4u, v.capacity());
     v.insert(v.begin() + 1, 3, 9u);
-    EXPECT_EQ(24u, heapBlockSize(v.begin()));
+    EXPECT_EQ(24u, sizedBlockSize(v.begin()));
     std::vector<uint32_t> got(v.begin(), v.end());
     EXPECT_EQ((std::vector<uint32_t>{1, 9, 9, 9, 2, 3}), got);
 
     vector<uint32_t> sized(5);
-    EXPECT_EQ(24u, heapBlockSize(sized.begin()));
+    EXPECT_EQ(24u, sizedBlockSize(sized.begin()));
     for (uint32_t x : sized)
         EXPECT_EQ(0u, x);
 }
@@ -158,7 +158,7 @@ TEST(ByteVector, AllocationAndGrowth)
     EXPECT_EQ(0u, none.capacity());
 
     vector<unsigned char> filled(5, 0x11);
-    EXPECT_EQ(8u, heapBlockSize(filled.begin()));
+    EXPECT_EQ(8u, sizedBlockSize(filled.begin()));
     EXPECT_EQ(5u, filled.size());
     vector<unsigned char> zeros(3);
     EXPECT_EQ(0, zeros[0] | zeros[1] | zeros[2]);
@@ -171,7 +171,7 @@ TEST(ByteVector, AllocationAndGrowth)
     uint32_t blocks[] = {8, 8, 8, 8, 8, 8, 8, 8, 16, 16};
     for (uint32_t i = 0; i < 10; ++i) {
         grown.add(static_cast<unsigned char>(i));
-        EXPECT_EQ(blocks[i], heapBlockSize(grown.begin())) << i;
+        EXPECT_EQ(blocks[i], sizedBlockSize(grown.begin())) << i;
     }
 
     vector<unsigned char> part(grown, 7, 100);
@@ -229,7 +229,7 @@ TEST(ByteVector, ReserveZeroedClearsTheNewPart)
 {
     vector<unsigned char> v(4, 0xFF);
     v.reserveZeroed(20);
-    EXPECT_EQ(24u, heapBlockSize(v.begin()));
+    EXPECT_EQ(24u, sizedBlockSize(v.begin()));
     EXPECT_EQ(4u, v.size());
     for (uint32_t i = 0; i < 4; ++i)
         EXPECT_EQ(0xFF, v.begin()[i]);
