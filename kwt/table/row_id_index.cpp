@@ -64,8 +64,14 @@ uint32_t RowIdIndex::grow(vector<Row>& rows, uint32_t needed)
     uint32_t capacity = 16;
     while (capacity < 2 * needed + 2)
         capacity *= 2;
+    // A table reloaded at the same size keeps its block: no fresh pages.
     Slot empty = {0, 0, 0, 0};
-    slots = vector<Slot>(capacity, empty);
+    if (slots.size() == capacity) {
+        for (uint32_t i = 0; i < capacity; ++i)
+            slots[i] = empty;
+    } else {
+        slots = vector<Slot>(capacity, empty);
+    }
     shifts.clear();
     used = 0;
     erased = 0;

@@ -261,12 +261,10 @@ void TableModel::reload()
     cacheRow = 0;
     ITableData* primary = getSource();
     if (primary) {
-        // Entries are written in place into room for the source's count
-        // (appends would ask the heap for the block's size each time); an
-        // iterator that gives more objects than the count grows the room.
-        uint32_t room = primary->count() + 1;
-        vector<Row> built(room);
-        uint32_t kept = 0;
+        // The rows' block stays from one reload to the next, so a reload
+        // of a large table touches no fresh pages; an iterator that gives
+        // more objects than the count grows it as appends do.
+        rows.reserve(primary->count());
         Reference<IObjectIterator> objects(primary->iterate());
         while (IObject* o = objects ? objects->next() : nullptr) {
             if (!passes(o))
@@ -274,15 +272,9 @@ void TableModel::reload()
             uint32_t id = primary->indexOf(o);
             if (id == NONE)
                 continue;
-            if (kept == room) {
-                room *= 2;
-                built.insert(built.end(), room - kept, Row());
-            }
             Row r = {o, nullptr, id, NONE, 0, 0};
-            built[kept++] = r;
+            rows.add(r);
         }
-        built.erase(built.begin() + kept, built.end());
-        rows.swap(built);
     }
     if (rowIndex.rebuild(rows) != 0) {
         // A source that answers one id for two objects shows the first only.
