@@ -3,6 +3,7 @@ zv_test(NAME app_pure_test PURE
         address_book_test.cpp
         app_texts_test.cpp
         command_line_test.cpp
+        crash_report_test.cpp
         hand_over_test.cpp
         login_test.cpp
         session_test.cpp
