@@ -7,6 +7,7 @@ zv_test(NAME app_pure_test PURE
         hand_over_test.cpp
         login_test.cpp
         session_test.cpp
+        upgrade_checker_test.cpp
     LAYERS app
     LIBS zv_support_routing)
 zv_test(NAME app_test
