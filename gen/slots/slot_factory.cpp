@@ -20,6 +20,7 @@
 #include "gen/slots/text_list_slots.h"
 #include "gen/slots/text_slots.h"
 #include "gen/slots/time_slots.h"
+#include "gen/slots/tristate_slot.h"
 #include "gen/slots/wrapper_slots.h"
 #include "gen/type/descriptor_error.h"
 #include "gen/type/slot_condition.h"
@@ -139,7 +140,7 @@ const SlotKeyword KEYWORDS[] = {
     {"timezone", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::TIMEZONE); }}, // STimeZone
     {"toggle", SLOT_CLASS, nullptr},                                                                // SToggle
     {"toolbar", SLOT_CLASS, nullptr},                                                               // SToolbar
-    {"tristate", SLOT_CLASS, nullptr},                                                              // STristate
+    {"tristate", SLOT_CLASS, makeTristateSlot},                                                     // STristate
     {"tuple", SLOT_CLASS, nullptr},                                                                 // STuple
     {"union", SLOT_CLASS, nullptr},                                                                 // SUnion
     {"unit", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::UNIT); }},         // SUnit

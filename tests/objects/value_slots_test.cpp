@@ -25,6 +25,7 @@
 #include "gen/slots/wrapper_slots.h"
 #include "gen/slots/text_slots.h"
 #include "gen/slots/time_slots.h"
+#include "gen/slots/tristate_slot.h"
 #include "views/device_clock.h"
 #include "gen/type/ctype.h"
 #include "gen/type/generic_object.h"
@@ -664,6 +665,93 @@ TEST(SetSlots, DefaultsColumnsAndRefusal)
     EXPECT_EQ(nullptr, bare.slot("n"));
     EXPECT_NE(nullptr, bare.slot("m"));
     EXPECT_TRUE(log.contains("ERROR: sset n has no enum!")) << log.text();
+}
+
+// ---- tristates -------------------------------------------------------------------
+
+// A tristate is an element of an owner slot: made from its node, it shows
+// its enum value with a "!" when its state says "not".
+TEST(TristateSlots, ValueAndStateGiveTheText)
+{
+    struct Case {
+        const char* node;
+        TristateValue held;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"{type:'tristate', name:'t', " LEVELS "}", {2, 0}, "high"},
+        {"{type:'tristate', name:'t', " LEVELS "}", {2, 1}, "!high"},
+        {"{type:'tristate', name:'t', " LEVELS "}", {0, 1}, "!none"},
+        {"{type:'tristate', name:'t', " LEVELS "}", {9, 0}, "unknown"},
+        {"{type:'tristate', name:'t'}", {7, 1}, "!7"},
+    };
+    for (const Case& c : cases) {
+        Descriptor d(c.node);
+        Slot* made = createSlot(d.root(), nullptr);
+        ASSERT_NE(nullptr, made) << c.node;
+        EXPECT_EQ(c.shown, text(made->convertor()->format(&c.held))) << c.node;
+        TristateValue copied = {0, 0};
+        made->offset = 0;
+        made->copy(&copied, &c.held);
+        EXPECT_EQ(c.held.value, copied.value) << c.node;
+        EXPECT_EQ(c.held.state, copied.state) << c.node;
+        EXPECT_NE(nullptr, made->filterFactory()) << c.node;
+        made->release();
+        delete made;
+    }
+    // Plain values sort before negated ones, whatever their names.
+    Descriptor d("{type:'tristate', name:'t', " LEVELS "}");
+    Slot* made = createSlot(d.root(), nullptr);
+    const TristateValue plainHigh = {2, 0}, notNone = {0, 1};
+    EXPECT_TRUE(made->convertor()->less(&plainHigh, &notNone));
+    EXPECT_FALSE(made->convertor()->less(&notNone, &plainHigh));
+    made->release();
+    delete made;
+}
+
+// Editable: the "not" box over an enum editor of the value; read-only or
+// without values: the text. On its own in a type it can never bind a field.
+TEST(TristateSlots, ViewsAndRefusalOnItsOwn)
+{
+#ifndef _WIN32
+    struct Case {
+        const char* node;
+        bool formReadOnly;
+        const char* inner; // the recipe before the last, or null
+        const char* recipe;
+    };
+    const Case cases[] = {
+        {"{type:'tristate', name:'t', " LEVELS "}", false, "enumView label= sorted=1 keep=0",
+         "tristateView label=(inner)"},
+        {"{type:'tristate', name:'t', " LEVELS "}", true, nullptr, "convertorView label=t width=5 lines=1"},
+        {"{type:'tristate', name:'t', or:1, " LEVELS "}", false, nullptr, "convertorView label=t width=5 lines=1"},
+        {"{type:'tristate', name:'t'}", false, nullptr, "convertorView label=t width=5 lines=1"},
+    };
+    for (const Case& c : cases) {
+        Descriptor d(c.node);
+        Slot* made = createSlot(d.root(), nullptr);
+        ASSERT_NE(nullptr, made) << c.node;
+        made->offset = 8;
+        unsigned char record[16] = {};
+        Skin skin;
+        Reference<IView> view(made->createView(&skin, record, c.formReadOnly));
+        EXPECT_NE(nullptr, view.get()) << c.node;
+        size_t n = standInLog().size();
+        ASSERT_GE(n, 2u);
+        EXPECT_EQ(c.recipe, text(standInLog()[n - 1].recipe)) << c.node;
+        if (c.inner) {
+            EXPECT_EQ(c.inner, text(standInLog()[n - 2].recipe)) << c.node;
+        }
+        made->release();
+        delete made;
+    }
+#endif
+    LogCapture log;
+    Typed alone("{type:'tristate', name:'t', " LEVELS "}, {type:'number', name:'m', id:'u2'}");
+    EXPECT_TRUE(alone.realized);
+    EXPECT_EQ(nullptr, alone.slot("t"));
+    EXPECT_NE(nullptr, alone.slot("m"));
+    EXPECT_TRUE(log.contains("slot <t> has no id")) << log.text();
 }
 
 TEST(NumberSlots, DefaultsAndConstruction)

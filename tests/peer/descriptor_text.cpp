@@ -260,7 +260,11 @@ std::string DescriptorWriter::slot(const std::string& k, const std::string& name
         const std::string inner = "{type:'tristate',name:" + quoted(name + "State") + ",values:" + staticValues +
                                   "},{type:'number',name:" + quoted(name + "Count") +
                                   ",id:" + quoted(fieldId('u', field)) + "}";
-        return head + ",c:[" + inner + "]}";
+        // A tristate of its own is refused (it can never bind an id): its
+        // keyword comes as the element of a tuple.
+        const std::string owner =
+            k == "tristate" ? "{type:'tuple',name:" + quoted(name) + ",title:" + quoted(capitalised(name)) : head;
+        return owner + ",c:[" + inner + "]}";
     }
     if (k == "changerate" || k == "bigchangerate" || k == "bigbitchangerate") {
         // The counter the rate follows comes first.
