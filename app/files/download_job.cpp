@@ -1,6 +1,5 @@
 #include "app/files/download_job.h"
 
-#include "api/connection/message_event.h"
 #include "app/download/local_name.h"
 #include "foundation/message_fields.h"
 #include "foundation/stream.h"
@@ -14,15 +13,9 @@ const uint32_t DEEPEST_FOLDER = 64;
 
 } // namespace
 
-const uint32_t* DownloadJob::path()
-{
-    static const uint32_t files[3] = {2, 2, IHandler::NO_HANDLER};
-    return files;
-}
-
 DownloadJob::DownloadJob(IHandler* h, ILocalFiles* f, IFileRows* r, ITransferHost* t)
-    : handler(h), files(f), rows(r), host(t), waiting(nullptr), running(false), boxShown(false), current(0),
-      transfer(NO_TRANSFER), completed(0), emptyChunks(0), total(0), received(0), receivedOfFile(0), replyMs(30000)
+    : TransferJob(h, t, "Downloading", "Downloading Files"), files(f), rows(r), current(0), completed(0),
+      emptyChunks(0), receivedOfFile(0)
 {
     startListener = createListener<DownloadJob>(this, &DownloadJob::onStarted);
     chunkListener = createListener<DownloadJob>(this, &DownloadJob::onChunk);
@@ -30,7 +23,6 @@ DownloadJob::DownloadJob(IHandler* h, ILocalFiles* f, IFileRows* r, ITransferHos
 
 DownloadJob::~DownloadJob()
 {
-    dropPending();
     if (writer)
         writer->close();
 }
@@ -104,31 +96,15 @@ void DownloadJob::collectOne(uint32_t id, const string& folder, vector<string>* 
 
 void DownloadJob::start()
 {
-    if (running || entries.empty())
+    if (running || entries.empty() || !begin())
         return;
-    running = true;
     current = 0;
-    received = 0;
     completed = 0;
-    rate.restart(host->nowMs());
-    host->startProgressTimer(PROGRESS_BOX_DELAY_MS);
     Reference<DownloadJob> self(this);
     startEntry();
 }
 
-string DownloadJob::progressText() const
-{
-    string name = current < entries.size() ? entries[current].remote : string();
-    return transferProgressText("Downloading", name, received, total, rate.bytesPerSecond());
-}
-
-void DownloadJob::onProgressTimer()
-{
-    if (!running || boxShown)
-        return;
-    boxShown = true;
-    host->showProgressBox("Downloading Files", progressText());
-}
+string DownloadJob::currentName() const { return current < entries.size() ? entries[current].remote : string(); }
 
 void DownloadJob::startEntry()
 {
@@ -150,8 +126,7 @@ void DownloadJob::startEntry()
             madeFiles.push_back(e.local);
         nv::message open;
         open.setString(FIELD_NAME, e.remote);
-        waiting = startListener;
-        handler->requestCommand(CMD_DOWNLOAD, path(), open, startListener, replyMs);
+        request(CMD_DOWNLOAD, open, startListener);
         return;
     }
     end();
@@ -162,17 +137,15 @@ void DownloadJob::requestChunk()
     nv::message read;
     read.setU32(nv::FIELD_U32 | STD_ID, transfer);
     read.setU32(FIELD_WANTED, CHUNK_SIZE);
-    waiting = chunkListener;
-    handler->requestCommand(CMD_READ, path(), read, chunkListener, replyMs);
+    request(CMD_READ, read, chunkListener);
 }
 
 void DownloadJob::onStarted(IEvent* event)
 {
-    waiting = nullptr;
-    if (!running)
-        return;
     Reference<DownloadJob> self(this);
-    nv::message reply = static_cast<IMessageEvent*>(event)->getMessage();
+    nv::message reply;
+    if (!takeReply(event, reply))
+        return;
     if (isError(reply, nullptr, nullptr)) {
         host->showError(DOWNLOAD_FAILED, reply);
         failEntry(false);
@@ -184,11 +157,10 @@ void DownloadJob::onStarted(IEvent* event)
 
 void DownloadJob::onChunk(IEvent* event)
 {
-    waiting = nullptr;
-    if (!running)
-        return;
     Reference<DownloadJob> self(this);
-    nv::message reply = static_cast<IMessageEvent*>(event)->getMessage();
+    nv::message reply;
+    if (!takeReply(event, reply))
+        return;
     string text;
     if (isError(reply, nullptr, &text)) {
         logStream << "write error: " << text << endl;
@@ -211,10 +183,8 @@ void DownloadJob::onChunk(IEvent* event)
         return;
     }
     receivedOfFile += data.size();
-    received += data.size();
-    rate.sample(host->nowMs(), received);
-    if (boxShown)
-        host->updateProgressBox(progressText());
+    done += data.size();
+    progressed();
     if (end) {
         ++completed;
         writer->close();
@@ -233,11 +203,8 @@ void DownloadJob::failEntry(bool abandonIt)
 
 void DownloadJob::dropCurrent(bool abandonIt)
 {
-    if (abandonIt && transfer != NO_TRANSFER) {
-        nv::message abandon;
-        abandon.setU32(nv::FIELD_U32 | STD_ID, transfer);
-        handler->sendCommand(CMD_ABANDON, path(), abandon);
-    }
+    if (abandonIt)
+        abandon();
     transfer = NO_TRANSFER;
     if (!writer)
         return;
@@ -259,13 +226,6 @@ void DownloadJob::nextEntry()
     transfer = NO_TRANSFER;
     ++current;
     startEntry();
-}
-
-void DownloadJob::dropPending()
-{
-    if (waiting)
-        handler->cancel(waiting);
-    waiting = nullptr;
 }
 
 void DownloadJob::cancel()
@@ -292,17 +252,11 @@ void DownloadJob::end()
 {
     if (!running)
         return;
-    running = false;
     if (writer) {
         writer->close();
         writer = nullptr;
     }
-    host->stopProgressTimer();
-    if (boxShown)
-        host->closeProgressBox();
-    boxShown = false;
-    dropPending();
-    host->transferEnded();
+    finish();
 }
 
 void DownloadJob::removeLocal()

@@ -6,22 +6,16 @@
 // after the last entry, a cancel or a lost connection.
 #include <stdint.h>
 
-#include "api/connection/ihandler.h"
 #include "app/files/file_rows.h"
 #include "app/files/local_files.h"
-#include "app/files/transfer_host.h"
-#include "app/files/transfer_progress.h"
-#include "foundation/event.h"
+#include "app/files/transfer_job.h"
 #include "foundation/vector.h"
 
-class DownloadJob : public virtual IBase {
+class DownloadJob : public TransferJob {
 public:
     enum : uint32_t {
         CMD_DOWNLOAD = 3,
         CMD_READ = 4,
-        CMD_ABANDON = 5,
-        CHUNK_SIZE = 32168,
-        NO_TRANSFER = 0xFFFFFFFFu,
         // Bounds on a device that does not end a file: empty chunks in a row,
         // and bytes past the listed size (one chunk's worth of slack).
         MOST_EMPTY_CHUNKS = 16,
@@ -42,19 +36,12 @@ public:
     void cancel();
     // The connection is gone: no further request goes out.
     void connectionLost();
-    void onProgressTimer();
     // Deletes what collect made (files and folders, deepest first).
     void removeLocal();
 
-    bool isRunning() const { return running; }
     uint32_t entryCount() const { return entries.size(); }
     uint32_t filesCompleted() const { return completed; }
-    uint64_t totalBytes() const { return total; }
     const string& temporaryFolder() const { return tempFolder; }
-    string progressText() const;
-
-    void setReplyMs(uint32_t ms) { replyMs = ms; }
-    static const uint32_t* path();
 
 private:
     struct Entry {
@@ -72,19 +59,14 @@ private:
     void dropCurrent(bool abandonIt);
     void nextEntry();
     void end();
-    void dropPending();
     void onStarted(IEvent* event);
     void onChunk(IEvent* event);
+    string currentName() const override;
 
-    IHandler* handler;
     Reference<ILocalFiles> files;
     IFileRows* rows;
-    ITransferHost* host;
     Reference<EventListener> startListener;
     Reference<EventListener> chunkListener;
-    EventListener* waiting;
-    bool running;
-    bool boxShown;
     vector<uint32_t> takenIds;
     vector<Entry> entries;
     // Everything collect made, in the order made; removed in reverse.
@@ -93,12 +75,7 @@ private:
     string tempFolder;
     Reference<ILocalWriter> writer;
     uint32_t current;
-    uint32_t transfer;
     uint32_t completed;
     uint32_t emptyChunks;
-    uint64_t total;
-    uint64_t received;
     uint64_t receivedOfFile;
-    TransferRate rate;
-    uint32_t replyMs;
 };

@@ -5,6 +5,7 @@ zv_add_sources(app
     download_job.cpp
     file_drop_list.cpp
     lantern_drill_down.cpp
+    transfer_job.cpp
     transfer_progress.cpp
     upload_job.cpp)
 zv_add_sources(app WINDOWS local_files_win32.cpp)

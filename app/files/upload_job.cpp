@@ -1,6 +1,5 @@
 #include "app/files/upload_job.h"
 
-#include "api/connection/message_event.h"
 #include "foundation/message_fields.h"
 #include "foundation/stream.h"
 #include "views/number_format.h"
@@ -22,15 +21,8 @@ nv::message localError(const string& text)
 
 } // namespace
 
-const uint32_t* UploadJob::path()
-{
-    static const uint32_t files[3] = {2, 2, IHandler::NO_HANDLER};
-    return files;
-}
-
 UploadJob::UploadJob(IHandler* h, ILocalFiles* f, ITransferHost* t)
-    : handler(h), files(f), host(t), waiting(nullptr), running(false), boxShown(false), current(0),
-      transfer(NO_TRANSFER), total(0), sent(0), sentOfFile(0), replyMs(30000)
+    : TransferJob(h, t, "Uploading", "Uploading Files"), files(f), current(0), sentOfFile(0)
 {
     startListener = createListener<UploadJob>(this, &UploadJob::onStarted);
     chunkListener = createListener<UploadJob>(this, &UploadJob::onChunk);
@@ -38,7 +30,6 @@ UploadJob::UploadJob(IHandler* h, ILocalFiles* f, ITransferHost* t)
 
 UploadJob::~UploadJob()
 {
-    dropPending();
     for (uint32_t i = 0; i < entries.size(); ++i)
         if (entries[i].reader)
             entries[i].reader->close();
@@ -96,30 +87,14 @@ void UploadJob::collectOne(const string& prefix, const string& local, uint32_t d
 
 void UploadJob::start()
 {
-    if (running)
+    if (!begin())
         return;
-    running = true;
     current = 0;
-    sent = 0;
-    rate.restart(host->nowMs());
-    host->startProgressTimer(PROGRESS_BOX_DELAY_MS);
     Reference<UploadJob> self(this);
     startEntry();
 }
 
-string UploadJob::progressText() const
-{
-    string name = current < entries.size() ? entries[current].remote : string();
-    return transferProgressText("Uploading", name, sent, total, rate.bytesPerSecond());
-}
-
-void UploadJob::onProgressTimer()
-{
-    if (!running || boxShown)
-        return;
-    boxShown = true;
-    host->showProgressBox("Uploading Files", progressText());
-}
+string UploadJob::currentName() const { return current < entries.size() ? entries[current].remote : string(); }
 
 void UploadJob::startEntry()
 {
@@ -132,17 +107,15 @@ void UploadJob::startEntry()
     nv::message open;
     open.setString(FIELD_NAME, entries[current].remote);
     open.setU32(FIELD_SIZE, static_cast<uint32_t>(entries[current].size));
-    waiting = startListener;
-    handler->requestCommand(CMD_UPLOAD, path(), open, startListener, replyMs);
+    request(CMD_UPLOAD, open, startListener);
 }
 
 void UploadJob::onStarted(IEvent* event)
 {
-    waiting = nullptr;
-    if (!running)
-        return;
     Reference<UploadJob> self(this);
-    nv::message reply = static_cast<IMessageEvent*>(event)->getMessage();
+    nv::message reply;
+    if (!takeReply(event, reply))
+        return;
     if (isError(reply, nullptr, nullptr)) {
         failEntry(reply);
         return;
@@ -170,29 +143,25 @@ void UploadJob::sendChunk()
         data.erase(data.begin() + got, data.end());
     }
     sentOfFile += data.size();
-    sent += data.size();
+    done += data.size();
     nv::message chunk;
     chunk.setU32(nv::FIELD_U32 | STD_ID, transfer);
     chunk.setRaw(FIELD_DATA, data);
     chunk.setBool(FIELD_LAST, sentOfFile == e.size);
-    waiting = chunkListener;
-    handler->requestCommand(CMD_CHUNK, path(), chunk, chunkListener, replyMs);
+    request(CMD_CHUNK, chunk, chunkListener);
 }
 
 void UploadJob::onChunk(IEvent* event)
 {
-    waiting = nullptr;
-    if (!running)
-        return;
     Reference<UploadJob> self(this);
-    nv::message reply = static_cast<IMessageEvent*>(event)->getMessage();
+    nv::message reply;
+    if (!takeReply(event, reply))
+        return;
     if (isError(reply, nullptr, nullptr)) {
         failEntry(reply);
         return;
     }
-    rate.sample(host->nowMs(), sent);
-    if (boxShown)
-        host->updateProgressBox(progressText());
+    progressed();
     if (sentOfFile < entries[current].size)
         sendChunk();
     else
@@ -213,23 +182,6 @@ void UploadJob::nextEntry()
     startEntry();
 }
 
-void UploadJob::dropPending()
-{
-    if (waiting)
-        handler->cancel(waiting);
-    waiting = nullptr;
-}
-
-void UploadJob::abandon()
-{
-    if (transfer == NO_TRANSFER)
-        return;
-    nv::message abandonIt;
-    abandonIt.setU32(nv::FIELD_U32 | STD_ID, transfer);
-    handler->sendCommand(CMD_ABANDON, path(), abandonIt);
-    transfer = NO_TRANSFER;
-}
-
 void UploadJob::cancel()
 {
     if (!running)
@@ -243,13 +195,7 @@ void UploadJob::end()
 {
     if (!running)
         return;
-    running = false;
-    host->stopProgressTimer();
-    if (boxShown)
-        host->closeProgressBox();
-    boxShown = false;
-    dropPending();
     for (uint32_t i = 0; i < entries.size(); ++i)
         entries[i].reader->close();
-    host->transferEnded();
+    finish();
 }

@@ -5,22 +5,16 @@
 // Each file fails on its own; the job ends after the last entry or a cancel.
 #include <stdint.h>
 
-#include "api/connection/ihandler.h"
 #include "app/files/local_files.h"
-#include "app/files/transfer_host.h"
-#include "app/files/transfer_progress.h"
-#include "foundation/event.h"
+#include "app/files/transfer_job.h"
 #include "foundation/vector.h"
 
-class UploadJob : public virtual IBase {
+class UploadJob : public TransferJob {
 public:
     enum : uint32_t {
         CMD_UPLOAD = 1,
         CMD_CHUNK = 2,
-        CMD_ABANDON = 5,
         CMD_FOLDER = 6,
-        CHUNK_SIZE = 32168,
-        NO_TRANSFER = 0xFFFFFFFFu,
         // The u32 size field of command 1 holds less than 4 GiB.
         LARGEST_FILE = 0xFFFFFFFFu
     };
@@ -37,16 +31,8 @@ public:
     void start();
     // The progress box's cancel: abandons the current transfer and ends.
     void cancel();
-    // The host's one-shot progress timer fired.
-    void onProgressTimer();
 
-    bool isRunning() const { return running; }
     uint32_t entryCount() const { return entries.size(); }
-    uint64_t totalBytes() const { return total; }
-    string progressText() const;
-
-    void setReplyMs(uint32_t ms) { replyMs = ms; }
-    static const uint32_t* path();
 
 private:
     struct Entry {
@@ -61,27 +47,15 @@ private:
     void sendChunk();
     void nextEntry();
     void failEntry(const nv::message& reply);
-    void abandon();
-    void dropPending();
     void end();
     void onStarted(IEvent* event);
     void onChunk(IEvent* event);
+    string currentName() const override;
 
-    IHandler* handler;
     Reference<ILocalFiles> files;
-    ITransferHost* host;
     Reference<EventListener> startListener;
     Reference<EventListener> chunkListener;
-    // The listener of the one request in flight, null when none.
-    EventListener* waiting;
-    bool running;
-    bool boxShown;
     vector<Entry> entries;
     uint32_t current;
-    uint32_t transfer;
-    uint64_t total;
-    uint64_t sent;
     uint64_t sentOfFile;
-    TransferRate rate;
-    uint32_t replyMs;
 };
