@@ -13,42 +13,50 @@ namespace {
 // However small the viewer, this many indexes are kept.
 const uint32_t LEAST_KEPT = 300;
 
+// Invariants: the samples live in one ring of `room` rows of one value per
+// series; the kept indexes are first .. first + length - 1, index first in
+// row `head`; length <= room. An add writes its row and drops at most the
+// oldest rows, so its cost does not grow with the number of indexes kept.
+// The maximum is cached and only marked stale when a value equal to it is
+// dropped or overwritten by a smaller one; the next paint rescans.
 class SlidingGraphModel : public IGraphModel {
 public:
     SlidingGraphModel(unsigned int count, IConvertor* convertor)
-        : series(count), first(0), capacity(LEAST_KEPT), convertor(convertor)
+        : count(count), first(0), head(0), length(0), room(LEAST_KEPT), capacity(LEAST_KEPT), maximum(0),
+          maximumKnown(true), convertor(convertor)
     {
+        rows.resize(room * count, GRAPH_NO_VALUE);
     }
 
-    unsigned int getSeriesCount() override { return series.size(); }
+    unsigned int getSeriesCount() override { return count; }
 
-    Rect getRange() override
-    {
-        uint32_t length = length_();
-        return Rect(static_cast<int32_t>(first), 0, static_cast<int32_t>(first + length), 0);
-    }
+    Rect getRange() override { return Rect(static_cast<int32_t>(first), 0, static_cast<int32_t>(first + length), 0); }
 
     uint64_t getMaximum() override
     {
-        uint64_t m = 0;
-        for (const vector<uint64_t>& values : series)
-            for (uint64_t v : values)
-                if (v != GRAPH_NO_VALUE && v > m)
-                    m = v;
-        return m;
+        if (!maximumKnown) {
+            maximum = 0;
+            for (uint32_t k = 0; k < length; ++k) {
+                const uint64_t* row = rowOf(k);
+                for (uint32_t s = 0; s < count; ++s)
+                    if (row[s] != GRAPH_NO_VALUE && row[s] > maximum)
+                        maximum = row[s];
+            }
+            maximumKnown = true;
+        }
+        return maximum;
     }
 
     void setCapacity(unsigned int n) override
     {
         capacity = n;
-        uint32_t keep = n > LEAST_KEPT ? n : LEAST_KEPT;
-        uint32_t length = length_();
+        uint32_t keep = kept();
+        if (keep > room)
+            grow(keep);
         // The first index follows the dropped values, so that every kept
         // value stays at its own index.
-        if (length > keep) {
-            first += length - keep;
+        if (length > keep)
             dropOldest(length - keep);
-        }
     }
 
     uint64_t getValue(unsigned int s, unsigned int index) override
@@ -56,9 +64,9 @@ public:
         // Outside the range there is nothing to read; the caller is meant to
         // stay inside, but a miss must not read stray memory.
         uint32_t k = index - first;
-        if (s >= series.size() || k >= series[s].size())
+        if (s >= count || k >= length)
             return GRAPH_NO_VALUE;
-        return series[s][k];
+        return rowOf(k)[s];
     }
 
     string format(uint64_t value) override { return convertor ? convertor->format(&value) : string(); }
@@ -67,53 +75,107 @@ public:
 
     void setValue(unsigned int s, unsigned int index, uint64_t value) override
     {
-        makeRoom(index);
+        if (s >= count)
+            return;
         uint32_t k = index - first;
-        if (s < series.size() && k < series[s].size())
-            series[s][k] = value;
+        // The other curves of the index just added land here at once.
+        if (k >= length) {
+            makeRoom(index);
+            k = index - first;
+        }
+        uint64_t& slot = rowOf(k)[s];
+        if (maximumKnown) {
+            if (slot != GRAPH_NO_VALUE && slot == maximum && (value == GRAPH_NO_VALUE || value < slot))
+                maximumKnown = false;
+            else if (value != GRAPH_NO_VALUE && value > maximum)
+                maximum = value;
+        }
+        slot = value;
     }
 
 private:
-    uint32_t length_() const { return series.empty() ? 0 : series[0].size(); }
+    uint32_t kept() const { return capacity > LEAST_KEPT ? capacity : LEAST_KEPT; }
+
+    // The row of the k-th kept index (k < room).
+    uint64_t* rowOf(uint32_t k)
+    {
+        uint32_t at = head + k;
+        return rows.data() + (at >= room ? at - room : at) * count;
+    }
+
+    void grow(uint32_t newRoom)
+    {
+        vector<uint64_t> moved(newRoom * count, GRAPH_NO_VALUE);
+        for (uint32_t k = 0; k < length; ++k)
+            for (uint32_t s = 0; s < count; ++s)
+                moved[k * count + s] = rowOf(k)[s];
+        rows = static_cast<vector<uint64_t>&&>(moved);
+        head = 0;
+        room = newRoom;
+    }
 
     void dropOldest(uint32_t n)
     {
-        for (vector<uint64_t>& values : series)
-            values.erase(values.begin(), values.begin() + (n < values.size() ? n : values.size()));
+        if (n > length)
+            n = length;
+        for (uint32_t k = 0; k < n && maximumKnown && maximum != 0; ++k) {
+            const uint64_t* row = rowOf(k);
+            for (uint32_t s = 0; s < count; ++s)
+                if (row[s] == maximum)
+                    maximumKnown = false;
+        }
+        uint32_t at = head + n;
+        head = at >= room ? at - room : at;
+        first += n;
+        length -= n;
     }
 
+    void restart(uint32_t index)
+    {
+        first = index;
+        head = 0;
+        length = 0;
+        maximum = 0;
+        maximumKnown = true;
+    }
+
+    // Makes index one of the kept ones, sliding or restarting the window.
     void makeRoom(uint32_t index)
     {
-        if (series.empty() || series[0].empty())
-            first = index;
+        if (length == 0)
+            restart(index);
         uint32_t d = index - first;
-        uint32_t cap = capacity > LEAST_KEPT ? capacity : LEAST_KEPT;
-        uint32_t length = length_();
+        uint32_t cap = kept();
         if (d >= cap) {
             // 64-bit so that an index far ahead cannot wrap into "close".
             uint64_t ahead = uint64_t(d) + 1 - length;
             if (length <= uint64_t(d) + 1 && ahead < cap) {
-                uint32_t shift = d + 1 - cap;
-                first += shift;
-                dropOldest(shift);
+                dropOldest(d + 1 - cap);
                 d = cap - 1;
             } else {
-                first = index;
-                for (vector<uint64_t>& values : series)
-                    values.clear();
+                restart(index);
                 d = 0;
             }
         }
-        length = length_();
-        if (d >= length)
-            for (vector<uint64_t>& values : series)
-                values.insert(values.end(), d - length + 1, GRAPH_NO_VALUE);
-        setCapacity(capacity);
+        // New indexes start without a value; the gap is below the number
+        // kept, whatever came before.
+        while (length <= d) {
+            uint64_t* row = rowOf(length);
+            for (uint32_t s = 0; s < count; ++s)
+                row[s] = GRAPH_NO_VALUE;
+            ++length;
+        }
     }
 
-    vector<vector<uint64_t>> series;
+    vector<uint64_t> rows;
+    uint32_t count;
     uint32_t first;
+    uint32_t head;
+    uint32_t length;
+    uint32_t room;
     uint32_t capacity;
+    uint64_t maximum;
+    bool maximumKnown;
     Reference<IConvertor> convertor;
 };
 

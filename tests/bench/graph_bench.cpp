@@ -1,6 +1,7 @@
 // One paint's reads of a history graph: the range, the maximum and every
 // value of two series, from the packed layout against the plain layout of
-// the same values.
+// the same values. Then one add of two curves to a full sliding graph that
+// keeps 100k indexes, against one that keeps 1k and against a plain ring.
 #include "kwt/graph/graph_model.h"
 #include "tests/support/bench_report.h"
 #include "tests/support/bench_seconds.h"
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +66,58 @@ void paint(benchmark::State& state, bool packed)
 void packedPaint(benchmark::State& state) { paint(state, true); }
 void plainPaint(benchmark::State& state) { paint(state, false); }
 
+// --- adding to a sliding graph ---
+
+// The samples of two curves, one index a second, as a form's loads add them.
+const unsigned int CURVES = 2;
+
+uint64_t sample(uint32_t index, unsigned int curve) { return (index * 2654435761u >> (8 + curve)) & 0xFFFFF; }
+
+// A plain ring of the same samples: the least an add can cost.
+struct PlainRing {
+    explicit PlainRing(uint32_t kept) : slots(size_t(kept) * CURVES), kept(kept), next(0) {}
+    void add(uint32_t index)
+    {
+        uint64_t* row = &slots[size_t(next) * CURVES];
+        for (unsigned int c = 0; c < CURVES; ++c)
+            row[c] = sample(index, c);
+        if (++next == kept)
+            next = 0;
+    }
+    std::vector<uint64_t> slots;
+    uint32_t kept;
+    uint32_t next;
+};
+
+void slidingAdd(benchmark::State& state)
+{
+    uint32_t kept = static_cast<uint32_t>(state.range(0));
+    Reference<IGraphModel> model = createSlidingGraphModel(CURVES, string());
+    model->setCapacity(kept);
+    uint32_t index = 1000;
+    // Full before timing: every timed add slides the window.
+    for (uint32_t i = 0; i < kept; ++i, ++index)
+        for (unsigned int c = 0; c < CURVES; ++c)
+            model->setValue(c, index, sample(index, c));
+    for (auto _ : state) {
+        for (unsigned int c = 0; c < CURVES; ++c)
+            model->setValue(c, index, sample(index, c));
+        ++index;
+    }
+    benchmark::DoNotOptimize(model->getRange());
+}
+
+void ringAdd(benchmark::State& state)
+{
+    PlainRing ring(static_cast<uint32_t>(state.range(0)));
+    uint32_t index = 1000;
+    for (auto _ : state) {
+        ring.add(index++);
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(ring.slots.data());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,6 +126,11 @@ int main(int argc, char** argv)
     for (int n : sizes) {
         benchmark::RegisterBenchmark(("packed/" + std::to_string(n)).c_str(), packedPaint)->Arg(n);
         benchmark::RegisterBenchmark(("plain/" + std::to_string(n)).c_str(), plainPaint)->Arg(n);
+    }
+    const int kept[] = {1000, 100000};
+    for (int n : kept) {
+        benchmark::RegisterBenchmark(("sliding add/" + std::to_string(n)).c_str(), slidingAdd)->Arg(n);
+        benchmark::RegisterBenchmark(("ring add/" + std::to_string(n)).c_str(), ringAdd)->Arg(n);
     }
     benchmark::Initialize(&argc, argv);
     SecondsCollector collector;
@@ -84,6 +143,13 @@ int main(int argc, char** argv)
             printComparison("graph paint reads of " + size + " packed records, two series", ours, "plain layout", peer,
                             "us");
     }
+    double small = collector.seconds("sliding add/1000/1000") * 1e9;
+    double large = collector.seconds("sliding add/100000/100000") * 1e9;
+    double ring = collector.seconds("ring add/100000/100000") * 1e9;
+    if (small > 0 && large > 0)
+        printComparison("sliding graph add, 100k kept", large, "1k kept", small, "ns");
+    if (large > 0 && ring > 0)
+        printComparison("sliding graph add, 100k kept", large, "plain ring buffer", ring, "ns");
     benchmark::Shutdown();
     return collector.failed ? 1 : 0;
 }

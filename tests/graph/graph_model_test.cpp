@@ -92,6 +92,133 @@ TEST(SlidingGraphModel, GapsHaveNoValueAndDoNotCountForTheMaximum)
     EXPECT_EQ(1u, m->getValue(0, 550));
 }
 
+// The window as a plain list that drops its front: the reference the ring
+// of the model is compared with over random runs.
+struct ReferenceWindow {
+    explicit ReferenceWindow(unsigned int n) : series(n) {}
+    uint32_t keep() const { return capacity > 300 ? capacity : 300; }
+    uint32_t length() const { return static_cast<uint32_t>(series[0].size()); }
+    void drop(uint32_t n)
+    {
+        first += n;
+        for (std::vector<uint64_t>& s : series)
+            s.erase(s.begin(), s.begin() + n);
+    }
+    void setCapacity(uint32_t n)
+    {
+        capacity = n;
+        if (length() > keep())
+            drop(length() - keep());
+    }
+    void set(unsigned int s, uint32_t index, uint64_t value)
+    {
+        if (length() == 0)
+            first = index;
+        uint64_t d = uint32_t(index - first);
+        if (d >= keep()) {
+            if (d + 1 - length() < keep() && length() <= d + 1) {
+                drop(static_cast<uint32_t>(d + 1 - keep()));
+                d = keep() - 1;
+            } else {
+                first = index;
+                for (std::vector<uint64_t>& v : series)
+                    v.clear();
+                d = 0;
+            }
+        }
+        for (std::vector<uint64_t>& v : series)
+            if (v.size() <= d)
+                v.resize(d + 1, GRAPH_NO_VALUE);
+        series[s][d] = value;
+    }
+    uint64_t maximum() const
+    {
+        uint64_t m = 0;
+        for (const std::vector<uint64_t>& v : series)
+            for (uint64_t x : v)
+                if (x != GRAPH_NO_VALUE && x > m)
+                    m = x;
+        return m;
+    }
+    std::vector<std::vector<uint64_t>> series;
+    uint32_t first = 0;
+    uint32_t capacity = 300;
+};
+
+// Random runs of adds (mostly the next index, some gaps, rewrites, jumps
+// and steps back), capacity changes and maxima that slide out: the model
+// shows the same range, values and maximum as the plain window.
+TEST(SlidingGraphModel, RingMatchesAPlainWindow)
+{
+    std::mt19937 random(38);
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        const unsigned int count = 1 + run % 3;
+        Reference<IGraphModel> m = sliding(count);
+        ReferenceWindow expected(count);
+        uint32_t index = 5000;
+        for (int step = 0; step < 3000; ++step) {
+            uint32_t pick = random() % 100;
+            if (pick < 2) {
+                uint32_t capacity = random() % 2 ? 50 + random() % 400 : 600 + random() % 300;
+                m->setCapacity(capacity);
+                expected.setCapacity(capacity);
+            } else {
+                if (pick < 70)
+                    index += 1;
+                else if (pick < 85)
+                    index += random() % 40;
+                else if (pick < 95)
+                    index -= random() % 20;
+                else if (pick < 98)
+                    index += 200 + random() % 900;
+                else
+                    index -= 100 + random() % 300;
+                unsigned int s = random() % count;
+                // Large values now and then, so that the maximum slides out.
+                uint64_t value = random() % 10 == 0 ? (uint64_t(random()) << 20) : random() % 1000;
+                m->setValue(s, index, value);
+                expected.set(s, index, value);
+            }
+            Rect r = m->getRange();
+            ASSERT_EQ(int32_t(expected.first), r.left) << step;
+            ASSERT_EQ(expected.length(), uint32_t(r.width())) << step;
+            ASSERT_EQ(expected.maximum(), m->getMaximum()) << step;
+            if (step % 97 != 0)
+                continue;
+            for (unsigned int s = 0; s < count; ++s)
+                for (uint32_t k = 0; k < expected.length(); ++k)
+                    ASSERT_EQ(expected.series[s][k], m->getValue(s, expected.first + k)) << step;
+        }
+    }
+}
+
+// A capacity that grows past the ring keeps every value at its index, also
+// when the ring has wrapped.
+TEST(SlidingGraphModel, GrowingTheCapacityKeepsWrappedValues)
+{
+    Reference<IGraphModel> m = sliding(2);
+    for (uint32_t i = 0; i < 450; ++i) {
+        m->setValue(0, 100 + i, i);
+        m->setValue(1, 100 + i, 2 * i);
+    }
+    EXPECT_EQ(250, m->getRange().left);
+    m->setCapacity(1000);
+    EXPECT_EQ(250, m->getRange().left);
+    EXPECT_EQ(300, m->getRange().width());
+    for (uint32_t i = 150; i < 450; ++i) {
+        ASSERT_EQ(i, m->getValue(0, 100 + i));
+        ASSERT_EQ(2 * i, m->getValue(1, 100 + i));
+    }
+    for (uint32_t i = 450; i < 1200; ++i)
+        m->setValue(0, 100 + i, i);
+    EXPECT_EQ(1000, m->getRange().width());
+    EXPECT_EQ(300, m->getRange().left);
+    EXPECT_EQ(1199u, m->getMaximum());
+    EXPECT_EQ(GRAPH_NO_VALUE, m->getValue(1, 1000));
+    EXPECT_EQ(898u, m->getValue(1, 549));
+}
+
 TEST(SlidingGraphModel, LabelsAndTextsFollowTheDeviceClock)
 {
     FakeClock clock;
