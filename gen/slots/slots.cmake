@@ -6,11 +6,13 @@ zv_add_sources(gen
     descriptor_keys.cpp
     enum_slot.cpp
     flag_slots.cpp
+    notice_lines.cpp
     number_slots.cpp
     set_slot.cpp
     slot_builders.cpp
     slot.cpp
     slot_factory.cpp
+    status_field_shape.cpp
     text_list_slots.cpp
     text_slots.cpp
     time_slots.cpp
