@@ -6,6 +6,7 @@ zv_add_sources(gen
     descriptor_keys.cpp
     enum_slot.cpp
     flag_slots.cpp
+    graph_samples.cpp
     notice_lines.cpp
     number_slots.cpp
     set_slot.cpp
