@@ -9,6 +9,7 @@
 
 #include "plugins/wavor2/support/field_names.h"
 #include "plugins/wavor2/support/message.h"
+#include "plugins/wavor2/support/message_node.h"
 #include "plugins/wavor2/support/ostream.h"
 #include "plugins/wavor2/support/plugin_memory.h"
 
@@ -275,6 +276,41 @@ int noteWrite(int, const char*, int count)
 {
     writes.push_back(count);
     return count;
+}
+
+size_t u64NodeBlocks = 0;
+void noteU64Node(size_t size)
+{
+    if (size == sizeof(po::nv::valueNode<uint64_t>))
+        ++u64NodeBlocks;
+}
+
+// A record of n u64 fields with values from seed; the node blocks it took.
+size_t makeU64Record(uint32_t n, uint64_t seed)
+{
+    message m;
+    u64NodeBlocks = 0;
+    po::setAllocationHook(noteU64Node);
+    for (uint32_t k = 0; k < n; ++k)
+        m.setU64(po::nv::TYPE_U64 | (k + 1), seed + k);
+    po::setAllocationHook(nullptr);
+    size_t taken = u64NodeBlocks;
+    for (uint32_t k = 0; k < n; ++k)
+        if (m.getU64(po::nv::TYPE_U64 | (k + 1), 0) != seed + k)
+            ADD_FAILURE() << "field " << k + 1 << " of a record on kept blocks";
+    return taken;
+}
+
+TEST(OlderCore, U64NodeBlocksAreKept)
+{
+    // Freed u64 nodes wait, up to a bound, for the next u64 node: after a
+    // record of more than the bound is freed, the same record takes blocks
+    // only for what did not wait, and a smaller one takes none.
+    const uint32_t over = po::nv::KEPT_U64_NODES + 100;
+    makeU64Record(over, 0);
+    EXPECT_EQ(makeU64Record(over, 1000), 100u);
+    EXPECT_EQ(makeU64Record(50, 5000), 0u);
+    EXPECT_EQ(makeU64Record(po::nv::KEPT_U64_NODES, 9000), 0u);
 }
 
 TEST(OlderCore, ConsoleThresholds)

@@ -95,7 +95,57 @@ bool removeNode(fieldNode*& head, uint32_t key)
 
 uint32_t storedKey(uint32_t key) { return key & ~uint32_t(KEY_SHORT_FORM); }
 
+// The kept u64 node blocks, chained through their first word. A record
+// stays on one thread, but different records may live on different
+// threads, so the store is taken with a lock (held for a few loads).
+struct KeptBlocks {
+    void* head;
+    uint32_t count;
+    int locked;
+};
+KeptBlocks keptU64 = {nullptr, 0, 0};
+
+void lockKept()
+{
+    while (__atomic_exchange_n(&keptU64.locked, 1, __ATOMIC_ACQUIRE))
+        while (__atomic_load_n(&keptU64.locked, __ATOMIC_RELAXED))
+            ;
+}
+
+void unlockKept() { __atomic_store_n(&keptU64.locked, 0, __ATOMIC_RELEASE); }
+
 } // namespace
+
+void* takeU64NodeBlock()
+{
+    lockKept();
+    void* block = keptU64.head;
+    if (block) {
+        keptU64.head = *static_cast<void**>(block);
+        --keptU64.count;
+    }
+    unlockKept();
+    return block ? block : pluginAlloc(sizeof(valueNode<uint64_t>));
+}
+
+bool keepU64NodeBlock(void* block)
+{
+    lockKept();
+    bool kept = keptU64.count < KEPT_U64_NODES;
+    if (kept) {
+        *static_cast<void**>(block) = keptU64.head;
+        keptU64.head = block;
+        ++keptU64.count;
+    }
+    unlockKept();
+    return kept;
+}
+
+fieldNode* message::privateSingles()
+{
+    makePrivate();
+    return b->singles;
+}
 
 messageBody* sharedEmptyBody() { return &emptyBody; }
 

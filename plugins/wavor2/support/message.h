@@ -218,6 +218,14 @@ public:
     const messageBody* body() const { return b; }
     uint32_t fieldCount() const;
 
+    // For a writer that sets many single values after one walk of the list
+    // (the host's packers): the body is made private and its list head
+    // given; prependSingle puts a node for a key the list lacks at the head
+    // and gives its value. Nodes found in the list may be written in place
+    // until the record changes through another call.
+    fieldNode* privateSingles();
+    template <class T> T& prependSingle(uint32_t key);
+
 private:
     void makePrivate();
     unsigned char* boolSlot(uint32_t key);

@@ -54,9 +54,23 @@ template <class F> bool withNodeType(uint32_t key, F&& f)
     return (key & KEY_ARRAY) ? withArrayType(key, f) : withSingleType(key, f);
 }
 
+// Nodes of u64 values are the one kind a record holds by the hundred
+// (counters, byte totals): their blocks are kept when a list frees them and
+// handed to the next u64 node, so a record made again and again takes no
+// block from the runtime. They stay the runtime's blocks of the same size,
+// so the host may still free any node itself, and a node the host made may
+// be kept here. At most this many wait.
+static const uint32_t KEPT_U64_NODES = 1024;
+void* takeU64NodeBlock();
+// False when the store is full: the caller frees the block.
+bool keepU64NodeBlock(void* block);
+
+template <class T> void* nodeBlock() { return pluginAlloc(sizeof(valueNode<T>)); }
+template <> inline void* nodeBlock<uint64_t>() { return takeU64NodeBlock(); }
+
 template <class T> fieldNode* makeNode(uint32_t key, const T& value)
 {
-    void* block = pluginAlloc(sizeof(valueNode<T>));
+    void* block = nodeBlock<T>();
     valueNode<T>* n = static_cast<valueNode<T>*>(block);
     n->key = key;
     n->next = nullptr;
@@ -70,7 +84,8 @@ inline void freeNode(fieldNode* n)
         typedef typename decltype(tag)::type T;
         nodeValue<T>(n).~T();
     });
-    pluginFree(n);
+    if ((n->key & KEY_TYPE_MASK) != TYPE_U64 || !keepU64NodeBlock(n))
+        pluginFree(n);
 }
 
 inline fieldNode* copyNode(const fieldNode* n)
@@ -152,6 +167,15 @@ template <class T> T& message::single(uint32_t key, bool handOut)
         n->next = b->singles;
         b->singles = n;
     }
+    return nodeValue<T>(n);
+}
+
+template <class T> T& message::prependSingle(uint32_t key)
+{
+    makePrivate();
+    fieldNode* n = makeNode<T>(key & ~uint32_t(KEY_SHORT_FORM), T());
+    n->next = b->singles;
+    b->singles = n;
     return nodeValue<T>(n);
 }
 
