@@ -367,7 +367,7 @@ int main()
     ScalarRecord* scalars = new ScalarRecord();
     for (ScalarKind kind : {U32, BOOL, U64}) {
         double perField[N_SIZES] = {};
-        unsigned long kept[N_SIZES] = {}, fresh[N_SIZES] = {};
+        unsigned long kept[N_SIZES] = {}, fresh[N_SIZES] = {}, again[N_SIZES] = {};
         for (unsigned s = 0; s < N_SIZES; ++s) {
             const unsigned fields = SIZES[s];
             po::IPacker* packer = scalarPacker(*scalars, kind, fields);
@@ -393,6 +393,15 @@ int main()
                 packer->pack(scalars, newRecord);
             }
             fresh[s] = blocksTaken;
+            // The same new record made again: freed u64 nodes wait for the
+            // next ones, so a record that is made again and again takes
+            // only its body and tables.
+            blocksTaken = 0;
+            {
+                po::nv::message newRecord;
+                packer->pack(scalars, newRecord);
+            }
+            again[s] = blocksTaken;
             po::setAllocationHook(nullptr);
             packer->release();
         }
@@ -405,8 +414,8 @@ int main()
         }
         for (unsigned s = 0; s < N_SIZES; ++s)
             printf("wavor2 older packer, %u %s fields: blocks per unpack+pack into a kept record %lu, "
-                   "per pack into a new record %lu\n",
-                   SIZES[s], KIND_NAMES[kind], kept[s], fresh[s]);
+                   "per pack into a new record %lu, %lu when made again\n",
+                   SIZES[s], KIND_NAMES[kind], kept[s], fresh[s], again[s]);
     }
     delete scalars;
 

@@ -260,6 +260,185 @@ TEST(OlderPacker, RoundTripsReadWriteFieldsOnly)
     p->release();
 }
 
+// Many single values (u64, text, raw) beside u32s: the packer finds their
+// nodes with one walk of the record's list and writes them in place, so
+// every key still ends with one node holding the member's value, whatever
+// the record held before.
+const unsigned BIGS = 40;
+struct Wide {
+    uint64_t bigs[BIGS];
+    po::string texts[3];
+    po::byte_vector raw;
+    uint32_t numbers[4];
+};
+
+po::IPacker* widePacker()
+{
+    Wide w;
+    po::IPacker* p = po::createPacker();
+    p->acquire();
+    auto m = [&](const void* place, const po::member_type* type) { return po::memberOf(&w, place, type); };
+    for (unsigned k = 0; k < BIGS; ++k) {
+        p->addField(po::fldBigNumber(m(&w.bigs[k], po::mbr_type_generic(8)), 0x100 + k), po::ROLE_ORDINARY);
+        if (k % 10 == 0)
+            p->addField(po::fldNumber(m(&w.numbers[k / 10], po::mbr_type_generic(4)), 0x200 + k), po::ROLE_ORDINARY);
+    }
+    for (unsigned k = 0; k < 3; ++k)
+        p->addField(po::fldString(m(&w.texts[k], po::mbr_type_string()), 0x300 + k), po::ROLE_ORDINARY);
+    p->addField(po::fldRaw(m(&w.raw, po::mbr_type_Raw()), 0x400), po::ROLE_ORDINARY);
+    return p;
+}
+
+void fillWide(Wide& w, uint64_t seed)
+{
+    for (unsigned k = 0; k < BIGS; ++k)
+        w.bigs[k] = (seed << 40) | (uint64_t(k) << 8) | 0xAB;
+    for (unsigned k = 0; k < 3; ++k)
+        w.texts[k] = po::string(("text " + std::to_string(seed * 10 + k)).c_str());
+    w.raw.clear();
+    w.raw.push_back(static_cast<unsigned char>(seed));
+    for (unsigned k = 0; k < 4; ++k)
+        w.numbers[k] = static_cast<uint32_t>(seed * 100 + k);
+}
+
+// The record the fields of `w` make through the record's own setters.
+po::nv::message wideRecord(const Wide& w)
+{
+    po::nv::message r;
+    for (unsigned k = 0; k < BIGS; ++k) {
+        r.setU64(po::nv::TYPE_U64 | (0x100 + k), w.bigs[k]);
+        if (k % 10 == 0)
+            r.setU32(po::nv::TYPE_U32 | (0x200 + k), w.numbers[k / 10]);
+    }
+    for (unsigned k = 0; k < 3; ++k)
+        r.setString(po::nv::TYPE_STRING | (0x300 + k), w.texts[k]);
+    r.setRaw(po::nv::TYPE_RAW | 0x400, w.raw);
+    return r;
+}
+
+TEST(OlderPacker, SingleValuesKeepOneNodePerKey)
+{
+    po::IPacker* p = widePacker();
+    Wide now, before;
+    fillWide(now, 7);
+    fillWide(before, 3);
+    const po::nv::message expected = wideRecord(now);
+
+    struct Case {
+        const char* name;
+        bool keysPresent; // the record holds every key with other values
+        unsigned extra;   // single values of other keys in the record
+        bool shared;      // another handle shares the record's body
+    } cases[] = {
+        {"new record", false, 0, false},
+        {"kept record", true, 0, false},
+        {"kept record among other values", true, 5, false},
+        {"new keys among other values", false, 5, false},
+        {"shared kept record", true, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        po::nv::message record = c.keysPresent ? wideRecord(before) : po::nv::message();
+        for (unsigned k = 0; k < c.extra; ++k)
+            record.setU64(po::nv::TYPE_U64 | (0x500 + k), k);
+        po::nv::message other = record;
+        po::nv::message otherBefore = record;
+        otherBefore.detach();
+        if (!c.shared)
+            other = po::nv::message();
+
+        p->pack(&now, record);
+
+        po::nv::message want = expected;
+        for (unsigned k = 0; k < c.extra; ++k)
+            want.setU64(po::nv::TYPE_U64 | (0x500 + k), k);
+        EXPECT_TRUE(record.equals(want));
+        EXPECT_EQ(record.fieldCount(), want.fieldCount()) << "one node per key";
+        if (c.shared) {
+            EXPECT_TRUE(other.equals(otherBefore)) << "the other handle's body is not written";
+        }
+
+        Wide back;
+        fillWide(back, 1);
+        p->unpack(record, &back);
+        for (unsigned k = 0; k < BIGS; ++k)
+            ASSERT_EQ(back.bigs[k], now.bigs[k]) << k;
+        for (unsigned k = 0; k < 3; ++k)
+            EXPECT_STREQ(back.texts[k].c_str(), now.texts[k].c_str());
+        ASSERT_EQ(back.raw.size(), 1u);
+        EXPECT_EQ(back.raw[0], now.raw[0]);
+    }
+    p->release();
+}
+
+// A field a plug-in brings, writing a u64 key through the record: the
+// stand-in's fields after it see its node and do not add a second one.
+class RecordWriter : public po::IFieldPacker {
+public:
+    explicit RecordWriter(uint32_t key) : key(key) {}
+    po::IBase* acquire() override
+    {
+        ++refs;
+        return this;
+    }
+    void release() override
+    {
+        if (po::countedRelease(refs))
+            delete this;
+    }
+    int getRefcnt() const override { return refs; }
+    void pack(const void*, po::nv::message& record) override { record.setU64(key, 0xEEEE); }
+    void unpack(const po::nv::message&, void*) override {}
+
+private:
+    uint32_t key;
+    int refs = 0;
+};
+
+TEST(OlderPacker, SharedKeysAndPluginFields)
+{
+    struct Pair {
+        uint64_t first = 0, second = 0;
+        po::string text;
+        po::string resetText;
+    } pair;
+    po::IPacker* p = po::createPacker();
+    p->acquire();
+    auto m = [&](const void* place, const po::member_type* type) { return po::memberOf(&pair, place, type); };
+    // Two members of one key, and a plug-in field writing the key of a text
+    // field packed after it and of a u64 field packed before it.
+    p->addField(po::fldBigNumber(m(&pair.first, po::mbr_type_generic(8)), 1), po::ROLE_ORDINARY);
+    p->addField(new RecordWriter(po::nv::TYPE_U64 | 1), po::ROLE_ORDINARY);
+    p->addField(po::fldBigNumber(m(&pair.second, po::mbr_type_generic(8)), 1), po::ROLE_ORDINARY);
+    p->addField(new RecordWriter(po::nv::TYPE_U64 | 2), po::ROLE_ORDINARY);
+    p->addField(po::fldBigNumber(m(&pair.second, po::mbr_type_generic(8)), 2), po::ROLE_ORDINARY);
+    p->addField(po::fldString(m(&pair.text, po::mbr_type_string()), 3), po::ROLE_ORDINARY);
+    p->addReadOnlyField(po::fldRstString(m(&pair.resetText, po::mbr_type_string()), 4), po::ROLE_ORDINARY);
+
+    pair.first = 11;
+    pair.second = 22;
+    pair.text = po::string("x");
+    po::nv::message record;
+    p->pack(&pair, record);
+    EXPECT_EQ(record.fieldCount(), 3u) << "keys 1, 2 and 3 once each";
+    EXPECT_EQ(record.getU64(po::nv::TYPE_U64 | 1, 0), 22u) << "the last field of a key wins";
+    EXPECT_EQ(record.getU64(po::nv::TYPE_U64 | 2, 0), 22u) << "the stand-in's field after the plug-in's";
+
+    // Unpacking: both members of key 1 take its value; the absent text of
+    // the resetting field is emptied, the other absent one kept.
+    pair.first = pair.second = 0;
+    pair.resetText = po::string("stale");
+    record.setU64(po::nv::TYPE_U64 | 1, 5);
+    record.removeField(po::nv::TYPE_U64 | 2);
+    record.removeField(po::nv::TYPE_STRING | 3);
+    p->unpack(record, &pair);
+    EXPECT_EQ(pair.first, 5u);
+    EXPECT_EQ(pair.second, 5u);
+    EXPECT_STREQ(pair.text.c_str(), "x");
+    EXPECT_STREQ(pair.resetText.c_str(), "");
+    p->release();
+}
+
 struct Card : po::Interface {
     bool* gone;
     explicit Card(bool* gone) : gone(gone) {}
