@@ -7,8 +7,7 @@
 #include "foundation/jsnode.h"
 #include "foundation/member_access.h"
 #include "gen/slots/descriptor_keys.h"
-#include "gen/slots/record_value.h"
-#include "gen/type/slot_master.h"
+#include "gen/slots/value_binding.h"
 #include "views/address_convertors.h"
 #include "views/filter_factories.h"
 #include "views/mac_address_convertor.h"
@@ -18,19 +17,6 @@
 namespace {
 
 typedef vector<unsigned char> Bytes;
-
-template <class T, class Id> IField* bound(IField* (*make)(const member&, Id), Id field)
-{
-    member m = memberAt<T>(0);
-    IField* f = make(m, field);
-    destroy(m);
-    return f;
-}
-
-template <class T> void copyValue(void* to, const void* from, uint32_t offset)
-{
-    valueIn<T>(to, offset) = valueIn<T>(const_cast<void*>(from), offset);
-}
 
 FilterFactory* filterAt(FilterFactory* (*make)(const member&), const member& m)
 {
@@ -67,13 +53,6 @@ bool hasKey(const JSNode* node, const char* key)
     return false;
 }
 
-template <class T> T* made(const JSNode* node)
-{
-    T* s = new T();
-    s->setup(node);
-    return s;
-}
-
 } // namespace
 
 unsigned char randomMacByte(int randomValue)
@@ -102,21 +81,17 @@ void SIPAddress::setup(const JSNode* node)
 
 SIPAddress& SIPAddress::id(nv::be32_id fieldId)
 {
-    field(bound<uint32_t, nv::u32_id>(fldNumber, nv::u32_id(fieldId.number)));
+    field(fieldOver<uint32_t>([&](const member& m) { return fldNumber(m, nv::u32_id(fieldId.number)); }));
     return *this;
 }
 
-void SIPAddress::realize(SlotMaster* master)
-{
-    master->allocate(this, 4, def != 0, false, alignof(uint32_t));
-    master->addField(this, readOnly, optional);
-}
+void SIPAddress::realize(SlotMaster* master) { reserveValue<uint32_t>(this, master, def != 0, false); }
 
 member SIPAddress::getMbr() { return memberAt<uint32_t>(offset); }
 IConvertor* SIPAddress::createConvertor() { return ipAddressConvertor(zeroAllowed); }
 FilterFactory* SIPAddress::createFilterFor(IEnum*) { return filterAt(ipAddressFilterFactory, getMbr()); }
 void SIPAddress::ctor(void* record) { valueIn<uint32_t>(record, offset) = def; }
-void SIPAddress::copy(void* to, const void* from) { copyValue<uint32_t>(to, from, offset); }
+void SIPAddress::copy(void* to, const void* from) { copyValueAt<uint32_t>(to, from, offset); }
 unsigned int SIPAddress::fieldKind() { return SLOT_FIELD_U32; }
 
 IView* SIPAddress::createView(Skin* skin, void* record, bool formReadOnly)
@@ -143,20 +118,16 @@ void SNetmask::setup(const JSNode* node)
 
 SNetmask& SNetmask::id(nv::be32_id fieldId)
 {
-    field(bound<uint32_t, nv::u32_id>(fldNumber, nv::u32_id(fieldId.number)));
+    field(fieldOver<uint32_t>([&](const member& m) { return fldNumber(m, nv::u32_id(fieldId.number)); }));
     return *this;
 }
 
-void SNetmask::realize(SlotMaster* master)
-{
-    master->allocate(this, 4, def != 0, false, alignof(uint32_t));
-    master->addField(this, readOnly, optional);
-}
+void SNetmask::realize(SlotMaster* master) { reserveValue<uint32_t>(this, master, def != 0, false); }
 
 member SNetmask::getMbr() { return memberAt<uint32_t>(offset); }
 IConvertor* SNetmask::createConvertor() { return netmaskConvertor(true); }
 void SNetmask::ctor(void* record) { valueIn<uint32_t>(record, offset) = def; }
-void SNetmask::copy(void* to, const void* from) { copyValue<uint32_t>(to, from, offset); }
+void SNetmask::copy(void* to, const void* from) { copyValueAt<uint32_t>(to, from, offset); }
 unsigned int SNetmask::fieldKind() { return SLOT_FIELD_U32; }
 
 // ---- address and port -----------------------------------------------------
@@ -164,35 +135,28 @@ unsigned int SNetmask::fieldKind() { return SLOT_FIELD_U32; }
 void SIPAddressAndPort::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    bool haveAddress = false, havePort = false;
-    uint32_t address = 0, port = 0;
+    FieldIdPair ids("id", 'u', "portid", 'u');
     for (const JSNode* c = firstChild(node); c; c = c->next) {
-        uint32_t fieldId;
         if (isKey(c, "def"))
             def = numberKey(c, 0);
         else if (isKey(c, "defport"))
             defport = numberKey(c, 0);
-        else if (idOf(c, "id", 'u', fieldId))
-            haveAddress = true, address = fieldId;
-        else if (idOf(c, "portid", 'u', fieldId))
-            havePort = true, port = fieldId;
+        else
+            ids.read(c);
     }
-    if (haveAddress && havePort)
-        id(nv::be32_id(address), nv::u32_id(port));
+    if (ids.complete())
+        id(nv::be32_id(ids.first), nv::u32_id(ids.second));
 }
 
 SIPAddressAndPort& SIPAddressAndPort::id(nv::be32_id address, nv::u32_id port)
 {
-    member m = memberAt<NumberPair>(0);
-    field(fldNumberPair(m, nv::u32_id(address.number), port));
-    destroy(m);
+    field(fieldOver<NumberPair>([&](const member& m) { return fldNumberPair(m, nv::u32_id(address.number), port); }));
     return *this;
 }
 
 void SIPAddressAndPort::realize(SlotMaster* master)
 {
-    master->allocate(this, sizeof(NumberPair), def != 0 || defport != 0, false, alignof(uint32_t));
-    master->addField(this, readOnly, optional);
+    reserveValue<NumberPair>(this, master, def != 0 || defport != 0, false);
 }
 
 member SIPAddressAndPort::getMbr() { return memberAt<NumberPair>(offset); }
@@ -223,17 +187,15 @@ void SIPAddressAndPort::ctor(void* record)
     pair.second = defport;
 }
 
-void SIPAddressAndPort::copy(void* to, const void* from) { copyValue<NumberPair>(to, from, offset); }
+void SIPAddressAndPort::copy(void* to, const void* from) { copyValueAt<NumberPair>(to, from, offset); }
 
 // ---- IPv4 network or range ------------------------------------------------
 
 void SNetwork::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    bool haveAddress = false, haveMask = false;
-    uint32_t address = 0, mask = 0;
+    FieldIdPair ids("id", 'u', "maskid", 'u');
     for (const JSNode* c = firstChild(node); c; c = c->next) {
-        uint32_t fieldId;
         if (isKey(c, "zeroinvalid"))
             zeroAllowed = !nonZeroFlag(c);
         else if (isKey(c, "hostnonzero"))
@@ -244,28 +206,21 @@ void SNetwork::setup(const JSNode* node)
             def = numberKey(c, 0);
         else if (isKey(c, "defmask"))
             defmask = numberKey(c, 0);
-        else if (idOf(c, "id", 'u', fieldId))
-            haveAddress = true, address = fieldId;
-        else if (idOf(c, "maskid", 'u', fieldId))
-            haveMask = true, mask = fieldId;
+        else
+            ids.read(c);
     }
-    if (haveAddress && haveMask)
-        id(nv::be32_id(address), nv::be32_id(mask));
+    if (ids.complete())
+        id(nv::be32_id(ids.first), nv::be32_id(ids.second));
 }
 
 SNetwork& SNetwork::id(nv::be32_id address, nv::be32_id mask)
 {
-    member m = memberAt<NumberPair>(0);
-    field(fldNumberPair(m, nv::u32_id(address.number), nv::u32_id(mask.number)));
-    destroy(m);
+    field(fieldOver<NumberPair>(
+        [&](const member& m) { return fldNumberPair(m, nv::u32_id(address.number), nv::u32_id(mask.number)); }));
     return *this;
 }
 
-void SNetwork::realize(SlotMaster* master)
-{
-    master->allocate(this, sizeof(NumberPair), def != 0 || defmask != 0, false, alignof(uint32_t));
-    master->addField(this, readOnly, optional);
-}
+void SNetwork::realize(SlotMaster* master) { reserveValue<NumberPair>(this, master, def != 0 || defmask != 0, false); }
 
 member SNetwork::getMbr() { return memberAt<NumberPair>(offset); }
 
@@ -302,7 +257,7 @@ void SNetwork::ctor(void* record)
     pair.second = defmask;
 }
 
-void SNetwork::copy(void* to, const void* from) { copyValue<NumberPair>(to, from, offset); }
+void SNetwork::copy(void* to, const void* from) { copyValueAt<NumberPair>(to, from, offset); }
 
 // ---- IPv6 address ---------------------------------------------------------
 
@@ -322,59 +277,45 @@ void SIP6Address::setup(const JSNode* node)
 
 SIP6Address& SIP6Address::id(nv::addr6_id fieldId)
 {
-    field(bound<nv::addr6, nv::addr6_id>(fldAddr6, fieldId));
+    field(fieldOver<nv::addr6>([&](const member& m) { return fldAddr6(m, fieldId); }));
     return *this;
 }
 
-void SIP6Address::realize(SlotMaster* master)
-{
-    master->allocate(this, sizeof(nv::addr6), true, false, alignof(uint32_t));
-    master->addField(this, readOnly, optional);
-}
+void SIP6Address::realize(SlotMaster* master) { reserveValue<nv::addr6>(this, master, true, false); }
 
 member SIP6Address::getMbr() { return memberAt<nv::addr6>(offset); }
 IConvertor* SIP6Address::createConvertor() { return ip6AddressConvertor(zeroAllowed, allowIpv4); }
 FilterFactory* SIP6Address::createFilterFor(IEnum*) { return filterAt(ip6AddressFilterFactory, getMbr()); }
 void SIP6Address::ctor(void* record) { memset(&valueIn<nv::addr6>(record, offset), 0, sizeof(nv::addr6)); }
-void SIP6Address::copy(void* to, const void* from) { copyValue<nv::addr6>(to, from, offset); }
+void SIP6Address::copy(void* to, const void* from) { copyValueAt<nv::addr6>(to, from, offset); }
 
 // ---- IPv6 network -----------------------------------------------------------
 
 void SNetwork6::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    bool haveAddress = false, havePrefix = false;
-    uint32_t address = 0, prefix = 0;
+    FieldIdPair ids("id", 'a', "maskid", 'u');
     for (const JSNode* c = firstChild(node); c; c = c->next) {
-        uint32_t fieldId;
         if (isKey(c, "zeroinvalid"))
             zeroAllowed = !nonZeroFlag(c);
         else if (isKey(c, "hostnonzero"))
             hostZeroAllowed = !nonZeroFlag(c);
         else if (isKey(c, "deflen"))
             deflen = numberKey(c, 0);
-        else if (idOf(c, "id", 'a', fieldId))
-            haveAddress = true, address = fieldId;
-        else if (idOf(c, "maskid", 'u', fieldId))
-            havePrefix = true, prefix = fieldId;
+        else
+            ids.read(c);
     }
-    if (haveAddress && havePrefix)
-        id(nv::addr6_id(address), nv::u32_id(prefix));
+    if (ids.complete())
+        id(nv::addr6_id(ids.first), nv::u32_id(ids.second));
 }
 
 SNetwork6& SNetwork6::id(nv::addr6_id address, nv::u32_id prefix)
 {
-    member m = memberAt<Network6>(0);
-    field(fldNetwork6(m, address, prefix));
-    destroy(m);
+    field(fieldOver<Network6>([&](const member& m) { return fldNetwork6(m, address, prefix); }));
     return *this;
 }
 
-void SNetwork6::realize(SlotMaster* master)
-{
-    master->allocate(this, sizeof(Network6), true, false, alignof(uint32_t));
-    master->addField(this, readOnly, optional);
-}
+void SNetwork6::realize(SlotMaster* master) { reserveValue<Network6>(this, master, true, false); }
 
 member SNetwork6::getMbr() { return memberAt<Network6>(offset); }
 IConvertor* SNetwork6::createConvertor() { return ip6NetworkConvertor(zeroAllowed, hostZeroAllowed); }
@@ -394,7 +335,7 @@ void SNetwork6::ctor(void* record)
     net.prefix = deflen;
 }
 
-void SNetwork6::copy(void* to, const void* from) { copyValue<Network6>(to, from, offset); }
+void SNetwork6::copy(void* to, const void* from) { copyValueAt<Network6>(to, from, offset); }
 
 // ---- MAC address ------------------------------------------------------------
 
@@ -416,15 +357,11 @@ void SMACAddress::setup(const JSNode* node)
 
 SMACAddress& SMACAddress::id(nv::raw_id fieldId)
 {
-    field(bound<Bytes, nv::raw_id>(fldRaw, fieldId));
+    field(fieldOver<Bytes>([&](const member& m) { return fldRaw(m, fieldId); }));
     return *this;
 }
 
-void SMACAddress::realize(SlotMaster* master)
-{
-    master->allocate(this, sizeof(Bytes), true, true, alignof(Bytes));
-    master->addField(this, readOnly, optional);
-}
+void SMACAddress::realize(SlotMaster* master) { reserveValue<Bytes>(this, master, true, true); }
 
 member SMACAddress::getMbr() { return memberAt<Bytes>(offset); }
 IConvertor* SMACAddress::createConvertor() { return macAddressConvertor(!zeroInvalid); }
@@ -442,39 +379,27 @@ void SMACAddress::ctor(void* record)
 }
 
 void SMACAddress::dtor(void* record) { valueIn<Bytes>(record, offset).~Bytes(); }
-void SMACAddress::copy(void* to, const void* from) { copyValue<Bytes>(to, from, offset); }
+void SMACAddress::copy(void* to, const void* from) { copyValueAt<Bytes>(to, from, offset); }
 
 // ---- MAC network ------------------------------------------------------------
 
 void SMACNetwork::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    bool haveAddress = false, haveMask = false;
-    uint32_t address = 0, mask = 0;
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
-        uint32_t fieldId;
-        if (idOf(c, "id", 'r', fieldId))
-            haveAddress = true, address = fieldId;
-        else if (idOf(c, "maskid", 'r', fieldId))
-            haveMask = true, mask = fieldId;
-    }
-    if (haveAddress && haveMask)
-        id(nv::raw_id(address), nv::raw_id(mask));
+    FieldIdPair ids("id", 'r', "maskid", 'r');
+    for (const JSNode* c = firstChild(node); c; c = c->next)
+        ids.read(c);
+    if (ids.complete())
+        id(nv::raw_id(ids.first), nv::raw_id(ids.second));
 }
 
 SMACNetwork& SMACNetwork::id(nv::raw_id address, nv::raw_id mask)
 {
-    member m = memberAt<RawPair>(0);
-    field(fldRawPair(m, address, mask));
-    destroy(m);
+    field(fieldOver<RawPair>([&](const member& m) { return fldRawPair(m, address, mask); }));
     return *this;
 }
 
-void SMACNetwork::realize(SlotMaster* master)
-{
-    master->allocate(this, sizeof(RawPair), true, true, alignof(RawPair));
-    master->addField(this, readOnly, optional);
-}
+void SMACNetwork::realize(SlotMaster* master) { reserveValue<RawPair>(this, master, true, true); }
 
 member SMACNetwork::getMbr() { return memberAt<RawPair>(offset); }
 IConvertor* SMACNetwork::createConvertor() { return macNetworkConvertor(); }
@@ -500,13 +425,9 @@ void SMACNetwork::copy(void* to, const void* from)
     target.second = source.second;
 }
 
-// ---- the factory's makers ---------------------------------------------------
+// ---- the factory's choice of IPv6 address class ------------------------------
 
-Slot* makeIpAddressSlot(const JSNode* node) { return made<SIPAddress>(node); }
-Slot* makeNetmaskSlot(const JSNode* node) { return made<SNetmask>(node); }
-Slot* makeIpAddressAndPortSlot(const JSNode* node) { return made<SIPAddressAndPort>(node); }
-Slot* makeNetworkSlot(const JSNode* node) { return made<SNetwork>(node); }
-Slot* makeIp6AddressSlot(const JSNode* node) { return hasKey(node, "ifaceid") ? nullptr : made<SIP6Address>(node); }
-Slot* makeNetwork6Slot(const JSNode* node) { return made<SNetwork6>(node); }
-Slot* makeMacAddressSlot(const JSNode* node) { return made<SMACAddress>(node); }
-Slot* makeMacNetworkSlot(const JSNode* node) { return made<SMACNetwork>(node); }
+Slot* makeIp6AddressSlot(const JSNode* node)
+{
+    return hasKey(node, "ifaceid") ? nullptr : makeSlotOf<SIP6Address>(node);
+}

@@ -177,12 +177,5 @@ public:
 // RAND_MAX to 0..255.
 unsigned char randomMacByte(int randomValue);
 
-Slot* makeIpAddressSlot(const JSNode* node);
-Slot* makeNetmaskSlot(const JSNode* node);
-Slot* makeIpAddressAndPortSlot(const JSNode* node);
-Slot* makeNetworkSlot(const JSNode* node);
 // Null for a node with "ifaceid": the zoned address is not built yet.
 Slot* makeIp6AddressSlot(const JSNode* node);
-Slot* makeNetwork6Slot(const JSNode* node);
-Slot* makeMacAddressSlot(const JSNode* node);
-Slot* makeMacNetworkSlot(const JSNode* node);

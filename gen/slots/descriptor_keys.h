@@ -25,3 +25,25 @@ void replaceText(const char*& owned, const JSNode* child);
 bool fieldIdKey(const JSNode* child, char letter, uint32_t& id);
 // A number key's value as u32, or the default for any other kind.
 uint32_t numberKey(const JSNode* child, uint32_t otherwise);
+
+// The two field ids of a slot bound to two fields, each under its own key
+// and type letter. The slot binds only when both came: with one of them it
+// stays unbound and its type refuses it.
+class FieldIdPair {
+public:
+    FieldIdPair(const char* firstKey, char firstLetter, const char* secondKey, char secondLetter);
+    // True when the child is either key with its letter; its id is kept.
+    bool read(const JSNode* child);
+    bool complete() const { return haveFirst && haveSecond; }
+
+    uint32_t first;
+    uint32_t second;
+
+private:
+    const char* firstKey;
+    const char* secondKey;
+    char firstLetter;
+    char secondLetter;
+    bool haveFirst;
+    bool haveSecond;
+};

@@ -21,6 +21,7 @@
 #include "gen/slots/text_slots.h"
 #include "gen/slots/time_slots.h"
 #include "gen/slots/tristate_slot.h"
+#include "gen/slots/value_binding.h"
 #include "gen/slots/wrapper_slots.h"
 #include "gen/type/descriptor_error.h"
 #include "gen/type/slot_condition.h"
@@ -33,7 +34,7 @@ const SlotKeyword KEYWORDS[] = {
     {"about", SLOT_CLASS, nullptr},                                                                 // SAbout
     {"active", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::ACTIVE); }}, // SActive
     {"addr", SLOT_CLASS, nullptr},                                                                  // SAddress
-    {"age", SLOT_CLASS, makeAgeSlot},                                                               // SAge
+    {"age", SLOT_CLASS, makeSlotOf<SAge>},                                                          // SAge
     {"alias", SLOT_CLASS, nullptr},                                                                 // SAlias
     {"as", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::AS_NUMBER); }},      // SAsNumber
     {"autoset", SLOT_CLASS, nullptr},                                                               // SAutoSet
@@ -52,16 +53,16 @@ const SlotKeyword KEYWORDS[] = {
     {"buttonsep", SLOT_CLASS, nullptr},                                                              // SButtonSeparator
     {"bytes", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::BYTES); }},        // SBytes
     {"changerate", SLOT_CLASS, [](const JSNode* n) { return makeChangeRateSlot(n, false, false); }}, // SChangeRate
-    {"clockdate", SLOT_CLASS, makeClockDateSlot},                                                    // SClockDate
-    {"clocktime", SLOT_CLASS, makeClockTimeSlot},                                                    // SClockTime
+    {"clockdate", SLOT_CLASS, makeSlotOf<SClockDate>},                                               // SClockDate
+    {"clocktime", SLOT_CLASS, makeSlotOf<SClockTime>},                                               // SClockTime
     {"columnalias", SLOT_CLASS, nullptr},                                                            // SColumnAlias
     {"comment", SLOT_CLASS, makeCommentSlot},                                                        // SComment
     {"community", SLOT_CLASS, nullptr},                                                              // SCommunity
     {"concat", SLOT_CLASS, nullptr},                                                                 // SConcat
     {"cond", SLOT_CONDITION, nullptr},                                                               // SlotCondition
     {"contextmenu", SLOT_CLASS, nullptr},                                                            // SContextMenu
-    {"date", SLOT_CLASS, makeDateSlot},                                                              // SDate
-    {"dateandtime", SLOT_CLASS, makeDateAndTimeSlot},                                                // SDateAndTime
+    {"date", SLOT_CLASS, makeSlotOf<SDate>},                                                         // SDate
+    {"dateandtime", SLOT_CLASS, makeSlotOf<SDateAndTime>},                                           // SDateAndTime
     {"decimal", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::DECIMAL); }},    // SDecimal
     {"deck", SLOT_CLASS, nullptr},                                                                   // SDeck
     {"doit", SLOT_CLASS, nullptr},                                                                   // SDoit
@@ -81,16 +82,16 @@ const SlotKeyword KEYWORDS[] = {
     {"hyperlink", SLOT_CLASS, nullptr},                                                           // SHyperlink
     {"integer", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::INTEGER); }}, // SInteger
     {"integerrange", SLOT_CLASS, nullptr},                                                        // SIntegerRange
-    {"interval", SLOT_CLASS, makeIntervalSlot},                                                   // SInterval
+    {"interval", SLOT_CLASS, makeSlotOf<SInterval>},                                              // SInterval
     {"invalid", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::INVALID); }}, // SInvalid
-    {"ip6addr", SLOT_CLASS, makeIp6AddressSlot},             // SIP6Address or SIP6ZonedAddress with "ifaceid"
-    {"ipaddr", SLOT_CLASS, makeIpAddressSlot},               // SIPAddress
-    {"ipaddrandport", SLOT_CLASS, makeIpAddressAndPortSlot}, // SIPAddressAndPort
+    {"ip6addr", SLOT_CLASS, makeIp6AddressSlot},                  // SIP6Address or SIP6ZonedAddress with "ifaceid"
+    {"ipaddr", SLOT_CLASS, makeSlotOf<SIPAddress>},               // SIPAddress
+    {"ipaddrandport", SLOT_CLASS, makeSlotOf<SIPAddressAndPort>}, // SIPAddressAndPort
     {"kbytes", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::KBYTES); }}, // SKBytes
     {"label", SLOT_CLASS, nullptr},                                                             // SLabel
     {"lookup", SLOT_CLASS, nullptr},                                                            // SLookup
-    {"macaddr", SLOT_CLASS, makeMacAddressSlot},                                                // SMACAddress
-    {"macnetwork", SLOT_CLASS, makeMacNetworkSlot},                                             // SMACNetwork
+    {"macaddr", SLOT_CLASS, makeSlotOf<SMACAddress>},                                           // SMACAddress
+    {"macnetwork", SLOT_CLASS, makeSlotOf<SMACNetwork>},                                        // SMACNetwork
     {"multi", SLOT_CLASS, nullptr},                                                             // SMulti
     {"multibignumber", SLOT_CLASS, nullptr},                                                    // SMultiBigNumber
     {"multibits", SLOT_CLASS, nullptr},                                                         // SMultiBits
@@ -107,9 +108,9 @@ const SlotKeyword KEYWORDS[] = {
     {"multitristate", SLOT_CLASS, nullptr},                                                     // SMultiBits
     {"multitristatearray", SLOT_CLASS, nullptr},                                                // SMultiTristateArray
     {"multituple", SLOT_CLASS, nullptr},                                                        // SMultiTuple
-    {"netmask", SLOT_CLASS, makeNetmaskSlot},                                                   // SNetmask
-    {"network", SLOT_CLASS, makeNetworkSlot},                                                   // SNetwork
-    {"network6", SLOT_CLASS, makeNetwork6Slot},                                                 // SNetwork6
+    {"netmask", SLOT_CLASS, makeSlotOf<SNetmask>},                                              // SNetmask
+    {"network", SLOT_CLASS, makeSlotOf<SNetwork>},                                              // SNetwork
+    {"network6", SLOT_CLASS, makeSlotOf<SNetwork6>},                                            // SNetwork6
     {"networkmap", SLOT_NOTHING, nullptr},                                                      // no slot and no error
     {"not", SLOT_CLASS, makeNotSlot},                                                           // SNot
     {"numbar", SLOT_CLASS, makeNumBarSlot},                                                     // SNumBar

@@ -5,8 +5,7 @@
 #include "foundation/member_access.h"
 #include "gen/slots/date_and_time_field.h"
 #include "gen/slots/descriptor_keys.h"
-#include "gen/slots/record_value.h"
-#include "gen/type/slot_master.h"
+#include "gen/slots/value_binding.h"
 #include "views/cenum.h"
 #include "views/device_clock.h"
 #include "views/enum_convertors.h"
@@ -18,34 +17,13 @@ namespace {
 
 IField* numberField(nv::u32_id fieldId)
 {
-    member m = memberAt<uint32_t>(0);
-    IField* f = fldNumber(m, fieldId);
-    destroy(m);
-    return f;
+    return fieldOver<uint32_t>([&](const member& m) { return fldNumber(m, fieldId); });
 }
 
 // Listed values show their names; every other value its time.
 IConvertor* withValues(CEnum* values, IConvertor* plain)
 {
     return values ? enumOrValueConvertor(values->getEnum(), plain) : plain;
-}
-
-void copyU32(void* to, const void* from, uint32_t offset)
-{
-    valueIn<uint32_t>(to, offset) = valueIn<uint32_t>(const_cast<void*>(from), offset);
-}
-
-void allocateU32(Slot* slot, SlotMaster* master, bool construct, bool readOnly, bool optional)
-{
-    master->allocate(slot, 4, construct, false, alignof(uint32_t));
-    master->addField(slot, readOnly, optional);
-}
-
-template <class T> T* made(const JSNode* node)
-{
-    T* s = new T();
-    s->setup(node);
-    return s;
 }
 
 } // namespace
@@ -76,7 +54,7 @@ SInterval& SInterval::id(nv::u32_id fieldId)
     return *this;
 }
 
-void SInterval::realize(SlotMaster* master) { allocateU32(this, master, def != 0, readOnly, optional); }
+void SInterval::realize(SlotMaster* master) { reserveValue<uint32_t>(this, master, def != 0, false); }
 member SInterval::getMbr() { return memberAt<uint32_t>(offset); }
 // A scale of 0 counts as 1: nothing divides by it.
 IConvertor* SInterval::createConvertor() { return withValues(values, intervalConvertor(min, max, scale ? scale : 1)); }
@@ -90,7 +68,7 @@ FilterFactory* SInterval::createFilterFor(IEnum*)
 }
 
 void SInterval::ctor(void* record) { valueIn<uint32_t>(record, offset) = def; }
-void SInterval::copy(void* to, const void* from) { copyU32(to, from, offset); }
+void SInterval::copy(void* to, const void* from) { copyValueAt<uint32_t>(to, from, offset); }
 unsigned int SInterval::fieldKind() { return SLOT_FIELD_U32; }
 
 // ---- age ----------------------------------------------------------------------
@@ -115,7 +93,7 @@ SAge& SAge::id(nv::u32_id fieldId)
     return *this;
 }
 
-void SAge::realize(SlotMaster* master) { allocateU32(this, master, true, readOnly, optional); }
+void SAge::realize(SlotMaster* master) { reserveValue<uint32_t>(this, master, true, false); }
 member SAge::getMbr() { return memberAt<uint32_t>(offset); }
 IConvertor* SAge::createConvertor() { return withValues(values, ageConvertor(scale ? scale : 1)); }
 
@@ -128,7 +106,7 @@ FilterFactory* SAge::createFilterFor(IEnum*)
 }
 
 void SAge::ctor(void* record) { valueIn<uint32_t>(record, offset) = 0xFFFFFFFFu; }
-void SAge::copy(void* to, const void* from) { copyU32(to, from, offset); }
+void SAge::copy(void* to, const void* from) { copyValueAt<uint32_t>(to, from, offset); }
 unsigned int SAge::fieldKind() { return SLOT_FIELD_U32; }
 
 // ---- date ---------------------------------------------------------------------
@@ -152,10 +130,10 @@ SDate& SDate::id(nv::u32_id fieldId)
     return *this;
 }
 
-void SDate::realize(SlotMaster* master) { allocateU32(this, master, false, readOnly, optional); }
+void SDate::realize(SlotMaster* master) { reserveValue<uint32_t>(this, master, false, false); }
 member SDate::getMbr() { return memberAt<uint32_t>(offset); }
 IConvertor* SDate::createConvertor() { return dateConvertor(); }
-void SDate::copy(void* to, const void* from) { copyU32(to, from, offset); }
+void SDate::copy(void* to, const void* from) { copyValueAt<uint32_t>(to, from, offset); }
 unsigned int SDate::fieldKind() { return SLOT_FIELD_U32; }
 
 // ---- date and time ------------------------------------------------------------
@@ -188,13 +166,11 @@ void SDateAndTime::setup(const JSNode* node)
 
 SDateAndTime& SDateAndTime::id(nv::u32_id date, nv::u32_id time)
 {
-    member m = memberAt<uint32_t>(0);
-    field(fldDateAndTime(m, date, time));
-    destroy(m);
+    field(fieldOver<uint32_t>([&](const member& m) { return fldDateAndTime(m, date, time); }));
     return *this;
 }
 
-void SDateAndTime::realize(SlotMaster* master) { allocateU32(this, master, def != 0 || todaydef, readOnly, optional); }
+void SDateAndTime::realize(SlotMaster* master) { reserveValue<uint32_t>(this, master, def != 0 || todaydef, false); }
 member SDateAndTime::getMbr() { return memberAt<uint32_t>(offset); }
 
 IConvertor* SDateAndTime::createConvertor()
@@ -207,7 +183,7 @@ void SDateAndTime::ctor(void* record)
     valueIn<uint32_t>(record, offset) = todaydef ? static_cast<uint32_t>(deviceDate()) : def;
 }
 
-void SDateAndTime::copy(void* to, const void* from) { copyU32(to, from, offset); }
+void SDateAndTime::copy(void* to, const void* from) { copyValueAt<uint32_t>(to, from, offset); }
 unsigned int SDateAndTime::fieldKind() { return SLOT_FIELD_U32; }
 
 // ---- clock date and clock time ------------------------------------------------
@@ -244,10 +220,3 @@ void SClockTime::setup(const JSNode* node)
 
 IConvertor* SClockTime::createConvertor() { return clockTimeConvertor(); }
 void SClockTime::ctor(void* record) { valueIn<uint32_t>(record, offset) = static_cast<uint32_t>(deviceClock()); }
-
-Slot* makeIntervalSlot(const JSNode* node) { return made<SInterval>(node); }
-Slot* makeAgeSlot(const JSNode* node) { return made<SAge>(node); }
-Slot* makeDateSlot(const JSNode* node) { return made<SDate>(node); }
-Slot* makeDateAndTimeSlot(const JSNode* node) { return made<SDateAndTime>(node); }
-Slot* makeClockDateSlot(const JSNode* node) { return made<SClockDate>(node); }
-Slot* makeClockTimeSlot(const JSNode* node) { return made<SClockTime>(node); }

@@ -106,10 +106,3 @@ public:
     uint32_t getFieldWidth() override { return 5; }
     void ctor(void* record) override;
 };
-
-Slot* makeIntervalSlot(const JSNode* node);
-Slot* makeAgeSlot(const JSNode* node);
-Slot* makeDateSlot(const JSNode* node);
-Slot* makeDateAndTimeSlot(const JSNode* node);
-Slot* makeClockDateSlot(const JSNode* node);
-Slot* makeClockTimeSlot(const JSNode* node);
