@@ -240,7 +240,8 @@ std::string DescriptorWriter::slot(const std::string& k, const std::string& name
     if (k == "multibignumber")
         return with('Q');
     if (k == "ip6addr" || k == "network6" || k == "addr")
-        return with('a', k == "ip6addr" && below(2) ? ",ifaceid:''" : "");
+        // An address with its interface names the interface's u32 field.
+        return with('a', k == "ip6addr" && below(2) ? ",ifaceid:" + quoted(fieldId('u', field)) : "");
     if (k == "multiip6addr" || k == "multinetwork6")
         return with('A');
     if (k == "bool")
