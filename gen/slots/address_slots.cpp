@@ -1,22 +1,70 @@
 #include "gen/slots/address_slots.h"
 
+#include <stddef.h>
+#include <new>
 #include <stdlib.h>
 #include <string.h>
 
 #include "api/packer/fields.h"
 #include "foundation/jsnode.h"
 #include "foundation/member_access.h"
+#include "gen/slots/address_spec_field.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/value_binding.h"
+#include "gen/type/ctype.h"
+#include "gen/type/descriptor_error.h"
 #include "views/address_convertors.h"
+#include "views/address_spec.h"
+#include "views/cenum.h"
+#include "views/composite_convertors.h"
+#include "views/device_tables.h"
+#include "views/enum_convertors.h"
 #include "views/filter_factories.h"
 #include "views/mac_address_convertor.h"
+#include "views/routing_convertors.h"
 #include "views/skin.h"
 #include "views/slot_ref.h"
 
 namespace {
 
 typedef vector<unsigned char> Bytes;
+
+// The device's interfaces (20, 0) and routing tables (20, 101): made on
+// first use and shared by every slot for the program's life.
+IEnum* pathEnum(CEnum*& kept, unsigned int first, unsigned int second)
+{
+    if (!kept) {
+        unsigned int* ids = path(first, second);
+        kept = cenum(ids);
+        delete[] ids;
+    }
+    return kept->getEnum();
+}
+
+IEnum* interfaceEnum()
+{
+    static CEnum* interfaces = nullptr;
+    return pathEnum(interfaces, 20, 0);
+}
+
+IEnum* routingTableEnum()
+{
+    static CEnum* tables = nullptr;
+    return pathEnum(tables, 20, 101);
+}
+
+struct AllowLetter {
+    char letter;
+    uint32_t bit;
+};
+
+const AllowLetter ALLOW_LETTERS[] = {
+    {'4', ADDRESS_ALLOW_IP4},           {'6', ADDRESS_ALLOW_IP6},
+    {'v', ADDRESS_ALLOW_TABLE},         {'t', 0x8},
+    {'/', ADDRESS_ALLOW_PREFIX},        {'i', ADDRESS_ALLOW_SCOPE},
+    {'R', ADDRESS_ALLOW_DISTINGUISHER}, {'D', ADDRESS_ALLOW_HOST},
+    {'m', ADDRESS_ALLOW_MAC},
+};
 
 FilterFactory* filterAt(FilterFactory* (*make)(const member&), const member& m)
 {
@@ -289,6 +337,51 @@ FilterFactory* SIP6Address::createFilterFor(IEnum*) { return filterAt(ip6Address
 void SIP6Address::ctor(void* record) { memset(&valueIn<nv::addr6>(record, offset), 0, sizeof(nv::addr6)); }
 void SIP6Address::copy(void* to, const void* from) { copyValueAt<nv::addr6>(to, from, offset); }
 
+// ---- IPv6 address with its interface --------------------------------------------
+
+void SIP6ZonedAddress::setup(const JSNode* node)
+{
+    ATextSlot::setup(node);
+    FieldIdPair ids("id", 'a', "ifaceid", 'u');
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        if (isKey(c, "zeroinvalid"))
+            zeroAllowed = !nonZeroFlag(c);
+        else
+            ids.read(c);
+    }
+    if (ids.complete())
+        id(nv::addr6_id(ids.first), nv::u32_id(ids.second));
+}
+
+SIP6ZonedAddress& SIP6ZonedAddress::id(nv::addr6_id address, nv::u32_id ifaceId)
+{
+    field(fieldOver<Network6>([&](const member& m) { return fldNetwork6(m, address, ifaceId); }));
+    return *this;
+}
+
+void SIP6ZonedAddress::realize(SlotMaster* master) { reserveValue<Network6>(this, master, true, false); }
+member SIP6ZonedAddress::getMbr() { return memberAt<Network6>(offset); }
+
+IConvertor* SIP6ZonedAddress::createConvertor()
+{
+    member address = memberAt<nv::addr6>(offsetof(Network6, address));
+    member ifaceMember = memberAt<uint32_t>(offsetof(Network6, prefix));
+    IConvertor* joined = doubleConvertor(address, ip6AddressConvertor(zeroAllowed, false), ifaceMember,
+                                         optionalConvertor(enumConvertor(interfaceEnum(), 0, false)), string("%"));
+    destroy(address);
+    destroy(ifaceMember);
+    return joined;
+}
+
+void SIP6ZonedAddress::ctor(void* record)
+{
+    Network6& zoned = valueIn<Network6>(record, offset);
+    memset(&zoned.address, 0, sizeof zoned.address);
+    zoned.prefix = 0;
+}
+
+void SIP6ZonedAddress::copy(void* to, const void* from) { copyValueAt<Network6>(to, from, offset); }
+
 // ---- IPv6 network -----------------------------------------------------------
 
 void SNetwork6::setup(const JSNode* node)
@@ -425,9 +518,98 @@ void SMACNetwork::copy(void* to, const void* from)
     target.second = source.second;
 }
 
+// ---- host or address ---------------------------------------------------------
+
+bool addressAllowBits(const char* letters, uint32_t* bits)
+{
+    uint32_t found = 0;
+    for (const char* l = letters; *l; ++l) {
+        const AllowLetter* row = nullptr;
+        for (const AllowLetter& a : ALLOW_LETTERS)
+            if (a.letter == *l)
+                row = &a;
+        if (!row)
+            return false;
+        found |= row->bit;
+    }
+    *bits = found;
+    return true;
+}
+
+void SAddress::setup(const JSNode* node)
+{
+    ATextSlot::setup(node);
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        uint32_t fieldId;
+        if (isKey(c, "resolvaddr"))
+            resolve = nonZeroFlag(c);
+        else if (isKey(c, "allow") && c->kind == JSNode::JS_STRING)
+            unknownAllow = !addressAllowBits(c->value.text, &allowed);
+        else if (idOf(c, "id", 'm', fieldId))
+            id(nv::message_id(fieldId));
+    }
+}
+
+SAddress& SAddress::id(nv::message_id fieldId)
+{
+    field(addressSpecField(fieldId));
+    return *this;
+}
+
+void SAddress::realize(SlotMaster* master)
+{
+    if (unknownAllow) {
+        refuseDescriptor(string("ERROR: unknown flag in saddress allow"), "gen/slots", __LINE__);
+        if (CType* type = master->type())
+            type->refuse(this);
+        return;
+    }
+    // Without an id the parts are fields of the object's own message.
+    if (!getField())
+        id(nv::message_id(NO_FIELD));
+    // Destroyed always: the device may send the texts whatever the letters.
+    reserveValue<AddressSpec>(this, master, true, true);
+}
+
+member SAddress::getMbr() { return memberAt<AddressSpec>(offset); }
+
+IConvertor* SAddress::createConvertor()
+{
+    IEnum* scopes = allowed & ADDRESS_ALLOW_SCOPE ? interfaceEnum() : nullptr;
+    IEnum* tables = allowed & ADDRESS_ALLOW_TABLE ? routingTableEnum() : nullptr;
+    return addressConvertor(allowed, scopes, tables);
+}
+
+FilterFactory* SAddress::createFilterFor(IEnum*)
+{
+    IEnum* scopes = allowed & ADDRESS_ALLOW_SCOPE ? interfaceEnum() : nullptr;
+    IEnum* tables = allowed & ADDRESS_ALLOW_TABLE ? routingTableEnum() : nullptr;
+    member m = getMbr();
+    // Operands may name a network: the prefix is allowed there.
+    FilterFactory* f =
+        addressFilterFactory(m, hardfilter ? getField() : nullptr,
+                             addressConvertor(allowed | ADDRESS_ALLOW_PREFIX, scopes, tables), scopes, tables);
+    destroy(m);
+    return f;
+}
+
+IView* SAddress::createView(Skin* skin, void* record, bool formReadOnly)
+{
+    if (resolve) {
+        bool hidden = false;
+        if (IView* editor = addressEditor(this, skin, record, formReadOnly, &hidden))
+            return editor;
+    }
+    return ATextSlot::createView(skin, record, formReadOnly);
+}
+
+void SAddress::ctor(void* record) { new (&valueIn<AddressSpec>(record, offset)) AddressSpec(); }
+void SAddress::dtor(void* record) { valueIn<AddressSpec>(record, offset).~AddressSpec(); }
+void SAddress::copy(void* to, const void* from) { copyValueAt<AddressSpec>(to, from, offset); }
+
 // ---- the factory's choice of IPv6 address class ------------------------------
 
 Slot* makeIp6AddressSlot(const JSNode* node)
 {
-    return hasKey(node, "ifaceid") ? nullptr : makeSlotOf<SIP6Address>(node);
+    return hasKey(node, "ifaceid") ? makeSlotOf<SIP6ZonedAddress>(node) : makeSlotOf<SIP6Address>(node);
 }

@@ -1,9 +1,8 @@
 #pragma once
 // Value slots of network addresses: IPv4 addresses, masks, address and port,
-// IPv4 networks and ranges, IPv6 addresses and networks, MAC addresses and
-// MAC networks. A slot bound to two fields (address and port, address and
-// mask) needs both ids: with one of them it stays unbound and its type
-// refuses it.
+// IPv4 networks and ranges, IPv6 addresses (also with an interface) and
+// networks, MAC addresses and MAC networks, and the general host-or-address. A slot bound to two fields (address and
+// port, address and mask) needs both ids: with one of them it stays unbound and its type refuses it.
 #include <stdint.h>
 
 #include "gen/slots/slot.h"
@@ -112,6 +111,54 @@ public:
     bool allowIpv4;
 };
 
+// An IPv6 address with the id of the interface it is reached through
+// (20 bytes, shown "address%interface").
+class SIP6ZonedAddress : public ATextSlot {
+public:
+    SIP6ZonedAddress() : zeroAllowed(true) {}
+    void setup(const JSNode* node);
+    SIP6ZonedAddress& id(nv::addr6_id address, nv::u32_id ifaceId);
+
+    void realize(SlotMaster* master) override;
+    member getMbr() override;
+    IConvertor* createConvertor() override;
+    uint32_t getFieldWidth() override { return 15; }
+    void ctor(void* record) override;
+    void copy(void* to, const void* from) override;
+
+    bool zeroAllowed;
+};
+
+// A host or address with extras ("addr"): the forms and extras it accepts
+// are the ADDRESS_ALLOW_* bits of the letters of "allow". Its parts travel
+// in a nested message ("id"), or without an id in the object's own message.
+// A letter other than the nine known ones refuses the slot.
+class SAddress : public ATextSlot {
+public:
+    SAddress() : allowed(0), resolve(false), unknownAllow(false) {}
+    void setup(const JSNode* node);
+    SAddress& id(nv::message_id field);
+
+    void realize(SlotMaster* master) override;
+    member getMbr() override;
+    IConvertor* createConvertor() override;
+    FilterFactory* createFilterFor(IEnum* list) override;
+    IView* createView(Skin* skin, void* record, bool readOnly) override;
+    using Slot::createView;
+    uint32_t getFieldWidth() override { return 15; }
+    void ctor(void* record) override;
+    void dtor(void* record) override;
+    void copy(void* to, const void* from) override;
+
+    uint32_t allowed;
+    bool resolve;
+    bool unknownAllow;
+};
+
+// The allowed bits of the letters of an "allow" text; false at the first
+// letter that names none.
+bool addressAllowBits(const char* letters, uint32_t* bits);
+
 // An IPv6 address with its prefix length (20 bytes).
 class SNetwork6 : public ATextSlot {
 public:
@@ -177,5 +224,6 @@ public:
 // RAND_MAX to 0..255.
 unsigned char randomMacByte(int randomValue);
 
-// Null for a node with "ifaceid": the zoned address is not built yet.
+// The zoned class for a node with an "ifaceid" child, the plain one
+// otherwise.
 Slot* makeIp6AddressSlot(const JSNode* node);

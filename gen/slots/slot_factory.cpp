@@ -33,7 +33,7 @@ namespace {
 const SlotKeyword KEYWORDS[] = {
     {"about", SLOT_CLASS, nullptr},                                                                 // SAbout
     {"active", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::ACTIVE); }}, // SActive
-    {"addr", SLOT_CLASS, nullptr},                                                                  // SAddress
+    {"addr", SLOT_CLASS, makeSlotOf<SAddress>},                                                     // SAddress
     {"age", SLOT_CLASS, makeSlotOf<SAge>},                                                          // SAge
     {"alias", SLOT_CLASS, nullptr},                                                                 // SAlias
     {"as", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::AS_NUMBER); }},      // SAsNumber

@@ -1,5 +1,6 @@
 zv_add_sources(gen
     address_slots.cpp
+    address_spec_field.cpp
     bar_number_slots.cpp
     change_rate_slots.cpp
     date_and_time_field.cpp

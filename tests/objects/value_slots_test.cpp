@@ -27,6 +27,8 @@
 #include "gen/slots/time_slots.h"
 #include "gen/slots/tristate_slot.h"
 #include "views/device_clock.h"
+#include "views/device_tables.h"
+#include "kwt/model/static_enum.h"
 #include "gen/type/ctype.h"
 #include "gen/type/generic_object.h"
 #include "tests/objects/test_type.h"
@@ -312,6 +314,8 @@ TEST(AddressSlots, PairWithOneIdIsRefused)
         "{type:'network6', name:'n', id:'a1'}",
         "{type:'macnetwork', name:'n', maskid:'r1'}",
         "{type:'network', name:'n', id:'u1', maskid:'r2'}",
+        "{type:'ip6addr', name:'n', ifaceid:'u2'}",
+        "{type:'ip6addr', name:'n', id:'a1', ifaceid:'a2'}",
     };
     for (const char* node : nodes) {
         LogCapture log;
@@ -390,6 +394,167 @@ TEST(AddressSlots, AddressAndPortOffersThePortCategory)
     EXPECT_TRUE(is443->test(t.record));
     t.value<NumberPair>("peer").second = 80;
     EXPECT_FALSE(is443->test(t.record));
+}
+
+// The general address: its parts travel in a nested message ("id") or in
+// the object's own message, and read and write the same text.
+TEST(AddressSlots, GeneralAddressFromMessageToTextAndBack)
+{
+    const uint32_t KEY_IPV4 = 0x08FEFF20, KEY_IPV6 = 0x18FEFF21, KEY_PREFIX = 0x08FEFF25, KEY_HOST = 0x20FEFF26;
+    struct Case {
+        const char* node;
+        void (*fill)(nv::message&);
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"{type:'addr', name:'n', id:'m5', allow:'46'}",
+         [](nv::message& m) {
+             nv::message parts;
+             parts.setU32(KEY_IPV4, 0x0100000au);
+             m.set(nv::message_id(5), parts);
+         },
+         "10.0.0.1"},
+        {"{type:'addr', name:'n', id:'m5', allow:'46/'}",
+         [](nv::message& m) {
+             nv::message parts;
+             parts.setU32(KEY_IPV4, 0x0000000au);
+             parts.setU32(KEY_PREFIX, 24);
+             m.set(nv::message_id(5), parts);
+         },
+         "10.0.0.0/24"},
+        {"{type:'addr', name:'n', id:'m5', allow:'46'}",
+         [](nv::message& m) {
+             nv::message parts;
+             parts.setAddr6(KEY_IPV6, addr6Of({0x20, 0x01, 0x0d, 0xb8}, 1));
+             m.set(nv::message_id(5), parts);
+         },
+         "2001:db8::1"},
+        {"{type:'addr', name:'n', allow:'4D'}", [](nv::message& m) { m.setString(KEY_HOST, string("router.lan")); },
+         "router.lan"},
+        {"{type:'addr', name:'n', allow:'4D'}", [](nv::message& m) { m.setU32(KEY_IPV4, 0x0200a8c0u); }, "192.168.0.2"},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_TRUE(t.realized) << c.node;
+        ASSERT_NE(nullptr, t.slot("n")) << c.node;
+        nv::message in;
+        c.fill(in);
+        t.type.getPacker()->unpack(in, t.record);
+        const std::string shown = text(t.slot("n")->toString(t.record));
+        EXPECT_EQ(c.shown, shown) << c.node;
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        EXPECT_TRUE(out.equals(in)) << c.node;
+
+        // A copy owns its own texts; parsing the text gives the same message.
+        GenericObject* fresh = t.type.newRecord();
+        Reference<IObject> held(fresh);
+        t.slot("n")->copy(fresh->bytes(), t.record->bytes());
+        EXPECT_EQ(c.shown, text(t.slot("n")->toString(fresh))) << c.node;
+        GenericObject* parsed = t.type.newRecord();
+        Reference<IObject> heldParsed(parsed);
+        IConvertor* conv = t.slot("n")->convertor();
+        EXPECT_TRUE(conv->validate(string(shown.c_str()))) << c.node;
+        conv->parse(parsed->bytes() + t.slot("n")->offset, string(shown.c_str()));
+        nv::message back;
+        t.type.getPacker()->pack(back, parsed);
+        EXPECT_TRUE(back.equals(in)) << c.node << " from " << shown;
+    }
+
+    // A new record sends nothing of its own.
+    Typed empty("{type:'addr', name:'n', id:'m5', allow:'4'}");
+    ASSERT_NE(nullptr, empty.slot("n"));
+    EXPECT_EQ("", text(empty.slot("n")->toString(empty.record)));
+    nv::message none;
+    empty.type.getPacker()->pack(none, empty.record);
+    EXPECT_TRUE(none.get(nv::message_id(5), nv::message()).equals(nv::message()));
+}
+
+// "allow" letters give the accepted forms; any other letter refuses the
+// slot, never the program.
+TEST(AddressSlots, AllowLettersAndTheirRefusal)
+{
+    struct Case {
+        const char* letters;
+        bool known;
+        uint32_t bits;
+    };
+    const Case cases[] = {
+        {"", true, 0},       {"4", true, 0x1}, {"46vt/iRDm", true, 0x1FF},
+        {"6/6", true, 0x12}, {"4x", false, 0}, {"d", false, 0}, // letters are case-sensitive: "D" is the host name
+    };
+    for (const Case& c : cases) {
+        uint32_t bits = 0xDEAD;
+        EXPECT_EQ(c.known, addressAllowBits(c.letters, &bits)) << c.letters;
+        if (c.known)
+            EXPECT_EQ(c.bits, bits) << c.letters;
+        else
+            EXPECT_EQ(0xDEADu, bits) << c.letters << ": unchanged";
+    }
+
+    LogCapture log;
+    Typed t("{type:'addr', name:'n', id:'m5', allow:'4q'}");
+    EXPECT_EQ(nullptr, t.slot("n"));
+    EXPECT_TRUE(log.contains("ERROR: unknown flag in saddress allow")) << log.text();
+    EXPECT_TRUE(log.contains("ASSERT in gen/slots:")) << log.text();
+}
+
+// The device's interfaces by id: what the zoned address names.
+IEnum* interfacesOnly(const unsigned int* path, Predicate*)
+{
+    static const MapEntry interfaces[] = {{3, "ether1"}, {7, "bridge"}, {0, nullptr}};
+    return path[0] == 20 && path[1] == 0 && path[2] == 0xFFFFFFFFu ? createEnum(interfaces) : nullptr;
+}
+
+// An IPv6 address with "ifaceid" carries the interface it is reached
+// through, shown by name after a "%".
+TEST(AddressSlots, ZonedAddressNamesItsInterface)
+{
+    DeviceTableLookup previous = setDeviceTableLookup(interfacesOnly);
+    struct Case {
+        const char* node;
+        unsigned char last;
+        uint32_t ifaceId;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"{type:'ip6addr', name:'n', id:'a1', ifaceid:'u2'}", 1, 3, "fe80::1%ether1"},
+        {"{type:'ip6addr', name:'n', id:'a1', ifaceid:'u2'}", 9, 7, "fe80::9%bridge"},
+        {"{type:'ip6addr', name:'n', ifaceid:'u2', id:'a1', zeroinvalid:1}", 2, 3, "fe80::2%ether1"},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_NE(nullptr, t.slot("n")) << c.node;
+        EXPECT_EQ(15u, static_cast<ATextSlot*>(t.slot("n"))->getFieldWidth()) << c.node;
+        nv::message in;
+        in.set(nv::addr6_id(1), addr6Of({0xfe, 0x80}, c.last));
+        in.set(nv::u32_id(2), c.ifaceId);
+        t.type.getPacker()->unpack(in, t.record);
+        const std::string shown = text(t.slot("n")->toString(t.record));
+        EXPECT_EQ(c.shown, shown) << c.node;
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        EXPECT_TRUE(out.equals(in)) << c.node;
+
+        GenericObject* fresh = t.type.newRecord();
+        Reference<IObject> held(fresh);
+        EXPECT_EQ(0xfe, t.value<Network6>("n").address.bytes[0]) << c.node;
+        EXPECT_EQ(c.ifaceId, t.value<Network6>("n").prefix) << c.node;
+        IConvertor* conv = t.slot("n")->convertor();
+        EXPECT_TRUE(conv->validate(string(shown.c_str()))) << c.node;
+        conv->parse(fresh->bytes() + t.slot("n")->offset, string(shown.c_str()));
+        nv::message parsed;
+        t.type.getPacker()->pack(parsed, fresh);
+        EXPECT_TRUE(parsed.equals(in)) << c.node << " from " << shown;
+    }
+
+    // A new record: no address, no interface.
+    Typed t("{type:'ip6addr', name:'n', id:'a1', ifaceid:'u2'}");
+    ASSERT_NE(nullptr, t.slot("n"));
+    const Network6& fresh = t.value<Network6>("n");
+    EXPECT_EQ(0u, fresh.prefix);
+    EXPECT_EQ(addr6Of({}, 0), fresh.address);
+    setDeviceTableLookup(previous);
 }
 
 // ---- time slots ----------------------------------------------------------------
