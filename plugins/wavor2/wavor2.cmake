@@ -7,6 +7,7 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/aironet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/band_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frequency_enum.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/key_fields.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module.cpp
     ${CMAKE_CURRENT_LIST_DIR}/network_change.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plugin_constructor.cpp

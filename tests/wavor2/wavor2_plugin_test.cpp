@@ -15,6 +15,7 @@
 #include "plugins/wavor2/aironet.h"
 #include "plugins/wavor2/band_list.h"
 #include "plugins/wavor2/frequency_enum.h"
+#include "plugins/wavor2/key_fields.h"
 #include "plugins/wavor2/network_change.h"
 #include "plugins/wavor2/plugin_constructor.h"
 #include "plugins/wavor2/rate_rows.h"
@@ -1262,6 +1263,18 @@ nv::message deviceObject(const Fields& f)
     return m;
 }
 
+// "88,14" as its numbers.
+std::vector<unsigned int> pathOf(const char* text)
+{
+    std::vector<unsigned int> p;
+    for (const char* at = text; *at;) {
+        p.push_back(static_cast<unsigned int>(strtoul(at, const_cast<char**>(&at), 10)));
+        if (*at == ',')
+            ++at;
+    }
+    return p;
+}
+
 void setArray(nv::message& m, unsigned int id, std::initializer_list<uint32_t> values)
 {
     vector<uint32_t> v;
@@ -1286,12 +1299,8 @@ TEST(Wavor2Tables, EveryTableFillsFromTheDeviceAndRoundTrips)
     };
     std::vector<Entry> entries;
     auto put = [&](const char* path, bool holder, nv::message object) {
-        peer::Path p;
-        for (const char* at = path; *at;) {
-            p.push_back(static_cast<uint32_t>(strtoul(at, const_cast<char**>(&at), 10)));
-            if (*at == ',')
-                ++at;
-        }
+        std::vector<unsigned int> numbers = pathOf(path);
+        peer::Path p(numbers.begin(), numbers.end());
         peer::Table& t = tables.find(p) ? *tables.find(p) : tables.make(p, holder);
         if (holder && t.holder) {
             t.object = object;
@@ -1433,8 +1442,30 @@ TEST(Wavor2Tables, EveryTableFillsFromTheDeviceAndRoundTrips)
         back.make(q, false);
         back.add(q, e.object, notes);
         EXPECT_TRUE(row.equals(e.object)) << "device -> record -> device\n" << back.dump(p) << back.dump(q);
-        artifact += std::string(e.path) + (e.holder ? " holder" : "") + "\n" + back.dump(p);
+        // The dump written out shows the record's keys masked.
+        po::nv::message masked(&bytes[0], static_cast<uint32_t>(bytes.size()));
+        std::vector<unsigned int> path = pathOf(e.path);
+        path.push_back(OLDER_PATH_END);
+        po::maskKeys(masked, &path[0]);
+        po::byte_vector maskedBytes;
+        masked.flatten(maskedBytes);
+        nv::message shown;
+        ASSERT_TRUE(shown.unflatten(maskedBytes.data(), maskedBytes.size()));
+        peer::Path a(1, 0x80000000u + static_cast<uint32_t>(artifact.size()));
+        back.make(a, false);
+        back.add(a, shown, notes);
+        artifact += std::string(e.path) + (e.holder ? " holder" : "") + "\n" + back.dump(a);
     }
+    // Every key of the tables above (the access rule's, the profile's and
+    // the Wavelan card's) was set, and none reaches the dump.
+    // (The profile's keys 4, 13 and 14 are left out here: the connect
+    // list's string 4 and the scan results' 13 and 14 have the same texts.)
+    for (const char* key : {"s5", "s21", "s11", "s12", "s17", "s2008", "s2009", "s2010", "s2011"})
+        for (const char* end : {" ", "\n"}) {
+            std::string field = std::string("=") + key + end;
+            EXPECT_EQ(artifact.find(field), std::string::npos) << field;
+        }
+    EXPECT_NE(artifact.find("=*****"), std::string::npos) << "a Wavelan key, masked";
     if (const char* dir = getenv("ZV_ARTIFACTS"))
         std::ofstream(std::string(dir) + "/wavor2-tables.dump", std::ios::binary) << artifact;
 
@@ -1452,6 +1483,50 @@ TEST(Wavor2Tables, EveryTableFillsFromTheDeviceAndRoundTrips)
     quenlib_older_test_set_reply_source(nullptr);
     deviceTables = nullptr;
     quenlib_older_test_reset();
+}
+
+// Keys are masked by the table and, in the interface list, by the type:
+// one mask character per character, an empty key stays empty, and no
+// other field changes.
+TEST(Wavor2Keys, MaskedByTableAndType)
+{
+    const unsigned int END = OLDER_PATH_END;
+    struct Case {
+        unsigned int path[3];
+        unsigned int type; // u32 field 2; 0: not set
+        unsigned int id;   // a string field set to "c0ffee"
+        bool key;
+    } cases[] = {
+        {{88, 2, END}, 0, 5, true},      {{88, 2, END}, 0, 4, false},    {{88, 14, END}, 0, 4, true},
+        {{88, 14, END}, 0, 21, true},    {{88, 14, END}, 0, 11, true},   {{88, 14, END}, 0, 14, true},
+        {{88, 14, END}, 0, 17, true},    {{88, 14, END}, 0, 2, false},   {{88, 14, END}, 0, 15, false},
+        {{20, 0, END}, 13, 2008, true},  {{20, 0, END}, 13, 2011, true}, {{20, 0, END}, 13, 2005, false},
+        {{20, 0, END}, 35, 2008, false}, {{20, 0, END}, 0, 2008, false}, {{88, 15, END}, 0, 4, false},
+        {{88, 14, 1}, 0, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.path[0]) + "," + std::to_string(c.path[1]) + " type " + std::to_string(c.type) +
+                     " string " + std::to_string(c.id));
+        EXPECT_EQ(po::isKeyField(c.path, c.type ? c.type : 0xFFFFFFFFu, c.id), c.key);
+        po::nv::message record;
+        if (c.type)
+            record.setU32(po::nv::TYPE_U32 | 2, c.type);
+        record.setString(po::nv::TYPE_STRING | c.id, po::string("c0ffee"));
+        record.setString(po::nv::TYPE_STRING | 3, po::string("kept"));
+        record.setU32(po::nv::TYPE_U32 | c.id, 7);
+        po::nv::message expected = record;
+        expected.detach();
+        if (c.key)
+            expected.setString(po::nv::TYPE_STRING | c.id, po::string("******"));
+        po::maskKeys(record, c.path);
+        EXPECT_TRUE(record.equals(expected)) << record.getString(po::nv::TYPE_STRING | c.id, po::string()).c_str();
+    }
+    EXPECT_STREQ(po::maskedKey(po::string()).c_str(), "");
+    po::nv::message empty;
+    empty.setString(po::nv::TYPE_STRING | 5, po::string());
+    const unsigned int access[] = {88, 2, END};
+    po::maskKeys(empty, access);
+    EXPECT_TRUE(empty.stringRef(po::nv::TYPE_STRING | 5) && empty.stringRef(po::nv::TYPE_STRING | 5)->length() == 0);
 }
 
 // The bands a card's window offers and the rate rows they bring.
