@@ -1,3 +1,4 @@
 zv_bench(NAME wavor4_bench
-    SOURCES wavor4_bench.cpp ${CMAKE_SOURCE_DIR}/tests/plugin_host/newer/standin_host.cpp ${ZV_WAVOR4_SOURCES}
+    SOURCES wavor4_bench.cpp ${CMAKE_SOURCE_DIR}/tests/plugin_host/newer/standin_host.cpp
+        ${CMAKE_SOURCE_DIR}/tests/plugin_host/newer/host_arena.cpp ${ZV_WAVOR4_SOURCES}
     LAYERS foundation LIBS zv_plugin_common zv_support_bench)

@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
 #include "plugins/common/plugin_random.h"
 #include "plugins/host/host_convertors.h"
 #include "plugins/host/quenlib.h"
+#include "tests/plugin_host/newer/host_arena.h"
 #include "tests/plugin_host/newer/standin_test_api.h"
 
 PLUGIN_BEGIN
@@ -65,7 +67,7 @@ struct ConditionRecord {
 
 struct EnumRecord {
     std::string source;
-    std::vector<std::pair<unsigned int, std::string>> names;
+    host_arena::Vector<std::pair<unsigned int, host_arena::String>> names;
 };
 
 struct Entry {
@@ -79,8 +81,8 @@ struct Entry {
 struct TypeRecord {
     std::string kind, factoryName, title;
     void (*newObject)(IObject*) = nullptr;
-    std::vector<std::string> lines; // properties in call order
-    std::vector<Entry> entries;
+    host_arena::Vector<std::string> lines; // properties in call order
+    host_arena::Vector<Entry> entries;
     std::string genericName, inherits; // generic(name, slot) and inherit(name, value)
 };
 
@@ -129,31 +131,31 @@ struct Host {
     Manager* manager = nullptr;
     Handler* handler = nullptr;
     std::vector<HostService*> services;
-    std::map<CType*, TypeRecord> types;
-    std::vector<CType*> typeOrder;
-    std::map<Slot*, std::string> slotKinds;
-    std::map<Slot*, std::string> bindNotes;             // what an id call added to the field
-    std::map<STuple*, std::vector<Slot*>> tupleParts;   // in the order added
-    std::map<SGroup*, std::vector<Slot*>> groupMembers; // in the order added
-    std::vector<Slot*> slotOrder;
-    std::map<SlotList*, std::vector<Slot*>> lists;
-    std::map<SlotCondition*, ConditionRecord> conditions;
-    std::map<CEnum*, EnumRecord> enums;
-    std::vector<std::pair<char*, unsigned int>> blocks;
+    host_arena::Map<CType*, TypeRecord> types;
+    host_arena::Vector<CType*> typeOrder;
+    host_arena::Map<Slot*, const char*> slotKinds; // the kind each slot was made as (texts of the host)
+    host_arena::Map<Slot*, std::string> bindNotes; // what an id call added to the field
+    host_arena::Map<STuple*, host_arena::Vector<Slot*>> tupleParts;   // in the order added
+    host_arena::Map<SGroup*, host_arena::Vector<Slot*>> groupMembers; // in the order added
+    host_arena::Vector<Slot*> slotOrder;
+    host_arena::Map<SlotList*, host_arena::Vector<Slot*>> lists;
+    host_arena::Map<SlotCondition*, ConditionRecord> conditions;
+    host_arena::Map<CEnum*, EnumRecord> enums;
+    host_arena::Vector<std::pair<char*, unsigned int>> blocks;
     int unannounced = 0;
     std::string handlerLog;
     std::vector<Request> requests;
     std::string lastSent;
     unsigned int boundSlots = 0;
     int slotLookups = 0;
-    int mapRefs = 0;                                                            // ObjectMapRefs constructed
-    std::map<Slot*, std::string> boundKinds;                                    // the kind whose id call bound the slot
-    std::map<Slot*, std::vector<std::string>> notes;                            // toggle choices, command icons
-    std::map<SDeck*, std::vector<std::pair<std::string, SlotList*>>> deckLists; // panes given whole
-    std::map<SlotList*, std::vector<SlotCondition*>> listConditions;
+    int mapRefs = 0;                                        // ObjectMapRefs constructed
+    host_arena::Map<Slot*, const char*> boundKinds;         // the kind whose id call bound the slot
+    host_arena::Map<Slot*, std::vector<std::string>> notes; // toggle choices, command icons
+    host_arena::Map<SDeck*, std::vector<std::pair<std::string, SlotList*>>> deckLists; // panes given whole
+    host_arena::Map<SlotList*, host_arena::Vector<SlotCondition*>> listConditions;
     std::map<std::string, CType*> pathTypes; // the map type bound to each device path
-    std::vector<IBase*> held;                // references the host took
-    std::vector<CEnum*> enumOrder;
+    host_arena::Vector<IBase*> held;         // references the host took
+    host_arena::Vector<CEnum*> enumOrder;
     QuenlibReplySource replySource = nullptr;
     std::vector<WindowRecord> windows;
     std::vector<ContainerRecord> containers;
@@ -164,26 +166,41 @@ struct Host {
     std::vector<void*> iconModules;   // the module of every icon request
     std::vector<CType*> serviceTypes; // types added to a service
     // Slots inside the new kinds' slots, labelled as the dump shows them.
-    std::map<Slot*, std::vector<std::pair<std::string, Slot*>>> children;
-    std::map<Slot*, std::string> letters;      // the letters sflag(caption, letter) keeps
-    std::map<SDeck*, unsigned int> deckPane;   // the pane add(Slot&) fills
-    std::map<Slot*, std::string> dateSlots;    // every SDateAndTime, the plug-ins' kinds too
-    unsigned int recordSize = 0;               // bytes of an object's record
-    std::vector<unsigned int> vectorMembers;   // offsets of byte vectors in records
-    std::vector<unsigned int> arrayMembers;    // offsets of vectors of plain elements (u32 arrays)
-    std::vector<unsigned int> textArrays;      // offsets of vectors of texts
-    std::vector<class StandinMap*> typedMaps;  // containers of a type, for slot lookups
-    std::vector<class StandinMap*> statusMaps; // the holders of status objects, one per status slot
+    host_arena::Map<Slot*, host_arena::Vector<std::pair<std::string, Slot*>>> children;
+    host_arena::Map<Slot*, std::string> letters;    // the letters sflag(caption, letter) keeps
+    host_arena::Map<SDeck*, unsigned int> deckPane; // the pane add(Slot&) fills
+    host_arena::Map<Slot*, std::string> dateSlots;  // every SDateAndTime, the plug-ins' kinds too
+    unsigned int recordSize = 0;                    // bytes of an object's record
+    std::vector<unsigned int> vectorMembers;        // offsets of byte vectors in records
+    std::vector<unsigned int> arrayMembers;         // offsets of vectors of plain elements (u32 arrays)
+    std::vector<unsigned int> textArrays;           // offsets of vectors of texts
+    std::vector<class StandinMap*> typedMaps;       // containers of a type, for slot lookups
+    std::vector<class StandinMap*> statusMaps;      // the holders of status objects, one per status slot
     std::map<std::pair<SStatus*, IObject*>, IObject*> statusObjects;
-    std::map<Slot*, IConvertor*> convertors; // Slot::convertor's, held
-    std::map<Slot*, IField*> fieldObjects;   // Slot::field's, held
-    std::vector<class StandinView*> views;   // the editors alive
-    std::vector<class StandinGrid*> grids;   // the grids alive
+    host_arena::Map<Slot*, IConvertor*> convertors; // Slot::convertor's, held
+    host_arena::Map<Slot*, IField*> fieldObjects;   // Slot::field's, held
+    std::vector<class StandinView*> views;          // the editors alive
+    std::vector<class StandinGrid*> grids;          // the grids alive
 };
+
+// Room for a registration of every plug-in without a rehash.
+void reserveBookkeeping(Host& h)
+{
+    h.slotKinds.reserve(4096);
+    h.boundKinds.reserve(4096);
+    h.held.reserve(8192);
+    h.slotOrder.reserve(4096);
+    h.blocks.reserve(4096);
+    h.lists.reserve(1024);
+}
 
 Host& host()
 {
-    static Host* h = new Host;
+    static Host* h = [] {
+        Host* made = new Host;
+        reserveBookkeeping(*made);
+        return made;
+    }();
     return *h;
 }
 
@@ -273,6 +290,13 @@ template <class T> T& newType(const char* kind, const char* name)
     return *type;
 }
 
+// A slot's kind as the dump names it, "" for a slot the host never saw.
+const char* kindOf(Slot* slot)
+{
+    auto kind = host().slotKinds.find(slot);
+    return kind == host().slotKinds.end() ? "" : kind->second;
+}
+
 TypeRecord& recordOf(const CType* type) { return host().types[const_cast<CType*>(type)]; }
 
 // The host keeps a reference on every slot a type or list takes; a slot
@@ -280,11 +304,10 @@ TypeRecord& recordOf(const CType* type) { return host().types[const_cast<CType*>
 Slot* hold(Slot& slot)
 {
     slot.addRef();
-    host().held.push_back(&slot);
-    if (!host().slotKinds.count(&slot)) {
-        host().slotKinds[&slot] = "own";
-        host().slotOrder.push_back(&slot);
-    }
+    Host& h = host();
+    h.held.push_back(&slot);
+    if (h.slotKinds.emplace(&slot, "own").second)
+        h.slotOrder.push_back(&slot);
     return &slot;
 }
 
@@ -382,7 +405,7 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
 {
     // A slot of the plug-in's own class shows as "own", with the
     // properties of the kind whose id call bound it.
-    const std::string& shown = host().slotKinds[s];
+    const std::string shown = kindOf(s);
     auto bound = host().boundKinds.find(s);
     const std::string kind = shown == "own" && bound != host().boundKinds.end() ? bound->second : shown;
     out += indent + when + "slot " + shown + " " + quoted(s->caption);
@@ -1255,7 +1278,11 @@ CEnum& cenum(const char* const* names)
     host().enumOrder.push_back(e);
     EnumRecord& r = host().enums[e];
     r.source = "list";
-    for (unsigned int i = 0; names && names[i]; ++i)
+    unsigned int count = 0;
+    while (names && names[count])
+        ++count;
+    r.names.reserve(count);
+    for (unsigned int i = 0; i < count; ++i)
         r.names.push_back({i, names[i]});
     return *e;
 }
@@ -1265,6 +1292,7 @@ CEnum& cenum(const enumpair* entries, unsigned int count)
     host().enumOrder.push_back(e);
     EnumRecord& r = host().enums[e];
     r.source = "map";
+    r.names.reserve(entries ? count : 0);
     for (unsigned int i = 0; entries && i < count; ++i)
         r.names.push_back({entries[i].value, entries[i].name ? entries[i].name : ""});
     return *e;
@@ -1659,7 +1687,11 @@ public:
 // The names of an enumeration descriptor, as they are now.
 class StandinEnum : public IEnum {
 public:
-    explicit StandinEnum(CEnum* from) : names(host().enums[from].names) {}
+    explicit StandinEnum(CEnum* from)
+    {
+        for (auto& n : host().enums[from].names)
+            names.push_back({n.first, n.second.c_str()});
+    }
     void values(vector<unsigned int>& out) override
     {
         out.clear();
@@ -2295,10 +2327,10 @@ SlotList& SlotList::add(SlotCondition& condition)
 
 SlotList& SlotList::add(const SlotList& other)
 {
-    std::vector<SlotCondition*> conditions = host().listConditions[const_cast<SlotList*>(&other)];
+    host_arena::Vector<SlotCondition*> conditions = host().listConditions[const_cast<SlotList*>(&other)];
     for (SlotCondition* c : conditions)
         host().listConditions[this].push_back(c);
-    std::vector<Slot*> copy = host().lists[const_cast<SlotList*>(&other)];
+    host_arena::Vector<Slot*> copy = host().lists[const_cast<SlotList*>(&other)];
     for (Slot* s : copy)
         host().lists[this].push_back(s);
     return *this;
@@ -2602,7 +2634,7 @@ void* quenlib_test_status(void* row, const char* caption)
 {
     USING_PLUGIN_NS
     Slot* s = slotOfRow(row, caption);
-    if (!s || host().slotKinds[s] != "SStatus")
+    if (!s || strcmp(kindOf(s), "SStatus") != 0)
         return nullptr;
     return static_cast<SStatus*>(s)->statusOf(static_cast<IObject*>(row));
 }
@@ -2682,7 +2714,7 @@ int quenlib_test_act(void* row, const char* caption)
 {
     USING_PLUGIN_NS
     Slot* s = slotOfRow(row, caption);
-    if (!s || host().slotKinds[s] != "SContextMenu" || !static_cast<SContextMenu*>(s)->action)
+    if (!s || strcmp(kindOf(s), "SContextMenu") != 0 || !static_cast<SContextMenu*>(s)->action)
         return 0;
     static_cast<SContextMenu*>(s)->action(static_cast<IObject*>(row));
     return 1;
@@ -2796,6 +2828,8 @@ void quenlib_test_reset(void)
     if (h.handler)
         h.handler->release();
     h = Host();
+    host_arena::rewind(); // nothing of the host refers to its bookkeeping blocks now
+    reserveBookkeeping(h);
 }
 
 } // extern "C"
