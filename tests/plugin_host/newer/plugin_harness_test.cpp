@@ -13,6 +13,7 @@
 
 #include "tests/plugin_host/newer/plugin_goldens.h"
 #include "tests/plugin_host/newer/standin_test_api.h"
+#include "tests/plugin_host/newer/wavor4_forms.h"
 #include "tests/plugin_host/newer/wavor4_goldens.h"
 #include "tests/plugin_host/pe_tables.h"
 #include "tests/plugins/plugin_test_support.h"
@@ -54,6 +55,7 @@ struct HostApi {
     int (*iconsNotFrom)(void*) = nullptr;
     void (*reset)() = nullptr;
     unsigned int (*newObject)(const char*, char*, unsigned int) = nullptr;
+    unsigned int (*form)(const char*, const char*, char*, unsigned int) = nullptr;
     void (*seed)(unsigned int) = nullptr;
 
     template <class F> void bind(F& f, const char* name)
@@ -81,6 +83,7 @@ struct HostApi {
         bind(iconsNotFrom, "quenlib_test_icons_not_from");
         bind(reset, "quenlib_test_reset");
         bind(newObject, "quenlib_test_new_object");
+        bind(form, "quenlib_test_form");
         bind(seed, "quenlib_test_seed");
     }
     // One call: each makes a new object and draws its random defaults.
@@ -213,6 +216,14 @@ TEST(PluginHarness, Wavor4LoadsAndRegistersItsServices)
     EXPECT_EQ(host.unannounced(), 0);
     EXPECT_GT(host.icons(), 0);
     EXPECT_EQ(host.iconsNotFrom(wavor4), 0);
+
+    // The forms call the DLL's own condition tests.
+    wavor4_forms::checkForms([&](const char* map, const char* values) {
+        std::string text(host.form(map, values, nullptr, 0) + 1, '\0');
+        host.form(map, values, &text[0], static_cast<unsigned int>(text.size()));
+        text.pop_back();
+        return text;
+    });
 
     expectOwnIcons(wavor4, {300, 301, 302, 303, 304, 305, 306, 307, 310, 311, 312, 313});
     EXPECT_EQ(FindResourceA(wavor4, MAKEINTRESOURCEA(308), MAKEINTRESOURCEA(14)), nullptr);

@@ -2461,6 +2461,162 @@ IObjectMap* ObjectMapRef::getObjectMap()
     return map;
 }
 
+// Forms: which slots an object's form shows for given values. How the
+// clauses of one condition and orOn combine is the host's to say: here
+// every clause of a condition must hold, or one of the conditions it
+// names with orOn. A false condition hides its slot when it is marked
+// hide or hideDynamically and leaves it shown but disabled otherwise; a
+// hidden tab hides the slots of its page (up to the next tab). A deck
+// shows the pane listed for its switch slot's value, none without one.
+
+namespace {
+
+struct FormProbe {
+    std::vector<CType*> chain;                  // the type, then the types it inherits from
+    size_t owner = 0;                           // the type of the chain whose slots are shown
+    std::map<std::string, unsigned int> values; // by caption, "container/caption" for parts
+    std::string out;
+};
+
+// The condition of that name as the slots of the owner type see it: its
+// own first, then its bases', then those of the types built on it.
+SlotCondition* conditionNamed(const FormProbe& probe, const char* name)
+{
+    for (size_t i = 0; i < probe.chain.size(); ++i)
+        for (const Entry& e : recordOf(probe.chain[(probe.owner + i) % probe.chain.size()]).entries) {
+            if (e.condition && e.condition->name && strcmp(e.condition->name, name) == 0)
+                return e.condition;
+            if (e.list)
+                for (SlotCondition* c : host().listConditions[e.list])
+                    if (c->name && strcmp(c->name, name) == 0)
+                        return c;
+        }
+    return nullptr;
+}
+
+// A condition the type does not know, or a clause on a value not given,
+// does not hold; orOn chains end after a few steps.
+bool conditionHolds(const FormProbe& probe, SlotCondition* condition, int depth = 0)
+{
+    if (!condition || depth > 8)
+        return false;
+    ConditionRecord& record = host().conditions[condition];
+    bool all = !record.clauses.empty();
+    for (const Clause& clause : record.clauses) {
+        auto value = probe.values.find(clause.container.empty() ? clause.slot : clause.container + "/" + clause.slot);
+        unsigned int v = value == probe.values.end() ? 0 : value->second;
+        all = all && value != probe.values.end() && clause.test && clause.test(&v);
+    }
+    for (const std::string& other : record.orOn)
+        all = all || conditionHolds(probe, conditionNamed(probe, other.c_str()), depth + 1);
+    return all;
+}
+
+bool paneListsValue(const std::string& label, unsigned int value)
+{
+    size_t at = 0;
+    while (at < label.size()) {
+        size_t comma = label.find(',', at);
+        if (comma == std::string::npos)
+            comma = label.size();
+        if (label.substr(at, comma - at) == std::to_string(value))
+            return true;
+        at = comma + 1;
+    }
+    return false;
+}
+
+void formSlots(FormProbe& probe, const host_arena::Vector<Slot*>& slots, const std::string& indent, bool disabled);
+
+// One slot of the form: its line, then a deck's pane or a group's members.
+// Answers whether it was shown.
+bool formSlot(FormProbe& probe, Slot* s, const std::string& indent, bool disabled)
+{
+    if (!s)
+        return false;
+    if (s->condition) {
+        SlotCondition* c = conditionNamed(probe, s->condition);
+        if (!conditionHolds(probe, c)) {
+            if (!c || c->hide || c->hideDynamically)
+                return false;
+            disabled = true;
+        }
+    }
+    if (s->caption)
+        probe.out += indent + s->caption + (disabled ? " disabled" : "") + "\n";
+    const char* kind = kindOf(s);
+    if (strcmp(kind, "SDeck") == 0) {
+        SDeck* deck = static_cast<SDeck*>(s);
+        auto value = probe.values.find(deck->switchSlot ? deck->switchSlot : "");
+        if (value == probe.values.end())
+            return true;
+        for (auto& pane : host().deckLists[deck])
+            if (paneListsValue(pane.first, value->second))
+                formSlots(probe, host().lists[pane.second], indent + "  ", disabled);
+        auto children = host().children.find(s);
+        if (children != host().children.end())
+            for (auto& child : children->second)
+                if (child.first.compare(0, 5, "pane ") == 0 &&
+                    paneListsValue(child.first.substr(5, child.first.size() - 6), value->second))
+                    formSlot(probe, child.second, indent + "  ", disabled);
+    } else if (strcmp(kind, "SGroup") == 0) {
+        host_arena::Vector<Slot*> members = host().groupMembers[static_cast<SGroup*>(s)];
+        formSlots(probe, members, indent + "  ", disabled);
+    }
+    return true;
+}
+
+void formSlots(FormProbe& probe, const host_arena::Vector<Slot*>& slots, const std::string& indent, bool disabled)
+{
+    bool pageHidden = false;
+    for (Slot* s : slots) {
+        bool tab = strcmp(kindOf(s), "STab") == 0;
+        if (pageHidden && !tab)
+            continue;
+        bool shown = formSlot(probe, s, indent, disabled);
+        if (tab)
+            pageHidden = !shown;
+    }
+}
+
+} // namespace
+
+std::string formText(CType* type, const char* values)
+{
+    FormProbe probe;
+    for (int depth = 0; type && depth < 8; ++depth) {
+        probe.chain.push_back(type);
+        std::string base = recordOf(type).inherits;
+        type = nullptr;
+        for (CType* t : host().typeOrder)
+            if (!base.empty() && recordOf(t).genericName == base)
+                type = t;
+    }
+    for (const char* at = values; at && *at;) {
+        const char* end = strchr(at, ';');
+        std::string pair(at, end ? static_cast<size_t>(end - at) : strlen(at));
+        size_t equals = pair.find('=');
+        if (equals != std::string::npos)
+            probe.values[pair.substr(0, equals)] =
+                static_cast<unsigned int>(strtoll(pair.c_str() + equals + 1, nullptr, 0));
+        at = end ? end + 1 : nullptr;
+    }
+    // The inherited slots first, as the form shows them.
+    for (size_t i = probe.chain.size(); i-- > 0;) {
+        probe.owner = i;
+        host_arena::Vector<Slot*> slots;
+        for (const Entry& e : recordOf(probe.chain[i]).entries) {
+            if (e.slot)
+                slots.push_back(e.slot);
+            if (e.list)
+                for (Slot* s : host().lists[e.list])
+                    slots.push_back(s);
+        }
+        formSlots(probe, slots, "", false);
+    }
+    return probe.out;
+}
+
 PLUGIN_END
 
 // The test API.
@@ -2536,6 +2692,15 @@ int quenlib_test_icons_not_from(void* module)
         if (m != module)
             ++n;
     return n;
+}
+
+unsigned int quenlib_test_form(const char* map, const char* values, char* out, unsigned int capacity)
+{
+    USING_PLUGIN_NS
+    for (CType* t : host().typeOrder)
+        if (map && recordOf(t).factoryName == map)
+            return copyOut(formText(t, values), out, capacity);
+    return copyOut("no map " + quoted(map) + "\n", out, capacity);
 }
 
 unsigned int quenlib_test_new_object(const char* title, char* out, unsigned int capacity)

@@ -64,6 +64,14 @@ STANDIN_TEST_API int quenlib_test_destroyed_windows(void);
 // record: "caption=value" per bound slot of the type (a byte vector as
 // "[n] aa:bb", a date as its two words, anything else as its first word).
 STANDIN_TEST_API unsigned int quenlib_test_new_object(const char* title, char* out, unsigned int capacity);
+// The form of an object of the map type with that name (as the dump names
+// it) for the given values: the caption of each slot it shows, one a line
+// in form order (a deck's pane and a group's members two blanks further
+// in), " disabled" after a slot whose condition fails without hiding it.
+// Values are "caption=number" separated by ';' ("info/bands=3" for a part
+// of a status slot, "hwtype=-1"); a condition's clause on a value not
+// given does not hold.
+STANDIN_TEST_API unsigned int quenlib_test_form(const char* map, const char* values, char* out, unsigned int capacity);
 // Seeds the plug-ins' pseudo-random numbers (the host seeds them once at
 // load).
 STANDIN_TEST_API void quenlib_test_seed(unsigned int seed);

@@ -7,12 +7,14 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
 #include "plugins/wavor4/card_slots.h"
 #include "plugins/wavor4/wavor4.h"
 #include "tests/plugin_host/newer/standin_test_api.h"
+#include "tests/plugin_host/newer/wavor4_forms.h"
 #include "tests/plugin_host/newer/wavor4_goldens.h"
 #include "tests/plugins/plugin_test_support.h"
 
@@ -205,3 +207,28 @@ TEST(Wavor4Assertions, ABandSlotWhoseRadioSlotIsMissingStops)
 #endif
 
 } // namespace
+
+// The forms through the stand-in's evaluation of the plug-in's condition
+// tests and deck panes (wavor4_forms.h), and the condition "reg" that
+// every card map registers and no slot names.
+TEST_F(Wavor4Registration, FormsShowWhatTheirConditionsAndDecksAllow)
+{
+    static char module;
+    pw::moduleHandle = &module;
+    pw::registerCtor(pw::pluginConstructor);
+    ASSERT_EQ(quenlib_test_construct(), 1);
+    wavor4_forms::checkForms([](const char* map, const char* values) {
+        std::string text(quenlib_test_form(map, values, nullptr, 0) + 1, '\0');
+        quenlib_test_form(map, values, &text[0], static_cast<unsigned int>(text.size()));
+        text.pop_back();
+        return text;
+    });
+    // "reg" is registered in every card map, and no slot names it.
+    std::string dump = dumpText();
+    EXPECT_NE(dump.find("condition \"reg\" on Frequency Mode"), std::string::npos);
+    for (size_t at = 0, end; (end = dump.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::string line = dump.substr(at, end - at);
+        if (line.find("slot ") != std::string::npos)
+            EXPECT_EQ(line.find("condition \"reg\""), std::string::npos) << line;
+    }
+}
