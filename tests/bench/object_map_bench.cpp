@@ -2,6 +2,8 @@
 // pages, and applying 10k notified changes, against decoding the same "M2"
 // bytes and reading every field of every object alone. Prints nanoseconds
 // per object; a last line compares the 100k load per object with the 10k one.
+// The same loads with a table's row model following the map, as a table
+// pane's table does, compare the rows' 100k load per object with their 10k one.
 #include <stdint.h>
 #include <string.h>
 
@@ -14,6 +16,7 @@
 #include "api/packer/fields.h"
 #include "api/packer/packer.h"
 #include "foundation/member_access.h"
+#include "kwt/table/table_model.h"
 #include "tests/support/bench_report.h"
 #include "tests/support/bench_seconds.h"
 
@@ -55,7 +58,8 @@ IPacker* recordPacker()
         p->addRef();
         for (uint32_t i = 0; i < NUMBERS; ++i) {
             member m = at(r, r.numbers[i], mbr_type_generic(4));
-            p->add(fldNumber(m, nv::u32_id(numberKey(i))), i);
+            // Tags below 100 are the well-known ones (enabled, comment, ...).
+            p->add(fldNumber(m, nv::u32_id(numberKey(i))), 400 + i);
             destroy(m);
         }
         for (uint32_t i = 0; i < TEXTS; ++i) {
@@ -148,6 +152,36 @@ void mapLoad(benchmark::State& state, uint32_t count)
     }
 }
 
+class NoHost : public ITableHost {
+public:
+    void invalidate() override {}
+    void relayout() override {}
+    void selectionChanged() override {}
+    void statusChanged() override {}
+    void emptyMessageChanged(bool) override {}
+};
+
+// The map loads while a row model listens to it: every object becomes a row.
+void paneLoad(benchmark::State& state, uint32_t count)
+{
+    std::vector<nv::byte_vector>& bytes = pagesOf(count);
+    NoHost host;
+    for (auto _ : state) {
+        Reference<ObjectMap> map(createObjectMap(makeRecord, path, true, 0));
+        TableModel rows(false, &host);
+        rows.setSource(static_cast<IGenericMap*>(map.get()));
+        rows.attach();
+        map->startGetAll(0);
+        for (const nv::byte_vector& page : bytes)
+            map->onGetAllReply(nv::message(page));
+        if (rows.rowCount() != count)
+            state.SkipWithError("not every object became a row");
+        rows.detach();
+        rows.setSource(nullptr);
+        map->shutdown();
+    }
+}
+
 // The peer: the same bytes decoded, and every field of every object read.
 void decodeLoad(benchmark::State& state, uint32_t count)
 {
@@ -212,6 +246,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("decode/10k", decodeLoad, 10000u)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("map/100k", mapLoad, 100000u)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("decode/100k", decodeLoad, 100000u)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("pane/10k", paneLoad, 10000u)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("pane/100k", paneLoad, 100000u)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("map/notify", mapNotify)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("decode/notify", decodeNotify)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
@@ -236,6 +272,11 @@ int main(int argc, char** argv)
     double large = collector.seconds("map/100k") * 1e9 / 100000;
     if (small > 0 && large > 0)
         printComparison("map load per object, 100k against 10k", large, "10k", small, "ns");
+    const double paneSmall = collector.seconds("pane/10k") * 1e9 / 10000;
+    const double paneLarge = collector.seconds("pane/100k") * 1e9 / 100000;
+    if (paneSmall > 0 && paneLarge > 0)
+        printComparison("map load into the pane's rows, 100k against 10k objects (per object)", paneLarge, "10k",
+                        paneSmall, "ns");
     benchmark::Shutdown();
     return collector.failed ? 1 : 0;
 }
