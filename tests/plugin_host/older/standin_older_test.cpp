@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "plugins/host_older/older_columns.h"
 #include "plugins/host_older/quenlib_older.h"
 #include "tests/plugin_host/older/standin_older_api.h"
 
@@ -437,6 +438,97 @@ TEST(OlderPacker, SharedKeysAndPluginFields)
     EXPECT_STREQ(pair.text.c_str(), "x");
     EXPECT_STREQ(pair.resetText.c_str(), "");
     p->release();
+}
+
+// A row of the per-rate and tool tables: a rate code, a signed value and
+// a usage in tenths of a per cent.
+struct RateCells {
+    uint32_t rate = 3;
+    int32_t value = -60;
+    uint32_t usage = 0;
+    po::string name;
+};
+
+class RateNames : public po::IEnum {
+public:
+    po::IBase* acquire() override
+    {
+        ++refs;
+        return this;
+    }
+    void release() override
+    {
+        if (po::countedRelease(refs))
+            delete this;
+    }
+    int getRefcnt() const override { return refs; }
+    void getValues(po::vector<unsigned int>& values) override
+    {
+        values.clear();
+        values.push_back(3);
+    }
+    bool getName(unsigned int value, po::string& name) override
+    {
+        if (value != 3)
+            return false;
+        name = "11Mbps";
+        return true;
+    }
+    po::string getDescription(unsigned int) override { return po::string(); }
+    void addListener(po::IEnumListener*) override {}
+    void removeListener(po::IEnumListener*) override {}
+    int refs = 0;
+};
+
+TEST(OlderColumns, CellsAndBars)
+{
+    RateCells r;
+    auto m = [&](const void* place, const po::member_type* type) { return po::memberOf(&r, place, type); };
+    const po::member rate = m(&r.rate, po::mbr_type_generic(4)), value = m(&r.value, po::mbr_type_generic(4)),
+                     usage = m(&r.usage, po::mbr_type_generic(4));
+    RateNames* names = new RateNames;
+    names->acquire();
+    struct Case {
+        const char* name;
+        po::IColumn* column;
+        uint32_t rate;
+        int32_t value;
+        uint32_t usage;
+        const char* text;
+        int bar;
+    } cases[] = {
+        {"enum, named", po::colEnum(rate, names), 3, 0, 0, "11Mbps", -1},
+        {"enum, unnamed", po::colEnum(rate, names), 7, 0, 0, "7", -1},
+        {"integer with postfix", po::colPostfix(po::colInteger(value), "dBm"), 0, -7, 0, "-7dBm", -1},
+        {"number, hexadecimal", po::colNumber(rate, 16), 0x2f, 0, 0, "2f", -1},
+        {"number, decimal", po::colNumber(rate, 10), 4000000000u, 0, 0, "4000000000", -1},
+        {"text", po::colString(m(&r.name, po::mbr_type_string())), 0, 0, 0, "ap", -1},
+        // A strength tab's bounds leave no span: the bar stays empty.
+        {"strength, no span", po::colRatio(value, 1, 100, 100), 0, -60, 0, "-60", 0},
+        {"strength, no span, at the bound", po::colRatio(value, 1, 100, 100), 0, 100, 0, "100", 0},
+        {"strength, reversed bounds", po::colRatio(value, 1, 100, -100), 0, 0, 0, "0", 0},
+        {"usage in tenths", po::colRatio(usage, 10, 0, 1000), 0, 0, 425, "42.5", 425},
+        {"usage, full", po::colRatio(usage, 10, 0, 1000), 0, 0, 1000, "100.0", 1000},
+        {"usage past the upper bound", po::colRatio(usage, 10, 0, 1000), 0, 0, 5000, "500.0", 1000},
+        {"below the lower bound", po::colRatio(value, 1, -100, 0), 0, -120, 0, "-120", 0},
+        {"widest bounds", po::colRatio(value, 1, INT32_MIN, INT32_MAX), 0, 0, 0, "0", 500},
+        {"negative tenths", po::colRatio(value, 100, -100, 0), 0, -5, 0, "-0.05", 950},
+        {"ratio with postfix keeps its bar", po::colPostfix(po::colRatio(usage, 10, 0, 1000), "%"), 0, 0, 500, "50.0%",
+         500},
+    };
+    r.name = "ap";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.column->acquire();
+        r.rate = c.rate;
+        r.value = c.value;
+        r.usage = c.usage;
+        EXPECT_STREQ(c.column->cellText(&r).c_str(), c.text);
+        EXPECT_EQ(c.column->barPerMille(&r), c.bar);
+        c.column->release();
+    }
+    EXPECT_EQ(names->getRefcnt(), 1) << "released columns gave their enumeration back";
+    names->release();
 }
 
 struct Card : po::Interface {

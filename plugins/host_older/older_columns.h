@@ -1,0 +1,35 @@
+#pragma once
+// The older host's table columns: a column shows one member of each row
+// object (`member`, as the packers use) as a cell's text, and some draw a
+// bar beside it. The factories make counted columns (count 0); the table
+// that takes one acquires it. colPostfix wraps a column and takes a
+// reference to it.
+#include "plugins/host_older/older_enums.h"
+#include "plugins/host_older/older_packer.h"
+
+WAVOR2_BEGIN
+
+class IColumn : public IBase {
+public:
+    // The cell's text for the row object.
+    virtual string cellText(const void* row) = 0;
+    // How much of the cell's bar the row fills, 0 to 1000; -1 for a column
+    // without a bar.
+    virtual int barPerMille(const void* row) = 0;
+};
+
+// A text member.
+QUENLIB_OLDER_API IColumn* colString(const member& m);
+// An unsigned u32 member in base 10 or 16.
+QUENLIB_OLDER_API IColumn* colNumber(const member& m, unsigned int base);
+// A signed 32-bit member.
+QUENLIB_OLDER_API IColumn* colInteger(const member& m);
+// A u32 member by its name in the enumeration (the number when unnamed).
+QUENLIB_OLDER_API IColumn* colEnum(const member& m, IEnum* names);
+// A signed 32-bit member shown divided by `divisor` (one decimal place per
+// factor of ten), with a bar from `lower` (empty) to `upper` (full).
+QUENLIB_OLDER_API IColumn* colRatio(const member& m, unsigned int divisor, int lower, int upper);
+// The column's cells with the text appended.
+QUENLIB_OLDER_API IColumn* colPostfix(IColumn* column, const char* postfix);
+
+WAVOR2_END

@@ -1,0 +1,178 @@
+// The older stand-in's table columns over the plug-in's row objects: each
+// reads its member at the row's offset in the support library's layouts.
+// A ratio's bar is (value - lower) / (upper - lower), clamped to the cell;
+// bounds that leave no span (upper at or below lower, as a strength tab's
+// 100..100) draw an empty bar and divide by nothing.
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "plugins/host_older/older_columns.h"
+
+WAVOR2_BEGIN
+
+namespace {
+
+class Column : public IColumn {
+public:
+    explicit Column(const member& m) : m(m) {}
+    IBase* acquire() override
+    {
+        ++refs;
+        return this;
+    }
+    void release() override
+    {
+        if (countedRelease(refs))
+            delete this;
+    }
+    int getRefcnt() const override { return refs; }
+    int barPerMille(const void*) override { return -1; }
+
+protected:
+    const char* at(const void* row) const { return static_cast<const char*>(row) + m.offset; }
+    uint32_t u32(const void* row) const
+    {
+        uint32_t v;
+        memcpy(&v, at(row), sizeof v);
+        return v;
+    }
+    int32_t i32(const void* row) const { return static_cast<int32_t>(u32(row)); }
+
+private:
+    member m;
+    int refs = 0;
+};
+
+string printed(const char* format, long long value)
+{
+    char text[32];
+    snprintf(text, sizeof text, format, value);
+    return string(text);
+}
+
+class TextColumn : public Column {
+public:
+    using Column::Column;
+    string cellText(const void* row) override { return *reinterpret_cast<const string*>(at(row)); }
+};
+
+class NumberColumn : public Column {
+public:
+    NumberColumn(const member& m, unsigned int base) : Column(m), hex(base == 16) {}
+    string cellText(const void* row) override { return printed(hex ? "%llx" : "%llu", u32(row)); }
+
+private:
+    bool hex;
+};
+
+class IntegerColumn : public Column {
+public:
+    using Column::Column;
+    string cellText(const void* row) override { return printed("%lld", i32(row)); }
+};
+
+class EnumColumn : public Column {
+public:
+    EnumColumn(const member& m, IEnum* names) : Column(m), names(names)
+    {
+        if (names)
+            names->acquire();
+    }
+    ~EnumColumn() override
+    {
+        if (names)
+            names->release();
+    }
+    string cellText(const void* row) override
+    {
+        string name;
+        if (names && names->getName(u32(row), name))
+            return name;
+        return printed("%llu", u32(row));
+    }
+
+private:
+    IEnum* names;
+};
+
+class RatioColumn : public Column {
+public:
+    RatioColumn(const member& m, unsigned int divisor, int lower, int upper)
+        : Column(m), divisor(divisor ? divisor : 1), lower(lower), upper(upper)
+    {
+    }
+    // The value over the divisor, with as many decimals as the divisor has
+    // factors of ten (10: one, 100: two).
+    string cellText(const void* row) override
+    {
+        long long v = i32(row);
+        if (divisor == 1)
+            return printed("%lld", v);
+        int places = 0;
+        for (unsigned long long d = divisor; d >= 10 && d % 10 == 0; d /= 10)
+            ++places;
+        unsigned long long magnitude = v < 0 ? 0ull - static_cast<unsigned long long>(v) : v;
+        unsigned long long whole = magnitude / divisor, rest = magnitude % divisor;
+        char text[48];
+        if (places == 0)
+            snprintf(text, sizeof text, "%s%llu", v < 0 ? "-" : "", whole);
+        else
+            snprintf(text, sizeof text, "%s%llu.%0*llu", v < 0 ? "-" : "", whole, places, rest);
+        return string(text);
+    }
+    int barPerMille(const void* row) override
+    {
+        // 64-bit differences: neither the span nor the offset can wrap.
+        long long span = static_cast<long long>(upper) - lower;
+        long long offset = static_cast<long long>(i32(row)) - lower;
+        if (span <= 0 || offset <= 0)
+            return 0;
+        if (offset >= span)
+            return 1000;
+        return static_cast<int>(offset * 1000 / span);
+    }
+
+private:
+    unsigned int divisor;
+    int lower, upper;
+};
+
+class PostfixColumn : public Column {
+public:
+    PostfixColumn(IColumn* inner, const char* postfix) : Column(member{0, nullptr}), inner(inner), postfix(postfix)
+    {
+        if (inner)
+            inner->acquire();
+    }
+    ~PostfixColumn() override
+    {
+        if (inner)
+            inner->release();
+    }
+    string cellText(const void* row) override
+    {
+        string text = inner ? inner->cellText(row) : string();
+        text += postfix;
+        return text;
+    }
+    int barPerMille(const void* row) override { return inner ? inner->barPerMille(row) : -1; }
+
+private:
+    IColumn* inner;
+    string postfix;
+};
+
+} // namespace
+
+IColumn* colString(const member& m) { return new TextColumn(m); }
+IColumn* colNumber(const member& m, unsigned int base) { return new NumberColumn(m, base); }
+IColumn* colInteger(const member& m) { return new IntegerColumn(m); }
+IColumn* colEnum(const member& m, IEnum* names) { return new EnumColumn(m, names); }
+IColumn* colRatio(const member& m, unsigned int divisor, int lower, int upper)
+{
+    return new RatioColumn(m, divisor, lower, upper);
+}
+IColumn* colPostfix(IColumn* column, const char* postfix) { return new PostfixColumn(column, postfix ? postfix : ""); }
+
+WAVOR2_END
