@@ -3,6 +3,11 @@
 set(zv_terminal_sources terminal_screen_test.cpp terminal_input_test.cpp terminal_session_test.cpp)
 set(zv_terminal_libs "")
 set(zv_terminal_layers api)
+if(NOT ZV_WINDOWS)
+    # vttest in a pseudo-terminal, against golden screens.
+    list(APPEND zv_terminal_sources terminal_vttest_test.cpp vttest_run.cpp)
+    set(zv_terminal_libs util)
+endif()
 if(ZV_WINDOWS)
     # The widget, and the terminal windows against the device peer.
     list(APPEND zv_terminal_sources terminal_widget_test.cpp terminal_window_test.cpp)
