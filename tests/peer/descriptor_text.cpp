@@ -397,7 +397,9 @@ std::string DescriptorWriter::service()
 
 std::string DescriptorWriter::interfacesService()
 {
-    made.services += 2;
+    // The Files service's map is the file store's table (72), kept by the
+    // store, so it is no generated map type.
+    made.services += 3;
     made.mapTypes += 2;
     TableSpec interfaces;
     interfaces.path = {20, 0};
@@ -429,7 +431,14 @@ std::string DescriptorWriter::interfacesService()
            "{name:'Items',title:'Item List',prio:105,c:[\n"
            "{type:'map',title:'Item',name:'Item',nameval:'name',path:[60,0],c:[\n"
            "{type:'string',name:'name',title:'Name',id:'s10'},\n"
-           "{type:'number',name:'number',title:'Number',id:'u11'}]}]}";
+           "{type:'number',name:'number',title:'Number',id:'u11'}]}]},\n"
+           "{name:'Files',title:'File List',prio:110,c:[\n"
+           "{type:'map',title:'File',name:'File',nameval:'File Name',path:[72],c:[\n"
+           "{type:'string',name:'File Name',title:'File Name',id:'s1',width:200},\n"
+           "{type:'bytes',name:'Size',title:'Size',id:'u3',width:80},\n"
+           "{type:'number',name:'type',title:'Type',id:'u2'},\n"
+           "{type:'number',name:'container',title:'Container',id:'u4'},\n"
+           "{type:'string',name:'basename',title:'Base Name',id:'s5'}]}]}";
 }
 
 std::string DescriptorWriter::file(size_t bytes, const std::string& first)

@@ -28,7 +28,8 @@ public:
     DescriptorWriter(std::mt19937& rng, size_t addons) : rng(rng), addons(addons) {}
 
     // The "Interfaces" service: the list of the device's interfaces; then
-    // the "Items" service over the table that `fill` makes rows for.
+    // the "Items" service over the table that `fill` makes rows for, and the
+    // "Files" service over the file store's table 72.
     std::string interfacesService();
     // A file of service nodes: "[" services "]", at least bytes long (the
     // first service may be given, e.g. the Interfaces one).

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "foundation/message_fields.h"
+#include "tests/peer/file_replies.h"
 #include "tests/peer/switch_table.h"
 
 namespace peer {
@@ -15,28 +16,6 @@ const uint32_t FIELD_END = 0x00000004;
 const uint32_t READ_SIZE = 32768;
 const size_t BLOCK_MAX = 65517;
 const size_t FRAME_MAX = 255;
-
-nv::message replyTo(const nv::message& request)
-{
-    nv::message reply;
-    reply.setU32Array(nv::FIELD_U32_ARRAY | SYS_TO, request.getU32Array(nv::FIELD_U32_ARRAY | SYS_FROM));
-    reply.setU32Array(nv::FIELD_U32_ARRAY | SYS_FROM, request.getU32Array(nv::FIELD_U32_ARRAY | SYS_TO));
-    reply.setU32(nv::FIELD_U32 | SYS_TYPE, 2);
-    reply.setU32(nv::FIELD_U32 | SYS_REQID, request.getU32(nv::FIELD_U32 | SYS_REQID, 0));
-    reply.setU32(nv::FIELD_U32 | SYS_CMD, request.getU32(nv::FIELD_U32 | SYS_CMD, 0));
-    reply.setU32(nv::FIELD_U32 | SYS_STATUS, 1);
-    return reply;
-}
-
-nv::message errorTo(const nv::message& request, uint32_t code, const std::string& text)
-{
-    nv::message reply = replyTo(request);
-    reply.setU32(nv::FIELD_U32 | SYS_STATUS, 2);
-    reply.setU32(nv::FIELD_U32 | SYS_ERRNO, code);
-    if (!text.empty())
-        reply.setString(nv::FIELD_STRING | SYS_ERRSTR, string(text.c_str()));
-    return reply;
-}
 
 // The reply's first frame head: 11 bytes of name, status, 2-byte length and
 // four unread bytes.
@@ -175,19 +154,19 @@ bool FileServer::onRequest(const nv::message& request, const Out& out)
         Open open;
         FileFault fault;
         if (!bytesFor(name, false, open.bytes, fault)) {
-            out.reply(errorTo(request, 0xFE0006, "no such file"), pauseMs);
+            out.reply(fileErrorTo(request, 0xFE0006, "no such file"), pauseMs);
             return true;
         }
         if (fault.kind == FileFault::REFUSE || fault.kind == FileFault::REFUSE_BARE ||
             fault.kind == FileFault::REFUSE_CODE) {
-            out.reply(errorTo(request, 0xFE0006, fault.kind == FileFault::REFUSE ? fault.text : std::string()),
+            out.reply(fileErrorTo(request, 0xFE0006, fault.kind == FileFault::REFUSE ? fault.text : std::string()),
                       pauseMs);
             return true;
         }
         open.name = base;
         uint32_t handle = nextHandle++;
         handles[handle] = open;
-        nv::message reply = replyTo(request);
+        nv::message reply = fileReplyTo(request);
         reply.setU32(nv::FIELD_U32 | STD_ID, handle);
         out.reply(reply, pauseMs);
         return true;
@@ -196,7 +175,7 @@ bool FileServer::onRequest(const nv::message& request, const Out& out)
         uint32_t handle = request.getU32(nv::FIELD_U32 | STD_ID, 0xFFFFFFFFu);
         auto h = handles.find(handle);
         if (h == handles.end()) {
-            out.reply(errorTo(request, 0xFE0006, "bad handle"), pauseMs);
+            out.reply(fileErrorTo(request, 0xFE0006, "bad handle"), pauseMs);
             return true;
         }
         Open& open = h->second;
@@ -212,7 +191,7 @@ bool FileServer::onRequest(const nv::message& request, const Out& out)
             silenced = true;
             return true;
         }
-        nv::message reply = replyTo(request);
+        nv::message reply = fileReplyTo(request);
         if (kind == FileFault::EMPTY_READ && open.reads == 1) {
             reply.setRaw(FIELD_DATA, nv::byte_vector());
             out.reply(reply, pauseMs);

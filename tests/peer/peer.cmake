@@ -8,7 +8,9 @@ set(zv_peer_sources
     ${CMAKE_CURRENT_LIST_DIR}/behaviour.cpp
     ${CMAKE_CURRENT_LIST_DIR}/device_objects.cpp
     ${CMAKE_CURRENT_LIST_DIR}/device_replies.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_replies.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_server.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_store.cpp
     ${CMAKE_CURRENT_LIST_DIR}/descriptor_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_set.cpp
     ${CMAKE_CURRENT_LIST_DIR}/legacy_side.cpp

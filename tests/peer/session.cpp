@@ -86,6 +86,8 @@ const Session::Verb Session::VERBS[] = {
     {"fileversion", "NAME VERSION", &Session::onFileMark},
     {"fileset", "clear|dir PATH|generate SEED [COUNT]|write PATH", &Session::onFileSet},
     {"filefault", "NAME KIND [ARG]", &Session::onFileFault},
+    {"filestore", "put NAME SIZE SEED|mkdir NAME|dir PATH|sum NAME|log|fault NAME KIND [ARG]|object ID HEX|seed",
+     &Session::onFileStore},
     {"counters", "", &Session::onCounters},
     {"resetcounters", "", &Session::onResetCounters},
     {"loginreply", "KEY VALUE", &Session::onLoginReply},
@@ -446,6 +448,17 @@ bool Session::onFileFault(const std::string&, std::istringstream& in)
     return true;
 }
 
+bool Session::onFileStore(const std::string&, std::istringstream& in)
+{
+    std::vector<std::string> lines;
+    std::vector<nv::message> notes;
+    fileStore.control(in, lines, notes);
+    for (const std::string& l : lines)
+        reply(l);
+    sendToClient(notes);
+    return true;
+}
+
 bool Session::onCounters(const std::string&, std::istringstream&)
 {
     reply("counters " + std::to_string(fileServer.counts.size()));
@@ -670,6 +683,16 @@ void Session::onMessage(Link& link, const Bytes& m2, const Reply& reply)
     nv::message answerMessage;
     if (rules.count(request.getU32(nv::FIELD_U32 | SYS_CMD, 0)) == 0) {
         if (to.size() == 2 && to[0] == 2 && to[1] == 2) {
+            // The device's own files first; the descriptor files after.
+            bool replied = false;
+            int delayMs = 0;
+            std::vector<nv::message> storeNotes;
+            if (fileStore.onRequest(request, replied, answerMessage, delayMs, storeNotes)) {
+                if (replied)
+                    send(answerMessage, delayMs + behaviour.replyDelayMs);
+                sendToClient(storeNotes);
+                return;
+            }
             Link* l = &link;
             FileServer::Out out;
             out.reply = send;

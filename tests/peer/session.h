@@ -13,6 +13,7 @@
 #include "tests/peer/device_tables.h"
 #include "tests/peer/device_replies.h"
 #include "tests/peer/file_server.h"
+#include "tests/peer/file_store.h"
 #include "tests/peer/path_replies.h"
 #include "tests/peer/legacy_side.h"
 #include "tests/peer/peer_login.h"
@@ -70,6 +71,7 @@ private:
     bool onFileMark(const std::string& verb, std::istringstream& in);
     bool onFileSet(const std::string& verb, std::istringstream& in);
     bool onFileFault(const std::string& verb, std::istringstream& in);
+    bool onFileStore(const std::string& verb, std::istringstream& in);
     bool onCounters(const std::string& verb, std::istringstream& in);
     bool onResetCounters(const std::string& verb, std::istringstream& in);
     bool onLoginReply(const std::string& verb, std::istringstream& in);
@@ -104,6 +106,7 @@ private:
     FileServer fileServer;
     DeviceReplies deviceReplies;
     DeviceTables tables;
+    FileStore fileStore{tables};
     PathReplies pathReplies;
     TerminalService terminals;
     std::map<Link*, Reply> tableReplies;
