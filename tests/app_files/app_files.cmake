@@ -8,3 +8,8 @@ zv_test(NAME files_test PURE
         local_files_test.cpp
     LAYERS app
     LIBS zv_support_download)
+zv_test(NAME files_peer
+    SOURCES files_peer_test.cpp
+    LAYERS app
+    LIBS zv_support_download zv_support_peer_client zv_support_peer)
+set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS files_peer)

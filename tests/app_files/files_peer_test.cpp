@@ -1,0 +1,295 @@
+// Both transfer jobs against the device peer's file store, through a secure
+// session on 127.0.0.1 and the machine's own files: what arrives is compared
+// by size and CRC-32 on both sides, and the store's request log shows how it
+// was sent (chunk lengths, last flags, folders before their files).
+#include "app/files/download_job.h"
+#include "app/files/local_files.h"
+#include "app/files/upload_job.h"
+
+#include <string.h>
+#include <zlib.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "api/connection/ilooper.h"
+#include "api/connection/proxy.h"
+#include "tests/app_download/download_fixture.h"
+#include "tests/app_files/transfer_fakes.h"
+#include "tests/net_connection/connection_fixture.h"
+#include "tests/support/timer_routing_host.h"
+
+namespace {
+
+std::string sumOf(const std::string& bytes)
+{
+    uLong crc = crc32(0, nullptr, 0);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    return "sum " + std::to_string(bytes.size()) + " " + std::to_string(crc);
+}
+
+std::string bytesOf(size_t n, unsigned seed)
+{
+    std::string s;
+    for (size_t i = 0; i < n; ++i)
+        s += static_cast<char>((i * 131 + seed) ^ (i >> 9));
+    return s;
+}
+
+// Rows as the file map would give them, by id.
+class ListedRows : public IFileRows {
+public:
+    std::map<uint32_t, FileRow> rows;
+    void add(uint32_t id, uint32_t type, uint32_t container, const char* name, uint32_t size)
+    {
+        FileRow r;
+        r.type = type;
+        r.container = container;
+        r.name = name;
+        r.size = size;
+        const char* slash = strrchr(name, '/');
+        r.basename = slash ? slash + 1 : name;
+        rows[id] = r;
+    }
+    bool row(uint32_t id, FileRow& out) override
+    {
+        auto r = rows.find(id);
+        if (r == rows.end())
+            return false;
+        out = r->second;
+        return true;
+    }
+    void contents(uint32_t folder, vector<uint32_t>& ids) override
+    {
+        for (const auto& r : rows)
+            if (r.second.container == folder)
+                ids.push_back(r.first);
+    }
+};
+
+class FilesPeerTest : public ConnectionTest {
+protected:
+    void SetUp() override
+    {
+        ConnectionTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        previousHost = setRoutingHost(&timerHost);
+        ASSERT_TRUE(peer.set("login", "ec"));
+        ASSERT_EQ("ok", peer.command("user admin secret"));
+        uint16_t port = peer.listen();
+        ASSERT_NE(0, port);
+        connectTo("127.0.0.1", port);
+        ASSERT_TRUE(connected());
+        proxy = new Proxy(getLooper(), connection);
+        getLooper()->setProxy(proxy);
+        proxy->start(string("admin"), string("secret"), nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 10000));
+        files = createLocalFiles();
+    }
+    void TearDown() override
+    {
+        destroyLooper();
+        proxy = nullptr;
+        if (previousHost)
+            setRoutingHost(previousHost);
+        ConnectionTest::TearDown();
+    }
+
+    // The lines of a control answer that has a count line first ("log N").
+    std::vector<std::string> lines(const std::string& line)
+    {
+        std::string head = peer.command(line);
+        std::vector<std::string> out;
+        std::istringstream in(head);
+        std::string word;
+        size_t n = 0;
+        in >> word >> n;
+        for (size_t i = 0; i < n; ++i)
+            out.push_back(peer.readLine());
+        return out;
+    }
+
+    std::string local(const std::string& name) { return scratch.at(name).c_str(); }
+
+    void run(TransferJob* job)
+    {
+        EXPECT_TRUE(pumpUntil([&] { return host.ended > 0; }, 20000));
+        EXPECT_FALSE(job->isRunning());
+    }
+
+    TimerRoutingHost timerHost;
+    IRoutingHost* previousHost = nullptr;
+    Reference<Proxy> proxy;
+    Reference<ILocalFiles> files;
+    ScratchFolder scratch;
+    RecordingHost host;
+};
+
+TEST_F(FilesPeerTest, UploadArrivesWholeInChunksWithFoldersFirst)
+{
+    const std::string data = bytesOf(100000, 1);
+    scratch.write("data.bin", data);
+    scratch.write("empty.txt", "");
+    ASSERT_TRUE(files->makeFolder(string(local("dir").c_str())));
+    ASSERT_TRUE(files->makeFolder(string(local("dir/sub").c_str())));
+    scratch.write("dir/inner.txt", "inner");
+    scratch.write("dir/sub/deep.txt", bytesOf(40000, 2));
+
+    Reference<UploadJob> job(new UploadJob(getGlobalHandler(), files, &host));
+    vector<string> paths;
+    for (const char* name : {"data.bin", "empty.txt", "dir"})
+        paths.push_back(string(local(name).c_str()));
+    ASSERT_TRUE(job->collect(string(), paths));
+    job->start();
+    run(job);
+    EXPECT_EQ(std::vector<std::string>(), host.errors);
+
+    EXPECT_EQ(sumOf(data), peer.command("filestore sum data.bin"));
+    EXPECT_EQ(sumOf(""), peer.command("filestore sum empty.txt"));
+    EXPECT_EQ(sumOf("inner"), peer.command("filestore sum dir/inner.txt"));
+    EXPECT_EQ(sumOf(bytesOf(40000, 2)), peer.command("filestore sum dir/sub/deep.txt"));
+    EXPECT_EQ((std::vector<std::string>{"data.bin 100000", "dir/", "empty.txt 0"}), lines("filestore dir /"));
+
+    // Folders go before anything inside them; a file's chunks are 32168
+    // bytes but the last, and only the last is flagged.
+    std::vector<std::string> chunks;
+    size_t dirAt = 0, subAt = 0, innerAt = 0, deepAt = 0;
+    std::vector<std::string> log = lines("filestore log");
+    for (size_t i = 0; i < log.size(); ++i) {
+        std::istringstream in(log[i]);
+        std::string command, id, name, length, last;
+        in >> command >> id >> name >> length >> last;
+        if (command == "6" && name == "dir")
+            dirAt = i + 1;
+        if (command == "6" && name == "dir/sub")
+            subAt = i + 1;
+        if (command == "1" && name == "dir/inner.txt")
+            innerAt = i + 1;
+        if (command == "1" && name == "dir/sub/deep.txt")
+            deepAt = i + 1;
+        if (command == "2" && (name == "data.bin" || name == "empty.txt"))
+            chunks.push_back(name + " " + length + " " + last);
+    }
+    EXPECT_EQ((std::vector<std::string>{"data.bin 32168 0", "data.bin 32168 0", "data.bin 32168 0", "data.bin 3496 1",
+                                        "empty.txt 0 1"}),
+              chunks);
+    EXPECT_TRUE(dirAt && subAt && innerAt && deepAt);
+    EXPECT_LT(dirAt, subAt);
+    EXPECT_LT(dirAt, innerAt);
+    EXPECT_LT(subAt, deepAt);
+
+    // The store's table lists what arrived, with folder and container.
+    std::string rows;
+    for (const std::string& l : lines("dump 72"))
+        rows += l + "\n";
+    for (const char* name : {"data.bin", "deep.txt", "dir/sub"})
+        EXPECT_NE(std::string::npos, rows.find(name)) << rows;
+}
+
+TEST_F(FilesPeerTest, DownloadWritesTheStoredBytesIntoTheFolder)
+{
+    ASSERT_EQ("ok", peer.command("filestore mkdir f"));
+    ASSERT_EQ("ok", peer.command("filestore put f/x.bin 70000 9"));
+    ASSERT_EQ("ok", peer.command("filestore put big.bin 100000 7"));
+    ASSERT_EQ("ok", peer.command("filestore put nothing.bin 0 1"));
+    ListedRows rows;
+    rows.add(1, FileRow::FOLDER_TYPE, FileRow::TOP, "f", 0);
+    rows.add(2, 1, 1, "f/x.bin", 70000);
+    rows.add(3, 1, FileRow::TOP, "big.bin", 100000);
+    rows.add(4, 1, FileRow::TOP, "nothing.bin", 0);
+    ASSERT_TRUE(files->makeFolder(string(local("into").c_str())));
+
+    Reference<DownloadJob> job(new DownloadJob(getGlobalHandler(), files, &rows, &host));
+    vector<uint32_t> ids;
+    for (uint32_t id : {1u, 3u, 4u, 2u})
+        ids.push_back(id);
+    job->collect(ids, string(local("into").c_str()), nullptr);
+    EXPECT_EQ(3u, job->entryCount()) << "an id reached twice is fetched once";
+    job->start();
+    run(job);
+    EXPECT_EQ(std::vector<std::string>(), host.errors);
+    EXPECT_EQ(3u, job->filesCompleted());
+    EXPECT_EQ(peer.command("filestore sum f/x.bin"), sumOf(scratch.read("into/f/x.bin")));
+    EXPECT_EQ(peer.command("filestore sum big.bin"), sumOf(scratch.read("into/big.bin")));
+    EXPECT_EQ(peer.command("filestore sum nothing.bin"), sumOf(scratch.read("into/nothing.bin")));
+}
+
+// What the device does wrong, and what the job must leave behind: the
+// entry fails on its own, the others arrive.
+struct StoreFault {
+    const char* fault; // "filestore fault" arguments for the file "bad.bin"
+    bool upload;       // which way
+    const char* error; // the start of the error line the user sees, "" for none
+    bool abandoned;    // a 5 in the store's log
+};
+
+void PrintTo(const StoreFault& f, std::ostream* os) { *os << (f.upload ? "upload " : "download ") << f.fault; }
+
+class FilesPeerFaults : public FilesPeerTest, public ::testing::WithParamInterface<StoreFault> {};
+
+TEST_P(FilesPeerFaults, FailOneEntryAndGoOn)
+{
+    const StoreFault& f = GetParam();
+    ASSERT_EQ("ok", peer.command(std::string("filestore fault bad.bin ") + f.fault));
+    ListedRows rows;
+    Reference<TransferJob> job;
+    if (f.upload) {
+        scratch.write("bad.bin", bytesOf(50000, 3));
+        scratch.write("good.bin", bytesOf(50000, 4));
+        Reference<UploadJob> up(new UploadJob(getGlobalHandler(), files, &host));
+        up->setReplyMs(1500);
+        vector<string> paths;
+        paths.push_back(string(local("bad.bin").c_str()));
+        paths.push_back(string(local("good.bin").c_str()));
+        ASSERT_TRUE(up->collect(string(), paths));
+        up->start();
+        job = up.get();
+    } else {
+        ASSERT_EQ("ok", peer.command("filestore put bad.bin 50000 3"));
+        ASSERT_EQ("ok", peer.command("filestore put good.bin 50000 4"));
+        rows.add(1, 1, FileRow::TOP, "bad.bin", 50000);
+        rows.add(2, 1, FileRow::TOP, "good.bin", 50000);
+        Reference<DownloadJob> down(new DownloadJob(getGlobalHandler(), files, &rows, &host));
+        down->setReplyMs(1500);
+        vector<uint32_t> ids;
+        ids.push_back(1);
+        ids.push_back(2);
+        down->collect(ids, string(scratch.path().c_str()), nullptr);
+        down->start();
+        job = down.get();
+    }
+    run(job);
+    // A time-out's text is the connection's own: the start of the line is
+    // what counts.
+    if (*f.error) {
+        ASSERT_EQ(1u, host.errors.size());
+        EXPECT_EQ(0u, host.errors[0].find(f.error)) << host.errors[0];
+    } else {
+        EXPECT_EQ(std::vector<std::string>(), host.errors);
+    }
+    if (f.upload) {
+        EXPECT_EQ(sumOf(bytesOf(50000, 4)), peer.command("filestore sum good.bin"));
+        EXPECT_EQ("error no file bad.bin", peer.command("filestore sum bad.bin"));
+    } else {
+        EXPECT_EQ(peer.command("filestore sum good.bin"), sumOf(scratch.read("good.bin")));
+        EXPECT_FALSE(scratch.exists("bad.bin")) << "the partial file is deleted";
+    }
+    bool abandoned = false;
+    for (const std::string& l : lines("filestore log"))
+        abandoned = abandoned || l.rfind("5 ", 0) == 0;
+    EXPECT_EQ(f.abandoned, abandoned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, FilesPeerFaults,
+                         ::testing::Values(StoreFault{"refuse no room here", true,
+                                                      "Could not upload file: no room here", false},
+                                           StoreFault{"silent", true, "Could not upload file", false},
+                                           StoreFault{"refuse locked", false, "Could not download file: locked", false},
+                                           StoreFault{"emptychunks", false, "Could not download file: ", true},
+                                           StoreFault{"endless", false, "Could not download file: ", true},
+                                           StoreFault{"silent", false, "Could not download file", false}));
+
+} // namespace
