@@ -58,6 +58,9 @@ public:
     virtual string toString(void* record);
     virtual IAccessor* elementAccessor() { return nullptr; }
     virtual bool packsChild(Slot*, bool, bool) { return true; }
+    // The slot as a value slot (read-only, optional, field width); null for
+    // the slots that hold no value of their own.
+    virtual class AValueSlot* valueSlot() { return nullptr; }
     // The kind of the value at the slot's offset as references by name see
     // it (SLOT_FIELD_U32 ..., views/slot_ref.h); 0 for any other value.
     virtual unsigned int fieldKind() { return 0; }
@@ -116,6 +119,7 @@ class AValueSlot : public Slot {
 public:
     AValueSlot() : readOnly(false), optional(false) {}
     bool isReadOnly() override { return readOnly; }
+    AValueSlot* valueSlot() override { return this; }
     virtual uint32_t getFieldWidth() { return 5; }
     void setup(const JSNode* node);
 

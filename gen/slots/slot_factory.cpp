@@ -21,6 +21,7 @@
 #include "gen/slots/text_slots.h"
 #include "gen/slots/time_slots.h"
 #include "gen/slots/tristate_slot.h"
+#include "gen/slots/tuple_slot.h"
 #include "gen/slots/value_binding.h"
 #include "gen/slots/wrapper_slots.h"
 #include "gen/type/descriptor_error.h"
@@ -142,7 +143,7 @@ const SlotKeyword KEYWORDS[] = {
     {"toggle", SLOT_CLASS, nullptr},                                                                // SToggle
     {"toolbar", SLOT_CLASS, nullptr},                                                               // SToolbar
     {"tristate", SLOT_CLASS, makeTristateSlot},                                                     // STristate
-    {"tuple", SLOT_CLASS, nullptr},                                                                 // STuple
+    {"tuple", SLOT_CLASS, makeSlotOf<STuple>},                                                      // STuple
     {"union", SLOT_CLASS, nullptr},                                                                 // SUnion
     {"unit", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::UNIT); }},         // SUnit
     {"version", SLOT_CLASS, makeVersionSlot},                                                       // SVersion

@@ -26,6 +26,7 @@
 #include "gen/slots/text_slots.h"
 #include "gen/slots/time_slots.h"
 #include "gen/slots/tristate_slot.h"
+#include "gen/slots/tuple_slot.h"
 #include "views/device_clock.h"
 #include "views/device_tables.h"
 #include "kwt/model/static_enum.h"
@@ -919,6 +920,148 @@ TEST(TristateSlots, ViewsAndRefusalOnItsOwn)
     EXPECT_TRUE(log.contains("slot <t> has no id")) << log.text();
 }
 
+// ---- tuple ------------------------------------------------------------------------
+
+// A tuple joins its elements' texts; each element keeps its own field, so
+// the message goes back as it came, and its text parses back into it.
+TEST(TupleSlots, ElementsFromMessageToTextAndBack)
+{
+    struct Case {
+        const char* node;
+        void (*fill)(nv::message&);
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"{type:'tuple', name:'n', sep:':', c:[{type:'number', name:'a', id:'u1'},"
+         "{type:'number', name:'b', id:'u2'}, {type:'number', name:'c', id:'u3'}]}",
+         [](nv::message& m) {
+             m.set(nv::u32_id(1), 1);
+             m.set(nv::u32_id(2), 2);
+             m.set(nv::u32_id(3), 3);
+         },
+         "1:2:3"},
+        {"{type:'tuple', name:'n', c:[{type:'number', name:'a', id:'u1'}, {type:'ipaddr', name:'b', id:'u2'}]}",
+         [](nv::message& m) {
+             m.set(nv::u32_id(1), 40);
+             m.set(nv::u32_id(2), 0x0100000au);
+         },
+         "40/10.0.0.1"},
+        {"{type:'tuple', name:'n', c:[{type:'number', name:'a', id:'u1'}]}",
+         [](nv::message& m) { m.set(nv::u32_id(1), 7); }, "7"},
+        {"{type:'tuple', name:'n', sep:' - ', c:[{type:'ipaddr', name:'a', id:'u1'},"
+         "{type:'number', name:'b', id:'u2', postfix:'ms'}, {type:'number', name:'c', id:'u3'}]}",
+         [](nv::message& m) {
+             m.set(nv::u32_id(1), 0x0100000au);
+             m.set(nv::u32_id(2), 5);
+             m.set(nv::u32_id(3), 6);
+         },
+         "10.0.0.1 - 5ms - 6"},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_TRUE(t.realized) << c.node;
+        Slot* tuple = t.slot("n");
+        ASSERT_NE(nullptr, tuple) << c.node;
+        nv::message in;
+        c.fill(in);
+        t.type.getPacker()->unpack(in, t.record);
+        const std::string shown = text(tuple->toString(t.record));
+        EXPECT_EQ(c.shown, shown) << c.node;
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        EXPECT_TRUE(out.equals(in)) << c.node;
+
+        // The tuple's own packer, which an owner uses, reads and writes the
+        // same fields.
+        nv::message own;
+        tuple->getField()->pack(own, t.record->bytes());
+        EXPECT_TRUE(own.equals(in)) << c.node;
+        EXPECT_TRUE(tuple->getField()->has(in)) << c.node;
+
+        if (strstr(c.node, "postfix"))
+            continue; // shown with its unit, typed without
+        GenericObject* fresh = t.type.newRecord();
+        Reference<IObject> held(fresh);
+        IConvertor* conv = tuple->convertor();
+        member m = tuple->getMbr();
+        EXPECT_TRUE(conv->validate(string(shown.c_str()))) << c.node;
+        conv->parse(fresh->bytes() + m.offset, string(shown.c_str()));
+        destroy(m);
+        nv::message parsed;
+        t.type.getPacker()->pack(parsed, fresh);
+        EXPECT_TRUE(parsed.equals(in)) << c.node << " from " << shown;
+    }
+}
+
+// A prefix comes before the joined text; an optional element does not make
+// the tuple absent; a tristate element (which binds no field of its own) is
+// shown from its record value.
+TEST(TupleSlots, PrefixOptionalElementsAndTristates)
+{
+    Typed prefixed("{type:'tuple', name:'n', prefix:'via ', c:[{type:'number', name:'a', id:'u1'},"
+                   "{type:'number', name:'b', id:'u2', opt:1}]}");
+    ASSERT_NE(nullptr, prefixed.slot("n"));
+    nv::message both;
+    both.set(nv::u32_id(1), 3);
+    both.set(nv::u32_id(2), 4);
+    prefixed.type.getPacker()->unpack(both, prefixed.record);
+    EXPECT_EQ("via 3/4", text(prefixed.slot("n")->toString(prefixed.record)));
+    IField* own = prefixed.slot("n")->getField();
+    nv::message firstOnly, secondOnly;
+    firstOnly.set(nv::u32_id(1), 3);
+    secondOnly.set(nv::u32_id(2), 4);
+    EXPECT_TRUE(own->has(firstOnly)) << "the optional element may be missing";
+    EXPECT_FALSE(own->has(secondOnly)) << "the required element may not";
+    nv::message unset = both;
+    own->unset(unset);
+    EXPECT_FALSE(unset.hasU32(nv::FIELD_U32 | 1));
+    EXPECT_FALSE(unset.hasU32(nv::FIELD_U32 | 2));
+
+    LogCapture log;
+    Typed withState("{type:'tuple', name:'n', c:[{type:'tristate', name:'s', " LEVELS "},"
+                    "{type:'number', name:'c', id:'u1'}]}");
+    ASSERT_NE(nullptr, withState.slot("n"));
+    EXPECT_FALSE(log.contains("has no id")) << log.text();
+    ASSERT_NE(nullptr, withState.slot("s"));
+    withState.value<TristateValue>("s") = TristateValue{2, 1};
+    nv::message count;
+    count.set(nv::u32_id(1), 12);
+    withState.type.getPacker()->unpack(count, withState.record);
+    EXPECT_EQ("!high/12", text(withState.slot("n")->toString(withState.record)));
+}
+
+// A separate tuple gives each element its own column; otherwise the tuple
+// is one column.
+TEST(TupleSlots, SeparateTuplesGiveAColumnPerElement)
+{
+    struct Pane : ITablePane {
+        void addColumn(IColumnData*, const string& label, uint32_t, const string&, bool, FilterFactory*, bool) override
+        {
+            columns.push_back(text(label));
+        }
+        void addNamedColumn(const string&, FilterFactory*) override {}
+        std::vector<std::string> columns;
+    };
+    struct Case {
+        const char* node;
+        std::vector<std::string> columns;
+    };
+    const Case cases[] = {
+        {"{type:'tuple', name:'n', c:[{type:'number', name:'a', id:'u1'}, {type:'number', name:'b', id:'u2'}]}", {"n"}},
+        {"{type:'tuple', name:'n', separate:1, c:[{type:'number', name:'a', id:'u1'},"
+         "{type:'number', name:'b', id:'u2'}]}",
+         {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_NE(nullptr, t.slot("n")) << c.node;
+        Pane pane;
+        Skin skin;
+        t.slot("n")->addColumn(&skin, &pane);
+        EXPECT_EQ(c.columns, pane.columns) << c.node;
+    }
+}
+
 TEST(NumberSlots, DefaultsAndConstruction)
 {
     struct Case {
@@ -1232,6 +1375,11 @@ TEST(SlotKindViews, EachKindFollowsItsRules)
         {"{type:'ipaddr', name:'s', id:'u1'}", false, false, true, ""},
         {"{type:'network', name:'s', id:'u1', maskid:'u2', range:1}", false, false, false, "ipAddressView label=s"},
         {"{type:'network', name:'s', id:'u1', maskid:'u2'}", false, false, false, "textView label=s width=5 lines=1"},
+        {"{type:'addr', name:'s', allow:'46', resolvaddr:1}", false, false, false, "ipAddressView label=s"},
+        {"{type:'addr', name:'s', allow:'46'}", false, false, false, "textView label=s width=15 lines=1"},
+        {"{type:'ip6addr', name:'s', id:'a1', ifaceid:'u2'}", false, false, false, "textView label=s width=15 lines=1"},
+        {"{type:'tuple', name:'s', c:[{type:'number', name:'a', id:'u1'}, {type:'ipaddr', name:'b', id:'u2'}]}", false,
+         false, false, "textView label=s width=14 lines=1"},
         {"{type:'bool', name:'s', id:'b1'}", false, false, false, "boolEditView label=s"},
         {"{type:'bool', name:'s', id:'b1'}", false, true, false, "boolView label=s"},
         {"{type:'bool', name:'s', id:'b1'}", false, false, true, "placeholder"},

@@ -1,0 +1,239 @@
+// Invariants: the tuple's value pointer is the record itself (its own
+// offset stays 0; with one element, that element's place), so every element
+// is reached at its own offset, and only
+// once it has a place (offset 0 is the record's header, never a slot's
+// place); the elements are deleted once, by the tuple until the type adopts
+// them at realize, by the type after.
+#include "gen/slots/tuple_slot.h"
+
+#include <stdlib.h>
+
+#include "foundation/jsnode.h"
+#include "foundation/member_access.h"
+#include "gen/slots/descriptor_keys.h"
+#include "gen/slots/slot_factory.h"
+#include "gen/type/descriptor_error.h"
+#include "gen/type/slot_master.h"
+#include "views/composite_convertors.h"
+
+namespace {
+
+// Tuples read their elements by recursion: bounded as the wrappers are, so
+// that no descriptor can exhaust the stack.
+const uint32_t MAX_TUPLE_NESTING = 16;
+uint32_t nesting = 0;
+
+bool placed(const Slot* element) { return element->offset != 0; }
+
+// The packer over the elements: each element's own field at its place.
+class TupleField : public IField {
+public:
+    explicit TupleField(STuple* owner) : tuple(owner) {}
+    void unpack(const nv::message& msg, void* record) override
+    {
+        for (Slot* e : tuple->elements)
+            if (IField* f = fieldOf(e))
+                f->unpack(msg, at(record, e));
+    }
+    void pack(nv::message& msg, const void* record) override
+    {
+        for (Slot* e : tuple->elements)
+            if (IField* f = fieldOf(e))
+                f->pack(msg, at(const_cast<void*>(record), e));
+    }
+    // Present when every element that is not optional is.
+    bool has(const nv::message& msg) override
+    {
+        for (Slot* e : tuple->elements) {
+            IField* f = fieldOf(e);
+            AValueSlot* v = e->valueSlot();
+            if (f && !(v && v->optional) && !f->has(msg))
+                return false;
+        }
+        return true;
+    }
+    void unset(nv::message& msg) override
+    {
+        for (Slot* e : tuple->elements)
+            if (IField* f = fieldOf(e))
+                f->unset(msg);
+    }
+    void set(void*, const void*) override {}
+    void get(const void*, void*) override {}
+    void packValue(nv::message&, const void*) override {}
+
+private:
+    static IField* fieldOf(Slot* e) { return placed(e) ? e->getField() : nullptr; }
+    static void* at(void* record, Slot* e) { return static_cast<unsigned char*>(record) + e->offset; }
+    STuple* tuple;
+};
+
+// The element's convertor as the tuple shows it: optional elements may be
+// empty, and a postfix follows the value.
+IConvertor* shownConvertor(Slot* e)
+{
+    IConvertor* c = placed(e) ? e->convertor() : nullptr;
+    if (!c)
+        return nullptr;
+    AValueSlot* v = e->valueSlot();
+    if (v && v->optional)
+        c = optionalConvertor(c);
+    if (e->postfix)
+        c = postfixConvertor(c, string(e->postfix));
+    return c;
+}
+
+} // namespace
+
+STuple::STuple() : sep(nullptr), prefix(nullptr), separate(false), compact(false), left(true), adopted(false)
+{
+    field(new TupleField(this));
+}
+
+STuple::~STuple()
+{
+    if (!adopted)
+        for (Slot* e : elements)
+            delete e;
+    free(const_cast<char*>(sep));
+    free(const_cast<char*>(prefix));
+}
+
+void STuple::setup(const JSNode* node)
+{
+    ATextSlot::setup(node);
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        if (isKey(c, "sep"))
+            replaceText(sep, c);
+        else if (isKey(c, "prefix"))
+            replaceText(prefix, c);
+        else if (isKey(c, "separate"))
+            separate = nonZeroFlag(c);
+        else if (isKey(c, "compact"))
+            compact = nonZeroFlag(c);
+        else if (isKey(c, "right"))
+            left = !nonZeroFlag(c);
+        else if (isKey(c, "c")) {
+            if (nesting >= MAX_TUPLE_NESTING) {
+                refuseDescriptor(string("slots nested too deep in <") + (name ? name : "") + ">", "gen/slots",
+                                 __LINE__);
+                continue;
+            }
+            ++nesting;
+            for (const JSNode* e = firstChild(c); e; e = e->next)
+                if (Slot* element = createSlot(e, nullptr))
+                    add(element);
+            --nesting;
+        }
+    }
+}
+
+STuple& STuple::add(Slot& element)
+{
+    add(&element);
+    return *this;
+}
+
+bool STuple::add(Slot* element)
+{
+    if (adopted)
+        return false;
+    elements.add(element);
+    return true;
+}
+
+void STuple::realize(SlotMaster* master)
+{
+    if (adopted)
+        return;
+    adopted = true;
+    for (Slot* e : elements)
+        master->addChild(this, e);
+}
+
+member STuple::getMbr()
+{
+    if (elements.size() == 1)
+        return elements[0]->getMbr();
+    member none;
+    init(none);
+    return none;
+}
+
+IConvertor* STuple::createConvertor()
+{
+    const string separator(sep ? sep : "/");
+    IConvertor* joined = nullptr;
+    Slot* joinedElement = nullptr; // the element the result stands for while it is one
+    for (uint32_t i = elements.size(); i-- > 0;) {
+        Slot* e = elements[i];
+        IConvertor* c = shownConvertor(e);
+        if (!c)
+            continue;
+        if (!joined) {
+            joined = c;
+            joinedElement = e;
+            continue;
+        }
+        member first = e->getMbr();
+        member second;
+        if (joinedElement)
+            second = joinedElement->getMbr();
+        else
+            init(second);
+        joined = doubleConvertor(first, c, second, joined, separator);
+        destroy(first);
+        destroy(second);
+        joinedElement = nullptr;
+    }
+    if (joined && prefix)
+        joined = prefixConvertor(joined, string(prefix));
+    return joined;
+}
+
+// A tuple of one element shows it at the element's place; a longer one
+// reads every element from the record (the tuple's own offset is 0).
+void* STuple::valueIn(void* record)
+{
+    member m = getMbr();
+    void* value = static_cast<unsigned char*>(record) + m.offset;
+    destroy(m);
+    return value;
+}
+
+string STuple::toString(void* record)
+{
+    IConvertor* conv = convertor();
+    return conv ? conv->format(valueIn(record)) : string();
+}
+
+IView* STuple::createView(Skin* skin, void* record, bool formReadOnly)
+{
+    return ATextSlot::createView(skin, valueIn(record), formReadOnly);
+}
+
+uint32_t STuple::getFieldWidth()
+{
+    uint32_t width = 0;
+    for (uint32_t i = 0; i < elements.size(); ++i) {
+        AValueSlot* v = elements[i]->valueSlot();
+        width += (v ? v->getFieldWidth() : 5) + (i ? 1 : 0);
+    }
+    return width;
+}
+
+void STuple::addColumn(Skin* skin, ITablePane* pane)
+{
+    if (!separate) {
+        ATextSlot::addColumn(skin, pane);
+        return;
+    }
+    for (Slot* e : elements)
+        if (placed(e))
+            e->addColumn(skin, pane);
+}
+
+bool STuple::packsChild(Slot* child, bool readOnly, bool optional)
+{
+    return owner ? owner->packsChild(child, readOnly, optional) : true;
+}
