@@ -22,6 +22,7 @@
 #include "gen/slots/time_slots.h"
 #include "gen/slots/tristate_slot.h"
 #include "gen/slots/tuple_slot.h"
+#include "gen/slots/union_slot.h"
 #include "gen/slots/value_binding.h"
 #include "gen/slots/wrapper_slots.h"
 #include "gen/type/descriptor_error.h"
@@ -144,7 +145,7 @@ const SlotKeyword KEYWORDS[] = {
     {"toolbar", SLOT_CLASS, nullptr},                                                               // SToolbar
     {"tristate", SLOT_CLASS, makeTristateSlot},                                                     // STristate
     {"tuple", SLOT_CLASS, makeSlotOf<STuple>},                                                      // STuple
-    {"union", SLOT_CLASS, nullptr},                                                                 // SUnion
+    {"union", SLOT_CLASS, makeSlotOf<SUnion>},                                                      // SUnion
     {"unit", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::UNIT); }},         // SUnit
     {"version", SLOT_CLASS, makeVersionSlot},                                                       // SVersion
 };

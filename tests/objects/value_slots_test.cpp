@@ -27,6 +27,7 @@
 #include "gen/slots/time_slots.h"
 #include "gen/slots/tristate_slot.h"
 #include "gen/slots/tuple_slot.h"
+#include "gen/slots/union_slot.h"
 #include "views/device_clock.h"
 #include "views/device_tables.h"
 #include "kwt/model/static_enum.h"
@@ -1062,6 +1063,118 @@ TEST(TupleSlots, SeparateTuplesGiveAColumnPerElement)
     }
 }
 
+// ---- union ----------------------------------------------------------------------
+
+#define MAPPED_UNION(mapping)                                                                                          \
+    "{type:'union', name:'n', id:'u1', mapping:" mapping ", c:[{type:'number', name:'a', id:'u2'},"                    \
+    "{type:'ipaddr', name:'b', id:'u3'}]}"
+
+// A mapped union files each alternative under its own selector value; a
+// value that names none is logged and nothing more is read.
+TEST(UnionSlots, MappedAlternativesBySelectorValue)
+{
+    struct Case {
+        const char* node;
+        uint32_t selector;
+        const char* shown;
+        const char* logged; // null: nothing
+    };
+    const Case cases[] = {
+        {MAPPED_UNION("[5, 7]"), 7, "10.0.0.1", nullptr},
+        {MAPPED_UNION("[5, 7]"), 5, "42", nullptr},
+        // No alternative chosen: the first one's text, unread (42 when read).
+        {MAPPED_UNION("[5, 7]"), 6, "0", " did not find mapping 6"},
+        {MAPPED_UNION("[5, 5]"), 5, "42", "maps two alternatives to 5: the first is used"},
+        {MAPPED_UNION("[9]"), 1, "10.0.0.1", nullptr}, // past the mapping: its index
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        Typed t(c.node);
+        ASSERT_NE(nullptr, t.slot("n")) << c.node;
+        nv::message in;
+        in.set(nv::u32_id(1), c.selector);
+        in.set(nv::u32_id(2), 42);
+        in.set(nv::u32_id(3), 0x0100000au);
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(c.shown, text(t.slot("n")->toString(t.record))) << c.node << " " << c.selector;
+        if (c.logged)
+            EXPECT_TRUE(log.contains(c.logged)) << c.node << "\n" << log.text();
+        else
+            EXPECT_EQ("", log.text()) << c.node;
+
+        // Only the selector and the chosen alternative go back.
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        EXPECT_EQ(c.selector, out.getU32(nv::FIELD_U32 | 1, 0)) << c.node;
+        EXPECT_EQ(std::string(c.shown) == "42", out.hasU32(nv::FIELD_U32 | 2)) << c.node << " " << c.selector;
+        EXPECT_EQ(std::string(c.shown) == "10.0.0.1", out.hasU32(nv::FIELD_U32 | 3)) << c.node << " " << c.selector;
+    }
+
+    // The text chooses the alternative and its selector value.
+    Typed t(MAPPED_UNION("[5, 7]"));
+    ASSERT_NE(nullptr, t.slot("n"));
+    IConvertor* conv = t.slot("n")->convertor();
+    conv->parse(t.record->bytes() + t.slot("n")->offset, string("10.0.0.9"));
+    nv::message out;
+    t.type.getPacker()->pack(out, t.record);
+    EXPECT_EQ(7u, out.getU32(nv::FIELD_U32 | 1, 0));
+    EXPECT_EQ(0x0900000au, out.getU32(nv::FIELD_U32 | 3, 0));
+    EXPECT_FALSE(out.hasU32(nv::FIELD_U32 | 2));
+}
+
+// Without a selector field the first alternative present is read, and only
+// it is sent; a new record has none chosen.
+TEST(UnionSlots, FirstPresentAlternativeAndDefaults)
+{
+    const char* node = "{type:'union', name:'n', single:1, c:[{type:'number', name:'a', id:'u2'},"
+                       "{type:'ipaddr', name:'b', id:'u3'}]}";
+    Typed t(node);
+    ASSERT_NE(nullptr, t.slot("n"));
+    EXPECT_EQ(2u, t.value<uint32_t>("n")) << "no def: the number of alternatives";
+    EXPECT_EQ("0", text(t.slot("n")->toString(t.record))) << "none chosen: the first alternative's text";
+    nv::message nothing;
+    t.type.getPacker()->pack(nothing, t.record);
+    EXPECT_FALSE(nothing.hasU32(nv::FIELD_U32 | 2));
+    EXPECT_FALSE(nothing.hasU32(nv::FIELD_U32 | 3));
+
+    nv::message in;
+    in.set(nv::u32_id(3), 0x0100000au);
+    t.type.getPacker()->unpack(in, t.record);
+    EXPECT_EQ(1u, t.value<uint32_t>("n"));
+    EXPECT_EQ("10.0.0.1", text(t.slot("n")->toString(t.record)));
+    nv::message out;
+    out.set(nv::u32_id(2), 99); // a stale value of the other alternative
+    t.type.getPacker()->pack(out, t.record);
+    EXPECT_EQ(0x0100000au, out.getU32(nv::FIELD_U32 | 3, 0));
+    EXPECT_FALSE(out.hasU32(nv::FIELD_U32 | 2)) << "the other alternative is unset";
+
+    Typed withDef("{type:'union', name:'n', single:1, def:0, c:[{type:'number', name:'a', id:'u2'}]}");
+    ASSERT_NE(nullptr, withDef.slot("n"));
+    EXPECT_EQ(0u, withDef.value<uint32_t>("n"));
+}
+
+// A union that is not single lets each alternative pack itself; a single
+// union whose alternative has no field is refused, not the program.
+TEST(UnionSlots, UnchosenAlternativesAndRefusal)
+{
+    Typed both("{type:'union', name:'n', c:[{type:'number', name:'a', id:'u2'}, {type:'ipaddr', name:'b', id:'u3'}]}");
+    ASSERT_NE(nullptr, both.slot("n"));
+    nv::message in;
+    in.set(nv::u32_id(2), 8);
+    in.set(nv::u32_id(3), 0x0100000au);
+    both.type.getPacker()->unpack(in, both.record);
+    nv::message out;
+    both.type.getPacker()->pack(out, both.record);
+    EXPECT_TRUE(out.equals(in));
+
+    LogCapture log;
+    Typed refused("{type:'union', name:'n', single:1, c:[{type:'number', name:'a', id:'u2'},"
+                  "{type:'number', name:'b'}]}");
+    EXPECT_EQ(nullptr, refused.slot("n"));
+    EXPECT_TRUE(log.contains("union <n> has an alternative without a field")) << log.text();
+    EXPECT_TRUE(log.contains("ASSERT in gen/slots:")) << log.text();
+}
+
 TEST(NumberSlots, DefaultsAndConstruction)
 {
     struct Case {
@@ -1380,6 +1493,13 @@ TEST(SlotKindViews, EachKindFollowsItsRules)
         {"{type:'ip6addr', name:'s', id:'a1', ifaceid:'u2'}", false, false, false, "textView label=s width=15 lines=1"},
         {"{type:'tuple', name:'s', c:[{type:'number', name:'a', id:'u1'}, {type:'ipaddr', name:'b', id:'u2'}]}", false,
          false, false, "textView label=s width=14 lines=1"},
+        {"{type:'union', name:'s', single:1, resolvaddr:1, c:[{type:'ipaddr', name:'a', id:'u1'}]}", false, false,
+         false, "ipAddressView label=s"},
+        {"{type:'union', name:'s', single:1, resolvaddr:1, c:[{type:'ipaddr', name:'a', id:'u1'}]}", true, false, false,
+         "convertorView label=s width=8 lines=1"},
+        {"{type:'union', name:'s', id:'u2', c:[{type:'number', name:'a', id:'u1'}, {type:'ipaddr', name:'b', "
+         "id:'u3'}]}",
+         false, false, false, "textView label=s width=8 lines=1"},
         {"{type:'bool', name:'s', id:'b1'}", false, false, false, "boolEditView label=s"},
         {"{type:'bool', name:'s', id:'b1'}", false, true, false, "boolView label=s"},
         {"{type:'bool', name:'s', id:'b1'}", false, false, true, "placeholder"},
