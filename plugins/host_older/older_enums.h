@@ -25,6 +25,18 @@ public:
     virtual void removeListener(IEnumListener* listener) = 0;
 };
 
+// One value of a fixed enumeration and its name; a list of them ends with
+// an entry whose name is null.
+struct MapEntry {
+    unsigned int value;
+    const char* name;
+};
+
+// A fixed enumeration of the entries, in their order (the list is kept by
+// pointer: it outlives the enumeration). It never changes, so it keeps no
+// listeners.
+QUENLIB_OLDER_API IEnum* createEnum(const MapEntry* entries);
+
 // Kinds of enumeration events.
 static const unsigned int ENUM_EVENT_RESET = 4; // every value may have changed
 static const unsigned int ENUM_EVENT_NO_VALUE = 0xFFFFFFFFu;

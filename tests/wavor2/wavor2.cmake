@@ -7,7 +7,7 @@ zv_test(NAME wavor2_support_test PURE
 
 zv_test(NAME wavor2_plugin_test PURE
     SOURCES wavor2_plugin_test.cpp ../plugin_host/older/standin_older.cpp ../plugin_host/older/standin_packer.cpp
-        ../plugin_host/older/standin_columns.cpp
+        ../plugin_host/older/standin_columns.cpp ../plugin_host/older/standin_enums.cpp
         ../plugin_host/older/standin_interface.cpp ${ZV_WAVOR2_SOURCES}
     LAYERS foundation LIBS zv_plugin_older zv_support_peer
     WIN32_EXCLUDE Wavor2CardDeathTest.*)
@@ -27,6 +27,6 @@ endif()
 # one 32-bit process (make bench).
 zv_wine_bench32(NAME wavor2_packer_bench
     SOURCES wavor2_packer_bench.cpp ../plugin_host/older/standin_older.cpp ../plugin_host/older/standin_packer.cpp
-        ../plugin_host/older/standin_columns.cpp
+        ../plugin_host/older/standin_columns.cpp ../plugin_host/older/standin_enums.cpp
         ../plugin_host/older/standin_interface.cpp ${ZV_WAVOR2_SOURCES}
     LAYERS foundation api LIBS zv_plugin_older zv_support_wine_bench)

@@ -529,6 +529,25 @@ TEST(OlderColumns, CellsAndBars)
     }
     EXPECT_EQ(names->getRefcnt(), 1) << "released columns gave their enumeration back";
     names->release();
+
+    // A fixed enumeration: its values in list order, up to the entry
+    // without a name; the first entry of a value names it.
+    const po::MapEntry modes[] = {{0, "station"}, {6, "station wds"}, {1, "ap bridge"},
+                                  {6, "later"},   {9, nullptr},       {7, "after the end"}};
+    po::IEnum* fixed = po::createEnum(modes);
+    fixed->acquire();
+    po::vector<unsigned int> values;
+    values.push_back(42);
+    fixed->getValues(values);
+    ASSERT_EQ(values.size(), 4u) << "the list replaces what was there";
+    EXPECT_EQ(values[1], 6u);
+    po::string name;
+    EXPECT_TRUE(fixed->getName(6, name));
+    EXPECT_STREQ(name.c_str(), "station wds");
+    EXPECT_FALSE(fixed->getName(7, name)) << "past the end";
+    EXPECT_FALSE(fixed->getName(9, name)) << "the end entry names nothing";
+    EXPECT_STREQ(fixed->getDescription(1).c_str(), "ap bridge");
+    fixed->release();
 }
 
 struct Card : po::Interface {
