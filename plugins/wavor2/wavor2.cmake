@@ -11,6 +11,7 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/module.cpp
     ${CMAKE_CURRENT_LIST_DIR}/network_change.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plugin_constructor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rate_columns.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rate_rows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rate_table_field.cpp
     ${CMAKE_CURRENT_LIST_DIR}/registration_entry.cpp

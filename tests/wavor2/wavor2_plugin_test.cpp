@@ -17,6 +17,7 @@
 #include "plugins/wavor2/frequency_enum.h"
 #include "plugins/wavor2/key_fields.h"
 #include "plugins/wavor2/network_change.h"
+#include "plugins/wavor2/rate_columns.h"
 #include "plugins/wavor2/plugin_constructor.h"
 #include "plugins/wavor2/rate_rows.h"
 #include "plugins/wavor2/registration_entry.h"
@@ -2161,32 +2162,57 @@ TEST(Wavor2Tools, SnooperStartStopAndTheDeviceReplies)
     EXPECT_EQ(host.log, "title Snooper <wlan2>\n");
 }
 
-// The per-rate tables: one row per complete group, in order.
+// The per-rate tables: one row per complete group, in order, shown by the
+// tab's two columns through the host's column factories.
 TEST(Wavor2Records, RateTabRowsDropAnIncompleteGroup)
 {
     const struct {
         const char* what;
         po::RateTabKind kind;
         std::vector<unsigned int> values;
-        const char* rows; // "id:rate=value" joined by " "
+        const char* rows;  // "id:rate=value" joined by " "
+        const char* cells; // each row's cells, "text [bar]", joined by "; "
     } cases[] = {
         {"strength triples, the seventh element left out",
          po::RATE_STRENGTHS,
          {0xFFFFFFC4, 3, 9, 0xFFFFFFB0, 15, 9, 0xFFFFFFA0},
-         "0:3=4294967236 1:15=4294967216"},
-        {"strengths, two left over", po::RATE_STRENGTHS, {0xFFFFFFC4, 3, 9, 1, 2}, "0:3=4294967236"},
-        {"strengths, less than one group", po::RATE_STRENGTHS, {1, 2}, ""},
-        {"power pairs, the fifth element left out", po::RATE_POWERS, {0, 17, 8, 20, 11}, "0:0=17 1:8=20"},
-        {"no powers", po::RATE_POWERS, {}, ""},
+         "0:3=4294967236 1:15=4294967216",
+         "11Mbps | -60 [0]; 54Mbps | -80 [0]"},
+        {"strengths, two left over",
+         po::RATE_STRENGTHS,
+         {0xFFFFFFC4, 3, 9, 1, 2},
+         "0:3=4294967236",
+         "11Mbps | -60 [0]"},
+        {"strengths, less than one group", po::RATE_STRENGTHS, {1, 2}, "", ""},
+        {"power pairs, the fifth element left out",
+         po::RATE_POWERS,
+         {0, 17, 8, 20, 11},
+         "0:0=17 1:8=20",
+         "1Mbps | 17dBm; 6Mbps | 20dBm"},
+        {"a rate code without a name",
+         po::RATE_POWERS,
+         {5, 3, 2, 0xFFFFFFFE},
+         "0:5=3 1:2=4294967294",
+         "5 | 3dBm; 5.5Mbps | -2dBm"},
+        {"no powers", po::RATE_POWERS, {}, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        po::RateColumn columns[2];
+        po::createRateColumns(c.kind, columns);
         po::vector<po::RateRow*> rows;
         po::buildRateRows(c.kind, pluginPairs(c.values), rows);
-        std::string text;
+        std::string text, cells;
         for (po::RateRow* row : rows) {
             text += (text.empty() ? "" : " ") + std::to_string(row->getID()) + ":" + std::to_string(row->rate) + "=" +
                     std::to_string(row->value);
+            cells += cells.empty() ? "" : "; ";
+            for (const po::RateColumn& column : columns) {
+                cells += std::string(&column == columns ? "" : " | ") + column.column->cellText(row).c_str();
+                int bar = column.column->barPerMille(row);
+                if (bar >= 0)
+                    cells += " [" + std::to_string(bar) + "]";
+            }
             po::nv::message packed;
             po::packEveryField(row->getPacker(), row, packed);
             EXPECT_EQ(packed.fieldCount(), 0u) << "a rate row has no device fields";
@@ -2194,6 +2220,14 @@ TEST(Wavor2Records, RateTabRowsDropAnIncompleteGroup)
             row->release();
         }
         EXPECT_EQ(text, c.rows);
+        EXPECT_EQ(cells, c.cells);
+        std::string titles;
+        for (po::RateColumn& column : columns) {
+            titles += std::string(column.title) + " " + std::to_string(column.width) + ";";
+            EXPECT_EQ(column.column->getRefcnt(), 1);
+            column.column->release();
+        }
+        EXPECT_EQ(titles, c.kind == po::RATE_STRENGTHS ? "Rate 45;Strength 120;" : "Rate 55;Tx Power 180;");
     }
 }
 
