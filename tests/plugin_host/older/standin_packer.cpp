@@ -290,6 +290,9 @@ private:
     uint32_t count = 0;
 };
 
+// A packer serves one round at a time: the nodes it found are kept in the
+// packer (one block, grown with its fields), as the older host's records,
+// packers and counts are used on one thread.
 class Packer : public Counted<IPacker> {
 public:
     ~Packer() override
