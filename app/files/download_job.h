@@ -31,9 +31,9 @@ public:
     // made at once). An id reached twice is taken once. Device names that are
     // not plain file names are skipped with a warning.
     void collect(const vector<uint32_t>& ids, const string& folder, vector<string>* dropped);
-    void start();
+    void start() override;
     // Stops at once: the current file is abandoned and deleted.
-    void cancel();
+    void cancel() override;
     // The connection is gone: no further request goes out.
     void connectionLost();
     // Deletes what collect made (files and folders, deepest first).

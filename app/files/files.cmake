@@ -8,7 +8,7 @@ zv_add_sources(app
     transfer_job.cpp
     transfer_progress.cpp
     upload_job.cpp)
-zv_add_sources(app WINDOWS local_files_win32.cpp)
+zv_add_sources(app WINDOWS local_files_win32.cpp window_transfer_host.cpp)
 if(NOT ZV_WINDOWS)
     zv_add_sources(app local_files_posix.cpp)
 endif()

@@ -15,6 +15,10 @@ class TransferJob : public virtual IBase {
 public:
     enum : uint32_t { CMD_ABANDON = 5, CHUNK_SIZE = 32168, NO_TRANSFER = 0xFFFFFFFFu };
 
+    // Starts sending or fetching; the host hears `transferEnded` at the end.
+    virtual void start() = 0;
+    // The progress box's cancel: stops at once.
+    virtual void cancel() = 0;
     // The host's one-shot progress timer fired: the box opens once.
     void onProgressTimer();
     bool isRunning() const { return running; }

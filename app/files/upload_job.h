@@ -28,9 +28,9 @@ public:
     // Answers whether at least one file entry exists.
     bool collect(const string& prefix, const vector<string>& paths);
     // Starts sending; the host hears `transferEnded` when the job is over.
-    void start();
+    void start() override;
     // The progress box's cancel: abandons the current transfer and ends.
-    void cancel();
+    void cancel() override;
 
     uint32_t entryCount() const { return entries.size(); }
 

@@ -11,5 +11,5 @@ zv_test(NAME files_test PURE
 zv_test(NAME files_peer
     SOURCES files_peer_test.cpp
     LAYERS app
-    LIBS zv_support_download zv_support_peer_client zv_support_peer)
+    LIBS zv_support_download zv_support_peer_client zv_support_peer zv_support_gui)
 set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS files_peer)

@@ -5,6 +5,7 @@
 #include "app/files/download_job.h"
 #include "app/files/local_files.h"
 #include "app/files/upload_job.h"
+#include "app/files/window_transfer_host.h"
 
 #include <string.h>
 #include <zlib.h>
@@ -16,9 +17,12 @@
 
 #include "api/connection/ilooper.h"
 #include "api/connection/proxy.h"
+#include "kwt/menu/toolbar.h"
+#include "kwt/window/iwindow.h"
 #include "tests/app_download/download_fixture.h"
 #include "tests/app_files/transfer_fakes.h"
 #include "tests/net_connection/connection_fixture.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/timer_routing_host.h"
 
 namespace {
@@ -215,6 +219,71 @@ TEST_F(FilesPeerTest, DownloadWritesTheStoredBytesIntoTheFolder)
     EXPECT_EQ(peer.command("filestore sum f/x.bin"), sumOf(scratch.read("into/f/x.bin")));
     EXPECT_EQ(peer.command("filestore sum big.bin"), sumOf(scratch.read("into/big.bin")));
     EXPECT_EQ(peer.command("filestore sum nothing.bin"), sumOf(scratch.read("into/nothing.bin")));
+}
+
+// The program's host: no box for a short transfer; a paced one shows it after
+// its delay, with the progress line, and closes it at the end; its cancel
+// button abandons the upload.
+TEST_F(FilesPeerTest, ProgressBoxOnlyForASlowTransferAndItsCancelStops)
+{
+    const char* const TITLE = "Uploading Files";
+    auto upload = [&](WindowTransferHost* on, const char* name) {
+        Reference<UploadJob> job(new UploadJob(getGlobalHandler(), files, on));
+        vector<string> paths;
+        paths.push_back(string(local(name).c_str()));
+        EXPECT_TRUE(job->collect(string(), paths));
+        EXPECT_TRUE(on->run(job));
+    };
+    scratch.write("fast.bin", bytesOf(1000, 5));
+    scratch.write("slow.bin", bytesOf(100000, 6));
+    scratch.write("cancelled.bin", bytesOf(100000, 7));
+
+    Reference<WindowTransferHost> fast(new WindowTransferHost());
+    bool boxSeen = false;
+    upload(fast, "fast.bin");
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            boxSeen = boxSeen || FindWindowA(nullptr, TITLE);
+            return !fast->isRunning();
+        },
+        10000));
+    EXPECT_FALSE(boxSeen) << "a short transfer shows no box";
+    EXPECT_EQ(sumOf(bytesOf(1000, 5)), peer.command("filestore sum fast.bin"));
+
+    // Five replies 200 ms late each: the box comes after its delay.
+    ASSERT_EQ("ok", peer.command("filestore fault slow.bin late 200"));
+    Reference<WindowTransferHost> slow(new WindowTransferHost());
+    DWORD started = GetTickCount();
+    upload(slow, "slow.bin");
+    HWND box = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (box = FindWindowA(nullptr, TITLE)) != nullptr; }, 10000));
+    EXPECT_GE(GetTickCount() - started, PROGRESS_BOX_DELAY_MS - 20);
+    EXPECT_TRUE(takeScreenshot(box, "files-progress.png"));
+    EXPECT_TRUE(pumpUntil([&] { return !slow->isRunning(); }, 10000));
+    EXPECT_FALSE(IsWindow(box)) << "the box closes with the job";
+    EXPECT_EQ(sumOf(bytesOf(100000, 6)), peer.command("filestore sum slow.bin"));
+
+    ASSERT_EQ("ok", peer.command("filestore fault cancelled.bin late 200"));
+    Reference<WindowTransferHost> cancelled(new WindowTransferHost());
+    upload(cancelled, "cancelled.bin");
+    ASSERT_TRUE(pumpUntil([&] { return cancelled->progressBox() != nullptr; }, 10000));
+    IWindow* w = static_cast<IWindow*>(cancelled->progressBox()->cast(IWindow::TYPE_ID));
+    IToolbar* bar = nullptr;
+    for (IWindow* c = w->getChild(nullptr); c && !bar; c = w->getChild(c))
+        bar = static_cast<IToolbar*>(c->cast(IToolbar::TYPE_ID));
+    ASSERT_NE(nullptr, bar);
+    bar->clickButton(2);
+    EXPECT_FALSE(cancelled->isRunning());
+    EXPECT_EQ(nullptr, cancelled->progressBox());
+    bool abandoned = false;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            for (const std::string& l : lines("filestore log"))
+                abandoned = abandoned || (l.rfind("5 ", 0) == 0 && l.find("cancelled.bin") != std::string::npos);
+            return abandoned;
+        },
+        5000));
+    EXPECT_EQ("error no file cancelled.bin", peer.command("filestore sum cancelled.bin"));
 }
 
 // What the device does wrong, and what the job must leave behind: the

@@ -1,0 +1,99 @@
+#include "app/files/window_transfer_host.h"
+
+#include <windows.h>
+
+#include "api/connection/ihandler.h"
+#include "api/container/session_services.h"
+#include "app/login/error_description.h"
+#include "kwt/timer/timer_manager.h"
+
+WindowTransferHost::WindowTransferHost() : timer(0)
+{
+    timerListener = createListener<WindowTransferHost>(this, &WindowTransferHost::onTimer);
+    cancelListener = createListener<WindowTransferHost>(this, &WindowTransferHost::onCancel);
+}
+
+WindowTransferHost::~WindowTransferHost()
+{
+    stopProgressTimer();
+    closeProgressBox();
+}
+
+bool WindowTransferHost::run(TransferJob* j)
+{
+    if (job || !j)
+        return false;
+    job = j;
+    Reference<TransferJob> running(j);
+    running->start();
+    return true;
+}
+
+uint32_t WindowTransferHost::nowMs() { return GetTickCount(); }
+
+void WindowTransferHost::startProgressTimer(uint32_t ms)
+{
+    stopProgressTimer();
+    timer = addTimer(ms, timerListener, nullptr, false);
+}
+
+void WindowTransferHost::stopProgressTimer()
+{
+    if (timer)
+        removeTimerByID(timer);
+    timer = 0;
+}
+
+void WindowTransferHost::onTimer(IEvent*)
+{
+    timer = 0;
+    Reference<TransferJob> running(job);
+    if (running)
+        running->onProgressTimer();
+}
+
+void WindowTransferHost::showProgressBox(const char* title, const string& text)
+{
+    closeProgressBox();
+    box = ::showProgressBox(string(title), text, cancelListener);
+}
+
+void WindowTransferHost::updateProgressBox(const string& text)
+{
+    if (box)
+        box->setText(text);
+}
+
+void WindowTransferHost::closeProgressBox()
+{
+    Reference<IBox> open(box);
+    box = nullptr;
+    if (open)
+        open->close();
+}
+
+void WindowTransferHost::onCancel(IEvent*)
+{
+    // The box closed itself with its answer.
+    box = nullptr;
+    Reference<TransferJob> running(job);
+    if (running)
+        running->cancel();
+}
+
+void WindowTransferHost::showError(const string& text, const nv::message& reply)
+{
+    // A failure found on this side, or a device that broke the protocol,
+    // has no error reply to describe: the job's text alone says it.
+    if (isError(reply, nullptr, nullptr))
+        ::showError(text, reply);
+    else
+        showErrorBox(text);
+}
+
+void WindowTransferHost::transferEnded()
+{
+    stopProgressTimer();
+    // The job holds itself through its own call; it goes when that returns.
+    job = nullptr;
+}
