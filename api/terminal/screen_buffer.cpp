@@ -49,6 +49,17 @@ void ScreenBuffer::dropFront()
     uint32_t next = slot(used);
     if (next != old)
         ring[next].swap(ring[old]);
+    // The next line to leave is far back in a long scrollback and out of the
+    // caches: fetch its block now, while this line is written, so that
+    // scrolling a full scrollback costs what scrolling an empty one does.
+    if (used > 0) {
+        const char* cells = reinterpret_cast<const char*>(ring[head].data());
+        if (cells) {
+            __builtin_prefetch(cells - 16, 1);
+            for (uint32_t at = 48; at < 80 * sizeof(Cell); at += 64)
+                __builtin_prefetch(cells + at, 1);
+        }
+    }
 }
 
 void ScreenBuffer::truncate(uint32_t n)

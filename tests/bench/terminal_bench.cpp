@@ -1,6 +1,7 @@
 // The terminal screen's speed: feeding mixed device output against a plain
-// loop that only stores the same bytes into an 80 x 24 cell array, and a
-// line feed with a full scrollback against one with an empty scrollback.
+// loop that only stores the same bytes into an 80 x 24 cell array and
+// against libvterm's screen fed the same blocks, and a line feed with a full
+// scrollback against one with an empty scrollback.
 #include "api/terminal/terminal_screen.h"
 #include "tests/support/bench_report.h"
 #include "tests/support/bench_seconds.h"
@@ -11,6 +12,10 @@
 
 #include <string>
 #include <vector>
+
+#ifdef ZV_HAVE_VTERM
+#include <vterm.h>
+#endif
 
 namespace {
 
@@ -77,6 +82,25 @@ void plainLoop(benchmark::State& state)
     }
 }
 
+#ifdef ZV_HAVE_VTERM
+// libvterm with its screen layer (cells kept, bytes read as 8-bit like ours)
+// and no scrollback: less work than ours, which keeps 1000 lines.
+void feedLibvterm(benchmark::State& state)
+{
+    const std::string& text = mixedOutput();
+    VTerm* vt = vterm_new(24, 80);
+    vterm_set_utf8(vt, 0);
+    VTermScreen* screen = vterm_obtain_screen(vt);
+    vterm_screen_reset(screen, 1);
+    for (auto _ : state) {
+        for (size_t round = 0; round < MEGABYTES; ++round)
+            for (size_t at = 0; at < text.size(); at += BLOCK)
+                benchmark::DoNotOptimize(vterm_input_write(vt, text.data() + at, BLOCK));
+    }
+    vterm_free(vt);
+}
+#endif
+
 // Line feeds at the bottom, each after a 40-character line. With `full`, the
 // scrollback is at its limit before the timed feeds, so each line leaving
 // the screen drops the oldest one; otherwise the scrollback starts empty.
@@ -114,6 +138,9 @@ int main(int argc, char** argv)
 {
     benchmark::RegisterBenchmark("feed", feedScreen)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("plain", plainLoop)->Unit(benchmark::kMillisecond);
+#ifdef ZV_HAVE_VTERM
+    benchmark::RegisterBenchmark("libvterm", feedLibvterm)->Unit(benchmark::kMillisecond);
+#endif
     const uint32_t limits[] = {TerminalScreen::MAIN_LINE_LIMIT, 100000};
     for (uint32_t limit : limits) {
         benchmark::RegisterBenchmark(("full/" + std::to_string(limit)).c_str(), fullScrollback)->Arg(limit);
@@ -129,6 +156,9 @@ int main(int argc, char** argv)
     if (ours > 0 && plain > 0)
         printComparison("terminal feed (100 MB mixed)", megabytes / ours, "plain store loop", megabytes / plain,
                         "MB/s");
+    double vterm = collector.seconds("libvterm");
+    if (ours > 0 && vterm > 0)
+        printComparison("terminal feed (100 MB mixed)", megabytes / ours, "libvterm screen", megabytes / vterm, "MB/s");
     for (uint32_t limit : limits) {
         std::string n = std::to_string(limit);
         double full = collector.seconds("full/" + n + "/" + n) * 1e6;
