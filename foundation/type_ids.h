@@ -42,6 +42,10 @@ enum : unsigned int {
     TYPE_ID_LOOPER = 1002,         // Looper
     TYPE_ID_OBJECT_HOLDER = 1004,  // ObjectHolder, the owner of one object
     TYPE_ID_OBJECT_SOURCE = 1005,  // an object map: the source behind an enumeration of objects
+    TYPE_ID_SETUP_MANAGER = 1008,  // ISetupManager, the owner of a device wizard's form
     TYPE_ID_TABLE_PANE = 1009,     // a table pane
     TYPE_ID_TABLE_WINDOW = 1010,   // a table window, as the descriptor engine fills it
+    TYPE_ID_OBJECT_QUERY = 1011,   // IObjectQuery
+    TYPE_ID_OBJECT_ACTION = 1012,  // IObjectAction
+    TYPE_ID_RUNNABLE = 1013,       // IRunnable: command runner and terminal opener
 };

@@ -121,6 +121,7 @@ nv::message ObjectMap::commonPart(uint32_t flags)
         msg.setU32Array(nv::FIELD_U32_ARRAY | SYS_TO, vector<uint32_t>(1, routeId));
     if (parentField != NO_OBJECT_ID)
         msg.setU32(u32Key(parentField), parentValue);
+    msg.merge(requestFields);
     msg.setU32(u32Key(STD_FILTER), flags ? flags : defaultFlags);
     return msg;
 }
@@ -606,7 +607,10 @@ void ObjectMap::onNotify(const nv::message& msg)
         if (!m.unflatten(objs[i]))
             continue;
         uint32_t dead = m.getU32(u32Key(STD_DEAD), 0);
-        if (dead == 0 && parentField != NO_OBJECT_ID && m.getU32(u32Key(parentField), ~parentValue) != parentValue)
+        // A query's results keep their own ids: the run's id rides on the
+        // notification.
+        const nv::message& tagged = parentField == STD_ID ? msg : m;
+        if (dead == 0 && parentField != NO_OBJECT_ID && tagged.getU32(u32Key(parentField), ~parentValue) != parentValue)
             continue;
         if (!notifiedObject(m, quiet) && pendingAdds != 0 && m.hasU32(u32Key(STD_ID)))
             deferredNotifications.add(Deferred{m.getU32(u32Key(STD_ID), 0), m});
@@ -715,11 +719,50 @@ void ObjectMap::pollStop()
 
 void ObjectMap::setParent(uint32_t fieldId, uint32_t value)
 {
-    if (fieldId != NO_OBJECT_ID)
+    if (fieldId != NO_OBJECT_ID) {
         parentField = fieldId & 0x07FFFFFFu;
-    else
+        requestFields = nv::message();
+    } else {
         routeId = value;
+    }
     parentValue = value;
+}
+
+void ObjectMap::setRequestFields(const nv::message& fields)
+{
+    requestFields = fields;
+    parentField = NO_OBJECT_ID;
+    if (routeId == NO_OBJECT_ID)
+        parentValue = NO_OBJECT_ID;
+}
+
+void ObjectMap::cancelLoad()
+{
+    if (!loadListener)
+        return;
+    handler->cancel(loadListener);
+    loadListener = nullptr;
+    failureReload = false;
+    unseen.clear();
+    loadPreviousId = NO_OBJECT_ID;
+}
+
+void ObjectMap::firstIds(uint32_t k, vector<uint32_t>& ids)
+{
+    for (auto i = index.begin(); i != index.end() && ids.size() < k; ++i)
+        ids.add(i->key);
+}
+
+void ObjectMap::eraseFirst(uint32_t k)
+{
+    if (k == 0)
+        return;
+    vector<uint32_t> ids;
+    firstIds(k, ids);
+    for (uint32_t i = 0; i < ids.size(); ++i)
+        if (IObject* object = findObject(ids[i]))
+            dropObject(object, false, false);
+    dispatch(MAP_RESET, NO_OBJECT_ID, false, nullptr);
 }
 
 void ObjectMap::setMaxObjects(uint32_t max, const string& text)

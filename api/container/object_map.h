@@ -141,7 +141,20 @@ public:
 
     // The map's own.
     void shutdown();
+    // Every request carries the u32 field with the value, and only objects
+    // with it are accepted; without a field, the value is the route (SYS_TO).
+    // With STD_ID as the field the value names a run of a device query: the
+    // objects keep their own ids, and notifications carry the run's id.
     void setParent(uint32_t fieldId, uint32_t value);
+    // Copies every field of the message into each request, and accepts every
+    // notified object (a parent set before is dropped); an empty message
+    // ends it.
+    void setRequestFields(const nv::message& fields);
+    // Forgets the load in flight, whose reply then reaches nobody.
+    void cancelLoad();
+    // Drops the first k objects in iteration order without an event each,
+    // then tells the listeners once with a reset; costs by k, not by the map.
+    void eraseFirst(uint32_t k);
     void setMaxObjects(uint32_t max, const string& text);
     void setRefreshAfterCommit(bool on) { refreshAfterCommit = on; }
     void setDefaultFlags(uint32_t flags) { defaultFlags = flags; }
@@ -231,6 +244,8 @@ protected:
     // Every object leaves at once (clear, shutdown): ordered maps empty
     // their chain first.
     virtual void forgetAll() { index.clear(); }
+    // The ids of the first k objects in iteration order.
+    virtual void firstIds(uint32_t k, vector<uint32_t>& ids);
     nv::message commonPart(uint32_t flags);
     void request(uint32_t command, nv::message& msg, EventListener* listener, uint32_t timeoutMs);
     void dispatch(uint32_t kind, uint32_t id, bool more, IObject* object);
@@ -311,6 +326,7 @@ private:
     uint32_t loadFlags;
     uint32_t writeMask;
     nv::message defaults;
+    nv::message requestFields;
     uint32_t maxObjects;
     string tooManyText;
     uint32_t objectCount;

@@ -202,6 +202,12 @@ void OrderedObjectMap::collectOrder(vector<uint32_t>& ids)
         ids.add(o->getID());
 }
 
+void OrderedObjectMap::firstIds(uint32_t k, vector<uint32_t>& ids)
+{
+    for (IObject* o = linkOf(sentinel)->next; o != sentinel.get() && ids.size() < k; o = linkOf(o)->next)
+        ids.add(o->getID());
+}
+
 uint32_t OrderedObjectMap::nextIdOf(IObject* object)
 {
     if (!object->getChainLink())

@@ -41,6 +41,7 @@ public:
 
 protected:
     void forgetAll() override;
+    void firstIds(uint32_t k, vector<uint32_t>& ids) override;
 
 private:
     static ChainLink* linkOf(IObject* object);
