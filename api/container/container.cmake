@@ -1,14 +1,20 @@
 zv_add_sources(api
+    command_runner.cpp
     container_registry.cpp
     device_query_sender.cpp
     device_table_enums.cpp
     filtered_map.cpp
     map_support.cpp
     map_views.cpp
+    object_action.cpp
     object_map.cpp
     object_holder.cpp
+    object_query.cpp
     object_row_info.cpp
     object_map_edits.cpp
     ordered_object_map.cpp
+    provider_name.cpp
     session_services.cpp
-    table_data.cpp)
+    setup_manager.cpp
+    table_data.cpp
+    terminal_opener.cpp)

@@ -32,7 +32,7 @@ zv_support(NAME zv_support_object_maps GTEST
     LIBS zv_support_net zv_support_peer)
 
 zv_test(NAME object_map_test PURE
-    SOURCES object_map_test.cpp table_data_test.cpp table_pane_rules_test.cpp form_rules_test.cpp
+    SOURCES object_map_test.cpp table_data_test.cpp table_pane_rules_test.cpp form_rules_test.cpp run_cores_test.cpp
     LAYERS foundation api
     LIBS zv_support_object_maps)
 

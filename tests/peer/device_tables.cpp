@@ -124,6 +124,12 @@ bool DeviceTables::handle(const nv::message& request, const std::map<uint32_t, R
             out.push_back(reply);
         return true;
     }
+    if (t->run.kind != RunKind::TABLE) {
+        answerRun(t->run, command, request, reply);
+        if (replies)
+            out.push_back(reply);
+        return true;
+    }
     std::vector<nv::message> notes;
     switch (command) {
     case CMD_GETPOLICIES: {

@@ -13,6 +13,7 @@
 
 #include "foundation/message.h"
 #include "tests/peer/behaviour.h"
+#include "tests/peer/device_runs.h"
 
 namespace peer {
 
@@ -41,6 +42,7 @@ struct Table {
     std::string replyText;
     bool notifyAddFirst = false; // an add is notified before its reply
     std::vector<Subscriber> subscribers;
+    RunKind run; // a path of actions, queries, a wizard or a command
 };
 
 // The keys that a request lists in SYS_UNSET.

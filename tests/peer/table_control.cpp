@@ -55,7 +55,7 @@ void onTableSet(TableLine& l)
         t->replyText = value;
     else if (key == "parent")
         t->parentField = static_cast<uint32_t>(strtoul(value.c_str(), nullptr, 0));
-    else {
+    else if (!setRunKind(t->run, key, value)) {
         l.answer.push_back("error tableset " + key);
         return;
     }
@@ -137,6 +137,12 @@ void onHolderSet(TableLine& l)
     l.answer.push_back("ok");
 }
 
+void onRunLog(TableLine& l)
+{
+    l.answer.push_back("runlog " + std::to_string(l.table.run.log.size()));
+    l.answer.insert(l.answer.end(), l.table.run.log.begin(), l.table.run.log.end());
+}
+
 void onDump(TableLine& l)
 {
     std::string text = l.tables.dump(l.path);
@@ -155,9 +161,9 @@ const struct {
     const char* verb;
     void (*handler)(TableLine& line);
 } TABLE_VERBS[] = {
-    {"tableset", onTableSet},   {"policy", onPolicy}, {"fill", onFill},   {"object", onObject},
-    {"change", onChange},       {"drop", onDrop},     {"storm", onStorm}, {"notifyempty", onNotifyEmpty},
-    {"holderset", onHolderSet}, {"dump", onDump},
+    {"tableset", onTableSet},   {"policy", onPolicy}, {"fill", onFill},     {"object", onObject},
+    {"change", onChange},       {"drop", onDrop},     {"storm", onStorm},   {"notifyempty", onNotifyEmpty},
+    {"holderset", onHolderSet}, {"dump", onDump},     {"runlog", onRunLog},
 };
 
 } // namespace
@@ -181,6 +187,7 @@ bool tableCommand(DeviceTables& tables, const std::string& verb, std::istringstr
         in >> kind;
         Table& t = tables.make(path, kind == "holder");
         t.ordered = kind == "ordered";
+        runKindNamed(kind, t.run.kind);
         answer.push_back("ok");
         return true;
     }

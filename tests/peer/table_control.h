@@ -2,6 +2,9 @@
 // The control lines of the device's tables. Paths are ids joined by commas
 // ("40,2"); objects are "M2" messages in hexadecimal.
 //   table PATH list|ordered|holder   a new empty table (or holder)
+//   table PATH action|query|setup|command
+//                                    a path of runs (tests/peer/device_runs.h),
+//                                    set up with the tableset keys there
 //   tableset PATH page N | cookie 0|1 | addfirst 0|1 | text TEXT | parent FIELD
 //                                    (a holder per value of the u32 FIELD)
 //   policy PATH CMD 0|1              the device's policy of a command
@@ -13,6 +16,7 @@
 //   notifyempty PATH                 a notification without STD_OBJS
 //   holderset PATH HEX               the holder's fields (notified)
 //   dump PATH                        "dump N", then one line per object
+//   runlog PATH                      "runlog N", then the requests a run path got
 // Each answers one line ("ok ...", or "error ..."), dump more.
 #include <sstream>
 #include <string>

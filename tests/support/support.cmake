@@ -20,6 +20,7 @@ zv_support(NAME zv_support_routing GTEST
 # The peer program links it too.
 zv_support(NAME zv_support_peer EVERY_TREE
     SOURCES
+        ${CMAKE_SOURCE_DIR}/tests/peer/device_runs.cpp
         ${CMAKE_SOURCE_DIR}/tests/peer/device_tables.cpp
         ${CMAKE_SOURCE_DIR}/tests/peer/framing.cpp
         ${CMAKE_SOURCE_DIR}/tests/peer/generated_tables.cpp
