@@ -500,13 +500,34 @@ std::string readAll(const std::string& path)
 
 bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The loader of any process, for the program that the copy step starts.
-HWND anyLoader(DWORD ms)
+// The loader of the program started from a file of the name given: the copy
+// step's program has no process id of ours, and other test programs show
+// loaders of their own on the same desktop (closing one of theirs would
+// pull a window from under a running test).
+HWND loaderOfProgram(const std::string& path, DWORD ms)
 {
+    const std::string name = path.substr(path.find_last_of("\\/") + 1);
     for (DWORD waited = 0; waited < ms; waited += 100) {
-        HWND w = FindWindowA("quendrix_connect", nullptr);
-        if (w && IsWindowVisible(w))
-            return w;
+        for (HWND w = FindWindowExA(nullptr, nullptr, "quendrix_connect", nullptr); w;
+             w = FindWindowExA(nullptr, w, "quendrix_connect", nullptr)) {
+            if (!IsWindowVisible(w))
+                continue;
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+            if (!p)
+                continue;
+            char image[MAX_PATH];
+            DWORD size = sizeof image;
+            bool ours = QueryFullProcessImageNameA(p, 0, image, &size) != 0;
+            CloseHandle(p);
+            if (!ours)
+                continue;
+            std::string file(image, size);
+            file = file.substr(file.find_last_of("\\/") + 1);
+            if (lstrcmpiA(file.c_str(), name.c_str()) == 0)
+                return w;
+        }
         Sleep(100);
     }
     return nullptr;
@@ -577,7 +598,7 @@ TEST_F(Program, CopyStepWaitsForTheOldProgramThenStartsIt)
     EXPECT_EQ(copy.wait(), 0) << copy.text();
     EXPECT_EQ(readAll(old), readAll(PROGRAM));
 
-    HWND started = anyLoader(120000);
+    HWND started = loaderOfProgram(old, 120000);
     ASSERT_TRUE(started) << "the updated program did not open its loader";
     EXPECT_TRUE(waitUntilGone(fresh, 60000)) << "the fresh copy was not deleted";
     PostMessageA(started, WM_CLOSE, 0, 0);
