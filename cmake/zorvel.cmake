@@ -269,6 +269,9 @@ function(zv_uses_desktop_input)
     foreach(test ${ARGN})
         if(TARGET ${test})
             set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK zorvel_desktop_input)
+            # scripts/run-tests runs such a program once more, alone, when
+            # it fails beside other programs (see there).
+            set_property(TEST ${test} APPEND PROPERTY LABELS desktop_input)
         endif()
     endforeach()
 endfunction()
