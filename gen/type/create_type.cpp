@@ -7,21 +7,25 @@
 #include "foundation/jsnode.h"
 #include "foundation/stream.h"
 #include "gen/slots/slot_factory.h"
+#include "gen/type/caction.h"
+#include "gen/type/cdoit.h"
 #include "gen/type/cmap.h"
+#include "gen/type/cquery.h"
+#include "gen/type/csetup.h"
 #include "gen/type/ctype.h"
 #include "gen/type/descriptor_error.h"
 
 namespace {
 
 const TypeKind KINDS[] = {
-    {"action", nullptr},   // CAction
-    {"alias", nullptr},    // the alias kind
-    {"doit", nullptr},     // CDoit
-    {"item", nullptr},     // CItem
-    {"map", readMapType},  // CMap
-    {"query", nullptr},    // CQuery
-    {"setup", nullptr},    // CSetup
-    {"termopen", nullptr}, // the terminal kind (the doit reader)
+    {"action", readActionType},     // CAction
+    {"alias", nullptr},             // the alias kind
+    {"doit", readDoitType},         // CDoit
+    {"item", nullptr},              // CItem
+    {"map", readMapType},           // CMap
+    {"query", readQueryType},       // CQuery
+    {"setup", readSetupType},       // CSetup
+    {"termopen", readTerminalType}, // the terminal kind (the doit reader)
 };
 const uint32_t KIND_COUNT = sizeof KINDS / sizeof KINDS[0];
 bool reported[KIND_COUNT];

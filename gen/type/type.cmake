@@ -1,5 +1,9 @@
 zv_add_sources(gen
+    caction.cpp
+    cdoit.cpp
     cmap.cpp
+    cquery.cpp
+    csetup.cpp
     create_type.cpp
     ctype.cpp
     descriptor_error.cpp
@@ -10,5 +14,7 @@ zv_add_sources(gen
     type_field_lookup.cpp
     generic_packer.cpp
     record_layout.cpp
+    run_kind_support.cpp
+    run_window_maker.cpp
     slot_condition.cpp
     table_window_fill.cpp)

@@ -113,18 +113,18 @@ TEST_F(Services, KeysOfAServiceNode)
 TEST_F(Services, TypeKindsNotBuiltAreSkippedOnceEachPerLoad)
 {
     LogCapture log;
-    load("[{name:'a', c:[{type:'query', title:'A'}, {type:'query'}, {title:'no kind'}, {type:'item'}, {type:'bogus'}]},"
-         " {name:'b', c:[{type:'query'}]}]");
+    load("[{name:'a', c:[{type:'alias', title:'A'}, {type:'alias'}, {title:'no kind'}, {type:'item'}, {type:'bogus'}]},"
+         " {name:'b', c:[{type:'alias'}]}]");
     ASSERT_EQ(2u, serviceCount());
     EXPECT_EQ(0u, serviceAt(0)->types.size());
     const std::string lines = log.text();
-    EXPECT_NE(std::string::npos, lines.find("type kind query is not built yet"));
-    EXPECT_EQ(lines.find("type kind query"), lines.rfind("type kind query")) << "once per kind";
+    EXPECT_NE(std::string::npos, lines.find("type kind alias is not built yet"));
+    EXPECT_EQ(lines.find("type kind alias"), lines.rfind("type kind alias")) << "once per kind";
     EXPECT_NE(std::string::npos, lines.find("type kind item is not built yet"));
     EXPECT_NE(std::string::npos, lines.find("unkown container type bogus\nASSERT in gen/type:"));
     log.clear();
-    load("[{name:'a', c:[{type:'query'}]}]");
-    EXPECT_TRUE(log.contains("type kind query is not built yet")) << "a new load reports again";
+    load("[{name:'a', c:[{type:'alias'}]}]");
+    EXPECT_TRUE(log.contains("type kind alias is not built yet")) << "a new load reports again";
 }
 
 TEST_F(Services, GetServiceMatchesGroupAndName)

@@ -1,0 +1,53 @@
+#pragma once
+// The one-shot command kind ("doit") and the terminal kind ("termopen"): one
+// record the user may fill in, sent once as a device command by a command
+// runner, or handed to the application's terminal by a terminal opener.
+// Without slots the command runs when the type opens, after a question when
+// the type asks for a confirmation.
+#include <stdint.h>
+
+#include "api/container/runnable.h"
+#include "gen/type/ctype.h"
+
+struct JSNode;
+
+class CDoit : public CType {
+public:
+    explicit CDoit(bool terminal = false);
+    ~CDoit() override;
+
+    // The doit's own keys; false for another key.
+    bool readDoitKey(const JSNode* child);
+    void read(const JSNode* node);
+
+    bool realize() override;
+    // Makes the runner (the terminal kind its opener) once.
+    void init() override;
+    void release() override;
+    IWindow* open(bool flag) override;
+    IWindow* createWindow(IObject* object, bool flag) override;
+    IObject* currentObject() override;
+
+    // Sends the record (the runner's commitChanges, no result listener).
+    void run();
+    IRunnable* getRunner() const { return runner.get(); }
+    bool isTerminal() const { return terminal; }
+    uint32_t getCommand() const { return cmd; }
+    const char* getConfirm() const { return confirm; }
+    const char* getProgress() const { return progress; }
+    const char* getErrorPrefix() const { return errorprefix; }
+    bool autoReset() const { return autoreset; }
+
+private:
+    bool terminal;
+    uint32_t cmd;
+    const char* progress;
+    const char* confirm;
+    const char* errorprefix;
+    bool autoreset;
+    Reference<IRunnable> runner;
+};
+
+// The readers "doit" and "termopen" of createType.
+CType* readDoitType(const JSNode* node);
+CType* readTerminalType(const JSNode* node);

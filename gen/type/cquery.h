@@ -1,0 +1,59 @@
+#pragma once
+// The query kind: a device search. The type's own slots ("request") make the
+// query record; the slots of "c" make the result rows (a read-only table
+// kind) and those of "status" the status record.
+#include <stdint.h>
+
+#include "api/container/object_query.h"
+#include "gen/type/cmap.h"
+
+struct JSNode;
+
+class CQuery : public CType {
+public:
+    CQuery();
+    ~CQuery() override;
+
+    bool readQueryKey(const JSNode* child);
+    void read(const JSNode* node);
+
+    bool realize() override;
+    // Makes the query once.
+    void init() override;
+    void release() override;
+    IWindow* open(bool flag) override;
+    IWindow* createWindow(IObject* object, bool flag) override;
+    IObject* currentObject() override { return query ? query->getQueryObject() : nullptr; }
+    IObject* objectById(uint32_t id) override;
+
+    // A new query with the type's settings over new records.
+    IObjectQuery* createQuery();
+
+    IObjectQuery* getObjectQuery() const { return query.get(); }
+    CMap* resultType() const { return results; }
+    CType* statusType() const { return status; }
+    uint32_t limit() const { return autolimit; }
+    bool autoClose() const { return autoclose; }
+    bool autoScroll() const { return autoscroll; }
+    bool isOrdered() const { return ordered; }
+    bool isNonPublic() const { return nonpublic; }
+    // Without a start command and without polling: one "Get", no "Stop".
+    bool isOneShot() const { return startcmd == NO_COMMAND && autorefresh == 0; }
+
+private:
+    Reference<IObjectQuery> query;
+    CMap* results;
+    CType* status;
+    bool nonpublic;
+    bool ordered;
+    uint32_t autolimit;
+    bool autoclose;
+    bool autoscroll;
+    uint32_t startcmd;
+    uint32_t cancelcmd;
+    uint32_t getallcmd;
+    uint32_t autorefresh;
+    uint32_t refreshfilter;
+};
+
+CType* readQueryType(const JSNode* node);

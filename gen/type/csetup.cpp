@@ -1,0 +1,34 @@
+#include "gen/type/csetup.h"
+
+#include "gen/type/generic_object.h"
+#include "gen/type/run_kind_support.h"
+#include "gen/type/run_window_maker.h"
+
+bool CSetup::realize()
+{
+    defaultName(this);
+    if (!CType::realize())
+        return false;
+    manager = createSetupManager(newRecord(), containerPath(this));
+    return true;
+}
+
+void CSetup::release()
+{
+    CType::release();
+    manager = nullptr;
+}
+
+IWindow* CSetup::createWindow(IObject*, bool)
+{
+    if (!manager || !runWindowMaker().setup)
+        return nullptr;
+    return runWindowMaker().setup(this, manager);
+}
+
+CType* readSetupType(const JSNode* node)
+{
+    CSetup* type = new CSetup;
+    type->read(node);
+    return type;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The setup kind: a device wizard over one form record, sent page by page
+// by its setup manager and shown in the setup window.
+#include "api/container/setup_manager.h"
+#include "gen/type/ctype.h"
+
+struct JSNode;
+
+class CSetup : public CType {
+public:
+    CSetup() {}
+    bool realize() override;
+    void release() override;
+    IWindow* open(bool flag) override { return createWindow(currentObject(), flag); }
+    IWindow* createWindow(IObject* object, bool flag) override;
+    IObject* currentObject() override { return manager ? manager->getObject() : nullptr; }
+    ISetupManager* getManager() const { return manager.get(); }
+
+private:
+    Reference<ISetupManager> manager;
+};
+
+// The reader "setup" of createType: the common keys and the slot list.
+CType* readSetupType(const JSNode* node);

@@ -1,0 +1,273 @@
+// The run kinds read from descriptor nodes (action, query, setup, doit,
+// termopen): their keys, the containers they make and what they send to
+// the in-process device; windows come from a recording maker.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/container/object_map.h"
+#include "gen/slots/slot.h"
+#include "gen/type/caction.h"
+#include "gen/type/cdoit.h"
+#include "gen/type/cquery.h"
+#include "gen/type/create_type.h"
+#include "gen/type/csetup.h"
+#include "gen/type/generic_object.h"
+#include "gen/type/run_window_maker.h"
+#include "kwt/box/answer_event.h"
+#include "tests/objects/map_fixture.h"
+#include "tests/objects/test_type.h"
+#include "tests/support/log_capture.h"
+#include "views/skin.h"
+
+namespace {
+
+uint32_t& u32In(IObject* object, Slot* slot)
+{
+    return *reinterpret_cast<uint32_t*>(static_cast<GenericObject*>(object)->bytes() + slot->offset);
+}
+
+// What the window layer was asked for.
+struct MakerCalls {
+    std::vector<std::string> opened;
+    std::string confirmTitle, confirmText;
+    Reference<EventListener> answer;
+};
+MakerCalls calls;
+
+IWindow* openAction(CAction*, IObjectAction*)
+{
+    calls.opened.push_back("action");
+    return nullptr;
+}
+IWindow* openQuery(CQuery*, IObjectQuery*)
+{
+    calls.opened.push_back("query");
+    return nullptr;
+}
+IWindow* openSetup(CSetup*, ISetupManager*)
+{
+    calls.opened.push_back("setup");
+    return nullptr;
+}
+IWindow* openDoit(CDoit*, IObject*)
+{
+    calls.opened.push_back("doit");
+    return nullptr;
+}
+void ask(const string& title, const string& text, EventListener* answer)
+{
+    calls.confirmTitle = std::string(title.data(), title.length());
+    calls.confirmText = std::string(text.data(), text.length());
+    calls.answer = answer;
+}
+
+nv::message terminalParameters;
+int terminals = 0;
+void keepTerminal(const nv::message& m)
+{
+    terminalParameters = m;
+    ++terminals;
+}
+
+class RunKinds : public MapTest {
+protected:
+    void SetUp() override
+    {
+        MapTest::SetUp();
+        calls = MakerCalls();
+        previous = setRunWindowMaker(RunWindowMaker{openAction, openQuery, openSetup, openDoit, ask});
+        previousTerminal = setTerminalHook(keepTerminal);
+    }
+    void TearDown() override
+    {
+        device->pump();
+        for (CType* t : types) {
+            t->release();
+            delete t;
+        }
+        calls = MakerCalls();
+        setRunWindowMaker(previous);
+        setTerminalHook(previousTerminal);
+        MapTest::TearDown();
+    }
+    // The type read from the text through the kind table, realized and
+    // attached; null when refused.
+    template <class T> T* make(const char* text)
+    {
+        descriptors.emplace_back(new Descriptor(text));
+        CType* t = createType(descriptors.back()->root());
+        if (!t)
+            return nullptr;
+        types.push_back(t);
+        if (!t->realize())
+            return nullptr;
+        t->attach(currentSkin());
+        return static_cast<T*>(t);
+    }
+    peer::RunKind& kind(peer::RunKind::Kind k)
+    {
+        peer::Table& t = table();
+        t.run.kind = k;
+        return t.run;
+    }
+    RunWindowMaker previous;
+    TerminalCallback previousTerminal = nullptr;
+    std::vector<std::unique_ptr<Descriptor>> descriptors;
+    std::vector<CType*> types;
+};
+
+TEST_F(RunKinds, ActionSendsItsRequestSlotsAndFillsItsReplySlots)
+{
+    kind(peer::RunKind::ACTION).polls = 2;
+    CAction* type = make<CAction>("{type:'action',title:'Ping',path:[40,2],autorefresh:500,uptime:'started',"
+                                  "request:[{type:'number',name:'count',id:'u11'}],"
+                                  "c:[{type:'number',name:'progress',id:'u1'},{type:'string',name:'text',id:'s2'},"
+                                  "{type:'number',name:'started',id:'u20'}]}");
+    ASSERT_NE(nullptr, type);
+    EXPECT_STREQ("Ping", type->getName()) << "named by its title";
+    IObjectAction* action = type->getAction();
+    ASSERT_NE(nullptr, action);
+    EXPECT_EQ(action->getInputObject(), type->currentObject());
+    u32In(action->getInputObject(), type->slot("count")) = 4;
+    action->start(nullptr);
+    device->pump();
+    ASSERT_EQ(1u, device->sentOf(CMD_START).size());
+    EXPECT_EQ(4u, device->sentOf(CMD_START)[0].getU32(nv::FIELD_U32 | 0x11, 0));
+    EXPECT_EQ(1, host.count(500)) << "the type's poll period";
+    IObject* reply = action->getStatusObject();
+    EXPECT_EQ(25u, u32In(reply, type->replyType()->slot("progress")));
+    type->stampUptime(reply, 777);
+    EXPECT_EQ(777u, u32In(reply, type->getUptimeSlot()));
+    host.fireOldest(500);
+    device->pump();
+    EXPECT_FALSE(action->isRunning());
+
+    EXPECT_EQ(nullptr, type->open(false));
+    EXPECT_EQ(std::vector<std::string>{"action"}, calls.opened);
+    CAction* hidden = make<CAction>("{type:'action',title:'Hidden',nonpublic:1}");
+    ASSERT_NE(nullptr, hidden);
+    hidden->open(false);
+    EXPECT_EQ(1u, calls.opened.size()) << "a nonpublic action opens nothing";
+}
+
+TEST_F(RunKinds, AnUnusableUptimeSlotRefusesTheActionNotTheProgram)
+{
+    for (const char* uptime : {"nowhere", "text"}) {
+        SCOPED_TRACE(uptime);
+        LogCapture log;
+        std::string node =
+            std::string("{type:'action',title:'T',uptime:'") + uptime + "',c:[{type:'string',name:'text',id:'s2'}]}";
+        EXPECT_EQ(nullptr, make<CAction>(node.c_str()));
+        EXPECT_TRUE(log.contains((std::string("no u32 reply slot ") + uptime).c_str()));
+    }
+}
+
+TEST_F(RunKinds, QueryRowsAreNamedByTheQuerysNamingKeysAndTrimmedToItsLimit)
+{
+    peer::RunKind& k = kind(peer::RunKind::QUERY);
+    k.results = 5;
+    k.perPoll = 5;
+    CQuery* type = make<CQuery>("{type:'query',title:'Find',path:[40,2],autolimit:3,nameval:'text',"
+                                "c:[{type:'number',name:'number',id:'u3'},{type:'string',name:'text',id:'s2'}],"
+                                "status:[{type:'number',name:'last',id:'u3'}]}");
+    ASSERT_NE(nullptr, type);
+    IObjectQuery* query = type->getObjectQuery();
+    ASSERT_NE(nullptr, query);
+    Reference<MapEventRecorder> rows = new MapEventRecorder();
+    query->addResultsListener(rows);
+    query->start(nullptr);
+    device->pump();
+    EXPECT_EQ(3u, query->getResults()->size());
+    EXPECT_EQ(nullptr, type->objectById(2)) << "the first results went past the limit";
+    IObject* row = type->objectById(5);
+    ASSERT_NE(nullptr, row);
+    EXPECT_NE(std::string::npos, std::string(row->getName().c_str()).find("result5")) << "named by its text slot";
+    EXPECT_EQ(5u, u32In(query->getStatusObject(), type->statusType()->slot("last")));
+    EXPECT_FALSE(type->isOneShot());
+    query->removeResultsListener(rows);
+
+    struct Case {
+        const char* node;
+        bool oneShot;
+    } cases[] = {
+        {"{type:'query',title:'A',startcmd:4294967295,autorefresh:0}", true},
+        {"{type:'query',title:'B',startcmd:4294967295}", false},
+        {"{type:'query',title:'C',autorefresh:0}", false},
+    };
+    for (const Case& c : cases) {
+        CQuery* q = make<CQuery>(c.node);
+        ASSERT_NE(nullptr, q);
+        EXPECT_EQ(c.oneShot, q->isOneShot()) << c.node;
+    }
+}
+
+TEST_F(RunKinds, SetupTypeStepsItsFormThroughTheWizard)
+{
+    kind(peer::RunKind::SETUP).pages = 3;
+    CSetup* type = make<CSetup>("{type:'setup',title:'Quick Set',path:[40,2],c:[{type:'number',name:'page',id:'u3'}]}");
+    ASSERT_NE(nullptr, type);
+    ISetupManager* manager = type->getManager();
+    ASSERT_NE(nullptr, manager);
+    EXPECT_EQ(manager->getObject(), type->currentObject());
+    manager->next(false);
+    device->pump();
+    EXPECT_EQ(2u, manager->getPageNumber());
+    EXPECT_EQ(2u, u32In(type->currentObject(), type->slot("page"))) << "the page's state reached the form";
+    type->open(false);
+    EXPECT_EQ(std::vector<std::string>{"setup"}, calls.opened);
+}
+
+TEST_F(RunKinds, DoitRunsAtOnceAsksFirstOrOpensItsWindow)
+{
+    struct Case {
+        const char* node;
+        int answer; // -1 no question expected; else the answer given
+        size_t sent;
+        const char* window;
+    } cases[] = {
+        {"{type:'doit',title:'Flush',path:[40,2],cmd:16646145}", -1, 1, nullptr},
+        {"{type:'doit',title:'Reboot',path:[40,2],cmd:16646145,confirm:'Reboot?'}", 1, 1, nullptr},
+        {"{type:'doit',title:'Reboot',path:[40,2],cmd:16646145,confirm:'Reboot?'}", 0, 0, nullptr},
+        {"{type:'doit',title:'Set',path:[40,2],cmd:16646145,c:[{type:'number',name:'n',id:'u5'}]}", -1, 0, "doit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        kind(peer::RunKind::COMMAND);
+        device->sent.clear();
+        calls = MakerCalls();
+        CDoit* type = make<CDoit>(c.node);
+        ASSERT_NE(nullptr, type);
+        EXPECT_EQ(nullptr, type->open(false));
+        if (c.answer >= 0) {
+            EXPECT_EQ("Reboot", calls.confirmTitle);
+            EXPECT_EQ("Reboot?", calls.confirmText);
+            ASSERT_TRUE(calls.answer);
+            Reference<IEvent> answer(new AnswerEvent(static_cast<unsigned int>(c.answer)));
+            calls.answer->onEvent(answer);
+        }
+        device->pump();
+        EXPECT_EQ(c.sent, device->sentOf(16646145u).size());
+        EXPECT_EQ(c.window ? std::vector<std::string>{c.window} : std::vector<std::string>{}, calls.opened);
+    }
+}
+
+TEST_F(RunKinds, DoitErrorsCarryItsPrefixAndTheTerminalKindOpensTheTerminal)
+{
+    kind(peer::RunKind::COMMAND).refuseTimes = 1;
+    CDoit* reboot = make<CDoit>("{type:'doit',title:'Reboot',path:[40,2],cmd:16646145,errorprefix:'Reboot Error'}");
+    ASSERT_NE(nullptr, reboot);
+    reboot->open(false);
+    device->pump();
+    EXPECT_EQ(std::vector<std::string>{"Reboot Error - action failed (6)"}, errors());
+
+    CDoit* terminal = make<CDoit>("{type:'termopen',title:'Console',cmd:3}");
+    ASSERT_NE(nullptr, terminal);
+    EXPECT_TRUE(terminal->isTerminal());
+    terminals = 0;
+    terminal->open(false);
+    EXPECT_EQ(1, terminals);
+    EXPECT_STREQ("term", terminal->getRunner()->getProviderName().c_str());
+}
+
+} // namespace
