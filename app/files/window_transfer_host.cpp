@@ -24,8 +24,16 @@ bool WindowTransferHost::run(TransferJob* j)
     if (job || !j)
         return false;
     job = j;
+    self = this;
+    Reference<WindowTransferHost> keep(this);
     Reference<TransferJob> running(j);
     running->start();
+    if (job && !job->isRunning()) {
+        // A job with nothing to do never starts, so it never ends either.
+        job = nullptr;
+        self = nullptr;
+        return false;
+    }
     return true;
 }
 
@@ -93,7 +101,10 @@ void WindowTransferHost::showError(const string& text, const nv::message& reply)
 
 void WindowTransferHost::transferEnded()
 {
+    // The job holds itself through its own call and goes when that returns;
+    // this host goes when this call does.
+    Reference<WindowTransferHost> keep(this);
     stopProgressTimer();
-    // The job holds itself through its own call; it goes when that returns.
     job = nullptr;
+    self = nullptr;
 }

@@ -11,7 +11,8 @@ public:
     ~WindowTransferHost() override;
 
     // Starts the job, which must have been made with this host; answers
-    // false when a job is already running here.
+    // false when a job is already running here. The host keeps itself and
+    // the job until the job ends, so the caller may let both go.
     bool run(TransferJob* job);
     bool isRunning() const { return job.get() != nullptr; }
     // The open progress box, null when none.
@@ -31,6 +32,7 @@ private:
     void onCancel(IEvent* event);
 
     Reference<TransferJob> job;
+    Reference<WindowTransferHost> self;
     Reference<IBox> box;
     Reference<EventListener> timerListener;
     Reference<EventListener> cancelListener;

@@ -3,6 +3,7 @@
 // by size and CRC-32 on both sides, and the store's request log shows how it
 // was sent (chunk lengths, last flags, folders before their files).
 #include "app/files/download_job.h"
+#include "app/files/file_actions.h"
 #include "app/files/local_files.h"
 #include "app/files/upload_job.h"
 #include "app/files/window_transfer_host.h"
@@ -17,6 +18,7 @@
 
 #include "api/connection/ilooper.h"
 #include "api/connection/proxy.h"
+#include "app/loader/file_dialogs.h"
 #include "kwt/menu/toolbar.h"
 #include "kwt/window/iwindow.h"
 #include "tests/app_download/download_fixture.h"
@@ -284,6 +286,54 @@ TEST_F(FilesPeerTest, ProgressBoxOnlyForASlowTransferAndItsCancelStops)
         },
         5000));
     EXPECT_EQ("error no file cancelled.bin", peer.command("filestore sum cancelled.bin"));
+}
+
+// What the dialogs answer in the test below.
+std::string dialogNames;
+std::string browserFolder;
+
+bool answerOpen(OPENFILENAMEA& record, bool)
+{
+    if (dialogNames.size() > record.nMaxFile)
+        return false;
+    memcpy(record.lpstrFile, dialogNames.data(), dialogNames.size());
+    return true;
+}
+
+bool answerFolder(BROWSEINFOA&, string& chosen)
+{
+    chosen = string(browserFolder.c_str());
+    return true;
+}
+
+// "Upload..." and "Download" as the window starts them: the dialog's files
+// reach the top folder, the chosen rows the chosen folder, and the host lets
+// itself go at the end.
+TEST_F(FilesPeerTest, UploadButtonAndDownloadActionGoThroughTheirDialogs)
+{
+    scratch.write("one.txt", bytesOf(5000, 8));
+    scratch.write("two.bin", bytesOf(70000, 9));
+    dialogNames = std::string(scratch.path().c_str()) + '\0' + "one.txt" + '\0' + "two.bin" + '\0' + '\0';
+    FileDialogRunner previous = setFileDialogRunner(answerOpen);
+    EXPECT_TRUE(uploadChosenFiles(nullptr));
+    setFileDialogRunner(previous);
+    EXPECT_TRUE(pumpUntil([&] { return peer.command("filestore sum two.bin") == sumOf(bytesOf(70000, 9)); }, 10000));
+    EXPECT_EQ(sumOf(bytesOf(5000, 8)), peer.command("filestore sum one.txt"));
+
+    ListedRows rows;
+    rows.add(1, 1, FileRow::TOP, "one.txt", 5000);
+    rows.add(2, 1, FileRow::TOP, "two.bin", 70000);
+    ASSERT_TRUE(files->makeFolder(string(local("into").c_str())));
+    browserFolder = local("into");
+    FolderBrowserRunner previousBrowser = setFolderBrowserRunner(answerFolder);
+    vector<uint32_t> ids;
+    ids.push_back(2);
+    ids.push_back(1);
+    EXPECT_TRUE(downloadToChosenFolder(nullptr, &rows, ids));
+    setFolderBrowserRunner(previousBrowser);
+    EXPECT_TRUE(pumpUntil([&] { return scratch.read("into/one.txt").size() == 5000; }, 10000));
+    EXPECT_EQ(bytesOf(70000, 9), scratch.read("into/two.bin"));
+    EXPECT_EQ(bytesOf(5000, 8), scratch.read("into/one.txt"));
 }
 
 // What the device does wrong, and what the job must leave behind: the
