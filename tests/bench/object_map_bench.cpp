@@ -4,6 +4,8 @@
 // per object; a last line compares the 100k load per object with the 10k one.
 // The same loads with a table's row model following the map, as a table
 // pane's table does, compare the rows' 100k load per object with their 10k one.
+// A query's results map taking a reply of 2000 results into a limit of 1000
+// (loaded, then the first 1000 dropped) against decoding that reply alone.
 #include <stdint.h>
 #include <string.h>
 
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "api/container/object_map.h"
+#include "api/container/object_query.h"
 #include "api/packer/fields.h"
 #include "api/packer/packer.h"
 #include "foundation/member_access.h"
@@ -238,6 +241,58 @@ void decodeNotify(benchmark::State& state)
     }
 }
 
+// A query's reply of 2000 results into a limit of 1000: loaded, then the
+// first 1000 dropped with one reset.
+const uint32_t TRIM_REPLY = 2000, TRIM_LIMIT = 1000;
+
+nv::byte_vector& trimReply()
+{
+    static nv::byte_vector bytes = [] {
+        nv::message reply;
+        reply.setU32(nv::FIELD_U32 | SYS_STATUS, 1);
+        vector<nv::byte_vector>& objs = reply.mutableMessageArray(nv::FIELD_MESSAGE_ARRAY | STD_OBJS);
+        for (uint32_t id = 1; id <= TRIM_REPLY; ++id)
+            objs.add(object(id, 0).flatten());
+        return reply.flatten();
+    }();
+    return bytes;
+}
+
+void queryTrim(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Reference<IObjectQuery> query(createObjectQuery(nullptr, createFunctionFactory(makeRecord, NO_OBJECT_ID),
+                                                        nullptr, path, false, TRIM_LIMIT));
+        ObjectMap* results = query->getResults();
+        results->startGetAll(0);
+        results->onGetAllReply(nv::message(trimReply()));
+        if (results->size() != TRIM_LIMIT || !results->findObject(TRIM_REPLY))
+            state.SkipWithError("the results were not trimmed to the last 1000");
+        query->shutdown();
+    }
+}
+
+void decodeTrim(benchmark::State& state)
+{
+    for (auto _ : state) {
+        uint64_t sum = 0;
+        nv::message reply(trimReply());
+        const vector<nv::byte_vector>& objs = reply.messageArray(nv::FIELD_MESSAGE_ARRAY | STD_OBJS);
+        for (uint32_t i = 0; i < objs.size(); ++i) {
+            nv::message o(objs[i]);
+            sum += o.getU32(nv::FIELD_U32 | STD_ID, 0);
+            for (uint32_t f = 0; f < NUMBERS; ++f)
+                sum += o.getU32(numberKey(f), 0);
+            for (uint32_t f = 0; f < TEXTS; ++f)
+                sum += o.getString(textKey(f), string()).length();
+            for (uint32_t f = 0; f < FLAGS; ++f)
+                sum += o.getBool(flagKey(f), false);
+            sum += o.getU64(BIG_KEY, 0);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -250,6 +305,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("pane/100k", paneLoad, 100000u)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("map/notify", mapNotify)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("decode/notify", decodeNotify)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("query/trim", queryTrim)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("decode/trim", decodeTrim)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     SecondsCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
@@ -268,6 +325,11 @@ int main(int argc, char** argv)
             printComparison(std::string(l.what) + " (per object)", ours, "decoding and reading every field", peer,
                             "ns");
     }
+    double trim = collector.seconds("query/trim") * 1e6;
+    double trimPeer = collector.seconds("decode/trim") * 1e6;
+    if (trim > 0 && trimPeer > 0)
+        printComparison("query trim, reply of 2000 into a limit of 1000", trim, "decoding the same reply alone",
+                        trimPeer, "us");
     double small = collector.seconds("map/10k") * 1e9 / 10000;
     double large = collector.seconds("map/100k") * 1e9 / 100000;
     if (small > 0 && large > 0)
