@@ -14,6 +14,8 @@
 #include "app/session/main_window.h"
 #include "app/start/hand_over_child.h"
 #include "app/session/service_hooks.h"
+#include "app/terminal/open_terminal.h"
+#include "api/container/runnable.h"
 #include "gen/form/object_form.h"
 #include "app/start/startup_standins.h"
 #include "app/start/system_files.h"
@@ -105,6 +107,8 @@ int runProgram(HINSTANCE instance, const char* narrowCommandLine)
     registerServiceProvider();
     installServiceHooks();
     installObjectForms();
+    // Terminal types of the descriptors open the program's terminal window.
+    setTerminalHook(openTerminal);
     installPredicateReaders();
     setShowErrorHook(showErrorBox);
 
