@@ -2,12 +2,29 @@
 
 #include "kwt/gdi/dpi.h"
 #include "kwt/panes/field_pane.h"
+#include "kwt/panes/stack_pane.h"
+#include "kwt/status_bar/status_bar.h"
 #include "kwt/panes/surrounded_pane.h"
 #include "kwt/tabs/tab_pane.h"
 #include "kwt/view/form_standins/add_view_to_pane.h"
 #include "kwt/view/iview.h"
 #include "kwt/view/object_views.h"
 #include "kwt/widget/separator.h"
+
+namespace {
+
+// One notice: a status bar of one red field.
+class NoticeLine : public INoticeLine {
+public:
+    explicit NoticeLine(IStatusBar* bar) : bar(bar) {}
+    void setText(const string& text) override { bar->setFieldText(0, text); }
+    void destroy() override { bar->destroy(); }
+
+private:
+    Reference<IStatusBar> bar;
+};
+
+} // namespace
 
 FormPane::FormPane(IObjectViews* v) : current(nullptr), views(v), laidOut(0)
 {
@@ -58,3 +75,18 @@ void FormPane::separator()
     current->insertFullRowAfter(line.get(), nullptr);
     separators.add(line);
 }
+
+INoticeLine* FormPane::makeLine()
+{
+    if (!noticeStack) {
+        noticeStack = createStackPane(0, Insets(0, 0, 0, 0));
+        body->setBottom(noticeStack.get());
+    }
+    Reference<IStatusBar> bar(createStatusBar());
+    bar->addField(0);
+    bar->setFieldColor(0, Color(255, 0, 0));
+    noticeStack->add(bar.get());
+    return new NoticeLine(bar.get());
+}
+
+void FormPane::relayout() { body->relayout(); }

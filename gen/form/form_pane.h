@@ -2,10 +2,12 @@
 // The body of an object form: the views that a type's slots hand over, laid
 // out as rows of field panes, in tab pages once the first tab opens. Rows
 // handed over before the first tab stay above the tab pages, so no view is
-// ever dropped for want of a page.
+// ever dropped for want of a page. The object's notices stand below them
+// all, one red line each.
 #include "foundation/base.h"
 #include "foundation/string.h"
 #include "foundation/vector.h"
+#include "gen/slots/notice_lines.h"
 #include "gen/slots/slot_ui.h"
 
 class IFieldPane;
@@ -14,7 +16,7 @@ class ISurroundedPane;
 class ITabPane;
 class IWindow;
 
-class FormPane : public IObjectPane {
+class FormPane : public IObjectPane, public INoticeLineHost {
 public:
     // Every view is added to the set under its slot's name.
     explicit FormPane(IObjectViews* views);
@@ -32,6 +34,11 @@ public:
     // next views go there.
     void tab(const string& caption) override;
     void separator() override;
+    INoticeLineHost* noticeLines() override { return this; }
+
+    // INoticeLineHost
+    INoticeLine* makeLine() override;
+    void relayout() override;
 
 private:
     Reference<ISurroundedPane> body;
@@ -41,6 +48,7 @@ private:
     vector<Reference<IFieldPane>> pages;
     vector<string> pageTitles;
     vector<Reference<IWindow>> separators;
+    Reference<IWindow> noticeStack; // made with the first notice line
     Reference<IObjectViews> views;
     uint32_t laidOut;
 };

@@ -8,6 +8,7 @@
 
 #include "foundation/jsnode.h"
 #include "foundation/stream.h"
+#include "gen/slots/about_slot.h"
 #include "gen/slots/address_slots.h"
 #include "gen/slots/bar_number_slots.h"
 #include "gen/slots/change_rate_slots.h"
@@ -33,7 +34,7 @@ namespace {
 // "ip6addr" has one maker: it picks the zoned class when the node has an
 // "ifaceid" child.
 const SlotKeyword KEYWORDS[] = {
-    {"about", SLOT_CLASS, nullptr},                                                                 // SAbout
+    {"about", SLOT_CLASS, makeAboutSlot},                                                           // SAbout
     {"active", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::ACTIVE); }}, // SActive
     {"addr", SLOT_CLASS, makeSlotOf<SAddress>},                                                     // SAddress
     {"age", SLOT_CLASS, makeSlotOf<SAge>},                                                          // SAge

@@ -19,6 +19,7 @@
 #include "kwt/view/iview.h"
 #include "views/skin.h"
 
+class INoticeLineHost;
 class SlotCondition;
 struct JSNode;
 
@@ -60,6 +61,9 @@ public:
     // A tab page that starts with the next view; a separator before it.
     virtual void tab(const string& caption) { (void)caption; }
     virtual void separator() {}
+    // Where the object window shows the object's notices; null in a pane
+    // without an object window (a command window, a wizard).
+    virtual INoticeLineHost* noticeLines() { return nullptr; }
     // The pane keeps the controller; null when the pane makes none.
     virtual IConditionController* conditionController(bool hidedynamicly)
     {

@@ -1,4 +1,5 @@
 zv_add_sources(gen
+    about_slot.cpp
     address_slots.cpp
     address_spec_field.cpp
     bar_number_slots.cpp

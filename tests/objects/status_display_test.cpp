@@ -1,13 +1,29 @@
 // What the status slots show beside an object: the status-bar fields' texts
 // and weights in forms and in table windows, and the red notice lines that
 // follow the device's list of notices.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "foundation/message.h"
+#include "gen/slots/about_slot.h"
 #include "gen/slots/notice_lines.h"
+#include "gen/slots/slot_factory.h"
 #include "gen/slots/status_field_shape.h"
+#include "gen/type/descriptor_error.h"
+#include "gen/type/generic_packer.h"
+#include "tests/objects/test_type.h"
+#include "tests/support/log_capture.h"
+#ifdef _WIN32
+#include "gen/form/form_pane.h"
+#include "kwt/status_bar/status_bar.h"
+#include "kwt/view/object_views.h"
+#include "tests/kwt_widget/widget_board.h"
+#include "tests/support/gui_pump.h"
+#include "tests/support/screenshot.h"
+#endif
 
 namespace {
 
@@ -184,5 +200,181 @@ TEST(NoticeLines, ALineNotMadeIsMadeAtTheNextLoad)
     EXPECT_EQ((std::vector<std::string>{"one", "two", "three"}), window.texts());
     EXPECT_EQ(2, window.relayouts);
 }
+
+// ---- the about slot -------------------------------------------------------------
+
+// A form's pane: the views it is given and, when it belongs to an object
+// window, that window's notice lines.
+struct NoticePane : IObjectPane {
+    explicit NoticePane(INoticeLineHost* host) : host(host) {}
+    void add(const char* name, IView* view, const string&) override
+    {
+        names.push_back(name ? name : "(null)");
+        views.push_back(view);
+    }
+    void addPersistent(void*) override {}
+    INoticeLineHost* noticeLines() override { return host; }
+    INoticeLineHost* host;
+    std::vector<std::string> names;
+    std::vector<IView*> views;
+};
+
+nv::message noticeMessage(const std::vector<const char*>& list)
+{
+    nv::message m;
+    m.set(nv::string_array_id(NOTICE_LIST_FIELD), notices(list));
+    return m;
+}
+
+// The device's notice list reaches the record through the type's packer
+// (a message without it has no notices), each load of the form shows the
+// list's texts as lines, and the list never goes back to the device.
+TEST(AboutSlot, NoticesOfTheMessageBecomeLinesOfTheObjectWindow)
+{
+    Descriptor d("{type:'about', name:'notes'}");
+    TestType type;
+    Slot* about = type.add(createSlot(d.root(), nullptr));
+    ASSERT_NE(nullptr, about);
+    type.realize();
+    ASSERT_TRUE(type.refused.empty());
+    void* record = type.newRecord();
+    Window window;
+    NoticePane pane(&window);
+    Skin skin;
+    Views views(static_cast<uint32_t>(type.slots.size()));
+    IView* view = about->addView(&skin, &pane, record, false, views);
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(std::vector<std::string>{""}, pane.names) << "no caption, no row";
+    EXPECT_EQ(view, views.at(about->index));
+    EXPECT_EQ(nullptr, view->createTitle());
+    EXPECT_EQ(nullptr, view->createEditor(nullptr));
+
+    struct Step {
+        bool sent;
+        std::vector<const char*> list;
+        std::vector<std::string> shown;
+        int relayouts;
+    } steps[] = {
+        {true, {"", "disk almost full", "", "fan stopped"}, {"disk almost full", "fan stopped"}, 1},
+        {true, {"fan stopped", "disk almost full"}, {"fan stopped", "disk almost full"}, 1},
+        {true, {"fan stopped"}, {"fan stopped"}, 2},
+        {false, {}, {}, 3},
+        {true, {"power supply 2 failed"}, {"power supply 2 failed"}, 4},
+        {true, {}, {}, 5},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.shown.size());
+        nv::message m = st.sent ? noticeMessage(st.list) : nv::message();
+        type.packer->unpack(m, record);
+        view->load();
+        EXPECT_EQ(st.shown, window.texts());
+        EXPECT_EQ(st.relayouts, window.relayouts);
+    }
+    type.packer->unpack(noticeMessage({"a", "", "b"}), record);
+    view->load();
+    nv::message out;
+    type.packer->pack(out, record);
+    EXPECT_FALSE(out.has(nv::string_array_id(NOTICE_LIST_FIELD)));
+    type.freeRecord(record);
+}
+
+// A command window or a wizard has no bottom area: the slot is refused with
+// one line and the form opens without it.
+TEST(AboutSlot, APaneWithoutObjectWindowRefusesItWithOneLine)
+{
+    Descriptor d("{type:'about'}");
+    TestType type;
+    Slot* about = type.add(createSlot(d.root(), nullptr));
+    type.realize();
+    void* record = type.newRecord();
+    NoticePane pane(nullptr);
+    Skin skin;
+    Views views(static_cast<uint32_t>(type.slots.size()));
+    unsigned int refusedBefore = refusedDescriptorCount();
+    LogCapture log;
+    EXPECT_EQ(nullptr, about->addView(&skin, &pane, record, false, views));
+    EXPECT_EQ(refusedBefore + 1, refusedDescriptorCount());
+    std::string lines = log.text();
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), '\n')) << lines;
+    EXPECT_NE(std::string::npos, lines.find("about")) << lines;
+    EXPECT_TRUE(pane.names.empty());
+    EXPECT_EQ(nullptr, views.at(about->index));
+    type.freeRecord(record);
+}
+
+#ifdef _WIN32
+// The status bars under a window, top to bottom.
+std::vector<IStatusBar*> noticeBars(IWindow* root)
+{
+    std::vector<IStatusBar*> found;
+    std::vector<IWindow*> todo{root};
+    while (!todo.empty()) {
+        IWindow* at = todo.back();
+        todo.pop_back();
+        for (IWindow* c = at->getChild(nullptr); c; c = at->getChild(c)) {
+            if (IStatusBar* bar = static_cast<IStatusBar*>(c->cast(IStatusBar::TYPE_ID)))
+                found.push_back(bar);
+            todo.push_back(c);
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](IStatusBar* a, IStatusBar* b) { return a->getBounds().top < b->getBounds().top; });
+    return found;
+}
+
+// In an object form the notices stand as red lines at the bottom, below the
+// rows, and go as the device withdraws them.
+TEST(AboutSlot, FormShowsNoticesAsRedLinesAtItsBottom)
+{
+    Descriptor d("{type:'about'}");
+    TestType type;
+    Slot* about = type.add(createSlot(d.root(), nullptr));
+    type.realize();
+    void* record = type.newRecord();
+    Reference<IObjectViews> set(createObjectViews(nullptr, nullptr));
+    {
+        FormPane pane(set.get());
+        Reference<Board> board = showBoard();
+        const Rect area(0, 0, 400, 300);
+        place(board.get(), pane.window(), area);
+        Skin skin;
+        Views views(static_cast<uint32_t>(type.slots.size()));
+        ASSERT_NE(nullptr, about->addView(&skin, &pane, record, false, views));
+
+        struct Step {
+            std::vector<const char*> sent;
+            std::vector<std::string> shown;
+        } steps[] = {
+            {{"disk almost full", "", "fan stopped"}, {"disk almost full", "fan stopped"}},
+            {{"fan stopped"}, {"fan stopped"}},
+            {{}, {}},
+        };
+        for (const Step& st : steps) {
+            SCOPED_TRACE(st.shown.size());
+            type.packer->unpack(noticeMessage(st.sent), record);
+            set->load();
+            // The form asked its top window for a layout; the board lays
+            // out nothing of its own, so the form does it here.
+            pane.window()->layout();
+            pumpPending();
+            std::vector<IStatusBar*> bars = noticeBars(pane.window());
+            ASSERT_EQ(st.shown.size(), bars.size());
+            for (size_t i = 0; i < bars.size(); ++i) {
+                EXPECT_EQ(st.shown[i], text(bars[i]->getFieldText(0)));
+                EXPECT_EQ(Color(255, 0, 0).value, bars[i]->getFieldColor(0).value);
+                EXPECT_GT(bars[i]->getBounds().height(), 0);
+            }
+            // The last line ends at the form's bottom.
+            if (!bars.empty())
+                EXPECT_NEAR(area.height(), bars.back()->getBounds().bottom, 2);
+            if (st.shown.size() == 2)
+                takeScreenshot(board->getHandle(), "form-notices.png");
+        }
+        clearBoard(board.get());
+        pumpPending();
+    }
+    type.freeRecord(record);
+}
+#endif
 
 } // namespace
