@@ -14,3 +14,5 @@ zv_test(NAME files_peer
     LAYERS app
     LIBS zv_support_download zv_support_peer_client zv_support_peer zv_support_gui)
 set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS files_peer)
+# It shows progress boxes that take the foreground and saves a screenshot.
+zv_uses_desktop_input(files_peer)

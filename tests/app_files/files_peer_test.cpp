@@ -24,6 +24,8 @@
 #include "tests/app_download/download_fixture.h"
 #include "tests/app_files/transfer_fakes.h"
 #include "tests/net_connection/connection_fixture.h"
+#include "tests/peer/hex.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/timer_routing_host.h"
 
@@ -74,6 +76,52 @@ public:
                 ids.push_back(r.first);
     }
 };
+
+// The rows of the peer's table 72 as its "dump" lists them: the id, then
+// "FIELD=VALUE" per field in hexadecimal field ids (values without blanks).
+class DumpedRows : public ListedRows {
+public:
+    explicit DumpedRows(const std::vector<std::string>& dump)
+    {
+        for (const std::string& line : dump) {
+            std::istringstream in(line);
+            uint32_t id = 0;
+            in >> id;
+            FileRow r;
+            std::string field;
+            while (in >> field) {
+                size_t eq = field.find('=');
+                uint32_t key = static_cast<uint32_t>(strtoul(field.substr(0, eq).c_str(), nullptr, 16));
+                std::string value = field.substr(eq + 1);
+                uint32_t number = static_cast<uint32_t>(strtoul(value.c_str(), nullptr, 10));
+                if (key == 0x08000002)
+                    r.type = number;
+                else if (key == 0x08000004)
+                    r.container = number;
+                else if (key == 0x08000003)
+                    r.size = number;
+                else if (key == 0x20000001)
+                    r.name = value.c_str();
+                else if (key == 0x20000005)
+                    r.basename = value.c_str();
+            }
+            rows[id] = r;
+        }
+    }
+};
+
+// A row of table 72 as the peer's control line takes it.
+std::string rowHex(uint32_t type, uint32_t container, const char* name, const char* basename)
+{
+    nv::message m;
+    m.setU32(0x08000002, type);
+    m.setU32(0x08000004, container);
+    m.setU32(0x08000003, 5);
+    m.setString(0x20000001, string(name));
+    m.setString(0x20000005, string(basename));
+    vector<unsigned char> bytes = m.flatten();
+    return peerHex(bytes.data(), bytes.size());
+}
 
 class FilesPeerTest : public ConnectionTest {
 protected:
@@ -286,6 +334,38 @@ TEST_F(FilesPeerTest, ProgressBoxOnlyForASlowTransferAndItsCancelStops)
         },
         5000));
     EXPECT_EQ("error no file cancelled.bin", peer.command("filestore sum cancelled.bin"));
+}
+
+// The store's own rows download whole; hostile rows (a basename that climbs
+// out of the folder, folders that hold each other) write nothing outside the
+// chosen folder and end.
+TEST_F(FilesPeerTest, DownloadOfTheTablesRowsKeepsInsideItsFolder)
+{
+    ASSERT_EQ("ok", peer.command("filestore mkdir f"));
+    ASSERT_EQ("ok", peer.command("filestore put f/a.bin 3000 1"));
+    ASSERT_EQ("ok", peer.command("filestore put top.bin 2000 2"));
+    ASSERT_EQ("ok 900", peer.command("filestore object 900 " + rowHex(1, FileRow::TOP, "..\\x", "..\\x")));
+    ASSERT_EQ("ok 901", peer.command("filestore object 901 " + rowHex(5, 902, "loop1", "loop1")));
+    ASSERT_EQ("ok 902", peer.command("filestore object 902 " + rowHex(5, 901, "loop2", "loop2")));
+    DumpedRows rows(lines("dump 72"));
+    ASSERT_EQ(6u, rows.rows.size());
+    vector<uint32_t> ids;
+    for (const auto& r : rows.rows)
+        ids.push_back(r.first);
+    ASSERT_TRUE(files->makeFolder(string(local("into").c_str())));
+
+    LogCapture log;
+    Reference<DownloadJob> job(new DownloadJob(getGlobalHandler(), files, &rows, &host));
+    job->collect(ids, string(local("into").c_str()), nullptr);
+    job->start();
+    run(job);
+    EXPECT_TRUE(log.contains("WARNING: file name not taken from the device: ..\\x")) << log.text();
+    EXPECT_EQ(2u, job->filesCompleted());
+    EXPECT_EQ(peer.command("filestore sum f/a.bin"), sumOf(scratch.read("into/f/a.bin")));
+    EXPECT_EQ(peer.command("filestore sum top.bin"), sumOf(scratch.read("into/top.bin")));
+    EXPECT_FALSE(scratch.exists("x"));
+    EXPECT_FALSE(scratch.exists("into/x"));
+    EXPECT_TRUE(scratch.exists("into/loop1/loop2")) << "each folder of the cycle is made once";
 }
 
 // What the dialogs answer in the test below.
