@@ -16,6 +16,8 @@
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/number_slots.h"
+#include "gen/slots/object_type_slot.h"
+#include "gen/slots/prefix_slot.h"
 #include "gen/slots/set_slot.h"
 #include "gen/slots/slot.h"
 #include "gen/slots/text_list_slots.h"
@@ -124,11 +126,11 @@ const SlotKeyword KEYWORDS[] = {
     {"numbertable", SLOT_CLASS, nullptr},                                                       // SNumberTable
     {"numflag", SLOT_CLASS, makeNumFlagSlot},                                                   // SNumFlag
     {"object", SLOT_CLASS, nullptr},                                                            // SObject
-    {"objtype", SLOT_CLASS, nullptr},                                                           // SObjType
+    {"objtype", SLOT_CLASS, makeSlotOf<SObjType>},                                              // SObjType
     {"opt", SLOT_CLASS, makeOptSlot},                                                           // SOpt
     {"packet", SLOT_CLASS, makePacketSlot},                                                     // SPacket
     {"password", SLOT_CLASS, makePasswordSlot},                                                 // SPassword
-    {"prefix", SLOT_CLASS, nullptr},                                                            // SPrefix
+    {"prefix", SLOT_CLASS, makeSlotOf<SPrefix>},                                                // SPrefix
     {"preset", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::PRESET); }}, // SPreset
     {"raw", SLOT_CLASS, makeRawSlot},                                                               // SRaw
     {"script", SLOT_CLASS, makeScriptSlot},                                                         // SScript

@@ -11,6 +11,8 @@ zv_add_sources(gen
     graph_samples.cpp
     notice_lines.cpp
     number_slots.cpp
+    object_type_slot.cpp
+    prefix_slot.cpp
     set_slot.cpp
     slot_builders.cpp
     slot.cpp

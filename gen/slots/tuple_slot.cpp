@@ -69,10 +69,11 @@ private:
 };
 
 // The element's convertor as the tuple shows it: optional elements may be
-// empty, and a postfix follows the value.
+// empty, and a postfix follows the value. Elements without a value of their
+// own (a prefix) keep offset 0 and read their inner values themselves.
 IConvertor* shownConvertor(Slot* e)
 {
-    IConvertor* c = placed(e) ? e->convertor() : nullptr;
+    IConvertor* c = e->convertor();
     if (!c)
         return nullptr;
     AValueSlot* v = e->valueSlot();

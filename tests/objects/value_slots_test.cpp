@@ -1031,6 +1031,52 @@ TEST(TupleSlots, PrefixOptionalElementsAndTristates)
     EXPECT_EQ("!high/12", text(withState.slot("n")->toString(withState.record)));
 }
 
+// A prefix element shows its leading text before its inner value, and over
+// an optional value only while the value came.
+TEST(TupleSlots, PrefixElementOverAnOptionalValue)
+{
+    const char* node = "{type:'tuple', name:'n', sep:' ', c:[{type:'number', name:'a', id:'u1'},"
+                       "{type:'prefix', name:'via', c:[{type:'number', name:'b', id:'u2', opt:1}]}]}";
+    struct Case {
+        bool withSecond;
+        const char* shown;
+    };
+    const Case cases[] = {{true, "1 via5"}, {false, "1"}};
+    for (const Case& c : cases) {
+        Typed t(node);
+        ASSERT_NE(nullptr, t.slot("n"));
+        ASSERT_NE(nullptr, t.slot("b")) << "the inner value is a slot of the type";
+        nv::message in;
+        in.set(nv::u32_id(1), 1);
+        if (c.withSecond)
+            in.set(nv::u32_id(2), 5);
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(c.shown, text(t.slot("n")->toString(t.record))) << c.withSecond;
+    }
+}
+
+// In a map of several types each row names its own type.
+TEST(ObjectTypeSlots, RowsShowTheirOwnTypeTitle)
+{
+    Typed first("{type:'objtype', name:'kind'}, {type:'number', name:'a', id:'u1'}");
+    Typed second("{type:'number', name:'a', id:'u1'}, {type:'objtype', name:'kind'}");
+    first.type.setTitle("Static Route");
+    second.type.setTitle("Blackhole");
+    ASSERT_NE(nullptr, first.slot("kind"));
+    ASSERT_NE(nullptr, second.slot("kind"));
+    EXPECT_TRUE(first.slot("kind")->isReadOnly());
+    EXPECT_EQ("Static Route", text(first.slot("kind")->toString(first.record)));
+    EXPECT_EQ("Blackhole", text(second.slot("kind")->toString(second.record)));
+    // One column convertor serves both rows.
+    IConvertor* shown = first.slot("kind")->convertor();
+    EXPECT_EQ("Blackhole", text(shown->format(second.record->bytes())));
+    nv::message out;
+    first.type.getPacker()->pack(out, first.record);
+    const vector<uint32_t> keys = out.keys();
+    ASSERT_EQ(1u, keys.size()) << "nothing of its own is sent";
+    EXPECT_EQ(nv::FIELD_U32 | 1u, keys[0]);
+}
+
 // A separate tuple gives each element its own column; otherwise the tuple
 // is one column.
 TEST(TupleSlots, SeparateTuplesGiveAColumnPerElement)
