@@ -8,7 +8,10 @@
 
 namespace {
 
-void toInfo(const AddressSpec& spec, AddressInfo& info)
+// The conversions stay out of line: the optimiser may otherwise guess that
+// the inner packer is this class again, inline the guess and warn about an
+// AddressSpec read inside the smaller AddressInfo on a path never taken.
+[[gnu::noinline]] void toInfo(const AddressSpec& spec, AddressInfo& info)
 {
     memcpy(info.address.bytes, spec.address.bytes, sizeof info.address.bytes);
     memcpy(info.hardware, spec.mac, sizeof info.hardware);
@@ -21,7 +24,7 @@ void toInfo(const AddressSpec& spec, AddressInfo& info)
     info.hardwarePresent = spec.hasMac;
 }
 
-void toSpec(const AddressInfo& info, AddressSpec& spec)
+[[gnu::noinline]] void toSpec(const AddressInfo& info, AddressSpec& spec)
 {
     memcpy(spec.address.bytes, info.address.bytes, sizeof spec.address.bytes);
     memcpy(spec.mac, info.hardware, sizeof spec.mac);
