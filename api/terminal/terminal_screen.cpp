@@ -1,5 +1,7 @@
 #include "api/terminal/terminal_screen.h"
 
+#include <string.h>
+
 #include "api/terminal/dec_graphics.h"
 #include "api/terminal/text_event.h"
 #include "foundation/stream.h"
@@ -83,11 +85,27 @@ CellRect TerminalScreen::feed(const char* bytes, uint32_t length)
         // same cells as byte by byte, without the per-byte bookkeeping.
         if (state == NORMAL && !insertMode && p[i] >= 0x20) {
             uint32_t end = i + 1;
+            // Eight bytes at a time while none is below 0x20 (the test finds
+            // any such byte; bytes of 0x80 and more are never flagged).
+            while (end + 8 <= length) {
+                uint64_t x;
+                memcpy(&x, p + end, 8);
+                if (((x - 0x2020202020202020ull) & ~x & 0x8080808080808080ull) != 0)
+                    break;
+                end += 8;
+            }
             while (end < length && p[end] >= 0x20)
                 ++end;
             printRun(p + i, end - i);
             i = end;
             continue;
+        }
+        if (state == NORMAL && p[i] == ESC) {
+            uint32_t used = wholeControlSequence(p + i, length - i);
+            if (used) {
+                i += used;
+                continue;
+            }
         }
         byte(p[i++]);
     }
@@ -110,6 +128,28 @@ CellRect TerminalScreen::feed(const char* bytes, uint32_t length)
         bells->onEvent(event);
     }
     return result;
+}
+
+// ESC [ digits and semicolons, then the final byte, all in this block: the
+// form device output is made of (colours, cursor moves, erasing). It runs
+// as byte() would run it, in one step; any other form, or one cut by the
+// block's end, goes byte by byte. Answers the bytes used, or 0.
+uint32_t TerminalScreen::wholeControlSequence(const unsigned char* p, uint32_t length)
+{
+    if (length < 3 || p[1] != '[')
+        return 0;
+    uint32_t end = 2;
+    while (end < length && end - 2 < MAX_SEQUENCE && ((p[end] >= '0' && p[end] <= '9') || p[end] == ';'))
+        ++end;
+    if (end == length || p[end] < 0x40 || p[end] > 0x7E)
+        return 0;
+    sequence.clear();
+    for (uint32_t k = 2; k < end; ++k)
+        sequence.add(static_cast<char>(p[k]));
+    executeSequence(p[end]);
+    sequence.clear();
+    state = NORMAL;
+    return end + 1;
 }
 
 void TerminalScreen::byte(unsigned char b)

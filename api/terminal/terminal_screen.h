@@ -112,6 +112,7 @@ private:
         uint8_t g1Graphics;
     };
 
+    uint32_t wholeControlSequence(const unsigned char* bytes, uint32_t length);
     void byte(unsigned char b);
     void control(unsigned char b);
     void print(unsigned char b);
