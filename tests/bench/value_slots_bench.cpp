@@ -1,0 +1,167 @@
+// A record of 60 slots of every built value class (numbers, addresses,
+// times, choices, tuples, unions) unpacked from a device message and packed
+// back through the type's GenericPacker, against the same fields read from
+// the message one by one by their keys and written to a new message.
+#include "foundation/js_parser.h"
+#include "foundation/message.h"
+#include "foundation/message_fields.h"
+#include "gen/type/ctype.h"
+#include "gen/type/generic_object.h"
+#include "tests/support/bench_report.h"
+#include "tests/support/bench_seconds.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string.h>
+
+#include <string>
+
+namespace {
+
+const char* const SLOT_FORMS[] = {
+    "{type:'number',id:'u%'}",
+    "{type:'ipaddr',id:'u%'}",
+    "{type:'netmask',id:'u%'}",
+    "{type:'ipaddrandport',id:'u%',portid:'u%'}",
+    "{type:'network',id:'u%',maskid:'u%'}",
+    "{type:'ip6addr',id:'a%'}",
+    "{type:'ip6addr',id:'a%',ifaceid:'u%'}",
+    "{type:'network6',id:'a%',maskid:'u%'}",
+    "{type:'macaddr',id:'r%'}",
+    "{type:'macnetwork',id:'r%',maskid:'r%'}",
+    "{type:'addr',id:'m%',allow:'46/'}",
+    "{type:'interval',id:'u%'}",
+    "{type:'date',id:'u%'}",
+    "{type:'dateandtime',id:'u%',timeid:'u%'}",
+    "{type:'enm',id:'u%',values:{type:'static',map:{'0':'a','1':'b'}}}",
+    "{type:'set',id:'u%',maskid:'u%',values:{type:'static',map:{'1':'a','2':'b'}}}",
+    "{type:'string',id:'s%'}",
+    "{type:'bool',id:'b%'}",
+    "{type:'tuple',c:[{type:'tristate',name:'t%',values:{type:'static',map:{'0':'a'}}},"
+    "{type:'number',name:'c%',id:'u%'}]}",
+    "{type:'union',id:'u%',mapping:[1,2],c:[{type:'number',name:'x%',id:'u%'},{type:'ipaddr',name:'y%',id:'u%'}]}",
+};
+const unsigned FORM_COUNT = sizeof SLOT_FORMS / sizeof SLOT_FORMS[0];
+const unsigned SLOTS = 60;
+
+// Each '%' becomes the next field number; the slot is named after its first.
+std::string slotText(unsigned form, unsigned& field)
+{
+    std::string out;
+    const unsigned first = field;
+    for (const char* p = SLOT_FORMS[form]; *p; ++p) {
+        if (*p == '%')
+            out += std::to_string(field++);
+        else
+            out += *p;
+    }
+    return out.substr(0, out.size() - 1) + ",name:'s" + std::to_string(first) + "'}";
+}
+
+struct Fixture {
+    Fixture()
+    {
+        std::string text = "{path:[9],c:[";
+        unsigned field = 1;
+        for (unsigned i = 0; i < SLOTS; ++i)
+            text += (i ? "," : "") + slotText(i % FORM_COUNT, field);
+        text += "]}";
+        parser.feed(text.c_str(), static_cast<int>(text.size()));
+        type.read(parser.finish());
+        realized = type.realize();
+        record = type.newRecord();
+        record->addRef();
+        // The device's message: a value for every field the record sends.
+        GenericObject* filled = type.newRecord();
+        filled->addRef();
+        type.getPacker()->pack(device, filled);
+        filled->release();
+        for (uint32_t key : device.keys()) {
+            switch (key & nv::FIELD_TYPE_MASK) {
+            case nv::FIELD_U32: device.setU32(key, 1 + (key & 1)); break; // a union selector maps
+            case nv::FIELD_STRING: device.setString(key, string("value of a text")); break;
+            default: break;
+            }
+        }
+        keys = device.keys();
+    }
+    ~Fixture() { record->release(); }
+
+    JSParser parser;
+    CType type;
+    bool realized = false;
+    GenericObject* record = nullptr;
+    nv::message device;
+    vector<uint32_t> keys;
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void throughPacker(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!f.realized)
+        state.SkipWithError("the type did not realize");
+    for (auto _ : state) {
+        f.type.getPacker()->unpack(f.device, f.record);
+        nv::message out;
+        f.type.getPacker()->pack(out, f.record);
+        benchmark::DoNotOptimize(out);
+    }
+}
+
+// Every field read alone by its key and written to a new message.
+void copyMessage(const nv::message& from, nv::message& to, const vector<uint32_t>& keys)
+{
+    for (uint32_t key : keys) {
+        switch (key & nv::FIELD_TYPE_MASK) {
+        case nv::FIELD_BOOL: to.setBool(key, from.getBool(key, false)); break;
+        case nv::FIELD_U32: to.setU32(key, from.getU32(key, 0)); break;
+        case nv::FIELD_U64: to.setU64(key, from.getU64(key, 0)); break;
+        case nv::FIELD_ADDR6: to.setAddr6(key, from.addr6Value(key)); break;
+        case nv::FIELD_STRING: to.setString(key, from.stringValue(key)); break;
+        case nv::FIELD_RAW: to.setRaw(key, from.rawValue(key)); break;
+        case nv::FIELD_MESSAGE: {
+            nv::message inner = from.getMessage(key, nv::message());
+            nv::message copied;
+            copyMessage(inner, copied, inner.keys());
+            to.setMessage(key, copied);
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+void directly(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        nv::message out;
+        copyMessage(f.device, out, f.keys);
+        benchmark::DoNotOptimize(out);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::RegisterBenchmark("ours/record unpack+pack", throughPacker)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("direct/record fields", directly)->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    SecondsCollector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    const double ours = collector.seconds("ours/record unpack+pack") * 1e6;
+    const double direct = collector.seconds("direct/record fields") * 1e6;
+    if (ours > 0 && direct > 0)
+        printComparison("record unpack+pack (60 slots, every class, " + std::to_string(fixture().keys.size()) +
+                            " fields)",
+                        ours, "the same fields read and written directly on the message", direct, "us");
+    benchmark::Shutdown();
+    return collector.failed ? 1 : 0;
+}
