@@ -10,10 +10,14 @@ if(ZV_WINDOWS)
     # The object form window on rows of the in-process device.
     list(APPEND zv_object_core_sources form_window_test.cpp)
 endif()
+# Under the emulated 32-bit road a death test's child process now and then
+# hangs the program until its time-out; the other trees run them.
 zv_test(NAME object_core_test PURE
     SOURCES ${zv_object_core_sources}
     LAYERS foundation api gen
-    LIBS ${zv_object_core_libs})
+    LIBS ${zv_object_core_libs}
+    WIN32_EXCLUDE GenericPacker.AddingThroughThePackerInterfaceEndsTheProgram
+        FieldFactories.MembersOfTheWrongSizeStopTheProgram ObjectBase.TypeWithoutOwnerIsAnAssertion)
 if(TARGET object_core_test)
     # The test slots derive from program classes, which are built without
     # type information; that file is built the same way (zv_test already
