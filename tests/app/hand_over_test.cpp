@@ -138,4 +138,77 @@ TEST(LaunchParamsDump, NoPasswordReachesTheLog)
     EXPECT_TRUE(maskedLaunchParams(plain).equals(plain));
 }
 
+nv::byte_vector bytesOf(const char* text)
+{
+    return nv::byte_vector(reinterpret_cast<const unsigned char*>(text),
+                           reinterpret_cast<const unsigned char*>(text) + strlen(text));
+}
+
+template <class T> vector<T> twice(const T& value)
+{
+    vector<T> out;
+    out.add(value);
+    out.add(value);
+    return out;
+}
+
+// The handed-over session state and downloads: what the child logs of them.
+TEST(LaunchParamsDump, SessionStateShowsOnlySizesAndCounters)
+{
+    const uint32_t KEY_RAW = nv::FIELD_RAW | 1, KEY_TEXT = nv::FIELD_STRING | 2, KEY_COUNT = nv::FIELD_U32 | 3,
+                   KEY_NESTED = nv::FIELD_MESSAGE | 4, KEY_BLOCKS = nv::FIELD_RAW_ARRAY | 5,
+                   KEY_TEXTS = nv::FIELD_STRING_ARRAY | 6, KEY_STATES = nv::FIELD_MESSAGE_ARRAY | 7;
+    const nv::byte_vector key = bytesOf("ZZZZZZZ");
+    nv::message inner;
+    inner.setRaw(KEY_RAW, key);
+    inner.setU32(KEY_COUNT, 41);
+    nv::message crypto;
+    crypto.setRaw(KEY_RAW, key);
+    crypto.setString(KEY_TEXT, string("session-secret"));
+    crypto.setU32(KEY_COUNT, 77);
+    crypto.setMessage(KEY_NESTED, inner);
+    crypto.setRawArray(KEY_BLOCKS, twice(key));
+    crypto.setStringArray(KEY_TEXTS, twice(string("array-secret")));
+    crypto.setMessageArray(KEY_STATES, twice(inner.flatten()));
+    const nv::byte_vector list = bytesOf("files"), skin = bytesOf("skin!!!");
+    nv::message params;
+    params.setMessage(PARAM_CRYPTO, crypto);
+    params.setRaw(PARAM_LIST, list);
+    params.setRaw(PARAM_SKIN, skin);
+
+    const nv::message masked = maskedLaunchParams(params);
+    const nv::byte_vector zeros7(7, 0), zeros5(5, 0);
+    const nv::message state = masked.getMessage(PARAM_CRYPTO, nv::message());
+    EXPECT_EQ(state.getRaw(KEY_RAW, key), zeros7);
+    EXPECT_STREQ(state.getString(KEY_TEXT, string()).c_str(), "***");
+    EXPECT_EQ(state.getU32(KEY_COUNT, 0), 77u);
+    const nv::message nested = state.getMessage(KEY_NESTED, nv::message());
+    EXPECT_EQ(nested.getRaw(KEY_RAW, key), zeros7);
+    EXPECT_EQ(nested.getU32(KEY_COUNT, 0), 41u);
+    const vector<nv::byte_vector> blocks = state.getRawArray(KEY_BLOCKS);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[1], zeros7);
+    const vector<string> texts = state.getStringArray(KEY_TEXTS);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_STREQ(texts[0].c_str(), "***");
+    const vector<nv::byte_vector> states = state.getMessageArray(KEY_STATES);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(nv::message(states[0]).getRaw(KEY_RAW, key), zeros7);
+    EXPECT_EQ(masked.getRaw(PARAM_LIST, list), zeros5);
+    EXPECT_EQ(masked.getRaw(PARAM_SKIN, skin), zeros7);
+
+    // The log line of each: no key byte, no text, the sizes and counters.
+    LogCapture log;
+    dumpLaunchParams(logStream, "child", params);
+    const std::string text = log.text();
+    EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+    EXPECT_EQ(text.find("5a"), std::string::npos) << text;
+    EXPECT_EQ(text.find("5A"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ZZ"), std::string::npos) << text;
+    EXPECT_NE(text.find("77"), std::string::npos) << text;
+    // The handed-over parameters themselves stay whole for the child.
+    EXPECT_EQ(params.getMessage(PARAM_CRYPTO, nv::message()).getRaw(KEY_RAW, nv::byte_vector()), key);
+    EXPECT_EQ(params.getRaw(PARAM_LIST, nv::byte_vector()), list);
+}
+
 } // namespace
