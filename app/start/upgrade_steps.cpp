@@ -37,44 +37,78 @@ void startUpdated(const string& target, const string& self)
     CloseHandle(process.hProcess);
 }
 
-// Opens the target for writing, waiting at RETRY_PAUSE_MS while the old
-// program still runs (a sharing violation), up to RETRY_LIMIT_MS.
-HANDLE openTarget(const string& target, HANDLE source)
+bool copyFile(HANDLE from, HANDLE to)
 {
-    const DWORD start = GetTickCount();
+    char block[65536];
     for (;;) {
-        HANDLE h = CreateFileA(target.c_str(), GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE, 0, nullptr,
-                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, source);
-        if (h != INVALID_HANDLE_VALUE)
-            return h;
-        const DWORD error = GetLastError();
-        if (error != ERROR_SHARING_VIOLATION) {
-            logStream << "ERROR: could not overwrite executable" << endl;
-            return INVALID_HANDLE_VALUE;
-        }
-        if (!retryDue(GetTickCount() - start)) {
-            logStream << "ERROR: could not overwrite executable: still in use after " << RETRY_LIMIT_MS << " ms"
-                      << endl;
-            return INVALID_HANDLE_VALUE;
-        }
-        Sleep(RETRY_PAUSE_MS);
+        DWORD got = 0;
+        if (!ReadFile(from, block, sizeof block, &got, nullptr))
+            return false;
+        if (got == 0)
+            return true;
+        DWORD written = 0;
+        if (!WriteFile(to, block, got, &written, nullptr) || written != got)
+            return false;
     }
 }
 
-void copyFile(HANDLE from, HANDLE to)
+// Writes the whole source into a new file at the path; a partial file is
+// deleted.
+bool writeCopy(const char* source, const string& path)
 {
-    char block[4096];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(from, block, sizeof block, &got, nullptr) || got == 0)
-            return;
-        DWORD written = 0;
-        if (!WriteFile(to, block, got, &written, nullptr) || written != got)
-            return;
+    HANDLE from = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (from == INVALID_HANDLE_VALUE) {
+        logStream << "ERROR: could not open " << source << endl;
+        return false;
     }
+    HANDLE to = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (to == INVALID_HANDLE_VALUE) {
+        logStream << "ERROR: could not create " << path << endl;
+        CloseHandle(from);
+        return false;
+    }
+    bool copied = copyFile(from, to);
+    copied = FlushFileBuffers(to) && copied;
+    copied = CloseHandle(to) && copied;
+    CloseHandle(from);
+    if (!copied) {
+        logStream << "ERROR: could not write " << path << endl;
+        DeleteFileA(path.c_str());
+    }
+    return copied;
 }
 
 } // namespace
+
+bool replaceExecutable(const char* source, const string& target, uint32_t limitMs)
+{
+    // The copy is made beside the target, on the same volume, so that one
+    // rename replaces the old program: a failed or cut copy never reaches
+    // the target's name, and the old program stays as it was.
+    string fresh(target);
+    fresh += ".new";
+    if (!writeCopy(source, fresh))
+        return false;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (MoveFileExA(fresh.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = GetLastError();
+        // The old program may still be ending: its file stays locked meanwhile.
+        const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+        if (!held) {
+            logStream << "ERROR: could not overwrite executable: error=" << static_cast<unsigned int>(error) << endl;
+            break;
+        }
+        if (GetTickCount() - start >= limitMs) {
+            logStream << "ERROR: could not overwrite executable: still in use after " << limitMs << " ms" << endl;
+            break;
+        }
+        Sleep(RETRY_PAUSE_MS);
+    }
+    DeleteFileA(fresh.c_str());
+    return false;
+}
 
 void copyOverOldExecutable(const string& target)
 {
@@ -84,17 +118,9 @@ void copyOverOldExecutable(const string& target)
         logStream << "ERROR: could get path to myself" << endl;
         return;
     }
-    HANDLE source = CreateFileA(self, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (source == INVALID_HANDLE_VALUE) {
-        logStream << "ERROR: could not open myself" << endl;
-    } else {
-        HANDLE destination = openTarget(target, source);
-        if (destination != INVALID_HANDLE_VALUE) {
-            copyFile(source, destination);
-            CloseHandle(destination);
-        }
-        CloseHandle(source);
-    }
+    // Whatever the outcome the program at the target is whole, the new one
+    // or the old one; it starts and deletes this copy.
+    replaceExecutable(self, target, RETRY_LIMIT_MS);
     startUpdated(target, string(self));
 }
 

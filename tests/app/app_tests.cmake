@@ -14,6 +14,7 @@ zv_test(NAME app_test
     SOURCES
         app_folder_test.cpp
         system_files_test.cpp
+        upgrade_steps_test.cpp
     LAYERS app)
 # The executable, started as a user or a parent process would; these runs
 # share the prefix's application folder, so they hold a lock on it. About
