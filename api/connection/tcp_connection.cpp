@@ -210,6 +210,7 @@ void TcpConnection::dropSocket()
     SOCKET s = socketFromHandle(socket);
     if (s != INVALID_SOCKET) {
         selectEvents(0);
+        reportCrashSocketClosed(socket);
         closesocket(s);
     }
     socket = NO_SOCKET;
@@ -220,6 +221,7 @@ void TcpConnection::lingerSocket()
     SOCKET s = socketFromHandle(socket);
     if (s != INVALID_SOCKET) {
         selectEvents(0);
+        reportCrashSocketClosed(socket);
         closeAfterPeer(s);
     }
     socket = NO_SOCKET;

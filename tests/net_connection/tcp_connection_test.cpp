@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "api/connection/address_resolver.h"
+#include "api/connection/crash_report_socket.h"
 #include "api/connection/frame_writer.h"
 #include "api/connection/mac_connection.h"
 #include "tests/net_connection/connection_fixture.h"
@@ -435,6 +436,48 @@ TEST_F(ConnectionTest, HandOverStateCarriesTheWholeSocketHandle)
     EXPECT_EQ(pattern(40), six->frames[0].data);
     taker->removeChannelListener(6, six);
     taker->close(false, string());
+}
+
+std::vector<uint64_t> crashSockets;
+void recordCrashSocket(uint64_t socket) { crashSockets.push_back(socket); }
+
+// The crash reporter learns of each link's socket and of its close, so a
+// handle the system reuses never receives a report for a closed link; a
+// newer link's socket stays when an older link closes.
+TEST_F(ConnectionTest, AClosedSocketIsTakenBackFromTheCrashReporter)
+{
+    const uint64_t NEWER_LINK = 0x7777;
+    struct Case {
+        const char* name;
+        bool graceful;
+        bool newerLink;
+    } cases[] = {
+        {"dropped", false, false},
+        {"closed after the peer read all", true, false},
+        {"a newer link reported since", false, true},
+    };
+    const uint16_t port = peer.listen();
+    for (const Case& c : cases) {
+        crashSockets.clear();
+        const CrashReportSocketHook previous = setCrashReportSocketHook(recordCrashSocket);
+        Reference<TcpConnection> link(new TcpConnection());
+        link->connect(string("127.0.0.1"), port);
+        // The socket is reported once it is connected.
+        EXPECT_TRUE(pumpUntil([&] { return !crashSockets.empty(); }, 10000)) << c.name;
+        const uint64_t socket = link->getSocket();
+        if (c.newerLink)
+            reportCrashSocket(NEWER_LINK);
+        link->close(c.graceful, string());
+        EXPECT_TRUE(pumpUntil([&] { return !link->isOpen(); }, 10000)) << c.name;
+        setCrashReportSocketHook(previous);
+        std::vector<uint64_t> expected = {socket};
+        if (c.newerLink)
+            expected.push_back(NEWER_LINK);
+        else
+            expected.push_back(NO_CRASH_SOCKET);
+        EXPECT_EQ(crashSockets, expected) << c.name;
+    }
+    reportCrashSocketClosed(NEWER_LINK);
 }
 
 TEST_F(ConnectionTest, AHandleBeyondTheBuildsWidthIsNoSocket)
