@@ -10,8 +10,6 @@ const JSNode* firstChild(const JSNode* node)
     return node->value.child;
 }
 
-bool isKey(const JSNode* child, const char* key) { return child->name && strcmp(child->name, key) == 0; }
-
 bool lowBitFlag(const JSNode* child) { return child->kind == JSNode::JS_NUMBER && (child->value.number & 1) != 0; }
 
 bool nonZeroFlag(const JSNode* child) { return child->kind == JSNode::JS_NUMBER && child->value.number != 0; }

@@ -3,12 +3,21 @@
 // are read in order so a later duplicate wins, and a value of the wrong kind
 // takes the key's default.
 #include <stdint.h>
+#include <string.h>
 
 #include "foundation/jsnode.h"
 
 // The first child of an object or array node; null for the other kinds.
 const JSNode* firstChild(const JSNode* node);
-bool isKey(const JSNode* child, const char* key);
+// Inline, first letter first: a slot's setup walks a chain of these for each
+// child, and most keys differ from most names in their first letter.
+inline bool isKey(const JSNode* child, const char* key)
+{
+    const char* name = child->name;
+    if (!name || name[0] != key[0])
+        return false;
+    return key[0] == '\0' || strcmp(name + 1, key + 1) == 0;
+}
 // Flags: the lowest bit of a number (1 and 3 true, 2 false), or any nonzero
 // number; false for every other kind.
 bool lowBitFlag(const JSNode* child);
