@@ -1,6 +1,8 @@
 #include "app/loader/connect_window.h"
 #include "api/connection/ilooper.h"
 #include "app/addressbook/address_book_store.h"
+#include "app/loader/master_password_dialog.h"
+#include "app/loader/master_password_prompt.h"
 #include "app/loader/placeholder_table.h"
 #include "app/start/program_title.h"
 #include "foundation/stream.h"
@@ -89,7 +91,8 @@ ConnectStep setClosedStep(ConnectStep step)
 
 ConnectWindow::ConnectWindow()
     : advanced(false), legacy(false), severalSelected(false), vinexConnected(false), busy(false), connecting(false),
-      listLocked(false), listRepliesDue(0), storeErrorsDue(false), built(false), autoConnectTimer(NO_TIMER)
+      listLocked(false), listRepliesDue(0), unlockRepliesDue(0), storeErrorsDue(false), built(false),
+      autoConnectTimer(NO_TIMER)
 {
     setText(programTitle());
 }
@@ -105,6 +108,9 @@ ConnectWindow::~ConnectWindow()
     group = session = vinex = nullptr;
     keepPassword = autosave = openInNew = autoReconnect = nullptr;
     browse = buttons = managedBar = nullptr;
+    passwordDialog = nullptr;
+    passwordPrompt = nullptr;
+    managedDeck = nullptr;
     for (Reference<IWindow>& t : tables)
         t = nullptr;
     status = managedStatus = nullptr;
@@ -117,6 +123,7 @@ ConnectWindow::~ConnectWindow()
     buttonListener = timerListener = relayoutListener = focusListener = nullptr;
     listOpenedListener = nullptr;
     listCommandListener = storeNoteListener = storeErrorsListener = nullptr;
+    passwordSetListener = promptListener = unlockListener = nullptr;
     logStream << "~ConnectWindow done" << endl;
 }
 
@@ -130,6 +137,9 @@ void ConnectWindow::build()
     listCommandListener = createListener(this, &ConnectWindow::onListCommandDone);
     storeNoteListener = createListener(this, &ConnectWindow::onStoreNote);
     storeErrorsListener = createListener(this, &ConnectWindow::onStoreErrors);
+    passwordSetListener = createListener(this, &ConnectWindow::onMasterPasswordSet);
+    promptListener = createListener(this, &ConnectWindow::onPromptResult);
+    unlockListener = createListener(this, &ConnectWindow::onUnlocked);
 
     buildForm();
     buildOptions();
@@ -261,7 +271,7 @@ IWindow* ConnectWindow::buildManagedPane()
 {
     managedBar = createToolbar(false);
     managedBar->addButton(BUTTON_MASTER_PASSWORD, string("Set Master Password"), nullptr, string());
-    managedBar->setButtonEnabled(BUTTON_MASTER_PASSWORD, false);
+    managedBar->setListener(BUTTON_MASTER_PASSWORD, buttonListener);
     managedStatus = createStatusBar();
     managedStatus->addField(1);
     managedStatus->addField(2);
@@ -271,7 +281,15 @@ IWindow* ConnectWindow::buildManagedPane()
     ISurroundedPane* pane = createSurroundedPane(0, 2);
     pane->setTop(managedBar);
     tables[0] = new PlaceholderTable();
-    pane->setCenter(tables[0]);
+    // The two password panels lie over the table, hidden until asked for.
+    passwordDialog = new MasterPasswordDialog(passwordSetListener);
+    passwordPrompt = new MasterPasswordPrompt(promptListener);
+    managedDeck = createDeckPane();
+    managedDeck->add(tables[0]);
+    managedDeck->add(static_cast<IWindow*>(passwordDialog->cast(MasterPasswordDialog::ROOT_PANE)));
+    managedDeck->add(static_cast<IWindow*>(passwordPrompt->cast(MasterPasswordPrompt::ROOT_PANE)));
+    managedDeck->show(0);
+    pane->setCenter(managedDeck);
     pane->setBottom(managedStatus);
     return pane;
 }
@@ -337,6 +355,9 @@ void ConnectWindow::destroyed()
     }
     buttons->removeAllListeners();
     browse->removeAllListeners();
+    managedBar->removeAllListeners();
+    for (; unlockRepliesDue > 0; --unlockRepliesDue)
+        getGlobalHandler()->cancel(unlockListener);
     // No reply of the store reaches the window once it is gone; what waits
     // to be saved is saved now.
     for (; listRepliesDue > 0; --listRepliesDue)
@@ -418,10 +439,26 @@ bool ConnectWindow::onMsg(unsigned int msg, WPARAM wParam, LPARAM lParam, LRESUL
     }
 }
 
-bool ConnectWindow::isDefault() { return buttons && buttons->hasDefaultButton(); }
+bool ConnectWindow::isDefault()
+{
+    switch (managedCard()) {
+    case 1: return passwordDialog->editHasFocus();
+    case 2: return passwordPrompt->editHasFocus();
+    default: return buttons && buttons->hasDefaultButton();
+    }
+}
 
 void ConnectWindow::press()
 {
+    // Enter in a password panel is its "OK".
+    if (managedCard() == 1 && passwordDialog->editHasFocus()) {
+        passwordDialog->ok();
+        return;
+    }
+    if (managedCard() == 2 && passwordPrompt->editHasFocus()) {
+        passwordPrompt->ok();
+        return;
+    }
     // A table that takes Enter itself keeps it; the placeholders never do.
     onConnect();
 }
@@ -434,6 +471,7 @@ void ConnectWindow::onButton(IEvent* event)
     case BUTTON_CONNECT: onConnect(); break;
     case BUTTON_ADD_SET: onAddSet(); break;
     case BUTTON_BROWSE: onBrowseSession(); break;
+    case BUTTON_MASTER_PASSWORD: showMasterPasswordDialog(); break;
     case BUTTON_CANCEL:
         logStream << "ConnectWindow::onCancel" << endl;
         cancelStep(this);

@@ -20,6 +20,8 @@
 #include "kwt/window/iwindow.h"
 
 class ConnectWindow;
+class MasterPasswordDialog;
+class MasterPasswordPrompt;
 
 // The connect step after the form was taken. The loader's own does what is
 // built so far; tests may install one that holds the connecting state.
@@ -166,6 +168,11 @@ public:
     bool autoConnectScheduled() const { return autoConnectTimer != NO_TIMER; }
     const string& addressListFile() const { return addressListPath; }
     bool isListLocked() const { return listLocked; }
+    MasterPasswordDialog* masterPasswordDialog() { return passwordDialog; }
+    MasterPasswordPrompt* masterPasswordPrompt() { return passwordPrompt; }
+    // Which of the table (0), "Set Master Password" (1) and the prompt (2)
+    // the managed pane shows.
+    int managedCard() { return managedDeck ? managedDeck->getCurrent() : 0; }
 
 private:
     void buildForm();
@@ -179,6 +186,15 @@ private:
     void onRelayout(IEvent* event);
     void onFocusChange(IEvent* event);
     void onListOpened(IEvent* event);
+    // The master password: "Set Master Password" and its result, the prompt
+    // of a locked list, its result and the store's answer to it.
+    void showMasterPasswordDialog();
+    void onMasterPasswordSet(IEvent* event);
+    void showPrompt();
+    void closePrompt();
+    void onPromptResult(IEvent* event);
+    void onUnlocked(IEvent* event);
+    void showTable();
     void onListFileCommand(unsigned int id);
     bool askListFile(bool save, const char* title, const char* filter, const char* extension, const char* defaultName,
                      DWORD flags, string& chosen);
@@ -218,6 +234,9 @@ private:
     Reference<ITabPane> tabs;
     Reference<IWindow> tables[3];
     Reference<IToolbar> managedBar;
+    Reference<IDeckPane> managedDeck;
+    Reference<MasterPasswordDialog> passwordDialog;
+    Reference<MasterPasswordPrompt> passwordPrompt;
     Reference<IStatusBar> managedStatus;
     Reference<ITextEdit> upgradeText;
     Reference<ITextEdit> address, login, password, note;
@@ -228,6 +247,7 @@ private:
     Reference<IMenu> bar, file, tools;
     Reference<EventListener> buttonListener, timerListener, relayoutListener, focusListener;
     Reference<EventListener> listOpenedListener, listCommandListener, storeNoteListener, storeErrorsListener;
+    Reference<EventListener> passwordSetListener, promptListener, unlockListener;
     // One per store command awaiting its reply, in the order sent.
     vector<string> listCommandsDue;
 
@@ -250,6 +270,7 @@ private:
     bool connecting;
     bool listLocked;
     unsigned int listRepliesDue;
+    unsigned int unlockRepliesDue;
     bool storeErrorsDue;
     bool built;
     unsigned int autoConnectTimer;

@@ -77,6 +77,7 @@ void ConnectWindow::onListFileCommand(unsigned int id)
     string chosen;
     switch (id) {
     case CMD_NEW: {
+        closePrompt();
         if (!askListFile(true, "New Addresses List", LIST_FILTER, "CDB", "Addresses",
                          OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST, chosen))
             return;
@@ -92,6 +93,7 @@ void ConnectWindow::onListFileCommand(unsigned int id)
         break;
     }
     case CMD_OPEN:
+        closePrompt();
         if (!askListFile(false, "Open Addresses List", LIST_FILTER, "CDB", nullptr,
                          OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, chosen))
             return;
@@ -144,8 +146,10 @@ void ConnectWindow::onListCommandDone(IEvent* event)
         showListError(why);
         return;
     }
+    // The copy is opened as any list is: an encrypted one asks for its
+    // password again.
     if (!savedAs.empty())
-        setAddressList(savedAs, listPassword);
+        setAddressList(savedAs, string());
 }
 
 void ConnectWindow::showListError(const string& text) { managedStatus->setFieldText(3, string("ERROR: ") + text); }

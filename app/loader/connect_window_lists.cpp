@@ -95,6 +95,12 @@ void ConnectWindow::onListOpened(IEvent* event)
     enableListItems();
     managedStatus->setFieldColor(2, Color(0, 0, 0));
     managedStatus->setFieldText(2, listLocked || !listPassword.empty() ? string("Encrypted") : string());
+    if (listLocked) {
+        showPrompt();
+    } else if (managedCard() == 2) {
+        managedBar->setButtonEnabled(BUTTON_MASTER_PASSWORD, true);
+        showTable();
+    }
 }
 
 void ConnectWindow::setSessionsFolder(const string& folder)
@@ -131,6 +137,12 @@ void ConnectWindow::followStore()
 void ConnectWindow::onStoreNote(IEvent* event)
 {
     const nv::message note = static_cast<IMessageEvent*>(event)->getMessage();
+    // The list was locked again (a list opened behind the loader's back).
+    if (note.getBool(BOOK_LOCKED, false) && managedCard() != 2) {
+        listLocked = true;
+        enableListItems();
+        showPrompt();
+    }
     // A note that carries an entry is about that entry; one without any is
     // about the list as a whole: read its error texts again.
     if (note.hasArray(STD_OBJS | nv::FIELD_MESSAGE_ARRAY) || storeErrorsDue)

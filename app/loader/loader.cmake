@@ -11,8 +11,11 @@ zv_add_sources(app WINDOWS
     connect_window_list_files.cpp
     connect_window_sessions.cpp
     connect_window_lists.cpp
+    connect_window_master_password.cpp
     connect_window_settings.cpp
     connect_window_states.cpp
     file_dialogs.cpp
     loader_road.cpp
+    master_password_dialog.cpp
+    master_password_prompt.cpp
     password_protection.cpp)

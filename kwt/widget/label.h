@@ -23,6 +23,8 @@ public:
 
     // The whole text; getText() answers the text as shown.
     const string& getFullText() const { return fullText; }
+    // The colour the text is drawn in.
+    const Color& textColor() const { return colour; }
 
 private:
     string shortened(IDC* dc, int width);

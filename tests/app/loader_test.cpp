@@ -17,6 +17,8 @@
 #include "app/start/launch_params.h"
 #include "app/loader/password_protection.h"
 #include "app/loader/path_file.h"
+#include "app/loader/master_password_dialog.h"
+#include "app/loader/master_password_prompt.h"
 #include "app/loader/placeholder_table.h"
 #include "app/start/program_start.h"
 #include "app/loader/file_dialogs.h"
@@ -778,6 +780,59 @@ TEST_F(LoaderLists, FirstStartImportsTheOlderListAndAddSetSavesTheForm)
     EXPECT_EQ(close(), 0);
 }
 
+bool grayed(IMenu* menu, unsigned int id)
+{
+    return (GetMenuState(menu->getHandle(), id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+}
+
+void typeInto(ITextEdit* edit, const char* text)
+{
+    focusOn(edit);
+    for (const char* p = text; *p; ++p)
+        SendMessageA(edit->getHandle(), WM_CHAR, (WPARAM)(unsigned char)*p, 1);
+}
+
+// A locked list shows the prompt over the table: a wrong password turns its
+// label red and says "Bad password" in red; the right one (typed, then Enter)
+// brings the table and the four items back.
+void expectUnlockThroughThePromptAs(ConnectWindow* w, const char* password, const char* screenshot)
+{
+    MasterPasswordPrompt* prompt = w->masterPasswordPrompt();
+    ASSERT_EQ(2, w->managedCard());
+    EXPECT_TRUE(prompt->passwordLabel()->textColor() == Color(0, 0, 0));
+    EXPECT_FALSE(w->managedToolbar()->getButton(ConnectWindow::BUTTON_MASTER_PASSWORD)->isEnabled());
+    focusOn(prompt->passwordEdit());
+    EXPECT_TRUE(w->isDefault());
+    prompt->passwordEdit()->setText(string("wrong"));
+    prompt->ok();
+    for (int k = 0; k < 100 && w->managedStatusBar()->getFieldText(2) != "Bad password"; ++k)
+        pumpFor(20);
+    EXPECT_STREQ("Bad password", w->managedStatusBar()->getFieldText(2).c_str());
+    EXPECT_TRUE(w->managedStatusBar()->getFieldColor(2) == Color(255, 0, 0));
+    EXPECT_TRUE(prompt->passwordLabel()->textColor() == Color(255, 0, 0));
+    EXPECT_TRUE(w->isListLocked());
+    EXPECT_EQ(2, w->managedCard());
+    // The refused password is not left in the edit.
+    EXPECT_STREQ("", prompt->passwordEdit()->getText().c_str());
+    pumpFor(100);
+    takeScreenshot(w->getHandle(), screenshot);
+
+    focusOn(prompt->passwordEdit());
+    prompt->passwordEdit()->setText(string(password));
+    w->press();
+    for (int k = 0; k < 100 && w->isListLocked(); ++k)
+        pumpFor(20);
+    EXPECT_FALSE(w->isListLocked());
+    EXPECT_EQ(0, w->managedCard());
+    EXPECT_STREQ("Encrypted", w->managedStatusBar()->getFieldText(2).c_str());
+    EXPECT_TRUE(w->managedStatusBar()->getFieldColor(2) == Color(0, 0, 0));
+    EXPECT_FALSE(grayed(w->fileMenu(), ConnectWindow::CMD_SAVE_AS));
+    for (unsigned int id :
+         {ConnectWindow::CMD_IMPORT, ConnectWindow::CMD_EXPORT, ConnectWindow::CMD_EXPORT_NO_PASSWORDS})
+        EXPECT_FALSE(grayed(w->toolsMenu(), id)) << id;
+    EXPECT_TRUE(w->managedToolbar()->getButton(ConnectWindow::BUTTON_MASTER_PASSWORD)->isEnabled());
+}
+
 TEST_F(LoaderLists, EncryptedListFromTheCommandLineIsLockedWithoutItsPassword)
 {
     vector<nv::message> entries;
@@ -813,6 +868,10 @@ TEST_F(LoaderLists, EncryptedListFromTheCommandLineIsLockedWithoutItsPassword)
             EXPECT_EQ(c.locked, (GetMenuState(w->toolsMenu()->getHandle(), id, MF_BYCOMMAND) & MF_GRAYED) != 0) << id;
         EXPECT_STREQ("Encrypted", w->managedStatusBar()->getFieldText(2).c_str());
         EXPECT_EQ(text(w), std::string(programTitle().c_str()) + " (encrypted)");
+        if (c.locked)
+            expectUnlockThroughThePromptAs(w, "master", c.password ? "prompt-after-wrong.png" : "loader-prompt.png");
+        else
+            EXPECT_EQ(0, w->managedCard());
         EXPECT_EQ(close(), 0);
         EXPECT_EQ(before, fileBytes(appPath("encrypted.cdb")));
     }
@@ -1245,6 +1304,113 @@ TEST_F(LoaderLists, ListFileCommandsThroughTheirDialogs)
     setFileDialogRunner(previous);
     for (const char* name : made)
         DeleteFileA(appPath(name).c_str());
+}
+
+// "Set Master Password": differing texts keep the dialog open with the
+// focus in a red "Confirm:"; "Cancel" changes nothing; matching texts
+// encrypt the list. "Save As..." then opens the copy locked, and the prompt
+// unlocks it.
+TEST_F(LoaderLists, MasterPasswordEncryptsTheListAndSaveAsAsksForIt)
+{
+    FileDialogRunner previous = setFileDialogRunner(answerDialog);
+    DeleteFileA(appPath("secret copy.cdb").c_str());
+    ConnectWindow* w = open();
+    w->addressEdit()->setText(string("10.2.2.2"));
+    w->loginEdit()->setText(string("admin"));
+    w->keepPasswordBox()->setChecked(false);
+    w->onAddSet();
+    ASSERT_EQ(1u, entriesOnceThere("Addresses.cdb", 1).size());
+    MasterPasswordDialog* dialog = w->masterPasswordDialog();
+    auto waitForFocus = [](ITextEdit* edit) {
+        for (int k = 0; k < 150 && IWindow::getFocusWindow() != edit; ++k)
+            pumpFor(20);
+        return IWindow::getFocusWindow() == edit;
+    };
+    auto readAs = [](const char* name, const char* password) {
+        const std::string bytes = fileBytes(appPath(name));
+        AddressBookRead read;
+        readAddressBook(reinterpret_cast<const unsigned char*>(bytes.data()), (uint32_t)bytes.size(), false,
+                        string(password), read);
+        return read;
+    };
+
+    const struct Round {
+        const char* first;
+        const char* second;
+        bool cancel;
+    } rounds[] = {{"alpha", "alphx", false}, {"alpha", "alpha", true}, {"secret", "secret", false}};
+    for (const Round& r : rounds) {
+        w->managedToolbar()->clickButton(ConnectWindow::BUTTON_MASTER_PASSWORD);
+        pumpFor(50);
+        ASSERT_EQ(1, w->managedCard()) << r.first;
+        EXPECT_TRUE(waitForFocus(dialog->passwordEdit()));
+        // Typed, so that each change is seen as the user's.
+        typeInto(dialog->passwordEdit(), r.first);
+        typeInto(dialog->confirmEdit(), r.second);
+        const bool same = strcmp(r.first, r.second) == 0;
+        EXPECT_TRUE(dialog->confirmLabel()->textColor() == (same ? Color(0, 0, 0) : Color(255, 0, 0))) << r.second;
+        if (r.cancel) {
+            dialog->buttonBar()->clickButton(MasterPasswordDialog::BUTTON_CANCEL);
+        } else if (!same) {
+            dialog->buttonBar()->clickButton(MasterPasswordDialog::BUTTON_OK);
+            pumpFor(50);
+            EXPECT_EQ(1, w->managedCard());
+            EXPECT_TRUE(waitForFocus(dialog->confirmEdit()));
+            EXPECT_TRUE(w->isDefault());
+            takeScreenshot(w->getHandle(), "loader-master-password.png");
+            dialog->cancel();
+        } else {
+            focusOn(dialog->confirmEdit());
+            w->press();
+        }
+        pumpFor(50);
+        EXPECT_EQ(0, w->managedCard()) << r.first;
+        EXPECT_STREQ(same && !r.cancel ? "Encrypted" : "", w->managedStatusBar()->getFieldText(2).c_str());
+        EXPECT_EQ(same && !r.cancel, w->keepPasswordBox()->isChecked());
+        // The dialog keeps no text once it is closed.
+        EXPECT_STREQ("", dialog->passwordEdit()->getText().c_str());
+        EXPECT_STREQ("", dialog->confirmEdit()->getText().c_str());
+    }
+    AddressBookRead read;
+    for (int k = 0; k < 100; ++k) {
+        read = readAs("Addresses.cdb", "");
+        if (read.outcome == AddressBookRead::READ_LOCKED)
+            break;
+        pumpFor(50);
+    }
+    EXPECT_EQ(AddressBookRead::READ_LOCKED, read.outcome);
+    read = readAs("Addresses.cdb", "secret");
+    EXPECT_TRUE(read.encrypted);
+    ASSERT_EQ(1u, read.entries.size());
+    EXPECT_EQ("10.2.2.2", field(read.entries[0], ENTRY_ADDRESS));
+
+    // The copy is written under the same password and opened as any list:
+    // locked until the prompt is answered.
+    dialogAnswer = appPath("secret copy.cdb");
+    w->onCommand(ConnectWindow::CMD_SAVE_AS);
+    for (int k = 0; k < 100 && w->managedCard() != 2; ++k)
+        pumpFor(20);
+    EXPECT_EQ(std::string(programTitle().c_str()) + " (secret copy)", text(w));
+    EXPECT_TRUE(w->isListLocked());
+    EXPECT_EQ(1u, readAs("secret copy.cdb", "secret").entries.size());
+    expectUnlockThroughThePromptAs(w, "secret", "loader-prompt-save-as.png");
+
+    // "Open..." while the prompt shows closes it first.
+    w->openAddressList(string(appPath("secret copy.cdb").c_str()), string());
+    for (int k = 0; k < 100 && w->managedCard() != 2; ++k)
+        pumpFor(20);
+    ASSERT_EQ(2, w->managedCard());
+    dialogAnswer = appPath("Addresses.cdb");
+    w->onCommand(ConnectWindow::CMD_OPEN);
+    for (int k = 0; k < 100 && w->managedCard() != 2; ++k)
+        pumpFor(20);
+    EXPECT_EQ(std::string(programTitle().c_str()) + " (Addresses)", text(w));
+    EXPECT_EQ(2, w->managedCard());
+    EXPECT_TRUE(w->isListLocked());
+    dialogAnswer.clear();
+    EXPECT_EQ(close(), 0);
+    setFileDialogRunner(previous);
+    DeleteFileA(appPath("secret copy.cdb").c_str());
 }
 
 namespace {
