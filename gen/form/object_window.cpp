@@ -9,7 +9,8 @@
 #include "foundation/message.h"
 #include "foundation/message_fields.h"
 #include "foundation/type_ids.h"
-#include "gen/form/form_pane.h"
+#include "gen/form/object_pane.h"
+#include "gen/form/status_field_view.h"
 #include "gen/form/object_form.h"
 #include "gen/type/ctype.h"
 #include "gen/type/generic_object.h"
@@ -19,23 +20,14 @@
 #include "kwt/menu/toolbar.h"
 #include "kwt/menu/toolbar_event.h"
 #include "kwt/model/flag.h"
+#include "kwt/panes/grid_pane.h"
 #include "kwt/status_bar/status_bar.h"
+#include "kwt/status_bar/status_text.h"
+#include "views/text_convertors.h"
 #include "kwt/view/object_views.h"
 #include "kwt/winmgr/window_manager.h"
 
 namespace {
-
-// The view set hears of its object's changes through the object's owner.
-class OwnerChanges : public IObjectChanges {
-public:
-    OwnerChanges(IObjectOwner* owner, IObject* object) : owner(owner), object(object) {}
-    void addObjectListener(IBase*, EventListener* listener) override { owner->addListener(object, listener); }
-    void removeObjectListener(IBase*, EventListener* listener) override { owner->removeListener(object, listener); }
-
-private:
-    Reference<IObjectOwner> owner;
-    IObject* object; // the window holds it
-};
 
 const char* const BUTTON_TEXTS[FORM_BUTTON_IDS] = {
     nullptr, "OK", "Cancel", "Apply", nullptr, "Enable", "Disable", "Comment", "Copy", "Remove", nullptr, nullptr,
@@ -49,14 +41,13 @@ ObjectMap* mapOf(IObject* object)
 
 } // namespace
 
-ObjectWindow::ObjectWindow(IObject* object, bool ro, Skin* skin)
-    : shown(object), readOnly(ro), formPane(nullptr), flagFields(0), core(this)
+ObjectWindow::ObjectWindow(IObject* object, bool ro, Skin* skin, int mode)
+    : shown(object), readOnly(ro), formPane(nullptr), flagFields(0), nextStatusField(0), titleFixed(false), core(this)
 {
     self = this;
     IObjectOwner* owner = object->getOwner();
-    Reference<IObjectChanges> changes(owner ? new OwnerChanges(owner, object) : nullptr);
-    viewSet = createObjectViews(object, changes.get());
-    formPane = new FormPane(viewSet.get());
+    formPane = new ObjectPane(object, mode, true);
+    pane = formPane;
 
     int gap = getEMSize(0.4f);
     frameWindow = createMDIPane(object->getName(), object->getIcon(), gap, 2);
@@ -65,12 +56,9 @@ ObjectWindow::ObjectWindow(IObject* object, bool ro, Skin* skin)
     frameWindow->addDestroyListener(destroyListener.get());
     frameWindow->setCenter(formPane->window());
 
-    FormFacts f = readFormFacts(object, readOnly);
-    if (CType* type = object->getCType())
-        type->buildEditor(skin, formPane, static_cast<GenericObject*>(object), !formEditable(f));
-
     toolbar = createToolbar(true);
     buttonListener = createListener<ObjectWindow>(this, &ObjectWindow::onButton);
+    FormFacts f = readFormFacts(object, readOnly);
     FormButtons b = formButtons(f);
     for (uint32_t id = 1; id < FORM_BUTTON_IDS; ++id) {
         if (!b.added[id])
@@ -87,25 +75,80 @@ ObjectWindow::ObjectWindow(IObject* object, bool ro, Skin* skin)
     toolbar->setInsets(Insets(gap, gap, gap, gap - 1));
     frameWindow->setRight(toolbar.get());
 
+    // The status bar and what slots add below the form share one row.
     status = createStatusBar();
-    frameWindow->setBottom(status.get());
+    bottomPane = createGridPane(0, 0, false);
+    bottomPane->add(status.get());
+    frameWindow->setBottom(bottomPane.get());
     showFlags();
+    nextStatusField = flagFields;
+
+    // The status bar exists before the slots, which may add fields to it.
+    if (CType* type = object->getCType())
+        type->buildEditor(skin, this, static_cast<GenericObject*>(object), !formEditable(f));
 
     if (owner) {
         objectListener = createListener<ObjectWindow>(this, &ObjectWindow::onObjectEvent);
         owner->addListener(object, objectListener.get());
     }
-    viewSet->load();
+    formPane->reloadViews();
 }
 
-ObjectWindow::~ObjectWindow() { delete formPane; }
+ObjectWindow::~ObjectWindow() {}
 
 void* ObjectWindow::cast(unsigned int id)
 {
+    if (id == TYPE_ID_OBJECT_WINDOW)
+        return static_cast<IObjectWindow*>(this);
+    if (id == TYPE_ID_OBJECT_PANE)
+        return static_cast<IObjectPane*>(this);
+    if (id == TYPE_ID_TOOLBAR)
+        return toolbar.get();
     if (id == TYPE_ID_WINDOW)
         return static_cast<IWindow*>(frameWindow.get());
     return frameWindow ? frameWindow->cast(id) : nullptr;
 }
+
+IObjectViews* ObjectWindow::views() { return formPane->viewSetCount() ? formPane->viewSet(0) : nullptr; }
+
+void ObjectWindow::setHeaderView(const char* name, IView* view, const string& title)
+{
+    titleFixed = true;
+    if (view) {
+        formPane->registerView(name, view);
+        IWindow* editor = view->createEditor(nullptr);
+        if (editor && editor != TITLE_IS_FIELD) {
+            header = editor;
+            frameWindow->setTop(editor);
+        }
+    }
+    frameWindow->setText(title);
+}
+
+void ObjectWindow::addStatusText(string* text)
+{
+    Reference<IConvertor> convertor(textConvertor(0, 0xFFFFFFFFu, false));
+    addStatusField(text, convertor.get(), false, 0);
+}
+
+void ObjectWindow::addStatusField(void* value, IConvertor* convertor, bool blankWhenUnset, uint32_t weight)
+{
+    uint32_t id = nextStatusField++;
+    status->addField(id);
+    if (weight)
+        status->setFieldWeight(id, weight);
+    Reference<IStatusText> text(createStatusText(status.get(), id));
+    Reference<IView> view(new StatusFieldView(text.get(), value, convertor, blankWhenUnset));
+    formPane->addView(nullptr, view.get(), string());
+}
+
+void ObjectWindow::addBottom(IWindow* window)
+{
+    if (window)
+        bottomPane->add(window);
+}
+
+void ObjectWindow::setButtonText(uint32_t id, const string& text) { toolbar->setButtonText(id, text); }
 
 void ObjectWindow::showFlags()
 {
@@ -129,7 +172,7 @@ void ObjectWindow::refresh()
 {
     showFlags();
     string name = shown->getName();
-    if (frameWindow->getText() != name)
+    if (!titleFixed && frameWindow->getText() != name)
         frameWindow->setText(name);
     FormButtons b = formButtons(facts());
     if (b.added[FORM_ENABLE]) {
@@ -142,7 +185,9 @@ FormFacts ObjectWindow::facts() { return readFormFacts(shown.get(), readOnly); }
 
 string ObjectWindow::objectName() { return shown->getName(); }
 
-bool ObjectWindow::paneModified() { return viewSet->isModified(); }
+bool ObjectWindow::paneModified() { return formPane->isModified(); }
+
+bool ObjectWindow::isModified() { return formPane->isModified() || alwaysSend(); }
 
 bool ObjectWindow::alwaysSend()
 {
@@ -151,22 +196,12 @@ bool ObjectWindow::alwaysSend()
     return holder && !holder->supportsGet();
 }
 
-bool ObjectWindow::commit(bool showErrors)
-{
-    string title, text;
-    if (!viewSet->validate(title, text)) {
-        if (showErrors && !text.empty())
-            showMessageBox(title, text, nullptr);
-        return false;
-    }
-    viewSet->store();
-    return true;
-}
+bool ObjectWindow::commit(bool showErrors) { return formPane->commit(showErrors); }
 
 bool ObjectWindow::checksRunning()
 {
     Reference<EventListener> ended(createRefListener<ObjectWindow>(this, &ObjectWindow::onChecksEnded));
-    return viewSet->isValidating(ended.get());
+    return formPane->waitForChecks(ended.get());
 }
 
 void ObjectWindow::sendChanges(FormFollowUp followUp)
@@ -232,7 +267,7 @@ void ObjectWindow::tell(const string& title, const string& text) { showMessageBo
 
 void ObjectWindow::reload()
 {
-    viewSet->load();
+    formPane->reloadViews();
     refresh();
 }
 
@@ -271,7 +306,7 @@ void ObjectWindow::onFrameDestroyed(IEvent*) { ended(); }
 void ObjectWindow::ended()
 {
     core.closed();
-    viewSet->cancelValidation();
+    formPane->cancelChecks();
     if (objectListener) {
         if (IObjectOwner* owner = shown->getOwner())
             owner->removeListener(shown.get(), objectListener.get());

@@ -8,8 +8,10 @@
 #include "foundation/base.h"
 #include "foundation/event.h"
 #include "foundation/string.h"
+#include "gen/form/iobject_window.h"
 
-class FormPane;
+class IGridPane;
+class ObjectPane;
 class IMDIPane;
 class IObject;
 class IObjectViews;
@@ -18,22 +20,29 @@ class IToolbar;
 class Skin;
 class IWindow;
 
-class ObjectWindow : public IBase, public IFormHost {
+class ObjectWindow : public ObjectWindowBase, public IFormHost {
 public:
     // Builds the form of the object's type with the skin's entry of the
-    // type (null for none; a readOnly window edits nothing) and loads it;
-    // the window holds itself until its frame goes.
-    ObjectWindow(IObject* object, bool readOnly, Skin* skin = nullptr);
+    // type (null for none; a readOnly window edits nothing) in a pane of
+    // the mode (PANE_FORM, PANE_TABS or grid columns) and loads it; the
+    // window holds itself until its frame goes.
+    ObjectWindow(IObject* object, bool readOnly, Skin* skin = nullptr, int mode = PANE_FORM);
     ~ObjectWindow() override;
 
-    // TYPE_ID_WINDOW answers the frame.
+    // TYPE_ID_OBJECT_WINDOW and TYPE_ID_OBJECT_PANE the window,
+    // TYPE_ID_TOOLBAR the buttons; anything else the frame's answer (so
+    // TYPE_ID_WINDOW the frame).
     void* cast(unsigned int id) override;
 
     IMDIPane* frame() { return frameWindow.get(); }
     IToolbar* buttons() { return toolbar.get(); }
     IStatusBar* statusBar() { return status.get(); }
-    FormPane* pane() { return formPane; }
-    IObjectViews* views() { return viewSet.get(); }
+    IGridPane* bottom() { return bottomPane.get(); }
+    ObjectPane* objectPane() { return formPane; }
+    // The status bar's fields so far (the flags' and those added).
+    uint32_t statusFieldCount() const { return nextStatusField; }
+    // The main object's view set.
+    IObjectViews* views();
     FormCommands& commands() { return core; }
     IObject* object() { return shown.get(); }
 
@@ -43,10 +52,19 @@ public:
     // nothing more, and lets the window go.
     void ended();
 
+    // IObjectWindow
+    void setHeaderView(const char* name, IView* view, const string& title) override;
+    void addStatusText(string* text) override;
+    void addStatusField(void* value, IConvertor* convertor, bool blankWhenUnset, uint32_t weight) override;
+    void addBottom(IWindow* window) override;
+    void setButtonText(uint32_t id, const string& text) override;
+
     // IFormHost
     FormFacts facts() override;
     string objectName() override;
     bool paneModified() override;
+    // The pane's edits, or an object its owner cannot read back.
+    bool isModified() override;
     bool alwaysSend() override;
     bool commit(bool showErrors) override;
     bool checksRunning() override;
@@ -72,15 +90,18 @@ private:
 
     Reference<IObject> shown;
     bool readOnly;
-    Reference<IObjectViews> viewSet;
-    FormPane* formPane;
+    ObjectPane* formPane; // the base's pane
     Reference<IMDIPane> frameWindow;
     Reference<IToolbar> toolbar;
     Reference<IStatusBar> status;
+    Reference<IGridPane> bottomPane;
+    Reference<IWindow> header;
     Reference<EventListener> buttonListener;
     Reference<EventListener> objectListener;
     Reference<EventListener> destroyListener;
     Reference<ObjectWindow> self; // until the frame is destroyed
     uint32_t flagFields;
+    uint32_t nextStatusField;
+    bool titleFixed;
     FormCommands core;
 };

@@ -162,7 +162,7 @@ IView* Slot::addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly,
 {
     IView* view = createView(skin, pane, record, readOnly, views);
     if (view)
-        pane->add(name, view, postfix ? string(postfix) : string());
+        pane->addView(name, view, postfix ? string(postfix) : string());
     return view;
 }
 
@@ -265,7 +265,7 @@ IView* ATextSlot::addView(Skin* skin, IObjectPane* pane, void* record, bool form
     IView* view = Slot::createView(skin, pane, record, formReadOnly, views);
     if (!view)
         return nullptr;
-    pane->add(name, view, postfixText(formReadOnly));
+    pane->addView(name, view, postfixText(formReadOnly));
     if (void* persistent = view->cast(TYPE_ID_PERSISTENT))
         pane->addPersistent(persistent);
     return view;

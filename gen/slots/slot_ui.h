@@ -17,6 +17,7 @@
 #include "views/composite_convertors.h"
 #include "views/convertor.h"
 #include "kwt/view/iview.h"
+#include "gen/form/iobject_pane.h"
 #include "views/skin.h"
 
 class INoticeLineHost;
@@ -49,27 +50,6 @@ public:
     virtual void watch(IView* view, Predicate* predicate) = 0;
     // The controller of the next condition of the "oron" chain.
     virtual IConditionController* next(bool hidedynamicly) = 0;
-};
-
-// The form an object's views are laid out in.
-class IObjectPane {
-public:
-    virtual ~IObjectPane() {}
-    virtual void add(const char* name, IView* view, const string& postfix) = 0;
-    // A view that keeps settings of its own (class id 108) is handed over too.
-    virtual void addPersistent(void* persistent) = 0;
-    // A tab page that starts with the next view; a separator before it.
-    virtual void tab(const string& caption) { (void)caption; }
-    virtual void separator() {}
-    // Where the object window shows the object's notices; null in a pane
-    // without an object window (a command window, a wizard).
-    virtual INoticeLineHost* noticeLines() { return nullptr; }
-    // The pane keeps the controller; null when the pane makes none.
-    virtual IConditionController* conditionController(bool hidedynamicly)
-    {
-        (void)hidedynamicly;
-        return nullptr;
-    }
 };
 
 // The table pane that slots add their columns to.

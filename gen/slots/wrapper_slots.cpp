@@ -294,7 +294,7 @@ IView* SOpt::addView(Skin* skin, IObjectPane* pane, void* record, bool formReadO
 {
     IView* view = createView(skin, pane, record, formReadOnly, views);
     if (view)
-        pane->add(name, view, string());
+        pane->addView(name, view, string());
     return view;
 }
 

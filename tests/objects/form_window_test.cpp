@@ -14,7 +14,7 @@
 
 #include "foundation/message_fields.h"
 #include "api/table_pane/object_window_hooks.h"
-#include "gen/form/form_pane.h"
+#include "gen/form/object_pane.h"
 #include "gen/form/object_form.h"
 #include "gen/form/object_window.h"
 #include "gen/service/service.h"
@@ -23,6 +23,7 @@
 #include "gen/type/cmap.h"
 #include "gen/type/generic_object.h"
 #include "kwt/mdi/mdi_pane.h"
+#include "kwt/panes/grid_pane.h"
 #include "kwt/mdi/mdi_workspace.h"
 #include "kwt/menu/toolbar.h"
 #include "kwt/status_bar/status_bar.h"
@@ -30,6 +31,10 @@
 #include "views/skin.h"
 #include "kwt/view/object_views.h"
 #include "kwt/widget/text_edit.h"
+#include "kwt/widget/label.h"
+#include "kwt/view/aview.h"
+#include "gen/form/iobject_window.h"
+#include "views/number_convertors.h"
 #include "tests/kwt_widget/widget_board.h"
 #include "kwt/persist/settings_message.h"
 #include "kwt/winmgr/window_manager.h"
@@ -190,8 +195,8 @@ TEST_F(FormWindowTest, RowOpensWithItsViewsButtonsAndFlags)
     IObject* ether1 = row(0);
     Reference<ObjectWindow> w(open(ether1));
     EXPECT_EQ(std::string(w->frame()->getText().c_str()), "Interface <ether1>");
-    EXPECT_GE(w->pane()->viewCount(), 3u) << "name, number and the counters at least";
-    EXPECT_EQ(nullptr, w->pane()->tabs()) << "no tab in this type";
+    EXPECT_GE(w->objectPane()->viewCount(), 3u) << "name, number and the counters at least";
+    EXPECT_EQ(nullptr, w->objectPane()->tabs()) << "no tab in this type";
     std::vector<ITextEdit*> boxes = edits(w.get());
     ASSERT_GE(boxes.size(), 2u);
     EXPECT_EQ(std::string(boxes[0]->getText().c_str()), "ether1");
@@ -216,21 +221,21 @@ TEST_F(FormWindowTest, SkinTabsMakePagesAndEarlierRowsStayAbove)
     skin.addChild(string("bytes"))->tab = "Traffic";
     skin.addChild(string("rate"))->separator = true;
     Reference<ObjectWindow> plain(open(row(0)));
-    const uint32_t views = plain->pane()->viewCount();
+    const uint32_t views = plain->objectPane()->viewCount();
     plain->close();
     Reference<ObjectWindow> w(open(row(0), &skin));
-    ASSERT_NE(nullptr, w->pane()->tabs());
-    EXPECT_EQ(2, w->pane()->tabs()->getTabCount());
-    EXPECT_EQ(views, w->pane()->viewCount()) << "pages lose no view";
+    ASSERT_NE(nullptr, w->objectPane()->tabs());
+    EXPECT_EQ(2, w->objectPane()->tabs()->getTabCount());
+    EXPECT_EQ(views, w->objectPane()->viewCount()) << "pages lose no view";
     std::vector<ITextEdit*> shown = edits(w.get());
     ASSERT_EQ(shown.size(), 2u) << "the name above the pages, the first page's number";
     ITextEdit* name = std::string(shown[0]->getText().c_str()) == "ether1" ? shown[0] : shown[1];
     ITextEdit* number = name == shown[0] ? shown[1] : shown[0];
     EXPECT_EQ(std::string(name->getText().c_str()), "ether1");
-    EXPECT_FALSE(inside(name, w->pane()->tabs())) << "rows before the first tab stay outside the pages";
-    EXPECT_TRUE(inside(number, w->pane()->tabs()));
+    EXPECT_FALSE(inside(name, w->objectPane()->tabs())) << "rows before the first tab stay outside the pages";
+    EXPECT_TRUE(inside(number, w->objectPane()->tabs()));
     EXPECT_TRUE(takeScreenshot(w->frame()->getHandle(), "form-tabs.png"));
-    w->pane()->tabs()->select(1);
+    w->objectPane()->tabs()->select(1);
     settle();
     EXPECT_TRUE(takeScreenshot(w->frame()->getHandle(), "form-tabs-traffic.png"));
 }
@@ -345,6 +350,156 @@ TEST_F(FormWindowTest, TablePanesOpenRowsAsFormsOnceInstalled)
     shutdownWindowManager();
     setObjectFormMaker(previousMaker);
     setObjectWindowHooks(previousHooks);
+}
+
+// A view with a label as its editor and nothing to store, as a header shows.
+class LabelView : public AView {
+public:
+    explicit LabelView(const char* text) : label(createLabel(string(text), true)) {}
+    IWindow* createEditor(IWindow*) override { return label.get(); }
+    void load() override {}
+    bool isVisible() override { return true; }
+    Reference<IWindow> label;
+};
+
+TEST_F(FormWindowTest, WindowTakesStatusFieldsBottomRowsHeaderAndButtonTexts)
+{
+    Reference<ObjectWindow> w(open(row(0)));
+    // Slots reach the window through the pane they are handed.
+    IObjectPane* asPane = w.get();
+    EXPECT_EQ(static_cast<IObjectWindow*>(w.get()), asPane->cast(TYPE_ID_OBJECT_WINDOW));
+    EXPECT_EQ(static_cast<IWindow*>(w->frame()), asPane->cast(TYPE_ID_WINDOW));
+
+    const uint32_t first = w->statusFieldCount();
+    string state("running");
+    w->addStatusText(&state);
+    uint32_t speed = 1000;
+    Reference<IConvertor> numbers(numberConvertor(10, 0, 0xFFFFFFFEu, 0xFFFFFFFFu, 0));
+    w->addStatusField(&speed, numbers.get(), false, 3);
+    uint32_t unset = 0xFFFFFFFFu;
+    w->addStatusField(&unset, numbers.get(), true, 0);
+    EXPECT_EQ(first + 3, w->statusFieldCount());
+    w->reloadViews();
+    EXPECT_EQ(std::string(w->statusBar()->getFieldText(first).c_str()), "running");
+    EXPECT_EQ(std::string(w->statusBar()->getFieldText(first + 1).c_str()), "1000");
+    EXPECT_EQ(std::string(w->statusBar()->getFieldText(first + 2).c_str()), "") << "blank while unset";
+    unset = 5;
+    state = "stopped";
+    speed = 10;
+    w->updateViews();
+    EXPECT_EQ(std::string(w->statusBar()->getFieldText(first).c_str()), "stopped") << "fields follow the loads";
+    EXPECT_EQ(std::string(w->statusBar()->getFieldText(first + 1).c_str()), "10");
+    EXPECT_EQ(std::string(w->statusBar()->getFieldText(first + 2).c_str()), "5");
+    EXPECT_FALSE(w->isModified()) << "status fields hold no edit";
+
+    Reference<IWindow> below(createLabel(string("below the form"), true));
+    w->addBottom(below.get());
+    EXPECT_TRUE(inside(below.get(), w->bottom()));
+    EXPECT_TRUE(inside(w->statusBar(), w->bottom()));
+
+    Reference<LabelView> header(new LabelView("Header line"));
+    w->setHeaderView("header", header.get(), string("Fixed Title"));
+    EXPECT_EQ(static_cast<IView*>(header.get()), w->findView(nullptr, "header"));
+    EXPECT_TRUE(inside(header->label.get(), w->frame()));
+    w->refresh();
+    EXPECT_EQ(std::string(w->frame()->getText().c_str()), "Fixed Title") << "renames leave a fixed title";
+
+    w->setButtonText(FORM_APPLY, string());
+    w->setButtonText(FORM_OK, string("Save"));
+    settle();
+    EXPECT_FALSE(w->buttons()->getButton(FORM_APPLY)->isVisible()) << "an empty text hides";
+    EXPECT_TRUE(w->buttons()->getButton(FORM_OK)->isVisible());
+    EXPECT_TRUE(takeScreenshot(w->frame()->getHandle(), "form-status-fields.png"));
+}
+
+// The requests of a command sent to the path.
+static std::vector<nv::message> sentTo(InProcessDevice* device, uint32_t command, const peer::Path& path)
+{
+    std::vector<nv::message> found;
+    for (const nv::message& m : device->sentOf(command)) {
+        vector<uint32_t> to = m.getU32Array(nv::FIELD_U32_ARRAY | SYS_TO);
+        bool same = to.size() >= path.size();
+        for (uint32_t i = 0; same && i < path.size(); ++i)
+            same = to[i] == path[i];
+        if (same)
+            found.push_back(m);
+    }
+    return found;
+}
+
+TEST_F(FormWindowTest, SubObjectWaitsForItsMainObjectsIdThenReadsAndPolls)
+{
+    const peer::Path subPath{40, 9};
+    peer::Table& subs = device->tables.make(subPath, true);
+    subs.parentField = STD_ID;
+    const uint32_t subPathIds[3] = {40, 9, 0xFFFFFFFF};
+
+    // An existing row: its sub-object is read at once, keyed by the row.
+    IObject* ether1 = row(0);
+    subs.parentObjects[ether1->getID()] = itemMessage("of ether1", 11);
+    Reference<ObjectWindow> w(open(ether1));
+    Reference<Item> sub(new Item());
+    EXPECT_EQ(ether1, w->addSubObject(sub.get(), subPathIds, CMD_GET)) << "answers the object before";
+    settle();
+    std::vector<nv::message> gets = sentTo(device.get(), CMD_GET, subPath);
+    ASSERT_EQ(1u, gets.size());
+    EXPECT_EQ(ether1->getID(), gets[0].getU32(nv::FIELD_U32 | STD_ID, 0));
+    EXPECT_EQ("of ether1", std::string(sub->name.c_str()));
+    EXPECT_EQ(2u, w->objectPane()->viewSetCount()) << "one view set per object";
+    EXPECT_EQ(static_cast<IObject*>(sub.get()), w->setObject(ether1)) << "the main object's set again";
+    EXPECT_EQ(2u, w->objectPane()->viewSetCount());
+
+    // Polling asks again while the form is open, and stops with it.
+    host.fireNow(1000);
+    settle();
+    EXPECT_EQ(2u, sentTo(device.get(), CMD_GET, subPath).size());
+    w->close();
+    settle();
+    host.fireNow(1000);
+    settle();
+    EXPECT_EQ(2u, sentTo(device.get(), CMD_GET, subPath).size()) << "a closed form polls no more";
+
+    // A new object: nothing is asked until the device has added it.
+    const uint32_t newId = device->tables.find({20, 0})->nextId;
+    subs.parentObjects[newId] = itemMessage("of the new one", 12);
+    Reference<IObject> fresh(objects->createObject(nv::message(), NO_OBJECT_ID));
+    Reference<ObjectWindow> nw(open(fresh.get()));
+    Reference<Item> freshSub(new Item());
+    nw->addSubObject(freshSub.get(), subPathIds, CMD_GET);
+    settle();
+    EXPECT_EQ(2u, sentTo(device.get(), CMD_GET, subPath).size()) << "no id, no request";
+    std::vector<ITextEdit*> boxes = edits(nw.get());
+    ASSERT_GE(boxes.size(), 1u);
+    type(boxes[0], "ether10");
+    click(nw.get(), FORM_APPLY);
+    ASSERT_TRUE(fresh->hasID());
+    EXPECT_EQ(newId, fresh->getID());
+    gets = sentTo(device.get(), CMD_GET, subPath);
+    ASSERT_EQ(3u, gets.size());
+    EXPECT_EQ(newId, gets.back().getU32(nv::FIELD_U32 | STD_ID, 0));
+    EXPECT_EQ("of the new one", std::string(freshSub->name.c_str()));
+}
+
+TEST_F(FormWindowTest, FormsEndWithTheirWorkspace)
+{
+    // A form and its sub-object's polling end when the workspace that holds
+    // the frame goes, as they do when the frame alone is closed.
+    const peer::Path subPath{40, 9};
+    device->tables.make(subPath, true).parentField = STD_ID;
+    const uint32_t subPathIds[3] = {40, 9, 0xFFFFFFFF};
+    Reference<ObjectWindow> w(open(row(0)));
+    Reference<Item> sub(new Item());
+    w->addSubObject(sub.get(), subPathIds, CMD_GET);
+    settle();
+    const size_t gets = sentTo(device.get(), CMD_GET, subPath).size();
+    space->destroy();
+    space = nullptr;
+    settle();
+    EXPECT_TRUE(w->commands().hasClosed()) << "the form heard of its frame's end";
+    EXPECT_EQ(0u, w->objectPane()->holderCount());
+    host.fireNow(1000);
+    settle();
+    EXPECT_EQ(gets, sentTo(device.get(), CMD_GET, subPath).size());
 }
 
 } // namespace

@@ -89,7 +89,7 @@ TEST(SlotKeys, ABangNameTracesTheFieldAndTheViews)
     void* record = type.newRecord();
     class NullPane : public IObjectPane {
     public:
-        void add(const char*, IView*, const string&) override {}
+        void addView(const char*, IView*, const string&) override {}
         void addPersistent(void*) override {}
     } pane;
     IView* view = traced->addView(currentSkin(), &pane, record, false, views);
@@ -481,7 +481,7 @@ std::string seenRealView(IView* view)
 // real one and is described by what it shows.
 class RecordingPane : public IObjectPane {
 public:
-    void add(const char* name, IView* view, const string& postfix) override
+    void addView(const char* name, IView* view, const string& postfix) override
     {
         std::string seen;
 #ifdef _WIN32

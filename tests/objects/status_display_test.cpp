@@ -17,7 +17,7 @@
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"
 #ifdef _WIN32
-#include "gen/form/form_pane.h"
+#include "gen/form/object_pane.h"
 #include "kwt/status_bar/status_bar.h"
 #include "kwt/view/object_views.h"
 #include "tests/kwt_widget/widget_board.h"
@@ -331,9 +331,8 @@ TEST(AboutSlot, FormShowsNoticesAsRedLinesAtItsBottom)
     Slot* about = type.add(createSlot(d.root(), nullptr));
     type.realize();
     void* record = type.newRecord();
-    Reference<IObjectViews> set(createObjectViews(nullptr, nullptr));
     {
-        FormPane pane(set.get());
+        ObjectPane pane(nullptr, PANE_FORM, true);
         Reference<Board> board = showBoard();
         const Rect area(0, 0, 400, 300);
         place(board.get(), pane.window(), area);

@@ -1904,7 +1904,7 @@ public:
         for (Controller* c : controllers)
             delete c;
     }
-    void add(const char* name, IView* view, const string&) override
+    void addView(const char* name, IView* view, const string&) override
     {
         named.push_back({view, name ? name : ""});
         held.push_back(Reference<IView>(view));

@@ -1,0 +1,363 @@
+#include "gen/form/object_pane.h"
+
+#include "api/container/map_event.h"
+#include "api/container/object_holder.h"
+#include "api/container/object_map.h"
+#include "api/object/object.h"
+#include "api/object/object_owner.h"
+#include "foundation/message_fields.h"
+#include "foundation/stream.h"
+#include "gen/form/owner_changes.h"
+#include "kwt/box/box.h"
+#include "kwt/gdi/dpi.h"
+#include "kwt/panes/field_pane.h"
+#include "kwt/panes/grid_pane.h"
+#include "kwt/panes/stack_pane.h"
+#include "kwt/status_bar/status_bar.h"
+#include "kwt/panes/surrounded_pane.h"
+#include "kwt/tabs/tab_pane.h"
+#include "kwt/view/form_standins/add_view_to_pane.h"
+#include "kwt/view/iview.h"
+#include "kwt/view/object_views.h"
+#include "kwt/widget/header.h"
+#include "kwt/widget/separator.h"
+
+namespace {
+
+// A sub-object polls its holder at this period once it is shown.
+const uint32_t SUB_OBJECT_POLL_MS = 1000;
+const int GRID_COLUMN_MARGIN = 6;
+
+// One notice: a status bar of one red field.
+class NoticeLine : public INoticeLine {
+public:
+    explicit NoticeLine(IStatusBar* bar) : bar(bar) {}
+    void setText(const string& text) override { bar->setFieldText(0, text); }
+    void destroy() override { bar->destroy(); }
+
+private:
+    Reference<IStatusBar> bar;
+};
+
+} // namespace
+
+ObjectPane::ObjectPane(IObject* o, int mode, bool style) : fieldStyle(style), current(nullptr), object(o), laidOut(0)
+{
+    body = createSurroundedPane(0, 0);
+    if (mode == PANE_TABS) {
+        tabPane = createTabbedPane();
+        body->setCenter(tabPane.get());
+    } else if (mode >= 2) {
+        gridPane = createGridPane(0, 0, false);
+        gridPane->setColumns(static_cast<unsigned int>(mode));
+        body->setCenter(gridPane.get());
+    } else {
+        current = rows();
+    }
+    destroyListener = createListener<ObjectPane>(this, &ObjectPane::onTopDestroyed);
+    body->addDestroyListener(destroyListener.get());
+    setObject(o);
+}
+
+ObjectPane::~ObjectPane()
+{
+    ended();
+    if (body && destroyListener)
+        body->removeDestroyListener(destroyListener.get());
+}
+
+void* ObjectPane::cast(unsigned int id)
+{
+    if (id == TYPE_ID_OBJECT_PANE)
+        return static_cast<IObjectPane*>(this);
+    if (id == TYPE_ID_TOOLBAR)
+        return toolbar.get();
+    return body ? body->cast(id) : nullptr;
+}
+
+IWindow* ObjectPane::window() { return body.get(); }
+
+IFieldPane* ObjectPane::rows()
+{
+    if (current)
+        return current;
+    if (!lead) {
+        int em = getEMSize(0.4f);
+        lead = createFieldPane(fieldStyle);
+        lead->setInsets(Insets(em, em, em, em));
+        body->setTop(lead.get());
+    }
+    return lead.get();
+}
+
+void ObjectPane::addView(const char* name, IView* view, const string& postfix)
+{
+    if (!view)
+        return;
+    if (currentViews)
+        currentViews->add(name, view);
+    addViewToPane(rows(), view, postfix);
+    ++laidOut;
+}
+
+void ObjectPane::registerView(const char* name, IView* view)
+{
+    if (view && currentViews)
+        currentViews->add(name, view);
+}
+
+void ObjectPane::addWide(IWindow* window)
+{
+    if (!window)
+        return;
+    rows()->insertFullRowAfter(window, nullptr);
+    rowWindows.add(Reference<IWindow>(window));
+}
+
+void ObjectPane::setMargins(const Insets& margins) { rows()->setInsets(margins); }
+
+void ObjectPane::setToolbar(IBase* bar) { toolbar = bar; }
+
+IView* ObjectPane::findView(IObject* of, const char* name)
+{
+    for (Reference<IObjectViews>& set : viewSets) {
+        if (of && set->getObject() != static_cast<IBase*>(of))
+            continue;
+        if (IView* view = set->find(name))
+            return view;
+    }
+    return nullptr;
+}
+
+IObject* ObjectPane::setObject(IObject* o)
+{
+    Reference<IObject> previous(currentObject);
+    currentObject = o;
+    currentViews = nullptr;
+    if (!o)
+        return previous.get();
+    for (Reference<IObjectViews>& set : viewSets)
+        if (set->getObject() == static_cast<IBase*>(o)) {
+            currentViews = set;
+            return previous.get();
+        }
+    currentViews = createOwnedViews(o);
+    viewSets.add(currentViews);
+    // The caller holds the objects it sets; the view set holds each too.
+    return previous.get();
+}
+
+IObject* ObjectPane::addSubObject(IObject* sub, const uint32_t* path, uint32_t getCommand)
+{
+    if (!sub || !path)
+        return currentObject.get();
+    Reference<ObjectHolder> holder(createObjectHolder(sub, path, false));
+    IObjectOwner* owner = object ? object->getOwner() : nullptr;
+    bool inMap = owner && owner->cast(TYPE_ID_OBJECT_SOURCE);
+    // Keyed by the main object's id: a holder whose parent value is still
+    // unknown sends nothing.
+    if (inMap)
+        holder->setParent(STD_ID, object->getID());
+    holder->setGetCommand(getCommand, true);
+    holder->setPolling(SUB_OBJECT_POLL_MS, 0);
+    IObject* previous = setObject(sub);
+    holders.add(holder);
+    holder->refresh(0);
+    if (inMap && !object->hasID() && !addedListener) {
+        addedListener = createListener<ObjectPane>(this, &ObjectPane::onMainObjectEvent);
+        owner->addListener(object.get(), addedListener.get());
+    }
+    return previous;
+}
+
+void ObjectPane::onMainObjectEvent(IEvent* event)
+{
+    if (static_cast<MapEvent*>(event)->kind() != MAP_ADDED || !object->hasID())
+        return;
+    Reference<ObjectPane> keep(this);
+    if (IObjectOwner* owner = object->getOwner())
+        owner->removeListener(object.get(), addedListener.get());
+    addedListener = nullptr;
+    // The sub-objects can be read now that their key is known.
+    for (Reference<ObjectHolder>& holder : holders) {
+        holder->setParent(STD_ID, object->getID());
+        holder->refresh(0);
+    }
+}
+
+bool ObjectPane::isModified()
+{
+    for (Reference<IObjectViews>& set : viewSets)
+        if (set->isModified())
+            return true;
+    return false;
+}
+
+void ObjectPane::reloadViews()
+{
+    for (Reference<IObjectViews>& set : viewSets)
+        set->load();
+}
+
+void ObjectPane::updateViews()
+{
+    for (Reference<IObjectViews>& set : viewSets)
+        set->update();
+}
+
+bool ObjectPane::commit(bool showErrors)
+{
+    for (Reference<IObjectViews>& set : viewSets) {
+        string title, text;
+        if (!set->validate(title, text)) {
+            if (showErrors && !text.empty())
+                showMessageBox(title, text, nullptr);
+            return false;
+        }
+    }
+    for (Reference<IObjectViews>& set : viewSets)
+        set->store();
+    return true;
+}
+
+bool ObjectPane::waitForChecks(EventListener* listener)
+{
+    // The listener hears the end of the first set whose checks run; a
+    // later set's checks are waited for by the commit that follows.
+    for (Reference<IObjectViews>& set : viewSets)
+        if (set->isValidating(listener))
+            return true;
+    return false;
+}
+
+void ObjectPane::cancelChecks()
+{
+    for (Reference<IObjectViews>& set : viewSets)
+        set->cancelValidation();
+}
+
+IFieldPane* ObjectPane::newPage(const string& title, uint32_t order)
+{
+    if (!tabPane) {
+        // A page asked for outside tab mode: the pages go below the rows.
+        tabPane = createTabbedPane();
+        body->setCenter(tabPane.get());
+        if (current && current != lead.get())
+            logStream << "form: tab page \"" << title << "\" outside tab mode goes below the rows" << endl;
+        rows();
+    }
+    int em = getEMSize(0.4f);
+    Reference<IFieldPane> page(createFieldPane(fieldStyle));
+    page->setInsets(Insets(em, em, em, em));
+    tabPane->addTab(title, page.get(), order);
+    pages.add(page);
+    pageTitles.add(title);
+    pageOrders.add(order);
+    return page.get();
+}
+
+int ObjectPane::addSection(const string& title, uint32_t order)
+{
+    if (tabPane) {
+        // The tab pane keeps pages sorted by order, a new page after those
+        // of an equal or lower order.
+        int position = 0;
+        for (uint32_t o : pageOrders)
+            if (o <= order)
+                ++position;
+        current = newPage(title, order);
+        return position;
+    }
+    Reference<IWindow> header(createHeader(title));
+    rows()->insertFullRowAfter(header.get(), nullptr);
+    rowWindows.add(header);
+    return 0;
+}
+
+void ObjectPane::useTab(const string& title)
+{
+    for (uint32_t i = 0; i < pageTitles.size(); ++i)
+        if (pageTitles[i] == title) {
+            current = pages[i].get();
+            return;
+        }
+    logStream << "form: no tab page \"" << title << "\"; its views stay where the form was" << endl;
+}
+
+void ObjectPane::selectTab(int index)
+{
+    if (tabPane && index >= 0 && index < tabPane->getTabCount())
+        tabPane->select(index);
+}
+
+void ObjectPane::addGridColumn()
+{
+    if (!gridPane) {
+        logStream << "form: a grid column outside grid mode; its views stay in the rows" << endl;
+        return;
+    }
+    Reference<IFieldPane> column(createFieldPane(false));
+    column->setInsets(Insets(GRID_COLUMN_MARGIN, GRID_COLUMN_MARGIN, GRID_COLUMN_MARGIN, GRID_COLUMN_MARGIN));
+    gridPane->add(column.get());
+    columns.add(column);
+    current = column.get();
+}
+
+void ObjectPane::tab(const string& caption)
+{
+    for (uint32_t i = 0; i < pageTitles.size(); ++i)
+        if (pageTitles[i] == caption) {
+            current = pages[i].get();
+            return;
+        }
+    current = newPage(caption, 0);
+}
+
+void ObjectPane::separator()
+{
+    Reference<IWindow> line(createSeparator(false));
+    rows()->insertFullRowAfter(line.get(), nullptr);
+    rowWindows.add(line);
+}
+
+void ObjectPane::onTopDestroyed(IEvent*)
+{
+    Reference<ObjectPane> keep(this);
+    ended();
+}
+
+void ObjectPane::ended()
+{
+    for (Reference<IObjectViews>& set : viewSets)
+        set->cancelValidation();
+    for (Reference<ObjectHolder>& holder : holders)
+        holder->shutdown();
+    holders.clear();
+    if (addedListener) {
+        if (IObjectOwner* owner = object->getOwner())
+            owner->removeListener(object.get(), addedListener.get());
+        addedListener = nullptr;
+    }
+    currentViews = nullptr;
+    viewSets.clear();
+}
+
+INoticeLine* ObjectPane::makeLine()
+{
+    if (!noticeStack) {
+        noticeStack = createStackPane(0, Insets(0, 0, 0, 0));
+        body->setBottom(noticeStack.get());
+    }
+    Reference<IStatusBar> bar(createStatusBar());
+    bar->addField(0);
+    bar->setFieldColor(0, Color(255, 0, 0));
+    noticeStack->add(bar.get());
+    return new NoticeLine(bar.get());
+}
+
+void ObjectPane::relayout() { body->relayout(); }
+
+IObjectPane* createObjectPane(IObject* object, int mode, bool fieldStyle)
+{
+    return new ObjectPane(object, mode, fieldStyle);
+}
