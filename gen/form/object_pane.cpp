@@ -320,11 +320,9 @@ void ObjectPane::separator()
     rowWindows.add(line);
 }
 
-void ObjectPane::onTopDestroyed(IEvent*)
-{
-    Reference<ObjectPane> keep(this);
-    ended();
-}
+// Nothing here lets the pane go, so a pane that lives on its maker's stack
+// is never counted here.
+void ObjectPane::onTopDestroyed(IEvent*) { ended(); }
 
 void ObjectPane::ended()
 {

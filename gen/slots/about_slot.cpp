@@ -66,7 +66,7 @@ IView* SAbout::addView(Skin*, IObjectPane* pane, void* record, bool, Views& view
     }
     IView* view = new AboutView(host, &valueIn<Texts>(record, offset));
     views.add(this, view);
-    pane->add("", view, string());
+    pane->addView("", view, string());
     return view;
 }
 

@@ -207,7 +207,7 @@ TEST(NoticeLines, ALineNotMadeIsMadeAtTheNextLoad)
 // window, that window's notice lines.
 struct NoticePane : IObjectPane {
     explicit NoticePane(INoticeLineHost* host) : host(host) {}
-    void add(const char* name, IView* view, const string&) override
+    void addView(const char* name, IView* view, const string&) override
     {
         names.push_back(name ? name : "(null)");
         views.push_back(view);
@@ -331,6 +331,7 @@ TEST(AboutSlot, FormShowsNoticesAsRedLinesAtItsBottom)
     Slot* about = type.add(createSlot(d.root(), nullptr));
     type.realize();
     void* record = type.newRecord();
+    Reference<IObjectViews> set(createObjectViews(nullptr, nullptr));
     {
         ObjectPane pane(nullptr, PANE_FORM, true);
         Reference<Board> board = showBoard();
@@ -338,7 +339,10 @@ TEST(AboutSlot, FormShowsNoticesAsRedLinesAtItsBottom)
         place(board.get(), pane.window(), area);
         Skin skin;
         Views views(static_cast<uint32_t>(type.slots.size()));
-        ASSERT_NE(nullptr, about->addView(&skin, &pane, record, false, views));
+        IView* view = about->addView(&skin, &pane, record, false, views);
+        ASSERT_NE(nullptr, view);
+        // A pane without an object keeps no view set: the test loads it.
+        set->add(nullptr, view);
 
         struct Step {
             std::vector<const char*> sent;
