@@ -1,7 +1,7 @@
 #pragma once
 // The packer of the general address slot. The record keeps an AddressSpec,
 // which the slot's convertor and filters read; the device's parts travel as
-// the packer's AddressInfo. The two differ in layout (the spec's address also
+// the packer's AddressInfo. The two differ in layout (AddressSpec's address also
 // carries a prefix length), so every pack and unpack converts part by part.
 #include "api/packer/ifield.h"
 #include "foundation/message_fields.h"
