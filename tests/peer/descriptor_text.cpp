@@ -213,6 +213,10 @@ std::string DescriptorWriter::slot(const std::string& k, const std::string& name
         return with('u', ",maskid:" + quoted(fieldId('u', field)));
     if (k == "macnetwork")
         return with('r', ",maskid:" + quoted(fieldId('r', field)));
+    if (k == "numberrange" || k == "community")
+        return with('u', ",highid:" + quoted(fieldId('u', field)));
+    if (k == "integerrange")
+        return with('u', ",idhigh:" + quoted(fieldId('u', field)));
     if (k == "network6")
         return with('a', ",maskid:" + quoted(fieldId('u', field)));
     if (k == "raw" || k == "macaddr" || k == "macnetwork" || k == "multiraw" || k == "multimacnetwork")
