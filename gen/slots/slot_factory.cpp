@@ -18,6 +18,7 @@
 #include "gen/slots/number_slots.h"
 #include "gen/slots/object_type_slot.h"
 #include "gen/slots/prefix_slot.h"
+#include "gen/slots/range_slots.h"
 #include "gen/slots/set_slot.h"
 #include "gen/slots/slot.h"
 #include "gen/slots/text_list_slots.h"
@@ -62,7 +63,7 @@ const SlotKeyword KEYWORDS[] = {
     {"clocktime", SLOT_CLASS, makeSlotOf<SClockTime>},                                               // SClockTime
     {"columnalias", SLOT_CLASS, nullptr},                                                            // SColumnAlias
     {"comment", SLOT_CLASS, makeCommentSlot},                                                        // SComment
-    {"community", SLOT_CLASS, nullptr},                                                              // SCommunity
+    {"community", SLOT_CLASS, makeSlotOf<SCommunity>},                                               // SCommunity
     {"concat", SLOT_CLASS, nullptr},                                                                 // SConcat
     {"cond", SLOT_CONDITION, nullptr},                                                               // SlotCondition
     {"contextmenu", SLOT_CLASS, nullptr},                                                            // SContextMenu
@@ -86,7 +87,7 @@ const SlotKeyword KEYWORDS[] = {
     {"group", SLOT_CLASS, nullptr},                                                               // SGroup
     {"hyperlink", SLOT_CLASS, nullptr},                                                           // SHyperlink
     {"integer", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::INTEGER); }}, // SInteger
-    {"integerrange", SLOT_CLASS, nullptr},                                                        // SIntegerRange
+    {"integerrange", SLOT_CLASS, makeSlotOf<SIntegerRange>},                                      // SIntegerRange
     {"interval", SLOT_CLASS, makeSlotOf<SInterval>},                                              // SInterval
     {"invalid", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::INVALID); }}, // SInvalid
     {"ip6addr", SLOT_CLASS, makeIp6AddressSlot},                  // SIP6Address or SIP6ZonedAddress with "ifaceid"
@@ -120,9 +121,9 @@ const SlotKeyword KEYWORDS[] = {
     {"not", SLOT_CLASS, makeNotSlot},                                                           // SNot
     {"numbar", SLOT_CLASS, makeNumBarSlot},                                                     // SNumBar
     {"number", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::NUMBER); }}, // SNumber
-    {"numberlist", SLOT_CLASS, nullptr},                                                        // SNumberList
-    {"numberrange", SLOT_CLASS, nullptr},                                                       // SNumberRange
-    {"numberrangelist", SLOT_CLASS, nullptr},                                                   // SNumberRangeList
+    {"numberlist", SLOT_CLASS, makeSlotOf<SNumberList>},                                        // SNumberList
+    {"numberrange", SLOT_CLASS, makeSlotOf<SNumberRange>},                                      // SNumberRange
+    {"numberrangelist", SLOT_CLASS, makeSlotOf<SNumberRangeList>},                              // SNumberRangeList
     {"numbertable", SLOT_CLASS, nullptr},                                                       // SNumberTable
     {"numflag", SLOT_CLASS, makeNumFlagSlot},                                                   // SNumFlag
     {"object", SLOT_CLASS, nullptr},                                                            // SObject

@@ -13,6 +13,7 @@ zv_add_sources(gen
     number_slots.cpp
     object_type_slot.cpp
     prefix_slot.cpp
+    range_slots.cpp
     set_slot.cpp
     slot_builders.cpp
     slot.cpp

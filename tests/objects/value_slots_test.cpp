@@ -18,6 +18,7 @@
 #include "gen/slots/enum_slot.h"
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/number_slots.h"
+#include "gen/slots/range_slots.h"
 #include "gen/slots/set_slot.h"
 #include "api/container/session_services.h"
 #include "gen/slots/slot_factory.h"
@@ -834,6 +835,164 @@ TEST(SetSlots, DefaultsColumnsAndRefusal)
     EXPECT_TRUE(log.contains("ERROR: sset n has no enum!")) << log.text();
 }
 
+// ---- ranges and lists -------------------------------------------------------------
+
+// A range travels as two u32 fields: message -> record -> text, then a typed
+// text -> record -> message.
+TEST(RangeSlots, PairsFromMessageToTextAndBack)
+{
+    struct Case {
+        const char* node;
+        uint32_t low, high; // fields 1 and 2
+        const char* shown;
+        const char* typed;
+        uint32_t packedLow, packedHigh;
+    };
+    const Case cases[] = {
+        {"{type:'numberrange', name:'n', id:'u1', highid:'u2'}", 10, 20, "10-20", "5-7", 5, 7},
+        {"{type:'numberrange', name:'n', id:'u1', highid:'u2'}", 8, 8, "8", "9", 9, 9},
+        {"{type:'community', name:'n', id:'u1', highid:'u2'}", 0xFFFFFF01u, 0, "no export", "65000:7", 65000, 7},
+        {"{type:'community', name:'n', id:'u1', highid:'u2'}", 100, 200, "100:200", "1:2", 1, 2},
+        {"{type:'integerrange', name:'n', id:'u1', idhigh:'u2'}", 0xFFFFFFFBu, 7, "-5..7", "-3..4", 0xFFFFFFFDu, 4},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_TRUE(t.realized) << c.node;
+        ASSERT_NE(nullptr, t.slot("n")) << c.node;
+        nv::message in;
+        in.set(nv::u32_id(1), c.low);
+        in.set(nv::u32_id(2), c.high);
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(c.low, t.value<NumberPair>("n").first) << c.node;
+        EXPECT_EQ(c.high, t.value<NumberPair>("n").second) << c.node;
+        EXPECT_EQ(c.shown, text(t.slot("n")->toString(t.record))) << c.node;
+        IConvertor* conv = t.slot("n")->convertor();
+        EXPECT_TRUE(conv->validate(string(c.typed))) << c.node;
+        conv->parse(&t.value<NumberPair>("n"), string(c.typed));
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        EXPECT_EQ(c.packedLow, out.get(nv::u32_id(1), 0xEEEEEEEEu)) << c.node;
+        EXPECT_EQ(c.packedHigh, out.get(nv::u32_id(2), 0xEEEEEEEEu)) << c.node;
+    }
+}
+
+// New records start at (deflow, defhigh); a range needs both ids under its
+// own class's keys, and only its own bound keys count.
+TEST(RangeSlots, DefaultsKeysAndRefusal)
+{
+    struct Case {
+        const char* node;
+        bool bound;
+        uint32_t low, high; // in a new record
+    };
+    const Case cases[] = {
+        {"{type:'numberrange', name:'n', id:'u1', highid:'u2'}", true, 1, 0},
+        {"{type:'numberrange', name:'n', id:'u1', highid:'u2', deflow:0, defhigh:0}", true, 0, 0},
+        {"{type:'numberrange', name:'n', id:'u1', highid:'u2', deflow:5, defhigh:9}", true, 5, 9},
+        {"{type:'community', name:'n', id:'u1', highid:'u2', deflow:0, defhigh:3}", true, 0, 3},
+        {"{type:'integerrange', name:'n', id:'u1', idhigh:'u2'}", true, 1, 0},
+        {"{type:'numberrange', name:'n', id:'u1'}", false, 0, 0},
+        {"{type:'numberrange', name:'n', highid:'u2'}", false, 0, 0},
+        {"{type:'numberrange', name:'n', id:'u1', idhigh:'u2'}", false, 0, 0},
+        {"{type:'integerrange', name:'n', id:'u1', highid:'u2'}", false, 0, 0},
+        {"{type:'numberlist', name:'n', id:'u1'}", false, 0, 0},
+        {"{type:'numberrangelist', name:'n'}", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Typed t((std::string(c.node) + ", {type:'number', name:'m', id:'u9'}").c_str());
+        EXPECT_NE(nullptr, t.slot("m")) << c.node << ": the type keeps its other slots";
+        EXPECT_EQ(c.bound, t.slot("n") != nullptr) << c.node;
+        if (!c.bound || !t.slot("n"))
+            continue;
+        EXPECT_EQ(c.low, t.value<NumberPair>("n").first) << c.node;
+        EXPECT_EQ(c.high, t.value<NumberPair>("n").second) << c.node;
+    }
+
+    struct Bounds {
+        const char* node;
+        const char* typed;
+        bool valid;
+    };
+    const Bounds bounds[] = {
+        {"{type:'integerrange', name:'n', id:'u1', idhigh:'u2', low:4294967286, high:10}", "-10..10", true},
+        {"{type:'integerrange', name:'n', id:'u1', idhigh:'u2', low:4294967286, high:10}", "-11..10", false},
+        {"{type:'integerrange', name:'n', id:'u1', idhigh:'u2', low:4294967286, high:10}", "0..11", false},
+        {"{type:'integerrange', name:'n', id:'u1', idhigh:'u2', min:0, max:10}", "-50..50", true},
+        {"{type:'numberrange', name:'n', id:'u1', highid:'u2', min:2, max:10}", "2-10", true},
+        {"{type:'numberrange', name:'n', id:'u1', highid:'u2', min:2, max:10}", "1-10", false},
+        {"{type:'numberrange', name:'n', id:'u1', highid:'u2', min:2, max:10}", "3-11", false},
+        {"{type:'numberlist', name:'n', id:'U1', min:2, max:10}", "2,10", true},
+        {"{type:'numberlist', name:'n', id:'U1', min:2, max:10}", "2,11", false},
+        {"{type:'numberrangelist', name:'n', id:'U1', max:10}", "1-10,4", true},
+        {"{type:'numberrangelist', name:'n', id:'U1', max:10}", "1-11", false},
+    };
+    for (const Bounds& b : bounds) {
+        Typed t(b.node);
+        ASSERT_NE(nullptr, t.slot("n")) << b.node;
+        EXPECT_EQ(b.valid, t.slot("n")->convertor()->validate(string(b.typed))) << b.node << " " << b.typed;
+    }
+}
+
+// Lists travel as one u32 array; a range list pairs its elements and drops
+// an odd last one.
+TEST(ListSlots, FromMessageToTextAndBack)
+{
+    struct Case {
+        const char* node;
+        std::vector<uint32_t> wire;
+        const char* shown;
+        const char* typed;
+        std::vector<uint32_t> packed;
+    };
+    const Case cases[] = {
+        {"{type:'numberlist', name:'n', id:'U1'}", {1, 2, 3}, "1,2,3", "4,5", {4, 5}},
+        {"{type:'numberlist', name:'n', id:'U1', radix:16}", {255, 16}, "ff,10", "a", {10}},
+        {"{type:'numberlist', name:'n', id:'U1'}", {}, "", "7", {7}},
+        {"{type:'numberrangelist', name:'n', id:'U1'}", {1, 5, 7, 7, 9}, "1-5,7", "2-3,8", {2, 3, 8, 8}},
+        {"{type:'numberrangelist', name:'n', id:'U1'}", {4}, "", "1-2", {1, 2}},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_TRUE(t.realized) << c.node;
+        ASSERT_NE(nullptr, t.slot("n")) << c.node;
+        nv::message in;
+        vector<uint32_t>& array = in.mutableU32Array(nv::u32_array_id(1).key());
+        for (uint32_t v : c.wire)
+            array.add(v);
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(c.shown, text(t.slot("n")->toString(t.record))) << c.node;
+        void* value = t.record->bytes() + t.slot("n")->offset;
+        t.slot("n")->convertor()->parse(value, string(c.typed));
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        ASSERT_TRUE(out.hasArray(nv::u32_array_id(1).key())) << c.node;
+        const vector<uint32_t>& packed = out.u32Array(nv::u32_array_id(1).key());
+        EXPECT_EQ(c.packed, std::vector<uint32_t>(packed.begin(), packed.end())) << c.node;
+    }
+}
+
+// The "def" list fills every new record; copies are lists of their own.
+TEST(ListSlots, DefaultListsAndCopies)
+{
+    Typed t("{type:'numberlist', name:'n', id:'U1', def:[1, 2, 'x', 3]},"
+            " {type:'numberrangelist', name:'r', id:'U2'}");
+    ASSERT_TRUE(t.realized);
+    EXPECT_EQ("1,2,3", text(t.slot("n")->toString(t.record))) << "only number elements count";
+    EXPECT_EQ("", text(t.slot("r")->toString(t.record)));
+    t.slot("r")->convertor()->parse(t.record->bytes() + t.slot("r")->offset, string("3-4"));
+
+    GenericObject* other = t.type.newRecord();
+    other->addRef();
+    EXPECT_EQ("1,2,3", text(t.slot("n")->toString(other)));
+    t.slot("n")->copy(other, t.record);
+    t.slot("r")->copy(other, t.record);
+    t.value<vector<uint32_t>>("n").clear();
+    t.value<RangeList>("r").starts.clear();
+    EXPECT_EQ("1,2,3", text(t.slot("n")->toString(other)));
+    EXPECT_EQ("3-4", text(t.slot("r")->toString(other)));
+    other->release();
+}
+
 // ---- tristates -------------------------------------------------------------------
 
 // A tristate is an element of an owner slot: made from its node, it shows
@@ -1546,6 +1705,10 @@ TEST(SlotKindViews, EachKindFollowsItsRules)
         {"{type:'union', name:'s', id:'u2', c:[{type:'number', name:'a', id:'u1'}, {type:'ipaddr', name:'b', "
          "id:'u3'}]}",
          false, false, false, "textView label=s width=8 lines=1"},
+        {"{type:'community', name:'s', id:'u1', highid:'u2'}", false, false, false,
+         "comboView label=s width=5 sorted=0 strict=0 values"},
+        {"{type:'numberlist', name:'s', id:'U1'}", false, false, false, "textView label=s width=22 lines=1"},
+        {"{type:'numberrangelist', name:'s', id:'U1'}", true, false, false, "convertorView label=s width=5 lines=1"},
         {"{type:'bool', name:'s', id:'b1'}", false, false, false, "boolEditView label=s"},
         {"{type:'bool', name:'s', id:'b1'}", false, true, false, "boolView label=s"},
         {"{type:'bool', name:'s', id:'b1'}", false, false, true, "placeholder"},
