@@ -2,6 +2,7 @@
 #include <winsock2.h>
 
 #include "app/start/program_start.h"
+#include "app/crash/crash_filter.h"
 #include "app/addressbook/address_book_program.h"
 #include "app/start/app_folder.h"
 #include "app/start/command_line.h"

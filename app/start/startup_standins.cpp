@@ -3,6 +3,4 @@
 #include "app/start/app_folder.h"
 #include "app/download/cache_expiry.h"
 
-void installCrashFilter() {}
-
 void expireCache(bool forced) { expireCache(appFolder(), forced); }

@@ -13,6 +13,7 @@ zv_test(NAME app_pure_test PURE
 zv_test(NAME app_test
     SOURCES
         app_folder_test.cpp
+        crash_filter_test.cpp
         system_files_test.cpp
         upgrade_steps_test.cpp
     LAYERS app)
