@@ -1,7 +1,10 @@
 #include "app/start/hand_over_child.h"
 
+#include <winsock2.h>
 #include <windows.h>
 
+#include "app/start/hand_over_socket.h"
+#include "app/start/launch_params.h"
 #include "foundation/stream.h"
 
 namespace {
@@ -26,6 +29,11 @@ bool handOverToChild(const nv::message& params)
         logStream << "ERROR: could get path to myself" << endl;
         return false;
     }
+    return handOverToProgram(path, params);
+}
+
+bool handOverToProgram(const char* path, const nv::message& params)
+{
     SECURITY_ATTRIBUTES inherit;
     inherit.nLength = sizeof inherit;
     inherit.lpSecurityDescriptor = nullptr;
@@ -41,7 +49,9 @@ bool handOverToChild(const nv::message& params)
     HANDLE err = inheritableCopy(GetStdHandle(STD_ERROR_HANDLE));
 
     // Only these handles go to the child, not every inheritable handle of
-    // this process.
+    // this process: sockets are inheritable from their start, and a link of
+    // this process that the child held would outlive its close here. The
+    // session's socket goes to the child alone, shared after its start.
     HANDLE handles[3];
     DWORD count = 0;
     handles[count++] = readEnd;
@@ -90,7 +100,7 @@ bool handOverToChild(const nv::message& params)
     CloseHandle(process.hProcess);
 
     nv::byte_vector bytes;
-    params.flatten(bytes);
+    shareHandedOverSocket(params, process.dwProcessId).flatten(bytes);
     const DWORD length = static_cast<DWORD>(bytes.size());
     DWORD written = 0;
     if (!WriteFile(writeEnd, &length, 4, &written, nullptr)) {

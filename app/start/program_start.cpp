@@ -14,6 +14,7 @@
 #include "app/loader/loader_road.h"
 #include "app/session/main_window.h"
 #include "app/start/hand_over_child.h"
+#include "app/start/hand_over_socket.h"
 #include "app/session/service_hooks.h"
 #include "app/terminal/open_terminal.h"
 #include "api/container/runnable.h"
@@ -126,6 +127,7 @@ int runProgram(HINSTANCE instance, const char* narrowCommandLine)
     dumpLaunchParams(logStream, "params", params);
 
     if (params.hasField(PARAM_CONNECTION)) {
+        takeOverHandedSocket(params);
         childStart(params);
     } else {
         expireCache(false);

@@ -10,6 +10,7 @@ zv_add_sources(app
 zv_add_sources(app WINDOWS
     app_folder.cpp
     hand_over_child.cpp
+    hand_over_socket.cpp
     hand_over_stdin.cpp
     program_start.cpp
     startup_standins.cpp

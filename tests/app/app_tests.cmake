@@ -14,6 +14,7 @@ zv_test(NAME app_test
     SOURCES
         app_folder_test.cpp
         crash_filter_test.cpp
+        hand_over_child_test.cpp
         system_files_test.cpp
         upgrade_steps_test.cpp
     LAYERS app)
@@ -44,3 +45,12 @@ zv_test(NAME loader_test
     LAYERS app
     LIBS zv_program_resources zv_support_gui)
 zv_uses_desktop_input(loader_test)
+# The child that the hand-over test starts in place of the program.
+if(TARGET app_test)
+    add_executable(hand_over_probe ${CMAKE_CURRENT_LIST_DIR}/hand_over_probe.cpp)
+    target_compile_options(hand_over_probe PRIVATE ${ZV_WARNINGS})
+    zv_layer_targets(zv_probe_layers app)
+    target_link_libraries(hand_over_probe PRIVATE ${zv_probe_layers})
+    target_compile_definitions(app_test PRIVATE ZV_HAND_OVER_PROBE="Z:$<TARGET_FILE:hand_over_probe>")
+    add_dependencies(app_test hand_over_probe)
+endif()
