@@ -213,6 +213,9 @@ std::string DescriptorWriter::slot(const std::string& k, const std::string& name
         return with('u', ",maskid:" + quoted(fieldId('u', field)));
     if (k == "macnetwork")
         return with('r', ",maskid:" + quoted(fieldId('r', field)));
+    // A link names an interface of the fixed interface list.
+    if (k == "hyperlink")
+        return with('u', ",path:[20,0]");
     if (k == "numberrange" || k == "community")
         return with('u', ",highid:" + quoted(fieldId('u', field)));
     if (k == "integerrange")
@@ -230,8 +233,8 @@ std::string DescriptorWriter::slot(const std::string& k, const std::string& name
     if (k == "integer" || k == "unit" || k == "bytes" || k == "kbytes" || k == "bitrate" || k == "decimal" ||
         k == "timezone" || k == "as" || k == "age" || k == "interval" || k == "date" || k == "dateandtime" ||
         k == "clockdate" || k == "clocktime" || k == "ipaddr" || k == "netmask" || k == "ipaddrandport" ||
-        k == "network" || k == "numberrange" || k == "integerrange" || k == "community" || k == "hyperlink" ||
-        k == "multibits" || k == "multitristate")
+        k == "network" || k == "numberrange" || k == "integerrange" || k == "community" || k == "multibits" ||
+        k == "multitristate")
         return with('u');
     if (k == "enm" || k == "set")
         return with('u', std::string(",values:") + staticValues);
@@ -287,8 +290,11 @@ std::string DescriptorWriter::slot(const std::string& k, const std::string& name
         return head + ",c:[{type:'string',name:" + quoted(name + "Text") + ",id:" + quoted(fieldId('s', field)) + "}]}";
     if (k == "doit" || k == "autoset" || k == "contextmenu")
         return head + ",cmd:" + std::to_string(0xfe0003 + below(8)) + "}";
-    if (k == "table" || k == "object" || k == "lookup" || k == "status")
-        return head + ",path:[" + std::to_string(20 + below(60)) + ",0]}";
+    if (k == "table" || k == "object" || k == "lookup" || k == "status") {
+        const std::string path = ",path:[" + std::to_string(20 + below(60)) + ",0]";
+        // A lookup finds its record's name among the other map's names.
+        return head + path + (k == "lookup" ? ",src:'name',dst:'name',val:'name'}" : "}");
+    }
     // Slots without a value of their own: layout, references, graphs.
     return head + "}";
 }
