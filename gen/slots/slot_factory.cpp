@@ -14,7 +14,10 @@
 #include "gen/slots/change_rate_slots.h"
 #include "gen/slots/enum_slot.h"
 #include "gen/slots/descriptor_keys.h"
+#include "gen/slots/file_slot.h"
 #include "gen/slots/flag_slots.h"
+#include "gen/slots/hyperlink_slot.h"
+#include "gen/slots/lookup_slot.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/object_type_slot.h"
 #include "gen/slots/prefix_slot.h"
@@ -75,7 +78,7 @@ const SlotKeyword KEYWORDS[] = {
     {"dynamic", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::DYNAMIC); }}, // SDynamic
     {"enable", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::ENABLE); }},   // SEnable
     {"enm", SLOT_CLASS, makeEnumSlot},                                                                // SEnum
-    {"file", SLOT_CLASS, nullptr},                                                                    // SFile
+    {"file", SLOT_CLASS, makeSlotOf<SFile>},                                                          // SFile
     {"filter", SLOT_CLASS, nullptr},                                                                  // SFilter
     {"fixedpoint", SLOT_CLASS, makeFixedPointSlot},                                                   // SFixedPoint
     {"flag", SLOT_CLASS, makeFlagSlot},                                                               // SFlag
@@ -85,7 +88,7 @@ const SlotKeyword KEYWORDS[] = {
     {"gridcell", SLOT_CLASS, nullptr},                                                                // SGridCell
     {"gridmultinumber", SLOT_CLASS, nullptr},                                                     // SGridMultiNumber
     {"group", SLOT_CLASS, nullptr},                                                               // SGroup
-    {"hyperlink", SLOT_CLASS, nullptr},                                                           // SHyperlink
+    {"hyperlink", SLOT_CLASS, makeSlotOf<SHyperlink>},                                            // SHyperlink
     {"integer", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::INTEGER); }}, // SInteger
     {"integerrange", SLOT_CLASS, makeSlotOf<SIntegerRange>},                                      // SIntegerRange
     {"interval", SLOT_CLASS, makeSlotOf<SInterval>},                                              // SInterval
@@ -95,7 +98,7 @@ const SlotKeyword KEYWORDS[] = {
     {"ipaddrandport", SLOT_CLASS, makeSlotOf<SIPAddressAndPort>}, // SIPAddressAndPort
     {"kbytes", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::KBYTES); }}, // SKBytes
     {"label", SLOT_CLASS, nullptr},                                                             // SLabel
-    {"lookup", SLOT_CLASS, nullptr},                                                            // SLookup
+    {"lookup", SLOT_CLASS, makeSlotOf<SLookup>},                                                // SLookup
     {"macaddr", SLOT_CLASS, makeSlotOf<SMACAddress>},                                           // SMACAddress
     {"macnetwork", SLOT_CLASS, makeSlotOf<SMACNetwork>},                                        // SMACNetwork
     {"multi", SLOT_CLASS, nullptr},                                                             // SMulti

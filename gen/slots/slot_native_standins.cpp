@@ -203,6 +203,11 @@ IView* slotNumBarView(const string& label, void*, IConvertor* convertor, bool ga
     return recordedLabelled("numBarView", label, convertor, more.c_str());
 }
 
+IView* slotHyperlinkView(const string& label, uint32_t*, IEnum* objects)
+{
+    return recordedLabelled("hyperlinkView", label, nullptr, objects ? " objects" : " noobjects");
+}
+
 IView* slotIpAddressView(const string& label, void*, IConvertor* convertor)
 {
     return recordedLabelled("ipAddressView", label, convertor);

@@ -95,6 +95,9 @@ IView* slotRadioView(const string& label, uint32_t* value, IEnum* values, bool f
 // The bits of a set as check boxes in columns.
 IView* slotSmallSetView(const string& label, NumberPair* value, IEnum* values, unsigned int columns, bool band);
 // The IPv4 address editor: four number boxes.
+// The name of the object a u32 id names in the enumeration, as a link that
+// opens it.
+IView* slotHyperlinkView(const string& label, uint32_t* value, IEnum* objects);
 IView* slotIpAddressView(const string& label, void* value, IConvertor* convertor);
 // A number as the caption of a bar whose colour and label follow the first
 // level the value reaches.

@@ -5,6 +5,7 @@
 #include "kwt/view/combo_view.h"
 #include "kwt/view/convertor_view.h"
 #include "kwt/view/enum_view.h"
+#include "kwt/view/hyperlink_view.h"
 #include "kwt/view/hide_passwords_value.h"
 #include "kwt/view/ip_address_view.h"
 #include "kwt/view/num_bar_view.h"
@@ -89,6 +90,11 @@ IView* slotNumBarView(const string& label, void* value, IConvertor* convertor, b
     for (uint32_t i = 0; i < levels.size(); ++i)
         thresholds.add(static_cast<unsigned int>(levels[i]));
     return numBarView(label, value, convertor, gapWhenEmpty, width, offset, maximum, thresholds, labels, colours);
+}
+
+IView* slotHyperlinkView(const string& label, uint32_t* value, IEnum* objects)
+{
+    return hyperlinkView(label, value, objects);
 }
 
 IView* slotIpAddressView(const string& label, void* value, IConvertor* convertor)

@@ -7,8 +7,12 @@ zv_add_sources(gen
     date_and_time_field.cpp
     descriptor_keys.cpp
     enum_slot.cpp
+    file_slot.cpp
     flag_slots.cpp
     graph_samples.cpp
+    hyperlink_slot.cpp
+    lookup_slot.cpp
+    lookup_table.cpp
     notice_lines.cpp
     number_slots.cpp
     object_type_slot.cpp

@@ -239,3 +239,91 @@ TEST(CMapBuilder, CodeMadeMapsTakeTheirTitleAndPath)
 }
 
 } // namespace
+
+namespace {
+
+std::string text(const string& s) { return std::string(s.data(), s.length()); }
+
+// A record's name looked up among the interfaces' names shows that
+// interface's number; the lookup follows the interfaces' changes.
+TEST_F(GeneratedServices, ALookupShowsTheOtherMapsValueAndFollowsItsEvents)
+{
+    CMap* interfaces = mapAt({20, 0});
+    ASSERT_NE(nullptr, interfaces);
+    ObjectMap* objects = interfaces->liveMap();
+    objects->reload();
+    while (device->pump() > 0) {
+    }
+    Slot* nameSlot = interfaces->slot("name");
+    Slot* numberSlot = interfaces->slot("number");
+    ASSERT_TRUE(nameSlot && numberSlot);
+    // The interfaces' own texts, read without the lookup.
+    auto numberOf = [&](const char* name) {
+        vector<uint32_t> ids;
+        objects->collectIds(ids);
+        for (uint32_t i = 0; i < ids.size(); ++i) {
+            IObject* o = objects->findObject(ids[i]);
+            if (nameSlot->toString(o) == string(name))
+                return numberSlot->toString(o);
+        }
+        return string();
+    };
+    auto idOf = [&](const char* name) {
+        vector<uint32_t> ids;
+        objects->collectIds(ids);
+        for (uint32_t i = 0; i < ids.size(); ++i)
+            if (nameSlot->toString(objects->findObject(ids[i])) == string(name))
+                return ids[i];
+        return 0xFFFFFFFFu;
+    };
+    auto rename = [&](uint32_t id, const char* name, uint32_t number) {
+        nv::message change;
+        change.setString(nv::FIELD_STRING | 0x10, string(name));
+        change.setU32(nv::FIELD_U32 | 0x12, number);
+        std::vector<nv::message> out;
+        ASSERT_TRUE(device->tables.change({20, 0}, id, change, out));
+        device->deliver(out);
+        while (device->pump() > 0) {
+        }
+    };
+
+    Descriptor d("{path:[9], c:[{type:'string', name:'name', id:'s1'},"
+                 " {type:'lookup', name:'l', path:[20, 0], src:'name', dst:'name', val:'number'}]}");
+    CType type;
+    type.read(d.root());
+    ASSERT_TRUE(type.realize());
+    Slot* lookup = type.slot("l");
+    ASSERT_NE(nullptr, lookup);
+    EXPECT_TRUE(lookup->isReadOnly());
+    MapEventRecorder told;
+    lookup->convertor()->notifier()->addListener(&told);
+    told.addRef();
+    GenericObject* record = type.newRecord();
+    Reference<IObject> held(record);
+    auto shown = [&](const char* name) {
+        *reinterpret_cast<string*>(record->bytes() + type.slot("name")->offset) = string(name);
+        return lookup->toString(record);
+    };
+
+    ASSERT_FALSE(numberOf("ether2").empty());
+    EXPECT_TRUE(shown("ether2") == numberOf("ether2"));
+    EXPECT_TRUE(shown("vlan1") == numberOf("vlan1"));
+    EXPECT_TRUE(shown("nosuch").empty()) << "a key without a partner shows nothing";
+
+    const uint32_t ether2 = idOf("ether2"), vlan1 = idOf("vlan1");
+    ASSERT_LT(ether2, vlan1) << "ether2 comes first in the map";
+    rename(ether2, "ether2", 777);
+    EXPECT_EQ("777", text(shown("ether2")));
+    EXPECT_FALSE(told.events.empty()) << "the lookup tells its listeners";
+    // Two interfaces of one name: the first in the map shows; when it
+    // leaves the name, the other one does.
+    rename(vlan1, "ether2", 888);
+    EXPECT_EQ("777", text(shown("ether2")));
+    EXPECT_TRUE(shown("vlan1").empty());
+    rename(ether2, "other", 777);
+    EXPECT_EQ("888", text(shown("ether2")));
+    EXPECT_EQ("777", text(shown("other")));
+    lookup->convertor()->notifier()->removeListener(&told);
+}
+
+} // namespace

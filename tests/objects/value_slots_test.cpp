@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -16,7 +17,10 @@
 #include "gen/slots/bar_number_slots.h"
 #include "gen/slots/change_rate_slots.h"
 #include "gen/slots/enum_slot.h"
+#include "gen/slots/file_slot.h"
 #include "gen/slots/flag_slots.h"
+#include "gen/slots/hyperlink_slot.h"
+#include "gen/slots/lookup_table.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/range_slots.h"
 #include "gen/slots/set_slot.h"
@@ -991,6 +995,208 @@ TEST(ListSlots, DefaultListsAndCopies)
     EXPECT_EQ("1,2,3", text(t.slot("n")->toString(other)));
     EXPECT_EQ("3-4", text(t.slot("r")->toString(other)));
     other->release();
+}
+
+// ---- links and the file marker -------------------------------------------------
+
+// The objects of the map a link points into, by id.
+IEnum* linkedObjects(const unsigned int* path, Predicate*)
+{
+    static const MapEntry objects[] = {{5, "alpha"}, {9, "beta"}, {0, nullptr}};
+    return path[0] == 30 && path[1] == 0 && path[2] == 0xFFFFFFFFu ? createEnum(objects) : nullptr;
+}
+
+// A link is the id of an object of the other map, shown by its name; new
+// records link to nothing, and the id goes back to the device unchanged.
+TEST(LinkSlots, HyperlinkNamesTheObjectOfTheOtherMap)
+{
+    DeviceTableLookup previous = setDeviceTableLookup(linkedObjects);
+    struct Case {
+        uint32_t wire;
+        const char* shown;
+        bool hasValue;
+    };
+    const Case cases[] = {{5, "alpha", true}, {9, "beta", true}, {7, "unknown", true}, {0xFFFFFFFFu, "unknown", false}};
+    for (const Case& c : cases) {
+        Typed t("{type:'hyperlink', name:'n', id:'u1', path:[30, 0]}");
+        ASSERT_NE(nullptr, t.slot("n"));
+        EXPECT_EQ(0xFFFFFFFFu, t.value<uint32_t>("n")) << "a new record links to nothing";
+        nv::message in;
+        in.set(nv::u32_id(1), c.wire);
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(c.shown, text(t.slot("n")->toString(t.record))) << c.wire;
+        EXPECT_EQ(c.hasValue, t.slot("n")->convertor()->hasValue(&t.value<uint32_t>("n"))) << c.wire;
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        EXPECT_EQ(c.wire, out.get(nv::u32_id(1), 0)) << c.wire;
+        GenericObject* other = t.type.newRecord();
+        t.slot("n")->copy(other, t.record);
+        EXPECT_EQ(c.wire, *reinterpret_cast<uint32_t*>(other->bytes() + t.slot("n")->offset)) << c.wire;
+        other->release();
+    }
+
+    struct ViewCase {
+        const char* node;
+        bool formReadOnly, hidden, shown;
+        const char* recipe; // empty: no view
+    };
+    const ViewCase views[] = {
+        {"{type:'hyperlink', name:'n', id:'u1', path:[30, 0]}", false, false, false, "hyperlinkView label=n objects"},
+        {"{type:'hyperlink', name:'n', id:'u1', path:[30, 0]}", true, false, false, "hyperlinkView label=n objects"},
+        {"{type:'hyperlink', name:'n', id:'u1', path:[30, 0]}", false, true, false, ""},
+        {"{type:'hyperlink', name:'n', id:'u1', path:[30, 0], hidebydefault:1}", false, false, false, ""},
+        {"{type:'hyperlink', name:'n', id:'u1', path:[30, 0], hidebydefault:1}", false, false, true,
+         "hyperlinkView label=n objects"},
+    };
+    for (const ViewCase& v : views) {
+        Typed t(v.node);
+        ASSERT_NE(nullptr, t.slot("n")) << v.node;
+        Skin skin;
+        Skin* entry = skin.addChild(string("n"));
+        entry->hidden = v.hidden;
+        entry->show = v.shown;
+        Reference<IView> view(t.slot("n")->createView(&skin, t.record, v.formReadOnly));
+        EXPECT_EQ(*v.recipe != 0, view.get() != nullptr) << v.node;
+#ifndef _WIN32
+        if (view) {
+            EXPECT_EQ(v.recipe, text(standInLog()[standInLog().size() - 1].recipe)) << v.node;
+        }
+#endif
+    }
+    setDeviceTableLookup(previous);
+}
+
+// A link without its path is refused with the line the descriptors' checks
+// name; the rest of the type stays.
+TEST(LinkSlots, HyperlinkWithoutPathIsRefused)
+{
+    LogCapture log;
+    Typed t("{type:'hyperlink', name:'n', id:'u1'}, {type:'number', name:'m', id:'u2'}");
+    EXPECT_EQ(nullptr, t.slot("n"));
+    EXPECT_NE(nullptr, t.slot("m"));
+    EXPECT_TRUE(log.contains("hyperlink <n> has no path")) << log.text();
+    EXPECT_TRUE(log.contains("ASSERT in gen/slots:1358")) << log.text();
+}
+
+// A lookup's table follows the other map one object at a time: each step
+// gives what the keys show then, and whether the map must be read again
+// (the test then rebuilds it from its own list of the map, in map order).
+TEST(LinkSlots, LookupTableFollowsObjectByObject)
+{
+    struct Step {
+        char op; // 'a' add, 'c' change, 'r' remove
+        uint32_t id;
+        const char* key;
+        const char* value;
+        bool known;        // false: the caller rebuilds
+        const char* shown; // "key=value;" of the keys a, b, c that show
+    };
+    const Step steps[] = {
+        {'a', 1, "a", "one", true, "a=one;"},
+        {'a', 2, "b", "two", true, "a=one;b=two;"},
+        {'a', 3, "a", "three", true, "a=one;b=two;"},  // a duplicate: the first wins
+        {'c', 3, "a", "drei", true, "a=one;b=two;"},   // the second holder's value is not shown
+        {'c', 1, "a", "eins", true, "a=eins;b=two;"},  // the first holder's value is
+        {'c', 2, "c", "zwei", true, "a=eins;c=zwei;"}, // a sole holder moves to another key
+        {'r', 3, "", "", true, "a=eins;c=zwei;"},      // a second holder leaves
+        {'a', 4, "a", "vier", true, "a=eins;c=zwei;"},
+        {'r', 1, "", "", false, "a=vier;c=zwei;"},              // the first of two leaves: rebuilt
+        {'r', 9, "", "", true, "a=vier;c=zwei;"},               // an object never seen
+        {'c', 5, "b", "fuenf", true, "a=vier;b=fuenf;c=zwei;"}, // a change of an unseen object adds it
+        {'c', 4, "b", "vier", true, "b=fuenf;c=zwei;"},         // leaves a, second under b
+    };
+    struct Row {
+        uint32_t id;
+        std::string key, value;
+    };
+    std::vector<Row> map; // in map order
+    LookupTable table;
+    for (const Step& s : steps) {
+        bool known = true;
+        auto at = std::find_if(map.begin(), map.end(), [&](const Row& r) { return r.id == s.id; });
+        if (s.op == 'a') {
+            table.add(s.id, string(s.key), string(s.value));
+            map.push_back({s.id, s.key, s.value});
+        } else if (s.op == 'c') {
+            known = table.change(s.id, string(s.key), string(s.value));
+            if (at != map.end())
+                *at = {s.id, s.key, s.value};
+            else
+                map.push_back({s.id, s.key, s.value});
+        } else {
+            known = table.remove(s.id);
+            if (at != map.end())
+                map.erase(at);
+        }
+        EXPECT_EQ(s.known, known) << s.op << s.id;
+        if (!known) {
+            table.clear();
+            for (const Row& r : map)
+                table.add(r.id, string(r.key.c_str()), string(r.value.c_str()));
+        }
+        std::string shown;
+        for (const char* key : {"a", "b", "c"})
+            if (const string* v = table.find(string(key)))
+                shown += std::string(key) + "=" + text(*v) + ";";
+        EXPECT_EQ(s.shown, shown) << s.op << s.id;
+    }
+    EXPECT_EQ(3u, table.objects());
+    EXPECT_TRUE(table.sharesKeys()) << "5 and 4 hold b";
+}
+
+// A lookup needs its path and all three slot names; it claims no record
+// space and is read-only whatever the node says.
+TEST(LinkSlots, LookupKeysAndRefusals)
+{
+    struct Case {
+        const char* node;
+        const char* line; // empty: the slot is made
+    };
+    const Case cases[] = {
+        {"{type:'lookup', name:'n', path:[30, 0], src:'a', dst:'b', val:'c', or:0}", ""},
+        {"{type:'lookup', name:'n', src:'a', dst:'b', val:'c'}", "ASSERT in gen/slots:1508"},
+        {"{type:'lookup', name:'n', path:[30, 0], dst:'b', val:'c'}", "ASSERT in gen/slots:1509"},
+        {"{type:'lookup', name:'n', path:[30, 0], src:'a', dst:'b'}", "ASSERT in gen/slots:1509"},
+        {"{type:'lookup', name:'n', path:[30, 0], src:'a', dst:3, val:'c'}", "ASSERT in gen/slots:1509"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        Typed t((std::string(c.node) + ", {type:'number', name:'m', id:'u2'}").c_str());
+        EXPECT_NE(nullptr, t.slot("m")) << c.node;
+        EXPECT_EQ(*c.line == 0, t.slot("n") != nullptr) << c.node;
+        if (*c.line) {
+            EXPECT_TRUE(log.contains(c.line)) << c.node << "\n" << log.text();
+            continue;
+        }
+        Slot* s = t.slot("n");
+        ASSERT_NE(nullptr, s);
+        EXPECT_TRUE(s->isReadOnly()) << c.node;
+        EXPECT_EQ(0u, s->offset) << c.node;
+        EXPECT_EQ("", text(s->toString(t.record))) << "no map under the path: no text";
+    }
+}
+
+// The file marker adds no column: it hands the table to the file list.
+TEST(LinkSlots, FileMarkerHandsTheTableToTheFileList)
+{
+    struct CountingPane : ITablePane {
+        void addColumn(IColumnData*, const string&, uint32_t, const string&, bool, FilterFactory*, bool) override
+        {
+            ++columns;
+        }
+        void addNamedColumn(const string&, FilterFactory*) override { ++columns; }
+        int columns = 0;
+    } pane;
+    Typed t("{type:'file', name:'f'}, {type:'number', name:'m', id:'u2'}");
+    ASSERT_TRUE(t.realized);
+    ASSERT_NE(nullptr, t.slot("f"));
+    LogCapture log;
+    Skin skin;
+    t.slot("f")->addColumn(&skin, &pane);
+    EXPECT_EQ(0, pane.columns);
+    EXPECT_TRUE(log.contains("file list")) << log.text();
+    t.slot("m")->addColumn(&skin, &pane);
+    EXPECT_EQ(1, pane.columns);
 }
 
 // ---- tristates -------------------------------------------------------------------

@@ -1,0 +1,32 @@
+#pragma once
+// The link slot ("hyperlink"): a u32 id of an object of the map under
+// "path", shown by that object's name as a link that opens it. A link
+// without its path is refused.
+#include <stdint.h>
+
+#include "gen/slots/slot.h"
+
+class CEnum;
+struct JSNode;
+
+class SHyperlink : public ATextSlot {
+public:
+    SHyperlink() : path(nullptr), objects(nullptr) {}
+    ~SHyperlink() override;
+    void setup(const JSNode* node);
+    SHyperlink& id(nv::u32_id field);
+
+    void realize(SlotMaster* master) override;
+    void release() override;
+    member getMbr() override;
+    IConvertor* createConvertor() override;
+    IView* createView(Skin* skin, void* record, bool readOnly) override;
+    using Slot::createView;
+    // New records link to no object (0xFFFFFFFF).
+    void ctor(void* record) override;
+    void copy(void* to, const void* from) override;
+    unsigned int fieldKind() override;
+
+    unsigned int* path; // new[], ended by 0xFFFFFFFF; null when not given
+    CEnum* objects;     // owned: the linked map's objects by id, made at realize
+};
