@@ -1,8 +1,10 @@
 #include "app/loader/connect_window.h"
 #include "api/connection/ilooper.h"
 #include "app/addressbook/address_book_store.h"
+#include "app/loader/managed_table.h"
 #include "app/loader/master_password_dialog.h"
 #include "app/loader/master_password_prompt.h"
+#include "app/start/launch_params.h"
 #include "app/loader/placeholder_table.h"
 #include "app/start/program_title.h"
 #include "foundation/stream.h"
@@ -11,6 +13,7 @@
 #include "kwt/gdi/icon.h"
 #include "kwt/persist/settings_save.h"
 #include "kwt/persist/settings_store.h"
+#include "kwt/table/itable.h"
 #include "kwt/timer/timer_manager.h"
 #include "kwt/widget/label.h"
 #include "kwt/window/window_class.h"
@@ -36,6 +39,14 @@ ConnectStep closedStep = nothingToStop;
 void lostNotShown(ConnectWindow*) { logStream << "ERROR: a lost session cannot be shown yet" << endl; }
 
 ConnectStep lostStep = lostNotShown;
+
+bool childNotStarted(const nv::message& params)
+{
+    logStream << "ERROR: no loader of its own for " << params.getString(PARAM_ADDRESS, string()) << endl;
+    return false;
+}
+
+ChildHandOver childHandOver = childNotStarted;
 
 // What "Session:" offers until the session names list its saved sessions.
 const char* SESSION_CHOICES[] = {"<own>", "<none>", nullptr};
@@ -89,10 +100,19 @@ ConnectStep setClosedStep(ConnectStep step)
     return previous;
 }
 
+ChildHandOver setChildHandOver(ChildHandOver handOver)
+{
+    ChildHandOver previous = childHandOver;
+    childHandOver = handOver ? handOver : childNotStarted;
+    return previous;
+}
+
+bool handOverToOwnLoader(const nv::message& params) { return childHandOver(params); }
+
 ConnectWindow::ConnectWindow()
-    : advanced(false), legacy(false), severalSelected(false), vinexConnected(false), busy(false), connecting(false),
-      listLocked(false), listRepliesDue(0), unlockRepliesDue(0), storeErrorsDue(false), built(false),
-      autoConnectTimer(NO_TIMER)
+    : managed(nullptr), groupFeed(nullptr), sessionFeed(nullptr), agentFeed(nullptr), advanced(false), legacy(false),
+      severalSelected(false), vinexConnected(false), busy(false), connecting(false), listLocked(false),
+      listRepliesDue(0), unlockRepliesDue(0), storeErrorsDue(false), built(false), autoConnectTimer(NO_TIMER)
 {
     setText(programTitle());
 }
@@ -100,6 +120,7 @@ ConnectWindow::ConnectWindow()
 ConnectWindow::~ConnectWindow()
 {
     logStream << "~ConnectWindow" << endl;
+    releaseManaged();
     if (autoConnectTimer != NO_TIMER)
         removeTimerByID(autoConnectTimer);
     removeTimer(relayoutListener, nullptr);
@@ -124,6 +145,7 @@ ConnectWindow::~ConnectWindow()
     listOpenedListener = nullptr;
     listCommandListener = storeNoteListener = storeErrorsListener = nullptr;
     passwordSetListener = promptListener = unlockListener = nullptr;
+    pickListener = managedSelectionListener = nullptr;
     logStream << "~ConnectWindow done" << endl;
 }
 
@@ -140,10 +162,13 @@ void ConnectWindow::build()
     passwordSetListener = createListener(this, &ConnectWindow::onMasterPasswordSet);
     promptListener = createListener(this, &ConnectWindow::onPromptResult);
     unlockListener = createListener(this, &ConnectWindow::onUnlocked);
+    pickListener = createListener(this, &ConnectWindow::onManagedPick);
+    managedSelectionListener = createListener(this, &ConnectWindow::onManagedSelection);
 
     buildForm();
     buildOptions();
     buildDeck();
+    followManagedLists();
     status = createStatusBar();
     status->addField(1);
 
@@ -258,12 +283,12 @@ void ConnectWindow::buildButtons()
     for (unsigned int id : hidden)
         buttons->setButtonVisible(id, false);
     // Their actions come with the saved addresses' table and the Vinex road.
-    const unsigned int notBuilt[] = {BUTTON_CONNECT_VINEX, BUTTON_DISCONNECT_VINEX, BUTTON_CONNECT_ALL,
-                                     BUTTON_RECONNECT, BUTTON_UPGRADE};
+    const unsigned int notBuilt[] = {BUTTON_CONNECT_VINEX, BUTTON_DISCONNECT_VINEX, BUTTON_RECONNECT, BUTTON_UPGRADE};
     for (unsigned int id : notBuilt)
         buttons->setButtonEnabled(id, false);
     buttons->setListener(BUTTON_ADD_SET, buttonListener);
     buttons->setListener(BUTTON_CONNECT, buttonListener);
+    buttons->setListener(BUTTON_CONNECT_ALL, buttonListener);
     buttons->setListener(BUTTON_CANCEL, buttonListener);
 }
 
@@ -280,12 +305,16 @@ IWindow* ConnectWindow::buildManagedPane()
     managedStatus->setFieldColor(3, Color(255, 0, 0));
     ISurroundedPane* pane = createSurroundedPane(0, 2);
     pane->setTop(managedBar);
-    tables[0] = new PlaceholderTable();
+    managed = new ManagedTable();
+    ITable* table = managed->table();
+    tables[0] = table;
+    table->setActivateListener(pickListener, true);
+    table->addSelectionListener(managedSelectionListener);
     // The two password panels lie over the table, hidden until asked for.
     passwordDialog = new MasterPasswordDialog(passwordSetListener);
     passwordPrompt = new MasterPasswordPrompt(promptListener);
     managedDeck = createDeckPane();
-    managedDeck->add(tables[0]);
+    managedDeck->add(managed->window());
     managedDeck->add(static_cast<IWindow*>(passwordDialog->cast(MasterPasswordDialog::ROOT_PANE)));
     managedDeck->add(static_cast<IWindow*>(passwordPrompt->cast(MasterPasswordPrompt::ROOT_PANE)));
     managedDeck->show(0);
@@ -356,6 +385,11 @@ void ConnectWindow::destroyed()
     buttons->removeAllListeners();
     browse->removeAllListeners();
     managedBar->removeAllListeners();
+    if (ITable* table = static_cast<ITable*>(tables[0].get())) {
+        table->removeActivateListener();
+        table->removeSelectionListener(managedSelectionListener);
+    }
+    releaseManaged();
     for (; unlockRepliesDue > 0; --unlockRepliesDue)
         getGlobalHandler()->cancel(unlockListener);
     // No reply of the store reaches the window once it is gone; what waits
@@ -468,7 +502,8 @@ void ConnectWindow::onFocusChange(IEvent*) { updateDefaultButton(); }
 void ConnectWindow::onButton(IEvent* event)
 {
     switch (static_cast<ToolbarEvent*>(event)->getButtonId()) {
-    case BUTTON_CONNECT: onConnect(); break;
+    case BUTTON_CONNECT:
+    case BUTTON_CONNECT_ALL: onConnect(); break;
     case BUTTON_ADD_SET: onAddSet(); break;
     case BUTTON_BROWSE: onBrowseSession(); break;
     case BUTTON_MASTER_PASSWORD: showMasterPasswordDialog(); break;

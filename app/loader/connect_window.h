@@ -19,7 +19,9 @@
 #include "kwt/widget/text_edit.h"
 #include "kwt/window/iwindow.h"
 
+class ComboFeed;
 class ConnectWindow;
+class ManagedTable;
 class MasterPasswordDialog;
 class MasterPasswordPrompt;
 
@@ -38,6 +40,11 @@ ConnectStep setLostStep(ConnectStep step);
 // event of the login reaches a destroyed form; the loader's own has nothing
 // to stop.
 ConnectStep setClosedStep(ConnectStep step);
+// Starts a loader of its own for the launch parameters ("Connect To All"
+// hands every further selected address to one); the program installs the
+// child process's start, the loader's own only logs.
+typedef bool (*ChildHandOver)(const nv::message& params);
+ChildHandOver setChildHandOver(ChildHandOver handOver);
 
 class ConnectWindow : public IWindow, public IPersistent, public IMessageHook, public IDefaultButton {
 public:
@@ -102,6 +109,12 @@ public:
     void openAddressList(const string& path, const string& password);
     void setSessionsFolder(const string& folder);
     void onAddSet();
+    // The first saved address (in id order) whose "Address" is exactly the
+    // text; -1 when there is none.
+    int64_t findManagedAddress(const string& text);
+    // The launch parameters of the saved address of that id; false when
+    // the id is unknown.
+    bool paramsFromEntry(uint32_t id, nv::message& params);
     // Writes the path into the file "path" and opens the list.
     void setAddressList(const string& path, const string& password);
     // "Export..." (with passwords) and "Export Without Passwords...".
@@ -160,6 +173,11 @@ public:
     IMenu* toolsMenu() { return tools; }
     IMenu* menuBar() { return bar; }
     IWindow* tablePane(int index);
+    ManagedTable* managedTable() { return managed; }
+    // The texts the "Group:", "Session:" and "Vinex Agent:" boxes offer.
+    const vector<string>& groupChoices();
+    const vector<string>& sessionChoices();
+    const vector<string>& agentChoices();
     bool isAdvancedMode() const { return advanced; }
     bool isLegacyMode() const { return legacy; }
     bool isBusy() const { return busy; }
@@ -186,6 +204,17 @@ private:
     void onRelayout(IEvent* event);
     void onFocusChange(IEvent* event);
     void onListOpened(IEvent* event);
+    // A managed row picked (or activated, which also connects), and the
+    // managed selection's size (the button set).
+    void onManagedPick(IEvent* event);
+    void onManagedSelection(IEvent* event);
+    // "Connect To All": every selected saved address but the one in
+    // "Connect To:" goes to a loader of its own.
+    void handOverSelected();
+    // The combo boxes follow the store's names and addresses; released
+    // when the window goes, so that no note of the store reaches it.
+    void followManagedLists();
+    void releaseManaged();
     // The master password: "Set Master Password" and its result, the prompt
     // of a locked list, its result and the store's answer to it.
     void showMasterPasswordDialog();
@@ -235,6 +264,10 @@ private:
     Reference<IWindow> tables[3];
     Reference<IToolbar> managedBar;
     Reference<IDeckPane> managedDeck;
+    ManagedTable* managed;
+    ComboFeed* groupFeed;
+    ComboFeed* sessionFeed;
+    ComboFeed* agentFeed;
     Reference<MasterPasswordDialog> passwordDialog;
     Reference<MasterPasswordPrompt> passwordPrompt;
     Reference<IStatusBar> managedStatus;
@@ -248,6 +281,7 @@ private:
     Reference<EventListener> buttonListener, timerListener, relayoutListener, focusListener;
     Reference<EventListener> listOpenedListener, listCommandListener, storeNoteListener, storeErrorsListener;
     Reference<EventListener> passwordSetListener, promptListener, unlockListener;
+    Reference<EventListener> pickListener, managedSelectionListener;
     // One per store command awaiting its reply, in the order sent.
     vector<string> listCommandsDue;
 

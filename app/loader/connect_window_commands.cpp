@@ -2,6 +2,7 @@
 #include "app/start/app_folder.h"
 #include "app/download/cache_expiry.h"
 #include "app/loader/connect_window.h"
+#include "app/loader/managed_table.h"
 #include "app/loader/placeholder_table.h"
 #include "foundation/stream.h"
 #include "kwt/app/program_instance.h"
@@ -144,6 +145,8 @@ void ConnectWindow::setAdvancedMode(bool on)
     note->setVisible(on);
     group->setVisible(on);
     autosave->setVisible(on);
+    if (managed)
+        managed->setAdvanced(on);
     const bool showVinex = on || vinexConnected;
     if (!showVinex)
         vinex->setText(string());

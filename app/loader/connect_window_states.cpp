@@ -72,6 +72,13 @@ void ConnectWindow::reportError(const string& text)
 void ConnectWindow::onConnect()
 {
     logStream << "ConnectWindow::onConnect" << endl;
+    // A loader started from these parameters opens the same list.
+    if (!addressListPath.empty()) {
+        launchParams.setString(PARAM_ADDRESS_LIST, addressListPath);
+        launchParams.setString(PARAM_LIST_PASSWORD, listPassword);
+    }
+    if (severalSelected)
+        handOverSelected();
     collectParams();
     showConnecting();
     ConnectStep step = setConnectStep(nullptr);

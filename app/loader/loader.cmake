@@ -1,6 +1,7 @@
 # The loader: the window in which a user picks a device and its login, its
 # settings and file dialogs, and its side of the login road.
 zv_add_sources(app
+    managed_entry.cpp
     neighbour_pick.cpp
     path_file.cpp
     session_file_path.cpp
@@ -11,11 +12,14 @@ zv_add_sources(app WINDOWS
     connect_window_list_files.cpp
     connect_window_sessions.cpp
     connect_window_lists.cpp
+    connect_window_managed.cpp
     connect_window_master_password.cpp
     connect_window_settings.cpp
     connect_window_states.cpp
     file_dialogs.cpp
     loader_road.cpp
+    managed_table.cpp
     master_password_dialog.cpp
     master_password_prompt.cpp
-    password_protection.cpp)
+    password_protection.cpp
+    text_list_enum.cpp)

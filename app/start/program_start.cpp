@@ -133,6 +133,7 @@ int runProgram(HINSTANCE instance, const char* narrowCommandLine)
         expireCache(false);
         useLoginRoad();
         setSessionHandOver(handOverToChild);
+        setChildHandOver(handOverToChild);
         startDiscovery();
         openLoader(params);
     }

@@ -1,9 +1,12 @@
 // Version numbers, session file paths, path files and error texts.
 #include "app/login/error_description.h"
+#include "app/addressbook/address_book_entry.h"
+#include "app/loader/managed_entry.h"
 #include "app/loader/path_file.h"
 #include "app/loader/neighbour_pick.h"
 #include "app/loader/session_file_path.h"
 #include "app/loader/text_functions.h"
+#include "app/start/launch_params.h"
 #include "app/start/version.h"
 #include "foundation/ip6_address.h"
 #include "net/discovery/neighbour.h"
@@ -316,4 +319,97 @@ TEST(NeighbourPick, ConnectToFollowsTheColumnAndTheAddress)
     const NeighbourPick pick = pickVinexNeighbour(vinex);
     EXPECT_STREQ("4C:5E:0C:00:00:01", pick.connectTo.c_str());
     EXPECT_STREQ("edge", pick.note.c_str());
+}
+
+namespace {
+
+nv::message savedEntry(const char* address, const char* password, bool keep, bool noSave, const char* session)
+{
+    nv::message e;
+    e.setString(ENTRY_ADDRESS, string(address));
+    e.setString(ENTRY_USER, string("admin"));
+    if (password)
+        e.setString(ENTRY_PASSWORD, string(password));
+    e.setBool(ENTRY_KEEP_PASSWORD, keep);
+    e.setBool(ENTRY_NO_SESSION_SAVE, noSave);
+    if (session)
+        e.setString(ENTRY_SESSION, string(session));
+    e.setString(ENTRY_NOTE, string("rack 4"));
+    e.setString(ENTRY_GROUP, string("lab"));
+    e.setString(ENTRY_AGENT, string("10.0.0.254"));
+    return e;
+}
+
+} // namespace
+
+// A picked saved address gives the form its password only when the entry
+// keeps it, its agent only where the form may take one, and "Autosave
+// Session" as the opposite of "Don't Save Session".
+TEST(ManagedEntry, PickFillsTheForm)
+{
+    const struct {
+        const char* password;
+        bool keep;
+        bool noSave;
+        bool agentField;
+        const char* formPassword;
+        const char* agent;
+    } cases[] = {
+        {"pw", true, false, false, "pw", ""},
+        {"pw", false, false, false, "", ""}, // a password left in an entry that does not keep it
+        {nullptr, true, true, true, "", "10.0.0.254"},
+        {"pw", true, true, true, "pw", "10.0.0.254"},
+    };
+    for (const auto& c : cases) {
+        const ManagedPick pick =
+            pickManagedEntry(savedEntry("10.0.0.1", c.password, c.keep, c.noSave, "<own>"), c.agentField);
+        EXPECT_STREQ("10.0.0.1", pick.connectTo.c_str());
+        EXPECT_STREQ("admin", pick.login.c_str());
+        EXPECT_STREQ("rack 4", pick.note.c_str());
+        EXPECT_STREQ("lab", pick.group.c_str());
+        EXPECT_STREQ("<own>", pick.session.c_str());
+        EXPECT_STREQ(c.formPassword, pick.password.c_str()) << c.keep;
+        EXPECT_EQ(c.keep, pick.keepPassword);
+        EXPECT_EQ(!c.noSave, pick.autosave);
+        EXPECT_EQ(c.agentField, pick.setsAgent);
+        EXPECT_STREQ(c.agent, pick.agent.c_str());
+    }
+}
+
+// The launch parameters of a saved address: its session file as the
+// session text names it, the no-save flag, and nothing of the other
+// parameters lost.
+TEST(ManagedEntry, ParamsFromEntry)
+{
+    const struct {
+        const char* address;
+        const char* session;
+        bool noSave;
+        const char* sessionPath;
+    } cases[] = {
+        {"10.0.0.1", "<own>", false, "C:\\s\\10.0.0.1.sxf"},
+        {"fe80::1", "<own>", true, "C:\\s\\fe80%%1.sxf"},
+        {"10.0.0.1", "<none>", false, ""},
+        {"10.0.0.1", "east", false, "C:\\s\\east.sxf"},
+        {"10.0.0.1", nullptr, false, ""}, // no session text: no file
+    };
+    for (const auto& c : cases) {
+        nv::message params;
+        params.setBool(PARAM_AUTO_RECONNECT, true);
+        params.setString(PARAM_PASSWORD, string("old"));
+        paramsFromEntry(savedEntry(c.address, "pw", true, c.noSave, c.session), string("C:\\s"), params);
+        EXPECT_STREQ(c.address, params.getString(PARAM_ADDRESS, string()).c_str());
+        EXPECT_STREQ("admin", params.getString(PARAM_LOGIN, string()).c_str());
+        EXPECT_STREQ("pw", params.getString(PARAM_PASSWORD, string()).c_str());
+        EXPECT_TRUE(params.getBool(PARAM_SECURE, false));
+        EXPECT_STREQ(c.sessionPath, params.getString(PARAM_SESSION_PATH, string("<absent>")).c_str()) << c.address;
+        EXPECT_STREQ(c.session ? c.session : "", params.getString(PARAM_SESSION, string("<absent>")).c_str());
+        EXPECT_EQ(c.noSave, params.getBool(PARAM_NO_SESSION_SAVE, !c.noSave));
+        EXPECT_TRUE(params.getBool(PARAM_AUTO_RECONNECT, false));
+    }
+    // An entry without a password replaces the one the parameters held.
+    nv::message params;
+    params.setString(PARAM_PASSWORD, string("old"));
+    paramsFromEntry(savedEntry("10.0.0.1", nullptr, false, false, "<own>"), string("C:\\s"), params);
+    EXPECT_STREQ("", params.getString(PARAM_PASSWORD, string("<absent>")).c_str());
 }

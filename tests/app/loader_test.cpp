@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string.h>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "app/loader/path_file.h"
 #include "app/loader/master_password_dialog.h"
 #include "app/loader/master_password_prompt.h"
+#include "app/loader/managed_table.h"
 #include "app/loader/placeholder_table.h"
 #include "app/start/program_start.h"
 #include "app/loader/file_dialogs.h"
@@ -31,6 +33,7 @@
 #include "api/connection/connect_event.h"
 #include "api/connection/connection_event.h"
 #include "kwt/menu/toolbar.h"
+#include "kwt/table/itable.h"
 #include "views/hide_passwords.h"
 #include "views/device_clock.h"
 #include "views/slot_ref.h"
@@ -460,7 +463,10 @@ TEST_F(Loader, KeysInTheFormGoToTheVisibleTable)
 {
     ConnectWindow* w = open();
     SetForegroundWindow(w->getHandle());
-    PlaceholderTable* managed = static_cast<PlaceholderTable*>(w->tablePane(0));
+    // The neighbour table still counts what it is given; the managed
+    // table's own part is in LoaderLists.PickActivateAndConnectToAll.
+    w->tabPane()->select(1);
+    PlaceholderTable* managed = static_cast<PlaceholderTable*>(w->tablePane(1));
     // The desktop is shared with the other tests of the run, whose windows
     // may take the focus: a message that found the focus gone from the
     // password edit and reached nothing is sent again.
@@ -777,6 +783,174 @@ TEST_F(LoaderLists, FirstStartImportsTheOlderListAndAddSetSavesTheForm)
     ASSERT_EQ(3u, saved.size());
     EXPECT_EQ("edge", field(saved[2], ENTRY_NOTE));
     EXPECT_FALSE(saved[2].hasField(ENTRY_PASSWORD));
+    EXPECT_EQ(close(), 0);
+}
+
+// Hand-overs that "Connect To All" asked for.
+std::vector<nv::message> childLoaders;
+
+bool recordChildLoader(const nv::message& params)
+{
+    childLoaders.push_back(params);
+    return true;
+}
+
+// The table row's point (client coordinates) where the table has that id.
+bool rowPoint(ITable* table, uint32_t id, POINT& at)
+{
+    RECT client;
+    GetClientRect(table->getHandle(), &client);
+    for (int y = 0; y < client.bottom; y += 2) {
+        if (table->idAt(Point(20, y), false) == id) {
+            at.x = 20;
+            at.y = y + 4;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> texts(const vector<string>& list)
+{
+    std::vector<std::string> out;
+    for (uint32_t i = 0; i < list.size(); ++i)
+        out.push_back(list[i].c_str());
+    return out;
+}
+
+// The saved addresses as rows: a pick fills the form (the password only
+// where it is kept), a double click connects, and several selected rows
+// connect in a loader each but the one in "Connect To:"; the combo boxes
+// offer the store's names and addresses.
+TEST_F(LoaderLists, PickActivateAndConnectToAll)
+{
+    childLoaders.clear();
+    ChildHandOver previousHandOver = setChildHandOver(recordChildLoader);
+    setConnectStep(holdConnecting);
+    ConnectWindow* w = open();
+    struct Saved {
+        const char* address;
+        const char* user;
+        const char* password;
+        bool keep;
+        const char* note;
+        const char* group;
+        const char* session;
+    } saved[] = {{"10.0.0.1", "admin", "pw1", true, "core", "lab", "<own>"},
+                 {"10.0.0.2", "ops", "pw2", false, "edge", "lab2", "<none>"},
+                 {"10.0.0.3", "admin", "pw3", true, "", "lab", "east"}};
+    for (const Saved& e : saved) {
+        w->addressEdit()->setText(string(e.address));
+        w->loginEdit()->setText(string(e.user));
+        w->passwordEdit()->setText(string(e.password));
+        w->keepPasswordBox()->setChecked(e.keep);
+        w->noteEdit()->setText(string(e.note));
+        w->groupCombo()->setText(string(e.group));
+        w->sessionCombo()->setText(string(e.session));
+        w->onAddSet();
+    }
+    vector<uint32_t> ids;
+    for (int k = 0; k < 150; ++k) {
+        w->managedTable()->ids(ids);
+        if (ids.size() == 3 && w->groupChoices().size() == 2 && w->agentChoices().size() == 3)
+            break;
+        pumpFor(20);
+    }
+    ASSERT_EQ(3u, ids.size());
+    EXPECT_EQ((std::vector<std::string>{"lab", "lab2"}), texts(w->groupChoices()));
+    EXPECT_EQ((std::vector<std::string>{"10.0.0.1", "10.0.0.2", "10.0.0.3"}), texts(w->agentChoices()));
+    // Offered, not taken: no agent in use until one is chosen.
+    EXPECT_EQ("", text(w->vinexCombo()));
+    EXPECT_TRUE(w->buttonRow()->getButton(ConnectWindow::BUTTON_CONNECT_VINEX)->isVisible());
+    const std::vector<std::string> sessions = texts(w->sessionChoices());
+    for (const char* name : {"<own>", "<none>"})
+        EXPECT_NE(sessions.end(), std::find(sessions.begin(), sessions.end(), name)) << name;
+
+    // Found by the exact address only; the parameters from the entry.
+    struct Find {
+        const char* text;
+        int64_t id;
+    } finds[] = {{"10.0.0.2", ids[1]}, {"10.0.0.9", -1}, {" 10.0.0.2", -1}, {"10.0.0", -1}};
+    for (const Find& f : finds)
+        EXPECT_EQ(f.id, w->findManagedAddress(string(f.text))) << f.text;
+    nv::message params;
+    EXPECT_FALSE(w->paramsFromEntry(ids[2] + 100, params));
+    EXPECT_TRUE(params.isEmpty());
+    ASSERT_TRUE(w->paramsFromEntry(ids[0], params));
+    EXPECT_EQ("10.0.0.1", field(params, PARAM_ADDRESS));
+    EXPECT_EQ("pw1", field(params, PARAM_PASSWORD));
+    EXPECT_EQ(std::string(w->sessionsFolderPath().c_str()) + "\\10.0.0.1.sxf", field(params, PARAM_SESSION_PATH));
+
+    // Down and Up from the password edit move the table's focus (from its
+    // first row), and the row is picked into the form each time.
+    struct Pick {
+        WPARAM key;
+        const Saved& entry;
+        const char* password;
+    } picks[] = {{VK_DOWN, saved[1], ""}, {VK_UP, saved[0], "pw1"}};
+    for (const Pick& p : picks) {
+        focusOn(w->passwordEdit());
+        PostMessageA(w->getHandle(), WM_KEYDOWN, p.key, 0);
+        for (int k = 0; k < 50 && text(w->addressEdit()) != p.entry.address; ++k)
+            pumpFor(20);
+        EXPECT_EQ(p.entry.address, text(w->addressEdit()));
+        EXPECT_EQ(p.entry.user, text(w->loginEdit()));
+        EXPECT_EQ(p.password, text(w->passwordEdit())) << p.entry.address;
+        EXPECT_EQ(p.entry.note, text(w->noteEdit()));
+        EXPECT_EQ(p.entry.group, text(w->groupCombo()));
+        EXPECT_EQ(p.entry.session, text(w->sessionCombo()));
+        EXPECT_EQ(p.entry.keep, w->keepPasswordBox()->isChecked());
+        EXPECT_FALSE(w->isConnecting());
+    }
+    EXPECT_EQ(w->passwordEdit()->getHandle(), GetFocus());
+
+    // A double click picks and connects.
+    ITable* table = w->managedTable()->table();
+    POINT at;
+    ASSERT_TRUE(rowPoint(table, ids[2], at));
+    // As the system sends a double click: press, release, the double click.
+    const LPARAM point = MAKELPARAM(at.x, at.y);
+    PostMessageA(table->getHandle(), WM_LBUTTONDOWN, MK_LBUTTON, point);
+    PostMessageA(table->getHandle(), WM_LBUTTONUP, 0, point);
+    PostMessageA(table->getHandle(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+    PostMessageA(table->getHandle(), WM_LBUTTONUP, 0, point);
+    for (int k = 0; k < 50 && !w->isConnecting(); ++k)
+        pumpFor(20);
+    ASSERT_TRUE(w->isConnecting());
+    EXPECT_EQ("10.0.0.3", field(w->params(), PARAM_ADDRESS));
+    EXPECT_EQ("pw3", field(w->params(), PARAM_PASSWORD));
+    EXPECT_EQ(std::string(w->sessionsFolderPath().c_str()) + "\\east.sxf", field(w->params(), PARAM_SESSION_PATH));
+    EXPECT_EQ(appPath("Addresses.cdb"), field(w->params(), PARAM_ADDRESS_LIST));
+    EXPECT_TRUE(childLoaders.empty());
+    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CANCEL);
+    pumpFor(50);
+
+    // Every row selected: "Connect To All" in place of "Connect"; the two
+    // rows that are not in "Connect To:" go to loaders of their own.
+    table->selectAll();
+    pumpFor(50);
+    EXPECT_TRUE(w->buttonRow()->getButton(ConnectWindow::BUTTON_CONNECT_ALL)->isVisible());
+    EXPECT_FALSE(w->buttonRow()->getButton(ConnectWindow::BUTTON_CONNECT)->isVisible());
+    w->onCommand(ConnectWindow::CMD_ADVANCED);
+    pumpFor(100);
+    takeScreenshot(w->getHandle(), "loader-managed.png");
+    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CONNECT_ALL);
+    pumpFor(50);
+    ASSERT_EQ(2u, childLoaders.size());
+    const char* const handed[] = {"10.0.0.1", "10.0.0.2"};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(handed[i], field(childLoaders[i], PARAM_ADDRESS));
+        EXPECT_EQ(saved[i].user, field(childLoaders[i], PARAM_LOGIN));
+        EXPECT_EQ(appPath("Addresses.cdb"), field(childLoaders[i], PARAM_ADDRESS_LIST));
+    }
+    // Only the kept password goes with the row.
+    EXPECT_EQ("pw1", field(childLoaders[0], PARAM_PASSWORD));
+    EXPECT_EQ("", field(childLoaders[1], PARAM_PASSWORD));
+    EXPECT_EQ("", field(childLoaders[1], PARAM_SESSION_PATH)); // "<none>"
+    EXPECT_TRUE(w->isConnecting());
+    EXPECT_EQ("10.0.0.3", field(w->params(), PARAM_ADDRESS));
+    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CANCEL);
+    setChildHandOver(previousHandOver);
     EXPECT_EQ(close(), 0);
 }
 

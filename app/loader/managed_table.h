@@ -1,0 +1,64 @@
+#pragma once
+// The loader's tables over the address book store's handlers: the saved
+// addresses (handler 1) as a table whose rows the loader picks, and the
+// lists of names (groups, handler 2; sessions, handler 5) and saved
+// addresses that its combo boxes offer. Each follows its handler through
+// an object map subscribed to it.
+#include <stdint.h>
+
+#include "foundation/event.h"
+#include "foundation/message.h"
+#include "foundation/vector.h"
+
+class CMap;
+class IComboBox;
+class ITable;
+class IWindow;
+class ObjectMap;
+class TablePane;
+
+class ManagedTable {
+public:
+    ManagedTable();
+    ~ManagedTable();
+
+    // The pane that shows the table, and the table itself.
+    IWindow* window();
+    ITable* table();
+    ObjectMap* map();
+    // Advanced Mode shows "Session", "Group", "Note" and "Vinex Agent".
+    void setAdvanced(bool on);
+    // The entry of that id as the store holds it; false when unknown.
+    bool entry(uint32_t id, nv::message& out);
+    // Every entry's id, in id order.
+    void ids(vector<uint32_t>& out);
+
+private:
+    CMap* type;
+    Reference<TablePane> pane;
+};
+
+// A combo box that offers the texts under one field of the objects of a
+// map, in id order, anew after every change of the map.
+class ComboFeed {
+public:
+    // A map of names over the store's handler of that id (one "Name" text
+    // on STD_NAME), feeding the combo.
+    static ComboFeed* names(uint32_t handlerId, IComboBox* combo);
+    // The map's objects' texts under the key.
+    ComboFeed(ObjectMap* map, uint32_t key, IComboBox* combo);
+    ~ComboFeed();
+    // The texts now offered.
+    const vector<string>& texts() const { return offered; }
+
+private:
+    void onMapEvent(IEvent* event);
+    void refill();
+
+    CMap* type; // owned when the feed made its map
+    Reference<ObjectMap> source;
+    uint32_t key;
+    Reference<IComboBox> combo;
+    Reference<EventListener> listener;
+    vector<string> offered;
+};
