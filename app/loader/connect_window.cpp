@@ -1,7 +1,7 @@
 #include "app/loader/connect_window.h"
 #include "api/connection/ilooper.h"
 #include "app/addressbook/address_book_store.h"
-#include "app/loader/managed_table.h"
+#include "app/loader/loader_table.h"
 #include "app/loader/master_password_dialog.h"
 #include "app/loader/master_password_prompt.h"
 #include "app/start/launch_params.h"
@@ -110,9 +110,10 @@ ChildHandOver setChildHandOver(ChildHandOver handOver)
 bool handOverToOwnLoader(const nv::message& params) { return childHandOver(params); }
 
 ConnectWindow::ConnectWindow()
-    : managed(nullptr), groupFeed(nullptr), sessionFeed(nullptr), agentFeed(nullptr), advanced(false), legacy(false),
-      severalSelected(false), vinexConnected(false), busy(false), connecting(false), listLocked(false),
-      listRepliesDue(0), unlockRepliesDue(0), storeErrorsDue(false), built(false), autoConnectTimer(NO_TIMER)
+    : managed(nullptr), neighbourTable(nullptr), groupFeed(nullptr), sessionFeed(nullptr), agentFeed(nullptr),
+      advanced(false), legacy(false), severalSelected(false), vinexConnected(false), busy(false), connecting(false),
+      listLocked(false), listRepliesDue(0), unlockRepliesDue(0), storeErrorsDue(false), built(false),
+      autoConnectTimer(NO_TIMER)
 {
     setText(programTitle());
 }
@@ -145,7 +146,7 @@ ConnectWindow::~ConnectWindow()
     listOpenedListener = nullptr;
     listCommandListener = storeNoteListener = storeErrorsListener = nullptr;
     passwordSetListener = promptListener = unlockListener = nullptr;
-    pickListener = managedSelectionListener = nullptr;
+    pickListener = managedSelectionListener = neighbourPickListener = nullptr;
     logStream << "~ConnectWindow done" << endl;
 }
 
@@ -164,6 +165,7 @@ void ConnectWindow::build()
     unlockListener = createListener(this, &ConnectWindow::onUnlocked);
     pickListener = createListener(this, &ConnectWindow::onManagedPick);
     managedSelectionListener = createListener(this, &ConnectWindow::onManagedSelection);
+    neighbourPickListener = createListener(this, &ConnectWindow::onNeighbourPick);
 
     buildForm();
     buildOptions();
@@ -305,7 +307,7 @@ IWindow* ConnectWindow::buildManagedPane()
     managedStatus->setFieldColor(3, Color(255, 0, 0));
     ISurroundedPane* pane = createSurroundedPane(0, 2);
     pane->setTop(managedBar);
-    managed = new ManagedTable();
+    managed = LoaderTable::savedAddresses();
     ITable* table = managed->table();
     tables[0] = table;
     table->setActivateListener(pickListener, true);
@@ -327,10 +329,14 @@ void ConnectWindow::buildDeck()
 {
     tabs = createTabbedPane();
     Reference<IWindow> managed(buildManagedPane());
-    tables[1] = new PlaceholderTable();
+    neighbourTable = LoaderTable::neighbours();
+    ITable* found = neighbourTable->table();
+    found->setActivateListener(neighbourPickListener, true);
+    tables[1] = found;
+    // The Vinex neighbours come with the Vinex road.
     tables[2] = new PlaceholderTable();
     tabs->addTab(string("Managed"), managed, 0);
-    tabs->addTab(string("Neighbors"), tables[1], 1);
+    tabs->addTab(string("Neighbors"), neighbourTable->window(), 1);
     tabs->addTab(string("Vinex Neighbors"), tables[2], 2);
     tabs->setTabVisible(2, false);
     tabs->select(0);
@@ -389,6 +395,8 @@ void ConnectWindow::destroyed()
         table->removeActivateListener();
         table->removeSelectionListener(managedSelectionListener);
     }
+    if (ITable* table = static_cast<ITable*>(tables[1].get()))
+        table->removeActivateListener();
     releaseManaged();
     for (; unlockRepliesDue > 0; --unlockRepliesDue)
         getGlobalHandler()->cancel(unlockListener);

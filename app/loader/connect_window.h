@@ -21,7 +21,7 @@
 
 class ComboFeed;
 class ConnectWindow;
-class ManagedTable;
+class LoaderTable;
 class MasterPasswordDialog;
 class MasterPasswordPrompt;
 
@@ -173,7 +173,8 @@ public:
     IMenu* toolsMenu() { return tools; }
     IMenu* menuBar() { return bar; }
     IWindow* tablePane(int index);
-    ManagedTable* managedTable() { return managed; }
+    LoaderTable* managedTable() { return managed; }
+    LoaderTable* neighboursTable() { return neighbourTable; }
     // The texts the "Group:", "Session:" and "Vinex Agent:" boxes offer.
     const vector<string>& groupChoices();
     const vector<string>& sessionChoices();
@@ -208,6 +209,9 @@ private:
     // managed selection's size (the button set).
     void onManagedPick(IEvent* event);
     void onManagedSelection(IEvent* event);
+    // A neighbour row picked: its address (by the column picked) and its
+    // identity into the form.
+    void onNeighbourPick(IEvent* event);
     // "Connect To All": every selected saved address but the one in
     // "Connect To:" goes to a loader of its own.
     void handOverSelected();
@@ -264,7 +268,8 @@ private:
     Reference<IWindow> tables[3];
     Reference<IToolbar> managedBar;
     Reference<IDeckPane> managedDeck;
-    ManagedTable* managed;
+    LoaderTable* managed;
+    LoaderTable* neighbourTable;
     ComboFeed* groupFeed;
     ComboFeed* sessionFeed;
     ComboFeed* agentFeed;
@@ -281,7 +286,7 @@ private:
     Reference<EventListener> buttonListener, timerListener, relayoutListener, focusListener;
     Reference<EventListener> listOpenedListener, listCommandListener, storeNoteListener, storeErrorsListener;
     Reference<EventListener> passwordSetListener, promptListener, unlockListener;
-    Reference<EventListener> pickListener, managedSelectionListener;
+    Reference<EventListener> pickListener, managedSelectionListener, neighbourPickListener;
     // One per store command awaiting its reply, in the order sent.
     vector<string> listCommandsDue;
 

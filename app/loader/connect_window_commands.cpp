@@ -2,7 +2,7 @@
 #include "app/start/app_folder.h"
 #include "app/download/cache_expiry.h"
 #include "app/loader/connect_window.h"
-#include "app/loader/managed_table.h"
+#include "app/loader/loader_table.h"
 #include "app/loader/placeholder_table.h"
 #include "foundation/stream.h"
 #include "kwt/app/program_instance.h"

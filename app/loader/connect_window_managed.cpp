@@ -1,6 +1,6 @@
-// The loader's managed table: a picked saved address fills the form, an
-// activated one connects, several selected ones connect each in a loader of
-// its own; the combo boxes offer the store's group and session names and
+// The loader's tables: a picked saved address fills the form, an activated
+// one connects, several selected ones connect each in a loader of its own;
+// a picked neighbour gives its address; the combo boxes offer the store's group and session names and
 // the saved addresses as Vinex agents.
 #include "api/container/object_map.h"
 #include "app/addressbook/address_book_entry.h"
@@ -8,7 +8,8 @@
 #include "app/addressbook/session_names.h"
 #include "app/loader/connect_window.h"
 #include "app/loader/managed_entry.h"
-#include "app/loader/managed_table.h"
+#include "app/loader/neighbour_pick.h"
+#include "app/loader/loader_table.h"
 #include "app/start/launch_params.h"
 #include "foundation/stream.h"
 #include "kwt/table/itable.h"
@@ -37,6 +38,8 @@ void ConnectWindow::releaseManaged()
     groupFeed = sessionFeed = agentFeed = nullptr;
     delete managed;
     managed = nullptr;
+    delete neighbourTable;
+    neighbourTable = nullptr;
 }
 
 const vector<string>& ConnectWindow::groupChoices() { return groupFeed ? groupFeed->texts() : NO_TEXTS; }
@@ -120,6 +123,25 @@ void ConnectWindow::onManagedPick(IEvent* event)
     // A double click connects.
     if (picked->getFlag() == 1)
         onConnect();
+}
+
+void ConnectWindow::onNeighbourPick(IEvent* event)
+{
+    if (!neighbourTable || busy)
+        return;
+    TableEvent* picked = static_cast<TableEvent*>(event);
+    IObject* object = picked->getObject();
+    nv::message row;
+    if (!object || !neighbourTable->entry(object->getID(), row))
+        return;
+    status->setFieldText(1, string());
+    status->setFieldColor(1, Color(0, 0, 0));
+    // A pick by key names no column: the first one's rule (the MAC address).
+    const uint32_t column = picked->getColumn();
+    const NeighbourPick pick = pickNeighbour(row, column == 0 || column == TableEvent::NONE);
+    address->setText(pick.connectTo);
+    note->setText(pick.note);
+    login->requestFocus();
 }
 
 void ConnectWindow::handOverSelected()

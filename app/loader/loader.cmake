@@ -18,7 +18,7 @@ zv_add_sources(app WINDOWS
     connect_window_states.cpp
     file_dialogs.cpp
     loader_road.cpp
-    managed_table.cpp
+    loader_table.cpp
     master_password_dialog.cpp
     master_password_prompt.cpp
     password_protection.cpp

@@ -20,7 +20,7 @@
 #include "app/loader/path_file.h"
 #include "app/loader/master_password_dialog.h"
 #include "app/loader/master_password_prompt.h"
-#include "app/loader/managed_table.h"
+#include "app/loader/loader_table.h"
 #include "app/loader/placeholder_table.h"
 #include "app/start/program_start.h"
 #include "app/loader/file_dialogs.h"
@@ -34,6 +34,9 @@
 #include "api/connection/connection_event.h"
 #include "kwt/menu/toolbar.h"
 #include "kwt/table/itable.h"
+#include "net/discovery/neighbour.h"
+#include "net/service/message_handler_base.h"
+#include "foundation/ip6_address.h"
 #include "views/hide_passwords.h"
 #include "views/device_clock.h"
 #include "views/slot_ref.h"
@@ -463,10 +466,12 @@ TEST_F(Loader, KeysInTheFormGoToTheVisibleTable)
 {
     ConnectWindow* w = open();
     SetForegroundWindow(w->getHandle());
-    // The neighbour table still counts what it is given; the managed
-    // table's own part is in LoaderLists.PickActivateAndConnectToAll.
-    w->tabPane()->select(1);
-    PlaceholderTable* managed = static_cast<PlaceholderTable*>(w->tablePane(1));
+    // The Vinex neighbours' table (shown as while an agent is in use) still
+    // counts what it is given; what the managed table does with the keys is
+    // in LoaderLists.PickActivateAndConnectToAll.
+    w->tabPane()->setTabVisible(2, true);
+    w->tabPane()->select(2);
+    PlaceholderTable* managed = static_cast<PlaceholderTable*>(w->tablePane(2));
     // The desktop is shared with the other tests of the run, whose windows
     // may take the focus: a message that found the focus gone from the
     // password edit and reached nothing is sent again.
@@ -951,6 +956,90 @@ TEST_F(LoaderLists, PickActivateAndConnectToAll)
     EXPECT_EQ("10.0.0.3", field(w->params(), PARAM_ADDRESS));
     w->buttonRow()->clickButton(ConnectWindow::BUTTON_CANCEL);
     setChildHandOver(previousHandOver);
+    EXPECT_EQ(close(), 0);
+}
+
+// A neighbour as the discovery lists it; a null address leaves it out.
+nv::message neighbour(unsigned char last, const char* address, uint32_t interfaceIndex, bool kvio, const char* identity)
+{
+    nv::message row;
+    const unsigned char mac[6] = {0x00, 0x0C, 0x42, 0x1A, 0x2B, last};
+    row.setRaw(NEIGHBOUR_MAC, nv::byte_vector(mac, mac + 6));
+    if (address) {
+        Ip6Address ip;
+        EXPECT_TRUE(ip.parse(address, (uint32_t)strlen(address))) << address;
+        nv::addr6 bytes;
+        memcpy(bytes.bytes, ip.bytes, 16);
+        row.setAddr6(NEIGHBOUR_ADDRESS, bytes);
+    }
+    row.setU32(NEIGHBOUR_INTERFACE, interfaceIndex);
+    row.setBool(NEIGHBOUR_PRESENCE, kvio);
+    row.setU32(NEIGHBOUR_TYPE, address && strchr(address, '.') ? 0 : 1);
+    row.setString(NEIGHBOUR_IDENTITY, string(identity));
+    row.setU32(NEIGHBOUR_UPTIME, 3600);
+    return row;
+}
+
+// The "Neighbors" table follows the discovery's handler; a click on a row
+// gives "Connect To:" the address by the column clicked (the MAC address in
+// the first, the IP address in any other) and "Note:" the identity.
+TEST_F(LoaderLists, NeighbourRowsGiveTheirAddressByColumn)
+{
+    Reference<MessageHandlerBase> discovery(new MessageHandlerBase(SERVICE_DISCOVERY));
+    struct Case {
+        nv::message row;
+        const char* macColumn;
+        const char* ipColumn;
+    } cases[] = {
+        {neighbour(1, nullptr, 0, false, "only-mac"), "00:0C:42:1A:2B:01", "00:0C:42:1A:2B:01"},
+        {neighbour(2, "::ffff:10.0.0.9", 0, false, "v4"), "00:0C:42:1A:2B:02", "10.0.0.9"},
+        {neighbour(3, "fe80::20c:42ff:fe1a:2b03", 7, false, "link"), "00:0C:42:1A:2B:03",
+         "[fe80::20c:42ff:fe1a:2b03%7]"},
+        {neighbour(4, "::ffff:10.0.0.8", 0, true, "kvio"), "http://10.0.0.8/", "http://10.0.0.8/"},
+    };
+    std::vector<uint32_t> rowIds;
+    for (const Case& c : cases)
+        rowIds.push_back(discovery->addObject(c.row));
+    ConnectWindow* w = open();
+    vector<uint32_t> ids;
+    for (int k = 0; k < 150 && ids.size() < 4; ++k) {
+        w->neighboursTable()->ids(ids);
+        pumpFor(20);
+    }
+    ASSERT_NE(nullptr, w->neighboursTable()->map());
+    ASSERT_EQ(4u, ids.size());
+    w->tabPane()->select(1);
+    pumpFor(100);
+    ITable* table = w->neighboursTable()->table();
+    // Columns at 96 dots per inch: the row number, "MAC Address" (120),
+    // "IP Address" (120).
+    const int scale = (int)getDPI();
+    const int macX = 90 * scale / 96, ipX = 210 * scale / 96;
+    for (size_t i = 0; i < 4; ++i) {
+        POINT at;
+        ASSERT_TRUE(rowPoint(table, rowIds[i], at)) << i;
+        for (int x : {macX, ipX}) {
+            w->addressEdit()->setText(string());
+            const LPARAM point = MAKELPARAM(x, at.y);
+            PostMessageA(table->getHandle(), WM_LBUTTONDOWN, MK_LBUTTON, point);
+            PostMessageA(table->getHandle(), WM_LBUTTONUP, 0, point);
+            for (int k = 0; k < 50 && text(w->addressEdit()).empty(); ++k)
+                pumpFor(20);
+            EXPECT_EQ(x == macX ? cases[i].macColumn : cases[i].ipColumn, text(w->addressEdit())) << i << " x " << x;
+            EXPECT_EQ(std::string(cases[i].row.getString(NEIGHBOUR_IDENTITY, string()).c_str()), text(w->noteEdit()));
+        }
+    }
+    EXPECT_EQ(w->loginEdit()->getHandle(), GetFocus());
+    EXPECT_FALSE(w->isConnecting());
+    takeScreenshot(w->getHandle(), "loader-neighbours.png");
+
+    // A neighbour gone from the discovery leaves the table.
+    discovery->removeObject(rowIds[0]);
+    for (int k = 0; k < 100 && ids.size() != 3; ++k) {
+        pumpFor(20);
+        w->neighboursTable()->ids(ids);
+    }
+    EXPECT_EQ(3u, ids.size());
     EXPECT_EQ(close(), 0);
 }
 

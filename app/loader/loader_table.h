@@ -1,12 +1,14 @@
 #pragma once
-// The loader's tables over the address book store's handlers: the saved
-// addresses (handler 1) as a table whose rows the loader picks, and the
-// lists of names (groups, handler 2; sessions, handler 5) and saved
-// addresses that its combo boxes offer. Each follows its handler through
-// an object map subscribed to it.
+// The loader's tables over the client's own handlers: the saved addresses
+// (the address book store, handler 1) and the neighbours the discovery
+// finds (handler 3) as tables whose rows the loader picks, and the lists
+// of names (groups, handler 2; sessions, handler 5) and saved addresses
+// that its combo boxes offer. Each follows its handler through an object
+// map subscribed to it.
 #include <stdint.h>
 
 #include "foundation/event.h"
+#include "foundation/js_parser.h"
 #include "foundation/message.h"
 #include "foundation/vector.h"
 
@@ -17,16 +19,22 @@ class IWindow;
 class ObjectMap;
 class TablePane;
 
-class ManagedTable {
+class LoaderTable {
 public:
-    ManagedTable();
-    ~ManagedTable();
+    // The saved addresses: "Address", "User", and in Advanced Mode
+    // "Session", "Group", "Vinex Agent" and "Note".
+    static LoaderTable* savedAddresses();
+    // The neighbours: MAC and IP address, identity, version, board,
+    // uptime and how each was heard ("Type"), the interface and the Kvio
+    // flag kept for the pick.
+    static LoaderTable* neighbours();
+    ~LoaderTable();
 
     // The pane that shows the table, and the table itself.
     IWindow* window();
     ITable* table();
     ObjectMap* map();
-    // Advanced Mode shows "Session", "Group", "Note" and "Vinex Agent".
+    // Advanced Mode shows the columns that only it shows.
     void setAdvanced(bool on);
     // The entry of that id as the store holds it; false when unknown.
     bool entry(uint32_t id, nv::message& out);
@@ -34,6 +42,11 @@ public:
     void ids(vector<uint32_t>& out);
 
 private:
+    // Takes the type (null when it was refused: an empty table).
+    explicit LoaderTable(CMap* type);
+    void fill();
+
+    JSParser parser; // the type's text, read
     CMap* type;
     Reference<TablePane> pane;
 };

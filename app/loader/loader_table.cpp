@@ -1,4 +1,6 @@
-#include "app/loader/managed_table.h"
+#include "app/loader/loader_table.h"
+
+#include <string.h>
 
 #include "api/container/map_event.h"
 #include "api/container/object_map.h"
@@ -8,6 +10,7 @@
 #include "gen/slots/slot_builders.h"
 #include "gen/table_window/table_pane.h"
 #include "gen/type/cmap.h"
+#include "gen/type/create_type.h"
 #include "kwt/table/itable.h"
 #include "kwt/widget/icombo_box.h"
 #include "views/skin.h"
@@ -65,17 +68,53 @@ CMap* savedAddressType()
     return realized(type);
 }
 
+// The neighbour objects of the discovery handler (net/discovery/neighbour.h).
+const char* const NEIGHBOUR_TYPE =
+    "{type:'map', title:'Neighbor', path:[0,3], c:["
+    "{type:'macaddr', name:'MAC Address', id:'r1', width:120},"
+    "{type:'ip6addr', name:'IP Address', id:'a2', allowipv4:1, width:120},"
+    "{type:'number', name:'Interface', id:'u7', nonpublic:1},"
+    "{type:'string', name:'Identity', id:'s3', width:100},"
+    "{type:'version', name:'Version', id:'s4', width:60},"
+    "{type:'string', name:'Board', id:'s5', width:100},"
+    "{type:'interval', name:'Uptime', id:'u9', width:80},"
+    "{type:'bool', name:'Kvio', id:'b6', nonpublic:1},"
+    "{type:'enm', name:'Type', id:'u8', values:{type:'static', map:{'0':'IPv4 only','1':'IPv6 only'}}}]}";
+
 } // namespace
 
-ManagedTable::ManagedTable() : type(savedAddressType()), pane(createTablePane(false, true))
+LoaderTable* LoaderTable::savedAddresses()
 {
-    if (type)
-        type->fillPane(pane.get());
-    pane->getTable()->setSingleSelection(false);
-    setAdvanced(false);
+    LoaderTable* made = new LoaderTable(savedAddressType());
+    made->table()->setSingleSelection(false);
+    made->setAdvanced(false);
+    return made;
 }
 
-ManagedTable::~ManagedTable()
+LoaderTable* LoaderTable::neighbours()
+{
+    LoaderTable* made = new LoaderTable(nullptr);
+    made->parser.feed(NEIGHBOUR_TYPE, static_cast<int>(strlen(NEIGHBOUR_TYPE)));
+    const JSNode* root = made->parser.finish();
+    CType* read = root ? createType(root) : nullptr;
+    made->type = read ? realized(static_cast<CMap*>(read)) : nullptr;
+    made->fill();
+    made->table()->setSingleSelection(true);
+    return made;
+}
+
+LoaderTable::LoaderTable(CMap* type) : type(type), pane(createTablePane(false, true)) { fill(); }
+
+// The loader's tables follow their handlers from the start, shown or not.
+void LoaderTable::fill()
+{
+    if (!type)
+        return;
+    type->fillPane(pane.get());
+    type->liveMap();
+}
+
+LoaderTable::~LoaderTable()
 {
     if (ObjectMap* m = map())
         m->shutdown();
@@ -83,20 +122,20 @@ ManagedTable::~ManagedTable()
     delete type;
 }
 
-IWindow* ManagedTable::window() { return pane->getRoot(); }
+IWindow* LoaderTable::window() { return pane->getRoot(); }
 
-ITable* ManagedTable::table() { return pane->getTable(); }
+ITable* LoaderTable::table() { return pane->getTable(); }
 
-ObjectMap* ManagedTable::map() { return type ? type->getObjectMap() : nullptr; }
+ObjectMap* LoaderTable::map() { return type ? type->getObjectMap() : nullptr; }
 
-void ManagedTable::setAdvanced(bool on)
+void LoaderTable::setAdvanced(bool on)
 {
     for (const TextColumn& c : COLUMNS)
         if (c.advancedOnly)
             table()->setColumnVisibleByName(string(c.name), on);
 }
 
-bool ManagedTable::entry(uint32_t id, nv::message& out)
+bool LoaderTable::entry(uint32_t id, nv::message& out)
 {
     ObjectMap* m = map();
     IObject* object = m ? m->findObject(id) : nullptr;
@@ -107,7 +146,7 @@ bool ManagedTable::entry(uint32_t id, nv::message& out)
     return true;
 }
 
-void ManagedTable::ids(vector<uint32_t>& out)
+void LoaderTable::ids(vector<uint32_t>& out)
 {
     out.clear();
     if (ObjectMap* m = map())
