@@ -221,6 +221,22 @@ bool DeviceTables::handle(const nv::message& request, const std::map<uint32_t, R
             setError(reply, ERROR_UNKNOWNID);
             break;
         }
+        if (t->onSet) {
+            std::vector<nv::message> changed;
+            uint32_t code = t->onSet(request, changed);
+            if (code) {
+                setError(reply, code);
+                break;
+            }
+            for (const nv::message& c : changed) {
+                auto at = findId(*t, c.getU32(u32(STD_ID), 0xFFFFFFFFu));
+                if (at != t->objects.end()) {
+                    *at = c;
+                    notes.push_back(c);
+                }
+            }
+            break;
+        }
         o->merge(objectFields(request));
         for (uint32_t key : stdUnset(request))
             o->removeMatching(key, 0xFFFFFFFFu);

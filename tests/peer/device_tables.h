@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ struct Table {
     bool notifyAddFirst = false; // an add is notified before its reply
     std::vector<Subscriber> subscribers;
     RunKind run; // a path of actions, queries, a wizard or a command
+    // A change the table's keeper carries out itself (the file store moves
+    // a file with its folder's contents): it answers the error code, 0 for
+    // success, and the changed objects whole in `changed`.
+    std::function<uint32_t(const nv::message& request, std::vector<nv::message>& changed)> onSet;
 };
 
 // The keys that a request lists in SYS_UNSET.

@@ -50,9 +50,12 @@ FileStore::FileStore(DeviceTables& d) : tables(d)
     for (uint32_t command :
          std::initializer_list<uint32_t>{CMD_GETALL, CMD_GETOBJ, CMD_SUBSCRIBE, CMD_UNSUBSCRIBE, CMD_CREDIT_REFILL})
         t.policies[command] = true;
-    // Files come and go by transfers, not by the table's own commands.
-    for (uint32_t command : std::initializer_list<uint32_t>{CMD_ADDOBJ, CMD_SETOBJ, CMD_REMOVEOBJ, CMD_MOVEOBJ})
+    // Files come and go by transfers, not by the table's own commands; a
+    // change moves a file or folder into another folder (its container).
+    for (uint32_t command : std::initializer_list<uint32_t>{CMD_ADDOBJ, CMD_REMOVEOBJ, CMD_MOVEOBJ})
         t.policies[command] = false;
+    t.policies[CMD_SETOBJ] = true;
+    t.onSet = [this](const nv::message& request, std::vector<nv::message>& changed) { return move(request, changed); };
     char pattern[] = "/tmp/zv-peer-store-XXXXXX";
     if (mkdtemp(pattern))
         folder = pattern;
@@ -112,6 +115,47 @@ void FileStore::enter(const std::string& name, Node node, std::vector<nv::messag
     node.id = nextRow++;
     nodes[name] = node;
     tables.add(TABLE, row(name, node), notes);
+}
+
+uint32_t FileStore::move(const nv::message& request, std::vector<nv::message>& changed)
+{
+    const uint32_t id = request.getU32(u32(STD_ID), 0);
+    auto moving = nodes.begin();
+    while (moving != nodes.end() && moving->second.id != id)
+        ++moving;
+    if (moving == nodes.end())
+        return ERROR_UNKNOWNID;
+    const std::string from = moving->first;
+    const uint32_t into = request.getU32(ROW_CONTAINER, nodes.count(parentOf(from)) ? nodes[parentOf(from)].id : TOP);
+    std::string folderName;
+    if (into != TOP) {
+        auto f = nodes.begin();
+        while (f != nodes.end() && !(f->second.id == into && f->second.folder))
+            ++f;
+        if (f == nodes.end())
+            return ERROR_UNKNOWNID;
+        folderName = f->first;
+    }
+    // A folder never goes into itself or below itself.
+    if (folderName == from || folderName.compare(0, from.size() + 1, from + "/") == 0)
+        return ERROR_NOTALLOWED;
+    const std::string to = (folderName.empty() ? "" : folderName + "/") + baseOf(from);
+    if (to != from && nodes.count(to))
+        return ERROR_EXISTS;
+    std::vector<std::pair<std::string, Node>> taken;
+    for (auto n = nodes.begin(); n != nodes.end();) {
+        if (n->first == from || n->first.compare(0, from.size() + 1, from + "/") == 0) {
+            taken.emplace_back(to + n->first.substr(from.size()), n->second);
+            n = nodes.erase(n);
+        } else {
+            ++n;
+        }
+    }
+    for (const auto& t : taken)
+        nodes[t.first] = t.second;
+    for (const auto& t : taken)
+        changed.push_back(row(t.first, t.second));
+    return 0;
 }
 
 bool FileStore::put(const std::string& name, uint64_t size, uint32_t seed, std::vector<nv::message>& notes)

@@ -16,6 +16,9 @@
 //   fault NAME refuse TEXT|late MS|silent|endless|emptychunks|none
 //   object ID HEX        a row of table 72 as given (a hostile row)
 //   seed                 a few files, a folder and a 1 MiB file
+//
+// A change of a row of table 72 moves the file or folder (with its contents)
+// into the folder its container names.
 #include <stdint.h>
 
 #include <map>
@@ -74,6 +77,9 @@ private:
         int ms = 0;
     };
 
+    // A change of a row of table 72: the file or folder (with its contents)
+    // goes into the folder its container names; answers an error code.
+    uint32_t move(const nv::message& request, std::vector<nv::message>& changed);
     bool put(const std::string& name, uint64_t size, uint32_t seed, std::vector<nv::message>& notes);
     bool mkdir(const std::string& name, std::vector<nv::message>& notes);
     // The name is a path whose folder exists and whose last element is plain.
