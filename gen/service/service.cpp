@@ -42,6 +42,7 @@ uint32_t numberOr(const JSNode* node, uint32_t otherwise)
 string textOr(const char* text) { return string(text ? text : ""); }
 
 ServiceProducerWrapper producerWrapper = nullptr;
+ServiceWindowSetUp windowSetUp = nullptr;
 
 class ServiceProvider : public IObjectProvider {
 public:
@@ -159,6 +160,8 @@ IWindow* ServiceEntry::tableWindow(uint32_t listed)
         }
         type->attachToWindow(window->getWindow());
     }
+    if (window && windowSetUp)
+        windowSetUp(name, window->getWindow());
     return window ? window->getWindow() : nullptr;
 }
 
@@ -387,6 +390,13 @@ void clearServices()
         gone[i]->stop();
     for (uint32_t i = 0; i < gone.size(); ++i)
         gone[i]->release();
+}
+
+ServiceWindowSetUp setServiceWindowSetUp(ServiceWindowSetUp setUp)
+{
+    ServiceWindowSetUp previous = windowSetUp;
+    windowSetUp = setUp;
+    return previous;
 }
 
 ServiceEntry* getService(const char* group, const char* name)

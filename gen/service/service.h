@@ -15,6 +15,7 @@
 
 class CType;
 class IObject;
+class IWindow;
 class Predicate;
 class Skin;
 class ServiceTypeProducer;
@@ -117,6 +118,11 @@ ServiceEntry* serviceAt(uint32_t index);
 void clearServices();
 
 ServiceEntry* getService(const char* group, const char* name);
+// What the program adds to a service's table window once its types filled
+// it (the file list's transfers): called with the service's name and the
+// window. Answers the previous call.
+typedef void (*ServiceWindowSetUp)(const char* name, IWindow* window);
+ServiceWindowSetUp setServiceWindowSetUp(ServiceWindowSetUp setUp);
 void disableService(const char* group, const char* name);
 // Registers the "srvc" object provider once per process.
 void registerServiceProvider();
