@@ -7,6 +7,14 @@
 #include "app/login/error_description.h"
 #include "kwt/timer/timer_manager.h"
 
+namespace {
+
+uint32_t runningHosts = 0;
+
+} // namespace
+
+uint32_t WindowTransferHost::runningCount() { return runningHosts; }
+
 WindowTransferHost::WindowTransferHost() : timer(0)
 {
     timerListener = createListener<WindowTransferHost>(this, &WindowTransferHost::onTimer);
@@ -25,11 +33,13 @@ bool WindowTransferHost::run(TransferJob* j)
         return false;
     job = j;
     self = this;
+    ++runningHosts;
     Reference<WindowTransferHost> keep(this);
     Reference<TransferJob> running(j);
     running->start();
     if (job && !job->isRunning()) {
         // A job with nothing to do never starts, so it never ends either.
+        --runningHosts;
         job = nullptr;
         self = nullptr;
         return false;
@@ -105,6 +115,8 @@ void WindowTransferHost::transferEnded()
     // this host goes when this call does.
     Reference<WindowTransferHost> keep(this);
     stopProgressTimer();
+    if (job)
+        --runningHosts;
     job = nullptr;
     self = nullptr;
 }

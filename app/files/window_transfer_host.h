@@ -15,6 +15,8 @@ public:
     // the job until the job ends, so the caller may let both go.
     bool run(TransferJob* job);
     bool isRunning() const { return job.get() != nullptr; }
+    // The hosts of the process whose job runs now.
+    static uint32_t runningCount();
     // The open progress box, null when none.
     IBox* progressBox() const { return box; }
 

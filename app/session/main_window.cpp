@@ -16,6 +16,7 @@
 #include "api/container/session_services.h"
 #include "app/loader/file_dialogs.h"
 #include "app/login/login.h"
+#include "app/files/file_window.h"
 #include "app/start/app_folder.h"
 #include "app/session/session_device.h"
 #include "app/session/session_title.h"
@@ -609,6 +610,7 @@ void MainWindow::onEndBox(IEvent*)
 void MainWindow::destroyed()
 {
     logStream << "MainWindow::destroyed" << endl;
+    unregisterFileDropTarget(this);
     unregisterTerminalProvider();
     releaseSafeMode();
     releaseDevice();
@@ -1027,6 +1029,7 @@ MainWindow* startSessionWindow(const nv::message& params, const SessionFigures& 
     window->create(nullptr);
     registerPersistent(window, window);
     setMainWindow(window);
+    registerFileDropTarget(window);
     setHidePasswordsSwitch(&hidePasswordsSwitch);
     InlineCommentsProvider comments = {inlineCommentsFlag, inlineCommentsNotifier};
     setInlineCommentsProvider(comments);

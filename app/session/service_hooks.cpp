@@ -2,6 +2,10 @@
 
 #include "app/session/service_window_producer.h"
 
+#include <string.h>
+
+#include "app/files/file_window.h"
+
 #include "foundation/event.h"
 #include "foundation/vector.h"
 #include "gen/service/service.h"
@@ -93,6 +97,13 @@ void clearEntries()
 
 IIcon* sheetIcon(unsigned int index) { return getIcon(index); }
 
+// The device's file list gets what needs local files.
+void setUpServiceWindow(const char* name, IWindow* window)
+{
+    if (name && strcmp(name, "Files") == 0)
+        setUpFileWindow(window);
+}
+
 } // namespace
 
 void installServiceHooks()
@@ -105,7 +116,17 @@ void installServiceHooks()
     setServiceLauncher(launcher);
     setServiceProducerWrapper(wrapProducer);
     installTableWindowMaker();
+    setServiceWindowSetUp(setUpServiceWindow);
     setTypeIconSource(sheetIcon);
     setFlagMaker(static_cast<IFlag* (*)(char, const string&, const Color&, int)>(createFlag));
     installTypeFieldLookup();
+}
+
+bool openService(const char* group, const char* name)
+{
+    ServiceEntry* service = getService(group, name);
+    if (!service)
+        return false;
+    openServiceWindow(static_cast<void*>(static_cast<IWindowProducer*>(service)), serviceCalls);
+    return true;
 }

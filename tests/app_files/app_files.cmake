@@ -2,6 +2,7 @@ zv_test(NAME files_test PURE
     SOURCES
         chosen_files_test.cpp
         file_drop_list_test.cpp
+        file_drop_rules_test.cpp
         lantern_drill_down_test.cpp
         transfer_progress_test.cpp
         upload_job_test.cpp
@@ -10,7 +11,7 @@ zv_test(NAME files_test PURE
     LAYERS app
     LIBS zv_support_download)
 zv_test(NAME files_peer
-    SOURCES files_peer_test.cpp transfer_dialogs_test.cpp
+    SOURCES files_peer_test.cpp file_window_test.cpp transfer_dialogs_test.cpp ../peer/descriptor_text.cpp
     LAYERS app
     LIBS zv_support_download zv_support_peer_client zv_support_peer zv_support_gui)
 set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS files_peer)

@@ -13,37 +13,6 @@
 
 namespace {
 
-class MemoryRows : public IFileRows {
-public:
-    std::map<uint32_t, FileRow> map;
-    void add(uint32_t id, uint32_t container, const char* name, uint32_t size, bool folder = false)
-    {
-        FileRow r;
-        r.type = folder ? static_cast<uint32_t>(FileRow::FOLDER_TYPE) : 1u;
-        r.container = container;
-        r.name = name;
-        r.size = size;
-        std::string n(name);
-        size_t slash = n.rfind('/');
-        r.basename = string(slash == std::string::npos ? name : name + slash + 1);
-        map[id] = r;
-    }
-    bool row(uint32_t id, FileRow& out) override
-    {
-        auto it = map.find(id);
-        if (it == map.end())
-            return false;
-        out = it->second;
-        return true;
-    }
-    void contents(uint32_t folder, vector<uint32_t>& ids) override
-    {
-        for (auto& r : map)
-            if (r.second.container == folder)
-                ids.push_back(r.first);
-    }
-};
-
 nv::message chunk(const std::string& bytes, bool end)
 {
     nv::message m;

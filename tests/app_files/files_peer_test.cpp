@@ -23,6 +23,7 @@
 #include "kwt/window/iwindow.h"
 #include "tests/app_download/download_fixture.h"
 #include "tests/app_files/transfer_fakes.h"
+#include "tests/app_files/files_peer_fixture.h"
 #include "tests/net_connection/connection_fixture.h"
 #include "tests/peer/hex.h"
 #include "tests/support/log_capture.h"
@@ -30,21 +31,6 @@
 #include "tests/support/timer_routing_host.h"
 
 namespace {
-
-std::string sumOf(const std::string& bytes)
-{
-    uLong crc = crc32(0, nullptr, 0);
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
-    return "sum " + std::to_string(bytes.size()) + " " + std::to_string(crc);
-}
-
-std::string bytesOf(size_t n, unsigned seed)
-{
-    std::string s;
-    for (size_t i = 0; i < n; ++i)
-        s += static_cast<char>((i * 131 + seed) ^ (i >> 9));
-    return s;
-}
 
 // Rows as the file map would give them, by id.
 class ListedRows : public IFileRows {
@@ -122,65 +108,6 @@ std::string rowHex(uint32_t type, uint32_t container, const char* name, const ch
     vector<unsigned char> bytes = m.flatten();
     return peerHex(bytes.data(), bytes.size());
 }
-
-class FilesPeerTest : public ConnectionTest {
-protected:
-    void SetUp() override
-    {
-        ConnectionTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        previousHost = setRoutingHost(&timerHost);
-        ASSERT_TRUE(peer.set("login", "ec"));
-        ASSERT_EQ("ok", peer.command("user admin secret"));
-        uint16_t port = peer.listen();
-        ASSERT_NE(0, port);
-        connectTo("127.0.0.1", port);
-        ASSERT_TRUE(connected());
-        proxy = new Proxy(getLooper(), connection);
-        getLooper()->setProxy(proxy);
-        proxy->start(string("admin"), string("secret"), nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 10000));
-        files = createLocalFiles();
-    }
-    void TearDown() override
-    {
-        destroyLooper();
-        proxy = nullptr;
-        if (previousHost)
-            setRoutingHost(previousHost);
-        ConnectionTest::TearDown();
-    }
-
-    // The lines of a control answer that has a count line first ("log N").
-    std::vector<std::string> lines(const std::string& line)
-    {
-        std::string head = peer.command(line);
-        std::vector<std::string> out;
-        std::istringstream in(head);
-        std::string word;
-        size_t n = 0;
-        in >> word >> n;
-        for (size_t i = 0; i < n; ++i)
-            out.push_back(peer.readLine());
-        return out;
-    }
-
-    std::string local(const std::string& name) { return scratch.at(name).c_str(); }
-
-    void run(TransferJob* job)
-    {
-        EXPECT_TRUE(pumpUntil([&] { return host.ended > 0; }, 20000));
-        EXPECT_FALSE(job->isRunning());
-    }
-
-    TimerRoutingHost timerHost;
-    IRoutingHost* previousHost = nullptr;
-    Reference<Proxy> proxy;
-    Reference<ILocalFiles> files;
-    ScratchFolder scratch;
-    RecordingHost host;
-};
 
 TEST_F(FilesPeerTest, UploadArrivesWholeInChunksWithFoldersFirst)
 {
@@ -385,6 +312,34 @@ bool answerFolder(BROWSEINFOA&, string& chosen)
     chosen = string(browserFolder.c_str());
     return true;
 }
+
+} // namespace
+
+namespace {
+FileDialogRunner previousOpenRunner = nullptr;
+}
+
+void answerUploadDialog(const std::string& names)
+{
+    dialogNames = names;
+    previousOpenRunner = setFileDialogRunner(answerOpen);
+}
+
+void restoreUploadDialog() { setFileDialogRunner(previousOpenRunner); }
+
+namespace {
+FolderBrowserRunner previousBrowserRunner = nullptr;
+}
+
+void answerFolderBrowser(const std::string& folder)
+{
+    browserFolder = folder;
+    previousBrowserRunner = setFolderBrowserRunner(answerFolder);
+}
+
+void restoreFolderBrowser() { setFolderBrowserRunner(previousBrowserRunner); }
+
+namespace {
 
 // "Upload..." and "Download" as the window starts them: the dialog's files
 // reach the top folder, the chosen rows the chosen folder, and the host lets

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/files/file_rows.h"
 #include "app/files/local_files.h"
 #include "app/files/transfer_host.h"
 #include "foundation/message_fields.h"
@@ -199,3 +200,35 @@ inline void MemoryWriter::close()
         --files->writersOpen;
     closed = true;
 }
+
+// The device's file list in memory, by id.
+class MemoryRows : public IFileRows {
+public:
+    std::map<uint32_t, FileRow> map;
+    void add(uint32_t id, uint32_t container, const char* name, uint32_t size, bool folder = false)
+    {
+        FileRow r;
+        r.type = folder ? static_cast<uint32_t>(FileRow::FOLDER_TYPE) : 1u;
+        r.container = container;
+        r.name = name;
+        r.size = size;
+        std::string n(name);
+        size_t slash = n.rfind('/');
+        r.basename = string(slash == std::string::npos ? name : name + slash + 1);
+        map[id] = r;
+    }
+    bool row(uint32_t id, FileRow& out) override
+    {
+        auto it = map.find(id);
+        if (it == map.end())
+            return false;
+        out = it->second;
+        return true;
+    }
+    void contents(uint32_t folder, vector<uint32_t>& ids) override
+    {
+        for (auto& r : map)
+            if (r.second.container == folder)
+                ids.push_back(r.first);
+    }
+};
