@@ -4,3 +4,12 @@
 zv_add_sources(app
     download_progress.cpp
     upgrade_checker.cpp)
+# The check of a downloaded program before it may start.
+zv_add_sources(app WINDOWS upgrade_verify.cpp)
+# The expected signer of a downloaded program: the display name of the
+# maker's code-signing certificate. The tree carries a placeholder; a release
+# build sets the real name.
+set(ZV_UPGRADE_SIGNER "Zorvel Upgrade Signer (placeholder)" CACHE STRING
+    "Display name of the certificate that signs the program's upgrades")
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/upgrade_verify.cpp PROPERTIES
+    COMPILE_DEFINITIONS "ZV_UPGRADE_SIGNER=L\"${ZV_UPGRADE_SIGNER}\"")

@@ -17,6 +17,7 @@ zv_test(NAME app_test
         hand_over_child_test.cpp
         system_files_test.cpp
         upgrade_steps_test.cpp
+        upgrade_verify_test.cpp
     LAYERS app)
 # The executable, started as a user or a parent process would; these runs
 # share the prefix's application folder, so they hold a lock on it. About
@@ -53,4 +54,29 @@ if(TARGET app_test)
     target_link_libraries(hand_over_probe PRIVATE ${zv_probe_layers})
     target_compile_definitions(app_test PRIVATE ZV_HAND_OVER_PROBE="Z:$<TARGET_FILE:hand_over_probe>")
     add_dependencies(app_test hand_over_probe)
+endif()
+# The upgrade check's samples: one small program with a version resource,
+# signed at build time with throw-away keys (make_signed_samples.sh). Without
+# the signing tools the cases skip and say why.
+if(TARGET app_test)
+    add_executable(upgrade_sample ${CMAKE_CURRENT_LIST_DIR}/upgrade_sample.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/upgrade_sample.rc)
+    target_compile_options(upgrade_sample PRIVATE ${ZV_WARNINGS})
+    find_program(ZV_OPENSSL openssl)
+    find_program(ZV_OSSLSIGNCODE osslsigncode)
+    if(ZV_OPENSSL AND ZV_OSSLSIGNCODE)
+        set(zv_samples ${CMAKE_CURRENT_BINARY_DIR}/upgrade_samples)
+        add_custom_command(OUTPUT ${zv_samples}/good.exe
+            COMMAND ${CMAKE_CURRENT_LIST_DIR}/make_signed_samples.sh $<TARGET_FILE:upgrade_sample>
+                ${zv_samples} "${ZV_UPGRADE_SIGNER}"
+            DEPENDS upgrade_sample ${CMAKE_CURRENT_LIST_DIR}/make_signed_samples.sh
+            COMMENT "Signing the upgrade test's samples" VERBATIM)
+        add_custom_target(zv_upgrade_samples DEPENDS ${zv_samples}/good.exe)
+        add_dependencies(app_test zv_upgrade_samples)
+        target_compile_definitions(app_test PRIVATE ZV_UPGRADE_SAMPLES="Z:${zv_samples}")
+        if(zv_tested_program)
+            target_compile_definitions(app_test PRIVATE ZV_PROGRAM_FILE="Z:$<TARGET_FILE:${zv_tested_program}>")
+            add_dependencies(app_test ${zv_tested_program})
+        endif()
+    endif()
 endif()

@@ -1,0 +1,184 @@
+// The check before a downloaded program may start, over programs signed at
+// build time with throw-away keys: only the expected signer, trusted by the
+// system, with the announced version, is ever started; every other file is
+// deleted unstarted.
+#include "app/upgrade/upgrade_verify.h"
+#include "tests/support/log_capture.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include <wincrypt.h>
+
+namespace {
+
+#ifdef ZV_UPGRADE_SAMPLES
+const std::string SAMPLES = ZV_UPGRADE_SAMPLES;
+#else
+const std::string SAMPLES;
+#endif
+
+std::string fileText(const std::string& path)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return "<missing>";
+    std::string out;
+    char block[512];
+    DWORD got = 0;
+    while (ReadFile(h, block, sizeof block, &got, nullptr) && got)
+        out.append(block, got);
+    CloseHandle(h);
+    return out;
+}
+
+// The program's own string of a test path.
+::string programPath(const std::string& path) { return ::string(path.c_str()); }
+
+bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The throw-away CA in this prefix's machine Root store for the time of a
+// case, and a scratch folder for copies of the samples.
+class UpgradeVerifyTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+#ifndef ZV_UPGRADE_SAMPLES
+        GTEST_SKIP() << "openssl and osslsigncode were not found at build time: no signed samples";
+#else
+        const std::string der = fileText(SAMPLES + "\\ca.der");
+        ASSERT_NE("<missing>", der);
+        root = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
+        ASSERT_NE(nullptr, root);
+        ASSERT_TRUE(CertAddEncodedCertificateToStore(root, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
+                                                     static_cast<DWORD>(der.size()), CERT_STORE_ADD_REPLACE_EXISTING,
+                                                     &added));
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        scratch = std::string(temp) + "zv_upgrade_verify";
+        pin = fileText(SAMPLES + "\\signer.keypin").substr(0, 64);
+        CreateDirectoryA(scratch.c_str(), nullptr);
+#endif
+    }
+    void TearDown() override
+    {
+        if (added)
+            CertDeleteCertificateFromStore(added);
+        if (root)
+            CertCloseStore(root, 0);
+    }
+    // A copy of a sample in the scratch folder, as a download would be.
+    std::string download(const char* sample)
+    {
+        const std::string copy = scratch + "\\zrx_" + sample;
+        DeleteFileA((copy + ".started").c_str());
+        EXPECT_TRUE(CopyFileA((SAMPLES + "\\" + sample).c_str(), copy.c_str(), FALSE)) << sample;
+        return copy;
+    }
+
+    HCERTSTORE root = nullptr;
+    PCCERT_CONTEXT added = nullptr;
+    std::string scratch;
+    std::string pin;
+    UpgradeSigner signer() const { return UpgradeSigner{upgradeSignerName(), textref(pin.c_str())}; }
+};
+
+struct VerdictCase {
+    const char* sample;
+    const char* announced;
+    UpgradeVerdict expected;
+    // A refusal for the same file found one check earlier by some trust
+    // providers (a root the system does not know).
+    UpgradeVerdict alsoAccepted;
+};
+
+const VerdictCase VERDICTS[] = {
+    {"good.exe", "3.99", UpgradeVerdict::VERIFIED, UpgradeVerdict::VERIFIED},
+    // An older signed program served as the newest one.
+    {"good.exe", "4.0", UpgradeVerdict::VERSION, UpgradeVerdict::VERSION},
+    {"good.exe", "not a version", UpgradeVerdict::VERSION, UpgradeVerdict::VERSION},
+    {"other.exe", "3.99", UpgradeVerdict::SIGNER, UpgradeVerdict::SIGNER},
+    // The expected name under a CA nobody trusts, with a key of its own.
+    {"untrusted.exe", "3.99", UpgradeVerdict::KEY, UpgradeVerdict::SIGNATURE},
+    {"changed.exe", "3.99", UpgradeVerdict::SIGNATURE, UpgradeVerdict::SIGNATURE},
+    {"unsigned.exe", "3.99", UpgradeVerdict::SIGNATURE, UpgradeVerdict::SIGNATURE},
+    {"missing.exe", "3.99", UpgradeVerdict::NOT_HELD, UpgradeVerdict::NOT_HELD},
+};
+
+TEST_F(UpgradeVerifyTest, OnlyTheTrustedExpectedSignerWithTheAnnouncedVersionPasses)
+{
+    for (const VerdictCase& c : VERDICTS) {
+        HeldUpgradeFile file(programPath(SAMPLES + "\\" + c.sample));
+        const UpgradeVerdict verdict = verifyUpgrade(file, signer(), c.announced);
+        EXPECT_TRUE(verdict == c.expected || verdict == c.alsoAccepted)
+            << c.sample << " announced " << c.announced << ": " << static_cast<int>(verdict);
+    }
+    EXPECT_EQ("3.99", std::string(programVersionText(programPath(SAMPLES + "\\good.exe")).c_str()));
+#ifdef ZV_PROGRAM_FILE
+    EXPECT_EQ("3.41", std::string(programVersionText(ZV_PROGRAM_FILE).c_str())) << "the program's own resource";
+#endif
+    // The right program against a signer set otherwise: the name, the key,
+    // no key at all.
+    HeldUpgradeFile good(programPath(SAMPLES + "\\good.exe"));
+    std::string otherKey = pin;
+    otherKey[0] = otherKey[0] == '0' ? '1' : '0';
+    const struct {
+        UpgradeSigner signer;
+        UpgradeVerdict expected;
+    } SIGNERS[] = {
+        {{L"Another Name", textref(pin.c_str())}, UpgradeVerdict::SIGNER},
+        {{upgradeSignerName(), textref(otherKey.c_str())}, UpgradeVerdict::KEY},
+        {{upgradeSignerName(), textref("")}, UpgradeVerdict::NO_KEY},
+        {{upgradeSignerName(), textref(pin.c_str(), 63)}, UpgradeVerdict::NO_KEY},
+    };
+    for (const auto& c : SIGNERS)
+        EXPECT_EQ(static_cast<int>(c.expected), static_cast<int>(verifyUpgrade(good, c.signer, "3.99")));
+}
+
+TEST_F(UpgradeVerifyTest, AHeldFileCanBeNeitherWrittenNorDeleted)
+{
+    const std::string copy = download("good.exe");
+    {
+        HeldUpgradeFile file(programPath(copy));
+        ASSERT_TRUE(file.held());
+        HANDLE writer = CreateFileA(copy.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_EQ(INVALID_HANDLE_VALUE, writer);
+        if (writer != INVALID_HANDLE_VALUE)
+            CloseHandle(writer);
+        EXPECT_FALSE(DeleteFileA(copy.c_str()));
+        EXPECT_FALSE(MoveFileA(copy.c_str(), (copy + ".moved").c_str()));
+    }
+    EXPECT_TRUE(DeleteFileA(copy.c_str())) << "released with its holder";
+}
+
+TEST_F(UpgradeVerifyTest, AVerifiedProgramStartsWithTheCopyStep)
+{
+    const std::string copy = download("good.exe");
+    const std::string own = "C:\\Program Files\\Zorvel\\zorvel64.exe";
+    ASSERT_EQ(static_cast<int>(UpgradeLaunch::STARTED),
+              static_cast<int>(verifyAndStartUpgrade(programPath(copy), "3.99", signer(), programPath(own))));
+    std::string note;
+    for (int i = 0; i < 300 && (note = fileText(copy + ".started")) == "<missing>"; ++i)
+        Sleep(100);
+    EXPECT_EQ("zorvel \\c " + own, note);
+    DeleteFileA((copy + ".started").c_str());
+    for (int i = 0; i < 50 && !DeleteFileA(copy.c_str()); ++i)
+        Sleep(100);
+}
+
+TEST_F(UpgradeVerifyTest, ARefusedProgramIsDeletedAndNeverStarted)
+{
+    for (const VerdictCase& c : VERDICTS) {
+        if (c.expected == UpgradeVerdict::VERIFIED || c.expected == UpgradeVerdict::NOT_HELD)
+            continue;
+        const std::string copy = download(c.sample);
+        EXPECT_EQ(static_cast<int>(UpgradeLaunch::CORRUPTED),
+                  static_cast<int>(verifyAndStartUpgrade(programPath(copy), c.announced, signer(), "own.exe")))
+            << c.sample;
+        EXPECT_FALSE(exists(copy)) << c.sample << " is deleted";
+        Sleep(200);
+        EXPECT_FALSE(exists(copy + ".started")) << c.sample << " never ran";
+    }
+}
+
+} // namespace
