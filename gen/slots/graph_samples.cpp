@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "foundation/hex_digit.h"
 #include "kwt/graph/graph_model.h"
 #include "views/device_clock.h"
 #include "views/slot_ref.h"
@@ -25,17 +26,6 @@ uint64_t u64At(const void* record, uint32_t offset)
     uint64_t v;
     memcpy(&v, at(record, offset), sizeof v);
     return v;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
