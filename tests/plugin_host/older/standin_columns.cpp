@@ -8,25 +8,15 @@
 #include <string.h>
 
 #include "plugins/host_older/older_columns.h"
+#include "tests/plugin_host/older/standin_counted.h"
 
 WAVOR2_BEGIN
 
 namespace {
 
-class Column : public IColumn {
+class Column : public Counted<IColumn> {
 public:
     explicit Column(const member& m) : m(m) {}
-    IBase* acquire() override
-    {
-        ++refs;
-        return this;
-    }
-    void release() override
-    {
-        if (countedRelease(refs))
-            delete this;
-    }
-    int getRefcnt() const override { return refs; }
     int barPerMille(const void*) override { return -1; }
 
 protected:
@@ -41,7 +31,6 @@ protected:
 
 private:
     member m;
-    int refs = 0;
 };
 
 string printed(const char* format, long long value)

@@ -1,25 +1,15 @@
 // The older stand-in's fixed enumerations over a plug-in's value and name
 // lists.
 #include "plugins/host_older/older_enums.h"
+#include "tests/plugin_host/older/standin_counted.h"
 
 WAVOR2_BEGIN
 
 namespace {
 
-class FixedEnum : public IEnum {
+class FixedEnum : public Counted<IEnum> {
 public:
     explicit FixedEnum(const MapEntry* entries) : entries(entries) {}
-    IBase* acquire() override
-    {
-        ++refs;
-        return this;
-    }
-    void release() override
-    {
-        if (countedRelease(refs))
-            delete this;
-    }
-    int getRefcnt() const override { return refs; }
     void getValues(vector<unsigned int>& values) override
     {
         values.clear();
@@ -47,7 +37,6 @@ public:
 
 private:
     const MapEntry* entries;
-    int refs = 0;
 };
 
 } // namespace

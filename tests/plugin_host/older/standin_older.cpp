@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "plugins/host_older/quenlib_older.h"
+#include "tests/plugin_host/older/standin_counted.h"
 #include "tests/plugin_host/older/standin_older_api.h"
 #include "tests/plugin_host/older/standin_pack_every.h"
 
@@ -45,25 +46,6 @@ std::string nameOf(IObject* object)
     string name = object->getName();
     return std::string(name.c_str(), name.length());
 }
-
-// A counted host object: the rule every object of this generation follows.
-template <class Base> class Counted : public Base {
-public:
-    IBase* acquire() override
-    {
-        ++refs;
-        return this;
-    }
-    void release() override
-    {
-        if (countedRelease(refs))
-            delete this;
-    }
-    int getRefcnt() const override { return refs; }
-
-protected:
-    int refs = 0;
-};
 
 int liveFlags = 0;
 int liveIcons = 0;

@@ -8,6 +8,7 @@
 
 #include "plugins/host_older/older_columns.h"
 #include "plugins/host_older/quenlib_older.h"
+#include "tests/plugin_host/older/standin_counted.h"
 #include "tests/plugin_host/older/standin_older_api.h"
 
 namespace po = plugin_older;
@@ -53,22 +54,10 @@ TEST(OlderCounting, ReleaseRule)
 }
 
 // A counted object that notes its end.
-struct Owner : po::IObjectOwner {
-    int refs = 0;
+struct Owner : po::Counted<po::IObjectOwner> {
     bool* gone;
     explicit Owner(bool* gone) : gone(gone) {}
     ~Owner() override { *gone = true; }
-    po::IBase* acquire() override
-    {
-        ++refs;
-        return this;
-    }
-    void release() override
-    {
-        if (po::countedRelease(refs))
-            delete this;
-    }
-    int getRefcnt() const override { return refs; }
 };
 
 TEST(OlderCounting, ReplaceRefKeepsOneReference)
@@ -374,26 +363,14 @@ TEST(OlderPacker, SingleValuesKeepOneNodePerKey)
 
 // A field a plug-in brings, writing a u64 key through the record: the
 // stand-in's fields after it see its node and do not add a second one.
-class RecordWriter : public po::IFieldPacker {
+class RecordWriter : public po::Counted<po::IFieldPacker> {
 public:
     explicit RecordWriter(uint32_t key) : key(key) {}
-    po::IBase* acquire() override
-    {
-        ++refs;
-        return this;
-    }
-    void release() override
-    {
-        if (po::countedRelease(refs))
-            delete this;
-    }
-    int getRefcnt() const override { return refs; }
     void pack(const void*, po::nv::message& record) override { record.setU64(key, 0xEEEE); }
     void unpack(const po::nv::message&, void*) override {}
 
 private:
     uint32_t key;
-    int refs = 0;
 };
 
 TEST(OlderPacker, SharedKeysAndPluginFields)
@@ -449,19 +426,8 @@ struct RateCells {
     po::string name;
 };
 
-class RateNames : public po::IEnum {
+class RateNames : public po::Counted<po::IEnum> {
 public:
-    po::IBase* acquire() override
-    {
-        ++refs;
-        return this;
-    }
-    void release() override
-    {
-        if (po::countedRelease(refs))
-            delete this;
-    }
-    int getRefcnt() const override { return refs; }
     void getValues(po::vector<unsigned int>& values) override
     {
         values.clear();
@@ -477,7 +443,6 @@ public:
     po::string getDescription(unsigned int) override { return po::string(); }
     void addListener(po::IEnumListener*) override {}
     void removeListener(po::IEnumListener*) override {}
-    int refs = 0;
 };
 
 TEST(OlderColumns, CellsAndBars)

@@ -13,6 +13,7 @@
 
 #include "plugins/host_older/older_packer.h"
 #include "plugins/wavor2/support/message_node.h"
+#include "tests/plugin_host/older/standin_counted.h"
 
 WAVOR2_BEGIN
 
@@ -22,24 +23,6 @@ enum Kind : unsigned int { GENERIC, TEXT, RAW, ARRAY, PAIR };
 
 const member_type TYPES[] = {{GENERIC, 1}, {GENERIC, 2}, {GENERIC, 4}, {GENERIC, 8},
                              {TEXT, 12},   {RAW, 12},    {ARRAY, 12},  {PAIR, 8}};
-
-template <class Base> class Counted : public Base {
-public:
-    IBase* acquire() override
-    {
-        ++refs;
-        return this;
-    }
-    void release() override
-    {
-        if (countedRelease(refs))
-            delete this;
-    }
-    int getRefcnt() const override { return refs; }
-
-private:
-    int refs = 0;
-};
 
 enum Field { NUMBER, BOOL, INV_BOOL, TEXT_FIELD, RAW_FIELD, ARRAY_FIELD, PAIR_FIELD, BIG };
 
