@@ -15,6 +15,11 @@ private:
 
 IEvent* createMessageEvent(const nv::message& msg) { return new MessageEvent(msg); }
 
+nv::message messageOf(IEvent* event)
+{
+    return event ? static_cast<IMessageEvent*>(event)->getMessage() : nv::message();
+}
+
 void deliverMessage(EventListener* listener, const nv::message& msg)
 {
     Reference<IEvent> event(createMessageEvent(msg));

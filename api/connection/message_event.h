@@ -12,5 +12,9 @@ public:
 // A new event holding a copy of the message (count 0).
 IEvent* createMessageEvent(const nv::message& msg);
 
+// The message a reply listener is given; an empty one for no event (a
+// request the handler answered without a reply).
+nv::message messageOf(IEvent* event);
+
 // Makes the event, holds it for the call and delivers it.
 void deliverMessage(EventListener* listener, const nv::message& msg);

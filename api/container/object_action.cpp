@@ -17,11 +17,6 @@ namespace {
 const uint32_t ID_KEY = nv::FIELD_U32 | STD_ID;
 const uint32_t FINISHED_KEY = nv::FIELD_BOOL | STD_FINISHED;
 
-nv::message messageOf(IEvent* event)
-{
-    return event ? static_cast<IMessageEvent*>(event)->getMessage() : nv::message();
-}
-
 class ObjectAction;
 
 // Replies and timers reach the action through the link while it lives.

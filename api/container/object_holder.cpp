@@ -11,11 +11,6 @@
 
 namespace {
 
-nv::message messageOf(IEvent* event)
-{
-    return event ? static_cast<IMessageEvent*>(event)->getMessage() : nv::message();
-}
-
 class HolderCall : public EventListener {
 public:
     typedef void (ObjectHolder::*Call)(const nv::message&);

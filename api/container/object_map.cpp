@@ -20,11 +20,6 @@ uint32_t u32Key(uint32_t id) { return nv::FIELD_U32 | id; }
 uint32_t msgKey(uint32_t id) { return nv::FIELD_MESSAGE | id; }
 uint32_t stringKey(uint32_t id) { return nv::FIELD_STRING | id; }
 
-nv::message messageOf(IEvent* event)
-{
-    return event ? static_cast<IMessageEvent*>(event)->getMessage() : nv::message();
-}
-
 // Reaches a member of the map while the map lives and is not shut down.
 class LinkedListener : public EventListener {
 public:

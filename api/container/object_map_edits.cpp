@@ -15,11 +15,6 @@ namespace {
 
 uint32_t u32Key(uint32_t id) { return nv::FIELD_U32 | id; }
 
-nv::message messageOf(IEvent* event)
-{
-    return event ? static_cast<IMessageEvent*>(event)->getMessage() : nv::message();
-}
-
 typedef void (ObjectMap::*EditReply)(IObject*, EventListener*, const nv::message&);
 
 // The reply of one edit, with the object and result listener it was made for.

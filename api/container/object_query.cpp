@@ -17,11 +17,6 @@ namespace {
 
 const uint32_t ID_KEY = nv::FIELD_U32 | STD_ID;
 
-nv::message messageOf(IEvent* event)
-{
-    return event ? static_cast<IMessageEvent*>(event)->getMessage() : nv::message();
-}
-
 class ObjectQuery;
 
 class QueryLink : public IBase {
