@@ -228,7 +228,8 @@ TEST_F(Wavor4Registration, FormsShowWhatTheirConditionsAndDecksAllow)
     EXPECT_NE(dump.find("condition \"reg\" on Frequency Mode"), std::string::npos);
     for (size_t at = 0, end; (end = dump.find('\n', at)) != std::string::npos; at = end + 1) {
         std::string line = dump.substr(at, end - at);
-        if (line.find("slot ") != std::string::npos)
+        if (line.find("slot ") != std::string::npos) {
             EXPECT_EQ(line.find("condition \"reg\""), std::string::npos) << line;
+        }
     }
 }
