@@ -43,9 +43,25 @@ bool droppedPaths(IDataObject* data, vector<string>& paths)
     return read && !paths.empty();
 }
 
-void openFilesWindow() { openService(nullptr, "Files"); }
+void openFilesService() { openService(nullptr, "Files"); }
+
+FilesWindowOpener filesOpener = openFilesService;
+
+// The main window's target asks for the opener at the drop.
+void openFilesWindow()
+{
+    if (filesOpener)
+        filesOpener();
+}
 
 } // namespace
+
+FilesWindowOpener setFilesWindowOpener(FilesWindowOpener opener)
+{
+    FilesWindowOpener previous = filesOpener;
+    filesOpener = opener;
+    return previous;
+}
 
 FileDropTarget::FileDropTarget(ITable* t, MapFileRows* r, FilesWindowOpener o) : table(t), rows(r), opener(o) {}
 

@@ -13,10 +13,14 @@ class ITable;
 
 // What opens the "Files" window before a drop on the main window uploads.
 typedef void (*FilesWindowOpener)();
+// The main window's target opens it through this (the service by default;
+// tests count). Answers the previous one.
+FilesWindowOpener setFilesWindowOpener(FilesWindowOpener opener);
 
 class FileDropTarget : public IPasteHooks {
 public:
-    // Over a table with its rows, or (both null) on the main window.
+    // Over a table with its rows, or (both null) on the main window, where
+    // the opener runs before the upload.
     FileDropTarget(ITable* table, MapFileRows* rows, FilesWindowOpener opener);
     ~FileDropTarget() override;
 

@@ -7,6 +7,8 @@
 #include "app/files/file_drop_target.h"
 #include "app/files/file_window.h"
 #include "app/files/map_file_rows.h"
+
+#include <ole2.h>
 #include "app/files/window_transfer_host.h"
 
 #include <stdio.h>
@@ -23,6 +25,7 @@
 #include "kwt/clipboard/clipboard_data.h"
 #include "kwt/clipboard/data_object.h"
 #include "kwt/clipboard/window_handles.h"
+#include "kwt/drag_drop/dragging.h"
 #include "kwt/mdi/mdi_workspace.h"
 #include "kwt/menu/toolbar.h"
 #include "kwt/menu/toolbar_button.h"
@@ -33,6 +36,7 @@
 #include "tests/peer/descriptor_text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/system_drag.h"
 
 namespace {
 // The "Files" window as the device describes it (the peer's own descriptor
@@ -386,6 +390,50 @@ TEST_F(FileWindowTest, ToolbarUploadAndRowDownload)
     EXPECT_EQ(peer.command("filestore sum top.bin"), sumOf(scratch.read("into/top.bin")));
     EXPECT_EQ(peer.command("filestore sum f/in.bin"), sumOf(scratch.read("into/f/in.bin")));
     EXPECT_TRUE(scratch.exists("into/f/g"));
+}
+
+// One real drag through the system's loop: a file row dragged out of the
+// table onto the main window (whose target registerFileDropTarget made)
+// is fetched into the temporary folder when the button goes up, then
+// uploaded from there to the top folder after "Files" was opened.
+TEST_F(FileWindowTest, ARowDraggedOntoTheMainWindowComesBackAtTheTop)
+{
+    static int opened;
+    opened = 0;
+    FilesWindowOpener previous = setFilesWindowOpener([] { ++opened; });
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    registerFileDropTarget(main);
+    SetWindowPos(nativeWindowOf(main), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    pumpUntil([] { return false; }, 200);
+
+    select({"f/in.bin"});
+    const Point row = pointOf(idOf("f/in.bin"));
+    POINT start = {row.x, row.y};
+    ClientToScreen(nativeWindowOf(table), &start);
+    // The workspace below the Files window: the main window's target.
+    const Rect area = main->getClientAreaBounds();
+    POINT over = {area.left + 200, area.bottom - 30};
+    ClientToScreen(nativeWindowOf(main), &over);
+    std::vector<POINT> path;
+    for (int i = 1; i <= 4; ++i)
+        path.push_back(POINT{start.x + (over.x - start.x) * i / 4, start.y + (over.y - start.y) * i / 4});
+    for (int i = 0; i < 3; ++i)
+        path.push_back(over);
+
+    Reference<FileDragSource> hooks(new FileDragSource(table, rows));
+    bool dropped;
+    {
+        SystemDrag drag(start, path);
+        dropped = doDragging(table, hooks, row);
+    }
+    unregisterFileDropTarget(main);
+    setFilesWindowOpener(previous);
+    OleUninitialize();
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(1, opened) << "the Files window opens before the upload";
+    EXPECT_TRUE(pumpUntil(
+        [&] { return peer.command("filestore sum in.bin") == peer.command("filestore sum f/in.bin"); }, 10000));
+    EXPECT_EQ(nullptr, hooks->preparedJob()) << "the end of the drag removed the temporary files";
 }
 
 } // namespace
