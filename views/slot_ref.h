@@ -12,7 +12,8 @@ enum : unsigned int {
     SLOT_FIELD_U32_LIST = 2,
     SLOT_FIELD_TEXT_LIST = 3,
     SLOT_FIELD_U64 = 4,
-    SLOT_FIELD_TEXT = 5
+    SLOT_FIELD_TEXT = 5,
+    SLOT_FIELD_U64_LIST = 6 // vector<uint64_t>
 };
 
 SlotFieldLookup setSlotFieldLookup(SlotFieldLookup lookup);

@@ -31,3 +31,14 @@ IColumnData* slotColPair(IColumnData* first, IColumnData* second, const string& 
 {
     return colPair(first, second, separator);
 }
+
+IColumnData* slotColBar(const member& m, uint32_t offset, uint32_t maximum, const vector<uint32_t>& levels,
+                        const vector<Color>& colours)
+{
+    vector<int32_t> thresholds;
+    for (uint32_t i = 0; i < levels.size(); ++i)
+        thresholds.add(static_cast<int32_t>(levels[i]));
+    uint32_t count = levels.size() < colours.size() ? levels.size() : colours.size();
+    return colBar(m, static_cast<int32_t>(offset), static_cast<int32_t>(maximum), count ? &thresholds[0] : nullptr,
+                  count ? &colours[0] : nullptr, count);
+}

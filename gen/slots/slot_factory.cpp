@@ -16,6 +16,7 @@
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/file_slot.h"
 #include "gen/slots/flag_slots.h"
+#include "gen/slots/graph_slot.h"
 #include "gen/slots/hyperlink_slot.h"
 #include "gen/slots/lookup_slot.h"
 #include "gen/slots/number_slots.h"
@@ -82,8 +83,8 @@ const SlotKeyword KEYWORDS[] = {
     {"filter", SLOT_CLASS, nullptr},                                                                  // SFilter
     {"fixedpoint", SLOT_CLASS, makeFixedPointSlot},                                                   // SFixedPoint
     {"flag", SLOT_CLASS, makeFlagSlot},                                                               // SFlag
-    {"graph", SLOT_CLASS, nullptr},                                                                   // SGraph
-    {"graphbox", SLOT_CLASS, nullptr},                                                                // SGraphBox
+    {"graph", SLOT_CLASS, makeGraphSlot},                                                             // SGraph
+    {"graphbox", SLOT_CLASS, makeGraphBoxSlot},                                                       // SGraphBox
     {"grid", SLOT_CLASS, nullptr},                                                                    // SGrid
     {"gridcell", SLOT_CLASS, nullptr},                                                                // SGridCell
     {"gridmultinumber", SLOT_CLASS, nullptr},                                                     // SGridMultiNumber

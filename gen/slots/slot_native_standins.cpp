@@ -231,3 +231,38 @@ IView* slotSmallSetView(const string& label, NumberPair*, IEnum*, unsigned int c
     more += band ? " band=1" : " band=0";
     return recordedLabelled("smallSetView", label, nullptr, more.c_str());
 }
+
+IWindow* slotGraphWindow(IGraphModel*, const vector<string>& labels, const vector<Color>& colours)
+{
+    string text("graphWindow");
+    for (uint32_t i = 0; i < labels.size(); ++i) {
+        text += " ";
+        text += labels[i];
+        text += i < colours.size() ? string(colours[i].value) : string("-");
+    }
+    recordMade(text, nullptr);
+    return nullptr;
+}
+
+IWindow* slotColumnBox(const vector<IWindow*>& windows)
+{
+    recordMade(withNumber("columnBox windows=", windows.size()), nullptr);
+    return nullptr;
+}
+
+void slotRepaint(IWindow*) {}
+
+void slotShowWindow(IWindow*, bool) {}
+
+IColumnData* slotColBar(const member& m, uint32_t offset, uint32_t maximum, const vector<uint32_t>& levels,
+                        const vector<Color>&)
+{
+    string text = columnRecipe("colBar", m, false);
+    text += withNumber(" from=", offset);
+    text += withNumber(" max=", maximum);
+    text += withNumber(" levels=", levels.size());
+    recordMade(text, nullptr);
+    return recordedColumn(nullptr);
+}
+
+IBase* slotWindowBase(IWindow*) { return nullptr; }

@@ -62,6 +62,23 @@ public:
     virtual void addNamedColumn(const string& name, FilterFactory* filter) = 0;
 };
 
+class IGraphModel;
+
+// The graph window of a form's graph: a series per label, in its colour.
+IWindow* slotGraphWindow(IGraphModel* model, const vector<string>& labels, const vector<Color>& colours);
+// The windows of a graph box, stacked in one column.
+IWindow* slotColumnBox(const vector<IWindow*>& windows);
+// A view's window repainted, shown or hidden; nothing for a null window.
+void slotRepaint(IWindow* window);
+void slotShowWindow(IWindow* window, bool shown);
+// The window as a counted base, so views can hold it where windows are not
+// built (null there).
+IBase* slotWindowBase(IWindow* window);
+// The latest samples of a u32 array as bars from the offset to the maximum,
+// coloured by the first level a sample lies below.
+IColumnData* slotColBar(const member& m, uint32_t offset, uint32_t maximum, const vector<uint32_t>& levels,
+                        const vector<Color>& colours);
+
 // The view and column factories that slots use; the names are the slots'
 // own so that they never clash with the layers' factories they forward to.
 IView* slotTextView(const string& label, void* value, IConvertor* convertor, unsigned int width, unsigned int lines);

@@ -1,5 +1,7 @@
 // The slots' text views are the form layer's own.
 #include "gen/slots/slot_ui.h"
+#include "kwt/graph/graph_window.h"
+#include "kwt/panes/grid_pane.h"
 #include "kwt/view/bool_edit_view.h"
 #include "kwt/view/bool_view.h"
 #include "kwt/view/combo_view.h"
@@ -116,3 +118,34 @@ IView* slotSmallSetView(const string& label, NumberPair* value, IEnum* values, u
 {
     return smallSetView(label, value, values, true, columns, band);
 }
+
+IWindow* slotGraphWindow(IGraphModel* model, const vector<string>& labels, const vector<Color>& colours)
+{
+    GraphWindow* graph = createGraph(model);
+    for (uint32_t i = 0; i < labels.size(); ++i)
+        graph->addSeries(labels[i], i < colours.size() ? colours[i] : Color());
+    return graph;
+}
+
+IWindow* slotColumnBox(const vector<IWindow*>& windows)
+{
+    IGridPane* box = createGridPane(6, 6, false);
+    box->setColumns(1);
+    for (IWindow* w : windows)
+        box->add(w);
+    return box;
+}
+
+void slotRepaint(IWindow* window)
+{
+    if (window && window->isRealized())
+        window->invalidate(false);
+}
+
+void slotShowWindow(IWindow* window, bool shown)
+{
+    if (window)
+        window->setVisible(shown);
+}
+
+IBase* slotWindowBase(IWindow* window) { return window; }

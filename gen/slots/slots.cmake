@@ -10,6 +10,7 @@ zv_add_sources(gen
     file_slot.cpp
     flag_slots.cpp
     graph_samples.cpp
+    graph_slot.cpp
     hyperlink_slot.cpp
     lookup_slot.cpp
     lookup_table.cpp

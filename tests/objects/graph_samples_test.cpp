@@ -5,8 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
+#include "foundation/member_access.h"
+#include "gen/slots/descriptor_keys.h"
+#include "gen/slots/record_value.h"
 #include "gen/slots/graph_samples.h"
+#include "gen/slots/graph_slot.h"
+#include "gen/slots/slot_factory.h"
+#include "gen/type/descriptor_error.h"
 #include "kwt/graph/graph_model.h"
+#include "tests/objects/test_type.h"
+#include "tests/support/log_capture.h"
 #include "views/device_clock.h"
 #include "views/slot_ref.h"
 
@@ -187,6 +197,261 @@ TEST(BigArraySamples, EveryPairAtItsTimePlusTheOffsetUpToTheShorterList)
     addBigArraySamples(plain, curves, &r, NO_RECORD_PLACE);
     EXPECT_EQ(20u, plain->getValue(0, 101));
     EXPECT_EQ(100, plain->getRange().left);
+}
+
+// ---- the graph slots ------------------------------------------------------
+
+// A type read from a list of slot nodes, realized.
+struct GraphType {
+    explicit GraphType(const char* list) : d(list)
+    {
+        for (const JSNode* n = firstChild(d.root()); n; n = n->next)
+            if (Slot* s = createSlot(n, nullptr))
+                type.add(s);
+    }
+    Slot* slot(const char* name) { return type.slot(name); }
+    Descriptor d;
+    TestType type;
+};
+
+IGraphModel* modelOf(IView* view)
+{
+    return view ? static_cast<IGraphModel*>(view->cast(IGraphModel::TYPE_ID)) : nullptr;
+}
+
+using GraphSlot = ClockFixture;
+
+// Each load of the form's record adds one sample per curve: at the curve's
+// time value or the device's time, 64 bits only with "ll", and a "value"
+// curve reads a field of its own that the type packs with the others.
+TEST_F(GraphSlot, SlidingGraphAddsOneSamplePerCurvePerLoad)
+{
+    GraphType g("[{type:'integer', name:'rx', id:'u1'}, {type:'bignumber', name:'bytes', id:'q2'},"
+                "{type:'integer', name:'stamp', id:'u3'},"
+                "{type:'graph', name:'traffic', curves:[{name:'rx'}, {name:'bytes', ll:1},"
+                "{name:'bytes'}, {name:'drops', value:{type:'integer', id:'u4'}}]},"
+                "{type:'graph', name:'stamped', curves:[{name:'rx', time:'stamp'}]}]");
+    g.type.realize();
+    ASSERT_TRUE(g.type.refused.empty());
+    SGraph* graph = static_cast<SGraph*>(g.slot("traffic"));
+    ASSERT_NE(nullptr, graph);
+    ASSERT_TRUE(graph->usable());
+    void* record = g.type.newRecord();
+    Skin skin;
+    Reference<IView> view(graph->createView(&skin, record, false));
+    IGraphModel* model = modelOf(view.get());
+    ASSERT_NE(nullptr, model);
+    EXPECT_EQ(4u, model->getSeriesCount());
+    Reference<IView> stampedView(g.slot("stamped")->createView(&skin, record, false));
+    IGraphModel* stamped = modelOf(stampedView.get());
+    ASSERT_NE(nullptr, stamped);
+    EXPECT_EQ(nullptr, view->createEditor(view->createTitle())) << "a full-width row";
+
+    struct Load {
+        uint64_t now;
+        uint32_t rx, stamp, drops;
+        uint64_t bytes;
+    } loads[] = {{1000, 7, 1010, 1, 0x100000009ull}, {1001, 8, 1011, 3, 0x20000000Aull}};
+    for (const Load& l : loads) {
+        nv::message m;
+        m.set(nv::u32_id(1), l.rx);
+        m.set(nv::u64_id(2), l.bytes);
+        m.set(nv::u32_id(3), l.stamp);
+        m.set(nv::u32_id(4), l.drops);
+        g.type.packer->unpack(m, record);
+        clock.seconds = l.now;
+        view->load();
+        stampedView->load();
+    }
+    struct Expect {
+        unsigned int curve, index;
+        uint64_t value;
+    } expected[] = {
+        {0, 1000, 7}, {0, 1001, 8}, {1, 1000, 0x100000009ull}, {1, 1001, 0x20000000Aull}, {2, 1000, 9}, {2, 1001, 10},
+        {3, 1000, 1}, {3, 1001, 3},
+    };
+    for (const Expect& e : expected)
+        EXPECT_EQ(e.value, model->getValue(e.curve, e.index)) << e.curve << "@" << e.index;
+    // The time value, not the device's time.
+    EXPECT_EQ(7u, stamped->getValue(0, 1010));
+    EXPECT_EQ(8u, stamped->getValue(0, 1011));
+    EXPECT_EQ(1010, stamped->getRange().left);
+    g.type.freeRecord(record);
+}
+
+// Names that find no number refuse the graph with a line; the type and
+// the program go on, and the graph shows nothing.
+TEST_F(GraphSlot, CurvesThatReadNoNumberRefuseTheGraph)
+{
+    const char* const slots = "{type:'integer', name:'rx', id:'u1'}, {type:'string', name:'label', id:'s2'},"
+                              "{type:'bignumber', name:'bytes', id:'q3'}, ";
+    struct Case {
+        const char* graph;
+        const char* logged;
+    } cases[] = {
+        {"{type:'graph', name:'g', curves:[{name:'missing'}]}", "missing"},
+        {"{type:'graph', name:'g', curves:[{name:'rx', time:'nowhere'}]}", "nowhere"},
+        {"{type:'graph', name:'g', curves:[{name:'rx'}], xoffset:'gone'}", "gone"},
+        {"{type:'graph', name:'g', curves:[{name:'label'}]}", "no number"},
+        {"{type:'graph', name:'g', curves:[{name:'rx', time:'bytes'}]}", "bytes"},
+        {"{type:'graph', name:'g', curves:[{name:'rx', time:'rx'}], bigarray:1}", "lists"},
+        {"{type:'graph', name:'g', curves:[{name:'own', value:{type:'string', id:'s9'}}]}", "no number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.graph);
+        std::string list = std::string("[") + slots + c.graph + "]";
+        GraphType g(list.c_str());
+        unsigned int before = refusedDescriptorCount();
+        LogCapture log;
+        g.type.realize();
+        EXPECT_EQ(before + 1, refusedDescriptorCount());
+        std::string text = log.text();
+        EXPECT_NE(std::string::npos, text.find(c.logged)) << text;
+        EXPECT_NE(std::string::npos, text.find("graph <g>")) << text;
+        SGraph* graph = static_cast<SGraph*>(g.slot("g"));
+        ASSERT_NE(nullptr, graph);
+        EXPECT_FALSE(graph->usable());
+        void* record = g.type.newRecord();
+        Skin skin;
+        EXPECT_EQ(nullptr, graph->createView(&skin, record, false));
+        EXPECT_EQ(nullptr, graph->createColumn());
+        g.type.freeRecord(record);
+    }
+}
+
+// A big-array graph adds every (time + x-offset, value) pair of each
+// curve's lists on each load.
+TEST_F(GraphSlot, BigArrayGraphAddsEveryPairAtItsTimePlusTheOffset)
+{
+    GraphType g("[{type:'integer', name:'base', id:'u1'},"
+                "{type:'graph', name:'history', bigarray:1, xoffset:'base', curves:[{name:'in', time:'at'}]}]");
+    U64ListSlot* values = new U64ListSlot("in");
+    U32ListSlot* times = new U32ListSlot("at");
+    g.type.add(values);
+    g.type.add(times);
+    g.type.realize();
+    SGraph* graph = static_cast<SGraph*>(g.slot("history"));
+    ASSERT_TRUE(graph->usable());
+    void* record = g.type.newRecord();
+    nv::message m;
+    m.set(nv::u32_id(1), 100u);
+    g.type.packer->unpack(m, record);
+    for (uint64_t v : {5ull, 1ull << 40, 7ull})
+        values->at(record)->add(v);
+    for (uint32_t t : {1u, 2u})
+        times->at(record)->add(t);
+    Skin skin;
+    Reference<IView> view(graph->createView(&skin, record, false));
+    IGraphModel* model = modelOf(view.get());
+    ASSERT_NE(nullptr, model);
+    view->load();
+    EXPECT_EQ(5u, model->getValue(0, 101));
+    EXPECT_EQ(1ull << 40, model->getValue(0, 102));
+    EXPECT_EQ(GRAPH_NO_VALUE, model->getValue(0, 103)) << "the shorter list ends the pairs";
+    g.type.freeRecord(record);
+}
+
+// An array graph draws the model slot's list as it is; only such a graph
+// with a maximum has a table column.
+TEST_F(GraphSlot, ArrayGraphReadsItsModelAndOnlyItWithAMaxHasABarColumn)
+{
+    struct Case {
+        const char* graph;
+        bool model;
+        bool column;
+    } cases[] = {
+        {"{type:'graph', name:'g', max:100, colors:[{level:50, color:'#00ff00'}, {color:'#ff0000'}]}", true, true},
+        {"{type:'graph', name:'g', max:0}", true, false},
+        {"{type:'integer', name:'rx', id:'u1'}, {type:'graph', name:'g', max:100, curves:[{name:'rx'}]}", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.graph);
+        std::string list = std::string("[") + c.graph + "]";
+        GraphType g(list.c_str());
+        SGraph* graph = static_cast<SGraph*>(g.slot("g"));
+        ASSERT_NE(nullptr, graph);
+        U32ListSlot* samples = c.model ? new U32ListSlot(nullptr) : nullptr;
+        if (samples)
+            graph->setModel(samples);
+        g.type.realize();
+        ASSERT_TRUE(graph->usable());
+        Reference<IColumnData> column(graph->createColumn());
+        EXPECT_EQ(c.column, column.get() != nullptr);
+        if (!c.model)
+            continue;
+        if (c.column) {
+            ASSERT_EQ(2u, graph->levels.size());
+            EXPECT_EQ(50u, graph->levels[0]);
+            EXPECT_EQ(Color(0, 255, 0).value, graph->colours[0].value);
+            EXPECT_EQ(0u, graph->levels[1]) << "a level defaults to 0";
+        }
+        void* record = g.type.newRecord();
+        Skin skin;
+        Reference<IView> view(graph->createView(&skin, record, false));
+        IGraphModel* model = modelOf(view.get());
+        ASSERT_NE(nullptr, model);
+        view->load();
+        EXPECT_EQ(0, model->getRange().width());
+        for (uint32_t v : {1u, 3u, 2u, 4u, 3u, 5u, 4u, 6u})
+            samples->at(record)->add(v);
+        view->load();
+        EXPECT_GT(model->getRange().width(), 0) << "the model reads the record's list";
+        g.type.freeRecord(record);
+    }
+}
+
+// A box shows the views its graphs make, skips graphs that make none, and
+// passes showing and hiding on to them.
+TEST_F(GraphSlot, BoxHoldsTheGraphsThatMadeAViewAndHidesThemAll)
+{
+    GraphType g("[{type:'integer', name:'rx', id:'u1'},"
+                "{type:'graphbox', name:'box', graphs:[{type:'graph', name:'a', curves:[{name:'rx'}]},"
+                "{type:'graph', name:'hidden', nonpublic:1, curves:[{name:'rx'}]},"
+                "{type:'graph', name:'broken', curves:[{name:'nothing'}]},"
+                "{type:'graph', name:'b', curves:[{name:'rx'}, {name:'rx'}]}]}]");
+    g.type.realize();
+    Slot* box = g.slot("box");
+    ASSERT_NE(nullptr, box);
+    void* record = g.type.newRecord();
+    Skin skin;
+    Views views(static_cast<uint32_t>(g.type.slots.size()));
+    struct Pane : IObjectPane {
+        void addView(const char*, IView*, const string&) override {}
+        void addPersistent(void*) override {}
+    } pane;
+    IView* view = box->createView(&skin, &pane, record, false, views);
+    ASSERT_NE(nullptr, view);
+    IView* a = views.at(g.slot("a")->index);
+    IView* b = views.at(g.slot("b")->index);
+    ASSERT_NE(nullptr, a);
+    ASSERT_NE(nullptr, b);
+    EXPECT_EQ(nullptr, views.at(g.slot("hidden")->index));
+    EXPECT_EQ(nullptr, views.at(g.slot("broken")->index));
+    view->hide();
+    view->hide();
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_FALSE(b->isVisible());
+    view->show();
+    EXPECT_FALSE(view->isVisible()) << "two hides need two shows";
+    view->show();
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_TRUE(view->isVisible());
+#ifndef _WIN32
+    standInLog().clear();
+    view->createTitle();
+    ASSERT_FALSE(standInLog().empty());
+    EXPECT_EQ("columnBox windows=0", std::string(standInLog().back().recipe.c_str()))
+        << "the stand-ins make no windows";
+    // Graph b's window: its two curves, blue then red.
+    std::string expected =
+        "graphWindow rx: " + std::to_string(curveColor(0).value) + " rx: " + std::to_string(curveColor(1).value);
+    bool found = false;
+    for (const MadeWith& made : standInLog())
+        found = found || expected == made.recipe.c_str();
+    EXPECT_TRUE(found) << expected;
+#endif
+    g.type.freeRecord(record);
 }
 
 } // namespace

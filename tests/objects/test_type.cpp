@@ -343,3 +343,43 @@ bool BandSlot::holds(void* record) const
     memcpy(&held, static_cast<unsigned char*>(record) + watched->offset, sizeof held);
     return held == value;
 }
+
+U32ListSlot::U32ListSlot(const char* slotName)
+{
+    if (slotName)
+        setName(slotName);
+}
+
+void U32ListSlot::realize(SlotMaster* master)
+{
+    master->allocate(this, sizeof(vector<uint32_t>), true, true, alignof(vector<uint32_t>));
+}
+
+vector<uint32_t>* U32ListSlot::at(void* record)
+{
+    return reinterpret_cast<vector<uint32_t>*>(static_cast<unsigned char*>(record) + offset);
+}
+
+void U32ListSlot::ctor(void* record) { new (at(record)) vector<uint32_t>(); }
+
+void U32ListSlot::dtor(void* record) { at(record)->~vector<uint32_t>(); }
+
+U64ListSlot::U64ListSlot(const char* slotName)
+{
+    if (slotName)
+        setName(slotName);
+}
+
+void U64ListSlot::realize(SlotMaster* master)
+{
+    master->allocate(this, sizeof(vector<uint64_t>), true, true, alignof(vector<uint64_t>));
+}
+
+vector<uint64_t>* U64ListSlot::at(void* record)
+{
+    return reinterpret_cast<vector<uint64_t>*>(static_cast<unsigned char*>(record) + offset);
+}
+
+void U64ListSlot::ctor(void* record) { new (at(record)) vector<uint64_t>(); }
+
+void U64ListSlot::dtor(void* record) { at(record)->~vector<uint64_t>(); }

@@ -113,6 +113,28 @@ public:
     IConvertor* createConvertor() override;
 };
 
+// A list of u32 or of u64 values in the record, with no field: the tests
+// fill it (the graphs' samples).
+class U32ListSlot : public AValueSlot {
+public:
+    explicit U32ListSlot(const char* name);
+    void realize(SlotMaster* master) override;
+    void ctor(void* record) override;
+    void dtor(void* record) override;
+    unsigned int fieldKind() override { return 2; } // SLOT_FIELD_U32_LIST
+    vector<uint32_t>* at(void* record);
+};
+
+class U64ListSlot : public AValueSlot {
+public:
+    explicit U64ListSlot(const char* name);
+    void realize(SlotMaster* master) override;
+    void ctor(void* record) override;
+    void dtor(void* record) override;
+    unsigned int fieldKind() override { return 6; } // SLOT_FIELD_U64_LIST
+    vector<uint64_t>* at(void* record);
+};
+
 // A value of any size and alignment with no field (layout tests).
 class BlobSlot : public AValueSlot {
 public:
