@@ -12,8 +12,8 @@
 #include "gen/slots/address_slots.h"
 #include "gen/slots/bar_number_slots.h"
 #include "gen/slots/change_rate_slots.h"
-#include "gen/slots/enum_slot.h"
 #include "gen/slots/descriptor_keys.h"
+#include "gen/slots/enum_slot.h"
 #include "gen/slots/file_slot.h"
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/graph_slot.h"
@@ -25,6 +25,7 @@
 #include "gen/slots/range_slots.h"
 #include "gen/slots/set_slot.h"
 #include "gen/slots/slot.h"
+#include "gen/slots/status_bar_slot.h"
 #include "gen/slots/text_list_slots.h"
 #include "gen/slots/text_slots.h"
 #include "gen/slots/time_slots.h"
@@ -143,7 +144,7 @@ const SlotKeyword KEYWORDS[] = {
     {"separator", SLOT_CLASS, nullptr},                                                             // SSeparator
     {"set", SLOT_CLASS, makeSetSlot},                                                               // SSet
     {"status", SLOT_CLASS, nullptr},                                                                // SStatus
-    {"statusbar", SLOT_CLASS, nullptr},                                                             // SStatusBar
+    {"statusbar", SLOT_CLASS, makeStatusBarSlot},                                                   // SStatusBar
     {"string", SLOT_CLASS, makeStringSlot},                                                         // SString
     {"stringarray", SLOT_CLASS, makeStringArraySlot},                                               // SStringArray
     {"tab", SLOT_CLASS, nullptr},                                                                   // STab

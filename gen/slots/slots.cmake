@@ -23,6 +23,7 @@ zv_add_sources(gen
     slot_builders.cpp
     slot.cpp
     slot_factory.cpp
+    status_bar_slot.cpp
     status_field_shape.cpp
     text_list_slots.cpp
     text_slots.cpp

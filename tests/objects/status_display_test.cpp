@@ -10,7 +10,9 @@
 #include "foundation/message.h"
 #include "gen/slots/about_slot.h"
 #include "gen/slots/notice_lines.h"
+#include "gen/form/iobject_window.h"
 #include "gen/slots/slot_factory.h"
+#include "gen/slots/status_bar_slot.h"
 #include "gen/slots/status_field_shape.h"
 #include "gen/type/descriptor_error.h"
 #include "gen/type/generic_packer.h"
@@ -302,6 +304,135 @@ TEST(AboutSlot, APaneWithoutObjectWindowRefusesItWithOneLine)
     type.freeRecord(record);
 }
 
+// ---- the statusbar slot ---------------------------------------------------------
+
+// An object window that records its status fields: the text each shows of
+// the record now, whether it blanks an unset value, and its weight.
+struct FieldWindow : IObjectWindow {
+    struct Field {
+        void* value;
+        Reference<IConvertor> convertor;
+        bool blank;
+        uint32_t weight;
+    };
+    void addView(const char*, IView*, const string&) override {}
+    void addPersistent(void*) override {}
+    void* cast(unsigned int id) override
+    {
+        return id == TYPE_ID_OBJECT_WINDOW ? static_cast<IObjectWindow*>(this) : nullptr;
+    }
+    void setHeaderView(const char*, IView*, const string&) override {}
+    void addStatusText(string*) override {}
+    void addStatusField(void* value, IConvertor* convertor, bool blank, uint32_t weight) override
+    {
+        fields.push_back(Field{value, Reference<IConvertor>(convertor), blank, weight});
+    }
+    void addBottom(IWindow*) override {}
+    void setButtonText(uint32_t, const string&) override {}
+    std::string shown(size_t i) { return text(fields[i].convertor->format(fields[i].value)); }
+    std::vector<Field> fields;
+};
+
+// Each child becomes a field of the window's bar that shows the record's
+// value with the child's name and unit around it; the children are only
+// shown, never edited or given rows of their own.
+TEST(StatusBarSlot, ChildrenBecomeFieldsOfTheObjectWindowsBar)
+{
+    Descriptor d("{type:'statusbar', name:'bar', c:[{type:'integer', name:'Rx', id:'u1', postfix:'bps'},"
+                 "{type:'integer', name:'CPU', id:'u2', postfix:'%'},"
+                 "{type:'integer', name:'Temp', id:'u3', opt:1},"
+                 "{type:'string', id:'s4'}]}");
+    TestType type;
+    Slot* bar = type.add(createSlot(d.root(), nullptr));
+    ASSERT_NE(nullptr, bar);
+    type.realize();
+    ASSERT_TRUE(type.refused.empty());
+    EXPECT_STREQ("statusbar", bar->name);
+    void* record = type.newRecord();
+    nv::message m;
+    m.set(nv::u32_id(1), 1200u);
+    m.set(nv::u32_id(2), 7u);
+    m.set(nv::string_id(4), string("running"));
+    type.packer->unpack(m, record);
+    FieldWindow window;
+    Skin skin;
+    Views views(static_cast<uint32_t>(type.slots.size()));
+    EXPECT_EQ(nullptr, bar->addView(&skin, &window, record, false, views)) << "no view of its own";
+
+    struct Expect {
+        const char* shown;
+        bool blank;
+        const char* name;
+        const char* postfix;
+    } expected[] = {
+        {"Rx: 1200 bps", false, "Rx", "bps"},
+        {"CPU: 7%", false, "CPU", "%"},
+        {"", true, "Temp", nullptr},
+        // A child without a name of its own has no prefix.
+        {"running", false, nullptr, nullptr},
+    };
+    ASSERT_EQ(sizeof expected / sizeof expected[0], window.fields.size());
+    for (size_t i = 0; i < window.fields.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (!expected[i].blank) {
+            EXPECT_EQ(expected[i].shown, window.shown(i));
+        }
+        EXPECT_EQ(expected[i].blank, window.fields[i].blank);
+    }
+    // Each child's weight is its field width with the name and the unit.
+    for (size_t i = 0; i < window.fields.size(); ++i) {
+        Slot* child = type.slots[bar->index + 1 + i];
+        ASSERT_NE(nullptr, child);
+        EXPECT_TRUE(child->isReadOnly()) << i;
+        EXPECT_EQ(bar, child->owner);
+        uint32_t width = statusFieldShape(STATUS_FIELD_IN_FORM, expected[i].name, expected[i].postfix,
+                                          child->valueSlot()->getFieldWidth(), false)
+                             .width;
+        EXPECT_EQ(width, window.fields[i].weight) << i;
+    }
+    // The bar follows the record as the device changes it.
+    m.set(nv::u32_id(1), 99u);
+    type.packer->unpack(m, record);
+    EXPECT_EQ("Rx: 99 bps", window.shown(0));
+    type.freeRecord(record);
+}
+
+// Without an object window (a command window, a wizard) the slot is
+// refused with one line; a statusbar with a polled item of its own waits
+// for the table windows' bar and is refused when the type realizes.
+TEST(StatusBarSlot, RefusedWithOneLineWhereThereIsNoBarForIt)
+{
+    {
+        Descriptor d("{type:'statusbar', c:[{type:'integer', name:'Rx', id:'u1'}]}");
+        TestType type;
+        Slot* bar = type.add(createSlot(d.root(), nullptr));
+        type.realize();
+        void* record = type.newRecord();
+        NoticePane pane(nullptr);
+        Skin skin;
+        Views views(static_cast<uint32_t>(type.slots.size()));
+        unsigned int before = refusedDescriptorCount();
+        LogCapture log;
+        EXPECT_EQ(nullptr, bar->addView(&skin, &pane, record, false, views));
+        EXPECT_EQ(before + 1, refusedDescriptorCount());
+        std::string lines = log.text();
+        EXPECT_NE(std::string::npos, lines.find("statusbar")) << lines;
+        EXPECT_TRUE(pane.names.empty());
+        type.freeRecord(record);
+    }
+    {
+        Descriptor d("{type:'statusbar', path:[24,2], autorefresh:1000, c:[{type:'integer', name:'Rx', id:'u1'}]}");
+        TestType type;
+        Slot* bar = type.add(createSlot(d.root(), nullptr));
+        unsigned int before = refusedDescriptorCount();
+        LogCapture log;
+        type.realize();
+        EXPECT_EQ(before + 1, refusedDescriptorCount());
+        EXPECT_NE(std::string::npos, log.text().find("statusbar")) << log.text();
+        (void)bar;
+    }
+}
+
 #ifdef _WIN32
 // The status bars under a window, top to bottom.
 std::vector<IStatusBar*> noticeBars(IWindow* root)
@@ -368,8 +499,9 @@ TEST(AboutSlot, FormShowsNoticesAsRedLinesAtItsBottom)
                 EXPECT_GT(bars[i]->getBounds().height(), 0);
             }
             // The last line ends at the form's bottom.
-            if (!bars.empty())
+            if (!bars.empty()) {
                 EXPECT_NEAR(area.height(), bars.back()->getBounds().bottom, 2);
+            }
             if (st.shown.size() == 2)
                 takeScreenshot(board->getHandle(), "form-notices.png");
         }
