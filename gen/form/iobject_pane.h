@@ -75,12 +75,14 @@ public:
         return nullptr;
     }
     // Shows a second object, read by a holder of its own at the path with
-    // the get command and keyed by the main object's id once it has one;
-    // views added from now on belong to it. Answers the previous object.
-    virtual IObject* addSubObject(IObject* sub, const uint32_t* path, uint32_t getCommand)
+    // the get command and keyed by the main object's id once it has one,
+    // again every pollMs while the form is open (0: once); views added from
+    // now on belong to it. Answers the previous object.
+    virtual IObject* addSubObject(IObject* sub, const uint32_t* path, uint32_t getCommand, uint32_t pollMs = 1000)
     {
         (void)path;
         (void)getCommand;
+        (void)pollMs;
         return setObject(sub);
     }
 

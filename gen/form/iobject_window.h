@@ -43,9 +43,9 @@ public:
     void setToolbar(IBase* toolbar) override { pane->setToolbar(toolbar); }
     IView* findView(IObject* object, const char* name) override { return pane->findView(object, name); }
     IObject* setObject(IObject* object) override { return pane->setObject(object); }
-    IObject* addSubObject(IObject* sub, const uint32_t* path, uint32_t getCommand) override
+    IObject* addSubObject(IObject* sub, const uint32_t* path, uint32_t getCommand, uint32_t pollMs = 1000) override
     {
-        return pane->addSubObject(sub, path, getCommand);
+        return pane->addSubObject(sub, path, getCommand, pollMs);
     }
     bool isModified() override { return pane->isModified(); }
     void reloadViews() override { pane->reloadViews(); }

@@ -24,8 +24,6 @@
 
 namespace {
 
-// A sub-object polls its holder at this period once it is shown.
-const uint32_t SUB_OBJECT_POLL_MS = 1000;
 const int GRID_COLUMN_MARGIN = 6;
 
 // One notice: a status bar of one red field.
@@ -41,7 +39,8 @@ private:
 
 } // namespace
 
-ObjectPane::ObjectPane(IObject* o, int mode, bool style) : fieldStyle(style), current(nullptr), object(o), laidOut(0)
+ObjectPane::ObjectPane(IObject* o, int mode, bool style)
+    : fieldStyle(style), current(nullptr), object(o), polls(o), laidOut(0)
 {
     body = createSurroundedPane(0, 0);
     if (mode == PANE_TABS) {
@@ -147,42 +146,14 @@ IObject* ObjectPane::setObject(IObject* o)
     return previous.get();
 }
 
-IObject* ObjectPane::addSubObject(IObject* sub, const uint32_t* path, uint32_t getCommand)
+IObject* ObjectPane::addSubObject(IObject* sub, const uint32_t* path, uint32_t getCommand, uint32_t pollMs)
 {
     if (!sub || !path)
         return currentObject.get();
-    Reference<ObjectHolder> holder(createObjectHolder(sub, path, false));
-    IObjectOwner* owner = object ? object->getOwner() : nullptr;
-    bool inMap = owner && owner->cast(TYPE_ID_OBJECT_SOURCE);
-    // Keyed by the main object's id: a holder whose parent value is still
-    // unknown sends nothing.
-    if (inMap)
-        holder->setParent(STD_ID, object->getID());
-    holder->setGetCommand(getCommand, true);
-    holder->setPolling(SUB_OBJECT_POLL_MS, 0);
-    IObject* previous = setObject(sub);
-    holders.add(holder);
-    holder->refresh(0);
-    if (inMap && !object->hasID() && !addedListener) {
-        addedListener = createListener<ObjectPane>(this, &ObjectPane::onMainObjectEvent);
-        owner->addListener(object.get(), addedListener.get());
-    }
-    return previous;
-}
-
-void ObjectPane::onMainObjectEvent(IEvent* event)
-{
-    if (static_cast<MapEvent*>(event)->kind() != MAP_ADDED || !object->hasID())
-        return;
-    Reference<ObjectPane> keep(this);
-    if (IObjectOwner* owner = object->getOwner())
-        owner->removeListener(object.get(), addedListener.get());
-    addedListener = nullptr;
-    // The sub-objects can be read now that their key is known.
-    for (Reference<ObjectHolder>& holder : holders) {
-        holder->setParent(STD_ID, object->getID());
-        holder->refresh(0);
-    }
+    // The holder first: the view set then listens to it, which starts the
+    // polls.
+    polls.add(sub, path, getCommand, pollMs);
+    return setObject(sub);
 }
 
 bool ObjectPane::isModified()
@@ -328,14 +299,7 @@ void ObjectPane::ended()
 {
     for (Reference<IObjectViews>& set : viewSets)
         set->cancelValidation();
-    for (Reference<ObjectHolder>& holder : holders)
-        holder->shutdown();
-    holders.clear();
-    if (addedListener) {
-        if (IObjectOwner* owner = object->getOwner())
-            owner->removeListener(object.get(), addedListener.get());
-        addedListener = nullptr;
-    }
+    polls.end();
     currentViews = nullptr;
     viewSets.clear();
 }

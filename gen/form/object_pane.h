@@ -9,6 +9,7 @@
 // another mode opens a tab pane below the rows, and a grid column asked for
 // without a grid is refused with one log line while its views stay in the
 // rows. No view is ever dropped for want of a pane.
+#include "api/form/sub_object_polls.h"
 #include "foundation/base.h"
 #include "foundation/string.h"
 #include "foundation/vector.h"
@@ -41,8 +42,8 @@ public:
     uint32_t viewCount() const { return laidOut; }
     uint32_t viewSetCount() const { return viewSets.size(); }
     IObjectViews* viewSet(uint32_t i) { return viewSets[i].get(); }
-    uint32_t holderCount() const { return holders.size(); }
-    ObjectHolder* holder(uint32_t i) { return holders[i].get(); }
+    uint32_t holderCount() const { return polls.count(); }
+    ObjectHolder* holder(uint32_t i) { return polls.holder(i); }
     // The top window went: views, holders and listeners are let go.
     void ended();
 
@@ -54,7 +55,7 @@ public:
     void setToolbar(IBase* toolbar) override;
     IView* findView(IObject* object, const char* name) override;
     IObject* setObject(IObject* object) override;
-    IObject* addSubObject(IObject* sub, const uint32_t* path, uint32_t getCommand) override;
+    IObject* addSubObject(IObject* sub, const uint32_t* path, uint32_t getCommand, uint32_t pollMs) override;
     bool isModified() override;
     void reloadViews() override;
     void updateViews() override;
@@ -80,7 +81,6 @@ private:
     IFieldPane* rows();
     IFieldPane* newPage(const string& title, uint32_t order);
     void onTopDestroyed(IEvent* event);
-    void onMainObjectEvent(IEvent* event);
 
     bool fieldStyle;
     Reference<ISurroundedPane> body;
@@ -99,8 +99,7 @@ private:
     Reference<IObject> currentObject;
     Reference<IObjectViews> currentViews;
     vector<Reference<IObjectViews>> viewSets;
-    vector<Reference<ObjectHolder>> holders;
-    Reference<EventListener> addedListener;
+    SubObjectPolls polls;
     Reference<EventListener> destroyListener;
     uint32_t laidOut;
 };
