@@ -26,6 +26,7 @@
 #include "gen/slots/set_slot.h"
 #include "gen/slots/slot.h"
 #include "gen/slots/status_bar_slot.h"
+#include "gen/slots/status_slot.h"
 #include "gen/slots/text_list_slots.h"
 #include "gen/slots/text_slots.h"
 #include "gen/slots/time_slots.h"
@@ -143,7 +144,7 @@ const SlotKeyword KEYWORDS[] = {
     {"secret", SLOT_CLASS, makeSecretSlot},                                                         // SSecret
     {"separator", SLOT_CLASS, nullptr},                                                             // SSeparator
     {"set", SLOT_CLASS, makeSetSlot},                                                               // SSet
-    {"status", SLOT_CLASS, nullptr},                                                                // SStatus
+    {"status", SLOT_CLASS, makeStatusSlot},                                                         // SStatus
     {"statusbar", SLOT_CLASS, makeStatusBarSlot},                                                   // SStatusBar
     {"string", SLOT_CLASS, makeStringSlot},                                                         // SString
     {"stringarray", SLOT_CLASS, makeStringArraySlot},                                               // SStringArray

@@ -25,6 +25,7 @@ zv_add_sources(gen
     slot_factory.cpp
     status_bar_slot.cpp
     status_field_shape.cpp
+    status_slot.cpp
     text_list_slots.cpp
     text_slots.cpp
     time_slots.cpp

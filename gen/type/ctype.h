@@ -146,6 +146,8 @@ public:
     uint32_t getDefId() const { return defId; }
     bool isHidden() const { return hidden; }
     bool isReadOnlyType() const { return readOnly; }
+    // Objects of the type are only shown ("ro"; types made by slots).
+    void setReadOnly() { readOnly = true; }
     Predicate* getPredicate() const { return predicate; }
     GenericPacker* getPacker() const { return packer.get(); }
     Slot* getNameSlot() const { return nameSlot; }

@@ -3,7 +3,8 @@ set(zv_object_core_sources field_packer_test.cpp packer_object_test.cpp test_typ
     condition_packer_test.cpp predicate_test.cpp ctype_test.cpp service_test.cpp value_slots_test.cpp
     cmap_test.cpp cmap_device_test.cpp run_kinds_test.cpp
     ../peer/descriptor_text.cpp
-    slot_factory_test.cpp slot_builders_test.cpp status_display_test.cpp graph_samples_test.cpp)
+    slot_factory_test.cpp slot_builders_test.cpp status_display_test.cpp graph_samples_test.cpp
+    status_slot_test.cpp)
 set(zv_object_core_libs zv_support_object_maps)
 if(ZV_WINDOWS)
     list(APPEND zv_object_core_libs zv_support_gui)

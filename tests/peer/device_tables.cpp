@@ -296,6 +296,7 @@ bool DeviceTables::handle(const nv::message& request, const std::map<uint32_t, R
         break;
     }
     case CMD_GET:
+    case CMD_POLL: // a status read, answered as a get
     case CMD_SET: {
         // A holder per parent: the request's parent field picks the object.
         nv::message* held = &t->object;
@@ -307,7 +308,7 @@ bool DeviceTables::handle(const nv::message& request, const std::map<uint32_t, R
             }
             held = &t->parentObjects[request.getU32(parentKey, 0)];
         }
-        if (command == CMD_GET) {
+        if (command != CMD_SET) {
             reply.merge(*held);
             break;
         }

@@ -1,0 +1,166 @@
+// Invariants: the record's value is a counted reference to the status
+// sub-object, constructed with the record and released with it; a
+// sub-object read from the status table is the table's own object, so the
+// map keeps it up to date and the record only holds it.
+#include "gen/slots/status_slot.h"
+
+#include <new>
+
+#include "api/container/object_map.h"
+#include "foundation/jsnode.h"
+#include "foundation/message_fields.h"
+#include "gen/slots/descriptor_keys.h"
+#include "gen/slots/record_value.h"
+#include "gen/type/cmap.h"
+#include "gen/type/descriptor_error.h"
+#include "gen/type/generic_object.h"
+#include "gen/type/slot_master.h"
+#include "views/skin.h"
+
+namespace {
+
+typedef Reference<IObject> Held;
+
+uint32_t* copyPath(const uint32_t* from)
+{
+    uint32_t n = 0;
+    while (from[n] != PATH_END)
+        ++n;
+    uint32_t* to = new uint32_t[n + 1];
+    for (uint32_t i = 0; i <= n; ++i)
+        to[i] = from[i];
+    return to;
+}
+
+} // namespace
+
+SStatus::SStatus()
+    : command(CMD_POLL), getAllCommand(NO_STATUS_TABLE), refreshMs(STATUS_POLL_MS), type(new CMap()), path(nullptr),
+      typeUsable(false)
+{
+    type->setReadOnly();
+}
+
+SStatus::~SStatus()
+{
+    delete type;
+    delete[] path;
+}
+
+void SStatus::setup(const JSNode* node)
+{
+    Slot::setup(node);
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        if (isKey(c, "c"))
+            type->readSlotList(c);
+        else if (isKey(c, "cmd"))
+            command = numberKey(c, CMD_POLL);
+        else if (isKey(c, "cmdgetall"))
+            getAllCommand = numberKey(c, NO_STATUS_TABLE);
+        else if (isKey(c, "autorefresh"))
+            refreshMs = numberKey(c, STATUS_POLL_MS);
+        else if (isKey(c, "path") && c->kind == JSNode::JS_ARRAY) {
+            unsigned int* list = c->toU32List();
+            delete[] path;
+            path = copyPath(list);
+            delete[] list;
+        }
+    }
+}
+
+bool SStatus::add(Slot* child)
+{
+    if (!child)
+        return false;
+    type->add(*child);
+    return true;
+}
+
+void SStatus::realize(SlotMaster* master)
+{
+    if (!path) {
+        CType* owner = master->type();
+        if (owner && owner->getPath())
+            path = copyPath(owner->getPath());
+    }
+    master->allocate(this, sizeof(Held), true, true, alignof(Held));
+    if (!path) {
+        refuseDescriptor(string("status <") + (name ? name : "") + "> has no path", "gen/slots", __LINE__);
+        return;
+    }
+    type->setPath(path);
+    if (getAllCommand != NO_STATUS_TABLE)
+        type->getallcmd = getAllCommand;
+    if (refreshMs != 0)
+        type->autorefresh = refreshMs;
+    typeUsable = type->realize();
+    if (!typeUsable) {
+        refuseDescriptor(string("status <") + (name ? name : "") + ">: its type is refused", "gen/slots", __LINE__);
+        return;
+    }
+    if (getAllCommand != NO_STATUS_TABLE)
+        type->init();
+}
+
+void SStatus::release()
+{
+    type->release();
+    Slot::release();
+}
+
+void SStatus::ctor(void* record) { new (&valueIn<Held>(record, offset)) Held(); }
+
+void SStatus::dtor(void* record) { valueIn<Held>(record, offset).~Held(); }
+
+void SStatus::copy(void* to, const void* from)
+{
+    valueIn<Held>(to, offset) = valueIn<Held>(const_cast<void*>(from), offset).get();
+}
+
+void* SStatus::remap(void* record)
+{
+    if (!typeUsable)
+        return nullptr;
+    Held& held = valueIn<Held>(record, offset);
+    IObject* owner = static_cast<IObject*>(record);
+    if (getAllCommand != NO_STATUS_TABLE && owner->hasID()) {
+        if (held && held->hasID())
+            return held.get();
+        // The status table's object of the owner's id, loaded by the table.
+        ObjectMap* map = type->liveMap();
+        if (!map)
+            return held.get();
+        held = map->getOrCreateObject(owner->getID());
+        if (refreshMs == 0 && held)
+            map->refreshObject(held.get(), 0);
+        return held.get();
+    }
+    if (!held) {
+        Reference<GenericObject> made(type->create());
+        held = made.get();
+    }
+    return held.get();
+}
+
+Slot* SStatus::lookupSlot(const char* slotName) { return type->slot(slotName); }
+
+IView* SStatus::addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views&)
+{
+    IObject* sub = static_cast<IObject*>(remap(record));
+    if (!sub)
+        return nullptr;
+    // A table's object is kept by its table; one of its own is polled.
+    bool polled = getAllCommand == NO_STATUS_TABLE || !sub->hasID();
+    Reference<IObject> previous(polled ? pane->addSubObject(sub, path, command, refreshMs) : pane->setObject(sub));
+    Skin* entry = skin ? skin->lookup(string(name ? name : "")) : nullptr;
+    type->buildEditor(entry, pane, static_cast<GenericObject*>(sub), readOnly);
+    pane->setObject(previous.get());
+    return nullptr;
+}
+
+Slot* makeStatusSlot(const JSNode* node)
+{
+    SStatus* s = new SStatus();
+    s->setup(node);
+    return s;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// "status": live device state beside an object, as a sub-object of a
+// read-only type of its own (made from the slot's children). The sub-object
+// is polled at a path with a command while the object's form is open, or,
+// with "cmdgetall", taken from the device's table of status objects by the
+// owner's id. Its slots show in the owner's form.
+#include <stdint.h>
+
+#include "gen/slots/slot.h"
+
+class CMap;
+class IObject;
+struct JSNode;
+
+const uint32_t STATUS_POLL_MS = 2000;
+
+class SStatus : public Slot {
+public:
+    SStatus();
+    ~SStatus() override;
+    void setup(const JSNode* node);
+    bool add(Slot* child) override;
+    void realize(SlotMaster* master) override;
+    void release() override;
+    IView* addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views& views) override;
+    void ctor(void* record) override;
+    void dtor(void* record) override;
+    void copy(void* to, const void* from) override;
+    // The status sub-object of an object record (made when there is none).
+    void* remap(void* record) override;
+    Slot* lookupSlot(const char* slotName) override;
+
+    CMap* statusType() const { return type; }
+    const uint32_t* statusPath() const { return path; }
+
+    uint32_t command;
+    uint32_t getAllCommand; // NO_STATUS_TABLE: polled, not read from a table
+    uint32_t refreshMs;     // 0: read once
+
+private:
+    CMap* type;     // owned
+    uint32_t* path; // owned, ended by PATH_END; null until given or realized
+    bool typeUsable;
+};
+
+const uint32_t NO_STATUS_TABLE = 0xFFFFFFFFu;
+
+Slot* makeStatusSlot(const JSNode* node);

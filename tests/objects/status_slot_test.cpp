@@ -1,0 +1,194 @@
+// The status sub-object of an object against the in-process device: polled
+// at its own path while the form is open, or taken from the status table by
+// the owner's id; timers are fired by the test, never waited for.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "api/container/object_holder.h"
+#include "api/form/sub_object_polls.h"
+#include "foundation/message_fields.h"
+#include "gen/slots/status_slot.h"
+#include "gen/type/cmap.h"
+#include "gen/type/generic_object.h"
+#include "tests/objects/map_fixture.h"
+#include "tests/objects/test_type.h"
+
+namespace {
+
+const uint32_t LOAD_FIELD = 3;
+
+// A form's pane: the views it is given by name, the sub-objects it is asked
+// to poll (through the same core the form uses) and the objects set.
+struct StatusPane : IObjectPane {
+    explicit StatusPane(IObject* main) : polls(main), current(main) {}
+    void addView(const char* name, IView*, const string&) override { names.push_back(name ? name : ""); }
+    void addPersistent(void*) override {}
+    IObject* setObject(IObject* o) override
+    {
+        IObject* before = current;
+        current = o;
+        return before;
+    }
+    IObject* addSubObject(IObject* sub, const uint32_t* path, uint32_t command, uint32_t pollMs) override
+    {
+        commands.push_back(command);
+        periods.push_back(pollMs);
+        polls.add(sub, path, command, pollMs);
+        // The form's views listen to the sub-object, which starts the polls.
+        if (IObjectOwner* holder = sub->getOwner())
+            holder->addListener(sub, changes.get());
+        return setObject(sub);
+    }
+    Reference<MapEventRecorder> changes{new MapEventRecorder()};
+    SubObjectPolls polls;
+    IObject* current;
+    std::vector<std::string> names;
+    std::vector<uint32_t> commands, periods;
+};
+
+nv::message loadMessage(uint32_t load, uint32_t id = 0xFFFFFFFFu)
+{
+    nv::message m;
+    m.set(nv::u32_id(LOAD_FIELD), load);
+    if (id != 0xFFFFFFFFu)
+        m.set(nv::u32_id(STD_ID), id);
+    return m;
+}
+
+class StatusSlotTest : public MapTest {
+protected:
+    // An owner type at [40, 2] whose status slot is the descriptor given.
+    SStatus* build(const char* statusNode)
+    {
+        std::string list = std::string("[{type:'string', name:'name', id:'s1'},") + statusNode + "]";
+        descriptor.reset(new Descriptor(list.c_str()));
+        owner = cmap("Owner");
+        owner->path(40, 2);
+        owner->readSlotList(descriptor->root());
+        EXPECT_TRUE(owner->realize());
+        return static_cast<SStatus*>(owner->slot("st"));
+    }
+    void TearDown() override
+    {
+        device->pump();
+        record = nullptr;
+        if (owner) {
+            owner->release();
+            delete owner;
+        }
+        MapTest::TearDown();
+    }
+    uint32_t loadOf(IObject* sub)
+    {
+        GenericObject* o = static_cast<GenericObject*>(sub);
+        Slot* load = static_cast<CType*>(o->getCType())->slot("load");
+        return *reinterpret_cast<uint32_t*>(o->bytes() + load->offset);
+    }
+    std::unique_ptr<Descriptor> descriptor;
+    CMap* owner = nullptr;
+    Reference<GenericObject> record;
+};
+
+// Without a status table a new object gets an empty sub-object of its own,
+// read at once and then polled with the command at the period asked (2000
+// ms unless "autorefresh" says otherwise); each poll brings the device's
+// values.
+TEST_F(StatusSlotTest, ANewObjectsOwnSubObjectIsFilledByPolling)
+{
+    struct Case {
+        const char* node;
+        uint32_t period;
+    } cases[] = {
+        {"{type:'status', name:'st', path:[50,1], autorefresh:100, c:[{type:'integer', name:'load', id:'u3'}]}", 100},
+        {"{type:'status', name:'st', path:[50,1], c:[{type:'integer', name:'load', id:'u3'}]}", 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        peer::Table& t = device->tables.make(peer::Path{50, 1}, true);
+        t.object = loadMessage(42);
+        SStatus* status = build(c.node);
+        ASSERT_NE(nullptr, status);
+        record = owner->create();
+        {
+            StatusPane pane(record.get());
+            Skin skin;
+            Views views(static_cast<uint32_t>(owner->getSlots().size()));
+            EXPECT_EQ(nullptr, status->addView(&skin, &pane, record.get(), false, views));
+            EXPECT_EQ(std::vector<std::string>{"load"}, pane.names) << "the status type's slots fill the form";
+            EXPECT_EQ(record.get(), pane.current) << "views after the status belong to the owner again";
+            ASSERT_EQ(std::vector<uint32_t>{CMD_POLL}, pane.commands);
+            EXPECT_EQ(std::vector<uint32_t>{c.period}, pane.periods);
+            IObject* sub = static_cast<IObject*>(status->remap(record.get()));
+            ASSERT_NE(nullptr, sub);
+            EXPECT_EQ(sub, status->remap(record.get())) << "the record keeps its sub-object";
+
+            device->pump();
+            EXPECT_EQ(42u, loadOf(sub));
+            EXPECT_EQ(1u, device->sentOf(CMD_POLL).size());
+            EXPECT_EQ(1, host.count(c.period));
+            for (uint32_t load : {43u, 44u}) {
+                t.object = loadMessage(load);
+                EXPECT_TRUE(host.fireOldest(c.period));
+                device->pump();
+                EXPECT_EQ(load, loadOf(sub));
+            }
+            EXPECT_EQ(3u, device->sentOf(CMD_POLL).size());
+
+            // The form closes with a poll on its way: no timer is left, and
+            // the late reply changes nothing.
+            t.object = loadMessage(99);
+            EXPECT_TRUE(host.fireOldest(c.period));
+            pane.polls.end();
+            device->pump();
+            EXPECT_EQ(44u, loadOf(sub));
+            EXPECT_EQ(0, host.count(c.period));
+            EXPECT_EQ(0, host.fireNow());
+        }
+
+        device->sent.clear();
+        record = nullptr;
+        owner->release();
+        delete owner;
+        owner = nullptr;
+        device->tables = peer::DeviceTables();
+    }
+}
+
+// With "cmdgetall" an object with an id takes the status table's object of
+// its id; with "autorefresh" 0 that object is fetched once. A new object
+// (no id yet) still gets one of its own.
+TEST_F(StatusSlotTest, WithAStatusTableTheOwnersIdPicksItsObject)
+{
+    peer::Table& t = device->tables.make(peer::Path{51, 1}, false);
+    t.objects.push_back(loadMessage(9, 7));
+    t.objects.push_back(loadMessage(10, 8));
+    t.nextId = 9;
+    SStatus* status = build("{type:'status', name:'st', path:[51,1], cmdgetall:0xfe0004, autorefresh:0,"
+                            "c:[{type:'integer', name:'load', id:'u3'}]}");
+    ASSERT_NE(nullptr, status);
+    record = owner->create();
+    record->setID(8);
+    StatusPane pane(record.get());
+    Skin skin;
+    Views views(static_cast<uint32_t>(owner->getSlots().size()));
+    status->addView(&skin, &pane, record.get(), false, views);
+    EXPECT_TRUE(pane.commands.empty()) << "the table keeps its object: nothing polls it";
+    IObject* sub = static_cast<IObject*>(status->remap(record.get()));
+    ASSERT_NE(nullptr, sub);
+    EXPECT_EQ(8u, sub->getID());
+    device->pump();
+    EXPECT_EQ(10u, loadOf(sub));
+    EXPECT_EQ(1u, device->sentOf(CMD_GETOBJ).size()) << "fetched once";
+    EXPECT_EQ(sub, status->remap(record.get()));
+
+    Reference<GenericObject> fresh(owner->create());
+    IObject* own = static_cast<IObject*>(status->remap(fresh.get()));
+    ASSERT_NE(nullptr, own);
+    EXPECT_NE(sub, own);
+    EXPECT_FALSE(own->hasID());
+    fresh = nullptr;
+}
+
+} // namespace
