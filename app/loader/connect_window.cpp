@@ -1,4 +1,5 @@
 #include "app/loader/connect_window.h"
+#include "app/start/program_start.h"
 #include "api/connection/ilooper.h"
 #include "app/addressbook/address_book_store.h"
 #include "app/loader/loader_table.h"
@@ -477,7 +478,31 @@ bool ConnectWindow::onMsg(unsigned int msg, WPARAM wParam, LPARAM lParam, LRESUL
         onCommand(CMD_EXIT);
         *result = 0;
         return true;
-    default: return false;
+    default:
+        if (upgradeMessage == 0 || msg != upgradeMessage)
+            return false;
+        onInstanceMessage(wParam, reinterpret_cast<HWND>(lParam));
+        *result = 0;
+        return true;
+    }
+}
+
+void ConnectWindow::onInstanceMessage(WPARAM request, HWND from)
+{
+    // A loader hears its own broadcasts too: those it leaves alone.
+    const bool other = from != nullptr && from != getHandle();
+    switch (request) {
+    case 0:
+        if (other)
+            SendNotifyMessageA(from, upgradeMessage, 1, 0);
+        break;
+    case 1: ++answers; break;
+    case 2:
+        // An upgrade replaces the program: this copy ends without asking.
+        if (other)
+            onCommand(CMD_EXIT);
+        break;
+    default: break;
     }
 }
 

@@ -192,8 +192,13 @@ public:
     // Which of the table (0), "Set Master Password" (1) and the prompt (2)
     // the managed pane shows.
     int managedCard() { return managedDeck ? managedDeck->getCurrent() : 0; }
+    // Other instances that answered "who is running?" since the last ask.
+    uint32_t instanceAnswers() const { return answers; }
 
 private:
+    // The instance message: another copy asks who runs (0), answers (1) or
+    // asks every copy to close for an upgrade (2); from is its window.
+    void onInstanceMessage(WPARAM request, HWND from);
     void buildForm();
     void buildOptions();
     void buildButtons();
@@ -313,4 +318,5 @@ private:
     bool storeErrorsDue;
     bool built;
     unsigned int autoConnectTimer;
+    uint32_t answers = 0;
 };

@@ -648,6 +648,67 @@ TEST_F(Loader, MenusCreditsAndExit)
     EXPECT_EQ(getMainWindow(), nullptr);
 }
 
+// Another copy of the program, as the instance message sees it: a window
+// that keeps what it is told.
+struct OtherInstance {
+    static std::vector<std::pair<WPARAM, LPARAM>>& heard()
+    {
+        static std::vector<std::pair<WPARAM, LPARAM>> messages;
+        return messages;
+    }
+    static LRESULT CALLBACK proc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        if (upgradeMessage != 0 && msg == upgradeMessage) {
+            heard().push_back(std::make_pair(wParam, lParam));
+            return 0;
+        }
+        return DefWindowProcA(w, msg, wParam, lParam);
+    }
+    OtherInstance()
+    {
+        WNDCLASSA type = {};
+        type.lpfnWndProc = proc;
+        type.hInstance = GetModuleHandleA(nullptr);
+        type.lpszClassName = "zv_other_instance";
+        RegisterClassA(&type);
+        window = CreateWindowA("zv_other_instance", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+        heard().clear();
+    }
+    ~OtherInstance() { DestroyWindow(window); }
+    HWND window;
+};
+
+TEST_F(Loader, InstanceMessageAnswersCountsAndClosesForAnUpgrade)
+{
+    if (upgradeMessage == 0)
+        upgradeMessage = RegisterWindowMessageA("Halvaris/Zorvel/Upgrade");
+    OtherInstance other;
+    ConnectWindow* w = open();
+    const HWND own = w->getHandle();
+    const LPARAM otherWindow = reinterpret_cast<LPARAM>(other.window);
+
+    SendMessageA(own, upgradeMessage, 0, otherWindow);
+    SendMessageA(own, upgradeMessage, 0, reinterpret_cast<LPARAM>(own));
+    pumpFor(100);
+    ASSERT_EQ(1u, OtherInstance::heard().size()) << "one answer, none to its own broadcast";
+    EXPECT_EQ(1u, OtherInstance::heard()[0].first);
+    EXPECT_EQ(0, OtherInstance::heard()[0].second);
+
+    for (int i = 0; i < 2; ++i)
+        SendMessageA(own, upgradeMessage, 1, 0);
+    EXPECT_EQ(2u, w->instanceAnswers());
+
+    SendMessageA(own, upgradeMessage, 2, reinterpret_cast<LPARAM>(own));
+    pumpFor(100);
+    EXPECT_TRUE(IsWindow(own)) << "its own close request leaves it running";
+
+    SendMessageA(own, upgradeMessage, 2, otherWindow);
+    loader = nullptr;
+    EXPECT_EQ(pumpUntilQuit(), 0);
+    EXPECT_FALSE(IsWindow(own));
+}
+
 TEST_F(Loader, ClearCacheEmptiesTheVersionFoldersOnly)
 {
     appFolder();
