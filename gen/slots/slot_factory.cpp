@@ -20,6 +20,7 @@
 #include "gen/slots/hyperlink_slot.h"
 #include "gen/slots/lookup_slot.h"
 #include "gen/slots/number_slots.h"
+#include "gen/slots/object_slot.h"
 #include "gen/slots/object_type_slot.h"
 #include "gen/slots/prefix_slot.h"
 #include "gen/slots/range_slots.h"
@@ -132,7 +133,7 @@ const SlotKeyword KEYWORDS[] = {
     {"numberrangelist", SLOT_CLASS, makeSlotOf<SNumberRangeList>},                              // SNumberRangeList
     {"numbertable", SLOT_CLASS, nullptr},                                                       // SNumberTable
     {"numflag", SLOT_CLASS, makeNumFlagSlot},                                                   // SNumFlag
-    {"object", SLOT_CLASS, nullptr},                                                            // SObject
+    {"object", SLOT_CLASS, makeObjectSlot},                                                     // SObject
     {"objtype", SLOT_CLASS, makeSlotOf<SObjType>},                                              // SObjType
     {"opt", SLOT_CLASS, makeOptSlot},                                                           // SOpt
     {"packet", SLOT_CLASS, makePacketSlot},                                                     // SPacket

@@ -16,6 +16,7 @@ zv_add_sources(gen
     lookup_table.cpp
     notice_lines.cpp
     number_slots.cpp
+    object_slot.cpp
     object_type_slot.cpp
     prefix_slot.cpp
     range_slots.cpp
