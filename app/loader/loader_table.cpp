@@ -79,7 +79,7 @@ const char* const NEIGHBOUR_TYPE =
     "{type:'string', name:'Board', id:'s5', width:100},"
     "{type:'interval', name:'Uptime', id:'u9', width:80},"
     "{type:'bool', name:'Kvio', id:'b6', nonpublic:1},"
-    "{type:'enm', name:'Type', id:'u8', values:{type:'static', map:{'0':'IPv4 only','1':'IPv6 only'}}}]}";
+    "{type:'enm', name:'Type', id:'u8', width:70, values:{type:'static', map:{'0':'IPv4 only','1':'IPv6 only'}}}]}";
 
 } // namespace
 

@@ -33,7 +33,9 @@
 #include "api/connection/connect_event.h"
 #include "api/connection/connection_event.h"
 #include "kwt/menu/toolbar.h"
+#include "kwt/table/column.h"
 #include "kwt/table/itable.h"
+#include "kwt/table/table_model.h"
 #include "net/discovery/neighbour.h"
 #include "net/service/message_handler_base.h"
 #include "foundation/ip6_address.h"
@@ -876,6 +878,19 @@ bool rowPoint(ITable* table, uint32_t id, POINT& at)
     return false;
 }
 
+// The names of the table's visible data columns, in order.
+std::vector<std::string> visibleColumns(ITable* table)
+{
+    std::vector<std::string> names;
+    TableModel& model = table->model();
+    for (uint32_t i = 0; i < model.columnCount(); ++i) {
+        Column* c = model.column(i);
+        if (c->data && c->visible && !c->name.empty() && c->name != "#")
+            names.push_back(c->name.c_str());
+    }
+    return names;
+}
+
 std::vector<std::string> texts(const vector<string>& list)
 {
     std::vector<std::string> out;
@@ -991,13 +1006,19 @@ TEST_F(LoaderLists, PickActivateAndConnectToAll)
     w->buttonRow()->clickButton(ConnectWindow::BUTTON_CANCEL);
     pumpFor(50);
 
+    // Simple mode shows the address and the user; Advanced Mode the rest.
+    EXPECT_EQ((std::vector<std::string>{"Address", "User"}), visibleColumns(table));
+    w->onCommand(ConnectWindow::CMD_ADVANCED);
+    pumpFor(50);
+    EXPECT_EQ((std::vector<std::string>{"Address", "User", "Session", "Group", "Vinex Agent", "Note"}),
+              visibleColumns(table));
+
     // Every row selected: "Connect To All" in place of "Connect"; the two
     // rows that are not in "Connect To:" go to loaders of their own.
     table->selectAll();
     pumpFor(50);
     EXPECT_TRUE(w->buttonRow()->getButton(ConnectWindow::BUTTON_CONNECT_ALL)->isVisible());
     EXPECT_FALSE(w->buttonRow()->getButton(ConnectWindow::BUTTON_CONNECT)->isVisible());
-    w->onCommand(ConnectWindow::CMD_ADVANCED);
     pumpFor(100);
     takeScreenshot(w->getHandle(), "loader-managed.png");
     w->buttonRow()->clickButton(ConnectWindow::BUTTON_CONNECT_ALL);
@@ -1072,6 +1093,9 @@ TEST_F(LoaderLists, NeighbourRowsGiveTheirAddressByColumn)
     w->tabPane()->select(1);
     pumpFor(100);
     ITable* table = w->neighboursTable()->table();
+    // The interface and the Kvio flag serve the pick only.
+    EXPECT_EQ((std::vector<std::string>{"MAC Address", "IP Address", "Identity", "Version", "Board", "Uptime", "Type"}),
+              visibleColumns(table));
     // Columns at 96 dots per inch: the row number, "MAC Address" (120),
     // "IP Address" (120).
     const int scale = (int)getDPI();
