@@ -3,6 +3,7 @@
 # check and the start of the new program that come on top of it.
 zv_add_sources(app
     download_progress.cpp
+    http_fetch_core.cpp
     upgrade_checker.cpp)
 # The check of a downloaded program before it may start.
 zv_add_sources(app WINDOWS upgrade_verify.cpp)

@@ -5,6 +5,7 @@ zv_test(NAME app_pure_test PURE
         command_line_test.cpp
         crash_report_test.cpp
         hand_over_test.cpp
+        http_fetch_core_test.cpp
         login_test.cpp
         session_test.cpp
         upgrade_checker_test.cpp
