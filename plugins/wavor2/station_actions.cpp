@@ -35,25 +35,38 @@ void resetStations(const vector<unsigned int>* selection, IStationActionHost& ho
     }
 }
 
-void stationAction(StationAction action, const RegistrationEntry& entry, IStationActionHost& host)
+void stationAction(StationAction action, const RegistrationEntry& entry, IStationCalls& calls)
 {
     const unsigned int address = entry.lastIp;
     switch (action) {
     case STATION_PING:
         if (address)
-            host.ipPing(address);
+            calls.ipPing(address);
         break;
-    case STATION_MAC_PING: host.macPing(entry.macAddress); break;
+    case STATION_MAC_PING: calls.macPing(entry.macAddress); break;
     case STATION_TELNET:
         if (address)
-            host.openTelnetWindow(address);
+            calls.openTelnetWindow(address);
         break;
-    case STATION_MAC_TELNET: host.openMACTelnetWindow(entry.macAddress); break;
+    case STATION_MAC_TELNET: calls.openMACTelnetWindow(entry.macAddress); break;
     case STATION_LANTERN:
         if (address)
-            host.openLanternWindow(entry.interface, address);
+            calls.openLanternWindow(entry.interface, address);
         break;
     }
+}
+
+void HostStationCalls::ipPing(unsigned int address) { WAVOR2_NS::ipPing(address); }
+
+void HostStationCalls::macPing(const byte_vector& address) { WAVOR2_NS::macPing(address); }
+
+void HostStationCalls::openTelnetWindow(unsigned int address) { WAVOR2_NS::openTelnetWindow(address); }
+
+void HostStationCalls::openMACTelnetWindow(const byte_vector& address) { WAVOR2_NS::openMACTelnetWindow(address); }
+
+void HostStationCalls::openLanternWindow(unsigned int interface, unsigned int address)
+{
+    WAVOR2_NS::openLanternWindow(interface, address);
 }
 
 WAVOR2_END

@@ -9,7 +9,30 @@
 
 WAVOR2_BEGIN
 
-class IStationActionHost {
+// The calls that reach one station (the host's ping, telnet and Lantern).
+class IStationCalls {
+public:
+    virtual void ipPing(unsigned int address) = 0;
+    virtual void macPing(const byte_vector& address) = 0;
+    virtual void openTelnetWindow(unsigned int address) = 0;
+    virtual void openMACTelnetWindow(const byte_vector& address) = 0;
+    virtual void openLanternWindow(unsigned int interface, unsigned int address) = 0;
+
+protected:
+    ~IStationCalls() {}
+};
+
+// The station calls as the older host runs them.
+class HostStationCalls : public IStationCalls {
+public:
+    void ipPing(unsigned int address) override;
+    void macPing(const byte_vector& address) override;
+    void openTelnetWindow(unsigned int address) override;
+    void openMACTelnetWindow(const byte_vector& address) override;
+    void openLanternWindow(unsigned int interface, unsigned int address) override;
+};
+
+class IStationActionHost : public IStationCalls {
 public:
     // The entry with that id in the registration map; null once it left.
     virtual RegistrationEntry* findRegistration(unsigned int id) = 0;
@@ -20,11 +43,6 @@ public:
     virtual void addAccessRule(ApAccessRule* rule) = 0;
     // The global handler's command without reply.
     virtual void send(unsigned int command, const unsigned int* path, const nv::message& record) = 0;
-    virtual void ipPing(unsigned int address) = 0;
-    virtual void macPing(const byte_vector& address) = 0;
-    virtual void openTelnetWindow(unsigned int address) = 0;
-    virtual void openMACTelnetWindow(const byte_vector& address) = 0;
-    virtual void openLanternWindow(unsigned int interface, unsigned int address) = 0;
 
 protected:
     ~IStationActionHost() {}
@@ -44,6 +62,6 @@ enum StationAction { STATION_PING, STATION_MAC_PING, STATION_TELNET, STATION_MAC
 
 // Ping, Telnet and Lantern need the station's last IP address; without
 // one they do nothing.
-void stationAction(StationAction action, const RegistrationEntry& entry, IStationActionHost& host);
+void stationAction(StationAction action, const RegistrationEntry& entry, IStationCalls& calls);
 
 WAVOR2_END

@@ -2337,17 +2337,22 @@ TEST(Wavor2Tables, StationActions)
         po::resetStations(nullptr, host);
         EXPECT_EQ(host.log, "send 1 88,1 id=3 fields=1\nsend 1 88,1 id=1 fields=1\nsend 1 88,1 id=2 fields=1\n");
     }
-    // The row menu: ping, telnet and Lantern only with an address.
+    // The row menu: ping, telnet and Lantern only with an address; the
+    // same calls reach the host as its station calls.
     const struct {
         po::StationAction action;
         const char* withAddress;
         const char* without;
+        const char* hostWithAddress;
+        const char* hostWithout;
     } menu[] = {
-        {po::STATION_PING, "ping 167772161\n", ""},
-        {po::STATION_MAC_PING, "mac-ping 0:12:66:1:2:3\n", "mac-ping 0:12:66:4:5:6\n"},
-        {po::STATION_TELNET, "telnet 167772161\n", ""},
-        {po::STATION_MAC_TELNET, "mac-telnet 0:12:66:1:2:3\n", "mac-telnet 0:12:66:4:5:6\n"},
-        {po::STATION_LANTERN, "lantern 48 167772161\n", ""},
+        {po::STATION_PING, "ping 167772161\n", "", "ip-ping 0xa000001\n", ""},
+        {po::STATION_MAC_PING, "mac-ping 0:12:66:1:2:3\n", "mac-ping 0:12:66:4:5:6\n",
+         "mac-ping \"00:0C:42:01:02:03\"\n", "mac-ping \"00:0C:42:04:05:06\"\n"},
+        {po::STATION_TELNET, "telnet 167772161\n", "", "telnet 0xa000001\n", ""},
+        {po::STATION_MAC_TELNET, "mac-telnet 0:12:66:1:2:3\n", "mac-telnet 0:12:66:4:5:6\n",
+         "mac-telnet \"00:0C:42:01:02:03\"\n", "mac-telnet \"00:0C:42:04:05:06\"\n"},
+        {po::STATION_LANTERN, "lantern 48 167772161\n", "", "lantern 48 0xa000001\n", ""},
     };
     for (const auto& m : menu) {
         RecordingStationHost host;
@@ -2356,7 +2361,16 @@ TEST(Wavor2Tables, StationActions)
         host.log.clear();
         po::stationAction(m.action, second, host);
         EXPECT_EQ(host.log, m.without);
+
+        po::HostStationCalls calls;
+        quenlib_older_test_reset();
+        po::stationAction(m.action, first, calls);
+        EXPECT_EQ(dump(), m.hostWithAddress);
+        quenlib_older_test_reset();
+        po::stationAction(m.action, second, calls);
+        EXPECT_EQ(dump(), m.hostWithout);
     }
+    quenlib_older_test_reset();
 }
 
 // The conditions of the profile and card windows, probed with the values

@@ -1,9 +1,10 @@
 // A recording stand-in for the older host library: it keeps what wavor2
 // registers (constructor, services, interface types, maps, holders, flags,
-// icons, the launcher entry and the providers) as one line per call, and
-// answers providers and lookups from an interface table the test fills
-// through the plug-in's own factories. Built as the older quenlib.dll for
-// 32-bit plug-in DLLs and natively as a library linked with a test.
+// icons, the launcher entry, the providers and the station calls) as one
+// line per call, and answers providers and lookups from an interface table
+// the test fills through the plug-in's own factories. Built as the older
+// quenlib.dll for 32-bit plug-in DLLs and natively as a library linked with
+// a test.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -625,6 +626,29 @@ string macAddress2string(const byte_vector& address)
     snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", address[0], address[1], address[2], address[3],
              address[4], address[5]);
     return string(text);
+}
+
+// The station calls are recorded with the address as the field holds it
+// and the MAC address as text: the host, not the plug-in, owns their form.
+void ipPing(unsigned int address) { host().line("ip-ping " + hexText(address)); }
+
+void macPing(const byte_vector& address)
+{
+    string mac = macAddress2string(address);
+    host().line("mac-ping " + quoted(mac.c_str()));
+}
+
+void openTelnetWindow(unsigned int address) { host().line("telnet " + hexText(address)); }
+
+void openMACTelnetWindow(const byte_vector& address)
+{
+    string mac = macAddress2string(address);
+    host().line("mac-telnet " + quoted(mac.c_str()));
+}
+
+void openLanternWindow(unsigned int interface, unsigned int address)
+{
+    host().line("lantern " + std::to_string(interface) + " " + hexText(address));
 }
 
 WAVOR2_END
