@@ -667,6 +667,25 @@ TEST_F(HolderTest, IsFoundByItsProviderNameAndAnswersWithItsObject)
     EXPECT_EQ(nullptr, getObjectHolder(path));
 }
 
+// The device's ticking fields (its "tick" control line): chosen fields of
+// a holder advance before every read, so each poll of a status brings a
+// new sample, a 64-bit one past 32 bits.
+TEST_F(HolderTest, TickingFieldsAdvanceBeforeEachPoll)
+{
+    const uint32_t counter = nv::FIELD_U32 | 0x1a, wide = nv::FIELD_U64 | 0x1b;
+    table().ticks.push_back(peer::Tick{counter, 1});
+    table().ticks.push_back(peer::Tick{wide, 1ull << 32});
+    holder->setGetCommand(CMD_POLL, true);
+    for (uint64_t poll = 1; poll <= 3; ++poll) {
+        holder->refresh(0);
+        device->pump();
+        EXPECT_EQ(poll, table().object.getU32(counter, 0));
+        EXPECT_EQ(poll << 32, table().object.getU64(wide, 0));
+    }
+    EXPECT_EQ(3u, device->sentOf(CMD_POLL).size()) << "a poll is answered as a get";
+    EXPECT_STREQ("settings", item->name.c_str());
+}
+
 TEST_F(HolderTest, PollsWithoutOverlappingRefreshes)
 {
     holder->setPolling(2000, 0x8);

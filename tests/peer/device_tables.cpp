@@ -309,6 +309,12 @@ bool DeviceTables::handle(const nv::message& request, const std::map<uint32_t, R
             held = &t->parentObjects[request.getU32(parentKey, 0)];
         }
         if (command != CMD_SET) {
+            for (const Tick& tick : t->ticks) {
+                if ((tick.key & nv::FIELD_TYPE_MASK) == nv::FIELD_U64)
+                    held->setU64(tick.key, held->getU64(tick.key, 0) + tick.step);
+                else
+                    held->setU32(tick.key, held->getU32(tick.key, 0) + static_cast<uint32_t>(tick.step));
+            }
             reply.merge(*held);
             break;
         }

@@ -26,6 +26,13 @@ struct Subscriber {
     std::deque<nv::message> held; // waiting for credit
 };
 
+// A field of a holder that advances before each read (a counter, or a time
+// that a graph takes its samples at): a u32 or u64 key, and the step.
+struct Tick {
+    uint32_t key;
+    uint64_t step;
+};
+
 struct Table {
     bool holder = false;
     bool ordered = false;             // notifications carry STD_NEXTID
@@ -43,7 +50,8 @@ struct Table {
     std::string replyText;
     bool notifyAddFirst = false; // an add is notified before its reply
     std::vector<Subscriber> subscribers;
-    RunKind run; // a path of actions, queries, a wizard or a command
+    std::vector<Tick> ticks; // advanced before each get or poll of a holder
+    RunKind run;             // a path of actions, queries, a wizard or a command
     // A change the table's keeper carries out itself (the file store moves
     // a file with its folder's contents): it answers the error code, 0 for
     // success, and the changed objects whole in `changed`.

@@ -137,6 +137,43 @@ void onHolderSet(TableLine& l)
     l.answer.push_back("ok");
 }
 
+// "tick PATH u32|u64 FIELDHEX STEP": the holder's field advances by the
+// step before each get or poll, so each poll brings a new value.
+void onTick(TableLine& l)
+{
+    std::string kind, field;
+    uint64_t step = 0;
+    l.in >> kind >> field >> step;
+    uint32_t id = static_cast<uint32_t>(strtoul(field.c_str(), nullptr, 16)) & 0x07FFFFFFu;
+    if ((kind != "u32" && kind != "u64") || field.empty() || step == 0) {
+        l.answer.push_back("error tick");
+        return;
+    }
+    l.table.ticks.push_back(Tick{(kind == "u64" ? nv::FIELD_U64 : nv::FIELD_U32) | id, step});
+    l.answer.push_back("ok");
+}
+
+// "notices PATH [TEXT|TEXT...]": the holder's notice list (the standard
+// range's string array 0x1C), empty texts kept as the device sends them;
+// without texts the list is empty.
+void onNotices(TableLine& l)
+{
+    std::string rest;
+    std::getline(l.in >> std::ws, rest);
+    vector<string> texts;
+    size_t from = 0;
+    while (!rest.empty() && from <= rest.size()) {
+        size_t bar = rest.find('|', from);
+        if (bar == std::string::npos)
+            bar = rest.size();
+        texts.add(string(rest.substr(from, bar - from).c_str()));
+        from = bar + 1;
+    }
+    l.table.object.setStringArray(nv::FIELD_STRING_ARRAY | 0x00FE001Cu, texts);
+    l.tables.notifyHolder(l.path, l.out);
+    l.answer.push_back("notices " + std::to_string(texts.size()));
+}
+
 void onRunLog(TableLine& l)
 {
     l.answer.push_back("runlog " + std::to_string(l.table.run.log.size()));
@@ -163,7 +200,8 @@ const struct {
 } TABLE_VERBS[] = {
     {"tableset", onTableSet},   {"policy", onPolicy}, {"fill", onFill},     {"object", onObject},
     {"change", onChange},       {"drop", onDrop},     {"storm", onStorm},   {"notifyempty", onNotifyEmpty},
-    {"holderset", onHolderSet}, {"dump", onDump},     {"runlog", onRunLog},
+    {"holderset", onHolderSet}, {"dump", onDump},     {"runlog", onRunLog}, {"tick", onTick},
+    {"notices", onNotices},
 };
 
 } // namespace
