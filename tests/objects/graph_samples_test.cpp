@@ -17,6 +17,12 @@
 #include "kwt/graph/graph_model.h"
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"
+#ifdef _WIN32
+#include "kwt/graph/graph_window.h"
+#include "tests/kwt_widget/widget_board.h"
+#include "tests/support/gui_pump.h"
+#include "tests/support/screenshot.h"
+#endif
 #include "views/device_clock.h"
 #include "views/slot_ref.h"
 
@@ -453,5 +459,62 @@ TEST_F(GraphSlot, BoxHoldsTheGraphsThatMadeAViewAndHidesThemAll)
 #endif
     g.type.freeRecord(record);
 }
+
+#ifdef _WIN32
+// In a form the box's window stacks the graph windows in one column, each
+// with its curves' labels and colours, and a load repaints the samples.
+TEST_F(GraphSlot, BoxWindowStacksGraphWindowsWithTheirCurves)
+{
+    GraphType g("[{type:'integer', name:'rx', id:'u1'}, {type:'integer', name:'tx', id:'u2'},"
+                "{type:'graphbox', name:'box', graphs:[{type:'graph', name:'a', curves:[{name:'rx'}, {name:'tx'}]},"
+                "{type:'graph', name:'b', curves:[{name:'tx'}]}]}]");
+    g.type.realize();
+    void* record = g.type.newRecord();
+    Skin skin;
+    Views views(static_cast<uint32_t>(g.type.slots.size()));
+    struct Pane : IObjectPane {
+        void addView(const char*, IView*, const string&) override {}
+        void addPersistent(void*) override {}
+    } pane;
+    Reference<IView> box(g.slot("box")->createView(&skin, &pane, record, false, views));
+    ASSERT_NE(nullptr, box.get());
+    Reference<Board> board = showBoard();
+    {
+        IWindow* column = box->createTitle();
+        ASSERT_NE(nullptr, column);
+        place(board.get(), column, Rect(0, 0, 320, 360));
+        column->layout();
+        std::vector<GraphWindow*> graphs;
+        for (IWindow* c = column->getChild(nullptr); c; c = column->getChild(c))
+            graphs.push_back(static_cast<GraphWindow*>(c));
+        ASSERT_EQ(2u, graphs.size());
+        ASSERT_EQ(2u, graphs[0]->getLegend()->entries.size());
+        EXPECT_STREQ("rx: ", graphs[0]->getLegend()->entries[0].name.c_str());
+        EXPECT_EQ(curveColor(1).value, graphs[0]->getLegend()->entries[1].colour.value);
+        EXPECT_LT(graphs[0]->getBounds().bottom, graphs[1]->getBounds().bottom) << "stacked in one column";
+        IView* a = views.at(g.slot("a")->index);
+        for (uint32_t i = 0; i < 20; ++i) {
+            nv::message m;
+            m.set(nv::u32_id(1), 10 + i * 3);
+            m.set(nv::u32_id(2), 40 - i);
+            g.type.packer->unpack(m, record);
+            clock.seconds = 5000 + i;
+            a->load();
+        }
+        pumpPending();
+        EXPECT_EQ(20, modelOf(a)->getRange().width());
+        box->hide();
+        EXPECT_FALSE(graphs[0]->isVisible());
+        box->show();
+        EXPECT_TRUE(graphs[0]->isVisible());
+        pumpPending();
+        takeScreenshot(board->getHandle(), "form-graphs.png");
+    }
+    clearBoard(board.get());
+    pumpPending();
+    box = nullptr;
+    g.type.freeRecord(record);
+}
+#endif
 
 } // namespace
