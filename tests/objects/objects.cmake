@@ -9,7 +9,8 @@ set(zv_object_core_libs zv_support_object_maps)
 if(ZV_WINDOWS)
     list(APPEND zv_object_core_libs zv_support_gui)
     # The object form window on rows of the in-process device.
-    list(APPEND zv_object_core_sources form_window_test.cpp)
+    # The run kinds' windows as the launcher opens them.
+    list(APPEND zv_object_core_sources form_window_test.cpp run_window_test.cpp)
 endif()
 # Under the emulated 32-bit road a death test's child process now and then
 # hangs the program until its time-out; the other trees run them.
