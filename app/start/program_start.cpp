@@ -19,6 +19,7 @@
 #include "app/terminal/open_terminal.h"
 #include "api/container/runnable.h"
 #include "gen/form/object_form.h"
+#include "gen/run_window/run_windows.h"
 #include "app/start/startup_standins.h"
 #include "app/start/system_files.h"
 #include "app/start/upgrade_steps.h"
@@ -109,6 +110,8 @@ int runProgram(HINSTANCE instance, const char* narrowCommandLine)
     registerServiceProvider();
     installServiceHooks();
     installObjectForms();
+    // Actions, queries, wizards and commands of the descriptors open windows.
+    installRunWindows();
     // Terminal types of the descriptors open the program's terminal window.
     setTerminalHook(openTerminal);
     installPredicateReaders();
