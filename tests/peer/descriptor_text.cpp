@@ -204,7 +204,19 @@ std::string DescriptorWriter::slot(const std::string& k, const std::string& name
         return with('s', below(2) ? ",def:'none'" : ",max:64");
     if (k == "multilinestring")
         return with('s', ",lines:4");
-    if (k == "stringarray" || k == "multistring")
+    // A list names its element's kind; the element binds no field.
+    if (k == "multinumber" || k == "multiipaddr" || k == "multinumberrange" || k == "multistring" || k == "multiraw" ||
+        k == "multibignumber") {
+        const char letter = k == "multistring" ? 'S' : k == "multiraw" ? 'R' : k == "multibignumber" ? 'Q' : 'U';
+        const std::string element = k == "multinumber"        ? "number"
+                                    : k == "multiipaddr"      ? "ipaddr"
+                                    : k == "multinumberrange" ? "numberrange"
+                                    : k == "multistring"      ? "string"
+                                    : k == "multiraw"         ? "raw"
+                                                              : "bignumber";
+        return with(letter, ",c:[{type:" + quoted(element) + "}]");
+    }
+    if (k == "stringarray")
         return with('S');
     // A slot of two fields names both: the address and its port or mask.
     if (k == "ipaddrandport")
@@ -222,8 +234,8 @@ std::string DescriptorWriter::slot(const std::string& k, const std::string& name
         return with('u', ",idhigh:" + quoted(fieldId('u', field)));
     if (k == "network6")
         return with('a', ",maskid:" + quoted(fieldId('u', field)));
-    if (k == "raw" || k == "macaddr" || k == "macnetwork" || k == "multiraw" || k == "multimacnetwork")
-        return with(k == "multiraw" || k == "multimacnetwork" ? 'R' : 'r');
+    if (k == "raw" || k == "macaddr" || k == "macnetwork" || k == "multimacnetwork")
+        return with(k == "multimacnetwork" ? 'R' : 'r');
     if (k == "number")
         return with('u', below(2) ? ",min:1,max:4096" : ",def:1500,radix:10");
     if (k == "numbar")
