@@ -19,6 +19,7 @@
 #include "gen/slots/graph_slot.h"
 #include "gen/slots/hyperlink_slot.h"
 #include "gen/slots/lookup_slot.h"
+#include "gen/slots/multi_slots.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/object_slot.h"
 #include "gen/slots/object_type_slot.h"
@@ -106,18 +107,18 @@ const SlotKeyword KEYWORDS[] = {
     {"macaddr", SLOT_CLASS, makeSlotOf<SMACAddress>},                                           // SMACAddress
     {"macnetwork", SLOT_CLASS, makeSlotOf<SMACNetwork>},                                        // SMACNetwork
     {"multi", SLOT_CLASS, nullptr},                                                             // SMulti
-    {"multibignumber", SLOT_CLASS, nullptr},                                                    // SMultiBigNumber
+    {"multibignumber", SLOT_CLASS, makeSlotOf<SMultiBigNumber>},                                // SMultiBigNumber
     {"multibits", SLOT_CLASS, nullptr},                                                         // SMultiBits
     {"multiip6addr", SLOT_CLASS, nullptr},                                                      // SMultiIP6Address
-    {"multiipaddr", SLOT_CLASS, nullptr},                                                       // SMultiIPAddress
+    {"multiipaddr", SLOT_CLASS, makeSlotOf<SMultiIPAddress>},                                   // SMultiIPAddress
     {"multilinestring", SLOT_CLASS, makeMultilineSlot},                                         // SMultilineString
     {"multimacnetwork", SLOT_CLASS, nullptr},                                                   // SMultiMACNetwork
     {"multinetwork", SLOT_CLASS, nullptr},                                                      // SMultiNetwork
     {"multinetwork6", SLOT_CLASS, nullptr},                                                     // SMultiNetwork6
-    {"multinumber", SLOT_CLASS, nullptr},                                                       // SMultiNumber
-    {"multinumberrange", SLOT_CLASS, nullptr},                                                  // SMultiNumberRange
-    {"multiraw", SLOT_CLASS, nullptr},                                                          // SMultiRaw
-    {"multistring", SLOT_CLASS, nullptr},                                                       // SMultiString
+    {"multinumber", SLOT_CLASS, makeSlotOf<SMultiNumber>},                                      // SMultiNumber
+    {"multinumberrange", SLOT_CLASS, makeSlotOf<SMultiNumberRange>},                            // SMultiNumberRange
+    {"multiraw", SLOT_CLASS, makeSlotOf<SMultiRaw>},                                            // SMultiRaw
+    {"multistring", SLOT_CLASS, makeSlotOf<SMultiString>},                                      // SMultiString
     {"multitristate", SLOT_CLASS, nullptr},                                                     // SMultiBits
     {"multitristatearray", SLOT_CLASS, nullptr},                                                // SMultiTristateArray
     {"multituple", SLOT_CLASS, nullptr},                                                        // SMultiTuple

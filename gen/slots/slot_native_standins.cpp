@@ -203,6 +203,15 @@ IView* slotNumBarView(const string& label, void*, IConvertor* convertor, bool ga
     return recordedLabelled("numBarView", label, convertor, more.c_str());
 }
 
+IView* slotListView(const string& label, void*, IAccessor*, IElementViewFactory*, uint32_t minCount, uint32_t maxCount,
+                    bool hideWhenEmpty)
+{
+    string more(withNumber(" min=", minCount));
+    more += withNumber(" max=", maxCount);
+    more += hideWhenEmpty ? " hideonempty=1" : " hideonempty=0";
+    return recordedLabelled("listView", label, nullptr, more.c_str());
+}
+
 IView* slotHyperlinkView(const string& label, uint32_t*, IEnum* objects)
 {
     return recordedLabelled("hyperlinkView", label, nullptr, objects ? " objects" : " noobjects");

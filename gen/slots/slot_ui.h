@@ -20,6 +20,8 @@
 #include "gen/form/iobject_pane.h"
 #include "views/skin.h"
 
+class IAccessor;
+class IElementViewFactory;
 class INoticeLineHost;
 class SlotCondition;
 struct JSNode;
@@ -112,6 +114,10 @@ IView* slotRadioView(const string& label, uint32_t* value, IEnum* values, bool f
 // The bits of a set as check boxes in columns.
 IView* slotSmallSetView(const string& label, NumberPair* value, IEnum* values, unsigned int columns, bool band);
 // The IPv4 address editor: four number boxes.
+// The list editor of a multi-value slot: a maximum of 0 offers no add and
+// remove buttons (the read-only form), a minimum of 0xFFFFFFFF none.
+IView* slotListView(const string& label, void* list, IAccessor* accessor, IElementViewFactory* elements,
+                    uint32_t minCount, uint32_t maxCount, bool hideWhenEmpty);
 // The name of the object a u32 id names in the enumeration, as a link that
 // opens it.
 IView* slotHyperlinkView(const string& label, uint32_t* value, IEnum* objects);

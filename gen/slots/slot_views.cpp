@@ -8,6 +8,7 @@
 #include "kwt/view/convertor_view.h"
 #include "kwt/view/enum_view.h"
 #include "kwt/view/hyperlink_view.h"
+#include "kwt/view/multi_view.h"
 #include "kwt/view/hide_passwords_value.h"
 #include "kwt/view/ip_address_view.h"
 #include "kwt/view/num_bar_view.h"
@@ -92,6 +93,12 @@ IView* slotNumBarView(const string& label, void* value, IConvertor* convertor, b
     for (uint32_t i = 0; i < levels.size(); ++i)
         thresholds.add(static_cast<unsigned int>(levels[i]));
     return numBarView(label, value, convertor, gapWhenEmpty, width, offset, maximum, thresholds, labels, colours);
+}
+
+IView* slotListView(const string& label, void* list, IAccessor* accessor, IElementViewFactory* elements,
+                    uint32_t minCount, uint32_t maxCount, bool hideWhenEmpty)
+{
+    return setEditorView(label, list, accessor, elements, minCount, maxCount, hideWhenEmpty, nullptr, nullptr);
 }
 
 IView* slotHyperlinkView(const string& label, uint32_t* value, IEnum* objects)

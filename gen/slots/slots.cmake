@@ -14,6 +14,7 @@ zv_add_sources(gen
     hyperlink_slot.cpp
     lookup_slot.cpp
     lookup_table.cpp
+    multi_slots.cpp
     notice_lines.cpp
     number_slots.cpp
     object_slot.cpp

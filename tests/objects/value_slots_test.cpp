@@ -21,6 +21,7 @@
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/hyperlink_slot.h"
 #include "gen/slots/lookup_table.h"
+#include "gen/slots/multi_slots.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/range_slots.h"
 #include "gen/slots/set_slot.h"
@@ -1199,6 +1200,193 @@ TEST(LinkSlots, FileMarkerHandsTheTableToTheFileList)
     EXPECT_EQ(1, pane.columns);
 }
 
+// ---- multi-value lists -------------------------------------------------------------
+
+// A list travels as one array field: message -> record -> the joined text,
+// then elements added through the slot's accessor (as the list editor
+// does) -> message.
+TEST(MultiSlots, ListsFromMessageToTextAndBack)
+{
+    struct Case {
+        const char* node;
+        void (*put)(nv::message&);
+        const char* shown;
+        void (*add)(IAccessor*, void*); // the editor adds one element
+        const char* edited;
+    };
+    const Case cases[] = {
+        {"{type:'multinumber', name:'n', id:'U1', c:[{type:'number'}]}",
+         [](nv::message& m) {
+             m.mutableU32Array(nv::u32_array_id(1).key()).add(7), m.mutableU32Array(nv::u32_array_id(1).key()).add(9);
+         },
+         "7, 9",
+         [](IAccessor* a, void* l) {
+             uint32_t v = 12;
+             a->add(l, &v);
+         },
+         "7, 9, 12"},
+        {"{type:'multiipaddr', name:'n', id:'U1', c:[{type:'ipaddr'}]}",
+         [](nv::message& m) { m.mutableU32Array(nv::u32_array_id(1).key()).add(0x0100000A); }, "10.0.0.1",
+         [](IAccessor* a, void* l) {
+             uint32_t v = 0x0200A8C0;
+             a->add(l, &v);
+         },
+         "10.0.0.1, 192.168.0.2"},
+        {"{type:'multibignumber', name:'n', id:'Q1', c:[{type:'bignumber'}]}",
+         [](nv::message& m) { m.mutableU64Array(nv::u64_array_id(1).key()).add(5000000000ull); }, "5000000000",
+         [](IAccessor* a, void* l) {
+             uint64_t v = 1;
+             a->add(l, &v);
+         },
+         "5000000000, 1"},
+        {"{type:'multistring', name:'n', id:'S1', c:[{type:'string'}]}",
+         [](nv::message& m) { m.mutableStringArray(nv::string_array_id(1).key()).add(string("a")); }, "a",
+         [](IAccessor* a, void* l) {
+             string v("bc");
+             a->add(l, &v);
+         },
+         "a, bc"},
+        {"{type:'multinumberrange', name:'n', id:'U1', c:[{type:'numberrange'}]}",
+         [](nv::message& m) {
+             for (uint32_t v : {1u, 5u, 8u, 8u, 9u})
+                 m.mutableU32Array(nv::u32_array_id(1).key()).add(v);
+         },
+         "1-5, 8",
+         [](IAccessor* a, void* l) {
+             NumberPair v = {20, 30};
+             a->add(l, &v);
+         },
+         "1-5, 8, 20-30"},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_TRUE(t.realized) << c.node;
+        Slot* s = t.slot("n");
+        ASSERT_NE(nullptr, s) << c.node;
+        nv::message in;
+        c.put(in);
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(c.shown, text(s->toString(t.record))) << c.node;
+        ASSERT_NE(nullptr, s->elementAccessor()) << c.node;
+        void* list = t.record->bytes() + s->offset;
+        c.add(s->elementAccessor(), list);
+        EXPECT_EQ(c.edited, text(s->toString(t.record))) << c.node;
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        // What went out reads back into a fresh record as the same list.
+        GenericObject* back = t.type.newRecord();
+        back->addRef();
+        t.type.getPacker()->unpack(out, back);
+        EXPECT_EQ(c.edited, text(s->toString(back))) << c.node;
+        back->release();
+        // A copy is a list of its own.
+        GenericObject* copied = t.type.newRecord();
+        copied->addRef();
+        s->copy(copied, t.record);
+        s->elementAccessor()->clear(list);
+        EXPECT_EQ(c.edited, text(s->toString(copied))) << c.node;
+        EXPECT_EQ("", text(s->toString(t.record))) << c.node;
+        copied->release();
+    }
+}
+
+// An empty optional list is unset (or its presence flag false); an
+// absent field keeps the old list unless the list is optional.
+TEST(MultiSlots, EmptyOptionalListsAndAbsentFields)
+{
+    struct Case {
+        const char* node;
+        bool unsetListed;  // the array's key in SYS_UNSET after packing an empty list
+        int presence;      // the bool field 2 after packing: -1 absent
+        bool keptOnAbsent; // a message without the field keeps the old list
+    };
+    const Case cases[] = {
+        {"{type:'multinumber', name:'n', id:'U1', c:[{type:'number'}]}", false, -1, true},
+        {"{type:'multinumber', name:'n', id:'U1', opt:1, c:[{type:'number'}]}", true, -1, false},
+        {"{type:'multinumber', name:'n', id:'U1', optid:'b2', c:[{type:'number'}]}", false, 0, true},
+        {"{type:'multistring', name:'n', id:'S1', opt:1, c:[{type:'string'}]}", true, -1, false},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_NE(nullptr, t.slot("n")) << c.node;
+        const bool strings = std::string(c.node).find("multistring") != std::string::npos;
+        const uint32_t key = strings ? nv::string_array_id(1).key() : nv::u32_array_id(1).key();
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        bool listed = false;
+        if (out.hasArray(SYS_UNSET_KEY)) {
+            const vector<uint32_t>& unset = out.u32Array(SYS_UNSET_KEY);
+            for (uint32_t i = 0; i < unset.size(); ++i)
+                listed = listed || unset[i] == key;
+        }
+        EXPECT_EQ(c.unsetListed, listed) << c.node;
+        EXPECT_EQ(c.presence, out.has(nv::bool_id(2)) ? int(out.get(nv::bool_id(2), false)) : -1) << c.node;
+
+        nv::message full;
+        if (strings)
+            full.mutableStringArray(key).add(string("x"));
+        else
+            full.mutableU32Array(key).add(4);
+        t.type.getPacker()->unpack(full, t.record);
+        EXPECT_NE("", text(t.slot("n")->toString(t.record))) << c.node;
+        nv::message none;
+        none.set(nv::u32_id(9), 1u);
+        t.type.getPacker()->unpack(none, t.record);
+        EXPECT_EQ(c.keptOnAbsent, text(t.slot("n")->toString(t.record)) != "") << c.node;
+    }
+}
+
+// New records, the editor's limits and the refusals of a list that cannot
+// be used.
+TEST(MultiSlots, DefaultsViewsAndRefusals)
+{
+    Typed sized("{type:'multinumber', name:'n', id:'U1', defsize:3, c:[{type:'number', def:6}]}");
+    ASSERT_NE(nullptr, sized.slot("n"));
+    EXPECT_EQ("6, 6, 6", text(sized.slot("n")->toString(sized.record))) << "defsize elements of the element's default";
+    Typed bounded("{type:'multinumber', name:'n', id:'U1', defsize:4000000000, max:2, c:[{type:'number'}]}");
+    ASSERT_NE(nullptr, bounded.slot("n"));
+    EXPECT_EQ(2u, bounded.value<vector<uint32_t>>("n").size()) << "defsize is bounded before anything is made";
+    EXPECT_EQ(sized.slot("n")->lookupSlot(""), static_cast<AMulti*>(sized.slot("n"))->element);
+    EXPECT_EQ(nullptr, sized.slot("n")->lookupSlot("x"));
+
+#ifndef _WIN32
+    struct ViewCase {
+        const char* node;
+        bool formReadOnly;
+        const char* recipe;
+    };
+    const ViewCase views[] = {
+        {"{type:'multinumber', name:'n', id:'U1', c:[{type:'number'}]}", false,
+         "listView label=n min=0 max=256 hideonempty=0"},
+        {"{type:'multinumber', name:'n', id:'U1', min:1, max:8, c:[{type:'number'}]}", false,
+         "listView label=n min=1 max=8 hideonempty=0"},
+        {"{type:'multistring', name:'n', id:'S1', hideonempty:1, c:[{type:'string'}]}", true,
+         "listView label=n min=4294967295 max=0 hideonempty=1"},
+    };
+    for (const ViewCase& v : views) {
+        Typed t(v.node);
+        ASSERT_NE(nullptr, t.slot("n")) << v.node;
+        Skin skin;
+        Reference<IView> view(t.slot("n")->createView(&skin, t.record, v.formReadOnly));
+        ASSERT_NE(nullptr, view.get()) << v.node;
+        EXPECT_EQ(v.recipe, text(standInLog()[standInLog().size() - 1].recipe)) << v.node;
+    }
+#endif
+
+    const char* refused[] = {
+        "{type:'multinumber', name:'n', id:'U1'}",
+        "{type:'multinumber', name:'n', c:[{type:'number'}]}",
+        "{type:'multistring', name:'n', id:'U1', c:[{type:'string'}]}",
+        "{type:'multinumber', name:'n', id:'U1', c:[{type:'nosuchkind'}]}",
+    };
+    for (const char* node : refused) {
+        LogCapture log;
+        Typed t((std::string(node) + ", {type:'number', name:'m', id:'u2'}").c_str());
+        EXPECT_EQ(nullptr, t.slot("n")) << node;
+        EXPECT_NE(nullptr, t.slot("m")) << node;
+    }
+}
+
 // ---- tristates -------------------------------------------------------------------
 
 // A tristate is an element of an owner slot: made from its node, it shows
@@ -1915,6 +2103,12 @@ TEST(SlotKindViews, EachKindFollowsItsRules)
          "comboView label=s width=5 sorted=0 strict=0 values"},
         {"{type:'numberlist', name:'s', id:'U1'}", false, false, false, "textView label=s width=22 lines=1"},
         {"{type:'numberrangelist', name:'s', id:'U1'}", true, false, false, "convertorView label=s width=5 lines=1"},
+        {"{type:'multinumber', name:'s', id:'U1', c:[{type:'number'}]}", false, false, false,
+         "listView label=s min=0 max=256 hideonempty=0"},
+        {"{type:'multiipaddr', name:'s', id:'U1', c:[{type:'ipaddr'}]}", false, true, false,
+         "listView label=s min=4294967295 max=0 hideonempty=0"},
+        {"{type:'hyperlink', name:'s', id:'u1', path:[30, 0]}", false, false, false,
+         "convertorView label=s width=5 lines=1"},
         {"{type:'bool', name:'s', id:'b1'}", false, false, false, "boolEditView label=s"},
         {"{type:'bool', name:'s', id:'b1'}", false, true, false, "boolView label=s"},
         {"{type:'bool', name:'s', id:'b1'}", false, false, true, "placeholder"},

@@ -1,0 +1,262 @@
+#include "gen/slots/multi_slots.h"
+
+#include "foundation/jsnode.h"
+#include "gen/slots/descriptor_keys.h"
+#include "gen/slots/slot_factory.h"
+#include "gen/slots/value_binding.h"
+#include "gen/type/ctype.h"
+#include "gen/type/descriptor_error.h"
+#include "gen/type/slot_master.h"
+#include "kwt/view/ielement_view_factory.h"
+#include "views/array_convertor.h"
+#include "views/filter_factories.h"
+#include "views/skin.h"
+#include "views/slot_ref.h"
+
+namespace {
+
+// The most elements a new record starts with, whatever "defsize" says.
+const uint32_t MAX_DEFAULT_ELEMENTS = 1024;
+
+// Each element's editor is the element slot's own view over one element;
+// the live list is a list value of the slot's own layout.
+class ElementViews : public IElementViewFactory {
+public:
+    ElementViews(AMulti* slot, bool readOnly)
+        : slot(slot), readOnly(readOnly), live(new unsigned char[slot->listSize()])
+    {
+        slot->constructList(live);
+    }
+    ~ElementViews() override
+    {
+        slot->destroyList(live);
+        delete[] live;
+    }
+    // Elements are made while the form lives: under the skin of that time.
+    IView* createElementView(void* element) override
+    {
+        return slot->element->createView(currentSkin(), element, readOnly);
+    }
+    void* liveList() override { return live; }
+
+private:
+    AMulti* slot; // the type outlives its forms
+    bool readOnly;
+    unsigned char* live;
+};
+
+} // namespace
+
+AMulti::~AMulti() { delete element; }
+
+void AMulti::setup(const JSNode* node)
+{
+    ATextSlot::setup(node);
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        uint32_t fieldId;
+        if (isKey(c, "c") && !element) {
+            const JSNode* first = c->kind == JSNode::JS_ARRAY ? c->value.child : c;
+            if (first && first->kind == JSNode::JS_OBJECT)
+                element = createSlot(first, nullptr);
+        } else if (isKey(c, "min"))
+            min = numberKey(c, 0);
+        else if (isKey(c, "max"))
+            max = numberKey(c, 256);
+        else if (isKey(c, "hideonempty"))
+            hideonempty = nonZeroFlag(c);
+        else if (isKey(c, "optid") && fieldIdKey(c, 'b', fieldId))
+            optid = fieldId;
+    }
+}
+
+void AMulti::realize(SlotMaster* master)
+{
+    if (!element) {
+        refuseDescriptor(string("multi-value slot <") + (name ? name : "") + "> has no element", "gen/slots", __LINE__);
+        if (CType* type = master->type())
+            type->refuse(this);
+        return;
+    }
+    reserveList(master);
+}
+
+void AMulti::release()
+{
+    ATextSlot::release();
+    if (element)
+        element->release();
+}
+
+IConvertor* AMulti::createConvertor()
+{
+    IConvertor* shown = element ? element->convertor() : nullptr;
+    if (!shown || !accessor)
+        return nullptr;
+    AValueSlot* value = element->valueSlot();
+    return arrayConvertor(accessor.get(), shown, value && value->optional);
+}
+
+FilterFactory* AMulti::createFilterFor(IEnum* list)
+{
+    FilterFactory* each = element && accessor ? element->createFilter(list) : nullptr;
+    if (!each)
+        return nullptr;
+    each->addRef();
+    member m = getMbr();
+    FilterFactory* f = arrayFilterFactory(m, accessor.get(), each);
+    destroy(m);
+    each->release();
+    return f;
+}
+
+IView* AMulti::createView(Skin* skin, void* record, bool formReadOnly)
+{
+    Skin* entry = skin->lookup(name ? string(name) : string());
+    if (skinHides(entry) || !element || !accessor)
+        return nullptr;
+    const bool shownReadOnly = readOnly || formReadOnly || entry->ro;
+    string viewLabel = entry->name.empty() ? label() : entry->name;
+    Reference<IElementViewFactory> views(new ElementViews(this, shownReadOnly));
+    void* list = &valueIn<unsigned char>(record, offset);
+    if (shownReadOnly)
+        return slotListView(viewLabel, list, accessor.get(), views.get(), 0xFFFFFFFFu, 0, hideonempty);
+    return slotListView(viewLabel, list, accessor.get(), views.get(), min, max, false);
+}
+
+template <class List> void AMultiOf<List>::reserveList(SlotMaster* master)
+{
+    reserveValue<List>(this, master, true, true);
+}
+
+// ---- the classes ----------------------------------------------------------------
+
+void SMultiNumber::setup(const JSNode* node)
+{
+    AMulti::setup(node);
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        uint32_t fieldId;
+        if (isKey(c, "defsize"))
+            defsize = numberKey(c, 0);
+        else if (isKey(c, "id") && fieldIdKey(c, 'U', fieldId))
+            field(fieldOver<vector<uint32_t>>(
+                [&](const member& m) { return fldArray(m, nv::u32_array_id(fieldId), nv::bool_id(optid), optional); }));
+    }
+}
+
+void SMultiNumber::reserveList(SlotMaster* master)
+{
+    // The element's own default, made on a value that starts at 0.
+    uint32_t scratch = 0;
+    element->ctor(&scratch);
+    defaultElement = scratch;
+    accessor = arrayAccessor(defaultElement);
+    AMultiOf::reserveList(master);
+}
+
+void SMultiNumber::ctor(void* record)
+{
+    vector<uint32_t>* list = new (&valueIn<vector<uint32_t>>(record, offset)) vector<uint32_t>();
+    const uint32_t bound = max < MAX_DEFAULT_ELEMENTS ? max : MAX_DEFAULT_ELEMENTS;
+    for (uint32_t i = 0; i < defsize && i < bound; ++i)
+        list->add(defaultElement);
+}
+
+unsigned int SMultiNumber::fieldKind() { return SLOT_FIELD_U32_LIST; }
+
+void SMultiIPAddress::setup(const JSNode* node)
+{
+    AMulti::setup(node);
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        uint32_t fieldId;
+        if (isKey(c, "id") && fieldIdKey(c, 'U', fieldId))
+            field(fieldOver<vector<uint32_t>>(
+                [&](const member& m) { return fldArray(m, nv::u32_array_id(fieldId), nv::bool_id(optid), optional); }));
+    }
+}
+
+void SMultiIPAddress::reserveList(SlotMaster* master)
+{
+    accessor = arrayAccessor(0);
+    AMultiOf::reserveList(master);
+}
+
+void SMultiBigNumber::setup(const JSNode* node)
+{
+    AMulti::setup(node);
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        uint32_t fieldId;
+        if (isKey(c, "id") && fieldIdKey(c, 'Q', fieldId))
+            field(fieldOver<vector<uint64_t>>(
+                [&](const member& m) { return fldBigArray(m, nv::u64_array_id(fieldId)); }));
+    }
+}
+
+void SMultiBigNumber::reserveList(SlotMaster* master)
+{
+    accessor = bigNumberArrayAccessor();
+    AMultiOf::reserveList(master);
+}
+
+void SMultiString::setup(const JSNode* node)
+{
+    AMulti::setup(node);
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        uint32_t fieldId;
+        if (isKey(c, "id") && fieldIdKey(c, 'S', fieldId))
+            field(fieldOver<vector<string>>([&](const member& m) {
+                return fldStringArray(m, nv::string_array_id(fieldId), nv::bool_id(optid), optional);
+            }));
+    }
+}
+
+void SMultiString::reserveList(SlotMaster* master)
+{
+    accessor = stringArrayAccessor();
+    AMultiOf::reserveList(master);
+}
+
+unsigned int SMultiString::fieldKind() { return SLOT_FIELD_TEXT_LIST; }
+
+void SMultiRaw::setup(const JSNode* node)
+{
+    AMulti::setup(node);
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        uint32_t fieldId;
+        if (isKey(c, "id") && fieldIdKey(c, 'R', fieldId))
+            field(fieldOver<vector<vector<unsigned char>>>(
+                [&](const member& m) { return fldRawArray(m, nv::raw_array_id(fieldId)); }));
+    }
+}
+
+void SMultiRaw::reserveList(SlotMaster* master)
+{
+    accessor = rawArrayAccessor();
+    AMultiOf::reserveList(master);
+}
+
+void SMultiNumberRange::setup(const JSNode* node)
+{
+    AMulti::setup(node);
+    uint32_t first = NO_FIELD, second = NO_FIELD;
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        uint32_t fieldId;
+        if (isKey(c, "id") && fieldIdKey(c, 'U', fieldId))
+            first = fieldId;
+        else if (isKey(c, "id2") && fieldIdKey(c, 'U', fieldId))
+            second = fieldId;
+    }
+    if (first == NO_FIELD)
+        return;
+    if (second == NO_FIELD)
+        field(fieldOver<RangeList>([&](const member& m) { return fldRangeList(m, nv::u32_array_id(first)); }));
+    else
+        field(fieldOver<RangeList>([&](const member& m) {
+            return fldRangeList(m, nv::u32_array_id(first), nv::u32_array_id(second), nv::bool_id(optid));
+        }));
+}
+
+void SMultiNumberRange::reserveList(SlotMaster* master)
+{
+    accessor = pairArrayAccessor();
+    AMultiOf::reserveList(master);
+}

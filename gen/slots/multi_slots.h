@@ -1,0 +1,133 @@
+#pragma once
+// Multi-value slots of scalar elements: a list of numbers, IPv4 addresses,
+// 64-bit numbers, texts, byte strings or number ranges in one record. The
+// element slot (the first node under "c") gives each element's text,
+// default and editor; the accessor walks the list. They are edited in the
+// list editor, shown as the element texts joined, filtered element by
+// element, and sent as one array field.
+#include <stdint.h>
+
+#include <new>
+
+#include "api/packer/fields.h"
+#include "foundation/base.h"
+#include "gen/slots/record_value.h"
+#include "gen/slots/slot.h"
+#include "views/accessor.h"
+
+struct JSNode;
+
+class AMulti : public ATextSlot {
+public:
+    AMulti() : element(nullptr), min(0), max(256), hideonempty(false), optid(NO_FIELD) {}
+    ~AMulti() override;
+    void setup(const JSNode* node);
+
+    // Refuses the slot without an element slot; the class reserves its list.
+    void realize(SlotMaster* master) override;
+    void release() override;
+    IConvertor* createConvertor() override;
+    FilterFactory* createFilterFor(IEnum* list) override;
+    IView* createView(Skin* skin, void* record, bool readOnly) override;
+    using Slot::createView;
+    IAccessor* elementAccessor() override { return accessor.get(); }
+    // The element slot answers the empty name.
+    Slot* lookupSlot(const char* name) override { return name && !*name ? element : nullptr; }
+    int32_t getColumnAlignment() override { return -1; }
+    uint32_t getFieldWidth() override { return 20; }
+
+    // Makes a list value in raw storage and ends it (for the editor's copy).
+    virtual void constructList(void* list) = 0;
+    virtual void destroyList(void* list) = 0;
+    virtual uint32_t listSize() = 0;
+
+    Slot* element; // owned
+    uint32_t min;
+    uint32_t max;
+    bool hideonempty;
+    uint32_t optid; // the bool field that says whether the list is sent
+
+protected:
+    // The class part of realize: the accessor, the value.
+    virtual void reserveList(SlotMaster* master) = 0;
+    Reference<IAccessor> accessor;
+};
+
+// The steps of a list held as one value type.
+template <class List> class AMultiOf : public AMulti {
+public:
+    member getMbr() override { return memberAt<List>(offset); }
+    void ctor(void* record) override { new (&valueIn<List>(record, offset)) List(); }
+    void dtor(void* record) override { valueIn<List>(record, offset).~List(); }
+    // Element by element, through the list's own assignment.
+    void copy(void* to, const void* from) override
+    {
+        valueIn<List>(to, offset) = valueIn<List>(const_cast<void*>(from), offset);
+    }
+    void constructList(void* list) override { new (list) List(); }
+    void destroyList(void* list) override { static_cast<List*>(list)->~List(); }
+    uint32_t listSize() override { return sizeof(List); }
+
+protected:
+    void reserveList(SlotMaster* master) override;
+};
+
+// "multinumber": u32 elements; "defsize" elements of the element's
+// default start every new record.
+class SMultiNumber : public AMultiOf<vector<uint32_t>> {
+public:
+    SMultiNumber() : defsize(0), defaultElement(0) {}
+    void setup(const JSNode* node);
+    void ctor(void* record) override;
+    unsigned int fieldKind() override;
+
+    uint32_t defsize;
+
+protected:
+    void reserveList(SlotMaster* master) override;
+    uint32_t defaultElement;
+};
+
+// "multiipaddr": IPv4 addresses in network order.
+class SMultiIPAddress : public AMultiOf<vector<uint32_t>> {
+public:
+    void setup(const JSNode* node);
+
+protected:
+    void reserveList(SlotMaster* master) override;
+};
+
+class SMultiBigNumber : public AMultiOf<vector<uint64_t>> {
+public:
+    void setup(const JSNode* node);
+
+protected:
+    void reserveList(SlotMaster* master) override;
+};
+
+class SMultiString : public AMultiOf<vector<string>> {
+public:
+    void setup(const JSNode* node);
+    unsigned int fieldKind() override;
+
+protected:
+    void reserveList(SlotMaster* master) override;
+};
+
+class SMultiRaw : public AMultiOf<vector<vector<unsigned char>>> {
+public:
+    void setup(const JSNode* node);
+
+protected:
+    void reserveList(SlotMaster* master) override;
+};
+
+// "multinumberrange": pairs in one array ("id"), or starts and ends in two
+// ("id" and "id2").
+class SMultiNumberRange : public AMultiOf<RangeList> {
+public:
+    void setup(const JSNode* node);
+
+protected:
+    void reserveList(SlotMaster* master) override;
+};
