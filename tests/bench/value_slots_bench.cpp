@@ -1,7 +1,8 @@
 // A record of 60 slots of every built value class (numbers, addresses,
-// times, choices, tuples, unions) unpacked from a device message and packed
-// back through the type's GenericPacker, against the same fields read from
-// the message one by one by their keys and written to a new message.
+// times, choices, tuples, unions, ranges, links, lists) unpacked from a
+// device message and packed back through the type's GenericPacker, against
+// the same fields read from the message one by one by their keys and
+// written to a new message.
 #include "foundation/js_parser.h"
 #include "foundation/message.h"
 #include "foundation/message_fields.h"
@@ -40,6 +41,12 @@ const char* const SLOT_FORMS[] = {
     "{type:'tuple',c:[{type:'tristate',name:'t%',values:{type:'static',map:{'0':'a'}}},"
     "{type:'number',name:'c%',id:'u%'}]}",
     "{type:'union',id:'u%',mapping:[1,2],c:[{type:'number',name:'x%',id:'u%'},{type:'ipaddr',name:'y%',id:'u%'}]}",
+    "{type:'numberrange',id:'u%',highid:'u%'}",
+    "{type:'integerrange',id:'u%',idhigh:'u%'}",
+    "{type:'community',id:'u%',highid:'u%'}",
+    "{type:'hyperlink',id:'u%',path:[20,0]}",
+    "{type:'numberlist',id:'U%'}",
+    "{type:'multinumber',id:'U%',c:[{type:'number'}]}",
 };
 const unsigned FORM_COUNT = sizeof SLOT_FORMS / sizeof SLOT_FORMS[0];
 const unsigned SLOTS = 60;
@@ -80,6 +87,13 @@ struct Fixture {
             switch (key & nv::FIELD_TYPE_MASK) {
             case nv::FIELD_U32: device.setU32(key, 1 + (key & 1)); break; // a union selector maps
             case nv::FIELD_STRING: device.setString(key, string("value of a text")); break;
+            case nv::FIELD_U32_ARRAY: {
+                vector<uint32_t>& list = device.mutableU32Array(key);
+                list.clear();
+                for (uint32_t i = 0; i < 4; ++i)
+                    list.add(i + 1);
+                break;
+            }
             default: break;
             }
         }
@@ -125,6 +139,7 @@ void copyMessage(const nv::message& from, nv::message& to, const vector<uint32_t
         case nv::FIELD_ADDR6: to.setAddr6(key, from.addr6Value(key)); break;
         case nv::FIELD_STRING: to.setString(key, from.stringValue(key)); break;
         case nv::FIELD_RAW: to.setRaw(key, from.rawValue(key)); break;
+        case nv::FIELD_U32_ARRAY: to.mutableU32Array(key) = from.u32Array(key); break;
         case nv::FIELD_MESSAGE: {
             nv::message inner = from.getMessage(key, nv::message());
             nv::message copied;
