@@ -153,6 +153,8 @@ public:
     bool empty() const { return items.empty(); }
     iterator begin() const { return iterator(items.begin()); }
     iterator end() const { return iterator(items.end()); }
+    // The node of the greatest key, null when empty.
+    Node* last() const { return items.empty() ? nullptr : reinterpret_cast<Node*>(items.rightmost()); }
 
 private:
     U32RefMap(const U32RefMap&) = delete;

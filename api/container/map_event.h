@@ -3,7 +3,9 @@
 #include <stdint.h>
 
 #include "foundation/event.h"
+#include "foundation/vector.h"
 #include "kwt/model/enum_event.h"
+#include "kwt/table/table_data.h"
 
 class IGenericMap;
 class IObject;
@@ -39,6 +41,18 @@ private:
     uint32_t eventKind;
     uint32_t eventIndex;
     bool moreFollow;
+};
+
+// The reset after a page whose objects all arrived new at the end of the
+// map's order: tables take those rows alone; other listeners re-read.
+class MapAppendedEvent : public MapEvent, public IAppendedRows {
+public:
+    MapAppendedEvent(IGenericMap* map, const vector<uint32_t>& ids);
+    const vector<uint32_t>& appendedIndexes() override { return ids; }
+    void* cast(unsigned int id) override;
+
+private:
+    vector<uint32_t> ids;
 };
 
 // Hands one edit's result listener (when given) its outcome.

@@ -21,6 +21,16 @@ MapEvent::~MapEvent()
         source->release();
 }
 
+MapAppendedEvent::MapAppendedEvent(IGenericMap* map, const vector<uint32_t>& appended)
+    : MapEvent(map, MAP_RESET, 0xFFFFFFFFu, false), ids(appended)
+{
+}
+
+void* MapAppendedEvent::cast(unsigned int id)
+{
+    return id == IAppendedRows::TYPE_ID ? static_cast<IAppendedRows*>(this) : MapEvent::cast(id);
+}
+
 ObjectResultEvent::ObjectResultEvent(IObject* object, bool failed) : target(object), didFail(failed)
 {
     if (target)

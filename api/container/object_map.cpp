@@ -133,8 +133,14 @@ void ObjectMap::request(uint32_t command, nv::message& msg, EventListener* liste
 
 void ObjectMap::dispatch(uint32_t kind, uint32_t id, bool more, IObject* object)
 {
-    Reference<ObjectMap> self(this);
     Reference<IEvent> event(new MapEvent(this, kind, id, more));
+    deliver(event, object);
+}
+
+void ObjectMap::deliver(IEvent* event, IObject* object)
+{
+    Reference<ObjectMap> self(this);
+    Reference<IEvent> held(event);
     ++dispatchDepth;
     uint32_t n = listeners.size();
     for (uint32_t i = 0; i < n && i < listeners.size(); ++i) {
@@ -285,6 +291,12 @@ void ObjectMap::insertObject(uint32_t id, IObject* object)
     TreeInsert r = index.insert(id, 0, object);
     if (!r.inserted)
         reinterpret_cast<U32RefMap<IObject>::Node*>(r.node)->object = object;
+}
+
+uint32_t ObjectMap::lastDisplayId()
+{
+    const U32RefMap<IObject>::Node* last = index.last();
+    return last ? last->key : NO_OBJECT_ID;
 }
 
 void ObjectMap::eraseObject(IObject* object)
@@ -519,6 +531,12 @@ void ObjectMap::onGetAllReply(const nv::message& reply)
 
     const vector<nv::byte_vector>& objs = reply.messageArray(nv::FIELD_MESSAGE_ARRAY | STD_OBJS);
     uint32_t n = objs.size();
+    // A large page ends in one reset; when each of its objects arrived new
+    // and became the last in display order, the reset names them, so that
+    // tables append their rows instead of re-reading every page so far.
+    bool bulk = n >= MAP_BULK;
+    bool onlyAppended = bulk;
+    vector<uint32_t> appended;
     for (uint32_t i = 0; i < n; ++i) {
         bool last = i + 1 == n;
         nv::message m;
@@ -546,12 +564,20 @@ void ObjectMap::onGetAllReply(const nv::message& reply)
             insertObject(id, object);
         placeAfter(object, loadPreviousId);
         loadPreviousId = id;
-        if (n < MAP_BULK)
+        if (!bulk)
             dispatch(isNew ? MAP_ADDED : MAP_CHANGED, id, !last, object);
+        else if (onlyAppended && isNew && lastDisplayId() == id)
+            appended.add(id);
+        else
+            onlyAppended = false;
         eraseValue(unseen, id);
     }
-    if (n >= MAP_BULK)
+    if (bulk && onlyAppended && !appended.empty()) {
+        Reference<IEvent> event(new MapAppendedEvent(this, appended));
+        deliver(event, nullptr);
+    } else if (bulk) {
         dispatch(MAP_RESET, NO_OBJECT_ID, false, nullptr);
+    }
 
     uint32_t pageId = reply.getU32(u32Key(STD_GETALLID), NO_OBJECT_ID);
     bool cookie = reply.hasField(msgKey(STD_GETALL_COOKIE));

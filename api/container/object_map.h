@@ -211,6 +211,8 @@ public:
     void setFilters(const vector<FilterPredicate*>& filters) override;
     // Ids in display order: id order here, the device's order when ordered.
     virtual void collectDisplayIds(vector<uint32_t>& ids) { collectIds(ids); }
+    // The id of the last object in display order, NO_OBJECT_ID when empty.
+    virtual uint32_t lastDisplayId();
     IEnum* getObjectList();
 
     uint32_t objectCountKnown() const { return objectCount; }
@@ -249,6 +251,9 @@ protected:
     nv::message commonPart(uint32_t flags);
     void request(uint32_t command, nv::message& msg, EventListener* listener, uint32_t timeoutMs);
     void dispatch(uint32_t kind, uint32_t id, bool more, IObject* object);
+    // Hands one event to every listener (those of one object only when it is
+    // about that object).
+    void deliver(IEvent* event, IObject* object);
     static void answer(EventListener* result, IObject* object, bool failed) { answerResult(result, object, failed); }
     Reference<MapLink> link;
     CommandPolicies policies;

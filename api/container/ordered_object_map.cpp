@@ -158,6 +158,12 @@ bool OrderedObjectMap::placeBefore(IObject* object, uint32_t nextId)
     return true;
 }
 
+uint32_t OrderedObjectMap::lastDisplayId()
+{
+    IObject* last = linkOf(sentinel)->previous;
+    return last && last != sentinel.get() ? last->getID() : NO_OBJECT_ID;
+}
+
 bool OrderedObjectMap::placeAfter(IObject* object, uint32_t previousId)
 {
     if (!object->getChainLink())

@@ -31,6 +31,7 @@ public:
     // Ids in the device's order.
     void collectOrder(vector<uint32_t>& ids);
     void collectDisplayIds(vector<uint32_t>& ids) override { collectOrder(ids); }
+    uint32_t lastDisplayId() override;
     // The id after the object's in the chain, 0xFFFFFFFF after the last.
     uint32_t nextIdOf(IObject* object);
     uint32_t nextIndex(IObject* object) override { return object ? nextIdOf(object) : NONE; }

@@ -132,6 +132,10 @@ void RowIdIndex::erasing(vector<Row>& rows, uint32_t at)
 // (+1) or the one going (-1) and is left out.
 void RowIdIndex::shift(vector<Row>& rows, uint32_t at, int32_t delta)
 {
+    // The last row moves no other row: appends and erases at the end cost
+    // nothing here, so a page-by-page load never renumbers.
+    if (at + 1 == rows.size())
+        return;
     if (shifts.size() < MAX_SHIFTS) {
         Shift s = {at, delta};
         shifts.add(s);

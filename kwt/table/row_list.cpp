@@ -260,6 +260,7 @@ void TableModel::reload()
     cacheY = 0;
     cacheRow = 0;
     ITableData* primary = getSource();
+    rowsRead = true;
     if (primary) {
         // The rows' block stays from one reload to the next, so a reload
         // of a large table touches no fresh pages; an iterator that gives
@@ -326,6 +327,54 @@ void TableModel::reload()
     if (followLast && !rows.empty())
         host->showLastRow();
     host->statusChanged();
+}
+
+const vector<uint32_t>* TableModel::appendedIds(IEvent* event)
+{
+    IAppendedRows* appended = static_cast<IAppendedRows*>(event->cast(IAppendedRows::TYPE_ID));
+    return appended ? &appended->appendedIndexes() : nullptr;
+}
+
+void TableModel::appendRows(const vector<uint32_t>& ids)
+{
+    // Tree groups may hang existing rows under a newcomer: those read again.
+    if (treeMode || !rowsRead) {
+        reload();
+        return;
+    }
+    ITableData* primary = getSource();
+    bool followLast = autoScroll && !rows.empty() && host->lastRowVisible();
+    uint32_t first = rows.size();
+    for (uint32_t i = 0; i < ids.size(); ++i) {
+        IObject* o = primary->getObject(ids[i]);
+        if (!o || !passes(o))
+            continue;
+        Row r = {o, nullptr, ids[i], NONE, static_cast<uint16_t>(computeHeight(o)), 0};
+        rows.add(r);
+        // A source that names an id twice shows the first row only, as a
+        // reload would.
+        if (!rowIndex.inserted(rows, rows.size() - 1)) {
+            rows.pop_back();
+            continue;
+        }
+        total += r.height;
+    }
+    if (rows.size() == first)
+        return;
+    if (isSorted()) {
+        // The rows before are in order: the sort merges the new run in.
+        needsResort = true;
+        fullSort();
+    } else if (showCategories && chain) {
+        for (uint32_t i = first == 0 ? 0 : first - 1; i < rows.size(); ++i)
+            recomputeCategory(i);
+        recomputeCategory(0);
+    }
+    clampIndexes();
+    host->invalidate();
+    host->relayout();
+    if (followLast)
+        host->showLastRow();
 }
 
 // Keeps the group node of the object's own id (the group of its children)
@@ -494,6 +543,11 @@ void TableModel::onPrimaryEvent(IEvent* event)
         break;
     case 3: moveRow(index); break;
     case 4:
+        if (const vector<uint32_t>* appended = appendedIds(event))
+            appendRows(*appended);
+        else
+            reload();
+        break;
     case 5: reload(); break;
     default: break;
     }
@@ -508,9 +562,15 @@ void TableModel::onSecondaryEvent(IEvent* event)
     uint32_t type = e->getType();
     // Related objects decide filters, heights and sort keys of the primary
     // row with the same index, sorted or not.
-    if (type <= 3)
+    const vector<uint32_t>* appended = type == 4 ? appendedIds(event) : nullptr;
+    if (type <= 3) {
         updateRow(e->getValue());
-    else if (type <= 5)
+    } else if (appended) {
+        // Only these related objects are new: their rows decide again.
+        for (uint32_t i = 0; i < appended->size(); ++i)
+            updateRow((*appended)[i]);
+    } else if (type <= 5) {
         reload();
+    }
     host->invalidate();
 }

@@ -3,6 +3,8 @@
 // objects are rows; further sources supply related objects, matched by index.
 // Changes arrive at the listeners as enumeration events: 0 added, 1 changed,
 // 2 removed, 3 moved (each with the object's index), 4 and 5 everything.
+// A type 4 event that offers IAppendedRows (through cast) says more: only
+// those objects came, at the end of the source's order.
 #include <stdint.h>
 
 #include "foundation/base.h"
@@ -20,6 +22,18 @@ public:
     virtual ~IObjectIterator() {}
     // The next object, null at the end.
     virtual IObject* next() = 0;
+};
+
+// A source that loads page by page sends one reset per page: a listener that
+// knows this interface takes the page's objects alone instead of re-reading
+// the source, so that a load costs by its objects, not by pages times rows.
+// Since the previous event, nothing changed but these objects' arrival, in
+// this order, after every object the source held before.
+class IAppendedRows : public virtual IBase {
+public:
+    enum : unsigned int { TYPE_ID = TYPE_ID_APPENDED_ROWS };
+    virtual ~IAppendedRows() {}
+    virtual const vector<uint32_t>& appendedIndexes() = 0;
 };
 
 class ITableData : public virtual IBase {

@@ -13,8 +13,8 @@ TableModel::TableModel(bool strict, ITableHost* tableHost)
     : host(tableHost), total(0), cacheY(0), cacheRow(0), chain(nullptr), rowFilter(nullptr), rowFilterFirst(0),
       rowFilterSecond(0), scaleWidth(unscaled), measureText(nullptr), strictOrdering(strict), treeMode(false),
       showCategories(false), detailMode(false), detailModeAllowed(true), inlineComments(false), comments(false),
-      inlineChosen(false), listening(false), needsRegroup(false), needsResort(false), line(15), pairs(0),
-      alignedFrom(NONE)
+      inlineChosen(false), listening(false), needsRegroup(false), needsResort(false), rowsRead(false), line(15),
+      pairs(0), alignedFrom(NONE)
 {
     primaryListener = createListener(this, &TableModel::onPrimaryEvent);
     secondaryListener = createListener(this, &TableModel::onSecondaryEvent);
@@ -82,6 +82,7 @@ void TableModel::setSource(IBase* source, bool readNow)
     rows.clear();
     rowIndex.rebuild(rows);
     total = 0;
+    rowsRead = false;
     sources.clear();
     if (source) {
         if (ITableData* data = static_cast<ITableData*>(source->cast(ITableData::TYPE_ID)))

@@ -157,6 +157,9 @@ public:
     bool passes(IObject* object);
     // The object of source sourceIndex that belongs to a primary row object.
     IObject* relatedObject(uint32_t sourceIndex, IObject* object);
+    // The primary source appended these objects at the end of its order and
+    // changed nothing else: their rows join without re-reading the others.
+    void appendRows(const vector<uint32_t>& ids);
     void onPrimaryEvent(IEvent* event);
     void onSecondaryEvent(IEvent* event);
     void onColumnChanged(IEvent* event);
@@ -236,6 +239,7 @@ private:
     void releaseRowNodes();
     void forgetSelected(uint32_t id);
     void linkPending();
+    static const vector<uint32_t>* appendedIds(IEvent* event);
 
     ITableHost* host;
     vector<Reference<ITableData>> sources;
@@ -274,6 +278,9 @@ private:
     bool listening;
     bool needsRegroup;
     bool needsResort;
+    // The rows were read from the primary source (a source set without
+    // reading waits for its reload).
+    bool rowsRead;
 
     uint32_t line;
     uint32_t pairs;

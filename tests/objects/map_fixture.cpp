@@ -38,7 +38,11 @@ nv::message itemMessage(const char* name, uint32_t number)
 void MapEventRecorder::onEvent(IEvent* event)
 {
     MapEvent* e = static_cast<MapEvent*>(event);
-    events.push_back({e->kind(), e->index(), e->more()});
+    IAppendedRows* appended = static_cast<IAppendedRows*>(event->cast(IAppendedRows::TYPE_ID));
+    std::vector<uint32_t> ids;
+    if (appended)
+        ids.assign(appended->appendedIndexes().begin(), appended->appendedIndexes().end());
+    events.push_back({e->kind(), e->index(), e->more(), appended != nullptr, ids});
 }
 
 void ListChanges::onEvent(IEvent* event)

@@ -39,6 +39,8 @@ nv::message itemMessage(const char* name, uint32_t number);
 struct SeenEvent {
     uint32_t kind, index;
     bool more;
+    bool namesAppended; // a reset that names the objects it appended
+    std::vector<uint32_t> appended;
 };
 
 class MapEventRecorder : public EventListener {

@@ -2,8 +2,11 @@
 // looper: loads, notifications, listeners, edits, lookups and shutdown.
 #include "tests/objects/map_fixture.h"
 
+#include <algorithm>
+
 #include "api/container/container_registry.h"
 #include "kwt/table/row_info.h"
+#include "kwt/table/table_model.h"
 #include "views/form_enums.h"
 
 namespace {
@@ -106,6 +109,100 @@ TEST_F(MapTest, PerObjectEventsBelowTheBulkThresholdAndOneResetAtIt)
         map->removeListener(recorder.get());
         map->shutdown();
         map = nullptr;
+    }
+}
+
+std::vector<uint32_t> idRange(uint32_t first, uint32_t last)
+{
+    std::vector<uint32_t> ids;
+    for (uint32_t id = first; id <= last; ++id)
+        ids.push_back(id);
+    return ids;
+}
+
+struct QuietRows : ITableHost {
+    void invalidate() override {}
+    void relayout() override {}
+    void selectionChanged() override {}
+    void statusChanged() override {}
+    void emptyMessageChanged(bool) override {}
+};
+
+// A large page ends in one reset; it names the page's objects when each
+// arrived new and last in display order, so that a table appends their rows.
+// A table following the map ends with the rows a reload gives.
+TEST_F(MapTest, ResetsOfLargePagesNameTheObjectsTheyAppended)
+{
+    struct Case {
+        const char* what;
+        bool ordered;
+        bool firstPageLast; // the device lists ids 51-100 before 1-50
+        bool reloadToo;
+        std::vector<std::vector<uint32_t>> named; // per reset; empty: a plain reset
+    };
+    const std::vector<uint32_t> low = idRange(1, 50), high = idRange(51, 100);
+    const Case cases[] = {
+        {"in id order", false, false, false, {low, high}},
+        {"in the device's order", true, false, false, {low, high}},
+        {"lower ids after higher ones", false, true, false, {high, {}}},
+        {"the device's order, lower ids last", true, true, false, {high, low}},
+        {"a reload of held objects", false, false, true, {low, high, {}, {}}},
+        {"a reload in the device's order", true, false, true, {low, high, {}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        device->tables.make(devicePath(), false);
+        fill(120);
+        table().pageSize = 50;
+        if (c.firstPageLast) {
+            std::vector<nv::message>& objs = table().objects;
+            std::rotate(objs.begin(), objs.begin() + 50, objs.begin() + 100);
+        }
+        Reference<OrderedObjectMap> ordered;
+        if (c.ordered) {
+            table().ordered = true;
+            ordered = createOrderedObjectMap(makeItem, path, true, true, 0x80);
+            map = ordered.get();
+        } else {
+            makeMap();
+        }
+        QuietRows host;
+        TableModel rows(true, &host);
+        rows.setSource(static_cast<IGenericMap*>(map.get()));
+        rows.attach();
+        recorder->clear();
+        map->addListener(recorder.get());
+        map->subscribe(true);
+        device->pump();
+        if (c.reloadToo) {
+            map->reload();
+            device->pump();
+        }
+        std::vector<std::vector<uint32_t>> named;
+        for (const SeenEvent& e : recorder->events) {
+            if (e.kind != MAP_RESET)
+                continue;
+            EXPECT_EQ(e.namesAppended, !e.appended.empty());
+            named.push_back(e.appended);
+        }
+        EXPECT_EQ(c.named, named);
+
+        vector<uint32_t> order;
+        map->collectDisplayIds(order);
+        ASSERT_EQ(120u, order.size());
+        ASSERT_EQ(120u, rows.rowCount());
+        for (uint32_t i = 0; i < order.size(); ++i) {
+            ASSERT_EQ(order[i], rows.row(i).id) << "row " << i;
+            ASSERT_EQ(map->findObject(order[i]), rows.row(i).object) << "row " << i;
+            ASSERT_EQ(i, rows.findRow(order[i]));
+        }
+        rows.detach();
+        rows.setSource(nullptr);
+        map->removeListener(recorder.get());
+        map->shutdown();
+        device->pump();
+        map = nullptr;
+        ordered = nullptr;
     }
 }
 

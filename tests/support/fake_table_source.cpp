@@ -98,6 +98,37 @@ void FakeTableSource::move(uint32_t id, uint32_t position)
     fire(3, id);
 }
 
+namespace {
+
+class AppendedEvent : public IEnumEvent, public IAppendedRows {
+public:
+    explicit AppendedEvent(const vector<uint32_t>& added) : ids(added) {}
+    EventType getType() override { return 4; }
+    unsigned int getValue() override { return 0xFFFFFFFFu; }
+    bool getFlag() override { return false; }
+    const vector<uint32_t>& appendedIndexes() override { return ids; }
+    void* cast(unsigned int id) override
+    {
+        return id == IAppendedRows::TYPE_ID ? static_cast<IAppendedRows*>(this) : nullptr;
+    }
+
+private:
+    vector<uint32_t> ids;
+};
+
+} // namespace
+
+void FakeTableSource::appendAll(const std::vector<std::pair<uint32_t, FakeRecord>>& added)
+{
+    vector<uint32_t> ids;
+    for (const auto& a : added) {
+        put(a.first, a.second, 0xFFFFFFFFu);
+        ids.add(a.first);
+    }
+    Reference<IEvent> e(new AppendedEvent(ids));
+    events->fire(e);
+}
+
 IObject* FakeTableSource::getObject(uint32_t index)
 {
     return index < records.size() && records[index] ? asObject(records[index]) : nullptr;
@@ -129,7 +160,11 @@ uint32_t FakeTableSource::positionOf(IObject* object)
     return at == order.end() ? 0xFFFFFFFFu : static_cast<uint32_t>(at - order.begin());
 }
 
-IObjectIterator* FakeTableSource::iterate() { return new FakeIterator(this); }
+IObjectIterator* FakeTableSource::iterate()
+{
+    ++iterations;
+    return new FakeIterator(this);
+}
 
 string FakeTableSource::getEmptyMessage(bool* offerShowAll)
 {

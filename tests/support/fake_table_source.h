@@ -49,6 +49,9 @@ public:
     void change(uint32_t id, const FakeRecord& record);
     void remove(uint32_t id);
     void move(uint32_t id, uint32_t position);
+    // Puts the records at the end in the given order, then fires one reset
+    // that names them as appended (as a map does after a page).
+    void appendAll(const std::vector<std::pair<uint32_t, FakeRecord>>& added);
 
     FakeRecord* record(uint32_t id) const { return id < records.size() ? records[id] : nullptr; }
     const std::vector<uint32_t>& ids() const { return order; }
@@ -73,6 +76,8 @@ public:
     void removeListener(EventListener* listener) override { events->removeListener(listener); }
     void setFilters(const vector<FilterPredicate*>& filters) override { lastFilterCount = filters.size(); }
     uint32_t lastFilterCount = 0xFFFFFFFFu;
+    // How often a reader walked every object.
+    uint32_t iterations = 0;
 
 private:
     std::vector<FakeRecord*> records;

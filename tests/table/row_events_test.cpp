@@ -142,6 +142,81 @@ TEST(TableRowEvents, UnsortedPlacementFollowsTheSource)
     EXPECT_EQ(t.ids(), (std::vector<uint32_t>{4, 1, 8, 2, 3, 0}));
 }
 
+// A source that loads page by page ends each page in a reset naming the
+// appended objects: their rows join without re-reading the source, and the
+// rows, heights and selection end as a reload of the whole source gives them.
+TEST(TableRowEvents, AppendedPagesAddTheirRowsWithoutReadingTheSourceAgain)
+{
+    struct Case {
+        const char* what;
+        bool strict;
+        bool categories;
+        bool tree;
+        uint32_t reads; // walks of the source by the three pages
+    };
+    const Case cases[] = {
+        {"in the source's order", true, false, false, 0},
+        {"sorted by key", false, false, false, 0},
+        {"sorted, with category strips", false, true, false, 0},
+        {"in tree mode, which reads again", false, false, true, 3},
+    };
+    for (const Case& c : cases) {
+        Table t(c.strict);
+        t.m.setShowCategories(c.categories);
+        t.m.setTreeMode(c.tree);
+        t.m.select(1);
+        t.m.select(3);
+        uint32_t before = t.source->iterations;
+        uint32_t next = 5;
+        for (uint32_t page = 0; page < 3; ++page) {
+            std::vector<std::pair<uint32_t, FakeRecord>> added;
+            for (uint32_t k = 0; k < 60; ++k, ++next) {
+                // Keys fall between the earlier ones; every tenth is hidden;
+                // some have notes; in tree mode, some hang under row 2.
+                FakeRecord r((next * 37) % 101);
+                r.notes = next % 7 == 0 ? 2 : 0;
+                r.group = next % 4;
+                if (next % 5 == 0)
+                    r.parent = 2;
+                added.push_back({next, r});
+            }
+            t.source->appendAll(added);
+        }
+        EXPECT_EQ(t.source->iterations - before, c.reads) << c.what;
+
+        TableModel fresh(c.strict, &t.host);
+        fresh.setSource(t.source.get(), false);
+        fresh.addColumn(t.data.get(), "Key", 40, "", true, nullptr, false);
+        fresh.setFilters(t.m.getFilters());
+        fresh.setShowCategories(c.categories);
+        fresh.setTreeMode(c.tree);
+        fresh.reload();
+        EXPECT_EQ(t.ids(), shownIds(fresh)) << c.what;
+        EXPECT_EQ(t.m.totalHeight(), fresh.totalHeight()) << c.what;
+        for (uint32_t i = 0; i < t.m.rowCount() && i < fresh.rowCount(); ++i)
+            ASSERT_EQ(t.m.row(i).header, fresh.row(i).header) << c.what << ", row " << i;
+        EXPECT_EQ(t.m.selection().size(), 2u) << c.what;
+        EXPECT_TRUE(t.m.selection().contains(1) && t.m.selection().contains(3)) << c.what;
+        // Every row can still be found by its id.
+        for (uint32_t i = 0; i < t.m.rowCount(); ++i)
+            ASSERT_EQ(t.m.findRow(t.m.row(i).id), i) << c.what;
+    }
+}
+
+TEST(TableRowEvents, AnAppendedPageBeforeTheFirstReadReadsEverything)
+{
+    QuietTableHost host;
+    Reference<FakeTableSource> source(new FakeTableSource());
+    TableModel m(true, &host);
+    for (uint32_t id = 0; id < 3; ++id)
+        source->put(id, FakeRecord(id), id);
+    m.setSource(source.get(), false);
+    m.attach();
+    source->appendAll({{3, FakeRecord(3)}, {4, FakeRecord(4)}});
+    EXPECT_EQ(shownIds(m), (std::vector<uint32_t>{0, 1, 2, 3, 4}));
+    m.detach();
+}
+
 } // namespace
 
 namespace {
