@@ -10,6 +10,8 @@
 #include "api/table_pane/reorder_plan.h"
 #include "foundation/message_fields.h"
 #include "foundation/stream.h"
+#include "kwt/app/program_instance.h"
+#include "kwt/gdi/icon.h"
 #include "kwt/menu/menu.h"
 #include "kwt/menu/toolbar.h"
 #include "kwt/menu/toolbar_event.h"
@@ -21,6 +23,10 @@
 #include "kwt/table/table_event.h"
 #include "kwt/table/table_key_bindings.h"
 #include "kwt/table/table_key_event.h"
+#include "kwt/model/ienum.h"
+#include "kwt/persist/settings_message.h"
+#include "kwt/persist/settings_values.h"
+#include "kwt/widget/icombo_box.h"
 #include "kwt/widget/static_text.h"
 #include "kwt/widget/text_edit.h"
 
@@ -32,23 +38,46 @@ const uint32_t KEY_RELOAD = 0x100; // the F5 binding's command, outside the butt
 struct ButtonSpec {
     uint32_t id;
     const char* text; // null: a separator
+    int bitmap;       // the icon's bitmap resource
+    int disabled;     // the disabled look's, 0 for none
 };
 
 const ButtonSpec BUTTONS[] = {
-    {BUTTON_ADD, "Add"},
-    {BUTTON_REMOVE, "Remove"},
-    {3, nullptr},
-    {BUTTON_ENABLE, "Enable"},
-    {BUTTON_DISABLE, "Disable"},
-    {6, nullptr},
-    {BUTTON_COMMENT, "Comment"},
-    {8, nullptr},
-    {BUTTON_FILTER, "Filter"},
-    {10, nullptr},
-    {BUTTON_COPY, "Copy"},
-    {BUTTON_PASTE, "Paste"},
-    {13, nullptr},
+    {BUTTON_ADD, "Add", 410, 430},
+    {BUTTON_REMOVE, "Remove", 411, 431},
+    {3, nullptr, 0, 0},
+    {BUTTON_ENABLE, "Enable", 412, 432},
+    {BUTTON_DISABLE, "Disable", 413, 433},
+    {6, nullptr, 0, 0},
+    {BUTTON_COMMENT, "Comment", 414, 434},
+    {8, nullptr, 0, 0},
+    {BUTTON_FILTER, "Filter", 415, 0},
+    {10, nullptr, 0, 0},
+    {BUTTON_COPY, "Copy", 418, 436},
+    {BUTTON_PASTE, "Paste", 419, 0},
+    {13, nullptr, 0, 0},
 };
+const uint32_t BUTTON_COUNT = sizeof(BUTTONS) / sizeof(BUTTONS[0]);
+
+// The toolbar's icons, loaded once, the first time a pane is built, and
+// kept for the life of the program.
+IIcon* buttonIcon(uint32_t index)
+{
+    static IIcon* icons[BUTTON_COUNT] = {};
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        for (uint32_t i = 0; i < BUTTON_COUNT; ++i)
+            if (BUTTONS[i].bitmap) {
+                icons[i] = loadIconFromBitmap(programInstance, BUTTONS[i].bitmap, BUTTONS[i].disabled);
+                // A new object counts no reference yet: this one keeps it
+                // beyond the buttons that show it.
+                if (icons[i])
+                    icons[i]->addRef();
+            }
+    }
+    return index < BUTTON_COUNT ? icons[index] : nullptr;
+}
 
 struct KeySpec {
     uint32_t key;
@@ -86,7 +115,8 @@ void commitTagged(IObject* object, unsigned int tag, const void* value)
 TablePane* createTablePane(bool full, bool compact) { return new TablePane(full, compact); }
 
 TablePane::TablePane(bool full, bool compact)
-    : full(full), allowEdit(true), allowRemove(true), moving(false), loadChecked(false), self(true)
+    : selected(0), pending(0), full(full), allowEdit(true), allowRemove(true), moving(false), loadChecked(false),
+      self(true)
 {
     addRef(); // released when the root window goes
     root = createSurroundedPane(0, 0);
@@ -113,13 +143,16 @@ TablePane::TablePane(bool full, bool compact)
     keyListener = createListener<TablePane>(this, &TablePane::onKey);
     if (full) {
         buttonListener = createListener<TablePane>(this, &TablePane::onButton);
-        for (const ButtonSpec& b : BUTTONS) {
+        for (uint32_t i = 0; i < BUTTON_COUNT; ++i) {
+            const ButtonSpec& b = BUTTONS[i];
             if (!b.text) {
                 toolbar->addSeparator(b.id);
                 continue;
             }
-            // Text buttons: the toolbar's icons are not drawn yet.
-            toolbar->addButton(b.id, string(b.text), nullptr, string(b.text));
+            // The text is the tooltip; a button whose icon did not load
+            // shows it as its label instead.
+            IIcon* icon = buttonIcon(i);
+            toolbar->addButton(b.id, icon ? string() : string(b.text), icon, string(b.text));
             toolbar->setListener(b.id, buttonListener);
         }
         toolbar->setToggle(BUTTON_FILTER);
@@ -144,6 +177,7 @@ TablePane::TablePane(bool full, bool compact)
         Reference<IStatusText> count(createStatusText(statusBar, 0));
         table->setStatusText(count);
         root->setBottom(statusBar);
+        statusFields.add(Reference<StatusFieldWatcher>());
     }
     policyListener = createListener<TablePane>(this, &TablePane::onPolicies);
     errorListener = createListener<TablePane>(this, &TablePane::onMapError);
@@ -198,6 +232,155 @@ void TablePane::addFreezeButton()
 void TablePane::addMenuEntry(const string& text, EventListener* handler, bool needsObject)
 {
     extras.add(ExtraEntry{text, Reference<EventListener>(handler), needsObject});
+}
+
+void TablePane::addToTopBar(IWindow* window)
+{
+    topBar->addBefore(window, secondBar);
+    root->relayout();
+}
+
+// The root pane's insets are its margins.
+void TablePane::setMargins(const Insets& margins)
+{
+    root->setInsets(margins);
+    // The root keeps its size: its children move inside it now.
+    if (root->isRealized())
+        root->layout();
+    root->relayout();
+}
+
+void TablePane::addMap(IBase* source) { table->addSource(source); }
+
+IComboBox* TablePane::makeSelector(IEnum* list, EventListener* listener)
+{
+    IComboBox* combo = createComboBox(list, false);
+    combo->setAutoGrow(true);
+    combo->setSorted(true);
+    secondBar->add(combo);
+    combo->addSelectListener(listener);
+    root->relayout();
+    return combo;
+}
+
+bool TablePane::valuePasses(IObject* object, uintptr_t pane, uintptr_t)
+{
+    TablePane* self = reinterpret_cast<TablePane*>(pane);
+    return !self->valueFilter || self->valueFilter->test(object, self->values, self->selected);
+}
+
+void TablePane::setValueSelector(IValueFilter* filter, IEnum* list)
+{
+    stopWaitingForValue();
+    valueFilter = filter;
+    values = list;
+    vector<unsigned int> all;
+    if (list)
+        list->values(all);
+    selected = all.empty() ? 0 : all[0];
+    table->setRowFilter(&TablePane::valuePasses, reinterpret_cast<uintptr_t>(this), 0);
+    if (!valueComboListener)
+        valueComboListener = createListener<TablePane>(this, &TablePane::onValueChosen);
+    if (valueCombo)
+        valueCombo->setEnum(list);
+    else
+        valueCombo = makeSelector(list, valueComboListener);
+    if (!all.empty())
+        valueCombo->setValue(selected); // the choice event applies the filter
+    else
+        table->reload();
+}
+
+void TablePane::setValueSelector(ValueTest test, ValueApply apply, IEnum* list)
+{
+    Reference<IValueFilter> filter(createValueFilter(test, apply));
+    setValueSelector(filter, list);
+}
+
+void TablePane::onValueChosen(IEvent*)
+{
+    unsigned int chosen = 0;
+    selected = valueCombo && valueCombo->getValue(&chosen) ? chosen : 0;
+    table->reload();
+}
+
+// A restored value the list does not hold yet is chosen once the list
+// announces it.
+void TablePane::onValuesChanged(IEvent*)
+{
+    if (!values || !valueCombo)
+        return;
+    string name;
+    if (!values->name(pending, &name))
+        return;
+    uint32_t value = pending;
+    stopWaitingForValue();
+    valueCombo->setValue(value);
+}
+
+void TablePane::stopWaitingForValue()
+{
+    if (!pendingListener)
+        return;
+    if (values && values->notifier())
+        values->notifier()->removeListener(pendingListener);
+    pendingListener = nullptr;
+}
+
+void TablePane::setMapSelector(IMapProvider* provider, IEnum* keys)
+{
+    setMap(nullptr);
+    providers.insert(providers.begin(), Reference<IMapProvider>(provider));
+    if (!mapComboListener)
+        mapComboListener = createListener<TablePane>(this, &TablePane::onMapChosen);
+    if (mapCombo)
+        mapCombo->setEnum(keys);
+    else
+        mapCombo = makeSelector(keys, mapComboListener);
+    unsigned int key = 0;
+    if (mapCombo->getValue(&key))
+        onMapChosen(nullptr);
+}
+
+void TablePane::onMapChosen(IEvent*)
+{
+    unsigned int key = 0;
+    IGenericMap* chosen = nullptr;
+    if (mapCombo && mapCombo->getValue(&key) && !providers.empty() && providers[0])
+        chosen = providers[0]->getMap(key);
+    Reference<IGenericMap> keep(chosen);
+    setMap(chosen);
+    if (!chosen)
+        return;
+    for (uint32_t i = 1; i < providers.size(); ++i)
+        addMap(providers[i] ? providers[i]->getMap(key) : nullptr);
+}
+
+void TablePane::addMapProvider(IMapProvider* provider)
+{
+    providers.add(Reference<IMapProvider>(provider));
+    unsigned int key = 0;
+    IGenericMap* extra = nullptr;
+    if (map && mapCombo && mapCombo->getValue(&key) && provider)
+        extra = provider->getMap(key);
+    addMap(extra);
+}
+
+uint32_t TablePane::addStatusField(IObject* object, const member& field, IConvertor* convertor, bool blankWhenUnset,
+                                   int width)
+{
+    if (!statusBar) {
+        statusBar = createStatusBar();
+        root->setBottom(statusBar);
+    }
+    const uint32_t id = statusFields.size();
+    statusBar->addField(id);
+    statusBar->setFieldWeight(id, width > 0 ? static_cast<unsigned int>(width) : 1);
+    Reference<IStatusText> text(createStatusText(statusBar, id));
+    statusFields.add(
+        Reference<StatusFieldWatcher>(new StatusFieldWatcher(object, field, convertor, blankWhenUnset, text)));
+    root->relayout();
+    return id;
 }
 
 void TablePane::setEditable(bool edit, bool remove)
@@ -387,8 +570,11 @@ void TablePane::add(int variant)
             object->setID(NO_OBJECT_ID);
         }
     }
-    if (object)
-        openObjectWindow(object);
+    if (!object)
+        return;
+    if (valueFilter)
+        valueFilter->apply(object, values, selected);
+    openObjectWindow(object);
 }
 
 void TablePane::removeSelection()
@@ -555,13 +741,38 @@ void TablePane::chosen(TableEvent* event, uint32_t id)
 
 void TablePane::saveState(IMessage* message, unsigned int level)
 {
-    (void)level;
+    unsigned int value = 0;
+    if (mapCombo) {
+        if (mapCombo->getValue(&value))
+            message->set("sel", packData(value));
+    } else if (valueCombo) {
+        if (valueCombo->getValue(&value))
+            message->set("sel", packData(value));
+        else
+            message->remove("sel");
+    }
     table->saveLayout(message, level);
 }
 
 void TablePane::restoreState(IMessage* message)
 {
     table->restoreLayout(message);
+    // A stored choice of any other size than 4 bytes is not one.
+    unsigned int value = 0;
+    if (getU32(message->get("sel"), &value)) {
+        string name;
+        if (mapCombo) {
+            mapCombo->setValue(value);
+        } else if (valueCombo && values && values->name(value, &name)) {
+            stopWaitingForValue();
+            valueCombo->setValue(value);
+        } else if (valueCombo && values && values->notifier()) {
+            stopWaitingForValue();
+            pending = value;
+            pendingListener = createListener<TablePane>(this, &TablePane::onValuesChanged);
+            values->notifier()->addListener(pendingListener);
+        }
+    }
     if (toolbar)
         toolbar->setChecked(BUTTON_FILTER, table->isFilterBarVisible());
 }
@@ -572,8 +783,20 @@ void TablePane::onDestroyed(IEvent*)
     table->removeActivateListener();
     table->removeSelectionListener(selectionListener);
     detachMap();
+    if (valueCombo)
+        valueCombo->removeSelectListener(valueComboListener);
+    if (mapCombo)
+        mapCombo->removeSelectListener(mapComboListener);
     if (full && toolbar)
         toolbar->removeAllListeners();
+    stopWaitingForValue();
+    for (uint32_t i = 0; i < statusFields.size(); ++i)
+        if (statusFields[i])
+            statusFields[i]->detach();
+    table->setRowFilter(nullptr, 0, 0);
+    valueFilter = nullptr;
+    values = nullptr;
+    providers.clear();
     map = nullptr;
     if (self) {
         self = false;

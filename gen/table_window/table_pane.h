@@ -13,10 +13,15 @@
 #include "foundation/base.h"
 #include "foundation/event.h"
 #include "foundation/vector.h"
+#include "gen/table_window/status_field_watcher.h"
+#include "gen/table_window/value_filter.h"
 #include "gen/type/cmap.h"
 #include "kwt/persist/persistent.h"
 #include "kwt/table/table_menu_hooks.h"
 
+class IComboBox;
+class IConvertor;
+class IEnum;
 class IGenericMap;
 class IStatusBar;
 class ISurroundedPane;
@@ -24,6 +29,7 @@ class ITable;
 class ITextEdit;
 class IToolbar;
 class IWindow;
+struct Insets;
 
 class TablePane : public IMapPane, public ITableMenuHooks, public IPersistent {
 public:
@@ -51,6 +57,26 @@ public:
     void restoreState(IMessage* message) override;
     void saveState(IMessage* message, unsigned int level) override;
     void* cast(unsigned int id) override;
+
+    // A combo box of values above the table: rows show when the filter
+    // passes them for the chosen value; new objects get it applied.
+    void setValueSelector(IValueFilter* filter, IEnum* values);
+    void setValueSelector(ValueTest test, ValueApply apply, IEnum* values);
+    // A combo box of keys above the table: the chosen key's map (and the
+    // further providers' maps for it) become the table's sources.
+    void setMapSelector(IMapProvider* provider, IEnum* keys);
+    void addMapProvider(IMapProvider* provider);
+    // A further source whose objects show as rows too.
+    void addMap(IBase* source);
+    // A window in the top bar, before the bar of the find box and selectors.
+    void addToTopBar(IWindow* window);
+    void setMargins(const Insets& margins);
+    // A status bar field that shows a value of the object; answers its number.
+    uint32_t addStatusField(IObject* object, const member& field, IConvertor* convertor, bool blankWhenUnset,
+                            int width);
+    IComboBox* getValueSelector() const { return valueCombo.get(); }
+    IComboBox* getMapSelector() const { return mapCombo.get(); }
+    uint32_t selectedValue() const { return selected; }
 
     // A "Freeze" toggle that stops the table following its map.
     void addFreezeButton();
@@ -85,6 +111,12 @@ private:
     void pressButton(uint32_t id);
     void showMapButtons();
     void loadIfIdle();
+    void onValueChosen(IEvent* event);
+    void onMapChosen(IEvent* event);
+    void onValuesChanged(IEvent* event);
+    void stopWaitingForValue();
+    IComboBox* makeSelector(IEnum* values, EventListener* listener);
+    static bool valuePasses(IObject* object, uintptr_t pane, uintptr_t);
 
     struct Variant {
         string name;
@@ -113,6 +145,20 @@ private:
     Reference<EventListener> moveListener;
     Reference<EventListener> destroyListener;
     vector<Variant> variants;
+    // The selectors and what they chose.
+    Reference<IComboBox> valueCombo;
+    Reference<IComboBox> mapCombo;
+    Reference<EventListener> valueComboListener;
+    Reference<EventListener> mapComboListener;
+    Reference<IValueFilter> valueFilter;
+    Reference<IEnum> values;
+    uint32_t selected;
+    uint32_t pending;
+    // Listens to the values while a restored value is not among them yet.
+    Reference<EventListener> pendingListener;
+    vector<Reference<IMapProvider>> providers;
+    // Field 0 is the row count (a null entry) when the pane made the bar.
+    vector<Reference<StatusFieldWatcher>> statusFields;
     vector<ExtraEntry> extras;
     bool full;
     bool allowEdit;

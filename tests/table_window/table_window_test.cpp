@@ -26,7 +26,15 @@
 #include "kwt/gdi/dpi.h"
 #include "kwt/mdi/mdi_workspace.h"
 #include "kwt/menu/toolbar.h"
+#include "kwt/model/event_source.h"
+#include "kwt/model/enum_event.h"
 #include "kwt/model/filter_factory.h"
+#include "kwt/model/ienum.h"
+#include "kwt/persist/settings_values.h"
+#include "kwt/status_bar/status_bar.h"
+#include "kwt/widget/icombo_box.h"
+#include "kwt/widget/static_text.h"
+#include "views/text_convertors.h"
 #include "kwt/persist/settings_message.h"
 #include "kwt/persist/settings_store.h"
 #include "kwt/table/itable.h"
@@ -38,6 +46,7 @@
 #include "tests/support/gui_pump.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/screenshot.h"
+#include "tests/table/menu_script.h"
 
 namespace {
 
@@ -430,6 +439,223 @@ TEST_F(TableWindowTest, TooManyObjectsOpenTheFilterBarWhenTheDeviceCanFilter)
     key(table, VK_F5, false);
     EXPECT_TRUE(table->isFilterBarVisible());
     EXPECT_TRUE(pane->getToolbar()->isChecked(BUTTON_FILTER));
+}
+
+// The pane's items of a popup menu (the table's own come first).
+std::vector<MenuLine> paneItems(const MenuScript& script)
+{
+    std::vector<MenuLine> items;
+    for (const MenuLine& line : script.seen)
+        if (line.id >= MENU_SELECT_ALL)
+            items.push_back(line);
+    return items;
+}
+
+TEST_F(TableWindowTest, TheContextMenuOffersWhatTheRowAllowsAndRunsTheChoice)
+{
+    ObjectTableWindow* window = open("Interface List");
+    ASSERT_NE(nullptr, window);
+    ITable* table = window->getCurrentPane()->getTable();
+    ASSERT_EQ(10u, table->model().rowCount());
+    const Point onRow3(40, getEMSize(1.3f) + static_cast<int32_t>(table->model().rowTop(3)) + 3);
+    MenuScript script;
+    script.choose = MENU_DISABLE;
+    const size_t before = device->sentOf(CMD_SETOBJ).size();
+    runMenu(script, table->getHandle(), [&] { table->onRButtonUp(0, onRow3); });
+    settle();
+    ASSERT_TRUE(script.opened);
+    const std::vector<MenuLine> onRow = {
+        {MENU_SELECT_ALL, "Select All\tCtrl+A", false, false},
+        {MENU_ADD, "Add\tINS", false, false},
+        {MENU_REMOVE, "Remove\tDEL", false, false},
+        {MENU_ENABLE, "Enable\tCtrl+E", false, false},
+        {MENU_DISABLE, "Disable\tCtrl+D", false, false},
+        {MENU_COMMENT, "Comment\tCtrl+M", false, false},
+    };
+    EXPECT_EQ(onRow, paneItems(script));
+    ASSERT_EQ(before + 1, device->sentOf(CMD_SETOBJ).size()) << "Disable was chosen";
+    EXPECT_EQ(1u, last(CMD_SETOBJ).getBool(nv::FIELD_BOOL | STD_DISABLED, 2));
+
+    // Empty space: only what needs no row.
+    MenuScript empty;
+    runMenu(empty, table->getHandle(), [&] { table->openMenu(TableModel::NONE, Point(30, 5)); });
+    settle();
+    ASSERT_TRUE(empty.opened);
+    const std::vector<MenuLine> onNothing = {
+        {MENU_SELECT_ALL, "Select All\tCtrl+A", false, false},
+        {MENU_ADD, "Add\tINS", false, false},
+    };
+    EXPECT_EQ(onNothing, paneItems(empty));
+}
+
+// Values by name; more can join later, announced to its listeners.
+class NamedValues : public IEnum {
+public:
+    NamedValues(std::vector<std::pair<uint32_t, std::string>> all) : all(std::move(all)), events(createEventSource()) {}
+    void values(vector<unsigned int>& list) override
+    {
+        for (const auto& v : all)
+            list.add(v.first);
+    }
+    bool name(unsigned int value, string* out) override
+    {
+        for (const auto& v : all)
+            if (v.first == value) {
+                if (out)
+                    *out = string(v.second.c_str());
+                return true;
+            }
+        return false;
+    }
+    IListener* notifier() override { return events; }
+    void join(uint32_t value, const char* name)
+    {
+        all.push_back({value, name});
+        Reference<IEvent> e(createEnumEvent(0, value, false));
+        events->fire(e);
+    }
+    std::vector<std::pair<uint32_t, std::string>> all;
+    Reference<EventSource> events;
+};
+
+// 1 shows the ethernet rows, 2 the vlans, 3 every row; a new object gets
+// the value as its number.
+bool kindPasses(IObject* object, IEnum*, uint32_t& selected)
+{
+    const std::string name = text(object->getName());
+    return selected == 3 || (selected == 1 && name.find("ether") != std::string::npos) ||
+           (selected == 2 && name.find("vlan") != std::string::npos);
+}
+std::vector<uint32_t> applied;
+void recordApplied(IObject*, IEnum*, uint32_t& selected) { applied.push_back(selected); }
+
+TEST_F(TableWindowTest, AValueSelectorFiltersRowsPreparesAddsAndKeepsItsChoice)
+{
+    resetSettings();
+    applied.clear();
+    ObjectTableWindow* window = open("Interface List");
+    ASSERT_NE(nullptr, window);
+    TablePane* pane = window->getCurrentPane();
+    ITable* table = pane->getTable();
+    ASSERT_EQ(10u, rowNames(table).size());
+    Reference<NamedValues> kinds(new NamedValues({{1, "ethernet"}, {2, "vlan"}}));
+    pane->setValueSelector(kindPasses, recordApplied, kinds);
+    settle();
+    ASSERT_NE(nullptr, pane->getValueSelector());
+    EXPECT_EQ(1u, pane->selectedValue()) << "the first value";
+    EXPECT_EQ(8u, rowNames(table).size());
+    pane->getValueSelector()->setValue(2);
+    settle();
+    EXPECT_EQ((std::vector<std::string>{"Interface <vlan1>", "Interface <vlan2>"}), rowNames(table));
+    key(table, VK_INSERT, false);
+    EXPECT_EQ(std::vector<uint32_t>{2}, applied) << "the new object gets the chosen value";
+
+    // "sel" holds the choice as four bytes; a stored choice comes back, one
+    // of another size is ignored, and one the list gets only later is
+    // chosen when the list announces it.
+    unsigned int id = 0xFFFFFFFFu;
+    IMessage* stored = getSettings(id, &id, SETTINGS_CREATE_LEVEL);
+    ASSERT_NE(nullptr, stored);
+    pane->saveState(stored, 1);
+    unsigned int sel = 0;
+    EXPECT_TRUE(getU32(stored->get(string("sel")), &sel));
+    EXPECT_EQ(2u, sel);
+    pane->getValueSelector()->setValue(1);
+    pane->restoreState(stored);
+    settle();
+    EXPECT_EQ(2u, pane->selectedValue());
+    EXPECT_EQ(2u, rowNames(table).size());
+
+    stored->set(string("sel"), string("\x01\x00\x00", 3));
+    pane->restoreState(stored);
+    EXPECT_EQ(2u, pane->selectedValue()) << "three bytes are no choice";
+    stored->set(string("sel"), packData(3));
+    pane->restoreState(stored);
+    EXPECT_EQ(2u, pane->selectedValue()) << "not listed yet";
+    kinds->join(3, "all");
+    settle();
+    EXPECT_EQ(3u, pane->selectedValue());
+    EXPECT_EQ(10u, rowNames(table).size());
+    resetSettings();
+}
+
+// Key 1 names the device's Interfaces map, key 2 none.
+class InterfacesByKey : public IMapProvider {
+public:
+    explicit InterfacesByKey(IGenericMap* map) : map(map) {}
+    IGenericMap* getMap(uint32_t key) override { return key == 1 ? map.get() : nullptr; }
+    Reference<IGenericMap> map;
+};
+
+TEST_F(TableWindowTest, AMapSelectorShowsTheChosenKeysMapAndStatusFieldsFollowTheirObject)
+{
+    resetSettings();
+    ObjectTableWindow* window = open("Interface List");
+    ASSERT_NE(nullptr, window);
+    TablePane* pane = window->getCurrentPane();
+    IGenericMap* interfaces = pane->getMap();
+    ASSERT_NE(nullptr, interfaces);
+    Reference<InterfacesByKey> provider(new InterfacesByKey(interfaces));
+    Reference<NamedValues> keys(new NamedValues({{1, "interfaces"}, {2, "nothing"}}));
+    pane->setMapSelector(provider, keys);
+    IComboBox* selector = pane->getMapSelector();
+    ASSERT_NE(nullptr, selector);
+    selector->setValue(2);
+    settle();
+    EXPECT_EQ(nullptr, pane->getMap());
+    EXPECT_EQ(0u, pane->getTable()->model().rowCount());
+    selector->setValue(1);
+    settle();
+    EXPECT_EQ(interfaces, pane->getMap());
+    EXPECT_EQ(10u, rowNames(pane->getTable()).size());
+
+    unsigned int id = 0xFFFFFFFFu;
+    IMessage* stored = getSettings(id, &id, SETTINGS_CREATE_LEVEL);
+    ASSERT_NE(nullptr, stored);
+    pane->saveState(stored, 1);
+    selector->setValue(2);
+    pane->restoreState(stored);
+    settle();
+    EXPECT_EQ(interfaces, pane->getMap()) << "the stored key chose the map again";
+
+    // A window joins the top bar before the selectors' bar; margins go
+    // around the whole pane.
+    IWindow* label = createStaticText();
+    pane->addToTopBar(label);
+    IWindow* top = label->getParent();
+    ASSERT_NE(nullptr, top);
+    EXPECT_EQ(selector->getParent(), top->getChild(label)) << "right after it: the selectors' bar";
+    const Rect bare = top->getBounds();
+    pane->setMargins(Insets(7, 7, 7, 7));
+    pumpPending();
+    EXPECT_GT(top->getBounds().left, bare.left);
+    EXPECT_GT(top->getBounds().top, bare.top);
+
+    // A status field shows a value of an object and follows its changes.
+    fill(2);
+    makeMap();
+    map->subscribe(true);
+    device->pump();
+    Item* item = static_cast<Item*>(map->findObject(1));
+    ASSERT_NE(nullptr, item);
+    member nameField;
+    init(nameField,
+         static_cast<uint32_t>(reinterpret_cast<unsigned char*>(&item->name) -
+                               reinterpret_cast<unsigned char*>(static_cast<IObject*>(item))),
+         &mbr_type_string);
+    Reference<IConvertor> plain(plainTextConvertor());
+    IStatusBar* bar = pane->getStatusBar();
+    ASSERT_NE(nullptr, bar);
+    EXPECT_EQ(1u, pane->addStatusField(item, nameField, plain, true, 5)) << "field 0 counts the rows";
+    destroy(nameField);
+    EXPECT_EQ("item1", text(bar->getFieldText(1)));
+    item->name = string("renamed");
+    map->notifyChanged(item);
+    EXPECT_EQ("renamed", text(bar->getFieldText(1)));
+    item->name = string();
+    map->notifyChanged(item);
+    EXPECT_EQ("", text(bar->getFieldText(1))) << "blank when unset";
+    resetSettings();
 }
 
 } // namespace
