@@ -207,6 +207,8 @@ private:
     void giveUpFocusAndCapture();
     void takeParent(IWindow* parent);
     void dropParent();
+    // Gives back the native window's reference, once.
+    void dropNativeReference();
     void notifyDestroyed();
 
     bool unicode;

@@ -36,6 +36,7 @@ IWindow::IWindow() : unicode(false), windowState(new WindowState())
     s->index = 0;
     s->parent = nullptr;
     s->parentCounted = false;
+    s->nativeCounted = false;
     s->children = nullptr;
     s->bounds = Rect(0, 0, 0, 0);
 }
@@ -190,6 +191,13 @@ bool IWindow::createWindow(IWindow* parent, const string& className, unsigned in
     const Rect& b = windowState->bounds;
     HWND nativeParent = parent ? parent->getHandle() : nullptr;
     style &= ~static_cast<unsigned int>(WS_VISIBLE);
+    // The native window's reference is taken before the window exists: a
+    // creation that fails after WM_NCCREATE attached this object is ended by
+    // Windows with WM_NCDESTROY, which gives that reference back.
+    if (!windowState->nativeCounted) {
+        addRef();
+        windowState->nativeCounted = true;
+    }
     HWND h;
     if (!unicode) {
         h = CreateWindowExA(exStyle, className.c_str(), windowState->text.c_str(), style, b.left, b.top,
@@ -205,11 +213,12 @@ bool IWindow::createWindow(IWindow* parent, const string& className, unsigned in
     }
     if (!h) {
         logStream << "ERROR: createWindow failed error=" << static_cast<unsigned int>(GetLastError()) << endl;
+        windowState->handle = nullptr;
+        dropNativeReference();
         return false;
     }
     attachTo(h, true);
     takeParent(parent);
-    addRef();
     WNDPROC current = reinterpret_cast<WNDPROC>(getLong(GWLP_WNDPROC));
     if (current != IWindow::windowProc) {
         windowState->previousProc = current;
@@ -255,6 +264,14 @@ bool IWindow::createAlienWindow(IWindow* parent, HWND handle)
     attachTo(handle, false);
     takeParent(parent);
     return true;
+}
+
+void IWindow::dropNativeReference()
+{
+    if (!windowState->nativeCounted)
+        return;
+    windowState->nativeCounted = false;
+    release();
 }
 
 void IWindow::takeParent(IWindow* parent)
@@ -484,7 +501,7 @@ LRESULT IWindow::onDestroy(WPARAM wParam, LPARAM lParam)
     }
     // The reference that stood for the native window: WM_NCDESTROY no longer
     // finds this object once it is detached.
-    release();
+    dropNativeReference();
     return result;
 }
 

@@ -93,7 +93,7 @@ bool IWindow::processDefaultMsg(unsigned int msg, WPARAM wParam, LPARAM lParam, 
         // WM_DESTROY never reached the toolkit.
         if (s->handle) {
             s->handle = nullptr;
-            release();
+            dropNativeReference();
         }
         return true;
     case WM_GETDLGCODE:

@@ -13,6 +13,9 @@ struct WindowState {
     IWindow* parent;
     // Realizing counts a reference on the parent; adding to a list does not.
     bool parentCounted;
+    // The native window holds one reference on the object while this is set;
+    // its destruction gives it back once.
+    bool nativeCounted;
     vector<IWindow*>* children;
     Rect bounds;
 };

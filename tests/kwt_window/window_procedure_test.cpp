@@ -2,11 +2,13 @@
 // mouse to lightweight windows, WM_COMMAND and WM_NOTIFY to the notifier.
 #include <gtest/gtest.h>
 
+#include "kwt/gdi/dc.h"
 #include "kwt/window/null_window.h"
 #include "kwt/window/msg_event.h"
 #include "kwt/window/window_event.h"
 #include "kwt/window/window_notifier.h"
 #include "tests/kwt_window/window_fixtures.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -262,6 +264,48 @@ TEST(NullWindow, ForwardsOnlyItsMessageToItsListener)
     r->events.clear();
     w->destroy();
     EXPECT_EQ(hold->getReferenceCount(), 1) << "the native window's reference went with it";
+}
+
+// A creation that Windows refuses after the window procedure saw
+// WM_NCCREATE gives back only the reference it took: the object lives on
+// in its holder's hands, without a handle, and can be created again.
+TEST(WindowCreation, ARefusedCreationKeepsTheObjectAndItsCount)
+{
+    struct Case {
+        const char* what;
+        unsigned int refusedAt;
+        LRESULT answer;
+    };
+    static Case current;
+    const Case cases[] = {
+        {"WM_NCCREATE answers FALSE", WM_NCCREATE, FALSE},
+        {"WM_CREATE answers -1", WM_CREATE, -1},
+    };
+    for (const Case& c : cases) {
+        current = c;
+        LogCapture log;
+        Reference<Frame> frame(new Frame());
+        frame->msgHandler = [](unsigned int msg, WPARAM, LPARAM, LRESULT* result) {
+            if (msg != current.refusedAt)
+                return false;
+            *result = current.answer;
+            return true;
+        };
+        frame->create(nullptr);
+        EXPECT_EQ(nullptr, getWindowHandle(frame.get())) << c.what;
+        EXPECT_EQ(1, frame->getReferenceCount()) << c.what;
+        EXPECT_TRUE(log.contains("ERROR: createWindow failed")) << c.what;
+        ASSERT_FALSE(frame->messages.empty()) << c.what;
+        EXPECT_EQ(static_cast<unsigned int>(WM_NCCREATE), frame->messages[0]) << c.what;
+
+        frame->msgHandler = nullptr;
+        frame->create(nullptr);
+        ASSERT_NE(nullptr, frame->getHandle()) << c.what;
+        EXPECT_EQ(2, frame->getReferenceCount()) << c.what << ": the native window holds one";
+        frame->destroy();
+        pumpPending();
+        EXPECT_EQ(1, frame->getReferenceCount()) << c.what;
+    }
 }
 
 } // namespace
