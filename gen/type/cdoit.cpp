@@ -71,6 +71,8 @@ void CDoit::read(const JSNode* node)
 bool CDoit::realize()
 {
     defaultName(this);
+    // Without a packer the terminal would get none of the form's values.
+    packsWithoutPath = terminal;
     return CType::realize();
 }
 

@@ -439,6 +439,8 @@ bool CType::realize()
     }
     if (path)
         packer = new GenericPacker(defId, parent ? parent->packer.get() : nullptr);
+    else if (packsWithoutPath)
+        packer = new GenericPacker(NO_DEF_ID);
     realizeSlots();
     if (!resolveNames()) {
         refused = true;

@@ -166,6 +166,9 @@ public:
     uint32_t colourSourceCount() const { return colourSources.size(); }
     Slot* colourSourceAt(uint32_t i) const { return colourSources[i].slot; }
     uint32_t layoutMode;
+    // The record is packed even without a device path, its fields not nested
+    // (the terminal kind hands it to the terminal).
+    bool packsWithoutPath = false;
 
 private:
     CType(const CType&) = delete;

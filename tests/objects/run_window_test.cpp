@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "api/container/object_map.h"
+#include "api/container/runnable.h"
 #include "gen/form/object_pane.h"
 #include "gen/run_window/action_window.h"
 #include "gen/run_window/doit_window.h"
@@ -117,8 +118,9 @@ protected:
         for (CType* t : types) {
             // A closed window lets its object go: a window kept alive
             // would free the record after its type.
-            if (IObject* o = t->currentObject())
+            if (IObject* o = t->currentObject()) {
                 EXPECT_EQ(1, o->getReferenceCount()) << "a window still holds the object of " << t->getTitle();
+            }
             t->release();
             delete t;
         }
@@ -495,6 +497,36 @@ TEST_F(RunWindowTest, RepliesAfterTheWindowClosedReachNobody)
     frame->destroy();
     settle();
     EXPECT_EQ(1u, device->sentOf(16646145u).size()) << "the command went; its answer found no window";
+}
+
+nv::message terminalParameters;
+int terminalsOpened = 0;
+void keepTerminal(const nv::message& parameters)
+{
+    terminalParameters = parameters;
+    ++terminalsOpened;
+}
+
+TEST_F(RunWindowTest, TerminalKindWithParametersOpensTheTerminalFromItsWindow)
+{
+    TerminalCallback previousTerminal = setTerminalHook(keepTerminal);
+    terminalsOpened = 0;
+    CDoit* type = make<CDoit>("{type:'termopen',title:'Telnet',c:[{type:'number',name:'port',id:'u5'}]}");
+    ASSERT_NE(nullptr, type);
+    IWindow* frame = show(type->open(false));
+    ASSERT_NE(nullptr, frame) << "with parameters the terminal kind opens its window first";
+    EXPECT_EQ(0, terminalsOpened);
+    ITextEdit* port = findIn<ITextEdit>(frame, ITextEdit::TYPE_ID);
+    ASSERT_NE(nullptr, port);
+    port->setText(string("2323"));
+    IToolbar* bar = toolbarOf(frame);
+    ASSERT_NE(nullptr, bar);
+    EXPECT_EQ("Telnet", buttonText(bar, DOIT_RUN));
+    click(bar, DOIT_RUN);
+    EXPECT_EQ(1, terminalsOpened);
+    EXPECT_EQ(2323u, terminalParameters.getU32(nv::FIELD_U32 | 5, 0)) << "the form's values go to the terminal";
+    EXPECT_FALSE(alive(frame)) << "the window closes once the terminal opened";
+    setTerminalHook(previousTerminal);
 }
 
 } // namespace
