@@ -1,6 +1,10 @@
 // The "Files" window built by the descriptor engine against the peer, with
 // what the program adds to it: drops of outside files, moves of rows,
 // rows dragged out, the toolbar's "Upload..." button.
+
+// The socket header goes before windows.h, which the program's headers bring.
+#include <winsock2.h>
+
 #include "app/files/file_drag_source.h"
 #include "app/files/file_drop_list.h"
 #include "app/files/file_drop_rules.h"

@@ -2,6 +2,10 @@
 // session on 127.0.0.1 and the machine's own files: what arrives is compared
 // by size and CRC-32 on both sides, and the store's request log shows how it
 // was sent (chunk lengths, last flags, folders before their files).
+
+// The socket header goes before windows.h, which the program's headers bring.
+#include <winsock2.h>
+
 #include "app/files/download_job.h"
 #include "app/files/file_actions.h"
 #include "app/files/local_files.h"
