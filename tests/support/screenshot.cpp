@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include <zlib.h>
+
 std::string artifactsDirectory()
 {
     const char* dir = getenv("ZV_ARTIFACTS");
@@ -43,22 +45,90 @@ RECT unionOf(std::initializer_list<HWND> windows)
     return all;
 }
 
-bool runAndWait(const std::string& command, const std::string& file)
+void putBig32(std::vector<unsigned char>& out, uint32_t v)
 {
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back(0);
-    STARTUPINFOA si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi;
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    out.push_back(static_cast<unsigned char>(v >> 24));
+    out.push_back(static_cast<unsigned char>(v >> 16));
+    out.push_back(static_cast<unsigned char>(v >> 8));
+    out.push_back(static_cast<unsigned char>(v));
+}
+
+void putChunk(std::vector<unsigned char>& out, const char* type, const unsigned char* data, size_t length)
+{
+    putBig32(out, static_cast<uint32_t>(length));
+    size_t at = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data, data + length);
+    putBig32(out, static_cast<uint32_t>(crc32(0, out.data() + at, static_cast<uInt>(4 + length))));
+}
+
+// The screen's pixels in the area, read through GDI in this process and
+// written as an 8-bit RGB picture. No other program is started: under an
+// emulated 32-bit Wine a started Unix program can take the test process
+// down with it.
+bool writeArea(const RECT& area, const std::string& file)
+{
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool copied = false;
+    if (memory && bitmap && bits) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        copied = BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY) != 0;
+        GdiFlush();
+        SelectObject(memory, old);
+    }
+    std::vector<unsigned char> raw;
+    if (copied) {
+        raw.reserve(static_cast<size_t>(height) * (1 + 3 * static_cast<size_t>(width)));
+        const unsigned char* pixels = static_cast<const unsigned char*>(bits);
+        for (int y = 0; y < height; ++y) {
+            raw.push_back(0); // no filter
+            const unsigned char* row = pixels + static_cast<size_t>(y) * width * 4;
+            for (int x = 0; x < width; ++x) {
+                raw.push_back(row[4 * x + 2]);
+                raw.push_back(row[4 * x + 1]);
+                raw.push_back(row[4 * x]);
+            }
+        }
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (memory)
+        DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    if (!copied)
         return false;
-    WaitForSingleObject(pi.hProcess, 60000);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    // A Unix program's handle may be signalled before it is done.
-    for (int i = 0; i < 600 && GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
-        Sleep(100);
-    return GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES;
+
+    uLongf packedLength = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<unsigned char> packed(packedLength);
+    if (compress2(packed.data(), &packedLength, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
+        return false;
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<unsigned char> header;
+    putBig32(header, static_cast<uint32_t>(width));
+    putBig32(header, static_cast<uint32_t>(height));
+    // 8 bits per sample, RGB, deflate, the standard filters, no interlace.
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    putChunk(png, "IHDR", header.data(), header.size());
+    putChunk(png, "IDAT", packed.data(), packedLength);
+    putChunk(png, "IEND", nullptr, 0);
+
+    FILE* out = fopen(file.c_str(), "wb");
+    if (!out)
+        return false;
+    bool written = fwrite(png.data(), 1, png.size(), out) == png.size();
+    return fclose(out) == 0 && written;
 }
 
 } // namespace
@@ -80,8 +150,5 @@ bool takeScreenshot(std::initializer_list<HWND> windows, const std::string& name
     std::string path = artifactsDirectory() + "/" + name;
     std::string file = windowsPath(path);
     DeleteFileA(file.c_str());
-    char crop[96];
-    snprintf(crop, sizeof crop, "%ldx%ld+%ld+%ld", area.right - area.left, area.bottom - area.top, area.left, area.top);
-    return runAndWait("Z:\\usr\\bin\\import -window root -crop " + std::string(crop) + " +repage \"" + path + "\"",
-                      file);
+    return writeArea(area, file);
 }

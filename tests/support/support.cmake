@@ -54,7 +54,7 @@ zv_support(NAME zv_support_gui WINDOWS
         ${CMAKE_SOURCE_DIR}/tests/kwt_edit/send_keys.cpp
         ${CMAKE_SOURCE_DIR}/tests/kwt_tabs/tab_host.cpp
         ${CMAKE_SOURCE_DIR}/tests/kwt_widget/widget_board.cpp
-    LAYERS kwt)
+    LAYERS kwt LIBS ${ZV_ZLIB})
 
 # The comparison line of every benchmark and the runs' seconds.
 zv_support(NAME zv_support_bench BENCH
