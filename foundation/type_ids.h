@@ -43,6 +43,8 @@ enum : unsigned int {
     TYPE_ID_LOOPER = 1002,         // Looper
     TYPE_ID_OBJECT_HOLDER = 1004,  // ObjectHolder, the owner of one object
     TYPE_ID_OBJECT_SOURCE = 1005,  // an object map: the source behind an enumeration of objects
+    TYPE_ID_OBJECT_WINDOW = 1006,  // IObjectWindow, the window an object form is embedded in
+    TYPE_ID_OBJECT_PANE = 1007,    // IObjectPane, an object form's body
     TYPE_ID_SETUP_MANAGER = 1008,  // ISetupManager, the owner of a device wizard's form
     TYPE_ID_TABLE_PANE = 1009,     // a table pane
     TYPE_ID_TABLE_WINDOW = 1010,   // a table window, as the descriptor engine fills it

@@ -31,14 +31,6 @@ enum ObjectPaneMode : int {
     // 2 or more: a grid of that many columns, opened with addGridColumn
 };
 
-// The cast ids of the object pane and window (1007 and 1006, beside the
-// object holder's and map's 1004 and 1005). They join foundation/type_ids.h
-// with the next change there, which rebuilds every tree.
-enum : unsigned int {
-    TYPE_ID_OBJECT_WINDOW = 1006, // IObjectWindow
-    TYPE_ID_OBJECT_PANE = 1007,   // IObjectPane
-};
-
 class IObjectPane : public virtual IBase {
 public:
     enum { TYPE_ID = TYPE_ID_OBJECT_PANE };
