@@ -15,7 +15,10 @@
 #include "foundation/base.h"
 #include "foundation/string.h"
 #include "foundation/type_ids.h"
+#include "gen/form/view_container.h"
 
+class CollapsibleSection;
+class ConditionGroup;
 class EventListener;
 class IConditionController;
 class INoticeLineHost;
@@ -41,6 +44,25 @@ public:
     virtual void addView(const char* name, IView* view, const string& postfix) = 0;
     // A view that keeps settings of its own (class id 108) is handed over too.
     virtual void addPersistent(void* persistent) = 0;
+    // addView without a name, then the sink is told the view.
+    virtual void addViewTo(IView* view, ViewSink* sink, const string& postfix)
+    {
+        addView(nullptr, view, postfix);
+        if (sink && view)
+            sink->viewAdded(view);
+    }
+    // While a delegate is set, addView, addViewTo and setObject go to it
+    // (a layout that realizes its children into a part of the form); null
+    // ends the delegation.
+    virtual void setDelegate(IViewContainer* delegate) { (void)delegate; }
+    // A caller-made page of a tab form (the page's window answers class id
+    // 1); answers its position.
+    virtual int addTab(const string& title, IBase* page)
+    {
+        (void)title;
+        (void)page;
+        return 0;
+    }
     // Adds the view to the current view set only: nothing is laid out.
     virtual void registerView(const char* name, IView* view)
     {
@@ -112,11 +134,31 @@ public:
     // Opens the next column of a grid pane; further views go there.
     virtual void addGridColumn() {}
 
+    // A section of the current field pane that the user opens and closes
+    // (the title's header; none for an empty title), whose state the bool
+    // of the record keeps when given; its views are added through it. Null
+    // in a pane that lays nothing out.
+    virtual CollapsibleSection* addCollapsible(const string& title, bool* expanded)
+    {
+        (void)title;
+        (void)expanded;
+        return nullptr;
+    }
+
     // The skin's tab page that starts with the next view (opened, or
     // reopened when it exists) and its separators.
     virtual void tab(const string& caption) { (void)caption; }
     virtual void separator() {}
-    // The pane keeps the controller; null when the pane makes none.
+    // A group of views enabled (showHide: shown) only while its conditions
+    // hold; the pane keeps it as long as its views. Null in a pane that
+    // keeps no groups.
+    virtual ConditionGroup* addConditionGroup(bool showHide)
+    {
+        (void)showHide;
+        return nullptr;
+    }
+    // The controller of one dynamic condition of the form (a condition
+    // group in the panes that keep them); null when the pane makes none.
     virtual IConditionController* conditionController(bool hidedynamicly)
     {
         (void)hidedynamicly;

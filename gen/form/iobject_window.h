@@ -37,6 +37,12 @@ class ObjectWindowBase : public IObjectWindow {
 public:
     void addView(const char* name, IView* view, const string& postfix) override { pane->addView(name, view, postfix); }
     void addPersistent(void* persistent) override { pane->addPersistent(persistent); }
+    void addViewTo(IView* view, ViewSink* sink, const string& postfix) override
+    {
+        pane->addViewTo(view, sink, postfix);
+    }
+    void setDelegate(IViewContainer* delegate) override { pane->setDelegate(delegate); }
+    int addTab(const string& title, IBase* page) override { return pane->addTab(title, page); }
     void registerView(const char* name, IView* view) override { pane->registerView(name, view); }
     void addWide(IWindow* window) override { pane->addWide(window); }
     void setMargins(const Insets& margins) override { pane->setMargins(margins); }
@@ -59,6 +65,11 @@ public:
     void addGridColumn() override { pane->addGridColumn(); }
     void tab(const string& caption) override { pane->tab(caption); }
     void separator() override { pane->separator(); }
+    CollapsibleSection* addCollapsible(const string& title, bool* expanded) override
+    {
+        return pane->addCollapsible(title, expanded);
+    }
+    ConditionGroup* addConditionGroup(bool showHide) override { return pane->addConditionGroup(showHide); }
     IConditionController* conditionController(bool hidedynamicly) override
     {
         return pane->conditionController(hidedynamicly);

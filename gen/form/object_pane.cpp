@@ -7,6 +7,7 @@
 #include "api/object/object_owner.h"
 #include "foundation/message_fields.h"
 #include "foundation/stream.h"
+#include "gen/form/collapsible_section.h"
 #include "gen/form/owner_changes.h"
 #include "kwt/box/box.h"
 #include "kwt/gdi/dpi.h"
@@ -71,6 +72,8 @@ void* ObjectPane::cast(unsigned int id)
         return static_cast<IObjectPane*>(this);
     if (id == TYPE_ID_TOOLBAR)
         return toolbar.get();
+    if (id == TYPE_ID_PERSISTENT)
+        return static_cast<IPersistent*>(this);
     return body ? body->cast(id) : nullptr;
 }
 
@@ -93,10 +96,45 @@ void ObjectPane::addView(const char* name, IView* view, const string& postfix)
 {
     if (!view)
         return;
+    if (delegate) {
+        delegate->addView(view, postfix);
+        return;
+    }
     if (currentViews)
         currentViews->add(name, view);
     addViewToPane(rows(), view, postfix);
     ++laidOut;
+}
+
+void ObjectPane::addViewTo(IView* view, ViewSink* sink, const string& postfix)
+{
+    if (delegate) {
+        delegate->addViewTo(view, sink, postfix);
+        return;
+    }
+    IObjectPane::addViewTo(view, sink, postfix);
+}
+
+void ObjectPane::addPersistent(void* persistent)
+{
+    if (persistent)
+        persistents.add(static_cast<IPersistent*>(persistent));
+}
+
+void ObjectPane::restoreState(IMessage* message)
+{
+    if (tabPane)
+        tabPane->restoreState(message);
+    for (IPersistent* p : persistents)
+        p->restoreState(message);
+}
+
+void ObjectPane::saveState(IMessage* message, unsigned int level)
+{
+    if (tabPane)
+        tabPane->saveState(message);
+    for (IPersistent* p : persistents)
+        p->saveState(message, level);
 }
 
 void ObjectPane::registerView(const char* name, IView* view)
@@ -130,6 +168,8 @@ IView* ObjectPane::findView(IObject* of, const char* name)
 
 IObject* ObjectPane::setObject(IObject* o)
 {
+    if (delegate)
+        return delegate->setObject(o);
     Reference<IObject> previous(currentObject);
     currentObject = o;
     currentViews = nullptr;
@@ -154,6 +194,21 @@ IObject* ObjectPane::addSubObject(IObject* sub, const uint32_t* path, uint32_t g
     // polls.
     polls.add(sub, path, getCommand, pollMs);
     return setObject(sub);
+}
+
+ConditionGroup* ObjectPane::addConditionGroup(bool showHide)
+{
+    Reference<ConditionGroup> group(new ConditionGroup(this, showHide));
+    conditionGroups.add(group);
+    return group.get();
+}
+
+CollapsibleSection* ObjectPane::addCollapsible(const string& title, bool* expanded)
+{
+    // The form's view set holds the section, which holds its views.
+    Reference<CollapsibleSection> section(new CollapsibleSection(currentObject.get(), rows(), title, expanded));
+    registerView(nullptr, section.get());
+    return currentViews ? section.get() : nullptr;
 }
 
 bool ObjectPane::isModified()
@@ -207,7 +262,7 @@ void ObjectPane::cancelChecks()
         set->cancelValidation();
 }
 
-IFieldPane* ObjectPane::newPage(const string& title, uint32_t order)
+ITabPane* ObjectPane::ensureTabs(const string& title)
 {
     if (!tabPane) {
         // A page asked for outside tab mode: the pages go below the rows.
@@ -217,6 +272,24 @@ IFieldPane* ObjectPane::newPage(const string& title, uint32_t order)
             logStream << "form: tab page \"" << title << "\" outside tab mode goes below the rows" << endl;
         rows();
     }
+    return tabPane.get();
+}
+
+int ObjectPane::addTab(const string& title, IBase* page)
+{
+    if (!page || !page->cast(TYPE_ID_WINDOW)) {
+        logStream << "form: tab page \"" << title << "\" has no window; refused" << endl;
+        return -1;
+    }
+    ensureTabs(title);
+    addedPages.add(Reference<IBase>(page));
+    // A caller's page takes no rows: it stays out of useTab's pages.
+    return tabPane->addTab(title, page, 0);
+}
+
+IFieldPane* ObjectPane::newPage(const string& title, uint32_t order)
+{
+    ensureTabs(title);
     int em = getEMSize(0.4f);
     Reference<IFieldPane> page(createFieldPane(fieldStyle));
     page->setInsets(Insets(em, em, em, em));
@@ -300,7 +373,14 @@ void ObjectPane::ended()
     for (Reference<IObjectViews>& set : viewSets)
         set->cancelValidation();
     polls.end();
+    // The groups stop listening to their source views and let go of the
+    // views they govern.
+    for (Reference<ConditionGroup>& group : conditionGroups)
+        group->letGo();
+    conditionGroups.clear();
     currentViews = nullptr;
+    persistents.clear();
+    delegate = nullptr;
     viewSets.clear();
 }
 

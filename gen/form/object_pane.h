@@ -13,8 +13,10 @@
 #include "foundation/base.h"
 #include "foundation/string.h"
 #include "foundation/vector.h"
+#include "gen/form/condition_group.h"
 #include "gen/form/iobject_pane.h"
 #include "gen/slots/notice_lines.h"
+#include "kwt/persist/persistent.h"
 
 class EventListener;
 class IEvent;
@@ -25,14 +27,15 @@ class ISurroundedPane;
 class ITabPane;
 class ObjectHolder;
 
-class ObjectPane : public IObjectPane, public INoticeLineHost {
+class ObjectPane : public IObjectPane, public INoticeLineHost, public IFormLayout, public IPersistent {
 public:
     // mode: PANE_FORM, PANE_TABS, or the number of grid columns.
     ObjectPane(IObject* object, int mode, bool fieldStyle);
     ~ObjectPane() override;
 
-    // TYPE_ID_OBJECT_PANE the pane, TYPE_ID_PERSISTENT its tab state, 3 the
-    // toolbar; anything else the top window's answer.
+    // TYPE_ID_OBJECT_PANE the pane, TYPE_ID_PERSISTENT its state (the
+    // selected tab and its views' own), 3 the toolbar; anything else the
+    // top window's answer.
     void* cast(unsigned int id) override;
 
     IWindow* window();
@@ -48,7 +51,11 @@ public:
     void ended();
 
     void addView(const char* name, IView* view, const string& postfix) override;
-    void addPersistent(void*) override {}
+    // The view's IPersistent; the view set that holds the view keeps it.
+    void addPersistent(void* persistent) override;
+    void addViewTo(IView* view, ViewSink* sink, const string& postfix) override;
+    void setDelegate(IViewContainer* container) override { delegate = container; }
+    int addTab(const string& title, IBase* page) override;
     void registerView(const char* name, IView* view) override;
     void addWide(IWindow* window) override;
     void setMargins(const Insets& margins) override;
@@ -69,17 +76,29 @@ public:
     void tab(const string& caption) override;
     void separator() override;
     INoticeLineHost* noticeLines() override { return this; }
+    ConditionGroup* addConditionGroup(bool showHide) override;
+    CollapsibleSection* addCollapsible(const string& title, bool* expanded) override;
+    IConditionController* conditionController(bool hidedynamicly) override { return addConditionGroup(hidedynamicly); }
+    uint32_t conditionGroupCount() const { return conditionGroups.size(); }
 
     // INoticeLineHost: the object's notices, one red line each below the
     // form.
     INoticeLine* makeLine() override;
+    // Also the condition groups' layout after they showed or hid views.
     void relayout() override;
+
+    // IPersistent: the tab pane's state, then each persistent view's, in
+    // one settings message.
+    void restoreState(IMessage* message) override;
+    void saveState(IMessage* message, unsigned int level) override;
 
 private:
     // The field pane rows go to now: the current one, else the rows above
     // the pages (made when first needed).
     IFieldPane* rows();
     IFieldPane* newPage(const string& title, uint32_t order);
+    // The tab pane, made below the rows when the mode had none.
+    ITabPane* ensureTabs(const string& title);
     void onTopDestroyed(IEvent* event);
 
     bool fieldStyle;
@@ -100,6 +119,10 @@ private:
     Reference<IObjectViews> currentViews;
     vector<Reference<IObjectViews>> viewSets;
     SubObjectPolls polls;
+    vector<Reference<ConditionGroup>> conditionGroups;
+    vector<IPersistent*> persistents; // views of the view sets
+    Reference<IViewContainer> delegate;
+    vector<Reference<IBase>> addedPages;
     Reference<EventListener> destroyListener;
     uint32_t laidOut;
 };

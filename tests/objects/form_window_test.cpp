@@ -15,12 +15,17 @@
 #include "foundation/message_fields.h"
 #include "api/table_pane/object_window_hooks.h"
 #include "gen/form/object_pane.h"
+#include "kwt/widget/header.h"
+#include "kwt/view/convertor_view.h"
+#include "kwt/view/opt_edit_view.h"
+#include "gen/form/collapsible_section.h"
 #include "gen/form/object_form.h"
 #include "gen/form/object_window.h"
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
 #include "gen/slots/slot.h"
 #include "gen/type/cmap.h"
+#include "gen/type/ctype.h"
 #include "gen/type/generic_object.h"
 #include "kwt/mdi/mdi_pane.h"
 #include "kwt/panes/grid_pane.h"
@@ -36,6 +41,7 @@
 #include "gen/form/iobject_window.h"
 #include "views/number_convertors.h"
 #include "tests/kwt_widget/widget_board.h"
+#include "kwt/persist/persistent.h"
 #include "kwt/persist/settings_message.h"
 #include "kwt/winmgr/window_manager.h"
 #include "tests/kwt_winmgr/fake_workspace.h"
@@ -128,6 +134,19 @@ protected:
         opened.push_back(Reference<ObjectWindow>(w));
         return w;
     }
+    // Shows a form body alone in a frame of the workspace, as a form window
+    // does; answers the frame.
+    IMDIPane* frameAround(IWindow* body, int width, int height)
+    {
+        Reference<IMDIPane> frame(createMDIPane(string("Layout"), nullptr, 6, 0));
+        frame->setCenter(body);
+        space->add(frame.get());
+        frame->setBounds(nullptr, Rect(10, 10, 10 + width, 10 + height), 0);
+        frame->setVisible(true);
+        space->activateFrame(frame.get());
+        settle();
+        return frame.get();
+    }
     static bool inside(IWindow* w, IWindow* ancestor)
     {
         for (IWindow* p = w; p; p = p->getParent())
@@ -136,10 +155,11 @@ protected:
         return false;
     }
     // The frame's visible text editors from top to bottom.
-    static std::vector<ITextEdit*> edits(ObjectWindow* w)
+    static std::vector<ITextEdit*> edits(ObjectWindow* w) { return edits(w->frame()); }
+    static std::vector<ITextEdit*> edits(IWindow* top)
     {
         std::vector<ITextEdit*> found;
-        std::vector<IWindow*> todo{w->frame()};
+        std::vector<IWindow*> todo{top};
         while (!todo.empty()) {
             IWindow* at = todo.back();
             todo.pop_back();
@@ -500,6 +520,243 @@ TEST_F(FormWindowTest, FormsEndWithTheirWorkspace)
     host.fireNow(1000);
     settle();
     EXPECT_EQ(gets, sentTo(device.get(), CMD_GET, subPath).size());
+}
+
+TEST_F(FormWindowTest, CollapsibleSectionsOpenOnValuesAndSendThemAbsentWhenClosed)
+{
+    // The section holds an optional MTU (its presence byte) and a value it
+    // was given; the letters say whether it opens on the load.
+    struct Case {
+        unsigned char present;
+        uint32_t extra;
+        bool opens;
+    };
+    const uint32_t NONE = 0xFFFFFFFFu;
+    const Case cases[] = {{0, NONE, false}, {1, NONE, true}, {0, 7, true}};
+    Reference<IConvertor> numbers(numberConvertor(10, 0, 0xFFFFFFFEu, NONE, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.present) << " " << c.extra);
+        unsigned char present = c.present;
+        uint32_t mtu = 1500, extra = c.extra, plain = 3;
+        Reference<IObjectPane> pane(createObjectPane(row(0), PANE_FORM, false));
+        ObjectPane* form = static_cast<ObjectPane*>(pane.get());
+        pane->addView("plain", numberTextView(string("Plain"), &plain, numbers.get(), 8), string());
+        CollapsibleSection* section = pane->addCollapsible(string("Advanced"), nullptr);
+        ASSERT_NE(nullptr, section);
+        Reference<IView> optional(optEditView(
+            &present, string("MTU"), numberTextView(string("MTU"), &mtu, numbers.get(), 8), string(), numbers.get()));
+        section->addView(optional.get(), string());
+        section->addValue(numbers.get(), &extra);
+        // Without a title the section is open for good and its views show.
+        CollapsibleSection* open = pane->addCollapsible(string(), nullptr);
+        ASSERT_NE(nullptr, open);
+        Reference<IView> always(numberTextView(string("Always"), &plain, numbers.get(), 8));
+        open->addView(always.get(), string());
+        IMDIPane* frame = frameAround(form->window(), 400, 240);
+        pane->reloadViews();
+        settle();
+        EXPECT_EQ(c.opens, section->isExpanded());
+        EXPECT_EQ(c.opens, optional->isEnabled()) << "a closed section's views are disabled";
+        EXPECT_TRUE(open->isExpanded());
+        EXPECT_TRUE(always->isVisible() && always->isEnabled());
+        EXPECT_FALSE(pane->isModified()) << "a load that opens is no edit";
+        if (!c.opens) {
+            EXPECT_TRUE(pane->commit(false));
+            EXPECT_EQ(0, present) << "an untouched closed section leaves the record";
+            EXPECT_EQ(c.extra, extra);
+            frame->destroy();
+            settle();
+            continue;
+        }
+        EXPECT_TRUE(takeScreenshot(frame->getHandle(), "form-collapsible.png"));
+        // A click on the heading closes it: the values go as absent.
+        Header* heading = section->header();
+        ASSERT_NE(nullptr, heading);
+        Rect band = heading->headingBand();
+        Point at((band.left + band.right) / 2, (band.top + band.bottom) / 2);
+        heading->onLButtonDown(MK_LBUTTON, at);
+        heading->onLButtonUp(0, at);
+        settle();
+        EXPECT_FALSE(section->isExpanded());
+        EXPECT_FALSE(optional->isVisible());
+        EXPECT_TRUE(pane->isModified()) << "closing a section that held values is an edit";
+        EXPECT_TRUE(pane->commit(false));
+        EXPECT_EQ(0, present);
+        EXPECT_EQ(NONE, extra);
+        EXPECT_EQ(3u, plain) << "views outside the section keep their values";
+        frame->destroy();
+        settle();
+    }
+}
+
+// A persistent view's record of what the pane hands it.
+class StateKeeper : public IPersistent {
+public:
+    void restoreState(IMessage* message) override { restored = message; }
+    void saveState(IMessage* message, unsigned int l) override
+    {
+        saved = message;
+        level = l;
+    }
+    IMessage* restored = nullptr;
+    IMessage* saved = nullptr;
+    unsigned int level = 0;
+};
+
+class CollectingSink : public ViewSink {
+public:
+    void viewAdded(IView* view) override { views.push_back(view); }
+    std::vector<IView*> views;
+};
+
+TEST_F(FormWindowTest, GridTabsAndDelegatedViewsFindTheirPlaces)
+{
+    Reference<IConvertor> numbers(numberConvertor(10, 0, 0xFFFFFFFEu, 0xFFFFFFFFu, 0));
+    uint32_t values[6] = {1, 2, 3, 4, 5, 6};
+    auto view = [&](int i) {
+        return numberTextView(string(("Field " + std::to_string(i)).c_str()), &values[i], numbers.get(), 6);
+    };
+
+    // A grid of two columns: a row before the first column stays above
+    // the columns, each column's rows side by side.
+    {
+        Reference<IObjectPane> pane(createObjectPane(row(0), 2, false));
+        ObjectPane* form = static_cast<ObjectPane*>(pane.get());
+        const char* names[4] = {"above", "left", "left2", "right"};
+        Reference<LabelView> labels[4];
+        for (int i = 0; i < 4; ++i)
+            labels[i] = new LabelView(names[i]);
+        pane->addView("above", labels[0].get(), string());
+        pane->addGridColumn();
+        pane->addView("left", labels[1].get(), string());
+        pane->addView("left2", labels[2].get(), string());
+        pane->addGridColumn();
+        pane->addView("right", labels[3].get(), string());
+        IMDIPane* frame = frameAround(form->window(), 460, 200);
+        pane->reloadViews();
+        settle();
+        Point at[4];
+        for (int i = 0; i < 4; ++i) {
+            // A label without a handle of its own has its bounds in its
+            // host window's client area.
+            Rect b = labels[i]->label->getBounds();
+            at[i] = labels[i]->label->toScreen(Point(b.left, b.top));
+        }
+        const Point above = at[0], left = at[1], left2 = at[2], right = at[3];
+        EXPECT_LT(above.y, left.y) << "the row before the columns stays above them";
+        EXPECT_EQ(left.y, right.y) << "the columns' first rows side by side";
+        EXPECT_GT(right.x, left.x);
+        EXPECT_EQ(left.x, left2.x) << "the left column's second row under its first";
+        EXPECT_GT(left2.y, left.y);
+        EXPECT_TRUE(takeScreenshot(frame->getHandle(), "form-grid.png"));
+        frame->destroy();
+        settle();
+    }
+
+    // Tab pages, a caller's page, and the selected page saved and restored
+    // with the persistent views' own state.
+    Reference<IMessage> settings(createMessage());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "save" : "restore");
+        Reference<IObjectPane> pane(createObjectPane(row(0), PANE_TABS, false));
+        ObjectPane* form = static_cast<ObjectPane*>(pane.get());
+        EXPECT_EQ(0, pane->addSection(string("General"), 0));
+        pane->addView("general", view(0), string());
+        EXPECT_EQ(1, pane->addSection(string("Advanced"), 0));
+        pane->addView("advanced", view(1), string());
+        Reference<IWindow> custom(createLabel(string("A page of its own"), true));
+        EXPECT_EQ(2, pane->addTab(string("Custom"), custom.get()));
+        StateKeeper keeper;
+        pane->addPersistent(static_cast<IPersistent*>(&keeper));
+        IMDIPane* frame = frameAround(form->window(), 400, 200);
+        IPersistent* state = static_cast<IPersistent*>(pane->cast(TYPE_ID_PERSISTENT));
+        ASSERT_NE(nullptr, state);
+        if (round == 0) {
+            pane->selectTab(1);
+            state->saveState(settings.get(), 3);
+            EXPECT_EQ(settings.get(), keeper.saved);
+            EXPECT_EQ(3u, keeper.level);
+            ASSERT_NE(nullptr, settings->get(string("tab")));
+            EXPECT_EQ("Advanced", std::string(settings->get(string("tab"))->c_str()));
+        } else {
+            EXPECT_EQ(0, form->tabs()->getSelected());
+            state->restoreState(settings.get());
+            EXPECT_EQ(1, form->tabs()->getSelected()) << "the saved page is selected again";
+            EXPECT_EQ(settings.get(), keeper.restored);
+        }
+        frame->destroy();
+        settle();
+    }
+
+    // A delegate takes the views while it is set.
+    {
+        Reference<IObjectPane> pane(createObjectPane(row(0), PANE_FORM, false));
+        ObjectPane* form = static_cast<ObjectPane*>(pane.get());
+        Reference<CollapsibleSection> section(pane->addCollapsible(string("Delegated"), nullptr));
+        ASSERT_NE(nullptr, section.get());
+        pane->setDelegate(section.get());
+        Reference<IView> inside(view(1));
+        CollectingSink sink;
+        pane->addViewTo(inside.get(), &sink, string());
+        pane->addView("named", view(2), string());
+        pane->setDelegate(nullptr);
+        Reference<IView> outside(view(3));
+        pane->addView("outside", outside.get(), string());
+        IMDIPane* frame = frameAround(form->window(), 400, 200);
+        pane->reloadViews();
+        settle();
+        ASSERT_EQ(1u, sink.views.size());
+        EXPECT_EQ(inside.get(), sink.views[0]) << "the sink hears of the delegated view";
+        EXPECT_FALSE(inside->isVisible()) << "in the closed section";
+        EXPECT_EQ(nullptr, pane->findView(nullptr, "named")) << "a delegate keeps no names";
+        EXPECT_EQ(outside.get(), pane->findView(nullptr, "outside"));
+        EXPECT_TRUE(outside->isVisible());
+        frame->destroy();
+        settle();
+    }
+}
+
+TEST_F(FormWindowTest, DynamicConditionsGovernTheirViewsAsTheValueChanges)
+{
+    // "dyn" is editable while "on" is set; "more" is shown while it is not.
+    Descriptor d("{path:[9], c:["
+                 " {type:'bool', name:'on', id:'b1'},"
+                 " {type:'cond', name:'dyn', c:[{on:'on', pred:{type:'bool', value:1}}]},"
+                 " {type:'cond', name:'more', hidedynamicly:1, c:[{on:'on', pred:{type:'bool', value:0}}]},"
+                 " {type:'string', name:'dyn', id:'s2', on:'dyn'},"
+                 " {type:'string', name:'more', id:'s3', on:'more'}]}");
+    CType type;
+    type.read(d.root());
+    ASSERT_TRUE(type.realize());
+    Reference<GenericObject> record(type.newRecord());
+    bool& on = *reinterpret_cast<bool*>(record->bytes() + type.slot("on")->offset);
+    on = true;
+    Reference<IObjectPane> pane(createObjectPane(record.get(), PANE_FORM, false));
+    ObjectPane* form = static_cast<ObjectPane*>(pane.get());
+    type.buildEditor(nullptr, pane.get(), record.get(), false);
+    IMDIPane* frame = frameAround(form->window(), 400, 200);
+    pane->reloadViews();
+    settle();
+    EXPECT_EQ(2u, form->conditionGroupCount()) << "one group per dynamic condition of the type";
+    IView* dyn = pane->findView(nullptr, "dyn");
+    IView* more = pane->findView(nullptr, "more");
+    ASSERT_TRUE(dyn && more);
+    struct Case {
+        bool on;
+        bool dynEnabled, moreShown;
+    };
+    const Case cases[] = {{true, true, false}, {false, false, true}, {true, true, false}};
+    for (const Case& c : cases) {
+        on = c.on;
+        pane->reloadViews();
+        settle();
+        EXPECT_EQ(c.dynEnabled, dyn->isEnabled()) << "on " << c.on;
+        EXPECT_EQ(c.moreShown, more->isVisible()) << "on " << c.on;
+    }
+    EXPECT_TRUE(pane->commit(false)) << "hidden and disabled views take no part in the commit";
+    frame->destroy();
+    settle();
+    EXPECT_EQ(0u, form->conditionGroupCount()) << "a form that ended governs nothing more";
 }
 
 } // namespace
