@@ -9,6 +9,7 @@
 #include "gen/slots/slot_factory.h"
 #include "gen/type/caction.h"
 #include "gen/type/cdoit.h"
+#include "gen/type/citem.h"
 #include "gen/type/cmap.h"
 #include "gen/type/cquery.h"
 #include "gen/type/csetup.h"
@@ -21,7 +22,7 @@ const TypeKind KINDS[] = {
     {"action", readActionType},     // CAction
     {"alias", nullptr},             // the alias kind
     {"doit", readDoitType},         // CDoit
-    {"item", nullptr},              // CItem
+    {"item", readItemType},         // CItem
     {"map", readMapType},           // CMap
     {"query", readQueryType},       // CQuery
     {"setup", readSetupType},       // CSetup

@@ -1,5 +1,5 @@
 // The run kinds read from descriptor nodes (action, query, setup, doit,
-// termopen): their keys, the containers they make and what they send to
+// termopen, item): their keys, the containers they make and what they send to
 // the in-process device; windows come from a recording maker.
 #include <memory>
 #include <string>
@@ -9,6 +9,7 @@
 #include "gen/slots/slot.h"
 #include "gen/type/caction.h"
 #include "gen/type/cdoit.h"
+#include "gen/type/citem.h"
 #include "gen/type/cquery.h"
 #include "gen/type/create_type.h"
 #include "gen/type/csetup.h"
@@ -250,6 +251,92 @@ TEST_F(RunKinds, DoitRunsAtOnceAsksFirstOrOpensItsWindow)
         EXPECT_EQ(c.sent, device->sentOf(16646145u).size());
         EXPECT_EQ(c.window ? std::vector<std::string>{c.window} : std::vector<std::string>{}, calls.opened);
     }
+}
+
+TEST_F(RunKinds, ItemHolderTakesItsCommandsFromItsKeys)
+{
+    // What a read and a write of the item's object send (0: nothing).
+    const uint32_t NOTHING = 0;
+    struct Case {
+        const char* node;
+        uint32_t read, write;
+    } cases[] = {
+        {"{type:'item',title:'Clock',path:[40,2]}", CMD_GET, CMD_SET},
+        {"{type:'item',title:'Clock',path:[40,2],getcmd:16646150,setcmd:16646151}", 16646150u, 16646151u},
+        {"{type:'item',title:'Clock',path:[40,2],setcmd:16646151}", NOTHING, 16646151u},
+        {"{type:'item',title:'Clock',path:[40,2],getcmd:16646150}", 16646150u, CMD_SET},
+        {"{type:'item',title:'Clock',path:[40,2],setcmd:16646151,ro:1}", NOTHING, NOTHING},
+    };
+    table(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        CItem* type = make<CItem>(c.node);
+        ASSERT_NE(nullptr, type);
+        ObjectHolder* holder = type->getHolder();
+        ASSERT_NE(nullptr, holder) << "an item without a predicate has its holder once attached";
+        device->pump();
+        device->sent.clear();
+        holder->refresh(0);
+        holder->commit(nullptr);
+        device->pump();
+        std::vector<uint32_t> commands;
+        for (const nv::message& m : device->sent)
+            if (m.getU32(nv::FIELD_U32 | SYS_CMD, 0) != CMD_GETPOLICIES)
+                commands.push_back(m.getU32(nv::FIELD_U32 | SYS_CMD, 0));
+        std::vector<uint32_t> expected;
+        if (c.read != NOTHING)
+            expected.push_back(c.read);
+        if (c.write != NOTHING)
+            expected.push_back(c.write);
+        // A write the device refuses is followed by a read again (when the
+        // item can read at all).
+        ASSERT_GE(commands.size(), expected.size());
+        EXPECT_EQ(expected, std::vector<uint32_t>(commands.begin(), commands.begin() + expected.size()));
+        for (size_t i = expected.size(); i < commands.size(); ++i)
+            EXPECT_EQ(c.read, commands[i]) << "only a read follows";
+        type->release();
+    }
+}
+
+TEST_F(RunKinds, ItemPredicateAndAutostartDecideWhenTheHolderStarts)
+{
+    struct Case {
+        const char* node;
+        bool afterAttach, afterUpdate; // a holder exists
+        bool subscribedByUpdate;       // the update started following the device
+        bool opens;
+    } cases[] = {
+        {"{type:'item',title:'Clock',path:[40,2]}", true, true, false, true},
+        {"{type:'item',title:'Clock',path:[40,2],autostart:1}", true, true, true, true},
+        {"{type:'item',title:'Clock',path:[40,2],autostart:1,pred:{type:'zorvel'}}", false, true, true, true},
+        {"{type:'item',title:'Clock',path:[40,2],autostart:1,pred:{type:'arch',value:'no such arch'}}", false, false,
+         false, false},
+    };
+    table(true);
+    ObjectFormMaker previousMaker = setObjectFormMaker([](CType*, IObject* object, bool) {
+        calls.opened.push_back(object ? "form" : "form of nothing");
+        return static_cast<IWindow*>(nullptr);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        calls = MakerCalls();
+        CItem* type = make<CItem>(c.node);
+        ASSERT_NE(nullptr, type);
+        EXPECT_EQ(c.afterAttach, type->getHolder() != nullptr);
+        type->update();
+        EXPECT_EQ(c.afterUpdate, type->getHolder() != nullptr);
+        if (ObjectHolder* holder = type->getHolder()) {
+            // subscribe answers false for a holder that already follows.
+            EXPECT_EQ(c.subscribedByUpdate, !holder->subscribe());
+            EXPECT_EQ(holder->getObject(), type->currentObject());
+        }
+        type->open(false);
+        EXPECT_EQ(c.opens ? std::vector<std::string>{"form"} : std::vector<std::string>{}, calls.opened);
+        type->release();
+        EXPECT_EQ(nullptr, type->getHolder());
+        device->pump();
+    }
+    setObjectFormMaker(previousMaker);
 }
 
 TEST_F(RunKinds, DoitErrorsCarryItsPrefixAndTheTerminalKindOpensTheTerminal)

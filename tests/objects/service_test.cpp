@@ -116,11 +116,11 @@ TEST_F(Services, TypeKindsNotBuiltAreSkippedOnceEachPerLoad)
     load("[{name:'a', c:[{type:'alias', title:'A'}, {type:'alias'}, {title:'no kind'}, {type:'item'}, {type:'bogus'}]},"
          " {name:'b', c:[{type:'alias'}]}]");
     ASSERT_EQ(2u, serviceCount());
-    EXPECT_EQ(0u, serviceAt(0)->types.size());
+    EXPECT_EQ(1u, serviceAt(0)->types.size()) << "only the item is a type";
     const std::string lines = log.text();
     EXPECT_NE(std::string::npos, lines.find("type kind alias is not built yet"));
     EXPECT_EQ(lines.find("type kind alias"), lines.rfind("type kind alias")) << "once per kind";
-    EXPECT_NE(std::string::npos, lines.find("type kind item is not built yet"));
+    EXPECT_EQ(std::string::npos, lines.find("type kind item")) << "the item kind is read";
     EXPECT_NE(std::string::npos, lines.find("unkown container type bogus\nASSERT in gen/type:"));
     log.clear();
     load("[{name:'a', c:[{type:'alias'}]}]");

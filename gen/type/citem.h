@@ -1,0 +1,56 @@
+#pragma once
+// The single-object kind ("item"): one device object that is no row of a
+// table, mirrored by an object holder at the type's path and opened as a
+// form on that holder. Its keys choose the holder's commands and polling;
+// with a predicate the holder is made only once the session's update found
+// the predicate true.
+#include <stdint.h>
+
+#include "api/container/object_holder.h"
+#include "gen/type/ctype.h"
+
+struct JSNode;
+
+class CItem : public CType {
+public:
+    // A key that was not given.
+    static const uint32_t NOT_GIVEN = 0xFFFFFFFEu;
+
+    CItem();
+
+    // The item's own keys; false for another key.
+    bool readItemKey(const JSNode* child);
+    void read(const JSNode* node);
+
+    bool realize() override;
+    // Makes the holder when the type has no predicate.
+    void init() override;
+    // Once per session: makes the holder when the predicate holds, and
+    // subscribes it with "autostart".
+    void update() override;
+    void release() override;
+    IWindow* open(bool flag) override;
+    // The holder's object (made when needed); null for a type whose
+    // predicate has not been found true.
+    IObject* currentObject() override;
+
+    ObjectHolder* getHolder() const { return holder.get(); }
+    uint32_t getCommand() const { return getcmd; }
+    uint32_t setCommand() const { return setcmd; }
+    uint32_t refreshPeriod() const { return autorefresh; }
+    bool autoStart() const { return autostart; }
+
+private:
+    void makeHolder();
+
+    Reference<ObjectHolder> holder;
+    bool updated;
+    uint32_t autorefresh;
+    uint32_t refreshfilter;
+    uint32_t setcmd;
+    uint32_t getcmd;
+    bool autostart;
+};
+
+// The reader "item" of createType.
+CType* readItemType(const JSNode* node);
