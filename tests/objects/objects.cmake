@@ -39,6 +39,7 @@ zv_support(NAME zv_support_object_maps GTEST
 
 zv_test(NAME object_map_test PURE
     SOURCES object_map_test.cpp table_data_test.cpp table_pane_rules_test.cpp form_rules_test.cpp run_cores_test.cpp
+        ../peer/path_replies_test.cpp
     LAYERS foundation api
     LIBS zv_support_object_maps)
 

@@ -62,7 +62,9 @@ void PathReplies::seen(const nv::message& request)
     const std::vector<uint32_t> to = toVector(request.getU32Array(nv::FIELD_U32_ARRAY | SYS_TO));
     if (to.empty())
         return;
-    ++counts[Key(to, request.getU32(nv::FIELD_U32 | SYS_CMD, 0))];
+    const Key key(to, request.getU32(nv::FIELD_U32 | SYS_CMD, 0));
+    ++counts[key];
+    lastRequests[key] = request;
     routes[to[0]] = toVector(request.getU32Array(nv::FIELD_U32_ARRAY | SYS_FROM));
 }
 
@@ -126,6 +128,38 @@ std::string PathReplies::asked(std::istringstream& in)
         return "error asked";
     auto found = counts.find(key);
     return "asked " + std::to_string(found == counts.end() ? 0 : found->second);
+}
+
+std::string PathReplies::lastAsked(std::istringstream& in) const
+{
+    std::string pathText, commandText;
+    in >> pathText >> commandText;
+    Key key;
+    if (!readPath(pathText, key.first) || !readNumber(commandText, key.second))
+        return "error lastasked";
+    auto found = lastRequests.find(key);
+    if (found == lastRequests.end())
+        return "lastasked none";
+    const nv::byte_vector bytes = found->second.flatten();
+    return "lastasked " + peerHex(bytes.data(), bytes.size());
+}
+
+std::vector<std::string> PathReplies::counterLines() const
+{
+    std::vector<std::string> lines;
+    for (const auto& c : counts) {
+        std::string path;
+        for (uint32_t id : c.first.first)
+            path += (path.empty() ? "" : ",") + std::to_string(id);
+        lines.push_back(path + " " + std::to_string(c.first.second) + " " + std::to_string(c.second));
+    }
+    return lines;
+}
+
+void PathReplies::resetCounts()
+{
+    counts.clear();
+    lastRequests.clear();
 }
 
 bool PathReplies::push(std::istringstream& in, nv::message& note, std::string& answer) const

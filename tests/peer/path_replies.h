@@ -6,6 +6,11 @@
 //   reply PATH CMD error CODE [TEXT]   an error reply
 //   reply PATH CMD none         back to the plain answer
 //   asked PATH CMD              → "asked N": requests seen at the path
+//   lastasked PATH CMD          → "lastasked HEX": the last such request
+//                               (its M2 bytes), or "lastasked none"
+//   counters requests           → "counters N", then "PATH CMD COUNT" for
+//                               each path and command asked
+// resetcounters forgets the counts and the last requests.
 //   push PATH CMD [HEX]         a notification from PATH with the command
 //                               and the fields, to the route of the last
 //                               request to PATH's first handler
@@ -33,6 +38,10 @@ public:
     // The control verbs: each answers its line.
     std::string reply(std::istringstream& in);
     std::string asked(std::istringstream& in);
+    std::string lastAsked(std::istringstream& in) const;
+    // "PATH CMD COUNT" per path and command, in path order.
+    std::vector<std::string> counterLines() const;
+    void resetCounts();
     // Builds the notification of a "push" line; false with the error line.
     bool push(std::istringstream& in, nv::message& note, std::string& answer) const;
 
@@ -46,6 +55,7 @@ private:
     };
     std::map<Key, Body> bodies;
     std::map<Key, size_t> counts;
+    std::map<Key, nv::message> lastRequests;
     std::map<uint32_t, std::vector<uint32_t>> routes; // by the path's first id
 };
 

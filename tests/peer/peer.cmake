@@ -14,7 +14,6 @@ set(zv_peer_sources
     ${CMAKE_CURRENT_LIST_DIR}/descriptor_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_set.cpp
     ${CMAKE_CURRENT_LIST_DIR}/legacy_side.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/path_replies.cpp
     ${CMAKE_CURRENT_LIST_DIR}/peer_main.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secure_side.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session.cpp

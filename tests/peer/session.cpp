@@ -88,12 +88,13 @@ const Session::Verb Session::VERBS[] = {
     {"filefault", "NAME KIND [ARG]", &Session::onFileFault},
     {"filestore", "put NAME SIZE SEED|mkdir NAME|dir PATH|sum NAME|log|fault NAME KIND [ARG]|object ID HEX|seed",
      &Session::onFileStore},
-    {"counters", "", &Session::onCounters},
+    {"counters", "[requests]", &Session::onCounters},
     {"resetcounters", "", &Session::onResetCounters},
     {"loginreply", "KEY VALUE", &Session::onLoginReply},
     {"tables", "", &Session::onTables},
     {"reply", "PATH CMD HEX|error CODE [TEXT]|none", &Session::onPathReply},
     {"asked", "PATH CMD", &Session::onPathReply},
+    {"lastasked", "PATH CMD", &Session::onPathReply},
     {"push", "PATH CMD [HEX]", &Session::onPathReply},
     {"terminals", "", &Session::onTerminal},
     {"termsend", "ID HEX", &Session::onTerminal},
@@ -243,6 +244,8 @@ bool Session::onPathReply(const std::string& verb, std::istringstream& in)
         reply(pathReplies.reply(in));
     } else if (verb == "asked") {
         reply(pathReplies.asked(in));
+    } else if (verb == "lastasked") {
+        reply(pathReplies.lastAsked(in));
     } else {
         nv::message note;
         std::string answer;
@@ -459,8 +462,17 @@ bool Session::onFileStore(const std::string&, std::istringstream& in)
     return true;
 }
 
-bool Session::onCounters(const std::string&, std::istringstream&)
+bool Session::onCounters(const std::string&, std::istringstream& in)
 {
+    std::string what;
+    in >> what;
+    if (what == "requests") {
+        const std::vector<std::string> lines = pathReplies.counterLines();
+        reply("counters " + std::to_string(lines.size()));
+        for (const std::string& line : lines)
+            reply(line);
+        return true;
+    }
     reply("counters " + std::to_string(fileServer.counts.size()));
     for (const auto& c : fileServer.counts)
         reply(c.first + " " + std::to_string(c.second.opens) + " " + std::to_string(c.second.firstBlocks));
@@ -470,6 +482,7 @@ bool Session::onCounters(const std::string&, std::istringstream&)
 bool Session::onResetCounters(const std::string&, std::istringstream&)
 {
     fileServer.counts.clear();
+    pathReplies.resetCounts();
     reply("ok");
     return true;
 }
