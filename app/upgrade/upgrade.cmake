@@ -5,8 +5,9 @@ zv_add_sources(app
     download_progress.cpp
     http_fetch_core.cpp
     upgrade_checker.cpp)
-# The check of a downloaded program before it may start.
-zv_add_sources(app WINDOWS upgrade_verify.cpp)
+# The check of a downloaded program before it may start, and the HTTP fetch
+# over the system's HTTP client.
+zv_add_sources(app WINDOWS upgrade_verify.cpp http_fetch.cpp)
 # The expected signer of a downloaded program: the display name of the
 # maker's code-signing certificate. The tree carries a placeholder; a release
 # build sets the real name.

@@ -16,6 +16,7 @@ zv_test(NAME app_test
         app_folder_test.cpp
         crash_filter_test.cpp
         hand_over_child_test.cpp
+        http_fetch_test.cpp
         system_files_test.cpp
         upgrade_steps_test.cpp
         upgrade_verify_test.cpp
@@ -80,4 +81,20 @@ if(TARGET app_test)
             add_dependencies(app_test ${zv_tested_program})
         endif()
     endif()
+endif()
+# The upgrade server: python3's HTTP server with the switches the upgrade's
+# tests name in their URLs (upgrade_server.py), started around app_test like
+# the device peer; the test finds its port and the folder it serves under
+# the folder that ZV_UPGRADE_SERVER names.
+find_program(ZV_PYTHON3 python3)
+if(TARGET app_test AND ZV_PYTHON3 AND NOT ZV_FUZZ AND NOT ZV_BENCH)
+    set(zv_upgrade_server_dir ${CMAKE_BINARY_DIR}/upgrade-server)
+    add_test(NAME upgrade_server_start COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/upgrade-server-ctl start
+        ${CMAKE_CURRENT_LIST_DIR}/upgrade_server.py ${zv_upgrade_server_dir})
+    add_test(NAME upgrade_server_stop COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/upgrade-server-ctl stop
+        ${CMAKE_CURRENT_LIST_DIR}/upgrade_server.py ${zv_upgrade_server_dir})
+    set_tests_properties(upgrade_server_start PROPERTIES FIXTURES_SETUP zv_upgrade_server TIMEOUT 60)
+    set_tests_properties(upgrade_server_stop PROPERTIES FIXTURES_CLEANUP zv_upgrade_server TIMEOUT 60)
+    set_tests_properties(app_test PROPERTIES FIXTURES_REQUIRED zv_upgrade_server)
+    set_property(TEST app_test APPEND PROPERTY ENVIRONMENT ZV_UPGRADE_SERVER=Z:${zv_upgrade_server_dir})
 endif()
