@@ -47,8 +47,9 @@ IAccessor* stringArrayAccessor();
 IAccessor* rawArrayAccessor();
 // Two vector<vector<unsigned char> > in a row: addresses, then masks.
 IAccessor* macNetworkArrayAccessor();
-// vector<Ip6Address>: addresses, or networks with their prefix length.
+// vector<nv::addr6>: 16-byte addresses.
 IAccessor* ip6AddressArrayAccessor();
+// vector<Ip6Address>: networks with their prefix length.
 IAccessor* ip6NetworkArrayAccessor();
 // Two vector<unsigned int> in a row; elements are (first, second).
 IAccessor* pairArrayAccessor();

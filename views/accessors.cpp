@@ -1,6 +1,7 @@
 #include "views/accessor.h"
 
 #include "foundation/ip6_address.h"
+#include "foundation/message.h"
 #include "foundation/member_type.h"
 #include "foundation/string.h"
 #include "foundation/vector.h"
@@ -259,7 +260,7 @@ IAccessor* rawArrayAccessor() { return new VectorAccessor<vector<unsigned char>>
 
 IAccessor* macNetworkArrayAccessor() { return new PairedVectorAccessor<vector<unsigned char>>(); }
 
-IAccessor* ip6AddressArrayAccessor() { return new VectorAccessor<Ip6Address>(); }
+IAccessor* ip6AddressArrayAccessor() { return new VectorAccessor<nv::addr6>(); }
 
 IAccessor* ip6NetworkArrayAccessor() { return new VectorAccessor<Ip6Address>(); }
 
