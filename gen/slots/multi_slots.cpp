@@ -123,11 +123,6 @@ IView* AMulti::createView(Skin* skin, void* record, bool formReadOnly)
     return slotListView(viewLabel, list, accessor.get(), views.get(), min, max, false);
 }
 
-template <class List> void AMultiOf<List>::reserveList(SlotMaster* master)
-{
-    reserveValue<List>(this, master, true, true);
-}
-
 // ---- the classes ----------------------------------------------------------------
 
 void SMultiNumber::setup(const JSNode* node)

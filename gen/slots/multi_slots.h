@@ -13,6 +13,7 @@
 #include "foundation/base.h"
 #include "gen/slots/record_value.h"
 #include "gen/slots/slot.h"
+#include "gen/slots/value_binding.h"
 #include "views/accessor.h"
 
 struct JSNode;
@@ -69,7 +70,7 @@ public:
     uint32_t listSize() override { return sizeof(List); }
 
 protected:
-    void reserveList(SlotMaster* master) override;
+    void reserveList(SlotMaster* master) override { reserveValue<List>(this, master, true, true); }
 };
 
 // "multinumber": u32 elements; "defsize" elements of the element's

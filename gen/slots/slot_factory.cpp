@@ -19,6 +19,9 @@
 #include "gen/slots/graph_slot.h"
 #include "gen/slots/hyperlink_slot.h"
 #include "gen/slots/lookup_slot.h"
+#include "gen/slots/multi_address_slots.h"
+#include "gen/slots/multi_bits_slots.h"
+#include "gen/slots/multi_record_slot.h"
 #include "gen/slots/multi_slots.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/object_slot.h"
@@ -106,21 +109,21 @@ const SlotKeyword KEYWORDS[] = {
     {"lookup", SLOT_CLASS, makeSlotOf<SLookup>},                                                // SLookup
     {"macaddr", SLOT_CLASS, makeSlotOf<SMACAddress>},                                           // SMACAddress
     {"macnetwork", SLOT_CLASS, makeSlotOf<SMACNetwork>},                                        // SMACNetwork
-    {"multi", SLOT_CLASS, nullptr},                                                             // SMulti
+    {"multi", SLOT_CLASS, makeSlotOf<SMulti>},                                                  // SMulti
     {"multibignumber", SLOT_CLASS, makeSlotOf<SMultiBigNumber>},                                // SMultiBigNumber
-    {"multibits", SLOT_CLASS, nullptr},                                                         // SMultiBits
-    {"multiip6addr", SLOT_CLASS, nullptr},                                                      // SMultiIP6Address
+    {"multibits", SLOT_CLASS, makeSlotOf<SMultiBits>},                                          // SMultiBits
+    {"multiip6addr", SLOT_CLASS, makeSlotOf<SMultiIP6Address>},                                 // SMultiIP6Address
     {"multiipaddr", SLOT_CLASS, makeSlotOf<SMultiIPAddress>},                                   // SMultiIPAddress
     {"multilinestring", SLOT_CLASS, makeMultilineSlot},                                         // SMultilineString
-    {"multimacnetwork", SLOT_CLASS, nullptr},                                                   // SMultiMACNetwork
-    {"multinetwork", SLOT_CLASS, nullptr},                                                      // SMultiNetwork
-    {"multinetwork6", SLOT_CLASS, nullptr},                                                     // SMultiNetwork6
+    {"multimacnetwork", SLOT_CLASS, makeSlotOf<SMultiMACNetwork>},                              // SMultiMACNetwork
+    {"multinetwork", SLOT_CLASS, makeSlotOf<SMultiNetwork>},                                    // SMultiNetwork
+    {"multinetwork6", SLOT_CLASS, makeSlotOf<SMultiNetwork6>},                                  // SMultiNetwork6
     {"multinumber", SLOT_CLASS, makeSlotOf<SMultiNumber>},                                      // SMultiNumber
     {"multinumberrange", SLOT_CLASS, makeSlotOf<SMultiNumberRange>},                            // SMultiNumberRange
     {"multiraw", SLOT_CLASS, makeSlotOf<SMultiRaw>},                                            // SMultiRaw
     {"multistring", SLOT_CLASS, makeSlotOf<SMultiString>},                                      // SMultiString
-    {"multitristate", SLOT_CLASS, nullptr},                                                     // SMultiBits
-    {"multitristatearray", SLOT_CLASS, nullptr},                                                // SMultiTristateArray
+    {"multitristate", SLOT_CLASS, makeMultiTristateSlot},                                       // SMultiBits
+    {"multitristatearray", SLOT_CLASS, makeSlotOf<SMultiTristateArray>},                        // SMultiTristateArray
     {"multituple", SLOT_CLASS, nullptr},                                                        // SMultiTuple
     {"netmask", SLOT_CLASS, makeSlotOf<SNetmask>},                                              // SNetmask
     {"network", SLOT_CLASS, makeSlotOf<SNetwork>},                                              // SNetwork

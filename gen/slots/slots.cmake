@@ -14,6 +14,10 @@ zv_add_sources(gen
     hyperlink_slot.cpp
     lookup_slot.cpp
     lookup_table.cpp
+    multi_address_slots.cpp
+    multi_bits_slots.cpp
+    multi_field.cpp
+    multi_record_slot.cpp
     multi_slots.cpp
     notice_lines.cpp
     number_slots.cpp

@@ -21,6 +21,9 @@
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/hyperlink_slot.h"
 #include "gen/slots/lookup_table.h"
+#include "gen/slots/multi_address_slots.h"
+#include "gen/slots/multi_bits_slots.h"
+#include "gen/slots/multi_record_slot.h"
 #include "gen/slots/multi_slots.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/range_slots.h"
@@ -1202,6 +1205,24 @@ TEST(LinkSlots, FileMarkerHandsTheTableToTheFileList)
 
 // ---- multi-value lists -------------------------------------------------------------
 
+nv::addr6 addr6Ending(unsigned char last)
+{
+    nv::addr6 a = {{0x20, 0x01, 0x0d, 0xb8}};
+    a.bytes[15] = last;
+    return a;
+}
+
+// A list of element records: each element is one nested message in which
+// the element's own slots pack their fields.
+nv::byte_vector elementMessage(uint32_t number, const char* name)
+{
+    nv::message m;
+    m.setU32(nv::u32_id(1).key(), number);
+    if (name)
+        m.set(nv::string_id(2), string(name));
+    return m.flatten();
+}
+
 // A list travels as one array field: message -> record -> the joined text,
 // then elements added through the slot's accessor (as the list editor
 // does) -> message.
@@ -1257,6 +1278,95 @@ TEST(MultiSlots, ListsFromMessageToTextAndBack)
              a->add(l, &v);
          },
          "1-5, 8, 20-30"},
+        {"{type:'multiip6addr', name:'n', id:'A1', c:[{type:'ip6addr'}]}",
+         [](nv::message& m) { m.mutableAddr6Array(nv::addr6_array_id(1).key()).add(addr6Ending(1)); }, "2001:db8::1",
+         [](IAccessor* a, void* l) {
+             nv::addr6 v = addr6Ending(0x22);
+             a->add(l, &v);
+         },
+         "2001:db8::1, 2001:db8::22"},
+        // Networks with "id" alone: address and mask pairs in one array.
+        {"{type:'multinetwork', name:'n', id:'U1', c:[{type:'network'}]}",
+         [](nv::message& m) {
+             for (uint32_t v : {0x0000000Au, 0x00FFFFFFu, 0x0000A8C0u})
+                 m.mutableU32Array(nv::u32_array_id(1).key()).add(v);
+         },
+         "10.0.0.0/24",
+         [](IAccessor* a, void* l) {
+             NumberPair v = {0x0001A8C0, 0x0000FFFF};
+             a->add(l, &v);
+         },
+         "10.0.0.0/24, 192.168.1.0/16"},
+        {"{type:'multinetwork', name:'n', id:'U1', maskid:'U2', c:[{type:'network'}]}",
+         [](nv::message& m) {
+             m.mutableU32Array(nv::u32_array_id(1).key()).add(0x0000000A);
+             m.mutableU32Array(nv::u32_array_id(2).key()).add(0x000000FF);
+         },
+         "10.0.0.0/8",
+         [](IAccessor* a, void* l) {
+             NumberPair v = {0x0101A8C0, 0xFFFFFFFF};
+             a->add(l, &v);
+         },
+         "10.0.0.0/8, 192.168.1.1"},
+        {"{type:'multinetwork6', name:'n', id:'A1', maskid:'U2', c:[{type:'network6'}]}",
+         [](nv::message& m) {
+             m.mutableAddr6Array(nv::addr6_array_id(1).key()).add(addr6Ending(0));
+             m.mutableU32Array(nv::u32_array_id(2).key()).add(64);
+         },
+         "2001:db8::/64",
+         [](IAccessor* a, void* l) {
+             Network6 v = {addr6Ending(0), 32};
+             a->add(l, &v);
+         },
+         "2001:db8::/64, 2001:db8::/32"},
+        {"{type:'multimacnetwork', name:'n', id:'R1', maskid:'R2', c:[{type:'macnetwork'}]}",
+         [](nv::message& m) {
+             m.mutableRawArray(nv::raw_array_id(1).key()).add(bytesOf({0, 0x11, 0x22, 0x33, 0x44, 0x55}));
+             m.mutableRawArray(nv::raw_array_id(2).key()).add(bytesOf({0xFF, 0xFF, 0xFF, 0, 0, 0}));
+         },
+         "00:11:22:33:44:55/FF:FF:FF:00:00:00",
+         [](IAccessor* a, void* l) {
+             RawPair v;
+             v.first = bytesOf({2, 0, 0, 0, 0, 1});
+             v.second = bytesOf({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+             a->add(l, &v);
+         },
+         "00:11:22:33:44:55/FF:FF:FF:00:00:00, 02:00:00:00:00:01"},
+        // Bits: the on-bits of the first word, each shown by the element.
+        {"{type:'multibits', name:'n', id:'u1', maskid:'u2', c:[{type:'number'}]}",
+         [](nv::message& m) {
+             m.setU32(nv::u32_id(1).key(), 0x5u);
+             m.setU32(nv::u32_id(2).key(), 0x7u);
+         },
+         "0, 2",
+         [](IAccessor* a, void* l) {
+             uint32_t v = 4;
+             a->add(l, &v);
+         },
+         "0, 2, 4"},
+        // Tristate bits: included bits, then a "!" for each excluded one.
+        {"{type:'multitristate', name:'n', id:'u1', maskid:'u2', c:[{type:'tristate'}]}",
+         [](nv::message& m) {
+             m.setU32(nv::u32_id(1).key(), 0x1u);
+             m.setU32(nv::u32_id(2).key(), 0x4u);
+         },
+         "0, !2",
+         [](IAccessor* a, void* l) {
+             TristateValue v = {3, 1};
+             a->add(l, &v);
+         },
+         "0, !2, !3"},
+        {"{type:'multitristatearray', name:'n', id:'U1', oid:'U2', c:[{type:'tristate'}]}",
+         [](nv::message& m) {
+             m.mutableU32Array(nv::u32_array_id(1).key()).add(7);
+             m.mutableU32Array(nv::u32_array_id(2).key()).add(9);
+         },
+         "7, !9",
+         [](IAccessor* a, void* l) {
+             TristateValue v = {8, 0};
+             a->add(l, &v);
+         },
+         "7, 8, !9"},
     };
     for (const Case& c : cases) {
         Typed t(c.node);
@@ -1294,45 +1404,215 @@ TEST(MultiSlots, ListsFromMessageToTextAndBack)
 // absent field keeps the old list unless the list is optional.
 TEST(MultiSlots, EmptyOptionalListsAndAbsentFields)
 {
+    const uint32_t numbers = nv::u32_array_id(1).key();
+    const uint32_t texts = nv::string_array_id(1).key();
+    const uint32_t records = nv::message_array_id(1).key();
     struct Case {
         const char* node;
+        uint32_t key;      // the list's array
         bool unsetListed;  // the array's key in SYS_UNSET after packing an empty list
         int presence;      // the bool field 2 after packing: -1 absent
         bool keptOnAbsent; // a message without the field keeps the old list
     };
     const Case cases[] = {
-        {"{type:'multinumber', name:'n', id:'U1', c:[{type:'number'}]}", false, -1, true},
-        {"{type:'multinumber', name:'n', id:'U1', opt:1, c:[{type:'number'}]}", true, -1, false},
-        {"{type:'multinumber', name:'n', id:'U1', optid:'b2', c:[{type:'number'}]}", false, 0, true},
-        {"{type:'multistring', name:'n', id:'S1', opt:1, c:[{type:'string'}]}", true, -1, false},
+        {"{type:'multinumber', name:'n', id:'U1', c:[{type:'number'}]}", numbers, false, -1, true},
+        {"{type:'multinumber', name:'n', id:'U1', opt:1, c:[{type:'number'}]}", numbers, true, -1, false},
+        {"{type:'multinumber', name:'n', id:'U1', optid:'b2', c:[{type:'number'}]}", numbers, false, 0, true},
+        {"{type:'multistring', name:'n', id:'S1', opt:1, c:[{type:'string'}]}", texts, true, -1, false},
+        {"{type:'multi', name:'n', id:'M1', c:[{type:'number', id:'u3'}]}", records, false, -1, true},
+        {"{type:'multi', name:'n', id:'M1', opt:1, c:[{type:'number', id:'u3'}]}", records, true, -1, false},
+        {"{type:'multi', name:'n', id:'M1', opt:1, optid:'b2', c:[{type:'number', id:'u3'}]}", records, false, 0, true},
     };
     for (const Case& c : cases) {
         Typed t(c.node);
         ASSERT_NE(nullptr, t.slot("n")) << c.node;
-        const bool strings = std::string(c.node).find("multistring") != std::string::npos;
-        const uint32_t key = strings ? nv::string_array_id(1).key() : nv::u32_array_id(1).key();
         nv::message out;
         t.type.getPacker()->pack(out, t.record);
         bool listed = false;
         if (out.hasArray(SYS_UNSET_KEY)) {
             const vector<uint32_t>& unset = out.u32Array(SYS_UNSET_KEY);
             for (uint32_t i = 0; i < unset.size(); ++i)
-                listed = listed || unset[i] == key;
+                listed = listed || unset[i] == c.key;
         }
         EXPECT_EQ(c.unsetListed, listed) << c.node;
         EXPECT_EQ(c.presence, out.has(nv::bool_id(2)) ? int(out.get(nv::bool_id(2), false)) : -1) << c.node;
 
         nv::message full;
-        if (strings)
-            full.mutableStringArray(key).add(string("x"));
+        if (c.key == texts)
+            full.mutableStringArray(c.key).add(string("x"));
+        else if (c.key == records)
+            full.mutableMessageArray(c.key).add(elementMessage(4, nullptr));
         else
-            full.mutableU32Array(key).add(4);
+            full.mutableU32Array(c.key).add(4);
         t.type.getPacker()->unpack(full, t.record);
         EXPECT_NE("", text(t.slot("n")->toString(t.record))) << c.node;
         nv::message none;
         none.set(nv::u32_id(9), 1u);
         t.type.getPacker()->unpack(none, t.record);
         EXPECT_EQ(c.keptOnAbsent, text(t.slot("n")->toString(t.record)) != "") << c.node;
+        // A presence flag that says "none" empties the list.
+        if (c.presence >= 0) {
+            nv::message cleared;
+            cleared.set(nv::bool_id(2), false);
+            t.type.getPacker()->unpack(cleared, t.record);
+            EXPECT_EQ("", text(t.slot("n")->toString(t.record))) << c.node;
+        }
+    }
+}
+
+const char* const recordList = "{type:'multi', name:'n', id:'M5', c:[{type:'tuple', name:'e', sep:' ', c:["
+                               "{type:'number', name:'a', id:'u1'}, {type:'string', name:'b', id:'s2'}]}]}";
+
+TEST(MultiSlots, ElementRecordsFromMessageToTextAndBack)
+{
+    Typed t(recordList);
+    ASSERT_TRUE(t.realized);
+    SMulti* s = static_cast<SMulti*>(t.slot("n"));
+    ASSERT_NE(nullptr, s);
+    ASSERT_EQ(2u, s->children.size());
+    Slot* a = s->children[0];
+    Slot* b = s->children[1];
+    const uint32_t key = nv::message_array_id(5).key();
+
+    nv::message in;
+    in.mutableMessageArray(key).add(elementMessage(7, "x"));
+    in.mutableMessageArray(key).add(elementMessage(9, "yy"));
+    // A nested message that cannot be read is left out, the rest is read.
+    nv::byte_vector broken = elementMessage(3, "zz");
+    broken.resize(broken.size() - 3);
+    in.mutableMessageArray(key).add(broken);
+    in.mutableMessageArray(key).add(elementMessage(11, nullptr));
+    t.type.getPacker()->unpack(in, t.record);
+    EXPECT_EQ("7 x, 9 yy, 11", text(s->toString(t.record)));
+
+    // The editor adds an element made in a scratch record.
+    IAccessor* access = s->elementAccessor();
+    void* list = t.record->bytes() + s->offset;
+    {
+        ScratchElement e(access);
+        valueIn<uint32_t>(e.get(), a->offset) = 40;
+        valueIn<string>(e.get(), b->offset) = string("new");
+        access->add(list, e.get());
+    }
+    EXPECT_EQ("7 x, 9 yy, 11, 40 new", text(s->toString(t.record)));
+
+    nv::message out;
+    t.type.getPacker()->pack(out, t.record);
+    ASSERT_EQ(4u, out.messageArraySize(key));
+    nv::message last;
+    ASSERT_TRUE(last.unflatten(out.messageArray(key)[3]));
+    EXPECT_EQ(40u, last.getU32(nv::u32_id(1).key(), 0));
+    EXPECT_EQ("new", text(last.getString(nv::string_id(2).key(), string())));
+
+    GenericObject* back = t.type.newRecord();
+    back->addRef();
+    t.type.getPacker()->unpack(out, back);
+    EXPECT_EQ("7 x, 9 yy, 11, 40 new", text(s->toString(back)));
+    // A copy holds texts of its own: ending the original leaves it whole.
+    GenericObject* copied = t.type.newRecord();
+    copied->addRef();
+    s->copy(copied, back);
+    back->release();
+    EXPECT_EQ("7 x, 9 yy, 11, 40 new", text(s->toString(copied)));
+    copied->release();
+
+    // A message without the array keeps the list (no "opt").
+    nv::message none;
+    none.setU32(nv::u32_id(9).key(), 1);
+    t.type.getPacker()->unpack(none, t.record);
+    EXPECT_EQ(4u, access->count(list));
+}
+
+// Element records follow one layout rule on both builds: every value at its
+// own alignment, the stride a multiple of the largest one and at least 4.
+TEST(MultiSlots, ElementRecordStrides)
+{
+    struct Case {
+        const char* elements;
+        uint32_t align; // the stride's multiple
+    };
+    const Case cases[] = {
+        {"{type:'bool', name:'a', id:'b1'}", 4},
+        {"{type:'number', name:'a', id:'u1'}, {type:'bool', name:'b', id:'b2'}", 4},
+        {"{type:'bignumber', name:'a', id:'q1'}, {type:'bool', name:'b', id:'b2'}", alignof(uint64_t)},
+        {"{type:'string', name:'a', id:'s1'}, {type:'bool', name:'b', id:'b2'}", alignof(string)},
+    };
+    for (const Case& c : cases) {
+        Typed t((std::string("{type:'multi', name:'n', id:'M5', c:[{type:'tuple', c:[") + c.elements + "]}]}").c_str());
+        SMulti* s = static_cast<SMulti*>(t.slot("n"));
+        ASSERT_NE(nullptr, s) << c.elements;
+        const uint32_t stride = s->elementAccessor()->elementSize();
+        EXPECT_EQ(0u, stride % 4) << c.elements;
+        EXPECT_EQ(0u, stride % c.align) << c.elements;
+        EXPECT_GE(stride, s->elementSize) << c.elements;
+        for (Slot* child : s->children) {
+            EXPECT_NE(0u, child->offset) << c.elements;
+            EXPECT_LT(child->offset, stride) << c.elements;
+        }
+        // Three elements in, three out, each whole.
+        nv::message in;
+        for (uint32_t i = 0; i < 3; ++i) {
+            nv::message e;
+            e.setBool(nv::bool_id(2).key(), i == 1);
+            e.setBool(nv::bool_id(1).key(), i != 1);
+            in.mutableMessageArray(nv::message_array_id(5).key()).add(e.flatten());
+        }
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(3u, s->elementAccessor()->count(t.record->bytes() + s->offset)) << c.elements;
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        EXPECT_EQ(3u, out.messageArraySize(nv::message_array_id(5).key())) << c.elements;
+    }
+}
+
+// Lists of two arrays of unequal length are read as they come: every
+// element of the first list, the missing second parts empty.
+TEST(MultiSlots, UnequalArraysAreTakenAsTheyCome)
+{
+    struct Case {
+        const char* node;
+        void (*put)(nv::message&);
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"{type:'multinetwork', name:'n', id:'U1', maskid:'U2', c:[{type:'network'}]}",
+         [](nv::message& m) {
+             m.mutableU32Array(nv::u32_array_id(1).key()).add(0x0000000A);
+             m.mutableU32Array(nv::u32_array_id(1).key()).add(0x0000000B);
+             m.mutableU32Array(nv::u32_array_id(2).key()).add(0x000000FF);
+         },
+         "10.0.0.0/8, 11.0.0.0/0"},
+        {"{type:'multimacnetwork', name:'n', id:'R1', maskid:'R2', c:[{type:'macnetwork'}]}",
+         [](nv::message& m) {
+             m.mutableRawArray(nv::raw_array_id(1).key()).add(bytesOf({0, 1, 2, 3, 4, 5}));
+             m.mutableRawArray(nv::raw_array_id(1).key()).add(bytesOf({1, 2}));
+             m.mutableRawArray(nv::raw_array_id(2).key()).add(bytesOf({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+             m.mutableRawArray(nv::raw_array_id(2).key()).add(bytesOf({0xFF}));
+             m.mutableRawArray(nv::raw_array_id(2).key()).add(bytesOf({0xFF}));
+         },
+         "00:01:02:03:04:05, XX:XX:XX:XX:XX:XX"},
+        {"{type:'multinetwork6', name:'n', id:'A1', maskid:'U2', c:[{type:'network6'}]}",
+         [](nv::message& m) {
+             m.mutableAddr6Array(nv::addr6_array_id(1).key()).add(addr6Ending(0));
+             m.mutableAddr6Array(nv::addr6_array_id(1).key()).add(addr6Ending(1));
+             m.mutableU32Array(nv::u32_array_id(2).key()).add(48);
+         },
+         "2001:db8::/48, 2001:db8::1"},
+        {"{type:'multinumberrange', name:'n', id:'U1', id2:'U2', c:[{type:'numberrange'}]}",
+         [](nv::message& m) {
+             m.mutableU32Array(nv::u32_array_id(1).key()).add(1);
+             m.mutableU32Array(nv::u32_array_id(2).key()).add(3);
+             m.mutableU32Array(nv::u32_array_id(2).key()).add(4);
+         },
+         "1-3"},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.node);
+        ASSERT_NE(nullptr, t.slot("n")) << c.node;
+        nv::message in;
+        c.put(in);
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(c.shown, text(t.slot("n")->toString(t.record))) << c.node;
     }
 }
 
@@ -1378,6 +1658,14 @@ TEST(MultiSlots, DefaultsViewsAndRefusals)
         "{type:'multinumber', name:'n', c:[{type:'number'}]}",
         "{type:'multistring', name:'n', id:'U1', c:[{type:'string'}]}",
         "{type:'multinumber', name:'n', id:'U1', c:[{type:'nosuchkind'}]}",
+        // Lists of two fields with one of them.
+        "{type:'multinetwork6', name:'n', id:'A1', c:[{type:'network6'}]}",
+        "{type:'multimacnetwork', name:'n', maskid:'R2', c:[{type:'macnetwork'}]}",
+        "{type:'multibits', name:'n', id:'u1', c:[{type:'number'}]}",
+        "{type:'multitristatearray', name:'n', id:'U1', c:[{type:'tristate'}]}",
+        // Records without their array, or whose element holds no value.
+        "{type:'multi', name:'n', c:[{type:'number', id:'u3'}]}",
+        "{type:'multi', name:'n', id:'M1', c:[{type:'tuple', c:[]}]}",
     };
     for (const char* node : refused) {
         LogCapture log;

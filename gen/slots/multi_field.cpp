@@ -1,0 +1,110 @@
+#include "gen/slots/multi_field.h"
+
+#include "api/packer/fields.h"
+#include "gen/slots/slot.h"
+
+// Invariants: a nested message is read only through its own length (one
+// that does not parse is left out whole, the rest of the list is read);
+// every scratch element is made and ended through the accessor, so each
+// text it holds is freed once.
+
+namespace {
+
+void* placeOf(void* element, Slot* slot) { return static_cast<unsigned char*>(element) + slot->offset; }
+
+} // namespace
+
+MultiField::MultiField(const member& m, uint32_t arrayId, uint32_t presence, bool opt)
+    : MemberField(m, arrayId), presence(presence), opt(opt || presence != NO_FIELD), skipped(0)
+{
+}
+
+uint32_t MultiField::key() const { return fieldKey(id, nv::FIELD_MESSAGE_ARRAY); }
+
+uint32_t MultiField::presenceKey() const { return fieldKey(presence, nv::FIELD_BOOL); }
+
+void MultiField::unpack(const nv::message& msg, void* object)
+{
+    if (!accessor)
+        return;
+    void* list = &at(object);
+    if (msg.hasArray(key())) {
+        accessor->clear(list);
+        const vector<nv::byte_vector>& nested = msg.messageArray(key());
+        for (uint32_t i = 0; i < nested.size(); ++i) {
+            nv::message element;
+            if (!element.unflatten(nested[i])) {
+                ++skipped;
+                continue;
+            }
+            ScratchElement scratch(accessor.get());
+            for (uint32_t s = 0; s < unpackList.size(); ++s)
+                unpackList[s]->getField()->unpack(element, placeOf(scratch.get(), unpackList[s]));
+            accessor->add(list, scratch.get());
+        }
+        return;
+    }
+    if (!opt)
+        return;
+    if (presence != NO_FIELD && msg.getBool(presenceKey(), true))
+        return;
+    accessor->clear(list);
+}
+
+void MultiField::pack(nv::message& msg, const void* object)
+{
+    if (!accessor)
+        return;
+    const void* list = &at(object);
+    const uint32_t count = accessor->count(list);
+    if (count != 0 || !opt) {
+        vector<nv::byte_vector> nested;
+        for (uint32_t i = 0; i < count; ++i) {
+            ScratchElement scratch(accessor.get());
+            accessor->get(list, i, scratch.get());
+            nv::message element;
+            for (uint32_t s = 0; s < packList.size(); ++s)
+                packList[s]->getField()->pack(element, placeOf(scratch.get(), packList[s]));
+            nested.add(element.flatten());
+        }
+        msg.setMessageArray(key(), nested);
+    }
+    if (!opt)
+        return;
+    if (presence != NO_FIELD)
+        msg.setBool(presenceKey(), count != 0);
+    else if (count == 0)
+        listUnset(msg, key());
+}
+
+bool MultiField::has(const nv::message& msg)
+{
+    return msg.hasArray(key()) || (presence != NO_FIELD && msg.hasBool(presenceKey()));
+}
+
+void MultiField::unset(nv::message& msg) { unsetField(msg, key()); }
+
+void MultiField::set(void* object, const void* value)
+{
+    if (accessor)
+        copyElements(accessor.get(), &at(object), value);
+}
+
+void MultiField::get(const void* object, void* value)
+{
+    if (accessor)
+        copyElements(accessor.get(), value, &at(object));
+}
+
+void copyElements(IAccessor* accessor, void* to, const void* from)
+{
+    if (to == from)
+        return;
+    accessor->clear(to);
+    const uint32_t count = accessor->count(from);
+    for (uint32_t i = 0; i < count; ++i) {
+        ScratchElement scratch(accessor);
+        accessor->get(from, i, scratch.get());
+        accessor->add(to, scratch.get());
+    }
+}

@@ -1,0 +1,240 @@
+#include "gen/slots/multi_record_slot.h"
+
+#include <new>
+#include <string.h>
+
+#include "foundation/jsnode.h"
+#include "foundation/member_access.h"
+#include "gen/slots/descriptor_keys.h"
+#include "gen/slots/multi_field.h"
+#include "gen/type/ctype.h"
+#include "gen/type/descriptor_error.h"
+#include "gen/type/record_layout.h"
+#include "gen/type/slot_master.h"
+#include "views/array_convertor.h"
+#include "views/composite_convertors.h"
+
+// Invariants: an element record starts with one unused word, so that no
+// element slot sits at offset 0 (which slots read as "not placed"); the
+// stride is the record's size rounded up to the largest alignment of its
+// values and at least 4, on both builds, so every value of every element is
+// aligned; the list's byte length is always a whole number of strides.
+
+namespace {
+
+const uint32_t RECORD_START = 4;
+
+typedef vector<unsigned char> Records;
+
+// Lays the element slot out in an element record, and lists what each
+// record constructs, destroys, copies and packs.
+class ElementMaster : public SlotMaster {
+public:
+    ElementMaster(SMulti* list, MultiField* field) : list(list), field(field), size(RECORD_START), align(4) {}
+
+    void allocate(Slot* slot, uint32_t valueSize, bool construct, bool destroy, uint32_t typeAlign) override
+    {
+        slot->offset = placeValue(size, valueSize, typeAlign);
+        size = slot->offset + valueSize;
+        if (typeAlign > align)
+            align = typeAlign;
+        values.add(slot);
+        if (construct)
+            constructs.add(slot);
+        if (destroy)
+            destroys.add(slot);
+    }
+    void addField(Slot* slot, bool readOnly, bool optional) override
+    {
+        if (slot->owner && !slot->owner->packsChild(slot, readOnly, optional))
+            return;
+        if (!slot->getField() || !field)
+            return;
+        field->addUnpack(slot);
+        if (!readOnly)
+            field->addPack(slot);
+    }
+    void addPair(Slot*, Slot*) override {}
+    void addChild(Slot* owner, Slot* child) override
+    {
+        if (!child->name)
+            child->setName(owner->name);
+        child->owner = owner;
+        list->children.add(child);
+        child->realize(this);
+    }
+    Slot* slot(const char* name) override
+    {
+        for (uint32_t i = 0; i < list->children.size(); ++i) {
+            Slot* s = list->children[i];
+            if (name && s->name && !strcmp(s->name, name) && !s->isAlias())
+                return s;
+        }
+        return nullptr;
+    }
+    SlotCondition* condition(const char*) override { return nullptr; }
+    CType* type() override { return nullptr; }
+
+    uint32_t stride() const { return (size + align - 1) / align * align; }
+
+    SMulti* list;
+    MultiField* field;
+    uint32_t size;
+    uint32_t align;
+    vector<Slot*> values;
+    vector<Slot*> constructs;
+    vector<Slot*> destroys;
+};
+
+// The list as records back to back in one byte vector.
+class RecordAccessor : public IAccessor {
+public:
+    explicit RecordAccessor(const ElementMaster& layout)
+        : stride(layout.stride()), values(layout.values), constructs(layout.constructs), destroys(layout.destroys)
+    {
+    }
+    unsigned int elementSize() override { return stride; }
+    void initElement(void* element) override
+    {
+        memset(element, 0, stride);
+        for (uint32_t i = 0; i < constructs.size(); ++i)
+            constructs[i]->ctor(element);
+    }
+    void destroyElement(void* element) override
+    {
+        for (uint32_t i = 0; i < destroys.size(); ++i)
+            destroys[i]->dtor(element);
+    }
+    unsigned int count(const void* list) override { return static_cast<const Records*>(list)->size() / stride; }
+    void get(const void* list, unsigned int i, void* element) override
+    {
+        const Records& records = *static_cast<const Records*>(list);
+        if (i >= records.size() / stride)
+            return;
+        const void* from = records.data() + i * stride;
+        for (uint32_t s = 0; s < values.size(); ++s)
+            values[s]->copy(element, from);
+    }
+    void clear(void* list) override
+    {
+        Records& records = *static_cast<Records*>(list);
+        const uint32_t n = records.size() / stride;
+        for (uint32_t i = 0; i < n; ++i)
+            destroyElement(records.data() + i * stride);
+        records.clear();
+    }
+    void add(void* list, const void* element) override
+    {
+        Records& records = *static_cast<Records*>(list);
+        const uint32_t at = records.size();
+        records.resize(at + stride);
+        void* made = records.data() + at;
+        initElement(made);
+        for (uint32_t s = 0; s < values.size(); ++s)
+            values[s]->copy(made, element);
+    }
+
+private:
+    const uint32_t stride;
+    const vector<Slot*> values; // the list slot's, which outlives its accessors
+    const vector<Slot*> constructs;
+    const vector<Slot*> destroys;
+};
+
+} // namespace
+
+SMulti::~SMulti()
+{
+    for (uint32_t i = 0; i < children.size(); ++i)
+        delete children[i];
+}
+
+void SMulti::setup(const JSNode* node)
+{
+    AMulti::setup(node);
+    uint32_t arrayId = NO_FIELD;
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        uint32_t fieldId;
+        if (isKey(c, "id") && fieldIdKey(c, 'M', fieldId))
+            arrayId = fieldId;
+        else if (isKey(c, "opt"))
+            opt = nonZeroFlag(c);
+    }
+    if (arrayId == NO_FIELD)
+        return;
+    member m = memberAt<Records>(0);
+    records = new MultiField(m, arrayId, optid, opt);
+    destroy(m);
+    field(records);
+}
+
+void SMulti::reserveList(SlotMaster* master)
+{
+    if (!records) {
+        refuseDescriptor(string("multi-value slot <") + (name ? name : "") + "> has no id", "gen/slots", __LINE__);
+        if (CType* type = master->type())
+            type->refuse(this);
+        return;
+    }
+    ElementMaster layout(this, records);
+    element->realize(&layout);
+    elementSize = layout.size;
+    if (layout.values.empty()) {
+        refuseDescriptor(string("multi-value slot <") + (name ? name : "") + "> has no element values", "gen/slots",
+                         __LINE__);
+        if (CType* type = master->type())
+            type->refuse(this);
+        return;
+    }
+    accessor = new RecordAccessor(layout);
+    records->setAccessor(accessor.get());
+    master->allocate(this, sizeof(Records), true, true, alignof(Records));
+    master->addField(this, readOnly, opt);
+}
+
+void SMulti::release()
+{
+    AMulti::release();
+    for (uint32_t i = 0; i < children.size(); ++i)
+        children[i]->release();
+}
+
+member SMulti::getMbr() { return memberAt<Records>(offset); }
+
+void SMulti::ctor(void* record) { constructList(&valueIn<Records>(record, offset)); }
+
+void SMulti::dtor(void* record) { destroyList(&valueIn<Records>(record, offset)); }
+
+void SMulti::copy(void* to, const void* from)
+{
+    if (accessor)
+        copyElements(accessor.get(), &valueIn<Records>(to, offset), &valueIn<Records>(const_cast<void*>(from), offset));
+}
+
+IConvertor* SMulti::createConvertor()
+{
+    IConvertor* shown = element ? element->convertor() : nullptr;
+    if (!shown || !accessor)
+        return nullptr;
+    // Each element's text is the element slot's, at its place in the record.
+    Reference<IConvertor> atPlace(shown);
+    if (element->offset != 0) {
+        member m;
+        init(m, element->offset, nullptr);
+        atPlace = prefixConvertor(m, shown, string(), false);
+        destroy(m);
+    }
+    AValueSlot* value = element->valueSlot();
+    return arrayConvertor(accessor.get(), atPlace.get(), value && value->optional);
+}
+
+void SMulti::constructList(void* list) { new (list) Records(); }
+
+void SMulti::destroyList(void* list)
+{
+    if (accessor)
+        accessor->clear(list);
+    static_cast<Records*>(list)->~Records();
+}
+
+uint32_t SMulti::listSize() { return sizeof(Records); }
