@@ -216,6 +216,20 @@ std::string DescriptorWriter::slot(const std::string& k, const std::string& name
                                                               : "bignumber";
         return with(letter, ",c:[{type:" + quoted(element) + "}]");
     }
+    // Lists of two fields name both; bits and tristates name their values.
+    if (k == "multiip6addr")
+        return with('A', ",c:[{type:'ip6addr'}]");
+    if (k == "multinetwork")
+        return with('U', ",maskid:" + quoted(fieldId('U', field)) + ",c:[{type:'network'}]");
+    if (k == "multinetwork6")
+        return with('A', ",maskid:" + quoted(fieldId('U', field)) + ",c:[{type:'network6'}]");
+    if (k == "multimacnetwork")
+        return with('R', ",maskid:" + quoted(fieldId('R', field)) + ",c:[{type:'macnetwork'}]");
+    if (k == "multibits" || k == "multitristate")
+        return with('u', ",maskid:" + quoted(fieldId('u', field)) + ",c:[{type:" +
+                             quoted(k == "multibits" ? "enm" : "tristate") + ",values:" + staticValues + "}]");
+    if (k == "multitristatearray")
+        return with('U', ",oid:" + quoted(fieldId('U', field)) + ",c:[{type:'tristate',values:" + staticValues + "}]");
     if (k == "stringarray")
         return with('S');
     // A slot of two fields names both: the address and its port or mask.
@@ -284,6 +298,10 @@ std::string DescriptorWriter::slot(const std::string& k, const std::string& name
         // keyword comes as the element of a tuple.
         const std::string owner =
             k == "tristate" ? "{type:'tuple',name:" + quoted(name) + ",title:" + quoted(capitalised(name)) : head;
+        // A list of records: each element a tuple packed in a nested message.
+        if (k == "multi")
+            return owner + ",id:" + quoted(fieldId('M', field)) + ",c:[{type:'tuple',name:" + quoted(name + "Element") +
+                   ",c:[" + inner + "]}]}";
         return owner + ",c:[" + inner + "]}";
     }
     if (k == "changerate" || k == "bigchangerate" || k == "bigbitchangerate") {
