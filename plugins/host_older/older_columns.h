@@ -4,7 +4,9 @@
 // bar beside it. The factories make counted columns (count 0); the table
 // that takes one acquires it. colPostfix wraps a column and takes a
 // reference to it.
+#include "plugins/host_older/older_convertors.h"
 #include "plugins/host_older/older_enums.h"
+#include "plugins/host_older/older_objects.h"
 #include "plugins/host_older/older_packer.h"
 
 WAVOR2_BEGIN
@@ -31,5 +33,27 @@ QUENLIB_OLDER_API IColumn* colEnum(const member& m, IEnum* names);
 QUENLIB_OLDER_API IColumn* colRatio(const member& m, unsigned int divisor, int lower, int upper);
 // The column's cells with the text appended.
 QUENLIB_OLDER_API IColumn* colPostfix(IColumn* column, const char* postfix);
+// A MAC address member (a byte vector) as "00:0C:42:01:02:03".
+QUENLIB_OLDER_API IColumn* colMACAddress(const member& m);
+// A bool member as "yes" or "no".
+QUENLIB_OLDER_API IColumn* colBoolean(const member& m);
+// An unsigned u32 member divided by `divisor`, with one decimal place per
+// factor of ten ("12.345" for 12345 and 1000).
+QUENLIB_OLDER_API IColumn* colFixedPoint(const member& m, unsigned int divisor);
+// A u32 member counting `unit`s of a second as "[<d>d ]hh:mm:ss".
+QUENLIB_OLDER_API IColumn* colInterval(const member& m, unsigned int unit);
+// A u32 bit set: the names of the set bits' numbers, joined by ",".
+QUENLIB_OLDER_API IColumn* colSet(const member& m, IEnum* names);
+
+// The optional forms: a cell the row leaves unset is empty.
+// Rows for which the test fails show the column empty.
+typedef bool (*RowTest)(IObject* row);
+QUENLIB_OLDER_API IColumn* optCol(IColumn* column, RowTest test);
+// The convertor's text, empty where it says the value is not set.
+QUENLIB_OLDER_API IColumn* optColText(IConvertor* convertor);
+// A signed member; the value `none` shows empty.
+QUENLIB_OLDER_API IColumn* optColInteger(const member& m, int none);
+// A MAC address; no bytes show empty.
+QUENLIB_OLDER_API IColumn* optColMACAddress(const member& m);
 
 WAVOR2_END

@@ -7,6 +7,7 @@
 // is the host's and that this generation's convertors answer with 0, and
 // compare. This generation has no tooltip and no category operations.
 #include "plugins/host_older/older_base.h"
+#include "plugins/host_older/older_enums.h"
 #include "plugins/host_older/older_packer.h"
 #include "plugins/wavor2/support/string.h"
 
@@ -61,5 +62,15 @@ private:
     member value;
     int refcnt;
 };
+
+// A u32 at the object's start by its name in the enumeration (the number
+// when unnamed); set when the enumeration names it.
+QUENLIB_OLDER_API IConvertor* enumConvertor(IEnum* names);
+// Two values, each shown by its convertor handed the object from its
+// member on, joined by the separator ("11Mbps/54Mbps"); a side that is not
+// set is left out with the separator, and with neither set the pair is
+// not set.
+QUENLIB_OLDER_API IConvertor* optDoubleConvertor(const member& first, IConvertor* firstConvertor, const member& second,
+                                                 IConvertor* secondConvertor, char separator);
 
 WAVOR2_END

@@ -37,6 +37,11 @@ struct MapEntry {
 // listeners.
 QUENLIB_OLDER_API IEnum* createEnum(const MapEntry* entries);
 
+// The list with one more value in front: `value` named `name`.
+QUENLIB_OLDER_API IEnum* createDefaultEnum(IEnum* list, unsigned int value, const char* name);
+// The host's interfaces by id, named by their names.
+QUENLIB_OLDER_API IEnum* createInterfaceEnum();
+
 // Kinds of enumeration events.
 static const unsigned int ENUM_EVENT_RESET = 4; // every value may have changed
 static const unsigned int ENUM_EVENT_NO_VALUE = 0xFFFFFFFFu;

@@ -5,6 +5,7 @@
 // the host's interface map with a type registry of its own. Each factory
 // may answer null (the host has no such map); the plug-in then skips that
 // map's setup.
+#include "plugins/host_older/older_enums.h"
 #include "plugins/host_older/older_objects.h"
 
 WAVOR2_BEGIN
@@ -25,6 +26,17 @@ public:
     virtual ITypeRegistry* registry() = 0;
     virtual unsigned int count() = 0;
     virtual IObject* objectAt(unsigned int index) = 0;
+    // Reads the rows from the device again.
+    virtual void refresh() = 0;
+    // The row with that id; null when the map has none.
+    virtual IObject* objectById(unsigned int id) = 0;
+    // A new row of the map's kind, not yet on the device (count 0); null
+    // when the map has no factory.
+    virtual IObject* createObject(const nv::message& record) = 0;
+    // Adds the new row on the device.
+    virtual void addObject(IObject* object, unsigned int flag) = 0;
+    // The rows by id, named by their text (count 0); it follows the map.
+    virtual IEnum* objectEnum() = 0;
 };
 
 class IObjectHolder : public IObjectOwner {

@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "plugins/host_older/older_columns.h"
+#include "plugins/host_older/older_launcher.h"
 #include "tests/plugin_host/older/standin_counted.h"
 
 WAVOR2_BEGIN
@@ -85,31 +86,32 @@ private:
     IEnum* names;
 };
 
+// The value over the divisor, with as many decimals as the divisor has
+// factors of ten (10: one, 100: two).
+string fixedPoint(long long v, unsigned int divisor)
+{
+    if (divisor <= 1)
+        return printed("%lld", v);
+    int places = 0;
+    for (unsigned long long d = divisor; d >= 10 && d % 10 == 0; d /= 10)
+        ++places;
+    unsigned long long magnitude = v < 0 ? 0ull - static_cast<unsigned long long>(v) : v;
+    unsigned long long whole = magnitude / divisor, rest = magnitude % divisor;
+    char text[48];
+    if (places == 0)
+        snprintf(text, sizeof text, "%s%llu", v < 0 ? "-" : "", whole);
+    else
+        snprintf(text, sizeof text, "%s%llu.%0*llu", v < 0 ? "-" : "", whole, places, rest);
+    return string(text);
+}
+
 class RatioColumn : public Column {
 public:
     RatioColumn(const member& m, unsigned int divisor, int lower, int upper)
         : Column(m), divisor(divisor ? divisor : 1), lower(lower), upper(upper)
     {
     }
-    // The value over the divisor, with as many decimals as the divisor has
-    // factors of ten (10: one, 100: two).
-    string cellText(const void* row) override
-    {
-        long long v = i32(row);
-        if (divisor == 1)
-            return printed("%lld", v);
-        int places = 0;
-        for (unsigned long long d = divisor; d >= 10 && d % 10 == 0; d /= 10)
-            ++places;
-        unsigned long long magnitude = v < 0 ? 0ull - static_cast<unsigned long long>(v) : v;
-        unsigned long long whole = magnitude / divisor, rest = magnitude % divisor;
-        char text[48];
-        if (places == 0)
-            snprintf(text, sizeof text, "%s%llu", v < 0 ? "-" : "", whole);
-        else
-            snprintf(text, sizeof text, "%s%llu.%0*llu", v < 0 ? "-" : "", whole, places, rest);
-        return string(text);
-    }
+    string cellText(const void* row) override { return fixedPoint(i32(row), divisor); }
     int barPerMille(const void* row) override
     {
         // 64-bit differences: neither the span nor the offset can wrap.
@@ -152,6 +154,135 @@ private:
     string postfix;
 };
 
+class MacColumn : public Column {
+public:
+    MacColumn(const member& m, bool optional) : Column(m), optional(optional) {}
+    string cellText(const void* row) override
+    {
+        const byte_vector& address = *reinterpret_cast<const byte_vector*>(at(row));
+        if (optional && address.empty())
+            return string();
+        return macAddress2string(address);
+    }
+
+private:
+    bool optional;
+};
+
+class BooleanColumn : public Column {
+public:
+    using Column::Column;
+    string cellText(const void* row) override { return string(*at(row) ? "yes" : "no"); }
+};
+
+class FixedPointColumn : public Column {
+public:
+    FixedPointColumn(const member& m, unsigned int divisor) : Column(m), divisor(divisor) {}
+    string cellText(const void* row) override { return fixedPoint(u32(row), divisor); }
+
+private:
+    unsigned int divisor;
+};
+
+class IntervalColumn : public Column {
+public:
+    IntervalColumn(const member& m, unsigned int unit) : Column(m), unit(unit ? unit : 1) {}
+    string cellText(const void* row) override
+    {
+        unsigned long long seconds = u32(row) / unit;
+        unsigned long long days = seconds / 86400;
+        seconds %= 86400;
+        char text[48];
+        snprintf(text, sizeof text, "%02llu:%02llu:%02llu", seconds / 3600, seconds / 60 % 60, seconds % 60);
+        return days ? printed("%lldd ", static_cast<long long>(days)) + text : string(text);
+    }
+
+private:
+    unsigned int unit;
+};
+
+// Holds a counted object the column was given.
+template <class T> class Holding {
+public:
+    explicit Holding(T* object) : object(object)
+    {
+        if (object)
+            object->acquire();
+    }
+    ~Holding()
+    {
+        if (object)
+            object->release();
+    }
+    T* get() const { return object; }
+
+private:
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+    T* object;
+};
+
+class SetColumn : public Column {
+public:
+    SetColumn(const member& m, IEnum* names) : Column(m), names(names) {}
+    string cellText(const void* row) override
+    {
+        uint32_t bits = u32(row);
+        string text;
+        for (unsigned int bit = 0; bit < 32; ++bit) {
+            if (!(bits & (1u << bit)))
+                continue;
+            string name;
+            if (!names.get() || !names.get()->getName(bit, name))
+                name = printed("%lld", bit);
+            if (!text.empty())
+                text += ",";
+            text += name;
+        }
+        return text;
+    }
+
+private:
+    Holding<IEnum> names;
+};
+
+class TestedColumn : public Column {
+public:
+    TestedColumn(IColumn* inner, RowTest test) : Column(member{0, nullptr}), inner(inner), test(test) {}
+    string cellText(const void* row) override { return shown(row) ? inner.get()->cellText(row) : string(); }
+    int barPerMille(const void* row) override { return shown(row) ? inner.get()->barPerMille(row) : -1; }
+
+private:
+    bool shown(const void* row) const
+    {
+        return inner.get() && (!test || test(static_cast<IObject*>(const_cast<void*>(row))));
+    }
+    Holding<IColumn> inner;
+    RowTest test;
+};
+
+class ConvertorColumn : public Column {
+public:
+    explicit ConvertorColumn(IConvertor* convertor) : Column(member{0, nullptr}), convertor(convertor) {}
+    string cellText(const void* row) override
+    {
+        IConvertor* c = convertor.get();
+        return c && c->isSet(row) ? c->format(row) : string();
+    }
+
+private:
+    Holding<IConvertor> convertor;
+};
+
+class OptionalIntegerColumn : public Column {
+public:
+    OptionalIntegerColumn(const member& m, int none) : Column(m), none(none) {}
+    string cellText(const void* row) override { return i32(row) == none ? string() : printed("%lld", i32(row)); }
+
+private:
+    int none;
+};
+
 } // namespace
 
 IColumn* colString(const member& m) { return new TextColumn(m); }
@@ -163,5 +294,14 @@ IColumn* colRatio(const member& m, unsigned int divisor, int lower, int upper)
     return new RatioColumn(m, divisor, lower, upper);
 }
 IColumn* colPostfix(IColumn* column, const char* postfix) { return new PostfixColumn(column, postfix ? postfix : ""); }
+IColumn* colMACAddress(const member& m) { return new MacColumn(m, false); }
+IColumn* colBoolean(const member& m) { return new BooleanColumn(m); }
+IColumn* colFixedPoint(const member& m, unsigned int divisor) { return new FixedPointColumn(m, divisor); }
+IColumn* colInterval(const member& m, unsigned int unit) { return new IntervalColumn(m, unit); }
+IColumn* colSet(const member& m, IEnum* names) { return new SetColumn(m, names); }
+IColumn* optCol(IColumn* column, RowTest test) { return new TestedColumn(column, test); }
+IColumn* optColText(IConvertor* convertor) { return new ConvertorColumn(convertor); }
+IColumn* optColInteger(const member& m, int none) { return new OptionalIntegerColumn(m, none); }
+IColumn* optColMACAddress(const member& m) { return new MacColumn(m, true); }
 
 WAVOR2_END

@@ -39,8 +39,68 @@ private:
     const MapEntry* entries;
 };
 
+// The list's values after one of its own. Listeners are the list's: a
+// change of the list is a change of this enumeration.
+class DefaultEnum : public Counted<IEnum> {
+public:
+    DefaultEnum(IEnum* list, unsigned int value, const char* name) : list(list), value(value), name(name ? name : "")
+    {
+        if (list)
+            list->acquire();
+    }
+    ~DefaultEnum() override
+    {
+        if (list)
+            list->release();
+    }
+    void getValues(vector<unsigned int>& values) override
+    {
+        vector<unsigned int> listed;
+        if (list)
+            list->getValues(listed);
+        values.clear();
+        values.push_back(value);
+        for (unsigned int i = 0; i < listed.size(); ++i)
+            values.push_back(listed[i]);
+    }
+    bool getName(unsigned int v, string& text) override
+    {
+        if (v == value) {
+            text = name;
+            return true;
+        }
+        return list && list->getName(v, text);
+    }
+    string getDescription(unsigned int v) override
+    {
+        string text;
+        getName(v, text);
+        return text;
+    }
+    void addListener(IEnumListener* listener) override
+    {
+        if (list)
+            list->addListener(listener);
+    }
+    void removeListener(IEnumListener* listener) override
+    {
+        if (list)
+            list->removeListener(listener);
+    }
+
+private:
+    IEnum* list;
+    unsigned int value;
+    string name;
+};
+
 } // namespace
 
 IEnum* createEnum(const MapEntry* entries) { return new FixedEnum(entries); }
+
+IEnum* createDefaultEnum(IEnum* list, unsigned int value, const char* name)
+{
+    return new DefaultEnum(list, value, name);
+}
 
 WAVOR2_END

@@ -18,6 +18,7 @@
 #include "tests/plugin_host/older/standin_counted.h"
 #include "tests/plugin_host/older/standin_older_api.h"
 #include "tests/plugin_host/older/standin_pack_every.h"
+#include "tests/plugin_host/older/standin_windows.h"
 
 WAVOR2_BEGIN
 
@@ -128,6 +129,8 @@ public:
             row->release();
         if (types)
             types->release();
+        if (source)
+            source->release();
     }
     void setFlag(unsigned int value) override;
     void setPolling(unsigned int periodMs, unsigned int mode) override;
@@ -139,8 +142,35 @@ public:
         }
         return types;
     }
-    unsigned int count() override { return static_cast<unsigned int>(rows.size()); }
-    IObject* objectAt(unsigned int index) override { return index < rows.size() ? rows[index] : nullptr; }
+    // A filtered map shows the rows of its source that pass its filter.
+    unsigned int count() override { return static_cast<unsigned int>(shown().size()); }
+    IObject* objectAt(unsigned int index) override
+    {
+        std::vector<IObject*> all = shown();
+        return index < all.size() ? all[index] : nullptr;
+    }
+    void refresh() override;
+    IObject* objectById(unsigned int id) override
+    {
+        for (IObject* row : shown())
+            if (row->getID() == id)
+                return row;
+        return nullptr;
+    }
+    IObject* createObject(const nv::message& record) override { return factory ? factory(record) : nullptr; }
+    void addObject(IObject* object, unsigned int flag) override;
+    IEnum* objectEnum() override;
+
+    std::vector<IObject*> shown()
+    {
+        if (!source)
+            return rows;
+        std::vector<IObject*> passed;
+        for (IObject* row : source->shown())
+            if (!filter || filter(row))
+                passed.push_back(row);
+        return passed;
+    }
 
     void add(IObject* row)
     {
@@ -155,6 +185,8 @@ public:
     ObjectFactory factory;
     std::vector<IObject*> rows;
     HostRegistry* types = nullptr;
+    HostMap* source = nullptr; // held
+    ObjectFilter filter = nullptr;
 };
 
 class HostHolder : public OwningCounted<IObjectHolder> {
@@ -265,6 +297,41 @@ void HostMap::setPolling(unsigned int periodMs, unsigned int mode)
 
 void HostHolder::refresh() { host().line("holder-refresh " + what); }
 
+void HostMap::refresh() { host().line("map-refresh " + what); }
+
+// The names of a map's rows by id, as the map holds them when asked.
+class MapEnum : public Counted<IEnum> {
+public:
+    explicit MapEnum(IObjectMap* map) : map(map) { map->acquire(); }
+    ~MapEnum() override { map->release(); }
+    void getValues(vector<unsigned int>& values) override
+    {
+        values.clear();
+        for (unsigned int i = 0; i < map->count(); ++i)
+            values.push_back(map->objectAt(i)->getID());
+    }
+    bool getName(unsigned int value, string& name) override
+    {
+        IObject* row = map->objectById(value);
+        if (row)
+            name = row->toString();
+        return row != nullptr;
+    }
+    string getDescription(unsigned int value) override
+    {
+        string name;
+        getName(value, name);
+        return name;
+    }
+    void addListener(IEnumListener*) override {}
+    void removeListener(IEnumListener*) override {}
+
+private:
+    IObjectMap* map;
+};
+
+IEnum* HostMap::objectEnum() { return new MapEnum(this); }
+
 void HostHolder::setCommand(unsigned int command, unsigned int flag)
 {
     this->command = command;
@@ -310,6 +377,7 @@ public:
 };
 
 const unsigned int CMD_GETALL = 0xfe0004;
+const unsigned int CMD_ADDOBJ = 0xfe0005;
 const unsigned int CMD_GET = 0xfe000d;
 
 std::vector<unsigned int> pathNumbers(const std::string& text)
@@ -411,7 +479,42 @@ int loadHolder(HostHolder& holder)
     return 1;
 }
 
+std::string commandText(unsigned int command)
+{
+    char text[16];
+    snprintf(text, sizeof text, command > 0xffff ? "0x%x" : "%u", command);
+    return text;
+}
+
 } // namespace
+
+// The row goes to the test's device as the device's add command with the
+// row's read-write fields; the map reads its rows again afterwards.
+void HostMap::addObject(IObject* object, unsigned int flag)
+{
+    if (!object)
+        return;
+    object->acquire();
+    nv::message fields, reply;
+    if (IPacker* packer = object->getPacker())
+        packer->pack(object, fields);
+    bool answered = ask(what, CMD_ADDOBJ, fields, reply) && !reply.hasU32(nv::TYPE_U32 | nv::SYS_ERRNO);
+    host().line("map-add " + what + " " + nameOf(object) + " flag=" + std::to_string(flag) +
+                (answered ? " id=" + std::to_string(reply.getU32(nv::TYPE_U32 | nv::STD_ID, 0)) : " refused"));
+    object->release();
+}
+
+void sendCommand(unsigned int command, const unsigned int* path, const nv::message& record)
+{
+    const unsigned int* id = record.u32Ref(nv::TYPE_U32 | nv::STD_ID);
+    host().line("command " + commandText(command) + " " + pathText(path) +
+                (id ? " id=" + std::to_string(*id) : std::string()) + " fields=" + std::to_string(record.fieldCount()));
+    nv::message reply;
+    std::string to = pathText(path);
+    ask(to, command, record, reply);
+}
+
+IEnum* createInterfaceEnum() { return host().interfaceMap()->objectEnum(); }
 
 void registerCtor(PluginConstructor constructor)
 {
@@ -521,7 +624,15 @@ IObjectMap* createFilteredMap(IObjectMap* source, ObjectFilter filter, ObjectFac
     }
     h.line("filtered-map " + sourceName + " holds{" + holds + "}" + (factory ? "" : " no-factory") +
            " field=" + fieldText + ((h.nullFactories & 8) ? " -> null" : ""));
-    return (h.nullFactories & 8) ? nullptr : new HostMap("filtered", factory);
+    if (h.nullFactories & 8)
+        return nullptr;
+    HostMap* view = new HostMap("filtered", factory);
+    if (source == h.interfaces) {
+        view->source = h.interfaces;
+        view->source->acquire();
+        view->filter = filter;
+    }
+    return view;
 }
 
 void registerInterfaceType(unsigned int type, const char* name, ObjectFactory factory, bool flag)
@@ -782,6 +893,22 @@ unsigned int quenlib_older_test_row(const char* path, unsigned int index, unsign
     return bytes.size();
 }
 
+int quenlib_older_test_open_service(const char* name)
+{
+    for (IService* s : host().services) {
+        if (!name || strcmp(s->getName(), name) != 0)
+            continue;
+        IBase* window = s->createWindow(nullptr);
+        if (!window)
+            return 0;
+        window->acquire();
+        bool shown = showTableWindow(window);
+        window->release();
+        return shown ? 1 : 0;
+    }
+    return 0;
+}
+
 int quenlib_older_test_release_all(void)
 {
     Host& h = host();
@@ -801,6 +928,7 @@ int quenlib_older_test_release_all(void)
 
 void quenlib_older_test_reset(void)
 {
+    quenlib_older_test_window_close();
     quenlib_older_test_release_all();
     Host& h = host();
     if (h.manager)

@@ -58,6 +58,23 @@ OLDER_TEST_API int quenlib_older_test_load(void);
 #define QUENLIB_OLDER_HOLDER_ROW 0xFFFFFFFFu
 OLDER_TEST_API unsigned int quenlib_older_test_row(const char* path, unsigned int index, unsigned char* out,
                                                    unsigned int capacity);
+// Opens the window of the registered service of that name as the host's
+// launcher does; answers 1 when it gave a table window, which the host then
+// shows (the window shown before is closed).
+OLDER_TEST_API int quenlib_older_test_open_service(const char* name);
+// The shown table window's recording: title, tabs with their flag and row
+// count, columns with widths, buttons with icons, row-menu entries with
+// flags, and every row as its cells (a bar as "[n/1000]").
+OLDER_TEST_API unsigned int quenlib_older_test_window_dump(char* out, unsigned int capacity);
+// Makes that tab current and selects the rows with those ids.
+OLDER_TEST_API int quenlib_older_test_window_select(unsigned int tab, const unsigned int* ids, unsigned int count);
+// Presses the current tab's button with that caption; 1 when there is one.
+OLDER_TEST_API int quenlib_older_test_window_press(const char* caption);
+// Chooses the row-menu entry with that caption on the current tab's row
+// at that index; 1 when both exist.
+OLDER_TEST_API int quenlib_older_test_window_row_action(const char* caption, unsigned int row);
+// Closes the shown window (the host lets go of it).
+OLDER_TEST_API void quenlib_older_test_window_close(void);
 // Drops every reference the host holds (services, maps, holders, the
 // provider); answers how many host references were dropped.
 OLDER_TEST_API int quenlib_older_test_release_all(void);
