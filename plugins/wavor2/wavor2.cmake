@@ -41,6 +41,7 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/wireless_interface.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wireless_interface_base.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wireless_service.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wireless_tables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wlan_provider.cpp
     CACHE INTERNAL "wavor2's sources but its library entry")
 

@@ -3,6 +3,7 @@
 // host maps and holders, registers the wireless interface types, the row
 // flags, the icons and the launcher entry when the host starts it, and
 // the "wlan-" provider through which saved tool windows come back.
+#include "plugins/host_older/older_windows.h"
 #include "plugins/wavor2/service_base.h"
 #include "plugins/wavor2/sniffed_packets.h"
 
@@ -18,6 +19,17 @@ public:
     // Flags, icons, the interface view and types 35, 36 and 38 (with the
     // host and the view's registry), the launcher entry. May run again.
     void start() override;
+    // The Wireless Tables window (wireless_tables.cpp).
+    IBase* createWindow(IBase* parent) override;
+
+    // The registration tab's station actions.
+    void onCopyToAccessList(IEvent* event);
+    void onResetStations(IEvent* event);
+    void onPing(IEvent* event);
+    void onMacPing(IEvent* event);
+    void onTelnet(IEvent* event);
+    void onMacTelnet(IEvent* event);
+    void onLantern(IEvent* event);
 
     IObjectMap* interfaceView() const { return interfaces; }
     IObjectMap* accessRules() const { return access; }
@@ -31,6 +43,7 @@ public:
     IObject* snooperSettings() const { return fresh(snooper); }
 
 private:
+    void onStationRow(IEvent* event, int action);
     static IObject* fresh(IObjectHolder* holder);
 
     IObjectMap* interfaces;

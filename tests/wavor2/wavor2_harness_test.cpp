@@ -34,6 +34,12 @@ struct HostApi {
                                             unsigned int)) = nullptr;
     int (*loadTables)() = nullptr;
     unsigned int (*row)(const char*, unsigned int, unsigned char*, unsigned int) = nullptr;
+    int (*openService)(const char*) = nullptr;
+    unsigned int (*windowDump)(char*, unsigned int) = nullptr;
+    int (*select)(unsigned int, const unsigned int*, unsigned int) = nullptr;
+    int (*press)(const char*) = nullptr;
+    int (*rowAction)(const char*, unsigned int) = nullptr;
+    void (*closeWindow)() = nullptr;
 
     template <class F> void bind(F& f, const char* name)
     {
@@ -55,6 +61,12 @@ struct HostApi {
         bind(setReplySource, "quenlib_older_test_set_reply_source");
         bind(loadTables, "quenlib_older_test_load");
         bind(row, "quenlib_older_test_row");
+        bind(openService, "quenlib_older_test_open_service");
+        bind(windowDump, "quenlib_older_test_window_dump");
+        bind(select, "quenlib_older_test_window_select");
+        bind(press, "quenlib_older_test_window_press");
+        bind(rowAction, "quenlib_older_test_window_row_action");
+        bind(closeWindow, "quenlib_older_test_window_close");
     }
     std::string recording()
     {
@@ -192,6 +204,32 @@ TEST(Wavor2Harness, LoadsRegistersStartsAndUnloads)
         ASSERT_TRUE(back.unflatten(&bytes[0], static_cast<uint32_t>(bytes.size())));
         EXPECT_TRUE(back.contains(t.object)) << "every field the device sent comes back unchanged";
     }
+
+    // Wireless Tables across the module boundary: the window, its columns,
+    // listeners and events are the plug-in's objects in the host's hands.
+    // (The interface view shows the two type-35 rows: the Aironet and
+    // Wavelan interfaces above came without a record, so without a type.)
+    ASSERT_EQ(host.openService("wlan"), 1);
+    std::string window(host.windowDump(nullptr, 0) + 1, '\0');
+    host.windowDump(&window[0], static_cast<unsigned int>(window.size()));
+    window.pop_back();
+    EXPECT_EQ(window.rfind("table-window \"Wireless Tables\" tabbed=1\ntab \"Interfaces\" flag=1 rows=2\n", 0), 0u)
+        << window;
+    EXPECT_NE(window.find("  row | 42:42:42:42:42:42 | 4294967216 | yes | yes | \n"), std::string::npos) << window;
+    EXPECT_NE(window.find("  row | 0 |  | 17:17:17:17:17:17 | no | 1Mbps/1Mbps | 0.000 | 0 | no | 00:00:00\n"),
+              std::string::npos)
+        << window;
+    const unsigned int station = served[1].object.get(nv::u32_id(STD_ID), 0u);
+    ASSERT_EQ(host.select(2, &station, 1), 1);
+    size_t before = host.recording().size();
+    EXPECT_EQ(host.press("Reset"), 1);
+    EXPECT_EQ(host.rowAction("Ping", 0), 1);
+    EXPECT_EQ(host.press("Copy to Access List"), 1);
+    EXPECT_EQ(host.recording().substr(before), "command 1 88,1 id=" + std::to_string(station) +
+                                                   " fields=1\n"
+                                                   "ip-ping 0xa000001\n"
+                                                   "map-add 88,2 AP Access Rule <17:17:17:17:17:17> flag=0 id=2\n");
+    host.closeWindow();
     host.setReplySource(nullptr);
     device = nullptr;
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "plugins/wavor2/access_rules.h"
@@ -1284,21 +1285,20 @@ void setArray(nv::message& m, unsigned int id, std::initializer_list<uint32_t> v
     m.setU32Array(nv::u32_array_id(id).key(), v);
 }
 
-// The wireless tables of one device, served to the service's maps and
-// holders, the interface table and the tool maps: every object comes back
-// from its record unchanged, read-only fields included.
-TEST(Wavor2Tables, EveryTableFillsFromTheDeviceAndRoundTrips)
+struct TableEntry {
+    const char* path;
+    bool holder;
+    nv::message object;
+};
+
+// One device's wireless tables: every field of every record set to a
+// distinct value, the interface table with one interface of each wireless
+// type and a card, and the card's hardware record. Answers what was put,
+// in order, each with its id.
+std::vector<TableEntry> fillWirelessTables(peer::DeviceTables& tables)
 {
-    quenlib_older_test_reset();
-    peer::DeviceTables tables;
-    deviceTables = &tables;
     std::vector<nv::message> notes;
-    struct Entry {
-        const char* path;
-        bool holder;
-        nv::message object;
-    };
-    std::vector<Entry> entries;
+    std::vector<TableEntry> entries;
     auto put = [&](const char* path, bool holder, nv::message object) {
         std::vector<unsigned int> numbers = pathOf(path);
         peer::Path p(numbers.begin(), numbers.end());
@@ -1309,7 +1309,7 @@ TEST(Wavor2Tables, EveryTableFillsFromTheDeviceAndRoundTrips)
             uint32_t id = tables.add(p, object, notes);
             object.set(nv::u32_id(STD_ID), id);
         }
-        entries.push_back({path, holder && t.holder, object});
+        entries.push_back(TableEntry{path, holder && t.holder, object});
     };
     const unsigned int descr = STD_DESCR, disabled = STD_DISABLED;
     put("88,2", false, deviceObject({{4, 8, 9, 7}, {5, descr}, {1}, {2, 3, disabled}}));
@@ -1406,6 +1406,21 @@ TEST(Wavor2Tables, EveryTableFillsFromTheDeviceAndRoundTrips)
     entries.back().holder = true;
     entries.back().object.removeU32(nv::u32_id(STD_ID).key());
 
+    return entries;
+}
+
+// The wireless tables of one device, served to the service's maps and
+// holders, the interface table and the tool maps: every object comes back
+// from its record unchanged, read-only fields included.
+TEST(Wavor2Tables, EveryTableFillsFromTheDeviceAndRoundTrips)
+{
+    quenlib_older_test_reset();
+    peer::DeviceTables tables;
+    deviceTables = &tables;
+    std::vector<nv::message> notes;
+    typedef TableEntry Entry;
+    std::vector<Entry> entries = fillWirelessTables(tables);
+
     quenlib_older_test_set_reply_source(answerFromTables);
     po::constructWavor2();
     quenlib_older_test_start();
@@ -1480,6 +1495,177 @@ TEST(Wavor2Tables, EveryTableFillsFromTheDeviceAndRoundTrips)
 
     for (po::IObjectMap* map : toolMaps)
         map->release();
+    po::setCurrentWirelessService(nullptr);
+    quenlib_older_test_set_reply_source(nullptr);
+    deviceTables = nullptr;
+    quenlib_older_test_reset();
+}
+
+std::string windowDump()
+{
+    std::string t(quenlib_older_test_window_dump(nullptr, 0) + 1, '\0');
+    quenlib_older_test_window_dump(&t[0], static_cast<unsigned int>(t.size()));
+    t.pop_back();
+    return t;
+}
+
+std::string wavor2Golden(const char* name)
+{
+    std::ifstream in(std::string(ZV_TEST_DATA_DIR "/plugins/wavor2/") + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Wireless Tables over one device's tables: the window as one golden
+// recording (tabs, columns and widths, the first tab's flag, buttons, row
+// menu, every row's cells with the keys masked), then the registration
+// tab's actions pressed in the window as a user would.
+TEST(Wavor2Tables, WirelessTablesWindow)
+{
+    quenlib_older_test_reset();
+    peer::DeviceTables tables;
+    deviceTables = &tables;
+    std::vector<TableEntry> entries = fillWirelessTables(tables);
+    // Two more stations: one with an address and one without.
+    std::vector<nv::message> notes;
+    const peer::Path registrations{88, 1};
+    nv::message station;
+    nv::byte_vector mac;
+    for (unsigned char b : {0x00, 0x0C, 0x42, 0x0A, 0x0B, 0x0C})
+        mac.push_back(b);
+    nv::byte_vector shortMac = mac;
+    shortMac.pop_back();
+    station.set(nv::raw_id(1), mac);
+    station.set(nv::u32_id(2), 0x30u);
+    station.set(nv::u32_id(0x29), 0x0A000002u);
+    station.set(nv::u32_id(9), 11u);
+    station.set(nv::u32_id(8), 15u);
+    const uint32_t withAddress = tables.add(registrations, station, notes);
+    station.set(nv::raw_id(1), shortMac);
+    station.set(nv::u32_id(0x29), 0u);
+    station.set(nv::u32_id(9), 5u); // a rate code without a name
+    station.set(nv::u32_id(8), 3u);
+    const uint32_t withoutAddress = tables.add(registrations, station, notes);
+    uint32_t firstStation = 0, profile = 0;
+    for (const TableEntry& e : entries) {
+        if (std::string(e.path) == "88,1")
+            firstStation = e.object.get(nv::u32_id(STD_ID), 0u);
+        if (std::string(e.path) == "88,14")
+            profile = e.object.get(nv::u32_id(STD_ID), 0u);
+        // A second card whose mode and band have names.
+        if (std::string(e.path) == "20,0" && e.object.get(nv::u32_id(0x7d1), 0u) == 5) {
+            nv::message card = e.object;
+            card.remove(nv::u32_id(STD_ID));
+            card.set(nv::string_id(1), string("wlan2"));
+            card.set(nv::string_id(0x7d3), string("field-net"));
+            card.set(nv::u32_id(0x7d2), 1u);
+            card.set(nv::u32_id(0x7d5), 100u);
+            card.set(nv::u32_id(0x7d4), 2412u);
+            tables.add(peer::Path{20, 0}, card, notes);
+        }
+    }
+    // Connect rules: one for any station (no address) that uses the
+    // profile and leaves the signal unset, one without a profile.
+    nv::message rule;
+    rule.set(nv::raw_id(3), nv::byte_vector());
+    rule.set(nv::u32_id(2), 0x30u);
+    rule.set(nv::u32_id(5), static_cast<uint32_t>(-95));
+    rule.set(nv::u32_id(6), profile);
+    tables.add(peer::Path{88, 15}, rule, notes);
+    rule.set(nv::u32_id(5), static_cast<uint32_t>(-70));
+    rule.set(nv::u32_id(6), 0xFFFFFFFFu);
+    tables.add(peer::Path{88, 15}, rule, notes);
+
+    quenlib_older_test_set_reply_source(answerFromTables);
+    po::constructWavor2();
+    quenlib_older_test_start();
+    quenlib_older_test_load();
+
+    const size_t before = dump().size();
+    ASSERT_EQ(quenlib_older_test_open_service("wlan"), 1);
+    EXPECT_EQ(dump().substr(before), "map-refresh 88,1\nmap-refresh 88,2\nmap-refresh 88,15\nmap-refresh 88,14\n");
+    const std::string window = windowDump();
+    if (const char* dir = getenv("ZV_ARTIFACTS"))
+        std::ofstream(std::string(dir) + "/wavor2-wireless-tables.window", std::ios::binary) << window;
+    EXPECT_EQ(window, wavor2Golden("wireless_tables.window"));
+    // The keys of the access rule and the profile were set; none shows.
+    // (The profile's string 4 is left out: a connect rule's SSID has the
+    // same text.)
+    for (const char* key : {"s5 ", "s5\n", "s21"})
+        EXPECT_EQ(window.find(key), std::string::npos) << key;
+
+    const unsigned int REGISTRATION_TAB = 2;
+    struct Press {
+        const char* what;
+        std::vector<unsigned int> selection;
+        const char* button;   // or
+        const char* rowEntry; // on the row at `row`
+        unsigned int row;
+        std::string recorded;
+    } presses[] = {
+        {"copy two stations, one twice",
+         {withAddress, firstStation, withAddress},
+         "Copy to Access List",
+         nullptr,
+         0,
+         "map-add 88,2 AP Access Rule <00:0C:42:0A:0B:0C> flag=0 id=2\n"
+         "map-add 88,2 AP Access Rule <01:01:02:03:04:05> flag=0 id=3\n"
+         "map-add 88,2 AP Access Rule <00:0C:42:0A:0B:0C> flag=0 id=4\n"},
+        {"copy a station that left", {999}, "Copy to Access List", nullptr, 0, ""},
+        {"copy nothing selected", {}, "Copy to Access List", nullptr, 0, ""},
+        {"the row menu's copy takes the selection",
+         {withoutAddress},
+         nullptr,
+         "Copy to Access List",
+         0,
+         "map-add 88,2 AP Access Rule <> flag=0 id=5\n"},
+        {"reset in selection order",
+         {withoutAddress, 999, firstStation},
+         "Reset",
+         nullptr,
+         0,
+         "command 1 88,1 id=" + std::to_string(withoutAddress) +
+             " fields=1\n"
+             "command 1 88,1 id=999 fields=1\n"
+             "command 1 88,1 id=" +
+             std::to_string(firstStation) + " fields=1\n"},
+        {"reset nothing selected", {}, "Reset", nullptr, 0, ""},
+        {"ping with an address", {}, nullptr, "Ping", 1, "ip-ping 0xa000002\n"},
+        {"ping without one", {}, nullptr, "Ping", 2, ""},
+        {"telnet with an address", {}, nullptr, "Telnet", 1, "telnet 0xa000002\n"},
+        {"telnet without one", {}, nullptr, "Telnet", 2, ""},
+        {"Lantern with an address", {}, nullptr, "Lantern", 1, "lantern 48 0xa000002\n"},
+        {"Lantern without one", {}, nullptr, "Lantern", 2, ""},
+        {"MAC ping", {}, nullptr, "MAC Ping", 1, "mac-ping \"00:0C:42:0A:0B:0C\"\n"},
+        {"MAC telnet", {}, nullptr, "MAC Telnet", 1, "mac-telnet \"00:0C:42:0A:0B:0C\"\n"},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.what);
+        ASSERT_EQ(quenlib_older_test_window_select(REGISTRATION_TAB, p.selection.data(),
+                                                   static_cast<unsigned int>(p.selection.size())),
+                  1);
+        const size_t at = dump().size();
+        if (p.button)
+            EXPECT_EQ(quenlib_older_test_window_press(p.button), 1);
+        else
+            EXPECT_EQ(quenlib_older_test_window_row_action(p.rowEntry, p.row), 1);
+        EXPECT_EQ(dump().substr(at), p.recorded);
+    }
+    // The rules reached the device with authentication on and the
+    // station's address and interface; the one with a short address too.
+    const peer::Table* rules = tables.find(peer::Path{88, 2});
+    ASSERT_NE(rules, nullptr);
+    ASSERT_EQ(rules->objects.size(), 5u);
+    const nv::message& copied = rules->objects[1];
+    EXPECT_TRUE(copied.get(nv::bool_id(2), false));
+    EXPECT_EQ(copied.get(nv::u32_id(4), 0u), 0x30u);
+    EXPECT_TRUE(copied.get(nv::raw_id(1), nv::byte_vector()) == mac);
+    // Another tab has no station actions: nothing is pressed there.
+    ASSERT_EQ(quenlib_older_test_window_select(0, nullptr, 0), 1);
+    EXPECT_EQ(quenlib_older_test_window_press("Reset"), 0);
+
+    quenlib_older_test_window_close();
     po::setCurrentWirelessService(nullptr);
     quenlib_older_test_set_reply_source(nullptr);
     deviceTables = nullptr;
