@@ -22,7 +22,15 @@ void UpgradeChecker::setStatus(const string& text)
 void UpgradeChecker::subscribe()
 {
     host.log("subscribed");
+    // A new check knows nothing of the last one: its version, change log and
+    // newer flag would otherwise show until the feed answers.
     current = LOOKING_UP;
+    latest.clear();
+    latestNumber = 0;
+    downloadRequested = false;
+    log.clear();
+    newer = false;
+    bytes = 0;
     setStatus("looking up latest version...");
     string url(base);
     url += "LATEST.3";

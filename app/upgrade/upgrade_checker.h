@@ -43,6 +43,8 @@ public:
     // ownVersion is parseVersion of the running program's version.
     UpgradeChecker(IUpgradeHost& host, textref baseUrl, textref programFile, uint32_t ownVersion);
 
+    // The base URL of the next check (a setting may change between checks).
+    void setBaseUrl(textref baseUrl) { base = string(baseUrl); }
     void subscribe();
     void unsubscribe();
     // The loader's "Upgrade".

@@ -98,6 +98,30 @@ TEST(UpgradeChecker, PhasesByNewestVersion)
     }
 }
 
+// A second check starts from nothing: the last one's newer flag, change log
+// and version neither show while the feed is asked nor let "Upgrade" start
+// before it answered.
+TEST(UpgradeChecker, NewCheckForgetsTheLastOne)
+{
+    Check check;
+    check.checker.subscribe();
+    check.checker.onDone("3.42\n");
+    check.checker.onDone("- fixes\n");
+    ASSERT_TRUE(check.checker.newerExists());
+    check.checker.unsubscribe();
+    check.checker.subscribe();
+    EXPECT_FALSE(check.checker.newerExists());
+    EXPECT_EQ("", str(check.checker.changeLog()));
+    EXPECT_EQ("", str(check.checker.latestVersion()));
+    EXPECT_EQ(UpgradeChecker::Command::DEFERRED, check.checker.upgrade());
+    check.checker.onDone("3.41\n");
+    check.checker.onDone("old log");
+    EXPECT_FALSE(check.checker.newerExists());
+    EXPECT_EQ("There are no new versions", str(check.checker.status()));
+    EXPECT_EQ(0, std::count_if(check.fetch.requests.begin(), check.fetch.requests.end(),
+                               [](const std::string& r) { return r.rfind("file ", 0) == 0; }));
+}
+
 TEST(UpgradeChecker, StatusTextsInOrder)
 {
     Check check;
