@@ -23,6 +23,7 @@
 #include "app/start/startup_standins.h"
 #include "app/start/system_files.h"
 #include "app/start/upgrade_steps.h"
+#include "app/upgrade/upgrade_service.h"
 #include "foundation/stream.h"
 #include "gen/predicate/predicate.h"
 #include "net/discovery/discovery.h"
@@ -138,6 +139,7 @@ int runProgram(HINSTANCE instance, const char* narrowCommandLine)
         setSessionHandOver(handOverToChild);
         setChildHandOver(handOverToChild);
         startDiscovery();
+        createUpgradeChecker();
         openLoader(params);
     }
     for (;;)

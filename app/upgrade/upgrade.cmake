@@ -7,7 +7,7 @@ zv_add_sources(app
     upgrade_checker.cpp)
 # The check of a downloaded program before it may start, and the HTTP fetch
 # over the system's HTTP client.
-zv_add_sources(app WINDOWS upgrade_verify.cpp http_fetch.cpp)
+zv_add_sources(app WINDOWS upgrade_verify.cpp http_fetch.cpp upgrade_service.cpp)
 # The expected signer of a downloaded program: the display name of the
 # maker's code-signing certificate. The tree carries a placeholder; a release
 # build sets the real name.
@@ -15,3 +15,10 @@ set(ZV_UPGRADE_SIGNER "Zorvel Upgrade Signer (placeholder)" CACHE STRING
     "Display name of the certificate that signs the program's upgrades")
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/upgrade_verify.cpp PROPERTIES
     COMPILE_DEFINITIONS "ZV_UPGRADE_SIGNER=L\"${ZV_UPGRADE_SIGNER}\"")
+# The base URL of the upgrade server: a build setting (the tree carries a
+# placeholder that resolves nowhere); the program setting "upgradeUrl"
+# overrides it.
+set(ZV_UPGRADE_URL "http://upgrade.zorvel.invalid/quendrix/zorvel/" CACHE STRING
+    "Base URL of the program's upgrade server")
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/upgrade_service.cpp PROPERTIES
+    COMPILE_DEFINITIONS "ZV_UPGRADE_URL=\"${ZV_UPGRADE_URL}\"")
