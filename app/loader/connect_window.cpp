@@ -157,6 +157,11 @@ void ConnectWindow::build()
     timerListener = createListener(this, &ConnectWindow::onAutoConnect);
     relayoutListener = createListener(this, &ConnectWindow::onRelayout);
     focusListener = createListener(this, &ConnectWindow::onFocusChange);
+    upgradeNoteListener = createListener(this, &ConnectWindow::onUpgradeNote);
+    confirmListener = createListener(this, &ConnectWindow::confirmUpgrade);
+    confirmAnswerListener = createListener(this, &ConnectWindow::onConfirmAnswer);
+    upgradeStartListener = createListener(this, &ConnectWindow::onUpgradeStartTimer);
+    upgradeReplyListener = createListener(this, &ConnectWindow::onUpgradeReply);
     listOpenedListener = createListener(this, &ConnectWindow::onListOpened);
     listCommandListener = createListener(this, &ConnectWindow::onListCommandDone);
     storeNoteListener = createListener(this, &ConnectWindow::onStoreNote);
@@ -286,13 +291,14 @@ void ConnectWindow::buildButtons()
     for (unsigned int id : hidden)
         buttons->setButtonVisible(id, false);
     // Their actions come with the saved addresses' table and the Vinex road.
-    const unsigned int notBuilt[] = {BUTTON_CONNECT_VINEX, BUTTON_DISCONNECT_VINEX, BUTTON_RECONNECT, BUTTON_UPGRADE};
+    const unsigned int notBuilt[] = {BUTTON_CONNECT_VINEX, BUTTON_DISCONNECT_VINEX, BUTTON_RECONNECT};
     for (unsigned int id : notBuilt)
         buttons->setButtonEnabled(id, false);
     buttons->setListener(BUTTON_ADD_SET, buttonListener);
     buttons->setListener(BUTTON_CONNECT, buttonListener);
     buttons->setListener(BUTTON_CONNECT_ALL, buttonListener);
     buttons->setListener(BUTTON_CANCEL, buttonListener);
+    buttons->setListener(BUTTON_UPGRADE, buttonListener);
 }
 
 IWindow* ConnectWindow::buildManagedPane()
@@ -371,6 +377,7 @@ void ConnectWindow::destroyed()
     // Nothing is laid out or connected once the window is gone: the road
     // lets go of this window before any of its events can arrive.
     closedStep(this);
+    stopUpdateCheck();
     removeTimer(relayoutListener, nullptr);
     if (autoConnectTimer != NO_TIMER) {
         removeTimerByID(autoConnectTimer);
@@ -543,8 +550,10 @@ void ConnectWindow::onButton(IEvent* event)
     case BUTTON_CANCEL:
         logStream << "ConnectWindow::onCancel" << endl;
         cancelStep(this);
+        stopUpdateCheck();
         showIdle();
         break;
+    case BUTTON_UPGRADE: askInstances(); break;
     default: break;
     }
 }

@@ -2,10 +2,12 @@
 // The loader: the window in which a user picks a device and its login, with
 // the options, the saved and discovered addresses, the File and Tools menus
 // and the loader's own saved state.
+#include "api/connection/ihandler.h"
 #include "foundation/message.h"
 #include "foundation/timer_handle.h"
 #include "kwt/app/application.h"
 #include "kwt/app/default_button.h"
+#include "kwt/box/box.h"
 #include "kwt/menu/menu.h"
 #include "kwt/menu/toolbar.h"
 #include "kwt/panes/deck_pane.h"
@@ -194,11 +196,29 @@ public:
     int managedCard() { return managedDeck ? managedDeck->getCurrent() : 0; }
     // Other instances that answered "who is running?" since the last ask.
     uint32_t instanceAnswers() const { return answers; }
+    ITextEdit* upgradeTextEdit() { return upgradeText; }
+    bool checkingForUpdates() const { return upgradeHandler.get() != nullptr; }
+    // "Upgrade" is offered (a newer version exists and it was not pressed).
+    bool upgradeOfferedNow() const { return upgradeOffered && !upgradeAsked; }
+
+    // "Check For Updates": follow the upgrade checker on the deck's second
+    // card; "Cancel" (stopUpdateCheck) ends it.
+    void checkForUpdates();
+    void stopUpdateCheck();
+    // "Upgrade": ask who runs, after a second confirm (or start at once when
+    // nobody answered), close the others, start the upgrade a second later.
+    void askInstances();
+    void startUpgrade();
 
 private:
     // The instance message: another copy asks who runs (0), answers (1) or
     // asks every copy to close for an upgrade (2); from is its window.
     void onInstanceMessage(WPARAM request, HWND from);
+    void onUpgradeNote(IEvent* event);
+    void confirmUpgrade(IEvent* event);
+    void onConfirmAnswer(IEvent* event);
+    void onUpgradeStartTimer(IEvent* event);
+    void onUpgradeReply(IEvent* event);
     void buildForm();
     void buildOptions();
     void buildButtons();
@@ -319,4 +339,13 @@ private:
     bool built;
     unsigned int autoConnectTimer;
     uint32_t answers = 0;
+    Reference<IHandler> upgradeHandler;
+    Reference<EventListener> upgradeNoteListener, confirmListener, confirmAnswerListener, upgradeStartListener,
+        upgradeReplyListener;
+    Reference<IBox> confirmBox;
+    unsigned int confirmTimer = NO_TIMER;
+    unsigned int upgradeStartTimer = NO_TIMER;
+    bool upgradeReplyDue = false;
+    bool upgradeOffered = false;
+    bool upgradeAsked = false;
 };

@@ -12,12 +12,6 @@
 
 namespace {
 
-// Items whose actions come with later parts of the program: present, with
-// their ids and captions, and never enabled until then.
-const unsigned int NOT_BUILT_ITEMS[] = {
-    ConnectWindow::CMD_CHECK_UPDATES,
-};
-
 // The list commands: disabled while the form is busy, and all but "New..."
 // and "Open..." while the list is locked.
 const struct {
@@ -91,10 +85,6 @@ void ConnectWindow::buildMenus()
     tools = createPopupMenu();
     fill(file, FILE_ITEMS);
     fill(tools, TOOLS_ITEMS);
-    for (unsigned int id : NOT_BUILT_ITEMS) {
-        file->enableItem(id, false);
-        tools->enableItem(id, false);
-    }
     bar = createMenu();
     bar->addSubmenu(0, string("File"), file);
     bar->addSubmenu(0, string("Tools"), tools);
@@ -120,6 +110,7 @@ void ConnectWindow::onCommand(unsigned int id)
         break;
     }
     case CMD_ADVANCED: setAdvancedMode(!advanced); break;
+    case CMD_CHECK_UPDATES: checkForUpdates(); break;
     case CMD_LEGACY: setLegacyMode(!legacy); break;
     case CMD_ZOOM_IN: zoom(1); break;
     case CMD_ZOOM_OUT: zoom(-1); break;

@@ -16,6 +16,7 @@ zv_add_sources(app WINDOWS
     connect_window_master_password.cpp
     connect_window_settings.cpp
     connect_window_states.cpp
+    connect_window_upgrade.cpp
     file_dialogs.cpp
     loader_road.cpp
     loader_table.cpp

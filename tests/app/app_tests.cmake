@@ -83,7 +83,8 @@ if(TARGET app_test)
     endif()
 endif()
 # The upgrade server: python3's HTTP server with the switches the upgrade's
-# tests name in their URLs (upgrade_server.py), started around app_test like
+# tests name in their URLs (upgrade_server.py), started around app_test and
+# loader_test like
 # the device peer; the test finds its port and the folder it serves under
 # the folder that ZV_UPGRADE_SERVER names.
 find_program(ZV_PYTHON3 python3)
@@ -95,6 +96,10 @@ if(TARGET app_test AND ZV_PYTHON3 AND NOT ZV_FUZZ AND NOT ZV_BENCH)
         ${CMAKE_CURRENT_LIST_DIR}/upgrade_server.py ${zv_upgrade_server_dir})
     set_tests_properties(upgrade_server_start PROPERTIES FIXTURES_SETUP zv_upgrade_server TIMEOUT 60)
     set_tests_properties(upgrade_server_stop PROPERTIES FIXTURES_CLEANUP zv_upgrade_server TIMEOUT 60)
-    set_tests_properties(app_test PROPERTIES FIXTURES_REQUIRED zv_upgrade_server)
-    set_property(TEST app_test APPEND PROPERTY ENVIRONMENT ZV_UPGRADE_SERVER=Z:${zv_upgrade_server_dir})
+    foreach(t app_test loader_test)
+        if(TARGET ${t})
+            set_tests_properties(${t} PROPERTIES FIXTURES_REQUIRED zv_upgrade_server)
+            set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT ZV_UPGRADE_SERVER=Z:${zv_upgrade_server_dir})
+        endif()
+    endforeach()
 endif()

@@ -2,9 +2,11 @@
 // folder of its own: defaults, saved state, modes, zoom, keys, states, menus
 // and the sessions folder.
 #include <gtest/gtest.h>
+#include <winsock2.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <string.h>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "app/loader/file_dialogs.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/own_window.h"
+#include "tests/support/win32_emulator.h"
 #include "app/start/program_title.h"
 #include "app/session/main_window.h"
 #include "app/login/device_facts.h"
@@ -544,10 +547,10 @@ TEST_F(Loader, ConnectingStateAndReportedError)
     EXPECT_TRUE(buttons->getButton(ConnectWindow::BUTTON_CONNECT)->isVisible());
     EXPECT_FALSE(buttons->getButton(ConnectWindow::BUTTON_CANCEL)->isVisible());
     EXPECT_TRUE(buttons->getButton(ConnectWindow::BUTTON_ADD_SET)->isVisible());
-    // "Add/Set" is built; items of later parts stay disabled in idle.
+    // "Add/Set" and "Check For Updates" are built.
     EXPECT_TRUE(buttons->getButton(ConnectWindow::BUTTON_ADD_SET)->isEnabled());
     HMENU tools = w->toolsMenu()->getHandle();
-    EXPECT_TRUE(GetMenuState(tools, 1018u, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(tools, 1018u, MF_BYCOMMAND) & MF_GRAYED);
     // The list file items are built.
     for (unsigned int id : {1000u, 1001u, 1002u})
         EXPECT_FALSE(GetMenuState(file, id, MF_BYCOMMAND) & MF_GRAYED) << id;
@@ -2036,3 +2039,316 @@ TEST_F(SessionWindowTest, RefusedLoginAndNoLinkEndWithABox)
         EXPECT_TRUE(handOvers.empty());
     }
 }
+
+// "Check For Updates" and "Upgrade" against the tests' upgrade server
+// (upgrade_server.py) through the program's upgrade checker: the status
+// texts, the change log card, the question to other copies and the
+// download that is checked, refused and deleted.
+#include "app/upgrade/upgrade_service.h"
+#include "kwt/persist/settings_store.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+std::string envText(const char* name)
+{
+    char value[MAX_PATH] = {};
+    const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
+    return n > 0 && n < sizeof value ? std::string(value, n) : std::string();
+}
+
+bool putFile(const std::string& path, const std::string& bytes)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(h, bytes.data(), (DWORD)bytes.size(), &written, nullptr) && written == bytes.size();
+    CloseHandle(h);
+    return ok;
+}
+
+// The downloads in the temporary folder ("zrx*.tmp").
+int downloadsLeft()
+{
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((std::string(temp) + "zrx*.tmp").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    int n = 0;
+    do
+        ++n;
+    while (FindNextFileA(h, &found));
+    FindClose(h);
+    return n;
+}
+
+// Another copy of the program as the instance message sees it: a top-level
+// window that answers "who is running?" and counts "close now".
+struct OtherCopy {
+    static LRESULT CALLBACK proc(HWND h, UINT msg, WPARAM w, LPARAM l)
+    {
+        if (upgradeMessage != 0 && msg == upgradeMessage) {
+            if (w == 0 && l != 0)
+                SendNotifyMessageA(reinterpret_cast<HWND>(l), upgradeMessage, 1, 0);
+            if (w == 2)
+                ++closeRequests;
+            return 0;
+        }
+        return DefWindowProcA(h, msg, w, l);
+    }
+    OtherCopy()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "zv_other_copy";
+        RegisterClassA(&wc);
+        closeRequests = 0;
+        window = CreateWindowA("zv_other_copy", "other copy", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    }
+    ~OtherCopy() { DestroyWindow(window); }
+    HWND window;
+    static int closeRequests;
+};
+int OtherCopy::closeRequests = 0;
+
+class LoaderUpgrade : public LoaderLists {
+protected:
+    void SetUp() override
+    {
+        LoaderLists::SetUp();
+        const std::string dir = envText("ZV_UPGRADE_SERVER");
+        if (dir.empty())
+            GTEST_SKIP() << "no upgrade server (ZV_UPGRADE_SERVER is not set)";
+        if (!win32Emulator().empty())
+            GTEST_SKIP() << "the system's HTTP client answers on threads of its own, which the emulator fails";
+        port = atoi(fileBytes(dir + "\\port").c_str());
+        ASSERT_GT(port, 0);
+        root = dir + "\\root\\loader";
+        CreateDirectoryA(root.c_str(), nullptr);
+        // Only this process's windows hear this test's instance message.
+        previousMessage = upgradeMessage;
+        upgradeMessage = RegisterWindowMessageA(("zv loader upgrade " + std::to_string(GetCurrentProcessId())).c_str());
+        createUpgradeChecker();
+    }
+    void TearDown() override
+    {
+        Loader::TearDown();
+        releaseUpgradeChecker();
+        if (previousMessage)
+            upgradeMessage = previousMessage;
+        releaseAddressBookStore();
+        setRoutingHost(previousHost);
+    }
+    // The feed: newest version, its change log and a program that is not
+    // signed.
+    void publish(const char* latest, size_t programBytes)
+    {
+        ASSERT_TRUE(putFile(root + "\\LATEST.3", std::string(latest) + "\n"));
+        CreateDirectoryA((root + "\\" + latest).c_str(), nullptr);
+        ASSERT_TRUE(putFile(root + "\\" + latest + "\\CHANGELOG", std::string("What is new in ") + latest));
+        std::string program(programBytes, 'Z');
+        program[0] = 'M';
+        ASSERT_TRUE(
+            putFile(root + "\\" + latest + "\\" + (sizeof(void*) == 8 ? "zorvel64.exe" : "zorvel.exe"), program));
+    }
+    void configure(const std::string& switches, int serverPort = 0)
+    {
+        std::string url = "http://127.0.0.1:" + std::to_string(serverPort ? serverPort : port) + "/";
+        if (!switches.empty())
+            url += "~" + switches + "/";
+        url += "loader/";
+        IMessage* settings = getSettings(0, nullptr, SETTINGS_READ_LEVEL);
+        ASSERT_NE(nullptr, settings);
+        settings->set(string("upgradeUrl"), string(url.c_str()));
+        settings->set(string("upgradeSigningKey"), string(std::string(64, 'a').c_str()));
+    }
+    std::string statusText() { return w->statusBar()->getFieldText(1).c_str(); }
+    // Pumps until the status is text, keeping each status seen.
+    bool statusUntil(const std::string& text, DWORD ms, std::vector<std::string>* seen = nullptr)
+    {
+        for (DWORD waited = 0; waited < ms; waited += 10) {
+            pumpPending();
+            const std::string now = statusText();
+            if (seen && (seen->empty() || seen->back() != now))
+                seen->push_back(now);
+            if (now == text)
+                return true;
+            Sleep(10);
+        }
+        return false;
+    }
+    int port = 0;
+    std::string root;
+    UINT previousMessage = 0;
+    ConnectWindow* w = nullptr;
+};
+
+TEST_F(LoaderUpgrade, CheckShowsTheNewestVersionAndItsChangeLog)
+{
+    struct Case {
+        const char* latest;
+        const char* status;
+        bool offered;
+    } cases[] = {
+        {"3.42", "There is a new version - 3.42", true},
+        {"3.41", "There are no new versions", false},
+    };
+    w = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.latest);
+        publish(c.latest, 1000);
+        configure("");
+        w->onCommand(ConnectWindow::CMD_CHECK_UPDATES);
+        EXPECT_TRUE(w->checkingForUpdates());
+        EXPECT_TRUE(w->isConnecting());
+        EXPECT_TRUE(w->deckPane()->isVisible());
+        EXPECT_EQ(1, w->deckPane()->getCurrent());
+        ASSERT_TRUE(statusUntil(c.status, 10000)) << statusText();
+        EXPECT_EQ(std::string("What is new in ") + c.latest, text(w->upgradeTextEdit()));
+        EXPECT_EQ(c.offered, w->buttonRow()->getButton(ConnectWindow::BUTTON_UPGRADE)->isVisible());
+        EXPECT_TRUE(w->buttonRow()->getButton(ConnectWindow::BUTTON_CANCEL)->isVisible());
+        if (c.offered)
+            takeScreenshot(w->getHandle(), "loader-update-card.png");
+        // "Cancel" ends the check and shows the form again.
+        w->buttonRow()->clickButton(ConnectWindow::BUTTON_CANCEL);
+        pumpFor(50);
+        EXPECT_FALSE(w->checkingForUpdates());
+        EXPECT_EQ(0, w->deckPane()->getCurrent());
+        EXPECT_FALSE(w->isConnecting());
+        EXPECT_FALSE(w->buttonRow()->getButton(ConnectWindow::BUTTON_UPGRADE)->isVisible());
+    }
+}
+
+TEST_F(LoaderUpgrade, FailedFetchesBecomeTheStatus)
+{
+    // A port where nothing listens.
+    SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(0, bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address));
+    int length = sizeof address;
+    ASSERT_EQ(0, getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length));
+    const int refused = ntohs(address.sin_port);
+    closesocket(probe);
+    struct Case {
+        const char* switches;
+        int port;
+        const char* status;
+    } cases[] = {
+        {"status.LATEST.3=404", 0, "failed: server answered 404"},
+        {"status.CHANGELOG=500", 0, "failed: server answered 500"},
+        {"", refused, "failed: could not connect to server"},
+    };
+    publish("3.42", 1000);
+    w = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        configure(c.switches, c.port);
+        w->onCommand(ConnectWindow::CMD_CHECK_UPDATES);
+        EXPECT_TRUE(statusUntil(c.status, 10000)) << statusText();
+        EXPECT_FALSE(w->buttonRow()->getButton(ConnectWindow::BUTTON_UPGRADE)->isVisible());
+        w->buttonRow()->clickButton(ConnectWindow::BUTTON_CANCEL);
+        pumpFor(50);
+    }
+}
+
+// "Upgrade" with no other copy starts at once (after its second); with one,
+// the question comes and "yes" closes it, the start follows a second later.
+// The download is shown in both progress forms and, unsigned, refused and
+// deleted.
+TEST_F(LoaderUpgrade, UpgradeAsksOtherCopiesThenRefusesAnUnsignedDownload)
+{
+    struct Case {
+        bool otherCopy;
+        const char* switches;
+        const char* progressPrefix;
+        const char* progressForm;
+    } cases[] = {
+        {false, "piece=8192,pause=40", "Downloaded ", "% ("},
+        {true, "nolength.zorvel64.exe,nolength.zorvel.exe,piece=8192,pause=40", "Downloaded ", "kiB"},
+    };
+    publish("3.42", 160 * 1024);
+    w = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.switches);
+        std::unique_ptr<OtherCopy> other(c.otherCopy ? new OtherCopy() : nullptr);
+        const int before = downloadsLeft();
+        configure(c.switches);
+        LogCapture log;
+        w->onCommand(ConnectWindow::CMD_CHECK_UPDATES);
+        ASSERT_TRUE(statusUntil("There is a new version - 3.42", 10000)) << statusText();
+        w->buttonRow()->clickButton(ConnectWindow::BUTTON_UPGRADE);
+        pumpFor(20);
+        EXPECT_FALSE(w->buttonRow()->getButton(ConnectWindow::BUTTON_UPGRADE)->isVisible());
+        EXPECT_FALSE(w->buttonRow()->getButton(ConnectWindow::BUTTON_CANCEL)->isVisible());
+        if (c.otherCopy) {
+            HWND box = nullptr;
+            for (int k = 0; k < 200 && !box; ++k) {
+                pumpFor(10);
+                box = findOwnWindow(nullptr, "Confirm Upgrade");
+            }
+            ASSERT_NE(nullptr, box) << "the question to close the other copy";
+            EXPECT_TRUE(log.contains("active windows=1"));
+            EXPECT_FALSE(log.contains("UPGRADE!!!"));
+            IWindow* question = IWindow::findWindow(box);
+            ASSERT_NE(nullptr, question);
+            for (IWindow* child = question->getChild(nullptr); child; child = question->getChild(child))
+                if (IToolbar* t = static_cast<IToolbar*>(child->cast(IToolbar::TYPE_ID)))
+                    t->clickButton(4); // "Yes"
+            pumpFor(100);
+            EXPECT_EQ(1, OtherCopy::closeRequests);
+            EXPECT_FALSE(log.contains("UPGRADE!!!")) << "the start waits a second for the others to close";
+        }
+        std::vector<std::string> seen;
+        EXPECT_TRUE(statusUntil("ERROR: Upgrade file was corrupted", 20000, &seen)) << statusText();
+        if (!c.otherCopy) {
+            EXPECT_TRUE(log.contains("active windows=0"));
+        }
+        EXPECT_TRUE(log.contains("UPGRADE!!!"));
+        bool progress = false;
+        for (const std::string& s : seen)
+            if (s.find(c.progressPrefix) == 0 && s.find(c.progressForm) != std::string::npos)
+                progress = true;
+        EXPECT_TRUE(progress) << "no progress text of the form " << c.progressForm;
+        EXPECT_NE(seen.end(), std::find(seen.begin(), seen.end(), "Downloading..."));
+        EXPECT_EQ(before, downloadsLeft()) << "the refused download is deleted";
+        w->buttonRow()->clickButton(ConnectWindow::BUTTON_CANCEL);
+        pumpFor(50);
+    }
+}
+
+// A download that fails or is cancelled leaves no file behind.
+TEST_F(LoaderUpgrade, FailedOrCancelledDownloadIsDeleted)
+{
+    publish("3.42", 400 * 1024);
+    w = open();
+    const int before = downloadsLeft();
+    configure("short.zorvel64.exe=5000,short.zorvel.exe=5000");
+    w->onCommand(ConnectWindow::CMD_CHECK_UPDATES);
+    ASSERT_TRUE(statusUntil("There is a new version - 3.42", 10000)) << statusText();
+    w->startUpgrade();
+    EXPECT_TRUE(statusUntil("failed: body ended at 404600 of 409600 bytes", 10000)) << statusText();
+    EXPECT_EQ(before, downloadsLeft());
+    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CANCEL);
+    pumpFor(50);
+
+    configure("piece=4096,pause=50");
+    w->onCommand(ConnectWindow::CMD_CHECK_UPDATES);
+    ASSERT_TRUE(statusUntil("There is a new version - 3.42", 10000)) << statusText();
+    w->startUpgrade();
+    for (int k = 0; k < 1000 && statusText().find("Downloaded ") != 0; ++k)
+        pumpFor(10);
+    ASSERT_EQ(0u, statusText().find("Downloaded ")) << statusText();
+    EXPECT_EQ(before + 1, downloadsLeft());
+    w->stopUpdateCheck();
+    pumpFor(100);
+    EXPECT_EQ(before, downloadsLeft());
+}
+
+} // namespace

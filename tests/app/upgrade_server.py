@@ -12,6 +12,7 @@ shared between tests:
   status.NAME=CODE  answer CODE for the file whose last path part is NAME
   short=N           announce the full length, send N bytes less, close
   long=N            announce the full length, send N bytes more
+  short.NAME=N, long.NAME=N, nolength.NAME  the same for one file
 Example: /~nolength,pause=20/3.42/zorvel64.exe
 
 Requests are counted per path (switches left out); GET /_count/<path> answers
@@ -89,13 +90,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with open(file_path, "rb") as f:
             body = f.read()
         announced = len(body)
-        if "short" in switches:
-            body = body[: max(0, len(body) - int(switches["short"]))]
-        if "long" in switches:
-            body = body + b"X" * int(switches["long"])
+
+        def switch(key):
+            return switches.get(key + "." + parts[-1], switches.get(key))
+
+        if switch("short") is not None:
+            body = body[: max(0, len(body) - int(switch("short")))]
+        if switch("long") is not None:
+            body = body + b"X" * int(switch("long"))
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
-        if "nolength" not in switches:
+        if switch("nolength") is None:
             self.send_header("Content-Length", str(announced))
         self.end_headers()
         piece = int(switches.get("piece", "65536")) or 65536
