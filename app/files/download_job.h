@@ -34,8 +34,8 @@ public:
     void start() override;
     // Stops at once: the current file is abandoned and deleted.
     void cancel() override;
-    // The connection is gone: no further request goes out.
-    void connectionLost();
+    // The partial file is deleted; no further request goes out.
+    void connectionLost() override;
     // Deletes what collect made (files and folders, deepest first).
     void removeLocal();
 

@@ -19,6 +19,9 @@ public:
     virtual void start() = 0;
     // The progress box's cancel: stops at once.
     virtual void cancel() = 0;
+    // The connection is gone: the job ends at once and sends nothing more,
+    // so it must be told before the handler goes.
+    virtual void connectionLost() = 0;
     // The host's one-shot progress timer fired: the box opens once.
     void onProgressTimer();
     bool isRunning() const { return running; }

@@ -191,6 +191,15 @@ void UploadJob::cancel()
     end();
 }
 
+void UploadJob::connectionLost()
+{
+    if (!running)
+        return;
+    Reference<UploadJob> self(this);
+    transfer = NO_TRANSFER;
+    end();
+}
+
 void UploadJob::end()
 {
     if (!running)

@@ -31,6 +31,8 @@ public:
     void start() override;
     // The progress box's cancel: abandons the current transfer and ends.
     void cancel() override;
+    // Ends with every file closed; nothing is abandoned, as nothing can go out.
+    void connectionLost() override;
 
     uint32_t entryCount() const { return entries.size(); }
 

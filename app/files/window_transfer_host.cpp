@@ -5,15 +5,50 @@
 #include "api/connection/ihandler.h"
 #include "api/container/session_services.h"
 #include "app/login/error_description.h"
+#include "foundation/vector.h"
 #include "kwt/timer/timer_manager.h"
 
 namespace {
 
-uint32_t runningHosts = 0;
+// The hosts whose job runs now; each keeps itself until its job ends.
+vector<WindowTransferHost*>& runningHosts()
+{
+    static vector<WindowTransferHost*> hosts;
+    return hosts;
+}
+
+void forget(WindowTransferHost* host)
+{
+    vector<WindowTransferHost*>& hosts = runningHosts();
+    for (uint32_t i = 0; i < hosts.size(); ++i)
+        if (hosts[i] == host) {
+            hosts.erase(hosts.begin() + i);
+            return;
+        }
+}
 
 } // namespace
 
-uint32_t WindowTransferHost::runningCount() { return runningHosts; }
+uint32_t WindowTransferHost::runningCount() { return runningHosts().size(); }
+
+void WindowTransferHost::connectionLost()
+{
+    // A job that ends takes its host off the list; the copy keeps the walk
+    // steady, and each host is looked up again before it is told.
+    vector<WindowTransferHost*> hosts = runningHosts();
+    for (uint32_t i = 0; i < hosts.size(); ++i) {
+        vector<WindowTransferHost*>& now = runningHosts();
+        bool stillRunning = false;
+        for (uint32_t j = 0; j < now.size(); ++j)
+            stillRunning = stillRunning || now[j] == hosts[i];
+        if (!stillRunning)
+            continue;
+        Reference<WindowTransferHost> keep(hosts[i]);
+        Reference<TransferJob> running(keep->job);
+        if (running)
+            running->connectionLost();
+    }
+}
 
 WindowTransferHost::WindowTransferHost() : timer(0)
 {
@@ -33,13 +68,13 @@ bool WindowTransferHost::run(TransferJob* j)
         return false;
     job = j;
     self = this;
-    ++runningHosts;
+    runningHosts().add(this);
     Reference<WindowTransferHost> keep(this);
     Reference<TransferJob> running(j);
     running->start();
     if (job && !job->isRunning()) {
         // A job with nothing to do never starts, so it never ends either.
-        --runningHosts;
+        forget(this);
         job = nullptr;
         self = nullptr;
         return false;
@@ -116,7 +151,7 @@ void WindowTransferHost::transferEnded()
     Reference<WindowTransferHost> keep(this);
     stopProgressTimer();
     if (job)
-        --runningHosts;
+        forget(this);
     job = nullptr;
     self = nullptr;
 }

@@ -17,6 +17,9 @@ public:
     bool isRunning() const { return job.get() != nullptr; }
     // The hosts of the process whose job runs now.
     static uint32_t runningCount();
+    // The session's connection is gone: every running job ends at once,
+    // with its progress box. Call it before the looper and its handlers go.
+    static void connectionLost();
     // The open progress box, null when none.
     IBox* progressBox() const { return box; }
 

@@ -17,6 +17,7 @@
 #include "app/loader/file_dialogs.h"
 #include "app/login/login.h"
 #include "app/files/file_window.h"
+#include "app/files/window_transfer_host.h"
 #include "app/start/app_folder.h"
 #include "app/session/session_device.h"
 #include "app/session/session_title.h"
@@ -594,6 +595,8 @@ void MainWindow::onConnectionState(IEvent* event)
         params.setU32(PARAM_WINDOW_TOP, static_cast<uint32_t>(bounds.top));
         if (IConnection* c = getConnection())
             c->removeListener(stateListener);
+        // Transfers end with the link, before their handler goes.
+        WindowTransferHost::connectionLost();
         destroyLooper();
         releaseConnection();
         handOverStep(params);
@@ -616,6 +619,7 @@ void MainWindow::destroyed()
     releaseDevice();
     if (IConnection* c = getConnection())
         c->removeListener(stateListener);
+    WindowTransferHost::connectionLost();
     destroyLooper();
     releaseConnection();
     getLogin()->reset();

@@ -267,6 +267,58 @@ TEST_F(FilesPeerTest, ProgressBoxOnlyForASlowTransferAndItsCancelStops)
     EXPECT_EQ("error no file cancelled.bin", peer.command("filestore sum cancelled.bin"));
 }
 
+// The session ends while a paced upload and a paced download run, as the
+// main window ends it: the jobs end at once with their boxes, before the
+// handler goes, and no box comes up afterwards.
+TEST_F(FilesPeerTest, ALostConnectionEndsTheTransfersAndTheirBoxes)
+{
+    scratch.write("up.bin", bytesOf(100000, 3));
+    ASSERT_EQ("ok", peer.command("filestore fault up.bin late 300"));
+    ASSERT_EQ("ok", peer.command("filestore put down.bin 100000 4"));
+    ASSERT_EQ("ok", peer.command("filestore fault down.bin late 300"));
+    ASSERT_TRUE(files->makeFolder(string(local("into").c_str())));
+    ListedRows rows;
+    rows.add(1, 1, FileRow::TOP, "down.bin", 100000);
+
+    Reference<WindowTransferHost> uploading(new WindowTransferHost());
+    Reference<UploadJob> up(new UploadJob(getGlobalHandler(), files, uploading));
+    vector<string> paths;
+    paths.push_back(string(local("up.bin").c_str()));
+    ASSERT_TRUE(up->collect(string(), paths));
+    ASSERT_TRUE(uploading->run(up));
+    Reference<WindowTransferHost> downloading(new WindowTransferHost());
+    Reference<DownloadJob> down(new DownloadJob(getGlobalHandler(), files, &rows, downloading));
+    vector<uint32_t> ids;
+    ids.push_back(1);
+    down->collect(ids, string(local("into").c_str()), nullptr);
+    ASSERT_TRUE(downloading->run(down));
+    EXPECT_EQ(2u, WindowTransferHost::runningCount());
+    // The upload's box is up; the download is still inside its delay.
+    ASSERT_TRUE(pumpUntil([&] { return uploading->progressBox() != nullptr; }, 10000));
+    ASSERT_TRUE(downloading->isRunning());
+    HWND box = FindWindowA(nullptr, "Uploading Files");
+    EXPECT_NE(nullptr, box);
+
+    // The link goes first; the main window hears it and then ends the rest.
+    connection->close(false, string("gone"));
+    WindowTransferHost::connectionLost();
+    destroyLooper();
+    EXPECT_FALSE(up->isRunning());
+    EXPECT_FALSE(down->isRunning());
+    EXPECT_EQ(0u, WindowTransferHost::runningCount());
+    EXPECT_EQ(nullptr, uploading->progressBox());
+    EXPECT_FALSE(IsWindow(box)) << "the box goes with its session";
+    EXPECT_FALSE(scratch.exists("into/down.bin")) << "the partial download is deleted";
+    bool boxSeen = false;
+    pumpUntil(
+        [&] {
+            boxSeen = boxSeen || FindWindowA(nullptr, "Uploading Files") || FindWindowA(nullptr, "Downloading Files");
+            return boxSeen;
+        },
+        2 * PROGRESS_BOX_DELAY_MS + 600);
+    EXPECT_FALSE(boxSeen) << "no box outlives its session";
+}
+
 // The store's own rows download whole; hostile rows (a basename that climbs
 // out of the folder, folders that hold each other) write nothing outside the
 // chosen folder and end.

@@ -201,31 +201,44 @@ TEST(UploadJob, FilesOf4GiBAndMoreAreRefusedWithAText)
     EXPECT_EQ(u.files->open, 1) << "the refused file is closed at once";
 }
 
-TEST(UploadJob, CancelAbandonsTheTransferAndClosesEveryHandle)
+TEST(UploadJob, CancelAndALostConnectionEndAndCloseEveryHandle)
 {
-    Upload u;
-    u.files->file("/a", std::string(70000, 'a'));
-    u.files->file("/b", "b");
-    ASSERT_TRUE(u.collect("", {"/a", "/b"}));
-    EXPECT_EQ(u.files->open, 2);
-    u.job->start();
-    deliverMessage(u.desk->requests.back().listener, transferReply(33));
-    u.host.now = 300;
-    u.job->onProgressTimer();
-    EXPECT_TRUE(u.host.boxOpen);
-    EXPECT_EQ(u.host.boxTitle, "Uploading Files");
-    u.job->cancel();
-    ASSERT_EQ(u.desk->sent.size(), 1u);
-    EXPECT_EQ(u.desk->sent[0].command, UploadJob::CMD_ABANDON);
-    EXPECT_EQ(u.desk->sent[0].msg.getU32(nv::FIELD_U32 | STD_ID, 0), 33u);
-    EXPECT_TRUE(u.desk->requests.back().cancelled) << "the chunk in flight is forgotten";
-    EXPECT_EQ(u.files->open, 0);
-    EXPECT_FALSE(u.host.boxOpen);
-    EXPECT_FALSE(u.host.timerRunning);
-    EXPECT_EQ(u.host.ended, 1);
-    size_t requests = u.desk->requests.size();
-    deliverMessage(u.desk->requests.back().listener, nv::message());
-    EXPECT_EQ(u.desk->requests.size(), requests) << "a late reply sends nothing";
+    for (bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "lost connection" : "cancel");
+        Upload u;
+        u.files->file("/a", std::string(70000, 'a'));
+        u.files->file("/b", "b");
+        ASSERT_TRUE(u.collect("", {"/a", "/b"}));
+        EXPECT_EQ(u.files->open, 2);
+        u.job->start();
+        deliverMessage(u.desk->requests.back().listener, transferReply(33));
+        u.host.now = 300;
+        u.job->onProgressTimer();
+        EXPECT_TRUE(u.host.boxOpen);
+        EXPECT_EQ(u.host.boxTitle, "Uploading Files");
+        if (lost) {
+            u.job->connectionLost();
+            EXPECT_TRUE(u.desk->sent.empty()) << "nothing goes out on a lost connection";
+        } else {
+            u.job->cancel();
+            ASSERT_EQ(u.desk->sent.size(), 1u);
+            EXPECT_EQ(u.desk->sent[0].command, UploadJob::CMD_ABANDON);
+            EXPECT_EQ(u.desk->sent[0].msg.getU32(nv::FIELD_U32 | STD_ID, 0), 33u);
+        }
+        EXPECT_FALSE(u.job->isRunning());
+        EXPECT_TRUE(u.desk->requests.back().cancelled) << "the chunk in flight is forgotten";
+        EXPECT_EQ(u.files->open, 0);
+        EXPECT_FALSE(u.host.boxOpen);
+        EXPECT_FALSE(u.host.timerRunning);
+        EXPECT_EQ(u.host.ended, 1);
+        size_t requests = u.desk->requests.size();
+        size_t sent = u.desk->sent.size();
+        deliverMessage(u.desk->requests.back().listener, nv::message());
+        EXPECT_EQ(u.desk->requests.size(), requests) << "a late reply sends nothing";
+        EXPECT_EQ(u.desk->sent.size(), sent);
+        u.job->connectionLost();
+        EXPECT_EQ(u.host.ended, 1) << "an ended job ends once";
+    }
 
     // Before the device named a transfer there is nothing to abandon.
     Upload early;
