@@ -21,6 +21,9 @@
 #include "views/skin.h"
 
 class IAccessor;
+class IMapProvider;
+class IObject;
+class IValueFilter;
 class IElementViewFactory;
 class INoticeLineHost;
 class SlotCondition;
@@ -62,6 +65,19 @@ public:
                            bool visible, FilterFactory* filter, bool lastColumn) = 0;
     // A column without data that the table offers as a filter category.
     virtual void addNamedColumn(const string& name, FilterFactory* filter) = 0;
+    // A combo box of values above the table: rows show when the filter
+    // passes them for the chosen value; new objects get it applied.
+    virtual void setValueSelector(IValueFilter* filter, IEnum* values) = 0;
+    // A combo box of keys above the table: the chosen key's map (and the
+    // further providers' maps for it) become the table's sources.
+    virtual void setMapSelector(IMapProvider* provider, IEnum* keys) = 0;
+    virtual void addMapProvider(IMapProvider* provider) = 0;
+    // A further source whose objects show as rows too (null: none).
+    virtual void addMap(IBase* source) = 0;
+    // A field of the status bar below the table that shows a value of the
+    // object and follows its changes; answers the field's number.
+    virtual uint32_t addStatusField(IObject* object, const member& field, IConvertor* convertor, bool blankWhenUnset,
+                                    int width) = 0;
 };
 
 class IGraphModel;

@@ -7,12 +7,35 @@
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/slot_factory.h"
 #include "gen/slots/status_field_shape.h"
+#include "gen/slots/slot_ui.h"
+#include "gen/type/citem.h"
 #include "gen/type/ctype.h"
 #include "gen/type/descriptor_error.h"
 #include "gen/type/slot_master.h"
 #include "views/composite_convertors.h"
 
-SStatusBar::SStatusBar() : withoutTitle(false), ownItem(false), adopted(false) { readOnly = true; }
+namespace {
+
+uint32_t* copyPath(const uint32_t* from)
+{
+    uint32_t n = 0;
+    while (from[n] != PATH_END)
+        ++n;
+    uint32_t* to = new uint32_t[n + 1];
+    for (uint32_t i = 0; i <= n; ++i)
+        to[i] = from[i];
+    return to;
+}
+
+string barName(const char* name) { return string("statusbar <") + (name ? name : "") + ">"; }
+
+} // namespace
+
+SStatusBar::SStatusBar()
+    : withoutTitle(false), ownItem(false), adopted(false), path(nullptr), command(0), refreshMs(0), item(nullptr)
+{
+    readOnly = true;
+}
 
 SStatusBar::~SStatusBar()
 {
@@ -21,6 +44,10 @@ SStatusBar::~SStatusBar()
             delete c;
     for (const char* n : names)
         free(const_cast<char*>(n));
+    if (item)
+        item->release(); // its holder stops following the device
+    delete item;         // and the children it owns
+    delete[] path;
 }
 
 void SStatusBar::setup(const JSNode* node)
@@ -30,9 +57,21 @@ void SStatusBar::setup(const JSNode* node)
     for (const JSNode* c = firstChild(node); c; c = c->next) {
         if (isKey(c, "withouttitle"))
             withoutTitle = nonZeroFlag(c);
-        else if (isKey(c, "path") || isKey(c, "cmd") || isKey(c, "autorefresh"))
+        else if (isKey(c, "path")) {
             ownItem = true;
-        else if (isKey(c, "c"))
+            if (c->kind == JSNode::JS_ARRAY) {
+                unsigned int* list = c->toU32List();
+                delete[] path;
+                path = copyPath(list);
+                delete[] list;
+            }
+        } else if (isKey(c, "cmd")) {
+            ownItem = true;
+            command = numberKey(c, 0);
+        } else if (isKey(c, "autorefresh")) {
+            ownItem = true;
+            refreshMs = numberKey(c, 0);
+        } else if (isKey(c, "c"))
             for (const JSNode* e = firstChild(c); e; e = e->next)
                 if (e->kind == JSNode::JS_OBJECT)
                     add(createSlot(e, nullptr));
@@ -56,17 +95,49 @@ void SStatusBar::realize(SlotMaster* master)
     if (adopted)
         return;
     if (ownItem) {
-        refuseDescriptor(string("statusbar <") + (name ? name : "") +
-                             ">: the polled status bar of table windows is not built; left out",
-                         "gen/slots", __LINE__);
-        if (CType* type = master->type())
-            type->refuse(this);
+        if (!realizeOwnItem(master)) {
+            if (CType* type = master->type())
+                type->refuse(this);
+            return;
+        }
+        setName("statusbar");
         return;
     }
     adopted = true;
     for (Slot* c : children)
         master->addChild(this, c);
     setName("statusbar");
+}
+
+bool SStatusBar::realizeOwnItem(SlotMaster* master)
+{
+    CType* owner = master->type();
+    const uint32_t* at = path ? path : (owner ? owner->getPath() : nullptr);
+    if (!at) {
+        refuseDescriptor(barName(name) + " has no path; left out", "gen/slots", __LINE__);
+        return false;
+    }
+    item = new CItem();
+    adopted = true; // the item owns the children from here on
+    for (Slot* c : children)
+        item->add(*c);
+    if (!item->setPath(at))
+        return false; // logged
+    item->ownItem(refreshMs, command == 0 ? CItem::NOT_GIVEN : command);
+    if (!item->realize()) {
+        refuseDescriptor(barName(name) + ": its fields are refused; left out", "gen/slots", __LINE__);
+        return false;
+    }
+    item->init();
+    item->update();
+    return true;
+}
+
+void SStatusBar::release()
+{
+    if (item)
+        item->release();
+    AValueSlot::release();
 }
 
 IConvertor* SStatusBar::createConvertor()
@@ -104,8 +175,38 @@ IView* SStatusBar::addView(Skin*, IObjectPane* pane, void* record, bool, Views&)
     return nullptr;
 }
 
-// The fields of a form's status bar are no table columns.
-void SStatusBar::addColumn(Skin*, ITablePane*) {}
+void SStatusBar::addColumn(Skin* skin, ITablePane* pane)
+{
+    if (!ownItem) {
+        if (adopted)
+            for (Slot* c : children)
+                c->addColumn(skin, pane);
+        return;
+    }
+    if (!item || item->isRefused() || !pane)
+        return;
+    // Asking for the object starts the holder following the device.
+    IObject* object = item->currentObject();
+    if (!object)
+        return;
+    for (uint32_t i = 0; i < children.size(); ++i) {
+        Slot* child = children[i];
+        AValueSlot* value = child->valueSlot();
+        IConvertor* own = child->convertor();
+        if (!value || !own || child->offset == 0)
+            continue; // refused by the item, or not a value
+        StatusFieldShape shape =
+            statusFieldShape(STATUS_FIELD_IN_TABLE, names[i], child->postfix, value->getFieldWidth(), withoutTitle);
+        Reference<IConvertor> shown(own);
+        if (!shape.prefix.empty())
+            shown = prefixConvertor(shown.get(), shape.prefix);
+        if (!shape.postfix.empty())
+            shown = postfixConvertor(shown.get(), shape.postfix);
+        member field = child->getMbr();
+        pane->addStatusField(object, field, shown.get(), value->optional, static_cast<int>(shape.width));
+        destroy(field);
+    }
+}
 
 Slot* makeStatusBarSlot(const JSNode* node)
 {

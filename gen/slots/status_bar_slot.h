@@ -6,13 +6,16 @@
 // is refused with one line and the form opens without it.
 //
 // A statusbar with its own polled item ("path", "cmd", "autorefresh")
-// serves the status bar of table windows, which has no fields yet: such a
-// slot is refused with its line.
+// serves the status bar of table windows: its children become the fields of
+// an item of their own, polled at the path (the owner type's when none is
+// given) while the types live, and each table pane of the owner type shows
+// them below its rows. Without an own item its children are columns.
 #include <stdint.h>
 
 #include "foundation/vector.h"
 #include "gen/slots/slot.h"
 
+class CItem;
 struct JSNode;
 
 class SStatusBar : public AValueSlot {
@@ -22,6 +25,7 @@ public:
     void setup(const JSNode* node);
     bool add(Slot* child) override;
     void realize(SlotMaster* master) override;
+    void release() override;
     IConvertor* createConvertor() override;
     IView* addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views& views) override;
     void addColumn(Skin* skin, ITablePane* pane) override;
@@ -30,11 +34,21 @@ public:
     uint32_t childCount() const { return children.size(); }
     bool withoutTitle;
     bool ownItem; // "path", "cmd" or "autorefresh" came
+    // The own item once realized (null otherwise, or when it was refused).
+    CItem* polledItem() const { return item; }
 
 private:
+    bool realizeOwnItem(SlotMaster* master);
+
     vector<Slot*> children;    // owned until realize hands them to the type
     vector<const char*> names; // each child's own name (null: none), owned
     bool adopted;
+    // The own item's keys and the item (owned; it owns the children once
+    // they are added to it).
+    uint32_t* path;   // ended by PATH_END, or null
+    uint32_t command; // 0: the holder's own get command
+    uint32_t refreshMs;
+    CItem* item;
 };
 
 Slot* makeStatusBarSlot(const JSNode* node);

@@ -112,6 +112,44 @@ void ObjectTableWindow::setEditable(bool allowEdit, bool allowRemove)
         current->setEditable(allowEdit, allowRemove);
 }
 
+void ObjectTableWindow::setValueSelector(IValueFilter* filter, IEnum* values)
+{
+    Reference<IValueFilter> heldFilter(filter);
+    Reference<IEnum> heldValues(values);
+    if (current)
+        current->setValueSelector(filter, values);
+}
+
+void ObjectTableWindow::setMapSelector(IMapProvider* provider, IEnum* keys)
+{
+    Reference<IMapProvider> heldProvider(provider);
+    Reference<IEnum> heldKeys(keys);
+    if (current)
+        current->setMapSelector(provider, keys);
+}
+
+void ObjectTableWindow::addMapProvider(IMapProvider* provider)
+{
+    Reference<IMapProvider> held(provider);
+    if (current)
+        current->addMapProvider(provider);
+}
+
+void ObjectTableWindow::addMap(IBase* source)
+{
+    Reference<IBase> held(source);
+    if (current)
+        current->addMap(source);
+}
+
+uint32_t ObjectTableWindow::addStatusField(IObject* object, const member& field, IConvertor* convertor,
+                                           bool blankWhenUnset, int width)
+{
+    Reference<IObject> heldObject(object);
+    Reference<IConvertor> heldConvertor(convertor);
+    return current ? current->addStatusField(object, field, convertor, blankWhenUnset, width) : 0;
+}
+
 void ObjectTableWindow::addPane(const string& title)
 {
     if (!tabs) {

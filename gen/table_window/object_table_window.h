@@ -27,6 +27,12 @@ public:
     void addColumn(IColumnData* column, const string& label, uint32_t width, const string& postfix, bool visible,
                    FilterFactory* filter, bool lastColumn) override;
     void addNamedColumn(const string& name, FilterFactory* filter) override;
+    void setValueSelector(IValueFilter* filter, IEnum* values) override;
+    void setMapSelector(IMapProvider* provider, IEnum* keys) override;
+    void addMapProvider(IMapProvider* provider) override;
+    void addMap(IBase* source) override;
+    uint32_t addStatusField(IObject* object, const member& field, IConvertor* convertor, bool blankWhenUnset,
+                            int width) override;
     void setMap(IGenericMap* map) override;
     void setTreeMode(bool on) override;
     void setLogStyle() override;

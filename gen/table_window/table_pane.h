@@ -60,20 +60,20 @@ public:
 
     // A combo box of values above the table: rows show when the filter
     // passes them for the chosen value; new objects get it applied.
-    void setValueSelector(IValueFilter* filter, IEnum* values);
+    void setValueSelector(IValueFilter* filter, IEnum* values) override;
     void setValueSelector(ValueTest test, ValueApply apply, IEnum* values);
     // A combo box of keys above the table: the chosen key's map (and the
     // further providers' maps for it) become the table's sources.
-    void setMapSelector(IMapProvider* provider, IEnum* keys);
-    void addMapProvider(IMapProvider* provider);
+    void setMapSelector(IMapProvider* provider, IEnum* keys) override;
+    void addMapProvider(IMapProvider* provider) override;
     // A further source whose objects show as rows too.
-    void addMap(IBase* source);
+    void addMap(IBase* source) override;
     // A window in the top bar, before the bar of the find box and selectors.
     void addToTopBar(IWindow* window);
     void setMargins(const Insets& margins);
     // A status bar field that shows a value of the object; answers its number.
     uint32_t addStatusField(IObject* object, const member& field, IConvertor* convertor, bool blankWhenUnset,
-                            int width);
+                            int width) override;
     IComboBox* getValueSelector() const { return valueCombo.get(); }
     IComboBox* getMapSelector() const { return mapCombo.get(); }
     uint32_t selectedValue() const { return selected; }

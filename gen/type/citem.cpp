@@ -6,7 +6,8 @@
 #include "gen/type/run_kind_support.h"
 
 CItem::CItem()
-    : updated(false), autorefresh(0), refreshfilter(0), setcmd(NOT_GIVEN), getcmd(NOT_GIVEN), autostart(false)
+    : updated(false), autorefresh(0), refreshfilter(0), setcmd(NOT_GIVEN), getcmd(NOT_GIVEN), autostart(false),
+      unregistered(false)
 {
 }
 
@@ -53,7 +54,7 @@ void CItem::makeHolder()
 {
     if (holder)
         return;
-    holder = createObjectHolder(newRecord(), containerPath(this), false);
+    holder = createObjectHolder(newRecord(), containerPath(this), unregistered);
     if (autorefresh != 0)
         holder->setPolling(autorefresh, refreshfilter);
     if (setcmd != NOT_GIVEN)

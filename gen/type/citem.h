@@ -34,6 +34,16 @@ public:
     // predicate has not been found true.
     IObject* currentObject() override;
 
+    // A slot's own item: polled every periodMs (0: fetched once) with the
+    // command (NOT_GIVEN: the holder's own), its holder kept out of the
+    // holder registry.
+    void ownItem(uint32_t periodMs, uint32_t command)
+    {
+        autorefresh = periodMs;
+        getcmd = command;
+        unregistered = true;
+    }
+
     ObjectHolder* getHolder() const { return holder.get(); }
     uint32_t getCommand() const { return getcmd; }
     uint32_t setCommand() const { return setcmd; }
@@ -50,6 +60,7 @@ private:
     uint32_t setcmd;
     uint32_t getcmd;
     bool autostart;
+    bool unregistered;
 };
 
 // The reader "item" of createType.

@@ -387,6 +387,15 @@ public:
     {
         calls.push_back(std::string("editable ") + (edit ? "1" : "0") + (remove ? "1" : "0"));
     }
+    void setValueSelector(IValueFilter*, IEnum*) override { calls.push_back("value selector"); }
+    void setMapSelector(IMapProvider*, IEnum*) override { calls.push_back("map selector"); }
+    void addMapProvider(IMapProvider*) override { calls.push_back("map provider"); }
+    void addMap(IBase* source) override { calls.push_back(source ? "source" : "no source"); }
+    uint32_t addStatusField(IObject*, const member&, IConvertor*, bool, int) override
+    {
+        calls.push_back("status field");
+        return 0;
+    }
     std::vector<std::string> calls;
     std::vector<Reference<FilterFactory>> categories;
     IGenericMap* shown = nullptr;
@@ -479,6 +488,15 @@ public:
     void setTreeMode(bool) override { calls.push_back("tree"); }
     void setLogStyle() override { calls.push_back("log"); }
     void setEditable(bool, bool) override { calls.push_back("editable"); }
+    void setValueSelector(IValueFilter*, IEnum*) override { calls.push_back("value selector"); }
+    void setMapSelector(IMapProvider*, IEnum*) override { calls.push_back("map selector"); }
+    void addMapProvider(IMapProvider*) override { calls.push_back("map provider"); }
+    void addMap(IBase*) override { calls.push_back("source"); }
+    uint32_t addStatusField(IObject*, const member&, IConvertor*, bool, int) override
+    {
+        calls.push_back("status field");
+        return 0;
+    }
     void addPane(const string& title) override { calls.push_back("pane " + text(title)); }
     IWindow* getWindow() override { return reinterpret_cast<IWindow*>(&handle); }
     std::vector<std::string> calls;

@@ -8,6 +8,7 @@
 
 #include "foundation/debug_trace.h"
 #include "gen/type/descriptor_error.h"
+#include "tests/objects/recording_table_pane.h"
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"
 #ifdef _WIN32
@@ -277,7 +278,7 @@ Made seenColumn(IColumnData* column)
 #endif
 }
 
-class RecordingTable : public ITablePane {
+class RecordingTable : public RecordingTablePane {
 public:
     void addColumn(IColumnData* column, const string& label, uint32_t width, const string& postfix, bool visible,
                    FilterFactory* filter, bool last) override
@@ -361,6 +362,7 @@ TEST(SlotColumns, RulesAgainstRecordingColumns)
         s->offset = 0;
         s->addColumn(&skin, &table);
         ASSERT_EQ(c.column ? 1u : 0u, table.columns.size()) << c.what;
+        EXPECT_TRUE(table.others.empty()) << c.what;
         if (!c.column)
             continue;
         const ColumnRecord& col = table.columns[0];

@@ -14,8 +14,10 @@
 #include "gen/slots/slot_factory.h"
 #include "gen/slots/status_bar_slot.h"
 #include "gen/slots/status_field_shape.h"
+#include "gen/type/citem.h"
 #include "gen/type/descriptor_error.h"
 #include "gen/type/generic_packer.h"
+#include "tests/objects/recording_table_pane.h"
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"
 #ifdef _WIN32
@@ -420,17 +422,139 @@ TEST(StatusBarSlot, RefusedWithOneLineWhereThereIsNoBarForIt)
         EXPECT_TRUE(pane.names.empty());
         type.freeRecord(record);
     }
-    {
-        Descriptor d("{type:'statusbar', path:[24,2], autorefresh:1000, c:[{type:'integer', name:'Rx', id:'u1'}]}");
+    // A polled item needs a path (the owner type's when it gives none) that
+    // a device path can hold.
+    struct Unusable {
+        const char* node;
+        const char* line;
+    } unusable[] = {
+        {"{type:'statusbar', autorefresh:1000, c:[{type:'integer', name:'Rx', id:'u1'}]}",
+         "statusbar <> has no path; left out"},
+        {"{type:'statusbar', path:[1,2,3,4,5,6,7], c:[{type:'integer', name:'Rx', id:'u1'}]}",
+         "path longer than a map holds"},
+    };
+    for (const Unusable& c : unusable) {
+        const char* node = c.node;
+        Descriptor d(node);
         TestType type;
         Slot* bar = type.add(createSlot(d.root(), nullptr));
         unsigned int before = refusedDescriptorCount();
         LogCapture log;
         type.realize();
-        EXPECT_EQ(before + 1, refusedDescriptorCount());
-        EXPECT_NE(std::string::npos, log.text().find("statusbar")) << log.text();
-        (void)bar;
+        EXPECT_EQ(before + 1, refusedDescriptorCount()) << node;
+        EXPECT_NE(std::string::npos, log.text().find(c.line)) << log.text();
+        EXPECT_EQ(nullptr, static_cast<SStatusBar*>(bar)->polledItem()
+                               ? static_cast<SStatusBar*>(bar)->polledItem()->getHolder()
+                               : nullptr)
+            << node;
     }
+}
+
+// A table pane that records its status fields and anything else it is
+// handed.
+struct StatusFieldPane : RecordingTablePane {
+    struct Field {
+        Reference<IObject> object;
+        member field;
+        Reference<IConvertor> convertor;
+        bool blank;
+        int width;
+    };
+    ~StatusFieldPane() override
+    {
+        for (Field& f : fields)
+            destroy(f.field);
+    }
+    void addColumn(IColumnData* column, const string& label, uint32_t, const string&, bool, FilterFactory*,
+                   bool) override
+    {
+        Reference<IColumnData> held(column);
+        others.push_back("column " + text(label));
+    }
+    void addNamedColumn(const string& name, FilterFactory*) override { others.push_back("category " + text(name)); }
+    uint32_t addStatusField(IObject* object, const member& m, IConvertor* convertor, bool blank, int width) override
+    {
+        fields.push_back(Field{Reference<IObject>(object), member(), Reference<IConvertor>(convertor), blank, width});
+        init(fields.back().field, m);
+        return static_cast<uint32_t>(fields.size() - 1);
+    }
+    std::string shown(size_t i)
+    {
+        const Field& f = fields[i];
+        const unsigned char* value = reinterpret_cast<const unsigned char*>(f.object.get()) + f.field.offset;
+        return text(f.convertor->format(value));
+    }
+    std::vector<Field> fields;
+};
+
+// With a path, a command or a refresh period of its own the bar polls an
+// item made of its children, and a table pane of the owner type shows that
+// item's values in its status bar (the name and unit closer, more room
+// for the name), never as columns.
+TEST(StatusBarSlot, APolledItemOfItsOwnFillsTheTablePanesBar)
+{
+    Descriptor d("{type:'statusbar', name:'load', path:[24,2], autorefresh:1000, cmd:16646159,"
+                 " c:[{type:'integer', name:'Rx', id:'u1', postfix:'bps'},"
+                 "{type:'integer', name:'CPU', id:'u2', postfix:'%'},"
+                 "{type:'integer', name:'Temp', id:'u3', opt:1}]}");
+    TestType type;
+    Slot* bar = type.add(createSlot(d.root(), nullptr));
+    ASSERT_NE(nullptr, bar);
+    type.realize();
+    ASSERT_TRUE(type.refused.empty());
+    EXPECT_STREQ("statusbar", bar->name);
+    CItem* item = static_cast<SStatusBar*>(bar)->polledItem();
+    ASSERT_NE(nullptr, item);
+    ASSERT_NE(nullptr, item->getHolder());
+    const uint32_t* path = item->getPath();
+    ASSERT_NE(nullptr, path);
+    EXPECT_EQ(24u, path[0]);
+    EXPECT_EQ(2u, path[1]);
+    EXPECT_EQ(PATH_END, path[2]);
+    EXPECT_EQ(1000u, item->refreshPeriod());
+    EXPECT_EQ(16646159u, item->getCommand());
+    EXPECT_EQ(3u, item->getSlots().size()) << "the children are the item's slots";
+
+    StatusFieldPane pane;
+    Skin skin;
+    bar->addColumn(&skin, &pane);
+    EXPECT_TRUE(pane.others.empty());
+    ASSERT_EQ(3u, pane.fields.size());
+    IObject* object = item->getHolder()->getObject();
+    nv::message m;
+    m.set(nv::u32_id(1), 1200u);
+    m.set(nv::u32_id(2), 7u);
+    item->getPacker()->unpack(m, object);
+    struct Expect {
+        const char* shown;
+        bool blank;
+        uint32_t extra; // the field width's share of name and unit
+    } expected[] = {
+        {"Rx: 1200bps", false, 2 + 4 + 3},
+        {"CPU: 7%", false, 3 + 4 + 1},
+        {nullptr, true, 4 + 4},
+    };
+    for (size_t i = 0; i < pane.fields.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(object, pane.fields[i].object.get());
+        EXPECT_EQ(expected[i].blank, pane.fields[i].blank);
+        if (expected[i].shown) {
+            EXPECT_EQ(expected[i].shown, pane.shown(i));
+        }
+        AValueSlot* child = item->getSlots()[i]->valueSlot();
+        ASSERT_NE(nullptr, child);
+        EXPECT_EQ(static_cast<int>(child->getFieldWidth() + expected[i].extra), pane.fields[i].width);
+    }
+    // Without its own item the bar's children are the table's columns.
+    Descriptor plain("{type:'statusbar', c:[{type:'integer', name:'Rx', id:'u1'}]}");
+    TestType formType;
+    Slot* formBar = formType.add(createSlot(plain.root(), nullptr));
+    formType.realize();
+    StatusFieldPane columns;
+    formBar->addColumn(&skin, &columns);
+    EXPECT_TRUE(columns.fields.empty());
+    const std::vector<std::string> onlyRx = {"column Rx"};
+    EXPECT_EQ(onlyRx, columns.others);
 }
 
 #ifdef _WIN32

@@ -42,6 +42,7 @@
 #include "kwt/model/static_enum.h"
 #include "gen/type/ctype.h"
 #include "gen/type/generic_object.h"
+#include "tests/objects/recording_table_pane.h"
 #include "tests/objects/test_type.h"
 #include "kwt/model/flag.h"
 #include "gen/slots/slot_ui.h"
@@ -380,7 +381,7 @@ TEST(AddressSlots, RandomMacBytesSpanTheByte)
 // The port of an address and port is a filter category of its own.
 TEST(AddressSlots, AddressAndPortOffersThePortCategory)
 {
-    struct Pane : ITablePane {
+    struct Pane : RecordingTablePane {
         void addColumn(IColumnData*, const string& label, uint32_t, const string&, bool, FilterFactory*, bool) override
         {
             calls.push_back("column " + text(label));
@@ -1183,7 +1184,7 @@ TEST(LinkSlots, LookupKeysAndRefusals)
 // The file marker adds no column: it hands the table to the file list.
 TEST(LinkSlots, FileMarkerHandsTheTableToTheFileList)
 {
-    struct CountingPane : ITablePane {
+    struct CountingPane : RecordingTablePane {
         void addColumn(IColumnData*, const string&, uint32_t, const string&, bool, FilterFactory*, bool) override
         {
             ++columns;
@@ -1922,7 +1923,7 @@ TEST(ObjectTypeSlots, RowsShowTheirOwnTypeTitle)
 // is one column.
 TEST(TupleSlots, SeparateTuplesGiveAColumnPerElement)
 {
-    struct Pane : ITablePane {
+    struct Pane : RecordingTablePane {
         void addColumn(IColumnData*, const string& label, uint32_t, const string&, bool, FilterFactory*, bool) override
         {
             columns.push_back(text(label));

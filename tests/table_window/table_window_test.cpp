@@ -107,6 +107,13 @@ protected:
             files.push_back(writer.file(2048 + rng() % (8 * 1024)));
         specs = writer.tables();
         peer::makeGeneratedTables(device->tables, specs);
+        // The rows of `fill`'s table with a status bar polled at a path of
+        // its own.
+        files.push_back("[{name:'Load',title:'Load List',c:[{type:'map',title:'Row',name:'Row',nameval:'name',"
+                        "path:[60,0],c:[{type:'string',name:'name',title:'Name',id:'s10',width:120},"
+                        "{type:'statusbar',path:[24,2],autorefresh:1000,c:["
+                        "{type:'integer',name:'Rx',id:'u1',postfix:'bps'},"
+                        "{type:'string',name:'State',id:'s2'}]}]}]}]");
         ServiceBuilder builder;
         for (const std::string& file : files) {
             parsers.emplace_back(new JSParser());
@@ -656,6 +663,47 @@ TEST_F(TableWindowTest, AMapSelectorShowsTheChosenKeysMapAndStatusFieldsFollowTh
     map->notifyChanged(item);
     EXPECT_EQ("", text(bar->getFieldText(1))) << "blank when unset";
     resetSettings();
+}
+
+// A status bar with an item of its own polls that item at its path and
+// shows its values below the rows, after the row count, as they change.
+TEST_F(TableWindowTest, APolledStatusBarShowsItsItemBelowTheRows)
+{
+    peer::Table& load = device->tables.make({24, 2}, true);
+    load.object.set(nv::u32_id(1), 1200u);
+    load.object.set(nv::string_id(2), string("running"));
+    load.ticks.push_back(peer::Tick{nv::FIELD_U32 | 1, 5});
+    ObjectTableWindow* window = open("Load List");
+    ASSERT_NE(nullptr, window);
+    TablePane* pane = window->getCurrentPane();
+    EXPECT_EQ(20u, rowNames(pane->getTable()).size());
+    EXPECT_EQ("<no column>", cell(pane->getTable(), "Rx", 0)) << "the bar's fields are no columns";
+    EXPECT_EQ("item1", cell(pane->getTable(), "Name", 0));
+    IStatusBar* bar = pane->getStatusBar();
+    ASSERT_NE(nullptr, bar);
+    EXPECT_EQ("State: running", text(bar->getFieldText(2)));
+    auto rx = [&] {
+        const std::string shown = text(bar->getFieldText(1));
+        const bool framed = shown.rfind("Rx: ", 0) == 0 && shown.size() > 7 && shown.substr(shown.size() - 3) == "bps";
+        return framed ? std::stoul(shown.substr(4, shown.size() - 7)) : 0ul;
+    };
+    const unsigned long first = rx();
+    EXPECT_GT(first, 1200ul) << text(bar->getFieldText(1));
+    EXPECT_EQ(0ul, (first - 1200) % 5);
+    bool askedItsPath = false;
+    for (uint32_t command : {uint32_t(CMD_GET), uint32_t(CMD_POLL)})
+        for (const nv::message& m : device->sentOf(command)) {
+            const vector<uint32_t> to = m.getU32Array(nv::FIELD_U32_ARRAY | SYS_TO);
+            askedItsPath |= to.size() == 2 && to[0] == 24 && to[1] == 2;
+        }
+    EXPECT_TRUE(askedItsPath);
+
+    EXPECT_GT(host.fireNow(1000), 0) << "the poll timer";
+    settle();
+    EXPECT_GT(rx(), first) << "polled again";
+    takeScreenshot(main->getHandle(), "table-window-status.png");
+    window->getWindow()->destroy();
+    settle();
 }
 
 } // namespace
