@@ -37,6 +37,8 @@ public:
     virtual void addObject(IObject* object, unsigned int flag) = 0;
     // The rows by id, named by their text (count 0); it follows the map.
     virtual IEnum* objectEnum() = 0;
+    // The base followed by the first number no row's text has.
+    virtual string unusedName(const char* base) = 0;
 };
 
 class IObjectHolder : public IObjectOwner {

@@ -8,4 +8,5 @@
 #include "plugins/host_older/older_packer.h"
 #include "plugins/host_older/older_station_calls.h"
 #include "plugins/host_older/older_interface.h"
+#include "plugins/host_older/older_object_window.h"
 #include "plugins/host_older/older_windows.h"

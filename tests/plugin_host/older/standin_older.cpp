@@ -18,6 +18,7 @@
 #include "tests/plugin_host/older/standin_counted.h"
 #include "tests/plugin_host/older/standin_older_api.h"
 #include "tests/plugin_host/older/standin_pack_every.h"
+#include "tests/plugin_host/older/standin_object_window.h"
 #include "tests/plugin_host/older/standin_windows.h"
 
 WAVOR2_BEGIN
@@ -160,6 +161,17 @@ public:
     IObject* createObject(const nv::message& record) override { return factory ? factory(record) : nullptr; }
     void addObject(IObject* object, unsigned int flag) override;
     IEnum* objectEnum() override;
+    string unusedName(const char* base) override
+    {
+        for (unsigned int n = 1;; ++n) {
+            std::string candidate = std::string(base ? base : "") + std::to_string(n);
+            bool taken = false;
+            for (IObject* row : shown())
+                taken = taken || row->toString() == string(candidate.c_str());
+            if (!taken)
+                return string(candidate.c_str());
+        }
+    }
 
     std::vector<IObject*> shown()
     {
@@ -515,6 +527,14 @@ void sendCommand(unsigned int command, const unsigned int* path, const nv::messa
 }
 
 IEnum* createInterfaceEnum() { return host().interfaceMap()->objectEnum(); }
+
+string getUnusedInterfaceName(const char* base) { return host().interfaceMap()->unusedName(base); }
+
+IEnum* createCertificateEnum()
+{
+    static const MapEntry NO_CERTIFICATES[] = {{0, nullptr}}; // the test's device has none
+    return createEnum(NO_CERTIFICATES);
+}
 
 void registerCtor(PluginConstructor constructor)
 {
@@ -909,6 +929,36 @@ int quenlib_older_test_open_service(const char* name)
     return 0;
 }
 
+int quenlib_older_test_open_object(const char* path, unsigned int index)
+{
+    IObject* object = nullptr;
+    for (HostMap* map : host().liveMaps)
+        if (!object && path && map->what == path) {
+            if (index == QUENLIB_OLDER_NEW_ROW) {
+                object = map->createObject(nv::message());
+                if (object)
+                    object->setID(0xFFFFFFFFu);
+            } else {
+                object = map->objectAt(index);
+            }
+        }
+    for (HostHolder* holder : host().liveHolders)
+        if (!object && path && holder->what == path && index == QUENLIB_OLDER_HOLDER_ROW)
+            object = holder->held;
+    if (!object)
+        return 0;
+    object->acquire();
+    IBase* window = object->createWindow(nullptr);
+    int shown = 0;
+    if (window) {
+        window->acquire();
+        shown = showObjectWindow(window) ? 1 : 0;
+        window->release();
+    }
+    object->release();
+    return shown;
+}
+
 int quenlib_older_test_release_all(void)
 {
     Host& h = host();
@@ -929,6 +979,7 @@ int quenlib_older_test_release_all(void)
 void quenlib_older_test_reset(void)
 {
     quenlib_older_test_window_close();
+    quenlib_older_test_form_close();
     quenlib_older_test_release_all();
     Host& h = host();
     if (h.manager)

@@ -75,6 +75,22 @@ OLDER_TEST_API int quenlib_older_test_window_press(const char* caption);
 OLDER_TEST_API int quenlib_older_test_window_row_action(const char* caption, unsigned int row);
 // Closes the shown window (the host lets go of it).
 OLDER_TEST_API void quenlib_older_test_window_close(void);
+// Opens the object window of row `index` of the map at `path` (a holder's
+// object with QUENLIB_OLDER_HOLDER_ROW; a new row of the map, made from an
+// empty record and not on the device, with QUENLIB_OLDER_NEW_ROW) as the
+// host does; answers 1 when an object window came, which the host then
+// shows (the one shown before is closed).
+#define QUENLIB_OLDER_NEW_ROW 0xFFFFFFFEu
+OLDER_TEST_API int quenlib_older_test_open_object(const char* path, unsigned int index);
+// The shown object window's recording: the object's name, the flag, the
+// number of condition groups, the finishing calls, then by tab each row
+// (its group, caption, view and the value it shows; "(hidden)" while a
+// condition of its group fails), the breaks, and the conditions.
+OLDER_TEST_API unsigned int quenlib_older_test_form_dump(char* out, unsigned int capacity);
+// Types the text into the view captioned so: 1 taken, 0 refused (the
+// value unchanged), -1 no such view.
+OLDER_TEST_API int quenlib_older_test_form_type(const char* caption, const char* typed);
+OLDER_TEST_API void quenlib_older_test_form_close(void);
 // Drops every reference the host holds (services, maps, holders, the
 // provider); answers how many host references were dropped.
 OLDER_TEST_API int quenlib_older_test_release_all(void);

@@ -1,0 +1,75 @@
+#pragma once
+// The older host's object windows: the form of one device object, in
+// tabs of captioned views, each view editing one member of the object in
+// place. Rows can belong to a condition group: a group's rows show only
+// while every condition bound to the group holds, a condition being a
+// plug-in predicate over a view's current value (the form's, not yet the
+// device's).
+#include "plugins/host_older/older_convertors.h"
+#include "plugins/host_older/older_enums.h"
+#include "plugins/host_older/older_objects.h"
+
+WAVOR2_BEGIN
+
+// A view of the host: made by a factory below (count 0); the window that
+// takes it acquires it.
+class IView : public IBase {};
+
+// True while the row shows, for the view's member (`value` points at it).
+typedef bool (*ViewCondition)(const void* value);
+
+// Rows that belong to no group.
+static const unsigned int NO_GROUP = 0;
+
+class IObjectWindow : public IBase {
+public:
+    // A new condition group; answers its number (1, 2, ...).
+    virtual unsigned int addConditionGroup() = 0;
+    // The rows added below go to a new tab.
+    virtual void addTab(const char* name) = 0;
+    // A row: the caption and its view, in the group (NO_GROUP: always).
+    virtual void addView(const char* caption, IView* view, unsigned int group) = 0;
+    // The group shows only while the condition holds for the view.
+    virtual void addCondition(unsigned int group, IView* view, ViewCondition condition) = 0;
+    // Ends the current section of rows.
+    virtual void addBreak() = 0;
+    // Called once, after the last row.
+    virtual void finish() = 0;
+};
+
+// The window of the object (count 0); the window holds the object.
+QUENLIB_OLDER_API IObjectWindow* createObjectWindow(IBase* parent, IObject* object, bool flag);
+
+// Views, each over its member in the object the window shows.
+// A text of at least `minLength` and at most `maxLength` characters.
+QUENLIB_OLDER_API IView* stringView(string* value, unsigned int minLength, unsigned int maxLength);
+// The same, shown as one mask character per character; typing replaces
+// the text (keys).
+QUENLIB_OLDER_API IView* maskedStringView(string* value, unsigned int minLength, unsigned int maxLength);
+// A u32 by its name in the enumeration.
+QUENLIB_OLDER_API IView* enumView(unsigned int* value, IEnum* names);
+// A set of bits (the first number of a pair) by the names of the bits;
+// `none` names the empty set (null: shown empty).
+QUENLIB_OLDER_API IView* setView(unsigned int* value, IEnum* names, const char* none, unsigned int flag);
+// Seconds from `minSeconds` to `maxSeconds`.
+QUENLIB_OLDER_API IView* intervalView(unsigned int* value, unsigned int minSeconds, unsigned int maxSeconds);
+QUENLIB_OLDER_API IView* booleanView(unsigned char* value);
+// A text through the convertor (handed the member's place), `width`
+// characters wide; `masked` shows it as mask characters.
+QUENLIB_OLDER_API IView* textView(void* value, IConvertor* convertor, unsigned int width, bool masked);
+// Two views in one row, the text between them.
+QUENLIB_OLDER_API IView* compactDoubleView(IView* first, const char* between, IView* second);
+// A list of u32 each named by the enumeration, from `minCount` to
+// `maxCount` elements.
+QUENLIB_OLDER_API IView* multiEnumView(vector<unsigned int>* values, IEnum* names, unsigned int minCount,
+                                       unsigned int maxCount);
+
+// A text convertor: from `minLength` to `maxLength` characters.
+QUENLIB_OLDER_API IConvertor* stringConvertor(unsigned int minLength, unsigned int maxLength);
+// The device's certificates by id.
+QUENLIB_OLDER_API IEnum* createCertificateEnum();
+// A name for a new interface: the base followed by the first number no
+// interface of the host's table has ("wlan1", "wlan2", ...).
+QUENLIB_OLDER_API string getUnusedInterfaceName(const char* base);
+
+WAVOR2_END

@@ -1,0 +1,552 @@
+// The older stand-in's object windows and views: each view shows and
+// takes its member's value as text, the window records its rows by tab
+// with their groups, and a group's rows show while every condition bound
+// to it holds (the plug-in's predicate over the view's member). A test
+// opens a row's window, types into its views and reads what shows.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "plugins/host_older/older_object_window.h"
+#include "tests/plugin_host/older/standin_counted.h"
+#include "tests/plugin_host/older/standin_object_window.h"
+#include "tests/plugin_host/older/standin_older_api.h"
+
+WAVOR2_BEGIN
+
+namespace {
+
+std::string text(const string& s) { return std::string(s.c_str(), s.length()); }
+
+std::string number(unsigned long long n)
+{
+    char t[24];
+    snprintf(t, sizeof t, "%llu", n);
+    return t;
+}
+
+template <class T> T* held(T* object)
+{
+    if (object)
+        object->acquire();
+    return object;
+}
+
+template <class T> void let(T* object)
+{
+    if (object)
+        object->release();
+}
+
+// Every view of the stand-in: what it is, what it shows, and the text a
+// user types into it (false: refused, the value unchanged).
+class HostView : public Counted<IView> {
+public:
+    virtual std::string kind() = 0;
+    virtual std::string shown() = 0;
+    virtual bool type(const std::string& typed) = 0;
+    virtual const void* place() = 0;
+};
+
+HostView* hostView(IView* view) { return static_cast<HostView*>(view); }
+
+std::string enumNames(IEnum* names)
+{
+    std::string out;
+    vector<unsigned int> values;
+    if (names)
+        names->getValues(values);
+    for (unsigned int i = 0; i < values.size(); ++i) {
+        string name;
+        names->getName(values[i], name);
+        out += (i ? "," : "") + number(values[i]) + "=" + text(name);
+    }
+    return "{" + out + "}";
+}
+
+bool valueNamed(IEnum* names, const std::string& typed, unsigned int& value)
+{
+    vector<unsigned int> values;
+    if (names)
+        names->getValues(values);
+    for (unsigned int i = 0; i < values.size(); ++i) {
+        string name;
+        if (names->getName(values[i], name) && text(name) == typed) {
+            value = values[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> split(const std::string& typed)
+{
+    std::vector<std::string> parts;
+    size_t at = 0;
+    while (!typed.empty() && at <= typed.size()) {
+        size_t comma = typed.find(',', at);
+        if (comma == std::string::npos)
+            comma = typed.size();
+        parts.push_back(typed.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return parts;
+}
+
+class StringView : public HostView {
+public:
+    StringView(string* value, unsigned int minLength, unsigned int maxLength, bool masked)
+        : value(value), minLength(minLength), maxLength(maxLength), masked(masked)
+    {
+    }
+    std::string kind() override
+    {
+        return std::string(masked ? "masked " : "") + "string " + number(minLength) + ".." + number(maxLength);
+    }
+    std::string shown() override
+    {
+        std::string t = text(*value);
+        return masked ? std::string(t.size(), '*') : t;
+    }
+    bool type(const std::string& typed) override
+    {
+        if (typed.size() < minLength || typed.size() > maxLength)
+            return false;
+        *value = string(typed.c_str());
+        return true;
+    }
+    const void* place() override { return value; }
+
+private:
+    string* value;
+    unsigned int minLength, maxLength;
+    bool masked;
+};
+
+class EnumView : public HostView {
+public:
+    EnumView(unsigned int* value, IEnum* names) : value(value), names(held(names)) {}
+    ~EnumView() override { let(names); }
+    std::string kind() override { return "enum" + enumNames(names); }
+    std::string shown() override
+    {
+        string name;
+        return names && names->getName(*value, name) ? text(name) : number(*value);
+    }
+    bool type(const std::string& typed) override { return valueNamed(names, typed, *value); }
+    const void* place() override { return value; }
+
+private:
+    unsigned int* value;
+    IEnum* names;
+};
+
+class SetView : public HostView {
+public:
+    SetView(unsigned int* value, IEnum* names, const char* none, unsigned int flag)
+        : value(value), names(held(names)), none(none ? none : ""), flag(flag)
+    {
+    }
+    ~SetView() override { let(names); }
+    std::string kind() override { return "set" + enumNames(names) + " none=\"" + none + "\" flag=" + number(flag); }
+    std::string shown() override
+    {
+        std::string out;
+        for (unsigned int bit = 0; bit < 32; ++bit) {
+            if (!(*value & (1u << bit)))
+                continue;
+            string name;
+            out += (out.empty() ? "" : ",") + (names && names->getName(bit, name) ? text(name) : number(bit));
+        }
+        return out.empty() ? none : out;
+    }
+    bool type(const std::string& typed) override
+    {
+        unsigned int bits = 0;
+        if (typed != none)
+            for (const std::string& part : split(typed)) {
+                unsigned int bit;
+                if (!valueNamed(names, part, bit) || bit > 31)
+                    return false;
+                bits |= 1u << bit;
+            }
+        *value = bits;
+        return true;
+    }
+    const void* place() override { return value; }
+
+private:
+    unsigned int* value;
+    IEnum* names;
+    std::string none;
+    unsigned int flag;
+};
+
+class IntervalView : public HostView {
+public:
+    IntervalView(unsigned int* value, unsigned int minSeconds, unsigned int maxSeconds)
+        : value(value), minSeconds(minSeconds), maxSeconds(maxSeconds)
+    {
+    }
+    std::string kind() override { return "interval " + number(minSeconds) + ".." + number(maxSeconds); }
+    std::string shown() override { return number(*value) + "s"; }
+    bool type(const std::string& typed) override
+    {
+        char* end = nullptr;
+        unsigned long long seconds = strtoull(typed.c_str(), &end, 10);
+        if (typed.empty() || end == typed.c_str() || (*end && strcmp(end, "s") != 0) || seconds < minSeconds ||
+            seconds > maxSeconds)
+            return false;
+        *value = static_cast<unsigned int>(seconds);
+        return true;
+    }
+    const void* place() override { return value; }
+
+private:
+    unsigned int* value;
+    unsigned int minSeconds, maxSeconds;
+};
+
+class BooleanView : public HostView {
+public:
+    explicit BooleanView(unsigned char* value) : value(value) {}
+    std::string kind() override { return "boolean"; }
+    std::string shown() override { return *value ? "yes" : "no"; }
+    bool type(const std::string& typed) override
+    {
+        if (typed != "yes" && typed != "no")
+            return false;
+        *value = typed == "yes";
+        return true;
+    }
+    const void* place() override { return value; }
+
+private:
+    unsigned char* value;
+};
+
+class TextView : public HostView {
+public:
+    TextView(void* value, IConvertor* convertor, unsigned int width, bool masked)
+        : value(value), convertor(held(convertor)), width(width), masked(masked)
+    {
+    }
+    ~TextView() override { let(convertor); }
+    std::string kind() override
+    {
+        return std::string(masked ? "masked " : "") + "text " + (convertor ? convertor->name() : "none") +
+               " width=" + number(width);
+    }
+    std::string shown() override
+    {
+        std::string t = convertor ? text(convertor->format(value)) : std::string();
+        return masked ? std::string(t.size(), '*') : t;
+    }
+    bool type(const std::string& typed) override
+    {
+        string s(typed.c_str());
+        return convertor && convertor->validate(s) && convertor->parse(s, value);
+    }
+    const void* place() override { return value; }
+
+private:
+    void* value;
+    IConvertor* convertor;
+    unsigned int width;
+    bool masked;
+};
+
+class DoubleView : public HostView {
+public:
+    DoubleView(IView* first, const char* between, IView* second)
+        : first(held(first)), second(held(second)), between(between ? between : "")
+    {
+    }
+    ~DoubleView() override
+    {
+        let(first);
+        let(second);
+    }
+    std::string kind() override
+    {
+        return "double(" + part(first, &HostView::kind) + " \"" + between + "\" " + part(second, &HostView::kind) + ")";
+    }
+    std::string shown() override { return part(first, &HostView::shown) + between + part(second, &HostView::shown); }
+    // "<first><between><second>": each part goes to its view; both are
+    // taken or neither.
+    bool type(const std::string& typed) override
+    {
+        size_t at = between.empty() ? std::string::npos : typed.find(between);
+        if (at == std::string::npos || !first || !second)
+            return false;
+        HostView* a = hostView(first);
+        HostView* b = hostView(second);
+        std::string before = a->shown();
+        if (!a->type(typed.substr(0, at)))
+            return false;
+        if (!b->type(typed.substr(at + between.size()))) {
+            a->type(before);
+            return false;
+        }
+        return true;
+    }
+    const void* place() override { return first ? hostView(first)->place() : nullptr; }
+
+private:
+    static std::string part(IView* v, std::string (HostView::*what)())
+    {
+        return v ? (hostView(v)->*what)() : std::string("none");
+    }
+    IView* first;
+    IView* second;
+    std::string between;
+};
+
+class MultiEnumView : public HostView {
+public:
+    MultiEnumView(vector<unsigned int>* values, IEnum* names, unsigned int minCount, unsigned int maxCount)
+        : values(values), names(held(names)), minCount(minCount), maxCount(maxCount)
+    {
+    }
+    ~MultiEnumView() override { let(names); }
+    std::string kind() override
+    {
+        return "multi-enum" + enumNames(names) + " " + number(minCount) + ".." + number(maxCount);
+    }
+    std::string shown() override
+    {
+        std::string out;
+        for (unsigned int i = 0; i < values->size(); ++i) {
+            string name;
+            unsigned int v = (*values)[i];
+            out += (i ? "," : "") + (names && names->getName(v, name) ? text(name) : number(v));
+        }
+        return out;
+    }
+    bool type(const std::string& typed) override
+    {
+        vector<unsigned int> chosen;
+        for (const std::string& part : split(typed)) {
+            unsigned int v;
+            if (!valueNamed(names, part, v))
+                return false;
+            chosen.push_back(v);
+        }
+        if (chosen.size() < minCount || chosen.size() > maxCount)
+            return false;
+        *values = chosen;
+        return true;
+    }
+    const void* place() override { return values; }
+
+private:
+    vector<unsigned int>* values;
+    IEnum* names;
+    unsigned int minCount, maxCount;
+};
+
+class LengthConvertor : public CountedConvertor {
+public:
+    LengthConvertor(unsigned int minLength, unsigned int maxLength)
+        : CountedConvertor(member{0, nullptr}), minLength(minLength), maxLength(maxLength)
+    {
+    }
+    string format(const void* object) override { return at<string>(object); }
+    bool parse(const string& t, void* object) override
+    {
+        if (!validate(t))
+            return false;
+        at<string>(object) = t;
+        return true;
+    }
+    bool validate(const string& t) override { return t.length() >= minLength && t.length() <= maxLength; }
+    bool isSet(const void* object) override { return at<string>(object).length() != 0; }
+    void reset(void* object) override { at<string>(object) = string(); }
+    const char* name() override { return "string"; }
+
+private:
+    unsigned int minLength, maxLength;
+};
+
+struct Row {
+    std::string tab;
+    std::string caption; // a break has none
+    IView* view;
+    unsigned int group;
+};
+
+struct Condition {
+    unsigned int group;
+    IView* view;
+    ViewCondition holds;
+};
+
+class HostObjectWindow : public Counted<IObjectWindow> {
+public:
+    HostObjectWindow(IObject* object, bool flag) : object(held(object)), flag(flag) {}
+    ~HostObjectWindow() override
+    {
+        for (Row& r : rows)
+            let(r.view);
+        for (Condition& c : conditions)
+            let(c.view);
+        let(object);
+    }
+    void* cast(unsigned int id) override { return id == OBJECT_WINDOW_CAST ? this : nullptr; }
+    unsigned int addConditionGroup() override { return ++groups; }
+    void addTab(const char* name) override { tab = name ? name : ""; }
+    void addView(const char* caption, IView* view, unsigned int group) override
+    {
+        rows.push_back(Row{tab, caption ? caption : "", held(view), group});
+    }
+    void addCondition(unsigned int group, IView* view, ViewCondition condition) override
+    {
+        conditions.push_back(Condition{group, held(view), condition});
+    }
+    void addBreak() override { rows.push_back(Row{tab, std::string(), nullptr, NO_GROUP}); }
+    void finish() override { ++finished; }
+
+    bool shows(unsigned int group)
+    {
+        for (Condition& c : conditions)
+            if (c.group == group && !(c.view && c.holds && c.holds(hostView(c.view)->place())))
+                return false;
+        return true;
+    }
+    std::string recording()
+    {
+        std::string out = "object-window \"" + (object ? text(object->getName()) : std::string("null")) +
+                          "\" flag=" + number(flag) + " groups=" + number(groups) + " finished=" + number(finished) +
+                          "\n";
+        std::string current = "\x01";
+        for (Row& r : rows) {
+            if (r.tab != current) {
+                current = r.tab;
+                out += "tab \"" + r.tab + "\"\n";
+            }
+            if (!r.view) {
+                out += "  break\n";
+                continue;
+            }
+            HostView* v = hostView(r.view);
+            out += std::string("  ") + (shows(r.group) ? "" : "(hidden) ") +
+                   (r.group ? "[G" + number(r.group) + "] " : std::string()) + "\"" + r.caption + "\" " + v->kind() +
+                   " = " + v->shown() + "\n";
+        }
+        for (Condition& c : conditions)
+            out += "condition G" + number(c.group) + " on \"" + captionOf(c.view) + "\"\n";
+        return out;
+    }
+    // -1: no view with that caption; 0: refused; 1: taken.
+    int type(const std::string& caption, const std::string& typed)
+    {
+        for (Row& r : rows)
+            if (r.view && r.caption == caption)
+                return hostView(r.view)->type(typed) ? 1 : 0;
+        return -1;
+    }
+
+private:
+    std::string captionOf(IView* view)
+    {
+        for (Row& r : rows)
+            if (r.view == view)
+                return r.caption;
+        return "?";
+    }
+    IObject* object;
+    bool flag;
+    unsigned int groups = 0;
+    unsigned int finished = 0;
+    std::string tab;
+    std::vector<Row> rows;
+    std::vector<Condition> conditions;
+};
+
+HostObjectWindow* shownForm = nullptr;
+
+unsigned int copyText(const std::string& t, char* out, unsigned int capacity)
+{
+    if (out && capacity) {
+        size_t n = t.size() < capacity - 1 ? t.size() : capacity - 1;
+        memcpy(out, t.data(), n);
+        out[n] = 0;
+    }
+    return static_cast<unsigned int>(t.size());
+}
+
+} // namespace
+
+IObjectWindow* createObjectWindow(IBase*, IObject* object, bool flag) { return new HostObjectWindow(object, flag); }
+
+IView* stringView(string* value, unsigned int minLength, unsigned int maxLength)
+{
+    return new StringView(value, minLength, maxLength, false);
+}
+IView* maskedStringView(string* value, unsigned int minLength, unsigned int maxLength)
+{
+    return new StringView(value, minLength, maxLength, true);
+}
+IView* enumView(unsigned int* value, IEnum* names) { return new EnumView(value, names); }
+IView* setView(unsigned int* value, IEnum* names, const char* none, unsigned int flag)
+{
+    return new SetView(value, names, none, flag);
+}
+IView* intervalView(unsigned int* value, unsigned int minSeconds, unsigned int maxSeconds)
+{
+    return new IntervalView(value, minSeconds, maxSeconds);
+}
+IView* booleanView(unsigned char* value) { return new BooleanView(value); }
+IView* textView(void* value, IConvertor* convertor, unsigned int width, bool masked)
+{
+    return new TextView(value, convertor, width, masked);
+}
+IView* compactDoubleView(IView* first, const char* between, IView* second)
+{
+    return new DoubleView(first, between, second);
+}
+IView* multiEnumView(vector<unsigned int>* values, IEnum* names, unsigned int minCount, unsigned int maxCount)
+{
+    return new MultiEnumView(values, names, minCount, maxCount);
+}
+IConvertor* stringConvertor(unsigned int minLength, unsigned int maxLength)
+{
+    return new LengthConvertor(minLength, maxLength);
+}
+
+bool showObjectWindow(IBase* window)
+{
+    void* form = window ? window->cast(OBJECT_WINDOW_CAST) : nullptr;
+    if (!form)
+        return false;
+    HostObjectWindow* shown = held(static_cast<HostObjectWindow*>(form));
+    let(shownForm);
+    shownForm = shown;
+    return true;
+}
+
+extern "C" {
+
+unsigned int quenlib_older_test_form_dump(char* out, unsigned int capacity)
+{
+    return copyText(shownForm ? shownForm->recording() : std::string(), out, capacity);
+}
+
+int quenlib_older_test_form_type(const char* caption, const char* typed)
+{
+    return shownForm && caption && typed ? shownForm->type(caption, typed) : -1;
+}
+
+void quenlib_older_test_form_close(void)
+{
+    HostObjectWindow* w = shownForm;
+    shownForm = nullptr;
+    let(w);
+}
+
+} // extern "C"
+
+WAVOR2_END
