@@ -8,6 +8,9 @@ class SecurityProfile : public DeviceObject {
 public:
     SecurityProfile();
     IPacker* getPacker() override;
+    // The profile's form (security_profile_window.cpp); a new profile is
+    // first named after the map's unused "profile" name.
+    IBase* createWindow(IBase* parent) override;
     string toString() override { return name; }
     // "New Securty Profile" for a profile not yet on the device, else
     // "Security Profile <name>".

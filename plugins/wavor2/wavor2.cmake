@@ -19,6 +19,7 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/scan_list_convertor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scan_result.cpp
     ${CMAKE_CURRENT_LIST_DIR}/security_profile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/security_profile_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings_records.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sniffed_packets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sniffer_records.cpp

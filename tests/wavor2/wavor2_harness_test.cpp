@@ -40,6 +40,10 @@ struct HostApi {
     int (*press)(const char*) = nullptr;
     int (*rowAction)(const char*, unsigned int) = nullptr;
     void (*closeWindow)() = nullptr;
+    int (*openObject)(const char*, unsigned int) = nullptr;
+    unsigned int (*formDump)(char*, unsigned int) = nullptr;
+    int (*formType)(const char*, const char*) = nullptr;
+    void (*closeForm)() = nullptr;
 
     template <class F> void bind(F& f, const char* name)
     {
@@ -67,6 +71,10 @@ struct HostApi {
         bind(press, "quenlib_older_test_window_press");
         bind(rowAction, "quenlib_older_test_window_row_action");
         bind(closeWindow, "quenlib_older_test_window_close");
+        bind(openObject, "quenlib_older_test_open_object");
+        bind(formDump, "quenlib_older_test_form_dump");
+        bind(formType, "quenlib_older_test_form_type");
+        bind(closeForm, "quenlib_older_test_form_close");
     }
     std::string recording()
     {
@@ -230,6 +238,28 @@ TEST(Wavor2Harness, LoadsRegistersStartsAndUnloads)
                                                    "ip-ping 0xa000001\n"
                                                    "map-add 88,2 AP Access Rule <17:17:17:17:17:17> flag=0 id=2\n");
     host.closeWindow();
+
+    // A new security profile's form: its views edit the plug-in's object
+    // and the host evaluates the plug-in's conditions.
+    ASSERT_EQ(host.openObject("88,14", 0xFFFFFFFEu), 1);
+    auto form = [&]() {
+        std::string t(host.formDump(nullptr, 0) + 1, '\0');
+        host.formDump(&t[0], static_cast<unsigned int>(t.size()));
+        t.pop_back();
+        return t;
+    };
+    EXPECT_EQ(form().rfind("object-window \"New Securty Profile\" flag=1 groups=5 finished=1\ntab \"General\"\n"
+                           "  \"Name\" string 0..4294967295 = profile1\n",
+                           0),
+              0u)
+        << form();
+    EXPECT_NE(form().find("  (hidden) [G1] \"Transmit Key\""), std::string::npos) << form();
+    EXPECT_EQ(host.formType("Mode", "static keys optional"), 1);
+    EXPECT_NE(form().find("\n  [G1] \"Transmit Key\" enum{0=key 0,1=key 1,2=key 2,3=key 3} = key 0\n"),
+              std::string::npos)
+        << form();
+    EXPECT_EQ(host.formType("WPA Pre-Shared Key", "short"), 0);
+    host.closeForm();
     host.setReplySource(nullptr);
     device = nullptr;
 

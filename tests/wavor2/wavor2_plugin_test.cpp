@@ -1672,6 +1672,132 @@ TEST(Wavor2Tables, WirelessTablesWindow)
     quenlib_older_test_reset();
 }
 
+std::string formDump()
+{
+    std::string t(quenlib_older_test_form_dump(nullptr, 0) + 1, '\0');
+    quenlib_older_test_form_dump(&t[0], static_cast<unsigned int>(t.size()));
+    t.pop_back();
+    return t;
+}
+
+// The captions of the form's rows that show now, in order.
+std::string shownCaptions(const std::string& form)
+{
+    std::string shown;
+    std::istringstream lines(form);
+    std::string line;
+    while (std::getline(lines, line)) {
+        size_t open = line.find('"');
+        if (line.rfind("  ", 0) != 0 || line.find("(hidden)") != std::string::npos || open == std::string::npos)
+            continue;
+        shown += (shown.empty() ? "" : ", ") + line.substr(open + 1, line.find('"', open + 1) - open - 1);
+    }
+    return shown;
+}
+
+// A security profile's form: a new profile's window as one golden
+// recording (named after the map's unused name), the condition groups
+// probed by typing mode and authentication types, the entry bounds, and
+// keys that never show.
+TEST(Wavor2Windows, SecurityProfileForm)
+{
+    quenlib_older_test_reset();
+    peer::DeviceTables tables;
+    deviceTables = &tables;
+    fillWirelessTables(tables);
+    std::vector<nv::message> notes;
+    nv::message taken;
+    taken.set(nv::string_id(2), string("profile1"));
+    tables.add(peer::Path{88, 14}, taken, notes);
+    quenlib_older_test_set_reply_source(answerFromTables);
+    po::constructWavor2();
+    quenlib_older_test_start();
+    quenlib_older_test_load();
+
+    // An existing profile keeps its name.
+    ASSERT_EQ(quenlib_older_test_open_object("88,14", 0), 1);
+    EXPECT_EQ(formDump().rfind("object-window \"Security Profile <s2>\" flag=1 groups=5 finished=1\n", 0), 0u);
+
+    const size_t before = dump().size();
+    ASSERT_EQ(quenlib_older_test_open_object("88,14", QUENLIB_OLDER_NEW_ROW), 1);
+    EXPECT_EQ(dump().substr(before), "map-refresh 88,14\n");
+    const std::string form = formDump();
+    if (const char* dir = getenv("ZV_ARTIFACTS"))
+        std::ofstream(std::string(dir) + "/wavor2-security-profile.form", std::ios::binary) << form;
+    EXPECT_EQ(form, wavor2Golden("security_profile.form"));
+
+    const std::string always = "Name, Mode, RADIUS MAC Authentication";
+    const struct {
+        const char* mode;
+        const char* types;
+        std::string shown;
+    } groups[] = {
+        {"none", "WPA PSK", always},
+        {"static keys optional", "WPA PSK",
+         "Name, Mode, RADIUS MAC Authentication, Key 0, Key 1, Key 2, Key 3, Transmit Key, St. Private Key"},
+        {"static keys required", "",
+         "Name, Mode, RADIUS MAC Authentication, Key 0, Key 1, Key 2, Key 3, "
+         "Transmit Key, St. Private Key"},
+        {"dynamic keys", "WPA2 PSK",
+         "Name, Mode, Authentication Types, Unicast Ciphers, Group Ciphers, WPA2 Pre-Shared Key, Group Key Update, "
+         "RADIUS MAC Authentication"},
+        {"dynamic keys", "WPA PSK,WPA EAP",
+         "Name, Mode, Authentication Types, Unicast Ciphers, Group Ciphers, WPA Pre-Shared Key, Group Key Update, "
+         "RADIUS MAC Authentication, EAP Methods, TLS Mode, TLS Certificate"},
+        {"dynamic keys", "WPA2 EAP",
+         "Name, Mode, Authentication Types, Unicast Ciphers, Group Ciphers, Group Key Update, "
+         "RADIUS MAC Authentication, EAP Methods, TLS Mode, TLS Certificate"},
+        {"dynamic keys", "",
+         "Name, Mode, Authentication Types, Unicast Ciphers, Group Ciphers, Group Key Update, "
+         "RADIUS MAC Authentication"},
+    };
+    for (const auto& g : groups) {
+        SCOPED_TRACE(std::string(g.mode) + " / " + g.types);
+        EXPECT_EQ(quenlib_older_test_form_type("Authentication Types", g.types), 1);
+        EXPECT_EQ(quenlib_older_test_form_type("Mode", g.mode), 1);
+        EXPECT_EQ(shownCaptions(formDump()), g.shown);
+    }
+
+    const struct {
+        const char* caption;
+        std::string typed;
+        int taken;
+    } entries[] = {
+        {"WPA Pre-Shared Key", std::string(7, 'k'), 0},
+        {"WPA Pre-Shared Key", std::string(8, 'k'), 1},
+        {"WPA2 Pre-Shared Key", std::string(64, 'q'), 1},
+        {"WPA2 Pre-Shared Key", std::string(65, 'q'), 0},
+        {"Group Key Update", "29", 0},
+        {"Group Key Update", "30", 1},
+        {"Group Key Update", "3600", 1},
+        {"Group Key Update", "3601", 0},
+        {"Mode", "open", 0},
+        {"Key 2", "104 bit wep 0xfeedfacecafe", 1},
+        {"Key 2", "none", 0},
+        {"EAP Methods", "EPA-TLS,passthrough", 1},
+        {"EAP Methods", "EPA-TLS,tls", 0},
+        {"No Such Row", "x", -1},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(std::string(e.caption) + " <- " + e.typed);
+        EXPECT_EQ(quenlib_older_test_form_type(e.caption, e.typed.c_str()), e.taken);
+    }
+    const std::string typed = formDump();
+    EXPECT_NE(typed.find("\"Group Key Update\" interval 30..3600 = 3600s"), std::string::npos) << typed;
+    EXPECT_NE(typed.find("\"Key 2\" double(enum"), std::string::npos) << typed;
+    EXPECT_NE(typed.find("= 104 bit wep 0x************\n"), std::string::npos) << typed;
+    EXPECT_NE(typed.find("\"WPA2 Pre-Shared Key\" masked string 8..64 = " + std::string(64, '*') + "\n"),
+              std::string::npos);
+    for (const char* key : {"feedfacecafe", "kkkkkkkk", "qqqqqqqq"})
+        EXPECT_EQ(typed.find(key), std::string::npos) << key;
+
+    quenlib_older_test_form_close();
+    po::setCurrentWirelessService(nullptr);
+    quenlib_older_test_set_reply_source(nullptr);
+    deviceTables = nullptr;
+    quenlib_older_test_reset();
+}
+
 // Keys are masked by the table and, in the interface list, by the type:
 // one mask character per character, an empty key stays empty, and no
 // other field changes.
