@@ -1,8 +1,16 @@
 # The table window of a service in a workspace against the device's tables
-# in the test's own process (Windows trees).
+# in the test's own process and against the device peer over TCP (Windows
+# trees).
 zv_test(NAME object_table_window_test
     SOURCES table_window_test.cpp ../peer/descriptor_text.cpp
     LAYERS gen
-    LIBS zv_support_object_maps zv_support_gui)
+    LIBS zv_support_object_maps zv_support_gui zv_support_peer_client)
 # Its keys go to the table that holds the focus.
 zv_uses_desktop_input(object_table_window_test)
+# The peer's fragment is read before this one and has already wired its
+# tests: this one joins them here.
+if(ZV_WINDOWS AND TARGET object_table_window_test AND zv_peer_dependency AND NOT ZV_FUZZ AND NOT ZV_BENCH)
+    add_dependencies(object_table_window_test ${zv_peer_dependency})
+    set_tests_properties(object_table_window_test PROPERTIES FIXTURES_REQUIRED zv_peer
+        ENVIRONMENT ZV_PEER_PORT_FILE=${zv_peer_port_file})
+endif()

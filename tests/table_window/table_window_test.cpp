@@ -1,16 +1,26 @@
 // The table window of a service in a workspace, against the device's tables
-// in the test's own process (the same table code the device peer runs):
+// in the test's own process (the same table code the device peer runs) and
+// against the device peer over TCP:
 // opening loads the rows, notifications update them, and the toolbar's keys,
 // the drag of rows and the settings store reach the device and come back.
+// The socket header goes before windows.h.
+#include <winsock2.h>
+
 #include <windows.h>
 
+#include <map>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "api/connection/ilooper.h"
+#include "api/connection/proxy.h"
+#include "api/connection/routing_host.h"
+#include "api/container/session_services.h"
 #include "api/packer/ipacker.h"
 #include "api/table_pane/object_window_hooks.h"
 #include "foundation/js_parser.h"
@@ -40,12 +50,16 @@
 #include "kwt/table/itable.h"
 #include "kwt/table/column.h"
 #include "kwt/tabs/tab_pane.h"
+#include "tests/net_connection/connection_fixture.h"
 #include "tests/objects/map_fixture.h"
 #include "tests/peer/descriptor_text.h"
 #include "tests/peer/generated_tables.h"
+#include "tests/peer/hex.h"
+#include "tests/peer/peer_client.h"
 #include "tests/support/gui_pump.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/timer_routing_host.h"
 #include "tests/table/menu_script.h"
 
 namespace {
@@ -87,6 +101,13 @@ uint32_t secondsApart() { return clockMs; }
 
 void recordComment(IObject* object) { handed.comments.push_back(text(object->getName())); }
 
+// The rows of `fill`'s table with a status bar polled at a path of its own.
+const char* const loadService = "[{name:'Load',title:'Load List',c:[{type:'map',title:'Row',name:'Row',nameval:'name',"
+                                "path:[60,0],c:[{type:'string',name:'name',title:'Name',id:'s10',width:120},"
+                                "{type:'statusbar',path:[24,2],autorefresh:1000,c:["
+                                "{type:'integer',name:'Rx',id:'u1',postfix:'bps'},"
+                                "{type:'string',name:'State',id:'s2'}]}]}]}]";
+
 class TableWindowTest : public MapTest {
 protected:
     void SetUp() override
@@ -107,13 +128,7 @@ protected:
             files.push_back(writer.file(2048 + rng() % (8 * 1024)));
         specs = writer.tables();
         peer::makeGeneratedTables(device->tables, specs);
-        // The rows of `fill`'s table with a status bar polled at a path of
-        // its own.
-        files.push_back("[{name:'Load',title:'Load List',c:[{type:'map',title:'Row',name:'Row',nameval:'name',"
-                        "path:[60,0],c:[{type:'string',name:'name',title:'Name',id:'s10',width:120},"
-                        "{type:'statusbar',path:[24,2],autorefresh:1000,c:["
-                        "{type:'integer',name:'Rx',id:'u1',postfix:'bps'},"
-                        "{type:'string',name:'State',id:'s2'}]}]}]}]");
+        files.push_back(loadService);
         ServiceBuilder builder;
         for (const std::string& file : files) {
             parsers.emplace_back(new JSParser());
@@ -704,6 +719,238 @@ TEST_F(TableWindowTest, APolledStatusBarShowsItsItemBelowTheRows)
     takeScreenshot(main->getHandle(), "table-window-status.png");
     window->getWindow()->destroy();
     settle();
+}
+
+// ---- against the device peer over TCP ------------------------------------------
+
+// The same windows against the device peer over TCP with the secure login:
+// the peer keeps the tables of its generated descriptor set, and what the
+// user does reaches them while their changes come back.
+class TableWindowPeerTest : public ConnectionTest {
+protected:
+    void SetUp() override
+    {
+        ConnectionTest::SetUp();
+        handed = Handed();
+        ObjectWindowHooks hooks;
+        hooks.openWindow = recordWindow;
+        hooks.openCommentFor = recordComment;
+        previousHooks = setObjectWindowHooks(hooks);
+        previousMaker = setTableWindowMaker(TableWindowMaker());
+        installTableWindowMaker();
+        previousHost = setRoutingHost(&timerHost);
+        setLoginPolicy(0xFFFFFFFFu);
+        ASSERT_TRUE(peer.set("login", "ec"));
+        ASSERT_EQ("ok", peer.command("user admin secret"));
+        const std::string generated = peer.command("fileset generate 1 60");
+        ASSERT_EQ(0u, generated.rfind("ok ", 0)) << generated;
+        const uint16_t port = peer.listen();
+        ASSERT_NE(0, port);
+        connectTo("127.0.0.1", port);
+        ASSERT_TRUE(connected());
+        proxy = new Proxy(getLooper(), connection);
+        getLooper()->setProxy(proxy);
+        outcomes = new MapEventRecorder();
+        proxy->start(string("admin"), string("secret"), outcomes);
+        ASSERT_TRUE(pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 15000));
+
+        // The peer's Interfaces service, as its generated set begins.
+        std::mt19937 rng(1);
+        peer::DescriptorWriter writer(rng, 6);
+        ServiceBuilder builder;
+        for (const std::string& file : {writer.file(8 * 1024, writer.interfacesService()), std::string(loadService)}) {
+            parsers.emplace_back(new JSParser());
+            parsers.back()->feed(file.c_str(), static_cast<int>(file.size()));
+            const JSNode* root = parsers.back()->finish();
+            ASSERT_NE(nullptr, root);
+            for (const JSNode* n = root->value.child; n; n = n->next)
+                builder.makeService(*n);
+        }
+        CService::broadcastStart();
+
+        main = new TopWindow();
+        space = createMDIWorkspace();
+        main->add(space);
+        main->create(nullptr);
+        main->setBounds(nullptr, Rect(10, 10, 810, 560), 0);
+        main->setVisible(true);
+        setMainWindow(main);
+        pumpPending();
+    }
+    void TearDown() override
+    {
+        if (main) {
+            setMainWindow(nullptr);
+            main->destroy();
+            pumpPending();
+        }
+        clearServices();
+        setTableWindowMaker(previousMaker);
+        setObjectWindowHooks(previousHooks);
+        destroyLooper();
+        proxy = nullptr;
+        setRoutingHost(previousHost);
+        ConnectionTest::TearDown();
+    }
+    ObjectTableWindow* open(const char* title)
+    {
+        for (uint32_t i = 0; i < serviceCount(); ++i) {
+            ServiceEntry* entry = serviceAt(i);
+            if (!entry->title || std::string(entry->title) != title)
+                continue;
+            IWindow* frame = entry->createWindow();
+            if (!frame)
+                return nullptr;
+            space->add(frame);
+            frame->setBounds(nullptr, Rect(10, 10, 700, 400), 0);
+            frame->setVisible(true);
+            pumpPending();
+            return findObjectTableWindow(frame);
+        }
+        return nullptr;
+    }
+    // How often the peer was asked each command at the path ("20,0").
+    std::map<uint32_t, unsigned long> asked(const std::string& path)
+    {
+        std::map<uint32_t, unsigned long> counts;
+        const std::string head = peer.command("counters requests");
+        const unsigned long lines = head.rfind("counters ", 0) == 0 ? std::stoul(head.substr(9)) : 0;
+        for (unsigned long i = 0; i < lines; ++i) {
+            std::istringstream line(peer.readLine());
+            std::string at;
+            uint32_t command = 0;
+            unsigned long count = 0;
+            line >> at >> command >> count;
+            if (at == path)
+                counts[command] = count;
+        }
+        return counts;
+    }
+    nv::message lastAsked(const std::string& path, uint32_t command)
+    {
+        const std::string answer = peer.command("lastasked " + path + " " + std::to_string(command));
+        if (answer.rfind("lastasked ", 0) != 0 || answer == "lastasked none")
+            return nv::message();
+        const std::vector<uint8_t> bytes = peerUnhex(answer.substr(10));
+        return nv::message(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    }
+    static std::string hexOf(const nv::message& m)
+    {
+        nv::byte_vector b = m.flatten();
+        return peerHex(std::vector<uint8_t>(b.begin(), b.end()));
+    }
+    void select(ITable* table, uint32_t row)
+    {
+        const Point at(40, getEMSize(1.3f) + static_cast<int32_t>(table->model().rowTop(row)) + 3);
+        table->onLButtonDown(MK_LBUTTON, at);
+        table->onLButtonUp(0, at);
+        pumpPending();
+    }
+    void press(ITable* table, int vk, bool ctrl)
+    {
+        table->requestFocus();
+        pumpPending();
+        setModifiers(false, ctrl);
+        table->onKeyDown(vk, 0);
+        setModifiers(false, false);
+        pumpPending();
+    }
+    static std::string cellText(ITable* table, const char* columnTitle, uint32_t row)
+    {
+        TableModel& m = table->model();
+        for (uint32_t c = 0; c < m.columnCount(); ++c) {
+            Column* column = m.column(c);
+            if (column->data && row < m.rowCount() && m.row(row).object &&
+                (text(column->title) == columnTitle || text(column->name) == columnTitle))
+                return text(column->data->getText(m.row(row).object));
+        }
+        return "<none>";
+    }
+
+    LogCapture quiet; // the kinds and slots not built yet say so
+    TimerRoutingHost timerHost;
+    IRoutingHost* previousHost = nullptr;
+    Reference<Proxy> proxy;
+    Reference<MapEventRecorder> outcomes;
+    ObjectWindowHooks previousHooks;
+    TableWindowMaker previousMaker;
+    std::vector<std::unique_ptr<JSParser>> parsers;
+    Reference<TopWindow> main;
+    MDIWorkspace* space = nullptr;
+};
+
+TEST_F(TableWindowPeerTest, InterfacesLoadFollowTheDeviceAndTakeTheUsersEdits)
+{
+    ASSERT_EQ(0u, peer.command("resetcounters").rfind("ok", 0));
+    ObjectTableWindow* window = open("Interface List");
+    ASSERT_NE(nullptr, window);
+    ITable* table = window->getCurrentPane()->getTable();
+    ASSERT_TRUE(pumpUntil([&] { return table->model().rowCount() == 10; }, 20000)) << table->model().rowCount();
+    std::map<uint32_t, unsigned long> opening = asked("20,0");
+    EXPECT_EQ(1ul, opening[CMD_GETPOLICIES]);
+    EXPECT_GE(opening[CMD_GETALL], 1ul);
+    EXPECT_EQ(1ul, opening[CMD_SUBSCRIBE]);
+    EXPECT_EQ("ether1", cellText(table, "Name", 0));
+
+    // A change on the device reaches its row.
+    nv::message renamed;
+    renamed.set(nv::string_id(0x10), string("uplink"));
+    const uint32_t firstId = table->model().row(0).object->getID();
+    ASSERT_EQ("ok", peer.command("change 20,0 " + std::to_string(firstId) + " " + hexOf(renamed)));
+    EXPECT_TRUE(pumpUntil([&] { return cellText(table, "Name", 0) == "uplink"; }, 10000)) << cellText(table, "Name", 0);
+
+    // Ctrl+D and Ctrl+E set the row's disabled flag on the device.
+    struct Case {
+        int vk;
+        bool disabled;
+    } cases[] = {{'D', true}, {'E', false}};
+    for (const Case& c : cases) {
+        select(table, 3);
+        const unsigned long before = asked("20,0")[CMD_SETOBJ];
+        press(table, c.vk, true);
+        ASSERT_TRUE(pumpUntil([&] { return asked("20,0")[CMD_SETOBJ] == before + 1; }, 10000)) << c.vk;
+        const nv::message set = lastAsked("20,0", CMD_SETOBJ);
+        EXPECT_EQ(c.disabled, set.getBool(nv::FIELD_BOOL | STD_DISABLED, !c.disabled)) << c.vk;
+        EXPECT_EQ(table->model().row(3).object->getID(), set.getU32(nv::FIELD_U32 | STD_ID, 0)) << c.vk;
+    }
+
+    // Delete removes the row on the device, and the removal comes back.
+    select(table, 9);
+    press(table, VK_DELETE, false);
+    EXPECT_TRUE(pumpUntil([&] { return table->model().rowCount() == 9; }, 10000));
+    EXPECT_EQ(1ul, asked("20,0")[CMD_REMOVEOBJ]);
+
+    press(table, VK_INSERT, false);
+    ASSERT_EQ(1u, handed.windows.size()) << "Insert hands a new object to its window";
+    EXPECT_FALSE(handed.withId[0]);
+    window->getWindow()->destroy();
+    pumpPending();
+}
+
+// The table window's status bar polls its own item on the device.
+TEST_F(TableWindowPeerTest, APolledStatusBarFollowsItsItemOnTheDevice)
+{
+    ASSERT_EQ(0u, peer.command("table 24,2 holder").rfind("ok", 0));
+    nv::message fields;
+    fields.set(nv::u32_id(1), 1200u);
+    fields.set(nv::string_id(2), string("running"));
+    ASSERT_EQ(0u, peer.command("holderset 24,2 " + hexOf(fields)).rfind("ok", 0));
+    ObjectTableWindow* window = open("Load List");
+    ASSERT_NE(nullptr, window);
+    TablePane* pane = window->getCurrentPane();
+    IStatusBar* bar = pane->getStatusBar();
+    ASSERT_NE(nullptr, bar);
+    EXPECT_TRUE(pumpUntil([&] { return text(bar->getFieldText(2)) == "State: running"; }, 10000))
+        << text(bar->getFieldText(2));
+    EXPECT_EQ("Rx: 1200bps", text(bar->getFieldText(1)));
+    EXPECT_TRUE(pumpUntil([&] { return pane->getTable()->model().rowCount() == 20; }, 10000));
+
+    fields.set(nv::string_id(2), string("stopped"));
+    ASSERT_EQ(0u, peer.command("holderset 24,2 " + hexOf(fields)).rfind("ok", 0));
+    EXPECT_TRUE(pumpUntil([&] { return text(bar->getFieldText(2)) == "State: stopped"; }, 10000))
+        << text(bar->getFieldText(2));
+    window->getWindow()->destroy();
+    pumpPending();
 }
 
 } // namespace
