@@ -927,6 +927,64 @@ TEST_F(TableWindowPeerTest, InterfacesLoadFollowTheDeviceAndTakeTheUsersEdits)
     pumpPending();
 }
 
+// A drag moves the rows on the device, which notifies their new order.
+TEST_F(TableWindowPeerTest, DraggedRowsMoveOnTheDevice)
+{
+    ObjectTableWindow* window = open("Interface List");
+    ASSERT_NE(nullptr, window);
+    TablePane* pane = window->getCurrentPane();
+    ITable* table = pane->getTable();
+    ASSERT_TRUE(pumpUntil([&] { return table->model().rowCount() == 10; }, 20000));
+    const uint32_t target = table->model().row(1).id;
+    ASSERT_EQ(0u, peer.command("resetcounters").rfind("ok", 0));
+
+    // Dropped on itself: nothing moves.
+    select(table, 1);
+    pane->reorder(target);
+    pumpFor(300);
+    EXPECT_EQ(0ul, asked("20,0")[CMD_MOVEOBJ]);
+
+    select(table, 5);
+    pane->reorder(target);
+    EXPECT_TRUE(pumpUntil([&] { return cellText(table, "Name", 1) == "ether6"; }, 10000)) << cellText(table, "Name", 1);
+    EXPECT_EQ("ether2", cellText(table, "Name", 2));
+    EXPECT_EQ(1ul, asked("20,0")[CMD_MOVEOBJ]);
+    const nv::message moved = lastAsked("20,0", CMD_MOVEOBJ);
+    EXPECT_EQ(table->model().row(1).id, moved.getU32(nv::FIELD_U32 | STD_ID, 0)) << "ether6 moved";
+    window->getWindow()->destroy();
+    pumpPending();
+}
+
+// The device refuses a listing above the map's object limit: the window
+// shows no rows and, once a column the device can filter by is there, the
+// filter bar with its toolbar button pressed.
+TEST_F(TableWindowPeerTest, TooManyObjectsOnTheDeviceOpenTheFilterBar)
+{
+    CMap* type = nullptr;
+    for (uint32_t i = 0; i < serviceCount() && !type; ++i)
+        if (serviceAt(i)->title && std::string(serviceAt(i)->title) == "Interface List")
+            type = static_cast<CMap*>(serviceAt(i)->types[0]);
+    ASSERT_NE(nullptr, type);
+    ASSERT_NE(nullptr, type->getObjectMap());
+    type->getObjectMap()->setMaxObjects(5, string("too many"));
+    ObjectTableWindow* window = open("Interface List");
+    ASSERT_NE(nullptr, window);
+    TablePane* pane = window->getCurrentPane();
+    ITable* table = pane->getTable();
+    EXPECT_TRUE(pumpUntil([&] { return text(type->getObjectMap()->getErrorText()) == "too many"; }, 10000));
+    EXPECT_EQ(0u, table->model().rowCount());
+    EXPECT_FALSE(table->isFilterBarVisible()) << "no column the device could filter by";
+
+    Reference<FilterFactory> filter(new DeviceFilter());
+    window->addNamedColumn(string("Address"), filter);
+    press(table, VK_F5, false);
+    EXPECT_TRUE(pumpUntil([&] { return table->isFilterBarVisible(); }, 10000));
+    EXPECT_TRUE(pane->getToolbar()->isChecked(BUTTON_FILTER));
+    EXPECT_EQ(0u, table->model().rowCount());
+    window->getWindow()->destroy();
+    pumpPending();
+}
+
 // The table window's status bar polls its own item on the device.
 TEST_F(TableWindowPeerTest, APolledStatusBarFollowsItsItemOnTheDevice)
 {
