@@ -35,6 +35,8 @@ public:
 
     void setListener(EventListener* l) { listener = l; }
     void setListSink(MemorySink* sink) { listSink = sink; }
+    // The list's text as fetched (for a hand-over), null before it came.
+    const MemorySink* listText() const { return listSink.get(); }
     const char* listName() const { return "list"; }
     // Fetches the list into the list sink; onListDone goes on from there.
     void start();

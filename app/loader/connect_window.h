@@ -47,6 +47,8 @@ ConnectStep setClosedStep(ConnectStep step);
 // child process's start, the loader's own only logs.
 typedef bool (*ChildHandOver)(const nv::message& params);
 ChildHandOver setChildHandOver(ChildHandOver handOver);
+// The installed child start.
+bool handOverToOwnLoader(const nv::message& params);
 
 class ConnectWindow : public IWindow, public IPersistent, public IMessageHook, public IDefaultButton {
 public:

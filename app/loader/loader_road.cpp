@@ -5,7 +5,11 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include "api/connection/iconnection.h"
+#include "api/connection/ilooper.h"
+#include "api/connection/iproxy.h"
 #include "api/connection/system_routing_host.h"
+#include "app/download/file_sink.h"
 #include "app/start/app_folder.h"
 #include "app/loader/connect_window.h"
 #include "app/download/descriptor_file.h"
@@ -133,6 +137,19 @@ public:
         return true;
     }
 
+    bool handOverSession(nv::message& params, DescriptorList* list) override
+    {
+        IConnection* connection = getConnection();
+        if (!connection || !connection->isOpen())
+            return false;
+        params.setMessage(PARAM_CONNECTION, connection->saveState());
+        if (IProxy* proxy = getLooper()->getProxy())
+            params.setMessage(PARAM_CRYPTO, proxy->saveState());
+        if (list && list->listText())
+            params.setRaw(PARAM_LIST, list->listText()->data());
+        return handOverToOwnLoader(params);
+    }
+
     void onReconnect(IEvent*);
 
     ConnectWindow* loader;
@@ -194,6 +211,18 @@ void LoaderHost::onReconnect(IEvent*)
 }
 
 } // namespace
+
+bool startHandedOverSession(const nv::message& params, DescriptorList* list)
+{
+    if (!host) {
+        host = new LoaderHost(appFolder());
+        road = new LoginRoad(host);
+        road->addRef();
+    }
+    host->loader = nullptr;
+    host->started = platformTickCount();
+    return host->startSession(params, list);
+}
 
 void useLoginRoad()
 {

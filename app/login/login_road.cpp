@@ -404,6 +404,10 @@ void LoginRoad::onSkinDone(IEvent*)
 void LoginRoad::startSessionStep()
 {
     host->showStatus(string());
+    if (params.getBool(PARAM_OPEN_IN_NEW_WINDOW, false)) {
+        handOverStep();
+        return;
+    }
     current = STARTED;
     if (!host->startSession(params, list.get())) {
         fail(string("Could not start plugins"));
@@ -413,6 +417,23 @@ void LoginRoad::startSessionStep()
     // to handle, and nothing the road does later closes it.
     host->keepConnection(connectionListener);
     sessionHasLink = true;
+}
+
+void LoginRoad::handOverStep()
+{
+    Reference<LoginRoad> self(this);
+    nv::message child = params;
+    // The child shows the session itself; it hands nothing on.
+    child.removeBool(PARAM_OPEN_IN_NEW_WINDOW);
+    child.setBool(PARAM_LEGACY, legacySession);
+    if (!host->handOverSession(child, list.get()))
+        logStream << "ERROR: the session could not be handed to a new window" << endl;
+    // This side closes its handle only (no shutdown, no lingering): the
+    // child's share of the socket keeps the link.
+    reason = string();
+    disconnect();
+    host->showStatus(string());
+    host->showBusy(false);
 }
 
 void LoginRoad::dropDownload()

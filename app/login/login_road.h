@@ -72,6 +72,7 @@ private:
     void startDownload();
     void afterDownload();
     void startSessionStep();
+    void handOverStep();
     void fail(const string& text);
     void retryCountdown();
     void startLost();

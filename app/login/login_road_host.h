@@ -58,4 +58,9 @@ public:
     virtual void openInBrowser(const string& address) = 0;
     // The last step: false when the session could not start.
     virtual bool startSession(const nv::message& params, DescriptorList* list) = 0;
+    // "Open In New Window": a child process takes the live session over
+    // (its parameters get the link's, the session proxy's and the list's
+    // state here); false when no child started. The road then lets go of
+    // the link without ending it.
+    virtual bool handOverSession(nv::message& params, DescriptorList* list) = 0;
 };

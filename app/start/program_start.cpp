@@ -13,6 +13,7 @@
 #include "app/start/launch_params_dump.h"
 #include "app/loader/loader_road.h"
 #include "app/session/main_window.h"
+#include "app/start/child_session.h"
 #include "app/start/hand_over_child.h"
 #include "app/start/hand_over_socket.h"
 #include "app/session/service_hooks.h"
@@ -44,14 +45,6 @@ class StandardInputHandOver : public IHandOverInput {
 public:
     nv::message readHandOver() override { return ::readHandOver(); }
 };
-
-void childStart(const nv::message&)
-{
-    // The session start comes later; a child without a window must not stay
-    // alive unseen.
-    logStream << "ERROR: a handed-over session cannot be started yet" << endl;
-    ExitProcess(1);
-}
 
 } // namespace
 
@@ -131,8 +124,13 @@ int runProgram(HINSTANCE instance, const char* narrowCommandLine)
     dumpLaunchParams(logStream, "params", params);
 
     if (params.hasField(PARAM_CONNECTION)) {
-        takeOverHandedSocket(params);
-        childStart(params);
+        // A child with a live session: no loader; one that cannot use what
+        // it was handed ends (its "ERROR: " line says why).
+        useLoginRoad();
+        setSessionHandOver(handOverToChild);
+        setChildHandOver(handOverToChild);
+        if (!takeOverHandedSocket(params) || !startChildSession(params))
+            ExitProcess(1);
     } else {
         expireCache(false);
         useLoginRoad();

@@ -9,6 +9,7 @@ zv_add_sources(app
     version.cpp)
 zv_add_sources(app WINDOWS
     app_folder.cpp
+    child_session.cpp
     hand_over_child.cpp
     hand_over_socket.cpp
     hand_over_stdin.cpp

@@ -26,3 +26,18 @@ zv_test(NAME download_peer
     LAYERS app
     LIBS zv_support_download zv_support_peer_client zv_support_peer)
 set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS download_peer)
+# "Open In New Window" hands the live session to the program itself.
+if(TARGET download_peer)
+    if(TARGET zorvel64)
+        set(zv_child_program zorvel64)
+    elseif(TARGET zorvel)
+        set(zv_child_program zorvel)
+    endif()
+    if(zv_child_program)
+        target_compile_definitions(download_peer PRIVATE ZV_PROGRAM_FILE="Z:$<TARGET_FILE:${zv_child_program}>")
+        add_dependencies(download_peer ${zv_child_program})
+        # The child keeps its descriptor cache in the prefix's application
+        # folder, as the program's own tests do.
+        set_tests_properties(download_peer PROPERTIES RESOURCE_LOCK zorvel_app_folder)
+    endif()
+endif()

@@ -496,3 +496,157 @@ TEST_F(LoaderReady, DeviceNoticesAndThePasswordOffer)
         EXPECT_TRUE(pumpUntilQuit(10000));
     }
 }
+
+// "Open In New Window": the program itself, started as the child, takes the
+// live session over: the same link (one link and one login in all), its
+// session window without a loader; the parent's loader goes idle and its
+// closing of its own handle does not end the link, which ends when the
+// child does.
+#include "app/start/hand_over_child.h"
+#include "tests/support/win32_emulator.h"
+
+namespace {
+
+bool childStarted = false;
+
+bool startProgramChild(const nv::message& params)
+{
+#ifdef ZV_PROGRAM_FILE
+    childStarted = handOverToProgram(ZV_PROGRAM_FILE, params);
+#else
+    (void)params;
+#endif
+    return childStarted;
+}
+
+std::string readShared(const std::string& path)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::string();
+    std::string out;
+    char block[4096];
+    DWORD got = 0;
+    while (ReadFile(h, block, sizeof block, &got, nullptr) && got)
+        out.append(block, got);
+    CloseHandle(h);
+    return out;
+}
+
+struct OtherProcessWindow {
+    const char* className;
+    HWND found = nullptr;
+    static BOOL CALLBACK visit(HWND h, LPARAM self)
+    {
+        OtherProcessWindow* me = reinterpret_cast<OtherProcessWindow*>(self);
+        char name[64] = {};
+        GetClassNameA(h, name, sizeof name);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        if (strcmp(name, me->className) == 0 && pid != GetCurrentProcessId()) {
+            me->found = h;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    HWND find()
+    {
+        found = nullptr;
+        EnumWindows(visit, reinterpret_cast<LPARAM>(this));
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(LoaderReady, OpenInNewWindowHandsTheLiveSessionToAChild)
+{
+#ifndef ZV_PROGRAM_FILE
+    GTEST_SKIP() << "no program to start as the child";
+#else
+    if (!win32Emulator().empty())
+        GTEST_SKIP() << "a whole program as a child with a shared socket: the emulator's threads fail it";
+    device("ec", 3, 8);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    // The child's log: its standard output and error, which it inherits
+    // from this process, go to a file for the time of the start.
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    const std::string childLog =
+        std::string(temp) + "zv_child_session_" + std::to_string(GetCurrentProcessId()) + ".log";
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE logFile = CreateFileA(childLog.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                 CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, logFile);
+    // Children of this process end with it: it joins a job that kills on
+    // close, whose handle it keeps until it ends.
+    static HANDLE job = nullptr;
+    if (!job) {
+        job = CreateJobObjectA(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        AssignProcessToJobObject(job, GetCurrentProcess());
+    }
+
+    childStarted = false;
+    ChildHandOver previousChild = setChildHandOver(startProgramChild);
+    const HANDLE previousOut = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE previousErr = GetStdHandle(STD_ERROR_HANDLE);
+    SetStdHandle(STD_OUTPUT_HANDLE, logFile);
+    SetStdHandle(STD_ERROR_HANDLE, logFile);
+    LogCapture log;
+    nv::message params;
+    params.setString(PARAM_ADDRESS, string(address.c_str()));
+    params.setString(PARAM_LOGIN, string("admin"));
+    params.setString(PARAM_PASSWORD, string("secret"));
+    // The user ticks "Open In New Window" and connects.
+    params.setBool(PARAM_NO_AUTOCONNECT, true);
+    ConnectWindow* opened = openLoader(params);
+    pumpFor(100);
+    ASSERT_TRUE(opened->openInNewWindowBox()->isVisible());
+    opened->openInNewWindowBox()->setChecked(true);
+    opened->buttonRow()->clickButton(ConnectWindow::BUTTON_CONNECT);
+    const bool started = pumpUntil([] { return childStarted; }, 30000);
+    SetStdHandle(STD_OUTPUT_HANDLE, previousOut);
+    SetStdHandle(STD_ERROR_HANDLE, previousErr);
+    CloseHandle(logFile);
+    setChildHandOver(previousChild);
+    ASSERT_TRUE(started) << log.text();
+
+    // The parent: no session window of its own, its loader idle again.
+    ConnectWindow* loader = static_cast<ConnectWindow*>(getMainWindow());
+    ASSERT_TRUE(loader);
+    EXPECT_TRUE(pumpUntil([&] { return !loader->isConnecting(); }, 5000));
+    EXPECT_FALSE(getSessionWindow());
+    EXPECT_FALSE(log.contains("\nrun\n"));
+
+    // The child: the session window on the handed link, no second login.
+    OtherProcessWindow childWindow{"quendrix_main"};
+    std::string childText;
+    const bool ready = pumpUntil(
+        [&] {
+            childText = readShared(childLog);
+            return childText.find("session ready: ") != std::string::npos;
+        },
+        60000);
+    EXPECT_TRUE(ready) << childText;
+    EXPECT_NE(std::string::npos, childText.find("needs to download ")) << childText;
+    EXPECT_EQ(std::string::npos, childText.find("ERROR: ")) << childText;
+    EXPECT_NE(std::string::npos, childText.find("session ready: 12 files")) << childText;
+    EXPECT_TRUE(childWindow.find()) << "the child shows its session window";
+    EXPECT_EQ(1u, peer.wait("links", 2, 300)) << "the child talks on the one link";
+    EXPECT_EQ(0u, peer.wait("closed", 1, 300)) << "the parent's close of its handle left the link up";
+    EXPECT_FALSE(OtherProcessWindow{"quendrix_connect"}.find()) << "no loader in the child";
+
+    // The child's end ends the link.
+    if (HWND w = childWindow.find())
+        PostMessageA(w, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(pumpUntil([&] { return peer.wait("closed", 1, 20) == 1; }, 20000)) << "the link ends with the child";
+    loader->onCommand(ConnectWindow::CMD_EXIT);
+    pumpUntilQuit(10000);
+    DeleteFileA(childLog.c_str());
+#endif
+}

@@ -38,6 +38,7 @@ public:
     void showRetrying(bool r) override { retrying = r; }
     void showReconnect(bool) override {}
     void openInBrowser(const string& address) override { browsed.push_back(address.c_str()); }
+    bool handOverSession(nv::message&, DescriptorList*) override { return false; }
     bool startSession(const nv::message& params, DescriptorList* list) override
     {
         ++sessions;

@@ -102,6 +102,14 @@ public:
     void removeTimer(uint32_t id) override { timers.erase(id); }
     uint32_t tickCount() override { return tick; }
     void openInBrowser(const string& address) override { browsed.push_back(address.c_str()); }
+    bool handOverSession(nv::message& p, DescriptorList*) override
+    {
+        handedOver = p;
+        ++handOvers;
+        return true;
+    }
+    nv::message handedOver;
+    int handOvers = 0;
     bool startSession(const nv::message& p, DescriptorList* l) override
     {
         started = p;
@@ -438,6 +446,34 @@ TEST(LoginRoad, TheSessionTakesTheConnection)
     EXPECT_EQ(1, failing.host.drops);
     ASSERT_FALSE(failing.host.errors.empty());
     EXPECT_EQ("Could not start plugins", failing.host.errors.back());
+}
+
+// "Open In New Window": the logged-in session goes to a child instead of a
+// window here; this side then lets go of the link (closing its handle only)
+// and is idle again. What the child gets does not ask for another child.
+TEST(LoginRoad, OpenInNewWindowHandsTheSessionOverAndGoesIdle)
+{
+    Road r;
+    nv::message params = launch("10.0.0.1");
+    params.setBool(PARAM_OPEN_IN_NEW_WINDOW, true);
+    r.road->connect(params);
+    r.host.connectionEvent(1);
+    ASSERT_TRUE(r.host.fire());
+    r.host.desk->answer(nv::message());
+    serveFiles(r);
+    ASSERT_TRUE(r.host.fire());
+    EXPECT_EQ(1, r.host.handOvers);
+    EXPECT_EQ(0, r.host.sessions) << "no session window in this process";
+    EXPECT_EQ(0, r.host.kept);
+    EXPECT_EQ(1, r.host.drops) << "this side's handle of the link goes";
+    EXPECT_EQ(LoginRoad::IDLE, r.road->stage());
+    EXPECT_FALSE(r.host.busy);
+    EXPECT_TRUE(r.host.errors.empty());
+    EXPECT_FALSE(r.host.handedOver.hasBool(PARAM_OPEN_IN_NEW_WINDOW));
+    EXPECT_TRUE(r.host.handedOver.hasBool(PARAM_LEGACY));
+    EXPECT_FALSE(r.host.handedOver.getBool(PARAM_LEGACY, true));
+    EXPECT_STREQ("admin", r.host.handedOver.getString(PARAM_LOGIN, string()).c_str());
+    EXPECT_TRUE(r.host.timers.empty());
 }
 
 // A loader started for a session lost elsewhere shows the same display
