@@ -66,6 +66,9 @@ private:
 // A u32 at the object's start by its name in the enumeration (the number
 // when unnamed); set when the enumeration names it.
 QUENLIB_OLDER_API IConvertor* enumConvertor(IEnum* names);
+// A u32 count of bytes at the object's start: below 5000 "%u B", below
+// 5000000 "%.1f KiB", else "%.1f MiB"; shown only.
+QUENLIB_OLDER_API IConvertor* bytesConvertor();
 // Two values, each shown by its convertor handed the object from its
 // member on, joined by the separator ("11Mbps/54Mbps"); a side that is not
 // set is left out with the separator, and with neither set the pair is

@@ -1,5 +1,6 @@
 #pragma once
 // The older host interface as wavor2 sees it.
+#include "plugins/host_older/older_actions.h"
 #include "plugins/host_older/older_entry.h"
 #include "plugins/host_older/older_enums.h"
 #include "plugins/host_older/older_launcher.h"

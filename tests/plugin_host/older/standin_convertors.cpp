@@ -128,7 +128,31 @@ private:
     char separator;
 };
 
+class BytesConvertor : public CountedConvertor {
+public:
+    BytesConvertor() : CountedConvertor(member{0, nullptr}) {}
+    string format(const void* object) override
+    {
+        unsigned int n = at<unsigned int>(object);
+        char text[32];
+        if (n < 5000)
+            snprintf(text, sizeof text, "%u B", n);
+        else if (n < 5000000)
+            snprintf(text, sizeof text, "%.1f KiB", n / 1024.0);
+        else
+            snprintf(text, sizeof text, "%.1f MiB", n / (1024.0 * 1024.0));
+        return string(text);
+    }
+    bool parse(const string&, void*) override { return false; }
+    bool validate(const string&) override { return false; }
+    bool isSet(const void*) override { return true; }
+    void reset(void* object) override { at<unsigned int>(object) = 0; }
+    const char* name() override { return "bytes"; }
+};
+
 } // namespace
+
+IConvertor* bytesConvertor() { return new BytesConvertor; }
 
 IConvertor* enumConvertor(IEnum* names) { return new EnumConvertor(names); }
 

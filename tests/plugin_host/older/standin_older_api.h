@@ -91,6 +91,10 @@ OLDER_TEST_API unsigned int quenlib_older_test_form_dump(char* out, unsigned int
 // value unchanged), -1 no such view.
 OLDER_TEST_API int quenlib_older_test_form_type(const char* caption, const char* typed);
 OLDER_TEST_API void quenlib_older_test_form_close(void);
+// The object actions and doits the host made that are still referenced,
+// one line each in the order they were made: path, period and commands
+// (command/flag), id, and the names of the request and result objects.
+OLDER_TEST_API unsigned int quenlib_older_test_actions(char* out, unsigned int capacity);
 // Drops every reference the host holds (services, maps, holders, the
 // provider); answers how many host references were dropped.
 OLDER_TEST_API int quenlib_older_test_release_all(void);

@@ -1,0 +1,163 @@
+// The older stand-in's object actions and doits: they hold their objects
+// and keep how the plug-in set them up; the live ones are listed, in the
+// order they were made, so that a test reads their settings and sees them
+// go.
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "plugins/host_older/older_actions.h"
+#include "tests/plugin_host/older/standin_counted.h"
+#include "tests/plugin_host/older/standin_older_api.h"
+
+WAVOR2_BEGIN
+
+namespace {
+
+class Described {
+public:
+    virtual std::string describe() = 0;
+
+protected:
+    ~Described() {}
+};
+
+std::vector<Described*> live;
+
+void forget(Described* gone) { live.erase(std::remove(live.begin(), live.end(), gone), live.end()); }
+
+std::string pathOf(const unsigned int* path)
+{
+    std::string out;
+    for (int i = 0; path && path[i] != OLDER_PATH_END && i < 64; ++i)
+        out += (out.empty() ? "" : ",") + std::to_string(path[i]);
+    return out;
+}
+
+std::string nameOf(IObject* object)
+{
+    if (!object)
+        return "null";
+    string name = object->getName();
+    return std::string(name.c_str(), name.length());
+}
+
+template <class T> T* held(T* object)
+{
+    if (object)
+        object->acquire();
+    return object;
+}
+
+class HostAction : public Counted<IObjectAction>, public Described {
+public:
+    HostAction(IObject* request, IObject* result, const unsigned int* path)
+        : asked(held(request)), shown(held(result)), path(pathOf(path))
+    {
+        live.push_back(this);
+    }
+    ~HostAction() override
+    {
+        forget(this);
+        if (asked)
+            asked->release();
+        if (shown)
+            shown->release();
+    }
+    void setPeriod(unsigned int periodMs) override { period = std::to_string(periodMs); }
+    void setStartCommand(unsigned int command, unsigned int flag) override { start = pair(command, flag); }
+    void setStopCommand(unsigned int command, unsigned int flag) override { stop = pair(command, flag); }
+    void setPollCommand(unsigned int command, unsigned int flag) override { poll = pair(command, flag); }
+    void setId(unsigned int objectId) override { id = std::to_string(objectId); }
+    IObject* request() override { return asked; }
+    IObject* result() override { return shown; }
+    std::string describe() override
+    {
+        return "action " + path + " period=" + period + " start=" + start + " stop=" + stop + " poll=" + poll +
+               " id=" + id + " request=\"" + nameOf(asked) + "\" result=\"" + nameOf(shown) + "\"";
+    }
+
+private:
+    static std::string pair(unsigned int command, unsigned int flag)
+    {
+        return std::to_string(command) + "/" + std::to_string(flag);
+    }
+    IObject* asked;
+    IObject* shown;
+    std::string path;
+    std::string period = "-", start = "-", stop = "-", poll = "-", id = "-";
+};
+
+// The doit's window is its request's.
+class DoitProducer : public Counted<IWindowProducer> {
+public:
+    explicit DoitProducer(IObject* request) : asked(held(request)) {}
+    ~DoitProducer() override
+    {
+        if (asked)
+            asked->release();
+    }
+    IBase* createWindow(IBase* parent) override { return asked ? asked->createWindow(parent) : nullptr; }
+    const char* getPrefix() override { return "doit"; }
+    const char* getName() override { return "doit"; }
+
+private:
+    IObject* asked;
+};
+
+class HostDoit : public Counted<IDoit>, public Described {
+public:
+    HostDoit(IObject* request, const unsigned int* path, unsigned int command)
+        : asked(held(request)), window(held(new DoitProducer(request))), path(pathOf(path)), command(command)
+    {
+        live.push_back(this);
+    }
+    ~HostDoit() override
+    {
+        forget(this);
+        window->release();
+        if (asked)
+            asked->release();
+    }
+    IWindowProducer* producer() override { return window; }
+    IObject* request() override { return asked; }
+    std::string describe() override
+    {
+        return "doit " + path + " command=" + std::to_string(command) + " request=\"" + nameOf(asked) + "\"";
+    }
+
+private:
+    IObject* asked;
+    IWindowProducer* window;
+    std::string path;
+    unsigned int command;
+};
+
+} // namespace
+
+IObjectAction* createObjectAction(IObject* request, IObject* result, const unsigned int* path)
+{
+    return new HostAction(request, result, path);
+}
+
+IDoit* createDoit(IObject* request, const unsigned int* path, unsigned int command)
+{
+    return new HostDoit(request, path, command);
+}
+
+extern "C" unsigned int quenlib_older_test_actions(char* out, unsigned int capacity)
+{
+    std::string text;
+    for (Described* d : live)
+        text += d->describe() + "\n";
+    if (out && capacity) {
+        size_t n = text.size() < capacity - 1 ? text.size() : capacity - 1;
+        memcpy(out, text.data(), n);
+        out[n] = 0;
+    }
+    return static_cast<unsigned int>(text.size());
+}
+
+WAVOR2_END
