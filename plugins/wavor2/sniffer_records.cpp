@@ -9,6 +9,7 @@ WAVOR2_BEGIN
 namespace {
 ModuleRef<IPacker> countersPacker;
 ModuleRef<IPacker> savePacker;
+ModuleRef<IPacker> requestPacker;
 } // namespace
 
 SnifferCounters::SnifferCounters()
@@ -53,5 +54,33 @@ IPacker* PacketSaveRequest::getPacker()
 }
 
 IIcon* PacketSaveRequest::getIcon() { return wirelessIcon(ICON_TOOL); }
+
+SnifferRequest::SnifferRequest(IObject* interface) : interface(interface)
+{
+    if (interface)
+        interface->acquire();
+}
+
+SnifferRequest::~SnifferRequest()
+{
+    if (interface)
+        interface->release();
+}
+
+IPacker* SnifferRequest::getPacker()
+{
+    if (!requestPacker.get())
+        requestPacker.set(createPacker());
+    return requestPacker.get();
+}
+
+string SnifferRequest::getName()
+{
+    string text("Sniffer <");
+    if (interface)
+        text += interface->toString();
+    text += ">";
+    return text;
+}
 
 WAVOR2_END

@@ -35,4 +35,20 @@ public:
 
 static const unsigned int SNIFFER_SAVE_COMMAND = 5;
 
+// What the sniffer's action runs on: the card (held). Its packer has no
+// fields: the action's commands carry the card's id.
+class SnifferRequest : public DeviceObject {
+public:
+    explicit SnifferRequest(IObject* interface);
+    ~SnifferRequest() override;
+    IPacker* getPacker() override;
+    // "Sniffer <" + the card's text + ">".
+    string getName() override;
+    IIcon* getIcon() override { return interface ? interface->getIcon() : nullptr; }
+    IObject* card() const { return interface; }
+
+private:
+    IObject* interface;
+};
+
 WAVOR2_END

@@ -34,12 +34,25 @@ public:
     void armStartOnOpen();
     // The start flag a window built now receives (and clears).
     bool takeStartFlag();
+    // The sniffer's action (request: the card; result: its counters) and
+    // its save doit; null for the other tools.
+    IObjectAction* action() const { return sniffAction; }
+    IDoit* saveDoit() const { return sniffSave; }
+    // The references to the card that only this producer keeps alive:
+    // its own and, while the action and its request are held by nobody
+    // else, the request's. The card and its producers are a closed cycle
+    // when these are all the card's references.
+    int cardReferencesInCycle() const;
 
 private:
+    void makeSnifferAction();
+
     ToolKind kind;
     IObject* interface;
     unsigned char startFlag;
     int refcnt;
+    IObjectAction* sniffAction;
+    IDoit* sniffSave;
 };
 
 // What a wireless card answers to this type query: its five producers.

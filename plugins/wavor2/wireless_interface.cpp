@@ -73,15 +73,18 @@ WirelessInterface::~WirelessInterface()
 
 bool WirelessInterface::heldOnlyByOwnProducers() const
 {
-    for (ToolProducer* producer : producers)
+    int inCycle = 0;
+    for (ToolProducer* producer : producers) {
         if (!producer || producer->getRefcnt() != 1)
             return false;
-    return refcnt == TOOL_COUNT;
+        inCycle += producer->cardReferencesInCycle();
+    }
+    return refcnt == inCycle;
 }
 
 void WirelessInterface::release()
 {
-    if (refcnt == TOOL_COUNT + 1) {
+    if (refcnt > 1 && refcnt <= 2 * TOOL_COUNT + 1) {
         --refcnt; // as if released: is the rest only the producers'?
         bool cycleOnly = heldOnlyByOwnProducers();
         ++refcnt;

@@ -44,6 +44,7 @@ struct HostApi {
     unsigned int (*formDump)(char*, unsigned int) = nullptr;
     int (*formType)(const char*, const char*) = nullptr;
     void (*closeForm)() = nullptr;
+    unsigned int (*actions)(char*, unsigned int) = nullptr;
 
     template <class F> void bind(F& f, const char* name)
     {
@@ -75,6 +76,7 @@ struct HostApi {
         bind(formDump, "quenlib_older_test_form_dump");
         bind(formType, "quenlib_older_test_form_type");
         bind(closeForm, "quenlib_older_test_form_close");
+        bind(actions, "quenlib_older_test_actions");
     }
     std::string recording()
     {
@@ -263,10 +265,22 @@ TEST(Wavor2Harness, LoadsRegistersStartsAndUnloads)
     host.setReplySource(nullptr);
     device = nullptr;
 
+    // The card's sniffer action and save doit are the host's, held by the
+    // plug-in's producer; the action's request holds the card.
+    std::string live(host.actions(nullptr, 0) + 1, '\0');
+    host.actions(&live[0], static_cast<unsigned int>(live.size()));
+    live.pop_back();
+    EXPECT_EQ(live,
+              "action 88,9 period=1000 start=1/1 stop=2/1 poll=4/1 id=- request=\"Sniffer <>\" result=\"unknown\"\n"
+              "doit 88,9 command=5 request=\"Save Sniffed Packets\"\n");
     host.releaseAll();
     EXPECT_EQ(host.liveIcons(), 2 + 8) << "icons stay with the plug-in's globals until it unloads";
     EXPECT_TRUE(FreeLibrary(plugin));
     EXPECT_EQ(host.liveIcons(), 0) << "unloading released the module-wide icons";
+    // The service (held until unload) let go of the interface view, and
+    // with the table its card: the card, its producers and their action
+    // let go of each other.
+    EXPECT_EQ(host.actions(nullptr, 0), 0u);
 }
 
 TEST(Wavor2Harness, ImportsOnlyTheRuntimeAndTheHostAndExportsItsNames)

@@ -57,6 +57,14 @@ namespace po = plugin_older;
 
 namespace {
 
+std::string actions()
+{
+    std::string t(quenlib_older_test_actions(nullptr, 0) + 1, '\0');
+    quenlib_older_test_actions(&t[0], static_cast<unsigned int>(t.size()));
+    t.pop_back();
+    return t;
+}
+
 std::string dump()
 {
     std::string t(quenlib_older_test_dump(nullptr, 0) + 1, '\0');
@@ -716,8 +724,8 @@ TEST(Wavor2Producers, NamesIdsCastAndTheOneShotStart)
     std::string line = "ERROR: wrong wlan subtype\n";
     EXPECT_EQ(log.text(), line + line + line + line + line);
     ap->release();
-    // Each producer holds its card.
-    EXPECT_EQ(card->getRefcnt(), 1 + po::TOOL_COUNT);
+    // Each producer holds its card, and so does the sniffer's request.
+    EXPECT_EQ(card->getRefcnt(), 2 + po::TOOL_COUNT);
     for (po::ToolProducer* p : card->producers) {
         p->acquire();
         p->release();
@@ -1207,7 +1215,7 @@ TEST(Wavor2Card, ProducersAndTheCardLetGoOfEachOther)
     record.setU32(po::nv::TYPE_U32 | 0x7d1, 1);
     po::IObject* object = po::createType35Interface(record);
     object->acquire();
-    EXPECT_EQ(object->getRefcnt(), 1 + po::TOOL_COUNT);
+    EXPECT_EQ(object->getRefcnt(), 2 + po::TOOL_COUNT) << "the producers and the sniffer's request";
     const char* names[] = {"scan", "align", "freq", "sniff", "snoop"};
     po::ToolProducer* producers[po::TOOL_COUNT];
     for (int k = 0; k < po::TOOL_COUNT; ++k) {
@@ -1221,8 +1229,51 @@ TEST(Wavor2Card, ProducersAndTheCardLetGoOfEachOther)
     producers[po::TOOL_SCAN]->acquire();
     object->release();
     EXPECT_EQ(producers[po::TOOL_SCAN]->getObjectId(), 12u) << "the card is still there";
-    EXPECT_EQ(object->getRefcnt(), po::TOOL_COUNT);
+    EXPECT_EQ(object->getRefcnt(), 1 + po::TOOL_COUNT);
     producers[po::TOOL_SCAN]->release(); // the last: card and producers go
+    EXPECT_EQ(actions(), "");
+    quenlib_older_test_reset();
+}
+
+// The sniffer producer's action runs on a request that holds the card, and
+// the card holds the producer: card, producer, action and request are a
+// cycle. Once nobody outside holds any of them, all go; while the host
+// holds the action (its window) and the producer, the card stays.
+TEST(Wavor2Card, SnifferActionAndTheCardLetGoOfEachOther)
+{
+    quenlib_older_test_reset();
+    po::nv::message record;
+    record.setU32(po::nv::TYPE_U32 | 0x7d1, 1);
+    const std::string made = "action 88,9 period=1000 start=1/1 stop=2/1 poll=4/1 id=- "
+                             "request=\"Sniffer <wlan1>\" result=\"unknown\"\n"
+                             "doit 88,9 command=5 request=\"Save Sniffed Packets\"\n";
+    {
+        SCOPED_TRACE("nobody else holds them");
+        po::IObject* card = po::createType35Interface(record);
+        card->acquire();
+        static_cast<po::Interface*>(card)->name = "wlan1";
+        EXPECT_EQ(actions(), made);
+        card->release();
+        EXPECT_EQ(actions(), "") << "the action, its request and the doit went with the card";
+    }
+    {
+        SCOPED_TRACE("the host holds the sniffer's window");
+        po::IObject* card = po::createType35Interface(record);
+        card->acquire();
+        static_cast<po::Interface*>(card)->name = "wlan1";
+        po::ToolProducer* sniffer = po::findToolProducer(card, "sniff");
+        ASSERT_NE(sniffer, nullptr);
+        ASSERT_NE(sniffer->action(), nullptr);
+        ASSERT_NE(sniffer->saveDoit(), nullptr);
+        sniffer->acquire();
+        sniffer->action()->acquire();
+        card->release();
+        EXPECT_EQ(actions(), made) << "held through the action's request";
+        po::IObjectAction* action = sniffer->action();
+        action->release(); // the window goes first, then the producer
+        sniffer->release();
+        EXPECT_EQ(actions(), "");
+    }
     quenlib_older_test_reset();
 }
 
