@@ -4,6 +4,13 @@
 // deleted unstarted.
 #include "app/upgrade/upgrade_verify.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/win32_emulator.h"
+#include "api/connection/routing_host.h"
+#include "api/connection/system_routing_host.h"
+#include "app/upgrade/upgrade_service.h"
+#include "foundation/event.h"
+#include "kwt/persist/settings_store.h"
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -179,6 +186,148 @@ TEST_F(UpgradeVerifyTest, ARefusedProgramIsDeletedAndNeverStarted)
         Sleep(200);
         EXPECT_FALSE(exists(copy + ".started")) << c.sample << " never ran";
     }
+}
+
+// The whole road through the program's upgrade service against the tests'
+// upgrade server: newest version, change log, download, check, start. Only
+// the expected signer's program starts, with the copy step's command line;
+// every other download is refused, deleted and never started.
+std::string envValue(const char* name)
+{
+    char value[MAX_PATH] = {};
+    const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
+    return n > 0 && n < sizeof value ? std::string(value, n) : std::string();
+}
+
+bool writeAll(const std::string& path, const std::string& bytes)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(h, bytes.data(), (DWORD)bytes.size(), &written, nullptr) && written == bytes.size();
+    CloseHandle(h);
+    return ok;
+}
+
+// The temporary folder's files of a pattern.
+std::vector<std::string> tempFiles(const char* pattern)
+{
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((std::string(temp) + pattern).c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.push_back(std::string(temp) + found.cFileName);
+    while (FindNextFileA(h, &found));
+    FindClose(h);
+    return names;
+}
+
+class QuietHooks : public IHandlerHooks {
+public:
+    void onMessage(const nv::message&) override {}
+    void onUnmatchedReply(uint32_t, const nv::message&) override {}
+};
+
+class NoteCounter : public EventListener {
+public:
+    void onEvent(IEvent*) override { ++notes; }
+    int notes = 0;
+};
+
+TEST_F(UpgradeVerifyTest, ServiceStartsOnlyTheExpectedSignersDownload)
+{
+    if (!win32Emulator().empty())
+        GTEST_SKIP() << "the system's HTTP client answers on threads of its own, which the emulator fails";
+    const std::string server = envValue("ZV_UPGRADE_SERVER");
+    if (server.empty())
+        GTEST_SKIP() << "no upgrade server (ZV_UPGRADE_SERVER is not set)";
+    const int port = atoi(fileText(server + "\\port").c_str());
+    ASSERT_GT(port, 0);
+    IRoutingHost* previousHost = getRoutingHost();
+    useSystemRoutingHost();
+    char own[MAX_PATH];
+    const DWORD ownLength = GetModuleFileNameA(nullptr, own, sizeof own);
+    const std::string programName = sizeof(void*) == 8 ? "zorvel64.exe" : "zorvel.exe";
+    const struct {
+        const char* sample;
+        bool starts;
+    } cases[] = {{"good.exe", true}, {"other.exe", false}, {"changed.exe", false}, {"unsigned.exe", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sample);
+        for (const std::string& old : tempFiles("zrx*"))
+            DeleteFileA(old.c_str());
+        const std::string feed = std::string("svc_") + c.sample;
+        const std::string dir = server + "\\root\\" + feed;
+        CreateDirectoryA(dir.c_str(), nullptr);
+        CreateDirectoryA((dir + "\\3.99").c_str(), nullptr);
+        ASSERT_TRUE(writeAll(dir + "\\LATEST.3", "3.99\n"));
+        ASSERT_TRUE(writeAll(dir + "\\3.99\\CHANGELOG", "signed build"));
+        ASSERT_TRUE(CopyFileA((SAMPLES + "\\" + c.sample).c_str(), (dir + "\\3.99\\" + programName).c_str(), FALSE));
+        IMessage* settings = getSettings(0, nullptr, SETTINGS_READ_LEVEL);
+        ASSERT_NE(nullptr, settings);
+        settings->set(string("upgradeUrl"), string(("http://127.0.0.1:" + std::to_string(port) + "/" + feed).c_str()));
+        settings->set(string("upgradeSigningKey"), string(pin.c_str()));
+
+        createUpgradeChecker();
+        const UpgradeChecker& checker = getUpgradeChecker()->checker();
+        Reference<IHandler> handler(createHandler(new QuietHooks(), IHandler::NO_HANDLER));
+        Reference<NoteCounter> notes(new NoteCounter());
+        const uint32_t path[] = {0, UpgradeService::SERVICE_ID, IHandler::NO_HANDLER};
+        nv::message m;
+        handler->subscribe(notes, path, m);
+        auto pumpUntil = [](const std::function<bool()>& done, DWORD ms) {
+            const DWORD start = GetTickCount();
+            while (!done() && GetTickCount() - start < ms) {
+                MSG msg;
+                while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                    DispatchMessageA(&msg);
+                Sleep(5);
+            }
+            return done();
+        };
+        EXPECT_TRUE(pumpUntil([&] { return checker.newerExists(); }, 10000)) << checker.status().c_str();
+        EXPECT_EQ("signed build", std::string(checker.changeLog().c_str()));
+        EXPECT_GT(notes->notes, 0) << "the subscriber hears the status";
+        nv::message command;
+        handler->sendCommand(UpgradeService::COMMAND_UPGRADE, path, command);
+        if (c.starts) {
+            std::vector<std::string> started;
+            EXPECT_TRUE(pumpUntil(
+                [&] {
+                    started = tempFiles("zrx*.started");
+                    return !started.empty();
+                },
+                20000))
+                << checker.status().c_str();
+            ASSERT_EQ(1u, started.size());
+            // Its note may still be open for writing: read once it is whole.
+            std::string line;
+            pumpUntil(
+                [&] {
+                    line = fileText(started[0]);
+                    return line.find(".exe") != std::string::npos;
+                },
+                5000);
+            EXPECT_EQ("zorvel \\c " + std::string(own, ownLength), line);
+            EXPECT_EQ("Downloaded", std::string(checker.status().c_str()));
+        } else {
+            EXPECT_TRUE(pumpUntil([&] { return checker.status() == "ERROR: Upgrade file was corrupted"; }, 20000))
+                << checker.status().c_str();
+            pumpUntil([] { return false; }, 300);
+            EXPECT_TRUE(tempFiles("zrx*").empty()) << "the refused download is deleted, never started";
+        }
+        handler->unsubscribe(notes, path, m);
+        handler->close();
+        releaseUpgradeChecker();
+        for (const std::string& left : tempFiles("zrx*"))
+            DeleteFileA(left.c_str());
+    }
+    setRoutingHost(previousHost);
 }
 
 } // namespace
