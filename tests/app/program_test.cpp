@@ -457,8 +457,9 @@ TEST_F(Program, HandOverThroughStandardInput)
     EXPECT_EQ(log.find("ConnectWindow::onConnect"), std::string::npos) << log;
 }
 
-// A handed-over live session cannot be shown yet: the child says so and
-// ends instead of staying alive without a window.
+// A child handed a live session it cannot use (here a connection without a
+// socket) says so in one line and ends instead of staying alive without a
+// window; the password it was handed is not logged.
 TEST_F(Program, ChildWithAConnectionEndsWithOneError)
 {
     nv::message connection;
