@@ -7,6 +7,8 @@
 // device's).
 #include "plugins/host_older/older_convertors.h"
 #include "plugins/host_older/older_enums.h"
+#include "plugins/host_older/older_launcher.h"
+#include "plugins/host_older/older_maps.h"
 #include "plugins/host_older/older_objects.h"
 
 WAVOR2_BEGIN
@@ -64,8 +66,26 @@ QUENLIB_OLDER_API IView* compactDoubleView(IView* first, const char* between, IV
 QUENLIB_OLDER_API IView* multiEnumView(vector<unsigned int>* values, IEnum* names, unsigned int minCount,
                                        unsigned int maxCount);
 
+// A MAC address (six bytes) as "00:0C:42:01:02:03"; the optional form
+// takes an empty text for no address.
+QUENLIB_OLDER_API IView* macAddressView(byte_vector* value, bool optional);
+// A u32 in `radix` from `minValue` to `maxValue`, with the unit after
+// it; the optional form shows 0 as empty and takes an empty text for 0.
+QUENLIB_OLDER_API IView* numberView(unsigned int* value, unsigned int radix, unsigned int minValue,
+                                    unsigned int maxValue, const char* unit, bool optional);
+// A signed value in a u32 from `minValue` to `maxValue`; an empty text
+// stands for the lower bound.
+QUENLIB_OLDER_API IView* optIntegerView(unsigned int* value, int minValue, int maxValue);
+// A text that may be empty, of at most `maxLength` characters.
+QUENLIB_OLDER_API IView* optStringView(string* value, unsigned int minLength, unsigned int maxLength);
+// Two views in one row, the text between them (the host's other form of
+// compactDoubleView).
+QUENLIB_OLDER_API IView* doubleView(IView* first, IView* second, const char* between);
+
 // A text convertor: from `minLength` to `maxLength` characters.
 QUENLIB_OLDER_API IConvertor* stringConvertor(unsigned int minLength, unsigned int maxLength);
+// The interfaces of the host's table for which the filter holds, by id.
+QUENLIB_OLDER_API IEnum* createFilteredInterfaceEnum(ObjectFilter filter);
 // The device's certificates by id.
 QUENLIB_OLDER_API IEnum* createCertificateEnum();
 // A name for a new interface: the base followed by the first number no

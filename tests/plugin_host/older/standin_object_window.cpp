@@ -348,6 +348,142 @@ private:
     unsigned int minCount, maxCount;
 };
 
+class MacView : public HostView {
+public:
+    MacView(byte_vector* value, bool optional) : value(value), optional(optional) {}
+    std::string kind() override { return optional ? "optional mac" : "mac"; }
+    std::string shown() override { return text(macAddress2string(*value)); }
+    bool type(const std::string& typed) override
+    {
+        if (typed.empty() && optional) {
+            value->clear();
+            return true;
+        }
+        unsigned int b[6];
+        char end;
+        if (typed.size() != 17 ||
+            sscanf(typed.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x%c", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &end) != 6)
+            return false;
+        byte_vector bytes;
+        for (unsigned int x : b)
+            bytes.push_back(static_cast<unsigned char>(x));
+        *value = bytes;
+        return true;
+    }
+    const void* place() override { return value; }
+
+private:
+    byte_vector* value;
+    bool optional;
+};
+
+class NumberView : public HostView {
+public:
+    NumberView(unsigned int* value, unsigned int radix, unsigned int minValue, unsigned int maxValue, const char* unit,
+               bool optional)
+        : value(value), radix(radix == 16 ? 16 : 10), minValue(minValue), maxValue(maxValue), unit(unit ? unit : ""),
+          optional(optional)
+    {
+    }
+    std::string kind() override
+    {
+        return std::string(optional ? "optional " : "") + "number/" + number(radix) + " " + number(minValue) + ".." +
+               number(maxValue) + " \"" + unit + "\"";
+    }
+    std::string shown() override
+    {
+        if (optional && *value == 0)
+            return std::string();
+        char t[24];
+        snprintf(t, sizeof t, radix == 16 ? "%x" : "%u", *value);
+        return t + (unit.empty() ? std::string() : " " + unit);
+    }
+    bool type(const std::string& typed) override
+    {
+        if (typed.empty() && optional) {
+            *value = 0;
+            return true;
+        }
+        char* end = nullptr;
+        unsigned long long n = strtoull(typed.c_str(), &end, static_cast<int>(radix));
+        if (typed.empty() || typed[0] == '-' || *end || n < minValue || n > maxValue)
+            return false;
+        *value = static_cast<unsigned int>(n);
+        return true;
+    }
+    const void* place() override { return value; }
+
+private:
+    unsigned int* value;
+    unsigned int radix, minValue, maxValue;
+    std::string unit;
+    bool optional;
+};
+
+class IntegerView : public HostView {
+public:
+    IntegerView(unsigned int* value, int minValue, int maxValue) : value(value), minValue(minValue), maxValue(maxValue)
+    {
+    }
+    std::string kind() override
+    {
+        return "optional integer " + std::to_string(minValue) + ".." + std::to_string(maxValue);
+    }
+    std::string shown() override { return std::to_string(static_cast<int>(*value)); }
+    bool type(const std::string& typed) override
+    {
+        if (typed.empty()) {
+            *value = static_cast<unsigned int>(minValue);
+            return true;
+        }
+        char* end = nullptr;
+        long long n = strtoll(typed.c_str(), &end, 10);
+        if (*end || n < minValue || n > maxValue)
+            return false;
+        *value = static_cast<unsigned int>(static_cast<int>(n));
+        return true;
+    }
+    const void* place() override { return value; }
+
+private:
+    unsigned int* value;
+    int minValue, maxValue;
+};
+
+// The interfaces of the host's table that pass a filter.
+class FilteredInterfaces : public Counted<IEnum> {
+public:
+    FilteredInterfaces(IEnum* all, ObjectFilter filter) : all(held(all)), filter(filter) {}
+    ~FilteredInterfaces() override { let(all); }
+    void getValues(vector<unsigned int>& values) override
+    {
+        vector<unsigned int> every;
+        all->getValues(every);
+        values.clear();
+        for (unsigned int i = 0; i < every.size(); ++i)
+            if (passes(every[i]))
+                values.push_back(every[i]);
+    }
+    bool getName(unsigned int value, string& name) override { return passes(value) && all->getName(value, name); }
+    string getDescription(unsigned int value) override
+    {
+        string name;
+        getName(value, name);
+        return name;
+    }
+    void addListener(IEnumListener*) override {}
+    void removeListener(IEnumListener*) override {}
+
+private:
+    bool passes(unsigned int id)
+    {
+        IObject* row = getInterfaceMap()->objectById(id);
+        return row && (!filter || filter(row));
+    }
+    IEnum* all;
+    ObjectFilter filter;
+};
+
 class LengthConvertor : public CountedConvertor {
 public:
     LengthConvertor(unsigned int minLength, unsigned int maxLength)
@@ -512,6 +648,27 @@ IView* multiEnumView(vector<unsigned int>* values, IEnum* names, unsigned int mi
 {
     return new MultiEnumView(values, names, minCount, maxCount);
 }
+IView* macAddressView(byte_vector* value, bool optional) { return new MacView(value, optional); }
+IView* numberView(unsigned int* value, unsigned int radix, unsigned int minValue, unsigned int maxValue,
+                  const char* unit, bool optional)
+{
+    return new NumberView(value, radix, minValue, maxValue, unit, optional);
+}
+IView* optIntegerView(unsigned int* value, int minValue, int maxValue)
+{
+    return new IntegerView(value, minValue, maxValue);
+}
+// An optional text may always be empty.
+IView* optStringView(string* value, unsigned int, unsigned int maxLength)
+{
+    return new StringView(value, 0, maxLength, false);
+}
+IView* doubleView(IView* first, IView* second, const char* between) { return new DoubleView(first, between, second); }
+IEnum* createFilteredInterfaceEnum(ObjectFilter filter)
+{
+    return new FilteredInterfaces(createInterfaceEnum(), filter);
+}
+
 IConvertor* stringConvertor(unsigned int minLength, unsigned int maxLength)
 {
     return new LengthConvertor(minLength, maxLength);
