@@ -7,6 +7,8 @@ WAVOR2_BEGIN
 class ApAccessRule : public DeviceObject {
 public:
     ApAccessRule();
+    // The rule's form (access_rules_window.cpp).
+    IBase* createWindow(IBase* parent) override;
     IPacker* getPacker() override;
     // "New AP Access Rule" before the device has it, else
     // "AP Access Rule <address>".
@@ -28,6 +30,7 @@ public:
 class StationConnectRule : public DeviceObject {
 public:
     StationConnectRule();
+    IBase* createWindow(IBase* parent) override;
     IPacker* getPacker() override;
     string getName() override;
     IIcon* getIcon() override;

@@ -4,6 +4,7 @@
 # plugin_older, for tests that link them with the stand-in.
 set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/access_rules.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/access_rules_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/aironet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/band_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frequency_enum.cpp

@@ -1849,6 +1849,76 @@ TEST(Wavor2Windows, SecurityProfileForm)
     quenlib_older_test_reset();
 }
 
+// The access and connect rules' forms: new rules as one golden recording
+// (defaults, the cards as interfaces, the profiles with "none"), the entry
+// bounds, a masked key, and an existing rule's title.
+TEST(Wavor2Windows, RuleForms)
+{
+    quenlib_older_test_reset();
+    peer::DeviceTables tables;
+    deviceTables = &tables;
+    fillWirelessTables(tables);
+    quenlib_older_test_set_reply_source(answerFromTables);
+    po::constructWavor2();
+    quenlib_older_test_start();
+    quenlib_older_test_load();
+
+    ASSERT_EQ(quenlib_older_test_open_object("88,2", 0), 1);
+    EXPECT_EQ(formDump().rfind("object-window \"AP Access Rule <01:01:02:03:04:05>\" flag=0", 0), 0u);
+
+    ASSERT_EQ(quenlib_older_test_open_object("88,2", QUENLIB_OLDER_NEW_ROW), 1);
+    std::string forms = formDump();
+    const struct {
+        const char* caption;
+        const char* typed;
+        int taken;
+    } access[] = {
+        {"MAC Address", "00:0C:42:0A:0B:0C", 1},
+        {"MAC Address", "00:0C:42", 0},
+        {"MAC Address", "", 0},
+        {"AP Tx Limit", "", 1},
+        {"AP Tx Limit", "-1", 0},
+        {"Client Tx Limit", "4294967295", 1},
+        {"Interface", "s1", 1},
+        {"Interface", "s7", 0},
+        {"Private Key", "40bit wep 0x0102030405", 1},
+    };
+    for (const auto& e : access) {
+        SCOPED_TRACE(std::string(e.caption) + " <- " + e.typed);
+        EXPECT_EQ(quenlib_older_test_form_type(e.caption, e.typed), e.taken);
+    }
+    const std::string typed = formDump();
+    EXPECT_NE(typed.find("\"Private Key\" double(enum"), std::string::npos);
+    EXPECT_NE(typed.find("= 40bit wep 0x**********\n"), std::string::npos) << typed;
+    EXPECT_EQ(typed.find("0102030405"), std::string::npos) << typed;
+    EXPECT_NE(typed.find("= 00:0C:42:0A:0B:0C\n"), std::string::npos) << typed;
+
+    ASSERT_EQ(quenlib_older_test_open_object("88,15", QUENLIB_OLDER_NEW_ROW), 1);
+    forms += formDump();
+    if (const char* dir = getenv("ZV_ARTIFACTS"))
+        std::ofstream(std::string(dir) + "/wavor2-rules.form", std::ios::binary) << forms;
+    EXPECT_EQ(forms, wavor2Golden("rules.form"));
+    const struct {
+        const char* caption;
+        const char* typed;
+        int taken;
+    } connect[] = {
+        {"Min. Signal Strength", "-96", 0}, {"Min. Signal Strength", "1", 0}, {"Min. Signal Strength", "0", 1},
+        {"Min. Signal Strength", "-95", 1}, {"MAC Address", "", 1},           {"Security Profile", "none", 1},
+        {"Security Profile", "s2", 1},      {"Security Profile", "s3", 0},    {"SSID", "", 1},
+    };
+    for (const auto& e : connect) {
+        SCOPED_TRACE(std::string(e.caption) + " <- " + e.typed);
+        EXPECT_EQ(quenlib_older_test_form_type(e.caption, e.typed), e.taken);
+    }
+
+    quenlib_older_test_form_close();
+    po::setCurrentWirelessService(nullptr);
+    quenlib_older_test_set_reply_source(nullptr);
+    deviceTables = nullptr;
+    quenlib_older_test_reset();
+}
+
 // Keys are masked by the table and, in the interface list, by the type:
 // one mask character per character, an empty key stays empty, and no
 // other field changes.
