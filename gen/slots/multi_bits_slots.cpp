@@ -30,8 +30,7 @@ uint32_t SMultiBits::listSize() { return sizeof(NumberPair); }
 void SMultiBits::reserveList(SlotMaster* master)
 {
     accessor = tristate ? tristateBitsAccessor() : bitsAccessor();
-    master->allocate(this, sizeof(NumberPair), false, false, alignof(uint32_t));
-    master->addField(this, readOnly, optional);
+    placeList(master, sizeof(NumberPair), alignof(uint32_t), false, false);
 }
 
 void SMultiTristateArray::setup(const JSNode* node)

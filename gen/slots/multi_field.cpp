@@ -3,9 +3,11 @@
 #include "api/packer/fields.h"
 #include "gen/slots/slot.h"
 
-// Invariants: a nested message is read only through its own length (one
-// that does not parse is left out whole, the rest of the list is read);
-// every scratch element is made and ended through the accessor, so each
+// Invariants: the list is a byte vector of element records of the
+// accessor's element size (its stride) back to back, and its length stays a
+// whole number of strides; a nested message is read only through its own
+// length (one that does not parse is left out whole, the rest of the list
+// is read); every element is made and ended through the accessor, so each
 // text it holds is freed once.
 
 namespace {
@@ -27,23 +29,31 @@ void MultiField::unpack(const nv::message& msg, void* object)
 {
     if (!accessor)
         return;
-    void* list = &at(object);
+    vector<unsigned char>& records = at(object);
     if (msg.hasArray(key())) {
-        accessor->clear(list);
+        accessor->clear(&records);
         const vector<nv::byte_vector>& nested = msg.messageArray(key());
+        const uint32_t stride = accessor->elementSize();
+        if (nested.size() < 0xFFFFFFFFu / stride)
+            records.reserve(nested.size() * stride);
+        // Each element is made in place at the end of the list and read
+        // there: no scratch record, no copy of its texts.
         for (uint32_t i = 0; i < nested.size(); ++i) {
             nv::message element;
             if (!element.unflatten(nested[i])) {
                 ++skipped;
                 continue;
             }
-            ScratchElement scratch(accessor.get());
+            const uint32_t end = records.size();
+            records.resize(end + stride);
+            void* made = records.data() + end;
+            accessor->initElement(made);
             for (uint32_t s = 0; s < unpackList.size(); ++s)
-                unpackList[s]->getField()->unpack(element, placeOf(scratch.get(), unpackList[s]));
-            accessor->add(list, scratch.get());
+                unpackList[s]->getField()->unpack(element, placeOf(made, unpackList[s]));
         }
         return;
     }
+    void* list = &records;
     if (!opt)
         return;
     if (presence != NO_FIELD && msg.getBool(presenceKey(), true))

@@ -188,8 +188,7 @@ void SMulti::reserveList(SlotMaster* master)
     }
     accessor = new RecordAccessor(layout);
     records->setAccessor(accessor.get());
-    master->allocate(this, sizeof(Records), true, true, alignof(Records));
-    master->addField(this, readOnly, opt);
+    placeList(master, sizeof(Records), alignof(Records), true, true);
 }
 
 void SMulti::release()

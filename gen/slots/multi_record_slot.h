@@ -35,6 +35,11 @@ public:
 
 protected:
     void reserveList(SlotMaster* master) override;
+    bool presenceAt(uint32_t* at) override
+    {
+        *at = sizeof(vector<unsigned char>);
+        return true;
+    }
 
 private:
     MultiField* records; // the bound field, held by the slot

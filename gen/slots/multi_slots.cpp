@@ -2,6 +2,7 @@
 
 #include "foundation/jsnode.h"
 #include "gen/slots/descriptor_keys.h"
+#include "gen/slots/presence_field.h"
 #include "gen/slots/slot_factory.h"
 #include "gen/slots/value_binding.h"
 #include "gen/type/ctype.h"
@@ -33,10 +34,7 @@ public:
         delete[] live;
     }
     // Elements are made while the form lives: under the skin of that time.
-    IView* createElementView(void* element) override
-    {
-        return slot->element->createView(currentSkin(), element, readOnly);
-    }
+    IView* createElementView(void* element) override { return slot->createElementView(element, readOnly); }
     void* liveList() override { return live; }
 
 private:
@@ -49,12 +47,12 @@ private:
 
 AMulti::~AMulti() { delete element; }
 
-void AMulti::setup(const JSNode* node)
+void AMulti::setup(const JSNode* node, bool elementFromC)
 {
     ATextSlot::setup(node);
     for (const JSNode* c = firstChild(node); c; c = c->next) {
         uint32_t fieldId;
-        if (isKey(c, "c") && !element) {
+        if (isKey(c, "c") && !element && elementFromC) {
             const JSNode* first = c->kind == JSNode::JS_ARRAY ? c->value.child : c;
             if (first && first->kind == JSNode::JS_OBJECT)
                 element = createSlot(first, nullptr);
@@ -64,6 +62,8 @@ void AMulti::setup(const JSNode* node)
             max = numberKey(c, 256);
         else if (isKey(c, "hideonempty"))
             hideonempty = nonZeroFlag(c);
+        else if (isKey(c, "showdef"))
+            showdef = nonZeroFlag(c);
         else if (isKey(c, "optid") && fieldIdKey(c, 'b', fieldId))
             optid = fieldId;
     }
@@ -78,6 +78,20 @@ void AMulti::realize(SlotMaster* master)
         return;
     }
     reserveList(master);
+}
+
+void AMulti::placeList(SlotMaster* master, uint32_t size, uint32_t align, bool construct, bool destroy)
+{
+    uint32_t presence = 0;
+    if (showdef && !presenceAt(&presence)) {
+        refuseDescriptor(string("list <") + (name ? name : "") + "> has no presence byte: showdef is left out",
+                         "gen/slots", __LINE__);
+        showdef = false;
+    }
+    if (showdef && getField())
+        field(presenceField(getField(), presence));
+    master->allocate(this, showdef ? size + 1 : size, construct, destroy, align);
+    master->addField(this, readOnly, optional);
 }
 
 void AMulti::release()
@@ -109,18 +123,34 @@ FilterFactory* AMulti::createFilterFor(IEnum* list)
     return f;
 }
 
+IView* AMulti::createElementView(void* value, bool shownReadOnly)
+{
+    return element ? element->createView(currentSkin(), value, shownReadOnly) : nullptr;
+}
+
 IView* AMulti::createView(Skin* skin, void* record, bool formReadOnly)
 {
     Skin* entry = skin->lookup(name ? string(name) : string());
-    if (skinHides(entry) || !element || !accessor)
+    IAccessor* elements = elementAccessor();
+    if (skinHides(entry) || !elements)
         return nullptr;
     const bool shownReadOnly = readOnly || formReadOnly || entry->ro;
     string viewLabel = entry->name.empty() ? label() : entry->name;
     Reference<IElementViewFactory> views(new ElementViews(this, shownReadOnly));
     void* list = &valueIn<unsigned char>(record, offset);
-    if (shownReadOnly)
-        return slotListView(viewLabel, list, accessor.get(), views.get(), 0xFFFFFFFFu, 0, hideonempty);
-    return slotListView(viewLabel, list, accessor.get(), views.get(), min, max, false);
+    uint32_t presence = 0;
+    unsigned char* state =
+        showdef && presenceAt(&presence) ? &valueIn<unsigned char>(record, offset + presence) : nullptr;
+    if (shownReadOnly) {
+        if (state)
+            return slotOptView(viewLabel, state, list, convertor());
+        return slotListView(viewLabel, list, elements, views.get(), 0xFFFFFFFFu, 0, hideonempty);
+    }
+    if (!state)
+        return slotListView(viewLabel, list, elements, views.get(), min, max, false);
+    // The list editor inside the editor of whether the list is there.
+    Reference<IView> inner(slotListView(string(), list, elements, views.get(), min, max, false));
+    return slotOptEditView(state, viewLabel, inner.get(), postfix ? string(postfix) : string(), nullptr);
 }
 
 // ---- the classes ----------------------------------------------------------------

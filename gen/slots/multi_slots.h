@@ -20,9 +20,11 @@ struct JSNode;
 
 class AMulti : public ATextSlot {
 public:
-    AMulti() : element(nullptr), min(0), max(256), hideonempty(false), optid(NO_FIELD) {}
+    AMulti() : element(nullptr), min(0), max(256), hideonempty(false), showdef(false), optid(NO_FIELD) {}
     ~AMulti() override;
-    void setup(const JSNode* node);
+    // elementFromC: the first node under "c" is the element slot (a list of
+    // lists reads "c" itself).
+    void setup(const JSNode* node, bool elementFromC = true);
 
     // Refuses the slot without an element slot; the class reserves its list.
     void realize(SlotMaster* master) override;
@@ -37,6 +39,8 @@ public:
     int32_t getColumnAlignment() override { return -1; }
     uint32_t getFieldWidth() override { return 20; }
 
+    // The editor of one element: the element slot's own view over it.
+    virtual IView* createElementView(void* element, bool readOnly);
     // Makes a list value in raw storage and ends it (for the editor's copy).
     virtual void constructList(void* list) = 0;
     virtual void destroyList(void* list) = 0;
@@ -46,11 +50,23 @@ public:
     uint32_t min;
     uint32_t max;
     bool hideonempty;
+    // A presence byte after the list notes whether the last message carried
+    // it; the form can show and change whether the list is there at all.
+    bool showdef;
     uint32_t optid; // the bool field that says whether the list is sent
 
 protected:
     // The class part of realize: the accessor, the value.
     virtual void reserveList(SlotMaster* master) = 0;
+    // Places a list value of that size (and the presence byte after it with
+    // "showdef") and registers the field.
+    void placeList(SlotMaster* master, uint32_t size, uint32_t align, bool construct, bool destroy);
+    // The presence byte's place after the value; false for a class without one.
+    virtual bool presenceAt(uint32_t* at)
+    {
+        (void)at;
+        return false;
+    }
     Reference<IAccessor> accessor;
 };
 
@@ -70,7 +86,12 @@ public:
     uint32_t listSize() override { return sizeof(List); }
 
 protected:
-    void reserveList(SlotMaster* master) override { reserveValue<List>(this, master, true, true); }
+    void reserveList(SlotMaster* master) override { placeList(master, sizeof(List), alignof(List), true, true); }
+    bool presenceAt(uint32_t* at) override
+    {
+        *at = sizeof(List);
+        return true;
+    }
 };
 
 // "multinumber": u32 elements; "defsize" elements of the element's

@@ -17,13 +17,16 @@
 #include "gen/slots/file_slot.h"
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/graph_slot.h"
+#include "gen/slots/grid_multi_number_slot.h"
 #include "gen/slots/hyperlink_slot.h"
 #include "gen/slots/lookup_slot.h"
 #include "gen/slots/multi_address_slots.h"
 #include "gen/slots/multi_bits_slots.h"
 #include "gen/slots/multi_record_slot.h"
 #include "gen/slots/multi_slots.h"
+#include "gen/slots/multi_tuple_slot.h"
 #include "gen/slots/number_slots.h"
+#include "gen/slots/number_table_slot.h"
 #include "gen/slots/object_slot.h"
 #include "gen/slots/object_type_slot.h"
 #include "gen/slots/prefix_slot.h"
@@ -94,7 +97,7 @@ const SlotKeyword KEYWORDS[] = {
     {"graphbox", SLOT_CLASS, makeGraphBoxSlot},                                                       // SGraphBox
     {"grid", SLOT_CLASS, nullptr},                                                                    // SGrid
     {"gridcell", SLOT_CLASS, nullptr},                                                                // SGridCell
-    {"gridmultinumber", SLOT_CLASS, nullptr},                                                     // SGridMultiNumber
+    {"gridmultinumber", SLOT_CLASS, makeSlotOf<SGridMultiNumber>},                                // SGridMultiNumber
     {"group", SLOT_CLASS, nullptr},                                                               // SGroup
     {"hyperlink", SLOT_CLASS, makeSlotOf<SHyperlink>},                                            // SHyperlink
     {"integer", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::INTEGER); }}, // SInteger
@@ -124,7 +127,7 @@ const SlotKeyword KEYWORDS[] = {
     {"multistring", SLOT_CLASS, makeSlotOf<SMultiString>},                                      // SMultiString
     {"multitristate", SLOT_CLASS, makeMultiTristateSlot},                                       // SMultiBits
     {"multitristatearray", SLOT_CLASS, makeSlotOf<SMultiTristateArray>},                        // SMultiTristateArray
-    {"multituple", SLOT_CLASS, nullptr},                                                        // SMultiTuple
+    {"multituple", SLOT_CLASS, makeSlotOf<SMultiTuple>},                                        // SMultiTuple
     {"netmask", SLOT_CLASS, makeSlotOf<SNetmask>},                                              // SNetmask
     {"network", SLOT_CLASS, makeSlotOf<SNetwork>},                                              // SNetwork
     {"network6", SLOT_CLASS, makeSlotOf<SNetwork6>},                                            // SNetwork6
@@ -135,7 +138,7 @@ const SlotKeyword KEYWORDS[] = {
     {"numberlist", SLOT_CLASS, makeSlotOf<SNumberList>},                                        // SNumberList
     {"numberrange", SLOT_CLASS, makeSlotOf<SNumberRange>},                                      // SNumberRange
     {"numberrangelist", SLOT_CLASS, makeSlotOf<SNumberRangeList>},                              // SNumberRangeList
-    {"numbertable", SLOT_CLASS, nullptr},                                                       // SNumberTable
+    {"numbertable", SLOT_CLASS, makeSlotOf<SNumberTable>},                                      // SNumberTable
     {"numflag", SLOT_CLASS, makeNumFlagSlot},                                                   // SNumFlag
     {"object", SLOT_CLASS, makeObjectSlot},                                                     // SObject
     {"objtype", SLOT_CLASS, makeSlotOf<SObjType>},                                              // SObjType

@@ -11,6 +11,7 @@ zv_add_sources(gen
     flag_slots.cpp
     graph_samples.cpp
     graph_slot.cpp
+    grid_multi_number_slot.cpp
     hyperlink_slot.cpp
     lookup_slot.cpp
     lookup_table.cpp
@@ -19,11 +20,14 @@ zv_add_sources(gen
     multi_field.cpp
     multi_record_slot.cpp
     multi_slots.cpp
+    multi_tuple_slot.cpp
     notice_lines.cpp
     number_slots.cpp
+    number_table_slot.cpp
     object_slot.cpp
     object_type_slot.cpp
     prefix_slot.cpp
+    presence_field.cpp
     range_slots.cpp
     set_slot.cpp
     slot_builders.cpp

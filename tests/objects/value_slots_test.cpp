@@ -24,7 +24,10 @@
 #include "gen/slots/multi_address_slots.h"
 #include "gen/slots/multi_bits_slots.h"
 #include "gen/slots/multi_record_slot.h"
+#include "gen/slots/grid_multi_number_slot.h"
 #include "gen/slots/multi_slots.h"
+#include "gen/slots/number_table_slot.h"
+#include "gen/slots/multi_tuple_slot.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/range_slots.h"
 #include "gen/slots/set_slot.h"
@@ -1524,6 +1527,67 @@ TEST(MultiSlots, ElementRecordsFromMessageToTextAndBack)
     EXPECT_EQ(4u, access->count(list));
 }
 
+// Two lists shown and edited as one list of pairs; each list packs its own
+// array and the pairs run as far as the shorter list.
+TEST(MultiSlots, TupleListPairsTwoLists)
+{
+    Typed t("{type:'multituple', name:'n', sep:' via ', c:["
+            "{type:'multiipaddr', name:'d', id:'U1', c:[{type:'ipaddr'}]},"
+            "{type:'multinumber', name:'m', id:'U2', c:[{type:'number'}]}]}");
+    ASSERT_TRUE(t.realized);
+    Slot* s = t.slot("n");
+    ASSERT_NE(nullptr, s);
+    ASSERT_NE(nullptr, t.slot("d"));
+    ASSERT_NE(nullptr, t.slot("m"));
+    nv::message in;
+    for (uint32_t v : {0x0100000Au, 0x0200000Au})
+        in.mutableU32Array(nv::u32_array_id(1).key()).add(v);
+    for (uint32_t v : {5u, 6u, 7u})
+        in.mutableU32Array(nv::u32_array_id(2).key()).add(v);
+    t.type.getPacker()->unpack(in, t.record);
+    EXPECT_EQ("10.0.0.1 via 5, 10.0.0.2 via 6", text(s->toString(t.record)));
+
+    // The list's value is the record: a pair added lands in both lists.
+    IAccessor* pairs = s->elementAccessor();
+    ASSERT_NE(nullptr, pairs);
+    {
+        ScratchElement e(pairs);
+        valueIn<uint32_t>(e.get(), 0) = 0x0300000A;
+        valueIn<uint32_t>(e.get(), pairs->elementSize() - 4) = 9;
+        pairs->clear(t.record->bytes());
+        pairs->add(t.record->bytes(), e.get());
+    }
+    EXPECT_EQ("10.0.0.3 via 9", text(s->toString(t.record)));
+    nv::message out;
+    t.type.getPacker()->pack(out, t.record);
+    EXPECT_EQ(1u, out.u32ArraySize(nv::u32_array_id(1).key()));
+    EXPECT_EQ(9u, out.u32Array(nv::u32_array_id(2).key())[0]);
+    GenericObject* back = t.type.newRecord();
+    back->addRef();
+    t.type.getPacker()->unpack(out, back);
+    EXPECT_EQ("10.0.0.3 via 9", text(s->toString(back)));
+    back->release();
+
+#ifndef _WIN32
+    Skin skin;
+    Reference<IView> view(s->createView(&skin, t.record, false));
+    ASSERT_NE(nullptr, view.get());
+    EXPECT_EQ("listView label=n min=0 max=256 hideonempty=0", text(standInLog()[standInLog().size() - 1].recipe));
+#endif
+
+    const char* refused[] = {
+        "{type:'multituple', name:'n', c:[{type:'multinumber', name:'d', id:'U1', c:[{type:'number'}]}]}",
+        "{type:'multituple', name:'n', c:[{type:'multinumber', name:'d', id:'U1', c:[{type:'number'}]},"
+        "{type:'number', name:'x', id:'u2'}]}",
+    };
+    for (const char* node : refused) {
+        LogCapture log;
+        Typed r((std::string(node) + ", {type:'number', name:'z', id:'u9'}").c_str());
+        EXPECT_EQ(nullptr, r.slot("n")) << node;
+        EXPECT_NE(nullptr, r.slot("z")) << node;
+    }
+}
+
 // Element records follow one layout rule on both builds: every value at its
 // own alignment, the stride a multiple of the largest one and at least 4.
 TEST(MultiSlots, ElementRecordStrides)
@@ -2825,3 +2889,150 @@ TEST(Editor, ViewsTabsConditionsAndControllers)
 }
 
 } // namespace
+
+// A grid list keeps maxsize entries and travels as (index, value) pairs of
+// the entries that are not 0; its form shows one editor per named index.
+TEST(MultiSlots, GridListTravelsAsSparsePairs)
+{
+    Typed t("{type:'gridmultinumber', name:'n', id:'U1', maxsize:4, "
+            "values:{type:'static', map:{'0':'first', '2':'third', '7':'beyond'}}, c:[{type:'number'}]}");
+    ASSERT_TRUE(t.realized);
+    Slot* s = t.slot("n");
+    ASSERT_NE(nullptr, s);
+    EXPECT_EQ("0, 0, 0, 0", text(s->toString(t.record))) << "a new record holds every entry";
+    nv::message in;
+    // Index 9 is beyond maxsize and the odd last word has no partner.
+    for (uint32_t v : {1u, 5u, 3u, 7u, 9u, 9u, 2u})
+        in.mutableU32Array(nv::u32_array_id(1).key()).add(v);
+    t.type.getPacker()->unpack(in, t.record);
+    EXPECT_EQ("0, 5, 0, 7", text(s->toString(t.record)));
+    nv::message out;
+    t.type.getPacker()->pack(out, t.record);
+    const vector<uint32_t>& pairs = out.u32Array(nv::u32_array_id(1).key());
+    ASSERT_EQ(4u, pairs.size());
+    EXPECT_EQ(1u, pairs[0]);
+    EXPECT_EQ(5u, pairs[1]);
+    EXPECT_EQ(3u, pairs[2]);
+    EXPECT_EQ(7u, pairs[3]);
+
+    FormPane pane;
+    Skin skin;
+    Views views(8);
+    s->addView(&skin, &pane, t.record, false, views);
+    EXPECT_EQ(2u, pane.named.size()) << "named indexes within maxsize";
+
+    Typed huge("{type:'gridmultinumber', name:'n', id:'U1', maxsize:4000000000, c:[{type:'number'}]}");
+    ASSERT_NE(nullptr, huge.slot("n"));
+    EXPECT_EQ(SGridMultiNumber::MAX_ENTRIES, huge.value<vector<uint32_t>>("n").size())
+        << "maxsize is bounded before anything is made";
+    nv::message distant;
+    distant.mutableU32Array(nv::u32_array_id(1).key()).add(4000000000u);
+    distant.mutableU32Array(nv::u32_array_id(1).key()).add(1);
+    huge.type.getPacker()->unpack(distant, huge.record);
+    EXPECT_EQ(SGridMultiNumber::MAX_ENTRIES, huge.value<vector<uint32_t>>("n").size());
+}
+
+// A number table's words are the raw image of rows of its embedded type:
+// each row takes the next record's worth of bytes, the last one what is
+// left; only plain numbers may be columns.
+TEST(MultiSlots, NumberTableRowsFromRawWords)
+{
+    struct Case {
+        const char* columns;
+        std::vector<uint32_t> words;
+        const char* rows; // each row's columns, rows separated by "; "
+    };
+    const Case cases[] = {
+        {"{type:'number', name:'a', def:77}, {type:'number', name:'b', def:88}", {1, 2, 3}, "1 2; 3 88"},
+        {"{type:'number', name:'a'}, {type:'number', name:'b'}", {1, 2, 3, 4}, "1 2; 3 4"},
+        {"{type:'number', name:'a'}", {}, ""},
+        {"{type:'bignumber', name:'a'}", {5, 0, 6}, "5; 6"},
+        // Texts would be made from device bytes: no rows at all.
+        {"{type:'number', name:'a'}, {type:'string', name:'b'}", {1, 2, 3}, ""},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        Typed t((std::string("{type:'numbertable', name:'n', id:'U1', c:[") + c.columns + "]}").c_str());
+        SNumberTable* s = static_cast<SNumberTable*>(t.slot("n"));
+        ASSERT_NE(nullptr, s) << c.columns;
+        nv::message in;
+        for (uint32_t w : c.words)
+            in.mutableU32Array(nv::u32_array_id(1).key()).add(w);
+        t.type.getPacker()->unpack(in, t.record);
+        vector<GenericObject*> rows;
+        s->rows(t.record, rows);
+        std::string shown;
+        for (uint32_t r = 0; r < rows.size(); ++r) {
+            if (r)
+                shown += "; ";
+            const vector<Slot*>& columns = s->embedded->getSlots();
+            for (uint32_t i = 0; i < columns.size(); ++i)
+                if (columns[i])
+                    shown += (i ? " " : "") + text(columns[i]->toString(rows[r]));
+            rows[r]->release();
+        }
+        EXPECT_EQ(c.rows, shown) << c.columns;
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        EXPECT_EQ(c.words.size(), out.u32ArraySize(nv::u32_array_id(1).key())) << c.columns;
+    }
+}
+
+// "showdef": a presence byte after the list says whether the last message
+// carried it; packing is unchanged and a copy leaves the byte alone.
+TEST(MultiSlots, PresenceByteFollowsTheLastMessage)
+{
+    struct Case {
+        const char* node;
+        uint32_t key;
+        void (*put)(nv::message&);
+        int presenceAt; // the byte's place after the value; -1 none
+    };
+    const Case cases[] = {
+        {"{type:'multinumber', name:'n', id:'U1', showdef:1, c:[{type:'number'}]}", nv::u32_array_id(1).key(),
+         [](nv::message& m) { m.mutableU32Array(nv::u32_array_id(1).key()).add(3); }, sizeof(vector<uint32_t>)},
+        {"{type:'multinetwork', name:'n', id:'U1', maskid:'U2', showdef:1, c:[{type:'network'}]}",
+         nv::u32_array_id(1).key(), [](nv::message& m) { m.mutableU32Array(nv::u32_array_id(1).key()).add(10); },
+         sizeof(RangeList)},
+        {"{type:'multi', name:'n', id:'M1', showdef:1, c:[{type:'number', id:'u3'}]}", nv::message_array_id(1).key(),
+         [](nv::message& m) { m.mutableMessageArray(nv::message_array_id(1).key()).add(elementMessage(2, nullptr)); },
+         sizeof(vector<unsigned char>)},
+        // Two plain words have no room for the byte: showdef is left out.
+        {"{type:'multibits', name:'n', id:'u1', maskid:'u2', showdef:1, c:[{type:'number'}]}", nv::u32_id(1).key(),
+         [](nv::message& m) { m.setU32(nv::u32_id(1).key(), 1); }, -1},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        Typed t(c.node);
+        Slot* s = t.slot("n");
+        ASSERT_NE(nullptr, s) << c.node;
+        EXPECT_EQ(c.presenceAt >= 0, static_cast<AMulti*>(s)->showdef) << c.node;
+        unsigned char* presence = t.record->bytes() + s->offset + (c.presenceAt >= 0 ? c.presenceAt : 0);
+        nv::message with;
+        c.put(with);
+        t.type.getPacker()->unpack(with, t.record);
+        EXPECT_NE("", text(s->toString(t.record))) << c.node;
+        if (c.presenceAt < 0)
+            continue;
+        EXPECT_EQ(1, *presence) << c.node;
+        GenericObject* copied = t.type.newRecord();
+        copied->addRef();
+        s->copy(copied, t.record);
+        EXPECT_EQ(0, copied->bytes()[s->offset + c.presenceAt]) << c.node;
+        copied->release();
+        nv::message out;
+        t.type.getPacker()->pack(out, t.record);
+        EXPECT_TRUE(out.hasField(c.key) || out.hasArray(c.key)) << c.node;
+        nv::message without;
+        without.setU32(nv::u32_id(9).key(), 1);
+        t.type.getPacker()->unpack(without, t.record);
+        EXPECT_EQ(0, *presence) << c.node;
+        EXPECT_NE("", text(s->toString(t.record))) << c.node << ": the list itself is kept";
+#ifndef _WIN32
+        Skin skin;
+        Reference<IView> view(s->createView(&skin, t.record, false));
+        ASSERT_NE(nullptr, view.get()) << c.node;
+        EXPECT_EQ("optEditView", text(standInLog()[standInLog().size() - 1].recipe).substr(0, 11)) << c.node;
+#endif
+    }
+}

@@ -1,0 +1,159 @@
+#include "gen/slots/multi_tuple_slot.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "foundation/jsnode.h"
+#include "gen/slots/descriptor_keys.h"
+#include "gen/slots/slot_factory.h"
+#include "gen/type/ctype.h"
+#include "gen/type/descriptor_error.h"
+#include "gen/type/slot_master.h"
+#include "views/array_convertor.h"
+#include "views/composite_convertors.h"
+#include "views/skin.h"
+
+// Invariants: the tuple list's value pointer is the record (its own offset
+// stays 0); its accessor is made only once both lists have their places and
+// accessors, so it never reads a list that is not there; the lists are
+// deleted once, by the tuple list until the type adopts them, by the type
+// after.
+
+SMultiTuple::~SMultiTuple()
+{
+    if (!adopted)
+        for (Slot* s : lists)
+            delete s;
+    free(const_cast<char*>(sep));
+}
+
+void SMultiTuple::setup(const JSNode* node)
+{
+    AMulti::setup(node, false);
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        if (isKey(c, "sep"))
+            replaceText(sep, c);
+        else if (isKey(c, "c") && c->kind == JSNode::JS_ARRAY && lists.empty())
+            for (const JSNode* e = c->value.child; e; e = e->next)
+                if (e->kind == JSNode::JS_OBJECT)
+                    if (Slot* s = createSlot(e, nullptr))
+                        lists.add(s);
+    }
+}
+
+void SMultiTuple::realize(SlotMaster* master)
+{
+    if (adopted)
+        return;
+    // Only lists answer the empty name with their element.
+    if (lists.size() != 2 || !lists[0]->lookupSlot("") || !lists[1]->lookupSlot("")) {
+        refuseDescriptor(string("tuple list <") + (name ? name : "") + "> needs exactly two lists", "gen/slots",
+                         __LINE__);
+        if (CType* type = master->type())
+            type->refuse(this);
+        return;
+    }
+    adopted = true;
+    for (Slot* s : lists)
+        master->addChild(this, s);
+}
+
+member SMultiTuple::getMbr()
+{
+    member none;
+    init(none);
+    return none;
+}
+
+AMulti* SMultiTuple::part(uint32_t i)
+{
+    if (!adopted || i >= lists.size())
+        return nullptr;
+    Slot* s = lists[i];
+    // A list the type refused keeps offset 0 and has no accessor.
+    if (s->offset == 0 || !s->elementAccessor())
+        return nullptr;
+    return static_cast<AMulti*>(s);
+}
+
+uint32_t SMultiTuple::secondPosition()
+{
+    // Rounded so that a second part of any element type is aligned.
+    const uint32_t size = part(0)->elementAccessor()->elementSize();
+    const uint32_t align = alignof(max_align_t);
+    return (size + align - 1) / align * align;
+}
+
+IAccessor* SMultiTuple::elementAccessor()
+{
+    if (!accessor && part(0) && part(1)) {
+        member at, first, second;
+        init(at, secondPosition(), nullptr);
+        init(first, part(0)->offset, nullptr);
+        init(second, part(1)->offset, nullptr);
+        accessor = tupleAccessor(at, part(0)->elementAccessor(), first, part(1)->elementAccessor(), second);
+        destroy(at);
+        destroy(first);
+        destroy(second);
+    }
+    return accessor.get();
+}
+
+IConvertor* SMultiTuple::pairConvertor()
+{
+    IConvertor* a = part(0) ? part(0)->element->convertor() : nullptr;
+    IConvertor* b = part(1) ? part(1)->element->convertor() : nullptr;
+    if (!a || !b)
+        return nullptr;
+    member first, second;
+    init(first, 0, nullptr);
+    init(second, secondPosition(), nullptr);
+    IConvertor* pair = doubleConvertor(first, a, second, b, string(sep ? sep : " "));
+    destroy(first);
+    destroy(second);
+    return pair;
+}
+
+IConvertor* SMultiTuple::createConvertor()
+{
+    IAccessor* elements = elementAccessor();
+    Reference<IConvertor> pair(pairConvertor());
+    if (!elements || !pair)
+        return nullptr;
+    return arrayConvertor(elements, pair.get(), false);
+}
+
+IView* SMultiTuple::createElementView(void* element, bool shownReadOnly)
+{
+    Reference<IConvertor> pair(pairConvertor());
+    if (!pair)
+        return nullptr;
+    if (shownReadOnly)
+        return slotConvertorView(string(), element, pair.get(), getFieldWidth(), 1, false);
+    return slotTextView(string(), element, pair.get(), getFieldWidth(), 1);
+}
+
+uint32_t SMultiTuple::listSize()
+{
+    uint32_t size = 0;
+    for (uint32_t i = 0; i < 2; ++i)
+        if (AMulti* p = part(i))
+            if (p->offset + p->listSize() > size)
+                size = p->offset + p->listSize();
+    return size;
+}
+
+void SMultiTuple::constructList(void* list)
+{
+    memset(list, 0, listSize());
+    for (uint32_t i = 0; i < 2; ++i)
+        if (AMulti* p = part(i))
+            p->constructList(static_cast<unsigned char*>(list) + p->offset);
+}
+
+void SMultiTuple::destroyList(void* list)
+{
+    for (uint32_t i = 0; i < 2; ++i)
+        if (AMulti* p = part(i))
+            p->destroyList(static_cast<unsigned char*>(list) + p->offset);
+}

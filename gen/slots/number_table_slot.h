@@ -1,0 +1,39 @@
+#pragma once
+// "numbertable": a list of u32 words that is the raw image of a sequence of
+// records of a small embedded table type (its columns are the nodes under
+// "c"). The words travel as one u32 array; each row is made by copying the
+// next record's worth of bytes into a new object of the embedded type.
+// Since those bytes come from the device, the embedded type may hold only
+// plain numbers: no text, list or pointer is ever made from them.
+#include <stdint.h>
+
+#include "foundation/vector.h"
+#include "gen/slots/multi_slots.h"
+
+class CType;
+class GenericObject;
+
+class SNumberTable : public AMultiOf<vector<uint32_t>> {
+public:
+    SNumberTable();
+    ~SNumberTable() override;
+    void setup(const JSNode* node);
+    void release() override;
+    // The table is shown, never edited.
+    IView* createView(Skin* skin, void* record, bool) override { return AMulti::createView(skin, record, true); }
+    using Slot::createView;
+
+    // The rows of a record's list, each a new object of the embedded type
+    // (counted, one reference each for the caller): the last row takes the
+    // bytes that are left, the rest of it stays as made; no rows when the
+    // embedded type holds no values or was refused.
+    void rows(void* record, vector<GenericObject*>& out);
+
+    CType* embedded; // owned
+
+protected:
+    void reserveList(SlotMaster* master) override;
+
+private:
+    bool usable;
+};
