@@ -228,6 +228,11 @@ std::string DescriptorWriter::slot(const std::string& k, const std::string& name
     if (k == "multibits" || k == "multitristate")
         return with('u', ",maskid:" + quoted(fieldId('u', field)) + ",c:[{type:" +
                              quoted(k == "multibits" ? "enm" : "tristate") + ",values:" + staticValues + "}]");
+    // A number table's words are rows of two plain numbers.
+    if (k == "numbertable")
+        return with('U', ",c:[{type:'number',name:'Port'},{type:'number',name:'Count'}]");
+    if (k == "gridmultinumber")
+        return with('U', std::string(",maxsize:8,values:") + staticValues + ",c:[{type:'number'}]");
     if (k == "multitristatearray")
         return with('U', ",oid:" + quoted(fieldId('U', field)) + ",c:[{type:'tristate',values:" + staticValues + "}]");
     if (k == "stringarray")
@@ -298,6 +303,12 @@ std::string DescriptorWriter::slot(const std::string& k, const std::string& name
         // keyword comes as the element of a tuple.
         const std::string owner =
             k == "tristate" ? "{type:'tuple',name:" + quoted(name) + ",title:" + quoted(capitalised(name)) : head;
+        // A list of pairs: two lists of their own arrays.
+        if (k == "multituple")
+            return head + ",sep:' via ',c:[{type:'multiipaddr',name:" + quoted(name + "Address") +
+                   ",id:" + quoted(fieldId('U', field)) +
+                   ",c:[{type:'ipaddr'}]},{type:'multinumber',name:" + quoted(name + "Count") +
+                   ",id:" + quoted(fieldId('U', field)) + ",c:[{type:'number'}]}]}";
         // A list of records: each element a tuple packed in a nested message.
         if (k == "multi")
             return owner + ",id:" + quoted(fieldId('M', field)) + ",c:[{type:'tuple',name:" + quoted(name + "Element") +
