@@ -47,6 +47,10 @@ const char* const SLOT_FORMS[] = {
     "{type:'hyperlink',id:'u%',path:[20,0]}",
     "{type:'numberlist',id:'U%'}",
     "{type:'multinumber',id:'U%',c:[{type:'number'}]}",
+    "{type:'multinetwork',id:'U%',maskid:'U%',c:[{type:'network'}]}",
+    "{type:'multibits',id:'u%',maskid:'u%',c:[{type:'number'}]}",
+    "{type:'multitristatearray',id:'U%',oid:'U%',c:[{type:'tristate'}]}",
+    "{type:'gridmultinumber',id:'U%',maxsize:8,c:[{type:'number'}]}",
 };
 const unsigned FORM_COUNT = sizeof SLOT_FORMS / sizeof SLOT_FORMS[0];
 const unsigned SLOTS = 60;
@@ -162,12 +166,83 @@ void directly(benchmark::State& state)
     }
 }
 
+// A list of 1,000 element records of three fields, each element one nested
+// message of the array.
+const unsigned ELEMENTS = 1000;
+
+struct ListFixture {
+    ListFixture()
+    {
+        const char* text = "{path:[9],c:[{type:'multi',name:'n',id:'M1',c:[{type:'tuple',c:["
+                           "{type:'number',name:'a',id:'u1'},{type:'string',name:'b',id:'s2'},"
+                           "{type:'ipaddr',name:'c',id:'u3'}]}]}]}";
+        parser.feed(text, static_cast<int>(strlen(text)));
+        type.read(parser.finish());
+        realized = type.realize();
+        record = type.newRecord();
+        record->addRef();
+        vector<nv::byte_vector>& list = device.mutableMessageArray(nv::message_array_id(1).key());
+        for (uint32_t i = 0; i < ELEMENTS; ++i) {
+            nv::message e;
+            e.setU32(nv::u32_id(1).key(), i);
+            e.setString(nv::string_id(2).key(), string("element text"));
+            e.setU32(nv::u32_id(3).key(), 0x0100000A + i);
+            list.add(e.flatten());
+        }
+    }
+    ~ListFixture() { record->release(); }
+
+    JSParser parser;
+    CType type;
+    bool realized = false;
+    GenericObject* record = nullptr;
+    nv::message device;
+};
+
+ListFixture& listFixture()
+{
+    static ListFixture f;
+    return f;
+}
+
+void listThroughPacker(benchmark::State& state)
+{
+    ListFixture& f = listFixture();
+    if (!f.realized)
+        state.SkipWithError("the type did not realize");
+    for (auto _ : state) {
+        f.type.getPacker()->unpack(f.device, f.record);
+        benchmark::DoNotOptimize(f.record);
+    }
+}
+
+// Each nested message decoded and each of its fields read alone.
+void listDirectly(benchmark::State& state)
+{
+    ListFixture& f = listFixture();
+    for (auto _ : state) {
+        const vector<nv::byte_vector>& list = f.device.messageArray(nv::message_array_id(1).key());
+        uint32_t sum = 0;
+        for (uint32_t i = 0; i < list.size(); ++i) {
+            nv::message e;
+            if (!e.unflatten(list[i]))
+                continue;
+            sum += e.getU32(nv::u32_id(1).key(), 0);
+            string text = e.getString(nv::string_id(2).key(), string());
+            sum += e.getU32(nv::u32_id(3).key(), 0) + text.length();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::RegisterBenchmark("ours/record unpack+pack", throughPacker)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("direct/record fields", directly)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ours/multi unpack", listThroughPacker)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("direct/multi fields", listDirectly)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     SecondsCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
@@ -177,6 +252,11 @@ int main(int argc, char** argv)
         printComparison("record unpack+pack (60 slots, every class, " + std::to_string(fixture().keys.size()) +
                             " fields)",
                         ours, "the same fields read and written directly on the message", direct, "us");
+    const double oursList = collector.seconds("ours/multi unpack") * 1e6;
+    const double directList = collector.seconds("direct/multi fields") * 1e6;
+    if (oursList > 0 && directList > 0)
+        printComparison("multi unpack (1,000 elements, 3 sub-fields)", oursList,
+                        "the nested messages decoded and each field read alone", directList, "us");
     benchmark::Shutdown();
     return collector.failed ? 1 : 0;
 }
