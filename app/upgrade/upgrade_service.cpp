@@ -60,6 +60,11 @@ nv::message UpgradeService::onCommand(const nv::message&, uint32_t command)
 {
     if (command != COMMAND_UPGRADE)
         return makeErrorReply(ERROR_NOTIMP, string());
+    // Nothing may start unverified: without the installation's key there is
+    // nothing to download for.
+    uint8_t key[SIGNING_KEY_BYTES];
+    if (!parseSigningKey(upgradeSigningKey(), key))
+        return makeErrorReply(ERROR_FAILED, string("no upgrade signing key is set"));
     switch (check.upgrade()) {
     case UpgradeChecker::Command::NO_NEW_VERSION:
         return makeErrorReply(ERROR_FAILED, string("there is no new version to upgrade to"));

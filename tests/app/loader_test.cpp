@@ -2323,12 +2323,23 @@ TEST_F(LoaderUpgrade, UpgradeAsksOtherCopiesThenRefusesAnUnsignedDownload)
     }
 }
 
-// A download that fails or is cancelled leaves no file behind.
+// A download that fails or is cancelled leaves no file behind; without the
+// installation's signing key none starts.
 TEST_F(LoaderUpgrade, FailedOrCancelledDownloadIsDeleted)
 {
     publish("3.42", 400 * 1024);
     w = open();
     const int before = downloadsLeft();
+    configure("");
+    getSettings(0, nullptr, SETTINGS_READ_LEVEL)->remove(string("upgradeSigningKey"));
+    w->onCommand(ConnectWindow::CMD_CHECK_UPDATES);
+    ASSERT_TRUE(statusUntil("There is a new version - 3.42", 10000)) << statusText();
+    w->startUpgrade();
+    EXPECT_TRUE(statusUntil("ERROR: no upgrade signing key is set", 5000)) << statusText();
+    EXPECT_EQ(before, downloadsLeft());
+    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CANCEL);
+    pumpFor(50);
+
     configure("short.zorvel64.exe=5000,short.zorvel.exe=5000");
     w->onCommand(ConnectWindow::CMD_CHECK_UPDATES);
     ASSERT_TRUE(statusUntil("There is a new version - 3.42", 10000)) << statusText();
