@@ -503,6 +503,7 @@ TEST_F(LoaderReady, DeviceNoticesAndThePasswordOffer)
 // closing of its own handle does not end the link, which ends when the
 // child does.
 #include "app/start/hand_over_child.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/win32_emulator.h"
 
 namespace {
@@ -636,7 +637,8 @@ TEST_F(LoaderReady, OpenInNewWindowHandsTheLiveSessionToAChild)
     EXPECT_NE(std::string::npos, childText.find("needs to download ")) << childText;
     EXPECT_EQ(std::string::npos, childText.find("ERROR: ")) << childText;
     EXPECT_NE(std::string::npos, childText.find("session ready: 12 files")) << childText;
-    EXPECT_TRUE(childWindow.find()) << "the child shows its session window";
+    ASSERT_TRUE(childWindow.find()) << "the child shows its session window";
+    takeScreenshot(childWindow.find(), "child-session.png");
     EXPECT_EQ(1u, peer.wait("links", 2, 300)) << "the child talks on the one link";
     EXPECT_EQ(0u, peer.wait("closed", 1, 300)) << "the parent's close of its handle left the link up";
     EXPECT_FALSE(OtherProcessWindow{"quendrix_connect"}.find()) << "no loader in the child";
