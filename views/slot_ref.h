@@ -13,7 +13,9 @@ enum : unsigned int {
     SLOT_FIELD_TEXT_LIST = 3,
     SLOT_FIELD_U64 = 4,
     SLOT_FIELD_TEXT = 5,
-    SLOT_FIELD_U64_LIST = 6 // vector<uint64_t>
+    SLOT_FIELD_U64_LIST = 6, // vector<uint64_t>
+    SLOT_FIELD_BOOL = 7,     // bool
+    SLOT_FIELD_NETWORK = 8   // NumberPair: address and mask, or first and last
 };
 
 SlotFieldLookup setSlotFieldLookup(SlotFieldLookup lookup);

@@ -272,6 +272,8 @@ void SNetwork::realize(SlotMaster* master) { reserveValue<NumberPair>(this, mast
 
 member SNetwork::getMbr() { return memberAt<NumberPair>(offset); }
 
+unsigned int SNetwork::fieldKind() { return SLOT_FIELD_NETWORK; }
+
 IConvertor* SNetwork::createConvertor()
 {
     // Without "hostnonzero" the host part must be zero: the strict form.

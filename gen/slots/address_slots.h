@@ -85,6 +85,7 @@ public:
     uint32_t getFieldWidth() override { return range ? 10 : 5; }
     void ctor(void* record) override;
     void copy(void* to, const void* from) override;
+    unsigned int fieldKind() override;
 
     bool zeroAllowed;
     bool hostZeroAllowed;

@@ -15,6 +15,7 @@
 #include "gen/type/ctype.h"
 #include "gen/type/slot_condition.h"
 #include "gen/type/slot_master.h"
+#include "views/slot_ref.h"
 #include "kwt/model/flag.h"
 #include "kwt/view/aview.h"
 #include "views/filter_factories.h"
@@ -202,6 +203,7 @@ void SBool::realize(SlotMaster* master)
 }
 
 member SBool::getMbr() { return memberAt<bool>(offset); }
+unsigned int SBool::fieldKind() { return SLOT_FIELD_BOOL; }
 IConvertor* SBool::createConvertor() { return boolConvertor(); }
 
 FilterFactory* SBool::createFilterFor(IEnum*)

@@ -31,6 +31,7 @@ public:
     using Slot::createView;
     void ctor(void* record) override;
     void copy(void* to, const void* from) override;
+    unsigned int fieldKind() override;
 
     bool def;
 };

@@ -26,6 +26,7 @@ class IObject;
 class IValueFilter;
 class IElementViewFactory;
 class INoticeLineHost;
+class EventListener;
 class SlotCondition;
 struct JSNode;
 
@@ -61,6 +62,14 @@ public:
 class ITablePane {
 public:
     virtual ~ITablePane() {}
+    // Hands the activation of the pane's rows and cells (a TableEvent) to
+    // the listener instead of opening the row; false for a pane without a
+    // table of its own.
+    virtual bool takeActivation(EventListener* listener)
+    {
+        (void)listener;
+        return false;
+    }
     virtual void addColumn(IColumnData* column, const string& label, uint32_t width, const string& postfix,
                            bool visible, FilterFactory* filter, bool lastColumn) = 0;
     // A column without data that the table offers as a filter category.

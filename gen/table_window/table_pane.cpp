@@ -652,6 +652,12 @@ void TablePane::reorder(uint32_t target)
 
 void TablePane::onMove(IEvent* event) { reorder(static_cast<TableEvent*>(event)->getTarget()); }
 
+bool TablePane::takeActivation(EventListener* listener)
+{
+    table->setActivateListener(listener, false);
+    return true;
+}
+
 void TablePane::onActivate(IEvent* event)
 {
     IObject* object = static_cast<TableEvent*>(event)->getObject();

@@ -84,6 +84,7 @@ public:
 
     IGenericMap* getMap() const { return map.get(); }
     ITable* getTable() const { return table.get(); }
+    bool takeActivation(EventListener* listener) override;
     IToolbar* getToolbar() const { return toolbar.get(); }
     IStatusBar* getStatusBar() const { return statusBar.get(); }
     IWindow* getRoot() const;

@@ -23,8 +23,23 @@ bool namesResults(const JSNode* c)
 CQuery::CQuery()
     : results(new CMap), status(new CType), nonpublic(false), ordered(false), autolimit(0), autoclose(false),
       autoscroll(false), startcmd(CMD_START), cancelcmd(CMD_CANCEL), getallcmd(NO_COMMAND), autorefresh(1000),
-      refreshfilter(0)
+      refreshfilter(0), addTarget(this)
 {
+}
+
+CQuery& CQuery::reply()
+{
+    addTarget = results;
+    return *this;
+}
+
+CQuery& CQuery::add(Slot& slot)
+{
+    if (addTarget == this)
+        CType::add(slot);
+    else
+        addTarget->add(slot);
+    return *this;
 }
 
 CQuery::~CQuery()

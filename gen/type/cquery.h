@@ -17,6 +17,13 @@ public:
     bool readQueryKey(const JSNode* child);
     void read(const JSNode* node);
 
+    // Code builders: `reply` sends the slots added after it to the result
+    // rows; before it they go to the query's own request.
+    CQuery& reply();
+    using CType::add;
+    CQuery& add(Slot& slot);
+    CQuery* asQuery() override { return this; }
+
     bool realize() override;
     // Makes the query once.
     void init() override;
@@ -44,6 +51,7 @@ private:
     Reference<IObjectQuery> query;
     CMap* results;
     CType* status;
+    CType* addTarget;
     bool nonpublic;
     bool ordered;
     uint32_t autolimit;

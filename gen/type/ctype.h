@@ -87,6 +87,8 @@ public:
     virtual bool canClone() { return true; }
     virtual bool canRemove() { return true; }
     virtual IObject* currentObject() { return nullptr; }
+    // The type as the query kind; null for every other kind.
+    virtual class CQuery* asQuery() { return nullptr; }
     virtual IObject* newObject() { return nullptr; }
     virtual IObject* objectById(uint32_t) { return currentObject(); }
     virtual string subtypeKey(IObject*) { return string(); }
