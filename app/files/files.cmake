@@ -7,6 +7,7 @@ zv_add_sources(app
     file_drop_list.cpp
     file_drop_rules.cpp
     lantern_drill_down.cpp
+    lantern_slot.cpp
     map_file_rows.cpp
     transfer_job.cpp
     transfer_progress.cpp

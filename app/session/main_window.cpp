@@ -17,6 +17,7 @@
 #include "app/loader/file_dialogs.h"
 #include "app/login/login.h"
 #include "app/files/file_window.h"
+#include "app/files/lantern_slot.h"
 #include "app/files/window_transfer_host.h"
 #include "app/start/app_folder.h"
 #include "app/session/session_device.h"
@@ -1034,6 +1035,7 @@ MainWindow* startSessionWindow(const nv::message& params, const SessionFigures& 
     registerPersistent(window, window);
     setMainWindow(window);
     registerFileDropTarget(window);
+    setUpLantern();
     setHidePasswordsSwitch(&hidePasswordsSwitch);
     InlineCommentsProvider comments = {inlineCommentsFlag, inlineCommentsNotifier};
     setInlineCommentsProvider(comments);

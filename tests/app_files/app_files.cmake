@@ -4,12 +4,13 @@ zv_test(NAME files_test PURE
         file_drop_list_test.cpp
         file_drop_rules_test.cpp
         lantern_drill_down_test.cpp
+        lantern_slot_test.cpp
         transfer_progress_test.cpp
         upload_job_test.cpp
         download_job_test.cpp
         local_files_test.cpp
     LAYERS app
-    LIBS zv_support_download)
+    LIBS zv_support_download zv_support_object_maps)
 zv_test(NAME files_peer
     SOURCES files_peer_test.cpp file_window_test.cpp transfer_dialogs_test.cpp ../peer/descriptor_text.cpp
     LAYERS app
