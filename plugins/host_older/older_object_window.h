@@ -7,6 +7,7 @@
 // device's).
 #include "plugins/host_older/older_convertors.h"
 #include "plugins/host_older/older_enums.h"
+#include "plugins/host_older/older_interface.h"
 #include "plugins/host_older/older_launcher.h"
 #include "plugins/host_older/older_maps.h"
 #include "plugins/host_older/older_objects.h"
@@ -81,6 +82,21 @@ QUENLIB_OLDER_API IView* optStringView(string* value, unsigned int minLength, un
 // Two views in one row, the text between them (the host's other form of
 // compactDoubleView).
 QUENLIB_OLDER_API IView* doubleView(IView* first, IView* second, const char* between);
+
+// Read-only views: shown, never typed into.
+QUENLIB_OLDER_API IView* roOptMACAddressView(byte_vector* value);
+QUENLIB_OLDER_API IView* roNumberView(unsigned int* value, unsigned int radix, const char* suffix);
+
+// The host's tabs of an interface's form: "General" (name, type, MTU and
+// the host's own rows; `flag` is the host's), the traffic counters, and a
+// status tab over a status record (the rows added next go to it).
+QUENLIB_OLDER_API void createGeneralTab(IObjectWindow* window, Interface* object, bool flag);
+QUENLIB_OLDER_API void createTrafficTab(IObjectWindow* window, Interface* object);
+QUENLIB_OLDER_API void createStatusTab(IObjectWindow* window, IObject* record);
+// The interface's flag word: its three flag bytes, the first lowest.
+QUENLIB_OLDER_API unsigned int interfaceFlagWord(IObject* object);
+// The host's ARP modes.
+QUENLIB_OLDER_API IEnum* createArpsEnum();
 
 // A text convertor: from `minLength` to `maxLength` characters.
 QUENLIB_OLDER_API IConvertor* stringConvertor(unsigned int minLength, unsigned int maxLength);

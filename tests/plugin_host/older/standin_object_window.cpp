@@ -484,6 +484,24 @@ private:
     ObjectFilter filter;
 };
 
+// Any view, shown only.
+class ReadOnlyView : public HostView {
+public:
+    explicit ReadOnlyView(IView* inner) : inner(held(inner)) {}
+    ~ReadOnlyView() override { let(inner); }
+    std::string kind() override { return "read-only " + hostView(inner)->kind(); }
+    std::string shown() override { return hostView(inner)->shown(); }
+    bool type(const std::string&) override { return false; }
+    const void* place() override { return hostView(inner)->place(); }
+
+private:
+    IView* inner;
+};
+
+const MapEntry ARP_MODES[] = {
+    {0, "disabled"}, {1, "enabled"}, {2, "proxy-arp"}, {3, "reply-only"}, {0, nullptr},
+};
+
 class LengthConvertor : public CountedConvertor {
 public:
     LengthConvertor(unsigned int minLength, unsigned int maxLength)
@@ -510,8 +528,9 @@ private:
 struct Row {
     std::string tab;
     std::string caption; // a break has none
-    IView* view;
+    IView* view;         // none: a break, or where a tab begins
     unsigned int group;
+    bool tabStart;
 };
 
 struct Condition {
@@ -533,16 +552,20 @@ public:
     }
     void* cast(unsigned int id) override { return id == OBJECT_WINDOW_CAST ? this : nullptr; }
     unsigned int addConditionGroup() override { return ++groups; }
-    void addTab(const char* name) override { tab = name ? name : ""; }
+    void addTab(const char* name) override
+    {
+        tab = name ? name : "";
+        rows.push_back(Row{tab, std::string(), nullptr, NO_GROUP, true});
+    }
     void addView(const char* caption, IView* view, unsigned int group) override
     {
-        rows.push_back(Row{tab, caption ? caption : "", held(view), group});
+        rows.push_back(Row{tab, caption ? caption : "", held(view), group, false});
     }
     void addCondition(unsigned int group, IView* view, ViewCondition condition) override
     {
         conditions.push_back(Condition{group, held(view), condition});
     }
-    void addBreak() override { rows.push_back(Row{tab, std::string(), nullptr, NO_GROUP}); }
+    void addBreak() override { rows.push_back(Row{tab, std::string(), nullptr, NO_GROUP, false}); }
     void finish() override { ++finished; }
 
     bool shows(unsigned int group)
@@ -557,11 +580,10 @@ public:
         std::string out = "object-window \"" + (object ? text(object->getName()) : std::string("null")) +
                           "\" flag=" + number(flag) + " groups=" + number(groups) + " finished=" + number(finished) +
                           "\n";
-        std::string current = "\x01";
         for (Row& r : rows) {
-            if (r.tab != current) {
-                current = r.tab;
+            if (r.tabStart) {
                 out += "tab \"" + r.tab + "\"\n";
+                continue;
             }
             if (!r.view) {
                 out += "  break\n";
@@ -664,6 +686,35 @@ IView* optStringView(string* value, unsigned int, unsigned int maxLength)
     return new StringView(value, 0, maxLength, false);
 }
 IView* doubleView(IView* first, IView* second, const char* between) { return new DoubleView(first, between, second); }
+IView* roOptMACAddressView(byte_vector* value) { return new ReadOnlyView(macAddressView(value, true)); }
+IView* roNumberView(unsigned int* value, unsigned int radix, const char* suffix)
+{
+    return new ReadOnlyView(numberView(value, radix, 0, 0xFFFFFFFFu, suffix, false));
+}
+
+void createGeneralTab(IObjectWindow* window, Interface* object, bool flag)
+{
+    window->addTab(flag ? "General (host flag)" : "General");
+    window->addView("Name", stringView(&object->name, 1, 0xFFFFFFFFu), NO_GROUP);
+    window->addView("Type", new ReadOnlyView(stringView(&object->typeText, 0, 0xFFFFFFFFu)), NO_GROUP);
+    window->addView("MTU", numberView(&object->mtu, 10, 0, 0xFFFFu, "", false), NO_GROUP);
+}
+
+void createTrafficTab(IObjectWindow* window, Interface*) { window->addTab("Traffic (host)"); }
+
+void createStatusTab(IObjectWindow* window, IObject* record)
+{
+    window->addTab(("Status (host) " + (record ? text(record->getName()) : std::string("null"))).c_str());
+}
+
+unsigned int interfaceFlagWord(IObject* object)
+{
+    const Interface* i = static_cast<Interface*>(object);
+    return object ? i->flagBytes[0] | i->flagBytes[1] << 8 | i->flagBytes[2] << 16 : 0;
+}
+
+IEnum* createArpsEnum() { return createEnum(ARP_MODES); }
+
 IEnum* createFilteredInterfaceEnum(ObjectFilter filter)
 {
     return new FilteredInterfaces(createInterfaceEnum(), filter);

@@ -959,6 +959,25 @@ int quenlib_older_test_open_object(const char* path, unsigned int index)
     return shown;
 }
 
+int quenlib_older_test_open_new_interface(unsigned int type)
+{
+    auto factory = host().interfaceTypes.find(type);
+    IObject* object = factory == host().interfaceTypes.end() ? nullptr : factory->second(nv::message());
+    if (!object)
+        return 0;
+    object->acquire();
+    object->setID(0xFFFFFFFFu);
+    IBase* window = object->createWindow(nullptr);
+    int shown = 0;
+    if (window) {
+        window->acquire();
+        shown = showObjectWindow(window) ? 1 : 0;
+        window->release();
+    }
+    object->release();
+    return shown;
+}
+
 int quenlib_older_test_release_all(void)
 {
     Host& h = host();

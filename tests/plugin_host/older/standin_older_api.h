@@ -82,6 +82,10 @@ OLDER_TEST_API void quenlib_older_test_window_close(void);
 // shows (the one shown before is closed).
 #define QUENLIB_OLDER_NEW_ROW 0xFFFFFFFEu
 OLDER_TEST_API int quenlib_older_test_open_object(const char* path, unsigned int index);
+// Opens the window of a new interface of that type number, made by the
+// factory the plug-in registered from an empty record (id 0xFFFFFFFF);
+// answers 1 when an object window came.
+OLDER_TEST_API int quenlib_older_test_open_new_interface(unsigned int type);
 // The shown object window's recording: the object's name, the flag, the
 // number of condition groups, the finishing calls, then by tab each row
 // (its group, caption, view and the value it shows; "(hidden)" while a
