@@ -35,6 +35,7 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/virtual_ap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wavelan.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wds_interface.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wds_interface_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wep_key_convertor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_conditions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wireless_assertion.cpp

@@ -1919,6 +1919,52 @@ TEST(Wavor2Windows, RuleForms)
     quenlib_older_test_reset();
 }
 
+// A WDS link's form: a new link as one golden recording (the host's
+// unused "wds" name, its zero WDS address, the host's tabs), the masters
+// it offers, and the MAC address it only shows.
+TEST(Wavor2Windows, WdsForm)
+{
+    quenlib_older_test_reset();
+    peer::DeviceTables tables;
+    deviceTables = &tables;
+    fillWirelessTables(tables);
+    std::vector<nv::message> notes;
+    nv::message master; // a card that can be a master (flag word bit 11)
+    master.set(nv::u32_id(2), 35u);
+    master.set(nv::u32_id(0x7d1), 1u);
+    master.set(nv::string_id(1), string("wlan-master"));
+    master.set(nv::u32_id(5), 0x08u);
+    tables.add(peer::Path{20, 0}, master, notes);
+    quenlib_older_test_set_reply_source(answerFromTables);
+    po::constructWavor2();
+    quenlib_older_test_start();
+    quenlib_older_test_load();
+
+    ASSERT_EQ(quenlib_older_test_open_new_interface(36), 1);
+    const std::string form = formDump();
+    if (const char* dir = getenv("ZV_ARTIFACTS"))
+        std::ofstream(std::string(dir) + "/wavor2-wds.form", std::ios::binary) << form;
+    EXPECT_EQ(form, wavor2Golden("wds.form"));
+    const struct {
+        const char* caption;
+        const char* typed;
+        int taken;
+    } entries[] = {
+        {"Master Interface", "wlan-master", 1},  {"Master Interface", "s1", 0},           {"WDS Address", "", 0},
+        {"WDS Address", "00:0C:42:0A:0B:0C", 1}, {"MAC Address", "00:0C:42:0A:0B:0D", 0}, {"ARP", "proxy-arp", 1},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(std::string(e.caption) + " <- " + e.typed);
+        EXPECT_EQ(quenlib_older_test_form_type(e.caption, e.typed), e.taken);
+    }
+
+    quenlib_older_test_form_close();
+    po::setCurrentWirelessService(nullptr);
+    quenlib_older_test_set_reply_source(nullptr);
+    deviceTables = nullptr;
+    quenlib_older_test_reset();
+}
+
 // Keys are masked by the table and, in the interface list, by the type:
 // one mask character per character, an empty key stays empty, and no
 // other field changes.
