@@ -361,6 +361,56 @@ TEST_F(FileWindowTest, RowsDraggedOutArriveAsFilesInATemporaryFolder)
     EXPECT_EQ(nullptr, hooks->preparedJob());
 }
 
+// The table's copy (its Copy command) takes the same road through the
+// clipboard: the rows are fetched before the data is offered, the
+// clipboard's list names the fetched files, and clearing the clipboard
+// removes them.
+TEST_F(FileWindowTest, CopiedRowsAreFetchedOntoTheClipboardAndGoWithIt)
+{
+    // The clipboard wants OLE, as the program's session start sets it up.
+    struct Ole {
+        HRESULT started = OleInitialize(nullptr);
+        ~Ole()
+        {
+            if (SUCCEEDED(started))
+                OleUninitialize();
+        }
+    } ole;
+    ASSERT_TRUE(SUCCEEDED(ole.started));
+    select({"top.bin"});
+    ASSERT_TRUE(table->copy());
+    IDataObject* data = nullptr;
+    ASSERT_EQ(S_OK, OleGetClipboard(&data));
+    vector<string> paths;
+    {
+        STGMEDIUM medium;
+        ASSERT_TRUE(getData(data, FILE_DROP_FORMAT, &medium));
+        uint32_t skipped = 0;
+        const unsigned char* bytes = static_cast<const unsigned char*>(GlobalLock(medium.hGlobal));
+        EXPECT_EQ(FILE_DROP_OK,
+                  readFileDropList(bytes, static_cast<uint32_t>(GlobalSize(medium.hGlobal)), paths, skipped));
+        GlobalUnlock(medium.hGlobal);
+        ReleaseStgMedium(&medium);
+    }
+    data->Release();
+    ASSERT_EQ(1u, paths.size());
+    const std::string at = paths[0].c_str();
+    std::string bytes;
+    if (FILE* f = fopen(at.c_str(), "rb")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+            bytes.append(buffer, n);
+        fclose(f);
+    }
+    EXPECT_EQ(peer.command("filestore sum top.bin"), sumOf(bytes)) << "fetched before the copy returned";
+
+    ASSERT_EQ(S_OK, OleSetClipboard(nullptr));
+    EXPECT_TRUE(pumpUntil([&] { return GetFileAttributesA(at.c_str()) == INVALID_FILE_ATTRIBUTES; }, 5000))
+        << "the file goes with the clipboard's data";
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(at.substr(0, at.rfind('\\')).c_str()));
+}
+
 // The toolbar's "Upload..." button after a gap, and the "Download" row
 // action, each through its dialog.
 TEST_F(FileWindowTest, ToolbarUploadAndRowDownload)
