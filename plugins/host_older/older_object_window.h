@@ -83,13 +83,19 @@ QUENLIB_OLDER_API IView* optStringView(string* value, unsigned int minLength, un
 // compactDoubleView).
 QUENLIB_OLDER_API IView* doubleView(IView* first, IView* second, const char* between);
 
+// A range of two u32 (`values[0]` to `values[1]`) in `radix`, each from
+// `minValue` to `maxValue`, typed as "<low>-<high>" with low <= high.
+QUENLIB_OLDER_API IView* rangeView(unsigned int* values, unsigned int radix, unsigned int minValue,
+                                   unsigned int maxValue);
+
 // Read-only views: shown, never typed into.
 QUENLIB_OLDER_API IView* roOptMACAddressView(byte_vector* value);
 QUENLIB_OLDER_API IView* roNumberView(unsigned int* value, unsigned int radix, const char* suffix);
 
 // The host's tabs of an interface's form: "General" (name, type, MTU and
 // the host's own rows; `flag` is the host's), the traffic counters, and a
-// status tab over a status record (the rows added next go to it).
+// status tab over a status record, which the window then holds (the rows
+// added next go to it).
 QUENLIB_OLDER_API void createGeneralTab(IObjectWindow* window, Interface* object, bool flag);
 QUENLIB_OLDER_API void createTrafficTab(IObjectWindow* window, Interface* object);
 QUENLIB_OLDER_API void createStatusTab(IObjectWindow* window, IObject* record);

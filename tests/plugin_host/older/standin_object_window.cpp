@@ -484,6 +484,38 @@ private:
     ObjectFilter filter;
 };
 
+class RangeView : public HostView {
+public:
+    RangeView(unsigned int* values, unsigned int radix, unsigned int minValue, unsigned int maxValue)
+        : values(values), radix(radix == 16 ? 16 : 10), minValue(minValue), maxValue(maxValue)
+    {
+    }
+    std::string kind() override { return "range/" + number(radix) + " " + number(minValue) + ".." + number(maxValue); }
+    std::string shown() override { return number(values[0]) + "-" + number(values[1]); }
+    bool type(const std::string& typed) override
+    {
+        size_t dash = typed.find('-');
+        unsigned long long low, high;
+        if (dash == std::string::npos || !read(typed.substr(0, dash), low) || !read(typed.substr(dash + 1), high) ||
+            low > high)
+            return false;
+        values[0] = static_cast<unsigned int>(low);
+        values[1] = static_cast<unsigned int>(high);
+        return true;
+    }
+    const void* place() override { return values; }
+
+private:
+    bool read(const std::string& t, unsigned long long& n) const
+    {
+        char* end = nullptr;
+        n = strtoull(t.c_str(), &end, static_cast<int>(radix));
+        return !t.empty() && t[0] != '-' && !*end && n >= minValue && n <= maxValue;
+    }
+    unsigned int* values;
+    unsigned int radix, minValue, maxValue;
+};
+
 // Any view, shown only.
 class ReadOnlyView : public HostView {
 public:
@@ -548,6 +580,8 @@ public:
             let(r.view);
         for (Condition& c : conditions)
             let(c.view);
+        for (IBase* other : kept)
+            let(other);
         let(object);
     }
     void* cast(unsigned int id) override { return id == OBJECT_WINDOW_CAST ? this : nullptr; }
@@ -567,6 +601,8 @@ public:
     }
     void addBreak() override { rows.push_back(Row{tab, std::string(), nullptr, NO_GROUP, false}); }
     void finish() override { ++finished; }
+    // Objects the form's views read besides its own (a status record).
+    void keep(IBase* other) { kept.push_back(held(other)); }
 
     bool shows(unsigned int group)
     {
@@ -622,6 +658,7 @@ private:
     std::string tab;
     std::vector<Row> rows;
     std::vector<Condition> conditions;
+    std::vector<IBase*> kept;
 };
 
 HostObjectWindow* shownForm = nullptr;
@@ -686,6 +723,10 @@ IView* optStringView(string* value, unsigned int, unsigned int maxLength)
     return new StringView(value, 0, maxLength, false);
 }
 IView* doubleView(IView* first, IView* second, const char* between) { return new DoubleView(first, between, second); }
+IView* rangeView(unsigned int* values, unsigned int radix, unsigned int minValue, unsigned int maxValue)
+{
+    return new RangeView(values, radix, minValue, maxValue);
+}
 IView* roOptMACAddressView(byte_vector* value) { return new ReadOnlyView(macAddressView(value, true)); }
 IView* roNumberView(unsigned int* value, unsigned int radix, const char* suffix)
 {
@@ -704,6 +745,8 @@ void createTrafficTab(IObjectWindow* window, Interface*) { window->addTab("Traff
 
 void createStatusTab(IObjectWindow* window, IObject* record)
 {
+    if (void* form = window->cast(OBJECT_WINDOW_CAST))
+        static_cast<HostObjectWindow*>(form)->keep(record);
     window->addTab(("Status (host) " + (record ? text(record->getName()) : std::string("null"))).c_str());
 }
 
