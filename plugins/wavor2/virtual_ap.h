@@ -8,6 +8,9 @@ WAVOR2_BEGIN
 class VirtualApInterface : public WirelessInterfaceBase {
 public:
     VirtualApInterface();
+    // The access point's form (virtual_ap_window.cpp); a new one is first
+    // named from the host's unused "wlan" name.
+    IBase* createWindow(IBase* parent) override;
     bool canClone() override { return true; }
     IPacker* getPacker() override;
     IIcon* getIcon() override;

@@ -1965,6 +1965,51 @@ TEST(Wavor2Windows, WdsForm)
     quenlib_older_test_reset();
 }
 
+// A virtual AP's form: a new one as one golden recording (the host's
+// unused "wlan" name, the defaults, the status tab's registered clients),
+// an existing one keeps its name, and the entry bounds.
+TEST(Wavor2Windows, VirtualApForm)
+{
+    quenlib_older_test_reset();
+    peer::DeviceTables tables;
+    deviceTables = &tables;
+    fillWirelessTables(tables);
+    quenlib_older_test_set_reply_source(answerFromTables);
+    po::constructWavor2();
+    quenlib_older_test_start();
+    quenlib_older_test_load();
+
+    ASSERT_EQ(quenlib_older_test_open_object("20,0", 2), 1) << "the table's virtual AP";
+    EXPECT_EQ(formDump().rfind("object-window \"s1\" flag=1", 0), 0u);
+    ASSERT_EQ(quenlib_older_test_open_new_interface(35), 1);
+    const std::string form = formDump();
+    if (const char* dir = getenv("ZV_ARTIFACTS"))
+        std::ofstream(std::string(dir) + "/wavor2-virtual-ap.form", std::ios::binary) << form;
+    EXPECT_EQ(form, wavor2Golden("virtual_ap.form"));
+    const struct {
+        const char* caption;
+        const char* typed;
+        int taken;
+    } entries[] = {
+        {"Max Station Count", "0", 0},     {"Max Station Count", "1", 1},
+        {"Max Station Count", "2007", 1},  {"Max Station Count", "2008", 0},
+        {"WDS Cost Range", "10-20", 1},    {"WDS Cost Range", "20-10", 0},
+        {"WDS Default Bridge", "none", 1}, {"Registered Clients", "3", 0},
+        {"Security Profile", "s2", 1},     {"MAC Address", "", 1},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(std::string(e.caption) + " <- " + e.typed);
+        EXPECT_EQ(quenlib_older_test_form_type(e.caption, e.typed), e.taken);
+    }
+    EXPECT_NE(formDump().find("\"WDS Cost Range\" range/10 0..4294967295 = 10-20\n"), std::string::npos);
+
+    quenlib_older_test_form_close();
+    po::setCurrentWirelessService(nullptr);
+    quenlib_older_test_set_reply_source(nullptr);
+    deviceTables = nullptr;
+    quenlib_older_test_reset();
+}
+
 // Keys are masked by the table and, in the interface list, by the type:
 // one mask character per character, an empty key stays empty, and no
 // other field changes.
