@@ -40,3 +40,107 @@ template <class K, class V>
 using Map = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, Allocator<std::pair<const K, V>>>;
 
 } // namespace host_arena
+
+namespace host_arena {
+
+// A map from pointers to small values with open addressing: the slot
+// bookkeeping looks a key up several times per slot, and a node-based map
+// costs a bucket and a node (two cache misses) per look-up. A cell counts
+// only when it carries the map's current generation, so clearing is one
+// step and the table keeps its room for the next registration.
+template <class K, class V> class PointerMap {
+public:
+    void reserve(size_t wanted)
+    {
+        if (wanted * 2 > cells.size())
+            grow(wanted * 2);
+    }
+    // The value of `key`, or nullptr when it has none.
+    V* find(K* key)
+    {
+        if (cells.empty())
+            return nullptr;
+        for (size_t at = slotOf(key);; at = (at + 1) & (cells.size() - 1)) {
+            Cell& c = cells[at];
+            if (c.generation != generation)
+                return nullptr;
+            if (c.key == key)
+                return &c.value;
+        }
+    }
+    // Adds `key` with `value` unless it is present; true when added.
+    bool emplace(K* key, const V& value)
+    {
+        bool added = false;
+        V& v = cellOf(key, added);
+        if (added)
+            v = value;
+        return added;
+    }
+    V& operator[](K* key)
+    {
+        bool added = false;
+        return cellOf(key, added);
+    }
+    size_t size() const { return count; }
+    void clear()
+    {
+        count = 0;
+        if (++generation == 0) { // the stamps wrapped: start the table afresh
+            cells.assign(cells.size(), Cell());
+            generation = 1;
+        }
+    }
+
+private:
+    struct Cell {
+        K* key = nullptr;
+        V value = V();
+        unsigned int generation = 0;
+    };
+    std::vector<Cell> cells; // a power of two long, at most half in use
+    size_t count = 0;
+    unsigned int generation = 1;
+
+    size_t slotOf(K* key) const
+    {
+        size_t h = reinterpret_cast<size_t>(key) >> 3;
+        h *= static_cast<size_t>(0x9E3779B97F4A7C15ull);
+        return (h >> 7) & (cells.size() - 1);
+    }
+    V& cellOf(K* key, bool& added)
+    {
+        if ((count + 1) * 2 > cells.size())
+            grow(cells.size() * 2);
+        size_t at = slotOf(key);
+        while (cells[at].generation == generation && cells[at].key != key)
+            at = (at + 1) & (cells.size() - 1);
+        Cell& c = cells[at];
+        if (c.generation != generation) {
+            c.key = key;
+            c.value = V();
+            c.generation = generation;
+            ++count;
+            added = true;
+        }
+        return c.value;
+    }
+    void grow(size_t atLeast)
+    {
+        size_t size = 64;
+        while (size < atLeast)
+            size *= 2;
+        std::vector<Cell> old;
+        old.swap(cells);
+        cells.assign(size, Cell());
+        unsigned int live = generation;
+        generation = 1;
+        count = 0;
+        bool added = false;
+        for (const Cell& c : old)
+            if (c.generation == live)
+                cellOf(c.key, added) = c.value;
+    }
+};
+
+} // namespace host_arena

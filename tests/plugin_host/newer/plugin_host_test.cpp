@@ -9,9 +9,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "plugins/host/field_predicates.h"
 #include "plugins/host/quenlib.h"
+#include "tests/plugin_host/newer/host_arena.h"
 #include "tests/plugin_host/newer/probe_plugin.h"
 #include "tests/plugin_host/newer/standin_test_api.h"
 #include "tests/plugins/plugin_test_support.h"
@@ -201,3 +203,38 @@ TEST_F(StandInHost, CapsPredicatesReadTheirBitAndResolveOnce)
 }
 
 } // namespace
+
+// The stand-in's slot tables: keys that crowd one region of the table,
+// growth past the reserved room, and clears that must forget every key
+// (a forgotten key still found would give a new slot an old slot's kind).
+TEST(StandinPointerMap, KeepsEveryKeyThroughGrowthAndForgetsOnClear)
+{
+    static int objects[5000];
+    const struct {
+        size_t reserved, keys, stride;
+    } cases[] = {{0, 1, 1}, {16, 40, 1}, {16, 5000, 1}, {4096, 1300, 3}, {64, 2000, 2}};
+    for (const auto& c : cases) {
+        host_arena::PointerMap<int, const char*> map;
+        map.reserve(c.reserved);
+        for (int round = 0; round < 3; ++round) {
+            std::vector<int*> keys;
+            for (size_t i = round; keys.size() < c.keys && i < 5000; i += c.stride)
+                keys.push_back(&objects[i]);
+            for (size_t i = 0; i < keys.size(); ++i)
+                EXPECT_TRUE(map.emplace(keys[i], i % 2 ? "odd" : "even"));
+            for (size_t i = 0; i < keys.size(); i += 2)
+                map[keys[i]] = "bound";
+            EXPECT_FALSE(map.emplace(keys[0], "again")) << c.keys;
+            EXPECT_EQ(keys.size(), map.size());
+            for (size_t i = 0; i < keys.size(); ++i) {
+                const char** v = map.find(keys[i]);
+                ASSERT_NE(nullptr, v) << c.keys << " key " << i;
+                EXPECT_STREQ(i % 2 ? "odd" : "bound", *v) << c.keys << " key " << i;
+            }
+            map.clear();
+            EXPECT_EQ(0u, map.size());
+            for (int* k : keys)
+                EXPECT_EQ(nullptr, map.find(k)) << c.keys << " round " << round;
+        }
+    }
+}

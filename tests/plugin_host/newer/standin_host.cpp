@@ -133,8 +133,8 @@ struct Host {
     std::vector<HostService*> services;
     host_arena::Map<CType*, TypeRecord> types;
     host_arena::Vector<CType*> typeOrder;
-    host_arena::Map<Slot*, const char*> slotKinds; // the kind each slot was made as (texts of the host)
-    host_arena::Map<Slot*, std::string> bindNotes; // what an id call added to the field
+    host_arena::PointerMap<Slot, const char*> slotKinds; // the kind each slot was made as (texts of the host)
+    host_arena::Map<Slot*, std::string> bindNotes;       // what an id call added to the field
     host_arena::Map<STuple*, host_arena::Vector<Slot*>> tupleParts;   // in the order added
     host_arena::Map<SGroup*, host_arena::Vector<Slot*>> groupMembers; // in the order added
     host_arena::Vector<Slot*> slotOrder;
@@ -149,7 +149,7 @@ struct Host {
     unsigned int boundSlots = 0;
     int slotLookups = 0;
     int mapRefs = 0;                                        // ObjectMapRefs constructed
-    host_arena::Map<Slot*, const char*> boundKinds;         // the kind whose id call bound the slot
+    host_arena::PointerMap<Slot, const char*> boundKinds;   // the kind whose id call bound the slot
     host_arena::Map<Slot*, std::vector<std::string>> notes; // toggle choices, command icons
     host_arena::Map<SDeck*, std::vector<std::pair<std::string, SlotList*>>> deckLists; // panes given whole
     host_arena::Map<SlotList*, host_arena::Vector<SlotCondition*>> listConditions;
@@ -293,8 +293,8 @@ template <class T> T& newType(const char* kind, const char* name)
 // A slot's kind as the dump names it, "" for a slot the host never saw.
 const char* kindOf(Slot* slot)
 {
-    auto kind = host().slotKinds.find(slot);
-    return kind == host().slotKinds.end() ? "" : kind->second;
+    const char** kind = host().slotKinds.find(slot);
+    return kind ? *kind : "";
 }
 
 TypeRecord& recordOf(const CType* type) { return host().types[const_cast<CType*>(type)]; }
@@ -306,7 +306,7 @@ Slot* hold(Slot& slot)
     slot.addRef();
     Host& h = host();
     h.held.push_back(&slot);
-    if (h.slotKinds.emplace(&slot, "own").second)
+    if (h.slotKinds.emplace(&slot, "own"))
         h.slotOrder.push_back(&slot);
     return &slot;
 }
@@ -406,8 +406,8 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
     // A slot of the plug-in's own class shows as "own", with the
     // properties of the kind whose id call bound it.
     const std::string shown = kindOf(s);
-    auto bound = host().boundKinds.find(s);
-    const std::string kind = shown == "own" && bound != host().boundKinds.end() ? bound->second : shown;
+    const char** bound = host().boundKinds.find(s);
+    const std::string kind = shown == "own" && bound ? *bound : shown;
     out += indent + when + "slot " + shown + " " + quoted(s->caption);
     if (s->fieldKey)
         out += " field " + hexKey(s->fieldKey) + host().bindNotes[s];
@@ -2992,7 +2992,11 @@ void quenlib_test_reset(void)
         h.manager->release();
     if (h.handler)
         h.handler->release();
+    // The slot tables keep their room for the next registration.
+    host_arena::PointerMap<Slot, const char*> slotKinds = std::move(h.slotKinds), boundKinds = std::move(h.boundKinds);
     h = Host();
+    h.slotKinds = std::move(slotKinds);
+    h.boundKinds = std::move(boundKinds);
     host_arena::rewind(); // nothing of the host refers to its bookkeeping blocks now
     reserveBookkeeping(h);
 }
