@@ -64,6 +64,8 @@ public:
     // The kind of the value at the slot's offset as references by name see
     // it (SLOT_FIELD_U32 ..., views/slot_ref.h); 0 for any other value.
     virtual unsigned int fieldKind() { return 0; }
+    // The named values the slot offers ("values"); null for none.
+    virtual class CEnum* valueList() { return nullptr; }
 
     // Binds the field packer (takes a reference, drops the old one).
     void field(IField* packer);
@@ -141,6 +143,7 @@ public:
     IView* addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views& views) override;
     IColumnData* createColumn() override;
     virtual int32_t getColumnAlignment() { return 1; }
+    CEnum* valueList() override { return values; }
     void setup(const JSNode* node);
 
     CEnum* values; // owned

@@ -61,6 +61,19 @@ IView* slotWrappedView(const string& label, void*, IConvertor* convertor, IView*
     return recordedView();
 }
 
+IView* slotTupleView(const string& label, IView* first, IView* second, const string& separator, bool compact,
+                     bool leftAligned)
+{
+    Reference<IView> heldFirst(first), heldSecond(second);
+    string text("tupleView label=");
+    text += label;
+    text += " sep=" + separator;
+    text += withNumber(" compact=", compact ? 1 : 0);
+    text += withNumber(" left=", leftAligned ? 1 : 0);
+    recordMade(text, nullptr);
+    return recordedView();
+}
+
 IView* slotConvertorView(const string& label, void*, IConvertor* convertor, unsigned int width, unsigned int lines,
                          bool)
 {

@@ -112,6 +112,10 @@ IView* slotTextView(const string& label, void* value, IConvertor* convertor, uns
 IView* slotComboView(const string& label, void* value, IConvertor* convertor, IEnum* values, bool sorted,
                      unsigned int width, bool strict);
 IView* slotWrappedView(const string& label, void* value, IConvertor* convertor, IView* inner);
+// Two views side by side around a separator, as one labelled field; compact
+// keeps them together at the left (or right) of the field.
+IView* slotTupleView(const string& label, IView* first, IView* second, const string& separator, bool compact,
+                     bool leftAligned);
 IView* slotConvertorView(const string& label, void* value, IConvertor* convertor, unsigned int width,
                          unsigned int lines, bool unicode);
 // The read-only view of a value with a presence byte of its own (0 absent,

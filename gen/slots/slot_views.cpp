@@ -23,6 +23,7 @@
 #include "kwt/view/string_view.h"
 #include "kwt/view/text_edit_view.h"
 #include "kwt/view/tristate_view.h"
+#include "kwt/view/tuple_view.h"
 #include "kwt/view/wrapped_view.h"
 
 IView* slotTextView(const string& label, void* value, IConvertor* convertor, unsigned int width, unsigned int lines)
@@ -33,6 +34,13 @@ IView* slotTextView(const string& label, void* value, IConvertor* convertor, uns
 IView* slotWrappedView(const string& label, void* value, IConvertor* convertor, IView* inner)
 {
     return wrappedView(label, value, convertor, inner);
+}
+
+IView* slotTupleView(const string& label, IView* first, IView* second, const string& separator, bool compact,
+                     bool leftAligned)
+{
+    return compact ? tupleView(label, first, second, separator, leftAligned)
+                   : tupleView(label, first, second, separator);
 }
 
 IView* slotConvertorView(const string& label, void* value, IConvertor* convertor, unsigned int width,

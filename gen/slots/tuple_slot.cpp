@@ -15,6 +15,7 @@
 #include "gen/type/descriptor_error.h"
 #include "gen/type/slot_master.h"
 #include "views/composite_convertors.h"
+#include "views/skin.h"
 
 namespace {
 
@@ -210,6 +211,18 @@ string STuple::toString(void* record)
 
 IView* STuple::createView(Skin* skin, void* record, bool formReadOnly)
 {
+    // A separate pair: each element's own editor, side by side.
+    if (separate && elements.size() == 2 && placed(elements[0]) && placed(elements[1])) {
+        Skin* entry = skin->lookup(name ? string(name) : string());
+        if (skinHides(entry))
+            return nullptr;
+        const bool shownReadOnly = readOnly || formReadOnly || entry->ro;
+        Reference<IView> first(elements[0]->createView(skin, record, shownReadOnly));
+        Reference<IView> second(elements[1]->createView(skin, record, shownReadOnly));
+        if (first && second)
+            return slotTupleView(entry->name.empty() ? label() : entry->name, first.get(), second.get(),
+                                 string(sep ? sep : "/"), compact, left);
+    }
     return ATextSlot::createView(skin, valueIn(record), formReadOnly);
 }
 

@@ -16,7 +16,9 @@
 #include "gen/slots/value_binding.h"
 #include "gen/type/ctype.h"
 #include "gen/type/descriptor_error.h"
+#include "views/cenum.h"
 #include "views/composite_convertors.h"
+#include "views/enum_adapters.h"
 #include "views/filter_factories.h"
 #include "views/skin.h"
 
@@ -347,10 +349,24 @@ IView* SUnion::createView(Skin* skin, void* record, bool formReadOnly)
     Skin* entry = skin->lookup(name ? string(name) : string());
     if (skinHides(entry))
         return nullptr;
-    if (resolve && !readOnly && !formReadOnly && !entry->ro) {
-        string label_ = entry->name.empty() ? label() : entry->name;
-        return slotIpAddressView(label_, valueIn(record), convertor());
+    const bool editable = !readOnly && !formReadOnly && !entry->ro;
+    string shownLabel = entry->name.empty() ? label() : entry->name;
+    // The values every alternative names, offered together: the convertor
+    // files a chosen one under its alternative.
+    Reference<IEnum> offered;
+    for (Slot* a : alternatives) {
+        CEnum* list = a->valueList();
+        IEnum* names = list ? list->getEnumFor(static_cast<IObject*>(record), nullptr) : nullptr;
+        if (names)
+            offered = offered ? Reference<IEnum>(joinEnums(offered.get(), names)) : Reference<IEnum>(names);
     }
+    if (editable && offered) {
+        IConvertor* conv = convertor();
+        IView* combo = slotComboView(shownLabel, valueIn(record), conv, offered.get(), true, getFieldWidth(), strict);
+        return optional ? slotWrappedView(shownLabel, valueIn(record), conv, combo) : combo;
+    }
+    if (resolve && editable)
+        return slotIpAddressView(shownLabel, valueIn(record), convertor());
     return ATextSlot::createView(skin, record, formReadOnly);
 }
 

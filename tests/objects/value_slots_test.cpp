@@ -2452,6 +2452,29 @@ TEST(SlotKindViews, EachKindFollowsItsRules)
         {"{type:'union', name:'s', id:'u2', c:[{type:'number', name:'a', id:'u1'}, {type:'ipaddr', name:'b', "
          "id:'u3'}]}",
          false, false, false, "textView label=s width=8 lines=1"},
+        // A union offers the values of all its alternatives in one combo.
+        {"{type:'union', name:'s', id:'u1', mapping:[5,6], c:[{type:'enm', name:'a', id:'u2', values:{type:'static', "
+         "map:{'1':'red', '2':'green'}}}, {type:'enm', name:'b', id:'u3', values:{type:'static', map:{'7':'small'}}}]}",
+         false, false, false, "comboView label=s width=5 sorted=1 strict=0 values"},
+        {"{type:'union', name:'s', id:'u1', strict:1, c:[{type:'number', name:'a', id:'u2'}, {type:'enm', name:'b', "
+         "id:'u3', values:{type:'static', map:{'7':'small'}}}]}",
+         false, false, false, "comboView label=s width=5 sorted=1 strict=1 values"},
+        {"{type:'union', name:'s', id:'u1', opt:1, c:[{type:'enm', name:'a', id:'u2', values:{type:'static', "
+         "map:{'1':'red'}}}]}",
+         false, false, false, "wrappedView label=s"},
+        {"{type:'union', name:'s', id:'u1', c:[{type:'enm', name:'a', id:'u2', values:{type:'static', "
+         "map:{'1':'red'}}}]}",
+         true, false, false, "convertorView label=s width=5 lines=1"},
+        // A separate pair: the elements' own editors side by side.
+        {"{type:'tuple', name:'s', separate:1, sep:':', c:[{type:'number', name:'a', id:'u1'},"
+         "{type:'number', name:'b', id:'u2'}]}",
+         false, false, false, "tupleView label=s sep=: compact=0 left=1"},
+        {"{type:'tuple', name:'s', separate:1, compact:1, right:1, c:[{type:'number', name:'a', id:'u1'},"
+         "{type:'ipaddr', name:'b', id:'u2'}]}",
+         true, false, false, "tupleView label=s sep=/ compact=1 left=0"},
+        {"{type:'tuple', name:'s', separate:1, c:[{type:'number', name:'a', id:'u1'}, {type:'number', name:'b', "
+         "id:'u2'}, {type:'number', name:'c', id:'u3'}]}",
+         false, false, false, "textView label=s width=17 lines=1"},
         {"{type:'community', name:'s', id:'u1', highid:'u2'}", false, false, false,
          "comboView label=s width=5 sorted=0 strict=0 values"},
         {"{type:'numberlist', name:'s', id:'U1'}", false, false, false, "textView label=s width=22 lines=1"},
@@ -2460,6 +2483,21 @@ TEST(SlotKindViews, EachKindFollowsItsRules)
          "listView label=s min=0 max=256 hideonempty=0"},
         {"{type:'multiipaddr', name:'s', id:'U1', c:[{type:'ipaddr'}]}", false, true, false,
          "listView label=s min=4294967295 max=0 hideonempty=0"},
+        {"{type:'multi', name:'s', id:'M1', c:[{type:'tuple', c:[{type:'number', name:'a', id:'u1'},"
+         "{type:'string', name:'b', id:'s2'}]}]}",
+         false, false, false, "listView label=s min=0 max=256 hideonempty=0"},
+        {"{type:'multituple', name:'s', c:[{type:'multiipaddr', name:'d', id:'U1', c:[{type:'ipaddr'}]},"
+         "{type:'multinumber', name:'m', id:'U2', c:[{type:'number'}]}]}",
+         false, false, false, "listView label=s min=0 max=256 hideonempty=0"},
+        {"{type:'multitristate', name:'s', id:'u1', maskid:'u2', c:[{type:'tristate', values:{type:'static', "
+         "map:{'0':'a', '1':'b'}}}]}",
+         false, false, false, "listView label=s min=0 max=256 hideonempty=0"},
+        {"{type:'numbertable', name:'s', id:'U1', c:[{type:'number', name:'a'}]}", false, false, false,
+         "listView label=s min=4294967295 max=0 hideonempty=0"},
+        {"{type:'multinumber', name:'s', id:'U1', showdef:1, c:[{type:'number'}]}", false, false, false,
+         "optEditView label=s postfix= showdef=0"},
+        {"{type:'multinumber', name:'s', id:'U1', showdef:1, c:[{type:'number'}]}", true, false, false,
+         "optView label=s"},
         {"{type:'hyperlink', name:'s', id:'u1', path:[30, 0]}", false, false, false,
          "convertorView label=s width=5 lines=1"},
         {"{type:'bool', name:'s', id:'b1'}", false, false, false, "boolEditView label=s"},
