@@ -7,6 +7,7 @@
 #include "foundation/message.h"
 #include "foundation/message_fields.h"
 #include "gen/type/ctype.h"
+#include "gen/slots/lookup_table.h"
 #include "gen/type/generic_object.h"
 #include "tests/support/bench_report.h"
 #include "tests/support/bench_seconds.h"
@@ -15,7 +16,9 @@
 
 #include <string.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -235,6 +238,70 @@ void listDirectly(benchmark::State& state)
     }
 }
 
+// A lookup's table under a storm of 1,000 changes of the other map: each
+// change updates the map's own copy of the object (what the object map does
+// anyway) and, with the lookup attached, its table entry. A tenth of the
+// changes rename the object; every pass renames it back, so each pass
+// does the same work.
+const uint32_t CHANGES = 1000;
+
+struct LookupFixture {
+    explicit LookupFixture(uint32_t objects)
+    {
+        for (uint32_t id = 1; id <= objects; ++id) {
+            rows[id] = Row{"if" + std::to_string(id), std::to_string(id)};
+            table.add(id, string(rows[id].key.c_str()), string(rows[id].value.c_str()));
+        }
+        uint32_t x = 12345;
+        for (uint32_t i = 0; i < CHANGES; ++i) {
+            x = x * 1103515245u + 12345u;
+            changed.push_back(1 + (x >> 8) % objects);
+        }
+    }
+    struct Row {
+        std::string key, value;
+    };
+    // The map's own change: the object's texts.
+    Row& apply(uint32_t i, uint32_t pass)
+    {
+        Row& row = rows[changed[i]];
+        const std::string id = std::to_string(changed[i]);
+        if (i % 10 == 0)
+            row.key = (pass & 1 ? "ren" : "if") + id;
+        row.value = std::to_string(pass) + "/" + id;
+        return row;
+    }
+    std::map<uint32_t, Row> rows;
+    std::vector<uint32_t> changed;
+    LookupTable table;
+    uint32_t rebuilds = 0;
+};
+
+void lookupChanges(benchmark::State& state, bool attached)
+{
+    static LookupFixture* fixtures[2] = {nullptr, nullptr};
+    const uint32_t objects = static_cast<uint32_t>(state.range(0));
+    LookupFixture*& f = fixtures[objects > 10000 ? 1 : 0];
+    if (!f)
+        f = new LookupFixture(objects);
+    uint32_t pass = 0;
+    for (auto _ : state) {
+        ++pass;
+        for (uint32_t i = 0; i < CHANGES; ++i) {
+            LookupFixture::Row& row = f->apply(i, pass);
+            if (attached && !f->table.change(f->changed[i], string(row.key.c_str()), string(row.value.c_str()))) {
+                ++f->rebuilds;
+                f->table.clear();
+                for (const auto& r : f->rows)
+                    f->table.add(r.first, string(r.second.key.c_str()), string(r.second.value.c_str()));
+            }
+        }
+        benchmark::DoNotOptimize(f->table.keys());
+    }
+    if (f->rebuilds)
+        state.SkipWithError("the lookup table was rebuilt");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -242,6 +309,11 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ours/record unpack+pack", throughPacker)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("direct/record fields", directly)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ours/multi unpack", listThroughPacker)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ours/lookup changes", lookupChanges, true)
+        ->Arg(10000)
+        ->Arg(100000)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("direct/map changes", lookupChanges, false)->Arg(10000)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("direct/multi fields", listDirectly)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     SecondsCollector collector;
@@ -257,6 +329,15 @@ int main(int argc, char** argv)
     if (oursList > 0 && directList > 0)
         printComparison("multi unpack (1,000 elements, 3 sub-fields)", oursList,
                         "the nested messages decoded and each field read alone", directList, "us");
+    const double oursLookup = collector.seconds("ours/lookup changes/10000") * 1e6;
+    const double oursLookupLarge = collector.seconds("ours/lookup changes/100000") * 1e6;
+    const double mapOnly = collector.seconds("direct/map changes/10000") * 1e6;
+    if (oursLookup > 0 && mapOnly > 0)
+        printComparison("lookup under 1k changes of a 10k map", oursLookup, "the same changes with no lookup attached",
+                        mapOnly, "us");
+    if (oursLookup > 0 && oursLookupLarge > 0)
+        printComparison("lookup under 1k changes, 100k map against 10k", oursLookupLarge,
+                        "the same changes of a 10k map (goal: ratio at least 0.67)", oursLookup, "us");
     benchmark::Shutdown();
     return collector.failed ? 1 : 0;
 }
