@@ -51,4 +51,5 @@ enum : unsigned int {
     TYPE_ID_OBJECT_QUERY = 1011,   // IObjectQuery
     TYPE_ID_OBJECT_ACTION = 1012,  // IObjectAction
     TYPE_ID_RUNNABLE = 1013,       // IRunnable: command runner and terminal opener
+    TYPE_ID_TABLE_DETAIL = 1014,   // TableDetail, the detail area of a table in a form
 };

@@ -9,6 +9,7 @@
 #include "api/packer/unset_list.h"
 #include "foundation/jsnode.h"
 #include "foundation/message_ids.h"
+#include "gen/slots/collecting_pane.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/record_value.h"
 #include "gen/type/ctype.h"
@@ -92,7 +93,7 @@ private:
 // so this view only relays enabling and showing.
 class ObjectSlotView : public IView {
 public:
-    void addInner(IView* view) { inner.add(Reference<IView>(view)); }
+    vector<Reference<IView>>* innerViews() { return &inner; }
     IWindow* createTitle() override { return nullptr; }
     IWindow* createEditor(IWindow*) override { return nullptr; }
     void load() override {}
@@ -132,43 +133,6 @@ private:
     vector<Reference<IView>> inner;
     int enabled = 0;
     int shown = 1;
-};
-
-// Hands everything to the form's pane and keeps the views laid out.
-class CollectingPane : public IObjectPane {
-public:
-    CollectingPane(IObjectPane* to, ObjectSlotView* into) : to(to), into(into) {}
-    void* cast(unsigned int id) override
-    {
-        return id == TYPE_ID_OBJECT_PANE ? static_cast<IObjectPane*>(this) : to->cast(id);
-    }
-    void addView(const char* name, IView* view, const string& postfix) override
-    {
-        if (view)
-            into->addInner(view);
-        to->addView(name, view, postfix);
-    }
-    void addPersistent(void* persistent) override { to->addPersistent(persistent); }
-    void registerView(const char* name, IView* view) override { to->registerView(name, view); }
-    void addWide(IWindow* window) override { to->addWide(window); }
-    IObject* setObject(IObject* object) override { return to->setObject(object); }
-    IObject* addSubObject(IObject* sub, const uint32_t* path, uint32_t command, uint32_t pollMs) override
-    {
-        return to->addSubObject(sub, path, command, pollMs);
-    }
-    int addSection(const string& title, uint32_t order) override { return to->addSection(title, order); }
-    void useTab(const string& title) override { to->useTab(title); }
-    void tab(const string& caption) override { to->tab(caption); }
-    void separator() override { to->separator(); }
-    IConditionController* conditionController(bool hidedynamicly) override
-    {
-        return to->conditionController(hidedynamicly);
-    }
-    INoticeLineHost* noticeLines() override { return to->noticeLines(); }
-
-private:
-    IObjectPane* to;
-    ObjectSlotView* into;
 };
 
 } // namespace
@@ -241,7 +205,7 @@ IView* SObject::addView(Skin* skin, IObjectPane* pane, void* record, bool readOn
         return nullptr;
     Reference<ObjectSlotView> view(new ObjectSlotView());
     Reference<IObject> previous(pane->setObject(sub));
-    Reference<CollectingPane> collecting(new CollectingPane(pane, view.get()));
+    Reference<CollectingPane> collecting(new CollectingPane(pane, view->innerViews()));
     Skin* entry = skin ? skin->lookup(string(name ? name : "")) : nullptr;
     item->buildEditor(entry, collecting.get(), sub, readOnly);
     pane->setObject(previous.get());

@@ -35,6 +35,7 @@
 #include "gen/slots/slot.h"
 #include "gen/slots/status_bar_slot.h"
 #include "gen/slots/status_slot.h"
+#include "gen/slots/table_slot.h"
 #include "gen/slots/text_list_slots.h"
 #include "gen/slots/text_slots.h"
 #include "gen/slots/time_slots.h"
@@ -157,7 +158,7 @@ const SlotKeyword KEYWORDS[] = {
     {"string", SLOT_CLASS, makeStringSlot},                                                         // SString
     {"stringarray", SLOT_CLASS, makeStringArraySlot},                                               // SStringArray
     {"tab", SLOT_CLASS, nullptr},                                                                   // STab
-    {"table", SLOT_CLASS, nullptr},                                                                 // STable
+    {"table", SLOT_CLASS, makeTableSlot},                                                           // STable
     {"timezone", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::TIMEZONE); }}, // STimeZone
     {"toggle", SLOT_CLASS, nullptr},                                                                // SToggle
     {"toolbar", SLOT_CLASS, nullptr},                                                               // SToolbar

@@ -288,3 +288,9 @@ IColumnData* slotColBar(const member& m, uint32_t offset, uint32_t maximum, cons
 }
 
 IBase* slotWindowBase(IWindow*) { return nullptr; }
+
+IEmbeddedTable* slotEmbeddedTable(CType*, Skin*, IGenericMap*, uint32_t visibleRows, EventListener*)
+{
+    recordMade(withNumber("embeddedTable rows=", visibleRows), nullptr);
+    return nullptr;
+}

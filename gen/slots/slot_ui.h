@@ -89,6 +89,26 @@ public:
                                     int width) = 0;
 };
 
+class CType;
+class EventListener;
+class IGenericMap;
+
+// The table window of an embedded table: a compact table pane over the rows
+// with the list type's columns, single selection, and the selection
+// listener told of every change. Answers the table pane to its type id
+// (TYPE_ID_TABLE_PANE) where windows are built.
+class IEmbeddedTable : public IBase {
+public:
+    virtual IWindow* window() = 0;
+    // The id of the first selected row; false when no row is selected.
+    virtual bool firstSelected(uint32_t& id) = 0;
+    // The selection listener leaves the table.
+    virtual void stop() = 0;
+};
+// Null where windows are not built.
+IEmbeddedTable* slotEmbeddedTable(CType* list, Skin* entry, IGenericMap* rows, uint32_t visibleRows,
+                                  EventListener* selection);
+
 class IGraphModel;
 
 // The graph window of a form's graph: a series per label, in its colour.

@@ -36,6 +36,8 @@ zv_add_sources(gen
     status_bar_slot.cpp
     status_field_shape.cpp
     status_slot.cpp
+    table_detail.cpp
+    table_slot.cpp
     text_list_slots.cpp
     text_slots.cpp
     time_slots.cpp
