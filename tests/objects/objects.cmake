@@ -10,7 +10,7 @@ if(ZV_WINDOWS)
     list(APPEND zv_object_core_libs zv_support_gui)
     # The object form window on rows of the in-process device.
     # The run kinds' windows as the launcher opens them.
-    list(APPEND zv_object_core_sources form_window_test.cpp run_window_test.cpp)
+    list(APPEND zv_object_core_sources form_window_test.cpp run_window_test.cpp dashboard_window_test.cpp)
 endif()
 # Under the emulated 32-bit road a death test's child process now and then
 # hangs the program until its time-out; the other trees run them.
@@ -39,7 +39,7 @@ zv_support(NAME zv_support_object_maps GTEST
 
 zv_test(NAME object_map_test PURE
     SOURCES object_map_test.cpp table_data_test.cpp table_pane_rules_test.cpp form_rules_test.cpp run_cores_test.cpp
-        ../peer/path_replies_test.cpp
+        dashboard_core_test.cpp ../peer/path_replies_test.cpp
     LAYERS foundation api
     LIBS zv_support_object_maps)
 
