@@ -14,12 +14,14 @@
 #include "api/container/container_registry.h"
 #include "api/object/object.h"
 #include "api/container/session_services.h"
+#include "api/dashboard/dashboard.h"
 #include "app/loader/file_dialogs.h"
 #include "app/login/login.h"
 #include "app/files/file_window.h"
 #include "app/files/lantern_slot.h"
 #include "app/files/window_transfer_host.h"
 #include "app/start/app_folder.h"
+#include "app/session/dashboard_fields.h"
 #include "app/session/session_device.h"
 #include "app/session/session_title.h"
 #include "app/terminal/open_terminal.h"
@@ -296,6 +298,9 @@ void MainWindow::build()
     row->setRight(meter);
     top = createSurroundedPane(0, 0);
     top->setCenter(row);
+    // The applets' strip under the session row.
+    dashboard = createDashboard();
+    top->setBottom(dashboard);
     add(top);
 
     launcher = createLauncher();
@@ -414,6 +419,15 @@ void MainWindow::watchDevice()
         nv::message subscribe;
         subscribe.setU32(nv::FIELD_U32 | SYS_NOTIFYCMD, CLOCK_NOTIFY);
         handler->sendCommand(CMD_SUBSCRIBE, CLOCK_PATH, subscribe);
+    }
+    // Registered before the settings are loaded, so that the saved applets
+    // come back; once per window.
+    if (dashboard && dashboard->registeredCount() == 0 && addDashboardFields(dashboard, clock, resourceObject) != 0) {
+        dashboardItems = createPopupMenu();
+        dashboard->listApplets(dashboardItems, true);
+        bar->addSubmenu(0, text("Dashboard"), dashboardItems);
+        if (isRealized())
+            DrawMenuBar(getHandle());
     }
     updateTitle();
 }
@@ -759,8 +773,8 @@ void MainWindow::onCommand(unsigned int id)
     case CMD_ZOOM_IN: zoom(1); break;
     case CMD_ZOOM_OUT: zoom(-1); break;
     default:
-        if (id >= DASHBOARD_FIRST_ID)
-            logStream << "dashboard item " << (id - DASHBOARD_FIRST_ID) << endl;
+        if (id >= DASHBOARD_FIRST_ID && dashboard)
+            dashboard->showApplet(id - DASHBOARD_FIRST_ID);
         break;
     }
 }

@@ -17,6 +17,7 @@
 #include "kwt/window/iwindow.h"
 #include "kwt/winmgr/workspace.h"
 
+class Dashboard;
 class IObject;
 
 class MDIWorkspace;
@@ -164,7 +165,8 @@ private:
     Reference<LauncherWindow> launcher;
     Reference<MDIWorkspace> workspace;
     Reference<IWorkspace> host;
-    Reference<IMenu> bar, sessionItems, settingsItems;
+    Reference<IMenu> bar, sessionItems, settingsItems, dashboardItems;
+    Reference<Dashboard> dashboard;
     Reference<EventSource> hidePasswordsEvents, inlineCommentsEvents;
     Reference<EventListener> loginListener, stateListener, activityListener, buttonListener, safeModeListener,
         undoListener, redoListener, notificationListener, quitListener, endListener, titleListener, clockTimerListener,

@@ -8,6 +8,7 @@ zv_add_sources(app
     session_device.cpp
     session_title.cpp)
 zv_add_sources(app WINDOWS
+    dashboard_fields.cpp
     main_window.cpp
     service_hooks.cpp
     service_window_producer.cpp)
