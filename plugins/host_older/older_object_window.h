@@ -88,6 +88,11 @@ QUENLIB_OLDER_API IView* doubleView(IView* first, IView* second, const char* bet
 QUENLIB_OLDER_API IView* rangeView(unsigned int* values, unsigned int radix, unsigned int minValue,
                                    unsigned int maxValue);
 
+// A signed value in a u32 with its unit, shown only.
+QUENLIB_OLDER_API IView* roIntegerView(unsigned int* value, const char* unit);
+// Any view, shown only (takes the view's reference).
+QUENLIB_OLDER_API IView* readOnlyView(IView* view);
+
 // Read-only views: shown, never typed into.
 QUENLIB_OLDER_API IView* roOptMACAddressView(byte_vector* value);
 QUENLIB_OLDER_API IView* roNumberView(unsigned int* value, unsigned int radix, const char* suffix);

@@ -422,14 +422,18 @@ private:
 
 class IntegerView : public HostView {
 public:
-    IntegerView(unsigned int* value, int minValue, int maxValue) : value(value), minValue(minValue), maxValue(maxValue)
+    IntegerView(unsigned int* value, int minValue, int maxValue, const char* unit = "")
+        : value(value), minValue(minValue), maxValue(maxValue), unit(unit ? unit : "")
     {
     }
     std::string kind() override
     {
-        return "optional integer " + std::to_string(minValue) + ".." + std::to_string(maxValue);
+        return "optional integer " + std::to_string(minValue) + ".." + std::to_string(maxValue) + " \"" + unit + "\"";
     }
-    std::string shown() override { return std::to_string(static_cast<int>(*value)); }
+    std::string shown() override
+    {
+        return std::to_string(static_cast<int>(*value)) + (unit.empty() ? std::string() : " " + unit);
+    }
     bool type(const std::string& typed) override
     {
         if (typed.empty()) {
@@ -448,6 +452,7 @@ public:
 private:
     unsigned int* value;
     int minValue, maxValue;
+    std::string unit;
 };
 
 // The interfaces of the host's table that pass a filter.
@@ -727,6 +732,11 @@ IView* rangeView(unsigned int* values, unsigned int radix, unsigned int minValue
 {
     return new RangeView(values, radix, minValue, maxValue);
 }
+IView* roIntegerView(unsigned int* value, const char* unit)
+{
+    return new ReadOnlyView(new IntegerView(value, -2147483647 - 1, 2147483647, unit));
+}
+IView* readOnlyView(IView* view) { return new ReadOnlyView(view); }
 IView* roOptMACAddressView(byte_vector* value) { return new ReadOnlyView(macAddressView(value, true)); }
 IView* roNumberView(unsigned int* value, unsigned int radix, const char* suffix)
 {
