@@ -8,6 +8,9 @@ WAVOR2_BEGIN
 class TandrelDualInterface : public Interface {
 public:
     TandrelDualInterface();
+    // The link's form (tandrel_dual_window.cpp); a new link is first
+    // named from the host's unused "tandrel" name.
+    IBase* createWindow(IBase* parent) override;
     bool canClone() override { return true; }
     IPacker* getPacker() override;
     IIcon* getIcon() override;

@@ -29,6 +29,7 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/snooper_records.cpp
     ${CMAKE_CURRENT_LIST_DIR}/table_layout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tandrel_dual.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tandrel_dual_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_producers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_rows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_run.cpp

@@ -2010,6 +2010,54 @@ TEST(Wavor2Windows, VirtualApForm)
     quenlib_older_test_reset();
 }
 
+// A Tandrel Dual link's form: a new link as one golden recording (the
+// host's unused "tandrel" name, the defaults, the radios it offers, the
+// status tab), and the entry bounds.
+TEST(Wavor2Windows, TandrelDualForm)
+{
+    quenlib_older_test_reset();
+    peer::DeviceTables tables;
+    deviceTables = &tables;
+    fillWirelessTables(tables);
+    std::vector<nv::message> notes;
+    nv::message radio; // a card that can be a radio (flag word bit 12)
+    radio.set(nv::u32_id(2), 35u);
+    radio.set(nv::u32_id(0x7d1), 1u);
+    radio.set(nv::string_id(1), string("wlan-radio"));
+    radio.set(nv::u32_id(5), 0x10u);
+    tables.add(peer::Path{20, 0}, radio, notes);
+    quenlib_older_test_set_reply_source(answerFromTables);
+    po::constructWavor2();
+    quenlib_older_test_start();
+    quenlib_older_test_load();
+
+    ASSERT_EQ(quenlib_older_test_open_new_interface(38), 1);
+    const std::string form = formDump();
+    if (const char* dir = getenv("ZV_ARTIFACTS"))
+        std::ofstream(std::string(dir) + "/wavor2-tandrel-dual.form", std::ios::binary) << form;
+    EXPECT_EQ(form, wavor2Golden("tandrel_dual.form"));
+    const struct {
+        const char* caption;
+        const char* typed;
+        int taken;
+    } entries[] = {
+        {"Tx Radio", "wlan-radio", 1},   {"Rx Radio", "s1", 0},       {"Framer Limit", "99", 0},
+        {"Framer Limit", "100", 1},      {"Framer Limit", "4001", 0}, {"Rates B", "1Mbps,11Mbps", 1},
+        {"Rates A/G", "6Mbps,1Mbps", 0}, {"Connected", "yes", 0},     {"Rx Signal Strength", "-60", 0},
+        {"Tx Band", "2.4GHz-G", 1},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(std::string(e.caption) + " <- " + e.typed);
+        EXPECT_EQ(quenlib_older_test_form_type(e.caption, e.typed), e.taken);
+    }
+
+    quenlib_older_test_form_close();
+    po::setCurrentWirelessService(nullptr);
+    quenlib_older_test_set_reply_source(nullptr);
+    deviceTables = nullptr;
+    quenlib_older_test_reset();
+}
+
 // Keys are masked by the table and, in the interface list, by the type:
 // one mask character per character, an empty key stays empty, and no
 // other field changes.
