@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "foundation/stream.h"
+#include "foundation/vector.h"
 #include "kwt/png/png_reader.h"
 
 string iconSheetPaths[3];
@@ -155,9 +156,14 @@ void IconSheet::cut(uint32_t index, HICON* icon, HICON* disabled) const
 
 namespace {
 
+// Icons once cut are kept by index: the launcher alone asks for one per
+// service, most of them the same few, and each cut makes six icon handles.
+const uint32_t CACHED_INDEXES = 4096;
+
 struct Sheets {
     bool loaded = false;
     IconSheet sheet16, sheet24, sheet32;
+    vector<Reference<IIcon>> cut;
 };
 
 Sheets& sheets()
@@ -177,6 +183,8 @@ IIcon* getIcon(unsigned int index)
         all.sheet32.load(32, "icons32.png", iconSheetPaths[2]);
         all.loaded = true;
     }
+    if (index < all.cut.size() && all.cut[index])
+        return all.cut[index].get();
     HICON i16, d16, i24, d24, i32, d32;
     all.sheet16.cut(index, &i16, &d16);
     all.sheet24.cut(index, &i24, &d24);
@@ -191,7 +199,13 @@ IIcon* getIcon(unsigned int index)
         if (d32)
             DestroyIcon(d32);
     }
-    return new IIcon(i16, 0, i24, i32, alternate);
+    IIcon* icon = new IIcon(i16, 0, i24, i32, alternate);
+    if (index < CACHED_INDEXES) {
+        if (all.cut.size() <= index)
+            all.cut.resize(index + 1);
+        all.cut[index] = icon;
+    }
+    return icon;
 }
 
 void releaseIconSheets()
@@ -200,5 +214,6 @@ void releaseIconSheets()
     all.sheet16.release();
     all.sheet24.release();
     all.sheet32.release();
+    all.cut.clear();
     all.loaded = false;
 }

@@ -39,7 +39,8 @@ private:
 extern string iconSheetPaths[3];
 
 // The program's icon for an index of the sheets (never null; slots of sizes
-// whose sheet gave nothing stay null).
+// whose sheet gave nothing stay null). One index gives one shared icon until
+// the sheets are released.
 IIcon* getIcon(unsigned int index);
 // Frees the sheets; the next getIcon loads them again.
 void releaseIconSheets();

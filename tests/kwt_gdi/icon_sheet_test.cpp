@@ -105,6 +105,24 @@ TEST(IconSheets, IconsAreCutInRowsOfThirtyTwoFromEachSize)
     EXPECT_EQ("", log.text());
 }
 
+TEST(IconSheets, AnIndexGivesOneSharedIconUntilTheSheetsAreReleased)
+{
+    SheetDirectory dir(SheetDirectory::Files{{"sheet16.png", "icons16.png"}});
+    Reference<IIcon> first = getIcon(4);
+    Reference<IIcon> again = getIcon(4);
+    EXPECT_EQ(first.get(), again.get());
+    EXPECT_NE(first.get(), getIcon(5));
+    // Beyond the sheet: still an icon, without images, and still one per index.
+    Reference<IIcon> outside = getIcon(5000);
+    EXPECT_EQ(nullptr, outside->getHandle());
+    releaseIconSheets();
+    Reference<IIcon> fresh = getIcon(4);
+    EXPECT_NE(first.get(), fresh.get());
+    // The released sheet's icon stays whole for whoever still holds it.
+    EXPECT_NE(nullptr, first->getHandle(16));
+    EXPECT_EQ(iconPixels(first->getHandle(16), 16).size(), iconPixels(fresh->getHandle(16), 16).size());
+}
+
 TEST(IconSheets, PixelsMaskAndDisabledLook)
 {
     SheetDirectory dir(SheetDirectory::Files{{"sheet16.png", "icons16.png"}, {"sheet32.png", "icons32.png"}});
