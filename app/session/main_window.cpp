@@ -1053,7 +1053,10 @@ MainWindow* startSessionWindow(const nv::message& params, const SessionFigures& 
     setHidePasswordsSwitch(&hidePasswordsSwitch);
     InlineCommentsProvider comments = {inlineCommentsFlag, inlineCommentsNotifier};
     setInlineCommentsProvider(comments);
-    CService::broadcastStart();
+    {
+        LauncherBatch batch;
+        CService::broadcastStart();
+    }
     window->start();
     return window;
 }

@@ -85,6 +85,7 @@ void clearEntries()
     vector<Made> gone;
     gone.swap(made());
     forgetServiceProducers();
+    LauncherBatch batch;
     for (uint32_t i = 0; i < gone.size(); ++i) {
         if (gone[i].group.empty()) {
             getLauncherRoot()->remove(gone[i].entry.get());

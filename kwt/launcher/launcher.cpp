@@ -17,8 +17,23 @@ LauncherView& view()
     return one;
 }
 
+struct Batching {
+    uint32_t depth = 0;
+    bool pending = false;
+};
+
+Batching& batching()
+{
+    static Batching one;
+    return one;
+}
+
 void changed()
 {
+    if (batching().depth > 0) {
+        batching().pending = true;
+        return;
+    }
     if (view().changed)
         view().changed(view().context);
 }
@@ -146,3 +161,13 @@ void setLauncherIcon(const string& group, IIcon* icon, unsigned int position)
 }
 
 LauncherView setLauncherView(const LauncherView& next) { return exchangeHook(view(), next); }
+
+LauncherBatch::LauncherBatch() { ++batching().depth; }
+
+LauncherBatch::~LauncherBatch()
+{
+    if (--batching().depth == 0 && batching().pending) {
+        batching().pending = false;
+        changed();
+    }
+}

@@ -63,3 +63,14 @@ struct LauncherView {
     void* context = nullptr;
 };
 LauncherView setLauncherView(const LauncherView& view);
+
+// Changes made while one of these lives reach the column once, when the
+// last one ends: a login adds hundreds of entries, and the column measures
+// every row on each change it is told of.
+class LauncherBatch {
+public:
+    LauncherBatch();
+    ~LauncherBatch();
+    LauncherBatch(const LauncherBatch&) = delete;
+    LauncherBatch& operator=(const LauncherBatch&) = delete;
+};

@@ -108,4 +108,46 @@ TEST(Launcher, EntriesGoToTheRootAndToMoreInPositionOrder)
     EXPECT_EQ(1, listener->calls);
 }
 
+int viewCalls = 0;
+void countViewCall(void*) { ++viewCalls; }
+
+TEST(Launcher, ABatchTellsTheColumnOnceWhenTheLastBatchEnds)
+{
+    LauncherView counting;
+    counting.changed = countViewCall;
+    const LauncherView before = setLauncherView(counting);
+    viewCalls = 0;
+    Reference<CountingListener> listener(new CountingListener());
+    Reference<MenuEntry> sub(new MenuEntry(string("sub"), nullptr, nullptr));
+    const string group("Launcher batch group");
+    {
+        LauncherBatch outer;
+        addToLauncher(listener.get(), string("B1"), nullptr, 700001);
+        {
+            LauncherBatch inner;
+            addToLauncher(listener.get(), string("B2"), nullptr, 700002);
+            addLauncherSubEntry(sub.get(), group, 700003);
+            setLauncherIcon(group, nullptr, 700003);
+        }
+        EXPECT_EQ(0, viewCalls); // the outer batch still lives
+        removeLauncherSubEntry(group, sub.get());
+        EXPECT_EQ(0, viewCalls);
+    }
+    EXPECT_EQ(1, viewCalls);
+    // Every entry made it into the model meanwhile.
+    LauncherEntry* root = getLauncherRoot();
+    EXPECT_NE(IMenuEntry::NONE, root->find(string("B1")));
+    EXPECT_NE(IMenuEntry::NONE, root->find(string("B2")));
+    EXPECT_EQ(0u, findLauncherGroup(group)->count());
+    // A batch that changed nothing tells nothing; outside a batch each change tells.
+    {
+        LauncherBatch idle;
+    }
+    EXPECT_EQ(1, viewCalls);
+    addToLauncher(listener.get(), string("B3"), nullptr, 700004);
+    addToLauncher(listener.get(), string("B4"), nullptr, 700005);
+    EXPECT_EQ(3, viewCalls);
+    setLauncherView(before);
+}
+
 } // namespace
