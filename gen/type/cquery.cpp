@@ -21,9 +21,9 @@ bool namesResults(const JSNode* c)
 } // namespace
 
 CQuery::CQuery()
-    : results(new CMap), status(new CType), nonpublic(false), ordered(false), autolimit(0), autoclose(false),
-      autoscroll(false), startcmd(CMD_START), cancelcmd(CMD_CANCEL), getallcmd(NO_COMMAND), autorefresh(1000),
-      refreshfilter(0), addTarget(this)
+    : results(new CMap), status(new CType), addTarget(this), nonpublic(false), ordered(false), autolimit(0),
+      autoclose(false), autoscroll(false), startcmd(CMD_START), cancelcmd(CMD_CANCEL), getallcmd(NO_COMMAND),
+      autorefresh(1000), refreshfilter(0)
 {
 }
 
