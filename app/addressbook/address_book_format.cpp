@@ -63,7 +63,17 @@ private:
 };
 
 // Records of a u32 length and one entry each, from [pos, size) of the source.
-template <class Source> void readRecords(Source& source, uint32_t pos, uint32_t size, AddressBookRead& out)
+// An entry read whole: to the sink, or kept.
+void deliver(nv::message& entry, IAddressBookSink* sink, AddressBookRead& out)
+{
+    if (sink)
+        sink->onEntry(entry);
+    else
+        out.entries.add(static_cast<nv::message&&>(entry));
+}
+
+template <class Source>
+void readRecords(Source& source, uint32_t pos, uint32_t size, AddressBookRead& out, IAddressBookSink* sink)
 {
     nv::message entry;
     while (pos < size) {
@@ -84,7 +94,7 @@ template <class Source> void readRecords(Source& source, uint32_t pos, uint32_t 
             return;
         }
         if (entry.unflatten(source.take(pos + 4, length), length))
-            out.entries.add(static_cast<nv::message&&>(entry));
+            deliver(entry, sink, out);
         else
             ++out.skipped;
         entry = nv::message();
@@ -148,7 +158,7 @@ bool oldBool(const StringMap& pairs, const char* key)
     return (*value)[0] != 0;
 }
 
-void readOld(const unsigned char* data, uint32_t size, AddressBookRead& out)
+void readOld(const unsigned char* data, uint32_t size, AddressBookRead& out, IAddressBookSink* sink)
 {
     uint32_t pos = 4;
     while (pos < size) {
@@ -175,7 +185,7 @@ void readOld(const unsigned char* data, uint32_t size, AddressBookRead& out)
         }
         entry.setBool(ENTRY_SECURE, oldBool(pairs, "secure-mode"));
         entry.setBool(ENTRY_KEEP_PASSWORD, oldBool(pairs, "keep-pwd"));
-        out.entries.add(entry);
+        deliver(entry, sink, out);
     }
 }
 
@@ -194,7 +204,7 @@ void addPair(vector<unsigned char>& out, const char* key, const string& value)
 } // namespace
 
 void readAddressBook(const unsigned char* data, uint32_t size, bool oldFormatAllowed, const string& password,
-                     AddressBookRead& out)
+                     AddressBookRead& out, IAddressBookSink* sink)
 {
     out = AddressBookRead();
     if (size == 0) {
@@ -209,13 +219,13 @@ void readAddressBook(const unsigned char* data, uint32_t size, bool oldFormatAll
     if (oldFormatAllowed && magic == BOOK_MAGIC_OLD) {
         out.outcome = AddressBookRead::READ_LIST;
         out.oldFormat = true;
-        readOld(data, size, out);
+        readOld(data, size, out, sink);
         return;
     }
     if (magic == BOOK_MAGIC_LIST) {
         out.outcome = AddressBookRead::READ_LIST;
         PlainBytes source(data);
-        readRecords(source, 4, size, out);
+        readRecords(source, 4, size, out, sink);
         return;
     }
     if (magic != BOOK_MAGIC_ENCRYPTED) {
@@ -240,7 +250,7 @@ void readAddressBook(const unsigned char* data, uint32_t size, bool oldFormatAll
         return;
     }
     out.outcome = AddressBookRead::READ_LIST;
-    readRecords(source, 4, rest, out);
+    readRecords(source, 4, rest, out, sink);
 }
 
 void beginAddressBook(const string& password, const unsigned char nonce[BOOK_NONCE_LENGTH], uint32_t expected,

@@ -37,7 +37,7 @@ struct AddressBookRead {
     Outcome outcome = READ_NOT_A_LIST;
     bool encrypted = false;
     bool oldFormat = false;
-    // The entries in file order, before any merging.
+    // The entries in file order, before any merging (none with a sink).
     vector<nv::message> entries;
     // Records that were read whole but hold no valid entry.
     uint32_t skipped = 0;
@@ -47,12 +47,22 @@ struct AddressBookRead {
     string damage;
 };
 
+// Takes each entry as the reader parses it (it may take the entry's
+// contents); the entry is then not kept in AddressBookRead::entries.
+class IAddressBookSink {
+public:
+    virtual void onEntry(nv::message& entry) = 0;
+
+protected:
+    ~IAddressBookSink() = default;
+};
+
 // Reads a whole file's bytes. Invariants: no read leaves [data, data + size);
 // a length is checked against what is left before anything is taken; every
 // entry is a message that parsed; the input is never changed (the deciphered
 // bytes are a copy that is wiped before it is freed).
 void readAddressBook(const unsigned char* data, uint32_t size, bool oldFormatAllowed, const string& password,
-                     AddressBookRead& out);
+                     AddressBookRead& out, IAddressBookSink* sink = nullptr);
 
 // The list file's bytes for the entries in the given order; with a password,
 // enciphered under the given nonce. An entry whose "M2" form would exceed

@@ -66,6 +66,22 @@ nv::message failed(const string& text) { return MessageHandlerBase::makeErrorRep
 
 } // namespace
 
+class AddressBookStore::Merger : public IAddressBookSink {
+public:
+    explicit Merger(AddressBookStore* s) : store(s) {}
+    void onEntry(nv::message& entry) override
+    {
+        if (store->mergeRead(entry))
+            ++merged;
+        else
+            ++tooLarge;
+    }
+
+    AddressBookStore* store;
+    uint32_t merged = 0;
+    uint32_t tooLarge = 0;
+};
+
 AddressBookStore* getAddressBookStore() { return theStore; }
 
 void setAddressBookStore(AddressBookStore* store) { theStore = store; }
@@ -154,12 +170,7 @@ bool AddressBookStore::mergeRead(nv::message& entry)
         protectedForm = saved;
         entry.setString(ENTRY_PASSWORD, protection.unprotect(saved));
     }
-    // Merged as a copy, whose blocks lie together, while the parsed entry's
-    // (made among the reader's passing blocks) go when the reading ends:
-    // keeping the parsed ones made loads two to three times slower under
-    // Wine's heap (address_book_bench).
-    nv::message copy = entry;
-    const bool merged = merge(copy, protectedForm, false) != 0;
+    const bool merged = merge(entry, protectedForm, false) != 0;
     wipe(saved);
     return merged;
 }
@@ -170,8 +181,9 @@ uint32_t AddressBookStore::merge(nv::message& entry, const string& protectedForm
     // ids it gets.
     entry.setU32(ENTRY_ID, 0xFFFFFFFFu);
     entry.setU32(ENTRY_GROUP_ID, 0xFFFFFFFFu);
-    const string key = mergeKey(entry);
-    const uint32_t* held = index.find(key);
+    const string address = entry.getString(ENTRY_ADDRESS, string());
+    const string user = entry.getString(ENTRY_USER, string());
+    const uint32_t held = index.find(address, user, objects);
     // A new entry without a session has its own.
     if (!held && !entry.hasField(ENTRY_SESSION))
         entry.setString(ENTRY_SESSION, string("<own>"));
@@ -180,17 +192,18 @@ uint32_t AddressBookStore::merge(nv::message& entry, const string& protectedForm
     const string group = entry.getString(ENTRY_GROUP, string());
     uint32_t id;
     if (held) {
-        id = *held;
+        id = held;
         nv::message& old = objects[id];
         entry.setU32(ENTRY_GROUP_ID, groups->take(old.getString(ENTRY_GROUP, string()), group));
-        protectedForms.erase(key);
+        if (!protectedForms.empty())
+            protectedForms.erase(mergeKey(entry));
     } else {
         id = allocateId();
         entry.setU32(ENTRY_GROUP_ID, groups->take(string(), group));
-        index[key] = id;
+        index.add(address, user, id);
     }
     if (!protectedForm.empty())
-        protectedForms.set(key, protectedForm);
+        protectedForms.set(mergeKey(entry), protectedForm);
     entry.setU32(ENTRY_ID, id);
     saved.forget(id);
     nv::message& stored = objects[id];
@@ -231,10 +244,9 @@ nv::message AddressBookStore::onRemoveObject(const nv::message& request)
     nv::message* entry = objects.find(id);
     if (!entry)
         return makeErrorReply(ERROR_UNKNOWNID, string());
-    const string key = mergeKey(*entry);
     groups->take(entry->getString(ENTRY_GROUP, string()), string());
-    index.erase(key);
-    protectedForms.erase(key);
+    index.remove(entry->getString(ENTRY_ADDRESS, string()), entry->getString(ENTRY_USER, string()), id);
+    protectedForms.erase(mergeKey(*entry));
     saved.forget(id);
     removeObject(id);
     scheduleSave();
@@ -280,17 +292,14 @@ nv::message AddressBookStore::open(const string& path, const string& password)
         keepReason = fileName() + " cannot be read; it is not written over";
     } else if (result == IAddressBookDisk::DISK_READ) {
         AddressBookRead read;
-        readAddressBook(bytes.data(), bytes.size(), false, password, read);
+        Merger merger(this);
+        readAddressBook(bytes.data(), bytes.size(), false, password, read, &merger);
         if (read.outcome == AddressBookRead::READ_LOCKED) {
             locked = true;
         } else if (read.outcome == AddressBookRead::READ_NOT_A_LIST) {
             keepReason = fileName() + ": " + read.damage + "; it is not written over";
         } else {
-            uint32_t tooLarge = 0;
-            for (uint32_t k = 0; k < read.entries.size(); ++k) {
-                if (!mergeRead(read.entries[k]))
-                    ++tooLarge;
-            }
+            const uint32_t tooLarge = merger.tooLarge;
             if (read.stopped || read.skipped != 0 || tooLarge != 0) {
                 damaged = true;
                 string what = read.damage;
@@ -321,7 +330,8 @@ nv::message AddressBookStore::importFile(const string& path)
     if (disk->readFile(path, bytes, IAddressBookDisk::MAX_FILE) != IAddressBookDisk::DISK_READ)
         return failed(string("the file cannot be read"));
     AddressBookRead read;
-    readAddressBook(bytes.data(), bytes.size(), true, string(), read);
+    Merger merger(this);
+    readAddressBook(bytes.data(), bytes.size(), true, string(), read, &merger);
     wipe(bytes);
     if (read.outcome == AddressBookRead::READ_LOCKED)
         return failed(string("the file is encrypted"));
@@ -329,12 +339,7 @@ nv::message AddressBookStore::importFile(const string& path)
         return failed(read.damage);
     if (!read.damage.empty())
         logStream << "ERROR: import of " << path << ": " << read.damage << endl;
-    uint32_t merged = 0;
-    for (uint32_t k = 0; k < read.entries.size(); ++k) {
-        if (mergeRead(read.entries[k]))
-            ++merged;
-    }
-    if (merged != 0) {
+    if (merger.merged != 0) {
         notifyAll();
         scheduleSave();
     }

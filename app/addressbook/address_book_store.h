@@ -9,6 +9,7 @@
 // (until a "Save As" to it), write over an enciphered file whose password it
 // does not hold, or save a list read from a damaged file before the
 // original is set aside.
+#include "app/addressbook/address_index.h"
 #include "app/addressbook/group_names.h"
 #include "app/addressbook/saved_records.h"
 #include "app/addressbook/session_names.h"
@@ -64,6 +65,8 @@ public:
 
 private:
     enum ReadUse { READ_FOR_OPEN, READ_FOR_IMPORT };
+    // Merges entries as the reader parses them.
+    class Merger;
 
     nv::message open(const string& path, const string& password);
     nv::message importFile(const string& path);
@@ -109,9 +112,9 @@ private:
     bool damaged;
     string notice;
     string saveError;
-    // Address and user to id, and to the protected form of the password as
+    // Address and user to id; and to the protected form of the password as
     // read or last written (kept so that a save protects only what changed).
-    StringU32Map index;
+    AddressIndex index;
     StringMap protectedForms;
     SavedRecords saved;
 };

@@ -2,6 +2,7 @@
 # loader's "Managed" table and the group and session names beside it.
 zv_add_sources(app
     address_book_format.cpp
+    address_index.cpp
     address_book_store.cpp
     group_names.cpp
     saved_records.cpp

@@ -15,6 +15,7 @@
 #include "app/addressbook/address_book_entry.h"
 #include "app/addressbook/address_book_format.h"
 #include "app/addressbook/address_book_store.h"
+#include "app/addressbook/address_index.h"
 #include "tests/support/routing_test.h"
 
 namespace {
@@ -225,6 +226,61 @@ TEST(AddressBookFormat, ProbeTellsWhatASaveMayReplace)
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, probeAddressBook(c.head.data(), c.head.size(), string(c.password)))
             << c.head.size() << " " << c.password;
+}
+
+// The merge index across growth, freed slots and texts whose joined bytes
+// are alike: every id is found by its own address and user, and only by them.
+TEST(AddressIndex, FindsEachEntryByItsTextsThroughGrowthAndRemoval)
+{
+    U32MessageMap objects;
+    AddressIndex index;
+    auto put = [&](uint32_t id, const std::string& address, const std::string& user) {
+        nv::message e;
+        e.setString(ENTRY_ADDRESS, string(address.c_str()));
+        e.setString(ENTRY_USER, string(user.c_str()));
+        objects[id] = e;
+        index.add(string(address.c_str()), string(user.c_str()), id);
+    };
+    auto find = [&](const std::string& address, const std::string& user) {
+        return index.find(string(address.c_str()), string(user.c_str()), objects);
+    };
+    EXPECT_EQ(0u, find("10.0.0.1", "admin")); // empty index
+    put(1, "ab", "c");
+    put(2, "a", "bc");
+    put(3, "abc", "");
+    put(4, "", "abc");
+    const struct {
+        const char* address;
+        const char* user;
+        uint32_t id;
+    } alike[] = {{"ab", "c", 1}, {"a", "bc", 2}, {"abc", "", 3}, {"", "abc", 4}, {"abc", "abc", 0}, {"", "", 0}};
+    for (const auto& c : alike)
+        EXPECT_EQ(c.id, find(c.address, c.user)) << c.address << "/" << c.user;
+
+    // Many entries, every third removed again (freed slots left on the probe
+    // paths), then half of those added back under new ids.
+    const uint32_t count = 3000;
+    for (uint32_t k = 0; k < count; ++k)
+        put(100 + k, "10.1." + std::to_string(k), k % 2 ? "admin" : "ops");
+    for (uint32_t k = 0; k < count; k += 3) {
+        const std::string address = "10.1." + std::to_string(k);
+        EXPECT_TRUE(index.remove(string(address.c_str()), string(k % 2 ? "admin" : "ops"), 100 + k));
+        EXPECT_FALSE(index.remove(string(address.c_str()), string(k % 2 ? "admin" : "ops"), 100 + k));
+        objects.erase(100 + k);
+    }
+    for (uint32_t k = 0; k < count; k += 6)
+        put(10000 + k, "10.1." + std::to_string(k), k % 2 ? "admin" : "ops");
+    for (uint32_t k = 0; k < count; ++k) {
+        const std::string address = "10.1." + std::to_string(k);
+        const uint32_t expected = k % 3 ? 100 + k : k % 6 ? 0 : 10000 + k;
+        ASSERT_EQ(expected, find(address, k % 2 ? "admin" : "ops")) << address;
+        EXPECT_EQ(0u, find(address, k % 2 ? "ops" : "admin")) << address;
+    }
+    EXPECT_EQ(4 + count - count / 3 + count / 6, index.size());
+    for (const auto& c : alike)
+        EXPECT_EQ(c.id, find(c.address, c.user)) << c.address << "/" << c.user;
+    index.clear();
+    EXPECT_EQ(0u, find("ab", "c"));
 }
 
 // A disk in memory: files by path, switches for failures, a nonce counter.
