@@ -58,6 +58,8 @@ public:
     virtual bool hasHardFilterColumns() = 0;
     virtual bool hasSelection() = 0;
     virtual uint32_t getSelection(vector<uint32_t>& ids) = 0;
+    // The number of selected rows, without copying their ids.
+    virtual uint32_t getSelectionCount() = 0;
     virtual bool hasMarked() = 0;
     virtual uint32_t getMarked(vector<uint32_t>& ids) = 0;
     // The id of the row under a point (moved down 8 pixels when asked).

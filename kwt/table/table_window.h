@@ -114,6 +114,7 @@ public:
     bool hasHardFilterColumns() override { return rows.hasHardFilterColumns(); }
     bool hasSelection() override { return !rows.selection().empty(); }
     uint32_t getSelection(vector<uint32_t>& ids) override { return copyIds(rows.selection(), ids); }
+    uint32_t getSelectionCount() override { return rows.selection().size(); }
     bool hasMarked() override { return !rows.markedIds().empty(); }
     uint32_t getMarked(vector<uint32_t>& ids) override { return copyIds(rows.markedIds(), ids); }
     uint32_t idAt(const Point& point, bool lowerHalf) override;
