@@ -9,12 +9,17 @@
 #include "foundation/jsnode.h"
 #include "foundation/stream.h"
 #include "gen/slots/about_slot.h"
+#include "gen/slots/alias_slots.h"
+#include "gen/slots/autoset_slot.h"
 #include "gen/slots/address_slots.h"
 #include "gen/slots/bar_number_slots.h"
 #include "gen/slots/change_rate_slots.h"
+#include "gen/slots/concat_slot.h"
 #include "gen/slots/descriptor_keys.h"
+#include "gen/slots/doit_slot.h"
 #include "gen/slots/enum_slot.h"
 #include "gen/slots/file_slot.h"
+#include "gen/slots/filter_slot.h"
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/graph_slot.h"
 #include "gen/slots/grid_multi_number_slot.h"
@@ -39,6 +44,7 @@
 #include "gen/slots/text_list_slots.h"
 #include "gen/slots/text_slots.h"
 #include "gen/slots/time_slots.h"
+#include "gen/slots/toggle_slot.h"
 #include "gen/slots/tristate_slot.h"
 #include "gen/slots/tuple_slot.h"
 #include "gen/slots/union_slot.h"
@@ -56,9 +62,9 @@ const SlotKeyword KEYWORDS[] = {
     {"active", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::ACTIVE); }}, // SActive
     {"addr", SLOT_CLASS, makeSlotOf<SAddress>},                                                     // SAddress
     {"age", SLOT_CLASS, makeSlotOf<SAge>},                                                          // SAge
-    {"alias", SLOT_CLASS, nullptr},                                                                 // SAlias
+    {"alias", SLOT_CLASS, makeAliasSlot},                                                           // SAlias
     {"as", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::AS_NUMBER); }},      // SAsNumber
-    {"autoset", SLOT_CLASS, nullptr},                                                               // SAutoSet
+    {"autoset", SLOT_CLASS, makeAutoSetSlot},                                                       // SAutoSet
     {"bigbitchangerate", SLOT_CLASS,
      [](const JSNode* n) { return makeChangeRateSlot(n, true, true); }}, // SBigBitChangeRate
     {"bigbitrate", SLOT_CLASS,
@@ -76,22 +82,22 @@ const SlotKeyword KEYWORDS[] = {
     {"changerate", SLOT_CLASS, [](const JSNode* n) { return makeChangeRateSlot(n, false, false); }}, // SChangeRate
     {"clockdate", SLOT_CLASS, makeSlotOf<SClockDate>},                                               // SClockDate
     {"clocktime", SLOT_CLASS, makeSlotOf<SClockTime>},                                               // SClockTime
-    {"columnalias", SLOT_CLASS, nullptr},                                                            // SColumnAlias
+    {"columnalias", SLOT_CLASS, makeColumnAliasSlot},                                                // SColumnAlias
     {"comment", SLOT_CLASS, makeCommentSlot},                                                        // SComment
     {"community", SLOT_CLASS, makeSlotOf<SCommunity>},                                               // SCommunity
-    {"concat", SLOT_CLASS, nullptr},                                                                 // SConcat
+    {"concat", SLOT_CLASS, makeConcatSlot},                                                          // SConcat
     {"cond", SLOT_CONDITION, nullptr},                                                               // SlotCondition
     {"contextmenu", SLOT_CLASS, nullptr},                                                            // SContextMenu
     {"date", SLOT_CLASS, makeSlotOf<SDate>},                                                         // SDate
     {"dateandtime", SLOT_CLASS, makeSlotOf<SDateAndTime>},                                           // SDateAndTime
     {"decimal", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::DECIMAL); }},    // SDecimal
     {"deck", SLOT_CLASS, nullptr},                                                                   // SDeck
-    {"doit", SLOT_CLASS, nullptr},                                                                   // SDoit
+    {"doit", SLOT_CLASS, makeDoitSlot},                                                              // SDoit
     {"dynamic", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::DYNAMIC); }}, // SDynamic
     {"enable", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::ENABLE); }},   // SEnable
     {"enm", SLOT_CLASS, makeEnumSlot},                                                                // SEnum
     {"file", SLOT_CLASS, makeSlotOf<SFile>},                                                          // SFile
-    {"filter", SLOT_CLASS, nullptr},                                                                  // SFilter
+    {"filter", SLOT_CLASS, makeFilterSlot},                                                           // SFilter
     {"fixedpoint", SLOT_CLASS, makeFixedPointSlot},                                                   // SFixedPoint
     {"flag", SLOT_CLASS, makeFlagSlot},                                                               // SFlag
     {"graph", SLOT_CLASS, makeGraphSlot},                                                             // SGraph
@@ -160,7 +166,7 @@ const SlotKeyword KEYWORDS[] = {
     {"tab", SLOT_CLASS, nullptr},                                                                   // STab
     {"table", SLOT_CLASS, makeTableSlot},                                                           // STable
     {"timezone", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::TIMEZONE); }}, // STimeZone
-    {"toggle", SLOT_CLASS, nullptr},                                                                // SToggle
+    {"toggle", SLOT_CLASS, makeToggleSlot},                                                         // SToggle
     {"toolbar", SLOT_CLASS, nullptr},                                                               // SToolbar
     {"tristate", SLOT_CLASS, makeTristateSlot},                                                     // STristate
     {"tuple", SLOT_CLASS, makeSlotOf<STuple>},                                                      // STuple

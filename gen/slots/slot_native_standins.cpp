@@ -1,6 +1,7 @@
 // Where the table columns and the views are not built (the native trees),
 // the slots' columns and text views are recorded like the other stand-ins:
 // the factory, its arguments and the convertor they show through.
+#include "gen/slots/slot_buttons.h"
 #include "gen/slots/slot_ui.h"
 
 namespace {
@@ -293,4 +294,11 @@ IEmbeddedTable* slotEmbeddedTable(CType*, Skin*, IGenericMap*, uint32_t visibleR
 {
     recordMade(withNumber("embeddedTable rows=", visibleRows), nullptr);
     return nullptr;
+}
+
+// No toolbar window is built here: only a holder that answers the buttons
+// itself (a test's recording toolbar) has any.
+ISlotButtons* slotButtonsOf(IBase* holder)
+{
+    return holder ? static_cast<ISlotButtons*>(holder->cast(ISlotButtons::TYPE_ID)) : nullptr;
 }

@@ -58,7 +58,13 @@ public:
     virtual IConditionController* next(bool hidedynamicly) = 0;
 };
 
-// The table pane that slots add their columns to.
+class ISlotButtons;
+class ISlotRows;
+class IValueFilter;
+
+// The table pane that slots add their columns to. The rows' menu entries,
+// the toolbar and the selection are optional: a pane without them (a
+// recording pane, a compact table) ignores them.
 class ITablePane {
 public:
     virtual ~ITablePane() {}
@@ -87,6 +93,17 @@ public:
     // object and follows its changes; answers the field's number.
     virtual uint32_t addStatusField(IObject* object, const member& field, IConvertor* convertor, bool blankWhenUnset,
                                     int width) = 0;
+    // An entry of the rows' context menu (needsObject: only over a row).
+    virtual void addMenuEntry(const string& text, EventListener* handler, bool needsObject)
+    {
+        (void)text;
+        (void)handler;
+        (void)needsObject;
+    }
+    // The buttons of the table window's toolbar; null without one. Count 0.
+    virtual ISlotButtons* slotButtons() { return nullptr; }
+    // The rows the user selected; null when the pane has no table. Count 0.
+    virtual ISlotRows* selectedRows() { return nullptr; }
 };
 
 class CType;

@@ -1,13 +1,19 @@
 zv_add_sources(gen
     about_slot.cpp
+    alias_slots.cpp
+    autoset_slot.cpp
     address_slots.cpp
     address_spec_field.cpp
     bar_number_slots.cpp
     change_rate_slots.cpp
+    concat_slot.cpp
     date_and_time_field.cpp
     descriptor_keys.cpp
+    doit_command.cpp
+    doit_slot.cpp
     enum_slot.cpp
     file_slot.cpp
+    filter_slot.cpp
     flag_slots.cpp
     graph_samples.cpp
     graph_slot.cpp
@@ -30,6 +36,7 @@ zv_add_sources(gen
     presence_field.cpp
     range_slots.cpp
     set_slot.cpp
+    slot_buttons.cpp
     slot_builders.cpp
     slot.cpp
     slot_factory.cpp
@@ -37,10 +44,12 @@ zv_add_sources(gen
     status_field_shape.cpp
     status_slot.cpp
     table_detail.cpp
+    table_filter.cpp
     table_slot.cpp
     text_list_slots.cpp
     text_slots.cpp
     time_slots.cpp
+    toggle_slot.cpp
     tristate_slot.cpp
     tuple_slot.cpp
     union_slot.cpp
@@ -48,7 +57,7 @@ zv_add_sources(gen
     slot_ui_standins.cpp)
 # The columns and text views come from their layers where those are built;
 # elsewhere they are recorded stand-ins.
-zv_add_sources(gen WINDOWS conditional_column.cpp slot_columns.cpp slot_views.cpp text_panes.cpp)
+zv_add_sources(gen WINDOWS conditional_column.cpp slot_columns.cpp slot_toolbar_buttons.cpp slot_views.cpp text_panes.cpp)
 if(NOT ZV_WINDOWS)
     zv_add_sources(gen slot_native_standins.cpp)
 endif()

@@ -10,6 +10,8 @@
 #include "api/table_pane/reorder_plan.h"
 #include "foundation/message_fields.h"
 #include "foundation/stream.h"
+#include "gen/slots/slot_buttons.h"
+#include "gen/slots/slot_rows.h"
 #include "kwt/app/program_instance.h"
 #include "kwt/gdi/icon.h"
 #include "kwt/menu/menu.h"
@@ -228,6 +230,31 @@ void TablePane::addFreezeButton()
         buttonListener = createListener<TablePane>(this, &TablePane::onButton);
     toolbar->setListener(BUTTON_FREEZE, buttonListener);
 }
+
+namespace {
+
+// The selection as command slots see it, over the map the pane shows now.
+// The pane's toolbar holds the commands that hold it, so it holds the pane
+// without a count (the pane outlives its toolbar's buttons).
+class PaneRows : public ISlotRows {
+public:
+    PaneRows(ITable* t, TablePane* p) : table(t), pane(p) {}
+    uint32_t count() override { return table->getSelectionCount(); }
+    uint32_t ids(vector<uint32_t>& out) override { return table->getSelection(out); }
+    IObject* object(uint32_t id) override { return pane->getMap() ? pane->getMap()->findObject(id) : nullptr; }
+    void addSelectionListener(EventListener* listener) override { table->addSelectionListener(listener); }
+    void removeSelectionListener(EventListener* listener) override { table->removeSelectionListener(listener); }
+
+private:
+    Reference<ITable> table;
+    TablePane* pane;
+};
+
+} // namespace
+
+ISlotRows* TablePane::selectedRows() { return table ? new PaneRows(table.get(), this) : nullptr; }
+
+ISlotButtons* TablePane::slotButtons() { return toolbar ? slotButtonsOf(toolbar.get()) : nullptr; }
 
 void TablePane::addMenuEntry(const string& text, EventListener* handler, bool needsObject)
 {

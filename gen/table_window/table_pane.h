@@ -80,7 +80,11 @@ public:
 
     // A "Freeze" toggle that stops the table following its map.
     void addFreezeButton();
-    void addMenuEntry(const string& text, EventListener* handler, bool needsObject);
+    void addMenuEntry(const string& text, EventListener* handler, bool needsObject) override;
+    // The toolbar's buttons as slots add theirs.
+    ISlotButtons* slotButtons() override;
+    // The table's selection over the map's objects.
+    ISlotRows* selectedRows() override;
 
     IGenericMap* getMap() const { return map.get(); }
     ITable* getTable() const { return table.get(); }

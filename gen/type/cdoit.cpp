@@ -38,6 +38,18 @@ CDoit::~CDoit()
     free(const_cast<char*>(errorprefix));
 }
 
+void CDoit::setTexts(const char* confirmText, const char* errorPrefix)
+{
+    if (confirmText) {
+        free(const_cast<char*>(confirm));
+        confirm = copyText(confirmText);
+    }
+    if (errorPrefix) {
+        free(const_cast<char*>(errorprefix));
+        errorprefix = copyText(errorPrefix);
+    }
+}
+
 bool CDoit::readDoitKey(const JSNode* c)
 {
     if (isKey(c, "autoreset"))

@@ -28,6 +28,11 @@ public:
     IWindow* createWindow(IObject* object, bool flag) override;
     IObject* currentObject() override;
 
+    // What a command button with arguments gives its own type (texts
+    // copied; null leaves the current one).
+    void setCommand(uint32_t command) { cmd = command; }
+    void setTexts(const char* confirmText, const char* errorPrefix);
+
     // Sends the record (the runner's commitChanges, no result listener).
     void run();
     IRunnable* getRunner() const { return runner.get(); }

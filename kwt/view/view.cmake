@@ -1,7 +1,8 @@
 # The views: the editors an object form places for its fields. They sit on
 # the convertors, so they build in the views layer although they live beside
-# the toolkit; the title bookkeeping is pure and runs natively too.
-zv_add_sources(views element_buffer.cpp field_states.cpp object_views.cpp)
+# the toolkit; the title bookkeeping and the value listeners are pure and
+# run natively too.
+zv_add_sources(views element_buffer.cpp field_states.cpp object_views.cpp value_listeners.cpp)
 zv_add_sources(views WINDOWS
     bool_edit_view.cpp
     bool_view.cpp
@@ -27,5 +28,4 @@ zv_add_sources(views WINDOWS
     text_edit_view.cpp
     tristate_view.cpp
     tuple_view.cpp
-    value_listeners.cpp
     wrapped_view.cpp)

@@ -383,3 +383,8 @@ vector<uint64_t>* U64ListSlot::at(void* record)
 void U64ListSlot::ctor(void* record) { new (at(record)) vector<uint64_t>(); }
 
 void U64ListSlot::dtor(void* record) { at(record)->~vector<uint64_t>(); }
+
+IView* ViewedNumSlot::createView(Skin*, void* record, bool)
+{
+    return make(reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(record) + offset), context);
+}

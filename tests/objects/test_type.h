@@ -90,6 +90,17 @@ public:
     uint32_t def;
 };
 
+// A u32 value slot whose form view the test makes over the value.
+class ViewedNumSlot : public NumSlot {
+public:
+    typedef IView* (*MakeView)(uint32_t* value, void* context);
+    ViewedNumSlot(const char* name, MakeView make, void* context) : NumSlot(name), make(make), context(context) {}
+    IView* createView(Skin*, void* record, bool) override;
+    using Slot::createView;
+    MakeView make;
+    void* context;
+};
+
 // A text value slot: constructed and destroyed with the record.
 class TextSlot : public ATextSlot {
 public:

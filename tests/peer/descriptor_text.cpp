@@ -326,6 +326,14 @@ std::string DescriptorWriter::slot(const std::string& k, const std::string& name
         return head + ",first:{type:'string',name:" + quoted(name + "First") + ",id:" + quoted(fieldId('s', field)) +
                "},second:{type:'string',name:" + quoted(name + "Second") + ",id:" + quoted(fieldId('s', field)) +
                "},sep:'/'}";
+    // A second place of a value names the type's "name" slot; a toggle
+    // switches between two modes.
+    if (k == "alias" || k == "columnalias")
+        return "{type:" + quoted(k) + ",name:'name',title:" + quoted(capitalised(name)) + "}";
+    if (k == "filter")
+        return head + ",filteron:'name',values:" + staticValues + "}";
+    if (k == "toggle")
+        return head + ",modes:['Basic','Advanced']}";
     if (k == "deck" || k == "group" || k == "tab" || k == "grid" || k == "gridcell" || k == "toolbar" ||
         k == "statusbar" || k == "graphbox")
         return head + ",c:[{type:'string',name:" + quoted(name + "Text") + ",id:" + quoted(fieldId('s', field)) + "}]}";

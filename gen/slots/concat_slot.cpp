@@ -1,0 +1,107 @@
+#include "gen/slots/concat_slot.h"
+
+#include <stdlib.h>
+
+#include "foundation/jsnode.h"
+#include "gen/slots/descriptor_keys.h"
+#include "gen/slots/slot_factory.h"
+#include "gen/type/ctype.h"
+#include "gen/type/descriptor_error.h"
+#include "gen/type/slot_master.h"
+
+namespace {
+
+void readPart(SConcat::Part& part, const JSNode* child)
+{
+    free(const_cast<char*>(part.name));
+    part.name = nullptr;
+    delete part.embedded;
+    part.embedded = nullptr;
+    if (child->kind == JSNode::JS_STRING)
+        part.name = textCopy(child);
+    else if (child->kind == JSNode::JS_OBJECT)
+        part.embedded = createSlot(child, nullptr);
+}
+
+// A named part is looked up in the type; an embedded one is realized there
+// as a slot of the concat's own. False when the part names nothing.
+bool resolvePart(SConcat::Part& part, SlotMaster* master, const char* owner)
+{
+    if (part.embedded) {
+        part.embedded->realize(master);
+        part.slot = part.embedded;
+        return true;
+    }
+    if (!part.name) {
+        part.slot = nullptr;
+        return true;
+    }
+    part.slot = master->slot(part.name);
+    if (part.slot)
+        return true;
+    string line("concat <");
+    line += owner ? owner : "";
+    line += "> names no slot <";
+    line += part.name;
+    line += ">";
+    return refuseDescriptor(line, "gen/slots", __LINE__);
+}
+
+string partText(const SConcat::Part& part, void* record) { return part.slot ? part.slot->toString(record) : string(); }
+
+} // namespace
+
+SConcat::~SConcat()
+{
+    free(const_cast<char*>(first.name));
+    free(const_cast<char*>(second.name));
+    delete first.embedded;
+    delete second.embedded;
+    free(const_cast<char*>(separator));
+}
+
+void SConcat::setup(const JSNode* node)
+{
+    Slot::setup(node);
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        if (isKey(c, "first"))
+            readPart(first, c);
+        else if (isKey(c, "second"))
+            readPart(second, c);
+        else if (isKey(c, "sep"))
+            replaceText(separator, c);
+    }
+}
+
+void SConcat::realize(SlotMaster* master)
+{
+    bool usable = resolvePart(first, master, name);
+    usable = resolvePart(second, master, name) && usable;
+    if (!usable) {
+        first.slot = second.slot = nullptr;
+        if (CType* type = master->type())
+            type->refuse(this);
+    }
+}
+
+string SConcat::toString(void* record)
+{
+    string one = partText(first, record);
+    string two = partText(second, record);
+    if (two.empty())
+        return one;
+    if (one.empty())
+        return two;
+    string joined(one);
+    if (separator)
+        joined += separator;
+    joined += two;
+    return joined;
+}
+
+Slot* makeConcatSlot(const JSNode* node)
+{
+    SConcat* slot = new SConcat();
+    slot->setup(node);
+    return slot;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The joined text ("concat"): two parts, each the value of a slot named in
+// the same type or of a slot embedded in the node, joined by a separator
+// when both have text. Types use it for composed texts such as an object's
+// display name; it has no value and no field of its own.
+#include "gen/slots/slot.h"
+
+struct JSNode;
+
+class SConcat : public Slot {
+public:
+    SConcat() : separator(nullptr) {}
+    ~SConcat() override;
+    void setup(const JSNode* node);
+    void realize(SlotMaster* master) override;
+    string toString(void* record) override;
+
+    struct Part {
+        Part() : name(nullptr), embedded(nullptr), slot(nullptr) {}
+        const char* name; // malloc'd; null for an embedded slot
+        Slot* embedded;   // owned
+        Slot* slot;       // the slot whose text is shown; null when unresolved
+    };
+    Part first, second;
+    const char* separator; // malloc'd; null for none
+};
+
+Slot* makeConcatSlot(const JSNode* node);

@@ -1,0 +1,128 @@
+#include "gen/slots/filter_slot.h"
+
+#include <stdlib.h>
+
+#include "foundation/jsnode.h"
+#include "gen/slots/descriptor_keys.h"
+#include "gen/type/ctype.h"
+#include "gen/type/descriptor_error.h"
+#include "gen/type/slot_condition.h"
+#include "gen/type/slot_master.h"
+#include "views/cenum.h"
+
+namespace {
+
+void readConditions(vector<SFilter::NamedCondition>& named, const JSNode* list)
+{
+    for (const JSNode* entry = firstChild(list); entry; entry = entry->next) {
+        const JSNode* label = nullptr;
+        const JSNode* on = nullptr;
+        for (const JSNode* c = firstChild(entry); c; c = c->next) {
+            if (isKey(c, "name") && c->kind == JSNode::JS_STRING)
+                label = c;
+            else if (isKey(c, "on") && c->kind == JSNode::JS_STRING)
+                on = c;
+        }
+        // Entries lacking either text are skipped.
+        if (label && on)
+            named.add(SFilter::NamedCondition{textCopy(label), textCopy(on)});
+    }
+}
+
+bool refuseFilter(SFilter* filter, SlotMaster* master, const char* what, const char* missing)
+{
+    string line("filter <");
+    line += filter->name ? filter->name : "";
+    line += "> names no ";
+    line += what;
+    line += " <";
+    line += missing ? missing : "";
+    line += ">";
+    refuseDescriptor(line, "gen/slots", __LINE__);
+    filter->filterOn = nullptr;
+    filter->conditions.clear();
+    if (CType* type = master->type())
+        type->refuse(filter);
+    return false;
+}
+
+} // namespace
+
+SFilter::~SFilter()
+{
+    free(const_cast<char*>(filterOnName));
+    for (uint32_t i = 0; i < named.size(); ++i) {
+        free(const_cast<char*>(named[i].label));
+        free(const_cast<char*>(named[i].on));
+    }
+    delete values;
+}
+
+void SFilter::setup(const JSNode* node)
+{
+    Slot::setup(node);
+    for (const JSNode* c = firstChild(node); c; c = c->next) {
+        if (isKey(c, "filteron"))
+            replaceText(filterOnName, c);
+        else if (isKey(c, "values") && c->kind == JSNode::JS_OBJECT) {
+            delete values;
+            values = createEnum(c);
+        } else if (isKey(c, "conds") && c->kind == JSNode::JS_ARRAY)
+            readConditions(named, c);
+    }
+}
+
+void SFilter::realize(SlotMaster* master)
+{
+    conditions.clear();
+    filterOn = filterOnName ? master->slot(filterOnName) : nullptr;
+    if (!filterOn) {
+        refuseFilter(this, master, "slot", filterOnName);
+        return;
+    }
+    for (uint32_t i = 0; i < named.size(); ++i) {
+        SlotCondition* found = master->condition(named[i].on);
+        if (!found) {
+            refuseFilter(this, master, "condition", named[i].on);
+            return;
+        }
+        conditions.add(FilterCondition{string(named[i].label), found});
+    }
+}
+
+void SFilter::release()
+{
+    Slot::release();
+    delete values;
+    values = nullptr;
+}
+
+TableFilter* SFilter::createTableFilter()
+{
+    if (!filterOn)
+        return nullptr;
+    return new TableFilter(filterOn, conditions, values ? values->getEnum() : nullptr);
+}
+
+void SFilter::addColumn(Skin*, ITablePane* pane)
+{
+    Reference<TableFilter> filter(createTableFilter());
+    if (filter)
+        pane->setValueSelector(filter.get(), filter.get());
+}
+
+Slot* makeFilterSlot(const JSNode* node)
+{
+    SFilter* slot = new SFilter();
+    slot->setup(node);
+    return slot;
+}
+
+SFilter* sfilter(const char* filterOnName, CEnum* values)
+{
+    SFilter* slot = new SFilter();
+    slot->filterOnName = copyText(filterOnName);
+    slot->values = values;
+    slot->setName(filterOnName);
+    return slot;
+}

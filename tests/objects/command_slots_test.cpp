@@ -1,0 +1,501 @@
+// The command slots against the in-process device: a form's command button
+// for its object or without one, a table's rows command bounded by "max"
+// and the slot's condition, a per-row command, and a field that sets
+// itself on the device as it changes. Questions and windows go to a
+// recording maker.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/connection/message_event.h"
+#include "gen/slots/autoset_slot.h"
+#include "gen/slots/doit_slot.h"
+#include "gen/slots/slot_buttons.h"
+#include "gen/slots/slot_rows.h"
+#include "gen/type/cdoit.h"
+#include "gen/type/ctype.h"
+#include "gen/type/generic_object.h"
+#include "gen/type/run_window_maker.h"
+#include "kwt/box/answer_event.h"
+#include "tests/objects/map_fixture.h"
+#include "tests/objects/test_type.h"
+#include "views/skin.h"
+
+namespace {
+
+const uint32_t CMD_FLUSH = 0xfe8001;
+
+std::string text(const string& s) { return std::string(s.data(), s.length()); }
+
+struct Asked {
+    std::vector<std::string> questions; // title|text
+    Reference<EventListener> answer;
+    std::vector<std::string> opened;
+};
+Asked asked;
+
+void ask(const string& title, const string& question, EventListener* answer)
+{
+    asked.questions.push_back(text(title) + "|" + text(question));
+    asked.answer = answer;
+}
+IWindow* openDoit(CDoit*, IObject*)
+{
+    asked.opened.push_back("doit");
+    return nullptr;
+}
+
+void answer(unsigned int value)
+{
+    ASSERT_TRUE(asked.answer);
+    Reference<EventListener> once(asked.answer);
+    asked.answer = nullptr;
+    Reference<IEvent> event(new AnswerEvent(value));
+    once->onEvent(event);
+}
+
+class RecordingButtons : public ISlotButtons {
+public:
+    struct Button {
+        std::string text;
+        bool enabled = true;
+        Reference<EventListener> listener;
+    };
+    uint32_t addButton(uint32_t id, const string& label, int32_t, EventListener* listener) override
+    {
+        uint32_t given = id == SLOT_BUTTON_AUTOMATIC_ID ? nextId++ : id;
+        order.push_back(given);
+        buttons[given].text = text(label);
+        buttons[given].listener = listener;
+        return given;
+    }
+    void setButtonEnabled(uint32_t id, bool on) override { buttons[id].enabled = on; }
+    void setButtonVisible(uint32_t, bool) override {}
+    void press(uint32_t id) { buttons[id].listener->onEvent(nullptr); }
+    std::map<uint32_t, Button> buttons;
+    std::vector<uint32_t> order;
+    uint32_t nextId = 100;
+};
+
+class ButtonPane : public IObjectPane {
+public:
+    ButtonPane() : buttons(new RecordingButtons()) {}
+    void addView(const char* name, IView* view, const string&) override
+    {
+        names.push_back(name ? name : "");
+        views.push_back(view);
+    }
+    void addPersistent(void*) override {}
+    void* cast(unsigned int id) override
+    {
+        return id == ISlotButtons::TYPE_ID ? static_cast<ISlotButtons*>(buttons.get()) : IObjectPane::cast(id);
+    }
+    Reference<RecordingButtons> buttons;
+    std::vector<std::string> names;
+    std::vector<Reference<IView>> views;
+};
+
+// A table's selection: the count is asked apart from the ids.
+class RecordingRows : public ISlotRows {
+public:
+    uint32_t count() override { return static_cast<uint32_t>(selected.size()); }
+    uint32_t ids(vector<uint32_t>& out) override
+    {
+        ++listed;
+        for (uint32_t id : selected)
+            out.add(id);
+        return static_cast<uint32_t>(selected.size());
+    }
+    IObject* object(uint32_t id) override
+    {
+        auto found = objects.find(id);
+        return found == objects.end() ? nullptr : found->second;
+    }
+    void addSelectionListener(EventListener* l) override { listeners.push_back(l); }
+    void removeSelectionListener(EventListener* l) override
+    {
+        for (size_t i = 0; i < listeners.size(); ++i)
+            if (listeners[i].get() == l) {
+                listeners.erase(listeners.begin() + static_cast<long>(i));
+                return;
+            }
+    }
+    void select(std::vector<uint32_t> ids)
+    {
+        selected = ids;
+        for (auto& l : listeners)
+            l->onEvent(nullptr);
+    }
+    std::vector<uint32_t> selected;
+    std::map<uint32_t, IObject*> objects;
+    std::vector<Reference<EventListener>> listeners;
+    int listed = 0;
+};
+
+class RowsTable : public ITablePane {
+public:
+    RowsTable() : buttons(new RecordingButtons()), rows(new RecordingRows()) {}
+    void addColumn(IColumnData*, const string&, uint32_t, const string&, bool, FilterFactory*, bool) override {}
+    void addNamedColumn(const string&, FilterFactory*) override {}
+    void setMapSelector(IMapProvider*, IEnum*) override {}
+    void addMapProvider(IMapProvider*) override {}
+    void addMap(IBase*) override {}
+    uint32_t addStatusField(IObject*, const member&, IConvertor*, bool, int) override { return 0; }
+    void setValueSelector(IValueFilter*, IEnum*) override {}
+    void addMenuEntry(const string& label, EventListener* handler, bool needsObject) override
+    {
+        menu.push_back(text(label) + (needsObject ? " (row)" : ""));
+        menuHandlers.push_back(handler);
+    }
+    ISlotButtons* slotButtons() override { return buttons.get(); }
+    ISlotRows* selectedRows() override { return rows.get(); }
+    Reference<RecordingButtons> buttons;
+    Reference<RecordingRows> rows;
+    std::vector<std::string> menu;
+    std::vector<Reference<EventListener>> menuHandlers;
+};
+
+class CommandSlots : public MapTest {
+protected:
+    void SetUp() override
+    {
+        MapTest::SetUp();
+        asked = Asked();
+        RunWindowMaker maker = runWindowMaker();
+        maker.confirm = ask;
+        maker.doit = openDoit;
+        previous = setRunWindowMaker(maker);
+    }
+    void TearDown() override
+    {
+        device->pump();
+        for (auto& t : types)
+            t->release();
+        records.clear();
+        types.clear();
+        asked = Asked();
+        setRunWindowMaker(previous);
+        MapTest::TearDown();
+    }
+    peer::RunKind& kind(peer::RunKind::Kind k)
+    {
+        peer::Table& t = table();
+        t.run.kind = k;
+        return t.run;
+    }
+    // A type at the fixture's path over the slot nodes, realized.
+    CType* type(const std::string& slots)
+    {
+        descriptors.emplace_back(new Descriptor(("{path:[40,2], c:[" + slots + "]}").c_str()));
+        types.emplace_back(new CType());
+        CType* t = types.back().get();
+        t->read(descriptors.back()->root());
+        EXPECT_TRUE(t->realize());
+        return t;
+    }
+    GenericObject* record(CType* t, uint32_t id)
+    {
+        Reference<GenericObject> r(static_cast<GenericObject*>(t->newRecord()));
+        r->setID(id);
+        records.push_back(r);
+        return r.get();
+    }
+    std::vector<nv::message> sent(uint32_t command)
+    {
+        device->pump();
+        return device->sentOf(command);
+    }
+    RunWindowMaker previous;
+    std::vector<std::unique_ptr<Descriptor>> descriptors;
+    std::vector<std::unique_ptr<CType>> types;
+    std::vector<Reference<GenericObject>> records;
+};
+
+TEST_F(CommandSlots, FormButtonSendsForItsObjectOrGloballyAfterAnyQuestion)
+{
+    kind(peer::RunKind::COMMAND);
+    struct Case {
+        const char* node;
+        int answer;                // -1: no question
+        std::vector<uint32_t> ids; // STD_ID of each request; 0xFFFFFFFF for none
+    } cases[] = {
+        {"{type:'doit', name:'Flush', cmd:16678913}", -1, {5}},
+        {"{type:'doit', name:'Flush', cmd:16678913, global:1}", -1, {0xFFFFFFFFu}},
+        {"{type:'doit', name:'Flush', cmd:16678913, max:0}", -1, {0xFFFFFFFFu}},
+        {"{type:'doit', name:'Reboot', cmd:16678913, confirm:'Reboot now?'}", 1, {5}},
+        {"{type:'doit', name:'Reboot', cmd:16678913, confirm:'Reboot now?'}", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        device->sent.clear();
+        asked = Asked();
+        CType* t = type(c.node);
+        GenericObject* object = record(t, 5);
+        ButtonPane pane;
+        Views views(t->getSlots().size());
+        Slot* doit = t->getSlots()[0];
+        ASSERT_NE(nullptr, doit->addView(currentSkin(), &pane, object, false, views));
+        ASSERT_EQ(1u, pane.buttons->order.size());
+        EXPECT_EQ(std::vector<std::string>{doit->name}, pane.names);
+        pane.buttons->press(pane.buttons->order[0]);
+        if (c.answer >= 0) {
+            EXPECT_EQ(std::vector<std::string>{"Reboot|Reboot now?"}, asked.questions);
+            answer(static_cast<unsigned int>(c.answer));
+        }
+        std::vector<nv::message> requests = sent(CMD_FLUSH);
+        ASSERT_EQ(c.ids.size(), requests.size());
+        for (size_t i = 0; i < c.ids.size(); ++i)
+            EXPECT_EQ(c.ids[i], requests[i].getU32(nv::u32_id(STD_ID).key(), 0xFFFFFFFFu));
+    }
+}
+
+TEST_F(CommandSlots, ButtonsOfACommandWindowAndButtonsWithNothingToDo)
+{
+    struct Case {
+        const char* node;
+        bool button;
+    } cases[] = {
+        {"{type:'doit', name:'Set', cmd:16678913, c:[{type:'number', name:'n', id:'u5'}]}", false},
+        {"{type:'doit', name:'Set', cmd:16678913, max:2, c:[{type:'number', name:'n', id:'u5'}]}", false},
+        {"{type:'doit', name:'Set', cmd:16678913, max:1, c:[{type:'number', name:'n', id:'u5'}]}", true},
+        {"{type:'doit', name:'Set', cmd:16678913, global:1, c:[{type:'number', name:'n', id:'u5'}]}", true},
+        {"{type:'doit', name:'Nothing'}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        asked = Asked();
+        CType* t = type(c.node);
+        ButtonPane pane;
+        Views views(t->getSlots().size());
+        t->getSlots()[0]->addView(currentSkin(), &pane, record(t, 5), false, views);
+        ASSERT_EQ(c.button ? 1u : 0u, pane.buttons->order.size());
+        if (!c.button)
+            continue;
+        pane.buttons->press(pane.buttons->order[0]);
+        EXPECT_EQ(std::vector<std::string>{"doit"}, asked.opened) << "the command type's window opens";
+        SDoit* slot = static_cast<SDoit*>(t->getSlots()[0]);
+        ASSERT_NE(nullptr, slot->getCommandType());
+        EXPECT_EQ(16678913u, slot->getCommandType()->getCommand());
+    }
+}
+
+TEST_F(CommandSlots, ErrorRepliesShowUnderThePrefixOrTheTitle)
+{
+    struct Case {
+        const char* node;
+        const char* shown;
+    } cases[] = {
+        {"{type:'doit', name:'Reboot', cmd:16678913}", "Reboot Error - not permitted (9)"},
+        {"{type:'doit', name:'r', title:'Restart', cmd:16678913}", "Restart Error - not permitted (9)"},
+        {"{type:'doit', name:'Reboot', cmd:16678913, errorprefix:'Could not reboot'}",
+         "Could not reboot - not permitted (9)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        device->rules[CMD_FLUSH].status = 2;
+        device->rules[CMD_FLUSH].errorNumber = ERROR_NOTALLOWED;
+        CType* t = type(c.node);
+        ButtonPane pane;
+        Views views(t->getSlots().size());
+        t->getSlots()[0]->addView(currentSkin(), &pane, record(t, 5), false, views);
+        size_t before = errors().size();
+        pane.buttons->press(pane.buttons->order.at(0));
+        sent(CMD_FLUSH);
+        ASSERT_EQ(before + 1, errors().size());
+        EXPECT_EQ(c.shown, errors().back());
+    }
+}
+
+TEST_F(CommandSlots, RowsCommandIsEnabledForOneToMaxRowsThatMeetItsCondition)
+{
+    kind(peer::RunKind::COMMAND);
+    CType* t = type("{type:'number', name:'state', id:'u1'},"
+                    "{type:'cond', name:'up', c:[{on:'state', pred:{type:'number', value:[1]}}]},"
+                    "{type:'doit', name:'Reset', cmd:16678913, max:2, on:'up'}");
+    RowsTable table;
+    for (uint32_t id = 1; id <= 4; ++id) {
+        GenericObject* row = record(t, id);
+        *reinterpret_cast<uint32_t*>(row->bytes() + t->slot("state")->offset) = id == 4 ? 0 : 1;
+        table.rows->objects[id] = row;
+    }
+    t->addColumns(currentSkin(), &table);
+    ASSERT_EQ(1u, table.buttons->order.size());
+    const uint32_t button = table.buttons->order[0];
+    EXPECT_EQ("Reset", table.buttons->buttons[button].text);
+    struct Case {
+        std::vector<uint32_t> selected;
+        bool enabled;
+    } cases[] = {
+        {{}, false}, {{1}, true}, {{1, 2}, true}, {{1, 2, 3}, false}, {{4}, false}, {{1, 4}, false},
+    };
+    EXPECT_FALSE(table.buttons->buttons[button].enabled) << "nothing selected at first";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected.size());
+        table.rows->listed = 0;
+        table.rows->select(c.selected);
+        EXPECT_EQ(c.enabled, table.buttons->buttons[button].enabled);
+        if (c.selected.size() > 2)
+            EXPECT_EQ(0, table.rows->listed) << "a selection past max is never listed";
+    }
+
+    // Two rows: one request each.
+    device->sent.clear();
+    table.rows->select({1, 2});
+    table.buttons->press(button);
+    std::vector<nv::message> requests = sent(CMD_FLUSH);
+    ASSERT_EQ(2u, requests.size());
+    EXPECT_EQ(1u, requests[0].getU32(nv::u32_id(STD_ID).key(), 0));
+    EXPECT_EQ(2u, requests[1].getU32(nv::u32_id(STD_ID).key(), 0));
+}
+
+// One yes stands for every selected row, with a confirm text as without.
+TEST_F(CommandSlots, PerRowCommandSendsToEverySelectedRowAfterOneYes)
+{
+    kind(peer::RunKind::COMMAND);
+    struct Case {
+        const char* node;
+        int answer;
+        size_t questions, requests;
+    } cases[] = {
+        {"{type:'doit', name:'Kick', cmd:16678913, nonglobal:1}", -1, 0, 3},
+        {"{type:'doit', name:'Kick', cmd:16678913, nonglobal:1, confirm:'Kick them?'}", 1, 1, 3},
+        {"{type:'doit', name:'Kick', cmd:16678913, nonglobal:1, confirm:'Kick them?'}", 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        device->sent.clear();
+        asked = Asked();
+        CType* t = type(c.node);
+        RowsTable table;
+        t->addColumns(currentSkin(), &table);
+        EXPECT_TRUE(table.buttons->order.empty()) << "a row command is no toolbar button";
+        ASSERT_EQ(std::vector<std::string>{"Kick (row)"}, table.menu);
+        table.rows->select({7, 8, 9});
+        table.menuHandlers[0]->onEvent(nullptr);
+        EXPECT_EQ(c.questions, asked.questions.size());
+        if (c.answer >= 0)
+            answer(static_cast<unsigned int>(c.answer));
+        std::vector<nv::message> requests = sent(CMD_FLUSH);
+        ASSERT_EQ(c.requests, requests.size());
+        for (size_t i = 0; i < requests.size(); ++i)
+            EXPECT_EQ(7 + i, requests[i].getU32(nv::u32_id(STD_ID).key(), 0));
+    }
+}
+
+// A view the test edits: its value listeners hear each edit.
+class EditedView : public AView {
+public:
+    explicit EditedView(uint32_t* v) : value(v) {}
+    IWindow* createEditor(IWindow*) override { return nullptr; }
+    void load() override
+    {
+        ++loads;
+        shown = *value;
+        modified = false;
+    }
+    void store() override { *value = shown; }
+    bool isModified() override { return modified; }
+    bool isVisible() override { return true; }
+    bool isValid() override { return valid; }
+    void* getValue() override { return &shown; }
+    void addValueListener(EventListener* l) override { listeners.push_back(l); }
+    void edit(uint32_t v)
+    {
+        shown = v;
+        modified = true;
+        for (auto& l : listeners)
+            l->onEvent(nullptr);
+    }
+    uint32_t* value;
+    uint32_t shown = 0;
+    bool modified = false, valid = true;
+    int loads = 0;
+    std::vector<Reference<EventListener>> listeners;
+};
+
+IView* makeEditedView(uint32_t* value, void* context)
+{
+    Reference<EditedView>* made = static_cast<Reference<EditedView>*>(context);
+    *made = new EditedView(value);
+    return made->get();
+}
+
+TEST_F(CommandSlots, AutosetSendsEachEditAndPutsBackWhatTheDeviceRefuses)
+{
+    table(true).object.set(nv::u32_id(5), 1500u);
+    struct Case {
+        const char* confirm; // null: none
+        uint32_t nested;
+        int answer;
+        bool refused;
+        uint32_t sentValue; // 0: nothing sent
+        uint32_t after;     // in the record
+    } cases[] = {
+        {nullptr, AUTOSET_NOT_NESTED, -1, false, 9000, 9000},
+        {nullptr, 7, -1, false, 9000, 9000},
+        {"Change the MTU?", AUTOSET_NOT_NESTED, 1, false, 9000, 9000},
+        {"Change the MTU?", AUTOSET_NOT_NESTED, 0, false, 0, 1500},
+        {nullptr, AUTOSET_NOT_NESTED, -1, true, 9000, 1500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.confirm ? "confirm " : "") + std::to_string(c.nested) + " " +
+                     std::to_string(c.answer) + (c.refused ? " refused" : ""));
+        device->sent.clear();
+        device->rules.clear();
+        if (c.refused) {
+            device->rules[CMD_SET].status = 2;
+            device->rules[CMD_SET].errorNumber = ERROR_NOTALLOWED;
+        }
+        asked = Asked();
+        Reference<EditedView> view;
+        ViewedNumSlot* edited = new ViewedNumSlot("mtu", makeEditedView, &view);
+        edited->id(nv::u32_id(5));
+        SAutoSet* autoset = new SAutoSet();
+        autoset->setName("MTU");
+        autoset->wrapped = edited;
+        autoset->nestedId = c.nested;
+        if (c.confirm)
+            autoset->confirm = strdup(c.confirm);
+        types.emplace_back(new CType());
+        CType* t = types.back().get();
+        const uint32_t p[] = {40, 2, 0xFFFFFFFFu};
+        t->setPath(p);
+        t->add(*autoset);
+        ASSERT_TRUE(t->realize());
+        GenericObject* object = record(t, 0xFFFFFFFFu);
+        uint32_t& value = *reinterpret_cast<uint32_t*>(object->bytes() + edited->offset);
+        value = 1500;
+        ButtonPane pane;
+        Views views(t->getSlots().size());
+        ASSERT_NE(nullptr, autoset->addView(currentSkin(), &pane, object, false, views));
+        ASSERT_TRUE(view);
+        view->load();
+        int loadsBefore = view->loads;
+        size_t errorsBefore = errors().size();
+
+        view->edit(9000);
+        if (c.answer >= 0) {
+            EXPECT_EQ(std::vector<std::string>{"MTU|Change the MTU?"}, asked.questions);
+            answer(static_cast<unsigned int>(c.answer));
+        }
+        std::vector<nv::message> requests = sent(CMD_SET);
+        ASSERT_EQ(c.sentValue ? 1u : 0u, requests.size());
+        if (c.sentValue) {
+            nv::message carried = requests[0];
+            if (c.nested != AUTOSET_NOT_NESTED)
+                carried = requests[0].getMessage(nv::message_id(c.nested).key(), nv::message());
+            EXPECT_EQ(c.sentValue, carried.getU32(nv::u32_id(5).key(), 0));
+        }
+        EXPECT_EQ(c.after, value);
+        const bool reloaded = c.answer == 0 || c.refused;
+        EXPECT_EQ(reloaded, view->loads > loadsBefore);
+        if (reloaded)
+            EXPECT_EQ(c.after, view->shown) << "the field shows the device's value again";
+        EXPECT_EQ(errorsBefore + (c.refused ? 1u : 0u), errors().size());
+        if (c.refused)
+            EXPECT_EQ("MTU Error - not permitted (9)", errors().back());
+    }
+}
+
+} // namespace
