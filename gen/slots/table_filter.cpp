@@ -11,7 +11,7 @@ TableFilter::TableFilter(Slot* slot, const vector<FilterCondition>& list, IEnum*
 
 const FilterCondition* TableFilter::conditionOf(uint32_t id) const
 {
-    if (id == FILTER_ALL_ROWS || id > FILTER_CONDITION_CHOICE)
+    if (id > FILTER_CONDITION_CHOICE)
         return nullptr;
     uint32_t i = FILTER_CONDITION_CHOICE - id;
     return i < conditions.size() ? &conditions[i] : nullptr;

@@ -15,8 +15,10 @@
 class Slot;
 class SlotCondition;
 
-static const uint32_t FILTER_ALL_ROWS = 0xFFFFFFFFu;
-static const uint32_t FILTER_CONDITION_CHOICE = 0xFFFFFFFEu;
+// A choice box holds no value 0xFFFFFFFF (its "nothing chosen"), so "all"
+// is the id below it and the conditions count down from there.
+static const uint32_t FILTER_ALL_ROWS = 0xFFFFFFFEu;
+static const uint32_t FILTER_CONDITION_CHOICE = 0xFFFFFFFDu;
 
 struct FilterCondition {
     string label;

@@ -54,40 +54,6 @@ struct Typed {
     GenericObject* record;
 };
 
-// A toolbar that keeps its buttons: ids chosen from 100 on when asked.
-class RecordingButtons : public ISlotButtons {
-public:
-    struct Button {
-        std::string text;
-        bool enabled = true, visible = true;
-        Reference<EventListener> listener;
-    };
-    uint32_t addButton(uint32_t id, const string& label, int32_t, EventListener* listener) override
-    {
-        uint32_t given = id == SLOT_BUTTON_AUTOMATIC_ID ? nextId++ : id;
-        order.push_back(given);
-        Button& b = buttons[given];
-        b.text = text(label);
-        b.listener = listener;
-        return given;
-    }
-    void setButtonEnabled(uint32_t id, bool on) override { buttons[id].enabled = on; }
-    void setButtonVisible(uint32_t id, bool on) override { buttons[id].visible = on; }
-    void press(uint32_t id) { buttons[id].listener->onEvent(nullptr); }
-    // The texts of the buttons shown, in adding order.
-    std::vector<std::string> shown()
-    {
-        std::vector<std::string> texts;
-        for (uint32_t id : order)
-            if (buttons[id].visible)
-                texts.push_back(buttons[id].text);
-        return texts;
-    }
-    std::map<uint32_t, Button> buttons;
-    std::vector<uint32_t> order;
-    uint32_t nextId = 100;
-};
-
 // A form pane whose toolbar is the recording one (none when not given).
 class ToolbarPane : public IObjectPane {
 public:
@@ -240,9 +206,9 @@ TEST(FilterSlot, ChoicesInOrderAndTheirNames)
     EXPECT_EQ((std::vector<std::string>{"all", "A", "B", "x", "y", "05"}), names)
         << "conditions lacking a name or an \"on\" are skipped";
     ASSERT_EQ(6u, ids.size());
-    EXPECT_EQ(0xFFFFFFFFu, ids[0]);
-    EXPECT_EQ(0xFFFFFFFEu, ids[1]);
-    EXPECT_EQ(0xFFFFFFFDu, ids[2]);
+    EXPECT_EQ(0xFFFFFFFEu, ids[0]) << "a choice box holds every id but 0xFFFFFFFF";
+    EXPECT_EQ(0xFFFFFFFDu, ids[1]);
+    EXPECT_EQ(0xFFFFFFFCu, ids[2]);
 }
 
 TEST(FilterSlot, RowsPassByConditionOrByTheWholeFormattedText)
