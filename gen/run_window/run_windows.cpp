@@ -5,6 +5,7 @@
 #include "gen/run_window/doit_window.h"
 #include "gen/run_window/query_window.h"
 #include "gen/run_window/setup_window.h"
+#include "gen/service/service.h"
 #include "gen/table_window/table_pane.h"
 #include "gen/type/caction.h"
 #include "gen/type/cdoit.h"
@@ -14,6 +15,7 @@
 #include "gen/type/run_window_maker.h"
 #include "kwt/box/box.h"
 #include "kwt/mdi/mdi_pane.h"
+#include "kwt/winmgr/window_manager.h"
 #include "views/device_clock.h"
 #include "views/skin.h"
 
@@ -135,7 +137,30 @@ IWindow* openDoitWindow(CDoit* type, IObject* object)
     return window->frame();
 }
 
+namespace {
+
+// A type listed in a service opens through the service's producer of it, so
+// the window manager shows the one window of that type again; any other
+// type gets a window of its own.
+void openTypeInManager(CType* type)
+{
+    for (uint32_t s = 0; s < serviceCount(); ++s) {
+        ServiceEntry* service = serviceAt(s);
+        for (uint32_t i = 1; i < service->types.size() && i < service->producers.size(); ++i) {
+            if (service->types[i] == type && service->producers[i]) {
+                openWindow(service->producers[i], nullptr);
+                return;
+            }
+        }
+    }
+    if (IWindow* window = type->open(false))
+        openWindow(static_cast<IBase*>(window), string("srvc"));
+}
+
+} // namespace
+
 void installRunWindows()
 {
     setRunWindowMaker(RunWindowMaker{openActionWindow, openQueryWindow, openSetupWindow, openDoitWindow, confirmBox});
+    setTypeWindowOpener(openTypeInManager);
 }

@@ -82,6 +82,16 @@ void ObjectTableWindow::addColumn(IColumnData* column, const string& label, uint
         current->addColumn(column, label, width, postfix, visible, filter, lastColumn);
 }
 
+void ObjectTableWindow::addMenuEntry(const string& text, EventListener* handler, bool needsObject)
+{
+    if (current)
+        current->addMenuEntry(text, handler, needsObject);
+}
+
+ISlotButtons* ObjectTableWindow::slotButtons() { return current ? current->slotButtons() : nullptr; }
+
+ISlotRows* ObjectTableWindow::selectedRows() { return current ? current->selectedRows() : nullptr; }
+
 void ObjectTableWindow::addNamedColumn(const string& name, FilterFactory* filter)
 {
     if (current)

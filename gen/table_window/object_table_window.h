@@ -37,6 +37,9 @@ public:
     void setTreeMode(bool on) override;
     void setLogStyle() override;
     void setEditable(bool allowEdit, bool allowRemove) override;
+    void addMenuEntry(const string& text, EventListener* handler, bool needsObject) override;
+    ISlotButtons* slotButtons() override;
+    ISlotRows* selectedRows() override;
     // ITableWindowFill.
     void addPane(const string& title) override;
     IWindow* getWindow() override;

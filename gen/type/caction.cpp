@@ -146,3 +146,5 @@ CType* readActionType(const JSNode* node)
     type->read(node);
     return type;
 }
+
+void CAction::attachToWindow(IWindow* window) { addOpenEntry(this, window); }

@@ -22,6 +22,8 @@ public:
     void init() override;
     void release() override;
     // Null when nonpublic or without the window layer's maker.
+    // Listed in a table window: an entry that opens the type's window.
+    void attachToWindow(IWindow* window) override;
     IWindow* open(bool flag) override;
     IWindow* createWindow(IObject* object, bool flag) override;
     IObject* currentObject() override { return action ? action->getInputObject() : nullptr; }

@@ -163,3 +163,5 @@ CType* readTerminalType(const JSNode* node)
     type->read(node);
     return type;
 }
+
+void CDoit::attachToWindow(IWindow* window) { addOpenEntry(this, window); }

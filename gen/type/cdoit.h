@@ -24,6 +24,8 @@ public:
     // Makes the runner (the terminal kind its opener) once.
     void init() override;
     void release() override;
+    // Listed in a table window: an entry that opens the type's window.
+    void attachToWindow(IWindow* window) override;
     IWindow* open(bool flag) override;
     IWindow* createWindow(IObject* object, bool flag) override;
     IObject* currentObject() override;

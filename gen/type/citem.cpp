@@ -121,3 +121,5 @@ CType* readItemType(const JSNode* node)
     type->read(node);
     return type;
 }
+
+void CItem::attachToWindow(IWindow* window) { addOpenEntry(this, window); }

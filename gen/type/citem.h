@@ -29,6 +29,8 @@ public:
     // subscribes it with "autostart".
     void update() override;
     void release() override;
+    // Listed in a table window: an entry that opens the type's window.
+    void attachToWindow(IWindow* window) override;
     IWindow* open(bool flag) override;
     // The holder's object (made when needed); null for a type whose
     // predicate has not been found true.

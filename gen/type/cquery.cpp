@@ -178,3 +178,5 @@ CType* readQueryType(const JSNode* node)
     type->read(node);
     return type;
 }
+
+void CQuery::attachToWindow(IWindow* window) { addOpenEntry(this, window); }

@@ -28,6 +28,8 @@ public:
     // Makes the query once.
     void init() override;
     void release() override;
+    // Listed in a table window: an entry that opens the type's window.
+    void attachToWindow(IWindow* window) override;
     IWindow* open(bool flag) override;
     IWindow* createWindow(IObject* object, bool flag) override;
     IObject* currentObject() override { return query ? query->getQueryObject() : nullptr; }

@@ -32,3 +32,5 @@ CType* readSetupType(const JSNode* node)
     type->read(node);
     return type;
 }
+
+void CSetup::attachToWindow(IWindow* window) { addOpenEntry(this, window); }

@@ -11,6 +11,8 @@ public:
     CSetup() {}
     bool realize() override;
     void release() override;
+    // Listed in a table window: an entry that opens the type's window.
+    void attachToWindow(IWindow* window) override;
     IWindow* open(bool flag) override { return createWindow(currentObject(), flag); }
     IWindow* createWindow(IObject* object, bool flag) override;
     IObject* currentObject() override { return manager ? manager->getObject() : nullptr; }

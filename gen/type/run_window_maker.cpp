@@ -1,5 +1,7 @@
 #include "gen/type/run_window_maker.h"
 
+#include "gen/type/ctype.h"
+
 namespace {
 RunWindowMaker installed = {nullptr, nullptr, nullptr, nullptr, nullptr};
 } // namespace
@@ -12,3 +14,20 @@ RunWindowMaker setRunWindowMaker(const RunWindowMaker& maker)
 }
 
 const RunWindowMaker& runWindowMaker() { return installed; }
+
+namespace {
+
+void openDirectly(CType* type) { type->open(false); }
+
+TypeWindowOpener typeOpener = openDirectly;
+
+} // namespace
+
+TypeWindowOpener setTypeWindowOpener(TypeWindowOpener opener)
+{
+    TypeWindowOpener previous = typeOpener;
+    typeOpener = opener ? opener : openDirectly;
+    return previous;
+}
+
+void openTypeWindow(CType* type) { typeOpener(type); }

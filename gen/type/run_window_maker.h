@@ -8,6 +8,7 @@ class CAction;
 class CDoit;
 class CQuery;
 class CSetup;
+class CType;
 class EventListener;
 class IObject;
 class IObjectAction;
@@ -27,3 +28,11 @@ struct RunWindowMaker {
 // Answers the maker it replaced.
 RunWindowMaker setRunWindowMaker(const RunWindowMaker& maker);
 const RunWindowMaker& runWindowMaker();
+
+// Opens the window of a kind's type from a menu entry; the window layer
+// installs the window manager's way (one window per type, shown again when
+// open). The default opens the type (its maker's window, if any). Answers
+// the opener it replaced.
+typedef void (*TypeWindowOpener)(CType* type);
+TypeWindowOpener setTypeWindowOpener(TypeWindowOpener opener);
+void openTypeWindow(CType* type);

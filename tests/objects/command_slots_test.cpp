@@ -55,29 +55,6 @@ void answer(unsigned int value)
     once->onEvent(event);
 }
 
-class RecordingButtons : public ISlotButtons {
-public:
-    struct Button {
-        std::string text;
-        bool enabled = true;
-        Reference<EventListener> listener;
-    };
-    uint32_t addButton(uint32_t id, const string& label, int32_t, EventListener* listener) override
-    {
-        uint32_t given = id == SLOT_BUTTON_AUTOMATIC_ID ? nextId++ : id;
-        order.push_back(given);
-        buttons[given].text = text(label);
-        buttons[given].listener = listener;
-        return given;
-    }
-    void setButtonEnabled(uint32_t id, bool on) override { buttons[id].enabled = on; }
-    void setButtonVisible(uint32_t, bool) override {}
-    void press(uint32_t id) { buttons[id].listener->onEvent(nullptr); }
-    std::map<uint32_t, Button> buttons;
-    std::vector<uint32_t> order;
-    uint32_t nextId = 100;
-};
-
 class ButtonPane : public IObjectPane {
 public:
     ButtonPane() : buttons(new RecordingButtons()) {}

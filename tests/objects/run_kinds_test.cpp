@@ -15,6 +15,7 @@
 #include "gen/type/csetup.h"
 #include "gen/type/generic_object.h"
 #include "gen/type/run_window_maker.h"
+#include "gen/type/table_window_fill.h"
 #include "kwt/box/answer_event.h"
 #include "tests/objects/map_fixture.h"
 #include "tests/objects/test_type.h"
@@ -355,6 +356,79 @@ TEST_F(RunKinds, DoitErrorsCarryItsPrefixAndTheTerminalKindOpensTheTerminal)
     terminal->open(false);
     EXPECT_EQ(1, terminals);
     EXPECT_STREQ("term", terminal->getRunner()->getProviderName().c_str());
+}
+
+// A table window as the kinds see it: only its toolbar.
+class EntryWindow : public ITableWindowFill {
+public:
+    EntryWindow() : buttons(new RecordingButtons()) {}
+    void addColumn(IColumnData*, const string&, uint32_t, const string&, bool, FilterFactory*, bool) override {}
+    void addNamedColumn(const string&, FilterFactory*) override {}
+    void setMapSelector(IMapProvider*, IEnum*) override {}
+    void addMapProvider(IMapProvider*) override {}
+    void addMap(IBase*) override {}
+    uint32_t addStatusField(IObject*, const member&, IConvertor*, bool, int) override { return 0; }
+    void setValueSelector(IValueFilter*, IEnum*) override {}
+    void setMap(IGenericMap*) override {}
+    void setTreeMode(bool) override {}
+    void setLogStyle() override {}
+    void setEditable(bool, bool) override {}
+    void addPane(const string&) override {}
+    IWindow* getWindow() override { return nullptr; }
+    ISlotButtons* slotButtons() override { return buttons.get(); }
+    Reference<RecordingButtons> buttons;
+};
+EntryWindow* shownWindow = nullptr;
+ITableWindowFill* fillOfShown(IWindow*) { return shownWindow; }
+
+CType* openedType = nullptr;
+void recordOpened(CType* type) { openedType = type; }
+
+// Listed in a table window, each run kind adds an entry titled by the type
+// that opens its window: through the window layer's opener, else directly.
+TEST_F(RunKinds, ListedKindsAddAnEntryThatOpensTheirWindow)
+{
+    struct Case {
+        const char* node;
+        const char* opened;
+    } cases[] = {
+        {"{type:'action',title:'Ping',path:[40,2],c:[{type:'number',name:'progress',id:'u1'}]}", "action"},
+        {"{type:'query',title:'Scan',path:[40,2],c:[{type:'number',name:'n',id:'u1'}]}", "query"},
+        {"{type:'setup',title:'Wizard',path:[40,2],c:[{type:'number',name:'n',id:'u1'}]}", "setup"},
+        {"{type:'doit',title:'Set',path:[40,2],cmd:16646145,c:[{type:'number',name:'n',id:'u5'}]}", "doit"},
+    };
+    EntryWindow window;
+    shownWindow = &window;
+    TableWindowMaker previousMaker = setTableWindowMaker(TableWindowMaker{nullptr, fillOfShown});
+    IWindow* listedIn = reinterpret_cast<IWindow*>(&window);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        CType* type = make<CType>(c.node);
+        ASSERT_NE(nullptr, type);
+        size_t before = window.buttons->order.size();
+        type->attachToWindow(listedIn);
+        ASSERT_EQ(before + 1, window.buttons->order.size());
+        const uint32_t entry = window.buttons->order.back();
+        EXPECT_EQ(type->getTitle(), window.buttons->buttons[entry].text);
+
+        calls.opened.clear();
+        window.buttons->press(entry);
+        EXPECT_EQ(std::vector<std::string>{c.opened}, calls.opened) << "opened directly without a window layer";
+
+        openedType = nullptr;
+        TypeWindowOpener previousOpener = setTypeWindowOpener(recordOpened);
+        calls.opened.clear();
+        window.buttons->press(entry);
+        setTypeWindowOpener(previousOpener);
+        EXPECT_EQ(type, openedType) << "the window layer opens it";
+        EXPECT_TRUE(calls.opened.empty());
+    }
+    // A window that is no table window gets nothing.
+    shownWindow = nullptr;
+    CType* other = make<CType>(cases[0].node);
+    ASSERT_NE(nullptr, other);
+    other->attachToWindow(listedIn);
+    setTableWindowMaker(previousMaker);
 }
 
 } // namespace

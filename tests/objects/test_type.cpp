@@ -388,3 +388,23 @@ IView* ViewedNumSlot::createView(Skin*, void* record, bool)
 {
     return make(reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(record) + offset), context);
 }
+
+uint32_t RecordingButtons::addButton(uint32_t id, const string& label, int32_t icon, EventListener* listener)
+{
+    uint32_t given = id == SLOT_BUTTON_AUTOMATIC_ID ? nextId++ : id;
+    order.push_back(given);
+    icons.push_back(icon);
+    Button& b = buttons[given];
+    b.text = std::string(label.data(), label.length());
+    b.listener = listener;
+    return given;
+}
+
+std::vector<std::string> RecordingButtons::shown()
+{
+    std::vector<std::string> texts;
+    for (uint32_t id : order)
+        if (buttons[id].visible)
+            texts.push_back(buttons[id].text);
+    return texts;
+}

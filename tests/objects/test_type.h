@@ -4,6 +4,7 @@
 // them, resolves conditions, lays out records and owns a generic packer. It
 // also gives test slot classes, test predicates and a descriptor reader.
 #include <stdint.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "foundation/stream.h"
 #include "gen/predicate/predicate.h"
 #include "gen/slots/slot.h"
+#include "gen/slots/slot_buttons.h"
 #include "gen/type/generic_packer.h"
 #include "gen/type/record_layout.h"
 #include "gen/type/slot_condition.h"
@@ -229,3 +231,24 @@ private:
 
 // A decimal or text convertor that describes itself by a name.
 IConvertor* testConvertor(bool text);
+
+// A toolbar that keeps the buttons slots add: ids chosen from 100 on when
+// asked, each button's text, state and listener.
+class RecordingButtons : public ISlotButtons {
+public:
+    struct Button {
+        std::string text;
+        bool enabled = true, visible = true;
+        Reference<EventListener> listener;
+    };
+    uint32_t addButton(uint32_t id, const string& label, int32_t icon, EventListener* listener) override;
+    void setButtonEnabled(uint32_t id, bool on) override { buttons[id].enabled = on; }
+    void setButtonVisible(uint32_t id, bool on) override { buttons[id].visible = on; }
+    void press(uint32_t id) { buttons[id].listener->onEvent(nullptr); }
+    // The texts of the buttons shown, in adding order.
+    std::vector<std::string> shown();
+    std::map<uint32_t, Button> buttons;
+    std::vector<uint32_t> order;
+    std::vector<int32_t> icons;
+    uint32_t nextId = 100;
+};
