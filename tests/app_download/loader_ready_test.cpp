@@ -506,6 +506,11 @@ TEST_F(LoaderReady, DeviceNoticesAndThePasswordOffer)
 #include "tests/support/screenshot.h"
 #include "tests/support/win32_emulator.h"
 
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 bool childStarted = false;
@@ -535,17 +540,24 @@ std::string readShared(const std::string& path)
     return out;
 }
 
-struct OtherProcessWindow {
+// A window of that class in a process this one started. Other test
+// programs run beside this one on the same desktop, with loaders and
+// session windows of their own: a window of any other process proves
+// nothing about the child.
+struct ChildProcessWindow {
+    explicit ChildProcessWindow(const char* className) : className(className) {}
     const char* className;
     HWND found = nullptr;
+    std::vector<DWORD> children;
     static BOOL CALLBACK visit(HWND h, LPARAM self)
     {
-        OtherProcessWindow* me = reinterpret_cast<OtherProcessWindow*>(self);
+        ChildProcessWindow* me = reinterpret_cast<ChildProcessWindow*>(self);
         char name[64] = {};
         GetClassNameA(h, name, sizeof name);
         DWORD pid = 0;
         GetWindowThreadProcessId(h, &pid);
-        if (strcmp(name, me->className) == 0 && pid != GetCurrentProcessId()) {
+        if (strcmp(name, me->className) == 0 &&
+            std::find(me->children.begin(), me->children.end(), pid) != me->children.end()) {
             me->found = h;
             return FALSE;
         }
@@ -554,7 +566,18 @@ struct OtherProcessWindow {
     HWND find()
     {
         found = nullptr;
-        EnumWindows(visit, reinterpret_cast<LPARAM>(this));
+        children.clear();
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        if (snapshot == INVALID_HANDLE_VALUE)
+            return nullptr;
+        PROCESSENTRY32 entry = {};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+            if (entry.th32ParentProcessID == GetCurrentProcessId() && entry.th32ProcessID != GetCurrentProcessId())
+                children.push_back(entry.th32ProcessID);
+        CloseHandle(snapshot);
+        if (!children.empty())
+            EnumWindows(visit, reinterpret_cast<LPARAM>(this));
         return found;
     }
 };
@@ -625,7 +648,7 @@ TEST_F(LoaderReady, OpenInNewWindowHandsTheLiveSessionToAChild)
     EXPECT_FALSE(log.contains("\nrun\n"));
 
     // The child: the session window on the handed link, no second login.
-    OtherProcessWindow childWindow{"quendrix_main"};
+    ChildProcessWindow childWindow{"quendrix_main"};
     std::string childText;
     const bool ready = pumpUntil(
         [&] {
@@ -641,7 +664,7 @@ TEST_F(LoaderReady, OpenInNewWindowHandsTheLiveSessionToAChild)
     takeScreenshot(childWindow.find(), "child-session.png");
     EXPECT_EQ(1u, peer.wait("links", 2, 300)) << "the child talks on the one link";
     EXPECT_EQ(0u, peer.wait("closed", 1, 300)) << "the parent's close of its handle left the link up";
-    EXPECT_FALSE(OtherProcessWindow{"quendrix_connect"}.find()) << "no loader in the child";
+    EXPECT_FALSE(ChildProcessWindow{"quendrix_connect"}.find()) << "no loader in the child";
 
     // The child's end ends the link.
     if (HWND w = childWindow.find())
