@@ -34,9 +34,9 @@ public:
     void addView(IView* view, const string& postfix) override;
     // A value that keeps the section open while it is set and is reset
     // (convertor's clear) when the section is stored closed.
-    void addValue(IConvertor* convertor, void* value);
+    virtual void addValue(IConvertor* convertor, void* value);
     // Enables or disables the header.
-    void setEnabled(bool enabled);
+    virtual void setEnabled(bool enabled);
     bool isExpanded() const { return expanded; }
     // Opens a closed section, closes an open one (a header click).
     void toggle();

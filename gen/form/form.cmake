@@ -2,8 +2,8 @@
 # pages beside the button column. Where no windows are built an object opens
 # no form.
 zv_add_sources(gen WINDOWS collapsible_section.cpp object_pane.cpp object_window.cpp owner_changes.cpp status_field_view.cpp)
-# The condition groups are window-free and tested natively.
-zv_add_sources(gen condition_group.cpp)
+# The condition and switch groups are window-free and tested natively.
+zv_add_sources(gen condition_group.cpp switch_group.cpp)
 if(NOT ZV_WINDOWS)
     zv_add_sources(gen object_form_native.cpp)
 endif()

@@ -24,8 +24,11 @@ class IConditionController;
 class INoticeLineHost;
 class IObject;
 class IView;
+class IValue;
 class IWindow;
+class SwitchGroup;
 struct Insets;
+struct member;
 
 // The layout a pane is made with.
 enum ObjectPaneMode : int {
@@ -142,6 +145,39 @@ public:
     {
         (void)title;
         (void)expanded;
+        return nullptr;
+    }
+
+    // A switch group over the current field pane, added to the current view
+    // set: chosen by the live value of the selector (the stored u32 while
+    // the selector has no live value), or by the u32 of the record at the
+    // member. The tab forms put the group on a page of its own with the
+    // title, which it hides while no alternative is chosen. Null in a pane
+    // that lays nothing out, or for a member that is no u32.
+    virtual SwitchGroup* addGroup(IValue* selector, const uint32_t* stored)
+    {
+        (void)selector;
+        (void)stored;
+        return nullptr;
+    }
+    virtual SwitchGroup* addSwitch(void* record, const member& field)
+    {
+        (void)record;
+        (void)field;
+        return nullptr;
+    }
+    virtual SwitchGroup* addTabGroup(const string& title, IValue* selector, const uint32_t* stored)
+    {
+        (void)title;
+        (void)selector;
+        (void)stored;
+        return nullptr;
+    }
+    virtual SwitchGroup* addTabSwitch(const string& title, void* record, const member& field)
+    {
+        (void)title;
+        (void)record;
+        (void)field;
         return nullptr;
     }
 

@@ -5,6 +5,7 @@
 #include "api/container/object_map.h"
 #include "api/object/object.h"
 #include "api/object/object_owner.h"
+#include "foundation/member.h"
 #include "foundation/message_fields.h"
 #include "foundation/stream.h"
 #include "gen/form/collapsible_section.h"
@@ -59,9 +60,34 @@ ObjectPane::ObjectPane(IObject* o, int mode, bool style)
     setObject(o);
 }
 
+// Where a switch group's rows go: the field pane current when it was made,
+// and its own tab page in the tab forms.
+class ObjectPane::SwitchPlace : public ISwitchHost {
+public:
+    SwitchPlace(ObjectPane* pane, IFieldPane* rows, int page) : pane(pane), rows(rows), page(page) {}
+    void placeRow(IView* view, const string& postfix) override
+    {
+        addViewToPane(rows, view, postfix);
+        ++pane->laidOut;
+    }
+    void relayout() override { pane->relayout(); }
+    void showPage(bool shown) override
+    {
+        if (page >= 0 && pane->tabPane)
+            pane->tabPane->setTabVisible(page, shown);
+    }
+
+private:
+    ObjectPane* pane;
+    IFieldPane* rows; // held by the pane's pages or rows
+    int page;
+};
+
 ObjectPane::~ObjectPane()
 {
     ended();
+    for (SwitchPlace* place : switchPlaces)
+        delete place;
     if (body && destroyListener)
         body->removeDestroyListener(destroyListener.get());
 }
@@ -74,6 +100,8 @@ void* ObjectPane::cast(unsigned int id)
         return toolbar.get();
     if (id == TYPE_ID_PERSISTENT)
         return static_cast<IPersistent*>(this);
+    if (id == TYPE_ID_TAB_PANE)
+        return tabPane.get();
     return body ? body->cast(id) : nullptr;
 }
 
@@ -97,7 +125,7 @@ void ObjectPane::addView(const char* name, IView* view, const string& postfix)
     if (!view)
         return;
     if (delegate) {
-        delegate->addView(view, postfix);
+        delegate->addNamedView(name, view, postfix);
         return;
     }
     if (currentViews)
@@ -163,6 +191,11 @@ IView* ObjectPane::findView(IObject* of, const char* name)
         if (IView* view = set->find(name))
             return view;
     }
+    // Views of a switch group's alternatives live in the group.
+    for (Reference<SwitchGroup>& group : switchGroups)
+        if (!of || static_cast<IBase*>(of) == group->object())
+            if (IView* view = group->find(name))
+                return view;
     return nullptr;
 }
 
@@ -209,6 +242,60 @@ CollapsibleSection* ObjectPane::addCollapsible(const string& title, bool* expand
     Reference<CollapsibleSection> section(new CollapsibleSection(currentObject.get(), rows(), title, expanded));
     registerView(nullptr, section.get());
     return currentViews ? section.get() : nullptr;
+}
+
+SwitchGroup* ObjectPane::makeSwitch(ISwitchSelector* made, const string* pageTitle)
+{
+    Reference<ISwitchSelector> selector(made);
+    int page = -1;
+    if (pageTitle) {
+        page = addSection(*pageTitle, 0);
+        if (!tabPane)
+            page = -1;
+    }
+    SwitchPlace* place = new SwitchPlace(this, rows(), page);
+    switchPlaces.add(place);
+    Reference<SwitchGroup> group(new SwitchGroup(currentObject.get(), selector.get(), place, pageTitle != nullptr));
+    switchGroups.add(group);
+    // The form's set loads, stores and checks the group, which does so for
+    // the shown alternative.
+    registerView(nullptr, group.get());
+    return group.get();
+}
+
+SwitchGroup* ObjectPane::addGroup(IValue* selector, const uint32_t* stored)
+{
+    return makeSwitch(valueSelector(selector, stored), nullptr);
+}
+
+SwitchGroup* ObjectPane::addTabGroup(const string& title, IValue* selector, const uint32_t* stored)
+{
+    return makeSwitch(valueSelector(selector, stored), &title);
+}
+
+namespace {
+
+const uint32_t* u32At(void* record, const member& field)
+{
+    if (!record || !field.type || field.type->size != sizeof(uint32_t)) {
+        logStream << "form: a switch over a value that is no u32 is refused" << endl;
+        return nullptr;
+    }
+    return reinterpret_cast<const uint32_t*>(static_cast<unsigned char*>(record) + field.offset);
+}
+
+} // namespace
+
+SwitchGroup* ObjectPane::addSwitch(void* record, const member& field)
+{
+    const uint32_t* at = u32At(record, field);
+    return at ? makeSwitch(fieldSelector(at), nullptr) : nullptr;
+}
+
+SwitchGroup* ObjectPane::addTabSwitch(const string& title, void* record, const member& field)
+{
+    const uint32_t* at = u32At(record, field);
+    return at ? makeSwitch(fieldSelector(at), &title) : nullptr;
 }
 
 bool ObjectPane::isModified()
@@ -378,6 +465,9 @@ void ObjectPane::ended()
     for (Reference<ConditionGroup>& group : conditionGroups)
         group->letGo();
     conditionGroups.clear();
+    for (Reference<SwitchGroup>& group : switchGroups)
+        group->letGo();
+    switchGroups.clear();
     currentViews = nullptr;
     persistents.clear();
     delegate = nullptr;

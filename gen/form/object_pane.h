@@ -15,6 +15,7 @@
 #include "foundation/vector.h"
 #include "gen/form/condition_group.h"
 #include "gen/form/iobject_pane.h"
+#include "gen/form/switch_group.h"
 #include "gen/slots/notice_lines.h"
 #include "kwt/persist/persistent.h"
 
@@ -78,6 +79,11 @@ public:
     INoticeLineHost* noticeLines() override { return this; }
     ConditionGroup* addConditionGroup(bool showHide) override;
     CollapsibleSection* addCollapsible(const string& title, bool* expanded) override;
+    SwitchGroup* addGroup(IValue* selector, const uint32_t* stored) override;
+    SwitchGroup* addSwitch(void* record, const member& field) override;
+    SwitchGroup* addTabGroup(const string& title, IValue* selector, const uint32_t* stored) override;
+    SwitchGroup* addTabSwitch(const string& title, void* record, const member& field) override;
+    uint32_t switchGroupCount() const { return switchGroups.size(); }
     IConditionController* conditionController(bool hidedynamicly) override { return addConditionGroup(hidedynamicly); }
     uint32_t conditionGroupCount() const { return conditionGroups.size(); }
 
@@ -100,6 +106,9 @@ private:
     // The tab pane, made below the rows when the mode had none.
     ITabPane* ensureTabs(const string& title);
     void onTopDestroyed(IEvent* event);
+    // A group over the current rows, or over a new tab page of the title.
+    SwitchGroup* makeSwitch(ISwitchSelector* selector, const string* pageTitle);
+    class SwitchPlace;
 
     bool fieldStyle;
     Reference<ISurroundedPane> body;
@@ -120,7 +129,9 @@ private:
     vector<Reference<IObjectViews>> viewSets;
     SubObjectPolls polls;
     vector<Reference<ConditionGroup>> conditionGroups;
-    vector<IPersistent*> persistents; // views of the view sets
+    vector<Reference<SwitchGroup>> switchGroups;
+    vector<SwitchPlace*> switchPlaces; // owned
+    vector<IPersistent*> persistents;  // views of the view sets
     Reference<IViewContainer> delegate;
     vector<Reference<IBase>> addedPages;
     Reference<EventListener> destroyListener;

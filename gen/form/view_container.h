@@ -19,6 +19,13 @@ class IViewContainer : public virtual IBase {
 public:
     // Lays the view out with the postfix as a label after it.
     virtual void addView(IView* view, const string& postfix) = 0;
+    // addView, keeping the view under the name (not copied) where the
+    // container keeps names; the others lay it out without.
+    virtual void addNamedView(const char* name, IView* view, const string& postfix)
+    {
+        (void)name;
+        addView(view, postfix);
+    }
     // addView, then the sink is told the view.
     virtual void addViewTo(IView* view, ViewSink* sink, const string& postfix)
     {
