@@ -15,6 +15,7 @@
 #include "gen/slots/bar_number_slots.h"
 #include "gen/slots/change_rate_slots.h"
 #include "gen/slots/concat_slot.h"
+#include "gen/slots/deck_slot.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/doit_slot.h"
 #include "gen/slots/enum_slot.h"
@@ -23,7 +24,9 @@
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/graph_slot.h"
 #include "gen/slots/grid_multi_number_slot.h"
+#include "gen/slots/group_slot.h"
 #include "gen/slots/hyperlink_slot.h"
+#include "gen/slots/layout_slots.h"
 #include "gen/slots/lookup_slot.h"
 #include "gen/slots/multi_address_slots.h"
 #include "gen/slots/multi_bits_slots.h"
@@ -91,8 +94,8 @@ const SlotKeyword KEYWORDS[] = {
     {"date", SLOT_CLASS, makeSlotOf<SDate>},                                                         // SDate
     {"dateandtime", SLOT_CLASS, makeSlotOf<SDateAndTime>},                                           // SDateAndTime
     {"decimal", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::DECIMAL); }},    // SDecimal
-    {"deck", SLOT_CLASS, nullptr},                                                                   // SDeck
-    {"doit", SLOT_CLASS, makeDoitSlot},                                                              // SDoit
+    {"deck", SLOT_CLASS, makeSlotOf<SDeck>},
+    {"doit", SLOT_CLASS, makeDoitSlot},
     {"dynamic", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::DYNAMIC); }}, // SDynamic
     {"enable", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::ENABLE); }},   // SEnable
     {"enm", SLOT_CLASS, makeEnumSlot},                                                                // SEnum
@@ -103,19 +106,19 @@ const SlotKeyword KEYWORDS[] = {
     {"graph", SLOT_CLASS, makeGraphSlot},                                                             // SGraph
     {"graphbox", SLOT_CLASS, makeGraphBoxSlot},                                                       // SGraphBox
     {"grid", SLOT_CLASS, nullptr},                                                                    // SGrid
-    {"gridcell", SLOT_CLASS, nullptr},                                                                // SGridCell
-    {"gridmultinumber", SLOT_CLASS, makeSlotOf<SGridMultiNumber>},                                // SGridMultiNumber
-    {"group", SLOT_CLASS, nullptr},                                                               // SGroup
-    {"hyperlink", SLOT_CLASS, makeSlotOf<SHyperlink>},                                            // SHyperlink
-    {"integer", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::INTEGER); }}, // SInteger
-    {"integerrange", SLOT_CLASS, makeSlotOf<SIntegerRange>},                                      // SIntegerRange
-    {"interval", SLOT_CLASS, makeSlotOf<SInterval>},                                              // SInterval
+    {"gridcell", SLOT_CLASS, makeSlotOf<SGridCell>},
+    {"gridmultinumber", SLOT_CLASS, makeSlotOf<SGridMultiNumber>},
+    {"group", SLOT_CLASS, makeSlotOf<SGroup>},
+    {"hyperlink", SLOT_CLASS, makeSlotOf<SHyperlink>},                                                // SHyperlink
+    {"integer", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::INTEGER); }},     // SInteger
+    {"integerrange", SLOT_CLASS, makeSlotOf<SIntegerRange>},                                          // SIntegerRange
+    {"interval", SLOT_CLASS, makeSlotOf<SInterval>},                                                  // SInterval
     {"invalid", SLOT_CLASS, [](const JSNode* n) { return makeCategorySlot(n, SCategory::INVALID); }}, // SInvalid
     {"ip6addr", SLOT_CLASS, makeIp6AddressSlot},                  // SIP6Address or SIP6ZonedAddress with "ifaceid"
     {"ipaddr", SLOT_CLASS, makeSlotOf<SIPAddress>},               // SIPAddress
     {"ipaddrandport", SLOT_CLASS, makeSlotOf<SIPAddressAndPort>}, // SIPAddressAndPort
     {"kbytes", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::KBYTES); }}, // SKBytes
-    {"label", SLOT_CLASS, nullptr},                                                             // SLabel
+    {"label", SLOT_CLASS, makeSlotOf<SLabel>},                                                  // SLabel
     {"lookup", SLOT_CLASS, makeSlotOf<SLookup>},                                                // SLookup
     {"macaddr", SLOT_CLASS, makeSlotOf<SMACAddress>},                                           // SMACAddress
     {"macnetwork", SLOT_CLASS, makeSlotOf<SMACNetwork>},                                        // SMACNetwork
@@ -157,14 +160,14 @@ const SlotKeyword KEYWORDS[] = {
     {"raw", SLOT_CLASS, makeRawSlot},                                                               // SRaw
     {"script", SLOT_CLASS, makeScriptSlot},                                                         // SScript
     {"secret", SLOT_CLASS, makeSecretSlot},                                                         // SSecret
-    {"separator", SLOT_CLASS, nullptr},                                                             // SSeparator
+    {"separator", SLOT_CLASS, makeSlotOf<SSeparator>},                                              // SSeparator
     {"set", SLOT_CLASS, makeSetSlot},                                                               // SSet
     {"status", SLOT_CLASS, makeStatusSlot},                                                         // SStatus
     {"statusbar", SLOT_CLASS, makeStatusBarSlot},                                                   // SStatusBar
     {"string", SLOT_CLASS, makeStringSlot},                                                         // SString
     {"stringarray", SLOT_CLASS, makeStringArraySlot},                                               // SStringArray
-    {"tab", SLOT_CLASS, nullptr},                                                                   // STab
-    {"table", SLOT_CLASS, makeTableSlot},                                                           // STable
+    {"tab", SLOT_CLASS, makeSlotOf<STab>},
+    {"table", SLOT_CLASS, makeTableSlot},
     {"timezone", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::TIMEZONE); }}, // STimeZone
     {"toggle", SLOT_CLASS, makeToggleSlot},                                                         // SToggle
     {"toolbar", SLOT_CLASS, nullptr},                                                               // SToolbar

@@ -302,3 +302,21 @@ ISlotButtons* slotButtonsOf(IBase* holder)
 {
     return holder ? static_cast<ISlotButtons*>(holder->cast(ISlotButtons::TYPE_ID)) : nullptr;
 }
+
+IView* slotTabPageView(void*, int position)
+{
+    recordMade(withNumber("tabPageView page=", static_cast<uint32_t>(position)), nullptr);
+    return recordedView();
+}
+
+IView* slotTabHeaderView(const string& title) { return recordedLabelled("tabHeaderView", title, nullptr); }
+
+IView* slotSeparatorView()
+{
+    recordMade(string("separatorView"), nullptr);
+    return recordedView();
+}
+
+IView* slotLabelView(const string& text) { return recordedLabelled("labelView", text, nullptr); }
+
+void slotAddHeader(IObjectPane*, const string& title) { recordMade(string("header label=") + title, nullptr); }

@@ -213,3 +213,15 @@ IColumnData* slotOptColText(const member& m, IConvertor* convertor, bool leftAli
 // Shows nothing for rows whose record the condition hides the slot in (and,
 // with optional, rows whose value is unset).
 IColumnData* slotConditionalColumn(IColumnData* inner, SlotCondition* condition, bool optional, const member& m);
+
+// The views of the layout slots. A page view has no window: the form's show
+// and hide requests show and hide the tab page at the position of the tab
+// pane (class id 11); the others are a row across the form: a header with
+// the tab's title, a separator line, a label. Every one keeps a count, so
+// a view hidden by two causes shows again only when both release it.
+IView* slotTabPageView(void* tabPane, int position);
+IView* slotTabHeaderView(const string& title);
+IView* slotSeparatorView();
+IView* slotLabelView(const string& text);
+// A header with the title across the pane's current field pane.
+void slotAddHeader(IObjectPane* pane, const string& title);

@@ -8,6 +8,7 @@ zv_add_sources(gen
     change_rate_slots.cpp
     concat_slot.cpp
     date_and_time_field.cpp
+    deck_slot.cpp
     descriptor_keys.cpp
     doit_command.cpp
     doit_slot.cpp
@@ -18,7 +19,9 @@ zv_add_sources(gen
     graph_samples.cpp
     graph_slot.cpp
     grid_multi_number_slot.cpp
+    group_slot.cpp
     hyperlink_slot.cpp
+    layout_slots.cpp
     lookup_slot.cpp
     lookup_table.cpp
     multi_address_slots.cpp
@@ -57,7 +60,8 @@ zv_add_sources(gen
     slot_ui_standins.cpp)
 # The columns and text views come from their layers where those are built;
 # elsewhere they are recorded stand-ins.
-zv_add_sources(gen WINDOWS conditional_column.cpp slot_columns.cpp slot_toolbar_buttons.cpp slot_views.cpp text_panes.cpp)
+zv_add_sources(gen WINDOWS conditional_column.cpp layout_views.cpp slot_columns.cpp slot_toolbar_buttons.cpp slot_views.cpp
+    text_panes.cpp)
 if(NOT ZV_WINDOWS)
     zv_add_sources(gen slot_native_standins.cpp)
 endif()

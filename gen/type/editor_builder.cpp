@@ -22,6 +22,9 @@ void CType::buildEditor(Skin* entry, IObjectPane* pane, GenericObject* record, b
 {
     if (!entry)
         entry = emptySkin();
+    // Tabs and grid cells enter their skin entries as the form is built;
+    // every form starts at the type's own.
+    entry->clearScope();
     // A new object gets a name made from the prefix.
     if (prefix && !readOnly && !record->hasID() && nameSlot && nameSlot->convertor())
         nameSlot->convertor()->parse(record->bytes() + nameSlot->offset, newName(string(prefix)));

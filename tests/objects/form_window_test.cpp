@@ -114,6 +114,16 @@ protected:
         }
         pumpPending();
     }
+    // settle, then the frames' deferred relayouts (a timer of the MDI
+    // pane) as well: a form that showed or hid rows is laid out again.
+    void settleLayout()
+    {
+        for (int i = 0; i < 10; ++i) {
+            settle();
+            Sleep(10);
+        }
+        settle();
+    }
     IObject* row(uint32_t i)
     {
         vector<uint32_t> ids;
@@ -757,6 +767,71 @@ TEST_F(FormWindowTest, DynamicConditionsGovernTheirViewsAsTheValueChanges)
     frame->destroy();
     settle();
     EXPECT_EQ(0u, form->conditionGroupCount()) << "a form that ended governs nothing more";
+}
+
+// A deck chooses its page by the stored kind (a number's text view has no
+// live value), a load swaps the page, and the commit packs the shown page
+// only; a group without id sends its children as absent while closed; the
+// rows before a tab slot stay above its page.
+TEST_F(FormWindowTest, DecksGroupsAndTabsFromDescriptorsLayTheirViewsOut)
+{
+    Descriptor d("{path:[9], c:["
+                 " {type:'number', name:'kind', id:'u1'},"
+                 " {type:'deck', selon:'kind', panes:["
+                 "   {vals:[1], c:[{type:'string', name:'first', id:'s2'}]},"
+                 "   {vals:[2], c:[{type:'string', name:'second', id:'s3'}, {type:'separator'}]}]},"
+                 " {type:'group', name:'Advanced', c:[{type:'string', name:'inner', id:'s4'}]},"
+                 " {type:'tab', name:'More'},"
+                 " {type:'label', name:'Only a label'},"
+                 " {type:'string', name:'late', id:'s5'}]}");
+    CType type;
+    type.read(d.root());
+    ASSERT_TRUE(type.realize());
+    EXPECT_EQ(1u, type.layoutMode);
+    Reference<GenericObject> record(type.newRecord());
+    uint32_t& kind = *reinterpret_cast<uint32_t*>(record->bytes() + type.slot("kind")->offset);
+    kind = 1;
+    // The form is made in the mode the type's slots gave, as a form
+    // window makes it: the rows before the tab stay above its page.
+    Reference<IObjectPane> pane(createObjectPane(record.get(), static_cast<int>(type.layoutMode), false));
+    ObjectPane* form = static_cast<ObjectPane*>(pane.get());
+    type.buildEditor(nullptr, pane.get(), record.get(), false);
+    IMDIPane* frame = frameAround(form->window(), 420, 300);
+    pane->reloadViews();
+    settle();
+    ASSERT_EQ(1u, form->switchGroupCount());
+    ASSERT_NE(nullptr, form->tabs());
+    EXPECT_EQ(1, form->tabs()->getTabCount()) << "one page, opened by the tab slot";
+    IView* first = pane->findView(nullptr, "first");
+    IView* second = pane->findView(nullptr, "second");
+    ASSERT_TRUE(first && second) << "views of a deck's pages are found by name";
+    EXPECT_NE(nullptr, pane->findView(nullptr, "late"));
+    struct Case {
+        uint32_t kind;
+        bool firstShown, secondShown;
+    };
+    const Case cases[] = {{1, true, false}, {2, false, true}, {5, false, false}, {1, true, false}};
+    for (const Case& c : cases) {
+        kind = c.kind;
+        pane->reloadViews();
+        settle();
+        EXPECT_EQ(c.firstShown, first->isVisible()) << "kind " << c.kind;
+        EXPECT_EQ(c.secondShown, second->isVisible()) << "kind " << c.kind;
+    }
+    kind = 2;
+    pane->reloadViews();
+    settleLayout();
+    EXPECT_TRUE(takeScreenshot(frame->getHandle(), "form-deck.png"));
+    EXPECT_TRUE(pane->commit(false));
+    nv::message out;
+    type.getPacker()->pack(out, record.get());
+    EXPECT_FALSE(out.has(nv::string_id(2))) << "a hidden page is not sent";
+    EXPECT_TRUE(out.has(nv::string_id(3)));
+    EXPECT_FALSE(out.has(nv::string_id(4))) << "a closed group sends its children as absent";
+    EXPECT_TRUE(out.has(nv::string_id(5)));
+    frame->destroy();
+    settle();
+    EXPECT_EQ(0u, form->switchGroupCount()) << "a form that ended switches nothing more";
 }
 
 } // namespace

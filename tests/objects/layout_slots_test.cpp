@@ -1,0 +1,271 @@
+// The layout slots: which layout mode the order of tabs and grid cells
+// gives, how a group packs its children, which deck page the record chooses
+// (and that only it is packed), and the descriptor faults refused with
+// their lines.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "api/packer/unset_list.h"
+#include "foundation/message_fields.h"
+#include "gen/slots/deck_slot.h"
+#include "gen/slots/group_slot.h"
+#include "gen/type/ctype.h"
+#include "gen/type/generic_object.h"
+#include "tests/objects/test_type.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+// A type read from the slots' text, realized, with one record.
+struct Typed {
+    explicit Typed(const std::string& slots, const std::string& more = std::string())
+        : d((std::string("{path:[9], ") + more + "c:[" + slots + "]}").c_str())
+    {
+        type.read(d.root());
+        realized = type.realize();
+        record = type.newRecord();
+        record->addRef();
+    }
+    ~Typed() { record->release(); }
+    Slot* slot(const char* name) { return type.slot(name); }
+    template <class T> T& value(const char* name)
+    {
+        return *reinterpret_cast<T*>(record->bytes() + slot(name)->offset);
+    }
+    void unpack(const nv::message& m) { type.getPacker()->unpack(m, record); }
+    nv::message pack()
+    {
+        nv::message m;
+        type.getPacker()->pack(m, record);
+        return m;
+    }
+    Descriptor d;
+    CType type;
+    bool realized;
+    GenericObject* record;
+};
+
+bool unsetListed(const nv::message& m, uint32_t key)
+{
+    const vector<uint32_t>& keys = m.u32Array(SYS_UNSET_KEY);
+    for (uint32_t k : keys)
+        if (k == key)
+            return true;
+    return false;
+}
+
+// ---- layout mode ----------------------------------------------------------------
+
+TEST(LayoutSlots, TheOrderOfTabsAndGridCellsGivesTheLayoutMode)
+{
+    struct Case {
+        const char* slots;
+        uint32_t mode;
+    };
+    const Case cases[] = {
+        {"{type:'number', name:'a', id:'u1'}", 0},
+        {"{type:'tab', name:'t'}, {type:'number', name:'a', id:'u1'}", 1},
+        {"{type:'tab', name:'t', inline:1}", 0},
+        {"{type:'tab', name:'t'}, {type:'gridcell', name:'g'}", 2},
+        {"{type:'gridcell', name:'g'}, {type:'tab', name:'t'}", 1},
+        {"{type:'gridcell', name:'g'}, {type:'gridcell', name:'h'}", 2},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.slots);
+        ASSERT_TRUE(t.realized) << c.slots;
+        EXPECT_EQ(c.mode, t.type.layoutMode) << c.slots;
+    }
+}
+
+// ---- group --------------------------------------------------------------------
+
+// Without "id" and "keys" the group packs its children: open when the
+// message holds any of them, and a closed group sends them all as absent.
+TEST(GroupSlot, AGroupWithoutIdOrKeysPacksItsChildrenAsOne)
+{
+    const char* slots = "{type:'group', name:'g', c:[{type:'number', name:'a', id:'u1'},"
+                        "{type:'number', name:'b', id:'u2'}]}";
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> present; // u32 fields in the message
+        bool open;
+    };
+    const Case cases[] = {
+        {"none of the fields", {}, false},
+        {"one field", {2}, true},
+        {"both fields", {1, 2}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Typed t(slots);
+        ASSERT_TRUE(t.realized);
+        nv::message in;
+        for (uint32_t id : c.present)
+            in.set(nv::u32_id(id), 40 + id);
+        t.unpack(in);
+        EXPECT_EQ(c.open, t.value<bool>("g"));
+        nv::message out = t.pack();
+        for (uint32_t id : {1u, 2u}) {
+            EXPECT_EQ(c.open, out.has(nv::u32_id(id))) << id;
+            EXPECT_EQ(!c.open, unsetListed(out, nv::u32_id(id).key())) << id;
+        }
+        if (c.open) {
+            EXPECT_EQ(42u, out.getU32(nv::u32_id(2).key(), 0));
+        }
+        // The user opens a closed group: its children go out again.
+        t.value<bool>("g") = true;
+        EXPECT_TRUE(t.pack().has(nv::u32_id(1)));
+    }
+}
+
+TEST(GroupSlot, AnIdGivesTheGroupItsOwnBoolAndKeysLeaveTheChildrenTheirs)
+{
+    // With an id the bool is a field of its own, and the children pack
+    // themselves whatever it says.
+    Typed withId("{type:'group', name:'g', id:'b5', c:[{type:'number', name:'a', id:'u1'}]}");
+    ASSERT_TRUE(withId.realized);
+    nv::message in;
+    in.set(nv::bool_id(5), true);
+    withId.unpack(in);
+    EXPECT_TRUE(withId.value<bool>("g"));
+    withId.value<bool>("g") = false;
+    nv::message out = withId.pack();
+    EXPECT_TRUE(out.has(nv::bool_id(5)));
+    EXPECT_FALSE(out.getBool(nv::bool_id(5).key(), true));
+    EXPECT_TRUE(out.has(nv::u32_id(1)));
+
+    // With keys and no id the group registers no field: nothing of its
+    // own is sent, and each child packs alone.
+    Typed withKeys("{type:'group', name:'g', keys:['b', 7], c:[{type:'number', name:'a', id:'u1'},"
+                   "{type:'number', name:'b', id:'u2'}]}");
+    ASSERT_TRUE(withKeys.realized);
+    SGroup* group = static_cast<SGroup*>(withKeys.slot("g"));
+    ASSERT_EQ(1u, group->keys.size());
+    EXPECT_STREQ("b", group->keys[0]->name);
+    EXPECT_EQ(nullptr, group->getField());
+    nv::message none;
+    withKeys.unpack(none);
+    nv::message sent = withKeys.pack();
+    EXPECT_TRUE(sent.has(nv::u32_id(1)));
+    EXPECT_TRUE(sent.has(nv::u32_id(2)));
+}
+
+TEST(GroupSlot, AKeyThatNamesNoChildIsRefusedAlone)
+{
+    LogCapture log;
+    Typed t("{type:'group', name:'g', keys:['a', 'nope'], c:[{type:'number', name:'a', id:'u1'}]}");
+    ASSERT_TRUE(t.realized);
+    EXPECT_TRUE(log.contains("no sgroup slot for key nope"));
+    SGroup* group = static_cast<SGroup*>(t.slot("g"));
+    ASSERT_NE(nullptr, group);
+    ASSERT_EQ(1u, group->keys.size());
+    EXPECT_STREQ("a", group->keys[0]->name);
+}
+
+TEST(GroupSlot, TheTextIsTheFirstChildsWhileTheGroupIsOpen)
+{
+    Typed t("{type:'group', name:'g', id:'b5', c:[{type:'number', name:'a', id:'u1'}]}");
+    ASSERT_TRUE(t.realized);
+    t.value<uint32_t>("a") = 12;
+    t.value<bool>("g") = true;
+    EXPECT_EQ(std::string("12"), std::string(t.slot("g")->toString(t.record).data()));
+    t.value<bool>("g") = false;
+    EXPECT_TRUE(t.slot("g")->toString(t.record).empty());
+}
+
+// ---- deck ---------------------------------------------------------------------
+
+const char* const DECK_SLOTS = "{type:'number', name:'kind', id:'u1'},"
+                               "{type:'bool', name:'flag', id:'b9'},"
+                               "{type:'deck', selon:'kind', panes:["
+                               "{vals:[1, 2], c:[{type:'number', name:'p1', id:'ub'}]},"
+                               "{vals:[3], c:[{type:'number', name:'p2', id:'uc'}]},"
+                               "{on:'flagged', c:[{type:'number', name:'p3', id:'ud'}]},"
+                               "{c:[{type:'number', name:'p4', id:'ue'}]}]},"
+                               "{type:'cond', name:'flagged', c:[{on:'flag', pred:{type:'bool', value:1}}]}";
+
+// The page the record chooses is the one whose children go out; the
+// others' fields stay out of the message.
+TEST(DeckSlot, OnlyThePageTheRecordChoosesIsPacked)
+{
+    struct Case {
+        uint32_t kind;
+        bool flag;
+        int page; // -1: none
+    };
+    const Case cases[] = {
+        {1, false, 0}, {2, true, 0}, {3, false, 1}, {7, true, 2}, {7, false, -1}, {0, false, -1},
+    };
+    const char* children[] = {"p1", "p2", "p3", "p4"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " flag " << c.flag);
+        Typed t(DECK_SLOTS);
+        ASSERT_TRUE(t.realized);
+        nv::message in;
+        in.set(nv::u32_id(1), c.kind);
+        in.set(nv::bool_id(9), c.flag);
+        for (uint32_t id = 11; id <= 14; ++id)
+            in.set(nv::u32_id(id), id);
+        t.unpack(in);
+        SDeck* deck = static_cast<SDeck*>(t.type.getSlots()[2]);
+        ASSERT_TRUE(deck->isSwitcher());
+        EXPECT_EQ(c.page, deck->chosenPage(t.record));
+        nv::message out = t.pack();
+        for (int i = 0; i < 4; ++i) {
+            Slot* child = deck->lookupSlot(children[i]);
+            ASSERT_NE(nullptr, child) << children[i];
+            EXPECT_EQ(i != c.page, deck->hidesChild(child, t.record)) << children[i];
+            EXPECT_EQ(i == c.page, out.has(nv::u32_id(11 + i))) << children[i];
+        }
+        // A slot of no page is never hidden by the deck.
+        EXPECT_FALSE(deck->hidesChild(t.slot("kind"), t.record));
+    }
+}
+
+// Descriptor faults: each refuses the smallest unit with its line; the
+// type and the rest of the deck stay usable.
+TEST(DeckSlot, DescriptorFaultsAreRefusedWithTheirLines)
+{
+    struct Case {
+        const char* what;
+        const char* slots;
+        const char* line;
+        bool deckStays;
+        const char* packedChild; // still packed (u32 field 11), or null
+    };
+    const Case cases[] = {
+        {"selector names no slot",
+         "{type:'deck', name:'d', selon:'nothing', panes:[{vals:[0], c:[{type:'number', name:'a', id:'ub'}]}]}",
+         "no number slot <nothing> for deck <d>", false, nullptr},
+        {"selector is no u32",
+         "{type:'string', name:'s', id:'s1'}, {type:'deck', name:'d', selon:'s', panes:[{vals:[0], "
+         "c:[{type:'number', name:'a', id:'ub'}]}]}",
+         "no number slot <s> for deck <d>", false, nullptr},
+        {"condition names nothing",
+         "{type:'number', name:'k', id:'u1'}, {type:'deck', name:'d', selon:'k', panes:[{vals:[0], "
+         "c:[{type:'number', name:'a', id:'ub'}]}, {on:'gone', c:[{type:'number', name:'b', id:'uc'}]}]}",
+         "no cond <gone> for deck <d>", true, "a"},
+        {"page without cond in a deck without selector",
+         "{type:'bool', name:'f', id:'b9'}, {type:'deck', name:'d', panes:[{on:'c1', "
+         "c:[{type:'number', name:'a', id:'ub'}]}, {c:[{type:'number', name:'b', id:'uc'}]}]},"
+         "{type:'cond', name:'c1', c:[{on:'f', pred:{type:'bool', value:0}}]}",
+         "deck <d> has a page without cond and no selon", true, "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        Typed t(c.slots);
+        ASSERT_TRUE(t.realized);
+        EXPECT_TRUE(log.contains(c.line)) << log.text();
+        EXPECT_EQ(c.deckStays, t.slot("d") != nullptr);
+        EXPECT_EQ(nullptr, t.slot("b")) << "the refused page's children join no type";
+        nv::message out = t.pack();
+        EXPECT_EQ(c.packedChild != nullptr, out.has(nv::u32_id(11)));
+        EXPECT_FALSE(out.has(nv::u32_id(12)));
+    }
+}
+
+} // namespace
