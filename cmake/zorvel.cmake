@@ -276,6 +276,20 @@ function(zv_uses_desktop_input)
     endforeach()
 endfunction()
 
+# The discovery listens on one fixed UDP port of the machine: test programs
+# that bind it (the discovery's own socket cases, and every loader, which
+# starts the discovery) take one lock, so that none of them finds it taken.
+function(zv_uses_discovery_port)
+    if(NOT ZV_WINDOWS)
+        return()
+    endif()
+    foreach(test ${ARGN})
+        if(TARGET ${test})
+            set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK zorvel_discovery_port)
+        endif()
+    endforeach()
+endfunction()
+
 function(zv_test)
     cmake_parse_arguments(ARG "PURE" "NAME;WIN32_CASE_STRIDE;TIMEOUT" "SOURCES;LAYERS;LIBS;WIN32_EXCLUDE" ${ARGN})
     if(ZV_FUZZ OR ZV_BENCH)

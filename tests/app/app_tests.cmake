@@ -48,6 +48,7 @@ zv_test(NAME loader_test
     LAYERS app
     LIBS zv_program_resources zv_support_gui)
 zv_uses_desktop_input(loader_test)
+zv_uses_discovery_port(loader_test program_test)
 # The child that the hand-over test starts in place of the program.
 if(TARGET app_test)
     add_executable(hand_over_probe ${CMAKE_CURRENT_LIST_DIR}/hand_over_probe.cpp)

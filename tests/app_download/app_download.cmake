@@ -26,6 +26,7 @@ zv_test(NAME download_peer
     LAYERS app
     LIBS zv_support_download zv_support_peer_client zv_support_peer zv_support_gui)
 set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS download_peer)
+zv_uses_discovery_port(download_peer)
 # "Open In New Window" hands the live session to the program itself.
 if(TARGET download_peer)
     if(TARGET zorvel64)
