@@ -34,6 +34,8 @@ public:
     // The same record for writing: a type's new-object function fills in
     // defaults through it (null where the host allows no writes).
     virtual unsigned char* editableFields() { return nullptr; }
+    // The name a user knows the object by (empty for an object without).
+    virtual string getName() { return string(); }
 
 protected:
     unsigned int id = 0;

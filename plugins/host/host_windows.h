@@ -9,13 +9,20 @@
 PLUGIN_BEGIN
 
 class CMap;
+class IObjectMap;
+
+// A plug-in's window object answers cast(WINDOW_OF) with the host window
+// that shows it.
+const unsigned int WINDOW_OF = 1;
 
 class IWindow : public virtual IBase {
 public:
     ~IWindow() override {}
     virtual void setVisible(bool visible) = 0;
+    // Closes the window; its destroy listeners hear it once.
     virtual void destroy() = 0;
     virtual void addDestroyListener(EventListener* listener) = 0;
+    virtual void setTitle(const string& title) = 0;
 };
 
 // Makes a window on request; the host's window manager tells producers
@@ -44,9 +51,57 @@ public:
     virtual unsigned int id() = 0;
 };
 
-class ITablePane : public IWindow {};
-class IMDIPane : public IWindow {};
-class IToolbar : public IWindow {};
+// The event a toolbar button's listener hears: which button.
+class ButtonEvent : public IBase {
+public:
+    unsigned int index = 0;
+};
+
+// The event a table's open handler hears: the producer of the opened
+// row's window, null for a row that has none.
+class TableOpenEvent : public IBase {
+public:
+    IWindowProducer* producer = nullptr;
+};
+
+class IToolbar : public IWindow {
+public:
+    ~IToolbar() override {}
+    virtual void addButton(unsigned int index, const char* caption) = 0;
+    // The listener hears every press of the button (a reference is taken).
+    virtual void bindButton(unsigned int index, EventListener* listener) = 0;
+    virtual void setInsets(int left, int top, int right, int bottom) = 0;
+    // A gap at that button index.
+    virtual void addSeparator(unsigned int index) = 0;
+    // Called once when the buttons are in place; the argument is the
+    // host's (0).
+    virtual void arrange(unsigned int how) = 0;
+};
+
+class ITablePane : public IWindow {
+public:
+    ~ITablePane() override {}
+    virtual void setInsets(int left, int top, int right, int bottom) = 0;
+    // The rows shown (a reference is taken).
+    virtual void setContainer(IObjectMap* rows) = 0;
+    // The ids of the selected rows, in the order the user selected them.
+    virtual vector<unsigned int> selectedIds() = 0;
+    // Hears a TableOpenEvent when the user opens a row (a reference is
+    // taken).
+    virtual void setOpenHandler(EventListener* listener) = 0;
+    // The table's own layout (columns, widths, sort) to and from the
+    // settings record the host hands its persistent windows.
+    virtual void saveLayout(void* settings) = 0;
+    virtual void loadLayout(void* settings) = 0;
+};
+
+class IMDIPane : public IWindow {
+public:
+    ~IMDIPane() override {}
+    virtual void setToolbar(IToolbar* toolbar) = 0;
+    virtual void setContent(IWindow* content) = 0;
+};
+
 class IObjectPane : public IWindow {};
 
 class IPersistent : public virtual IBase {
@@ -55,6 +110,20 @@ public:
     virtual void saveSettings(void* settings) = 0;
     virtual void loadSettings(void* settings) = 0;
 };
+
+// The one object the device keeps at a path (a settings item), held by
+// the host: asked for again on refresh, shown by its producer's form.
+class IObjectHolder : public virtual IBase {
+public:
+    ~IObjectHolder() override {}
+    virtual void refresh() = 0;
+    // The producer of the held object's form (the holder keeps it).
+    virtual IWindowProducer* producer() = 0;
+};
+
+// The host's holder for the path (ended by HOST_PATH_END); the host keeps
+// one per path.
+QUENLIB_API IObjectHolder* getObjectHolder(const unsigned int* path);
 
 QUENLIB_API IMDIPane* createMDIPane(const char* title);
 QUENLIB_API ITablePane* createTablePane(bool editable, CMap& type);

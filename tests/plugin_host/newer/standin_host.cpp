@@ -162,6 +162,11 @@ struct Host {
     std::map<std::string, IObjectMap*> pathMaps; // getObjectMap's, by path text
     std::map<IWindow*, int> windowNumbers;
     std::map<IBase*, IWindow*> windowBases; // each window by its counted base
+    std::vector<IWindow*> windowObjects;    // by number, from 1
+    std::map<IObjectMap*, int> containerNumbers;
+    std::map<std::string, IObjectHolder*> holders; // getObjectHolder's, by path text
+    bool refuseMDIPanes = false;
+    std::map<IWindow*, IPersistent*> persistents; // registered, not held
     int destroyedWindows = 0;
     std::vector<void*> iconModules;   // the module of every icon request
     std::vector<CType*> serviceTypes; // types added to a service
@@ -174,6 +179,7 @@ struct Host {
     std::vector<unsigned int> vectorMembers;        // offsets of byte vectors in records
     std::vector<unsigned int> arrayMembers;         // offsets of vectors of plain elements (u32 arrays)
     std::vector<unsigned int> textArrays;           // offsets of vectors of texts
+    std::vector<unsigned int> textMembers;          // offsets of texts
     std::vector<class StandinMap*> typedMaps;       // containers of a type, for slot lookups
     std::vector<class StandinMap*> statusMaps;      // the holders of status objects, one per status slot
     std::map<std::pair<SStatus*, IObject*>, IObject*> statusObjects;
@@ -312,7 +318,8 @@ Slot* hold(Slot& slot)
 }
 
 // A record holds four bytes per bound slot, eight for a word pair, a byte
-// vector for a MAC address and a vector for an array field, each at an
+// vector for a MAC address, a text for a text field and a vector for an
+// array field, each at an
 // offset aligned to eight.
 void bind(Slot* slot, const char* kind, unsigned int key, unsigned int size = 4)
 {
@@ -325,6 +332,9 @@ void bind(Slot* slot, const char* kind, unsigned int key, unsigned int size = 4)
     if ((key & nv::KEY_ARRAY) && type != nv::TYPE_RAW_ARRAY && type != nv::TYPE_MESSAGE_ARRAY) {
         size = sizeof(vector<unsigned int>);
         (type == nv::TYPE_STRING_ARRAY ? h.textArrays : h.arrayMembers).push_back(slot->memberOffset);
+    } else if (type == nv::TYPE_STRING) {
+        size = sizeof(string);
+        h.textMembers.push_back(slot->memberOffset);
     }
     h.recordSize += size;
     ++h.boundSlots;
@@ -691,29 +701,185 @@ std::string dumpAll()
     return out;
 }
 
-// A window of one of the host's kinds; the record keeps its calls.
+// A window of one of the host's kinds; the record keeps its calls. Its
+// destroy listeners hear the first destroy (the user's close or the
+// plug-in's), and the window holds them until it goes.
 template <class Kind> class StandinWindow : public Kind {
 public:
     explicit StandinWindow(int number) : number(number) {}
-    ~StandinWindow() override { ++host().destroyedWindows; }
+    ~StandinWindow() override
+    {
+        ++host().destroyedWindows;
+        for (EventListener* l : destroyListeners)
+            l->release();
+    }
     void setVisible(bool visible) override { note(visible ? "shown" : "hidden"); }
-    void destroy() override { note("destroyed"); }
-    void addDestroyListener(EventListener*) override { note("destroy listener"); }
+    void destroy() override
+    {
+        note("destroyed");
+        if (destroyed)
+            return;
+        destroyed = true;
+        // The window stays while its listeners run.
+        this->addRef();
+        std::vector<EventListener*> listeners = destroyListeners;
+        for (EventListener* l : listeners)
+            l->onEvent(nullptr);
+        this->release();
+    }
+    void addDestroyListener(EventListener* listener) override
+    {
+        note("destroy listener");
+        if (!listener)
+            return;
+        listener->addRef();
+        destroyListeners.push_back(listener);
+    }
+    void setTitle(const string& title) override { note("title " + quoted(title.c_str())); }
     int number;
+    bool destroyed = false;
+
+protected:
+    void note(const std::string& line) { host().windows[static_cast<size_t>(number - 1)].lines.push_back(line); }
 
 private:
-    void note(const char* line) { host().windows[static_cast<size_t>(number - 1)].lines.push_back(line); }
+    std::vector<EventListener*> destroyListeners;
 };
 
-template <class Kind> Kind* newWindow(const std::string& heading)
+std::string insetsText(int left, int top, int right, int bottom)
+{
+    return "insets " + std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(right) + " " +
+           std::to_string(bottom);
+}
+
+int windowNumber(IWindow* window);
+int containerNumber(IObjectMap* container);
+
+class StandinMDIPane : public StandinWindow<IMDIPane> {
+public:
+    using StandinWindow::StandinWindow;
+    void setToolbar(IToolbar* toolbar) override { note("toolbar window " + std::to_string(windowNumber(toolbar))); }
+    void setContent(IWindow* content) override { note("content window " + std::to_string(windowNumber(content))); }
+};
+
+// Buttons by index; a press (quenlib_test_press) tells the button's
+// listeners with a ButtonEvent of its index.
+class StandinToolbar : public StandinWindow<IToolbar> {
+public:
+    using StandinWindow::StandinWindow;
+    ~StandinToolbar() override
+    {
+        for (auto& b : listeners)
+            b.second->release();
+    }
+    void addButton(unsigned int index, const char* caption) override
+    {
+        note("button " + std::to_string(index) + " " + quoted(caption ? caption : ""));
+    }
+    void bindButton(unsigned int index, EventListener* listener) override
+    {
+        note("listener on button " + std::to_string(index));
+        if (!listener)
+            return;
+        listener->addRef();
+        listeners.push_back({index, listener});
+    }
+    void setInsets(int left, int top, int right, int bottom) override { note(insetsText(left, top, right, bottom)); }
+    void addSeparator(unsigned int index) override { note("separator " + std::to_string(index)); }
+    void arrange(unsigned int how) override { note("arranged " + std::to_string(how)); }
+    // Answers how many listeners heard the press.
+    int press(unsigned int index)
+    {
+        std::vector<std::pair<unsigned int, EventListener*>> bound = listeners;
+        ButtonEvent* event = new ButtonEvent;
+        event->index = index;
+        event->addRef();
+        int heard = 0;
+        this->addRef();
+        for (auto& b : bound)
+            if (b.first == index) {
+                b.second->onEvent(event);
+                ++heard;
+            }
+        this->release();
+        event->release();
+        return heard;
+    }
+
+private:
+    std::vector<std::pair<unsigned int, EventListener*>> listeners;
+};
+
+class StandinTablePane : public StandinWindow<ITablePane> {
+public:
+    using StandinWindow::StandinWindow;
+    ~StandinTablePane() override
+    {
+        if (openHandler)
+            openHandler->release();
+        if (rows)
+            rows->release();
+    }
+    void setInsets(int left, int top, int right, int bottom) override { note(insetsText(left, top, right, bottom)); }
+    void setContainer(IObjectMap* container) override
+    {
+        note("rows container " + std::to_string(containerNumber(container)));
+        if (container)
+            container->addRef();
+        if (rows)
+            rows->release();
+        rows = container;
+    }
+    vector<unsigned int> selectedIds() override
+    {
+        vector<unsigned int> ids;
+        for (unsigned int id : selection)
+            ids.push_back(id);
+        return ids;
+    }
+    void setOpenHandler(EventListener* listener) override
+    {
+        note("open handler");
+        if (listener)
+            listener->addRef();
+        if (openHandler)
+            openHandler->release();
+        openHandler = listener;
+    }
+    void saveLayout(void*) override { note("layout saved"); }
+    void loadLayout(void*) override { note("layout loaded"); }
+    // The user opens a row: the handler hears the producer of the row's
+    // window (none given: the row has none). Answers 0 without a handler.
+    int open(IWindowProducer* producer)
+    {
+        if (!openHandler)
+            return 0;
+        TableOpenEvent* event = new TableOpenEvent;
+        event->producer = producer;
+        event->addRef();
+        this->addRef();
+        openHandler->onEvent(event);
+        this->release();
+        event->release();
+        return 1;
+    }
+    std::vector<unsigned int> selection;
+
+private:
+    EventListener* openHandler = nullptr;
+    IObjectMap* rows = nullptr;
+};
+
+template <class Kind, class Made = StandinWindow<Kind>> Kind* newWindow(const std::string& heading)
 {
     Host& h = host();
     h.windows.push_back(WindowRecord{heading, {}});
-    StandinWindow<Kind>* w = new StandinWindow<Kind>(static_cast<int>(h.windows.size()));
+    Made* w = new Made(static_cast<int>(h.windows.size()));
     w->addRef();
     h.held.push_back(w);
     host().windowNumbers[w] = w->number;
     host().windowBases[w] = w;
+    host().windowObjects.push_back(w);
     return w;
 }
 
@@ -730,13 +896,26 @@ WindowRecord* recordOfWindow(IWindow* window)
     return n ? &host().windows[static_cast<size_t>(n - 1)] : nullptr;
 }
 
+int containerNumber(IObjectMap* container)
+{
+    auto found = host().containerNumbers.find(container);
+    return found == host().containerNumbers.end() ? 0 : found->second;
+}
+
+// The window of that number (from 1), or null.
+IWindow* windowAt(int number)
+{
+    std::vector<IWindow*>& all = host().windowObjects;
+    return number >= 1 && static_cast<size_t>(number) <= all.size() ? all[static_cast<size_t>(number - 1)] : nullptr;
+}
+
 // An object of a container: a record of four bytes per bound slot, the
 // id and the container as owner.
 class StandinObject : public IObject {
 public:
     StandinObject(IBase* map, unsigned int objectId, const nv::message& from)
         : bytes(host().recordSize + 16, 0), vectors(host().vectorMembers), arrays(host().arrayMembers),
-          texts(host().textArrays), record(from)
+          texts(host().textArrays), strings(host().textMembers), record(from)
     {
         id = objectId;
         owner = map;
@@ -746,6 +925,8 @@ public:
             new (&bytes[offset]) vector<unsigned int>();
         for (unsigned int offset : texts)
             new (&bytes[offset]) vector<string>();
+        for (unsigned int offset : strings)
+            new (&bytes[offset]) string();
     }
     ~StandinObject() override
     {
@@ -755,16 +936,20 @@ public:
             reinterpret_cast<vector<unsigned int>*>(&bytes[offset])->~vector();
         for (unsigned int offset : texts)
             reinterpret_cast<vector<string>*>(&bytes[offset])->~vector();
+        for (unsigned int offset : strings)
+            reinterpret_cast<string*>(&bytes[offset])->~string();
     }
     const unsigned char* fields() override { return bytes.data(); }
     unsigned char* editableFields() override { return bytes.data(); }
+    string getName() override { return string(name.c_str()); }
     bool holds(const std::vector<unsigned int>& members, unsigned int offset) const
     {
         return std::find(members.begin(), members.end(), offset) != members.end();
     }
     std::vector<unsigned char> bytes;
-    std::vector<unsigned int> vectors, arrays, texts;
+    std::vector<unsigned int> vectors, arrays, texts, strings;
     nv::message record;
+    std::string name;
 };
 
 // A container of one type's objects; number 0: a map the dump does not list.
@@ -805,6 +990,12 @@ std::string recordText(StandinObject* object, CType* type, bool setOnly, const c
             for (unsigned int i = 0; i < names.size(); ++i)
                 value += (i ? "," : " ") + std::string(names[i].c_str());
             set = names.size() != 0;
+        } else if (object->holds(object->strings, s->memberOffset)) {
+            // An empty text reads as the zero word it was before texts
+            // had room of their own.
+            const string& textValue = *reinterpret_cast<const string*>(at);
+            set = textValue.size() != 0;
+            value = set ? quoted(textValue.c_str()) : hexKey(0);
         } else {
             unsigned int word;
             memcpy(&word, at, 4);
@@ -961,6 +1152,7 @@ IObjectMap* newContainer(const std::string& heading, CType* type = nullptr)
     Host& h = host();
     h.containers.push_back(ContainerRecord{heading, {}});
     StandinMap* m = new StandinMap(static_cast<int>(h.containers.size()), type);
+    h.containerNumbers[m] = m->number;
     if (type)
         h.typedMaps.push_back(m);
     m->addRef();
@@ -1144,7 +1336,18 @@ Slot* CType::slot(const char* caption)
             return e.slot;
     return nullptr;
 }
-void CType::addColumns(ITablePane*) {}
+// One column per slot of the type, in slot order, noted on the table.
+void CType::addColumns(ITablePane* pane)
+{
+    WindowRecord* r = recordOfWindow(pane);
+    if (!r)
+        return;
+    std::string columns;
+    for (const Entry& e : recordOf(this).entries)
+        if (e.slot && e.slot->caption)
+            columns += (columns.empty() ? "" : ", ") + quoted(e.slot->caption);
+    r->lines.push_back("columns " + columns);
+}
 
 CMap& CMap::interfaceMapFlags(unsigned char first, unsigned char second)
 {
@@ -2342,16 +2545,21 @@ SlotList& SlotList::add(const SlotList& other)
 IMDIPane* createMDIPane(const char* title)
 {
     host().handlerLog += "createMDIPane " + quoted(title) + "\n";
-    return newWindow<IMDIPane>("mdi " + quoted(title));
+    if (host().refuseMDIPanes)
+        return nullptr;
+    return newWindow<IMDIPane, StandinMDIPane>("mdi " + quoted(title));
 }
 
 ITablePane* createTablePane(bool editable, CMap& type)
 {
-    return newWindow<ITablePane>(std::string("table ") + (editable ? "editable" : "read-only") + " of " +
-                                 quoted(recordOf(&type).factoryName.c_str()));
+    return newWindow<ITablePane, StandinTablePane>(std::string("table ") + (editable ? "editable" : "read-only") +
+                                                   " of " + quoted(recordOf(&type).factoryName.c_str()));
 }
 
-IToolbar* createToolbar(bool compact) { return newWindow<IToolbar>(compact ? "toolbar compact" : "toolbar"); }
+IToolbar* createToolbar(bool compact)
+{
+    return newWindow<IToolbar, StandinToolbar>(compact ? "toolbar compact" : "toolbar");
+}
 
 IObjectPane* createObjectPane(IObject* object)
 {
@@ -2363,12 +2571,15 @@ void registerPersistent(IWindow* pane, IPersistent* state)
 {
     if (WindowRecord* r = recordOfWindow(pane))
         r->lines.push_back(state ? "persistent" : "persistent none");
+    if (pane && state)
+        host().persistents[pane] = state;
 }
 
 void unregisterPersistent(IWindow* pane)
 {
     if (WindowRecord* r = recordOfWindow(pane))
         r->lines.push_back("persistent removed");
+    host().persistents.erase(pane);
 }
 
 IWindow* openWindow(IWindowProducer* producer, IWindow* parent)
@@ -2381,6 +2592,9 @@ IWindow* openWindow(IWindowProducer* producer, IWindow* parent)
     IBase* base = producer->create();
     auto found = host().windowBases.find(base);
     IWindow* made = found == host().windowBases.end() ? nullptr : found->second;
+    // A plug-in's own window object names the host window that shows it.
+    if (!made && base)
+        made = static_cast<IWindow*>(base->cast(WINDOW_OF));
     std::string identity =
         quoted((std::string(producer->windowType().c_str()) + producer->windowSubtype().c_str()).c_str());
     if (void* ofObject = producer->cast(PRODUCER_OF_OBJECT))
@@ -2393,6 +2607,56 @@ IWindow* openWindow(IWindowProducer* producer, IWindow* parent)
     if (made)
         made->setVisible(true);
     return made;
+}
+
+// The producer a table row gives for its object's window.
+class RowProducer : public IWindowProducer {
+public:
+    explicit RowProducer(unsigned int rowId) : rowId(rowId) {}
+    IBase* create() override { return newWindow<IWindow>("window of row id " + std::to_string(rowId)); }
+    string windowType() override { return string("row-"); }
+    string windowSubtype() override { return string("object"); }
+
+private:
+    unsigned int rowId;
+};
+
+// The holder of one path: a refresh is a line of the handler's log, its
+// producer makes the held object's form.
+class HolderProducer : public IWindowProducer {
+public:
+    explicit HolderProducer(const std::string& at) : at(at) {}
+    IBase* create() override { return newWindow<IWindow>("form of the object at " + at); }
+    string windowType() override { return string("holder-"); }
+    string windowSubtype() override { return string(at.c_str()); }
+
+private:
+    std::string at;
+};
+
+class StandinHolder : public IObjectHolder {
+public:
+    explicit StandinHolder(const std::string& at) : at(at), form(new HolderProducer(at)) { form->addRef(); }
+    ~StandinHolder() override { form->release(); }
+    void refresh() override { host().handlerLog += "holder " + at + " refresh\n"; }
+    IWindowProducer* producer() override { return form; }
+
+private:
+    std::string at;
+    HolderProducer* form;
+};
+
+IObjectHolder* getObjectHolder(const unsigned int* path)
+{
+    Host& h = host();
+    std::string at = pathText(readPath(path));
+    IObjectHolder*& holder = h.holders[at];
+    if (!holder) {
+        holder = new StandinHolder(at);
+        holder->addRef();
+        h.held.push_back(holder);
+    }
+    return holder;
 }
 
 // Tools: each call is a line of the handler's log (the address's bytes in
@@ -2804,6 +3068,21 @@ void* quenlib_test_status(void* row, const char* caption)
     return static_cast<SStatus*>(s)->statusOf(static_cast<IObject*>(row));
 }
 
+void* quenlib_test_container_row(int container, unsigned int id)
+{
+    USING_PLUGIN_NS
+    for (auto& numbered : host().containerNumbers)
+        if (numbered.second == container) {
+            StandinMap* map = static_cast<StandinMap*>(numbered.first);
+            StandinObject* object = new StandinObject(map, id, nv::message());
+            object->addRef();
+            host().held.push_back(object);
+            map->placed.push_back(object);
+            return static_cast<IObject*>(object);
+        }
+    return nullptr;
+}
+
 int quenlib_test_place(void* row, unsigned int first, unsigned int second)
 {
     USING_PLUGIN_NS
@@ -2875,6 +3154,16 @@ int quenlib_test_set_raw(void* row, const char* slot, const unsigned char* data,
     return 1;
 }
 
+int quenlib_test_set_text(void* row, const char* slot, const char* text)
+{
+    USING_PLUGIN_NS
+    Slot* s = slotOfRow(row, slot);
+    if (!s || (s->fieldKey & (nv::KEY_TYPE_MASK | nv::KEY_ARRAY)) != nv::TYPE_STRING)
+        return 0;
+    *reinterpret_cast<string*>(static_cast<IObject*>(row)->editableFields() + s->memberOffset) = text ? text : "";
+    return 1;
+}
+
 int quenlib_test_act(void* row, const char* caption)
 {
     USING_PLUGIN_NS
@@ -2938,6 +3227,87 @@ int quenlib_test_icons(void) { return static_cast<int>(PLUGIN_NS::host().iconMod
 int quenlib_test_windows(void) { return static_cast<int>(PLUGIN_NS::host().windows.size()); }
 
 int quenlib_test_destroyed_windows(void) { return PLUGIN_NS::host().destroyedWindows; }
+
+void quenlib_test_set_name(void* object, const char* name)
+{
+    USING_PLUGIN_NS
+    if (object)
+        static_cast<StandinObject*>(static_cast<IObject*>(object))->name = name ? name : "";
+}
+
+void quenlib_test_refuse_mdi_panes(int refuse) { PLUGIN_NS::host().refuseMDIPanes = refuse != 0; }
+
+int quenlib_test_persist(int window, int save)
+{
+    USING_PLUGIN_NS
+    auto found = host().persistents.find(windowAt(window));
+    if (found == host().persistents.end())
+        return 0;
+    // The settings record is the host's; the stand-in hands a scratch one.
+    unsigned char settings[16] = {};
+    if (save)
+        found->second->saveSettings(settings);
+    else
+        found->second->loadSettings(settings);
+    return 1;
+}
+
+int quenlib_test_press(int window, unsigned int index)
+{
+    USING_PLUGIN_NS
+    IWindow* w = windowAt(window);
+    if (!w || host().windows[static_cast<size_t>(window - 1)].heading.compare(0, 7, "toolbar") != 0)
+        return 0;
+    return static_cast<StandinToolbar*>(static_cast<IToolbar*>(w))->press(index);
+}
+
+namespace {
+
+// The table pane of that number, or null.
+PLUGIN_NS::StandinTablePane* tableAt(int window)
+{
+    USING_PLUGIN_NS
+    IWindow* w = windowAt(window);
+    if (!w || host().windows[static_cast<size_t>(window - 1)].heading.compare(0, 6, "table ") != 0)
+        return nullptr;
+    return static_cast<StandinTablePane*>(static_cast<ITablePane*>(w));
+}
+
+} // namespace
+
+int quenlib_test_select(int window, const unsigned int* ids, unsigned int count)
+{
+    PLUGIN_NS::StandinTablePane* table = tableAt(window);
+    if (!table)
+        return 0;
+    table->selection.assign(ids, ids + count);
+    return 1;
+}
+
+int quenlib_test_open_row(int window, unsigned int id, int withProducer)
+{
+    USING_PLUGIN_NS
+    StandinTablePane* table = tableAt(window);
+    if (!table)
+        return 0;
+    RowProducer* producer = withProducer ? new RowProducer(id) : nullptr;
+    if (producer)
+        producer->addRef();
+    int heard = table->open(producer);
+    if (producer)
+        producer->release();
+    return heard;
+}
+
+int quenlib_test_close(int window)
+{
+    USING_PLUGIN_NS
+    IWindow* w = windowAt(window);
+    if (!w)
+        return 0;
+    w->destroy();
+    return 1;
+}
 
 int quenlib_test_release_all(void)
 {

@@ -84,6 +84,8 @@ STANDIN_TEST_API void* quenlib_test_row(const char* typeName, unsigned int id);
 STANDIN_TEST_API int quenlib_test_set_u32(void* object, const char* slot, unsigned int value);
 STANDIN_TEST_API int quenlib_test_set_raw(void* object, const char* slot, const unsigned char* data,
                                           unsigned int length);
+// Sets the text of the object's bound text slot of that caption.
+STANDIN_TEST_API int quenlib_test_set_text(void* object, const char* slot, const char* text);
 // Sets an array value of the object's bound slot of that caption: u32
 // numbers, or texts. Answers 0 when the slot is not of that kind.
 STANDIN_TEST_API int quenlib_test_set_u32s(void* object, const char* slot, const unsigned int* values,
@@ -97,6 +99,9 @@ STANDIN_TEST_API void* quenlib_test_status(void* object, const char* status);
 // Puts the object into the map at the device path (first, second) so that
 // the map's find-by-id operation finds it.
 STANDIN_TEST_API int quenlib_test_place(void* object, unsigned int first, unsigned int second);
+// A new row in the container of that number (as the dump numbers them),
+// which its find-by-id operation then finds; null without that container.
+STANDIN_TEST_API void* quenlib_test_container_row(int container, unsigned int id);
 // Tells every listener subscribed at the object's owner that the object
 // changed; answers how many heard it.
 STANDIN_TEST_API int quenlib_test_notify(void* object);
@@ -110,6 +115,23 @@ STANDIN_TEST_API int quenlib_test_view_set(void* view, unsigned int value);
 // Runs the context-menu action of that caption on the object (the tools
 // it reaches log to the handler's log); answers 0 without one.
 STANDIN_TEST_API int quenlib_test_act(void* object, const char* caption);
+// Names an object that quenlib_test_row made (its getName).
+STANDIN_TEST_API void quenlib_test_set_name(void* object, const char* name);
+// Saves (save set) or loads the settings of the window registered as
+// persistent under that window's number; 0 when none is.
+STANDIN_TEST_API int quenlib_test_persist(int window, int save);
+// While set, createMDIPane makes no pane (a host out of windows).
+STANDIN_TEST_API void quenlib_test_refuse_mdi_panes(int refuse);
+// As a user would: presses the button of that index on the toolbar window
+// of that number (from 1, as the dump numbers windows), answering how many
+// listeners heard it; selects rows of a table window (ids in selection
+// order); opens a row of a table window, whose window producer the host
+// makes when withProducer is set (answers 0 without an open handler);
+// closes a window (its destroy listeners hear it once).
+STANDIN_TEST_API int quenlib_test_press(int window, unsigned int index);
+STANDIN_TEST_API int quenlib_test_select(int window, const unsigned int* ids, unsigned int count);
+STANDIN_TEST_API int quenlib_test_open_row(int window, unsigned int id, int withProducer);
+STANDIN_TEST_API int quenlib_test_close(int window);
 // Forgets everything (a fresh host for the next native test).
 STANDIN_TEST_API void quenlib_test_reset(void);
 
