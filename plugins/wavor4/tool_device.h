@@ -32,6 +32,8 @@ public:
     ~ToolDevice() override;
 
     ToolRun& run() { return toolRun; }
+    const ToolConstants& constants() const { return tool; }
+    const vector<IObjectMap*>& containerList() const { return containers; }
 
     void onReply(const nv::message& reply, unsigned int cookie) override;
 

@@ -1,7 +1,9 @@
 #pragma once
 // The window producers of the interface form's tool buttons, given the
-// form's object. The tool windows are not built yet: each makes no
-// producer, and the host opens nothing.
+// form's object: type "wlan-", the tool's subtype, and the interface's id,
+// so that each interface has its own tool windows. The sniffer's and the
+// snooper's windows are not built yet: their buttons make no producer,
+// and the host opens nothing.
 #include "plugins/host/host_windows.h"
 
 PLUGIN_BEGIN

@@ -2,7 +2,7 @@
 # sources (the 32-bit DLL build of both is the harness's business).
 zv_test(NAME plugin_host_test PURE
     SOURCES plugin_host_test.cpp standin_host.cpp host_arena.cpp probe_plugin.cpp wavor4_registration_test.cpp wavor4_card_units_test.cpp wavor4_card_enums_test.cpp
-        routing_plugins_test.cpp tool_run_test.cpp tool_device_test.cpp wlan_producers_test.cpp ${ZV_WAVOR4_SOURCES} ${ZV_PATHOR2_SOURCES} ${ZV_HYVO_SOURCES}
+        routing_plugins_test.cpp tool_run_test.cpp tool_device_test.cpp wlan_producers_test.cpp tool_window_test.cpp ${ZV_WAVOR4_SOURCES} ${ZV_PATHOR2_SOURCES} ${ZV_HYVO_SOURCES}
     LAYERS foundation LIBS zv_plugin_common)
 
 # The 32-bit tree: the stand-in as quenlib.dll, the probe as a plug-in DLL
