@@ -17,6 +17,7 @@ public:
     WavelanInterface();
     IPacker* getPacker() override;
     IIcon* getIcon() override;
+    IBase* createWindow(IBase* parent) override;
 
     byte_vector macAddress;
     unsigned int arp;

@@ -6,6 +6,8 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/access_rules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/access_rules_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/aironet.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/aironet_window.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/channel_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/band_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frequency_enum.cpp
     ${CMAKE_CURRENT_LIST_DIR}/key_fields.cpp
@@ -36,6 +38,7 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/virtual_ap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/virtual_ap_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wavelan.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wavelan_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wds_interface.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wds_interface_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wep_key_convertor.cpp

@@ -1919,6 +1919,81 @@ TEST(Wavor2Windows, RuleForms)
     quenlib_older_test_reset();
 }
 
+// The two older 802.11b cards' forms, each a golden recording of a new
+// card (an Aironet card's type text from a record without make and model),
+// then what their rows accept: the Aironet's bounded numbers, and the
+// Wavelan's keys as hexadecimal text that never shows.
+TEST(Wavor2Windows, AironetAndWavelanForms)
+{
+    const struct {
+        unsigned int type;
+        const char* golden;
+        const char* artifact;
+    } cards[] = {{5, "aironet.form", "/wavor2-aironet.form"}, {13, "wavelan.form", "/wavor2-wavelan.form"}};
+    for (const auto& card : cards) {
+        SCOPED_TRACE(card.golden);
+        quenlib_older_test_reset();
+        po::constructWavor2();
+        quenlib_older_test_start();
+        ASSERT_EQ(quenlib_older_test_open_new_interface(card.type), 1);
+        const std::string form = formDump();
+        if (const char* dir = getenv("ZV_ARTIFACTS"))
+            std::ofstream(std::string(dir) + card.artifact, std::ios::binary) << form;
+        EXPECT_EQ(form, wavor2Golden(card.golden));
+    }
+    // The Wavelan's form is open now.
+    const struct {
+        const char* caption;
+        const char* typed;
+        int taken;
+    } keys[] = {
+        {"Key 1", "0123456789abcdef", 1},
+        {"Key 2", "ABCDEF", 1},
+        {"Key 3", "0x12", 0},
+        {"Key 3", "12g4", 0},
+        {"Key 4", "", 1},
+        {"Transmit Key", "key 2", 1},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(std::string(k.caption) + " <- " + k.typed);
+        EXPECT_EQ(quenlib_older_test_form_type(k.caption, k.typed), k.taken);
+    }
+    const std::string typed = formDump();
+    EXPECT_EQ(typed.find("0123456789abcdef"), std::string::npos) << typed;
+    EXPECT_EQ(typed.find("ABCDEF"), std::string::npos) << typed;
+    EXPECT_NE(typed.find("\"Key 1\" masked text encryption key (hex number) width=0 = ****************\n"),
+              std::string::npos)
+        << typed;
+
+    quenlib_older_test_reset();
+    po::constructWavor2();
+    quenlib_older_test_start();
+    ASSERT_EQ(quenlib_older_test_open_new_interface(5), 1);
+    const struct {
+        const char* caption;
+        const char* typed;
+        int taken;
+    } numbers[] = {
+        {"Beacon Period", "19", 0},
+        {"Beacon Period", "20", 1},
+        {"Beacon Period", "976", 1},
+        {"Beacon Period", "977", 0},
+        {"Fragmentation Threshold", "255", 0},
+        {"Fragmentation Threshold", "256", 1},
+        {"Fragmentation Threshold", "2312", 1},
+        {"Fragmentation Threshold", "2313", 0},
+        {"RTS Threshold", "0", 1},
+        {"RTS Threshold", "2313", 0},
+        {"Long Retry Limit", "129", 0},
+        {"Transmit Power", "100 mW", 1},
+    };
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(std::string(n.caption) + " <- " + n.typed);
+        EXPECT_EQ(quenlib_older_test_form_type(n.caption, n.typed), n.taken);
+    }
+    quenlib_older_test_reset();
+}
+
 // A WDS link's form: a new link as one golden recording (the host's
 // unused "wds" name, its zero WDS address, the host's tabs), the masters
 // it offers, and the MAC address it only shows.
