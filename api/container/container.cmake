@@ -5,6 +5,7 @@ zv_add_sources(api
     device_table_enums.cpp
     filtered_map.cpp
     map_support.cpp
+    map_search.cpp
     map_views.cpp
     object_action.cpp
     object_map.cpp

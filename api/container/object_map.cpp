@@ -233,6 +233,30 @@ void ObjectMap::addErrorListener(EventListener* listener)
     errorListeners.add(listener);
 }
 
+void ObjectMap::addLoadEndListener(EventListener* listener)
+{
+    loadEndListeners.add(Reference<EventListener>(listener));
+}
+
+void ObjectMap::removeLoadEndListener(EventListener* listener)
+{
+    for (uint32_t i = 0; i < loadEndListeners.size(); ++i)
+        if (loadEndListeners[i].get() == listener) {
+            loadEndListeners.erase(loadEndListeners.begin() + i);
+            return;
+        }
+}
+
+void ObjectMap::loadEnded()
+{
+    Reference<ObjectMap> self(this);
+    Reference<IEvent> event(new MapEvent(this, MAP_RESET, NO_OBJECT_ID, false));
+    // A listener may leave while it is told.
+    vector<Reference<EventListener>> now = loadEndListeners;
+    for (uint32_t i = 0; i < now.size(); ++i)
+        now[i]->onEvent(event);
+}
+
 void ObjectMap::removeErrorListener(EventListener* listener)
 {
     for (uint32_t i = 0; i < errorListeners.size(); ++i) {
@@ -521,6 +545,7 @@ void ObjectMap::onGetAllReply(const nv::message& reply)
         errorNotification(code);
         if (replyObserver)
             deliverMessage(replyObserver, reply);
+        loadEnded();
         return;
     }
     errorText = string();
@@ -605,6 +630,8 @@ void ObjectMap::onGetAllReply(const nv::message& reply)
     }
     if (replyObserver)
         deliverMessage(replyObserver, reply);
+    if (!loadListener)
+        loadEnded();
 }
 
 // ---- notifications -------------------------------------------------------------

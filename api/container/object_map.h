@@ -168,6 +168,11 @@ public:
     void addListener(EventListener* listener) override;
     void removeListener(EventListener* listener) override;
     void addPassiveListener(EventListener* listener);
+    // Told (with a reset event) each time a load of the whole map ends, with
+    // or without an error: a reader waiting for the device's rows can stop
+    // then, whether or not they changed anything.
+    void addLoadEndListener(EventListener* listener);
+    void removeLoadEndListener(EventListener* listener);
     void removePassiveListener(EventListener* listener);
     virtual void insertObject(uint32_t id, IObject* object);
     virtual void eraseObject(IObject* object);
@@ -280,6 +285,7 @@ private:
     };
 
     void errorNotification(uint32_t code);
+    void loadEnded();
     bool passesFilters(IObject* object);
     // STD_QUERY of the filters, when there are any.
     void addQuery(nv::message& msg);
@@ -306,6 +312,7 @@ private:
     vector<ListenerRecord> listeners;
     uint32_t dispatchDepth;
     vector<EventListener*> errorListeners; // counted
+    vector<Reference<EventListener>> loadEndListeners;
     uint32_t pollUsers;
     Reference<EventListener> loadListener;
     bool failureReload = false; // the load in flight was started by a failed edit

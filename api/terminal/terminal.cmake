@@ -1,5 +1,6 @@
 zv_add_sources(api
     dec_graphics.cpp
+    interface_link.cpp
     screen_buffer.cpp
     terminal_keys.cpp
     terminal_screen.cpp

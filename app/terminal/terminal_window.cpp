@@ -3,11 +3,13 @@
 #include "api/connection/ihandler.h"
 #include "api/connection/message_event.h"
 #include "api/connection/routing_host.h"
+#include "api/container/map_search.h"
 #include "api/container/session_services.h"
 #include "api/terminal/terminal.h"
 #include "api/terminal/terminal_titles.h"
 #include "api/terminal/text_event.h"
 #include "app/login/login.h"
+#include "app/terminal/terminal_targets.h"
 #include "foundation/event.h"
 #include "foundation/stream.h"
 #include "foundation/timer_handle.h"
@@ -21,6 +23,9 @@ namespace {
 // The open request waits this long for the device; a window closed while
 // it waits is gone for good by then.
 const uint32_t OPEN_TIMEOUT_MS = 60000;
+// The device's tables that name a target get this long to load before the
+// login goes on without their names.
+const uint32_t NAMES_TIMEOUT_MS = 5000;
 
 const uint32_t servicePath[] = {TerminalWindow::SERVICE_PATH, IHandler::NO_HANDLER};
 
@@ -42,7 +47,8 @@ public:
 
 TerminalWindow::TerminalWindow(const nv::message& params)
     : kind(params.getU32(TERMINAL_FIELD_KIND, TERMINAL_CONSOLE)), parameters(params), session(nullptr),
-      ackTimer(NO_TIMER), loginStarted(false), paneGone(false), finished(false)
+      interfaceLinks(nullptr), instanceMatch(nullptr), ackTimer(NO_TIMER), loginStarted(false), paneGone(false),
+      finished(false)
 {
     self = this;
     if (kind > TERMINAL_NESTPLANE)
@@ -57,6 +63,7 @@ TerminalWindow::TerminalWindow(const nv::message& params)
     openListener = createListener(this, &TerminalWindow::onOpenReply);
     ackListener = createListener(this, &TerminalWindow::onAckTimer);
     finishListener = createListener(this, &TerminalWindow::onFinishTimer);
+    namesListener = createListener(this, &TerminalWindow::onNamesFound);
 
     pane = createMDIPane(baseTitle, nullptr, 0, 0);
     registerPersistent(pane.get(), this);
@@ -71,7 +78,14 @@ TerminalWindow::TerminalWindow(const nv::message& params)
         login();
 }
 
-TerminalWindow::~TerminalWindow() { delete session; }
+TerminalWindow::~TerminalWindow()
+{
+    if (nameSearch)
+        nameSearch->cancel();
+    delete session;
+    delete interfaceLinks;
+    delete instanceMatch;
+}
 
 void* TerminalWindow::cast(unsigned int id)
 {
@@ -87,11 +101,51 @@ void TerminalWindow::login()
     loginStarted = true;
     hooks = new Hooks(this);
     handler = createHandler(hooks, IHandler::NO_HANDLER);
-    if (kind == TERMINAL_SSH)
+    // The names behind the target come from the device's tables, which may
+    // still be loading: the login waits for them, within a bound.
+    string known;
+    if (kind == TERMINAL_NESTPLANE) {
+        uint32_t number = parameters.getU32(TERMINAL_FIELD_INSTANCE, 0);
+        if (!knownInstanceName(number, known)) {
+            instanceMatch = new InstanceNameMatch(number);
+            nameSearch =
+                new MapSearch(instanceTablePath(boardArch), instanceMatch, namesListener.get(), NAMES_TIMEOUT_MS);
+        }
+    } else if (address.find('%') != string::npos) {
+        interfaceLinks = new InterfaceLinks(string(address, address.find('%') + 1));
+        nameSearch = new MapSearch(INTERFACE_TABLE_PATH, interfaceLinks, namesListener.get(), NAMES_TIMEOUT_MS);
+    }
+    if (nameSearch && !nameSearch->start())
+        return;
+    sendLogin();
+}
+
+void TerminalWindow::onNamesFound(IEvent*)
+{
+    Reference<TerminalWindow> keep(this);
+    if (!paneGone)
+        sendLogin();
+}
+
+void TerminalWindow::sendLogin()
+{
+    nameSearch = nullptr;
+    if (kind == TERMINAL_SSH) {
         appendToTitle(" " + user + "@" + address);
-    else if (kind != TERMINAL_CONSOLE)
+    } else if (kind == TERMINAL_NESTPLANE) {
+        // An instance the device does not name shows its number.
+        string name;
+        uint32_t number = parameters.getU32(TERMINAL_FIELD_INSTANCE, 0);
+        appendToTitle(" " + (knownInstanceName(number, name) ? name : address));
+    } else if (kind != TERMINAL_CONSOLE) {
         appendToTitle(" " + address);
-    session = new TerminalSession(this, kind, address, user, parameters);
+    }
+    // The title and the stored state keep the interface's name; the device
+    // gets its link number.
+    string target = address;
+    if (interfaceLinks)
+        target = withInterfaceLink(address, *interfaceLinks);
+    session = new TerminalSession(this, kind, target, user, parameters);
     session->open(getLogin()->password(), terminal->getColumns(), terminal->getRows());
 }
 
@@ -156,6 +210,10 @@ void TerminalWindow::onPaneDestroyed(IEvent*)
     if (paneGone)
         return;
     paneGone = true;
+    if (nameSearch) {
+        nameSearch->cancel();
+        nameSearch = nullptr;
+    }
     if (session)
         session->close();
     cancelAckTimer();

@@ -21,6 +21,9 @@ class EventListener;
 class IEvent;
 class IHandler;
 class IMDIPane;
+class InstanceNameMatch;
+class InterfaceLinks;
+class MapSearch;
 class Terminal;
 
 class TerminalWindow : public virtual IBase, public IPersistent, private ITerminalSessionHost {
@@ -51,6 +54,8 @@ private:
     class Hooks;
 
     void login();
+    void sendLogin();
+    void onNamesFound(IEvent* event);
     void finish();
     void onOutput(IEvent* event);
     void onResize(IEvent* event);
@@ -86,6 +91,12 @@ private:
     Reference<EventListener> openListener;
     Reference<EventListener> ackListener;
     Reference<EventListener> finishListener;
+    Reference<EventListener> namesListener;
+    // The search of the device's tables for the target's names, while the
+    // login waits for it.
+    Reference<MapSearch> nameSearch;
+    InterfaceLinks* interfaceLinks;
+    InstanceNameMatch* instanceMatch;
     unsigned int ackTimer;
     bool loginStarted;
     bool paneGone;

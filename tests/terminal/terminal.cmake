@@ -1,18 +1,18 @@
 # The screen model, keys and selection run natively; the widget joins the
 # same program in the Windows builds.
-set(zv_terminal_sources terminal_screen_test.cpp terminal_input_test.cpp terminal_session_test.cpp)
-set(zv_terminal_libs "")
-set(zv_terminal_layers api)
+set(zv_terminal_sources terminal_screen_test.cpp terminal_input_test.cpp terminal_session_test.cpp
+    terminal_targets_test.cpp)
+set(zv_terminal_libs zv_support_object_maps)
+set(zv_terminal_layers app)
 if(NOT ZV_WINDOWS)
     # vttest in a pseudo-terminal, against golden screens.
     list(APPEND zv_terminal_sources terminal_vttest_test.cpp vttest_run.cpp)
-    set(zv_terminal_libs util)
+    list(APPEND zv_terminal_libs util)
 endif()
 if(ZV_WINDOWS)
     # The widget, and the terminal windows against the device peer.
     list(APPEND zv_terminal_sources terminal_widget_test.cpp terminal_window_test.cpp)
-    set(zv_terminal_libs zv_support_gui zv_support_peer_client)
-    set(zv_terminal_layers app)
+    list(APPEND zv_terminal_libs zv_support_gui zv_support_peer_client)
 endif()
 zv_test(NAME terminal_test PURE SOURCES ${zv_terminal_sources} LAYERS ${zv_terminal_layers} LIBS ${zv_terminal_libs})
 zv_uses_desktop_input(terminal_test)
