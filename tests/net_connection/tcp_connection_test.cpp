@@ -580,4 +580,96 @@ TEST(Connection, WithoutItsNotificationWindowAConnectSaysWhyItFailed)
     }
 }
 
+// A plain blocking socket to the peer's sink port, for the transfer
+// benchmarks' baseline.
+class SinkSocket {
+public:
+    explicit SinkSocket(uint16_t port) : s(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP))
+    {
+        sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        DWORD ms = 10000;
+        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&ms), sizeof ms);
+        connected = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~SinkSocket() { closesocket(s); }
+    bool sendAll(const std::vector<uint8_t>& bytes)
+    {
+        for (size_t at = 0; at < bytes.size();) {
+            int n = ::send(s, reinterpret_cast<const char*>(bytes.data() + at), static_cast<int>(bytes.size() - at), 0);
+            if (n <= 0)
+                return false;
+            at += static_cast<size_t>(n);
+        }
+        return true;
+    }
+    bool sendText(const std::string& text) { return sendAll(std::vector<uint8_t>(text.begin(), text.end())); }
+    // Everything until the peer closes (or a read fails).
+    std::vector<uint8_t> readAll()
+    {
+        std::vector<uint8_t> got;
+        char buffer[65536];
+        for (;;) {
+            int n = ::recv(s, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return got;
+            got.insert(got.end(), buffer, buffer + n);
+        }
+    }
+    SOCKET s;
+    bool connected;
+};
+
+TEST_F(ConnectionTest, TheSinkPortCountsAndServesPlainBytes)
+{
+    std::string answer = peer.command("sinkport");
+    unsigned int port = 0;
+    ASSERT_EQ(1, sscanf(answer.c_str(), "port %u", &port)) << answer;
+    EXPECT_EQ(answer, peer.command("sinkport")) << "one port per session";
+
+    // Counting: the bytes after the line, however they are cut.
+    const struct {
+        std::vector<std::string> pieces;
+        const char* count;
+    } counts[] = {
+        {{"count\n"}, "0\n"},
+        {{"count\nabc"}, "3\n"},
+        {{"cou", "nt", "\n12345", "67"}, "7\n"},
+        {{"count\n", std::string(300000, 'x')}, "300000\n"},
+    };
+    for (const auto& c : counts) {
+        SinkSocket sink(static_cast<uint16_t>(port));
+        ASSERT_TRUE(sink.connected);
+        for (const std::string& piece : c.pieces)
+            ASSERT_TRUE(sink.sendText(piece));
+        shutdown(sink.s, SD_SEND);
+        std::vector<uint8_t> got = sink.readAll();
+        EXPECT_EQ(std::string(c.count), std::string(got.begin(), got.end())) << c.pieces[0];
+    }
+
+    // Serving: exactly N bytes of the pattern, then the end.
+    for (uint64_t n : {0ull, 1ull, 251ull, 1000000ull}) {
+        SinkSocket sink(static_cast<uint16_t>(port));
+        ASSERT_TRUE(sink.connected);
+        ASSERT_TRUE(sink.sendText("serve " + std::to_string(n) + "\n"));
+        std::vector<uint8_t> got = sink.readAll();
+        ASSERT_EQ(n, got.size());
+        size_t wrong = 0;
+        for (size_t i = 0; i < got.size(); ++i)
+            wrong += got[i] != i % 251;
+        EXPECT_EQ(0u, wrong) << n;
+    }
+
+    // Anything else, or a line that never ends, is closed without a word.
+    for (std::string line :
+         {std::string("serve\n"), std::string("serve 12x\n"), std::string("sing\n"), std::string(100, 'c')}) {
+        SinkSocket sink(static_cast<uint16_t>(port));
+        ASSERT_TRUE(sink.connected);
+        ASSERT_TRUE(sink.sendText(line));
+        EXPECT_TRUE(sink.readAll().empty()) << line;
+    }
+}
+
 } // namespace

@@ -18,6 +18,7 @@ set(zv_peer_sources
     ${CMAKE_CURRENT_LIST_DIR}/secure_side.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session.cpp
     ${CMAKE_CURRENT_LIST_DIR}/side_switches.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sink_port.cpp
     ${CMAKE_CURRENT_LIST_DIR}/switch_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/table_control.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_service.cpp

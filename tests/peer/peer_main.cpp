@@ -129,7 +129,7 @@ int run(const Options& options)
         struct Owner {
             Session* session;
             Link* link;
-            int kind; // 0 control listener, 1 control, 2 data listener, 3 link
+            int kind; // 0 control listener, 1 control, 2 data listener, 3 link, 4 sink port
         };
         std::vector<pollfd> fds;
         std::vector<Owner> owners;
@@ -154,6 +154,9 @@ int run(const Options& options)
                 if (link->nextDue() < due)
                     due = link->nextDue();
             }
+            s->sink.addPollEntries(fds);
+            while (owners.size() < fds.size())
+                owners.push_back({s.get(), nullptr, 4});
             if (s->nextDeadline() < due)
                 due = s->nextDeadline();
         }
@@ -181,6 +184,8 @@ int run(const Options& options)
                 lastUse = now;
             } else if (o.kind == 2 && (got & POLLIN)) {
                 o.session->accept(fds[i].fd);
+            } else if (o.kind == 4 && got) {
+                o.session->sink.onReady(fds[i].fd, got);
             } else if (o.kind == 3) {
                 if (!o.link->closed && (got & (POLLIN | POLLHUP | POLLERR)))
                     o.session->onLinkReadable(*o.link);

@@ -100,6 +100,7 @@ const Session::Verb Session::VERBS[] = {
     {"termsend", "ID HEX", &Session::onTerminal},
     {"termburst", "ID N HEX", &Session::onTerminal},
     {"termend", "ID", &Session::onTerminal},
+    {"sinkport", "", &Session::onSinkPort},
 };
 
 bool Session::command(const std::string& line)
@@ -493,6 +494,13 @@ bool Session::onLoginReply(const std::string&, std::istringstream& in)
     in >> key;
     std::getline(in >> std::ws, value);
     reply(deviceReplies.set(key, value) ? "ok" : "error loginreply");
+    return true;
+}
+
+bool Session::onSinkPort(const std::string&, std::istringstream&)
+{
+    uint16_t port = sink.open();
+    reply(port ? "port " + std::to_string(port) : std::string("error sinkport"));
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "tests/peer/peer_login.h"
 #include "tests/peer/secure_side.h"
 #include "tests/peer/side_switches.h"
+#include "tests/peer/sink_port.h"
 #include "tests/peer/terminal_service.h"
 #include "tests/peer/transport.h"
 
@@ -41,6 +42,8 @@ public:
     bool gone = false;
     std::vector<int> listeners;
     std::vector<std::unique_ptr<Link>> links;
+    // Plain TCP for benchmarks, opened by "sinkport".
+    SinkPort sink;
 
 private:
     bool command(const std::string& line);
@@ -77,6 +80,7 @@ private:
     bool onLoginReply(const std::string& verb, std::istringstream& in);
     bool onTables(const std::string& verb, std::istringstream& in);
     bool onTerminal(const std::string& verb, std::istringstream& in);
+    bool onSinkPort(const std::string& verb, std::istringstream& in);
     bool setTicker(std::istringstream& in, const std::string& path);
     void reply(const std::string& line);
     Link* newest();
