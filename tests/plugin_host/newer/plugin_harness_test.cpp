@@ -57,6 +57,10 @@ struct HostApi {
     unsigned int (*newObject)(const char*, char*, unsigned int) = nullptr;
     unsigned int (*form)(const char*, const char*, char*, unsigned int) = nullptr;
     void (*seed)(unsigned int) = nullptr;
+    void* (*row)(const char*, unsigned int) = nullptr;
+    void (*setName)(void*, const char*) = nullptr;
+    int (*openTool)(void*, const char*) = nullptr;
+    int (*press)(int, unsigned int) = nullptr;
 
     template <class F> void bind(F& f, const char* name)
     {
@@ -85,6 +89,10 @@ struct HostApi {
         bind(newObject, "quenlib_test_new_object");
         bind(form, "quenlib_test_form");
         bind(seed, "quenlib_test_seed");
+        bind(row, "quenlib_test_row");
+        bind(setName, "quenlib_test_set_name");
+        bind(openTool, "quenlib_test_open_tool");
+        bind(press, "quenlib_test_press");
     }
     // One call: each makes a new object and draws its random defaults.
     std::string newObjectOf(const char* title)
@@ -224,6 +232,30 @@ TEST(PluginHarness, Wavor4LoadsAndRegistersItsServices)
         text.pop_back();
         return text;
     });
+
+    // A card form's "Scan..." opens the DLL's Scan window in the host: it
+    // starts at once, runs on the reply, and "Close" stops and ends it.
+    void* card = host.row("Wireless (Atheros AR5212)", 7);
+    ASSERT_NE(card, nullptr);
+    host.setName(card, "wlan1");
+    ASSERT_EQ(host.openTool(card, "Scan..."), 1);
+    std::string ok = flatOf(pw::nv::message());
+    ASSERT_EQ(host.reply(1, reinterpret_cast<const unsigned char*>(ok.data()), static_cast<unsigned int>(ok.size()), 0),
+              1);
+    ASSERT_EQ(host.press(2, 2), 1); // window 2 is the Scan window's toolbar
+    std::string log = host.text(host.handlerLog);
+    EXPECT_NE(
+        log.find("openWindow producer\ncreateMDIPane \"Scan <wlan1>\"\ncancel 0\nrequest 1 00000001 [88,6] cookie 0 "),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find("\nsend 00000002 [88,6] "), std::string::npos) << log;
+    std::string windows = host.text(host.dump);
+    EXPECT_NE(windows.find("window 1 mdi \"Scan <wlan1>\"\n  destroy listener\n  persistent\n"), std::string::npos)
+        << windows;
+    EXPECT_NE(windows.find("  opened by \"wlan-scan\" id 7\n  shown\n  title \"Scan <wlan1> (running)\"\n"
+                           "  destroyed\n  title \"Scan <wlan1>\"\n  persistent removed\n"),
+              std::string::npos)
+        << windows;
 
     expectOwnIcons(wavor4, {300, 301, 302, 303, 304, 305, 306, 307, 310, 311, 312, 313});
     EXPECT_EQ(FindResourceA(wavor4, MAKEINTRESOURCEA(308), MAKEINTRESOURCEA(14)), nullptr);

@@ -3164,6 +3164,21 @@ int quenlib_test_set_text(void* row, const char* slot, const char* text)
     return 1;
 }
 
+int quenlib_test_open_tool(void* row, const char* caption)
+{
+    USING_PLUGIN_NS
+    Slot* s = slotOfRow(row, caption);
+    if (!s || strcmp(kindOf(s), "SWindow") != 0 || !static_cast<SWindow*>(s)->producer)
+        return 0;
+    IWindowProducer* producer = static_cast<SWindow*>(s)->producer(static_cast<IObject*>(row));
+    if (!producer)
+        return 0;
+    producer->addRef();
+    IWindow* opened = openWindow(producer, nullptr);
+    producer->release();
+    return opened ? 1 : 0;
+}
+
 int quenlib_test_act(void* row, const char* caption)
 {
     USING_PLUGIN_NS

@@ -132,6 +132,10 @@ STANDIN_TEST_API int quenlib_test_press(int window, unsigned int index);
 STANDIN_TEST_API int quenlib_test_select(int window, const unsigned int* ids, unsigned int count);
 STANDIN_TEST_API int quenlib_test_open_row(int window, unsigned int id, int withProducer);
 STANDIN_TEST_API int quenlib_test_close(int window);
+// Presses the window button of that caption on the object's form: the
+// button's producer for the object, opened as the host opens producers.
+// Answers 1 when a window opened.
+STANDIN_TEST_API int quenlib_test_open_tool(void* object, const char* caption);
 // Forgets everything (a fresh host for the next native test).
 STANDIN_TEST_API void quenlib_test_reset(void);
 
