@@ -15,10 +15,15 @@ set(ZV_UPGRADE_SIGNER "Zorvel Upgrade Signer (placeholder)" CACHE STRING
     "Display name of the certificate that signs the program's upgrades")
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/upgrade_verify.cpp PROPERTIES
     COMPILE_DEFINITIONS "ZV_UPGRADE_SIGNER=L\"${ZV_UPGRADE_SIGNER}\"")
-# The base URL of the upgrade server: a build setting (the tree carries a
-# placeholder that resolves nowhere); the program setting "upgradeUrl"
-# overrides it.
-set(ZV_UPGRADE_URL "http://upgrade.zorvel.invalid/quendrix/zorvel/" CACHE STRING
+# The base URL of the upgrade server: a build setting a release sets; the tree
+# names none, so that the program setting "upgradeUrl" is required there (a
+# check without either says no server is set). The setting overrides it.
+set(ZV_UPGRADE_URL "" CACHE STRING
     "Base URL of the program's upgrade server")
+# Trees configured while the tree carried a placeholder keep it in their
+# cache: drop it.
+if(ZV_UPGRADE_URL MATCHES "zorvel\\.invalid")
+    set(ZV_UPGRADE_URL "" CACHE STRING "Base URL of the program's upgrade server" FORCE)
+endif()
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/upgrade_service.cpp PROPERTIES
     COMPILE_DEFINITIONS "ZV_UPGRADE_URL=\"${ZV_UPGRADE_URL}\"")

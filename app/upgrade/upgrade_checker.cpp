@@ -2,6 +2,8 @@
 #include "app/start/version.h"
 #include "app/upgrade/download_progress.h"
 
+const char UpgradeChecker::NO_SERVER_TEXT[] = "failed: no upgrade server is set (setting \"upgradeUrl\")";
+
 UpgradeChecker::UpgradeChecker(IUpgradeHost& host, textref baseUrl, textref programFile, uint32_t ownVersion)
     : host(host), base(baseUrl), program(programFile), ownVersion(ownVersion)
 {
@@ -31,6 +33,11 @@ void UpgradeChecker::subscribe()
     log.clear();
     newer = false;
     bytes = 0;
+    if (base.empty()) {
+        host.log(string("ERROR: no upgrade server is set"));
+        setStatus(NO_SERVER_TEXT);
+        return;
+    }
     setStatus("looking up latest version...");
     string url(base);
     url += "LATEST.3";
@@ -61,6 +68,8 @@ bool UpgradeChecker::startDownload()
 UpgradeChecker::Command UpgradeChecker::upgrade()
 {
     host.log("UPGRADE!!!");
+    if (base.empty())
+        return Command::NO_SERVER;
     if (current == LOOKING_UP) {
         downloadRequested = true;
         return Command::DEFERRED;

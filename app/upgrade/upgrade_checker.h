@@ -37,9 +37,12 @@ protected:
 class UpgradeChecker {
 public:
     enum Phase : uint32_t { LOOKING_UP, CHANGE_LOG, DOWNLOADING };
-    enum class Command : uint32_t { STARTED, DEFERRED, NO_NEW_VERSION, CANNOT_WRITE };
+    enum class Command : uint32_t { STARTED, DEFERRED, NO_NEW_VERSION, CANNOT_WRITE, NO_SERVER };
+    // The status of a check that has no server to ask.
+    static const char NO_SERVER_TEXT[];
 
-    // baseUrl ends with "/"; programFile is "zorvel64.exe" or "zorvel.exe";
+    // baseUrl ends with "/", or is empty when no server is set (every check
+    // then fails with NO_SERVER_TEXT and asks nobody); programFile is "zorvel64.exe" or "zorvel.exe";
     // ownVersion is parseVersion of the running program's version.
     UpgradeChecker(IUpgradeHost& host, textref baseUrl, textref programFile, uint32_t ownVersion);
 

@@ -34,6 +34,8 @@ string upgradeBaseUrl()
     string url = mainSetting("upgradeUrl");
     if (url.empty())
         url = ZV_UPGRADE_URL;
+    if (url.empty())
+        return url;
     if (url[url.length() - 1] != '/')
         url += "/";
     return url;
@@ -68,6 +70,7 @@ nv::message UpgradeService::onCommand(const nv::message&, uint32_t command)
     switch (check.upgrade()) {
     case UpgradeChecker::Command::NO_NEW_VERSION:
         return makeErrorReply(ERROR_FAILED, string("there is no new version to upgrade to"));
+    case UpgradeChecker::Command::NO_SERVER: return makeErrorReply(ERROR_FAILED, string("no upgrade server is set"));
     case UpgradeChecker::Command::CANNOT_WRITE:
         return makeErrorReply(ERROR_FAILED, string("could not write new version on disk"));
     default: return nv::message();

@@ -6,7 +6,8 @@
 // HttpFetch, keeps the download file and starts the verified program.
 //
 // Settings (the main settings, id 0): "upgradeUrl" overrides the build's base
-// URL; "upgradeSigningKey" is the SHA-256 of the signer's public key, the
+// URL (the tree's build names none, so there the setting is required: with
+// neither, every check says no server is set); "upgradeSigningKey" is the SHA-256 of the signer's public key, the
 // installation's to give: without it no download is ever started.
 #include <winsock2.h>
 #include <windows.h>
@@ -60,7 +61,7 @@ private:
 };
 
 // The base URL the build names (ZV_UPGRADE_URL) unless the setting
-// "upgradeUrl" overrides it; always ends with "/".
+// "upgradeUrl" overrides it; ends with "/", empty when neither names one.
 string upgradeBaseUrl();
 // The setting "upgradeSigningKey", empty when the installation set none.
 string upgradeSigningKey();

@@ -281,6 +281,9 @@ nv::message neighbourRow(const char* address, uint32_t interfaceIndex, bool kvio
     return row;
 }
 
+// A Kvio neighbour opens in the browser: its address behind this scheme.
+const std::string BROWSER = "http://";
+
 } // namespace
 
 TEST(NeighbourPick, ConnectToFollowsTheColumnAndTheAddress)
@@ -290,7 +293,7 @@ TEST(NeighbourPick, ConnectToFollowsTheColumnAndTheAddress)
         uint32_t interfaceIndex;
         bool kvio;
         bool firstColumn;
-        const char* connectTo;
+        std::string connectTo;
     } cases[] = {
         {nullptr, 0, false, false, "00:0C:42:1A:2B:FE"},          // only a MAC address
         {"::ffff:10.0.0.9", 0, false, true, "00:0C:42:1A:2B:FE"}, // the MAC column picked
@@ -299,13 +302,13 @@ TEST(NeighbourPick, ConnectToFollowsTheColumnAndTheAddress)
         {"2001:db8::5", 3, false, false, "[2001:db8::5%3]"},
         {"::", 7, false, false, "00:0C:42:1A:2B:FE"}, // unspecified: layer 2
         {"::ffff:0.0.0.0", 0, false, false, "00:0C:42:1A:2B:FE"},
-        {"::ffff:10.0.0.9", 0, true, true, "http://10.0.0.9/"}, // Kvio, whichever column
-        {"fe80::1", 7, true, false, "http://[fe80::1]/"},
+        {"::ffff:10.0.0.9", 0, true, true, BROWSER + "10.0.0.9/"}, // Kvio, whichever column
+        {"fe80::1", 7, true, false, BROWSER + "[fe80::1]/"},
         {nullptr, 0, true, false, "00:0C:42:1A:2B:FE"}, // Kvio without an address
     };
     for (const auto& c : cases) {
         const NeighbourPick pick = pickNeighbour(neighbourRow(c.address, c.interfaceIndex, c.kvio), c.firstColumn);
-        EXPECT_STREQ(c.connectTo, pick.connectTo.c_str())
+        EXPECT_EQ(c.connectTo, pick.connectTo.c_str())
             << (c.address ? c.address : "none") << " kvio " << c.kvio << " first " << c.firstColumn;
         EXPECT_STREQ("core-1", pick.note.c_str());
     }

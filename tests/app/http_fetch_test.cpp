@@ -1,8 +1,10 @@
+
 // The HTTP fetch over the system's HTTP client against the tests' upgrade
 // server (upgrade_server.py): only a complete answer with status 200 is
 // delivered, into memory or into a file, and every other answer ends in one
 // "failed: ..." with nothing taken for a body.
 #include "app/upgrade/http_fetch.h"
+#include "tests/support/loopback_url.h"
 #include "tests/support/win32_emulator.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -101,7 +103,7 @@ protected:
 
     std::string url(const std::string& switches, const std::string& path) const
     {
-        std::string u = "http://127.0.0.1:" + std::to_string(port) + "/";
+        std::string u = loopbackUrl(port);
         if (!switches.empty())
             u += "~" + switches + "/";
         return u + path;
@@ -228,8 +230,7 @@ TEST_F(HttpFetchTest, RefusedPortAndUnknownSchemeFailWithTheirText)
 
     Recorder recorder;
     Reference<HttpFetch> fetch(new HttpFetch(recorder));
-    ASSERT_TRUE(fetch->get(::string(("http://127.0.0.1:" + std::to_string(refused) + "/LATEST.3").c_str()),
-                           INVALID_HANDLE_VALUE, 1 << 20));
+    ASSERT_TRUE(fetch->get(::string(loopbackUrl(refused, "LATEST.3").c_str()), INVALID_HANDLE_VALUE, 1 << 20));
     pumpUntilEnded(recorder);
     ASSERT_TRUE(recorder.ended);
     EXPECT_FALSE(recorder.done);
@@ -237,7 +238,7 @@ TEST_F(HttpFetchTest, RefusedPortAndUnknownSchemeFailWithTheirText)
 
     Recorder other;
     Reference<HttpFetch> ftp(new HttpFetch(other));
-    EXPECT_FALSE(ftp->get("ftp://127.0.0.1/LATEST.3", INVALID_HANDLE_VALUE, 1 << 20));
+    EXPECT_FALSE(ftp->get(::string(loopbackUrl(0, "LATEST.3", "ftp").c_str()), INVALID_HANDLE_VALUE, 1 << 20));
     ASSERT_FALSE(other.progress.empty());
     EXPECT_EQ(0u, other.progress.back().find("failed: ")) << other.progress.back();
     EXPECT_TRUE(ftp->idle());

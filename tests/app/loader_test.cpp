@@ -57,6 +57,7 @@
 #include "kwt/persist/settings_store.h"
 #include "kwt/persist/settings_values.h"
 #include "tests/support/gui_pump.h"
+#include "tests/support/loopback_url.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -1071,16 +1072,18 @@ nv::message neighbour(unsigned char last, const char* address, uint32_t interfac
 TEST_F(LoaderLists, NeighbourRowsGiveTheirAddressByColumn)
 {
     Reference<MessageHandlerBase> discovery(new MessageHandlerBase(SERVICE_DISCOVERY));
+    const std::string kvioPage = std::string("http://") + "10.0.0.8/";
     struct Case {
         nv::message row;
-        const char* macColumn;
-        const char* ipColumn;
+        std::string macColumn;
+        std::string ipColumn;
     } cases[] = {
         {neighbour(1, nullptr, 0, false, "only-mac"), "00:0C:42:1A:2B:01", "00:0C:42:1A:2B:01"},
         {neighbour(2, "::ffff:10.0.0.9", 0, false, "v4"), "00:0C:42:1A:2B:02", "10.0.0.9"},
         {neighbour(3, "fe80::20c:42ff:fe1a:2b03", 7, false, "link"), "00:0C:42:1A:2B:03",
          "[fe80::20c:42ff:fe1a:2b03%7]"},
-        {neighbour(4, "::ffff:10.0.0.8", 0, true, "kvio"), "http://10.0.0.8/", "http://10.0.0.8/"},
+        // Kvio: the browser's address, whichever column.
+        {neighbour(4, "::ffff:10.0.0.8", 0, true, "kvio"), kvioPage, kvioPage},
     };
     std::vector<uint32_t> rowIds;
     for (const Case& c : cases)
@@ -2158,7 +2161,7 @@ protected:
     }
     void configure(const std::string& switches, int serverPort = 0)
     {
-        std::string url = "http://127.0.0.1:" + std::to_string(serverPort ? serverPort : port) + "/";
+        std::string url = loopbackUrl(serverPort ? serverPort : port);
         if (!switches.empty())
             url += "~" + switches + "/";
         url += "loader/";
@@ -2244,12 +2247,17 @@ TEST_F(LoaderUpgrade, FailedFetchesBecomeTheStatus)
         {"status.LATEST.3=404", 0, "failed: server answered 404"},
         {"status.CHANGELOG=500", 0, "failed: server answered 500"},
         {"", refused, "failed: could not connect to server"},
+        // No server named at all: the build names none and the setting is
+        // missing.
+        {nullptr, 0, UpgradeChecker::NO_SERVER_TEXT},
     };
     publish("3.42", 1000);
     w = open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
-        configure(c.switches, c.port);
+        configure(c.switches ? c.switches : "", c.port);
+        if (!c.switches)
+            getSettings(0, nullptr, SETTINGS_READ_LEVEL)->set(string("upgradeUrl"), string());
         w->onCommand(ConnectWindow::CMD_CHECK_UPDATES);
         EXPECT_TRUE(statusUntil(c.status, 10000)) << statusText();
         EXPECT_FALSE(w->buttonRow()->getButton(ConnectWindow::BUTTON_UPGRADE)->isVisible());

@@ -11,7 +11,8 @@
 
 namespace {
 
-const char BASE[] = "http://upgrade.invalid/quendrix/zorvel/";
+// The checker only joins paths to its base: any prefix stands for a server.
+const char BASE[] = "feed/quendrix/zorvel/";
 
 std::string str(textref t) { return std::string(t.data(), t.length()); }
 
@@ -48,7 +49,8 @@ public:
 struct Check {
     FakeFetch fetch;
     UpgradeChecker checker;
-    Check(const char* program = "zorvel64.exe") : checker(fetch, BASE, program, parseVersion("3.41"))
+    Check(const char* program = "zorvel64.exe", const char* base = BASE)
+        : checker(fetch, base, program, parseVersion("3.41"))
     {
         fetch.checker = &checker;
     }
@@ -120,6 +122,27 @@ TEST(UpgradeChecker, NewCheckForgetsTheLastOne)
     EXPECT_EQ("There are no new versions", str(check.checker.status()));
     EXPECT_EQ(0, std::count_if(check.fetch.requests.begin(), check.fetch.requests.end(),
                                [](const std::string& r) { return r.rfind("file ", 0) == 0; }));
+}
+
+// Without a server (the build names none and the setting is missing) a check
+// and "Upgrade" fail with a clear text and ask nobody; a server set before
+// the next check is then asked.
+TEST(UpgradeChecker, NoServerAsksNobody)
+{
+    Check check("zorvel64.exe", "");
+    check.checker.subscribe();
+    EXPECT_EQ(UpgradeChecker::NO_SERVER_TEXT, str(check.checker.status()));
+    EXPECT_EQ(std::vector<std::string>{UpgradeChecker::NO_SERVER_TEXT}, check.fetch.statuses);
+    EXPECT_EQ(UpgradeChecker::Command::NO_SERVER, check.checker.upgrade());
+    EXPECT_EQ(std::vector<std::string>(), check.fetch.requests);
+    EXPECT_FALSE(check.checker.newerExists());
+    const std::vector<std::string> logged = {"subscribed", "ERROR: no upgrade server is set", "UPGRADE!!!"};
+    EXPECT_EQ(logged, check.fetch.logged);
+    check.checker.unsubscribe();
+    check.checker.setBaseUrl(BASE);
+    check.checker.subscribe();
+    EXPECT_EQ("looking up latest version...", str(check.checker.status()));
+    EXPECT_EQ(std::string("text ") + BASE + "LATEST.3", check.fetch.requests.back());
 }
 
 TEST(UpgradeChecker, StatusTextsInOrder)

@@ -4,6 +4,7 @@
 // deleted unstarted.
 #include "app/upgrade/upgrade_verify.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/loopback_url.h"
 #include "tests/support/win32_emulator.h"
 #include "api/connection/routing_host.h"
 #include "api/connection/system_routing_host.h"
@@ -270,7 +271,7 @@ TEST_F(UpgradeVerifyTest, ServiceStartsOnlyTheExpectedSignersDownload)
         ASSERT_TRUE(CopyFileA((SAMPLES + "\\" + c.sample).c_str(), (dir + "\\3.99\\" + programName).c_str(), FALSE));
         IMessage* settings = getSettings(0, nullptr, SETTINGS_READ_LEVEL);
         ASSERT_NE(nullptr, settings);
-        settings->set(string("upgradeUrl"), string(("http://127.0.0.1:" + std::to_string(port) + "/" + feed).c_str()));
+        settings->set(string("upgradeUrl"), string(loopbackUrl(port, feed).c_str()));
         settings->set(string("upgradeSigningKey"), string(pin.c_str()));
 
         createUpgradeChecker();

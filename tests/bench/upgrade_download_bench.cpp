@@ -1,8 +1,9 @@
 // The upgrade's download under Wine: a program of 5, 10 and 20 MiB fetched
 // from the local upgrade server (tests/app/upgrade_server.py) into a file,
 // as the checker fetches it, against curl on the same server (timed by
-// scripts/run-benchmarks, which starts the server and names it in
-// ZV_UPGRADE_BENCH_BASE and curl's median in ZV_UPGRADE_BENCH_CURL_MS).
+// scripts/run-benchmarks, which starts the server on the loopback address
+// and gives its port in ZV_UPGRADE_BENCH_PORT and curl's median in
+// ZV_UPGRADE_BENCH_CURL_MS).
 // The time should grow linearly with the size.
 #include <winsock2.h>
 #include <windows.h>
@@ -16,6 +17,7 @@
 
 #include "app/upgrade/http_fetch.h"
 #include "tests/support/bench_report.h"
+#include "tests/support/loopback_url.h"
 
 namespace {
 
@@ -81,9 +83,9 @@ double median(std::vector<double> v)
 
 int main()
 {
-    const std::string base = env("ZV_UPGRADE_BENCH_BASE");
+    const int port = atoi(env("ZV_UPGRADE_BENCH_PORT").c_str());
     const double curlMs = atof(env("ZV_UPGRADE_BENCH_CURL_MS").c_str());
-    if (base.empty() || curlMs <= 0) {
+    if (port <= 0 || curlMs <= 0) {
         printf("upgrade download: skipped: no upgrade server or no curl figure (scripts/run-benchmarks gives them)\n");
         return 0;
     }
@@ -91,7 +93,7 @@ int main()
     double perMiB[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
         const uint64_t bytes = static_cast<uint64_t>(sizes[i]) << 20;
-        const std::string url = base + "bench" + std::to_string(sizes[i]) + ".bin";
+        const std::string url = loopbackUrl(port, "bench" + std::to_string(sizes[i]) + ".bin");
         std::vector<double> runs;
         for (int k = 0; k < 3; ++k) {
             const double ms = fetchOnce(url, bytes);
