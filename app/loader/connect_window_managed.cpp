@@ -161,6 +161,10 @@ void ConnectWindow::handOverSelected()
         if (entry.getString(ENTRY_ADDRESS, string()) == here)
             continue;
         ::paramsFromEntry(entry, sessionsFolder, params);
+        // How this loader started (after a Disconnect, for a lost session)
+        // is not the new one's: it is asked to connect to its address.
+        params.removeBool(PARAM_NO_AUTOCONNECT);
+        params.removeBool(PARAM_SESSION_LOST);
         if (!handOverToOwnLoader(params))
             logStream << "ERROR: could not start a loader for " << entry.getString(ENTRY_ADDRESS, string()) << endl;
     }

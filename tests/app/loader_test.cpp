@@ -906,13 +906,16 @@ std::vector<std::string> texts(const vector<string>& list)
 // The saved addresses as rows: a pick fills the form (the password only
 // where it is kept), a double click connects, and several selected rows
 // connect in a loader each but the one in "Connect To:"; the combo boxes
-// offer the store's names and addresses.
+// offer the store's names and addresses. The loader is one a Disconnect
+// left (no automatic connect): the loaders it starts connect all the same.
 TEST_F(LoaderLists, PickActivateAndConnectToAll)
 {
     childLoaders.clear();
     ChildHandOver previousHandOver = setChildHandOver(recordChildLoader);
     setConnectStep(holdConnecting);
-    ConnectWindow* w = open();
+    nv::message afterDisconnect;
+    afterDisconnect.setBool(PARAM_NO_AUTOCONNECT, true);
+    ConnectWindow* w = open(afterDisconnect);
     struct Saved {
         const char* address;
         const char* user;
@@ -1033,6 +1036,7 @@ TEST_F(LoaderLists, PickActivateAndConnectToAll)
         EXPECT_EQ(handed[i], field(childLoaders[i], PARAM_ADDRESS));
         EXPECT_EQ(saved[i].user, field(childLoaders[i], PARAM_LOGIN));
         EXPECT_EQ(appPath("Addresses.cdb"), field(childLoaders[i], PARAM_ADDRESS_LIST));
+        EXPECT_FALSE(childLoaders[i].getBool(PARAM_NO_AUTOCONNECT, false)) << "each connects by itself";
     }
     // Only the kept password goes with the row.
     EXPECT_EQ("pw1", field(childLoaders[0], PARAM_PASSWORD));

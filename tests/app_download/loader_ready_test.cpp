@@ -502,7 +502,10 @@ TEST_F(LoaderReady, DeviceNoticesAndThePasswordOffer)
 // session window without a loader; the parent's loader goes idle and its
 // closing of its own handle does not end the link, which ends when the
 // child does.
+#include "app/addressbook/address_book_program.h"
 #include "app/start/hand_over_child.h"
+#include "app/loader/loader_table.h"
+#include "kwt/table/itable.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win32_emulator.h"
 
@@ -513,16 +516,20 @@ TEST_F(LoaderReady, DeviceNoticesAndThePasswordOffer)
 
 namespace {
 
-bool childStarted = false;
+// The program itself as the child a hand-over starts; counts the starts.
+int childrenStarted = 0;
 
 bool startProgramChild(const nv::message& params)
 {
 #ifdef ZV_PROGRAM_FILE
-    childStarted = handOverToProgram(ZV_PROGRAM_FILE, params);
+    const bool started = handOverToProgram(ZV_PROGRAM_FILE, params);
 #else
     (void)params;
+    const bool started = false;
 #endif
-    return childStarted;
+    if (started)
+        ++childrenStarted;
+    return started;
 }
 
 std::string readShared(const std::string& path)
@@ -582,6 +589,74 @@ struct ChildProcessWindow {
     }
 };
 
+// Children of this process end with it: it joins a job that kills on
+// close, whose handle it keeps until it ends.
+void joinKillOnCloseJob()
+{
+    static HANDLE job = nullptr;
+    if (job)
+        return;
+    job = CreateJobObjectA(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    AssignProcessToJobObject(job, GetCurrentProcess());
+}
+
+// The children's log: their standard output and error, which they inherit
+// from this process, go to a file while this process's own are redirected
+// (from the construction to restore()).
+class ChildLog {
+public:
+    ChildLog()
+    {
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        path = std::string(temp) + "zv_child_session_" + std::to_string(GetCurrentProcessId()) + ".log";
+        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+        file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS, 0,
+                           nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return;
+        previousOut = GetStdHandle(STD_OUTPUT_HANDLE);
+        previousErr = GetStdHandle(STD_ERROR_HANDLE);
+        SetStdHandle(STD_OUTPUT_HANDLE, file);
+        SetStdHandle(STD_ERROR_HANDLE, file);
+    }
+    ~ChildLog()
+    {
+        restore();
+        DeleteFileA(path.c_str());
+    }
+    bool opened() const { return file != INVALID_HANDLE_VALUE || restored; }
+    void restore()
+    {
+        if (file == INVALID_HANDLE_VALUE)
+            return;
+        SetStdHandle(STD_OUTPUT_HANDLE, previousOut);
+        SetStdHandle(STD_ERROR_HANDLE, previousErr);
+        CloseHandle(file);
+        file = INVALID_HANDLE_VALUE;
+        restored = true;
+    }
+    std::string text() const { return readShared(path); }
+
+private:
+    std::string path;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    HANDLE previousOut = nullptr;
+    HANDLE previousErr = nullptr;
+    bool restored = false;
+};
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
 } // namespace
 
 TEST_F(LoaderReady, OpenInNewWindowHandsTheLiveSessionToAChild)
@@ -594,33 +669,12 @@ TEST_F(LoaderReady, OpenInNewWindowHandsTheLiveSessionToAChild)
     device("ec", 3, 8);
     ASSERT_FALSE(HasFatalFailure());
     const std::string address = "127.0.0.1:" + std::to_string(port);
-    // The child's log: its standard output and error, which it inherits
-    // from this process, go to a file for the time of the start.
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    const std::string childLog =
-        std::string(temp) + "zv_child_session_" + std::to_string(GetCurrentProcessId()) + ".log";
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE logFile = CreateFileA(childLog.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                 CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, logFile);
-    // Children of this process end with it: it joins a job that kills on
-    // close, whose handle it keeps until it ends.
-    static HANDLE job = nullptr;
-    if (!job) {
-        job = CreateJobObjectA(nullptr, nullptr);
-        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-        AssignProcessToJobObject(job, GetCurrentProcess());
-    }
+    joinKillOnCloseJob();
+    ChildLog childLog;
+    ASSERT_TRUE(childLog.opened());
 
-    childStarted = false;
+    childrenStarted = 0;
     ChildHandOver previousChild = setChildHandOver(startProgramChild);
-    const HANDLE previousOut = GetStdHandle(STD_OUTPUT_HANDLE);
-    const HANDLE previousErr = GetStdHandle(STD_ERROR_HANDLE);
-    SetStdHandle(STD_OUTPUT_HANDLE, logFile);
-    SetStdHandle(STD_ERROR_HANDLE, logFile);
     LogCapture log;
     nv::message params;
     params.setString(PARAM_ADDRESS, string(address.c_str()));
@@ -633,10 +687,8 @@ TEST_F(LoaderReady, OpenInNewWindowHandsTheLiveSessionToAChild)
     ASSERT_TRUE(opened->openInNewWindowBox()->isVisible());
     opened->openInNewWindowBox()->setChecked(true);
     opened->buttonRow()->clickButton(ConnectWindow::BUTTON_CONNECT);
-    const bool started = pumpUntil([] { return childStarted; }, 30000);
-    SetStdHandle(STD_OUTPUT_HANDLE, previousOut);
-    SetStdHandle(STD_ERROR_HANDLE, previousErr);
-    CloseHandle(logFile);
+    const bool started = pumpUntil([] { return childrenStarted == 1; }, 30000);
+    childLog.restore();
     setChildHandOver(previousChild);
     ASSERT_TRUE(started) << log.text();
 
@@ -652,7 +704,7 @@ TEST_F(LoaderReady, OpenInNewWindowHandsTheLiveSessionToAChild)
     std::string childText;
     const bool ready = pumpUntil(
         [&] {
-            childText = readShared(childLog);
+            childText = childLog.text();
             return childText.find("session ready: ") != std::string::npos;
         },
         60000);
@@ -672,6 +724,97 @@ TEST_F(LoaderReady, OpenInNewWindowHandsTheLiveSessionToAChild)
     EXPECT_TRUE(pumpUntil([&] { return peer.wait("closed", 1, 20) == 1; }, 20000)) << "the link ends with the child";
     loader->onCommand(ConnectWindow::CMD_EXIT);
     pumpUntilQuit(10000);
-    DeleteFileA(childLog.c_str());
+#endif
+}
+
+// "Connect To All": of the saved addresses selected, the one in "Connect
+// To:" connects in this loader and every other goes to a loader process of
+// its own that connects by itself: three logins, each on a link of its own.
+TEST_F(LoaderReady, ConnectToAllStartsALoaderProcessPerFurtherAddress)
+{
+#ifndef ZV_PROGRAM_FILE
+    GTEST_SKIP() << "no program to start as the child";
+#else
+    if (!win32Emulator().empty())
+        GTEST_SKIP() << "whole programs as children: the emulator's threads fail them";
+    device("ec", 3, 8);
+    ASSERT_FALSE(HasFatalFailure());
+    // Three addresses of the one device: a port each.
+    std::vector<std::string> addresses = {"127.0.0.1:" + std::to_string(port)};
+    for (int k = 0; k < 2; ++k) {
+        const uint16_t more = peer.listen();
+        ASSERT_NE(0, more);
+        addresses.push_back("127.0.0.1:" + std::to_string(more));
+    }
+    // The saved addresses, in this case's scratch application folder: a
+    // store of its own, not one an earlier case's loader left.
+    releaseAddressBookStore();
+    createAddressBookStore();
+    struct StoreRelease {
+        ~StoreRelease() { releaseAddressBookStore(); }
+    } storeRelease;
+    joinKillOnCloseJob();
+    ChildLog childLog;
+    ASSERT_TRUE(childLog.opened());
+    childrenStarted = 0;
+    ChildHandOver previousChild = setChildHandOver(startProgramChild);
+    LogCapture log;
+    nv::message params;
+    params.setBool(PARAM_NO_AUTOCONNECT, true);
+    ConnectWindow* w = openLoader(params);
+    for (const std::string& a : addresses) {
+        w->addressEdit()->setText(string(a.c_str()));
+        w->loginEdit()->setText(string("admin"));
+        w->passwordEdit()->setText(string("secret"));
+        w->keepPasswordBox()->setChecked(true);
+        w->onAddSet();
+    }
+    vector<uint32_t> ids;
+    for (int k = 0; k < 150 && ids.size() != 3; ++k) {
+        pumpFor(20);
+        w->managedTable()->ids(ids);
+    }
+    ASSERT_EQ(3u, ids.size());
+    EXPECT_EQ(addresses[2], w->addressEdit()->getText().c_str()) << "the form keeps the last address saved";
+    w->managedTable()->table()->selectAll();
+    pumpFor(50);
+    ASSERT_TRUE(buttonShown(w, ConnectWindow::BUTTON_CONNECT_ALL));
+    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CONNECT_ALL);
+    const bool started = pumpUntil([] { return childrenStarted == 2; }, 30000);
+    childLog.restore();
+    setChildHandOver(previousChild);
+    ASSERT_TRUE(started) << log.text();
+
+    // This loader: the address in "Connect To:" reaches the session window.
+    EXPECT_TRUE(
+        pumpUntil([] { return getSessionWindow() && getSessionWindow()->runState() == MainWindow::RUNNING; }, 60000))
+        << log.text();
+    // The two children log in by themselves, each on its own link.
+    std::string childText;
+    const bool ready = pumpUntil(
+        [&] {
+            childText = childLog.text();
+            return occurrences(childText, "session ready: ") == 2;
+        },
+        120000);
+    EXPECT_TRUE(ready) << childText;
+    EXPECT_EQ(0u, occurrences(childText, "ERROR: ")) << childText;
+    EXPECT_EQ(3u, peer.wait("links", 3, 1000));
+    EXPECT_EQ(3u, asked(peer, "13,4 7")) << "a login on each link";
+
+    // The children end with their session windows; their links with them.
+    for (size_t k = 1; k <= 2; ++k) {
+        ChildProcessWindow child{"quendrix_main"};
+        ASSERT_TRUE(pumpUntil([&] { return child.find() != nullptr; }, 5000)) << "child " << k;
+        const HWND window = child.found;
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(pumpUntil([&] { return !IsWindow(window) && peer.wait("closed", k, 20) == k; }, 20000))
+            << "child " << k;
+    }
+    EXPECT_EQ(2u, peer.wait("closed", 2, 1000)) << "both children's links ended with them";
+    if (MainWindow* session = getSessionWindow()) {
+        PostMessageA(session->getHandle(), WM_CLOSE, 0, 0);
+        pumpUntilQuit(10000);
+    }
 #endif
 }
