@@ -11,7 +11,7 @@
 
 CollapsibleSection::CollapsibleSection(IBase* object, IFieldPane* pane, const string& title, bool* field)
     : views(createObjectViews(object, nullptr)), fieldPane(pane), expandedField(field), expanded(title.empty()),
-      loadedExpanded(expanded)
+      loadedExpanded(expanded), showCount(1)
 {
     if (title.empty())
         return;
@@ -36,6 +36,9 @@ void CollapsibleSection::addView(IView* view, const string& postfix)
     views->add(nullptr, view);
     sectionViews.add(Reference<IView>(view));
     addViewToPane(fieldPane, view, postfix);
+    // A view joining a hidden section takes its hides.
+    for (int i = showCount; i < 1; ++i)
+        view->hide();
     // A section without a header is open for good: its views stay shown.
     if (expanded)
         return;
@@ -71,6 +74,22 @@ void CollapsibleSection::toggle()
             view->hide();
         }
     }
+}
+
+void CollapsibleSection::show()
+{
+    if (++showCount == 1 && heading)
+        heading->setVisible(true);
+    for (Reference<IView>& view : sectionViews)
+        view->show();
+}
+
+void CollapsibleSection::hide()
+{
+    if (--showCount == 0 && heading)
+        heading->setVisible(false);
+    for (Reference<IView>& view : sectionViews)
+        view->hide();
 }
 
 void CollapsibleSection::clicked(IEvent*)

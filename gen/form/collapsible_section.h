@@ -54,7 +54,12 @@ public:
     void enable() override {}
     void disable() override {}
     bool isEnabled() override { return true; }
-    bool isVisible() override { return true; }
+    // Counted: the header and every view hide with the section (a deck's
+    // page that goes) and show again with it, each view as the open state
+    // leaves it.
+    void show() override;
+    void hide() override;
+    bool isVisible() override { return showCount > 0; }
     bool isValid() override;
     void reportError(string& title, string& text) override;
     bool isValidating(EventListener* listener) override;
@@ -78,5 +83,6 @@ private:
     vector<Reference<IView>> sectionViews;
     bool expanded;
     bool loadedExpanded; // the state the last load left
+    int showCount;
     string errorTitle, errorText;
 };

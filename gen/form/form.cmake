@@ -1,9 +1,9 @@
 # The object form window: a descriptor type's views laid out in rows and tab
 # pages beside the button column. Where no windows are built an object opens
 # no form.
-zv_add_sources(gen WINDOWS collapsible_section.cpp object_pane.cpp object_window.cpp owner_changes.cpp status_field_view.cpp)
-# The condition and switch groups are window-free and tested natively.
-zv_add_sources(gen condition_group.cpp switch_group.cpp)
+zv_add_sources(gen WINDOWS collapsible_section.cpp object_grid_panes.cpp object_pane.cpp object_window.cpp owner_changes.cpp status_field_view.cpp)
+# The condition and switch groups and the grid are window-free and tested natively.
+zv_add_sources(gen condition_group.cpp object_grid.cpp switch_group.cpp)
 if(NOT ZV_WINDOWS)
     zv_add_sources(gen object_form_native.cpp)
 endif()

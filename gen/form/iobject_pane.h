@@ -26,6 +26,7 @@ class IObject;
 class IView;
 class IValue;
 class IWindow;
+class ObjectGrid;
 class SwitchGroup;
 struct Insets;
 struct member;
@@ -136,6 +137,16 @@ public:
     virtual void selectTab(int index) { (void)index; }
     // Opens the next column of a grid pane; further views go there.
     virtual void addGridColumn() {}
+    // A grid of the columns (framed and titled unless the title is empty)
+    // as one view of the current view set, laid out like any view; the
+    // views added to it go to its current column. Null in a pane that lays
+    // nothing out.
+    virtual ObjectGrid* addObjectGrid(const string& title, uint32_t columns)
+    {
+        (void)title;
+        (void)columns;
+        return nullptr;
+    }
 
     // A section of the current field pane that the user opens and closes
     // (the title's header; none for an empty title), whose state the bool

@@ -63,6 +63,10 @@ public:
     void useTab(const string& title) override { pane->useTab(title); }
     void selectTab(int index) override { pane->selectTab(index); }
     void addGridColumn() override { pane->addGridColumn(); }
+    ObjectGrid* addObjectGrid(const string& title, uint32_t columns) override
+    {
+        return pane->addObjectGrid(title, columns);
+    }
     void tab(const string& caption) override { pane->tab(caption); }
     void separator() override { pane->separator(); }
     CollapsibleSection* addCollapsible(const string& title, bool* expanded) override

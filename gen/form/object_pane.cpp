@@ -9,6 +9,7 @@
 #include "foundation/message_fields.h"
 #include "foundation/stream.h"
 #include "gen/form/collapsible_section.h"
+#include "gen/form/object_grid_panes.h"
 #include "gen/form/owner_changes.h"
 #include "kwt/box/box.h"
 #include "kwt/gdi/dpi.h"
@@ -240,6 +241,12 @@ CollapsibleSection* ObjectPane::addCollapsible(const string& title, bool* expand
 {
     // The form's view set holds the section, which holds its views.
     Reference<CollapsibleSection> section(new CollapsibleSection(currentObject.get(), rows(), title, expanded));
+    if (delegate) {
+        // A section of a deck's page is one of the page's views: it hides,
+        // shows and is checked with the page.
+        delegate->addNamedView(nullptr, section.get(), string());
+        return section.get();
+    }
     registerView(nullptr, section.get());
     return currentViews ? section.get() : nullptr;
 }
@@ -434,6 +441,16 @@ void ObjectPane::addGridColumn()
     current = column.get();
 }
 
+ObjectGrid* ObjectPane::addObjectGrid(const string& title, uint32_t count)
+{
+    Reference<ObjectGrid> grid(createObjectGrid(currentObject.get(), title, count));
+    grids.add(grid);
+    // Laid out as a row of the current field pane, or handed to the
+    // delegate (a deck's page) like any view.
+    addView(nullptr, grid.get(), string());
+    return grid.get();
+}
+
 void ObjectPane::tab(const string& caption)
 {
     for (uint32_t i = 0; i < pageTitles.size(); ++i)
@@ -468,6 +485,9 @@ void ObjectPane::ended()
     for (Reference<SwitchGroup>& group : switchGroups)
         group->letGo();
     switchGroups.clear();
+    for (Reference<ObjectGrid>& grid : grids)
+        grid->letGo();
+    grids.clear();
     currentViews = nullptr;
     persistents.clear();
     delegate = nullptr;

@@ -15,6 +15,7 @@
 #include "foundation/vector.h"
 #include "gen/form/condition_group.h"
 #include "gen/form/iobject_pane.h"
+#include "gen/form/object_grid.h"
 #include "gen/form/switch_group.h"
 #include "gen/slots/notice_lines.h"
 #include "kwt/persist/persistent.h"
@@ -74,6 +75,7 @@ public:
     void useTab(const string& title) override;
     void selectTab(int index) override;
     void addGridColumn() override;
+    ObjectGrid* addObjectGrid(const string& title, uint32_t columns) override;
     void tab(const string& caption) override;
     void separator() override;
     INoticeLineHost* noticeLines() override { return this; }
@@ -130,6 +132,7 @@ private:
     SubObjectPolls polls;
     vector<Reference<ConditionGroup>> conditionGroups;
     vector<Reference<SwitchGroup>> switchGroups;
+    vector<Reference<ObjectGrid>> grids;
     vector<SwitchPlace*> switchPlaces; // owned
     vector<IPersistent*> persistents;  // views of the view sets
     Reference<IViewContainer> delegate;

@@ -6,6 +6,7 @@
 #include "foundation/base.h"
 #include "foundation/vector.h"
 #include "gen/form/iobject_pane.h"
+#include "gen/form/object_grid.h"
 #include "kwt/view/iview.h"
 
 class CollectingPane : public IObjectPane {
@@ -33,6 +34,13 @@ public:
     void useTab(const string& title) override { to->useTab(title); }
     void tab(const string& caption) override { to->tab(caption); }
     void separator() override { to->separator(); }
+    ObjectGrid* addObjectGrid(const string& title, uint32_t columns) override
+    {
+        ObjectGrid* grid = to->addObjectGrid(title, columns);
+        if (grid)
+            into->add(Reference<IView>(grid));
+        return grid;
+    }
     IConditionController* conditionController(bool hidedynamicly) override
     {
         return to->conditionController(hidedynamicly);

@@ -1,5 +1,6 @@
 // The views of the layout slots: rows across the form (a header, a line, a
 // label) and tab pages, shown and hidden by count.
+#include "gen/slots/slot_buttons.h"
 #include "gen/slots/slot_ui.h"
 #include "kwt/tabs/tab_pane.h"
 #include "kwt/view/aview.h"
@@ -79,6 +80,12 @@ IView* slotTabPageView(void* tabPane, int position)
 IView* slotTabHeaderView(const string& title) { return new RowWindowView(createHeader(title)); }
 IView* slotSeparatorView() { return new RowWindowView(createSeparator(false)); }
 IView* slotLabelView(const string& text) { return new RowWindowView(createLabel(text, true)); }
+
+IView* slotToolbarView(ISlotButtons* toolbar, uint32_t)
+{
+    IWindow* window = toolbar ? static_cast<IWindow*>(toolbar->cast(TYPE_ID_WINDOW)) : nullptr;
+    return window ? new RowWindowView(window) : nullptr;
+}
 void slotAddHeader(IObjectPane* pane, const string& title)
 {
     Reference<IWindow> header(createHeader(title));

@@ -22,6 +22,9 @@ public:
     // Adds a button that tells the listener when pressed; answers its id
     // (the given one, or a new one for SLOT_BUTTON_AUTOMATIC_ID).
     virtual uint32_t addButton(uint32_t id, const string& text, int32_t icon, EventListener* listener) = 0;
+    // A separator line after the buttons so far; answers its id (chosen
+    // as for buttons).
+    virtual uint32_t addSeparator(uint32_t id) = 0;
     virtual void setButtonEnabled(uint32_t id, bool enabled) = 0;
     virtual void setButtonVisible(uint32_t id, bool visible) = 0;
     void* cast(unsigned int id) override { return id == TYPE_ID ? static_cast<ISlotButtons*>(this) : nullptr; }
@@ -31,6 +34,9 @@ public:
 // holder itself when it answers ISlotButtons, else its toolbar (class id
 // 3) where toolbars are built; null when it has none. Count 0.
 ISlotButtons* slotButtonsOf(IBase* holder);
+// A new toolbar of a form, without margins, as its buttons (one reference);
+// its window answers class id 1 (where windows are built).
+ISlotButtons* slotNewToolbar();
 
 // One toolbar button as a view of the form: conditions and groups disable
 // and hide it like any field. Enabling and showing nest: the button is

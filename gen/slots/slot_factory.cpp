@@ -80,7 +80,7 @@ const SlotKeyword KEYWORDS[] = {
     {"bigunit", SLOT_CLASS, [](const JSNode* n) { return makeBigNumberSlot(n, SBigNumber::UNIT); }},     // SBigUnit
     {"bitrate", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::BITRATE); }},        // SBitrate
     {"bool", SLOT_CLASS, makeBoolSlot},                                                                  // SBool
-    {"buttonsep", SLOT_CLASS, nullptr},                                                              // SButtonSeparator
+    {"buttonsep", SLOT_CLASS, makeSlotOf<SButtonSeparator>},
     {"bytes", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::BYTES); }},        // SBytes
     {"changerate", SLOT_CLASS, [](const JSNode* n) { return makeChangeRateSlot(n, false, false); }}, // SChangeRate
     {"clockdate", SLOT_CLASS, makeSlotOf<SClockDate>},                                               // SClockDate
@@ -105,7 +105,7 @@ const SlotKeyword KEYWORDS[] = {
     {"flag", SLOT_CLASS, makeFlagSlot},                                                               // SFlag
     {"graph", SLOT_CLASS, makeGraphSlot},                                                             // SGraph
     {"graphbox", SLOT_CLASS, makeGraphBoxSlot},                                                       // SGraphBox
-    {"grid", SLOT_CLASS, nullptr},                                                                    // SGrid
+    {"grid", SLOT_CLASS, makeSlotOf<SGrid>},
     {"gridcell", SLOT_CLASS, makeSlotOf<SGridCell>},
     {"gridmultinumber", SLOT_CLASS, makeSlotOf<SGridMultiNumber>},
     {"group", SLOT_CLASS, makeSlotOf<SGroup>},
@@ -170,12 +170,12 @@ const SlotKeyword KEYWORDS[] = {
     {"table", SLOT_CLASS, makeTableSlot},
     {"timezone", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::TIMEZONE); }}, // STimeZone
     {"toggle", SLOT_CLASS, makeToggleSlot},                                                         // SToggle
-    {"toolbar", SLOT_CLASS, nullptr},                                                               // SToolbar
-    {"tristate", SLOT_CLASS, makeTristateSlot},                                                     // STristate
-    {"tuple", SLOT_CLASS, makeSlotOf<STuple>},                                                      // STuple
-    {"union", SLOT_CLASS, makeSlotOf<SUnion>},                                                      // SUnion
-    {"unit", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::UNIT); }},         // SUnit
-    {"version", SLOT_CLASS, makeVersionSlot},                                                       // SVersion
+    {"toolbar", SLOT_CLASS, makeSlotOf<SToolbar>},
+    {"tristate", SLOT_CLASS, makeTristateSlot},                                             // STristate
+    {"tuple", SLOT_CLASS, makeSlotOf<STuple>},                                              // STuple
+    {"union", SLOT_CLASS, makeSlotOf<SUnion>},                                              // SUnion
+    {"unit", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::UNIT); }}, // SUnit
+    {"version", SLOT_CLASS, makeVersionSlot},                                               // SVersion
 };
 
 const uint32_t KEYWORD_COUNT = sizeof KEYWORDS / sizeof KEYWORDS[0];

@@ -303,6 +303,47 @@ ISlotButtons* slotButtonsOf(IBase* holder)
     return holder ? static_cast<ISlotButtons*>(holder->cast(ISlotButtons::TYPE_ID)) : nullptr;
 }
 
+namespace {
+
+// A toolbar that records its buttons and separators in making order.
+class RecordedToolbar : public ISlotButtons {
+public:
+    RecordedToolbar() : next(16384) {}
+    uint32_t addButton(uint32_t id, const string& text, int32_t, EventListener*) override
+    {
+        uint32_t given = id == SLOT_BUTTON_AUTOMATIC_ID ? next++ : id;
+        string line("toolbarButton ");
+        line += text;
+        recordMade(line, nullptr);
+        return given;
+    }
+    uint32_t addSeparator(uint32_t id) override
+    {
+        uint32_t given = id == SLOT_BUTTON_AUTOMATIC_ID ? next++ : id;
+        recordMade(withNumber("toolbarSeparator id=", given), nullptr);
+        return given;
+    }
+    void setButtonEnabled(uint32_t, bool) override {}
+    void setButtonVisible(uint32_t, bool) override {}
+
+private:
+    uint32_t next;
+};
+
+} // namespace
+
+ISlotButtons* slotNewToolbar()
+{
+    recordMade(string("toolbar"), nullptr);
+    return new RecordedToolbar;
+}
+
+IView* slotToolbarView(ISlotButtons*, uint32_t buttons)
+{
+    recordMade(withNumber("toolbarView buttons=", buttons), nullptr);
+    return recordedView();
+}
+
 IView* slotTabPageView(void*, int position)
 {
     recordMade(withNumber("tabPageView page=", static_cast<uint32_t>(position)), nullptr);

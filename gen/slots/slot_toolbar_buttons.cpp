@@ -9,6 +9,16 @@ namespace {
 class ToolbarButtons : public ISlotButtons {
 public:
     explicit ToolbarButtons(IToolbar* t) : toolbar(t) {}
+    void* cast(unsigned int id) override
+    {
+        if (id == TYPE_ID_WINDOW || id == IToolbar::TYPE_ID)
+            return toolbar->cast(id);
+        return ISlotButtons::cast(id);
+    }
+    uint32_t addSeparator(uint32_t id) override
+    {
+        return toolbar->addSeparator(id == SLOT_BUTTON_AUTOMATIC_ID ? IToolbar::AUTOMATIC_ID : id);
+    }
     uint32_t addButton(uint32_t id, const string& text, int32_t icon, EventListener* listener) override
     {
         uint32_t given = id == SLOT_BUTTON_AUTOMATIC_ID ? IToolbar::AUTOMATIC_ID : id;
@@ -34,4 +44,11 @@ ISlotButtons* slotButtonsOf(IBase* holder)
         return static_cast<ISlotButtons*>(own);
     IToolbar* toolbar = static_cast<IToolbar*>(holder->cast(IToolbar::TYPE_ID));
     return toolbar ? new ToolbarButtons(toolbar) : nullptr;
+}
+
+ISlotButtons* slotNewToolbar()
+{
+    Reference<IToolbar> toolbar(createToolbar(false));
+    toolbar->setInsets(Insets(0, 0, 0, 0));
+    return new ToolbarButtons(toolbar.get());
 }

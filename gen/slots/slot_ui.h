@@ -223,5 +223,8 @@ IView* slotTabPageView(void* tabPane, int position);
 IView* slotTabHeaderView(const string& title);
 IView* slotSeparatorView();
 IView* slotLabelView(const string& text);
+// The row of a form's toolbar (its window, class id 1, across the form) and
+// the number of its children.
+IView* slotToolbarView(ISlotButtons* toolbar, uint32_t buttons);
 // A header with the title across the pane's current field pane.
 void slotAddHeader(IObjectPane* pane, const string& title);

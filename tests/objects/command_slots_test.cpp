@@ -20,6 +20,7 @@
 #include "kwt/box/answer_event.h"
 #include "tests/objects/map_fixture.h"
 #include "tests/objects/test_type.h"
+#include "tests/support/log_capture.h"
 #include "views/skin.h"
 
 namespace {
@@ -476,3 +477,60 @@ TEST_F(CommandSlots, AutosetSendsEachEditAndPutsBackWhatTheDeviceRefuses)
 }
 
 } // namespace
+
+// A toolbar slot makes a toolbar row of its own: its children's buttons and
+// separators go there, never to the form's toolbar, and a child that makes
+// no button leaves no gap.
+TEST_F(CommandSlots, AToolbarSlotHoldsItsChildrensButtons)
+{
+    kind(peer::RunKind::COMMAND);
+    CType* t = type("{type:'toolbar', name:'bar', c:[{type:'doit', name:'Flush', cmd:16678913},"
+                    "{type:'buttonsep', id:7}, {type:'doit', name:'Nothing'},"
+                    "{type:'doit', name:'Reset', cmd:16678913}]}");
+    GenericObject* object = record(t, 5);
+    ButtonPane pane;
+    Views views(t->getSlots().size());
+#ifndef _WIN32
+    standInLog().clear();
+#endif
+    IView* bar = t->getSlots()[0]->addView(currentSkin(), &pane, object, false, views);
+    ASSERT_NE(nullptr, bar);
+    EXPECT_TRUE(pane.buttons->order.empty()) << "nothing goes to the form's own toolbar";
+    EXPECT_TRUE(pane.buttons->separators.empty());
+    EXPECT_EQ((std::vector<std::string>{"Flush", "Reset", "bar"}), pane.names);
+#ifndef _WIN32
+    std::vector<std::string> made;
+    for (const MadeWith& m : standInLog())
+        made.push_back(m.recipe.c_str());
+    EXPECT_EQ((std::vector<std::string>{"toolbar", "toolbarView buttons=4", "toolbarButton Flush",
+                                        "toolbarSeparator id=7", "toolbarButton Reset"}),
+              made);
+#endif
+}
+
+// A button separator goes to the form's toolbar; without one it alone is
+// refused with the assertion line.
+TEST_F(CommandSlots, AButtonSeparatorNeedsTheFormsToolbar)
+{
+    struct BarePane : IObjectPane {
+        void addView(const char*, IView*, const string&) override { ++views; }
+        void addPersistent(void*) override {}
+        int views = 0;
+    };
+    CType* t = type("{type:'buttonsep', name:'s', id:7}, {type:'buttonsep', name:'auto'},"
+                    "{type:'doit', name:'Flush', cmd:16678913}");
+    GenericObject* object = record(t, 5);
+    ButtonPane pane;
+    Views views(t->getSlots().size());
+    for (Slot* s : t->getSlots())
+        s->addView(currentSkin(), &pane, object, false, views);
+    EXPECT_EQ((std::vector<uint32_t>{7, SLOT_BUTTON_AUTOMATIC_ID}), pane.buttons->separators);
+    EXPECT_EQ(1u, pane.buttons->order.size());
+
+    LogCapture log;
+    BarePane bare;
+    Views none(t->getSlots().size());
+    EXPECT_EQ(nullptr, t->getSlots()[0]->addView(currentSkin(), &bare, object, false, none));
+    EXPECT_TRUE(log.contains("button separator <s> has no toolbar\nASSERT in gen/slots:")) << log.text();
+    EXPECT_EQ(0, bare.views);
+}

@@ -834,4 +834,69 @@ TEST_F(FormWindowTest, DecksGroupsAndTabsFromDescriptorsLayTheirViewsOut)
     EXPECT_EQ(0u, form->switchGroupCount()) << "a form that ended switches nothing more";
 }
 
+// A group and a grid on a deck's page hide and show with the page: their
+// headers and views go when another page is chosen, and come back as the
+// group's open state leaves them.
+TEST_F(FormWindowTest, GroupsAndGridsOnADeckPageFollowThePage)
+{
+    Descriptor d(
+        "{path:[9], c:["
+        " {type:'number', name:'kind', id:'u1'},"
+        " {type:'deck', selon:'kind', panes:["
+        "   {vals:[1], c:[{type:'group', name:'Advanced', id:'b6', c:[{type:'string', name:'inner', id:'s4'}]},"
+        "                 {type:'grid', name:'Cells', cols:2, c:[{type:'string', name:'left', id:'s7'},"
+        "                                                     {type:'string', name:'right', id:'s8'}]}]},"
+        "   {vals:[2], c:[{type:'string', name:'second', id:'s3'}]}]}]}");
+    CType type;
+    type.read(d.root());
+    ASSERT_TRUE(type.realize());
+    Reference<GenericObject> record(type.newRecord());
+    uint32_t& kind = *reinterpret_cast<uint32_t*>(record->bytes() + type.slot("kind")->offset);
+    bool& open = *reinterpret_cast<bool*>(record->bytes() + type.slot("Advanced")->offset);
+    kind = 1;
+    open = true;
+    Reference<IObjectPane> pane(createObjectPane(record.get(), static_cast<int>(type.layoutMode), false));
+    ObjectPane* form = static_cast<ObjectPane*>(pane.get());
+    type.buildEditor(nullptr, pane.get(), record.get(), false);
+    IMDIPane* frame = frameAround(form->window(), 420, 300);
+    pane->reloadViews();
+    settle();
+    struct Case {
+        uint32_t kind;
+        bool open;
+        size_t edits; // visible: kind's, then the shown page's
+    };
+    // Page 1 open: kind, inner, left, right; closed: kind, left, right.
+    const Case cases[] = {{1, true, 4}, {2, true, 2}, {1, true, 4}, {2, false, 2}, {1, false, 3}};
+    for (const Case& c : cases) {
+        kind = c.kind;
+        open = c.open;
+        pane->reloadViews();
+        settleLayout();
+        // Counted by the toolkit's shown state of each editor.
+        size_t shown = 0;
+        for (ITextEdit* e : edits(frame))
+            shown += static_cast<IWindow*>(e->cast(TYPE_ID_WINDOW))->isShown() ? 1 : 0;
+        EXPECT_EQ(c.edits, shown) << "kind " << c.kind << " open " << c.open;
+    }
+    kind = 1;
+    open = true;
+    pane->reloadViews();
+    settleLayout();
+    EXPECT_TRUE(takeScreenshot(frame->getHandle(), "form-deck-group-grid.png"));
+    // The other page's group is neither checked nor stored: its values go
+    // out only with its page.
+    kind = 2;
+    pane->reloadViews();
+    settle();
+    EXPECT_TRUE(pane->commit(false));
+    nv::message out;
+    type.getPacker()->pack(out, record.get());
+    EXPECT_FALSE(out.has(nv::string_id(4)));
+    EXPECT_FALSE(out.has(nv::string_id(7)));
+    EXPECT_TRUE(out.has(nv::string_id(3)));
+    frame->destroy();
+    settle();
+}
+
 } // namespace

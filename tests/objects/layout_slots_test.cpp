@@ -10,12 +10,14 @@
 
 #include "api/packer/unset_list.h"
 #include "foundation/message_fields.h"
+#include "gen/form/object_grid.h"
 #include "gen/slots/deck_slot.h"
 #include "gen/slots/group_slot.h"
 #include "gen/type/ctype.h"
 #include "gen/type/generic_object.h"
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"
+#include "views/skin.h"
 
 namespace {
 
@@ -77,6 +79,73 @@ TEST(LayoutSlots, TheOrderOfTabsAndGridCellsGivesTheLayoutMode)
         Typed t(c.slots);
         ASSERT_TRUE(t.realized) << c.slots;
         EXPECT_EQ(c.mode, t.type.layoutMode) << c.slots;
+    }
+}
+
+// ---- grid ---------------------------------------------------------------------
+
+// A pane that makes window-free grids whose host records each cell's
+// column.
+struct GridPane : IObjectPane {
+    struct Host : IGridHost {
+        IWindow* window() override { return nullptr; }
+        void placeCell(uint32_t column, IView*, const string&) override { cells.push_back(column); }
+        void showGrid(bool) override {}
+        std::vector<uint32_t> cells;
+    };
+    void addView(const char*, IView* view, const string&) override { rows.push_back(Reference<IView>(view)); }
+    void addPersistent(void*) override {}
+    ObjectGrid* addObjectGrid(const string& title, uint32_t columns) override
+    {
+        titles.push_back(title.c_str());
+        host = new Host;
+        grid = new ObjectGrid(nullptr, host.get(), columns);
+        addView(nullptr, grid.get(), string());
+        return grid.get();
+    }
+    std::vector<Reference<IView>> rows;
+    std::vector<std::string> titles;
+    Reference<Host> host;
+    Reference<ObjectGrid> grid;
+};
+
+// Children fill the grid row by row, each in the column its position
+// gives, so one without a view leaves its cell empty.
+TEST(GridSlot, ChildrenFillTheGridRowByRow)
+{
+    struct Case {
+        const char* slots;
+        uint32_t columns;
+        std::vector<uint32_t> cells;
+    };
+    const Case cases[] = {
+        {"cols:3, c:[N, N, N, N, N, N, N]", 3, {0, 1, 2, 0, 1, 2, 0}},
+        {"c:[N, N, N]", 2, {0, 1, 0}},
+        {"cols:2, c:[N, {type:'label', name:'quiet', nonpublic:1}, N]", 2, {0, 0}},
+        {"cols:0, c:[N, N]", 1, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slots);
+        // Each N a number slot of its own.
+        std::string children(c.slots);
+        int k = 0;
+        for (size_t at; (at = children.find('N')) != std::string::npos;) {
+            ++k;
+            children.replace(at, 1,
+                             "{type:'number', name:'n" + std::to_string(k) + "', id:'u" + std::to_string(k) + "'}");
+        }
+        Typed t("{type:'grid', name:'Rates', " + children + "}");
+        ASSERT_TRUE(t.realized);
+        GridPane pane;
+        Views views(t.type.getSlots().size());
+        Slot* grid = t.slot("Rates");
+        ASSERT_NE(nullptr, grid);
+        EXPECT_EQ(static_cast<IView*>(pane.grid.get()), grid->addView(currentSkin(), &pane, t.record, false, views));
+        ASSERT_TRUE(pane.grid);
+        EXPECT_EQ(std::vector<std::string>{"Rates"}, pane.titles);
+        EXPECT_EQ(c.columns, pane.grid->columnCount());
+        EXPECT_EQ(c.cells, pane.host->cells);
+        EXPECT_EQ(1u, pane.rows.size()) << "the cells are the grid's, not the form's rows";
     }
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/event.h"
+#include "gen/form/object_grid.h"
 #include "gen/form/switch_group.h"
 #include "kwt/view/iview.h"
 #include "tests/support/log_capture.h"
@@ -225,6 +226,102 @@ TEST(SwitchGroup, AViewBeforeAnyAlternativeAndAGroupLetGo)
     selector->set(5);
     group->reselect();
     EXPECT_EQ(relayouts, host.relayouts);
+}
+
+// ---- the object grid ------------------------------------------------------------
+
+class GridHost : public IGridHost {
+public:
+    IWindow* window() override { return nullptr; }
+    void placeCell(uint32_t column, IView*, const string& postfix) override
+    {
+        cells.push_back(std::to_string(column) + std::string(postfix.c_str()));
+    }
+    void showGrid(bool shown) override { showings.push_back(shown); }
+    std::vector<std::string> cells;
+    std::vector<bool> showings;
+};
+
+// Three columns of one view each: a, b and c.
+struct GridFixture {
+    GridFixture() : host(new GridHost), grid(new ObjectGrid(nullptr, host.get(), 3))
+    {
+        for (const char* name : {"a", "b", "c"}) {
+            views.push_back(named(name));
+            grid->addView(views.back().get(), string(name));
+            grid->nextColumn();
+        }
+    }
+    Reference<GridHost> host;
+    Reference<ObjectGrid> grid;
+    std::vector<Reference<TestView>> views;
+};
+
+TEST(ObjectGrid, ViewsFollowedByAStepFillTheColumnsInTurn)
+{
+    GridFixture f;
+    Reference<TestView> d(named("d"));
+    f.grid->addView(d.get(), string());
+    EXPECT_EQ((std::vector<std::string>{"0a", "1b", "2c", "0"}), f.host->cells);
+    EXPECT_EQ(0u, f.grid->currentColumn());
+    EXPECT_EQ(nullptr, f.grid->createEditor(nullptr)) << "the grid takes a row of its own";
+}
+
+// Columns are validated in order up to the first failure, whose texts the
+// grid reports; checks running in a column are waited for and cancelled
+// through the grid.
+TEST(ObjectGrid, ColumnsAreCheckedInOrderUpToTheFirstFailure)
+{
+    struct Case {
+        std::vector<bool> valid;
+        bool answer;
+        const char* error; // the view named in the error, or ""
+    };
+    const Case cases[] = {
+        {{true, true, true}, true, ""},
+        {{true, false, false}, false, "b"},
+        {{false, true, true}, false, "a"},
+    };
+    for (const Case& c : cases) {
+        GridFixture f;
+        for (size_t i = 0; i < 3; ++i)
+            f.views[i]->valid = c.valid[i];
+        EXPECT_EQ(c.answer, f.grid->isValid());
+        string title, text;
+        f.grid->reportError(title, text);
+        EXPECT_EQ(std::string(c.error), std::string(text.c_str()));
+    }
+
+    GridFixture f;
+    EXPECT_TRUE(f.grid->isValid());
+    EXPECT_FALSE(f.grid->isValidating(nullptr)) << "no column has checks running";
+    f.views[1]->valid = false;
+    f.views[1]->checking = true;
+    EXPECT_FALSE(f.grid->isValid());
+    EXPECT_TRUE(f.grid->isValidating(nullptr)) << "the second column's checks run";
+    f.grid->cancelValidation();
+    EXPECT_EQ(1, f.views[1]->cancels) << "the form's cancel reaches the grid's columns";
+}
+
+TEST(ObjectGrid, ALoadKeepsUnsavedChangesAndShowingIsCounted)
+{
+    GridFixture f;
+    f.views[0]->modified = true;
+    int before = f.views[0]->loads, other = f.views[1]->loads;
+    f.grid->load();
+    EXPECT_EQ(before, f.views[0]->loads) << "an unsaved change stays";
+    EXPECT_EQ(other + 1, f.views[1]->loads);
+    EXPECT_TRUE(f.grid->isModified());
+    f.grid->store();
+    EXPECT_EQ(1, f.views[2]->stores);
+
+    f.grid->show();
+    f.grid->hide();
+    EXPECT_TRUE(f.grid->isVisible()) << "shown twice, hidden once";
+    EXPECT_TRUE(f.host->showings.empty());
+    f.grid->hide();
+    f.grid->show();
+    EXPECT_EQ((std::vector<bool>{false, true}), f.host->showings);
 }
 
 } // namespace

@@ -242,6 +242,11 @@ public:
         Reference<EventListener> listener;
     };
     uint32_t addButton(uint32_t id, const string& label, int32_t icon, EventListener* listener) override;
+    uint32_t addSeparator(uint32_t id) override
+    {
+        separators.push_back(id);
+        return id;
+    }
     void setButtonEnabled(uint32_t id, bool on) override { buttons[id].enabled = on; }
     void setButtonVisible(uint32_t id, bool on) override { buttons[id].visible = on; }
     void press(uint32_t id) { buttons[id].listener->onEvent(nullptr); }
@@ -250,5 +255,6 @@ public:
     std::map<uint32_t, Button> buttons;
     std::vector<uint32_t> order;
     std::vector<int32_t> icons;
+    std::vector<uint32_t> separators; // the ids asked for
     uint32_t nextId = 100;
 };
