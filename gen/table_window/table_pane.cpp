@@ -21,7 +21,10 @@
 #include "kwt/panes/surrounded_pane.h"
 #include "kwt/status_bar/status_bar.h"
 #include "kwt/status_bar/status_text.h"
+#include "kwt/clipboard/clipboard.h"
+#include "kwt/clipboard/copy_hooks.h"
 #include "kwt/table/itable.h"
+#include "kwt/table/rows_copy.h"
 #include "kwt/table/table_event.h"
 #include "kwt/table/table_key_bindings.h"
 #include "kwt/table/table_key_event.h"
@@ -34,8 +37,9 @@
 
 namespace {
 
-const uint32_t FILTER_KEY = 0x2F;  // with Ctrl: the key code, not the main keyboard's slash
-const uint32_t KEY_RELOAD = 0x100; // the F5 binding's command, outside the button ids
+const uint32_t FILTER_KEY = 0x2F;     // with Ctrl: the key code, not the main keyboard's slash
+const uint32_t KEY_RELOAD = 0x100;    // the F5 binding's command, outside the button ids
+const uint32_t KEY_COPY_ROWS = 0x101; // Ctrl+C: the selected rows as text
 
 struct ButtonSpec {
     uint32_t id;
@@ -96,6 +100,7 @@ const KeySpec KEYS[] = {
     {TableKeyBindings::CTRL | 'M', BUTTON_COMMENT},
     {TableKeyBindings::CTRL | FILTER_KEY, BUTTON_FILTER},
     {VK_F5, KEY_RELOAD},
+    {TableKeyBindings::CTRL | 'C', KEY_COPY_ROWS},
 };
 
 bool packerHas(IGenericMap* map, unsigned int tag)
@@ -580,6 +585,11 @@ void TablePane::onKey(IEvent* event)
             map->startGetAll(0);
         return;
     }
+    if (command == KEY_COPY_ROWS) {
+        Reference<ICopyHooks> rowsText(createRowsCopyHooks(table.get()));
+        copyToClipboard(table.get(), rowsText.get());
+        return;
+    }
     pressButton(command);
 }
 
@@ -687,9 +697,18 @@ bool TablePane::takeActivation(EventListener* listener)
 
 void TablePane::onActivate(IEvent* event)
 {
-    IObject* object = static_cast<TableEvent*>(event)->getObject();
-    if (object)
-        openObjectWindow(object);
+    TableEvent* e = static_cast<TableEvent*>(event);
+    IObject* object = e->getObject();
+    if (!object)
+        return;
+    // A double click on a row's comment line edits the comment, which a
+    // read-only object keeps as it is.
+    if (e->isCommentRow()) {
+        if (!paneReadOnly(object))
+            openObjectComment(object);
+        return;
+    }
+    openObjectWindow(object);
 }
 
 void TablePane::onSelection(IEvent*) { updateToolbarState(); }

@@ -2,6 +2,7 @@
 
 #include "kwt/table/drag_distance.h"
 #include "kwt/table/row_drag.h"
+#include "kwt/table/table_data.h"
 
 namespace {
 
@@ -23,6 +24,20 @@ uint32_t RowMouse::idAt(const Point& point, bool lowerHalf, const RowBand& band)
     if (r >= model.rowCount() || offset < model.row(r).header)
         return NONE;
     return model.row(r).id;
+}
+
+bool RowMouse::onCommentLine(const Point& point, const RowBand& band) const
+{
+    int64_t y = static_cast<int64_t>(point.y) - band.top;
+    ITableData* source = model.getSource();
+    if (y < 0 || !source || model.getInlineComments())
+        return false;
+    uint32_t offset = 0;
+    uint32_t r = model.rowAtY(band.scrollTop + static_cast<uint64_t>(y), &offset, false);
+    if (r >= model.rowCount() || offset < model.row(r).header)
+        return false;
+    const Row& row = model.row(r);
+    return offset - row.header < model.lineHeight() && !source->getComment(row.object).empty();
 }
 
 uint32_t RowMouse::rowAt(const Point& point, const RowBand& band) const

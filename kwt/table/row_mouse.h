@@ -47,6 +47,9 @@ public:
     uint32_t idAt(const Point& point, bool lowerHalf, const RowBand& band) const;
     // The row index under the point, NONE where idAt finds no row.
     uint32_t rowAt(const Point& point, const RowBand& band) const;
+    // Whether the point lies on the comment line of its row (drawn above
+    // the cells while comments are not a column).
+    bool onCommentLine(const Point& point, const RowBand& band) const;
     // The row a drag at the point goes before: the row under the point moved
     // 8 pixels down (a category strip counts as its row's), the row count
     // below the last row, 0 above the rows.

@@ -7,12 +7,13 @@ zv_add_sources(kwtpure
     parent_nodes.cpp
     row_id_index.cpp
     row_list.cpp
+    rows_text.cpp
     sort_key.cpp
     table_geometry.cpp
     table_model.cpp
     table_sorting.cpp)
 zv_add_sources(kwt row_info.cpp)
-zv_add_sources(kwt WINDOWS acolumn_data.cpp category_strip.cpp filter_bar.cpp highlighted_text.cpp
+zv_add_sources(kwt WINDOWS acolumn_data.cpp category_strip.cpp filter_bar.cpp highlighted_text.cpp rows_copy.cpp
     system_column_data.cpp table_painter.cpp)
 # The table's window, one class in files by concern (table_window.h).
 zv_add_sources(kwt WINDOWS

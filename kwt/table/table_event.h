@@ -2,7 +2,8 @@
 // What the table hands its activate and move listeners and its menu hooks:
 // the row's object (null for none), the data column (column index less the
 // four system columns, NONE when not over one), the target row id of a move
-// (NONE otherwise) and the flag (1 for an activation by double click).
+// (NONE otherwise), the flag (1 for an activation by double click) and
+// whether the activation was on the row's comment line.
 #include <stdint.h>
 
 #include "foundation/event.h"
@@ -14,8 +15,8 @@ class TableEvent : public IEvent {
 public:
     enum : uint32_t { NONE = 0xFFFFFFFFu };
 
-    TableEvent(ITable* table, IObject* object, uint32_t column, uint32_t target, uint8_t flag)
-        : table(table), object(object), column(column), target(target), flag(flag)
+    TableEvent(ITable* table, IObject* object, uint32_t column, uint32_t target, uint8_t flag, bool commentRow = false)
+        : table(table), object(object), column(column), target(target), flag(flag), commentRow(commentRow)
     {
     }
     virtual IObject* getObject() { return object; }
@@ -24,6 +25,7 @@ public:
     virtual uint32_t getTarget() { return target; }
     virtual ITable* getTable() { return table; }
     virtual uint8_t getFlag() { return flag; }
+    bool isCommentRow() const { return commentRow; }
 
 private:
     // The table outlives the synchronous call the event is made for.
@@ -32,4 +34,5 @@ private:
     uint32_t column;
     uint32_t target;
     uint8_t flag;
+    bool commentRow;
 };

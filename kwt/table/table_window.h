@@ -205,7 +205,7 @@ private:
     void onFindChanged(IEvent* event);
     // The data column under window x (outside detail mode), NONE elsewhere.
     uint32_t dataColumnAt(int32_t x);
-    void activate(uint32_t row, uint32_t column, uint8_t flag);
+    void activate(uint32_t row, uint32_t column, uint8_t flag, bool commentRow = false);
     void onFindFocus(IEvent* event);
     void findText(bool next);
     void clearFind();

@@ -291,7 +291,7 @@ bool TableWindow::onLButtonDblClick(int, const Point& point)
         return true;
     uint32_t row = rowAt(point);
     if (row != TableModel::NONE)
-        activate(row, dataColumnAt(point.x), 1);
+        activate(row, dataColumnAt(point.x), 1, rowMouse.onCommentLine(point, rowBand()));
     return true;
 }
 

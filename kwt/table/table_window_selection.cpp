@@ -44,13 +44,13 @@ void TableWindow::selectAll()
         repaint();
 }
 
-void TableWindow::activate(uint32_t row, uint32_t column, uint8_t flag)
+void TableWindow::activate(uint32_t row, uint32_t column, uint8_t flag, bool commentRow)
 {
     if (!activateListener || row >= rows.rowCount())
         return;
     // The listener may drop itself while it runs.
     Reference<EventListener> listener(activateListener);
-    Reference<TableEvent> event(new TableEvent(this, rows.row(row).object, column, TableEvent::NONE, flag));
+    Reference<TableEvent> event(new TableEvent(this, rows.row(row).object, column, TableEvent::NONE, flag, commentRow));
     listener->onEvent(event.get());
 }
 

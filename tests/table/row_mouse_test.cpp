@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kwt/table/row_mouse.h"
+#include "kwt/table/rows_text.h"
 #include "tests/support/fake_table_source.h"
 #include "tests/table/table_test_host.h"
 
@@ -261,6 +262,42 @@ TEST(RowMouse, AHeldDragScrollsNearTheEdgesOnlyWhereTheViewCanGo)
         EXPECT_EQ(t.mouse.autoScroll(p, t.band, 1000), 0);
         EXPECT_EQ(t.mouse.autoScroll(p, t.band, 1300), c.pixels) << c.scroll << " " << c.y;
     }
+}
+
+// A commented row's first line is its comment while comments are not a
+// column; its cells and uncommented rows are not.
+TEST(RowMouse, TheCommentLineIsTheFirstLineOfACommentedRow)
+{
+    Rows t;
+    FakeRecord commented(1, 1);
+    commented.comment = "uplink";
+    t.source->change(41, commented);
+    t.model.reload();
+    ASSERT_EQ(30u, t.model.rowTop(2) - t.model.rowTop(1)) << "the comment takes a line of its own";
+    struct Case {
+        uint32_t row;
+        int32_t y;
+        bool comment;
+    } const cases[] = {{1, 2, true}, {1, 14, true}, {1, 15, false}, {0, 2, false}, {2, 2, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.comment, t.mouse.onCommentLine(t.at(c.row, c.y), t.band)) << c.row << " " << c.y;
+    t.model.enableComments(true);
+    ASSERT_TRUE(t.model.setInlineComments(true));
+    EXPECT_FALSE(t.mouse.onCommentLine(t.at(1, 2), t.band)) << "an inline comment is a cell";
+}
+
+// The copied text: the chosen rows in the table's order, their visible
+// columns' texts between tabs.
+TEST(RowsText, TheChosenRowsInTableOrderWithTheirVisibleCells)
+{
+    Rows t(true);
+    Reference<KeyColumnData> key(new KeyColumnData());
+    t.model.addColumn(key.get(), "Key", 40, "", true, nullptr, false);
+    vector<uint32_t> ids;
+    for (uint32_t id : {43u, 40u, 99u})
+        ids.add(id);
+    EXPECT_EQ(std::string("1\t0\r\n2\t3\r\n"), std::string(rowsText(t.model, ids).c_str()));
+    EXPECT_TRUE(rowsText(t.model, vector<uint32_t>()).empty());
 }
 
 } // namespace

@@ -183,14 +183,15 @@ struct Activations : EventListener {
     void onEvent(IEvent* event) override
     {
         TableEvent* e = static_cast<TableEvent*>(event);
-        seen.push_back(
-            {e->getObject() ? asRecord(e->getObject())->key : 999u, e->getColumn(), e->getTarget(), e->getFlag()});
+        seen.push_back({e->getObject() ? asRecord(e->getObject())->key : 999u, e->getColumn(), e->getTarget(),
+                        e->getFlag(), e->isCommentRow()});
     }
     struct Seen {
         uint32_t key, column, target, flag;
+        bool comment = false; // on the row's comment line
         bool operator==(const Seen& o) const
         {
-            return key == o.key && column == o.column && target == o.target && flag == o.flag;
+            return key == o.key && column == o.column && target == o.target && flag == o.flag && comment == o.comment;
         }
     };
     std::vector<Seen> seen;
@@ -215,6 +216,28 @@ TEST(TableInput, ActivationByEnterDoubleClickAndOnSelect)
     s.table->removeActivateListener();
     s.table->onKeyDown(VK_RETURN, 0);
     EXPECT_EQ(activations->seen.size(), 2u);
+}
+
+// A double click on a row's comment line says so; below it, on the cells,
+// and on a row without a comment it does not.
+TEST(TableInput, DoubleClickOnACommentLineIsMarked)
+{
+    const uint32_t NO = TableEvent::NONE;
+    Shown s;
+    FakeRecord commented(5);
+    commented.comment = "uplink";
+    s.source->change(105, commented);
+    pumpPending();
+    Reference<Activations> activations(new Activations());
+    s.table->setActivateListener(activations.get(), false);
+    const int32_t line = static_cast<int32_t>(s.table->model().lineHeight());
+    s.table->onLButtonDblClick(0, s.row(5, 80));
+    Point cells = s.row(5, 80);
+    cells.y += line;
+    s.table->onLButtonDblClick(0, cells);
+    s.table->onLButtonDblClick(0, s.row(6, 80));
+    EXPECT_EQ(activations->seen,
+              (std::vector<Activations::Seen>{{5, 0, NO, 1, true}, {5, 0, NO, 1, false}, {6, 0, NO, 1, false}}));
 }
 
 struct WithFind {

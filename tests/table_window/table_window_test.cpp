@@ -101,6 +101,22 @@ uint32_t secondsApart() { return clockMs; }
 
 void recordComment(IObject* object) { handed.comments.push_back(text(object->getName())); }
 
+// The clipboard's Unicode text as UTF-8 (ASCII here); empty when none.
+std::string clipboardText()
+{
+    std::string out;
+    if (!OpenClipboard(nullptr))
+        return out;
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT))
+        if (const wchar_t* w = static_cast<const wchar_t*>(GlobalLock(h))) {
+            for (; *w; ++w)
+                out += static_cast<char>(*w < 128 ? *w : '?');
+            GlobalUnlock(h);
+        }
+    CloseClipboard();
+    return out;
+}
+
 // The rows of `fill`'s table with a status bar polled at a path of its own.
 const char* const loadService = "[{name:'Load',title:'Load List',c:[{type:'map',title:'Row',name:'Row',nameval:'name',"
                                 "path:[60,0],c:[{type:'string',name:'name',title:'Name',id:'s10',width:120},"
@@ -323,6 +339,36 @@ TEST_F(TableWindowTest, KeysAddRemoveEnableDisableAndComment)
     key(table, 'M', true);
     ASSERT_EQ(1u, handed.comments.size());
     EXPECT_EQ("Interface <ether5>", handed.comments[0]);
+
+    // A double click on a row's comment line edits the comment; on its
+    // cells it opens the row.
+    IObject* sixth = table->model().row(5).object;
+    const string note("uplink");
+    ASSERT_TRUE(sixth->getPacker()->setValue(FIELD_TAG_COMMENT, sixth, &note));
+    table->reload();
+    pumpPending();
+    const Point commentLine(40, getEMSize(1.3f) + static_cast<int32_t>(table->model().rowTop(5)) + 3);
+    table->onLButtonDblClick(0, commentLine);
+    ASSERT_EQ(2u, handed.comments.size());
+    EXPECT_EQ("Interface <ether6>", handed.comments[1]);
+    EXPECT_EQ(1u, handed.windows.size());
+    const Point cells(40, commentLine.y + static_cast<int32_t>(table->model().lineHeight()));
+    table->onLButtonDblClick(0, cells);
+    EXPECT_EQ(2u, handed.comments.size());
+    ASSERT_EQ(2u, handed.windows.size());
+    EXPECT_EQ("Interface <ether6>", handed.windows[1]);
+
+    // Ctrl+C copies the selected rows as text (through OLE, as the
+    // program's clipboard does).
+    const HRESULT ole = OleInitialize(nullptr);
+    selectRow(table, 2);
+    key(table, 'C', true);
+    const std::string copied = clipboardText();
+    OleSetClipboard(nullptr);
+    if (SUCCEEDED(ole))
+        OleUninitialize();
+    EXPECT_NE(std::string::npos, copied.find("ether3")) << copied;
+    EXPECT_EQ(std::string::npos, copied.find("ether4")) << copied;
 
     selectRow(table, 8);
     key(table, VK_DELETE, false);
