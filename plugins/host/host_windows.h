@@ -23,6 +23,7 @@ public:
     virtual void destroy() = 0;
     virtual void addDestroyListener(EventListener* listener) = 0;
     virtual void setTitle(const string& title) = 0;
+    virtual string getTitle() = 0;
 };
 
 // Makes a window on request; the host's window manager tells producers
@@ -93,6 +94,22 @@ public:
     // settings record the host hands its persistent windows.
     virtual void saveLayout(void* settings) = 0;
     virtual void loadLayout(void* settings) = 0;
+    // Settings whose effect is the host's: a display option, the sort
+    // column and direction (-1: none), a column left out by name (the flag
+    // is the host's) and the columns that key the rows.
+    virtual void setDisplayOption(int option) = 0;
+    virtual void setSortOrder(int column, int direction) = 0;
+    virtual void hideColumn(const char* name, int flag) = 0;
+    virtual void setKeyColumns(const vector<unsigned int>& columns) = 0;
+};
+
+// Tabs, each showing one window.
+class ITabbedPane : public IWindow {
+public:
+    ~ITabbedPane() override {}
+    virtual void addTab(const char* name, IWindow* content) = 0;
+    virtual void saveLayout(void* settings) = 0;
+    virtual void loadLayout(void* settings) = 0;
 };
 
 class IMDIPane : public IWindow {
@@ -128,6 +145,9 @@ QUENLIB_API IObjectHolder* getObjectHolder(const unsigned int* path);
 QUENLIB_API IMDIPane* createMDIPane(const char* title);
 QUENLIB_API ITablePane* createTablePane(bool editable, CMap& type);
 QUENLIB_API IToolbar* createToolbar(bool compact);
+QUENLIB_API ITabbedPane* createTabbedPane();
+// The objects of both maps in one (the host holds it).
+QUENLIB_API IObjectMap* createCombinedMap(IObjectMap* first, IObjectMap* second);
 QUENLIB_API IObjectPane* createObjectPane(IObject* object);
 QUENLIB_API void registerPersistent(IWindow* pane, IPersistent* state);
 QUENLIB_API void unregisterPersistent(IWindow* pane);

@@ -735,8 +735,14 @@ public:
         listener->addRef();
         destroyListeners.push_back(listener);
     }
-    void setTitle(const string& title) override { note("title " + quoted(title.c_str())); }
+    void setTitle(const string& title) override
+    {
+        note("title " + quoted(title.c_str()));
+        shownTitle = title.c_str();
+    }
+    string getTitle() override { return string(shownTitle.c_str()); }
     int number;
+    std::string shownTitle;
     bool destroyed = false;
 
 protected:
@@ -848,6 +854,22 @@ public:
     }
     void saveLayout(void*) override { note("layout saved"); }
     void loadLayout(void*) override { note("layout loaded"); }
+    void setDisplayOption(int option) override { note("display option " + std::to_string(option)); }
+    void setSortOrder(int column, int direction) override
+    {
+        note("sort " + std::to_string(column) + " " + std::to_string(direction));
+    }
+    void hideColumn(const char* name, int flag) override
+    {
+        note("hidden column " + quoted(name ? name : "") + " " + std::to_string(flag));
+    }
+    void setKeyColumns(const vector<unsigned int>& columns) override
+    {
+        std::string line = "key columns";
+        for (unsigned int c : columns)
+            line += " " + std::to_string(c);
+        note(line);
+    }
     // The user opens a row: the handler hears the producer of the row's
     // window (none given: the row has none). Answers 0 without a handler.
     int open(IWindowProducer* producer)
@@ -868,6 +890,17 @@ public:
 private:
     EventListener* openHandler = nullptr;
     IObjectMap* rows = nullptr;
+};
+
+class StandinTabbedPane : public StandinWindow<ITabbedPane> {
+public:
+    using StandinWindow::StandinWindow;
+    void addTab(const char* name, IWindow* content) override
+    {
+        note("tab " + quoted(name ? name : "") + " window " + std::to_string(windowNumber(content)));
+    }
+    void saveLayout(void*) override { note("layout saved"); }
+    void loadLayout(void*) override { note("layout loaded"); }
 };
 
 template <class Kind, class Made = StandinWindow<Kind>> Kind* newWindow(const std::string& heading)
@@ -2547,7 +2580,9 @@ IMDIPane* createMDIPane(const char* title)
     host().handlerLog += "createMDIPane " + quoted(title) + "\n";
     if (host().refuseMDIPanes)
         return nullptr;
-    return newWindow<IMDIPane, StandinMDIPane>("mdi " + quoted(title));
+    IMDIPane* made = newWindow<IMDIPane, StandinMDIPane>("mdi " + quoted(title));
+    static_cast<StandinMDIPane*>(made)->shownTitle = title ? title : "";
+    return made;
 }
 
 ITablePane* createTablePane(bool editable, CMap& type)
@@ -2559,6 +2594,14 @@ ITablePane* createTablePane(bool editable, CMap& type)
 IToolbar* createToolbar(bool compact)
 {
     return newWindow<IToolbar, StandinToolbar>(compact ? "toolbar compact" : "toolbar");
+}
+
+ITabbedPane* createTabbedPane() { return newWindow<ITabbedPane, StandinTabbedPane>("tabbed"); }
+
+IObjectMap* createCombinedMap(IObjectMap* first, IObjectMap* second)
+{
+    return newContainer("combined of container " + std::to_string(containerNumber(first)) + " and container " +
+                        std::to_string(containerNumber(second)));
 }
 
 IObjectPane* createObjectPane(IObject* object)
