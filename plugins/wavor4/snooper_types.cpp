@@ -337,4 +337,9 @@ IBase* buildSnooperService()
     return service.service();
 }
 
+CMap* snooperGenericMap() { return genericMap; }
+CMap* snooperFrequencyMap() { return frequencyMap; }
+CMap* snooperNetworkMap() { return networkMap; }
+CMap* snooperStationMap() { return stationMap; }
+
 PLUGIN_END

@@ -46,6 +46,6 @@ IWindowProducer* scanProducer(IObject* object) { return producerFor(object, "sca
 IWindowProducer* frequencyUsageProducer(IObject* object) { return producerFor(object, "freq", openFrequencyUsage); }
 IWindowProducer* alignmentProducer(IObject* object) { return producerFor(object, "align", openAlignmentWindow); }
 IWindowProducer* snifferProducer(IObject*) { return nullptr; }
-IWindowProducer* snooperProducer(IObject*) { return nullptr; }
+IWindowProducer* snooperProducer(IObject* object) { return producerFor(object, "snoop", openSnooperWindow); }
 
 PLUGIN_END

@@ -22,6 +22,11 @@ ToolWindow::ToolWindow(const ToolConstants& tool, IObject* iface, CMap* resultMa
         resultRows = containerList()[0];
 }
 
+ToolWindow::ToolWindow(const ToolConstants& tool, IObject* iface, const vector<IObjectMap*>& rows)
+    : ToolDevice(tool, iface, rows), iface(iface), resultMap(nullptr), resultRows(nullptr)
+{
+}
+
 ToolWindow::~ToolWindow()
 {
     cancelStart();
@@ -71,7 +76,7 @@ bool ToolWindow::open()
     toolbar = createToolbar(true);
     if (toolbar) {
         toolbar->addRef();
-        toolbar->setInsets(5, 4, 3, 3);
+        toolbar->setInsets(toolbarInsets[0], toolbarInsets[1], toolbarInsets[2], toolbarInsets[3]);
         pane->setToolbar(toolbar);
         addButton(*toolbar, 0, "Start", &ToolWindow::onStart);
         addButton(*toolbar, 1, "Stop", &ToolWindow::onStop);
@@ -88,6 +93,7 @@ bool ToolWindow::open()
         resultMap->addColumns(table);
         tableReady(*table);
     }
+    addContent(*pane);
     return true;
 }
 
@@ -141,6 +147,7 @@ void ToolWindow::onWindowDestroyed(IBase*)
     for (BoundListener* listener : listeners)
         listener->unbind();
     run().onDestroy();
+    onEnd();
     unregisterPersistent(pane);
     if (holdsItself) {
         holdsItself = false;

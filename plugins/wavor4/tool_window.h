@@ -27,6 +27,8 @@ public:
 
 protected:
     ToolWindow(const ToolConstants& tool, IObject* iface, CMap* resultMap);
+    // A window whose content is its own (addContent), over these rows.
+    ToolWindow(const ToolConstants& tool, IObject* iface, const vector<IObjectMap*>& rows);
     ~ToolWindow() override;
 
     // Builds the panes and takes the window's hold on itself; false when
@@ -37,6 +39,14 @@ protected:
     virtual void addToolButtons(IToolbar& toolbar) { toolbar.arrange(0); }
     // After the table has its rows and columns.
     virtual void tableReady(ITablePane&) {}
+    // A window without a result table fills its pane here.
+    virtual void addContent(IMDIPane&) {}
+    // The MDI window ended and the run stopped; persistence goes next.
+    virtual void onEnd() {}
+    string makeTitle(bool running);
+    IMDIPane* mdiPane() const { return pane; }
+    // Left, top, right, bottom.
+    int toolbarInsets[4] = {5, 4, 3, 3};
 
     template <class T> void addButton(IToolbar& bar, unsigned int index, const char* caption, void (T::*method)(IBase*))
     {
@@ -53,7 +63,6 @@ protected:
     IObject* interfaceObject() const { return iface; }
 
 private:
-    string makeTitle(bool running);
     void onStart(IBase*);
     void onStop(IBase*);
     void onClose(IBase*);
@@ -74,5 +83,6 @@ private:
 IBase* openScanWindow(IObject* iface, bool start);
 IBase* openFrequencyUsageWindow(IObject* iface, bool start);
 IBase* openAlignmentWindow(IObject* iface);
+IBase* openSnooperWindow(IObject* iface);
 
 PLUGIN_END

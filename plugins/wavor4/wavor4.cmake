@@ -36,6 +36,7 @@ set(ZV_WAVOR4_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/scan_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/alignment_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frequency_usage_window.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/snooper_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tx_power_field.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tx_power_pairs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/virtual_ap.cpp

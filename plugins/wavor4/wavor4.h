@@ -44,6 +44,12 @@ void buildScanResultMap();
 CMap* alignmentResultMap();
 CMap* frequencyUsageMap();
 CMap* scanResultMap();
+// The snooper's generic type and its frequency, network and station maps,
+// kept for its windows (null before the snooper service is built).
+CMap* snooperGenericMap();
+CMap* snooperFrequencyMap();
+CMap* snooperNetworkMap();
+CMap* snooperStationMap();
 // The sniffer's packets map, kept for its "Packets" button.
 CMap* sniffedPacketsMap();
 

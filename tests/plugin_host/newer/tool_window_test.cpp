@@ -380,6 +380,60 @@ TEST_F(ToolWindows, ScanRowsOpenTheirWindowsAndAlignmentOpensItsSettings)
     quenlib_test_close(5);
 }
 
+// The snooper on a card row of the host (its map reports renames): two
+// tabs over combined maps of its three tables, its own run, the title
+// following the interface at once, and the settings form.
+TEST_F(ToolWindows, SnooperShowsItsTablesAndFollowsItsRun)
+{
+    void* card = quenlib_test_row("Wireless (Atheros AR5212)", 7);
+    ASSERT_NE(card, nullptr);
+    quenlib_test_set_name(card, "wlan1");
+    ASSERT_EQ(quenlib_test_open_tool(card, "Snooper..."), 1);
+    std::string opening = watch.news();
+    std::string expectedStart = "openWindow producer; subscribe id 7; createMDIPane \"Snooper <wlan1>\"; "
+                                "w1 new mdi \"Snooper <wlan1>\"; w1: destroy listener; w1: persistent; "
+                                "w1: toolbar window 2; w1: content window 3; w1: opened by \"wlan-snoop\" id 7; "
+                                "w1: shown; w2 new toolbar compact; w2: insets 5 2 2 2; "
+                                "w2: button 0 \"Start\"; w2: listener on button 0; w2: button 1 \"Stop\"; "
+                                "w2: listener on button 1; w2: button 2 \"Close\"; w2: listener on button 2; "
+                                "w2: separator 3; w2: button 4 \"Settings...\"; w2: listener on button 4; "
+                                "w3 new tabbed; w3: tab \"Networks\" window 4; w3: tab \"Stations\" window 5; ";
+    EXPECT_EQ(opening.substr(0, expectedStart.size()), expectedStart) << opening;
+    for (const char* table : {"w4: rows container 4; w4: display option 1; w4: sort -1 0; w4: columns ",
+                              "; w4: hidden column \"Signal\" 0; w4: key columns 0 2; ",
+                              "w5: rows container 5; w5: display option 1; w5: sort -1 0; w5: columns ",
+                              "; w5: hidden column \"Band\" 0; w5: hidden column \"Networks\" 0; w5: key columns 0 1; ",
+                              "c4 new combined of container 1 and container 2; c5 new combined of container 2 and "
+                              "container 3"})
+        EXPECT_NE(opening.find(table), std::string::npos) << table << "\n" << opening;
+    // The frequency, network and station containers (their types have no
+    // factory name; their order shows in the combined maps and polling).
+    for (const char* map : {"c1 new map \"\"", "c2 new map \"\"", "c3 new map \"\""})
+        EXPECT_NE(opening.find(map), std::string::npos) << map << "\n" << opening;
+
+    ASSERT_EQ(quenlib_test_press(2, 0), 1);
+    EXPECT_EQ(watch.news(), "request 1 00000001 [88,10] cookie 0") << "no reset: the rows stay";
+    ASSERT_TRUE(reply(1, false, false));
+    EXPECT_EQ(watch.news(), "w1: title \"Snooper <wlan1> (running)\"; c1: request field 08002710 = 7; c1: start; "
+                            "c1: poll 1000; c2: request field 08002710 = 7; c2: start; c2: poll 1000 option 65541; "
+                            "c3: request field 08002710 = 7; c3: start; c3: poll 1000 option 65541");
+    quenlib_test_set_name(card, "wlan2");
+    EXPECT_EQ(quenlib_test_notify(card), 1);
+    EXPECT_EQ(watch.news(), "w1: title \"Snooper <wlan2> (running)\"") << "the title follows at once";
+    EXPECT_EQ(quenlib_test_notify(card), 1);
+    EXPECT_EQ(watch.news(), "") << "an unchanged title is left alone";
+    ASSERT_EQ(quenlib_test_press(2, 4), 1);
+    EXPECT_EQ(watch.news(), "openWindow producer; w6 new form of the object at 88,10; "
+                            "w6: opened by \"holder-88,10\"; w6: shown");
+    ASSERT_EQ(quenlib_test_persist(1, 1), 1);
+    EXPECT_EQ(watch.news(), "w3: layout saved");
+    ASSERT_EQ(quenlib_test_close(1), 1);
+    EXPECT_EQ(watch.news(), "send 00000002 [88,10]; cancel 0; unsubscribe id 7; w1: destroyed; "
+                            "w1: title \"Snooper <wlan2>\"; w1: persistent removed; c1: poll 0; c2: poll 0; c3: poll 0")
+        << "closing while running stops once";
+    EXPECT_EQ(quenlib_test_notify(card), 0) << "no longer subscribed";
+}
+
 TEST_F(ToolWindows, AWindowWithoutItsPaneEndsAtOnce)
 {
     quenlib_test_refuse_mdi_panes(1);
@@ -398,7 +452,10 @@ TEST_F(ToolWindows, ProducersFollowTheirInterface)
     struct Made {
         pw::IWindowProducer* (*producer)(pw::IObject*);
         const char* subtype;
-    } made[] = {{pw::scanProducer, "scan"}, {pw::frequencyUsageProducer, "freq"}, {pw::alignmentProducer, "align"}};
+    } made[] = {{pw::scanProducer, "scan"},
+                {pw::frequencyUsageProducer, "freq"},
+                {pw::alignmentProducer, "align"},
+                {pw::snooperProducer, "snoop"}};
     for (const Made& m : made) {
         pw::IWindowProducer* first = m.producer(iface);
         pw::IWindowProducer* second = m.producer(other);
