@@ -443,6 +443,17 @@ TEST_F(ToolWindows, AWindowWithoutItsPaneEndsAtOnce)
     // asked (its destructor's cancel): no hold keeps it alive.
     EXPECT_EQ(watch.news(), "openWindow producer; createMDIPane \"Scan <wlan1>\"; cancel 0; c1 new map \"\"; "
                             "c1: request field 08fe0001 = 7");
+
+    // The snooper has subscribed to its interface by then: it lets go.
+    void* card = quenlib_test_row("Wireless (Atheros AR5212)", 8);
+    ASSERT_NE(card, nullptr);
+    quenlib_test_refuse_mdi_panes(1);
+    EXPECT_EQ(quenlib_test_open_tool(card, "Snooper..."), 0);
+    quenlib_test_refuse_mdi_panes(0);
+    std::string news = watch.news();
+    EXPECT_EQ(news.substr(0, news.find("; cancel")),
+              "openWindow producer; subscribe id 8; createMDIPane \"Snooper <>\"; unsubscribe id 8");
+    EXPECT_EQ(quenlib_test_notify(card), 0);
 }
 
 TEST_F(ToolWindows, ProducersFollowTheirInterface)
