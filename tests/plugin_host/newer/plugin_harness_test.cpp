@@ -257,6 +257,22 @@ TEST(PluginHarness, Wavor4LoadsAndRegistersItsServices)
               std::string::npos)
         << windows;
 
+    // Its Snooper button: two tabs over combined maps made by the host
+    // (windows 4 to 8 after the Scan window's three); Stop sends the stop.
+    ASSERT_EQ(host.openTool(card, "Snooper..."), 1);
+    ASSERT_EQ(host.press(5, 0), 1);
+    ASSERT_EQ(host.press(5, 1), 1);
+    ASSERT_EQ(host.press(5, 2), 1);
+    log = host.text(host.handlerLog);
+    EXPECT_NE(log.find("\nrequest 2 00000001 [88,10] cookie 0 "), std::string::npos) << log;
+    EXPECT_NE(log.find("\nsend 00000002 [88,10] "), std::string::npos) << log;
+    windows = host.text(host.dump);
+    EXPECT_NE(windows.find("window 6 tabbed\n  tab \"Networks\" window 7\n  tab \"Stations\" window 8\n"),
+              std::string::npos)
+        << windows;
+    EXPECT_NE(windows.find("  rows container 5\n"), std::string::npos) << windows;
+    EXPECT_NE(windows.find("combined of container 2 and container 3"), std::string::npos) << windows;
+
     expectOwnIcons(wavor4, {300, 301, 302, 303, 304, 305, 306, 307, 310, 311, 312, 313});
     EXPECT_EQ(FindResourceA(wavor4, MAKEINTRESOURCEA(308), MAKEINTRESOURCEA(14)), nullptr);
 
