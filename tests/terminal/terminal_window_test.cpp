@@ -23,6 +23,8 @@
 #include "kwt/persist/settings_store.h"
 #include "kwt/winmgr/window_manager.h"
 #include "tests/kwt_widget/widget_board.h"
+#include "kwt/persist/settings_values.h"
+#include "tests/terminal/interface_table.h"
 #include "tests/kwt_winmgr/fake_workspace.h"
 #include "tests/peer/peer_client.h"
 #include "tests/support/log_capture.h"
@@ -408,6 +410,59 @@ TEST_F(TerminalWindowTest, AStoredWindowReopensAndLogsInToItsTarget)
     ASSERT_EQ(2u, seen.size());
     EXPECT_TRUE(seen[0].ended);
     EXPECT_NE(std::string::npos, seen[1].line.find("kind 2 address 10.0.0.9 user operator")) << seen[1].line;
+}
+
+// A Telnet window as the window manager reopens it: its target comes from
+// the stored state.
+class RestoredTelnet : public TerminalWindowProducer {
+public:
+    explicit RestoredTelnet(const char* stored) : TerminalWindowProducer(telnet()), stored(stored) {}
+    IBase* createWindow() override
+    {
+        // The window holds itself until its pane goes.
+        TerminalWindow* window = new TerminalWindow(telnet());
+        Reference<IMessage> state(createMessage());
+        state->set(string("addr"), packData(string(stored)));
+        window->restoreState(state);
+        return window;
+    }
+
+private:
+    static nv::message telnet()
+    {
+        nv::message m;
+        m.setU32(TERMINAL_FIELD_KIND, TERMINAL_TELNET);
+        return m;
+    }
+    const char* stored;
+};
+
+TEST_F(TerminalWindowTest, AnInterfaceNameInTheTargetGoesToTheDeviceAsItsLink)
+{
+    ASSERT_EQ("ok", peer.command("table 20,0 list"));
+    ASSERT_EQ("ok 3", peer.command("fill 20,0 3"));
+    InterfaceTable interfaces;
+
+    // The table loads while the login waits; the title and the stored state
+    // keep the name.
+    const struct {
+        const char* stored;
+        const char* sent;
+    } cases[] = {
+        {"fe80::1%item2", "fe80::1%2"},
+        {"fe80::1%nosuch", "fe80::1%nosuch"},
+    };
+    for (const auto& c : cases) {
+        const size_t before = terminals().size();
+        Reference<RestoredTelnet> producer(new RestoredTelnet(c.stored));
+        openWindow(producer, nullptr);
+        ASSERT_TRUE(peerSees(before + 1)) << c.stored;
+        std::string line = terminals()[before].line;
+        EXPECT_NE(std::string::npos, line.find(std::string("address ") + c.sent + " ")) << line;
+        const unsigned int last = windowCount() - 1;
+        EXPECT_EQ(std::string("Telnet <") + std::to_string(before + 1) + "> " + c.stored, title(last));
+        EXPECT_EQ(string(c.stored), windowOf(last)->getAddress());
+    }
 }
 
 TEST_F(TerminalWindowTest, AWindowClosedDuringItsOpenEndsTheLateSession)
