@@ -90,8 +90,9 @@ TEST(UpgradeCopy, TheTargetIsTheNewProgramOrKeepsTheOldOne)
         EXPECT_EQ(readFile(target), expected) << c.name;
         EXPECT_EQ(readFile(beside), "<missing>") << c.name;
         EXPECT_EQ(log.text().rfind(c.logStart, 0), 0u) << c.name << ": " << log.text();
-        if (c.sourceText)
+        if (c.sourceText) {
             EXPECT_EQ(readFile(source), c.sourceText) << c.name;
+        }
     }
 }
 
