@@ -4,7 +4,7 @@
 #include "foundation/type_ids.h"
 #include "kwt/app/focus.h"
 #include "kwt/panes/field_pane.h"
-#include "kwt/view/form_standins/add_view_to_pane.h"
+#include "gen/form/add_view_to_pane.h"
 #include "kwt/view/object_views.h"
 #include "kwt/widget/header.h"
 #include "views/convertor.h"

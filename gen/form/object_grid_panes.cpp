@@ -4,7 +4,7 @@
 
 #include "kwt/panes/field_pane.h"
 #include "kwt/panes/grid_pane.h"
-#include "kwt/view/form_standins/add_view_to_pane.h"
+#include "gen/form/add_view_to_pane.h"
 #include "kwt/widget/framed_pane.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "kwt/status_bar/status_bar.h"
 #include "kwt/panes/surrounded_pane.h"
 #include "kwt/tabs/tab_pane.h"
-#include "kwt/view/form_standins/add_view_to_pane.h"
+#include "gen/form/add_view_to_pane.h"
 #include "kwt/view/iview.h"
 #include "kwt/view/object_views.h"
 #include "kwt/widget/header.h"

@@ -10,7 +10,7 @@
 
 #include "kwt/model/empty_event.h"
 #include "kwt/panes/field_pane.h"
-#include "kwt/view/form_standins/add_view_to_pane.h"
+#include "gen/form/add_view_to_pane.h"
 #include "kwt/view/ip_address_view.h"
 #include "kwt/view/object_views.h"
 #include "kwt/widget/host_lookup.h"

@@ -7,7 +7,7 @@
 #include "kwt/panes/field_pane.h"
 #include "kwt/view/bool_edit_view.h"
 #include "kwt/view/bool_view.h"
-#include "kwt/view/form_standins/add_view_to_pane.h"
+#include "gen/form/add_view_to_pane.h"
 #include "kwt/view/num_bar_view.h"
 #include "kwt/view/tristate_view.h"
 #include "kwt/widget/check_box.h"

@@ -8,7 +8,7 @@
 #include "kwt/panes/field_pane.h"
 #include "kwt/persist/settings_message.h"
 #include "kwt/persist/settings_values.h"
-#include "kwt/view/form_standins/add_view_to_pane.h"
+#include "gen/form/add_view_to_pane.h"
 #include "kwt/view/hyperlink_view.h"
 #include "kwt/view/iobject_source.h"
 #include "kwt/view/script_view.h"

@@ -9,7 +9,7 @@
 
 #include "foundation/debug_trace.h"
 #include "kwt/panes/field_pane.h"
-#include "kwt/view/form_standins/add_view_to_pane.h"
+#include "gen/form/add_view_to_pane.h"
 #include "kwt/view/multi_view.h"
 #include "kwt/view/text_edit_view.h"
 #include "kwt/widget/compact_buttons.h"

@@ -7,7 +7,7 @@
 
 #include "kwt/panes/field_pane.h"
 #include "kwt/view/aview.h"
-#include "kwt/view/form_standins/add_view_to_pane.h"
+#include "gen/form/add_view_to_pane.h"
 #include "kwt/view/opt_edit_view.h"
 #include "kwt/view/opt_view.h"
 #include "kwt/view/text_edit_view.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kwt/panes/field_pane.h"
-#include "kwt/view/form_standins/add_view_to_pane.h"
+#include "gen/form/add_view_to_pane.h"
 #include "kwt/view/small_set_view.h"
 #include "kwt/widget/check_box.h"
 #include "tests/kwt_widget/widget_board.h"

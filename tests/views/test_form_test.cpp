@@ -6,13 +6,14 @@
 
 #include <string>
 
+#include "foundation/predicate.h"
+#include "gen/form/add_view_to_pane.h"
+#include "gen/form/condition_group.h"
 #include "kwt/model/static_enum.h"
 #include "kwt/panes/field_pane.h"
 #include "kwt/view/convertor_view.h"
 #include "kwt/view/enum_view.h"
 #include "kwt/view/multi_view.h"
-#include "kwt/view/form_standins/add_view_to_pane.h"
-#include "kwt/view/form_standins/view_condition.h"
 #include "kwt/view/hide_passwords_value.h"
 #include "kwt/view/object_views.h"
 #include "kwt/view/radio_view.h"
@@ -53,7 +54,10 @@ public:
     vector<string> live;
 };
 
-bool notEmpty(const void* value) { return !static_cast<const string*>(value)->empty(); }
+class NotEmpty : public Predicate {
+public:
+    bool test(const void* value) override { return value && !static_cast<const string*>(value)->empty(); }
+};
 
 // The field title of the pane with the text.
 IWindow* titleNamed(IWindow* pane, const char* text)
@@ -110,11 +114,11 @@ TEST(TestFormTest, EditValidateAndStoreAFormOfEveryViewKind)
         set->add(f.name, f.view);
     }
     // The address field is enabled only while the comment holds text.
-    Reference<ViewCondition> condition(new ViewCondition(false, pane));
-    condition->watch(fields[1].view, notEmpty);
-    condition->addDependent(fields[3].view);
+    NotEmpty notEmpty;
+    Reference<ConditionGroup> condition(new ConditionGroup(nullptr, false));
+    condition->addView(fields[3].view);
+    condition->addCondition(fields[1].view, &notEmpty);
     set->load();
-    condition->evaluate();
     pane->layout(); // the board keeps its size: no relayout up to it
     pumpPending();
 

@@ -1,6 +1,7 @@
 # Skins and the views: one program. The reader of skin texts and the title
 # bookkeeping are pure and run natively too; the views on real windows join
-# it in the Windows builds.
+# it in the Windows builds, placed as the object forms place them and
+# governed by the forms' condition groups.
 set(zv_view_sources skin_test.cpp field_states_test.cpp object_views_test.cpp element_buffer_test.cpp)
 set(zv_view_libs "")
 if(ZV_WINDOWS)
@@ -8,6 +9,6 @@ if(ZV_WINDOWS)
         bool_views_test.cpp linked_views_test.cpp optional_views_test.cpp address_view_test.cpp)
     set(zv_view_libs zv_support_gui)
 endif()
-zv_test(NAME view_test PURE SOURCES ${zv_view_sources} LAYERS views LIBS ${zv_view_libs}
+zv_test(NAME view_test PURE SOURCES ${zv_view_sources} LAYERS gen LIBS ${zv_view_libs}
     WIN32_EXCLUDE "FieldStatesDeathTest.*")
 zv_uses_desktop_input(view_test)

@@ -1,4 +1,4 @@
-#include "kwt/view/form_standins/add_view_to_pane.h"
+#include "gen/form/add_view_to_pane.h"
 
 #include "kwt/panes/field_pane.h"
 #include "kwt/view/iview.h"

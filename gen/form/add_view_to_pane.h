@@ -1,7 +1,6 @@
 #pragma once
-// Stand-in of the object layer's form placement: puts a view's title and
-// editor into a field pane as the object forms do. The object layer
-// replaces this file behind the same name.
+// How the object forms place a view into a field pane: its title, then its
+// editor made with that title.
 #include "foundation/string.h"
 
 class IView;
