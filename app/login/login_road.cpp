@@ -9,6 +9,7 @@
 #include "app/login/connect_address.h"
 #include "app/start/launch_params.h"
 #include "app/login/login_reply.h"
+#include "foundation/mac_text.h"
 #include "foundation/stream.h"
 #include "foundation/timer_handle.h"
 #include "net/crypto/md5.h"
@@ -18,6 +19,18 @@
 namespace {
 
 const uint32_t LOGIN_PATH[3] = {13, 4, IHandler::NO_HANDLER};
+// The agent's route handler and its Vinex handler.
+const uint32_t ROUTE_PATH[2] = {2, IHandler::NO_HANDLER};
+const uint32_t VINEX_PATH[3] = {127, 2, IHandler::NO_HANDLER};
+enum : uint32_t { CMD_ROUTE = 2001, CMD_VINEX_START = 9 };
+const uint32_t ROUTE_TARGET = 0x30000004;
+const uint32_t ROUTE_SECURE = 6 | nv::FIELD_BOOL;
+const uint32_t ROUTE_USER = 0x20000007;
+const uint32_t ROUTE_PASSWORD = 0x20000008;
+const uint32_t VINEX_ENABLED = 1 | nv::FIELD_BOOL;
+// The legacy login's mark of a login to a Vinex agent.
+const uint32_t LEGACY_AGENT = 0x08000007;
+const uint32_t LEGACY_AGENT_LOGIN = 10;
 enum : uint32_t { CMD_LEGACY_RESPONSE = 1, CMD_LEGACY_CHALLENGE = 4, CMD_LOGIN = 7 };
 const uint32_t LEGACY_USER = 0x20000001;
 const uint32_t LEGACY_CHALLENGE = 0x30000009;
@@ -43,8 +56,9 @@ string bytesText(uint32_t n)
 
 LoginRoad::LoginRoad(ILoginRoadHost* h)
     : host(h), current(IDLE), nextStep(IDLE), legacyMode(false), legacySession(false), sessionHasLink(false),
-      retrySeconds(0), stepTimer(NO_TIMER), retryTimer(NO_TIMER), lostTimer(NO_TIMER), lostTick(0),
-      stepMs(LOADER_STEP_MS), countdownMs(COUNTDOWN_MS), lastTick(0), lastBytes(0)
+      agentLogin(false), agentHop(false), vinexConnected(false), retrySeconds(0), stepTimer(NO_TIMER),
+      retryTimer(NO_TIMER), lostTimer(NO_TIMER), lostTick(0), stepMs(LOADER_STEP_MS), countdownMs(COUNTDOWN_MS),
+      lastTick(0), lastBytes(0)
 {
     connectionListener = createListener<LoginRoad>(this, &LoginRoad::onConnection);
     stepListener = createListener<LoginRoad>(this, &LoginRoad::onStepTimer);
@@ -55,6 +69,9 @@ LoginRoad::LoginRoad(ILoginRoadHost* h)
     progressListener = createListener<LoginRoad>(this, &LoginRoad::onProgress);
     skinListener = createListener<LoginRoad>(this, &LoginRoad::onSkinDone);
     lostListener = createListener<LoginRoad>(this, &LoginRoad::onLostTimer);
+    vinexStartListener = createListener<LoginRoad>(this, &LoginRoad::onVinexStart);
+    vinexStateListener = createListener<LoginRoad>(this, &LoginRoad::onVinexState);
+    routeListener = createListener<LoginRoad>(this, &LoginRoad::onRouteReply);
 }
 
 LoginRoad::~LoginRoad()
@@ -101,9 +118,21 @@ void LoginRoad::connect(const nv::message& launch)
     host->showRetrying(false);
     host->showBusy(true);
     host->showStatus(string("Connecting to ") + address + "...");
-    current = CONNECTING;
     legacySession = false;
     sessionHasLink = false;
+    // With an agent held, the device is reached through it, by MAC address.
+    if (vinexConnected) {
+        current = ROUTE;
+        // The session names the agent it goes through.
+        params.setMessage(PARAM_VINEX_ROUTE, agentParams);
+        if (!target.mac) {
+            fail(string("bad VINEX address"));
+            return;
+        }
+        requestRoute();
+        return;
+    }
+    current = CONNECTING;
     if (!host->openConnection(target.host, target.port, target.mac, connectionListener)) {
         Reference<IEvent> failed(new ConnectionEvent(0, string("no connection could be made")));
         onConnection(failed);
@@ -114,6 +143,14 @@ void LoginRoad::onConnection(IEvent* event)
 {
     Reference<LoginRoad> self(this);
     IConnectionEvent* e = static_cast<IConnectionEvent*>(event);
+    // The agent's link carries everything reached through it.
+    if (vinexConnected) {
+        if (e->getState() == 0) {
+            endAgent();
+            host->showError(string("disconnected from Vinex"));
+        }
+        return;
+    }
     if (current == CONNECTING) {
         if (e->getState() != 0) {
             host->showStatus(string("Logging in..."));
@@ -239,16 +276,22 @@ void LoginRoad::onStepTimer(IEvent*)
 
 void LoginRoad::request(uint32_t command, nv::message& msg, EventListener* reply)
 {
+    requestAt(LOGIN_PATH, command, msg, reply);
+}
+
+void LoginRoad::requestAt(const uint32_t* path, uint32_t command, nv::message& msg, EventListener* reply)
+{
     IHandler* h = host->handler();
     if (h)
-        h->requestCommand(command, LOGIN_PATH, msg, reply, 0);
+        h->requestCommand(command, path, msg, reply, 0);
 }
 
 void LoginRoad::startKeyExchange()
 {
     logStream << "startKeyExchange" << endl;
     legacySession = false;
-    host->startSecureLogin(user(), password(), kexListener);
+    // "+r" asks the agent for the session that keeps its Vinex.
+    host->startSecureLogin(agentLogin ? user() + "+r" : user(), password(), kexListener);
     nv::message login;
     request(CMD_LOGIN, login, loginListener);
 }
@@ -306,6 +349,8 @@ void LoginRoad::onChallenge(IEvent* event)
     answer.setRaw(LEGACY_RESPONSE,
                   nv::byte_vector(reinterpret_cast<const unsigned char*>(response.data()),
                                   reinterpret_cast<const unsigned char*>(response.data()) + response.length()));
+    if (agentLogin)
+        answer.setU32(LEGACY_AGENT, LEGACY_AGENT_LOGIN);
     current = LOGIN_REPLY;
     request(CMD_LEGACY_RESPONSE, answer, loginListener);
 }
@@ -321,6 +366,12 @@ void LoginRoad::onLoginReply(IEvent* event)
         return;
     }
     mergeLoginReply(params, reply);
+    if (agentLogin) {
+        current = VINEX_START;
+        nv::message start;
+        requestAt(VINEX_PATH, CMD_VINEX_START, start, vinexStartListener);
+        return;
+    }
     if (needsNewerProgram(reply)) {
         host->showStatus(string());
         fail(string("router requires newer zorvel, please upgrade"));
@@ -331,6 +382,145 @@ void LoginRoad::onLoginReply(IEvent* event)
         return;
     }
     startDownload();
+}
+
+void LoginRoad::onVinexStart(IEvent* event)
+{
+    if (current != VINEX_START)
+        return;
+    Reference<LoginRoad> self(this);
+    const nv::message reply = static_cast<IMessageEvent*>(event)->getMessage();
+    uint32_t code = 0;
+    string text;
+    if (!isError(reply, &code, &text)) {
+        agentConnected();
+        return;
+    }
+    logStream << "vinex start: error " << code << " " << text << endl;
+    // Not allowed to start it: it may run already.
+    if (code == ERROR_NOTALLOWED) {
+        nv::message ask;
+        requestAt(VINEX_PATH, CMD_GET, ask, vinexStateListener);
+        return;
+    }
+    fail(string(code == ERROR_FAILED ? "Vinex is not enabled on the router" : "router does not support Vinex"));
+}
+
+void LoginRoad::onVinexState(IEvent* event)
+{
+    if (current != VINEX_START)
+        return;
+    Reference<LoginRoad> self(this);
+    const nv::message reply = static_cast<IMessageEvent*>(event)->getMessage();
+    if (isError(reply, nullptr, nullptr))
+        fail(string("router does not support Vinex"));
+    else if (reply.getBool(VINEX_ENABLED, false))
+        agentConnected();
+    else
+        fail(string("Vinex is not enabled on the router"));
+}
+
+void LoginRoad::agentConnected()
+{
+    agentParams = params;
+    vinexConnected = true;
+    agentLogin = false;
+    if (agentHop) {
+        agentHop = false;
+        nv::message target = targetParams;
+        targetParams = nv::message();
+        target.setMessage(PARAM_VINEX_ROUTE, agentParams);
+        connect(target);
+        return;
+    }
+    current = AGENT;
+    params = nv::message();
+    host->showStatus(string());
+    host->showBusy(false);
+    host->showAgent(agentParams.getString(PARAM_ADDRESS, string()));
+}
+
+void LoginRoad::requestRoute()
+{
+    ConnectAddress target;
+    unsigned char mac[6];
+    if (!parseConnectAddress(address, target) ||
+        readMacText(target.host.c_str(), target.host.length(), mac, false) != 6) {
+        fail(string("bad VINEX address"));
+        return;
+    }
+    // The request itself goes to the agent.
+    host->setRoute(ILoginRoadHost::NO_ROUTE);
+    nv::message ask;
+    ask.setRaw(ROUTE_TARGET, nv::byte_vector(mac, mac + 6));
+    ask.setBool(ROUTE_SECURE, true);
+    ask.setString(ROUTE_USER, user());
+    ask.setString(ROUTE_PASSWORD, password());
+    requestAt(ROUTE_PATH, CMD_ROUTE, ask, routeListener);
+}
+
+void LoginRoad::onRouteReply(IEvent* event)
+{
+    if (current != ROUTE)
+        return;
+    Reference<LoginRoad> self(this);
+    const nv::message reply = static_cast<IMessageEvent*>(event)->getMessage();
+    uint32_t code = 0;
+    if (isError(reply, &code, nullptr)) {
+        fail(string(code == ERROR_NOTALLOWED ? "wrong username or password" : "could not start vinex connection"));
+        return;
+    }
+    host->setRoute(reply.getU32(STD_ID | nv::FIELD_U32, ILoginRoadHost::NO_ROUTE));
+    host->showStatus(string("Logging in..."));
+    if (reply.getBool(ROUTE_SECURE, false)) {
+        current = LOGIN_REPLY;
+        nv::message login;
+        request(CMD_LOGIN, login, loginListener);
+        return;
+    }
+    current = LEGACY_LOGIN;
+    nv::message ask;
+    request(CMD_LEGACY_CHALLENGE, ask, challengeListener);
+}
+
+void LoginRoad::connectToAgent(const nv::message& agent)
+{
+    Reference<LoginRoad> self(this);
+    nv::message p = agent;
+    p.removeBool(PARAM_OPEN_IN_NEW_WINDOW);
+    agentLogin = true;
+    agentHop = false;
+    connect(p);
+}
+
+void LoginRoad::connectThroughAgent(const nv::message& agent, const nv::message& target)
+{
+    Reference<LoginRoad> self(this);
+    if (vinexConnected) {
+        connect(target);
+        return;
+    }
+    targetParams = target;
+    targetParams.removeField(PARAM_VINEX_ROUTE);
+    agentLogin = true;
+    agentHop = true;
+    connect(agent);
+}
+
+void LoginRoad::endAgent()
+{
+    vinexConnected = false;
+    agentParams = nv::message();
+    host->showAgent(string());
+    disconnect();
+}
+
+void LoginRoad::disconnectFromAgent()
+{
+    Reference<LoginRoad> self(this);
+    endAgent();
+    host->showStatus(string());
+    host->showBusy(false);
 }
 
 void LoginRoad::startDownload()
@@ -466,19 +656,34 @@ void LoginRoad::disconnect()
     stopTimer(lostTimer);
     if (current == LOST)
         host->showReconnect(false);
+    agentLogin = false;
+    agentHop = false;
+    targetParams = nv::message();
     IHandler* h = host->handler();
     if (h) {
         h->cancel(loginListener);
         h->cancel(challengeListener);
+        h->cancel(vinexStartListener);
+        h->cancel(vinexStateListener);
+        h->cancel(routeListener);
     }
     dropDownload();
+    host->showRetrying(false);
+    params = nv::message();
+    // With an agent held only the route to the device goes; the agent's
+    // list of devices starts anew.
+    if (vinexConnected) {
+        sessionHasLink = false;
+        host->setRoute(ILoginRoadHost::NO_ROUTE);
+        current = AGENT;
+        host->showAgent(agentParams.getString(PARAM_ADDRESS, string()));
+        return;
+    }
     // A link the session took is the session's to close.
     if (sessionHasLink)
         sessionHasLink = false;
     else
         host->dropConnection(connectionListener);
-    host->showRetrying(false);
-    params = nv::message();
     current = IDLE;
 }
 

@@ -6,8 +6,9 @@
 // text and the loader idle; a failed connect is retried every 5 s, one
 // countdown at a time. A session that loses its connection counts down to a
 // new connect with Auto Reconnect, and otherwise shows how long ago it was
-// lost until "Reconnect". The road over the device through a Vinex agent is
-// not part of it yet.
+// lost until "Reconnect". A Vinex agent is logged into ("+r") and kept: the
+// devices it sees are reached through a route it gives, and its loss ends
+// the agent's session with "disconnected from Vinex".
 #include <stdint.h>
 
 #include "app/download/descriptor_list.h"
@@ -31,7 +32,10 @@ public:
         SKIN,
         STARTED,
         RETRYING,
-        LOST
+        LOST,
+        VINEX_START, // the agent's Vinex is being started or asked about
+        AGENT,       // the agent is held, no device reached through it
+        ROUTE        // a route to a device behind the agent is asked for
     };
 
     explicit LoginRoad(ILoginRoadHost* host);
@@ -46,6 +50,16 @@ public:
     void cancel();
     // "Reconnect" after a lost session: the same parameters again.
     void reconnect();
+    // "Connect To Vinex": logs into the agent of the parameters and keeps
+    // its session.
+    void connectToAgent(const nv::message& agent);
+    // The device of the target parameters through the agent of the others:
+    // the agent first, then the route.
+    void connectThroughAgent(const nv::message& agent, const nv::message& target);
+    // "Disconnect From Vinex": the agent's session ends.
+    void disconnectFromAgent();
+    bool agentHeld() const { return vinexConnected; }
+    const nv::message& agentParameters() const { return agentParams; }
     // A loader started for a session lost elsewhere: the same display as a
     // session lost here, with the launch parameters it was handed.
     void showLostSession(const nv::message& launch);
@@ -67,6 +81,12 @@ private:
     void onProgress(IEvent* event);
     void onSkinDone(IEvent* event);
     void onLostTimer(IEvent* event);
+    void onVinexStart(IEvent* event);
+    void onVinexState(IEvent* event);
+    void onRouteReply(IEvent* event);
+    void agentConnected();
+    void requestRoute();
+    void endAgent();
 
     void startKeyExchange();
     void startDownload();
@@ -80,6 +100,7 @@ private:
     void stopTimer(uint32_t& id);
     void dropDownload();
     void request(uint32_t command, nv::message& msg, EventListener* reply);
+    void requestAt(const uint32_t* path, uint32_t command, nv::message& msg, EventListener* reply);
     string user() const;
     string password() const;
 
@@ -92,6 +113,13 @@ private:
     bool legacySession;
     // The started session took the connection.
     bool sessionHasLink;
+    // The connection under way is to a Vinex agent; that agent is only the
+    // first hop to the target; the agent's session is held.
+    bool agentLogin;
+    bool agentHop;
+    bool vinexConnected;
+    nv::message agentParams;
+    nv::message targetParams;
     uint32_t retrySeconds;
     string reason;
     uint32_t stepTimer;
@@ -114,4 +142,7 @@ private:
     Reference<EventListener> progressListener;
     Reference<EventListener> skinListener;
     Reference<EventListener> lostListener;
+    Reference<EventListener> vinexStartListener;
+    Reference<EventListener> vinexStateListener;
+    Reference<EventListener> routeListener;
 };

@@ -63,4 +63,13 @@ public:
     // state here); false when no child started. The road then lets go of
     // the link without ending it.
     virtual bool handOverSession(nv::message& params, DescriptorList* list) = 0;
+
+    // The road's messages go to the device behind the Vinex agent of the
+    // current connection by that route id; NO_ROUTE: to the agent itself.
+    enum : uint32_t { NO_ROUTE = 0xFFFFFFFFu };
+    virtual void setRoute(uint32_t routeId) = 0;
+    // The session with a Vinex agent: its address once the agent is held
+    // and again whenever a device reached through it is left (the list of
+    // the devices it sees starts anew); empty when the agent is let go.
+    virtual void showAgent(const string& address) = 0;
 };

@@ -103,3 +103,9 @@ uint32_t LoginRoadSystem::addTimer(uint32_t ms, EventListener* listener)
 void LoginRoadSystem::removeTimer(uint32_t id) { ::removeTimerByID(id); }
 
 uint32_t LoginRoadSystem::tickCount() { return platformTickCount(); }
+
+void LoginRoadSystem::setRoute(uint32_t routeId)
+{
+    if (IProxy* proxy = getLooper()->getProxy())
+        proxy->setPeerId(routeId);
+}

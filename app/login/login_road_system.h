@@ -23,6 +23,7 @@ public:
     uint32_t addTimer(uint32_t ms, EventListener* listener) override;
     void removeTimer(uint32_t id) override;
     uint32_t tickCount() override;
+    void setRoute(uint32_t routeId) override;
 
 private:
     string folder;

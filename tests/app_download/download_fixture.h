@@ -63,7 +63,7 @@ public:
     }
     void sendCommand(uint32_t command, const uint32_t* path, nv::message& m) override
     {
-        paths.push_back(std::vector<uint32_t>{path[0], path[1], path[2]});
+        paths.push_back(pathOf(path));
         sent.push_back({command, m, nullptr, false});
     }
     uint32_t request(uint32_t, nv::message&) override { return 0; }
@@ -77,7 +77,7 @@ public:
     void requestCommand(uint32_t, uint32_t, nv::message&, EventListener*, uint32_t) override {}
     void requestCommand(uint32_t command, const uint32_t* path, nv::message& m, EventListener* l, uint32_t) override
     {
-        paths.push_back(std::vector<uint32_t>{path[0], path[1], path[2]});
+        paths.push_back(pathOf(path));
         requests.push_back({command, m, l, false});
     }
     void cancel(EventListener* l) override
@@ -89,6 +89,17 @@ public:
             }
     }
     void receive(nv::message&) override {}
+    // The ids up to and with the end mark (at most four ids are read).
+    static std::vector<uint32_t> pathOf(const uint32_t* path)
+    {
+        std::vector<uint32_t> ids;
+        for (uint32_t i = 0; i < 5; ++i) {
+            ids.push_back(path[i]);
+            if (path[i] == IHandler::NO_HANDLER)
+                break;
+        }
+        return ids;
+    }
 
     void answer(const nv::message& reply)
     {

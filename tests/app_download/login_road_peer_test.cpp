@@ -39,6 +39,7 @@ public:
     void showReconnect(bool) override {}
     void openInBrowser(const string& address) override { browsed.push_back(address.c_str()); }
     bool handOverSession(nv::message&, DescriptorList*) override { return false; }
+    void showAgent(const string& address) override { agents.push_back(address.c_str()); }
     bool startSession(const nv::message& params, DescriptorList* list) override
     {
         ++sessions;
@@ -47,7 +48,7 @@ public:
         LoadedFiles loaded;
         return list && list->loadFiles(&services, loaded);
     }
-    std::vector<std::string> statuses, errors, browsed;
+    std::vector<std::string> statuses, errors, browsed, agents;
     bool busy = false, retrying = false;
     int sessions = 0;
     CountingServices services;

@@ -110,6 +110,10 @@ public:
     }
     nv::message handedOver;
     int handOvers = 0;
+    void setRoute(uint32_t id) override { routes.push_back(id); }
+    void showAgent(const string& address) override { agents.push_back(address.c_str()); }
+    std::vector<uint32_t> routes;
+    std::vector<std::string> agents;
     bool startSession(const nv::message& p, DescriptorList* l) override
     {
         started = p;
@@ -557,6 +561,224 @@ TEST(LoginRoad, LocalFilesSkipTheDownloadAndASkinIsFetched)
     EXPECT_EQ(LoginRoad::STARTED, skinned.road->stage());
     nv::byte_vector skin = skinned.host.started.getRaw(PARAM_SKIN, nv::byte_vector());
     EXPECT_EQ("{colors:{}}", std::string(skin.begin(), skin.end()));
+}
+
+// Up to the agent held: "+r" login, Vinex started.
+void toAgent(Road& r, const char* address = "10.0.0.5")
+{
+    nv::message agent = launch(address);
+    agent.setBool(PARAM_OPEN_IN_NEW_WINDOW, true);
+    r.road->connectToAgent(agent);
+    r.host.connectionEvent(1);
+    ASSERT_TRUE(r.host.fire());
+    r.host.desk->answer(nv::message()); // the login reply
+    ASSERT_EQ(9u, r.lastRequest().command);
+    r.host.desk->answer(nv::message());
+}
+
+nv::message routeReply(uint32_t id, bool secure)
+{
+    nv::message m;
+    m.setU32(STD_ID | nv::FIELD_U32, id);
+    m.setBool(6 | nv::FIELD_BOOL, secure);
+    return m;
+}
+
+// Each answer to the agent's Vinex start: held, or a failure with its text
+// that drops the agent's connection.
+TEST(LoginRoad, VinexStartAnswersGiveTheAgentOrTheirText)
+{
+    enum { OK, STATE_ON, STATE_OFF, STATE_ERROR, NOT_ENABLED, OTHER };
+    struct Case {
+        int turn;
+        const char* error; // null: the agent is held
+    } cases[] = {
+        {OK, nullptr},
+        {STATE_ON, nullptr},
+        {STATE_OFF, "Vinex is not enabled on the router"},
+        {STATE_ERROR, "router does not support Vinex"},
+        {NOT_ENABLED, "Vinex is not enabled on the router"},
+        {OTHER, "router does not support Vinex"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn);
+        Road r;
+        nv::message agent = launch("10.0.0.5");
+        agent.setBool(PARAM_OPEN_IN_NEW_WINDOW, true);
+        r.road->connectToAgent(agent);
+        r.host.connectionEvent(1);
+        ASSERT_TRUE(r.host.fire());
+        EXPECT_EQ(std::vector<std::string>({"admin+r/secret"}), r.host.logins);
+        nv::message info;
+        info.setString(0x20000016, string("9.99")); // no version check for an agent
+        r.host.desk->answer(info);
+        ASSERT_EQ(9u, r.lastRequest().command);
+        EXPECT_EQ(std::vector<uint32_t>({127, 2, IHandler::NO_HANDLER}), r.host.desk->paths.back());
+        EXPECT_TRUE(r.lastRequest().msg.isEmpty());
+        switch (c.turn) {
+        case OK: r.host.desk->answer(nv::message()); break;
+        case STATE_ON:
+        case STATE_OFF:
+        case STATE_ERROR: {
+            r.host.desk->answer(errorReply(ERROR_NOTALLOWED));
+            ASSERT_EQ(CMD_GET, r.lastRequest().command);
+            EXPECT_EQ(std::vector<uint32_t>({127, 2, IHandler::NO_HANDLER}), r.host.desk->paths.back());
+            nv::message state;
+            state.setBool(1 | nv::FIELD_BOOL, c.turn == STATE_ON);
+            r.host.desk->answer(c.turn == STATE_ERROR ? errorReply(ERROR_NOTIMP) : state);
+            break;
+        }
+        case NOT_ENABLED: r.host.desk->answer(errorReply(ERROR_FAILED)); break;
+        case OTHER: r.host.desk->answer(errorReply(ERROR_NOTIMP)); break;
+        }
+        EXPECT_FALSE(r.host.busy);
+        if (c.error) {
+            EXPECT_EQ(std::vector<std::string>({c.error}), r.host.errors);
+            EXPECT_FALSE(r.road->agentHeld());
+            EXPECT_EQ(LoginRoad::IDLE, r.road->stage());
+            EXPECT_EQ(1, r.host.drops);
+            EXPECT_TRUE(r.host.agents.empty());
+            continue;
+        }
+        EXPECT_TRUE(r.host.errors.empty());
+        EXPECT_TRUE(r.road->agentHeld());
+        EXPECT_EQ(LoginRoad::AGENT, r.road->stage());
+        EXPECT_EQ(0, r.host.drops);
+        EXPECT_EQ(std::vector<std::string>({"10.0.0.5"}), r.host.agents);
+        EXPECT_EQ("10.0.0.5", std::string(r.road->agentParameters().getString(PARAM_ADDRESS, string()).c_str()));
+        EXPECT_FALSE(r.road->agentParameters().hasField(PARAM_OPEN_IN_NEW_WINDOW));
+        EXPECT_EQ(0, r.host.sessions);
+        EXPECT_TRUE(r.host.fetches.empty()) << "an agent's descriptors are not fetched";
+    }
+}
+
+// With the agent held, a device is reached by MAC address through a route
+// the agent gives: the route's failures leave the agent held, a route ends
+// with the device's session, and the agent's loss ends it all.
+TEST(LoginRoad, DevicesBehindTheAgentAreReachedThroughRoutes)
+{
+    Road r;
+    toAgent(r);
+    ASSERT_TRUE(r.road->agentHeld());
+    const size_t requestsBefore = r.host.desk->requests.size();
+
+    r.road->connect(launch("10.0.0.1"));
+    EXPECT_EQ(std::vector<std::string>({"bad VINEX address"}), r.host.errors);
+    EXPECT_EQ(requestsBefore, r.host.desk->requests.size());
+    EXPECT_TRUE(r.road->agentHeld());
+
+    struct Refusal {
+        uint32_t code;
+        const char* error;
+    } refusals[] = {{ERROR_NOTALLOWED, "wrong username or password"},
+                    {ERROR_FAILED, "could not start vinex connection"}};
+    for (const Refusal& f : refusals) {
+        r.road->connect(launch("00:0C:42:01:02:03", "ops", "pw"));
+        EXPECT_TRUE(r.host.busy);
+        ASSERT_EQ(2001u, r.lastRequest().command);
+        EXPECT_EQ(std::vector<uint32_t>({2, IHandler::NO_HANDLER}), r.host.desk->paths.back());
+        const nv::message& ask = r.lastRequest().msg;
+        const unsigned char mac[6] = {0x00, 0x0C, 0x42, 0x01, 0x02, 0x03};
+        EXPECT_EQ(nv::byte_vector(mac, mac + 6), ask.getRaw(0x30000004, nv::byte_vector()));
+        EXPECT_TRUE(ask.getBool(6 | nv::FIELD_BOOL, false));
+        EXPECT_EQ("ops", std::string(ask.getString(0x20000007, string()).c_str()));
+        EXPECT_EQ("pw", std::string(ask.getString(0x20000008, string()).c_str()));
+        EXPECT_EQ(ILoginRoadHost::NO_ROUTE, r.host.routes.back()) << "the request goes to the agent";
+        r.host.desk->answer(errorReply(f.code));
+        EXPECT_EQ(f.error, r.host.errors.back());
+        EXPECT_FALSE(r.host.busy);
+        EXPECT_TRUE(r.road->agentHeld());
+        EXPECT_EQ(LoginRoad::AGENT, r.road->stage());
+    }
+    EXPECT_EQ(std::vector<std::string>({"10.0.0.5:8291"}), r.host.opened) << "no connection of its own";
+    EXPECT_EQ(0, r.host.drops);
+
+    // A route to a device with the legacy login: its challenge request.
+    r.road->connect(launch("00:0C:42:01:02:04"));
+    r.host.desk->answer(routeReply(41, false));
+    EXPECT_EQ(41u, r.host.routes.back());
+    EXPECT_EQ(4u, r.lastRequest().command);
+    EXPECT_EQ(std::vector<uint32_t>({13, 4, IHandler::NO_HANDLER}), r.host.desk->paths.back());
+    r.road->cancel();
+    EXPECT_EQ(ILoginRoadHost::NO_ROUTE, r.host.routes.back());
+    EXPECT_TRUE(r.road->agentHeld());
+
+    // The secure login through the route, then the device's descriptors.
+    const size_t agentsBefore = r.host.agents.size();
+    r.road->connect(launch("00:0C:42:01:02:03", "ops", "pw"));
+    r.host.desk->answer(routeReply(77, true));
+    EXPECT_EQ(77u, r.host.routes.back());
+    EXPECT_EQ(7u, r.lastRequest().command);
+    EXPECT_EQ(std::vector<std::string>({"admin+r/secret"}), r.host.logins) << "no key exchange of the agent again";
+    r.host.desk->answer(nv::message());
+    EXPECT_EQ(LoginRoad::DOWNLOAD, r.road->stage());
+    EXPECT_EQ("10.0.0.5", std::string(r.road->parameters()
+                                          .getMessage(PARAM_VINEX_ROUTE, nv::message())
+                                          .getString(PARAM_ADDRESS, string())
+                                          .c_str()));
+    // Leaving the device: the route goes, the agent stays, its list anew.
+    r.road->cancel();
+    EXPECT_EQ(ILoginRoadHost::NO_ROUTE, r.host.routes.back());
+    EXPECT_EQ(LoginRoad::AGENT, r.road->stage());
+    EXPECT_EQ(agentsBefore + 1, r.host.agents.size());
+    EXPECT_EQ("10.0.0.5", r.host.agents.back());
+    EXPECT_EQ(0, r.host.drops);
+
+    // The agent's link ends.
+    r.host.connectionEvent(0, "reset");
+    EXPECT_EQ("disconnected from Vinex", r.host.errors.back());
+    EXPECT_EQ("", r.host.agents.back());
+    EXPECT_FALSE(r.road->agentHeld());
+    EXPECT_EQ(LoginRoad::IDLE, r.road->stage());
+    EXPECT_EQ(1, r.host.drops);
+    EXPECT_FALSE(r.host.busy);
+
+    // "Disconnect From Vinex" alike, without a text.
+    Road other;
+    toAgent(other);
+    other.road->disconnectFromAgent();
+    EXPECT_TRUE(other.host.errors.empty());
+    EXPECT_EQ(std::vector<std::string>({"10.0.0.5", ""}), other.host.agents);
+    EXPECT_EQ(1, other.host.drops);
+    EXPECT_FALSE(other.road->agentHeld());
+}
+
+// A device with a saved agent: the agent first ("+r", Vinex started), then
+// at once the route to the device, whose parameters name the agent.
+TEST(LoginRoad, AnAgentAsTheFirstHop)
+{
+    Road r;
+    r.road->connectThroughAgent(launch("10.0.0.5", "admin", "a"), launch("00:0C:42:01:02:03", "ops", "pw"));
+    EXPECT_EQ(std::vector<std::string>({"10.0.0.5:8291"}), r.host.opened);
+    r.host.connectionEvent(1);
+    ASSERT_TRUE(r.host.fire());
+    EXPECT_EQ(std::vector<std::string>({"admin+r/a"}), r.host.logins);
+    r.host.desk->answer(nv::message());
+    r.host.desk->answer(nv::message()); // Vinex started
+    ASSERT_EQ(2001u, r.lastRequest().command);
+    EXPECT_EQ("ops", std::string(r.lastRequest().msg.getString(0x20000007, string()).c_str()));
+    EXPECT_TRUE(r.host.agents.empty()) << "the agent's list is not shown for a hop";
+    r.host.desk->answer(routeReply(5, true));
+    r.host.desk->answer(nv::message());
+    EXPECT_EQ(LoginRoad::DOWNLOAD, r.road->stage());
+    const nv::message route = r.road->parameters().getMessage(PARAM_VINEX_ROUTE, nv::message());
+    EXPECT_EQ("10.0.0.5", std::string(route.getString(PARAM_ADDRESS, string()).c_str()));
+    EXPECT_EQ("00:0C:42:01:02:03", std::string(r.road->parameters().getString(PARAM_ADDRESS, string()).c_str()));
+
+    // The legacy login to an agent carries the agent mark.
+    Road legacy;
+    legacy.road->setLegacyMode(true);
+    legacy.road->connectToAgent(launch("10.0.0.5"));
+    legacy.host.connectionEvent(1);
+    ASSERT_TRUE(legacy.host.fire());
+    legacy.host.open = true;
+    legacy.host.kexEvent(true);
+    nv::message challenge;
+    const unsigned char bytes[16] = {1};
+    challenge.setRaw(0x30000009, nv::byte_vector(bytes, bytes + 16));
+    legacy.host.desk->answer(challenge);
+    ASSERT_EQ(1u, legacy.lastRequest().command);
+    EXPECT_EQ(10u, legacy.lastRequest().msg.getU32(0x08000007, 0));
 }
 
 } // namespace
