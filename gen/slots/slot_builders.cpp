@@ -1,5 +1,7 @@
 #include "gen/slots/slot_builders.h"
 
+#include "gen/slots/filter_slot.h"
+
 namespace {
 
 template <class T> T& named(T* slot, const char* name)
@@ -17,6 +19,15 @@ SCategory& category(const char* name, SCategory::Kind kind) { return named(new S
 
 SString& sstring(const char* name) { return named(new SString(), name); }
 SSecret& ssecret(const char* name) { return named(new SSecret(), name); }
+
+Slot& sfilterOf(const char* filterOnName, CEnum* values) { return *sfilter(filterOnName, values); }
+
+SEnum& senum(const char* name, CEnum* values)
+{
+    SEnum& slot = named(new SEnum(), name);
+    slot.values = values;
+    return slot;
+}
 SPassword& spassword(const char* name) { return named(new SPassword(), name); }
 SScript& sscript(const char* name) { return named(new SScript(), name); }
 SVersion& sversion(const char* name) { return named(new SVersion(), name); }

@@ -5,6 +5,7 @@
 // ready for the class's id() binders and the type's add(). The type that
 // takes the slot owns it.
 #include "gen/slots/bar_number_slots.h"
+#include "gen/slots/enum_slot.h"
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/text_list_slots.h"
@@ -14,6 +15,11 @@
 // Texts.
 SString& sstring(const char* name);
 SSecret& ssecret(const char* name);
+// One value of the list (taken: the slot owns it), shown by name.
+SEnum& senum(const char* name, CEnum* values);
+// The table filter over the named slot with the values (taken), named as
+// that slot; a slot for callers that see the table's own filter type.
+Slot& sfilterOf(const char* filterOnName, CEnum* values);
 SPassword& spassword(const char* name);
 SScript& sscript(const char* name);
 SVersion& sversion(const char* name);
