@@ -6,7 +6,6 @@
 #include "app/loader/master_password_dialog.h"
 #include "app/loader/master_password_prompt.h"
 #include "app/start/launch_params.h"
-#include "app/loader/placeholder_table.h"
 #include "app/start/program_title.h"
 #include "foundation/stream.h"
 #include "kwt/app/program_instance.h"
@@ -111,11 +110,15 @@ ChildHandOver setChildHandOver(ChildHandOver handOver)
 bool handOverToOwnLoader(const nv::message& params) { return childHandOver(params); }
 
 ConnectWindow::ConnectWindow()
-    : managed(nullptr), neighbourTable(nullptr), groupFeed(nullptr), sessionFeed(nullptr), agentFeed(nullptr),
-      advanced(false), legacy(false), severalSelected(false), vinexConnected(false), busy(false), connecting(false),
-      listLocked(false), listRepliesDue(0), unlockRepliesDue(0), storeErrorsDue(false), built(false),
+    : managed(nullptr), neighbourTable(nullptr), vinexTable(nullptr), groupFeed(nullptr), sessionFeed(nullptr),
+      agentFeed(nullptr), advanced(false), legacy(false), severalSelected(false), vinexConnected(false), busy(false),
+      connecting(false), listLocked(false), listRepliesDue(0), unlockRepliesDue(0), storeErrorsDue(false), built(false),
       autoConnectTimer(NO_TIMER)
 {
+    restoringState = false;
+    vinexDiscovery = 0xFFFFFFFFu;
+    for (int k = 0; k < LAYOUT_COUNT; ++k)
+        layoutIds[k] = NO_LAYOUT;
     setText(programTitle());
 }
 
@@ -147,7 +150,8 @@ ConnectWindow::~ConnectWindow()
     listOpenedListener = nullptr;
     listCommandListener = storeNoteListener = storeErrorsListener = nullptr;
     passwordSetListener = promptListener = unlockListener = nullptr;
-    pickListener = managedSelectionListener = neighbourPickListener = nullptr;
+    pickListener = managedSelectionListener = neighbourPickListener = vinexPickListener = nullptr;
+    vinexStartedListener = nullptr;
     logStream << "~ConnectWindow done" << endl;
 }
 
@@ -172,6 +176,8 @@ void ConnectWindow::build()
     pickListener = createListener(this, &ConnectWindow::onManagedPick);
     managedSelectionListener = createListener(this, &ConnectWindow::onManagedSelection);
     neighbourPickListener = createListener(this, &ConnectWindow::onNeighbourPick);
+    vinexPickListener = createListener(this, &ConnectWindow::onVinexNeighbourPick);
+    vinexStartedListener = createListener(this, &ConnectWindow::onVinexDiscoveryStarted);
 
     buildForm();
     buildOptions();
@@ -290,10 +296,10 @@ void ConnectWindow::buildButtons()
                                    BUTTON_CANCEL};
     for (unsigned int id : hidden)
         buttons->setButtonVisible(id, false);
-    // Their actions come with the saved addresses' table and the Vinex road.
-    const unsigned int notBuilt[] = {BUTTON_CONNECT_VINEX, BUTTON_DISCONNECT_VINEX, BUTTON_RECONNECT};
-    for (unsigned int id : notBuilt)
-        buttons->setButtonEnabled(id, false);
+    // The road offers "Reconnect" itself, with its own listener.
+    buttons->setButtonEnabled(BUTTON_RECONNECT, false);
+    buttons->setListener(BUTTON_CONNECT_VINEX, buttonListener);
+    buttons->setListener(BUTTON_DISCONNECT_VINEX, buttonListener);
     buttons->setListener(BUTTON_ADD_SET, buttonListener);
     buttons->setListener(BUTTON_CONNECT, buttonListener);
     buttons->setListener(BUTTON_CONNECT_ALL, buttonListener);
@@ -340,11 +346,13 @@ void ConnectWindow::buildDeck()
     ITable* found = neighbourTable->table();
     found->setActivateListener(neighbourPickListener, true);
     tables[1] = found;
-    // The Vinex neighbours come with the Vinex road.
-    tables[2] = new PlaceholderTable();
+    vinexTable = LoaderTable::vinexNeighbours();
+    ITable* behindAgent = vinexTable->table();
+    behindAgent->setActivateListener(vinexPickListener, true);
+    tables[2] = behindAgent;
     tabs->addTab(string("Managed"), managed, 0);
     tabs->addTab(string("Neighbors"), neighbourTable->window(), 1);
-    tabs->addTab(string("Vinex Neighbors"), tables[2], 2);
+    tabs->addTab(string("Vinex Neighbors"), vinexTable->window(), 2);
     tabs->setTabVisible(2, false);
     tabs->select(0);
     upgradeText = createTextEdit(true, false, false);
@@ -403,8 +411,13 @@ void ConnectWindow::destroyed()
         table->removeActivateListener();
         table->removeSelectionListener(managedSelectionListener);
     }
-    if (ITable* table = static_cast<ITable*>(tables[1].get()))
-        table->removeActivateListener();
+    for (int k = 1; k < 3; ++k)
+        if (ITable* table = static_cast<ITable*>(tables[k].get()))
+            table->removeActivateListener();
+    stopVinexDiscovery();
+    // The tables' layouts are saved with the rest, while the tables exist.
+    if (built)
+        saveSettings(string());
     releaseManaged();
     for (; unlockRepliesDue > 0; --unlockRepliesDue)
         getGlobalHandler()->cancel(unlockListener);
@@ -424,10 +437,8 @@ void ConnectWindow::destroyed()
     }
     if (AddressBookStore* store = getAddressBookStore())
         store->flush();
-    if (built) {
-        saveSettings(string());
+    if (built)
         releaseSettingsStore();
-    }
     clearMessageHook(this);
     unregisterPersistent(this, this);
     IWindow::destroyed();
@@ -545,6 +556,8 @@ void ConnectWindow::onButton(IEvent* event)
     case BUTTON_CONNECT:
     case BUTTON_CONNECT_ALL: onConnect(); break;
     case BUTTON_ADD_SET: onAddSet(); break;
+    case BUTTON_CONNECT_VINEX: onConnectToAgent(); break;
+    case BUTTON_DISCONNECT_VINEX: onDisconnectFromAgent(); break;
     case BUTTON_BROWSE: onBrowseSession(); break;
     case BUTTON_MASTER_PASSWORD: showMasterPasswordDialog(); break;
     case BUTTON_CANCEL:

@@ -26,6 +26,7 @@ class ConnectWindow;
 class LoaderTable;
 class MasterPasswordDialog;
 class MasterPasswordPrompt;
+class TablePane;
 
 // The connect step after the form was taken. The loader's own does what is
 // built so far; tests may install one that holds the connecting state.
@@ -42,6 +43,10 @@ ConnectStep setLostStep(ConnectStep step);
 // event of the login reaches a destroyed form; the loader's own has nothing
 // to stop.
 ConnectStep setClosedStep(ConnectStep step);
+// "Connect To Vinex" (the form's parameters are the agent's) and
+// "Disconnect From Vinex".
+ConnectStep setAgentStep(ConnectStep step);
+ConnectStep setAgentEndStep(ConnectStep step);
 // Starts a loader of its own for the launch parameters ("Connect To All"
 // hands every further selected address to one); the program installs the
 // child process's start, the loader's own only logs.
@@ -106,6 +111,14 @@ public:
     void showIdle();
     void collectParams();
     const nv::message& params() const { return launchParams; }
+    // "Connect To Vinex" and "Disconnect From Vinex".
+    void onConnectToAgent();
+    void onDisconnectFromAgent();
+    // The session with a Vinex agent is held (the agent's address) or let
+    // go (empty); given again when a device reached through the agent is
+    // left, the agent's list starts anew.
+    void showAgent(const string& agentAddress);
+    bool isAgentConnected() const { return vinexConnected; }
 
     // The saved addresses: the list file open in the store, the sessions
     // folder its session names come from, and "Add/Set".
@@ -179,6 +192,7 @@ public:
     IWindow* tablePane(int index);
     LoaderTable* managedTable() { return managed; }
     LoaderTable* neighboursTable() { return neighbourTable; }
+    LoaderTable* vinexNeighboursTable() { return vinexTable; }
     // The texts the "Group:", "Session:" and "Vinex Agent:" boxes offer.
     const vector<string>& groupChoices();
     const vector<string>& sessionChoices();
@@ -239,6 +253,11 @@ private:
     // A neighbour row picked: its address (by the column picked) and its
     // identity into the form.
     void onNeighbourPick(IEvent* event);
+    void onVinexNeighbourPick(IEvent* event);
+    void startVinexDiscovery();
+    void onVinexDiscoveryStarted(IEvent* event);
+    void stopVinexDiscovery();
+    void tellStoreAgent(const string& agentAddress);
     // "Connect To All": every selected saved address but the one in
     // "Connect To:" goes to a loader of its own.
     void handOverSelected();
@@ -297,6 +316,7 @@ private:
     Reference<IDeckPane> managedDeck;
     LoaderTable* managed;
     LoaderTable* neighbourTable;
+    LoaderTable* vinexTable;
     ComboFeed* groupFeed;
     ComboFeed* sessionFeed;
     ComboFeed* agentFeed;
@@ -313,7 +333,10 @@ private:
     Reference<EventListener> buttonListener, timerListener, relayoutListener, focusListener;
     Reference<EventListener> listOpenedListener, listCommandListener, storeNoteListener, storeErrorsListener;
     Reference<EventListener> passwordSetListener, promptListener, unlockListener;
-    Reference<EventListener> pickListener, managedSelectionListener, neighbourPickListener;
+    Reference<EventListener> pickListener, managedSelectionListener, neighbourPickListener, vinexPickListener;
+    Reference<EventListener> vinexStartedListener;
+    // The agent's discovery run whose devices the Vinex table shows.
+    uint32_t vinexDiscovery;
     // One per store command awaiting its reply, in the order sent.
     vector<string> listCommandsDue;
 
@@ -322,12 +345,21 @@ private:
     string addressListPath;
     string listPassword;
     string sessionsFolder;
-    // The table layouts' ids as saved, until the tables keep layouts of
-    // their own: the managed table's of the simple and of Advanced Mode,
-    // then the neighbour tables'.
+    // The tables' layouts, each in a settings message of its own: the
+    // managed table's of the simple and of Advanced Mode, then the
+    // neighbour tables'. NO_LAYOUT: none yet.
     enum { LAYOUT_SIMPLE, LAYOUT_ADVANCED, LAYOUT_NEIGHBORS, LAYOUT_VINEX, LAYOUT_COUNT };
-    string layoutIds[LAYOUT_COUNT];
+    enum : unsigned int { NO_LAYOUT = 0xFFFFFFFFu };
+    unsigned int layoutIds[LAYOUT_COUNT];
     const char* layoutKey(int layout) const;
+    // The pane that shows a layout now; null for a layout not shown.
+    TablePane* layoutPane(int layout);
+    // Saves the shown table's layout into its message (made when missing).
+    void saveTableLayout(int layout, unsigned int level);
+    // Applies a layout's message, when it has one, to its shown table.
+    void restoreTableLayout(int layout);
+    // While the saved state is restored, the layouts wait for their ids.
+    bool restoringState;
     bool advanced;
     bool legacy;
     bool severalSelected;

@@ -2,8 +2,8 @@
 #include "app/start/app_folder.h"
 #include "app/download/cache_expiry.h"
 #include "app/loader/connect_window.h"
+#include "kwt/persist/settings_store.h"
 #include "app/loader/loader_table.h"
-#include "app/loader/placeholder_table.h"
 #include "foundation/stream.h"
 #include "kwt/app/program_instance.h"
 #include "kwt/box/box.h"
@@ -129,6 +129,9 @@ void ConnectWindow::onCommand(unsigned int id)
 
 void ConnectWindow::setAdvancedMode(bool on)
 {
+    // Each mode keeps the saved addresses' layout of its own.
+    if (!restoringState)
+        saveTableLayout(advanced ? LAYOUT_ADVANCED : LAYOUT_SIMPLE, SETTINGS_CREATE_LEVEL);
     advanced = on;
     tools->checkItem(CMD_ADVANCED, on);
     session->setVisible(on);
@@ -138,6 +141,8 @@ void ConnectWindow::setAdvancedMode(bool on)
     autosave->setVisible(on);
     if (managed)
         managed->setAdvanced(on);
+    if (!restoringState)
+        restoreTableLayout(on ? LAYOUT_ADVANCED : LAYOUT_SIMPLE);
     const bool showVinex = on || vinexConnected;
     if (!showVinex)
         vinex->setText(string());

@@ -111,6 +111,13 @@ void ConnectWindow::setSessionsFolder(const string& folder)
     sendToStore(AddressBookStore::CMD_SESSIONS, m, nullptr);
 }
 
+void ConnectWindow::tellStoreAgent(const string& agentAddress)
+{
+    nv::message m;
+    m.setString(BOOK_AGENT, agentAddress);
+    sendToStore(AddressBookStore::CMD_AGENT, m, nullptr);
+}
+
 void ConnectWindow::onAddSet()
 {
     nv::message entry;

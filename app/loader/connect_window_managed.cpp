@@ -4,7 +4,6 @@
 // the saved addresses as Vinex agents.
 #include "api/container/object_map.h"
 #include "app/addressbook/address_book_entry.h"
-#include "app/addressbook/group_names.h"
 #include "app/addressbook/session_names.h"
 #include "app/loader/connect_window.h"
 #include "app/loader/managed_entry.h"
@@ -25,7 +24,7 @@ const vector<string> NO_TEXTS;
 
 void ConnectWindow::followManagedLists()
 {
-    groupFeed = ComboFeed::names(GroupNames::SERVICE_ID, group);
+    groupFeed = new ComboFeed(managed->groupMap(), STD_NAME | nv::FIELD_STRING, group);
     sessionFeed = ComboFeed::names(SessionNames::SERVICE_ID, session);
     agentFeed = new ComboFeed(managed->map(), ENTRY_ADDRESS, vinex);
 }
@@ -40,6 +39,8 @@ void ConnectWindow::releaseManaged()
     managed = nullptr;
     delete neighbourTable;
     neighbourTable = nullptr;
+    delete vinexTable;
+    vinexTable = nullptr;
 }
 
 const vector<string>& ConnectWindow::groupChoices() { return groupFeed ? groupFeed->texts() : NO_TEXTS; }
@@ -142,6 +143,22 @@ void ConnectWindow::onNeighbourPick(IEvent* event)
     address->setText(pick.connectTo);
     note->setText(pick.note);
     login->requestFocus();
+}
+
+void ConnectWindow::onVinexNeighbourPick(IEvent* event)
+{
+    if (!vinexTable || busy)
+        return;
+    IObject* object = static_cast<TableEvent*>(event)->getObject();
+    nv::message row;
+    if (!object || !vinexTable->entry(object->getID(), row))
+        return;
+    const NeighbourPick pick = pickVinexNeighbour(row);
+    address->setText(pick.connectTo);
+    note->setText(pick.note);
+    login->requestFocus();
+    status->setFieldText(1, string());
+    status->setFieldColor(1, Color(0, 0, 0));
 }
 
 void ConnectWindow::handOverSelected()

@@ -2,6 +2,7 @@
 #include "app/loader/connect_window.h"
 #include "app/loader/password_protection.h"
 #include "kwt/gdi/dpi.h"
+#include "kwt/persist/settings_store.h"
 #include "kwt/persist/settings_values.h"
 
 namespace {
@@ -64,6 +65,7 @@ const char* ConnectWindow::layoutKey(int layout) const
 
 void ConnectWindow::restoreState(IMessage* message)
 {
+    restoringState = true;
     restoreText(message, KEY_ADDRESS, address, true);
     if (message->get(string(KEY_LOGIN)))
         restoreText(message, KEY_LOGIN, login, true);
@@ -99,17 +101,25 @@ void ConnectWindow::restoreState(IMessage* message)
             doDpiChange();
         }
     }
-    for (int k = 0; k < LAYOUT_COUNT; ++k) {
-        string* value = message->get(string(layoutKey(k)));
-        layoutIds[k] = value ? *value : string();
-    }
     tabs->restoreState(message);
+    // An id without its message (or the main settings' own) is none.
+    for (int k = 0; k < LAYOUT_COUNT; ++k) {
+        unsigned int id = NO_LAYOUT;
+        if (!getU32(message->get(string(layoutKey(k))), &id) || id == 0 ||
+            !getSettings(id, nullptr, SETTINGS_READ_LEVEL))
+            id = NO_LAYOUT;
+        layoutIds[k] = id;
+    }
+    restoringState = false;
+    restoreTableLayout(advanced ? LAYOUT_ADVANCED : LAYOUT_SIMPLE);
+    restoreTableLayout(LAYOUT_NEIGHBORS);
+    restoreTableLayout(LAYOUT_VINEX);
     deck->show(0);
     status->setFieldText(1, string());
     updateZoomItems();
 }
 
-void ConnectWindow::saveState(IMessage* message, unsigned int)
+void ConnectWindow::saveState(IMessage* message, unsigned int level)
 {
     message->set(string(KEY_ADDRESS), packData(address->getTrimmedText()));
     message->set(string(KEY_LOGIN), packData(login->getTrimmedText()));
@@ -129,9 +139,12 @@ void ConnectWindow::saveState(IMessage* message, unsigned int)
     message->set(string(KEY_ADVANCED), packBool(advanced));
     message->set(string(KEY_LEGACY), packBool(legacy));
     message->set(string(KEY_ZOOM), packData(static_cast<unsigned int>(getZoomSteps())));
+    saveTableLayout(advanced ? LAYOUT_ADVANCED : LAYOUT_SIMPLE, level + 1);
+    saveTableLayout(LAYOUT_NEIGHBORS, level + 1);
+    saveTableLayout(LAYOUT_VINEX, level + 1);
     for (int k = 0; k < LAYOUT_COUNT; ++k) {
-        if (!layoutIds[k].empty())
-            message->set(string(layoutKey(k)), layoutIds[k]);
+        if (layoutIds[k] != NO_LAYOUT)
+            message->set(string(layoutKey(k)), packData(layoutIds[k]));
         else
             message->remove(string(layoutKey(k)));
     }

@@ -80,6 +80,18 @@ void ConnectWindow::onConnect()
     if (severalSelected)
         handOverSelected();
     collectParams();
+    // A device behind a saved Vinex agent is reached through that agent.
+    launchParams.removeField(PARAM_VINEX_ROUTE);
+    const string agent = vinex->getTrimmedText();
+    if (!vinexConnected && !agent.empty()) {
+        const int64_t id = findManagedAddress(agent);
+        nv::message agentParams;
+        if (id < 0 || !paramsFromEntry(static_cast<uint32_t>(id), agentParams)) {
+            reportError(string("Vinex Agent not found. Add it to Managed List"));
+            return;
+        }
+        launchParams.setMessage(PARAM_VINEX_ROUTE, agentParams);
+    }
     showConnecting();
     ConnectStep step = setConnectStep(nullptr);
     setConnectStep(step);

@@ -9,6 +9,7 @@ zv_add_sources(app
 zv_add_sources(app WINDOWS
     connect_window.cpp
     connect_window_commands.cpp
+    connect_window_layouts.cpp
     connect_window_list_files.cpp
     connect_window_sessions.cpp
     connect_window_lists.cpp
@@ -17,6 +18,7 @@ zv_add_sources(app WINDOWS
     connect_window_settings.cpp
     connect_window_states.cpp
     connect_window_upgrade.cpp
+    connect_window_vinex.cpp
     file_dialogs.cpp
     loader_road.cpp
     loader_table.cpp

@@ -150,6 +150,12 @@ public:
         return handOverToOwnLoader(params);
     }
 
+    void showAgent(const string& address) override
+    {
+        if (loader)
+            loader->showAgent(address);
+    }
+
     void onReconnect(IEvent*);
 
     ConnectWindow* loader;
@@ -177,7 +183,25 @@ void roadConnect(ConnectWindow* loader)
 {
     takeRoad(loader);
     road->setLegacyMode(loader->isLegacyMode());
-    road->connect(loader->params());
+    // A device with an agent to reach it through: the agent first.
+    const nv::message& params = loader->params();
+    if (params.hasField(PARAM_VINEX_ROUTE) && !road->agentHeld())
+        road->connectThroughAgent(params.getMessage(PARAM_VINEX_ROUTE, nv::message()), params);
+    else
+        road->connect(params);
+}
+
+void roadAgent(ConnectWindow* loader)
+{
+    takeRoad(loader);
+    road->setLegacyMode(loader->isLegacyMode());
+    road->connectToAgent(loader->params());
+}
+
+void roadAgentEnd(ConnectWindow* loader)
+{
+    takeRoad(loader);
+    road->disconnectFromAgent();
 }
 
 void roadLost(ConnectWindow* loader)
@@ -232,4 +256,6 @@ void useLoginRoad()
     setCancelStep(roadCancel);
     setLostStep(roadLost);
     setClosedStep(roadClosed);
+    setAgentStep(roadAgent);
+    setAgentEndStep(roadAgentEnd);
 }

@@ -13,6 +13,7 @@
 #include "foundation/vector.h"
 
 class CMap;
+class FilteredMap;
 class IComboBox;
 class ITable;
 class IWindow;
@@ -22,18 +23,27 @@ class TablePane;
 class LoaderTable {
 public:
     // The saved addresses: "Address", "User", and in Advanced Mode
-    // "Session", "Group", "Vinex Agent" and "Note".
+    // "Session", "Group", "Vinex Agent" and "Note"; above them a choice of
+    // the store's groups shows one group's entries or all.
     static LoaderTable* savedAddresses();
     // The neighbours: MAC and IP address, identity, version, board,
     // uptime and how each was heard ("Type"), the interface and the Kvio
     // flag kept for the pick.
     static LoaderTable* neighbours();
+    // The devices a Vinex agent sees, the active ones shown: address, cost,
+    // hops, path, L2MTU, identity, version and board. Its map follows the
+    // agent only while the agent's discovery runs.
+    static LoaderTable* vinexNeighbours();
     ~LoaderTable();
 
     // The pane that shows the table, and the table itself.
     IWindow* window();
+    TablePane* tablePane() { return pane.get(); }
     ITable* table();
     ObjectMap* map();
+    // The store's group names (the saved addresses' table only), whose map
+    // names the groups of the table's filter.
+    ObjectMap* groupMap();
     // Advanced Mode shows the columns that only it shows.
     void setAdvanced(bool on);
     // The entry of that id as the store holds it; false when unknown.
@@ -45,10 +55,14 @@ private:
     // Takes the type (null when it was refused: an empty table).
     explicit LoaderTable(CMap* type);
     void fill();
+    // Reads and realizes the type from its text.
+    void read(const char* text);
 
     JSParser parser; // the type's text, read
     CMap* type;
+    CMap* names; // the group names, for the saved addresses
     Reference<TablePane> pane;
+    Reference<FilteredMap> shown; // what the table shows of the map, when not all
 };
 
 // A combo box that offers the texts under one field of the objects of a

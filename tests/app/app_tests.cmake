@@ -44,6 +44,7 @@ endif()
 zv_test(NAME loader_test
     SOURCES
         device_holders.cpp
+        loader_table_probe.cpp
         loader_test.cpp
     LAYERS app
     LIBS zv_program_resources zv_support_gui)

@@ -23,7 +23,7 @@
 #include "app/loader/master_password_dialog.h"
 #include "app/loader/master_password_prompt.h"
 #include "app/loader/loader_table.h"
-#include "app/loader/placeholder_table.h"
+#include "app/loader/neighbour_pick.h"
 #include "app/start/program_start.h"
 #include "app/loader/file_dialogs.h"
 #include "tests/support/log_capture.h"
@@ -39,6 +39,8 @@
 #include "kwt/table/column.h"
 #include "kwt/table/itable.h"
 #include "kwt/table/table_model.h"
+#include "kwt/widget/icombo_box.h"
+#include "tests/app/loader_table_probe.h"
 #include "net/discovery/neighbour.h"
 #include "net/service/message_handler_base.h"
 #include "foundation/ip6_address.h"
@@ -155,6 +157,21 @@ public:
     }
     void set(const char* key, const std::string& v) { message->set(string(key), string(v.data(), (uint32_t)v.size())); }
     void write() { saveSettings(string(appPath("settings.cfg.sxf").c_str())); }
+    // A new empty message of the store: its id as four bytes.
+    std::string add()
+    {
+        unsigned int id = 0xFFFFFFFFu;
+        getSettings(id, &id, SETTINGS_CREATE_LEVEL);
+        return std::string(reinterpret_cast<const char*>(&id), 4);
+    }
+    // Whether the message of the id (four bytes) holds the key.
+    bool layoutHas(const std::string& id, const char* key)
+    {
+        unsigned int value = 0;
+        memcpy(&value, id.data(), 4);
+        IMessage* layout = value ? getSettings(value, nullptr, SETTINGS_READ_LEVEL) : nullptr;
+        return layout && layout->get(string(key));
+    }
     IMessage* message;
 };
 
@@ -368,26 +385,41 @@ TEST_F(Loader, AdvancedModeShowsItsFieldsAndSurvivesARestart)
     EXPECT_EQ(text(w->vinexCombo()), "");
 }
 
+// The names of the table's visible data columns, in order.
+std::vector<std::string> visibleColumns(ITable* table)
+{
+    std::vector<std::string> names;
+    TableModel& model = table->model();
+    for (uint32_t i = 0; i < model.columnCount(); ++i) {
+        Column* c = model.column(i);
+        if (c->data && c->visible && !c->name.empty() && c->name != "#")
+            names.push_back(c->name.c_str());
+    }
+    return names;
+}
+
 TEST_F(Loader, TableLayoutIdsFollowTheirMode)
 {
     open();
     EXPECT_EQ(close(), 0);
+    std::string ids[4];
     {
         SavedSettings saved;
-        saved.set("man", std::string("\x07\0\0\0", 4));
-        saved.set("manalt", std::string("\x08\0\0\0", 4));
-        saved.set("neigh", std::string("\x09\0\0\0", 4));
-        saved.set("rneigh", std::string("\x0A\0\0\0", 4));
+        const char* keys[] = {"man", "manalt", "neigh", "rneigh"};
+        for (int k = 0; k < 4; ++k) {
+            ids[k] = saved.add();
+            saved.set(keys[k], ids[k]);
+        }
         saved.write();
     }
     open();
     EXPECT_EQ(close(), 0);
     {
         SavedSettings saved;
-        EXPECT_EQ(saved.value("man"), std::string("\x07\0\0\0", 4));
-        EXPECT_EQ(saved.value("manalt"), std::string("\x08\0\0\0", 4));
-        EXPECT_EQ(saved.value("neigh"), std::string("\x09\0\0\0", 4));
-        EXPECT_EQ(saved.value("rneigh"), std::string("\x0A\0\0\0", 4));
+        EXPECT_EQ(saved.value("man"), ids[0]);
+        EXPECT_EQ(saved.value("manalt"), ids[1]);
+        EXPECT_EQ(saved.value("neigh"), ids[2]);
+        EXPECT_EQ(saved.value("rneigh"), ids[3]);
     }
     // "man" is the layout of the mode saved with it: after a switch to
     // Advanced Mode the two trade places, and each mode finds its own again.
@@ -397,15 +429,87 @@ TEST_F(Loader, TableLayoutIdsFollowTheirMode)
     {
         SavedSettings saved;
         EXPECT_EQ(saved.value("adv"), std::string(1, '\1'));
-        EXPECT_EQ(saved.value("man"), std::string("\x08\0\0\0", 4));
-        EXPECT_EQ(saved.value("manalt"), std::string("\x07\0\0\0", 4));
+        EXPECT_EQ(saved.value("man"), ids[1]);
+        EXPECT_EQ(saved.value("manalt"), ids[0]);
     }
     w = open();
     w->onCommand(ConnectWindow::CMD_ADVANCED);
     EXPECT_EQ(close(), 0);
+    {
+        SavedSettings saved;
+        EXPECT_EQ(saved.value("man"), ids[0]);
+        EXPECT_EQ(saved.value("manalt"), ids[1]);
+        // An id that names no message (or the main settings) is none: the
+        // tables get a message of their own.
+        saved.set("neigh", std::string("\x00\xFF\x00\x7F", 4));
+        saved.set("man", std::string("\0\0\0\0", 4));
+        saved.set("rneigh", std::string("\x00\xFF\x00\x7F", 4));
+        saved.write();
+    }
+    open();
+    EXPECT_EQ(close(), 0);
     SavedSettings saved;
-    EXPECT_EQ(saved.value("man"), std::string("\x07\0\0\0", 4));
-    EXPECT_EQ(saved.value("manalt"), std::string("\x08\0\0\0", 4));
+    for (const char* key : {"neigh", "man", "rneigh"}) {
+        const std::string id = saved.value(key);
+        ASSERT_EQ(4u, id.size()) << key;
+        EXPECT_NE(std::string("\x00\xFF\x00\x7F", 4), id) << key;
+        EXPECT_NE(std::string("\0\0\0\0", 4), id) << key;
+        EXPECT_TRUE(saved.layoutHas(id, "cols")) << key;
+    }
+}
+
+// The tables' layouts come back after a restart: the saved addresses' one
+// of each mode in that mode, the neighbours' one, and the columns each mode
+// shows stay its own.
+TEST_F(Loader, TableLayoutsComeBackPerMode)
+{
+    // As a drag of a column's edge leaves it: the width of one column.
+    struct Width {
+        bool advancedMode;
+        bool neighbours;
+        const char* column;
+        uint32_t width;
+    } widths[] = {{false, false, "User", 150}, {true, false, "User", 170}, {true, true, "Identity", 140}};
+    auto columnOf = [](ITable* table, const char* name) -> Column* {
+        TableModel& model = table->model();
+        for (uint32_t i = 0; i < model.columnCount(); ++i)
+            if (model.column(i)->name == name)
+                return model.column(i);
+        return nullptr;
+    };
+    auto tableOf = [](ConnectWindow* w, const Width& c) {
+        return (c.neighbours ? w->neighboursTable() : w->managedTable())->table();
+    };
+    ConnectWindow* w = open();
+    for (const Width& c : widths) {
+        if (c.advancedMode != w->isAdvancedMode())
+            w->onCommand(ConnectWindow::CMD_ADVANCED);
+        Column* column = columnOf(tableOf(w, c), c.column);
+        ASSERT_NE(nullptr, column) << c.column;
+        ASSERT_NE(c.width, column->width);
+        column->width = c.width;
+    }
+    EXPECT_EQ(close(), 0);
+
+    // Back in Advanced Mode, then in simple mode, then in Advanced Mode.
+    w = open();
+    ASSERT_TRUE(w->isAdvancedMode());
+    for (int round = 0; round < 3; ++round) {
+        for (const Width& c : widths) {
+            if (c.advancedMode != w->isAdvancedMode())
+                continue;
+            Column* column = columnOf(tableOf(w, c), c.column);
+            ASSERT_NE(nullptr, column);
+            EXPECT_EQ(c.width, column->width) << c.column << " round " << round;
+        }
+        const std::vector<std::string> shown = visibleColumns(w->managedTable()->table());
+        if (w->isAdvancedMode())
+            EXPECT_EQ((std::vector<std::string>{"Address", "User", "Session", "Group", "Vinex Agent", "Note"}), shown);
+        else
+            EXPECT_EQ((std::vector<std::string>{"Address", "User"}), shown);
+        w->onCommand(ConnectWindow::CMD_ADVANCED);
+    }
+    EXPECT_EQ(close(), 0);
 }
 
 // Ctrl with '=' or keypad plus zooms in, with '-' or keypad minus out, along
@@ -468,42 +572,74 @@ TEST_F(Loader, ZoomStepsKeysAndItems)
     loader = nullptr;
 }
 
+// A device behind a Vinex agent as the agent lists it.
+nv::message vinexNeighbour(uint32_t id, unsigned char last, bool active, const char* identity)
+{
+    nv::message row;
+    row.setU32(STD_ID | nv::FIELD_U32, id);
+    const unsigned char mac[6] = {0x00, 0x0C, 0x42, 0x3C, 0x4D, last};
+    row.setRaw(VINEX_NEIGHBOUR_MAC, nv::byte_vector(mac, mac + 6));
+    row.setString(VINEX_NEIGHBOUR_IDENTITY, string(identity));
+    row.setBool(VINEX_NEIGHBOUR_ACTIVE, active);
+    return row;
+}
+
 TEST_F(Loader, KeysInTheFormGoToTheVisibleTable)
 {
     ConnectWindow* w = open();
     SetForegroundWindow(w->getHandle());
-    // The Vinex neighbours' table (shown as while an agent is in use) still
-    // counts what it is given; what the managed table does with the keys is
-    // in LoaderLists.PickActivateAndConnectToAll.
+    // The Vinex neighbours' table (shown as while an agent is in use) with
+    // two devices the agent reaches and, between them, one it does not,
+    // which is not listed; what the managed table does with the keys is in
+    // LoaderLists.PickActivateAndConnectToAll.
+    LoaderTable* vinex = w->vinexNeighboursTable();
+    ASSERT_NE(nullptr, vinex->map());
+    applyRow(vinex, vinexNeighbour(1, 0x01, true, "first"));
+    applyRow(vinex, vinexNeighbour(2, 0x02, false, "gone"));
+    applyRow(vinex, vinexNeighbour(3, 0x03, true, "third"));
     w->tabPane()->setTabVisible(2, true);
     w->tabPane()->select(2);
-    PlaceholderTable* managed = static_cast<PlaceholderTable*>(w->tablePane(2));
+    pumpFor(100);
+    EXPECT_EQ(2u, vinex->table()->model().rowCount());
+    EXPECT_EQ((std::vector<std::string>{"Address", "Cost", "Hops", "Path", "L2MTU", "Identity", "Version", "Board"}),
+              visibleColumns(vinex->table()));
+    // Down and Up from the password edit move the table's focus (from its
+    // first row); the row picked gives its MAC address and its identity.
     // The desktop is shared with the other tests of the run, whose windows
-    // may take the focus: a message that found the focus gone from the
-    // password edit and reached nothing is sent again.
-    auto sendFromThePassword = [&](UINT message, WPARAM wParam) {
-        for (int attempt = 0; attempt < 5; ++attempt) {
+    // may take the focus: a key that found the focus gone from the password
+    // edit and reached nothing is sent again.
+    struct Key {
+        WPARAM key;
+        const char* address;
+        const char* note;
+    } keys[] = {{VK_DOWN, "00:0C:42:3C:4D:03", "third"}, {VK_UP, "00:0C:42:3C:4D:01", "first"}};
+    for (const Key& k : keys) {
+        w->addressEdit()->setText(string());
+        for (int attempt = 0; attempt < 5 && text(w->addressEdit()).empty(); ++attempt) {
             focusOn(w->passwordEdit());
-            const size_t before = managed->keysReceived() + managed->wheelsReceived();
-            PostMessageA(w->getHandle(), message, wParam, 0);
+            PostMessageA(w->getHandle(), WM_KEYDOWN, k.key, 0);
             pumpFor(50);
-            HWND edit = w->passwordEdit()->getHandle();
-            const bool stayed = GetFocus() == edit || IsChild(edit, GetFocus());
-            if (managed->keysReceived() + managed->wheelsReceived() != before || stayed)
-                return;
         }
-    };
-    const WORD keys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT};
-    for (WORD k : keys)
-        sendFromThePassword(WM_KEYDOWN, k);
-    sendFromThePassword(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA));
-    EXPECT_EQ(managed->keysReceived(), 4u);
-    EXPECT_EQ(managed->wheelsReceived(), 1u);
+        EXPECT_EQ(k.address, text(w->addressEdit()));
+        EXPECT_EQ(k.note, text(w->noteEdit()));
+        EXPECT_EQ(w->loginEdit()->getHandle(), GetFocus());
+    }
+    // A wheel turn in the form scrolls the table.
+    for (uint32_t id = 10; id < 60; ++id)
+        applyRow(vinex, vinexNeighbour(id, (unsigned char)id, true, "more"));
+    pumpFor(100);
+    for (int attempt = 0; attempt < 5 && vinex->table()->scrollTop() == 0; ++attempt) {
+        focusOn(w->passwordEdit());
+        PostMessageA(w->getHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(-WHEEL_DELTA)), 0);
+        pumpFor(50);
+    }
+    EXPECT_GT(vinex->table()->scrollTop(), 0u);
     // Outside the three edits they stay where they are.
+    w->addressEdit()->setText(string());
     focusOn(w->autoReconnectBox());
     PostMessageA(w->autoReconnectBox()->getHandle(), WM_KEYDOWN, VK_DOWN, 0);
     pumpFor(50);
-    EXPECT_EQ(managed->keysReceived(), 4u);
+    EXPECT_EQ("", text(w->addressEdit()));
     // Escape and F4 do not close the loader.
     focusOn(w->addressEdit());
     PostMessageA(w->getHandle(), WM_KEYDOWN, VK_ESCAPE, 0);
@@ -882,19 +1018,6 @@ bool rowPoint(ITable* table, uint32_t id, POINT& at)
     return false;
 }
 
-// The names of the table's visible data columns, in order.
-std::vector<std::string> visibleColumns(ITable* table)
-{
-    std::vector<std::string> names;
-    TableModel& model = table->model();
-    for (uint32_t i = 0; i < model.columnCount(); ++i) {
-        Column* c = model.column(i);
-        if (c->data && c->visible && !c->name.empty() && c->name != "#")
-            names.push_back(c->name.c_str());
-    }
-    return names;
-}
-
 std::vector<std::string> texts(const vector<string>& list)
 {
     std::vector<std::string> out;
@@ -1049,6 +1172,123 @@ TEST_F(LoaderLists, PickActivateAndConnectToAll)
     EXPECT_EQ(close(), 0);
 }
 
+// A table filter's choice of every row.
+const uint32_t ALL_ROWS = 0xFFFFFFFEu;
+
+// The addresses of the rows the table shows, in order.
+std::vector<std::string> shownAddresses(ITable* table)
+{
+    std::vector<std::string> shown;
+    TableModel& model = table->model();
+    for (uint32_t c = 0; c < model.columnCount(); ++c) {
+        Column* column = model.column(c);
+        if (!column->data || column->name != "Address")
+            continue;
+        for (uint32_t r = 0; r < model.rowCount(); ++r)
+            if (IObject* object = model.row(r).object)
+                shown.push_back(column->data->getText(object).c_str());
+    }
+    return shown;
+}
+
+// The choice above the saved addresses offers the store's groups: one shows
+// that group's entries only, a group no entry uses any more leaves the
+// choice, and "all" shows every entry again.
+TEST_F(LoaderLists, GroupFilterShowsOneGroupsEntries)
+{
+    ConnectWindow* w = open();
+    struct Saved {
+        const char* address;
+        const char* group;
+    } saved[] = {{"10.0.0.1", "lab"}, {"10.0.0.2", "lab2"}, {"10.0.0.3", "lab"}, {"10.0.0.4", ""}};
+    for (const Saved& e : saved) {
+        w->addressEdit()->setText(string(e.address));
+        w->loginEdit()->setText(string("admin"));
+        w->groupCombo()->setText(string(e.group));
+        w->onAddSet();
+    }
+    LoaderTable* managed = w->managedTable();
+    ITable* table = managed->table();
+    for (int k = 0; k < 150 && (shownAddresses(table).size() != 4 || w->groupChoices().size() != 2); ++k)
+        pumpFor(20);
+    ASSERT_EQ(4u, shownAddresses(table).size());
+    ASSERT_EQ((std::vector<std::string>{"lab", "lab2"}), texts(w->groupChoices()));
+    IComboBox* choice = tableChoice(managed);
+    ASSERT_NE(nullptr, choice);
+    EXPECT_TRUE(choice->isVisible());
+    // The group column itself is the store's id, never shown.
+    EXPECT_EQ((std::vector<std::string>{"Address", "User"}), visibleColumns(table));
+
+    struct Choice {
+        const char* group; // null: all
+        std::vector<std::string> shown;
+    } choices[] = {{"lab", {"10.0.0.1", "10.0.0.3"}},
+                   {"lab2", {"10.0.0.2"}},
+                   {nullptr, {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"}}};
+    for (const Choice& c : choices) {
+        const uint32_t value = c.group ? groupIdOf(managed, c.group) : ALL_ROWS;
+        ASSERT_NE(0xFFFFFFFFu, value) << c.group;
+        choice->setValue(value);
+        pumpFor(50);
+        EXPECT_EQ(c.shown, shownAddresses(table)) << (c.group ? c.group : "all");
+    }
+
+    // The one entry of "lab2" moves to "lab": "lab2" is gone from the
+    // choice, and "lab" shows three entries.
+    choice->setValue(groupIdOf(managed, "lab"));
+    w->addressEdit()->setText(string("10.0.0.2"));
+    w->groupCombo()->setText(string("lab"));
+    w->onAddSet();
+    for (int k = 0; k < 150 && groupIdOf(managed, "lab2") != 0xFFFFFFFFu; ++k)
+        pumpFor(20);
+    EXPECT_EQ(0xFFFFFFFFu, groupIdOf(managed, "lab2"));
+    for (int k = 0; k < 100 && shownAddresses(table).size() != 3; ++k)
+        pumpFor(20);
+    std::vector<std::string> shown = shownAddresses(table);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ((std::vector<std::string>{"10.0.0.1", "10.0.0.2", "10.0.0.3"}), shown);
+    EXPECT_EQ(close(), 0);
+}
+
+// An agent's session shows the "Vinex Neighbors" tab in place of
+// "Neighbors", the agent in "Vinex Agent:" and "Disconnect From Vinex"; its
+// end shows the neighbours again. A saved agent that is not in the list
+// stops the connect with its text.
+TEST_F(LoaderLists, AgentSessionShowsItsTabAndASavedAgentMustBeListed)
+{
+    ConnectStep previous = setConnectStep(holdConnecting);
+    ConnectWindow* w = open();
+    IToolbar* buttons = w->buttonRow();
+    EXPECT_TRUE(buttons->getButton(ConnectWindow::BUTTON_CONNECT_VINEX)->isEnabled());
+    w->showAgent(string("10.0.0.5"));
+    pumpFor(50);
+    EXPECT_TRUE(w->isAgentConnected());
+    EXPECT_EQ("10.0.0.5", text(w->vinexCombo()));
+    EXPECT_TRUE(w->vinexCombo()->isVisible());
+    EXPECT_FALSE(w->vinexCombo()->isEnabled());
+    EXPECT_EQ(2, w->tabPane()->getSelected());
+    EXPECT_TRUE(buttons->getButton(ConnectWindow::BUTTON_DISCONNECT_VINEX)->isVisible());
+    EXPECT_FALSE(buttons->getButton(ConnectWindow::BUTTON_CONNECT_VINEX)->isVisible());
+    pumpFor(100);
+    takeScreenshot(w->getHandle(), "loader-vinex.png");
+    w->showAgent(string());
+    pumpFor(50);
+    EXPECT_FALSE(w->isAgentConnected());
+    EXPECT_EQ("", text(w->vinexCombo()));
+    EXPECT_NE(2, w->tabPane()->getSelected());
+    EXPECT_FALSE(buttons->getButton(ConnectWindow::BUTTON_DISCONNECT_VINEX)->isVisible());
+
+    w->onCommand(ConnectWindow::CMD_ADVANCED);
+    w->addressEdit()->setText(string("00:0C:42:01:02:03"));
+    w->vinexCombo()->setText(string("10.9.9.9"));
+    w->onConnect();
+    EXPECT_FALSE(w->isConnecting());
+    EXPECT_EQ("ERROR: Vinex Agent not found. Add it to Managed List",
+              std::string(w->statusBar()->getFieldText(1).c_str()));
+    setConnectStep(previous);
+    EXPECT_EQ(close(), 0);
+}
+
 // A neighbour as the discovery lists it; a null address leaves it out.
 nv::message neighbour(unsigned char last, const char* address, uint32_t interfaceIndex, bool kvio, const char* identity)
 {
@@ -1127,6 +1367,30 @@ TEST_F(LoaderLists, NeighbourRowsGiveTheirAddressByColumn)
     EXPECT_EQ(w->loginEdit()->getHandle(), GetFocus());
     EXPECT_FALSE(w->isConnecting());
     takeScreenshot(w->getHandle(), "loader-neighbours.png");
+
+    // The "Type" choice shows the neighbours heard over IPv4 or over IPv6.
+    IComboBox* type = tableChoice(w->neighboursTable());
+    ASSERT_NE(nullptr, type);
+    struct TypeCase {
+        uint32_t value;
+        std::vector<std::string> identities;
+    } types[] = {{0, {"v4", "kvio"}}, {1, {"only-mac", "link"}}, {ALL_ROWS, {"only-mac", "v4", "link", "kvio"}}};
+    for (const TypeCase& t : types) {
+        type->setValue(t.value);
+        pumpFor(50);
+        std::vector<std::string> shown;
+        TableModel& model = table->model();
+        for (uint32_t r = 0; r < model.rowCount(); ++r) {
+            nv::message row;
+            if (IObject* object = model.row(r).object)
+                if (w->neighboursTable()->entry(object->getID(), row))
+                    shown.push_back(row.getString(NEIGHBOUR_IDENTITY, string()).c_str());
+        }
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::string> expected = t.identities;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, shown) << t.value;
+    }
 
     // A neighbour gone from the discovery leaves the table.
     discovery->removeObject(rowIds[0]);
