@@ -36,7 +36,11 @@ GeneratedSet generate(uint32_t seed, size_t count)
     GeneratedSet set;
     std::mt19937 rng(seed);
     peer::DescriptorWriter writer(rng, count);
-    set.files.push_back(writer.file(8 * 1024, writer.interfacesService()));
+    // The index as the peer writes it: the value kinds after its random
+    // services.
+    const std::string first = writer.interfacesService();
+    const std::string last = writer.valueKindsService();
+    set.files.push_back(writer.file(8 * 1024, first, last));
     for (size_t i = 0; i < count; ++i)
         set.files.push_back(writer.file(2048 + rng() % (8 * 1024)));
     set.tables = writer.tables();
@@ -165,6 +169,90 @@ TEST_F(GeneratedServices, InterfacesOpenTheirRowsAndFollowTheTicker)
         }
     }
     EXPECT_EQ(before + 2 * 125000u * ids[1] + 1000u * (1 + 2), counter());
+}
+
+// The "Value kinds" table: every kind's slot is taken by its map type and
+// shows the peer's rows (and the partner map they name) as its column text.
+TEST_F(GeneratedServices, ValueKindsShowEveryKindOverThePeersRows)
+{
+    CMap* kinds = mapAt({80, 0});
+    ASSERT_NE(nullptr, kinds);
+    CMap* partners = mapAt({80, 1});
+    ASSERT_NE(nullptr, partners);
+    partners->liveMap()->reload();
+    ObjectMap* objects = kinds->liveMap();
+    objects->reload();
+    while (device->pump() > 0) {
+    }
+    ASSERT_EQ(3u, objects->count());
+    ASSERT_EQ(5u, partners->liveMap()->count());
+    vector<uint32_t> ids;
+    objects->collectDisplayIds(ids);
+    auto shown = [&](Slot* slot, uint32_t row) {
+        const string t = slot->toString(static_cast<GenericObject*>(objects->findObject(ids[row])));
+        return std::string(t.data(), t.length());
+    };
+    struct Case {
+        const char* slot;
+        const char* first; // the text of the first row (kind1), then the third (kind3)
+        const char* third;
+    };
+    const Case cases[] = {
+        {"Address", "192.168.88.1", "0.0.0.0"},
+        {"Netmask", "24", "24"},
+        {"Service", "127.0.0.1:8080", "127.0.0.1:8080"},
+        {"Network", "10.0.0.0/24", "10.0.0.0/24"},
+        {"IPv6 Address", "fe80::1", "fe80::3"},
+        {"IPv6 Network", "fe80::1/64", "fe80::3/64"},
+        {"Host", "", ""},
+        {"MAC Address", "02:00:5E:10:00:01", "02:00:5E:10:00:03"},
+        {"MAC Network", "02:00:5E:10:00:01/02:00:5E:10:00:01", "02:00:5E:10:00:03/02:00:5E:10:00:03"},
+        {"Level", "low", "high"},
+        {"Flags", "none low", "none low"},
+        {"Either", "medium", "medium"},
+        {"Pair", "0:7", "2:7"},
+        {"Match", "none/0", "none/2"},
+        {"Partner", "partner2", "unknown"},
+        {"code", "1", "9"},
+        {"Partner Name", "partner2", ""},
+        {"Kind", "Value kinds", "Value kinds"},
+        {"Limit", "0 up to 100", "2 up to 100"},
+        {"Date", "Nov/15/2023", "Nov/15/2023"},
+        {"Date and Time", "Nov/15/2023 01:01:01", "Nov/15/2023 01:01:01"},
+        {"Clock Date", "Nov/15/2023", "Nov/15/2023"},
+        {"Clock Time", "13:05:00", "13:05:00"},
+        {"Interval", "00:01:30", "00:01:30"},
+        {"Age", "00:02:00", "00:02:00"},
+        {"Ports", "1000-2000", "1000-2000"},
+        {"Range", "10..20", "10..20"},
+        {"Community", "100:7", "100:7"},
+        {"Numbers", "1,2", "3,4"},
+        {"Number Ranges", "1-5,10-20", "1-5,10-20"},
+        {"Multi Numbers", "1, 2", "3, 4"},
+        {"Addresses", "192.168.88.1, 10.0.0.10", "192.168.88.1, 10.0.0.10"},
+        {"IPv6 Addresses", "fe80::101, fe80::102", "fe80::301, fe80::302"},
+        {"Networks", "10.0.0.0/24, 192.168.0.0/16", "10.0.0.0/24, 192.168.0.0/16"},
+        {"IPv6 Networks", "fe80::101/64, fe80::102/56", "fe80::301/64, fe80::302/56"},
+        {"MAC Networks", "02:00:5E:10:01:01/02:00:5E:10:01:01, 02:00:5E:10:01:02/02:00:5E:10:01:02",
+         "02:00:5E:10:03:01/02:00:5E:10:03:01, 02:00:5E:10:03:02/02:00:5E:10:03:02"},
+        {"Big Numbers", "5000000000, 7", "5000000002, 7"},
+        {"Texts", "kind1-a, kind1-b", "kind3-a, kind3-b"},
+        {"Blobs", "02005e100101, 02005e100102", "02005e100301, 02005e100302"},
+        {"Port Ranges", "80-90", "80-90"},
+        {"Bits", "none, medium", "none, medium"},
+        {"States", "low, !high", "low, !high"},
+        {"State List", "low, high, !none, !low", "low, high, !none, !low"},
+        {"Elements", "10/element 1, 11/element 2", "30/element 1, 31/element 2"},
+        {"Routes", "192.168.88.1 via 1, 10.0.0.10 via 2", "192.168.88.1 via 1, 10.0.0.10 via 2"},
+        {"Grid", "5, 0, 0, 7, 0, 0, 0, 0", "5, 0, 0, 7, 0, 0, 0, 0"},
+        {"Port Counts", "22, 4, 80, 9", "22, 4, 80, 9"},
+    };
+    for (const Case& c : cases) {
+        Slot* slot = kinds->slot(c.slot);
+        ASSERT_NE(nullptr, slot) << c.slot;
+        EXPECT_EQ(c.first, shown(slot, 0)) << c.slot;
+        EXPECT_EQ(c.third, shown(slot, 2)) << c.slot;
+    }
 }
 
 } // namespace

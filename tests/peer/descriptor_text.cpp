@@ -500,7 +500,140 @@ std::string DescriptorWriter::interfacesService()
            "{type:'string',name:'basename',title:'Base Name',id:'s5'}]}]}";
 }
 
-std::string DescriptorWriter::file(size_t bytes, const std::string& first)
+std::string DescriptorWriter::valueKindsService()
+{
+    made.services += 1;
+    made.mapTypes += 2;
+    TableSpec kinds;
+    kinds.path = {80, 0};
+    kinds.name = "kind";
+    kinds.nameField = 0x10;
+    kinds.rows = 3;
+    std::string slots;
+    // Writes a slot and records the fields its rows carry.
+    auto add = [&](const std::string& node, std::vector<TableField> fields = std::vector<TableField>()) {
+        slots += (slots.empty() ? "\n" : ",\n") + node;
+        for (TableField& f : fields)
+            kinds.fields.push_back(f);
+    };
+    const std::string levels = staticValues;
+    // Addresses travel in network order: 192.168.88.1 is c0 a8 58 01.
+    const uint32_t host = 0x0158a8c0, other = 0x0a00000a, net10 = 0x0000000a, net192 = 0x0000a8c0;
+    const uint32_t mask24 = 0x00ffffff, mask16 = 0x0000ffff;
+    const uint32_t midnight = 1700006400; // 2023-11-15 00:00 UTC
+    add("{type:'string',name:'name',title:'Name',id:'s10'}");
+    add("{type:'ipaddr',name:'Address',title:'Address',id:'u11'}", {{'u', 0x11, {host, other, 0}}});
+    add("{type:'netmask',name:'Netmask',title:'Netmask',id:'u12'}", {{'u', 0x12, {mask24, mask16}}});
+    add("{type:'ipaddrandport',name:'Service',title:'Service',id:'u13',portid:'u14'}",
+        {{'u', 0x13, {0x0100007f, host}}, {'u', 0x14, {8080, 443}}});
+    add("{type:'network',name:'Network',title:'Network',id:'u15',maskid:'u16'}",
+        {{'u', 0x15, {net10, net192}}, {'u', 0x16, {mask24, mask16}}});
+    add("{type:'ip6addr',name:'IPv6 Address',title:'IPv6 Address',id:'a17'}", {{'a', 0x17}});
+    add("{type:'network6',name:'IPv6 Network',title:'IPv6 Network',id:'a18',maskid:'u19'}",
+        {{'a', 0x18}, {'u', 0x19, {64, 48}}});
+    add("{type:'addr',name:'Host',title:'Host',allow:'46'}");
+    add("{type:'macaddr',name:'MAC Address',title:'MAC Address',id:'r1a'}", {{'r', 0x1a}});
+    add("{type:'macnetwork',name:'MAC Network',title:'MAC Network',id:'r1b',maskid:'r1c'}", {{'r', 0x1b}, {'r', 0x1c}});
+    add("{type:'enm',name:'Level',title:'Level',id:'u1d',values:" + levels + "}", {{'u', 0x1d, {1, 2, 3}}});
+    add("{type:'set',name:'Flags',title:'Flags',id:'u1e',maskid:'u1f',values:" + levels + "}",
+        {{'u', 0x1e, {3, 5}}, {'u', 0x1f, {7}}});
+    add("{type:'union',name:'Either',title:'Either',id:'u20',mapping:[5,6],c:["
+        "{type:'enm',name:'Either Level',id:'u21',values:" +
+            levels +
+            "},"
+            "{type:'number',name:'Either Count',id:'u22'}]}",
+        {{'u', 0x20, {5, 6}}, {'u', 0x21, {2}}, {'u', 0x22, {40, 41}}});
+    add("{type:'tuple',name:'Pair',title:'Pair',sep:':',c:[{type:'number',name:'Pair First',id:'u23'},"
+        "{type:'number',name:'Pair Second',id:'u24'}]}",
+        {{'u', 0x23}, {'u', 0x24, {7, 8}}});
+    add("{type:'tuple',name:'Match',title:'Match',c:[{type:'tristate',name:'Match State',values:" + levels +
+            "},{type:'number',name:'Match Count',id:'u25'}]}",
+        {{'u', 0x25}});
+    // The link names a partner by its id, the lookup by its code.
+    add("{type:'hyperlink',name:'Partner',title:'Partner',id:'u26',path:[80,1]}", {{'u', 0x26, {2, 3, 9}}});
+    add("{type:'number',name:'code',title:'Code',id:'u27'}", {{'u', 0x27, {1, 2, 9}}});
+    add("{type:'lookup',name:'Partner Name',title:'Partner Name',path:[80,1],src:'code',dst:'code',val:'name'}");
+    add("{type:'file',name:'Files'}");
+    add("{type:'objtype',name:'Kind',title:'Kind'}");
+    add("{type:'tuple',name:'Limit',title:'Limit',sep:' ',c:[{type:'number',name:'Limit Low',id:'u28'},"
+        "{type:'prefix',name:'up to ',c:[{type:'number',name:'Limit High',id:'u29',opt:1}]}]}",
+        {{'u', 0x28}, {'u', 0x29, {100, 200}}});
+    add("{type:'date',name:'Date',title:'Date',id:'u2a'}", {{'u', 0x2a, {midnight}}});
+    add("{type:'dateandtime',name:'Date and Time',title:'Date and Time',id:'u2b',timeid:'u2c'}",
+        {{'u', 0x2b, {midnight}}, {'u', 0x2c, {3661, 45000}}});
+    add("{type:'clockdate',name:'Clock Date',title:'Clock Date',id:'u2d'}", {{'u', 0x2d, {midnight}}});
+    add("{type:'clocktime',name:'Clock Time',title:'Clock Time',id:'u2e'}", {{'u', 0x2e, {47100}}});
+    add("{type:'interval',name:'Interval',title:'Interval',id:'u2f'}", {{'u', 0x2f, {90, 3600}}});
+    add("{type:'age',name:'Age',title:'Age',id:'u30'}", {{'u', 0x30, {120}}});
+    add("{type:'numberrange',name:'Ports',title:'Ports',id:'u31',highid:'u32'}",
+        {{'u', 0x31, {1000}}, {'u', 0x32, {2000, 3000}}});
+    add("{type:'integerrange',name:'Range',title:'Range',id:'u33',idhigh:'u34'}",
+        {{'u', 0x33, {10}}, {'u', 0x34, {20}}});
+    add("{type:'community',name:'Community',title:'Community',id:'u35',highid:'u36'}",
+        {{'u', 0x35, {100}}, {'u', 0x36, {7, 8}}});
+    add("{type:'numberlist',name:'Numbers',title:'Numbers',id:'U37'}", {{'U', 0x37}});
+    add("{type:'numberrangelist',name:'Number Ranges',title:'Number Ranges',id:'U38'}", {{'U', 0x38, {1, 5, 10, 20}}});
+    add("{type:'multinumber',name:'Multi Numbers',title:'Multi Numbers',id:'U39',c:[{type:'number'}]}", {{'U', 0x39}});
+    add("{type:'multiipaddr',name:'Addresses',title:'Addresses',id:'U3a',c:[{type:'ipaddr'}]}",
+        {{'U', 0x3a, {host, other}}});
+    add("{type:'multiip6addr',name:'IPv6 Addresses',title:'IPv6 Addresses',id:'A3b',c:[{type:'ip6addr'}]}",
+        {{'A', 0x3b}});
+    add("{type:'multinetwork',name:'Networks',title:'Networks',id:'U3c',maskid:'U3d',c:[{type:'network'}]}",
+        {{'U', 0x3c, {net10, net192}}, {'U', 0x3d, {mask24, mask16}}});
+    add("{type:'multinetwork6',name:'IPv6 Networks',title:'IPv6 Networks',id:'A3e',maskid:'U3f',"
+        "c:[{type:'network6'}]}",
+        {{'A', 0x3e}, {'U', 0x3f, {64, 56}}});
+    add("{type:'multimacnetwork',name:'MAC Networks',title:'MAC Networks',id:'R40',maskid:'R41',"
+        "c:[{type:'macnetwork'}]}",
+        {{'R', 0x40}, {'R', 0x41}});
+    add("{type:'multibignumber',name:'Big Numbers',title:'Big Numbers',id:'Q42',c:[{type:'bignumber'}]}",
+        {{'Q', 0x42}});
+    add("{type:'multistring',name:'Texts',title:'Texts',id:'S43',c:[{type:'string'}]}", {{'S', 0x43}});
+    add("{type:'multiraw',name:'Blobs',title:'Blobs',id:'R44',c:[{type:'raw'}]}", {{'R', 0x44}});
+    add("{type:'multinumberrange',name:'Port Ranges',title:'Port Ranges',id:'U45',c:[{type:'numberrange'}]}",
+        {{'U', 0x45, {80, 90}}});
+    add("{type:'multibits',name:'Bits',title:'Bits',id:'u46',maskid:'u47',c:[{type:'enm',values:" + levels + "}]}",
+        {{'u', 0x46, {5, 6}}, {'u', 0x47, {15}}});
+    add("{type:'multitristate',name:'States',title:'States',id:'u48',maskid:'u49',c:[{type:'tristate',values:" +
+            levels + "}]}",
+        {{'u', 0x48, {2}}, {'u', 0x49, {10}}});
+    add("{type:'multitristatearray',name:'State List',title:'State List',id:'U4a',oid:'U4b',"
+        "c:[{type:'tristate',values:" +
+            levels + "}]}",
+        {{'U', 0x4a, {1, 3}}, {'U', 0x4b, {0, 1}}});
+    add("{type:'multi',name:'Elements',title:'Elements',id:'M4c',c:[{type:'tuple',name:'Element',c:["
+        "{type:'number',name:'Element Number',id:'u1'},{type:'string',name:'Element Name',id:'s2'}]}]}",
+        {{'M', 0x4c}});
+    add("{type:'multituple',name:'Routes',title:'Routes',sep:' via ',c:["
+        "{type:'multiipaddr',name:'Route Gateway',id:'U4d',c:[{type:'ipaddr'}]},"
+        "{type:'multinumber',name:'Route Distance',id:'U4e',c:[{type:'number'}]}]}",
+        {{'U', 0x4d, {host, other}}, {'U', 0x4e, {1, 2}}});
+    add("{type:'gridmultinumber',name:'Grid',title:'Grid',id:'U4f',maxsize:8,values:" + levels +
+            ",c:[{type:'number'}]}",
+        {{'U', 0x4f, {0, 5, 3, 7}}});
+    add("{type:'numbertable',name:'Port Counts',title:'Port Counts',id:'U50',"
+        "c:[{type:'number',name:'Port'},{type:'number',name:'Count'}]}",
+        {{'U', 0x50, {22, 4, 80, 9}}});
+    specs.push_back(kinds);
+
+    // The link's and the lookup's map: names and codes.
+    TableSpec partners;
+    partners.path = {80, 1};
+    partners.name = "partner";
+    partners.nameField = 0x10;
+    partners.fields = {{'u', 0x11}};
+    partners.rows = 5;
+    specs.push_back(partners);
+    return "{name:'Value kinds',title:'Value kinds',prio:120,c:[\n"
+           "{type:'map',title:'Value kinds',name:'Value kind',nameval:'name',path:[80,0],c:[" +
+           slots +
+           "]},\n"
+           "{type:'map',title:'Value partners',name:'Value partner',nameval:'name',path:[80,1],c:[\n"
+           "{type:'string',name:'name',title:'Name',id:'s10'},\n"
+           "{type:'number',name:'code',title:'Code',id:'u11'}]}]}";
+}
+
+std::string DescriptorWriter::file(size_t bytes, const std::string& first, const std::string& last)
 {
     std::string out = "[\n" + first;
     bool any = !first.empty();
@@ -522,6 +655,8 @@ std::string DescriptorWriter::file(size_t bytes, const std::string& first)
         out += (any ? ",\n" : "") + next;
         any = true;
     }
+    if (!last.empty())
+        out += (any ? ",\n" : "") + last;
     return out + "\n]\n";
 }
 

@@ -31,9 +31,15 @@ public:
     // the "Items" service over the table that `fill` makes rows for, and the
     // "Files" service over the file store's table 72.
     std::string interfacesService();
+    // The "Value kinds" service: a map [80,0] with one slot of every value
+    // kind (addresses, choices, links, lookups, times, ranges, lists and
+    // multi-value lists) and the "Value partners" map [80,1] that its link
+    // and lookup read. Fixed text: it takes nothing from the random stream.
+    std::string valueKindsService();
     // A file of service nodes: "[" services "]", at least bytes long (the
-    // first service may be given, e.g. the Interfaces one).
-    std::string file(size_t bytes, const std::string& first = std::string());
+    // first service may be given, e.g. the Interfaces one; the last one, if
+    // given, comes after the random services and does not count for bytes).
+    std::string file(size_t bytes, const std::string& first = std::string(), const std::string& last = std::string());
 
     const DescriptorCounts& counts() const { return made; }
     // One entry per map type written, in writing order.

@@ -152,7 +152,11 @@ void FileSet::generate(uint32_t seed, size_t count)
     std::mt19937 rng(seed);
     clear();
     DescriptorWriter writer(rng, count);
-    std::string index = writer.file(8 * 1024, writer.interfacesService());
+    // The value kinds come after the random services of the index, so the
+    // random stream (and every other file) stays as it was.
+    const std::string first = writer.interfacesService();
+    const std::string last = writer.valueKindsService();
+    std::string index = writer.file(8 * 1024, first, last);
     put("quenlib.jg", Bytes(index.begin(), index.end()), "7.1");
     for (size_t i = 0; i < count; ++i) {
         size_t bytes = 2048 + rng() % (58 * 1024);

@@ -16,7 +16,97 @@ uint32_t typed(char letter, uint32_t id)
     case 's': return nv::FIELD_STRING | id;
     case 'u': return nv::FIELD_U32 | id;
     case 'q': return nv::FIELD_U64 | id;
+    case 'a': return nv::FIELD_ADDR6 | id;
+    case 'r': return nv::FIELD_RAW | id;
+    case 'U': return nv::FIELD_U32_ARRAY | id;
+    case 'S': return nv::FIELD_STRING_ARRAY | id;
+    case 'Q': return nv::FIELD_U64_ARRAY | id;
+    case 'A': return nv::FIELD_ADDR6_ARRAY | id;
+    case 'R': return nv::FIELD_RAW_ARRAY | id;
+    case 'M': return nv::FIELD_MESSAGE_ARRAY | id;
     default: return nv::FIELD_BOOL | id;
+    }
+}
+
+// fe80::<n>, an address of its own per row and element.
+nv::addr6 linkLocal(uint32_t n)
+{
+    nv::addr6 a = {};
+    a.bytes[0] = 0xfe;
+    a.bytes[1] = 0x80;
+    a.bytes[14] = static_cast<unsigned char>(n >> 8);
+    a.bytes[15] = static_cast<unsigned char>(n);
+    return a;
+}
+
+// A locally administered MAC address ending in n.
+nv::byte_vector localMac(uint32_t n)
+{
+    nv::byte_vector mac;
+    const unsigned char bytes[6] = {
+        0x02, 0x00, 0x5e, 0x10, static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n)};
+    for (unsigned char b : bytes)
+        mac.add(b);
+    return mac;
+}
+
+// The array fields of row k: two elements each, or the field's values.
+void setArray(nv::message& m, const TableField& f, uint32_t k, const std::string& name)
+{
+    const uint32_t key = typed(f.letter, f.id);
+    switch (f.letter) {
+    case 'U': {
+        vector<uint32_t> values;
+        if (f.values.empty()) {
+            values.add(k + 1);
+            values.add(k + 2);
+        }
+        for (uint32_t v : f.values)
+            values.add(v);
+        m.setU32Array(key, values);
+        break;
+    }
+    case 'S': {
+        vector<string> texts;
+        texts.add(string((name + "-a").c_str()));
+        texts.add(string((name + "-b").c_str()));
+        m.setStringArray(key, texts);
+        break;
+    }
+    case 'Q': {
+        vector<uint64_t> values;
+        values.add(5000000000ull + k);
+        values.add(7);
+        m.setU64Array(key, values);
+        break;
+    }
+    case 'A': {
+        vector<nv::addr6> values;
+        values.add(linkLocal(0x100 * (k + 1) + 1));
+        values.add(linkLocal(0x100 * (k + 1) + 2));
+        m.setAddr6Array(key, values);
+        break;
+    }
+    case 'R': {
+        vector<nv::byte_vector> values;
+        values.add(localMac(0x100 * (k + 1) + 1));
+        values.add(localMac(0x100 * (k + 1) + 2));
+        m.setRawArray(key, values);
+        break;
+    }
+    default: { // 'M': elements of a number (u1) and a text (s2)
+        vector<nv::byte_vector> elements;
+        for (uint32_t i = 0; i < 2; ++i) {
+            nv::message element;
+            element.setU32(nv::FIELD_U32 | 1, 10 * (k + 1) + i);
+            element.setString(nv::FIELD_STRING | 2, string(("element " + std::to_string(i + 1)).c_str()));
+            nv::byte_vector bytes;
+            element.flatten(bytes);
+            elements.add(bytes);
+        }
+        m.setMessageArray(key, elements);
+        break;
+    }
     }
 }
 
@@ -37,9 +127,12 @@ nv::message row(const TableSpec& spec, uint32_t k, const std::string& name)
         const uint32_t key = typed(f.letter, f.id);
         switch (f.letter) {
         case 's': m.setString(key, string((name + "-" + std::to_string(f.id)).c_str())); break;
-        case 'u': m.setU32(key, k % 100); break;
+        case 'u': m.setU32(key, f.values.empty() ? k % 100 : f.values[k % f.values.size()]); break;
         case 'q': m.setU64(key, 1000000ull * (k + 1)); break;
-        default: m.setBool(key, k % 2 == 0); break;
+        case 'a': m.setAddr6(key, linkLocal(k + 1)); break;
+        case 'r': m.setRaw(key, localMac(k + 1)); break;
+        case 'b': m.setBool(key, k % 2 == 0); break;
+        default: setArray(m, f, k, name); break;
         }
     }
     if (spec.enable)

@@ -11,8 +11,17 @@
 namespace peer {
 
 struct TableField {
-    char letter; // the id's type letter: 's', 'u', 'b' or 'q'
+    TableField(char letter, uint32_t id, std::vector<uint32_t> values = std::vector<uint32_t>())
+        : letter(letter), id(id), values(values)
+    {
+    }
+    // The id's type letter: 's', 'u', 'b', 'q', 'a' (IPv6), 'r' (bytes), or
+    // an array of them: 'U', 'S', 'Q', 'A', 'R', 'M' (nested messages).
+    char letter;
     uint32_t id;
+    // For a 'u' field: row k holds values[k % size] (a value the slot can
+    // show: an address, a list entry, a selector); empty: k % 100.
+    std::vector<uint32_t> values;
 };
 
 struct TableSpec {
