@@ -4,6 +4,7 @@
 #include "foundation/jsnode.h"
 #include "foundation/member_access.h"
 #include "foundation/stream.h"
+#include "gen/form/iobject_window.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/record_value.h"
 #include "gen/slots/slot_factory.h"
@@ -159,6 +160,38 @@ IView* SEnum::createView(Skin* skin, void* record, bool formReadOnly)
     }
     IView* editor = slotEnumView(viewLabel, value, names, !sortbyvalue, noautofix);
     return optional ? slotWrappedView(viewLabel, value, convertor(), editor) : editor;
+}
+
+IView* SEnum::addView(Skin* skin, IObjectPane* pane, void* record, bool formReadOnly, Views& views)
+{
+    IObjectWindow* window = selector ? static_cast<IObjectWindow*>(pane->cast(IObjectWindow::TYPE_ID)) : nullptr;
+    if (!window)
+        return ATextSlot::addView(skin, pane, record, formReadOnly, views);
+    const string after = postfix ? string(postfix) : string();
+    if (values) {
+        Reference<IEnum> names(values->getEnumFor(static_cast<IObject*>(record), nullptr));
+        vector<unsigned int> offered;
+        if (names)
+            names->values(offered);
+        if (offered.size() < 2) {
+            // Nothing to choose: the header names the one value.
+            string shown("unknown");
+            if (offered.size() == 1)
+                names->name(offered[0], &shown);
+            if (!after.empty())
+                shown = shown + " " + after;
+            IView* fixed = slotPlaceholderView(&valueIn<uint32_t>(record, offset));
+            views.add(this, fixed);
+            window->setHeaderView(name, fixed, shown);
+            return fixed;
+        }
+    }
+    IView* view = Slot::createView(skin, pane, record, formReadOnly, views);
+    // Without a postfix the title keeps the slot's label rather than
+    // going blank.
+    if (view)
+        window->setHeaderView(name, view, after.empty() ? label() : after);
+    return view;
 }
 
 void SEnum::ctor(void* record)

@@ -31,6 +31,10 @@ public:
     // Without a value list the number is shown read-only (one log line).
     IView* createView(Skin* skin, void* record, bool readOnly) override;
     using Slot::createView;
+    // A selector in an object window becomes the window's header: a fixed
+    // text when the record has fewer than two values to choose from, else
+    // its editor. Anywhere else, a row of the form.
+    IView* addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views& views) override;
     void ctor(void* record) override;
     void copy(void* to, const void* from) override;
     unsigned int fieldKind() override;

@@ -317,13 +317,17 @@ struct FieldWindow : IObjectWindow {
         bool blank;
         uint32_t weight;
     };
-    void addView(const char*, IView*, const string&) override {}
+    void addView(const char* name, IView*, const string&) override { rows.push_back(name ? name : ""); }
     void addPersistent(void*) override {}
     void* cast(unsigned int id) override
     {
         return id == TYPE_ID_OBJECT_WINDOW ? static_cast<IObjectWindow*>(this) : nullptr;
     }
-    void setHeaderView(const char*, IView*, const string&) override {}
+    void setHeaderView(const char* name, IView* view, const string& title) override
+    {
+        headers.push_back(std::string(name ? name : "") + ": " + text(title));
+        header = view;
+    }
     void addStatusText(string*) override {}
     void addStatusField(void* value, IConvertor* convertor, bool blank, uint32_t weight) override
     {
@@ -333,6 +337,9 @@ struct FieldWindow : IObjectWindow {
     void setButtonText(uint32_t, const string&) override {}
     std::string shown(size_t i) { return text(fields[i].convertor->format(fields[i].value)); }
     std::vector<Field> fields;
+    std::vector<std::string> rows;    // addView's names
+    std::vector<std::string> headers; // "name: title"
+    Reference<IView> header;
 };
 
 // Each child becomes a field of the window's bar that shows the record's
@@ -397,6 +404,69 @@ TEST(StatusBarSlot, ChildrenBecomeFieldsOfTheObjectWindowsBar)
     type.packer->unpack(m, record);
     EXPECT_EQ("Rx: 99 bps", window.shown(0));
     type.freeRecord(record);
+}
+
+// A selector enum in an object window is the window's header: with fewer
+// than two values for the record a fixed text (a hidden view holds the
+// value), else its editor; anywhere else, and without "selector", a row.
+TEST(EnumSlot, ASelectorIsTheObjectWindowsHeader)
+{
+    struct Case {
+        const char* node;
+        bool inWindow;
+        const char* header; // "" when it is a row
+        bool fixed;         // a fixed text: the header view is hidden
+    };
+    const Case cases[] = {
+        {"{type:'enm', name:'mode', id:'u1', selector:1, postfix:'mode', values:{type:'static', map:{'3':'bridge'}}}",
+         true, "mode: bridge mode", true},
+        {"{type:'enm', name:'mode', id:'u1', selector:1, values:{type:'static', map:{'3':'bridge'}}}", true,
+         "mode: bridge", true},
+        {"{type:'enm', name:'mode', id:'u1', selector:1, values:{type:'static', map:{}}}", true, "mode: unknown", true},
+        {"{type:'enm', name:'mode', id:'u1', selector:1, postfix:'Mode', values:{type:'static', map:{'1':'ap', "
+         "'2':'station'}}}",
+         true, "mode: Mode", false},
+        {"{type:'enm', name:'mode', title:'Mode', id:'u1', selector:1, values:{type:'static', map:{'1':'ap', "
+         "'2':'station'}}}",
+         true, "mode: Mode", false},
+        {"{type:'enm', name:'mode', id:'u1', selector:1}", true, "mode: mode", false},
+        {"{type:'enm', name:'mode', id:'u1', values:{type:'static', map:{'1':'ap', '2':'station'}}}", true, "", false},
+        {"{type:'enm', name:'mode', id:'u1', selector:1, values:{type:'static', map:{'1':'ap', '2':'station'}}}", false,
+         "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        LogCapture log; // the enum without values says so
+        Descriptor d(c.node);
+        TestType type;
+        Slot* mode = type.add(createSlot(d.root(), nullptr));
+        ASSERT_NE(nullptr, mode);
+        type.realize();
+        ASSERT_TRUE(type.refused.empty());
+        void* record = type.newRecord();
+        Skin skin;
+        Views views(static_cast<uint32_t>(type.slots.size()));
+        FieldWindow window;
+        NoticePane pane(nullptr);
+        IObjectPane* target = c.inWindow ? static_cast<IObjectPane*>(&window) : &pane;
+        IView* view = mode->addView(&skin, target, record, false, views);
+        ASSERT_NE(nullptr, view);
+        EXPECT_EQ(view, views.at(mode->index)) << "the form's views hold it either way";
+        if (*c.header) {
+            ASSERT_EQ(1u, window.headers.size());
+            EXPECT_EQ(c.header, window.headers[0]);
+            EXPECT_EQ(view, window.header.get());
+            EXPECT_TRUE(window.rows.empty()) << "the header is no row of the form";
+            if (c.fixed) {
+                EXPECT_FALSE(view->isVisible()) << "a hidden view keeps the value";
+            }
+        } else {
+            EXPECT_TRUE(window.headers.empty());
+            const std::vector<std::string>& rows = c.inWindow ? window.rows : pane.names;
+            EXPECT_EQ(std::vector<std::string>{"mode"}, rows);
+        }
+        type.freeRecord(record);
+    }
 }
 
 // Without an object window (a command window, a wizard) the slot is
