@@ -6,6 +6,7 @@
 #include "views/counted_address.h"
 #include "views/ip4_text.h"
 #include "views/mac_address_convertor.h"
+#include "views/number_reader.h"
 
 #include <string.h>
 
@@ -113,8 +114,14 @@ public:
             s += ":" + string(u32s(value)[1]);
         return s;
     }
-    void parse(void*, const string&) override {}
-    bool validate(const string&) override { return false; }
+    // The text it shows reads back, so that a form holding one can be
+    // sent: an address, then optionally ":" and a decimal port up to 65535.
+    void parse(void* value, const string& text) override { read(text, u32s(value)); }
+    bool validate(const string& text) override
+    {
+        uint32_t scratch[2] = {0, 0};
+        return read(text, scratch);
+    }
     bool hasValue(const void* value) override { return u32s(value)[0] != 0 || u32s(value)[1] != 0; }
     void setDefault(void*) override {}
     string describe() override { return string("network flow"); }
@@ -122,6 +129,27 @@ public:
     {
         uint32_t x = ip4HostOrder(u32s(a)[0]), y = ip4HostOrder(u32s(b)[0]);
         return x != y ? x < y : u32s(a)[1] < u32s(b)[1];
+    }
+
+private:
+    // Changes the pair only when the whole text reads.
+    static bool read(const string& text, uint32_t* pair)
+    {
+        const char* at = text.data();
+        const uint32_t length = text.length();
+        uint32_t colon = length;
+        for (uint32_t i = 0; i < length; ++i)
+            if (at[i] == ':')
+                colon = i;
+        uint32_t address = 0;
+        uint64_t port = 0;
+        if (!readIp4Text(at, colon, &address))
+            return false;
+        if (colon < length && (!readDigits64(at + colon + 1, length - colon - 1, &port) || port > 65535))
+            return false;
+        pair[0] = address;
+        pair[1] = static_cast<uint32_t>(port);
+        return true;
     }
 };
 

@@ -160,7 +160,26 @@ TEST(AddressConvertors, RangesFlowsAndOrder)
     EXPECT_EQ("10.0.0.1", str(flow->format(f)));
     f[1] = 8291;
     EXPECT_EQ("10.0.0.1:8291", str(flow->format(f)));
-    EXPECT_FALSE(flow->validate("10.0.0.1:8291"));
+    // What it shows reads back; a text that does not read leaves the pair.
+    struct Flow {
+        const char* text;
+        bool reads;
+        const char* address;
+        uint32_t port;
+    };
+    const Flow flows[] = {
+        {"10.0.0.1:8291", true, "10.0.0.1", 8291}, {"192.168.88.1", true, "192.168.88.1", 0},
+        {"10.1:80", true, "10.0.0.1", 80},         {"10.0.0.1:65536", false, "10.0.0.2", 7},
+        {"10.0.0.1:", false, "10.0.0.2", 7},       {"10.0.0.1:8x", false, "10.0.0.2", 7},
+        {"host:80", false, "10.0.0.2", 7},         {"", false, "10.0.0.2", 7},
+    };
+    for (const Flow& c : flows) {
+        EXPECT_EQ(c.reads, flow->validate(c.text)) << c.text;
+        uint32_t pair[2] = {ip("10.0.0.2"), 7};
+        flow->parse(pair, c.text);
+        EXPECT_EQ(c.address, str(ip4Text(pair[0]))) << c.text;
+        EXPECT_EQ(c.port, pair[1]) << c.text;
+    }
 
     Reference<IConvertor> address(ipAddressConvertor(true));
     uint32_t nine = ip("9.0.0.0"), ten = ip("10.0.0.0");
