@@ -21,8 +21,6 @@ void* interfaceField(IObject* object, const char* name, unsigned int* kind)
     return nullptr;
 }
 
-const uint32_t PATH[] = {20, 0, PATH_END};
-
 } // namespace
 
 struct InterfaceTable::Held {
@@ -30,9 +28,10 @@ struct InterfaceTable::Held {
     SlotFieldLookup previous = nullptr;
 };
 
-InterfaceTable::InterfaceTable() : held(new Held())
+InterfaceTable::InterfaceTable(uint32_t id0, uint32_t id1) : held(new Held())
 {
-    held->map = createObjectMap(makeItem, PATH, false, 0);
+    const uint32_t path[] = {id0, id1, PATH_END};
+    held->map = createObjectMap(makeItem, path, false, 0);
     held->previous = setSlotFieldLookup(interfaceField);
 }
 

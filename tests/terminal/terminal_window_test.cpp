@@ -465,6 +465,29 @@ TEST_F(TerminalWindowTest, AnInterfaceNameInTheTargetGoesToTheDeviceAsItsLink)
     }
 }
 
+TEST_F(TerminalWindowTest, ANestplaneWindowIsTitledWithItsInstancesName)
+{
+    ASSERT_EQ("ok", peer.command("table 109,1 list"));
+    ASSERT_EQ("ok 3", peer.command("fill 109,1 3"));
+    InterfaceTable instances(109, 1);
+
+    // Found in the table, then kept for the program's run (numbers apart
+    // from the other tests of this program); an instance the table lacks
+    // shows its number.
+    const struct {
+        uint32_t number;
+        const char* title;
+    } cases[] = {{2, "Nestplane <1> item2"}, {7, "Nestplane <2> 7"}};
+    for (const auto& c : cases) {
+        nv::message m = parameters(TERMINAL_NESTPLANE);
+        m.setU32(TERMINAL_FIELD_INSTANCE, c.number);
+        openTerminal(m);
+        const unsigned int last = windowCount() - 1;
+        ASSERT_TRUE(screenShows(last, "connected to " + std::to_string(c.number) + " as")) << c.title;
+        EXPECT_EQ(c.title, title(last));
+    }
+}
+
 TEST_F(TerminalWindowTest, AWindowClosedDuringItsOpenEndsTheLateSession)
 {
     ASSERT_TRUE(peer.set("delay", "300"));
