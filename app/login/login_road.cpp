@@ -231,8 +231,18 @@ void LoginRoad::reconnect()
     Reference<LoginRoad> self(this);
     stopTimer(lostTimer);
     host->showReconnect(false);
+    connectAgain();
+}
+
+void LoginRoad::connectAgain()
+{
     nv::message again(params);
-    connect(again);
+    // A device that was reached through an agent is reached through it
+    // again, the agent first when it is not held.
+    if (again.hasField(PARAM_VINEX_ROUTE) && !vinexConnected)
+        connectThroughAgent(again.getMessage(PARAM_VINEX_ROUTE, nv::message()), again);
+    else
+        connect(again);
 }
 
 void LoginRoad::retryCountdown()
@@ -256,8 +266,7 @@ void LoginRoad::onRetryTimer(IEvent*)
         return;
     }
     logStream << "Reconnecting...." << endl;
-    nv::message again(params);
-    connect(again);
+    connectAgain();
 }
 
 void LoginRoad::onStepTimer(IEvent*)

@@ -86,6 +86,7 @@ private:
     void onRouteReply(IEvent* event);
     void agentConnected();
     void requestRoute();
+    void connectAgain();
     void endAgent();
 
     void startKeyExchange();

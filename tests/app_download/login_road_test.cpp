@@ -781,4 +781,33 @@ TEST(LoginRoad, AnAgentAsTheFirstHop)
     EXPECT_EQ(10u, legacy.lastRequest().msg.getU32(0x08000007, 0));
 }
 
+// A session lost on a device behind an agent is connected again through
+// that agent: after the countdown, or at "Reconnect".
+TEST(LoginRoad, ALostSessionBehindAnAgentGoesThroughTheAgentAgain)
+{
+    for (bool autoReconnect : {true, false}) {
+        SCOPED_TRACE(autoReconnect ? "Auto Reconnect" : "no Auto Reconnect");
+        Road r;
+        nv::message params = launch("00:0C:42:01:02:03", "ops", "pw");
+        params.setBool(PARAM_AUTO_RECONNECT, autoReconnect);
+        params.setMessage(PARAM_VINEX_ROUTE, launch("10.0.0.5", "admin", "a"));
+        r.road->showLostSession(params);
+        if (autoReconnect) {
+            for (int tick = 0; tick < 5; ++tick)
+                ASSERT_TRUE(r.host.fire());
+        } else {
+            r.road->reconnect();
+        }
+        EXPECT_EQ(std::vector<std::string>({"10.0.0.5:8291"}), r.host.opened);
+        r.host.connectionEvent(1);
+        ASSERT_TRUE(r.host.fire());
+        EXPECT_EQ(std::vector<std::string>({"admin+r/a"}), r.host.logins);
+        r.host.desk->answer(nv::message());
+        r.host.desk->answer(nv::message()); // Vinex started
+        ASSERT_EQ(2001u, r.lastRequest().command);
+        EXPECT_EQ("ops", std::string(r.lastRequest().msg.getString(0x20000007, string()).c_str()));
+        EXPECT_TRUE(r.road->agentHeld());
+    }
+}
+
 } // namespace
