@@ -133,7 +133,7 @@ ConnectWindow::~ConnectWindow()
     address = login = password = note = upgradeText = nullptr;
     group = session = vinex = nullptr;
     keepPassword = autosave = openInNew = autoReconnect = nullptr;
-    browse = buttons = managedBar = nullptr;
+    browse = buttons = managedBar = vinexBar = nullptr;
     passwordDialog = nullptr;
     passwordPrompt = nullptr;
     managedDeck = nullptr;
@@ -350,6 +350,10 @@ void ConnectWindow::buildDeck()
     ITable* behindAgent = vinexTable->table();
     behindAgent->setActivateListener(vinexPickListener, true);
     tables[2] = behindAgent;
+    vinexBar = createToolbar(false);
+    vinexBar->addButton(BUTTON_REFRESH_VINEX, string("Refresh"), nullptr, string());
+    vinexBar->setListener(BUTTON_REFRESH_VINEX, buttonListener);
+    vinexTable->addToTopBar(vinexBar);
     tabs->addTab(string("Managed"), managed, 0);
     tabs->addTab(string("Neighbors"), neighbourTable->window(), 1);
     tabs->addTab(string("Vinex Neighbors"), vinexTable->window(), 2);
@@ -407,6 +411,7 @@ void ConnectWindow::destroyed()
     buttons->removeAllListeners();
     browse->removeAllListeners();
     managedBar->removeAllListeners();
+    vinexBar->removeAllListeners();
     if (ITable* table = static_cast<ITable*>(tables[0].get())) {
         table->removeActivateListener();
         table->removeSelectionListener(managedSelectionListener);
@@ -558,6 +563,7 @@ void ConnectWindow::onButton(IEvent* event)
     case BUTTON_ADD_SET: onAddSet(); break;
     case BUTTON_CONNECT_VINEX: onConnectToAgent(); break;
     case BUTTON_DISCONNECT_VINEX: onDisconnectFromAgent(); break;
+    case BUTTON_REFRESH_VINEX: onVinexRefresh(); break;
     case BUTTON_BROWSE: onBrowseSession(); break;
     case BUTTON_MASTER_PASSWORD: showMasterPasswordDialog(); break;
     case BUTTON_CANCEL:

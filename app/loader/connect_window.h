@@ -92,6 +92,7 @@ public:
         BUTTON_CANCEL = 9,
         BUTTON_BROWSE = 20,
         BUTTON_MASTER_PASSWORD = 21,
+        BUTTON_REFRESH_VINEX = 22,
     };
     enum { AUTOCONNECT_DELAY_MS = 100 };
 
@@ -182,6 +183,7 @@ public:
     IToolbar* buttonRow() { return buttons; }
     IToolbar* browseBar() { return browse; }
     IToolbar* managedToolbar() { return managedBar; }
+    IToolbar* vinexToolbar() { return vinexBar; }
     IStatusBar* statusBar() { return status; }
     IStatusBar* managedStatusBar() { return managedStatus; }
     ITabPane* tabPane() { return tabs; }
@@ -257,6 +259,8 @@ private:
     void startVinexDiscovery();
     void onVinexDiscoveryStarted(IEvent* event);
     void stopVinexDiscovery();
+    // "Refresh" of the Vinex neighbours: the agent's discovery anew.
+    void onVinexRefresh();
     void tellStoreAgent(const string& agentAddress);
     // "Connect To All": every selected saved address but the one in
     // "Connect To:" goes to a loader of its own.
@@ -313,6 +317,7 @@ private:
     Reference<ITabPane> tabs;
     Reference<IWindow> tables[3];
     Reference<IToolbar> managedBar;
+    Reference<IToolbar> vinexBar;
     Reference<IDeckPane> managedDeck;
     LoaderTable* managed;
     LoaderTable* neighbourTable;

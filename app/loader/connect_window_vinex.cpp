@@ -107,3 +107,13 @@ void ConnectWindow::stopVinexDiscovery()
     getGlobalHandler()->sendCommand(CMD_END_DISCOVERY, VINEX_DISCOVERY, end);
     vinexDiscovery = NO_DISCOVERY;
 }
+
+void ConnectWindow::onVinexRefresh()
+{
+    if (!vinexConnected)
+        return;
+    stopVinexDiscovery();
+    if (ObjectMap* found = vinexTable ? vinexTable->map() : nullptr)
+        found->clear();
+    startVinexDiscovery();
+}

@@ -201,6 +201,8 @@ LoaderTable::~LoaderTable()
 
 IWindow* LoaderTable::window() { return pane->getRoot(); }
 
+void LoaderTable::addToTopBar(IWindow* bar) { pane->addToTopBar(bar); }
+
 ITable* LoaderTable::table() { return pane->getTable(); }
 
 ObjectMap* LoaderTable::map() { return type ? type->getObjectMap() : nullptr; }

@@ -39,6 +39,8 @@ public:
     // The pane that shows the table, and the table itself.
     IWindow* window();
     TablePane* tablePane() { return pane.get(); }
+    // A bar of the table's own, above it.
+    void addToTopBar(IWindow* bar);
     ITable* table();
     ObjectMap* map();
     // The store's group names (the saved addresses' table only), whose map

@@ -1269,8 +1269,17 @@ TEST_F(LoaderLists, AgentSessionShowsItsTabAndASavedAgentMustBeListed)
     EXPECT_EQ(2, w->tabPane()->getSelected());
     EXPECT_TRUE(buttons->getButton(ConnectWindow::BUTTON_DISCONNECT_VINEX)->isVisible());
     EXPECT_FALSE(buttons->getButton(ConnectWindow::BUTTON_CONNECT_VINEX)->isVisible());
+    // Devices the agent sees; "Refresh" starts its list anew.
+    applyRow(w->vinexNeighboursTable(), vinexNeighbour(1, 0x01, true, "first"));
+    applyRow(w->vinexNeighboursTable(), vinexNeighbour(2, 0x02, true, "second"));
     pumpFor(100);
     takeScreenshot(w->getHandle(), "loader-vinex.png");
+    EXPECT_EQ(2u, w->vinexNeighboursTable()->table()->model().rowCount());
+    ASSERT_NE(nullptr, w->vinexToolbar());
+    w->vinexToolbar()->clickButton(ConnectWindow::BUTTON_REFRESH_VINEX);
+    pumpFor(50);
+    EXPECT_EQ(0u, w->vinexNeighboursTable()->table()->model().rowCount());
+    EXPECT_TRUE(w->isAgentConnected());
     w->showAgent(string());
     pumpFor(50);
     EXPECT_FALSE(w->isAgentConnected());
