@@ -16,6 +16,13 @@ const Color READOUT_LINE(128, 128, 128);
 
 GraphWindow::GraphWindow(IGraphModel* m) : model(m), legend(new GraphLegend()) { add(legend); }
 
+void* GraphWindow::cast(unsigned int id)
+{
+    if (id == IGraphModel::TYPE_ID)
+        return model.get();
+    return IWindow::cast(id);
+}
+
 void GraphWindow::realize(IWindow* parent)
 {
     createCanvas(parent, WS_CHILD | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE, false, nullptr);

@@ -19,6 +19,9 @@ public:
     bool onMsg(unsigned int msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void layout() override;
     Point computeSize(int width, int height) override;
+    // IGraphModel::TYPE_ID answers the model the window draws, so that
+    // whoever finds the window among a form's can read what it shows.
+    void* cast(unsigned int id) override;
 
     // Series i is drawn in the colour of the i-th series added; others black.
     void addSeries(const string& name, const Color& colour);

@@ -10,6 +10,7 @@
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
 #include "gen/service/service_launcher.h"
+#include "gen/slots/graph_slot.h"
 #include "gen/type/create_type.h"
 #include "gen/type/ctype.h"
 #include "kwt/model/object_provider.h"
@@ -267,6 +268,24 @@ TEST_F(Services, ThePeersGeneratedSetBecomesItsServicesOnceAtEveryLoad)
         EXPECT_EQ(100u, interfaces->prio);
         EXPECT_EQ(12u, interfaces->icon);
         EXPECT_EQ(refusedBefore, refusedDescriptorCount()) << "every node of the grammar is known\n" << log.text();
+        // The Resources item polls the device's resources with a graph of
+        // two curves at the uptime.
+        ServiceEntry* resources = nullptr;
+        for (uint32_t i = 0; i < serviceCount(); ++i)
+            if (serviceAt(i)->title && std::string(serviceAt(i)->title) == "Resources")
+                resources = serviceAt(i);
+        ASSERT_NE(nullptr, resources);
+        ASSERT_EQ(1u, resources->types.size());
+        CType* item = resources->types[0];
+        const uint32_t* path = item->getPath();
+        ASSERT_NE(nullptr, path);
+        EXPECT_EQ((std::vector<uint32_t>{24, 2, PATH_END}), std::vector<uint32_t>(path, path + 3));
+        SGraph* graph = static_cast<SGraph*>(item->slot("Load"));
+        ASSERT_NE(nullptr, graph);
+        EXPECT_TRUE(graph->usable());
+        ASSERT_EQ(2u, graph->curveCount());
+        EXPECT_EQ(item->slot("Uptime"), graph->curve(0).time);
+        EXPECT_EQ(item->slot("Disk Load"), graph->curve(1).value);
     }
 }
 

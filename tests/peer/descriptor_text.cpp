@@ -458,7 +458,7 @@ std::string DescriptorWriter::interfacesService()
 {
     // The Files service's map is the file store's table (72), kept by the
     // store, so it is no generated map type.
-    made.services += 3;
+    made.services += 4;
     made.mapTypes += 2;
     TableSpec interfaces;
     interfaces.path = {20, 0};
@@ -497,7 +497,25 @@ std::string DescriptorWriter::interfacesService()
            "{type:'bytes',name:'Size',title:'Size',id:'u3',width:80},\n"
            "{type:'number',name:'type',title:'Type',id:'u2'},\n"
            "{type:'number',name:'container',title:'Container',id:'u4'},\n"
-           "{type:'string',name:'basename',title:'Base Name',id:'s5'}]}]}";
+           "{type:'string',name:'basename',title:'Base Name',id:'s5'}]}]},\n"
+           // The device's resources (tests/peer/device_objects.h), which
+           // advance on every poll: the graph samples at the uptime.
+           "{name:'Resources',title:'Resources',prio:115,group:'System',c:[\n"
+           "{type:'item',title:'Resources',name:'Resources',path:[24,2],autorefresh:" +
+           std::to_string(resourcesRefreshMs) +
+           ",c:[\n"
+           "{type:'interval',name:'Uptime',title:'Uptime',id:'u1'},\n"
+           "{type:'number',name:'CPU Load',title:'CPU Load',id:'u3',postfix:'%'},\n"
+           "{type:'bytes',name:'Free Memory',title:'Free Memory',id:'u4'},\n"
+           "{type:'number',name:'Disk Load',title:'Disk Load',id:'u7',postfix:'%'},\n"
+           "{type:'bignumber',name:'jiffies',title:'Jiffies',id:'q2'},\n"
+           "{type:'string',name:'Architecture Name',title:'Architecture Name',id:'s5'},\n"
+           "{type:'string',name:'Board Name',title:'Board Name',id:'s6'},\n"
+           "{type:'graph',name:'Load',title:'Load',"
+           "curves:[{name:'CPU Load',time:'Uptime'},{name:'Disk Load',time:'Uptime'}]},\n"
+           "{type:'statusbar',c:[{type:'number',name:'CPU',id:'u3',postfix:'%'},"
+           "{type:'interval',name:'Up',id:'u1'}]},\n"
+           "{type:'about'}]}]}";
 }
 
 std::string DescriptorWriter::valueKindsService()

@@ -28,14 +28,19 @@ public:
     DescriptorWriter(std::mt19937& rng, size_t addons) : rng(rng), addons(addons) {}
 
     // The "Interfaces" service: the list of the device's interfaces; then
-    // the "Items" service over the table that `fill` makes rows for, and the
-    // "Files" service over the file store's table 72.
+    // the "Items" service over the table that `fill` makes rows for, the
+    // "Files" service over the file store's table 72 and the "Resources"
+    // item over the device's resources [24, 2]: polled values, a graph of
+    // two curves, a status bar and the notices.
     std::string interfacesService();
     // The "Value kinds" service: a map [80,0] with one slot of every value
     // kind (addresses, choices, links, lookups, times, ranges, lists and
     // multi-value lists) and the "Value partners" map [80,1] that its link
     // and lookup read. Fixed text: it takes nothing from the random stream.
     std::string valueKindsService();
+    // The period the Resources item polls at (2000 ms unless a test wants
+    // its ticks sooner).
+    void setResourcesRefresh(uint32_t ms) { resourcesRefreshMs = ms; }
     // A file of service nodes: "[" services "]", at least bytes long (the
     // first service may be given, e.g. the Interfaces one; the last one, if
     // given, comes after the random services and does not count for bytes).
@@ -54,6 +59,7 @@ private:
 
     std::mt19937& rng;
     size_t addons;
+    uint32_t resourcesRefreshMs = 2000;
     DescriptorCounts made;
     std::vector<TableSpec> specs;
     TableSpec* current = nullptr; // the map type being written, if any

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include "foundation/message_fields.h"
+#include "foundation/vector.h"
 
 namespace peer {
 
@@ -30,7 +31,21 @@ void makeDeviceObjects(DeviceTables& tables)
     resource.setU32(nv::FIELD_U32 | 4, 200 * 1024 * 1024);
     resource.setString(nv::FIELD_STRING | 5, string("x86"));
     resource.setString(nv::FIELD_STRING | 6, string("x86"));
-    tables.make(Path{24, 2}, true).object = resource;
+    resource.setU32(nv::FIELD_U32 | 7, 40);
+    // Every read finds the device two seconds on, as the client polls it:
+    // the uptime and jiffies count on, the loads climb and wrap, and the
+    // free memory moves within the board's 256 MiB. Two notices stand.
+    vector<string> notices;
+    notices.add(string("Loads, uptime and free memory change with every read"));
+    notices.add(string("This device is a test peer"));
+    resource.setStringArray(nv::FIELD_STRING_ARRAY | RESOURCE_NOTICES, notices);
+    Table& resources = tables.make(Path{24, 2}, true);
+    resources.object = resource;
+    resources.ticks = {
+        Tick{nv::FIELD_U32 | 1, 2, 0},   Tick{nv::FIELD_U64 | 2, 200, 0},
+        Tick{nv::FIELD_U32 | 3, 7, 100}, Tick{nv::FIELD_U32 | 4, 3 * 1024 * 1024, 256 * 1024 * 1024},
+        Tick{nv::FIELD_U32 | 7, 3, 100},
+    };
 }
 
 } // namespace peer

@@ -310,10 +310,13 @@ bool DeviceTables::handle(const nv::message& request, const std::map<uint32_t, R
         }
         if (command != CMD_SET) {
             for (const Tick& tick : t->ticks) {
-                if ((tick.key & nv::FIELD_TYPE_MASK) == nv::FIELD_U64)
-                    held->setU64(tick.key, held->getU64(tick.key, 0) + tick.step);
-                else
-                    held->setU32(tick.key, held->getU32(tick.key, 0) + static_cast<uint32_t>(tick.step));
+                if ((tick.key & nv::FIELD_TYPE_MASK) == nv::FIELD_U64) {
+                    uint64_t next = held->getU64(tick.key, 0) + tick.step;
+                    held->setU64(tick.key, tick.wrap ? next % tick.wrap : next);
+                } else {
+                    uint32_t next = held->getU32(tick.key, 0) + static_cast<uint32_t>(tick.step);
+                    held->setU32(tick.key, tick.wrap ? static_cast<uint32_t>(next % tick.wrap) : next);
+                }
             }
             reply.merge(*held);
             break;

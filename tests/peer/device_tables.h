@@ -27,10 +27,13 @@ struct Subscriber {
 };
 
 // A field of a holder that advances before each read (a counter, or a time
-// that a graph takes its samples at): a u32 or u64 key, and the step.
+// that a graph takes its samples at): a u32 or u64 key, the step, and the
+// value it wraps at (0: the field's own width), so that a load in percent
+// climbs and starts again.
 struct Tick {
     uint32_t key;
     uint64_t step;
+    uint64_t wrap = 0;
 };
 
 struct Table {

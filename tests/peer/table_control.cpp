@@ -137,19 +137,23 @@ void onHolderSet(TableLine& l)
     l.answer.push_back("ok");
 }
 
-// "tick PATH u32|u64 FIELDHEX STEP": the holder's field advances by the
-// step before each get or poll, so each poll brings a new value.
+// "tick PATH u32|u64 FIELDHEX STEP [WRAP]": the holder's field advances by
+// the step before each get or poll, so each poll brings a new value; with
+// WRAP it starts again below it.
 void onTick(TableLine& l)
 {
     std::string kind, field;
     uint64_t step = 0;
+    uint64_t wrap = 0;
     l.in >> kind >> field >> step;
+    if (!(l.in >> wrap))
+        wrap = 0;
     uint32_t id = static_cast<uint32_t>(strtoul(field.c_str(), nullptr, 16)) & 0x07FFFFFFu;
     if ((kind != "u32" && kind != "u64") || field.empty() || step == 0) {
         l.answer.push_back("error tick");
         return;
     }
-    l.table.ticks.push_back(Tick{(kind == "u64" ? nv::FIELD_U64 : nv::FIELD_U32) | id, step});
+    l.table.ticks.push_back(Tick{(kind == "u64" ? nv::FIELD_U64 : nv::FIELD_U32) | id, step, wrap});
     l.answer.push_back("ok");
 }
 

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
@@ -25,6 +26,7 @@
 #include "api/table_pane/object_window_hooks.h"
 #include "foundation/js_parser.h"
 #include "foundation/message_fields.h"
+#include "gen/form/object_window.h"
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
 #include "gen/slots/change_rate_slots.h"
@@ -34,6 +36,7 @@
 #include "kwt/gdi/brush.h"
 #include "kwt/gdi/dc.h"
 #include "kwt/gdi/dpi.h"
+#include "kwt/graph/graph_model.h"
 #include "kwt/mdi/mdi_workspace.h"
 #include "kwt/menu/toolbar.h"
 #include "kwt/model/event_source.h"
@@ -803,6 +806,9 @@ protected:
         // The peer's Interfaces service, as its generated set begins.
         std::mt19937 rng(1);
         peer::DescriptorWriter writer(rng, 6);
+        // The Resources item polls at 100 ms here, so no case waits for
+        // the two seconds it polls at in the program.
+        writer.setResourcesRefresh(100);
         ServiceBuilder builder;
         for (const std::string& file : {writer.file(8 * 1024, writer.interfacesService()), std::string(loadService)}) {
             parsers.emplace_back(new JSParser());
@@ -1054,6 +1060,124 @@ TEST_F(TableWindowPeerTest, APolledStatusBarFollowsItsItemOnTheDevice)
     EXPECT_TRUE(pumpUntil([&] { return text(bar->getFieldText(2)) == "State: stopped"; }, 10000))
         << text(bar->getFieldText(2));
     window->getWindow()->destroy();
+    pumpPending();
+}
+
+// The windows under root that answer the type id, top to bottom.
+template <class T> std::vector<T*> found(IWindow* root, unsigned int typeId)
+{
+    std::vector<std::pair<int32_t, T*>> at;
+    std::vector<IWindow*> todo{root};
+    while (!todo.empty()) {
+        IWindow* w = todo.back();
+        todo.pop_back();
+        for (IWindow* c = w->getChild(nullptr); c; c = w->getChild(c)) {
+            if (T* t = static_cast<T*>(c->cast(typeId))) {
+                RECT r = {};
+                if (c->getHandle())
+                    GetWindowRect(c->getHandle(), &r);
+                at.push_back({r.top, t});
+            }
+            todo.push_back(c);
+        }
+    }
+    std::stable_sort(at.begin(), at.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<T*> out;
+    for (const auto& p : at)
+        out.push_back(p.second);
+    return out;
+}
+
+// The first field text of the bars that starts with the prefix.
+std::string barField(const std::vector<IStatusBar*>& bars, const std::string& prefix)
+{
+    for (IStatusBar* bar : bars)
+        for (unsigned int id = 0; id < 16; ++id) {
+            const std::string t = text(bar->getFieldText(id));
+            if (t.rfind(prefix, 0) == 0)
+                return t;
+        }
+    return std::string();
+}
+
+// The Resources item of the peer's descriptors polls the device's
+// resources, which advance on every read: the form's values, its status
+// bar and its graph move with each poll, and the device's notices stand
+// as red lines below the form.
+TEST_F(TableWindowPeerTest, TheResourcesItemTicksWithTheDeviceAndShowsItsNotices)
+{
+    // The item's form, as the launcher opens it (this fixture's hooks only
+    // record the windows that rows open).
+    CType* item = nullptr;
+    for (uint32_t i = 0; i < serviceCount(); ++i)
+        if (serviceAt(i)->title && std::string(serviceAt(i)->title) == "Resources" && !serviceAt(i)->types.empty())
+            item = serviceAt(i)->types[0];
+    ASSERT_NE(nullptr, item);
+    IObject* resources = item->currentObject();
+    ASSERT_NE(nullptr, resources);
+    Reference<ObjectWindow> form(new ObjectWindow(resources, false));
+    IWindow* frame = form->frame();
+    space->add(form->frame());
+    frame->setBounds(nullptr, Rect(10, 10, 520, 500), 0);
+    frame->setVisible(true);
+    space->activateFrame(form->frame());
+    pumpPending();
+    const auto bars = [&] { return found<IStatusBar>(frame, IStatusBar::TYPE_ID); };
+    ASSERT_TRUE(pumpUntil([&] { return !barField(bars(), "CPU: ").empty(); }, 10000));
+    const std::string firstLoad = barField(bars(), "CPU: ");
+    const std::string firstUp = barField(bars(), "Up: ");
+    EXPECT_NE("", firstUp);
+    EXPECT_EQ('%', firstLoad.back()) << firstLoad;
+
+    // Each poll reads the device on: the load and the uptime change.
+    ASSERT_TRUE(pumpUntil([&] { return barField(bars(), "Up: ") != firstUp; }, 10000)) << firstUp;
+    EXPECT_TRUE(pumpUntil([&] { return barField(bars(), "CPU: ") != firstLoad; }, 10000)) << firstLoad;
+
+    // The graph gains samples of both curves, at the device's uptime.
+    std::vector<IGraphModel*> graphs = found<IGraphModel>(frame, IGraphModel::TYPE_ID);
+    ASSERT_EQ(1u, graphs.size());
+    IGraphModel* graph = graphs[0];
+    EXPECT_EQ(2u, graph->getSeriesCount());
+    // The samples stand at the uptime's seconds, two apart: the indexes
+    // between hold none.
+    const auto sampled = [&] {
+        std::vector<std::pair<uint64_t, uint64_t>> values;
+        const Rect r = graph->getRange();
+        for (int32_t i = r.left; i < r.right; ++i) {
+            const uint64_t cpu = graph->getValue(0, static_cast<unsigned int>(i));
+            const uint64_t disk = graph->getValue(1, static_cast<unsigned int>(i));
+            if (cpu != GRAPH_NO_VALUE || disk != GRAPH_NO_VALUE)
+                values.push_back({cpu, disk});
+        }
+        return values;
+    };
+    const size_t before = sampled().size();
+    ASSERT_TRUE(pumpUntil([&] { return sampled().size() >= before + 3; }, 10000)) << before << " " << sampled().size();
+    std::vector<uint64_t> loads;
+    for (const auto& v : sampled()) {
+        // Both curves gain their sample at each poll; loads stay below 100.
+        EXPECT_LT(v.first, 100u);
+        EXPECT_LT(v.second, 100u);
+        loads.push_back(v.first);
+    }
+    std::sort(loads.begin(), loads.end());
+    EXPECT_GT(std::unique(loads.begin(), loads.end()) - loads.begin(), 2) << "the load curve moves";
+
+    // The device's two notices stand as red lines; when it withdraws one,
+    // one line is left.
+    const auto redLines = [&] {
+        std::vector<std::string> lines;
+        for (IStatusBar* bar : bars())
+            if (bar->getFieldColor(0).value == Color(255, 0, 0).value)
+                lines.push_back(text(bar->getFieldText(0)));
+        return lines;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return redLines().size() == 2; }, 10000)) << redLines().size();
+    EXPECT_EQ("This device is a test peer", redLines()[1]);
+    takeScreenshot(main->getHandle(), "resources.png");
+    ASSERT_EQ("notices 1", peer.command("notices 24,2 Disk almost full"));
+    EXPECT_TRUE(pumpUntil([&] { return redLines() == std::vector<std::string>{"Disk almost full"}; }, 10000));
+    form->close();
     pumpPending();
 }
 
