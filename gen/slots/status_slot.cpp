@@ -11,6 +11,7 @@
 #include "foundation/message_fields.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/record_value.h"
+#include "gen/slots/slot_ui.h"
 #include "gen/type/cmap.h"
 #include "gen/type/descriptor_error.h"
 #include "gen/type/generic_object.h"
@@ -156,6 +157,23 @@ IView* SStatus::addView(Skin* skin, IObjectPane* pane, void* record, bool readOn
     type->buildEditor(entry, pane, static_cast<GenericObject*>(sub), readOnly);
     pane->setObject(previous.get());
     return nullptr;
+}
+
+void SStatus::addColumn(Skin* skin, ITablePane* pane)
+{
+    // A polled sub-object exists only while a form is open: only a status
+    // table has a status object for every row.
+    if (getAllCommand == NO_STATUS_TABLE || !typeUsable || !pane)
+        return;
+    ObjectMap* map = type->liveMap();
+    if (!map)
+        return;
+    // Columns added while the map is the pane's further source read the
+    // map's object of the row's id; after "none" they read the row again.
+    pane->addMap(map);
+    Skin* entry = skin ? skin->lookup(string(name ? name : "")) : nullptr;
+    type->addColumns(entry, pane);
+    pane->addMap(nullptr);
 }
 
 Slot* makeStatusSlot(const JSNode* node)

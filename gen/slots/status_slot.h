@@ -23,6 +23,9 @@ public:
     void realize(SlotMaster* master) override;
     void release() override;
     IView* addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views& views) override;
+    // With a status table: the status type's columns beside the owner's,
+    // each row showing the status object of its id.
+    void addColumn(Skin* skin, ITablePane* pane) override;
     void ctor(void* record) override;
     void dtor(void* record) override;
     void copy(void* to, const void* from) override;

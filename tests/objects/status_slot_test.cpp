@@ -12,12 +12,19 @@
 #include "gen/slots/status_slot.h"
 #include "gen/type/cmap.h"
 #include "gen/type/generic_object.h"
+#include "kwt/table/column_data.h"
+#include "kwt/table/table_data.h"
+#include "tests/objects/recording_table_pane.h"
 #include "tests/objects/map_fixture.h"
 #include "tests/objects/test_type.h"
 
 namespace {
 
 const uint32_t LOAD_FIELD = 3;
+
+#ifdef _WIN32
+std::string text(const string& s) { return std::string(s.data(), s.length()); }
+#endif
 
 // A form's pane: the views it is given by name, the sub-objects it is asked
 // to poll (through the same core the form uses) and the objects set.
@@ -189,6 +196,114 @@ TEST_F(StatusSlotTest, WithAStatusTableTheOwnersIdPicksItsObject)
     EXPECT_NE(sub, own);
     EXPECT_FALSE(own->hasID());
     fresh = nullptr;
+}
+
+// A table pane that records each column with the source it reads from:
+// the further source given last, or the rows themselves.
+struct ColumnPane : RecordingTablePane {
+    struct Added {
+        std::string label;
+        Reference<IColumnData> data;
+        IBase* source;
+    };
+    void addColumn(IColumnData* data, const string& label, uint32_t, const string&, bool, FilterFactory*, bool) override
+    {
+        added.push_back(Added{std::string(label.data(), label.length()), Reference<IColumnData>(data), source});
+    }
+    void addNamedColumn(const string&, FilterFactory*) override {}
+    void addMap(IBase* s) override
+    {
+        RecordingTablePane::addMap(s);
+        source = s;
+    }
+    std::vector<Added> added;
+    IBase* source = nullptr;
+};
+
+// In a table the status type's columns follow the owner's own; with a
+// status table they read the table's object of each row's id (the table
+// is their further source, and the rows' own columns after them read the
+// rows again). A polled status has no object per row: no columns.
+TEST_F(StatusSlotTest, StatusColumnsReadTheStatusTablesObjectOfTheRowsId)
+{
+    struct Case {
+        const char* status;
+        std::vector<std::string> labels;
+        std::vector<std::string> sources;
+    } cases[] = {
+        // Read once and then followed: the table subscribes.
+        {"{type:'status', name:'st', path:[51,1], cmdgetall:0xfe0004, autorefresh:0,"
+         " c:[{type:'integer', name:'load', id:'u3'}]}",
+         {"name", "load", "after"},
+         {"source", "no source"}},
+        {"{type:'status', name:'st', path:[51,1], c:[{type:'integer', name:'load', id:'u3'}]}", {"name", "after"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        peer::Table& t = device->tables.make(peer::Path{51, 1}, false);
+        t.objects.push_back(loadMessage(9, 7));
+        t.objects.push_back(loadMessage(10, 8));
+        t.nextId = 9;
+        std::string list = std::string("[{type:'string', name:'name', id:'s1'},") + c.status +
+                           ",{type:'string', name:'after', id:'s2'}]";
+        descriptor.reset(new Descriptor(list.c_str()));
+        owner = cmap("Owner");
+        owner->path(40, 2);
+        owner->readSlotList(descriptor->root());
+        ASSERT_TRUE(owner->realize());
+        ColumnPane pane;
+        owner->addColumns(nullptr, &pane);
+        std::vector<std::string> labels;
+        for (const ColumnPane::Added& a : pane.added)
+            labels.push_back(a.label);
+        EXPECT_EQ(c.labels, labels);
+        EXPECT_EQ(c.sources, pane.others);
+        if (c.sources.empty()) {
+            owner->release();
+            delete owner;
+            owner = nullptr;
+            continue;
+        }
+        // The status column's source is the status table: the row of id 8
+        // reads its object there, once the table has loaded.
+        ASSERT_EQ(3u, pane.added.size());
+        EXPECT_EQ(nullptr, pane.added[0].source);
+        EXPECT_EQ(nullptr, pane.added[2].source);
+        ASSERT_NE(nullptr, pane.added[1].source);
+        ITableData* table = static_cast<ITableData*>(pane.added[1].source->cast(ITableData::TYPE_ID));
+        ASSERT_NE(nullptr, table);
+        for (int i = 0; i < 5; ++i)
+            device->pump();
+        IObject* row8 = table->getObject(8);
+        IObject* row7 = table->getObject(7);
+        ASSERT_NE(nullptr, row8);
+        ASSERT_NE(nullptr, row7);
+        EXPECT_EQ(10u, loadOf(row8));
+        EXPECT_EQ(9u, loadOf(row7));
+        IColumnData* load = pane.added[1].data.get();
+        ASSERT_NE(nullptr, load);
+#ifdef _WIN32
+        // The program's columns (natively the slots make stand-ins).
+        EXPECT_EQ("10", text(load->getText(row8)));
+        EXPECT_EQ("9", text(load->getText(row7)));
+#endif
+        // A change of the status object on the device reaches the table.
+        nv::message changed = loadMessage(42);
+        std::vector<nv::message> notes;
+        ASSERT_TRUE(device->tables.change(peer::Path{51, 1}, 8, changed, notes));
+        device->deliver(notes);
+        for (int i = 0; i < 5; ++i)
+            device->pump();
+        ASSERT_EQ(row8, table->getObject(8));
+        EXPECT_EQ(42u, loadOf(row8));
+#ifdef _WIN32
+        EXPECT_EQ("42", text(load->getText(row8)));
+#endif
+        pane.added.clear();
+        owner->release();
+        delete owner;
+        owner = nullptr;
+    }
 }
 
 } // namespace
