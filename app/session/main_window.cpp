@@ -1028,14 +1028,20 @@ void MainWindow::restoreState(IMessage* message)
     const string* inline_ = message->get(string("inlc"));
     if (inline_ && inline_->length() == 1 && ((*inline_)[0] != 0) != inlineCommentsOn)
         onCommand(CMD_INLINE_COMMENTS);
+    // The applets are registered by now (watchDevice): the saved ones come
+    // back in their order.
+    if (dashboard && dashboard->shownCount() == 0)
+        dashboard->restoreState(message);
 }
 
-void MainWindow::saveState(IMessage* message, unsigned int)
+void MainWindow::saveState(IMessage* message, unsigned int level)
 {
     logStream << "MainWindow::saveSettings" << endl;
     saveOpenWindows(message);
     message->set(string("hpwd"), string(1, hidePasswordsOn ? '\1' : '\0'));
     message->set(string("inlc"), string(1, inlineCommentsOn ? '\1' : '\0'));
+    if (dashboard)
+        dashboard->saveState(message, level);
 }
 
 MainWindow* startSessionWindow(const nv::message& params, const SessionFigures& figures)

@@ -31,6 +31,8 @@
 #include "tests/support/win32_emulator.h"
 #include "app/start/program_title.h"
 #include "app/session/main_window.h"
+#include "api/dashboard/applet_window.h"
+#include "api/dashboard/dashboard.h"
 #include "app/login/device_facts.h"
 #include "app/login/login.h"
 #include "api/connection/connect_event.h"
@@ -1688,6 +1690,70 @@ TEST_F(SessionWindowTest, HidePasswordsFollowsThePermission)
         EXPECT_EQ(c.itemEnabled, enabled(w->settingsMenu(), MainWindow::CMD_HIDE_PASSWORDS));
         w->onCommand(MainWindow::CMD_HIDE_PASSWORDS);
         EXPECT_EQ(c.hiddenAfterSwitch, getHidePasswords());
+        PostMessageA(w->getHandle(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(0, pumpUntilQuit());
+    }
+}
+
+namespace {
+
+// A dashboard applet that shows its name.
+class NamedApplet : public IApplet {
+public:
+    explicit NamedApplet(const char* name) : name(name) {}
+    IWindow* createWindow(Dashboard* dashboard) override { return new AppletWindow(dashboard, string(name)); }
+    const char* name;
+};
+
+std::vector<std::string> shownApplets(Dashboard* d)
+{
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < d->shownCount(); ++i) {
+        const string& n = d->registeredName(d->shownIndex(i));
+        names.push_back(std::string(n.data(), n.length()));
+    }
+    return names;
+}
+
+} // namespace
+
+// The applets the user shows on the session window's dashboard are kept
+// with its settings and come back in their order when the next session
+// loads them, whatever their registered order; names no longer registered
+// are skipped.
+TEST_F(SessionWindowTest, TheDashboardsAppletsComeBackWithTheSettings)
+{
+    struct Session {
+        std::vector<const char*> registered;
+        std::vector<const char*> shownByUser; // after the settings, in the order shown
+        std::vector<std::string> expected;    // once the settings loaded, from the right
+    } sessions[] = {
+        {{"CPU", "Memory", "Uptime"}, {"CPU", "Uptime"}, {}},
+        {{"Uptime", "Disk", "CPU"}, {}, {"CPU", "Uptime"}},
+        {{"Memory", "CPU"}, {}, {"CPU"}},
+    };
+    for (const Session& s : sessions) {
+        SCOPED_TRACE(s.expected.size());
+        // The program registers the applets before the login's settings
+        // load; so does the test, before it delivers the login.
+        MainWindow* w = openUnanswered(0xFFFF);
+        Dashboard* d = currentDashboard();
+        ASSERT_NE(nullptr, d);
+        for (const char* name : s.registered)
+            d->registerApplet(new NamedApplet(name), string(name));
+        Reference<IEvent> ok(createConnectEvent(true, false));
+        w->onLogin(ok);
+        pumpFor(100);
+        EXPECT_EQ(s.expected, shownApplets(d));
+        for (const char* name : s.shownByUser) {
+            for (uint32_t i = 0; i < d->registeredCount(); ++i) {
+                if (d->registeredName(i) == string(name)) {
+                    ASSERT_NE(nullptr, d->showApplet(i));
+                }
+            }
+        }
+        // The program's save collects every window's state.
+        storeAllSettings();
         PostMessageA(w->getHandle(), WM_CLOSE, 0, 0);
         EXPECT_EQ(0, pumpUntilQuit());
     }
