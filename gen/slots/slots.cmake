@@ -35,6 +35,7 @@ zv_add_sources(gen
     number_table_slot.cpp
     object_slot.cpp
     object_type_slot.cpp
+    poll_keys.cpp
     prefix_slot.cpp
     presence_field.cpp
     range_slots.cpp

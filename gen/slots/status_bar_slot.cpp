@@ -16,26 +16,11 @@
 
 namespace {
 
-uint32_t* copyPath(const uint32_t* from)
-{
-    uint32_t n = 0;
-    while (from[n] != PATH_END)
-        ++n;
-    uint32_t* to = new uint32_t[n + 1];
-    for (uint32_t i = 0; i <= n; ++i)
-        to[i] = from[i];
-    return to;
-}
-
 string barName(const char* name) { return string("statusbar <") + (name ? name : "") + ">"; }
 
 } // namespace
 
-SStatusBar::SStatusBar()
-    : withoutTitle(false), ownItem(false), adopted(false), path(nullptr), command(0), refreshMs(0), item(nullptr)
-{
-    readOnly = true;
-}
+SStatusBar::SStatusBar() : withoutTitle(false), adopted(false), poll(0, 0), item(nullptr) { readOnly = true; }
 
 SStatusBar::~SStatusBar()
 {
@@ -47,7 +32,6 @@ SStatusBar::~SStatusBar()
     if (item)
         item->release(); // its holder stops following the device
     delete item;         // and the children it owns
-    delete[] path;
 }
 
 void SStatusBar::setup(const JSNode* node)
@@ -57,21 +41,9 @@ void SStatusBar::setup(const JSNode* node)
     for (const JSNode* c = firstChild(node); c; c = c->next) {
         if (isKey(c, "withouttitle"))
             withoutTitle = nonZeroFlag(c);
-        else if (isKey(c, "path")) {
-            ownItem = true;
-            if (c->kind == JSNode::JS_ARRAY) {
-                unsigned int* list = c->toU32List();
-                delete[] path;
-                path = copyPath(list);
-                delete[] list;
-            }
-        } else if (isKey(c, "cmd")) {
-            ownItem = true;
-            command = numberKey(c, 0);
-        } else if (isKey(c, "autorefresh")) {
-            ownItem = true;
-            refreshMs = numberKey(c, 0);
-        } else if (isKey(c, "c"))
+        else if (poll.read(c))
+            continue;
+        else if (isKey(c, "c"))
             for (const JSNode* e = firstChild(c); e; e = e->next)
                 if (e->kind == JSNode::JS_OBJECT)
                     add(createSlot(e, nullptr));
@@ -94,7 +66,7 @@ void SStatusBar::realize(SlotMaster* master)
 {
     if (adopted)
         return;
-    if (ownItem) {
+    if (ownItem()) {
         if (!realizeOwnItem(master)) {
             if (CType* type = master->type())
                 type->refuse(this);
@@ -112,8 +84,7 @@ void SStatusBar::realize(SlotMaster* master)
 bool SStatusBar::realizeOwnItem(SlotMaster* master)
 {
     CType* owner = master->type();
-    const uint32_t* at = path ? path : (owner ? owner->getPath() : nullptr);
-    if (!at) {
+    if (!poll.inheritPath(owner ? owner->getPath() : nullptr)) {
         refuseDescriptor(barName(name) + " has no path; left out", "gen/slots", __LINE__);
         return false;
     }
@@ -121,9 +92,9 @@ bool SStatusBar::realizeOwnItem(SlotMaster* master)
     adopted = true; // the item owns the children from here on
     for (Slot* c : children)
         item->add(*c);
-    if (!item->setPath(at))
+    if (!item->setPath(poll.path()))
         return false; // logged
-    item->ownItem(refreshMs, command == 0 ? CItem::NOT_GIVEN : command);
+    item->ownItem(poll.refreshMs, poll.command == 0 ? CItem::NOT_GIVEN : poll.command);
     if (!item->realize()) {
         refuseDescriptor(barName(name) + ": its fields are refused; left out", "gen/slots", __LINE__);
         return false;
@@ -177,7 +148,7 @@ IView* SStatusBar::addView(Skin*, IObjectPane* pane, void* record, bool, Views&)
 
 void SStatusBar::addColumn(Skin* skin, ITablePane* pane)
 {
-    if (!ownItem) {
+    if (!ownItem()) {
         if (adopted)
             for (Slot* c : children)
                 c->addColumn(skin, pane);

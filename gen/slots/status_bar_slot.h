@@ -13,6 +13,7 @@
 #include <stdint.h>
 
 #include "foundation/vector.h"
+#include "gen/slots/poll_keys.h"
 #include "gen/slots/slot.h"
 
 class CItem;
@@ -33,7 +34,7 @@ public:
 
     uint32_t childCount() const { return children.size(); }
     bool withoutTitle;
-    bool ownItem; // "path", "cmd" or "autorefresh" came
+    bool ownItem() const { return poll.given(); }
     // The own item once realized (null otherwise, or when it was refused).
     CItem* polledItem() const { return item; }
 
@@ -43,11 +44,9 @@ private:
     vector<Slot*> children;    // owned until realize hands them to the type
     vector<const char*> names; // each child's own name (null: none), owned
     bool adopted;
-    // The own item's keys and the item (owned; it owns the children once
-    // they are added to it).
-    uint32_t* path;   // ended by PATH_END, or null
-    uint32_t command; // 0: the holder's own get command
-    uint32_t refreshMs;
+    // The own item's keys ("cmd" 0: the holder's own get command) and the
+    // item (owned; it owns the children once they are added to it).
+    PollKeys poll;
     CItem* item;
 };
 

@@ -22,31 +22,14 @@ namespace {
 
 typedef Reference<IObject> Held;
 
-uint32_t* copyPath(const uint32_t* from)
-{
-    uint32_t n = 0;
-    while (from[n] != PATH_END)
-        ++n;
-    uint32_t* to = new uint32_t[n + 1];
-    for (uint32_t i = 0; i <= n; ++i)
-        to[i] = from[i];
-    return to;
-}
-
 } // namespace
 
-SStatus::SStatus()
-    : command(CMD_POLL), getAllCommand(NO_STATUS_TABLE), refreshMs(STATUS_POLL_MS), type(new CMap()), path(nullptr),
-      typeUsable(false)
+SStatus::SStatus() : poll(CMD_POLL, STATUS_POLL_MS), getAllCommand(NO_STATUS_TABLE), type(new CMap()), typeUsable(false)
 {
     type->setReadOnly();
 }
 
-SStatus::~SStatus()
-{
-    delete type;
-    delete[] path;
-}
+SStatus::~SStatus() { delete type; }
 
 void SStatus::setup(const JSNode* node)
 {
@@ -54,18 +37,10 @@ void SStatus::setup(const JSNode* node)
     for (const JSNode* c = firstChild(node); c; c = c->next) {
         if (isKey(c, "c"))
             type->readSlotList(c);
-        else if (isKey(c, "cmd"))
-            command = numberKey(c, CMD_POLL);
         else if (isKey(c, "cmdgetall"))
             getAllCommand = numberKey(c, NO_STATUS_TABLE);
-        else if (isKey(c, "autorefresh"))
-            refreshMs = numberKey(c, STATUS_POLL_MS);
-        else if (isKey(c, "path") && c->kind == JSNode::JS_ARRAY) {
-            unsigned int* list = c->toU32List();
-            delete[] path;
-            path = copyPath(list);
-            delete[] list;
-        }
+        else
+            poll.read(c);
     }
 }
 
@@ -79,21 +54,18 @@ bool SStatus::add(Slot* child)
 
 void SStatus::realize(SlotMaster* master)
 {
-    if (!path) {
-        CType* owner = master->type();
-        if (owner && owner->getPath())
-            path = copyPath(owner->getPath());
-    }
+    CType* owner = master->type();
+    const bool hasPath = poll.inheritPath(owner ? owner->getPath() : nullptr);
     master->allocate(this, sizeof(Held), true, true, alignof(Held));
-    if (!path) {
+    if (!hasPath) {
         refuseDescriptor(string("status <") + (name ? name : "") + "> has no path", "gen/slots", __LINE__);
         return;
     }
-    type->setPath(path);
+    type->setPath(poll.path());
     if (getAllCommand != NO_STATUS_TABLE)
         type->getallcmd = getAllCommand;
-    if (refreshMs != 0)
-        type->autorefresh = refreshMs;
+    if (poll.refreshMs != 0)
+        type->autorefresh = poll.refreshMs;
     typeUsable = type->realize();
     if (!typeUsable) {
         refuseDescriptor(string("status <") + (name ? name : "") + ">: its type is refused", "gen/slots", __LINE__);
@@ -132,7 +104,7 @@ void* SStatus::remap(void* record)
         if (!map)
             return held.get();
         held = map->getOrCreateObject(owner->getID());
-        if (refreshMs == 0 && held)
+        if (poll.refreshMs == 0 && held)
             map->refreshObject(held.get(), 0);
         return held.get();
     }
@@ -152,7 +124,8 @@ IView* SStatus::addView(Skin* skin, IObjectPane* pane, void* record, bool readOn
         return nullptr;
     // A table's object is kept by its table; one of its own is polled.
     bool polled = getAllCommand == NO_STATUS_TABLE || !sub->hasID();
-    Reference<IObject> previous(polled ? pane->addSubObject(sub, path, command, refreshMs) : pane->setObject(sub));
+    Reference<IObject> previous(polled ? pane->addSubObject(sub, poll.path(), poll.command, poll.refreshMs)
+                                       : pane->setObject(sub));
     Skin* entry = skin ? skin->lookup(string(name ? name : "")) : nullptr;
     type->buildEditor(entry, pane, static_cast<GenericObject*>(sub), readOnly);
     pane->setObject(previous.get());

@@ -6,6 +6,7 @@
 // owner's id. Its slots show in the owner's form.
 #include <stdint.h>
 
+#include "gen/slots/poll_keys.h"
 #include "gen/slots/slot.h"
 
 class CMap;
@@ -34,15 +35,15 @@ public:
     Slot* lookupSlot(const char* slotName) override;
 
     CMap* statusType() const { return type; }
-    const uint32_t* statusPath() const { return path; }
+    const uint32_t* statusPath() const { return poll.path(); }
 
-    uint32_t command;
+    // "path" (null until given or realized), "cmd", "autorefresh" (0: read
+    // once).
+    PollKeys poll;
     uint32_t getAllCommand; // NO_STATUS_TABLE: polled, not read from a table
-    uint32_t refreshMs;     // 0: read once
 
 private:
-    CMap* type;     // owned
-    uint32_t* path; // owned, ended by PATH_END; null until given or realized
+    CMap* type; // owned
     bool typeUsable;
 };
 

@@ -8,7 +8,9 @@
 
 #include "api/container/object_holder.h"
 #include "api/form/sub_object_polls.h"
+#include "foundation/jsnode.h"
 #include "foundation/message_fields.h"
+#include "gen/slots/poll_keys.h"
 #include "gen/slots/status_slot.h"
 #include "gen/type/cmap.h"
 #include "gen/type/generic_object.h"
@@ -304,6 +306,47 @@ TEST_F(StatusSlotTest, StatusColumnsReadTheStatusTablesObjectOfTheRowsId)
         delete owner;
         owner = nullptr;
     }
+}
+
+// The keys of a slot's own polled object: each taken as given, a number
+// key without a number keeps the default, a path that is no array gives
+// none, and the owner's path stands in only where none was given.
+TEST(PollKeys, KeysTakeTheirValuesAndThePathFallsBackToTheOwners)
+{
+    const uint32_t owner[] = {9, 9, PATH_END};
+    struct Case {
+        const char* node;
+        std::vector<uint32_t> path; // after inheritPath(owner)
+        uint32_t command, refreshMs;
+        bool given;
+    } cases[] = {
+        {"{}", {9, 9}, 7, 2000, false},
+        {"{path:[24,2], cmd:16, autorefresh:100}", {24, 2}, 16, 100, true},
+        {"{autorefresh:0}", {9, 9}, 7, 0, true},
+        {"{cmd:'x', autorefresh:'y'}", {9, 9}, 7, 2000, true},
+        {"{path:'24,2'}", {9, 9}, 7, 2000, true},
+        {"{path:[]}", {}, 7, 2000, true},
+        {"{name:'a', c:[]}", {9, 9}, 7, 2000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        Descriptor d(c.node);
+        ASSERT_NE(nullptr, d.root());
+        PollKeys keys(7, 2000);
+        for (const JSNode* k = d.root()->value.child; k; k = k->next)
+            keys.read(k);
+        EXPECT_EQ(c.given, keys.given());
+        EXPECT_EQ(c.command, keys.command);
+        EXPECT_EQ(c.refreshMs, keys.refreshMs);
+        EXPECT_TRUE(keys.inheritPath(owner));
+        std::vector<uint32_t> path;
+        for (const uint32_t* p = keys.path(); p && *p != PATH_END; ++p)
+            path.push_back(*p);
+        EXPECT_EQ(c.path, path);
+    }
+    PollKeys none(0, 0);
+    EXPECT_FALSE(none.inheritPath(nullptr));
+    EXPECT_EQ(nullptr, none.path());
 }
 
 } // namespace
