@@ -2,6 +2,7 @@
 // The change event of the containers and the outcome of one edit.
 #include <stdint.h>
 
+#include "api/object/object_owner.h"
 #include "foundation/event.h"
 #include "foundation/vector.h"
 #include "kwt/model/enum_event.h"
@@ -35,9 +36,15 @@ public:
     // Further events of the same batch follow at once.
     bool more() const { return moreFollow; }
     IGenericMap* map() const { return source; }
+    // Who sent the event: the map, or a holder (which is no map) that set
+    // itself; null when neither was given. A listener to several sources
+    // tells them apart by it.
+    IObjectOwner* owner() const { return sender.get(); }
+    void setOwner(IObjectOwner* from) { sender = from; }
 
 private:
     IGenericMap* source; // counted
+    Reference<IObjectOwner> sender;
     uint32_t eventKind;
     uint32_t eventIndex;
     bool moreFollow;

@@ -9,7 +9,7 @@
 #include "kwt/model/empty_event.h"
 
 MapEvent::MapEvent(IGenericMap* map, uint32_t kind, uint32_t index, bool more)
-    : source(map), eventKind(kind), eventIndex(index), moreFollow(more)
+    : source(map), sender(map), eventKind(kind), eventIndex(index), moreFollow(more)
 {
     if (source)
         source->addRef();

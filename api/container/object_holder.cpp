@@ -103,7 +103,8 @@ void ObjectHolder::changed()
     for (uint32_t i = 0; i < now.size(); ++i)
         now[i]->addRef();
     for (uint32_t i = 0; i < now.size(); ++i) {
-        Reference<IEvent> event(new MapEvent(nullptr, MAP_CHANGED, NO_OBJECT_ID, false));
+        Reference<MapEvent> event(new MapEvent(nullptr, MAP_CHANGED, NO_OBJECT_ID, false));
+        event->setOwner(this);
         now[i]->onEvent(event);
         now[i]->release();
     }

@@ -42,7 +42,7 @@ void MapEventRecorder::onEvent(IEvent* event)
     std::vector<uint32_t> ids;
     if (appended)
         ids.assign(appended->appendedIndexes().begin(), appended->appendedIndexes().end());
-    events.push_back({e->kind(), e->index(), e->more(), appended != nullptr, ids});
+    events.push_back({e->kind(), e->index(), e->more(), appended != nullptr, ids, e->owner()});
 }
 
 void ListChanges::onEvent(IEvent* event)

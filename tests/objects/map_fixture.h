@@ -41,6 +41,7 @@ struct SeenEvent {
     bool more;
     bool namesAppended; // a reset that names the objects it appended
     std::vector<uint32_t> appended;
+    const void* owner = nullptr; // who sent it (MapEvent::owner)
 };
 
 class MapEventRecorder : public EventListener {

@@ -106,6 +106,8 @@ TEST_F(MapTest, PerObjectEventsBelowTheBulkThresholdAndOneResetAtIt)
                 EXPECT_TRUE(recorder->events[i].more);
             EXPECT_FALSE(recorder->events.back().more);
         }
+        for (const SeenEvent& e : recorder->events)
+            EXPECT_EQ(static_cast<const void*>(static_cast<IObjectOwner*>(map.get())), e.owner);
         map->removeListener(recorder.get());
         map->shutdown();
         map = nullptr;
@@ -682,6 +684,8 @@ TEST_F(HolderTest, ReadsWritesAndFollows)
     EXPECT_STREQ("settings", item->name.c_str());
     EXPECT_EQ(5u, item->number);
     EXPECT_EQ(1u, changes->count(MAP_CHANGED));
+    EXPECT_EQ(static_cast<const void*>(static_cast<IObjectOwner*>(holder.get())), changes->events.back().owner)
+        << "a holder's events name it, as a map's name the map";
 
     item->number = 77;
     Reference<ResultRecorder> result(new ResultRecorder());
