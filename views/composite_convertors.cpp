@@ -300,8 +300,19 @@ public:
         string s = convertor->format(value);
         return negated(value) ? "!" + s : s;
     }
-    void parse(void*, const string&) override {}
-    bool validate(const string&) override { return false; }
+    // The text it shows reads back (a tuple holding one is edited as
+    // text): a leading "!" negates, the rest is the inner value.
+    void parse(void* value, const string& text) override
+    {
+        const bool no = !text.empty() && text[0] == '!';
+        convertor->parse(value, no ? text.substr(1) : text);
+        static_cast<uint32_t*>(value)[1] = no ? 1 : 0;
+    }
+    bool validate(const string& text) override
+    {
+        const bool no = !text.empty() && text[0] == '!';
+        return convertor->validate(no ? text.substr(1) : text);
+    }
     bool hasValue(const void* value) override { return negated(value) || convertor->hasValue(value); }
     void setDefault(void*) override {}
     string describe() override { return convertor->describe(); }
@@ -333,8 +344,22 @@ public:
             return string();
         return prefix + convertor->format(v) + suffix;
     }
-    void parse(void*, const string&) override {}
-    bool validate(const string&) override { return false; }
+    // The text it shows reads back (a tuple holding one is edited as
+    // text): the prefix and suffix are taken off when present, and an
+    // empty text is the unset value where only a set value is shown.
+    void parse(void* value, const string& text) override
+    {
+        const string bare = strip(text);
+        if (bare.empty() && onlyWhenSet)
+            convertor->setDefault(inner.at<void>(value));
+        else
+            convertor->parse(inner.at<void>(value), bare);
+    }
+    bool validate(const string& text) override
+    {
+        const string bare = strip(text);
+        return (bare.empty() && onlyWhenSet) || convertor->validate(bare);
+    }
     bool hasValue(const void* value) override { return convertor->hasValue(inner.at<void>(value)); }
     void setDefault(void* value) override { convertor->setDefault(inner.at<void>(value)); }
     string describe() override { return convertor->describe(); }
@@ -342,6 +367,16 @@ public:
     bool less(const void* a, const void* b) override { return convertor->less(inner.at<void>(a), inner.at<void>(b)); }
 
 private:
+    string strip(const string& text) const
+    {
+        uint32_t from = 0, to = text.length();
+        if (!prefix.empty() && text.length() >= prefix.length() && text.substr(0, prefix.length()) == prefix)
+            from = prefix.length();
+        if (!suffix.empty() && to - from >= suffix.length() &&
+            text.substr(to - suffix.length(), suffix.length()) == suffix)
+            to -= suffix.length();
+        return text.substr(from, to - from);
+    }
     HeldMember inner;
     Reference<IConvertor> convertor;
     string prefix;

@@ -33,7 +33,9 @@ public:
 // New records hold 0xFFFFFFFF: no event yet.
 class SAge : public ATextSlot {
 public:
-    SAge() : scale(1) {}
+    // An age counts on from the device's value and is shown, never
+    // typed: its text does not read back.
+    SAge() : scale(1) { readOnly = true; }
     void setup(const JSNode* node);
     SAge& id(nv::u32_id field);
 

@@ -167,7 +167,24 @@ TEST(CompositeConvertors, DisplayOnlyWrappers)
     EXPECT_TRUE(tri->less(&big, &negated));
     EXPECT_FALSE(tri->less(&negated, &plain));
     EXPECT_TRUE(tri->less(&plain, &big));
-    EXPECT_FALSE(tri->validate("5"));
+    // What it shows reads back; "!" alone negates the inner default.
+    struct Read {
+        const char* text;
+        bool reads;
+        uint32_t value;
+        uint32_t state;
+    };
+    const Read reads[] = {{"5", true, 5, 0}, {"!7", true, 7, 1}, {"!x", false, 9, 9}, {"x", false, 9, 9}};
+    for (const Read& r : reads) {
+        EXPECT_EQ(r.reads, tri->validate(r.text)) << r.text;
+        if (!r.reads)
+            continue;
+        uint32_t held[2] = {9, 9};
+        tri->parse(held, r.text);
+        EXPECT_EQ(r.value, held[0]) << r.text;
+        EXPECT_EQ(r.state, held[1]) << r.text;
+        EXPECT_EQ(r.text, str(tri->format(held)));
+    }
 
     Reference<IConvertor> post(postfixConvertor(textConvertor(0, 0xFFFFFFFFu, false), string(" ms")));
     string empty;
@@ -183,7 +200,22 @@ TEST(CompositeConvertors, DisplayOnlyWrappers)
     Reference<IConvertor> always(prefixConvertor(number(), string("#")));
     uint32_t zero = 0;
     EXPECT_EQ("#0", str(always->format(&zero)));
-    EXPECT_FALSE(always->validate("#0"));
+    // What they show reads back, with or without the prefix.
+    EXPECT_TRUE(always->validate("#0"));
+    EXPECT_FALSE(always->validate("#x"));
+    always->parse(&zero, "#25");
+    EXPECT_EQ(25u, zero);
+    always->parse(&zero, "26");
+    EXPECT_EQ(26u, zero);
+    EXPECT_TRUE(pre->validate("")) << "unset where only a set value shows";
+    pre->parse(&set, "vlan40");
+    EXPECT_EQ(40u, set.id);
+    pre->parse(&set, "");
+    EXPECT_EQ(0u, set.id);
+    uint32_t ms = 0;
+    Reference<IConvertor> after(postfixConvertor(number(), string(" ms")));
+    after->parse(&ms, "15 ms");
+    EXPECT_EQ(15u, ms);
 }
 
 } // namespace
