@@ -600,7 +600,7 @@ std::string DescriptorWriter::valueKindsService()
         {{'U', 0x3c, {net10, net192}}, {'U', 0x3d, {mask24, mask16}}});
     add("{type:'multinetwork6',name:'IPv6 Networks',title:'IPv6 Networks',id:'A3e',maskid:'U3f',"
         "c:[{type:'network6'}]}",
-        {{'A', 0x3e}, {'U', 0x3f, {64, 56}}});
+        {{'A', 0x3e}, {'U', 0x3f, {128, 128}}}); // host addresses: a network has no host bits
     add("{type:'multimacnetwork',name:'MAC Networks',title:'MAC Networks',id:'R40',maskid:'R41',"
         "c:[{type:'macnetwork'}]}",
         {{'R', 0x40}, {'R', 0x41}});

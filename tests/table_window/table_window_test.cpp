@@ -26,6 +26,7 @@
 #include "api/table_pane/object_window_hooks.h"
 #include "foundation/js_parser.h"
 #include "foundation/message_fields.h"
+#include "api/form/form_buttons.h"
 #include "gen/form/object_window.h"
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
@@ -47,6 +48,7 @@
 #include "kwt/status_bar/status_bar.h"
 #include "kwt/widget/icombo_box.h"
 #include "kwt/widget/static_text.h"
+#include "kwt/widget/text_edit.h"
 #include "views/text_convertors.h"
 #include "kwt/persist/settings_message.h"
 #include "kwt/persist/settings_store.h"
@@ -810,7 +812,9 @@ protected:
         // the two seconds it polls at in the program.
         writer.setResourcesRefresh(100);
         ServiceBuilder builder;
-        for (const std::string& file : {writer.file(8 * 1024, writer.interfacesService()), std::string(loadService)}) {
+        const std::string first = writer.interfacesService();
+        const std::string last = writer.valueKindsService();
+        for (const std::string& file : {writer.file(8 * 1024, first, last), std::string(loadService)}) {
             parsers.emplace_back(new JSParser());
             parsers.back()->feed(file.c_str(), static_cast<int>(file.size()));
             const JSNode* root = parsers.back()->finish();
@@ -917,6 +921,76 @@ protected:
                 return text(column->data->getText(m.row(row).object));
         }
         return "<none>";
+    }
+
+    // The text box on the row of the title's label, as a user finds it:
+    // the label is painted (no window of its own), its editor a sibling to
+    // its right that holds a box.
+    static ITextEdit* firstEdit(IWindow* w)
+    {
+        if (ITextEdit* edit = static_cast<ITextEdit*>(w->cast(ITextEdit::TYPE_ID)))
+            return edit;
+        for (IWindow* c = w->getChild(nullptr); c; c = w->getChild(c))
+            if (ITextEdit* edit = firstEdit(c))
+                return edit;
+        return nullptr;
+    }
+    static IWindow* findLabel(IWindow* w, const std::string& title)
+    {
+        const std::string shown = text(w->getText());
+        if (!w->cast(ITextEdit::TYPE_ID) && (shown == title || shown == title + ":"))
+            return w;
+        for (IWindow* c = w->getChild(nullptr); c; c = w->getChild(c))
+            if (IWindow* found = findLabel(c, title))
+                return found;
+        return nullptr;
+    }
+    // The one text box that holds the text (rows further down the form
+    // are found by what they show); null when none or several do.
+    static ITextEdit* editHolding(IWindow* top, const std::string& shown)
+    {
+        ITextEdit* found = nullptr;
+        uint32_t count = 0;
+        std::vector<IWindow*> todo{top};
+        while (!todo.empty()) {
+            IWindow* at = todo.back();
+            todo.pop_back();
+            ITextEdit* edit = static_cast<ITextEdit*>(at->cast(ITextEdit::TYPE_ID));
+            if (edit && text(at->getText()) == shown) {
+                found = edit;
+                ++count;
+            }
+            for (IWindow* c = at->getChild(nullptr); c; c = at->getChild(c))
+                todo.push_back(c);
+        }
+        return count == 1 ? found : nullptr;
+    }
+    static ITextEdit* editBeside(IWindow* top, const char* title)
+    {
+        IWindow* label = findLabel(top, title);
+        if (!label || !label->getParent())
+            return nullptr;
+        IWindow* row = label->getParent();
+        const Rect at = label->getBounds();
+        IWindow* best = nullptr;
+        for (IWindow* c = row->getChild(nullptr); c; c = row->getChild(c)) {
+            const Rect b = c->getBounds();
+            if (c != label && b.top < at.bottom && b.bottom > at.top && b.left >= at.right - 2 &&
+                (!best || b.left < best->getBounds().left) && firstEdit(c))
+                best = c;
+        }
+        return best ? firstEdit(best) : nullptr;
+    }
+    // Replaces the box's text as typing does: all selected, then the
+    // characters one by one.
+    static void typeInto(ITextEdit* edit, const std::string& typed)
+    {
+        edit->requestFocus();
+        pumpPending();
+        edit->setSelection(0, 0xFFFFFFFF);
+        for (char c : typed)
+            SendMessageA(edit->getHandle(), WM_CHAR, static_cast<WPARAM>(c), 1);
+        pumpPending();
     }
 
     LogCapture quiet; // the kinds and slots not built yet say so
@@ -1178,6 +1252,127 @@ TEST_F(TableWindowPeerTest, TheResourcesItemTicksWithTheDeviceAndShowsItsNotices
     ASSERT_EQ("notices 1", peer.command("notices 24,2 Disk almost full"));
     EXPECT_TRUE(pumpUntil([&] { return redLines() == std::vector<std::string>{"Disk almost full"}; }, 10000));
     form->close();
+    pumpPending();
+}
+
+// The "Value kinds" table shows a column per kind over the device's rows;
+// the form of a row takes an edit of each kind that a text box edits, and
+// OK sends them all in one change that the device keeps.
+TEST_F(TableWindowPeerTest, ValueKindsShowAColumnPerKindAndTheirFormSendsTheEdits)
+{
+    ObjectTableWindow* window = open("Value kinds");
+    ASSERT_NE(nullptr, window);
+    // A tab per map of the service: the kinds first, then their partners.
+    ASSERT_EQ(2u, window->getPaneCount());
+    ITable* table = window->getPane(0)->getTable();
+    ASSERT_TRUE(pumpUntil([&] { return table->model().rowCount() == 3; }, 20000)) << table->model().rowCount();
+    struct Cell {
+        const char* column;
+        const char* shown; // in the first row
+    };
+    const Cell cells[] = {
+        {"Address", "192.168.88.1"},
+        {"Netmask", "24"},
+        {"IPv6 Network", "fe80::1/64"},
+        {"MAC Address", "02:00:5E:10:00:01"},
+        {"Level", "low"},
+        {"Either", "medium"},
+        {"Partner", "partner2"},
+        {"Partner Name", "partner2"},
+        {"Date and Time", "Nov/15/2023 01:01:01"},
+        {"Ports", "1000-2000"},
+        {"Multi Numbers", "1, 2"},
+        {"State List", "low, high, !none, !low"},
+        {"Elements", "10/element 1, 11/element 2"},
+        {"Routes", "192.168.88.1 via 1, 10.0.0.10 via 2"},
+        {"Port Counts", "22, 4, 80, 9"},
+    };
+    for (const Cell& c : cells)
+        EXPECT_EQ(c.shown, cellText(table, c.column, 0)) << c.column;
+    IObject* first = table->model().row(0).object;
+    ASSERT_NE(nullptr, first);
+    const uint32_t firstId = first->getID();
+
+    // Edit one field of each kind by typing into its box: found beside its
+    // title, or by the text it shows.
+    struct Edit {
+        const char* title;   // or null:
+        const char* holding; // the text the box shows
+        const char* typed;
+        uint32_t key; // the u32 field that carries it, or 0: checked below
+        uint32_t sent;
+    };
+    const Edit edits[] = {
+        {"Address", nullptr, "10.1.2.3", 0x11, 0x0302010a},
+        {"Service", nullptr, "127.0.0.1:9090", 0x14, 9090},
+        {nullptr, "0:7", "5:6", 0x23, 5},
+        {nullptr, "00:01:30", "00:02:00", 0x2f, 120},
+        {nullptr, "1000-2000", "1500-2500", 0x32, 2500},
+        {nullptr, "10..20", "5..15", 0x34, 15},
+        {nullptr, "13:05:00", "14:00:00", 0x2e, 50400},
+        {nullptr, "Nov/15/2023 01:01:01", "Nov/16/2023 02:00:00", 0x2c, 7200},
+        {nullptr, "fe80::1/64", "fe80::/48", 0x19, 48},
+        {nullptr, "fe80::1", "fe80::99", 0, 0},
+        {nullptr, "02:00:5E:10:00:01", "02:00:00:00:00:09", 0, 0},
+        {nullptr, "1,2", "4,5,6", 0, 0},
+    };
+    for (unsigned int dpi : {96u, 144u}) {
+        setDPI(dpi, dpi);
+        ObjectWindow* form = new ObjectWindow(first, false);
+        Reference<ObjectWindow> held(form);
+        IMDIPane* frame = form->frame();
+        space->add(frame);
+        // As tall as the main window allows: the form scrolls below.
+        frame->setBounds(nullptr, Rect(10, 10, 770, 530), 0);
+        frame->setVisible(true);
+        space->activateFrame(frame);
+        // The frame lays its form out again on a timer of its own.
+        pumpFor(500);
+        EXPECT_TRUE(takeScreenshot(frame->getHandle(), "value-kinds-form-" + std::to_string(dpi) + ".png"));
+        if (dpi != 96) {
+            form->close();
+            pumpPending();
+            continue;
+        }
+        for (const Edit& e : edits) {
+            ITextEdit* box = e.title ? editBeside(frame, e.title) : editHolding(frame, e.holding);
+            EXPECT_NE(nullptr, box) << (e.title ? e.title : e.holding);
+            if (box)
+                typeInto(box, e.typed);
+        }
+        const unsigned long before = asked("80,0")[CMD_SETOBJ];
+        form->buttons()->clickButton(FORM_OK);
+        pumpPending();
+        // A form the device cannot take (a value that does not read back)
+        // shows its error box and sends nothing.
+        ASSERT_TRUE(pumpUntil([&] { return asked("80,0")[CMD_SETOBJ] == before + 1; }, 10000));
+        EXPECT_TRUE(form->commands().hasClosed()) << "OK closes a form whose change the device took";
+        const nv::message set = lastAsked("80,0", CMD_SETOBJ);
+        EXPECT_EQ(firstId, set.getU32(nv::FIELD_U32 | STD_ID, 0));
+        for (const Edit& e : edits) {
+            if (e.key) {
+                EXPECT_EQ(e.sent, set.getU32(nv::FIELD_U32 | e.key, ~e.sent)) << e.typed;
+            }
+        }
+        EXPECT_EQ(1700092800u, set.getU32(nv::FIELD_U32 | 0x2b, 0)) << "the date of the date and time";
+        EXPECT_EQ(5u, set.getU32(nv::FIELD_U32 | 0x33, 0)) << "the low end of the range";
+        EXPECT_EQ(6u, set.getU32(nv::FIELD_U32 | 0x24, 0)) << "the pair's second element";
+        EXPECT_EQ(1500u, set.getU32(nv::FIELD_U32 | 0x31, 0)) << "the range's low end";
+        const nv::addr6 address = set.getAddr6(nv::FIELD_ADDR6 | 0x17, nv::addr6());
+        EXPECT_EQ(0xfe, address.bytes[0]);
+        EXPECT_EQ(0x99, address.bytes[15]);
+        const nv::byte_vector mac = set.getRaw(nv::FIELD_RAW | 0x1a, nv::byte_vector());
+        ASSERT_EQ(6u, mac.size());
+        EXPECT_EQ(9, mac[5]);
+        const vector<uint32_t> numbers = set.getU32Array(nv::FIELD_U32_ARRAY | 0x37);
+        ASSERT_EQ(3u, numbers.size());
+        EXPECT_EQ(6u, numbers[2]);
+        // The device keeps the change: the row shows it.
+        EXPECT_TRUE(pumpUntil([&] { return cellText(table, "Address", 0) == "10.1.2.3"; }, 10000))
+            << cellText(table, "Address", 0);
+    }
+    setDPI(96, 96);
+    window->getWindow()->destroy();
     pumpPending();
 }
 
