@@ -39,6 +39,9 @@ public:
     virtual IEnum* objectEnum() = 0;
     // The base followed by the first number no row's text has.
     virtual string unusedName(const char* base) = 0;
+    // A u32 field every request for the rows carries (a tool's rows ask
+    // for one interface by its STD_ID); the same key again replaces it.
+    virtual void addRequestField(unsigned int key, unsigned int value) = 0;
 };
 
 class IObjectHolder : public IObjectOwner {

@@ -161,6 +161,7 @@ public:
     IObject* createObject(const nv::message& record) override { return factory ? factory(record) : nullptr; }
     void addObject(IObject* object, unsigned int flag) override;
     IEnum* objectEnum() override;
+    void addRequestField(unsigned int key, unsigned int value) override;
     string unusedName(const char* base) override
     {
         for (unsigned int n = 1;; ++n) {
@@ -199,6 +200,7 @@ public:
     HostRegistry* types = nullptr;
     HostMap* source = nullptr; // held
     ObjectFilter filter = nullptr;
+    nv::message requestFields; // every request for the rows carries them
 };
 
 class HostHolder : public OwningCounted<IObjectHolder> {
@@ -344,6 +346,12 @@ private:
 
 IEnum* HostMap::objectEnum() { return new MapEnum(this); }
 
+void HostMap::addRequestField(unsigned int key, unsigned int value)
+{
+    requestFields.setU32(nv::TYPE_U32 | key, value);
+    host().line("map-request " + what + " " + hexText(key) + "=" + std::to_string(value));
+}
+
 void HostHolder::setCommand(unsigned int command, unsigned int flag)
 {
     this->command = command;
@@ -441,7 +449,7 @@ int loadMap(HostMap& map)
 {
     Host& h = host();
     int loaded = 0;
-    nv::message fields;
+    nv::message fields = map.requestFields;
     for (int page = 0; page < 1000; ++page) {
         nv::message reply;
         if (!ask(map.what, CMD_GETALL, fields, reply))

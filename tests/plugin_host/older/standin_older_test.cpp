@@ -3,6 +3,7 @@
 // the counted release rule that every object of this generation follows.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,68 @@ TEST(OlderStandin, RecordsCallsAndNullFactories)
                       "ordered-map 88,2 no-factory flag=1 ordered=1\n"
                       "flag A \"active\"\n");
     EXPECT_EQ(provide("wlan-", "scan", 1), "no provider");
+    quenlib_older_test_reset();
+}
+
+// The requests a load sends to 88,6, as "id=<STD_ID> page=<STD_GETALLID>"
+// ("-" for a field the request lacks). The device answers two empty pages.
+std::vector<std::string> loadRequests;
+
+unsigned int answerTwoPages(const unsigned char* request, unsigned int length, unsigned char* reply,
+                            unsigned int capacity)
+{
+    po::nv::message asked;
+    asked.unflatten(request, length);
+    auto field = [&](unsigned int key) {
+        const unsigned int* value = asked.u32Ref(po::nv::TYPE_U32 | key);
+        return value ? std::to_string(*value) : std::string("-");
+    };
+    po::vector<uint32_t> to = asked.getU32Array(po::nv::TYPE_U32_ARRAY | po::nv::SYS_TO);
+    if (to.size() == 2 && to[0] == 88 && to[1] == 6)
+        loadRequests.push_back("id=" + field(po::nv::STD_ID) + " page=" + field(po::nv::STD_GETALLID));
+    po::nv::message answer;
+    answer.setMessageArray(po::nv::TYPE_MESSAGE_ARRAY | po::nv::STD_OBJS, po::vector<po::byte_vector>());
+    if (!asked.hasU32(po::nv::TYPE_U32 | po::nv::STD_GETALLID))
+        answer.setU32(po::nv::TYPE_U32 | po::nv::STD_GETALLID, 9);
+    po::byte_vector bytes;
+    answer.flatten(bytes);
+    if (bytes.size() <= capacity)
+        memcpy(reply, &bytes[0], bytes.size());
+    return static_cast<unsigned int>(bytes.size());
+}
+
+TEST(OlderStandin, MapRequestFieldsReachEveryPage)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<unsigned int, unsigned int>> fields;
+        std::vector<std::string> requests;
+        std::string recording;
+    } cases[] = {
+        {"no field", {}, {"id=- page=-", "id=- page=9"}, ""},
+        {"one interface", {{po::nv::STD_ID, 7}}, {"id=7 page=-", "id=7 page=9"}, "map-request 88,6 0xfe0001=7\n"},
+        {"the same key again replaces it",
+         {{po::nv::STD_ID, 7}, {po::nv::STD_ID, 4}},
+         {"id=4 page=-", "id=4 page=9"},
+         "map-request 88,6 0xfe0001=7\nmap-request 88,6 0xfe0001=4\n"},
+    };
+    const unsigned int path[] = {88, 6, OLDER_PATH_END};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        quenlib_older_test_reset();
+        po::IObjectMap* map = po::createObjectMap(nullptr, path, false);
+        ASSERT_NE(map, nullptr);
+        map->acquire();
+        for (const auto& f : c.fields)
+            map->addRequestField(f.first, f.second);
+        loadRequests.clear();
+        quenlib_older_test_set_reply_source(answerTwoPages);
+        quenlib_older_test_load();
+        EXPECT_EQ(loadRequests, c.requests);
+        EXPECT_EQ(dump(), "map 88,6 no-factory flag=0\n" + c.recording);
+        map->release();
+    }
+    quenlib_older_test_set_reply_source(nullptr);
     quenlib_older_test_reset();
 }
 
