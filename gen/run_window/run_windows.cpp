@@ -6,6 +6,7 @@
 #include "gen/run_window/query_window.h"
 #include "gen/run_window/setup_window.h"
 #include "gen/service/service.h"
+#include "gen/slots/context_opener.h"
 #include "gen/table_window/table_pane.h"
 #include "gen/type/caction.h"
 #include "gen/type/cdoit.h"
@@ -157,10 +158,21 @@ void openTypeInManager(CType* type)
         openWindow(static_cast<IBase*>(window), string("srvc"));
 }
 
+void openContextTarget(IWindowProducer* producer) { openWindow(producer, nullptr); }
+
+void closeInvokingWindow(IWindow* window)
+{
+    if (IWindow* top = window->getTopParent())
+        top->destroy();
+}
+
+void showContextMessage(const string& title, const string& text) { showMessageBox(title, text, nullptr); }
+
 } // namespace
 
 void installRunWindows()
 {
+    setContextOpener(ContextOpener{openContextTarget, closeInvokingWindow, showContextMessage});
     setRunWindowMaker(RunWindowMaker{openActionWindow, openQueryWindow, openSetupWindow, openDoitWindow, confirmBox});
     setTypeWindowOpener(openTypeInManager);
 }

@@ -154,6 +154,18 @@ IView* SDoit::addView(Skin* skin, IObjectPane* pane, void* record, bool, Views& 
     return view.get();
 }
 
+IView* SDoit::createButton(Skin* skin, void*, Views& views, ISlotButtons* toolbar, uint32_t index)
+{
+    Skin* entry = skin->lookup(name ? string(name) : string());
+    if (skinHides(entry) || commandType || command == DOIT_NO_COMMAND || !toolbar)
+        return nullptr;
+    Reference<EventListener> listener(new DoitCommand(target(), nullptr, nullptr));
+    uint32_t id = toolbar->addButton(index, string(name ? name : ""), SLOT_BUTTON_NO_ICON, listener.get());
+    Reference<IView> view(new ToolbarButtonView(toolbar, id));
+    views.add(this, view.get());
+    return view.get();
+}
+
 void SDoit::addColumn(Skin* skin, ITablePane* pane)
 {
     Skin* entry = skin->lookup(name ? string(name) : string());

@@ -10,7 +10,7 @@
 #include <stdint.h>
 
 #include "gen/slots/doit_command.h"
-#include "gen/slots/slot.h"
+#include "gen/slots/action_slot.h"
 
 class CDoit;
 struct JSNode;
@@ -18,7 +18,7 @@ struct JSNode;
 static const uint32_t DOIT_NO_COMMAND = 0xFFFFFFFFu;
 static const uint32_t DOIT_NO_MAX = 0xFFFFFFFFu;
 
-class SDoit : public Slot {
+class SDoit : public AActionSlot {
 public:
     SDoit();
     ~SDoit() override;
@@ -28,6 +28,7 @@ public:
     bool isReadOnly() override { return true; }
     IView* addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views& views) override;
     void addColumn(Skin* skin, ITablePane* pane) override;
+    IView* createButton(Skin* skin, void* record, Views& views, ISlotButtons* toolbar, uint32_t index) override;
 
     // The command as the buttons send it.
     DoitTarget target() const;

@@ -294,6 +294,8 @@ Views::Views(uint32_t slotCount) : views(slotCount, nullptr) {}
 
 Views::~Views()
 {
+    for (uint32_t i = 0; i < watchers.size(); ++i)
+        watchers[i]->viewsComplete(*this);
     for (uint32_t i = 0; i < views.size(); ++i)
         if (views[i])
             views[i]->release();

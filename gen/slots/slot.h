@@ -150,6 +150,15 @@ public:
     bool sorted;
 };
 
+class Views;
+
+// Told once a form's views are all made (when the form's Views ends), so a
+// button made early can keep views of slots placed after it.
+class IViewsWatcher : public virtual IBase {
+public:
+    virtual void viewsComplete(const Views& views) = 0;
+};
+
 // The views of one form, by slot index.
 class Views {
 public:
@@ -157,7 +166,9 @@ public:
     ~Views();
     void add(Slot* slot, IView* view);
     IView* at(uint32_t index) const { return index < views.size() ? views[index] : nullptr; }
+    void watch(IViewsWatcher* watcher) { watchers.add(Reference<IViewsWatcher>(watcher)); }
 
 private:
     vector<IView*> views; // counted
+    vector<Reference<IViewsWatcher>> watchers;
 };

@@ -17,6 +17,7 @@
 #include "gen/slots/concat_slot.h"
 #include "gen/slots/deck_slot.h"
 #include "gen/slots/descriptor_keys.h"
+#include "gen/slots/context_menu_slot.h"
 #include "gen/slots/doit_slot.h"
 #include "gen/slots/enum_slot.h"
 #include "gen/slots/file_slot.h"
@@ -90,7 +91,7 @@ const SlotKeyword KEYWORDS[] = {
     {"community", SLOT_CLASS, makeSlotOf<SCommunity>},                                               // SCommunity
     {"concat", SLOT_CLASS, makeConcatSlot},                                                          // SConcat
     {"cond", SLOT_CONDITION, nullptr},                                                               // SlotCondition
-    {"contextmenu", SLOT_CLASS, nullptr},                                                            // SContextMenu
+    {"contextmenu", SLOT_CLASS, makeContextMenuSlot},                                                // SContextMenu
     {"date", SLOT_CLASS, makeSlotOf<SDate>},                                                         // SDate
     {"dateandtime", SLOT_CLASS, makeSlotOf<SDateAndTime>},                                           // SDateAndTime
     {"decimal", SLOT_CLASS, [](const JSNode* n) { return makeNumberSlot(n, SNumber::DECIMAL); }},    // SDecimal

@@ -7,6 +7,9 @@ zv_add_sources(gen
     bar_number_slots.cpp
     change_rate_slots.cpp
     concat_slot.cpp
+    context_link.cpp
+    context_menu_slot.cpp
+    context_opener.cpp
     date_and_time_field.cpp
     deck_slot.cpp
     descriptor_keys.cpp

@@ -8,6 +8,7 @@
 #include "foundation/stream.h"
 #include "gen/slots/slot_factory.h"
 #include "gen/type/caction.h"
+#include "gen/type/calias.h"
 #include "gen/type/cdoit.h"
 #include "gen/type/citem.h"
 #include "gen/type/cmap.h"
@@ -20,7 +21,7 @@ namespace {
 
 const TypeKind KINDS[] = {
     {"action", readActionType},     // CAction
-    {"alias", nullptr},             // the alias kind
+    {"alias", readAliasType},       // CAlias
     {"doit", readDoitType},         // CDoit
     {"item", readItemType},         // CItem
     {"map", readMapType},           // CMap
@@ -29,7 +30,6 @@ const TypeKind KINDS[] = {
     {"termopen", readTerminalType}, // the terminal kind (the doit reader)
 };
 const uint32_t KIND_COUNT = sizeof KINDS / sizeof KINDS[0];
-bool reported[KIND_COUNT];
 
 } // namespace
 
@@ -39,11 +39,7 @@ const TypeKind* typeKinds(uint32_t* count)
     return KINDS;
 }
 
-void startTypeRun()
-{
-    memset(reported, 0, sizeof reported);
-    startSlotRun();
-}
+void startTypeRun() { startSlotRun(); }
 
 CType* createType(const JSNode* node)
 {
@@ -51,15 +47,8 @@ CType* createType(const JSNode* node)
     if (!type || type->kind != JSNode::JS_STRING)
         return nullptr;
     for (uint32_t i = 0; i < KIND_COUNT; ++i) {
-        if (strcmp(KINDS[i].keyword, type->value.text) != 0)
-            continue;
-        if (KINDS[i].read)
+        if (strcmp(KINDS[i].keyword, type->value.text) == 0)
             return KINDS[i].read(node);
-        if (!reported[i]) {
-            reported[i] = true;
-            logStream << "type kind " << KINDS[i].keyword << " is not built yet: its types are skipped" << endl;
-        }
-        return nullptr;
     }
     refuseDescriptor(string("unkown container type ") + type->value.text, "gen/type", __LINE__);
     return nullptr;

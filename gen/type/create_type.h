@@ -1,8 +1,6 @@
 #pragma once
 // The type reader of descriptor nodes: the node's "type" text picks the kind
-// whose reader builds it. Kinds are rows of one table; a kind whose reader
-// is not built yet is known, and its nodes are skipped with one line per
-// kind per run.
+// whose reader builds it. Kinds are rows of one table.
 #include <stdint.h>
 
 class CType;
@@ -12,18 +10,17 @@ typedef CType* (*TypeReader)(const JSNode* node);
 
 struct TypeKind {
     const char* keyword;
-    TypeReader read; // null while the kind is not built
+    TypeReader read;
 };
 
 // The type of a node (owned by the caller, not yet realized), or null:
 // - no text "type": null, nothing logged;
-// - a kind not built yet: null, one line per kind per run;
 // - any other text: refused with "unkown container type <text>" and the
 //   assertion line.
 CType* createType(const JSNode* node);
 
-// Begins a run (a load of the descriptors): skipped kinds are reported
-// again, and so are skipped slot keywords.
+// Begins a run (a load of the descriptors): skipped slot keywords are
+// reported again.
 void startTypeRun();
 
 const TypeKind* typeKinds(uint32_t* count);

@@ -1,5 +1,6 @@
 zv_add_sources(gen
     caction.cpp
+    calias.cpp
     citem.cpp
     cdoit.cpp
     cmap.cpp

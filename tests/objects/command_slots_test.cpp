@@ -9,12 +9,19 @@
 #include <vector>
 
 #include "api/connection/message_event.h"
+#include "gen/service/service.h"
+#include "gen/service/service_builder.h"
 #include "gen/slots/autoset_slot.h"
+#include "gen/slots/context_link.h"
+#include "gen/slots/context_menu_slot.h"
+#include "gen/slots/context_opener.h"
 #include "gen/slots/doit_slot.h"
 #include "gen/slots/slot_buttons.h"
 #include "gen/slots/slot_rows.h"
+#include "gen/type/calias.h"
 #include "gen/type/cdoit.h"
 #include "gen/type/ctype.h"
+#include "gen/type/descriptor_error.h"
 #include "gen/type/generic_object.h"
 #include "gen/type/run_window_maker.h"
 #include "kwt/box/answer_event.h"
@@ -22,6 +29,7 @@
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"
 #include "views/skin.h"
+#include "views/slot_ref.h"
 
 namespace {
 
@@ -32,6 +40,7 @@ std::string text(const string& s) { return std::string(s.data(), s.length()); }
 struct Asked {
     std::vector<std::string> questions; // title|text
     Reference<EventListener> answer;
+    std::vector<Reference<EventListener>> answers; // every question's, in order
     std::vector<std::string> opened;
 };
 Asked asked;
@@ -40,6 +49,7 @@ void ask(const string& title, const string& question, EventListener* answer)
 {
     asked.questions.push_back(text(title) + "|" + text(question));
     asked.answer = answer;
+    asked.answers.push_back(answer);
 }
 IWindow* openDoit(CDoit*, IObject*)
 {
@@ -67,9 +77,12 @@ public:
     void addPersistent(void*) override {}
     void* cast(unsigned int id) override
     {
+        if (id == TYPE_ID_WINDOW)
+            return window;
         return id == ISlotButtons::TYPE_ID ? static_cast<ISlotButtons*>(buttons.get()) : IObjectPane::cast(id);
     }
     Reference<RecordingButtons> buttons;
+    void* window = nullptr; // what the pane answers as its window (never used as one)
     std::vector<std::string> names;
     std::vector<Reference<IView>> views;
 };
@@ -474,6 +487,402 @@ TEST_F(CommandSlots, AutosetSendsEachEditAndPutsBackWhatTheDeviceRefuses)
         if (c.refused)
             EXPECT_EQ("MTU Error - not permitted (9)", errors().back());
     }
+}
+
+// Links: each conversion writes the value class it names from the source
+// record (or the source object) into the target record; slots of another
+// class are refused and the target keeps its value.
+TEST_F(CommandSlots, ContextLinksCarryEachConversionsValueOrRefuseTheSlots)
+{
+    CType* from =
+        type("{type:'number', name:'n', id:'u1'}, {type:'number', name:'m', id:'u2'},"
+             "{type:'multinumber', name:'ns', id:'U3', c:[{type:'number'}]}, {type:'string', name:'s', id:'s4'},"
+             "{type:'number', name:'zero', id:'u5'}, {type:'multinumber', name:'empty', id:'U6', c:[{type:'number'}]}");
+    CType* to = type("{type:'number', name:'n', id:'u1'}, {type:'bool', name:'b', id:'b2'},"
+                     "{type:'network', name:'net', id:'u3', maskid:'u4'}, {type:'string', name:'s', id:'s5'}");
+    GenericObject* source = record(from, 12);
+    *reinterpret_cast<uint32_t*>(source->bytes() + from->slot("n")->offset) = 0x0A000001u;
+    *reinterpret_cast<uint32_t*>(source->bytes() + from->slot("m")->offset) = 0xFFFFFF00u;
+    reinterpret_cast<vector<uint32_t>*>(source->bytes() + from->slot("ns")->offset)->add(7);
+    *reinterpret_cast<string*>(source->bytes() + from->slot("s")->offset) = "secret";
+    const std::string objectText = text(source->toString());
+
+    // The target's value of a slot as text: numbers in decimal, a bool as
+    // 0 or 1, a pair in hexadecimal.
+    auto shown = [&](GenericObject* target, const char* name) -> std::string {
+        Slot* slot = to->slot(name);
+        unsigned char* at = target->bytes() + slot->offset;
+        switch (slot->fieldKind()) {
+        case SLOT_FIELD_U32: return std::to_string(*reinterpret_cast<uint32_t*>(at));
+        case SLOT_FIELD_BOOL: return *reinterpret_cast<bool*>(at) ? "1" : "0";
+        case SLOT_FIELD_TEXT: return text(*reinterpret_cast<string*>(at));
+        case SLOT_FIELD_NETWORK: {
+            char pair[32];
+            const NumberPair* p = reinterpret_cast<NumberPair*>(at);
+            snprintf(pair, sizeof pair, "%x/%x", p->first, p->second);
+            return pair;
+        }
+        }
+        return "?";
+    };
+    struct Case {
+        const char* link;
+        const char* destination;
+        const char* expected; // null: refused, the target keeps its value
+    } cases[] = {
+        {"{dst:'n', conv:'put', val:5}", "n", "5"},
+        {"{src:'s', dst:'n', conv:'put', val:5}", "n", "5"},
+        {"{dst:'b', conv:'put', val:1, bool:1}", "b", "1"},
+        {"{src:'n', dst:'n', conv:'u32_u32'}", "n", "167772161"},
+        {"{src:'ns', dst:'n', conv:'u32vector_u32'}", "n", "7"},
+        {"{src:'empty', dst:'n', conv:'u32vector_u32'}", "n", "0"},
+        {"{src:'ns', dst:'net', conv:'u32_vector_u32pair'}", "net", "7/0"},
+        {"{src:'n', dst:'net', conv:'u32_network'}", "net", "a000001/ffffffff"},
+        {"{src:'zero', dst:'net', conv:'u32_network'}", "net", "0/0"},
+        {"{src:'n', dst:'s'}", "s", "167772161"},
+        {"{dst:'n'}", "n", "12"},
+        {"{src:'s', dst:'s', conv:'secret_str'}", "s", "secret"},
+        {"{dst:'s', conv:'id_str'}", "s", objectText.c_str()},
+        {"{dst:'net', conv:'any_network', id:1, mid:2}", "net", "a000001/ffffff00"},
+        {"{dst:'net', conv:'multi_network', aid:9, id:1, mid:2}", "net", "0/0"},
+        {"{src:'n', dst:'s', conv:'u32_u32'}", "s", nullptr},
+        {"{src:'s', dst:'n', conv:'u32vector_u32'}", "n", nullptr},
+        {"{dst:'n', conv:'put', val:1, bool:1}", "n", nullptr},
+        {"{dst:'b', conv:'id_str'}", "b", nullptr},
+        {"{dst:'s'}", "s", nullptr},
+        {"{src:'n', dst:'n', conv:'u32_network'}", "n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        Descriptor node(c.link);
+        ContextLink link;
+        ASSERT_TRUE(readContextLink(node.root(), link));
+        GenericObject* target = record(to, 3);
+        const std::string before = shown(target, c.destination);
+        const bool ran = runContextLink(link, link.source ? from->slot(link.source) : nullptr, source,
+                                        to->slot(c.destination), target);
+        EXPECT_EQ(c.expected != nullptr, ran);
+        EXPECT_EQ(c.expected ? std::string(c.expected) : before, shown(target, c.destination));
+        freeContextLink(link);
+    }
+
+    // Links that cannot be read are refused with a line.
+    const char* unreadable[] = {"{src:'n', dst:'n', conv:'u32_float'}", "{src:'n'}", "{dst:'n', presave:1}", "'n'"};
+    for (const char* bad : unreadable) {
+        SCOPED_TRACE(bad);
+        LogCapture log;
+        Descriptor node(bad);
+        ContextLink link;
+        unsigned int refused = refusedDescriptorCount();
+        EXPECT_FALSE(readContextLink(node.root(), link));
+        EXPECT_EQ(refused + 1, refusedDescriptorCount());
+        EXPECT_EQ(nullptr, link.source);
+        EXPECT_EQ(nullptr, link.destination);
+    }
+}
+
+// Where a context menu's invocations go: opened producers and closed
+// windows, in order.
+struct Reached {
+    std::vector<IWindowProducer*> opened;
+    std::vector<std::string> messages;
+    std::vector<IWindow*> closed;
+};
+Reached reached;
+
+class ContextMenus : public CommandSlots {
+protected:
+    void SetUp() override
+    {
+        CommandSlots::SetUp();
+        reached = Reached();
+        previousOpener = setContextOpener(ContextOpener{
+            [](IWindowProducer* p) { reached.opened.push_back(p); }, [](IWindow* w) { reached.closed.push_back(w); },
+            [](const string& title, const string& t) { reached.messages.push_back(text(title) + "|" + text(t)); }});
+        tools.reset(new Descriptor(
+            "[{name:'Tools', title:'Tools', c:["
+            "{type:'doit', title:'Reboot', path:[40,2], cmd:16678913, confirm:'Reboot now?',"
+            " c:[{type:'number', name:'delay', id:'u7'}, {type:'string', name:'note', id:'s8'}]}]},"
+            // Aliases of it elsewhere, one refused for its link.
+            "{name:'Shortcuts', title:'Shortcuts', c:["
+            "{type:'alias', title:'Restart', open:'Reboot', tab:'Tools', link:[{dst:'delay', conv:'put', val:15}]},"
+            "{type:'alias', title:'Lost', open:'Reboot', tab:'Nowhere'},"
+            "{type:'alias', title:'Bad', open:'Reboot', tab:'Tools', link:[{dst:'delay', conv:'nope'}]}]}]"));
+        ServiceBuilder builder;
+        for (const JSNode* n = tools->root()->value.child; n; n = n->next)
+            builder.makeService(*n);
+        CService::broadcastStart();
+        ASSERT_NE(nullptr, getService(nullptr, "Tools"));
+        reboot = getService(nullptr, "Tools")->findType("Reboot");
+        ASSERT_NE(nullptr, reboot);
+    }
+    void TearDown() override
+    {
+        device->pump();
+        // Questions hold their commands' records: gone before their types.
+        asked = Asked();
+        clearServices();
+        setContextOpener(previousOpener);
+        reached = Reached();
+        CommandSlots::TearDown();
+    }
+    // The host type's record with its "n" at 30.
+    GenericObject* host(CType* t)
+    {
+        GenericObject* r = record(t, 5);
+        *reinterpret_cast<uint32_t*>(r->bytes() + t->slot("n")->offset) = 30;
+        return r;
+    }
+    uint32_t delay() { return *reinterpret_cast<uint32_t*>(target()->bytes() + reboot->slot("delay")->offset); }
+    GenericObject* target() { return static_cast<GenericObject*>(reboot->currentObject()); }
+    ContextOpener previousOpener;
+    std::unique_ptr<Descriptor> tools;
+    CType* reboot = nullptr;
+};
+
+TEST_F(ContextMenus, FormButtonOpensTheServiceTypeOrStartsTheCommandItReaches)
+{
+    kind(peer::RunKind::COMMAND);
+    enum Opens { NOTHING, SERVICE, TARGET };
+    struct Case {
+        const char* node;
+        const char* logged;   // a line the invocation logs, or null
+        const char* question; // asked of the user, or null
+        int answer;           // -1: none
+        Opens opens;
+        uint32_t sentDelay;   // 0: nothing sent
+        uint32_t targetDelay; // the target's delay afterwards
+        int closed;
+    } cases[] = {
+        {"{type:'contextmenu', name:'Go', open:'Nowhere'}", "ERROR: no service Nowhere!", nullptr, -1, NOTHING, 0, 0,
+         0},
+        {"{type:'contextmenu', name:'Go', open:'Tools', tab:'Missing'}", "ERROR: no ctype Missing!", nullptr, -1,
+         NOTHING, 0, 0, 0},
+        {"{type:'contextmenu', name:'Go', open:'Tools', autoclose:1}", nullptr, nullptr, -1, SERVICE, 0, 0, 1},
+        {"{type:'contextmenu', name:'Go', open:'Tools', tab:'Reboot', link:[{src:'n', dst:'delay', conv:'u32_u32'}]}",
+         nullptr, "Reboot|Reboot now?", 1, NOTHING, 30, 30, 0},
+        {"{type:'contextmenu', name:'Go', open:'Tools', tab:'Reboot', link:[{src:'n', dst:'delay', conv:'u32_u32'}]}",
+         nullptr, "Reboot|Reboot now?", 0, NOTHING, 0, 30, 0},
+        {"{type:'contextmenu', name:'Go', open:'Tools', tab:'Reboot', autostart:0,"
+         " link:[{dst:'delay', conv:'put', val:9}]}",
+         nullptr, nullptr, -1, TARGET, 0, 9, 0},
+        {"{type:'contextmenu', name:'Go', open:'Tools', tab:'Reboot', link:[{src:'n', dst:'gone', conv:'u32_u32'}]}",
+         "ERROR: link to gone of Reboot refused", nullptr, -1, NOTHING, 0, 0, 0},
+        {"{type:'contextmenu', name:'Go', open:'Tools', tab:'Reboot', link:[{src:'n', dst:'note', conv:'u32_u32'}]}",
+         "ERROR: link to note of Reboot refused", nullptr, -1, NOTHING, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        device->sent.clear();
+        asked = Asked();
+        reached = Reached();
+        *reinterpret_cast<uint32_t*>(target()->bytes() + reboot->slot("delay")->offset) = 0;
+        CType* t = type(std::string("{type:'number', name:'n', id:'u1'},") + c.node);
+        ButtonPane pane;
+        pane.window = &pane;
+        {
+            Views views(t->getSlots().size());
+            ASSERT_NE(nullptr, t->getSlots()[1]->addView(currentSkin(), &pane, host(t), false, views));
+        }
+        ASSERT_EQ(1u, pane.buttons->order.size());
+        EXPECT_EQ(std::vector<std::string>{"Go"}, pane.names);
+        LogCapture log;
+        pane.buttons->press(pane.buttons->order[0]);
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged)) << log.text();
+        }
+        EXPECT_EQ(c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{}, asked.questions);
+        if (c.answer >= 0)
+            answer(static_cast<unsigned int>(c.answer));
+        std::vector<nv::message> requests = sent(CMD_FLUSH);
+        ASSERT_EQ(c.sentDelay ? 1u : 0u, requests.size());
+        if (c.sentDelay) {
+            EXPECT_EQ(c.sentDelay, requests[0].getU32(nv::u32_id(7).key(), 0));
+        }
+        std::vector<IWindowProducer*> opened;
+        if (c.opens == SERVICE)
+            opened.push_back(getService(nullptr, "Tools"));
+        if (c.opens == TARGET)
+            opened.push_back(target());
+        EXPECT_EQ(opened, reached.opened);
+        EXPECT_EQ(c.targetDelay, delay());
+        EXPECT_EQ(c.closed ? std::vector<IWindow*>{static_cast<IWindow*>(pane.window)} : std::vector<IWindow*>{},
+                  reached.closed)
+            << "a form's window closes after its command with autoclose";
+    }
+}
+
+// An edited source field is stored first: a valid edit travels, an invalid
+// one shows its error and nothing runs. The form's view comes after the
+// button, as fields often do.
+class PresavedView : public EditedView {
+public:
+    explicit PresavedView(uint32_t* v) : EditedView(v) {}
+    void reportError(string& title, string& t) override
+    {
+        title = "Delay";
+        t = "must be below 60";
+    }
+};
+
+TEST_F(ContextMenus, PresaveLinksStoreAValidEditFirstAndStopOnAnInvalidOne)
+{
+    struct Case {
+        int edit; // -1: untouched
+        bool valid;
+        uint32_t targetDelay;
+        uint32_t recordAfter;
+        bool shown;
+    } cases[] = {{-1, true, 30, 30, false}, {44, true, 44, 44, false}, {90, false, 0, 30, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        reached = Reached();
+        *reinterpret_cast<uint32_t*>(target()->bytes() + reboot->slot("delay")->offset) = 0;
+        CType* t = type("{type:'contextmenu', name:'Go', open:'Tools', tab:'Reboot', autostart:0,"
+                        " link:[{src:'n', dst:'delay', conv:'u32_u32', presave:1}]},"
+                        "{type:'number', name:'n', id:'u1'}");
+        GenericObject* r = host(t);
+        uint32_t& n = *reinterpret_cast<uint32_t*>(r->bytes() + t->slot("n")->offset);
+        ButtonPane pane;
+        Reference<PresavedView> field(new PresavedView(&n));
+        {
+            Views views(t->getSlots().size());
+            ASSERT_NE(nullptr, t->getSlots()[0]->addView(currentSkin(), &pane, r, false, views));
+            views.add(t->slot("n"), field.get());
+        }
+        field->load();
+        if (c.edit >= 0)
+            field->edit(static_cast<uint32_t>(c.edit));
+        field->valid = c.valid;
+        pane.buttons->press(pane.buttons->order.at(0));
+        EXPECT_EQ(c.targetDelay, delay());
+        EXPECT_EQ(c.recordAfter, n);
+        EXPECT_EQ(c.shown ? std::vector<std::string>{"Delay|must be below 60"} : std::vector<std::string>{},
+                  reached.messages);
+        EXPECT_EQ(c.shown ? 0u : 1u, reached.opened.size());
+    }
+}
+
+// Descriptor names that find nothing refuse the slot, never the program.
+TEST_F(ContextMenus, UnknownIdSlotLinkSourceOrConversionRefusesTheSlot)
+{
+    const char* nodes[] = {
+        "{type:'contextmenu', name:'Go', open:'Tools', tab:'Reboot', id:'missing'}",
+        "{type:'contextmenu', name:'Go', open:'Tools', tab:'Reboot', id:'s'}",
+        "{type:'contextmenu', name:'Go', open:'Tools', tab:'Reboot', link:[{src:'missing', dst:'delay'}]}",
+        "{type:'contextmenu', name:'Go', open:'Tools', tab:'Reboot', link:[{src:'n', dst:'delay', conv:'x'}]}",
+    };
+    for (const char* node : nodes) {
+        SCOPED_TRACE(node);
+        LogCapture log;
+        unsigned int refused = refusedDescriptorCount();
+        CType* t = type(std::string("{type:'number', name:'n', id:'u1'}, {type:'string', name:'s', id:'s2'},") + node);
+        EXPECT_LT(refused, refusedDescriptorCount());
+        EXPECT_EQ(nullptr, t->slot("Go")) << "the slot is refused";
+    }
+}
+
+// In a table: links run per selected row from the rows' menu (and from the
+// toolbar with "globalbutton"); without links the toolbar opens the target.
+TEST_F(ContextMenus, TableCommandsRunOncePerSelectedRow)
+{
+    kind(peer::RunKind::COMMAND);
+    struct Case {
+        const char* node;
+        std::vector<std::string> menu;
+        size_t toolbarButtons;
+    } cases[] = {
+        {"{type:'contextmenu', name:'Go', open:'Tools', tab:'Reboot', link:[{src:'n', dst:'delay', conv:'u32_u32'}]}",
+         {"Go (row)"},
+         0},
+        {"{type:'contextmenu', name:'Go', open:'Tools', tab:'Reboot', globalbutton:1,"
+         " link:[{src:'n', dst:'delay', conv:'u32_u32'}]}",
+         {"Go (row)"},
+         1},
+        {"{type:'contextmenu', name:'Go', open:'Tools', tab:'Reboot', doset:1,"
+         " link:[{src:'n', dst:'delay', conv:'u32_u32'}]}",
+         {"Go (row)"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        device->sent.clear();
+        asked = Asked();
+        CType* t = type(std::string("{type:'number', name:'n', id:'u1'},") + c.node);
+        RowsTable table;
+        for (uint32_t id = 7; id <= 8; ++id) {
+            GenericObject* row = record(t, id);
+            *reinterpret_cast<uint32_t*>(row->bytes() + t->slot("n")->offset) = id * 10;
+            table.rows->objects[id] = row;
+        }
+        t->addColumns(currentSkin(), &table);
+        EXPECT_EQ(c.menu, table.menu);
+        ASSERT_EQ(c.toolbarButtons, table.buttons->order.size());
+        table.rows->select({7, 8});
+        std::vector<EventListener*> commands{table.menuHandlers.at(0).get()};
+        if (c.toolbarButtons)
+            commands.push_back(table.buttons->buttons[table.buttons->order[0]].listener.get());
+        for (EventListener* command : commands) {
+            device->sent.clear();
+            command->onEvent(nullptr);
+            // Each row asks of its own values; the answers may come later.
+            ASSERT_EQ(2u, asked.questions.size());
+            std::vector<Reference<EventListener>> answers = asked.answers;
+            asked = Asked();
+            for (auto& a : answers) {
+                Reference<IEvent> yes(new AnswerEvent(1));
+                a->onEvent(yes);
+            }
+            std::vector<nv::message> requests = sent(CMD_FLUSH);
+            ASSERT_EQ(2u, requests.size());
+            EXPECT_EQ(70u, requests[0].getU32(nv::u32_id(7).key(), 0));
+            EXPECT_EQ(80u, requests[1].getU32(nv::u32_id(7).key(), 0));
+        }
+    }
+
+    // Without links: the toolbar alone, opening the type's window.
+    CType* t = type("{type:'contextmenu', name:'Open', open:'Tools', tab:'Reboot', autostart:0}");
+    RowsTable table;
+    t->addColumns(currentSkin(), &table);
+    EXPECT_TRUE(table.menu.empty());
+    ASSERT_EQ(1u, table.buttons->order.size());
+    reached = Reached();
+    table.buttons->press(table.buttons->order[0]);
+    EXPECT_EQ(std::vector<IWindowProducer*>{target()}, reached.opened);
+}
+
+// An alias type stands for a type of another service: opening it runs the
+// same invocation, with its own links.
+TEST_F(ContextMenus, AliasTypesOpenOrStartTheTypeTheyStandFor)
+{
+    kind(peer::RunKind::COMMAND);
+    LogCapture log;
+    ServiceEntry* service = getService(nullptr, "Shortcuts");
+    ASSERT_NE(nullptr, service);
+    ASSERT_EQ(2u, service->types.size()) << "the alias with a refused link is refused";
+    EXPECT_EQ(nullptr, service->findType("Bad"));
+
+    EXPECT_EQ(nullptr, service->findType("Restart")->open(false)) << log.text();
+    EXPECT_EQ(std::vector<std::string>{"Reboot|Reboot now?"}, asked.questions);
+    answer(1);
+    std::vector<nv::message> requests = sent(CMD_FLUSH);
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_EQ(15u, requests[0].getU32(nv::u32_id(7).key(), 0));
+
+    service->findType("Lost")->open(false);
+    EXPECT_TRUE(log.contains("ERROR: no service Nowhere!"));
+    EXPECT_EQ(1u, asked.questions.size());
+
+    // Made in code, without links: the command's own values, after the question.
+    std::unique_ptr<CAlias> coded(&calias("Coded").target(nullptr, "Tools", "Reboot"));
+    ASSERT_TRUE(coded->realize());
+    asked = Asked();
+    device->sent.clear();
+    coded->open(false);
+    EXPECT_EQ(std::vector<std::string>{"Reboot|Reboot now?"}, asked.questions);
+    answer(1);
+    EXPECT_EQ(1u, sent(CMD_FLUSH).size());
+    coded->release();
 }
 
 } // namespace

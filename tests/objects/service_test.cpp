@@ -111,21 +111,17 @@ TEST_F(Services, KeysOfAServiceNode)
     }
 }
 
-TEST_F(Services, TypeKindsNotBuiltAreSkippedOnceEachPerLoad)
+TEST_F(Services, EveryKindIsReadAndAnUnknownKindIsRefused)
 {
     LogCapture log;
     load("[{name:'a', c:[{type:'alias', title:'A'}, {type:'alias'}, {title:'no kind'}, {type:'item'}, {type:'bogus'}]},"
          " {name:'b', c:[{type:'alias'}]}]");
     ASSERT_EQ(2u, serviceCount());
-    EXPECT_EQ(1u, serviceAt(0)->types.size()) << "only the item is a type";
+    EXPECT_EQ(3u, serviceAt(0)->types.size()) << "the aliases and the item are types";
+    EXPECT_EQ(1u, serviceAt(1)->types.size());
     const std::string lines = log.text();
-    EXPECT_NE(std::string::npos, lines.find("type kind alias is not built yet"));
-    EXPECT_EQ(lines.find("type kind alias"), lines.rfind("type kind alias")) << "once per kind";
-    EXPECT_EQ(std::string::npos, lines.find("type kind item")) << "the item kind is read";
+    EXPECT_EQ(std::string::npos, lines.find("is not built yet"));
     EXPECT_NE(std::string::npos, lines.find("unkown container type bogus\nASSERT in gen/type:"));
-    log.clear();
-    load("[{name:'a', c:[{type:'alias'}]}]");
-    EXPECT_TRUE(log.contains("type kind alias is not built yet")) << "a new load reports again";
 }
 
 TEST_F(Services, GetServiceMatchesGroupAndName)
