@@ -12,8 +12,8 @@
 #include "views/slot_ref.h"
 
 CAction::CAction()
-    : reply(new CType), uptime(nullptr), uptimeSlot(nullptr), autorefresh(1000), startcmd(CMD_START), pollcmd(CMD_POLL),
-      cancelcmd(CMD_CANCEL), autoclose(false), nonpublic(false)
+    : replies(new CType), addTarget(this), uptime(nullptr), uptimeSlot(nullptr), autorefresh(1000), startcmd(CMD_START),
+      pollcmd(CMD_POLL), cancelcmd(CMD_CANCEL), autoclose(false), nonpublic(false)
 {
 }
 
@@ -22,7 +22,7 @@ CAction::~CAction()
     if (action)
         action->shutdown();
     action = nullptr;
-    delete reply;
+    delete replies;
     free(const_cast<char*>(uptime));
 }
 
@@ -64,7 +64,7 @@ void CAction::read(const JSNode* node)
             readCommonKey(c);
     }
     if (list)
-        reply->readSlotList(list);
+        replies->readSlotList(list);
     if (request)
         readSlotList(request);
     if (aliasNode && aliasNode->kind == JSNode::JS_STRING)
@@ -76,11 +76,11 @@ bool CAction::realize()
     defaultName(this);
     if (!CType::realize())
         return false;
-    reply->setPath(getPath());
-    if (!reply->realize())
+    replies->setPath(getPath());
+    if (!replies->realize())
         return false;
     if (uptime) {
-        uptimeSlot = reply->slot(uptime);
+        uptimeSlot = replies->slot(uptime);
         // The device's time is a u32: a slot of another value is refused
         // rather than written over.
         if (uptimeSlot && uptimeSlot->fieldKind() != SLOT_FIELD_U32)
@@ -95,7 +95,7 @@ bool CAction::realize()
 
 IObjectAction* CAction::createAction()
 {
-    IObjectAction* made = createObjectAction(newRecord(), reply->newRecord(), containerPath(this));
+    IObjectAction* made = createObjectAction(newRecord(), replies->newRecord(), containerPath(this));
     made->setPollPeriod(autorefresh);
     made->setStartCommand(startcmd, true);
     made->setPollCommand(pollcmd, true);
@@ -112,7 +112,7 @@ void CAction::init()
 void CAction::release()
 {
     CType::release();
-    reply->release();
+    replies->release();
     if (action)
         action->shutdown();
     action = nullptr;
@@ -138,6 +138,45 @@ IWindow* CAction::createWindow(IObject*, bool)
     if (!action || !runWindowMaker().action)
         return nullptr;
     return runWindowMaker().action(this, action);
+}
+
+CAction& CAction::path(uint32_t first, uint32_t second, uint32_t third)
+{
+    setPath(first, second, third);
+    return *this;
+}
+
+CAction& CAction::reply()
+{
+    addTarget = replies;
+    return *this;
+}
+
+CAction& CAction::add(Slot& slot)
+{
+    if (addTarget == this)
+        CType::add(slot);
+    else
+        addTarget->add(slot);
+    return *this;
+}
+
+CAction& CAction::add(bool, Slot& slot) { return add(slot); }
+
+CAction& CAction::add(SlotCondition& condition)
+{
+    if (addTarget == this)
+        CType::add(condition);
+    else
+        addTarget->add(condition);
+    return *this;
+}
+
+CAction& caction(const char* title)
+{
+    CAction* type = new CAction();
+    type->setTitle(title);
+    return *type;
 }
 
 CType* readActionType(const JSNode* node)

@@ -17,6 +17,15 @@ public:
     bool readActionKey(const JSNode* child);
     void read(const JSNode* node);
 
+    // Code builders: slots go to the input record, or after reply() to the
+    // reply record. The forms with a bool add the slot whatever it says
+    // (the type owns every slot handed to it).
+    CAction& path(uint32_t first, uint32_t second, uint32_t third = PATH_END);
+    CAction& reply();
+    CAction& add(Slot& slot);
+    CAction& add(bool when, Slot& slot);
+    CAction& add(SlotCondition& condition);
+
     bool realize() override;
     // Makes the action once.
     void init() override;
@@ -36,7 +45,7 @@ public:
     void stampUptime(IObject* reply, uint32_t deviceTime);
 
     IObjectAction* getAction() const { return action.get(); }
-    CType* replyType() const { return reply; }
+    CType* replyType() const { return replies; }
     Slot* getUptimeSlot() const { return uptimeSlot; }
     uint32_t pollPeriod() const { return autorefresh; }
     bool autoClose() const { return autoclose; }
@@ -44,7 +53,8 @@ public:
 
 private:
     Reference<IObjectAction> action;
-    CType* reply;
+    CType* replies;
+    CType* addTarget; // the action itself, or the replies after reply()
     const char* uptime;
     Slot* uptimeSlot;
     uint32_t autorefresh;
@@ -56,3 +66,5 @@ private:
 };
 
 CType* readActionType(const JSNode* node);
+// A new action type titled by the text.
+CAction& caction(const char* title);

@@ -150,6 +150,26 @@ IWindow* CDoit::createWindow(IObject* object, bool)
     return runWindowMaker().doit(this, object);
 }
 
+CDoit& CDoit::path(uint32_t first, uint32_t second, uint32_t third)
+{
+    setPath(first, second, third);
+    return *this;
+}
+
+CDoit& cdoit(const char* title)
+{
+    CDoit* type = new CDoit();
+    type->setTitle(title);
+    return *type;
+}
+
+CDoit& cterminal(const char* title)
+{
+    CDoit* type = new CDoit(true);
+    type->setTitle(title);
+    return *type;
+}
+
 CType* readDoitType(const JSNode* node)
 {
     CDoit* type = new CDoit(false);

@@ -20,6 +20,8 @@ public:
     bool readDoitKey(const JSNode* child);
     void read(const JSNode* node);
 
+    // Code builder: the path of two or three ids.
+    CDoit& path(uint32_t first, uint32_t second, uint32_t third = PATH_END);
     bool realize() override;
     // Makes the runner (the terminal kind its opener) once.
     void init() override;
@@ -57,4 +59,7 @@ private:
 
 // The readers "doit" and "termopen" of createType.
 CType* readDoitType(const JSNode* node);
+// New types titled by the text (the terminal kind is a CDoit).
+CDoit& cdoit(const char* title);
+CDoit& cterminal(const char* title);
 CType* readTerminalType(const JSNode* node);

@@ -115,6 +115,19 @@ IWindow* CItem::open(bool flag)
     return createWindow(currentObject(), flag);
 }
 
+CItem& CItem::path(uint32_t first, uint32_t second, uint32_t third)
+{
+    setPath(first, second, third);
+    return *this;
+}
+
+CItem& citem(const char* title)
+{
+    CItem* type = new CItem();
+    type->setTitle(title);
+    return *type;
+}
+
 CType* readItemType(const JSNode* node)
 {
     CItem* type = new CItem;

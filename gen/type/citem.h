@@ -22,6 +22,8 @@ public:
     bool readItemKey(const JSNode* child);
     void read(const JSNode* node);
 
+    // Code builder: the path of two or three ids.
+    CItem& path(uint32_t first, uint32_t second, uint32_t third = PATH_END);
     bool realize() override;
     // Makes the holder when the type has no predicate.
     void init() override;
@@ -67,3 +69,5 @@ private:
 
 // The reader "item" of createType.
 CType* readItemType(const JSNode* node);
+// New types titled by the text.
+CItem& citem(const char* title);

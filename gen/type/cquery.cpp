@@ -21,7 +21,7 @@ bool namesResults(const JSNode* c)
 } // namespace
 
 CQuery::CQuery()
-    : results(new CMap), status(new CType), addTarget(this), nonpublic(false), ordered(false), autolimit(0),
+    : results(new CMap), statuses(new CType), addTarget(this), nonpublic(false), ordered(false), autolimit(0),
       autoclose(false), autoscroll(false), startcmd(CMD_START), cancelcmd(CMD_CANCEL), getallcmd(NO_COMMAND),
       autorefresh(1000), refreshfilter(0)
 {
@@ -30,6 +30,56 @@ CQuery::CQuery()
 CQuery& CQuery::reply()
 {
     addTarget = results;
+    return *this;
+}
+
+CQuery& CQuery::status()
+{
+    addTarget = statuses;
+    return *this;
+}
+
+CQuery& CQuery::path(uint32_t first, uint32_t second, uint32_t third)
+{
+    setPath(first, second, third);
+    return *this;
+}
+
+CQuery& CQuery::add(bool, Slot& slot) { return add(slot); }
+
+CQuery& CQuery::add(SlotCondition& condition)
+{
+    if (addTarget == this)
+        CType::add(condition);
+    else
+        addTarget->add(condition);
+    return *this;
+}
+
+CQuery& CQuery::iconOn(const char* slotName)
+{
+    if (addTarget == this)
+        CType::iconOn(slotName);
+    else
+        addTarget->iconOn(slotName);
+    return *this;
+}
+
+CQuery& CQuery::icon(int iconIndex, unsigned int value)
+{
+    if (addTarget == this)
+        CType::icon(iconIndex, value);
+    else
+        addTarget->icon(iconIndex, value);
+    return *this;
+}
+
+CQuery& CQuery::name(const char* text, const char* slotName, const char* prefix)
+{
+    if (addTarget == this)
+        CType::name(text, slotName, prefix);
+    else
+        addTarget->name(text, slotName, prefix);
     return *this;
 }
 
@@ -48,7 +98,7 @@ CQuery::~CQuery()
         query->shutdown();
     query = nullptr;
     delete results;
-    delete status;
+    delete statuses;
 }
 
 bool CQuery::readQueryKey(const JSNode* c)
@@ -111,7 +161,7 @@ void CQuery::read(const JSNode* node)
     if (genericText && typeOnText)
         results->generic(genericText, typeOnText);
     if (statusList)
-        status->readSlotList(statusList);
+        statuses->readSlotList(statusList);
     if (request)
         readSlotList(request);
     if (aliasNode && aliasNode->kind == JSNode::JS_STRING)
@@ -124,13 +174,13 @@ bool CQuery::realize()
     if (!CType::realize())
         return false;
     results->setPath(getPath());
-    status->setPath(getPath());
-    return results->realize() && status->realize();
+    statuses->setPath(getPath());
+    return results->realize() && statuses->realize();
 }
 
 IObjectQuery* CQuery::createQuery()
 {
-    IObjectQuery* made = createObjectQuery(newRecord(), results->factory(), status->newRecord(), containerPath(this),
+    IObjectQuery* made = createObjectQuery(newRecord(), results->factory(), statuses->newRecord(), containerPath(this),
                                            ordered, autolimit);
     made->setStartCommand(startcmd, startcmd != NO_COMMAND);
     made->setCancelCommand(cancelcmd, cancelcmd != NO_COMMAND);
@@ -150,7 +200,7 @@ void CQuery::release()
 {
     CType::release();
     results->release();
-    status->release();
+    statuses->release();
     if (query)
         query->shutdown();
     query = nullptr;
@@ -170,6 +220,13 @@ IWindow* CQuery::createWindow(IObject*, bool)
     if (!query || !runWindowMaker().query)
         return nullptr;
     return runWindowMaker().query(this, query);
+}
+
+CQuery& cquery(const char* title)
+{
+    CQuery* type = new CQuery();
+    type->setTitle(title);
+    return *type;
 }
 
 CType* readQueryType(const JSNode* node)

@@ -20,8 +20,18 @@ public:
     // Code builders: `reply` sends the slots added after it to the result
     // rows; before it they go to the query's own request.
     CQuery& reply();
+    // Slots after status() go to the status record.
+    CQuery& status();
+    CQuery& path(uint32_t first, uint32_t second, uint32_t third = PATH_END);
     using CType::add;
     CQuery& add(Slot& slot);
+    // Adds the slot whatever the bool says (the type owns it).
+    CQuery& add(bool when, Slot& slot);
+    CQuery& add(SlotCondition& condition);
+    // The naming and icons of the type the slots go to.
+    CQuery& iconOn(const char* slotName);
+    CQuery& icon(int iconIndex, unsigned int value);
+    CQuery& name(const char* name, const char* slotName, const char* prefix);
     CQuery* asQuery() override { return this; }
 
     bool realize() override;
@@ -40,7 +50,7 @@ public:
 
     IObjectQuery* getObjectQuery() const { return query.get(); }
     CMap* resultType() const { return results; }
-    CType* statusType() const { return status; }
+    CType* statusType() const { return statuses; }
     uint32_t limit() const { return autolimit; }
     bool autoClose() const { return autoclose; }
     bool autoScroll() const { return autoscroll; }
@@ -52,7 +62,7 @@ public:
 private:
     Reference<IObjectQuery> query;
     CMap* results;
-    CType* status;
+    CType* statuses;
     CType* addTarget;
     bool nonpublic;
     bool ordered;
@@ -67,3 +77,4 @@ private:
 };
 
 CType* readQueryType(const JSNode* node);
+CQuery& cquery(const char* title);

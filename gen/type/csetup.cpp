@@ -26,6 +26,19 @@ IWindow* CSetup::createWindow(IObject*, bool)
     return runWindowMaker().setup(this, manager);
 }
 
+CSetup& CSetup::path(uint32_t first, uint32_t second, uint32_t third)
+{
+    setPath(first, second, third);
+    return *this;
+}
+
+CSetup& csetup(const char* title)
+{
+    CSetup* type = new CSetup();
+    type->setTitle(title);
+    return *type;
+}
+
 CType* readSetupType(const JSNode* node)
 {
     CSetup* type = new CSetup;

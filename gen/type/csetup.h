@@ -9,6 +9,8 @@ struct JSNode;
 class CSetup : public CType {
 public:
     CSetup() {}
+    // Code builder: the path of two or three ids.
+    CSetup& path(uint32_t first, uint32_t second, uint32_t third = PATH_END);
     bool realize() override;
     void release() override;
     // Listed in a table window: an entry that opens the type's window.
@@ -24,3 +26,5 @@ private:
 
 // The reader "setup" of createType: the common keys and the slot list.
 CType* readSetupType(const JSNode* node);
+// New types titled by the text.
+CSetup& csetup(const char* title);

@@ -203,6 +203,12 @@ bool CType::inherit(CType* from)
     return true;
 }
 
+bool CType::setPath(uint32_t first, uint32_t second, uint32_t third)
+{
+    const uint32_t ids[] = {first, second, third, PATH_END};
+    return setPath(ids);
+}
+
 bool CType::setPath(const uint32_t* ids)
 {
     delete[] path;

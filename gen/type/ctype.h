@@ -63,6 +63,8 @@ public:
     // Copies the path (ended by PATH_END); false, and no path, for one
     // longer than MAX_TYPE_PATH.
     bool setPath(const uint32_t* path);
+    // The path of up to three ids (PATH_END ends it early).
+    bool setPath(uint32_t first, uint32_t second, uint32_t third);
 
     // The plain reader's steps: the common keys of one child (false when
     // the key is not a common one), the slot list "c", and the whole node.

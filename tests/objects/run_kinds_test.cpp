@@ -431,4 +431,61 @@ TEST_F(RunKinds, ListedKindsAddAnEntryThatOpensTheirWindow)
     setTableWindowMaker(previousMaker);
 }
 
+// The code builders: each kind titled by its text, with a path of two or
+// three ids; actions and queries send slots to the record the last
+// reply() or status() chose, whatever a bool given with them says.
+TEST(KindBuilders, TitlesPathsAndTheRecordsSlotsGoTo)
+{
+    auto path = [](CType& t) {
+        std::vector<uint32_t> ids;
+        for (const uint32_t* p = t.getPath(); p && *p != PATH_END; ++p)
+            ids.push_back(*p);
+        return ids;
+    };
+    auto names = [](CType* t) {
+        std::string all;
+        for (Slot* s : t->getSlots())
+            all += std::string(s->name) + " ";
+        return all;
+    };
+    std::unique_ptr<CItem> item(&citem("Item").path(4, 5));
+    std::unique_ptr<CSetup> setup(&csetup("Setup").path(4, 5, 6));
+    std::unique_ptr<CDoit> doit(&cdoit("Doit").path(7, 8));
+    std::unique_ptr<CDoit> terminal(&cterminal("Terminal"));
+    struct Case {
+        CType* type;
+        const char* title;
+        std::vector<uint32_t> path;
+    } cases[] = {
+        {item.get(), "Item", {4, 5}},
+        {setup.get(), "Setup", {4, 5, 6}},
+        {doit.get(), "Doit", {7, 8}},
+        {terminal.get(), "Terminal", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_STREQ(c.title, c.type->getTitle());
+        EXPECT_EQ(c.path, path(*c.type));
+    }
+    EXPECT_FALSE(doit->isTerminal());
+    EXPECT_TRUE(terminal->isTerminal());
+
+    std::unique_ptr<CAction> action(&caction("Ping").path(9, 1, 2));
+    action->add(*new NumSlot("address")).add(false, *new NumSlot("count")).reply().add(*new NumSlot("sent"));
+    EXPECT_EQ((std::vector<uint32_t>{9, 1, 2}), path(*action));
+    EXPECT_EQ("address count ", names(action.get()));
+    EXPECT_EQ("sent ", names(action->replyType()));
+
+    std::unique_ptr<CQuery> query(&cquery("Find").path(9, 3));
+    query->add(*new NumSlot("pattern"))
+        .reply()
+        .add(*new NumSlot("found"))
+        .add(false, *new NumSlot("where"))
+        .status()
+        .add(*new NumSlot("scanned"));
+    EXPECT_EQ("pattern ", names(query.get()));
+    EXPECT_EQ("found where ", names(query->resultType()));
+    EXPECT_EQ("scanned ", names(query->statusType()));
+}
+
 } // namespace
