@@ -885,6 +885,33 @@ TEST_F(ContextMenus, AliasTypesOpenOrStartTheTypeTheyStandFor)
     coded->release();
 }
 
+// A toolbar slot in a form: its context-menu children make their buttons
+// in the toolbar's row, a "doset" one none.
+TEST_F(ContextMenus, ToolbarSlotTakesContextMenuButtonsButNotValueSetters)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "read from the stand-in toolbar of the native trees";
+#else
+    CType* t = type("{type:'toolbar', name:'bar', c:[{type:'doit', name:'Flush', cmd:16678913},"
+                    " {type:'contextmenu', name:'Go', open:'Tools', tab:'Reboot', autostart:0},"
+                    " {type:'contextmenu', name:'Set', open:'Tools', doset:1}]}");
+    ButtonPane pane;
+    standInLog().clear();
+    {
+        Views views(t->getSlots().size());
+        ASSERT_NE(nullptr, t->slot("bar")->addView(currentSkin(), &pane, record(t, 5), false, views));
+        EXPECT_NE(nullptr, views.at(t->slot("Go")->index));
+        EXPECT_EQ(nullptr, views.at(t->slot("Set")->index));
+    }
+    std::vector<std::string> buttons;
+    for (uint32_t i = 0; i < standInLog().size(); ++i)
+        if (text(standInLog()[i].recipe).rfind("toolbarButton ", 0) == 0)
+            buttons.push_back(text(standInLog()[i].recipe));
+    EXPECT_EQ((std::vector<std::string>{"toolbarButton Flush", "toolbarButton Go"}), buttons);
+    EXPECT_TRUE(pane.buttons->order.empty()) << "nothing goes to the form's own toolbar";
+#endif
+}
+
 } // namespace
 
 // A toolbar slot makes a toolbar row of its own: its children's buttons and
