@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "api/container/object_map.h"
+#include "gen/service/service.h"
+#include "gen/service/service_builder.h"
 #include "gen/slots/slot.h"
 #include "gen/type/caction.h"
 #include "gen/type/cdoit.h"
@@ -19,6 +21,7 @@
 #include "kwt/box/answer_event.h"
 #include "tests/objects/map_fixture.h"
 #include "tests/objects/test_type.h"
+#include "tests/peer/tools_set.h"
 #include "tests/support/log_capture.h"
 #include "views/skin.h"
 
@@ -486,6 +489,52 @@ TEST(KindBuilders, TitlesPathsAndTheRecordsSlotsGoTo)
     EXPECT_EQ("pattern ", names(query.get()));
     EXPECT_EQ("found where ", names(query->resultType()));
     EXPECT_EQ("scanned ", names(query->statusType()));
+}
+
+// The Tools file the peer serves: every run kind on the path its table
+// answers as that kind, and the command reaching the device after its
+// question.
+TEST_F(RunKinds, ToolsServiceOpensEachRunKindOnItsPeersPath)
+{
+    peer::makeToolsTables(device->tables);
+    Descriptor file(peer::toolsDescriptorText().c_str());
+    {
+        ServiceBuilder builder;
+        for (const JSNode* n = file.root()->value.child; n; n = n->next)
+            builder.makeService(*n);
+    }
+    CService::broadcastStart();
+    ServiceEntry* tools = getService(nullptr, "Tools");
+    ASSERT_NE(nullptr, tools);
+    const std::vector<peer::ToolsPath>& paths = peer::toolsPaths();
+    ASSERT_EQ(paths.size(), tools->types.size());
+    const char* const opened[] = {"action", "query", "setup"};
+    for (size_t i = 0; i < paths.size(); ++i) {
+        CType* type = tools->types[i];
+        SCOPED_TRACE(type->getTitle());
+        std::vector<uint32_t> path;
+        for (const uint32_t* p = type->getPath(); p && *p != PATH_END; ++p)
+            path.push_back(*p);
+        EXPECT_EQ(paths[i].path, path);
+        ASSERT_NE(nullptr, device->tables.find(paths[i].path));
+        EXPECT_EQ(paths[i].kind, device->tables.find(paths[i].path)->run.kind);
+        calls = MakerCalls();
+        type->open(false);
+        if (paths[i].kind == peer::RunKind::COMMAND) {
+            EXPECT_TRUE(calls.opened.empty());
+            EXPECT_EQ("Reboot", calls.confirmTitle);
+            EXPECT_EQ("Reboot the device?", calls.confirmText);
+            ASSERT_TRUE(calls.answer);
+            Reference<IEvent> yes(new AnswerEvent(1));
+            calls.answer->onEvent(yes);
+            device->pump();
+            EXPECT_EQ(1u, device->tables.find(paths[i].path)->run.log.size()) << "the command reached its path";
+        } else {
+            EXPECT_EQ(std::vector<std::string>{opened[i]}, calls.opened);
+        }
+    }
+    calls = MakerCalls();
+    clearServices();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "tests/peer/script.h"
 #include "tests/peer/device_objects.h"
 #include "tests/peer/table_control.h"
+#include "tests/peer/tools_set.h"
 
 namespace peer {
 
@@ -84,7 +85,7 @@ const Session::Verb Session::VERBS[] = {
     {"filetext", "NAME VERSION TEXT...", &Session::onFile},
     {"filecrc", "NAME CRC", &Session::onFileMark},
     {"fileversion", "NAME VERSION", &Session::onFileMark},
-    {"fileset", "clear|dir PATH|generate SEED [COUNT]|write PATH", &Session::onFileSet},
+    {"fileset", "clear|dir PATH|generate SEED [COUNT]|tools|write PATH", &Session::onFileSet},
     {"filefault", "NAME KIND [ARG]", &Session::onFileFault},
     {"filestore", "put NAME SIZE SEED|mkdir NAME|dir PATH|sum NAME|log|fault NAME KIND [ARG]|object ID HEX|seed",
      &Session::onFileStore},
@@ -427,7 +428,12 @@ bool Session::onFileSet(const std::string&, std::istringstream& in)
     else if (how == "generate")
         fileServer.files.generate(static_cast<uint32_t>(strtoul(arg.c_str(), nullptr, 10)),
                                   count.empty() ? 60 : strtoul(count.c_str(), nullptr, 10));
-    else
+    else if (how == "tools") {
+        // The Tools service joins the set, and the device answers its paths.
+        const std::string text = toolsDescriptorText();
+        fileServer.files.put(TOOLS_FILE, Bytes(text.begin(), text.end()), "7.1");
+        makeToolsTables(tables);
+    } else
         ok = false;
     // A generated set also tells its service nodes and map types, and the
     // device keeps a table for each map type.

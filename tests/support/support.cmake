@@ -29,6 +29,7 @@ zv_support(NAME zv_support_peer EVERY_TREE
         ${CMAKE_SOURCE_DIR}/tests/peer/peer_login.cpp
         ${CMAKE_SOURCE_DIR}/tests/peer/peer_md5.cpp
         ${CMAKE_SOURCE_DIR}/tests/peer/script.cpp
+        ${CMAKE_SOURCE_DIR}/tests/peer/tools_set.cpp
     LAYERS foundation crypto netpure)
 if(TARGET zv_support_peer)
     target_include_directories(zv_support_peer PUBLIC ${ZV_TFM_INCLUDE})
