@@ -16,7 +16,11 @@
 #include "kwt/window/msg_event.h"
 
 static const unsigned int SOCKET_MESSAGE = 0x8001;
-static const uint32_t RECEIVE_CHUNK = 4096;
+// Each socket message costs a trip through the system's message queue (and
+// under Wine through its server), so one message takes what has arrived, up
+// to a bound that keeps the window's other messages flowing.
+static const uint32_t RECEIVE_CHUNK = 0x10000;
+static const int RECEIVES_PER_MESSAGE = 4;
 
 // An IPv4 or IPv6 address in text, which getaddrinfo converts without asking
 // any name service.
@@ -275,26 +279,31 @@ void TcpConnection::onSocketEvent(IEvent* event)
 
 void TcpConnection::readSocket()
 {
-    SOCKET s = socketFromHandle(socket);
-    if (s == INVALID_SOCKET)
-        return;
-    uint32_t old = rxBuffer.size();
-    rxBuffer.resize(old + RECEIVE_CHUNK);
-    int n = recv(s, reinterpret_cast<char*>(rxBuffer.data() + old), RECEIVE_CHUNK, 0);
-    if (n < 0) {
-        rxBuffer.resize(old);
-        int error = WSAGetLastError();
-        if (error != WSAEWOULDBLOCK)
-            logStream << "error while reading err=" << error << endl;
-        return;
+    for (int i = 0; i < RECEIVES_PER_MESSAGE && socket != NO_SOCKET; ++i) {
+        SOCKET s = socketFromHandle(socket);
+        if (s == INVALID_SOCKET)
+            return;
+        uint32_t old = rxBuffer.size();
+        rxBuffer.resize(old + RECEIVE_CHUNK);
+        int n = recv(s, reinterpret_cast<char*>(rxBuffer.data() + old), RECEIVE_CHUNK, 0);
+        if (n < 0) {
+            rxBuffer.resize(old);
+            int error = WSAGetLastError();
+            if (error != WSAEWOULDBLOCK)
+                logStream << "error while reading err=" << error << endl;
+            return;
+        }
+        if (n == 0) {
+            rxBuffer.resize(old);
+            close(false, string("peer closed connection"));
+            return;
+        }
+        rxBuffer.resize(old + static_cast<uint32_t>(n));
+        readFrames();
+        // A short read took all there was; another would only say so.
+        if (static_cast<uint32_t>(n) < RECEIVE_CHUNK)
+            return;
     }
-    if (n == 0) {
-        rxBuffer.resize(old);
-        close(false, string("peer closed connection"));
-        return;
-    }
-    rxBuffer.resize(old + static_cast<uint32_t>(n));
-    readFrames();
 }
 
 void TcpConnection::write(uint8_t channel, const unsigned char* data, uint32_t length)
