@@ -7,6 +7,7 @@
 #include "plugins/host_older/older_maps.h"
 #include "plugins/host_older/older_objects.h"
 #include "plugins/host_older/older_packer.h"
+#include "plugins/host_older/older_persistent.h"
 #include "plugins/host_older/older_station_calls.h"
 #include "plugins/host_older/older_interface.h"
 #include "plugins/host_older/older_object_window.h"

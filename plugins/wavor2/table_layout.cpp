@@ -32,4 +32,28 @@ bool savedSortOrder(const byte_vector& saved, unsigned int columns, vector<unsig
     return fits;
 }
 
+void saveTableLayout(ISettings* settings, const vector<unsigned int>& widths, const vector<unsigned int>& order)
+{
+    if (!settings)
+        return;
+    settings->set(WIDTHS_KEY, packColumnWidths(widths));
+    settings->set(SORT_KEY, packSortOrder(order));
+}
+
+unsigned int loadTableLayout(ISettings* settings, unsigned int columns, vector<unsigned int>& widths,
+                             vector<unsigned int>& order)
+{
+    widths.clear();
+    order.clear();
+    if (!settings)
+        return 0;
+    unsigned int taken = 0;
+    byte_vector saved;
+    if (settings->get(WIDTHS_KEY, saved) && savedColumnWidths(saved, columns, widths))
+        taken |= TAKE_WIDTHS;
+    if (settings->get(SORT_KEY, saved) && savedSortOrder(saved, columns, order))
+        taken |= TAKE_SORT;
+    return taken;
+}
+
 WAVOR2_END

@@ -23,4 +23,14 @@ bool savedColumnWidths(const byte_vector& saved, unsigned int columns, vector<un
 // otherwise false and no order.
 bool savedSortOrder(const byte_vector& saved, unsigned int columns, vector<unsigned int>& order);
 
+// A window's layout into its settings: the widths under WIDTHS_KEY, the
+// order under SORT_KEY.
+void saveTableLayout(ISettings* settings, const vector<unsigned int>& widths, const vector<unsigned int>& order);
+// The saved layout of a table of that many columns: each part only when it
+// fits (as above); answers TAKE_WIDTHS and TAKE_SORT for the parts taken.
+static const unsigned int TAKE_WIDTHS = 1;
+static const unsigned int TAKE_SORT = 2;
+unsigned int loadTableLayout(ISettings* settings, unsigned int columns, vector<unsigned int>& widths,
+                             vector<unsigned int>& order);
+
 WAVOR2_END

@@ -50,6 +50,7 @@
 #include "plugins/wavor2/wavelan.h"
 #include "foundation/message.h"
 #include "tests/peer/device_tables.h"
+#include "tests/plugin_host/older/standin_counted.h"
 #include "tests/plugin_host/older/standin_older_api.h"
 #include "tests/plugin_host/older/standin_pack_every.h"
 
@@ -2559,6 +2560,107 @@ TEST(Wavor2Tools, SavedLayoutIsTakenOnlyWhenItFitsTheTable)
     po::vector<unsigned int> order = pluginPairs({4 | down, 1});
     ASSERT_TRUE(po::savedSortOrder(po::packSortOrder(order), 7, back));
     EXPECT_EQ(std::vector<unsigned int>(back.begin(), back.end()), (std::vector<unsigned int>{4 | down, 1}));
+}
+
+// A tool window's layout as the host saves and restores it: the table's
+// widths and sort order, kept under the window's pane while registered.
+struct LayoutState : po::IPersistent {
+    po::vector<unsigned int> widths, order;
+    unsigned int columns = 3;
+    unsigned int taken = 0;
+    void loadSettings(po::ISettings* settings) override
+    {
+        po::vector<unsigned int> w, o;
+        taken = po::loadTableLayout(settings, columns, w, o);
+        if (taken & po::TAKE_WIDTHS)
+            widths = w;
+        if (taken & po::TAKE_SORT)
+            order = o;
+    }
+    void saveSettings(po::ISettings* settings) override { po::saveTableLayout(settings, widths, order); }
+};
+
+std::string savedSettings(unsigned int index)
+{
+    std::string t(quenlib_older_test_persist_save(index, nullptr, 0) + 1, '\0');
+    quenlib_older_test_persist_save(index, &t[0], static_cast<unsigned int>(t.size()));
+    t.pop_back();
+    return t;
+}
+
+TEST(Wavor2Tools, LayoutPersistsThroughTheHostsSettings)
+{
+    quenlib_older_test_reset();
+    po::Counted<po::IObjectOwner>* pane = new po::Counted<po::IObjectOwner>;
+    pane->acquire();
+    LayoutState state;
+    state.widths = pluginPairs({100, 60, 300});
+    state.order = pluginPairs({2 | po::SORT_DESCENDING, 0});
+    po::registerPersistent(pane, &state);
+    ASSERT_EQ(quenlib_older_test_persistents(), 1);
+    const std::string saved = savedSettings(1);
+    EXPECT_EQ(saved, "colw=64 00 3c 00 2c 01\nsort=82 00\n");
+
+    // What the host hands back is file data: each part is taken only when
+    // it fits the table, otherwise the table keeps its own layout.
+    const struct {
+        const char* what;
+        const char* settings;
+        unsigned int taken;
+        std::vector<unsigned int> widths, order;
+    } loads[] = {
+        {"what was saved",
+         "colw=64 00 3c 00 2c 01\nsort=82 00\n",
+         po::TAKE_WIDTHS | po::TAKE_SORT,
+         {100, 60, 300},
+         {0x82, 0}},
+        {"widths for two columns", "colw=0a 00 0b 00\nsort=01\n", po::TAKE_SORT, {1, 2, 3}, {1}},
+        {"an odd byte and a column past the table", "colw=0a 00 0b 00 0c\nsort=03\n", 0, {1, 2, 3}, {7}},
+        {"a column sorted twice", "sort=01 81\n", 0, {1, 2, 3}, {7}},
+        {"empty values", "colw=\nsort=\n", 0, {1, 2, 3}, {7}},
+        {"nothing saved", "", 0, {1, 2, 3}, {7}},
+        {"other keys only", "colx=0a 00 0b 00 0c 00\n", 0, {1, 2, 3}, {7}},
+    };
+    for (const auto& l : loads) {
+        SCOPED_TRACE(l.what);
+        state.widths = pluginPairs({1, 2, 3});
+        state.order = pluginPairs({7});
+        ASSERT_EQ(quenlib_older_test_persist_load(1, l.settings), 1);
+        EXPECT_EQ(state.taken, l.taken);
+        EXPECT_EQ(std::vector<unsigned int>(state.widths.begin(), state.widths.end()), l.widths);
+        EXPECT_EQ(std::vector<unsigned int>(state.order.begin(), state.order.end()), l.order);
+    }
+
+    // Once unregistered the host no longer reaches the state.
+    po::unregisterPersistent(pane, &state);
+    po::unregisterPersistent(pane, &state);
+    EXPECT_EQ(quenlib_older_test_persistents(), 0);
+    EXPECT_EQ(quenlib_older_test_persist_load(1, saved.c_str()), 0);
+    EXPECT_EQ(dump(), "persistent 1\npersistent-removed 1\npersistent-removed none\n");
+    pane->release();
+    quenlib_older_test_reset();
+}
+
+// The host opens a card's tool window through its producer; the armed
+// start flag goes to that one window.
+TEST(Wavor2Producers, TheHostOpensACardsToolThroughItsProducer)
+{
+    quenlib_older_test_reset();
+    FakeCard* card = new FakeCard;
+    card->acquire();
+    card->setID(42);
+    po::ToolProducer* scan = card->producers[po::TOOL_SCAN];
+    scan->armStartOnOpen();
+    po::openWindow(scan, nullptr);
+    EXPECT_FALSE(scan->takeStartFlag()) << "the window built took the flag";
+    po::openWindow(card->producers[po::TOOL_FREQ], card);
+    EXPECT_EQ(dump(), "open-window wlan- scan 42 -> none\nopen-window wlan- freq 42 cookie -> none\n");
+    for (po::ToolProducer* p : card->producers) {
+        p->acquire();
+        p->release();
+    }
+    card->release();
+    quenlib_older_test_reset();
 }
 
 // The window's side of a FrequencyEnum: the band row, the hardware record

@@ -17,6 +17,7 @@
 #include "plugins/host_older/quenlib_older.h"
 #include "tests/plugin_host/older/standin_counted.h"
 #include "tests/plugin_host/older/standin_older_api.h"
+#include "tests/plugin_host/older/standin_windows.h"
 #include "tests/plugin_host/older/standin_pack_every.h"
 #include "tests/plugin_host/older/standin_object_window.h"
 #include "tests/plugin_host/older/standin_windows.h"
@@ -248,6 +249,10 @@ struct Host {
     std::vector<HostMap*> liveMaps;
     std::vector<HostHolder*> liveHolders;
     quenlib_older_reply_source replies = nullptr;
+    // Registered window states, in registration order (not held).
+    std::vector<std::pair<IBase*, IPersistent*>> persistents;
+    // Windows openWindow opened, by "<prefix> <name> <id>" (held in `held`).
+    std::map<std::string, IBase*> opened;
 
     void line(const std::string& text) { lines.push_back(text); }
     template <class T> T* keep(T* object)
@@ -707,6 +712,138 @@ void lookupObject(const byte_vector& packedPath, const string& text, unsigned in
     consumer->release();
 }
 
+namespace {
+
+// A settings message as the host stores it: byte strings under text keys,
+// in the order they were first set. A record's length is 16 bits and its
+// key's 8 bits, so a key or value that cannot be stored is refused.
+class HostSettings : public ISettings {
+public:
+    bool get(const char* key, byte_vector& value) override
+    {
+        value.clear();
+        for (const auto& e : entries)
+            if (key && e.first == key) {
+                for (unsigned char b : e.second)
+                    value.push_back(b);
+                return true;
+            }
+        return false;
+    }
+    void set(const char* key, const byte_vector& value) override
+    {
+        if (!key || strlen(key) > 0xFF || strlen(key) + value.size() + 1 > 0xFFFF) {
+            host().line("settings-set refused");
+            return;
+        }
+        std::vector<unsigned char> bytes(value.begin(), value.end());
+        for (auto& e : entries)
+            if (e.first == key) {
+                e.second = bytes;
+                return;
+            }
+        entries.push_back(std::make_pair(std::string(key), bytes));
+    }
+
+    // "key=hex hex ...", one line per key.
+    std::string text() const
+    {
+        std::string t;
+        for (const auto& e : entries) {
+            t += e.first + "=";
+            for (size_t i = 0; i < e.second.size(); ++i) {
+                char hex[4];
+                snprintf(hex, sizeof hex, i ? " %02x" : "%02x", e.second[i]);
+                t += hex;
+            }
+            t += "\n";
+        }
+        return t;
+    }
+    // The same text back; false when a line is not of that form.
+    bool read(const char* text)
+    {
+        std::string all(text ? text : "");
+        size_t at = 0;
+        while (at < all.size()) {
+            size_t end = all.find('\n', at);
+            if (end == std::string::npos)
+                end = all.size();
+            std::string line = all.substr(at, end - at);
+            at = end + 1;
+            size_t eq = line.find('=');
+            if (eq == std::string::npos)
+                return false;
+            byte_vector value;
+            for (size_t i = eq + 1; i < line.size(); i += 3) {
+                char* stop = nullptr;
+                std::string digits = line.substr(i, 2);
+                unsigned long b = strtoul(digits.c_str(), &stop, 16);
+                if (digits.size() != 2 || *stop || b > 0xFF)
+                    return false;
+                value.push_back(static_cast<unsigned char>(b));
+            }
+            set(line.substr(0, eq).c_str(), value);
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> entries;
+};
+
+} // namespace
+
+void registerPersistent(IBase* pane, IPersistent* state)
+{
+    Host& h = host();
+    if (!pane || !state) {
+        h.line("persistent refused");
+        return;
+    }
+    h.persistents.push_back(std::make_pair(pane, state));
+    h.line("persistent " + std::to_string(h.persistents.size()));
+}
+
+void unregisterPersistent(IBase* pane, IPersistent* state)
+{
+    Host& h = host();
+    for (auto it = h.persistents.begin(); it != h.persistents.end(); ++it)
+        if (it->first == pane && it->second == state) {
+            h.line("persistent-removed " + std::to_string(it - h.persistents.begin() + 1));
+            h.persistents.erase(it);
+            return;
+        }
+    h.line("persistent-removed none");
+}
+
+void openWindow(IWindowProducer* producer, void* cookie)
+{
+    Host& h = host();
+    if (!producer) {
+        h.line("open-window none");
+        return;
+    }
+    std::string key =
+        std::string(producer->getPrefix()) + " " + producer->getName() + " " + std::to_string(producer->getObjectId());
+    std::string opening = "open-window " + key + (cookie ? " cookie" : "");
+    if (h.opened.count(key)) {
+        h.line(opening + " -> front");
+        return;
+    }
+    IBase* window = producer->createWindow(nullptr);
+    if (!window) {
+        h.line(opening + " -> none");
+        return;
+    }
+    if (showTableWindow(window)) {
+        h.line(opening + " -> table");
+        return;
+    }
+    h.opened[key] = h.keep(window);
+    h.line(opening + " -> window");
+}
+
 byte_vector packArray16(const vector<unsigned int>& values)
 {
     byte_vector out;
@@ -999,8 +1136,38 @@ int quenlib_older_test_release_all(void)
     for (auto it = held.rbegin(); it != held.rend(); ++it, ++dropped)
         (*it)->release();
     h.providers.clear();
+    h.opened.clear();
     h.interfaces = nullptr;
     return dropped;
+}
+
+int quenlib_older_test_persistents(void) { return static_cast<int>(host().persistents.size()); }
+
+unsigned int quenlib_older_test_persist_save(unsigned int index, char* out, unsigned int capacity)
+{
+    Host& h = host();
+    std::string saved;
+    if (index >= 1 && index <= h.persistents.size()) {
+        HostSettings settings;
+        h.persistents[index - 1].second->saveSettings(&settings);
+        saved = settings.text();
+    }
+    if (out && capacity) {
+        size_t n = saved.size() < capacity - 1 ? saved.size() : capacity - 1;
+        memcpy(out, saved.data(), n);
+        out[n] = 0;
+    }
+    return static_cast<unsigned int>(saved.size());
+}
+
+int quenlib_older_test_persist_load(unsigned int index, const char* saved)
+{
+    Host& h = host();
+    HostSettings settings;
+    if (index < 1 || index > h.persistents.size() || !settings.read(saved))
+        return 0;
+    h.persistents[index - 1].second->loadSettings(&settings);
+    return 1;
 }
 
 void quenlib_older_test_reset(void)

@@ -99,6 +99,16 @@ OLDER_TEST_API void quenlib_older_test_form_close(void);
 // one line each in the order they were made: path, period and commands
 // (command/flag), id, and the names of the request and result objects.
 OLDER_TEST_API unsigned int quenlib_older_test_actions(char* out, unsigned int capacity);
+// Window states registered with registerPersistent and still there; the
+// recording numbers them from 1 in registration order.
+OLDER_TEST_API int quenlib_older_test_persistents(void);
+// Has state `index` save into a fresh settings message and gives what it
+// stored, one "key=hex hex ..." line per key (empty: no such state).
+OLDER_TEST_API unsigned int quenlib_older_test_persist_save(unsigned int index, char* out, unsigned int capacity);
+// Hands state `index` a settings message holding the keys of that text, as
+// the host does when it reopens a window; 1 when it was handed over (0: no
+// such state, or a line not of the form).
+OLDER_TEST_API int quenlib_older_test_persist_load(unsigned int index, const char* saved);
 // Drops every reference the host holds (services, maps, holders, the
 // provider); answers how many host references were dropped.
 OLDER_TEST_API int quenlib_older_test_release_all(void);

@@ -207,6 +207,49 @@ TEST(OlderStandin, MapRequestFieldsReachEveryPage)
     quenlib_older_test_reset();
 }
 
+// A producer whose windows are plain counted objects (or none), counting
+// the windows it made.
+struct CountingProducer : po::Counted<po::IWindowProducer> {
+    const char* name;
+    bool makes;
+    int made = 0;
+    CountingProducer(const char* name, bool makes) : name(name), makes(makes) {}
+    po::IBase* createWindow(po::IBase*) override
+    {
+        if (!makes)
+            return nullptr;
+        ++made;
+        return new po::Counted<po::IObjectOwner>;
+    }
+    const char* getPrefix() override { return "test-"; }
+    const char* getName() override { return name; }
+    unsigned int getObjectId() override { return 3; }
+};
+
+TEST(OlderStandin, OpenWindowKeepsAWindowAndBringsItBack)
+{
+    quenlib_older_test_reset();
+    CountingProducer* one = new CountingProducer("one", true);
+    CountingProducer* none = new CountingProducer("none", false);
+    one->acquire();
+    none->acquire();
+    po::openWindow(one, nullptr);
+    po::openWindow(one, one);
+    po::openWindow(none, nullptr);
+    po::openWindow(nullptr, nullptr);
+    EXPECT_EQ(one->made, 1) << "the second open brings the first window back";
+    EXPECT_EQ(dump(), "open-window test- one 3 -> window\n"
+                      "open-window test- one 3 cookie -> front\n"
+                      "open-window test- none 3 -> none\n"
+                      "open-window none\n");
+    EXPECT_EQ(quenlib_older_test_release_all(), 1) << "the host held the window it opened";
+    po::openWindow(one, nullptr);
+    EXPECT_EQ(one->made, 2) << "a window let go of opens anew";
+    one->release();
+    none->release();
+    quenlib_older_test_reset();
+}
+
 // An object with a member of every kind, packed as the plug-in's classes
 // pack theirs.
 struct Record {
