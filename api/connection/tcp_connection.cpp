@@ -37,7 +37,7 @@ static void startWinsock()
 }
 
 TcpConnection::TcpConnection()
-    : socket(NO_SOCKET), connecting(1), closing(0), port(DEFAULT_PORT),
+    : socket(NO_SOCKET), connecting(1), closing(0), writeSelected(0), port(DEFAULT_PORT),
       connectTimerListener(createListener(this, &TcpConnection::onConnectTimeout)), connectTimer(NO_TIMER),
       addresses(nullptr), nextAddress(0)
 {
@@ -205,6 +205,7 @@ void TcpConnection::freeAddresses()
 void TcpConnection::selectEvents(long events)
 {
     SOCKET s = socketFromHandle(socket);
+    writeSelected = (events & FD_WRITE) ? 1 : 0;
     if (s != INVALID_SOCKET && socketWindow)
         WSAAsyncSelect(s, socketWindow->getHandle(), events ? SOCKET_MESSAGE : 0, events);
 }
@@ -312,10 +313,10 @@ void TcpConnection::write(uint8_t channel, const unsigned char* data, uint32_t l
         return;
     bool wasEmpty = txBuffer.empty();
     appendFrames(txBuffer, channel, data, length);
-    if (wasEmpty && !connecting) {
-        selectEvents(FD_READ | FD_WRITE | FD_CLOSE);
+    // Sent at once; the window hears of the socket's room only when the
+    // system took less than all.
+    if (wasEmpty && !connecting)
         flush();
-    }
 }
 
 void TcpConnection::flush()
@@ -329,8 +330,11 @@ void TcpConnection::flush()
         int sent = send(s, reinterpret_cast<const char*>(txBuffer.data()), chunk, 0);
         if (sent <= 0) {
             int error = WSAGetLastError();
-            if (sent < 0 && error == WSAEWOULDBLOCK)
+            if (sent < 0 && error == WSAEWOULDBLOCK) {
+                if (!writeSelected)
+                    selectEvents(FD_READ | FD_WRITE | FD_CLOSE);
                 return;
+            }
             logStream << "ERROR: while sending err=" << error << endl;
             txBuffer.clear();
             close(false, string("peer closed connection"));
@@ -340,7 +344,7 @@ void TcpConnection::flush()
     }
     if (closing)
         close(true, string());
-    else
+    else if (writeSelected)
         selectEvents(FD_READ | FD_CLOSE);
 }
 

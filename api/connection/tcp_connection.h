@@ -55,6 +55,9 @@ private:
     uint64_t socket;
     uint8_t connecting;
     uint8_t closing;
+    // Whether the socket window is told when sending may go on: only while
+    // bytes wait, since each change of what is selected costs a system call.
+    uint8_t writeSelected;
     string host;
     uint32_t port;
     Reference<EventListener> connectTimerListener;
