@@ -67,6 +67,9 @@ QUENLIB_OLDER_API IObjectHolder* createObjectHolder(IObject* object, const unsig
 QUENLIB_OLDER_API IObjectMap* getInterfaceMap();
 QUENLIB_OLDER_API IObjectMap* createFilteredMap(IObjectMap* source, ObjectFilter filter, ObjectFactory factory,
                                                 unsigned int field);
+// The rows of both maps in one view, the first's before the second's; the
+// view holds both maps. Null when either is missing.
+QUENLIB_OLDER_API IObjectMap* createCombinedMap(IObjectMap* first, IObjectMap* second);
 QUENLIB_OLDER_API void registerInterfaceType(unsigned int type, const char* name, ObjectFactory factory, bool flag);
 
 WAVOR2_END

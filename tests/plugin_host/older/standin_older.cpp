@@ -133,6 +133,8 @@ public:
             types->release();
         if (source)
             source->release();
+        if (second)
+            second->release();
     }
     void setFlag(unsigned int value) override;
     void setPolling(unsigned int periodMs, unsigned int mode) override;
@@ -179,6 +181,11 @@ public:
     {
         if (!source)
             return rows;
+        if (second) {
+            std::vector<IObject*> both = source->shown(), more = second->shown();
+            both.insert(both.end(), more.begin(), more.end());
+            return both;
+        }
         std::vector<IObject*> passed;
         for (IObject* row : source->shown())
             if (!filter || filter(row))
@@ -200,6 +207,7 @@ public:
     std::vector<IObject*> rows;
     HostRegistry* types = nullptr;
     HostMap* source = nullptr; // held
+    HostMap* second = nullptr; // held: a combined map's second source
     ObjectFilter filter = nullptr;
     nv::message requestFields; // every request for the rows carries them
 };
@@ -622,6 +630,25 @@ IObjectHolder* createObjectHolder(IObject* object, const unsigned int* path)
 
 IObjectMap* getInterfaceMap() { return host().interfaceMap(); }
 
+IObjectMap* createCombinedMap(IObjectMap* first, IObjectMap* second)
+{
+    // Every IObjectMap the plug-in holds is one of the host's own maps.
+    HostMap* a = static_cast<HostMap*>(first);
+    HostMap* b = static_cast<HostMap*>(second);
+    std::string shown = (a ? a->what : "null") + " " + (b ? b->what : "null");
+    if (!a || !b) {
+        host().line("combined-map " + shown + " -> null");
+        return nullptr;
+    }
+    HostMap* map = new HostMap("combined", nullptr);
+    a->acquire();
+    b->acquire();
+    map->source = a;
+    map->second = b;
+    host().line("combined-map " + shown);
+    return map;
+}
+
 IObjectMap* createFilteredMap(IObjectMap* source, ObjectFilter filter, ObjectFactory factory, unsigned int field)
 {
     Host& h = host();
@@ -1026,7 +1053,7 @@ int quenlib_older_test_load(void)
     int loaded = 0;
     std::vector<HostMap*> maps = h.liveMaps;
     for (HostMap* map : maps)
-        if (map->what != "filtered")
+        if (map->what != "filtered" && map->what != "combined")
             loaded += loadMap(*map);
     std::vector<HostHolder*> holders = h.liveHolders;
     for (HostHolder* holder : holders)
@@ -1039,7 +1066,7 @@ unsigned int quenlib_older_test_row(const char* path, unsigned int index, unsign
     Host& h = host();
     IObject* object = nullptr;
     for (HostMap* map : h.liveMaps)
-        if (!object && path && map->what == path && map->what != "filtered")
+        if (!object && path && map->what == path && map->what != "filtered" && map->what != "combined")
             object = map->objectAt(index);
     for (HostHolder* holder : h.liveHolders)
         if (!object && path && holder->what == path && index == QUENLIB_OLDER_HOLDER_ROW)

@@ -250,6 +250,88 @@ TEST(OlderStandin, OpenWindowKeepsAWindowAndBringsItBack)
     quenlib_older_test_reset();
 }
 
+// A row that is only its id.
+struct IdRow : po::Counted<po::IObject> {
+    unsigned int id = 0;
+    po::IBase* createWindow(po::IBase*) override { return nullptr; }
+    po::IBase* secondWindow() override { return nullptr; }
+    unsigned int getType() override { return 0; }
+    unsigned int getSubtype() override { return 0; }
+    unsigned int getID() override { return id; }
+    po::IObjectOwner* getOwner() override { return nullptr; }
+    void setOwner(po::IObjectOwner*) override {}
+    void setID(unsigned int value) override { id = value; }
+    bool canClone() override { return false; }
+    bool canRemove() override { return false; }
+    po::IPacker* getPacker() override { return nullptr; }
+    po::string toString() override { return po::string("row"); }
+    po::string getName() override { return po::string("row"); }
+    void getFlags(po::vector<po::IFlag*>&) override {}
+    po::IIcon* getIcon() override { return nullptr; }
+    po::Color getColor() override { return po::Color{0}; }
+    unsigned int getParentId() override { return 0xFFFFFFFFu; }
+};
+
+po::IObject* makeIdRow(const po::nv::message&) { return new IdRow; }
+
+// 88,1 holds the rows 1 and 2, 88,2 the row 5; other paths nothing.
+unsigned int answerRowsByPath(const unsigned char* request, unsigned int length, unsigned char* reply,
+                              unsigned int capacity)
+{
+    po::nv::message asked;
+    asked.unflatten(request, length);
+    po::vector<uint32_t> to = asked.getU32Array(po::nv::TYPE_U32_ARRAY | po::nv::SYS_TO);
+    std::vector<unsigned int> ids;
+    if (to.size() == 2 && to[0] == 88)
+        ids = to[1] == 1 ? std::vector<unsigned int>{1, 2} : to[1] == 2 ? std::vector<unsigned int>{5} : ids;
+    po::vector<po::byte_vector> objects;
+    for (unsigned int id : ids) {
+        po::nv::message row;
+        row.setU32(po::nv::TYPE_U32 | po::nv::STD_ID, id);
+        po::byte_vector bytes;
+        row.flatten(bytes);
+        objects.push_back(bytes);
+    }
+    po::nv::message answer;
+    answer.setMessageArray(po::nv::TYPE_MESSAGE_ARRAY | po::nv::STD_OBJS, objects);
+    po::byte_vector bytes;
+    answer.flatten(bytes);
+    if (bytes.size() <= capacity)
+        memcpy(reply, &bytes[0], bytes.size());
+    return static_cast<unsigned int>(bytes.size());
+}
+
+TEST(OlderStandin, CombinedMapShowsBothMapsAndHoldsThem)
+{
+    quenlib_older_test_reset();
+    const unsigned int first[] = {88, 1, OLDER_PATH_END}, second[] = {88, 2, OLDER_PATH_END};
+    po::IObjectMap* a = po::createObjectMap(makeIdRow, first, false);
+    po::IObjectMap* b = po::createObjectMap(makeIdRow, second, false);
+    ASSERT_TRUE(a && b);
+    a->acquire();
+    b->acquire();
+    po::IObjectMap* both = po::createCombinedMap(a, b);
+    ASSERT_NE(both, nullptr);
+    both->acquire();
+    EXPECT_EQ(po::createCombinedMap(a, nullptr), nullptr);
+    quenlib_older_test_set_reply_source(answerRowsByPath);
+    EXPECT_EQ(quenlib_older_test_load(), 3) << "the combined map asks the device for nothing";
+    // Its sources let go by the plug-in: the view keeps them.
+    a->release();
+    b->release();
+    std::vector<unsigned int> shown;
+    for (unsigned int i = 0; i < both->count(); ++i)
+        shown.push_back(both->objectAt(i)->getID());
+    EXPECT_EQ(shown, (std::vector<unsigned int>{1, 2, 5}));
+    EXPECT_EQ(both->objectAt(3), nullptr);
+    EXPECT_NE(both->objectById(5), nullptr);
+    EXPECT_EQ(both->objectById(3), nullptr);
+    EXPECT_EQ(dump(), "map 88,1 flag=0\nmap 88,2 flag=0\ncombined-map 88,1 88,2\ncombined-map 88,1 null -> null\n");
+    both->release();
+    quenlib_older_test_set_reply_source(nullptr);
+    quenlib_older_test_reset();
+}
+
 // An object with a member of every kind, packed as the plug-in's classes
 // pack theirs.
 struct Record {
