@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "api/object/object_owner.h"
-#include "api/object/window_producer.h"
+#include "kwt/winmgr/window_producer.h"
 #include "foundation/color.h"
 #include "foundation/vector.h"
 
@@ -32,13 +32,13 @@ public:
     {
         return typeId == TYPE_ID ? static_cast<IWindowProducer*>(this) : nullptr;
     }
-    IWindow* createWindow() override { return nullptr; }
-    IWindow* createWindow(void*) override { return nullptr; }
+    IBase* createWindow() override { return nullptr; }
+    IBase* createWindow(void*) override { return nullptr; }
     // The owner's provider name; only objects with an owner have a type.
     string getType() override { return ownerProviderName(this); }
     // The packer's tag-5 value as four characters; empty without one.
     string getSubtype() override { return packedSubtype(this); }
-    uint32_t producerId() override { return id; }
+    unsigned int getTypeId() override { return id; }
 
     virtual bool canClone() { return true; }
     virtual bool canRemove() { return canClone(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The service interface that castService converts to. A saved window of a
 // service finds its producer again by the subtype that the service answers.
-#include "api/object/window_producer.h"
+#include "kwt/winmgr/window_producer.h"
 
 class IService : public IWindowProducer {
 public:

@@ -21,11 +21,7 @@
 
 namespace {
 
-IBase* serviceWindow(void* producer)
-{
-    IWindow* window = static_cast<IWindowProducer*>(producer)->createWindow();
-    return window;
-}
+IBase* serviceWindow(void* producer) { return static_cast<IWindowProducer*>(producer)->createWindow(); }
 
 string serviceSubtype(void* producer) { return static_cast<IWindowProducer*>(producer)->getSubtype(); }
 

@@ -1,10 +1,8 @@
 #pragma once
-// The window manager's producer of a service's window. The window manager
-// and the descriptor engine each have a window producer interface of their
-// own; this file sees only the window manager's, and reaches the service
-// through the two calls its caller gives, so that the two never meet in
-// one source file. One producer per service, so that a second choice of
-// the launcher entry raises the open window instead of opening another.
+// The window manager's producer of a service's window, which reaches the
+// service through the two calls its caller gives. One producer per service,
+// so that a second choice of the launcher entry raises the open window
+// instead of opening another.
 #include "foundation/base.h"
 #include "foundation/string.h"
 

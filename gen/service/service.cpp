@@ -12,6 +12,7 @@
 #include "gen/predicate/predicate.h"
 #include "gen/service/service_launcher.h"
 #include "gen/slots/descriptor_keys.h"
+#include "gen/slots/slot_ui.h"
 #include "gen/type/create_type.h"
 #include "gen/type/ctype.h"
 #include "gen/type/table_window_fill.h"
@@ -103,7 +104,9 @@ void* ServiceEntry::cast(unsigned int id)
 
 bool ServiceEntry::predicateHolds() { return !predicate || predicate->test(nullptr); }
 
-IWindow* ServiceEntry::createWindow()
+IBase* ServiceEntry::createWindow() { return slotWindowBase(makeWindow()); }
+
+IWindow* ServiceEntry::makeWindow()
 {
     if (disabled || !predicateHolds())
         return nullptr;
@@ -307,7 +310,7 @@ void ServiceEntry::read(const JSNode* node)
         add(createType(t));
 }
 
-IWindow* ServiceTypeProducer::createWindow() { return type->open(false); }
+IBase* ServiceTypeProducer::createWindow() { return slotWindowBase(type->open(false)); }
 
 CService::CService(const JSNode* node) : entry(new ServiceEntry())
 {

@@ -27,12 +27,15 @@ public:
     ~ServiceEntry() override;
 
     void* cast(unsigned int id) override;
-    IWindow* createWindow() override;
-    IWindow* createWindow(void*) override { return nullptr; }
+    // The window manager's call: the window that makeWindow gives.
+    IBase* createWindow() override;
+    IBase* createWindow(void*) override { return nullptr; }
     string getType() override { return string("srvc"); }
     string getSubtype() override { return key; }
-    uint32_t producerId() override { return 0xFFFFFFFFu; }
+    unsigned int getTypeId() override { return 0xFFFFFFFFu; }
 
+    // The service's window, or null when it opens none.
+    IWindow* makeWindow();
     void start();
     void update();
     void stop();
@@ -75,11 +78,11 @@ class ServiceTypeProducer : public IWindowProducer {
 public:
     ServiceTypeProducer(const string& key, CType* type) : key(key), type(type) {}
     void* cast(unsigned int) override { return nullptr; }
-    IWindow* createWindow() override;
-    IWindow* createWindow(void*) override { return nullptr; }
+    IBase* createWindow() override;
+    IBase* createWindow(void*) override { return nullptr; }
     string getType() override { return string("srvc"); }
     string getSubtype() override { return key; }
-    uint32_t producerId() override { return 0xFFFFFFFFu; }
+    unsigned int getTypeId() override { return 0xFFFFFFFFu; }
 
     string key;
     CType* type;

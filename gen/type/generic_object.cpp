@@ -3,13 +3,14 @@
 #include <stdlib.h>
 
 #include "gen/slots/slot.h"
+#include "gen/slots/slot_ui.h"
 #include "gen/type/ctype.h"
 
 GenericObject::~GenericObject() { ctype->destroy(this); }
 
 void GenericObject::operator delete(void* block) { free(block); }
 
-IWindow* GenericObject::createWindow() { return ctype->createWindow(this, false); }
+IBase* GenericObject::createWindow() { return slotWindowBase(ctype->createWindow(this, false)); }
 string GenericObject::getSubtype() { return ctype->subtypeKey(this); }
 bool GenericObject::canClone() { return ctype->canClone(); }
 bool GenericObject::canRemove() { return ctype->canRemove(); }

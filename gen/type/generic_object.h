@@ -14,8 +14,8 @@ public:
     // Records are made by CType::newRecord as one block of its size.
     static void operator delete(void* block);
 
-    IWindow* createWindow() override;
-    IWindow* createWindow(void*) override { return nullptr; }
+    IBase* createWindow() override;
+    IBase* createWindow(void*) override { return nullptr; }
     string getSubtype() override;
     bool canClone() override;
     bool canRemove() override;

@@ -504,6 +504,7 @@ TEST_F(LoaderReady, DeviceNoticesAndThePasswordOffer)
 // child does.
 #include "app/addressbook/address_book_program.h"
 #include "app/start/hand_over_child.h"
+#include "gen/run_window/run_windows.h"
 #include "app/loader/loader_table.h"
 #include "kwt/table/itable.h"
 #include "tests/support/screenshot.h"
@@ -814,6 +815,105 @@ TEST_F(LoaderReady, ConnectToAllStartsALoaderProcessPerFurtherAddress)
     EXPECT_EQ(2u, peer.wait("closed", 2, 1000)) << "both children's links ended with them";
     if (MainWindow* session = getSessionWindow()) {
         PostMessageA(session->getHandle(), WM_CLOSE, 0, 0);
+        pumpUntilQuit(10000);
+    }
+#endif
+}
+
+namespace {
+
+// The device's "Password" service of "System", whose first type is the
+// "Change Now" action, in a descriptor file of its own.
+const char PASSWORD_SERVICE[] = "[{name:'Password',group:'System',title:'Password',prio:120,c:["
+                                "{type:'action',title:'Change Now',path:[24,3],c:["
+                                "{type:'password',name:'old',title:'Old Password',id:'s1'},"
+                                "{type:'password',name:'new',title:'New Password',id:'s2'}]}]}]";
+
+struct WindowTexts {
+    std::vector<std::string> texts;
+    static BOOL CALLBACK visit(HWND h, LPARAM self)
+    {
+        char text[256] = {};
+        GetWindowTextA(h, text, sizeof text);
+        if (text[0])
+            reinterpret_cast<WindowTexts*>(self)->texts.push_back(text);
+        return TRUE;
+    }
+    // The texts of the windows inside top (any depth), which may belong to
+    // another process.
+    explicit WindowTexts(HWND top) { EnumChildWindows(top, visit, reinterpret_cast<LPARAM>(this)); }
+    bool has(const std::string& text) const { return std::find(texts.begin(), texts.end(), text) != texts.end(); }
+};
+
+} // namespace
+
+// A device that offers a password change (bool 38 of its login reply) and
+// serves "Password" of "System": the session window opens its "Change Now",
+// in this process and in a child that took the live session over.
+TEST_F(LoaderReady, PasswordChangeOfferOpensChangeNowHereAndInAChild)
+{
+    device("ec", 3, 8);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ("ok", peer.command(std::string("filetext dpassword.jg 7.1 ") + PASSWORD_SERVICE));
+    ASSERT_EQ("ok", peer.command("loginreply passwordchange 1"));
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    // As the program does: actions open their windows.
+    installRunWindows();
+
+    {
+        LogCapture log;
+        MainWindow* session = logIn(address);
+        ASSERT_TRUE(session) << log.text();
+        EXPECT_TRUE(pumpUntil([&] { return WindowTexts(session->getHandle()).has("Change Now"); }, 10000))
+            << log.text();
+        EXPECT_FALSE(log.contains("password change offered, but no service"));
+        PostMessageA(session->getHandle(), WM_CLOSE, 0, 0);
+        EXPECT_TRUE(pumpUntilQuit(10000));
+    }
+
+#ifdef ZV_PROGRAM_FILE
+    if (!win32Emulator().empty())
+        return; // a whole program as a child with a shared socket: the emulator's threads fail it
+    joinKillOnCloseJob();
+    ChildLog childLog;
+    ASSERT_TRUE(childLog.opened());
+    childrenStarted = 0;
+    ChildHandOver previousChild = setChildHandOver(startProgramChild);
+    LogCapture log;
+    nv::message params;
+    params.setString(PARAM_ADDRESS, string(address.c_str()));
+    params.setString(PARAM_LOGIN, string("admin"));
+    params.setString(PARAM_PASSWORD, string("secret"));
+    params.setBool(PARAM_NO_AUTOCONNECT, true);
+    ConnectWindow* opened = openLoader(params);
+    pumpFor(100);
+    opened->openInNewWindowBox()->setChecked(true);
+    opened->buttonRow()->clickButton(ConnectWindow::BUTTON_CONNECT);
+    const bool started = pumpUntil([] { return childrenStarted == 1; }, 30000);
+    childLog.restore();
+    setChildHandOver(previousChild);
+    ASSERT_TRUE(started) << log.text();
+    ChildProcessWindow childWindow{"quendrix_main"};
+    std::vector<std::string> seen;
+    const bool shown = pumpUntil(
+        [&] {
+            if (!childWindow.find())
+                return false;
+            seen = WindowTexts(childWindow.found).texts;
+            return WindowTexts(childWindow.found).has("Change Now");
+        },
+        60000);
+    std::string all;
+    for (const std::string& t : seen)
+        all += "[" + t + "] ";
+    EXPECT_TRUE(shown) << all << "\n" << childLog.text();
+    EXPECT_EQ(std::string::npos, childLog.text().find("password change offered, but no service"));
+    if (HWND w = childWindow.find())
+        PostMessageA(w, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(pumpUntil([&] { return !childWindow.find(); }, 20000));
+    ConnectWindow* loader = static_cast<ConnectWindow*>(getMainWindow());
+    if (loader) {
+        loader->onCommand(ConnectWindow::CMD_EXIT);
         pumpUntilQuit(10000);
     }
 #endif

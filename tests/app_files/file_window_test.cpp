@@ -100,7 +100,7 @@ protected:
         main->setBounds(nullptr, Rect(20, 20, 720, 520), 0);
         main->setVisible(true);
         setMainWindow(main);
-        frame = service->createWindow();
+        frame = service->makeWindow();
         ASSERT_NE(nullptr, frame);
         space->add(frame);
         frame->setBounds(nullptr, Rect(0, 0, 660, 420), 0);

@@ -551,7 +551,7 @@ protected:
         }
         CService::broadcastStart();
         windows().clear();
-        IWindow* window = serviceAt(0)->createWindow();
+        IWindow* window = serviceAt(0)->makeWindow();
         if (!window)
             return {"none"};
         ITableWindowFill* fill = recordingOf(window);

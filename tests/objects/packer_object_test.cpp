@@ -120,7 +120,7 @@ TEST(ObjectBase, Defaults)
     EXPECT_EQ(nullptr, plain->getOwner());
     plain->setID(7);
     EXPECT_TRUE(plain->hasID());
-    EXPECT_EQ(7u, plain->producerId());
+    EXPECT_EQ(7u, plain->getTypeId());
     EXPECT_EQ(static_cast<IWindowProducer*>(plain.get()), plain->cast(110));
     EXPECT_EQ(nullptr, plain->cast(1));
     EXPECT_EQ(nullptr, plain->cast(1004));
@@ -161,11 +161,11 @@ TEST(ObjectBase, TypeWithoutOwnerIsAnAssertion)
 class Service : public IService {
 public:
     explicit Service(const char* s) : subtype(s) {}
-    IWindow* createWindow() override { return nullptr; }
-    IWindow* createWindow(void*) override { return nullptr; }
+    IBase* createWindow() override { return nullptr; }
+    IBase* createWindow(void*) override { return nullptr; }
     string getType() override { return string("srvc"); }
     string getSubtype() override { return subtype; }
-    uint32_t producerId() override { return 0; }
+    unsigned int getTypeId() override { return 0; }
     string subtype;
 };
 

@@ -194,7 +194,7 @@ protected:
         ServiceEntry* entry = service(title);
         if (!entry)
             return nullptr;
-        IWindow* frame = entry->createWindow();
+        IWindow* frame = entry->makeWindow();
         if (!frame)
             return nullptr;
         space->add(frame);
@@ -854,7 +854,7 @@ protected:
             ServiceEntry* entry = serviceAt(i);
             if (!entry->title || std::string(entry->title) != title)
                 continue;
-            IWindow* frame = entry->createWindow();
+            IWindow* frame = entry->makeWindow();
             if (!frame)
                 return nullptr;
             space->add(frame);
