@@ -1,6 +1,6 @@
 #include "gen/slots/context_opener.h"
 
-#include "api/object/window_producer.h"
+#include "kwt/winmgr/window_producer.h"
 #include "foundation/stream.h"
 
 namespace {
