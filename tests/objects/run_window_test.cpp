@@ -15,6 +15,7 @@
 
 #include "api/container/object_map.h"
 #include "api/container/runnable.h"
+#include "gen/form/object_form.h"
 #include "gen/form/object_pane.h"
 #include "gen/run_window/action_window.h"
 #include "gen/run_window/doit_window.h"
@@ -24,6 +25,7 @@
 #include "gen/slots/slot.h"
 #include "gen/type/caction.h"
 #include "gen/type/cdoit.h"
+#include "gen/type/citem.h"
 #include "gen/type/cquery.h"
 #include "gen/type/create_type.h"
 #include "gen/type/csetup.h"
@@ -527,6 +529,79 @@ TEST_F(RunWindowTest, TerminalKindWithParametersOpensTheTerminalFromItsWindow)
     EXPECT_EQ(2323u, terminalParameters.getU32(nv::FIELD_U32 | 5, 0)) << "the form's values go to the terminal";
     EXPECT_FALSE(alive(frame)) << "the window closes once the terminal opened";
     setTerminalHook(previousTerminal);
+}
+
+// The id of the toolbar's button with the text; 0 when none (the
+// buttons slots add take the toolbar's automatic ids).
+unsigned int buttonNamed(IToolbar* bar, const std::string& wanted)
+{
+    for (unsigned int id = IToolbar::FIRST_AUTOMATIC_ID; id < IToolbar::FIRST_AUTOMATIC_ID + 64; ++id) {
+        IWindow* b = bar->getButton(id);
+        if (b && text(static_cast<ToolbarButton*>(b)->text) == wanted)
+            return id;
+    }
+    return 0;
+}
+
+// A form's command and mode buttons in its real toolbar: "Reboot" asks
+// first and shows the device's refusal under its error prefix; the mode
+// switch shows the button of the next mode only.
+TEST_F(RunWindowTest, FormCommandAndModeButtonsInTheFormsToolbar)
+{
+    ObjectFormMaker previousForms = setObjectFormMaker(makeObjectForm);
+    table(true).object.set(nv::u32_id(1), 7u);
+    // A device command of its own: the form itself asks the item's path for
+    // its policies (0xFE0001) whenever it loads.
+    const uint32_t reboot = 1001u;
+    device->rules[reboot].status = 2;
+    device->rules[reboot].errorNumber = ERROR_NOTALLOWED;
+    CItem* type = make<CItem>("{type:'item', title:'System', path:[40,2], c:[{type:'number', name:'uptime', id:'u1'},"
+                              " {type:'doit', name:'Reboot', cmd:1001, confirm:'Reboot now?',"
+                              " errorprefix:'Reboot Error'},"
+                              " {type:'toggle', name:'Mode', modes:['Basic', 'Advanced']}]}");
+    ASSERT_NE(nullptr, type);
+    IWindow* frame = show(type->open(false));
+    ASSERT_NE(nullptr, frame);
+    IToolbar* bar = toolbarOf(frame);
+    ASSERT_NE(nullptr, bar);
+    const unsigned int command = buttonNamed(bar, "Reboot");
+    const unsigned int basic = buttonNamed(bar, "Basic");
+    const unsigned int advanced = buttonNamed(bar, "Advanced");
+    ASSERT_NE(0u, command);
+    ASSERT_NE(0u, basic);
+    ASSERT_NE(0u, advanced);
+    EXPECT_NE(basic, advanced) << "a toggle without \"id\" gets distinct button ids";
+
+    struct Case {
+        unsigned int answer; // 4 Yes, 8 No
+        size_t sent;
+        std::vector<std::string> errors;
+    } cases[] = {{8, 0, {}}, {4, 1, {"Reboot Error - not permitted (9)"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const size_t before = device->sentOf(reboot).size();
+        click(bar, command);
+        EXPECT_EQ(before, device->sentOf(reboot).size()) << "nothing goes before the answer";
+        BoxSeen question = answerBox("Reboot", c.answer);
+        EXPECT_TRUE(question.shown);
+        EXPECT_EQ("Reboot now?", question.text);
+        settle();
+        EXPECT_EQ(c.sent, device->sentOf(reboot).size());
+        EXPECT_EQ(c.errors, errors());
+        // The error box of the refusal, closed.
+        answerBox("Reboot Error", 1);
+    }
+    EXPECT_TRUE(takeScreenshot(frame->getHandle(), "form-command-buttons.png"));
+
+    // Mode 0 shows the button of mode 1; each press moves on and back.
+    const bool shownFirst[][2] = {{false, true}, {true, false}, {false, true}};
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(shownFirst[step][0], bar->getButton(basic)->isVisible());
+        EXPECT_EQ(shownFirst[step][1], bar->getButton(advanced)->isVisible());
+        click(bar, shownFirst[step][0] ? basic : advanced);
+    }
+    setObjectFormMaker(previousForms);
 }
 
 } // namespace
