@@ -4,6 +4,9 @@
 // that is never written. Bytes only, no encoding.
 #include <stdint.h>
 #include <string.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/vector.h"
 
@@ -289,6 +292,26 @@ inline int compareText(textref a, textref b)
     uint32_t n = a.length() < b.length() ? a.length() : b.length();
     const char* x = a.data();
     const char* y = b.data();
+#if defined(__SSE2__)
+    if (n >= 16) {
+        // Sixteen bytes at a time: the mask of differing bytes names the
+        // first one, which decides as a signed character. The last sixteen
+        // bytes may overlap bytes already found equal.
+        for (uint32_t i = 0;; i += 16) {
+            if (i + 16 > n)
+                i = n - 16;
+            __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i));
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + i));
+            uint32_t differ = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(u, v))) ^ 0xFFFFu;
+            if (differ != 0) {
+                uint32_t at = i + static_cast<uint32_t>(__builtin_ctz(differ));
+                return static_cast<signed char>(x[at]) < static_cast<signed char>(y[at]) ? -1 : 1;
+            }
+            if (i + 16 == n)
+                break;
+        }
+    } else
+#endif
     if (n >= 8) {
         // The equal prefix sixteen bytes at a time, then the last eight bytes
         // (which may overlap bytes already found equal).
