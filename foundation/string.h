@@ -283,6 +283,28 @@ inline uint64_t piece(const char* p)
     return u;
 }
 
+#if defined(__SSE2__)
+// The order of the first n >= 16 bytes, sixteen at a time: the mask of
+// differing bytes names the first one, which decides as a signed character.
+// The last block may overlap bytes already found equal. 0 when all equal.
+inline int blockOrder(const char* x, const char* y, uint32_t n)
+{
+    for (uint32_t i = 0;; i += 16) {
+        if (i + 16 > n)
+            i = n - 16;
+        __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i));
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + i));
+        uint32_t differ = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(u, v))) ^ 0xFFFFu;
+        if (differ != 0) {
+            uint32_t at = i + static_cast<uint32_t>(__builtin_ctz(differ));
+            return static_cast<signed char>(x[at]) < static_cast<signed char>(y[at]) ? -1 : 1;
+        }
+        if (i + 16 == n)
+            return 0;
+    }
+}
+#endif
+
 } // namespace textorder
 
 inline int compareText(textref a, textref b)
@@ -294,23 +316,11 @@ inline int compareText(textref a, textref b)
     const char* y = b.data();
 #if defined(__SSE2__)
     if (n >= 16) {
-        // Sixteen bytes at a time: the mask of differing bytes names the
-        // first one, which decides as a signed character. The last sixteen
-        // bytes may overlap bytes already found equal.
-        for (uint32_t i = 0;; i += 16) {
-            if (i + 16 > n)
-                i = n - 16;
-            __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i));
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + i));
-            uint32_t differ = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(u, v))) ^ 0xFFFFu;
-            if (differ != 0) {
-                uint32_t at = i + static_cast<uint32_t>(__builtin_ctz(differ));
-                return static_cast<signed char>(x[at]) < static_cast<signed char>(y[at]) ? -1 : 1;
-            }
-            if (i + 16 == n)
-                break;
-        }
-    } else
+        int order = textorder::blockOrder(x, y, n);
+        if (order != 0)
+            return order;
+        return a.length() == b.length() ? 0 : (a.length() < b.length() ? -1 : 1);
+    }
 #endif
     if (n >= 8) {
         // The equal prefix sixteen bytes at a time, then the last eight bytes
