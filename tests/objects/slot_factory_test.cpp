@@ -8,135 +8,19 @@
 #include "gen/type/descriptor_error.h"
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/slot_grammar.h"
 
 namespace {
-
-// Every keyword of the descriptor files, as the descriptor grammar lists
-// them; the table must know each one and nothing else.
-const char* const GRAMMAR[] = {
-    "about",
-    "active",
-    "addr",
-    "age",
-    "alias",
-    "as",
-    "autoset",
-    "bigbitchangerate",
-    "bigbitrate",
-    "bigbytes",
-    "bigchangerate",
-    "bigdecimal",
-    "bignumber",
-    "bigunit",
-    "bitrate",
-    "bool",
-    "buttonsep",
-    "bytes",
-    "changerate",
-    "clockdate",
-    "clocktime",
-    "columnalias",
-    "comment",
-    "community",
-    "concat",
-    "cond",
-    "contextmenu",
-    "date",
-    "dateandtime",
-    "decimal",
-    "deck",
-    "doit",
-    "dynamic",
-    "enable",
-    "enm",
-    "file",
-    "filter",
-    "fixedpoint",
-    "flag",
-    "graph",
-    "graphbox",
-    "grid",
-    "gridcell",
-    "gridmultinumber",
-    "group",
-    "hyperlink",
-    "integer",
-    "integerrange",
-    "interval",
-    "invalid",
-    "ip6addr",
-    "ipaddr",
-    "ipaddrandport",
-    "kbytes",
-    "label",
-    "lookup",
-    "macaddr",
-    "macnetwork",
-    "multi",
-    "multibignumber",
-    "multibits",
-    "multiip6addr",
-    "multiipaddr",
-    "multilinestring",
-    "multimacnetwork",
-    "multinetwork",
-    "multinetwork6",
-    "multinumber",
-    "multinumberrange",
-    "multiraw",
-    "multistring",
-    "multitristate",
-    "multitristatearray",
-    "multituple",
-    "netmask",
-    "network",
-    "network6",
-    "networkmap",
-    "not",
-    "numbar",
-    "number",
-    "numberlist",
-    "numberrange",
-    "numberrangelist",
-    "numbertable",
-    "numflag",
-    "object",
-    "objtype",
-    "opt",
-    "packet",
-    "password",
-    "prefix",
-    "preset",
-    "raw",
-    "script",
-    "secret",
-    "separator",
-    "set",
-    "status",
-    "statusbar",
-    "string",
-    "stringarray",
-    "tab",
-    "table",
-    "timezone",
-    "toggle",
-    "toolbar",
-    "tristate",
-    "tuple",
-    "union",
-    "unit",
-    "version",
-};
 
 TEST(SlotFactory, TableHoldsEveryKeywordOnceInByteOrder)
 {
     uint32_t count = 0;
     const SlotKeyword* table = slotKeywords(&count);
     ASSERT_EQ(count, 112u);
-    ASSERT_EQ(sizeof GRAMMAR / sizeof GRAMMAR[0], 112u);
+    ASSERT_EQ(SLOT_GRAMMAR_COUNT, 112u);
     for (uint32_t i = 1; i < count; ++i)
         EXPECT_LT(std::strcmp(table[i - 1].keyword, table[i].keyword), 0) << table[i].keyword;
-    for (const char* keyword : GRAMMAR) {
+    for (const char* keyword : SLOT_GRAMMAR) {
         const SlotKeyword* row = findSlotKeyword(keyword);
         ASSERT_NE(row, nullptr) << keyword;
         EXPECT_STREQ(row->keyword, keyword);

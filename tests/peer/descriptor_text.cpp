@@ -4,125 +4,26 @@
 
 #include <vector>
 
+#include "tests/support/slot_grammar.h"
+
 namespace peer {
 
 namespace {
 
 // Every slot keyword a descriptor may name except "cond" (conditions are
-// written on their own) and "networkmap" (which makes nothing).
-const char* const vocabulary[] = {
-    "about",
-    "active",
-    "addr",
-    "age",
-    "alias",
-    "as",
-    "autoset",
-    "bigbitchangerate",
-    "bigbitrate",
-    "bigbytes",
-    "bigchangerate",
-    "bigdecimal",
-    "bignumber",
-    "bigunit",
-    "bitrate",
-    "bool",
-    "buttonsep",
-    "bytes",
-    "changerate",
-    "clockdate",
-    "clocktime",
-    "columnalias",
-    "comment",
-    "community",
-    "concat",
-    "contextmenu",
-    "date",
-    "dateandtime",
-    "decimal",
-    "deck",
-    "doit",
-    "dynamic",
-    "enable",
-    "enm",
-    "file",
-    "filter",
-    "fixedpoint",
-    "flag",
-    "graph",
-    "graphbox",
-    "grid",
-    "gridcell",
-    "gridmultinumber",
-    "group",
-    "hyperlink",
-    "integer",
-    "integerrange",
-    "interval",
-    "invalid",
-    "ip6addr",
-    "ipaddr",
-    "ipaddrandport",
-    "kbytes",
-    "label",
-    "lookup",
-    "macaddr",
-    "macnetwork",
-    "multi",
-    "multibignumber",
-    "multibits",
-    "multiip6addr",
-    "multiipaddr",
-    "multilinestring",
-    "multimacnetwork",
-    "multinetwork",
-    "multinetwork6",
-    "multinumber",
-    "multinumberrange",
-    "multiraw",
-    "multistring",
-    "multitristate",
-    "multitristatearray",
-    "multituple",
-    "netmask",
-    "network",
-    "network6",
-    "not",
-    "numbar",
-    "number",
-    "numberlist",
-    "numberrange",
-    "numberrangelist",
-    "numbertable",
-    "numflag",
-    "object",
-    "objtype",
-    "opt",
-    "packet",
-    "password",
-    "prefix",
-    "preset",
-    "raw",
-    "script",
-    "secret",
-    "separator",
-    "set",
-    "status",
-    "statusbar",
-    "string",
-    "stringarray",
-    "tab",
-    "table",
-    "timezone",
-    "toggle",
-    "toolbar",
-    "tristate",
-    "tuple",
-    "union",
-    "unit",
-    "version",
-};
-const size_t vocabularySize = sizeof vocabulary / sizeof vocabulary[0];
+// written on their own) and "networkmap" (which makes nothing), in the
+// grammar's order.
+const std::vector<std::string>& vocabulary()
+{
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> kept;
+        for (const char* keyword : SLOT_GRAMMAR)
+            if (std::string(keyword) != "cond" && std::string(keyword) != "networkmap")
+                kept.push_back(keyword);
+        return kept;
+    }();
+    return words;
+}
 
 // Slots that hold one flag of the object: at most one of each in a type.
 bool isFlagSlot(const std::string& k)
@@ -403,7 +304,7 @@ std::string DescriptorWriter::type(bool first, uint32_t serviceSerial, uint32_t 
     const uint32_t count = 6 + below(20);
     bool flags[6] = {};
     for (uint32_t i = 0; i < count; ++i) {
-        const std::string k = vocabulary[nextKeyword++ % vocabularySize];
+        const std::string k = vocabulary()[nextKeyword++ % vocabulary().size()];
         if (isFlagSlot(k)) {
             static const char* const flagSlots[] = {"enable", "active", "invalid", "dynamic", "preset", "comment"};
             size_t f = 0;
