@@ -388,9 +388,13 @@ class SDoit : public Slot {
 public:
     QUENLIB_API SDoit& path(const unsigned int* handlers);
     QUENLIB_API SDoit& icon(void* module, int number);
+    // A value the command takes, asked for in a form before it is sent.
+    QUENLIB_API SDoit& add(Slot& field);
     unsigned int command = 0;
-    const char* confirmation = nullptr; // asked first when set
-    int commandProperty = -1;           // the host's command property, -1 unset
+    const char* confirmation = nullptr;  // asked first when set
+    int commandProperty = -1;            // the host's command property, -1 unset
+    const char* title = nullptr;         // the title of the form of its values
+    const char* buttonCaption = nullptr; // the form's button that sends it
 };
 
 class SButton : public Slot {

@@ -13,7 +13,6 @@
 PLUGIN_BEGIN
 
 class ITablePane;
-class IObjectAction;
 class IWindow;
 
 // An enumeration of named values that enumeration, set and multi slots take.
@@ -127,11 +126,26 @@ public:
     QUENLIB_API CItem& path(const unsigned int* handlers);
 };
 
+// One use of an action type: the object that holds its request values.
+class IObjectAction : public virtual IBase {
+public:
+    ~IObjectAction() override {}
+    virtual IObject* parameters() = 0;
+};
+
 class CAction : public CType {
 public:
     QUENLIB_API CAction& path(const unsigned int* handlers);
+    // How often the running action repeats its command, in ms.
+    QUENLIB_API CAction& refresh(unsigned int period);
+    // The commands that start the action, repeat while it runs, and stop it.
+    QUENLIB_API CAction& commands(unsigned int start, unsigned int repeat, unsigned int stop);
+    // The slots added after this show the device's replies; those before
+    // it are the request's.
     QUENLIB_API CAction& reply();
-    QUENLIB_API IBase* createAction();
+    // A new use of the action (null when the host makes none).
+    QUENLIB_API IObjectAction* createAction();
+    // The host's window that runs the action with its request values.
     QUENLIB_API IWindow* createWindow(IObjectAction* action);
 };
 

@@ -1,13 +1,17 @@
 // The "Wireless Sniffer" service: the capture settings item and the table
-// of captured packets, both at 88, 9.
+// of captured packets, both at 88, 9, and the sniffer action (kept by the
+// plug-in) whose window runs a capture on one interface.
+#include "plugins/wavor4/sniffer_buttons.h"
 #include "plugins/wavor4/wavor4.h"
 
 PLUGIN_BEGIN
 
+const unsigned int SNIFFER_PATH[] = {88, 9, HOST_PATH_END};
+
 namespace {
 
-const unsigned int SNIFFER_PATH[] = {88, 9, HOST_PATH_END};
 CMap* packetsMap = nullptr;
+CAction* sniffer = nullptr;
 
 bool byteIsOne(const void* value) { return *static_cast<const unsigned char*>(value) == 1; }
 
@@ -135,6 +139,64 @@ CMap& buildPacketsMap()
     return map;
 }
 
+SNumber& count(const char* caption, unsigned int field)
+{
+    SNumber& number = snumber(caption);
+    number.id(nv::u32_id(field));
+    return number;
+}
+
+SBytes& size(const char* caption, unsigned int field)
+{
+    SBytes& bytes = sbytes(caption);
+    bytes.id(nv::u32_id(field));
+    return bytes;
+}
+
+// Start 1, repeat 4 while running, stop 2; the request names the
+// interface, the reply counts what was captured, kept and sent.
+CAction& buildSnifferAction()
+{
+    SEnum& iface = senum("interface");
+    iface.id(nv::u32_id(nv::STD_ID));
+    iface.enumeration = &cenum(ifacePath());
+    SString& fileName = sstring("File Name");
+    fileName.id(nv::string_id(6));
+    fileName.minLength = 1;
+    SDoit& save = sdoit("Save...");
+    save.title = "Save Sniffed Packets";
+    save.buttonCaption = "Save";
+    save.command = 5;
+    save.commandProperty = 0;
+    save.add(fileName);
+
+    CAction& action = caction(nullptr);
+    action.path(SNIFFER_PATH).refresh(1000).commands(1, 4, 2);
+    action.add(iface);
+    action.reply();
+    action.add(count("Processed Packets", 1))
+        .add(sseparator(nullptr))
+        .add(size("Memory Size", 5))
+        .add(count("Memory Saved Packets", 6))
+        .add(count("Memory Over Limit Packets", 7))
+        .add(sseparator(nullptr))
+        .add(size("File Size", 2))
+        .add(count("File Saved Packets", 3))
+        .add(count("File Overlimit Packets", 4))
+        .add(sseparator(nullptr))
+        .add(count("Stream Dropped Packets", 8))
+        .add(count("Stream Sent Packets", 9))
+        .add(sseparator(nullptr))
+        .add(withPostfix(count("File Limit", 10), "KiB"))
+        .add(withPostfix(count("Memory Limit", 11), "KiB"))
+        .add(save)
+        .add(sbutton("Settings", openSnifferSettings))
+        .add(sbutton("Packets", openSniffedPackets));
+    action.name("Sniffer", "interface", nullptr);
+    action.finish();
+    return action;
+}
+
 } // namespace
 
 IBase* buildSnifferService()
@@ -143,9 +205,11 @@ IBase* buildSnifferService()
     service.add(buildSettingsItem());
     packetsMap = &buildPacketsMap();
     service.add(*packetsMap);
+    sniffer = &buildSnifferAction();
     return service.service();
 }
 
 CMap* sniffedPacketsMap() { return packetsMap; }
+CAction* snifferAction() { return sniffer; }
 
 PLUGIN_END

@@ -1,6 +1,9 @@
 #include "plugins/wavor4/tool_producers.h"
 
+#include <string.h>
+
 #include "plugins/wavor4/tool_window.h"
+#include "plugins/wavor4/wavor4.h"
 
 PLUGIN_BEGIN
 
@@ -29,10 +32,47 @@ public:
     string windowSubtype() override { return string(subtype); }
     unsigned int id() override { return iface->getID(); }
 
-private:
+protected:
     IObject* iface;
+
+private:
     const char* subtype;
     OpenTool openTool;
+};
+
+// The sniffer's producer for one interface: it holds a use of the sniffer
+// action, and each window it makes runs that use on the interface.
+class SnifferProducer : public WlanWindowProducer {
+public:
+    SnifferProducer(IObject* iface, IObjectAction* action) : WlanWindowProducer(iface, "sniff", nullptr), action(action)
+    {
+        action->addRef();
+    }
+    ~SnifferProducer() override { action->release(); }
+    IBase* create() override
+    {
+        CAction* type = snifferAction();
+        IObject* values = action->parameters();
+        if (!type || !values)
+            return nullptr;
+        unsigned int ifaceId = iface->getID();
+        // The request's "interface" value names the interface; the slot is
+        // found once, in the first values object.
+        if (!resolved) {
+            resolved = true;
+            ifaceSlot.slot = ifaceSlot.lookupSlot(values);
+        }
+        unsigned char* record = values->editableFields();
+        if (ifaceSlot.slot && record)
+            memcpy(record + ifaceSlot.slot->memberOffset, &ifaceId, sizeof ifaceId);
+        values->setID(ifaceId);
+        return type->createWindow(action);
+    }
+
+private:
+    IObjectAction* action;
+    ASlotRef ifaceSlot = {"interface", nullptr};
+    bool resolved = false;
 };
 
 IWindowProducer* producerFor(IObject* object, const char* subtype, OpenTool openTool)
@@ -45,7 +85,12 @@ IWindowProducer* producerFor(IObject* object, const char* subtype, OpenTool open
 IWindowProducer* scanProducer(IObject* object) { return producerFor(object, "scan", openScan); }
 IWindowProducer* frequencyUsageProducer(IObject* object) { return producerFor(object, "freq", openFrequencyUsage); }
 IWindowProducer* alignmentProducer(IObject* object) { return producerFor(object, "align", openAlignmentWindow); }
-IWindowProducer* snifferProducer(IObject*) { return nullptr; }
+IWindowProducer* snifferProducer(IObject* object)
+{
+    CAction* type = snifferAction();
+    IObjectAction* action = object && type ? type->createAction() : nullptr;
+    return action ? new SnifferProducer(object, action) : nullptr;
+}
 IWindowProducer* snooperProducer(IObject* object) { return producerFor(object, "snoop", openSnooperWindow); }
 
 PLUGIN_END

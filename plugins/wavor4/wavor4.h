@@ -52,5 +52,9 @@ CMap* snooperNetworkMap();
 CMap* snooperStationMap();
 // The sniffer's packets map, kept for its "Packets" button.
 CMap* sniffedPacketsMap();
+// Where the device keeps the sniffer: its settings, packets and action.
+extern const unsigned int SNIFFER_PATH[];
+// The sniffer action, kept for the interfaces' "Sniff..." windows.
+CAction* snifferAction();
 
 PLUGIN_END

@@ -61,6 +61,7 @@ struct HostApi {
     void (*setName)(void*, const char*) = nullptr;
     int (*openTool)(void*, const char*) = nullptr;
     int (*press)(int, unsigned int) = nullptr;
+    int (*pressSlot)(int, const char*) = nullptr;
 
     template <class F> void bind(F& f, const char* name)
     {
@@ -93,6 +94,7 @@ struct HostApi {
         bind(setName, "quenlib_test_set_name");
         bind(openTool, "quenlib_test_open_tool");
         bind(press, "quenlib_test_press");
+        bind(pressSlot, "quenlib_test_press_slot");
     }
     // One call: each makes a new object and draws its random defaults.
     std::string newObjectOf(const char* title)
@@ -272,6 +274,22 @@ TEST(PluginHarness, Wavor4LoadsAndRegistersItsServices)
         << windows;
     EXPECT_NE(windows.find("  rows container 5\n"), std::string::npos) << windows;
     EXPECT_NE(windows.find("combined of container 2 and container 3"), std::string::npos) << windows;
+
+    // Its Sniff button: the host's window of the DLL's sniffer action on
+    // the card (window 9), whose buttons call back into the DLL to open the
+    // capture settings and, twice, the packets table.
+    ASSERT_EQ(host.openTool(card, "Sniff..."), 1);
+    ASSERT_EQ(host.pressSlot(9, "Settings"), 1);
+    ASSERT_EQ(host.pressSlot(9, "Packets"), 1);
+    ASSERT_EQ(host.pressSlot(9, "Packets"), 1);
+    windows = host.text(host.dump);
+    for (const char* expected :
+         {"window 9 action \"Sniffer\" id 7 interface=00000007\n  opened by \"wlan-sniff\" id 7\n  shown\n"
+          "  pressed \"Settings\"\n  pressed \"Packets\"\n  pressed \"Packets\"\n",
+          "window 10 form of the object at 88,9\n  opened by \"holder-88,9\"\n  shown\n",
+          "window 11 window of map \"Sniffed Wireless Packets\"\n  opened by \"wlan-packs\"\n  shown\n",
+          "window 12 window of map \"Sniffed Wireless Packets\"\n  opened by \"wlan-packs\"\n  shown\n"})
+        EXPECT_NE(windows.find(expected), std::string::npos) << expected << "\n" << windows;
 
     expectOwnIcons(wavor4, {300, 301, 302, 303, 304, 305, 306, 307, 310, 311, 312, 313});
     EXPECT_EQ(FindResourceA(wavor4, MAKEINTRESOURCEA(308), MAKEINTRESOURCEA(14)), nullptr);

@@ -166,6 +166,7 @@ struct Host {
     std::map<IObjectMap*, int> containerNumbers;
     std::map<std::string, IObjectHolder*> holders; // getObjectHolder's, by path text
     bool refuseMDIPanes = false;
+    bool refuseActions = false;
     std::map<IWindow*, IPersistent*> persistents; // registered, not held
     int destroyedWindows = 0;
     std::vector<void*> iconModules;   // the module of every icon request
@@ -523,6 +524,10 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
             out += " confirmation " + quoted(d->confirmation);
         if (d->commandProperty >= 0)
             out += " commandProperty " + std::to_string(d->commandProperty);
+        if (d->title)
+            out += " title " + quoted(d->title);
+        if (d->buttonCaption)
+            out += " button " + quoted(d->buttonCaption);
     }
     if (kind == "SFlag" && static_cast<SFlag*>(s)->letter)
         out += " letter " + quoted(static_cast<SFlag*>(s)->letter);
@@ -578,6 +583,8 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
         out += " count " + std::to_string(static_cast<SMultiNumber*>(s)->countProperty);
     if (kind == "SContextMenu")
         out += static_cast<SContextMenu*>(s)->action ? " action" : " no action";
+    if (kind == "SButton" && static_cast<SButton*>(s)->callback)
+        out += " function";
     if (kind == "SButton" && static_cast<SButton*>(s)->hostNumber)
         out += " number " + std::to_string(static_cast<SButton*>(s)->hostNumber);
     if (kind == "SToggle" && static_cast<SToggle*>(s)->hostNumber)
@@ -1180,6 +1187,41 @@ private:
     }
 };
 
+// One use of an action type: its request values, in an object of the type.
+class StandinAction : public IObjectAction {
+public:
+    StandinAction(CAction* type, StandinObject* values) : type(type), values(values) { values->addRef(); }
+    ~StandinAction() override { values->release(); }
+    IObject* parameters() override { return values; }
+    CAction* type;
+
+private:
+    StandinObject* values;
+};
+
+// The host's window of an action: it holds the action, and a press on one
+// of the type's buttons (quenlib_test_press_slot) calls the button's
+// function with the action.
+class StandinActionWindow : public StandinWindow<IWindow> {
+public:
+    using StandinWindow::StandinWindow;
+    ~StandinActionWindow() override
+    {
+        if (action)
+            action->release();
+    }
+    void hold(CAction* actionType, IObjectAction* use)
+    {
+        type = actionType;
+        if (use)
+            use->addRef();
+        action = use;
+    }
+    int press(const char* caption);
+    CAction* type = nullptr;
+    IObjectAction* action = nullptr;
+};
+
 IObjectMap* newContainer(const std::string& heading, CType* type = nullptr)
 {
     Host& h = host();
@@ -1445,13 +1487,65 @@ CAction& CAction::path(const unsigned int* handlers)
     recordOf(this).lines.push_back("path " + pathText(readPath(handlers)));
     return *this;
 }
-CAction& CAction::reply()
+CAction& CAction::refresh(unsigned int period)
 {
-    recordOf(this).lines.push_back("reply");
+    recordOf(this).lines.push_back("refresh " + std::to_string(period));
     return *this;
 }
-IBase* CAction::createAction() { return nullptr; }
-IWindow* CAction::createWindow(IObjectAction*) { return nullptr; }
+CAction& CAction::commands(unsigned int start, unsigned int repeat, unsigned int stop)
+{
+    recordOf(this).lines.push_back("commands start " + std::to_string(start) + " repeat " + std::to_string(repeat) +
+                                   " stop " + std::to_string(stop));
+    return *this;
+}
+// The dump lists lines before slots, so the line says where replies begin.
+CAction& CAction::reply()
+{
+    recordOf(this).lines.push_back("reply from slot " + std::to_string(recordOf(this).entries.size() + 1));
+    return *this;
+}
+IObjectAction* CAction::createAction()
+{
+    Host& h = host();
+    h.handlerLog += "createAction " + quoted(recordOf(this).title.c_str()) + "\n";
+    if (h.refuseActions)
+        return nullptr;
+    // The request values live in an object of the action's type, so that
+    // slot lookups on it find the action's slots.
+    StandinMap* values = new StandinMap(0, this);
+    values->addRef(); // released with the typed maps
+    h.typedMaps.push_back(values);
+    StandinAction* made = new StandinAction(this, new StandinObject(values, 0, nv::message()));
+    made->addRef();
+    h.held.push_back(made);
+    return made;
+}
+IWindow* CAction::createWindow(IObjectAction* action)
+{
+    IObject* values = action ? action->parameters() : nullptr;
+    std::string heading = "action " + quoted(recordOf(this).title.c_str());
+    if (values) {
+        heading += " id " + std::to_string(values->getID());
+        std::string set = recordText(static_cast<StandinObject*>(values), this, true, ",");
+        if (!set.empty())
+            heading += " " + set.substr(0, set.size() - 1);
+    }
+    IWindow* made = newWindow<IWindow, StandinActionWindow>(heading);
+    static_cast<StandinActionWindow*>(made)->hold(this, action);
+    return made;
+}
+// Answers 1 when a button of that caption called its function.
+int StandinActionWindow::press(const char* caption)
+{
+    Slot* button = type ? findInType(type, caption) : nullptr;
+    if (!button || strcmp(kindOf(button), "SButton") != 0 || !static_cast<SButton*>(button)->callback)
+        return 0;
+    note("pressed " + quoted(caption));
+    this->addRef();
+    static_cast<SButton*>(button)->callback(action);
+    this->release();
+    return 1;
+}
 CDoit& CDoit::path(const unsigned int* handlers)
 {
     recordOf(this).lines.push_back("path " + pathText(readPath(handlers)));
@@ -2403,6 +2497,12 @@ SDoit& SDoit::icon(void* module, int number)
     return *this;
 }
 
+SDoit& SDoit::add(Slot& field)
+{
+    addChild(this, "field ", *hold(field));
+    return *this;
+}
+
 SButton& sbutton(const char* caption, void (*callback)(void*))
 {
     SButton& b = newSlot<SButton>("SButton", caption);
@@ -3307,6 +3407,21 @@ int quenlib_test_persist(int window, int save)
         found->second->saveSettings(settings);
     else
         found->second->loadSettings(settings);
+    return 1;
+}
+
+int quenlib_test_press_slot(int window, const char* caption)
+{
+    USING_PLUGIN_NS
+    IWindow* w = windowAt(window);
+    if (!w || host().windows[static_cast<size_t>(window - 1)].heading.compare(0, 7, "action ") != 0)
+        return 0;
+    return static_cast<StandinActionWindow*>(w)->press(caption);
+}
+
+int quenlib_test_refuse_actions(int refuse)
+{
+    PLUGIN_NS::host().refuseActions = refuse != 0;
     return 1;
 }
 

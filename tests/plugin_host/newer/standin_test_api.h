@@ -136,6 +136,11 @@ STANDIN_TEST_API int quenlib_test_close(int window);
 // button's producer for the object, opened as the host opens producers.
 // Answers 1 when a window opened.
 STANDIN_TEST_API int quenlib_test_open_tool(void* object, const char* caption);
+// Presses the button slot of that caption in an action's window (its
+// function hears the window's action); answers 1 when one was called.
+STANDIN_TEST_API int quenlib_test_press_slot(int window, const char* caption);
+// While set, CAction::createAction makes no action.
+STANDIN_TEST_API int quenlib_test_refuse_actions(int refuse);
 // Forgets everything (a fresh host for the next native test).
 STANDIN_TEST_API void quenlib_test_reset(void);
 

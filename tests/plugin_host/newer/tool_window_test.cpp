@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "plugins/wavor4/packets_producer.h"
 #include "plugins/wavor4/tool_producers.h"
 #include "plugins/wavor4/tool_window.h"
 #include "plugins/wavor4/wavor4.h"
@@ -133,6 +134,7 @@ protected:
     void TearDown() override
     {
         iface->release();
+        pw::endPacketsProducer(false);
         quenlib_test_reset();
         pw::setBaseAllocHooks(nullptr, nullptr);
     }
@@ -434,6 +436,59 @@ TEST_F(ToolWindows, SnooperShowsItsTablesAndFollowsItsRun)
     EXPECT_EQ(quenlib_test_notify(card), 0) << "no longer subscribed";
 }
 
+// The sniffer's window is the host's window of a use of the sniffer
+// action, its request naming the producer's interface; its "Settings"
+// opens the capture settings form, and each "Packets" the packets table
+// through the run's one packets producer.
+TEST_F(ToolWindows, SnifferRunsItsActionOnItsInterfaceWithSettingsAndPackets)
+{
+    Interface* other = new Interface(9);
+    other->addRef();
+    pw::IWindowProducer* first = pw::snifferProducer(iface);
+    pw::IWindowProducer* second = pw::snifferProducer(other);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    first->addRef();
+    second->addRef();
+    EXPECT_EQ(watch.news(), "createAction \"Sniffer\"; createAction \"Sniffer\"") << "one use per producer";
+    EXPECT_EQ(other->references(), 2) << "the producer holds its interface";
+    pw::openWindow(second, nullptr);
+    pw::openWindow(first, nullptr);
+    EXPECT_EQ(watch.news(),
+              "openWindow producer; openWindow producer; "
+              "w1 new action \"Sniffer\" id 9 interface=00000009; w1: opened by \"wlan-sniff\" id 9; w1: shown; "
+              "w2 new action \"Sniffer\" id 7 interface=00000007; w2: opened by \"wlan-sniff\" id 7; w2: shown");
+    second->release();
+    other->release();
+
+    ASSERT_EQ(quenlib_test_press_slot(2, "Settings"), 1);
+    EXPECT_EQ(watch.news(), "holder 88,9 refresh; openWindow producer; w2: pressed \"Settings\"; "
+                            "w3 new form of the object at 88,9; w3: opened by \"holder-88,9\"; w3: shown");
+    for (const char* packets : {"w4", "w5"}) {
+        ASSERT_EQ(quenlib_test_press_slot(2, "Packets"), 1);
+        std::string w(packets);
+        EXPECT_EQ(watch.news(), "openWindow producer; w2: pressed \"Packets\"; " + w +
+                                    " new window of map \"Sniffed Wireless Packets\"; " + w +
+                                    ": opened by \"wlan-packs\"; " + w + ": shown");
+    }
+    pw::IWindowProducer* packets = pw::packetsProducer();
+    EXPECT_EQ(packets->references(), 1) << "both presses used the one producer, and the host let it go";
+    EXPECT_EQ(quenlib_test_press_slot(2, "Save..."), 0) << "a command, not a button of the plug-in";
+    EXPECT_EQ(quenlib_test_press_slot(3, "Settings"), 0) << "not an action window";
+
+    // Opened again, the window runs the same use on the same interface.
+    pw::openWindow(first, nullptr);
+    EXPECT_EQ(watch.news(), "openWindow producer; w6 new action \"Sniffer\" id 7 interface=00000007; "
+                            "w6: opened by \"wlan-sniff\" id 7; w6: shown");
+    first->release();
+
+    // Without an action of the host there is no producer.
+    quenlib_test_refuse_actions(1);
+    EXPECT_EQ(pw::snifferProducer(iface), nullptr);
+    quenlib_test_refuse_actions(0);
+    EXPECT_EQ(pw::snifferProducer(nullptr), nullptr);
+}
+
 TEST_F(ToolWindows, AWindowWithoutItsPaneEndsAtOnce)
 {
     quenlib_test_refuse_mdi_panes(1);
@@ -466,6 +521,7 @@ TEST_F(ToolWindows, ProducersFollowTheirInterface)
     } made[] = {{pw::scanProducer, "scan"},
                 {pw::frequencyUsageProducer, "freq"},
                 {pw::alignmentProducer, "align"},
+                {pw::snifferProducer, "sniff"},
                 {pw::snooperProducer, "snoop"}};
     for (const Made& m : made) {
         pw::IWindowProducer* first = m.producer(iface);
