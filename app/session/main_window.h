@@ -123,6 +123,7 @@ public:
     // The device's clock, uptime and identity; null before the login's
     // success. Tests tick its trackers themselves.
     SessionDevice* device() { return deviceView; }
+    Dashboard* dashboardRow() { return dashboard; }
 
 private:
     void buildMenus();

@@ -7,6 +7,10 @@
 #include "tests/net_connection/connection_fixture.h"
 
 #include <windows.h>
+#include <time.h>
+
+#include <string>
+#include <vector>
 
 #include "app/start/app_folder.h"
 #include "app/loader/connect_window.h"
@@ -15,6 +19,10 @@
 #include "app/login/login.h"
 #include "app/start/program_start.h"
 #include "app/session/main_window.h"
+#include "app/start/program_title.h"
+#include "api/dashboard/applet_window.h"
+#include "api/dashboard/dashboard.h"
+#include "views/device_clock.h"
 #include "kwt/app/program_instance.h"
 #include "kwt/menu/toolbar.h"
 #include "kwt/status_bar/status_bar.h"
@@ -58,6 +66,9 @@ bool pumpUntilQuit(unsigned int boundMs)
     }
     return false;
 }
+
+// How often the peer was asked that ("PATH COMMAND").
+uint32_t asked(PeerClient& peer, const char* what);
 
 bool buttonShown(ConnectWindow* w, unsigned int id)
 {
@@ -129,6 +140,31 @@ TEST_F(LoaderReady, LoginOpensTheSessionWindowAndItsEndDecidesWhatFollows)
     EXPECT_STREQ("admin", getLogin()->user().c_str());
     pumpFor(300);
     EXPECT_EQ(0u, peer.wait("closed", 1, 200)) << "the loader's going left the session's link up";
+
+    // The device's clock, identity and resources come through the holders
+    // of their descriptor items: the title names the device, the clock
+    // counts on from the device's date, and the dashboard offers all five
+    // fields, whose Time follows the clock's ticks.
+    const std::string app = std::string(" - Zorvel") + bitnessText();
+    const std::string title = "admin@" + address + " (peer)" + app + " v7.1 on x86 (x86)";
+    EXPECT_TRUE(pumpUntil([&] { return title == session->getText().c_str(); }, 5000)) << session->getText().c_str();
+    EXPECT_GE(asked(peer, "24,0 0xfe000d"), 1u) << "the clock is read";
+    const uint64_t now = static_cast<uint64_t>(time(nullptr)), day = 24 * 60 * 60;
+    EXPECT_EQ(0u, deviceDate() % day);
+    EXPECT_LE(deviceDate() + day, now + 2 * day) << deviceDate();
+    EXPECT_GE(deviceDate() + day, now) << deviceDate();
+    Dashboard* fields = session->dashboardRow();
+    ASSERT_TRUE(fields);
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < fields->registeredCount(); ++i)
+        names.push_back(fields->registeredName(i).c_str());
+    EXPECT_EQ((std::vector<std::string>{"Time", "Date", "CPU", "Memory", "Uptime"}), names);
+    AppletWindow* timeField = static_cast<AppletWindow*>(fields->showApplet(0));
+    ASSERT_TRUE(timeField);
+    const std::string shownFirst = timeField->getValue().c_str();
+    EXPECT_EQ(8u, shownFirst.size()) << shownFirst;
+    EXPECT_TRUE(pumpUntil([&] { return shownFirst != timeField->getValue().c_str(); }, 3000)) << "the clock counts on";
+    fields->removeAll();
 
     // Exit: the link closes, the process would quit, no loader follows.
     PostMessageA(session->getHandle(), WM_CLOSE, 0, 0);

@@ -264,18 +264,44 @@ TEST_F(Services, ThePeersGeneratedSetBecomesItsServicesOnceAtEveryLoad)
         EXPECT_EQ(100u, interfaces->prio);
         EXPECT_EQ(12u, interfaces->icon);
         EXPECT_EQ(refusedBefore, refusedDescriptorCount()) << "every node of the grammar is known\n" << log.text();
+        // The device's own objects come as items at their paths, with the
+        // slots by which the session reads its clock, title and dashboard.
+        struct Item {
+            const char* title;
+            std::vector<uint32_t> path;
+            std::vector<const char*> slots;
+        };
+        const Item items[] = {
+            {"Clock", {24, 0, PATH_END}, {"Time", "Date", "GMT Offset"}},
+            {"Identity", {24, 1, PATH_END}, {"Identity", "Version"}},
+            {"Resources",
+             {24, 2, PATH_END},
+             {"Uptime", "jiffies", "CPU Load", "Free Memory", "Architecture Name", "Board Name"}},
+        };
+        for (const Item& want : items) {
+            SCOPED_TRACE(want.title);
+            ServiceEntry* entry = nullptr;
+            for (uint32_t i = 0; i < serviceCount(); ++i)
+                if (serviceAt(i)->title && std::string(serviceAt(i)->title) == want.title)
+                    entry = serviceAt(i);
+            ASSERT_NE(nullptr, entry);
+            ASSERT_EQ(1u, entry->types.size());
+            CType* item = entry->types[0];
+            const uint32_t* path = item->getPath();
+            ASSERT_NE(nullptr, path);
+            EXPECT_EQ(want.path, std::vector<uint32_t>(path, path + 3));
+            for (const char* name : want.slots) {
+                Slot* slot = item->slot(name);
+                EXPECT_TRUE(slot && slot->convertor()) << name;
+            }
+        }
         // The Resources item polls the device's resources with a graph of
         // two curves at the uptime.
-        ServiceEntry* resources = nullptr;
+        CType* item = nullptr;
         for (uint32_t i = 0; i < serviceCount(); ++i)
             if (serviceAt(i)->title && std::string(serviceAt(i)->title) == "Resources")
-                resources = serviceAt(i);
-        ASSERT_NE(nullptr, resources);
-        ASSERT_EQ(1u, resources->types.size());
-        CType* item = resources->types[0];
-        const uint32_t* path = item->getPath();
-        ASSERT_NE(nullptr, path);
-        EXPECT_EQ((std::vector<uint32_t>{24, 2, PATH_END}), std::vector<uint32_t>(path, path + 3));
+                item = serviceAt(i)->types[0];
+        ASSERT_NE(nullptr, item);
         SGraph* graph = static_cast<SGraph*>(item->slot("Load"));
         ASSERT_NE(nullptr, graph);
         EXPECT_TRUE(graph->usable());

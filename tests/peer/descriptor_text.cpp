@@ -359,7 +359,7 @@ std::string DescriptorWriter::interfacesService()
 {
     // The Files service's map is the file store's table (72), kept by the
     // store, so it is no generated map type.
-    made.services += 4;
+    made.services += 6;
     made.mapTypes += 2;
     TableSpec interfaces;
     interfaces.path = {20, 0};
@@ -416,7 +416,21 @@ std::string DescriptorWriter::interfacesService()
            "curves:[{name:'CPU Load',time:'Uptime'},{name:'Disk Load',time:'Uptime'}]},\n"
            "{type:'statusbar',c:[{type:'number',name:'CPU',id:'u3',postfix:'%'},"
            "{type:'interval',name:'Up',id:'u1'}]},\n"
-           "{type:'about'}]}]}";
+           "{type:'about'}]}]},\n"
+           // The device's clock and identity (tests/peer/device_objects.h):
+           // their holders give the session its clock, title and dashboard.
+           // The session reads the clock itself; the identity follows the
+           // device from the start.
+           "{name:'Clock',title:'Clock',prio:116,group:'System',c:[\n"
+           "{type:'item',title:'Clock',name:'Clock',path:[24,0],c:[\n"
+           "{type:'clocktime',name:'Time',title:'Time',id:'u1'},\n"
+           "{type:'clockdate',name:'Date',title:'Date',id:'u2'},\n"
+           "{type:'timezone',name:'GMT Offset',title:'GMT Offset',id:'u3'},\n"
+           "{type:'statusbar',c:[{type:'clocktime',name:'Time',id:'u1'}]}]}]},\n"
+           "{name:'Identity',title:'Identity',prio:117,group:'System',c:[\n"
+           "{type:'item',title:'Identity',name:'Identity',path:[24,1],autostart:1,c:[\n"
+           "{type:'string',name:'Identity',title:'Identity',id:'s1'},\n"
+           "{type:'string',name:'Version',title:'Version',id:'s2'}]}]}";
 }
 
 std::string DescriptorWriter::valueKindsService()

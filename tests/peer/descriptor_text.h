@@ -31,7 +31,8 @@ public:
     // the "Items" service over the table that `fill` makes rows for, the
     // "Files" service over the file store's table 72 and the "Resources"
     // item over the device's resources [24, 2]: polled values, a graph of
-    // two curves, a status bar and the notices.
+    // two curves, a status bar and the notices; the "Clock" item [24, 0]
+    // and the "Identity" item [24, 1].
     std::string interfacesService();
     // The "Value kinds" service: a map [80,0] with one slot of every value
     // kind (addresses, choices, links, lookups, times, ranges, lists and
