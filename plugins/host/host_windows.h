@@ -11,6 +11,17 @@ PLUGIN_BEGIN
 class CMap;
 class IObjectMap;
 
+// A persistent window's settings: values (bytes) under text keys. The
+// host keeps such records by number (getSettings) and saves them between
+// runs.
+class ISettings : public virtual IBase {
+public:
+    ~ISettings() override {}
+    // The value under the key; false when there is none.
+    virtual bool get(const char* key, string& value) = 0;
+    virtual void set(const char* key, const string& value) = 0;
+};
+
 // A plug-in's window object answers cast(WINDOW_OF) with the host window
 // that shows it.
 const unsigned int WINDOW_OF = 1;
@@ -90,10 +101,10 @@ public:
     // Hears a TableOpenEvent when the user opens a row (a reference is
     // taken).
     virtual void setOpenHandler(EventListener* listener) = 0;
-    // The table's own layout (columns, widths, sort) to and from the
-    // settings record the host hands its persistent windows.
-    virtual void saveLayout(void* settings) = 0;
-    virtual void loadLayout(void* settings) = 0;
+    // The table's own layout (columns, widths, sort) to and from a
+    // settings record.
+    virtual void saveLayout(ISettings* settings) = 0;
+    virtual void loadLayout(ISettings* settings) = 0;
     // Settings whose effect is the host's: a display option, the sort
     // column and direction (-1: none), a column left out by name (the flag
     // is the host's) and the columns that key the rows.
@@ -108,8 +119,9 @@ class ITabbedPane : public IWindow {
 public:
     ~ITabbedPane() override {}
     virtual void addTab(const char* name, IWindow* content) = 0;
-    virtual void saveLayout(void* settings) = 0;
-    virtual void loadLayout(void* settings) = 0;
+    // The level is the one the host saves the window's settings with.
+    virtual void saveLayout(ISettings* settings, unsigned int level) = 0;
+    virtual void loadLayout(ISettings* settings) = 0;
 };
 
 class IMDIPane : public IWindow {
@@ -121,11 +133,13 @@ public:
 
 class IObjectPane : public IWindow {};
 
+// A window's state that the host saves and restores with its settings;
+// the level tells how the host keeps the records saved at it.
 class IPersistent : public virtual IBase {
 public:
     ~IPersistent() override {}
-    virtual void saveSettings(void* settings) = 0;
-    virtual void loadSettings(void* settings) = 0;
+    virtual void saveSettings(ISettings* settings, unsigned int level) = 0;
+    virtual void loadSettings(ISettings* settings) = 0;
 };
 
 // The one object the device keeps at a path (a settings item), held by
@@ -152,5 +166,25 @@ QUENLIB_API IObjectPane* createObjectPane(IObject* object);
 QUENLIB_API void registerPersistent(IWindow* pane, IPersistent* state);
 QUENLIB_API void unregisterPersistent(IWindow* pane);
 QUENLIB_API IWindow* openWindow(IWindowProducer* producer, IWindow* parent);
+
+// The host's settings record of that number, the host keeping it. An
+// unknown number (0xFFFFFFFF asks for a new record) gives none when
+// newNumber is null, and otherwise a new empty record, its number written
+// to newNumber.
+QUENLIB_API ISettings* getSettings(unsigned int number, unsigned int* newNumber, unsigned int level);
+// A number as a settings value: four bytes, least significant first.
+QUENLIB_API string packData(unsigned int value);
+
+// The number stored under the key, when the value there is exactly one
+// (four bytes, as packData writes it).
+inline bool settingsNumber(ISettings* settings, const char* key, unsigned int& number)
+{
+    string value;
+    if (!settings || !settings->get(key, value) || value.size() != 4)
+        return false;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(value.data());
+    number = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<unsigned int>(bytes[3]) << 24;
+    return true;
+}
 
 PLUGIN_END

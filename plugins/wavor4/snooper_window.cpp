@@ -3,7 +3,8 @@
 // frequencies with their networks, "Stations" the networks with their
 // stations). It follows the snooper's own run (its stop always sends the
 // stop command, its rows stay across starts), renames itself with its
-// interface, and opens the snooper's settings.
+// interface, opens the snooper's settings, and keeps each table's layout
+// in a settings record of its own.
 #include "plugins/wavor4/tool_window.h"
 #include "plugins/wavor4/wavor4.h"
 
@@ -56,15 +57,23 @@ public:
         if (!(pane->getTitle() == title))
             pane->setTitle(title);
     }
-    void saveSettings(void* settings) override
+    // Each table keeps its layout in a record of its own, whose number the
+    // window's settings keep under the table's key.
+    void saveSettings(ISettings* settings, unsigned int level) override
     {
-        if (tabs)
-            tabs->saveLayout(settings);
+        if (!tabs || !settings)
+            return;
+        tabs->saveLayout(settings, level);
+        saveTable(settings, level, "net", networks);
+        saveTable(settings, level, "sta", stations);
     }
-    void loadSettings(void* settings) override
+    void loadSettings(ISettings* settings) override
     {
-        if (tabs)
-            tabs->loadLayout(settings);
+        if (!tabs || !settings)
+            return;
+        tabs->loadLayout(settings);
+        loadTable(settings, "net", networks);
+        loadTable(settings, "sta", stations);
     }
 
 protected:
@@ -109,6 +118,26 @@ private:
         keys.push_back(secondKey);
         table->setKeyColumns(keys);
         return table;
+    }
+    static void saveTable(ISettings* settings, unsigned int level, const char* key, ITablePane* table)
+    {
+        if (!table)
+            return;
+        unsigned int number = 0xFFFFFFFFu; // none stored yet: a new record
+        settingsNumber(settings, key, number);
+        ISettings* record = getSettings(number, &number, level);
+        if (!record)
+            return;
+        table->saveLayout(record);
+        settings->set(key, packData(number));
+    }
+    static void loadTable(ISettings* settings, const char* key, ITablePane* table)
+    {
+        unsigned int number = 0;
+        if (!table || !settingsNumber(settings, key, number))
+            return;
+        if (ISettings* record = getSettings(number, nullptr, 0x4000))
+            table->loadLayout(record);
     }
     void openSettings(IBase*)
     {

@@ -113,13 +113,13 @@ IBase* ToolWindow::openMade(ToolWindow* window, bool start)
 
 void* ToolWindow::cast(unsigned int id) { return id == WINDOW_OF ? static_cast<IWindow*>(pane) : nullptr; }
 
-void ToolWindow::saveSettings(void* settings)
+void ToolWindow::saveSettings(ISettings* settings, unsigned int)
 {
     if (table)
         table->saveLayout(settings);
 }
 
-void ToolWindow::loadSettings(void* settings)
+void ToolWindow::loadSettings(ISettings* settings)
 {
     if (table)
         table->loadLayout(settings);

@@ -14,8 +14,8 @@ class ToolWindow : public IPersistent, public ToolDevice {
 public:
     // The host window that shows the tool for WINDOW_OF.
     void* cast(unsigned int id) override;
-    void saveSettings(void* settings) override;
-    void loadSettings(void* settings) override;
+    void saveSettings(ISettings* settings, unsigned int level) override;
+    void loadSettings(ISettings* settings) override;
     void retitle(bool running) override;
     // "Close": destroys the MDI window; the rest follows from its end.
     void close();

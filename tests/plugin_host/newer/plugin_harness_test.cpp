@@ -62,6 +62,8 @@ struct HostApi {
     int (*openTool)(void*, const char*) = nullptr;
     int (*press)(int, unsigned int) = nullptr;
     int (*pressSlot)(int, const char*) = nullptr;
+    int (*persist)(int, int) = nullptr;
+    unsigned int (*settings)(unsigned int, char*, unsigned int) = nullptr;
 
     template <class F> void bind(F& f, const char* name)
     {
@@ -95,6 +97,8 @@ struct HostApi {
         bind(openTool, "quenlib_test_open_tool");
         bind(press, "quenlib_test_press");
         bind(pressSlot, "quenlib_test_press_slot");
+        bind(persist, "quenlib_test_persist");
+        bind(settings, "quenlib_test_settings");
     }
     // One call: each makes a new object and draws its random defaults.
     std::string newObjectOf(const char* title)
@@ -262,6 +266,12 @@ TEST(PluginHarness, Wavor4LoadsAndRegistersItsServices)
     // Its Snooper button: two tabs over combined maps made by the host
     // (windows 4 to 8 after the Scan window's three); Stop sends the stop.
     ASSERT_EQ(host.openTool(card, "Snooper..."), 1);
+    // Saved, it keeps each table's layout in a new record of the host's and
+    // their numbers in its own record (packed by the host, across modules).
+    ASSERT_EQ(host.persist(4, 1), 1);
+    std::string saved(host.settings(1, nullptr, 0) + 1, '\0');
+    host.settings(1, &saved[0], static_cast<unsigned int>(saved.size()));
+    EXPECT_STREQ(saved.c_str(), "net=02000000 sta=03000000");
     ASSERT_EQ(host.press(5, 0), 1);
     ASSERT_EQ(host.press(5, 1), 1);
     ASSERT_EQ(host.press(5, 2), 1);

@@ -84,8 +84,8 @@ class ProbeState : public IPersistent {
 public:
     ProbeState() { ++liveObjects; }
     ~ProbeState() override { --liveObjects; }
-    void saveSettings(void*) override {}
-    void loadSettings(void*) override {}
+    void saveSettings(ISettings*, unsigned int) override {}
+    void loadSettings(ISettings*) override {}
 };
 
 // A window with its state and a second one opened under it; a new entry

@@ -167,7 +167,10 @@ struct Host {
     std::map<std::string, IObjectHolder*> holders; // getObjectHolder's, by path text
     bool refuseMDIPanes = false;
     bool refuseActions = false;
-    std::map<IWindow*, IPersistent*> persistents; // registered, not held
+    std::map<IWindow*, IPersistent*> persistents;            // registered, not held
+    std::map<unsigned int, class StandinSettings*> settings; // the records by number, held
+    unsigned int nextSettings = 1;
+    std::map<IWindow*, unsigned int> windowSettings; // the record each persistent window saves to
     int destroyedWindows = 0;
     std::vector<void*> iconModules;   // the module of every icon request
     std::vector<CType*> serviceTypes; // types added to a service
@@ -708,6 +711,49 @@ std::string dumpAll()
     return out;
 }
 
+// A settings record of the host: values by key; every set is a line of
+// the handler's log ("settings 2 set "net" 01000000").
+class StandinSettings : public ISettings {
+public:
+    explicit StandinSettings(unsigned int number) : number(number) {}
+    bool get(const char* key, string& value) override
+    {
+        auto found = values.find(key ? key : "");
+        if (found == values.end())
+            return false;
+        value = string(found->second.data(), static_cast<uint32_t>(found->second.size()));
+        return true;
+    }
+    void set(const char* key, const string& value) override
+    {
+        std::string bytes(value.data() ? value.data() : "", value.size());
+        host().handlerLog += "settings " + std::to_string(number) + " set " + quoted(key) + " " + hexOf(bytes) + "\n";
+        values[key ? key : ""] = bytes;
+    }
+    unsigned int number;
+    std::map<std::string, std::string> values;
+};
+
+// A new empty record under the next free number.
+StandinSettings* newSettings()
+{
+    Host& h = host();
+    while (h.settings.count(h.nextSettings) || h.nextSettings == 0xFFFFFFFFu)
+        ++h.nextSettings;
+    StandinSettings* made = new StandinSettings(h.nextSettings++);
+    made->addRef();
+    h.settings[made->number] = made;
+    return made;
+}
+
+unsigned int settingsNumber(ISettings* settings)
+{
+    for (auto& s : host().settings)
+        if (s.second == settings)
+            return s.first;
+    return 0;
+}
+
 // A window of one of the host's kinds; the record keeps its calls. Its
 // destroy listeners hear the first destroy (the user's close or the
 // plug-in's), and the window holds them until it goes.
@@ -859,8 +905,14 @@ public:
             openHandler->release();
         openHandler = listener;
     }
-    void saveLayout(void*) override { note("layout saved"); }
-    void loadLayout(void*) override { note("layout loaded"); }
+    void saveLayout(ISettings* settings) override
+    {
+        note("layout saved to settings " + std::to_string(settingsNumber(settings)));
+    }
+    void loadLayout(ISettings* settings) override
+    {
+        note("layout loaded from settings " + std::to_string(settingsNumber(settings)));
+    }
     void setDisplayOption(int option) override { note("display option " + std::to_string(option)); }
     void setSortOrder(int column, int direction) override
     {
@@ -906,8 +958,15 @@ public:
     {
         note("tab " + quoted(name ? name : "") + " window " + std::to_string(windowNumber(content)));
     }
-    void saveLayout(void*) override { note("layout saved"); }
-    void loadLayout(void*) override { note("layout loaded"); }
+    void saveLayout(ISettings* settings, unsigned int level) override
+    {
+        note("layout saved to settings " + std::to_string(settingsNumber(settings)) + " level " +
+             std::to_string(level));
+    }
+    void loadLayout(ISettings* settings) override
+    {
+        note("layout loaded from settings " + std::to_string(settingsNumber(settings)));
+    }
 };
 
 template <class Kind, class Made = StandinWindow<Kind>> Kind* newWindow(const std::string& heading)
@@ -2752,6 +2811,33 @@ IWindow* openWindow(IWindowProducer* producer, IWindow* parent)
     return made;
 }
 
+ISettings* getSettings(unsigned int number, unsigned int* newNumber, unsigned int level)
+{
+    Host& h = host();
+    std::string line = "getSettings " + std::to_string(number) + " level " + std::to_string(level);
+    auto found = h.settings.find(number);
+    ISettings* record = nullptr;
+    if (found != h.settings.end()) {
+        record = found->second;
+    } else if (newNumber) {
+        StandinSettings* made = newSettings();
+        *newNumber = made->number;
+        line += " new " + std::to_string(made->number);
+        record = made;
+    } else {
+        line += " none";
+    }
+    h.handlerLog += line + "\n";
+    return record;
+}
+
+string packData(unsigned int value)
+{
+    const char bytes[4] = {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF),
+                           static_cast<char>(value >> 16 & 0xFF), static_cast<char>(value >> 24 & 0xFF)};
+    return string(bytes, 4);
+}
+
 // The producer a table row gives for its object's window.
 class RowProducer : public IWindowProducer {
 public:
@@ -3401,13 +3487,17 @@ int quenlib_test_persist(int window, int save)
     auto found = host().persistents.find(windowAt(window));
     if (found == host().persistents.end())
         return 0;
-    // The settings record is the host's; the stand-in hands a scratch one.
-    unsigned char settings[16] = {};
+    // Each window saves to a record of its own, at the level of an open
+    // window's state.
+    unsigned int& number = host().windowSettings[found->first];
+    if (!number)
+        number = newSettings()->number;
+    ISettings* settings = host().settings[number];
     if (save)
-        found->second->saveSettings(settings);
+        found->second->saveSettings(settings, 0x4000);
     else
         found->second->loadSettings(settings);
-    return 1;
+    return static_cast<int>(number);
 }
 
 int quenlib_test_press_slot(int window, const char* caption)
@@ -3422,6 +3512,38 @@ int quenlib_test_press_slot(int window, const char* caption)
 int quenlib_test_refuse_actions(int refuse)
 {
     PLUGIN_NS::host().refuseActions = refuse != 0;
+    return 1;
+}
+
+unsigned int quenlib_test_settings(unsigned int number, char* out, unsigned int capacity)
+{
+    USING_PLUGIN_NS
+    auto found = host().settings.find(number);
+    std::string text;
+    if (found != host().settings.end())
+        for (auto& v : found->second->values)
+            text += (text.empty() ? "" : " ") + v.first + "=" + hexOf(v.second);
+    return copyOut(text, out, capacity);
+}
+
+int quenlib_test_store_setting(unsigned int number, const char* key, const unsigned char* bytes, unsigned int length)
+{
+    USING_PLUGIN_NS
+    auto found = host().settings.find(number);
+    if (found == host().settings.end() || !key)
+        return 0;
+    found->second->values[key] = std::string(reinterpret_cast<const char*>(bytes), length);
+    return 1;
+}
+
+int quenlib_test_drop_settings(unsigned int number)
+{
+    USING_PLUGIN_NS
+    auto found = host().settings.find(number);
+    if (found == host().settings.end())
+        return 0;
+    found->second->release();
+    host().settings.erase(found);
     return 1;
 }
 
@@ -3510,6 +3632,10 @@ int quenlib_test_release_all(void)
     for (IBase* o : h.held)
         o->release(), ++released;
     h.held.clear();
+    for (auto& record : h.settings)
+        record.second->release();
+    h.settings.clear();
+    h.windowSettings.clear();
     h.slotOrder.clear();
     h.slotKinds.clear();
     h.bindNotes.clear();

@@ -117,9 +117,21 @@ STANDIN_TEST_API int quenlib_test_view_set(void* view, unsigned int value);
 STANDIN_TEST_API int quenlib_test_act(void* object, const char* caption);
 // Names an object that quenlib_test_row made (its getName).
 STANDIN_TEST_API void quenlib_test_set_name(void* object, const char* name);
-// Saves (save set) or loads the settings of the window registered as
-// persistent under that window's number; 0 when none is.
+// Saves (save set, at level 0x4000) or loads the settings of the window
+// registered as persistent under that window's number, in a settings
+// record the host keeps for the window; answers the record's number, 0
+// when no window is registered there.
 STANDIN_TEST_API int quenlib_test_persist(int window, int save);
+// The values of the host's settings record of that number, "key=hex" in
+// key order, spaces between; empty for an unknown number.
+STANDIN_TEST_API unsigned int quenlib_test_settings(unsigned int number, char* out, unsigned int capacity);
+// Stores the bytes under the key of the settings record of that number,
+// as a value saved by another program might be; 0 for an unknown number.
+STANDIN_TEST_API int quenlib_test_store_setting(unsigned int number, const char* key, const unsigned char* bytes,
+                                                unsigned int length);
+// Forgets the settings record of that number, as the host does with a
+// record no one has asked for; answers 0 for an unknown number.
+STANDIN_TEST_API int quenlib_test_drop_settings(unsigned int number);
 // While set, createMDIPane makes no pane (a host out of windows).
 STANDIN_TEST_API void quenlib_test_refuse_mdi_panes(int refuse);
 // As a user would: presses the button of that index on the toolbar window

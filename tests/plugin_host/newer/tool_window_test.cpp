@@ -212,7 +212,7 @@ TEST_F(ToolWindows, EachToolOpensItsPanesToolbarAndTable)
         // The table keeps the layout; a closed window is no longer asked.
         ASSERT_EQ(quenlib_test_persist(1, 1), 1);
         ASSERT_EQ(quenlib_test_persist(1, 0), 1);
-        EXPECT_EQ(watch.news(), "w3: layout saved; w3: layout loaded");
+        EXPECT_EQ(watch.news(), "w3: layout saved to settings 1; w3: layout loaded from settings 1");
         quenlib_test_close(1);
         EXPECT_EQ(quenlib_test_persist(1, 1), 0);
     }
@@ -428,7 +428,10 @@ TEST_F(ToolWindows, SnooperShowsItsTablesAndFollowsItsRun)
     EXPECT_EQ(watch.news(), "openWindow producer; w6 new form of the object at 88,10; "
                             "w6: opened by \"holder-88,10\"; w6: shown");
     ASSERT_EQ(quenlib_test_persist(1, 1), 1);
-    EXPECT_EQ(watch.news(), "w3: layout saved");
+    EXPECT_EQ(watch.news(), "getSettings 4294967295 level 16384 new 2; settings 1 set \"net\" 02000000; "
+                            "getSettings 4294967295 level 16384 new 3; settings 1 set \"sta\" 03000000; "
+                            "w3: layout saved to settings 1 level 16384; w4: layout saved to settings 2; "
+                            "w5: layout saved to settings 3");
     ASSERT_EQ(quenlib_test_close(1), 1);
     EXPECT_EQ(watch.news(), "send 00000002 [88,10]; cancel 0; unsubscribe id 7; w1: destroyed; "
                             "w1: title \"Snooper <wlan2>\"; w1: persistent removed; c1: poll 0; c2: poll 0; c3: poll 0")
@@ -487,6 +490,84 @@ TEST_F(ToolWindows, SnifferRunsItsActionOnItsInterfaceWithSettingsAndPackets)
     EXPECT_EQ(pw::snifferProducer(iface), nullptr);
     quenlib_test_refuse_actions(0);
     EXPECT_EQ(pw::snifferProducer(nullptr), nullptr);
+}
+
+std::string settingsText(unsigned int number)
+{
+    std::string text(quenlib_test_settings(number, nullptr, 0) + 1, '\0');
+    quenlib_test_settings(number, &text[0], static_cast<unsigned int>(text.size()));
+    text.pop_back();
+    return text;
+}
+
+// The snooper keeps each table's layout in a settings record of its own
+// (windows 4 and 5), and the numbers of the two records in its own
+// settings (record 1) under "net" and "sta": new records the first time,
+// the same ones after, and a new one for a record the host has dropped.
+TEST_F(ToolWindows, SnooperKeepsEachTablesLayoutInARecordOfItsOwn)
+{
+    openTool(pw::snooperProducer);
+    watch.news();
+    const struct {
+        const char* step;
+        int save;
+        unsigned int dropped; // the record the host forgets first, 0: none
+        const char* news;
+        const char* settings;           // of record 1, after the step
+        const char* netValue = nullptr; // hex bytes stored under "net" first, null: none
+    } steps[] = {
+        {"a first load", 0, 0, "w3: layout loaded from settings 1", ""},
+        {"a first save", 1, 0,
+         "getSettings 4294967295 level 16384 new 2; settings 1 set \"net\" 02000000; "
+         "getSettings 4294967295 level 16384 new 3; settings 1 set \"sta\" 03000000; "
+         "w3: layout saved to settings 1 level 16384; w4: layout saved to settings 2; w5: layout saved to settings 3",
+         "net=02000000 sta=03000000"},
+        {"a second save", 1, 0,
+         "getSettings 2 level 16384; settings 1 set \"net\" 02000000; "
+         "getSettings 3 level 16384; settings 1 set \"sta\" 03000000; "
+         "w3: layout saved to settings 1 level 16384; w4: layout saved to settings 2; w5: layout saved to settings 3",
+         "net=02000000 sta=03000000"},
+        {"a load", 0, 0,
+         "getSettings 2 level 16384; getSettings 3 level 16384; w3: layout loaded from settings 1; "
+         "w4: layout loaded from settings 2; w5: layout loaded from settings 3",
+         "net=02000000 sta=03000000"},
+        {"a load without the stations' record", 0, 3,
+         "getSettings 2 level 16384; getSettings 3 level 16384 none; w3: layout loaded from settings 1; "
+         "w4: layout loaded from settings 2",
+         "net=02000000 sta=03000000"},
+        {"a save without it", 1, 0,
+         "getSettings 2 level 16384; settings 1 set \"net\" 02000000; "
+         "getSettings 3 level 16384 new 4; settings 1 set \"sta\" 04000000; "
+         "w3: layout saved to settings 1 level 16384; w4: layout saved to settings 2; w5: layout saved to settings 4",
+         "net=02000000 sta=04000000"},
+        // Only a value of exactly four bytes is a record's number.
+        {"a load with five bytes under \"net\"", 0, 0,
+         "getSettings 4 level 16384; w3: layout loaded from settings 1; w5: layout loaded from settings 4",
+         "net=0200000000 sta=04000000", "0200000000"},
+        {"a load with three", 0, 0,
+         "getSettings 4 level 16384; w3: layout loaded from settings 1; w5: layout loaded from settings 4",
+         "net=020000 sta=04000000", "020000"},
+        {"a save after them", 1, 0,
+         "getSettings 4294967295 level 16384 new 5; settings 1 set \"net\" 05000000; "
+         "getSettings 4 level 16384; settings 1 set \"sta\" 04000000; "
+         "w3: layout saved to settings 1 level 16384; w4: layout saved to settings 5; w5: layout saved to settings 4",
+         "net=05000000 sta=04000000"},
+    };
+    for (const auto& step : steps) {
+        if (step.netValue) {
+            std::vector<unsigned char> bytes;
+            for (size_t i = 0; step.netValue[i]; i += 2)
+                bytes.push_back(static_cast<unsigned char>(std::stoul(std::string(step.netValue + i, 2), nullptr, 16)));
+            ASSERT_EQ(quenlib_test_store_setting(1, "net", bytes.data(), static_cast<unsigned int>(bytes.size())), 1);
+        }
+        if (step.dropped) {
+            ASSERT_EQ(quenlib_test_drop_settings(step.dropped), 1) << step.step;
+        }
+        ASSERT_EQ(quenlib_test_persist(1, step.save), 1) << step.step;
+        EXPECT_EQ(watch.news(), step.news) << step.step;
+        EXPECT_EQ(settingsText(1), step.settings) << step.step;
+    }
+    quenlib_test_close(1);
 }
 
 TEST_F(ToolWindows, AWindowWithoutItsPaneEndsAtOnce)
