@@ -22,7 +22,8 @@ set(zv_peer_sources
     ${CMAKE_CURRENT_LIST_DIR}/switch_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/table_control.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_service.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/transport.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/transport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vinex_agent.cpp)
 
 if(NOT ZV_WINDOWS AND NOT ZV_FUZZ)
     add_executable(zv_peer ${zv_peer_sources})

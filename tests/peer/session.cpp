@@ -102,6 +102,7 @@ const Session::Verb Session::VERBS[] = {
     {"termburst", "ID N HEX", &Session::onTerminal},
     {"termend", "ID", &Session::onTerminal},
     {"sinkport", "", &Session::onSinkPort},
+    {"vinex", "start|enabled|route|neighbour|clear|loginreply|runs|routes ...", &Session::onVinex},
 };
 
 bool Session::command(const std::string& line)
@@ -494,6 +495,15 @@ bool Session::onResetCounters(const std::string&, std::istringstream&)
     return true;
 }
 
+bool Session::onVinex(const std::string&, std::istringstream& in)
+{
+    std::vector<std::string> lines;
+    vinex.control(in, lines);
+    for (const std::string& l : lines)
+        reply(l);
+    return true;
+}
+
 bool Session::onLoginReply(const std::string&, std::istringstream& in)
 {
     std::string key, value;
@@ -691,14 +701,27 @@ void Session::onMessage(Link& link, const Bytes& m2, const Reply& reply)
     nv::message request;
     if (!request.unflatten(m2.data(), static_cast<uint32_t>(m2.size())))
         return;
+    // A message routed through the agent is the target's: answered by the
+    // same services, its replies sent back through the route.
+    uint32_t route = 0;
+    const bool routed = vinex.unwrap(request, route);
     auto send = [&](const nv::message& m, int delayMs) {
-        vector<unsigned char> bytes = m.flatten();
+        nv::message out = m;
+        if (routed)
+            VinexAgent::rewrap(out, route);
+        vector<unsigned char> bytes = out.flatten();
         reply(Bytes(bytes.begin(), bytes.end()), delayMs);
     };
     // The device's tables answer the requests on their paths; rules, mutes
     // and late replies apply to them too.
     tableReplies[&link] = reply;
     pathReplies.seen(request);
+    nv::message answerMessage;
+    if (!routed && vinex.answer(request, answerMessage)) {
+        if (answerMessage.fieldCount())
+            send(answerMessage, behaviour.replyDelayMs);
+        return;
+    }
     std::vector<nv::message> tableOut;
     if (tables.handle(request, rules, tableOut)) {
         for (const nv::message& m : tableOut)
@@ -707,7 +730,6 @@ void Session::onMessage(Link& link, const Bytes& m2, const Reply& reply)
     }
     // Requests are told apart by their path and command.
     vector<uint32_t> to = request.getU32Array(nv::FIELD_U32_ARRAY | SYS_TO);
-    nv::message answerMessage;
     if (rules.count(request.getU32(nv::FIELD_U32 | SYS_CMD, 0)) == 0) {
         if (to.size() == 2 && to[0] == 2 && to[1] == 2) {
             // The device's own files first; the descriptor files after.
@@ -743,7 +765,8 @@ void Session::onMessage(Link& link, const Bytes& m2, const Reply& reply)
             send(answerMessage, behaviour.replyDelayMs);
             return;
         }
-        if (deviceReplies.answer(request, users, answerMessage)) {
+        DeviceReplies& device = routed ? vinex.target() : deviceReplies;
+        if (device.answer(request, users, answerMessage)) {
             send(answerMessage, behaviour.replyDelayMs);
             return;
         }

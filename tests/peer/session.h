@@ -22,6 +22,7 @@
 #include "tests/peer/sink_port.h"
 #include "tests/peer/terminal_service.h"
 #include "tests/peer/transport.h"
+#include "tests/peer/vinex_agent.h"
 
 namespace peer {
 
@@ -81,6 +82,7 @@ private:
     bool onTables(const std::string& verb, std::istringstream& in);
     bool onTerminal(const std::string& verb, std::istringstream& in);
     bool onSinkPort(const std::string& verb, std::istringstream& in);
+    bool onVinex(const std::string& verb, std::istringstream& in);
     bool setTicker(std::istringstream& in, const std::string& path);
     void reply(const std::string& line);
     Link* newest();
@@ -109,6 +111,7 @@ private:
     std::map<uint32_t, Rule> rules;
     FileServer fileServer;
     DeviceReplies deviceReplies;
+    VinexAgent vinex;
     DeviceTables tables;
     FileStore fileStore{tables};
     PathReplies pathReplies;
