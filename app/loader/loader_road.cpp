@@ -224,7 +224,11 @@ void roadClosed(ConnectWindow* loader)
     if (!road || host->loader != loader)
         return;
     host->loader = nullptr;
-    road->disconnect();
+    // An agent held goes with the loader that showed it.
+    if (road->agentHeld())
+        road->disconnectFromAgent();
+    else
+        road->disconnect();
 }
 
 void LoaderHost::onReconnect(IEvent*)

@@ -616,6 +616,10 @@ void LoginRoad::startSessionStep()
     // to handle, and nothing the road does later closes it.
     host->keepConnection(connectionListener);
     sessionHasLink = true;
+    // An agent's link carries the session now: its end is the session's,
+    // and the loader that held the agent is gone.
+    vinexConnected = false;
+    agentParams = nv::message();
 }
 
 void LoginRoad::handOverStep()
@@ -627,12 +631,20 @@ void LoginRoad::handOverStep()
     child.setBool(PARAM_LEGACY, legacySession);
     if (!host->handOverSession(child, list.get()))
         logStream << "ERROR: the session could not be handed to a new window" << endl;
+    // The agent's link went to the child with the route: this loader logs
+    // in to the agent anew to keep its own agent session.
+    const bool hadAgent = vinexConnected;
+    const nv::message agent = agentParams;
+    vinexConnected = false;
+    agentParams = nv::message();
     // This side closes its handle only (no shutdown, no lingering): the
     // child's share of the socket keeps the link.
     reason = string();
     disconnect();
     host->showStatus(string());
     host->showBusy(false);
+    if (hadAgent)
+        connectToAgent(agent);
 }
 
 void LoginRoad::dropDownload()

@@ -6,11 +6,15 @@
 // no more of it.
 #include "tests/net_connection/connection_fixture.h"
 
+#include <stdlib.h>
 #include <windows.h>
 #include <time.h>
 
 #include <string>
 #include <vector>
+
+#include <map>
+#include <sstream>
 
 #include "app/start/app_folder.h"
 #include "app/loader/connect_window.h"
@@ -952,5 +956,246 @@ TEST_F(LoaderReady, PasswordChangeOfferOpensChangeNowHereAndInAChild)
         loader->onCommand(ConnectWindow::CMD_EXIT);
         pumpUntilQuit(10000);
     }
+#endif
+}
+
+namespace {
+
+// A device behind the agent as the agent's discovery lists it, as the
+// peer's "vinex neighbour" line takes it.
+std::string vinexNeighbourHex(unsigned char last, bool active, const char* identity)
+{
+    nv::message row;
+    const unsigned char mac[6] = {0x00, 0x0C, 0x42, 0x3C, 0x4D, last};
+    row.setRaw(1 | nv::FIELD_RAW, nv::byte_vector(mac, mac + 6));
+    row.setU32(2 | nv::FIELD_U32, 10);
+    row.setU32(3 | nv::FIELD_U32, 1);
+    row.setU32(4 | nv::FIELD_U32, 1500);
+    row.setString(6 | nv::FIELD_STRING, string(identity));
+    row.setString(7 | nv::FIELD_STRING, string("7.1"));
+    row.setString(9 | nv::FIELD_STRING, string("behind"));
+    row.setBool(8 | nv::FIELD_BOOL, active);
+    vector<unsigned char> bytes = row.flatten();
+    return peerHex(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+// The agent's discovery runs: id -> (polls, ended).
+std::map<uint32_t, std::pair<uint32_t, bool>> vinexRuns(PeerClient& peer)
+{
+    std::map<uint32_t, std::pair<uint32_t, bool>> runs;
+    const std::string head = peer.command("vinex runs");
+    const int n = head.rfind("runs ", 0) == 0 ? atoi(head.c_str() + 5) : 0;
+    for (int i = 0; i < n; ++i) {
+        std::istringstream line(peer.readLine());
+        uint32_t id = 0, polls = 0;
+        int ended = 0;
+        std::string word;
+        line >> id >> word >> polls >> word >> ended;
+        runs[id] = std::make_pair(polls, ended != 0);
+    }
+    return runs;
+}
+
+std::string statusText(ConnectWindow* w) { return std::string(w->statusBar()->getFieldText(1).c_str()); }
+
+// "Connect To Vinex" on the loader, whose form holds the agent.
+ConnectWindow* loaderOnAgent(const std::string& agent)
+{
+    nv::message params;
+    params.setString(PARAM_ADDRESS, string(agent.c_str()));
+    params.setString(PARAM_LOGIN, string("admin"));
+    params.setString(PARAM_PASSWORD, string("secret"));
+    params.setBool(PARAM_NO_AUTOCONNECT, true);
+    ConnectWindow* w = openLoader(params);
+    pumpFor(100);
+    w->onConnectToAgent();
+    return w;
+}
+
+} // namespace
+
+// Each answer of the agent to the Vinex start gives the loader the agent,
+// or a text; the loader's login to an agent asks for its Vinex session.
+TEST_F(LoaderReady, VinexStartAnswersGiveTheAgentOrTheirText)
+{
+    device("ec");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string agent = "127.0.0.1:" + std::to_string(port);
+    struct Case {
+        const char* start;
+        const char* enabled;
+        const char* error; // nullptr: the agent is held
+    } cases[] = {
+        {"ok", "1", nullptr},
+        {"notallowed", "1", nullptr},
+        {"notallowed", "0", "Vinex is not enabled on the router"},
+        {"failed", "1", "Vinex is not enabled on the router"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " enabled " + c.enabled);
+        ASSERT_EQ("ok", peer.command(std::string("vinex start ") + c.start));
+        ASSERT_EQ("ok", peer.command(std::string("vinex enabled ") + c.enabled));
+        LogCapture log;
+        ConnectWindow* w = loaderOnAgent(agent);
+        ASSERT_TRUE(pumpUntil([&] { return w->isAgentConnected() || !w->isConnecting(); }, 20000)) << log.text();
+        pumpFor(50);
+        if (c.error) {
+            EXPECT_FALSE(w->isAgentConnected());
+            EXPECT_EQ(std::string("ERROR: ") + c.error, statusText(w));
+        } else {
+            EXPECT_TRUE(w->isAgentConnected()) << log.text();
+            EXPECT_EQ(agent, w->vinexCombo()->getText().c_str());
+        }
+        w->onCommand(ConnectWindow::CMD_EXIT);
+        pumpUntilQuit(10000);
+    }
+    EXPECT_EQ(4u, asked(peer, "127,2 9"));
+    EXPECT_EQ(2u, asked(peer, "127,2 0xfe000d")) << "the state is read after a refused start only";
+}
+
+// With the agent held, "Vinex Neighbors" lists the active devices the
+// agent's discovery finds, polled each second with the discovery's id;
+// "Refresh" ends that discovery and starts another. A refused route leaves
+// the loader on the agent; a granted one reaches the device into a session
+// that names the agent; the agent's link lost gives "disconnected from
+// Vinex".
+TEST_F(LoaderReady, VinexNeighboursAreReachedThroughTheAgent)
+{
+    device("ec", 3, 8);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ("ok 1", peer.command("vinex neighbour " + vinexNeighbourHex(0x01, true, "first")));
+    ASSERT_EQ("ok 2", peer.command("vinex neighbour " + vinexNeighbourHex(0x02, false, "gone")));
+    ASSERT_EQ("ok 3", peer.command("vinex neighbour " + vinexNeighbourHex(0x03, true, "third")));
+    const std::string agent = "127.0.0.1:" + std::to_string(port);
+    LogCapture log;
+    ConnectWindow* w = loaderOnAgent(agent);
+    ASSERT_TRUE(pumpUntil([&] { return w->isAgentConnected(); }, 20000)) << log.text();
+    LoaderTable* vinex = w->vinexNeighboursTable();
+    ASSERT_TRUE(pumpUntil([&] { return vinex->table()->model().rowCount() == 2; }, 5000))
+        << "the active neighbours only";
+    takeScreenshot(w->getHandle(), "loader-vinex-peer.png");
+
+    // One discovery, polled about each second with its id.
+    std::map<uint32_t, std::pair<uint32_t, bool>> runs = vinexRuns(peer);
+    ASSERT_EQ(1u, runs.size());
+    const uint32_t first = runs.begin()->first;
+    const DWORD since = GetTickCount();
+    ASSERT_TRUE(pumpUntil([&] { return vinexRuns(peer)[first].first >= 4; }, 8000));
+    EXPECT_GE(GetTickCount() - since, 1500u) << "polled each second, not at once";
+    EXPECT_EQ(1u, vinexRuns(peer).size());
+
+    // "Refresh": the first discovery ends, a second starts and lists again.
+    ASSERT_TRUE(w->vinexToolbar());
+    w->vinexToolbar()->clickButton(ConnectWindow::BUTTON_REFRESH_VINEX);
+    ASSERT_TRUE(pumpUntil([&] { return vinexRuns(peer).size() == 2 && vinexRuns(peer)[first].second; }, 5000));
+    EXPECT_TRUE(pumpUntil([&] { return vinex->table()->model().rowCount() == 2; }, 5000));
+    EXPECT_EQ(1u, asked(peer, "127,4 5"));
+
+    // A refused route: the device's text, the agent still held.
+    ASSERT_EQ("ok", peer.command("vinex route notallowed"));
+    const std::string mac = "00:0C:42:3C:4D:01";
+    w->addressEdit()->setText(string(mac.c_str()));
+    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CONNECT);
+    EXPECT_TRUE(pumpUntil([&] { return statusText(w) == "ERROR: wrong username or password"; }, 10000))
+        << statusText(w);
+    EXPECT_TRUE(w->isAgentConnected());
+    EXPECT_EQ("routes 0", peer.command("vinex routes"));
+
+    // A granted route: the device behind the agent logs in over it (its
+    // own login reply), downloads and runs its session on the agent's link.
+    ASSERT_EQ("ok", peer.command("vinex route secure"));
+    log.clear();
+    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CONNECT);
+    ASSERT_TRUE(
+        pumpUntil([] { return getSessionWindow() && getSessionWindow()->runState() == MainWindow::RUNNING; }, 30000))
+        << log.text();
+    EXPECT_EQ("routes 1 256", peer.command("vinex routes"));
+    EXPECT_EQ(1u, peer.wait("links", 1, 100)) << "the device is reached on the agent's link";
+    EXPECT_TRUE(log.contains("session ready: 12 files, 12 downloaded, ")) << log.text();
+    // The session is the device's, reached by its MAC address; its login
+    // was the second, over the route.
+    char title[256] = {};
+    GetWindowTextA(getSessionWindow()->getHandle(), title, sizeof title);
+    EXPECT_EQ(0u, std::string(title).find("admin@" + mac + " ")) << title;
+    EXPECT_EQ(2u, asked(peer, "13,4 7"));
+    PostMessageA(getSessionWindow()->getHandle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(pumpUntilQuit(10000));
+
+    // The agent's link lost while the loader holds it.
+    log.clear();
+    w = loaderOnAgent(agent);
+    ASSERT_TRUE(pumpUntil([&] { return w->isAgentConnected(); }, 20000)) << log.text();
+    ASSERT_EQ(0u, peer.command("close").find("ok"));
+    EXPECT_TRUE(pumpUntil([&] { return !w->isAgentConnected(); }, 10000));
+    EXPECT_EQ("ERROR: disconnected from Vinex", statusText(w));
+    EXPECT_EQ("", std::string(w->vinexCombo()->getText().c_str()));
+    w->onCommand(ConnectWindow::CMD_EXIT);
+    pumpUntilQuit(10000);
+}
+
+// "Open In New Window" for a device behind the agent: the child takes the
+// agent's link with the route and shows the device's session; this loader
+// logs in to the agent again on a link of its own and lists its neighbours.
+TEST_F(LoaderReady, OpenInNewWindowBehindTheAgentKeepsThisLoaderOnTheAgent)
+{
+#ifndef ZV_PROGRAM_FILE
+    GTEST_SKIP() << "no program to start as the child";
+#else
+    if (!win32Emulator().empty())
+        GTEST_SKIP() << "a whole program as a child with a shared socket: the emulator's threads fail it";
+    device("ec", 3, 8);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ("ok 1", peer.command("vinex neighbour " + vinexNeighbourHex(0x01, true, "first")));
+    const std::string agent = "127.0.0.1:" + std::to_string(port);
+    joinKillOnCloseJob();
+    LogCapture log;
+    ConnectWindow* w = loaderOnAgent(agent);
+    ASSERT_TRUE(pumpUntil([&] { return w->isAgentConnected(); }, 20000)) << log.text();
+    ASSERT_TRUE(pumpUntil([&] { return w->vinexNeighboursTable()->table()->model().rowCount() == 1; }, 5000));
+
+    ChildLog childLog;
+    ASSERT_TRUE(childLog.opened());
+    childrenStarted = 0;
+    ChildHandOver previousChild = setChildHandOver(startProgramChild);
+    w->addressEdit()->setText(string("00:0C:42:3C:4D:01"));
+    w->openInNewWindowBox()->setChecked(true);
+    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CONNECT);
+    const bool started = pumpUntil([] { return childrenStarted == 1; }, 30000);
+    childLog.restore();
+    setChildHandOver(previousChild);
+    ASSERT_TRUE(started) << log.text();
+
+    // This loader: the agent again, on a second link, with a new discovery.
+    ASSERT_TRUE(pumpUntil([&] { return w->isAgentConnected() && !w->isConnecting(); }, 20000)) << log.text();
+    EXPECT_EQ(2u, peer.wait("links", 2, 1000));
+    EXPECT_EQ(agent, w->vinexCombo()->getText().c_str());
+    EXPECT_TRUE(pumpUntil([&] { return w->vinexNeighboursTable()->table()->model().rowCount() == 1; }, 5000));
+    EXPECT_FALSE(getSessionWindow());
+
+    // The child: the device's session over the route, no login of its own.
+    ChildProcessWindow childWindow{"quendrix_main"};
+    std::string childText;
+    const bool ready = pumpUntil(
+        [&] {
+            childText = childLog.text();
+            return childText.find("session ready: ") != std::string::npos && childWindow.find();
+        },
+        60000);
+    EXPECT_TRUE(ready) << childText;
+    EXPECT_EQ(std::string::npos, childText.find("ERROR: ")) << childText;
+    char title[256] = {};
+    GetWindowTextA(childWindow.found, title, sizeof title);
+    EXPECT_EQ(0u, std::string(title).find("admin@00:0C:42:3C:4D:01 ")) << title;
+    EXPECT_EQ(3u, asked(peer, "13,4 7")) << "the agent's, the device's over the route, the agent's again; none in "
+                                            "the child";
+    EXPECT_EQ("routes 1 256", peer.command("vinex routes"));
+    EXPECT_EQ(0u, peer.wait("closed", 1, 300)) << "the parent's close of its handle left the child's link up";
+
+    if (HWND child = childWindow.find())
+        PostMessageA(child, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(pumpUntil([&] { return peer.wait("closed", 1, 20) == 1; }, 20000)) << "the link ends with the child";
+    EXPECT_TRUE(w->isAgentConnected()) << "this loader's own link to the agent stays";
+    w->onCommand(ConnectWindow::CMD_EXIT);
+    pumpUntilQuit(10000);
 #endif
 }

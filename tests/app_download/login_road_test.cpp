@@ -810,4 +810,46 @@ TEST(LoginRoad, ALostSessionBehindAnAgentGoesThroughTheAgentAgain)
     }
 }
 
+// "Open In New Window" behind an agent: the agent's link goes to the child
+// with the route and the session; this loader lets go of its handle and
+// logs in to the agent again for a session and a list of its own.
+TEST(LoginRoad, AHandOverBehindTheAgentLogsInToTheAgentAgain)
+{
+    Road r;
+    toAgent(r);
+    ASSERT_TRUE(r.road->agentHeld());
+    nv::message device = launch("00:0C:42:01:02:03", "ops", "pw");
+    device.setBool(PARAM_OPEN_IN_NEW_WINDOW, true);
+    r.road->connect(device);
+    r.host.desk->answer(routeReply(77, true));
+    r.host.desk->answer(nv::message()); // the device's login reply
+    serveFiles(r);
+    ASSERT_TRUE(r.host.fire());
+    ASSERT_EQ(1, r.host.handOvers);
+    EXPECT_EQ(0, r.host.sessions);
+    EXPECT_EQ(
+        "10.0.0.5",
+        std::string(
+            r.host.handedOver.getMessage(PARAM_VINEX_ROUTE, nv::message()).getString(PARAM_ADDRESS, string()).c_str()))
+        << "the child's session names the agent";
+    EXPECT_EQ(77u, r.host.routes.back()) << "the route stays with the handed link";
+    EXPECT_EQ(1, r.host.drops) << "this side's handle of the agent's link goes";
+    EXPECT_FALSE(r.road->agentHeld());
+
+    // The agent again, on a link of this loader's own.
+    EXPECT_EQ(std::vector<std::string>({"10.0.0.5:8291", "10.0.0.5:8291"}), r.host.opened);
+    EXPECT_TRUE(r.host.busy);
+    r.host.connectionEvent(1);
+    ASSERT_TRUE(r.host.fire());
+    EXPECT_EQ(std::vector<std::string>({"admin+r/secret", "admin+r/secret"}), r.host.logins);
+    r.host.desk->answer(nv::message());
+    ASSERT_EQ(9u, r.lastRequest().command);
+    r.host.desk->answer(nv::message());
+    EXPECT_TRUE(r.road->agentHeld());
+    EXPECT_EQ(LoginRoad::AGENT, r.road->stage());
+    EXPECT_EQ("10.0.0.5", r.host.agents.back());
+    EXPECT_FALSE(r.host.busy);
+    EXPECT_TRUE(r.host.errors.empty());
+}
+
 } // namespace
