@@ -129,6 +129,18 @@ const char* const loadService = "[{name:'Load',title:'Load List',c:[{type:'map',
                                 "{type:'integer',name:'Rx',id:'u1',postfix:'bps'},"
                                 "{type:'string',name:'State',id:'s2'}]}]}]}]";
 
+// A port's form on a holder of its own: its status section polls the
+// device's resources, and its embedded table lists `fill`'s rows with the
+// selected row's detail below.
+const char* const portService =
+    "[{name:'Port',title:'Port',c:[{type:'item',title:'Port',name:'Port',path:[70,0],c:["
+    "{type:'string',name:'Port Name',title:'Port Name',id:'s1'},"
+    "{type:'status',name:'Live',path:[24,2],autorefresh:100,c:["
+    "{type:'number',name:'CPU Load',title:'CPU Load',id:'u3'}]},"
+    "{type:'table',name:'Items',path:[60,0],c:[{type:'string',name:'name',title:'Name',id:'s10',width:120},"
+    "{type:'number',name:'number',title:'Number',id:'u11'}],"
+    "views:[{type:'string',name:'Item Name',title:'Item Name',id:'s10'}]}]}]}]";
+
 class TableWindowTest : public MapTest {
 protected:
     void SetUp() override
@@ -814,7 +826,8 @@ protected:
         ServiceBuilder builder;
         const std::string first = writer.interfacesService();
         const std::string last = writer.valueKindsService();
-        for (const std::string& file : {writer.file(8 * 1024, first, last), std::string(loadService)}) {
+        for (const std::string& file :
+             {writer.file(8 * 1024, first, last), std::string(loadService), std::string(portService)}) {
             parsers.emplace_back(new JSParser());
             parsers.back()->feed(file.c_str(), static_cast<int>(file.size()));
             const JSNode* root = parsers.back()->finish();
@@ -1255,6 +1268,70 @@ TEST_F(TableWindowPeerTest, TheResourcesItemTicksWithTheDeviceAndShowsItsNotices
     pumpPending();
 }
 
+// A form's status section polls its own object on the device, and its
+// embedded table's detail shows the selected row and follows the device's
+// change of that row.
+TEST_F(TableWindowPeerTest, AFormsStatusAndEmbeddedTableFollowTheDevice)
+{
+    ASSERT_EQ(0u, peer.command("table 70,0 holder").rfind("ok", 0));
+    nv::message port;
+    port.set(nv::string_id(1), string("uplink"));
+    ASSERT_EQ(0u, peer.command("holderset 70,0 " + hexOf(port)).rfind("ok", 0));
+    CType* item = nullptr;
+    for (uint32_t i = 0; i < serviceCount(); ++i)
+        if (serviceAt(i)->title && std::string(serviceAt(i)->title) == "Port" && !serviceAt(i)->types.empty())
+            item = serviceAt(i)->types[0];
+    ASSERT_NE(nullptr, item);
+    IObject* object = item->currentObject();
+    ASSERT_NE(nullptr, object);
+    Reference<ObjectWindow> form(new ObjectWindow(object, false));
+    IWindow* frame = form->frame();
+    space->add(frame);
+    frame->setBounds(nullptr, Rect(10, 10, 560, 540), 0);
+    frame->setVisible(true);
+    space->activateFrame(form->frame());
+    pumpPending();
+
+    // The status section reads the device's resources, which move with
+    // every poll.
+    ITextEdit* load = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (load = editBeside(frame, "CPU Load")) != nullptr; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return !text(load->getText()).empty(); }, 10000));
+    const std::string firstLoad = text(load->getText());
+    EXPECT_TRUE(pumpUntil([&] { return text(load->getText()) != firstLoad; }, 10000)) << firstLoad;
+
+    // The embedded table lists the rows; the detail shows the selected one.
+    std::vector<ITable*> tables = found<ITable>(frame, ITable::TYPE_ID);
+    ASSERT_EQ(1u, tables.size());
+    ITable* table = tables[0];
+    ASSERT_TRUE(pumpUntil([&] { return table->model().rowCount() == 20; }, 10000)) << table->model().rowCount();
+    ITextEdit* detail = editBeside(frame, "Item Name");
+    ASSERT_NE(nullptr, detail);
+    for (uint32_t row : {2u, 5u}) {
+        select(table, row);
+        const std::string chosen = cellText(table, "Name", row);
+        EXPECT_TRUE(pumpUntil([&] { return text(detail->getText()) == chosen; }, 5000))
+            << row << ": " << text(detail->getText()) << " for " << chosen;
+    }
+    takeScreenshot(main->getHandle(), "embedded-table.png");
+
+    // The device renames another row: the detail stays; then the selected
+    // row: the detail follows.
+    const std::string shown = text(detail->getText());
+    nv::message renamed;
+    renamed.set(nv::string_id(0x10), string("elsewhere"));
+    const uint32_t otherId = table->model().row(1).object->getID();
+    ASSERT_EQ("ok", peer.command("change 60,0 " + std::to_string(otherId) + " " + hexOf(renamed)));
+    ASSERT_TRUE(pumpUntil([&] { return cellText(table, "Name", 1) == "elsewhere"; }, 10000));
+    EXPECT_EQ(shown, text(detail->getText()));
+    renamed.set(nv::string_id(0x10), string("renamed here"));
+    const uint32_t selectedId = table->model().row(5).object->getID();
+    ASSERT_EQ("ok", peer.command("change 60,0 " + std::to_string(selectedId) + " " + hexOf(renamed)));
+    EXPECT_TRUE(pumpUntil([&] { return text(detail->getText()) == "renamed here"; }, 10000)) << text(detail->getText());
+    form->close();
+    pumpPending();
+}
+
 // The "Value kinds" table shows a column per kind over the device's rows;
 // the form of a row takes an edit of each kind that a text box edits, and
 // OK sends them all in one change that the device keeps.
@@ -1325,7 +1402,7 @@ TEST_F(TableWindowPeerTest, ValueKindsShowAColumnPerKindAndTheirFormSendsTheEdit
         // As tall as the main window allows: the form scrolls below.
         frame->setBounds(nullptr, Rect(10, 10, 770, 530), 0);
         frame->setVisible(true);
-        space->activateFrame(frame);
+        space->activateFrame(form->frame());
         // The frame lays its form out again on a timer of its own.
         pumpFor(500);
         EXPECT_TRUE(takeScreenshot(frame->getHandle(), "value-kinds-form-" + std::to_string(dpi) + ".png"));
