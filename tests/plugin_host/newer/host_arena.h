@@ -102,11 +102,15 @@ private:
     size_t count = 0;
     unsigned int generation = 1;
 
+    unsigned int shift = 0; // the product's bits above it pick the cell
+    // Multiplicative hashing: the top bits of the product depend on every
+    // bit of the pointer, while its low bits follow only the pointer's low
+    // bits (slots made one after another would crowd together).
     size_t slotOf(K* key) const
     {
         size_t h = reinterpret_cast<size_t>(key) >> 3;
         h *= static_cast<size_t>(0x9E3779B97F4A7C15ull);
-        return (h >> 7) & (cells.size() - 1);
+        return h >> shift;
     }
     V& cellOf(K* key, bool& added)
     {
@@ -128,8 +132,10 @@ private:
     void grow(size_t atLeast)
     {
         size_t size = 64;
+        unsigned int bits = 6;
         while (size < atLeast)
-            size *= 2;
+            size *= 2, ++bits;
+        shift = static_cast<unsigned int>(sizeof(size_t) * 8) - bits;
         std::vector<Cell> old;
         old.swap(cells);
         cells.assign(size, Cell());
