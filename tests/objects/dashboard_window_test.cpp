@@ -1,7 +1,10 @@
 // The dashboard strip in a test host window: applets side by side from the
 // right with what does not fit hidden, its menus through a scripted popup,
-// Remove, the value room that only grows, a restore of the saved applets in
-// order, and a monitor applet that follows its object and lets go of it.
+// Remove, a real drag that reorders the applets, the value room that only
+// grows, a restore of the saved applets in order, and a monitor applet that
+// follows its object and lets go of it.
+#include <ole2.h>
+
 #include <string>
 #include <vector>
 
@@ -9,16 +12,19 @@
 
 #include "api/dashboard/applet_window.h"
 #include "api/dashboard/dashboard.h"
+#include "api/dashboard/dashboard_layout.h"
 #include "api/object/object.h"
 #include "api/object/object_owner.h"
 #include "foundation/member.h"
 #include "foundation/member_type.h"
 #include "kwt/persist/settings_message.h"
 #include "kwt/persist/settings_store.h"
+#include "tests/kwt_edit/send_keys.h"
 #include "tests/kwt_widget/widget_board.h"
 #include "tests/support/gui_pump.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/system_drag.h"
 #include "tests/table/menu_script.h"
 #include "views/convertor.h"
 
@@ -163,6 +169,86 @@ TEST_F(DashboardWindowTest, AppletsStandFromTheRightAndHideWhatDoesNotFit)
     const Point size = d->computeSize(-5, 3);
     EXPECT_EQ(0, size.x);
     EXPECT_EQ(first.height(), size.y) << "at least as tall as the applets";
+}
+
+// A real drag: the button goes down on the rightmost applet and the mouse
+// moves past the drag distance, so the applet starts the system's drag
+// loop; the cursor then goes to the left of the leftmost applet, where the
+// button is let go. The applet moves there, and only it.
+TEST_F(DashboardWindowTest, DraggingAnAppletMovesItWhereTheButtonIsLetGo)
+{
+    // Drops want OLE, as the program's session start sets it up; the strip
+    // registers as a drop target when it is made.
+    struct Ole {
+        HRESULT started = OleInitialize(nullptr);
+        ~Ole()
+        {
+            if (SUCCEEDED(started))
+                OleUninitialize();
+        }
+    } ole;
+    ASSERT_TRUE(SUCCEEDED(ole.started));
+    auto list = applets({"CPU", "Memory", "Disk"});
+    Dashboard* d = make(list, 480);
+    for (uint32_t i = 0; i < 3; ++i)
+        ASSERT_NE(nullptr, d->showApplet(i));
+    pumpPending();
+    ASSERT_EQ((std::vector<std::string>{"CPU", "Memory", "Disk"}), shownNames(d)) << "right to left";
+    // The board as the mouse finds it: in front, above any window another
+    // test program shows meanwhile, and as large as its strip.
+    RECT boardWas = {};
+    GetWindowRect(board->getHandle(), &boardWas);
+    SetWindowPos(board->getHandle(), HWND_TOPMOST, 60, 60, 560, 160, SWP_SHOWWINDOW);
+    bringToFront(board->getHandle());
+    pumpPending();
+    IWindow* cpu = d->shownWindow(0);
+    IWindow* disk = d->shownWindow(2);
+    const Point start = cpu->toScreen(Point(cpu->getBounds().width() / 2, cpu->getBounds().height() / 2));
+    const Point over = disk->toScreen(Point(2, disk->getBounds().height() / 2));
+    std::vector<POINT> path;
+    for (int i = 1; i <= 4; ++i)
+        path.push_back(POINT{start.x + (over.x - start.x) * i / 4, start.y});
+    for (int i = 0; i < 3; ++i)
+        path.push_back(POINT{over.x, over.y});
+    // The button goes down on the applet, which takes the mouse.
+    SetCursorPos(start.x, start.y);
+    pumpFor(50);
+    ASSERT_EQ(cpu->getHandle(), WindowFromPoint(POINT{start.x, start.y})) << "the applet is under the cursor";
+    INPUT down = {};
+    down.type = INPUT_MOUSE;
+    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    SendInput(1, &down, sizeof(INPUT));
+    settleInput();
+    EXPECT_EQ(cpu->getHandle(), GetCapture()) << "the press reached the applet";
+    {
+        SystemDrag drag(POINT{start.x, start.y}, path);
+        // Past the drag distance, towards where the drag goes: the drag loop
+        // runs inside the applet's mouse move until the path lets the button
+        // go.
+        const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+        INPUT move = {};
+        move.type = INPUT_MOUSE;
+        move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        move.mi.dx = (start.x - 3 * GetSystemMetrics(SM_CXDRAG)) * 65535 / (screenW - 1);
+        move.mi.dy = start.y * 65535 / (screenH - 1);
+        SendInput(1, &move, sizeof(INPUT));
+        settleInput();
+        pumpFor(200);
+    }
+    INPUT up = {};
+    up.type = INPUT_MOUSE;
+    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &up, sizeof(INPUT));
+    settleInput();
+    SetWindowPos(board->getHandle(), HWND_NOTOPMOST, boardWas.left, boardWas.top, boardWas.right - boardWas.left,
+                 boardWas.bottom - boardWas.top, SWP_NOACTIVATE);
+    EXPECT_EQ((std::vector<std::string>{"Memory", "Disk", "CPU"}), shownNames(d));
+    EXPECT_EQ(DASHBOARD_NONE, d->dropPositionNow()) << "the drop line is gone";
+    EXPECT_LT(d->shownWindow(2)->getBounds().right, d->shownWindow(1)->getBounds().left) << "laid out anew";
+    EXPECT_EQ(1, list[0]->made) << "the same window moved";
+    // Gone while OLE still runs, so that its drop target is revoked.
+    d->destroy();
+    pumpPending();
 }
 
 // The menus: "Add <name>" items on empty space, "Add" and "Remove" on an
