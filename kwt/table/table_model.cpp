@@ -336,6 +336,18 @@ void TableModel::deselect(uint32_t id)
         host->selectionChanged();
 }
 
+void TableModel::mark(uint32_t id)
+{
+    if (marked.insert(id))
+        host->selectionChanged();
+}
+
+void TableModel::unmark(uint32_t id)
+{
+    if (marked.erase(id))
+        host->selectionChanged();
+}
+
 void TableModel::clearSelection()
 {
     if (selected.empty() && marked.empty())

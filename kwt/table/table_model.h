@@ -187,6 +187,10 @@ public:
     void select(uint32_t id);
     void deselect(uint32_t id);
     void clearSelection();
+    // A row's comment line, chosen apart from its cells: Remove and Comment
+    // act on the comment of a marked row.
+    void mark(uint32_t id);
+    void unmark(uint32_t id);
     const U32Set& selection() const { return selected; }
     const U32Set& markedIds() const { return marked; }
     uint32_t focusedRow = NONE;

@@ -177,6 +177,15 @@ void TablePainter::paintHeader(IDC* dc, const TablePaintArea& area)
         vline(dc, area.client.left, top, bottom - 1, highlight);
 }
 
+// A marked comment line shows as chosen on its own; a selected row's line
+// already has the row's colour.
+Color TablePainter::commentBackground(const Row& row, const Color& background) const
+{
+    if (model.markedIds().contains(row.id) && !model.selection().contains(row.id))
+        return tableSelectionColor();
+    return background;
+}
+
 uint32_t TablePainter::paintRow(IDC* dc, uint32_t index, int32_t top, int32_t left, int32_t width, bool dragImage)
 {
     const Row& row = model.row(index);
@@ -214,10 +223,11 @@ uint32_t TablePainter::paintRow(IDC* dc, uint32_t index, int32_t top, int32_t le
     if (primary && !model.getInlineComments()) {
         string comment = primary->getComment(row.object);
         if (!comment.empty()) {
-            fill(dc, Rect(left, y, right, y + line), background);
+            const Color lineBackground = commentBackground(row, background);
+            fill(dc, Rect(left, y, right, y + line), lineBackground);
             dc->setTextColor(info.textColor);
             drawHighlightedText(dc, string(";;; ") + comment,
-                                Rect(contentLeft + textIndent, y + textDown, right, y + line), background, findText,
+                                Rect(contentLeft + textIndent, y + textDown, right, y + line), lineBackground, findText,
                                 true);
             hline(dc, left, right, y + line - 1, light);
             y += line;
@@ -522,9 +532,11 @@ uint32_t TablePainter::paintDetailRow(IDC* dc, const Row& row, const RowInfo& in
     if (primary && !model.getInlineComments()) {
         string comment = primary->getComment(row.object);
         if (!comment.empty()) {
+            const Color lineBackground = commentBackground(row, background);
+            fill(dc, Rect(start, y, right, y + line), lineBackground);
             dc->setTextColor(info.textColor);
             drawHighlightedText(dc, string(";;; ") + comment, Rect(start + 2, y + textDown, right, y + line),
-                                background, findText, true);
+                                lineBackground, findText, true);
             y += line;
             fill(dc, Rect(start, y, right, y + line), background);
         }

@@ -75,6 +75,7 @@ public:
 
 private:
     TablePainter(const TablePainter&) = delete;
+    Color commentBackground(const Row& row, const Color& background) const;
     // Detail mode: label and value pairs, P a line; answers the height.
     uint32_t paintDetailRow(IDC* dc, const Row& row, const RowInfo& info, const Color& background, int32_t top,
                             int32_t left, int32_t right);

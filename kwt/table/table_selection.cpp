@@ -10,10 +10,35 @@ void TableSelection::setSelected(uint32_t row, bool on)
         model.deselect(idOf(row));
 }
 
-void TableSelection::press(uint32_t row, bool shift, bool ctrl)
+void TableSelection::pressComment(uint32_t row, bool ctrl)
+{
+    if (!ctrl || single) {
+        // As with rows, a marked line pressed keeps the rest until release.
+        if (!isMarked(row)) {
+            model.clearSelection();
+            model.anchorRow = NONE;
+        }
+        modifierClick = false;
+        model.mark(idOf(row));
+    } else {
+        modifierClick = true;
+        if (isMarked(row))
+            model.unmark(idOf(row));
+        else
+            model.mark(idOf(row));
+    }
+    anchorOnComment = true;
+    model.anchorRow = model.focusedRow = row;
+    owner->selectionNotified();
+}
+
+void TableSelection::press(uint32_t row, bool shift, bool ctrl, bool onComment)
 {
     if (row != NONE && row >= model.rowCount())
         row = NONE;
+    if (row != NONE && onComment && !shift)
+        return pressComment(row, ctrl);
+    anchorOnComment = false;
     bool plain = (!shift && !ctrl) || single;
     if (plain && !(row != NONE && isSelected(row))) {
         // A selected row keeps a multi-selection while pressed, so that it can
@@ -54,7 +79,9 @@ bool TableSelection::release()
     bool hasAnchor = anchor != NONE && anchor < model.rowCount();
     if (!modifierClick && model.selection().size() + model.markedIds().size() > 1) {
         model.clearSelection();
-        if (hasAnchor)
+        if (hasAnchor && anchorOnComment)
+            model.mark(idOf(anchor));
+        else if (hasAnchor)
             setSelected(anchor, true);
         owner->selectionNotified();
     }
@@ -113,6 +140,7 @@ void TableSelection::focusRow(uint32_t row, bool shift, bool ctrl)
     if (row == NONE || row >= model.rowCount())
         return;
     model.focusedRow = row;
+    anchorOnComment = false;
     uint32_t anchor = model.anchorRow;
     if (shift && !single && anchor != NONE && anchor < model.rowCount()) {
         // Moving back over selected rows thus shrinks the range.

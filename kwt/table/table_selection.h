@@ -31,8 +31,10 @@ public:
     void setSingleSelection(bool on) { single = on; }
     bool isSingleSelection() const { return single; }
 
-    // Left button down on a row (NONE below the last row or on a strip).
-    void press(uint32_t row, bool shift, bool ctrl);
+    // Left button down on a row (NONE below the last row or on a strip);
+    // onComment when it landed on the row's comment line, which a plain or
+    // Ctrl press then marks instead of selecting the row.
+    void press(uint32_t row, bool shift, bool ctrl, bool onComment = false);
     // Left button up that ended no drag, resize or header press: answers
     // whether the activate-on-select event is due (there is an anchor).
     bool release();
@@ -51,10 +53,13 @@ public:
 private:
     uint32_t idOf(uint32_t row) const { return model.row(row).id; }
     bool isSelected(uint32_t row) const { return model.selection().contains(idOf(row)); }
+    bool isMarked(uint32_t row) const { return model.markedIds().contains(idOf(row)); }
+    void pressComment(uint32_t row, bool ctrl);
     void setSelected(uint32_t row, bool on);
 
     TableModel& model;
     ISelectionOwner* owner;
     bool single = false;
     bool modifierClick = false;
+    bool anchorOnComment = false; // the anchor row was pressed on its comment line
 };

@@ -126,7 +126,7 @@ bool TableWindow::onLButtonDown(int keys, const Point& point)
         applyHeader(header.press(point, headerBand()));
     } else {
         press = ROW_PRESS;
-        selection.press(rowAt(point), shift, ctrl);
+        selection.press(rowAt(point), shift, ctrl, rowMouse.onCommentLine(point, rowBand()));
         repaint();
     }
     captureCursor();

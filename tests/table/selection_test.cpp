@@ -30,6 +30,15 @@ struct Fixture {
         model.reload();
         model.attach();
     }
+    std::set<uint32_t> markedRows()
+    {
+        std::set<uint32_t> rows;
+        for (uint32_t r = 0; r < model.rowCount(); ++r) {
+            if (model.markedIds().contains(model.row(r).id))
+                rows.insert(r);
+        }
+        return rows;
+    }
     std::set<uint32_t> selectedRows()
     {
         std::set<uint32_t> rows;
@@ -47,7 +56,7 @@ struct Fixture {
 };
 
 enum Op { PRESS, RELEASE, CLICK, RIGHT, KEY, SPACE, ALL };
-enum : uint32_t { SHIFT = 1, CTRL = 2 };
+enum : uint32_t { SHIFT = 1, CTRL = 2, COMMENT = 4 }; // COMMENT: on the row's comment line
 
 struct Step {
     Op op;
@@ -71,10 +80,10 @@ void run(Fixture& f, const Step& s)
     bool ctrl = (s.mods & CTRL) != 0;
     RowView view{0, 8, 8};
     switch (s.op) {
-    case PRESS: f.selection.press(s.arg, shift, ctrl); break;
+    case PRESS: f.selection.press(s.arg, shift, ctrl, (s.mods & COMMENT) != 0); break;
     case RELEASE: f.selection.release(); break;
     case CLICK:
-        f.selection.press(s.arg, shift, ctrl);
+        f.selection.press(s.arg, shift, ctrl, (s.mods & COMMENT) != 0);
         f.selection.release();
         break;
     case RIGHT: f.selection.contextClick(s.arg); break;
@@ -183,6 +192,66 @@ TEST(TableSelection, ClickAndKeySequences)
         EXPECT_EQ(f.model.anchorRow, c.anchor) << c.name;
         EXPECT_EQ(f.model.focusedRow, c.focus) << c.name;
         EXPECT_EQ(f.owner.notes, c.notes) << c.name;
+    }
+}
+
+// A press on a row's comment line marks that line instead of selecting
+// the row; Ctrl gathers lines and rows together, a plain press or key on a
+// row's cells lets the marks go.
+TEST(TableSelection, CommentLinesAreChosenApartFromTheirRows)
+{
+    const struct {
+        const char* name;
+        bool single;
+        std::vector<Step> steps;
+        std::set<uint32_t> selected;
+        std::set<uint32_t> marked;
+        uint32_t anchor;
+    } cases[] = {
+        {"a click on a comment line marks it", false, {{CLICK, 2, COMMENT}}, {}, {2}, 2},
+        {"a click on the cells lets the mark go", false, {{CLICK, 2, COMMENT}, {CLICK, 2, 0}}, {2}, {}, 2},
+        {"a click on a comment line lets the selection go", false, {{CLICK, 1, 0}, {CLICK, 3, COMMENT}}, {}, {3}, 3},
+        {"ctrl gathers lines and rows",
+         false,
+         {{CLICK, 1, 0}, {CLICK, 3, COMMENT | CTRL}, {CLICK, 5, COMMENT | CTRL}},
+         {1},
+         {3, 5},
+         5},
+        {"ctrl on a marked line unmarks it",
+         false,
+         {{CLICK, 3, COMMENT}, {CLICK, 5, COMMENT | CTRL}, {CLICK, 3, COMMENT | CTRL}},
+         {},
+         {5},
+         3},
+        {"a pressed marked line keeps the rest until released",
+         false,
+         {{CLICK, 3, COMMENT}, {CLICK, 5, COMMENT | CTRL}, {CLICK, 1, CTRL}, {PRESS, 3, COMMENT}},
+         {1},
+         {3, 5},
+         3},
+        {"then its release keeps that line alone",
+         false,
+         {{CLICK, 3, COMMENT}, {CLICK, 5, COMMENT | CTRL}, {CLICK, 1, CTRL}, {PRESS, 3, COMMENT}, {RELEASE, 0, 0}},
+         {},
+         {3},
+         3},
+        {"single selection: ctrl marks one line only", true, {{CLICK, 1, 0}, {CLICK, 3, COMMENT | CTRL}}, {}, {3}, 3},
+        {"shift on a comment line selects the range of rows",
+         false,
+         {{CLICK, 1, 0}, {CLICK, 3, COMMENT | SHIFT}},
+         {1, 2, 3},
+         {},
+         3},
+        {"a plain key selects the row and lets the mark go", false, {{CLICK, 2, COMMENT}, {KEY, DOWN, 0}}, {3}, {}, 3},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.selection.setSingleSelection(c.single);
+        for (const Step& s : c.steps)
+            run(f, s);
+        EXPECT_EQ(f.selectedRows(), c.selected) << c.name;
+        EXPECT_EQ(f.markedRows(), c.marked) << c.name;
+        EXPECT_EQ(f.model.anchorRow, c.anchor) << c.name;
     }
 }
 

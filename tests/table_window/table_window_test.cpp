@@ -250,7 +250,8 @@ protected:
     // A click on the row, as the user selects it.
     void selectRow(ITable* table, uint32_t row)
     {
-        const Point at(40, getEMSize(1.3f) + static_cast<int32_t>(table->model().rowTop(row)) + 3);
+        // On the row's last line: a commented row's first line is its comment.
+        const Point at(40, getEMSize(1.3f) + static_cast<int32_t>(table->model().rowTop(row + 1)) - 3);
         table->onLButtonDown(MK_LBUTTON, at);
         table->onLButtonUp(0, at);
         pumpPending();
@@ -386,6 +387,27 @@ TEST_F(TableWindowTest, KeysAddRemoveEnableDisableAndComment)
         OleUninitialize();
     EXPECT_NE(std::string::npos, copied.find("ether3")) << copied;
     EXPECT_EQ(std::string::npos, copied.find("ether4")) << copied;
+
+    // A click on a comment line chooses that comment alone: Comment edits
+    // it, and Delete clears it and leaves the object.
+    table->onLButtonDown(MK_LBUTTON, commentLine);
+    table->onLButtonUp(0, commentLine);
+    pumpPending();
+    EXPECT_TRUE(table->hasMarked());
+    vector<uint32_t> chosen;
+    EXPECT_EQ(0u, table->getSelectedIds(chosen)) << "the row itself is not chosen";
+    EXPECT_TRUE(pane->getToolbar()->getButton(BUTTON_REMOVE)->isEnabled());
+    key(table, 'M', true);
+    ASSERT_EQ(3u, handed.comments.size());
+    EXPECT_EQ("Interface <ether6>", handed.comments[2]);
+    const size_t setsBefore = device->sentOf(CMD_SETOBJ).size();
+    key(table, VK_DELETE, false);
+    EXPECT_TRUE(device->sentOf(CMD_REMOVEOBJ).empty());
+    ASSERT_EQ(setsBefore + 1, device->sentOf(CMD_SETOBJ).size());
+    const nv::message cleared = last(CMD_SETOBJ);
+    EXPECT_EQ(sixth->getID(), cleared.getU32(nv::FIELD_U32 | STD_ID, 0));
+    EXPECT_EQ("", text(cleared.getString(nv::FIELD_STRING | STD_DESCR, string("unchanged"))));
+    EXPECT_EQ(10u, table->model().rowCount());
 
     selectRow(table, 8);
     key(table, VK_DELETE, false);
@@ -910,7 +932,8 @@ protected:
     }
     void select(ITable* table, uint32_t row)
     {
-        const Point at(40, getEMSize(1.3f) + static_cast<int32_t>(table->model().rowTop(row)) + 3);
+        // On the row's last line: a commented row's first line is its comment.
+        const Point at(40, getEMSize(1.3f) + static_cast<int32_t>(table->model().rowTop(row + 1)) - 3);
         table->onLButtonDown(MK_LBUTTON, at);
         table->onLButtonUp(0, at);
         pumpPending();
