@@ -258,12 +258,19 @@ TEST_F(FormWindowTest, SkinTabsMakePagesAndEarlierRowsStayAbove)
     EXPECT_EQ(2, w->objectPane()->tabs()->getTabCount());
     EXPECT_EQ(views, w->objectPane()->viewCount()) << "pages lose no view";
     std::vector<ITextEdit*> shown = edits(w.get());
-    ASSERT_EQ(shown.size(), 2u) << "the name above the pages, the first page's number";
-    ITextEdit* name = std::string(shown[0]->getText().c_str()) == "ether1" ? shown[0] : shown[1];
-    ITextEdit* number = name == shown[0] ? shown[1] : shown[0];
-    EXPECT_EQ(std::string(name->getText().c_str()), "ether1");
+    ASSERT_EQ(shown.size(), 3u) << "the name above the pages, the first page's number and MTU";
+    ITextEdit* name = nullptr;
+    std::vector<ITextEdit*> paged;
+    for (ITextEdit* e : shown) {
+        if (std::string(e->getText().c_str()) == "ether1")
+            name = e;
+        else
+            paged.push_back(e);
+    }
+    ASSERT_NE(nullptr, name);
     EXPECT_FALSE(inside(name, w->objectPane()->tabs())) << "rows before the first tab stay outside the pages";
-    EXPECT_TRUE(inside(number, w->objectPane()->tabs()));
+    for (ITextEdit* e : paged)
+        EXPECT_TRUE(inside(e, w->objectPane()->tabs()));
     EXPECT_TRUE(takeScreenshot(w->frame()->getHandle(), "form-tabs.png"));
     w->objectPane()->tabs()->select(1);
     settle();

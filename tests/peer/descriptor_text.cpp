@@ -366,7 +366,8 @@ std::string DescriptorWriter::interfacesService()
     interfaces.enable = interfaces.dynamic = interfaces.comment = true;
     interfaces.name = "ether";
     interfaces.nameField = 0x10;
-    interfaces.fields = {{'u', 0x12}, {'q', 0x13}};
+    // Every interface starts with the usual MTU.
+    interfaces.fields = {{'u', 0x12}, {'q', 0x13}, {'u', 0x14, {1500}}};
     interfaces.interfaces = true;
     specs.push_back(interfaces);
     // The table `fill` makes rows for: name s10, number u11.
@@ -384,6 +385,7 @@ std::string DescriptorWriter::interfacesService()
            "{type:'invalid'},\n"
            "{type:'string',name:'name',title:'Name',id:'s10',width:120},\n"
            "{type:'number',name:'number',title:'Number',id:'u12',width:70},\n"
+           "{type:'number',name:'mtu',title:'MTU',id:'u14',width:60},\n"
            "{type:'cond',name:'counting',c:[{on:'invalid',pred:{type:'bool',value:0}}]},\n"
            "{type:'comment'},\n"
            "{type:'bigbytes',name:'bytes',title:'Bytes',id:'q13',on:'counting',width:100},\n"

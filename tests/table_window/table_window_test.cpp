@@ -27,6 +27,7 @@
 #include "foundation/js_parser.h"
 #include "foundation/message_fields.h"
 #include "api/form/form_buttons.h"
+#include "gen/form/object_form.h"
 #include "gen/form/object_window.h"
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
@@ -55,6 +56,8 @@
 #include "kwt/table/itable.h"
 #include "kwt/table/column.h"
 #include "kwt/tabs/tab_pane.h"
+#include "kwt/winmgr/window_manager.h"
+#include "tests/kwt_winmgr/fake_workspace.h"
 #include "tests/net_connection/connection_fixture.h"
 #include "tests/objects/map_fixture.h"
 #include "tests/peer/descriptor_text.h"
@@ -63,6 +66,7 @@
 #include "tests/peer/peer_client.h"
 #include "tests/support/gui_pump.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/own_window.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/timer_routing_host.h"
 #include "tests/table/menu_script.h"
@@ -1472,6 +1476,274 @@ TEST_F(TableWindowPeerTest, ValueKindsShowAColumnPerKindAndTheirFormSendsTheEdit
             << cellText(table, "Address", 0);
     }
     setDPI(96, 96);
+    window->getWindow()->destroy();
+    pumpPending();
+}
+
+// The form windows as the program installs them, over the window manager;
+// the fixture's recording hooks come back at the case's end.
+class InstalledForms {
+public:
+    explicit InstalledForms(MDIWorkspace* space) : workspace(space), settings(createMessage())
+    {
+        initWindowManager(&workspace, settings.get());
+        previousMaker = setObjectFormMaker(nullptr);
+        previousHooks = setObjectWindowHooks(ObjectWindowHooks());
+        installObjectForms();
+    }
+    ~InstalledForms()
+    {
+        closeAllWindows();
+        pumpPending();
+        shutdownWindowManager();
+        setObjectFormMaker(previousMaker);
+        setObjectWindowHooks(previousHooks);
+    }
+    // The form windows open now, by title.
+    std::vector<std::string> titles()
+    {
+        std::vector<std::string> out;
+        for (uint32_t i = 0; i < getWindowManager()->getWindowCount(); ++i)
+            out.push_back(text(getWindowManager()->getWindow(i)->getText()));
+        return out;
+    }
+    IWindow* window(const std::string& title)
+    {
+        for (uint32_t i = 0; i < getWindowManager()->getWindowCount(); ++i)
+            if (text(getWindowManager()->getWindow(i)->getText()) == title)
+                return getWindowManager()->getWindow(i);
+        return nullptr;
+    }
+
+private:
+    FakeWorkspace workspace;
+    Reference<IMessage> settings;
+    ObjectFormMaker previousMaker = nullptr;
+    ObjectWindowHooks previousHooks;
+};
+
+// The form's button row: the toolbar under the frame that has the button.
+IToolbar* formButtons(IWindow* frame, unsigned int button)
+{
+    for (IToolbar* bar : found<IToolbar>(frame, IToolbar::TYPE_ID))
+        if (bar->getButton(button))
+            return bar;
+    return nullptr;
+}
+
+// A double click on a row opens its form. OK on an untouched form sends
+// nothing; a new MTU and OK change the row on the device. Insert, a name
+// and OK add an interface.
+TEST_F(TableWindowPeerTest, ARowsFormChangesItOnTheDeviceAndInsertAddsOne)
+{
+    InstalledForms forms(space);
+    ObjectTableWindow* window = open("Interface List");
+    ASSERT_NE(nullptr, window);
+    ITable* table = window->getCurrentPane()->getTable();
+    ASSERT_TRUE(pumpUntil([&] { return table->model().rowCount() == 10; }, 20000)) << table->model().rowCount();
+    EXPECT_EQ("1500", cellText(table, "MTU", 2));
+    ASSERT_EQ(0u, peer.command("resetcounters").rfind("ok", 0));
+    const auto doubleClick = [&](uint32_t row) {
+        select(table, row);
+        const Point at(40, getEMSize(1.3f) + static_cast<int32_t>(table->model().rowTop(row + 1)) - 3);
+        table->onLButtonDblClick(0, at);
+        pumpPending();
+    };
+
+    doubleClick(1);
+    ASSERT_EQ(std::vector<std::string>{"Interface <ether2>"}, forms.titles());
+    IWindow* untouched = forms.window("Interface <ether2>");
+    ASSERT_TRUE(pumpUntil([&] { return editBeside(untouched, "MTU") != nullptr; }, 10000));
+    IToolbar* buttons = formButtons(untouched, FORM_OK);
+    ASSERT_NE(nullptr, buttons);
+    buttons->clickButton(FORM_OK);
+    EXPECT_TRUE(pumpUntil([&] { return forms.titles().empty(); }, 10000)) << "OK closes the form";
+    pumpFor(300);
+    EXPECT_EQ(0ul, asked("20,0")[CMD_SETOBJ]) << "nothing changed, nothing sent";
+
+    const uint32_t thirdId = table->model().row(2).object->getID();
+    doubleClick(2);
+    ASSERT_EQ(std::vector<std::string>{"Interface <ether3>"}, forms.titles());
+    IWindow* frame = forms.window("Interface <ether3>");
+    ASSERT_TRUE(pumpUntil([&] { return editBeside(frame, "MTU") != nullptr; }, 10000));
+    ITextEdit* mtu = editBeside(frame, "MTU");
+    EXPECT_EQ("1500", text(mtu->getText()));
+    typeInto(mtu, "9000");
+    takeScreenshot(frame->getHandle(), "interface-form.png");
+    formButtons(frame, FORM_OK)->clickButton(FORM_OK);
+    ASSERT_TRUE(pumpUntil([&] { return asked("20,0")[CMD_SETOBJ] == 1; }, 10000));
+    const nv::message set = lastAsked("20,0", CMD_SETOBJ);
+    EXPECT_EQ(thirdId, set.getU32(nv::FIELD_U32 | STD_ID, 0));
+    EXPECT_EQ(9000u, set.getU32(nv::FIELD_U32 | 0x14, 0));
+    EXPECT_TRUE(pumpUntil([&] { return cellText(table, "MTU", 2) == "9000"; }, 10000)) << cellText(table, "MTU", 2);
+    EXPECT_TRUE(pumpUntil([&] { return forms.titles().empty(); }, 10000)) << "OK closes the form";
+
+    // Insert opens a new interface's form; OK adds it.
+    press(table, VK_INSERT, false);
+    ASSERT_EQ(std::vector<std::string>{"New Interface"}, forms.titles());
+    IWindow* fresh = forms.window("New Interface");
+    ASSERT_TRUE(pumpUntil([&] { return editBeside(fresh, "Name") != nullptr; }, 10000));
+    typeInto(editBeside(fresh, "Name"), "ether9");
+    typeInto(editBeside(fresh, "MTU"), "1400");
+    formButtons(fresh, FORM_OK)->clickButton(FORM_OK);
+    ASSERT_TRUE(pumpUntil([&] { return asked("20,0")[CMD_ADDOBJ] == 1; }, 10000));
+    const nv::message added = lastAsked("20,0", CMD_ADDOBJ);
+    EXPECT_EQ("ether9", text(added.getString(nv::FIELD_STRING | 0x10, string())));
+    EXPECT_EQ(1400u, added.getU32(nv::FIELD_U32 | 0x14, 0));
+    EXPECT_TRUE(pumpUntil([&] { return table->model().rowCount() == 11; }, 10000)) << table->model().rowCount();
+    bool shown = false;
+    for (uint32_t r = 0; r < table->model().rowCount(); ++r)
+        shown = shown || (cellText(table, "Name", r) == "ether9" && cellText(table, "MTU", r) == "1400");
+    EXPECT_TRUE(shown) << "the added interface has its row";
+    EXPECT_TRUE(pumpUntil([&] { return forms.titles().empty(); }, 10000)) << "OK closes the form";
+    EXPECT_EQ(1ul, asked("20,0")[CMD_SETOBJ]) << "adding sends no change besides";
+    window->getWindow()->destroy();
+    pumpPending();
+}
+
+// The box of this process with the title: whether it shows the text; the
+// button (Yes 4, No 8, OK 1) then answers it. False when no such box comes.
+bool answerBox(const std::string& title, const std::string& shown, unsigned int button)
+{
+    HWND handle = nullptr;
+    if (!pumpUntil([&] { return (handle = findOwnWindow(nullptr, title.c_str())) != nullptr; }, 10000))
+        return false;
+    IWindow* box = IWindow::findWindow(handle);
+    if (!box)
+        return false;
+    bool hasText = false;
+    IToolbar* bar = nullptr;
+    for (IWindow* c = box->getChild(nullptr); c; c = box->getChild(c)) {
+        hasText = hasText || text(c->getText()) == shown;
+        if (!bar)
+            bar = static_cast<IToolbar*>(c->cast(IToolbar::TYPE_ID));
+    }
+    if (!bar || !bar->getButton(button) || !bar->getButton(button)->isVisible())
+        return false;
+    bar->clickButton(button);
+    pumpPending();
+    return hasText;
+}
+
+// The questions of a form with edits, answered both ways against the
+// device: Copy and Disable/Enable ask whether to commit first; a row that
+// the device drops during an edit asks for a copy, which OK adds. Enable
+// on an interface not yet added is refused.
+TEST_F(TableWindowPeerTest, AFormsQuestionsAnsweredYesAndNo)
+{
+    InstalledForms forms(space);
+    ObjectTableWindow* window = open("Interface List");
+    ASSERT_NE(nullptr, window);
+    ITable* table = window->getCurrentPane()->getTable();
+    ASSERT_TRUE(pumpUntil([&] { return table->model().rowCount() == 10; }, 20000)) << table->model().rowCount();
+    ASSERT_EQ(0u, peer.command("resetcounters").rfind("ok", 0));
+    const auto idOf = [&](uint32_t row) { return table->model().row(row).object->getID(); };
+    // Opens the row's form and types a new MTU into it.
+    const auto editRow = [&](uint32_t row, const char* mtu) -> IWindow* {
+        openObjectWindow(table->model().row(row).object);
+        pumpPending();
+        const std::string title = text(table->model().row(row).object->getName());
+        IWindow* frame = forms.window(title);
+        if (!frame || !pumpUntil([&] { return editBeside(frame, "MTU") != nullptr; }, 10000))
+            return nullptr;
+        typeInto(editBeside(frame, "MTU"), mtu);
+        return frame;
+    };
+    const std::string commitTitle = "Request for commit";
+
+    // Copy, No: the copy opens with the device's values; nothing is sent.
+    const uint32_t fifthId = idOf(4);
+    IWindow* fourth = editRow(3, "9100");
+    ASSERT_NE(nullptr, fourth);
+    formButtons(fourth, FORM_COPY)->clickButton(FORM_COPY);
+    EXPECT_TRUE(answerBox(commitTitle, "Do you want commit all the changes before copying?", 8));
+    ASSERT_NE(nullptr, forms.window("New Interface"));
+    IWindow* copy = forms.window("New Interface");
+    ASSERT_TRUE(pumpUntil([&] { return editBeside(copy, "MTU") != nullptr; }, 10000));
+    EXPECT_EQ("1500", text(editBeside(copy, "MTU")->getText()));
+    EXPECT_EQ(0ul, asked("20,0")[CMD_SETOBJ]);
+    // Its OK adds it right after the copied row.
+    formButtons(copy, FORM_OK)->clickButton(FORM_OK);
+    ASSERT_TRUE(pumpUntil([&] { return asked("20,0")[CMD_ADDOBJ] == 1; }, 10000));
+    EXPECT_EQ(fifthId, lastAsked("20,0", CMD_ADDOBJ).getU32(nv::FIELD_U32 | STD_NEXTID, 0)) << "the copy's next id";
+    EXPECT_TRUE(pumpUntil([&] { return table->model().rowCount() == 11; }, 10000));
+    EXPECT_EQ("ether4", cellText(table, "Name", 4)) << "the copy stands after its original";
+
+    // Copy, Yes: the edits go to the device first, then the copy carries them.
+    formButtons(fourth, FORM_COPY)->clickButton(FORM_COPY);
+    EXPECT_TRUE(answerBox(commitTitle, "Do you want commit all the changes before copying?", 4));
+    ASSERT_TRUE(pumpUntil([&] { return asked("20,0")[CMD_SETOBJ] == 1; }, 10000));
+    EXPECT_EQ(9100u, lastAsked("20,0", CMD_SETOBJ).getU32(nv::FIELD_U32 | 0x14, 0));
+    ASSERT_TRUE(pumpUntil([&] { return forms.window("New Interface") != nullptr; }, 10000));
+    copy = forms.window("New Interface");
+    ASSERT_TRUE(pumpUntil([&] { return editBeside(copy, "MTU") != nullptr; }, 10000));
+    EXPECT_EQ("9100", text(editBeside(copy, "MTU")->getText()));
+    closeAllWindows();
+    pumpPending();
+
+    // Disable with an edit, No: the flag goes without the edit; Enable
+    // with an edit, Yes: the edit goes with the flag.
+    struct Case {
+        uint32_t row;
+        unsigned int button;
+        const char* question;
+        unsigned int answer;
+        bool disabled;
+        uint32_t mtu; // the device's, or the edit's
+    } cases[] = {
+        {1, FORM_DISABLE, "Do you want commit all the changes before disabling?", 8, true, 1500},
+        {5, FORM_ENABLE, "Do you want commit all the changes before enabling?", 4, false, 9200},
+    };
+    for (const Case& c : cases) {
+        const unsigned long before = asked("20,0")[CMD_SETOBJ];
+        const uint32_t id = idOf(c.row);
+        IWindow* frame = editRow(c.row, "9200");
+        ASSERT_NE(nullptr, frame) << c.row;
+        IToolbar* buttons = formButtons(frame, c.button);
+        ASSERT_NE(nullptr, buttons) << c.row;
+        ASSERT_TRUE(buttons->getButton(c.button)->isVisible()) << c.row;
+        buttons->clickButton(c.button);
+        EXPECT_TRUE(answerBox(commitTitle, c.question, c.answer)) << c.row;
+        ASSERT_TRUE(pumpUntil([&] { return asked("20,0")[CMD_SETOBJ] == before + 1; }, 10000)) << c.row;
+        const nv::message set = lastAsked("20,0", CMD_SETOBJ);
+        EXPECT_EQ(id, set.getU32(nv::FIELD_U32 | STD_ID, 0)) << c.row;
+        EXPECT_EQ(c.disabled, set.getBool(nv::FIELD_BOOL | STD_DISABLED, !c.disabled)) << c.row;
+        EXPECT_EQ(c.mtu, set.getU32(nv::FIELD_U32 | 0x14, 0)) << c.row;
+        closeAllWindows();
+        pumpPending();
+    }
+
+    // Enable on an interface not yet added is refused with a message.
+    press(table, VK_INSERT, false);
+    IWindow* fresh = forms.window("New Interface");
+    ASSERT_NE(nullptr, fresh);
+    IToolbar* freshButtons = formButtons(fresh, FORM_DISABLE);
+    ASSERT_NE(nullptr, freshButtons);
+    const unsigned long setsBefore = asked("20,0")[CMD_SETOBJ];
+    freshButtons->clickButton(freshButtons->getButton(FORM_DISABLE)->isVisible() ? FORM_DISABLE : FORM_ENABLE);
+    EXPECT_TRUE(answerBox("New Interface Error", "Can not enable/disable not added object", 1));
+    pumpFor(300);
+    EXPECT_EQ(setsBefore, asked("20,0")[CMD_SETOBJ]);
+    EXPECT_EQ(1ul, asked("20,0")[CMD_ADDOBJ]);
+    closeAllWindows();
+    pumpPending();
+
+    // The device drops the row during an edit: Yes makes the form a new
+    // object, whose OK adds it with the edit.
+    const uint32_t seventhId = idOf(7);
+    const std::string seventh = text(table->model().row(7).object->getName());
+    IWindow* edited = editRow(7, "9300");
+    ASSERT_NE(nullptr, edited);
+    ASSERT_EQ("ok", peer.command("drop 20,0 " + std::to_string(seventhId)));
+    EXPECT_TRUE(answerBox(seventh + " was removed", "Object was removed. Do you want to make a copy of it?", 4));
+    ASSERT_EQ(1u, forms.titles().size()) << "the form stays";
+    IWindow* remade = getWindowManager()->getWindow(0);
+    formButtons(remade, FORM_OK)->clickButton(FORM_OK);
+    ASSERT_TRUE(pumpUntil([&] { return asked("20,0")[CMD_ADDOBJ] == 2; }, 10000));
+    const nv::message readded = lastAsked("20,0", CMD_ADDOBJ);
+    EXPECT_EQ(9300u, readded.getU32(nv::FIELD_U32 | 0x14, 0));
+    EXPECT_FALSE(readded.hasU32(nv::FIELD_U32 | STD_ID)) << "a new object has no id yet";
+    EXPECT_TRUE(pumpUntil([&] { return forms.titles().empty(); }, 10000)) << "OK closes the form";
     window->getWindow()->destroy();
     pumpPending();
 }
