@@ -163,6 +163,12 @@ CAction& CAction::add(Slot& slot)
 
 CAction& CAction::add(bool, Slot& slot) { return add(slot); }
 
+CAction& CAction::add(const SlotList& list)
+{
+    addTarget->add(list);
+    return *this;
+}
+
 CAction& CAction::add(SlotCondition& condition)
 {
     if (addTarget == this)

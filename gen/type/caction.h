@@ -25,6 +25,7 @@ public:
     CAction& add(Slot& slot);
     CAction& add(bool when, Slot& slot);
     CAction& add(SlotCondition& condition);
+    CAction& add(const SlotList& list);
 
     bool realize() override;
     // Makes the action once.

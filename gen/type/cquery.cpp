@@ -74,6 +74,18 @@ CQuery& CQuery::icon(int iconIndex, unsigned int value)
     return *this;
 }
 
+CQuery& CQuery::icons(CIconList& list)
+{
+    addTarget->icons(list);
+    return *this;
+}
+
+CQuery& CQuery::add(const SlotList& list)
+{
+    addTarget->add(list);
+    return *this;
+}
+
 CQuery& CQuery::name(const char* text, const char* slotName, const char* prefix)
 {
     if (addTarget == this)

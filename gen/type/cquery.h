@@ -28,9 +28,11 @@ public:
     // Adds the slot whatever the bool says (the type owns it).
     CQuery& add(bool when, Slot& slot);
     CQuery& add(SlotCondition& condition);
+    CQuery& add(const SlotList& list);
     // The naming and icons of the type the slots go to.
     CQuery& iconOn(const char* slotName);
     CQuery& icon(int iconIndex, unsigned int value);
+    CQuery& icons(CIconList& list);
     CQuery& name(const char* name, const char* slotName, const char* prefix);
     CQuery* asQuery() override { return this; }
 

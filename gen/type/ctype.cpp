@@ -18,6 +18,7 @@
 #include "gen/type/descriptor_error.h"
 #include "gen/type/generic_object.h"
 #include "gen/type/slot_condition.h"
+#include "gen/type/slot_list.h"
 #include "views/skin.h"
 #include "views/slot_ref.h"
 
@@ -77,7 +78,7 @@ bool hashColour(const char* text, Color& colour)
 CType::CType()
     : layoutMode(0), roCondition(nullptr), predicate(nullptr), layout(sizeof(GenericObject)), path(nullptr),
       parent(nullptr), title(nullptr), nameText(nullptr), nameVal(nullptr), nameSlot(nullptr), aliasSlot(nullptr),
-      aliasName(nullptr), prefix(nullptr), icons(nullptr), iconOnName(nullptr), iconOnSlot(nullptr),
+      aliasName(nullptr), prefix(nullptr), iconList(nullptr), iconOnName(nullptr), iconOnSlot(nullptr),
       treeOnName(nullptr), treeOnSlot(nullptr), hidden(false), readOnly(false), highlight(nullptr),
       highlightCondition(nullptr), defId(NO_DEF_ID), skin(currentSkin()), ownSlotsFrom(0), ownConditionsFrom(0),
       realized(false), refused(false)
@@ -93,7 +94,7 @@ CType::~CType()
     for (uint32_t i = 0; i < colours.size(); ++i)
         free(colours[i].on);
     delete predicate;
-    delete icons;
+    delete iconList;
     delete[] path;
     freeText(title);
     freeText(nameText);
@@ -136,6 +137,18 @@ CType& CType::add(SlotCondition& c)
     return *this;
 }
 
+CType& CType::add(const SlotList& list)
+{
+    vector<Slot*> taken;
+    vector<SlotCondition*> takenConditions;
+    SlotList::handOver(list, taken, takenConditions);
+    for (uint32_t i = 0; i < taken.size(); ++i)
+        add(*taken[i]);
+    for (uint32_t i = 0; i < takenConditions.size(); ++i)
+        add(*takenConditions[i]);
+    return *this;
+}
+
 CType& CType::name(const char* text, Slot* s, const char* stem)
 {
     setText(nameText, text);
@@ -165,9 +178,20 @@ CType& CType::alias(const char* slotName)
 
 CType& CType::icon(int iconIndex, unsigned int value)
 {
-    if (!icons)
-        icons = new CIconList;
-    icons->add(static_cast<uint32_t>(iconIndex), value);
+    if (!iconList)
+        iconList = new CIconList;
+    iconList->add(static_cast<uint32_t>(iconIndex), value);
+    return *this;
+}
+
+CType& CType::icons(CIconList& list)
+{
+    if (iconList && iconList != &list) {
+        refuseDescriptor(string("icons installed twice"), AREA, __LINE__);
+        delete &list;
+        return *this;
+    }
+    iconList = &list;
     return *this;
 }
 
@@ -631,14 +655,14 @@ string CType::objectAlias(GenericObject* object)
 IIcon* CType::objectIcon(GenericObject* object)
 {
     CType* t = this;
-    while (t && !t->icons)
+    while (t && !t->iconList)
         t = t->parent;
     if (!t)
         return nullptr;
     if (!t->iconOnSlot)
-        return t->icons->lookup(0);
+        return t->iconList->lookup(0);
     t->iconOnSlot->generate(object);
-    return t->icons->lookup(u32At(object, t->iconOnSlot));
+    return t->iconList->lookup(u32At(object, t->iconOnSlot));
 }
 
 Color CType::objectColour(GenericObject* object, Color start)

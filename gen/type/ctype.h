@@ -32,6 +32,7 @@ class Predicate;
 class Skin;
 class Slot;
 class SlotCondition;
+class SlotList;
 struct JSNode;
 
 static const uint32_t NO_DEF_ID = 0xFFFFFFFFu;
@@ -49,10 +50,15 @@ public:
     CType& add(Slot& slot);
     CType& add(bool when, Slot& slot);
     CType& add(SlotCondition& condition);
+    // The list's slots in order, then its conditions; the list is freed.
+    CType& add(const SlotList& list);
     CType& name(const char* name, Slot* slot, const char* prefix);
     CType& name(const char* name, const char* nameVal, const char* prefix);
     CType& alias(const char* slotName);
     CType& icon(int iconIndex, unsigned int value);
+    // Installs the list (the type owns it). A type that has icons already
+    // keeps them: the list given is refused and freed.
+    CType& icons(CIconList& list);
     CType& iconOn(const char* slotName);
     CType& treeOn(const char* slotName);
     CType& color(const char* on, int colour);
@@ -210,7 +216,7 @@ private:
     Slot* aliasSlot;
     const char* aliasName;
     const char* prefix;
-    CIconList* icons;
+    CIconList* iconList;
     const char* iconOnName;
     Slot* iconOnSlot;
     const char* treeOnName;

@@ -8,7 +8,11 @@ TypeIconSource installed = nullptr;
 
 TypeIconSource setTypeIconSource(TypeIconSource source) { return exchangeHook(installed, source); }
 
-void CIconList::add(uint32_t iconIndex, uint32_t value) { entries.add(Entry{nullptr, iconIndex, value}); }
+CIconList& CIconList::add(uint32_t iconIndex, uint32_t value)
+{
+    entries.add(Entry{nullptr, iconIndex, value});
+    return *this;
+}
 
 IIcon* CIconList::lookup(uint32_t value)
 {

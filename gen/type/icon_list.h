@@ -16,7 +16,7 @@ TypeIconSource setTypeIconSource(TypeIconSource source);
 
 class CIconList {
 public:
-    void add(uint32_t iconIndex, uint32_t value);
+    CIconList& add(uint32_t iconIndex, uint32_t value);
     // The icon of the value, loaded the first time; null for a value the
     // list does not have, or when no source is installed.
     IIcon* lookup(uint32_t value);

@@ -19,4 +19,5 @@ zv_add_sources(gen
     run_kind_support.cpp
     run_window_maker.cpp
     slot_condition.cpp
+    slot_list.cpp
     table_window_fill.cpp)

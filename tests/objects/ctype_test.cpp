@@ -14,6 +14,8 @@
 #include "gen/type/generic_object.h"
 #include "gen/type/icon_list.h"
 #include "gen/type/object_map_ref.h"
+#include "gen/type/slot_condition.h"
+#include "gen/type/slot_list.h"
 #include "gen/type/type_field_lookup.h"
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"
@@ -435,6 +437,75 @@ TEST(TypeObjects, IconsLoadOnFirstUseByTheIconSlotsValue)
     }
     EXPECT_EQ((std::vector<unsigned int>{3, 4, 5}), loadedIcons) << "each icon loads once";
     setTypeIconSource(previous);
+}
+
+// A list built by code: the first list installed is the type's, for a
+// derived type too; a second one is refused (and freed) and the first
+// stays, with entries added later by icon() going to it.
+TEST(TypeObjects, IconListsInstalledByCodeAnswerForTheirTypes)
+{
+    loadedIcons.clear();
+    TypeIconSource previous = setTypeIconSource(fakeIcon);
+    LogCapture log;
+    CType parent;
+    NumSlot* kind = new NumSlot("kind");
+    parent.add(*kind).iconOn("kind").icons((*new CIconList).add(3, 1).add(4, 2));
+    unsigned int before = refusedDescriptorCount();
+    parent.icons((*new CIconList).add(9, 1)).icon(5, 3);
+    EXPECT_EQ(before + 1, refusedDescriptorCount());
+    EXPECT_TRUE(log.contains("icons installed twice"));
+    ASSERT_TRUE(parent.realize());
+    CType child;
+    child.inherit(&parent);
+    ASSERT_TRUE(child.realize());
+    for (CType* type : {&parent, &child}) {
+        Held h(type->newRecord());
+        const std::pair<uint32_t, IIcon*> cases[] = {{1, iconOf(3)}, {2, iconOf(4)}, {3, iconOf(5)}, {4, nullptr}};
+        for (const auto& c : cases) {
+            u32(h.object, kind) = c.first;
+            EXPECT_EQ(c.second, h.object->getIcon()) << c.first;
+        }
+    }
+    EXPECT_EQ((std::vector<unsigned int>{3, 4, 5}), loadedIcons) << "the refused list loads nothing";
+    setTypeIconSource(previous);
+}
+
+// Lists of slots and conditions gathered apart: a type takes each list's
+// slots in order and then its conditions, an appended list's after the
+// list's own, and owns them all from then; a list never handed to a type
+// frees what it holds.
+TEST(TypeRealize, SlotListsAddTheirSlotsThenTheirConditions)
+{
+    SlotList& first = slotList();
+    SlotCondition* one = new SlotCondition("one");
+    one->on("b", new EqualsPredicate(2));
+    first.add(*new NumSlot("a")).add(*one);
+    SlotList& second = slotList();
+    SlotCondition* two = new SlotCondition("two");
+    two->on("a", new EqualsPredicate(1));
+    second.add(*two).add(*new NumSlot("b"));
+    first.add(second).add(first);
+    EXPECT_EQ(2u, first.getSlots().size());
+    EXPECT_EQ(2u, first.getConditions().size());
+
+    CType type;
+    type.add(*new NumSlot("before")).add(first).add(*new NumSlot("after"));
+    std::vector<std::string> names;
+    for (Slot* s : type.getSlots())
+        names.push_back(s->name);
+    EXPECT_EQ((std::vector<std::string>{"before", "a", "b", "after"}), names);
+    ASSERT_EQ(2u, type.getConditions().size());
+    EXPECT_EQ(one, type.getConditions()[0]);
+    EXPECT_EQ(two, type.getConditions()[1]);
+    ASSERT_TRUE(type.realize());
+    EXPECT_EQ(1u, type.slot("a")->index);
+    EXPECT_EQ(3u, type.slot("after")->index);
+    EXPECT_EQ(1u, two->index);
+
+    // Kept apart and dropped: its slot and condition go with it.
+    SlotList& unused = slotList();
+    unused.add(*new NumSlot("c")).add(*new SlotCondition("three"));
+    delete &unused;
 }
 
 TEST(TypeObjects, ReferencesByNameFindTheRecordsFields)

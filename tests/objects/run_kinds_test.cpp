@@ -16,6 +16,9 @@
 #include "gen/type/create_type.h"
 #include "gen/type/csetup.h"
 #include "gen/type/generic_object.h"
+#include "gen/type/icon_list.h"
+#include "gen/type/slot_condition.h"
+#include "gen/type/slot_list.h"
 #include "gen/type/run_window_maker.h"
 #include "gen/type/table_window_fill.h"
 #include "kwt/box/answer_event.h"
@@ -474,21 +477,42 @@ TEST(KindBuilders, TitlesPathsAndTheRecordsSlotsGoTo)
     EXPECT_TRUE(terminal->isTerminal());
 
     std::unique_ptr<CAction> action(&caction("Ping").path(9, 1, 2));
-    action->add(*new NumSlot("address")).add(false, *new NumSlot("count")).reply().add(*new NumSlot("sent"));
+    action->add(*new NumSlot("address"))
+        .add(false, *new NumSlot("count"))
+        .add(slotList().add(*new NumSlot("size")))
+        .reply()
+        .add(*new NumSlot("sent"))
+        .add(slotList().add(*new NumSlot("lost")).add(*new SlotCondition("lossy")));
     EXPECT_EQ((std::vector<uint32_t>{9, 1, 2}), path(*action));
-    EXPECT_EQ("address count ", names(action.get()));
-    EXPECT_EQ("sent ", names(action->replyType()));
+    EXPECT_EQ("address count size ", names(action.get()));
+    EXPECT_EQ("sent lost ", names(action->replyType()));
+    EXPECT_TRUE(action->getConditions().empty());
+    EXPECT_EQ(1u, action->replyType()->getConditions().size());
 
     std::unique_ptr<CQuery> query(&cquery("Find").path(9, 3));
     query->add(*new NumSlot("pattern"))
         .reply()
         .add(*new NumSlot("found"))
         .add(false, *new NumSlot("where"))
+        .add(slotList().add(*new NumSlot("kind")))
         .status()
         .add(*new NumSlot("scanned"));
     EXPECT_EQ("pattern ", names(query.get()));
-    EXPECT_EQ("found where ", names(query->resultType()));
+    EXPECT_EQ("found where kind ", names(query->resultType()));
     EXPECT_EQ("scanned ", names(query->statusType()));
+
+    std::unique_ptr<CQuery> icons(&cquery("Icons"));
+    icons->reply().add(*new NumSlot("kind")).iconOn("kind").icons((*new CIconList).add(7, 1));
+    ASSERT_TRUE(icons->realize());
+    GenericObject* row = icons->resultType()->newRecord();
+    row->addRef();
+    u32In(row, icons->resultType()->slot("kind")) = 1;
+    TypeIconSource previous = setTypeIconSource(
+        [](unsigned int index) { return reinterpret_cast<IIcon*>(static_cast<uintptr_t>(0x100 + index)); });
+    EXPECT_EQ(reinterpret_cast<IIcon*>(static_cast<uintptr_t>(0x107)), row->getIcon()) << "the result rows' icons";
+    EXPECT_EQ(nullptr, icons->getIconOnSlot()) << "the query itself has none";
+    setTypeIconSource(previous);
+    row->release();
 }
 
 // The Tools file the peer serves: every run kind on the path its table
