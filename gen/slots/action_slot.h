@@ -10,6 +10,7 @@ class ISlotButtons;
 
 class AActionSlot : public Slot {
 public:
+    AActionSlot* actionSlot() override { return this; }
     // The slot's button in the toolbar, with the toolbar's index as its id;
     // answers its view (registered under the slot), or null when the slot
     // makes no button there.

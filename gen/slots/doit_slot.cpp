@@ -126,6 +126,16 @@ DoitTarget SDoit::target() const
 
 string SDoit::buttonText(Skin* entry) const { return !entry->name.empty() ? entry->name : string(name ? name : ""); }
 
+EventListener* SDoit::commandFor(void* record)
+{
+    // A command for rows names the form's object, so that it reaches that
+    // row; a global one, or one on a settings object, names none.
+    IObject* object = static_cast<IObject*>(record);
+    IObjectOwner* owner = object ? object->getOwner() : nullptr;
+    bool global = max == 0 || (owner && owner->cast(TYPE_ID_OBJECT_HOLDER));
+    return new DoitCommand(target(), global ? nullptr : object, nullptr);
+}
+
 IView* SDoit::addView(Skin* skin, IObjectPane* pane, void* record, bool, Views& views)
 {
     Skin* entry = skin->lookup(name ? string(name) : string());
@@ -141,10 +151,7 @@ IView* SDoit::addView(Skin* skin, IObjectPane* pane, void* record, bool, Views& 
             return nullptr;
         listener = new OpenCommandWindow(commandType);
     } else if (command != DOIT_NO_COMMAND) {
-        IObject* object = static_cast<IObject*>(record);
-        IObjectOwner* owner = object ? object->getOwner() : nullptr;
-        bool global = max == 0 || (owner && owner->cast(TYPE_ID_OBJECT_HOLDER));
-        listener = new DoitCommand(target(), global ? nullptr : object, nullptr);
+        listener = commandFor(record);
     } else
         return nullptr;
     uint32_t id = buttons->addButton(SLOT_BUTTON_AUTOMATIC_ID, buttonText(entry), SLOT_BUTTON_NO_ICON, listener.get());
@@ -154,12 +161,12 @@ IView* SDoit::addView(Skin* skin, IObjectPane* pane, void* record, bool, Views& 
     return view.get();
 }
 
-IView* SDoit::createButton(Skin* skin, void*, Views& views, ISlotButtons* toolbar, uint32_t index)
+IView* SDoit::createButton(Skin* skin, void* record, Views& views, ISlotButtons* toolbar, uint32_t index)
 {
     Skin* entry = skin->lookup(name ? string(name) : string());
     if (skinHides(entry) || commandType || command == DOIT_NO_COMMAND || !toolbar)
         return nullptr;
-    Reference<EventListener> listener(new DoitCommand(target(), nullptr, nullptr));
+    Reference<EventListener> listener(commandFor(record));
     uint32_t id = toolbar->addButton(index, string(name ? name : ""), SLOT_BUTTON_NO_ICON, listener.get());
     Reference<IView> view(new ToolbarButtonView(toolbar, id));
     views.add(this, view.get());

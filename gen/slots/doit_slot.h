@@ -47,6 +47,8 @@ public:
 
 private:
     string buttonText(Skin* entry) const;
+    // The command a button of a form over the record sends.
+    EventListener* commandFor(void* record);
 };
 
 Slot* makeDoitSlot(const JSNode* node);

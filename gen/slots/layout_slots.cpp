@@ -2,6 +2,7 @@
 
 #include "foundation/jsnode.h"
 #include "gen/form/object_grid.h"
+#include "gen/slots/action_slot.h"
 #include "gen/slots/collecting_pane.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/slot_buttons.h"
@@ -244,7 +245,16 @@ IView* SToolbar::createView(Skin* skin, IObjectPane* pane, void* record, bool re
     views.add(this, view);
     vector<Reference<IView>> made;
     ToolbarScope scope(pane, toolbar.get(), &made);
-    for (Slot* c : children)
-        c->addView(skin, &scope, record, readOnly, views);
+    // Command buttons take their place in the row by their position among
+    // the children; separators and the rest place themselves.
+    for (uint32_t i = 0; i < children.size(); ++i) {
+        Slot* c = children[i];
+        if (AActionSlot* action = c->actionSlot()) {
+            if (IView* button = action->createButton(skin, record, views, toolbar.get(), i))
+                scope.addView(c->name, button, string());
+        } else {
+            c->addView(skin, &scope, record, readOnly, views);
+        }
+    }
     return view;
 }

@@ -61,6 +61,9 @@ public:
     // The slot as a value slot (read-only, optional, field width); null for
     // the slots that hold no value of their own.
     virtual class AValueSlot* valueSlot() { return nullptr; }
+    // The slot as one that makes a command button (the command button and
+    // the context menu); null for every other slot.
+    virtual class AActionSlot* actionSlot() { return nullptr; }
     // The kind of the value at the slot's offset as references by name see
     // it (SLOT_FIELD_U32 ..., views/slot_ref.h); 0 for any other value.
     virtual unsigned int fieldKind() { return 0; }

@@ -217,28 +217,38 @@ TEST_F(CommandSlots, FormButtonSendsForItsObjectOrGloballyAfterAnyQuestion)
         {"{type:'doit', name:'Reboot', cmd:16678913, confirm:'Reboot now?'}", 1, {5}},
         {"{type:'doit', name:'Reboot', cmd:16678913, confirm:'Reboot now?'}", 0, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.node);
-        device->sent.clear();
-        asked = Asked();
-        CType* t = type(c.node);
-        GenericObject* object = record(t, 5);
-        ButtonPane pane;
-        Views views(t->getSlots().size());
-        Slot* doit = t->getSlots()[0];
-        ASSERT_NE(nullptr, doit->addView(currentSkin(), &pane, object, false, views));
-        ASSERT_EQ(1u, pane.buttons->order.size());
-        EXPECT_EQ(std::vector<std::string>{doit->name}, pane.names);
-        pane.buttons->press(pane.buttons->order[0]);
-        if (c.answer >= 0) {
-            EXPECT_EQ(std::vector<std::string>{"Reboot|Reboot now?"}, asked.questions);
-            answer(static_cast<unsigned int>(c.answer));
+    // The form's own toolbar, or a toolbar slot's row at the child's place.
+    for (bool inRow : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.node) + (inRow ? " in a toolbar slot's row" : ""));
+            device->sent.clear();
+            asked = Asked();
+            CType* t = type(c.node);
+            GenericObject* object = record(t, 5);
+            ButtonPane pane;
+            Views views(t->getSlots().size());
+            Slot* doit = t->getSlots()[0];
+            if (inRow) {
+                ASSERT_NE(nullptr, doit->actionSlot());
+                ASSERT_NE(nullptr,
+                          doit->actionSlot()->createButton(currentSkin(), object, views, pane.buttons.get(), 3));
+                ASSERT_EQ(std::vector<uint32_t>{3}, pane.buttons->order) << "the child's place is the button's id";
+            } else {
+                ASSERT_NE(nullptr, doit->addView(currentSkin(), &pane, object, false, views));
+                ASSERT_EQ(1u, pane.buttons->order.size());
+                EXPECT_EQ(std::vector<std::string>{doit->name}, pane.names);
+            }
+            EXPECT_NE(nullptr, views.at(doit->index));
+            pane.buttons->press(pane.buttons->order[0]);
+            if (c.answer >= 0) {
+                EXPECT_EQ(std::vector<std::string>{"Reboot|Reboot now?"}, asked.questions);
+                answer(static_cast<unsigned int>(c.answer));
+            }
+            std::vector<nv::message> requests = sent(CMD_FLUSH);
+            ASSERT_EQ(c.ids.size(), requests.size());
+            for (size_t i = 0; i < c.ids.size(); ++i)
+                EXPECT_EQ(c.ids[i], requests[i].getU32(nv::u32_id(STD_ID).key(), 0xFFFFFFFFu));
         }
-        std::vector<nv::message> requests = sent(CMD_FLUSH);
-        ASSERT_EQ(c.ids.size(), requests.size());
-        for (size_t i = 0; i < c.ids.size(); ++i)
-            EXPECT_EQ(c.ids[i], requests[i].getU32(nv::u32_id(STD_ID).key(), 0xFFFFFFFFu));
-    }
 }
 
 TEST_F(CommandSlots, ButtonsOfACommandWindowAndButtonsWithNothingToDo)
