@@ -157,8 +157,9 @@ struct Bench {
     {
         RedrawWindow(main->getHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
-    // Milliseconds from making the form to its first paint; the form is
-    // left open in `form`.
+    // Milliseconds from making the form (its views and their first load)
+    // through showing it to its first paint; the form is left open in
+    // `form`.
     double open(IObject* object, Reference<ObjectWindow>& form)
     {
         const double start = now();
@@ -167,6 +168,7 @@ struct Bench {
         space->add(frame);
         frame->setBounds(nullptr, Rect(0, 0, 760, 640), 0);
         frame->setVisible(true);
+        pump();
         paintNow();
         return (now() - start) * 1e3;
     }
