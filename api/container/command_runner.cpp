@@ -3,10 +3,9 @@
 #include "api/connection/message_event.h"
 #include "api/container/container_registry.h"
 #include "api/container/map_event.h"
+#include "api/container/object_run.h"
 #include "api/container/provider_name.h"
-#include "api/container/runnable.h"
 #include "api/container/session_services.h"
-#include "api/packer/ipacker.h"
 
 namespace {
 
@@ -26,35 +25,16 @@ public:
     Reference<EventListener> result;
 };
 
-class CommandRunner : public IRunnable {
+class CommandRunner : public ObjectRun {
 public:
-    CommandRunner(IObject* o, const uint32_t* p, uint32_t c) : object(o), command(c)
+    CommandRunner(IObject* o, const uint32_t* p, uint32_t c) : ObjectRun(o), command(c)
     {
         copyPath(path, p);
         link = new RunnerLink(this);
-        if (object)
-            object->setOwner(this);
     }
-    ~CommandRunner() override
-    {
-        link->runner = nullptr;
-        if (object && object->getOwner() == this)
-            object->setOwner(nullptr);
-    }
+    ~CommandRunner() override { link->runner = nullptr; }
 
-    void addListener(IObject*, EventListener*) override {}
-    void removeListener(IObject*, EventListener*) override {}
-    void commitChanges(IObject* o, EventListener* result) override
-    {
-        if (o == object.get())
-            run(result);
-    }
-    void refreshObject(IObject*, uint32_t) override {}
-    bool isReady() override { return true; }
-    bool canChange() override { return true; }
     string getProviderName() override { return containerProviderName(path, PROVIDER_COMMAND); }
-    void notifyChanged(IObject*) override {}
-    IObject* getObject() override { return object; }
     void run(EventListener* result) override;
     void removeResultListener(EventListener* result) override
     {
@@ -67,12 +47,10 @@ public:
     void setErrorTitle(const string& title) override { errorTitle = title; }
     void setText(const string& t) override { text = t; }
     string getText() override { return text; }
-    void* cast(unsigned int id) override { return id == TYPE_ID ? static_cast<IRunnable*>(this) : nullptr; }
 
     void onReply(PendingRun* run, const nv::message& reply);
 
 private:
-    Reference<IObject> object;
     uint32_t path[MAX_PATH_IDS + 1];
     uint32_t command;
     string errorTitle;
@@ -97,9 +75,7 @@ void CommandRunner::run(EventListener* result)
 {
     Reference<PendingRun> entry(new PendingRun(result));
     pending.add(entry);
-    nv::message msg;
-    if (object && object->getPacker())
-        object->getPacker()->pack(msg, object);
+    nv::message msg = packedObject();
     if (path[0] != PATH_END)
         getGlobalHandler()->requestCommand(command, path, msg, new RunnerReply(link, entry), 0);
 }

@@ -1,6 +1,5 @@
 #include "api/container/map_event.h"
-#include "api/container/runnable.h"
-#include "api/packer/ipacker.h"
+#include "api/container/object_run.h"
 #include "foundation/hook.h"
 #include "foundation/stream.h"
 
@@ -13,50 +12,21 @@ void logTerminal(const nv::message& parameters)
 
 TerminalCallback terminalHook = logTerminal;
 
-class TerminalOpener : public IRunnable {
+class TerminalOpener : public ObjectRun {
 public:
-    TerminalOpener(IObject* o, TerminalCallback c) : object(o), callback(c)
-    {
-        if (object)
-            object->setOwner(this);
-    }
-    ~TerminalOpener() override
-    {
-        if (object && object->getOwner() == this)
-            object->setOwner(nullptr);
-    }
+    TerminalOpener(IObject* o, TerminalCallback c) : ObjectRun(o), callback(c) {}
 
-    void addListener(IObject*, EventListener*) override {}
-    void removeListener(IObject*, EventListener*) override {}
-    void commitChanges(IObject* o, EventListener* result) override
-    {
-        if (o == object.get())
-            run(result);
-    }
-    void refreshObject(IObject*, uint32_t) override {}
-    bool isReady() override { return true; }
-    bool canChange() override { return true; }
     string getProviderName() override { return string("term"); }
-    void notifyChanged(IObject*) override {}
-    IObject* getObject() override { return object; }
     void run(EventListener* result) override
     {
         Reference<IRunnable> self(this);
-        nv::message msg;
-        if (object && object->getPacker())
-            object->getPacker()->pack(msg, object);
+        nv::message msg = packedObject();
         if (callback)
             callback(msg);
         answerResult(result, object, false);
     }
-    void removeResultListener(EventListener*) override {}
-    void setErrorTitle(const string&) override {}
-    void setText(const string&) override {}
-    string getText() override { return string(); }
-    void* cast(unsigned int id) override { return id == TYPE_ID ? static_cast<IRunnable*>(this) : nullptr; }
 
 private:
-    Reference<IObject> object;
     TerminalCallback callback;
 };
 
