@@ -21,26 +21,14 @@
 
 namespace {
 
-IBase* serviceWindow(void* producer) { return static_cast<IWindowProducer*>(producer)->createWindow(); }
-
-string serviceSubtype(void* producer) { return static_cast<IWindowProducer*>(producer)->getSubtype(); }
-
-const ServiceWindowCalls serviceCalls = {serviceWindow, serviceSubtype};
-
-IObject* wrapProducer(IWindowProducer* producer)
-{
-    return serviceProducerObject(static_cast<void*>(producer), serviceCalls);
-}
+IObject* wrapProducer(IWindowProducer* producer) { return serviceProducerObject(producer); }
 
 // Opens the service's window in the workspace when the entry is chosen (or
 // raises the one open).
 class ServiceOpener : public EventListener {
 public:
     explicit ServiceOpener(IService* service) : service(service) {}
-    void onEvent(IEvent*) override
-    {
-        openServiceWindow(static_cast<void*>(static_cast<IWindowProducer*>(service)), serviceCalls);
-    }
+    void onEvent(IEvent*) override { openServiceWindow(service); }
 
 private:
     IService* service; // the registry keeps it while the entry exists
@@ -124,6 +112,6 @@ bool openService(const char* group, const char* name)
     ServiceEntry* service = getService(group, name);
     if (!service)
         return false;
-    openServiceWindow(static_cast<void*>(static_cast<IWindowProducer*>(service)), serviceCalls);
+    openServiceWindow(service);
     return true;
 }

@@ -8,13 +8,12 @@ namespace {
 
 class ServiceWindowProducer : public IWindowProducer {
 public:
-    ServiceWindowProducer(void* service, const ServiceWindowCalls& calls) : service(service), calls(calls) {}
-    IBase* createWindow() override { return calls.create(service); }
+    explicit ServiceWindowProducer(IWindowProducer* service) : service(service) {}
+    IBase* createWindow() override { return service->createWindow(); }
     string getType() override { return string("srvc"); }
-    string getSubtype() override { return calls.subtype(service); }
+    string getSubtype() override { return service->getSubtype(); }
 
-    void* service; // the service registry keeps it until forgetServiceProducers
-    ServiceWindowCalls calls;
+    IWindowProducer* service; // the service registry keeps it until forgetServiceProducers
 };
 
 vector<ServiceWindowProducer*>& producers()
@@ -23,12 +22,12 @@ vector<ServiceWindowProducer*>& producers()
     return *made;
 }
 
-ServiceWindowProducer* producerFor(void* service, const ServiceWindowCalls& calls)
+ServiceWindowProducer* producerFor(IWindowProducer* service)
 {
     for (uint32_t i = 0; i < producers().size(); ++i)
         if (producers()[i]->service == service)
             return producers()[i];
-    ServiceWindowProducer* p = new ServiceWindowProducer(service, calls);
+    ServiceWindowProducer* p = new ServiceWindowProducer(service);
     p->addRef();
     producers().add(p);
     return p;
@@ -36,15 +35,15 @@ ServiceWindowProducer* producerFor(void* service, const ServiceWindowCalls& call
 
 } // namespace
 
-void openServiceWindow(void* service, const ServiceWindowCalls& calls)
+void openServiceWindow(IWindowProducer* service)
 {
     if (service)
-        openWindow(producerFor(service, calls), nullptr);
+        openWindow(producerFor(service), nullptr);
 }
 
-IObject* serviceProducerObject(void* service, const ServiceWindowCalls& calls)
+IObject* serviceProducerObject(IWindowProducer* service)
 {
-    return service ? producerAsObject(producerFor(service, calls)) : nullptr;
+    return service ? producerAsObject(producerFor(service)) : nullptr;
 }
 
 void forgetServiceProducers()
