@@ -70,8 +70,8 @@ struct EnumRecord {
     host_arena::Vector<std::pair<unsigned int, host_arena::String>> names;
 };
 
+// One of a type's entries: a slot, a slot list or a condition.
 struct Entry {
-    std::string what; // "slot", "list", "condition"
     Slot* slot = nullptr;
     SlotList* list = nullptr;
     SlotCondition* condition = nullptr;
