@@ -19,6 +19,7 @@ zv_test(NAME download_test PURE
 zv_test(NAME download_peer
     SOURCES
         peer_road_fixture.cpp
+        crash_probe_test.cpp
         download_peer_test.cpp
         legacy_road_test.cpp
         loader_ready_test.cpp
@@ -41,4 +42,13 @@ if(TARGET download_peer)
         # folder, as the program's own tests do.
         set_tests_properties(download_peer PROPERTIES RESOURCE_LOCK zorvel_app_folder)
     endif()
+endif()
+# A program that faults, with the real connection to the device peer.
+if(TARGET download_peer)
+    add_executable(crash_probe ${CMAKE_CURRENT_LIST_DIR}/crash_probe.cpp)
+    target_compile_options(crash_probe PRIVATE ${ZV_WARNINGS})
+    zv_layer_targets(zv_crash_probe_layers app)
+    target_link_libraries(crash_probe PRIVATE ${zv_crash_probe_layers})
+    target_compile_definitions(download_peer PRIVATE ZV_CRASH_PROBE="Z:$<TARGET_FILE:crash_probe>")
+    add_dependencies(download_peer crash_probe)
 endif()

@@ -6,6 +6,7 @@
 get_property(zv_peer_tests GLOBAL PROPERTY ZV_PEER_TESTS)
 set(zv_peer_sources
     ${CMAKE_CURRENT_LIST_DIR}/behaviour.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/crash_capture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/device_objects.cpp
     ${CMAKE_CURRENT_LIST_DIR}/device_replies.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_replies.cpp

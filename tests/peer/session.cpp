@@ -102,6 +102,7 @@ const Session::Verb Session::VERBS[] = {
     {"termburst", "ID N HEX", &Session::onTerminal},
     {"termend", "ID", &Session::onTerminal},
     {"sinkport", "", &Session::onSinkPort},
+    {"crash", "", &Session::onCrash},
     {"vinex", "start|enabled|route|neighbour|clear|loginreply|runs|routes ...", &Session::onVinex},
 };
 
@@ -495,6 +496,18 @@ bool Session::onResetCounters(const std::string&, std::istringstream&)
     return true;
 }
 
+bool Session::onCrash(const std::string&, std::istringstream&)
+{
+    reply("crash " + std::to_string(links.size()));
+    for (const auto& l : links) {
+        const CrashCapture& c = l->crash;
+        reply(std::string("leadin ") + (c.leadIn() ? "1" : "0") + " frames " + std::to_string(c.frames()) + " end " +
+              (c.ended() ? "1" : "0") + " text " +
+              peerHex(reinterpret_cast<const uint8_t*>(c.report().data()), c.report().size()));
+    }
+    return true;
+}
+
 bool Session::onVinex(const std::string&, std::istringstream& in)
 {
     std::vector<std::string> lines;
@@ -642,9 +655,11 @@ void Session::onLinkReadable(Link& link)
     if (n < 0)
         return;
     received.insert(received.end(), buffer, buffer + n);
-    link.deframer.feed(buffer, static_cast<size_t>(n), [&](uint32_t channel, uint32_t, const uint8_t* d, size_t len) {
-        onFrame(link, channel, d, len);
-    });
+    link.deframer.feed(buffer, static_cast<size_t>(n),
+                       [&](uint32_t channel, uint32_t raw, const uint8_t* d, size_t len) {
+                           link.crash.onFrame(channel, raw, d, len);
+                           onFrame(link, channel, d, len);
+                       });
 }
 
 void Session::onFrame(Link& link, uint32_t channel, const uint8_t* data, size_t length)

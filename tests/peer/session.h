@@ -83,6 +83,8 @@ private:
     bool onTerminal(const std::string& verb, std::istringstream& in);
     bool onSinkPort(const std::string& verb, std::istringstream& in);
     bool onVinex(const std::string& verb, std::istringstream& in);
+    // "crash": per link, what a dying program sent (lead-in, report, end).
+    bool onCrash(const std::string& verb, std::istringstream& in);
     bool setTicker(std::istringstream& in, const std::string& path);
     void reply(const std::string& line);
     Link* newest();

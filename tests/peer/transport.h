@@ -8,6 +8,7 @@
 #include <chrono>
 #include <deque>
 
+#include "tests/peer/crash_capture.h"
 #include "tests/peer/behaviour.h"
 #include "tests/peer/framing.h"
 
@@ -48,6 +49,7 @@ public:
     bool peerClosed = false;
     Deframer deframer;
     PlainStream plain;
+    CrashCapture crash;
 
 private:
     struct Piece {
