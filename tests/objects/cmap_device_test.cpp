@@ -17,11 +17,13 @@
 #include "gen/slots/slot.h"
 #include "gen/type/cmap.h"
 #include "gen/type/generic_object.h"
+#include "gen/type/type_field_lookup.h"
 #include "tests/objects/map_fixture.h"
 #include "tests/objects/test_type.h"
 #include "tests/peer/descriptor_text.h"
 #include "tests/peer/generated_tables.h"
 #include "tests/support/log_capture.h"
+#include "views/slot_ref.h"
 
 namespace {
 
@@ -169,6 +171,45 @@ TEST_F(GeneratedServices, InterfacesOpenTheirRowsAndFollowTheTicker)
         }
     }
     EXPECT_EQ(before + 2 * 125000u * ids[1] + 1000u * (1 + 2), counter());
+}
+
+// A remote session's target names an interface ("fe80::1%ether2"): the
+// program finds its link number by the slots "Name" and "link" of the
+// interface table, which the peer's descriptor must carry.
+TEST_F(GeneratedServices, InterfacesGiveTheirLinkNumbersByName)
+{
+    SlotFieldLookup previous = setSlotFieldLookup(nullptr);
+    installTypeFieldLookup();
+    CMap* interfaces = mapAt({20, 0});
+    ASSERT_NE(nullptr, interfaces);
+    ObjectMap* objects = interfaces->liveMap();
+    objects->reload();
+    while (device->pump() > 0) {
+    }
+    ASlotRef name("Name"), link("link");
+    std::vector<std::pair<std::string, uint32_t>> links;
+    vector<uint32_t> ids;
+    objects->collectDisplayIds(ids);
+    for (uint32_t i = 0; i < ids.size(); ++i) {
+        IObject* o = objects->findObject(ids[i]);
+        const string* text = static_cast<const string*>(name.getField(o, SLOT_FIELD_TEXT));
+        const uint32_t* number = static_cast<const uint32_t*>(link.getField(o, SLOT_FIELD_U32));
+        ASSERT_TRUE(text && number) << i;
+        links.emplace_back(std::string(text->data(), text->length()), *number);
+        EXPECT_NE(ids[i], *number) << "a link is no row id";
+    }
+    EXPECT_EQ((std::vector<std::pair<std::string, uint32_t>>{{"ether1", 2},
+                                                             {"ether2", 3},
+                                                             {"ether3", 4},
+                                                             {"ether4", 5},
+                                                             {"ether5", 6},
+                                                             {"ether6", 7},
+                                                             {"ether7", 8},
+                                                             {"ether8", 9},
+                                                             {"vlan1", 12},
+                                                             {"vlan2", 13}}),
+              links);
+    setSlotFieldLookup(previous);
 }
 
 // The "Value kinds" table: every kind's slot is taken by its map type and
@@ -342,7 +383,7 @@ TEST_F(GeneratedServices, ALookupShowsTheOtherMapsValueAndFollowsItsEvents)
     objects->reload();
     while (device->pump() > 0) {
     }
-    Slot* nameSlot = interfaces->slot("name");
+    Slot* nameSlot = interfaces->slot("Name");
     Slot* numberSlot = interfaces->slot("number");
     ASSERT_TRUE(nameSlot && numberSlot);
     // The interfaces' own texts, read without the lookup.
@@ -376,7 +417,7 @@ TEST_F(GeneratedServices, ALookupShowsTheOtherMapsValueAndFollowsItsEvents)
     };
 
     Descriptor d("{path:[9], c:[{type:'string', name:'name', id:'s1'},"
-                 " {type:'lookup', name:'l', path:[20, 0], src:'name', dst:'name', val:'number'}]}");
+                 " {type:'lookup', name:'l', path:[20, 0], src:'name', dst:'Name', val:'number'}]}");
     CType type;
     type.read(d.root());
     ASSERT_TRUE(type.realize());

@@ -241,9 +241,12 @@ std::string DescriptorWriter::slot(const std::string& k, const std::string& name
     if (k == "doit" || k == "autoset" || k == "contextmenu")
         return head + ",cmd:" + std::to_string(0xfe0003 + below(8)) + "}";
     if (k == "table" || k == "object" || k == "lookup" || k == "status") {
-        const std::string path = ",path:[" + std::to_string(20 + below(60)) + ",0]";
-        // A lookup finds its record's name among the other map's names.
-        return head + path + (k == "lookup" ? ",src:'name',dst:'name',val:'name'}" : "}");
+        const uint32_t table = 20 + below(60);
+        const std::string path = ",path:[" + std::to_string(table) + ",0]";
+        // A lookup finds its record's name among the other map's names;
+        // the interface table's is "Name".
+        const std::string other = table == 20 ? "'Name'" : "'name'";
+        return head + path + (k == "lookup" ? ",src:'name',dst:" + other + ",val:" + other + "}" : "}");
     }
     // Slots without a value of their own: layout, references, graphs.
     return head + "}";
@@ -366,8 +369,10 @@ std::string DescriptorWriter::interfacesService()
     interfaces.enable = interfaces.dynamic = interfaces.comment = true;
     interfaces.name = "ether";
     interfaces.nameField = 0x10;
-    // Every interface starts with the usual MTU.
-    interfaces.fields = {{'u', 0x12}, {'q', 0x13}, {'u', 0x14, {1500}}};
+    // Every interface starts with the usual MTU. The link numbers of
+    // ether1-ether8, vlan1 and vlan2 are numbers the device gives its
+    // interfaces, apart from the rows' ids.
+    interfaces.fields = {{'u', 0x12}, {'q', 0x13}, {'u', 0x14, {1500}}, {'u', 0x15, {2, 3, 4, 5, 6, 7, 8, 9, 12, 13}}};
     interfaces.interfaces = true;
     specs.push_back(interfaces);
     // The table `fill` makes rows for: name s10, number u11.
@@ -379,13 +384,14 @@ std::string DescriptorWriter::interfacesService()
     items.rows = 20;
     specs.push_back(items);
     return "{name:'Interfaces',title:'Interface List',prio:100,icon:12,c:[\n"
-           "{type:'map',title:'Interface',name:'Interface',nameval:'name',path:[20,0],c:[\n"
+           "{type:'map',title:'Interface',name:'Interface',nameval:'Name',path:[20,0],c:[\n"
            "{type:'enable'},\n"
            "{type:'dynamic'},\n"
            "{type:'invalid'},\n"
-           "{type:'string',name:'name',title:'Name',id:'s10',width:120},\n"
+           "{type:'string',name:'Name',title:'Name',id:'s10',width:120},\n"
            "{type:'number',name:'number',title:'Number',id:'u12',width:70},\n"
            "{type:'number',name:'mtu',title:'MTU',id:'u14',width:60},\n"
+           "{type:'number',name:'link',title:'Link',id:'u15',nonpublic:1},\n"
            "{type:'cond',name:'counting',c:[{on:'invalid',pred:{type:'bool',value:0}}]},\n"
            "{type:'comment'},\n"
            "{type:'bigbytes',name:'bytes',title:'Bytes',id:'q13',on:'counting',width:100},\n"
