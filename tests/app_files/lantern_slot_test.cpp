@@ -11,11 +11,14 @@
 #include "foundation/ip4_address.h"
 #include "foundation/js_parser.h"
 #include "foundation/member_type.h"
+#include "gen/service/service.h"
+#include "gen/service/service_builder.h"
 #include "gen/type/cquery.h"
 #include "gen/type/create_type.h"
 #include "gen/type/generic_object.h"
 #include "gen/type/type_field_lookup.h"
 #include "tests/objects/map_fixture.h"
+#include "tests/peer/tools_set.h"
 
 namespace {
 
@@ -146,6 +149,115 @@ TEST_F(LanternSlotTest, ActivatedCellsNarrowTheRequestAndTheQueryRunsAgain)
     EXPECT_EQ(12u, number("VLAN Id"));
     device->pump();
     EXPECT_EQ(5u, starts());
+}
+
+// The Lantern service as the device peer serves it: found among the Tools,
+// drilled into, and each narrowed request runs again and lists fewer flows.
+class PeerLanternTest : public MapTest {
+protected:
+    void SetUp() override
+    {
+        MapTest::SetUp();
+        installTypeFieldLookup();
+        peer::makeToolsTables(device->tables);
+        // Every flow in the first answer.
+        device->tables.find(peer::lanternPath())->run.perPoll = 100;
+        const std::string text = peer::toolsDescriptorText();
+        parser.feed(text.c_str(), static_cast<int>(text.size()));
+        const JSNode* root = parser.finish();
+        ASSERT_NE(nullptr, root);
+        ServiceBuilder builder;
+        for (const JSNode* n = root->value.child; n; n = n->next)
+            builder.makeService(*n);
+        CService::broadcastStart();
+    }
+    void TearDown() override
+    {
+        device->pump();
+        clearServices();
+        MapTest::TearDown();
+    }
+    // The flows listed once the run has answered: "protocol src>dst vlan".
+    std::vector<std::string> flows(CQuery* query)
+    {
+        while (device->pump() > 0) {
+        }
+        std::vector<std::string> out;
+        ObjectMap* results = query->getObjectQuery()->getResults();
+        CType* rows = query->resultType();
+        vector<uint32_t> ids;
+        results->collectIds(ids);
+        for (uint32_t i = 0; i < ids.size(); ++i) {
+            IObject* o = results->findObject(ids[i]);
+            const string& src = at<string>(o, rows, "Src. Address");
+            const string& dst = at<string>(o, rows, "Dst. Address");
+            out.push_back(std::to_string(at<uint32_t>(o, rows, "Protocol")) + " " +
+                          std::string(src.data(), src.length()) + ">" + std::string(dst.data(), dst.length()) + " " +
+                          std::to_string(at<uint32_t>(o, rows, "VLAN Id")));
+        }
+        return out;
+    }
+    // The result that shows the flow, null when none does.
+    IObject* resultOf(CQuery* query, const std::string& flow)
+    {
+        std::vector<std::string> shown = flows(query);
+        vector<uint32_t> ids;
+        query->getObjectQuery()->getResults()->collectIds(ids);
+        for (uint32_t i = 0; i < shown.size() && i < ids.size(); ++i)
+            if (shown[i] == flow)
+                return query->getObjectQuery()->getResults()->findObject(ids[i]);
+        return nullptr;
+    }
+
+    JSParser parser;
+};
+
+TEST_F(PeerLanternTest, DrillingIntoTheDevicesFlowsNarrowsWhatItLists)
+{
+    ASSERT_TRUE(setUpLantern());
+    ServiceEntry* service = getService("Tools", "Lantern");
+    ASSERT_NE(nullptr, service);
+    CQuery* query = service->findType("Lantern")->asQuery();
+    ASSERT_NE(nullptr, query);
+    ASSERT_NE(nullptr, query->resultType()->slot(LanternSlot::NAME));
+    LanternSlot* slot = static_cast<LanternSlot*>(query->resultType()->slot(LanternSlot::NAME));
+
+    // A window that shows the results is what makes them polled.
+    Reference<MapEventRecorder> shown(new MapEventRecorder());
+    query->getObjectQuery()->getResults()->addListener(shown.get());
+    query->getObjectQuery()->start(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"6 10.0.0.1>10.1.1.1 0", "17 10.0.0.2>10.1.1.1 5", "6 10.0.0.1>10.2.2.2 5",
+                                        "1 10.0.0.3>10.1.1.1 0", "17 10.0.0.2>10.2.2.2 7", "6 10.0.0.3>10.2.2.2 0"}),
+              flows(query));
+
+    const struct {
+        const char* flow;
+        int column;
+        std::vector<std::string> after;
+    } steps[] = {
+        // To one destination, from any source.
+        {"17 10.0.0.2>10.1.1.1 5",
+         LANTERN_DST_ADDRESS,
+         {"6 10.0.0.1>10.1.1.1 0", "17 10.0.0.2>10.1.1.1 5", "1 10.0.0.3>10.1.1.1 0"}},
+        {"6 10.0.0.1>10.1.1.1 0", LANTERN_PROTOCOL, {"6 10.0.0.1>10.1.1.1 0"}},
+        // The whole row: any address again, the protocol kept.
+        {"6 10.0.0.1>10.1.1.1 0", -1, {"6 10.0.0.1>10.1.1.1 0", "6 10.0.0.1>10.2.2.2 5", "6 10.0.0.3>10.2.2.2 0"}},
+        {"6 10.0.0.1>10.2.2.2 5", LANTERN_VLAN, {"6 10.0.0.1>10.2.2.2 5"}},
+        {"6 10.0.0.1>10.2.2.2 5", LANTERN_SRC_ADDRESS, {"6 10.0.0.1>10.2.2.2 5"}},
+    };
+    uint32_t starts = 1;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.flow) + " column " + std::to_string(step.column));
+        IObject* result = resultOf(query, step.flow);
+        ASSERT_NE(nullptr, result);
+        Reference<IObject> held(result);
+        ASSERT_TRUE(slot->activate(result, step.column));
+        EXPECT_EQ(step.after, flows(query));
+        EXPECT_EQ(++starts, device->tables.find(peer::lanternPath())->run.nextRun - 1) << "the query ran again";
+    }
+    query->getObjectQuery()->stop();
+    query->getObjectQuery()->getResults()->removeListener(shown.get());
+    device->pump();
 }
 
 } // namespace

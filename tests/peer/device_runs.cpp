@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "tests/peer/lantern_flows.h"
+
 namespace peer {
 
 namespace {
@@ -101,11 +103,15 @@ void answerQuery(RunKind& k, uint32_t command, const nv::message& request, nv::m
     if (command == CMD_START) {
         uint32_t run = k.nextRun++;
         k.runs[run] = 0;
+        if (k.traffic)
+            k.requests[run] = request;
         reply.setU32(ID, run);
         return;
     }
     if (command == CMD_CANCEL) {
-        if (k.runs.erase(request.getU32(ID, 0xFFFFFFFFu)) == 0)
+        const uint32_t run = request.getU32(ID, 0xFFFFFFFFu);
+        k.requests.erase(run);
+        if (k.runs.erase(run) == 0)
             setError(reply, ERROR_UNKNOWNID);
         return;
     }
@@ -115,21 +121,27 @@ void answerQuery(RunKind& k, uint32_t command, const nv::message& request, nv::m
     }
     // Without a run: every result, as often as asked (a polled list ends
     // only when the client stops it).
-    uint32_t served = k.results;
     bool run = request.hasU32(ID);
+    const uint32_t id = request.getU32(ID, 0);
+    std::vector<nv::message> flows;
+    if (k.traffic)
+        flows = lanternResults(run && k.requests.count(id) ? k.requests[id] : nv::message());
+    const uint32_t all = k.traffic ? static_cast<uint32_t>(flows.size()) : k.results;
+    uint32_t served = all;
     if (run) {
-        auto at = k.runs.find(request.getU32(ID, 0));
+        auto at = k.runs.find(id);
         if (at == k.runs.end()) {
             setError(reply, ERROR_UNKNOWNID);
             return;
         }
-        at->second = std::min(k.results, at->second + k.perPoll);
+        at->second = std::min(all, at->second + k.perPoll);
         served = at->second;
     }
     vector<nv::byte_vector>& objs = reply.mutableMessageArray(OBJS);
     for (uint32_t i = 1; i <= served; ++i)
-        objs.add(result(i).flatten());
-    if (run && served >= k.results)
+        objs.add(k.traffic ? flows[i - 1].flatten() : result(i).flatten());
+    // Traffic is watched until the client stops: such a run never finishes.
+    if (run && served >= all && !k.traffic)
         reply.setBool(FINISHED, true);
 }
 

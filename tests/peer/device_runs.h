@@ -27,6 +27,9 @@ struct RunKind {
     uint32_t polls = 3;   // action: polls until finished; query: polls until all results are out
     uint32_t step = 25;   // action: progress added per poll
     uint32_t results = 5; // query: results in all
+    // query: results are traffic flows (lantern_flows.h), only those that
+    // the run's request lets through; `results` is then not read
+    bool traffic = false;
     uint32_t perPoll = 2; // query: results added per poll
     uint32_t pages = 3;   // setup: pages of the wizard
     // setup: refuse that page; command: refuse the next requests
@@ -35,7 +38,8 @@ struct RunKind {
     uint32_t strayPage = 0; // setup: this page is answered with a page number past the pages
     std::string finishText; // setup: the text of the end
     uint32_t nextRun = 1;
-    std::map<uint32_t, uint32_t> runs; // run id -> polls (action) or results served (query)
+    std::map<uint32_t, uint32_t> runs;        // run id -> polls (action) or results served (query)
+    std::map<uint32_t, nv::message> requests; // traffic query: run id -> its start request
     std::vector<std::string> log;
 };
 

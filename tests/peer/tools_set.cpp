@@ -20,6 +20,12 @@ const std::vector<ToolsPath>& toolsPaths()
     return paths;
 }
 
+const Path& lanternPath()
+{
+    static const Path path = {TOOLS_HANDLER, 5};
+    return path;
+}
+
 std::string toolsDescriptorText()
 {
     // Field numbers follow the peer's runs: 1 progress, 2 text, 3 number.
@@ -34,6 +40,21 @@ std::string toolsDescriptorText()
            " {type:'setup', title:'Setup Wizard', path:[900,3],\n"
            "  c:[{type:'string', name:'Name', id:'s2'}]},\n"
            " {type:'doit', title:'Reboot', path:[900,4], cmd:16678913, confirm:'Reboot the device?'}\n"
+           "]},\n"
+           // Field numbers: tests/peer/lantern_flows.h.
+           "{name:'Lantern', title:'Lantern', group:'Tools', prio:6, c:[\n"
+           " {type:'query', title:'Lantern', path:[900,5],\n"
+           "  request:[{type:'bool', name:'Src. Address ', id:'b1'}, {type:'bool', name:'Dst. Address ', id:'b2'},\n"
+           "   {type:'bool', name:'Port ', id:'b3'}, {type:'bool', name:'VLAN Id ', id:'b4'},\n"
+           "   {type:'network', name:'Src. Address', id:'u5', maskid:'u6'},\n"
+           "   {type:'network', name:'Dst. Address', id:'u7', maskid:'u8'},\n"
+           "   {type:'number', name:'Protocol', id:'u9'}, {type:'number', name:'Port', id:'u10'},\n"
+           "   {type:'number', name:'VLAN Id', id:'u11'}],\n"
+           "  c:[{type:'number', name:'Packets', id:'u24', width:70}, {type:'number', name:'Protocol', id:'u20', "
+           "width:70}, "
+           "{type:'string', name:'Src. Address', id:'s21', width:110},\n"
+           "   {type:'string', name:'Dst. Address', id:'s22', width:110}, {type:'number', name:'VLAN Id', id:'u23', "
+           "width:60}]}\n"
            "]}\n"
            "]\n";
 }
@@ -46,6 +67,11 @@ void makeToolsTables(DeviceTables& tables)
             t = &tables.make(p.path, false);
         t->run.kind = p.kind;
     }
+    Table* lantern = tables.find(lanternPath());
+    if (!lantern)
+        lantern = &tables.make(lanternPath(), false);
+    lantern->run.kind = RunKind::QUERY;
+    lantern->run.traffic = true;
 }
 
 } // namespace peer

@@ -24,6 +24,7 @@ zv_support(NAME zv_support_peer EVERY_TREE
         ${CMAKE_SOURCE_DIR}/tests/peer/device_tables.cpp
         ${CMAKE_SOURCE_DIR}/tests/peer/framing.cpp
         ${CMAKE_SOURCE_DIR}/tests/peer/generated_tables.cpp
+        ${CMAKE_SOURCE_DIR}/tests/peer/lantern_flows.cpp
         ${CMAKE_SOURCE_DIR}/tests/peer/legacy_server.cpp
         ${CMAKE_SOURCE_DIR}/tests/peer/path_replies.cpp
         ${CMAKE_SOURCE_DIR}/tests/peer/peer_login.cpp
