@@ -42,6 +42,8 @@ public:
     // A u32 field every request for the rows carries (a tool's rows ask
     // for one interface by its STD_ID); the same key again replaces it.
     virtual void addRequestField(unsigned int key, unsigned int value) = 0;
+    // Drops every row (a tool's rows go at each start).
+    virtual void clear() = 0;
 };
 
 class IObjectHolder : public IObjectOwner {

@@ -12,3 +12,5 @@
 #include "plugins/host_older/older_interface.h"
 #include "plugins/host_older/older_object_window.h"
 #include "plugins/host_older/older_windows.h"
+#include "plugins/host_older/older_panes.h"
+#include "plugins/host_older/older_requests.h"

@@ -9,7 +9,7 @@ zv_test(NAME wavor2_plugin_test PURE
     SOURCES wavor2_plugin_test.cpp ../plugin_host/older/standin_older.cpp ../plugin_host/older/standin_packer.cpp
         ../plugin_host/older/standin_columns.cpp ../plugin_host/older/standin_enums.cpp
         ../plugin_host/older/standin_interface.cpp ../plugin_host/older/standin_convertors.cpp
-        ../plugin_host/older/standin_windows.cpp ../plugin_host/older/standin_object_window.cpp
+        ../plugin_host/older/standin_windows.cpp ../plugin_host/older/standin_panes.cpp ../plugin_host/older/standin_object_window.cpp
         ../plugin_host/older/standin_actions.cpp ${ZV_WAVOR2_SOURCES}
     LAYERS foundation LIBS zv_plugin_older zv_support_peer
     WIN32_EXCLUDE Wavor2CardDeathTest.*)
@@ -31,6 +31,6 @@ zv_wine_bench32(NAME wavor2_packer_bench
     SOURCES wavor2_packer_bench.cpp ../plugin_host/older/standin_older.cpp ../plugin_host/older/standin_packer.cpp
         ../plugin_host/older/standin_columns.cpp ../plugin_host/older/standin_enums.cpp
         ../plugin_host/older/standin_interface.cpp ../plugin_host/older/standin_convertors.cpp
-        ../plugin_host/older/standin_windows.cpp ../plugin_host/older/standin_object_window.cpp
+        ../plugin_host/older/standin_windows.cpp ../plugin_host/older/standin_panes.cpp ../plugin_host/older/standin_object_window.cpp
         ../plugin_host/older/standin_actions.cpp ${ZV_WAVOR2_SOURCES}
     LAYERS foundation api LIBS zv_plugin_older zv_support_wine_bench)

@@ -165,6 +165,7 @@ public:
     void addObject(IObject* object, unsigned int flag) override;
     IEnum* objectEnum() override;
     void addRequestField(unsigned int key, unsigned int value) override;
+    void clear() override;
     string unusedName(const char* base) override
     {
         for (unsigned int n = 1;; ++n) {
@@ -261,6 +262,11 @@ struct Host {
     std::vector<std::pair<IBase*, IPersistent*>> persistents;
     // Windows openWindow opened, by "<prefix> <name> <id>" (held in `held`).
     std::map<std::string, IBase*> opened;
+    // Windows over MDI panes that openWindow opened, by their pane's serial
+    // number (the window is not held).
+    std::map<std::string, unsigned int> openedPanes;
+    // Listeners of requests not answered yet, oldest first (held).
+    std::vector<IReplyListener*> pending;
 
     void line(const std::string& text) { lines.push_back(text); }
     template <class T> T* keep(T* object)
@@ -363,6 +369,19 @@ void HostMap::addRequestField(unsigned int key, unsigned int value)
 {
     requestFields.setU32(nv::TYPE_U32 | key, value);
     host().line("map-request " + what + " " + hexText(key) + "=" + std::to_string(value));
+}
+
+void HostMap::clear()
+{
+    host().line("map-clear " + what);
+    std::vector<IObject*> dropped;
+    dropped.swap(rows);
+    acquire(); // the rows let go of their owner
+    for (IObject* row : dropped) {
+        row->setOwner(nullptr);
+        row->release();
+    }
+    release();
 }
 
 void HostHolder::setCommand(unsigned int command, unsigned int flag)
@@ -546,6 +565,36 @@ void sendCommand(unsigned int command, const unsigned int* path, const nv::messa
     std::string to = pathText(path);
     ask(to, command, record, reply);
 }
+
+void sendRequest(unsigned int command, const unsigned int* path, const nv::message& record, IReplyListener* listener)
+{
+    const unsigned int* id = record.u32Ref(nv::TYPE_U32 | nv::STD_ID);
+    host().line("request " + commandText(command) + " " + pathText(path) +
+                (id ? " id=" + std::to_string(*id) : std::string()) + " fields=" + std::to_string(record.fieldCount()));
+    if (listener)
+        host().pending.push_back(static_cast<IReplyListener*>(listener->acquire()));
+}
+
+void cancelRequests(IReplyListener* listener)
+{
+    std::vector<IReplyListener*>& pending = host().pending;
+    auto kept = std::stable_partition(pending.begin(), pending.end(), [&](IReplyListener* l) { return l != listener; });
+    std::vector<IReplyListener*> dropped(kept, pending.end());
+    pending.erase(kept, pending.end());
+    host().line("cancel " + std::to_string(dropped.size()));
+    for (IReplyListener* l : dropped)
+        l->release();
+}
+
+bool isErrorReply(const nv::message& reply) { return reply.hasU32(nv::TYPE_U32 | nv::SYS_ERRNO); }
+
+void showErrorBox(const char* title, const nv::message& reply)
+{
+    host().line("error-box " + quoted(title) +
+                " errno=" + std::to_string(reply.getU32(nv::TYPE_U32 | nv::SYS_ERRNO, 0)));
+}
+
+void recordHostLine(const std::string& line) { host().line(line); }
 
 IEnum* createInterfaceEnum() { return host().interfaceMap()->objectEnum(); }
 
@@ -854,7 +903,7 @@ void openWindow(IWindowProducer* producer, void* cookie)
     std::string key =
         std::string(producer->getPrefix()) + " " + producer->getName() + " " + std::to_string(producer->getObjectId());
     std::string opening = "open-window " + key + (cookie ? " cookie" : "");
-    if (h.opened.count(key)) {
+    if (h.opened.count(key) || (h.openedPanes.count(key) && paneShown(h.openedPanes[key]))) {
         h.line(opening + " -> front");
         return;
     }
@@ -865,6 +914,12 @@ void openWindow(IWindowProducer* producer, void* cookie)
     }
     if (showTableWindow(window)) {
         h.line(opening + " -> table");
+        return;
+    }
+    // A window over an MDI pane holds itself while the frame shows the pane.
+    if (IPaneWindow* shown = paneWindow(window)) {
+        h.openedPanes[key] = paneSerial(shown);
+        h.line(opening + " -> pane");
         return;
     }
     h.opened[key] = h.keep(window);
@@ -1164,6 +1219,7 @@ int quenlib_older_test_release_all(void)
         (*it)->release();
     h.providers.clear();
     h.opened.clear();
+    h.openedPanes.clear();
     h.interfaces = nullptr;
     return dropped;
 }
@@ -1197,8 +1253,30 @@ int quenlib_older_test_persist_load(unsigned int index, const char* saved)
     return 1;
 }
 
+int quenlib_older_test_answer(unsigned int errorNumber)
+{
+    std::vector<IReplyListener*>& pending = host().pending;
+    if (pending.empty())
+        return 0;
+    IReplyListener* listener = pending.front();
+    pending.erase(pending.begin());
+    nv::message reply;
+    if (errorNumber)
+        reply.setU32(nv::TYPE_U32 | nv::SYS_ERRNO, errorNumber);
+    listener->onReply(reply);
+    listener->release();
+    return 1;
+}
+
+int quenlib_older_test_pending(void) { return static_cast<int>(host().pending.size()); }
+
 void quenlib_older_test_reset(void)
 {
+    closeAllPanes();
+    for (IReplyListener* l : host().pending)
+        l->release();
+    host().pending.clear();
+    quenlib_older_test_set_no_panes(0);
     quenlib_older_test_window_close();
     quenlib_older_test_form_close();
     quenlib_older_test_release_all();

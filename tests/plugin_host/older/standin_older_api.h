@@ -109,6 +109,29 @@ OLDER_TEST_API unsigned int quenlib_older_test_persist_save(unsigned int index, 
 // the host does when it reopens a window; 1 when it was handed over (0: no
 // such state, or a line not of the form).
 OLDER_TEST_API int quenlib_older_test_persist_load(unsigned int index, const char* saved);
+// The requests that wait for a reply (sendRequest), oldest first: how
+// many wait, and the oldest answered with that error number (0: success);
+// 1 when there was one.
+OLDER_TEST_API int quenlib_older_test_pending(void);
+OLDER_TEST_API int quenlib_older_test_answer(unsigned int errorNumber);
+// With 1, createMDIPane answers null.
+OLDER_TEST_API void quenlib_older_test_set_no_panes(int none);
+// The MDI panes the frame shows, and the newest one's recording: title,
+// icon, position and listeners, the toolbar (insets, then buttons,
+// separators and the lay-out call in call order), the content (table:
+// insets, columns with widths, sort order, rows as their cells; tabbed and
+// framed panes with what they hold).
+OLDER_TEST_API int quenlib_older_test_panes(void);
+OLDER_TEST_API unsigned int quenlib_older_test_pane_dump(char* out, unsigned int capacity);
+// On the newest pane: presses the toolbar button with that caption,
+// selects the rows with those ids, opens the row at that index (the
+// table's open listener), activates the window, or closes it as its close
+// box does. 1 when there was such a thing.
+OLDER_TEST_API int quenlib_older_test_pane_press(const char* caption);
+OLDER_TEST_API int quenlib_older_test_pane_select(const unsigned int* ids, unsigned int count);
+OLDER_TEST_API int quenlib_older_test_pane_open_row(unsigned int index);
+OLDER_TEST_API int quenlib_older_test_pane_activate(void);
+OLDER_TEST_API int quenlib_older_test_pane_close(void);
 // Drops every reference the host holds (services, maps, holders, the
 // provider); answers how many host references were dropped.
 OLDER_TEST_API int quenlib_older_test_release_all(void);

@@ -397,6 +397,149 @@ po::nv::message deviceRecord()
     return d;
 }
 
+std::string paneDump()
+{
+    std::string t(quenlib_older_test_pane_dump(nullptr, 0) + 1, '\0');
+    quenlib_older_test_pane_dump(&t[0], static_cast<unsigned int>(t.size()));
+    t.pop_back();
+    return t;
+}
+
+// A listener that counts its calls and notes its end.
+struct Heard : po::Counted<po::IPaneListener> {
+    int* calls;
+    bool* gone;
+    Heard(int* calls, bool* gone) : calls(calls), gone(gone) {}
+    ~Heard() override { *gone = true; }
+    void onPaneEvent() override { ++*calls; }
+};
+
+struct Pressed : po::Counted<po::IEventListener> {
+    std::vector<std::string>* log;
+    explicit Pressed(std::vector<std::string>* log) : log(log) {}
+    void onEvent(po::IEvent* event) override
+    {
+        po::IObject* row = event->row();
+        log->push_back(row ? "row " + std::to_string(row->getID()) : std::string("button"));
+    }
+};
+
+// The panes a plug-in's own window builds: the frame shows an MDI pane
+// with its toolbar and content until it is closed; then the destroy
+// listeners hear it once and every pane goes. A table takes a saved
+// layout only when it fits its columns.
+TEST(OlderStandin, PanesRecordWhatWasBuiltAndGoWithTheirFrame)
+{
+    quenlib_older_test_reset();
+    int destroyed = 0, activated = 0;
+    bool destroyGone = false, activateGone = false;
+    std::vector<std::string> log;
+
+    po::IMDIPane* pane = po::createMDIPane(nullptr, "Tool <wlan1>", nullptr, 0, 0);
+    ASSERT_NE(pane, nullptr);
+    po::IPaneWindow* window = po::paneWindow(pane);
+    ASSERT_NE(window, nullptr);
+    window->addDestroyListener(new Heard(&destroyed, &destroyGone));
+    window->addActivateListener(new Heard(&activated, &activateGone));
+    po::IToolbar* toolbar = po::createToolbar(pane, true);
+    toolbar->setInsets(5, 4, 3, 3);
+    pane->setToolbar(toolbar);
+    toolbar->addButton(0, "Start");
+    toolbar->setListener(0, new Pressed(&log));
+    toolbar->layOut(0);
+    toolbar->addSeparator(3);
+    toolbar->addButton(4, "Connect");
+    toolbar->addButton(4, "Again");
+    po::ITablePane* table = po::createTablePane(pane, false);
+    table->setInsets(4, 4, 0, 3);
+    pane->setContent(po::paneWindow(table));
+    po::Interface i;
+    table->addColumn(po::colString(po::memberOf(&i, &i.name, po::mbr_type_string())), "Name", 100);
+    table->addColumn(po::colNumber(po::memberOf(&i, &i.mtu, po::mbr_type_generic(4)), 10), "MTU", 40);
+    table->setOpenListener(new Pressed(&log));
+
+    // A layout that does not fit is refused whole.
+    const struct {
+        std::vector<unsigned int> widths, order;
+    } layouts[] = {{{80, 30}, {0x81, 0}}, {{10}, {2}}, {{10, 20, 30}, {1, 0x81}}, {{}, {0x100}}};
+    for (const auto& l : layouts) {
+        po::vector<unsigned int> w, o;
+        for (unsigned int x : l.widths)
+            w.push_back(x);
+        for (unsigned int x : l.order)
+            o.push_back(x);
+        table->setColumnWidths(w);
+        table->setSortOrder(o);
+    }
+    po::vector<unsigned int> widths, order;
+    table->columnWidths(widths);
+    table->sortOrder(order);
+    EXPECT_EQ(std::vector<unsigned int>(widths.begin(), widths.end()), (std::vector<unsigned int>{80, 30}));
+    EXPECT_EQ(std::vector<unsigned int>(order.begin(), order.end()), (std::vector<unsigned int>{0x81, 0}));
+
+    window->setTitle("Tool <wlan1> (running)");
+    EXPECT_EQ(paneDump(), "pane \"Tool <wlan1> (running)\" icon=none 0,0 destroy-listeners=1 activate-listeners=1\n"
+                          "  toolbar flat=1 insets 5,4,3,3\n"
+                          "    button 0 \"Start\"\n"
+                          "    lay-out 0\n"
+                          "    separator 3\n"
+                          "    button 4 \"Connect\" no-listener\n"
+                          "    refused button 4\n"
+                          "  table flag=0 insets 4,4,0,3 rows=none open\n"
+                          "    column \"Name\" 80\n"
+                          "    column \"MTU\" 30\n"
+                          "    sort 1- 0+\n");
+    EXPECT_EQ(dump(),
+              "table-widths refused\ntable-sort refused\ntable-widths refused\n"
+              "table-sort refused\ntable-widths refused\ntable-sort refused\npane-title \"Tool <wlan1> (running)\"\n");
+
+    EXPECT_EQ(quenlib_older_test_pane_press("Start"), 1);
+    EXPECT_EQ(quenlib_older_test_pane_press("Connect"), 0) << "a button without a listener";
+    EXPECT_EQ(quenlib_older_test_pane_open_row(0), 0) << "no rows";
+    EXPECT_EQ(log, std::vector<std::string>{"button"});
+    EXPECT_EQ(quenlib_older_test_pane_activate(), 1);
+    EXPECT_EQ(activated, 1);
+
+    // The frame holds the pane and the pane its parts: when the plug-in
+    // has let go, closing the window tells the destroy listener once and
+    // ends every pane and listener.
+    EXPECT_EQ(quenlib_older_test_panes(), 1);
+    EXPECT_EQ(quenlib_older_test_pane_close(), 1);
+    EXPECT_EQ(quenlib_older_test_pane_close(), 0);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_TRUE(destroyGone);
+    EXPECT_TRUE(activateGone);
+    EXPECT_EQ(quenlib_older_test_panes(), 0);
+    EXPECT_EQ(paneDump(), "");
+
+    // Tabs of framed tables; a tab without a window is refused.
+    po::IMDIPane* second = po::createMDIPane(nullptr, "Tabs", nullptr, 1, 2);
+    po::ITabbedPane* tabs = po::createTabbedPane(second);
+    po::IFramedPane* framed = po::createFramedPane(tabs, "Rates");
+    po::ITablePane* inner = po::createTablePane(framed, true);
+    inner->setFlag(1);
+    inner->setSecond(0xFFFFFFFF, 0);
+    framed->setCenter(po::paneWindow(inner));
+    tabs->addTab("Rates", po::paneWindow(framed));
+    tabs->addTab("None", nullptr);
+    second->setContent(po::paneWindow(tabs));
+    EXPECT_EQ(paneDump(), "pane \"Tabs\" icon=none 1,2 destroy-listeners=0 activate-listeners=0\n"
+                          "  tabbed\n"
+                          "    tab \"Rates\"\n"
+                          "      framed \"Rates\"\n"
+                          "        table flag=1 insets 0,0,0,0 rows=none pane-flag=1 second=4294967295,0\n");
+    EXPECT_EQ(quenlib_older_test_pane_select(nullptr, 0), 0) << "no table of its own";
+    framed->acquire();
+    EXPECT_EQ(quenlib_older_test_pane_close(), 1);
+    EXPECT_EQ(framed->getRefcnt(), 1) << "the tabs let go of the framed pane";
+    framed->release();
+
+    // Without panes the factory answers null.
+    quenlib_older_test_set_no_panes(1);
+    EXPECT_EQ(po::createMDIPane(nullptr, "x", nullptr, 0, 0), nullptr);
+    quenlib_older_test_reset();
+}
+
 TEST(OlderPacker, RoundTripsReadWriteFieldsOnly)
 {
     po::IPacker* p = recordPacker();

@@ -129,17 +129,11 @@ public:
                 out += "  button \"" + a.caption + "\" icon=" + std::to_string(a.icon) + "\n";
             for (Action& a : t.rowActions)
                 out += "  row-action \"" + a.caption + "\" flag=" + std::to_string(a.flag) + "\n";
-            for (unsigned int i = 0; t.rows && i < t.rows->count(); ++i) {
-                IObject* row = t.rows->objectAt(i);
-                out += "  row";
-                for (Column& c : t.columns) {
-                    out += " | " + (c.data ? text(c.data->cellText(row)) : std::string("?"));
-                    int bar = c.data ? c.data->barPerMille(row) : -1;
-                    if (bar >= 0)
-                        out += " [" + std::to_string(bar) + "/1000]";
-                }
-                out += "\n";
-            }
+            std::vector<IColumn*> columns;
+            for (Column& c : t.columns)
+                columns.push_back(c.data);
+            for (unsigned int i = 0; t.rows && i < t.rows->count(); ++i)
+                out += "  row" + rowCells(columns.data(), columns.size(), t.rows->objectAt(i)) + "\n";
         }
         return out;
     }
@@ -203,6 +197,21 @@ unsigned int copyText(const std::string& t, char* out, unsigned int capacity)
 }
 
 } // namespace
+
+std::string rowCells(IColumn* const* columns, size_t count, IObject* row)
+{
+    std::string out;
+    for (size_t i = 0; i < count; ++i) {
+        IColumn* c = columns[i];
+        out += " | " + (c ? text(c->cellText(row)) : std::string("?"));
+        int bar = c ? c->barPerMille(row) : -1;
+        if (bar >= 0)
+            out += " [" + std::to_string(bar) + "/1000]";
+    }
+    return out;
+}
+
+IEvent* createHostEvent(IBase* window, IObject* row) { return new HostEvent(window, row); }
 
 ITableWindow* createTableWindow(IBase*, const char* title, bool tabbed) { return new HostTableWindow(title, tabbed); }
 
