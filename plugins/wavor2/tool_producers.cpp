@@ -4,6 +4,7 @@
 
 #include "plugins/wavor2/sniffer_records.h"
 #include "plugins/wavor2/support/ostream.h"
+#include "plugins/wavor2/tool_window.h"
 
 WAVOR2_BEGIN
 
@@ -73,9 +74,13 @@ void ToolProducer::release()
     }
 }
 
-IBase* ToolProducer::createWindow(IBase*)
+IBase* ToolProducer::createWindow(IBase* parent)
 {
-    (void)takeStartFlag();
+    const bool start = takeStartFlag();
+    if (kind == TOOL_SCAN)
+        return createToolWindow(SCAN_WINDOW, parent, interface, start);
+    if (kind == TOOL_FREQ)
+        return createToolWindow(FREQUENCY_USAGE_WINDOW, parent, interface, start);
     return nullptr;
 }
 

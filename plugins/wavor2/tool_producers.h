@@ -2,8 +2,8 @@
 // The window producers of a wireless card's five tools: scan, alignment,
 // frequency usage, sniffer and snooper. Each holds its interface; the host
 // reopens a saved tool window by the prefix "wlan-", the producer's name
-// and the interface's id. The tool windows come later: until then
-// createWindow gives no window.
+// and the interface's id. Scan and frequency usage make their windows;
+// the other tools give none yet.
 #include "plugins/host_older/quenlib_older.h"
 
 WAVOR2_BEGIN
@@ -25,7 +25,8 @@ public:
     int getRefcnt() const override { return refcnt; }
     // The producer itself for PRODUCER_CAST, else null.
     void* cast(unsigned int id) override { return id == PRODUCER_CAST ? this : nullptr; }
-    // Reads and clears the start flag (scan and frequency usage).
+    // Reads and clears the start flag (scan and frequency usage), which
+    // the window built now receives.
     IBase* createWindow(IBase* parent) override;
     const char* getPrefix() override { return "wlan-"; }
     const char* getName() override;

@@ -35,6 +35,7 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tool_producers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_rows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_run.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tool_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/virtual_ap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/virtual_ap_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wavelan.cpp

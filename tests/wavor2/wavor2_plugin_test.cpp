@@ -683,6 +683,7 @@ struct FakeCard : po::Interface, po::ToolProducers {
 
 TEST(Wavor2Producers, NamesIdsCastAndTheOneShotStart)
 {
+    quenlib_older_test_reset();
     FakeCard* card = new FakeCard;
     card->acquire();
     card->setID(42);
@@ -695,7 +696,9 @@ TEST(Wavor2Producers, NamesIdsCastAndTheOneShotStart)
         EXPECT_EQ(p->cast(110), static_cast<void*>(static_cast<po::IWindowProducer*>(p)));
         EXPECT_EQ(p->cast(111), nullptr);
         EXPECT_EQ(p->secondWindow(), nullptr);
-        EXPECT_EQ(p->createWindow(nullptr), nullptr) << "no tool windows yet";
+        if (k != po::TOOL_SCAN && k != po::TOOL_FREQ) {
+            EXPECT_EQ(p->createWindow(nullptr), nullptr) << "no window of its own yet";
+        }
     }
     // Armed once: the next window gets the start flag, the one after not;
     // only scan and frequency usage arm.
@@ -725,7 +728,9 @@ TEST(Wavor2Producers, NamesIdsCastAndTheOneShotStart)
     std::string line = "ERROR: wrong wlan subtype\n";
     EXPECT_EQ(log.text(), line + line + line + line + line);
     ap->release();
-    // Each producer holds its card, and so does the sniffer's request.
+    // Each producer holds its card, and so does the sniffer's request
+    // (the scan window closed with the host's frame).
+    quenlib_older_test_reset();
     EXPECT_EQ(card->getRefcnt(), 2 + po::TOOL_COUNT);
     for (po::ToolProducer* p : card->producers) {
         p->acquire();
@@ -2654,13 +2659,274 @@ TEST(Wavor2Producers, TheHostOpensACardsToolThroughItsProducer)
     po::openWindow(scan, nullptr);
     EXPECT_FALSE(scan->takeStartFlag()) << "the window built took the flag";
     po::openWindow(card->producers[po::TOOL_FREQ], card);
-    EXPECT_EQ(dump(), "open-window wlan- scan 42 -> none\nopen-window wlan- freq 42 cookie -> none\n");
+    po::openWindow(card->producers[po::TOOL_SNIFF], nullptr);
+    EXPECT_EQ(dump(), "map 88,6 flag=0\nmap-request 88,6 0xfe0001=42\npersistent 1\nmap-clear 88,6\n"
+                      "request 1 88,6 id=42 fields=1\nopen-window wlan- scan 42 -> pane\n"
+                      "map 88,8 flag=0\nmap-request 88,8 0xfe0001=42\npersistent 2\n"
+                      "open-window wlan- freq 42 cookie -> pane\nopen-window wlan- sniff 42 -> none\n");
+    quenlib_older_test_reset();
     for (po::ToolProducer* p : card->producers) {
         p->acquire();
         p->release();
     }
     card->release();
-    quenlib_older_test_reset();
+}
+
+std::string paneDump()
+{
+    std::string t(quenlib_older_test_pane_dump(nullptr, 0) + 1, '\0');
+    quenlib_older_test_pane_dump(&t[0], static_cast<unsigned int>(t.size()));
+    t.pop_back();
+    return t;
+}
+
+// The recording from `from` on.
+std::string dumpSince(size_t from)
+{
+    std::string all = dump();
+    return from < all.size() ? all.substr(from) : std::string();
+}
+
+// A card named wlan1 (id 42) with a device that has two frequency usage
+// rows and two scan results.
+struct ToolWindowDevice {
+    peer::DeviceTables tables;
+    FakeCard* card;
+
+    ToolWindowDevice()
+    {
+        quenlib_older_test_reset();
+        deviceTables = &tables;
+        quenlib_older_test_set_reply_source(answerFromTables);
+        po::loadWirelessIcons();
+        std::vector<nv::message> notes;
+        peer::Path usage{88, 8}, scan{88, 6};
+        tables.make(usage, false);
+        tables.make(scan, false);
+        for (uint32_t f : {2412u, 5180u}) {
+            nv::message row;
+            row.set(nv::u32_id(1), f);
+            row.set(nv::u32_id(2), f == 2412u ? 125u : 1000u);
+            tables.add(usage, row, notes);
+        }
+        for (unsigned int n : {1u, 2u}) {
+            nv::message row = deviceObject({{3, 4, 6}, {2, 0xd, 0xe}, {1}, {}});
+            row.set(nv::u32_id(4), 5170u + 10 * n);
+            row.set(nv::string_id(2), string(("net" + std::to_string(n)).c_str()));
+            tables.add(scan, row, notes);
+        }
+        card = new FakeCard;
+        card->acquire();
+        card->setID(42);
+        card->name = "wlan1";
+    }
+    ~ToolWindowDevice()
+    {
+        quenlib_older_test_reset();
+        for (po::ToolProducer* p : card->producers) {
+            p->acquire();
+            p->release();
+        }
+        card->release();
+        deviceTables = nullptr;
+    }
+    void open(po::ToolKind kind, bool armed)
+    {
+        if (armed)
+            card->producers[kind]->armStartOnOpen();
+        po::openWindow(card->producers[kind], nullptr);
+    }
+};
+
+// The Frequency Usage and Scan windows as built, with the device's rows,
+// each as one recording.
+TEST(Wavor2ToolWindows, FrequencyUsageAndScanAsBuilt)
+{
+    ToolWindowDevice device;
+    device.open(po::TOOL_FREQ, false);
+    quenlib_older_test_load();
+    EXPECT_EQ(paneDump(), "pane \"Frequency Usage <wlan1>\" icon=302 0,0 destroy-listeners=1 activate-listeners=1\n"
+                          "  toolbar flat=1 insets 5,4,3,3\n"
+                          "    button 0 \"Start\"\n"
+                          "    button 1 \"Stop\"\n"
+                          "    button 2 \"Close\"\n"
+                          "    lay-out 0\n"
+                          "  table flag=0 insets 4,4,0,3 rows=2\n"
+                          "    column \"Frequency\" 100\n"
+                          "    column \"Usage\" 100\n"
+                          "    row | 2412MHz | 12.5 [125/1000]\n"
+                          "    row | 5180MHz | 100.0 [1000/1000]\n");
+    EXPECT_EQ(quenlib_older_test_pending(), 0) << "a window the host reopens stays idle";
+
+    device.open(po::TOOL_SCAN, false);
+    quenlib_older_test_load();
+    EXPECT_EQ(paneDump(), "pane \"Scan <wlan1>\" icon=302 0,0 destroy-listeners=1 activate-listeners=1\n"
+                          "  toolbar flat=1 insets 5,4,3,3\n"
+                          "    button 0 \"Start\"\n"
+                          "    button 1 \"Stop\"\n"
+                          "    button 2 \"Close\"\n"
+                          "    lay-out 0\n"
+                          "    separator 3\n"
+                          "    button 4 \"Connect\"\n"
+                          "  table flag=0 insets 4,4,0,3 rows=2 open\n"
+                          "    column \"Address\" 100\n"
+                          "    column \"SSID\" 60\n"
+                          "    column \"Band\" 60\n"
+                          "    column \"Frequency\" 40\n"
+                          "    column \"Signal Strength\" 40\n"
+                          "    column \"Radio Name\" 90\n"
+                          "    column \"Quendrix Version\" 55\n"
+                          "    row | 01:01:02:03:04:05 | net1 | 2.4GHz-G-turbo | 5180 | 7 | s13 | s14\n"
+                          "    row | 01:01:02:03:04:05 | net2 | 2.4GHz-G-turbo | 5190 | 7 | s13 | s14\n");
+}
+
+// The buttons and the device's replies through the window, as a case
+// table: what the host records from the first press on, and whether the
+// window is still there (its interface held, its settings registered).
+TEST(Wavor2ToolWindows, StartStopCloseAndLateReplies)
+{
+    const std::string start = "map-clear 88,8\nrequest 1 88,8 id=42 fields=1\n";
+    const std::string running = "pane-title \"Frequency Usage <wlan1> (running)\"\nmap-refresh 88,8\n"
+                                "map-polling 88,8 1000 0\n";
+    const std::string stop = "pane-title \"Frequency Usage <wlan1>\"\ncommand 2 88,8 id=42 fields=1\n"
+                             "map-polling 88,8 0 0\n";
+    const std::string gone = "persistent-removed 1\ncancel 0\n";
+    struct Case {
+        const char* what;
+        const char* events; // Start, Stop, Close (buttons), ok, error (the oldest request's reply), x (close box)
+        std::string recorded;
+        bool open;
+    } cases[] = {
+        {"a start the device takes, then stop", "Start ok Stop", start + running + stop, true},
+        {"a refused start", "Start error", start + "error-box \"Frequency Usage Error\" errno=5\n", true},
+        {"stop withdraws nothing; the late success is stopped", "Start Stop ok",
+         start + "command 2 88,8 id=42 fields=1\n", true},
+        {"a late error is let be", "Start Stop error", start, true},
+        {"start while running stops first", "Start ok Start", start + running + stop + start, true},
+        {"Close while running stops the tool", "Start ok Close", start + running + "pane-close\n" + stop + gone, false},
+        {"a closed window hears no reply", "Start Close ok", start + "pane-close\npersistent-removed 1\ncancel 1\n",
+         false},
+        {"the close box", "x", "persistent-removed 1\ncancel 0\n", false},
+        {"stop while idle does nothing", "Stop", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolWindowDevice device;
+        const int cardRefs = device.card->getRefcnt();
+        device.open(po::TOOL_FREQ, false);
+        EXPECT_EQ(device.card->getRefcnt(), cardRefs + 1) << "the window holds its interface";
+        const size_t from = dump().size();
+        std::string events = c.events;
+        for (size_t at = 0; at < events.size();) {
+            size_t end = events.find(' ', at);
+            if (end == std::string::npos)
+                end = events.size();
+            std::string event = events.substr(at, end - at);
+            at = end + 1;
+            if (event == "ok" || event == "error")
+                quenlib_older_test_answer(event == "ok" ? 0 : 5);
+            else if (event == "x")
+                EXPECT_EQ(quenlib_older_test_pane_close(), 1);
+            else
+                EXPECT_EQ(quenlib_older_test_pane_press(event.c_str()), 1) << event;
+        }
+        EXPECT_EQ(dumpSince(from), c.recorded);
+        EXPECT_EQ(quenlib_older_test_panes(), c.open ? 1 : 0);
+        EXPECT_EQ(quenlib_older_test_persistents(), c.open ? 1 : 0);
+        EXPECT_EQ(device.card->getRefcnt(), cardRefs + (c.open ? 1 : 0)) << "a closed window is let go";
+        if (!c.open) {
+            EXPECT_EQ(quenlib_older_test_pending(), 0) << "no request waits for a closed window";
+        }
+    }
+
+    // The armed flag starts the first window at once, and only that one.
+    ToolWindowDevice device;
+    device.open(po::TOOL_FREQ, true);
+    EXPECT_EQ(quenlib_older_test_pending(), 1);
+    quenlib_older_test_pane_close();
+    device.open(po::TOOL_FREQ, false);
+    EXPECT_EQ(quenlib_older_test_pending(), 0);
+    // A second open of the same tool brings the shown window forward.
+    device.open(po::TOOL_FREQ, false);
+    EXPECT_EQ(quenlib_older_test_panes(), 1);
+    EXPECT_NE(dump().find("open-window wlan- freq 42 -> front"), std::string::npos);
+}
+
+// When the host makes no pane the window lets itself go at once: nothing
+// stays registered, waiting or holding the interface.
+TEST(Wavor2ToolWindows, NoPaneNoWindow)
+{
+    ToolWindowDevice device;
+    const int cardRefs = device.card->getRefcnt();
+    quenlib_older_test_set_no_panes(1);
+    const size_t from = dump().size();
+    device.open(po::TOOL_FREQ, true);
+    device.open(po::TOOL_SCAN, true);
+    EXPECT_EQ(dumpSince(from), "map 88,8 flag=0\nmap-request 88,8 0xfe0001=42\nmdi-pane refused\ncancel 0\n"
+                               "open-window wlan- freq 42 -> none\n"
+                               "map 88,6 flag=0\nmap-request 88,6 0xfe0001=42\nmdi-pane refused\ncancel 0\n"
+                               "open-window wlan- scan 42 -> none\n");
+    EXPECT_EQ(device.card->getRefcnt(), cardRefs);
+    EXPECT_EQ(quenlib_older_test_persistents(), 0);
+    EXPECT_EQ(quenlib_older_test_pending(), 0);
+}
+
+// The table's layout goes with the host's settings and comes back only
+// where it fits; activating the window gives the table the keys.
+TEST(Wavor2ToolWindows, LayoutThroughTheHostsSettings)
+{
+    ToolWindowDevice device;
+    device.open(po::TOOL_FREQ, false);
+    EXPECT_EQ(savedSettings(1), "colw=64 00 64 00\nsort=\n");
+    ASSERT_EQ(quenlib_older_test_persist_load(1, "colw=50 00 20 00\nsort=81\n"), 1);
+    EXPECT_EQ(savedSettings(1), "colw=50 00 20 00\nsort=81\n");
+    // Saved settings are file data: a count or column that does not fit
+    // leaves the table as it is.
+    for (const char* bad : {"colw=10 00\nsort=02\n", "colw=10 00 20 00 30 00\nsort=00 80\n", "colw=10\n"}) {
+        SCOPED_TRACE(bad);
+        ASSERT_EQ(quenlib_older_test_persist_load(1, bad), 1);
+        EXPECT_EQ(savedSettings(1), "colw=50 00 20 00\nsort=81\n");
+    }
+    const size_t from = dump().size();
+    EXPECT_EQ(quenlib_older_test_pane_activate(), 1);
+    EXPECT_EQ(dumpSince(from), "table-focus\n");
+}
+
+// Scan's "Connect" takes the first selected row, opening a row takes that
+// row; both point the interface at the row's network.
+TEST(Wavor2ToolWindows, ScanConnectsToTheChosenNetwork)
+{
+    ToolWindowDevice device;
+    std::vector<nv::message> notes;
+    peer::Path interfaces{20, 0};
+    peer::Table& table = device.tables.make(interfaces, false);
+    nv::message card;
+    card.set(nv::string_id(2003), string("before"));
+    card.set(nv::u32_id(2004), 2412u);
+    const unsigned int id = device.tables.add(interfaces, card, notes);
+    device.card->setID(id);
+    device.open(po::TOOL_SCAN, false);
+    quenlib_older_test_load();
+    auto network = [&]() {
+        const nv::message& now = table.objects.at(0);
+        return std::string(now.get(nv::string_id(2003), string("")).c_str()) + " " +
+               std::to_string(now.get(nv::u32_id(2004), 0u));
+    };
+    size_t from = dump().size();
+    EXPECT_EQ(quenlib_older_test_pane_press("Connect"), 1);
+    EXPECT_EQ(dumpSince(from), "") << "nothing selected";
+    const unsigned int missing = 999, both[] = {2, 1};
+    quenlib_older_test_pane_select(&missing, 1);
+    EXPECT_EQ(quenlib_older_test_pane_press("Connect"), 1);
+    EXPECT_EQ(dumpSince(from), "") << "no such row";
+    EXPECT_EQ(network(), "before 2412");
+    quenlib_older_test_pane_select(both, 2);
+    EXPECT_EQ(quenlib_older_test_pane_press("Connect"), 1);
+    EXPECT_EQ(network(), "net2 5190");
+    EXPECT_EQ(quenlib_older_test_pane_open_row(0), 1);
+    EXPECT_EQ(network(), "net1 5180");
+    const std::string change = "command 0xfe0003 20,0 id=" + std::to_string(id) + " fields=4\n";
+    EXPECT_EQ(dumpSince(from), change + change);
 }
 
 // The window's side of a FrequencyEnum: the band row, the hardware record

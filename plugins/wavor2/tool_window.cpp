@@ -1,0 +1,358 @@
+#include "plugins/wavor2/tool_window.h"
+
+#include "plugins/wavor2/network_change.h"
+#include "plugins/wavor2/scan_result.h"
+#include "plugins/wavor2/table_layout.h"
+#include "plugins/wavor2/tool_rows.h"
+#include "plugins/wavor2/wireless_icons.h"
+
+WAVOR2_BEGIN
+
+namespace {
+
+class ToolWindow;
+
+// The way back from a listener to its window, cut when the window goes.
+struct WindowLink {
+    ToolWindow* window;
+};
+
+// A listener the window's pane, toolbar, table or the global handler holds;
+// it reaches the window only while the window lives.
+template <class Interface> class WindowPart : public Interface, public WindowLink {
+public:
+    explicit WindowPart(ToolWindow* window) : WindowLink{window}, refs(0) {}
+    IBase* acquire() override
+    {
+        ++refs;
+        return this;
+    }
+    void release() override
+    {
+        if (countedRelease(refs))
+            delete this;
+    }
+    int getRefcnt() const override { return refs; }
+
+private:
+    int refs;
+};
+
+enum ToolAction { ACTION_START, ACTION_STOP, ACTION_CLOSE, ACTION_CONNECT, ACTION_OPEN_ROW };
+
+class ReplyPart : public WindowPart<IReplyListener> {
+public:
+    using WindowPart::WindowPart;
+    void onReply(const nv::message& reply) override;
+};
+
+class DestroyPart : public WindowPart<IPaneListener> {
+public:
+    using WindowPart::WindowPart;
+    void onPaneEvent() override;
+};
+
+class ActivatePart : public WindowPart<IPaneListener> {
+public:
+    using WindowPart::WindowPart;
+    void onPaneEvent() override;
+};
+
+class ActionPart : public WindowPart<IEventListener> {
+public:
+    ActionPart(ToolWindow* window, ToolAction action) : WindowPart(window), action(action) {}
+    void onEvent(IEvent* event) override;
+
+private:
+    ToolAction action;
+};
+
+const MapEntry SCAN_BANDS[] = {{0, "2.4GHz-B"},       {1, "5GHz"},       {2, "5GHz-turbo"}, {3, "2.4GHz-G"},
+                               {4, "2.4GHz-G-turbo"}, {5, "5GHz-10MHz"}, {6, "5GHz-5MHz"},  {7, "2GHz-10MHz"},
+                               {8, "2GHz-5MHz"},      {0, nullptr}};
+
+class ToolWindow : public IBase, public IPersistent, private IToolRunHost {
+public:
+    ToolWindow(ToolWindowKind kind, IObject* interface)
+        : kind(kind), refs(1), interface(interface), container(nullptr), pane(nullptr), toolbar(nullptr),
+          tablePane(nullptr), columns(0), run(kind, *this)
+    {
+        if (interface)
+            interface->acquire();
+        replies = keep(new ReplyPart(this));
+    }
+    ~ToolWindow() override
+    {
+        cancelRequests(replies);
+        for (unsigned int i = 0; i < parts.size(); ++i) {
+            links[i]->window = nullptr;
+            parts[i]->release();
+        }
+        if (interface)
+            interface->release();
+        if (tablePane)
+            tablePane->release();
+        if (toolbar)
+            toolbar->release();
+        if (pane)
+            pane->release();
+        if (container)
+            container->release();
+    }
+
+    IBase* acquire() override
+    {
+        ++refs;
+        return this;
+    }
+    void release() override
+    {
+        if (countedRelease(refs))
+            delete this;
+    }
+    int getRefcnt() const override { return refs; }
+    void* cast(unsigned int id) override { return id == PANE_WINDOW_CAST ? paneWindow(pane) : nullptr; }
+
+    // False when the host made no pane.
+    bool build(IBase* parent, bool start);
+
+    void loadSettings(ISettings* settings) override
+    {
+        vector<unsigned int> widths, order;
+        unsigned int taken = loadTableLayout(settings, columns, widths, order);
+        if (tablePane && (taken & TAKE_WIDTHS))
+            tablePane->setColumnWidths(widths);
+        if (tablePane && (taken & TAKE_SORT))
+            tablePane->setSortOrder(order);
+    }
+    void saveSettings(ISettings* settings) override
+    {
+        vector<unsigned int> widths, order;
+        if (tablePane) {
+            tablePane->columnWidths(widths);
+            tablePane->sortOrder(order);
+        }
+        saveTableLayout(settings, widths, order);
+    }
+
+    void onReply(const nv::message& reply) { run.onReply(reply); }
+    void onDestroy()
+    {
+        run.stop();
+        unregisterPersistent(pane, this);
+        release();
+    }
+    // The pane's window became the active one: the table takes the keys.
+    void onActivate()
+    {
+        if (IPaneWindow* table = paneWindow(tablePane))
+            table->focus();
+    }
+    void onAction(ToolAction action, IEvent* event);
+
+private:
+    template <class Part> Part* keep(Part* part)
+    {
+        part->acquire();
+        parts.push_back(part);
+        links.push_back(part);
+        return part;
+    }
+    void addButton(unsigned int index, const char* caption, ToolAction action)
+    {
+        toolbar->addButton(index, caption);
+        toolbar->setListener(index, keep(new ActionPart(this, action)));
+    }
+    void addColumn(IColumn* column, const char* caption, unsigned int width)
+    {
+        tablePane->addColumn(column, caption, width);
+        ++columns;
+    }
+    void addColumns();
+    void connectTo(IObject* row);
+
+    // IToolRunHost
+    void request(unsigned int command, const unsigned int* path, const nv::message& record) override
+    {
+        sendRequest(command, path, record, replies);
+    }
+    void send(unsigned int command, const unsigned int* path, const nv::message& record) override
+    {
+        sendCommand(command, path, record);
+    }
+    bool isError(const nv::message& reply) override { return isErrorReply(reply); }
+    void showError(const char* title, const nv::message& reply) override { showErrorBox(title, reply); }
+    void setTitle(const string& title) override
+    {
+        if (IPaneWindow* window = paneWindow(pane))
+            window->setTitle(title);
+    }
+    void resetRows() override
+    {
+        if (container)
+            container->clear();
+    }
+    void refreshRows() override
+    {
+        if (container)
+            container->refresh();
+    }
+    void setRefreshPeriod(unsigned int periodMs) override
+    {
+        if (container)
+            container->setPolling(periodMs, 0);
+    }
+    string interfaceName() override { return interface ? interface->getName() : string(); }
+    unsigned int interfaceId() override { return interface ? interface->getID() : 0xFFFFFFFFu; }
+
+    ToolWindowKind kind;
+    int refs;
+    IObject* interface;
+    IObjectMap* container;
+    IMDIPane* pane;
+    IToolbar* toolbar;
+    ITablePane* tablePane;
+    unsigned int columns;
+    ReplyPart* replies;
+    vector<IBase*> parts;
+    vector<WindowLink*> links;
+    ToolRun run;
+};
+
+bool ToolWindow::build(IBase* parent, bool start)
+{
+    const ToolWindowFacts& facts = toolWindowFacts(kind);
+    container = createObjectMap(kind == SCAN_WINDOW ? createScanResult : createFrequencyUsageRow, facts.path, false);
+    if (container) {
+        container->acquire();
+        container->addRequestField(nv::STD_ID, interfaceId());
+    }
+    pane = createMDIPane(parent, run.title().c_str(), wirelessIcon(ICON_TOOL), 0, 0);
+    if (!pane)
+        return false;
+    pane->acquire();
+    IPaneWindow* window = paneWindow(pane);
+    if (window) {
+        window->addDestroyListener(keep(new DestroyPart(this)));
+        window->addActivateListener(keep(new ActivatePart(this)));
+    }
+    registerPersistent(pane, this);
+
+    toolbar = createToolbar(pane, true);
+    if (toolbar) {
+        toolbar->acquire();
+        toolbar->setInsets(5, 4, 3, 3);
+        pane->setToolbar(toolbar);
+        addButton(0, "Start", ACTION_START);
+        addButton(1, "Stop", ACTION_STOP);
+        addButton(2, "Close", ACTION_CLOSE);
+        toolbar->layOut(0);
+        if (kind == SCAN_WINDOW) {
+            toolbar->addSeparator(3);
+            addButton(4, "Connect", ACTION_CONNECT);
+        }
+    }
+    tablePane = createTablePane(pane, false);
+    if (tablePane) {
+        tablePane->acquire();
+        tablePane->setInsets(4, 4, 0, 3);
+        pane->setContent(paneWindow(tablePane));
+        tablePane->setContainer(container);
+        addColumns();
+        if (kind == SCAN_WINDOW)
+            tablePane->setOpenListener(keep(new ActionPart(this, ACTION_OPEN_ROW)));
+    }
+    if (start)
+        run.start();
+    return true;
+}
+
+void ToolWindow::addColumns()
+{
+    const member_type* u32 = mbr_type_generic(4);
+    if (kind == SCAN_WINDOW) {
+        ScanResult r;
+        addColumn(colMACAddress(memberOf(&r, &r.address, mbr_type_Raw())), "Address", 100);
+        addColumn(colString(memberOf(&r, &r.ssid, mbr_type_string())), "SSID", 60);
+        addColumn(colEnum(memberOf(&r, &r.band, u32), createEnum(SCAN_BANDS)), "Band", 60);
+        addColumn(colNumber(memberOf(&r, &r.frequency, u32), 10), "Frequency", 40);
+        addColumn(colInteger(memberOf(&r, &r.signalStrength, u32)), "Signal Strength", 40);
+        addColumn(colString(memberOf(&r, &r.radioName, mbr_type_string())), "Radio Name", 90);
+        addColumn(colString(memberOf(&r, &r.softwareVersion, mbr_type_string())), "Quendrix Version", 55);
+        return;
+    }
+    FrequencyUsageRow r;
+    addColumn(colPostfix(colNumber(memberOf(&r, &r.frequency, u32), 10), "MHz"), "Frequency", 100);
+    addColumn(colRatio(memberOf(&r, &r.usage, u32), 10, 0, 1000), "Usage", 100);
+}
+
+// Points the interface at the scan row's network.
+void ToolWindow::connectTo(IObject* row)
+{
+    if (!row)
+        return;
+    sendCommand(CMD_SETOBJ, INTERFACE_TABLE_PATH, networkChange(interfaceId(), *static_cast<ScanResult*>(row)));
+}
+
+void ToolWindow::onAction(ToolAction action, IEvent* event)
+{
+    acquire(); // a close lets the window go while it still answers
+    switch (action) {
+    case ACTION_START: run.start(); break;
+    case ACTION_STOP: run.stop(); break;
+    case ACTION_CLOSE:
+        if (IPaneWindow* window = paneWindow(pane))
+            window->close();
+        break;
+    case ACTION_CONNECT: {
+        vector<unsigned int> ids;
+        if (tablePane)
+            tablePane->selectedIds(ids);
+        if (!ids.empty() && container)
+            connectTo(container->objectById(ids[0]));
+        break;
+    }
+    case ACTION_OPEN_ROW: connectTo(event ? event->row() : nullptr); break;
+    }
+    release();
+}
+
+void ReplyPart::onReply(const nv::message& reply)
+{
+    if (window)
+        window->onReply(reply);
+}
+
+void DestroyPart::onPaneEvent()
+{
+    if (window)
+        window->onDestroy();
+}
+
+void ActivatePart::onPaneEvent()
+{
+    if (window)
+        window->onActivate();
+}
+
+void ActionPart::onEvent(IEvent* event)
+{
+    if (window)
+        window->onAction(action, event);
+}
+
+} // namespace
+
+IBase* createToolWindow(ToolWindowKind kind, IBase* parent, IObject* interface, bool start)
+{
+    if (kind == ALIGNMENT_WINDOW)
+        return nullptr;
+    ToolWindow* window = new ToolWindow(kind, interface);
+    if (!window->build(parent, start)) {
+        window->release();
+        return nullptr;
+    }
+    return window;
+}
+
+WAVOR2_END
