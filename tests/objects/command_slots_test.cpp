@@ -336,8 +336,9 @@ TEST_F(CommandSlots, RowsCommandIsEnabledForOneToMaxRowsThatMeetItsCondition)
         table.rows->listed = 0;
         table.rows->select(c.selected);
         EXPECT_EQ(c.enabled, table.buttons->buttons[button].enabled);
-        if (c.selected.size() > 2)
+        if (c.selected.size() > 2) {
             EXPECT_EQ(0, table.rows->listed) << "a selection past max is never listed";
+        }
     }
 
     // Two rows: one request each.
@@ -491,11 +492,13 @@ TEST_F(CommandSlots, AutosetSendsEachEditAndPutsBackWhatTheDeviceRefuses)
         EXPECT_EQ(c.after, value);
         const bool reloaded = c.answer == 0 || c.refused;
         EXPECT_EQ(reloaded, view->loads > loadsBefore);
-        if (reloaded)
+        if (reloaded) {
             EXPECT_EQ(c.after, view->shown) << "the field shows the device's value again";
+        }
         EXPECT_EQ(errorsBefore + (c.refused ? 1u : 0u), errors().size());
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ("MTU Error - not permitted (9)", errors().back());
+        }
     }
 }
 
