@@ -32,11 +32,15 @@ const unsigned int PROBES[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 35, 100, 101, 1
 
 std::string quoted(const char* text) { return text ? "\"" + std::string(text) + "\"" : "null"; }
 
+// Eight lowercase digits. Written out by hand: a registration formats a key
+// for many of its slots, and snprintf costs more than the rest of a binding.
 std::string hexKey(unsigned int key)
 {
-    char b[16];
-    snprintf(b, sizeof b, "%08x", key);
-    return b;
+    static const char digits[] = "0123456789abcdef";
+    char b[8];
+    for (int at = 7; at >= 0; --at, key >>= 4)
+        b[at] = digits[key & 0xF];
+    return std::string(b, sizeof b);
 }
 
 std::string pathText(const std::vector<unsigned int>& path)
