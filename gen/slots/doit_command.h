@@ -73,7 +73,10 @@ private:
     Reference<ISlotRows> rows;
     uint32_t max;
     SlotCondition* condition; // the type's
-    ISlotButtons* buttons;    // the toolbar that holds this command
+    // The buttons of the toolbar that holds this command: often a wrapper
+    // made for this call alone, so it is held here; the toolbar lets go of
+    // its buttons' commands when its window goes.
+    Reference<ISlotButtons> buttons;
     uint32_t buttonId;
     Reference<EventListener> watch;
 };
