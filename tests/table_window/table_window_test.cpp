@@ -29,6 +29,9 @@
 #include "api/form/form_buttons.h"
 #include "gen/form/object_form.h"
 #include "gen/form/object_window.h"
+#include "gen/run_window/run_windows.h"
+#include "gen/slots/context_opener.h"
+#include "gen/type/run_window_maker.h"
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
 #include "gen/slots/change_rate_slots.h"
@@ -41,6 +44,7 @@
 #include "kwt/graph/graph_model.h"
 #include "kwt/mdi/mdi_workspace.h"
 #include "kwt/menu/toolbar.h"
+#include "kwt/menu/toolbar_button.h"
 #include "kwt/model/event_source.h"
 #include "kwt/model/enum_event.h"
 #include "kwt/model/filter_factory.h"
@@ -815,6 +819,31 @@ TEST_F(TableWindowTest, APolledStatusBarShowsItsItemBelowTheRows)
 // The same windows against the device peer over TCP with the secure login:
 // the peer keeps the tables of its generated descriptor set, and what the
 // user does reaches them while their changes come back.
+// Commands over the device's interface rows: a button for one or two
+// selected rows and a menu entry that starts a ping of the row's name.
+const char* const commandsService =
+    "[{name:'Commands',title:'Command List',c:[{type:'map',title:'Port',name:'Port',nameval:'name',path:[20,0],c:["
+    "{type:'string',name:'name',title:'Name',id:'s10',width:120},"
+    "{type:'doit',name:'Flush',cmd:16646401,max:2},"
+    "{type:'contextmenu',name:'Ping Port',open:'Commands',tab:'Port Ping',link:[{src:'name',dst:'Address'}]}]},"
+    "{type:'action',title:'Port Ping',hide:1,path:[900,1],request:[{type:'string',name:'Address',id:'s6'}],"
+    "c:[{type:'number',name:'Progress',id:'u1'}]}]}]";
+
+// What a context menu opened, shown in the workspace.
+MDIWorkspace* openedIn = nullptr;
+std::vector<IWindow*> contextOpened;
+void openInWorkspace(IWindowProducer* producer)
+{
+    IBase* made = producer ? producer->createWindow() : nullptr;
+    IWindow* window = made ? static_cast<IWindow*>(made->cast(TYPE_ID_WINDOW)) : nullptr;
+    if (!window || !openedIn)
+        return;
+    openedIn->add(window);
+    window->setBounds(nullptr, Rect(20, 20, 500, 360), 0);
+    window->setVisible(true);
+    contextOpened.push_back(window);
+}
+
 class TableWindowPeerTest : public ConnectionTest {
 protected:
     void SetUp() override
@@ -852,8 +881,8 @@ protected:
         ServiceBuilder builder;
         const std::string first = writer.interfacesService();
         const std::string last = writer.valueKindsService();
-        for (const std::string& file :
-             {writer.file(8 * 1024, first, last), std::string(loadService), std::string(portService)}) {
+        for (const std::string& file : {writer.file(8 * 1024, first, last), std::string(loadService),
+                                        std::string(portService), std::string(commandsService)}) {
             parsers.emplace_back(new JSParser());
             parsers.back()->feed(file.c_str(), static_cast<int>(file.size()));
             const JSNode* root = parsers.back()->finish();
@@ -1744,6 +1773,93 @@ TEST_F(TableWindowPeerTest, AFormsQuestionsAnsweredYesAndNo)
     EXPECT_EQ(9300u, readded.getU32(nv::FIELD_U32 | 0x14, 0));
     EXPECT_FALSE(readded.hasU32(nv::FIELD_U32 | STD_ID)) << "a new object has no id yet";
     EXPECT_TRUE(pumpUntil([&] { return forms.titles().empty(); }, 10000)) << "OK closes the form";
+    window->getWindow()->destroy();
+    pumpPending();
+}
+
+// The commands of a table over the device's rows: a rows button enabled
+// for one or two selected rows sends once per row, and a row's menu entry
+// starts its target with the row's name and opens its window.
+TEST_F(TableWindowPeerTest, RowCommandsReachTheDeviceForTheRowsChosen)
+{
+    const uint32_t flush = 16646401u;
+    ASSERT_EQ("ok", peer.command("reply 20,0 " + std::to_string(flush) + " " + hexOf(nv::message())));
+    ASSERT_EQ(0u, peer.command("fileset tools").rfind("ok", 0));
+    ObjectTableWindow* window = open("Command List");
+    ASSERT_NE(nullptr, window);
+    TablePane* pane = window->getCurrentPane();
+    ITable* table = pane->getTable();
+    ASSERT_TRUE(pumpUntil([&] { return table->model().rowCount() == 10; }, 20000)) << table->model().rowCount();
+
+    // The rows button: enabled for one or two rows, never for none or more.
+    IToolbar* bar = pane->getToolbar();
+    ASSERT_NE(nullptr, bar);
+    unsigned int button = 0;
+    for (unsigned int id = IToolbar::FIRST_AUTOMATIC_ID; id < IToolbar::FIRST_AUTOMATIC_ID + 256 && !button; ++id)
+        if (IWindow* b = bar->getButton(id))
+            if (text(static_cast<ToolbarButton*>(b)->text) == "Flush")
+                button = id;
+    ASSERT_NE(0u, button);
+    struct Step {
+        uint32_t row;
+        bool shift;
+        uint32_t selected;
+        bool enabled;
+    } steps[] = {{2, false, 1, true}, {4, true, 3, false}, {2, false, 1, true}, {3, true, 2, true}};
+    EXPECT_FALSE(bar->getButton(button)->isEnabled()) << "no row selected";
+    for (const Step& step : steps) {
+        const Point at(40, getEMSize(1.3f) + static_cast<int32_t>(table->model().rowTop(step.row)) + 3);
+        setModifiers(step.shift, false);
+        table->onLButtonDown(MK_LBUTTON | (step.shift ? MK_SHIFT : 0), at);
+        table->onLButtonUp(step.shift ? MK_SHIFT : 0, at);
+        setModifiers(false, false);
+        pumpPending();
+        ASSERT_EQ(step.selected, table->getSelectionCount());
+        EXPECT_EQ(step.enabled, bar->getButton(button)->isEnabled()) << step.selected << " rows";
+    }
+    ASSERT_EQ(0u, peer.command("resetcounters").rfind("ok", 0));
+    bar->clickButton(button);
+    ASSERT_TRUE(pumpUntil([&] { return asked("20,0")[flush] == 2; }, 10000)) << asked("20,0")[flush];
+    EXPECT_EQ(table->model().row(3).object->getID(), lastAsked("20,0", flush).getU32(nv::FIELD_U32 | STD_ID, 0))
+        << "each row is named in its own request";
+
+    // The row's menu entry: the ping starts with the row's name and its
+    // window opens.
+    RunWindowMaker previousRun = setRunWindowMaker(RunWindowMaker{});
+    TypeWindowOpener previousTypeOpener = setTypeWindowOpener(nullptr);
+    ContextOpener previousOpener = contextOpener();
+    installRunWindows();
+    ContextOpener shown = contextOpener();
+    shown.open = openInWorkspace;
+    setContextOpener(shown);
+    openedIn = space;
+    contextOpened.clear();
+    select(table, 4);
+    const std::string name = cellText(table, "Name", 4);
+    const Point onRow(40, getEMSize(1.3f) + static_cast<int32_t>(table->model().rowTop(4)) + 3);
+    MenuScript look;
+    runMenu(look, table->getHandle(), [&] { table->onRButtonUp(0, onRow); });
+    pumpPending();
+    unsigned int entry = 0;
+    for (const MenuLine& line : look.seen)
+        if (line.text == "Ping Port")
+            entry = line.id;
+    ASSERT_NE(0u, entry) << "the row's menu offers the entry";
+    MenuScript choose;
+    choose.choose = entry;
+    runMenu(choose, table->getHandle(), [&] { table->onRButtonUp(0, onRow); });
+    const uint32_t start = 0xfe000fu;
+    EXPECT_TRUE(pumpUntil([&] { return asked("900,1")[start] == 1; }, 10000));
+    EXPECT_EQ(name, text(lastAsked("900,1", start).getString(nv::FIELD_STRING | 6, string()))) << "the row's name";
+    ASSERT_EQ(1u, contextOpened.size());
+    EXPECT_NE(std::string::npos, text(contextOpened[0]->getText()).find("Port Ping"))
+        << text(contextOpened[0]->getText());
+    contextOpened[0]->destroy();
+    pumpPending();
+    openedIn = nullptr;
+    setContextOpener(previousOpener);
+    setRunWindowMaker(previousRun);
+    setTypeWindowOpener(previousTypeOpener);
     window->getWindow()->destroy();
     pumpPending();
 }
