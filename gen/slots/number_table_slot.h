@@ -4,14 +4,16 @@
 // "c"). The words travel as one u32 array; each row is made by copying the
 // next record's worth of bytes into a new object of the embedded type.
 // Since those bytes come from the device, the embedded type may hold only
-// plain numbers: no text, list or pointer is ever made from them.
+// plain numbers: no text, list or pointer is ever made from them. Its view
+// is a framed table of those rows, read-only.
 #include <stdint.h>
 
 #include "foundation/vector.h"
 #include "gen/slots/multi_slots.h"
 
-class CType;
+class CMap;
 class GenericObject;
+class ObjectMap;
 
 class SNumberTable : public AMultiOf<vector<uint32_t>> {
 public:
@@ -19,17 +21,24 @@ public:
     ~SNumberTable() override;
     void setup(const JSNode* node);
     void release() override;
-    // The table is shown, never edited.
-    IView* createView(Skin* skin, void* record, bool) override { return AMulti::createView(skin, record, true); }
+    // A framed table of the rows, titled with the skin's label or the
+    // slot's name; never edited. None when the skin hides the slot.
+    IView* createView(Skin* skin, void* record, bool) override;
     using Slot::createView;
 
     // The rows of a record's list, each a new object of the embedded type
     // (counted, one reference each for the caller): the last row takes the
     // bytes that are left, the rest of it stays as made; no rows when the
     // embedded type holds no values or was refused.
-    void rows(void* record, vector<GenericObject*>& out);
+    void rows(void* record, vector<GenericObject*>& out, vector<uint32_t>* ends = nullptr);
+    // The map empties, then holds the rows of the record, each under the
+    // byte position where it ends.
+    void fillRows(void* record, ObjectMap* map);
+    // A map without a device path for the rows (one reference for the
+    // caller); null when the embedded type was refused.
+    ObjectMap* createRowMap();
 
-    CType* embedded; // owned
+    CMap* embedded; // owned
 
 protected:
     void reserveList(SlotMaster* master) override;

@@ -296,6 +296,12 @@ IEmbeddedTable* slotEmbeddedTable(CType*, Skin*, IGenericMap*, uint32_t visibleR
     return nullptr;
 }
 
+IEmbeddedTable* slotFramedTable(const string& title, CType*, Skin*, IGenericMap*, uint32_t visibleRows)
+{
+    recordMade(string("framedTable ") + title + withNumber(" rows=", visibleRows), nullptr);
+    return nullptr;
+}
+
 // No toolbar window is built here: only a holder that answers the buttons
 // itself (a test's recording toolbar) has any.
 ISlotButtons* slotButtonsOf(IBase* holder)

@@ -125,6 +125,8 @@ public:
 // Null where windows are not built.
 IEmbeddedTable* slotEmbeddedTable(CType* list, Skin* entry, IGenericMap* rows, uint32_t visibleRows,
                                   EventListener* selection);
+// The same table without selection, in a framed pane with the title.
+IEmbeddedTable* slotFramedTable(const string& title, CType* list, Skin* entry, IGenericMap* rows, uint32_t visibleRows);
 
 class IGraphModel;
 

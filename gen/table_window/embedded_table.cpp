@@ -4,6 +4,7 @@
 #include "gen/table_window/table_pane.h"
 #include "gen/type/ctype.h"
 #include "kwt/table/itable.h"
+#include "kwt/widget/framed_pane.h"
 #include "kwt/window/iwindow.h"
 
 namespace {
@@ -16,14 +17,27 @@ public:
         ITable* table = pane->getTable();
         table->setVisibleRows(visibleRows, true);
         table->setSingleSelection(true);
-        table->addSelectionListener(selection);
+        if (selection)
+            table->addSelectionListener(selection);
         pane->setMap(rows);
         list->addColumns(entry, pane);
         root = pane->getRoot();
     }
+    // The table in a framed pane with the title.
+    void frame(const string& title)
+    {
+        Reference<IFramedPane> framed(createFramedPane(title));
+        framed->setCenter(root.get());
+        outer = framed.get();
+    }
     ~EmbeddedTable() override { stop(); }
-    void* cast(unsigned int id) override { return id == TYPE_ID_TABLE_PANE ? pane : nullptr; }
-    IWindow* window() override { return root.get(); }
+    void* cast(unsigned int id) override
+    {
+        if (id == TYPE_ID_FRAMED_PANE)
+            return outer ? outer->cast(id) : nullptr;
+        return id == TYPE_ID_TABLE_PANE ? pane : nullptr;
+    }
+    IWindow* window() override { return outer ? outer.get() : root.get(); }
     bool firstSelected(uint32_t& id) override
     {
         vector<uint32_t> ids;
@@ -44,6 +58,7 @@ private:
     // both.
     TablePane* pane;
     Reference<IWindow> root;
+    Reference<IWindow> outer; // the frame around the root, when framed
     Reference<EventListener> selection;
 };
 
@@ -53,4 +68,11 @@ IEmbeddedTable* slotEmbeddedTable(CType* list, Skin* entry, IGenericMap* rows, u
                                   EventListener* selection)
 {
     return new EmbeddedTable(list, entry, rows, visibleRows, selection);
+}
+
+IEmbeddedTable* slotFramedTable(const string& title, CType* list, Skin* entry, IGenericMap* rows, uint32_t visibleRows)
+{
+    EmbeddedTable* table = new EmbeddedTable(list, entry, rows, visibleRows, nullptr);
+    table->frame(title);
+    return table;
 }

@@ -31,6 +31,7 @@
 #include "gen/slots/number_slots.h"
 #include "gen/slots/range_slots.h"
 #include "gen/slots/set_slot.h"
+#include "api/container/object_map.h"
 #include "api/container/session_services.h"
 #include "gen/slots/slot_factory.h"
 #include "gen/slots/text_list_slots.h"
@@ -43,6 +44,7 @@
 #include "views/device_clock.h"
 #include "views/device_tables.h"
 #include "kwt/model/static_enum.h"
+#include "gen/type/cmap.h"
 #include "gen/type/ctype.h"
 #include "gen/type/generic_object.h"
 #include "tests/objects/recording_table_pane.h"
@@ -2492,8 +2494,6 @@ TEST(SlotKindViews, EachKindFollowsItsRules)
         {"{type:'multitristate', name:'s', id:'u1', maskid:'u2', c:[{type:'tristate', values:{type:'static', "
          "map:{'0':'a', '1':'b'}}}]}",
          false, false, false, "listView label=s min=0 max=256 hideonempty=0"},
-        {"{type:'numbertable', name:'s', id:'U1', c:[{type:'number', name:'a'}]}", false, false, false,
-         "listView label=s min=4294967295 max=0 hideonempty=0"},
         {"{type:'multinumber', name:'s', id:'U1', showdef:1, c:[{type:'number'}]}", false, false, false,
          "optEditView label=s postfix= showdef=0"},
         {"{type:'multinumber', name:'s', id:'U1', showdef:1, c:[{type:'number'}]}", true, false, false,
@@ -3014,6 +3014,82 @@ TEST(MultiSlots, NumberTableRowsFromRawWords)
         t.type.getPacker()->pack(out, t.record);
         EXPECT_EQ(c.words.size(), out.u32ArraySize(nv::u32_array_id(1).key())) << c.columns;
     }
+}
+
+// A number table's view is a framed table of its rows in the embedded
+// type's columns: each row is listed under the byte position where it ends
+// and every load lists the record's rows again; a hidden slot or a refused
+// embedded type shows nothing.
+TEST(MultiSlots, NumberTableViewListsTheRowsUnderWhereTheyEnd)
+{
+    const char* const columns = "{type:'number', name:'a'}, {type:'number', name:'b'}";
+    Typed t((std::string("{type:'numbertable', name:'n', id:'U1', c:[") + columns + "]}").c_str());
+    SNumberTable* s = static_cast<SNumberTable*>(t.slot("n"));
+    ASSERT_NE(nullptr, s);
+    const auto unpack = [&](const std::vector<uint32_t>& words) {
+        nv::message in;
+        in.mutableU32Array(nv::u32_array_id(1).key());
+        for (uint32_t w : words)
+            in.mutableU32Array(nv::u32_array_id(1).key()).add(w);
+        t.type.getPacker()->unpack(in, t.record);
+    };
+    Skin skin;
+    Reference<IView> view(s->createView(&skin, t.record, false));
+    ASSERT_TRUE(view);
+    const uint32_t before = standInLog().size();
+    IWindow* title = view->createTitle(); // the view holds it
+#ifndef _WIN32
+    (void)title; // none: no windows here
+    ASSERT_LT(before, standInLog().size());
+    EXPECT_EQ("framedTable n rows=6", text(standInLog()[standInLog().size() - 1].recipe));
+#else
+    (void)before;
+    EXPECT_NE(nullptr, title);
+    EXPECT_NE(nullptr, view->cast(TYPE_ID_TABLE_PANE));
+    EXPECT_NE(nullptr, view->cast(TYPE_ID_FRAMED_PANE));
+#endif
+    EXPECT_FALSE(view->isEnabled()) << "shown, never edited";
+    ObjectMap* rows = static_cast<ObjectMap*>(view->cast(TYPE_ID_OBJECT_SOURCE));
+    ASSERT_NE(nullptr, rows);
+    // Each row's id and its columns' texts.
+    const auto listed = [&] {
+        std::vector<std::string> out;
+        vector<uint32_t> ids;
+        rows->collectIds(ids);
+        for (uint32_t id : ids) {
+            IObject* row = rows->findObject(id);
+            std::string line = std::to_string(id) + ":";
+            for (Slot* c : s->embedded->getSlots())
+                if (c && row)
+                    line += " " + text(c->toString(row));
+            out.push_back(line);
+        }
+        return out;
+    };
+    struct Case {
+        std::vector<uint32_t> words;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {{22, 4, 80, 9, 443}, {"8: 22 4", "16: 80 9", "20: 443 0"}},
+        {{1, 2}, {"8: 1 2"}},
+        {{}, {}},
+        {{7, 8, 9, 10}, {"8: 7 8", "16: 9 10"}},
+    };
+    for (const Case& c : cases) {
+        unpack(c.words);
+        view->load();
+        EXPECT_EQ(c.rows, listed()) << c.words.size();
+    }
+
+    Skin hiding;
+    hiding.addChild(string("n"))->hidden = true;
+    EXPECT_EQ(nullptr, Reference<IView>(s->createView(&hiding, t.record, false)).get());
+    LogCapture log;
+    Typed refused("{type:'numbertable', name:'n', id:'U1', c:[{type:'number', name:'a'}, {type:'string', name:'b'}]}");
+    ASSERT_NE(nullptr, refused.slot("n"));
+    EXPECT_EQ(nullptr, Reference<IView>(refused.slot("n")->createView(&skin, refused.record, false)).get())
+        << "device words never become texts";
 }
 
 // "showdef": a presence byte after the list says whether the last message
