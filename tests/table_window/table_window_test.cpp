@@ -36,6 +36,7 @@
 #include "gen/service/service_builder.h"
 #include "gen/slots/change_rate_slots.h"
 #include "gen/table_window/object_table_window.h"
+#include "gen/table_window/table_pane.h"
 #include "gen/type/cmap.h"
 #include "kwt/app/application.h"
 #include "kwt/gdi/brush.h"
@@ -62,6 +63,14 @@
 #include "kwt/tabs/tab_pane.h"
 #include "kwt/winmgr/window_manager.h"
 #include "tests/kwt_winmgr/fake_workspace.h"
+#include "kwt/view/combo_view.h"
+#include "kwt/view/enum_view.h"
+#include "kwt/view/multi_view.h"
+#include "kwt/view/object_views.h"
+#include "kwt/view/small_set_view.h"
+#include "kwt/view/tristate_view.h"
+#include "kwt/widget/check_box.h"
+#include "kwt/widget/framed_pane.h"
 #include "tests/net_connection/connection_fixture.h"
 #include "tests/objects/map_fixture.h"
 #include "tests/peer/descriptor_text.h"
@@ -1860,6 +1869,183 @@ TEST_F(TableWindowPeerTest, RowCommandsReachTheDeviceForTheRowsChosen)
     setContextOpener(previousOpener);
     setRunWindowMaker(previousRun);
     setTypeWindowOpener(previousTypeOpener);
+    window->getWindow()->destroy();
+    pumpPending();
+}
+
+// A press and release of the left button at a point of the window's native
+// host (a lightweight window's bounds are in its host's coordinates).
+void clickAt(IWindow* window, const Point& at)
+{
+    PostMessageA(window->getHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageA(window->getHandle(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    pumpPending();
+}
+
+void clickBox(CheckBox* box)
+{
+    const Rect b = box->getClientAreaBounds();
+    clickAt(box, Point(b.left + 3, b.top + b.height() / 2));
+}
+
+// The u32 array's values in ascending order.
+std::vector<uint32_t> sortedArray(const nv::message& m, uint32_t key)
+{
+    const vector<uint32_t> held = m.getU32Array(nv::FIELD_U32_ARRAY | key);
+    std::vector<uint32_t> out(held.begin(), held.end());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The kinds whose editor is no plain text box, edited through their
+// controls as a user does: the enumeration's drop-down by its first
+// letter, the union's combo by typing, a flag's check box, the list's add
+// button and its new entry, and the "Not" box of a negatable entry. OK
+// sends them in one change.
+TEST_F(TableWindowPeerTest, ValueKindsFormTakesChoicesFlagsListsAndNegationsThroughTheirControls)
+{
+    ObjectTableWindow* window = open("Value kinds");
+    ASSERT_NE(nullptr, window);
+    ITable* table = window->getPane(0)->getTable();
+    ASSERT_TRUE(pumpUntil([&] { return table->model().rowCount() == 3; }, 20000)) << table->model().rowCount();
+    IObject* first = table->model().row(0).object;
+    ASSERT_NE(nullptr, first);
+    ASSERT_EQ("low", cellText(table, "Level", 0));
+    ASSERT_EQ("medium", cellText(table, "Either", 0));
+    ASSERT_EQ("1, 2", cellText(table, "Multi Numbers", 0));
+    ASSERT_EQ("low, high, !none, !low", cellText(table, "State List", 0));
+    // The address and port offers its port as a filter of its own, without
+    // a column; the file marker adds no column and hands the table on.
+    const Column* port = nullptr;
+    bool filesColumn = false;
+    for (uint32_t c = 0; c < table->model().columnCount(); ++c) {
+        Column* column = table->model().column(c);
+        if (text(column->name) == "Service/Port" || text(column->title) == "Service/Port")
+            port = column;
+        filesColumn = filesColumn || text(column->name) == "Files" || text(column->title) == "Files";
+    }
+    ASSERT_NE(nullptr, port);
+    EXPECT_EQ(nullptr, port->data.get());
+    EXPECT_NE(nullptr, port->filter.get());
+    EXPECT_FALSE(filesColumn);
+    EXPECT_TRUE(quiet.contains("file list")) << quiet.text();
+
+    ObjectWindow* form = new ObjectWindow(first, false);
+    Reference<ObjectWindow> held(form);
+    IMDIPane* frame = form->frame();
+    space->add(frame);
+    frame->setBounds(nullptr, Rect(10, 10, 770, 530), 0);
+    frame->setVisible(true);
+    space->activateFrame(frame);
+    pumpFor(500);
+    IObjectViews* views = form->views();
+    ASSERT_NE(nullptr, views);
+    // Each kind's view, as the slot makes it for this descriptor.
+    EnumView* level = static_cast<EnumView*>(views->find("Level"));
+    ComboView* either = static_cast<ComboView*>(views->find("Either"));
+    SmallSetView* flags = static_cast<SmallSetView*>(views->find("Flags"));
+    MultiView* numbers = static_cast<MultiView*>(views->find("Multi Numbers"));
+    MultiView* states = static_cast<MultiView*>(views->find("State List"));
+    ASSERT_TRUE(level && either && flags && numbers && states);
+
+    // The number table: a framed table of its words' rows, two numbers each.
+    IView* counts = views->find("Port Counts");
+    ASSERT_NE(nullptr, counts);
+    IFramedPane* countsFrame = static_cast<IFramedPane*>(counts->cast(TYPE_ID_FRAMED_PANE));
+    TablePane* countsPane = static_cast<TablePane*>(counts->cast(TYPE_ID_TABLE_PANE));
+    ASSERT_TRUE(countsFrame && countsPane);
+    EXPECT_EQ("Port Counts", text(countsFrame->getText()));
+    ITable* countsTable = countsPane->getTable();
+    ASSERT_EQ(2u, countsTable->model().rowCount());
+    EXPECT_EQ("22", cellText(countsTable, "Port", 0));
+    EXPECT_EQ("4", cellText(countsTable, "Count", 0));
+    EXPECT_EQ("80", cellText(countsTable, "Port", 1));
+    EXPECT_EQ("9", cellText(countsTable, "Count", 1));
+
+    // The drop-down: the first letter picks "high", Enter closes the list.
+    IComboBox* levelBox = level->getComboBox();
+    ASSERT_NE(nullptr, levelBox);
+    EXPECT_EQ("low", text(levelBox->getText()));
+    levelBox->requestFocus();
+    pumpPending();
+    PostMessageA(levelBox->getHandle(), WM_CHAR, 'h', 1);
+    pumpPending();
+    PostMessageA(levelBox->getHandle(), WM_KEYDOWN, VK_RETURN, 1);
+    pumpPending();
+    EXPECT_FALSE(levelBox->isDroppedDown());
+    EXPECT_EQ("high", text(levelBox->getText()));
+
+    // The union: a number is the count alternative, not a level.
+    IComboBox* eitherBox = either->getComboBox();
+    ASSERT_NE(nullptr, eitherBox);
+    ASSERT_NE(nullptr, eitherBox->getEditor());
+    EXPECT_EQ("medium", text(eitherBox->getEditor()->getText()));
+    typeInto(eitherBox->getEditor(), "42");
+
+    // The set: a box per value, "none" and "low" checked; "medium" is added.
+    ASSERT_EQ(4u, flags->boxCount());
+    std::vector<bool> checked;
+    for (uint32_t i = 0; i < flags->boxCount(); ++i)
+        checked.push_back(flags->box(i)->isChecked());
+    EXPECT_EQ((std::vector<bool>{true, true, false, false}), checked);
+    clickBox(flags->box(2));
+    EXPECT_TRUE(flags->box(2)->isChecked());
+
+    // The list: Insert in the last entry's box makes a new entry in its
+    // place, before it, to type in.
+    ASSERT_EQ(2u, numbers->entryCount());
+    ITextEdit* last = firstEdit(numbers->entryRow(1));
+    ASSERT_NE(nullptr, last);
+    last->requestFocus();
+    pumpPending();
+    PostMessageA(last->getHandle(), WM_KEYDOWN, VK_INSERT, 1);
+    pumpPending();
+    ASSERT_EQ(3u, numbers->entryCount());
+    ITextEdit* added = firstEdit(numbers->entryRow(1));
+    ASSERT_NE(nullptr, added);
+    typeInto(added, "3");
+
+    // The negatable list: the first entry, "low", becomes "not low".
+    ASSERT_EQ(4u, states->entryCount());
+    TristateView* firstState = static_cast<TristateView*>(states->entryView(0));
+    ASSERT_NE(nullptr, firstState->getCheckBox());
+    EXPECT_FALSE(firstState->getCheckBox()->isChecked());
+    // Below the fold: the box is reached by the keyboard, as a user tabs
+    // to it, and Space toggles it.
+    CheckBox* negate = firstState->getCheckBox();
+    negate->requestFocus();
+    pumpPending();
+    PostMessageA(negate->getHandle(), WM_KEYDOWN, VK_SPACE, 1);
+    PostMessageA(negate->getHandle(), WM_KEYUP, VK_SPACE, 0xC0000001);
+    pumpPending();
+    EXPECT_TRUE(negate->isChecked());
+    // The device's IPv6 network has host bits, which the form does not
+    // take back as it stands.
+    ITextEdit* network6 = editHolding(frame, "fe80::1/64");
+    ASSERT_NE(nullptr, network6);
+    typeInto(network6, "fe80::/64");
+    string errorTitle, errorText;
+    EXPECT_TRUE(views->validate(errorTitle, errorText)) << text(errorTitle) << ": " << text(errorText);
+    EXPECT_TRUE(takeScreenshot(frame->getHandle(), "value-kinds-controls.png"));
+
+    const unsigned long before = asked("80,0")[CMD_SETOBJ];
+    form->buttons()->clickButton(FORM_OK);
+    pumpPending();
+    ASSERT_TRUE(pumpUntil([&] { return asked("80,0")[CMD_SETOBJ] == before + 1; }, 10000));
+    const nv::message set = lastAsked("80,0", CMD_SETOBJ);
+    EXPECT_EQ(3u, set.getU32(nv::FIELD_U32 | 0x1d, 0)) << "the level";
+    EXPECT_EQ(6u, set.getU32(nv::FIELD_U32 | 0x20, 0)) << "the union's selector of the count";
+    EXPECT_EQ(42u, set.getU32(nv::FIELD_U32 | 0x22, 0)) << "the union's count";
+    EXPECT_EQ(7u, set.getU32(nv::FIELD_U32 | 0x1e, 0)) << "the set's bits";
+    EXPECT_EQ(8u, set.getU32(nv::FIELD_U32 | 0x1f, 0)) << "the set's cleared bits";
+    const vector<uint32_t> listed = set.getU32Array(nv::FIELD_U32_ARRAY | 0x39);
+    EXPECT_EQ((std::vector<uint32_t>{1, 3, 2}), std::vector<uint32_t>(listed.begin(), listed.end()));
+    EXPECT_EQ((std::vector<uint32_t>{3}), sortedArray(set, 0x4a)) << "the plain states";
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 1}), sortedArray(set, 0x4b)) << "the negated states";
+    // The device keeps the change: the row shows it.
+    EXPECT_TRUE(pumpUntil([&] { return cellText(table, "Level", 0) == "high"; }, 10000)) << cellText(table, "Level", 0);
+    EXPECT_EQ("42", cellText(table, "Either", 0));
+    EXPECT_EQ("1, 3, 2", cellText(table, "Multi Numbers", 0));
     window->getWindow()->destroy();
     pumpPending();
 }
