@@ -3,10 +3,16 @@
 void LookupTable::clear()
 {
     entries.clear();
-    shown.clear();
-    first.clear();
-    holders.clear();
+    slotOf.clear();
+    keyRecords.clear();
+    freeRecords.clear();
     shared = 0;
+}
+
+const string* LookupTable::find(const string& key) const
+{
+    const uint32_t* slot = slotOf.find(key);
+    return slot ? &keyRecords[*slot].value : nullptr;
 }
 
 void LookupTable::add(uint32_t id, const string& key, const string& value)
@@ -19,7 +25,7 @@ void LookupTable::add(uint32_t id, const string& key, const string& value)
     e->key = key;
     e->value = value;
     entries.insert(id, 0, e.get());
-    join(id, key, value);
+    join(id, e.get());
 }
 
 bool LookupTable::change(uint32_t id, const string& key, const string& value)
@@ -32,15 +38,15 @@ bool LookupTable::change(uint32_t id, const string& key, const string& value)
     Entry* e = n->object.get();
     if (e->key == key) {
         e->value = value;
-        const uint32_t* holder = first.find(key);
-        if (holder && *holder == id)
-            shown.set(key, value);
+        Key& k = keyRecords[e->slot];
+        if (k.first == id)
+            k.value = value;
         return true;
     }
-    bool known = leave(id, e->key);
+    bool known = leave(id, e);
     e->key = key;
     e->value = value;
-    join(id, key, value);
+    join(id, e);
     return known;
 }
 
@@ -49,36 +55,46 @@ bool LookupTable::remove(uint32_t id)
     U32RefMap<Entry>::Node* n = entries.find(id);
     if (!n)
         return true;
-    bool known = leave(id, n->object->key);
+    bool known = leave(id, n->object.get());
     entries.erase(id);
     return known;
 }
 
-void LookupTable::join(uint32_t id, const string& key, const string& value)
+void LookupTable::join(uint32_t id, Entry* entry)
 {
-    uint32_t& count = holders[key];
-    if (++count == 1) {
-        shown.set(key, value);
-        first[key] = id;
-    } else {
+    if (const uint32_t* slot = slotOf.find(entry->key)) {
+        entry->slot = *slot;
+        ++keyRecords[*slot].holders;
         ++shared;
+        return;
     }
+    uint32_t slot;
+    if (!freeRecords.empty()) {
+        slot = freeRecords.back();
+        freeRecords.pop_back();
+    } else {
+        slot = keyRecords.size();
+        keyRecords.add(Key());
+    }
+    Key& k = keyRecords[slot];
+    k.value = entry->value;
+    k.first = id;
+    k.holders = 1;
+    slotOf[entry->key] = slot;
+    entry->slot = slot;
 }
 
-bool LookupTable::leave(uint32_t id, const string& key)
+bool LookupTable::leave(uint32_t id, Entry* entry)
 {
-    if (!holders.find(key))
-        return true;
-    uint32_t& count = holders[key];
-    if (--count == 0) {
-        holders.erase(key);
-        shown.erase(key);
-        first.erase(key);
+    Key& k = keyRecords[entry->slot];
+    if (--k.holders == 0) {
+        slotOf.erase(entry->key);
+        k.value = string();
+        freeRecords.add(entry->slot);
         return true;
     }
     --shared;
-    const uint32_t* holder = first.find(key);
     // The first holder left a key that others hold: which of them came
     // first is known only to the map.
-    return !holder || *holder != id;
+    return k.first != id;
 }

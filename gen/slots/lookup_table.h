@@ -5,10 +5,15 @@
 // grows with the logarithm of the map, not with the map: only when the
 // first holder of a key that others share leaves (or the map's order
 // changes while keys are shared) does the caller read the map again.
+//
+// A change that keeps the object's key (most of a storm: counters and
+// states) finds the object by id and reaches its key's record through the
+// object, without a search by text.
 #include <stdint.h>
 
 #include "foundation/maps.h"
 #include "foundation/string.h"
+#include "foundation/vector.h"
 
 class LookupTable {
 public:
@@ -26,21 +31,29 @@ public:
     // of the map may change what they show.
     bool sharesKeys() const { return shared != 0; }
     // The shown value of a key, or null.
-    const string* find(const string& key) const { return shown.find(key); }
+    const string* find(const string& key) const;
     uint32_t objects() const { return entries.size(); }
-    uint32_t keys() const { return shown.size(); }
+    uint32_t keys() const { return slotOf.size(); }
 
 private:
+    // One key's record: the value it shows, the first holder's id and how
+    // many objects hold it; free records are reused.
+    struct Key {
+        string value;
+        uint32_t first;
+        uint32_t holders;
+    };
     struct Entry : IBase {
         string key;
         string value;
+        uint32_t slot; // its key's record
     };
-    void join(uint32_t id, const string& key, const string& value);
-    bool leave(uint32_t id, const string& key);
+    void join(uint32_t id, Entry* entry);
+    bool leave(uint32_t id, Entry* entry);
 
     U32RefMap<Entry> entries; // by object id
-    StringMap shown;          // key -> the first holder's value
-    StringU32Map first;       // key -> the first holder's id
-    StringU32Map holders;     // key -> how many objects hold it
-    uint32_t shared;          // objects beyond the first of their key
+    StringU32Map slotOf;      // key -> its record in keyRecords
+    vector<Key> keyRecords;
+    vector<uint32_t> freeRecords;
+    uint32_t shared; // objects beyond the first of their key
 };
