@@ -19,27 +19,12 @@
 #include "tests/objects/map_fixture.h"
 #include "tests/support/bench_report.h"
 #include "tests/support/held_timer_host.h"
+#include "tests/support/top_window.h"
 #include "views/number_convertors.h"
 #include "views/table_columns.h"
 #include "views/text_convertors.h"
 
 namespace {
-
-class TopWindow : public IWindow {
-public:
-    void realize(IWindow*) override { createCanvas(nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, false, nullptr); }
-    bool isTopWindow() override { return true; }
-    void paint(IDC* dc) override
-    {
-        Reference<IBrush> face(createSolidBrush(SysColor(COLOR_BTNFACE)));
-        dc->fillRect(getClientAreaBounds(), face);
-    }
-    void layout() override
-    {
-        if (IWindow* child = getChild(nullptr))
-            child->setBounds(nullptr, getClientAreaBounds(), 0);
-    }
-};
 
 double now()
 {

@@ -13,7 +13,7 @@
 #include "kwt/box/box.h"
 #include "kwt/box/line_ends.h"
 #include "kwt/menu/toolbar.h"
-#include "tests/kwt_menu/top_window.h"
+#include "tests/support/top_window.h"
 
 namespace {
 
@@ -52,11 +52,11 @@ protected:
         main->setBounds(nullptr, Rect(20, 20, 620, 420), 0);
         main->setVisible(true);
         setMainWindow(main);
-        pumpPending();
+        dispatchPending();
     }
     void TearDown() override
     {
-        pumpPending();
+        dispatchPending();
         setMainWindow(nullptr);
         main->destroy();
     }

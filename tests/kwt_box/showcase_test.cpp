@@ -14,7 +14,7 @@
 #include "kwt/panes/surrounded_pane.h"
 #include "kwt/widget/label.h"
 #include "kwt/widget/text_edit.h"
-#include "tests/kwt_menu/top_window.h"
+#include "tests/support/top_window.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -55,7 +55,7 @@ TEST(Showcase, PanesFormToolbarsAndABox)
     main->setBounds(nullptr, Rect(30, 30, 630, 200), 0);
     main->setVisible(true);
     setMainWindow(main);
-    pumpPending();
+    dispatchPending();
 
     // The side bar is shorter than its buttons: the rest went to "More...".
     ASSERT_NE(side->getMoreMenu(), nullptr);
@@ -63,7 +63,7 @@ TEST(Showcase, PanesFormToolbarsAndABox)
     EXPECT_FALSE(side->getButton(IToolbar::MORE_ID)->getBounds().isEmpty());
     Reference<IBox> box(showMessageBox(string("Zorvel"), string("Changes were applied."), nullptr));
     for (int i = 0; i < 10; ++i) {
-        pumpPending();
+        dispatchPending();
         Sleep(50);
     }
 

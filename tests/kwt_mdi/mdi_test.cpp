@@ -12,7 +12,7 @@
 #include "kwt/panes/field_pane.h"
 #include "kwt/widget/text_edit.h"
 #include "kwt/widget/label.h"
-#include "tests/kwt_menu/top_window.h"
+#include "tests/support/top_window.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -52,13 +52,13 @@ protected:
             frames[2 - i] = f;
             ++i;
         }
-        pumpPending();
+        dispatchPending();
     }
     void TearDown() override
     {
         setMainWindow(nullptr);
         main->destroy();
-        pumpPending();
+        dispatchPending();
     }
 
     Reference<TopWindow> main;
@@ -166,7 +166,7 @@ TEST_F(MDITest, CloseButtonClosesOnlyWhenReleasedOnIt)
     EXPECT_EQ(space->getFrameCount(), 3u);
     send(f, WM_LBUTTONDOWN, x, y);
     send(f, WM_LBUTTONUP, x, y);
-    pumpPending();
+    dispatchPending();
     EXPECT_EQ(space->getFrameCount(), 2u);
     EXPECT_EQ(space->getActiveFrame(), frames[1]);
 }
@@ -180,7 +180,7 @@ TEST_F(MDITest, F4ClosesTheActiveFrameUnlessLeft)
     EXPECT_FALSE(handleMDIKeys(&msg, true));
     EXPECT_EQ(space->getFrameCount(), 3u);
     EXPECT_TRUE(handleMDIKeys(&msg, false));
-    pumpPending();
+    dispatchPending();
     EXPECT_EQ(space->getFrameCount(), 2u);
     msg.wParam = VK_TAB; // Tab without Ctrl is the dialog's
     EXPECT_FALSE(handleMDIKeys(&msg, false));
@@ -192,10 +192,10 @@ TEST_F(MDITest, F4ClosesTheActiveFrameUnlessLeft)
 TEST_F(MDITest, Screenshot)
 {
     frames[0]->destroy();
-    pumpPending();
+    dispatchPending();
     for (int i = 0; i < 5; ++i) {
         main->invalidate(true);
-        pumpPending();
+        dispatchPending();
         Sleep(50);
     }
     EXPECT_TRUE(takeScreenshot(main->getHandle(), "kwt_mdi_frames.png"));
@@ -207,7 +207,7 @@ TEST_F(MDITest, ShrinkingTheWorkspaceKeepsCaptionsInside)
     IMDIPane* f = frames[2];
     Rect before = f->getBounds();
     main->setBounds(nullptr, Rect(10, 10, 10 + 200, 10 + 120), 0);
-    pumpPending();
+    dispatchPending();
     Rect area = space->getClientAreaBounds();
     Rect after = f->getBounds();
     EXPECT_LE(after.top, area.bottom - f->getCaptionRect().height());

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kwt/menu/menu.h"
-#include "tests/kwt_menu/top_window.h"
+#include "tests/support/top_window.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ TEST(Menu, TrackAnswersTheChosenItemOrZero)
     owner->setBounds(nullptr, Rect(50, 50, 350, 250), 0);
     owner->setVisible(true);
     SetForegroundWindow(owner->getHandle());
-    pumpPending();
+    dispatchPending();
     Reference<IMenu> menu(createPopupMenu());
     menu->addItem(11, string("First"), false);
     menu->addItem(12, string("Second"), false);

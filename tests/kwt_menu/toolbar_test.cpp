@@ -7,7 +7,7 @@
 #include "kwt/app/default_button.h"
 #include "kwt/gdi/dpi.h"
 #include "kwt/menu/toolbar.h"
-#include "tests/kwt_menu/top_window.h"
+#include "tests/support/top_window.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ struct Shown {
         top->create(nullptr);
         top->setBounds(nullptr, bounds, 0);
         top->setVisible(true);
-        pumpPending();
+        dispatchPending();
     }
     ~Shown() { top->destroy(); }
     Reference<TopWindow> top;

@@ -82,27 +82,12 @@
 #include "tests/support/own_window.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/timer_routing_host.h"
+#include "tests/support/top_window.h"
 #include "tests/table/menu_script.h"
 
 namespace {
 
 // The main window's stand-in: a top-level window around the workspace.
-class TopWindow : public IWindow {
-public:
-    void realize(IWindow*) override { createCanvas(nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, false, nullptr); }
-    bool isTopWindow() override { return true; }
-    void paint(IDC* dc) override
-    {
-        Reference<IBrush> face(createSolidBrush(SysColor(COLOR_BTNFACE)));
-        dc->fillRect(getClientAreaBounds(), face);
-    }
-    void layout() override
-    {
-        if (IWindow* child = getChild(nullptr))
-            child->setBounds(nullptr, getClientAreaBounds(), 0);
-    }
-};
-
 std::string text(const string& s) { return std::string(s.data(), s.length()); }
 
 // What the pane handed to the object windows and the comment editor.

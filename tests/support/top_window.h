@@ -1,6 +1,6 @@
 #pragma once
-// A plain top-level window for tests that need native windows, and a pump
-// of what is pending.
+// A plain top-level window for tests that need native windows, and a plain
+// dispatch of what is pending (without the program's pump filters).
 #include <windows.h>
 
 #include "kwt/gdi/brush.h"
@@ -23,7 +23,7 @@ public:
     }
 };
 
-inline void pumpPending()
+inline void dispatchPending()
 {
     MSG msg;
     for (int i = 0; i < 200 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
