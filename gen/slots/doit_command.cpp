@@ -150,7 +150,7 @@ public:
 } // namespace
 
 RowsDoitCommand::RowsDoitCommand(const DoitTarget& t, ISlotRows* r, uint32_t m, SlotCondition* c)
-    : target(t), rows(r), max(m), condition(c), buttonId(0)
+    : target(t), rows(r), max(m), condition(c), buttons(nullptr), buttonId(0)
 {
 }
 

@@ -73,10 +73,10 @@ private:
     Reference<ISlotRows> rows;
     uint32_t max;
     SlotCondition* condition; // the type's
-    // The buttons of the toolbar that holds this command: often a wrapper
-    // made for this call alone, so it is held here; the toolbar lets go of
-    // its buttons' commands when its window goes.
-    Reference<ISlotButtons> buttons;
+    // The buttons of the toolbar that holds this command; their owner keeps
+    // them while the toolbar (and so this command) lives. Not counted: the
+    // toolbar holds this command.
+    ISlotButtons* buttons;
     uint32_t buttonId;
     Reference<EventListener> watch;
 };

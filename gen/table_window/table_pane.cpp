@@ -259,7 +259,12 @@ private:
 
 ISlotRows* TablePane::selectedRows() { return table ? new PaneRows(table.get(), this) : nullptr; }
 
-ISlotButtons* TablePane::slotButtons() { return toolbar ? slotButtonsOf(toolbar.get()) : nullptr; }
+ISlotButtons* TablePane::slotButtons()
+{
+    if (!toolbarButtons && toolbar)
+        toolbarButtons = slotButtonsOf(toolbar.get());
+    return toolbarButtons.get();
+}
 
 void TablePane::addMenuEntry(const string& text, EventListener* handler, bool needsObject)
 {

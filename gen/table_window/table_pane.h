@@ -136,6 +136,11 @@ private:
     Reference<ISurroundedPane> root;
     Reference<IWindow> topBar;
     Reference<IWindow> secondBar;
+    // The toolbar as the slots' buttons, made once: a rows command keeps it
+    // to enable its button, and the toolbar holds that command, so the
+    // pane (not the command) owns it. Declared before the toolbar so that
+    // it goes last.
+    Reference<ISlotButtons> toolbarButtons;
     Reference<IToolbar> toolbar;
     Reference<IStatusBar> statusBar;
     Reference<ITextEdit> findBox;
