@@ -12,8 +12,7 @@
 #include "foundation/base.h"
 #include "foundation/string.h"
 #include "foundation/vector.h"
-#include "gen/form/view_container.h"
-#include "kwt/view/iview.h"
+#include "gen/form/aview_group.h"
 
 class EventListener;
 class Header;
@@ -22,7 +21,7 @@ class IEvent;
 class IFieldPane;
 class IObjectViews;
 
-class CollapsibleSection : public IView, public IViewContainer {
+class CollapsibleSection : public AViewGroup {
 public:
     // expandedField: a bool of the record that keeps the open state (may be
     // null); the views' object is that of the form's current view set.
@@ -45,15 +44,10 @@ public:
     bool hasValues();
 
     // IView: the section's rows are its views' own.
-    IWindow* createTitle() override { return nullptr; }
-    IWindow* createEditor(IWindow*) override { return nullptr; }
     void load() override;
     void store() override;
     void update() override;
     bool isModified() override;
-    void enable() override {}
-    void disable() override {}
-    bool isEnabled() override { return true; }
     // Counted: the header and every view hide with the section (a deck's
     // page that goes) and show again with it, each view as the open state
     // leaves it.

@@ -16,8 +16,7 @@
 #include "foundation/base.h"
 #include "foundation/string.h"
 #include "foundation/vector.h"
-#include "gen/form/view_container.h"
-#include "kwt/view/iview.h"
+#include "gen/form/aview_group.h"
 
 class IObjectViews;
 
@@ -32,7 +31,7 @@ public:
     virtual void showGrid(bool shown) = 0;
 };
 
-class ObjectGrid : public IView, public IViewContainer {
+class ObjectGrid : public AViewGroup {
 public:
     // columns: 1 at least (0 counts as 1).
     ObjectGrid(IBase* object, IGridHost* host, uint32_t columns);
@@ -50,14 +49,10 @@ public:
 
     // IView: the grid takes a row of its own across the form.
     IWindow* createTitle() override;
-    IWindow* createEditor(IWindow*) override { return nullptr; }
     // Every column updates: a view that holds an unsaved change keeps it.
     void load() override;
     void store() override;
     bool isModified() override;
-    void enable() override {}
-    void disable() override {}
-    bool isEnabled() override { return true; }
     void show() override;
     void hide() override;
     bool isVisible() override { return showCount > 0; }

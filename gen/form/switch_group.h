@@ -20,8 +20,7 @@
 #include "foundation/member.h"
 #include "foundation/string.h"
 #include "foundation/vector.h"
-#include "gen/form/view_container.h"
-#include "kwt/view/iview.h"
+#include "gen/form/aview_group.h"
 
 class EventListener;
 class IEvent;
@@ -63,7 +62,7 @@ public:
     virtual bool matches(uint32_t value) = 0;
 };
 
-class SwitchGroup : public IView, public IViewContainer {
+class SwitchGroup : public AViewGroup {
 public:
     // object: the form's object the views show; tabPage: the group fills a
     // tab page of its own, hidden while no alternative is chosen.
@@ -97,15 +96,10 @@ public:
     int currentIndex() const;
 
     // IView: the rows are the views' own.
-    IWindow* createTitle() override { return nullptr; }
-    IWindow* createEditor(IWindow*) override { return nullptr; }
     void load() override;
     void store() override;
     void update() override;
     bool isModified() override;
-    void enable() override {}
-    void disable() override {}
-    bool isEnabled() override { return true; }
     bool isVisible() override { return true; }
     bool isValid() override;
     void reportError(string& title, string& text) override;
