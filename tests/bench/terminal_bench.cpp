@@ -2,6 +2,11 @@
 // loop that only stores the same bytes into an 80 x 24 cell array and
 // against libvterm's screen fed the same blocks, and a line feed with a full
 // scrollback against one with an empty scrollback.
+//
+// The machine may be busy with other work: each side runs several times,
+// the runs of all sides interleaved, and the comparison takes each side's
+// fastest run in processor time (the work itself, not the wait for a
+// processor that the load adds to the wall clock).
 #include "api/terminal/terminal_screen.h"
 #include "tests/support/bench_report.h"
 #include "tests/support/bench_seconds.h"
@@ -101,68 +106,96 @@ void feedLibvterm(benchmark::State& state)
 }
 #endif
 
+// Screens fed in one timed stretch.
+uint32_t screensFor(uint32_t limit) { return limit <= TerminalScreen::MAIN_LINE_LIMIT ? 16 : 1; }
+
 // Line feeds at the bottom, each after a 40-character line. With `full`, the
 // scrollback is at its limit before the timed feeds, so each line leaving
 // the screen drops the oldest one; otherwise the scrollback starts empty.
+// Several screens are fed in one timed stretch, so that the pause around
+// their preparation weighs little against the feeds.
 void lineFeeds(benchmark::State& state, bool full, uint32_t limit)
 {
     const uint32_t feeds = 900;
+    const uint32_t screens = screensFor(limit);
     std::string line(40, 'x');
     line += "\r\n";
     std::string timed;
     for (uint32_t i = 0; i < feeds; ++i)
         timed += line;
-    Reference<TerminalScreen> screen;
+    std::string before;
+    uint32_t lines = full ? limit + 24 : 24;
+    for (uint32_t i = 0; i < lines; ++i)
+        before += line;
+    std::vector<Reference<TerminalScreen>> prepared(screens);
     for (auto _ : state) {
-        // The last round's screen goes outside the timing too.
+        // The last round's screens go outside the timing too.
         state.PauseTiming();
-        screen = new TerminalScreen;
-        screen->setMainLineLimit(limit);
-        std::string before;
-        uint32_t lines = full ? limit + 24 : 24;
-        for (uint32_t i = 0; i < lines; ++i)
-            before += line;
-        screen->feed(before.data(), static_cast<uint32_t>(before.size()));
+        for (Reference<TerminalScreen>& screen : prepared) {
+            screen = new TerminalScreen;
+            screen->setMainLineLimit(limit);
+            screen->feed(before.data(), static_cast<uint32_t>(before.size()));
+        }
         state.ResumeTiming();
-        screen->feed(timed.data(), static_cast<uint32_t>(timed.size()));
-        benchmark::DoNotOptimize(screen->getScrollbackLines());
+        for (Reference<TerminalScreen>& screen : prepared) {
+            screen->feed(timed.data(), static_cast<uint32_t>(timed.size()));
+            benchmark::DoNotOptimize(screen->getScrollbackLines());
+        }
     }
+    state.counters["screens"] = screens;
 }
 
 void fullScrollback(benchmark::State& state) { lineFeeds(state, true, static_cast<uint32_t>(state.range(0))); }
 void emptyScrollback(benchmark::State& state) { lineFeeds(state, false, static_cast<uint32_t>(state.range(0))); }
 
+const int REPETITIONS = 5;
+
+benchmark::internal::Benchmark* repeated(benchmark::internal::Benchmark* b)
+{
+    return b->Repetitions(REPETITIONS)->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::RegisterBenchmark("feed", feedScreen)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain", plainLoop)->Unit(benchmark::kMillisecond);
+    repeated(benchmark::RegisterBenchmark("feed", feedScreen));
+    repeated(benchmark::RegisterBenchmark("plain", plainLoop));
 #ifdef ZV_HAVE_VTERM
-    benchmark::RegisterBenchmark("libvterm", feedLibvterm)->Unit(benchmark::kMillisecond);
+    repeated(benchmark::RegisterBenchmark("libvterm", feedLibvterm));
 #endif
     const uint32_t limits[] = {TerminalScreen::MAIN_LINE_LIMIT, 100000};
     for (uint32_t limit : limits) {
-        benchmark::RegisterBenchmark(("full/" + std::to_string(limit)).c_str(), fullScrollback)->Arg(limit);
-        benchmark::RegisterBenchmark(("empty/" + std::to_string(limit)).c_str(), emptyScrollback)->Arg(limit);
+        repeated(benchmark::RegisterBenchmark(("full/" + std::to_string(limit)).c_str(), fullScrollback)->Arg(limit));
+        repeated(benchmark::RegisterBenchmark(("empty/" + std::to_string(limit)).c_str(), emptyScrollback)->Arg(limit));
     }
-    benchmark::Initialize(&argc, argv);
+    // The sides' runs interleaved, unless the command line says otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     SecondsCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
+    // A repeated run is named with its repetitions.
+    auto cpu = [&collector](const std::string& name) {
+        return collector.cpuSeconds(name + "/repeats:" + std::to_string(REPETITIONS));
+    };
     double megabytes = static_cast<double>(MEGABYTES) * mixedOutput().size() / 1e6;
-    double ours = collector.seconds("feed");
-    double plain = collector.seconds("plain");
+    double ours = cpu("feed");
+    double plain = cpu("plain");
     if (ours > 0 && plain > 0)
         printComparison("terminal feed (100 MB mixed)", megabytes / ours, "plain store loop", megabytes / plain,
                         "MB/s");
-    double vterm = collector.seconds("libvterm");
+    double vterm = cpu("libvterm");
     if (ours > 0 && vterm > 0)
         printComparison("terminal feed (100 MB mixed)", megabytes / ours, "libvterm screen", megabytes / vterm, "MB/s");
     for (uint32_t limit : limits) {
         std::string n = std::to_string(limit);
-        double full = collector.seconds("full/" + n + "/" + n) * 1e6;
-        double empty = collector.seconds("empty/" + n + "/" + n) * 1e6;
+        // Per screen: 900 feeds.
+        double full = cpu("full/" + n + "/" + n) * 1e6 / screensFor(limit);
+        double empty = cpu("empty/" + n + "/" + n) * 1e6 / screensFor(limit);
         if (full > 0 && empty > 0)
             printComparison("line feed, full scrollback (" + n + " lines, 900 feeds)", full, "empty scrollback", empty,
                             "us");
