@@ -59,6 +59,14 @@ if(TARGET app_test)
     target_compile_definitions(app_test PRIVATE ZV_HAND_OVER_PROBE="Z:$<TARGET_FILE:hand_over_probe>")
     add_dependencies(app_test hand_over_probe)
 endif()
+# The program before an upgrade, in program_test: it runs the program's
+# upgrade service with the URL and key it is given, as "Upgrade" does.
+if(TARGET program_test AND TARGET app_test)
+    add_executable(upgrade_probe ${CMAKE_CURRENT_LIST_DIR}/upgrade_probe.cpp)
+    target_compile_options(upgrade_probe PRIVATE ${ZV_WARNINGS})
+    zv_layer_targets(zv_upgrade_probe_layers app)
+    target_link_libraries(upgrade_probe PRIVATE ${zv_upgrade_probe_layers})
+endif()
 # The upgrade check's samples: one small program with a version resource,
 # signed at build time with throw-away keys (make_signed_samples.sh). Without
 # the signing tools the cases skip and say why.
@@ -70,10 +78,25 @@ if(TARGET app_test)
     find_program(ZV_OSSLSIGNCODE osslsigncode)
     if(ZV_OPENSSL AND ZV_OSSLSIGNCODE)
         set(zv_samples ${CMAKE_CURRENT_BINARY_DIR}/upgrade_samples)
+        # The program's next release (its resources name a newer version),
+        # signed like good.exe, for the whole upgrade in program_test.
+        set(zv_next_release)
+        if(zv_tested_program)
+            add_library(zv_next_release_resources OBJECT ${CMAKE_CURRENT_LIST_DIR}/next_release.rc)
+            target_include_directories(zv_next_release_resources PRIVATE ${zv_program_resource_dir}
+                ${CMAKE_SOURCE_DIR}/app/resources)
+            set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/next_release.rc PROPERTIES
+                OBJECT_DEPENDS "${zv_program_resource_dir}/zorvel.ico;${CMAKE_SOURCE_DIR}/app/resources/program.rc")
+            add_dependencies(zv_next_release_resources zv_program_icon)
+            add_executable(zv_next_release WIN32 ${CMAKE_SOURCE_DIR}/app/start/win_main.cpp)
+            target_compile_options(zv_next_release PRIVATE ${ZV_WARNINGS} -fno-exceptions -fno-rtti)
+            target_link_libraries(zv_next_release PRIVATE zv_app zv_next_release_resources)
+            set(zv_next_release $<TARGET_FILE:zv_next_release>)
+        endif()
         add_custom_command(OUTPUT ${zv_samples}/good.exe
             COMMAND ${CMAKE_CURRENT_LIST_DIR}/make_signed_samples.sh $<TARGET_FILE:upgrade_sample>
-                ${zv_samples} "${ZV_UPGRADE_SIGNER}"
-            DEPENDS upgrade_sample ${CMAKE_CURRENT_LIST_DIR}/make_signed_samples.sh
+                ${zv_samples} "${ZV_UPGRADE_SIGNER}" ${zv_next_release}
+            DEPENDS upgrade_sample ${CMAKE_CURRENT_LIST_DIR}/make_signed_samples.sh ${zv_next_release}
             COMMENT "Signing the upgrade test's samples" VERBATIM)
         add_custom_target(zv_upgrade_samples DEPENDS ${zv_samples}/good.exe)
         add_dependencies(app_test zv_upgrade_samples)
@@ -81,6 +104,9 @@ if(TARGET app_test)
         if(zv_tested_program)
             target_compile_definitions(app_test PRIVATE ZV_PROGRAM_FILE="Z:$<TARGET_FILE:${zv_tested_program}>")
             add_dependencies(app_test ${zv_tested_program})
+            target_compile_definitions(program_test PRIVATE ZV_UPGRADE_SAMPLES="Z:${zv_samples}"
+                ZV_UPGRADE_PROBE="Z:$<TARGET_FILE:upgrade_probe>")
+            add_dependencies(program_test zv_upgrade_samples upgrade_probe)
         endif()
     endif()
 endif()
@@ -98,7 +124,7 @@ if(TARGET app_test AND ZV_PYTHON3 AND NOT ZV_FUZZ AND NOT ZV_BENCH)
         ${CMAKE_CURRENT_LIST_DIR}/upgrade_server.py ${zv_upgrade_server_dir})
     set_tests_properties(upgrade_server_start PROPERTIES FIXTURES_SETUP zv_upgrade_server TIMEOUT 60)
     set_tests_properties(upgrade_server_stop PROPERTIES FIXTURES_CLEANUP zv_upgrade_server TIMEOUT 60)
-    foreach(t app_test loader_test)
+    foreach(t app_test loader_test program_test)
         if(TARGET ${t})
             set_tests_properties(${t} PROPERTIES FIXTURES_REQUIRED zv_upgrade_server)
             set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT ZV_UPGRADE_SERVER=Z:${zv_upgrade_server_dir})

@@ -2,14 +2,16 @@
 # Signs copies of the upgrade test's sample program with throw-away keys made
 # here, for the tests only: nothing the program trusts by default. The test
 # puts ca.der into its own Wine prefix's Root store for the time of a case.
-#   make_signed_samples.sh SAMPLE.exe OUTDIR "SIGNER NAME"
+#   make_signed_samples.sh SAMPLE.exe OUTDIR "SIGNER NAME" [PROGRAM.exe]
 # OUTDIR gets: good.exe (the expected signer), other.exe (another signer of
 # the same CA), untrusted.exe (the expected name, a CA nobody trusts),
 # changed.exe (good.exe with a byte changed after signing), unsigned.exe,
 # ca.der, and signer.keypin: the SHA-256 of good.exe's signer key (its DER
-# SubjectPublicKeyInfo) in hex, the setting that lets it start.
+# SubjectPublicKeyInfo) in hex, the setting that lets it start. With a
+# program (a build of the next release), also program.exe: that build signed
+# by good.exe's signer.
 set -eu
-sample=$1 out=$2 signer=$3
+sample=$1 out=$2 signer=$3 program=${4:-}
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -34,9 +36,9 @@ issue() { # name caKey caCert key cert
     openssl x509 -req -in "$work/req.csr" -CA "$work/$3" -CAkey "$work/$2" -CAcreateserial -days 30 \
         -out "$work/$5" -extfile "$work/ext.cnf" -extensions signer 2>/dev/null
 }
-sign() { # key cert output
+sign() { # key cert output [input]
     rm -f "$out/$3"
-    osslsigncode sign -certs "$work/$2" -key "$work/$1" -h sha256 -in "$sample" -out "$out/$3" >/dev/null
+    osslsigncode sign -certs "$work/$2" -key "$work/$1" -h sha256 -in "${4:-$sample}" -out "$out/$3" >/dev/null
 }
 ca "Upgrade Test CA" ca.key ca.pem
 ca "Untrusted Test CA" stray.key stray.pem
@@ -46,6 +48,9 @@ issue "$signer" stray.key stray.pem untrusted.key untrusted.pem
 sign good.key good.pem good.exe
 sign other.key other.pem other.exe
 sign untrusted.key untrusted.pem untrusted.exe
+if [ -n "$program" ]; then
+    sign good.key good.pem program.exe "$program"
+fi
 cp "$out/good.exe" "$out/changed.exe"
 # A byte of the code, well inside the signed part.
 printf 'Z' | dd of="$out/changed.exe" bs=1 seek=1100 conv=notrunc 2>/dev/null

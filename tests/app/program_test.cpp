@@ -1,9 +1,10 @@
 // The executable as a user or a parent process starts it: the command line,
 // the hand-over through standard input, the title, the automatic connect,
-// the close request and the two upgrade steps.
+// the close request, the two upgrade steps and a whole upgrade.
 #include <gtest/gtest.h>
 #include <winsock2.h>
 #include <windows.h>
+#include <wincrypt.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +15,7 @@
 
 #include "app/start/launch_params.h"
 #include "foundation/message.h"
+#include "tests/support/loopback_url.h"
 #include "tests/support/win32_emulator.h"
 
 namespace {
@@ -652,6 +654,118 @@ TEST_F(Program, DeleteStepWaitsForARunningProgram)
     std::string log = deletes.text();
     size_t at = log.find("error=");
     printf("deleting a running program's file reports: %s\n", log.substr(at, log.find('\n', at) - at).c_str());
+}
+
+#ifdef ZV_UPGRADE_PROBE
+const std::string SAMPLES = ZV_UPGRADE_SAMPLES;
+
+std::string envValue(const char* name)
+{
+    char value[MAX_PATH] = {};
+    const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
+    return n > 0 && n < sizeof value ? std::string(value, n) : std::string();
+}
+
+bool writeAll(const std::string& path, const std::string& bytes)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(h, bytes.data(), (DWORD)bytes.size(), &written, nullptr) && written == bytes.size();
+    CloseHandle(h);
+    return ok;
+}
+
+// The samples' throw-away CA in this prefix's machine Root store while it
+// lives, so that the system trusts the test's signer as it would trust the
+// real one.
+class TrustedTestCa {
+public:
+    TrustedTestCa()
+    {
+        const std::string der = readAll(SAMPLES + "\\ca.der");
+        root = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
+        if (root && !der.empty())
+            CertAddEncodedCertificateToStore(root, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
+                                             static_cast<DWORD>(der.size()), CERT_STORE_ADD_REPLACE_EXISTING, &added);
+    }
+    ~TrustedTestCa()
+    {
+        if (added)
+            CertDeleteCertificateFromStore(added);
+        if (root)
+            CertCloseStore(root, 0);
+    }
+    HCERTSTORE root = nullptr;
+    PCCERT_CONTEXT added = nullptr;
+};
+#endif
+
+// The whole upgrade, with a signing key the test makes and gives as the
+// installation's setting: the program before the upgrade (the probe, which
+// runs the program's own upgrade service as "Upgrade" does) finds a newer
+// version on the test's server, downloads it, checks it and starts it; the
+// new program copies itself over the old one's file ("\c") and starts it
+// there, which deletes the download ("\d") and opens the loader. Afterwards
+// the old file holds the signed new program, byte for byte.
+TEST_F(Program, AVerifiedUpgradeReplacesTheProgramAndDeletesItsDownload)
+{
+#ifndef ZV_UPGRADE_PROBE
+    GTEST_SKIP() << "openssl and osslsigncode were not found at build time: no signed program";
+#else
+    if (!win32Emulator().empty())
+        GTEST_SKIP() << "the system's HTTP client answers on threads of its own, which the emulator fails";
+    const std::string server = envValue("ZV_UPGRADE_SERVER");
+    if (server.empty())
+        GTEST_SKIP() << "no upgrade server (ZV_UPGRADE_SERVER is not set)";
+    const int port = atoi(readAll(server + "\\port").c_str());
+    ASSERT_GT(port, 0);
+    TrustedTestCa ca;
+    ASSERT_NE(nullptr, ca.added) << "the test CA could not be trusted";
+    const std::string signedProgram = readAll(SAMPLES + "\\program.exe");
+    ASSERT_FALSE(signedProgram.empty()) << "no signed build of the next release";
+    const std::string key = readAll(SAMPLES + "\\signer.keypin").substr(0, 64);
+    ASSERT_EQ(64u, key.size());
+
+    const std::string feed = "whole_upgrade";
+    const std::string dir = server + "\\root\\" + feed;
+    CreateDirectoryA(dir.c_str(), nullptr);
+    CreateDirectoryA((dir + "\\3.42").c_str(), nullptr);
+    ASSERT_TRUE(writeAll(dir + "\\LATEST.3", "3.42\n"));
+    ASSERT_TRUE(writeAll(dir + "\\3.42\\CHANGELOG", "the next release"));
+    const char* programName = sizeof(void*) == 8 ? "zorvel64.exe" : "zorvel.exe";
+    ASSERT_TRUE(writeAll(dir + "\\3.42\\" + programName, signedProgram));
+
+    const std::string installed = scratchPath("zv_installed.exe");
+    DeleteFileA(installed.c_str());
+    ASSERT_TRUE(CopyFileA(ZV_UPGRADE_PROBE, installed.c_str(), FALSE));
+    Child old(installed, quoted(loopbackUrl(port, feed)) + " " + key);
+    ASSERT_TRUE(old.started);
+    ASSERT_EQ(old.wait(180000), 0) << old.text();
+    const std::string log = old.text();
+    EXPECT_NE(log.find("status There is a new version - 3.42"), std::string::npos) << log;
+    const size_t at = log.find("download ");
+    ASSERT_NE(at, std::string::npos) << log;
+    std::string download = log.substr(at + 9, log.find('\n', at) - at - 9);
+    if (!download.empty() && download.back() == '\r')
+        download.pop_back();
+
+    // The new program waits for the old file, replaces it and starts it.
+    HWND started = loaderOfProgram(installed, 120000);
+    ASSERT_TRUE(started) << "the upgraded program did not open its loader";
+    EXPECT_TRUE(readAll(installed) == signedProgram) << "the old file does not hold the signed new program";
+    EXPECT_TRUE(waitUntilGone(download, 60000)) << "the download " << download << " was not deleted";
+    PostMessageA(started, WM_CLOSE, 0, 0);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(started, &pid);
+    HANDLE p = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (p) {
+        WaitForSingleObject(p, 60000);
+        CloseHandle(p);
+    }
+    DeleteFileA(installed.c_str());
+#endif
 }
 
 } // namespace
