@@ -2713,4 +2713,174 @@ TEST_F(LoaderUpgrade, FailedOrCancelledDownloadIsDeleted)
     EXPECT_EQ(before, downloadsLeft());
 }
 
+// This test program again, running only the case named, with the instance
+// message's name in ZV_OTHER_LOADER, in a folder of its own (its loader's
+// settings apart from ours), and its output in a file. It inherits that file
+// only, and its job ends it when this object goes, so it never outlives the
+// case.
+class OtherLoaderProcess {
+public:
+    OtherLoaderProcess(const char* testCase, const std::string& messageName)
+    {
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        // One folder for every run: its loader's settings are the next run's
+        // to overwrite.
+        folder = std::string(temp) + "zv_other_loader";
+        CreateDirectoryA(folder.c_str(), nullptr);
+        logPath = folder + "\\output.txt";
+        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+        HANDLE out = CreateFileA(logPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                 CREATE_ALWAYS, 0, nullptr);
+        if (out == INVALID_HANDLE_VALUE)
+            return;
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        std::vector<char> attributes(size);
+        LPPROC_THREAD_ATTRIBUTE_LIST list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
+        HANDLE handed[1] = {out};
+        InitializeProcThreadAttributeList(list, 1, 0, &size);
+        UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handed, sizeof handed, nullptr, nullptr);
+        STARTUPINFOEXA si = {};
+        si.StartupInfo.cb = sizeof si;
+        si.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+        si.StartupInfo.hStdOutput = out;
+        si.StartupInfo.hStdError = out;
+        si.lpAttributeList = list;
+        job = CreateJobObjectA(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        char self[MAX_PATH];
+        GetModuleFileNameA(nullptr, self, sizeof self);
+        std::string line = std::string("\"") + self + "\" --gtest_filter=" + testCase;
+        SetEnvironmentVariableA("ZV_OTHER_LOADER", messageName.c_str());
+        PROCESS_INFORMATION started = {};
+        if (CreateProcessA(self, &line[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT,
+                           nullptr, folder.c_str(), &si.StartupInfo, &started)) {
+            AssignProcessToJobObject(job, started.hProcess);
+            ResumeThread(started.hThread);
+            CloseHandle(started.hThread);
+            process = started.hProcess;
+        }
+        SetEnvironmentVariableA("ZV_OTHER_LOADER", nullptr);
+        DeleteProcThreadAttributeList(list);
+        CloseHandle(out);
+    }
+    ~OtherLoaderProcess()
+    {
+        if (job) {
+            TerminateJobObject(job, 99);
+            CloseHandle(job);
+        }
+        if (process) {
+            WaitForSingleObject(process, 10000);
+            CloseHandle(process);
+        }
+        DeleteFileA(logPath.c_str());
+    }
+    std::string output() const { return fileBytes(logPath); }
+    // Pumps this thread while waiting for a line of the other process.
+    bool waitForOutput(const std::string& text, DWORD ms) const
+    {
+        for (DWORD waited = 0; waited < ms; waited += 50) {
+            if (output().find(text) != std::string::npos)
+                return true;
+            if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0)
+                return output().find(text) != std::string::npos;
+            pumpFor(50);
+        }
+        return false;
+    }
+    // Pumps this thread until the process ends: its exit code, or -1.
+    int ended(DWORD ms) const
+    {
+        for (DWORD waited = 0; waited < ms; waited += 20) {
+            if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0) {
+                DWORD code = 0;
+                GetExitCodeProcess(process, &code);
+                return (int)code;
+            }
+            pumpFor(20);
+        }
+        return -1;
+    }
+    HANDLE process = nullptr;
+
+private:
+    HANDLE job = nullptr;
+    std::string folder;
+    std::string logPath;
+};
+
+// The other copy of LoaderUpgrade.TwoLoaderProcessesTheOtherEndsOnConsent: it
+// shows its loader, says so and runs until the loader ends (the upgrade's
+// "close now") or two minutes have passed. Alone it has nothing to do.
+TEST_F(Loader, AnotherLoaderProcessForTheUpgrade)
+{
+    const std::string name = envText("ZV_OTHER_LOADER");
+    if (name.empty())
+        GTEST_SKIP() << "the other process of LoaderUpgrade.TwoLoaderProcessesTheOtherEndsOnConsent";
+    upgradeMessage = RegisterWindowMessageA(name.c_str());
+    ConnectWindow* w = open();
+    ASSERT_NE(nullptr, w);
+    printf("other loader ready\n");
+    fflush(stdout);
+    loader = nullptr;
+    bool quit = false;
+    for (int k = 0; k < 6000 && !quit; ++k) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT)
+                quit = true;
+            else
+                processMessage(&msg);
+        }
+        Sleep(20);
+    }
+    EXPECT_TRUE(quit) << "no close request came";
+    printf("other loader ended\n");
+    fflush(stdout);
+}
+
+// Two loaders in separate processes: "Upgrade" in one asks who runs, the
+// other answers; "Confirm Upgrade" and "Yes" end the other process, and the
+// upgrade starts a second later (here an unsigned download, refused).
+TEST_F(LoaderUpgrade, TwoLoaderProcessesTheOtherEndsOnConsent)
+{
+    publish("3.42", 64 * 1024);
+    // The fixture's instance message: only this test's processes hear it.
+    const std::string messageName = "zv loader upgrade " + std::to_string(GetCurrentProcessId());
+    OtherLoaderProcess other("Loader.AnotherLoaderProcessForTheUpgrade", messageName);
+    ASSERT_NE(nullptr, other.process);
+    ASSERT_TRUE(other.waitForOutput("other loader ready", 120000)) << other.output();
+    w = open();
+    configure("");
+    LogCapture log;
+    w->onCommand(ConnectWindow::CMD_CHECK_UPDATES);
+    ASSERT_TRUE(statusUntil("There is a new version - 3.42", 10000)) << statusText();
+    w->buttonRow()->clickButton(ConnectWindow::BUTTON_UPGRADE);
+    HWND box = nullptr;
+    for (int k = 0; k < 500 && !box; ++k) {
+        pumpFor(10);
+        box = findOwnWindow(nullptr, "Confirm Upgrade");
+    }
+    ASSERT_NE(nullptr, box) << "the question to close the other process's loader";
+    EXPECT_TRUE(log.contains("active windows=1")) << "one answer: the other process, not this loader itself";
+    EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(other.process, 0)) << "nothing closes before the answer";
+    IWindow* question = IWindow::findWindow(box);
+    ASSERT_NE(nullptr, question);
+    for (IWindow* child = question->getChild(nullptr); child; child = question->getChild(child))
+        if (IToolbar* t = static_cast<IToolbar*>(child->cast(IToolbar::TYPE_ID)))
+            t->clickButton(4); // "Yes"
+    pumpFor(100);
+    EXPECT_FALSE(log.contains("UPGRADE!!!")) << "the start waits a second for the others to close";
+    EXPECT_EQ(0, other.ended(60000)) << other.output();
+    EXPECT_NE(std::string::npos, other.output().find("other loader ended")) << other.output();
+    EXPECT_TRUE(statusUntil("ERROR: Upgrade file was corrupted", 20000)) << statusText();
+    EXPECT_TRUE(log.contains("UPGRADE!!!"));
+    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CANCEL);
+    pumpFor(50);
+}
+
 } // namespace
