@@ -320,28 +320,6 @@ TEST(AddressSlots, FromMessageToRecordToTextAndBack)
     }
 }
 
-// A pair slot needs both ids: with one, it stays unbound and is refused.
-TEST(AddressSlots, PairWithOneIdIsRefused)
-{
-    const char* const nodes[] = {
-        "{type:'ipaddrandport', name:'n', id:'u1'}",
-        "{type:'ipaddrandport', name:'n', portid:'u2'}",
-        "{type:'network', name:'n', id:'u1'}",
-        "{type:'network', name:'n', maskid:'u2'}",
-        "{type:'network6', name:'n', id:'a1'}",
-        "{type:'macnetwork', name:'n', maskid:'r1'}",
-        "{type:'network', name:'n', id:'u1', maskid:'r2'}",
-        "{type:'ip6addr', name:'n', ifaceid:'u2'}",
-        "{type:'ip6addr', name:'n', id:'a1', ifaceid:'a2'}",
-    };
-    for (const char* node : nodes) {
-        LogCapture log;
-        Typed t(node);
-        EXPECT_EQ(nullptr, t.slot("n")) << node;
-        EXPECT_TRUE(log.contains("slot <n> has no id")) << node << "\n" << log.text();
-    }
-}
-
 TEST(AddressSlots, NewRecordDefaults)
 {
     struct Case {
@@ -723,9 +701,8 @@ TEST(EnumSlots, FromMessageToRecordToTextAndBack)
     }
 }
 
-// An enum without values shows its number read-only and says so once; an
-// other-value node that makes no slot refuses the enum, not the type.
-TEST(EnumSlots, MissingValuesAndUnusableOtherValue)
+// An enum without values shows its number read-only and says so once.
+TEST(EnumSlots, MissingValuesShowTheNumberReadOnly)
 {
     Typed bare("{type:'enm', name:'n', id:'u1'}");
     ASSERT_NE(nullptr, bare.slot("n"));
@@ -738,14 +715,6 @@ TEST(EnumSlots, MissingValuesAndUnusableOtherValue)
 #ifndef _WIN32
     EXPECT_EQ("convertorView label=n width=5 lines=1", text(standInLog()[standInLog().size() - 1].recipe));
 #endif
-
-    LogCapture refusal;
-    Typed broken("{type:'enm', name:'n', id:'u1', " LEVELS ", c:[{type:'nosuchslot'}]}, {type:'number', name:'m', "
-                 "id:'u2'}");
-    EXPECT_TRUE(broken.realized);
-    EXPECT_EQ(nullptr, broken.slot("n"));
-    EXPECT_NE(nullptr, broken.slot("m"));
-    EXPECT_TRUE(refusal.contains("enm <n> has an other-value slot that makes no slot")) << refusal.text();
 }
 
 TEST(EnumSlots, ViewsFollowTheKeys)
@@ -814,7 +783,7 @@ TEST(SetSlots, ValueAndMaskFromMessageToRecordToText)
     }
 }
 
-TEST(SetSlots, DefaultsColumnsAndRefusal)
+TEST(SetSlots, DefaultsAndColumns)
 {
     const uint32_t policyBefore = getLoginPolicy();
     setLoginPolicy(0xC0);
@@ -841,12 +810,6 @@ TEST(SetSlots, DefaultsColumnsAndRefusal)
 #endif
     }
     setLoginPolicy(policyBefore);
-
-    LogCapture log;
-    Typed bare("{type:'set', name:'n', id:'u1'}, {type:'number', name:'m', id:'u2'}");
-    EXPECT_EQ(nullptr, bare.slot("n"));
-    EXPECT_NE(nullptr, bare.slot("m"));
-    EXPECT_TRUE(log.contains("ERROR: sset n has no enum!")) << log.text();
 }
 
 // ---- ranges and lists -------------------------------------------------------------
@@ -892,32 +855,26 @@ TEST(RangeSlots, PairsFromMessageToTextAndBack)
 
 // New records start at (deflow, defhigh); a range needs both ids under its
 // own class's keys, and only its own bound keys count.
-TEST(RangeSlots, DefaultsKeysAndRefusal)
+TEST(RangeSlots, DefaultsAndKeys)
 {
     struct Case {
         const char* node;
-        bool bound;
         uint32_t low, high; // in a new record
     };
     const Case cases[] = {
-        {"{type:'numberrange', name:'n', id:'u1', highid:'u2'}", true, 1, 0},
-        {"{type:'numberrange', name:'n', id:'u1', highid:'u2', deflow:0, defhigh:0}", true, 0, 0},
-        {"{type:'numberrange', name:'n', id:'u1', highid:'u2', deflow:5, defhigh:9}", true, 5, 9},
-        {"{type:'community', name:'n', id:'u1', highid:'u2', deflow:0, defhigh:3}", true, 0, 3},
-        {"{type:'integerrange', name:'n', id:'u1', idhigh:'u2'}", true, 1, 0},
-        {"{type:'numberrange', name:'n', id:'u1'}", false, 0, 0},
-        {"{type:'numberrange', name:'n', highid:'u2'}", false, 0, 0},
-        {"{type:'numberrange', name:'n', id:'u1', idhigh:'u2'}", false, 0, 0},
-        {"{type:'integerrange', name:'n', id:'u1', highid:'u2'}", false, 0, 0},
-        {"{type:'numberlist', name:'n', id:'u1'}", false, 0, 0},
-        {"{type:'numberrangelist', name:'n'}", false, 0, 0},
+        {"{type:'numberrange', name:'n', id:'u1', highid:'u2'}", 1, 0},
+        {"{type:'numberrange', name:'n', id:'u1', highid:'u2', deflow:0, defhigh:0}", 0, 0},
+        {"{type:'numberrange', name:'n', id:'u1', highid:'u2', deflow:5, defhigh:9}", 5, 9},
+        {"{type:'community', name:'n', id:'u1', highid:'u2', deflow:0, defhigh:3}", 0, 3},
+        {"{type:'integerrange', name:'n', id:'u1', idhigh:'u2'}", 1, 0},
     };
     for (const Case& c : cases) {
         Typed t((std::string(c.node) + ", {type:'number', name:'m', id:'u9'}").c_str());
         EXPECT_NE(nullptr, t.slot("m")) << c.node << ": the type keeps its other slots";
-        EXPECT_EQ(c.bound, t.slot("n") != nullptr) << c.node;
-        if (!c.bound || !t.slot("n"))
+        if (!t.slot("n")) {
+            ADD_FAILURE() << c.node << " was refused";
             continue;
+        }
         EXPECT_EQ(c.low, t.value<NumberPair>("n").first) << c.node;
         EXPECT_EQ(c.high, t.value<NumberPair>("n").second) << c.node;
     }
@@ -1076,18 +1033,6 @@ TEST(LinkSlots, HyperlinkNamesTheObjectOfTheOtherMap)
     setDeviceTableLookup(previous);
 }
 
-// A link without its path is refused with the line the descriptors' checks
-// name; the rest of the type stays.
-TEST(LinkSlots, HyperlinkWithoutPathIsRefused)
-{
-    LogCapture log;
-    Typed t("{type:'hyperlink', name:'n', id:'u1'}, {type:'number', name:'m', id:'u2'}");
-    EXPECT_EQ(nullptr, t.slot("n"));
-    EXPECT_NE(nullptr, t.slot("m"));
-    EXPECT_TRUE(log.contains("hyperlink <n> has no path")) << log.text();
-    EXPECT_TRUE(log.contains("ASSERT in gen/slots:1358")) << log.text();
-}
-
 // A lookup's table follows the other map one object at a time: each step
 // gives what the keys show then, and whether the map must be read again
 // (the test then rebuilds it from its own list of the map, in map order).
@@ -1156,34 +1101,16 @@ TEST(LinkSlots, LookupTableFollowsObjectByObject)
 
 // A lookup needs its path and all three slot names; it claims no record
 // space and is read-only whatever the node says.
-TEST(LinkSlots, LookupKeysAndRefusals)
+TEST(LinkSlots, LookupKeysMakeAReadOnlySlotWithoutAField)
 {
-    struct Case {
-        const char* node;
-        const char* line; // empty: the slot is made
-    };
-    const Case cases[] = {
-        {"{type:'lookup', name:'n', path:[30, 0], src:'a', dst:'b', val:'c', or:0}", ""},
-        {"{type:'lookup', name:'n', src:'a', dst:'b', val:'c'}", "ASSERT in gen/slots:1508"},
-        {"{type:'lookup', name:'n', path:[30, 0], dst:'b', val:'c'}", "ASSERT in gen/slots:1509"},
-        {"{type:'lookup', name:'n', path:[30, 0], src:'a', dst:'b'}", "ASSERT in gen/slots:1509"},
-        {"{type:'lookup', name:'n', path:[30, 0], src:'a', dst:3, val:'c'}", "ASSERT in gen/slots:1509"},
-    };
-    for (const Case& c : cases) {
-        LogCapture log;
-        Typed t((std::string(c.node) + ", {type:'number', name:'m', id:'u2'}").c_str());
-        EXPECT_NE(nullptr, t.slot("m")) << c.node;
-        EXPECT_EQ(*c.line == 0, t.slot("n") != nullptr) << c.node;
-        if (*c.line) {
-            EXPECT_TRUE(log.contains(c.line)) << c.node << "\n" << log.text();
-            continue;
-        }
-        Slot* s = t.slot("n");
-        ASSERT_NE(nullptr, s);
-        EXPECT_TRUE(s->isReadOnly()) << c.node;
-        EXPECT_EQ(0u, s->offset) << c.node;
-        EXPECT_EQ("", text(s->toString(t.record))) << "no map under the path: no text";
-    }
+    const char* node = "{type:'lookup', name:'n', path:[30, 0], src:'a', dst:'b', val:'c', or:0}";
+    Typed t((std::string(node) + ", {type:'number', name:'m', id:'u2'}").c_str());
+    EXPECT_NE(nullptr, t.slot("m"));
+    Slot* s = t.slot("n");
+    ASSERT_NE(nullptr, s);
+    EXPECT_TRUE(s->isReadOnly());
+    EXPECT_EQ(0u, s->offset);
+    EXPECT_EQ("", text(s->toString(t.record))) << "no map under the path: no text";
 }
 
 // The file marker adds no column: it hands the table to the file list.
@@ -1576,18 +1503,6 @@ TEST(MultiSlots, TupleListPairsTwoLists)
     ASSERT_NE(nullptr, view.get());
     EXPECT_EQ("listView label=n min=0 max=256 hideonempty=0", text(standInLog()[standInLog().size() - 1].recipe));
 #endif
-
-    const char* refused[] = {
-        "{type:'multituple', name:'n', c:[{type:'multinumber', name:'d', id:'U1', c:[{type:'number'}]}]}",
-        "{type:'multituple', name:'n', c:[{type:'multinumber', name:'d', id:'U1', c:[{type:'number'}]},"
-        "{type:'number', name:'x', id:'u2'}]}",
-    };
-    for (const char* node : refused) {
-        LogCapture log;
-        Typed r((std::string(node) + ", {type:'number', name:'z', id:'u9'}").c_str());
-        EXPECT_EQ(nullptr, r.slot("n")) << node;
-        EXPECT_NE(nullptr, r.slot("z")) << node;
-    }
 }
 
 // Element records follow one layout rule on both builds: every value at its
@@ -1683,9 +1598,8 @@ TEST(MultiSlots, UnequalArraysAreTakenAsTheyCome)
     }
 }
 
-// New records, the editor's limits and the refusals of a list that cannot
-// be used.
-TEST(MultiSlots, DefaultsViewsAndRefusals)
+// New records and the editor's limits.
+TEST(MultiSlots, DefaultsAndViews)
 {
     Typed sized("{type:'multinumber', name:'n', id:'U1', defsize:3, c:[{type:'number', def:6}]}");
     ASSERT_NE(nullptr, sized.slot("n"));
@@ -1719,27 +1633,6 @@ TEST(MultiSlots, DefaultsViewsAndRefusals)
         EXPECT_EQ(v.recipe, text(standInLog()[standInLog().size() - 1].recipe)) << v.node;
     }
 #endif
-
-    const char* refused[] = {
-        "{type:'multinumber', name:'n', id:'U1'}",
-        "{type:'multinumber', name:'n', c:[{type:'number'}]}",
-        "{type:'multistring', name:'n', id:'U1', c:[{type:'string'}]}",
-        "{type:'multinumber', name:'n', id:'U1', c:[{type:'nosuchkind'}]}",
-        // Lists of two fields with one of them.
-        "{type:'multinetwork6', name:'n', id:'A1', c:[{type:'network6'}]}",
-        "{type:'multimacnetwork', name:'n', maskid:'R2', c:[{type:'macnetwork'}]}",
-        "{type:'multibits', name:'n', id:'u1', c:[{type:'number'}]}",
-        "{type:'multitristatearray', name:'n', id:'U1', c:[{type:'tristate'}]}",
-        // Records without their array, or whose element holds no value.
-        "{type:'multi', name:'n', c:[{type:'number', id:'u3'}]}",
-        "{type:'multi', name:'n', id:'M1', c:[{type:'tuple', c:[]}]}",
-    };
-    for (const char* node : refused) {
-        LogCapture log;
-        Typed t((std::string(node) + ", {type:'number', name:'m', id:'u2'}").c_str());
-        EXPECT_EQ(nullptr, t.slot("n")) << node;
-        EXPECT_NE(nullptr, t.slot("m")) << node;
-    }
 }
 
 // ---- tristates -------------------------------------------------------------------
@@ -1786,9 +1679,9 @@ TEST(TristateSlots, ValueAndStateGiveTheText)
 
 // Editable: the "not" box over an enum editor of the value; read-only or
 // without values: the text. On its own in a type it can never bind a field.
-TEST(TristateSlots, ViewsAndRefusalOnItsOwn)
-{
 #ifndef _WIN32
+TEST(TristateSlots, Views)
+{
     struct Case {
         const char* node;
         bool formReadOnly;
@@ -1820,14 +1713,8 @@ TEST(TristateSlots, ViewsAndRefusalOnItsOwn)
         made->release();
         delete made;
     }
-#endif
-    LogCapture log;
-    Typed alone("{type:'tristate', name:'t', " LEVELS "}, {type:'number', name:'m', id:'u2'}");
-    EXPECT_TRUE(alone.realized);
-    EXPECT_EQ(nullptr, alone.slot("t"));
-    EXPECT_NE(nullptr, alone.slot("m"));
-    EXPECT_TRUE(log.contains("slot <t> has no id")) << log.text();
 }
+#endif
 
 // ---- tuple ------------------------------------------------------------------------
 
@@ -2107,9 +1994,8 @@ TEST(UnionSlots, FirstPresentAlternativeAndDefaults)
     EXPECT_EQ(0u, withDef.value<uint32_t>("n"));
 }
 
-// A union that is not single lets each alternative pack itself; a single
-// union whose alternative has no field is refused, not the program.
-TEST(UnionSlots, UnchosenAlternativesAndRefusal)
+// A union that is not single lets each alternative pack itself.
+TEST(UnionSlots, UnchosenAlternativesPackThemselves)
 {
     Typed both("{type:'union', name:'n', c:[{type:'number', name:'a', id:'u2'}, {type:'ipaddr', name:'b', id:'u3'}]}");
     ASSERT_NE(nullptr, both.slot("n"));
@@ -2120,13 +2006,6 @@ TEST(UnionSlots, UnchosenAlternativesAndRefusal)
     nv::message out;
     both.type.getPacker()->pack(out, both.record);
     EXPECT_TRUE(out.equals(in));
-
-    LogCapture log;
-    Typed refused("{type:'union', name:'n', single:1, c:[{type:'number', name:'a', id:'u2'},"
-                  "{type:'number', name:'b'}]}");
-    EXPECT_EQ(nullptr, refused.slot("n"));
-    EXPECT_TRUE(log.contains("union <n> has an alternative without a field")) << log.text();
-    EXPECT_TRUE(log.contains("ASSERT in gen/slots:")) << log.text();
 }
 
 TEST(NumberSlots, DefaultsAndConstruction)
@@ -3148,5 +3027,85 @@ TEST(MultiSlots, PresenceByteFollowsTheLastMessage)
         ASSERT_NE(nullptr, view.get()) << c.node;
         EXPECT_EQ("optEditView", text(standInLog()[standInLog().size() - 1].recipe).substr(0, 11)) << c.node;
 #endif
+    }
+}
+
+// ---- refusals ---------------------------------------------------------------------
+
+// A slot node that cannot be used is refused with its line; the type is
+// still made and keeps its other slots. An empty line: the refusal is only
+// checked, as the kind says nothing of its own.
+TEST(SlotRefusals, EachRefusedSlotLeavesTheRestOfItsType)
+{
+    struct Case {
+        const char* node;
+        const char* line;
+        const char* second; // a further line, or null
+    };
+    const Case cases[] = {
+        // A pair slot needs both ids: with one, it stays unbound.
+        {"{type:'ipaddrandport', name:'n', id:'u1'}", "slot <n> has no id", nullptr},
+        {"{type:'ipaddrandport', name:'n', portid:'u2'}", "slot <n> has no id", nullptr},
+        {"{type:'network', name:'n', id:'u1'}", "slot <n> has no id", nullptr},
+        {"{type:'network', name:'n', maskid:'u2'}", "slot <n> has no id", nullptr},
+        {"{type:'network6', name:'n', id:'a1'}", "slot <n> has no id", nullptr},
+        {"{type:'macnetwork', name:'n', maskid:'r1'}", "slot <n> has no id", nullptr},
+        {"{type:'network', name:'n', id:'u1', maskid:'r2'}", "slot <n> has no id", nullptr},
+        {"{type:'ip6addr', name:'n', ifaceid:'u2'}", "slot <n> has no id", nullptr},
+        {"{type:'ip6addr', name:'n', id:'a1', ifaceid:'a2'}", "slot <n> has no id", nullptr},
+        // A tristate is an element of an owner slot, never one on its own.
+        {"{type:'tristate', name:'n', " LEVELS "}", "slot <n> has no id", nullptr},
+        // An other-value node that makes no slot refuses the enum.
+        {"{type:'enm', name:'n', id:'u1', " LEVELS ", c:[{type:'nosuchslot'}]}",
+         "enm <n> has an other-value slot that makes no slot", nullptr},
+        {"{type:'set', name:'n', id:'u1'}", "ERROR: sset n has no enum!", nullptr},
+        // Ranges need both ends under their own key names.
+        {"{type:'numberrange', name:'n', id:'u1'}", "", nullptr},
+        {"{type:'numberrange', name:'n', highid:'u2'}", "", nullptr},
+        {"{type:'numberrange', name:'n', id:'u1', idhigh:'u2'}", "", nullptr},
+        {"{type:'integerrange', name:'n', id:'u1', highid:'u2'}", "", nullptr},
+        {"{type:'numberlist', name:'n', id:'u1'}", "", nullptr},
+        {"{type:'numberrangelist', name:'n'}", "", nullptr},
+        // Links without their path, or keys that are not texts.
+        {"{type:'hyperlink', name:'n', id:'u1'}", "hyperlink <n> has no path", "ASSERT in gen/slots:1358"},
+        {"{type:'lookup', name:'n', src:'a', dst:'b', val:'c'}", "ASSERT in gen/slots:1508", nullptr},
+        {"{type:'lookup', name:'n', path:[30, 0], dst:'b', val:'c'}", "ASSERT in gen/slots:1509", nullptr},
+        {"{type:'lookup', name:'n', path:[30, 0], src:'a', dst:'b'}", "ASSERT in gen/slots:1509", nullptr},
+        {"{type:'lookup', name:'n', path:[30, 0], src:'a', dst:3, val:'c'}", "ASSERT in gen/slots:1509", nullptr},
+        // Lists without their array or element, or of two fields with one.
+        {"{type:'multinumber', name:'n', id:'U1'}", "", nullptr},
+        {"{type:'multinumber', name:'n', c:[{type:'number'}]}", "", nullptr},
+        {"{type:'multistring', name:'n', id:'U1', c:[{type:'string'}]}", "", nullptr},
+        {"{type:'multinumber', name:'n', id:'U1', c:[{type:'nosuchkind'}]}", "", nullptr},
+        {"{type:'multinetwork6', name:'n', id:'A1', c:[{type:'network6'}]}", "", nullptr},
+        {"{type:'multimacnetwork', name:'n', maskid:'R2', c:[{type:'macnetwork'}]}", "", nullptr},
+        {"{type:'multibits', name:'n', id:'u1', c:[{type:'number'}]}", "", nullptr},
+        {"{type:'multitristatearray', name:'n', id:'U1', c:[{type:'tristate'}]}", "", nullptr},
+        // Records without their array, or whose element holds no value.
+        {"{type:'multi', name:'n', c:[{type:'number', id:'u3'}]}", "", nullptr},
+        {"{type:'multi', name:'n', id:'M1', c:[{type:'tuple', c:[]}]}", "", nullptr},
+        // A tuple list needs a second list to pair with, and lists only.
+        {"{type:'multituple', name:'n', c:[{type:'multinumber', name:'d', id:'U1', c:[{type:'number'}]}]}", "",
+         nullptr},
+        {"{type:'multituple', name:'n', c:[{type:'multinumber', name:'d', id:'U1', c:[{type:'number'}]},"
+         "{type:'number', name:'x', id:'u2'}]}",
+         "", nullptr},
+        // A single union's alternatives each need a field.
+        {"{type:'union', name:'n', single:1, c:[{type:'number', name:'a', id:'u2'}, {type:'number', name:'b'}]}",
+         "union <n> has an alternative without a field", "ASSERT in gen/slots:"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        Typed t((std::string(c.node) + ", {type:'number', name:'kept', id:'u99'}").c_str());
+        EXPECT_TRUE(t.realized) << c.node;
+        EXPECT_EQ(nullptr, t.slot("n")) << c.node;
+        EXPECT_NE(nullptr, t.slot("kept")) << c.node;
+        EXPECT_NE("", log.text()) << c.node << ": refused without a word";
+        if (*c.line) {
+            EXPECT_TRUE(log.contains(c.line)) << c.node << "\n" << log.text();
+        }
+        if (c.second) {
+            EXPECT_TRUE(log.contains(c.second)) << c.node << "\n" << log.text();
+        }
     }
 }
