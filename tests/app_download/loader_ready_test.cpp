@@ -1133,6 +1133,49 @@ TEST_F(LoaderReady, VinexNeighboursAreReachedThroughTheAgent)
     pumpUntilQuit(10000);
 }
 
+// A route to a device behind the agent that has no secure login: the route's
+// answer says so, and the loader logs in by the legacy challenge over the
+// route (challenge, then the response) into the device's session; a wrong
+// password there is refused with the device's text and the loader stays on
+// the agent.
+TEST_F(LoaderReady, AVinexRouteToALegacyDeviceLogsInByItsChallenge)
+{
+    device("ec", 3, 8);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ("ok 1", peer.command("vinex neighbour " + vinexNeighbourHex(0x01, true, "first")));
+    ASSERT_EQ("ok", peer.command("vinex route legacy"));
+    const std::string agent = "127.0.0.1:" + std::to_string(port);
+    const std::string mac = "00:0C:42:3C:4D:01";
+    LogCapture log;
+    ConnectWindow* w = loaderOnAgent(agent);
+    ASSERT_TRUE(pumpUntil([&] { return w->isAgentConnected(); }, 20000)) << log.text();
+
+    w->addressEdit()->setText(string(mac.c_str()));
+    w->passwordEdit()->setText(string("not the password"));
+    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CONNECT);
+    EXPECT_TRUE(pumpUntil([&] { return statusText(w) == "ERROR: wrong username or password"; }, 15000))
+        << statusText(w) << log.text();
+    EXPECT_TRUE(pumpUntil([&] { return w->isAgentConnected() && !w->isConnecting(); }, 15000)) << log.text();
+    EXPECT_FALSE(getSessionWindow());
+    EXPECT_EQ(1u, asked(peer, "13,4 1")) << "one response, refused";
+
+    log.clear();
+    w->passwordEdit()->setText(string("secret"));
+    w->buttonRow()->clickButton(ConnectWindow::BUTTON_CONNECT);
+    ASSERT_TRUE(
+        pumpUntil([] { return getSessionWindow() && getSessionWindow()->runState() == MainWindow::RUNNING; }, 30000))
+        << log.text();
+    EXPECT_TRUE(log.contains("session ready: 12 files, ")) << log.text();
+    EXPECT_EQ(2u, asked(peer, "13,4 4")) << "a challenge per login over the route";
+    EXPECT_EQ(2u, asked(peer, "13,4 1"));
+    EXPECT_EQ(1u, peer.wait("links", 1, 100)) << "the device is reached on the agent's link";
+    char title[256] = {};
+    GetWindowTextA(getSessionWindow()->getHandle(), title, sizeof title);
+    EXPECT_EQ(0u, std::string(title).find("admin@" + mac + " ")) << title;
+    PostMessageA(getSessionWindow()->getHandle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(pumpUntilQuit(10000));
+}
+
 // "Open In New Window" for a device behind the agent: the child takes the
 // agent's link with the route and shows the device's session; this loader
 // logs in to the agent again on a link of its own and lists its neighbours.
