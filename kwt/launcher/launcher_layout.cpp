@@ -28,18 +28,70 @@ uint32_t launcherHeight(uint32_t rows, uint32_t itemHeight, const LauncherEms& e
     return rows * itemHeight + em.em03;
 }
 
+uint32_t launcherRowsPerColumn(uint32_t rows, uint32_t itemHeight, const LauncherEms& em, uint32_t height)
+{
+    if (rows == 0 || itemHeight == 0 || static_cast<uint64_t>(rows) * itemHeight + em.em03 <= height)
+        return LAUNCHER_NO_LIMIT;
+    const uint32_t fit = height > em.em03 ? (height - em.em03) / itemHeight : 0;
+    return fit > 0 ? fit : 1;
+}
+
+uint32_t launcherColumns(uint32_t rows, uint32_t perColumn)
+{
+    if (perColumn == LAUNCHER_NO_LIMIT || perColumn == 0 || rows <= perColumn)
+        return 1;
+    return rows / perColumn + (rows % perColumn ? 1 : 0);
+}
+
+namespace {
+
+bool oneColumn(const LauncherGrid& grid)
+{
+    return grid.perColumn == LAUNCHER_NO_LIMIT || grid.perColumn == 0 || grid.columnWidth <= 0;
+}
+
+} // namespace
+
+uint32_t launcherRowAt(IMenuEntry* root, const Point& point, const Point& clientSize, const LauncherGrid& grid)
+{
+    if (grid.itemHeight == 0 || point.x < 0 || point.x >= clientSize.x ||
+        point.y < static_cast<int32_t>(LAUNCHER_TOP) || point.y >= clientSize.y)
+        return IMenuEntry::NONE;
+    const uint32_t row = (static_cast<uint32_t>(point.y) - LAUNCHER_TOP) / grid.itemHeight;
+    if (oneColumn(grid))
+        return root->visibleToIndex(row);
+    // Below a column's last row lies no entry, whatever the next column holds.
+    if (row >= grid.perColumn)
+        return IMenuEntry::NONE;
+    const uint64_t n = static_cast<uint64_t>(point.x / grid.columnWidth) * grid.perColumn + row;
+    return n < IMenuEntry::NONE ? root->visibleToIndex(static_cast<uint32_t>(n)) : IMenuEntry::NONE;
+}
+
+Rect launcherRowRect(IMenuEntry* root, uint32_t index, int32_t width, const LauncherGrid& grid)
+{
+    uint32_t n = root->indexToVisible(index);
+    int32_t left = 0;
+    if (!oneColumn(grid)) {
+        left = static_cast<int32_t>(n / grid.perColumn) * grid.columnWidth;
+        n %= grid.perColumn;
+        width = grid.columnWidth;
+    }
+    const int32_t top = static_cast<int32_t>(n * grid.itemHeight + LAUNCHER_TOP);
+    return Rect(left, top, left + width, top + static_cast<int32_t>(grid.itemHeight) + 1);
+}
+
 uint32_t launcherRowAt(IMenuEntry* root, const Point& point, const Point& clientSize, uint32_t itemHeight)
 {
-    if (itemHeight == 0 || point.x < 0 || point.x >= clientSize.x || point.y < static_cast<int32_t>(LAUNCHER_TOP) ||
-        point.y >= clientSize.y)
-        return IMenuEntry::NONE;
-    return root->visibleToIndex((static_cast<uint32_t>(point.y) - LAUNCHER_TOP) / itemHeight);
+    LauncherGrid grid;
+    grid.itemHeight = itemHeight;
+    return launcherRowAt(root, point, clientSize, grid);
 }
 
 Rect launcherRowRect(IMenuEntry* root, uint32_t index, int32_t width, uint32_t itemHeight)
 {
-    const int32_t top = static_cast<int32_t>(root->indexToVisible(index) * itemHeight + LAUNCHER_TOP);
-    return Rect(0, top, width, top + static_cast<int32_t>(itemHeight) + 1);
+    LauncherGrid grid;
+    grid.itemHeight = itemHeight;
+    return launcherRowRect(root, index, width, grid);
 }
 
 bool distributeIntoMore(IMenuEntry* root, IMenuEntry* more, int32_t clientHeight, uint32_t itemHeight)

@@ -32,8 +32,28 @@ uint32_t launcherColumnRows(uint32_t count, uint32_t moreCount, uint32_t itemHei
                             uint32_t offeredHeight);
 uint32_t launcherHeight(uint32_t rows, uint32_t itemHeight, const LauncherEms& em);
 
+// How the visible rows are set out: down a column of `perColumn` rows, then
+// down the next column to its right. The launcher column is one column; a
+// submenu that would be taller than the screen breaks into columns of
+// `columnWidth` pixels, so that every entry stays on the screen.
+struct LauncherGrid {
+    uint32_t itemHeight = 0;
+    uint32_t perColumn = LAUNCHER_NO_LIMIT; // LAUNCHER_NO_LIMIT: one column
+    int32_t columnWidth = 0;
+};
+
+// The most rows of a submenu column that fit into `height` pixels of client
+// area, but at least one (and LAUNCHER_NO_LIMIT when all rows fit).
+uint32_t launcherRowsPerColumn(uint32_t rows, uint32_t itemHeight, const LauncherEms& em, uint32_t height);
+// The columns that `rows` visible rows take, at least one.
+uint32_t launcherColumns(uint32_t rows, uint32_t perColumn);
+
 // The root index of the visible row under the point, IMenuEntry::NONE when
 // there is none (or no row height yet).
+uint32_t launcherRowAt(IMenuEntry* root, const Point& point, const Point& clientSize, const LauncherGrid& grid);
+// Entry index's row; one column spans `width`.
+Rect launcherRowRect(IMenuEntry* root, uint32_t index, int32_t width, const LauncherGrid& grid);
+// The same for one column of rows.
 uint32_t launcherRowAt(IMenuEntry* root, const Point& point, const Point& clientSize, uint32_t itemHeight);
 Rect launcherRowRect(IMenuEntry* root, uint32_t index, int32_t width, uint32_t itemHeight);
 

@@ -9,6 +9,7 @@
 #include "kwt/gdi/font.h"
 #include "kwt/gdi/icon.h"
 #include "kwt/gdi/pen.h"
+#include "kwt/gdi/system_rect.h"
 #include "kwt/panes/size_request.h"
 #include "kwt/timer/timer_manager.h"
 #include "kwt/widget/text_measure.h"
@@ -72,7 +73,7 @@ bool isRelease(unsigned int msg) { return msg == WM_LBUTTONUP || msg == WM_RBUTT
 
 LauncherWindow::LauncherWindow(IMenuEntry* root, IMenuEntry* more, LauncherWindow* parentMenu)
     : popup(more == nullptr), root(root), more(more), parentMenu(parentMenu), cascade(root, more == nullptr),
-      itemHeight(0), width(0)
+      itemHeight(0), width(0), heightLimit(LAUNCHER_NO_LIMIT), perColumn(LAUNCHER_NO_LIMIT)
 {
     timerListener = createListener(this, &LauncherWindow::onTimer);
     if (!arrowIcon())
@@ -143,16 +144,22 @@ Point LauncherWindow::computeSize(int, int height)
     measure();
     const LauncherEms em = currentEms();
     uint32_t rows;
+    uint32_t columns = 1;
     if (popup) {
         LauncherGroup* group = static_cast<LauncherGroup*>(root.get());
         rows = 0;
         for (uint32_t i = 0; i < group->count(); ++i)
             rows += group->isVisible(i) ? 1 : 0;
+        perColumn = launcherRowsPerColumn(rows, itemHeight, em, heightLimit);
+        columns = launcherColumns(rows, perColumn);
+        if (columns > 1)
+            rows = perColumn;
     } else {
         const uint32_t offered = height == 0 || inRange(height) ? static_cast<uint32_t>(height) : LAUNCHER_NO_LIMIT;
         rows = launcherColumnRows(root->count(), more->count(), itemHeight, em, offered);
     }
-    return clientAreaToFrame(Point(width, static_cast<int32_t>(launcherHeight(rows, itemHeight, em))));
+    return clientAreaToFrame(
+        Point(width * static_cast<int32_t>(columns), static_cast<int32_t>(launcherHeight(rows, itemHeight, em))));
 }
 
 void LauncherWindow::layout()
@@ -174,14 +181,35 @@ void LauncherWindow::entriesChanged()
     invalidate(false);
 }
 
+LauncherGrid LauncherWindow::grid() const
+{
+    LauncherGrid g;
+    g.itemHeight = itemHeight;
+    if (popup) {
+        g.perColumn = perColumn;
+        g.columnWidth = width;
+    }
+    return g;
+}
+
+uint32_t LauncherWindow::getColumns() const
+{
+    if (!popup)
+        return 1;
+    uint32_t rows = 0;
+    for (uint32_t i = 0; i < root->count(); ++i)
+        rows += root->isVisible(i) ? 1 : 0;
+    return launcherColumns(rows, perColumn);
+}
+
 uint32_t LauncherWindow::rowAt(const Point& point)
 {
-    return launcherRowAt(root.get(), point, getClientAreaBounds().size(), itemHeight);
+    return launcherRowAt(root.get(), point, getClientAreaBounds().size(), grid());
 }
 
 Rect LauncherWindow::rowRect(uint32_t index)
 {
-    return launcherRowRect(root.get(), index, getClientAreaBounds().width(), itemHeight);
+    return launcherRowRect(root.get(), index, getClientAreaBounds().width(), grid());
 }
 
 // Painting
@@ -222,36 +250,41 @@ void LauncherWindow::paint(IDC* dc)
             }
         }
     }
-    const int32_t right = client.right - (popup ? 4 : 2);
     const int32_t iconSize = scaleToDPI(16);
     const uint32_t highlighted = cascade.highlighted();
+    const LauncherGrid rows = grid();
     for (uint32_t n = 0;; ++n) {
         const uint32_t index = root->visibleToIndex(n);
         IMenuEntry* entry = index == IMenuEntry::NONE ? nullptr : root->entryAt(index);
         if (!entry)
             break;
-        const int32_t top = static_cast<int32_t>(n * itemHeight + LAUNCHER_TOP);
+        // The row's own column: the whole client width, or one of a
+        // submenu's columns.
+        const Rect row = launcherRowRect(root.get(), index, client.width(), rows);
+        const int32_t top = row.top;
         const int32_t bottom = top + static_cast<int32_t>(itemHeight);
         if (top > client.bottom)
             break;
+        const int32_t start = row.left + textStart;
+        const int32_t right = row.right - (popup ? 4 : 2);
         IIcon* icon = entry->getIcon();
-        int32_t textX = textStart + static_cast<int32_t>(em.em06);
+        int32_t textX = start + static_cast<int32_t>(em.em06);
         if (icon) {
-            dc->drawIcon(textStart + 2, top + (static_cast<int32_t>(itemHeight) - iconSize) / 2, icon, iconSize);
+            dc->drawIcon(start + 2, top + (static_cast<int32_t>(itemHeight) - iconSize) / 2, icon, iconSize);
             textX += static_cast<int32_t>(em.em12) - 2;
         }
         const string text = entry->getText();
         if (!text.empty())
             dc->textOut(textX, bottom - dc->getTextSize(text).y - 4, text);
         if (entry->isGroup() && arrowIcon())
-            dc->drawIcon(client.right - iconSize - 3, top + (static_cast<int32_t>(itemHeight) - iconSize) / 2 - 1,
+            dc->drawIcon(row.right - iconSize - 3, top + (static_cast<int32_t>(itemHeight) - iconSize) / 2 - 1,
                          arrowIcon().get(), iconSize);
         dc->selectPen(above.get());
-        dc->drawLine(textStart, bottom - 1, right, bottom - 1);
+        dc->drawLine(start, bottom - 1, right, bottom - 1);
         dc->selectPen(below.get());
-        dc->drawLine(textStart, bottom, right, bottom);
+        dc->drawLine(start, bottom, right, bottom);
         if (index == highlighted) {
-            Rect edge(textStart - 1, top, right + 1, cascade.atRest() ? bottom : bottom + 1);
+            Rect edge(start - 1, top, right + 1, cascade.atRest() ? bottom : bottom + 1);
             if (cascade.atRest())
                 dc->drawEdge(edge, BDR_RAISEDINNER, BF_RECT);
             else
@@ -440,9 +473,19 @@ void LauncherWindow::openSubmenu(uint32_t index)
     }
     Reference<LauncherWindow> opened(new LauncherWindow(entry, nullptr, this));
     add(opened.get());
-    const Point size = opened->computeSize(-1, -1);
     const Rect row = rowRect(index);
-    Rect bounds(toScreen(Point(row.right, row.top)), size);
+    const Point corner = toScreen(Point(row.right, row.top));
+    // A group longer than the screen is high breaks into columns instead of
+    // running off its foot, where no entry could be reached.
+    POINT at = {corner.x, corner.y};
+    MONITORINFO info;
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoA(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &info)) {
+        const Point work = opened->frameToClientArea(fromRECT(info.rcWork).size());
+        opened->setHeightLimit(work.y > 0 ? static_cast<uint32_t>(work.y) : 0);
+    }
+    const Point size = opened->computeSize(-1, -1);
+    Rect bounds(corner, size);
     fitWindowInMonitor(bounds, size);
     opened->setBounds(nullptr, bounds, 0);
     opened->setVisible(true);

@@ -44,6 +44,11 @@ public:
     // The root index of the row under a client point, IMenuEntry::NONE for none.
     uint32_t rowAt(const Point& point);
     Rect rowRect(uint32_t index);
+    // A submenu's client height is at most this (the screen's work area as
+    // the opener finds it); taller submenus break into columns.
+    void setHeightLimit(uint32_t pixels) { heightLimit = pixels; }
+    // The columns a submenu's rows take (1 for the launcher column).
+    uint32_t getColumns() const;
 
 private:
     // Each answers whether this window (or its submenu) took the point, given
@@ -63,6 +68,7 @@ private:
     void onTimer(IEvent* event);
     void passPressOn(unsigned int msg, WPARAM wParam, const Point& point);
     LauncherWindow* column();
+    LauncherGrid grid() const;
 
     bool popup;
     Reference<IMenuEntry> root;
@@ -72,7 +78,10 @@ private:
     Reference<LauncherWindow> submenu;
     Reference<EventListener> timerListener;
     uint32_t itemHeight;
+    // The width of one column of rows.
     int32_t width;
+    uint32_t heightLimit;
+    uint32_t perColumn;
 };
 
 // Builds the launcher column over the program's entries (once; later calls

@@ -259,6 +259,73 @@ TEST(LauncherLayout, HitsRowsAndPlacesThem)
     EXPECT_EQ(33, r.bottom);
 }
 
+TEST(LauncherLayout, ASubmenuTallerThanTheScreenBreaksIntoColumns)
+{
+    LauncherEms em;
+    em.em03 = 3;
+    struct Split {
+        uint32_t rows, height, perColumn, columns;
+    };
+    const Split splits[] = {
+        {10, 10 * 10 + 3, LAUNCHER_NO_LIMIT, 1}, // fits exactly: the one column of before
+        {10, 10 * 10 + 2, 9, 2},                 // one row short
+        {10, 4 * 10 + 3, 4, 3},                  //
+        {12, 4 * 10 + 3, 4, 3},                  // the last column full
+        {10, 5, 1, 10},                          // lower than a row: still one per column
+        {0, 0, LAUNCHER_NO_LIMIT, 1},            // no rows
+    };
+    for (const Split& c : splits) {
+        const uint32_t perColumn = launcherRowsPerColumn(c.rows, 10, em, c.height);
+        EXPECT_EQ(c.perColumn, perColumn) << c.rows << " rows in " << c.height;
+        EXPECT_EQ(c.columns, launcherColumns(c.rows, perColumn)) << c.rows << " rows in " << c.height;
+    }
+    EXPECT_EQ(LAUNCHER_NO_LIMIT, launcherRowsPerColumn(10, 0, em, 5)) << "no row height yet";
+
+    // Ten entries, the second hidden: nine rows in columns of four, 50
+    // pixels wide.
+    Column column;
+    for (uint32_t i = 0; i < 10; ++i)
+        column.plain(TEN[i], i);
+    column.root->setVisible(1, false);
+    column.root->setVisible(10, false); // "More"
+    LauncherGrid grid;
+    grid.itemHeight = 10;
+    grid.perColumn = 4;
+    grid.columnWidth = 50;
+    const Point size(150, 2 + 4 * 10);
+    struct Hit {
+        Point point;
+        uint32_t index;
+    };
+    const Hit hits[] = {
+        {Point(0, 2), 0},
+        {Point(49, 12), 2},
+        {Point(50, 2), 5},
+        {Point(99, 41), 8},
+        {Point(100, 2), 9},
+        {Point(120, 12), IMenuEntry::NONE}, // past the last entry
+        {Point(149, 2), 9},
+        {Point(60, 1), IMenuEntry::NONE},
+        {Point(150, 2), IMenuEntry::NONE},
+    };
+    for (const Hit& c : hits)
+        EXPECT_EQ(c.index, launcherRowAt(column.root.get(), c.point, size, grid)) << c.point.x << "," << c.point.y;
+    // Below a column's last row there is no entry, even in a window made
+    // taller by its owner.
+    EXPECT_EQ(IMenuEntry::NONE, launcherRowAt(column.root.get(), Point(10, 45), Point(150, 100), grid));
+    // Every visible entry's rectangle hits back to it.
+    for (uint32_t i = 0; i < 10; ++i) {
+        if (i == 1)
+            continue;
+        const Rect r = launcherRowRect(column.root.get(), i, 150, grid);
+        EXPECT_EQ(50, r.width());
+        EXPECT_EQ(11, r.height());
+        EXPECT_EQ(i, launcherRowAt(column.root.get(), Point(r.left + 25, r.top + 5), size, grid)) << i;
+    }
+    const Rect last = launcherRowRect(column.root.get(), 9, 150, grid);
+    EXPECT_EQ(Rect(100, 2, 150, 13), last);
+}
+
 // The column: a plain entry, a separator, a group and "More".
 struct CascadeFixture : ::testing::Test {
     Column column;

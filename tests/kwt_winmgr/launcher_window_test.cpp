@@ -242,6 +242,48 @@ TEST(LauncherWindow, RowsKeepPositionOrderAndTheLowestPlainEntriesMoveIntoMore)
     }
 }
 
+TEST(LauncherWindow, AMoreTallerThanTheScreenBreaksIntoColumnsAndEveryEntryIsReached)
+{
+    // More entries than the screen's height holds rows: with the column one
+    // row high, every one of them is in "More".
+    Board b;
+    const int count = 150;
+    for (int i = count - 1; i >= 0; --i)
+        b.plain(names(i, 1)[0].c_str(), static_cast<uint32_t>(i));
+    b.show(1);
+    ASSERT_EQ(names(0, count), visibleTexts(b.more.get()));
+    b.post(WM_LBUTTONDOWN, b.rowPoint(b.index("More")), MK_LBUTTON);
+    b.post(WM_LBUTTONUP, b.rowPoint(b.index("More")));
+    ASSERT_EQ(b.more.get(), b.submenuRoot());
+    LauncherWindow* sub = b.column->getSubmenu();
+    MONITORINFO info;
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(sub->getHandle(), MONITOR_DEFAULTTONEAREST), &info));
+    RECT screen;
+    ASSERT_TRUE(GetWindowRect(sub->getHandle(), &screen));
+    const Rect bounds(screen.left, screen.top, screen.right, screen.bottom);
+    const uint32_t item = sub->getItemHeight();
+    ASSERT_GT(static_cast<LONG>(count * item), info.rcWork.bottom - info.rcWork.top) << "the fixture must overflow";
+    EXPECT_GT(sub->getColumns(), 1u);
+    EXPECT_GE(bounds.top, info.rcWork.top);
+    EXPECT_LE(bounds.bottom, info.rcWork.bottom);
+    EXPECT_GE(bounds.left, info.rcWork.left);
+    EXPECT_LE(bounds.right, info.rcWork.right);
+    // Each entry's row lies inside the submenu and is its own hit.
+    for (uint32_t i = 0; i < static_cast<uint32_t>(count); ++i) {
+        const Rect r = sub->rowRect(i);
+        EXPECT_TRUE(sub->getClientAreaBounds().includes(Point(r.left + r.width() / 2, r.top + r.height() / 2)))
+            << names(static_cast<int>(i), 1)[0];
+        EXPECT_EQ(i, sub->rowAt(Point(r.left + r.width() / 2, r.top + r.height() / 2)));
+    }
+    // The last entry, at the foot of the last column, runs on a click.
+    UpdateWindow(sub->getHandle());
+    EXPECT_TRUE(takeScreenshot({sub->getHandle()}, "launcher-more-columns.png"));
+    b.click(b.submenuPoint(static_cast<uint32_t>(count - 1)));
+    EXPECT_EQ(names(count - 1, 1), b.log);
+    EXPECT_EQ(nullptr, b.column->getSubmenu());
+}
+
 TEST(LauncherWindow, EqualPositionsKeepTheirOrderAndGroupsSortTheirTexts)
 {
     Board b;
