@@ -1,4 +1,5 @@
 #include "net/crypto/aes.h"
+#include "net/crypto/aes_instructions.h"
 #include "net/crypto/endian.h"
 #include "net/crypto/wipe.h"
 
@@ -105,12 +106,19 @@ Aes::Aes(const unsigned char* key, unsigned int keyWords) : rounds(keyWords + 6)
             decryptKey[4 * r + c] = w;
         }
     }
+    instructions = aesInstructionsUsable();
+    for (unsigned int k = 0; k < total; ++k) {
+        store32be(encryptBytes + 4 * k, encryptKey[k]);
+        store32be(decryptBytes + 4 * k, decryptKey[k]);
+    }
 }
 
 Aes::~Aes()
 {
     wipe(encryptKey, sizeof encryptKey);
     wipe(decryptKey, sizeof decryptKey);
+    wipe(encryptBytes, sizeof encryptBytes);
+    wipe(decryptBytes, sizeof decryptBytes);
 }
 
 // Out of line, so that the tables of virtual operations live in this library.
@@ -120,6 +128,10 @@ Aes256::~Aes256() {}
 
 void Aes::encryptBlock(const unsigned char* in, unsigned char* out) const
 {
+    if (instructions) {
+        aesInstructionsEncrypt(encryptBytes, rounds, in, out);
+        return;
+    }
     const uint32_t* rk = encryptKey;
     uint32_t s0 = load32be(in) ^ rk[0];
     uint32_t s1 = load32be(in + 4) ^ rk[1];
@@ -158,6 +170,10 @@ void Aes::encryptBlock(const unsigned char* in, unsigned char* out) const
 
 void Aes::decryptBlock(const unsigned char* in, unsigned char* out) const
 {
+    if (instructions) {
+        aesInstructionsDecrypt(decryptBytes, rounds, in, out);
+        return;
+    }
     const uint32_t* rk = decryptKey;
     uint32_t s0 = load32be(in) ^ rk[0];
     uint32_t s1 = load32be(in + 4) ^ rk[1];

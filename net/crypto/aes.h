@@ -3,7 +3,9 @@
 #include <stdint.h>
 
 // AES (FIPS-197) with the key schedule for both directions expanded at
-// construction. Use Aes128, Aes192 or Aes256.
+// construction. Use Aes128, Aes192 or Aes256. The rounds run on the
+// processor's AES instructions where it has them (aes_instructions.h), else
+// on the portable tables.
 class Aes : public BlockCipher {
 public:
     ~Aes() override;
@@ -19,6 +21,11 @@ private:
     unsigned int rounds;
     uint32_t encryptKey[60];
     uint32_t decryptKey[60];
+    // The same round keys in byte order, for the instructions; used when
+    // `instructions` is set.
+    unsigned char encryptBytes[240];
+    unsigned char decryptBytes[240];
+    bool instructions;
 };
 
 class Aes128 : public Aes {

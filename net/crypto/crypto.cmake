@@ -1,5 +1,6 @@
 zv_add_sources(crypto
     aes.cpp
+    aes_instructions.cpp
     cbc.cpp
     cbc_hmac_cipher.cpp
     cfb.cpp

@@ -1,4 +1,5 @@
 #include "net/crypto/aes.h"
+#include "net/crypto/aes_instructions.h"
 #include "net/crypto/cbc.h"
 #include "net/crypto/cfb.h"
 #include "net/crypto/des.h"
@@ -48,6 +49,53 @@ TEST(Aes, Fips197)
         EXPECT_EQ(toHex(p), v.cipher);
         aes->decryptBlock(p.data(), p.data());
         EXPECT_EQ(toHex(p), v.plain);
+    }
+}
+
+// The processor's AES instructions against the portable rounds: every key
+// length, random keys and blocks, both ways, and CBC over a record-sized run
+// of blocks. The vectors above already ran on whichever this processor uses.
+TEST(Aes, InstructionsAgreeWithThePortableRounds)
+{
+    if (!aesInstructionsUsable())
+        GTEST_SKIP() << "this processor has no AES instructions";
+    uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<unsigned char>(seed >> 16);
+    };
+    for (size_t keyLength : {16, 24, 32}) {
+        for (int round = 0; round < 20; ++round) {
+            Bytes key(keyLength);
+            for (auto& b : key)
+                b = next();
+            auto hardware = makeAes(key);
+            allowAesInstructions(false);
+            auto portable = makeAes(key);
+            allowAesInstructions(true);
+            Bytes plain(16 * 257), chain(16);
+            for (auto& b : plain)
+                b = next();
+            for (auto& b : chain)
+                b = next();
+            Bytes a(plain.size()), b(plain.size());
+            hardware->encryptBlock(plain.data(), a.data());
+            portable->encryptBlock(plain.data(), b.data());
+            ASSERT_EQ(toHex(a.data(), 16), toHex(b.data(), 16)) << keyLength;
+            hardware->decryptBlock(plain.data(), a.data());
+            portable->decryptBlock(plain.data(), b.data());
+            ASSERT_EQ(toHex(a.data(), 16), toHex(b.data(), 16)) << keyLength;
+
+            Bytes chainA = chain, chainB = chain;
+            cbcEncrypt(*hardware, chainA.data(), plain.data(), (uint32_t)plain.size(), a.data());
+            cbcEncrypt(*portable, chainB.data(), plain.data(), (uint32_t)plain.size(), b.data());
+            ASSERT_EQ(a, b) << keyLength;
+            ASSERT_EQ(chainA, chainB);
+            Bytes back(plain.size());
+            chainA = chain;
+            cbcDecrypt(*hardware, chainA.data(), a.data(), (uint32_t)a.size(), back.data());
+            ASSERT_EQ(back, plain) << keyLength;
+        }
     }
 }
 
