@@ -55,5 +55,9 @@ QUENLIB_OLDER_API IColumn* optColText(IConvertor* convertor);
 QUENLIB_OLDER_API IColumn* optColInteger(const member& m, int none);
 // A MAC address; no bytes show empty.
 QUENLIB_OLDER_API IColumn* optColMACAddress(const member& m);
+// colFixedPoint's text; the value OPT_COLUMN_ABSENT (the mark the optional
+// integer columns of a tool's rows take too) shows empty.
+static const unsigned int OPT_COLUMN_ABSENT = 0x80000000u;
+QUENLIB_OLDER_API IColumn* optColFixedPoint(const member& m, unsigned int divisor);
 
 WAVOR2_END

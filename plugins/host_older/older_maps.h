@@ -5,6 +5,7 @@
 // the host's interface map with a type registry of its own. Each factory
 // may answer null (the host has no such map); the plug-in then skips that
 // map's setup.
+#include "plugins/host_older/older_entry.h"
 #include "plugins/host_older/older_enums.h"
 #include "plugins/host_older/older_objects.h"
 
@@ -56,6 +57,10 @@ public:
     virtual void setCommand(unsigned int command, unsigned int flag) = 0;
     virtual void addRequestField(unsigned int key, unsigned int value) = 0;
     virtual void start(unsigned int mode) = 0;
+    // The producer of the held object's window (the holder keeps it, and
+    // one for its life, so that the host finds a window it opened through
+    // it); null while the holder holds no object.
+    virtual IWindowProducer* producer() = 0;
 };
 
 typedef bool (*ObjectFilter)(IObject* object);

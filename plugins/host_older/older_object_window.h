@@ -77,6 +77,9 @@ QUENLIB_OLDER_API IView* numberView(unsigned int* value, unsigned int radix, uns
 // A signed value in a u32 from `minValue` to `maxValue`; an empty text
 // stands for the lower bound.
 QUENLIB_OLDER_API IView* optIntegerView(unsigned int* value, int minValue, int maxValue);
+// A signed value in a u32 from `minValue` to `maxValue`; an empty text is
+// refused.
+QUENLIB_OLDER_API IView* integerView(unsigned int* value, int minValue, int maxValue);
 // A text that may be empty, of at most `maxLength` characters.
 QUENLIB_OLDER_API IView* optStringView(string* value, unsigned int minLength, unsigned int maxLength);
 // Two views in one row, the text between them (the host's other form of

@@ -12,6 +12,8 @@ public:
     IPacker* getPacker() override;
     string getName() override { return string("Wireless Alignment Settings"); }
     IIcon* getIcon() override;
+    // Its form (alignment_settings_window.cpp), opened through its holder.
+    IBase* createWindow(IBase* parent) override;
 
     unsigned int frameSize;
     unsigned char activeMode;

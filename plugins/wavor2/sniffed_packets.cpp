@@ -62,6 +62,4 @@ PacketsWindowProducer::~PacketsWindowProducer()
         map->release();
 }
 
-IBase* PacketsWindowProducer::createWindow(IBase*) { return nullptr; }
-
 WAVOR2_END

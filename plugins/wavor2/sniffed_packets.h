@@ -1,7 +1,6 @@
 #pragma once
 // The sniffer's packet list (88, 9): its rows and the producer of the
-// "Sniffed Wireless Packets" window, which keeps the list's map. The window
-// itself comes with the tool windows: until then the producer makes none.
+// "Sniffed Wireless Packets" window, which keeps the list's map.
 #include "plugins/wavor2/device_object.h"
 
 WAVOR2_BEGIN
@@ -45,6 +44,8 @@ public:
     }
     int getRefcnt() const override { return refcnt; }
     void* cast(unsigned int id) override { return id == PRODUCER_CAST ? this : nullptr; }
+    // The host's table window over the map (packets_window.cpp); every
+    // window it opens shows the one map.
     IBase* createWindow(IBase* parent) override;
     const char* getPrefix() override { return "wlan-"; }
     const char* getName() override { return "packs"; }

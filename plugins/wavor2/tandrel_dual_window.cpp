@@ -1,16 +1,13 @@
 // The object window of a Tandrel Dual link: the host's general tab with
 // its MAC address and ARP, its radios, bands, frequencies and framer, its
 // rate sets, and the status tab over a new status record.
+#include "plugins/wavor2/band_names.h"
 #include "plugins/wavor2/tandrel_dual.h"
 
 WAVOR2_BEGIN
 
 namespace {
 
-const MapEntry BANDS[] = {
-    {0, "2.4GHz-B"},   {1, "5GHz"},      {2, "5GHz-turbo"}, {3, "2.4GHz-G"},  {4, "2.4GHz-G-turbo"},
-    {5, "5GHz-10MHz"}, {6, "5GHz-5MHz"}, {7, "2GHz-10MHz"}, {8, "2GHz-5MHz"}, {0, nullptr},
-};
 const MapEntry FRAMER_POLICIES[] = {{0, "none"}, {1, "best fit"}, {2, "exact size"}, {0, nullptr}};
 const MapEntry RATES_B[] = {{0, "1Mbps"}, {1, "2Mbps"}, {2, "5.5Mbps"}, {3, "11Mbps"}, {0, nullptr}};
 const MapEntry RATES_AG[] = {
@@ -45,10 +42,10 @@ IBase* TandrelDualInterface::createWindow(IBase* parent)
     w->addView("Rx Radio", enumView(&rxRadio, createFilteredInterfaceEnum(canBeRadio)), NO_GROUP);
     w->addView("Remote MAC", macAddressView(&remoteMac, false), NO_GROUP);
     w->addBreak();
-    w->addView("Tx Band", enumView(&txBand, createEnum(BANDS)), NO_GROUP);
+    w->addView("Tx Band", enumView(&txBand, createEnum(PLAIN_BAND_NAMES)), NO_GROUP);
     w->addView("Tx Frequency", numberView(&txFrequency, 10, 0, 0xFFFFFFFFu, "", false), NO_GROUP);
     w->addBreak();
-    w->addView("Rx Band", enumView(&rxBand, createEnum(BANDS)), NO_GROUP);
+    w->addView("Rx Band", enumView(&rxBand, createEnum(PLAIN_BAND_NAMES)), NO_GROUP);
     w->addView("Rx Frequency", numberView(&rxFrequency, 10, 0, 0xFFFFFFFFu, "", false), NO_GROUP);
     w->addBreak();
     w->addView("Framer Policy", enumView(&framerPolicy, createEnum(FRAMER_POLICIES)), NO_GROUP);

@@ -81,6 +81,8 @@ IBase* ToolProducer::createWindow(IBase* parent)
         return createToolWindow(SCAN_WINDOW, parent, interface, start);
     if (kind == TOOL_FREQ)
         return createToolWindow(FREQUENCY_USAGE_WINDOW, parent, interface, start);
+    if (kind == TOOL_ALIGN)
+        return createToolWindow(ALIGNMENT_WINDOW, parent, interface, false);
     return nullptr;
 }
 

@@ -1,10 +1,12 @@
 #include "plugins/wavor2/tool_window.h"
 
+#include "plugins/wavor2/band_names.h"
 #include "plugins/wavor2/network_change.h"
 #include "plugins/wavor2/scan_result.h"
 #include "plugins/wavor2/table_layout.h"
 #include "plugins/wavor2/tool_rows.h"
 #include "plugins/wavor2/wireless_icons.h"
+#include "plugins/wavor2/wireless_service.h"
 
 WAVOR2_BEGIN
 
@@ -38,7 +40,7 @@ private:
     int refs;
 };
 
-enum ToolAction { ACTION_START, ACTION_STOP, ACTION_CLOSE, ACTION_CONNECT, ACTION_OPEN_ROW };
+enum ToolAction { ACTION_START, ACTION_STOP, ACTION_CLOSE, ACTION_CONNECT, ACTION_OPEN_ROW, ACTION_SETTINGS };
 
 class ReplyPart : public WindowPart<IReplyListener> {
 public:
@@ -67,18 +69,21 @@ private:
     ToolAction action;
 };
 
-const MapEntry SCAN_BANDS[] = {{0, "2.4GHz-B"},       {1, "5GHz"},       {2, "5GHz-turbo"}, {3, "2.4GHz-G"},
-                               {4, "2.4GHz-G-turbo"}, {5, "5GHz-10MHz"}, {6, "5GHz-5MHz"},  {7, "2GHz-10MHz"},
-                               {8, "2GHz-5MHz"},      {0, nullptr}};
-
 class ToolWindow : public IBase, public IPersistent, private IToolRunHost {
 public:
     ToolWindow(ToolWindowKind kind, IObject* interface)
-        : kind(kind), refs(1), interface(interface), container(nullptr), pane(nullptr), toolbar(nullptr),
-          tablePane(nullptr), columns(0), run(kind, *this)
+        : kind(kind), refs(1), interface(interface), settingsProducer(nullptr), container(nullptr), pane(nullptr),
+          toolbar(nullptr), tablePane(nullptr), columns(0), run(kind, *this)
     {
         if (interface)
             interface->acquire();
+        // Every alignment window opens the one settings form of the device.
+        WirelessService* service = currentWirelessService();
+        if (kind == ALIGNMENT_WINDOW && service) {
+            settingsProducer = service->alignmentSettingsProducer();
+            if (settingsProducer)
+                settingsProducer->acquire();
+        }
         replies = keep(new ReplyPart(this));
     }
     ~ToolWindow() override
@@ -98,6 +103,8 @@ public:
             pane->release();
         if (container)
             container->release();
+        if (settingsProducer)
+            settingsProducer->release();
     }
 
     IBase* acquire() override
@@ -208,6 +215,7 @@ private:
     ToolWindowKind kind;
     int refs;
     IObject* interface;
+    IWindowProducer* settingsProducer;
     IObjectMap* container;
     IMDIPane* pane;
     IToolbar* toolbar;
@@ -222,7 +230,10 @@ private:
 bool ToolWindow::build(IBase* parent, bool start)
 {
     const ToolWindowFacts& facts = toolWindowFacts(kind);
-    container = createObjectMap(kind == SCAN_WINDOW ? createScanResult : createFrequencyUsageRow, facts.path, false);
+    ObjectFactory rows = kind == SCAN_WINDOW        ? createScanResult
+                         : kind == ALIGNMENT_WINDOW ? createAlignmentRow
+                                                    : createFrequencyUsageRow;
+    container = createObjectMap(rows, facts.path, false);
     if (container) {
         container->acquire();
         container->addRequestField(nv::STD_ID, interfaceId());
@@ -246,10 +257,16 @@ bool ToolWindow::build(IBase* parent, bool start)
         addButton(0, "Start", ACTION_START);
         addButton(1, "Stop", ACTION_STOP);
         addButton(2, "Close", ACTION_CLOSE);
-        toolbar->layOut(0);
         if (kind == SCAN_WINDOW) {
+            toolbar->layOut(0);
             toolbar->addSeparator(3);
             addButton(4, "Connect", ACTION_CONNECT);
+        } else if (kind == ALIGNMENT_WINDOW) {
+            toolbar->addSeparator(3);
+            addButton(4, "Settings...", ACTION_SETTINGS);
+            toolbar->layOut(0);
+        } else {
+            toolbar->layOut(0);
         }
     }
     tablePane = createTablePane(pane, false);
@@ -262,7 +279,8 @@ bool ToolWindow::build(IBase* parent, bool start)
         if (kind == SCAN_WINDOW)
             tablePane->setOpenListener(keep(new ActionPart(this, ACTION_OPEN_ROW)));
     }
-    if (start)
+    // An alignment window waits for "Start" whoever opened it.
+    if (start && kind != ALIGNMENT_WINDOW)
         run.start();
     return true;
 }
@@ -274,11 +292,24 @@ void ToolWindow::addColumns()
         ScanResult r;
         addColumn(colMACAddress(memberOf(&r, &r.address, mbr_type_Raw())), "Address", 100);
         addColumn(colString(memberOf(&r, &r.ssid, mbr_type_string())), "SSID", 60);
-        addColumn(colEnum(memberOf(&r, &r.band, u32), createEnum(SCAN_BANDS)), "Band", 60);
+        addColumn(colEnum(memberOf(&r, &r.band, u32), createEnum(PLAIN_BAND_NAMES)), "Band", 60);
         addColumn(colNumber(memberOf(&r, &r.frequency, u32), 10), "Frequency", 40);
         addColumn(colInteger(memberOf(&r, &r.signalStrength, u32)), "Signal Strength", 40);
         addColumn(colString(memberOf(&r, &r.radioName, mbr_type_string())), "Radio Name", 90);
         addColumn(colString(memberOf(&r, &r.softwareVersion, mbr_type_string())), "Quendrix Version", 55);
+        return;
+    }
+    if (kind == ALIGNMENT_WINDOW) {
+        const int ABSENT = static_cast<int>(OPT_COLUMN_ABSENT);
+        AlignmentRow r;
+        addColumn(colMACAddress(memberOf(&r, &r.address, mbr_type_Raw())), "Address", 100);
+        addColumn(colString(memberOf(&r, &r.ssid, mbr_type_string())), "SSID", 60);
+        addColumn(optColInteger(memberOf(&r, &r.rxQuality, u32), ABSENT), "Rx Quality", 45);
+        addColumn(optColInteger(memberOf(&r, &r.averageRxQuality, u32), ABSENT), "Avg. Rx Quality", 55);
+        addColumn(optColFixedPoint(memberOf(&r, &r.lastRx, u32), 100), "Last Rx", 55);
+        addColumn(optColInteger(memberOf(&r, &r.txQuality, u32), ABSENT), "Tx Quality", 45);
+        addColumn(optColFixedPoint(memberOf(&r, &r.lastTx, u32), 100), "Last Tx", 55);
+        addColumn(colPostfix(colNumber(memberOf(&r, &r.correct, u32), 10), "%"), "Correct", 50);
         return;
     }
     FrequencyUsageRow r;
@@ -313,6 +344,10 @@ void ToolWindow::onAction(ToolAction action, IEvent* event)
         break;
     }
     case ACTION_OPEN_ROW: connectTo(event ? event->row() : nullptr); break;
+    case ACTION_SETTINGS:
+        if (settingsProducer)
+            openWindow(settingsProducer, nullptr);
+        break;
     }
     release();
 }
@@ -345,8 +380,6 @@ void ActionPart::onEvent(IEvent* event)
 
 IBase* createToolWindow(ToolWindowKind kind, IBase* parent, IObject* interface, bool start)
 {
-    if (kind == ALIGNMENT_WINDOW)
-        return nullptr;
     ToolWindow* window = new ToolWindow(kind, interface);
     if (!window->build(parent, start)) {
         window->release();

@@ -7,12 +7,15 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/access_rules_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/aironet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/aironet_window.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/alignment_settings_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/channel_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/band_list.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/band_names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frequency_enum.cpp
     ${CMAKE_CURRENT_LIST_DIR}/key_fields.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module.cpp
     ${CMAKE_CURRENT_LIST_DIR}/network_change.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/packets_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plugin_constructor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rate_columns.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rate_rows.cpp

@@ -137,6 +137,14 @@ IObject* WirelessService::fresh(IObjectHolder* holder)
     return holder->object();
 }
 
+IWindowProducer* WirelessService::freshProducer(IObjectHolder* holder)
+{
+    if (!holder)
+        return nullptr;
+    holder->refresh();
+    return holder->producer();
+}
+
 void setCurrentWirelessService(WirelessService* service) { currentService.set(service); }
 
 WirelessService* currentWirelessService() { return currentService.get(); }

@@ -41,10 +41,14 @@ public:
     IObject* alignmentSettings() const { return fresh(alignment); }
     IObject* snifferSettings() const { return fresh(sniffer); }
     IObject* snooperSettings() const { return fresh(snooper); }
+    // The producer of the alignment settings' form after refreshing the
+    // holder; null without a holder or while it holds nothing.
+    IWindowProducer* alignmentSettingsProducer() const { return freshProducer(alignment); }
 
 private:
     void onStationRow(IEvent* event, int action);
     static IObject* fresh(IObjectHolder* holder);
+    static IWindowProducer* freshProducer(IObjectHolder* holder);
 
     IObjectMap* interfaces;
     IObjectMap* access;

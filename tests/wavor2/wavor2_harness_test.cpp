@@ -262,6 +262,16 @@ TEST(Wavor2Harness, LoadsRegistersStartsAndUnloads)
         << form();
     EXPECT_EQ(host.formType("WPA Pre-Shared Key", "short"), 0);
     host.closeForm();
+    // The alignment settings the service holds open their own form.
+    ASSERT_EQ(host.openObject("88,5", 0xFFFFFFFFu), 1);
+    EXPECT_EQ(form().rfind("object-window \"Wireless Alignment Settings\" flag=0 groups=0 finished=1\n"
+                           "  \"Frame Size\" number/10 200..1500 \"\" = 0\n",
+                           0),
+              0u)
+        << form();
+    EXPECT_EQ(host.formType("Audio Min", "-2147483648"), 1);
+    EXPECT_EQ(host.formType("Frames per Second", "101"), 0);
+    host.closeForm();
     host.setReplySource(nullptr);
     device = nullptr;
 

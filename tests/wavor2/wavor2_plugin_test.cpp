@@ -696,7 +696,7 @@ TEST(Wavor2Producers, NamesIdsCastAndTheOneShotStart)
         EXPECT_EQ(p->cast(110), static_cast<void*>(static_cast<po::IWindowProducer*>(p)));
         EXPECT_EQ(p->cast(111), nullptr);
         EXPECT_EQ(p->secondWindow(), nullptr);
-        if (k != po::TOOL_SCAN && k != po::TOOL_FREQ) {
+        if (k == po::TOOL_SNIFF || k == po::TOOL_SNOOP) {
             EXPECT_EQ(p->createWindow(nullptr), nullptr) << "no window of its own yet";
         }
     }
@@ -2927,6 +2927,183 @@ TEST(Wavor2ToolWindows, ScanConnectsToTheChosenNetwork)
     EXPECT_EQ(network(), "net1 5180");
     const std::string change = "command 0xfe0003 20,0 id=" + std::to_string(id) + " fields=4\n";
     EXPECT_EQ(dumpSince(from), change + change);
+}
+
+// The Alignment window: built as the table says, idle whoever opened it,
+// its optional columns empty where the device marks a value absent, and
+// "Settings..." opening the device's one settings form for every alignment
+// window (none when the host holds no settings).
+TEST(Wavor2ToolWindows, AlignmentIdleWithOneSharedSettingsForm)
+{
+    {
+        ToolWindowDevice device;
+        std::vector<nv::message> notes;
+        peer::Path alignment{88, 5};
+        device.tables.make(alignment, false);
+        const unsigned int absent = po::OPT_COLUMN_ABSENT;
+        nv::message ap = deviceObject({{102, 103, 104, 105, 106, 107}, {101}, {100}, {108}});
+        ap.set(nv::u32_id(103), 1234u);
+        ap.set(nv::u32_id(106), absent);
+        ap.set(nv::u32_id(107), absent);
+        device.tables.add(alignment, ap, notes);
+        device.tables.add(alignment, deviceObject({{102, 105}, {101}, {100}, {}}), notes);
+        po::constructWavor2();
+        quenlib_older_test_start();
+
+        size_t from = dump().size();
+        device.open(po::TOOL_ALIGN, true);
+        EXPECT_EQ(dumpSince(from), "holder-refresh 88,5\nmap 88,5 flag=0\nmap-request 88,5 0xfe0001=42\npersistent 1\n"
+                                   "open-window wlan- align 42 -> pane\n")
+            << "the settings are fetched once, and the window stays idle";
+        quenlib_older_test_load();
+        EXPECT_EQ(paneDump(), "pane \"Alignment <wlan1>\" icon=302 0,0 destroy-listeners=1 activate-listeners=1\n"
+                              "  toolbar flat=1 insets 5,4,3,3\n"
+                              "    button 0 \"Start\"\n"
+                              "    button 1 \"Stop\"\n"
+                              "    button 2 \"Close\"\n"
+                              "    separator 3\n"
+                              "    button 4 \"Settings...\"\n"
+                              "    lay-out 0\n"
+                              "  table flag=0 insets 4,4,0,3 rows=2\n"
+                              "    column \"Address\" 100\n"
+                              "    column \"SSID\" 60\n"
+                              "    column \"Rx Quality\" 45\n"
+                              "    column \"Avg. Rx Quality\" 55\n"
+                              "    column \"Last Rx\" 55\n"
+                              "    column \"Tx Quality\" 45\n"
+                              "    column \"Last Tx\" 55\n"
+                              "    column \"Correct\" 50\n"
+                              "    row | 64:01:02:03:04:05 | s101 | 103 | 105 | 12.34 |  |  | 106%\n"
+                              "    row | 64:01:02:03:04:05 | s101 | 103 | 0 | 0.00 | 0 | 0.00 | 106%\n");
+        EXPECT_EQ(quenlib_older_test_pending(), 0);
+
+        from = dump().size();
+        EXPECT_EQ(quenlib_older_test_pane_press("Settings..."), 1);
+        EXPECT_EQ(dumpSince(from), "open-window holder- 88,5 0 -> form\n");
+        const std::string form = formDump();
+        if (const char* dir = getenv("ZV_ARTIFACTS"))
+            std::ofstream(std::string(dir) + "/wavor2-alignment-settings.form", std::ios::binary) << form;
+        EXPECT_EQ(form, wavor2Golden("alignment_settings.form"));
+        const struct {
+            const char* caption;
+            const char* typed;
+            int taken;
+        } entries[] = {
+            {"Frame Size", "199", 0},
+            {"Frame Size", "200", 1},
+            {"Frame Size", "1501", 0},
+            {"Frames per Second", "0", 0},
+            {"Frames per Second", "100", 1},
+            {"Audio Min", "-2147483648", 1},
+            {"Audio Max", "2147483648", 0},
+            {"Audio Max", "", 0},
+            {"Audio Max", "2147483647", 1},
+            {"Filter MAC Address", "", 0},
+            {"Audio Monitor", "00:0C:42:0A:0B:0C", 1},
+        };
+        for (const auto& e : entries) {
+            SCOPED_TRACE(std::string(e.caption) + " <- " + e.typed);
+            EXPECT_EQ(quenlib_older_test_form_type(e.caption, e.typed), e.taken);
+        }
+
+        // Another alignment window takes the same producer: the form comes to
+        // the front instead of a second one.
+        quenlib_older_test_pane_close();
+        device.open(po::TOOL_ALIGN, false);
+        from = dump().size();
+        EXPECT_EQ(quenlib_older_test_pane_press("Settings..."), 1);
+        EXPECT_EQ(dumpSince(from), "open-window holder- 88,5 0 -> front\n");
+        quenlib_older_test_form_close();
+        quenlib_older_test_pane_close();
+        po::setCurrentWirelessService(nullptr);
+    }
+    // Without a settings holder the button does nothing.
+    ToolWindowDevice bare;
+    quenlib_older_test_set_null_factories(4);
+    po::constructWavor2();
+    bare.open(po::TOOL_ALIGN, false);
+    size_t from = dump().size();
+    EXPECT_EQ(quenlib_older_test_pane_press("Settings..."), 1);
+    EXPECT_EQ(dumpSince(from), "");
+    quenlib_older_test_pane_close();
+    po::setCurrentWirelessService(nullptr);
+}
+
+// The sniffed packets window: one table over the producer's map, the
+// interface by name, codes without a name as the host shows them, and a
+// second window over the same map.
+TEST(Wavor2Windows, SniffedPacketsWindow)
+{
+    quenlib_older_test_reset();
+    peer::DeviceTables tables;
+    deviceTables = &tables;
+    quenlib_older_test_set_reply_source(answerFromTables);
+    std::vector<nv::message> notes;
+    nv::message card;
+    card.set(nv::u32_id(2), 35u);
+    card.set(nv::u32_id(0x7d1), 1u);
+    card.set(nv::string_id(1), string("wlan1"));
+    tables.make(peer::Path{20, 0}, false);
+    const unsigned int cardId = tables.add(peer::Path{20, 0}, card, notes);
+    peer::Path packets{88, 9};
+    tables.make(packets, false);
+    nv::message beacon;
+    beacon.set(nv::bool_id(1), true);
+    beacon.set(nv::u32_id(0xb), 12345u);
+    beacon.set(nv::u32_id(2), cardId);
+    beacon.set(nv::u32_id(4), 3u);
+    beacon.set(nv::u32_id(3), 2412u);
+    beacon.set(nv::u32_id(5), 15u);
+    beacon.set(nv::u32_id(6), static_cast<uint32_t>(-60));
+    nv::byte_vector dst, src;
+    for (unsigned char b : {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})
+        dst.push_back(b);
+    for (unsigned char b : {0x00, 0x0C, 0x42, 0x0A, 0x0B, 0x0C})
+        src.push_back(b);
+    beacon.set(nv::raw_id(8), dst);
+    beacon.set(nv::raw_id(7), src);
+    beacon.set(nv::u32_id(9), 8u);
+    tables.add(packets, beacon, notes);
+    nv::message odd = beacon; // codes without names, an interface that is gone
+    odd.set(nv::bool_id(1), false);
+    odd.set(nv::u32_id(2), 999u);
+    odd.set(nv::u32_id(4), 9u);
+    odd.set(nv::u32_id(5), 5u);
+    odd.set(nv::u32_id(9), 6u);
+    tables.add(packets, odd, notes);
+    po::constructWavor2();
+    quenlib_older_test_start();
+    po::PacketsWindowProducer* producer = po::currentWirelessService()->packetsProducer();
+    ASSERT_NE(producer, nullptr);
+    size_t from = dump().size();
+    po::openWindow(producer, nullptr);
+    EXPECT_EQ(dumpSince(from), "open-window wlan- packs 4294967295 -> table\n");
+    quenlib_older_test_load();
+    const std::string window = windowDump();
+    EXPECT_EQ(window, "table-window \"Sniffed Wireless Packets\" tabbed=0\n"
+                      "tab \"\" flag=0 rows=2\n"
+                      "  column \"Time\" 60\n"
+                      "  column \"Interface\" 45\n"
+                      "  column \"Band\" 60\n"
+                      "  column \"Frequency\" 40\n"
+                      "  column \"Signal Strength\" 45\n"
+                      "  column \"Rate\" 50\n"
+                      "  column \"Dst.\" 115\n"
+                      "  column \"Src.\" 115\n"
+                      "  column \"Type\" 65\n"
+                      "  row | 12.345s | wlan1 | 2.4GHz-G | 2412MHz | -60dBm | 54Mbps | FF:FF:FF:FF:FF:FF | "
+                      "00:0C:42:0A:0B:0C | beacon\n"
+                      "  row | 12.345s | 999 | 9 | 2412MHz | -60dBm | 5 | FF:FF:FF:FF:FF:FF | 00:0C:42:0A:0B:0C | 6\n");
+    // Opened again, the window shows the producer's one map.
+    from = dump().size();
+    po::openWindow(producer, nullptr);
+    EXPECT_EQ(dumpSince(from), "open-window wlan- packs 4294967295 -> table\n");
+    EXPECT_EQ(windowDump(), window);
+    quenlib_older_test_window_close();
+    po::setCurrentWirelessService(nullptr);
+    quenlib_older_test_set_reply_source(nullptr);
+    deviceTables = nullptr;
+    quenlib_older_test_reset();
 }
 
 // The window's side of a FrequencyEnum: the band row, the hardware record

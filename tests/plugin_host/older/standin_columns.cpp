@@ -177,11 +177,18 @@ public:
 
 class FixedPointColumn : public Column {
 public:
-    FixedPointColumn(const member& m, unsigned int divisor) : Column(m), divisor(divisor) {}
-    string cellText(const void* row) override { return fixedPoint(u32(row), divisor); }
+    FixedPointColumn(const member& m, unsigned int divisor, bool optional)
+        : Column(m), divisor(divisor), optional(optional)
+    {
+    }
+    string cellText(const void* row) override
+    {
+        return optional && u32(row) == OPT_COLUMN_ABSENT ? string() : fixedPoint(u32(row), divisor);
+    }
 
 private:
     unsigned int divisor;
+    bool optional;
 };
 
 class IntervalColumn : public Column {
@@ -296,12 +303,13 @@ IColumn* colRatio(const member& m, unsigned int divisor, int lower, int upper)
 IColumn* colPostfix(IColumn* column, const char* postfix) { return new PostfixColumn(column, postfix ? postfix : ""); }
 IColumn* colMACAddress(const member& m) { return new MacColumn(m, false); }
 IColumn* colBoolean(const member& m) { return new BooleanColumn(m); }
-IColumn* colFixedPoint(const member& m, unsigned int divisor) { return new FixedPointColumn(m, divisor); }
+IColumn* colFixedPoint(const member& m, unsigned int divisor) { return new FixedPointColumn(m, divisor, false); }
 IColumn* colInterval(const member& m, unsigned int unit) { return new IntervalColumn(m, unit); }
 IColumn* colSet(const member& m, IEnum* names) { return new SetColumn(m, names); }
 IColumn* optCol(IColumn* column, RowTest test) { return new TestedColumn(column, test); }
 IColumn* optColText(IConvertor* convertor) { return new ConvertorColumn(convertor); }
 IColumn* optColInteger(const member& m, int none) { return new OptionalIntegerColumn(m, none); }
 IColumn* optColMACAddress(const member& m) { return new MacColumn(m, true); }
+IColumn* optColFixedPoint(const member& m, unsigned int divisor) { return new FixedPointColumn(m, divisor, true); }
 
 WAVOR2_END

@@ -422,13 +422,14 @@ private:
 
 class IntegerView : public HostView {
 public:
-    IntegerView(unsigned int* value, int minValue, int maxValue, const char* unit = "")
-        : value(value), minValue(minValue), maxValue(maxValue), unit(unit ? unit : "")
+    IntegerView(unsigned int* value, int minValue, int maxValue, const char* unit = "", bool optional = true)
+        : value(value), minValue(minValue), maxValue(maxValue), unit(unit ? unit : ""), optional(optional)
     {
     }
     std::string kind() override
     {
-        return "optional integer " + std::to_string(minValue) + ".." + std::to_string(maxValue) + " \"" + unit + "\"";
+        return std::string(optional ? "optional " : "") + "integer " + std::to_string(minValue) + ".." +
+               std::to_string(maxValue) + " \"" + unit + "\"";
     }
     std::string shown() override
     {
@@ -436,10 +437,12 @@ public:
     }
     bool type(const std::string& typed) override
     {
-        if (typed.empty()) {
+        if (typed.empty() && optional) {
             *value = static_cast<unsigned int>(minValue);
             return true;
         }
+        if (typed.empty())
+            return false;
         char* end = nullptr;
         long long n = strtoll(typed.c_str(), &end, 10);
         if (*end || n < minValue || n > maxValue)
@@ -453,6 +456,7 @@ private:
     unsigned int* value;
     int minValue, maxValue;
     std::string unit;
+    bool optional;
 };
 
 // The interfaces of the host's table that pass a filter.
@@ -717,6 +721,10 @@ IView* numberView(unsigned int* value, unsigned int radix, unsigned int minValue
                   const char* unit, bool optional)
 {
     return new NumberView(value, radix, minValue, maxValue, unit, optional);
+}
+IView* integerView(unsigned int* value, int minValue, int maxValue)
+{
+    return new IntegerView(value, minValue, maxValue, "", false);
 }
 IView* optIntegerView(unsigned int* value, int minValue, int maxValue)
 {

@@ -213,12 +213,30 @@ public:
     nv::message requestFields; // every request for the rows carries them
 };
 
+// The window of a holder's object: the object's own window. It holds the
+// object, as a window the host opened through it may outlive the holder.
+class HolderProducer : public Counted<IWindowProducer> {
+public:
+    HolderProducer(IObject* object, const std::string& path) : shown(object), name(path) { shown->acquire(); }
+    ~HolderProducer() override { shown->release(); }
+    IBase* createWindow(IBase* parent) override { return shown->createWindow(parent); }
+    const char* getPrefix() override { return "holder-"; }
+    const char* getName() override { return name.c_str(); }
+    unsigned int getObjectId() override { return shown->getID(); }
+
+private:
+    IObject* shown;
+    std::string name;
+};
+
 class HostHolder : public OwningCounted<IObjectHolder> {
 public:
     HostHolder(IObject* held);
     ~HostHolder() override
     {
         forget(this);
+        if (window)
+            window->release();
         if (held)
             held->release();
     }
@@ -227,11 +245,20 @@ public:
     void setCommand(unsigned int command, unsigned int flag) override;
     void addRequestField(unsigned int key, unsigned int value) override;
     void start(unsigned int mode) override;
+    IWindowProducer* producer() override
+    {
+        if (!window && held) {
+            window = new HolderProducer(held, what);
+            window->acquire();
+        }
+        return window;
+    }
 
     std::vector<IObject*> owned() override { return std::vector<IObject*>(1, held); }
 
     std::string what;
     IObject* held;
+    IWindowProducer* window = nullptr;
     // How it fetches: 0 is the plain get of its path.
     unsigned int command = 0;
     std::vector<std::pair<unsigned int, unsigned int>> requestFields;
@@ -914,6 +941,11 @@ void openWindow(IWindowProducer* producer, void* cookie)
     }
     if (showTableWindow(window)) {
         h.line(opening + " -> table");
+        return;
+    }
+    if (showObjectWindow(window)) {
+        h.opened[key] = h.keep(window);
+        h.line(opening + " -> form");
         return;
     }
     // A window over an MDI pane holds itself while the frame shows the pane.
