@@ -59,5 +59,9 @@ QUENLIB_OLDER_API IColumn* optColMACAddress(const member& m);
 // integer columns of a tool's rows take too) shows empty.
 static const unsigned int OPT_COLUMN_ABSENT = 0x80000000u;
 QUENLIB_OLDER_API IColumn* optColFixedPoint(const member& m, unsigned int divisor);
+// colNumber's text; 0 shows empty.
+QUENLIB_OLDER_API IColumn* optColNumber(const member& m, unsigned int base);
+// A u32 of bits per second as "<n>bps", "<n.n>kbps" or "<n.n>Mbps".
+QUENLIB_OLDER_API IColumn* colBitrate(const member& m);
 
 WAVOR2_END

@@ -83,6 +83,9 @@ public:
     // The pane's flag and its second setting (the snooper's tabs).
     virtual void setFlag(unsigned int flag) = 0;
     virtual void setSecond(unsigned int first, unsigned int second) = 0;
+    // The two-number list the snooper's tables are given (its meaning is
+    // the host's).
+    virtual void setNumberList(unsigned int first, unsigned int second) = 0;
 };
 
 class ITabbedPane : public IBase {

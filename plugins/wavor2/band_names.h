@@ -8,5 +8,8 @@ WAVOR2_BEGIN
 
 // Ended by an entry without a name.
 extern const MapEntry PLAIN_BAND_NAMES[];
+// The same with band 3 as "2.4GHz-B/G", as the wireless tables and the
+// snooper show it.
+extern const MapEntry TABLE_BAND_NAMES[];
 
 WAVOR2_END

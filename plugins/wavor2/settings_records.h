@@ -51,6 +51,8 @@ public:
     IPacker* getPacker() override;
     string getName() override { return string("Snooper Settings"); }
     IIcon* getIcon() override;
+    // Its form (snooper_window.cpp), opened through its holder.
+    IBase* createWindow(IBase* parent) override;
 
     unsigned char multipleChannels;
     // Milliseconds; the device counts tens of them.

@@ -56,4 +56,27 @@ unsigned int loadTableLayout(ISettings* settings, unsigned int columns, vector<u
     return taken;
 }
 
+string TableSettings::keyOf(const char* key) const
+{
+    string full(table);
+    full += ".";
+    full += key;
+    return full;
+}
+
+bool TableSettings::get(const char* key, byte_vector& value)
+{
+    if (!all) {
+        value.clear();
+        return false;
+    }
+    return all->get(keyOf(key).c_str(), value);
+}
+
+void TableSettings::set(const char* key, const byte_vector& value)
+{
+    if (all)
+        all->set(keyOf(key).c_str(), value);
+}
+
 WAVOR2_END

@@ -23,6 +23,20 @@ bool savedColumnWidths(const byte_vector& saved, unsigned int columns, vector<un
 // otherwise false and no order.
 bool savedSortOrder(const byte_vector& saved, unsigned int columns, vector<unsigned int>& order);
 
+// The settings of one of a window's several tables: its keys are the
+// table's name, a dot and the key ("net.colw").
+class TableSettings : public ISettings {
+public:
+    TableSettings(ISettings* all, const char* table) : all(all), table(table) {}
+    bool get(const char* key, byte_vector& value) override;
+    void set(const char* key, const byte_vector& value) override;
+
+private:
+    string keyOf(const char* key) const;
+    ISettings* all;
+    const char* table;
+};
+
 // A window's layout into its settings: the widths under WIDTHS_KEY, the
 // order under SORT_KEY.
 void saveTableLayout(ISettings* settings, const vector<unsigned int>& widths, const vector<unsigned int>& order);

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "plugins/wavor2/sniffer_records.h"
+#include "plugins/wavor2/snooper_window.h"
 #include "plugins/wavor2/support/ostream.h"
 #include "plugins/wavor2/tool_window.h"
 
@@ -83,6 +84,8 @@ IBase* ToolProducer::createWindow(IBase* parent)
         return createToolWindow(FREQUENCY_USAGE_WINDOW, parent, interface, start);
     if (kind == TOOL_ALIGN)
         return createToolWindow(ALIGNMENT_WINDOW, parent, interface, false);
+    if (kind == TOOL_SNOOP)
+        return createSnooperWindow(parent, interface);
     return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "plugins/wavor2/table_layout.h"
 #include "plugins/wavor2/tool_rows.h"
 #include "plugins/wavor2/wireless_icons.h"
+#include "plugins/wavor2/window_parts.h"
 #include "plugins/wavor2/wireless_service.h"
 
 WAVOR2_BEGIN
@@ -14,60 +15,11 @@ namespace {
 
 class ToolWindow;
 
-// The way back from a listener to its window, cut when the window goes.
-struct WindowLink {
-    ToolWindow* window;
-};
-
-// A listener the window's pane, toolbar, table or the global handler holds;
-// it reaches the window only while the window lives.
-template <class Interface> class WindowPart : public Interface, public WindowLink {
-public:
-    explicit WindowPart(ToolWindow* window) : WindowLink{window}, refs(0) {}
-    IBase* acquire() override
-    {
-        ++refs;
-        return this;
-    }
-    void release() override
-    {
-        if (countedRelease(refs))
-            delete this;
-    }
-    int getRefcnt() const override { return refs; }
-
-private:
-    int refs;
-};
-
 enum ToolAction { ACTION_START, ACTION_STOP, ACTION_CLOSE, ACTION_CONNECT, ACTION_OPEN_ROW, ACTION_SETTINGS };
 
-class ReplyPart : public WindowPart<IReplyListener> {
-public:
-    using WindowPart::WindowPart;
-    void onReply(const nv::message& reply) override;
-};
-
-class DestroyPart : public WindowPart<IPaneListener> {
-public:
-    using WindowPart::WindowPart;
-    void onPaneEvent() override;
-};
-
-class ActivatePart : public WindowPart<IPaneListener> {
-public:
-    using WindowPart::WindowPart;
-    void onPaneEvent() override;
-};
-
-class ActionPart : public WindowPart<IEventListener> {
-public:
-    ActionPart(ToolWindow* window, ToolAction action) : WindowPart(window), action(action) {}
-    void onEvent(IEvent* event) override;
-
-private:
-    ToolAction action;
-};
+typedef ReplyPart<ToolWindow> ToolReply;
+typedef PanePart<ToolWindow> ToolPaneEvent;
+typedef ActionPart<ToolWindow, ToolAction> ToolActionPart;
 
 class ToolWindow : public IBase, public IPersistent, private IToolRunHost {
 public:
@@ -84,15 +36,12 @@ public:
             if (settingsProducer)
                 settingsProducer->acquire();
         }
-        replies = keep(new ReplyPart(this));
+        replies = parts.keep(new ToolReply(this));
     }
     ~ToolWindow() override
     {
         cancelRequests(replies);
-        for (unsigned int i = 0; i < parts.size(); ++i) {
-            links[i]->window = nullptr;
-            parts[i]->release();
-        }
+        parts.cutAll();
         if (interface)
             interface->release();
         if (tablePane)
@@ -158,17 +107,10 @@ public:
     void onAction(ToolAction action, IEvent* event);
 
 private:
-    template <class Part> Part* keep(Part* part)
-    {
-        part->acquire();
-        parts.push_back(part);
-        links.push_back(part);
-        return part;
-    }
     void addButton(unsigned int index, const char* caption, ToolAction action)
     {
         toolbar->addButton(index, caption);
-        toolbar->setListener(index, keep(new ActionPart(this, action)));
+        toolbar->setListener(index, parts.keep(new ToolActionPart(this, action)));
     }
     void addColumn(IColumn* column, const char* caption, unsigned int width)
     {
@@ -221,9 +163,8 @@ private:
     IToolbar* toolbar;
     ITablePane* tablePane;
     unsigned int columns;
-    ReplyPart* replies;
-    vector<IBase*> parts;
-    vector<WindowLink*> links;
+    ToolReply* replies;
+    WindowParts<ToolWindow> parts;
     ToolRun run;
 };
 
@@ -244,8 +185,8 @@ bool ToolWindow::build(IBase* parent, bool start)
     pane->acquire();
     IPaneWindow* window = paneWindow(pane);
     if (window) {
-        window->addDestroyListener(keep(new DestroyPart(this)));
-        window->addActivateListener(keep(new ActivatePart(this)));
+        window->addDestroyListener(parts.keep(new ToolPaneEvent(this, &ToolWindow::onDestroy)));
+        window->addActivateListener(parts.keep(new ToolPaneEvent(this, &ToolWindow::onActivate)));
     }
     registerPersistent(pane, this);
 
@@ -277,7 +218,7 @@ bool ToolWindow::build(IBase* parent, bool start)
         tablePane->setContainer(container);
         addColumns();
         if (kind == SCAN_WINDOW)
-            tablePane->setOpenListener(keep(new ActionPart(this, ACTION_OPEN_ROW)));
+            tablePane->setOpenListener(parts.keep(new ToolActionPart(this, ACTION_OPEN_ROW)));
     }
     // An alignment window waits for "Start" whoever opened it.
     if (start && kind != ALIGNMENT_WINDOW)
@@ -350,30 +291,6 @@ void ToolWindow::onAction(ToolAction action, IEvent* event)
         break;
     }
     release();
-}
-
-void ReplyPart::onReply(const nv::message& reply)
-{
-    if (window)
-        window->onReply(reply);
-}
-
-void DestroyPart::onPaneEvent()
-{
-    if (window)
-        window->onDestroy();
-}
-
-void ActivatePart::onPaneEvent()
-{
-    if (window)
-        window->onActivate();
-}
-
-void ActionPart::onEvent(IEvent* event)
-{
-    if (window)
-        window->onAction(action, event);
 }
 
 } // namespace

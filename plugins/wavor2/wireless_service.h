@@ -44,6 +44,7 @@ public:
     // The producer of the alignment settings' form after refreshing the
     // holder; null without a holder or while it holds nothing.
     IWindowProducer* alignmentSettingsProducer() const { return freshProducer(alignment); }
+    IWindowProducer* snooperSettingsProducer() const { return freshProducer(snooper); }
 
 private:
     void onStationRow(IEvent* event, int action);

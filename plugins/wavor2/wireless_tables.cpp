@@ -1,6 +1,7 @@
 #include "plugins/wavor2/wireless_tables.h"
 
 #include "plugins/wavor2/access_rules.h"
+#include "plugins/wavor2/band_names.h"
 #include "plugins/wavor2/aironet.h"
 #include "plugins/wavor2/key_fields.h"
 #include "plugins/wavor2/member_listener.h"
@@ -23,10 +24,6 @@ const MapEntry MODE_NAMES[] = {
     {3, "alignment only"}, {4, "tandrel dual slave"}, {5, "wds slave"}, {0, nullptr},
 };
 
-const MapEntry BAND_NAMES[] = {
-    {0, "2.4GHz-B"},   {1, "5GHz"},      {2, "5GHz-turbo"}, {3, "2.4GHz-B/G"}, {4, "2.4GHz-G-turbo"},
-    {5, "5GHz-10MHz"}, {6, "5GHz-5MHz"}, {7, "2GHz-10MHz"}, {8, "2GHz-5MHz"},  {0, nullptr},
-};
 const unsigned int BAND_ONLY_G = 100;
 
 const MapEntry PROFILE_MODES[] = {
@@ -136,7 +133,7 @@ void addInterfacesTab(ITableWindow* w, IObjectMap* rows)
     w->addColumn(colNumber(at(&card->mtu, u32), 10), "MTU", 40);
     w->addColumn(new InterfaceMacColumn, "MAC Address", 105);
     w->addColumn(optCol(colEnum(at(&card->mode, u32), createEnum(MODE_NAMES)), isRadioRow), "Mode", 45);
-    IEnum* bands = createDefaultEnum(createEnum(BAND_NAMES), BAND_ONLY_G, "2.4GHz-only-G");
+    IEnum* bands = createDefaultEnum(createEnum(TABLE_BAND_NAMES), BAND_ONLY_G, "2.4GHz-only-G");
     w->addColumn(optCol(colEnum(at(&card->band, u32), bands), isRadioRow), "Band", 45);
     w->addColumn(optCol(colPostfix(colNumber(at(&card->frequency, u32), 10), "MHz"), isRadioRow), "Frequency", 55);
     w->addColumn(optCol(colString(at(&card->ssid, mbr_type_string())), isType35Row), "SSID", 60);

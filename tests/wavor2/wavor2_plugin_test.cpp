@@ -696,7 +696,7 @@ TEST(Wavor2Producers, NamesIdsCastAndTheOneShotStart)
         EXPECT_EQ(p->cast(110), static_cast<void*>(static_cast<po::IWindowProducer*>(p)));
         EXPECT_EQ(p->cast(111), nullptr);
         EXPECT_EQ(p->secondWindow(), nullptr);
-        if (k == po::TOOL_SNIFF || k == po::TOOL_SNOOP) {
+        if (k == po::TOOL_SNIFF) {
             EXPECT_EQ(p->createWindow(nullptr), nullptr) << "no window of its own yet";
         }
     }
@@ -3104,6 +3104,89 @@ TEST(Wavor2Windows, SniffedPacketsWindow)
     quenlib_older_test_set_reply_source(nullptr);
     deviceTables = nullptr;
     quenlib_older_test_reset();
+}
+
+// The Snooper window: its two tabs over the combined maps (columns shown
+// only on the rows they belong to), the start, the device's reply with
+// each map told the interface and polled, the stop, the settings form,
+// and each table's layout under its own name.
+TEST(Wavor2ToolWindows, SnooperTabsRunSettingsAndLayout)
+{
+    ToolWindowDevice device;
+    std::vector<nv::message> notes;
+    auto row = [](std::initializer_list<std::pair<unsigned int, uint32_t>> numbers) {
+        nv::message m;
+        for (const auto& n : numbers)
+            m.set(nv::u32_id(n.first), n.second);
+        return m;
+    };
+    nv::byte_vector ap(6, 0x0A), client(6, 0x0C);
+    peer::Path frequencies{88, 11}, networks{88, 12}, stations{88, 13};
+    device.tables.make(frequencies, false);
+    device.tables.make(networks, false);
+    device.tables.make(stations, false);
+    device.tables.add(frequencies, row({{1, 2412}, {2, 3}, {3, 250}, {4, 1}, {5, 2}, {6, 54000000}}), notes);
+    nv::message network = row({{1, 2412}, {2, 3}, {0x71, 200}, {0x72, 500}, {0x73, 2}, {0x74, 1500}});
+    network.set(nv::raw_id(0x64), ap);
+    network.set(nv::string_id(0x6e), string("netA"));
+    device.tables.add(networks, network, notes);
+    nv::message station = row({{1, 2412}, {0xcd, static_cast<uint32_t>(-70)}, {0xce, 100}, {0xcf, 300}, {0xd0, 999}});
+    station.set(nv::raw_id(0xc8), client);
+    station.set(nv::string_id(0x6e), string("netA"));
+    device.tables.add(stations, station, notes);
+    po::constructWavor2();
+    quenlib_older_test_start();
+    const int cardRefs = device.card->getRefcnt();
+
+    size_t from = dump().size();
+    device.open(po::TOOL_SNOOP, true);
+    EXPECT_EQ(dumpSince(from), "map 88,11 flag=0\nmap-flag 88,11 1\nmap 88,12 flag=0\nmap-flag 88,12 1\n"
+                               "map 88,13 flag=0\nmap-flag 88,13 1\npersistent 1\ncombined-map 88,11 88,12\n"
+                               "combined-map 88,12 88,13\nopen-window wlan- snoop 42 -> pane\n")
+        << "the snooper waits for Start";
+    EXPECT_EQ(device.card->getRefcnt(), cardRefs + 1);
+    EXPECT_EQ(quenlib_older_test_pending(), 0);
+
+    from = dump().size();
+    EXPECT_EQ(quenlib_older_test_pane_press("Start"), 1);
+    EXPECT_EQ(quenlib_older_test_answer(0), 1);
+    EXPECT_EQ(dumpSince(from), "request 1 88,10 fields=1\n"
+                               "map-request 88,11 0x8002710=42\nmap-refresh 88,11\nmap-polling 88,11 1000 0\n"
+                               "map-request 88,12 0x8002710=42\nmap-refresh 88,12\nmap-polling 88,12 1000 65541\n"
+                               "map-request 88,13 0x8002710=42\nmap-refresh 88,13\nmap-polling 88,13 1000 65541\n"
+                               "pane-title \"Snooper <wlan1> (running)\"\n");
+    quenlib_older_test_load();
+    const std::string pane = paneDump();
+    if (const char* dir = getenv("ZV_ARTIFACTS"))
+        std::ofstream(std::string(dir) + "/wavor2-snooper.pane", std::ios::binary) << pane;
+    EXPECT_EQ(pane, wavor2Golden("snooper.pane"));
+
+    // Each table keeps its layout under its own name; one that does not
+    // fit its table is left out, the other still taken.
+    EXPECT_EQ(savedSettings(1), "net.colw=46 00 32 00 69 00 41 00 50 00 50 00 46 00 23 00 23 00\nnet.sort=\n"
+                                "sta.colw=46 00 6e 00 41 00 3c 00 50 00 50 00 46 00 23 00\nsta.sort=\n");
+    ASSERT_EQ(quenlib_older_test_persist_load(1, "net.colw=10 00\nnet.sort=01\nsta.sort=82\n"), 1);
+    EXPECT_EQ(savedSettings(1), "net.colw=46 00 32 00 69 00 41 00 50 00 50 00 46 00 23 00 23 00\nnet.sort=01\n"
+                                "sta.colw=46 00 6e 00 41 00 3c 00 50 00 50 00 46 00 23 00\nsta.sort=82\n");
+
+    from = dump().size();
+    EXPECT_EQ(quenlib_older_test_pane_press("Settings..."), 1);
+    EXPECT_EQ(dumpSince(from), "holder-refresh 88,10\nopen-window holder- 88,10 0 -> form\n");
+    EXPECT_EQ(formDump(), "object-window \"Snooper Settings\" flag=0 groups=0 finished=1\n"
+                          "  \"Multiple Channels\" boolean = no\n"
+                          "  \"Channel Time\" number/10 0..4294967295 \"ms\" = 0 ms\n"
+                          "  break\n"
+                          "  \"Receive Errors\" boolean = no\n");
+    quenlib_older_test_form_close();
+
+    from = dump().size();
+    EXPECT_EQ(quenlib_older_test_pane_press("Close"), 1);
+    EXPECT_EQ(dumpSince(from), "pane-close\ncommand 2 88,10 fields=1\ncancel 0\n"
+                               "map-polling 88,11 0 0\nmap-polling 88,12 0 0\nmap-polling 88,13 0 0\n"
+                               "pane-title \"Snooper <wlan1>\"\npersistent-removed 1\ncancel 0\n");
+    EXPECT_EQ(quenlib_older_test_panes(), 0);
+    EXPECT_EQ(device.card->getRefcnt(), cardRefs) << "a closed window is let go";
+    po::setCurrentWirelessService(nullptr);
 }
 
 // The window's side of a FrequencyEnum: the band row, the hardware record

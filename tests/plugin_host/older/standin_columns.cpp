@@ -49,11 +49,35 @@ public:
 
 class NumberColumn : public Column {
 public:
-    NumberColumn(const member& m, unsigned int base) : Column(m), hex(base == 16) {}
-    string cellText(const void* row) override { return printed(hex ? "%llx" : "%llu", u32(row)); }
+    NumberColumn(const member& m, unsigned int base, bool optional = false)
+        : Column(m), hex(base == 16), optional(optional)
+    {
+    }
+    string cellText(const void* row) override
+    {
+        return optional && !u32(row) ? string() : printed(hex ? "%llx" : "%llu", u32(row));
+    }
 
 private:
     bool hex;
+    bool optional;
+};
+
+class BitrateColumn : public Column {
+public:
+    using Column::Column;
+    string cellText(const void* row) override
+    {
+        uint32_t bps = u32(row);
+        char text[32];
+        if (bps < 1000)
+            snprintf(text, sizeof text, "%ubps", static_cast<unsigned int>(bps));
+        else if (bps < 1000000)
+            snprintf(text, sizeof text, "%.1fkbps", bps / 1000.0);
+        else
+            snprintf(text, sizeof text, "%.1fMbps", bps / 1000000.0);
+        return string(text);
+    }
 };
 
 class IntegerColumn : public Column {
@@ -310,6 +334,8 @@ IColumn* optCol(IColumn* column, RowTest test) { return new TestedColumn(column,
 IColumn* optColText(IConvertor* convertor) { return new ConvertorColumn(convertor); }
 IColumn* optColInteger(const member& m, int none) { return new OptionalIntegerColumn(m, none); }
 IColumn* optColMACAddress(const member& m) { return new MacColumn(m, true); }
+IColumn* optColNumber(const member& m, unsigned int base) { return new NumberColumn(m, base, true); }
+IColumn* colBitrate(const member& m) { return new BitrateColumn(m); }
 IColumn* optColFixedPoint(const member& m, unsigned int divisor) { return new FixedPointColumn(m, divisor, true); }
 
 WAVOR2_END

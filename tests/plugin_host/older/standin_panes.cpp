@@ -245,6 +245,10 @@ public:
     {
         secondSetting = std::to_string(first) + "," + std::to_string(second);
     }
+    void setNumberList(unsigned int first, unsigned int second) override
+    {
+        numberList = std::to_string(first) + "," + std::to_string(second);
+    }
 
     std::string describe(const std::string& indent) override
     {
@@ -255,6 +259,8 @@ public:
             out += " pane-flag=" + std::to_string(paneFlag);
         if (!secondSetting.empty())
             out += " second=" + secondSetting;
+        if (!numberList.empty())
+            out += " list=" + numberList;
         out += "\n";
         for (size_t i = 0; i < columns.size(); ++i)
             out += indent + "  column \"" + captions[i] + "\" " + std::to_string(widths[i]) + "\n";
@@ -292,6 +298,7 @@ private:
     std::vector<unsigned int> selection;
     unsigned int paneFlag = 0;
     std::string secondSetting;
+    std::string numberList;
 };
 
 class HostTabbedPane : public Counted<ITabbedPane>, public HostWindow {
