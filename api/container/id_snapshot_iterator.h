@@ -21,6 +21,17 @@ public:
         }
         return nullptr;
     }
+    uint32_t nextBlock(IObject** out, uint32_t room) override
+    {
+        uint32_t n = 0;
+        const uint32_t end = ids.size();
+        for (; n < room && at < end; ++at) {
+            IObject* object = map->findObject(ids[at]);
+            if (object)
+                out[n++] = object;
+        }
+        return n;
+    }
 
     vector<uint32_t> ids;
 

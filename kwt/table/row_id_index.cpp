@@ -1,5 +1,7 @@
 #include "kwt/table/row_id_index.h"
 
+#include <string.h>
+
 namespace {
 
 const uint32_t MAX_SHIFTS = 64;
@@ -67,8 +69,8 @@ uint32_t RowIdIndex::grow(vector<Row>& rows, uint32_t needed)
     // A table reloaded at the same size keeps its block: no fresh pages.
     Slot empty = {0, 0, 0, 0};
     if (slots.size() == capacity) {
-        for (uint32_t i = 0; i < capacity; ++i)
-            slots[i] = empty;
+        // Every field of a free slot is zero.
+        memset(slots.data(), 0, static_cast<size_t>(capacity) * sizeof(Slot));
     } else {
         slots = vector<Slot>(capacity, empty);
     }
@@ -77,20 +79,24 @@ uint32_t RowIdIndex::grow(vector<Row>& rows, uint32_t needed)
     erased = 0;
     uint32_t mask = capacity - 1;
     uint32_t repeated = 0;
-    for (uint32_t r = 0; r < rows.size(); ++r) {
-        uint32_t i = hashOf(rows[r].id, mask);
-        while (slots[i].state == 1 && slots[i].id != rows[r].id)
+    Slot* table = slots.data();
+    Row* row = rows.data();
+    const uint32_t count = rows.size();
+    for (uint32_t r = 0; r < count; ++r) {
+        const uint32_t id = row[r].id;
+        uint32_t i = hashOf(id, mask);
+        while (table[i].state == 1 && table[i].id != id)
             i = (i + 1) & mask;
-        if (slots[i].state == 1) {
-            rows[r].slot = NONE;
+        if (table[i].state == 1) {
+            row[r].slot = NONE;
             ++repeated;
             continue;
         }
-        Slot s = {rows[r].id, r, 0, 1};
-        slots[i] = s;
-        rows[r].slot = i;
-        ++used;
+        Slot s = {id, r, 0, 1};
+        table[i] = s;
+        row[r].slot = i;
     }
+    used = count - repeated;
     return repeated;
 }
 

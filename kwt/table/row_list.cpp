@@ -34,6 +34,31 @@ bool TableModel::passes(IObject* object)
     return true;
 }
 
+uint32_t TableModel::keepPassing(IObject** block, uint32_t count)
+{
+    uint32_t kept = 0;
+    bool primaryOnly = !rowFilter;
+    for (uint32_t f = 0; f < filters.size(); ++f)
+        primaryOnly = primaryOnly && filters[f].source == 0;
+    if (primaryOnly && filters.size() == 1) {
+        // The common case in a loop of its own: one call per object.
+        FilterPredicate* predicate = filters[0].predicate.get();
+        for (uint32_t i = 0; i < count; ++i) {
+            IObject* o = block[i];
+            block[kept] = o;
+            kept += predicate->test(o) ? 1 : 0;
+        }
+        return kept;
+    }
+    if (primaryOnly && filters.empty())
+        return count;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (passes(block[i]))
+            block[kept++] = block[i];
+    }
+    return kept;
+}
+
 IObject* TableModel::relatedObject(uint32_t sourceIndex, IObject* object)
 {
     if (sourceIndex == 0)
@@ -45,15 +70,17 @@ IObject* TableModel::relatedObject(uint32_t sourceIndex, IObject* object)
 
 uint32_t TableModel::computeHeight(IObject* object)
 {
-    uint64_t h = line;
+    RowShape shape = {NONE, 0, 0};
     ITableData* primary = getSource();
-    if (primary && object) {
-        if (!inlineComments && !primary->getComment(object).empty())
-            h += line;
-        noteScratch.clear();
-        primary->getNotes(object, noteScratch);
-        h += static_cast<uint64_t>(line) * noteScratch.size();
-    }
+    if (primary && object)
+        primary->shapeRows(&object, 1, !inlineComments, &shape);
+    return heightOf(object, shape);
+}
+
+uint32_t TableModel::heightOf(IObject* object, const RowShape& shape)
+{
+    uint64_t h =
+        line + static_cast<uint64_t>(line) * shape.commentLines + static_cast<uint64_t>(line) * shape.noteLines;
     if (detailMode && object) {
         uint32_t k = 0;
         for (uint32_t i = SYSTEM_COLUMNS; i < columns.size(); ++i) {
@@ -239,6 +266,8 @@ void TableModel::clampIndexes()
 
 void TableModel::releaseRowNodes()
 {
+    if (nodes.size() == 0)
+        return;
     bool any = false;
     for (uint32_t i = 0; i < rows.size(); ++i) {
         if (rows[i].node) {
@@ -266,15 +295,26 @@ void TableModel::reload()
         // of a large table touches no fresh pages; an iterator that gives
         // more objects than the count grows it as appends do.
         rows.reserve(primary->count());
+        // A block at a time: the source's calls (next object, id, comment,
+        // notes) come once per block, the filter's once per object.
+        const uint32_t BLOCK = 256;
+        IObject* block[BLOCK];
+        RowShape shapes[BLOCK];
         Reference<IObjectIterator> objects(primary->iterate());
-        while (IObject* o = objects ? objects->next() : nullptr) {
-            if (!passes(o))
-                continue;
-            uint32_t id = primary->indexOf(o);
-            if (id == NONE)
-                continue;
-            Row r = {o, nullptr, id, NONE, 0, 0};
-            rows.add(r);
+        for (uint32_t n; objects && (n = objects->nextBlock(block, BLOCK)) != 0;) {
+            uint32_t kept = keepPassing(block, n);
+            primary->shapeRows(block, kept, !inlineComments, shapes);
+            for (uint32_t i = 0; i < kept; ++i) {
+                const RowShape& shape = shapes[i];
+                if (shape.id == NONE)
+                    continue;
+                // Without detail pairs the height is the lines alone.
+                uint64_t lines = 1 + static_cast<uint64_t>(shape.commentLines) + shape.noteLines;
+                uint32_t height = detailMode || lines > 0xFFFF / line ? heightOf(block[i], shape)
+                                                                      : static_cast<uint32_t>(lines) * line;
+                Row r = {block[i], nullptr, shape.id, NONE, static_cast<uint16_t>(height), 0};
+                rows.add(r);
+            }
         }
     }
     if (rowIndex.rebuild(rows) != 0) {
@@ -288,12 +328,10 @@ void TableModel::reload()
             rows.pop_back();
         rowIndex.rebuild(rows);
     }
-    for (uint32_t i = 0; i < rows.size(); ++i) {
-        Row& r = rows[i];
+    for (Row* r = rows.begin(); r != rows.end(); ++r) {
         if (treeMode)
-            r.node = nodes.acquire(primary, r.object);
-        r.height = static_cast<uint16_t>(computeHeight(r.object));
-        total += r.height;
+            r->node = nodes.acquire(primary, r->object);
+        total += r->height;
     }
     if (treeMode)
         needsRegroup = true;

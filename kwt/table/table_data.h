@@ -22,6 +22,25 @@ public:
     virtual ~IObjectIterator() {}
     // The next object, null at the end.
     virtual IObject* next() = 0;
+    // Up to room next objects into out, how many (0 at the end): a reload
+    // reads its source a block per call instead of a call per object. An
+    // iterator that holds its objects in a list answers this itself.
+    virtual uint32_t nextBlock(IObject** out, uint32_t room)
+    {
+        uint32_t n = 0;
+        for (IObject* o; n < room && (o = next()) != nullptr;)
+            out[n++] = o;
+        return n;
+    }
+};
+
+// What a reload reads of a row besides its object: the id in the source
+// (NONE leaves the object out), whether a comment line shows above it and
+// how many note lines below it.
+struct RowShape {
+    uint32_t id;
+    uint32_t commentLines;
+    uint32_t noteLines;
 };
 
 // A source that loads page by page sends one reset per page: a listener that
@@ -53,6 +72,23 @@ public:
     virtual void getRowInfo(IObject* object, RowInfo& info) = 0;
     virtual string getComment(IObject* object) = 0;
     virtual void getNotes(IObject* object, vector<string>& notes) = 0;
+    // The shapes of count objects, one block per call, so that a reload
+    // costs about a call per row (its filter's) and not five. comments false:
+    // commentLines is left 0 (the table shows comments inline then). The
+    // default asks indexOf, getComment and getNotes object by object; a source
+    // that holds its rows' shapes cheaper answers this itself, with the same
+    // answers.
+    virtual void shapeRows(IObject* const* objects, uint32_t count, bool comments, RowShape* out)
+    {
+        vector<string> notes;
+        for (uint32_t i = 0; i < count; ++i) {
+            out[i].id = indexOf(objects[i]);
+            out[i].commentLines = comments && !getComment(objects[i]).empty() ? 1 : 0;
+            notes.clear();
+            getNotes(objects[i], notes);
+            out[i].noteLines = notes.size();
+        }
+    }
     virtual void addListener(EventListener* listener) = 0;
     virtual void removeListener(EventListener* listener) = 0;
     virtual void setFilters(const vector<FilterPredicate*>& filters) = 0;

@@ -227,6 +227,9 @@ private:
     void recomputeAllCategories();
     void categoriesAround(uint32_t index);
     uint32_t computeHeight(IObject* object);
+    uint32_t heightOf(IObject* object, const RowShape& shape);
+    // Keeps the objects of the block that pass the filters, in order; how many.
+    uint32_t keepPassing(IObject** block, uint32_t count);
     void setHeight(uint32_t index, uint32_t height);
     void recomputeHeights();
     void findAlignedColumn();
@@ -252,7 +255,6 @@ private:
     Reference<IColumnData> flagsData;
     vector<Row> rows;
     vector<Row> sortBuffer;
-    vector<string> noteScratch;
     RowIdIndex rowIndex;
     ParentNodes nodes;
     uint64_t total;

@@ -57,6 +57,14 @@ public:
     void getRowInfo(IObject*, RowInfo&) override {}
     string getComment(IObject*) override { return string(); }
     void getNotes(IObject*, vector<string>&) override {}
+    // The records hold no comments or notes; the id is the index.
+    void shapeRows(IObject* const* objects, uint32_t count, bool, RowShape* out) override
+    {
+        for (uint32_t i = 0; i < count; ++i) {
+            RowShape s = {indexOf(objects[i]), 0, 0};
+            out[i] = s;
+        }
+    }
     void addListener(EventListener* l) override { events->addListener(l); }
     void removeListener(EventListener* l) override { events->removeListener(l); }
     void setFilters(const vector<FilterPredicate*>&) override {}
@@ -73,6 +81,15 @@ private:
     public:
         explicit Iterator(BlockSource* s) : source(s) {}
         IObject* next() override { return at < source->records.size() ? source->object(at++) : nullptr; }
+        uint32_t nextBlock(IObject** out, uint32_t room) override
+        {
+            uint32_t left = static_cast<uint32_t>(source->records.size()) - at;
+            uint32_t n = left < room ? left : room;
+            for (uint32_t i = 0; i < n; ++i)
+                out[i] = source->object(at + i);
+            at += n;
+            return n;
+        }
         BlockSource* source;
         uint32_t at = 0;
     };

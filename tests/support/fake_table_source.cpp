@@ -14,6 +14,15 @@ public:
         const std::vector<uint32_t>& ids = source->ids();
         return at < ids.size() ? source->getObject(ids[at++]) : nullptr;
     }
+    uint32_t nextBlock(IObject** out, uint32_t room) override
+    {
+        if (source->blockSize == 0)
+            return IObjectIterator::nextBlock(out, room);
+        uint32_t n = 0;
+        for (IObject* o; n < room && n < source->blockSize && (o = next()) != nullptr;)
+            out[n++] = o;
+        return n;
+    }
     Reference<FakeTableSource> source;
     size_t at = 0;
 };
@@ -176,6 +185,20 @@ string FakeTableSource::getEmptyMessage(bool* offerShowAll)
 string FakeTableSource::getComment(IObject* object)
 {
     return string(reinterpret_cast<const FakeRecord*>(object)->comment.c_str());
+}
+
+void FakeTableSource::shapeRows(IObject* const* objects, uint32_t count, bool comments, RowShape* out)
+{
+    if (blockSize == 0) {
+        ITableData::shapeRows(objects, count, comments, out);
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        const FakeRecord* r = asRecord(objects[i]);
+        out[i].id = indexOf(objects[i]);
+        out[i].commentLines = comments && !r->comment.empty() ? 1 : 0;
+        out[i].noteLines = r->notes;
+    }
 }
 
 void FakeTableSource::getNotes(IObject* object, vector<string>& notes)

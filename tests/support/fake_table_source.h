@@ -78,6 +78,11 @@ public:
     uint32_t lastFilterCount = 0xFFFFFFFFu;
     // How often a reader walked every object.
     uint32_t iterations = 0;
+    // Above 0: the iterator gives at most this many objects a block and the
+    // source answers the rows' shapes itself, as a source that reads in
+    // blocks does; 0 leaves both to the interface's one-by-one defaults.
+    uint32_t blockSize = 0;
+    void shapeRows(IObject* const* objects, uint32_t count, bool comments, RowShape* out) override;
 
 private:
     std::vector<FakeRecord*> records;

@@ -128,10 +128,11 @@ FakeRecord randomRecord(std::mt19937& random, uint32_t id)
 
 std::vector<uint32_t> present(FakeTableSource& s) { return s.ids(); }
 
-void runSequence(const Config& c, uint32_t seed, uint32_t events)
+void runSequence(const Config& c, uint32_t seed, uint32_t events, uint32_t blockSize)
 {
     std::mt19937 random(seed);
     Fixture f;
+    f.primary->blockSize = blockSize;
     for (uint32_t id = 0; id < IDS; ++id) {
         if (random() % 2)
             f.primary->put(id, randomRecord(random, id), static_cast<uint32_t>(random() % (f.primary->count() + 1)));
@@ -289,11 +290,61 @@ const Config configs[] = {
 
 TEST(RowList, IncrementalRowsEqualAReloadAfterEveryEvent)
 {
+    // Reloads read the primary source one by one or in blocks of these sizes.
+    const uint32_t seeds[][2] = {{1, 0}, {2, 1}, {3, 3}, {17, 0}, {101, 2}, {202, 7}};
     for (const Config& c : configs) {
-        for (uint32_t seed : {1u, 2u, 3u, 17u, 101u, 202u}) {
-            runSequence(c, seed, 500);
+        for (const auto& seed : seeds) {
+            runSequence(c, seed[0], 500, seed[1]);
             if (HasFatalFailure())
                 return;
+        }
+    }
+}
+
+// A reload against the plain loop over the source: the objects its predicate
+// keeps, in source order, each as high as its lines, whatever the blocks the
+// source reads in (smaller than, across and beyond the reload's own block).
+TEST(RowList, ReloadKeepsWhatAPredicateLoopKeepsInBlocksOfAnySize)
+{
+    const uint32_t line = 10;
+    std::mt19937 random(5);
+    Reference<FakeTableSource> source(new FakeTableSource());
+    for (uint32_t id = 0; id < 700; ++id) {
+        FakeRecord r(static_cast<uint32_t>(random() % 12));
+        r.notes = random() % 4 == 0 ? static_cast<uint32_t>(random() % 3) : 0;
+        if (random() % 3 == 0)
+            r.comment = "c";
+        source->put(id, r, static_cast<uint32_t>(random() % (source->count() + 1)));
+    }
+    Reference<KeyPredicate> predicate(new KeyPredicate(3, 1));
+    for (uint32_t blockSize : {0u, 1u, 5u, 255u, 256u, 257u, 1000u}) {
+        for (bool filtered : {false, true}) {
+            source->blockSize = blockSize;
+            CountingHost host;
+            TableModel table(false, &host);
+            table.setSource(source.get());
+            table.setLineHeight(line);
+            vector<TableFilter> filters;
+            if (filtered)
+                filters.add(TableFilter{predicate.get(), 0});
+            table.setFilters(filters);
+            table.reload();
+            std::vector<std::pair<uint32_t, uint32_t>> expected, ours;
+            uint64_t total = 0;
+            for (uint32_t id : source->ids()) {
+                const FakeRecord* r = source->record(id);
+                if (filtered && !predicate->test(r))
+                    continue;
+                uint32_t height = line * (1 + (r->comment.empty() ? 0 : 1) + r->notes);
+                expected.emplace_back(id, height);
+                total += height;
+            }
+            for (uint32_t i = 0; i < table.rowCount(); ++i) {
+                ours.emplace_back(table.row(i).id, table.row(i).height);
+                EXPECT_EQ(i, table.findRow(table.row(i).id));
+            }
+            EXPECT_EQ(expected, ours) << "blocks of " << blockSize << (filtered ? ", filtered" : "");
+            EXPECT_EQ(total, table.totalHeight()) << "blocks of " << blockSize;
         }
     }
 }
