@@ -12,6 +12,7 @@
 #include "foundation/stream.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/slot_factory.h"
+#include "gen/slots/slot_ui.h"
 #include "gen/type/ctype.h"
 #include "gen/type/run_window_maker.h"
 #include "gen/type/slot_master.h"
@@ -23,9 +24,11 @@ namespace {
 
 unsigned char* placeOf(Slot* slot, void* record) { return static_cast<unsigned char*>(record) + slot->offset; }
 
-// Hears the wrapped view's changes and sends them. It lives in the view's
-// listener list, so it holds the view without a count; a request in flight
-// holds both.
+// Hears the wrapped view's changes and sends them: a choice (a box, a list)
+// as it changes, a text box when the user leaves it or presses Enter, so
+// that "9000" goes as one value and not as "9", "90" and so on. It lives in
+// the view's listener list, or the text box's, so it holds the view without
+// a count; a request in flight holds both.
 class AutoSetListener : public EventListener {
 public:
     AutoSetListener(SAutoSet* s, IView* v, void* r) : slot(s), view(v), record(r), quiet(false) {}
@@ -195,7 +198,8 @@ IView* SAutoSet::addView(Skin* skin, IObjectPane* pane, void* record, bool readO
         return nullptr;
     views.add(this, view);
     Reference<EventListener> listener(new AutoSetListener(this, view, record));
-    view->addValueListener(listener.get());
+    if (!slotOnEditEnd(view, listener.get()))
+        view->addValueListener(listener.get());
     return view;
 }
 

@@ -367,3 +367,6 @@ IView* slotSeparatorView()
 IView* slotLabelView(const string& text) { return recordedLabelled("labelView", text, nullptr); }
 
 void slotAddHeader(IObjectPane*, const string& title) { recordMade(string("header label=") + title, nullptr); }
+
+// The recorded views have no text box.
+bool slotOnEditEnd(IView*, EventListener*) { return false; }

@@ -161,6 +161,11 @@ IView* slotConvertorView(const string& label, void* value, IConvertor* convertor
 // 1 set, any other byte the default).
 IView* slotOptView(const string& label, unsigned char* state, void* value, IConvertor* convertor);
 
+// Tells the listener when an edit in the view's editable text box ends: the
+// user leaves the box or presses Enter in it (not when the box goes with its
+// form). False, and nothing listens, when the view has no such box.
+bool slotOnEditEnd(IView* view, EventListener* ended);
+
 // A view that shows nothing and holds only the value's address, for values
 // a form keeps without showing (nonpublic, hidden by the skin).
 IView* slotPlaceholderView(void* value);

@@ -64,7 +64,7 @@ zv_add_sources(gen
     slot_ui_standins.cpp)
 # The columns and text views come from their layers where those are built;
 # elsewhere they are recorded stand-ins.
-zv_add_sources(gen WINDOWS conditional_column.cpp layout_views.cpp slot_columns.cpp slot_toolbar_buttons.cpp slot_views.cpp
+zv_add_sources(gen WINDOWS conditional_column.cpp edit_end_watch.cpp layout_views.cpp slot_columns.cpp slot_toolbar_buttons.cpp slot_views.cpp
     text_panes.cpp)
 if(NOT ZV_WINDOWS)
     zv_add_sources(gen slot_native_standins.cpp)

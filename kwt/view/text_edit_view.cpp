@@ -42,6 +42,13 @@ IWindow* TextEditView::createEditor(IWindow* titleWindow)
     return editor.get();
 }
 
+void* TextEditView::cast(unsigned int id)
+{
+    if (id == ITextEdit::TYPE_ID && editor)
+        return editor.get();
+    return IView::cast(id);
+}
+
 ITextEdit* TextEditView::createTextField(bool multiLine) { return createTextEdit(multiLine, false, false); }
 
 string TextEditView::formatValue() { return convertor->format(value); }

@@ -16,6 +16,9 @@ public:
     TextEditView(const string& title, void* value, IConvertor* convertor, unsigned int width, unsigned int lines);
     ~TextEditView() override;
 
+    // ITextEdit::TYPE_ID the edit box, once made: who must know when the
+    // user leaves the box (an edit ends there) listens to it.
+    void* cast(unsigned int id) override;
     IWindow* createTitle() override;
     IWindow* createEditor(IWindow* title) override;
     void load() override;
