@@ -20,6 +20,7 @@
 #include "kwt/menu/toolbar.h"
 #include "kwt/menu/toolbar_event.h"
 #include "kwt/model/flag.h"
+#include "kwt/persist/persistent.h"
 #include "kwt/panes/grid_pane.h"
 #include "kwt/status_bar/status_bar.h"
 #include "kwt/status_bar/status_text.h"
@@ -52,7 +53,10 @@ ObjectWindow::ObjectWindow(IObject* object, bool ro, Skin* skin, int mode)
     int gap = getEMSize(0.4f);
     frameWindow = createMDIPane(object->getName(), object->getIcon(), gap, 2);
     frameWindow->setInsets(Insets(0, 0, 0, 1));
-    destroyListener = createListener<ObjectWindow>(this, &ObjectWindow::onFrameDestroyed);
+    // Counted: the frame's destroy notice holds the window to its end, so
+    // that the window manager, told after this window, still saves the
+    // form's state.
+    destroyListener = createRefListener<ObjectWindow>(this, &ObjectWindow::onFrameDestroyed);
     frameWindow->addDestroyListener(destroyListener.get());
     frameWindow->setCenter(formPane->window());
 
@@ -92,6 +96,9 @@ ObjectWindow::ObjectWindow(IObject* object, bool ro, Skin* skin, int mode)
         owner->addListener(object, objectListener.get());
     }
     formPane->reloadViews();
+    // The form's state (its tab, a mode switch's mode) goes with the
+    // window's settings and comes back when a window of its kind opens.
+    registerPersistent(frameWindow.get(), static_cast<IPersistent*>(formPane));
 }
 
 ObjectWindow::~ObjectWindow() {}
@@ -305,6 +312,10 @@ void ObjectWindow::onFrameDestroyed(IEvent*) { ended(); }
 
 void ObjectWindow::ended()
 {
+    if (destroyListener) {
+        unregisterPersistent(frameWindow.get(), static_cast<IPersistent*>(formPane));
+        destroyListener = nullptr;
+    }
     core.closed();
     formPane->cancelChecks();
     if (objectListener) {
