@@ -298,8 +298,13 @@ bool DeviceTables::handle(const nv::message& request, const std::map<uint32_t, R
     case CMD_GET:
     case CMD_POLL: // a status read, answered as a get
     case CMD_SET: {
-        // A holder per parent: the request's parent field picks the object.
+        // A holder per parent: the request's parent field picks the object;
+        // a set that names a row of a table sets that row.
         nv::message* held = &t->object;
+        auto row = command == CMD_SET && !t->parentField ? findId(*t, request.getU32(u32(STD_ID), 0xFFFFFFFFu))
+                                                         : t->objects.end();
+        if (row != t->objects.end())
+            held = &*row;
         uint32_t parentKey = nv::FIELD_U32 | (t->parentField & 0x07FFFFFFu);
         if (t->parentField) {
             if (!request.hasU32(parentKey)) {

@@ -823,6 +823,15 @@ const char* const commandsService =
     "{type:'action',title:'Port Ping',hide:1,path:[900,1],request:[{type:'string',name:'Address',id:'s6'}],"
     "c:[{type:'number',name:'Progress',id:'u1'}]}]}]";
 
+// A row form over the device's interfaces whose MTU sets itself and whose
+// toolbar switches between two modes.
+const char* const settingsService =
+    "[{name:'Port Settings',title:'Port Settings',c:[{type:'map',title:'Port Setting',name:'Port Setting',"
+    "nameval:'name',path:[20,0],c:["
+    "{type:'string',name:'name',title:'Name',id:'s10',width:120},"
+    "{type:'autoset',name:'MTU',c:[{type:'number',name:'MTU',id:'u14'}]},"
+    "{type:'toggle',name:'Mode',modes:['Basic','Advanced']}]}]}]";
+
 // What a context menu opened, shown in the workspace.
 MDIWorkspace* openedIn = nullptr;
 std::vector<IWindow*> contextOpened;
@@ -875,8 +884,9 @@ protected:
         ServiceBuilder builder;
         const std::string first = writer.interfacesService();
         const std::string last = writer.valueKindsService();
-        for (const std::string& file : {writer.file(8 * 1024, first, last), std::string(loadService),
-                                        std::string(portService), std::string(commandsService)}) {
+        for (const std::string& file :
+             {writer.file(8 * 1024, first, last), std::string(loadService), std::string(portService),
+              std::string(commandsService), std::string(settingsService)}) {
             parsers.emplace_back(new JSParser());
             parsers.back()->feed(file.c_str(), static_cast<int>(file.size()));
             const JSNode* root = parsers.back()->finish();
@@ -1854,6 +1864,104 @@ TEST_F(TableWindowPeerTest, RowCommandsReachTheDeviceForTheRowsChosen)
     setContextOpener(previousOpener);
     setRunWindowMaker(previousRun);
     setTypeWindowOpener(previousTypeOpener);
+    window->getWindow()->destroy();
+    pumpPending();
+}
+
+// The id of the toolbar's button with that text; 0 when none.
+unsigned int buttonWithText(IToolbar* bar, const std::string& wanted)
+{
+    for (unsigned int id = IToolbar::FIRST_AUTOMATIC_ID; bar && id < IToolbar::FIRST_AUTOMATIC_ID + 256; ++id)
+        if (IWindow* b = bar->getButton(id))
+            if (text(static_cast<ToolbarButton*>(b)->text) == wanted)
+                return id;
+    return 0;
+}
+
+// A row's form whose MTU sets itself: typing sends nothing, leaving the box
+// or Enter sends the value with CMD_SET for the row. Its mode switch keeps
+// the mode chosen: the next form of its kind opens in it.
+TEST_F(TableWindowPeerTest, AnAutosetFieldSendsWhenLeftAndAModeComesBackWithItsWindow)
+{
+    InstalledForms forms(space);
+    ObjectTableWindow* window = open("Port Settings");
+    ASSERT_NE(nullptr, window);
+    ITable* table = window->getCurrentPane()->getTable();
+    ASSERT_TRUE(pumpUntil([&] { return table->model().rowCount() == 10; }, 20000)) << table->model().rowCount();
+    ASSERT_EQ(0u, peer.command("resetcounters").rfind("ok", 0));
+    const auto openRow = [&](uint32_t row) -> IWindow* {
+        openObjectWindow(table->model().row(row).object);
+        pumpPending();
+        IWindow* frame = forms.window(text(table->model().row(row).object->getName()));
+        if (!frame || !pumpUntil([&] { return editBeside(frame, "MTU") != nullptr; }, 10000))
+            return nullptr;
+        return frame;
+    };
+
+    const uint32_t thirdId = table->model().row(2).object->getID();
+    IWindow* frame = openRow(2);
+    ASSERT_NE(nullptr, frame);
+    ITextEdit* mtu = editBeside(frame, "MTU");
+    EXPECT_EQ("1500", text(mtu->getText()));
+    struct Step {
+        const char* typed;
+        bool enter; // else the focus moves on to the name
+        uint32_t sent;
+    } steps[] = {{"9000", false, 9000}, {"9100", true, 9100}};
+    unsigned long sets = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.typed);
+        typeInto(mtu, step.typed);
+        pumpFor(300);
+        EXPECT_EQ(sets, asked("20,0")[CMD_SET]) << "nothing goes while the user types";
+        if (step.enter)
+            SendMessageA(mtu->getHandle(), WM_KEYDOWN, VK_RETURN, 1);
+        else
+            editBeside(frame, "Name")->requestFocus();
+        pumpPending();
+        ++sets;
+        ASSERT_TRUE(pumpUntil([&] { return asked("20,0")[CMD_SET] == sets; }, 10000)) << asked("20,0")[CMD_SET];
+        const nv::message set = lastAsked("20,0", CMD_SET);
+        EXPECT_EQ(thirdId, set.getU32(nv::FIELD_U32 | STD_ID, 0)) << "the row is named";
+        EXPECT_EQ(step.sent, set.getU32(nv::FIELD_U32 | 0x14, 0));
+        EXPECT_EQ(std::to_string(step.sent), text(mtu->getText()));
+    }
+    EXPECT_EQ(0ul, asked("20,0")[CMD_SETOBJ]) << "the field sets itself, the form sends no change";
+    pumpFor(300);
+    EXPECT_EQ(sets, asked("20,0")[CMD_SET]) << "each value once";
+
+    // Mode 0 shows the button of mode 1; a press moves on; the form of
+    // another row opens in the mode chosen, and so does this row's again.
+    IToolbar* bar = formButtons(frame, FORM_OK);
+    ASSERT_NE(nullptr, bar);
+    unsigned int basic = buttonWithText(bar, "Basic"), advanced = buttonWithText(bar, "Advanced");
+    ASSERT_NE(0u, basic);
+    ASSERT_NE(0u, advanced);
+    EXPECT_FALSE(bar->getButton(basic)->isVisible());
+    EXPECT_TRUE(bar->getButton(advanced)->isVisible());
+    bar->clickButton(advanced);
+    pumpPending();
+    EXPECT_TRUE(bar->getButton(basic)->isVisible());
+    EXPECT_FALSE(bar->getButton(advanced)->isVisible());
+    takeScreenshot(frame->getHandle(), "autoset-and-mode.png");
+    frame->destroy();
+    pumpPending();
+    ASSERT_TRUE(forms.titles().empty());
+    for (uint32_t row : {5u, 2u}) {
+        SCOPED_TRACE(row);
+        IWindow* again = openRow(row);
+        ASSERT_NE(nullptr, again);
+        IToolbar* buttons = formButtons(again, FORM_OK);
+        ASSERT_NE(nullptr, buttons);
+        basic = buttonWithText(buttons, "Basic");
+        advanced = buttonWithText(buttons, "Advanced");
+        ASSERT_NE(0u, basic);
+        ASSERT_NE(0u, advanced);
+        EXPECT_TRUE(buttons->getButton(basic)->isVisible()) << "the mode chosen came back";
+        EXPECT_FALSE(buttons->getButton(advanced)->isVisible());
+        again->destroy();
+        pumpPending();
+    }
     window->getWindow()->destroy();
     pumpPending();
 }
