@@ -261,7 +261,14 @@ ISlotRows* TablePane::selectedRows() { return table ? new PaneRows(table.get(), 
 
 ISlotButtons* TablePane::slotButtons()
 {
-    if (!toolbarButtons && toolbar)
+    // A compact pane has no toolbar until a command of its type asks for
+    // one: the command's button would otherwise never show.
+    if (!toolbar) {
+        toolbar = createToolbar(false);
+        toolbar->setInsets(Insets(0, 0, 2, 0));
+        addToTopBar(toolbar.get());
+    }
+    if (!toolbarButtons)
         toolbarButtons = slotButtonsOf(toolbar.get());
     return toolbarButtons.get();
 }
