@@ -110,7 +110,9 @@ const char* const NEIGHBOUR_TYPE =
     "{type:'interval', name:'Uptime', id:'u9', width:80},"
     "{type:'bool', name:'Kvio', id:'b6', nonpublic:1},"
     "{type:'enm', name:'Type', id:'u8', width:70, values:{type:'static', map:{'0':'IPv4 only','1':'IPv6 only'}}},"
-    "{type:'filter', name:'Type', filteron:'Type', values:{type:'static', map:{'0':'IPv4 only','1':'IPv6 only'}}}]}";
+    "{type:'filter', name:'Type', filteron:'Type', values:{type:'static', map:{'0':'IPv4 only','1':'IPv6 only'}}},"
+    // The discovery forgets what it heard and listens anew.
+    "{type:'doit', name:'Refresh', cmd:1, global:1}]}";
 
 // The devices a Vinex agent sees (handler 127, 4 of the agent); "Active"
 // tells the ones it reaches now.

@@ -38,11 +38,13 @@
 #include "api/connection/connect_event.h"
 #include "api/connection/connection_event.h"
 #include "kwt/menu/toolbar.h"
+#include "kwt/menu/toolbar_button.h"
 #include "kwt/table/column.h"
 #include "kwt/table/itable.h"
 #include "kwt/table/table_model.h"
 #include "kwt/widget/icombo_box.h"
 #include "tests/app/loader_table_probe.h"
+#include "net/discovery/discovery_service.h"
 #include "net/discovery/neighbour.h"
 #include "net/service/message_handler_base.h"
 #include "foundation/ip6_address.h"
@@ -1326,7 +1328,7 @@ nv::message neighbour(unsigned char last, const char* address, uint32_t interfac
 // the first, the IP address in any other) and "Note:" the identity.
 TEST_F(LoaderLists, NeighbourRowsGiveTheirAddressByColumn)
 {
-    Reference<MessageHandlerBase> discovery(new MessageHandlerBase(SERVICE_DISCOVERY));
+    Reference<DiscoveryService> discovery(new DiscoveryService());
     const std::string kvioPage = std::string("http://") + "10.0.0.8/";
     struct Case {
         nv::message row;
@@ -1410,6 +1412,33 @@ TEST_F(LoaderLists, NeighbourRowsGiveTheirAddressByColumn)
         w->neighboursTable()->ids(ids);
     }
     EXPECT_EQ(3u, ids.size());
+
+    // "Refresh", the table's command, has the discovery forget what it heard.
+    IToolbar* bar = nullptr;
+    unsigned int refresh = 0;
+    std::vector<IWindow*> todo{w->neighboursTable()->window()};
+    while (!todo.empty() && !refresh) {
+        IWindow* at = todo.back();
+        todo.pop_back();
+        if (IToolbar* t = static_cast<IToolbar*>(at->cast(IToolbar::TYPE_ID)))
+            for (unsigned int id = IToolbar::FIRST_AUTOMATIC_ID; id < IToolbar::FIRST_AUTOMATIC_ID + 64; ++id)
+                if (IWindow* b = t->getButton(id))
+                    if (std::string(static_cast<ToolbarButton*>(b)->text.c_str()) == "Refresh") {
+                        bar = t;
+                        refresh = id;
+                    }
+        for (IWindow* c = at->getChild(nullptr); c; c = at->getChild(c))
+            todo.push_back(c);
+    }
+    ASSERT_NE(nullptr, bar) << "the table's own bar holds its command";
+    EXPECT_TRUE(bar->getButton(refresh)->isVisible());
+    EXPECT_TRUE(bar->getButton(refresh)->isEnabled()) << "a command of the list, not of a row";
+    bar->clickButton(refresh);
+    for (int k = 0; k < 100 && !ids.empty(); ++k) {
+        pumpFor(20);
+        w->neighboursTable()->ids(ids);
+    }
+    EXPECT_TRUE(ids.empty()) << ids.size();
     EXPECT_EQ(close(), 0);
 }
 
