@@ -46,14 +46,24 @@ bool sameNoCase(textref a, const char* b)
 
 } // namespace
 
+namespace {
+
+// "hh:mm:ss" (the hours as many digits as they take) after the text.
+void appendClock(string& out, uint32_t s)
+{
+    appendDecimal(out, s / 3600, 2);
+    out.append(":", 1);
+    appendDecimal(out, s / 60 % 60, 2);
+    out.append(":", 1);
+    appendDecimal(out, s % 60, 2);
+}
+
+} // namespace
+
 string clockText(uint32_t s)
 {
     string out;
-    appendDecimal(out, s / 3600, 2);
-    out += ':';
-    appendDecimal(out, s / 60 % 60, 2);
-    out += ':';
-    appendDecimal(out, s % 60, 2);
+    appendClock(out, s);
     return out;
 }
 
@@ -152,15 +162,18 @@ string intervalText(uint32_t value, uint32_t unit)
         s = value / unit;
         fraction = value % unit;
     }
+    // One block for the longest text ("49710d 06:28:15.999999999"), so that
+    // a status field's text is made without growing it.
     string out;
+    out.reserve(25);
     if (s > 86399) {
         appendDecimal(out, s / 86400);
-        out += "d ";
+        out.append("d ", 2);
         s %= 86400;
     }
-    out += clockText(s);
+    appendClock(out, s);
     if (fraction) {
-        out += '.';
+        out.append(".", 1);
         appendDecimal(out, fraction, fractionDigits(unit));
     }
     return out;

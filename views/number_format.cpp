@@ -1,18 +1,20 @@
 #include "views/number_format.h"
 
+// Digits are written from the end of a buffer and appended in one piece: a
+// form's texts are mostly numbers, and one append per digit grew the text a
+// byte at a time.
 void appendDecimal(string& out, uint64_t value, uint32_t minDigits)
 {
     char digits[24];
-    uint32_t n = 0;
+    uint32_t n = sizeof digits;
     do {
-        digits[n++] = static_cast<char>('0' + value % 10);
+        digits[--n] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
     // The widest caller pads to 10 digits; keep the padding inside the buffer.
-    while (n < minDigits && n < sizeof digits)
-        digits[n++] = '0';
-    while (n > 0)
-        out.append(1, digits[--n]);
+    while (sizeof digits - n < minDigits && n > 0)
+        digits[--n] = '0';
+    out.append(digits + n, static_cast<uint32_t>(sizeof digits - n));
 }
 
 void appendSigned(string& out, int64_t value)
@@ -28,13 +30,12 @@ void appendSigned(string& out, int64_t value)
 void appendHex(string& out, uint64_t value)
 {
     char digits[16];
-    uint32_t n = 0;
+    uint32_t n = sizeof digits;
     do {
-        digits[n++] = "0123456789abcdef"[value & 15];
+        digits[--n] = "0123456789abcdef"[value & 15];
         value >>= 4;
     } while (value != 0);
-    while (n > 0)
-        out.append(1, digits[--n]);
+    out.append(digits + n, static_cast<uint32_t>(sizeof digits - n));
 }
 
 string decimalText(uint64_t value)
@@ -59,7 +60,7 @@ void appendOneDecimal(string& out, uint64_t value, uint32_t shift)
     uint64_t tenths = (rest * 10 + (uint64_t(1) << shift >> 1)) >> shift;
     whole += tenths / 10;
     appendDecimal(out, whole);
-    out.append(1, '.');
+    out.append(".", 1);
     appendDecimal(out, tenths % 10);
 }
 
