@@ -62,12 +62,32 @@ bool curveReadsKind(unsigned int fieldKind, bool ll, bool& wide)
 
 void addSlidingSamples(IGraphModel* model, const vector<CurvePlace>& curves, const void* record)
 {
+    // Curves sampled at one time (the usual graph: one time slot or the
+    // device's clock for all) go to the model as one row.
+    const uint32_t ROW = 16;
+    uint64_t row[ROW];
+    uint32_t firstTime = 0;
+    bool oneTime = curves.size() <= ROW;
     for (uint32_t i = 0; i < curves.size(); ++i) {
         const CurvePlace& c = curves[i];
         uint32_t time = c.time != NO_RECORD_PLACE ? u32At(record, c.time) : static_cast<uint32_t>(deviceTime());
         uint64_t value = c.wide ? u64At(record, c.value) : u32At(record, c.value);
+        if (i == 0)
+            firstTime = time;
+        if (oneTime && time == firstTime) {
+            row[i] = value;
+            continue;
+        }
+        // Times differ: what was gathered goes first, curve by curve, so
+        // that every curve still lands in order.
+        if (oneTime)
+            for (uint32_t j = 0; j < i; ++j)
+                model->setValue(j, firstTime, row[j]);
+        oneTime = false;
         model->setValue(i, time, value);
     }
+    if (oneTime && !curves.empty())
+        model->setValues(firstTime, row, curves.size());
 }
 
 void addBigArraySamples(IGraphModel* model, const vector<CurvePlace>& curves, const void* record, uint32_t xOffsetPlace)

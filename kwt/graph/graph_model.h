@@ -31,6 +31,14 @@ public:
     // The wall-clock time of the index on the device's clock.
     virtual string getIndexLabel(unsigned int index) = 0;
     virtual void setValue(unsigned int series, unsigned int index, uint64_t value) = 0;
+    // The values of series 0 to n - 1 at one index, as a form's load adds a
+    // sample of every curve at one time: one call where a model can take the
+    // whole row at once. Values past the series are ignored.
+    virtual void setValues(unsigned int index, const uint64_t* values, unsigned int n)
+    {
+        for (unsigned int s = 0; s < n; ++s)
+            setValue(s, index, values[s]);
+    }
 };
 
 // Values the program pushes, in a window of at least 300 recent indexes.

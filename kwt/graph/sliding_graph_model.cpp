@@ -22,7 +22,7 @@ const uint32_t LEAST_KEPT = 300;
 class SlidingGraphModel : public IGraphModel {
 public:
     SlidingGraphModel(unsigned int count, IConvertor* convertor)
-        : count(count), first(0), head(0), length(0), room(LEAST_KEPT), capacity(LEAST_KEPT), maximum(0),
+        : count(count), first(0), head(0), length(0), room(LEAST_KEPT), keep(LEAST_KEPT), maximum(0),
           maximumKnown(true), convertor(convertor)
     {
         rows.resize(room * count, GRAPH_NO_VALUE);
@@ -49,8 +49,7 @@ public:
 
     void setCapacity(unsigned int n) override
     {
-        capacity = n;
-        uint32_t keep = kept();
+        keep = n > LEAST_KEPT ? n : LEAST_KEPT;
         if (keep > room)
             grow(keep);
         // The first index follows the dropped values, so that every kept
@@ -77,25 +76,46 @@ public:
     {
         if (s >= count)
             return;
+        // A live graph's loads take the first two ways: the index just past
+        // the last for the first curve, the same index for the others. The
+        // rest stays out of line so that these two stay short.
         uint32_t k = index - first;
-        // The other curves of the index just added land here at once.
-        if (k >= length) {
-            makeRoom(index);
-            k = index - first;
+        if (k < length)
+            put(rowOf(k)[s], value);
+        else if (k == length && length != 0)
+            append(s, value);
+        else
+            setElsewhere(s, index, value);
+    }
+
+    void setValues(unsigned int index, const uint64_t* values, unsigned int n) override
+    {
+        if (n >= count && index - first == length && length != 0) {
+            if (length == room) {
+                // A full ring (keep == room): the new row takes the oldest
+                // one's place, read and written in one pass.
+                uint64_t* row = rows.data() + head * count;
+                head = head + 1 == room ? 0 : head + 1;
+                ++first;
+                for (uint32_t i = 0; i < count; ++i) {
+                    if (row[i] == maximum)
+                        maximumKnown = false;
+                    row[i] = values[i];
+                    raiseMaximum(values[i]);
+                }
+                return;
+            }
+            uint64_t* row = nextRow();
+            for (uint32_t i = 0; i < count; ++i) {
+                row[i] = values[i];
+                raiseMaximum(values[i]);
+            }
+            return;
         }
-        uint64_t& slot = rowOf(k)[s];
-        if (maximumKnown) {
-            if (slot != GRAPH_NO_VALUE && slot == maximum && (value == GRAPH_NO_VALUE || value < slot))
-                maximumKnown = false;
-            else if (value != GRAPH_NO_VALUE && value > maximum)
-                maximum = value;
-        }
-        slot = value;
+        setValuesElsewhere(index, values, n);
     }
 
 private:
-    uint32_t kept() const { return capacity > LEAST_KEPT ? capacity : LEAST_KEPT; }
-
     // The row of the k-th kept index (k < room).
     uint64_t* rowOf(uint32_t k)
     {
@@ -139,13 +159,74 @@ private:
         maximumKnown = true;
     }
 
+    // Stores a value, keeping the cached maximum true or marking it stale.
+    void put(uint64_t& slot, uint64_t value)
+    {
+        if (maximumKnown) {
+            if (slot != GRAPH_NO_VALUE && slot == maximum && (value == GRAPH_NO_VALUE || value < slot))
+                maximumKnown = false;
+            else if (value != GRAPH_NO_VALUE && value > maximum)
+                maximum = value;
+        }
+        slot = value;
+    }
+
+    // An index before the kept ones, past the next one, or the first.
+    __attribute__((noinline)) void setElsewhere(uint32_t s, uint32_t index, uint64_t value)
+    {
+        makeRoom(index);
+        put(rowOf(index - first)[s], value);
+    }
+
+    __attribute__((noinline)) void setValuesElsewhere(uint32_t index, const uint64_t* values, uint32_t n)
+    {
+        for (uint32_t s = 0; s < n && s < count; ++s)
+            setValue(s, index, values[s]);
+    }
+
+    // A value above the maximum is the maximum. While the cache is stale
+    // this changes nothing: the next read rescans.
+    void raiseMaximum(uint64_t value)
+    {
+        if (value != GRAPH_NO_VALUE && value > maximum)
+            maximum = value;
+    }
+
+    // The row of the index just past the last, which every load of a live
+    // graph adds (length > 0). When the window is full the oldest row
+    // leaves; a value of it equal to the maximum makes the cache stale.
+    uint64_t* nextRow()
+    {
+        if (length == keep) {
+            const uint64_t* oldest = rows.data() + head * count;
+            for (uint32_t s = 0; s < count; ++s)
+                if (oldest[s] == maximum)
+                    maximumKnown = false;
+            head = head + 1 == room ? 0 : head + 1;
+            ++first;
+            --length;
+        }
+        return rowOf(length++);
+    }
+
+    // The index just past the last with this series' value alone. The row
+    // is written value by value, not cleared first: with a few series a
+    // call to clear it cost more than the add.
+    void append(uint32_t s, uint64_t value)
+    {
+        uint64_t* row = nextRow();
+        for (uint32_t i = 0; i < count; ++i)
+            row[i] = i == s ? value : GRAPH_NO_VALUE;
+        raiseMaximum(value);
+    }
+
     // Makes index one of the kept ones, sliding or restarting the window.
     void makeRoom(uint32_t index)
     {
         if (length == 0)
             restart(index);
         uint32_t d = index - first;
-        uint32_t cap = kept();
+        uint32_t cap = keep;
         if (d >= cap) {
             // 64-bit so that an index far ahead cannot wrap into "close".
             uint64_t ahead = uint64_t(d) + 1 - length;
@@ -173,7 +254,7 @@ private:
     uint32_t head;
     uint32_t length;
     uint32_t room;
-    uint32_t capacity;
+    uint32_t keep; // the capacity, at least LEAST_KEPT; keep <= room
     uint64_t maximum;
     bool maximumKnown;
     Reference<IConvertor> convertor;

@@ -96,12 +96,17 @@ void slidingAdd(benchmark::State& state)
     model->setCapacity(kept);
     uint32_t index = 1000;
     // Full before timing: every timed add slides the window.
-    for (uint32_t i = 0; i < kept; ++i, ++index)
+    // A form's load adds the curves' samples of one time as one row.
+    uint64_t row[CURVES];
+    for (uint32_t i = 0; i < kept; ++i, ++index) {
         for (unsigned int c = 0; c < CURVES; ++c)
-            model->setValue(c, index, sample(index, c));
+            row[c] = sample(index, c);
+        model->setValues(index, row, CURVES);
+    }
     for (auto _ : state) {
         for (unsigned int c = 0; c < CURVES; ++c)
-            model->setValue(c, index, sample(index, c));
+            row[c] = sample(index, c);
+        model->setValues(index, row, CURVES);
         ++index;
     }
     benchmark::DoNotOptimize(model->getRange());

@@ -146,8 +146,9 @@ struct ReferenceWindow {
 };
 
 // Random runs of adds (mostly the next index, some gaps, rewrites, jumps
-// and steps back), capacity changes and maxima that slide out: the model
-// shows the same range, values and maximum as the plain window.
+// and steps back), of one series or of a whole row at once, capacity
+// changes and maxima that slide out: the model shows the same range, values
+// and maximum as the plain window.
 TEST(SlidingGraphModel, RingMatchesAPlainWindow)
 {
     std::mt19937 random(38);
@@ -174,11 +175,28 @@ TEST(SlidingGraphModel, RingMatchesAPlainWindow)
                     index += 200 + random() % 900;
                 else
                     index -= 100 + random() % 300;
-                unsigned int s = random() % count;
-                // Large values now and then, so that the maximum slides out.
-                uint64_t value = random() % 10 == 0 ? (uint64_t(random()) << 20) : random() % 1000;
-                m->setValue(s, index, value);
-                expected.set(s, index, value);
+                // Large values now and then, so that the maximum slides
+                // out; a row now and then without a value.
+                auto value = [&] {
+                    uint32_t kind = random() % 20;
+                    return kind < 2 ? (uint64_t(random()) << 20) : kind == 2 ? GRAPH_NO_VALUE : random() % 1000;
+                };
+                if (random() % 2) {
+                    unsigned int s = random() % count;
+                    uint64_t v = value();
+                    m->setValue(s, index, v);
+                    expected.set(s, index, v);
+                } else {
+                    // A row, at times with a value more than there are
+                    // series (left out).
+                    uint64_t row[4];
+                    unsigned int n = count + random() % 2;
+                    for (unsigned int s = 0; s < n; ++s)
+                        row[s] = value();
+                    m->setValues(index, row, n);
+                    for (unsigned int s = 0; s < count; ++s)
+                        expected.set(s, index, row[s]);
+                }
             }
             Rect r = m->getRange();
             ASSERT_EQ(int32_t(expected.first), r.left) << step;

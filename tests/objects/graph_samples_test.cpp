@@ -148,6 +148,24 @@ TEST_F(SlidingSamples, OneSamplePerCurvePerLoadAtTheDeviceTimeOrTheTimeValue)
     for (const Expect& e : byStamp)
         EXPECT_EQ(e.value, own->getValue(e.curve, e.index)) << e.curve << "@" << e.index;
     EXPECT_EQ(5000, own->getRange().left);
+
+    // Curves of one graph at different times (a time value and the
+    // device's clock): each sample lands at its own curve's time only.
+    vector<CurvePlace> mixed;
+    mixed.push_back(place(offsetof(Record, packets), false, offsetof(Record, stamp)));
+    mixed.push_back(place(offsetof(Record, bytes), true));
+    mixed.push_back(place(offsetof(Record, bytes), false, offsetof(Record, stamp)));
+    Reference<IGraphModel> both = createSlidingGraphModel(3, string());
+    clock.seconds = 5003;
+    addSlidingSamples(both, mixed, &loads[0].record);
+    const Expect byEither[] = {{0, 5000, 7},
+                               {1, 5000, GRAPH_NO_VALUE},
+                               {2, 5000, 9},
+                               {0, 5003, GRAPH_NO_VALUE},
+                               {1, 5003, 0x100000009ull},
+                               {2, 5003, GRAPH_NO_VALUE}};
+    for (const Expect& e : byEither)
+        EXPECT_EQ(e.value, both->getValue(e.curve, e.index)) << e.curve << "@" << e.index;
 }
 
 // A big-array record: per curve a list of values and a list of times, and
