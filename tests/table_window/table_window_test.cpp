@@ -140,7 +140,7 @@ const char* const portService =
     "{type:'status',name:'Live',path:[24,2],autorefresh:100,c:["
     "{type:'number',name:'CPU Load',title:'CPU Load',id:'u3'}]},"
     "{type:'table',name:'Items',path:[60,0],c:[{type:'string',name:'name',title:'Name',id:'s10',width:120},"
-    "{type:'number',name:'number',title:'Number',id:'u11'}],"
+    "{type:'number',name:'number',title:'Number',id:'u11',width:70}],"
     "views:[{type:'string',name:'Item Name',title:'Item Name',id:'s10'}]}]}]}]";
 
 class TableWindowTest : public MapTest {
@@ -1328,6 +1328,42 @@ TEST_F(TableWindowPeerTest, TheResourcesItemTicksWithTheDeviceAndShowsItsNotices
     pumpPending();
 }
 
+// The Clock item's form shows the device's time in its status bar, and
+// the bar follows when the device's clock changes.
+TEST_F(TableWindowPeerTest, TheClockItemsStatusBarShowsTheDevicesTime)
+{
+    // A time of day the test knows: 13:14:15.
+    nv::message clock;
+    clock.setU32(nv::FIELD_U32 | 1, 13 * 3600 + 14 * 60 + 15);
+    ASSERT_EQ("ok", peer.command("holderset 24,0 " + hexOf(clock)));
+    CType* item = nullptr;
+    for (uint32_t i = 0; i < serviceCount(); ++i)
+        if (serviceAt(i)->title && std::string(serviceAt(i)->title) == "Clock" && !serviceAt(i)->types.empty())
+            item = serviceAt(i)->types[0];
+    ASSERT_NE(nullptr, item);
+    IObject* object = item->currentObject();
+    ASSERT_NE(nullptr, object);
+    Reference<ObjectWindow> form(new ObjectWindow(object, false));
+    IWindow* frame = form->frame();
+    space->add(frame);
+    frame->setBounds(nullptr, Rect(10, 10, 420, 260), 0);
+    frame->setVisible(true);
+    space->activateFrame(form->frame());
+    pumpPending();
+    const auto bars = [&] { return found<IStatusBar>(frame, IStatusBar::TYPE_ID); };
+    EXPECT_TRUE(pumpUntil([&] { return barField(bars(), "Time: ") == "Time: 13:14:15"; }, 10000))
+        << barField(bars(), "Time: ");
+    takeScreenshot(main->getHandle(), "clock-status.png");
+
+    // The device's clock moves on: the bar follows.
+    clock.setU32(nv::FIELD_U32 | 1, 13 * 3600 + 15 * 60 + 20);
+    ASSERT_EQ("ok", peer.command("holderset 24,0 " + hexOf(clock)));
+    EXPECT_TRUE(pumpUntil([&] { return barField(bars(), "Time: ") == "Time: 13:15:20"; }, 10000))
+        << barField(bars(), "Time: ");
+    form->close();
+    pumpPending();
+}
+
 // A form's status section polls its own object on the device, and its
 // embedded table's detail shows the selected row and follows the device's
 // change of that row.
@@ -1365,6 +1401,13 @@ TEST_F(TableWindowPeerTest, AFormsStatusAndEmbeddedTableFollowTheDevice)
     ASSERT_EQ(1u, tables.size());
     ITable* table = tables[0];
     ASSERT_TRUE(pumpUntil([&] { return table->model().rowCount() == 20; }, 10000)) << table->model().rowCount();
+    // Both columns have a width, so both show beside the row numbers (a
+    // column without one starts hidden, as in every table).
+    std::vector<std::string> shownColumns;
+    for (uint32_t c = 0; c < table->model().columnCount(); ++c)
+        if (table->model().column(c)->visible)
+            shownColumns.push_back(text(table->model().column(c)->name));
+    EXPECT_EQ((std::vector<std::string>{"#", "Name", "Number"}), shownColumns);
     ITextEdit* detail = editBeside(frame, "Item Name");
     ASSERT_NE(nullptr, detail);
     for (uint32_t row : {2u, 5u}) {
