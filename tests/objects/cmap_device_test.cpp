@@ -15,7 +15,9 @@
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
 #include "gen/slots/slot.h"
+#include "gen/type/citem.h"
 #include "gen/type/cmap.h"
+#include "gen/type/descriptor_error.h"
 #include "gen/type/generic_object.h"
 #include "gen/type/type_field_lookup.h"
 #include "tests/objects/map_fixture.h"
@@ -453,6 +455,57 @@ TEST_F(GeneratedServices, ALookupShowsTheOtherMapsValueAndFollowsItsEvents)
     EXPECT_EQ("888", text(shown("ether2")));
     EXPECT_EQ("777", text(shown("other")));
     lookup->convertor()->notifier()->removeListener(&told);
+}
+
+// The peer's "Form layouts" service reads without a refused node: the
+// map's slots make a tabbed form with a deck, a group, a grid, a status
+// section and a comment; the two items get their commands and period;
+// the device keeps a table for the map and a holder per item path.
+TEST_F(GeneratedServices, FormLayoutsServiceReadsWithItsLayoutAndHolders)
+{
+    clearServices();
+    std::mt19937 rng(1);
+    peer::DescriptorWriter writer(rng, 0);
+    const std::string text = "[" + writer.formLayoutsService() + "]";
+    EXPECT_EQ(3u, writer.counts().services);
+    const unsigned int refusedBefore = refusedDescriptorCount();
+    Descriptor d(text.c_str());
+    ASSERT_NE(nullptr, d.root());
+    ServiceBuilder builder;
+    for (const JSNode* n = d.root()->value.child; n; n = n->next)
+        builder.makeService(*n);
+    CService::broadcastStart();
+    EXPECT_EQ(refusedBefore, refusedDescriptorCount()) << quiet.text();
+    ASSERT_EQ(3u, serviceCount());
+    CMap* layouts = mapAt({81, 0});
+    ASSERT_NE(nullptr, layouts);
+    EXPECT_EQ(1u, layouts->layoutMode) << "the tab slots make a tabbed form";
+    for (const char* name :
+         {"kind", "target", "port", "path", "Limits", "low", "high", "Counters", "Rates", "rx", "tx burst", "notes"})
+        EXPECT_NE(nullptr, layouts->slot(name)) << name;
+    struct Item {
+        const char* title;
+        uint32_t get, set, period;
+    };
+    const Item items[] = {{"Layout Settings", CMD_GET, CMD_SET, 300}, {"Layout Reset", 0xFFFFFFFFu, CMD_SET, 0}};
+    for (const Item& want : items) {
+        CItem* item = nullptr;
+        for (uint32_t i = 0; i < serviceCount(); ++i)
+            if (serviceAt(i)->title && std::string(serviceAt(i)->title) == want.title)
+                item = static_cast<CItem*>(serviceAt(i)->types[0]);
+        ASSERT_NE(nullptr, item) << want.title;
+        EXPECT_EQ(want.get, item->getCommand()) << want.title;
+        EXPECT_EQ(want.set, item->setCommand()) << want.title;
+        EXPECT_EQ(want.period, item->refreshPeriod()) << want.title;
+    }
+
+    peer::makeGeneratedTables(device->tables, writer.tables());
+    EXPECT_EQ((std::vector<std::string>{"81,0 ordered 4", "81,2 holder", "81,1 holder", "81,3 holder"}),
+              peer::listGeneratedTables(device->tables, writer.tables()));
+    EXPECT_EQ(STD_ID, device->tables.find({81, 2})->parentField);
+    const nv::message& settings = device->tables.find({81, 1})->object;
+    EXPECT_EQ("balanced", std::string(settings.getString(nv::FIELD_STRING | 1, string()).data()));
+    EXPECT_EQ(64u, settings.getU32(nv::FIELD_U32 | 2, 0));
 }
 
 } // namespace

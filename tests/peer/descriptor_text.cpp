@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "foundation/message_fields.h"
 #include "tests/support/slot_grammar.h"
 
 namespace peer {
@@ -572,6 +573,76 @@ std::string DescriptorWriter::valueKindsService()
            "{type:'map',title:'Value partners',name:'Value partner',nameval:'name',path:[80,1],c:[\n"
            "{type:'string',name:'name',title:'Name',id:'s10'},\n"
            "{type:'number',name:'code',title:'Code',id:'u11'}]}]}";
+}
+
+std::string DescriptorWriter::formLayoutsService()
+{
+    made.services += 3;
+    made.mapTypes += 1;
+    TableSpec layouts;
+    layouts.path = {81, 0};
+    layouts.name = "layout";
+    layouts.nameField = 0x10;
+    layouts.enable = layouts.comment = true;
+    layouts.rows = 4;
+    // Kind 1 shows the "Port" page, 2 the "Path" page; the group is open on
+    // even rows; every row has both limits, rates and notes.
+    layouts.fields = {{'u', 0x11, {1, 2}}, {'u', 0x12, {8080, 8081, 8082, 8083}},
+                      {'s', 0x13},         {'b', 0x14},
+                      {'u', 0x15, {10}},   {'u', 0x16, {90}},
+                      {'u', 0x17},         {'u', 0x18},
+                      {'u', 0x19},         {'u', 0x1a},
+                      {'s', 0x1b}};
+    specs.push_back(layouts);
+    // The status section's holders, one per row (by the row's id).
+    TableSpec counters;
+    counters.path = {81, 2};
+    counters.holder = true;
+    counters.parentField = STD_ID;
+    specs.push_back(counters);
+    TableSpec settings;
+    settings.path = {81, 1};
+    settings.holder = true;
+    settings.name = "balanced";
+    settings.nameField = 1;
+    settings.fields = {{'u', 2, {64}}};
+    specs.push_back(settings);
+    TableSpec reset;
+    reset.path = {81, 3};
+    reset.holder = true;
+    reset.name = "reset";
+    specs.push_back(reset);
+    return "{name:'Form layouts',title:'Form layouts',prio:125,c:[\n"
+           "{type:'map',title:'Layout',name:'Layout',nameval:'name',path:[81,0],c:[\n"
+           "{type:'enable'},\n"
+           "{type:'string',name:'name',title:'Name',id:'s10'},\n"
+           "{type:'enm',name:'kind',title:'Kind',id:'u11',values:{type:'static',map:{'1':'port','2':'path'}}},\n"
+           "{type:'deck',name:'target',selon:'kind',panes:["
+           "{vals:[1],c:[{type:'number',name:'port',title:'Port',id:'u12'}]},"
+           "{vals:[2],c:[{type:'string',name:'path',title:'Path',id:'s13'}]}]},\n"
+           "{type:'group',name:'Limits',title:'Limits',id:'b14',c:["
+           "{type:'number',name:'low',title:'Low',id:'u15',opt:1},"
+           "{type:'number',name:'high',title:'High',id:'u16',opt:1}]},\n"
+           "{type:'status',name:'Counters',title:'Counters',path:[81,2],autorefresh:500,c:["
+           "{type:'number',name:'hits',title:'Hits',id:'u1'}]},\n"
+           "{type:'comment'},\n"
+           "{type:'tab',name:'Rates'},\n"
+           "{type:'grid',name:'Rates',cols:2,c:["
+           "{type:'number',name:'rx',title:'Rx',id:'u17'},{type:'number',name:'tx',title:'Tx',id:'u18'},"
+           "{type:'number',name:'rx burst',title:'Rx Burst',id:'u19'},"
+           "{type:'number',name:'tx burst',title:'Tx Burst',id:'u1a'}]},\n"
+           "{type:'tab',name:'Notes'},\n"
+           "{type:'string',name:'notes',title:'Notes',id:'s1b'}]}]},\n"
+           // A holder read and written with its commands and polled while
+           // its form is open; one that is only ever set.
+           "{name:'Layout Settings',title:'Layout Settings',prio:126,c:[\n"
+           "{type:'item',title:'Layout Settings',name:'Layout Settings',path:[81,1],"
+           "getcmd:0xfe000d,setcmd:0xfe000e,autorefresh:300,c:[\n"
+           "{type:'string',name:'Mode',title:'Mode',id:'s1'},\n"
+           "{type:'number',name:'Limit',title:'Limit',id:'u2'}]}]},\n"
+           "{name:'Layout Reset',title:'Layout Reset',prio:127,c:[\n"
+           "{type:'item',title:'Layout Reset',name:'Layout Reset',path:[81,3],setcmd:0xfe000e,c:[\n"
+           "{type:'number',name:'Delay',title:'Delay',id:'u1'}]}]}";
 }
 
 std::string DescriptorWriter::file(size_t bytes, const std::string& first, const std::string& last)

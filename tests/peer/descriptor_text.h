@@ -39,6 +39,13 @@ public:
     // multi-value lists) and the "Value partners" map [80,1] that its link
     // and lookup read. Fixed text: it takes nothing from the random stream.
     std::string valueKindsService();
+    // The "Form layouts" service: a map [81,0] whose form has a deck chosen
+    // by its "Kind", a group with its own bool and optional children, a
+    // "Rates" tab with a grid of two columns, a "Notes" tab, a comment and
+    // a status section read per row from the holders at [81,2]; and two
+    // items: "Layout Settings" at the holder [81,1] (get and set commands,
+    // polled) and "Layout Reset" at [81,3], which only sets. Fixed text.
+    std::string formLayoutsService();
     // The period the Resources item polls at (2000 ms unless a test wants
     // its ticks sooner).
     void setResourcesRefresh(uint32_t ms) { resourcesRefreshMs = ms; }

@@ -152,10 +152,10 @@ void FileSet::generate(uint32_t seed, size_t count)
     std::mt19937 rng(seed);
     clear();
     DescriptorWriter writer(rng, count);
-    // The value kinds come after the random services of the index, so the
-    // random stream (and every other file) stays as it was.
+    // The value kinds and form layouts come after the random services of
+    // the index, so the random stream (and every other file) stays as it was.
     const std::string first = writer.interfacesService();
-    const std::string last = writer.valueKindsService();
+    const std::string last = writer.valueKindsService() + ",\n" + writer.formLayoutsService();
     std::string index = writer.file(8 * 1024, first, last);
     put("quenlib.jg", Bytes(index.begin(), index.end()), "7.1");
     for (size_t i = 0; i < count; ++i) {

@@ -149,7 +149,13 @@ nv::message row(const TableSpec& spec, uint32_t k, const std::string& name)
 void makeGeneratedTables(DeviceTables& tables, const std::vector<TableSpec>& specs)
 {
     for (const TableSpec& spec : specs) {
-        Table& t = tables.make(spec.path, false);
+        Table& t = tables.make(spec.path, spec.holder);
+        if (spec.holder) {
+            t.parentField = spec.parentField;
+            t.parentObjects.clear();
+            t.object = spec.parentField ? nv::message() : row(spec, 0, spec.name);
+            continue;
+        }
         t.objects.clear();
         t.nextId = 1;
         t.ordered = spec.ordered;
@@ -183,7 +189,9 @@ std::vector<std::string> listGeneratedTables(DeviceTables& tables, const std::ve
     std::vector<std::string> lines;
     for (const TableSpec& spec : specs) {
         Table* t = tables.find(spec.path);
-        if (t)
+        if (t && t->holder)
+            lines.push_back(pathText(spec.path) + " holder");
+        else if (t)
             lines.push_back(pathText(spec.path) + (t->ordered ? " ordered " : " list ") +
                             std::to_string(t->objects.size()));
     }

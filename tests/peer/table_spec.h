@@ -37,6 +37,10 @@ struct TableSpec {
     std::vector<TableField> fields; // besides the name
     uint32_t rows = 0;
     bool interfaces = false; // ether1-ether8 and two vlans instead
+    // A holder instead of a list: its one object is row 0 (named name), or
+    // with parentField one object per value of that u32 field of a request.
+    bool holder = false;
+    uint32_t parentField = 0;
 };
 
 } // namespace peer
