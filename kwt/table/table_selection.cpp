@@ -88,13 +88,18 @@ bool TableSelection::release()
     return hasAnchor;
 }
 
-void TableSelection::contextClick(uint32_t row)
+void TableSelection::contextClick(uint32_t row, bool onComment)
 {
     if (row == NONE || row >= model.rowCount())
         return;
-    if (!isSelected(row)) {
+    // What is chosen already stays chosen with the rest, so that the menu
+    // acts on all of it; anything else becomes the one choice.
+    if (onComment ? !isMarked(row) : !isSelected(row)) {
         model.clearSelection();
-        setSelected(row, true);
+        if (onComment)
+            model.mark(idOf(row));
+        else
+            setSelected(row, true);
         owner->selectionNotified();
     }
     model.focusedRow = row;

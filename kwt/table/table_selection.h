@@ -38,8 +38,9 @@ public:
     // Left button up that ended no drag, resize or header press: answers
     // whether the activate-on-select event is due (there is an anchor).
     bool release();
-    // Right button up on a row, before the menu opens.
-    void contextClick(uint32_t row);
+    // Right button up on a row, before the menu opens; onComment when it
+    // landed on the row's comment line, which the menu then acts on.
+    void contextClick(uint32_t row, bool onComment = false);
 
     // The row a navigation key moves the focus to, or NONE without rows.
     uint32_t navigationTarget(uint32_t key, const RowView& view) const;

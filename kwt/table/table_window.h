@@ -137,7 +137,7 @@ public:
     }
     void removeActivateListener() override { activateListener = nullptr; }
     void setMenuHooks(ITableMenuHooks* hooks) override { menuHooks = hooks; }
-    void openMenu(uint32_t row, const Point& point) override;
+    void openMenu(uint32_t row, const Point& point) override { openMenu(row, point, false); }
     void addKeyBinding(uint32_t key, EventListener* listener, uint32_t command) override
     {
         keyBindings.add(key, listener, command);
@@ -185,6 +185,8 @@ public:
     }
 
 private:
+    // onComment: the right click was on the row's comment line.
+    void openMenu(uint32_t id, const Point& point, bool onComment);
     static uint32_t copyIds(const U32Set& set, vector<uint32_t>& ids);
     void onVerticalBar(IEvent* event);
     void onHorizontalBar(IEvent* event);

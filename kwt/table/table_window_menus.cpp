@@ -17,13 +17,14 @@ bool TableWindow::onRButtonUp(int, const Point& point)
     if (!inRowArea(point) || !menuHooks)
         return false;
     uint32_t row = rowAt(point);
-    selection.contextClick(row);
+    const bool onComment = row < rows.rowCount() && rowMouse.onCommentLine(point, rowBand());
+    selection.contextClick(row, onComment);
     repaint();
-    openMenu(row < rows.rowCount() ? rows.row(row).id : TableModel::NONE, point);
+    openMenu(row < rows.rowCount() ? rows.row(row).id : TableModel::NONE, point, onComment);
     return true;
 }
 
-void TableWindow::openMenu(uint32_t id, const Point& point)
+void TableWindow::openMenu(uint32_t id, const Point& point, bool onComment)
 {
     // The menu's loop dispatches messages: the owner may destroy the table,
     // and the source may drop the row's object, before the choice returns.
@@ -37,7 +38,7 @@ void TableWindow::openMenu(uint32_t id, const Point& point)
     uint32_t r = rows.findRow(id);
     IObject* object = r == TableModel::NONE ? nullptr : rows.row(r).object;
     if (hooks) {
-        Reference<TableEvent> event(new TableEvent(this, object, column, TableEvent::NONE, 0));
+        Reference<TableEvent> event(new TableEvent(this, object, column, TableEvent::NONE, 0, onComment));
         hooks->fill(event.get(), menu.get());
     }
     uint32_t chosen = menu->track(this, toScreen(point));
@@ -49,7 +50,7 @@ void TableWindow::openMenu(uint32_t id, const Point& point)
         // The object as the row shows it now; none when the row went away.
         r = rows.findRow(id);
         object = r == TableModel::NONE ? nullptr : rows.row(r).object;
-        Reference<TableEvent> event(new TableEvent(this, object, column, TableEvent::NONE, 0));
+        Reference<TableEvent> event(new TableEvent(this, object, column, TableEvent::NONE, 0, onComment && object));
         hooks->chosen(event.get(), chosen);
         return;
     }

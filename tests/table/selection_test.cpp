@@ -86,7 +86,7 @@ void run(Fixture& f, const Step& s)
         f.selection.press(s.arg, shift, ctrl, (s.mods & COMMENT) != 0);
         f.selection.release();
         break;
-    case RIGHT: f.selection.contextClick(s.arg); break;
+    case RIGHT: f.selection.contextClick(s.arg, (s.mods & COMMENT) != 0); break;
     case KEY: f.selection.focusRow(f.selection.navigationTarget(s.arg, view), shift, ctrl); break;
     case SPACE: f.selection.space(shift, ctrl); break;
     case ALL: f.selection.selectAll(); break;
@@ -243,6 +243,14 @@ TEST(TableSelection, CommentLinesAreChosenApartFromTheirRows)
          {},
          3},
         {"a plain key selects the row and lets the mark go", false, {{CLICK, 2, COMMENT}, {KEY, DOWN, 0}}, {3}, {}, 3},
+        {"a right click on a comment line chooses it alone", false, {{CLICK, 1, 0}, {RIGHT, 3, COMMENT}}, {}, {3}, 1},
+        {"a right click on a chosen line keeps the others",
+         false,
+         {{CLICK, 3, COMMENT}, {CLICK, 5, COMMENT | CTRL}, {RIGHT, 5, COMMENT}},
+         {},
+         {3, 5},
+         5},
+        {"a right click on the cells lets the marks go", false, {{CLICK, 3, COMMENT}, {RIGHT, 4, 0}}, {4}, {}, 3},
     };
     for (const auto& c : cases) {
         Fixture f;

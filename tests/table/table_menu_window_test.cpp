@@ -37,10 +37,15 @@ struct Hooks : ITableMenuHooks {
     void fill(TableEvent* event, IMenu* menu) override
     {
         filled.push_back(key(event));
+        filledOnComment.push_back(event->isCommentRow());
         menu->addItem(4096, string("Hook A"), false);
         menu->addItem(4097, string("Hook B"), true);
     }
-    void chosen(TableEvent* event, uint32_t id) override { picked.push_back({key(event), id, event->getColumn()}); }
+    void chosen(TableEvent* event, uint32_t id) override
+    {
+        picked.push_back({key(event), id, event->getColumn()});
+        pickedOnComment.push_back(event->isCommentRow());
+    }
     static uint32_t key(TableEvent* e) { return e->getObject() ? asRecord(e->getObject())->key : 999u; }
     struct Pick {
         uint32_t key, id, column;
@@ -48,6 +53,8 @@ struct Hooks : ITableMenuHooks {
     };
     std::vector<uint32_t> filled;
     std::vector<Pick> picked;
+    // Whether the click was on the row's comment line, per fill and choice.
+    std::vector<bool> filledOnComment, pickedOnComment;
 };
 
 // Twenty rows (ids 100..119) in a table above a find edit, with the columns
@@ -148,6 +155,50 @@ TEST(TableMenuWindow, ARightClickShowsTheItemsAndTheHooksGetTheRowsObject)
     t.rightClick(7, none);
     EXPECT_FALSE(none.opened);
     EXPECT_EQ(t.selected(), (std::vector<uint32_t>{105}));
+}
+
+// A right click on a row's comment line tells the hooks so and chooses
+// that comment, as a left click does; on the row's cells, or on a row
+// without a comment, it does not.
+TEST(TableMenuWindow, ARightClickOnACommentLineTellsTheHooksAndChoosesTheComment)
+{
+    MenuTable t;
+    FakeRecord commented(3, 0);
+    commented.comment = "uplink";
+    t.source->change(103, commented);
+    pumpPending();
+    const int32_t line = static_cast<int32_t>(t.table->model().lineHeight());
+    struct Case {
+        const char* what;
+        uint32_t row;
+        int32_t below; // lines below the row's first
+        bool onComment;
+        std::vector<uint32_t> selected;
+        bool commentChosen;
+    };
+    const Case cases[] = {
+        {"the comment line", 3, 0, true, {}, true},
+        {"the same line again keeps it chosen", 3, 0, true, {}, true},
+        {"the row's cells", 3, 1, false, {103}, false},
+        {"a row without a comment", 5, 0, false, {105}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.hooks->filledOnComment.clear();
+        t.hooks->pickedOnComment.clear();
+        MenuScript script;
+        script.choose = 4096;
+        Point at = t.row(c.row);
+        at.y += c.below * line;
+        runMenu(script, t.table->getHandle(), [&] { t.table->onRButtonUp(0, at); });
+        pumpPending();
+        ASSERT_TRUE(script.opened);
+        EXPECT_EQ(t.hooks->filledOnComment, std::vector<bool>{c.onComment});
+        EXPECT_EQ(t.hooks->pickedOnComment, std::vector<bool>{c.onComment});
+        EXPECT_EQ(t.hooks->filled.back(), c.row) << "the row's object either way";
+        EXPECT_EQ(t.selected(), c.selected);
+        EXPECT_EQ(t.table->model().markedIds().contains(103), c.commentChosen);
+    }
 }
 
 TEST(TableMenuWindow, EachItemDoesWhatItSays)
