@@ -9,6 +9,7 @@
 #include "foundation/message.h"
 #include "foundation/message_fields.h"
 #include "foundation/type_ids.h"
+#include "gen/form/comment_editor.h"
 #include "gen/form/object_pane.h"
 #include "gen/form/status_field_view.h"
 #include "gen/form/object_form.h"
@@ -293,6 +294,7 @@ void ObjectWindow::onButton(IEvent* event)
     case FORM_APPLY: core.apply(); break;
     case FORM_ENABLE:
     case FORM_DISABLE: core.toggleEnable(); break;
+    case FORM_COMMENT: openObjectComment(shown.get()); break;
     case FORM_COPY: core.copy(); break;
     case FORM_REMOVE: core.remove(); break;
     default: break;
@@ -367,5 +369,8 @@ void installObjectForms()
     setObjectFormMaker(makeObjectForm);
     ObjectWindowHooks hooks = setObjectWindowHooks(ObjectWindowHooks());
     hooks.openWindow = [](IObject* object) { openObjectForm(object, false); };
+    hooks.openCommentFor = openCommentFor;
     setObjectWindowHooks(hooks);
+    // Comment windows saved with the session come back through "cmnt".
+    initCommentManager();
 }

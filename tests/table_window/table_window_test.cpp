@@ -883,7 +883,7 @@ protected:
         writer.setResourcesRefresh(100);
         ServiceBuilder builder;
         const std::string first = writer.interfacesService();
-        const std::string last = writer.valueKindsService();
+        const std::string last = writer.valueKindsService() + ",\n" + writer.formLayoutsService();
         for (const std::string& file :
              {writer.file(8 * 1024, first, last), std::string(loadService), std::string(portService),
               std::string(commandsService), std::string(settingsService)}) {
@@ -1822,6 +1822,64 @@ TEST_F(TableWindowPeerTest, AFormsQuestionsAnsweredYesAndNo)
     EXPECT_TRUE(pumpUntil([&] { return forms.titles().empty(); }, 10000)) << "OK closes the form";
     window->getWindow()->destroy();
     pumpPending();
+}
+
+// The items' forms through their launcher entries: "Layout Settings" reads
+// its holder on open with its get command, polls it while open and sets
+// it on OK; "Layout Reset" only sets, so it never reads, and its OK always
+// sends.
+TEST_F(TableWindowPeerTest, ItemFormsReadPollAndSetTheirHolders)
+{
+    InstalledForms forms(space);
+    ASSERT_EQ(0u, peer.command("resetcounters").rfind("ok", 0));
+    const auto openItem = [&](const char* title) -> IWindow* {
+        for (uint32_t i = 0; i < serviceCount(); ++i) {
+            ServiceEntry* entry = serviceAt(i);
+            if (!entry->title || std::string(entry->title) != title)
+                continue;
+            // As the launcher opens it: through the window manager.
+            const uint32_t before = getWindowManager()->getWindowCount();
+            openWindow(static_cast<IWindowProducer*>(entry), nullptr);
+            pumpPending();
+            if (getWindowManager()->getWindowCount() != before + 1)
+                return nullptr;
+            IWindow* frame = getWindowManager()->getWindow(before);
+            frame->setBounds(nullptr, Rect(10, 10, 420, 300), 0);
+            pumpPending();
+            return frame;
+        }
+        return nullptr;
+    };
+    const auto reads = [&](const char* path) {
+        std::map<uint32_t, unsigned long> at = asked(path);
+        return at[CMD_GET] + at[CMD_POLL];
+    };
+
+    IWindow* settings = openItem("Layout Settings");
+    ASSERT_NE(nullptr, settings);
+    ASSERT_TRUE(pumpUntil([&] { return asked("81,1")[CMD_GET] >= 1; }, 10000)) << "a read on open";
+    ASSERT_TRUE(pumpUntil([&] { return editBeside(settings, "Limit") != nullptr; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return text(editBeside(settings, "Limit")->getText()) == "64"; }, 10000));
+    EXPECT_EQ("balanced", text(editBeside(settings, "Mode")->getText()));
+    const unsigned long first = reads("81,1");
+    EXPECT_TRUE(pumpUntil([&] { return reads("81,1") >= first + 2; }, 5000)) << "polled at its period";
+    typeInto(editBeside(settings, "Limit"), "128");
+    takeScreenshot(settings->getHandle(), "item-form.png");
+    formButtons(settings, FORM_OK)->clickButton(FORM_OK);
+    ASSERT_TRUE(pumpUntil([&] { return asked("81,1")[CMD_SET] == 1; }, 10000));
+    EXPECT_EQ(128u, lastAsked("81,1", CMD_SET).getU32(nv::FIELD_U32 | 2, 0));
+    EXPECT_TRUE(pumpUntil([&] { return forms.titles().empty(); }, 10000)) << "OK closes the form";
+
+    IWindow* reset = openItem("Layout Reset");
+    ASSERT_NE(nullptr, reset);
+    ASSERT_TRUE(pumpUntil([&] { return editBeside(reset, "Delay") != nullptr; }, 10000));
+    pumpFor(800);
+    EXPECT_EQ(0ul, reads("81,3")) << "an item that only sets never reads";
+    typeInto(editBeside(reset, "Delay"), "5");
+    formButtons(reset, FORM_OK)->clickButton(FORM_OK);
+    ASSERT_TRUE(pumpUntil([&] { return asked("81,3")[CMD_SET] == 1; }, 10000));
+    EXPECT_EQ(5u, lastAsked("81,3", CMD_SET).getU32(nv::FIELD_U32 | 1, 0));
+    EXPECT_EQ(0ul, reads("81,3"));
 }
 
 // The commands of a table over the device's rows: a rows button enabled
