@@ -3,6 +3,7 @@
 // it, and the Interfaces type opening its rows from the in-process device
 // (the same table code the device peer runs).
 #include <random>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "tests/peer/descriptor_text.h"
 #include "tests/peer/generated_tables.h"
 #include "tests/support/log_capture.h"
+#include "views/convertor.h"
 #include "views/slot_ref.h"
 
 namespace {
@@ -246,7 +248,7 @@ TEST_F(GeneratedServices, ValueKindsShowEveryKindOverThePeersRows)
         {"Service", "127.0.0.1:8080", "127.0.0.1:8080"},
         {"Network", "10.0.0.0/24", "10.0.0.0/24"},
         {"IPv6 Address", "fe80::1", "fe80::3"},
-        {"IPv6 Network", "fe80::1/64", "fe80::3/64"},
+        {"IPv6 Network", "fd00:1::/64", "fd00:3::/64"},
         {"Host", "", ""},
         {"MAC Address", "02:00:5E:10:00:01", "02:00:5E:10:00:03"},
         {"MAC Network", "02:00:5E:10:00:01/02:00:5E:10:00:01", "02:00:5E:10:00:03/02:00:5E:10:00:03"},
@@ -295,6 +297,25 @@ TEST_F(GeneratedServices, ValueKindsShowEveryKindOverThePeersRows)
         ASSERT_NE(nullptr, slot) << c.slot;
         EXPECT_EQ(c.first, shown(slot, 0)) << c.slot;
         EXPECT_EQ(c.third, shown(slot, 2)) << c.slot;
+    }
+    // A form sends what the device serves as it stands: every value edited
+    // as one text passes its own slot's check, row by row. Lists, sets and
+    // links are edited through controls of their own, element by element.
+    const std::set<std::string> ownControls = {
+        "Addresses",      "Big Numbers",   "Bits",         "Blobs",         "Elements", "Flags",   "Grid",
+        "IPv6 Addresses", "IPv6 Networks", "MAC Networks", "Multi Numbers", "Networks", "Partner", "Port Counts",
+        "Port Ranges",    "Routes",        "State List",   "States",        "Texts"};
+    for (const Case& c : cases) {
+        Slot* slot = kinds->slot(c.slot);
+        IConvertor* conv = slot->convertor();
+        if (!conv || slot->isReadOnly() || ownControls.count(c.slot))
+            continue;
+        for (uint32_t row = 0; row < ids.size(); ++row) {
+            void* record = static_cast<GenericObject*>(objects->findObject(ids[row]));
+            const string text = conv->format(static_cast<unsigned char*>(record) + slot->offset);
+            EXPECT_TRUE(conv->validate(text))
+                << c.slot << " row " << row << ": " << std::string(text.data(), text.length());
+        }
     }
 }
 

@@ -471,8 +471,9 @@ std::string DescriptorWriter::valueKindsService()
     add("{type:'network',name:'Network',title:'Network',id:'u15',maskid:'u16'}",
         {{'u', 0x15, {net10, net192}}, {'u', 0x16, {mask24, mask16}}});
     add("{type:'ip6addr',name:'IPv6 Address',title:'IPv6 Address',id:'a17'}", {{'a', 0x17}});
+    // A strict network (no "hostnonzero"): the device keeps no host bits.
     add("{type:'network6',name:'IPv6 Network',title:'IPv6 Network',id:'a18',maskid:'u19'}",
-        {{'a', 0x18}, {'u', 0x19, {64, 48}}});
+        {{'a', 0x18, {1, 2, 3}}, {'u', 0x19, {64, 48}}});
     add("{type:'addr',name:'Host',title:'Host',allow:'46'}");
     add("{type:'macaddr',name:'MAC Address',title:'MAC Address',id:'r1a'}", {{'r', 0x1a}});
     add("{type:'macnetwork',name:'MAC Network',title:'MAC Network',id:'r1b',maskid:'r1c'}", {{'r', 0x1b}, {'r', 0x1c}});

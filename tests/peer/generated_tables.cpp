@@ -39,6 +39,16 @@ nv::addr6 linkLocal(uint32_t n)
     return a;
 }
 
+// fd00:<n>::, a unique local network of its own per value.
+nv::addr6 localNetwork(uint32_t n)
+{
+    nv::addr6 a = {};
+    a.bytes[0] = 0xfd;
+    a.bytes[2] = static_cast<unsigned char>(n >> 8);
+    a.bytes[3] = static_cast<unsigned char>(n);
+    return a;
+}
+
 // A locally administered MAC address ending in n.
 nv::byte_vector localMac(uint32_t n)
 {
@@ -129,7 +139,9 @@ nv::message row(const TableSpec& spec, uint32_t k, const std::string& name)
         case 's': m.setString(key, string((name + "-" + std::to_string(f.id)).c_str())); break;
         case 'u': m.setU32(key, f.values.empty() ? k % 100 : f.values[k % f.values.size()]); break;
         case 'q': m.setU64(key, 1000000ull * (k + 1)); break;
-        case 'a': m.setAddr6(key, linkLocal(k + 1)); break;
+        case 'a':
+            m.setAddr6(key, f.values.empty() ? linkLocal(k + 1) : localNetwork(f.values[k % f.values.size()]));
+            break;
         case 'r': m.setRaw(key, localMac(k + 1)); break;
         case 'b': m.setBool(key, k % 2 == 0); break;
         default: setArray(m, f, k, name); break;

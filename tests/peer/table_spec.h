@@ -20,7 +20,10 @@ struct TableField {
     char letter;
     uint32_t id;
     // For a 'u' field: row k holds values[k % size] (a value the slot can
-    // show: an address, a list entry, a selector); empty: k % 100.
+    // show: an address, a list entry, a selector); empty: k % 100. For an
+    // 'a' field: row k holds the network fd00:<values[k % size]>:: (a
+    // network address, no host bits under a prefix of 32 or more); empty:
+    // the host address fe80::<k + 1>.
     std::vector<uint32_t> values;
 };
 

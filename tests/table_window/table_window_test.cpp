@@ -1453,7 +1453,7 @@ TEST_F(TableWindowPeerTest, ValueKindsShowAColumnPerKindAndTheirFormSendsTheEdit
     const Cell cells[] = {
         {"Address", "192.168.88.1"},
         {"Netmask", "24"},
-        {"IPv6 Network", "fe80::1/64"},
+        {"IPv6 Network", "fd00:1::/64"},
         {"MAC Address", "02:00:5E:10:00:01"},
         {"Level", "low"},
         {"Either", "medium"},
@@ -1491,7 +1491,7 @@ TEST_F(TableWindowPeerTest, ValueKindsShowAColumnPerKindAndTheirFormSendsTheEdit
         {nullptr, "10..20", "5..15", 0x34, 15},
         {nullptr, "13:05:00", "14:00:00", 0x2e, 50400},
         {nullptr, "Nov/15/2023 01:01:01", "Nov/16/2023 02:00:00", 0x2c, 7200},
-        {nullptr, "fe80::1/64", "fe80::/48", 0x19, 48},
+        {nullptr, "fd00:1::/64", "fd00:1::/48", 0x19, 48},
         {nullptr, "fe80::1", "fe80::99", 0, 0},
         {nullptr, "02:00:5E:10:00:01", "02:00:00:00:00:09", 0, 0},
         {nullptr, "1,2", "4,5,6", 0, 0},
@@ -2213,11 +2213,7 @@ TEST_F(TableWindowPeerTest, ValueKindsFormTakesChoicesFlagsListsAndNegationsThro
     PostMessageA(negate->getHandle(), WM_KEYUP, VK_SPACE, 0xC0000001);
     pumpPending();
     EXPECT_TRUE(negate->isChecked());
-    // The device's IPv6 network has host bits, which the form does not
-    // take back as it stands.
-    ITextEdit* network6 = editHolding(frame, "fe80::1/64");
-    ASSERT_NE(nullptr, network6);
-    typeInto(network6, "fe80::/64");
+    // Every other value goes back as the device sent it.
     string errorTitle, errorText;
     EXPECT_TRUE(views->validate(errorTitle, errorText)) << text(errorTitle) << ": " << text(errorText);
     EXPECT_TRUE(takeScreenshot(frame->getHandle(), "value-kinds-controls.png"));
