@@ -1,72 +1,80 @@
 #include "gen/slots/lookup_table.h"
 
+namespace {
+
+// FNV-1a: cheap, and spreads short texts that differ in one character.
+uint32_t textHash(const string& text)
+{
+    uint32_t h = 2166136261u;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (uint32_t i = 0; i < text.length(); ++i)
+        h = (h ^ p[i]) * 16777619u;
+    return h;
+}
+
+} // namespace
+
 void LookupTable::clear()
 {
-    entries.clear();
     slotOf.clear();
+    keyOf.clear();
     keyRecords.clear();
     freeRecords.clear();
     shared = 0;
+    keyCount = 0;
+}
+
+uint32_t LookupTable::findKey(const string& key, uint32_t hash) const
+{
+    uint32_t slot = keyOf.find(hash);
+    while (slot != U32Index::NONE && !(keyRecords[slot].key == key))
+        slot = keyRecords[slot].sameHash;
+    return slot;
 }
 
 const string* LookupTable::find(const string& key) const
 {
-    const uint32_t* slot = slotOf.find(key);
-    return slot ? &keyRecords[*slot].value : nullptr;
+    const uint32_t slot = findKey(key, textHash(key));
+    return slot != U32Index::NONE ? &keyRecords[slot].value : nullptr;
 }
 
-void LookupTable::add(uint32_t id, const string& key, const string& value)
-{
-    if (entries.find(id)) {
-        change(id, key, value);
-        return;
-    }
-    Reference<Entry> e(new Entry());
-    e->key = key;
-    e->value = value;
-    entries.insert(id, 0, e.get());
-    join(id, e.get());
-}
+void LookupTable::add(uint32_t id, const string& key, const string& value) { change(id, key, value); }
 
 bool LookupTable::change(uint32_t id, const string& key, const string& value)
 {
-    U32RefMap<Entry>::Node* n = entries.find(id);
-    if (!n) {
-        add(id, key, value);
+    const uint32_t slot = slotOf.find(id);
+    if (slot == U32Index::NONE) {
+        slotOf.set(id, join(id, key, value));
         return true;
     }
-    Entry* e = n->object.get();
-    if (e->key == key) {
-        e->value = value;
-        Key& k = keyRecords[e->slot];
+    Key& k = keyRecords[slot];
+    if (k.key == key) {
         if (k.first == id)
             k.value = value;
         return true;
     }
-    bool known = leave(id, e);
-    e->key = key;
-    e->value = value;
-    join(id, e);
+    const bool known = leave(id, slot);
+    slotOf.set(id, join(id, key, value));
     return known;
 }
 
 bool LookupTable::remove(uint32_t id)
 {
-    U32RefMap<Entry>::Node* n = entries.find(id);
-    if (!n)
+    const uint32_t slot = slotOf.find(id);
+    if (slot == U32Index::NONE)
         return true;
-    bool known = leave(id, n->object.get());
-    entries.erase(id);
-    return known;
+    slotOf.erase(id);
+    return leave(id, slot);
 }
 
-void LookupTable::join(uint32_t id, Entry* entry)
+uint32_t LookupTable::join(uint32_t id, const string& key, const string& value)
 {
-    if (const uint32_t* slot = slotOf.find(entry->key)) {
-        entry->slot = *slot;
-        ++keyRecords[*slot].holders;
+    const uint32_t hash = textHash(key);
+    const uint32_t found = findKey(key, hash);
+    if (found != U32Index::NONE) {
+        ++keyRecords[found].holders;
         ++shared;
-        return;
+        return found;
     }
     uint32_t slot;
     if (!freeRecords.empty()) {
@@ -77,20 +85,38 @@ void LookupTable::join(uint32_t id, Entry* entry)
         keyRecords.add(Key());
     }
     Key& k = keyRecords[slot];
-    k.value = entry->value;
+    k.key = key;
+    k.value = value;
     k.first = id;
     k.holders = 1;
-    slotOf[entry->key] = slot;
-    entry->slot = slot;
+    k.sameHash = keyOf.find(hash);
+    keyOf.set(hash, slot);
+    ++keyCount;
+    return slot;
 }
 
-bool LookupTable::leave(uint32_t id, Entry* entry)
+bool LookupTable::leave(uint32_t id, uint32_t slot)
 {
-    Key& k = keyRecords[entry->slot];
+    Key& k = keyRecords[slot];
     if (--k.holders == 0) {
-        slotOf.erase(entry->key);
+        // Out of its hash's chain, then free.
+        const uint32_t hash = textHash(k.key);
+        const uint32_t head = keyOf.find(hash);
+        if (head == slot) {
+            if (k.sameHash == U32Index::NONE)
+                keyOf.erase(hash);
+            else
+                keyOf.set(hash, k.sameHash);
+        } else {
+            uint32_t before = head;
+            while (keyRecords[before].sameHash != slot)
+                before = keyRecords[before].sameHash;
+            keyRecords[before].sameHash = k.sameHash;
+        }
+        k.key = string();
         k.value = string();
-        freeRecords.add(entry->slot);
+        freeRecords.add(slot);
+        --keyCount;
         return true;
     }
     --shared;

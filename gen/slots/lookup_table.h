@@ -7,17 +7,20 @@
 // changes while keys are shared) does the caller read the map again.
 //
 // A change that keeps the object's key (most of a storm: counters and
-// states) finds the object by id and reaches its key's record through the
-// object, without a search by text.
+// states) finds the object's key record through a hash of its id and
+// compares the key in place; a change of key finds the key's record through a hash of its
+// text. No step searches an ordered tree, so the cost of a change does not
+// grow with the map. Only the first holder keeps a value text, the one its
+// key shows.
 #include <stdint.h>
 
-#include "foundation/maps.h"
 #include "foundation/string.h"
+#include "foundation/u32_index.h"
 #include "foundation/vector.h"
 
 class LookupTable {
 public:
-    LookupTable() : shared(0) {}
+    LookupTable() : shared(0), keyCount(0) {}
     void clear();
     // An object enters after those already in (a rebuild adds in map order).
     void add(uint32_t id, const string& key, const string& value);
@@ -32,28 +35,30 @@ public:
     bool sharesKeys() const { return shared != 0; }
     // The shown value of a key, or null.
     const string* find(const string& key) const;
-    uint32_t objects() const { return entries.size(); }
-    uint32_t keys() const { return slotOf.size(); }
+    uint32_t objects() const { return slotOf.size(); }
+    uint32_t keys() const { return keyCount; }
 
 private:
-    // One key's record: the value it shows, the first holder's id and how
-    // many objects hold it; free records are reused.
+    // One key's record: its text, the value it shows, the first holder's id,
+    // how many objects hold it and the next record whose text has the same
+    // hash. Free records are reused.
     struct Key {
+        string key;
         string value;
         uint32_t first;
         uint32_t holders;
+        uint32_t sameHash;
     };
-    struct Entry : IBase {
-        string key;
-        string value;
-        uint32_t slot; // its key's record
-    };
-    void join(uint32_t id, Entry* entry);
-    bool leave(uint32_t id, Entry* entry);
+    uint32_t findKey(const string& key, uint32_t hash) const;
+    // The object holds the key from now on; answers its record.
+    uint32_t join(uint32_t id, const string& key, const string& value);
+    // The object no longer holds the key of the record; false as for change.
+    bool leave(uint32_t id, uint32_t slot);
 
-    U32RefMap<Entry> entries; // by object id
-    StringU32Map slotOf;      // key -> its record in keyRecords
+    U32Index slotOf; // object id -> its key's record
+    U32Index keyOf;  // hash of a key's text -> the first of its records
     vector<Key> keyRecords;
     vector<uint32_t> freeRecords;
-    uint32_t shared; // objects beyond the first of their key
+    uint32_t shared;   // objects beyond the first of their key
+    uint32_t keyCount; // keys held
 };

@@ -1,8 +1,11 @@
 #include "foundation/maps.h"
 #include "foundation/message_map.h"
+#include "foundation/u32_index.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -159,6 +162,47 @@ TEST(U32MessageMap, IndexInsertsEmptyMessageAndCopiesStayApart)
     map.erase(map.begin());
     EXPECT_TRUE(map.empty());
     EXPECT_EQ(2u, copy.size());
+}
+
+// The hash index against an ordered map under churn: runs of ids, ids that
+// differ only in high bits, 0 and the largest id, erased from the middle of
+// probe runs and set again, through several growths and a clear.
+TEST(U32Index, FindsWhatAnOrderedMapFindsUnderChurn)
+{
+    U32Index index;
+    std::map<uint32_t, uint32_t> expected;
+    std::mt19937 random(7);
+    std::vector<uint32_t> ids;
+    for (uint32_t i = 0; i < 300; ++i)
+        ids.push_back(i);
+    for (uint32_t i = 1; i < 200; ++i)
+        ids.push_back(i << 20);
+    ids.push_back(0xFFFFFFFFu);
+    ids.push_back(0xFFFFFFFEu);
+    for (uint32_t round = 0; round < 2; ++round) {
+        for (uint32_t step = 0; step < 20000; ++step) {
+            const uint32_t id = ids[random() % ids.size()];
+            switch (random() % 3) {
+            case 0:
+            case 1: {
+                const uint32_t value = random() % 0xFFFFFFFEu;
+                index.set(id, value);
+                expected[id] = value;
+                break;
+            }
+            default: EXPECT_EQ(expected.erase(id) == 1, index.erase(id)) << id; break;
+            }
+            ASSERT_EQ(expected.size(), index.size()) << step;
+        }
+        for (uint32_t id : ids) {
+            auto at = expected.find(id);
+            ASSERT_EQ(at == expected.end() ? uint32_t(U32Index::NONE) : at->second, index.find(id)) << id;
+        }
+        index.clear();
+        expected.clear();
+        EXPECT_EQ(U32Index::NONE, index.find(5));
+        EXPECT_FALSE(index.erase(5));
+    }
 }
 
 } // namespace
