@@ -1,7 +1,9 @@
 // Form windows under Wine over maps the test's own device fills: opening a
 // form of 60 slots (the window, its views, the first load and showing it)
 // against as many label and edit windows made with plain calls and given
-// their texts; committing it (validate, store, pack) against packing the
+// their texts (the form's views are the toolkit's windows without native
+// handles of their own, painted by their frame; both sides' window counts
+// go to the error output so that the like work can be seen); committing it (validate, store, pack) against packing the
 // record alone; and opening a form from a map of 100k rows against one of
 // 100 rows, where nothing per row may show.
 #include <windows.h>
@@ -47,6 +49,29 @@ void pump()
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+}
+
+// The toolkit's windows below a window, at any depth, native or not.
+uint32_t toolkitWindows(IWindow* parent)
+{
+    uint32_t n = 0;
+    for (IWindow* c = parent->getChild(nullptr); c; c = parent->getChild(c))
+        n += 1 + toolkitWindows(c);
+    return n;
+}
+
+// The native windows below a window, at any depth.
+uint32_t nativeWindows(HWND parent)
+{
+    uint32_t n = 0;
+    EnumChildWindows(
+        parent,
+        [](HWND, LPARAM counted) -> BOOL {
+            ++*reinterpret_cast<uint32_t*>(counted);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&n));
+    return n;
 }
 
 const uint32_t SLOTS = 60;
@@ -144,8 +169,8 @@ struct Bench {
     }
     // Milliseconds from making the form (its views and their first load)
     // through showing it to its first paint; the form is left open in
-    // `form`.
-    double open(IObject* object, Reference<ObjectWindow>& form)
+    // `form`, and `windows` (when given) gets the toolkit windows it has.
+    double open(IObject* object, Reference<ObjectWindow>& form, uint32_t* windows = nullptr)
     {
         const double start = now();
         form = new ObjectWindow(object, false);
@@ -155,7 +180,10 @@ struct Bench {
         frame->setVisible(true);
         pump();
         paintNow();
-        return (now() - start) * 1e3;
+        const double elapsed = (now() - start) * 1e3;
+        if (windows)
+            *windows = toolkitWindows(frame);
+        return elapsed;
     }
     void close(Reference<ObjectWindow>& form)
     {
@@ -164,8 +192,9 @@ struct Bench {
         settle();
     }
     // The same number of labels and edits, made and given their texts with
-    // plain calls, in a child window of the same size.
-    double plainWindows(uint32_t n)
+    // plain calls, in a child window of the same size; `windows` gets the
+    // native windows made.
+    double plainWindows(uint32_t n, uint32_t& windows)
     {
         const double start = now();
         HWND parent = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 760, 640,
@@ -185,6 +214,7 @@ struct Bench {
         }
         paintNow();
         const double elapsed = (now() - start) * 1e3;
+        windows = nativeWindows(parent);
         DestroyWindow(parent);
         pump();
         return elapsed;
@@ -218,12 +248,20 @@ int main()
     }
     IObject* record = wide->findObject(1);
     Reference<ObjectWindow> form;
+    uint32_t ours = 0, theirs = 0;
     const double opened = best(5, [&] {
-        const double ms = bench.open(record, form);
+        const double ms = bench.open(record, form, &ours);
         bench.close(form);
         return ms;
     });
-    const double plain = best(5, [&] { return bench.plainWindows(SLOTS); });
+    const double plain = best(5, [&] { return bench.plainWindows(SLOTS, theirs); });
+    fprintf(stderr, "form open: the form had %u toolkit windows, the plain side %u native windows\n", ours, theirs);
+    // A form that made fewer windows than it has slots did less than the
+    // plain side: its time would say nothing.
+    if (ours < SLOTS || theirs < 2 * SLOTS) {
+        printf("form open (60 slots): the form made %u windows, the plain side %u\n", ours, theirs);
+        return 1;
+    }
     printComparison("form open (60 slots)", opened, "as many labels and edits made with plain calls", plain, "ms");
 
     // Commit: the form's checks, the store into the object and its packing.
