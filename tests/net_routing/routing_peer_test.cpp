@@ -67,6 +67,10 @@ protected:
         c->connect(string("127.0.0.1"), port);
         ASSERT_TRUE(pumpUntil([&] { return !states->events.empty(); }, 10000));
         ASSERT_EQ(1u, states->events[0].state);
+        // Connected here does not mean accepted there: the peer may read a
+        // control verb before its accept, and a verb that needs the link
+        // would find none.
+        ASSERT_EQ(1u, peer.wait("links", 1, 10000));
     }
     void TearDown() override
     {
