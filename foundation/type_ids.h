@@ -41,6 +41,7 @@ enum : unsigned int {
     TYPE_ID_GRAPH_MODEL = 214,     // IGraphModel
     TYPE_ID_APPENDED_ROWS = 215,   // IAppendedRows, a reset that only appended objects
     TYPE_ID_SLOT_BUTTONS = 216,    // ISlotButtons, a toolbar as descriptor slots add buttons to it
+    TYPE_ID_EDIT_BOX = 217,        // the text box of an editable text view, once made
     TYPE_ID_LOOPER = 1002,         // Looper
     TYPE_ID_OBJECT_HOLDER = 1004,  // ObjectHolder, the owner of one object
     TYPE_ID_OBJECT_SOURCE = 1005,  // an object map: the source behind an enumeration of objects

@@ -4,6 +4,7 @@
 // the box gives up as it goes tells nobody.
 #include <windows.h>
 
+#include "foundation/type_ids.h"
 #include "gen/slots/slot_ui.h"
 #include "kwt/widget/text_edit.h"
 #include "kwt/window/msg_event.h"
@@ -61,7 +62,7 @@ private:
 
 bool slotOnEditEnd(IView* view, EventListener* ended)
 {
-    ITextEdit* box = view ? static_cast<ITextEdit*>(view->cast(ITextEdit::TYPE_ID)) : nullptr;
+    ITextEdit* box = view ? static_cast<ITextEdit*>(view->cast(TYPE_ID_EDIT_BOX)) : nullptr;
     if (!box || !box->isEditable() || !ended)
         return false;
     Reference<EditEndWatch> watch(new EditEndWatch(box, ended));

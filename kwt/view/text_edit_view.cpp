@@ -1,5 +1,7 @@
 #include "kwt/view/text_edit_view.h"
 
+#include "foundation/type_ids.h"
+
 #include "foundation/event.h"
 #include "kwt/view/field_title.h"
 
@@ -44,7 +46,7 @@ IWindow* TextEditView::createEditor(IWindow* titleWindow)
 
 void* TextEditView::cast(unsigned int id)
 {
-    if (id == ITextEdit::TYPE_ID && editor)
+    if (id == TYPE_ID_EDIT_BOX && editor)
         return editor.get();
     return IView::cast(id);
 }

@@ -16,8 +16,9 @@ public:
     TextEditView(const string& title, void* value, IConvertor* convertor, unsigned int width, unsigned int lines);
     ~TextEditView() override;
 
-    // ITextEdit::TYPE_ID the edit box, once made: who must know when the
-    // user leaves the box (an edit ends there) listens to it.
+    // TYPE_ID_EDIT_BOX the edit box, once made: who must know when the
+    // user leaves the box (an edit ends there) listens to it. Not
+    // ITextEdit::TYPE_ID, which a view answers only when it is read-only.
     void* cast(unsigned int id) override;
     IWindow* createTitle() override;
     IWindow* createEditor(IWindow* title) override;
