@@ -1,2 +1,2 @@
 zv_wine_bench(NAME form_bench SOURCES form_bench.cpp LAYERS gen
-    LIBS zv_support_object_maps zv_support_wine_bench)
+    LIBS zv_support_window_bench)

@@ -13,43 +13,24 @@
 #include <string>
 #include <vector>
 
-#include "api/connection/ilooper.h"
 #include "api/packer/ipacker.h"
-#include "foundation/js_parser.h"
 #include "gen/form/object_window.h"
 #include "gen/service/service.h"
-#include "gen/service/service_builder.h"
 #include "gen/type/cmap.h"
 #include "kwt/app/application.h"
 #include "kwt/gdi/brush.h"
 #include "kwt/gdi/dc.h"
 #include "kwt/mdi/mdi_pane.h"
-#include "kwt/mdi/mdi_workspace.h"
 #include "tests/objects/map_fixture.h"
 #include "tests/peer/generated_tables.h"
 #include "tests/peer/table_spec.h"
+#include "tests/support/bench_clock.h"
+#include "tests/support/bench_desk.h"
+#include "tests/support/bench_device.h"
 #include "tests/support/bench_report.h"
 #include "tests/support/held_timer_host.h"
-#include "tests/support/top_window.h"
 
 namespace {
-
-double now()
-{
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-void pump()
-{
-    MSG msg;
-    for (int i = 0; i < 500 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
 
 // The toolkit's windows below a window, at any depth, native or not.
 uint32_t toolkitWindows(IWindow* parent)
@@ -111,42 +92,17 @@ peer::TableSpec tableOf(uint32_t path, uint32_t slots, uint32_t texts, uint32_t 
 }
 
 struct Bench {
-    Reference<TopWindow> main;
-    MDIWorkspace* space = nullptr;
-    Reference<InProcessDevice> device;
-    JSParser parser;
+    BenchDevice device;
+    BenchDesk desk{Rect(10, 10, 810, 710)};
 
     Bench()
     {
-        device = new InProcessDevice();
-        getLooper()->setProxy(device);
-        setLoginPolicy(0xFFFFFFFFu);
-        const std::string text =
-            "[" + mapService(61, SLOTS, TEXTS) + "," + mapService(62, 2, 1) + "," + mapService(63, 2, 1) + "]";
-        peer::makeGeneratedTables(device->tables,
+        peer::makeGeneratedTables(device.device->tables,
                                   {tableOf(61, SLOTS, TEXTS, 10), tableOf(62, 2, 1, 100000), tableOf(63, 2, 1, 100)});
-        parser.feed(text.c_str(), static_cast<int>(text.size()));
-        ServiceBuilder builder;
-        if (const JSNode* root = parser.finish())
-            for (const JSNode* n = root->value.child; n; n = n->next)
-                builder.makeService(*n);
-        CService::broadcastStart();
-
-        main = new TopWindow();
-        space = createMDIWorkspace();
-        main->add(space);
-        main->create(nullptr);
-        main->setBounds(nullptr, Rect(10, 10, 810, 710), 0);
-        main->setVisible(true);
-        setMainWindow(main);
-        pump();
+        device.makeServices("[" + mapService(61, SLOTS, TEXTS) + "," + mapService(62, 2, 1) + "," +
+                            mapService(63, 2, 1) + "]");
     }
-    void settle()
-    {
-        while (device->pump() > 0) {
-        }
-        pump();
-    }
+    void settle() { device.settle(); }
     ObjectMap* loaded(uint32_t path)
     {
         for (uint32_t s = 0; s < serviceCount(); ++s)
@@ -163,24 +119,20 @@ struct Bench {
             }
         return nullptr;
     }
-    void paintNow()
-    {
-        RedrawWindow(main->getHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    }
     // Milliseconds from making the form (its views and their first load)
     // through showing it to its first paint; the form is left open in
     // `form`, and `windows` (when given) gets the toolkit windows it has.
     double open(IObject* object, Reference<ObjectWindow>& form, uint32_t* windows = nullptr)
     {
-        const double start = now();
+        const double start = benchSeconds();
         form = new ObjectWindow(object, false);
         IMDIPane* frame = form->frame();
-        space->add(frame);
+        desk.space->add(frame);
         frame->setBounds(nullptr, Rect(0, 0, 760, 640), 0);
         frame->setVisible(true);
-        pump();
-        paintNow();
-        const double elapsed = (now() - start) * 1e3;
+        dispatchPending(500);
+        desk.paintNow();
+        const double elapsed = (benchSeconds() - start) * 1e3;
         if (windows)
             *windows = toolkitWindows(frame);
         return elapsed;
@@ -196,9 +148,9 @@ struct Bench {
     // native windows made.
     double plainWindows(uint32_t n, uint32_t& windows)
     {
-        const double start = now();
+        const double start = benchSeconds();
         HWND parent = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 760, 640,
-                                      main->getHandle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+                                      desk.main->getHandle(), nullptr, GetModuleHandleA(nullptr), nullptr);
         HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
         for (uint32_t i = 0; i < n; ++i) {
             const int y = static_cast<int>(i) * 22;
@@ -212,25 +164,14 @@ struct Bench {
             SendMessageA(e, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
             SetWindowTextA(e, value.c_str());
         }
-        paintNow();
-        const double elapsed = (now() - start) * 1e3;
+        desk.paintNow();
+        const double elapsed = (benchSeconds() - start) * 1e3;
         windows = nativeWindows(parent);
         DestroyWindow(parent);
-        pump();
+        dispatchPending(500);
         return elapsed;
     }
 };
-
-template <class F> double best(int rounds, F f)
-{
-    double b = 0;
-    for (int round = 0; round < rounds; ++round) {
-        const double v = f();
-        if (round == 0 || v < b)
-            b = v;
-    }
-    return b;
-}
 
 } // namespace
 
@@ -249,12 +190,12 @@ int main()
     IObject* record = wide->findObject(1);
     Reference<ObjectWindow> form;
     uint32_t ours = 0, theirs = 0;
-    const double opened = best(5, [&] {
+    const double opened = bestOf(5, [&] {
         const double ms = bench.open(record, form, &ours);
         bench.close(form);
         return ms;
     });
-    const double plain = best(5, [&] { return bench.plainWindows(SLOTS, theirs); });
+    const double plain = bestOf(5, [&] { return bench.plainWindows(SLOTS, theirs); });
     fprintf(stderr, "form open: the form had %u toolkit windows, the plain side %u native windows\n", ours, theirs);
     // A form that made fewer windows than it has slots did less than the
     // plain side: its time would say nothing.
@@ -268,40 +209,39 @@ int main()
     bench.open(record, form);
     IPacker* packer = record->getPacker();
     const int repeats = 2000;
-    const double committed = best(5, [&] {
-        const double start = now();
+    const double committed = bestOf(5, [&] {
+        const double start = benchSeconds();
         for (int i = 0; i < repeats; ++i) {
             form->commit(false);
             nv::message msg;
             packer->pack(msg, record);
         }
-        return (now() - start) * 1e6 / repeats;
+        return (benchSeconds() - start) * 1e6 / repeats;
     });
-    const double packed = best(5, [&] {
-        const double start = now();
+    const double packed = bestOf(5, [&] {
+        const double start = benchSeconds();
         for (int i = 0; i < repeats; ++i) {
             nv::message msg;
             packer->pack(msg, record);
         }
-        return (now() - start) * 1e6 / repeats;
+        return (benchSeconds() - start) * 1e6 / repeats;
     });
     bench.close(form);
     printComparison("form commit (60 slots)", committed, "packing the same record alone", packed, "us");
 
-    const double fromLarge = best(5, [&] {
+    const double fromLarge = bestOf(5, [&] {
         const double ms = bench.open(large->findObject(1), form);
         bench.close(form);
         return ms;
     });
-    const double fromSmall = best(5, [&] {
+    const double fromSmall = bestOf(5, [&] {
         const double ms = bench.open(small->findObject(1), form);
         bench.close(form);
         return ms;
     });
     printComparison("form open from 100k rows", fromLarge, "the open from a 100-row map", fromSmall, "ms");
 
-    setMainWindow(nullptr);
-    bench.main->destroy();
+    bench.desk.close();
     clearServices();
     destroyLooper();
     return 0;

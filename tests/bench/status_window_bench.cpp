@@ -14,19 +14,17 @@
 #include "api/container/container_registry.h"
 #include "api/container/object_holder.h"
 #include "api/container/session_services.h"
-#include "foundation/js_parser.h"
 #include "gen/form/object_window.h"
 #include "gen/service/service.h"
-#include "gen/service/service_builder.h"
 #include "gen/type/ctype.h"
 #include "kwt/app/application.h"
 #include "kwt/mdi/mdi_pane.h"
-#include "kwt/mdi/mdi_workspace.h"
 #include "tests/bench/status_forms.h"
-#include "tests/objects/in_process_device.h"
+#include "tests/support/bench_clock.h"
+#include "tests/support/bench_desk.h"
+#include "tests/support/bench_device.h"
 #include "tests/support/bench_report.h"
 #include "tests/support/held_timer_host.h"
-#include "tests/support/top_window.h"
 
 namespace {
 
@@ -36,68 +34,22 @@ using namespace status_forms;
 const uint32_t FORMS = 50;
 const int TICKS = 10;
 
-double now()
-{
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-void pump()
-{
-    MSG msg;
-    for (int i = 0; i < 5000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 struct Bench {
-    Reference<TopWindow> main;
-    MDIWorkspace* space = nullptr;
-    Reference<InProcessDevice> device;
-    JSParser parser;
+    BenchDevice device;
+    BenchDesk desk{Rect(10, 10, 810, 710)};
     std::vector<ObjectHolder*> holders;
     std::vector<Reference<ObjectWindow>> forms;
 
     Bench()
     {
-        device = new InProcessDevice();
-        getLooper()->setProxy(device);
-        setLoginPolicy(0xFFFFFFFFu);
         std::string text = "[";
         for (uint32_t f = 0; f < FORMS; ++f) {
             text += (f ? "," : "") + formService(f);
-            device->tables.make(peer::Path{FORM_TABLE, f}, true).object = replyMessage(f, 1000);
+            device.device->tables.make(peer::Path{FORM_TABLE, f}, true).object = replyMessage(f, 1000);
         }
-        text += "]";
-        parser.feed(text.c_str(), static_cast<int>(text.size()));
-        ServiceBuilder builder;
-        if (const JSNode* root = parser.finish())
-            for (const JSNode* n = root->value.child; n; n = n->next)
-                builder.makeService(*n);
-        CService::broadcastStart();
-
-        main = new TopWindow();
-        space = createMDIWorkspace();
-        main->add(space);
-        main->create(nullptr);
-        main->setBounds(nullptr, Rect(10, 10, 810, 710), 0);
-        main->setVisible(true);
-        setMainWindow(main);
-        pump();
+        device.makeServices(text + "]");
     }
-    void settle()
-    {
-        while (device->pump() > 0) {
-        }
-        pump();
-    }
-    void paintNow()
-    {
-        RedrawWindow(main->getHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    }
+    void settle() { device.settle(5000); }
     // Every form open, cascaded so that each shows a part of itself.
     bool open()
     {
@@ -110,14 +62,14 @@ struct Bench {
             holders.push_back(holder);
             Reference<ObjectWindow> form(new ObjectWindow(holder->getObject(), false));
             IMDIPane* frame = form->frame();
-            space->add(frame);
+            desk.space->add(frame);
             const int at = static_cast<int>(forms.size() % 20) * 12;
             frame->setBounds(nullptr, Rect(at, at, at + 420, at + 520), 0);
             frame->setVisible(true);
             forms.push_back(form);
         }
         settle();
-        paintNow();
+        desk.paintNow();
         return holders.size() == FORMS;
     }
     void close()
@@ -185,27 +137,27 @@ int main()
     double ours = 0;
     for (int t = 0; t < TICKS; ++t) {
         nextReplies(replies, ++uptime);
-        const double start = now();
+        const double start = benchSeconds();
         for (uint32_t f = 0; f < FORMS; ++f) {
             nv::message m;
             if (m.unflatten(replies[f]))
                 bench.holders[f]->onGetReply(m);
         }
-        pump();
-        bench.paintNow();
-        const double ms = (now() - start) * 1e3;
+        dispatchPending(5000);
+        bench.desk.paintNow();
+        const double ms = (benchSeconds() - start) * 1e3;
         if (t == 0 || ms < ours)
             ours = ms;
     }
     bench.close();
 
-    PlainForms plain(bench.main->getHandle());
-    pump();
+    PlainForms plain(bench.desk.main->getHandle());
+    dispatchPending(5000);
     double theirs = 0;
     char text[64];
     for (int t = 0; t < TICKS; ++t) {
         nextReplies(replies, ++uptime);
-        const double start = now();
+        const double start = benchSeconds();
         for (uint32_t f = 0; f < FORMS; ++f) {
             nv::message m;
             if (!m.unflatten(replies[f]))
@@ -221,9 +173,9 @@ int main()
             snprintf(text, sizeof text, "%u", m.getU32(nv::FIELD_U32 | 10, 0));
             plain.set(f, 9, text);
         }
-        pump();
-        bench.paintNow();
-        const double ms = (now() - start) * 1e3;
+        dispatchPending(5000);
+        bench.desk.paintNow();
+        const double ms = (benchSeconds() - start) * 1e3;
         if (t == 0 || ms < theirs)
             theirs = ms;
     }
@@ -231,8 +183,7 @@ int main()
                         " form windows of 10 fields and a 2-curve graph",
                     ours, "the replies set into as many plain edit windows", theirs, "ms");
 
-    setMainWindow(nullptr);
-    bench.main->destroy();
+    bench.desk.close();
     clearServices();
     destroyLooper();
     return 0;

@@ -14,34 +14,17 @@
 #include "kwt/app/application.h"
 #include "kwt/gdi/brush.h"
 #include "kwt/gdi/dc.h"
-#include "kwt/mdi/mdi_workspace.h"
 #include "kwt/table/itable.h"
 #include "tests/objects/map_fixture.h"
+#include "tests/support/bench_clock.h"
+#include "tests/support/bench_desk.h"
 #include "tests/support/bench_report.h"
 #include "tests/support/held_timer_host.h"
-#include "tests/support/top_window.h"
 #include "views/number_convertors.h"
 #include "views/table_columns.h"
 #include "views/text_convertors.h"
 
 namespace {
-
-double now()
-{
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-void pump()
-{
-    MSG msg;
-    for (int i = 0; i < 500 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
 
 // A map of n items, put in at once as a finished load leaves them.
 Reference<ObjectMap> loadedMap(uint32_t table, uint32_t n)
@@ -90,44 +73,28 @@ void addColumns(ObjectTableWindow* window)
 }
 
 struct Bench {
-    Reference<TopWindow> main;
-    MDIWorkspace* space = nullptr;
+    BenchDesk desk{Rect(10, 10, 810, 610)};
 
-    Bench()
-    {
-        main = new TopWindow();
-        space = createMDIWorkspace();
-        main->add(space);
-        main->create(nullptr);
-        main->setBounds(nullptr, Rect(10, 10, 810, 610), 0);
-        main->setVisible(true);
-        setMainWindow(main);
-        pump();
-    }
-    void paintNow()
-    {
-        RedrawWindow(main->getHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    }
     // Milliseconds from making the window to its first paint.
     double open(ObjectMap* map, ObjectTableWindow*& window)
     {
-        const double start = now();
+        const double start = benchSeconds();
         window = createObjectTableWindow(string("Items"), false);
         addColumns(window);
         window->setMap(map);
         IWindow* frame = window->getWindow();
-        space->add(frame);
+        desk.space->add(frame);
         frame->setBounds(nullptr, Rect(0, 0, 760, 520), 0);
         frame->setVisible(true);
-        paintNow();
-        return (now() - start) * 1e3;
+        desk.paintNow();
+        return (benchSeconds() - start) * 1e3;
     }
     double reload(ObjectTableWindow* window)
     {
-        const double start = now();
+        const double start = benchSeconds();
         window->getCurrentPane()->getTable()->reload();
-        paintNow();
-        return (now() - start) * 1e3;
+        desk.paintNow();
+        return (benchSeconds() - start) * 1e3;
     }
     // Milliseconds per page down and its paint, over a quarter second.
     double scroll(ObjectTableWindow* window)
@@ -135,15 +102,15 @@ struct Bench {
         ITable* table = window->getCurrentPane()->getTable();
         table->scrollVertically(4, 0);
         uint32_t pages = 0;
-        const double start = now();
+        const double start = benchSeconds();
         double elapsed = 0;
         do {
             table->scrollVertically(3, 1);
-            paintNow();
+            desk.paintNow();
             ++pages;
             if (pages % 40 == 0)
                 table->scrollVertically(4, 0);
-            elapsed = now() - start;
+            elapsed = benchSeconds() - start;
         } while (elapsed < 0.25);
         return elapsed * 1e3 / pages;
     }
@@ -174,7 +141,7 @@ int main()
         if (round == 0 || reloaded < reloadBest)
             reloadBest = reloaded;
         window->getWindow()->destroy();
-        pump();
+        dispatchPending(500);
     }
     printComparison("table window open to first paint, 100k objects", openBest,
                     "the table widget's own reload of the same 100k rows", reloadBest, "ms");
@@ -192,8 +159,7 @@ int main()
             scrollBest[1] = s;
     }
     printComparison("scroll one view, 100k objects", scrollBest[0], "the same at 1k objects", scrollBest[1], "ms");
-    setMainWindow(nullptr);
-    bench.main->destroy();
+    bench.desk.close();
     large->shutdown();
     small->shutdown();
     destroyLooper();

@@ -44,10 +44,19 @@ zv_support(NAME zv_support_peer_client WINDOWS GTEST
         ${CMAKE_SOURCE_DIR}/tests/peer/peer_client.cpp
     LAYERS net)
 
-# The comparison line of the benchmarks that run under Wine.
+# The comparison line and the clock of the benchmarks that run under Wine.
 zv_support(NAME zv_support_wine_bench WINDOWS
-    SOURCES bench_report.cpp
+    SOURCES bench_report.cpp bench_clock.cpp
     LAYERS foundation)
+
+# The desk and the in-process device of the benchmarks of the program's
+# windows (64-bit only, as those benchmarks are).
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    zv_support(NAME zv_support_window_bench WINDOWS
+        SOURCES bench_desk.cpp bench_device.cpp
+        LAYERS gen
+        LIBS zv_support_object_maps zv_support_wine_bench)
+endif()
 
 # Windows tests: an off-screen canvas, the pump, the screenshot taker, a
 # real drag driven through the system, the board that hosts widgets, the tab

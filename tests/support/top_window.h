@@ -23,10 +23,10 @@ public:
     }
 };
 
-inline void dispatchPending()
+inline void dispatchPending(int limit = 200)
 {
     MSG msg;
-    for (int i = 0; i < 200 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+    for (int i = 0; i < limit && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
