@@ -20,7 +20,8 @@ zv_test(NAME app_test
         system_files_test.cpp
         upgrade_steps_test.cpp
         upgrade_verify_test.cpp
-    LAYERS app)
+    LAYERS app
+    LIBS zv_support_processes)
 # The executable, started as a user or a parent process would; these runs
 # share the prefix's application folder, so they hold a lock on it. About
 # twenty starts of the program: more time than one program's default
@@ -34,6 +35,7 @@ zv_test(NAME program_test
     SOURCES
         program_test.cpp
     LAYERS foundation
+    LIBS zv_support_processes
     TIMEOUT 600)
 if(TARGET program_test)
     target_compile_definitions(program_test PRIVATE ZV_PROGRAM="Z:$<TARGET_FILE:${zv_tested_program}>")
@@ -47,7 +49,7 @@ zv_test(NAME loader_test
         loader_table_probe.cpp
         loader_test.cpp
     LAYERS app
-    LIBS zv_program_resources zv_support_gui)
+    LIBS zv_program_resources zv_support_gui zv_support_processes)
 zv_uses_desktop_input(loader_test)
 zv_uses_discovery_port(loader_test program_test)
 # The child that the hand-over test starts in place of the program.

@@ -5,46 +5,14 @@
 // "failed: ..." with nothing taken for a body.
 #include "app/upgrade/http_fetch.h"
 #include "tests/support/loopback_url.h"
+#include "tests/support/upgrade_feed.h"
 #include "tests/support/win32_emulator.h"
+#include "tests/support/whole_file.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string environment(const char* name)
-{
-    char value[MAX_PATH] = {};
-    const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
-    return n > 0 && n < sizeof value ? std::string(value, n) : std::string();
-}
-
-std::string readFile(const std::string& path)
-{
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return "<missing>";
-    std::string out;
-    char block[4096];
-    DWORD got = 0;
-    while (ReadFile(h, block, sizeof block, &got, nullptr) && got)
-        out.append(block, got);
-    CloseHandle(h);
-    return out;
-}
-
-bool writeFile(const std::string& path, const std::string& bytes)
-{
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok =
-        WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
-    CloseHandle(h);
-    return ok;
-}
 
 // Bytes that differ at every position of a piece, so that a lost or
 // repeated piece shows.
@@ -88,13 +56,12 @@ protected:
     {
         if (!win32Emulator().empty())
             GTEST_SKIP() << "the system's HTTP client answers on threads of its own, which the emulator fails";
-        const std::string dir = environment("ZV_UPGRADE_SERVER");
-        if (dir.empty())
-            GTEST_SKIP() << "no upgrade server (ZV_UPGRADE_SERVER is not set)";
-        port = atoi(readFile(dir + "\\port").c_str());
-        ASSERT_GT(port, 0) << dir;
-        root = dir + "\\root";
-        CreateDirectoryA((root + "\\fetch").c_str(), nullptr);
+        const UpgradeFeed feed("fetch");
+        if (!feed.available())
+            GTEST_SKIP() << UpgradeFeed::NO_UPGRADE_SERVER;
+        port = feed.port;
+        ASSERT_GT(port, 0) << feed.folder;
+        folder = feed.folder;
         char temp[MAX_PATH];
         GetTempPathA(sizeof temp, temp);
         target = std::string(temp) + "zv_http_fetch.bin";
@@ -124,7 +91,7 @@ protected:
     }
 
     int port = 0;
-    std::string root;
+    std::string folder; // the server's "fetch/"
     std::string target;
 };
 
@@ -155,8 +122,7 @@ TEST_F(HttpFetchTest, DeliversOnlyWholeAnswersWithStatus200)
     for (const FetchCase& c : FETCH_CASES) {
         SCOPED_TRACE(c.what);
         const std::string bytes = patterned(c.size);
-        const std::string name = "fetch\\" + std::to_string(c.size) + ".bin";
-        ASSERT_TRUE(writeFile(root + "\\" + name, bytes));
+        ASSERT_TRUE(writeWholeFile(folder + "\\" + std::to_string(c.size) + ".bin", bytes));
         HANDLE file = INVALID_HANDLE_VALUE;
         if (c.toFile) {
             file = CreateFileA(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -181,7 +147,7 @@ TEST_F(HttpFetchTest, DeliversOnlyWholeAnswersWithStatus200)
             EXPECT_EQ(bytes.size(), recorder.bytes);
             EXPECT_EQ(c.toFile ? std::string() : bytes, recorder.body);
             if (c.toFile) {
-                EXPECT_TRUE(readFile(target) == bytes);
+                EXPECT_TRUE(wholeFile(target, "<missing>") == bytes);
             }
             const bool announced = std::string(c.switches).find("nolength") == std::string::npos;
             EXPECT_EQ(announced ? bytes.size() : 0u, fetch->contentLength());
@@ -202,7 +168,7 @@ TEST_F(HttpFetchTest, DeliversOnlyWholeAnswersWithStatus200)
 TEST_F(HttpFetchTest, BodyLongerThanAnnouncedIsNeverDeliveredPastItsLength)
 {
     const std::string bytes = patterned(30000);
-    ASSERT_TRUE(writeFile(root + "\\fetch\\long.bin", bytes));
+    ASSERT_TRUE(writeWholeFile(folder + "\\long.bin", bytes));
     Recorder recorder;
     Reference<HttpFetch> fetch(new HttpFetch(recorder));
     ASSERT_TRUE(fetch->get(::string(url("long=5000", "fetch/long.bin").c_str()), INVALID_HANDLE_VALUE, 1 << 20));
@@ -247,8 +213,8 @@ TEST_F(HttpFetchTest, RefusedPortAndUnknownSchemeFailWithTheirText)
 TEST_F(HttpFetchTest, ClosedFetchHearsNothingMoreAndTheNextOneRuns)
 {
     const std::string slow = patterned(200000);
-    ASSERT_TRUE(writeFile(root + "\\fetch\\slow.bin", slow));
-    ASSERT_TRUE(writeFile(root + "\\fetch\\next.txt", "3.42\n"));
+    ASSERT_TRUE(writeWholeFile(folder + "\\slow.bin", slow));
+    ASSERT_TRUE(writeWholeFile(folder + "\\next.txt", "3.42\n"));
     Recorder recorder;
     Reference<HttpFetch> fetch(new HttpFetch(recorder));
     ASSERT_TRUE(

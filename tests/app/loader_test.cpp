@@ -28,6 +28,9 @@
 #include "app/loader/file_dialogs.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/own_window.h"
+#include "tests/support/job_child.h"
+#include "tests/support/upgrade_feed.h"
+#include "tests/support/whole_file.h"
 #include "tests/support/win32_emulator.h"
 #include "app/start/program_title.h"
 #include "app/session/main_window.h"
@@ -87,20 +90,6 @@ std::string text(IWindow* w)
 {
     string t = w->getText();
     return std::string(t.c_str(), t.length());
-}
-
-std::string fileBytes(const std::string& path)
-{
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f)
-        return std::string();
-    std::string bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-    fclose(f);
-    return bytes;
 }
 
 void pumpFor(DWORD ms)
@@ -244,7 +233,7 @@ TEST_F(Loader, StateRoundTripsThroughTheSettingsFile)
     w->onCommand(ConnectWindow::CMD_LEGACY);
     EXPECT_EQ(close(), 0);
 
-    const std::string bytes = fileBytes(appPath("settings.cfg.sxf"));
+    const std::string bytes = wholeFile(appPath("settings.cfg.sxf"));
     EXPECT_EQ(bytes.find("kept-secret"), std::string::npos) << "the password is in the file in plain form";
     {
         SavedSettings saved;
@@ -294,7 +283,7 @@ TEST_F(Loader, PlainPasswordOfAnOlderFileIsReadThenProtected)
     ConnectWindow* w = open();
     EXPECT_EQ(text(w->passwordEdit()), "older-plain");
     EXPECT_EQ(close(), 0);
-    EXPECT_EQ(fileBytes(appPath("settings.cfg.sxf")).find("older-plain"), std::string::npos);
+    EXPECT_EQ(wholeFile(appPath("settings.cfg.sxf")).find("older-plain"), std::string::npos);
 
     // A protected value that cannot be unprotected leaves the password empty.
     {
@@ -935,7 +924,7 @@ protected:
     {
         AddressBookRead read;
         for (int k = 0; k < 100; ++k) {
-            const std::string bytes = fileBytes(appPath(name));
+            const std::string bytes = wholeFile(appPath(name));
             readAddressBook(reinterpret_cast<const unsigned char*>(bytes.data()), (uint32_t)bytes.size(), false,
                             string(password), read);
             if (read.entries.size() == count)
@@ -952,7 +941,7 @@ std::string field(const nv::message& m, uint32_t key) { return m.getString(key, 
 TEST_F(LoaderLists, FirstStartImportsTheOlderListAndAddSetSavesTheForm)
 {
     // No "path" and no "Addresses.cdb": the older program's list is taken over.
-    const std::string old = fileBytes(ZV_TEST_DATA_DIR "/addressbook/old.zrx");
+    const std::string old = wholeFile(ZV_TEST_DATA_DIR "/addressbook/old.zrx");
     ASSERT_FALSE(old.empty());
     FILE* f = fopen(appPath("zorvel.cfg").c_str(), "wb");
     ASSERT_TRUE(f);
@@ -1509,7 +1498,7 @@ TEST_F(LoaderLists, EncryptedListFromTheCommandLineIsLockedWithoutItsPassword)
     ASSERT_TRUE(f);
     fwrite(bytes.data(), 1, bytes.size(), f);
     fclose(f);
-    const std::string before = fileBytes(appPath("encrypted.cdb"));
+    const std::string before = wholeFile(appPath("encrypted.cdb"));
 
     struct Case {
         const char* password;
@@ -1535,7 +1524,7 @@ TEST_F(LoaderLists, EncryptedListFromTheCommandLineIsLockedWithoutItsPassword)
         else
             EXPECT_EQ(0, w->managedCard());
         EXPECT_EQ(close(), 0);
-        EXPECT_EQ(before, fileBytes(appPath("encrypted.cdb")));
+        EXPECT_EQ(before, wholeFile(appPath("encrypted.cdb")));
     }
 }
 
@@ -1853,7 +1842,7 @@ TEST_F(SessionWindowTest, SessionFilesSaveAsOpenNewAndCancel)
     EXPECT_EQ("office", text(w->sessionBox()));
     EXPECT_STREQ(office.c_str(), w->sessionName().c_str());
     EXPECT_TRUE(checked(w->sessionMenu(), MainWindow::CMD_AUTOSAVE));
-    EXPECT_FALSE(fileBytes(office + ".sxf").empty());
+    EXPECT_FALSE(wholeFile(office + ".sxf").empty());
 
     // New: no session, settings emptied; Open reads the file back.
     w->onCommand(MainWindow::CMD_NEW);
@@ -1962,7 +1951,7 @@ TEST_F(LoaderLists, ListFileCommandsThroughTheirDialogs)
         AddressBookRead read;
         for (int k = 0; k < 100 && read.entries.size() != 1; ++k) {
             pumpFor(20);
-            const std::string bytes = fileBytes(appPath(e.file));
+            const std::string bytes = wholeFile(appPath(e.file));
             readAddressBook(reinterpret_cast<const unsigned char*>(bytes.data()), (uint32_t)bytes.size(), true,
                             string(), read);
         }
@@ -2053,7 +2042,7 @@ TEST_F(LoaderLists, MasterPasswordEncryptsTheListAndSaveAsAsksForIt)
         return IWindow::getFocusWindow() == edit;
     };
     auto readAs = [](const char* name, const char* password) {
-        const std::string bytes = fileBytes(appPath(name));
+        const std::string bytes = wholeFile(appPath(name));
         AddressBookRead read;
         readAddressBook(reinterpret_cast<const unsigned char*>(bytes.data()), (uint32_t)bytes.size(), false,
                         string(password), read);
@@ -2207,8 +2196,8 @@ TEST_F(Loader, MoveSessionsFolderNamesTheFolderFirst)
     w->onCommand(ConnectWindow::CMD_MOVE_SESSIONS);
     EXPECT_EQ(moved, std::string(w->sessionsFolderPath().c_str()));
     EXPECT_EQ(moved, std::string(readPathFile(string(appPath("sessionpath").c_str())).c_str()));
-    EXPECT_EQ("a.sxf", fileBytes(moved + "\\a.sxf"));
-    EXPECT_EQ("b.SXF", fileBytes(moved + "\\b.SXF"));
+    EXPECT_EQ("a.sxf", wholeFile(moved + "\\a.sxf"));
+    EXPECT_EQ("b.SXF", wholeFile(moved + "\\b.SXF"));
     for (const char* name : {"a.sxf", "b.SXF"})
         EXPECT_FALSE(exists(old + "\\" + name)) << name;
     for (const char* name : {"note.txt", "settings.cfg.sxf"}) {
@@ -2432,17 +2421,6 @@ std::string envText(const char* name)
     return n > 0 && n < sizeof value ? std::string(value, n) : std::string();
 }
 
-bool putFile(const std::string& path, const std::string& bytes)
-{
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(h, bytes.data(), (DWORD)bytes.size(), &written, nullptr) && written == bytes.size();
-    CloseHandle(h);
-    return ok;
-}
-
 // The downloads in the temporary folder ("zrx*.tmp").
 int downloadsLeft()
 {
@@ -2496,15 +2474,11 @@ protected:
     void SetUp() override
     {
         LoaderLists::SetUp();
-        const std::string dir = envText("ZV_UPGRADE_SERVER");
-        if (dir.empty())
-            GTEST_SKIP() << "no upgrade server (ZV_UPGRADE_SERVER is not set)";
+        if (!feed.available())
+            GTEST_SKIP() << UpgradeFeed::NO_UPGRADE_SERVER;
         if (!win32Emulator().empty())
             GTEST_SKIP() << "the system's HTTP client answers on threads of its own, which the emulator fails";
-        port = atoi(fileBytes(dir + "\\port").c_str());
-        ASSERT_GT(port, 0);
-        root = dir + "\\root\\loader";
-        CreateDirectoryA(root.c_str(), nullptr);
+        ASSERT_GT(feed.port, 0);
         // Only this process's windows hear this test's instance message.
         previousMessage = upgradeMessage;
         upgradeMessage = RegisterWindowMessageA(("zv loader upgrade " + std::to_string(GetCurrentProcessId())).c_str());
@@ -2523,17 +2497,13 @@ protected:
     // signed.
     void publish(const char* latest, size_t programBytes)
     {
-        ASSERT_TRUE(putFile(root + "\\LATEST.3", std::string(latest) + "\n"));
-        CreateDirectoryA((root + "\\" + latest).c_str(), nullptr);
-        ASSERT_TRUE(putFile(root + "\\" + latest + "\\CHANGELOG", std::string("What is new in ") + latest));
         std::string program(programBytes, 'Z');
         program[0] = 'M';
-        ASSERT_TRUE(
-            putFile(root + "\\" + latest + "\\" + (sizeof(void*) == 8 ? "zorvel64.exe" : "zorvel.exe"), program));
+        ASSERT_TRUE(feed.publish(latest, std::string("What is new in ") + latest, program));
     }
     void configure(const std::string& switches, int serverPort = 0)
     {
-        std::string url = loopbackUrl(serverPort ? serverPort : port);
+        std::string url = loopbackUrl(serverPort ? serverPort : feed.port);
         if (!switches.empty())
             url += "~" + switches + "/";
         url += "loader/";
@@ -2557,8 +2527,7 @@ protected:
         }
         return false;
     }
-    int port = 0;
-    std::string root;
+    UpgradeFeed feed{"loader"};
     UINT previousMessage = 0;
     ConnectWindow* w = nullptr;
 };
@@ -2744,78 +2713,22 @@ TEST_F(LoaderUpgrade, FailedOrCancelledDownloadIsDeleted)
 
 // This test program again, running only the case named, with the instance
 // message's name in ZV_OTHER_LOADER, in a folder of its own (its loader's
-// settings apart from ours), and its output in a file. It inherits that file
-// only, and its job ends it when this object goes, so it never outlives the
-// case.
+// settings apart from ours), and its output in a file; it never outlives
+// the case.
 class OtherLoaderProcess {
 public:
-    OtherLoaderProcess(const char* testCase, const std::string& messageName)
+    OtherLoaderProcess(const char* testCase, const std::string& messageName) : child(start(testCase, messageName))
     {
-        char temp[MAX_PATH];
-        GetTempPathA(sizeof temp, temp);
-        // One folder for every run: its loader's settings are the next run's
-        // to overwrite.
-        folder = std::string(temp) + "zv_other_loader";
-        CreateDirectoryA(folder.c_str(), nullptr);
-        logPath = folder + "\\output.txt";
-        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-        HANDLE out = CreateFileA(logPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                 CREATE_ALWAYS, 0, nullptr);
-        if (out == INVALID_HANDLE_VALUE)
-            return;
-        SIZE_T size = 0;
-        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
-        std::vector<char> attributes(size);
-        LPPROC_THREAD_ATTRIBUTE_LIST list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
-        HANDLE handed[1] = {out};
-        InitializeProcThreadAttributeList(list, 1, 0, &size);
-        UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handed, sizeof handed, nullptr, nullptr);
-        STARTUPINFOEXA si = {};
-        si.StartupInfo.cb = sizeof si;
-        si.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-        si.StartupInfo.hStdOutput = out;
-        si.StartupInfo.hStdError = out;
-        si.lpAttributeList = list;
-        job = CreateJobObjectA(nullptr, nullptr);
-        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-        char self[MAX_PATH];
-        GetModuleFileNameA(nullptr, self, sizeof self);
-        std::string line = std::string("\"") + self + "\" --gtest_filter=" + testCase;
-        SetEnvironmentVariableA("ZV_OTHER_LOADER", messageName.c_str());
-        PROCESS_INFORMATION started = {};
-        if (CreateProcessA(self, &line[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT,
-                           nullptr, folder.c_str(), &si.StartupInfo, &started)) {
-            AssignProcessToJobObject(job, started.hProcess);
-            ResumeThread(started.hThread);
-            CloseHandle(started.hThread);
-            process = started.hProcess;
-        }
         SetEnvironmentVariableA("ZV_OTHER_LOADER", nullptr);
-        DeleteProcThreadAttributeList(list);
-        CloseHandle(out);
     }
-    ~OtherLoaderProcess()
-    {
-        if (job) {
-            TerminateJobObject(job, 99);
-            CloseHandle(job);
-        }
-        if (process) {
-            WaitForSingleObject(process, 10000);
-            CloseHandle(process);
-        }
-        DeleteFileA(logPath.c_str());
-    }
-    std::string output() const { return fileBytes(logPath); }
+    std::string output() const { return child->output(); }
     // Pumps this thread while waiting for a line of the other process.
     bool waitForOutput(const std::string& text, DWORD ms) const
     {
         for (DWORD waited = 0; waited < ms; waited += 50) {
             if (output().find(text) != std::string::npos)
                 return true;
-            if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0)
+            if (child->waitEnded(0))
                 return output().find(text) != std::string::npos;
             pumpFor(50);
         }
@@ -2825,21 +2738,30 @@ public:
     int ended(DWORD ms) const
     {
         for (DWORD waited = 0; waited < ms; waited += 20) {
-            if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0) {
-                DWORD code = 0;
-                GetExitCodeProcess(process, &code);
-                return (int)code;
-            }
+            if (child->waitEnded(0))
+                return static_cast<int>(child->exitCode());
             pumpFor(20);
         }
         return -1;
     }
-    HANDLE process = nullptr;
+    HANDLE process() const { return child->process; }
 
 private:
-    HANDLE job = nullptr;
-    std::string folder;
-    std::string logPath;
+    static LoggedChild* start(const char* testCase, const std::string& messageName)
+    {
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        // One folder for every run: its loader's settings are the next run's
+        // to overwrite.
+        const std::string folder = std::string(temp) + "zv_other_loader";
+        CreateDirectoryA(folder.c_str(), nullptr);
+        char self[MAX_PATH];
+        GetModuleFileNameA(nullptr, self, sizeof self);
+        SetEnvironmentVariableA("ZV_OTHER_LOADER", messageName.c_str());
+        return new LoggedChild(std::string("\"") + self + "\" --gtest_filter=" + testCase, folder + "\\output.txt",
+                               folder);
+    }
+    std::unique_ptr<LoggedChild> child;
 };
 
 // The other copy of LoaderUpgrade.TwoLoaderProcessesTheOtherEndsOnConsent: it
@@ -2881,7 +2803,7 @@ TEST_F(LoaderUpgrade, TwoLoaderProcessesTheOtherEndsOnConsent)
     // The fixture's instance message: only this test's processes hear it.
     const std::string messageName = "zv loader upgrade " + std::to_string(GetCurrentProcessId());
     OtherLoaderProcess other("Loader.AnotherLoaderProcessForTheUpgrade", messageName);
-    ASSERT_NE(nullptr, other.process);
+    ASSERT_NE(nullptr, other.process());
     ASSERT_TRUE(other.waitForOutput("other loader ready", 120000)) << other.output();
     w = open();
     configure("");
@@ -2896,7 +2818,7 @@ TEST_F(LoaderUpgrade, TwoLoaderProcessesTheOtherEndsOnConsent)
     }
     ASSERT_NE(nullptr, box) << "the question to close the other process's loader";
     EXPECT_TRUE(log.contains("active windows=1")) << "one answer: the other process, not this loader itself";
-    EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(other.process, 0)) << "nothing closes before the answer";
+    EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(other.process(), 0)) << "nothing closes before the answer";
     IWindow* question = IWindow::findWindow(box);
     ASSERT_NE(nullptr, question);
     for (IWindow* child = question->getChild(nullptr); child; child = question->getChild(child))

@@ -15,7 +15,9 @@
 
 #include "app/start/launch_params.h"
 #include "foundation/message.h"
-#include "tests/support/loopback_url.h"
+#include "tests/support/job_child.h"
+#include "tests/support/upgrade_feed.h"
+#include "tests/support/whole_file.h"
 #include "tests/support/win32_emulator.h"
 
 namespace {
@@ -35,10 +37,7 @@ public:
     // written to its standard input, which is then closed.
     Child(const std::string& program, const std::string& arguments, const std::string* input = nullptr)
     {
-        job = CreateJobObjectA(nullptr, nullptr);
-        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        job = createKillOnCloseJob();
         // The child gets the pipes below as its standard handles and nothing
         // else of ours: not this program's own output, CTest's pipe.
         for (DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
@@ -486,21 +485,6 @@ std::string scratchPath(const char* name)
     return std::string(folder) + name;
 }
 
-std::string readAll(const std::string& path)
-{
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return std::string();
-    std::string bytes;
-    char buffer[65536];
-    DWORD n;
-    while (ReadFile(h, buffer, sizeof buffer, &n, nullptr) && n > 0)
-        bytes.append(buffer, n);
-    CloseHandle(h);
-    return bytes;
-}
-
 bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The loader of the program started from a file of the name given: the copy
@@ -599,7 +583,7 @@ TEST_F(Program, CopyStepWaitsForTheOldProgramThenStartsIt)
     EXPECT_EQ(WaitForSingleObject(copy.process.hProcess, 0), (DWORD)WAIT_TIMEOUT) << "gave up while the file was held";
     CloseHandle(held);
     EXPECT_EQ(copy.wait(), 0) << copy.text();
-    EXPECT_EQ(readAll(old), readAll(PROGRAM));
+    EXPECT_EQ(wholeFile(old), wholeFile(PROGRAM));
 
     HWND started = loaderOfProgram(old, 120000);
     ASSERT_TRUE(started) << "the updated program did not open its loader";
@@ -659,24 +643,6 @@ TEST_F(Program, DeleteStepWaitsForARunningProgram)
 #ifdef ZV_UPGRADE_PROBE
 const std::string SAMPLES = ZV_UPGRADE_SAMPLES;
 
-std::string envValue(const char* name)
-{
-    char value[MAX_PATH] = {};
-    const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
-    return n > 0 && n < sizeof value ? std::string(value, n) : std::string();
-}
-
-bool writeAll(const std::string& path, const std::string& bytes)
-{
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(h, bytes.data(), (DWORD)bytes.size(), &written, nullptr) && written == bytes.size();
-    CloseHandle(h);
-    return ok;
-}
-
 // The samples' throw-away CA in this prefix's machine Root store while it
 // lives, so that the system trusts the test's signer as it would trust the
 // real one.
@@ -684,7 +650,7 @@ class TrustedTestCa {
 public:
     TrustedTestCa()
     {
-        const std::string der = readAll(SAMPLES + "\\ca.der");
+        const std::string der = wholeFile(SAMPLES + "\\ca.der");
         root = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
         if (root && !der.empty())
             CertAddEncodedCertificateToStore(root, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
@@ -716,31 +682,23 @@ TEST_F(Program, AVerifiedUpgradeReplacesTheProgramAndDeletesItsDownload)
 #else
     if (!win32Emulator().empty())
         GTEST_SKIP() << "the system's HTTP client answers on threads of its own, which the emulator fails";
-    const std::string server = envValue("ZV_UPGRADE_SERVER");
-    if (server.empty())
-        GTEST_SKIP() << "no upgrade server (ZV_UPGRADE_SERVER is not set)";
-    const int port = atoi(readAll(server + "\\port").c_str());
-    ASSERT_GT(port, 0);
+    const UpgradeFeed feed("whole_upgrade");
+    if (!feed.available())
+        GTEST_SKIP() << UpgradeFeed::NO_UPGRADE_SERVER;
+    ASSERT_GT(feed.port, 0);
     TrustedTestCa ca;
     ASSERT_NE(nullptr, ca.added) << "the test CA could not be trusted";
-    const std::string signedProgram = readAll(SAMPLES + "\\program.exe");
+    const std::string signedProgram = wholeFile(SAMPLES + "\\program.exe");
     ASSERT_FALSE(signedProgram.empty()) << "no signed build of the next release";
-    const std::string key = readAll(SAMPLES + "\\signer.keypin").substr(0, 64);
+    const std::string key = wholeFile(SAMPLES + "\\signer.keypin").substr(0, 64);
     ASSERT_EQ(64u, key.size());
 
-    const std::string feed = "whole_upgrade";
-    const std::string dir = server + "\\root\\" + feed;
-    CreateDirectoryA(dir.c_str(), nullptr);
-    CreateDirectoryA((dir + "\\3.42").c_str(), nullptr);
-    ASSERT_TRUE(writeAll(dir + "\\LATEST.3", "3.42\n"));
-    ASSERT_TRUE(writeAll(dir + "\\3.42\\CHANGELOG", "the next release"));
-    const char* programName = sizeof(void*) == 8 ? "zorvel64.exe" : "zorvel.exe";
-    ASSERT_TRUE(writeAll(dir + "\\3.42\\" + programName, signedProgram));
+    ASSERT_TRUE(feed.publish("3.42", "the next release", signedProgram));
 
     const std::string installed = scratchPath("zv_installed.exe");
     DeleteFileA(installed.c_str());
     ASSERT_TRUE(CopyFileA(ZV_UPGRADE_PROBE, installed.c_str(), FALSE));
-    Child old(installed, quoted(loopbackUrl(port, feed)) + " " + key);
+    Child old(installed, quoted(feed.url()) + " " + key);
     ASSERT_TRUE(old.started);
     ASSERT_EQ(old.wait(180000), 0) << old.text();
     const std::string log = old.text();
@@ -754,7 +712,7 @@ TEST_F(Program, AVerifiedUpgradeReplacesTheProgramAndDeletesItsDownload)
     // The new program waits for the old file, replaces it and starts it.
     HWND started = loaderOfProgram(installed, 120000);
     ASSERT_TRUE(started) << "the upgraded program did not open its loader";
-    EXPECT_TRUE(readAll(installed) == signedProgram) << "the old file does not hold the signed new program";
+    EXPECT_TRUE(wholeFile(installed) == signedProgram) << "the old file does not hold the signed new program";
     EXPECT_TRUE(waitUntilGone(download, 60000)) << "the download " << download << " was not deleted";
     PostMessageA(started, WM_CLOSE, 0, 0);
     DWORD pid = 0;

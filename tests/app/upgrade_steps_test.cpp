@@ -2,6 +2,7 @@
 // the target is always whole, the new one or the old one.
 #include "app/start/upgrade_steps.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/whole_file.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <windows.h>
@@ -15,31 +16,6 @@ std::string scratchFolder()
     const std::string folder = std::string(cwd) + "\\upgrade_steps_scratch";
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
-}
-
-void writeFile(const std::string& path, const std::string& contents)
-{
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, h) << path;
-    DWORD written = 0;
-    WriteFile(h, contents.data(), (DWORD)contents.size(), &written, nullptr);
-    CloseHandle(h);
-}
-
-// The file's contents, or "<missing>".
-std::string readFile(const std::string& path)
-{
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return "<missing>";
-    std::string out;
-    char block[256];
-    DWORD got = 0;
-    while (ReadFile(h, block, sizeof block, &got, nullptr) && got)
-        out.append(block, got);
-    CloseHandle(h);
-    return out;
 }
 
 // The target held open the way a program that is still ending holds it.
@@ -75,11 +51,11 @@ TEST(UpgradeCopy, TheTargetIsTheNewProgramOrKeepsTheOldOne)
         DeleteFileA(target.c_str());
         DeleteFileA(beside.c_str());
         if (c.sourceText)
-            writeFile(source, c.sourceText);
+            ASSERT_TRUE(writeWholeFile(source, c.sourceText));
         if (c.targetText)
-            writeFile(target, c.targetText);
+            ASSERT_TRUE(writeWholeFile(target, c.targetText));
         if (c.leftover)
-            writeFile(beside, c.leftover);
+            ASSERT_TRUE(writeWholeFile(beside, c.leftover));
         HANDLE holder = c.held ? holdOpen(target) : INVALID_HANDLE_VALUE;
         LogCapture log;
         const bool replaced = replaceExecutable(source.c_str(), string(target.c_str()), 300);
@@ -87,11 +63,11 @@ TEST(UpgradeCopy, TheTargetIsTheNewProgramOrKeepsTheOldOne)
             CloseHandle(holder);
         const std::string expected = c.expected ? c.expected : c.sourceText;
         EXPECT_EQ(replaced, c.expected == nullptr) << c.name;
-        EXPECT_EQ(readFile(target), expected) << c.name;
-        EXPECT_EQ(readFile(beside), "<missing>") << c.name;
+        EXPECT_EQ(wholeFile(target, "<missing>"), expected) << c.name;
+        EXPECT_EQ(wholeFile(beside, "<missing>"), "<missing>") << c.name;
         EXPECT_EQ(log.text().rfind(c.logStart, 0), 0u) << c.name << ": " << log.text();
         if (c.sourceText) {
-            EXPECT_EQ(readFile(source), c.sourceText) << c.name;
+            EXPECT_EQ(wholeFile(source, "<missing>"), c.sourceText) << c.name;
         }
     }
 }
@@ -108,8 +84,8 @@ TEST(UpgradeCopy, WaitsForTheOldProgramToEnd)
 {
     const std::string folder = scratchFolder();
     const std::string source = folder + "\\fresh.exe", target = folder + "\\zorvel.exe";
-    writeFile(source, "new program");
-    writeFile(target, "old program");
+    ASSERT_TRUE(writeWholeFile(source, "new program"));
+    ASSERT_TRUE(writeWholeFile(target, "old program"));
     HANDLE holder = holdOpen(target);
     ASSERT_NE(INVALID_HANDLE_VALUE, holder);
     HANDLE releaser = CreateThread(nullptr, 0, releaseLater, holder, 0, nullptr);
@@ -117,7 +93,7 @@ TEST(UpgradeCopy, WaitsForTheOldProgramToEnd)
     EXPECT_TRUE(replaceExecutable(source.c_str(), string(target.c_str()), 20000)) << log.text();
     WaitForSingleObject(releaser, INFINITE);
     CloseHandle(releaser);
-    EXPECT_EQ(readFile(target), "new program");
+    EXPECT_EQ(wholeFile(target, "<missing>"), "new program");
     EXPECT_EQ(log.text(), "");
 }
 

@@ -4,7 +4,8 @@
 // deleted unstarted.
 #include "app/upgrade/upgrade_verify.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/loopback_url.h"
+#include "tests/support/upgrade_feed.h"
+#include "tests/support/whole_file.h"
 #include "tests/support/win32_emulator.h"
 #include "api/connection/routing_host.h"
 #include "api/connection/system_routing_host.h"
@@ -25,20 +26,6 @@ const std::string SAMPLES = ZV_UPGRADE_SAMPLES;
 const std::string SAMPLES;
 #endif
 
-std::string fileText(const std::string& path)
-{
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return "<missing>";
-    std::string out;
-    char block[512];
-    DWORD got = 0;
-    while (ReadFile(h, block, sizeof block, &got, nullptr) && got)
-        out.append(block, got);
-    CloseHandle(h);
-    return out;
-}
-
 // The program's own string of a test path.
 ::string programPath(const std::string& path) { return ::string(path.c_str()); }
 
@@ -53,7 +40,7 @@ protected:
 #ifndef ZV_UPGRADE_SAMPLES
         GTEST_SKIP() << "openssl and osslsigncode were not found at build time: no signed samples";
 #else
-        const std::string der = fileText(SAMPLES + "\\ca.der");
+        const std::string der = wholeFile(SAMPLES + "\\ca.der", "<missing>");
         ASSERT_NE("<missing>", der);
         root = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
         ASSERT_NE(nullptr, root);
@@ -63,7 +50,7 @@ protected:
         char temp[MAX_PATH];
         GetTempPathA(sizeof temp, temp);
         scratch = std::string(temp) + "zv_upgrade_verify";
-        pin = fileText(SAMPLES + "\\signer.keypin").substr(0, 64);
+        pin = wholeFile(SAMPLES + "\\signer.keypin", "<missing>").substr(0, 64);
         CreateDirectoryA(scratch.c_str(), nullptr);
 #endif
     }
@@ -166,7 +153,7 @@ TEST_F(UpgradeVerifyTest, AVerifiedProgramStartsWithTheCopyStep)
     ASSERT_EQ(static_cast<int>(UpgradeLaunch::STARTED),
               static_cast<int>(verifyAndStartUpgrade(programPath(copy), "3.99", signer(), programPath(own))));
     std::string note;
-    for (int i = 0; i < 300 && (note = fileText(copy + ".started")) == "<missing>"; ++i)
+    for (int i = 0; i < 300 && (note = wholeFile(copy + ".started", "<missing>")) == "<missing>"; ++i)
         Sleep(100);
     EXPECT_EQ("zorvel \\c " + own, note);
     DeleteFileA((copy + ".started").c_str());
@@ -193,24 +180,6 @@ TEST_F(UpgradeVerifyTest, ARefusedProgramIsDeletedAndNeverStarted)
 // upgrade server: newest version, change log, download, check, start. Only
 // the expected signer's program starts, with the copy step's command line;
 // every other download is refused, deleted and never started.
-std::string envValue(const char* name)
-{
-    char value[MAX_PATH] = {};
-    const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
-    return n > 0 && n < sizeof value ? std::string(value, n) : std::string();
-}
-
-bool writeAll(const std::string& path, const std::string& bytes)
-{
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(h, bytes.data(), (DWORD)bytes.size(), &written, nullptr) && written == bytes.size();
-    CloseHandle(h);
-    return ok;
-}
-
 // The temporary folder's files of a pattern.
 std::vector<std::string> tempFiles(const char* pattern)
 {
@@ -244,16 +213,12 @@ TEST_F(UpgradeVerifyTest, ServiceStartsOnlyTheExpectedSignersDownload)
 {
     if (!win32Emulator().empty())
         GTEST_SKIP() << "the system's HTTP client answers on threads of its own, which the emulator fails";
-    const std::string server = envValue("ZV_UPGRADE_SERVER");
-    if (server.empty())
-        GTEST_SKIP() << "no upgrade server (ZV_UPGRADE_SERVER is not set)";
-    const int port = atoi(fileText(server + "\\port").c_str());
-    ASSERT_GT(port, 0);
+    if (!UpgradeFeed("svc").available())
+        GTEST_SKIP() << UpgradeFeed::NO_UPGRADE_SERVER;
     IRoutingHost* previousHost = getRoutingHost();
     useSystemRoutingHost();
     char own[MAX_PATH];
     const DWORD ownLength = GetModuleFileNameA(nullptr, own, sizeof own);
-    const std::string programName = sizeof(void*) == 8 ? "zorvel64.exe" : "zorvel.exe";
     const struct {
         const char* sample;
         bool starts;
@@ -262,16 +227,14 @@ TEST_F(UpgradeVerifyTest, ServiceStartsOnlyTheExpectedSignersDownload)
         SCOPED_TRACE(c.sample);
         for (const std::string& old : tempFiles("zrx*"))
             DeleteFileA(old.c_str());
-        const std::string feed = std::string("svc_") + c.sample;
-        const std::string dir = server + "\\root\\" + feed;
-        CreateDirectoryA(dir.c_str(), nullptr);
-        CreateDirectoryA((dir + "\\3.99").c_str(), nullptr);
-        ASSERT_TRUE(writeAll(dir + "\\LATEST.3", "3.99\n"));
-        ASSERT_TRUE(writeAll(dir + "\\3.99\\CHANGELOG", "signed build"));
-        ASSERT_TRUE(CopyFileA((SAMPLES + "\\" + c.sample).c_str(), (dir + "\\3.99\\" + programName).c_str(), FALSE));
+        const UpgradeFeed feed(std::string("svc_") + c.sample);
+        ASSERT_GT(feed.port, 0);
+        const std::string program = wholeFile(SAMPLES + "\\" + c.sample);
+        ASSERT_FALSE(program.empty()) << c.sample;
+        ASSERT_TRUE(feed.publish("3.99", "signed build", program));
         IMessage* settings = getSettings(0, nullptr, SETTINGS_READ_LEVEL);
         ASSERT_NE(nullptr, settings);
-        settings->set(string("upgradeUrl"), string(loopbackUrl(port, feed).c_str()));
+        settings->set(string("upgradeUrl"), string(feed.url().c_str()));
         settings->set(string("upgradeSigningKey"), string(pin.c_str()));
 
         createUpgradeChecker();
@@ -310,7 +273,7 @@ TEST_F(UpgradeVerifyTest, ServiceStartsOnlyTheExpectedSignersDownload)
             std::string line;
             pumpUntil(
                 [&] {
-                    line = fileText(started[0]);
+                    line = wholeFile(started[0], "<missing>");
                     return line.find(".exe") != std::string::npos;
                 },
                 5000);

@@ -12,6 +12,7 @@
 
 #include "tests/peer/hex.h"
 #include "tests/peer/peer_client.h"
+#include "tests/support/job_child.h"
 #include "tests/support/win32_emulator.h"
 
 namespace {
@@ -30,63 +31,15 @@ ProbeRun runProbe(const std::string& args)
 #ifdef ZV_CRASH_PROBE
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
-    const std::string path = std::string(temp) + "zv_crash_probe_" + std::to_string(GetCurrentProcessId()) + ".log";
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
-                             0, nullptr);
-    if (out == INVALID_HANDLE_VALUE)
+    LoggedChild probe(std::string("\"") + ZV_CRASH_PROBE + "\" " + args,
+                      std::string(temp) + "zv_crash_probe_" + std::to_string(GetCurrentProcessId()) + ".log");
+    if (!probe.started())
         return run;
-    // The probe inherits its output file only, and dies with this test.
-    SIZE_T size = 0;
-    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
-    std::vector<char> attributes(size);
-    LPPROC_THREAD_ATTRIBUTE_LIST list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
-    HANDLE handed[1] = {out};
-    InitializeProcThreadAttributeList(list, 1, 0, &size);
-    UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handed, sizeof handed, nullptr, nullptr);
-    STARTUPINFOEXA si = {};
-    si.StartupInfo.cb = sizeof si;
-    si.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    si.StartupInfo.hStdInput = nullptr;
-    si.StartupInfo.hStdOutput = out;
-    si.StartupInfo.hStdError = out;
-    si.lpAttributeList = list;
-    HANDLE job = CreateJobObjectA(nullptr, nullptr);
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-    PROCESS_INFORMATION pi = {};
-    std::string line = std::string("\"") + ZV_CRASH_PROBE + "\" " + args;
-    std::vector<char> command(line.begin(), line.end());
-    command.push_back('\0');
-    const BOOL started =
-        CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT | CREATE_SUSPENDED,
-                       nullptr, nullptr, &si.StartupInfo, &pi);
-    DeleteProcThreadAttributeList(list);
-    CloseHandle(out);
-    if (!started) {
-        CloseHandle(job);
-        DeleteFileA(path.c_str());
-        return run;
-    }
-    AssignProcessToJobObject(job, pi.hProcess);
-    ResumeThread(pi.hThread);
-    run.ended = WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0;
+    run.ended = probe.waitEnded(60000);
     if (!run.ended)
-        TerminateProcess(pi.hProcess, 99);
-    GetExitCodeProcess(pi.hProcess, &run.exitCode);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    CloseHandle(job);
-    HANDLE in =
-        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    char block[4096];
-    DWORD got = 0;
-    while (in != INVALID_HANDLE_VALUE && ReadFile(in, block, sizeof block, &got, nullptr) && got)
-        run.log.append(block, got);
-    if (in != INVALID_HANDLE_VALUE)
-        CloseHandle(in);
-    DeleteFileA(path.c_str());
+        probe.end(99);
+    run.exitCode = probe.exitCode();
+    run.log = probe.output();
 #else
     (void)args;
 #endif

@@ -34,6 +34,7 @@
 #include "tests/peer/hex.h"
 #include "api/container/session_services.h"
 #include "foundation/message_fields.h"
+#include "tests/support/job_child.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/own_window.h"
 
@@ -637,10 +638,7 @@ void joinKillOnCloseJob()
     static HANDLE job = nullptr;
     if (job)
         return;
-    job = CreateJobObjectA(nullptr, nullptr);
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    job = createKillOnCloseJob();
     AssignProcessToJobObject(job, GetCurrentProcess());
 }
 

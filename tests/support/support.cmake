@@ -49,6 +49,12 @@ zv_support(NAME zv_support_wine_bench WINDOWS
     SOURCES bench_report.cpp bench_clock.cpp
     LAYERS foundation)
 
+# Child processes that end with the test, whole files, and the feeds of
+# the tests' upgrade server.
+zv_support(NAME zv_support_processes WINDOWS
+    SOURCES job_child.cpp upgrade_feed.cpp whole_file.cpp
+    LAYERS foundation)
+
 # The desk and the in-process device of the benchmarks of the program's
 # windows (64-bit only, as those benchmarks are).
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
