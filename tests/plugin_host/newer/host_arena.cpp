@@ -1,6 +1,7 @@
 #include "tests/plugin_host/newer/host_arena.h"
 
 #include <stdlib.h>
+#include <string.h>
 
 namespace host_arena {
 
@@ -50,6 +51,16 @@ void* take(size_t bytes, size_t align)
     }
     c.used = at + bytes;
     return c.full[c.current] + at;
+}
+
+const char* copyText(const char* text)
+{
+    if (!text)
+        return "";
+    size_t length = strlen(text);
+    char* copy = static_cast<char*>(take(length + 1, 1));
+    memcpy(copy, text, length + 1);
+    return copy;
 }
 
 void rewind()

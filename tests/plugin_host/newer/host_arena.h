@@ -22,6 +22,10 @@ namespace host_arena {
 void* take(size_t bytes, size_t align);
 // Every block taken so far is free again; the chunks are kept for reuse.
 void rewind();
+// A copy of `text` ("" for null), valid until the next rewind: the host's
+// records keep many short names, and a string object per name cost more
+// than the registration that passed them.
+const char* copyText(const char* text);
 
 template <class T> struct Allocator {
     using value_type = T;
@@ -34,7 +38,6 @@ template <class T> struct Allocator {
 template <class T, class U> bool operator==(const Allocator<T>&, const Allocator<U>&) { return true; }
 template <class T, class U> bool operator!=(const Allocator<T>&, const Allocator<U>&) { return false; }
 
-using String = std::basic_string<char, std::char_traits<char>, Allocator<char>>;
 template <class T> using Vector = std::vector<T, Allocator<T>>;
 template <class K, class V>
 using Map = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, Allocator<std::pair<const K, V>>>;

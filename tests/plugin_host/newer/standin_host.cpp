@@ -71,7 +71,7 @@ struct ConditionRecord {
 
 struct EnumRecord {
     std::string source;
-    host_arena::Vector<std::pair<unsigned int, host_arena::String>> names;
+    host_arena::Vector<std::pair<unsigned int, const char*>> names; // copies in the arena
 };
 
 // One of a type's entries: a slot, a slot list or a condition.
@@ -699,7 +699,7 @@ std::string dumpAll()
         EnumRecord& e = h.enums[made];
         out += "enumeration " + e.source;
         for (auto& v : e.names)
-            out += " " + std::to_string(v.first) + "=" + quoted(v.second.c_str());
+            out += " " + std::to_string(v.first) + "=" + quoted(v.second);
         out += "\n";
     }
     for (size_t i = 0; i < h.windows.size(); ++i) {
@@ -1641,7 +1641,7 @@ IBase* CService::service() { return hostService; }
 
 CEnum& CEnum::add(unsigned int value, const char* name)
 {
-    host().enums[this].names.push_back({value, name ? name : ""});
+    host().enums[this].names.push_back({value, host_arena::copyText(name)});
     return *this;
 }
 CEnum& cenum(const unsigned int* path)
@@ -1676,7 +1676,7 @@ CEnum& cenum(const char* const* names)
         ++count;
     r.names.reserve(count);
     for (unsigned int i = 0; i < count; ++i)
-        r.names.push_back({i, names[i]});
+        r.names.push_back({i, host_arena::copyText(names[i])});
     return *e;
 }
 CEnum& cenum(const enumpair* entries, unsigned int count)
@@ -1687,7 +1687,7 @@ CEnum& cenum(const enumpair* entries, unsigned int count)
     r.source = "map";
     r.names.reserve(entries ? count : 0);
     for (unsigned int i = 0; entries && i < count; ++i)
-        r.names.push_back({entries[i].value, entries[i].name ? entries[i].name : ""});
+        r.names.push_back({entries[i].value, host_arena::copyText(entries[i].name)});
     return *e;
 }
 // The stand-in's routing marks and files live at paths of its own.
@@ -1880,7 +1880,7 @@ public:
         memcpy(&v, value, 4);
         for (auto& entry : host().enums[names].names)
             if (entry.first == v)
-                return string(entry.second.c_str());
+                return string(entry.second);
         return string();
     }
     bool fromString(const string&, void*) override { return false; }
@@ -2083,7 +2083,7 @@ public:
     explicit StandinEnum(CEnum* from)
     {
         for (auto& n : host().enums[from].names)
-            names.push_back({n.first, n.second.c_str()});
+            names.push_back({n.first, n.second});
     }
     void values(vector<unsigned int>& out) override
     {
