@@ -1,7 +1,11 @@
 // The 32-bit bench path: loading a plug-in and letting it register against
 // loading the same DLL bare (its entry runs, its constructor does not), so
 // the DLL's size is the same on both sides; the stand-in host is loaded once
-// for every plug-in, in one process.
+// for every plug-in, in one process. The DLLs are timed as built, debug
+// sections included: those lengthen the bare load (under emulated Wine 32,
+// wavor4's bare load took about 40 ms with them and 14 ms stripped, while
+// its registration cost the same), so the ratio is kinder than it would be
+// for a stripped DLL.
 #include <windows.h>
 
 #include <chrono>
@@ -21,23 +25,39 @@ template <class F> F entry(HMODULE module, const char* name)
     return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-// Milliseconds per round, the median of the rounds.
-template <class F> double medianMs(F round)
+const int ROUNDS = 9;
+
+double median(double (&times)[ROUNDS])
 {
-    double times[9];
-    for (double& t : times) {
-        auto start = std::chrono::steady_clock::now();
-        round();
-        t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }
-    for (int i = 0; i < 9; ++i)
-        for (int j = i + 1; j < 9; ++j)
+    for (int i = 0; i < ROUNDS; ++i)
+        for (int j = i + 1; j < ROUNDS; ++j)
             if (times[j] < times[i]) {
                 double k = times[i];
                 times[i] = times[j];
                 times[j] = k;
             }
-    return times[4];
+    return times[ROUNDS / 2];
+}
+
+template <class F> double msOf(F round)
+{
+    auto start = std::chrono::steady_clock::now();
+    round();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The median milliseconds of each side's rounds. The rounds alternate, so
+// that a change of the machine's load during the run reaches both sides
+// alike instead of only the side that ran later.
+template <class F, class G> void alternatingMedians(F ours, G peer, double& oursMs, double& peerMs)
+{
+    double oursTimes[ROUNDS], peerTimes[ROUNDS];
+    for (int i = 0; i < ROUNDS; ++i) {
+        oursTimes[i] = msOf(ours);
+        peerTimes[i] = msOf(peer);
+    }
+    oursMs = median(oursTimes);
+    peerMs = median(peerTimes);
 }
 
 } // namespace
@@ -62,17 +82,20 @@ int main()
         {WAVOR4_DLL, "wavor4 load and register", "LoadLibrary of a DLL of the same size that registers nothing"},
     };
     for (const auto& plugin : plugins) {
-        double registered = medianMs([&] {
-            HMODULE module = LoadLibraryA(plugin.dll);
-            construct();
-            reset(); // releases every object of the plug-in before it unloads
-            FreeLibrary(module);
-        });
-        double bare = medianMs([&] {
-            HMODULE module = LoadLibraryA(plugin.dll);
-            reset();
-            FreeLibrary(module);
-        });
+        double registered = 0, bare = 0;
+        alternatingMedians(
+            [&] {
+                HMODULE module = LoadLibraryA(plugin.dll);
+                construct();
+                reset(); // releases every object of the plug-in before it unloads
+                FreeLibrary(module);
+            },
+            [&] {
+                HMODULE module = LoadLibraryA(plugin.dll);
+                reset();
+                FreeLibrary(module);
+            },
+            registered, bare);
         printComparison(plugin.what, registered, plugin.peer, bare, "ms");
     }
     return 0;
