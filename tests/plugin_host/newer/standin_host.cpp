@@ -208,15 +208,19 @@ void reserveBookkeeping(Host& h)
     h.lists.reserve(1024);
 }
 
-Host& host()
+Host* hostRecords = nullptr; // made at the first call, kept for the process
+
+Host& newHost()
 {
-    static Host* h = [] {
-        Host* made = new Host;
-        reserveBookkeeping(*made);
-        return made;
-    }();
-    return *h;
+    hostRecords = new Host;
+    reserveBookkeeping(*hostRecords);
+    return *hostRecords;
 }
+
+// Called several times for every slot a plug-in builds: a plain test in
+// line, without the guard of a function's static. The first call comes
+// from a plug-in's entry or a test's set-up, before any other thread.
+inline Host& host() { return hostRecords ? *hostRecords : newHost(); }
 
 void Manager::registerService(IBase* service)
 {
