@@ -25,7 +25,7 @@ zv_test(NAME download_peer
         loader_ready_test.cpp
         login_road_peer_test.cpp
     LAYERS app
-    LIBS zv_support_download zv_support_peer_client zv_support_peer zv_support_gui zv_support_processes)
+    LIBS zv_support_download zv_support_peer_session zv_support_peer zv_support_gui zv_support_processes)
 set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS download_peer)
 zv_uses_discovery_port(download_peer)
 # "Open In New Window" hands the live session to the program itself.

@@ -11,27 +11,19 @@
 #include "app/download/file_fetch.h"
 #include "app/download/message_file_fetch.h"
 #include "tests/app_download/peer_road_fixture.h"
-#include "tests/support/timer_routing_host.h"
+#include "tests/support/peer_session_test.h"
 
 #include <map>
 #include <sstream>
 
 namespace {
 
-class DownloadPeerTest : public ConnectionTest {
+class DownloadPeerTest : public PeerSessionTest {
 protected:
-    void SetUp() override
-    {
-        ConnectionTest::SetUp();
-        previousHost = setRoutingHost(&timerHost);
-    }
     void TearDown() override
     {
         list = nullptr;
-        destroyLooper();
-        proxy = nullptr;
-        setRoutingHost(previousHost);
-        ConnectionTest::TearDown();
+        PeerSessionTest::TearDown();
     }
 
     // A small set: the index, two descriptors (one with a long name) and a sheet.
@@ -54,18 +46,7 @@ protected:
         ASSERT_TRUE(connected());
     }
 
-    void connectSecure()
-    {
-        ASSERT_TRUE(peer.set("login", "ec"));
-        ASSERT_EQ("ok", peer.command("user admin secret"));
-        connectPlain();
-        if (HasFatalFailure())
-            return;
-        proxy = new Proxy(getLooper(), connection);
-        getLooper()->setProxy(proxy);
-        proxy->start(string("admin"), string("secret"), nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 10000));
-    }
+    void connectSecure() { logIn(nullptr, 10000); }
 
     // Runs a whole download over the fetch; answers the list's error text.
     std::string download(IFileFetch* fetch)
@@ -88,9 +69,6 @@ protected:
         return "?";
     }
 
-    TimerRoutingHost timerHost;
-    IRoutingHost* previousHost = nullptr;
-    Reference<Proxy> proxy;
     Reference<DescriptorList> list;
     ScratchFolder app;
 };

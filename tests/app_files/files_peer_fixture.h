@@ -15,7 +15,7 @@
 #include "tests/app_download/download_fixture.h"
 #include "tests/app_files/transfer_fakes.h"
 #include "tests/net_connection/connection_fixture.h"
-#include "tests/support/timer_routing_host.h"
+#include "tests/support/peer_session_test.h"
 
 inline std::string sumOf(const std::string& bytes)
 {
@@ -32,33 +32,15 @@ inline std::string bytesOf(size_t n, unsigned seed)
     return s;
 }
 
-class FilesPeerTest : public ConnectionTest {
+class FilesPeerTest : public PeerSessionTest {
 protected:
     void SetUp() override
     {
-        ConnectionTest::SetUp();
+        PeerSessionTest::SetUp();
         if (HasFatalFailure())
             return;
-        previousHost = setRoutingHost(&timerHost);
-        ASSERT_TRUE(peer.set("login", "ec"));
-        ASSERT_EQ("ok", peer.command("user admin secret"));
-        uint16_t port = peer.listen();
-        ASSERT_NE(0, port);
-        connectTo("127.0.0.1", port);
-        ASSERT_TRUE(connected());
-        proxy = new Proxy(getLooper(), connection);
-        getLooper()->setProxy(proxy);
-        proxy->start(string("admin"), string("secret"), nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 10000));
+        ASSERT_NO_FATAL_FAILURE(logIn(nullptr, 10000));
         files = createLocalFiles();
-    }
-    void TearDown() override
-    {
-        destroyLooper();
-        proxy = nullptr;
-        if (previousHost)
-            setRoutingHost(previousHost);
-        ConnectionTest::TearDown();
     }
 
     // The lines of a control answer that has a count line first ("log N").
@@ -83,8 +65,6 @@ protected:
         EXPECT_FALSE(job->isRunning());
     }
 
-    TimerRoutingHost timerHost;
-    IRoutingHost* previousHost = nullptr;
     Reference<Proxy> proxy;
     Reference<ILocalFiles> files;
     ScratchFolder scratch;

@@ -14,7 +14,7 @@
 #include "kwt/view/object_views.h"
 #include "tests/objects/map_fixture.h"
 #include "tests/peer/peer_client.h"
-#include "tests/support/timer_routing_host.h"
+#include "tests/support/peer_session_test.h"
 #include "tests/views/live_field_view.h"
 #include "views/cenum.h"
 
@@ -26,24 +26,14 @@ std::string hexOf(const nv::message& m)
     return peerHex(std::vector<uint8_t>(b.begin(), b.end()));
 }
 
-class ObjectMapPeerTest : public ConnectionTest {
+class ObjectMapPeerTest : public PeerSessionTest {
 protected:
     void SetUp() override
     {
-        ConnectionTest::SetUp();
-        previousHost = setRoutingHost(&timerHost);
+        PeerSessionTest::SetUp();
         setLoginPolicy(0xFFFFFFFFu);
-        ASSERT_TRUE(peer.set("login", "ec"));
-        ASSERT_EQ("ok", peer.command("user admin secret"));
-        uint16_t port = peer.listen();
-        ASSERT_NE(0, port);
-        connectTo("127.0.0.1", port);
-        ASSERT_TRUE(connected());
-        proxy = new Proxy(getLooper(), connection);
-        getLooper()->setProxy(proxy);
         outcomes = new MapEventRecorder();
-        proxy->start(string("admin"), string("secret"), outcomes);
-        ASSERT_TRUE(pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 15000));
+        ASSERT_NO_FATAL_FAILURE(logIn(outcomes));
         events = new MapEventRecorder();
     }
     void TearDown() override
@@ -51,10 +41,7 @@ protected:
         if (map)
             map->shutdown();
         map = nullptr;
-        destroyLooper();
-        proxy = nullptr;
-        setRoutingHost(previousHost);
-        ConnectionTest::TearDown();
+        PeerSessionTest::TearDown();
     }
     // A map over the table at 40,<table>, subscribed with a listener.
     void open(uint32_t table)
@@ -78,9 +65,6 @@ protected:
         return n;
     }
 
-    TimerRoutingHost timerHost;
-    IRoutingHost* previousHost = nullptr;
-    Reference<Proxy> proxy;
     Reference<MapEventRecorder> outcomes;
     Reference<MapEventRecorder> events;
     Reference<ObjectMap> map;

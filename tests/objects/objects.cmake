@@ -49,5 +49,5 @@ zv_test(NAME object_map_test PURE
 zv_test(NAME object_map_peer
     SOURCES object_map_peer_test.cpp
     LAYERS net api
-    LIBS zv_support_object_maps zv_support_peer_client)
+    LIBS zv_support_object_maps zv_support_peer_session)
 set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS object_map_peer)

@@ -44,6 +44,12 @@ zv_support(NAME zv_support_peer_client WINDOWS GTEST
         ${CMAKE_SOURCE_DIR}/tests/peer/peer_client.cpp
     LAYERS net)
 
+# A session on the device peer, logged in as the program logs in.
+zv_support(NAME zv_support_peer_session WINDOWS GTEST
+    SOURCES peer_session_test.cpp
+    LAYERS api
+    LIBS zv_support_peer_client)
+
 # The comparison line and the clock of the benchmarks that run under Wine.
 zv_support(NAME zv_support_wine_bench WINDOWS
     SOURCES bench_report.cpp bench_clock.cpp

@@ -4,7 +4,7 @@
 zv_test(NAME object_table_window_test
     SOURCES table_window_test.cpp ../peer/descriptor_text.cpp
     LAYERS gen
-    LIBS zv_support_object_maps zv_support_gui zv_support_peer_client)
+    LIBS zv_support_object_maps zv_support_gui zv_support_peer_session)
 # Its keys go to the table that holds the focus.
 zv_uses_desktop_input(object_table_window_test)
 # The peer's fragment is read before this one and has already wired its

@@ -81,7 +81,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/own_window.h"
 #include "tests/support/screenshot.h"
-#include "tests/support/timer_routing_host.h"
+#include "tests/support/peer_session_test.h"
 #include "tests/support/top_window.h"
 #include "tests/table/menu_script.h"
 
@@ -847,11 +847,11 @@ void openInWorkspace(IWindowProducer* producer)
     contextOpened.push_back(window);
 }
 
-class TableWindowPeerTest : public ConnectionTest {
+class TableWindowPeerTest : public PeerSessionTest {
 protected:
     void SetUp() override
     {
-        ConnectionTest::SetUp();
+        PeerSessionTest::SetUp();
         handed = Handed();
         ObjectWindowHooks hooks;
         hooks.openWindow = recordWindow;
@@ -859,21 +859,11 @@ protected:
         previousHooks = setObjectWindowHooks(hooks);
         previousMaker = setTableWindowMaker(TableWindowMaker());
         installTableWindowMaker();
-        previousHost = setRoutingHost(&timerHost);
         setLoginPolicy(0xFFFFFFFFu);
-        ASSERT_TRUE(peer.set("login", "ec"));
-        ASSERT_EQ("ok", peer.command("user admin secret"));
         const std::string generated = peer.command("fileset generate 1 60");
         ASSERT_EQ(0u, generated.rfind("ok ", 0)) << generated;
-        const uint16_t port = peer.listen();
-        ASSERT_NE(0, port);
-        connectTo("127.0.0.1", port);
-        ASSERT_TRUE(connected());
-        proxy = new Proxy(getLooper(), connection);
-        getLooper()->setProxy(proxy);
         outcomes = new MapEventRecorder();
-        proxy->start(string("admin"), string("secret"), outcomes);
-        ASSERT_TRUE(pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 15000));
+        ASSERT_NO_FATAL_FAILURE(logIn(outcomes));
 
         // The peer's Interfaces service, as its generated set begins.
         std::mt19937 rng(1);
@@ -915,10 +905,7 @@ protected:
         clearServices();
         setTableWindowMaker(previousMaker);
         setObjectWindowHooks(previousHooks);
-        destroyLooper();
-        proxy = nullptr;
-        setRoutingHost(previousHost);
-        ConnectionTest::TearDown();
+        PeerSessionTest::TearDown();
     }
     ObjectTableWindow* open(const char* title)
     {
@@ -1067,9 +1054,6 @@ protected:
     }
 
     LogCapture quiet; // the kinds and slots not built yet say so
-    TimerRoutingHost timerHost;
-    IRoutingHost* previousHost = nullptr;
-    Reference<Proxy> proxy;
     Reference<MapEventRecorder> outcomes;
     ObjectWindowHooks previousHooks;
     TableWindowMaker previousMaker;

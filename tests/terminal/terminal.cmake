@@ -12,7 +12,7 @@ endif()
 if(ZV_WINDOWS)
     # The widget, and the terminal windows against the device peer.
     list(APPEND zv_terminal_sources terminal_widget_test.cpp terminal_window_test.cpp interface_table.cpp)
-    list(APPEND zv_terminal_libs zv_support_gui zv_support_peer_client)
+    list(APPEND zv_terminal_libs zv_support_gui zv_support_peer_session)
 endif()
 zv_test(NAME terminal_test PURE SOURCES ${zv_terminal_sources} LAYERS ${zv_terminal_layers} LIBS ${zv_terminal_libs})
 zv_uses_desktop_input(terminal_test)

@@ -29,7 +29,7 @@
 #include "tests/peer/peer_client.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/screenshot.h"
-#include "tests/support/timer_routing_host.h"
+#include "tests/support/peer_session_test.h"
 
 namespace {
 
@@ -50,24 +50,14 @@ struct PeerTerminal {
     bool ended = false;
 };
 
-class TerminalWindowTest : public ConnectionTest {
+class TerminalWindowTest : public PeerSessionTest {
 protected:
     void SetUp() override
     {
-        ConnectionTest::SetUp();
-        previousHost = setRoutingHost(&timerHost);
+        PeerSessionTest::SetUp();
         setLoginPolicy(0xFFFFFFFFu);
-        ASSERT_TRUE(peer.set("login", "ec"));
-        ASSERT_EQ("ok", peer.command("user admin secret"));
-        uint16_t port = peer.listen();
-        ASSERT_NE(0, port);
-        connectTo("127.0.0.1", port);
-        ASSERT_TRUE(connected());
-        proxy = new Proxy(getLooper(), connection);
-        getLooper()->setProxy(proxy);
         outcomes = new OutcomeRecorder();
-        proxy->start(string("admin"), string("secret"), outcomes);
-        ASSERT_TRUE(pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 15000));
+        ASSERT_NO_FATAL_FAILURE(logIn(outcomes));
         getLogin()->restore(string("admin"), string("secret"), nv::message());
 
         resetSettings();
@@ -93,10 +83,7 @@ protected:
             clearBoard(board);
             pumpFor(50u);
         }
-        destroyLooper();
-        proxy = nullptr;
-        setRoutingHost(previousHost);
-        ConnectionTest::TearDown();
+        PeerSessionTest::TearDown();
     }
 
     static nv::message parameters(uint32_t kind, uint32_t ip4 = 0, const char* user = nullptr)
@@ -222,9 +209,6 @@ protected:
             15000);
     }
 
-    TimerRoutingHost timerHost;
-    IRoutingHost* previousHost = nullptr;
-    Reference<Proxy> proxy;
     Reference<OutcomeRecorder> outcomes;
     Reference<Board> board;
     MDIWorkspace* space = nullptr;
