@@ -24,6 +24,16 @@ struct Drawn : DibCanvas {
     }
 };
 
+// A window kept above every other program's windows for one case.
+struct TopmostWhileHeld {
+    explicit TopmostWhileHeld(HWND window) : window(window)
+    {
+        SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    ~TopmostWhileHeld() { SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }
+    HWND window;
+};
+
 struct GraphWindowTest : ::testing::Test {
     void SetUp() override
     {
@@ -121,13 +131,20 @@ TEST_F(GraphWindowTest, HeldButtonFreezesThePictureUntilReleased)
     int w = client.width(), h = client.height();
     fill(1000, 10, 100, 100);
     graph->update();
+    // Other programs show windows on this desktop while the button is held
+    // (make test runs them side by side); a window of theirs over the graph
+    // would take the press or the release. Above them, the board gets both.
+    // The wait that keeps the press from pairing with an earlier click
+    // comes before the board is fronted, not between that and the press.
+    TopmostWhileHeld topmost(board->getHandle());
+    pumpFor(GetDoubleClickTime() + 50);
     bringToFront(board->getHandle());
     // Press over the newest bar of series 0.
     int x = w - 3 + 1;
     POINT at = {x, h / 2};
     ClientToScreen(graph->getHandle(), &at);
-    pumpFor(GetDoubleClickTime() + 50);
     SetCursorPos(at.x, at.y);
+    ASSERT_EQ(graph->getHandle(), WindowFromPoint(at));
     INPUT in = {};
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
