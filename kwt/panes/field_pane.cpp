@@ -178,10 +178,13 @@ public:
             layoutRows(false);
     }
 
+    // A pane that does not scroll (a column, a nested form, or one whose
+    // rows all fit) leaves the wheel to the panes around it, so the form it
+    // sits in still scrolls when the pointer is over it.
     bool onMouseWheel(int, const Point&, int delta) override
     {
-        if (!scrollBar)
-            return true;
+        if (!scrollBar || !scrollBar->isVisible())
+            return false;
         wheelRemainder += delta;
         int steps = wheelRemainder / 120;
         onScroll(-1, -steps, 0);

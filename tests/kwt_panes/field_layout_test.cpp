@@ -6,6 +6,7 @@
 #include <map>
 
 #include "kwt/panes/field_layout.h"
+#include "kwt/panes/surrounded_layout.h"
 #include "tests/kwt_panes/fake_items.h"
 
 namespace {
@@ -282,4 +283,47 @@ TEST(FieldLayout, SizeOfLongAndScrollingForms)
     Form none(2, Insets(3, 3, 3, 3));
     none.p.expand = true;
     EXPECT_EQ(none.size(200, 100), Point(0, 0));
+}
+
+// A scrolling form as the one child of its window, placed by the border
+// layout: in the centre it gets the window's whole area and shows every row
+// that fits; as the top band it gets its least height, its first four rows,
+// however tall the window is.
+TEST(FieldLayout, AScrollingFormInTheCentreOfItsWindowShowsEveryRowThatFits)
+{
+    struct FormAsChild : LayoutItems {
+        explicit FormAsChild(Form& f) : form(f) {}
+        unsigned int count() override { return 1; }
+        bool isVisible(unsigned int) override { return true; }
+        Point computeSize(unsigned int, int w, int h) override { return form.size(w, h); }
+        int getBaseline(unsigned int, int) override { return 0; }
+        void setBounds(unsigned int, const Rect& r) override { bounds = r; }
+        void setVisible(unsigned int, bool) override {}
+        Form& form;
+        Rect bounds;
+    };
+    const int rows = 20, step = 12; // rows of 10 pixels and a gap of 2
+    const Rect window(0, 0, 300, 200);
+    struct Case {
+        bool centre;
+        int shown;
+    };
+    for (const Case& c : {Case{true, (window.height() + 2) / step}, Case{false, 4}}) {
+        Form f(2, Insets(0, 0, 0, 0));
+        f.p.expand = true;
+        f.p.scrollBar = f.items.count();
+        f.items.add(Point(8, 0), Point(8, 0), Point(8, 10000));
+        for (int i = 0; i < rows; ++i)
+            f.row(FIELD_NO_ITEM, f.value(10, 50, 10));
+        FormAsChild child(f);
+        SurroundedParams p = {-1, -1, -1, -1, -1, Insets(0, 0, 0, 0), 0, 0};
+        (c.centre ? p.center : p.top) = 0;
+        surroundedLayout(child, p, window);
+        EXPECT_EQ(window.width(), child.bounds.width()) << c.centre;
+        f.layout(child.bounds);
+        int placed = 0;
+        for (uint32_t r = 0; r < f.rows.size(); ++r)
+            placed += f.at(f.rows[r].value).isEmpty() ? 0 : 1;
+        EXPECT_EQ(c.shown, placed) << c.centre;
+    }
 }

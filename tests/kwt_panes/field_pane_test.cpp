@@ -257,3 +257,30 @@ TEST(FieldPane, ScrollingFormAsksForAtLeastItsFirstFourRows)
     EXPECT_EQ(pane->computeSize(-1, 200).y, 12 * (10 + g) - g);
     EXPECT_EQ(pane->computeSize(-1, -1).y, 12 * (10 + g) - g);
 }
+
+// The wheel goes to the innermost pane that scrolls: a pane without a
+// scroll bar (a column, a nested form) or one whose rows all fit passes it
+// on, so the form around it scrolls under the pointer.
+TEST(FieldPane, OnlyAPaneThatScrollsTakesTheWheel)
+{
+    int rowStep = 10 + gapOf();
+    struct Case {
+        bool scrollable;
+        int rowsShown; // the pane's height in rows
+        bool taken;
+    };
+    const Case cases[] = {{false, 4, false}, {true, 20, false}, {true, 4, true}};
+    for (const Case& c : cases) {
+        Reference<IFieldPane> pane(createFieldPane(c.scrollable));
+        pane->setInsets(Insets(0, 0, 0, 0));
+        std::vector<TestChild*> values;
+        for (int i = 0; i < 12; ++i) {
+            values.push_back(value(10, 20, 10));
+            pane->insertRowAfter(nullptr, values.back(), nullptr, nullptr);
+        }
+        pane->setBounds(nullptr, Rect(0, 0, 200, c.rowsShown * rowStep + 5), 0);
+        EXPECT_EQ(c.taken, pane->onMouseWheel(0, Point(5, 5), -120)) << c.scrollable << " " << c.rowsShown;
+        // Taken, a notch down shows the second row first.
+        EXPECT_EQ(c.taken, values[0]->getBounds().isEmpty()) << c.scrollable << " " << c.rowsShown;
+    }
+}
