@@ -43,7 +43,7 @@ private:
 } // namespace
 
 ObjectPane::ObjectPane(IObject* o, int mode, bool style)
-    : fieldStyle(style), current(nullptr), object(o), polls(o), laidOut(0)
+    : fieldStyle(style), leadInCentre(false), current(nullptr), object(o), polls(o), laidOut(0)
 {
     body = createSurroundedPane(0, 0);
     if (mode == PANE_TABS) {
@@ -116,7 +116,13 @@ IFieldPane* ObjectPane::rows()
         int em = getEMSize(0.4f);
         lead = createFieldPane(fieldStyle);
         lead->setInsets(Insets(em, em, em, em));
-        body->setTop(lead.get());
+        // A form's rows take the whole window and scroll there; a band above
+        // tabs or columns gets only its least height, the first rows.
+        leadInCentre = !tabPane && !gridPane;
+        if (leadInCentre)
+            body->setCenter(lead.get());
+        else
+            body->setTop(lead.get());
     }
     return lead.get();
 }
@@ -361,7 +367,10 @@ ITabPane* ObjectPane::ensureTabs(const string& title)
     if (!tabPane) {
         // A page asked for outside tab mode: the pages go below the rows.
         tabPane = createTabbedPane();
-        body->setCenter(tabPane.get());
+        if (leadInCentre)
+            lead->insertFullRowAfter(tabPane.get(), nullptr);
+        else
+            body->setCenter(tabPane.get());
         if (current && current != lead.get())
             logStream << "form: tab page \"" << title << "\" outside tab mode goes below the rows" << endl;
         rows();

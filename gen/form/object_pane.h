@@ -115,6 +115,7 @@ private:
     bool fieldStyle;
     Reference<ISurroundedPane> body;
     Reference<IFieldPane> lead;
+    bool leadInCentre; // the rows are the form (form mode), not a band above it
     Reference<ITabPane> tabPane;
     Reference<IGridPane> gridPane;
     IFieldPane* current;

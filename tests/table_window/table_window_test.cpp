@@ -52,6 +52,7 @@
 #include "kwt/model/ienum.h"
 #include "kwt/persist/settings_values.h"
 #include "kwt/status_bar/status_bar.h"
+#include "kwt/widget/compact_buttons.h"
 #include "kwt/widget/icombo_box.h"
 #include "kwt/widget/static_text.h"
 #include "kwt/widget/text_edit.h"
@@ -2066,6 +2067,53 @@ void clickBox(CheckBox* box)
     clickAt(box, Point(b.left + 3, b.top + b.height() / 2));
 }
 
+// The form's rows: the field pane that holds the window.
+IWindow* formRowsOf(IWindow* window)
+{
+    for (IWindow* w = window ? window->getParent() : nullptr; w; w = w->getParent())
+        if (w->cast(TYPE_ID_FIELD_PANE))
+            return w;
+    return nullptr;
+}
+
+// Whether the window and each of its parents up to the form's rows have a
+// place: a row out of view keeps its children's last bounds.
+bool placedIn(IWindow* window, IWindow* rows)
+{
+    for (IWindow* w = window; w && w != rows; w = w->getParent())
+        if (w->getBounds().isEmpty())
+            return false;
+    return true;
+}
+
+// Turns the wheel a notch at a time over the form's label column, as a user
+// scrolls down to a field, until the window has a place in the form; false
+// when it never gets one.
+bool wheelUntilShown(IWindow* window)
+{
+    IWindow* rows = formRowsOf(window);
+    if (!rows)
+        return false;
+    for (int notch = 0; notch < 200 && !placedIn(window, rows); ++notch) {
+        const Rect r = rows->getBounds();
+        POINT at = {r.left + 2, r.top + r.height() / 2};
+        // The pointer moves there first: a button it left lets it go.
+        PostMessageA(rows->getHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        ClientToScreen(rows->getHandle(), &at);
+        PostMessageA(rows->getHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
+                     MAKELPARAM(at.x, at.y));
+        pumpPending();
+    }
+    return placedIn(window, rows);
+}
+
+// A click in the middle of band i of a strip of small buttons.
+void clickBand(CompactButtons* buttons, int band)
+{
+    const Rect b = buttons->bandRect(band);
+    clickAt(buttons, Point(b.left + b.width() / 2, b.top + b.height() / 2));
+}
+
 // The u32 array's values in ascending order.
 std::vector<uint32_t> sortedArray(const nv::message& m, uint32_t key)
 {
@@ -2169,15 +2217,13 @@ TEST_F(TableWindowPeerTest, ValueKindsFormTakesChoicesFlagsListsAndNegationsThro
     clickBox(flags->box(2));
     EXPECT_TRUE(flags->box(2)->isChecked());
 
-    // The list: Insert in the last entry's box makes a new entry in its
-    // place, before it, to type in.
+    // The list, further down the form: the wheel brings it into view, and
+    // the first entry's add button makes a new entry after it to type in.
     ASSERT_EQ(2u, numbers->entryCount());
-    ITextEdit* last = firstEdit(numbers->entryRow(1));
-    ASSERT_NE(nullptr, last);
-    last->requestFocus();
-    pumpPending();
-    PostMessageA(last->getHandle(), WM_KEYDOWN, VK_INSERT, 1);
-    pumpPending();
+    CompactButtons* firstButtons = numbers->entryButtons(0);
+    ASSERT_NE(nullptr, firstButtons);
+    ASSERT_TRUE(wheelUntilShown(firstButtons)) << "the list never came into view";
+    clickBand(firstButtons, 1);
     ASSERT_EQ(3u, numbers->entryCount());
     ITextEdit* added = firstEdit(numbers->entryRow(1));
     ASSERT_NE(nullptr, added);
@@ -2188,14 +2234,10 @@ TEST_F(TableWindowPeerTest, ValueKindsFormTakesChoicesFlagsListsAndNegationsThro
     TristateView* firstState = static_cast<TristateView*>(states->entryView(0));
     ASSERT_NE(nullptr, firstState->getCheckBox());
     EXPECT_FALSE(firstState->getCheckBox()->isChecked());
-    // Below the fold: the box is reached by the keyboard, as a user tabs
-    // to it, and Space toggles it.
+    // Below the fold: the wheel brings the box into view and a click checks it.
     CheckBox* negate = firstState->getCheckBox();
-    negate->requestFocus();
-    pumpPending();
-    PostMessageA(negate->getHandle(), WM_KEYDOWN, VK_SPACE, 1);
-    PostMessageA(negate->getHandle(), WM_KEYUP, VK_SPACE, 0xC0000001);
-    pumpPending();
+    ASSERT_TRUE(wheelUntilShown(negate)) << "the box never came into view";
+    clickBox(negate);
     EXPECT_TRUE(negate->isChecked());
     // Every other value goes back as the device sent it.
     string errorTitle, errorText;
