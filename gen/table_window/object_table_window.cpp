@@ -46,7 +46,10 @@ ObjectTableWindow::ObjectTableWindow(const string& title, bool tabbed) : current
     addRef(); // released when the frame goes
     frame = createMDIPane(title, nullptr, 0, 0);
     liveWindows().add(this);
-    destroyListener = createListener<ObjectTableWindow>(this, &ObjectTableWindow::onDestroyed);
+    // Counted: the frame's destroy notice holds the window to its end, so
+    // that the window manager, told after this window, still saves the
+    // panes' state from it.
+    destroyListener = createRefListener<ObjectTableWindow>(this, &ObjectTableWindow::onDestroyed);
     frame->addDestroyListener(destroyListener);
     registerPersistent(frame.get(), this);
     if (tabbed) {
@@ -220,6 +223,11 @@ void ObjectTableWindow::restoreState(IMessage* message)
 
 void ObjectTableWindow::onDestroyed(IEvent*)
 {
+    if (!destroyListener)
+        return;
+    // The notice's own reference keeps this window until every listener
+    // was told; dropping ours ends the cycle between the two.
+    destroyListener = nullptr;
     unregisterPersistent(frame.get(), this);
     for (uint32_t i = 0; i < liveWindows().size(); ++i)
         if (liveWindows()[i] == this) {

@@ -522,6 +522,56 @@ TEST_F(TableWindowTest, ATabbedServiceShowsAPanePerListedTypeAndKeepsItsTabs)
     resetSettings();
 }
 
+// Through the window manager, as the launcher opens it: closing the window
+// saves its chosen tab and its panes' state under its kind, and the next
+// window of the kind comes back with them. The manager saves after the
+// window heard of its frame's end, from the window, which must still live.
+TEST_F(TableWindowTest, ATabbedWindowKeepsItsTabAndPanesThroughTheWindowManager)
+{
+    resetSettings();
+    ServiceEntry* tabbed = nullptr;
+    for (uint32_t i = 0; i < serviceCount() && !tabbed; ++i) {
+        ServiceEntry* e = serviceAt(i);
+        uint32_t n = 0;
+        for (uint32_t t = 0; t < e->types.size(); ++t)
+            n += e->types[t]->isListed() && !e->types[t]->isHidden();
+        if (n > 1 && e->types[0]->isListed() && !e->selector)
+            tabbed = e;
+    }
+    ASSERT_NE(nullptr, tabbed);
+    FakeWorkspace workspace(space);
+    Reference<IMessage> settings(createMessage());
+    initWindowManager(&workspace, settings.get());
+    // The window of the kind that is open now, if any.
+    const auto opened = [&]() -> ObjectTableWindow* {
+        openWindow(static_cast<IWindowProducer*>(tabbed), nullptr);
+        settle();
+        if (getWindowManager()->getWindowCount() != 1)
+            return nullptr;
+        return findObjectTableWindow(getWindowManager()->getWindow(0));
+    };
+    ObjectTableWindow* window = opened();
+    ASSERT_NE(nullptr, window);
+    ASSERT_NE(nullptr, window->getTabs());
+    EXPECT_EQ(0, window->getTabs()->getSelected());
+    window->getTabs()->select(1);
+    settle();
+    window->getPane(1)->getTable()->setFilterBarVisible(true);
+    window->getWindow()->destroy();
+    settle();
+    ASSERT_EQ(0u, getWindowManager()->getWindowCount());
+
+    ObjectTableWindow* again = opened();
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(1, again->getTabs()->getSelected()) << "the tab came back";
+    EXPECT_FALSE(again->getPane(0)->getTable()->isFilterBarVisible());
+    EXPECT_TRUE(again->getPane(1)->getTable()->isFilterBarVisible()) << "the pane's state came back";
+    closeAllWindows();
+    settle();
+    shutdownWindowManager();
+    resetSettings();
+}
+
 // A column whose filters the device can apply.
 class DeviceFilter : public FilterFactory {
 public:
