@@ -2102,6 +2102,92 @@ TEST_F(TableWindowPeerTest, AnAutosetFieldSendsWhenLeftAndAModeComesBackWithItsW
     pumpPending();
 }
 
+// What the error boxes would show, in order.
+std::vector<std::string> errorsShown;
+void recordError(const string& text) { errorsShown.push_back(::text(text)); }
+
+// An autoset value the device refuses: the user sees the device's error and
+// the field shows the device's value again. An edit still in the box when
+// the form closes is not lost: it goes to the device as when the user
+// leaves the box, and a refusal that comes after the form closed is still
+// shown, with no form left to put back.
+TEST_F(TableWindowPeerTest, AnAutosetTheDeviceRefusesGoesBackAndAnEditLeftByClosingIsSent)
+{
+    InstalledForms forms(space);
+    errorsShown.clear();
+    ShowErrorHook previousErrors = setShowErrorHook(recordError);
+    ObjectTableWindow* window = open("Port Settings");
+    ASSERT_NE(nullptr, window);
+    ITable* table = window->getCurrentPane()->getTable();
+    ASSERT_TRUE(pumpUntil([&] { return table->model().rowCount() == 10; }, 20000)) << table->model().rowCount();
+    ASSERT_EQ(0u, peer.command("resetcounters").rfind("ok", 0));
+    IObject* row = table->model().row(3).object;
+    const uint32_t rowId = row->getID();
+    const auto openForm = [&]() -> IWindow* {
+        openObjectWindow(row);
+        pumpPending();
+        IWindow* frame = forms.window(text(row->getName()));
+        if (!frame || !pumpUntil([&] { return editBeside(frame, "MTU") != nullptr; }, 10000))
+            return nullptr;
+        return frame;
+    };
+    // A rule answers every CMD_SET, before the device's tables.
+    const std::string refuse = "rule " + std::to_string(CMD_SET) + " 2 4 value out of range";
+    const std::string accept = "rule " + std::to_string(CMD_SET) + " 1 0";
+    unsigned long sets = 0;
+    const auto sent = [&](uint32_t value) {
+        ++sets;
+        if (!pumpUntil([&] { return asked("20,0")[CMD_SET] == sets; }, 10000))
+            return false;
+        const nv::message set = lastAsked("20,0", CMD_SET);
+        return set.getU32(nv::FIELD_U32 | STD_ID, 0) == rowId && set.getU32(nv::FIELD_U32 | 0x14, 0) == value;
+    };
+
+    // Refused: the error is shown and the box goes back to the device's value.
+    IWindow* frame = openForm();
+    ASSERT_NE(nullptr, frame);
+    ITextEdit* mtu = editBeside(frame, "MTU");
+    const std::string deviceValue = text(mtu->getText());
+    ASSERT_EQ(0u, peer.command(refuse).rfind("ok", 0));
+    typeInto(mtu, "9999");
+    SendMessageA(mtu->getHandle(), WM_KEYDOWN, VK_RETURN, 1);
+    pumpPending();
+    ASSERT_TRUE(sent(9999));
+    ASSERT_TRUE(pumpUntil([&] { return !errorsShown.empty(); }, 10000)) << "the refusal is shown";
+    EXPECT_EQ("MTU Error - value out of range (4)", errorsShown.back());
+    EXPECT_TRUE(pumpUntil([&] { return text(mtu->getText()) == deviceValue; }, 10000)) << text(mtu->getText());
+    takeScreenshot(frame->getHandle(), "autoset-refused.png");
+
+    // Accepted, with the form closed while the edit is still in the box.
+    ASSERT_EQ(0u, peer.command(accept).rfind("ok", 0));
+    typeInto(mtu, "9200");
+    pumpPending();
+    ASSERT_TRUE(mtu->hasFocus());
+    frame->destroy();
+    pumpPending();
+    ASSERT_TRUE(forms.titles().empty());
+    EXPECT_TRUE(sent(9200)) << "the edit the form held when it closed";
+
+    // Refused after the form closed: shown, and nothing is left to put back.
+    const size_t shown = errorsShown.size();
+    frame = openForm();
+    ASSERT_NE(nullptr, frame);
+    mtu = editBeside(frame, "MTU");
+    ASSERT_EQ(0u, peer.command(refuse).rfind("ok", 0));
+    typeInto(mtu, "9300");
+    pumpPending();
+    frame->destroy();
+    pumpPending();
+    EXPECT_TRUE(sent(9300));
+    EXPECT_TRUE(pumpUntil([&] { return errorsShown.size() == shown + 1; }, 10000)) << errorsShown.size();
+    pumpFor(300);
+    EXPECT_EQ(sets, asked("20,0")[CMD_SET]) << "each value once";
+    EXPECT_EQ(0ul, asked("20,0")[CMD_SETOBJ]);
+    setShowErrorHook(previousErrors);
+    window->getWindow()->destroy();
+    pumpPending();
+}
+
 // A press and release of the left button at a point of the window's native
 // host (a lightweight window's bounds are in its host's coordinates).
 void clickAt(IWindow* window, const Point& at)
