@@ -104,24 +104,19 @@ void Connection::notify(uint32_t state, const string& text)
 void Connection::readFrames()
 {
     // The listener may close or release the connection, or a nested message
-    // loop may read more bytes: every frame is taken off the buffer before it
-    // is delivered, and the connection is held for the whole walk.
+    // loop may read more bytes: the connection is held for the whole walk,
+    // and the inbox hands each frame out once, as a copy.
     Reference<Connection> self(this);
-    for (;;) {
-        Frame frame;
-        uint32_t used = reader.next(rxBuffer.data(), rxBuffer.size(), frame);
-        if (!used)
-            return;
-        ChannelListener* listener = findChannelListener(frame.channel);
-        if (!listener) {
-            rxBuffer.erase(rxBuffer.begin(), rxBuffer.begin() + used);
-            continue;
-        }
-        vector<unsigned char> payload(static_cast<const void*>(frame.data), frame.length);
-        rxBuffer.erase(rxBuffer.begin(), rxBuffer.begin() + used);
-        meter.countFrame();
-        listener->onData(frame.channelByte, payload.data(), payload.size());
-    }
+    inbox.walk(*this);
+}
+
+void Connection::onFrame(uint32_t channel, uint32_t channelByte, const unsigned char* data, uint32_t length)
+{
+    ChannelListener* listener = findChannelListener(channel);
+    if (!listener)
+        return;
+    meter.countFrame();
+    listener->onData(channelByte, data, length);
 }
 
 void Connection::setActivityListener(EventListener* listener)

@@ -4,7 +4,7 @@
 #include <stdint.h>
 
 #include "api/connection/activity_meter.h"
-#include "api/connection/frame_reader.h"
+#include "api/connection/frame_inbox.h"
 #include "api/connection/iconnection.h"
 #include "foundation/list.h"
 #include "foundation/vector.h"
@@ -15,7 +15,7 @@ class IEvent;
 // events could not be made (a system without a display, for one).
 extern const char NO_NOTIFICATION_WINDOW[];
 
-class Connection : public IConnection {
+class Connection : public IConnection, private IFrameReceiver {
 public:
     Connection();
     ~Connection() override;
@@ -31,7 +31,7 @@ public:
     uint32_t getFrameCount() const { return meter.getFrameCount(); }
 
 protected:
-    // Delivers every whole frame at the front of rxBuffer and keeps the rest.
+    // Delivers every whole frame received (inbox) and keeps the rest.
     void readFrames();
     void notify(uint32_t state, const string& text);
     void stopActivity();
@@ -44,16 +44,16 @@ protected:
         EventListener* listener;
     };
 
-    FrameReader reader; // holds the current channel
     vector<ChannelEntry> channelListeners;
     ActivityMeter meter;
     list listeners;
     Reference<EventListener> tickListener;
     Reference<EventListener> activityListener;
-    vector<unsigned char> rxBuffer;
+    FrameInbox inbox; // received bytes; reset when a new stream starts
     vector<unsigned char> txBuffer;
 
 private:
     void onTick(IEvent* event);
+    void onFrame(uint32_t channel, uint32_t channelByte, const unsigned char* data, uint32_t length) override;
     ChannelListener* findChannelListener(uint32_t channel);
 };

@@ -65,9 +65,13 @@ void MacConnection::connect(const string& address, uint32_t)
     startWinsock();
     string previous = host;
     host = address;
-    // A text that is not a MAC address leaves everything as it was.
+    // A text that is not a MAC address leaves everything as it was; any
+    // other starts a new session, which owes nothing to the old one's bytes
+    // (its datagrams arrive through the window, after this).
     if (!link.connect(address))
         host = previous;
+    else
+        inbox.reset();
 }
 
 void MacConnection::close(bool graceful, const string& reason)
@@ -191,7 +195,8 @@ void MacConnection::onPumpTimer(IEvent*) { fire(MAC_PUMP_TIMER); }
 
 void MacConnection::deliver(const unsigned char* data, uint32_t length)
 {
-    rxBuffer.insert(rxBuffer.end(), data, data + length);
+    vector<unsigned char>& bytes = inbox.bytes();
+    bytes.insert(bytes.end(), data, data + length);
     readFrames();
 }
 

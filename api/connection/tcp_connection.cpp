@@ -69,6 +69,8 @@ void TcpConnection::connect(const string& address, uint32_t p)
     if (p)
         port = p;
     closing = 0;
+    // A new stream: what the old one left unread is not its frames.
+    inbox.reset();
     // Without its windows no socket or resolver event could ever arrive.
     if (!socketWindow || !resolverWindow) {
         notify(0, string(NO_NOTIFICATION_WINDOW));
@@ -262,11 +264,7 @@ void TcpConnection::onSocketEvent(IEvent* event)
     }
     if (what & FD_CLOSE) {
         // What the peer sent before it closed is still owed to the listeners.
-        while (socket != NO_SOCKET && !closing) {
-            uint32_t before = rxBuffer.size();
-            readSocket();
-            if (rxBuffer.size() == before)
-                break;
+        while (socket != NO_SOCKET && !closing && readSocket()) {
         }
         if (socket != NO_SOCKET)
             close(false, string("peer closed connection"));
@@ -278,33 +276,37 @@ void TcpConnection::onSocketEvent(IEvent* event)
         flush();
 }
 
-void TcpConnection::readSocket()
+uint32_t TcpConnection::readSocket()
 {
+    uint32_t received = 0;
     for (int i = 0; i < RECEIVES_PER_MESSAGE && socket != NO_SOCKET; ++i) {
         SOCKET s = socketFromHandle(socket);
         if (s == INVALID_SOCKET)
-            return;
-        uint32_t old = rxBuffer.size();
-        rxBuffer.resize(old + RECEIVE_CHUNK);
-        int n = recv(s, reinterpret_cast<char*>(rxBuffer.data() + old), RECEIVE_CHUNK, 0);
+            return received;
+        vector<unsigned char>& bytes = inbox.bytes();
+        uint32_t old = bytes.size();
+        bytes.resize(old + RECEIVE_CHUNK);
+        int n = recv(s, reinterpret_cast<char*>(bytes.data() + old), RECEIVE_CHUNK, 0);
         if (n < 0) {
-            rxBuffer.resize(old);
+            bytes.resize(old);
             int error = WSAGetLastError();
             if (error != WSAEWOULDBLOCK)
                 logStream << "error while reading err=" << error << endl;
-            return;
+            return received;
         }
         if (n == 0) {
-            rxBuffer.resize(old);
+            bytes.resize(old);
             close(false, string("peer closed connection"));
-            return;
+            return received;
         }
-        rxBuffer.resize(old + static_cast<uint32_t>(n));
+        bytes.resize(old + static_cast<uint32_t>(n));
+        received += static_cast<uint32_t>(n);
         readFrames();
         // A short read took all there was; another would only say so.
         if (static_cast<uint32_t>(n) < RECEIVE_CHUNK)
-            return;
+            return received;
     }
+    return received;
 }
 
 void TcpConnection::write(uint8_t channel, const unsigned char* data, uint32_t length)
@@ -383,6 +385,7 @@ void TcpConnection::attach(const nv::message& state)
     socket = handleFromSocket(socketFromHandle(state.getU64(STATE_SOCKET, NO_SOCKET)));
     closing = 0;
     connecting = 0;
+    inbox.reset();
     startWinsock();
     if (socket == NO_SOCKET)
         return;

@@ -43,7 +43,8 @@ private:
     void stopConnectTimer();
     void lingerSocket();
     void freeAddresses();
-    void readSocket();
+    // Answers the bytes received (0: nothing more is there).
+    uint32_t readSocket();
     void flush();
     static unsigned __stdcall resolve(void* param);
     // Resolves the host and posts the addresses (or none) to the resolver

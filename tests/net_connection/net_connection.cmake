@@ -1,5 +1,5 @@
 zv_test(NAME net_frames PURE
-    SOURCES frame_test.cpp activity_test.cpp
+    SOURCES frame_test.cpp frame_inbox_test.cpp activity_test.cpp
     LAYERS netpure
     LIBS zv_support_peer)
 zv_test(NAME net_connection
