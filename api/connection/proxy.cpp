@@ -19,8 +19,8 @@ bool systemRandom(void* buffer, uint32_t length) { return platformRandomBytes(bu
 
 Proxy::Proxy(ILooper* l, IConnection* c)
     : connection(c), looper(l), state(IDLE), peerId(NO_PEER), receiveCipher(nullptr), sendCipher(nullptr),
-      exchange(nullptr), timer(NO_TIMER), awaitingAnswer(0), reported(false), closed(false), challengeMs(CHALLENGE_MS),
-      idleMs(IDLE_MS), noAnswerMs(NO_ANSWER_MS), random(systemRandom)
+      exchange(nullptr), timer(NO_TIMER), idleWaitRunning(false), lastSendMs(0), awaitingAnswer(0), reported(false),
+      closed(false), challengeMs(CHALLENGE_MS), idleMs(IDLE_MS), noAnswerMs(NO_ANSWER_MS), random(systemRandom)
 {
     challengeListener = createListener<Proxy>(this, &Proxy::onChallengeTimeout);
     connectionListener = createListener<Proxy>(this, &Proxy::onConnectionEvent);
@@ -56,6 +56,7 @@ void Proxy::stopTimer()
     if (timer != NO_TIMER)
         getRoutingHost()->removeTimerByID(timer);
     timer = NO_TIMER;
+    idleWaitRunning = false;
 }
 
 void Proxy::dropCiphers()
@@ -103,6 +104,7 @@ void Proxy::start(const string& user, const string& password, EventListener* lis
 void Proxy::onChallengeTimeout(IEvent*)
 {
     timer = NO_TIMER;
+    idleWaitRunning = false;
     reportNoAnswer();
 }
 
@@ -246,8 +248,14 @@ void Proxy::send(nv::message& msg)
     }
     if (!sendCipher || closed)
         return;
-    stopTimer();
-    timer = getRoutingHost()->addTimer(idleMs, keepAliveListener, nullptr, false);
+    // Restarts the idle wait: any other timer (the wait for the device's
+    // proof) stops, a running idle wait stays and is due later.
+    lastSendMs = getRoutingHost()->tickMs();
+    if (timer == NO_TIMER || !idleWaitRunning) {
+        stopTimer();
+        timer = getRoutingHost()->addTimer(idleMs, keepAliveListener, nullptr, false);
+        idleWaitRunning = timer != NO_TIMER;
+    }
     if (peerId != NO_PEER) {
         uint32_t head[2] = {2, peerId};
         pushRoute(msg, SYS_TO, head, 2);
@@ -269,8 +277,17 @@ void Proxy::send(nv::message& msg)
 void Proxy::onKeepAlive(IEvent*)
 {
     timer = NO_TIMER;
+    idleWaitRunning = false;
     if (closed)
         return;
+    // Records went out since the wait began: wait for the rest of idleMs
+    // after the last one.
+    uint32_t idle = getRoutingHost()->tickMs() - lastSendMs;
+    if (idle < idleMs) {
+        timer = getRoutingHost()->addTimer(idleMs - idle, keepAliveListener, nullptr, false);
+        idleWaitRunning = timer != NO_TIMER;
+        return;
+    }
     Reference<Proxy> self(this);
     awaitingAnswer = 1;
     nv::message noop;

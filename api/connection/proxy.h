@@ -77,6 +77,12 @@ private:
     vector<unsigned char> sendKey;
     SecureLogin* exchange;
     uint32_t timer;
+    // The running timer is the idle wait, due no later than idleMs after the
+    // last record sent (lastSendMs, on the routing host's clock). Sending
+    // leaves it running; it re-arms itself for what is left when it fires
+    // early, so a record costs no timer calls.
+    bool idleWaitRunning;
+    uint32_t lastSendMs;
     Reference<EventListener> challengeListener;
     Reference<EventListener> keepAliveListener;
     Reference<EventListener> noAnswerListener;

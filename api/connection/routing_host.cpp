@@ -8,6 +8,7 @@ public:
     void removeTimerByID(unsigned int) override {}
     void removeTimer(EventListener*, void*) override {}
     void* timerCookie(IEvent*) override { return nullptr; }
+    uint32_t tickMs() override { return 0; }
     bool hasConnection() override { return false; }
     void closeConnection() override {}
     IProxy* createProxy(ILooper*) override { return nullptr; }

@@ -21,6 +21,9 @@ public:
     virtual void removeTimer(EventListener* listener, void* cookie) = 0;
     // The cookie carried by an event that one of these timers delivered.
     virtual void* timerCookie(IEvent* event) = 0;
+    // A millisecond clock that wraps, read without a system round trip; it
+    // lets a wait that is pushed back often stay one timer.
+    virtual uint32_t tickMs() = 0;
     virtual bool hasConnection() = 0;
     // Closes the current connection at once, without a reason.
     virtual void closeConnection() = 0;

@@ -1,5 +1,7 @@
 #include "api/connection/system_routing_host.h"
 
+#include <windows.h>
+
 #include "api/connection/iconnection.h"
 #include "api/connection/proxy.h"
 #include "kwt/timer/timer_event.h"
@@ -15,6 +17,8 @@ void SystemRoutingHost::removeTimerByID(unsigned int handle) { ::removeTimerByID
 void SystemRoutingHost::removeTimer(EventListener* listener, void* cookie) { ::removeTimer(listener, cookie); }
 
 void* SystemRoutingHost::timerCookie(IEvent* event) { return static_cast<TimerEvent*>(event)->getCookie(); }
+
+uint32_t SystemRoutingHost::tickMs() { return GetTickCount(); }
 
 bool SystemRoutingHost::hasConnection() { return getConnection() != nullptr; }
 

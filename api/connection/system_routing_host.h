@@ -10,6 +10,7 @@ public:
     void removeTimerByID(unsigned int handle) override;
     void removeTimer(EventListener* listener, void* cookie) override;
     void* timerCookie(IEvent* event) override;
+    uint32_t tickMs() override;
     bool hasConnection() override;
     void closeConnection() override;
     IProxy* createProxy(ILooper* looper) override;

@@ -270,6 +270,42 @@ TEST_F(ProxyTest, IdleSessionSendsNoopAndAnswerKeepsIt)
     EXPECT_TRUE(conn->closeReasons.empty());
 }
 
+// Records sent within the idle wait push it back without a timer call per
+// record (each is a system round trip): the keep-alive still goes exactly
+// IDLE_MS after the last record, wherever in the wait that record went.
+TEST_F(ProxyTest, RecordsWithinTheIdleWaitMoveTheKeepAliveWithoutNewTimers)
+{
+    login();
+    nv::message m = numbered(1);
+    handler->send(3, m);
+    deviceReads();
+    ASSERT_EQ(1, timers.count(Proxy::IDLE_MS));
+    const uint32_t start = timers.clock;
+    struct Case {
+        uint32_t sendAt; // after the first record
+    } cases[] = {{1}, {5000}, {Proxy::IDLE_MS - 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.sendAt);
+        const unsigned int handlesBefore = timers.nextHandle;
+        timers.clock = start + k.sendAt;
+        nv::message again = numbered(2);
+        handler->send(3, again);
+        ASSERT_EQ(1u, deviceReads().size());
+        EXPECT_EQ(handlesBefore, timers.nextHandle) << "no timer started for a record";
+    }
+    // The wait fires at its first due time: too early, it waits for the rest.
+    ASSERT_TRUE(timers.fireOldest(Proxy::IDLE_MS));
+    EXPECT_TRUE(deviceReads().empty());
+    ASSERT_EQ(1u, timers.timers.size());
+    EXPECT_EQ(Proxy::IDLE_MS - 1, timers.timers.begin()->second.ms);
+    ASSERT_TRUE(timers.fireOldest(Proxy::IDLE_MS - 1));
+    EXPECT_EQ(start + Proxy::IDLE_MS - 1 + Proxy::IDLE_MS, timers.clock);
+    std::vector<nv::message> got = deviceReads();
+    ASSERT_EQ(1u, got.size());
+    EXPECT_EQ(static_cast<uint32_t>(CMD_NOOP), got[0].getU32(SYS_CMD | nv::FIELD_U32, 0));
+    EXPECT_EQ(1, timers.count(Proxy::NO_ANSWER_MS));
+}
+
 TEST_F(ProxyTest, SilenceAfterNoopClosesTheSession)
 {
     login();

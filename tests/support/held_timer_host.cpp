@@ -9,7 +9,7 @@ HeldTimerHost::~HeldTimerHost() { setRoutingHost(previous); }
 unsigned int HeldTimerHost::addTimer(unsigned int ms, EventListener* listener, void* cookie, bool)
 {
     unsigned int h = nextHandle++;
-    timers[h] = Timer{ms, listener, cookie};
+    timers[h] = Timer{ms, listener, cookie, clock + ms};
     return h;
 }
 
@@ -26,6 +26,8 @@ bool HeldTimerHost::fire(unsigned int handle)
         return false;
     Timer t = i->second;
     timers.erase(i);
+    if (static_cast<int32_t>(t.due - clock) > 0)
+        clock = t.due;
     Reference<IEvent> event(new HeldTimerEvent(t.cookie));
     t.listener->onEvent(event);
     return true;

@@ -21,6 +21,7 @@ public:
         unsigned int ms;
         Reference<EventListener> listener;
         void* cookie;
+        uint32_t due; // on the clock
     };
 
     HeldTimerHost();
@@ -31,6 +32,9 @@ public:
     // As the toolkit does: the timers of that listener with that cookie.
     void removeTimer(EventListener* listener, void* cookie) override;
     void* timerCookie(IEvent* event) override { return static_cast<HeldTimerEvent*>(event)->cookie; }
+    // The clock moves only when a test moves it, or to a timer's due time
+    // when the timer fires (a timer never fires early).
+    uint32_t tickMs() override { return clock; }
     bool hasConnection() override { return connected; }
     void closeConnection() override { ++closes; }
     IProxy* createProxy(ILooper*) override { return proxy.get(); }
@@ -53,6 +57,7 @@ public:
 
     std::map<unsigned int, Timer> timers;
     unsigned int nextHandle = 1;
+    uint32_t clock = 0;
     bool connected = true;
     int closes = 0;
     Reference<MemoryProxy> proxy;

@@ -15,6 +15,7 @@ public:
     void removeTimer(EventListener* l, void* cookie) override { ::removeTimer(l, cookie); }
     // Handlers find their request's time-out by the cookie.
     void* timerCookie(IEvent* event) override { return static_cast<TimerEvent*>(event)->getCookie(); }
+    uint32_t tickMs() override { return GetTickCount(); }
     bool hasConnection() override { return true; }
     void closeConnection() override {}
     IProxy* createProxy(ILooper*) override { return nullptr; }
