@@ -46,6 +46,36 @@ void appendDecimal(string& out, uint32_t value)
         out += digits[--n];
 }
 
+// The numbers of a sequence's text: digits saturate at the most a
+// parameter holds, ';' alone is a parameter not given, and any other byte
+// (a private marker, an intermediate) is passed over. Writes at most one
+// parameter per byte of the text into out; answers how many.
+uint32_t readParameters(const char* text, uint32_t length, int32_t* out, int32_t saturation)
+{
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < length;) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            int32_t value = 0;
+            while (i < length && text[i] >= '0' && text[i] <= '9') {
+                value = value * 10 + (text[i] - '0');
+                if (value > saturation)
+                    value = saturation;
+                ++i;
+            }
+            if (i < length && text[i] == ';')
+                ++i;
+            out[count++] = value;
+        } else if (c == ';') {
+            out[count++] = NOT_GIVEN;
+            ++i;
+        } else {
+            ++i;
+        }
+    }
+    return count;
+}
+
 void appendHex(string& out, uint32_t value, int width)
 {
     static const char HEX[] = "0123456789abcdef";
@@ -143,10 +173,11 @@ uint32_t TerminalScreen::wholeControlSequence(const unsigned char* p, uint32_t l
         ++end;
     if (end == length || p[end] < 0x40 || p[end] > 0x7E)
         return 0;
-    sequence.clear();
-    for (uint32_t k = 2; k < end; ++k)
-        sequence.add(static_cast<char>(p[k]));
-    executeSequence(p[end]);
+    // Read in place: no marker or intermediate can be among these bytes.
+    const char* text = reinterpret_cast<const char*>(p + 2);
+    int32_t parameters[MAX_SEQUENCE + 1];
+    uint32_t count = readParameters(text, end - 2, parameters, MAX_PARAMETER);
+    runSequence(p[end], 0, parameters, count, textref(text, end - 2));
     sequence.clear();
     state = NORMAL;
     return end + 1;
@@ -394,27 +425,14 @@ void TerminalScreen::executeSequence(unsigned char final)
     }
 
     int32_t parameters[MAX_SEQUENCE + 1];
-    uint32_t count = 0;
-    for (uint32_t i = 0; i < sequence.length();) {
-        char c = sequence[i];
-        if (c >= '0' && c <= '9') {
-            int32_t value = 0;
-            while (i < sequence.length() && sequence[i] >= '0' && sequence[i] <= '9') {
-                value = value * 10 + (sequence[i] - '0');
-                if (value > MAX_PARAMETER)
-                    value = MAX_PARAMETER;
-                ++i;
-            }
-            if (i < sequence.length() && sequence[i] == ';')
-                ++i;
-            parameters[count++] = value;
-        } else if (c == ';') {
-            parameters[count++] = NOT_GIVEN;
-            ++i;
-        } else {
-            ++i;
-        }
-    }
+    textref text = sequence.text();
+    uint32_t count = readParameters(text.data(), text.length(), parameters, MAX_PARAMETER);
+    runSequence(final, marker, parameters, count, text);
+}
+
+void TerminalScreen::runSequence(unsigned char final, char marker, const int32_t* parameters, uint32_t count,
+                                 const textref& text)
+{
     int32_t pn = count > 0 ? parameters[0] : NOT_GIVEN;
     int32_t pm = count > 1 ? parameters[1] : NOT_GIVEN;
 
@@ -473,7 +491,7 @@ void TerminalScreen::executeSequence(unsigned char final)
         break;
     }
     case 'r': setRegion(pn, pm); break;
-    default: logStream << "unknown ESC[ " << sequence.text() << static_cast<char>(final) << endl; break;
+    default: logStream << "unknown ESC[ " << text << static_cast<char>(final) << endl; break;
     }
 }
 

@@ -122,6 +122,8 @@ private:
     void appendToSequence(unsigned char b);
     void executeEscape(unsigned char final);
     void executeSequence(unsigned char final);
+    // A sequence's action, its parameters read; text is what it is logged as.
+    void runSequence(unsigned char final, char marker, const int32_t* parameters, uint32_t count, const textref& text);
     void setMode(bool privateMode, uint32_t mode, bool on);
     void selectRendition(const int32_t* parameters, uint32_t count);
     void eraseInDisplay(int32_t how);
