@@ -1,6 +1,10 @@
 #include "api/terminal/terminal_screen.h"
 
+#include <stddef.h>
 #include <string.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "api/terminal/dec_graphics.h"
 #include "api/terminal/text_event.h"
@@ -74,6 +78,40 @@ uint32_t readParameters(const char* text, uint32_t length, int32_t* out, int32_t
         }
     }
     return count;
+}
+
+// Cells of plain text; bytes of 0x80 and more show as spaces. Eight at a
+// time where the processor has SSE2: a cell's character, widened to 32 bits
+// (the padding after it zero), is paired with the attributes, as the cell
+// lies in memory (a little-endian 16-bit character at 0, attributes at 4).
+void storeTextCells(Cell* cells, const unsigned char* bytes, uint32_t n, uint32_t attributes)
+{
+    uint32_t i = 0;
+#if defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    static_assert(sizeof(Cell) == 8 && offsetof(Cell, character) == 0 && offsetof(Cell, attributes) == 4,
+                  "a cell is a 16-bit character in its first word and attributes in its second");
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i attribute = _mm_set1_epi32(static_cast<int>(attributes));
+    unsigned char* out = reinterpret_cast<unsigned char*>(cells);
+    for (; i + 8 <= n; i += 8) {
+        __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + i));
+        __m128i high = _mm_cmplt_epi8(b, zero); // 0x80 and more, as signed bytes
+        b = _mm_or_si128(_mm_and_si128(high, space), _mm_andnot_si128(high, b));
+        __m128i words = _mm_unpacklo_epi8(b, zero);
+        __m128i low = _mm_unpacklo_epi16(words, zero);
+        __m128i upper = _mm_unpackhi_epi16(words, zero);
+        unsigned char* at = out + 8 * i;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi32(low, attribute));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 16), _mm_unpackhi_epi32(low, attribute));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 32), _mm_unpacklo_epi32(upper, attribute));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 48), _mm_unpackhi_epi32(upper, attribute));
+    }
+#endif
+    for (; i < n; ++i) {
+        unsigned char b = bytes[i];
+        cells[i] = Cell{b >= 0x80 ? uint16_t(' ') : uint16_t(b), attributes};
+    }
 }
 
 void appendHex(string& out, uint32_t value, int width)
@@ -298,10 +336,7 @@ void TerminalScreen::printRun(const unsigned char* bytes, uint32_t count)
                 cells[i] = Cell{b >= 0x80 ? uint16_t(' ') : decGraphicsCharacter(b), attributes};
             }
         } else {
-            for (uint32_t i = 0; i < n; ++i) {
-                unsigned char b = bytes[i];
-                cells[i] = Cell{b >= 0x80 ? uint16_t(' ') : uint16_t(b), attributes};
-            }
+            storeTextCells(cells, bytes, n, attributes);
         }
         uint32_t row = static_cast<uint32_t>(cursor.row);
         changeCell(column, row);

@@ -377,8 +377,11 @@ TEST(TerminalScreen, ChunkedEqualsWhole)
                              "\x1b[4h\x1b[1;2HINS\x1b[4l\x1b[6n\x1b[c\x1b"
                              "7\x1b[20;20H\x1b"
                              "8\x1b#8\x1b[3P\x1b[1K" +
-                             "\x1b[?47hALT\r\n\x1b[?47l\x1b[?1h\x1b[2 q\x1b[>c" + std::string(100, 'z') + "\x1b[" +
-                             std::string(130, '9') + "\x1bM\x1b[K\x1b[J\a";
+                             "\x1b[?47hALT\r\n\x1b[?47l\x1b[?1h\x1b[2 q\x1b[>c" + std::string(100, 'z') +
+                             // Runs stored eight cells at a time, high bytes among them, beside
+                             // the same bytes one at a time.
+                             "\x1b[1;33;44m\r\n ab\x80\xff~ cdefgh\xa0\x7fijklmnopq\xc3rstuvwxyz0123456789\x1b[0m" +
+                             "\x1b[" + std::string(130, '9') + "\x1bM\x1b[K\x1b[J\a";
     ScreenFixture whole;
     whole.feed(text);
     for (size_t cut = 1; cut < text.size(); ++cut) {
