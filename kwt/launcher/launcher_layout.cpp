@@ -102,16 +102,22 @@ bool distributeIntoMore(IMenuEntry* root, IMenuEntry* more, int32_t clientHeight
     const uint32_t rows =
         clientHeight > static_cast<int32_t>(LAUNCHER_TOP) ? (clientHeight - LAUNCHER_TOP) / itemHeight : 0;
     const bool moreShows = rows < count - 1;
-    root->setVisible(count - 1, moreShows);
+    // "More" is found by itself, not taken to be the last entry: an entry
+    // at the highest position (a device's "prio") may follow it.
+    uint32_t moreAt = count - 1;
+    for (uint32_t i = 0; i < count; ++i)
+        if (root->entryAt(i) == more)
+            moreAt = i;
+    root->setVisible(moreAt, moreShows);
     const uint32_t capacity = moreShows ? (rows > 0 ? rows - 1 : 0) : rows;
 
     // "More" holds a twin of every plain entry of the root, in the same
     // order: walk both from their ends in step.
     uint32_t twin = more->count();
     uint32_t k = 0;
-    for (uint32_t i = count - 1; i > 0; --i) {
+    for (uint32_t i = count; i > 0; --i) {
         IMenuEntry* entry = root->entryAt(i - 1);
-        if (!entry || entry->isGroup())
+        if (i - 1 == moreAt || !entry || entry->isGroup())
             continue;
         const bool stays = count - 1 <= capacity + k;
         root->setVisible(i - 1, stays);

@@ -57,8 +57,8 @@ Rect launcherRowRect(IMenuEntry* root, uint32_t index, int32_t width, const Laun
 uint32_t launcherRowAt(IMenuEntry* root, const Point& point, const Point& clientSize, uint32_t itemHeight);
 Rect launcherRowRect(IMenuEntry* root, uint32_t index, int32_t width, uint32_t itemHeight);
 
-// Moves the lowest plain entries of the root (whose last entry is "More")
-// into "More" until the rest fit into the client height; groups never move
+// Moves the lowest plain entries of the root (which holds "More", last but
+// for entries at the highest position) into "More" until the rest fit into the client height; groups never move
 // and entries without text never show in "More". Answers false and changes
 // nothing without a row height.
 bool distributeIntoMore(IMenuEntry* root, IMenuEntry* more, int32_t clientHeight, uint32_t itemHeight);

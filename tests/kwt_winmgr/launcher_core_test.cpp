@@ -182,6 +182,24 @@ TEST(LauncherLayout, GroupsStayAndSeparatorsNeverShowInMore)
     EXPECT_EQ((std::vector<std::string>{"b", "c"}), texts(*column.more, true));
 }
 
+// An entry at the highest position (a device's "prio") arrives after "More":
+// it is an entry like any other, and "More" is still the row that shows only
+// when the entries do not all fit.
+TEST(LauncherLayout, AnEntryAfterMoreIsStillAnEntry)
+{
+    Column column;
+    column.plain("a", 1);
+    column.plain("b", 2);
+    column.plain("last", 0xFFFFFFFF);
+    ASSERT_EQ((std::vector<std::string>{"a", "b", "More", "last"}), texts(*column.root, false));
+    ASSERT_TRUE(distributeIntoMore(column.root.get(), column.more.get(), 2 + 3 * 10, 10));
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "last"}), texts(*column.root, true));
+    EXPECT_EQ((std::vector<std::string>{}), texts(*column.more, true));
+    ASSERT_TRUE(distributeIntoMore(column.root.get(), column.more.get(), 2 + 2 * 10, 10));
+    EXPECT_EQ((std::vector<std::string>{"a", "More"}), texts(*column.root, true));
+    EXPECT_EQ((std::vector<std::string>{"b", "last"}), texts(*column.more, true));
+}
+
 TEST(LauncherLayout, WaitsForTheFirstSizeComputation)
 {
     Column column;
