@@ -115,10 +115,12 @@ public:
     // "Connect To Vinex" and "Disconnect From Vinex".
     void onConnectToAgent();
     void onDisconnectFromAgent();
-    // The session with a Vinex agent is held (the agent's address) or let
-    // go (empty); given again when a device reached through the agent is
-    // left, the agent's list starts anew.
-    void showAgent(const string& agentAddress);
+    // The session with a Vinex agent is held (the agent's launch
+    // parameters) or let go (empty); given again when a device reached
+    // through the agent is left, the agent's list starts anew. While one is
+    // held the saved state is the agent's, not the form's, which then names
+    // a device behind it.
+    void showAgent(const nv::message& agent);
     bool isAgentConnected() const { return vinexConnected; }
 
     // The saved addresses: the list file open in the store, the sessions
@@ -257,6 +259,8 @@ private:
     void onNeighbourPick(IEvent* event);
     void onVinexNeighbourPick(IEvent* event);
     void startVinexDiscovery();
+    // The saved state's form keys from the agent held.
+    void saveAgentState(IMessage* message);
     void onVinexDiscoveryStarted(IEvent* event);
     void stopVinexDiscovery();
     // "Refresh" of the Vinex neighbours: the agent's discovery anew.
@@ -342,6 +346,8 @@ private:
     Reference<EventListener> vinexStartedListener;
     // The agent's discovery run whose devices the Vinex table shows.
     uint32_t vinexDiscovery;
+    // The launch parameters of the agent whose session is held.
+    nv::message heldAgent;
     // One per store command awaiting its reply, in the order sent.
     vector<string> listCommandsDue;
 

@@ -1,6 +1,7 @@
 // The loader's saved state in the settings message of the main window.
 #include "app/loader/connect_window.h"
 #include "app/loader/password_protection.h"
+#include "app/start/launch_params.h"
 #include "kwt/gdi/dpi.h"
 #include "kwt/persist/settings_store.h"
 #include "kwt/persist/settings_values.h"
@@ -121,21 +122,25 @@ void ConnectWindow::restoreState(IMessage* message)
 
 void ConnectWindow::saveState(IMessage* message, unsigned int level)
 {
-    message->set(string(KEY_ADDRESS), packData(address->getTrimmedText()));
-    message->set(string(KEY_LOGIN), packData(login->getTrimmedText()));
-    const bool keep = keepPassword->isChecked();
-    message->set(string(KEY_KEEP_PASSWORD), packBool(keep));
-    // Not with a master password: the list protects the passwords then.
-    const bool savePassword = keep && listPassword.empty();
-    message->set(string(KEY_PASSWORD), packData(savePassword ? protectPassword(password->getText()) : string()));
-    message->set(string(KEY_NOTE), packData(note->getText()));
-    message->set(string(KEY_GROUP), packData(group->getText()));
-    message->set(string(KEY_VINEX), packData(vinex->getText()));
-    message->set(string(KEY_SECURE), packBool(true));
+    if (vinexConnected) {
+        saveAgentState(message);
+    } else {
+        message->set(string(KEY_ADDRESS), packData(address->getTrimmedText()));
+        message->set(string(KEY_LOGIN), packData(login->getTrimmedText()));
+        const bool keep = keepPassword->isChecked();
+        message->set(string(KEY_KEEP_PASSWORD), packBool(keep));
+        // Not with a master password: the list protects the passwords then.
+        const bool savePassword = keep && listPassword.empty();
+        message->set(string(KEY_PASSWORD), packData(savePassword ? protectPassword(password->getText()) : string()));
+        message->set(string(KEY_NOTE), packData(note->getText()));
+        message->set(string(KEY_GROUP), packData(group->getText()));
+        message->set(string(KEY_VINEX), packData(vinex->getText()));
+        message->set(string(KEY_SECURE), packBool(true));
+        message->set(string(KEY_AUTO_RECONNECT), packBool(autoReconnect->isChecked()));
+        message->set(string(KEY_AUTOSAVE), packBool(autosave->isChecked()));
+        message->set(string(KEY_SESSION), packData(session->getText()));
+    }
     message->set(string(KEY_OPEN_IN_NEW), packBool(openInNew->isChecked()));
-    message->set(string(KEY_AUTO_RECONNECT), packBool(autoReconnect->isChecked()));
-    message->set(string(KEY_AUTOSAVE), packBool(autosave->isChecked()));
-    message->set(string(KEY_SESSION), packData(session->getText()));
     message->set(string(KEY_ADVANCED), packBool(advanced));
     message->set(string(KEY_LEGACY), packBool(legacy));
     message->set(string(KEY_ZOOM), packData(static_cast<unsigned int>(getZoomSteps())));
@@ -149,4 +154,27 @@ void ConnectWindow::saveState(IMessage* message, unsigned int level)
             message->remove(string(layoutKey(k)));
     }
     tabs->saveState(message);
+}
+
+// While an agent is held the form names a device behind it (or nothing), so
+// the agent is what comes back at the next start, ready for "Connect To
+// Vinex": its address, login and texts, no agent to go through, and its
+// password under the same rule as the form's. "autorecon" stays as it was:
+// the agent's parameters do not say it.
+void ConnectWindow::saveAgentState(IMessage* message)
+{
+    const nv::message& agent = heldAgent;
+    message->set(string(KEY_ADDRESS), packData(agent.getString(PARAM_ADDRESS, string())));
+    message->set(string(KEY_LOGIN), packData(agent.getString(PARAM_LOGIN, string())));
+    const bool keep = agent.getBool(PARAM_KEEP_PASSWORD, false);
+    message->set(string(KEY_KEEP_PASSWORD), packBool(keep));
+    const bool savePassword = keep && listPassword.empty();
+    message->set(string(KEY_PASSWORD),
+                 packData(savePassword ? protectPassword(agent.stringValue(PARAM_PASSWORD)) : string()));
+    message->set(string(KEY_NOTE), packData(agent.getString(PARAM_NOTE, string())));
+    message->set(string(KEY_GROUP), packData(agent.getString(PARAM_GROUP, string())));
+    message->set(string(KEY_VINEX), packData(string()));
+    message->set(string(KEY_SECURE), packBool(agent.getBool(PARAM_SECURE, true)));
+    message->set(string(KEY_AUTOSAVE), packBool(!agent.getBool(PARAM_NO_SESSION_SAVE, false)));
+    message->set(string(KEY_SESSION), packData(agent.getString(PARAM_SESSION, string())));
 }

@@ -54,12 +54,14 @@ void ConnectWindow::onDisconnectFromAgent()
     agentEndStep(this);
 }
 
-void ConnectWindow::showAgent(const string& agentAddress)
+void ConnectWindow::showAgent(const nv::message& agent)
 {
+    const string agentAddress = agent.getString(PARAM_ADDRESS, string());
     stopVinexDiscovery();
     if (ObjectMap* found = vinexTable ? vinexTable->map() : nullptr)
         found->clear();
     vinexConnected = !agentAddress.empty();
+    heldAgent = vinexConnected ? agent : nv::message();
     vinex->setText(agentAddress);
     tellStoreAgent(agentAddress);
     if (vinexConnected)

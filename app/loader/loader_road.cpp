@@ -150,11 +150,7 @@ public:
         return handOverToOwnLoader(params);
     }
 
-    void showAgent(const string& address) override
-    {
-        if (loader)
-            loader->showAgent(address);
-    }
+    void showAgent(const string& address) override;
 
     void onReconnect(IEvent*);
 
@@ -229,6 +225,14 @@ void roadClosed(ConnectWindow* loader)
         road->disconnectFromAgent();
     else
         road->disconnect();
+}
+
+// The loader is shown the agent's parameters, which it saves in place of
+// its form while the agent is held.
+void LoaderHost::showAgent(const string& address)
+{
+    if (loader)
+        loader->showAgent(address.empty() ? nv::message() : road->agentParameters());
 }
 
 void LoaderHost::onReconnect(IEvent*)

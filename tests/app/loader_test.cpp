@@ -1253,7 +1253,9 @@ TEST_F(LoaderLists, AgentSessionShowsItsTabAndASavedAgentMustBeListed)
     ConnectWindow* w = open();
     IToolbar* buttons = w->buttonRow();
     EXPECT_TRUE(buttons->getButton(ConnectWindow::BUTTON_CONNECT_VINEX)->isEnabled());
-    w->showAgent(string("10.0.0.5"));
+    nv::message agent;
+    agent.setString(PARAM_ADDRESS, string("10.0.0.5"));
+    w->showAgent(agent);
     pumpFor(50);
     EXPECT_TRUE(w->isAgentConnected());
     EXPECT_EQ("10.0.0.5", text(w->vinexCombo()));
@@ -1273,7 +1275,7 @@ TEST_F(LoaderLists, AgentSessionShowsItsTabAndASavedAgentMustBeListed)
     pumpFor(50);
     EXPECT_EQ(0u, w->vinexNeighboursTable()->table()->model().rowCount());
     EXPECT_TRUE(w->isAgentConnected());
-    w->showAgent(string());
+    w->showAgent(nv::message());
     pumpFor(50);
     EXPECT_FALSE(w->isAgentConnected());
     EXPECT_EQ("", text(w->vinexCombo()));

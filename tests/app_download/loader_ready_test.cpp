@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <map>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/start/app_folder.h"
@@ -547,6 +549,8 @@ TEST_F(LoaderReady, DeviceNoticesAndThePasswordOffer)
 #include "app/start/hand_over_child.h"
 #include "gen/run_window/run_windows.h"
 #include "app/loader/loader_table.h"
+#include "app/loader/password_protection.h"
+#include "kwt/persist/settings_store.h"
 #include "kwt/table/itable.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/win32_emulator.h"
@@ -1049,6 +1053,91 @@ TEST_F(LoaderReady, VinexStartAnswersGiveTheAgentOrTheirText)
     }
     EXPECT_EQ(4u, asked(peer, "127,2 9"));
     EXPECT_EQ(2u, asked(peer, "127,2 0xfe000d")) << "the state is read after a refused start only";
+}
+
+// While the loader holds an agent its form names a device behind it; what
+// the loader saves is the agent, so that the next start offers the agent
+// again and not the device without its agent. The agent's password is kept
+// only when its "Keep Password" was set; "autorecon" is left as it was.
+TEST_F(LoaderReady, AnAgentHeldIsSavedInPlaceOfTheForm)
+{
+    device("ec");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ("ok", peer.command("vinex start ok"));
+    const std::string agent = "127.0.0.1:" + std::to_string(port);
+    const std::string settingsPath = std::string(appFolder().c_str()) + "\\settings.cfg.sxf";
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "keep password" : "no password kept");
+        DeleteFileA(settingsPath.c_str());
+        nv::message params;
+        params.setBool(PARAM_NO_AUTOCONNECT, true);
+        LogCapture log;
+        ConnectWindow* w = openLoader(params);
+        pumpFor(100);
+        w->onCommand(ConnectWindow::CMD_ADVANCED);
+        w->addressEdit()->setText(string(agent.c_str()));
+        w->loginEdit()->setText(string("admin"));
+        w->passwordEdit()->setText(string("secret"));
+        w->noteEdit()->setText(string("the agent"));
+        w->groupCombo()->setText(string("agents"));
+        w->sessionCombo()->setText(string("agent-session"));
+        w->keepPasswordBox()->setChecked(keep);
+        w->autosaveBox()->setChecked(false);
+        w->onConnectToAgent();
+        ASSERT_TRUE(pumpUntil([&] { return w->isAgentConnected() || !w->isConnecting(); }, 20000)) << log.text();
+        ASSERT_TRUE(w->isAgentConnected()) << statusText(w);
+
+        // The form now names a device behind the agent.
+        w->addressEdit()->setText(string("00:0C:42:3C:4D:01"));
+        w->loginEdit()->setText(string("device-user"));
+        w->passwordEdit()->setText(string("device-secret"));
+        w->noteEdit()->setText(string("the device"));
+        w->groupCombo()->setText(string("devices"));
+        w->sessionCombo()->setText(string("device-session"));
+        w->keepPasswordBox()->setChecked(!keep);
+        w->autosaveBox()->setChecked(true);
+        w->onCommand(ConnectWindow::CMD_EXIT);
+        ASSERT_TRUE(pumpUntilQuit(10000));
+
+        std::ifstream file(settingsPath, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        file.close();
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(std::string::npos, bytes.find("device")) << "nothing of the device's form is saved";
+        EXPECT_EQ(std::string::npos, bytes.find("secret")) << "no password in plain form";
+        loadSettings(string(settingsPath.c_str()));
+        IMessage* saved = getSettings(0, nullptr, 0);
+        ASSERT_NE(nullptr, saved);
+        auto value = [&](const char* key) {
+            string* v = saved->get(string(key));
+            return v ? std::string(v->data(), v->length()) : std::string("<missing>");
+        };
+        EXPECT_EQ(agent, value("addr"));
+        EXPECT_EQ("admin", value("login"));
+        EXPECT_EQ("the agent", value("note"));
+        EXPECT_EQ("agents", value("group"));
+        EXPECT_EQ("agent-session", value("session"));
+        EXPECT_EQ("", value("vinex"));
+        EXPECT_EQ(std::string(1, keep ? '\1' : '\0'), value("keeppwd"));
+        EXPECT_EQ(std::string(1, '\1'), value("secure"));
+        EXPECT_EQ(std::string(1, '\0'), value("autosave"));
+        EXPECT_EQ("<missing>", value("autorecon"));
+        const std::string pwd = value("pwd");
+        if (keep)
+            EXPECT_EQ("secret", std::string(unprotectPassword(string(pwd.data(), (uint32_t)pwd.size())).c_str()));
+        else
+            EXPECT_EQ("", pwd);
+        releaseSettingsStore();
+
+        // The next start offers the agent, ready for "Connect To Vinex".
+        w = openLoader(params);
+        pumpFor(100);
+        EXPECT_EQ(agent, std::string(w->addressEdit()->getText().c_str()));
+        EXPECT_EQ("", std::string(w->vinexCombo()->getText().c_str()));
+        EXPECT_EQ(keep ? "secret" : "", std::string(w->passwordEdit()->getText().c_str()));
+        w->onCommand(ConnectWindow::CMD_EXIT);
+        pumpUntilQuit(10000);
+    }
 }
 
 // With the agent held, "Vinex Neighbors" lists the active devices the
