@@ -578,8 +578,10 @@ bool AddressBookStore::writeList(const string& path, const string& password)
     for (uint32_t k = 0; k < parts.size(); ++k)
         addAddressBookRecord(parts[k]->data(), parts[k]->size(), bytes);
     endAddressBook(password, nonce, bytes);
+    // Nothing here is left to wipe: an enciphered list was enciphered in
+    // place (its room was reserved whole, so no plain copy was let go while
+    // it grew), and a plain one holds only protected passwords.
     const bool written = disk->replaceFile(path, bytes);
-    wipe(bytes);
     if (!written)
         logStream << "ERROR: could not write " << path << endl;
     return written;
