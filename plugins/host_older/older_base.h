@@ -2,8 +2,8 @@
 // The older generation's counted base. Its table: destructor, deleting
 // destructor, acquire, release, read the count, type query. Objects count
 // their own references; the base leaves the three counting operations to
-// each class (countedRelease below is the rule they share) and answers
-// null to every type query. No virtual inheritance: every interface adds
+// each class (countedRelease below is the rule they share, Counted the
+// operations) and answers null to every type query. No virtual inheritance: every interface adds
 // its operations after these six, so the tables keep the host's order.
 #include "plugins/host_older/older_api.h"
 
@@ -31,6 +31,28 @@ inline bool countedRelease(int& count)
     count = static_cast<int>(old - 1u);
     return false;
 }
+
+// The three counting operations by that rule, for a class of either side
+// (plug-in or host) that counts its own references: the count starts at 0
+// (whoever keeps the object acquires it; a self-holding object sets 1).
+template <class Base> class Counted : public Base {
+public:
+    using Base::Base;
+    IBase* acquire() override
+    {
+        ++refs;
+        return this;
+    }
+    void release() override
+    {
+        if (countedRelease(refs))
+            delete this;
+    }
+    int getRefcnt() const override { return refs; }
+
+protected:
+    int refs = 0;
+};
 
 // Holds a reference: assigning acquires the new object, then releases the
 // old one (so assigning the same object twice keeps one reference).

@@ -8,25 +8,14 @@
 
 WAVOR2_BEGIN
 
-class DeviceObject : public IObject {
+class DeviceObject : public Counted<IObject> {
 public:
-    DeviceObject() : refcnt(0), id(0), owner(nullptr) {}
+    DeviceObject() : id(0), owner(nullptr) {}
     ~DeviceObject() override
     {
         if (owner)
             owner->release();
     }
-    IBase* acquire() override
-    {
-        ++refcnt;
-        return this;
-    }
-    void release() override
-    {
-        if (countedRelease(refcnt))
-            delete this;
-    }
-    int getRefcnt() const override { return refcnt; }
     void* cast(unsigned int castId) override { return castObject(this, castId); }
     IBase* createWindow(IBase*) override { return nullptr; }
     IBase* secondWindow() override { return nullptr; }
@@ -46,7 +35,6 @@ public:
     unsigned int getParentId() override { return 0xFFFFFFFFu; }
 
 private:
-    int refcnt;
     unsigned int id;
     IObjectOwner* owner;
 };

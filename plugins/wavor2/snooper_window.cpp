@@ -4,21 +4,14 @@
 #include "plugins/wavor2/settings_records.h"
 #include "plugins/wavor2/snooper_records.h"
 #include "plugins/wavor2/snooper_run.h"
-#include "plugins/wavor2/table_layout.h"
-#include "plugins/wavor2/window_parts.h"
+#include "plugins/wavor2/tool_pane_window.h"
 #include "plugins/wavor2/wireless_service.h"
 
 WAVOR2_BEGIN
 
 namespace {
 
-class SnooperWindow;
-
 enum SnooperAction { SNOOPER_START, SNOOPER_STOP, SNOOPER_CLOSE, SNOOPER_SETTINGS };
-
-typedef ReplyPart<SnooperWindow> SnooperReply;
-typedef PanePart<SnooperWindow> SnooperPaneEvent;
-typedef ActionPart<SnooperWindow, SnooperAction> SnooperActionPart;
 
 const unsigned int FREQUENCIES_PATH[] = {88, 11, OLDER_PATH_END};
 const unsigned int NETWORKS_PATH[] = {88, 12, OLDER_PATH_END};
@@ -32,9 +25,9 @@ bool isStation(IObject* row) { return kindOf(row) == SNOOPER_STATION; }
 // The stations table mixes networks and stations, whose address and SSID
 // sit at different places: the cell comes from the column of the row's
 // own class.
-class ColumnByKind : public IColumn {
+class ColumnByKind : public Counted<IColumn> {
 public:
-    ColumnByKind(IColumn* network, IColumn* station) : network(network), station(station), refcnt(0)
+    ColumnByKind(IColumn* network, IColumn* station) : network(network), station(station)
     {
         network->acquire();
         station->acquire();
@@ -44,17 +37,6 @@ public:
         network->release();
         station->release();
     }
-    IBase* acquire() override
-    {
-        ++refcnt;
-        return this;
-    }
-    void release() override
-    {
-        if (countedRelease(refcnt))
-            delete this;
-    }
-    int getRefcnt() const override { return refcnt; }
     string cellText(const void* row) override
     {
         IColumn* c = of(row);
@@ -74,53 +56,28 @@ private:
     }
     IColumn* network;
     IColumn* station;
-    int refcnt;
 };
 
-class SnooperWindow : public IBase, public IPersistent, private ISnooperRunHost {
+class SnooperWindow : public ToolPaneWindow<ISnooperRunHost> {
 public:
-    explicit SnooperWindow(IObject* interface)
-        : refs(1), interface(interface), pane(nullptr), toolbar(nullptr), tabs(nullptr), run(*this)
+    explicit SnooperWindow(IObject* interface) : Frame(interface), tabs(nullptr), run(*this)
     {
-        if (interface)
-            interface->acquire();
         for (int i = 0; i < SNOOPER_MAP_COUNT; ++i)
             maps[i] = nullptr;
         tables[0] = tables[1] = nullptr;
-        replies = parts.keep(new SnooperReply(this));
     }
     ~SnooperWindow() override
     {
-        cancelRequests(replies);
-        parts.cutAll();
-        if (interface)
-            interface->release();
+        cutParts();
         for (ITablePane* table : tables)
             if (table)
                 table->release();
         if (tabs)
             tabs->release();
-        if (toolbar)
-            toolbar->release();
-        if (pane)
-            pane->release();
         for (IObjectMap* map : maps)
             if (map)
                 map->release();
     }
-
-    IBase* acquire() override
-    {
-        ++refs;
-        return this;
-    }
-    void release() override
-    {
-        if (countedRelease(refs))
-            delete this;
-    }
-    int getRefcnt() const override { return refs; }
-    void* cast(unsigned int id) override { return id == PANE_WINDOW_CAST ? paneWindow(pane) : nullptr; }
 
     // False when the host made no pane.
     bool build(IBase* parent);
@@ -128,41 +85,24 @@ public:
     void loadSettings(ISettings* settings) override
     {
         for (int t = 0; t < 2; ++t) {
-            if (!tables[t])
-                continue;
             TableSettings mine(settings, TABLE_KEYS[t]);
-            vector<unsigned int> widths, order;
-            unsigned int taken = loadTableLayout(&mine, columns[t], widths, order);
-            if (taken & TAKE_WIDTHS)
-                tables[t]->setColumnWidths(widths);
-            if (taken & TAKE_SORT)
-                tables[t]->setSortOrder(order);
+            loadPaneLayout(&mine, tables[t], columns[t]);
         }
     }
     void saveSettings(ISettings* settings) override
     {
         for (int t = 0; t < 2; ++t) {
-            vector<unsigned int> widths, order;
-            if (tables[t]) {
-                tables[t]->columnWidths(widths);
-                tables[t]->sortOrder(order);
-            }
             TableSettings mine(settings, TABLE_KEYS[t]);
-            saveTableLayout(&mine, widths, order);
+            savePaneLayout(&mine, tables[t]);
         }
     }
 
-    void onReply(const nv::message& reply) { run.onReply(reply); }
-    void onDestroy()
-    {
-        run.stop();
-        unregisterPersistent(pane, this);
-        release();
-    }
-    void onAction(SnooperAction action, IEvent* event);
-
 private:
     static const char* const TABLE_KEYS[2];
+
+    void replied(const nv::message& reply) override { run.onReply(reply); }
+    void stopRun() override { run.stop(); }
+    void act(unsigned int action, IEvent* event) override;
 
     IObjectMap* makeMap(ObjectFactory factory, const unsigned int* path)
     {
@@ -179,31 +119,10 @@ private:
         tables[table]->addColumn(column, caption, width);
         ++columns[table];
     }
-    void addButton(unsigned int index, const char* caption, SnooperAction action)
-    {
-        toolbar->addButton(index, caption);
-        toolbar->setListener(index, parts.keep(new SnooperActionPart(this, action)));
-    }
 
     // ISnooperRunHost
-    void request(unsigned int command, const unsigned int* path, const nv::message& record) override
-    {
-        sendRequest(command, path, record, replies);
-    }
-    void send(unsigned int command, const unsigned int* path, const nv::message& record) override
-    {
-        sendCommand(command, path, record);
-    }
     void cancelPending() override { cancelRequests(replies); }
-    bool isError(const nv::message& reply) override { return isErrorReply(reply); }
-    void showError(const char* title, const nv::message& reply) override { showErrorBox(title, reply); }
     string title() override { return shownTitle; }
-    void setTitle(const string& title) override
-    {
-        shownTitle = title;
-        if (IPaneWindow* window = paneWindow(pane))
-            window->setTitle(title);
-    }
     void setMapRequestField(SnooperMap map, unsigned int key, unsigned int value) override
     {
         if (maps[map])
@@ -219,20 +138,11 @@ private:
         if (maps[map])
             maps[map]->setPolling(periodMs, option);
     }
-    string interfaceName() override { return interface ? interface->getName() : string(); }
-    unsigned int interfaceId() override { return interface ? interface->getID() : 0xFFFFFFFFu; }
 
-    int refs;
-    IObject* interface;
     IObjectMap* maps[SNOOPER_MAP_COUNT];
-    IMDIPane* pane;
-    IToolbar* toolbar;
     ITabbedPane* tabs;
     ITablePane* tables[2]; // networks, stations
     unsigned int columns[2] = {0, 0};
-    string shownTitle;
-    SnooperReply* replies;
-    WindowParts<SnooperWindow> parts;
     SnooperRun run;
 };
 
@@ -259,20 +169,9 @@ bool SnooperWindow::build(IBase* parent)
     maps[SNOOPER_FREQUENCIES] = makeMap(createSnooperFrequency, FREQUENCIES_PATH);
     maps[SNOOPER_NETWORKS] = makeMap(createSnooperNetwork, NETWORKS_PATH);
     maps[SNOOPER_STATIONS] = makeMap(createSnooperStation, STATIONS_PATH);
-    shownTitle = run.makeTitle();
-    pane = createMDIPane(parent, shownTitle.c_str(), nullptr, 0, 0);
-    if (!pane)
+    if (!makePane(parent, run.makeTitle(), nullptr, false))
         return false;
-    pane->acquire();
-    if (IPaneWindow* window = paneWindow(pane))
-        window->addDestroyListener(parts.keep(new SnooperPaneEvent(this, &SnooperWindow::onDestroy)));
-    registerPersistent(pane, this);
-
-    toolbar = createToolbar(pane, true);
-    if (toolbar) {
-        toolbar->acquire();
-        toolbar->setInsets(5, 2, 2, 2);
-        pane->setToolbar(toolbar);
+    if (makeToolbar(5, 2, 2, 2)) {
         addButton(0, "Start", SNOOPER_START);
         addButton(1, "Stop", SNOOPER_STOP);
         addButton(2, "Close", SNOOPER_CLOSE);
@@ -320,16 +219,12 @@ bool SnooperWindow::build(IBase* parent)
     return true;
 }
 
-void SnooperWindow::onAction(SnooperAction action, IEvent*)
+void SnooperWindow::act(unsigned int action, IEvent*)
 {
-    acquire(); // a close lets the window go while it still answers
     switch (action) {
     case SNOOPER_START: run.start(); break;
     case SNOOPER_STOP: run.stop(); break;
-    case SNOOPER_CLOSE:
-        if (IPaneWindow* window = paneWindow(pane))
-            window->close();
-        break;
+    case SNOOPER_CLOSE: closePane(); break;
     case SNOOPER_SETTINGS: {
         WirelessService* service = currentWirelessService();
         IWindowProducer* settings = service ? service->snooperSettingsProducer() : nullptr;
@@ -338,7 +233,6 @@ void SnooperWindow::onAction(SnooperAction action, IEvent*)
         break;
     }
     }
-    release();
 }
 
 } // namespace

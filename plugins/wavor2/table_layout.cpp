@@ -56,6 +56,28 @@ unsigned int loadTableLayout(ISettings* settings, unsigned int columns, vector<u
     return taken;
 }
 
+void loadPaneLayout(ISettings* settings, ITablePane* table, unsigned int columns)
+{
+    if (!table)
+        return;
+    vector<unsigned int> widths, order;
+    unsigned int taken = loadTableLayout(settings, columns, widths, order);
+    if (taken & TAKE_WIDTHS)
+        table->setColumnWidths(widths);
+    if (taken & TAKE_SORT)
+        table->setSortOrder(order);
+}
+
+void savePaneLayout(ISettings* settings, ITablePane* table)
+{
+    vector<unsigned int> widths, order;
+    if (table) {
+        table->columnWidths(widths);
+        table->sortOrder(order);
+    }
+    saveTableLayout(settings, widths, order);
+}
+
 string TableSettings::keyOf(const char* key) const
 {
     string full(table);

@@ -47,4 +47,9 @@ static const unsigned int TAKE_SORT = 2;
 unsigned int loadTableLayout(ISettings* settings, unsigned int columns, vector<unsigned int>& widths,
                              vector<unsigned int>& order);
 
+// A table pane of that many columns takes what fits of its saved layout;
+// a missing table takes nothing and saves an empty layout.
+void loadPaneLayout(ISettings* settings, ITablePane* table, unsigned int columns);
+void savePaneLayout(ISettings* settings, ITablePane* table);
+
 WAVOR2_END

@@ -3,32 +3,23 @@
 #include "plugins/wavor2/band_names.h"
 #include "plugins/wavor2/network_change.h"
 #include "plugins/wavor2/scan_result.h"
-#include "plugins/wavor2/table_layout.h"
 #include "plugins/wavor2/tool_rows.h"
 #include "plugins/wavor2/wireless_icons.h"
-#include "plugins/wavor2/window_parts.h"
+#include "plugins/wavor2/tool_pane_window.h"
 #include "plugins/wavor2/wireless_service.h"
 
 WAVOR2_BEGIN
 
 namespace {
 
-class ToolWindow;
-
 enum ToolAction { ACTION_START, ACTION_STOP, ACTION_CLOSE, ACTION_CONNECT, ACTION_OPEN_ROW, ACTION_SETTINGS };
 
-typedef ReplyPart<ToolWindow> ToolReply;
-typedef PanePart<ToolWindow> ToolPaneEvent;
-typedef ActionPart<ToolWindow, ToolAction> ToolActionPart;
-
-class ToolWindow : public IBase, public IPersistent, private IToolRunHost {
+class ToolWindow : public ToolPaneWindow<IToolRunHost> {
 public:
     ToolWindow(ToolWindowKind kind, IObject* interface)
-        : kind(kind), refs(1), interface(interface), settingsProducer(nullptr), container(nullptr), pane(nullptr),
-          toolbar(nullptr), tablePane(nullptr), columns(0), run(kind, *this)
+        : Frame(interface), kind(kind), settingsProducer(nullptr), container(nullptr), tablePane(nullptr), columns(0),
+          run(kind, *this)
     {
-        if (interface)
-            interface->acquire();
         // Every alignment window opens the one settings form of the device.
         WirelessService* service = currentWirelessService();
         if (kind == ALIGNMENT_WINDOW && service) {
@@ -36,82 +27,36 @@ public:
             if (settingsProducer)
                 settingsProducer->acquire();
         }
-        replies = parts.keep(new ToolReply(this));
     }
     ~ToolWindow() override
     {
-        cancelRequests(replies);
-        parts.cutAll();
-        if (interface)
-            interface->release();
+        cutParts();
         if (tablePane)
             tablePane->release();
-        if (toolbar)
-            toolbar->release();
-        if (pane)
-            pane->release();
         if (container)
             container->release();
         if (settingsProducer)
             settingsProducer->release();
     }
 
-    IBase* acquire() override
-    {
-        ++refs;
-        return this;
-    }
-    void release() override
-    {
-        if (countedRelease(refs))
-            delete this;
-    }
-    int getRefcnt() const override { return refs; }
-    void* cast(unsigned int id) override { return id == PANE_WINDOW_CAST ? paneWindow(pane) : nullptr; }
-
     // False when the host made no pane.
     bool build(IBase* parent, bool start);
 
-    void loadSettings(ISettings* settings) override
-    {
-        vector<unsigned int> widths, order;
-        unsigned int taken = loadTableLayout(settings, columns, widths, order);
-        if (tablePane && (taken & TAKE_WIDTHS))
-            tablePane->setColumnWidths(widths);
-        if (tablePane && (taken & TAKE_SORT))
-            tablePane->setSortOrder(order);
-    }
-    void saveSettings(ISettings* settings) override
-    {
-        vector<unsigned int> widths, order;
-        if (tablePane) {
-            tablePane->columnWidths(widths);
-            tablePane->sortOrder(order);
-        }
-        saveTableLayout(settings, widths, order);
-    }
+    void loadSettings(ISettings* settings) override { loadPaneLayout(settings, tablePane, columns); }
+    void saveSettings(ISettings* settings) override { savePaneLayout(settings, tablePane); }
 
-    void onReply(const nv::message& reply) { run.onReply(reply); }
-    void onDestroy()
-    {
-        run.stop();
-        unregisterPersistent(pane, this);
-        release();
-    }
     // The pane's window became the active one: the table takes the keys.
-    void onActivate()
+    void onActivate() override
     {
         if (IPaneWindow* table = paneWindow(tablePane))
             table->focus();
     }
-    void onAction(ToolAction action, IEvent* event);
 
 private:
-    void addButton(unsigned int index, const char* caption, ToolAction action)
-    {
-        toolbar->addButton(index, caption);
-        toolbar->setListener(index, parts.keep(new ToolActionPart(this, action)));
-    }
+    void replied(const nv::message& reply) override { run.onReply(reply); }
+    void stopRun() override { run.stop(); }
+    void act(unsigned int action, IEvent* event) override;
+
     void addColumn(IColumn* column, const char* caption, unsigned int width)
     {
         tablePane->addColumn(column, caption, width);
@@ -121,21 +66,6 @@ private:
     void connectTo(IObject* row);
 
     // IToolRunHost
-    void request(unsigned int command, const unsigned int* path, const nv::message& record) override
-    {
-        sendRequest(command, path, record, replies);
-    }
-    void send(unsigned int command, const unsigned int* path, const nv::message& record) override
-    {
-        sendCommand(command, path, record);
-    }
-    bool isError(const nv::message& reply) override { return isErrorReply(reply); }
-    void showError(const char* title, const nv::message& reply) override { showErrorBox(title, reply); }
-    void setTitle(const string& title) override
-    {
-        if (IPaneWindow* window = paneWindow(pane))
-            window->setTitle(title);
-    }
     void resetRows() override
     {
         if (container)
@@ -151,20 +81,12 @@ private:
         if (container)
             container->setPolling(periodMs, 0);
     }
-    string interfaceName() override { return interface ? interface->getName() : string(); }
-    unsigned int interfaceId() override { return interface ? interface->getID() : 0xFFFFFFFFu; }
 
     ToolWindowKind kind;
-    int refs;
-    IObject* interface;
     IWindowProducer* settingsProducer;
     IObjectMap* container;
-    IMDIPane* pane;
-    IToolbar* toolbar;
     ITablePane* tablePane;
     unsigned int columns;
-    ToolReply* replies;
-    WindowParts<ToolWindow> parts;
     ToolRun run;
 };
 
@@ -179,22 +101,9 @@ bool ToolWindow::build(IBase* parent, bool start)
         container->acquire();
         container->addRequestField(nv::STD_ID, interfaceId());
     }
-    pane = createMDIPane(parent, run.title().c_str(), wirelessIcon(ICON_TOOL), 0, 0);
-    if (!pane)
+    if (!makePane(parent, run.title(), wirelessIcon(ICON_TOOL), true))
         return false;
-    pane->acquire();
-    IPaneWindow* window = paneWindow(pane);
-    if (window) {
-        window->addDestroyListener(parts.keep(new ToolPaneEvent(this, &ToolWindow::onDestroy)));
-        window->addActivateListener(parts.keep(new ToolPaneEvent(this, &ToolWindow::onActivate)));
-    }
-    registerPersistent(pane, this);
-
-    toolbar = createToolbar(pane, true);
-    if (toolbar) {
-        toolbar->acquire();
-        toolbar->setInsets(5, 4, 3, 3);
-        pane->setToolbar(toolbar);
+    if (makeToolbar(5, 4, 3, 3)) {
         addButton(0, "Start", ACTION_START);
         addButton(1, "Stop", ACTION_STOP);
         addButton(2, "Close", ACTION_CLOSE);
@@ -218,7 +127,7 @@ bool ToolWindow::build(IBase* parent, bool start)
         tablePane->setContainer(container);
         addColumns();
         if (kind == SCAN_WINDOW)
-            tablePane->setOpenListener(parts.keep(new ToolActionPart(this, ACTION_OPEN_ROW)));
+            tablePane->setOpenListener(keep(new ActionPart<Frame, unsigned int>(this, ACTION_OPEN_ROW)));
     }
     // An alignment window waits for "Start" whoever opened it.
     if (start && kind != ALIGNMENT_WINDOW)
@@ -266,16 +175,12 @@ void ToolWindow::connectTo(IObject* row)
     sendCommand(CMD_SETOBJ, INTERFACE_TABLE_PATH, networkChange(interfaceId(), *static_cast<ScanResult*>(row)));
 }
 
-void ToolWindow::onAction(ToolAction action, IEvent* event)
+void ToolWindow::act(unsigned int action, IEvent* event)
 {
-    acquire(); // a close lets the window go while it still answers
     switch (action) {
     case ACTION_START: run.start(); break;
     case ACTION_STOP: run.stop(); break;
-    case ACTION_CLOSE:
-        if (IPaneWindow* window = paneWindow(pane))
-            window->close();
-        break;
+    case ACTION_CLOSE: closePane(); break;
     case ACTION_CONNECT: {
         vector<unsigned int> ids;
         if (tablePane)
@@ -290,7 +195,6 @@ void ToolWindow::onAction(ToolAction action, IEvent* event)
             openWindow(settingsProducer, nullptr);
         break;
     }
-    release();
 }
 
 } // namespace

@@ -11,23 +11,9 @@ template <class Window> struct WindowLink {
     Window* window;
 };
 
-template <class Interface, class Window> class WindowPart : public Interface, public WindowLink<Window> {
+template <class Interface, class Window> class WindowPart : public Counted<Interface>, public WindowLink<Window> {
 public:
-    explicit WindowPart(Window* window) : WindowLink<Window>{window}, refs(0) {}
-    IBase* acquire() override
-    {
-        ++refs;
-        return this;
-    }
-    void release() override
-    {
-        if (countedRelease(refs))
-            delete this;
-    }
-    int getRefcnt() const override { return refs; }
-
-private:
-    int refs;
+    explicit WindowPart(Window* window) : WindowLink<Window>{window} {}
 };
 
 // The start request's reply: Window::onReply.

@@ -50,7 +50,7 @@
 #include "plugins/wavor2/wavelan.h"
 #include "foundation/message.h"
 #include "tests/peer/device_tables.h"
-#include "tests/plugin_host/older/standin_counted.h"
+#include "plugins/host_older/older_base.h"
 #include "tests/plugin_host/older/standin_older_api.h"
 #include "tests/plugin_host/older/standin_pack_every.h"
 

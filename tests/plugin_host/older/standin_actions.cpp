@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "plugins/host_older/older_actions.h"
-#include "tests/plugin_host/older/standin_counted.h"
+#include "plugins/host_older/older_base.h"
 #include "tests/plugin_host/older/standin_older_api.h"
 
 WAVOR2_BEGIN

@@ -9,7 +9,7 @@
 
 #include "plugins/host_older/older_columns.h"
 #include "plugins/host_older/older_launcher.h"
-#include "tests/plugin_host/older/standin_counted.h"
+#include "plugins/host_older/older_base.h"
 
 WAVOR2_BEGIN
 

@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "plugins/host_older/older_convertors.h"
-#include "tests/plugin_host/older/standin_counted.h"
+#include "plugins/host_older/older_base.h"
 
 WAVOR2_BEGIN
 

@@ -1,7 +1,7 @@
 // The older stand-in's fixed enumerations over a plug-in's value and name
 // lists.
 #include "plugins/host_older/older_enums.h"
-#include "tests/plugin_host/older/standin_counted.h"
+#include "plugins/host_older/older_base.h"
 
 WAVOR2_BEGIN
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "plugins/host_older/older_object_window.h"
-#include "tests/plugin_host/older/standin_counted.h"
+#include "plugins/host_older/older_base.h"
 #include "tests/plugin_host/older/standin_object_window.h"
 #include "tests/plugin_host/older/standin_older_api.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "plugins/host_older/quenlib_older.h"
-#include "tests/plugin_host/older/standin_counted.h"
+#include "plugins/host_older/older_base.h"
 #include "tests/plugin_host/older/standin_older_api.h"
 #include "tests/plugin_host/older/standin_windows.h"
 #include "tests/plugin_host/older/standin_pack_every.h"

@@ -9,7 +9,7 @@
 
 #include "plugins/host_older/older_columns.h"
 #include "plugins/host_older/quenlib_older.h"
-#include "tests/plugin_host/older/standin_counted.h"
+#include "plugins/host_older/older_base.h"
 #include "tests/plugin_host/older/standin_older_api.h"
 
 namespace po = plugin_older;

@@ -13,7 +13,7 @@
 
 #include "plugins/host_older/older_packer.h"
 #include "plugins/wavor2/support/message_node.h"
-#include "tests/plugin_host/older/standin_counted.h"
+#include "plugins/host_older/older_base.h"
 
 WAVOR2_BEGIN
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "plugins/host_older/older_panes.h"
-#include "tests/plugin_host/older/standin_counted.h"
+#include "plugins/host_older/older_base.h"
 #include "tests/plugin_host/older/standin_older_api.h"
 #include "tests/plugin_host/older/standin_windows.h"
 
