@@ -27,8 +27,23 @@ struct Color {
     unsigned int rgb;
 };
 
-// Whoever owns a device object (its map or holder).
-class IObjectOwner : public IBase {};
+class IObject;
+
+// Told that an object changed (the device sent it anew).
+class IObjectListener : public IBase {
+public:
+    virtual void objectChanged(IObject* object) = 0;
+};
+
+// Whoever owns a device object (its map or holder). A subscriber hears
+// every change of that one object until it unsubscribes; the owner holds
+// the listener meanwhile.
+class IObjectOwner : public IBase {
+public:
+    virtual void subscribe(IObject* object, IObjectListener* listener) = 0;
+    // Only the pair subscribed; anything else changes nothing.
+    virtual void unsubscribe(IObject* object, IObjectListener* listener) = 0;
+};
 
 class IObject : public IBase {
 public:

@@ -102,6 +102,8 @@ private:
 
     void replied(const nv::message& reply) override { run.onReply(reply); }
     void stopRun() override { run.stop(); }
+    // A renamed interface shows in the title at once.
+    void interfaceChanged() override { run.interfaceChanged(); }
     void act(unsigned int action, IEvent* event) override;
 
     IObjectMap* makeMap(ObjectFactory factory, const unsigned int* path)
@@ -166,6 +168,7 @@ ITablePane* SnooperWindow::addTable(int index, const char* title, IObjectMap* fi
 
 bool SnooperWindow::build(IBase* parent)
 {
+    watchInterface();
     maps[SNOOPER_FREQUENCIES] = makeMap(createSnooperFrequency, FREQUENCIES_PATH);
     maps[SNOOPER_NETWORKS] = makeMap(createSnooperNetwork, NETWORKS_PATH);
     maps[SNOOPER_STATIONS] = makeMap(createSnooperStation, STATIONS_PATH);

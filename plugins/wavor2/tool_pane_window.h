@@ -3,8 +3,9 @@
 // Usage, Snooper): the MDI pane on the card's interface, its toolbar, the
 // start request's reply through the global handler, and the window's life.
 // The window holds itself from its construction until its pane's window
-// is destroyed; then it stops its run, leaves the host's settings and lets
-// itself go. Its listeners are parts it cuts when it goes.
+// is destroyed; then it stops its run, stops watching its interface,
+// leaves the host's settings and lets itself go. Its listeners are parts
+// it cuts when it goes.
 //
 // RunHost is the host interface of the window's run core (IToolRunHost,
 // ISnooperRunHost): the frame answers the calls they have in common, the
@@ -24,10 +25,13 @@ public:
     void onDestroy()
     {
         stopRun();
+        unwatchInterface();
         unregisterPersistent(pane, this);
         release();
     }
     virtual void onActivate() {}
+    // The interface changed (its name among others), while watched.
+    virtual void interfaceChanged() {}
     void onAction(unsigned int action, IEvent* event)
     {
         acquire(); // a close lets the window go while it still answers
@@ -39,7 +43,7 @@ protected:
     typedef ToolPaneWindow Frame;
 
     explicit ToolPaneWindow(IObject* interface)
-        : interface(interface), pane(nullptr), toolbar(nullptr), replies(nullptr)
+        : interface(interface), pane(nullptr), toolbar(nullptr), replies(nullptr), watched(nullptr), changes(nullptr)
     {
         refs = 1; // the window holds itself until its pane goes
         if (interface)
@@ -60,6 +64,7 @@ protected:
     }
     void cutParts()
     {
+        unwatchInterface();
         if (replies)
             cancelRequests(replies);
         replies = nullptr;
@@ -69,6 +74,28 @@ protected:
     virtual void replied(const nv::message& reply) = 0;
     virtual void stopRun() = 0;
     virtual void act(unsigned int action, IEvent* event) = 0;
+
+    // Hears the interface's changes from its owner (interfaceChanged)
+    // until the pane goes. The window keeps the owner it subscribed at, so
+    // that it unsubscribes there even when the interface moved.
+    void watchInterface()
+    {
+        IObjectOwner* owner = interface ? interface->getOwner() : nullptr;
+        if (!owner || watched)
+            return;
+        watched = owner;
+        watched->acquire();
+        changes = parts.keep(new ChangePart<Frame>(this, &Frame::interfaceChanged));
+        watched->subscribe(interface, changes);
+    }
+    void unwatchInterface()
+    {
+        if (!watched)
+            return;
+        watched->unsubscribe(interface, changes);
+        watched->release();
+        watched = nullptr;
+    }
 
     // The pane with its destroy listener (and activate listener when
     // asked), in the host's settings; false when the host made none.
@@ -137,6 +164,8 @@ protected:
     ReplyPart<Frame>* replies;
 
 private:
+    IObjectOwner* watched;
+    IObjectListener* changes;
     WindowParts<Frame> parts;
 };
 

@@ -42,6 +42,21 @@ private:
     Handler handler;
 };
 
+// A change of an object its owner reports: one handler of the window.
+template <class Window> class ChangePart : public WindowPart<IObjectListener, Window> {
+public:
+    typedef void (Window::*Handler)();
+    ChangePart(Window* window, Handler handler) : WindowPart<IObjectListener, Window>(window), handler(handler) {}
+    void objectChanged(IObject*) override
+    {
+        if (this->window)
+            (this->window->*handler)();
+    }
+
+private:
+    Handler handler;
+};
+
 // A button or the table's open handler: Window::onAction with the action.
 template <class Window, class Action> class ActionPart : public WindowPart<IEventListener, Window> {
 public:

@@ -2596,7 +2596,7 @@ std::string savedSettings(unsigned int index)
 TEST(Wavor2Tools, LayoutPersistsThroughTheHostsSettings)
 {
     quenlib_older_test_reset();
-    po::Counted<po::IObjectOwner>* pane = new po::Counted<po::IObjectOwner>;
+    po::Counted<po::IBase>* pane = new po::Counted<po::IBase>;
     pane->acquire();
     LayoutState state;
     state.widths = pluginPairs({100, 60, 300});
@@ -3108,9 +3108,10 @@ TEST(Wavor2Windows, SniffedPacketsWindow)
 
 // The Snooper window: its two tabs over the combined maps (columns shown
 // only on the rows they belong to), the start, the device's reply with
-// each map told the interface and polled, the stop, the settings form,
-// and each table's layout under its own name.
-TEST(Wavor2ToolWindows, SnooperTabsRunSettingsAndLayout)
+// each map told the interface and polled, a rename heard from the
+// interface's owner until the close, the stop, the settings form, and
+// each table's layout under its own name.
+TEST(Wavor2ToolWindows, SnooperTabsRunRenameSettingsAndLayout)
 {
     ToolWindowDevice device;
     std::vector<nv::message> notes;
@@ -3136,13 +3137,15 @@ TEST(Wavor2ToolWindows, SnooperTabsRunSettingsAndLayout)
     device.tables.add(stations, station, notes);
     po::constructWavor2();
     quenlib_older_test_start();
+    device.card->setOwner(po::getInterfaceMap());
     const int cardRefs = device.card->getRefcnt();
 
     size_t from = dump().size();
     device.open(po::TOOL_SNOOP, true);
-    EXPECT_EQ(dumpSince(from), "map 88,11 flag=0\nmap-flag 88,11 1\nmap 88,12 flag=0\nmap-flag 88,12 1\n"
-                               "map 88,13 flag=0\nmap-flag 88,13 1\npersistent 1\ncombined-map 88,11 88,12\n"
-                               "combined-map 88,12 88,13\nopen-window wlan- snoop 42 -> pane\n")
+    EXPECT_EQ(dumpSince(from),
+              "subscribe 20,0 42\nmap 88,11 flag=0\nmap-flag 88,11 1\nmap 88,12 flag=0\nmap-flag 88,12 1\n"
+              "map 88,13 flag=0\nmap-flag 88,13 1\npersistent 1\ncombined-map 88,11 88,12\n"
+              "combined-map 88,12 88,13\nopen-window wlan- snoop 42 -> pane\n")
         << "the snooper waits for Start";
     EXPECT_EQ(device.card->getRefcnt(), cardRefs + 1);
     EXPECT_EQ(quenlib_older_test_pending(), 0);
@@ -3160,6 +3163,14 @@ TEST(Wavor2ToolWindows, SnooperTabsRunSettingsAndLayout)
     if (const char* dir = getenv("ZV_ARTIFACTS"))
         std::ofstream(std::string(dir) + "/wavor2-snooper.pane", std::ios::binary) << pane;
     EXPECT_EQ(pane, wavor2Golden("snooper.pane"));
+
+    // A rename reported by the interface's owner shows at once; a change
+    // that leaves the title as it is sets nothing.
+    device.card->name = "wlan7";
+    from = dump().size();
+    EXPECT_EQ(quenlib_older_test_object_changed(42), 1);
+    EXPECT_EQ(quenlib_older_test_object_changed(42), 1);
+    EXPECT_EQ(dumpSince(from), "pane-title \"Snooper <wlan7> (running)\"\n");
 
     // Each table keeps its layout under its own name; one that does not
     // fit its table is left out, the other still taken.
@@ -3183,9 +3194,12 @@ TEST(Wavor2ToolWindows, SnooperTabsRunSettingsAndLayout)
     EXPECT_EQ(quenlib_older_test_pane_press("Close"), 1);
     EXPECT_EQ(dumpSince(from), "pane-close\ncommand 2 88,10 fields=1\ncancel 0\n"
                                "map-polling 88,11 0 0\nmap-polling 88,12 0 0\nmap-polling 88,13 0 0\n"
-                               "pane-title \"Snooper <wlan1>\"\npersistent-removed 1\ncancel 0\n");
+                               "pane-title \"Snooper <wlan7>\"\nunsubscribe 20,0 42\npersistent-removed 1\ncancel 0\n");
     EXPECT_EQ(quenlib_older_test_panes(), 0);
     EXPECT_EQ(device.card->getRefcnt(), cardRefs) << "a closed window is let go";
+    EXPECT_EQ(quenlib_older_test_subscriptions(), 0);
+    EXPECT_EQ(quenlib_older_test_object_changed(42), 0) << "a closed window hears no rename";
+    device.card->setOwner(nullptr);
     po::setCurrentWirelessService(nullptr);
 }
 

@@ -76,11 +76,56 @@ private:
     int n;
 };
 
+void recordLine(const std::string& line);
+
 // A map or holder is the owner of its objects, and each object holds a
 // reference to its owner: when only those back references and the one
 // being released are left, the owner clears them so that both can go.
+// The owner also keeps the subscriptions to its objects' changes.
 template <class Base> class OwningCounted : public Counted<Base> {
 public:
+    ~OwningCounted() override
+    {
+        for (const auto& s : subscribers)
+            s.second->release();
+    }
+    void subscribe(IObject* object, IObjectListener* listener) override
+    {
+        if (!object || !listener)
+            return;
+        listener->acquire();
+        subscribers.push_back(std::make_pair(object, listener));
+        recordLine("subscribe " + ownerName() + " " + std::to_string(object->getID()));
+    }
+    void unsubscribe(IObject* object, IObjectListener* listener) override
+    {
+        for (size_t i = 0; i < subscribers.size(); ++i)
+            if (subscribers[i].first == object && subscribers[i].second == listener) {
+                subscribers.erase(subscribers.begin() + static_cast<std::ptrdiff_t>(i));
+                recordLine("unsubscribe " + ownerName() + " " + std::to_string(object->getID()));
+                listener->release();
+                return;
+            }
+        recordLine("unsubscribe " + ownerName() + " none");
+    }
+    // Tells the subscribers of the objects with that id; how many were
+    // told. A listener may unsubscribe while it is told.
+    int tell(unsigned int id)
+    {
+        std::vector<std::pair<IObject*, IObjectListener*>> told;
+        for (const auto& s : subscribers)
+            if (s.first->getID() == id) {
+                s.second->acquire();
+                told.push_back(s);
+            }
+        for (const auto& s : told) {
+            s.second->objectChanged(s.first);
+            s.second->release();
+        }
+        return static_cast<int>(told.size());
+    }
+    size_t subscriptions() const { return subscribers.size(); }
+
     void release() override
     {
         std::vector<IObject*> back = backReferences();
@@ -95,6 +140,7 @@ public:
 
 protected:
     virtual std::vector<IObject*> owned() = 0;
+    virtual std::string ownerName() = 0;
 
 private:
     std::vector<IObject*> backReferences()
@@ -105,6 +151,8 @@ private:
                 back.push_back(object);
         return back;
     }
+
+    std::vector<std::pair<IObject*, IObjectListener*>> subscribers; // listeners held
 };
 
 struct Host;
@@ -202,6 +250,7 @@ public:
     }
 
     std::vector<IObject*> owned() override { return rows; }
+    std::string ownerName() override { return what; }
 
     std::string what;
     ObjectFactory factory;
@@ -255,6 +304,7 @@ public:
     }
 
     std::vector<IObject*> owned() override { return std::vector<IObject*>(1, held); }
+    std::string ownerName() override { return what; }
 
     std::string what;
     IObject* held;
@@ -354,6 +404,8 @@ void HostMap::setPolling(unsigned int periodMs, unsigned int mode)
 {
     host().line("map-polling " + what + " " + std::to_string(periodMs) + " " + std::to_string(mode));
 }
+
+void recordLine(const std::string& line) { host().line(line); }
 
 void HostHolder::refresh() { host().line("holder-refresh " + what); }
 
@@ -1301,6 +1353,29 @@ int quenlib_older_test_answer(unsigned int errorNumber)
 }
 
 int quenlib_older_test_pending(void) { return static_cast<int>(host().pending.size()); }
+
+int quenlib_older_test_object_changed(unsigned int id)
+{
+    Host& h = host();
+    int told = 0;
+    std::vector<HostMap*> maps = h.liveMaps;
+    for (HostMap* map : maps)
+        told += map->tell(id);
+    std::vector<HostHolder*> holders = h.liveHolders;
+    for (HostHolder* holder : holders)
+        told += holder->tell(id);
+    return told;
+}
+
+int quenlib_older_test_subscriptions(void)
+{
+    size_t count = 0;
+    for (HostMap* map : host().liveMaps)
+        count += map->subscriptions();
+    for (HostHolder* holder : host().liveHolders)
+        count += holder->subscriptions();
+    return static_cast<int>(count);
+}
 
 void quenlib_older_test_reset(void)
 {

@@ -136,6 +136,11 @@ OLDER_TEST_API int quenlib_older_test_pane_close(void);
 // provider); answers how many host references were dropped.
 OLDER_TEST_API int quenlib_older_test_release_all(void);
 // Forgets everything (a fresh host for the next native test).
+// Tells the owners' subscribers of the objects with that id that they
+// changed; how many listeners were told.
+OLDER_TEST_API int quenlib_older_test_object_changed(unsigned int id);
+// The subscriptions the live maps and holders keep.
+OLDER_TEST_API int quenlib_older_test_subscriptions(void);
 OLDER_TEST_API void quenlib_older_test_reset(void);
 
 #ifdef __cplusplus

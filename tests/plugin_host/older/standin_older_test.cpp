@@ -59,6 +59,8 @@ struct Owner : po::Counted<po::IObjectOwner> {
     bool* gone;
     explicit Owner(bool* gone) : gone(gone) {}
     ~Owner() override { *gone = true; }
+    void subscribe(po::IObject*, po::IObjectListener*) override {}
+    void unsubscribe(po::IObject*, po::IObjectListener*) override {}
 };
 
 TEST(OlderCounting, ReplaceRefKeepsOneReference)
@@ -219,7 +221,7 @@ struct CountingProducer : po::Counted<po::IWindowProducer> {
         if (!makes)
             return nullptr;
         ++made;
-        return new po::Counted<po::IObjectOwner>;
+        return new po::Counted<po::IBase>;
     }
     const char* getPrefix() override { return "test-"; }
     const char* getName() override { return name; }
