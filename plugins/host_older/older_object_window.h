@@ -5,12 +5,14 @@
 // while every condition bound to the group holds, a condition being a
 // plug-in predicate over a view's current value (the form's, not yet the
 // device's).
+#include "plugins/host_older/older_actions.h"
 #include "plugins/host_older/older_convertors.h"
 #include "plugins/host_older/older_enums.h"
 #include "plugins/host_older/older_interface.h"
 #include "plugins/host_older/older_launcher.h"
 #include "plugins/host_older/older_maps.h"
 #include "plugins/host_older/older_objects.h"
+#include "plugins/host_older/older_windows.h"
 
 WAVOR2_BEGIN
 
@@ -42,6 +44,25 @@ public:
 
 // The window of the object (count 0); the window holds the object.
 QUENLIB_OLDER_API IObjectWindow* createObjectWindow(IBase* parent, IObject* object, bool flag);
+
+// The window of an object action: the host's Start and Stop run the
+// action; the rows show the object the window is told to show (the
+// action's result), and the plug-in's buttons follow them.
+class IActionWindow : public IObjectWindow {
+public:
+    virtual void setShown(IObject* object) = 0;
+    // A button under the rows; the listener hears each press.
+    virtual void addButton(const char* caption, IEventListener* listener) = 0;
+};
+
+// The window of the action (count 0); it holds the action. `flag` and
+// `second` are the host's.
+QUENLIB_OLDER_API IActionWindow* createActionWindow(IBase* parent, IObjectAction* action, bool flag, bool second);
+// The window of a doit's request: its rows and the button (`caption`)
+// that sends the doit's command with the request; `flag` and `text` are
+// the host's. It holds the request.
+QUENLIB_OLDER_API IObjectWindow* createDoitWindow(IBase* parent, IObject* request, const char* caption, bool flag,
+                                                  const char* text);
 
 // Views, each over its member in the object the window shows.
 // A text of at least `minLength` and at most `maxLength` characters.
@@ -91,6 +112,17 @@ QUENLIB_OLDER_API IView* doubleView(IView* first, IView* second, const char* bet
 QUENLIB_OLDER_API IView* rangeView(unsigned int* values, unsigned int radix, unsigned int minValue,
                                    unsigned int maxValue);
 
+// A u32 in units of 1/`scale` second from `minValue` to `maxValue`
+// (in those units), shown and typed in seconds with up to the decimals
+// the scale has, the unit after it ("0.5 s" for 50 at scale 100).
+QUENLIB_OLDER_API IView* scaledIntervalView(unsigned int* value, unsigned int scale, unsigned int minValue,
+                                            unsigned int maxValue, const char* unit);
+// An IPv4 address in a u32 (the first octet in the lowest byte) as
+// "10.0.0.1"; `optional` takes an empty text for 0.0.0.0.
+QUENLIB_OLDER_API IView* ipAddressView(unsigned int* value, bool optional);
+// A text through the convertor, shown only; `width` and `flag` are the
+// host's.
+QUENLIB_OLDER_API IView* roTextView(void* value, IConvertor* convertor, unsigned int width, unsigned int flag);
 // A signed value in a u32 with its unit, shown only.
 QUENLIB_OLDER_API IView* roIntegerView(unsigned int* value, const char* unit);
 // Any view, shown only (takes the view's reference).

@@ -32,6 +32,8 @@ public:
     IPacker* getPacker() override;
     string getName() override { return string("Sniffer Setttings"); }
     IIcon* getIcon() override;
+    // Its form; the streaming rows show while streaming is on.
+    IBase* createWindow(IBase* parent) override;
 
     unsigned char multipleChannels;
     unsigned int channelTime;

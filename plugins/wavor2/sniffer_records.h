@@ -29,6 +29,8 @@ public:
     IPacker* getPacker() override;
     string getName() override { return string("Save Sniffed Packets"); }
     IIcon* getIcon() override;
+    // The doit's form: the file name and the host's "Save".
+    IBase* createWindow(IBase* parent) override;
 
     string fileName;
 };

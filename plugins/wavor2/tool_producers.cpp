@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "plugins/wavor2/sniffer_records.h"
+#include "plugins/wavor2/sniffer_window.h"
 #include "plugins/wavor2/snooper_window.h"
 #include "plugins/wavor2/support/ostream.h"
 #include "plugins/wavor2/tool_window.h"
@@ -86,6 +87,8 @@ IBase* ToolProducer::createWindow(IBase* parent)
         return createToolWindow(ALIGNMENT_WINDOW, parent, interface, false);
     if (kind == TOOL_SNOOP)
         return createSnooperWindow(parent, interface);
+    if (kind == TOOL_SNIFF)
+        return createSnifferWindow(parent, sniffAction, sniffSave, interface);
     return nullptr;
 }
 

@@ -2,8 +2,7 @@
 // The window producers of a wireless card's five tools: scan, alignment,
 // frequency usage, sniffer and snooper. Each holds its interface; the host
 // reopens a saved tool window by the prefix "wlan-", the producer's name
-// and the interface's id. Scan and frequency usage make their windows;
-// the other tools give none yet.
+// and the interface's id. Each makes its tool's window.
 #include "plugins/host_older/quenlib_older.h"
 
 WAVOR2_BEGIN

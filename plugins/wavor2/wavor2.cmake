@@ -29,6 +29,7 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/settings_records.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sniffed_packets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sniffer_records.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sniffer_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snooper_run.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snooper_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/station_actions.cpp

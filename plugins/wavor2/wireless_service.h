@@ -45,6 +45,7 @@ public:
     // holder; null without a holder or while it holds nothing.
     IWindowProducer* alignmentSettingsProducer() const { return freshProducer(alignment); }
     IWindowProducer* snooperSettingsProducer() const { return freshProducer(snooper); }
+    IWindowProducer* snifferSettingsProducer() const { return freshProducer(sniffer); }
 
 private:
     void onStationRow(IEvent* event, int action);

@@ -697,7 +697,10 @@ TEST(Wavor2Producers, NamesIdsCastAndTheOneShotStart)
         EXPECT_EQ(p->cast(111), nullptr);
         EXPECT_EQ(p->secondWindow(), nullptr);
         if (k == po::TOOL_SNIFF) {
-            EXPECT_EQ(p->createWindow(nullptr), nullptr) << "no window of its own yet";
+            po::IBase* window = p->createWindow(nullptr);
+            ASSERT_NE(window, nullptr) << "the sniffer's action window";
+            window->acquire();
+            window->release();
         }
     }
     // Armed once: the next window gets the start flag, the one after not;
@@ -2663,7 +2666,7 @@ TEST(Wavor2Producers, TheHostOpensACardsToolThroughItsProducer)
     EXPECT_EQ(dump(), "map 88,6 flag=0\nmap-request 88,6 0xfe0001=42\npersistent 1\nmap-clear 88,6\n"
                       "request 1 88,6 id=42 fields=1\nopen-window wlan- scan 42 -> pane\n"
                       "map 88,8 flag=0\nmap-request 88,8 0xfe0001=42\npersistent 2\n"
-                      "open-window wlan- freq 42 cookie -> pane\nopen-window wlan- sniff 42 -> none\n");
+                      "open-window wlan- freq 42 cookie -> pane\nopen-window wlan- sniff 42 -> form\n");
     quenlib_older_test_reset();
     for (po::ToolProducer* p : card->producers) {
         p->acquire();
@@ -3200,6 +3203,98 @@ TEST(Wavor2ToolWindows, SnooperTabsRunRenameSettingsAndLayout)
     EXPECT_EQ(quenlib_older_test_subscriptions(), 0);
     EXPECT_EQ(quenlib_older_test_object_changed(42), 0) << "a closed window hears no rename";
     device.card->setOwner(nullptr);
+    po::setCurrentWirelessService(nullptr);
+}
+
+// The Sniffer window: the host's action window over the card's counters
+// with the host's Start and Stop (the action's commands with the card's
+// id), the save doit's form (an empty file name refused, "Save" sends
+// command 5 with the name), the settings form whose streaming rows show
+// while streaming is on, and "Packets...". The three forms are one golden
+// recording.
+TEST(Wavor2ToolWindows, SnifferActionSaveAndSettingsForms)
+{
+    ToolWindowDevice device;
+    po::constructWavor2();
+    quenlib_older_test_start();
+    std::string forms;
+    // Each counter distinct, so that a row bound to another shows it.
+    po::SnifferCounters* counters =
+        static_cast<po::SnifferCounters*>(device.card->producers[po::TOOL_SNIFF]->action()->result());
+    unsigned int* fields[] = {&counters->processedPackets,
+                              &counters->fileSize,
+                              &counters->fileSavedPackets,
+                              &counters->fileOverLimitPackets,
+                              &counters->memorySize,
+                              &counters->memorySavedPackets,
+                              &counters->memoryOverLimitPackets,
+                              &counters->streamDroppedPackets,
+                              &counters->streamSentPackets,
+                              &counters->fileLimit,
+                              &counters->memoryLimit};
+    for (unsigned int i = 0; i < sizeof fields / sizeof fields[0]; ++i)
+        *fields[i] = i + 1;
+    counters->fileSize = 3 * 1024 / 2;
+    counters->memorySize = 5u << 20;
+
+    size_t from = dump().size();
+    device.open(po::TOOL_SNIFF, true);
+    EXPECT_EQ(dumpSince(from), "open-window wlan- sniff 42 -> form\n") << "the host runs the action on Start only";
+    forms += formDump();
+    from = dump().size();
+    EXPECT_EQ(quenlib_older_test_form_press("Start"), 1);
+    EXPECT_EQ(quenlib_older_test_form_press("Stop"), 1);
+    EXPECT_EQ(quenlib_older_test_form_type("Processed Packets", "5"), 0) << "counters are shown only";
+    EXPECT_EQ(dumpSince(from), "command 1 88,9 id=42 fields=1\ncommand 2 88,9 id=42 fields=1\n");
+
+    from = dump().size();
+    EXPECT_EQ(quenlib_older_test_form_press("Save..."), 1);
+    EXPECT_EQ(dumpSince(from), "open-window doit doit 4294967295 -> form\n");
+    forms += formDump();
+    EXPECT_EQ(quenlib_older_test_form_type("File Name", ""), 0) << "a file needs a name";
+    EXPECT_EQ(quenlib_older_test_form_type("File Name", "air.cap"), 1);
+    from = dump().size();
+    EXPECT_EQ(quenlib_older_test_form_press("Save"), 1);
+    EXPECT_EQ(dumpSince(from), "command 5 88,9 fields=1\n");
+    EXPECT_NE(formDump().find("\"File Name\" string 1..4294967295 = air.cap"), std::string::npos);
+
+    from = dump().size();
+    device.open(po::TOOL_SNIFF, false);
+    EXPECT_EQ(quenlib_older_test_form_press("Settings..."), 1);
+    EXPECT_EQ(dumpSince(from),
+              "open-window wlan- sniff 42 -> front\nholder-refresh 88,9\nopen-window holder- 88,9 0 -> form\n");
+    forms += formDump();
+    const struct {
+        const char* caption;
+        const char* typed;
+        int taken;
+    } entries[] = {
+        {"Channel Time", "0.5", 1},          {"Channel Time", "1.25 s", 1},
+        {"Channel Time", "0.125", 0},        {"Channel Time", "-1", 0},
+        {"Channel Time", "42949672.96", 0},  {"Streaming Enabled", "yes", 1},
+        {"Streaming Server", "10.0.0.1", 1}, {"Streaming Server", "256.0.0.1", 0},
+        {"Streaming Server", "10.0.1", 0},   {"Streaming Server", "10.0.0.01", 0},
+        {"Streaming Max. Rate", "500", 1},   {"Streaming Enabled", "no", 1},
+    };
+    for (const auto& e : entries)
+        EXPECT_EQ(quenlib_older_test_form_type(e.caption, e.typed), e.taken) << e.caption << " " << e.typed;
+    const std::string typed = formDump();
+    EXPECT_NE(typed.find("\"Channel Time\" scaled-interval /100 0..4294967295 \"s\" = 1.25 s"), std::string::npos);
+    EXPECT_NE(typed.find("(hidden) [G1] \"Streaming Server\" optional ip-address = 10.0.0.1"), std::string::npos)
+        << "hidden rows keep their values";
+    EXPECT_NE(typed.find("(hidden) [G1] \"Streaming Max. Rate\" optional number/10 0..4294967295 \"p/s\" = 500 p/s"),
+              std::string::npos);
+
+    device.open(po::TOOL_SNIFF, false);
+    from = dump().size();
+    EXPECT_EQ(quenlib_older_test_form_press("Packets..."), 1);
+    EXPECT_EQ(dumpSince(from).substr(0, 22), "open-window wlan- pack");
+
+    if (const char* dir = getenv("ZV_ARTIFACTS"))
+        std::ofstream(std::string(dir) + "/wavor2-sniffer.form", std::ios::binary) << forms;
+    EXPECT_EQ(forms, wavor2Golden("sniffer.form"));
+    quenlib_older_test_form_close();
+    quenlib_older_test_window_close();
     po::setCurrentWirelessService(nullptr);
 }
 

@@ -10,6 +10,9 @@
 
 #include "plugins/host_older/older_actions.h"
 #include "plugins/host_older/older_base.h"
+#include "plugins/host_older/older_packer.h"
+#include "plugins/host_older/older_windows.h"
+#include "tests/plugin_host/older/standin_object_window.h"
 #include "tests/plugin_host/older/standin_older_api.h"
 
 WAVOR2_BEGIN
@@ -36,6 +39,18 @@ std::string pathOf(const unsigned int* path)
     return out;
 }
 
+std::vector<unsigned int> pathNumbers(const unsigned int* path)
+{
+    std::vector<unsigned int> numbers;
+    for (int i = 0; path && path[i] != OLDER_PATH_END && i < 64; ++i)
+        numbers.push_back(path[i]);
+    numbers.push_back(OLDER_PATH_END);
+    return numbers;
+}
+
+// The stand-in's own type query of its actions.
+const unsigned int HOST_ACTION_CAST = 0x7e58;
+
 std::string nameOf(IObject* object)
 {
     if (!object)
@@ -54,7 +69,7 @@ template <class T> T* held(T* object)
 class HostAction : public Counted<IObjectAction>, public Described {
 public:
     HostAction(IObject* request, IObject* result, const unsigned int* path)
-        : asked(held(request)), shown(held(result)), path(pathOf(path))
+        : asked(held(request)), shown(held(result)), path(pathOf(path)), numbers(pathNumbers(path))
     {
         live.push_back(this);
     }
@@ -66,11 +81,30 @@ public:
         if (shown)
             shown->release();
     }
+    void* cast(unsigned int castId) override { return castId == HOST_ACTION_CAST ? this : nullptr; }
     void setPeriod(unsigned int periodMs) override { period = std::to_string(periodMs); }
-    void setStartCommand(unsigned int command, unsigned int flag) override { start = pair(command, flag); }
-    void setStopCommand(unsigned int command, unsigned int flag) override { stop = pair(command, flag); }
+    void setStartCommand(unsigned int command, unsigned int flag) override
+    {
+        start = pair(command, flag);
+        startCommand = command;
+    }
+    void setStopCommand(unsigned int command, unsigned int flag) override
+    {
+        stop = pair(command, flag);
+        stopCommand = command;
+    }
     void setPollCommand(unsigned int command, unsigned int flag) override { poll = pair(command, flag); }
-    void setId(unsigned int objectId) override { id = std::to_string(objectId); }
+    void setId(unsigned int objectId) override
+    {
+        id = std::to_string(objectId);
+        idNumber = objectId;
+    }
+    void run(bool starts)
+    {
+        nv::message fields;
+        fields.setU32(nv::TYPE_U32 | nv::STD_ID, idNumber);
+        sendCommand(starts ? startCommand : stopCommand, numbers.data(), fields);
+    }
     IObject* request() override { return asked; }
     IObject* result() override { return shown; }
     std::string describe() override
@@ -87,8 +121,13 @@ private:
     IObject* asked;
     IObject* shown;
     std::string path;
+    std::vector<unsigned int> numbers;
     std::string period = "-", start = "-", stop = "-", poll = "-", id = "-";
+    unsigned int startCommand = 0, stopCommand = 0, idNumber = 0xFFFFFFFFu;
 };
+
+class HostDoit;
+std::vector<HostDoit*> liveDoits; // those the host's Save buttons look up
 
 // The doit's window is its request's.
 class DoitProducer : public Counted<IWindowProducer> {
@@ -110,13 +149,15 @@ private:
 class HostDoit : public Counted<IDoit>, public Described {
 public:
     HostDoit(IObject* request, const unsigned int* path, unsigned int command)
-        : asked(held(request)), window(held(new DoitProducer(request))), path(pathOf(path)), command(command)
+        : asked(held(request)), window(held(new DoitProducer(request))), path(pathOf(path)), numbers(pathNumbers(path)),
+          command(command)
     {
         live.push_back(this);
     }
     ~HostDoit() override
     {
         forget(this);
+        liveDoits.erase(std::remove(liveDoits.begin(), liveDoits.end(), this), liveDoits.end());
         window->release();
         if (asked)
             asked->release();
@@ -127,11 +168,20 @@ public:
     {
         return "doit " + path + " command=" + std::to_string(command) + " request=\"" + nameOf(asked) + "\"";
     }
+    bool runsFor(IObject* request) const { return asked && asked == request; }
+    void run()
+    {
+        nv::message fields;
+        if (IPacker* packer = asked->getPacker())
+            packer->pack(asked, fields);
+        sendCommand(command, numbers.data(), fields);
+    }
 
 private:
     IObject* asked;
     IWindowProducer* window;
     std::string path;
+    std::vector<unsigned int> numbers;
     unsigned int command;
 };
 
@@ -144,7 +194,28 @@ IObjectAction* createObjectAction(IObject* request, IObject* result, const unsig
 
 IDoit* createDoit(IObject* request, const unsigned int* path, unsigned int command)
 {
-    return new HostDoit(request, path, command);
+    HostDoit* doit = new HostDoit(request, path, command);
+    liveDoits.push_back(doit);
+    return doit;
+}
+
+bool runAction(IObjectAction* action, bool start)
+{
+    void* mine = action ? action->cast(HOST_ACTION_CAST) : nullptr;
+    if (!mine)
+        return false;
+    static_cast<HostAction*>(mine)->run(start);
+    return true;
+}
+
+bool runDoit(IObject* request)
+{
+    for (HostDoit* doit : liveDoits)
+        if (doit->runsFor(request)) {
+            doit->run();
+            return true;
+        }
+    return false;
 }
 
 extern "C" unsigned int quenlib_older_test_actions(char* out, unsigned int capacity)

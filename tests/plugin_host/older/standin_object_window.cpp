@@ -539,6 +539,119 @@ private:
     IView* inner;
 };
 
+// Units of 1/scale second, shown in seconds with as many decimals as the
+// scale (a power of ten) has; typed the same, the unit optional.
+class ScaledIntervalView : public HostView {
+public:
+    ScaledIntervalView(unsigned int* value, unsigned int scale, unsigned int minValue, unsigned int maxValue,
+                       const char* unit)
+        : value(value), scale(scale ? scale : 1), decimals(0), minValue(minValue), maxValue(maxValue),
+          unit(unit ? unit : "")
+    {
+        for (unsigned long long p = 1; p < this->scale; p *= 10)
+            ++decimals;
+    }
+    std::string kind() override
+    {
+        return "scaled-interval /" + number(scale) + " " + number(minValue) + ".." + number(maxValue) + " \"" + unit +
+               "\"";
+    }
+    std::string shown() override
+    {
+        std::string t = number(*value / scale);
+        std::string fraction = number(*value % scale);
+        fraction = std::string(decimals - (fraction.size() < decimals ? fraction.size() : decimals), '0') + fraction;
+        while (!fraction.empty() && fraction.back() == '0')
+            fraction.pop_back();
+        if (!fraction.empty())
+            t += "." + fraction;
+        return t + (unit.empty() ? std::string() : " " + unit);
+    }
+    bool type(const std::string& typed) override
+    {
+        std::string t = typed;
+        if (!unit.empty() && t.size() >= unit.size() && t.compare(t.size() - unit.size(), unit.size(), unit) == 0)
+            t.erase(t.size() - unit.size());
+        while (!t.empty() && t.back() == ' ')
+            t.pop_back();
+        size_t dot = t.find('.');
+        std::string whole = t.substr(0, dot), fraction = dot == std::string::npos ? "" : t.substr(dot + 1);
+        if (whole.empty() || whole.size() > 10 || fraction.size() > decimals ||
+            (dot != std::string::npos && fraction.empty()) || !digitsOnly(whole) || !digitsOnly(fraction))
+            return false;
+        fraction += std::string(decimals - fraction.size(), '0');
+        unsigned long long units = strtoull(whole.c_str(), nullptr, 10) * scale +
+                                   (fraction.empty() ? 0 : strtoull(fraction.c_str(), nullptr, 10));
+        if (units < minValue || units > maxValue)
+            return false;
+        *value = static_cast<unsigned int>(units);
+        return true;
+    }
+    const void* place() override { return value; }
+
+private:
+    static bool digitsOnly(const std::string& t)
+    {
+        for (char c : t)
+            if (c < '0' || c > '9')
+                return false;
+        return true;
+    }
+    unsigned int* value;
+    unsigned int scale;
+    size_t decimals;
+    unsigned int minValue, maxValue;
+    std::string unit;
+};
+
+// An IPv4 address stored in network byte order: the first octet is the
+// lowest byte of the u32.
+class IpAddressView : public HostView {
+public:
+    IpAddressView(unsigned int* value, bool optional) : value(value), optional(optional) {}
+    std::string kind() override { return optional ? "optional ip-address" : "ip-address"; }
+    std::string shown() override
+    {
+        if (optional && *value == 0)
+            return std::string();
+        return number(*value & 0xFF) + "." + number(*value >> 8 & 0xFF) + "." + number(*value >> 16 & 0xFF) + "." +
+               number(*value >> 24);
+    }
+    bool type(const std::string& typed) override
+    {
+        if (typed.empty()) {
+            if (optional)
+                *value = 0;
+            return optional;
+        }
+        unsigned int address = 0, octets = 0;
+        size_t at = 0;
+        while (octets < 4) {
+            size_t end = at;
+            while (end < typed.size() && typed[end] >= '0' && typed[end] <= '9')
+                ++end;
+            if (end == at || end - at > 3 || (end - at > 1 && typed[at] == '0'))
+                return false;
+            unsigned int octet = static_cast<unsigned int>(strtoul(typed.substr(at, end - at).c_str(), nullptr, 10));
+            if (octet > 255)
+                return false;
+            address |= octet << (8 * octets++);
+            if (octets < 4 && (end >= typed.size() || typed[end] != '.'))
+                return false;
+            at = end + 1;
+            if (octets == 4 && end != typed.size())
+                return false;
+        }
+        *value = address;
+        return true;
+    }
+    const void* place() override { return value; }
+
+private:
+    unsigned int* value;
+    bool optional;
+};
+
 const MapEntry ARP_MODES[] = {
     {0, "disabled"}, {1, "enabled"}, {2, "proxy-arp"}, {3, "reply-only"}, {0, nullptr},
 };
@@ -580,11 +693,42 @@ struct Condition {
     ViewCondition holds;
 };
 
-class HostObjectWindow : public Counted<IObjectWindow> {
+// A button of a window: the host's own (Start, Stop, a doit's send) or
+// one the plug-in added with its listener.
+enum HostButton { PLUGIN_BUTTON, HOST_START, HOST_STOP, HOST_DOIT };
+
+struct Button {
+    std::string caption;
+    HostButton kind;
+    IEventListener* listener; // held; a plug-in button's
+};
+
+// Object windows, and the action and doit windows, which are object
+// windows with the host's buttons (and the plug-in's, for an action).
+class HostObjectWindow : public Counted<IActionWindow> {
 public:
     HostObjectWindow(IObject* object, bool flag) : object(held(object)), flag(flag) {}
+    // An action's window over its request.
+    HostObjectWindow(IObjectAction* action, bool flag, bool second)
+        : object(held(action ? action->request() : nullptr)), flag(flag), title("action-window"), action(held(action))
+    {
+        header = " second=" + number(second);
+        buttons.push_back(Button{"Start", HOST_START, nullptr});
+        buttons.push_back(Button{"Stop", HOST_STOP, nullptr});
+    }
+    // A doit's window over its request.
+    HostObjectWindow(IObject* request, const char* caption, bool flag, const char* text)
+        : object(held(request)), flag(flag), title("doit-window")
+    {
+        header = " text=\"" + std::string(text ? text : "") + "\"";
+        buttons.push_back(Button{caption ? caption : "", HOST_DOIT, nullptr});
+    }
     ~HostObjectWindow() override
     {
+        for (Button& b : buttons)
+            let(b.listener);
+        let(shownObject);
+        let(action);
         for (Row& r : rows)
             let(r.view);
         for (Condition& c : conditions)
@@ -610,6 +754,39 @@ public:
     }
     void addBreak() override { rows.push_back(Row{tab, std::string(), nullptr, NO_GROUP, false}); }
     void finish() override { ++finished; }
+    void setShown(IObject* shown) override
+    {
+        held(shown);
+        let(shownObject);
+        shownObject = shown;
+    }
+    void addButton(const char* caption, IEventListener* listener) override
+    {
+        buttons.push_back(Button{caption ? caption : "", PLUGIN_BUTTON, held(listener)});
+    }
+    // -1: no button with that caption; 0: it did nothing; 1: pressed.
+    int press(const std::string& caption)
+    {
+        for (Button& b : buttons) {
+            if (b.caption != caption)
+                continue;
+            switch (b.kind) {
+            case HOST_START: return runAction(action, true) ? 1 : 0;
+            case HOST_STOP: return runAction(action, false) ? 1 : 0;
+            case HOST_DOIT: return runDoit(object) ? 1 : 0;
+            case PLUGIN_BUTTON: break;
+            }
+            if (!b.listener)
+                return 0;
+            IEventListener* listener = held(b.listener);
+            acquire(); // a button may close the window
+            listener->onEvent(nullptr);
+            release();
+            let(listener);
+            return 1;
+        }
+        return -1;
+    }
     // Objects the form's views read besides its own (a status record).
     void keep(IBase* other) { kept.push_back(held(other)); }
 
@@ -622,9 +799,11 @@ public:
     }
     std::string recording()
     {
-        std::string out = "object-window \"" + (object ? text(object->getName()) : std::string("null")) +
-                          "\" flag=" + number(flag) + " groups=" + number(groups) + " finished=" + number(finished) +
-                          "\n";
+        std::string out = title + " \"" + (object ? text(object->getName()) : std::string("null")) +
+                          "\" flag=" + number(flag) + header + " groups=" + number(groups) +
+                          " finished=" + number(finished) + "\n";
+        if (action)
+            out += "shows \"" + (shownObject ? text(shownObject->getName()) : std::string("nothing")) + "\"\n";
         for (Row& r : rows) {
             if (r.tabStart) {
                 out += "tab \"" + r.tab + "\"\n";
@@ -641,6 +820,8 @@ public:
         }
         for (Condition& c : conditions)
             out += "condition G" + number(c.group) + " on \"" + captionOf(c.view) + "\"\n";
+        for (Button& b : buttons)
+            out += "button \"" + b.caption + "\"" + (b.kind == PLUGIN_BUTTON ? "" : " (host)") + "\n";
         return out;
     }
     // -1: no view with that caption; 0: refused; 1: taken.
@@ -662,6 +843,11 @@ private:
     }
     IObject* object;
     bool flag;
+    std::string title = "object-window";
+    std::string header; // the host's settings of an action's or doit's window
+    IObjectAction* action = nullptr;
+    IObject* shownObject = nullptr;
+    std::vector<Button> buttons;
     unsigned int groups = 0;
     unsigned int finished = 0;
     std::string tab;
@@ -685,6 +871,14 @@ unsigned int copyText(const std::string& t, char* out, unsigned int capacity)
 } // namespace
 
 IObjectWindow* createObjectWindow(IBase*, IObject* object, bool flag) { return new HostObjectWindow(object, flag); }
+IActionWindow* createActionWindow(IBase*, IObjectAction* action, bool flag, bool second)
+{
+    return new HostObjectWindow(action, flag, second);
+}
+IObjectWindow* createDoitWindow(IBase*, IObject* request, const char* caption, bool flag, const char* text)
+{
+    return new HostObjectWindow(request, caption, flag, text);
+}
 
 IView* stringView(string* value, unsigned int minLength, unsigned int maxLength)
 {
@@ -746,6 +940,16 @@ IView* roIntegerView(unsigned int* value, const char* unit)
 }
 IView* readOnlyView(IView* view) { return new ReadOnlyView(view); }
 IView* roOptMACAddressView(byte_vector* value) { return new ReadOnlyView(macAddressView(value, true)); }
+IView* scaledIntervalView(unsigned int* value, unsigned int scale, unsigned int minValue, unsigned int maxValue,
+                          const char* unit)
+{
+    return new ScaledIntervalView(value, scale, minValue, maxValue, unit);
+}
+IView* ipAddressView(unsigned int* value, bool optional) { return new IpAddressView(value, optional); }
+IView* roTextView(void* value, IConvertor* convertor, unsigned int width, unsigned int)
+{
+    return new ReadOnlyView(new TextView(value, convertor, width, false));
+}
 IView* roNumberView(unsigned int* value, unsigned int radix, const char* suffix)
 {
     return new ReadOnlyView(numberView(value, radix, 0, 0xFFFFFFFFu, suffix, false));
@@ -807,6 +1011,16 @@ unsigned int quenlib_older_test_form_dump(char* out, unsigned int capacity)
 int quenlib_older_test_form_type(const char* caption, const char* typed)
 {
     return shownForm && caption && typed ? shownForm->type(caption, typed) : -1;
+}
+
+int quenlib_older_test_form_press(const char* caption)
+{
+    if (!shownForm || !caption)
+        return -1;
+    HostObjectWindow* form = held(shownForm);
+    int pressed = form->press(caption);
+    let(form);
+    return pressed;
 }
 
 void quenlib_older_test_form_close(void)

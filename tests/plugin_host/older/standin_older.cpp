@@ -983,6 +983,9 @@ void openWindow(IWindowProducer* producer, void* cookie)
         std::string(producer->getPrefix()) + " " + producer->getName() + " " + std::to_string(producer->getObjectId());
     std::string opening = "open-window " + key + (cookie ? " cookie" : "");
     if (h.opened.count(key) || (h.openedPanes.count(key) && paneShown(h.openedPanes[key]))) {
+        // A form brought to the front is the one the test's form calls reach.
+        if (h.opened.count(key))
+            showObjectWindow(h.opened[key]);
         h.line(opening + " -> front");
         return;
     }

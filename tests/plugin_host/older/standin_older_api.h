@@ -94,6 +94,9 @@ OLDER_TEST_API unsigned int quenlib_older_test_form_dump(char* out, unsigned int
 // Types the text into the view captioned so: 1 taken, 0 refused (the
 // value unchanged), -1 no such view.
 OLDER_TEST_API int quenlib_older_test_form_type(const char* caption, const char* typed);
+// Presses a button of the form: -1 none with that caption, 0 it did
+// nothing (no action or doit, or no listener), 1 pressed.
+OLDER_TEST_API int quenlib_older_test_form_press(const char* caption);
 OLDER_TEST_API void quenlib_older_test_form_close(void);
 // The object actions and doits the host made that are still referenced,
 // one line each in the order they were made: path, period and commands
