@@ -272,6 +272,18 @@ TEST(Wavor2Harness, LoadsRegistersStartsAndUnloads)
     EXPECT_EQ(host.formType("Audio Min", "-2147483648"), 1);
     EXPECT_EQ(host.formType("Frames per Second", "101"), 0);
     host.closeForm();
+    // The sniffer settings' form: the host's scaled interval and address
+    // views over the plug-in's members, and its condition on streaming.
+    ASSERT_EQ(host.openObject("88,9", 0xFFFFFFFFu), 1);
+    EXPECT_NE(form().find("  \"Channel Time\" scaled-interval /100 0..4294967295 \"s\" = 0 s\n"), std::string::npos)
+        << form();
+    EXPECT_EQ(host.formType("Channel Time", "0.5"), 1);
+    EXPECT_EQ(host.formType("Streaming Enabled", "yes"), 1);
+    EXPECT_EQ(host.formType("Streaming Server", "10.0.0.1"), 1);
+    EXPECT_NE(form().find("  \"Channel Time\" scaled-interval /100 0..4294967295 \"s\" = 0.5 s\n"), std::string::npos)
+        << form();
+    EXPECT_NE(form().find("  [G1] \"Streaming Server\" optional ip-address = 10.0.0.1\n"), std::string::npos) << form();
+    host.closeForm();
     host.setReplySource(nullptr);
     device = nullptr;
 
