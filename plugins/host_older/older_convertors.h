@@ -69,6 +69,12 @@ QUENLIB_OLDER_API IConvertor* enumConvertor(IEnum* names);
 // A u32 count of bytes at the object's start: below 5000 "%u B", below
 // 5000000 "%.1f KiB", else "%.1f MiB"; shown only.
 QUENLIB_OLDER_API IConvertor* bytesConvertor();
+// A u32 at the object's start in decimal; set when not 0. Shown only.
+QUENLIB_OLDER_API IConvertor* numberConvertor();
+// A u32 bit rate at the object's start: "%ubps" below 1000, "%.1fkbps"
+// below 1000000, else "%.1fMbps"; 0 (no rate) shows empty and is not set.
+// Shown only.
+QUENLIB_OLDER_API IConvertor* bitrateConvertor();
 // Two values, each shown by its convertor handed the object from its
 // member on, joined by the separator ("11Mbps/54Mbps"); a side that is not
 // set is left out with the separator, and with neither set the pair is

@@ -26,6 +26,8 @@ typedef bool (*ViewCondition)(const void* value);
 // Rows that belong to no group.
 static const unsigned int NO_GROUP = 0;
 
+class IWindowComponent;
+
 class IObjectWindow : public IBase {
 public:
     // A new condition group; answers its number (1, 2, ...).
@@ -40,6 +42,8 @@ public:
     virtual void addBreak() = 0;
     // Called once, after the last row.
     virtual void finish() = 0;
+    // A component in the current tab, after the rows added so far (held).
+    virtual void addComponent(IWindowComponent* component) = 0;
 };
 
 // The window of the object (count 0); the window holds the object.
@@ -63,6 +67,15 @@ QUENLIB_OLDER_API IActionWindow* createActionWindow(IBase* parent, IObjectAction
 // the host's. It holds the request.
 QUENLIB_OLDER_API IObjectWindow* createDoitWindow(IBase* parent, IObject* request, const char* caption, bool flag,
                                                   const char* text);
+
+// A part of a window that the window takes like a row (a small table in
+// a frame): the window builds it in its place when the window is built
+// and has it fill itself whenever it shows the object's values.
+class IWindowComponent : public IBase {
+public:
+    virtual void build(IBase* parent) = 0;
+    virtual void fill() = 0;
+};
 
 // Views, each over its member in the object the window shows.
 // A text of at least `minLength` and at most `maxLength` characters.

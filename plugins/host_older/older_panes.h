@@ -98,11 +98,28 @@ public:
     virtual void setCenter(IPaneWindow* window) = 0;
 };
 
+// The rows of a small table that the plug-in fills (each row held).
+class ITableData : public IBase {
+public:
+    virtual void clear() = 0;
+    virtual void add(IObject* row) = 0;
+};
+
+// A small table over table data, its columns added one by one.
+class IDataTable : public IBase {
+public:
+    virtual void setData(ITableData* data) = 0;
+    virtual void addColumn(IColumn* column, const char* caption, unsigned int width) = 0;
+};
+
 // An MDI child of the host's frame (null parent: the frame itself).
 QUENLIB_OLDER_API IMDIPane* createMDIPane(IBase* parent, const char* title, IIcon* icon, int x, int y);
 QUENLIB_OLDER_API IToolbar* createToolbar(IBase* pane, bool flat);
 QUENLIB_OLDER_API ITablePane* createTablePane(IBase* pane, bool flag);
 QUENLIB_OLDER_API ITabbedPane* createTabbedPane(IBase* pane);
 QUENLIB_OLDER_API IFramedPane* createFramedPane(IBase* parent, const char* caption);
+QUENLIB_OLDER_API ITableData* createTableData();
+// Its window goes into the pane (a framed pane's center).
+QUENLIB_OLDER_API IDataTable* createTable(IBase* pane, bool flag);
 
 WAVOR2_END

@@ -11,6 +11,8 @@ public:
     // "AP Client <address>".
     string getName() override;
     IIcon* getIcon() override;
+    // Every row read-only; the per-rate strengths as a small table.
+    IBase* createWindow(IBase* parent) override;
 
     byte_vector macAddress;
     unsigned int interface;

@@ -19,8 +19,10 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/plugin_constructor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rate_columns.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rate_rows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rate_tab.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rate_table_field.cpp
     ${CMAKE_CURRENT_LIST_DIR}/registration_entry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/registration_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/row_flags.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scan_list_convertor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scan_result.cpp

@@ -28,6 +28,7 @@
 #include "plugins/wavor2/security_profile.h"
 #include "plugins/wavor2/settings_records.h"
 #include "plugins/wavor2/sniffed_packets.h"
+#include "plugins/wavor2/rate_tab.h"
 #include "plugins/wavor2/sniffer_records.h"
 #include "plugins/wavor2/snooper_records.h"
 #include "plugins/wavor2/snooper_run.h"
@@ -51,6 +52,7 @@
 #include "foundation/message.h"
 #include "tests/peer/device_tables.h"
 #include "plugins/host_older/older_base.h"
+#include "tests/plugin_host/older/standin_object_window.h"
 #include "tests/plugin_host/older/standin_older_api.h"
 #include "tests/plugin_host/older/standin_pack_every.h"
 
@@ -1856,6 +1858,79 @@ TEST(Wavor2Windows, SecurityProfileForm)
     quenlib_older_test_set_reply_source(nullptr);
     deviceTables = nullptr;
     quenlib_older_test_reset();
+}
+
+// A registration entry's form, every row read-only, as one golden
+// recording: counters shown second field first, the rates by name, an
+// empty AP limit, the address, and the "Signal Strengths" table with one
+// row per complete triple (a seventh element left out), filled again from
+// the entry when the form shows it.
+TEST(Wavor2Windows, RegistrationEntryForm)
+{
+    quenlib_older_test_reset();
+    peer::DeviceTables tables;
+    deviceTables = &tables;
+    fillWirelessTables(tables);
+    nv::message entry = deviceObject({{2,    0x3d, 0x33, 0x3c, 0x32, 0x3e, 0x34, 0x3f, 0x35, 0x40, 0x36, 0x41,
+                                       0x37, 0x12, 0x11, 0x10, 0xf,  0xa,  0xe,  0x46, 0x47, 0x2b, 0x48},
+                                      {0x21, 0x22},
+                                      {1},
+                                      {0x6e, 0x1f}});
+    for (const auto& f : std::vector<std::pair<unsigned int, uint32_t>>{{0x4b, 0},
+                                                                        {0x4c, 2500000},
+                                                                        {9, 15},
+                                                                        {8, 3},
+                                                                        {0xc, 1500},
+                                                                        {7, static_cast<uint32_t>(-65)},
+                                                                        {0x4e, 30},
+                                                                        {0x28, static_cast<uint32_t>(-70)},
+                                                                        {0xd, 0},
+                                                                        {0x2a, 2},
+                                                                        {0x29, 0x0100000Au}})
+        entry.set(nv::u32_id(f.first), f.second);
+    setArray(entry, 0x4a, {60, 15, 1, 72, 3, 2, 99});
+    std::vector<nv::message> notes;
+    tables.add(peer::Path{88, 1}, entry, notes);
+    quenlib_older_test_set_reply_source(answerFromTables);
+    po::constructWavor2();
+    quenlib_older_test_start();
+    quenlib_older_test_load();
+
+    ASSERT_EQ(quenlib_older_test_open_object("88,1", 1), 1);
+    const std::string form = formDump();
+    if (const char* dir = getenv("ZV_ARTIFACTS"))
+        std::ofstream(std::string(dir) + "/wavor2-registration.form", std::ios::binary) << form;
+    EXPECT_EQ(form, wavor2Golden("registration.form"));
+    EXPECT_EQ(formDump(), form) << "the table fills anew, not once more";
+    EXPECT_EQ(quenlib_older_test_form_type("Radio Name", "x"), 0) << "every row is shown only";
+    EXPECT_EQ(quenlib_older_test_form_type("Uptime", "1s"), 0);
+    quenlib_older_test_form_close();
+    quenlib_older_test_reset();
+    deviceTables = nullptr;
+    po::setCurrentWirelessService(nullptr);
+}
+
+// A card's "Tx Powers": pairs of rate code and power, the power signed
+// with "dBm"; a trailing half pair is left out, and the table follows the
+// vector each time the window shows it.
+TEST(Wavor2Windows, RatePowerTabFollowsItsPairs)
+{
+    quenlib_older_test_reset();
+    po::vector<unsigned int> powers;
+    for (unsigned int v : {15u, static_cast<unsigned int>(-5), 3u, 17u, 1u})
+        powers.push_back(v);
+    po::IObjectWindow* w = po::createObjectWindow(nullptr, nullptr, false);
+    w->acquire();
+    w->addComponent(po::createRatePowerTab("Tx Powers", &powers));
+    w->finish();
+    ASSERT_TRUE(po::showObjectWindow(w));
+    EXPECT_EQ(formDump(), "object-window \"null\" flag=0 groups=0 finished=1\n  component\n    framed \"Tx Powers\"\n"
+                          "      data-table flag=1\n        column \"Rate\" 55\n        column \"Tx Power\" 180\n"
+                          "        row | 54Mbps | -5dBm\n        row | 11Mbps | 17dBm\n");
+    powers.push_back(20);
+    EXPECT_NE(formDump().find("        row | 2Mbps | 20dBm\n"), std::string::npos) << formDump();
+    quenlib_older_test_form_close();
+    w->release();
 }
 
 // The access and connect rules' forms: new rules as one golden recording

@@ -150,9 +150,41 @@ public:
     const char* name() override { return "bytes"; }
 };
 
+// Shown-only numbers: decimal, or a bit rate; 0 is not set.
+class ShownNumberConvertor : public CountedConvertor {
+public:
+    explicit ShownNumberConvertor(bool bitrate) : CountedConvertor(member{0, nullptr}), bitrate(bitrate) {}
+    string format(const void* object) override
+    {
+        unsigned int n = at<unsigned int>(object);
+        char text[32];
+        if (!bitrate)
+            snprintf(text, sizeof text, "%u", n);
+        else if (n == 0)
+            text[0] = 0;
+        else if (n < 1000)
+            snprintf(text, sizeof text, "%ubps", n);
+        else if (n < 1000000)
+            snprintf(text, sizeof text, "%.1fkbps", n / 1000.0);
+        else
+            snprintf(text, sizeof text, "%.1fMbps", n / 1000000.0);
+        return string(text);
+    }
+    bool parse(const string&, void*) override { return false; }
+    bool validate(const string&) override { return false; }
+    bool isSet(const void* object) override { return at<unsigned int>(object) != 0; }
+    void reset(void* object) override { at<unsigned int>(object) = 0; }
+    const char* name() override { return bitrate ? "bitrate" : "number"; }
+
+private:
+    bool bitrate;
+};
+
 } // namespace
 
 IConvertor* bytesConvertor() { return new BytesConvertor; }
+IConvertor* numberConvertor() { return new ShownNumberConvertor(false); }
+IConvertor* bitrateConvertor() { return new ShownNumberConvertor(true); }
 
 IConvertor* enumConvertor(IEnum* names) { return new EnumConvertor(names); }
 

@@ -685,6 +685,8 @@ struct Row {
     IView* view;         // none: a break, or where a tab begins
     unsigned int group;
     bool tabStart;
+    IWindowComponent* component = nullptr; // held, with the slot it builds in
+    ComponentSlot* slot = nullptr;
 };
 
 struct Condition {
@@ -729,8 +731,11 @@ public:
             let(b.listener);
         let(shownObject);
         let(action);
-        for (Row& r : rows)
+        for (Row& r : rows) {
             let(r.view);
+            let(r.component);
+            let(r.slot);
+        }
         for (Condition& c : conditions)
             let(c.view);
         for (IBase* other : kept)
@@ -753,7 +758,23 @@ public:
         conditions.push_back(Condition{group, held(view), condition});
     }
     void addBreak() override { rows.push_back(Row{tab, std::string(), nullptr, NO_GROUP, false}); }
-    void finish() override { ++finished; }
+    // The host builds the window's components when the window is built.
+    void finish() override
+    {
+        if (++finished == 1)
+            for (Row& r : rows)
+                if (r.component)
+                    r.component->build(r.slot);
+    }
+    void addComponent(IWindowComponent* component) override
+    {
+        if (!component)
+            return;
+        Row row{tab, std::string(), nullptr, NO_GROUP, false};
+        row.component = held(component);
+        row.slot = held(new ComponentSlot);
+        rows.push_back(row);
+    }
     void setShown(IObject* shown) override
     {
         held(shown);
@@ -807,6 +828,14 @@ public:
         for (Row& r : rows) {
             if (r.tabStart) {
                 out += "tab \"" + r.tab + "\"\n";
+                continue;
+            }
+            if (r.component) {
+                // What it shows now: it fills itself first.
+                r.component->fill();
+                out += "  component\n";
+                for (IBase* pane : r.slot->panes)
+                    out += describePane(pane, "    ");
                 continue;
             }
             if (!r.view) {

@@ -13,6 +13,7 @@
 
 #include "plugins/host_older/older_panes.h"
 #include "plugins/host_older/older_base.h"
+#include "tests/plugin_host/older/standin_object_window.h"
 #include "tests/plugin_host/older/standin_older_api.h"
 #include "tests/plugin_host/older/standin_windows.h"
 
@@ -332,6 +333,70 @@ private:
     std::vector<std::pair<std::string, IPaneWindow*>> tabs;
 };
 
+class HostTableData : public Counted<ITableData> {
+public:
+    ~HostTableData() override { clear(); }
+    void clear() override
+    {
+        for (IObject* row : rows)
+            let(row);
+        rows.clear();
+    }
+    void add(IObject* row) override
+    {
+        if (row)
+            rows.push_back(held(row));
+    }
+    std::vector<IObject*> rows;
+};
+
+// A small table: its columns and the rows of its data, cell by cell.
+class HostDataTable : public Counted<IDataTable>, public HostWindow {
+public:
+    explicit HostDataTable(bool flag) : HostWindow("data-table"), flag(flag) {}
+    ~HostDataTable() override
+    {
+        let(data);
+        for (auto& c : columns)
+            let(c.column);
+    }
+    void* cast(unsigned int id) override { return id == PANE_WINDOW_CAST ? static_cast<IPaneWindow*>(this) : nullptr; }
+    IBase* pane() override { return static_cast<IDataTable*>(this); }
+    void setData(ITableData* rows) override
+    {
+        held(rows);
+        let(data);
+        data = static_cast<HostTableData*>(rows);
+    }
+    void addColumn(IColumn* column, const char* caption, unsigned int width) override
+    {
+        columns.push_back(DataColumn{held(column), caption ? caption : "", width});
+    }
+    std::string describe(const std::string& indent) override
+    {
+        std::string out = indent + "data-table flag=" + std::to_string(flag) + "\n";
+        for (auto& c : columns)
+            out += indent + "  column \"" + c.caption + "\" " + std::to_string(c.width) + "\n";
+        for (IObject* row : data ? data->rows : std::vector<IObject*>()) {
+            out += indent + "  row";
+            for (auto& c : columns)
+                out += " | " + text(c.column->cellText(row));
+            out += "\n";
+        }
+        return out;
+    }
+
+private:
+    struct DataColumn {
+        IColumn* column;
+        std::string caption;
+        unsigned int width;
+    };
+    bool flag;
+    HostTableData* data = nullptr;
+    std::vector<DataColumn> columns;
+};
+
 class HostFramedPane : public Counted<IFramedPane>, public HostWindow {
 public:
     explicit HostFramedPane(const char* caption) : HostWindow("framed"), caption(caption ? caption : "") {}
@@ -474,7 +539,23 @@ ITablePane* createTablePane(IBase*, bool flag) { return new HostTablePane(flag);
 
 ITabbedPane* createTabbedPane(IBase*) { return new HostTabbedPane; }
 
-IFramedPane* createFramedPane(IBase*, const char* caption) { return new HostFramedPane(caption); }
+IFramedPane* createFramedPane(IBase* parent, const char* caption)
+{
+    HostFramedPane* pane = new HostFramedPane(caption);
+    if (void* slot = parent ? parent->cast(COMPONENT_SLOT_CAST) : nullptr)
+        static_cast<ComponentSlot*>(slot)->adopt(static_cast<IFramedPane*>(pane));
+    return pane;
+}
+
+ITableData* createTableData() { return new HostTableData; }
+
+IDataTable* createTable(IBase*, bool flag) { return new HostDataTable(flag); }
+
+std::string describePane(IBase* pane, const std::string& indent)
+{
+    IPaneWindow* window = paneWindow(pane);
+    return window ? hostWindow(window)->describe(indent) : indent + "no pane\n";
+}
 
 unsigned int paneSerial(IPaneWindow* window)
 {
