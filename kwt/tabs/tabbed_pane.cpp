@@ -66,8 +66,10 @@ public:
         if (selected >= index)
             ++selected;
         add(window);
-        if (tabs.size() == 1)
-            select(0);
+        // A pane with tabs always shows one: the first tab, or a tab added
+        // while every earlier one is hidden.
+        if (!tabs.has(selected))
+            select(index);
         changed();
         return index;
     }
@@ -117,6 +119,8 @@ public:
         tabs[index].visible = visible;
         if (!visible && index == selected)
             cycle(true);
+        else if (visible && !tabs.has(selected))
+            select(index);
         changed();
     }
     void setListener(EventListener* l) override

@@ -178,6 +178,36 @@ TEST(TabbedPane, HidingTabsMovesTheSelectionOn)
     EXPECT_EQ(pane->getSelected(), 0);
 }
 
+// A tab hidden while it was the only one leaves nothing selected; a tab
+// added then, or shown again, is selected, so that the pane never shows an
+// empty page under visible tabs.
+TEST(TabbedPane, ATabAddedOrShownWhileNoneIsSelectedIsSelected)
+{
+    Reference<ITabPane> pane(createTabbedPane());
+    std::vector<Reference<Page>> pages;
+    for (int i = 0; i < 3; ++i)
+        pages.push_back(new Page(Color(1, 2, 3)));
+    pane->addTab(string(TITLES[0]), pages[0].get(), 0);
+    pane->setTabVisible(0, false);
+    EXPECT_EQ(pane->getSelected(), -1);
+    pane->addTab(string(TITLES[1]), pages[1].get(), 0);
+    EXPECT_EQ(pane->getSelected(), 1);
+    EXPECT_TRUE(pages[1]->isVisible());
+    pane->addTab(string(TITLES[2]), pages[2].get(), 0);
+    EXPECT_EQ(pane->getSelected(), 1) << "a tab added beside a selected one leaves the selection";
+    pane->setTabVisible(0, true);
+    EXPECT_EQ(pane->getSelected(), 1) << "a tab shown beside a selected one leaves the selection";
+
+    Reference<ITabPane> single(createTabbedPane());
+    Reference<Page> only(new Page(Color(1, 2, 3)));
+    single->addTab(string(TITLES[0]), only.get(), 0);
+    single->setTabVisible(0, false);
+    EXPECT_FALSE(only->isVisible());
+    single->setTabVisible(0, true);
+    EXPECT_EQ(single->getSelected(), 0);
+    EXPECT_TRUE(only->isVisible());
+}
+
 TEST(TabbedPane, StateMessageHoldsTheSelectedTitle)
 {
     Reference<ITabPane> pane(createTabbedPane());
