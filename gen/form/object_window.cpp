@@ -14,6 +14,7 @@
 #include "gen/form/status_field_view.h"
 #include "gen/form/object_form.h"
 #include "gen/type/ctype.h"
+#include "gen/type/form_plan.h"
 #include "gen/type/generic_object.h"
 #include "kwt/box/box.h"
 #include "kwt/gdi/dpi.h"
@@ -356,11 +357,16 @@ void openObjectForm(IObject* object, bool readOnly)
     openWindow(static_cast<IBase*>(frame), object->getType());
 }
 
-IWindow* makeObjectForm(CType*, IObject* object, bool readOnly)
+IWindow* makeObjectForm(CType* type, IObject* object, bool readOnly)
 {
     if (!object)
         return nullptr;
-    ObjectWindow* window = new ObjectWindow(object, readOnly);
+    // The type's layout (tabs, grid columns), read-only test and skin
+    // entry shape its form.
+    const ObjectFormPlan plan = planObjectForm(type, object, readOnly);
+    ObjectWindow* window = new ObjectWindow(object, plan.readOnly, plan.skin, plan.mode);
+    for (const FormButtonText& b : plan.buttonTexts)
+        window->setButtonText(b.id, b.text);
     return window->frame();
 }
 

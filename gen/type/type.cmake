@@ -10,6 +10,7 @@ zv_add_sources(gen
     ctype.cpp
     descriptor_error.cpp
     editor_builder.cpp
+    form_plan.cpp
     generic_object.cpp
     icon_list.cpp
     object_map_ref.cpp

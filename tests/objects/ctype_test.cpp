@@ -1,6 +1,8 @@
 // The descriptor type: its keywords, realize (layout, names, conditions,
 // alias, colours), records and the object operations a GenericObject
 // forwards to it, and references to fields by name.
+#include <string.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "gen/predicate/composite_predicates.h"
 #include "gen/type/ctype.h"
 #include "gen/type/descriptor_error.h"
+#include "gen/type/form_plan.h"
 #include "gen/type/generic_object.h"
 #include "gen/type/icon_list.h"
 #include "gen/type/object_map_ref.h"
@@ -19,6 +22,7 @@
 #include "gen/type/type_field_lookup.h"
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"
+#include "views/skin.h"
 #include "views/slot_ref.h"
 
 namespace {
@@ -353,6 +357,66 @@ TEST(TypeObjects, Titles)
         EXPECT_EQ(c.title, text(h.object->getName())) << where;
         EXPECT_EQ(c.alias, text(h.object->getAlias())) << where;
         EXPECT_EQ(c.nameSlot ? "r1" : "", text(h.object->toString())) << where;
+    }
+}
+
+// The form an object of a type opens: the type's layout mode, read-only by
+// the caller, by the type's "ro", by its read-only condition or by a hidden
+// "set" command of the skin, and the skin's button texts.
+TEST(TypeObjects, FormPlansFollowTheLayoutTheReadOnlyTestsAndTheSkin)
+{
+    using Texts = std::vector<std::pair<uint32_t, std::string>>;
+    struct Case {
+        const char* skin; // the type's entry is "t"; null: the type's own
+        bool askedReadOnly;
+        bool typeReadOnly;
+        uint32_t n; // the read-only condition holds when n is 1
+        bool readOnly;
+        Texts texts;
+    };
+    const Case cases[] = {
+        {nullptr, false, false, 0, false, {}},
+        {nullptr, true, false, 0, true, {}},
+        {nullptr, false, true, 0, true, {}},
+        {nullptr, false, false, 1, true, {}},
+        {"{t:{name:'T'}}", false, false, 0, false, {}},
+        {"{t:{'&':{set:{name:'Save'},cancel:{name:'Close'},apply:0,remove:{name:'Drop'}}}}",
+         false,
+         false,
+         0,
+         false,
+         {{1, "Save"}, {2, "Close"}, {3, ""}, {9, "Drop"}}},
+        // A hidden "set" makes the form read-only: Copy and Comment go,
+        // and OK keeps its text so that it still closes the form.
+        {"{t:{'&':{set:0,cancel:{name:'Close'}}}}", false, false, 0, true, {{2, "Close"}, {8, ""}, {7, ""}}},
+        {"{t:{'&':{set:0}}}", true, false, 0, true, {{8, ""}, {7, ""}}},
+    };
+    for (const Case& c : cases) {
+        CType type;
+        NumSlot* n = new NumSlot("n");
+        type.add(*n);
+        type.readOnlyCondition()->on("n", new EqualsPredicate(1));
+        if (c.typeReadOnly)
+            type.setReadOnly();
+        ASSERT_TRUE(type.realize());
+        type.layoutMode = 2;
+        Skin* skin = nullptr;
+        if (c.skin) {
+            skin = readSkin(reinterpret_cast<const unsigned char*>(c.skin), static_cast<uint32_t>(strlen(c.skin)));
+            type.attach(skin->child(string("t")));
+        }
+        Held h(type.newRecord());
+        u32(h.object, n) = c.n;
+        const ObjectFormPlan plan = planObjectForm(&type, h.object, c.askedReadOnly);
+        const std::string where = std::string(c.skin ? c.skin : "no skin") + " n=" + std::to_string(c.n);
+        EXPECT_EQ(2, plan.mode) << where;
+        EXPECT_EQ(c.readOnly, plan.readOnly) << where;
+        EXPECT_EQ(c.skin ? skin->child(string("t")) : type.getSkin(), plan.skin) << where;
+        Texts texts;
+        for (const FormButtonText& b : plan.buttonTexts)
+            texts.emplace_back(b.id, text(b.text));
+        EXPECT_EQ(c.texts, texts) << where;
+        delete skin;
     }
 }
 
