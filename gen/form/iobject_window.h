@@ -73,6 +73,21 @@ public:
     {
         return pane->addCollapsible(title, expanded);
     }
+    // The switch groups too: a deck in a form window swaps its pages as
+    // the selector changes, as in a bare pane.
+    SwitchGroup* addGroup(IValue* selector, const uint32_t* stored) override
+    {
+        return pane->addGroup(selector, stored);
+    }
+    SwitchGroup* addSwitch(void* record, const member& field) override { return pane->addSwitch(record, field); }
+    SwitchGroup* addTabGroup(const string& title, IValue* selector, const uint32_t* stored) override
+    {
+        return pane->addTabGroup(title, selector, stored);
+    }
+    SwitchGroup* addTabSwitch(const string& title, void* record, const member& field) override
+    {
+        return pane->addTabSwitch(title, record, field);
+    }
     ConditionGroup* addConditionGroup(bool showHide) override { return pane->addConditionGroup(showHide); }
     IConditionController* conditionController(bool hidedynamicly) override
     {

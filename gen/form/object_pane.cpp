@@ -43,16 +43,21 @@ private:
 } // namespace
 
 ObjectPane::ObjectPane(IObject* o, int mode, bool style)
-    : fieldStyle(style), leadInCentre(false), current(nullptr), object(o), polls(o), laidOut(0)
+    : fieldStyle(style), current(nullptr), object(o), polls(o), laidOut(0)
 {
     body = createSurroundedPane(0, 0);
+    // The rows above the pages and the pages share one column: the rows
+    // get their height first, so a section that opens is seen, and the
+    // last part takes what is left.
+    column = createStackPane(0, Insets(0, 0, 0, 0));
+    body->setCenter(column.get());
     if (mode == PANE_TABS) {
         tabPane = createTabbedPane();
-        body->setCenter(tabPane.get());
+        column->add(tabPane.get());
     } else if (mode >= 2) {
         gridPane = createGridPane(0, 0, false);
         gridPane->setColumns(static_cast<unsigned int>(mode));
-        body->setCenter(gridPane.get());
+        column->add(gridPane.get());
     } else {
         current = rows();
     }
@@ -116,13 +121,7 @@ IFieldPane* ObjectPane::rows()
         int em = getEMSize(0.4f);
         lead = createFieldPane(fieldStyle);
         lead->setInsets(Insets(em, em, em, em));
-        // A form's rows take the whole window and scroll there; a band above
-        // tabs or columns gets only its least height, the first rows.
-        leadInCentre = !tabPane && !gridPane;
-        if (leadInCentre)
-            body->setCenter(lead.get());
-        else
-            body->setTop(lead.get());
+        column->addBefore(lead.get(), column->getChild(nullptr));
     }
     return lead.get();
 }
@@ -367,10 +366,7 @@ ITabPane* ObjectPane::ensureTabs(const string& title)
     if (!tabPane) {
         // A page asked for outside tab mode: the pages go below the rows.
         tabPane = createTabbedPane();
-        if (leadInCentre)
-            lead->insertFullRowAfter(tabPane.get(), nullptr);
-        else
-            body->setCenter(tabPane.get());
+        column->add(tabPane.get());
         if (current && current != lead.get())
             logStream << "form: tab page \"" << title << "\" outside tab mode goes below the rows" << endl;
         rows();

@@ -114,8 +114,8 @@ private:
 
     bool fieldStyle;
     Reference<ISurroundedPane> body;
+    Reference<IWindow> column; // the rows, then the pages or grid
     Reference<IFieldPane> lead;
-    bool leadInCentre; // the rows are the form (form mode), not a band above it
     Reference<ITabPane> tabPane;
     Reference<IGridPane> gridPane;
     IFieldPane* current;

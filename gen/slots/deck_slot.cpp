@@ -236,7 +236,8 @@ IView* SDeck::addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly
         if (group)
             pane->setDelegate(nullptr);
     }
-    if (group)
-        group->reselect();
+    // The group chooses its page when the form loads it: before, the live
+    // selector holds no value yet, and choosing by it would hide a tab
+    // group's page that the record then shows again unselected.
     return nullptr;
 }
