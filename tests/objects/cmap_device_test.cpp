@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "api/packer/ipacker.h"
+#include "gen/form/iobject_pane.h"
 #include "foundation/message_fields.h"
 #include "gen/predicate/predicate.h"
 #include "gen/service/service.h"
@@ -19,6 +20,7 @@
 #include "gen/type/citem.h"
 #include "gen/type/cmap.h"
 #include "gen/type/descriptor_error.h"
+#include "gen/type/form_plan.h"
 #include "gen/type/generic_object.h"
 #include "gen/type/type_field_lookup.h"
 #include "tests/objects/map_fixture.h"
@@ -527,6 +529,32 @@ TEST_F(GeneratedServices, FormLayoutsServiceReadsWithItsLayoutAndHolders)
     const nv::message& settings = device->tables.find({81, 1})->object;
     EXPECT_EQ("balanced", std::string(settings.getString(nv::FIELD_STRING | 1, string()).data()));
     EXPECT_EQ(64u, settings.getU32(nv::FIELD_U32 | 2, 0));
+
+    // A row opens a tabbed, editable form (a double-click opens what the
+    // plan says), whose group is open as the row's own bool says and whose
+    // deck shows the page of the row's kind.
+    ObjectMap* objects = layouts->liveMap();
+    objects->reload();
+    while (device->pump() > 0) {
+    }
+    ASSERT_EQ(4u, objects->count());
+    vector<uint32_t> ids;
+    objects->collectDisplayIds(ids);
+    Slot* limits = layouts->slot("Limits");
+    Slot* target = layouts->slot("target");
+    ASSERT_TRUE(limits && target);
+    for (uint32_t row = 0; row < 4; ++row) {
+        GenericObject* object = static_cast<GenericObject*>(objects->findObject(ids[row]));
+        ASSERT_NE(nullptr, object);
+        const ObjectFormPlan plan = planObjectForm(layouts, object, false);
+        EXPECT_EQ(PANE_TABS, plan.mode) << row;
+        EXPECT_FALSE(plan.readOnly) << row;
+        const bool open = *reinterpret_cast<bool*>(object->bytes() + limits->offset);
+        EXPECT_EQ(row % 2 == 0, open) << "the group's bool, row " << row;
+        const bool port = row % 2 == 0; // kinds 1 and 2 by turns
+        EXPECT_EQ(!port, target->hidesChild(layouts->slot("port"), object->bytes())) << row;
+        EXPECT_EQ(port, target->hidesChild(layouts->slot("path"), object->bytes())) << row;
+    }
 }
 
 } // namespace

@@ -1859,6 +1859,229 @@ TEST_F(TableWindowPeerTest, AFormsQuestionsAnsweredYesAndNo)
     pumpPending();
 }
 
+// The label of the title in the frame, found as a user finds it.
+IWindow* labelOf(IWindow* top, const std::string& title)
+{
+    const std::string shown = text(top->getText());
+    if (!top->cast(ITextEdit::TYPE_ID) && (shown == title || shown == title + ":"))
+        return top;
+    for (IWindow* c = top->getChild(nullptr); c; c = top->getChild(c))
+        if (IWindow* found = labelOf(c, title))
+            return found;
+    return nullptr;
+}
+
+bool labelShown(IWindow* top, const std::string& title)
+{
+    IWindow* label = labelOf(top, title);
+    return label && label->isShown();
+}
+
+// The window's bounds in the frame's terms: the form's views are windows
+// without handles of their own, placed in their parents.
+Rect boundsIn(IWindow* top, ITextEdit* edit)
+{
+    if (!edit)
+        return Rect();
+    Rect r = edit->getBounds();
+    for (IWindow* p = edit->getParent(); p && p != top; p = p->getParent()) {
+        const Rect b = p->getBounds();
+        r = Rect(r.left + b.left, r.top + b.top, r.right + b.left, r.bottom + b.top);
+    }
+    return r;
+}
+
+// The open window of the title's beginning, or null.
+IWindow* windowStartingWith(const std::string& start)
+{
+    for (uint32_t i = 0; i < getWindowManager()->getWindowCount(); ++i) {
+        IWindow* w = getWindowManager()->getWindow(i);
+        if (text(w->getText()).rfind(start, 0) == 0)
+            return w;
+    }
+    return nullptr;
+}
+
+size_t windowsStartingWith(const std::string& start)
+{
+    size_t n = 0;
+    for (uint32_t i = 0; i < getWindowManager()->getWindowCount(); ++i)
+        n += text(getWindowManager()->getWindow(i)->getText()).rfind(start, 0) == 0;
+    return n;
+}
+
+// The peer's "Form layouts" rows open by a double click into forms with a
+// deck chosen by the kind, a group with its own bool, a grid on a tab page
+// and a status section that reads the row's own holder. Changing the kind
+// swaps the page; OK sends the shown page's values only. The row's comment
+// opens in one comment window per object, whose OK sends it.
+TEST_F(TableWindowPeerTest, LayoutFormsShowTabsGridGroupDeckAndTheirComment)
+{
+    InstalledForms forms(space);
+    ObjectTableWindow* window = open("Form layouts");
+    ASSERT_NE(nullptr, window);
+    ITable* table = window->getCurrentPane()->getTable();
+    ASSERT_TRUE(pumpUntil([&] { return table->model().rowCount() == 4; }, 20000)) << table->model().rowCount();
+    ASSERT_EQ(0u, peer.command("resetcounters").rfind("ok", 0));
+    const auto doubleClick = [&](uint32_t row) {
+        select(table, row);
+        const Point at(40, getEMSize(1.3f) + static_cast<int32_t>(table->model().rowTop(row + 1)) - 3);
+        table->onLButtonDblClick(0, at);
+        pumpPending();
+    };
+    const auto statusReads = [&] {
+        std::map<uint32_t, unsigned long> at = asked("81,2");
+        return at[CMD_GET] + at[CMD_POLL];
+    };
+
+    // Row 1: kind "port", the group open (its bool set on even rows).
+    const uint32_t firstId = table->model().row(0).object->getID();
+    doubleClick(0);
+    ASSERT_EQ(1u, forms.titles().size());
+    IWindow* frame = getWindowManager()->getWindow(0);
+    frame->setBounds(nullptr, Rect(10, 10, 620, 500), 0);
+    ASSERT_TRUE(pumpUntil([&] { return editBeside(frame, "Port") != nullptr; }, 10000));
+    pumpFor(500);
+    EXPECT_EQ("8080", text(editBeside(frame, "Port")->getText()));
+    EXPECT_TRUE(labelShown(frame, "Port"));
+    EXPECT_FALSE(labelShown(frame, "Path")) << "the other deck page is hidden";
+    EXPECT_TRUE(labelShown(frame, "Low")) << "the open group shows its children";
+    // The status section reads the row's holder, keyed by the row's id.
+    ASSERT_TRUE(pumpUntil([&] { return statusReads() >= 2; }, 10000)) << "polled while open";
+    nv::message read = lastAsked("81,2", CMD_POLL);
+    if (read.isEmpty())
+        read = lastAsked("81,2", CMD_GET);
+    EXPECT_EQ(firstId, read.getU32(nv::FIELD_U32 | STD_ID, 0));
+
+    // Three tab pages below the name and kind: the named deck's, which
+    // the group and the status section share, then "Rates" and "Notes".
+    // The grid's four cells lie in two columns, row by row.
+    std::vector<ITabPane*> tabs = found<ITabPane>(frame, ITabPane::TYPE_ID);
+    ASSERT_EQ(1u, tabs.size());
+    EXPECT_EQ(3, tabs[0]->getTabCount());
+    EXPECT_EQ(0, tabs[0]->getSelected());
+    for (unsigned int dpi : {96u, 144u}) {
+        setDPI(dpi, dpi);
+        frame->relayout();
+        pumpFor(500);
+        EXPECT_TRUE(takeScreenshot(frame->getHandle(), "layout-form-" + std::to_string(dpi) + ".png"));
+    }
+    setDPI(96, 96);
+    tabs[0]->select(1);
+    frame->relayout();
+    pumpFor(500);
+    const Rect rx = boundsIn(frame, editBeside(frame, "Rx")), tx = boundsIn(frame, editBeside(frame, "Tx"));
+    const Rect rxBurst = boundsIn(frame, editBeside(frame, "Rx Burst"));
+    const Rect txBurst = boundsIn(frame, editBeside(frame, "Tx Burst"));
+    EXPECT_TRUE(rx.right > rx.left && tx.right > tx.left) << "the grid's cells are laid out";
+    EXPECT_EQ(rx.top, tx.top) << "Rx and Tx side by side";
+    EXPECT_GT(tx.left, rx.right);
+    EXPECT_EQ(rx.left, rxBurst.left) << "the third cell below the first";
+    EXPECT_GT(rxBurst.top, rx.top);
+    EXPECT_EQ(tx.left, txBurst.left);
+    EXPECT_TRUE(takeScreenshot(frame->getHandle(), "layout-form-grid.png"));
+
+    // The kind chosen anew swaps the page; OK sends the path, not the port.
+    tabs[0]->select(0);
+    frame->relayout();
+    pumpPending();
+    std::vector<IComboBox*> combos = found<IComboBox>(frame, IComboBox::TYPE_ID);
+    ASSERT_EQ(1u, combos.size());
+    IComboBox* kind = combos[0];
+    EXPECT_EQ("port", text(kind->getText()));
+    kind->requestFocus();
+    pumpPending();
+    // The next value with the initial: "path" after "port".
+    PostMessageA(kind->getHandle(), WM_CHAR, 'p', 1);
+    pumpPending();
+    PostMessageA(kind->getHandle(), WM_KEYDOWN, VK_RETURN, 1);
+    pumpPending();
+    ASSERT_EQ("path", text(kind->getText()));
+    ASSERT_TRUE(pumpUntil([&] { return labelShown(frame, "Path"); }, 5000)) << "the path page shows";
+    EXPECT_FALSE(labelShown(frame, "Port"));
+    typeInto(editBeside(frame, "Path"), "/srv/www");
+    takeScreenshot(frame->getHandle(), "layout-form-path.png");
+    formButtons(frame, FORM_OK)->clickButton(FORM_OK);
+    ASSERT_TRUE(pumpUntil([&] { return asked("81,0")[CMD_SETOBJ] == 1; }, 10000));
+    const nv::message set = lastAsked("81,0", CMD_SETOBJ);
+    EXPECT_EQ(firstId, set.getU32(nv::FIELD_U32 | STD_ID, 0));
+    EXPECT_EQ(2u, set.getU32(nv::FIELD_U32 | 0x11, 0));
+    EXPECT_EQ("/srv/www", text(set.getString(nv::FIELD_STRING | 0x13, string())));
+    EXPECT_FALSE(set.hasU32(nv::FIELD_U32 | 0x12)) << "the hidden page's port is not sent";
+    EXPECT_TRUE(pumpUntil([&] { return forms.titles().empty(); }, 10000)) << "OK closes the form";
+    const unsigned long readsAfterClose = statusReads();
+    pumpFor(1200);
+    EXPECT_EQ(readsAfterClose, statusReads()) << "a closed form polls no more";
+
+    // The comment of row 2: the form's Comment button, twice, gives one
+    // window with the device's text; OK sends the new text.
+    const uint32_t secondId = table->model().row(1).object->getID();
+    doubleClick(1);
+    IWindow* second = getWindowManager()->getWindow(0);
+    ASSERT_NE(nullptr, second);
+    IToolbar* buttons = formButtons(second, FORM_COMMENT);
+    ASSERT_NE(nullptr, buttons);
+    ASSERT_TRUE(buttons->getButton(FORM_COMMENT)->isVisible());
+    buttons->clickButton(FORM_COMMENT);
+    pumpPending();
+    buttons->clickButton(FORM_COMMENT);
+    pumpPending();
+    EXPECT_EQ(1u, windowsStartingWith("Comment for ")) << "one comment window per object";
+    IWindow* comment = windowStartingWith("Comment for ");
+    ASSERT_NE(nullptr, comment);
+    EXPECT_EQ("Comment for " + text(table->model().row(1).object->getName()), text(comment->getText()));
+    std::vector<ITextEdit*> commentEdits = found<ITextEdit>(comment, ITextEdit::TYPE_ID);
+    ASSERT_EQ(1u, commentEdits.size());
+    EXPECT_EQ("comment 1", text(commentEdits[0]->getText()));
+    typeInto(commentEdits[0], "uplink to the core");
+    for (unsigned int dpi : {96u, 144u}) {
+        setDPI(dpi, dpi);
+        comment->relayout();
+        pumpFor(300);
+        EXPECT_TRUE(takeScreenshot(comment->getHandle(), "comment-window-" + std::to_string(dpi) + ".png"));
+    }
+    setDPI(96, 96);
+    IToolbar* commentButtons = formButtons(comment, 0);
+    ASSERT_NE(nullptr, commentButtons);
+    commentButtons->clickButton(0);
+    ASSERT_TRUE(pumpUntil([&] { return asked("81,0")[CMD_SETOBJ] == 2; }, 10000));
+    const nv::message commented = lastAsked("81,0", CMD_SETOBJ);
+    EXPECT_EQ(secondId, commented.getU32(nv::FIELD_U32 | STD_ID, 0));
+    EXPECT_EQ("uplink to the core", text(commented.getString(nv::FIELD_STRING | STD_DESCR, string())));
+    EXPECT_EQ(0u, windowsStartingWith("Comment for ")) << "OK closes the comment window";
+    closeAllWindows();
+    pumpPending();
+
+    // A new layout: its status section waits for an id, and its comment
+    // stays in memory until the form adds the object with it.
+    const unsigned long readsBefore = statusReads();
+    press(table, VK_INSERT, false);
+    IWindow* fresh = forms.window("New Layout");
+    ASSERT_NE(nullptr, fresh);
+    ASSERT_TRUE(pumpUntil([&] { return editBeside(fresh, "Name") != nullptr; }, 10000));
+    typeInto(editBeside(fresh, "Name"), "layout9");
+    formButtons(fresh, FORM_COMMENT)->clickButton(FORM_COMMENT);
+    pumpPending();
+    IWindow* freshComment = windowStartingWith("Comment for ");
+    ASSERT_NE(nullptr, freshComment);
+    std::vector<ITextEdit*> freshEdits = found<ITextEdit>(freshComment, ITextEdit::TYPE_ID);
+    ASSERT_EQ(1u, freshEdits.size());
+    typeInto(freshEdits[0], "spare");
+    formButtons(freshComment, 0)->clickButton(0);
+    pumpFor(600);
+    EXPECT_EQ(2ul, asked("81,0")[CMD_SETOBJ]) << "a comment of an object not added is not sent";
+    EXPECT_EQ(0ul, asked("81,0")[CMD_ADDOBJ]);
+    EXPECT_EQ(readsBefore, statusReads()) << "no status read before the object has an id";
+    formButtons(fresh, FORM_OK)->clickButton(FORM_OK);
+    ASSERT_TRUE(pumpUntil([&] { return asked("81,0")[CMD_ADDOBJ] == 1; }, 10000));
+    const nv::message added = lastAsked("81,0", CMD_ADDOBJ);
+    EXPECT_EQ("layout9", text(added.getString(nv::FIELD_STRING | 0x10, string())));
+    EXPECT_EQ("spare", text(added.getString(nv::FIELD_STRING | STD_DESCR, string())));
+    EXPECT_TRUE(pumpUntil([&] { return table->model().rowCount() == 5; }, 10000));
+    window->getWindow()->destroy();
+    pumpPending();
+}
+
 // The items' forms through their launcher entries: "Layout Settings" reads
 // its holder on open with its get command, polls it while open and sets
 // it on OK; "Layout Reset" only sets, so it never reads, and its OK always
