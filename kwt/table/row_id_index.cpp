@@ -8,9 +8,39 @@ const uint32_t MAX_SHIFTS = 64;
 
 uint32_t hashOf(uint32_t id, uint32_t mask) { return (id * 0x9E3779B1u) >> 7 & mask; }
 
+// Strictly ascending ids: in order, and no id twice.
+bool ascending(const Row* row, uint32_t count)
+{
+    for (uint32_t r = 1; r < count; ++r) {
+        if (row[r - 1].id >= row[r].id)
+            return false;
+    }
+    return true;
+}
+
+// The index of the id among rows whose ids ascend once the row at skip is
+// left out (NONE: none is), or NONE when no such row holds it.
+uint32_t search(const Row* row, uint32_t count, uint32_t id, uint32_t skip)
+{
+    uint32_t low = 0;
+    uint32_t high = skip < count ? count - 1 : count;
+    while (low < high) {
+        uint32_t middle = low + (high - low) / 2;
+        uint32_t at = middle < skip ? middle : middle + 1;
+        if (row[at].id < id)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low == (skip < count ? count - 1 : count))
+        return RowIdIndex::NONE;
+    uint32_t at = low < skip ? low : low + 1;
+    return row[at].id == id ? at : RowIdIndex::NONE;
+}
+
 } // namespace
 
-RowIdIndex::RowIdIndex() : used(0), erased(0) {}
+RowIdIndex::RowIdIndex() : used(0), erased(0), ordered(true) {}
 
 uint32_t RowIdIndex::locate(uint32_t id) const
 {
@@ -41,8 +71,10 @@ uint32_t RowIdIndex::resolve(Slot& slot)
     return index;
 }
 
-uint32_t RowIdIndex::find(uint32_t id)
+uint32_t RowIdIndex::find(const vector<Row>& rows, uint32_t id)
 {
+    if (ordered)
+        return search(rows.data(), rows.size(), id, NONE);
     uint32_t at = locate(id);
     return at == NONE ? NONE : resolve(slots[at]);
 }
@@ -50,6 +82,16 @@ uint32_t RowIdIndex::find(uint32_t id)
 void RowIdIndex::renumber(vector<Row>& rows)
 {
     shifts.clear();
+    if (ascending(rows.data(), rows.size())) {
+        ordered = true;
+        return;
+    }
+    if (ordered) {
+        // The rows hold no slots yet: each gets one.
+        ordered = false;
+        grow(rows, rows.size());
+        return;
+    }
     for (uint32_t i = 0; i < rows.size(); ++i) {
         Slot& s = slots[rows[i].slot];
         s.index = i;
@@ -57,7 +99,24 @@ void RowIdIndex::renumber(vector<Row>& rows)
     }
 }
 
-uint32_t RowIdIndex::rebuild(vector<Row>& rows) { return grow(rows, rows.size()); }
+uint32_t RowIdIndex::rebuild(vector<Row>& rows)
+{
+    if (ascending(rows.data(), rows.size())) {
+        rebuildAscending(rows);
+        return 0;
+    }
+    ordered = false;
+    return grow(rows, rows.size());
+}
+
+// A reload in id order: nothing to write, and no id repeats.
+void RowIdIndex::rebuildAscending(const vector<Row>& rows)
+{
+    ordered = true;
+    shifts.clear();
+    used = rows.size();
+    erased = 0;
+}
 
 // Makes room for the needed ids and re-enters every row; a row whose id is
 // already present gets slot NONE, and the caller drops it.
@@ -103,6 +162,18 @@ uint32_t RowIdIndex::grow(vector<Row>& rows, uint32_t needed)
 bool RowIdIndex::inserted(vector<Row>& rows, uint32_t at)
 {
     uint32_t id = rows[at].id;
+    if (ordered) {
+        if ((at == 0 || rows[at - 1].id < id) && (at + 1 >= rows.size() || id < rows[at + 1].id)) {
+            ++used;
+            return true;
+        }
+        if (search(rows.data(), rows.size(), id, at) != NONE)
+            return false;
+        // The row breaks the order: every row, the new one too, gets a slot.
+        ordered = false;
+        grow(rows, used + 1);
+        return true;
+    }
     if (locate(id) != NONE)
         return false;
     if (2 * (used + erased + 1) + 2 > slots.size()) {
@@ -126,6 +197,11 @@ bool RowIdIndex::inserted(vector<Row>& rows, uint32_t at)
 
 void RowIdIndex::erasing(vector<Row>& rows, uint32_t at)
 {
+    if (ordered) {
+        // Taking a row out keeps the rest ascending.
+        --used;
+        return;
+    }
     uint32_t slot = rows[at].slot;
     slots[slot].state = 2;
     --used;

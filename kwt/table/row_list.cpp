@@ -290,6 +290,7 @@ void TableModel::reload()
     cacheRow = 0;
     ITableData* primary = getSource();
     rowsRead = true;
+    bool indexed = false;
     if (primary) {
         // The rows' block stays from one reload to the next, so a reload
         // of a large table touches no fresh pages; an iterator that gives
@@ -300,41 +301,70 @@ void TableModel::reload()
         const uint32_t BLOCK = 256;
         IObject* block[BLOCK];
         RowShape shapes[BLOCK];
+        Row built[BLOCK];
+        // Without detail pairs a row's height is its lines alone, unless
+        // they overflow the row's 16 bits.
+        const bool byLines = !detailMode;
+        const uint32_t lineHeight = line;
+        const uint64_t maxLines = lineHeight ? 0xFFFF / lineHeight : ~static_cast<uint64_t>(0);
+        uint64_t sum = 0;
+        // Whether the ids ascend strictly, learnt while the rows are made,
+        // spares the index a pass of its own.
+        uint64_t least = 0;
+        bool ascending = true;
         Reference<IObjectIterator> objects(primary->iterate());
         for (uint32_t n; objects && (n = objects->nextBlock(block, BLOCK)) != 0;) {
             uint32_t kept = keepPassing(block, n);
             primary->shapeRows(block, kept, !inlineComments, shapes);
+            uint32_t made = 0;
             for (uint32_t i = 0; i < kept; ++i) {
                 const RowShape& shape = shapes[i];
                 if (shape.id == NONE)
                     continue;
-                // Without detail pairs the height is the lines alone.
                 uint64_t lines = 1 + static_cast<uint64_t>(shape.commentLines) + shape.noteLines;
-                uint32_t height = detailMode || lines > 0xFFFF / line ? heightOf(block[i], shape)
-                                                                      : static_cast<uint32_t>(lines) * line;
-                Row r = {block[i], nullptr, shape.id, NONE, static_cast<uint16_t>(height), 0};
-                rows.add(r);
+                uint32_t height = byLines && lines <= maxLines ? static_cast<uint32_t>(lines) * lineHeight
+                                                               : heightOf(block[i], shape);
+                ascending &= shape.id >= least;
+                least = static_cast<uint64_t>(shape.id) + 1;
+                Row& r = built[made++];
+                r.object = block[i];
+                r.node = nullptr;
+                r.id = shape.id;
+                r.slot = NONE;
+                r.height = static_cast<uint16_t>(height);
+                r.header = 0;
+                sum += static_cast<uint16_t>(height);
             }
+            // One append per block; past the count the block doubles, as
+            // single appends would grow it.
+            if (rows.size() + made > rows.capacity())
+                rows.reserve(rows.size() + made > 2 * rows.size() ? rows.size() + made : 2 * rows.size());
+            rows.insert(rows.end(), built, built + made);
         }
+        total = sum;
+        indexed = ascending;
+        if (indexed)
+            rowIndex.rebuildAscending(rows);
     }
-    if (rowIndex.rebuild(rows) != 0) {
+    if (!indexed && rowIndex.rebuild(rows) != 0) {
         // A source that answers one id for two objects shows the first only.
         uint32_t kept = 0;
+        total = 0;
         for (uint32_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].slot != NONE)
+            if (rows[i].slot != NONE) {
+                total += rows[i].height;
                 rows[kept++] = rows[i];
+            }
         }
         while (rows.size() > kept)
             rows.pop_back();
         rowIndex.rebuild(rows);
     }
-    for (Row* r = rows.begin(); r != rows.end(); ++r) {
-        if (treeMode)
+    if (treeMode) {
+        for (Row* r = rows.begin(); r != rows.end(); ++r)
             r->node = nodes.acquire(primary, r->object);
-        total += r->height;
-    }
-    if (treeMode)
         needsRegroup = true;
+    }
     if (isSorted()) {
         needsResort = true;
         fullSort();
@@ -347,11 +377,11 @@ void TableModel::reload()
     // on rows the user cannot see.
     vector<uint32_t> hidden;
     for (U32Set::iterator i = selected.begin(); i != selected.end(); ++i) {
-        if (!rowIndex.contains(i->key))
+        if (!rowIndex.contains(rows, i->key))
             hidden.add(i->key);
     }
     for (U32Set::iterator i = marked.begin(); i != marked.end(); ++i) {
-        if (!rowIndex.contains(i->key))
+        if (!rowIndex.contains(rows, i->key))
             hidden.add(i->key);
     }
     for (uint32_t i = 0; i < hidden.size(); ++i) {
@@ -462,7 +492,7 @@ void TableModel::updateRow(uint32_t index)
         return;
     if (treeMode)
         linkObjectNode(object, index);
-    uint32_t r = rowIndex.find(index);
+    uint32_t r = rowIndex.find(rows, index);
     if (r == NONE) {
         if (!passes(object))
             return;
@@ -523,11 +553,11 @@ void TableModel::moveRow(uint32_t index)
         linkObjectNode(object, index);
     if (!passes(object)) {
         // A row whose object no longer passes goes, as after a change.
-        if (rowIndex.contains(index))
+        if (rowIndex.contains(rows, index))
             removeRow(index);
         return;
     }
-    uint32_t r = rowIndex.find(index);
+    uint32_t r = rowIndex.find(rows, index);
     if (r == NONE) {
         updateRow(index);
         return;
@@ -545,7 +575,7 @@ void TableModel::moveRow(uint32_t index)
 
 void TableModel::removeRow(uint32_t id)
 {
-    uint32_t r = rowIndex.find(id);
+    uint32_t r = rowIndex.find(rows, id);
     if (r != NONE) {
         Row gone = eraseRow(r);
         if (gone.node)

@@ -148,7 +148,7 @@ public:
     uint32_t rowCount() const { return rows.size(); }
     const Row& row(uint32_t index) const { return rows[index]; }
     uint64_t totalHeight() const { return total; }
-    uint32_t findRow(uint32_t id) { return rowIndex.find(id); }
+    uint32_t findRow(uint32_t id) { return rowIndex.find(rows, id); }
     uint32_t nodeCount() const { return nodes.size(); }
     ParentNode* findNode(uint32_t id) const { return nodes.find(id); }
     void setRowFilter(RowFilter filter, uintptr_t first, uintptr_t second);

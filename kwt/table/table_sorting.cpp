@@ -194,7 +194,7 @@ uint32_t TableModel::placement(IObject* object, ParentNode* node, uint32_t curre
         IObject* following = primary->getObject(next);
         if (!following)
             break;
-        uint32_t r = rowIndex.find(next);
+        uint32_t r = rowIndex.find(rows, next);
         if (r != NONE && r != current)
             return current != NONE && current < r ? r - 1 : r;
         at = following;

@@ -6,6 +6,7 @@ zv_test(NAME table_model_test PURE
         layout_persistence_test.cpp
         layout_test.cpp
         row_events_test.cpp
+        row_id_index_test.cpp
         row_list_test.cpp
     LAYERS kwtpure
     LIBS zv_support_table)
