@@ -71,6 +71,10 @@ public:
     void getRowInfo(IObject* object, RowInfo& info) override { sourceTable()->getRowInfo(object, info); }
     string getComment(IObject* object) override { return sourceTable()->getComment(object); }
     void getNotes(IObject* object, vector<string>& notes) override { sourceTable()->getNotes(object, notes); }
+    void shapeRows(IObject* const* objects, uint32_t count, bool comments, RowShape* out) override
+    {
+        sourceTable()->shapeRows(objects, count, comments, out);
+    }
     void setFilters(const vector<FilterPredicate*>& filters) override { sourceTable()->setFilters(filters); }
     void onSourceEvent(IEvent* event);
 

@@ -127,6 +127,42 @@ void ObjectMap::getNotes(IObject* object, vector<string>& notes)
             notes.add(all[i]);
 }
 
+// A block's objects mostly share their type's packer: whether it has a
+// comment or a notes field is asked once per packer met, and objects of a
+// packer with neither cost no text or list copies.
+void ObjectMap::shapeRows(IObject* const* objects, uint32_t count, bool comments, RowShape* out)
+{
+    IPacker* known = nullptr;
+    bool hasComment = false;
+    bool hasNotes = false;
+    string text;
+    vector<string> notes;
+    for (uint32_t i = 0; i < count; ++i) {
+        IObject* object = objects[i];
+        RowShape& shape = out[i];
+        shape.id = indexOf(object);
+        shape.commentLines = 0;
+        shape.noteLines = 0;
+        IPacker* packer = object ? object->getPacker() : nullptr;
+        if (!packer)
+            continue;
+        if (packer != known) {
+            known = packer;
+            hasComment = comments && packer->hasUnpackField(FIELD_TAG_COMMENT);
+            hasNotes = packer->hasUnpackField(FIELD_TAG_ABOUT);
+        }
+        if (hasComment && packer->getValue(FIELD_TAG_COMMENT, object, &text) && !text.empty())
+            shape.commentLines = 1;
+        if (hasNotes) {
+            notes.clear();
+            if (packer->getValue(FIELD_TAG_ABOUT, object, &notes)) {
+                for (uint32_t k = 0; k < notes.size(); ++k)
+                    shape.noteLines += notes[k].empty() ? 0 : 1;
+            }
+        }
+    }
+}
+
 void ObjectMap::setFilters(const vector<FilterPredicate*>& list)
 {
     for (uint32_t i = 0; i < filters.size(); ++i)

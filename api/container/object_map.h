@@ -211,6 +211,7 @@ public:
     void getRowInfo(IObject* object, RowInfo& info) override;
     string getComment(IObject* object) override;
     void getNotes(IObject* object, vector<string>& notes) override;
+    void shapeRows(IObject* const* objects, uint32_t count, bool comments, RowShape* out) override;
     // Device filters (type id 212) test notified objects and go with loads
     // and subscriptions as STD_QUERY; other predicates are the table's own.
     void setFilters(const vector<FilterPredicate*>& filters) override;

@@ -1391,3 +1391,110 @@ TEST_F(MapTest, ListsReadingAnObjectReannounceItsChangesThroughItsMap)
 }
 
 } // namespace
+
+namespace {
+
+// Records of one kind with a comment and a list of notes, all behind one
+// shared packer, as a descriptor type's records are.
+class NotedItem : public IObject {
+public:
+    IPacker* getPacker() override { return packer(); }
+    static IPacker* packer()
+    {
+        static Reference<IPacker> shared = [] {
+            Reference<IPacker> p(createPacker());
+            NotedItem sample;
+            const unsigned char* base = reinterpret_cast<const unsigned char*>(static_cast<IObject*>(&sample));
+            member m;
+            init(m, static_cast<uint32_t>(reinterpret_cast<const unsigned char*>(&sample.comment) - base),
+                 &mbr_type_string);
+            p->add(fldString(m, nv::string_id(0x20)), FIELD_TAG_COMMENT);
+            destroy(m);
+            init<vector<string>>(m,
+                                 static_cast<uint32_t>(reinterpret_cast<const unsigned char*>(&sample.notes) - base));
+            p->addUnpackOnly(fldStringArray(m, nv::string_array_id(0x21)), FIELD_TAG_ABOUT);
+            destroy(m);
+            return p;
+        }();
+        return shared;
+    }
+    string comment;
+    vector<string> notes;
+};
+
+class AllPass : public Predicate {
+public:
+    bool test(const void*) override { return true; }
+};
+
+// What a table asked object by object before blocks: the id, the comment
+// and the notes through their own calls.
+RowShape oneByOne(ITableData* data, IObject* object, bool comments)
+{
+    RowShape s;
+    s.id = data->indexOf(object);
+    s.commentLines = comments && !data->getComment(object).empty() ? 1 : 0;
+    vector<string> notes;
+    data->getNotes(object, notes);
+    s.noteLines = notes.size();
+    return s;
+}
+
+TEST_F(MapTest, BlockShapesEqualTheOneByOneAnswersOverMixedPackers)
+{
+    map = createObjectMap(makeItem, path, true, 0x80);
+    // Noted records with and without comments and notes (empty notes are no
+    // lines), plain items whose packers have neither field, and records
+    // with no packer, interleaved so that the packer changes within a block.
+    std::vector<Reference<IObject>> made;
+    vector<ObjectMap::Adopted> all;
+    for (uint32_t i = 0; i < 40; ++i) {
+        IObject* object = nullptr;
+        switch (i % 5) {
+        case 0:
+        case 1:
+        case 3: {
+            NotedItem* noted = new NotedItem();
+            if (i % 3 == 0)
+                noted->comment = string("uplink");
+            for (uint32_t k = 0; k < i % 4; ++k)
+                noted->notes.add(k == 1 ? string() : string("note"));
+            object = noted;
+            break;
+        }
+        case 2: object = static_cast<IObject*>(makeItem(nv::message())); break;
+        default: object = new PlaceholderObject(); break;
+        }
+        made.push_back(Reference<IObject>(object));
+        all.add({10 + i, object});
+    }
+    map->replaceAll(all);
+    ASSERT_EQ(40u, map->size());
+    Reference<FilteredMap> view(
+        createFilteredMap(map.get(), new AllPass(), createFunctionFactory(makeItem, NO_OBJECT_ID), false));
+    ITableData* sources[] = {map.get(), static_cast<ITableData*>(view->cast(ITableData::TYPE_ID))};
+    for (ITableData* data : sources) {
+        for (bool comments : {true, false}) {
+            SCOPED_TRACE(comments ? "comments as lines" : "comments inline");
+            std::vector<IObject*> objects;
+            for (const Reference<IObject>& o : made)
+                objects.push_back(o.get());
+            std::vector<RowShape> block(objects.size());
+            data->shapeRows(objects.data(), static_cast<uint32_t>(objects.size()), comments, block.data());
+            uint32_t commented = 0, noted = 0;
+            for (size_t i = 0; i < objects.size(); ++i) {
+                const RowShape expected = oneByOne(data, objects[i], comments);
+                EXPECT_EQ(expected.id, block[i].id) << i;
+                EXPECT_EQ(expected.commentLines, block[i].commentLines) << i;
+                EXPECT_EQ(expected.noteLines, block[i].noteLines) << i;
+                commented += block[i].commentLines;
+                noted += block[i].noteLines;
+            }
+            EXPECT_EQ(comments ? 9u : 0u, commented) << "the fixture has commented records";
+            EXPECT_LT(0u, noted) << "the fixture has records with notes";
+        }
+    }
+    map->shutdown();
+}
+
+} // namespace
