@@ -9,14 +9,23 @@
 
 #include "kwt/table/row.h"
 
-template <class Less> void sortRows(Row* rows, uint32_t count, Row* buffer, Less less)
+// buffer() answers room for count rows; it is asked only when runs must
+// merge, so rows already in order cost about one comparison each and no
+// buffer or copy at all.
+template <class Less, class Buffer> void sortRows(Row* rows, uint32_t count, Buffer buffer, Less less)
 {
     const uint32_t RUN = 16;
+    bool inOrder = true;
     for (uint32_t start = 0; start < count; start += RUN) {
         uint32_t end = start + RUN < count ? start + RUN : count;
+        // While nothing moved, the runs before are as given: one comparison
+        // at the seam tells whether this run continues them.
+        if (inOrder && start > 0 && less(rows[start], rows[start - 1]))
+            inOrder = false;
         for (uint32_t i = start + 1; i < end; ++i) {
             if (!less(rows[i], rows[i - 1]))
                 continue;
+            inOrder = false;
             Row moving = rows[i];
             uint32_t j = i;
             do {
@@ -26,8 +35,10 @@ template <class Less> void sortRows(Row* rows, uint32_t count, Row* buffer, Less
             rows[j] = moving;
         }
     }
+    if (inOrder)
+        return;
     Row* from = rows;
-    Row* to = buffer;
+    Row* to = buffer();
     for (uint32_t width = RUN; width < count; width *= 2) {
         for (uint32_t left = 0; left < count; left += 2 * width) {
             uint32_t middle = left + width < count ? left + width : count;

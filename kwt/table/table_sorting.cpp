@@ -150,9 +150,14 @@ void TableModel::fullSort()
         needsRegroup = false;
     }
     uint32_t n = rows.size();
-    if (sortBuffer.size() < n)
-        sortBuffer = vector<Row>(n);
-    sortRows(rows.begin(), n, sortBuffer.begin(), [this](const Row& x, const Row& y) { return entryLess(x, y); });
+    // The buffer is made when rows first need merging, not for rows that
+    // arrive in order (a reload in the sort's own order).
+    auto buffer = [this, n]() {
+        if (sortBuffer.size() < n)
+            sortBuffer = vector<Row>(n);
+        return sortBuffer.begin();
+    };
+    sortRows(rows.begin(), n, buffer, [this](const Row& x, const Row& y) { return entryLess(x, y); });
     rowIndex.renumber(rows);
     cacheY = 0;
     cacheRow = 0;
