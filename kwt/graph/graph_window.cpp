@@ -80,6 +80,14 @@ bool GraphWindow::onMsg(unsigned int msg, WPARAM, LPARAM lParam, LRESULT* result
         releaseCursor();
         invalidate(false);
         break;
+    case WM_CAPTURECHANGED:
+        // The mouse went elsewhere while held (a box, another program): no
+        // release will come, so the picture follows the data again now.
+        if (tracking && reinterpret_cast<HWND>(lParam) != getHandle()) {
+            tracking = false;
+            invalidate(false);
+        }
+        return false;
     default: return false;
     }
     *result = 0;

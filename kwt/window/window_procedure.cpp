@@ -76,6 +76,12 @@ bool IWindow::processDefaultMsg(unsigned int msg, WPARAM wParam, LPARAM lParam, 
         }
         break;
     case WM_SYSCOLORCHANGE: onSysColorChange(wParam, lParam, result); break;
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse: this one no longer holds it, and a
+        // later release must not take the mouse from the new holder.
+        if (WindowInternals::captureWindow == this && reinterpret_cast<HWND>(lParam) != s->handle)
+            WindowInternals::captureWindow = nullptr;
+        break;
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT) {
             *result = 1;

@@ -173,6 +173,32 @@ TEST_F(GraphWindowTest, HeldButtonFreezesThePictureUntilReleased)
     takeScreenshot(graph->getHandle(), "graph.png");
 }
 
+// A window that takes the mouse while the button is held (a message box,
+// another program) ends the hold: no release comes to the graph, and the
+// toolkit no longer counts it as the mouse's holder.
+TEST_F(GraphWindowTest, LosingTheMouseWhileHeldEndsTheHold)
+{
+    fill(1000, 10, 100, 100);
+    const LPARAM at = MAKELPARAM(client.width() - 2, client.height() / 2);
+    SendMessageA(graph->getHandle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ASSERT_TRUE(graph->isTracking());
+    ASSERT_EQ(graph->getHandle(), GetCapture());
+    HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, other);
+    SetCapture(other);
+    EXPECT_FALSE(graph->isTracking());
+    EXPECT_NE(static_cast<IWindow*>(graph), IWindow::getCaptureWindow());
+    // The graph's own release no longer takes the mouse from its new holder.
+    SendMessageA(graph->getHandle(), WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(other, GetCapture());
+    ReleaseCapture();
+    DestroyWindow(other);
+    // The picture follows new values again.
+    fill(1010, 5, 20, 20);
+    Drawn live(graph, client.width(), client.height());
+    EXPECT_FALSE(live.at(client.width() - 2, 2) == RED);
+}
+
 TEST_F(GraphWindowTest, LegendOnlyWidens)
 {
     GraphLegend* legend = graph->getLegend();
