@@ -1,6 +1,8 @@
 #include "gen/slots/multi_field.h"
 
 #include "api/packer/fields.h"
+#include "foundation/debug_trace.h"
+#include "foundation/stream.h"
 #include "gen/slots/slot.h"
 
 // Invariants: the list is a byte vector of element records of the
@@ -51,6 +53,9 @@ void MultiField::unpack(const nv::message& msg, void* object)
             for (uint32_t s = 0; s < unpackList.size(); ++s)
                 unpackList[s]->getField()->unpack(element, placeOf(made, unpackList[s]));
         }
+        // A traced slot ('!' before its name) tells what each reply held.
+        if (isTraced(static_cast<IField*>(this)))
+            logStream << "MultiField " << id << " has value size=" << nested.size() << "  obj size=" << stride << endl;
         return;
     }
     void* list = &records;
@@ -58,6 +63,8 @@ void MultiField::unpack(const nv::message& msg, void* object)
         return;
     if (presence != NO_FIELD && msg.getBool(presenceKey(), true))
         return;
+    if (isTraced(static_cast<IField*>(this)))
+        logStream << "MultiField " << id << " no value " << endl;
     accessor->clear(list);
 }
 

@@ -1396,6 +1396,32 @@ TEST(MultiSlots, EmptyOptionalListsAndAbsentFields)
 const char* const recordList = "{type:'multi', name:'n', id:'M5', c:[{type:'tuple', name:'e', sep:' ', c:["
                                "{type:'number', name:'a', id:'u1'}, {type:'string', name:'b', id:'s2'}]}]}";
 
+// A slot named with '!' is traced: each unpack of its list says what the
+// reply held; an untraced one says nothing.
+TEST(MultiSlots, ATracedListLogsWhatEachReplyHeld)
+{
+    const char* traced = "{type:'multi', name:'!n', id:'M5', opt:1, c:[{type:'tuple', name:'e', sep:' ', c:["
+                         "{type:'number', name:'a', id:'u1'}, {type:'string', name:'b', id:'s2'}]}]}";
+    for (const char* node : {traced, recordList}) {
+        SCOPED_TRACE(node);
+        const bool isTraced = node == traced;
+        Typed t(node);
+        ASSERT_TRUE(t.realized);
+        SMulti* s = static_cast<SMulti*>(t.slot(isTraced ? "!n" : "n"));
+        ASSERT_NE(nullptr, s);
+        const std::string stride = std::to_string(s->elementAccessor()->elementSize());
+        nv::message in;
+        in.mutableMessageArray(nv::message_array_id(5).key()).add(elementMessage(7, "x"));
+        in.mutableMessageArray(nv::message_array_id(5).key()).add(elementMessage(9, "yy"));
+        LogCapture log;
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(isTraced, log.contains(("MultiField 5 has value size=2  obj size=" + stride).c_str())) << log.text();
+        t.type.getPacker()->unpack(nv::message(), t.record);
+        EXPECT_EQ(isTraced, log.contains("MultiField 5 no value ")) << log.text();
+        EXPECT_EQ(isTraced, log.contains("MultiField")) << log.text();
+    }
+}
+
 TEST(MultiSlots, ElementRecordsFromMessageToTextAndBack)
 {
     Typed t(recordList);
