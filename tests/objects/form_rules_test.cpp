@@ -8,6 +8,7 @@
 
 #include "api/form/form_buttons.h"
 #include "api/form/form_commands.h"
+#include "api/form/paged_choice.h"
 
 namespace {
 
@@ -321,6 +322,49 @@ TEST(FormRules, OutcomesOfTheCommands)
         EXPECT_EQ(host.calls, c.calls) << c.name;
         EXPECT_EQ(core.hasClosed(), c.closed) << c.name;
     }
+}
+
+// The page a paged window turns to when its pages' objects change: the
+// first active page, unless the user chose a page while it was not active,
+// or the chosen page is still active.
+TEST(FormRules, PagedWindowsTurnToTheActivePageUnlessChosenFreely)
+{
+    struct Case {
+        const char* name;
+        int chosen;       // -1: nothing chosen yet
+        bool choseActive; // the chosen page's flag when it was chosen
+        std::vector<bool> active;
+        int select; // -1: the choice stays
+    };
+    const Case cases[] = {
+        {"nothing chosen: the first active page", -1, false, {false, true, true}, 1},
+        {"nothing chosen, nothing active", -1, false, {false, false}, -1},
+        {"chosen freely stays though another is active", 0, false, {false, true}, -1},
+        {"chosen freely stays when it turns active too", 2, false, {true, false, true}, -1},
+        {"an active choice stays while active", 1, true, {true, true}, -1},
+        {"an active choice that lapses gives way", 1, true, {false, false, true}, 2},
+        {"a lapsed choice with nothing active stays", 1, true, {false, false}, -1},
+        {"a choice past the pages gives way", 5, true, {false, true}, 1},
+    };
+    for (const Case& c : cases) {
+        PagedChoice choice;
+        if (c.chosen >= 0)
+            choice.choose(c.chosen, c.choseActive);
+        vector<bool> flags;
+        for (bool a : c.active)
+            flags.add(a);
+        EXPECT_EQ(c.select, choice.pageToSelect(flags)) << c.name;
+    }
+    // The selection the core asks for is a choice of an active page: it
+    // then stays while that page is active.
+    PagedChoice choice;
+    vector<bool> flags;
+    flags.add(false);
+    flags.add(true);
+    ASSERT_EQ(1, choice.pageToSelect(flags));
+    choice.choose(1, true);
+    EXPECT_EQ(1, choice.chosen());
+    EXPECT_EQ(-1, choice.pageToSelect(flags));
 }
 
 } // namespace

@@ -21,6 +21,10 @@
 #include "gen/form/collapsible_section.h"
 #include "gen/form/object_form.h"
 #include "gen/form/object_window.h"
+#include "gen/form/paged_window.h"
+#include "api/object/object_owner.h"
+#include "api/packer/ipacker.h"
+#include "kwt/gdi/dpi.h"
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
 #include "gen/slots/slot.h"
@@ -32,7 +36,9 @@
 #include "kwt/mdi/mdi_workspace.h"
 #include "kwt/menu/toolbar.h"
 #include "kwt/status_bar/status_bar.h"
+#include "kwt/panes/deck_pane.h"
 #include "kwt/tabs/tab_pane.h"
+#include "kwt/widget/icombo_box.h"
 #include "views/skin.h"
 #include "kwt/view/object_views.h"
 #include "kwt/widget/text_edit.h"
@@ -839,6 +845,116 @@ TEST_F(FormWindowTest, DecksGroupsAndTabsFromDescriptorsLayTheirViewsOut)
     frame->destroy();
     settle();
     EXPECT_EQ(0u, form->switchGroupCount()) << "a form that ended switches nothing more";
+}
+
+// The owner of a paged window's page objects: keeps their listeners and
+// tells them of a change, as a map or holder tells of a device event.
+class PageOwner : public IObjectOwner {
+public:
+    void addListener(IObject*, EventListener* listener) override { listeners.push_back(listener); }
+    void removeListener(IObject*, EventListener* listener) override
+    {
+        listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
+    }
+    void commitChanges(IObject*, EventListener*) override {}
+    void refreshObject(IObject*, uint32_t) override {}
+    bool isReady() override { return true; }
+    bool canChange() override { return true; }
+    string getProviderName() override { return string(); }
+    void notifyChanged(IObject*) override
+    {
+        std::vector<EventListener*> now = listeners;
+        for (EventListener* l : now)
+            l->onEvent(nullptr);
+    }
+    std::vector<EventListener*> listeners;
+};
+
+// A paged window shows one page at a time, chosen in its combo box. It
+// turns to the page whose object becomes active, keeps an active choice
+// while it stays active, and keeps a page the user chose while it was not
+// active; a page that is no window is left out. Its frame going lets go
+// of the objects' owners.
+TEST_F(FormWindowTest, PagedWindowTurnsToTheActivePageUnlessChosenFreely)
+{
+    Descriptor d("{path:[9], c:[{type:'active', id:'b2'}, {type:'string', name:'n', id:'s1'}]}");
+    CType type;
+    type.read(d.root());
+    ASSERT_TRUE(type.realize());
+    ASSERT_TRUE(type.getPacker()->hasUnpackField(FIELD_TAG_ACTIVE));
+    PageOwner owner;
+    std::vector<Reference<GenericObject>> records;
+    for (int i = 0; i < 3; ++i) {
+        records.emplace_back(type.newRecord());
+        records.back()->setOwner(&owner);
+        *reinterpret_cast<bool*>(records.back()->bytes() + type.slot("active")->offset) = false;
+    }
+    const auto setActive = [&](int i, bool on) {
+        *reinterpret_cast<bool*>(records[i]->bytes() + type.slot("active")->offset) = on;
+        owner.notifyChanged(records[i].get());
+        settle();
+    };
+    PagedWindow* paged = createPagedWindow(string("Pages"));
+    const char* const titles[] = {"First", "Second", "Third"};
+    std::vector<Reference<IWindow>> pages;
+    for (int i = 0; i < 3; ++i) {
+        pages.emplace_back(createLabel(string("page ") + string(titles[i]), true));
+        paged->addPage(string(titles[i]), pages.back().get(), records[i].get());
+    }
+    paged->addPage(string("No window"), records[0].get(), nullptr);
+    EXPECT_EQ(3u, paged->pageCount()) << "an object is no page";
+    EXPECT_EQ(3u, owner.listeners.size());
+    IMDIPane* frame = paged->frame();
+    space->add(frame);
+    frame->setBounds(nullptr, Rect(10, 10, 260, 160), 0);
+    frame->setVisible(true);
+    space->activateFrame(frame);
+    const auto shown = [&] {
+        unsigned int value = IComboBox::NO_VALUE;
+        EXPECT_TRUE(paged->chooser()->getValue(&value));
+        EXPECT_EQ(static_cast<int>(value), paged->shownPage()) << "the deck shows what the box names";
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(i == paged->shownPage(), pages[i]->isVisible()) << "page " << i;
+        return paged->shownPage();
+    };
+
+    // Nothing active: the first page shows, as no choice of the user's.
+    paged->finish();
+    frame->setBounds(nullptr, Rect(10, 10, 260, 160), 0);
+    settle();
+    EXPECT_EQ(0, shown());
+    EXPECT_EQ("First", std::string(paged->chooser()->getText().c_str()));
+    setActive(1, true);
+    EXPECT_EQ(1, shown()) << "the page that turned active";
+    setActive(2, true);
+    EXPECT_EQ(1, shown()) << "an active page stays while it is active";
+    setActive(1, false);
+    EXPECT_EQ(2, shown()) << "the first page still active";
+    for (unsigned int dpi : {96u, 144u}) {
+        setDPI(dpi, dpi);
+        frame->relayout();
+        settle();
+        EXPECT_TRUE(takeScreenshot(frame->getHandle(), "paged-window-" + std::to_string(dpi) + ".png"));
+    }
+    setDPI(96, 96);
+
+    // The user's choice of a page that is not active stays.
+    paged->chooser()->setValue(0);
+    settle();
+    EXPECT_EQ(0, shown());
+    setActive(1, true);
+    setActive(2, false);
+    EXPECT_EQ(0, shown()) << "a page chosen freely stays";
+    // Chosen while active, it gives way once it is not.
+    paged->chooser()->setValue(1);
+    setActive(1, false);
+    EXPECT_EQ(1, shown()) << "nothing active: the choice stays";
+    setActive(2, true);
+    EXPECT_EQ(2, shown());
+
+    frame->destroy();
+    settle();
+    EXPECT_TRUE(owner.listeners.empty()) << "a closed window hears no object";
 }
 
 // A group and a grid on a deck's page hide and show with the page: their
