@@ -47,6 +47,14 @@ void traceObject(const void* object)
     traced.objects.insertUnique(&a, makeNode);
 }
 
+void untraceObject(const void* object)
+{
+    if (traced.objects.empty())
+        return;
+    uintptr_t a = reinterpret_cast<uintptr_t>(object);
+    traced.objects.erase(&a, destroyNode);
+}
+
 bool isTraced(const void* object)
 {
     uintptr_t a = reinterpret_cast<uintptr_t>(object);

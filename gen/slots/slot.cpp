@@ -49,6 +49,8 @@ Slot::~Slot()
 
 void Slot::release()
 {
+    if (fieldPacker && isTraced())
+        untraceObject(fieldPacker);
     drop(fieldPacker);
     drop(cachedConvertor);
     drop(cachedFilter);

@@ -97,6 +97,7 @@ MultiView::MultiView(const string& title, void* list, IAccessor* accessor, IElem
 
 MultiView::~MultiView()
 {
+    untraceObject(static_cast<IView*>(this));
     if (validation)
         validation->owner = nullptr;
     if (removeTimer != ~0u)

@@ -97,6 +97,11 @@ TEST(SlotKeys, ABangNameTracesTheFieldAndTheViews)
     ASSERT_NE(nullptr, view);
     EXPECT_TRUE(isTraced(view));
     type.freeRecord(record);
+    // A released slot's field leaves the traced set: a later object at its
+    // address is not taken for it.
+    const void* field = traced->getField();
+    traced->release();
+    EXPECT_FALSE(isTraced(field));
 }
 
 TEST(SlotKeys, CodeNamesAreCopied)
