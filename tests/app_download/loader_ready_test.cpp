@@ -427,9 +427,10 @@ TEST_F(LoaderReady, SafeModeUndoAndRedo)
     toggleSafeMode(bar);
     EXPECT_TRUE(pumpUntil([&] { return asked(peer, "17 0x80005") == 2; }, 5000));
     PostMessageA(session->getHandle(), WM_CLOSE, 0, 0);
-    pumpFor(200);
-    EXPECT_FALSE(findOwnWindow(nullptr, "Zorvel"));
+    // Nothing asked: the session quits at once. (A pump in between would
+    // take the quit message that ends the case's wait.)
     EXPECT_TRUE(pumpUntilQuit(10000));
+    EXPECT_FALSE(findOwnWindow(nullptr, "Zorvel"));
     EXPECT_TRUE(handOvers.empty());
 
     // Held again and the question answered "yes": the session ends with
