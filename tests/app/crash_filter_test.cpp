@@ -4,42 +4,20 @@
 #include "app/crash/crash_filter.h"
 #include "api/connection/crash_report_socket.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/loopback_link.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Both ends of a TCP link on 127.0.0.1; small buffers so that a device that
-// stops reading blocks the sender soon.
-struct LoopbackLink {
-    SOCKET program = INVALID_SOCKET;
-    SOCKET device = INVALID_SOCKET;
-
-    LoopbackLink()
+// A loopback link with small buffers, so that a device that stops reading
+// blocks the sender soon.
+struct SmallLink : LoopbackLink {
+    SmallLink() : LoopbackLink(8192)
     {
-        WSADATA wsa;
-        WSAStartup(MAKEWORD(2, 2), &wsa);
-        SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener, 1);
-        int length = sizeof address;
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-        program = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
         const int small = 8192;
-        setsockopt(program, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&small), sizeof small);
-        connect(program, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        device = accept(listener, nullptr, nullptr);
         setsockopt(device, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&small), sizeof small);
-        closesocket(listener);
-    }
-    ~LoopbackLink()
-    {
-        closesocket(program);
-        closesocket(device);
     }
 
     // Everything the program sent, once it has shut its side down.
@@ -118,7 +96,7 @@ TEST_F(CrashFilterTest, InstallsItselfAndFollowsTheConnectionsSocket)
 
 TEST_F(CrashFilterTest, SendsLeadInFramesAndEndMarkAndLogsTheSameReport)
 {
-    LoopbackLink link;
+    SmallLink link;
     setCrashReportSocket(link.program);
     LogCapture log;
     EXPECT_EQ(EXCEPTION_EXECUTE_HANDLER, runFilter(0xC0000409));
@@ -187,7 +165,7 @@ TEST_F(CrashFilterTest, WithoutALinkTheReportGoesToTheLogOnly)
 // crash. The filter gives up sending within its limit and still logs all.
 TEST_F(CrashFilterTest, ADeviceThatStoppedReadingCannotHoldTheProcess)
 {
-    LoopbackLink link;
+    SmallLink link;
     u_long nonBlocking = 1;
     ioctlsocket(link.program, FIONBIO, &nonBlocking);
     std::vector<char> block(65536, 'x');

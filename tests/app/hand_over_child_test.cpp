@@ -8,44 +8,18 @@
 #include "app/start/launch_params.h"
 #include "tests/app/hand_over_probe.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/loopback_link.h"
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
-// A TCP link on 127.0.0.1: the program's end and the device's end.
-struct Link {
-    SOCKET program = INVALID_SOCKET;
-    SOCKET device = INVALID_SOCKET;
-
+// A loopback link, and what its device end reads.
+struct Link : LoopbackLink {
     Link()
     {
-        SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener, 1);
-        int length = sizeof address;
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-        program = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        connect(program, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        device = accept(listener, nullptr, nullptr);
-        closesocket(listener);
         // As a socket of the program is: inheritable unless told otherwise.
         SetHandleInformation(reinterpret_cast<HANDLE>(program), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-    }
-    ~Link()
-    {
-        if (program != INVALID_SOCKET)
-            closesocket(program);
-        if (device != INVALID_SOCKET)
-            closesocket(device);
-    }
-    void closeProgramEnd()
-    {
-        closesocket(program);
-        program = INVALID_SOCKET;
     }
     // What the device reads within `ms`: the bytes, "<closed>" or "<silent>".
     std::string deviceReads(DWORD ms)
@@ -108,8 +82,6 @@ private:
 
 TEST(HandOverChild, TheChildHoldsTheHandedOverSocketOnly)
 {
-    WSADATA wsa;
-    WSAStartup(MAKEWORD(2, 2), &wsa);
     Link handed;
     Link other;
     nv::message state;
