@@ -67,7 +67,7 @@ bool refuse(const char* why)
 
 } // namespace
 
-bool startChildSession(const nv::message& params)
+bool resumeHandedOverLink(const nv::message& params)
 {
     const nv::message state = params.getMessage(PARAM_CONNECTION, nv::message());
     IConnection* connection = createConnection(state);
@@ -81,6 +81,15 @@ bool startChildSession(const nv::message& params)
         return refuse("no session proxy");
     if (!legacy)
         proxy->loadState(params.getMessage(PARAM_CRYPTO, nv::message()));
+    return true;
+}
+
+bool startChildSession(const nv::message& params)
+{
+    if (!resumeHandedOverLink(params))
+        return false;
+    IConnection* connection = getConnection();
+    const bool legacy = params.getBool(PARAM_LEGACY, false);
     const nv::byte_vector text = params.getRaw(PARAM_LIST, nv::byte_vector());
     if (text.empty())
         return refuse("no descriptor list");

@@ -9,3 +9,9 @@
 // "ERROR: " line in the log) when the hand-over cannot be used: the caller
 // ends the process.
 bool startChildSession(const nv::message& params);
+
+// Its first part: the connection made the current one from the handed-over
+// state (over whichever transport it ran) and the session proxy restored on
+// it, so that requests go on in the parent's session. False (with one
+// "ERROR: " line) when either cannot be used.
+bool resumeHandedOverLink(const nv::message& params);

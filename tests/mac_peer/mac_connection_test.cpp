@@ -15,9 +15,14 @@
 #include "api/connection/proxy.h"
 #include "api/connection/route.h"
 #include "api/connection/routing_host.h"
+#include "app/start/hand_over_child.h"
+#include "app/start/launch_params.h"
 #include "foundation/message_fields.h"
 #include "kwt/timer/timer_manager.h"
+#include "tests/mac_peer/mac_hand_over_probe.h"
+#include "tests/support/job_child.h"
 #include "tests/support/timer_routing_host.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -38,6 +43,24 @@ Bytes framed(uint8_t channel, const Bytes& payload)
     return Bytes(out.begin(), out.end());
 }
 
+class Hooks : public IHandlerHooks {
+public:
+    void onMessage(const nv::message&) override {}
+    void onUnmatchedReply(uint32_t, const nv::message&) override {}
+};
+
+class Replies : public EventListener {
+public:
+    void onEvent(IEvent* event) override { got.push_back(static_cast<IMessageEvent*>(event)->getMessage()); }
+    std::vector<nv::message> got;
+};
+
+class Outcomes : public EventListener {
+public:
+    void onEvent(IEvent*) override { ++count; }
+    int count = 0;
+};
+
 class MacConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -53,6 +76,7 @@ protected:
     }
     void TearDown() override
     {
+        endSession();
         if (connection) {
             connection->removeListener(events);
             if (connection->isOpen())
@@ -115,10 +139,66 @@ protected:
         connection->write(channel, payload.data(), static_cast<uint32_t>(payload.size()));
     }
 
+    // Connects and logs in as "admin" with the scripted peer's secure side
+    // (`kind`: "ec" or "chap") at the other end of the relay; answers
+    // whether the session was established. Skips where the peer has none.
+    bool logIn(const char* kind)
+    {
+        if (peer.command(std::string("set login ") + kind) != "ok") {
+            skipped = true;
+            return false;
+        }
+        if (peer.command("user admin secret") != "ok")
+            return false;
+        uint16_t port = peer.listen();
+        if (!port || peer.command("mac relay " + std::to_string(port)) != "ok")
+            return false;
+        connectUp();
+        if (HasFatalFailure())
+            return false;
+        previousHost = setRoutingHost(&timers);
+        proxy = new Proxy(getLooper(), connection);
+        getLooper()->setProxy(proxy);
+        handler = createHandler(new Hooks(), IHandler::NO_HANDLER);
+        Reference<Outcomes> outcomes(new Outcomes());
+        proxy->start(string("admin"), string("secret"), outcomes);
+        return pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 10000);
+    }
+
+    // A request of the session carrying `mark` and a text of `length`
+    // bytes; the replies that came within the bound.
+    std::vector<nv::message> request(uint32_t mark, size_t length)
+    {
+        Reference<Replies> replies(new Replies());
+        nv::message m;
+        m.setU32(PROBE_REQUEST_MARK | nv::FIELD_U32, mark);
+        m.setString(PROBE_REQUEST_TEXT | nv::FIELD_STRING, string(std::string(length, 'm').c_str()));
+        handler->requestCommand(0x10004, 3, m, replies, 20000);
+        pumpUntil([&] { return !replies->got.empty(); }, 10000);
+        return replies->got;
+    }
+
+    void endSession()
+    {
+        if (!previousHost)
+            return;
+        handler = nullptr;
+        destroyLooper();
+        proxy = nullptr;
+        setRoutingHost(previousHost);
+        previousHost = nullptr;
+    }
+
     PeerClient peer;
     std::string deviceMac;
     Reference<MacConnection> connection;
     Reference<EventRecorder> events;
+    // The secure session of logIn.
+    TimerRoutingHost timers;
+    IRoutingHost* previousHost = nullptr;
+    Reference<Proxy> proxy;
+    Reference<IHandler> handler;
+    bool skipped = false;
 };
 
 TEST_F(MacConnectionTest, SessionStartConnects)
@@ -405,74 +485,117 @@ TEST_F(MacConnectionTest, RequestAndReplyThroughTheScriptedPeer)
     connection->removeChannelListener(6, &frames);
 }
 
-class Hooks : public IHandlerHooks {
-public:
-    void onMessage(const nv::message&) override {}
-    void onUnmatchedReply(uint32_t, const nv::message&) override {}
-};
-
-class Replies : public EventListener {
-public:
-    void onEvent(IEvent* event) override { got.push_back(static_cast<IMessageEvent*>(event)->getMessage()); }
-    std::vector<nv::message> got;
-};
-
-class Outcomes : public EventListener {
-public:
-    void onEvent(IEvent*) override { ++count; }
-    int count = 0;
-};
-
 // The secure login and a sealed request over this transport, with the
 // scripted peer's secure side at the other end of the relay.
 class MacSecureLogin : public MacConnectionTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MacSecureLogin, LoginAndRequestThroughTheScriptedPeer)
 {
-    if (peer.command(std::string("set login ") + GetParam()) != "ok")
+    const bool established = logIn(GetParam());
+    if (skipped)
         GTEST_SKIP() << "the scripted peer has no secure side";
-    ASSERT_EQ("ok", peer.command("user admin secret"));
-    uint16_t port = peer.listen();
-    ASSERT_NE(0, port);
-    ASSERT_EQ("ok", peer.command("mac relay " + std::to_string(port)));
-    connectUp();
-    ASSERT_FALSE(HasFatalFailure());
-
-    TimerRoutingHost timers;
-    IRoutingHost* previous = setRoutingHost(&timers);
-    Reference<Proxy> proxy(new Proxy(getLooper(), connection));
-    getLooper()->setProxy(proxy);
-    Reference<Hooks> hooks(new Hooks());
-    Reference<IHandler> handler(createHandler(hooks, IHandler::NO_HANDLER));
-    Reference<Outcomes> outcomes(new Outcomes());
-    Reference<Replies> replies(new Replies());
-    proxy->start(string("admin"), string("secret"), outcomes);
-    bool established = pumpUntil([&] { return proxy->getState() == Proxy::ESTABLISHED; }, 10000);
-    if (established) {
-        nv::message m;
-        m.setU32(7 | nv::FIELD_U32, 77);
-        m.setString(8 | nv::FIELD_STRING, string(std::string(3000, 'm').c_str()));
-        handler->requestCommand(0x10004, 3, m, replies, 20000);
-        EXPECT_TRUE(pumpUntil([&] { return !replies->got.empty(); }, 10000));
-    }
-    handler = nullptr;
-    destroyLooper();
-    proxy = nullptr;
-    setRoutingHost(previous);
     ASSERT_TRUE(established);
-    ASSERT_EQ(1u, replies->got.size());
-    EXPECT_EQ(1u, replies->got[0].getU32(SYS_STATUS | nv::FIELD_U32, 0));
+    std::vector<nv::message> replies = request(77, 3000);
+    endSession();
+    ASSERT_EQ(1u, replies.size());
+    EXPECT_EQ(1u, replies[0].getU32(SYS_STATUS | nv::FIELD_U32, 0));
     // What the device opened is what was sealed, 3000 bytes and all.
     std::vector<Bytes> opened = peer.messages();
     ASSERT_EQ(1u, opened.size());
     nv::message got;
     ASSERT_TRUE(got.unflatten(opened[0].data(), static_cast<uint32_t>(opened[0].size())));
-    EXPECT_EQ(77u, got.getU32(7 | nv::FIELD_U32, 0));
-    EXPECT_EQ(3000u, got.getString(8 | nv::FIELD_STRING, string()).length());
+    EXPECT_EQ(77u, got.getU32(PROBE_REQUEST_MARK | nv::FIELD_U32, 0));
+    EXPECT_EQ(3000u, got.getString(PROBE_REQUEST_TEXT | nv::FIELD_STRING, string()).length());
     EXPECT_EQ(1u, events->events.size()) << "the session stayed up";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLogins, MacSecureLogin, ::testing::Values("ec", "chap"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// "Open In New Window" over this transport: the logged-in session goes to a
+// child process with the socket, both MAC addresses, the session id, both
+// sequence numbers and the session's keys. The child goes on in the same
+// session (the device opens its request with the keys of our login, and no
+// second session start or login happens), while this side lets go of its
+// handle as the loader does after a hand-over.
+TEST_F(MacConnectionTest, LoggedInSessionGoesOnInAChildProcess)
+{
+#ifndef ZV_MAC_HAND_OVER_PROBE
+    GTEST_SKIP() << "no child probe in this build";
+#else
+    const bool established = logIn("ec");
+    if (skipped)
+        GTEST_SKIP() << "the scripted peer has no secure side";
+    ASSERT_TRUE(established);
+    // A request of our own first: the child takes over sequence numbers
+    // and a session well past their start.
+    std::vector<nv::message> ours = request(1, 1800);
+    ASSERT_EQ(1u, ours.size());
+    ASSERT_TRUE(allAcked());
+    ASSERT_NE(0u, connection->getLink().getSendSeq());
+    ASSERT_NE(0u, connection->getLink().getRecvSeq());
+    const size_t startsBefore = seen(0).size();
+    const std::string stateBefore = peer.command("mac state");
+    const std::string acceptedBefore = stateBefore.substr(0, stateBefore.find(" ignored"));
+
+    nv::message params;
+    params.setMessage(PARAM_CONNECTION, connection->saveState());
+    params.setMessage(PARAM_CRYPTO, proxy->saveState());
+    params.setU32(PROBE_MARK, 2);
+
+    // The child cannot outlive this test (the job ends with this process);
+    // its output goes to a file.
+    static HANDLE job = nullptr;
+    if (!job) {
+        job = createKillOnCloseJob();
+        AssignProcessToJobObject(job, GetCurrentProcess());
+    }
+    char folder[MAX_PATH];
+    GetTempPathA(sizeof folder, folder);
+    const std::string outputPath = std::string(folder) + "mac-hand-over-child.txt";
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE output = CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, output);
+    HANDLE savedOut = GetStdHandle(STD_OUTPUT_HANDLE);
+    HANDLE savedErr = GetStdHandle(STD_ERROR_HANDLE);
+    SetStdHandle(STD_OUTPUT_HANDLE, output);
+    SetStdHandle(STD_ERROR_HANDLE, output);
+    const std::string probe = ZV_MAC_HAND_OVER_PROBE;
+    const bool started = handOverToProgram(probe.c_str(), params);
+    SetStdHandle(STD_OUTPUT_HANDLE, savedOut);
+    SetStdHandle(STD_ERROR_HANDLE, savedErr);
+    CloseHandle(output);
+    ASSERT_TRUE(started);
+
+    // This side as the loader after the hand-over: its own handle only.
+    connection->close(false, string());
+    endSession();
+
+    std::string text;
+    const bool answered = pumpUntil(
+        [&] {
+            text = wholeFile(outputPath);
+            return text.find("reply ") != std::string::npos;
+        },
+        30000);
+    DeleteFileA(outputPath.c_str());
+    ASSERT_TRUE(answered) << text;
+    EXPECT_NE(std::string::npos, text.find("resumed")) << text;
+    EXPECT_NE(std::string::npos, text.find("reply came status 1")) << text;
+    EXPECT_EQ(std::string::npos, text.find("ERROR: ")) << text;
+
+    // The device opened both requests in the one session: ours, then the
+    // child's, 2000 bytes and all.
+    std::vector<Bytes> opened = peer.messages();
+    ASSERT_EQ(2u, opened.size());
+    nv::message got;
+    ASSERT_TRUE(got.unflatten(opened[1].data(), static_cast<uint32_t>(opened[1].size())));
+    EXPECT_EQ(2u, got.getU32(PROBE_REQUEST_MARK | nv::FIELD_U32, 0));
+    EXPECT_EQ(2000u, got.getString(PROBE_REQUEST_TEXT | nv::FIELD_STRING, string()).length());
+    EXPECT_EQ(startsBefore, seen(0).size()) << "the child starts no session of its own";
+    EXPECT_EQ(0u, peer.command("mac state").find(acceptedBefore + " ignored")) << "the station accepted no new session";
+#endif
+}
 
 } // namespace

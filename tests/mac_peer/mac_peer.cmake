@@ -14,9 +14,16 @@ endif()
 zv_test(NAME mac_connection
     SOURCES
         mac_connection_test.cpp
-    LAYERS net
-    LIBS zv_support_peer_client)
+    LAYERS app
+    LIBS zv_support_peer_client zv_support_processes)
 if(TARGET mac_connection)
+    # The child that a session over this transport is handed to.
+    add_executable(mac_hand_over_probe ${CMAKE_CURRENT_LIST_DIR}/mac_hand_over_probe.cpp)
+    target_compile_options(mac_hand_over_probe PRIVATE ${ZV_WARNINGS})
+    zv_layer_targets(zv_mac_probe_layers app)
+    target_link_libraries(mac_hand_over_probe PRIVATE ${zv_mac_probe_layers})
+    target_compile_definitions(mac_connection PRIVATE ZV_MAC_HAND_OVER_PROBE="Z:$<TARGET_FILE:mac_hand_over_probe>")
+    add_dependencies(mac_connection mac_hand_over_probe)
     # The peer's fragment, read after this one, starts zv_peer around the test.
     set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS mac_connection)
     # The station needs nothing of the program: the host compiler builds it
