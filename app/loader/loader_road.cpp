@@ -252,7 +252,10 @@ bool startHandedOverSession(const nv::message& params, DescriptorList* list)
         road->addRef();
     }
     host->loader = nullptr;
-    host->started = platformTickCount();
+    // The session's start counts from the parent's hand-over: the time the
+    // user waits for the new window.
+    host->started =
+        params.hasField(PARAM_HAND_OVER_TICK) ? params.getU32(PARAM_HAND_OVER_TICK, 0) : platformTickCount();
     return host->startSession(params, list);
 }
 

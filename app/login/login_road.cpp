@@ -629,6 +629,7 @@ void LoginRoad::handOverStep()
     // The child shows the session itself; it hands nothing on.
     child.removeBool(PARAM_OPEN_IN_NEW_WINDOW);
     child.setBool(PARAM_LEGACY, legacySession);
+    child.setU32(PARAM_HAND_OVER_TICK, host->tickCount());
     if (!host->handOverSession(child, list.get()))
         logStream << "ERROR: the session could not be handed to a new window" << endl;
     // The agent's link went to the child with the route: this loader logs

@@ -30,4 +30,7 @@ enum LaunchParam : uint32_t {
     PARAM_LEGACY = 0x000003FC,
     PARAM_AUTO_RECONNECT = 0x000003FD,
     PARAM_SKIN = 0x300003FE,
+    // The program's own, not the format's: the parent's tick at a live
+    // hand-over, so that the child counts its session start from there.
+    PARAM_HAND_OVER_TICK = 0x08000F20,
 };

@@ -467,8 +467,11 @@ TEST(LoginRoad, OpenInNewWindowHandsTheSessionOverAndGoesIdle)
     ASSERT_TRUE(r.host.fire());
     r.host.desk->answer(nv::message());
     serveFiles(r);
+    r.host.tick = 98765;
     ASSERT_TRUE(r.host.fire());
     EXPECT_EQ(1, r.host.handOvers);
+    EXPECT_EQ(98765u, r.host.handedOver.getU32(PARAM_HAND_OVER_TICK, 0))
+        << "the child counts its start from the hand-over";
     EXPECT_EQ(0, r.host.sessions) << "no session window in this process";
     EXPECT_EQ(0, r.host.kept);
     EXPECT_EQ(1, r.host.drops) << "this side's handle of the link goes";
