@@ -71,6 +71,12 @@ QUENLIB_OLDER_API IConvertor* enumConvertor(IEnum* names);
 QUENLIB_OLDER_API IConvertor* bytesConvertor();
 // A u32 at the object's start in decimal; set when not 0. Shown only.
 QUENLIB_OLDER_API IConvertor* numberConvertor();
+// A u32 at the object's start in decimal, 0 included; shown only.
+QUENLIB_OLDER_API IConvertor* decimalConvertor();
+// The same for a u64.
+QUENLIB_OLDER_API IConvertor* bigDecimalConvertor();
+// A u64 count of bytes, as bytesConvertor shows a u32.
+QUENLIB_OLDER_API IConvertor* bigBytesConvertor();
 // A u32 bit rate at the object's start: "%ubps" below 1000, "%.1fkbps"
 // below 1000000, else "%.1fMbps"; 0 (no rate) shows empty and is not set.
 // Shown only.

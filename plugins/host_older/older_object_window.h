@@ -16,9 +16,21 @@
 
 WAVOR2_BEGIN
 
+class IView;
+
+// Hears each change of a view's value that the user makes.
+class IViewListener : public IBase {
+public:
+    virtual void viewChanged(IView* view) = 0;
+};
+
 // A view of the host: made by a factory below (count 0); the window that
-// takes it acquires it.
-class IView : public IBase {};
+// takes it acquires it. A view holds its listeners until they are removed.
+class IView : public IBase {
+public:
+    virtual void addListener(IViewListener* listener) = 0;
+    virtual void removeListener(IViewListener* listener) = 0;
+};
 
 // True while the row shows, for the view's member (`value` points at it).
 typedef bool (*ViewCondition)(const void* value);
@@ -44,6 +56,14 @@ public:
     virtual void finish() = 0;
     // A component in the current tab, after the rows added so far (held).
     virtual void addComponent(IWindowComponent* component) = 0;
+    // A button under the rows; the listener hears each press.
+    virtual void addButton(const char* caption, IEventListener* listener) = 0;
+    // An object that rows read besides the window's own (a record of
+    // another holder), held while the window lives.
+    virtual void addObject(IObject* object) = 0;
+    // A captioned frame in the group around the rows after it, laid out
+    // in `columns` columns, up to the next break.
+    virtual void addFrame(const char* caption, unsigned int columns, unsigned int group) = 0;
 };
 
 // The window of the object (count 0); the window holds the object.
@@ -55,8 +75,6 @@ QUENLIB_OLDER_API IObjectWindow* createObjectWindow(IBase* parent, IObject* obje
 class IActionWindow : public IObjectWindow {
 public:
     virtual void setShown(IObject* object) = 0;
-    // A button under the rows; the listener hears each press.
-    virtual void addButton(const char* caption, IEventListener* listener) = 0;
 };
 
 // The window of the action (count 0); it holds the action. `flag` and
@@ -114,6 +132,16 @@ QUENLIB_OLDER_API IView* optIntegerView(unsigned int* value, int minValue, int m
 // A signed value in a u32 from `minValue` to `maxValue`; an empty text is
 // refused.
 QUENLIB_OLDER_API IView* integerView(unsigned int* value, int minValue, int maxValue);
+// A signed value in a u32 from `minValue` to `maxValue`, or `unset`,
+// which shows empty and is what an empty text stands for.
+QUENLIB_OLDER_API IView* optIntegerDefaultView(unsigned int* value, int minValue, int maxValue, unsigned int unset);
+// A signed value in a u32 from `minValue` to `maxValue` with its unit; an
+// empty text is refused.
+QUENLIB_OLDER_API IView* integerUnitView(unsigned int* value, int minValue, int maxValue, const char* unit);
+// A u32 as numberView shows it, or one of the values `specials` names,
+// shown and typed by its name.
+QUENLIB_OLDER_API IView* specialNumberView(unsigned int* value, IEnum* specials, unsigned int radix,
+                                           unsigned int minValue, unsigned int maxValue, const char* unit);
 // A text that may be empty, of at most `maxLength` characters.
 QUENLIB_OLDER_API IView* optStringView(string* value, unsigned int minLength, unsigned int maxLength);
 // Two views in one row, the text between them (the host's other form of

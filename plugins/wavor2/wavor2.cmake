@@ -8,8 +8,11 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/aironet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/aironet_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/alignment_settings_window.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/band_enum.cpp
     ${CMAKE_CURRENT_LIST_DIR}/channel_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/band_list.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/card_frequencies.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/card_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/band_names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frequency_enum.cpp
     ${CMAKE_CURRENT_LIST_DIR}/key_fields.cpp

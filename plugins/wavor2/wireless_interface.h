@@ -2,6 +2,7 @@
 // A wireless card of the device (interface type 35 with a card type other
 // than 0): its settings, the holder of its hardware record and the
 // producers of its five tool windows.
+#include "plugins/wavor2/band_list.h"
 #include "plugins/wavor2/rate_table_field.h"
 #include "plugins/wavor2/tool_producers.h"
 #include "plugins/wavor2/wireless_interface_base.h"
@@ -31,6 +32,10 @@ public:
     void* cast(unsigned int id) override;
     IPacker* getPacker() override;
     IIcon* getIcon() override;
+    // The card's form: its settings in tabs, rows under the conditions of
+    // its mode and settings, the hardware record's and a status record's
+    // rows, and the buttons that open its tools.
+    IBase* createWindow(IBase* parent) override;
     ToolProducer* toolProducer(ToolKind kind) override { return producers[kind]; }
     IObjectHolder* hardwareHolder() const { return hardware; }
 
@@ -72,8 +77,19 @@ public:
     unsigned int txPower; // signed dBm
     unsigned int txPowers[RATE_TABLE_SIZE];
 
+    // The bands the last window built offers (ended by an entry without
+    // a name); built again for each window.
+    vector<BandEntry> bandList;
+
 private:
     bool heldOnlyByOwnProducers() const;
+    // The tool buttons: scan and frequency usage start when they open.
+    void openTool(ToolKind kind, bool start);
+    void onScan(IEvent*) { openTool(TOOL_SCAN, true); }
+    void onFrequencyUsage(IEvent*) { openTool(TOOL_FREQ, true); }
+    void onAlign(IEvent*) { openTool(TOOL_ALIGN, false); }
+    void onSniff(IEvent*) { openTool(TOOL_SNIFF, false); }
+    void onSnoop(IEvent*) { openTool(TOOL_SNOOP, false); }
 
     ToolProducer* producers[TOOL_COUNT];
     IObjectHolder* hardware;

@@ -76,6 +76,13 @@ std::string dump()
     return t;
 }
 
+// The recording from `from` on.
+std::string dumpSince(size_t from)
+{
+    std::string all = dump();
+    return from < all.size() ? all.substr(from) : std::string();
+}
+
 class LogCapture {
 public:
     LogCapture() : old(po::logStream().rdbuf(&buffer)) {}
@@ -2217,6 +2224,294 @@ TEST(Wavor2Windows, TandrelDualForm)
     quenlib_older_test_reset();
 }
 
+// A card of the given type (id 42) whose settings show every condition's
+// rows; its hardware record is the holder's, left as made when
+// `bandBits` is 0xFFFFFFFF (no record yet).
+po::WirelessInterface* makeCard(unsigned int cardType, unsigned int bandBits, unsigned int capabilities = 0x200)
+{
+    po::nv::message record;
+    record.setU32(po::nv::TYPE_U32 | 0x7d1, cardType);
+    record.setU32(po::nv::TYPE_U32 | po::nv::STD_ID, 42);
+    po::WirelessInterface* card = static_cast<po::WirelessInterface*>(po::createType35Interface(record));
+    card->acquire();
+    card->setID(42);
+    card->name = "wlan1";
+    card->mode = 1;
+    card->frequencyMode = 2;
+    card->rateSelection = 1;
+    card->periodicCalibration = 1;
+    card->txPowerMode = 3;
+    card->band = po::isAtherosCard(cardType) ? 3 : 0;
+    card->frequency = 2412;
+    card->ackTimeout = 0xFFFFFFFFu;
+    card->noiseFloorThreshold = 5555;
+    card->txPowers[3] = 20;
+    card->txPowers[8] = static_cast<unsigned int>(-4);
+    card->supportedRatesB[0] = 0x9;
+    card->supportedRatesAG[0] = 0x81;
+    card->scanList.push_back(2412);
+    card->scanList.push_back(2462);
+    if (bandBits != 0xFFFFFFFFu) {
+        po::WirelessHardwareInfo* hw = static_cast<po::WirelessHardwareInfo*>(card->hardwareHolder()->object());
+        hw->bands = bandBits;
+        hw->firmware = "fw 2.4";
+        hw->chipInfo = "chip 5213";
+        hw->pciInfo = "pci 0:3";
+        hw->capabilities = capabilities;
+        hw->calibration = 1;
+        const unsigned int lists[][4] = {
+            {2412, 1, 2437, 1}, {5180, 2, 5200, 2}, {5210, 3, 5250, 3}, {2422, 4, 2457, 4}};
+        for (unsigned int k = 0; k < 4; ++k)
+            for (unsigned int v : lists[k])
+                hw->frequencies[k].push_back(v);
+    }
+    return card;
+}
+
+// ", "-joined captions of the form's own rows that show now (not the
+// lines of a component's table), with ", " around.
+std::string shownRowCaptions(const std::string& form)
+{
+    std::string rows;
+    std::istringstream lines(form);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind("   ", 0) != 0)
+            rows += line + "\n";
+    return ", " + shownCaptions(rows) + ", ";
+}
+
+bool openCardWindow(po::WirelessInterface* card)
+{
+    po::IBase* window = card->createWindow(nullptr);
+    if (!window)
+        return false;
+    window->acquire();
+    bool shown = po::showObjectWindow(window);
+    window->release();
+    return shown;
+}
+
+// A card's form as one golden recording, for an Atheros card with every
+// band, one whose hardware has band bit 0x8 only, a Prism card, and an
+// Atheros card before its hardware record arrives: the hardware's texts,
+// the bands and rate rows each offers, the rows every condition holds,
+// the per-rate powers, the status tabs, the compression counters only
+// where the hardware keeps them, and the tool buttons.
+TEST(Wavor2Windows, CardForm)
+{
+    quenlib_older_test_reset();
+    peer::DeviceTables tables;
+    deviceTables = &tables;
+    fillWirelessTables(tables);
+    quenlib_older_test_set_reply_source(answerFromTables);
+    po::constructWavor2();
+    quenlib_older_test_start();
+    quenlib_older_test_load();
+
+    const struct {
+        const char* name;
+        unsigned int cardType;
+        unsigned int bandBits;
+        unsigned int capabilities;
+    } cards[] = {
+        {"atheros, every band, compression statistics", 5, 0x1FF, 0x200},
+        {"atheros, band bit 0x8 only", 1, 0x8, 0},
+        {"prism", 4, 0x1FF, 0},
+        {"atheros, no hardware record yet", 6, 0xFFFFFFFFu, 0},
+    };
+    std::string forms;
+    for (const auto& c : cards) {
+        po::WirelessInterface* card = makeCard(c.cardType, c.bandBits, c.capabilities);
+        ASSERT_TRUE(openCardWindow(card)) << c.name;
+        forms += std::string("== ") + c.name + "\n" + formDump();
+        quenlib_older_test_form_close();
+        card->release();
+    }
+    if (const char* dir = getenv("ZV_ARTIFACTS"))
+        std::ofstream(std::string(dir) + "/wavor2-card.form", std::ios::binary) << forms;
+    EXPECT_EQ(forms, wavor2Golden("card.form"));
+    EXPECT_EQ(forms.find("chip"), forms.find("chip 5213")) << "the hardware's texts, from its record";
+
+    po::setCurrentWirelessService(nullptr);
+    quenlib_older_test_set_reply_source(nullptr);
+    deviceTables = nullptr;
+    quenlib_older_test_reset();
+}
+
+// The rows the card's settings switch, probed by typing as a user would:
+// condition A (mode), C (frequency mode), D (rate selection), E (periodic
+// calibration, with and without a calibrating hardware), the transmit
+// power mode's rows and the status rows of station and access point modes.
+TEST(Wavor2Windows, CardFormConditions)
+{
+    quenlib_older_test_reset();
+    struct Case {
+        const char* caption;
+        const char* typed;
+        std::vector<const char*> shown;
+        std::vector<const char*> hidden;
+    };
+    const std::vector<Case> cases = {
+        {"Mode",
+         "station",
+         {"Default Authenticate", "Framing Mode", "Quendrix Version"},
+         {"Default Forward", "Hide SSID", "Max Station Count", "Registered Clients"}},
+        {"Mode", "station wds", {"Last IP", "Tandrel"}, {"Hide SSID", "Authenticated Clients"}},
+        {"Mode", "wds slave", {"Hide SSID", "Registered Clients"}, {"Quendrix Version", "Framing Mode"}},
+        {"Mode", "alignment only", {"Radio Name"}, {"Hide SSID", "Registered Clients", "Quendrix Version"}},
+        {"Frequency Mode", "superchannel", {"Country"}, {"Antenna Gain"}},
+        {"Frequency Mode", "regulatory domain", {"Antenna Gain"}, {}},
+        {"Rate", "default", {"Rate"}, {"Supported Rates B", "Supported Rates A/G", "Basic Rates B"}},
+        {"Rate", "configured", {"Supported Rates A/G", "Basic Rates A/G"}, {}},
+        {"Periodic Calibration", "default", {"Calibration Interval"}, {}},
+        {"Periodic Calibration", "disabled", {}, {"Calibration Interval"}},
+        {"Tx Power Mode", "default", {"Tx Power Mode"}, {"Tx Power", "Tx Powers", "54Mbps"}},
+        {"Tx Power Mode", "card rates", {"Tx Power"}, {"Tx Powers", "1Mbps"}},
+        {"Tx Power Mode", "manual", {"Tx Powers", "1Mbps", "54Mbps"}, {"Tx Power"}},
+    };
+    po::WirelessInterface* card = makeCard(5, 0x1FF);
+    ASSERT_TRUE(openCardWindow(card));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " <- " + c.typed);
+        ASSERT_EQ(quenlib_older_test_form_type(c.caption, c.typed), 1);
+        const std::string shown = shownRowCaptions(formDump());
+        for (const char* caption : c.shown)
+            EXPECT_NE(shown.find(", " + std::string(caption) + ","), std::string::npos) << caption << " shows";
+        for (const char* caption : c.hidden)
+            EXPECT_EQ(shown.find(", " + std::string(caption) + ","), std::string::npos) << caption << " is hidden";
+    }
+    quenlib_older_test_form_close();
+    card->release();
+
+    // A hardware that does not calibrate by itself: the interval only
+    // while calibration is enabled.
+    card = makeCard(5, 0x1FF);
+    static_cast<po::WirelessHardwareInfo*>(card->hardwareHolder()->object())->calibration = 0;
+    card->periodicCalibration = 0;
+    ASSERT_TRUE(openCardWindow(card));
+    EXPECT_EQ(shownRowCaptions(formDump()).find(", Calibration Interval,"), std::string::npos);
+    ASSERT_EQ(quenlib_older_test_form_type("Periodic Calibration", "enabled"), 1);
+    EXPECT_NE(shownRowCaptions(formDump()).find(", Calibration Interval,"), std::string::npos);
+    quenlib_older_test_form_close();
+    card->release();
+    quenlib_older_test_reset();
+}
+
+// The "Frequency" row through the window: it offers the first number of
+// each pair of the list of the band the "Band" row shows, follows a typed
+// band and a changed hardware record with one reset each, has the card's
+// owner fetch the hardware again when the card changes, and holds its
+// subscriptions only while the window shows it. The entry bounds and the
+// tool buttons of the same window follow.
+TEST(Wavor2Windows, CardFormFrequenciesEntriesAndTools)
+{
+    quenlib_older_test_reset();
+    peer::DeviceTables tables;
+    deviceTables = &tables;
+    fillWirelessTables(tables);
+    quenlib_older_test_set_reply_source(answerFromTables);
+    po::constructWavor2();
+    quenlib_older_test_start();
+    quenlib_older_test_load();
+    EXPECT_EQ(quenlib_older_test_subscriptions(), 0);
+
+    // The table's card (its owner the interface table).
+    size_t from = dump().size();
+    ASSERT_EQ(quenlib_older_test_open_object("20,0", 3), 1);
+    std::string opened = dumpSince(from);
+    EXPECT_NE(opened.find("subscribe 88,3 "), std::string::npos) << opened;
+    EXPECT_NE(opened.find("subscribe 20,0 "), std::string::npos) << opened;
+    EXPECT_EQ(quenlib_older_test_subscriptions(), 2);
+    quenlib_older_test_form_close();
+    EXPECT_EQ(quenlib_older_test_subscriptions(), 0) << "nothing listens after the window";
+
+    po::WirelessInterface* card = makeCard(5, 0x1FF);
+    po::IObject* hardware = card->hardwareHolder()->object();
+    ASSERT_TRUE(openCardWindow(card));
+    auto frequencyRow = [] {
+        const std::string form = formDump();
+        size_t at = form.find("  \"Frequency\" ");
+        return form.substr(at, form.find('\n', at) - at);
+    };
+    EXPECT_EQ(frequencyRow(), "  \"Frequency\" enum{2422=2422,2457=2457} = 2412") << "band 3 reads list 3";
+    ASSERT_EQ(quenlib_older_test_form_type("Band", "5GHz"), 1);
+    EXPECT_EQ(frequencyRow(), "  \"Frequency\" enum{5180=5180,5200=5200} events=1 = 2412");
+    ASSERT_EQ(quenlib_older_test_form_type("Band", "2.4GHz-only-G"), 1);
+    EXPECT_EQ(frequencyRow(), "  \"Frequency\" enum{2422=2422,2457=2457} events=2 = 2412") << "100 reads list 3";
+    static_cast<po::WirelessHardwareInfo*>(hardware)->frequencies[3].push_back(2472);
+    static_cast<po::WirelessHardwareInfo*>(hardware)->frequencies[3].push_back(5);
+    EXPECT_EQ(quenlib_older_test_object_changed(hardware->getID()), 1);
+    EXPECT_EQ(frequencyRow(), "  \"Frequency\" enum{2422=2422,2457=2457,2472=2472} events=3 = 2412");
+    ASSERT_EQ(quenlib_older_test_form_type("Frequency", "2472"), 1);
+    EXPECT_EQ(card->frequency, 2472u);
+    EXPECT_EQ(quenlib_older_test_form_type("Frequency", "5180"), 0) << "not in this band's list";
+
+    // The entry bounds of the card's own views.
+    const struct {
+        const char* caption;
+        const char* typed;
+        int taken;
+        const char* shows;
+    } entries[] = {
+        {"Ack Timeout", "indoors", 1, "indoors"},
+        {"Ack Timeout", "30", 1, "30 us"},
+        {"Ack Timeout", "fast", 0, nullptr},
+        {"Noise Floor Threshold", "-128", 1, "-128"},
+        {"Noise Floor Threshold", "128", 0, nullptr},
+        {"Noise Floor Threshold", "", 1, ""},
+        {"Tx Power Mode", "manual", 1, "manual"},
+        {"54Mbps", "-31", 0, nullptr},
+        {"54Mbps", "30", 1, "30 dBm"},
+        {"Max Station Count", "2008", 0, nullptr},
+        {"On Fail Retry Time", "9", 0, nullptr},
+        {"On Fail Retry Time", "1000", 1, "1000 ms"},
+        {"Framer Limit", "4001", 0, nullptr},
+        {"Scan List", "2412-2462,x", 0, nullptr},
+        {"Scan List", "default", 1, "default"},
+        {"Status", "running ap", 0, nullptr},
+        {"Firmware", "x", 0, nullptr},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(std::string(e.caption) + " <- " + e.typed);
+        EXPECT_EQ(quenlib_older_test_form_type(e.caption, e.typed), e.taken);
+        if (e.shows) {
+            const std::string form = formDump();
+            size_t at = form.find("\"" + std::string(e.caption) + "\" ");
+            ASSERT_NE(at, std::string::npos);
+            std::string row = form.substr(at, form.find('\n', at) - at);
+            EXPECT_EQ(row.substr(row.rfind(" = ") + 3), e.shows) << row;
+        }
+    }
+    EXPECT_EQ(card->noiseFloorThreshold, 5555u) << "an empty threshold is the unset value";
+    EXPECT_EQ(card->txPowers[15], 30u) << "54Mbps is rate code 15";
+
+    EXPECT_EQ(quenlib_older_test_subscriptions(), 1) << "the hardware holder; this card has no owner";
+
+    // Scan and frequency usage start at once; the others open only. The
+    // sniffer's form then shows in place of the card's.
+    from = dump().size();
+    for (const char* button : {"Scan...", "Freq. Usage...", "Align...", "Snooper..."})
+        EXPECT_EQ(quenlib_older_test_form_press(button), 1) << button;
+    const std::string tools = dumpSince(from);
+    EXPECT_NE(tools.find("request 1 88,6 id=42"), std::string::npos) << tools;
+    EXPECT_NE(tools.find("request 1 88,8 id=42"), std::string::npos) << tools;
+    EXPECT_EQ(tools.find("request 1 88,11"), std::string::npos) << "alignment waits for its Start";
+    for (const char* opened : {"open-window wlan- scan 42", "open-window wlan- freq 42", "open-window wlan- align 42",
+                               "open-window wlan- snoop 42"})
+        EXPECT_NE(tools.find(opened), std::string::npos) << opened;
+    EXPECT_EQ(quenlib_older_test_form_press("Sniff..."), 1);
+    EXPECT_NE(dumpSince(from).find("open-window wlan- sniff 42"), std::string::npos);
+
+    EXPECT_EQ(quenlib_older_test_subscriptions(), 0) << "the card's form went";
+    quenlib_older_test_form_close();
+    po::setCurrentWirelessService(nullptr);
+    quenlib_older_test_set_reply_source(nullptr);
+    deviceTables = nullptr;
+    quenlib_older_test_reset();
+    card->release();
+}
+
 // Keys are masked by the table and, in the interface list, by the type:
 // one mask character per character, an empty key stays empty, and no
 // other field changes.
@@ -2756,13 +3051,6 @@ std::string paneDump()
     quenlib_older_test_pane_dump(&t[0], static_cast<unsigned int>(t.size()));
     t.pop_back();
     return t;
-}
-
-// The recording from `from` on.
-std::string dumpSince(size_t from)
-{
-    std::string all = dump();
-    return from < all.size() ? all.substr(from) : std::string();
 }
 
 // A card named wlan1 (id 42) with a device that has two frequency usage

@@ -128,15 +128,16 @@ private:
     char separator;
 };
 
-class BytesConvertor : public CountedConvertor {
+// A count of bytes in a u32 or a u64; the larger units from 5000 on.
+template <class Count> class BytesConvertor : public CountedConvertor {
 public:
-    BytesConvertor() : CountedConvertor(member{0, nullptr}) {}
+    explicit BytesConvertor(const char* kind) : CountedConvertor(member{0, nullptr}), kind(kind) {}
     string format(const void* object) override
     {
-        unsigned int n = at<unsigned int>(object);
-        char text[32];
+        unsigned long long n = at<Count>(object);
+        char text[40];
         if (n < 5000)
-            snprintf(text, sizeof text, "%u B", n);
+            snprintf(text, sizeof text, "%llu B", n);
         else if (n < 5000000)
             snprintf(text, sizeof text, "%.1f KiB", n / 1024.0);
         else
@@ -146,8 +147,31 @@ public:
     bool parse(const string&, void*) override { return false; }
     bool validate(const string&) override { return false; }
     bool isSet(const void*) override { return true; }
-    void reset(void* object) override { at<unsigned int>(object) = 0; }
-    const char* name() override { return "bytes"; }
+    void reset(void* object) override { at<Count>(object) = 0; }
+    const char* name() override { return kind; }
+
+private:
+    const char* kind;
+};
+
+// A u32 or u64 in decimal, 0 included; shown only.
+template <class Count> class DecimalConvertor : public CountedConvertor {
+public:
+    explicit DecimalConvertor(const char* kind) : CountedConvertor(member{0, nullptr}), kind(kind) {}
+    string format(const void* object) override
+    {
+        char text[24];
+        snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(at<Count>(object)));
+        return string(text);
+    }
+    bool parse(const string&, void*) override { return false; }
+    bool validate(const string&) override { return false; }
+    bool isSet(const void*) override { return true; }
+    void reset(void* object) override { at<Count>(object) = 0; }
+    const char* name() override { return kind; }
+
+private:
+    const char* kind;
 };
 
 // Shown-only numbers: decimal, or a bit rate; 0 is not set.
@@ -182,7 +206,10 @@ private:
 
 } // namespace
 
-IConvertor* bytesConvertor() { return new BytesConvertor; }
+IConvertor* bytesConvertor() { return new BytesConvertor<unsigned int>("bytes"); }
+IConvertor* bigBytesConvertor() { return new BytesConvertor<unsigned long long>("big bytes"); }
+IConvertor* decimalConvertor() { return new DecimalConvertor<unsigned int>("decimal"); }
+IConvertor* bigDecimalConvertor() { return new DecimalConvertor<unsigned long long>("big decimal"); }
 IConvertor* numberConvertor() { return new ShownNumberConvertor(false); }
 IConvertor* bitrateConvertor() { return new ShownNumberConvertor(true); }
 

@@ -42,13 +42,48 @@ template <class T> void let(T* object)
 }
 
 // Every view of the stand-in: what it is, what it shows, and the text a
-// user types into it (false: refused, the value unchanged).
+// user types into it (false: refused, the value unchanged). Its listeners
+// hear each value the user typed and the view took.
 class HostView : public Counted<IView> {
 public:
+    ~HostView() override
+    {
+        for (IViewListener* l : listeners)
+            l->release();
+    }
     virtual std::string kind() = 0;
     virtual std::string shown() = 0;
     virtual bool type(const std::string& typed) = 0;
     virtual const void* place() = 0;
+    void addListener(IViewListener* listener) override
+    {
+        if (listener)
+            listeners.push_back(held(listener));
+    }
+    void removeListener(IViewListener* listener) override
+    {
+        for (size_t i = 0; i < listeners.size(); ++i)
+            if (listeners[i] == listener) {
+                listeners.erase(listeners.begin() + static_cast<std::ptrdiff_t>(i));
+                listener->release();
+                return;
+            }
+    }
+    size_t listenerCount() const { return listeners.size(); }
+    // A listener may leave while it is told.
+    void changed()
+    {
+        std::vector<IViewListener*> told = listeners;
+        for (IViewListener* l : told)
+            held(l);
+        for (IViewListener* l : told) {
+            l->viewChanged(this);
+            l->release();
+        }
+    }
+
+private:
+    std::vector<IViewListener*> listeners; // held
 };
 
 HostView* hostView(IView* view) { return static_cast<HostView*>(view); }
@@ -126,11 +161,34 @@ private:
     bool masked;
 };
 
+// Counts the enumeration's events while its view shows it; holds nothing
+// of the view.
+class EnumWatch : public Counted<IEnumListener> {
+public:
+    void enumChanged(IBase*) override { ++events; }
+    unsigned int events = 0;
+};
+
+// A choice listens to its enumeration from its making to its end, as the
+// host's choice does while it shows.
 class EnumView : public HostView {
 public:
-    EnumView(unsigned int* value, IEnum* names) : value(value), names(held(names)) {}
-    ~EnumView() override { let(names); }
-    std::string kind() override { return "enum" + enumNames(names); }
+    EnumView(unsigned int* value, IEnum* names) : value(value), names(held(names)), watch(held(new EnumWatch))
+    {
+        if (names)
+            names->addListener(watch);
+    }
+    ~EnumView() override
+    {
+        if (names)
+            names->removeListener(watch);
+        let(watch);
+        let(names);
+    }
+    std::string kind() override
+    {
+        return "enum" + enumNames(names) + (watch->events ? " events=" + number(watch->events) : std::string());
+    }
     std::string shown() override
     {
         string name;
@@ -142,6 +200,7 @@ public:
 private:
     unsigned int* value;
     IEnum* names;
+    EnumWatch* watch;
 };
 
 class SetView : public HostView {
@@ -423,22 +482,33 @@ private:
 class IntegerView : public HostView {
 public:
     IntegerView(unsigned int* value, int minValue, int maxValue, const char* unit = "", bool optional = true)
-        : value(value), minValue(minValue), maxValue(maxValue), unit(unit ? unit : ""), optional(optional)
+        : value(value), minValue(minValue), maxValue(maxValue), unit(unit ? unit : ""), optional(optional),
+          unset(static_cast<unsigned int>(minValue))
     {
+    }
+    // Optional with its own "not set" value, which shows empty.
+    IntegerView(unsigned int* value, int minValue, int maxValue, unsigned int unset)
+        : IntegerView(value, minValue, maxValue, "", true)
+    {
+        this->unset = unset;
+        unsetShowsEmpty = true;
     }
     std::string kind() override
     {
         return std::string(optional ? "optional " : "") + "integer " + std::to_string(minValue) + ".." +
-               std::to_string(maxValue) + " \"" + unit + "\"";
+               std::to_string(maxValue) + " \"" + unit + "\"" +
+               (unsetShowsEmpty ? " unset=" + number(unset) : std::string());
     }
     std::string shown() override
     {
+        if (unsetShowsEmpty && *value == unset)
+            return std::string();
         return std::to_string(static_cast<int>(*value)) + (unit.empty() ? std::string() : " " + unit);
     }
     bool type(const std::string& typed) override
     {
         if (typed.empty() && optional) {
-            *value = static_cast<unsigned int>(minValue);
+            *value = unset;
             return true;
         }
         if (typed.empty())
@@ -457,6 +527,36 @@ private:
     int minValue, maxValue;
     std::string unit;
     bool optional;
+    unsigned int unset;
+    bool unsetShowsEmpty = false;
+};
+
+// A number in its range, or one of the values the enumeration names,
+// shown and typed by that name.
+class SpecialNumberView : public HostView {
+public:
+    SpecialNumberView(unsigned int* value, IEnum* specials, NumberView* numbers)
+        : value(value), specials(held(specials)), numbers(held(numbers))
+    {
+    }
+    ~SpecialNumberView() override
+    {
+        let(numbers);
+        let(specials);
+    }
+    std::string kind() override { return numbers->kind() + " or enum" + enumNames(specials); }
+    std::string shown() override
+    {
+        string name;
+        return specials && specials->getName(*value, name) ? text(name) : numbers->shown();
+    }
+    bool type(const std::string& typed) override { return valueNamed(specials, typed, *value) || numbers->type(typed); }
+    const void* place() override { return value; }
+
+private:
+    unsigned int* value;
+    IEnum* specials;
+    NumberView* numbers;
 };
 
 // The interfaces of the host's table that pass a filter.
@@ -687,6 +787,7 @@ struct Row {
     bool tabStart;
     IWindowComponent* component = nullptr; // held, with the slot it builds in
     ComponentSlot* slot = nullptr;
+    unsigned int frameColumns = 0; // a frame's row: its caption and columns
 };
 
 struct Condition {
@@ -785,6 +886,17 @@ public:
     {
         buttons.push_back(Button{caption ? caption : "", PLUGIN_BUTTON, held(listener)});
     }
+    void addObject(IObject* other) override
+    {
+        if (other)
+            keep(other);
+    }
+    void addFrame(const char* caption, unsigned int columns, unsigned int group) override
+    {
+        Row row{tab, caption ? caption : "", nullptr, group, false};
+        row.frameColumns = columns ? columns : 1;
+        rows.push_back(row);
+    }
     // -1: no button with that caption; 0: it did nothing; 1: pressed.
     int press(const std::string& caption)
     {
@@ -838,6 +950,12 @@ public:
                     out += describePane(pane, "    ");
                 continue;
             }
+            if (r.frameColumns) {
+                out += std::string("  ") + (shows(r.group) ? "" : "(hidden) ") +
+                       (r.group ? "[G" + number(r.group) + "] " : std::string()) + "frame \"" + r.caption +
+                       "\" columns=" + number(r.frameColumns) + "\n";
+                continue;
+            }
             if (!r.view) {
                 out += "  break\n";
                 continue;
@@ -857,8 +975,13 @@ public:
     int type(const std::string& caption, const std::string& typed)
     {
         for (Row& r : rows)
-            if (r.view && r.caption == caption)
-                return hostView(r.view)->type(typed) ? 1 : 0;
+            if (r.view && r.caption == caption) {
+                HostView* v = hostView(r.view);
+                if (!v->type(typed))
+                    return 0;
+                v->changed();
+                return 1;
+            }
         return -1;
     }
 
@@ -962,6 +1085,19 @@ IView* doubleView(IView* first, IView* second, const char* between) { return new
 IView* rangeView(unsigned int* values, unsigned int radix, unsigned int minValue, unsigned int maxValue)
 {
     return new RangeView(values, radix, minValue, maxValue);
+}
+IView* optIntegerDefaultView(unsigned int* value, int minValue, int maxValue, unsigned int unset)
+{
+    return new IntegerView(value, minValue, maxValue, unset);
+}
+IView* integerUnitView(unsigned int* value, int minValue, int maxValue, const char* unit)
+{
+    return new IntegerView(value, minValue, maxValue, unit, false);
+}
+IView* specialNumberView(unsigned int* value, IEnum* specials, unsigned int radix, unsigned int minValue,
+                         unsigned int maxValue, const char* unit)
+{
+    return new SpecialNumberView(value, specials, new NumberView(value, radix, minValue, maxValue, unit, false));
 }
 IView* roIntegerView(unsigned int* value, const char* unit)
 {
