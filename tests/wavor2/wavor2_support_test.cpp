@@ -311,6 +311,15 @@ TEST(OlderCore, U64NodeBlocksAreKept)
     EXPECT_EQ(makeU64Record(over, 1000), 100u);
     EXPECT_EQ(makeU64Record(50, 5000), 0u);
     EXPECT_EQ(makeU64Record(po::nv::KEPT_U64_NODES, 9000), 0u);
+
+    // The record layout the host shares makes each u64 a node of its own,
+    // a runtime block either side may free: a record's first making takes
+    // one block per u64. What waits goes back to the runtime when the
+    // library goes (by the same call), and the store fills again after.
+    EXPECT_EQ(po::nv::freeKeptU64NodeBlocks(), po::nv::KEPT_U64_NODES);
+    EXPECT_EQ(po::nv::freeKeptU64NodeBlocks(), 0u);
+    EXPECT_EQ(makeU64Record(50, 100), 50u) << "nothing waits after the release";
+    EXPECT_EQ(makeU64Record(50, 200), 0u);
 }
 
 TEST(OlderCore, ConsoleThresholds)

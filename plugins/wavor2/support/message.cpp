@@ -102,8 +102,9 @@ struct KeptBlocks {
     void* head;
     uint32_t count;
     int locked;
+    bool closed; // the library is going: nothing more waits
 };
-KeptBlocks keptU64 = {nullptr, 0, 0};
+KeptBlocks keptU64 = {nullptr, 0, 0, false};
 
 void lockKept()
 {
@@ -131,7 +132,7 @@ void* takeU64NodeBlock()
 bool keepU64NodeBlock(void* block)
 {
     lockKept();
-    bool kept = keptU64.count < KEPT_U64_NODES;
+    bool kept = !keptU64.closed && keptU64.count < KEPT_U64_NODES;
     if (kept) {
         *static_cast<void**>(block) = keptU64.head;
         keptU64.head = block;
@@ -140,6 +141,39 @@ bool keepU64NodeBlock(void* block)
     unlockKept();
     return kept;
 }
+
+uint32_t freeKeptU64NodeBlocks()
+{
+    lockKept();
+    void* block = keptU64.head;
+    uint32_t freed = keptU64.count;
+    keptU64.head = nullptr;
+    keptU64.count = 0;
+    unlockKept();
+    while (block) {
+        void* next = *static_cast<void**>(block);
+        pluginFree(block);
+        block = next;
+    }
+    return freed;
+}
+
+namespace {
+
+// The waiting blocks go back to the runtime when the library is unloaded
+// (and at the process's end, where that is harmless); a u64 node freed
+// after that, by a record destroyed later, goes straight back too.
+struct KeptBlocksAtUnload {
+    ~KeptBlocksAtUnload()
+    {
+        freeKeptU64NodeBlocks();
+        lockKept();
+        keptU64.closed = true;
+        unlockKept();
+    }
+} keptBlocksAtUnload;
+
+} // namespace
 
 fieldNode* message::privateSingles()
 {

@@ -64,6 +64,9 @@ static const uint32_t KEPT_U64_NODES = 1024;
 void* takeU64NodeBlock();
 // False when the store is full: the caller frees the block.
 bool keepU64NodeBlock(void* block);
+// Gives every waiting block back to the runtime; answers how many. The
+// library does this when it is unloaded, so that no block outlives it.
+uint32_t freeKeptU64NodeBlocks();
 
 template <class T> void* nodeBlock() { return pluginAlloc(sizeof(valueNode<T>)); }
 template <> inline void* nodeBlock<uint64_t>() { return takeU64NodeBlock(); }
