@@ -130,6 +130,23 @@ struct Request {
     bool answered = false; // a reply reached the listener: no longer pending
 };
 
+// A map's last look-up, kept: a registration asks for the same list,
+// type, enumeration or condition many times in a row. The maps' elements
+// never move or go before the host's reset, which clears these with the
+// records.
+template <class K, class V> struct LastEntry {
+    K key = nullptr;
+    V* value = nullptr;
+    V& of(host_arena::Map<K, V>& map, K k)
+    {
+        if (!value || key != k) {
+            value = &map[k];
+            key = k;
+        }
+        return *value;
+    }
+};
+
 struct Host {
     std::vector<PluginConstructor> constructors;
     Manager* manager = nullptr;
@@ -195,6 +212,10 @@ struct Host {
     host_arena::Map<Slot*, IField*> fieldObjects;   // Slot::field's, held
     std::vector<class StandinView*> views;          // the editors alive
     std::vector<class StandinGrid*> grids;          // the grids alive
+    LastEntry<CType*, TypeRecord> lastType;
+    LastEntry<SlotList*, host_arena::Vector<Slot*>> lastList;
+    LastEntry<CEnum*, EnumRecord> lastEnum;
+    LastEntry<SlotCondition*, ConditionRecord> lastCondition;
 };
 
 // Room for a registration of every plug-in without a rehash.
@@ -221,6 +242,24 @@ Host& newHost()
 // line, without the guard of a function's static. The first call comes
 // from a plug-in's entry or a test's set-up, before any other thread.
 inline Host& host() { return hostRecords ? *hostRecords : newHost(); }
+
+host_arena::Vector<Slot*>& slotsOf(const SlotList* list)
+{
+    Host& h = host();
+    return h.lastList.of(h.lists, const_cast<SlotList*>(list));
+}
+
+EnumRecord& enumOf(CEnum* e)
+{
+    Host& h = host();
+    return h.lastEnum.of(h.enums, e);
+}
+
+ConditionRecord& conditionOf(SlotCondition* c)
+{
+    Host& h = host();
+    return h.lastCondition.of(h.conditions, c);
+}
 
 void Manager::registerService(IBase* service)
 {
@@ -299,11 +338,18 @@ template <class T> T& newSlot(const char* kind, const char* caption)
     return *slot;
 }
 
+TypeRecord& recordOf(const CType* type)
+{
+    Host& h = host();
+    return h.lastType.of(h.types, const_cast<CType*>(type));
+}
+
 template <class T> T& newType(const char* kind, const char* name)
 {
     T* type = new T;
-    host().types[type].kind = kind;
-    host().types[type].factoryName = name ? name : "";
+    TypeRecord& record = recordOf(type);
+    record.kind = kind;
+    record.factoryName = name ? name : "";
     host().typeOrder.push_back(type);
     return *type;
 }
@@ -314,8 +360,6 @@ const char* kindOf(Slot* slot)
     const char** kind = host().slotKinds.find(slot);
     return kind ? *kind : "";
 }
-
-TypeRecord& recordOf(const CType* type) { return host().types[const_cast<CType*>(type)]; }
 
 // The host keeps a reference on every slot a type or list takes; a slot
 // of the plug-in's own kind is listed as such.
@@ -464,7 +508,7 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
         if (kind == "SFixedPoint" && static_cast<SFixedPoint*>(s)->precision)
             out += " precision " + std::to_string(static_cast<SFixedPoint*>(s)->precision);
         if (n->enumeration)
-            out += " enumeration " + host().enums[n->enumeration].source;
+            out += " enumeration " + enumOf(n->enumeration).source;
         if (n->numberBase)
             out += " base " + std::to_string(n->numberBase);
     }
@@ -474,7 +518,7 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
         if (e->defaultValue)
             out += " default " + std::to_string(e->defaultValue);
         if (e->enumeration)
-            out += " enumeration " + host().enums[e->enumeration].source;
+            out += " enumeration " + enumOf(e->enumeration).source;
         if (e->enumFlags)
             out += " enumFlags " + std::to_string(e->enumFlags);
         otherValues = e->otherValues;
@@ -484,7 +528,7 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
         if (set->defaultSet)
             out += " defaultSet " + hexKey(set->defaultSet);
         if (set->enumeration)
-            out += " enumeration " + host().enums[set->enumeration].source;
+            out += " enumeration " + enumOf(set->enumeration).source;
         if (set->setProperties)
             out += " setProperties " + std::to_string(set->setProperties);
     }
@@ -513,13 +557,13 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
     if (kind == "SStatusBar" && static_cast<SStatusBar*>(s)->barProperty)
         out += " barProperty " + std::to_string(static_cast<SStatusBar*>(s)->barProperty);
     if (kind == "SFilter" && static_cast<SFilter*>(s)->enumeration)
-        out += " enumeration " + host().enums[static_cast<SFilter*>(s)->enumeration].source;
+        out += " enumeration " + enumOf(static_cast<SFilter*>(s)->enumeration).source;
     if (kind == "SMultiTuple" && static_cast<SMultiTuple*>(s)->separatorText)
         out += " separator " + quoted(static_cast<SMultiTuple*>(s)->separatorText);
     if (host().dateSlots.count(s)) {
         SDateAndTime* date = static_cast<SDateAndTime*>(s);
         if (date->enumeration)
-            out += " enumeration " + host().enums[date->enumeration].source;
+            out += " enumeration " + enumOf(date->enumeration).source;
         if (date->hasNames())
             out += " hasNames";
         if (IConvertor* convertor = date->createConvertor()) {
@@ -555,7 +599,7 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
         if (text->textProperty)
             out += " textProperty " + std::to_string(text->textProperty);
         if (text->enumeration)
-            out += " enumeration " + host().enums[text->enumeration].source;
+            out += " enumeration " + enumOf(text->enumeration).source;
         if (kind == "SMultilineString" && static_cast<SMultilineString*>(s)->lineProperty)
             out += " lineProperty " + std::to_string(static_cast<SMultilineString*>(s)->lineProperty);
     }
@@ -577,7 +621,7 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
         if (multi->multiProperty)
             out += " multiProperty " + std::to_string(multi->multiProperty);
         if (multi->enumeration)
-            out += " enumeration " + host().enums[multi->enumeration].source;
+            out += " enumeration " + enumOf(multi->enumeration).source;
         element = multi->element;
     }
     if (kind == "SMultiString")
@@ -628,13 +672,13 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
             dumpSlot(out, member, indent + "  ", "member ");
     if (kind == "SDeck")
         for (auto& pane : host().deckLists[static_cast<SDeck*>(s)])
-            for (Slot* member : host().lists[pane.second])
+            for (Slot* member : slotsOf(pane.second))
                 dumpSlot(out, member, indent + "  ", "pane " + pane.first + " ");
 }
 
 void dumpCondition(std::string& out, SlotCondition* c, const std::string& indent)
 {
-    ConditionRecord& r = host().conditions[c];
+    ConditionRecord& r = conditionOf(c);
     out += indent + "condition " + quoted(c->name);
     for (const Clause& clause : r.clauses)
         out +=
@@ -660,7 +704,7 @@ void dumpType(std::string& out, CType* type, const std::string& indent)
             dumpSlot(out, e.slot, indent + "  ", when);
         } else if (e.list) {
             out += indent + "  list\n";
-            for (Slot* s : host().lists[e.list])
+            for (Slot* s : slotsOf(e.list))
                 dumpSlot(out, s, indent + "    ");
             for (SlotCondition* c : host().listConditions[e.list])
                 dumpCondition(out, c, indent + "    ");
@@ -1645,17 +1689,17 @@ IBase* CService::service() { return hostService; }
 
 CEnum& CEnum::add(unsigned int value, const char* name)
 {
-    host().enums[this].names.push_back({value, host_arena::copyText(name)});
+    enumOf(this).names.push_back({value, host_arena::copyText(name)});
     return *this;
 }
 CEnum& cenum(const unsigned int* path)
 {
     CEnum* e = new CEnum;
     host().enumOrder.push_back(e);
-    host().enums[e].source = path == certPath()        ? "certPath()"
-                             : path == routeMarkPath() ? "routeMarkPath()"
-                             : path == filePath()      ? "filePath()"
-                                                       : "path(" + pathText(readPath(path)) + ")";
+    enumOf(e).source = path == certPath()        ? "certPath()"
+                       : path == routeMarkPath() ? "routeMarkPath()"
+                       : path == filePath()      ? "filePath()"
+                                                 : "path(" + pathText(readPath(path)) + ")";
     return *e;
 }
 const unsigned int* ifacePath()
@@ -1673,7 +1717,7 @@ CEnum& cenum(const char* const* names)
 {
     CEnum* e = new CEnum;
     host().enumOrder.push_back(e);
-    EnumRecord& r = host().enums[e];
+    EnumRecord& r = enumOf(e);
     r.source = "list";
     unsigned int count = 0;
     while (names && names[count])
@@ -1687,7 +1731,7 @@ CEnum& cenum(const enumpair* entries, unsigned int count)
 {
     CEnum* e = new CEnum;
     host().enumOrder.push_back(e);
-    EnumRecord& r = host().enums[e];
+    EnumRecord& r = enumOf(e);
     r.source = "map";
     r.names.reserve(entries ? count : 0);
     for (unsigned int i = 0; entries && i < count; ++i)
@@ -1711,15 +1755,15 @@ CEnum& cenum(const mapfilter& filter)
 {
     CEnum* e = new CEnum;
     host().enumOrder.push_back(e);
-    host().enums[e].source = "mapfilter(" + pathText(readPath(filter.path)) + ")";
+    enumOf(e).source = "mapfilter(" + pathText(readPath(filter.path)) + ")";
     return *e;
 }
 CEnum& cenum(const defenum& extended)
 {
     CEnum* e = new CEnum;
     host().enumOrder.push_back(e);
-    host().enums[e].source = "defenum(" + host().enums[extended.enumeration].source + ", " +
-                             std::to_string(extended.defaultValue) + " " + quoted(extended.text.c_str()) + ")";
+    enumOf(e).source = "defenum(" + enumOf(extended.enumeration).source + ", " + std::to_string(extended.defaultValue) +
+                       " " + quoted(extended.text.c_str()) + ")";
     return *e;
 }
 
@@ -1739,7 +1783,7 @@ Slot* findInSlot(Slot* s, const char* caption)
     for (Slot* part : h.tupleParts[static_cast<STuple*>(s)])
         inner.push_back(part);
     for (auto& pane : h.deckLists[static_cast<SDeck*>(s)])
-        for (Slot* member : h.lists[pane.second])
+        for (Slot* member : slotsOf(pane.second))
             inner.push_back(member);
     for (Slot* i : inner)
         if (Slot* found = findInSlot(i, caption))
@@ -1753,7 +1797,7 @@ Slot* findInType(CType* type, const char* caption)
         if (Slot* found = findInSlot(e.slot, caption))
             return found;
         if (e.list)
-            for (Slot* s : host().lists[e.list])
+            for (Slot* s : slotsOf(e.list))
                 if (Slot* found = findInSlot(s, caption))
                     return found;
     }
@@ -1882,7 +1926,7 @@ public:
     {
         unsigned int v;
         memcpy(&v, value, 4);
-        for (auto& entry : host().enums[names].names)
+        for (auto& entry : enumOf(names).names)
             if (entry.first == v)
                 return string(entry.second);
         return string();
@@ -2086,7 +2130,7 @@ class StandinEnum : public IEnum {
 public:
     explicit StandinEnum(CEnum* from)
     {
-        for (auto& n : host().enums[from].names)
+        for (auto& n : enumOf(from).names)
             names.push_back({n.first, n.second});
     }
     void values(vector<unsigned int>& out) override
@@ -2687,38 +2731,38 @@ SlotCondition& scond(const char* name)
 {
     SlotCondition* c = new SlotCondition;
     c->name = name;
-    host().conditions[c];
+    conditionOf(c);
     return *c;
 }
 
 SlotCondition& SlotCondition::on(const char* slot, bool (*test)(const void*))
 {
-    host().conditions[this].clauses.push_back({"", slot ? slot : "", test});
+    conditionOf(this).clauses.push_back({"", slot ? slot : "", test});
     return *this;
 }
 
 SlotCondition& SlotCondition::on(const char* container, const char* slot, bool (*test)(const void*))
 {
-    host().conditions[this].clauses.push_back({container ? container : "", slot ? slot : "", test});
+    conditionOf(this).clauses.push_back({container ? container : "", slot ? slot : "", test});
     return *this;
 }
 
 SlotCondition& SlotCondition::orOn(const char* otherCondition)
 {
-    host().conditions[this].orOn.push_back(otherCondition ? otherCondition : "");
+    conditionOf(this).orOn.push_back(otherCondition ? otherCondition : "");
     return *this;
 }
 
 SlotList& slotList()
 {
     SlotList* l = new SlotList;
-    host().lists[l];
+    slotsOf(l);
     return *l;
 }
 
 SlotList& SlotList::add(Slot& slot)
 {
-    host().lists[this].push_back(hold(slot));
+    slotsOf(this).push_back(hold(slot));
     return *this;
 }
 
@@ -2733,9 +2777,9 @@ SlotList& SlotList::add(const SlotList& other)
     host_arena::Vector<SlotCondition*> conditions = host().listConditions[const_cast<SlotList*>(&other)];
     for (SlotCondition* c : conditions)
         host().listConditions[this].push_back(c);
-    host_arena::Vector<Slot*> copy = host().lists[const_cast<SlotList*>(&other)];
+    host_arena::Vector<Slot*> copy = slotsOf(const_cast<SlotList*>(&other));
     for (Slot* s : copy)
-        host().lists[this].push_back(s);
+        slotsOf(this).push_back(s);
     return *this;
 }
 
@@ -3001,7 +3045,7 @@ bool conditionHolds(const FormProbe& probe, SlotCondition* condition, int depth 
 {
     if (!condition || depth > 8)
         return false;
-    ConditionRecord& record = host().conditions[condition];
+    ConditionRecord& record = conditionOf(condition);
     bool all = !record.clauses.empty();
     for (const Clause& clause : record.clauses) {
         auto value = probe.values.find(clause.container.empty() ? clause.slot : clause.container + "/" + clause.slot);
@@ -3053,7 +3097,7 @@ bool formSlot(FormProbe& probe, Slot* s, const std::string& indent, bool disable
             return true;
         for (auto& pane : host().deckLists[deck])
             if (paneListsValue(pane.first, value->second))
-                formSlots(probe, host().lists[pane.second], indent + "  ", disabled);
+                formSlots(probe, slotsOf(pane.second), indent + "  ", disabled);
         auto children = host().children.find(s);
         if (children != host().children.end())
             for (auto& child : children->second)
@@ -3110,7 +3154,7 @@ std::string formText(CType* type, const char* values)
             if (e.slot)
                 slots.push_back(e.slot);
             if (e.list)
-                for (Slot* s : host().lists[e.list])
+                for (Slot* s : slotsOf(e.list))
                     slots.push_back(s);
         }
         formSlots(probe, slots, "", false);
@@ -3443,7 +3487,7 @@ void collectSlots(PLUGIN_NS::Slot* s, std::set<PLUGIN_NS::Slot*>& out)
     for (Slot* part : h.tupleParts[static_cast<STuple*>(s)])
         collectSlots(part, out);
     for (auto& pane : h.deckLists[static_cast<SDeck*>(s)])
-        for (Slot* member : h.lists[pane.second])
+        for (Slot* member : slotsOf(pane.second))
             collectSlots(member, out);
 }
 
@@ -3459,7 +3503,7 @@ int quenlib_test_slots_in_several_types(void)
         for (const Entry& e : recordOf(t).entries) {
             collectSlots(e.slot, slots);
             if (e.list)
-                for (Slot* s : h.lists[e.list])
+                for (Slot* s : slotsOf(e.list))
                     collectSlots(s, slots);
         }
         for (Slot* s : slots)
