@@ -284,6 +284,20 @@ TEST(Wavor2Harness, LoadsRegistersStartsAndUnloads)
         << form();
     EXPECT_NE(form().find("  [G1] \"Streaming Server\" optional ip-address = 10.0.0.1\n"), std::string::npos) << form();
     host.closeForm();
+    // The Atheros card's form: the band row's listener is the plug-in's,
+    // told by the host's view, and the frequency choice it resets is the
+    // host's; the choice watches the hardware holder while it shows.
+    before = host.recording().size();
+    ASSERT_EQ(host.openObject("20,0", 3), 1);
+    EXPECT_NE(form().find(" flag=1 groups=8 finished=1\ntab \"General\"\n"), std::string::npos) << form();
+    EXPECT_NE(host.recording().find("subscribe 88,3 ", before), std::string::npos) << host.recording().substr(before);
+    EXPECT_EQ(host.formType("Band", "5GHz"), 1);
+    EXPECT_NE(form().find("\n  \"Frequency\" enum{} events=1 = 0\n"), std::string::npos) << form();
+    EXPECT_NE(form().find("\n  (hidden) [G1] \"Hide SSID\""), std::string::npos) << "station mode: no AP rows";
+    EXPECT_EQ(host.formType("Mode", "ap bridge"), 1);
+    EXPECT_EQ(form().find("(hidden) [G1] \"Hide SSID\""), std::string::npos) << form();
+    host.closeForm();
+    EXPECT_NE(host.recording().find("unsubscribe 88,3 ", before), std::string::npos) << host.recording().substr(before);
     host.setReplySource(nullptr);
     device = nullptr;
 
