@@ -1,5 +1,6 @@
 # The Windows side of the login benchmark (scripts/run-login-bench): the
-# program's sinks on local files, and its Legacy Mode setting. Built in the
+# program's sinks on local files, its Legacy Mode setting, and the loader's
+# form with "Open In New Window" and its Connect. Built in the
 # 64-bit tree, where the benchmark runs the program.
 if(ZV_WINDOWS AND NOT ZV_FUZZ AND NOT ZV_BENCH AND CMAKE_SIZEOF_VOID_P EQUAL 8)
     add_executable(zv_login_bench ${CMAKE_CURRENT_LIST_DIR}/login_bench.cpp)

@@ -3,6 +3,12 @@
 //   zv_login_bench legacy on|off
 //     sets Legacy Mode in the program's saved settings, as the Tools menu
 //     would, for the program's next start;
+//   zv_login_bench newwindow ADDRESS USER PASSWORD | newwindow off
+//     saves the loader's form as a user leaves it (address, user, kept
+//     password) with "Open In New Window" ticked, or unticks it;
+//   zv_login_bench connect
+//     presses Enter in the loader once it shows (its default button is
+//     Connect), as a user would; exit code 1 when no loader showed;
 //   zv_login_bench compare FOLDER SCRATCH WHAT MS [WHAT MS]...
 //     pours the files a device serves (as the device peer wrote them into
 //     FOLDER: "<name>.gz" compressed, the rest as they are) through the
@@ -20,8 +26,10 @@
 
 #include "app/start/app_folder.h"
 #include "app/download/file_sink.h"
+#include "app/loader/password_protection.h"
 #include "kwt/persist/settings_save.h"
 #include "kwt/persist/settings_store.h"
+#include "kwt/persist/settings_values.h"
 #include "tests/support/bench_report.h"
 
 namespace {
@@ -153,15 +161,63 @@ int setLegacyMode(bool on)
     return saveSettings(path) ? 0 : 1;
 }
 
+// The loader's form in the saved settings; no address leaves the form as
+// it was and unticks "Open In New Window".
+int setOpenInNewWindow(const char* address, const char* user, const char* password)
+{
+    const string folder = appFolder();
+    if (folder.empty())
+        return 1;
+    const string path = folder + "\\settings.cfg.sxf";
+    loadSettings(path);
+    IMessage* main = getSettings(0, nullptr, 0);
+    if (!main)
+        return 1;
+    main->set(string("openinnew"), packBool(address != nullptr));
+    if (address) {
+        main->set(string("addr"), packData(string(address)));
+        main->set(string("login"), packData(string(user)));
+        main->set(string("keeppwd"), packBool(true));
+        main->set(string("pwd"), packData(protectPassword(string(password))));
+    }
+    return saveSettings(path) ? 0 : 1;
+}
+
+int pressConnect()
+{
+    HWND loader = nullptr;
+    for (int k = 0; k < 600 && !(loader && IsWindowVisible(loader)); ++k) {
+        Sleep(100);
+        loader = FindWindowA("quendrix_connect", nullptr);
+    }
+    if (!loader || !IsWindowVisible(loader)) {
+        fprintf(stderr, "zv_login_bench: no loader showed\n");
+        return 1;
+    }
+    // The form is filled from the settings while the window is built.
+    Sleep(500);
+    PostMessageA(loader, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageA(loader, WM_KEYUP, VK_RETURN, 0xC0000001);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 3 && strcmp(argv[1], "legacy") == 0)
         return setLegacyMode(strcmp(argv[2], "on") == 0);
+    if (argc == 3 && strcmp(argv[1], "newwindow") == 0 && strcmp(argv[2], "off") == 0)
+        return setOpenInNewWindow(nullptr, nullptr, nullptr);
+    if (argc == 5 && strcmp(argv[1], "newwindow") == 0)
+        return setOpenInNewWindow(argv[2], argv[3], argv[4]);
+    if (argc == 2 && strcmp(argv[1], "connect") == 0)
+        return pressConnect();
     if (argc >= 6 && argc % 2 == 0 && strcmp(argv[1], "compare") == 0)
         return compare(argc, argv);
     fprintf(stderr, "usage: zv_login_bench legacy on|off\n"
+                    "       zv_login_bench newwindow ADDRESS USER PASSWORD | newwindow off\n"
+                    "       zv_login_bench connect\n"
                     "       zv_login_bench compare FOLDER SCRATCH WHAT MS [WHAT MS]...\n");
     return 2;
 }
