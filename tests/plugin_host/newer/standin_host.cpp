@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <new>
+#include <type_traits>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -242,6 +244,14 @@ Host& newHost()
 // line, without the guard of a function's static. The first call comes
 // from a plug-in's entry or a test's set-up, before any other thread.
 inline Host& host() { return hostRecords ? *hostRecords : newHost(); }
+
+// The host's lists, conditions and enumerations live until the reset,
+// which rewinds the arena; they have nothing to destroy.
+template <class T> T* arenaObject()
+{
+    static_assert(std::is_trivially_destructible<T>::value, "the reset destroys nothing");
+    return new (host_arena::take(sizeof(T), alignof(T))) T;
+}
 
 host_arena::Vector<Slot*>& slotsOf(const SlotList* list)
 {
@@ -1694,7 +1704,7 @@ CEnum& CEnum::add(unsigned int value, const char* name)
 }
 CEnum& cenum(const unsigned int* path)
 {
-    CEnum* e = new CEnum;
+    CEnum* e = arenaObject<CEnum>();
     host().enumOrder.push_back(e);
     enumOf(e).source = path == certPath()        ? "certPath()"
                        : path == routeMarkPath() ? "routeMarkPath()"
@@ -1715,7 +1725,7 @@ const unsigned int* certPath()
 }
 CEnum& cenum(const char* const* names)
 {
-    CEnum* e = new CEnum;
+    CEnum* e = arenaObject<CEnum>();
     host().enumOrder.push_back(e);
     EnumRecord& r = enumOf(e);
     r.source = "list";
@@ -1729,7 +1739,7 @@ CEnum& cenum(const char* const* names)
 }
 CEnum& cenum(const enumpair* entries, unsigned int count)
 {
-    CEnum* e = new CEnum;
+    CEnum* e = arenaObject<CEnum>();
     host().enumOrder.push_back(e);
     EnumRecord& r = enumOf(e);
     r.source = "map";
@@ -1753,14 +1763,14 @@ const char* const arpsEnum[] = {"disabled", "enabled", "proxy-arp", "reply-only"
 
 CEnum& cenum(const mapfilter& filter)
 {
-    CEnum* e = new CEnum;
+    CEnum* e = arenaObject<CEnum>();
     host().enumOrder.push_back(e);
     enumOf(e).source = "mapfilter(" + pathText(readPath(filter.path)) + ")";
     return *e;
 }
 CEnum& cenum(const defenum& extended)
 {
-    CEnum* e = new CEnum;
+    CEnum* e = arenaObject<CEnum>();
     host().enumOrder.push_back(e);
     enumOf(e).source = "defenum(" + enumOf(extended.enumeration).source + ", " + std::to_string(extended.defaultValue) +
                        " " + quoted(extended.text.c_str()) + ")";
@@ -2729,7 +2739,7 @@ SAge& SAge::id(nv::u32_id field)
 
 SlotCondition& scond(const char* name)
 {
-    SlotCondition* c = new SlotCondition;
+    SlotCondition* c = arenaObject<SlotCondition>();
     c->name = name;
     conditionOf(c);
     return *c;
@@ -2755,7 +2765,7 @@ SlotCondition& SlotCondition::orOn(const char* otherCondition)
 
 SlotList& slotList()
 {
-    SlotList* l = new SlotList;
+    SlotList* l = arenaObject<SlotList>();
     slotsOf(l);
     return *l;
 }
@@ -3703,12 +3713,6 @@ void quenlib_test_reset(void)
     Host& h = host();
     for (auto& t : h.types)
         delete t.first;
-    for (auto& l : h.lists)
-        delete l.first;
-    for (auto& c : h.conditions)
-        delete c.first;
-    for (auto& e : h.enums)
-        delete e.first;
     if (h.manager)
         h.manager->release();
     if (h.handler)
