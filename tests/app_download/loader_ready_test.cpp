@@ -38,6 +38,7 @@
 #include "foundation/message_fields.h"
 #include "tests/support/job_child.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/whole_file.h"
 #include "tests/support/own_window.h"
 
 namespace {
@@ -579,21 +580,6 @@ bool startProgramChild(const nv::message& params)
     return started;
 }
 
-std::string readShared(const std::string& path)
-{
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return std::string();
-    std::string out;
-    char block[4096];
-    DWORD got = 0;
-    while (ReadFile(h, block, sizeof block, &got, nullptr) && got)
-        out.append(block, got);
-    CloseHandle(h);
-    return out;
-}
-
 // A window of that class in a process this one started. Other test
 // programs run beside this one on the same desktop, with loaders and
 // session windows of their own: a window of any other process proves
@@ -683,7 +669,7 @@ public:
         file = INVALID_HANDLE_VALUE;
         restored = true;
     }
-    std::string text() const { return readShared(path); }
+    std::string text() const { return wholeFile(path, ""); }
 
 private:
     std::string path;
