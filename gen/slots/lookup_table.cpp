@@ -113,8 +113,10 @@ bool LookupTable::leave(uint32_t id, uint32_t slot)
                 before = keyRecords[before].sameHash;
             keyRecords[before].sameHash = k.sameHash;
         }
-        k.key = string();
-        k.value = string();
+        // The record's texts keep their blocks for the key that takes the
+        // record next: a rename then allocates nothing.
+        k.key.clear();
+        k.value.clear();
         freeRecords.add(slot);
         --keyCount;
         return true;

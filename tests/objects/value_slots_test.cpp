@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -1097,6 +1098,75 @@ TEST(LinkSlots, LookupTableFollowsObjectByObject)
     }
     EXPECT_EQ(3u, table.objects());
     EXPECT_TRUE(table.sharesKeys()) << "5 and 4 hold b";
+}
+
+// Random storms against a plain model of the rule: a key shows the value of
+// the holder that took it first (a rebuild takes them in map order). Keys
+// come and go and records are reused with texts of other lengths, so a
+// record that keeps a stale text or chain shows in some step.
+TEST(LinkSlots, LookupTableShowsWhatAPlainModelShowsThroughRandomStorms)
+{
+    const char* keys[] = {"", "a", "bb", "ccc", "a-much-longer-key-text", "e"};
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        std::mt19937 random(seed);
+        struct Row {
+            uint32_t id;
+            std::string key, value;
+            uint64_t joined; // when it took its key
+        };
+        std::vector<Row> map; // in map order
+        uint64_t clock = 0;
+        LookupTable table;
+        auto rebuild = [&] {
+            table.clear();
+            for (Row& r : map) {
+                r.joined = ++clock;
+                table.add(r.id, string(r.key.c_str()), string(r.value.c_str()));
+            }
+        };
+        uint32_t rebuilds = 0;
+        for (uint32_t step = 0; step < 600; ++step) {
+            const uint32_t id = 1 + random() % 14;
+            auto at = std::find_if(map.begin(), map.end(), [&](const Row& r) { return r.id == id; });
+            bool known = true;
+            if (random() % 5 == 0) {
+                known = table.remove(id);
+                if (at != map.end())
+                    map.erase(at);
+            } else {
+                const std::string key = keys[random() % 6];
+                const std::string value = std::string(random() % 20, 'v') + std::to_string(step);
+                known = table.change(id, string(key.c_str()), string(value.c_str()));
+                if (at == map.end()) {
+                    map.push_back({id, key, value, ++clock});
+                } else {
+                    if (at->key != key)
+                        at->joined = ++clock;
+                    at->key = key;
+                    at->value = value;
+                }
+            }
+            if (!known) {
+                ++rebuilds;
+                rebuild();
+            }
+            ASSERT_EQ(map.size(), table.objects()) << seed << "/" << step;
+            uint32_t held = 0;
+            for (const char* key : keys) {
+                const Row* first = nullptr;
+                for (const Row& r : map)
+                    if (r.key == key && (!first || r.joined < first->joined))
+                        first = &r;
+                held += first ? 1 : 0;
+                const string* shown = table.find(string(key));
+                ASSERT_EQ(first != nullptr, shown != nullptr) << seed << "/" << step << " key " << key;
+                if (first)
+                    ASSERT_EQ(first->value, text(*shown)) << seed << "/" << step << " key " << key;
+            }
+            ASSERT_EQ(held, table.keys()) << seed << "/" << step;
+        }
+        EXPECT_GT(rebuilds, 0u) << "some first holders of shared keys left";
+    }
 }
 
 // A lookup needs its path and all three slot names; it claims no record
