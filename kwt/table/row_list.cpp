@@ -303,10 +303,12 @@ void TableModel::reload()
         RowShape shapes[BLOCK];
         Row built[BLOCK];
         // Without detail pairs a row's height is its lines alone, unless
-        // they overflow the row's 16 bits.
+        // they overflow the row's 16 bits; a row of one line (no comment
+        // and no notes: most rows) is one line high.
         const bool byLines = !detailMode;
         const uint32_t lineHeight = line;
         const uint64_t maxLines = lineHeight ? 0xFFFF / lineHeight : ~static_cast<uint64_t>(0);
+        const bool oneLineFits = byLines && maxLines >= 1;
         uint64_t sum = 0;
         // Whether the ids ascend strictly, learnt while the rows are made,
         // spares the index a pass of its own.
@@ -321,9 +323,14 @@ void TableModel::reload()
                 const RowShape& shape = shapes[i];
                 if (shape.id == NONE)
                     continue;
-                uint64_t lines = 1 + static_cast<uint64_t>(shape.commentLines) + shape.noteLines;
-                uint32_t height = byLines && lines <= maxLines ? static_cast<uint32_t>(lines) * lineHeight
-                                                               : heightOf(block[i], shape);
+                uint32_t height;
+                if (oneLineFits && (shape.commentLines | shape.noteLines) == 0) {
+                    height = lineHeight;
+                } else {
+                    uint64_t lines = 1 + static_cast<uint64_t>(shape.commentLines) + shape.noteLines;
+                    height = byLines && lines <= maxLines ? static_cast<uint32_t>(lines) * lineHeight
+                                                          : heightOf(block[i], shape);
+                }
                 ascending &= shape.id >= least;
                 least = static_cast<uint64_t>(shape.id) + 1;
                 Row& r = built[made++];
