@@ -90,11 +90,13 @@ Predicate* readNumber(const Reading& r)
 {
     vector<uint64_t> numbers;
     const JSNode* list = member(r.node, "value");
-    if (list && list->kind == JSNode::JS_ARRAY)
+    if (list && list->kind == JSNode::JS_ARRAY) {
+        numbers.reserve(list->childCount());
         for (const JSNode* n = firstChild(list); n; n = n->next)
             if (n->kind == JSNode::JS_NUMBER)
                 numbers.add(n->value.number);
-    return new NumberPredicate(numbers);
+    }
+    return new NumberPredicate(static_cast<vector<uint64_t>&&>(numbers));
 }
 
 Predicate* readNumberArrayAny(const Reading& r) { return new NumberArrayAnyPredicate(numberOr(r.node, "value", 0)); }

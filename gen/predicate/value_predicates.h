@@ -23,6 +23,7 @@ private:
 class NumberPredicate : public Predicate {
 public:
     explicit NumberPredicate(const vector<uint64_t>& numbers) : numbers(numbers) {}
+    explicit NumberPredicate(vector<uint64_t>&& numbers) : numbers(static_cast<vector<uint64_t>&&>(numbers)) {}
     bool test(const void* value) override;
 
 private:

@@ -205,7 +205,11 @@ const SlotKeyword* findSlotKeyword(const char* keyword)
     uint32_t low = 0, high = KEYWORD_COUNT;
     while (low < high) {
         uint32_t mid = low + (high - low) / 2;
-        int order = strcmp(KEYWORDS[mid].keyword, keyword);
+        // The first letter settles most probes without a call.
+        const char* probe = KEYWORDS[mid].keyword;
+        int order = static_cast<unsigned char>(probe[0]) - static_cast<unsigned char>(keyword[0]);
+        if (order == 0 && probe[0])
+            order = strcmp(probe + 1, keyword + 1);
         if (order == 0)
             return &KEYWORDS[mid];
         if (order < 0)

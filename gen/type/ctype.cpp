@@ -296,10 +296,18 @@ bool CType::readCommonKey(const JSNode* c)
     } else if (isKey(c, "icons")) {
         for (const JSNode* m = c->kind == JSNode::JS_OBJECT ? firstChild(c) : nullptr; m; m = m->next) {
             uint32_t value;
-            if (cNumber(m->name, value) && m->kind == JSNode::JS_NUMBER)
-                icon(m->asInt(0), value);
+            if (!cNumber(m->name, value) || m->kind != JSNode::JS_NUMBER)
+                continue;
+            // Only a valid member makes the list: a type without one takes
+            // its parent's icons.
+            if (!iconList) {
+                iconList = new CIconList;
+                iconList->reserve(c->childCount());
+            }
+            icon(m->asInt(0), value);
         }
     } else if (isKey(c, "colors")) {
+        colours.reserve(colours.size() + c->childCount());
         for (const JSNode* e = c->kind == JSNode::JS_ARRAY ? firstChild(c) : nullptr; e; e = e->next) {
             const JSNode* on = e->kind == JSNode::JS_OBJECT ? e->child("on") : nullptr;
             const JSNode* text = e->kind == JSNode::JS_OBJECT ? e->child("color") : nullptr;
@@ -323,6 +331,11 @@ bool CType::readCommonKey(const JSNode* c)
 
 void CType::readSlotList(const JSNode* list)
 {
+    // One block for the list's slots instead of one per doubling; a slot
+    // with children (a group, a tuple) grows it further by itself.
+    const uint32_t coming = list ? list->childCount() : 0;
+    slots.reserve(slots.size() + coming);
+    owned.reserve(owned.size() + coming);
     for (const JSNode* c = firstChild(list); c; c = c->next) {
         SlotCondition* condition = nullptr;
         Slot* s = createSlot(c, &condition);
@@ -471,6 +484,12 @@ bool CType::realize()
         packer = new GenericPacker(defId, parent ? parent->packer.get() : nullptr);
     else if (packsWithoutPath)
         packer = new GenericPacker(NO_DEF_ID);
+    // Most own slots construct a value and bind a field: room for all of
+    // them at once.
+    const uint32_t ownSlots = slots.size() - ownSlotsFrom;
+    layout.reserve(ownSlots);
+    if (packer)
+        packer->reserve(ownSlots);
     realizeSlots();
     if (!resolveNames()) {
         refused = true;

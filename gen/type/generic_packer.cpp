@@ -53,6 +53,12 @@ bool GenericPacker::addField(Slot* slot, bool readOnly, bool optional)
     return true;
 }
 
+void GenericPacker::reserve(uint32_t more)
+{
+    unpackList.reserve(unpackList.size() + more);
+    packList.reserve(packList.size() + more);
+}
+
 void GenericPacker::addPair(Slot* slot, Slot* fieldSlot) { pairList.add(Pair{slot, fieldSlot}); }
 
 void GenericPacker::addGenerate(Slot* slot) { generateList.add(slot); }

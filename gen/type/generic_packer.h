@@ -28,6 +28,8 @@ public:
     // A slot that has no field packer, no owner and does not override is a
     // descriptor error: refused, with false.
     bool addField(Slot* slot, bool readOnly, bool optional);
+    // Room for that many more fields in the unpack and pack lists.
+    void reserve(uint32_t more);
     void addPair(Slot* slot, Slot* fieldSlot);
     void addGenerate(Slot* slot);
     // A slot that is always sent, read-only or not (a table's type slot);

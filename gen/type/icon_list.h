@@ -17,6 +17,8 @@ TypeIconSource setTypeIconSource(TypeIconSource source);
 class CIconList {
 public:
     CIconList& add(uint32_t iconIndex, uint32_t value);
+    // Room for that many more entries.
+    void reserve(uint32_t more) { entries.reserve(entries.size() + more); }
     // The icon of the value, loaded the first time; null for a value the
     // list does not have, or when no source is installed.
     IIcon* lookup(uint32_t value);

@@ -27,6 +27,13 @@ public:
     // destroys its value.
     void allocate(Slot* slot, uint32_t valueSize, bool construct, bool destroy, uint32_t typeAlign, Slot* replaced);
 
+    // Room for that many more constructing and destroying slots.
+    void reserve(uint32_t more)
+    {
+        constructList.reserve(constructList.size() + more);
+        destroyList.reserve(destroyList.size() + more);
+    }
+
     // A new record: zero bytes, then every constructing slot's ctor in order.
     void construct(void* record) const;
     void destroy(void* record) const;

@@ -115,6 +115,7 @@ SlotCondition* SlotCondition::read(const JSNode* node)
             delete t.predicate;
             c->terms.pop_back();
         }
+        c->terms.reserve(k->childCount());
         for (const JSNode* term = firstChild(k); term; term = term->next) {
             const JSNode* pred = nullptr;
             const JSNode* onNode = nullptr;
