@@ -93,6 +93,8 @@ public:
     uint32_t index;
     Slot* owner;
     uint32_t offset;
+    // The size of the value at offset, as the record layout placed it.
+    uint32_t valueSize;
     const char* on;
     SlotCondition* condition;
     const char* postfix;

@@ -538,6 +538,16 @@ void CType::allocate(Slot* s, uint32_t size, bool construct, bool destroy, uint3
     Slot* replaced = nullptr;
     if (s->overrides && s->index < slots.size() && slots[s->index] != s)
         replaced = slots[s->index];
+    // A larger or stricter value than the one it replaces would be written
+    // over its neighbours or past the record: the override is refused and
+    // its value gets a place of its own, so that it can still be made and
+    // freed safely.
+    if (replaced && !RecordLayout::fitsInPlaceOf(replaced, size, align)) {
+        refuseDescriptor(string("override <") + (s->name ? s->name : "") + "> does not fit the slot it replaces", AREA,
+                         __LINE__);
+        refuse(s);
+        replaced = nullptr;
+    }
     layout.allocate(s, size, construct, destroy, align, replaced);
 }
 

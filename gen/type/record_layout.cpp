@@ -24,9 +24,15 @@ void removeSlot(vector<Slot*>& list, Slot* slot)
 
 } // namespace
 
+bool RecordLayout::fitsInPlaceOf(const Slot* replaced, uint32_t valueSize, uint32_t typeAlign)
+{
+    return valueSize <= replaced->valueSize && placeValue(replaced->offset, valueSize, typeAlign) == replaced->offset;
+}
+
 void RecordLayout::allocate(Slot* slot, uint32_t valueSize, bool construct, bool destroy, uint32_t typeAlign,
                             Slot* replaced)
 {
+    slot->valueSize = valueSize;
     if (replaced) {
         slot->offset = replaced->offset;
         removeSlot(constructList, replaced);

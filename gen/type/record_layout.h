@@ -24,7 +24,8 @@ public:
 
     // Gives the slot its offset. With `replaced` (an override), the slot
     // takes that slot's offset and the replaced slot no longer constructs or
-    // destroys its value.
+    // destroys its value; the caller checks that the value fits there.
+    static bool fitsInPlaceOf(const Slot* replaced, uint32_t valueSize, uint32_t typeAlign);
     void allocate(Slot* slot, uint32_t valueSize, bool construct, bool destroy, uint32_t typeAlign, Slot* replaced);
 
     // Room for that many more constructing and destroying slots.

@@ -259,6 +259,58 @@ TEST(TypeRealize, OverrideTakesThePlaceAndOffsetOfTheSlotItReplaces)
     }
 }
 
+// An override shares the replaced slot's place only where its own value
+// fits there: a larger one would be written past the replaced value, into
+// its neighbours or past the record's end.
+TEST(TypeRealize, AnOverrideWhoseValueDoesNotFitTheReplacedOneIsRefused)
+{
+    struct Case {
+        const char* what;
+        Slot* (*replaced)();
+        Slot* (*over)();
+        bool fits;
+    };
+    const Case cases[] = {
+        {"number over number", [] { return static_cast<Slot*>(new NumSlot("x")); },
+         [] { return static_cast<Slot*>(new NumSlot("x", 5)); }, true},
+        {"flag over number", [] { return static_cast<Slot*>(new NumSlot("x")); },
+         [] { return static_cast<Slot*>(new FlagSlot("x")); }, true},
+        {"number over flag", [] { return static_cast<Slot*>(new FlagSlot("x")); },
+         [] { return static_cast<Slot*>(new NumSlot("x", 5)); }, false},
+        {"text over number", [] { return static_cast<Slot*>(new NumSlot("x")); },
+         [] { return static_cast<Slot*>(new TextSlot("x")); }, false},
+    };
+    for (const Case& c : cases) {
+        for (bool nonpublic : {false, true}) {
+            LogCapture log;
+            CType type;
+            Slot* first = c.replaced();
+            Slot* over = c.over();
+            over->overrides = true;
+            over->nonpublic = nonpublic;
+            // The replaced value is the record's last: a value written past it
+            // leaves the record.
+            type.add(*new FlagSlot("before")).add(*first).add(*over);
+            ASSERT_TRUE(type.realize()) << c.what;
+            EXPECT_EQ(c.fits, log.contains("override <x> does not fit the slot it replaces") == false)
+                << c.what << log.text();
+            if (c.fits) {
+                EXPECT_EQ(first->offset, over->offset) << c.what;
+                EXPECT_EQ(nonpublic ? first : over, type.getSlots()[1]) << c.what;
+            } else {
+                EXPECT_EQ(first, type.getSlots()[1]) << c.what << ": the replaced slot keeps its place";
+                EXPECT_EQ(nullptr, type.getSlots()[2]) << c.what << ": the override is refused";
+                EXPECT_EQ(first, type.slot("x")) << c.what;
+                EXPECT_GE(over->offset, first->offset + 1) << c.what << ": a place of its own";
+            }
+            // Made, reset and freed within the record (the sanitizer tree sees
+            // any write past it).
+            Held h(type.newRecord());
+            h.object->setToDefaults();
+        }
+    }
+}
+
 TEST(TypeRealize, IconAndTreeSlotsMustHoldFourByteNumbers)
 {
     struct Case {
