@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "foundation/debug_trace.h"
 #include "foundation/jsnode.h"
 #include "foundation/stream.h"
 #include "gen/predicate/predicate.h"
@@ -390,6 +391,10 @@ bool CType::realizeSlots()
             }
         }
         s->realize(this);
+        // Traced whoever packs the field: the type's packer, an owner, or
+        // nobody yet.
+        if (s->isTraced() && s->getField())
+            traceObject(s->getField());
         if (slots[i] == s && s->overrides && !s->nonpublic && s->index != i && s->index < slots.size()) {
             slots[s->index] = s;
             slots[i] = nullptr;

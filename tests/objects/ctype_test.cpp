@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "api/object/object.h"
+#include "foundation/debug_trace.h"
 #include "gen/predicate/composite_predicates.h"
 #include "gen/type/ctype.h"
 #include "gen/type/descriptor_error.h"
@@ -308,6 +309,46 @@ TEST(TypeRealize, AnOverrideWhoseValueDoesNotFitTheReplacedOneIsRefused)
             Held h(type.newRecord());
             h.object->setToDefaults();
         }
+    }
+}
+
+// A slot named with '!' has its field traced whether or not the type's
+// packer takes the field: an owner that packs its child itself, or a type
+// without a path, still uses it.
+TEST(TypeRealize, ABangNamedSlotIsTracedWhereverItsFieldGoes)
+{
+    struct Case {
+        const char* what;
+        bool path;
+        bool ownerPacksIt;
+    };
+    const Case cases[] = {
+        {"registered with the packer", true, false},
+        {"packed by its owner", true, true},
+        {"type without a path", false, false},
+    };
+    for (const Case& c : cases) {
+        CType type;
+        if (c.path)
+            type.setPath(20, 0, PATH_END);
+        NumSlot* traced = new NumSlot("!watched");
+        traced->id(nv::u32_id(4));
+        NumSlot* plain = new NumSlot("plain");
+        plain->id(nv::u32_id(5));
+        if (c.ownerPacksIt) {
+            OwnerSlot* owner = new OwnerSlot("owner");
+            owner->packs = false;
+            type.add(*owner);
+            traced->owner = owner;
+        }
+        type.add(*traced).add(*plain);
+        ASSERT_TRUE(type.realize()) << c.what;
+        const void* field = traced->getField();
+        ASSERT_NE(nullptr, field) << c.what;
+        EXPECT_TRUE(isTraced(field)) << c.what;
+        EXPECT_FALSE(isTraced(plain->getField())) << c.what;
+        type.release();
+        EXPECT_FALSE(isTraced(field)) << c.what << ": a released slot's field leaves the set";
     }
 }
 
