@@ -278,8 +278,12 @@ TEST(TypeRealize, AnOverrideWhoseValueDoesNotFitTheReplacedOneIsRefused)
          [] { return static_cast<Slot*>(new FlagSlot("x")); }, true},
         {"number over flag", [] { return static_cast<Slot*>(new FlagSlot("x")); },
          [] { return static_cast<Slot*>(new NumSlot("x", 5)); }, false},
-        {"text over number", [] { return static_cast<Slot*>(new NumSlot("x")); },
+        // A text is larger than one byte in either build (a 32-bit build's
+        // text fits where a number was).
+        {"text over flag", [] { return static_cast<Slot*>(new FlagSlot("x")); },
          [] { return static_cast<Slot*>(new TextSlot("x")); }, false},
+        {"text over number", [] { return static_cast<Slot*>(new NumSlot("x")); },
+         [] { return static_cast<Slot*>(new TextSlot("x")); }, sizeof(string) <= sizeof(uint32_t)},
     };
     for (const Case& c : cases) {
         for (bool nonpublic : {false, true}) {
