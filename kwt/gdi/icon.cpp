@@ -2,7 +2,7 @@
 
 #include "foundation/stream.h"
 
-IIcon::IIcon(HICON h16, HICON h20, HICON h24, HICON h32, IIcon* disabledIcon) : disabled(disabledIcon)
+IIcon::IIcon(HICON h16, HICON h20, HICON h24, HICON h32, IIcon* disabledIcon) : deferred(0), disabled(disabledIcon)
 {
     handles[SLOT16] = h16;
     handles[SLOT20] = h20;
@@ -14,8 +14,20 @@ IIcon::~IIcon() { destroyHandles(); }
 
 void IIcon::destroyHandle(HICON handle) { DestroyIcon(handle); }
 
+HICON IIcon::makeHandle(Slot) { return 0; }
+
+HICON IIcon::make(Slot slot) const
+{
+    // Drawing reads handles through const icons; making one is not a change
+    // anyone could see other than by its cost.
+    deferred &= (unsigned char)~(1u << slot);
+    handles[slot] = const_cast<IIcon*>(this)->makeHandle(slot);
+    return handles[slot];
+}
+
 void IIcon::destroyHandles()
 {
+    deferred = 0;
     for (int i = 0; i < SLOTS; ++i) {
         if (handles[i])
             destroyHandle(handles[i]);
@@ -47,8 +59,11 @@ HICON IIcon::getHandle(int size) const
         count = 2;
     }
     for (int i = 0; i < count; ++i) {
-        if (handles[order[i]])
-            return handles[order[i]];
+        const Slot slot = order[i];
+        if (handles[slot])
+            return handles[slot];
+        if ((deferred & (1u << slot)) && make(slot))
+            return handles[slot];
     }
     return 0;
 }

@@ -88,82 +88,138 @@ void IconSheet::load(uint32_t size, const char* localName, const string& downloa
     header.biClrImportant = 0;
 }
 
-void IconSheet::cut(uint32_t index, HICON* icon, HICON* disabled) const
+bool IconSheet::holds(uint32_t index) const
 {
-    *icon = 0;
-    *disabled = 0;
-    const uint32_t s = iconSize;
-    const uint64_t row = index / ICONS_PER_ROW, column = index % ICONS_PER_ROW;
     // The whole block must lie inside the sheet, not just its top row: a
     // sheet whose height is not a multiple of the size ends in a part row.
-    if (!pixels || s == 0 || (row + 1) * s > height)
-        return;
+    return pixels && iconSize != 0 && ((uint64_t)(index / ICONS_PER_ROW) + 1) * iconSize <= height;
+}
 
+HICON IconSheet::cut(uint32_t index, bool disabled) const
+{
+    if (!holds(index))
+        return 0;
+    const uint32_t s = iconSize;
+    const uint64_t row = index / ICONS_PER_ROW, column = index % ICONS_PER_ROW;
     const size_t bytes = (size_t)s * s * 4;
-    unsigned char* colour = (unsigned char*)malloc(bytes * 3);
-    if (!colour)
-        return;
-    unsigned char* mask = colour + bytes;
-    unsigned char* grey = mask + bytes;
+    unsigned char* image = (unsigned char*)malloc(bytes * 2);
+    if (!image)
+        return 0;
+    unsigned char* mask = image + bytes;
     for (uint32_t y = 0; y < s; ++y) {
         const unsigned char* in = pixels + ((size_t)(row * s + y) * width + column * s) * 4;
         for (uint32_t x = 0; x < s; ++x, in += 4) {
             const size_t at = ((size_t)y * s + x) * 4;
             const unsigned char r = in[0], g = in[1], b = in[2], a = in[3];
-            colour[at] = b;
-            colour[at + 1] = g;
-            colour[at + 2] = r;
-            colour[at + 3] = a;
+            if (disabled) {
+                const unsigned char v = (unsigned char)((r + g + b) / 3);
+                image[at] = image[at + 1] = image[at + 2] = v;
+                image[at + 3] = a / 2;
+            } else {
+                image[at] = b;
+                image[at + 1] = g;
+                image[at + 2] = r;
+                image[at + 3] = a;
+            }
             const unsigned char m = a != 0 ? 0 : 255;
             mask[at] = mask[at + 1] = mask[at + 2] = m;
             mask[at + 3] = 0;
-            const unsigned char v = (unsigned char)((r + g + b) / 3);
-            grey[at] = grey[at + 1] = grey[at + 2] = v;
-            grey[at + 3] = a / 2;
         }
     }
 
     HDC screen = GetDC(0);
     if (!screen) {
         logStream << "ERROR: loadSpriteIcon could not get ScreenDC" << endl;
-        free(colour);
-        return;
+        free(image);
+        return 0;
     }
-    HBITMAP colourBitmap = screenBitmap(screen, header, colour);
+    HBITMAP imageBitmap = screenBitmap(screen, header, image);
     HBITMAP maskBitmap = screenBitmap(screen, header, mask);
-    HBITMAP greyBitmap = screenBitmap(screen, header, grey);
     ReleaseDC(0, screen);
-    free(colour);
+    free(image);
 
-    if (!colourBitmap || !maskBitmap) {
+    HICON icon = 0;
+    if (!imageBitmap || !maskBitmap)
         logStream << "ERROR: CreateDIBitmap failed" << endl;
-    } else {
-        *icon = makeIcon(maskBitmap, colourBitmap);
-        if (*icon && greyBitmap)
-            *disabled = makeIcon(maskBitmap, greyBitmap);
-        if (*icon && !*disabled) {
-            DestroyIcon(*icon);
-            *icon = 0;
-        }
-    }
-    if (colourBitmap)
-        DeleteObject(colourBitmap);
+    else
+        icon = makeIcon(maskBitmap, imageBitmap);
+    if (imageBitmap)
+        DeleteObject(imageBitmap);
     if (maskBitmap)
         DeleteObject(maskBitmap);
-    if (greyBitmap)
-        DeleteObject(greyBitmap);
+    return icon;
 }
 
 namespace {
 
-// Icons once cut are kept by index: the launcher alone asks for one per
-// service, most of them the same few, and each cut makes six icon handles.
+// Icons once made are kept by index: the launcher alone asks for one per
+// service, most of them the same few.
 const uint32_t CACHED_INDEXES = 4096;
 
+// The three sheets of one load, counted: the current set, and every icon made
+// from it, hold it. A new login loads a new set; icons of the old one keep
+// cutting from their own pixels.
+class SheetSet : public IBase {
+public:
+    SheetSet()
+    {
+        sheets[0].load(16, "icons16.png", iconSheetPaths[0]);
+        sheets[1].load(24, "icons24.png", iconSheetPaths[1]);
+        sheets[2].load(32, "icons32.png", iconSheetPaths[2]);
+    }
+
+    // The sheet that fills a slot; none fills the 20-pixel one.
+    const IconSheet* sheetFor(IIcon::Slot slot) const
+    {
+        switch (slot) {
+        case IIcon::SLOT16: return &sheets[0];
+        case IIcon::SLOT24: return &sheets[1];
+        case IIcon::SLOT32: return &sheets[2];
+        default: return nullptr;
+        }
+    }
+
+    IconSheet sheets[3];
+};
+
+// An icon of the sheets whose sizes are cut when first drawn: most launcher
+// entries are never drawn in more than one size, many never at all, and
+// each handle costs the system an icon and two bitmaps.
+class SheetIcon : public IIcon {
+public:
+    SheetIcon(SheetSet* set, uint32_t index, bool disabledLook, IIcon* disabledIcon)
+        : IIcon(0, 0, 0, 0, disabledIcon), set(set), index(index), disabledLook(disabledLook)
+    {
+        static const Slot cutSlots[] = {SLOT16, SLOT24, SLOT32};
+        for (Slot slot : cutSlots) {
+            if (set->sheetFor(slot)->holds(index))
+                deferred |= (unsigned char)(1u << slot);
+        }
+    }
+
+protected:
+    HICON makeHandle(Slot slot) override
+    {
+        const IconSheet* sheet = set->sheetFor(slot);
+        if (!sheet)
+            return 0;
+        HICON made = sheet->cut(index, disabledLook);
+        // A disabled look that cannot be made shows the icon's own colours
+        // rather than nothing.
+        if (!made && disabledLook)
+            made = sheet->cut(index, false);
+        return made;
+    }
+
+private:
+    Reference<SheetSet> set;
+    const uint32_t index;
+    const bool disabledLook;
+};
+
 struct Sheets {
-    bool loaded = false;
-    IconSheet sheet16, sheet24, sheet32;
-    vector<Reference<IIcon>> cut;
+    Reference<SheetSet> current;
+    vector<Reference<IIcon>> made;
 };
 
 Sheets& sheets()
@@ -177,33 +233,19 @@ Sheets& sheets()
 IIcon* getIcon(unsigned int index)
 {
     Sheets& all = sheets();
-    if (!all.loaded) {
-        all.sheet16.load(16, "icons16.png", iconSheetPaths[0]);
-        all.sheet24.load(24, "icons24.png", iconSheetPaths[1]);
-        all.sheet32.load(32, "icons32.png", iconSheetPaths[2]);
-        all.loaded = true;
-    }
-    if (index < all.cut.size() && all.cut[index])
-        return all.cut[index].get();
-    HICON i16, d16, i24, d24, i32, d32;
-    all.sheet16.cut(index, &i16, &d16);
-    all.sheet24.cut(index, &i24, &d24);
-    all.sheet32.cut(index, &i32, &d32);
-    IIcon* alternate = 0;
-    if (d16) {
-        alternate = new IIcon(d16, 0, d24, d32);
-    } else {
-        // Without the 16-pixel disabled image there is no companion.
-        if (d24)
-            DestroyIcon(d24);
-        if (d32)
-            DestroyIcon(d32);
-    }
-    IIcon* icon = new IIcon(i16, 0, i24, i32, alternate);
+    if (!all.current)
+        all.current = new SheetSet();
+    if (index < all.made.size() && all.made[index])
+        return all.made[index].get();
+    // The disabled companion goes with icons of the 16-pixel sheet; without
+    // it the icon stands for its own disabled look.
+    SheetSet* set = all.current.get();
+    IIcon* companion = set->sheets[0].holds(index) ? new SheetIcon(set, index, true, nullptr) : nullptr;
+    IIcon* icon = new SheetIcon(set, index, false, companion);
     if (index < CACHED_INDEXES) {
-        if (all.cut.size() <= index)
-            all.cut.resize(index + 1);
-        all.cut[index] = icon;
+        if (all.made.size() <= index)
+            all.made.resize(index + 1);
+        all.made[index] = icon;
     }
     return icon;
 }
@@ -211,9 +253,6 @@ IIcon* getIcon(unsigned int index)
 void releaseIconSheets()
 {
     Sheets& all = sheets();
-    all.sheet16.release();
-    all.sheet24.release();
-    all.sheet32.release();
-    all.cut.clear();
-    all.loaded = false;
+    all.made.clear();
+    all.current = nullptr;
 }

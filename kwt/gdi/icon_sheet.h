@@ -16,9 +16,11 @@ public:
     // one; a failure leaves the sheet without pixels.
     void load(uint32_t size, const char* localName, const string& downloadedPath);
     void release();
-    // The icon at the index and its disabled look; both null unless every
-    // step succeeded.
-    void cut(uint32_t index, HICON* icon, HICON* disabled) const;
+    // Whether the sheet has pixels for the whole icon at the index.
+    bool holds(uint32_t index) const;
+    // The icon at the index, in its own colours or in the disabled look
+    // (grey, half transparent); null when a step failed.
+    HICON cut(uint32_t index, bool disabled) const;
 
     bool hasPixels() const { return pixels != 0; }
     uint32_t getIconSize() const { return iconSize; }
@@ -40,7 +42,8 @@ extern string iconSheetPaths[3];
 
 // The program's icon for an index of the sheets (never null; slots of sizes
 // whose sheet gave nothing stay null). One index gives one shared icon until
-// the sheets are released.
+// the sheets are released. Each size, and its disabled look, is cut when
+// first drawn; an icon keeps the sheets it came from until it goes.
 IIcon* getIcon(unsigned int index);
-// Frees the sheets; the next getIcon loads them again.
+// Lets go of the sheets; the next getIcon loads them again.
 void releaseIconSheets();

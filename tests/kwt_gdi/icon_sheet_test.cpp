@@ -240,6 +240,85 @@ TEST(IconSheets, IconsOutliveTheSheets)
     EXPECT_NE(nullptr, again->getHandle());
 }
 
+// Each size of an icon, and each size of its disabled look, is cut when it
+// is first drawn and only then; an icon handed out before a new login keeps
+// cutting from the sheets it came from.
+TEST(IconSheets, EachSizeIsCutWhenFirstDrawnFromTheIconsOwnSheets)
+{
+    SheetDirectory dir(SheetDirectory::Files{
+        {"sheet16.png", "icons16.png"}, {"sheet24.png", "icons24.png"}, {"sheet32.png", "icons32.png"}});
+    typedef std::vector<IIcon::Slot> Slots;
+    auto made = [](IIcon* icon) {
+        Slots out;
+        for (IIcon::Slot slot : {IIcon::SLOT16, IIcon::SLOT20, IIcon::SLOT24, IIcon::SLOT32})
+            if (icon->madeHandle(slot))
+                out.push_back(slot);
+        return out;
+    };
+    DibCanvas canvas(64, 64);
+    Reference<IDC> dc = wrapDC(nullptr, canvas.dc());
+
+    Reference<IIcon> icon = getIcon(5);
+    IIcon* disabled = icon->getDisabled();
+    ASSERT_NE(icon.get(), disabled);
+    EXPECT_EQ(Slots(), made(icon));
+    EXPECT_EQ(Slots(), made(disabled));
+    // Drawn at one size, drawn disabled at another, then the first again.
+    const struct {
+        int size;
+        bool disabled;
+        Slots icon, companion;
+    } steps[] = {
+        {24, false, {IIcon::SLOT24}, {}},
+        {16, true, {IIcon::SLOT24}, {IIcon::SLOT16}},
+        {24, false, {IIcon::SLOT24}, {IIcon::SLOT16}},
+        // 20 pixels falls back to the 16-pixel image and cuts nothing else.
+        {20, false, {IIcon::SLOT16, IIcon::SLOT24}, {IIcon::SLOT16}},
+    };
+    HICON first24 = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.size);
+        EXPECT_TRUE(step.disabled ? dc->drawDisabledIcon(0, 0, icon, step.size) : dc->drawIcon(0, 0, icon, step.size));
+        EXPECT_EQ(step.icon, made(icon));
+        EXPECT_EQ(step.companion, made(disabled));
+        if (!first24)
+            first24 = icon->madeHandle(IIcon::SLOT24);
+        EXPECT_EQ(first24, icon->madeHandle(IIcon::SLOT24)) << "cut once";
+    }
+    // An icon of the 16-pixel sheet only: asking for 32 pixels tries the
+    // 32-pixel sheet, finds nothing there and answers the 16-pixel image.
+    Reference<IIcon> second = getIcon(40);
+    const HICON asked32 = second->getHandle(32);
+    EXPECT_NE(nullptr, asked32);
+    EXPECT_EQ(asked32, second->madeHandle(IIcon::SLOT16));
+    EXPECT_EQ(Slots{IIcon::SLOT16}, made(second));
+
+    // A second login finds other sheets: a 16-pixel sheet of two and a half
+    // rows, no 24- or 32-pixel sheet. Icons already handed out, drawn or not,
+    // keep the pixels of their own load.
+    Reference<IIcon> undrawn = getIcon(70);
+    releaseIconSheets();
+    DeleteFileA("icons24.png");
+    DeleteFileA("icons32.png");
+    ASSERT_TRUE(CopyFileA(fixture("sheet16_short.png").c_str(), "icons16.png", FALSE));
+    Reference<IIcon> fresh70 = getIcon(70);
+    Reference<IIcon> fresh5 = getIcon(5);
+    EXPECT_NE(undrawn.get(), fresh70.get());
+    EXPECT_EQ(nullptr, fresh70->getHandle(16));
+    EXPECT_EQ(fresh5->getHandle(16), fresh5->getHandle(32));
+    EXPECT_EQ(nullptr, fresh5->madeHandle(IIcon::SLOT32));
+    std::vector<Rgba> old70 = iconPixels(undrawn->getHandle(16), 16);
+    ASSERT_EQ(256u, old70.size());
+    EXPECT_EQ(70, old70[1].r);
+    std::vector<Rgba> old5 = iconPixels(icon->getHandle(32), 32);
+    ASSERT_EQ(32u * 32u, old5.size());
+    EXPECT_EQ(5, old5[1].r);
+    EXPECT_EQ(8, old5[1].g);
+    std::vector<Rgba> grey = iconPixels(undrawn->getDisabled()->getHandle(16), 16);
+    ASSERT_EQ(256u, grey.size());
+    EXPECT_EQ((70 + 8 + 0) / 3, grey[1].r);
+}
+
 } // namespace
 
 namespace {
