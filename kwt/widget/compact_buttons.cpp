@@ -134,6 +134,18 @@ bool CompactButtons::onMouseMove(int, const Point& point)
     return true;
 }
 
+bool CompactButtons::onMouseWheel(int, const Point&, int)
+{
+    // The wheel moves what lies under the pointer: a button held only while
+    // hovered lets go of the mouse and of its frame, and takes no wheel.
+    if (pressed < 0 && hot >= 0) {
+        hot = -1;
+        releaseCursor();
+        invalidate(false);
+    }
+    return false;
+}
+
 bool CompactButtons::onLButtonUp(int, const Point& point)
 {
     Reference<IWindow> keep(this);

@@ -17,6 +17,7 @@ public:
     bool onLButtonUp(int keys, const Point& point) override;
     bool onLButtonDblClick(int keys, const Point& point) override;
     bool onMouseMove(int keys, const Point& point) override;
+    bool onMouseWheel(int keys, const Point& point, int delta) override;
     IWindow* getTooltipWindow(const Point& point) override;
     Point computeSize(int width, int height) override;
     int getBaseline(int height) override;

@@ -93,12 +93,16 @@ bool IWindow::processMouseMsg(int keys, const Point& point, MouseHandler handler
 
 bool IWindow::processMouseWheel(int keys, const Point& point, int delta)
 {
+    // The holder of the mouse is asked first. One that does not use the wheel
+    // (a button held only to see the pointer leave) passes it to the window
+    // under the pointer, so that the form around the button scrolls.
     IWindow* capture = WindowInternals::captureWindow;
     if (capture) {
         Reference<IWindow> keep(capture);
-        return capture->onMouseWheel(keys, point, delta);
+        if (capture->onMouseWheel(keys, point, delta))
+            return true;
     }
-    Reference<IWindow> w(findMouseWindow(point));
+    Reference<IWindow> w(findChild(point));
     while (w) {
         if (w->hasFlag(FLAG_ENABLED) && w->onMouseWheel(keys, point, delta))
             return true;

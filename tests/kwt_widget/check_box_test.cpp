@@ -6,8 +6,10 @@
 #include "kwt/app/program_instance.h"
 #include "kwt/gdi/dpi.h"
 #include "kwt/gdi/icon.h"
+#include "kwt/panes/field_pane.h"
 #include "kwt/widget/check_box.h"
 #include "kwt/widget/compact_buttons.h"
+#include "kwt/widget/scroll_bar.h"
 #include "kwt/widget/widget_event.h"
 #include "tests/kwt_widget/widget_board.h"
 
@@ -258,6 +260,62 @@ TEST(CompactButtons, BandsHitsClicksAndNoButtons)
     EXPECT_EQ(-1, none->hitIndex(Point(82, 42)));
     post(board, WM_LBUTTONDOWN, Point(82, 42), MK_LBUTTON);
     post(board, WM_LBUTTONUP, Point(82, 42), 0);
+    clearBoard(board);
+}
+
+// A compact button holds the mouse while merely hovered, to see the pointer
+// leave. A wheel turn with the pointer resting on it scrolls the form the
+// button sits in, and the button lets go of its hover.
+TEST(CompactButtons, TheWheelOverAHoveredButtonScrollsTheFormAroundIt)
+{
+    Reference<Board> board = showBoard();
+    Reference<IIcon> arrows(loadIconFromBitmap(programInstance, 334, 0));
+    Reference<IFieldPane> form(createFieldPane(true));
+    form->setInsets(Insets(0, 0, 0, 0));
+    std::vector<CompactButtons*> rows;
+    for (int i = 0; i < 12; ++i) {
+        rows.push_back(createCompactButtons(arrows, nullptr, 2));
+        form->insertRowAfter(nullptr, rows.back(), nullptr, nullptr);
+    }
+    const int rowHeight = rows[0]->computeSize(0, 0).y;
+    place(board, form, Rect(20, 20, 220, 20 + 4 * rowHeight));
+    ScrollBar* bar = static_cast<ScrollBar*>(form->getChild(nullptr));
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_EQ(0, bar->getPosition());
+    const Rect first = rows[0]->getBounds();
+    ASSERT_FALSE(first.isEmpty());
+    const Point over(first.left + 2, first.top + 2);
+    const Point screen = board->toScreen(over);
+    // The real pointer rests there too, so that no move of the system's own
+    // takes the hover away.
+    SetCursorPos(screen.x, screen.y);
+    pumpPending();
+
+    post(board, WM_MOUSEMOVE, over, 0);
+    ASSERT_EQ(0, rows[0]->getHot());
+    ASSERT_EQ(rows[0], IWindow::getCaptureWindow()) << "hovered, the button holds the mouse";
+    PostMessageA(board->getHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
+                 MAKELPARAM(screen.x, screen.y));
+    pumpPending();
+    EXPECT_EQ(1, bar->getPosition());
+    EXPECT_TRUE(rows[0]->getBounds().isEmpty()) << "the first row scrolled out";
+    EXPECT_EQ(first.top, rows[1]->getBounds().top);
+    EXPECT_EQ(-1, rows[0]->getHot());
+    EXPECT_EQ(nullptr, IWindow::getCaptureWindow());
+
+    // Pressed, the button keeps the mouse; the wheel still reaches the form.
+    const Point onSecond(rows[1]->getBounds().left + 2, rows[1]->getBounds().top + 2);
+    post(board, WM_LBUTTONDOWN, onSecond, MK_LBUTTON);
+    ASSERT_EQ(rows[1], IWindow::getCaptureWindow());
+    const Point screen2 = board->toScreen(onSecond);
+    PostMessageA(board->getHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA)),
+                 MAKELPARAM(screen2.x, screen2.y));
+    pumpPending();
+    EXPECT_EQ(0, bar->getPosition());
+    EXPECT_EQ(rows[1], IWindow::getCaptureWindow());
+    EXPECT_EQ(0, rows[1]->getPressed());
+    post(board, WM_LBUTTONUP, Point(0, 0), 0);
+    EXPECT_EQ(nullptr, IWindow::getCaptureWindow());
     clearBoard(board);
 }
 
