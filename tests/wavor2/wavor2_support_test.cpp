@@ -196,6 +196,54 @@ TEST(OlderDump, PrefixIndentAndNumberForm)
     }
 }
 
+// Nested records are file and device bytes too: a chain deeper than the
+// bound ends with one line instead of recursing on, and a nested record
+// that stops reading shows the fields before the stop.
+TEST(OlderDump, NestingBoundAndNestedRecordsThatStopReading)
+{
+    const std::string head = "--- nv::message --------\n";
+    const std::string tooDeep = "--- nv::message nested too deep\n";
+    const uint32_t bound = po::nv::MAX_NESTING;
+    struct Case {
+        uint32_t levels; // records in the chain, the outermost included
+        size_t heads, tooDeepLines;
+        bool innermostShown;
+    } cases[] = {
+        {bound, bound, 0, true},
+        {bound + 1, bound, 1, false},
+        {bound * 3, bound, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levels);
+        message chain;
+        chain.setU32(0x08000001, 0x4321);
+        for (uint32_t level = 1; level < c.levels; ++level) {
+            message outer;
+            outer.setMessage(0x28000002, chain);
+            chain = outer;
+        }
+        const std::string dumped = dumpOf(chain, "");
+        size_t heads = 0, tooDeepLines = 0;
+        for (size_t at = dumped.find(head); at != std::string::npos; at = dumped.find(head, at + 1))
+            ++heads;
+        for (size_t at = dumped.find(tooDeep); at != std::string::npos; at = dumped.find(tooDeep, at + 1))
+            ++tooDeepLines;
+        EXPECT_EQ(heads, c.heads);
+        EXPECT_EQ(tooDeepLines, c.tooDeepLines);
+        EXPECT_EQ(dumped.find("=17185 0x4321") != std::string::npos, c.innermostShown);
+    }
+
+    // A nested string that claims more than the nested bytes hold: the u32
+    // before it is shown, nothing of it or after it.
+    const std::string nested =
+        Flat().number(1, 5).u32(0x20000002).u16(0xFFFF).text("ab").bytes + Flat().number(3, 7).bytes.substr(2);
+    message top;
+    readInto(top, Flat().u32(0x28000004).u16(static_cast<uint32_t>(nested.size())).text(nested).bytes);
+    const std::string foot = "------------------------\n";
+    EXPECT_EQ(dumpOf(top, ""), head + " message [global(4)]...\n" + "    " + head + "     u32 [global(1)]=5 0x5 \n" +
+                                   "    " + foot + foot);
+}
+
 TEST(OlderDump, HandlerNames)
 {
     // The older table: 86 names, with its own entries where the newer
