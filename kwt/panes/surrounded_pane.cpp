@@ -2,6 +2,7 @@
 
 #include "kwt/panes/surrounded_layout.h"
 #include "kwt/panes/window_items.h"
+#include "foundation/vector.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ public:
             return static_cast<ISurroundedPane*>(this);
         if (id == IFieldTable::TYPE_ID)
             return static_cast<IFieldTable*>(this);
+        for (const Answer& a : answers)
+            if (a.id == id)
+                return a.what;
         return IWindow::cast(id);
     }
     Point computeSize(int width, int height) override
@@ -52,6 +56,20 @@ public:
     void setBottom(IWindow* w) override { place(bottom, w); }
     void setLeft(IWindow* w) override { place(left, w); }
     void setRight(IWindow* w) override { place(right, w); }
+    void setAnswer(unsigned int id, void* what) override
+    {
+        for (uint32_t i = 0; i < answers.size(); ++i) {
+            if (answers[i].id != id)
+                continue;
+            if (what)
+                answers[i].what = what;
+            else
+                answers.erase(answers.begin() + i);
+            return;
+        }
+        if (what)
+            answers.add(Answer{id, what});
+    }
 
     unsigned int minimumColumnWidth() override
     {
@@ -95,6 +113,11 @@ private:
         return p;
     }
 
+    struct Answer {
+        unsigned int id;
+        void* what;
+    };
+
     IWindow* top;
     IWindow* bottom;
     IWindow* left;
@@ -103,6 +126,7 @@ private:
     Insets insets;
     int hgap;
     int vgap;
+    vector<Answer> answers; // few: the queries a framed form answers
 };
 
 } // namespace

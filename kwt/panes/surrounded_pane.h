@@ -14,6 +14,10 @@ public:
     virtual void setBottom(IWindow* window) = 0;
     virtual void setLeft(IWindow* window) = 0;
     virtual void setRight(IWindow* window) = 0;
+    // The pane answers the type query id with what (null: no longer), so
+    // that what the pane frames (a form) is found from its frame; a frame
+    // that passes unknown queries to this pane answers it too.
+    virtual void setAnswer(unsigned int id, void* what) = 0;
 };
 
 ISurroundedPane* createSurroundedPane(int hgap, int vgap);
