@@ -7,11 +7,12 @@ class IWindow;
 
 // Opens a form window for the object in the session's workspace (the window
 // manager's); nothing where no windows are built.
-void openObjectForm(IObject* object, bool readOnly);
+void openObjectForm(IObject* object);
 
 // The form maker that descriptor types call (their createWindow): a new
-// form window of the object, answered as its frame.
-IWindow* makeObjectForm(CType* type, IObject* object, bool readOnly);
+// form window of the object, answered as its frame: a document window of
+// the workspace, or embedded, a pane for another window to place.
+IWindow* makeObjectForm(CType* type, IObject* object, bool embedded);
 
 // Makes object forms the answer of the descriptor types' createWindow and of
 // the table panes' open-object call (double click, Enter, Insert).

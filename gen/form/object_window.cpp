@@ -13,6 +13,7 @@
 #include "gen/form/object_pane.h"
 #include "gen/form/status_field_view.h"
 #include "gen/form/object_form.h"
+#include "gen/form/paged_window.h"
 #include "gen/type/ctype.h"
 #include "gen/type/form_plan.h"
 #include "gen/type/generic_object.h"
@@ -24,6 +25,7 @@
 #include "kwt/model/flag.h"
 #include "kwt/persist/persistent.h"
 #include "kwt/panes/grid_pane.h"
+#include "kwt/panes/surrounded_pane.h"
 #include "kwt/status_bar/status_bar.h"
 #include "kwt/status_bar/status_text.h"
 #include "views/text_convertors.h"
@@ -44,8 +46,9 @@ ObjectMap* mapOf(IObject* object)
 
 } // namespace
 
-ObjectWindow::ObjectWindow(IObject* object, bool ro, Skin* skin, int mode)
-    : shown(object), readOnly(ro), formPane(nullptr), flagFields(0), nextStatusField(0), titleFixed(false), core(this)
+ObjectWindow::ObjectWindow(IObject* object, bool ro, Skin* skin, int mode, bool embedded)
+    : shown(object), readOnly(ro), formPane(nullptr), layout(nullptr), flagFields(0), nextStatusField(0),
+      titleFixed(false), core(this)
 {
     self = this;
     IObjectOwner* owner = object->getOwner();
@@ -53,14 +56,25 @@ ObjectWindow::ObjectWindow(IObject* object, bool ro, Skin* skin, int mode)
     pane = formPane;
 
     int gap = getEMSize(0.4f);
-    frameWindow = createMDIPane(object->getName(), object->getIcon(), gap, 2);
-    frameWindow->setInsets(Insets(0, 0, 0, 1));
+    if (embedded) {
+        Reference<ISurroundedPane> pane(createSurroundedPane(0, 0));
+        framed = pane.get();
+        layout = pane.get();
+    } else {
+        documentFrame = createMDIPane(object->getName(), object->getIcon(), gap, 2);
+        framed = documentFrame.get();
+        layout = static_cast<ISurroundedPane*>(documentFrame->cast(ISurroundedPane::TYPE_ID));
+    }
+    layout->setInsets(Insets(0, 0, 0, 1));
+    // Whoever holds the frame (a service adding entries to the form's
+    // buttons) finds the form from it.
+    layout->setAnswer(TYPE_ID_OBJECT_WINDOW, static_cast<IObjectWindow*>(this));
     // Counted: the frame's destroy notice holds the window to its end, so
     // that the window manager, told after this window, still saves the
     // form's state.
     destroyListener = createRefListener<ObjectWindow>(this, &ObjectWindow::onFrameDestroyed);
-    frameWindow->addDestroyListener(destroyListener.get());
-    frameWindow->setCenter(formPane->window());
+    framed->addDestroyListener(destroyListener.get());
+    layout->setCenter(formPane->window());
 
     toolbar = createToolbar(true);
     buttonListener = createListener<ObjectWindow>(this, &ObjectWindow::onButton);
@@ -79,13 +93,13 @@ ObjectWindow::ObjectWindow(IObject* object, bool ro, Skin* skin, int mode)
     }
     toolbar->setDefaultButton(FORM_OK);
     toolbar->setInsets(Insets(gap, gap, gap, gap - 1));
-    frameWindow->setRight(toolbar.get());
+    layout->setRight(toolbar.get());
 
     // The status bar and what slots add below the form share one row.
     status = createStatusBar();
     bottomPane = createGridPane(0, 0, false);
     bottomPane->add(status.get());
-    frameWindow->setBottom(bottomPane.get());
+    layout->setBottom(bottomPane.get());
     showFlags();
     nextStatusField = flagFields;
 
@@ -100,7 +114,7 @@ ObjectWindow::ObjectWindow(IObject* object, bool ro, Skin* skin, int mode)
     formPane->reloadViews();
     // The form's state (its tab, a mode switch's mode) goes with the
     // window's settings and comes back when a window of its kind opens.
-    registerPersistent(frameWindow.get(), static_cast<IPersistent*>(formPane));
+    registerPersistent(framed.get(), static_cast<IPersistent*>(formPane));
 }
 
 ObjectWindow::~ObjectWindow() {}
@@ -114,8 +128,8 @@ void* ObjectWindow::cast(unsigned int id)
     if (id == TYPE_ID_TOOLBAR)
         return toolbar.get();
     if (id == TYPE_ID_WINDOW)
-        return static_cast<IWindow*>(frameWindow.get());
-    return frameWindow ? frameWindow->cast(id) : nullptr;
+        return framed.get();
+    return framed ? framed->cast(id) : nullptr;
 }
 
 IObjectViews* ObjectWindow::views() { return formPane->viewSetCount() ? formPane->viewSet(0) : nullptr; }
@@ -128,10 +142,10 @@ void ObjectWindow::setHeaderView(const char* name, IView* view, const string& ti
         IWindow* editor = view->createEditor(nullptr);
         if (editor && editor != TITLE_IS_FIELD) {
             header = editor;
-            frameWindow->setTop(editor);
+            layout->setTop(editor);
         }
     }
-    frameWindow->setText(title);
+    framed->setText(title);
 }
 
 void ObjectWindow::addStatusText(string* text)
@@ -181,8 +195,8 @@ void ObjectWindow::refresh()
 {
     showFlags();
     string name = shown->getName();
-    if (!titleFixed && frameWindow->getText() != name)
-        frameWindow->setText(name);
+    if (!titleFixed && framed->getText() != name)
+        framed->setText(name);
     FormButtons b = formButtons(facts());
     if (b.added[FORM_ENABLE]) {
         toolbar->setButtonVisible(FORM_ENABLE, b.visible[FORM_ENABLE]);
@@ -257,7 +271,7 @@ void ObjectWindow::openCopy()
     if (!copy)
         return;
     copy->getPacker()->unpack(msg, copy.get());
-    openObjectForm(copy.get(), false);
+    openObjectForm(copy.get());
 }
 
 void ObjectWindow::makeNew()
@@ -282,8 +296,11 @@ void ObjectWindow::reload()
 
 void ObjectWindow::close()
 {
-    if (frameWindow)
-        frameWindow->destroy();
+    if (!framed)
+        return;
+    // An embedded form closes the window it is placed in.
+    IWindow* top = framed->getTopParent();
+    (top ? top : framed.get())->destroy();
 }
 
 void ObjectWindow::onButton(IEvent* event)
@@ -316,7 +333,8 @@ void ObjectWindow::onFrameDestroyed(IEvent*) { ended(); }
 void ObjectWindow::ended()
 {
     if (destroyListener) {
-        unregisterPersistent(frameWindow.get(), static_cast<IPersistent*>(formPane));
+        unregisterPersistent(framed.get(), static_cast<IPersistent*>(formPane));
+        layout->setAnswer(TYPE_ID_OBJECT_WINDOW, nullptr);
         destroyListener = nullptr;
     }
     core.closed();
@@ -343,38 +361,39 @@ void ObjectWindow::onReloadResult(IEvent* event)
     core.resultArrived(FOLLOW_RELOAD, static_cast<ObjectResultEvent*>(event)->failed());
 }
 
-void openObjectForm(IObject* object, bool readOnly)
+void openObjectForm(IObject* object)
 {
     if (!object)
         return;
     // A descriptor object's type decides (its predicate, a map's fetch
     // before opening); any other object gets its form directly.
     CType* type = object->getCType();
-    IWindow* frame = type ? type->createWindow(object, readOnly) : makeObjectForm(nullptr, object, readOnly);
+    IWindow* frame = type ? type->createWindow(object, false) : makeObjectForm(nullptr, object, false);
     if (!frame)
         return;
     // The manager takes the frame under the object's provider name.
     openWindow(static_cast<IBase*>(frame), object->getType());
 }
 
-IWindow* makeObjectForm(CType* type, IObject* object, bool readOnly)
+IWindow* makeObjectForm(CType* type, IObject* object, bool embedded)
 {
     if (!object)
         return nullptr;
     // The type's layout (tabs, grid columns), read-only test and skin
     // entry shape its form.
-    const ObjectFormPlan plan = planObjectForm(type, object, readOnly);
-    ObjectWindow* window = new ObjectWindow(object, plan.readOnly, plan.skin, plan.mode);
+    const ObjectFormPlan plan = planObjectForm(type, object, false);
+    ObjectWindow* window = new ObjectWindow(object, plan.readOnly, plan.skin, plan.mode, embedded);
     for (const FormButtonText& b : plan.buttonTexts)
         window->setButtonText(b.id, b.text);
-    return window->frame();
+    return window->frameWindow();
 }
 
 void installObjectForms()
 {
     setObjectFormMaker(makeObjectForm);
+    installPagedWindows();
     ObjectWindowHooks hooks = setObjectWindowHooks(ObjectWindowHooks());
-    hooks.openWindow = [](IObject* object) { openObjectForm(object, false); };
+    hooks.openWindow = [](IObject* object) { openObjectForm(object); };
     hooks.openCommentFor = openCommentFor;
     setObjectWindowHooks(hooks);
     // Comment windows saved with the session come back through "cmnt".

@@ -13,6 +13,7 @@
 class IGridPane;
 class ObjectPane;
 class IMDIPane;
+class ISurroundedPane;
 class IObject;
 class IObjectViews;
 class IStatusBar;
@@ -25,8 +26,10 @@ public:
     // Builds the form of the object's type with the skin's entry of the
     // type (null for none; a readOnly window edits nothing) in a pane of
     // the mode (PANE_FORM, PANE_TABS or grid columns) and loads it; the
-    // window holds itself until its frame goes.
-    ObjectWindow(IObject* object, bool readOnly, Skin* skin = nullptr, int mode = PANE_FORM);
+    // window holds itself until its frame goes. Its frame is a document
+    // window of the workspace, or, embedded, a pane that another window
+    // (a paged window) places.
+    ObjectWindow(IObject* object, bool readOnly, Skin* skin = nullptr, int mode = PANE_FORM, bool embedded = false);
     ~ObjectWindow() override;
 
     // TYPE_ID_OBJECT_WINDOW and TYPE_ID_OBJECT_PANE the window,
@@ -34,7 +37,11 @@ public:
     // TYPE_ID_WINDOW the frame).
     void* cast(unsigned int id) override;
 
-    IMDIPane* frame() { return frameWindow.get(); }
+    // The document window; null for an embedded window.
+    IMDIPane* frame() { return documentFrame.get(); }
+    // The frame as either kind makes it: it answers TYPE_ID_OBJECT_WINDOW
+    // with this window while the window lives.
+    IWindow* frameWindow() { return framed.get(); }
     IToolbar* buttons() { return toolbar.get(); }
     IStatusBar* statusBar() { return status.get(); }
     IGridPane* bottom() { return bottomPane.get(); }
@@ -91,7 +98,9 @@ private:
     Reference<IObject> shown;
     bool readOnly;
     ObjectPane* formPane; // the base's pane
-    Reference<IMDIPane> frameWindow;
+    Reference<IWindow> framed;
+    Reference<IMDIPane> documentFrame; // null when embedded
+    ISurroundedPane* layout;           // the frame's pane operations; the frame holds it
     Reference<IToolbar> toolbar;
     Reference<IStatusBar> status;
     Reference<IGridPane> bottomPane;

@@ -135,4 +135,17 @@ void PagedWindow::onFrameDestroyed(IEvent*)
     self = nullptr;
 }
 
+void PagedWindow::addTypePage(const string& pageName, IWindow* page, IObject* object)
+{
+    addPage(pageName, static_cast<IBase*>(page), object);
+}
+
+IWindow* PagedWindow::pagesWindow() { return frameWindow.get(); }
+
 PagedWindow* createPagedWindow(const string& title) { return new PagedWindow(title); }
+
+namespace {
+IServicePages* makePages(const string& title) { return createPagedWindow(title); }
+} // namespace
+
+void installPagedWindows() { setServicePagesMaker(makePages); }

@@ -12,6 +12,7 @@
 #include "foundation/base.h"
 #include "foundation/string.h"
 #include "foundation/vector.h"
+#include "gen/service/service_pages.h"
 #include "kwt/model/ienum.h"
 
 class EventListener;
@@ -21,7 +22,7 @@ class IEvent;
 class IMDIPane;
 class IObject;
 
-class PagedWindow : public IEnum {
+class PagedWindow : public IEnum, public IServicePages {
 public:
     explicit PagedWindow(const string& title);
     ~PagedWindow() override;
@@ -29,11 +30,13 @@ public:
     // Appends a page that answers the window query, with its name and the
     // object it follows (may be null); anything else is ignored.
     void addPage(const string& name, IBase* page, IObject* object);
+    void addTypePage(const string& name, IWindow* page, IObject* object) override;
     // Turns to the first active page unless the choice stays.
     void chooseActivePage();
     // Once the pages are in: the active page, else the first one, shows;
     // a page shown for want of an active one is no choice of the user's.
-    void finish();
+    void finish() override;
+    IWindow* pagesWindow() override;
 
     IMDIPane* frame() { return frameWindow.get(); }
     IDeckPane* deck() { return pages.get(); }
@@ -70,3 +73,5 @@ private:
 
 // A new paged window titled title; its frame goes to the window manager.
 PagedWindow* createPagedWindow(const string& title);
+// Makes paged windows the windows of selector services.
+void installPagedWindows();

@@ -34,8 +34,8 @@ public:
     // Null when nonpublic or without the window layer's maker.
     // Listed in a table window: an entry that opens the type's window.
     void attachToWindow(IWindow* window) override;
-    IWindow* open(bool flag) override;
-    IWindow* createWindow(IObject* object, bool flag) override;
+    IWindow* open(bool embedded) override;
+    IWindow* createWindow(IObject* object, bool embedded) override;
     IObject* currentObject() override { return action ? action->getInputObject() : nullptr; }
 
     // A new action over a new input record and a new reply record, with the

@@ -20,7 +20,7 @@ public:
     void release() override;
     // Opens (or starts) the target; the window, if any, opens through the
     // window manager, so the answer is null.
-    IWindow* open(bool flag) override;
+    IWindow* open(bool embedded) override;
     SContextMenu* getAliasSlot() const { return aliasSlot; }
 
 private:

@@ -33,7 +33,7 @@ public:
     void release() override;
     // Listed in a table window: an entry that opens the type's window.
     void attachToWindow(IWindow* window) override;
-    IWindow* open(bool flag) override;
+    IWindow* open(bool embedded) override;
     // The holder's object (made when needed); null for a type whose
     // predicate has not been found true.
     IObject* currentObject() override;

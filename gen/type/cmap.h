@@ -119,10 +119,10 @@ public:
     // A table window (through the window layer's maker) filled with this
     // map; null when the predicate is false, the map is nonpublic or no
     // window layer makes table windows.
-    IWindow* open(bool flag) override;
+    IWindow* open(bool embedded) override;
     // With "refetchonopen", the object is fetched again with those flags
     // before its form opens, so the form starts from the device's values.
-    IWindow* createWindow(IObject* object, bool flag) override;
+    IWindow* createWindow(IObject* object, bool embedded) override;
     // The code builders' path: two or four ids.
     CMap& path(uint32_t a, uint32_t b);
     CMap& path(uint32_t a, uint32_t b, uint32_t c, uint32_t d);

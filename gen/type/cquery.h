@@ -42,8 +42,8 @@ public:
     void release() override;
     // Listed in a table window: an entry that opens the type's window.
     void attachToWindow(IWindow* window) override;
-    IWindow* open(bool flag) override;
-    IWindow* createWindow(IObject* object, bool flag) override;
+    IWindow* open(bool embedded) override;
+    IWindow* createWindow(IObject* object, bool embedded) override;
     IObject* currentObject() override { return query ? query->getQueryObject() : nullptr; }
     IObject* objectById(uint32_t id) override;
 

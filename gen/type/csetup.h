@@ -15,8 +15,8 @@ public:
     void release() override;
     // Listed in a table window: an entry that opens the type's window.
     void attachToWindow(IWindow* window) override;
-    IWindow* open(bool flag) override { return createWindow(currentObject(), flag); }
-    IWindow* createWindow(IObject* object, bool flag) override;
+    IWindow* open(bool embedded) override { return createWindow(currentObject(), embedded); }
+    IWindow* createWindow(IObject* object, bool embedded) override;
     IObject* currentObject() override { return manager ? manager->getObject() : nullptr; }
     ISetupManager* getManager() const { return manager.get(); }
 

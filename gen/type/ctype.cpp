@@ -742,9 +742,9 @@ ObjectFormMaker setObjectFormMaker(ObjectFormMaker maker)
     return previous;
 }
 
-IWindow* CType::createWindow(IObject* object, bool flag)
+IWindow* CType::createWindow(IObject* object, bool embedded)
 {
     if (predicate && !predicate->test(nullptr))
         return nullptr;
-    return formMaker ? formMaker(this, object, flag) : nullptr;
+    return formMaker ? formMaker(this, object, embedded) : nullptr;
 }

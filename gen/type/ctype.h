@@ -88,10 +88,13 @@ public:
     virtual void attachToWindow(IWindow*) {}
     virtual bool isListed() { return false; }
     virtual string newName(const string&) { return string(); }
-    virtual IWindow* open(bool) { return nullptr; }
+    // The type's window: a window of its own, or embedded, one that
+    // another window (a selector service's paged window) places.
+    virtual IWindow* open(bool /*embedded*/) { return nullptr; }
     // The object's form window, made by the object windows' maker (null
-    // without one, or when the type's predicate is false).
-    virtual IWindow* createWindow(IObject* object, bool flag);
+    // without one, or when the type's predicate is false); embedded as
+    // open says.
+    virtual IWindow* createWindow(IObject* object, bool embedded);
     virtual bool canClone() { return true; }
     virtual bool canRemove() { return true; }
     virtual IObject* currentObject() { return nullptr; }
@@ -236,5 +239,5 @@ private:
 
 // The object windows make an object's form window for its type; without a
 // maker no form opens. Answers the maker it replaced.
-typedef IWindow* (*ObjectFormMaker)(CType* type, IObject* object, bool flag);
+typedef IWindow* (*ObjectFormMaker)(CType* type, IObject* object, bool embedded);
 ObjectFormMaker setObjectFormMaker(ObjectFormMaker maker);

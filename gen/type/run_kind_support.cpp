@@ -35,6 +35,11 @@ void addOpenEntry(CType* type, IWindow* window)
 {
     ITableWindowFill* fill = window ? tableWindowFill(window) : nullptr;
     Reference<ISlotButtons> buttons(fill ? fill->slotButtons() : nullptr);
+    addOpenEntry(type, buttons.get());
+}
+
+void addOpenEntry(CType* type, ISlotButtons* buttons)
+{
     if (!buttons)
         return;
     const char* title = type->getTitle() ? type->getTitle() : type->getName();

@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 class CType;
+class ISlotButtons;
 class IWindow;
 
 // A type without a name or name slot is named by its title.
@@ -14,3 +15,5 @@ const uint32_t* containerPath(const CType* type);
 // with the type's title that opens the type's window (openTypeWindow).
 // Nothing for a window that is no table window or has no toolbar.
 void addOpenEntry(CType* type, IWindow* window);
+// The same entry appended to the buttons (nothing for null).
+void addOpenEntry(CType* type, ISlotButtons* buttons);
