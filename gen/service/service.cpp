@@ -10,10 +10,14 @@
 #include "foundation/jsnode.h"
 #include "foundation/type_ids.h"
 #include "gen/predicate/predicate.h"
+#include "gen/form/iobject_window.h"
 #include "gen/service/service_launcher.h"
+#include "gen/service/service_pages.h"
 #include "gen/slots/descriptor_keys.h"
+#include "gen/slots/slot_buttons.h"
 #include "gen/slots/slot_ui.h"
 #include "gen/type/create_type.h"
+#include "gen/type/run_kind_support.h"
 #include "gen/type/ctype.h"
 #include "gen/type/table_window_fill.h"
 #include "kwt/model/object_provider.h"
@@ -110,31 +114,63 @@ IWindow* ServiceEntry::makeWindow()
 {
     if (disabled || !predicateHolds())
         return nullptr;
+    if (selector)
+        return pagedWindow();
     uint32_t listed = 0;
     for (uint32_t i = 0; i < types.size(); ++i)
         if (types[i]->isListed())
             ++listed;
-    // The paged window of a selector service is not built yet: its first
-    // listed table opens instead.
-    if (selector) {
-        for (uint32_t i = 0; i < types.size(); ++i)
-            if (types[i]->isListed())
-                return types[i]->open(false);
-        return nullptr;
-    }
     if (listed > 0 && types[0]->isListed())
         return tableWindow(listed);
     // The form road: the first titled type that gives a window of its own,
-    // unless a listed table comes first.
+    // unless a listed table comes first. A form window then lists the
+    // later types the user may open from it; any other window is the
+    // answer as it is.
+    IWindow* window = nullptr;
+    IObjectWindow* form = nullptr;
     for (uint32_t i = 0; i < types.size(); ++i) {
-        if (!types[i]->getTitle())
+        CType* type = types[i];
+        if (!type->getTitle())
             continue;
-        if (types[i]->isListed())
-            return tableWindow(listed);
-        if (IWindow* window = types[i]->open(false))
-            return window;
+        if (!window) {
+            if (type->isListed())
+                return tableWindow(listed);
+            window = type->open(false);
+            IBase* base = window ? slotWindowBase(window) : nullptr;
+            form = base ? static_cast<IObjectWindow*>(base->cast(TYPE_ID_OBJECT_WINDOW)) : nullptr;
+            if (window && !form)
+                return window;
+            continue;
+        }
+        if (i < producers.size() && producers[i] && opensHere(type)) {
+            Reference<ISlotButtons> buttons(slotButtonsOf(form));
+            addOpenEntry(type, buttons.get());
+        }
     }
-    return nullptr;
+    return window;
+}
+
+bool ServiceEntry::opensHere(CType* type)
+{
+    return type->getTitle() && !type->isHidden() && (!type->getPredicate() || type->getPredicate()->test(nullptr));
+}
+
+// A page for each titled, shown type whose window opens embedded; the
+// window chooses the page to show once all are in.
+IWindow* ServiceEntry::pagedWindow()
+{
+    IServicePages* pages = makeServicePages(textOr(title));
+    if (!pages)
+        return nullptr;
+    for (uint32_t i = 0; i < types.size(); ++i) {
+        CType* type = types[i];
+        if (!opensHere(type))
+            continue;
+        if (IWindow* page = type->open(true))
+            pages->addTypePage(string(type->getTitle()), page, type->currentObject());
+    }
+    pages->finish();
+    return pages->pagesWindow();
 }
 
 // One table window for the service's types: with more than one listed

@@ -71,6 +71,9 @@ private:
     void addLauncherEntry();
     bool predicateHolds();
     IWindow* tableWindow(uint32_t listed);
+    IWindow* pagedWindow();
+    // A titled type, not hidden, whose predicate holds.
+    static bool opensHere(CType* type);
 };
 
 // A window producer of one type of a service, for the window manager.

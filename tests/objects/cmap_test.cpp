@@ -19,6 +19,7 @@
 #include "gen/type/table_window_fill.h"
 #include "views/filter_factories.h"
 #include "gen/service/service.h"
+#include "gen/service/service_pages.h"
 #include "gen/service/service_builder.h"
 #include "gen/service/service_launcher.h"
 #include "tests/objects/test_type.h"
@@ -523,6 +524,30 @@ ITableWindowFill* recordingOf(IWindow* window)
     return nullptr;
 }
 
+// A selector service's window of pages, recording what it is made and
+// filled with; its window is an opaque handle.
+class RecordingPages : public IServicePages {
+public:
+    explicit RecordingPages(const string& title) { calls.push_back("pages " + text(title)); }
+    void addTypePage(const string& name, IWindow*, IObject*) override { calls.push_back("page " + text(name)); }
+    void finish() override { calls.push_back("finish"); }
+    IWindow* pagesWindow() override { return reinterpret_cast<IWindow*>(&handle); }
+    std::vector<std::string> calls;
+    int handle = 0;
+};
+
+std::vector<std::unique_ptr<RecordingPages>>& pagedWindows()
+{
+    static std::vector<std::unique_ptr<RecordingPages>> made;
+    return made;
+}
+
+IServicePages* makeRecordingPages(const string& title)
+{
+    pagedWindows().emplace_back(new RecordingPages(title));
+    return pagedWindows().back().get();
+}
+
 class ServiceWindows : public MapKinds {
 protected:
     void SetUp() override
@@ -530,12 +555,15 @@ protected:
         MapKinds::SetUp();
         previousLauncher = setServiceLauncher(ServiceLauncher());
         previousMaker = setTableWindowMaker(TableWindowMaker{makeRecording, recordingOf});
+        previousPages = setServicePagesMaker(makeRecordingPages);
         windows().clear();
     }
     void TearDown() override
     {
         clearServices();
         windows().clear();
+        pagedWindows().clear();
+        setServicePagesMaker(previousPages);
         setTableWindowMaker(previousMaker);
         setServiceLauncher(previousLauncher);
         MapKinds::TearDown();
@@ -554,17 +582,25 @@ protected:
         IWindow* window = serviceAt(0)->makeWindow();
         if (!window)
             return {"none"};
+        for (auto& pages : pagedWindows())
+            if (pages->pagesWindow() == window)
+                return pages->calls;
         ITableWindowFill* fill = recordingOf(window);
         return fill ? static_cast<RecordingWindow*>(fill)->calls : std::vector<std::string>{"foreign"};
     }
     ServiceLauncher previousLauncher;
     TableWindowMaker previousMaker;
+    ServicePagesMaker previousPages = nullptr;
 };
 
 const char* const TYPE_A = "{type:'map', title:'Address', path:[1], c:[{type:'string', name:'address', id:'s1'}]}";
 const char* const TYPE_B = "{type:'map', title:'Route', path:[2], c:[{type:'string', name:'gateway', id:'s2'}]}";
 const char* const HIDDEN =
     "{type:'map', title:'Secret', path:[3], nonpublic:1, c:[{type:'string', name:'k', id:'s3'}]}";
+const char* const UNSHOWN = "{type:'map', title:'Hidden', path:[4], hide:1, c:[{type:'string', name:'h', id:'s4'}]}";
+const char* const UNTITLED = "{type:'map', path:[5], c:[{type:'string', name:'u', id:'s5'}]}";
+const char* const FALSE_PRED = "{type:'map', title:'Never', path:[6], pred:{type:'number', value:1},"
+                               " c:[{type:'string', name:'n', id:'s6'}]}";
 
 TEST_F(ServiceWindows, OneTablePerListedTypeInTabsWhenThereAreSeveral)
 {
@@ -580,9 +616,12 @@ TEST_F(ServiceWindows, OneTablePerListedTypeInTabsWhenThereAreSeveral)
         // A type that is not listed fills nothing but keeps the window
         // untabbed; a form-road type first is passed over for a later table.
         {head + "c:[" + HIDDEN + "," + TYPE_A + "]}", {"window IP List", "map", "column address"}},
-        // A selector service opens its first listed table on its own.
-        {head + "selector:1, c:[" + HIDDEN + "," + TYPE_B + "," + TYPE_A + "]}",
-         {"window Route", "map", "column gateway"}},
+        // A selector service opens one window with a page per titled type
+        // that is shown, whose predicate holds and that opens a window (a
+        // nonpublic table opens none); the window then chooses its page.
+        {head + "selector:1, c:[" + HIDDEN + "," + TYPE_B + "," + UNSHOWN + "," + UNTITLED + "," + FALSE_PRED + "," +
+             TYPE_A + "]}",
+         {"pages IP List", "page Route", "page Address", "finish"}},
         {head + "c:[" + HIDDEN + "]}", {"none"}},
         {head + "pred:{type:'number', value:1}, c:[" + TYPE_A + "]}", {"none"}},
     };
@@ -593,8 +632,11 @@ TEST_F(ServiceWindows, OneTablePerListedTypeInTabsWhenThereAreSeveral)
 TEST_F(ServiceWindows, WithoutAWindowLayerNothingOpens)
 {
     setTableWindowMaker(TableWindowMaker());
+    setServicePagesMaker(nullptr);
     EXPECT_EQ(std::vector<std::string>{"none"},
               open((std::string("{name:'IP', title:'IP List', c:[") + TYPE_A + "]}").c_str()));
+    EXPECT_EQ(std::vector<std::string>{"none"},
+              open((std::string("{name:'IP', title:'IP List', selector:1, c:[") + TYPE_A + "]}").c_str()));
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 
 #include "api/container/object_map.h"
 #include "api/container/runnable.h"
+#include "api/packer/ipacker.h"
+#include "foundation/message_fields.h"
 #include "gen/form/object_form.h"
 #include "gen/form/object_pane.h"
 #include "gen/run_window/action_window.h"
@@ -22,6 +24,11 @@
 #include "gen/run_window/query_window.h"
 #include "gen/run_window/run_windows.h"
 #include "gen/run_window/setup_window.h"
+#include "gen/form/iobject_window.h"
+#include "gen/form/paged_window.h"
+#include "gen/service/service.h"
+#include "gen/service/service_builder.h"
+#include "gen/service/service_pages.h"
 #include "gen/slots/slot.h"
 #include "gen/type/caction.h"
 #include "gen/type/cdoit.h"
@@ -35,6 +42,9 @@
 #include "kwt/mdi/mdi_workspace.h"
 #include "kwt/app/default_button.h"
 #include "kwt/menu/toolbar.h"
+#include "kwt/panes/deck_pane.h"
+#include "kwt/widget/icombo_box.h"
+#include "kwt/gdi/dpi.h"
 #include "kwt/menu/toolbar_button.h"
 #include "kwt/status_bar/status_bar.h"
 #include "kwt/table/itable.h"
@@ -42,6 +52,7 @@
 #include "tests/kwt_widget/widget_board.h"
 #include "tests/objects/map_fixture.h"
 #include "tests/objects/test_type.h"
+#include "tests/peer/descriptor_text.h"
 #include "tests/support/gui_pump.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/own_window.h"
@@ -602,6 +613,169 @@ TEST_F(RunWindowTest, FormCommandAndModeButtonsInTheFormsToolbar)
         click(bar, shownFirst[step][0] ? basic : advanced);
     }
     setObjectFormMaker(previousForms);
+}
+
+// The types the form's entries asked to open, in order.
+std::vector<CType*> openedTypes;
+void recordOpen(CType* type) { openedTypes.push_back(type); }
+
+// The services of one descriptor text, started; answers the last one.
+ServiceEntry* startServices(const Descriptor& d)
+{
+    ServiceBuilder builder;
+    builder.makeService(*d.root());
+    CService::broadcastStart();
+    return serviceCount() ? serviceAt(serviceCount() - 1) : nullptr;
+}
+
+// The texts of the frame's visible text editors.
+std::vector<std::string> visibleEdits(IWindow* w)
+{
+    std::vector<std::string> found;
+    for (IWindow* c = w->getChild(nullptr); c; c = w->getChild(c)) {
+        if (!c->isVisible())
+            continue;
+        if (c->cast(ITextEdit::TYPE_ID))
+            found.push_back(text(c->getText()));
+        for (const std::string& t : visibleEdits(c))
+            found.push_back(t);
+    }
+    return found;
+}
+
+// A service whose first type opens a form: each later titled type the
+// user may open (not hidden, its predicate true) becomes a button of the
+// form that opens that type; the form is found from its frame only while
+// the form lives.
+TEST_F(RunWindowTest, AFormServiceOffersItsLaterShownTypesAsButtonsOfTheForm)
+{
+    ObjectFormMaker previousForms = setObjectFormMaker(makeObjectForm);
+    TypeWindowOpener previousOpener = setTypeWindowOpener(recordOpen);
+    openedTypes.clear();
+    table(true).object.set(nv::u32_id(1), 7u);
+    Descriptor d("{name:'Sys', title:'System', c:["
+                 " {type:'item', title:'System', path:[40,2], c:[{type:'number', name:'uptime', id:'u1'}]},"
+                 " {type:'item', title:'Clock', path:[40,3], c:[{type:'number', name:'time', id:'u1'}]},"
+                 " {type:'item', title:'Secret', hide:1, path:[40,4], c:[{type:'number', name:'a', id:'u1'}]},"
+                 " {type:'item', title:'Never', pred:{type:'or', pred:[]}, path:[40,5],"
+                 "  c:[{type:'number', name:'b', id:'u1'}]},"
+                 " {type:'item', path:[40,6], c:[{type:'number', name:'c', id:'u1'}]},"
+                 " {type:'item', title:'Disk', path:[40,7], c:[{type:'number', name:'free', id:'u1'}]}]}");
+    ServiceEntry* service = startServices(d);
+    ASSERT_NE(nullptr, service);
+    ASSERT_EQ(6u, service->types.size());
+    IWindow* frame = show(service->makeWindow());
+    ASSERT_NE(nullptr, frame);
+    EXPECT_NE(nullptr, frame->cast(IMDIPane::TYPE_ID)) << "a window of its own";
+    IObjectWindow* form = static_cast<IObjectWindow*>(frame->cast(TYPE_ID_OBJECT_WINDOW));
+    ASSERT_NE(nullptr, form) << "the frame leads to its form";
+    IToolbar* bar = static_cast<IToolbar*>(form->cast(IToolbar::TYPE_ID));
+    ASSERT_NE(nullptr, bar);
+    EXPECT_EQ(bar, toolbarOf(frame)) << "the form's own button column";
+    EXPECT_NE(0u, buttonNamed(bar, "Clock"));
+    EXPECT_NE(0u, buttonNamed(bar, "Disk"));
+    for (const char* absent : {"System", "Secret", "Never"})
+        EXPECT_EQ(0u, buttonNamed(bar, absent)) << absent;
+    EXPECT_LT(buttonNamed(bar, "Clock"), buttonNamed(bar, "Disk")) << "in the order of the types";
+    EXPECT_TRUE(takeScreenshot(frame->getHandle(), "service-form-entries.png"));
+
+    click(bar, buttonNamed(bar, "Disk"));
+    click(bar, buttonNamed(bar, "Clock"));
+    EXPECT_EQ((std::vector<CType*>{service->types[5], service->types[1]}), openedTypes);
+
+    Reference<IWindow> held(frame);
+    frame->destroy();
+    settle();
+    EXPECT_EQ(nullptr, held->cast(TYPE_ID_OBJECT_WINDOW)) << "a closed form is no longer found from its frame";
+    held = nullptr;
+    setTypeWindowOpener(previousOpener);
+    setObjectFormMaker(previousForms);
+    clearServices();
+}
+
+// A selector service opens one window with a page per shown type: each
+// page is the type's form embedded (no window of its own), the window
+// turns to the page whose object is active, and the OK of a page closes
+// the whole window.
+TEST_F(RunWindowTest, ASelectorServiceShowsItsTypesEmbeddedAsPagesOfOneWindow)
+{
+    ObjectFormMaker previousForms = setObjectFormMaker(makeObjectForm);
+    ServicePagesMaker previousPages = setServicePagesMaker(nullptr);
+    installPagedWindows();
+    {
+        peer::Table& first = device->tables.make(peer::Path{40, 2}, true);
+        first.object.set(nv::bool_id(STD_DISABLED), true);
+        first.object.set(nv::u32_id(1), 7u);
+    }
+    {
+        peer::Table& second = device->tables.make(peer::Path{40, 3}, true);
+        second.object.set(nv::bool_id(STD_DISABLED), false);
+        second.object.set(nv::u32_id(3), 42u);
+    }
+    Descriptor d("{name:'Pick', title:'Pick one', selector:1, c:["
+                 " {type:'item', title:'First', path:[40,2],"
+                 "  c:[{type:'active'}, {type:'number', name:'uptime', id:'u1'}]},"
+                 " {type:'item', title:'Hidden', hide:1, path:[40,4], c:[{type:'number', name:'a', id:'u1'}]},"
+                 " {type:'item', path:[40,5], c:[{type:'number', name:'b', id:'u1'}]},"
+                 " {type:'item', title:'Second', path:[40,3],"
+                 "  c:[{type:'active'}, {type:'number', name:'load', id:'u3'}]}]}");
+    ServiceEntry* service = startServices(d);
+    ASSERT_NE(nullptr, service);
+    ASSERT_TRUE(service->selector);
+    IWindow* frame = show(service->makeWindow());
+    ASSERT_NE(nullptr, frame);
+    settle();
+    EXPECT_EQ("Pick one", text(frame->getText()));
+    IComboBox* box = findIn<IComboBox>(frame, IComboBox::TYPE_ID);
+    IDeckPane* deck = findIn<IDeckPane>(frame, IDeckPane::TYPE_ID);
+    ASSERT_NE(nullptr, box);
+    ASSERT_NE(nullptr, deck);
+    std::vector<IWindow*> pages;
+    for (IWindow* c = deck->getChild(nullptr); c; c = deck->getChild(c))
+        pages.push_back(c);
+    EXPECT_EQ(2u, pages.size()) << "hidden and untitled types get no page";
+    EXPECT_EQ(1, deck->getCurrent()) << "the page whose object is active";
+    EXPECT_EQ("Second", text(box->getText()));
+
+    const auto shownPage = [&]() -> IWindow* {
+        std::vector<IWindow*> shown;
+        for (IWindow* p : pages)
+            if (p->isVisible())
+                shown.push_back(p);
+        EXPECT_EQ(1u, shown.size()) << "one page at a time";
+        return shown.empty() ? nullptr : shown[0];
+    };
+    IWindow* page = shownPage();
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ(nullptr, page->cast(IMDIPane::TYPE_ID)) << "an embedded form has no window of its own";
+    EXPECT_EQ(nullptr, frame->cast(TYPE_ID_OBJECT_WINDOW)) << "the pages' window is no form";
+    IObjectWindow* form = static_cast<IObjectWindow*>(page->cast(TYPE_ID_OBJECT_WINDOW));
+    ASSERT_NE(nullptr, form);
+    EXPECT_EQ((std::vector<std::string>{"42"}), visibleEdits(page)) << "the active type's own values";
+    for (unsigned int dpi : {96u, 144u}) {
+        setDPI(dpi, dpi);
+        frame->relayout();
+        settle();
+        EXPECT_TRUE(takeScreenshot(frame->getHandle(), "selector-service-" + std::to_string(dpi) + ".png"));
+    }
+    setDPI(96, 96);
+
+    // The user's choice shows the other type's form.
+    box->setValue(0);
+    settle();
+    EXPECT_EQ("First", text(box->getText()));
+    page = shownPage();
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ((std::vector<std::string>{"7"}), visibleEdits(page));
+    form = static_cast<IObjectWindow*>(page->cast(TYPE_ID_OBJECT_WINDOW));
+    ASSERT_NE(nullptr, form);
+    IToolbar* bar = static_cast<IToolbar*>(form->cast(IToolbar::TYPE_ID));
+    ASSERT_NE(nullptr, bar);
+    click(bar, 1);
+    EXPECT_FALSE(alive(frame)) << "the page's OK closes the window it is placed in";
+    setServicePagesMaker(previousPages);
+    setObjectFormMaker(previousForms);
+    clearServices();
 }
 
 } // namespace
