@@ -185,6 +185,21 @@ public:
             insert(end(), n - size(), fill);
     }
 
+    // Opens n elements at the end without writing them, for a writer that
+    // stores every one of them before anything reads them; answers the
+    // first. Only for plain elements, which need no constructor to exist.
+    T* extend(uint32_t n)
+    {
+        static_assert(std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value,
+                      "extend leaves elements unconstructed");
+        T* at = end();
+        if (static_cast<uint64_t>(byteSize()) + static_cast<uint64_t>(n) * sizeof(T) <= byteCapacity()) {
+            last += n * sizeof(T);
+            return at;
+        }
+        return gap(at, n);
+    }
+
     bool operator==(const vector& other) const
     {
         if (size() != other.size())

@@ -326,8 +326,10 @@ void TerminalScreen::printRun(const unsigned char* bytes, uint32_t count)
         uint32_t column = static_cast<uint32_t>(cursor.column);
         uint32_t room = columns - column;
         uint32_t n = count < room ? count : room;
+        // The line reaches the cursor (ensureCursorLine); the cells past its
+        // end are all stored below, so they are opened without a fill.
         if (line.size() < column + n)
-            line.resize(column + n);
+            line.extend(column + n - line.size());
         Cell* cells = line.data() + column;
         uint32_t attributes = cursor.attributes;
         if (graphics) {

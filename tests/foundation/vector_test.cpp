@@ -80,6 +80,42 @@ TEST(Vector, ClearAndEraseKeepTheBlock)
     EXPECT_EQ(capacity, v.capacity());
 }
 
+// extend opens elements at the end: inside the block without moving it,
+// past the block by growing it exactly; the elements before stay, and the
+// opened ones are the writer's (the sanitizer sees a write past the block).
+TEST(Vector, ExtendOpensTheEndWithinOrPastTheBlock)
+{
+    vector<Eight> v;
+    EXPECT_EQ(v.end(), v.extend(0));
+    EXPECT_EQ(0u, v.size());
+    v.reserve(6);
+    for (uint32_t i = 0; i < 2; ++i)
+        v.add(Eight{i, 10 + i});
+    struct Step {
+        uint32_t n;
+        uint32_t block; // bytes after the step
+        bool moves;     // the step may move the block
+    } steps[] = {{3, 48, false}, {1, 48, false}, {0, 48, false}, {4, 80, true}, {1, 88, true}};
+    uint32_t size = 2;
+    for (const Step& step : steps) {
+        const Eight* before = v.begin();
+        Eight* opened = v.extend(step.n);
+        EXPECT_EQ(v.begin() + size, opened) << step.n;
+        if (!step.moves) {
+            EXPECT_EQ(before, v.begin()) << step.n;
+        }
+        for (uint32_t i = 0; i < step.n; ++i)
+            opened[i] = Eight{size + i, 10 + size + i};
+        size += step.n;
+        EXPECT_EQ(size, v.size());
+        EXPECT_EQ(step.block, sizedBlockSize(v.begin())) << step.n;
+    }
+    for (uint32_t i = 0; i < size; ++i) {
+        EXPECT_EQ(i, v[i].a);
+        EXPECT_EQ(10 + i, v[i].b);
+    }
+}
+
 // Counts live elements so that copies and destructions can be checked.
 struct Tracked {
     static int live;
