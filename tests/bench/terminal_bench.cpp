@@ -106,18 +106,23 @@ void feedLibvterm(benchmark::State& state)
 }
 #endif
 
-// Screens fed in one timed stretch.
+// Screens fed in one timed stretch: a full 100k-line scrollback holds tens of
+// megabytes, so that limit has one.
 uint32_t screensFor(uint32_t limit) { return limit <= TerminalScreen::MAIN_LINE_LIMIT ? 16 : 1; }
 
 // Line feeds at the bottom, each after a 40-character line. With `full`, the
 // scrollback is at its limit before the timed feeds, so each line leaving
 // the screen drops the oldest one; otherwise the scrollback starts empty.
-// Several screens are fed in one timed stretch, so that the pause around
-// their preparation weighs little against the feeds.
+//
+// A full scrollback stays full, so its screens are filled once, before the
+// timing: filling 100k lines for each timed stretch of about 50 us made the
+// 100k cases run for over an hour. Empty screens are made again, outside the
+// timing, for each stretch; 16 of them, so that the pause around their
+// making weighs little against the feeds.
 void lineFeeds(benchmark::State& state, bool full, uint32_t limit)
 {
     const uint32_t feeds = 900;
-    const uint32_t screens = screensFor(limit);
+    const uint32_t screens = full ? screensFor(limit) : 16;
     std::string line(40, 'x');
     line += "\r\n";
     std::string timed;
@@ -128,20 +133,29 @@ void lineFeeds(benchmark::State& state, bool full, uint32_t limit)
     for (uint32_t i = 0; i < lines; ++i)
         before += line;
     std::vector<Reference<TerminalScreen>> prepared(screens);
-    for (auto _ : state) {
-        // The last round's screens go outside the timing too.
-        state.PauseTiming();
+    auto prepare = [&]() {
         for (Reference<TerminalScreen>& screen : prepared) {
             screen = new TerminalScreen;
             screen->setMainLineLimit(limit);
             screen->feed(before.data(), static_cast<uint32_t>(before.size()));
         }
-        state.ResumeTiming();
+    };
+    if (full)
+        prepare();
+    for (auto _ : state) {
+        if (!full) {
+            // The last round's screens go outside the timing too.
+            state.PauseTiming();
+            prepare();
+            state.ResumeTiming();
+        }
         for (Reference<TerminalScreen>& screen : prepared) {
             screen->feed(timed.data(), static_cast<uint32_t>(timed.size()));
             benchmark::DoNotOptimize(screen->getScrollbackLines());
         }
     }
+    if (full && prepared[0]->getScrollbackLines() + 24 != limit)
+        state.SkipWithError("the scrollback was not full");
     state.counters["screens"] = screens;
 }
 
@@ -195,7 +209,7 @@ int main(int argc, char** argv)
         std::string n = std::to_string(limit);
         // Per screen: 900 feeds.
         double full = cpu("full/" + n + "/" + n) * 1e6 / screensFor(limit);
-        double empty = cpu("empty/" + n + "/" + n) * 1e6 / screensFor(limit);
+        double empty = cpu("empty/" + n + "/" + n) * 1e6 / 16;
         if (full > 0 && empty > 0)
             printComparison("line feed, full scrollback (" + n + " lines, 900 feeds)", full, "empty scrollback", empty,
                             "us");
