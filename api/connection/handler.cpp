@@ -15,13 +15,19 @@ uint32_t pathLength(const uint32_t* path)
     return n;
 }
 
-void* cookieOf(uint32_t requestId) { return reinterpret_cast<void*>(static_cast<uintptr_t>(requestId)); }
+// The deadline of a request without a time-out; a real deadline that falls
+// on it moves one millisecond on.
+const uint32_t NO_DEADLINE = 0xFFFFFFFFu;
+
+// Whether a deadline on the wrapping clock has come.
+bool reached(uint32_t deadline, uint32_t now) { return static_cast<int32_t>(deadline - now) <= 0; }
 
 } // namespace
 
 IHandler* createHandler(IHandlerHooks* hooks, uint32_t id) { return new Handler(hooks, id); }
 
-Handler::Handler(IHandlerHooks* h, uint32_t i) : id(i), lastRequestId(0), hooks(h)
+Handler::Handler(IHandlerHooks* h, uint32_t i)
+    : id(i), lastRequestId(0), hooks(h), deadlineTimer(NO_TIMER), armedDue(0), armings(0), walks(nullptr)
 {
     timeoutListener = createListener(this, &Handler::onTimeout);
     attach();
@@ -29,19 +35,20 @@ Handler::Handler(IHandlerHooks* h, uint32_t i) : id(i), lastRequestId(0), hooks(
 
 Handler::~Handler()
 {
+    for (TimeoutWalk* w = walks; w; w = w->outer)
+        w->ended = true;
     detach();
     dropPending();
     timeoutListener = nullptr;
     notifyListener = nullptr;
 }
 
-// No time-out may reach a handler that is gone, so every pending timer stops.
+// No time-out may reach a handler that is gone, so its wait stops.
 void Handler::dropPending()
 {
-    IRoutingHost* host = getRoutingHost();
-    for (PendingMap::iterator i = pending.begin(); i != pending.end(); ++i)
-        if (i->extra != NO_TIMER)
-            host->removeTimerByID(i->extra);
+    if (deadlineTimer != NO_TIMER)
+        getRoutingHost()->removeTimerByID(deadlineTimer);
+    deadlineTimer = NO_TIMER;
     pending.clear();
 }
 
@@ -129,17 +136,42 @@ uint32_t Handler::requestCommand(uint32_t command, const uint32_t* path, nv::mes
 
 // A request that could not leave for want of a connection is answered by its
 // time-out at once, so that even one without a time-out is not left waiting.
+//
+// Each request keeps its deadline; one wait runs for the earliest. A request
+// whose deadline is not earlier than the wait's, and a reply, touch no timer:
+// under a busy stream of requests (a file's chunks) a timer started and
+// stopped per request cost more than the request.
 void Handler::track(uint32_t requestId, bool sent, EventListener* listener, uint32_t timeoutMs)
 {
     if (!listener)
         return;
-    uint32_t timer = NO_TIMER;
-    if (!sent)
-        timer = getRoutingHost()->addTimer(0, timeoutListener, cookieOf(requestId), false);
-    else if (timeoutMs != 0)
-        timer = getRoutingHost()->addTimer(timeoutMs, timeoutListener, cookieOf(requestId), false);
-    if (!pending.insert(requestId, timer, listener).inserted && timer != NO_TIMER)
-        getRoutingHost()->removeTimerByID(timer);
+    uint32_t deadline = NO_DEADLINE;
+    if (!sent || timeoutMs != 0) {
+        deadline = getRoutingHost()->tickMs() + (sent ? timeoutMs : 0);
+        if (deadline == NO_DEADLINE)
+            ++deadline;
+    }
+    if (pending.insert(requestId, deadline, listener).inserted && deadline != NO_DEADLINE)
+        armFor(deadline);
+}
+
+// The wait runs until due, unless it already ends no later.
+void Handler::armFor(uint32_t due)
+{
+    IRoutingHost* host = getRoutingHost();
+    if (deadlineTimer != NO_TIMER) {
+        if (static_cast<int32_t>(armedDue - due) <= 0)
+            return;
+        host->removeTimerByID(deadlineTimer);
+        deadlineTimer = NO_TIMER;
+    }
+    uint32_t now = host->tickMs();
+    uint32_t ms = reached(due, now) ? 0 : due - now;
+    // Each wait has its own cookie, so that a stopped one can never count.
+    ++armings;
+    deadlineTimer =
+        host->addTimer(ms, timeoutListener, reinterpret_cast<void*>(static_cast<uintptr_t>(armings)), false);
+    armedDue = due;
 }
 
 void Handler::request(uint32_t target, nv::message& msg, EventListener* listener, uint32_t timeoutMs)
@@ -201,8 +233,6 @@ void Handler::cancel(EventListener* listener)
     for (PendingMap::iterator i = pending.begin(); i != pending.end(); ++i) {
         if (i->object.get() != listener)
             continue;
-        if (i->extra != NO_TIMER)
-            getRoutingHost()->removeTimerByID(i->extra);
         pending.erase(i);
         return;
     }
@@ -229,24 +259,46 @@ void Handler::receive(nv::message& msg)
         return;
     }
     Reference<EventListener> l(n->object);
-    if (n->extra != NO_TIMER)
-        getRoutingHost()->removeTimerByID(n->extra);
     pending.erase(r);
     deliverMessage(l, msg);
 }
 
+// The wait is gone once it fires. The requests whose deadline came are
+// answered in the order they were made; a listener may make or cancel
+// requests meanwhile, so each is looked up again. A wait that fired before
+// any deadline (early, or for requests answered since) waits on for the
+// earliest one left.
 void Handler::onTimeout(IEvent* event)
 {
-    uint32_t r = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(getRoutingHost()->timerCookie(event)));
-    PendingMap::Node* n = pending.find(r);
-    if (!n)
+    if (deadlineTimer == NO_TIMER ||
+        reinterpret_cast<uintptr_t>(getRoutingHost()->timerCookie(event)) != static_cast<uintptr_t>(armings))
         return;
-    Reference<EventListener> l(n->object);
-    pending.erase(r);
-    nv::message timeout;
-    timeout.setU32(SYS_STATUS | nv::FIELD_U32, STATUS_ERROR);
-    timeout.setU32(SYS_ERRNO | nv::FIELD_U32, ERROR_TIMEOUT);
-    deliverMessage(l, timeout);
+    deadlineTimer = NO_TIMER;
+    uint32_t now = getRoutingHost()->tickMs();
+    vector<uint32_t> due;
+    for (PendingMap::iterator i = pending.begin(); i != pending.end(); ++i)
+        if (i->extra != NO_DEADLINE && reached(i->extra, now))
+            due.add(i->key);
+    // A listener may end this handler; then nothing of it is touched again.
+    TimeoutWalk walk{false, walks};
+    walks = &walk;
+    for (uint32_t r : due) {
+        PendingMap::Node* n = pending.find(r);
+        if (!n || n->extra == NO_DEADLINE || !reached(n->extra, now))
+            continue;
+        Reference<EventListener> l(n->object);
+        pending.erase(r);
+        nv::message timeout;
+        timeout.setU32(SYS_STATUS | nv::FIELD_U32, STATUS_ERROR);
+        timeout.setU32(SYS_ERRNO | nv::FIELD_U32, ERROR_TIMEOUT);
+        deliverMessage(l, timeout);
+        if (walk.ended)
+            return;
+    }
+    walks = walk.outer;
+    for (PendingMap::iterator i = pending.begin(); i != pending.end(); ++i)
+        if (i->extra != NO_DEADLINE)
+            armFor(i->extra);
 }
 
 bool isError(const nv::message& reply, uint32_t* code, string* text)

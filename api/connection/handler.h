@@ -49,6 +49,7 @@ private:
     bool sendAlong(const uint32_t* path, nv::message& msg);
     uint32_t stampRequest(nv::message& msg);
     void track(uint32_t requestId, bool sent, EventListener* listener, uint32_t timeoutMs);
+    void armFor(uint32_t due);
     void onTimeout(IEvent* event);
     void dropPending();
 
@@ -56,6 +57,16 @@ private:
     uint32_t lastRequestId;
     Reference<EventListener> notifyListener;
     IHandlerHooks* hooks;
-    PendingMap pending; // extra = timer handle
+    PendingMap pending; // extra = deadline on the routing host's clock
     Reference<EventListener> timeoutListener;
+    uint32_t deadlineTimer; // the one wait, for the earliest deadline
+    uint32_t armedDue;
+    uint32_t armings; // the cookie of the wait that runs
+    // The time-out walks under way, innermost first (a listener may run a
+    // nested message loop); the destructor marks them ended.
+    struct TimeoutWalk {
+        bool ended;
+        TimeoutWalk* outer;
+    };
+    TimeoutWalk* walks;
 };

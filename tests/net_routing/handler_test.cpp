@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "api/connection/handler.h"
 #include "api/connection/ilooper.h"
 #include "api/connection/message_event.h"
@@ -107,7 +109,9 @@ TEST_F(HandlerTest, PathSendBuildsTheRoute)
     EXPECT_EQ(ids({0, 3}), route(host.proxy->sent[0], SYS_FROM));
 }
 
-TEST_F(HandlerTest, ReplyMatchesItsRequestOnceAndStopsTheTimer)
+// A reply leaves the wait running (stopping it would cost a timer per
+// request); when it fires it answers nothing and starts no other.
+TEST_F(HandlerTest, ReplyMatchesItsRequestOnceAndItsWaitAnswersNothing)
 {
     Handler* h = make(nullptr, NONE);
     Reference<MessageCollector> c(new MessageCollector());
@@ -120,8 +124,111 @@ TEST_F(HandlerTest, ReplyMatchesItsRequestOnceAndStopsTheTimer)
     getLooper()->receive(r);
     ASSERT_EQ(1u, c->got.size());
     EXPECT_FALSE(isError(c->got[0], nullptr, nullptr));
-    EXPECT_EQ(0, host.count(5000));
     EXPECT_EQ(0u, h->pendingCount());
+    EXPECT_EQ(1, host.fireAll(5000));
+    EXPECT_EQ(1u, c->got.size());
+    EXPECT_TRUE(host.timers.empty());
+}
+
+// One wait serves every request of a handler: a stream of answered requests
+// starts one timer; deadlines come in their order, whatever the order of the
+// requests; an earlier deadline moves the wait forward; a wait that fires
+// before any deadline waits on for the rest.
+TEST_F(HandlerTest, OneWaitAnswersEachDeadlineInItsOrder)
+{
+    Handler* h = make(nullptr, NONE);
+    unsigned int firstHandle = host.nextHandle;
+    Reference<MessageCollector> answered(new MessageCollector());
+    for (int i = 0; i < 50; ++i) {
+        nv::message m;
+        h->request(4, m, answered, 5000);
+        nv::message r = answer(host.proxy->sent.back());
+        getLooper()->receive(r);
+        host.clock += 10;
+    }
+    EXPECT_EQ(50u, answered->got.size());
+    EXPECT_EQ(firstHandle + 1, host.nextHandle) << "one timer for the whole stream";
+    ASSERT_EQ(1, host.fireAll(5000));
+    EXPECT_TRUE(host.timers.empty());
+
+    host.clock = 1000;
+    struct Request {
+        uint32_t at;      // on the clock
+        uint32_t timeout; // 0: none
+        bool replied;
+    } requests[] = {{1000, 5000, false}, {1000, 5000, true}, {2000, 10000, false},
+                    {2000, 1000, false}, {2500, 0, false},   {2500, 700, false}};
+    std::vector<Reference<MessageCollector>> got;
+    for (const Request& q : requests) {
+        host.clock = q.at;
+        got.push_back(new MessageCollector());
+        nv::message m;
+        h->request(4, m, got.back(), q.timeout);
+        EXPECT_EQ(1u, host.timers.size());
+    }
+    nv::message reply = answer(host.proxy->sent[host.proxy->sent.size() - 5]);
+    getLooper()->receive(reply);
+    ASSERT_EQ(1u, got[1]->got.size());
+
+    // The wait runs for the earliest deadline, 3000 (the 1000 ms at 2000).
+    // Fired 100 ms early, it answers nothing and waits on for the rest;
+    // fired 300 ms late, it answers that request and the one due at 3200;
+    // then each deadline at its time: 6000, 12000.
+    const struct {
+        int32_t late; // ms after its due time that the wait fires
+        uint32_t due;
+        std::vector<size_t> timedOut;
+    } fires[] = {{-100, 3000, {}}, {300, 3000, {3, 5}}, {0, 6000, {0}}, {0, 12000, {2}}};
+    std::vector<size_t> before;
+    for (auto& c : got)
+        before.push_back(c->got.size());
+    for (const auto& f : fires) {
+        ASSERT_EQ(1u, host.timers.size()) << f.due;
+        HeldTimerHost::Timer& wait = host.timers.begin()->second;
+        EXPECT_EQ(f.due, wait.due);
+        wait.due += static_cast<uint32_t>(f.late);
+        host.fire(host.timers.begin()->first);
+        for (size_t i = 0; i < got.size(); ++i) {
+            bool expected = std::find(f.timedOut.begin(), f.timedOut.end(), i) != f.timedOut.end();
+            ASSERT_EQ(before[i] + (expected ? 1 : 0), got[i]->got.size()) << "request " << i << " at " << f.due;
+            if (expected) {
+                uint32_t code = 0;
+                EXPECT_TRUE(isError(got[i]->got.back(), &code, nullptr));
+                EXPECT_EQ(uint32_t(ERROR_TIMEOUT), code);
+            }
+            before[i] = got[i]->got.size();
+        }
+        if (f.late < 0) {
+            ASSERT_EQ(1u, host.timers.size());
+            EXPECT_EQ(static_cast<unsigned int>(-f.late), host.timers.begin()->second.ms);
+        }
+    }
+    EXPECT_TRUE(host.timers.empty());
+    EXPECT_EQ(1u, h->pendingCount()) << "the request without a time-out waits";
+}
+
+// A listener that ends the handler while several requests time out together
+// ends the walk: nothing of the handler is touched again.
+TEST_F(HandlerTest, AListenerMayEndTheHandlerWhileRequestsTimeOut)
+{
+    struct Ender : public EventListener {
+        Reference<IHandler> handler;
+        int heard = 0;
+        void onEvent(IEvent*) override
+        {
+            ++heard;
+            handler = nullptr;
+        }
+    };
+    Reference<Ender> ender(new Ender());
+    ender->handler = createHandler(nullptr, NONE);
+    for (int i = 0; i < 3; ++i) {
+        nv::message m;
+        ender->handler->request(4, m, ender, 5000);
+    }
+    EXPECT_EQ(1, host.fireAll(5000));
+    EXPECT_EQ(1, ender->heard);
+    EXPECT_TRUE(host.timers.empty());
 }
 
 TEST_F(HandlerTest, TimeOutAnswersWithTheTimeoutErrorAndLateReplyIsUnmatched)
@@ -160,8 +267,8 @@ TEST_F(HandlerTest, RequestWithoutConnectionStillGetsItsAnswer)
         h->request(4, m, c, timeout);
     }
     EXPECT_TRUE(host.proxy->sent.empty());
-    EXPECT_TRUE(c->got.empty()); // never from inside the call
-    EXPECT_EQ(2, host.fireAll(0));
+    EXPECT_TRUE(c->got.empty());   // never from inside the call
+    EXPECT_EQ(1, host.fireAll(0)); // one wait answers both
     ASSERT_EQ(2u, c->got.size());
     for (auto& got : c->got) {
         uint32_t code = 0;
