@@ -87,7 +87,9 @@ TEST_F(LegacySessionTest, ARequestGetsItsReplyAcrossSeveralFrames)
     ASSERT_EQ(1u, replies->got.size());
     EXPECT_EQ(1u, replies->got[0].getU32(SYS_STATUS | nv::FIELD_U32, 0));
     EXPECT_EQ(600u, replies->got[0].getRaw(1 | nv::FIELD_RAW, nv::byte_vector()).size());
-    EXPECT_EQ(0, host.count(5000));
+    // The request is answered: its wait, when it fires, brings no time-out.
+    host.fireAll(5000);
+    EXPECT_EQ(1u, replies->got.size());
     getLooper()->setProxy(nullptr);
 }
 
