@@ -158,6 +158,9 @@ QUENLIB_OLDER_API IView* rangeView(unsigned int* values, unsigned int radix, uns
 // the scale has, the unit after it ("0.5 s" for 50 at scale 100).
 QUENLIB_OLDER_API IView* scaledIntervalView(unsigned int* value, unsigned int scale, unsigned int minValue,
                                             unsigned int maxValue, const char* unit);
+// A u32 in units of 1/`scale` shown with the decimals the scale has and
+// the unit after it ("12.5 %" for 125 at scale 10).
+QUENLIB_OLDER_API IView* fixedPointView(unsigned int* value, unsigned int scale, const char* unit);
 // An IPv4 address in a u32 (the first octet in the lowest byte) as
 // "10.0.0.1"; `optional` takes an empty text for 0.0.0.0.
 QUENLIB_OLDER_API IView* ipAddressView(unsigned int* value, bool optional);

@@ -43,6 +43,8 @@ public:
     IIcon* getIcon() override;
     // Grey while the network is not active.
     Color getColor() override;
+    // Read-only rows on "General", "Beacon" and "Halvaris".
+    IBase* createWindow(IBase* parent) override;
 
     unsigned int beaconInterval;
     unsigned int lastBeacon;
@@ -79,6 +81,8 @@ public:
     void getFlags(vector<IFlag*>& flags) override;
     // Grey while the station is not active.
     Color getColor() override;
+    // Read-only rows on "General" and "Halvaris".
+    IBase* createWindow(IBase* parent) override;
 
     unsigned int frequencySource;
     byte_vector address;

@@ -39,6 +39,7 @@ set(ZV_WAVOR2_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/snooper_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/station_actions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snooper_records.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/snooper_row_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/table_layout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tandrel_dual.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tandrel_dual_window.cpp

@@ -3569,6 +3569,112 @@ TEST(Wavor2ToolWindows, SnooperTabsRunRenameSettingsAndLayout)
     po::setCurrentWirelessService(nullptr);
 }
 
+// The object windows of a snooped network and of two stations, one heard
+// with everything and one with only its address, as one recording. Their
+// maps live only while a Snooper window is open, so the rows are opened
+// through that window; every row is shown only, and a frequency has no
+// window.
+TEST(Wavor2Windows, SnooperNetworkAndStationForms)
+{
+    ToolWindowDevice device;
+    std::vector<nv::message> notes;
+    auto row = [](std::initializer_list<std::pair<unsigned int, uint32_t>> numbers,
+                  std::initializer_list<std::pair<unsigned int, const char*>> texts,
+                  std::initializer_list<unsigned int> flags) {
+        nv::message m;
+        for (const auto& n : numbers)
+            m.set(nv::u32_id(n.first), n.second);
+        for (const auto& t : texts)
+            m.set(nv::string_id(t.first), string(t.second));
+        for (unsigned int f : flags)
+            m.set(nv::bool_id(f), true);
+        return m;
+    };
+    auto mac = [](std::initializer_list<unsigned char> bytes) {
+        nv::byte_vector v;
+        for (unsigned char b : bytes)
+            v.push_back(b);
+        return v;
+    };
+    const nv::byte_vector ap = mac({0x00, 0x0C, 0x42, 0x0A, 0x0B, 0x0C}), client = mac({0x00, 0x0C, 0x42, 1, 2, 3});
+    peer::Path frequencies{88, 11}, networks{88, 12}, stations{88, 13};
+    device.tables.make(frequencies, false);
+    device.tables.make(networks, false);
+    device.tables.make(stations, false);
+    device.tables.add(frequencies, row({{1, 5180}, {2, 1}, {3, 250}}, {}, {}), notes);
+    // Supported rates carry code 5, which has no name.
+    nv::message network = row({{1, 5180},
+                               {2, 1},
+                               {0x6f, 1},
+                               {0x69, 100},
+                               {0x66, 250},
+                               {0x77, 8},
+                               {0x70, static_cast<uint32_t>(-61)},
+                               {0x6d, 3},
+                               {0x6b, 0xF12F},
+                               {0x6c, 0x0101},
+                               {0x6a, 0x31},
+                               {0x79, 0x5},
+                               {0x7c, 1600},
+                               {0x7d, 2},
+                               {0x73, 3},
+                               {0x71, 125},
+                               {0x72, 40},
+                               {0x74, 54000000}},
+                              {{0x6e, "netA"}, {0x7a, "ap-north"}, {0x7b, "not shown"}}, {0x78, 0x68, 0x65, 0x75});
+    network.set(nv::raw_id(0x64), ap);
+    device.tables.add(networks, network, notes);
+    nv::message station = row({{0xc9, 1},
+                               {1, 5180},
+                               {0xcc, 1},
+                               {0xe0, 1234},
+                               {0xcd, static_cast<uint32_t>(-70)},
+                               {0xce, 5},
+                               {0xcf, 1000},
+                               {0xd0, 2500000},
+                               {0xca, 4},
+                               {0xd7, 0x1008},
+                               {0xd8, 0x11},
+                               {0xd3, 0x12},
+                               {0xdd, 0x3},
+                               {0xde, 7},
+                               {0xe1, 0x4},
+                               {0xda, 10000},
+                               {0xdb, 3},
+                               {0xdc, 2000}},
+                              {{0x6e, "netA"}, {0xd4, "sta1"}, {0xd5, "6.1"}}, {0xdf, 0xd2, 0xd1});
+    station.set(nv::raw_id(0xc8), client);
+    station.set(nv::raw_id(0x64), ap);
+    device.tables.add(stations, station, notes);
+    nv::message lone;
+    lone.set(nv::raw_id(0xc8), mac({0x02, 0, 0, 0, 0, 0x09}));
+    device.tables.add(stations, lone, notes);
+    po::constructWavor2();
+    quenlib_older_test_start();
+    device.card->setOwner(po::getInterfaceMap());
+    EXPECT_EQ(quenlib_older_test_open_object("88,12", 0), 0) << "no Snooper window, no map";
+
+    device.open(po::TOOL_SNOOP, false);
+    quenlib_older_test_load();
+    EXPECT_EQ(quenlib_older_test_open_object("88,11", 0), 0) << "a frequency has no window";
+    std::string forms;
+    for (const auto& opened :
+         std::vector<std::pair<const char*, unsigned int>>{{"88,12", 0}, {"88,13", 0}, {"88,13", 1}}) {
+        ASSERT_EQ(quenlib_older_test_open_object(opened.first, opened.second), 1) << opened.first;
+        forms += formDump();
+        EXPECT_EQ(quenlib_older_test_form_type("SSID", "x"), 0) << "every row is shown only";
+        EXPECT_EQ(quenlib_older_test_form_type("Use of Freq.", "1.5 %"), 0);
+        quenlib_older_test_form_close();
+    }
+    if (const char* dir = getenv("ZV_ARTIFACTS"))
+        std::ofstream(std::string(dir) + "/wavor2-snooper-rows.form", std::ios::binary) << forms;
+    EXPECT_EQ(forms, wavor2Golden("snooper_rows.form"));
+
+    EXPECT_EQ(quenlib_older_test_pane_press("Close"), 1);
+    device.card->setOwner(nullptr);
+    po::setCurrentWirelessService(nullptr);
+}
+
 // The Sniffer window: the host's action window over the card's counters
 // with the host's Start and Stop (the action's commands with the card's
 // id), the save doit's form (an empty file name refused, "Save" sends

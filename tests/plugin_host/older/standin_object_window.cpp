@@ -640,21 +640,21 @@ private:
 };
 
 // Units of 1/scale second, shown in seconds with as many decimals as the
-// scale (a power of ten) has; typed the same, the unit optional.
+// scale (a power of ten) has; typed the same, the unit optional. A fixed
+// point number is the same view under its own label.
 class ScaledIntervalView : public HostView {
 public:
     ScaledIntervalView(unsigned int* value, unsigned int scale, unsigned int minValue, unsigned int maxValue,
-                       const char* unit)
+                       const char* unit, const char* label = "scaled-interval")
         : value(value), scale(scale ? scale : 1), decimals(0), minValue(minValue), maxValue(maxValue),
-          unit(unit ? unit : "")
+          unit(unit ? unit : ""), label(label)
     {
         for (unsigned long long p = 1; p < this->scale; p *= 10)
             ++decimals;
     }
     std::string kind() override
     {
-        return "scaled-interval /" + number(scale) + " " + number(minValue) + ".." + number(maxValue) + " \"" + unit +
-               "\"";
+        return label + " /" + number(scale) + " " + number(minValue) + ".." + number(maxValue) + " \"" + unit + "\"";
     }
     std::string shown() override
     {
@@ -701,7 +701,7 @@ private:
     unsigned int scale;
     size_t decimals;
     unsigned int minValue, maxValue;
-    std::string unit;
+    std::string unit, label;
 };
 
 // An IPv4 address stored in network byte order: the first octet is the
@@ -1109,6 +1109,10 @@ IView* scaledIntervalView(unsigned int* value, unsigned int scale, unsigned int 
                           const char* unit)
 {
     return new ScaledIntervalView(value, scale, minValue, maxValue, unit);
+}
+IView* fixedPointView(unsigned int* value, unsigned int scale, const char* unit)
+{
+    return new ScaledIntervalView(value, scale, 0, 0xFFFFFFFFu, unit, "fixed-point");
 }
 IView* ipAddressView(unsigned int* value, bool optional) { return new IpAddressView(value, optional); }
 IView* roTextView(void* value, IConvertor* convertor, unsigned int width, unsigned int)
