@@ -301,7 +301,6 @@ void TableModel::reload()
         const uint32_t BLOCK = 256;
         IObject* block[BLOCK];
         RowShape shapes[BLOCK];
-        Row built[BLOCK];
         // Without detail pairs a row's height is its lines alone, unless
         // they overflow the row's 16 bits; a row of one line (no comment
         // and no notes: most rows) is one line high.
@@ -318,6 +317,13 @@ void TableModel::reload()
         for (uint32_t n; objects && (n = objects->nextBlock(block, BLOCK)) != 0;) {
             uint32_t kept = keepPassing(block, n);
             primary->shapeRows(block, kept, !inlineComments, shapes);
+            // The rows are written where they stay: room for every kept
+            // object is opened unwritten, and what a skipped object left
+            // is given back. Past the count the block doubles, as single
+            // appends would grow it.
+            if (rows.size() + kept > rows.capacity())
+                rows.reserve(rows.size() + kept > 2 * rows.size() ? rows.size() + kept : 2 * rows.size());
+            Row* out = rows.extend(kept);
             uint32_t made = 0;
             for (uint32_t i = 0; i < kept; ++i) {
                 const RowShape& shape = shapes[i];
@@ -333,7 +339,7 @@ void TableModel::reload()
                 }
                 ascending &= shape.id >= least;
                 least = static_cast<uint64_t>(shape.id) + 1;
-                Row& r = built[made++];
+                Row& r = out[made++];
                 r.object = block[i];
                 r.node = nullptr;
                 r.id = shape.id;
@@ -342,11 +348,8 @@ void TableModel::reload()
                 r.header = 0;
                 sum += static_cast<uint16_t>(height);
             }
-            // One append per block; past the count the block doubles, as
-            // single appends would grow it.
-            if (rows.size() + made > rows.capacity())
-                rows.reserve(rows.size() + made > 2 * rows.size() ? rows.size() + made : 2 * rows.size());
-            rows.insert(rows.end(), built, built + made);
+            if (made != kept)
+                rows.erase(out + made, out + kept);
         }
         total = sum;
         indexed = ascending;

@@ -349,4 +349,89 @@ TEST(RowList, ReloadKeepsWhatAPredicateLoopKeepsInBlocksOfAnySize)
     }
 }
 
+// A source that claims fewer objects than its iterator gives, so that a
+// reload grows past what it reserved, and that answers no id for objects
+// whose key is the one named, so that a reload drops rows it made room for.
+class ShortCountSource : public FakeTableSource {
+public:
+    uint32_t count() override { return claimed < FakeTableSource::count() ? claimed : FakeTableSource::count(); }
+    void shapeRows(IObject* const* objects, uint32_t n, bool comments, RowShape* out) override
+    {
+        FakeTableSource::shapeRows(objects, n, comments, out);
+        for (uint32_t i = 0; i < n; ++i)
+            if (asRecord(objects[i])->key == idless)
+                out[i].id = TableModel::NONE;
+    }
+    uint32_t claimed = 0xFFFFFFFFu;
+    uint32_t idless = 0xFFFFFFFFu;
+};
+
+// One table reloaded again and again while the source grows, shrinks, lies
+// about its count and drops ids: every time its rows are the plain loop's,
+// whatever the rows of the reload before left in the table's block.
+TEST(RowList, RepeatedReloadsEqualAPlainLoopWhateverTheBlockHeld)
+{
+    const uint32_t line = 7;
+    std::mt19937 random(11);
+    Reference<ShortCountSource> source(new ShortCountSource());
+    Reference<KeyPredicate> predicate(new KeyPredicate(2, 0));
+    CountingHost host;
+    TableModel table(false, &host);
+    table.setSource(source.get());
+    table.setLineHeight(line);
+    uint32_t nextId = 0;
+    const uint32_t blockSizes[] = {0, 1, 5, 256, 257, 1000};
+    for (uint32_t round = 0; round < 60; ++round) {
+        // Grow or shrink to anything from none to 1499 objects; the count
+        // the source claims is not its size.
+        uint32_t size = static_cast<uint32_t>(source->ids().size());
+        uint32_t target = static_cast<uint32_t>(random() % 1500);
+        if (round % 10 == 9)
+            target = 0;
+        while (size < target) {
+            FakeRecord r(static_cast<uint32_t>(random() % 12));
+            r.notes = random() % 5 == 0 ? static_cast<uint32_t>(random() % 3) : 0;
+            if (random() % 4 == 0)
+                r.comment = "c";
+            source->put(nextId++, r, static_cast<uint32_t>(random() % (size + 1)));
+            ++size;
+        }
+        while (size > target) {
+            source->erase(source->ids()[random() % size]);
+            --size;
+        }
+        source->blockSize = blockSizes[random() % 6];
+        uint32_t claims = static_cast<uint32_t>(random() % 3);
+        source->claimed = claims == 0 ? 0xFFFFFFFFu : claims == 1 ? size / 3 : 0;
+        source->idless = random() % 2 ? static_cast<uint32_t>(random() % 12) : 0xFFFFFFFFu;
+        bool filtered = random() % 2 != 0;
+        vector<TableFilter> filters;
+        if (filtered)
+            filters.add(TableFilter{predicate.get(), 0});
+        table.setFilters(filters);
+        table.reload();
+
+        std::vector<std::tuple<uint32_t, const void*, uint32_t>> expected, ours;
+        uint64_t total = 0;
+        for (uint32_t id : source->ids()) {
+            const FakeRecord* r = source->record(id);
+            if ((filtered && !predicate->test(r)) || r->key == source->idless)
+                continue;
+            uint32_t height = line * (1 + (r->comment.empty() ? 0 : 1) + r->notes);
+            expected.emplace_back(id, r, height);
+            total += height;
+        }
+        for (uint32_t i = 0; i < table.rowCount(); ++i) {
+            const Row& row = table.row(i);
+            ours.emplace_back(row.id, row.object, row.height);
+            ASSERT_EQ(nullptr, row.node) << "round " << round << " row " << i;
+            ASSERT_EQ(i, table.findRow(row.id)) << "round " << round << " row " << i;
+        }
+        ASSERT_EQ(expected, ours) << "round " << round << ", " << size << " objects, blocks of " << source->blockSize
+                                  << ", count " << source->count() << (filtered ? ", filtered" : "");
+        ASSERT_EQ(total, table.totalHeight()) << "round " << round;
+    }
+    table.detach();
+}
+
 } // namespace
