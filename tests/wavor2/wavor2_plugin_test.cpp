@@ -978,6 +978,10 @@ TEST(Wavor2Records, RowFlagsIconsAndColoursFollowTheirFields)
     former.networkSource = po::NETWORK_SOURCE_FORMS;
     EXPECT_EQ(letters(&former), "N/access point ");
     EXPECT_EQ(former.getIcon()->number(), 312);
+    // A station heard without a network has no parent and the plain icon.
+    po::SnooperStation alone;
+    EXPECT_EQ(alone.getParentId(), 0xFFFFFFFFu);
+    EXPECT_EQ(alone.getIcon()->number(), 313);
     po::Color grey = {0};
     po::initSysColor(grey, 17);
     po::SnooperNetwork network;
