@@ -25,6 +25,11 @@
 #include "app/login/login.h"
 #include "app/start/program_start.h"
 #include "app/session/main_window.h"
+#include "api/terminal/terminal.h"
+#include "app/terminal/terminal_window.h"
+#include "kwt/launcher/launcher.h"
+#include "kwt/persist/persistent.h"
+#include "kwt/winmgr/window_manager.h"
 #include "app/start/program_title.h"
 #include "api/dashboard/applet_window.h"
 #include "api/dashboard/dashboard.h"
@@ -1315,4 +1320,86 @@ TEST_F(LoaderReady, OpenInNewWindowBehindTheAgentKeepsThisLoaderOnTheAgent)
     w->onCommand(ConnectWindow::CMD_EXIT);
     pumpUntilQuit(10000);
 #endif
+}
+
+namespace {
+
+// The entry of that text in the launcher's "More" group, null when none.
+IMenuEntry* moreEntry(const char* text)
+{
+    LauncherEntry* more = getLauncherMore();
+    for (uint32_t i = 0; i < more->count(); ++i) {
+        IMenuEntry* e = more->entryAt(i);
+        if (e && e->getText() == text)
+            return e;
+    }
+    return nullptr;
+}
+
+// The screen's lines, characters past ASCII as '#', trailing blanks gone.
+std::string screenText(Terminal* t)
+{
+    TerminalScreen* s = t->getScreen();
+    std::string text;
+    for (uint32_t i = 0; i < s->getLineCount(); ++i) {
+        const TerminalLine& line = s->getLine(i);
+        std::string row;
+        for (uint32_t c = 0; c < line.size(); ++c)
+            row += line[c].character < 0x80 ? static_cast<char>(line[c].character) : '#';
+        row.erase(row.find_last_not_of(' ') + 1);
+        text += row + '\n';
+    }
+    return text;
+}
+
+} // namespace
+
+// "New Terminal" in the session window's launcher ("More" lists every
+// entry) opens the device's console in a window of the session's
+// workspace: typed lines reach the device and its answers show.
+TEST_F(LoaderReady, NewTerminalFromTheLauncherOpensAWorkingConsole)
+{
+    device("ec", 3, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    MainWindow* session = logIn(address);
+    ASSERT_TRUE(session);
+
+    IMenuEntry* entry = moreEntry("New Terminal");
+    ASSERT_TRUE(entry) << "no \"New Terminal\" under \"More\"";
+    const unsigned int before = getWindowManager()->getWindowCount();
+    entry->activate();
+    ASSERT_EQ(before + 1, getWindowManager()->getWindowCount());
+    IWindow* pane = getWindowManager()->getWindow(before);
+    string title = pane->getText();
+    EXPECT_EQ("Terminal <1>", std::string(title.data(), title.length()));
+    IPersistent* state = getPersistent(pane);
+    ASSERT_TRUE(state);
+    Terminal* t = static_cast<TerminalWindow*>(state)->getTerminal();
+    ASSERT_TRUE(t);
+
+    std::string seen;
+    auto shows = [&](const std::string& text) {
+        return pumpUntil(
+            [&] {
+                seen = screenText(t);
+                return seen.find(text) != std::string::npos;
+            },
+            15000);
+    };
+    ASSERT_TRUE(shows("Quendrix test device console")) << seen;
+    ASSERT_TRUE(shows("[admin@peer] >")) << seen;
+    // The device's console, opened as the logged-in user.
+    ASSERT_EQ("terminals 1", peer.command("terminals"));
+    std::string record = peer.readLine();
+    EXPECT_NE(std::string::npos, record.find("kind 0 address - user admin")) << record;
+
+    // A typed line goes to the device, which answers with the window's size.
+    for (char c : std::string("size\r"))
+        t->onChar(c, 0);
+    const std::string size = std::to_string(t->getColumns()) + "x" + std::to_string(t->getRows());
+    EXPECT_TRUE(shows("> size\n" + size)) << seen;
+
+    PostMessageA(session->getHandle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(pumpUntilQuit(10000));
 }
