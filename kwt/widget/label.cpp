@@ -8,7 +8,7 @@
 #include "kwt/widget/tooltip.h"
 
 Label::Label(const string& text, bool leftAligned)
-    : fullText(text), colour(SysColor(COLOR_BTNTEXT)), leftAligned(leftAligned)
+    : fullText(text), colour(SysColor(COLOR_BTNTEXT)), cachedDpi(0), leftAligned(leftAligned)
 {
 }
 
@@ -48,7 +48,11 @@ IWindow* Label::getTooltipWindow(const Point&)
 
 Point Label::computeSize(int width, int)
 {
-    if (cachedSize == Point(0, 0)) {
+    // The font follows the DPI on its own, so the size does too: a label
+    // that missed the change notice must not keep the old width and cut
+    // its text short.
+    if (cachedSize == Point(0, 0) || cachedDpi != getDPI()) {
+        cachedDpi = getDPI();
         Point text = measureText(this, fullText.empty() ? string("X") : fullText);
         cachedSize = Point(text.x, text.y + 2 * getEMSize(0.1f) + 4);
     }

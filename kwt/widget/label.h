@@ -32,6 +32,7 @@ private:
     string fullText;
     Color colour;
     Point cachedSize;
+    unsigned int cachedDpi; // the DPI cachedSize was measured at
     bool leftAligned;
 };
 

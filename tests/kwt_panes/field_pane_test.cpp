@@ -2,10 +2,13 @@
 // scrolling by shown rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "kwt/gdi/dpi.h"
 #include "kwt/panes/field_pane.h"
+#include "kwt/widget/label.h"
+#include "kwt/widget/text_measure.h"
 #include "kwt/widget/scroll_bar.h"
 #include "tests/kwt_panes/test_child.h"
 
@@ -125,6 +128,47 @@ TEST(FieldPane, ColumnWidthIsImposedUntilTheDpiChanges)
     pane->dpiChanged();
     pane->layout();
     EXPECT_EQ(v->getBounds().left, 30 + g);
+}
+
+// A form laid out at 96 DPI and again at 144: the label column holds the
+// widest label as measured at 144 and each label shows its whole text,
+// whether the windows were told of the change or missed the notice.
+TEST(FieldPane, LabelColumnFollowsTheDpi)
+{
+    struct RestoreDpi {
+        ~RestoreDpi() { setDPI(96, 96); }
+    } restore;
+    const char* const texts[] = {"Name", "Kind", "Rate limit in bursts"};
+    for (bool notified : {true, false}) {
+        setDPI(96, 96);
+        Reference<IFieldPane> pane(createFieldPane(false));
+        pane->setInsets(Insets(0, 0, 0, 0));
+        std::vector<Label*> labels;
+        std::vector<TestChild*> values;
+        for (const char* t : texts) {
+            labels.push_back(createLabel(t, false));
+            values.push_back(value(40, 100, 12));
+            pane->insertRowAfter(labels.back(), values.back(), nullptr, nullptr);
+        }
+        pane->setBounds(nullptr, Rect(0, 0, 600, 300), 0);
+        const int narrow = labels[2]->getBounds().width();
+        setDPI(144, 144);
+        if (notified)
+            pane->doDpiChange();
+        pane->setBounds(nullptr, Rect(0, 0, 601, 300), 0);
+        int widest = 0;
+        for (Label* l : labels)
+            widest = std::max(widest, measureText(l, l->getFullText()).x);
+        EXPECT_GT(widest, narrow) << "the text grows with the DPI";
+        const int column = values[0]->getBounds().left - gapOf();
+        EXPECT_GE(column, widest) << (notified ? "told of the change" : "not told");
+        for (Label* l : labels) {
+            EXPECT_GE(l->getBounds().width(), measureText(l, l->getFullText()).x) << l->getFullText().c_str();
+            EXPECT_EQ(std::string(l->getFullText().c_str()), std::string(l->getText().c_str()))
+                << "shown whole, not shortened";
+            EXPECT_LE(l->getBounds().right, column);
+        }
+    }
 }
 
 TEST(FieldPane, LongFormsAskForHalfTheirRows)
