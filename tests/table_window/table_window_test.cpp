@@ -1960,13 +1960,19 @@ TEST_F(TableWindowPeerTest, LayoutFormsShowTabsGridGroupDeckAndTheirComment)
     ASSERT_EQ(1u, tabs.size());
     EXPECT_EQ(3, tabs[0]->getTabCount());
     EXPECT_EQ(0, tabs[0]->getSelected());
+    // As a zoom does: the new DPI, the windows told, a new layout. Every
+    // label shows its whole text at both.
     for (unsigned int dpi : {96u, 144u}) {
         setDPI(dpi, dpi);
+        frame->doDpiChange();
         frame->relayout();
         pumpFor(500);
+        for (const char* title : {"Name", "Kind", "Port", "Low", "High", "Hits"})
+            EXPECT_TRUE(labelShown(frame, title)) << title << " whole at " << dpi;
         EXPECT_TRUE(takeScreenshot(frame->getHandle(), "layout-form-" + std::to_string(dpi) + ".png"));
     }
     setDPI(96, 96);
+    frame->doDpiChange();
     tabs[0]->select(1);
     frame->relayout();
     pumpFor(500);
