@@ -14,17 +14,17 @@ const enumpair TTL_NAMES[] = {{0xFFFFFFFFu, "default"}};
 const char* const ADDRESS_FAMILIES[] = {"ip", "ipv6", "l2vpn", nullptr};
 const char* const PEER_STATES[] = {"idle", "connect", "active", "open sent", "open confirm", "established", nullptr};
 
-SBool& flagField(const char* caption, unsigned int field, int width = 0)
+PATHOR2_MAKER SBool& flagField(const char* caption, unsigned int field, int width = 0)
 {
     return widthOf(sbool(caption).id(nv::bool_id(field)), width);
 }
 
-SString& filter(const char* caption, unsigned int field, int width = 0)
+PATHOR2_MAKER SString& filter(const char* caption, unsigned int field, int width = 0)
 {
     return namesAt(caption, field, routeChainsPath(), width);
 }
 
-SNumber& number(const char* caption, unsigned int field, int width = 0)
+PATHOR2_MAKER SNumber& number(const char* caption, unsigned int field, int width = 0)
 {
     return widthOf(snumber(caption).id(nv::u32_id(field)), width);
 }
@@ -32,14 +32,14 @@ SNumber& number(const char* caption, unsigned int field, int width = 0)
 // Read-only state that a peer may lack while no session runs.
 template <class Kind> Kind& sessionState(Kind& slot) { return optionalValue(readOnly(slot)); }
 
-SDecimal& counter(const char* caption, unsigned int field)
+PATHOR2_MAKER SDecimal& counter(const char* caption, unsigned int field)
 {
     SDecimal& slot = sdecimal(caption);
     slot.id(nv::u32_id(field));
     return sessionState(slot);
 }
 
-SNumber& seconds(const char* caption, unsigned int field)
+PATHOR2_MAKER SNumber& seconds(const char* caption, unsigned int field)
 {
     SNumber& slot = sessionState(number(caption, field));
     slot.postfix = "s";
@@ -47,7 +47,7 @@ SNumber& seconds(const char* caption, unsigned int field)
 }
 
 // An AS number element of a tuple (bound by the list that holds it).
-SNumber& asNumber()
+PATHOR2_MAKER SNumber& asNumber()
 {
     SNumber& slot = snumber(nullptr);
     slot.minimum = 0;
@@ -55,7 +55,7 @@ SNumber& asNumber()
     return slot;
 }
 
-SDoit& command(const char* caption, unsigned int number, int property)
+PATHOR2_MAKER SDoit& command(const char* caption, unsigned int number, int property)
 {
     SDoit& slot = sdoit(caption);
     slot.command = number;
@@ -76,18 +76,19 @@ CMap& instances()
     peers.width = 60;
     peers.element = &peer;
 
-    CMap& type = cmap("Instances");
-    type.path(routingPath(101));
+    CMap& type = routingMap("Instances", 101);
     type.add(name)
         .add(widthOf(boundedNumber("AS", 2, 1, 65535), 60))
         .add(widthOf(optionalValue(sipAddress("Router ID").id(nv::be32_id(3))), 80))
-        .add(sseparator(nullptr))
-        .add(flagField("Redistribute Connected", 6))
-        .add(flagField("Redistribute Static", 5))
-        .add(flagField("Redistribute RIP", 7))
-        .add(flagField("Redistribute OSPF", 9))
-        .add(flagField("Redistribute Other BGP", 0xB))
-        .add(sseparator(nullptr))
+        .add(sseparator(nullptr));
+    static const SlotRow REDISTRIBUTIONS[] = {{"Redistribute Connected", 6, 0},
+                                              {"Redistribute Static", 5, 0},
+                                              {"Redistribute RIP", 7, 0},
+                                              {"Redistribute OSPF", 9, 0},
+                                              {"Redistribute Other BGP", 0xB, 0}};
+    for (const SlotRow& row : REDISTRIBUTIONS)
+        type.add(flagField(row.caption, row.field, row.width));
+    type.add(sseparator(nullptr))
         .add(filter("Out Filter", 0xC, 60))
         .add(confederation)
         .add(peers)
@@ -96,7 +97,7 @@ CMap& instances()
         .add(flagField("Ignore AS Path Length", 0x12))
         .add(senable(nullptr))
         .add(scomment(nullptr));
-    type.icon(moduleHandle, 302, 0).name("BGP Instance", "Name", "bgp");
+    iconAndName(type, 302, "BGP Instance", "Name", "bgp");
     return type;
 }
 
@@ -148,8 +149,8 @@ CMap& peers()
     SStatusBar& status = sstatusBar(nullptr).add(state);
     status.barProperty = 1;
 
-    CMap& type = cmap("Peers");
-    type.path(routingPath(102)).refresh(2000, 2);
+    CMap& type = routingMap("Peers", 102);
+    type.refresh(2000, 2);
     type.add(stab("General"))
         .add(widthOf(objectName("Name"), 80))
         .add(instance)
@@ -179,40 +180,45 @@ CMap& peers()
         .add(sessionState(local))
         .add(widthOf(sessionState(sage("Uptime").id(nv::u32_id(0x2D5))), 60))
         .add(sessionState(number("Prefix Count", 0x2D6, 60)))
-        .add(sseparator(nullptr))
-        .add(counter("Updates Sent", 0x2D8))
-        .add(counter("Updates Received", 0x2D9))
-        .add(counter("Withdrawals Sent", 0x2DA))
-        .add(counter("Withdrawals Received", 0x2DB))
-        .add(sseparator(nullptr))
-        .add(seconds("Remote Hold Time", 0x2CE))
-        .add(seconds("Used Hold Time", 0x2CF))
-        .add(seconds("Used Keepalive Time", 0x2D0))
-        .add(readOnly(sbool("Refresh Capability").id(nv::bool_id(0x2D7))))
+        .add(sseparator(nullptr));
+    static const SlotRow COUNTERS[] = {{"Updates Sent", 0x2D8, 0},
+                                       {"Updates Received", 0x2D9, 0},
+                                       {"Withdrawals Sent", 0x2DA, 0},
+                                       {"Withdrawals Received", 0x2DB, 0}};
+    for (const SlotRow& row : COUNTERS)
+        type.add(counter(row.caption, row.field));
+    type.add(sseparator(nullptr));
+    static const SlotRow TIMES[] = {
+        {"Remote Hold Time", 0x2CE, 0}, {"Used Hold Time", 0x2CF, 0}, {"Used Keepalive Time", 0x2D0, 0}};
+    for (const SlotRow& row : TIMES)
+        type.add(seconds(row.caption, row.field));
+    type.add(readOnly(sbool("Refresh Capability").id(nv::bool_id(0x2D7))))
         .add(status)
         .add(widthOf(scolumnAlias("State"), 60))
         .add(senable(nullptr))
-        .add(scomment(nullptr))
-        .add(command("Refresh", 1, -1))
-        .add(command("Refresh All", 2, 0))
-        .add(command("Resend", 3, -1))
-        .add(command("Resend All", 4, 0));
-    type.icon(moduleHandle, 302, 0).name("BGP Peer", "Name", "peer");
+        .add(scomment(nullptr));
+    static const struct {
+        const char* caption;
+        unsigned int number;
+        int property;
+    } COMMANDS[] = {{"Refresh", 1, -1}, {"Refresh All", 2, 0}, {"Resend", 3, -1}, {"Resend All", 4, 0}};
+    for (const auto& row : COMMANDS)
+        type.add(command(row.caption, row.number, row.property));
+    iconAndName(type, 302, "BGP Peer", "Name", "peer");
     return type;
 }
 
 CMap& networks()
 {
-    CMap& type = cmap("Networks");
-    type.path(routingPath(111));
+    CMap& type = routingMap("Networks", 111);
     type.add(widthOf(snetwork("Network").id(nv::be32_id(1), nv::be32_id(2)), 150))
         .add(flagField("Synchronize", 4, 60))
         .add(senable(nullptr));
-    type.icon(moduleHandle, 302, 0).name("BGP Network", "Network", static_cast<const char*>(nullptr));
+    iconAndName(type, 302, "BGP Network", "Network", nullptr);
     return type;
 }
 
-SBool& onByDefault(const char* caption, unsigned int field)
+PATHOR2_MAKER SBool& onByDefault(const char* caption, unsigned int field)
 {
     SBool& slot = flagField(caption, field, 50);
     slot.defaultOn = true;
@@ -221,17 +227,17 @@ SBool& onByDefault(const char* caption, unsigned int field)
 
 CMap& aggregates()
 {
-    CMap& type = cmap("Aggregates");
-    type.path(routingPath(110)).refresh(2000, 2);
+    CMap& type = routingMap("Aggregates", 110);
+    type.refresh(2000, 2);
     type.add(widthOf(snetwork("Prefix").id(nv::be32_id(1), nv::be32_id(2)), 100))
         .add(onByDefault("Summary Only", 3))
-        .add(onByDefault("Inherit Attributes", 4))
-        .add(filter("Attribute Filter", 5, 80))
-        .add(filter("Suppress Filter", 6, 80))
-        .add(filter("Advertise Filter", 7, 80))
-        .add(sessionState(number("Routes Used", 0x65, 50)))
-        .add(senable(nullptr));
-    type.icon(moduleHandle, 302, 0).name("BGP Aggregate", "Prefix", static_cast<const char*>(nullptr));
+        .add(onByDefault("Inherit Attributes", 4));
+    static const SlotRow FILTERS[] = {
+        {"Attribute Filter", 5, 80}, {"Suppress Filter", 6, 80}, {"Advertise Filter", 7, 80}};
+    for (const SlotRow& row : FILTERS)
+        type.add(filter(row.caption, row.field, row.width));
+    type.add(sessionState(number("Routes Used", 0x65, 50))).add(senable(nullptr));
+    iconAndName(type, 302, "BGP Aggregate", "Prefix", nullptr);
     return type;
 }
 

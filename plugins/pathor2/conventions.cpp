@@ -34,6 +34,18 @@ const unsigned int* routingPath(unsigned int n)
     return paths[n];
 }
 
+CMap& routingMap(const char* caption, unsigned int table)
+{
+    CMap& type = cmap(caption);
+    type.path(routingPath(table));
+    return type;
+}
+
+void iconAndName(CType& type, int icon, const char* text, const char* nameSlot, const char* other)
+{
+    type.icon(moduleHandle, icon, 0).name(text, nameSlot, other);
+}
+
 const unsigned int* routeChainsPath() { return routingPath(9); }
 
 const unsigned int* prefixChainsPath() { return routingPath(14); }

@@ -31,14 +31,14 @@ const char* const AREA = "Area";
 const char* const TYPE = "Type";
 const char* const ROUTER_ID = "Router ID";
 
-SNumber& seconds(const char* caption, unsigned int field, unsigned int value)
+PATHOR2_MAKER SNumber& seconds(const char* caption, unsigned int field, unsigned int value)
 {
     SNumber& slot = withDefault(snumber(caption).id(nv::u32_id(field)), value);
     slot.postfix = "s";
     return slot;
 }
 
-SEnum& choice(const char* caption, unsigned int field, CEnum& names, int width = 0)
+PATHOR2_MAKER SEnum& choice(const char* caption, unsigned int field, CEnum& names, int width = 0)
 {
     SEnum& slot = senum(caption).id(nv::u32_id(field));
     slot.enumeration = &names;
@@ -46,20 +46,20 @@ SEnum& choice(const char* caption, unsigned int field, CEnum& names, int width =
     return slot;
 }
 
-CEnum& areas() { return cenum(routingPath(122)); }
+PATHOR2_MAKER CEnum& areas() { return cenum(routingPath(122)); }
 
-SIPAddress& address(const char* caption, unsigned int field, int width = 0)
+PATHOR2_MAKER SIPAddress& address(const char* caption, unsigned int field, int width = 0)
 {
     return widthOf(sipAddress(caption).id(nv::be32_id(field)), width);
 }
 
-SNumber& number(const char* caption, unsigned int field, int width = 0)
+PATHOR2_MAKER SNumber& number(const char* caption, unsigned int field, int width = 0)
 {
     return widthOf(snumber(caption).id(nv::u32_id(field)), width);
 }
 
 // A cost with names for some values; other values are typed as numbers.
-SEnum& cost(unsigned int field, const enumpair* names, int width)
+PATHOR2_MAKER SEnum& cost(unsigned int field, const enumpair* names, int width)
 {
     SEnum& slot = choice("Cost", field, cenum(names, 1), width);
     slot.otherValues = &snumber(nullptr);
@@ -92,8 +92,8 @@ CMap& interfaces()
     backup.optional = true;
     SStatusBar& status = sstatusBar(nullptr).add(readOnly(choice("State", 0x16, cenum(INTERFACE_STATES), 80)));
 
-    CMap& type = cmap("Interfaces");
-    type.path(routingPath(121)).refresh(3000, 2).hostFlag(1);
+    CMap& type = routingMap("Interfaces", 121);
+    type.refresh(3000, 2).hostFlag(1);
     type.add(stab("General"))
         .add(choice("Interface", 0xA, interfacesWith(0, "all"), 100))
         .add(widthOf(withDefault(boundedNumber("Cost", 3, 0, 65535), 10), 60))
@@ -107,12 +107,17 @@ CMap& interfaces()
             return slot;
         }())
         .add(sbool("Passive").id(nv::bool_id(0xD)))
-        .add(sseparator(nullptr))
-        .add(seconds("Retransmit Interval", 8, 5))
-        .add(seconds("Transmit Delay", 9, 1))
-        .add(seconds("Hello Interval", 7, 10))
-        .add(seconds("Router Dead Interval", 6, 40))
-        .add(stab("Status"))
+        .add(sseparator(nullptr));
+    static const struct {
+        const char* caption;
+        unsigned int field, value;
+    } INTERVALS[] = {{"Retransmit Interval", 8, 5},
+                     {"Transmit Delay", 9, 1},
+                     {"Hello Interval", 7, 10},
+                     {"Router Dead Interval", 6, 40}};
+    for (const auto& row : INTERVALS)
+        type.add(seconds(row.caption, row.field, row.value));
+    type.add(stab("Status"))
         .add(readOnly(address("IP Address", 0x14)))
         .add(readOnly(choice("Used Network Type", 0x15, cenum(USED_NETWORK_TYPES))))
         .add(readOnly(address(AREA, 0xE, 80)))
@@ -125,7 +130,7 @@ CMap& interfaces()
         .add(sflag("passive", 'P').id(nv::bool_id(0xD)))
         .add(sdynamic(nullptr))
         .add(senable(nullptr));
-    type.icon(moduleHandle, 301, 0).name("OSPF", "Interface", static_cast<const char*>(nullptr));
+    iconAndName(type, 301, "OSPF", "Interface", nullptr);
     return type;
 }
 
@@ -133,44 +138,47 @@ CItem& settings()
 {
     SStatus& status = sstatus("Status");
     status.path(routingPath(128)).cmd(0xFE000D, 0xFFFFFFFFu).autoRefresh(1000);
-    status.add(readOnly(sbool("Running").id(nv::u32_id(1))))
-        .add(readOnly(address(ROUTER_ID, 2)))
-        .add(readOnly(number("Dijkstras", 6)))
-        .add(readOnly(number("Database Exchanges", 3)))
-        .add(readOnly(number("Database Remote Loads", 4)))
-        .add(readOnly(number("Database Local Loads", 5)))
-        .add(readOnly(number("External Imports", 7)));
+    status.add(readOnly(sbool("Running").id(nv::u32_id(1)))).add(readOnly(address(ROUTER_ID, 2)));
+    static const SlotRow COUNTS[] = {{"Dijkstras", 6, 0},
+                                     {"Database Exchanges", 3, 0},
+                                     {"Database Remote Loads", 4, 0},
+                                     {"Database Local Loads", 5, 0},
+                                     {"External Imports", 7, 0}};
+    for (const SlotRow& row : COUNTS)
+        status.add(readOnly(number(row.caption, row.field)));
 
     CItem& type = citem("OSPF Settings");
     type.path(routingPath(120));
     type.add(stab("General"))
         .add(address(ROUTER_ID, 1))
         .add(sseparator(nullptr))
-        .add(choice("Redistribute Default Route", 5, cenum(DEFAULT_DISTRIBUTION)))
-        .add(choice("Redistribute Connected Routes", 3, cenum(REDISTRIBUTION)))
-        .add(choice("Redistribute Static Routes", 2, cenum(REDISTRIBUTION)))
-        .add(choice("Redistribute RIP Routes", 4, cenum(REDISTRIBUTION)))
-        .add(choice("Redistribute BGP Routes", 7, cenum(REDISTRIBUTION)))
-        .add(stab("Metrics"))
-        .add(number("Metric Default", 0xC))
-        .add(number("Metric Connected", 0xA))
-        .add(number("Metric Static", 9))
-        .add(number("Metric RIP", 0xB))
-        .add(number("Metric BGP", 0xD))
-        .add(stab("Status"))
-        .add(status);
+        .add(choice("Redistribute Default Route", 5, cenum(DEFAULT_DISTRIBUTION)));
+    static const SlotRow REDISTRIBUTIONS[] = {{"Redistribute Connected Routes", 3, 0},
+                                              {"Redistribute Static Routes", 2, 0},
+                                              {"Redistribute RIP Routes", 4, 0},
+                                              {"Redistribute BGP Routes", 7, 0}};
+    for (const SlotRow& row : REDISTRIBUTIONS)
+        type.add(choice(row.caption, row.field, cenum(REDISTRIBUTION)));
+    type.add(stab("Metrics"));
+    static const SlotRow METRICS[] = {{"Metric Default", 0xC, 0},
+                                      {"Metric Connected", 0xA, 0},
+                                      {"Metric Static", 9, 0},
+                                      {"Metric RIP", 0xB, 0},
+                                      {"Metric BGP", 0xD, 0}};
+    for (const SlotRow& row : METRICS)
+        type.add(number(row.caption, row.field));
+    type.add(stab("Status")).add(status);
     type.icon(moduleHandle, 301, 0);
     return type;
 }
 
 CMap& networks()
 {
-    CMap& type = cmap("Networks");
-    type.path(routingPath(124));
+    CMap& type = routingMap("Networks", 124);
     type.add(widthOf(snetwork("Network").id(nv::be32_id(1), nv::be32_id(2)), 120))
         .add(choice(AREA, 3, areas(), 100))
         .add(senable(nullptr));
-    type.icon(moduleHandle, 301, 0).name("OSPF Network", "Network", static_cast<const char*>(nullptr));
+    iconAndName(type, 301, "OSPF Network", "Network", nullptr);
     return type;
 }
 
@@ -186,8 +194,8 @@ CMap& areaTable()
     SNumber& defaultCost = widthOf(withDefault(boundedNumber("Default Cost", 4, 0, 65535), 1), 60);
     defaultCost.condition = "def";
 
-    CMap& type = cmap("Areas");
-    type.path(routingPath(122)).refresh(3000, 2);
+    CMap& type = routingMap("Areas", 122);
+    type.refresh(3000, 2);
     type.add(name)
         .add(address("Area ID", 1, 80))
         .add(choice(TYPE, 0xC, cenum(AREA_TYPES), 50))
@@ -195,15 +203,15 @@ CMap& areaTable()
         .add(choice("Authentication", 5, cenum(AUTHENTICATIONS), 60))
         .add(inject)
         .add(defaultCost)
-        .add(sseparator(nullptr))
-        .add(readOnly(number("Interfaces", 0x14, 50)))
-        .add(readOnly(number("Active Interfaces", 0x15, 50)))
-        .add(readOnly(number("Neighbors", 0x16, 50)))
-        .add(readOnly(number("Adjacent Neighbors", 0x17)))
-        .add(senable(nullptr))
-        .add(scond("def").on(TYPE, isSet))
-        .add(scond("trans").on(TYPE, isTwo));
-    type.icon(moduleHandle, 301, 0).name("OSPF Area", "Name", "area");
+        .add(sseparator(nullptr));
+    static const SlotRow COUNTS[] = {{"Interfaces", 0x14, 50},
+                                     {"Active Interfaces", 0x15, 50},
+                                     {"Neighbors", 0x16, 50},
+                                     {"Adjacent Neighbors", 0x17, 0}};
+    for (const SlotRow& row : COUNTS)
+        type.add(readOnly(number(row.caption, row.field, row.width)));
+    type.add(senable(nullptr)).add(scond("def").on(TYPE, isSet)).add(scond("trans").on(TYPE, isTwo));
+    iconAndName(type, 301, "OSPF Area", "Name", "area");
     return type;
 }
 
@@ -215,15 +223,14 @@ CMap& areaRanges()
     advertise.defaultOn = true;
     advertise.width = 50;
 
-    CMap& type = cmap("Area Ranges");
-    type.path(routingPath(127));
+    CMap& type = routingMap("Area Ranges", 127);
     type.add(choice(AREA, 1, areas(), 100))
         .add(widthOf(snetwork("Range").id(nv::be32_id(2), nv::be32_id(3)), 120))
         .add(rangeCost)
         .add(advertise)
         .add(sfilter(AREA, &areas()))
         .add(senable(nullptr));
-    type.icon(moduleHandle, 301, 0).name("OSPF Area Range", "Range", static_cast<const char*>(nullptr));
+    iconAndName(type, 301, "OSPF Area Range", "Range", nullptr);
     return type;
 }
 
@@ -234,8 +241,7 @@ CMap& virtualLinks()
     key.optional = true;
     key.width = 80;
 
-    CMap& type = cmap("Virtual Links");
-    type.path(routingPath(123));
+    CMap& type = routingMap("Virtual Links", 123);
     type.add(address("Neighbor ID", 2, 100))
         .add(choice("Transit Area", 1, areas(), 100))
         .add(sseparator(nullptr))
@@ -243,28 +249,27 @@ CMap& virtualLinks()
         .add(key)
         .add(withDefault(boundedNumber("Authentication Key ID", 0x10, 0, 255), 1))
         .add(senable(nullptr));
-    type.icon(moduleHandle, 301, 0).name("OSPF Virtual Link", "Neighbor ID", static_cast<const char*>(nullptr));
+    iconAndName(type, 301, "OSPF Virtual Link", "Neighbor ID", nullptr);
     return type;
 }
 
 CMap& neighbours()
 {
-    CMap& type = cmap("Neighbors");
-    type.path(routingPath(125)).hostFlag(1).refresh(3000, 0);
+    CMap& type = routingMap("Neighbors", 125);
+    type.hostFlag(1).refresh(3000, 0);
     type.add(address(ROUTER_ID, 1, 100))
         .add(address("Address", 4, 80))
         .add(choice("Interface", 5, interfacesWith(0xFFFFFFFEu, "virtual-link"), 80))
         .add(number("Priority", 2))
         .add(address("DR Address", 0xA))
         .add(address("Backup DR Address", 0xB))
-        .add(sseparator(nullptr))
-        .add(number("State Changes", 9, 80))
-        .add(number("Ls Retransmits", 6))
-        .add(number("Ls Requests", 7))
-        .add(number("Database Summaries", 8))
-        .add(sage("Adjacency").id(nv::u32_id(0xC)))
-        .add(sstatusBar(nullptr).add(sstring("State").id(nv::string_id(3))));
-    type.icon(moduleHandle, 301, 0).name("OSPF Neighbor", ROUTER_ID, static_cast<const char*>(nullptr));
+        .add(sseparator(nullptr));
+    static const SlotRow COUNTS[] = {
+        {"State Changes", 9, 80}, {"Ls Retransmits", 6, 0}, {"Ls Requests", 7, 0}, {"Database Summaries", 8, 0}};
+    for (const SlotRow& row : COUNTS)
+        type.add(number(row.caption, row.field, row.width));
+    type.add(sage("Adjacency").id(nv::u32_id(0xC))).add(sstatusBar(nullptr).add(sstring("State").id(nv::string_id(3))));
+    iconAndName(type, 301, "OSPF Neighbor", ROUTER_ID, nullptr);
     return type;
 }
 
@@ -277,13 +282,12 @@ CMap& nbmaNeighbours()
     withDefault(poll, 60);
     poll.width = 100;
 
-    CMap& type = cmap("NBMA Neighbors");
-    type.path(routingPath(126));
+    CMap& type = routingMap("NBMA Neighbors", 126);
     type.add(address("Address", 1, 80))
         .add(poll)
         .add(widthOf(boundedNumber("Priority", 3, 0, 255), 60))
         .add(senable(nullptr));
-    type.icon(moduleHandle, 301, 0).name("OSPF NBMA Neighbor", "Address", static_cast<const char*>(nullptr));
+    iconAndName(type, 301, "OSPF NBMA Neighbor", "Address", nullptr);
     return type;
 }
 
@@ -299,8 +303,8 @@ CMap& linkStateDatabase()
     body.id(nv::string_id(8));
     body.lineProperty = 5;
 
-    CMap& type = cmap("LSA");
-    type.path(routingPath(129)).refresh(3000, 2).hostFlag(1);
+    CMap& type = routingMap("LSA", 129);
+    type.refresh(3000, 2).hostFlag(1);
     type.add(address(AREA, 9, 80))
         .add(choice(TYPE, 1, cenum(LSA_TYPES), 60))
         .add(address("ID", 2, 80))
@@ -310,11 +314,11 @@ CMap& linkStateDatabase()
         .add(checksum)
         .add(sstring("Options").id(nv::string_id(7)))
         .add(body);
-    type.icon(moduleHandle, 301, 0).name("OSPF LSA", "ID", static_cast<const char*>(nullptr));
+    iconAndName(type, 301, "OSPF LSA", "ID", nullptr);
     return type;
 }
 
-SEnum& optionalArea(int width)
+PATHOR2_MAKER SEnum& optionalArea(int width)
 {
     SEnum& area = choice(AREA, 8, areas(), width);
     area.optional = true;
@@ -323,8 +327,8 @@ SEnum& optionalArea(int width)
 
 CMap& routeTable(const char* caption, unsigned int table)
 {
-    CMap& type = cmap(caption);
-    type.path(routingPath(table)).refresh(3000, 2).hostFlag(1);
+    CMap& type = routingMap(caption, table);
+    type.refresh(3000, 2).hostFlag(1);
     return type;
 }
 
@@ -335,7 +339,7 @@ CMap& routes()
         .add(widthOf(snetwork("Dst. Address").id(nv::be32_id(1), nv::be32_id(2)), 100))
         .add(buildOspfRouteSlots())
         .add(sfilter(AREA, &areas()));
-    type.icon(moduleHandle, 304, 0).name("OSPF Route", "Dst. Address", static_cast<const char*>(nullptr));
+    iconAndName(type, 304, "OSPF Route", "Dst. Address", nullptr);
     return type;
 }
 
@@ -343,7 +347,7 @@ CMap& asBoundaryRoutes()
 {
     CMap& type = routeTable("AS Boundary Router Routes", 132);
     type.add(address(ROUTER_ID, 1, 80)).add(buildOspfRouteSlots());
-    type.icon(moduleHandle, 304, 0).name("OSPF AS Boundary Router Route", ROUTER_ID, static_cast<const char*>(nullptr));
+    iconAndName(type, 304, "OSPF AS Boundary Router Route", ROUTER_ID, nullptr);
     return type;
 }
 
@@ -351,7 +355,7 @@ CMap& areaBorderRoutes()
 {
     CMap& type = routeTable("Area Border Router Routes", 131);
     type.add(optionalArea(80)).add(address(ROUTER_ID, 1, 80)).add(buildOspfRouteSlots()).add(sfilter(AREA, &areas()));
-    type.icon(moduleHandle, 304, 0).name("OSPF Area Border Router Route", ROUTER_ID, static_cast<const char*>(nullptr));
+    iconAndName(type, 304, "OSPF Area Border Router Route", ROUTER_ID, nullptr);
     return type;
 }
 

@@ -29,6 +29,11 @@ extern const char* const ROUTING;
 
 // The device path 44, n (every routing table lives under handler 44).
 const unsigned int* routingPath(unsigned int n);
+// A table of handler 44 and its type, made in one call.
+CMap& routingMap(const char* caption, unsigned int table);
+// The type's icon of this module and its object name.
+void iconAndName(CType& type, int icon, const char* text, const char* nameSlot, const char* other);
+
 // The route filter chains, 44, 9.
 const unsigned int* routeChainsPath();
 // A filter of the table by the names at the path.
@@ -48,6 +53,18 @@ SString& namesAt(const char* caption, unsigned int field, const unsigned int* pa
 CEnum& interfacesWith(unsigned int value, const char* name);
 // The name slot of chains, key chains, instances and peers.
 SString& objectName(const char* caption);
+
+// The builders run once per load of the library, so each call written in
+// them is code run for the first time; a slot maker used many times stays
+// out of line, one place run again and again.
+#define PATHOR2_MAKER [[gnu::noinline]]
+
+// One row of a run of like slots: the run is a table and one loop adds it.
+struct SlotRow {
+    const char* caption;
+    unsigned int field;
+    int width;
+};
 
 // Property setters that return the slot, so slots are made in one line.
 template <class Kind> Kind& widthOf(Kind& slot, int width)

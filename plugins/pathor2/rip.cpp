@@ -29,7 +29,7 @@ ASlotRef validFrom = {VALID_FROM, nullptr};
 ASlotRef validUntil = {VALID_UNTIL, nullptr};
 bool keySlotsResolved = false;
 
-SEnum& choice(const char* caption, unsigned int field, const char* const* names, int width)
+PATHOR2_MAKER SEnum& choice(const char* caption, unsigned int field, const char* const* names, int width)
 {
     SEnum& slot = senum(caption).id(nv::u32_id(field));
     slot.enumeration = &cenum(names);
@@ -37,7 +37,7 @@ SEnum& choice(const char* caption, unsigned int field, const char* const* names,
     return slot;
 }
 
-SEnum& interfaceWithAll()
+PATHOR2_MAKER SEnum& interfaceWithAll()
 {
     SEnum& slot = senum(INTERFACE).id(nv::u32_id(6));
     slot.enumeration = &interfacesWith(0, "all");
@@ -45,14 +45,14 @@ SEnum& interfaceWithAll()
     return slot;
 }
 
-SNumber& counter(const char* caption, unsigned int field)
+PATHOR2_MAKER SNumber& counter(const char* caption, unsigned int field)
 {
     SNumber& slot = snumber(caption).id(nv::u32_id(field));
     slot.readOnly = true;
     return slot;
 }
 
-SBool& flagField(const char* caption, unsigned int field, int width = 0)
+PATHOR2_MAKER SBool& flagField(const char* caption, unsigned int field, int width = 0)
 {
     SBool& slot = sbool(caption).id(nv::bool_id(field));
     slot.width = width;
@@ -65,14 +65,14 @@ void addPrefixListsAndCounters(CType& type)
     type.add(sseparator(nullptr))
         .add(namesAt("In Prefix List", 9, prefixChainsPath(), 60))
         .add(namesAt("Out Prefix List", 0xA, prefixChainsPath(), 60))
-        .add(sseparator(nullptr))
-        .add(counter("Updates Sent", 0xE))
-        .add(counter("Updates Received", 0x11))
-        .add(counter("Bad Packets", 0x10))
-        .add(counter("Bad Routes", 0xF));
+        .add(sseparator(nullptr));
+    static const SlotRow COUNTERS[] = {
+        {"Updates Sent", 0xE, 0}, {"Updates Received", 0x11, 0}, {"Bad Packets", 0x10, 0}, {"Bad Routes", 0xF, 0}};
+    for (const SlotRow& row : COUNTERS)
+        type.add(counter(row.caption, row.field));
 }
 
-SInterval& timer(const char* caption, unsigned int field)
+PATHOR2_MAKER SInterval& timer(const char* caption, unsigned int field)
 {
     SInterval& slot = sinterval(caption);
     slot.id(nv::u32_id(field));
@@ -84,21 +84,25 @@ SInterval& timer(const char* caption, unsigned int field)
 // The fifteen slots of RIP and RIPng settings.
 void addSettingsSlots(CType& type)
 {
-    type.add(choice("Redistribute Default Route", 0xE, DEFAULT_DISTRIBUTION, 0))
-        .add(flagField("Redistribute Static Routes", 1))
-        .add(flagField("Redistribute Connected Routes", 2))
-        .add(flagField("Redistribute OSPF Routes", 3))
-        .add(flagField("Redistribute BGP Routes", 0xD))
-        .add(sseparator(nullptr))
-        .add(boundedNumber("Metric Default", 0xF, 0, 15))
-        .add(boundedNumber("Metric Static", 7, 0, 15))
-        .add(boundedNumber("Metric Connected", 8, 0, 15))
-        .add(boundedNumber("Metric OSPF", 9, 0, 15))
-        .add(boundedNumber("Metric BGP", 0xC, 0, 15))
-        .add(sseparator(nullptr))
-        .add(timer("Update Timer", 4))
-        .add(timer("Timeout Timer", 5))
-        .add(timer("Garbage Timer", 6));
+    type.add(choice("Redistribute Default Route", 0xE, DEFAULT_DISTRIBUTION, 0));
+    static const SlotRow REDISTRIBUTIONS[] = {{"Redistribute Static Routes", 1, 0},
+                                              {"Redistribute Connected Routes", 2, 0},
+                                              {"Redistribute OSPF Routes", 3, 0},
+                                              {"Redistribute BGP Routes", 0xD, 0}};
+    for (const SlotRow& row : REDISTRIBUTIONS)
+        type.add(flagField(row.caption, row.field, row.width));
+    type.add(sseparator(nullptr));
+    static const SlotRow METRICS[] = {{"Metric Default", 0xF, 0},
+                                      {"Metric Static", 7, 0},
+                                      {"Metric Connected", 8, 0},
+                                      {"Metric OSPF", 9, 0},
+                                      {"Metric BGP", 0xC, 0}};
+    for (const SlotRow& row : METRICS)
+        type.add(boundedNumber(row.caption, row.field, 0, 15));
+    type.add(sseparator(nullptr));
+    static const SlotRow TIMERS[] = {{"Update Timer", 4, 0}, {"Timeout Timer", 5, 0}, {"Garbage Timer", 6, 0}};
+    for (const SlotRow& row : TIMERS)
+        type.add(timer(row.caption, row.field));
 }
 
 CMap& ripInterfaces()
@@ -115,8 +119,8 @@ CMap& ripInterfaces()
     SString& keyChain = namesAt("Key Chain", 0xD, routingPath(108), 60);
     keyChain.condition = "pwd";
 
-    CMap& type = cmap("Interfaces");
-    type.path(routingPath(104)).refresh(5000, 2).hostFlag(1);
+    CMap& type = routingMap("Interfaces", 104);
+    type.refresh(5000, 2).hostFlag(1);
     type.add(interfaceWithAll())
         .add(received)
         .add(sent)
@@ -126,7 +130,7 @@ CMap& ripInterfaces()
         .add(flagField("Passive", 0x12, 45));
     addPrefixListsAndCounters(type);
     type.add(sinvalid(nullptr)).add(senable(nullptr)).add(scond("pwd").on(AUTHENTICATION, isOneOrTwo));
-    type.icon(moduleHandle, 300, 0).name("RIP Interface", INTERFACE, static_cast<const char*>(nullptr));
+    iconAndName(type, 300, "RIP Interface", INTERFACE, nullptr);
     return type;
 }
 
@@ -141,12 +145,11 @@ CItem& settings(const char* caption, unsigned int table, int icon)
 
 CMap& ripNetworks()
 {
-    CMap& type = cmap("Networks");
-    type.path(routingPath(107));
+    CMap& type = routingMap("Networks", 107);
     type.add(widthOf(snetwork("Address").id(nv::be32_id(1), nv::be32_id(2)), 100))
         .add(senable(nullptr))
         .add(sinvalid(nullptr));
-    type.icon(moduleHandle, 304, 0).name("RIP Network", "Address", static_cast<const char*>(nullptr));
+    iconAndName(type, 304, "RIP Network", "Address", nullptr);
     return type;
 }
 
@@ -164,8 +167,8 @@ CMap& ripKeys()
     until->enumeration = &cenum(KEY_VALIDITY_END, 1);
     until->width = 120;
 
-    CMap& type = cmap("Keys");
-    type.path(routingPath(109)).newObject(setRipKeyDefaults);
+    CMap& type = routingMap("Keys", 109);
+    type.newObject(setRipKeyDefaults);
     type.add(namesAt("Key Chain", 4, routingPath(108), 100))
         .add(widthOf(boundedNumber("Key ID", 2, 0, 254), 45))
         .add(key)
@@ -179,8 +182,7 @@ CMap& ripKeys()
 
 CMap& namedChains(unsigned int table, const char* title, bool hostFlag)
 {
-    CMap& type = cmap(nullptr);
-    type.path(routingPath(table));
+    CMap& type = routingMap(nullptr, table);
     if (hostFlag)
         type.hostFlag(1);
     type.add(objectName("Name"));
@@ -190,17 +192,16 @@ CMap& namedChains(unsigned int table, const char* title, bool hostFlag)
 
 CMap& ripNeighbours()
 {
-    CMap& type = cmap("Neighbors");
-    type.path(routingPath(105));
+    CMap& type = routingMap("Neighbors", 105);
     type.add(widthOf(sipAddress("Address").id(nv::be32_id(1)), 100)).add(senable(nullptr));
-    type.icon(moduleHandle, 304, 0).name("RIP Neighbor", "Address", static_cast<const char*>(nullptr));
+    iconAndName(type, 304, "RIP Neighbor", "Address", nullptr);
     return type;
 }
 
 CMap& ripRoutes()
 {
-    CMap& type = cmap("Routes");
-    type.path(routingPath(106)).refresh(5000, 0).hostFlag(1);
+    CMap& type = routingMap("Routes", 106);
+    type.refresh(5000, 0).hostFlag(1);
     type.add(widthOf(snetwork("Dst. Address").id(nv::be32_id(1), nv::be32_id(2)), 110))
         .add(widthOf(sipAddress("Gateway").id(nv::be32_id(4)), 90))
         .add(widthOf(sipAddress("From").id(nv::be32_id(6)), 90))
@@ -208,25 +209,25 @@ CMap& ripRoutes()
         .add(widthOf(static_cast<SNumber&>(sinterval("Timeout")).id(nv::u32_id(7)), 65))
         .add(snumber("RTag").id(nv::u32_id(9)));
     addRouteFlags(type);
-    type.icon(moduleHandle, 304, 0).name("RIP Route", "Dst. Address", static_cast<const char*>(nullptr));
+    iconAndName(type, 304, "RIP Route", "Dst. Address", nullptr);
     return type;
 }
 
 CMap& ripngInterfaces()
 {
-    CMap& type = cmap("Interfaces");
-    type.path(routingPath(201)).refresh(5000, 2).hostFlag(1);
+    CMap& type = routingMap("Interfaces", 201);
+    type.refresh(5000, 2).hostFlag(1);
     type.add(interfaceWithAll()).add(flagField("Passive", 0x12, 45));
     addPrefixListsAndCounters(type);
     type.add(sinvalid(nullptr)).add(senable(nullptr));
-    type.icon(moduleHandle, 300, 0).name("RIPng Interface", INTERFACE, static_cast<const char*>(nullptr));
+    iconAndName(type, 300, "RIPng Interface", INTERFACE, nullptr);
     return type;
 }
 
 CMap& ripngRoutes()
 {
-    CMap& type = cmap("Routes");
-    type.path(routingPath(203)).refresh(5000, 0).hostFlag(1);
+    CMap& type = routingMap("Routes", 203);
+    type.refresh(5000, 0).hostFlag(1);
     type.add(widthOf(snetwork6("Dst. Address").id(nv::addr6_id(0xA), nv::u32_id(0xB)), 150))
         .add(widthOf(sip6Address("Gateway").id(nv::addr6_id(0xC)), 100))
         .add(widthOf(sip6Address("From").id(nv::addr6_id(0xD)), 100))
@@ -234,7 +235,7 @@ CMap& ripngRoutes()
         .add(widthOf(static_cast<SNumber&>(sinterval("Timeout")).id(nv::u32_id(7)), 65))
         .add(snumber("RTag").id(nv::u32_id(9)));
     addRouteFlags(type);
-    type.icon(moduleHandle, 304, 0).name("RIPng ROute", "Dst. Address", static_cast<const char*>(nullptr));
+    iconAndName(type, 304, "RIPng ROute", "Dst. Address", nullptr);
     return type;
 }
 

@@ -24,12 +24,12 @@ const char* const PREFIX = "Prefix";
 const char* const ACTION = "Action";
 
 // opt / not around the inner slot, the common shape of a match field.
-SOpt& match(const char* caption, unsigned int present, unsigned int negation, Slot& inner)
+PATHOR2_MAKER SOpt& match(const char* caption, unsigned int present, unsigned int negation, Slot& inner)
 {
     return optional(caption, present, negated(negation, inner));
 }
 
-SNetwork& network(unsigned int address, unsigned int mask)
+PATHOR2_MAKER SNetwork& network(unsigned int address, unsigned int mask)
 {
     SNetwork& slot = snetwork(nullptr).id(nv::be32_id(address), nv::be32_id(mask));
     slot.networkProperty = 1;
@@ -38,21 +38,21 @@ SNetwork& network(unsigned int address, unsigned int mask)
 
 SString& text(unsigned int field) { return sstring(nullptr).id(nv::string_id(field)); }
 
-SString& textOf(unsigned int field, CEnum& names)
+PATHOR2_MAKER SString& textOf(unsigned int field, CEnum& names)
 {
     SString& slot = text(field);
     slot.enumeration = &names;
     return slot;
 }
 
-SMultiNumberRange& communities(unsigned int field)
+PATHOR2_MAKER SMultiNumberRange& communities(unsigned int field)
 {
     SMultiNumberRange& slot = smultiNumberRange(nullptr).id(nv::u32_array_id(field));
     slot.element = &scommunity(nullptr);
     return slot;
 }
 
-SSet& setOf(unsigned int field, const char* const* names, unsigned char properties)
+PATHOR2_MAKER SSet& setOf(unsigned int field, const char* const* names, unsigned char properties)
 {
     SSet& slot = sset(nullptr).id(nv::u32_id(field), 0xFFFFFFFFu);
     slot.enumeration = &cenum(names);
@@ -60,7 +60,19 @@ SSet& setOf(unsigned int field, const char* const* names, unsigned char properti
     return slot;
 }
 
-SEnum& interfaceChoice()
+// A matcher of a number range: its caption, its present and negation
+// fields, the range's two fields and its bounds.
+struct RangeMatch {
+    const char* caption;
+    unsigned int present, negation, low, high, minimum, maximum;
+};
+
+PATHOR2_MAKER SOpt& rangeMatch(const RangeMatch& row)
+{
+    return match(row.caption, row.present, row.negation, numberRange(row.low, row.high, row.minimum, row.maximum));
+}
+
+PATHOR2_MAKER SEnum& interfaceChoice()
 {
     SEnum& slot = senum(nullptr);
     slot.enumeration = &cenum(ifacePath());
@@ -73,13 +85,14 @@ SGroup& matchGroupBgp()
     asPath.width = 80;
     SEnum& atomic = senum(nullptr).id(nv::bool_id(0x47E));
     atomic.enumeration = &cenum(ATOMIC_AGGREGATE);
-    return sgroup("BGP")
-        .add(asPath)
-        .add(match("BGP AS Path Length", 0x87A, 0x492, numberRange(0xAA, 0xAB, 0, 0xFFFFFFFFu)))
-        .add(match("BGP Weight", 0x884, 0x49C, numberRange(0xB4, 0xB5, 0, 0xFFFFFFFFu)))
-        .add(match("BGP Local Pref", 0x85C, 0x474, numberRange(0x8C, 0x8D, 0, 0xFFFFFFFFu)))
-        .add(match("BGP MED", 0x852, 0x46A, numberRange(0x82, 0x83, 0, 0xFFFFFFFFu)))
-        .add(optional("BGP Atomic Aggregate", 0x866, atomic))
+    SGroup& group = sgroup("BGP").add(asPath);
+    static const RangeMatch RANGES[] = {{"BGP AS Path Length", 0x87A, 0x492, 0xAA, 0xAB, 0, 0xFFFFFFFFu},
+                                        {"BGP Weight", 0x884, 0x49C, 0xB4, 0xB5, 0, 0xFFFFFFFFu},
+                                        {"BGP Local Pref", 0x85C, 0x474, 0x8C, 0x8D, 0, 0xFFFFFFFFu},
+                                        {"BGP MED", 0x852, 0x46A, 0x82, 0x83, 0, 0xFFFFFFFFu}};
+    for (const RangeMatch& row : RANGES)
+        group.add(rangeMatch(row));
+    return group.add(optional("BGP Atomic Aggregate", 0x866, atomic))
         .add(optional("BGP Origin", 0x83E, setOf(0x6E, BGP_ORIGINS, 3)));
 }
 
@@ -141,17 +154,19 @@ CMap& routeFilterRules()
     SEnum& routeType = senum(nullptr).id(nv::u32_id(0x1A0));
     routeType.enumeration = &cenum(ROUTE_TYPES);
 
-    CMap& rules = cmap("Route Filter Rules");
-    rules.path(routingPath(8)).hostFlag(1);
+    CMap& rules = routingMap("Route Filter Rules", 8);
+    rules.hostFlag(1);
     rules.add(stab("Matchers"))
         .add(chain)
         .add(prefix)
         .add(prefixLength)
-        .add(match("Match Chain", 0x7EE, 0x406, textOf(0x1E, cenum(routeChainsPath()))))
-        .add(match("Distance", 0x802, 0x41A, numberRange(0x32, 0x33, 0, 255)))
-        .add(match("Scope", 0x80C, 0x424, numberRange(0x3C, 0x3D, 0, 255)))
-        .add(match("Target Scope", 0x816, 0x42E, numberRange(0x46, 0x47, 0, 255)))
-        .add(match("Pref. Source", 0x820, 0x438, network(0x50, 0x51)))
+        .add(match("Match Chain", 0x7EE, 0x406, textOf(0x1E, cenum(routeChainsPath()))));
+    static const RangeMatch RANGES[] = {{"Distance", 0x802, 0x41A, 0x32, 0x33, 0, 255},
+                                        {"Scope", 0x80C, 0x424, 0x3C, 0x3D, 0, 255},
+                                        {"Target Scope", 0x816, 0x42E, 0x46, 0x47, 0, 255}};
+    for (const RangeMatch& row : RANGES)
+        rules.add(rangeMatch(row));
+    rules.add(match("Pref. Source", 0x820, 0x438, network(0x50, 0x51)))
         .add(match("Routing Mark", 0x82A, 0x442, textOf(0x5A, cenum(routeMarkPath()))))
         .add(match("Route Comment", 0x834, 0x44C, text(0x64)))
         .add(match("Route Tag", 0x898, 0x4B0, snumber(nullptr).id(nv::u32_id(0xC8))))
@@ -161,11 +176,15 @@ CMap& routeFilterRules()
         .add(sbool("Invert Match").id(nv::bool_id(2)))
         .add(stab("Actions"))
         .add(action)
-        .add(jumpTarget)
-        .add(optional("Set Distance", 0x1F5, boundedNumber(nullptr, 0x191, 1, 255)))
-        .add(optional("Set Scope", 0x1F6, boundedNumber(nullptr, 0x192, 0, 255)))
-        .add(optional("Set Target Scope", 0x1F7, boundedNumber(nullptr, 0x193, 0, 255)))
-        .add(optional("Set Pref. Source", 0x1F8, source))
+        .add(jumpTarget);
+    static const struct {
+        const char* caption;
+        unsigned int present, field, minimum;
+    } SETTINGS[] = {
+        {"Set Distance", 0x1F5, 0x191, 1}, {"Set Scope", 0x1F6, 0x192, 0}, {"Set Target Scope", 0x1F7, 0x193, 0}};
+    for (const auto& row : SETTINGS)
+        rules.add(optional(row.caption, row.present, boundedNumber(nullptr, row.field, row.minimum, 255)));
+    rules.add(optional("Set Pref. Source", 0x1F8, source))
         .add(inNextHops)
         .add(inDirect)
         .add(optional("Set Out Nexthop", 0x205, sipAddress(nullptr).id(nv::be32_id(0x1A1))))
@@ -207,8 +226,8 @@ CMap& prefixListRules()
     action.enumeration = &cenum(PREFIX_LIST_ACTIONS);
     action.width = 60;
 
-    CMap& rules = cmap("Prefix Lists");
-    rules.path(routingPath(13)).hostFlag(1);
+    CMap& rules = routingMap("Prefix Lists", 13);
+    rules.hostFlag(1);
     rules.add(namesAt(CHAIN, 1, prefixChainsPath(), 60))
         .add(prefix)
         .add(optional("Prefix Length", 5, numberRange(6, 7, 0, 128)))

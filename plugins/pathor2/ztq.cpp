@@ -13,7 +13,7 @@ const char* const GATEWAY_CLASSES[] = {"none",   "56-KBit", "64-KBit", "128-KBit
 const char* const GATEWAY_SELECTION[] = {"no gateway", "best adjusted", "best statistic", nullptr};
 
 // Values past the named ones are typed as numbers.
-SEnum& gatewayClass(unsigned int field)
+PATHOR2_MAKER SEnum& gatewayClass(unsigned int field)
 {
     SEnum& slot = senum("Gateway Class").id(nv::u32_id(field));
     slot.enumeration = &cenum(GATEWAY_CLASSES);
@@ -21,7 +21,7 @@ SEnum& gatewayClass(unsigned int field)
     return slot;
 }
 
-SInterval& interval(const char* caption, unsigned int field)
+PATHOR2_MAKER SInterval& interval(const char* caption, unsigned int field)
 {
     SInterval& slot = sinterval(caption);
     slot.id(nv::u32_id(field));
@@ -39,8 +39,8 @@ CMap& interfaces()
     messages.readOnly = true;
     messages.width = 100;
 
-    CMap& type = cmap("Interfaces");
-    type.path(routingPath(151)).refresh(3000, 2);
+    CMap& type = routingMap("Interfaces", 151);
+    type.refresh(3000, 2);
     type.add(interface)
         .add(widthOf(sbool("Passive").id(nv::bool_id(2)), 45))
         .add(widthOf(sbool("Primary").id(nv::bool_id(3)), 45))
@@ -76,8 +76,7 @@ CItem& settings()
 
 CMap& networks()
 {
-    CMap& type = cmap("Networks");
-    type.path(routingPath(152));
+    CMap& type = routingMap("Networks", 152);
     type.add(widthOf(snetwork("Network").id(nv::be32_id(1), nv::be32_id(2)), 100)).add(senable(nullptr));
     type.name("ZTQ Network", "Network", static_cast<const char*>(nullptr));
     return type;
@@ -85,8 +84,8 @@ CMap& networks()
 
 CMap& originators()
 {
-    CMap& type = cmap("Originators");
-    type.path(routingPath(153)).hostFlag(1).refresh(3000, 2);
+    CMap& type = routingMap("Originators", 153);
+    type.hostFlag(1).refresh(3000, 2);
     type.add(widthOf(sipAddress("Originator").id(nv::be32_id(1)), 80))
         .add(widthOf(optionalValue(sipAddress("Gateway").id(nv::be32_id(2))), 80))
         .add(widthOf(gatewayClass(3), 80))
