@@ -55,10 +55,11 @@ std::string pathText(const std::vector<unsigned int>& path)
 
 std::vector<unsigned int> readPath(const unsigned int* path)
 {
-    std::vector<unsigned int> out;
-    for (int i = 0; path && path[i] != HOST_PATH_END && i < 64; ++i)
-        out.push_back(path[i]);
-    return out;
+    // Counted first: one block for the path, not one per growth.
+    int n = 0;
+    while (path && n < 64 && path[n] != HOST_PATH_END)
+        ++n;
+    return std::vector<unsigned int>(path, path + n);
 }
 
 struct Clause {
