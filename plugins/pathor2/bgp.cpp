@@ -79,7 +79,7 @@ CMap& instances()
     CMap& type = routingMap("Instances", 101);
     type.add(name)
         .add(widthOf(boundedNumber("AS", 2, 1, 65535), 60))
-        .add(widthOf(optionalValue(sipAddress("Router ID").id(nv::be32_id(3))), 80))
+        .add(widthOf(optionalValue(addressAt("Router ID", 3)), 80))
         .add(sseparator(nullptr));
     static const SlotRow REDISTRIBUTIONS[] = {{"Redistribute Connected", 6, 0},
                                               {"Redistribute Static", 5, 0},
@@ -92,7 +92,7 @@ CMap& instances()
         .add(filter("Out Filter", 0xC, 60))
         .add(confederation)
         .add(peers)
-        .add(widthOf(optionalValue(sipAddress("Cluster ID").id(nv::be32_id(0xF))), 80))
+        .add(widthOf(optionalValue(addressAt("Cluster ID", 0xF)), 80))
         .add(flagField("Client To Client Reflection", 0x10))
         .add(flagField("Ignore AS Path Length", 0x12))
         .add(senable(nullptr))
@@ -103,25 +103,23 @@ CMap& instances()
 
 CMap& peers()
 {
-    SEnum& instance = senum("Instance").id(nv::u32_id(0xF));
+    SEnum& instance = choiceAt("Instance", 0xF);
     instance.enumeration = &cenum(routingPath(101));
     instance.width = 80;
-    SUnion& remote = sunion("Remote Address")
-                         .add(sipAddress(nullptr).id(nv::be32_id(1)))
-                         .add(sip6Address(nullptr).id(nv::addr6_id(0x1A)));
+    SUnion& remote = sunion("Remote Address").add(addressAt(nullptr, 1)).add(address6At(nullptr, 0x1A));
     remote.unionFlag = 2;
     remote.width = 100;
     SSecret& key = ssecret("TCP MD5 Key");
     key.id(nv::string_id(0x14));
     key.optional = true;
-    SEnum& nextHop = senum("Nexthop Choice").id(nv::u32_id(0x18));
+    SEnum& nextHop = choiceAt("Nexthop Choice", 0x18);
     nextHop.enumeration = &cenum(NEXT_HOP_CHOICES);
     SNumber& holdTime = withDefault(boundedNumber("Hold Time", 0xD, 3, 3600), 180);
     holdTime.enumeration = &cenum(HOLD_TIME_NAMES);
     holdTime.postfix = "s";
     SNumber& ttl = widthOf(withDefault(boundedNumber("TTL", 0x10, 1, 255), 255), 25);
     ttl.enumeration = &cenum(TTL_NAMES, 1);
-    SNumber& restart = snumber(nullptr).id(nv::u32_id(0x16));
+    SNumber& restart = numberAt(nullptr, 0x16);
     restart.enumeration = &cenum(HOLD_TIME_NAMES);
     SOpt& restartTime = optional("Max Prefix Restart Time", 0xDE, restart);
     restartTime.postfix = "s";
@@ -129,22 +127,18 @@ CMap& peers()
     families.enumeration = &cenum(ADDRESS_FAMILIES);
     families.defaultSet = 1;
     families.setProperties = 3;
-    SEnum& sourceInterface = senum(nullptr).id(nv::u32_id(0x1D));
+    SEnum& sourceInterface = choiceAt(nullptr, 0x1D);
     sourceInterface.enumeration = &interfacesWith(0xFFFFFFFFu, "none");
-    SUnion& updateSource = sunion("Update Source")
-                               .add(sipAddress(nullptr).id(nv::be32_id(0x1B)))
-                               .add(sip6Address(nullptr).id(nv::addr6_id(0x1C)))
-                               .add(sourceInterface);
+    SUnion& updateSource =
+        sunion("Update Source").add(addressAt(nullptr, 0x1B)).add(address6At(nullptr, 0x1C)).add(sourceInterface);
     updateSource.optional = true;
     updateSource.unionFlag = 1;
-    SEnum& interface = senum("Interface").id(nv::u32_id(0x1E));
+    SEnum& interface = choiceAt("Interface", 0x1E);
     interface.enumeration = &cenum(ifacePath());
     interface.defaultValue = 0xFFFFFFFFu;
     interface.optional = true;
-    SUnion& local = sunion("Local Address")
-                        .add(sipAddress(nullptr).id(nv::be32_id(0x2DC)))
-                        .add(sip6Address(nullptr).id(nv::addr6_id(0x2DD)));
-    SEnum& state = readOnly(senum("State").id(nv::u32_id(0x2D1)));
+    SUnion& local = sunion("Local Address").add(addressAt(nullptr, 0x2DC)).add(address6At(nullptr, 0x2DD));
+    SEnum& state = readOnly(choiceAt("State", 0x2D1));
     state.enumeration = &cenum(PEER_STATES);
     SStatusBar& status = sstatusBar(nullptr).add(state);
     status.barProperty = 1;
@@ -164,7 +158,7 @@ CMap& peers()
         .add(sseparator(nullptr))
         .add(holdTime)
         .add(ttl)
-        .add(optional("Max Prefix Limit", 0xDD, snumber(nullptr).id(nv::u32_id(0x15))))
+        .add(optional("Max Prefix Limit", 0xDD, numberAt(nullptr, 0x15)))
         .add(restartTime)
         .add(sseparator(nullptr))
         .add(filter("In Filter", 9))
@@ -176,7 +170,7 @@ CMap& peers()
         .add(updateSource)
         .add(interface)
         .add(stab("Status"))
-        .add(widthOf(sessionState(sipAddress("Remote ID").id(nv::be32_id(0x2CD))), 80))
+        .add(widthOf(sessionState(addressAt("Remote ID", 0x2CD)), 80))
         .add(sessionState(local))
         .add(widthOf(sessionState(sage("Uptime").id(nv::u32_id(0x2D5))), 60))
         .add(sessionState(number("Prefix Count", 0x2D6, 60)))
@@ -192,7 +186,7 @@ CMap& peers()
         {"Remote Hold Time", 0x2CE, 0}, {"Used Hold Time", 0x2CF, 0}, {"Used Keepalive Time", 0x2D0, 0}};
     for (const SlotRow& row : TIMES)
         type.add(seconds(row.caption, row.field));
-    type.add(readOnly(sbool("Refresh Capability").id(nv::bool_id(0x2D7))))
+    type.add(readOnly(switchAt("Refresh Capability", 0x2D7)))
         .add(status)
         .add(widthOf(scolumnAlias("State"), 60))
         .add(senable(nullptr))

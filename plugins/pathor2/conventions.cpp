@@ -83,6 +83,21 @@ SString& namesAt(const char* caption, unsigned int field, const unsigned int* pa
     return text;
 }
 
+SNumber& numberAt(const char* caption, unsigned int field) { return snumber(caption).id(nv::u32_id(field)); }
+
+SIPAddress& addressAt(const char* caption, unsigned int field) { return sipAddress(caption).id(nv::be32_id(field)); }
+
+SIP6Address& address6At(const char* caption, unsigned int field)
+{
+    return sip6Address(caption).id(nv::addr6_id(field));
+}
+
+SEnum& choiceAt(const char* caption, unsigned int field) { return senum(caption).id(nv::u32_id(field)); }
+
+SBool& switchAt(const char* caption, unsigned int field) { return sbool(caption).id(nv::bool_id(field)); }
+
+SString& textAt(const char* caption, unsigned int field) { return sstring(caption).id(nv::string_id(field)); }
+
 CEnum& interfacesWith(unsigned int value, const char* name) { return cenum(defenum(ifacePath(), value, name)); }
 
 SString& objectName(const char* caption) { return sstring(caption).id(nv::string_id(0xFE0010)); }

@@ -106,7 +106,7 @@ CMap& interfaces()
             slot.defaultValue = 2;
             return slot;
         }())
-        .add(sbool("Passive").id(nv::bool_id(0xD)))
+        .add(switchAt("Passive", 0xD))
         .add(sseparator(nullptr));
     static const struct {
         const char* caption;
@@ -184,12 +184,12 @@ CMap& networks()
 
 CMap& areaTable()
 {
-    SString& name = sstring("Name").id(nv::string_id(2));
+    SString& name = textAt("Name", 2);
     name.minLength = 1;
     name.width = 80;
     SEnum& role = choice("Translator Role", 0xD, cenum(TRANSLATOR_ROLES));
     role.condition = "trans";
-    SBool& inject = sbool("Inject Summary LSAs").id(nv::bool_id(0xB));
+    SBool& inject = switchAt("Inject Summary LSAs", 0xB);
     inject.condition = "def";
     SNumber& defaultCost = widthOf(withDefault(boundedNumber("Default Cost", 4, 0, 65535), 1), 60);
     defaultCost.condition = "def";
@@ -219,7 +219,7 @@ CMap& areaRanges()
 {
     SEnum& rangeCost = cost(4, RANGE_COST_NAMES, 50);
     rangeCost.defaultValue = 0xFFFFFFFFu;
-    SBool& advertise = sbool("Advertise").id(nv::bool_id(5));
+    SBool& advertise = switchAt("Advertise", 5);
     advertise.defaultOn = true;
     advertise.width = 50;
 
@@ -268,7 +268,7 @@ CMap& neighbours()
         {"State Changes", 9, 80}, {"Ls Retransmits", 6, 0}, {"Ls Requests", 7, 0}, {"Database Summaries", 8, 0}};
     for (const SlotRow& row : COUNTS)
         type.add(number(row.caption, row.field, row.width));
-    type.add(sage("Adjacency").id(nv::u32_id(0xC))).add(sstatusBar(nullptr).add(sstring("State").id(nv::string_id(3))));
+    type.add(sage("Adjacency").id(nv::u32_id(0xC))).add(sstatusBar(nullptr).add(textAt("State", 3)));
     iconAndName(type, 301, "OSPF Neighbor", ROUTER_ID, nullptr);
     return type;
 }
@@ -312,7 +312,7 @@ CMap& linkStateDatabase()
         .add(sequence)
         .add(age)
         .add(checksum)
-        .add(sstring("Options").id(nv::string_id(7)))
+        .add(textAt("Options", 7))
         .add(body);
     iconAndName(type, 301, "OSPF LSA", "ID", nullptr);
     return type;

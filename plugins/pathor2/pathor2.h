@@ -51,6 +51,13 @@ SNumber& boundedNumber(const char* caption, unsigned int field, unsigned int min
 SString& namesAt(const char* caption, unsigned int field, const unsigned int* path, int width);
 // The device's interfaces with an extra entry.
 CEnum& interfacesWith(unsigned int value, const char* name);
+// The common slots bound to one field, each made and bound in one call.
+SNumber& numberAt(const char* caption, unsigned int field);
+SIPAddress& addressAt(const char* caption, unsigned int field);
+SIP6Address& address6At(const char* caption, unsigned int field);
+SEnum& choiceAt(const char* caption, unsigned int field);
+SBool& switchAt(const char* caption, unsigned int field);
+SString& textAt(const char* caption, unsigned int field);
 // The name slot of chains, key chains, instances and peers.
 SString& objectName(const char* caption);
 

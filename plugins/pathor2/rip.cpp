@@ -39,7 +39,7 @@ PATHOR2_MAKER SEnum& choice(const char* caption, unsigned int field, const char*
 
 PATHOR2_MAKER SEnum& interfaceWithAll()
 {
-    SEnum& slot = senum(INTERFACE).id(nv::u32_id(6));
+    SEnum& slot = choiceAt(INTERFACE, 6);
     slot.enumeration = &interfacesWith(0, "all");
     slot.width = 100;
     return slot;
@@ -193,7 +193,7 @@ CMap& namedChains(unsigned int table, const char* title, bool hostFlag)
 CMap& ripNeighbours()
 {
     CMap& type = routingMap("Neighbors", 105);
-    type.add(widthOf(sipAddress("Address").id(nv::be32_id(1)), 100)).add(senable(nullptr));
+    type.add(widthOf(addressAt("Address", 1), 100)).add(senable(nullptr));
     iconAndName(type, 304, "RIP Neighbor", "Address", nullptr);
     return type;
 }
@@ -203,11 +203,11 @@ CMap& ripRoutes()
     CMap& type = routingMap("Routes", 106);
     type.refresh(5000, 0).hostFlag(1);
     type.add(widthOf(snetwork("Dst. Address").id(nv::be32_id(1), nv::be32_id(2)), 110))
-        .add(widthOf(sipAddress("Gateway").id(nv::be32_id(4)), 90))
-        .add(widthOf(sipAddress("From").id(nv::be32_id(6)), 90))
-        .add(widthOf(snumber("Metric").id(nv::u32_id(5)), 45))
+        .add(widthOf(addressAt("Gateway", 4), 90))
+        .add(widthOf(addressAt("From", 6), 90))
+        .add(widthOf(numberAt("Metric", 5), 45))
         .add(widthOf(static_cast<SNumber&>(sinterval("Timeout")).id(nv::u32_id(7)), 65))
-        .add(snumber("RTag").id(nv::u32_id(9)));
+        .add(numberAt("RTag", 9));
     addRouteFlags(type);
     iconAndName(type, 304, "RIP Route", "Dst. Address", nullptr);
     return type;
@@ -229,11 +229,11 @@ CMap& ripngRoutes()
     CMap& type = routingMap("Routes", 203);
     type.refresh(5000, 0).hostFlag(1);
     type.add(widthOf(snetwork6("Dst. Address").id(nv::addr6_id(0xA), nv::u32_id(0xB)), 150))
-        .add(widthOf(sip6Address("Gateway").id(nv::addr6_id(0xC)), 100))
-        .add(widthOf(sip6Address("From").id(nv::addr6_id(0xD)), 100))
-        .add(widthOf(snumber("Metric").id(nv::u32_id(5)), 45))
+        .add(widthOf(address6At("Gateway", 0xC), 100))
+        .add(widthOf(address6At("From", 0xD), 100))
+        .add(widthOf(numberAt("Metric", 5), 45))
         .add(widthOf(static_cast<SNumber&>(sinterval("Timeout")).id(nv::u32_id(7)), 65))
-        .add(snumber("RTag").id(nv::u32_id(9)));
+        .add(numberAt("RTag", 9));
     addRouteFlags(type);
     iconAndName(type, 304, "RIPng ROute", "Dst. Address", nullptr);
     return type;

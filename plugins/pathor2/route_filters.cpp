@@ -36,7 +36,7 @@ PATHOR2_MAKER SNetwork& network(unsigned int address, unsigned int mask)
     return slot;
 }
 
-SString& text(unsigned int field) { return sstring(nullptr).id(nv::string_id(field)); }
+SString& text(unsigned int field) { return textAt(nullptr, field); }
 
 PATHOR2_MAKER SString& textOf(unsigned int field, CEnum& names)
 {
@@ -108,8 +108,8 @@ SGroup& ipv6Actions()
     return sgroup("IPv6")
         .add(nextHops)
         .add(linkLocalHops)
-        .add(optional("Set Out Nexthop IPv6", 0x206, sip6Address(nullptr).id(nv::addr6_id(0x1A2))))
-        .add(optional("Set Out Nexthop Linklocal", 0x207, sip6Address(nullptr).id(nv::addr6_id(0x1A3))));
+        .add(optional("Set Out Nexthop IPv6", 0x206, address6At(nullptr, 0x1A2)))
+        .add(optional("Set Out Nexthop Linklocal", 0x207, address6At(nullptr, 0x1A3)));
 }
 
 SGroup& bgpActions()
@@ -118,9 +118,9 @@ SGroup& bgpActions()
     prepend.enumeration = &cenum(PREPEND_NAMES, 1);
     return sgroup("BGP")
         .add(optional("Set BGP Weight", 0x201, sinteger(nullptr).id(nv::u32_id(0x19D))))
-        .add(optional("Set BGP Local Pref", 0x1FF, snumber(nullptr).id(nv::u32_id(0x19B))))
+        .add(optional("Set BGP Local Pref", 0x1FF, numberAt(nullptr, 0x19B)))
         .add(optional("Set BGP Prepend", 0x200, prepend))
-        .add(optional("Set BGP MED", 0x1FE, snumber(nullptr).id(nv::u32_id(0x19A))));
+        .add(optional("Set BGP MED", 0x1FE, numberAt(nullptr, 0x19A)));
 }
 
 CMap& routeFilterRules()
@@ -135,23 +135,23 @@ CMap& routeFilterRules()
     SGroup& communityMatch = sgroup("BGP Communities")
                                  .id(nv::bool_id(0x88E))
                                  .add(communities(0xBE))
-                                 .add(sbool("Invert Communities").id(nv::bool_id(0x4A6)));
-    SEnum& action = senum(ACTION).id(nv::u32_id(3));
+                                 .add(switchAt("Invert Communities", 0x4A6));
+    SEnum& action = choiceAt(ACTION, 3);
     action.enumeration = &cenum(RULE_ACTIONS);
     action.width = 60;
     SString& jumpTarget = namesAt("Jump Target", 0xBB9, routeChainsPath(), 0);
     jumpTarget.condition = "jump";
-    SIPAddress& source = sipAddress(nullptr).id(nv::be32_id(0x194));
+    SIPAddress& source = addressAt(nullptr, 0x194);
     source.optional = true;
     SMultiIPAddress& inNextHops = smultiIPAddress("Set In Nexthop").id(nv::be32_array_id(0x1A4));
     inNextHops.element = &sipAddress(nullptr);
     SMultiNumber& inDirect = smultiNumber("Set In Nexthop Direct").id(nv::u32_array_id(0x1A6));
     inDirect.element = &interfaceChoice();
-    SEnum& checkGateway = senum(nullptr).id(nv::u32_id(0x197));
+    SEnum& checkGateway = choiceAt(nullptr, 0x197);
     checkGateway.enumeration = &cenum(CHECK_GATEWAY);
     SEnum& disabled = senum(nullptr).id(nv::bool_id(0x198));
     disabled.enumeration = &cenum(YES_NO);
-    SEnum& routeType = senum(nullptr).id(nv::u32_id(0x1A0));
+    SEnum& routeType = choiceAt(nullptr, 0x1A0);
     routeType.enumeration = &cenum(ROUTE_TYPES);
 
     CMap& rules = routingMap("Route Filter Rules", 8);
@@ -169,11 +169,11 @@ CMap& routeFilterRules()
     rules.add(match("Pref. Source", 0x820, 0x438, network(0x50, 0x51)))
         .add(match("Routing Mark", 0x82A, 0x442, textOf(0x5A, cenum(routeMarkPath()))))
         .add(match("Route Comment", 0x834, 0x44C, text(0x64)))
-        .add(match("Route Tag", 0x898, 0x4B0, snumber(nullptr).id(nv::u32_id(0xC8))))
+        .add(match("Route Tag", 0x898, 0x4B0, numberAt(nullptr, 0xC8)))
         .add(sgroup("Route Type").id(nv::bool_id(0x7F8)).add(protocols))
         .add(matchGroupBgp())
         .add(communityMatch)
-        .add(sbool("Invert Match").id(nv::bool_id(2)))
+        .add(switchAt("Invert Match", 2))
         .add(stab("Actions"))
         .add(action)
         .add(jumpTarget);
@@ -187,7 +187,7 @@ CMap& routeFilterRules()
     rules.add(optional("Set Pref. Source", 0x1F8, source))
         .add(inNextHops)
         .add(inDirect)
-        .add(optional("Set Out Nexthop", 0x205, sipAddress(nullptr).id(nv::be32_id(0x1A1))))
+        .add(optional("Set Out Nexthop", 0x205, addressAt(nullptr, 0x1A1)))
         .add(optional("Set Routing Mark", 0x1FA, textOf(0x196, cenum(routeMarkPath()))))
         .add(optional("Set Route Comment", 0x1FD, text(0x199)))
         .add(optional("Set Check Gateway", 0x1FB, checkGateway))
@@ -222,7 +222,7 @@ CMap& prefixListRules()
     SUnion& prefix = sunion(PREFIX).add(v4).add(v6);
     prefix.unionFlag = 1;
     prefix.width = 80;
-    SEnum& action = senum(ACTION).id(nv::u32_id(2));
+    SEnum& action = choiceAt(ACTION, 2);
     action.enumeration = &cenum(PREFIX_LIST_ACTIONS);
     action.width = 60;
 
@@ -231,7 +231,7 @@ CMap& prefixListRules()
     rules.add(namesAt(CHAIN, 1, prefixChainsPath(), 60))
         .add(prefix)
         .add(optional("Prefix Length", 5, numberRange(6, 7, 0, 128)))
-        .add(sbool("Invert Match").id(nv::bool_id(8)))
+        .add(switchAt("Invert Match", 8))
         .add(sseparator(nullptr))
         .add(action)
         .add(senable(nullptr))

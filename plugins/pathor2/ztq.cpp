@@ -15,7 +15,7 @@ const char* const GATEWAY_SELECTION[] = {"no gateway", "best adjusted", "best st
 // Values past the named ones are typed as numbers.
 PATHOR2_MAKER SEnum& gatewayClass(unsigned int field)
 {
-    SEnum& slot = senum("Gateway Class").id(nv::u32_id(field));
+    SEnum& slot = choiceAt("Gateway Class", field);
     slot.enumeration = &cenum(GATEWAY_CLASSES);
     slot.otherValues = &snumber(nullptr);
     return slot;
@@ -30,20 +30,18 @@ PATHOR2_MAKER SInterval& interval(const char* caption, unsigned int field)
 
 CMap& interfaces()
 {
-    SEnum& interface = senum("Interface").id(nv::u32_id(1));
+    SEnum& interface = choiceAt("Interface", 1);
     interface.enumeration = &interfacesWith(0, "all");
     interface.width = 100;
-    STuple& messages = stuple("Messages Sent/Received")
-                           .add(snumber(nullptr).id(nv::u32_id(0xB)))
-                           .add(snumber(nullptr).id(nv::u32_id(0xC)));
+    STuple& messages = stuple("Messages Sent/Received").add(numberAt(nullptr, 0xB)).add(numberAt(nullptr, 0xC));
     messages.readOnly = true;
     messages.width = 100;
 
     CMap& type = routingMap("Interfaces", 151);
     type.refresh(3000, 2);
     type.add(interface)
-        .add(widthOf(sbool("Passive").id(nv::bool_id(2)), 45))
-        .add(widthOf(sbool("Primary").id(nv::bool_id(3)), 45))
+        .add(widthOf(switchAt("Passive", 2), 45))
+        .add(widthOf(switchAt("Primary", 3), 45))
         .add(sseparator(nullptr))
         .add(messages)
         .add(senable(nullptr));
@@ -56,7 +54,7 @@ CItem& settings()
     SInterval& keepalive = interval("Gateway Keepalive", 6);
     keepalive.minimum = 5;
     keepalive.maximum = 180;
-    SEnum& selection = senum("Gateway Selection").id(nv::u32_id(2));
+    SEnum& selection = choiceAt("Gateway Selection", 2);
     selection.enumeration = &cenum(GATEWAY_SELECTION);
 
     CItem& type = citem("Settings");
@@ -64,12 +62,12 @@ CItem& settings()
     type.add(interval("Originator Interval", 3))
         .add(interval("Timeout", 4))
         .add(interval("Bidirectional Timeout", 8))
-        .add(snumber("TTL").id(nv::u32_id(5)))
+        .add(numberAt("TTL", 5))
         .add(sseparator(nullptr))
         .add(gatewayClass(1))
         .add(selection)
         .add(keepalive)
-        .add(sipAddress("Preferred Gateway").id(nv::be32_id(7)));
+        .add(addressAt("Preferred Gateway", 7));
     type.name("ZTQ Settings", static_cast<const char*>(nullptr), static_cast<const char*>(nullptr));
     return type;
 }
@@ -86,8 +84,8 @@ CMap& originators()
 {
     CMap& type = routingMap("Originators", 153);
     type.hostFlag(1).refresh(3000, 2);
-    type.add(widthOf(sipAddress("Originator").id(nv::be32_id(1)), 80))
-        .add(widthOf(optionalValue(sipAddress("Gateway").id(nv::be32_id(2))), 80))
+    type.add(widthOf(addressAt("Originator", 1), 80))
+        .add(widthOf(optionalValue(addressAt("Gateway", 2)), 80))
         .add(widthOf(gatewayClass(3), 80))
         .add(widthOf(sage("Last Seen").id(nv::u32_id(4)), 80));
     type.name("ZTQ Originator", "Originator", static_cast<const char*>(nullptr));
