@@ -79,8 +79,8 @@ CMap& instances()
     CMap& type = routingMap("Instances", 101);
     type.add(name)
         .add(widthOf(boundedNumber("AS", 2, 1, 65535), 60))
-        .add(widthOf(optionalValue(addressAt("Router ID", 3)), 80))
-        .add(sseparator(nullptr));
+        .add(widthOf(optionalValue(addressAt("Router ID", 3)), 80));
+    addSeparator(type);
     static const SlotRow REDISTRIBUTIONS[] = {{"Redistribute Connected", 6, 0},
                                               {"Redistribute Static", 5, 0},
                                               {"Redistribute RIP", 7, 0},
@@ -88,15 +88,15 @@ CMap& instances()
                                               {"Redistribute Other BGP", 0xB, 0}};
     for (const SlotRow& row : REDISTRIBUTIONS)
         type.add(flagField(row.caption, row.field, row.width));
-    type.add(sseparator(nullptr))
-        .add(filter("Out Filter", 0xC, 60))
+    addSeparator(type);
+    type.add(filter("Out Filter", 0xC, 60))
         .add(confederation)
         .add(peers)
         .add(widthOf(optionalValue(addressAt("Cluster ID", 0xF)), 80))
         .add(flagField("Client To Client Reflection", 0x10))
-        .add(flagField("Ignore AS Path Length", 0x12))
-        .add(senable(nullptr))
-        .add(scomment(nullptr));
+        .add(flagField("Ignore AS Path Length", 0x12));
+    addEnable(type);
+    addComment(type);
     iconAndName(type, 302, "BGP Instance", "Name", "bgp");
     return type;
 }
@@ -145,8 +145,8 @@ CMap& peers()
 
     CMap& type = routingMap("Peers", 102);
     type.refresh(2000, 2);
-    type.add(stab("General"))
-        .add(widthOf(objectName("Name"), 80))
+    addTab(type, "General");
+    type.add(widthOf(objectName("Name"), 80))
         .add(instance)
         .add(remote)
         .add(optionalValue(withDefault(number("Remote Port", 0xE), 179)))
@@ -154,43 +154,35 @@ CMap& peers()
         .add(key)
         .add(nextHop)
         .add(flagField("Multihop", 3, 25))
-        .add(flagField("Route Reflect", 0xB, 25))
-        .add(sseparator(nullptr))
-        .add(holdTime)
-        .add(ttl)
-        .add(optional("Max Prefix Limit", 0xDD, numberAt(nullptr, 0x15)))
-        .add(restartTime)
-        .add(sseparator(nullptr))
-        .add(filter("In Filter", 9))
-        .add(filter("Out Filter", 0xA))
-        .add(sseparator(nullptr))
-        .add(sbool("Default Originate").id(nv::u32_id(0x1F)))
-        .add(stab("Advanced"))
-        .add(families)
-        .add(updateSource)
-        .add(interface)
-        .add(stab("Status"))
-        .add(widthOf(sessionState(addressAt("Remote ID", 0x2CD)), 80))
+        .add(flagField("Route Reflect", 0xB, 25));
+    addSeparator(type);
+    type.add(holdTime).add(ttl).add(optional("Max Prefix Limit", 0xDD, numberAt(nullptr, 0x15))).add(restartTime);
+    addSeparator(type);
+    type.add(filter("In Filter", 9)).add(filter("Out Filter", 0xA));
+    addSeparator(type);
+    type.add(sbool("Default Originate").id(nv::u32_id(0x1F)));
+    addTab(type, "Advanced");
+    type.add(families).add(updateSource).add(interface);
+    addTab(type, "Status");
+    type.add(widthOf(sessionState(addressAt("Remote ID", 0x2CD)), 80))
         .add(sessionState(local))
         .add(widthOf(sessionState(sage("Uptime").id(nv::u32_id(0x2D5))), 60))
-        .add(sessionState(number("Prefix Count", 0x2D6, 60)))
-        .add(sseparator(nullptr));
+        .add(sessionState(number("Prefix Count", 0x2D6, 60)));
+    addSeparator(type);
     static const SlotRow COUNTERS[] = {{"Updates Sent", 0x2D8, 0},
                                        {"Updates Received", 0x2D9, 0},
                                        {"Withdrawals Sent", 0x2DA, 0},
                                        {"Withdrawals Received", 0x2DB, 0}};
     for (const SlotRow& row : COUNTERS)
         type.add(counter(row.caption, row.field));
-    type.add(sseparator(nullptr));
+    addSeparator(type);
     static const SlotRow TIMES[] = {
         {"Remote Hold Time", 0x2CE, 0}, {"Used Hold Time", 0x2CF, 0}, {"Used Keepalive Time", 0x2D0, 0}};
     for (const SlotRow& row : TIMES)
         type.add(seconds(row.caption, row.field));
-    type.add(readOnly(switchAt("Refresh Capability", 0x2D7)))
-        .add(status)
-        .add(widthOf(scolumnAlias("State"), 60))
-        .add(senable(nullptr))
-        .add(scomment(nullptr));
+    type.add(readOnly(switchAt("Refresh Capability", 0x2D7))).add(status).add(widthOf(scolumnAlias("State"), 60));
+    addEnable(type);
+    addComment(type);
     static const struct {
         const char* caption;
         unsigned int number;
@@ -205,9 +197,8 @@ CMap& peers()
 CMap& networks()
 {
     CMap& type = routingMap("Networks", 111);
-    type.add(widthOf(snetwork("Network").id(nv::be32_id(1), nv::be32_id(2)), 150))
-        .add(flagField("Synchronize", 4, 60))
-        .add(senable(nullptr));
+    type.add(widthOf(snetwork("Network").id(nv::be32_id(1), nv::be32_id(2)), 150)).add(flagField("Synchronize", 4, 60));
+    addEnable(type);
     iconAndName(type, 302, "BGP Network", "Network", nullptr);
     return type;
 }
@@ -230,7 +221,8 @@ CMap& aggregates()
         {"Attribute Filter", 5, 80}, {"Suppress Filter", 6, 80}, {"Advertise Filter", 7, 80}};
     for (const SlotRow& row : FILTERS)
         type.add(filter(row.caption, row.field, row.width));
-    type.add(sessionState(number("Routes Used", 0x65, 50))).add(senable(nullptr));
+    type.add(sessionState(number("Routes Used", 0x65, 50)));
+    addEnable(type);
     iconAndName(type, 302, "BGP Aggregate", "Prefix", nullptr);
     return type;
 }

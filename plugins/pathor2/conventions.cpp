@@ -98,6 +98,14 @@ SBool& switchAt(const char* caption, unsigned int field) { return sbool(caption)
 
 SString& textAt(const char* caption, unsigned int field) { return sstring(caption).id(nv::string_id(field)); }
 
+void addSeparator(CType& type) { type.add(sseparator(nullptr)); }
+
+void addEnable(CType& type) { type.add(senable(nullptr)); }
+
+void addComment(CType& type) { type.add(scomment(nullptr)); }
+
+void addTab(CType& type, const char* caption) { type.add(stab(caption)); }
+
 CEnum& interfacesWith(unsigned int value, const char* name) { return cenum(defenum(ifacePath(), value, name)); }
 
 SString& objectName(const char* caption) { return sstring(caption).id(nv::string_id(0xFE0010)); }

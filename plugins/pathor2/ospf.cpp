@@ -117,19 +117,19 @@ CMap& interfaces()
                      {"Router Dead Interval", 6, 40}};
     for (const auto& row : INTERVALS)
         type.add(seconds(row.caption, row.field, row.value));
-    type.add(stab("Status"))
-        .add(readOnly(address("IP Address", 0x14)))
+    addTab(type, "Status");
+    type.add(readOnly(address("IP Address", 0x14)))
         .add(readOnly(choice("Used Network Type", 0x15, cenum(USED_NETWORK_TYPES))))
-        .add(readOnly(address(AREA, 0xE, 80)))
-        .add(sseparator(nullptr))
-        .add(readOnly(number("Neighbors", 0x17, 40)))
+        .add(readOnly(address(AREA, 0xE, 80)));
+    addSeparator(type);
+    type.add(readOnly(number("Neighbors", 0x17, 40)))
         .add(readOnly(number("Adjacent Neighbors", 0x18)))
         .add(designated)
         .add(backup)
         .add(status)
         .add(sflag("passive", 'P').id(nv::bool_id(0xD)))
-        .add(sdynamic(nullptr))
-        .add(senable(nullptr));
+        .add(sdynamic(nullptr));
+    addEnable(type);
     iconAndName(type, 301, "OSPF", "Interface", nullptr);
     return type;
 }
@@ -149,17 +149,17 @@ CItem& settings()
 
     CItem& type = citem("OSPF Settings");
     type.path(routingPath(120));
-    type.add(stab("General"))
-        .add(address(ROUTER_ID, 1))
-        .add(sseparator(nullptr))
-        .add(choice("Redistribute Default Route", 5, cenum(DEFAULT_DISTRIBUTION)));
+    addTab(type, "General");
+    type.add(address(ROUTER_ID, 1));
+    addSeparator(type);
+    type.add(choice("Redistribute Default Route", 5, cenum(DEFAULT_DISTRIBUTION)));
     static const SlotRow REDISTRIBUTIONS[] = {{"Redistribute Connected Routes", 3, 0},
                                               {"Redistribute Static Routes", 2, 0},
                                               {"Redistribute RIP Routes", 4, 0},
                                               {"Redistribute BGP Routes", 7, 0}};
     for (const SlotRow& row : REDISTRIBUTIONS)
         type.add(choice(row.caption, row.field, cenum(REDISTRIBUTION)));
-    type.add(stab("Metrics"));
+    addTab(type, "Metrics");
     static const SlotRow METRICS[] = {{"Metric Default", 0xC, 0},
                                       {"Metric Connected", 0xA, 0},
                                       {"Metric Static", 9, 0},
@@ -167,7 +167,8 @@ CItem& settings()
                                       {"Metric BGP", 0xD, 0}};
     for (const SlotRow& row : METRICS)
         type.add(number(row.caption, row.field));
-    type.add(stab("Status")).add(status);
+    addTab(type, "Status");
+    type.add(status);
     type.icon(moduleHandle, 301, 0);
     return type;
 }
@@ -175,9 +176,8 @@ CItem& settings()
 CMap& networks()
 {
     CMap& type = routingMap("Networks", 124);
-    type.add(widthOf(snetwork("Network").id(nv::be32_id(1), nv::be32_id(2)), 120))
-        .add(choice(AREA, 3, areas(), 100))
-        .add(senable(nullptr));
+    type.add(widthOf(snetwork("Network").id(nv::be32_id(1), nv::be32_id(2)), 120)).add(choice(AREA, 3, areas(), 100));
+    addEnable(type);
     iconAndName(type, 301, "OSPF Network", "Network", nullptr);
     return type;
 }
@@ -202,15 +202,16 @@ CMap& areaTable()
         .add(role)
         .add(choice("Authentication", 5, cenum(AUTHENTICATIONS), 60))
         .add(inject)
-        .add(defaultCost)
-        .add(sseparator(nullptr));
+        .add(defaultCost);
+    addSeparator(type);
     static const SlotRow COUNTS[] = {{"Interfaces", 0x14, 50},
                                      {"Active Interfaces", 0x15, 50},
                                      {"Neighbors", 0x16, 50},
                                      {"Adjacent Neighbors", 0x17, 0}};
     for (const SlotRow& row : COUNTS)
         type.add(readOnly(number(row.caption, row.field, row.width)));
-    type.add(senable(nullptr)).add(scond("def").on(TYPE, isSet)).add(scond("trans").on(TYPE, isTwo));
+    addEnable(type);
+    type.add(scond("def").on(TYPE, isSet)).add(scond("trans").on(TYPE, isTwo));
     iconAndName(type, 301, "OSPF Area", "Name", "area");
     return type;
 }
@@ -228,8 +229,8 @@ CMap& areaRanges()
         .add(widthOf(snetwork("Range").id(nv::be32_id(2), nv::be32_id(3)), 120))
         .add(rangeCost)
         .add(advertise)
-        .add(sfilter(AREA, &areas()))
-        .add(senable(nullptr));
+        .add(sfilter(AREA, &areas()));
+    addEnable(type);
     iconAndName(type, 301, "OSPF Area Range", "Range", nullptr);
     return type;
 }
@@ -242,13 +243,12 @@ CMap& virtualLinks()
     key.width = 80;
 
     CMap& type = routingMap("Virtual Links", 123);
-    type.add(address("Neighbor ID", 2, 100))
-        .add(choice("Transit Area", 1, areas(), 100))
-        .add(sseparator(nullptr))
-        .add(choice("Authentication", 0xC, cenum(AUTHENTICATIONS), 60))
+    type.add(address("Neighbor ID", 2, 100)).add(choice("Transit Area", 1, areas(), 100));
+    addSeparator(type);
+    type.add(choice("Authentication", 0xC, cenum(AUTHENTICATIONS), 60))
         .add(key)
-        .add(withDefault(boundedNumber("Authentication Key ID", 0x10, 0, 255), 1))
-        .add(senable(nullptr));
+        .add(withDefault(boundedNumber("Authentication Key ID", 0x10, 0, 255), 1));
+    addEnable(type);
     iconAndName(type, 301, "OSPF Virtual Link", "Neighbor ID", nullptr);
     return type;
 }
@@ -262,8 +262,8 @@ CMap& neighbours()
         .add(choice("Interface", 5, interfacesWith(0xFFFFFFFEu, "virtual-link"), 80))
         .add(number("Priority", 2))
         .add(address("DR Address", 0xA))
-        .add(address("Backup DR Address", 0xB))
-        .add(sseparator(nullptr));
+        .add(address("Backup DR Address", 0xB));
+    addSeparator(type);
     static const SlotRow COUNTS[] = {
         {"State Changes", 9, 80}, {"Ls Retransmits", 6, 0}, {"Ls Requests", 7, 0}, {"Database Summaries", 8, 0}};
     for (const SlotRow& row : COUNTS)
@@ -283,10 +283,8 @@ CMap& nbmaNeighbours()
     poll.width = 100;
 
     CMap& type = routingMap("NBMA Neighbors", 126);
-    type.add(address("Address", 1, 80))
-        .add(poll)
-        .add(widthOf(boundedNumber("Priority", 3, 0, 255), 60))
-        .add(senable(nullptr));
+    type.add(address("Address", 1, 80)).add(poll).add(widthOf(boundedNumber("Priority", 3, 0, 255), 60));
+    addEnable(type);
     iconAndName(type, 301, "OSPF NBMA Neighbor", "Address", nullptr);
     return type;
 }

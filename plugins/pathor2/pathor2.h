@@ -58,6 +58,11 @@ SIP6Address& address6At(const char* caption, unsigned int field);
 SEnum& choiceAt(const char* caption, unsigned int field);
 SBool& switchAt(const char* caption, unsigned int field);
 SString& textAt(const char* caption, unsigned int field);
+// A type's plain slots, each made and added in one call.
+void addSeparator(CType& type);
+void addEnable(CType& type);
+void addComment(CType& type);
+void addTab(CType& type, const char* caption);
 // The name slot of chains, key chains, instances and peers.
 SString& objectName(const char* caption);
 

@@ -62,10 +62,10 @@ PATHOR2_MAKER SBool& flagField(const char* caption, unsigned int field, int widt
 // The prefix lists, the counters: what RIP and RIPng interfaces share.
 void addPrefixListsAndCounters(CType& type)
 {
-    type.add(sseparator(nullptr))
-        .add(namesAt("In Prefix List", 9, prefixChainsPath(), 60))
-        .add(namesAt("Out Prefix List", 0xA, prefixChainsPath(), 60))
-        .add(sseparator(nullptr));
+    addSeparator(type);
+    type.add(namesAt("In Prefix List", 9, prefixChainsPath(), 60))
+        .add(namesAt("Out Prefix List", 0xA, prefixChainsPath(), 60));
+    addSeparator(type);
     static const SlotRow COUNTERS[] = {
         {"Updates Sent", 0xE, 0}, {"Updates Received", 0x11, 0}, {"Bad Packets", 0x10, 0}, {"Bad Routes", 0xF, 0}};
     for (const SlotRow& row : COUNTERS)
@@ -91,7 +91,7 @@ void addSettingsSlots(CType& type)
                                               {"Redistribute BGP Routes", 0xD, 0}};
     for (const SlotRow& row : REDISTRIBUTIONS)
         type.add(flagField(row.caption, row.field, row.width));
-    type.add(sseparator(nullptr));
+    addSeparator(type);
     static const SlotRow METRICS[] = {{"Metric Default", 0xF, 0},
                                       {"Metric Static", 7, 0},
                                       {"Metric Connected", 8, 0},
@@ -99,7 +99,7 @@ void addSettingsSlots(CType& type)
                                       {"Metric BGP", 0xC, 0}};
     for (const SlotRow& row : METRICS)
         type.add(boundedNumber(row.caption, row.field, 0, 15));
-    type.add(sseparator(nullptr));
+    addSeparator(type);
     static const SlotRow TIMERS[] = {{"Update Timer", 4, 0}, {"Timeout Timer", 5, 0}, {"Garbage Timer", 6, 0}};
     for (const SlotRow& row : TIMERS)
         type.add(timer(row.caption, row.field));
@@ -129,7 +129,9 @@ CMap& ripInterfaces()
         .add(keyChain)
         .add(flagField("Passive", 0x12, 45));
     addPrefixListsAndCounters(type);
-    type.add(sinvalid(nullptr)).add(senable(nullptr)).add(scond("pwd").on(AUTHENTICATION, isOneOrTwo));
+    type.add(sinvalid(nullptr));
+    addEnable(type);
+    type.add(scond("pwd").on(AUTHENTICATION, isOneOrTwo));
     iconAndName(type, 300, "RIP Interface", INTERFACE, nullptr);
     return type;
 }
@@ -146,9 +148,9 @@ CItem& settings(const char* caption, unsigned int table, int icon)
 CMap& ripNetworks()
 {
     CMap& type = routingMap("Networks", 107);
-    type.add(widthOf(snetwork("Address").id(nv::be32_id(1), nv::be32_id(2)), 100))
-        .add(senable(nullptr))
-        .add(sinvalid(nullptr));
+    type.add(widthOf(snetwork("Address").id(nv::be32_id(1), nv::be32_id(2)), 100));
+    addEnable(type);
+    type.add(sinvalid(nullptr));
     iconAndName(type, 304, "RIP Network", "Address", nullptr);
     return type;
 }
@@ -193,7 +195,8 @@ CMap& namedChains(unsigned int table, const char* title, bool hostFlag)
 CMap& ripNeighbours()
 {
     CMap& type = routingMap("Neighbors", 105);
-    type.add(widthOf(addressAt("Address", 1), 100)).add(senable(nullptr));
+    type.add(widthOf(addressAt("Address", 1), 100));
+    addEnable(type);
     iconAndName(type, 304, "RIP Neighbor", "Address", nullptr);
     return type;
 }
@@ -219,7 +222,8 @@ CMap& ripngInterfaces()
     type.refresh(5000, 2).hostFlag(1);
     type.add(interfaceWithAll()).add(flagField("Passive", 0x12, 45));
     addPrefixListsAndCounters(type);
-    type.add(sinvalid(nullptr)).add(senable(nullptr));
+    type.add(sinvalid(nullptr));
+    addEnable(type);
     iconAndName(type, 300, "RIPng Interface", INTERFACE, nullptr);
     return type;
 }

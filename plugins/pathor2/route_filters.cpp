@@ -156,8 +156,8 @@ CMap& routeFilterRules()
 
     CMap& rules = routingMap("Route Filter Rules", 8);
     rules.hostFlag(1);
-    rules.add(stab("Matchers"))
-        .add(chain)
+    addTab(rules, "Matchers");
+    rules.add(chain)
         .add(prefix)
         .add(prefixLength)
         .add(match("Match Chain", 0x7EE, 0x406, textOf(0x1E, cenum(routeChainsPath()))));
@@ -173,10 +173,9 @@ CMap& routeFilterRules()
         .add(sgroup("Route Type").id(nv::bool_id(0x7F8)).add(protocols))
         .add(matchGroupBgp())
         .add(communityMatch)
-        .add(switchAt("Invert Match", 2))
-        .add(stab("Actions"))
-        .add(action)
-        .add(jumpTarget);
+        .add(switchAt("Invert Match", 2));
+    addTab(rules, "Actions");
+    rules.add(action).add(jumpTarget);
     static const struct {
         const char* caption;
         unsigned int present, field, minimum;
@@ -197,11 +196,10 @@ CMap& routeFilterRules()
         .add(bgpActions())
         .add(sgroup("Set BGP Communities").id(nv::bool_id(0x202)).add(communities(0x19E)))
         .add(sgroup("Append BGP Communities").id(nv::bool_id(0x20D)).add(communities(0x1A9)))
-        .add(sgroup("RIP").add(optional("Set RIP Route Tag", 0x203, boundedNumber(nullptr, 0x19F, 0, 65535))))
-        .add(senable(nullptr))
-        .add(scomment(nullptr))
-        .add(scond("jump").on(ACTION, isThree))
-        .add(routeFilterSlot(CHAIN, routeChainsPath()));
+        .add(sgroup("RIP").add(optional("Set RIP Route Tag", 0x203, boundedNumber(nullptr, 0x19F, 0, 65535))));
+    addEnable(rules);
+    addComment(rules);
+    rules.add(scond("jump").on(ACTION, isThree)).add(routeFilterSlot(CHAIN, routeChainsPath()));
     rules.name("Route Filter", PREFIX, static_cast<const char*>(nullptr));
     return rules;
 }
@@ -231,12 +229,12 @@ CMap& prefixListRules()
     rules.add(namesAt(CHAIN, 1, prefixChainsPath(), 60))
         .add(prefix)
         .add(optional("Prefix Length", 5, numberRange(6, 7, 0, 128)))
-        .add(switchAt("Invert Match", 8))
-        .add(sseparator(nullptr))
-        .add(action)
-        .add(senable(nullptr))
-        .add(scomment(nullptr))
-        .add(routeFilterSlot(CHAIN, prefixChainsPath()));
+        .add(switchAt("Invert Match", 8));
+    addSeparator(rules);
+    rules.add(action);
+    addEnable(rules);
+    addComment(rules);
+    rules.add(routeFilterSlot(CHAIN, prefixChainsPath()));
     rules.name("Prefix List Rule", PREFIX, static_cast<const char*>(nullptr));
     return rules;
 }

@@ -39,12 +39,10 @@ CMap& interfaces()
 
     CMap& type = routingMap("Interfaces", 151);
     type.refresh(3000, 2);
-    type.add(interface)
-        .add(widthOf(switchAt("Passive", 2), 45))
-        .add(widthOf(switchAt("Primary", 3), 45))
-        .add(sseparator(nullptr))
-        .add(messages)
-        .add(senable(nullptr));
+    type.add(interface).add(widthOf(switchAt("Passive", 2), 45)).add(widthOf(switchAt("Primary", 3), 45));
+    addSeparator(type);
+    type.add(messages);
+    addEnable(type);
     type.name("ZTQ Interface", "Interface", static_cast<const char*>(nullptr));
     return type;
 }
@@ -62,12 +60,9 @@ CItem& settings()
     type.add(interval("Originator Interval", 3))
         .add(interval("Timeout", 4))
         .add(interval("Bidirectional Timeout", 8))
-        .add(numberAt("TTL", 5))
-        .add(sseparator(nullptr))
-        .add(gatewayClass(1))
-        .add(selection)
-        .add(keepalive)
-        .add(addressAt("Preferred Gateway", 7));
+        .add(numberAt("TTL", 5));
+    addSeparator(type);
+    type.add(gatewayClass(1)).add(selection).add(keepalive).add(addressAt("Preferred Gateway", 7));
     type.name("ZTQ Settings", static_cast<const char*>(nullptr), static_cast<const char*>(nullptr));
     return type;
 }
@@ -75,7 +70,8 @@ CItem& settings()
 CMap& networks()
 {
     CMap& type = routingMap("Networks", 152);
-    type.add(widthOf(snetwork("Network").id(nv::be32_id(1), nv::be32_id(2)), 100)).add(senable(nullptr));
+    type.add(widthOf(snetwork("Network").id(nv::be32_id(1), nv::be32_id(2)), 100));
+    addEnable(type);
     type.name("ZTQ Network", "Network", static_cast<const char*>(nullptr));
     return type;
 }
