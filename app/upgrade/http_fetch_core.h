@@ -41,7 +41,9 @@ protected:
 class HttpFetchCore {
 public:
     enum Phase : uint32_t { IDLE, SENT, READING, READ_PENDING };
-    enum : uint32_t { PIECE = 4096 };
+    // Each read is a call into the system and a write to disk: a 4 KiB
+    // piece made a 20 MiB download five times slower than this one.
+    enum : uint32_t { PIECE = 65536 };
 
     explicit HttpFetchCore(IHttpFetchHost& host) : host(host) {}
 
