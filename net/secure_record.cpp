@@ -77,16 +77,18 @@ RecordReader::Result RecordReader::next(CbcHmacCipher& cipher, nv::message& out)
     if (have - RECORD_HEAD_LENGTH < n)
         return NEED_MORE;
     cipher.setIV(head + 2, RECORD_IV_LENGTH);
-    vector<unsigned char> plain(n ? n : 1);
-    uint32_t length = cipher.decrypt(head + RECORD_HEAD_LENGTH, n, plain.data());
+    // The cipher writes all n bytes before any is read, or refuses at once.
+    plain.clear();
+    unsigned char* opened = plain.extend(n ? n : 1);
+    uint32_t length = cipher.decrypt(head + RECORD_HEAD_LENGTH, n, opened);
     if (length == CbcHmacCipher::REFUSED || length > n) {
         clear();
         return DECRYPTION_FAILED;
     }
     buffer.erase(buffer.begin(), buffer.begin() + RECORD_HEAD_LENGTH + n);
     nv::message msg;
-    bool readable = msg.unflatten(plain.data(), length);
-    wipe(plain.data(), plain.size());
+    bool readable = msg.unflatten(opened, length);
+    wipe(opened, n);
     if (!readable)
         return UNREADABLE;
     out = msg;

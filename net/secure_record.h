@@ -44,4 +44,8 @@ public:
 
 private:
     vector<unsigned char> buffer;
+    // The opened body of the record being read, kept for the next one so
+    // that a stream of large records allocates and fills no new block each
+    // time; wiped after every use.
+    vector<unsigned char> plain;
 };

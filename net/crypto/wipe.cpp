@@ -1,12 +1,19 @@
 #include "net/crypto/wipe.h"
 
+#include <string.h>
+
 #include "net/crypto/bigint.h"
 
 void wipe(void* data, size_t length)
 {
-    volatile unsigned char* p = (volatile unsigned char*)data;
-    for (size_t k = 0; k < length; ++k)
-        p[k] = 0;
+    if (!length)
+        return;
+    // A plain fill runs at the memory's speed; the empty statement after it
+    // claims to read the bytes, so the optimiser may not drop the fill as a
+    // dead store (a byte loop through a volatile pointer was a tenth of a
+    // sealed transfer's own work).
+    memset(data, 0, length);
+    __asm__ __volatile__("" : : "r"(data) : "memory");
 }
 
 void wipe(string& text) { wipe(text.data(), text.length()); }

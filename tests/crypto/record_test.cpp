@@ -3,9 +3,12 @@
 #include "net/crypto/cbc_hmac_cipher.h"
 #include "net/crypto/constant_time.h"
 #include "net/crypto/hmac.h"
+#include "net/crypto/wipe.h"
 #include "tests/crypto/hex.h"
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -263,3 +266,24 @@ TEST(ConstantTimeEqual, FindsADifferenceAtAnyPosition)
 }
 
 } // namespace
+
+// A wipe clears exactly its bytes: none before, none after, at every
+// alignment and across the lengths a fill handles in different widths.
+TEST(Wipe, ClearsExactlyItsBytes)
+{
+    const size_t lengths[] = {0, 1, 7, 8, 15, 16, 17, 31, 64, 255, 4097, 32768};
+    for (size_t length : lengths) {
+        for (size_t offset = 0; offset < 8; ++offset) {
+            std::vector<unsigned char> bytes(length + 24, 0xA5);
+            wipe(bytes.data() + 8 + offset, length);
+            for (size_t i = 0; i < bytes.size(); ++i) {
+                const bool inside = i >= 8 + offset && i < 8 + offset + length;
+                ASSERT_EQ(inside ? 0 : 0xA5, bytes[i]) << "length " << length << " offset " << offset << " at " << i;
+            }
+        }
+    }
+    string text("secret");
+    wipe(text);
+    EXPECT_EQ(6u, text.length());
+    EXPECT_EQ(std::string(6, '\0'), std::string(text.data(), text.length()));
+}

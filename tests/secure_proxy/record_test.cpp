@@ -100,6 +100,41 @@ TEST(SecureRecord, TwoRecordsInOneStretchBothOpenInOrder)
     EXPECT_EQ(RecordReader::NEED_MORE, r.next(*rx, got));
 }
 
+// One reader opens records of changing sizes in turn (its opened body is
+// kept between records): each opens to its own message, whether the one
+// before was larger or smaller, and a refused record between them leaves
+// nothing of its bytes to the next.
+TEST(SecureRecord, RecordsOfChangingSizesOpenOneAfterAnother)
+{
+    auto tx = cipher(4), rx = cipher(4);
+    const uint32_t sizes[] = {32000, 5, 900, 40000, 0, 32000};
+    RecordReader r;
+    for (uint32_t k = 0; k < sizeof sizes / sizeof sizes[0]; ++k) {
+        nv::message m = request(100 + k, sizes[k]);
+        Bytes rec = seal(*tx, m, static_cast<unsigned char>(k));
+        for (size_t at = 0; at < rec.size(); at += 255)
+            r.append(rec.data() + at, static_cast<uint32_t>(rec.size() - at < 255 ? rec.size() - at : 255));
+        nv::message got;
+        ASSERT_EQ(RecordReader::MESSAGE, r.next(*rx, got)) << k;
+        EXPECT_TRUE(got.equals(m)) << k;
+        EXPECT_EQ(RecordReader::NEED_MORE, r.next(*rx, got)) << k;
+    }
+    // A flipped byte in the MAC of a large record is refused; a fresh reader
+    // on a fresh cipher pair then opens a small one whole.
+    Bytes bad = seal(*tx, request(200, 20000), 9);
+    bad[bad.size() - 40] ^= 1;
+    r.append(bad.data(), bad.size());
+    nv::message got;
+    EXPECT_EQ(RecordReader::DECRYPTION_FAILED, r.next(*rx, got));
+    EXPECT_EQ(0u, r.buffered());
+    auto tx2 = cipher(6), rx2 = cipher(6);
+    nv::message small = request(201, 3);
+    Bytes rec = seal(*tx2, small, 10);
+    r.append(rec.data(), rec.size());
+    ASSERT_EQ(RecordReader::MESSAGE, r.next(*rx2, got));
+    EXPECT_TRUE(got.equals(small));
+}
+
 TEST(SecureRecord, AnyFlippedByteFailsToOpen)
 {
     auto tx = cipher(3);
