@@ -15,5 +15,6 @@ zv_add_sources(crypto
     md4.cpp
     rc4.cpp
     sha1.cpp
+    sha1_instructions.cpp
     sha256.cpp
     wipe.cpp)

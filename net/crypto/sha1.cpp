@@ -1,5 +1,6 @@
 #include "net/crypto/sha1.h"
 #include "net/crypto/endian.h"
+#include "net/crypto/sha1_instructions.h"
 #include "net/crypto/wipe.h"
 
 Sha1::~Sha1() { wipe(h, sizeof h); }
@@ -33,6 +34,10 @@ void Sha1::final(unsigned char* out)
 
 void Sha1::compress(const unsigned char* p, size_t blocks)
 {
+    if (sha1InstructionsUsable()) {
+        sha1InstructionsCompress(h, p, blocks);
+        return;
+    }
     uint32_t w[16];
     for (; blocks != 0; --blocks, p += 64) {
         uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];

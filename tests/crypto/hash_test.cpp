@@ -1,10 +1,13 @@
 #include "net/crypto/md4.h"
 #include "net/crypto/md5.h"
 #include "net/crypto/sha1.h"
+#include "net/crypto/sha1_instructions.h"
 #include "net/crypto/sha256.h"
 #include "tests/crypto/hex.h"
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -200,3 +203,33 @@ TEST(Hash, Md4OneShotOfTextref)
 }
 
 } // namespace
+
+// Where the processor has SHA instructions, SHA-1 takes them: both roads
+// give the published digests and agree on every length around and across
+// block boundaries and on a record-sized run of blocks in one call.
+TEST(Hash, Sha1InstructionsAndPortableRoundsAgree)
+{
+    if (!sha1InstructionsUsable())
+        GTEST_SKIP() << "this processor has no SHA instructions; the portable rounds are the only road";
+    for (bool instructions : {false, true}) {
+        allowSha1Instructions(instructions);
+        for (const Vector& v : PUBLISHED) {
+            if (v.algorithm == SHA1) {
+                EXPECT_EQ(hashOnce(SHA1, expand(v)), v.digest) << instructions << " \"" << v.message << "\"";
+            }
+        }
+    }
+    std::vector<size_t> lengths;
+    for (size_t n = 0; n <= 200; ++n)
+        lengths.push_back(n);
+    for (size_t n : {1000, 4096, 32191, 32768, 65535})
+        lengths.push_back(n);
+    for (size_t n : lengths) {
+        Bytes m = pattern(n, static_cast<unsigned>(n * 7 + 1));
+        allowSha1Instructions(false);
+        const std::string portable = hashOnce(SHA1, m);
+        allowSha1Instructions(true);
+        EXPECT_EQ(hashOnce(SHA1, m), portable) << n;
+    }
+    allowSha1Instructions(true);
+}
