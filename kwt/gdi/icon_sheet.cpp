@@ -25,6 +25,28 @@ FILE* openSheet(const char* localName, const string& downloadedPath)
     return f;
 }
 
+// The whole file; sheets are tens of KiB, and a file past the bound is no
+// sheet of this program's.
+const long SHEET_FILE_LIMIT = 64L << 20;
+
+unsigned char* readSheetFile(FILE* f, uint32_t* size)
+{
+    *size = 0;
+    if (fseek(f, 0, SEEK_END) != 0)
+        return 0;
+    const long length = ftell(f);
+    if (length <= 0 || length > SHEET_FILE_LIMIT || fseek(f, 0, SEEK_SET) != 0)
+        return 0;
+    unsigned char* bytes = (unsigned char*)malloc((size_t)length);
+    if (bytes && fread(bytes, 1, (size_t)length, f) != (size_t)length) {
+        free(bytes);
+        bytes = 0;
+    }
+    if (bytes)
+        *size = (uint32_t)length;
+    return bytes;
+}
+
 HBITMAP screenBitmap(HDC screen, BITMAPINFOHEADER const& header, const unsigned char* bits)
 {
     return CreateDIBitmap(screen, &header, CBM_INIT, bits, (BITMAPINFO const*)&header, DIB_RGB_COLORS);
@@ -46,14 +68,20 @@ HICON makeIcon(HBITMAP mask, HBITMAP colour)
 
 } // namespace
 
-IconSheet::IconSheet() : width(0), height(0), iconSize(0), pixels(0) { memset(&header, 0, sizeof header); }
+IconSheet::IconSheet() : width(0), height(0), iconSize(0), pixels(0), encoded(0), encodedSize(0)
+{
+    memset(&header, 0, sizeof header);
+}
 
 IconSheet::~IconSheet() { release(); }
 
 void IconSheet::release()
 {
     free(pixels);
+    free(encoded);
     pixels = 0;
+    encoded = 0;
+    encodedSize = 0;
     width = height = iconSize = 0;
 }
 
@@ -63,16 +91,19 @@ void IconSheet::load(uint32_t size, const char* localName, const string& downloa
     FILE* f = openSheet(localName, downloadedPath);
     if (!f)
         return;
-    pixels = loadPNG(f, &width, &height);
+    encoded = readSheetFile(f, &encodedSize);
     fclose(f);
+    bool good = encoded && readPNGHeader(encoded, encodedSize, &width, &height);
     iconSize = width / ICONS_PER_ROW;
     if (iconSize != size) {
         logStream << "ERROR: sprite png should have 32 icons in a row" << endl;
-        free(pixels);
-        pixels = 0;
+        good = false;
     }
-    if (!pixels) {
+    if (!good) {
         logStream << "ERROR: loadPNG failed" << endl;
+        free(encoded);
+        encoded = 0;
+        encodedSize = 0;
         return;
     }
     header.biSize = sizeof(BITMAPINFOHEADER);
@@ -88,16 +119,41 @@ void IconSheet::load(uint32_t size, const char* localName, const string& downloa
     header.biClrImportant = 0;
 }
 
+bool IconSheet::decode()
+{
+    if (pixels || !encoded)
+        return pixels != 0;
+    unsigned int w = 0, h = 0;
+    pixels = decodePNG(encoded, encodedSize, &w, &h);
+    free(encoded);
+    encoded = 0;
+    encodedSize = 0;
+    // A later header may have changed the image: the rows must still hold
+    // icons of the sheet's size.
+    if (pixels && w / ICONS_PER_ROW != iconSize) {
+        logStream << "ERROR: sprite png should have 32 icons in a row" << endl;
+        free(pixels);
+        pixels = 0;
+    }
+    if (!pixels) {
+        logStream << "ERROR: loadPNG failed" << endl;
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
 bool IconSheet::holds(uint32_t index) const
 {
     // The whole block must lie inside the sheet, not just its top row: a
     // sheet whose height is not a multiple of the size ends in a part row.
-    return pixels && iconSize != 0 && ((uint64_t)(index / ICONS_PER_ROW) + 1) * iconSize <= height;
+    return (pixels || encoded) && iconSize != 0 && ((uint64_t)(index / ICONS_PER_ROW) + 1) * iconSize <= height;
 }
 
-HICON IconSheet::cut(uint32_t index, bool disabled) const
+HICON IconSheet::cut(uint32_t index, bool disabled)
 {
-    if (!holds(index))
+    if (!holds(index) || !decode() || !holds(index))
         return 0;
     const uint32_t s = iconSize;
     const uint64_t row = index / ICONS_PER_ROW, column = index % ICONS_PER_ROW;
@@ -169,7 +225,7 @@ public:
     }
 
     // The sheet that fills a slot; none fills the 20-pixel one.
-    const IconSheet* sheetFor(IIcon::Slot slot) const
+    IconSheet* sheetFor(IIcon::Slot slot)
     {
         switch (slot) {
         case IIcon::SLOT16: return &sheets[0];
@@ -200,7 +256,7 @@ public:
 protected:
     HICON makeHandle(Slot slot) override
     {
-        const IconSheet* sheet = set->sheetFor(slot);
+        IconSheet* sheet = set->sheetFor(slot);
         if (!sheet)
             return 0;
         HICON made = sheet->cut(index, disabledLook);

@@ -41,8 +41,10 @@ public:
     ~PngReader();
 
     unsigned char* run();
+    bool header();
 
 private:
+    bool walk(bool headerOnly);
     bool readHeader(uint32_t length);
     bool readImageData(uint32_t length);
     bool feed(const unsigned char* data, uint32_t length);
@@ -69,32 +71,39 @@ PngReader::~PngReader()
     free(piece);
 }
 
-unsigned char* PngReader::run()
+unsigned char* PngReader::run() { return walk(false) ? finish() : 0; }
+
+bool PngReader::header() { return walk(true); }
+
+// Walks the chunks up to the end mark, or up to the header alone.
+bool PngReader::walk(bool headerOnly)
 {
     *width = 0;
     *height = 0;
     unsigned char signature[8];
     if (!input.read(signature, 8) || memcmp(signature, SIGNATURE, 8) != 0)
-        return 0;
+        return false;
     memset(&stream, 0, sizeof stream);
     if (inflateInit(&stream) != Z_OK)
-        return 0;
+        return false;
     streamOpen = true;
     for (;;) {
         unsigned char header[8];
         if (!input.read(header, 8)) {
             logStream << "ERROR: could not read chunk header" << endl;
-            return 0;
+            return false;
         }
         const uint32_t length = load32be(header);
         if (isType(header, "IHDR")) {
             if (!readHeader(length))
-                return 0;
+                return false;
+            if (headerOnly)
+                return true;
         } else if (isType(header, "IDAT")) {
             if (!readImageData(length))
-                return 0;
+                return false;
         } else if (isType(header, "IEND")) {
-            return finish();
+            return !headerOnly;
         } else {
             input.skip(length);
             input.skip(4);
@@ -246,4 +255,11 @@ unsigned char* decodePNG(const unsigned char* data, unsigned int length, unsigne
     MemoryPngInput input(data, length);
     PngReader reader(input, width, height);
     return reader.run();
+}
+
+bool readPNGHeader(const unsigned char* data, unsigned int length, unsigned int* width, unsigned int* height)
+{
+    MemoryPngInput input(data, length);
+    PngReader reader(input, width, height);
+    return reader.header();
 }

@@ -10,3 +10,7 @@ unsigned char* loadPNG(FILE* file, unsigned int* width, unsigned int* height);
 
 // The same over bytes in memory.
 unsigned char* decodePNG(const unsigned char* data, unsigned int length, unsigned int* width, unsigned int* height);
+
+// Only the header of a PNG in memory: true when it is one this reader takes
+// (width and height then hold its size); the image data is not looked at.
+bool readPNGHeader(const unsigned char* data, unsigned int length, unsigned int* width, unsigned int* height);

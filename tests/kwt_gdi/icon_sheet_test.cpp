@@ -1,7 +1,9 @@
 // Icons cut from the sheets written by tests/data/png/make_png_fixtures.py:
 // icon i has red = i, green = 8 x, blue = 8 y and alpha 0 on its diagonal.
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <windows.h>
 
 #include <string>
@@ -225,6 +227,80 @@ TEST(IconSheets, BadSheetsAreRefusedAndNeverReadPast)
         EXPECT_EQ(nullptr, partial->getHandle());
         EXPECT_EQ("", log.text());
     }
+}
+
+// A sheet is read and its header checked on load, and decoded when its
+// first icon is cut: sheets of sizes never drawn cost no decode. Image data
+// that fails only then leaves the sheet empty, reported once.
+TEST(IconSheets, ASheetIsDecodedWhenItsFirstIconIsCut)
+{
+    // sheet16.png with its image data cut short, the header intact.
+    std::vector<unsigned char> bytes;
+    {
+        FILE* f = fopen(fixture("sheet16.png").c_str(), "rb");
+        ASSERT_NE(nullptr, f);
+        int c;
+        while ((c = fgetc(f)) != EOF)
+            bytes.push_back((unsigned char)c);
+        fclose(f);
+    }
+    ASSERT_GT(bytes.size(), 33u + 8u + 200u);
+    ASSERT_EQ(0, memcmp(&bytes[37], "IDAT", 4));
+    std::vector<unsigned char> cut(bytes.begin(), bytes.begin() + 33);
+    const unsigned char idat[] = {0, 0, 0, 200, 'I', 'D', 'A', 'T'};
+    cut.insert(cut.end(), idat, idat + 8);
+    cut.insert(cut.end(), bytes.begin() + 41, bytes.begin() + 41 + 200);
+    const unsigned char end[] = {0, 0, 0, 0, 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0};
+    cut.insert(cut.end(), end, end + sizeof end);
+    {
+        FILE* f = fopen("broken16.png", "wb");
+        ASSERT_NE(nullptr, f);
+        fwrite(cut.data(), 1, cut.size(), f);
+        fclose(f);
+    }
+    const string good = fixture("sheet16.png").c_str();
+    {
+        LogCapture log;
+        IconSheet sheet;
+        sheet.load(16, "no-such-icons16.png", good);
+        EXPECT_FALSE(sheet.hasPixels());
+        EXPECT_TRUE(sheet.holds(95));
+        EXPECT_FALSE(sheet.holds(96));
+        HICON icon = sheet.cut(40, false);
+        EXPECT_NE(nullptr, icon);
+        EXPECT_TRUE(sheet.hasPixels());
+        std::vector<Rgba> colour = iconPixels(icon, 16);
+        ASSERT_EQ(256u, colour.size());
+        EXPECT_EQ(40, colour[1].r);
+        DestroyIcon(icon);
+        EXPECT_EQ("", log.text());
+    }
+    {
+        LogCapture log;
+        IconSheet sheet;
+        sheet.load(16, "no-such-icons16.png", string("broken16.png"));
+        EXPECT_EQ("", log.text());
+        EXPECT_TRUE(sheet.holds(3));
+        EXPECT_EQ(nullptr, sheet.cut(3, false));
+        EXPECT_EQ("ERROR: png image data incomplete\nERROR: loadPNG failed\n", log.text());
+        EXPECT_FALSE(sheet.holds(3));
+        EXPECT_EQ(nullptr, sheet.cut(4, true));
+        EXPECT_EQ("ERROR: png image data incomplete\nERROR: loadPNG failed\n", log.text()) << "decoded once";
+    }
+    // Through getIcon: the broken sheet gives no 16-pixel image, the good
+    // 24-pixel sheet still serves.
+    {
+        SheetDirectory dir(SheetDirectory::Files{});
+        iconSheetPaths[0] = "..\\broken16.png";
+        iconSheetPaths[1] = fixture("sheet24.png").c_str();
+        LogCapture log;
+        Reference<IIcon> icon = getIcon(3);
+        EXPECT_EQ("", log.text());
+        EXPECT_EQ(nullptr, icon->getHandle());
+        EXPECT_NE(nullptr, icon->getHandle(24));
+        EXPECT_EQ("ERROR: png image data incomplete\nERROR: loadPNG failed\n", log.text());
+    }
+    DeleteFileA("broken16.png");
 }
 
 TEST(IconSheets, IconsOutliveTheSheets)

@@ -362,4 +362,56 @@ TEST(PngReader, RepeatedHeaderStartsTheImageOver)
     EXPECT_EQ(once.pixels, twice.pixels);
 }
 
+// The header alone answers what the whole decode would take, without the
+// image data: a sheet is checked when read and decoded only when used.
+TEST(PngReader, HeaderAloneAgreesWithTheDecodeOnWhatItTakes)
+{
+    const Bytes raw = plainRows(4, 3, 7);
+    Bytes ancillaryFirst = signature();
+    putChunk(ancillaryFirst, "tEXt", Bytes(20, 'x'));
+    putChunk(ancillaryFirst, "IHDR", header(4, 3));
+    putChunk(ancillaryFirst, "IDAT", deflate(raw));
+    putChunk(ancillaryFirst, "IEND", Bytes());
+    Bytes idatFirst = signature();
+    putChunk(idatFirst, "IDAT", deflate(raw));
+    putChunk(idatFirst, "IHDR", header(4, 3));
+    putChunk(idatFirst, "IEND", Bytes());
+    Bytes endFirst = signature();
+    putChunk(endFirst, "IEND", Bytes());
+    putChunk(endFirst, "IHDR", header(4, 3));
+    // A good header in front of image data that ends early: only the decode
+    // can tell.
+    Bytes brokenData = image(4, 3, raw);
+    brokenData.resize(brokenData.size() - 12);
+    Bytes signatureOnly = signature();
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool header;
+        bool decodes;
+        unsigned int width, height;
+    } cases[] = {
+        {"plain", image(4, 3, raw), true, true, 4, 3},
+        {"ancillary chunk first", ancillaryFirst, true, true, 4, 3},
+        {"fixture sheet", readFile("sheet16.png"), true, true, 512, 48},
+        {"image data first", idatFirst, false, false, 0, 0},
+        {"end mark first", endFirst, false, false, 0, 0},
+        {"signature only", signatureOnly, false, false, 0, 0},
+        {"not a png", Bytes(40, 'p'), false, false, 0, 0},
+        {"16-bit", readFile("rgba16.png"), false, false, 3, 2},
+        {"interlaced", readFile("interlaced.png"), false, false, 3, 2},
+        {"image data ending early", brokenData, true, false, 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        LogCapture log;
+        unsigned int width = 0xDEAD, height = 0xBEEF;
+        EXPECT_EQ(c.header, readPNGHeader(c.bytes.data(), (unsigned int)c.bytes.size(), &width, &height));
+        EXPECT_EQ(c.width, width);
+        EXPECT_EQ(c.height, height);
+        EXPECT_EQ(c.decodes, fromMemory(c.bytes).ok);
+    }
+}
+
 } // namespace
