@@ -566,7 +566,12 @@ void MainWindow::offerPasswordChange()
 void MainWindow::startServices()
 {
     logStream << "startServices" << endl;
-    CService::broadcastUpdate();
+    {
+        // Services whose predicate holds now join the launcher: the column
+        // is told once, not once per entry.
+        LauncherBatch batch;
+        CService::broadcastUpdate();
+    }
     logStream << "startServices done" << endl;
     logStream << "session ready: " << figures.files << " files, " << figures.downloaded << " downloaded, "
               << figures.services << " services in " << (GetTickCount() - figures.connectTick) << " ms" << endl;

@@ -58,6 +58,11 @@
 #include "tests/app/device_holders.h"
 #include "app/session/session_device.h"
 #include "gen/predicate/device_facts.h"
+#include "gen/predicate/device_predicates.h"
+#include "gen/service/service.h"
+#include "gen/service/service_launcher.h"
+#include "kwt/launcher/launcher.h"
+#include "kwt/launcher/menu_entry.h"
 #include <map>
 #include "kwt/app/application.h"
 #include "kwt/app/program_instance.h"
@@ -2365,6 +2370,70 @@ bool boxShown(const char* caption, std::string& shown, IToolbar*& buttons)
 
 // A refused login and a link that never came up end the window through a
 // box; closing the box ends the process's loop, and no loader follows.
+int launcherChanges = 0;
+LauncherView sessionLauncherView;
+void countLauncherChange(void* context)
+{
+    ++launcherChanges;
+    if (sessionLauncherView.changed)
+        sessionLauncherView.changed(context);
+}
+void addServiceEntry(IService*, const string& text, unsigned int, unsigned int position)
+{
+    addToLauncher(new MenuEntry(text, nullptr, nullptr), position);
+}
+
+// Services whose predicate holds join the launcher when the login is
+// answered; the column, which measures every row when told, hears of them
+// once rather than once per entry. Measured against a session without them.
+TEST_F(SessionWindowTest, ServicesThatHoldJoinTheLauncherInOneChange)
+{
+    ServiceLauncher entries;
+    entries.add = addServiceEntry;
+    const ServiceLauncher previousLauncher = setServiceLauncher(entries);
+    auto name = [](unsigned int i) {
+        char text[32];
+        snprintf(text, sizeof text, "Held service %02u", i);
+        return string(text);
+    };
+    const unsigned int held = 40;
+    int changes[2] = {0, 0};
+    for (unsigned int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        clearServices();
+        const unsigned int count = round == 0 ? 0 : held;
+        for (unsigned int i = 0; i < count; ++i)
+            CService(name(i).c_str(), name(i).c_str(), 800100 + i).on(new ClientPredicate());
+        MainWindow* w = openUnanswered(0xFFFF);
+        pumpFor(50);
+        auto found = [&]() {
+            unsigned int n = 0;
+            for (unsigned int i = 0; i < held; ++i)
+                if (getLauncherRoot()->find(name(i)) != IMenuEntry::NONE ||
+                    getLauncherMore()->find(name(i)) != IMenuEntry::NONE)
+                    ++n;
+            return n;
+        };
+        EXPECT_EQ(0u, found()) << "a predicate is asked once the login is answered";
+        LauncherView counting;
+        counting.changed = countLauncherChange;
+        sessionLauncherView = setLauncherView(counting);
+        counting.context = sessionLauncherView.context;
+        setLauncherView(counting);
+        launcherChanges = 0;
+        Reference<IEvent> ok(createConnectEvent(true, false));
+        w->onLogin(ok);
+        setLauncherView(sessionLauncherView);
+        changes[round] = launcherChanges;
+        EXPECT_EQ(count, found());
+        PostMessageA(w->getHandle(), WM_CLOSE, 0, 0);
+        pumpUntilQuit();
+    }
+    EXPECT_LE(changes[1], changes[0] + 1) << "without services: " << changes[0];
+    clearServices();
+    setServiceLauncher(previousLauncher);
+}
+
 TEST_F(SessionWindowTest, RefusedLoginAndNoLinkEndWithABox)
 {
     struct Case {
