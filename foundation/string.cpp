@@ -29,11 +29,33 @@ char* allocateBlock(uint32_t n)
     return b;
 }
 
+// Copies n bytes; up to 16 (most keys, names and numbers) through two
+// overlapping moves of a fixed width instead of a call.
+inline void copyText(char* to, const char* from, uint32_t n)
+{
+    if (n >= 8 && n <= 16) {
+        uint64_t head, tail;
+        memcpy(&head, from, 8);
+        memcpy(&tail, from + n - 8, 8);
+        memcpy(to, &head, 8);
+        memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+        uint32_t head, tail;
+        memcpy(&head, from, 4);
+        memcpy(&tail, from + n - 4, 4);
+        memcpy(to, &head, 4);
+        memcpy(to + n - 4, &tail, 4);
+    } else if (n < 4) {
+        for (uint32_t i = 0; i < n; ++i)
+            to[i] = from[i];
+    } else
+        memcpy(to, from, n);
+}
+
 char* blockFor(const char* s, uint32_t n)
 {
     char* b = allocateBlock(n);
-    if (n)
-        memcpy(b + 4, s, n);
+    copyText(b + 4, s, n);
     return b;
 }
 
@@ -110,9 +132,10 @@ uint32_t string::capacity() const
 }
 
 // The growth step: a block of exactly ((max(n, 15) + 16) AND NOT 7) bytes
-// holding the length word, the characters and the NUL. An owned block is
-// resized in place by the heap where it can be, else moved; either way the
-// old block is gone, as after a fresh block, a copy and a free.
+// holding the length word, the characters and the NUL. The heap serves a
+// small block fastest as a fresh block, a copy and a free (resizing takes
+// its slower general road); a large one it may grow in place, which spares
+// copying a long text at every step.
 void string::reserveFromHeap(uint32_t n)
 {
     if (!shared() && capacity() >= n)
@@ -121,7 +144,8 @@ void string::reserveFromHeap(uint32_t n)
     if (m > longestText)
         fatalStopReport("string::reserve out of memory");
     size_t bytes = (static_cast<size_t>(m) + 16) & ~static_cast<size_t>(7);
-    if (!shared()) {
+    const size_t smallBlock = 1024;
+    if (!shared() && bytes > smallBlock) {
         char* b = static_cast<char*>(realloc(block, bytes));
         if (!b)
             fatalStopReport("string::reserve out of memory");
@@ -131,7 +155,9 @@ void string::reserveFromHeap(uint32_t n)
     char* b = static_cast<char*>(malloc(bytes));
     if (!b)
         fatalStopReport("string::reserve out of memory");
-    memcpy(b, block, 5);
+    memcpy(b, block, static_cast<size_t>(length()) + 5);
+    if (!shared())
+        free(block);
     block = b;
 }
 

@@ -47,6 +47,26 @@ TEST(String, ConstructionSizesTheBlockExactly)
     EXPECT_EQ(7u, string("abcdef", 3u).capacity());
 }
 
+// Short texts are copied in fixed-width pieces that may overlap: every
+// length around the piece widths keeps every byte in its place.
+TEST(String, ConstructionCopiesEveryLength)
+{
+    char source[48];
+    for (uint32_t i = 0; i < sizeof source; ++i)
+        source[i] = static_cast<char>('!' + i);
+    for (uint32_t n = 0; n < sizeof source; ++n) {
+        const std::string expected(source, n);
+        const string counted(source, n);
+        const string copied(counted);
+        const string part(counted, 0, n);
+        for (const string* s : {&counted, &copied, &part}) {
+            ASSERT_EQ(expected, std::string(s->data(), s->length())) << n;
+            ASSERT_EQ('\0', s->c_str()[n]) << n;
+        }
+        ASSERT_EQ(expected, std::string(string(expected.c_str()).c_str())) << n;
+    }
+}
+
 TEST(String, GrowthHasNoFactor)
 {
     string s;
