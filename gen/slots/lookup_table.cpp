@@ -12,6 +12,28 @@ uint32_t textHash(const string& text)
     return h;
 }
 
+// Equal texts; keys are short, so mostly without a call.
+bool sameKey(const string& a, const string& b)
+{
+    const uint32_t n = a.length();
+    if (n != b.length())
+        return false;
+    if (n < 8 || n > 16)
+        return memcmp(a.data(), b.data(), n) == 0;
+    uint64_t x0, y0, x1, y1;
+    memcpy(&x0, a.data(), 8);
+    memcpy(&y0, b.data(), 8);
+    memcpy(&x1, a.data() + n - 8, 8);
+    memcpy(&y1, b.data() + n - 8, 8);
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+}
+
+// A record's text from a text that stays with its caller, or from one that
+// is going away: that one's block is taken, and the record's old block goes
+// with it.
+void store(string& to, const string& from) { to = from; }
+void store(string& to, string& from) { to.swap(from); }
+
 } // namespace
 
 void LookupTable::clear()
@@ -27,7 +49,7 @@ void LookupTable::clear()
 uint32_t LookupTable::findKey(const string& key, uint32_t hash) const
 {
     uint32_t slot = keyOf.find(hash);
-    while (slot != U32Index::NONE && !(keyRecords[slot].key == key))
+    while (slot != U32Index::NONE && !sameKey(keyRecords[slot].key, key))
         slot = keyRecords[slot].sameHash;
     return slot;
 }
@@ -38,9 +60,15 @@ const string* LookupTable::find(const string& key) const
     return slot != U32Index::NONE ? &keyRecords[slot].value : nullptr;
 }
 
-void LookupTable::add(uint32_t id, const string& key, const string& value) { change(id, key, value); }
+void LookupTable::add(uint32_t id, const string& key, const string& value) { changeTexts(id, key, value); }
 
-bool LookupTable::change(uint32_t id, const string& key, const string& value)
+void LookupTable::add(uint32_t id, string&& key, string&& value) { changeTexts(id, key, value); }
+
+bool LookupTable::change(uint32_t id, const string& key, const string& value) { return changeTexts(id, key, value); }
+
+bool LookupTable::change(uint32_t id, string&& key, string&& value) { return changeTexts(id, key, value); }
+
+template <class Text> bool LookupTable::changeTexts(uint32_t id, Text& key, Text& value)
 {
     const uint32_t slot = slotOf.find(id);
     if (slot == U32Index::NONE) {
@@ -48,9 +76,9 @@ bool LookupTable::change(uint32_t id, const string& key, const string& value)
         return true;
     }
     Key& k = keyRecords[slot];
-    if (k.key == key) {
+    if (sameKey(k.key, key)) {
         if (k.first == id)
-            k.value = value;
+            store(k.value, value);
         return true;
     }
     const bool known = leave(id, slot);
@@ -67,7 +95,7 @@ bool LookupTable::remove(uint32_t id)
     return leave(id, slot);
 }
 
-uint32_t LookupTable::join(uint32_t id, const string& key, const string& value)
+template <class Text> uint32_t LookupTable::join(uint32_t id, Text& key, Text& value)
 {
     const uint32_t hash = textHash(key);
     const uint32_t found = findKey(key, hash);
@@ -85,8 +113,8 @@ uint32_t LookupTable::join(uint32_t id, const string& key, const string& value)
         keyRecords.add(Key());
     }
     Key& k = keyRecords[slot];
-    k.key = key;
-    k.value = value;
+    store(k.key, key);
+    store(k.value, value);
     k.first = id;
     k.holders = 1;
     k.sameHash = keyOf.find(hash);

@@ -24,10 +24,13 @@ public:
     void clear();
     // An object enters after those already in (a rebuild adds in map order).
     void add(uint32_t id, const string& key, const string& value);
+    void add(uint32_t id, string&& key, string&& value);
     // An object's texts changed (one not in the table enters). False when
     // the table can no longer tell which object comes first for a key: the
-    // caller rebuilds it.
+    // caller rebuilds it. The forms taking texts that are going away keep
+    // their blocks instead of copying them (the texts are left unspecified).
     bool change(uint32_t id, const string& key, const string& value);
+    bool change(uint32_t id, string&& key, string&& value);
     // False as for change.
     bool remove(uint32_t id);
     // Whether keys are held by more than one object: then an order change
@@ -50,8 +53,10 @@ private:
         uint32_t sameHash;
     };
     uint32_t findKey(const string& key, uint32_t hash) const;
+    // Text is string (the texts are taken) or const string (copied).
+    template <class Text> bool changeTexts(uint32_t id, Text& key, Text& value);
     // The object holds the key from now on; answers its record.
-    uint32_t join(uint32_t id, const string& key, const string& value);
+    template <class Text> uint32_t join(uint32_t id, Text& key, Text& value);
     // The object no longer holds the key of the record; false as for change.
     bool leave(uint32_t id, uint32_t slot);
 

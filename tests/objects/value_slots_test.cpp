@@ -1103,7 +1103,8 @@ TEST(LinkSlots, LookupTableFollowsObjectByObject)
 // Random storms against a plain model of the rule: a key shows the value of
 // the holder that took it first (a rebuild takes them in map order). Keys
 // come and go and records are reused with texts of other lengths, so a
-// record that keeps a stale text or chain shows in some step.
+// record that keeps a stale text or chain shows in some step. Changes come
+// both with texts the table may take and with texts their caller keeps.
 TEST(LinkSlots, LookupTableShowsWhatAPlainModelShowsThroughRandomStorms)
 {
     const char* keys[] = {"", "a", "bb", "ccc", "a-much-longer-key-text", "e"};
@@ -1136,7 +1137,15 @@ TEST(LinkSlots, LookupTableShowsWhatAPlainModelShowsThroughRandomStorms)
             } else {
                 const std::string key = keys[random() % 6];
                 const std::string value = std::string(random() % 20, 'v') + std::to_string(step);
-                known = table.change(id, string(key.c_str()), string(value.c_str()));
+                if (step % 2) {
+                    // Texts the caller keeps: copied, never taken.
+                    const string keptKey(key.c_str()), keptValue(value.c_str());
+                    known = table.change(id, keptKey, keptValue);
+                    ASSERT_EQ(key, text(keptKey)) << seed << "/" << step;
+                    ASSERT_EQ(value, text(keptValue)) << seed << "/" << step;
+                } else {
+                    known = table.change(id, string(key.c_str()), string(value.c_str()));
+                }
                 if (at == map.end()) {
                     map.push_back({id, key, value, ++clock});
                 } else {
