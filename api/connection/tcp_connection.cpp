@@ -285,8 +285,9 @@ uint32_t TcpConnection::readSocket()
             return received;
         vector<unsigned char>& bytes = inbox.bytes();
         uint32_t old = bytes.size();
-        bytes.resize(old + RECEIVE_CHUNK);
-        int n = recv(s, reinterpret_cast<char*>(bytes.data() + old), RECEIVE_CHUNK, 0);
+        // Room for the receive without clearing it: only what arrived is kept.
+        unsigned char* room = bytes.extend(RECEIVE_CHUNK);
+        int n = recv(s, reinterpret_cast<char*>(room), RECEIVE_CHUNK, 0);
         if (n < 0) {
             bytes.resize(old);
             int error = WSAGetLastError();
