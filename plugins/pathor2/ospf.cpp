@@ -58,6 +58,13 @@ PATHOR2_MAKER SNumber& number(const char* caption, unsigned int field, int width
     return widthOf(snumber(caption).id(nv::u32_id(field)), width);
 }
 
+// A number from 0 to its maximum with a default.
+PATHOR2_MAKER SNumber& defaultedNumber(const char* caption, unsigned int field, unsigned int maximum,
+                                       unsigned int value, int width)
+{
+    return widthOf(withDefault(boundedNumber(caption, field, 0, maximum), value), width);
+}
+
 // A cost with names for some values; other values are typed as numbers.
 PATHOR2_MAKER SEnum& cost(unsigned int field, const enumpair* names, int width)
 {
@@ -94,20 +101,16 @@ CMap& interfaces()
 
     CMap& type = routingMap("Interfaces", 121);
     type.refresh(3000, 2).hostFlag(1);
-    type.add(stab("General"))
-        .add(choice("Interface", 0xA, interfacesWith(0, "all"), 100))
-        .add(widthOf(withDefault(boundedNumber("Cost", 3, 0, 65535), 10), 60))
-        .add(widthOf(withDefault(boundedNumber("Priority", 5, 0, 255), 1), 60))
+    addTab(type, "General");
+    type.add(choice("Interface", 0xA, interfacesWith(0, "all"), 100))
+        .add(defaultedNumber("Cost", 3, 65535, 10, 60))
+        .add(defaultedNumber("Priority", 5, 255, 1, 60))
         .add(choice("Authentication", 0xC, cenum(AUTHENTICATIONS), 60))
         .add(key)
-        .add(withDefault(boundedNumber("Authentication Key ID", 0x10, 0, 255), 1))
-        .add([]() -> SEnum& {
-            SEnum& slot = choice("Network Type", 0xB, cenum(NETWORK_TYPES), 80);
-            slot.defaultValue = 2;
-            return slot;
-        }())
-        .add(switchAt("Passive", 0xD))
-        .add(sseparator(nullptr));
+        .add(defaultedNumber("Authentication Key ID", 0x10, 255, 1, 0))
+        .add(withDefaultValue(choice("Network Type", 0xB, cenum(NETWORK_TYPES), 80), 2))
+        .add(switchAt("Passive", 0xD));
+    addSeparator(type);
     static const struct {
         const char* caption;
         unsigned int field, value;

@@ -104,6 +104,13 @@ template <class Kind> Kind& withDefault(Kind& slot, unsigned int value)
     return slot;
 }
 
+// A choice's default: only the host's default value, no has-default flag.
+template <class Kind> Kind& withDefaultValue(Kind& slot, unsigned int value)
+{
+    slot.defaultValue = value;
+    return slot;
+}
+
 // Slot condition tests (the value read as a 32-bit number).
 bool isThree(const void* value);
 bool isTwo(const void* value);

@@ -72,6 +72,47 @@ PATHOR2_MAKER SOpt& rangeMatch(const RangeMatch& row)
     return match(row.caption, row.present, row.negation, numberRange(row.low, row.high, row.minimum, row.maximum));
 }
 
+// What a row of a rule's matchers or settings holds inside its wrapper.
+enum class Inner : unsigned char { Range, Network, ChainName, MarkName, Text, Number, Address, Bounded };
+
+// One matcher (negation set: opt around not) or setting (negation 0: opt
+// only); a, b, c and d are the inner slot's fields and bounds, as its
+// maker takes them.
+struct RuleRow {
+    const char* caption;
+    unsigned int present, negation;
+    Inner inner;
+    unsigned int a, b, c, d;
+};
+
+PATHOR2_MAKER Slot& innerOf(const RuleRow& row)
+{
+    switch (row.inner) {
+    case Inner::Range: return numberRange(row.a, row.b, row.c, row.d);
+    case Inner::Network: return network(row.a, row.b);
+    case Inner::ChainName: return textOf(row.a, cenum(routeChainsPath()));
+    case Inner::MarkName: return textOf(row.a, cenum(routeMarkPath()));
+    case Inner::Text: return text(row.a);
+    case Inner::Number: return numberAt(nullptr, row.a);
+    case Inner::Address: return addressAt(nullptr, row.a);
+    case Inner::Bounded: break;
+    }
+    return boundedNumber(nullptr, row.a, row.b, row.c);
+}
+
+// Each row's slots are made inner first and added before the next row's
+// are made, the order a chain of add calls gives.
+// One body for every table: a copy per table would be more code run first.
+[[gnu::noinline, gnu::noclone]] void addRows(CMap& type, const RuleRow* rows, unsigned int count)
+{
+    for (const RuleRow* row = rows; row != rows + count; ++row) {
+        Slot& inner = innerOf(*row);
+        type.add(optional(row->caption, row->present, row->negation ? negated(row->negation, inner) : inner));
+    }
+}
+
+template <unsigned int N> void addRows(CMap& type, const RuleRow (&rows)[N]) { addRows(type, rows, N); }
+
 PATHOR2_MAKER SEnum& interfaceChoice()
 {
     SEnum& slot = senum(nullptr);
@@ -157,39 +198,32 @@ CMap& routeFilterRules()
     CMap& rules = routingMap("Route Filter Rules", 8);
     rules.hostFlag(1);
     addTab(rules, "Matchers");
-    rules.add(chain)
-        .add(prefix)
-        .add(prefixLength)
-        .add(match("Match Chain", 0x7EE, 0x406, textOf(0x1E, cenum(routeChainsPath()))));
-    static const RangeMatch RANGES[] = {{"Distance", 0x802, 0x41A, 0x32, 0x33, 0, 255},
-                                        {"Scope", 0x80C, 0x424, 0x3C, 0x3D, 0, 255},
-                                        {"Target Scope", 0x816, 0x42E, 0x46, 0x47, 0, 255}};
-    for (const RangeMatch& row : RANGES)
-        rules.add(rangeMatch(row));
-    rules.add(match("Pref. Source", 0x820, 0x438, network(0x50, 0x51)))
-        .add(match("Routing Mark", 0x82A, 0x442, textOf(0x5A, cenum(routeMarkPath()))))
-        .add(match("Route Comment", 0x834, 0x44C, text(0x64)))
-        .add(match("Route Tag", 0x898, 0x4B0, numberAt(nullptr, 0xC8)))
-        .add(sgroup("Route Type").id(nv::bool_id(0x7F8)).add(protocols))
+    rules.add(chain).add(prefix).add(prefixLength);
+    static const RuleRow MATCHERS[] = {{"Match Chain", 0x7EE, 0x406, Inner::ChainName, 0x1E, 0, 0, 0},
+                                       {"Distance", 0x802, 0x41A, Inner::Range, 0x32, 0x33, 0, 255},
+                                       {"Scope", 0x80C, 0x424, Inner::Range, 0x3C, 0x3D, 0, 255},
+                                       {"Target Scope", 0x816, 0x42E, Inner::Range, 0x46, 0x47, 0, 255},
+                                       {"Pref. Source", 0x820, 0x438, Inner::Network, 0x50, 0x51, 0, 0},
+                                       {"Routing Mark", 0x82A, 0x442, Inner::MarkName, 0x5A, 0, 0, 0},
+                                       {"Route Comment", 0x834, 0x44C, Inner::Text, 0x64, 0, 0, 0},
+                                       {"Route Tag", 0x898, 0x4B0, Inner::Number, 0xC8, 0, 0, 0}};
+    addRows(rules, MATCHERS);
+    rules.add(sgroup("Route Type").id(nv::bool_id(0x7F8)).add(protocols))
         .add(matchGroupBgp())
         .add(communityMatch)
         .add(switchAt("Invert Match", 2));
     addTab(rules, "Actions");
     rules.add(action).add(jumpTarget);
-    static const struct {
-        const char* caption;
-        unsigned int present, field, minimum;
-    } SETTINGS[] = {
-        {"Set Distance", 0x1F5, 0x191, 1}, {"Set Scope", 0x1F6, 0x192, 0}, {"Set Target Scope", 0x1F7, 0x193, 0}};
-    for (const auto& row : SETTINGS)
-        rules.add(optional(row.caption, row.present, boundedNumber(nullptr, row.field, row.minimum, 255)));
-    rules.add(optional("Set Pref. Source", 0x1F8, source))
-        .add(inNextHops)
-        .add(inDirect)
-        .add(optional("Set Out Nexthop", 0x205, addressAt(nullptr, 0x1A1)))
-        .add(optional("Set Routing Mark", 0x1FA, textOf(0x196, cenum(routeMarkPath()))))
-        .add(optional("Set Route Comment", 0x1FD, text(0x199)))
-        .add(optional("Set Check Gateway", 0x1FB, checkGateway))
+    static const RuleRow SETTINGS[] = {{"Set Distance", 0x1F5, 0, Inner::Bounded, 0x191, 1, 255, 0},
+                                       {"Set Scope", 0x1F6, 0, Inner::Bounded, 0x192, 0, 255, 0},
+                                       {"Set Target Scope", 0x1F7, 0, Inner::Bounded, 0x193, 0, 255, 0}};
+    addRows(rules, SETTINGS);
+    rules.add(optional("Set Pref. Source", 0x1F8, source)).add(inNextHops).add(inDirect);
+    static const RuleRow NEXT_SETTINGS[] = {{"Set Out Nexthop", 0x205, 0, Inner::Address, 0x1A1, 0, 0, 0},
+                                            {"Set Routing Mark", 0x1FA, 0, Inner::MarkName, 0x196, 0, 0, 0},
+                                            {"Set Route Comment", 0x1FD, 0, Inner::Text, 0x199, 0, 0, 0}};
+    addRows(rules, NEXT_SETTINGS);
+    rules.add(optional("Set Check Gateway", 0x1FB, checkGateway))
         .add(optional("Set Disabled", 0x1FC, disabled))
         .add(optional("Set Type", 0x204, routeType))
         .add(ipv6, ipv6Actions())
