@@ -4,7 +4,10 @@
 #include "api/object/object.h"
 #include "api/packer/ipacker.h"
 
-bool formObjectReadOnly(const FormFacts& facts) { return facts.dynamic || (facts.ownerIsMap && facts.mapReadOnly); }
+bool formObjectReadOnly(const FormFacts& facts)
+{
+    return facts.dynamic || (facts.ownerIsMap && facts.mapReadOnly) || facts.ownerForbids;
+}
 
 bool formEditable(const FormFacts& facts) { return !facts.readOnlyWindow && !formObjectReadOnly(facts); }
 
@@ -62,5 +65,20 @@ FormFacts readFormFacts(IObject* object, bool readOnlyWindow)
         f.mapCanRemove = map->canRemove();
         f.mapSupportsAdd = map->supportsAdd();
     }
+    f.ownerForbids = ownerForbidsEditing(object);
     return f;
+}
+
+bool ownerForbidsEditing(IObject* object)
+{
+    IObjectOwner* owner = object ? object->getOwner() : nullptr;
+    // Until the policies arrive the owner knows only the login's rights,
+    // which it has not read yet either: a form opened then stays editable.
+    if (!owner || !owner->isReady())
+        return false;
+    IGenericMap* map = static_cast<ObjectMap*>(owner->cast(ObjectMap::TYPE_ID));
+    // A new object of a map is added, not changed.
+    if (map && !object->hasID())
+        return !map->canAdd();
+    return !owner->canChange();
 }

@@ -36,10 +36,15 @@ struct FormFacts {
     bool mapSupportsAdd = false; // the map's device takes additions
     bool enabled = false;        // the object's tag-1 value reads true
     bool hasId = false;
+    // The owner's device policies have arrived and refuse the edit (a
+    // change, or the addition of a new object of a map). Before they
+    // arrive nothing is refused: the device still refuses what it must.
+    bool ownerForbids = false;
 };
 
-// The object is read-only when dynamic or when its map is read-only; the
-// form is editable when neither it nor the window is.
+// The object is read-only when dynamic, when its map is read-only or when
+// its owner forbids editing; the form is editable when neither it nor the
+// window is.
 bool formObjectReadOnly(const FormFacts& facts);
 bool formEditable(const FormFacts& facts);
 
@@ -52,3 +57,7 @@ FormButtons formButtons(const FormFacts& facts);
 // Reads the facts from a live object (the packer's tags 1, 2 and 4; the
 // owner's class and rights).
 FormFacts readFormFacts(IObject* object, bool readOnlyWindow);
+
+// The object's owner knows its device's policies and they refuse this
+// object's edit.
+bool ownerForbidsEditing(IObject* object);

@@ -1,10 +1,21 @@
 #include "api/form/form_commands.h"
 
+#include "api/container/session_services.h"
+#include "foundation/message_fields.h"
+
 namespace {
 
 const char COMMIT_TITLE[] = "Request for commit";
 
 } // namespace
+
+// The owner's policies arrived after the form opened and refuse the edit:
+// what the user changed is not sent, and the user hears why.
+void FormCommands::tellForbidden(const FormFacts& facts)
+{
+    if (facts.ownerForbids && host->paneModified())
+        host->tell(host->objectName() + " Error", getErrorDescription(ERROR_NOTALLOWED, string()));
+}
 
 FormCommands::FormCommands(IFormHost* h)
     : host(h), wait(WAIT_NONE), pending(CMD_NONE), pendingFollowUp(FOLLOW_CLOSE), enabling(false), isClosed(false)
@@ -40,8 +51,10 @@ void FormCommands::ok()
     if (!idle())
         return;
     FormFacts f = host->facts();
-    if (!formEditable(f))
+    if (!formEditable(f)) {
+        tellForbidden(f);
         return closeWindow();
+    }
     // A new object of a map is always sent (added), edited or not.
     bool isNew = !f.hasId && f.ownerIsMap;
     if (!isNew && !host->paneModified() && !host->alwaysSend())
@@ -55,7 +68,7 @@ void FormCommands::apply()
         return;
     FormFacts f = host->facts();
     if (!formEditable(f))
-        return;
+        return tellForbidden(f);
     bool isNew = !f.hasId && f.ownerIsMap;
     if (!isNew && !host->paneModified() && !host->alwaysSend())
         return;

@@ -81,6 +81,7 @@ private:
     enum Command { CMD_NONE, CMD_OK, CMD_APPLY, CMD_ENABLE, CMD_COPY, CMD_REMOVED };
 
     bool idle() const { return !isClosed && wait == WAIT_NONE; }
+    void tellForbidden(const FormFacts& facts);
     // Validates, stores and sends; waits for running checks when the
     // validation is not settled. False when nothing was sent (yet).
     bool commitAndSend(Command command, FormFollowUp followUp);

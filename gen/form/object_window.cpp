@@ -110,6 +110,10 @@ ObjectWindow::ObjectWindow(IObject* object, bool ro, Skin* skin, int mode, bool 
     if (owner) {
         objectListener = createListener<ObjectWindow>(this, &ObjectWindow::onObjectEvent);
         owner->addListener(object, objectListener.get());
+        // Opened before the device's policies are known: the form follows
+        // them once they arrive.
+        if (!owner->isReady())
+            listenForPolicies(true);
     }
     formPane->reloadViews();
     // The form's state (its tab, a mode switch's mode) goes with the
@@ -202,6 +206,39 @@ void ObjectWindow::refresh()
         toolbar->setButtonVisible(FORM_ENABLE, b.visible[FORM_ENABLE]);
         toolbar->setButtonVisible(FORM_DISABLE, b.visible[FORM_DISABLE]);
     }
+    // Rights can only shrink once the form is open (the policies arrive
+    // after it): the buttons that no longer apply go; the commands check
+    // the same facts when pressed.
+    for (uint32_t id = 1; id < FORM_BUTTON_IDS; ++id)
+        if (!b.added[id])
+            toolbar->setButtonVisible(id, false);
+}
+
+void ObjectWindow::listenForPolicies(bool on)
+{
+    IObjectOwner* owner = shown->getOwner();
+    IGenericMap* map = owner ? static_cast<ObjectMap*>(owner->cast(ObjectMap::TYPE_ID)) : nullptr;
+    ObjectHolder* holder = owner ? static_cast<ObjectHolder*>(owner->cast(TYPE_ID_OBJECT_HOLDER)) : nullptr;
+    if (on && !policyListener && (map || holder)) {
+        policyListener = createListener<ObjectWindow>(this, &ObjectWindow::onPolicies);
+        if (map)
+            map->addPolicyListener(policyListener.get());
+        else
+            holder->addPolicyListener(policyListener.get());
+    } else if (!on && policyListener) {
+        if (map)
+            map->removePolicyListener(policyListener.get());
+        else if (holder)
+            holder->removePolicyListener(policyListener.get());
+        policyListener = nullptr;
+    }
+}
+
+void ObjectWindow::onPolicies(IEvent*)
+{
+    Reference<ObjectWindow> keep(this);
+    if (!core.hasClosed())
+        refresh();
 }
 
 FormFacts ObjectWindow::facts() { return readFormFacts(shown.get(), readOnly); }
@@ -344,6 +381,7 @@ void ObjectWindow::ended()
             owner->removeListener(shown.get(), objectListener.get());
         objectListener = nullptr;
     }
+    listenForPolicies(false);
     self = nullptr; // may end this window
 }
 

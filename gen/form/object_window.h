@@ -88,6 +88,8 @@ public:
 private:
     void onButton(IEvent* event);
     void onObjectEvent(IEvent* event);
+    void onPolicies(IEvent* event);
+    void listenForPolicies(bool on);
     void onFrameDestroyed(IEvent* event);
     void onAnswer(IEvent* event);
     void onChecksEnded(IEvent* event);
@@ -107,6 +109,7 @@ private:
     Reference<IWindow> header;
     Reference<EventListener> buttonListener;
     Reference<EventListener> objectListener;
+    Reference<EventListener> policyListener; // until the owner's policies are known
     Reference<EventListener> destroyListener;
     Reference<ObjectWindow> self; // until the frame is destroyed
     uint32_t flagFields;

@@ -33,6 +33,8 @@ ObjectFormPlan planObjectForm(CType* type, IObject* object, bool readOnly)
     plan.skin = type->getSkin();
     if (object->getCType() == type && type->objectReadOnly(static_cast<GenericObject*>(object)))
         plan.readOnly = true;
+    else if (ownerForbidsEditing(object))
+        plan.readOnly = true;
 
     Skin* commands = plan.skin ? plan.skin->commands : nullptr;
     if (!commands)

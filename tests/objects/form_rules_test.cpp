@@ -9,6 +9,8 @@
 #include "api/form/form_buttons.h"
 #include "api/form/form_commands.h"
 #include "api/form/paged_choice.h"
+#include "foundation/message_fields.h"
+#include "tests/objects/map_fixture.h"
 
 namespace {
 
@@ -58,6 +60,13 @@ TEST(FormRules, ButtonsEachObjectGets)
         {"window read-only", [](FormFacts& f) { f.readOnlyWindow = true; }, "OK | Copy Remove -(|)"},
         {"dynamic object", [](FormFacts& f) { f.dynamic = true; }, "OK | Copy Remove -(|)"},
         {"read-only map", [](FormFacts& f) { f.mapReadOnly = true; }, "OK | Copy Remove -(|)"},
+        {"owner forbids editing", [](FormFacts& f) { f.ownerForbids = true; }, "OK | Copy Remove -(|)"},
+        {"holder forbids editing",
+         [](FormFacts& f) {
+             f.ownerIsMap = false;
+             f.ownerForbids = true;
+         },
+         "OK |"},
         {"holder's read-only flag means nothing",
          [](FormFacts& f) {
              f.ownerIsMap = false;
@@ -188,6 +197,7 @@ TEST(FormRules, OutcomesOfTheCommands)
         READ_ONLY = 64,
         ENABLED = 128,
         NO_SUPPORTS_ADD = 256,
+        FORBIDDEN = 512, // the owner's policies, arrived after the form opened, refuse the edit
     };
     struct Case {
         const char* name;
@@ -201,6 +211,13 @@ TEST(FormRules, OutcomesOfTheCommands)
         // OK
         {"OK untouched closes, sends nothing", 0, {"ok"}, "close", true},
         {"OK read-only closes even when modified", READ_ONLY | MODIFIED, {"ok"}, "close", true},
+        {"OK untouched, owner forbids: closes", FORBIDDEN, {"ok"}, "close", true},
+        {"OK edited, owner forbids: nothing sent, the user is told",
+         FORBIDDEN | MODIFIED,
+         {"ok"},
+         "tell ether1 Error: not permitted; close",
+         true},
+        {"OK new object, owner forbids adding: nothing added", FORBIDDEN | NEW, {"ok"}, "close", true},
         {"OK new object of a map adds even untouched", NEW, {"ok", "result close"}, "commit; send>close; close", true},
         {"OK new object of a holder is not an add", NEW | HOLDER, {"ok"}, "close", true},
         {"OK holder that cannot read back always sends", HOLDER | ALWAYS_SEND, {"ok"}, "commit; send>close", false},
@@ -225,6 +242,12 @@ TEST(FormRules, OutcomesOfTheCommands)
         // Apply
         {"Apply untouched does nothing", 0, {"apply"}, "", false},
         {"Apply on a read-only form does nothing", READ_ONLY | MODIFIED, {"apply"}, "", false},
+        {"Apply edited, owner forbids: nothing sent, the user is told",
+         FORBIDDEN | MODIFIED,
+         {"apply"},
+         "tell ether1 Error: not permitted",
+         false},
+        {"Enable, owner forbids: nothing sent", FORBIDDEN, {"toggle"}, "", false},
         {"Apply modified reloads on success",
          MODIFIED,
          {"apply", "result reload"},
@@ -317,10 +340,55 @@ TEST(FormRules, OutcomesOfTheCommands)
         host.current.dynamic = c.setup & READ_ONLY;
         host.current.enabled = c.setup & ENABLED;
         host.current.mapSupportsAdd = !(c.setup & NO_SUPPORTS_ADD);
+        host.current.ownerForbids = c.setup & FORBIDDEN;
         FormCommands core(&host);
         run(core, host, c.steps);
         EXPECT_EQ(host.calls, c.calls) << c.name;
         EXPECT_EQ(core.hasClosed(), c.closed) << c.name;
+    }
+}
+
+// A map forbids editing only once its device's policies have arrived, so a
+// form opened before then is editable; then a held object follows the
+// change right and a new object the add right.
+TEST_F(MapTest, AnOwnerForbidsEditingOnlyOnceItsPoliciesAreKnown)
+{
+    struct Case {
+        const char* what;
+        bool changeAllowed, addAllowed, isNew;
+        bool forbids;
+    };
+    const Case cases[] = {
+        {"change allowed", true, true, false, false},
+        {"change refused", false, true, false, true},
+        {"change refused, a new object is added", false, true, true, false},
+        {"adding refused, a new object", true, false, true, true},
+        {"adding refused, a held object", true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        device->tables.make(devicePath(), false);
+        fill(1);
+        table().policies[CMD_GETALL] = true;
+        table().policies[CMD_SETOBJ] = c.changeAllowed;
+        table().policies[CMD_ADDOBJ] = c.addAllowed;
+        makeMap();
+        Reference<IObject> fresh(map->createObject(nv::message(), NO_OBJECT_ID));
+        EXPECT_FALSE(ownerForbidsEditing(fresh.get())) << c.what << ": before the policies";
+        map->subscribe(true);
+        while (device->pump() > 0) {
+        }
+        ASSERT_TRUE(map->isReady()) << c.what;
+        vector<uint32_t> ids;
+        map->collectDisplayIds(ids);
+        ASSERT_EQ(1u, ids.size()) << c.what;
+        IObject* object = c.isNew ? fresh.get() : map->findObject(ids[0]);
+        ASSERT_NE(nullptr, object) << c.what;
+        EXPECT_EQ(c.forbids, ownerForbidsEditing(object)) << c.what;
+        const FormFacts facts = readFormFacts(object, false);
+        EXPECT_EQ(c.forbids, facts.ownerForbids) << c.what;
+        EXPECT_EQ(!c.forbids, formEditable(facts)) << c.what;
+        map->shutdown();
+        map = nullptr;
     }
 }
 
