@@ -2771,6 +2771,37 @@ TEST(FlagSlots, AnInactiveRecordCountsAsModified)
     EXPECT_TRUE(view->isModified());
 }
 
+// An "active" slot always reads the device's own disabled flag, inverted:
+// an "id" in its descriptor names no field of its own (unlike "enable"),
+// so a record's other bools never decide whether it is active.
+TEST(FlagSlots, AnActiveSlotReadsTheDisabledFlagWhateverItsId)
+{
+    struct Case {
+        const char* slot;
+        bool hasDisabled, disabled, field2;
+        bool active;
+    };
+    const Case cases[] = {
+        {"{type:'active', name:'s', id:'b2'}", true, false, false, true},
+        {"{type:'active', name:'s', id:'b2'}", true, true, true, false},
+        {"{type:'active', name:'s', id:'b2'}", false, false, false, true},
+        {"{type:'active', name:'s'}", true, true, true, false},
+        // The enable slot's id does name its field.
+        {"{type:'enable', name:'s', id:'b2'}", true, false, false, false},
+        {"{type:'enable', name:'s', id:'b2'}", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.slot);
+        ASSERT_TRUE(t.realized) << c.slot;
+        nv::message in;
+        if (c.hasDisabled)
+            in.setBool(STD_DISABLED, c.disabled);
+        in.setBool(2, c.field2);
+        t.type.getPacker()->unpack(in, t.record);
+        EXPECT_EQ(c.active, t.value<bool>("s")) << c.slot << " disabled " << c.disabled << " bool 2 " << c.field2;
+    }
+}
+
 TEST(FlagSlots, FlagsByValueAndBand)
 {
     FlagMaker previous = setFlagMaker(namedFlag);
