@@ -353,6 +353,41 @@ TEST_F(FormWindowTest, NewObjectRefusesEnableAndOkAddsItOnce)
     EXPECT_EQ(rowsBefore + 1, objects->count());
 }
 
+// A form opened before its map knows the device's policies is editable;
+// when they arrive refusing what the form would do (here: adding its new
+// object), its edit buttons go and OK sends nothing. (The fixture's own
+// map knows its policies from the start: this one is made fresh.)
+TEST_F(FormWindowTest, PoliciesArrivingThatRefuseTheEditMakeAnOpenFormReadOnly)
+{
+    device->tables.make(devicePath(), false);
+    table().policies[CMD_GETALL] = true;
+    table().policies[CMD_ADDOBJ] = false;
+    makeMap();
+    ASSERT_FALSE(map->isReady());
+    Reference<IObject> fresh(map->createObject(nv::message(), NO_OBJECT_ID));
+    Reference<ObjectWindow> w(open(fresh.get()));
+    IToolbar* bar = w->buttons();
+    for (unsigned int id : {FORM_CANCEL, FORM_APPLY}) {
+        ASSERT_NE(nullptr, bar->getButton(id)) << id;
+        EXPECT_TRUE(bar->getButton(id)->isVisible()) << "before the policies, button " << id;
+    }
+
+    map->subscribe(true);
+    settle();
+    ASSERT_TRUE(map->isReady());
+    EXPECT_FALSE(map->canAdd());
+    for (unsigned int id : {FORM_CANCEL, FORM_APPLY})
+        EXPECT_FALSE(bar->getButton(id)->isVisible()) << "after the policies, button " << id;
+    EXPECT_TRUE(bar->getButton(FORM_OK)->isVisible());
+
+    const size_t addsBefore = device->sentOf(CMD_ADDOBJ).size();
+    click(w.get(), FORM_OK);
+    EXPECT_TRUE(w->commands().hasClosed());
+    EXPECT_EQ(addsBefore, device->sentOf(CMD_ADDOBJ).size()) << "nothing is added";
+    map->shutdown();
+    map = nullptr;
+}
+
 TEST_F(FormWindowTest, CopyOpensAFormOnANewObjectThroughTheWindowManager)
 {
     FakeWorkspace workspace(space);
