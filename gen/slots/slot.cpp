@@ -63,8 +63,17 @@ member Slot::getMbr()
     return m;
 }
 
+namespace {
+
+uint32_t fieldBindings = 0;
+
+} // namespace
+
+uint32_t Slot::bindings() { return fieldBindings; }
+
 void Slot::field(IField* packer)
 {
+    ++fieldBindings;
     if (packer)
         packer->addRef();
     drop(fieldPacker);

@@ -72,6 +72,9 @@ public:
 
     // Binds the field packer (takes a reference, drops the old one).
     void field(IField* packer);
+    // Counts the bindings of every slot, so that whoever keeps a slot's
+    // packer aside can tell when it may have changed.
+    static uint32_t bindings();
     IField* getField() const { return fieldPacker; }
     IConvertor* convertor();
     FilterFactory* filterFactory();

@@ -12,7 +12,8 @@ unsigned char* at(void* record, Slot* slot) { return static_cast<unsigned char*>
 
 } // namespace
 
-GenericPacker::GenericPacker(uint32_t nested, const GenericPacker* parent) : nestedId(nested)
+GenericPacker::GenericPacker(uint32_t nested, const GenericPacker* parent)
+    : placesBindings(0), placesMade(false), nestedId(nested)
 {
     if (parent) {
         unpackList = parent->unpackList;
@@ -46,6 +47,7 @@ bool GenericPacker::addField(Slot* slot, bool readOnly, bool optional)
     if (slot->isTraced())
         traceObject(slot->getField());
     unpackList.add(slot);
+    placesMade = false;
     if (!readOnly)
         packList.add(slot);
     else if (optional)
@@ -71,14 +73,31 @@ void GenericPacker::addPackOnly(Slot* slot)
     packList.add(slot);
 }
 
+// Offsets are final once the type has laid its record out, before any
+// record exists to unpack into; only a packer bound later needs a check.
+const vector<GenericPacker::Place>& GenericPacker::unpackPlaces()
+{
+    if (placesMade && placesBindings == Slot::bindings())
+        return places;
+    places.clear();
+    places.reserve(unpackList.size());
+    for (uint32_t i = 0; i < unpackList.size(); ++i)
+        places.add(Place{unpackList[i]->getField(), unpackList[i]->offset});
+    placesBindings = Slot::bindings();
+    placesMade = true;
+    return places;
+}
+
 void GenericPacker::unpack(const nv::message& msg, void* record)
 {
     for (uint32_t i = 0; i < resetList.size(); ++i) {
         resetList[i]->dtor(record);
         resetList[i]->ctor(record);
     }
-    for (uint32_t i = 0; i < unpackList.size(); ++i)
-        unpackList[i]->getField()->unpack(msg, at(record, unpackList[i]));
+    const vector<Place>& list = unpackPlaces();
+    unsigned char* bytes = static_cast<unsigned char*>(record);
+    for (uint32_t i = 0; i < list.size(); ++i)
+        list[i].field->unpack(msg, bytes + list[i].offset);
     if (nestedId != 0xFFFFFFFFu) {
         uint32_t key = (nestedId & 0x07FFFFFFu) | 0x28000000u;
         if (msg.hasField(key)) {

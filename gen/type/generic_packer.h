@@ -44,10 +44,23 @@ private:
         Slot* slot;
         Slot* fieldSlot;
     };
+    // A field to unpack and where its value lies in the record, side by
+    // side: an unpack then reads this one array instead of two places in
+    // every slot, which counts when many forms of their own types take a
+    // reply each (their slots would not stay cached).
+    struct Place {
+        IField* field;
+        uint32_t offset;
+    };
     static bool skipped(Slot* slot, void* record);
     Slot* find(const vector<Slot*>& list, unsigned int tag) const;
+    // Made anew when a field joined or a slot bound another packer since.
+    const vector<Place>& unpackPlaces();
 
     vector<Slot*> unpackList;
+    vector<Place> places;
+    uint32_t placesBindings; // Slot::bindings() when the places were made
+    bool placesMade;
     vector<Slot*> packList;
     vector<Slot*> generateList;
     vector<Slot*> resetList;

@@ -87,6 +87,28 @@ struct Typed {
     GenericObject* record;
 };
 
+// The packer keeps the slots' fields aside for its unpacks: a field that
+// a slot binds after the first unpack is the one the next unpack uses.
+TEST(NumberSlots, AnUnpackUsesTheFieldBoundAfterTheLastOne)
+{
+    Typed t("{type:'number', name:'n', id:'u1'}");
+    ASSERT_TRUE(t.realized);
+    nv::message in;
+    in.setU32(nv::FIELD_U32 | 1, 5);
+    in.setU32(nv::FIELD_U32 | 2, 7);
+    t.type.getPacker()->unpack(in, t.record);
+    EXPECT_EQ(5u, t.value<uint32_t>("n"));
+    // A slot's field reads its value where the packer points it: at the
+    // slot's offset, so the member starts there.
+    member whole = t.slot("n")->getMbr();
+    member m = whole.rebase(t.slot("n")->offset);
+    t.slot("n")->field(fldNumber(m, nv::u32_id(2)));
+    destroy(m);
+    destroy(whole);
+    t.type.getPacker()->unpack(in, t.record);
+    EXPECT_EQ(7u, t.value<uint32_t>("n"));
+}
+
 TEST(NumberSlots, FromNodeToRecordToMessageToText)
 {
     struct Case {
