@@ -93,11 +93,9 @@ void RowIdIndex::renumber(vector<Row>& rows)
         return;
     }
     for (uint32_t i = 0; i < rows.size(); ++i) {
-        uint32_t at = locate(rows[i].id);
-        if (at == NONE)
-            continue;
-        slots[at].index = i;
-        slots[at].epoch = 0;
+        Slot& s = slots[rows[i].slot];
+        s.index = i;
+        s.epoch = 0;
     }
 }
 
@@ -121,7 +119,7 @@ void RowIdIndex::rebuildAscending(const vector<Row>& rows)
 }
 
 // Makes room for the needed ids and re-enters every row; a row whose id is
-// already present is dropped, and the rows after it move up.
+// already present gets slot NONE, and the caller drops it.
 uint32_t RowIdIndex::grow(vector<Row>& rows, uint32_t needed)
 {
     uint32_t capacity = 16;
@@ -149,17 +147,14 @@ uint32_t RowIdIndex::grow(vector<Row>& rows, uint32_t needed)
         while (table[i].state == 1 && table[i].id != id)
             i = (i + 1) & mask;
         if (table[i].state == 1) {
+            row[r].slot = NONE;
             ++repeated;
             continue;
         }
-        const uint32_t at = r - repeated;
-        Slot s = {id, at, 0, 1};
+        Slot s = {id, r, 0, 1};
         table[i] = s;
-        if (repeated)
-            row[at] = row[r];
+        row[r].slot = i;
     }
-    if (repeated)
-        rows.erase(rows.begin() + (count - repeated), rows.end());
     used = count - repeated;
     return repeated;
 }
@@ -195,6 +190,7 @@ bool RowIdIndex::inserted(vector<Row>& rows, uint32_t at)
         --erased;
     Slot s = {id, at, shifts.size(), 1};
     slots[i] = s;
+    rows[at].slot = i;
     ++used;
     return true;
 }
@@ -206,10 +202,7 @@ void RowIdIndex::erasing(vector<Row>& rows, uint32_t at)
         --used;
         return;
     }
-    // Every indexed row has its entry; a row that had none is left alone.
-    uint32_t slot = locate(rows[at].id);
-    if (slot == NONE)
-        return;
+    uint32_t slot = rows[at].slot;
     slots[slot].state = 2;
     --used;
     ++erased;
@@ -234,10 +227,8 @@ void RowIdIndex::shift(vector<Row>& rows, uint32_t at, int32_t delta)
     for (uint32_t i = 0; i < rows.size(); ++i) {
         if (i == at)
             continue;
-        uint32_t entry = locate(rows[i].id);
-        if (entry == NONE)
-            continue;
-        slots[entry].index = delta < 0 && i > at ? i - 1 : i;
-        slots[entry].epoch = 0;
+        Slot& s = slots[rows[i].slot];
+        s.index = delta < 0 && i > at ? i - 1 : i;
+        s.epoch = 0;
     }
 }

@@ -7,8 +7,7 @@
 //   numbered, plus the inserts and erases since then. A lookup replays only
 //   those shifts; after 64 of them every row is numbered again, so an insert
 //   or erase costs a small share of a renumbering instead of one write per
-//   following row. The rows keep nothing of the table: a row's entry is
-//   found again by its id.
+//   following row.
 // The index turns hashed when a row breaks the order, and ordered again when
 // a rebuild or renumbering finds the ids ascending.
 #include <stdint.h>
@@ -22,8 +21,8 @@ public:
 
     RowIdIndex();
 
-    // Indexes every row anew; rows that repeat an earlier row's id are
-    // dropped (the first stays, the order is kept) and counted in the answer.
+    // Indexes every row anew; answers how many rows repeat an earlier row's
+    // id (those get slot NONE and must be dropped before anything else).
     uint32_t rebuild(vector<Row>& rows);
     // The same for rows whose ids the caller saw ascend strictly.
     void rebuildAscending(const vector<Row>& rows);

@@ -323,36 +323,33 @@ void TableModel::reload()
             // appends would grow it.
             if (rows.size() + kept > rows.capacity())
                 rows.reserve(rows.size() + kept > 2 * rows.size() ? rows.size() + kept : 2 * rows.size());
-            Row* const out = rows.extend(kept);
-            Row* w = out;
-            // Rows of more than one line add their heights here; the rest
-            // are one line each and are counted from the rows made.
-            uint32_t taller = 0;
+            Row* out = rows.extend(kept);
+            uint32_t made = 0;
             for (uint32_t i = 0; i < kept; ++i) {
                 const RowShape& shape = shapes[i];
                 if (shape.id == NONE)
                     continue;
-                uint32_t height = lineHeight;
-                if ((shape.commentLines | shape.noteLines) != 0 || !oneLineFits) {
+                uint32_t height;
+                if (oneLineFits && (shape.commentLines | shape.noteLines) == 0) {
+                    height = lineHeight;
+                } else {
                     uint64_t lines = 1 + static_cast<uint64_t>(shape.commentLines) + shape.noteLines;
                     height = byLines && lines <= maxLines ? static_cast<uint32_t>(lines) * lineHeight
                                                           : heightOf(block[i], shape);
-                    sum += static_cast<uint16_t>(height);
-                    ++taller;
                 }
                 ascending &= shape.id >= least;
                 least = static_cast<uint64_t>(shape.id) + 1;
-                w->object = block[i];
-                w->node = nullptr;
-                w->id = shape.id;
-                w->height = static_cast<uint16_t>(height);
-                w->header = 0;
-                ++w;
+                Row& r = out[made++];
+                r.object = block[i];
+                r.node = nullptr;
+                r.id = shape.id;
+                r.slot = NONE;
+                r.height = static_cast<uint16_t>(height);
+                r.header = 0;
+                sum += static_cast<uint16_t>(height);
             }
-            const uint32_t made = static_cast<uint32_t>(w - out);
-            sum += static_cast<uint64_t>(made - taller) * lineHeight;
             if (made != kept)
-                rows.erase(w, out + kept);
+                rows.erase(out + made, out + kept);
         }
         total = sum;
         indexed = ascending;
@@ -360,11 +357,18 @@ void TableModel::reload()
             rowIndex.rebuildAscending(rows);
     }
     if (!indexed && rowIndex.rebuild(rows) != 0) {
-        // A source that answers one id for two objects shows the first only:
-        // the index dropped the others.
+        // A source that answers one id for two objects shows the first only.
+        uint32_t kept = 0;
         total = 0;
-        for (uint32_t i = 0; i < rows.size(); ++i)
-            total += rows[i].height;
+        for (uint32_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].slot != NONE) {
+                total += rows[i].height;
+                rows[kept++] = rows[i];
+            }
+        }
+        while (rows.size() > kept)
+            rows.pop_back();
+        rowIndex.rebuild(rows);
     }
     if (treeMode) {
         for (Row* r = rows.begin(); r != rows.end(); ++r)
@@ -423,7 +427,7 @@ void TableModel::appendRows(const vector<uint32_t>& ids)
         IObject* o = primary->getObject(ids[i]);
         if (!o || !passes(o))
             continue;
-        Row r = {o, nullptr, ids[i], static_cast<uint16_t>(computeHeight(o)), 0};
+        Row r = {o, nullptr, ids[i], NONE, static_cast<uint16_t>(computeHeight(o)), 0};
         rows.add(r);
         // A source that names an id twice shows the first row only, as a
         // reload would.
@@ -503,7 +507,7 @@ void TableModel::updateRow(uint32_t index)
         if (!passes(object))
             return;
         ParentNode* node = treeMode ? nodes.acquire(primary, object) : nullptr;
-        Row entry = {object, node, index, static_cast<uint16_t>(computeHeight(object)), 0};
+        Row entry = {object, node, index, NONE, static_cast<uint16_t>(computeHeight(object)), 0};
         uint32_t at = placement(object, node, NONE);
         insertRow(at, entry);
         categoriesAround(at);
@@ -534,7 +538,7 @@ void TableModel::replaceRow(uint32_t from, IObject* object, ParentNode* node)
 {
     Row gone = eraseRow(from);
     uint32_t at = placement(object, node, NONE);
-    Row entry = {object, node, gone.id, static_cast<uint16_t>(computeHeight(object)), 0};
+    Row entry = {object, node, gone.id, NONE, static_cast<uint16_t>(computeHeight(object)), 0};
     insertRow(at, entry);
     // Strips depend on the row before (row 0 on the last row): recompute
     // every row whose predecessor changed at either place.

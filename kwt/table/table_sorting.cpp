@@ -175,7 +175,7 @@ uint32_t TableModel::placement(IObject* object, ParentNode* node, uint32_t curre
             nodes.regroup();
             needsRegroup = false;
         }
-        Row probe = {object, node, 0, 0, 0};
+        Row probe = {object, node, 0, 0, 0, 0};
         uint32_t low = 0;
         uint32_t high = others;
         while (low < high) {

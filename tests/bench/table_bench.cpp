@@ -190,7 +190,7 @@ void BM_StableSortSameEntries(benchmark::State& state)
         rows.clear();
         Reference<IObjectIterator> it(b.source->iterate());
         while (IObject* o = it->next())
-            rows.push_back(Row{o, nullptr, b.source->indexOf(o), 15, 0});
+            rows.push_back(Row{o, nullptr, b.source->indexOf(o), 0, 15, 0});
         std::stable_sort(rows.begin(), rows.end(),
                          [chain](const Row& x, const Row& y) { return rowLess(chain, x.object, y.object); });
         benchmark::DoNotOptimize(rows.data());

@@ -23,7 +23,7 @@ uint32_t plainFind(const vector<Row>& rows, uint32_t id)
 
 Row rowOf(uint32_t id)
 {
-    Row r = {nullptr, nullptr, id, 1, 0};
+    Row r = {nullptr, nullptr, id, RowIdIndex::NONE, 1, 0};
     return r;
 }
 
@@ -34,12 +34,18 @@ void expectAgrees(RowIdIndex& index, const vector<Row>& rows, uint32_t maxId, co
         ASSERT_EQ(plainFind(rows, id), index.find(rows, id)) << step << ": id " << id;
 }
 
-// A reload as the table does it: rows whose id repeats are dropped by the
-// index, and what stays repeats nothing.
+// A reload as the table does it: rows whose id repeats are dropped and the
+// rest indexed again.
 uint32_t reload(RowIdIndex& index, vector<Row>& rows)
 {
     uint32_t repeated = index.rebuild(rows);
     if (repeated != 0) {
+        vector<Row> kept;
+        for (uint32_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].slot != RowIdIndex::NONE)
+                kept.add(rows[i]);
+        }
+        rows = kept;
         EXPECT_EQ(0u, index.rebuild(rows));
     }
     return repeated;

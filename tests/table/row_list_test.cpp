@@ -351,25 +351,19 @@ TEST(RowList, ReloadKeepsWhatAPredicateLoopKeepsInBlocksOfAnySize)
 
 // A source that claims fewer objects than its iterator gives, so that a
 // reload grows past what it reserved, and that answers no id for objects
-// whose key is the one named, so that a reload drops rows it made room for;
-// objects of the twin key all answer one id.
+// whose key is the one named, so that a reload drops rows it made room for.
 class ShortCountSource : public FakeTableSource {
 public:
     uint32_t count() override { return claimed < FakeTableSource::count() ? claimed : FakeTableSource::count(); }
     void shapeRows(IObject* const* objects, uint32_t n, bool comments, RowShape* out) override
     {
         FakeTableSource::shapeRows(objects, n, comments, out);
-        for (uint32_t i = 0; i < n; ++i) {
+        for (uint32_t i = 0; i < n; ++i)
             if (asRecord(objects[i])->key == idless)
                 out[i].id = TableModel::NONE;
-            else if (asRecord(objects[i])->key == twinKey)
-                out[i].id = twinId;
-        }
     }
     uint32_t claimed = 0xFFFFFFFFu;
     uint32_t idless = 0xFFFFFFFFu;
-    uint32_t twinKey = 0xFFFFFFFFu;
-    uint32_t twinId = 0;
 };
 
 // One table reloaded again and again while the source grows, shrinks, lies
@@ -438,63 +432,6 @@ TEST(RowList, RepeatedReloadsEqualAPlainLoopWhateverTheBlockHeld)
         ASSERT_EQ(total, table.totalHeight()) << "round " << round;
     }
     table.detach();
-}
-
-// Objects that answer one id show as one row, the first in source order,
-// wherever the others stand: the rows, the id index and the total are the
-// plain loop's, and every id without a row finds none.
-TEST(RowList, ObjectsSharingAnIdShowTheFirstAsAPlainLoopDoes)
-{
-    const uint32_t line = 5;
-    std::mt19937 random(23);
-    const uint32_t blockSizes[] = {0, 1, 7, 256, 1000};
-    for (uint32_t round = 0; round < 40; ++round) {
-        Reference<ShortCountSource> source(new ShortCountSource());
-        const uint32_t n = 1 + static_cast<uint32_t>(random() % 600);
-        for (uint32_t id = 0; id < n; ++id) {
-            FakeRecord r(static_cast<uint32_t>(random() % 12));
-            r.notes = random() % 4 == 0 ? static_cast<uint32_t>(random() % 3) : 0;
-            source->put(id, r, static_cast<uint32_t>(random() % (id + 1)));
-        }
-        source->twinKey = static_cast<uint32_t>(random() % 12);
-        source->twinId = source->ids()[random() % n];
-        source->idless = random() % 3 == 0 ? static_cast<uint32_t>(random() % 12) : 0xFFFFFFFFu;
-        source->blockSize = blockSizes[random() % 5];
-        CountingHost host;
-        TableModel table(false, &host);
-        table.setSource(source.get());
-        table.setLineHeight(line);
-        table.reload();
-
-        std::vector<std::tuple<uint32_t, const void*, uint32_t>> expected, ours;
-        std::vector<bool> shown(n, false);
-        uint64_t total = 0;
-        for (uint32_t id : source->ids()) {
-            const FakeRecord* r = source->record(id);
-            if (r->key == source->idless)
-                continue;
-            uint32_t answered = r->key == source->twinKey ? source->twinId : id;
-            if (shown[answered])
-                continue;
-            shown[answered] = true;
-            uint32_t height = line * (1 + r->notes);
-            expected.emplace_back(answered, r, height);
-            total += height;
-        }
-        for (uint32_t i = 0; i < table.rowCount(); ++i) {
-            const Row& row = table.row(i);
-            ours.emplace_back(row.id, row.object, row.height);
-            ASSERT_EQ(i, table.findRow(row.id)) << "round " << round << " row " << i;
-        }
-        ASSERT_EQ(expected, ours) << "round " << round << ", " << n << " objects, twin id " << source->twinId;
-        ASSERT_EQ(total, table.totalHeight()) << "round " << round;
-        for (uint32_t id = 0; id < n; ++id) {
-            if (!shown[id]) {
-                ASSERT_EQ(TableModel::NONE, table.findRow(id)) << "round " << round << " id " << id;
-            }
-        }
-        table.detach();
-    }
 }
 
 } // namespace

@@ -13,13 +13,13 @@ namespace {
 
 Row rowWith(uint32_t key, uint32_t id)
 {
-    Row r = {nullptr, nullptr, id, static_cast<uint16_t>(key), 0};
+    Row r = {nullptr, nullptr, id, key, 1, 0};
     return r;
 }
 
 TEST(RowSort, EqualsAStableSortAndTakesNoBufferForRowsInOrder)
 {
-    auto byKey = [](const Row& a, const Row& b) { return a.height < b.height; }; // the key rides in height
+    auto byKey = [](const Row& a, const Row& b) { return a.slot < b.slot; }; // the key rides in slot
     std::mt19937 random(5);
     for (uint32_t round = 0; round < 200; ++round) {
         const uint32_t n = round < 20 ? round : random() % 2000;
@@ -30,7 +30,7 @@ TEST(RowSort, EqualsAStableSortAndTakesNoBufferForRowsInOrder)
         if (shape == 1 || shape == 3)
             std::stable_sort(rows.begin(), rows.end(), byKey);
         if (shape == 2)
-            std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.height > b.height; });
+            std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.slot > b.slot; });
         if (shape == 3 && n > 1) {
             for (int k = 0; k < 3; ++k)
                 std::swap(rows[random() % n], rows[random() % n]);
@@ -48,7 +48,7 @@ TEST(RowSort, EqualsAStableSortAndTakesNoBufferForRowsInOrder)
             },
             byKey);
         for (uint32_t i = 0; i < n; ++i) {
-            ASSERT_EQ(expected[i].height, rows[i].height) << "round " << round << " row " << i;
+            ASSERT_EQ(expected[i].slot, rows[i].slot) << "round " << round << " row " << i;
             ASSERT_EQ(expected[i].id, rows[i].id) << "round " << round << " row " << i << ": ties keep their order";
         }
         if (wasInOrder)
