@@ -218,6 +218,11 @@ function(zv_add_test_program name sources libs exclude stride note)
         string(APPEND note " without ${patterns};")
     endif()
     add_test(NAME ${name} COMMAND ${name} ${arguments})
+    if(ZV_WINDOWS)
+        # An X display and a Wine desktop of its own (scripts/wine-run): no
+        # other program of the parallel run takes its focus or its keys.
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ZV_OWN_DESKTOP=1)
+    endif()
     if(ZV_LEAN_TREE AND stride)
         set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ZV_CASE_STRIDE=${stride})
         string(APPEND note " every ${stride}th case of each operation in the case files;")
