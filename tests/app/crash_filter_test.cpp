@@ -165,6 +165,16 @@ TEST_F(CrashFilterTest, WithoutALinkTheReportGoesToTheLogOnly)
 // crash. The filter gives up sending within its limit and still logs all.
 TEST_F(CrashFilterTest, ADeviceThatStoppedReadingCannotHoldTheProcess)
 {
+    // What the report costs without a device, on this machine as loaded
+    // now (the symbols take seconds): the bound is on what a device that
+    // stopped reading adds to it.
+    DWORD alone = 0;
+    {
+        LogCapture quiet;
+        const DWORD start = GetTickCount();
+        EXPECT_EQ(EXCEPTION_EXECUTE_HANDLER, runFilter(0xC00000FD));
+        alone = GetTickCount() - start;
+    }
     SmallLink link;
     u_long nonBlocking = 1;
     ioctlsocket(link.program, FIONBIO, &nonBlocking);
@@ -183,7 +193,7 @@ TEST_F(CrashFilterTest, ADeviceThatStoppedReadingCannotHoldTheProcess)
     const DWORD start = GetTickCount();
     EXPECT_EQ(EXCEPTION_EXECUTE_HANDLER, runFilter(0xC00000FD));
     const DWORD spent = GetTickCount() - start;
-    EXPECT_LT(spent, 4u * CRASH_SEND_LIMIT_MS) << "bounded by the send limit, not by the device";
+    EXPECT_LT(spent, alone + 4u * CRASH_SEND_LIMIT_MS) << "bounded by the send limit, not by the device";
     EXPECT_TRUE(log.contains("STACK OVERFLOW EXCEPTION at address: ")) << log.text();
     EXPECT_TRUE(log.contains("linked to KERNEL32!")) << log.text();
     EXPECT_TRUE(log.contains("\ncode:\n")) << log.text();
