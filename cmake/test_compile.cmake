@@ -73,3 +73,20 @@ function(zv_googletest_options)
         endif()
     endforeach()
 endfunction()
+
+# The program's sources listed WINDOWS nearly all include windows.h (3-4 s
+# each); the others nearly never do, and would only pay for loading the
+# precompiled header, so they keep the text headers.
+function(zv_program_precompiled_headers target windows)
+    if(NOT ZV_WINDOWS)
+        return()
+    endif()
+    if(NOT windows)
+        set_source_files_properties(${ARGN} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        return()
+    endif()
+    get_target_property(headers ${target} PRECOMPILE_HEADERS)
+    if(NOT headers)
+        target_precompile_headers(${target} PRIVATE <winsock2.h> <windows.h>)
+    endif()
+endfunction()
