@@ -4,8 +4,9 @@
 #   zv_test_code_options(<target>)
 #       the optimisation level of test code (test programs, their support
 #       libraries, GoogleTest itself).
-#   zv_test_precompiled_headers(<target> <PURE|WINDOWS>)
-#       lets a test program reuse the tree's precompiled headers.
+#   zv_test_precompiled_headers(<target> <PURE|WINDOWS> <source>...)
+#       lets a test program's sources that include GoogleTest reuse the
+#       tree's precompiled headers.
 #
 # Most of a small test source's compile time is spent on the headers every
 # test source includes (GoogleTest; windows.h and the socket header in the
@@ -62,6 +63,16 @@ function(zv_test_precompiled_headers target kind)
         zv_test_pch_holder(${holder})
     endif()
     target_precompile_headers(${target} REUSE_FROM ${holder})
+    # A source that includes no GoogleTest header (a fixture's helper, a
+    # stand-in) would only pay for loading the precompiled header.
+    foreach(source ${ARGN})
+        if(EXISTS ${source})
+            file(STRINGS ${source} tests REGEX "^#include <g(test|mock)/" LIMIT_COUNT 1)
+            if(NOT tests)
+                set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+            endif()
+        endif()
+    endforeach()
 endfunction()
 
 # GoogleTest's own sources are test code too (gtest-all is among the

@@ -199,7 +199,7 @@ endfunction()
 function(zv_add_test_program name kind sources libs exclude stride note)
     add_executable(${name} ${sources})
     zv_test_code_options(${name})
-    zv_test_precompiled_headers(${name} ${kind})
+    zv_test_precompiled_headers(${name} ${kind} ${sources})
     if(ZV_WINDOWS)
         # Reports of failed and skipped checks without OutputDebugString:
         # compiled once per tree, its object linked into every program (an
