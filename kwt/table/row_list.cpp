@@ -1,6 +1,8 @@
 // How the rows follow the sources: the full reload, the filters, the
 // incremental handling of each source event, row heights and the walk
 // between y coordinates and rows.
+#include <string.h>
+
 #include "kwt/model/enum_event.h"
 #include "kwt/table/table_assert.h"
 #include "kwt/table/table_model.h"
@@ -8,6 +10,50 @@
 namespace {
 
 uint32_t span(const Row& r) { return static_cast<uint32_t>(r.height) + r.header; }
+
+// Writes a block of rows as if each had an id and one line alone, which
+// most blocks hold, without a branch per row; answers whether they all
+// did. Otherwise the order seen is left as it was, and the caller writes
+// the block again row by row. The ids' order is kept here, so that the
+// reload needs no pass of its own for the index.
+bool plainRows(IObject* const* objects, const RowShape* shapes, uint32_t count, Row* out, uint32_t lineHeight,
+               uint64_t& least, bool& ascending)
+{
+    if (count == 0)
+        return true;
+    uint32_t lines = 0;
+    uint64_t next = least;
+    bool inOrder = true;
+    // Every row's constant part is one copy of this; object and id follow.
+    const Row plain = {nullptr, nullptr, 0, TableModel::NONE, static_cast<uint16_t>(lineHeight), 0};
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t id = shapes[i].id;
+        lines |= shapes[i].commentLines | shapes[i].noteLines;
+        inOrder &= id >= next;
+        next = static_cast<uint64_t>(id) + 1;
+        Row& r = out[i];
+        // Padding and all: two wide stores instead of one per field.
+        memcpy(&r, &plain, sizeof(Row));
+        r.object = objects[i];
+        r.id = id;
+    }
+    if (lines != 0)
+        return false;
+    // Ids that ascend strictly can hold the missing id (the largest) only
+    // last; otherwise each is looked at.
+    if (shapes[count - 1].id == TableModel::NONE)
+        return false;
+    if (!inOrder) {
+        uint32_t none = 0;
+        for (uint32_t i = 0; i < count; ++i)
+            none |= shapes[i].id == TableModel::NONE;
+        if (none)
+            return false;
+    }
+    least = next;
+    ascending = ascending && inOrder;
+    return true;
+}
 
 } // namespace
 
@@ -324,6 +370,10 @@ void TableModel::reload()
             if (rows.size() + kept > rows.capacity())
                 rows.reserve(rows.size() + kept > 2 * rows.size() ? rows.size() + kept : 2 * rows.size());
             Row* out = rows.extend(kept);
+            if (oneLineFits && plainRows(block, shapes, kept, out, lineHeight, least, ascending)) {
+                sum += static_cast<uint64_t>(kept) * lineHeight;
+                continue;
+            }
             uint32_t made = 0;
             for (uint32_t i = 0; i < kept; ++i) {
                 const RowShape& shape = shapes[i];

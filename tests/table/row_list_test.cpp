@@ -5,6 +5,7 @@
 // from the same sources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -432,6 +433,99 @@ TEST(RowList, RepeatedReloadsEqualAPlainLoopWhateverTheBlockHeld)
         ASSERT_EQ(total, table.totalHeight()) << "round " << round;
     }
     table.detach();
+}
+
+// Most blocks a reload reads hold only rows of one line with ids, and a
+// reload writes those a block at a time; a block with one row that is not
+// such (a comment, notes, no id) anywhere in it, ids out of order, or a line
+// too high for a row's height must come out as the row-by-row loop makes it.
+// Each case is checked against the plain loop over the source: the rows,
+// their heights, the total and the index (every shown id found at its row,
+// every other id found nowhere).
+TEST(RowList, BlocksOfPlainRowsWithRareOthersEqualAPlainLoop)
+{
+    const uint32_t IDLESS = 99;
+    struct Case {
+        uint32_t size;
+        uint32_t oddOneIn; // 0: no odd rows
+        bool inIdOrder;
+        uint32_t line;
+    };
+    const Case cases[] = {
+        {0, 0, true, 7},          {1, 0, true, 7},         {256, 0, true, 7},         {1500, 0, true, 7},
+        {1500, 0, false, 7},      {1500, 2000, true, 7},   {1500, 300, true, 7},      {1500, 300, false, 7},
+        {1500, 40, true, 7},      {1500, 40, false, 7},    {257, 1, true, 7},         {700, 0, true, 0xFFFF},
+        {700, 300, true, 0xFFFF}, {700, 0, true, 0x10000}, {700, 40, false, 0x10000},
+    };
+    std::mt19937 random(23);
+    for (const Case& c : cases) {
+        for (uint32_t blockSize : {0u, 1u, 5u, 256u, 257u, 1000u}) {
+            for (bool filtered : {false, true}) {
+                Reference<ShortCountSource> source(new ShortCountSource());
+                source->idless = IDLESS;
+                source->blockSize = blockSize;
+                for (uint32_t id = 0; id < c.size; ++id) {
+                    FakeRecord r(static_cast<uint32_t>(random() % 12));
+                    if (c.oddOneIn && random() % c.oddOneIn == 0) {
+                        switch (random() % 3) {
+                        case 0: r.comment = "c"; break;
+                        case 1: r.notes = 1 + static_cast<uint32_t>(random() % 2); break;
+                        default: r.key = IDLESS; break;
+                        }
+                    }
+                    // Out of id order: one row in twenty at a random place.
+                    uint32_t position = id;
+                    if (!c.inIdOrder && random() % 20 == 0)
+                        position = static_cast<uint32_t>(random() % (id + 1));
+                    source->put(id, r, position);
+                }
+                Reference<KeyPredicate> predicate(new KeyPredicate(6, 0));
+                CountingHost host;
+                TableModel table(false, &host);
+                table.setSource(source.get());
+                table.setLineHeight(c.line);
+                vector<TableFilter> filters;
+                if (filtered)
+                    filters.add(TableFilter{predicate.get(), 0});
+                table.setFilters(filters);
+                table.reload();
+
+                std::vector<std::tuple<uint32_t, const void*, uint32_t>> expected, ours;
+                uint64_t total = 0;
+                std::vector<bool> shown(c.size, false);
+                for (uint32_t id : source->ids()) {
+                    const FakeRecord* r = source->record(id);
+                    if ((filtered && !predicate->test(r)) || r->key == IDLESS)
+                        continue;
+                    uint64_t lines = 1 + (r->comment.empty() ? 0 : 1) + r->notes;
+                    uint32_t height = static_cast<uint32_t>(std::min<uint64_t>(lines * c.line, 0xFFFF));
+                    expected.emplace_back(id, r, height);
+                    total += height;
+                    shown[id] = true;
+                }
+                std::ostringstream what;
+                what << c.size << " objects, one in " << c.oddOneIn << " odd, "
+                     << (c.inIdOrder ? "in id order" : "out of order") << ", line " << c.line << ", blocks of "
+                     << blockSize << (filtered ? ", filtered" : "");
+                for (uint32_t i = 0; i < table.rowCount(); ++i) {
+                    const Row& row = table.row(i);
+                    ours.emplace_back(row.id, row.object, row.height);
+                    ASSERT_EQ(nullptr, row.node) << what.str() << ", row " << i;
+                    ASSERT_EQ(0u, row.header) << what.str() << ", row " << i;
+                }
+                ASSERT_EQ(expected, ours) << what.str();
+                ASSERT_EQ(total, table.totalHeight()) << what.str();
+                for (uint32_t id = 0; id < c.size; ++id) {
+                    uint32_t at = table.findRow(id);
+                    if (shown[id])
+                        ASSERT_TRUE(at < table.rowCount() && table.row(at).id == id) << what.str() << ", id " << id;
+                    else
+                        ASSERT_EQ(TableModel::NONE, at) << what.str() << ", id " << id;
+                }
+                table.detach();
+            }
+        }
+    }
 }
 
 } // namespace
