@@ -183,3 +183,52 @@ TEST(FrameWriter, AgreesWithThePeersFraming)
 }
 
 } // namespace
+
+namespace {
+
+// The peer reads frames where they lie in each receive and keeps only a frame
+// cut by the end of one: every cut (inside a head, between the length and
+// the channel, inside a payload, right after a frame) must give the frames
+// that one whole feed gives, continuations taking their first frame's channel.
+TEST(PeerDeframer, AnyCutOfTheStreamGivesTheFramesOfOneFeed)
+{
+    std::vector<unsigned char> bytes;
+    for (size_t n : {0, 1, 254, 255, 256, 600, 3}) {
+        std::vector<unsigned char> f = peer::frame(static_cast<uint8_t>(2 + n % 5), pattern(n));
+        bytes.insert(bytes.end(), f.begin(), f.end());
+    }
+    auto feedIn = [&](const std::vector<size_t>& cuts, size_t& pendingAtEnd) {
+        std::vector<Seen> seen;
+        peer::Deframer deframer;
+        size_t at = 0;
+        for (size_t cut : cuts) {
+            deframer.feed(bytes.data() + at, cut - at, [&](uint32_t channel, uint32_t raw, const uint8_t* d, size_t n) {
+                seen.push_back({channel, raw, std::vector<unsigned char>(d, d + n)});
+            });
+            at = cut;
+        }
+        pendingAtEnd = deframer.pendingBytes();
+        return seen;
+    };
+    size_t pending = 0;
+    const std::vector<Seen> whole = feedIn({bytes.size()}, pending);
+    ASSERT_EQ(10u, whole.size()); // 1+1+1+1+2+3+1 frames, 3 of them continuations
+    EXPECT_EQ(0u, pending);
+    EXPECT_EQ(0xFFu, whole[5].channelByte);
+    EXPECT_EQ(whole[4].channel, whole[5].channel);
+    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+        std::vector<Seen> seen = feedIn({cut, bytes.size()}, pending);
+        ASSERT_EQ(whole, seen) << "cut at " << cut;
+        ASSERT_EQ(0u, pending) << "cut at " << cut;
+    }
+    std::vector<size_t> everyByte;
+    for (size_t i = 1; i <= bytes.size(); ++i)
+        everyByte.push_back(i);
+    EXPECT_EQ(whole, feedIn(everyByte, pending));
+    // A stream that stops inside a frame keeps just that frame's start.
+    std::vector<Seen> cutShort = feedIn({bytes.size() - 2}, pending);
+    EXPECT_EQ(std::vector<Seen>(whole.begin(), whole.end() - 1), cutShort);
+    EXPECT_EQ(3u, pending); // the last frame: head and one of its 3 bytes
+}
+
+} // namespace

@@ -15,6 +15,8 @@ namespace peer {
 typedef std::vector<uint8_t> Bytes;
 
 Bytes frame(uint8_t channel, const Bytes& payload);
+// The frames of the payload, appended to out.
+void appendFrames(uint8_t channel, const uint8_t* payload, size_t length, Bytes& out);
 
 class Deframer {
 public:
@@ -25,6 +27,9 @@ public:
     size_t pendingBytes() const { return pending.size(); }
 
 private:
+    // Hands on one whole frame that starts at f.
+    void deliver(const uint8_t* f, const Sink& sink);
+
     Bytes pending;
     uint32_t current = 255;
 };

@@ -16,6 +16,7 @@ set(zv_peer_sources
     ${CMAKE_CURRENT_LIST_DIR}/file_set.cpp
     ${CMAKE_CURRENT_LIST_DIR}/legacy_side.cpp
     ${CMAKE_CURRENT_LIST_DIR}/peer_main.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/recording.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secure_side.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session.cpp
     ${CMAKE_CURRENT_LIST_DIR}/side_switches.cpp

@@ -19,10 +19,9 @@ SecureSide::~SecureSide() = default;
 
 void SecureSide::onFrame(const uint8_t* data, size_t length)
 {
-    Bytes bytes(data, data + length);
     switch (state) {
-    case FIRST: onFirst(bytes); break;
-    case ANSWER: onAnswer(bytes); break;
+    case FIRST: onFirst(Bytes(data, data + length)); break;
+    case ANSWER: onAnswer(Bytes(data, data + length)); break;
     case ESTABLISHED: onRecordBytes(data, length); break;
     case FAILED: break;
     }
@@ -89,17 +88,19 @@ void SecureSide::onRecordBytes(const uint8_t* data, size_t length)
         size_t n = size_t(pending[0]) << 8 | pending[1];
         if (pending.size() < HEAD_LENGTH + n)
             return;
-        Bytes plain(n ? n : 1);
+        // One block for every record's plaintext, grown only to the largest
+        // record: the cipher writes the n bytes whole before they are read.
+        opened.resize(n + 1);
         opener->setIV(pending.data() + 2, IV_LENGTH);
-        uint32_t got = opener->decrypt(pending.data() + HEAD_LENGTH, static_cast<uint32_t>(n), plain.data());
+        uint32_t got = opener->decrypt(pending.data() + HEAD_LENGTH, static_cast<uint32_t>(n), opened.data());
         if (got == CbcHmacCipher::REFUSED) {
             state = FAILED;
             events.fail("record does not open");
             return;
         }
-        plain.resize(got);
         pending.erase(pending.begin(), pending.begin() + HEAD_LENGTH + n);
-        events.message(plain);
+        opened.resize(got);
+        events.message(opened);
         if (state != ESTABLISHED)
             return;
     }

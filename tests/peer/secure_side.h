@@ -46,6 +46,7 @@ private:
     std::unique_ptr<CbcHmacCipher> sealer;
     std::unique_ptr<CbcHmacCipher> opener;
     Bytes pending;
+    Bytes opened; // the record just opened, its block kept for the next
     std::random_device random;
 };
 

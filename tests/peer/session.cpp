@@ -7,6 +7,7 @@
 
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "foundation/message.h"
 #include "tests/peer/generated_tables.h"
@@ -87,7 +88,7 @@ const Session::Verb Session::VERBS[] = {
     {"fileversion", "NAME VERSION", &Session::onFileMark},
     {"fileset", "clear|dir PATH|generate SEED [COUNT]|tools|write PATH", &Session::onFileSet},
     {"filefault", "NAME KIND [ARG]", &Session::onFileFault},
-    {"filestore", "put NAME SIZE SEED|mkdir NAME|dir PATH|sum NAME|log|fault NAME KIND [ARG]|object ID HEX|seed",
+    {"filestore", "put NAME SIZE SEED|mkdir NAME|dir PATH|sum NAME|log|open|fault NAME KIND [ARG]|object ID HEX|seed",
      &Session::onFileStore},
     {"counters", "[requests]", &Session::onCounters},
     {"resetcounters", "", &Session::onResetCounters},
@@ -326,14 +327,22 @@ bool Session::onClose(const std::string&, std::istringstream&)
 
 bool Session::onReceived(const std::string&, std::istringstream&)
 {
-    reply("bytes " + peerHex(received));
+    if (!recording.whole()) {
+        reply("error the record of received bytes passed its bound");
+        return true;
+    }
+    reply("bytes " + peerHex(recording.bytes()));
     return true;
 }
 
 bool Session::onMessages(const std::string&, std::istringstream&)
 {
-    reply("messages " + std::to_string(messages.size()));
-    for (const Bytes& m : messages)
+    if (!recording.whole()) {
+        reply("error the record of messages passed its bound");
+        return true;
+    }
+    reply("messages " + std::to_string(recording.messages().size()));
+    for (const Bytes& m : recording.messages())
         reply(peerHex(m));
     return true;
 }
@@ -608,8 +617,8 @@ void Session::checkWait(Clock::time_point now)
     runTickers(now);
     if (wait.what.empty())
         return;
-    size_t have = wait.what == "bytes"      ? received.size()
-                  : wait.what == "messages" ? messages.size()
+    size_t have = wait.what == "bytes"      ? recording.byteCount()
+                  : wait.what == "messages" ? recording.messageCount()
                   : wait.what == "links"    ? accepted
                   : wait.what == "closed"   ? closedByClient
                                             : 0;
@@ -642,11 +651,15 @@ void Session::accept(int listenerFd)
 
 void Session::onLinkReadable(Link& link)
 {
-    uint8_t buffer[4096];
-    ssize_t n = recv(link.fd, buffer, sizeof buffer, 0);
+    // Room for a whole large record at once: each read is a trip through
+    // poll and the system.
+    if (receiveRoom.empty())
+        receiveRoom.resize(RECEIVE_ROOM);
+    uint8_t* buffer = receiveRoom.data();
+    ssize_t n = recv(link.fd, buffer, receiveRoom.size(), 0);
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
         fprintf(stderr, "peer: link closed by the client (%zd, errno %d) after %zu bytes\n", n, n < 0 ? errno : 0,
-                received.size());
+                recording.byteCount());
         link.peerClosed = true;
         link.closeNow();
         ++closedByClient;
@@ -654,7 +667,7 @@ void Session::onLinkReadable(Link& link)
     }
     if (n < 0)
         return;
-    received.insert(received.end(), buffer, buffer + n);
+    recording.addBytes(buffer, static_cast<size_t>(n));
     link.deframer.feed(buffer, static_cast<size_t>(n),
                        [&](uint32_t channel, uint32_t raw, const uint8_t* d, size_t len) {
                            link.crash.onFrame(channel, raw, d, len);
@@ -710,7 +723,7 @@ void Session::onFrame(Link& link, uint32_t channel, const uint8_t* data, size_t 
 
 void Session::onMessage(Link& link, const Bytes& m2, const Reply& reply)
 {
-    messages.push_back(m2);
+    recording.addMessage(m2);
     if (behaviour.silent)
         return;
     nv::message request;
@@ -721,10 +734,14 @@ void Session::onMessage(Link& link, const Bytes& m2, const Reply& reply)
     uint32_t route = 0;
     const bool routed = vinex.unwrap(request, route);
     auto send = [&](const nv::message& m, int delayMs) {
-        nv::message out = m;
-        if (routed)
+        vector<unsigned char> bytes;
+        if (routed) {
+            nv::message out = m;
             VinexAgent::rewrap(out, route);
-        vector<unsigned char> bytes = out.flatten();
+            bytes = out.flatten();
+        } else {
+            bytes = m.flatten();
+        }
         reply(Bytes(bytes.begin(), bytes.end()), delayMs);
     };
     // The device's tables answer the requests on their paths; rules, mutes
@@ -797,12 +814,10 @@ SideEvents Session::sideEvents(Link& link, uint8_t channel)
     Link* l = &link;
     e.send = [this, l, channel](const std::vector<Bytes>& payloads, int delayMs) {
         Bytes all;
-        for (const Bytes& p : payloads) {
-            Bytes f = frame(channel, p);
-            all.insert(all.end(), f.begin(), f.end());
-        }
+        for (const Bytes& p : payloads)
+            appendFrames(channel, p.data(), p.size(), all);
         if (!l->closed)
-            l->send(all, behaviour, delayMs);
+            l->send(std::move(all), behaviour, delayMs);
     };
     e.fail = [l](const std::string& why) {
         fprintf(stderr, "peer: %s, link dropped\n", why.c_str());

@@ -17,6 +17,7 @@
 #include "tests/peer/path_replies.h"
 #include "tests/peer/legacy_side.h"
 #include "tests/peer/peer_login.h"
+#include "tests/peer/recording.h"
 #include "tests/peer/secure_side.h"
 #include "tests/peer/side_switches.h"
 #include "tests/peer/sink_port.h"
@@ -124,8 +125,9 @@ private:
     std::map<Link*, std::unique_ptr<SecureSide>> secureSides;
     std::map<Link*, std::unique_ptr<LegacySide>> legacySides;
     std::vector<int> fillers;
-    Bytes received;
-    std::vector<Bytes> messages;
+    Recording recording;
+    enum : size_t { RECEIVE_ROOM = 1u << 16 };
+    Bytes receiveRoom;
     size_t accepted = 0;
     size_t closedByClient = 0;
     Wait wait;

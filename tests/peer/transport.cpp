@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace peer {
 
 static sockaddr_in loopback(uint16_t port)
@@ -79,14 +81,14 @@ void Link::closeNow()
     out.clear();
 }
 
-void Link::send(const Bytes& bytes, const Behaviour& b, int extraDelayMs)
+void Link::send(Bytes bytes, const Behaviour& b, int extraDelayMs)
 {
     Clock::time_point due = Clock::now() + std::chrono::milliseconds(b.replyDelayMs + extraDelayMs);
     if (!out.empty() && out.back().due > due)
         due = out.back().due;
     std::chrono::milliseconds pause(b.pauseMs);
     switch (b.delivery) {
-    case Behaviour::NORMAL: out.push_back({bytes, 0, due, false}); break;
+    case Behaviour::NORMAL: out.push_back({std::move(bytes), 0, due, false}); break;
     case Behaviour::DRIP:
     case Behaviour::SPLIT: {
         size_t step = b.delivery == Behaviour::DRIP ? 1 : b.splitSize;

@@ -32,7 +32,7 @@ public:
     ~Link();
 
     // Queues bytes shaped by the behaviour; extraDelayMs postpones them.
-    void send(const Bytes& bytes, const Behaviour& behaviour, int extraDelayMs);
+    void send(Bytes bytes, const Behaviour& behaviour, int extraDelayMs);
     // Sends the raw bytes at once, ahead of anything shaped and still waiting.
     void sendNow(const Bytes& bytes);
     // Writes what is due; answers false when the socket failed.
