@@ -267,6 +267,82 @@ TEST_F(FilesPeerTest, ProgressBoxOnlyForASlowTransferAndItsCancelStops)
     EXPECT_EQ("error no file cancelled.bin", peer.command("filestore sum cancelled.bin"));
 }
 
+// The store keeps a transfer's file open from its start to its end, so that
+// a chunk costs no open and close: it holds it while the transfer runs and
+// lets go of it at every kind of end (the last chunk, a cancel, the last byte
+// read, a download stopped before its end).
+TEST_F(FilesPeerTest, TheStoreHoldsATransfersFileOnlyWhileItRuns)
+{
+    scratch.write("whole.bin", bytesOf(100000, 11));
+    scratch.write("stopped.bin", bytesOf(100000, 12));
+    ASSERT_EQ("ok", peer.command("filestore put source.bin 100000 13"));
+    ASSERT_TRUE(files->makeFolder(string(local("into").c_str())));
+    ListedRows rows;
+    rows.add(1, 1, FileRow::TOP, "source.bin", 100000);
+    const struct {
+        const char* what;
+        bool upload;
+        bool cancel;
+    } cases[] = {
+        {"upload to its last chunk", true, false},
+        {"upload cancelled", true, true},
+        {"download cancelled", false, true},
+        {"download to its last byte", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const char* name = c.upload ? (c.cancel ? "stopped.bin" : "whole.bin") : "source.bin";
+        ASSERT_EQ("ok", peer.command(std::string("filestore fault ") + name + " late 150"));
+        lines("filestore log");
+        Reference<TransferJob> job;
+        RecordingHost caseHost;
+        if (c.upload) {
+            Reference<UploadJob> up(new UploadJob(getGlobalHandler(), files, &caseHost));
+            vector<string> paths;
+            paths.push_back(string(local(name).c_str()));
+            ASSERT_TRUE(up->collect(string(), paths));
+            job = up.get();
+        } else {
+            Reference<DownloadJob> down(new DownloadJob(getGlobalHandler(), files, &rows, &caseHost));
+            vector<uint32_t> ids;
+            ids.push_back(1);
+            down->collect(ids, string(local("into").c_str()), nullptr);
+            job = down.get();
+        }
+        job->start();
+        // Its first chunk has gone: the file is open, and only this one.
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                for (const std::string& l : lines("filestore log"))
+                    if (l.rfind(c.upload ? "2 " : "4 ", 0) == 0 && l.find(name) != std::string::npos)
+                        return true;
+                return false;
+            },
+            10000));
+        EXPECT_EQ("open 1", peer.command("filestore open"));
+        if (c.cancel) {
+            job->cancel();
+            EXPECT_FALSE(job->isRunning());
+            ASSERT_TRUE(pumpUntil(
+                [&] {
+                    for (const std::string& l : lines("filestore log"))
+                        if (l.rfind("5 ", 0) == 0 && l.find(name) != std::string::npos)
+                            return true;
+                    return false;
+                },
+                5000));
+        } else {
+            EXPECT_TRUE(pumpUntil([&] { return caseHost.ended > 0; }, 20000));
+            EXPECT_EQ(std::vector<std::string>(), caseHost.errors);
+        }
+        EXPECT_EQ("open 0", peer.command("filestore open"));
+        ASSERT_EQ("ok", peer.command(std::string("filestore fault ") + name + " none"));
+    }
+    EXPECT_EQ(sumOf(bytesOf(100000, 11)), peer.command("filestore sum whole.bin"));
+    EXPECT_EQ("error no file stopped.bin", peer.command("filestore sum stopped.bin"));
+    EXPECT_EQ(peer.command("filestore sum source.bin"), sumOf(scratch.read("into/source.bin")));
+}
+
 // The session ends while a paced upload and a paced download run, as the
 // main window ends it: the jobs end at once with their boxes, before the
 // handler goes, and no box comes up afterwards.

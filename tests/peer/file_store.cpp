@@ -1,5 +1,7 @@
 #include "tests/peer/file_store.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/types.h>
@@ -41,6 +43,36 @@ std::string baseOf(const std::string& name)
 
 uint32_t u32(uint32_t id) { return nv::FIELD_U32 | id; }
 
+bool writeAll(int fd, const uint8_t* data, size_t length)
+{
+    while (length > 0) {
+        ssize_t n = ::write(fd, data, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Reads exactly length bytes at the offset; false when the file ends first.
+bool readAt(int fd, uint8_t* data, size_t length, uint64_t at)
+{
+    while (length > 0) {
+        ssize_t n = ::pread(fd, data, length, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        length -= static_cast<size_t>(n);
+        at += static_cast<uint64_t>(n);
+    }
+    return true;
+}
+
 } // namespace
 
 FileStore::FileStore(DeviceTables& d) : tables(d)
@@ -66,11 +98,30 @@ FileStore::~FileStore()
     for (const auto& n : nodes)
         if (!n.second.disk.empty())
             unlink(n.second.disk.c_str());
-    for (const auto& t : transfers)
+    for (auto& t : transfers) {
+        closeFile(t.second);
         if (t.second.upload)
             unlink(t.second.disk.c_str());
+    }
     if (!folder.empty())
         rmdir(folder.c_str());
+}
+
+bool FileStore::closeFile(Transfer& t)
+{
+    if (t.fd < 0)
+        return true;
+    bool ok = ::close(t.fd) == 0;
+    t.fd = -1;
+    return ok;
+}
+
+size_t FileStore::openFiles() const
+{
+    size_t n = 0;
+    for (const auto& t : transfers)
+        n += t.second.fd >= 0 ? 1 : 0;
+    return n;
 }
 
 std::string FileStore::diskName() { return folder + "/" + std::to_string(++diskSerial); }
@@ -248,6 +299,7 @@ bool FileStore::onRequest(const nv::message& request, bool& replied, nv::message
         return true;
     case 5:
         log(command, id, about, 0, false);
+        closeFile(t->second);
         if (t->second.upload)
             unlink(t->second.disk.c_str());
         transfers.erase(t);
@@ -264,10 +316,10 @@ bool FileStore::onRequest(const nv::message& request, bool& replied, nv::message
         up.name = name;
         up.size = size;
         up.disk = diskName();
-        FILE* f = fopen(up.disk.c_str(), "wb");
-        if (!f)
+        // Open from the first chunk to the last, written where it ends.
+        up.fd = ::open(up.disk.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (up.fd < 0)
             return refuse("no room");
-        fclose(f);
         uint32_t transfer = nextTransfer++;
         transfers[transfer] = up;
         reply = fileReplyTo(request);
@@ -284,12 +336,10 @@ bool FileStore::onRequest(const nv::message& request, bool& replied, nv::message
         Transfer& up = t->second;
         bool wrong =
             data.size() > CHUNK_MOST || up.at + data.size() > up.size || (last && up.at + data.size() != up.size);
-        FILE* f = wrong ? nullptr : fopen(up.disk.c_str(), "ab");
-        if (f && !data.empty())
-            wrong = fwrite(data.data(), 1, data.size(), f) != data.size();
-        if (f)
-            wrong = fclose(f) != 0 || wrong;
-        if (wrong || !f) {
+        wrong = wrong || up.fd < 0 || !writeAll(up.fd, data.data(), data.size());
+        if (last || wrong)
+            wrong = !closeFile(up) || wrong;
+        if (wrong) {
             // A refused chunk ends the transfer: the partial file goes.
             unlink(up.disk.c_str());
             transfers.erase(t);
@@ -323,6 +373,10 @@ bool FileStore::onRequest(const nv::message& request, bool& replied, nv::message
         down.name = name;
         down.disk = n->second.disk;
         down.size = n->second.size;
+        // Open until the last byte is read or the transfer is abandoned; a
+        // file that cannot be opened fails its first read, as it would have.
+        if (down.size > 0)
+            down.fd = ::open(down.disk.c_str(), O_RDONLY | O_CLOEXEC);
         uint32_t transfer = nextTransfer++;
         transfers[transfer] = down;
         reply = fileReplyTo(request);
@@ -345,18 +399,15 @@ bool FileStore::onRequest(const nv::message& request, bool& replied, nv::message
         } else {
             uint64_t left = down.upload ? 0 : down.size - std::min(down.at, down.size);
             data.resize(static_cast<size_t>(std::min<uint64_t>(wanted, left)));
-            FILE* f = data.empty() ? nullptr : fopen(down.disk.c_str(), "rb");
-            if (f) {
-                bool read = fseeko(f, static_cast<off_t>(down.at), SEEK_SET) == 0 &&
-                            fread(data.data(), 1, data.size(), f) == data.size();
-                fclose(f);
-                if (!read) {
-                    log(command, id, about, 0, false);
-                    return refuse("read failed");
-                }
+            if (!data.empty() && (down.fd < 0 || !readAt(down.fd, data.data(), data.size(), down.at))) {
+                closeFile(down);
+                log(command, id, about, 0, false);
+                return refuse("read failed");
             }
             down.at += data.size();
             end = down.at >= down.size;
+            if (end)
+                closeFile(down);
         }
         log(command, id, about, data.size(), end);
         reply = fileReplyTo(request);
@@ -414,6 +465,8 @@ void FileStore::control(std::istringstream& in, std::vector<std::string>& answer
         }
         fclose(f);
         answer.push_back("sum " + std::to_string(size) + " " + std::to_string(crc));
+    } else if (what == "open") {
+        answer.push_back("open " + std::to_string(openFiles()));
     } else if (what == "log") {
         answer.push_back("log " + std::to_string(logLines.size()));
         answer.insert(answer.end(), logLines.begin(), logLines.end());

@@ -11,6 +11,7 @@
 //   mkdir NAME           a folder
 //   dir PATH             "dir N", then "NAME SIZE" or "NAME/" per entry
 //   sum NAME             "sum SIZE CRC32" of the stored bytes, in decimal
+//   open                 "open N": the transfers' files the store holds open
 //   log                  "log N", then "COMMAND ID NAME LENGTH LAST" per
 //                        request (NAME "-" when the request has none)
 //   fault NAME refuse TEXT|late MS|silent|endless|emptychunks|none
@@ -70,6 +71,9 @@ private:
         uint64_t size = 0;
         uint64_t at = 0;
         uint32_t emptyReplies = 0;
+        // The file, open from the transfer's start until its last chunk,
+        // its refusal or its abandon; -1 otherwise. Closed by closeFile.
+        int fd = -1;
     };
     struct Fault {
         std::string kind;
@@ -89,6 +93,10 @@ private:
     nv::message row(const std::string& name, const Node& node) const;
     const Fault* faultOf(const std::string& name) const;
     std::string diskName();
+    // Closes the transfer's file if open; false when the close failed (a
+    // write the system could not finish).
+    bool closeFile(Transfer& t);
+    size_t openFiles() const;
     void log(uint32_t command, uint32_t id, const std::string& name, uint64_t length, bool last);
 
     DeviceTables& tables;
