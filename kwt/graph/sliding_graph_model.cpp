@@ -14,18 +14,23 @@ namespace {
 const uint32_t LEAST_KEPT = 300;
 
 // Invariants: the samples live in one ring of `room` rows of one value per
-// series; the kept indexes are first .. first + length - 1, index first in
-// row `head`; length <= room. An add writes its row and drops at most the
-// oldest rows, so its cost does not grow with the number of indexes kept.
-// The maximum is cached and only marked stale when a value equal to it is
-// dropped or overwritten by a smaller one; the next paint rescans.
+// series, `end` = room * count values; the kept indexes are first .. first +
+// length - 1, index first in the row that starts at value `head` (a multiple
+// of count below end, so that a slide is an add and a compare); length <=
+// room. An add writes its row and drops at most the oldest rows, so its cost
+// does not grow with the number of indexes kept.
+// The maximum is cached with `maximumAt`, an index that holds a value equal
+// to it (the latest one seen), so that a slide tells whether it drops the
+// maximum by one compare instead of reading the row it overwrites. The cache
+// is marked stale when that index leaves or a value equal to the maximum is
+// overwritten by a smaller one; the next paint rescans.
 class SlidingGraphModel : public IGraphModel {
 public:
     SlidingGraphModel(unsigned int count, IConvertor* convertor)
-        : count(count), first(0), head(0), length(0), room(LEAST_KEPT), keep(LEAST_KEPT), maximum(0),
-          maximumKnown(true), convertor(convertor)
+        : count(count), first(0), head(0), length(0), room(LEAST_KEPT), end(LEAST_KEPT * count), keep(LEAST_KEPT),
+          maximum(0), maximumAt(0), maximumKnown(true), convertor(convertor)
     {
-        rows.resize(room * count, GRAPH_NO_VALUE);
+        rows.resize(end, GRAPH_NO_VALUE);
     }
 
     unsigned int getSeriesCount() override { return count; }
@@ -35,12 +40,18 @@ public:
     uint64_t getMaximum() override
     {
         if (!maximumKnown) {
+            // Without any value the maximum is 0 and nothing holds it: the
+            // newest index stands in, so that slides rescan at most once
+            // per window.
             maximum = 0;
+            maximumAt = first + length - 1;
             for (uint32_t k = 0; k < length; ++k) {
                 const uint64_t* row = rowOf(k);
                 for (uint32_t s = 0; s < count; ++s)
-                    if (row[s] != GRAPH_NO_VALUE && row[s] > maximum)
+                    if (row[s] != GRAPH_NO_VALUE && row[s] >= maximum) {
                         maximum = row[s];
+                        maximumAt = first + k;
+                    }
             }
             maximumKnown = true;
         }
@@ -81,34 +92,41 @@ public:
         // rest stays out of line so that these two stay short.
         uint32_t k = index - first;
         if (k < length)
-            put(rowOf(k)[s], value);
+            put(rowOf(k)[s], index, value);
         else if (k == length && length != 0)
-            append(s, value);
+            append(s, index, value);
         else
             setElsewhere(s, index, value);
     }
 
     void setValues(unsigned int index, const uint64_t* values, unsigned int n) override
     {
-        if (n >= count && index - first == length && length != 0) {
+        if (index - first == length && n >= count) {
             if (length == room) {
                 // A full ring (keep == room): the new row takes the oldest
-                // one's place, read and written in one pass.
-                uint64_t* row = rows.data() + head * count;
-                head = head + 1 == room ? 0 : head + 1;
+                // one's place, which is written, not read.
+                uint64_t* row = rows.data() + head;
+                head += count;
+                if (head == end)
+                    head = 0;
+                if (first == maximumAt)
+                    maximumKnown = false;
                 ++first;
                 for (uint32_t i = 0; i < count; ++i) {
-                    if (row[i] == maximum)
-                        maximumKnown = false;
-                    row[i] = values[i];
-                    raiseMaximum(values[i]);
+                    uint64_t value = values[i];
+                    row[i] = value;
+                    raiseMaximum(index, value);
                 }
+                return;
+            }
+            if (length == 0) {
+                setValuesElsewhere(index, values, n);
                 return;
             }
             uint64_t* row = nextRow();
             for (uint32_t i = 0; i < count; ++i) {
                 row[i] = values[i];
-                raiseMaximum(values[i]);
+                raiseMaximum(index, values[i]);
             }
             return;
         }
@@ -119,8 +137,8 @@ private:
     // The row of the k-th kept index (k < room).
     uint64_t* rowOf(uint32_t k)
     {
-        uint32_t at = head + k;
-        return rows.data() + (at >= room ? at - room : at) * count;
+        uint32_t at = head + k * count;
+        return rows.data() + (at >= end ? at - end : at);
     }
 
     void grow(uint32_t newRoom)
@@ -132,20 +150,17 @@ private:
         rows = static_cast<vector<uint64_t>&&>(moved);
         head = 0;
         room = newRoom;
+        end = newRoom * count;
     }
 
     void dropOldest(uint32_t n)
     {
         if (n > length)
             n = length;
-        for (uint32_t k = 0; k < n && maximumKnown && maximum != 0; ++k) {
-            const uint64_t* row = rowOf(k);
-            for (uint32_t s = 0; s < count; ++s)
-                if (row[s] == maximum)
-                    maximumKnown = false;
-        }
-        uint32_t at = head + n;
-        head = at >= room ? at - room : at;
+        if (maximumAt - first < n)
+            maximumKnown = false;
+        uint32_t at = head + n * count;
+        head = at >= end ? at - end : at;
         first += n;
         length -= n;
     }
@@ -159,14 +174,15 @@ private:
         maximumKnown = true;
     }
 
-    // Stores a value, keeping the cached maximum true or marking it stale.
-    void put(uint64_t& slot, uint64_t value)
+    // Stores a value of a kept index, keeping the cached maximum true or
+    // marking it stale.
+    void put(uint64_t& slot, uint32_t index, uint64_t value)
     {
         if (maximumKnown) {
             if (slot != GRAPH_NO_VALUE && slot == maximum && (value == GRAPH_NO_VALUE || value < slot))
                 maximumKnown = false;
-            else if (value != GRAPH_NO_VALUE && value > maximum)
-                maximum = value;
+            else
+                raiseMaximum(index, value);
         }
         slot = value;
     }
@@ -175,7 +191,7 @@ private:
     __attribute__((noinline)) void setElsewhere(uint32_t s, uint32_t index, uint64_t value)
     {
         makeRoom(index);
-        put(rowOf(index - first)[s], value);
+        put(rowOf(index - first)[s], index, value);
     }
 
     __attribute__((noinline)) void setValuesElsewhere(uint32_t index, const uint64_t* values, uint32_t n)
@@ -184,25 +200,29 @@ private:
             setValue(s, index, values[s]);
     }
 
-    // A value above the maximum is the maximum. While the cache is stale
-    // this changes nothing: the next read rescans.
-    void raiseMaximum(uint64_t value)
+    // A value at or above the maximum is the maximum, and its index the
+    // latest that holds it. While the cache is stale this changes nothing:
+    // the next read rescans.
+    void raiseMaximum(uint32_t index, uint64_t value)
     {
-        if (value != GRAPH_NO_VALUE && value > maximum)
+        // No value is the largest word: the rare test goes second.
+        if (value >= maximum && value != GRAPH_NO_VALUE) {
             maximum = value;
+            maximumAt = index;
+        }
     }
 
     // The row of the index just past the last, which every load of a live
     // graph adds (length > 0). When the window is full the oldest row
-    // leaves; a value of it equal to the maximum makes the cache stale.
+    // leaves; if it held the maximum the cache is stale.
     uint64_t* nextRow()
     {
         if (length == keep) {
-            const uint64_t* oldest = rows.data() + head * count;
-            for (uint32_t s = 0; s < count; ++s)
-                if (oldest[s] == maximum)
-                    maximumKnown = false;
-            head = head + 1 == room ? 0 : head + 1;
+            if (first == maximumAt)
+                maximumKnown = false;
+            head += count;
+            if (head == end)
+                head = 0;
             ++first;
             --length;
         }
@@ -212,12 +232,12 @@ private:
     // The index just past the last with this series' value alone. The row
     // is written value by value, not cleared first: with a few series a
     // call to clear it cost more than the add.
-    void append(uint32_t s, uint64_t value)
+    void append(uint32_t s, uint32_t index, uint64_t value)
     {
         uint64_t* row = nextRow();
         for (uint32_t i = 0; i < count; ++i)
             row[i] = i == s ? value : GRAPH_NO_VALUE;
-        raiseMaximum(value);
+        raiseMaximum(index, value);
     }
 
     // Makes index one of the kept ones, sliding or restarting the window.
@@ -251,11 +271,13 @@ private:
     vector<uint64_t> rows;
     uint32_t count;
     uint32_t first;
-    uint32_t head;
+    uint32_t head; // in values
     uint32_t length;
     uint32_t room;
+    uint32_t end;  // room * count
     uint32_t keep; // the capacity, at least LEAST_KEPT; keep <= room
     uint64_t maximum;
+    uint32_t maximumAt;
     bool maximumKnown;
     Reference<IConvertor> convertor;
 };

@@ -148,11 +148,14 @@ struct ReferenceWindow {
 // Random runs of adds (mostly the next index, some gaps, rewrites, jumps
 // and steps back), of one series or of a whole row at once, capacity
 // changes and maxima that slide out: the model shows the same range, values
-// and maximum as the plain window.
+// and maximum as the plain window. The last runs draw from a few values, so
+// that the maximum is held by many indexes at once and they leave and are
+// overwritten one by one.
 TEST(SlidingGraphModel, RingMatchesAPlainWindow)
 {
     std::mt19937 random(38);
-    for (int run = 0; run < 20; ++run) {
+    for (int run = 0; run < 30; ++run) {
+        const bool fewValues = run >= 20;
         SCOPED_TRACE(run);
         const unsigned int count = 1 + run % 3;
         Reference<IGraphModel> m = sliding(count);
@@ -179,6 +182,8 @@ TEST(SlidingGraphModel, RingMatchesAPlainWindow)
                 // out; a row now and then without a value.
                 auto value = [&] {
                     uint32_t kind = random() % 20;
+                    if (fewValues)
+                        return kind == 0 ? GRAPH_NO_VALUE : uint64_t(random() % 4);
                     return kind < 2 ? (uint64_t(random()) << 20) : kind == 2 ? GRAPH_NO_VALUE : random() % 1000;
                 };
                 if (random() % 2) {
