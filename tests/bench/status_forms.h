@@ -13,6 +13,8 @@
 namespace status_forms {
 
 const uint32_t FORM_TABLE = 90;
+// The uptime's field: descriptor ids are hexadecimal, so "u10" is 0x10.
+const uint32_t UPTIME_FIELD = nv::FIELD_U32 | 0x10;
 const uint32_t FIELDS = 10;
 const char* const FIELD_NAMES[FIELDS] = {"Rx",   "Tx",   "Errors",  "Drops", "Free",
                                          "Used", "Name", "Comment", "Bytes", "Uptime"};
@@ -39,7 +41,7 @@ inline nv::message replyMessage(uint32_t form, uint32_t uptime)
     m.setString(nv::FIELD_STRING | 7, string(("ether" + std::to_string(form)).c_str()));
     m.setString(nv::FIELD_STRING | 8, string("uplink to the core switch"));
     m.setU64(nv::FIELD_U64 | 9, 0x100000000ull * form + uptime * 1500ull);
-    m.setU32(nv::FIELD_U32 | 10, uptime);
+    m.setU32(UPTIME_FIELD, uptime);
     return m;
 }
 

@@ -16,6 +16,7 @@
 #include "gen/service/service_builder.h"
 #include "gen/slots/slot.h"
 #include "gen/type/ctype.h"
+#include "kwt/graph/graph_model.h"
 #include "kwt/view/iview.h"
 #include "views/convertor.h"
 #include "views/held_member.h"
@@ -54,6 +55,14 @@ public:
         object->getOwner()->addListener(object, changes);
     }
     ~Form() { object->getOwner()->removeListener(object, changes); }
+
+    // The index past the graph's last sample: the last uptime plus one once
+    // the replies reach the graph's time.
+    int32_t graphEnd()
+    {
+        IGraphModel* model = static_cast<IGraphModel*>(graph->cast(IGraphModel::TYPE_ID));
+        return model ? model->getRange().right : -1;
+    }
 
     std::vector<string> texts;
 
@@ -140,8 +149,10 @@ void ours(benchmark::State& state)
         }
     }
     benchmark::DoNotOptimize(forms.forms[0]->texts[0].length());
-    if (forms.forms[0]->texts[9].empty())
-        state.SkipWithError("the form shows no uptime");
+    // The uptime reaches the form's text and is the graph's time, so each
+    // tick adds a sample at a new index.
+    if (forms.forms[0]->graphEnd() != static_cast<int32_t>(uptime + 1))
+        state.SkipWithError("the form's graph did not take the tick's uptime");
 }
 
 // Decoding the same replies and reading each of the ten fields alone.
@@ -164,7 +175,7 @@ void fieldsAlone(benchmark::State& state)
             sum += m.getString(nv::FIELD_STRING | 7, string()).length();
             sum += m.getString(nv::FIELD_STRING | 8, string()).length();
             sum += m.getU64(nv::FIELD_U64 | 9, 0);
-            sum += m.getU32(nv::FIELD_U32 | 10, 0);
+            sum += m.getU32(status_forms::UPTIME_FIELD, 0);
         }
     }
     benchmark::DoNotOptimize(sum);

@@ -170,7 +170,7 @@ int main()
             plain.set(f, 7, m.getString(nv::FIELD_STRING | 8, string()).c_str());
             snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(m.getU64(nv::FIELD_U64 | 9, 0)));
             plain.set(f, 8, text);
-            snprintf(text, sizeof text, "%u", m.getU32(nv::FIELD_U32 | 10, 0));
+            snprintf(text, sizeof text, "%u", m.getU32(status_forms::UPTIME_FIELD, 0));
             plain.set(f, 9, text);
         }
         dispatchPending(5000);
