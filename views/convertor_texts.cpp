@@ -4,11 +4,10 @@
 
 string number2string(unsigned int value, unsigned int base)
 {
+    if (base != 16)
+        return decimalText(value);
     string s;
-    if (base == 16)
-        appendHex(s, value);
-    else
-        appendDecimal(s, value);
+    appendHex(s, value);
     return s;
 }
 

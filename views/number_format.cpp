@@ -1,20 +1,32 @@
 #include "views/number_format.h"
 
-// Digits are written from the end of a buffer and appended in one piece: a
+namespace {
+
+const uint32_t DIGITS = 24;
+
+// Digits are written from the end of a buffer and taken in one piece: a
 // form's texts are mostly numbers, and one append per digit grew the text a
-// byte at a time.
-void appendDecimal(string& out, uint64_t value, uint32_t minDigits)
+// byte at a time. Answers where the digits start.
+uint32_t writeDecimal(char (&digits)[DIGITS], uint64_t value, uint32_t minDigits)
 {
-    char digits[24];
-    uint32_t n = sizeof digits;
+    uint32_t n = DIGITS;
     do {
         digits[--n] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
     // The widest caller pads to 10 digits; keep the padding inside the buffer.
-    while (sizeof digits - n < minDigits && n > 0)
+    while (DIGITS - n < minDigits && n > 0)
         digits[--n] = '0';
-    out.append(digits + n, static_cast<uint32_t>(sizeof digits - n));
+    return n;
+}
+
+} // namespace
+
+void appendDecimal(string& out, uint64_t value, uint32_t minDigits)
+{
+    char digits[DIGITS];
+    const uint32_t n = writeDecimal(digits, value, minDigits);
+    out.append(digits + n, DIGITS - n);
 }
 
 void appendSigned(string& out, int64_t value)
@@ -38,11 +50,13 @@ void appendHex(string& out, uint64_t value)
     out.append(digits + n, static_cast<uint32_t>(sizeof digits - n));
 }
 
+// Made from the digits at once: an append to an empty text takes the
+// growing road.
 string decimalText(uint64_t value)
 {
-    string s;
-    appendDecimal(s, value);
-    return s;
+    char digits[DIGITS];
+    const uint32_t n = writeDecimal(digits, value, 1);
+    return string(digits + n, DIGITS - n);
 }
 
 string signedText(int64_t value)

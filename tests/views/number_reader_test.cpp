@@ -1,9 +1,14 @@
 #include "views/number_format.h"
+#include "views/convertor_texts.h"
 #include "views/number_reader.h"
 
 #include "tests/views/convertor_support.h"
 
 #include <gtest/gtest.h>
+
+#include <stdio.h>
+
+#include <string>
 
 namespace {
 
@@ -167,6 +172,26 @@ TEST(NumberFormat, OneDecimalRoundsTheExactHalfUp)
         string s;
         appendOneDecimal(s, p.value, p.shift);
         EXPECT_EQ(p.text, str(s)) << p.value;
+    }
+}
+
+// A fresh decimal text, made from the digits at once, and one appended to
+// a text, against the C library's "%llu" at every digit count's edges.
+TEST(NumberFormat, DecimalTextsAgreeWithPrintf)
+{
+    const uint64_t values[] = {
+        0,         9, 10, 99, 100, 65535, 999999999, 1000000000, 4294967295u, 4294967296ull, 9999999999999999999ull,
+        UINT64_MAX};
+    for (uint64_t v : values) {
+        char expected[32];
+        snprintf(expected, sizeof expected, "%llu", static_cast<unsigned long long>(v));
+        EXPECT_EQ(expected, str(decimalText(v))) << v;
+        string appended("x");
+        appendDecimal(appended, v);
+        EXPECT_EQ(std::string("x") + expected, str(appended)) << v;
+        if (v <= 0xFFFFFFFFu) {
+            EXPECT_EQ(expected, str(number2string(static_cast<uint32_t>(v), 10))) << v;
+        }
     }
 }
 
