@@ -49,22 +49,25 @@ bool sameNoCase(textref a, const char* b)
 namespace {
 
 // "hh:mm:ss" (the hours as many digits as they take) after the text.
-void appendClock(string& out, uint32_t s)
+// "hh:mm:ss" before `end`, at most CLOCK_ROOM characters (the hours of 2^32
+// seconds have 7 digits).
+const uint32_t CLOCK_ROOM = 13;
+char* clockBefore(char* end, uint32_t s)
 {
-    appendDecimal(out, s / 3600, 2);
-    out.append(":", 1);
-    appendDecimal(out, s / 60 % 60, 2);
-    out.append(":", 1);
-    appendDecimal(out, s % 60, 2);
+    char* p = decimalBefore(end, s % 60, 2);
+    *--p = ':';
+    p = decimalBefore(p, s / 60 % 60, 2);
+    *--p = ':';
+    return decimalBefore(p, s / 3600, 2);
 }
 
 } // namespace
 
 string clockText(uint32_t s)
 {
-    string out;
-    appendClock(out, s);
-    return out;
+    char text[CLOCK_ROOM];
+    const char* p = clockBefore(text + CLOCK_ROOM, s);
+    return string(p, static_cast<uint32_t>(text + CLOCK_ROOM - p));
 }
 
 string dateText(uint64_t seconds, bool forceTime)
@@ -162,21 +165,23 @@ string intervalText(uint32_t value, uint32_t unit)
         s = value / unit;
         fraction = value % unit;
     }
-    // One block for the longest text ("49710d 06:28:15.999999999"), so that
-    // a status field's text is made without growing it.
-    string out;
-    out.reserve(25);
-    if (s > 86399) {
-        appendDecimal(out, s / 86400);
-        out.append("d ", 2);
-        s %= 86400;
-    }
-    appendClock(out, s);
+    // Written back to front into one buffer (the longest text is
+    // "49710d 06:28:15.999999999"), so that a status field's text is one
+    // block made at once.
+    char text[DECIMAL_ROOM + 1 + CLOCK_ROOM + 2 + DECIMAL_ROOM];
+    char* const end = text + sizeof text;
+    char* p = end;
     if (fraction) {
-        out.append(".", 1);
-        appendDecimal(out, fraction, fractionDigits(unit));
+        p = decimalBefore(p, fraction, fractionDigits(unit));
+        *--p = '.';
     }
-    return out;
+    p = clockBefore(p, s % 86400);
+    if (s > 86399) {
+        *--p = ' ';
+        *--p = 'd';
+        p = decimalBefore(p, s / 86400);
+    }
+    return string(p, static_cast<uint32_t>(end - p));
 }
 
 bool readInterval(const string& text, unsigned int* value, unsigned int unit)

@@ -1,32 +1,27 @@
 #include "views/number_format.h"
 
-namespace {
-
-const uint32_t DIGITS = 24;
-
 // Digits are written from the end of a buffer and taken in one piece: a
 // form's texts are mostly numbers, and one append per digit grew the text a
-// byte at a time. Answers where the digits start.
-uint32_t writeDecimal(char (&digits)[DIGITS], uint64_t value, uint32_t minDigits)
+// byte at a time.
+char* decimalBefore(char* end, uint64_t value, uint32_t minDigits)
 {
-    uint32_t n = DIGITS;
+    char* p = end;
     do {
-        digits[--n] = static_cast<char>('0' + value % 10);
+        *--p = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    // The widest caller pads to 10 digits; keep the padding inside the buffer.
-    while (DIGITS - n < minDigits && n > 0)
-        digits[--n] = '0';
-    return n;
+    // The widest caller pads to 10 digits; the padding stays inside the room.
+    const uint32_t width = minDigits < DECIMAL_ROOM ? minDigits : DECIMAL_ROOM;
+    while (static_cast<uint32_t>(end - p) < width)
+        *--p = '0';
+    return p;
 }
-
-} // namespace
 
 void appendDecimal(string& out, uint64_t value, uint32_t minDigits)
 {
-    char digits[DIGITS];
-    const uint32_t n = writeDecimal(digits, value, minDigits);
-    out.append(digits + n, DIGITS - n);
+    char digits[DECIMAL_ROOM];
+    const char* p = decimalBefore(digits + DECIMAL_ROOM, value, minDigits);
+    out.append(p, static_cast<uint32_t>(digits + DECIMAL_ROOM - p));
 }
 
 void appendSigned(string& out, int64_t value)
@@ -54,9 +49,9 @@ void appendHex(string& out, uint64_t value)
 // growing road.
 string decimalText(uint64_t value)
 {
-    char digits[DIGITS];
-    const uint32_t n = writeDecimal(digits, value, 1);
-    return string(digits + n, DIGITS - n);
+    char digits[DECIMAL_ROOM];
+    const char* p = decimalBefore(digits + DECIMAL_ROOM, value, 1);
+    return string(p, static_cast<uint32_t>(digits + DECIMAL_ROOM - p));
 }
 
 string signedText(int64_t value)
@@ -66,16 +61,24 @@ string signedText(int64_t value)
     return s;
 }
 
-void appendOneDecimal(string& out, uint64_t value, uint32_t shift)
+char* oneDecimalBefore(char* end, uint64_t value, uint32_t shift)
 {
     uint64_t whole = value >> shift;
     uint64_t rest = value & ((uint64_t(1) << shift) - 1);
     // rest * 10 stays below 2^34 for every shift used (at most 30).
     uint64_t tenths = (rest * 10 + (uint64_t(1) << shift >> 1)) >> shift;
     whole += tenths / 10;
-    appendDecimal(out, whole);
-    out.append(".", 1);
-    appendDecimal(out, tenths % 10);
+    char* p = end;
+    *--p = static_cast<char>('0' + tenths % 10);
+    *--p = '.';
+    return decimalBefore(p, whole, 1);
+}
+
+void appendOneDecimal(string& out, uint64_t value, uint32_t shift)
+{
+    char text[ONE_DECIMAL_ROOM];
+    const char* p = oneDecimalBefore(text + ONE_DECIMAL_ROOM, value, shift);
+    out.append(p, static_cast<uint32_t>(text + ONE_DECIMAL_ROOM - p));
 }
 
 uint32_t fractionDigits(uint32_t scale)

@@ -2,6 +2,8 @@
 
 #include "views/number_format.h"
 
+#include <string.h>
+
 namespace {
 
 string bitrateText(uint64_t v)
@@ -28,23 +30,21 @@ string bitrateText(uint64_t v)
 }
 
 // Below 5000 the plain count; then one decimal in the next units.
+// The units are short texts of this file (at most UNIT_ROOM characters).
+const uint32_t UNIT_ROOM = 8;
+
+// Written back to front into one buffer, the unit first, so that the text is
+// one block made at once.
 string sizeText(uint64_t v, const char* const units[4])
 {
-    string s;
-    if (v < 5000u) {
-        appendDecimal(s, static_cast<uint32_t>(v));
-        s += units[0];
-    } else if (v < 5000000u) {
-        appendOneDecimal(s, v, 10);
-        s += units[1];
-    } else if (v < 5000000000ull) {
-        appendOneDecimal(s, v, 20);
-        s += units[2];
-    } else {
-        appendOneDecimal(s, v, 30);
-        s += units[3];
-    }
-    return s;
+    const uint32_t step = v < 5000u ? 0 : v < 5000000u ? 1 : v < 5000000000ull ? 2 : 3;
+    char text[ONE_DECIMAL_ROOM + UNIT_ROOM];
+    char* const end = text + sizeof text;
+    const uint32_t unitLength = static_cast<uint32_t>(strlen(units[step]));
+    char* p = end - (unitLength < UNIT_ROOM ? unitLength : UNIT_ROOM);
+    memcpy(p, units[step], static_cast<size_t>(end - p));
+    p = step == 0 ? decimalBefore(p, v) : oneDecimalBefore(p, v, 10 * step);
+    return string(p, static_cast<uint32_t>(end - p));
 }
 
 const char* const BYTE_UNITS[4] = {" B", " KiB", " MiB", " GiB"};

@@ -33,6 +33,7 @@ TEST(TimeConvertors, Intervals)
 {
     Reference<IConvertor> seconds(intervalConvertor(0, 0xFFFFFFFFu, 1));
     Reference<IConvertor> hundredths(intervalConvertor(0, 0xFFFFFFFFu, 100));
+    Reference<IConvertor> billionths(intervalConvertor(0, 0xFFFFFFFFu, 1000000000));
     struct Shown {
         IConvertor* c;
         uint32_t value;
@@ -45,9 +46,16 @@ TEST(TimeConvertors, Intervals)
         {hundredths, 150, "00:00:01.50"},
         {hundredths, 100, "00:00:01"},
         {seconds, 0xFFFFFFFFu, "49710d 06:28:15"},
+        // Every piece at once, and the widest fraction.
+        {hundredths, 8640050, "1d 00:00:00.50"},
+        {hundredths, 0xFFFFFFFFu, "497d 02:27:52.95"},
+        {billionths, 0xFFFFFFFFu, "00:00:04.294967295"},
+        {billionths, 1000000001, "00:00:01.000000001"},
     };
     for (const Shown& s : shown)
         EXPECT_EQ(s.text, str(s.c->format(&s.value))) << s.value;
+    EXPECT_EQ("00:00:09", str(clockText(9)));
+    EXPECT_EQ("23:59:59", str(clockText(86399)));
     Reference<IConvertor> tenths(intervalConvertor(0, 0xFFFFFFFFu, 10));
     uint32_t v = 905;
     EXPECT_EQ("00:01:30.5", str(tenths->format(&v)));
