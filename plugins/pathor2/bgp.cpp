@@ -19,32 +19,8 @@ PATHOR2_MAKER SBool& flagField(const char* caption, unsigned int field, int widt
     return widthOf(sbool(caption).id(nv::bool_id(field)), width);
 }
 
-PATHOR2_MAKER SString& filter(const char* caption, unsigned int field, int width = 0)
-{
-    return namesAt(caption, field, routeChainsPath(), width);
-}
-
-PATHOR2_MAKER SNumber& number(const char* caption, unsigned int field, int width = 0)
-{
-    return widthOf(snumber(caption).id(nv::u32_id(field)), width);
-}
-
 // Read-only state that a peer may lack while no session runs.
 template <class Kind> Kind& sessionState(Kind& slot) { return optionalValue(readOnly(slot)); }
-
-PATHOR2_MAKER SDecimal& counter(const char* caption, unsigned int field)
-{
-    SDecimal& slot = sdecimal(caption);
-    slot.id(nv::u32_id(field));
-    return sessionState(slot);
-}
-
-PATHOR2_MAKER SNumber& seconds(const char* caption, unsigned int field)
-{
-    SNumber& slot = sessionState(number(caption, field));
-    slot.postfix = "s";
-    return slot;
-}
 
 // An AS number element of a tuple (bound by the list that holds it).
 PATHOR2_MAKER SNumber& asNumber()
@@ -77,26 +53,27 @@ CMap& instances()
     peers.element = &peer;
 
     CMap& type = routingMap("Instances", 101);
-    type.add(name)
-        .add(widthOf(boundedNumber("AS", 2, 1, 65535), 60))
-        .add(widthOf(optionalValue(addressAt("Router ID", 3)), 80));
-    addSeparator(type);
-    static const SlotRow REDISTRIBUTIONS[] = {{"Redistribute Connected", 6, 0},
-                                              {"Redistribute Static", 5, 0},
-                                              {"Redistribute RIP", 7, 0},
-                                              {"Redistribute OSPF", 9, 0},
-                                              {"Redistribute Other BGP", 0xB, 0}};
-    for (const SlotRow& row : REDISTRIBUTIONS)
-        type.add(flagField(row.caption, row.field, row.width));
-    addSeparator(type);
-    type.add(filter("Out Filter", 0xC, 60))
-        .add(confederation)
-        .add(peers)
-        .add(widthOf(optionalValue(addressAt("Cluster ID", 0xF)), 80))
-        .add(flagField("Client To Client Reflection", 0x10))
-        .add(flagField("Ignore AS Path Length", 0x12));
-    addEnable(type);
-    addComment(type);
+    static const TypeRow ROWS[] = {
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // name
+        {Made::Number, "AS", 2, 60, BOUNDED, nullptr, 1, 65535, 0},
+        {Made::Address, "Router ID", 3, 80, OPTIONAL_VALUE, nullptr, 0, 0, 0},
+        {Made::Separator, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Switch, "Redistribute Connected", 6, 0, 0, nullptr, 0, 0, 0},
+        {Made::Switch, "Redistribute Static", 5, 0, 0, nullptr, 0, 0, 0},
+        {Made::Switch, "Redistribute RIP", 7, 0, 0, nullptr, 0, 0, 0},
+        {Made::Switch, "Redistribute OSPF", 9, 0, 0, nullptr, 0, 0, 0},
+        {Made::Switch, "Redistribute Other BGP", 0xB, 0, 0, nullptr, 0, 0, 0},
+        {Made::Separator, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Filter, "Out Filter", 0xC, 60, 0, nullptr, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // confederation
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // peers
+        {Made::Address, "Cluster ID", 0xF, 80, OPTIONAL_VALUE, nullptr, 0, 0, 0},
+        {Made::Switch, "Client To Client Reflection", 0x10, 0, 0, nullptr, 0, 0, 0},
+        {Made::Switch, "Ignore AS Path Length", 0x12, 0, 0, nullptr, 0, 0, 0},
+        {Made::Enable, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Comment, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+    };
+    addRows(type, ROWS, {name, confederation, peers});
     iconAndName(type, 302, "BGP Instance", "Name", "bgp");
     return type;
 }
@@ -119,10 +96,12 @@ CMap& peers()
     holdTime.postfix = "s";
     SNumber& ttl = widthOf(withDefault(boundedNumber("TTL", 0x10, 1, 255), 255), 25);
     ttl.enumeration = &cenum(TTL_NAMES, 1);
+    SOpt& prefixLimit = optional("Max Prefix Limit", 0xDD, numberAt(nullptr, 0x15));
     SNumber& restart = numberAt(nullptr, 0x16);
     restart.enumeration = &cenum(HOLD_TIME_NAMES);
     SOpt& restartTime = optional("Max Prefix Restart Time", 0xDE, restart);
     restartTime.postfix = "s";
+    SBool& originate = sbool("Default Originate").id(nv::u32_id(0x1F));
     SSet& families = sset("Address Families").id(nv::u32_id(0x19), 0xFFFFFFFFu);
     families.enumeration = &cenum(ADDRESS_FAMILIES);
     families.defaultSet = 1;
@@ -137,52 +116,65 @@ CMap& peers()
     interface.enumeration = &cenum(ifacePath());
     interface.defaultValue = 0xFFFFFFFFu;
     interface.optional = true;
-    SUnion& local = sunion("Local Address").add(addressAt(nullptr, 0x2DC)).add(address6At(nullptr, 0x2DD));
+    SUnion& local =
+        sessionState(sunion("Local Address").add(addressAt(nullptr, 0x2DC)).add(address6At(nullptr, 0x2DD)));
+    SAge& uptime = widthOf(sessionState(sage("Uptime").id(nv::u32_id(0x2D5))), 60);
     SEnum& state = readOnly(choiceAt("State", 0x2D1));
     state.enumeration = &cenum(PEER_STATES);
     SStatusBar& status = sstatusBar(nullptr).add(state);
     status.barProperty = 1;
+    SColumnAlias& stateColumn = widthOf(scolumnAlias("State"), 60);
 
     CMap& type = routingMap("Peers", 102);
     type.refresh(2000, 2);
-    addTab(type, "General");
-    type.add(widthOf(objectName("Name"), 80))
-        .add(instance)
-        .add(remote)
-        .add(optionalValue(withDefault(number("Remote Port", 0xE), 179)))
-        .add(widthOf(boundedNumber("Remote AS", 2, 0, 65535), 70))
-        .add(key)
-        .add(nextHop)
-        .add(flagField("Multihop", 3, 25))
-        .add(flagField("Route Reflect", 0xB, 25));
-    addSeparator(type);
-    type.add(holdTime).add(ttl).add(optional("Max Prefix Limit", 0xDD, numberAt(nullptr, 0x15))).add(restartTime);
-    addSeparator(type);
-    type.add(filter("In Filter", 9)).add(filter("Out Filter", 0xA));
-    addSeparator(type);
-    type.add(sbool("Default Originate").id(nv::u32_id(0x1F)));
-    addTab(type, "Advanced");
-    type.add(families).add(updateSource).add(interface);
-    addTab(type, "Status");
-    type.add(widthOf(sessionState(addressAt("Remote ID", 0x2CD)), 80))
-        .add(sessionState(local))
-        .add(widthOf(sessionState(sage("Uptime").id(nv::u32_id(0x2D5))), 60))
-        .add(sessionState(number("Prefix Count", 0x2D6, 60)));
-    addSeparator(type);
-    static const SlotRow COUNTERS[] = {{"Updates Sent", 0x2D8, 0},
-                                       {"Updates Received", 0x2D9, 0},
-                                       {"Withdrawals Sent", 0x2DA, 0},
-                                       {"Withdrawals Received", 0x2DB, 0}};
-    for (const SlotRow& row : COUNTERS)
-        type.add(counter(row.caption, row.field));
-    addSeparator(type);
-    static const SlotRow TIMES[] = {
-        {"Remote Hold Time", 0x2CE, 0}, {"Used Hold Time", 0x2CF, 0}, {"Used Keepalive Time", 0x2D0, 0}};
-    for (const SlotRow& row : TIMES)
-        type.add(seconds(row.caption, row.field));
-    type.add(readOnly(switchAt("Refresh Capability", 0x2D7))).add(status).add(widthOf(scolumnAlias("State"), 60));
-    addEnable(type);
-    addComment(type);
+    static const TypeRow ROWS[] = {
+        {Made::Tab, "General", 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Text, "Name", 0xFE0010, 80, 0, nullptr, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // instance
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // remote
+        {Made::Number, "Remote Port", 0xE, 0, OPTIONAL_VALUE | DEFAULTED, nullptr, 0, 0, 179},
+        {Made::Number, "Remote AS", 2, 70, BOUNDED, nullptr, 0, 65535, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // key
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // nextHop
+        {Made::Switch, "Multihop", 3, 25, 0, nullptr, 0, 0, 0},
+        {Made::Switch, "Route Reflect", 0xB, 25, 0, nullptr, 0, 0, 0},
+        {Made::Separator, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // holdTime
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // ttl
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // prefixLimit
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // restartTime
+        {Made::Separator, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Filter, "In Filter", 9, 0, 0, nullptr, 0, 0, 0},
+        {Made::Filter, "Out Filter", 0xA, 0, 0, nullptr, 0, 0, 0},
+        {Made::Separator, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // originate
+        {Made::Tab, "Advanced", 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // families
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // updateSource
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // interface
+        {Made::Tab, "Status", 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Address, "Remote ID", 0x2CD, 80, READ_ONLY | OPTIONAL_VALUE, nullptr, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // local
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // uptime
+        {Made::Number, "Prefix Count", 0x2D6, 60, READ_ONLY | OPTIONAL_VALUE, nullptr, 0, 0, 0},
+        {Made::Separator, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Decimal, "Updates Sent", 0x2D8, 0, READ_ONLY | OPTIONAL_VALUE, nullptr, 0, 0, 0},
+        {Made::Decimal, "Updates Received", 0x2D9, 0, READ_ONLY | OPTIONAL_VALUE, nullptr, 0, 0, 0},
+        {Made::Decimal, "Withdrawals Sent", 0x2DA, 0, READ_ONLY | OPTIONAL_VALUE, nullptr, 0, 0, 0},
+        {Made::Decimal, "Withdrawals Received", 0x2DB, 0, READ_ONLY | OPTIONAL_VALUE, nullptr, 0, 0, 0},
+        {Made::Separator, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Seconds, "Remote Hold Time", 0x2CE, 0, READ_ONLY | OPTIONAL_VALUE, nullptr, 0, 0, 0},
+        {Made::Seconds, "Used Hold Time", 0x2CF, 0, READ_ONLY | OPTIONAL_VALUE, nullptr, 0, 0, 0},
+        {Made::Seconds, "Used Keepalive Time", 0x2D0, 0, READ_ONLY | OPTIONAL_VALUE, nullptr, 0, 0, 0},
+        {Made::Switch, "Refresh Capability", 0x2D7, 0, READ_ONLY, nullptr, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // status
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // stateColumn
+        {Made::Enable, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Comment, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+    };
+    addRows(type, ROWS,
+            {instance, remote, key, nextHop, holdTime, ttl, prefixLimit, restartTime, originate, families, updateSource,
+             interface, local, uptime, status, stateColumn});
     static const struct {
         const char* caption;
         unsigned int number;
@@ -197,7 +189,8 @@ CMap& peers()
 CMap& networks()
 {
     CMap& type = routingMap("Networks", 111);
-    type.add(widthOf(snetwork("Network").id(nv::be32_id(1), nv::be32_id(2)), 150)).add(flagField("Synchronize", 4, 60));
+    addAll(type,
+           {widthOf(snetwork("Network").id(nv::be32_id(1), nv::be32_id(2)), 150), flagField("Synchronize", 4, 60)});
     addEnable(type);
     iconAndName(type, 302, "BGP Network", "Network", nullptr);
     return type;
@@ -214,15 +207,16 @@ CMap& aggregates()
 {
     CMap& type = routingMap("Aggregates", 110);
     type.refresh(2000, 2);
-    type.add(widthOf(snetwork("Prefix").id(nv::be32_id(1), nv::be32_id(2)), 100))
-        .add(onByDefault("Summary Only", 3))
-        .add(onByDefault("Inherit Attributes", 4));
-    static const SlotRow FILTERS[] = {
-        {"Attribute Filter", 5, 80}, {"Suppress Filter", 6, 80}, {"Advertise Filter", 7, 80}};
-    for (const SlotRow& row : FILTERS)
-        type.add(filter(row.caption, row.field, row.width));
-    type.add(sessionState(number("Routes Used", 0x65, 50)));
-    addEnable(type);
+    addAll(type, {widthOf(snetwork("Prefix").id(nv::be32_id(1), nv::be32_id(2)), 100), onByDefault("Summary Only", 3),
+                  onByDefault("Inherit Attributes", 4)});
+    static const TypeRow ROWS[] = {
+        {Made::Filter, "Attribute Filter", 5, 80, 0, nullptr, 0, 0, 0},
+        {Made::Filter, "Suppress Filter", 6, 80, 0, nullptr, 0, 0, 0},
+        {Made::Filter, "Advertise Filter", 7, 80, 0, nullptr, 0, 0, 0},
+        {Made::Number, "Routes Used", 0x65, 50, READ_ONLY | OPTIONAL_VALUE, nullptr, 0, 0, 0},
+        {Made::Enable, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+    };
+    addRows(type, ROWS);
     iconAndName(type, 302, "BGP Aggregate", "Prefix", nullptr);
     return type;
 }
@@ -232,7 +226,7 @@ CMap& aggregates()
 IBase* buildBgp()
 {
     CService service(ROUTING, "BGP", "BGP", 500);
-    service.add(instances()).add(peers()).add(networks()).add(aggregates());
+    addAll(service, {instances(), peers(), networks(), aggregates()});
     return service.service();
 }
 

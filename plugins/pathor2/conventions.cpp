@@ -98,6 +98,94 @@ SBool& switchAt(const char* caption, unsigned int field) { return sbool(caption)
 
 SString& textAt(const char* caption, unsigned int field) { return sstring(caption).id(nv::string_id(field)); }
 
+void addAll(CType& type, std::initializer_list<Added> slots)
+{
+    for (const Added& added : slots)
+        type.add(*added.slot);
+}
+
+namespace {
+
+// The row's slot; null for a held row, which the caller made.
+PATHOR2_MAKER Slot* madeBy(const TypeRow& row)
+{
+    Slot* slot = nullptr;
+    switch (row.made) {
+    case Made::Held: return nullptr;
+    case Made::Tab: return &stab(row.caption);
+    case Made::Separator: return &sseparator(nullptr);
+    case Made::Enable: return &senable(nullptr);
+    case Made::Comment: return &scomment(nullptr);
+    case Made::Dynamic: return &sdynamic(nullptr);
+    case Made::Decimal: slot = &sdecimal(row.caption).id(nv::u32_id(row.field)); break;
+    case Made::Filter: slot = &namesAt(row.caption, row.field, routeChainsPath(), row.width); break;
+    case Made::Prefixes: slot = &namesAt(row.caption, row.field, prefixChainsPath(), row.width); break;
+    case Made::Interval: {
+        SInterval& interval = sinterval(row.caption);
+        interval.id(nv::u32_id(row.field));
+        if (row.flags & BOUNDED) {
+            interval.minimum = row.minimum;
+            interval.maximum = row.maximum;
+        }
+        slot = &interval;
+        break;
+    }
+    case Made::Number:
+    case Made::Seconds: {
+        SNumber& number = snumber(row.caption).id(nv::u32_id(row.field));
+        if (row.flags & BOUNDED) {
+            number.minimum = row.minimum;
+            number.maximum = row.maximum;
+        }
+        if (row.flags & DEFAULTED)
+            withDefault(number, row.value);
+        if (row.made == Made::Seconds)
+            number.postfix = "s";
+        slot = &number;
+        break;
+    }
+    case Made::Address: slot = &sipAddress(row.caption).id(nv::be32_id(row.field)); break;
+    case Made::Choice: {
+        // The names first, as a choice made by a call takes them.
+        CEnum& names = cenum(row.names);
+        SEnum& choice = senum(row.caption).id(nv::u32_id(row.field));
+        choice.enumeration = &names;
+        if (row.flags & DEFAULTED)
+            choice.defaultValue = row.value;
+        slot = &choice;
+        break;
+    }
+    case Made::Switch: slot = &sbool(row.caption).id(nv::bool_id(row.field)); break;
+    case Made::Text: slot = &sstring(row.caption).id(nv::string_id(row.field)); break;
+    }
+    slot->width = row.width;
+    if (row.flags & READ_ONLY)
+        slot->readOnly = true;
+    if (row.flags & OPTIONAL_VALUE)
+        slot->optional = true;
+    return slot;
+}
+
+} // namespace
+
+void addRows(CType& type, const TypeRow* rows, unsigned int count, std::initializer_list<Added> held)
+{
+    const Added* next = held.begin();
+    for (unsigned int i = 0; i < count; ++i) {
+        Slot* slot = madeBy(rows[i]);
+        if (!slot && next != held.end())
+            slot = (next++)->slot;
+        if (slot)
+            type.add(*slot);
+    }
+}
+
+void addAll(CService& service, std::initializer_list<AddedType> types)
+{
+    for (const AddedType& added : types)
+        service.add(*added.type);
+}
+
 void addSeparator(CType& type) { type.add(sseparator(nullptr)); }
 
 void addEnable(CType& type) { type.add(senable(nullptr)); }

@@ -31,13 +31,6 @@ const char* const AREA = "Area";
 const char* const TYPE = "Type";
 const char* const ROUTER_ID = "Router ID";
 
-PATHOR2_MAKER SNumber& seconds(const char* caption, unsigned int field, unsigned int value)
-{
-    SNumber& slot = withDefault(snumber(caption).id(nv::u32_id(field)), value);
-    slot.postfix = "s";
-    return slot;
-}
-
 PATHOR2_MAKER SEnum& choice(const char* caption, unsigned int field, CEnum& names, int width = 0)
 {
     SEnum& slot = senum(caption).id(nv::u32_id(field));
@@ -56,13 +49,6 @@ PATHOR2_MAKER SIPAddress& address(const char* caption, unsigned int field, int w
 PATHOR2_MAKER SNumber& number(const char* caption, unsigned int field, int width = 0)
 {
     return widthOf(snumber(caption).id(nv::u32_id(field)), width);
-}
-
-// A number from 0 to its maximum with a default.
-PATHOR2_MAKER SNumber& defaultedNumber(const char* caption, unsigned int field, unsigned int maximum,
-                                       unsigned int value, int width)
-{
-    return widthOf(withDefault(boundedNumber(caption, field, 0, maximum), value), width);
 }
 
 // A cost with names for some values; other values are typed as numbers.
@@ -98,41 +84,41 @@ CMap& interfaces()
     SIPAddress& backup = readOnly(address("Backup Designated Router", 0x1A));
     backup.optional = true;
     SStatusBar& status = sstatusBar(nullptr).add(readOnly(choice("State", 0x16, cenum(INTERFACE_STATES), 80)));
+    SEnum& interface = choice("Interface", 0xA, interfacesWith(0, "all"), 100);
+    SFlag& passive = sflag("passive", 'P').id(nv::bool_id(0xD));
 
     CMap& type = routingMap("Interfaces", 121);
     type.refresh(3000, 2).hostFlag(1);
-    addTab(type, "General");
-    type.add(choice("Interface", 0xA, interfacesWith(0, "all"), 100))
-        .add(defaultedNumber("Cost", 3, 65535, 10, 60))
-        .add(defaultedNumber("Priority", 5, 255, 1, 60))
-        .add(choice("Authentication", 0xC, cenum(AUTHENTICATIONS), 60))
-        .add(key)
-        .add(defaultedNumber("Authentication Key ID", 0x10, 255, 1, 0))
-        .add(withDefaultValue(choice("Network Type", 0xB, cenum(NETWORK_TYPES), 80), 2))
-        .add(switchAt("Passive", 0xD));
-    addSeparator(type);
-    static const struct {
-        const char* caption;
-        unsigned int field, value;
-    } INTERVALS[] = {{"Retransmit Interval", 8, 5},
-                     {"Transmit Delay", 9, 1},
-                     {"Hello Interval", 7, 10},
-                     {"Router Dead Interval", 6, 40}};
-    for (const auto& row : INTERVALS)
-        type.add(seconds(row.caption, row.field, row.value));
-    addTab(type, "Status");
-    type.add(readOnly(address("IP Address", 0x14)))
-        .add(readOnly(choice("Used Network Type", 0x15, cenum(USED_NETWORK_TYPES))))
-        .add(readOnly(address(AREA, 0xE, 80)));
-    addSeparator(type);
-    type.add(readOnly(number("Neighbors", 0x17, 40)))
-        .add(readOnly(number("Adjacent Neighbors", 0x18)))
-        .add(designated)
-        .add(backup)
-        .add(status)
-        .add(sflag("passive", 'P').id(nv::bool_id(0xD)))
-        .add(sdynamic(nullptr));
-    addEnable(type);
+    static const TypeRow ROWS[] = {
+        {Made::Tab, "General", 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // interface
+        {Made::Number, "Cost", 3, 60, BOUNDED | DEFAULTED, nullptr, 0, 65535, 10},
+        {Made::Number, "Priority", 5, 60, BOUNDED | DEFAULTED, nullptr, 0, 255, 1},
+        {Made::Choice, "Authentication", 0xC, 60, 0, AUTHENTICATIONS, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // key
+        {Made::Number, "Authentication Key ID", 0x10, 0, BOUNDED | DEFAULTED, nullptr, 0, 255, 1},
+        {Made::Choice, "Network Type", 0xB, 80, DEFAULTED, NETWORK_TYPES, 0, 0, 2},
+        {Made::Switch, "Passive", 0xD, 0, 0, nullptr, 0, 0, 0},
+        {Made::Separator, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Seconds, "Retransmit Interval", 8, 0, DEFAULTED, nullptr, 0, 0, 5},
+        {Made::Seconds, "Transmit Delay", 9, 0, DEFAULTED, nullptr, 0, 0, 1},
+        {Made::Seconds, "Hello Interval", 7, 0, DEFAULTED, nullptr, 0, 0, 10},
+        {Made::Seconds, "Router Dead Interval", 6, 0, DEFAULTED, nullptr, 0, 0, 40},
+        {Made::Tab, "Status", 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Address, "IP Address", 0x14, 0, READ_ONLY, nullptr, 0, 0, 0},
+        {Made::Choice, "Used Network Type", 0x15, 0, READ_ONLY, USED_NETWORK_TYPES, 0, 0, 0},
+        {Made::Address, AREA, 0xE, 80, READ_ONLY, nullptr, 0, 0, 0},
+        {Made::Separator, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Number, "Neighbors", 0x17, 40, READ_ONLY, nullptr, 0, 0, 0},
+        {Made::Number, "Adjacent Neighbors", 0x18, 0, READ_ONLY, nullptr, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // designated
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // backup
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // status
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // passive
+        {Made::Dynamic, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Enable, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+    };
+    addRows(type, ROWS, {interface, key, designated, backup, status, passive});
     iconAndName(type, 301, "OSPF", "Interface", nullptr);
     return type;
 }
@@ -152,26 +138,25 @@ CItem& settings()
 
     CItem& type = citem("OSPF Settings");
     type.path(routingPath(120));
-    addTab(type, "General");
-    type.add(address(ROUTER_ID, 1));
-    addSeparator(type);
-    type.add(choice("Redistribute Default Route", 5, cenum(DEFAULT_DISTRIBUTION)));
-    static const SlotRow REDISTRIBUTIONS[] = {{"Redistribute Connected Routes", 3, 0},
-                                              {"Redistribute Static Routes", 2, 0},
-                                              {"Redistribute RIP Routes", 4, 0},
-                                              {"Redistribute BGP Routes", 7, 0}};
-    for (const SlotRow& row : REDISTRIBUTIONS)
-        type.add(choice(row.caption, row.field, cenum(REDISTRIBUTION)));
-    addTab(type, "Metrics");
-    static const SlotRow METRICS[] = {{"Metric Default", 0xC, 0},
-                                      {"Metric Connected", 0xA, 0},
-                                      {"Metric Static", 9, 0},
-                                      {"Metric RIP", 0xB, 0},
-                                      {"Metric BGP", 0xD, 0}};
-    for (const SlotRow& row : METRICS)
-        type.add(number(row.caption, row.field));
-    addTab(type, "Status");
-    type.add(status);
+    static const TypeRow ROWS[] = {
+        {Made::Tab, "General", 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Address, ROUTER_ID, 1, 0, 0, nullptr, 0, 0, 0},
+        {Made::Separator, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Choice, "Redistribute Default Route", 5, 0, 0, DEFAULT_DISTRIBUTION, 0, 0, 0},
+        {Made::Choice, "Redistribute Connected Routes", 3, 0, 0, REDISTRIBUTION, 0, 0, 0},
+        {Made::Choice, "Redistribute Static Routes", 2, 0, 0, REDISTRIBUTION, 0, 0, 0},
+        {Made::Choice, "Redistribute RIP Routes", 4, 0, 0, REDISTRIBUTION, 0, 0, 0},
+        {Made::Choice, "Redistribute BGP Routes", 7, 0, 0, REDISTRIBUTION, 0, 0, 0},
+        {Made::Tab, "Metrics", 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Number, "Metric Default", 0xC, 0, 0, nullptr, 0, 0, 0},
+        {Made::Number, "Metric Connected", 0xA, 0, 0, nullptr, 0, 0, 0},
+        {Made::Number, "Metric Static", 9, 0, 0, nullptr, 0, 0, 0},
+        {Made::Number, "Metric RIP", 0xB, 0, 0, nullptr, 0, 0, 0},
+        {Made::Number, "Metric BGP", 0xD, 0, 0, nullptr, 0, 0, 0},
+        {Made::Tab, "Status", 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // status
+    };
+    addRows(type, ROWS, {status});
     type.icon(moduleHandle, 301, 0);
     return type;
 }
@@ -179,7 +164,7 @@ CItem& settings()
 CMap& networks()
 {
     CMap& type = routingMap("Networks", 124);
-    type.add(widthOf(snetwork("Network").id(nv::be32_id(1), nv::be32_id(2)), 120)).add(choice(AREA, 3, areas(), 100));
+    addAll(type, {widthOf(snetwork("Network").id(nv::be32_id(1), nv::be32_id(2)), 120), choice(AREA, 3, areas(), 100)});
     addEnable(type);
     iconAndName(type, 301, "OSPF Network", "Network", nullptr);
     return type;
@@ -199,21 +184,22 @@ CMap& areaTable()
 
     CMap& type = routingMap("Areas", 122);
     type.refresh(3000, 2);
-    type.add(name)
-        .add(address("Area ID", 1, 80))
-        .add(choice(TYPE, 0xC, cenum(AREA_TYPES), 50))
-        .add(role)
-        .add(choice("Authentication", 5, cenum(AUTHENTICATIONS), 60))
-        .add(inject)
-        .add(defaultCost);
-    addSeparator(type);
-    static const SlotRow COUNTS[] = {{"Interfaces", 0x14, 50},
-                                     {"Active Interfaces", 0x15, 50},
-                                     {"Neighbors", 0x16, 50},
-                                     {"Adjacent Neighbors", 0x17, 0}};
-    for (const SlotRow& row : COUNTS)
-        type.add(readOnly(number(row.caption, row.field, row.width)));
-    addEnable(type);
+    static const TypeRow ROWS[] = {
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // name
+        {Made::Address, "Area ID", 1, 80, 0, nullptr, 0, 0, 0},
+        {Made::Choice, TYPE, 0xC, 50, 0, AREA_TYPES, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // role
+        {Made::Choice, "Authentication", 5, 60, 0, AUTHENTICATIONS, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // inject
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // defaultCost
+        {Made::Separator, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Number, "Interfaces", 0x14, 50, READ_ONLY, nullptr, 0, 0, 0},
+        {Made::Number, "Active Interfaces", 0x15, 50, READ_ONLY, nullptr, 0, 0, 0},
+        {Made::Number, "Neighbors", 0x16, 50, READ_ONLY, nullptr, 0, 0, 0},
+        {Made::Number, "Adjacent Neighbors", 0x17, 0, READ_ONLY, nullptr, 0, 0, 0},
+        {Made::Enable, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+    };
+    addRows(type, ROWS, {name, role, inject, defaultCost});
     type.add(scond("def").on(TYPE, isSet)).add(scond("trans").on(TYPE, isTwo));
     iconAndName(type, 301, "OSPF Area", "Name", "area");
     return type;
@@ -228,11 +214,8 @@ CMap& areaRanges()
     advertise.width = 50;
 
     CMap& type = routingMap("Area Ranges", 127);
-    type.add(choice(AREA, 1, areas(), 100))
-        .add(widthOf(snetwork("Range").id(nv::be32_id(2), nv::be32_id(3)), 120))
-        .add(rangeCost)
-        .add(advertise)
-        .add(sfilter(AREA, &areas()));
+    addAll(type, {choice(AREA, 1, areas(), 100), widthOf(snetwork("Range").id(nv::be32_id(2), nv::be32_id(3)), 120),
+                  rangeCost, advertise, sfilter(AREA, &areas())});
     addEnable(type);
     iconAndName(type, 301, "OSPF Area Range", "Range", nullptr);
     return type;
@@ -244,34 +227,47 @@ CMap& virtualLinks()
     key.id(nv::string_id(4));
     key.optional = true;
     key.width = 80;
+    SEnum& transit = choice("Transit Area", 1, areas(), 100);
 
     CMap& type = routingMap("Virtual Links", 123);
-    type.add(address("Neighbor ID", 2, 100)).add(choice("Transit Area", 1, areas(), 100));
-    addSeparator(type);
-    type.add(choice("Authentication", 0xC, cenum(AUTHENTICATIONS), 60))
-        .add(key)
-        .add(withDefault(boundedNumber("Authentication Key ID", 0x10, 0, 255), 1));
-    addEnable(type);
+    static const TypeRow ROWS[] = {
+        {Made::Address, "Neighbor ID", 2, 100, 0, nullptr, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // transit
+        {Made::Separator, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Choice, "Authentication", 0xC, 60, 0, AUTHENTICATIONS, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // key
+        {Made::Number, "Authentication Key ID", 0x10, 0, BOUNDED | DEFAULTED, nullptr, 0, 255, 1},
+        {Made::Enable, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+    };
+    addRows(type, ROWS, {transit, key});
     iconAndName(type, 301, "OSPF Virtual Link", "Neighbor ID", nullptr);
     return type;
 }
 
 CMap& neighbours()
 {
+    SEnum& interface = choice("Interface", 5, interfacesWith(0xFFFFFFFEu, "virtual-link"), 80);
+    SAge& adjacency = sage("Adjacency").id(nv::u32_id(0xC));
+    SStatusBar& state = sstatusBar(nullptr).add(textAt("State", 3));
+
     CMap& type = routingMap("Neighbors", 125);
     type.hostFlag(1).refresh(3000, 0);
-    type.add(address(ROUTER_ID, 1, 100))
-        .add(address("Address", 4, 80))
-        .add(choice("Interface", 5, interfacesWith(0xFFFFFFFEu, "virtual-link"), 80))
-        .add(number("Priority", 2))
-        .add(address("DR Address", 0xA))
-        .add(address("Backup DR Address", 0xB));
-    addSeparator(type);
-    static const SlotRow COUNTS[] = {
-        {"State Changes", 9, 80}, {"Ls Retransmits", 6, 0}, {"Ls Requests", 7, 0}, {"Database Summaries", 8, 0}};
-    for (const SlotRow& row : COUNTS)
-        type.add(number(row.caption, row.field, row.width));
-    type.add(sage("Adjacency").id(nv::u32_id(0xC))).add(sstatusBar(nullptr).add(textAt("State", 3)));
+    static const TypeRow ROWS[] = {
+        {Made::Address, ROUTER_ID, 1, 100, 0, nullptr, 0, 0, 0},
+        {Made::Address, "Address", 4, 80, 0, nullptr, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // interface
+        {Made::Number, "Priority", 2, 0, 0, nullptr, 0, 0, 0},
+        {Made::Address, "DR Address", 0xA, 0, 0, nullptr, 0, 0, 0},
+        {Made::Address, "Backup DR Address", 0xB, 0, 0, nullptr, 0, 0, 0},
+        {Made::Separator, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+        {Made::Number, "State Changes", 9, 80, 0, nullptr, 0, 0, 0},
+        {Made::Number, "Ls Retransmits", 6, 0, 0, nullptr, 0, 0, 0},
+        {Made::Number, "Ls Requests", 7, 0, 0, nullptr, 0, 0, 0},
+        {Made::Number, "Database Summaries", 8, 0, 0, nullptr, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // adjacency
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // state
+    };
+    addRows(type, ROWS, {interface, adjacency, state});
     iconAndName(type, 301, "OSPF Neighbor", ROUTER_ID, nullptr);
     return type;
 }
@@ -286,8 +282,13 @@ CMap& nbmaNeighbours()
     poll.width = 100;
 
     CMap& type = routingMap("NBMA Neighbors", 126);
-    type.add(address("Address", 1, 80)).add(poll).add(widthOf(boundedNumber("Priority", 3, 0, 255), 60));
-    addEnable(type);
+    static const TypeRow ROWS[] = {
+        {Made::Address, "Address", 1, 80, 0, nullptr, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // poll
+        {Made::Number, "Priority", 3, 60, BOUNDED, nullptr, 0, 255, 0},
+        {Made::Enable, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+    };
+    addRows(type, ROWS, {poll});
     iconAndName(type, 301, "OSPF NBMA Neighbor", "Address", nullptr);
     return type;
 }
@@ -306,15 +307,15 @@ CMap& linkStateDatabase()
 
     CMap& type = routingMap("LSA", 129);
     type.refresh(3000, 2).hostFlag(1);
-    type.add(address(AREA, 9, 80))
-        .add(choice(TYPE, 1, cenum(LSA_TYPES), 60))
-        .add(address("ID", 2, 80))
-        .add(address("Originator", 3, 80))
-        .add(sequence)
-        .add(age)
-        .add(checksum)
-        .add(textAt("Options", 7))
-        .add(body);
+    static const TypeRow ROWS[] = {
+        {Made::Address, AREA, 9, 80, 0, nullptr, 0, 0, 0},  {Made::Choice, TYPE, 1, 60, 0, LSA_TYPES, 0, 0, 0},
+        {Made::Address, "ID", 2, 80, 0, nullptr, 0, 0, 0},  {Made::Address, "Originator", 3, 80, 0, nullptr, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // sequence
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // age
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // checksum
+        {Made::Text, "Options", 7, 0, 0, nullptr, 0, 0, 0}, {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // body
+    };
+    addRows(type, ROWS, {sequence, age, checksum, body});
     iconAndName(type, 301, "OSPF LSA", "ID", nullptr);
     return type;
 }
@@ -365,18 +366,8 @@ CMap& areaBorderRoutes()
 IBase* buildOspf()
 {
     CService service(ROUTING, "OSPF", "OSPF", 500);
-    service.add(interfaces())
-        .add(settings())
-        .add(networks())
-        .add(areaTable())
-        .add(areaRanges())
-        .add(virtualLinks())
-        .add(neighbours())
-        .add(nbmaNeighbours())
-        .add(linkStateDatabase())
-        .add(routes())
-        .add(asBoundaryRoutes())
-        .add(areaBorderRoutes());
+    addAll(service, {interfaces(), settings(), networks(), areaTable(), areaRanges(), virtualLinks(), neighbours(),
+                     nbmaNeighbours(), linkStateDatabase(), routes(), asBoundaryRoutes(), areaBorderRoutes()});
     return service.service();
 }
 

@@ -4,6 +4,8 @@
 // CService::service() gives) and the conventions they share. Its own names
 // live in namespace pathor2, so native tests can link it beside the other
 // plug-ins; what the host binds to by name is the host interface's.
+#include <initializer_list>
+
 #include "plugins/host/quenlib.h"
 
 PLUGIN_BEGIN
@@ -63,6 +65,63 @@ void addSeparator(CType& type);
 void addEnable(CType& type);
 void addComment(CType& type);
 void addTab(CType& type, const char* caption);
+// A run of slots added to a type by one call: a chain of adds is a call
+// written per slot, and each call written in a builder is code run for
+// the first time on every load. The braced list makes the slots left to
+// right, so they are made in the order written and added in that order.
+struct Added {
+    Added(Slot& made) : slot(&made) {}
+    Slot* slot;
+};
+void addAll(CType& type, std::initializer_list<Added> slots);
+// The types of a service, added in their order by one call.
+struct AddedType {
+    AddedType(CType& made) : type(&made) {}
+    CType* type;
+};
+void addAll(CService& service, std::initializer_list<AddedType> types);
+
+// A type's slots as a table: one row per slot, made and added in row order
+// by one loop, so the table is data and not calls written one by one.
+enum class Made : unsigned char {
+    Held, // the next of the slots made before the table (held)
+    Tab,
+    Separator,
+    Enable,
+    Comment,
+    Dynamic,
+    Number,   // a u32 field
+    Decimal,  // a u32 field
+    Seconds,  // a u32 field shown with "s"
+    Address,  // a big-endian IPv4 field
+    Choice,   // a u32 field named by the row's names
+    Switch,   // a bool field
+    Text,     // a string field
+    Filter,   // a string field offering the route filter chains' names
+    Prefixes, // a string field offering the prefix-list chains' names
+    Interval, // a u32 field
+};
+// Row flags: read-only, optional, bounded by the row's minimum and maximum,
+// with the row's value as default (a number's three default properties; a
+// choice's default value only).
+const unsigned char READ_ONLY = 1;
+const unsigned char OPTIONAL_VALUE = 2;
+const unsigned char BOUNDED = 4;
+const unsigned char DEFAULTED = 8;
+struct TypeRow {
+    Made made;
+    const char* caption;
+    unsigned int field;
+    int width;
+    unsigned char flags;
+    const char* const* names;
+    unsigned int minimum, maximum, value;
+};
+void addRows(CType& type, const TypeRow* rows, unsigned int count, std::initializer_list<Added> held);
+template <unsigned int N> void addRows(CType& type, const TypeRow (&rows)[N], std::initializer_list<Added> held = {})
+{
+    addRows(type, rows, N, held);
+}
 // The name slot of chains, key chains, instances and peers.
 SString& objectName(const char* caption);
 

@@ -45,13 +45,6 @@ PATHOR2_MAKER SEnum& interfaceWithAll()
     return slot;
 }
 
-PATHOR2_MAKER SNumber& counter(const char* caption, unsigned int field)
-{
-    SNumber& slot = snumber(caption).id(nv::u32_id(field));
-    slot.readOnly = true;
-    return slot;
-}
-
 PATHOR2_MAKER SBool& flagField(const char* caption, unsigned int field, int width = 0)
 {
     SBool& slot = sbool(caption).id(nv::bool_id(field));
@@ -60,50 +53,35 @@ PATHOR2_MAKER SBool& flagField(const char* caption, unsigned int field, int widt
 }
 
 // The prefix lists, the counters: what RIP and RIPng interfaces share.
-void addPrefixListsAndCounters(CType& type)
-{
-    addSeparator(type);
-    type.add(namesAt("In Prefix List", 9, prefixChainsPath(), 60))
-        .add(namesAt("Out Prefix List", 0xA, prefixChainsPath(), 60));
-    addSeparator(type);
-    static const SlotRow COUNTERS[] = {
-        {"Updates Sent", 0xE, 0}, {"Updates Received", 0x11, 0}, {"Bad Packets", 0x10, 0}, {"Bad Routes", 0xF, 0}};
-    for (const SlotRow& row : COUNTERS)
-        type.add(counter(row.caption, row.field));
-}
-
-PATHOR2_MAKER SInterval& timer(const char* caption, unsigned int field)
-{
-    SInterval& slot = sinterval(caption);
-    slot.id(nv::u32_id(field));
-    slot.minimum = 0;
-    slot.maximum = 1800;
-    return slot;
-}
+const TypeRow PREFIX_LISTS_AND_COUNTERS[] = {
+    {Made::Separator, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+    {Made::Prefixes, "In Prefix List", 9, 60, 0, nullptr, 0, 0, 0},
+    {Made::Prefixes, "Out Prefix List", 0xA, 60, 0, nullptr, 0, 0, 0},
+    {Made::Separator, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+    {Made::Number, "Updates Sent", 0xE, 0, READ_ONLY, nullptr, 0, 0, 0},
+    {Made::Number, "Updates Received", 0x11, 0, READ_ONLY, nullptr, 0, 0, 0},
+    {Made::Number, "Bad Packets", 0x10, 0, READ_ONLY, nullptr, 0, 0, 0},
+    {Made::Number, "Bad Routes", 0xF, 0, READ_ONLY, nullptr, 0, 0, 0},
+};
 
 // The fifteen slots of RIP and RIPng settings.
-void addSettingsSlots(CType& type)
-{
-    type.add(choice("Redistribute Default Route", 0xE, DEFAULT_DISTRIBUTION, 0));
-    static const SlotRow REDISTRIBUTIONS[] = {{"Redistribute Static Routes", 1, 0},
-                                              {"Redistribute Connected Routes", 2, 0},
-                                              {"Redistribute OSPF Routes", 3, 0},
-                                              {"Redistribute BGP Routes", 0xD, 0}};
-    for (const SlotRow& row : REDISTRIBUTIONS)
-        type.add(flagField(row.caption, row.field, row.width));
-    addSeparator(type);
-    static const SlotRow METRICS[] = {{"Metric Default", 0xF, 0},
-                                      {"Metric Static", 7, 0},
-                                      {"Metric Connected", 8, 0},
-                                      {"Metric OSPF", 9, 0},
-                                      {"Metric BGP", 0xC, 0}};
-    for (const SlotRow& row : METRICS)
-        type.add(boundedNumber(row.caption, row.field, 0, 15));
-    addSeparator(type);
-    static const SlotRow TIMERS[] = {{"Update Timer", 4, 0}, {"Timeout Timer", 5, 0}, {"Garbage Timer", 6, 0}};
-    for (const SlotRow& row : TIMERS)
-        type.add(timer(row.caption, row.field));
-}
+const TypeRow SETTINGS[] = {
+    {Made::Choice, "Redistribute Default Route", 0xE, 0, 0, DEFAULT_DISTRIBUTION, 0, 0, 0},
+    {Made::Switch, "Redistribute Static Routes", 1, 0, 0, nullptr, 0, 0, 0},
+    {Made::Switch, "Redistribute Connected Routes", 2, 0, 0, nullptr, 0, 0, 0},
+    {Made::Switch, "Redistribute OSPF Routes", 3, 0, 0, nullptr, 0, 0, 0},
+    {Made::Switch, "Redistribute BGP Routes", 0xD, 0, 0, nullptr, 0, 0, 0},
+    {Made::Separator, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+    {Made::Number, "Metric Default", 0xF, 0, BOUNDED, nullptr, 0, 15, 0},
+    {Made::Number, "Metric Static", 7, 0, BOUNDED, nullptr, 0, 15, 0},
+    {Made::Number, "Metric Connected", 8, 0, BOUNDED, nullptr, 0, 15, 0},
+    {Made::Number, "Metric OSPF", 9, 0, BOUNDED, nullptr, 0, 15, 0},
+    {Made::Number, "Metric BGP", 0xC, 0, BOUNDED, nullptr, 0, 15, 0},
+    {Made::Separator, nullptr, 0, 0, 0, nullptr, 0, 0, 0},
+    {Made::Interval, "Update Timer", 4, 0, BOUNDED, nullptr, 0, 1800, 0},
+    {Made::Interval, "Timeout Timer", 5, 0, BOUNDED, nullptr, 0, 1800, 0},
+    {Made::Interval, "Garbage Timer", 6, 0, BOUNDED, nullptr, 0, 1800, 0},
+};
 
 CMap& ripInterfaces()
 {
@@ -118,17 +96,21 @@ CMap& ripInterfaces()
     key.width = 70;
     SString& keyChain = namesAt("Key Chain", 0xD, routingPath(108), 60);
     keyChain.condition = "pwd";
+    SEnum& interface = interfaceWithAll();
 
     CMap& type = routingMap("Interfaces", 104);
     type.refresh(5000, 2).hostFlag(1);
-    type.add(interfaceWithAll())
-        .add(received)
-        .add(sent)
-        .add(choice(AUTHENTICATION, 3, AUTHENTICATIONS, 60))
-        .add(key)
-        .add(keyChain)
-        .add(flagField("Passive", 0x12, 45));
-    addPrefixListsAndCounters(type);
+    static const TypeRow ROWS[] = {
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // interface
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // received
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // sent
+        {Made::Choice, AUTHENTICATION, 3, 60, 0, AUTHENTICATIONS, 0, 0, 0},
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // key
+        {Made::Held, nullptr, 0, 0, 0, nullptr, 0, 0, 0}, // keyChain
+        {Made::Switch, "Passive", 0x12, 45, 0, nullptr, 0, 0, 0},
+    };
+    addRows(type, ROWS, {interface, received, sent, key, keyChain});
+    addRows(type, PREFIX_LISTS_AND_COUNTERS);
     type.add(sinvalid(nullptr));
     addEnable(type);
     type.add(scond("pwd").on(AUTHENTICATION, isOneOrTwo));
@@ -140,7 +122,7 @@ CItem& settings(const char* caption, unsigned int table, int icon)
 {
     CItem& type = citem(caption);
     type.path(routingPath(table));
-    addSettingsSlots(type);
+    addRows(type, SETTINGS);
     type.icon(moduleHandle, icon, 0);
     return type;
 }
@@ -171,13 +153,9 @@ CMap& ripKeys()
 
     CMap& type = routingMap("Keys", 109);
     type.newObject(setRipKeyDefaults);
-    type.add(namesAt("Key Chain", 4, routingPath(108), 100))
-        .add(widthOf(boundedNumber("Key ID", 2, 0, 254), 45))
-        .add(key)
-        .add(from)
-        .add(*until)
-        .add(sflag("active", 'A').id(nv::bool_id(0x42)))
-        .add(routeFilterSlot("Key Chain", routingPath(108)));
+    addAll(type,
+           {namesAt("Key Chain", 4, routingPath(108), 100), widthOf(boundedNumber("Key ID", 2, 0, 254), 45), key, from,
+            *until, sflag("active", 'A').id(nv::bool_id(0x42)), routeFilterSlot("Key Chain", routingPath(108))});
     type.name("RIP Key", "Key ID", static_cast<const char*>(nullptr));
     return type;
 }
@@ -205,12 +183,10 @@ CMap& ripRoutes()
 {
     CMap& type = routingMap("Routes", 106);
     type.refresh(5000, 0).hostFlag(1);
-    type.add(widthOf(snetwork("Dst. Address").id(nv::be32_id(1), nv::be32_id(2)), 110))
-        .add(widthOf(addressAt("Gateway", 4), 90))
-        .add(widthOf(addressAt("From", 6), 90))
-        .add(widthOf(numberAt("Metric", 5), 45))
-        .add(widthOf(static_cast<SNumber&>(sinterval("Timeout")).id(nv::u32_id(7)), 65))
-        .add(numberAt("RTag", 9));
+    addAll(type,
+           {widthOf(snetwork("Dst. Address").id(nv::be32_id(1), nv::be32_id(2)), 110),
+            widthOf(addressAt("Gateway", 4), 90), widthOf(addressAt("From", 6), 90), widthOf(numberAt("Metric", 5), 45),
+            widthOf(static_cast<SNumber&>(sinterval("Timeout")).id(nv::u32_id(7)), 65), numberAt("RTag", 9)});
     addRouteFlags(type);
     iconAndName(type, 304, "RIP Route", "Dst. Address", nullptr);
     return type;
@@ -220,8 +196,8 @@ CMap& ripngInterfaces()
 {
     CMap& type = routingMap("Interfaces", 201);
     type.refresh(5000, 2).hostFlag(1);
-    type.add(interfaceWithAll()).add(flagField("Passive", 0x12, 45));
-    addPrefixListsAndCounters(type);
+    addAll(type, {interfaceWithAll(), flagField("Passive", 0x12, 45)});
+    addRows(type, PREFIX_LISTS_AND_COUNTERS);
     type.add(sinvalid(nullptr));
     addEnable(type);
     iconAndName(type, 300, "RIPng Interface", INTERFACE, nullptr);
@@ -232,12 +208,10 @@ CMap& ripngRoutes()
 {
     CMap& type = routingMap("Routes", 203);
     type.refresh(5000, 0).hostFlag(1);
-    type.add(widthOf(snetwork6("Dst. Address").id(nv::addr6_id(0xA), nv::u32_id(0xB)), 150))
-        .add(widthOf(address6At("Gateway", 0xC), 100))
-        .add(widthOf(address6At("From", 0xD), 100))
-        .add(widthOf(numberAt("Metric", 5), 45))
-        .add(widthOf(static_cast<SNumber&>(sinterval("Timeout")).id(nv::u32_id(7)), 65))
-        .add(numberAt("RTag", 9));
+    addAll(type, {widthOf(snetwork6("Dst. Address").id(nv::addr6_id(0xA), nv::u32_id(0xB)), 150),
+                  widthOf(address6At("Gateway", 0xC), 100), widthOf(address6At("From", 0xD), 100),
+                  widthOf(numberAt("Metric", 5), 45),
+                  widthOf(static_cast<SNumber&>(sinterval("Timeout")).id(nv::u32_id(7)), 65), numberAt("RTag", 9)});
     addRouteFlags(type);
     iconAndName(type, 304, "RIPng ROute", "Dst. Address", nullptr);
     return type;
@@ -273,21 +247,16 @@ void setRipKeyDefaults(IObject* object)
 IBase* buildRip()
 {
     CService service(ROUTING, "RIP", "RIP", 500);
-    service.add(ripInterfaces())
-        .add(settings("RIP Settings", 103, 304))
-        .add(ripNetworks())
-        .add(ripKeys())
-        .add(namedChains(108, "RIP Key Chains", false))
-        .add(ripNeighbours())
-        .add(ripRoutes())
-        .add(namedChains(14, "Prefix List Chains", true));
+    addAll(service, {ripInterfaces(), settings("RIP Settings", 103, 304), ripNetworks(), ripKeys(),
+                     namedChains(108, "RIP Key Chains", false), ripNeighbours(), ripRoutes(),
+                     namedChains(14, "Prefix List Chains", true)});
     return service.service();
 }
 
 IBase* buildRipng()
 {
     CService service(ROUTING, "RIPng", "RIPng", 500);
-    service.add(ripngInterfaces()).add(settings("RIPng Settings", 200, 300)).add(ripngRoutes());
+    addAll(service, {ripngInterfaces(), settings("RIPng Settings", 200, 300), ripngRoutes()});
     return service.service();
 }
 

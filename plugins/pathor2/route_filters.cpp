@@ -198,7 +198,7 @@ CMap& routeFilterRules()
     CMap& rules = routingMap("Route Filter Rules", 8);
     rules.hostFlag(1);
     addTab(rules, "Matchers");
-    rules.add(chain).add(prefix).add(prefixLength);
+    addAll(rules, {chain, prefix, prefixLength});
     static const RuleRow MATCHERS[] = {{"Match Chain", 0x7EE, 0x406, Inner::ChainName, 0x1E, 0, 0, 0},
                                        {"Distance", 0x802, 0x41A, Inner::Range, 0x32, 0x33, 0, 255},
                                        {"Scope", 0x80C, 0x424, Inner::Range, 0x3C, 0x3D, 0, 255},
@@ -208,29 +208,25 @@ CMap& routeFilterRules()
                                        {"Route Comment", 0x834, 0x44C, Inner::Text, 0x64, 0, 0, 0},
                                        {"Route Tag", 0x898, 0x4B0, Inner::Number, 0xC8, 0, 0, 0}};
     addRows(rules, MATCHERS);
-    rules.add(sgroup("Route Type").id(nv::bool_id(0x7F8)).add(protocols))
-        .add(matchGroupBgp())
-        .add(communityMatch)
-        .add(switchAt("Invert Match", 2));
+    addAll(rules, {sgroup("Route Type").id(nv::bool_id(0x7F8)).add(protocols), matchGroupBgp(), communityMatch,
+                   switchAt("Invert Match", 2)});
     addTab(rules, "Actions");
-    rules.add(action).add(jumpTarget);
+    addAll(rules, {action, jumpTarget});
     static const RuleRow SETTINGS[] = {{"Set Distance", 0x1F5, 0, Inner::Bounded, 0x191, 1, 255, 0},
                                        {"Set Scope", 0x1F6, 0, Inner::Bounded, 0x192, 0, 255, 0},
                                        {"Set Target Scope", 0x1F7, 0, Inner::Bounded, 0x193, 0, 255, 0}};
     addRows(rules, SETTINGS);
-    rules.add(optional("Set Pref. Source", 0x1F8, source)).add(inNextHops).add(inDirect);
+    addAll(rules, {optional("Set Pref. Source", 0x1F8, source), inNextHops, inDirect});
     static const RuleRow NEXT_SETTINGS[] = {{"Set Out Nexthop", 0x205, 0, Inner::Address, 0x1A1, 0, 0, 0},
                                             {"Set Routing Mark", 0x1FA, 0, Inner::MarkName, 0x196, 0, 0, 0},
                                             {"Set Route Comment", 0x1FD, 0, Inner::Text, 0x199, 0, 0, 0}};
     addRows(rules, NEXT_SETTINGS);
-    rules.add(optional("Set Check Gateway", 0x1FB, checkGateway))
-        .add(optional("Set Disabled", 0x1FC, disabled))
-        .add(optional("Set Type", 0x204, routeType))
-        .add(ipv6, ipv6Actions())
-        .add(bgpActions())
-        .add(sgroup("Set BGP Communities").id(nv::bool_id(0x202)).add(communities(0x19E)))
-        .add(sgroup("Append BGP Communities").id(nv::bool_id(0x20D)).add(communities(0x1A9)))
-        .add(sgroup("RIP").add(optional("Set RIP Route Tag", 0x203, boundedNumber(nullptr, 0x19F, 0, 65535))));
+    addAll(rules, {optional("Set Check Gateway", 0x1FB, checkGateway), optional("Set Disabled", 0x1FC, disabled),
+                   optional("Set Type", 0x204, routeType)});
+    rules.add(ipv6, ipv6Actions());
+    addAll(rules, {bgpActions(), sgroup("Set BGP Communities").id(nv::bool_id(0x202)).add(communities(0x19E)),
+                   sgroup("Append BGP Communities").id(nv::bool_id(0x20D)).add(communities(0x1A9)),
+                   sgroup("RIP").add(optional("Set RIP Route Tag", 0x203, boundedNumber(nullptr, 0x19F, 0, 65535)))});
     addEnable(rules);
     addComment(rules);
     rules.add(scond("jump").on(ACTION, isThree)).add(routeFilterSlot(CHAIN, routeChainsPath()));
@@ -260,10 +256,8 @@ CMap& prefixListRules()
 
     CMap& rules = routingMap("Prefix Lists", 13);
     rules.hostFlag(1);
-    rules.add(namesAt(CHAIN, 1, prefixChainsPath(), 60))
-        .add(prefix)
-        .add(optional("Prefix Length", 5, numberRange(6, 7, 0, 128)))
-        .add(switchAt("Invert Match", 8));
+    addAll(rules, {namesAt(CHAIN, 1, prefixChainsPath(), 60), prefix,
+                   optional("Prefix Length", 5, numberRange(6, 7, 0, 128)), switchAt("Invert Match", 8)});
     addSeparator(rules);
     rules.add(action);
     addEnable(rules);
@@ -278,7 +272,7 @@ CMap& prefixListRules()
 IBase* buildRouteFilters()
 {
     CService service(ROUTING, "Filters", "Route Filters", 111);
-    service.add(routeFilterRules()).add(routeChains());
+    addAll(service, {routeFilterRules(), routeChains()});
     return service.service();
 }
 

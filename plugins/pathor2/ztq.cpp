@@ -39,7 +39,7 @@ CMap& interfaces()
 
     CMap& type = routingMap("Interfaces", 151);
     type.refresh(3000, 2);
-    type.add(interface).add(widthOf(switchAt("Passive", 2), 45)).add(widthOf(switchAt("Primary", 3), 45));
+    addAll(type, {interface, widthOf(switchAt("Passive", 2), 45), widthOf(switchAt("Primary", 3), 45)});
     addSeparator(type);
     type.add(messages);
     addEnable(type);
@@ -57,12 +57,10 @@ CItem& settings()
 
     CItem& type = citem("Settings");
     type.path(routingPath(150));
-    type.add(interval("Originator Interval", 3))
-        .add(interval("Timeout", 4))
-        .add(interval("Bidirectional Timeout", 8))
-        .add(numberAt("TTL", 5));
+    addAll(type, {interval("Originator Interval", 3), interval("Timeout", 4), interval("Bidirectional Timeout", 8),
+                  numberAt("TTL", 5)});
     addSeparator(type);
-    type.add(gatewayClass(1)).add(selection).add(keepalive).add(addressAt("Preferred Gateway", 7));
+    addAll(type, {gatewayClass(1), selection, keepalive, addressAt("Preferred Gateway", 7)});
     type.name("ZTQ Settings", static_cast<const char*>(nullptr), static_cast<const char*>(nullptr));
     return type;
 }
@@ -80,10 +78,8 @@ CMap& originators()
 {
     CMap& type = routingMap("Originators", 153);
     type.hostFlag(1).refresh(3000, 2);
-    type.add(widthOf(addressAt("Originator", 1), 80))
-        .add(widthOf(optionalValue(addressAt("Gateway", 2)), 80))
-        .add(widthOf(gatewayClass(3), 80))
-        .add(widthOf(sage("Last Seen").id(nv::u32_id(4)), 80));
+    addAll(type, {widthOf(addressAt("Originator", 1), 80), widthOf(optionalValue(addressAt("Gateway", 2)), 80),
+                  widthOf(gatewayClass(3), 80), widthOf(sage("Last Seen").id(nv::u32_id(4)), 80)});
     type.name("ZTQ Originator", "Originator", static_cast<const char*>(nullptr));
     return type;
 }
@@ -93,7 +89,7 @@ CMap& originators()
 IBase* buildZtq()
 {
     CService service(ROUTING, "ZTQ", "ZTQ", 500);
-    service.add(interfaces()).add(settings()).add(networks()).add(originators());
+    addAll(service, {interfaces(), settings(), networks(), originators()});
     return service.service();
 }
 
