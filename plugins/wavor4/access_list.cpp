@@ -3,6 +3,7 @@
 // wireless interface or all of them, within a signal range and a time of
 // the week) may authenticate and forward, and with which keys.
 #include "plugins/host/field_predicates.h"
+#include "plugins/wavor4/slot_runs.h"
 #include "plugins/wavor4/wavor4.h"
 
 PLUGIN_BEGIN
@@ -75,7 +76,7 @@ STuple& privateKey()
     SSecret& key = secret(nullptr, 5);
     key.textProperty = KEY_TEXT_PROPERTY;
     STuple& tuple = stuple("Private Key");
-    tuple.add(algorithm).add(key);
+    addAll(tuple, {algorithm, key});
     tuple.separator = " 0x";
     tuple.tupleFlags[0] = 1;
     tuple.width = 80;
@@ -91,7 +92,7 @@ SGroup& timeOfWeek()
     to.defaultNumber = DAY_END;
     to.hasDefault = true;
     STuple& time = stuple("Time");
-    time.add(secondOfDay(0xC, LAST_SECOND)).add(to);
+    addAll(time, {secondOfDay(0xC, LAST_SECOND), to});
     time.separator = "-";
     time.tupleFlags[0] = 1;
 
@@ -106,7 +107,7 @@ SGroup& timeOfWeek()
 
     SGroup& group = sgroup("Time");
     group.id(nv::bool_id(0xE));
-    group.add(time).add(weekDays);
+    addAll(group, {time, weekDays});
     return group;
 }
 
@@ -127,22 +128,11 @@ CMap& buildAccessList()
     signal.minimum = WEAKEST_SIGNAL;
     signal.maximum = STRONGEST_SIGNAL;
 
-    map.add(wide(optionalSlot(mac), 115))
-        .add(wide(iface, 100))
-        .add(wide(signal, 60))
-        .add(sseparator(nullptr))
-        .add(limit("AP Tx Limit", 8))
-        .add(limit("Client Tx Limit", 9))
-        .add(sseparator(nullptr))
-        .add(onByDefault("Authentication", 2, 100))
-        .add(onByDefault("Forwarding", 3, 80))
-        .add(sseparator(nullptr))
-        .add(privateKey())
-        .add(secret("Private Pre Shared Key", 0xA))
-        .add(secret("Management Protection Key", 0x11))
-        .add(timeOfWeek())
-        .add(senable(nullptr))
-        .add(scomment(nullptr));
+    addAll(map, {wide(optionalSlot(mac), 115), wide(iface, 100), wide(signal, 60), sseparator(nullptr),
+                 limit("AP Tx Limit", 8), limit("Client Tx Limit", 9), sseparator(nullptr),
+                 onByDefault("Authentication", 2, 100), onByDefault("Forwarding", 3, 80), sseparator(nullptr),
+                 privateKey(), secret("Private Pre Shared Key", 0xA), secret("Management Protection Key", 0x11),
+                 timeOfWeek(), senable(nullptr), scomment(nullptr)});
     map.icon(moduleHandle, 302, 0);
     map.name("AP Access Rule", "MAC Address", nullptr);
     return map;

@@ -1,6 +1,7 @@
 // The alignment tool's types: the "Wireless Alignment Settings" service
 // with its settings item at 88, 5, and the result map that lists the
 // stations the device hears, kept for the Alignment windows.
+#include "plugins/wavor4/slot_runs.h"
 #include "plugins/wavor4/wavor4.h"
 
 PLUGIN_BEGIN
@@ -33,16 +34,11 @@ CItem& buildSettingsItem()
 {
     CItem& item = citem("Wireless Alignment Settings");
     item.path(ALIGNMENT_PATH);
-    item.add(bounded(snumber("Frame Size").id(nv::u32_id(1)), 200, 1500))
-        .add(sbool("Active Mode").id(nv::bool_id(2)))
-        .add(sbool("Receive All").id(nv::bool_id(3)))
-        .add(smacAddress("Filter MAC Address").id(nv::raw_id(5)))
-        .add(sbool("SSID All").id(nv::bool_id(6)))
-        .add(bounded(snumber("Frames per Second").id(nv::u32_id(7)), 1, 100))
-        .add(sseparator(nullptr))
-        .add(smacAddress("Audio Monitor").id(nv::raw_id(4)))
-        .add(sinteger("Audio Min").id(nv::u32_id(8)))
-        .add(sinteger("Audio Max").id(nv::u32_id(9)));
+    addAll(item, {bounded(snumber("Frame Size").id(nv::u32_id(1)), 200, 1500), sbool("Active Mode").id(nv::bool_id(2)),
+                  sbool("Receive All").id(nv::bool_id(3)), smacAddress("Filter MAC Address").id(nv::raw_id(5)),
+                  sbool("SSID All").id(nv::bool_id(6)), bounded(snumber("Frames per Second").id(nv::u32_id(7)), 1, 100),
+                  sseparator(nullptr), smacAddress("Audio Monitor").id(nv::raw_id(4)),
+                  sinteger("Audio Min").id(nv::u32_id(8)), sinteger("Audio Max").id(nv::u32_id(9))});
     return item;
 }
 
@@ -62,16 +58,12 @@ CMap& buildResultMap()
     SFlag& accessPoint = sflag("access point");
     accessPoint.id(nv::bool_id(108));
     accessPoint.letter = "A";
-    map.add(wide(smacAddress("Address").id(nv::raw_id(100)), 100))
-        .add(wide(sstring("SSID").id(nv::string_id(101)), 60))
-        .add(optionalSlot(wide(sinteger("Rx Quality").id(nv::u32_id(102)), 45)))
-        .add(optionalSlot(wide(sinteger("Avg. Rx Quality").id(nv::u32_id(104)), 55)))
-        .add(optionalSlot(wide(lastRx, 55)))
-        .add(optionalSlot(wide(sinteger("Tx Quality").id(nv::u32_id(106)), 45)))
-        .add(optionalSlot(wide(lastTx, 55)))
-        .add(wide(correct, 50))
-        .add(accessPoint)
-        .add(snumber("Type").id(nv::bool_id(108)));
+    addAll(map,
+           {wide(smacAddress("Address").id(nv::raw_id(100)), 100), wide(sstring("SSID").id(nv::string_id(101)), 60),
+            optionalSlot(wide(sinteger("Rx Quality").id(nv::u32_id(102)), 45)),
+            optionalSlot(wide(sinteger("Avg. Rx Quality").id(nv::u32_id(104)), 55)), optionalSlot(wide(lastRx, 55)),
+            optionalSlot(wide(sinteger("Tx Quality").id(nv::u32_id(106)), 45)), optionalSlot(wide(lastTx, 55)),
+            wide(correct, 50), accessPoint, snumber("Type").id(nv::bool_id(108))});
     // The row icon follows "Type": a station (0) or an access point (1).
     map.iconOn("Type").icon(moduleHandle, 313, 0).icon(moduleHandle, 312, 1);
     map.finish();

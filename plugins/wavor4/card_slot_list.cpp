@@ -11,6 +11,7 @@
 #include "plugins/wavor4/tx_power_field.h"
 #include "plugins/wavor4/slot_setters.h"
 #include "plugins/wavor4/tool_producers.h"
+#include "plugins/wavor4/slot_runs.h"
 #include "plugins/wavor4/wavor4.h"
 #include "plugins/wavor4/wireless_names.h"
 
@@ -104,11 +105,10 @@ SDeck& dataRates()
     SEnum& rate = choice("Rate", 0x838, cenum(RATE_SELECTION));
     rate.enumFlags |= FIRST_ENUM_FLAG;
     SlotList& pane = slotList();
-    pane.add(rate)
-        .add(when(rateSet("Supported Rates B", 0x7D8, B_RATES), "bmode"))
-        .add(when(rateSet("Supported Rates A/G", 0x7DA, AG_RATES), "agmode"))
-        .add(when(rateSet("Basic Rates B", 0x7D9, B_RATES), "bmode"))
-        .add(when(rateSet("Basic Rates A/G", 0x7DB, AG_RATES), "agmode"));
+    addAll(pane, {rate, when(rateSet("Supported Rates B", 0x7D8, B_RATES), "bmode"),
+                  when(rateSet("Supported Rates A/G", 0x7DA, AG_RATES), "agmode"),
+                  when(rateSet("Basic Rates B", 0x7D9, B_RATES), "bmode"),
+                  when(rateSet("Basic Rates A/G", 0x7DB, AG_RATES), "agmode")});
     return advancedDeck("Data Rates", pane);
 }
 
@@ -122,18 +122,16 @@ void addAtherosAdvanced(SlotList& pane)
     noiseFloor.id(nv::u32_id(0x816));
     SInterval& calibration = sinterval("Calibration Interval");
     calibration.id(nv::u32_id(0x83F));
-    pane.add(ackTimeout)
-        .add(startingAt(optionalSlot(signedNumber(noiseFloor, LEAST_NOISE_FLOOR, MOST_NOISE_FLOOR)), NOISE_FLOOR_UNSET))
-        .add(choice("Periodic Calibration", 0x839, cenum(PERIODIC_CALIBRATION)))
-        .add(when(bounded(calibration, 1, 10000), "cal"))
-        .add(unit(optionalSlot(u32(snumber("Burst Time"), 0x836)), "us"))
-        .add(bounded(u32(snumber("Hw. Retries"), 0x8D6), 0, 15))
-        .add(startingAt(optionalSlot(bounded(u32(snumber("Hw. Fragmentation Threshold"), 0x8DB), 256, 3000)), 0))
-        .add(choice("Hw. Protection Mode", 0x8DD, cenum(PROTECTION_MODES)))
-        .add(bounded(u32(snumber("Hw. Protection Threshold"), 0x8DC), 0, 65535))
-        .add(u32(snumber("Frame Lifetime"), 0x8D8))
-        .add(choice("Adaptive Noise Immunity", 0x8DA, cenum(NOISE_IMMUNITY)))
-        .add(sseparator(nullptr));
+    addAll(pane,
+           {ackTimeout,
+            startingAt(optionalSlot(signedNumber(noiseFloor, LEAST_NOISE_FLOOR, MOST_NOISE_FLOOR)), NOISE_FLOOR_UNSET),
+            choice("Periodic Calibration", 0x839, cenum(PERIODIC_CALIBRATION)),
+            when(bounded(calibration, 1, 10000), "cal"), unit(optionalSlot(u32(snumber("Burst Time"), 0x836)), "us"),
+            bounded(u32(snumber("Hw. Retries"), 0x8D6), 0, 15),
+            startingAt(optionalSlot(bounded(u32(snumber("Hw. Fragmentation Threshold"), 0x8DB), 256, 3000)), 0),
+            choice("Hw. Protection Mode", 0x8DD, cenum(PROTECTION_MODES)),
+            bounded(u32(snumber("Hw. Protection Threshold"), 0x8DC), 0, 65535), u32(snumber("Frame Lifetime"), 0x8D8),
+            choice("Adaptive Noise Immunity", 0x8DA, cenum(NOISE_IMMUNITY)), sseparator(nullptr)});
     SEnum& preamble = choice("Preamble Mode", 0x83C, cenum(PREAMBLE_MODES));
     preamble.enumFlags |= FIRST_ENUM_FLAG | SECOND_ENUM_FLAG;
     pane.add(preamble);
@@ -142,8 +140,8 @@ void addAtherosAdvanced(SlotList& pane)
 SDeck& advanced(bool atheros)
 {
     SlotList& pane = slotList();
-    pane.add(optionalSlot(text("Area", 0x8B2)))
-        .add(when(bounded(u32(snumber("Max Station Count"), 0x7F9), 1, MOST_STATIONS), "ap"));
+    addAll(pane, {optionalSlot(text("Area", 0x8B2)),
+                  when(bounded(u32(snumber("Max Station Count"), 0x7F9), 1, MOST_STATIONS), "ap")});
     if (atheros)
         addAtherosAdvanced(pane);
     SMACAddress& cloneMac = smacAddress("Station Bridge Clone MAC");
@@ -152,13 +150,10 @@ SDeck& advanced(bool atheros)
     disconnect.intervalSetting = DISCONNECT_INTERVAL_SETTING;
     SNumber& retry = snumber("On Fail Retry Time");
     retry.id(nv::u32_id(0x83B), 10);
-    pane.add(flag("Allow Shared Key", 0x8C0))
-        .add(when(optionalSlot(cloneMac), "stab"))
-        .add(sseparator(nullptr))
-        .add(disconnect)
-        .add(unit(bounded(retry, 10, 1000), "ms"))
-        .add(sseparator(nullptr))
-        .add(unit(startingAt(optionalSlot(bounded(u32(snumber("Update Stats Interval"), 0x89B), 10, 18000)), 0), "s"));
+    addAll(pane,
+           {flag("Allow Shared Key", 0x8C0), when(optionalSlot(cloneMac), "stab"), sseparator(nullptr), disconnect,
+            unit(bounded(retry, 10, 1000), "ms"), sseparator(nullptr),
+            unit(startingAt(optionalSlot(bounded(u32(snumber("Update Stats Interval"), 0x89B), 10, 18000)), 0), "s")});
     return advancedDeck("Advanced", pane);
 }
 
@@ -180,19 +175,15 @@ void addHt(SlotList& list)
     priorities.enumeration = &cenum(AMPDU_PRIORITIES);
     priorities.layout = SET_LAYOUT;
     SlotList& mcs = slotList();
-    mcs.add(when(nSet("HT Supported MCS", 0x8D1, MCS), "rate")).add(when(nSet("HT Basic MCS", 0x8D2, MCS), "rate"));
+    addAll(mcs, {when(nSet("HT Supported MCS", 0x8D1, MCS), "rate"), when(nSet("HT Basic MCS", 0x8D2, MCS), "rate")});
 
-    list.add(when(stab("HT"), "N"))
-        .add(txChains)
-        .add(rxChains)
-        .add(sseparator(nullptr))
-        .add(when(bounded(u32(snumber("HT AMSDU Limit"), 0x8DE), 0, 8192), "Nmode"))
-        .add(when(bounded(u32(snumber("HT AMSDU Threshold"), 0x8DF), 0, 8912), "Nmode"))
-        .add(when(sseparator(nullptr), "Nmode"))
-        .add(when(choice("HT Guard Interval", 0x8CF, cenum(GUARD_INTERVALS)), "Nmode"))
-        .add(when(choice("HT Extension Channel", 0x8D0, cenum(EXTENSION_CHANNELS)), "Nmode"))
-        .add(when(priorities, "Nmode"))
-        .add(deck("HT MCS", "Band", N_BANDS, 4, mcs));
+    addAll(list, {when(stab("HT"), "N"), txChains, rxChains, sseparator(nullptr),
+                  when(bounded(u32(snumber("HT AMSDU Limit"), 0x8DE), 0, 8192), "Nmode"),
+                  when(bounded(u32(snumber("HT AMSDU Threshold"), 0x8DF), 0, 8912), "Nmode"),
+                  when(sseparator(nullptr), "Nmode"),
+                  when(choice("HT Guard Interval", 0x8CF, cenum(GUARD_INTERVALS)), "Nmode"),
+                  when(choice("HT Extension Channel", 0x8D0, cenum(EXTENSION_CHANNELS)), "Nmode"),
+                  when(priorities, "Nmode"), deck("HT MCS", "Band", N_BANDS, 4, mcs)});
 }
 
 SDeck& txPower()
@@ -209,22 +200,18 @@ SDeck& txPower()
     current.id(nv::u32_array_id(0xC4E));
     current.readOnly = true;
     SlotList& pane = slotList();
-    pane.add(choice("Tx Power Mode", 0x8AF, cenum(TX_POWER_MODES)))
-        .add(when(unit(signedNumber(power, LEAST_TX_POWER, MOST_TX_POWER), "dBm"), "fixpower"))
-        .add(when(powers, "manpower"))
-        .add(when(current, "regwir"));
+    addAll(pane, {choice("Tx Power Mode", 0x8AF, cenum(TX_POWER_MODES)),
+                  when(unit(signedNumber(power, LEAST_TX_POWER, MOST_TX_POWER), "dBm"), "fixpower"),
+                  when(powers, "manpower"), when(current, "regwir")});
     return advancedDeck("Tx Power", pane);
 }
 
 void addTandrel(SlotList& list)
 {
-    list.add(stab("Tandrel"))
-        .add(flag("Enable Tandrel", 0x807))
-        .add(when(flag("Enable Polling", 0x809), "ap"))
-        .add(when(flag("Disable CSMA", 0x817), "ap"))
-        .add(when(choice("Framer Policy", 0x89C, valueNames(FRAMER_POLICIES)), "ap"))
-        .add(when(bounded(u32(snumber("Framer Limit"), 0x89D), 100, 4000), "ap"))
-        .add(txPower());
+    addAll(list, {stab("Tandrel"), flag("Enable Tandrel", 0x807), when(flag("Enable Polling", 0x809), "ap"),
+                  when(flag("Disable CSMA", 0x817), "ap"),
+                  when(choice("Framer Policy", 0x89C, valueNames(FRAMER_POLICIES)), "ap"),
+                  when(bounded(u32(snumber("Framer Limit"), 0x89D), 100, 4000), "ap"), txPower()});
 }
 
 SStatusBar& statusBar()
@@ -240,7 +227,7 @@ template <class S>
 STuple& reportedPair(const char* caption, S& (*kind)(const char*), unsigned int first, unsigned int second)
 {
     STuple& tuple = stuple(caption);
-    tuple.add(reported(u32(kind(nullptr), first))).add(reported(u32(kind(nullptr), second)));
+    addAll(tuple, {reported(u32(kind(nullptr), first)), reported(u32(kind(nullptr), second))});
     return reported(tuple);
 }
 
@@ -274,40 +261,25 @@ SDeck& status()
     STuple& strength = reportedPair("Tx/Rx Signal Strength", sinteger, 0xC44, 0xC21);
     strength.postfix = "dBm";
     STuple& rates = stuple("Tx/Rx Rate");
-    rates.add(reported(text(nullptr, 0xC1E))).add(reported(text(nullptr, 0xC22)));
+    addAll(rates, {reported(text(nullptr, 0xC1E)), reported(text(nullptr, 0xC22))});
     SMACAddress& bssid = smacAddress("BSSID");
     bssid.id(nv::raw_id(0xC20));
 
     SlotList& station = slotList();
-    station.add(statusBand())
-        .add(reportedNumber("Frequency", 0xC1D, "MHz"))
-        .add(reported(rates))
-        .add(reported(text("SSID", 0xC1F)))
-        .add(reported(bssid))
-        .add(when(reported(text("Radio Name", 0xC3D)), "adv"))
-        .add(strength)
-        .add(reportedSignal("Noise Floor", 0xC55, "dBm"))
-        .add(reportedSignal("Signal To Noise", 0xC56, "dB"))
-        .add(ccq)
-        .add(reportedNumber("Overall Tx CCQ", 0xC4B, "%"))
-        .add(reportedNumber("Ack. Timeout", 0xC27, "us"))
-        .add(reported(text("Quendrix Version", 0xC3E)))
-        .add(sseparator(nullptr))
-        .add(reported(lastIp))
-        .add(reported(flag("WDS Link", 0xC48)))
-        .add(reported(flag("Compression", 0xC50)))
-        .add(reported(flag("WMM Enabled", 0xC86)));
+    addAll(station, {statusBand(), reportedNumber("Frequency", 0xC1D, "MHz"), reported(rates),
+                     reported(text("SSID", 0xC1F)), reported(bssid), when(reported(text("Radio Name", 0xC3D)), "adv"),
+                     strength, reportedSignal("Noise Floor", 0xC55, "dBm"),
+                     reportedSignal("Signal To Noise", 0xC56, "dB"), ccq, reportedNumber("Overall Tx CCQ", 0xC4B, "%"),
+                     reportedNumber("Ack. Timeout", 0xC27, "us"), reported(text("Quendrix Version", 0xC3E)),
+                     sseparator(nullptr), reported(lastIp), reported(flag("WDS Link", 0xC48)),
+                     reported(flag("Compression", 0xC50)), reported(flag("WMM Enabled", 0xC86))});
 
     SlotList& accessPoint = slotList();
-    accessPoint.add(statusBand())
-        .add(reportedNumber("Frequency", 0xC1D, "MHz"))
-        .add(reportedNumber("Registered Clients", 0xC26, nullptr))
-        .add(reportedNumber("Authenticated Clients", 0xC52, nullptr))
-        .add(sseparator(nullptr))
-        .add(reportedNumber("Overall Tx CCQ", 0xC4B, "%"))
-        .add(reportedNumber("Ack. Timeout", 0xC27, "us"))
-        .add(sseparator(nullptr))
-        .add(reportedSignal("Noise Floor", 0xC55, "dBm"));
+    addAll(accessPoint, {statusBand(), reportedNumber("Frequency", 0xC1D, "MHz"),
+                         reportedNumber("Registered Clients", 0xC26, nullptr),
+                         reportedNumber("Authenticated Clients", 0xC52, nullptr), sseparator(nullptr),
+                         reportedNumber("Overall Tx CCQ", 0xC4B, "%"), reportedNumber("Ack. Timeout", 0xC27, "us"),
+                         sseparator(nullptr), reportedSignal("Noise Floor", 0xC55, "dBm")});
 
     SDeck& panes = sdeck("Status");
     panes.switchSlot = "Mode";
@@ -321,20 +293,18 @@ SDeck& status()
 SDeck& advancedStatus()
 {
     SlotList& pane = slotList();
-    pane.add(reported(choice("Framing Mode", 0xC46, cenum(FRAMING_MODES))))
-        .add(reportedNumber("Framing Limit", 0xC47, nullptr))
-        .add(reportedNumber("Framing Current Size", 0xC4C, nullptr))
-        .add(sseparator(nullptr))
-        .add(reported(flag("Tandrel", 0xC3B)))
-        .add(reported(flag("Polling", 0xC4D)))
-        .add(reported(flag("CSMA Disabled", 0xC57)));
+    addAll(pane,
+           {reported(choice("Framing Mode", 0xC46, cenum(FRAMING_MODES))),
+            reportedNumber("Framing Limit", 0xC47, nullptr), reportedNumber("Framing Current Size", 0xC4C, nullptr),
+            sseparator(nullptr), reported(flag("Tandrel", 0xC3B)), reported(flag("Polling", 0xC4D)),
+            reported(flag("CSMA Disabled", 0xC57))});
     return deck("Advanced Status", "Mode", STATION_MODES, 4, pane);
 }
 
 template <class S> STuple& compressionPair(const char* caption, S& part0, S& part1)
 {
     STuple& tuple = stuple(caption);
-    tuple.add(reported(part0)).add(reported(part1));
+    addAll(tuple, {reported(part0), reported(part1)});
     return when(reported(tuple), "compr");
 }
 
@@ -351,15 +321,15 @@ SNumber& compressionShare(const char* caption, unsigned int field)
 
 void addCompression(SlotList& list)
 {
-    list.add(when(stab("Compression Status"), "compr"))
-        .add(compressionPair("1s Frames", u32(sdecimal(nullptr), 0xBB9), u32(sdecimal(nullptr), 0xBB8)))
-        .add(compressionShare("1s Compressed Frames", 0xBC2))
-        .add(compressionPair("1s Bytes", u32(sbytes(nullptr), 0xBBB), u32(sbytes(nullptr), 0xBBA)))
-        .add(compressionShare("1s Length Of Original", 0xBC3))
-        .add(compressionPair("Total Frames", u64(sbigDecimal(nullptr), 0xBBD), u64(sbigDecimal(nullptr), 0xBBC)))
-        .add(compressionShare("Total Compressed Frames", 0xBC4))
-        .add(compressionPair("Total Bytes", u64(sbigBytes(nullptr), 0xBBF), u64(sbigBytes(nullptr), 0xBBE)))
-        .add(compressionShare("Total Length Of Original", 0xBC5));
+    addAll(list, {when(stab("Compression Status"), "compr"),
+                  compressionPair("1s Frames", u32(sdecimal(nullptr), 0xBB9), u32(sdecimal(nullptr), 0xBB8)),
+                  compressionShare("1s Compressed Frames", 0xBC2),
+                  compressionPair("1s Bytes", u32(sbytes(nullptr), 0xBBB), u32(sbytes(nullptr), 0xBBA)),
+                  compressionShare("1s Length Of Original", 0xBC3),
+                  compressionPair("Total Frames", u64(sbigDecimal(nullptr), 0xBBD), u64(sbigDecimal(nullptr), 0xBBC)),
+                  compressionShare("Total Compressed Frames", 0xBC4),
+                  compressionPair("Total Bytes", u64(sbigBytes(nullptr), 0xBBF), u64(sbigBytes(nullptr), 0xBBE)),
+                  compressionShare("Total Length Of Original", 0xBC5)});
 }
 
 SWindow& toolButton(const char* caption, IWindowProducer* (*producer)(IObject*))
@@ -410,28 +380,22 @@ void addConditions(SlotList& list, bool atheros)
         fixpower.on("Tx Power", "Tx Power Mode", isOneOrTwo);
         SlotCondition& manpower = scond("manpower");
         manpower.on("Tx Power", "Tx Power Mode", isThree);
-        list.add(hidingNow(fixpower))
-            .add(hidingNow(manpower))
-            .add(hidingNow(condition("regwir", "Mode", isTransmittingMode)));
+        addAll(list,
+               {hidingNow(fixpower), hidingNow(manpower), hidingNow(condition("regwir", "Mode", isTransmittingMode))});
     }
-    list.add(advancedModeCondition())
-        .add(condition("ap", "Mode", isOneTwoOrFive))
-        .add(condition("stab", "Mode", isNine))
-        .add(condition("reg", "Frequency Mode", isTwo))
-        .add(condition("rate", "Rate", isOne));
+    addAll(list, {advancedModeCondition(), condition("ap", "Mode", isOneTwoOrFive), condition("stab", "Mode", isNine),
+                  condition("reg", "Frequency Mode", isTwo), condition("rate", "Rate", isOne)});
     if (atheros) {
         SlotCondition& dcal = condition("dcal", "Periodic Calibration", isZero);
         dcal.on("info", "defcal", firstByteIsOne);
         SlotCondition& cal = condition("cal", "Periodic Calibration", isOne);
         cal.orOn("dcal");
-        list.add(dcal).add(cal);
+        addAll(list, {dcal, cal});
     }
-    list.add(hiding(inInfo("bmode", "bands", hasBit0).orOn("rate")))
-        .add(hiding(inInfo("agmode", "bands", firstByteMasks0A).orOn("rate")))
-        .add(hiding(inInfo("compr", "wcaps", hasBit9)))
-        .add(hiding(condition("nonN", "hwtype", isNotSeven)))
-        .add(hiding(condition("N", "hwtype", isSeven)))
-        .add(hidingNow(condition("Nmode", "Band", isNBand)));
+    addAll(list, {hiding(inInfo("bmode", "bands", hasBit0).orOn("rate")),
+                  hiding(inInfo("agmode", "bands", firstByteMasks0A).orOn("rate")),
+                  hiding(inInfo("compr", "wcaps", hasBit9)), hiding(condition("nonN", "hwtype", isNotSeven)),
+                  hiding(condition("N", "hwtype", isSeven)), hidingNow(condition("Nmode", "Band", isNBand))});
 }
 
 } // namespace
@@ -451,47 +415,32 @@ SlotList& buildCardSlots(bool atheros)
     clientRate.id(nv::u32_id(0x83E));
 
     SlotList& list = slotList();
-    list.add(modeSeparator())
-        .add(modeToggle())
-        .add(wireless)
-        .add(when(text("Radio Name", 0x89A), "adv"))
-        .add(optionalSlot(scanList))
-        .add(choice("Security Profile", 0x8B1, cenum(PROFILES_PATH)))
-        .add(when(sseparator(nullptr), "adv"))
-        .add(when(choice("Frequency Mode", 0x8AC, cenum(FREQUENCY_MODES)), "adv"))
-        .add(when(country, "adv"));
+    addAll(list,
+           {modeSeparator(), modeToggle(), wireless, when(text("Radio Name", 0x89A), "adv"), optionalSlot(scanList),
+            choice("Security Profile", 0x8B1, cenum(PROFILES_PATH)), when(sseparator(nullptr), "adv"),
+            when(choice("Frequency Mode", 0x8AC, cenum(FREQUENCY_MODES)), "adv"), when(country, "adv")});
     if (atheros)
         list.add(when(choice("Antenna Mode", 0x834, cenum(ANTENNA_MODES)), "nonN"));
-    list.add(when(unit(u32(snumber("Antenna Gain"), 0x8AE), "dBi"), "adv")).add(when(sseparator(nullptr), "adv"));
+    addAll(list, {when(unit(u32(snumber("Antenna Gain"), 0x8AE), "dBi"), "adv"), when(sseparator(nullptr), "adv")});
     if (!atheros)
         list.add(when(choice("Prism Cardtype", 0x8A2, cenum(PRISM_CARD_TYPES)), "adv"));
     if (atheros)
-        list.add(when(choice("DFS Mode", 0x806, cenum(DFS_MODES)), "adv"))
-            .add(when(choice("Proprietary Extensions", 0x840, cenum(PROPRIETARY_EXTENSIONS)), "adv"))
-            .add(when(choice("WMM Support", 0x841, cenum(WMM_SUPPORT)), "adv"));
-    list.add(sseparator(nullptr))
-        .add(unit(optionalSlot(apRate), "bps"))
-        .add(unit(optionalSlot(clientRate), "bps"))
-        .add(sseparator(nullptr))
-        .add(flag("Default Authenticate", 0x7EE))
-        .add(when(flag("Default Forward", 0x7EF), "ap"))
-        .add(when(flag("Hide SSID", 0x802), "ap"))
-        .add(when(flag("Compression", 0x8B4), "compr"))
-        .add(dataRates())
-        .add(advanced(atheros));
+        addAll(list, {when(choice("DFS Mode", 0x806, cenum(DFS_MODES)), "adv"),
+                      when(choice("Proprietary Extensions", 0x840, cenum(PROPRIETARY_EXTENSIONS)), "adv"),
+                      when(choice("WMM Support", 0x841, cenum(WMM_SUPPORT)), "adv")});
+    addAll(list, {sseparator(nullptr), unit(optionalSlot(apRate), "bps"), unit(optionalSlot(clientRate), "bps"),
+                  sseparator(nullptr), flag("Default Authenticate", 0x7EE), when(flag("Default Forward", 0x7EF), "ap"),
+                  when(flag("Hide SSID", 0x802), "ap"), when(flag("Compression", 0x8B4), "compr"), dataRates(),
+                  advanced(atheros)});
     addHt(list);
     list.add(buildWdsSlots());
     if (atheros)
         addTandrel(list);
-    list.add(statusBar()).add(status()).add(advancedStatus());
+    addAll(list, {statusBar(), status(), advancedStatus()});
     addCompression(list);
-    list.add(toolButton("Scan...", scanProducer))
-        .add(toolButton("Freq. Usage...", frequencyUsageProducer))
-        .add(toolButton("Align...", alignmentProducer))
-        .add(toolButton("Sniff...", snifferProducer))
-        .add(toolButton("Snooper...", snooperProducer))
-        .add(sbutton("sep", nullptr))
-        .add(resetConfiguration());
+    addAll(list, {toolButton("Scan...", scanProducer), toolButton("Freq. Usage...", frequencyUsageProducer),
+                  toolButton("Align...", alignmentProducer), toolButton("Sniff...", snifferProducer),
+                  toolButton("Snooper...", snooperProducer), sbutton("sep", nullptr), resetConfiguration()});
     addConditions(list, atheros);
     return list;
 }

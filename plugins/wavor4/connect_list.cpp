@@ -2,6 +2,7 @@
 // one rule an object, saying on which wireless interface the station may
 // connect to which access point, and with which security profile.
 #include "plugins/host/field_predicates.h"
+#include "plugins/wavor4/slot_runs.h"
 #include "plugins/wavor4/wavor4.h"
 
 PLUGIN_BEGIN
@@ -53,17 +54,9 @@ CMap& buildConnectList()
     profile.id(nv::u32_id(6));
     profile.enumeration = &cenum(defenum(PROFILES_PATH, NO_PROFILE, "none"));
 
-    map.add(wide(iface, 100))
-        .add(wide(optionalSlot(mac), 115))
-        .add(wide(connect, 45))
-        .add(sseparator(nullptr))
-        .add(optionalSlot(ssid))
-        .add(wide(optionalSlot(area), 60))
-        .add(sseparator(nullptr))
-        .add(wide(signal, 60))
-        .add(wide(profile, 60))
-        .add(senable(nullptr))
-        .add(scomment(nullptr));
+    addAll(map, {wide(iface, 100), wide(optionalSlot(mac), 115), wide(connect, 45), sseparator(nullptr),
+                 optionalSlot(ssid), wide(optionalSlot(area), 60), sseparator(nullptr), wide(signal, 60),
+                 wide(profile, 60), senable(nullptr), scomment(nullptr)});
     map.icon(moduleHandle, 302, 0);
     map.name("Station Connect Rule", "MAC Address", nullptr);
     return map;

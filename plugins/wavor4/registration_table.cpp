@@ -5,6 +5,7 @@
 #include "plugins/wavor4/registration_actions.h"
 #include "plugins/wavor4/slot_setters.h"
 #include "plugins/wavor4/strength_list_slot.h"
+#include "plugins/wavor4/slot_runs.h"
 #include "plugins/wavor4/wavor4.h"
 
 PLUGIN_BEGIN
@@ -54,7 +55,7 @@ SEnum& choice(const char* caption, unsigned int field, const char* const* names)
 template <class S> STuple& txRx(const char* caption, S& (*kind)(const char*), unsigned int tx, unsigned int rx)
 {
     STuple& tuple = stuple(caption);
-    tuple.add(u32(kind(nullptr), tx)).add(u32(kind(nullptr), rx));
+    addAll(tuple, {u32(kind(nullptr), tx), u32(kind(nullptr), rx)});
     tuple.optional = true;
     return tuple;
 }
@@ -62,7 +63,7 @@ template <class S> STuple& txRx(const char* caption, S& (*kind)(const char*), un
 STuple& txRxRates()
 {
     STuple& tuple = stuple("Tx/Rx Rate");
-    tuple.add(text(nullptr, 9)).add(text(nullptr, 8));
+    addAll(tuple, {text(nullptr, 9), text(nullptr, 8)});
     tuple.optional = true;
     tuple.width = 65;
     return tuple;
@@ -71,7 +72,7 @@ STuple& txRxRates()
 STuple& txRxCcq()
 {
     STuple& tuple = stuple("Tx/Rx CCQ");
-    tuple.add(reported(u32(snumber(nullptr), 0x47))).add(reported(u32(snumber(nullptr), 0x46)));
+    addAll(tuple, {reported(u32(snumber(nullptr), 0x47)), reported(u32(snumber(nullptr), 0x46))});
     tuple.postfix = "%";
     return tuple;
 }
@@ -112,63 +113,63 @@ CMap& buildRegistrationTable()
     StrengthListSlot& strengths = strengthListSlot("Signal Strengths");
     strengths.id(nv::u32_array_id(0x4A));
 
-    map.add(stab("General"))
-        .add(wide(text("Radio Name", 0x21), 80))
-        .add(wide(mac, 115))
-        .add(wide(iface, 65))
-        .add(wide(uptime, 60))
-        .add(unit(reported(u32(snumber("Ack. Timeout"), 0xD)), "us"))
-        .add(reported(text("Quendrix Version", 0x22)))
-        .add(sseparator(nullptr))
-        .add(reported(u32(sunit("AP Tx Limit"), 0x4B)))
-        .add(reported(u32(sunit("Client Tx Limit"), 0x4C)))
-        .add(sseparator(nullptr))
-        .add(reported(lastIp))
-        .add(sseparator(nullptr))
-        .add(wide(flag("AP", 0x6E), 45))
-        .add(wide(flag("WDS", 0x6F), 25))
-        .add(reported(flag("Compression", 0x70)))
-        .add(flag("WMM Enabled", 0x54))
-        .add(stab("802.1x"))
-        .add(reported(flag("802.1x Port Enabled", 0x53)))
-        .add(authentication)
-        .add(optionalSlot(choice("Encryption", 0x51, KEY_ALGORITHMS)))
-        .add(reported(choice("Group Encryption", 0x52, KEY_ALGORITHMS)))
-        .add(stab("Signal"))
-        .add(wide(unit(lastActivity, "s"), 65))
-        .add(wide(unit(u32(sinteger("Signal Strength"), 7), "dBm"), 80))
-        .add(unit(reported(u32(sinteger("Tx Signal Strength"), 0x28)), "dBm"))
-        .add(unit(reported(u32(sinteger("Signal To Noise"), 0x4E)), "dB"))
-        .add(txRxCcq())
-        .add(unit(reported(u32(snumber("P Throughput"), 0x4D)), "kbps"))
-        .add(strengths)
-        .add(stab("Tandrel"))
-        .add(choice("Framing Mode", 0x2A, FRAMING_MODES))
-        .add(reported(u32(snumber("Framing Limit"), 0x2B)))
-        .add(reported(u32(snumber("Framing Current Size"), 0x48)))
-        .add(reported(flag("Tandrel", 0x1F)))
-        .add(stab("Statistics"))
-        .add(txRxRates())
-        .add(txRx("Tx/Rx Packets", sdecimal, 0x32, 0x3C))
-        .add(txRx("Tx/Rx Bytes", sbytes, 0x33, 0x3D))
-        .add(sseparator(nullptr))
-        .add(txRx("Tx/Rx Frames", sdecimal, 0x34, 0x3E))
-        .add(txRx("Tx/Rx Frame Bytes", sbytes, 0x35, 0x3F))
-        .add(sseparator(nullptr))
-        .add(txRx("Tx/Rx Hw Frames", sdecimal, 0x36, 0x40))
-        .add(txRx("Tx/Rx Hw. Frame Bytes", sbytes, 0x37, 0x41))
-        .add(sseparator(nullptr))
-        .add(txRx("Tx/Rx Packed Frames", sdecimal, 0x10, 0x12))
-        .add(txRx("Tx/Rx Packed Bytes", sbytes, 0xF, 0x11))
-        .add(reported(scomment(nullptr)))
-        .add(resetCommand())
-        .add(rowAction("Copy to Access List", copyToAccessList))
-        .add(rowAction("Copy to Connect List", copyToConnectList))
-        .add(rowAction("Ping", pingStation))
-        .add(rowAction("MAC Ping", macPingStation))
-        .add(rowAction("Telnet", telnetStation))
-        .add(rowAction("MAC Telnet", macTelnetStation))
-        .add(rowAction("Lantern", lanternStation));
+    addAll(map, {stab("General"),
+                 wide(text("Radio Name", 0x21), 80),
+                 wide(mac, 115),
+                 wide(iface, 65),
+                 wide(uptime, 60),
+                 unit(reported(u32(snumber("Ack. Timeout"), 0xD)), "us"),
+                 reported(text("Quendrix Version", 0x22)),
+                 sseparator(nullptr),
+                 reported(u32(sunit("AP Tx Limit"), 0x4B)),
+                 reported(u32(sunit("Client Tx Limit"), 0x4C)),
+                 sseparator(nullptr),
+                 reported(lastIp),
+                 sseparator(nullptr),
+                 wide(flag("AP", 0x6E), 45),
+                 wide(flag("WDS", 0x6F), 25),
+                 reported(flag("Compression", 0x70)),
+                 flag("WMM Enabled", 0x54),
+                 stab("802.1x"),
+                 reported(flag("802.1x Port Enabled", 0x53)),
+                 authentication,
+                 optionalSlot(choice("Encryption", 0x51, KEY_ALGORITHMS)),
+                 reported(choice("Group Encryption", 0x52, KEY_ALGORITHMS)),
+                 stab("Signal"),
+                 wide(unit(lastActivity, "s"), 65),
+                 wide(unit(u32(sinteger("Signal Strength"), 7), "dBm"), 80),
+                 unit(reported(u32(sinteger("Tx Signal Strength"), 0x28)), "dBm"),
+                 unit(reported(u32(sinteger("Signal To Noise"), 0x4E)), "dB"),
+                 txRxCcq(),
+                 unit(reported(u32(snumber("P Throughput"), 0x4D)), "kbps"),
+                 strengths,
+                 stab("Tandrel"),
+                 choice("Framing Mode", 0x2A, FRAMING_MODES),
+                 reported(u32(snumber("Framing Limit"), 0x2B)),
+                 reported(u32(snumber("Framing Current Size"), 0x48)),
+                 reported(flag("Tandrel", 0x1F)),
+                 stab("Statistics"),
+                 txRxRates(),
+                 txRx("Tx/Rx Packets", sdecimal, 0x32, 0x3C),
+                 txRx("Tx/Rx Bytes", sbytes, 0x33, 0x3D),
+                 sseparator(nullptr),
+                 txRx("Tx/Rx Frames", sdecimal, 0x34, 0x3E),
+                 txRx("Tx/Rx Frame Bytes", sbytes, 0x35, 0x3F),
+                 sseparator(nullptr),
+                 txRx("Tx/Rx Hw Frames", sdecimal, 0x36, 0x40),
+                 txRx("Tx/Rx Hw. Frame Bytes", sbytes, 0x37, 0x41),
+                 sseparator(nullptr),
+                 txRx("Tx/Rx Packed Frames", sdecimal, 0x10, 0x12),
+                 txRx("Tx/Rx Packed Bytes", sbytes, 0xF, 0x11),
+                 reported(scomment(nullptr)),
+                 resetCommand(),
+                 rowAction("Copy to Access List", copyToAccessList),
+                 rowAction("Copy to Connect List", copyToConnectList),
+                 rowAction("Ping", pingStation),
+                 rowAction("MAC Ping", macPingStation),
+                 rowAction("Telnet", telnetStation),
+                 rowAction("MAC Telnet", macTelnetStation),
+                 rowAction("Lantern", lanternStation)});
     map.icon(moduleHandle, 302, 0);
     map.name("AP Client", "MAC Address", nullptr);
     return map;

@@ -2,6 +2,7 @@
 // object a named set of encryption and authentication settings that
 // interfaces and connect rules choose by name. The key and EAP fields show
 // only for the mode and authentication types that use them.
+#include "plugins/wavor4/slot_runs.h"
 #include "plugins/wavor4/wavor4.h"
 
 PLUGIN_BEGIN
@@ -109,7 +110,7 @@ STuple& staticKey(const char* caption, unsigned int algorithmField, unsigned int
     SSecret& key = secret(nullptr, keyField);
     key.textProperty = KEY_TEXT_PROPERTY;
     STuple& tuple = stuple(caption);
-    tuple.add(choice(nullptr, algorithmField, names(KEY_ALGORITHMS))).add(key);
+    addAll(tuple, {choice(nullptr, algorithmField, names(KEY_ALGORITHMS)), key});
     tuple.separator = " 0x";
     tuple.tupleFlags[0] = 1;
     tuple.tupleFlags[1] = 1;
@@ -148,30 +149,30 @@ CMap& buildSecurityProfiles()
     groupKeyUpdate.hasDefault = true;
     groupKeyUpdate.condition = "dyn";
 
-    map.add(stab("General"))
-        .add(name)
-        .add(mode)
-        .add(shownFor(wide(setOf("Authentication Types", 0x14, names(AUTHENTICATION_TYPES), 3), 80), "dyn"))
-        .add(shownFor(wide(setOf("Unicast Ciphers", 6, nameMap(CIPHER_VALUES, CIPHER_NAMES, 2), 0x10), 80), "dyn"))
-        .add(shownFor(wide(setOf("Group Ciphers", 5, nameMap(CIPHER_VALUES, CIPHER_NAMES, 2), 0x10), 80), "dyn"))
-        .add(sseparator(nullptr))
-        .add(preSharedKey("WPA Pre-Shared Key", 4, "wpa"))
-        .add(preSharedKey("WPA2 Pre-Shared Key", 0x15, "wpa2"))
-        .add(sseparator(nullptr))
-        .add(identity)
-        .add(sseparator(nullptr))
-        .add(groupKeyUpdate)
-        .add(sseparator(nullptr))
-        .add(choice("Management Protection", 0x20, names(MANAGEMENT_PROTECTION)))
-        .add(shownFor(secret("Management Protection Key", 0x21), "mgmtprot"))
-        .add(stab("RADIUS"))
-        .add(check("MAC Authentication", 0x12))
-        .add(check("MAC Accounting", 0x19))
-        .add(check("EAP Accounting", 0x1A))
-        .add(interval("Interim Update", 0x1B))
-        .add(choice("MAC Format", 0x1C, names(MAC_FORMATS)))
-        .add(choice("MAC Mode", 0x1D, names(MAC_MODES)))
-        .add(sseparator(nullptr));
+    addAll(map, {stab("General"),
+                 name,
+                 mode,
+                 shownFor(wide(setOf("Authentication Types", 0x14, names(AUTHENTICATION_TYPES), 3), 80), "dyn"),
+                 shownFor(wide(setOf("Unicast Ciphers", 6, nameMap(CIPHER_VALUES, CIPHER_NAMES, 2), 0x10), 80), "dyn"),
+                 shownFor(wide(setOf("Group Ciphers", 5, nameMap(CIPHER_VALUES, CIPHER_NAMES, 2), 0x10), 80), "dyn"),
+                 sseparator(nullptr),
+                 preSharedKey("WPA Pre-Shared Key", 4, "wpa"),
+                 preSharedKey("WPA2 Pre-Shared Key", 0x15, "wpa2"),
+                 sseparator(nullptr),
+                 identity,
+                 sseparator(nullptr),
+                 groupKeyUpdate,
+                 sseparator(nullptr),
+                 choice("Management Protection", 0x20, names(MANAGEMENT_PROTECTION)),
+                 shownFor(secret("Management Protection Key", 0x21), "mgmtprot"),
+                 stab("RADIUS"),
+                 check("MAC Authentication", 0x12),
+                 check("MAC Accounting", 0x19),
+                 check("EAP Accounting", 0x1A),
+                 interval("Interim Update", 0x1B),
+                 choice("MAC Format", 0x1C, names(MAC_FORMATS)),
+                 choice("MAC Mode", 0x1D, names(MAC_MODES)),
+                 sseparator(nullptr)});
     // Value 0 of the caching time is named; every other is a time.
     SInterval& macCaching = interval("MAC Caching Time", 0x1F);
     macCaching.enumeration = &names(MAC_CACHING_NAMES);
@@ -191,21 +192,19 @@ CMap& buildSecurityProfiles()
     SEnum& certificate = choice("TLS Certificate", 0x18, cenum(defenum(certPath(), NO_VALUE, "none")));
     certificate.defaultValue = NO_VALUE;
     certificate.condition = "eap";
-    map.add(stab("EAP")).add(methods).add(tlsMode).add(certificate);
+    addAll(map, {stab("EAP"), methods, tlsMode, certificate});
 
     map.add(stab("Static Keys"));
     for (unsigned int n = 0; n < 4; ++n)
         map.add(staticKey(KEY_CAPTIONS[n], 7 + n, 0xB + n));
-    map.add(shownFor(choice("Transmit Key", 0xF, names(TRANSMIT_KEYS)), "static"))
-        .add(sseparator(nullptr))
-        .add(staticKey("St. Private Key", 0x10, 0x11));
+    addAll(map, {shownFor(choice("Transmit Key", 0xF, names(TRANSMIT_KEYS)), "static"), sseparator(nullptr),
+                 staticKey("St. Private Key", 0x10, 0x11)});
 
-    map.add(scond("static").on("Mode", isOneOrTwo))
-        .add(scond("dyn").on("Mode", isThree))
-        .add(scond("wpa").on("Mode", isThree).on("Authentication Types", bit0))
-        .add(scond("wpa2").on("Mode", isThree).on("Authentication Types", bit1))
-        .add(scond("eap").on("Mode", isThree).on("Authentication Types", byteMask0C))
-        .add(scond("mgmtprot").on("Management Protection", isBelowTwo));
+    addAll(map, {scond("static").on("Mode", isOneOrTwo), scond("dyn").on("Mode", isThree),
+                 scond("wpa").on("Mode", isThree).on("Authentication Types", bit0),
+                 scond("wpa2").on("Mode", isThree).on("Authentication Types", bit1),
+                 scond("eap").on("Mode", isThree).on("Authentication Types", byteMask0C),
+                 scond("mgmtprot").on("Management Protection", isBelowTwo)});
     map.name("Security Profile", "Name", "profile");
     return map;
 }

@@ -2,6 +2,7 @@
 // of captured packets, both at 88, 9, and the sniffer action (kept by the
 // plug-in) whose window runs a capture on one interface.
 #include "plugins/wavor4/sniffer_buttons.h"
+#include "plugins/wavor4/slot_runs.h"
 #include "plugins/wavor4/wavor4.h"
 
 PLUGIN_BEGIN
@@ -55,20 +56,13 @@ CItem& buildSettingsItem()
 
     CItem& item = citem("Sniffer Setttings");
     item.path(SNIFFER_PATH);
-    item.add(sbool("Multiple Channels").id(nv::bool_id(1)))
-        .add(sbool("Only Headers").id(nv::bool_id(3)))
-        .add(sbool("Receive Errors").id(nv::u32_id(4)))
-        .add(channelTime)
-        .add(sseparator(nullptr))
-        .add(withPostfix(snumber("Memory Limit").id(nv::u32_id(4)), "KiB"))
-        .add(sseparator(nullptr))
-        .add(fileName)
-        .add(withPostfix(snumber("File Limit").id(nv::u32_id(7)), "KiB"))
-        .add(sseparator(nullptr))
-        .add(sbool("Streaming Enabled").id(nv::bool_id(8)))
-        .add(stream)
-        .add(shown(sipAddress("Streaming Server").id(nv::be32_id(9)), "stream"))
-        .add(maxRate);
+    addAll(item, {sbool("Multiple Channels").id(nv::bool_id(1)), sbool("Only Headers").id(nv::bool_id(3)),
+                  sbool("Receive Errors").id(nv::u32_id(4)), channelTime, sseparator(nullptr),
+                  withPostfix(snumber("Memory Limit").id(nv::u32_id(4)), "KiB"), sseparator(nullptr), fileName,
+                  withPostfix(snumber("File Limit").id(nv::u32_id(7)), "KiB"), sseparator(nullptr),
+                  sbool("Streaming Enabled").id(nv::bool_id(8))});
+    item.add(stream);
+    addAll(item, {shown(sipAddress("Streaming Server").id(nv::be32_id(9)), "stream"), maxRate});
     return item;
 }
 
@@ -126,16 +120,11 @@ CMap& buildPacketsMap()
 
     CMap& map = cmap("Sniffed Wireless Packets");
     map.statusList(1).path(SNIFFER_PATH).refresh(5000, 0);
-    map.add(wide(time, 60))
-        .add(wide(iface, 45))
-        .add(wide(band, 60))
-        .add(wide(withPostfix(snumber("Frequency").id(nv::u32_id(3)), "MHz"), 40))
-        .add(wide(withPostfix(sinteger("Signal Strength").id(nv::u32_id(6)), "dBm"), 45))
-        .add(wide(sstring("Rate").id(nv::string_id(5)), 50))
-        .add(wide(smacAddress("Dst.").id(nv::raw_id(8)), 115))
-        .add(wide(smacAddress("Src.").id(nv::raw_id(7)), 115))
-        .add(wide(type, 65))
-        .add(crcError);
+    addAll(map, {wide(time, 60), wide(iface, 45), wide(band, 60),
+                 wide(withPostfix(snumber("Frequency").id(nv::u32_id(3)), "MHz"), 40),
+                 wide(withPostfix(sinteger("Signal Strength").id(nv::u32_id(6)), "dBm"), 45),
+                 wide(sstring("Rate").id(nv::string_id(5)), 50), wide(smacAddress("Dst.").id(nv::raw_id(8)), 115),
+                 wide(smacAddress("Src.").id(nv::raw_id(7)), 115), wide(type, 65), crcError});
     return map;
 }
 
@@ -174,24 +163,13 @@ CAction& buildSnifferAction()
     action.path(SNIFFER_PATH).refresh(1000).commands(1, 4, 2);
     action.add(iface);
     action.reply();
-    action.add(count("Processed Packets", 1))
-        .add(sseparator(nullptr))
-        .add(size("Memory Size", 5))
-        .add(count("Memory Saved Packets", 6))
-        .add(count("Memory Over Limit Packets", 7))
-        .add(sseparator(nullptr))
-        .add(size("File Size", 2))
-        .add(count("File Saved Packets", 3))
-        .add(count("File Overlimit Packets", 4))
-        .add(sseparator(nullptr))
-        .add(count("Stream Dropped Packets", 8))
-        .add(count("Stream Sent Packets", 9))
-        .add(sseparator(nullptr))
-        .add(withPostfix(count("File Limit", 10), "KiB"))
-        .add(withPostfix(count("Memory Limit", 11), "KiB"))
-        .add(save)
-        .add(sbutton("Settings", openSnifferSettings))
-        .add(sbutton("Packets", openSniffedPackets));
+    addAll(action, {count("Processed Packets", 1), sseparator(nullptr), size("Memory Size", 5),
+                    count("Memory Saved Packets", 6), count("Memory Over Limit Packets", 7), sseparator(nullptr),
+                    size("File Size", 2), count("File Saved Packets", 3), count("File Overlimit Packets", 4),
+                    sseparator(nullptr), count("Stream Dropped Packets", 8), count("Stream Sent Packets", 9),
+                    sseparator(nullptr), withPostfix(count("File Limit", 10), "KiB"),
+                    withPostfix(count("Memory Limit", 11), "KiB"), save, sbutton("Settings", openSnifferSettings),
+                    sbutton("Packets", openSniffedPackets)});
     action.name("Sniffer", "interface", nullptr);
     action.finish();
     return action;

@@ -2,6 +2,7 @@
 // kept maps of what the device hears as a tree: one generic map that
 // fixes the columns and which row types show them, and the frequency,
 // network and station maps that inherit it.
+#include "plugins/wavor4/slot_runs.h"
 #include "plugins/wavor4/wavor4.h"
 
 PLUGIN_BEGIN
@@ -147,10 +148,9 @@ CItem& buildSettingsItem()
 {
     CItem& item = citem("Snooper Settings");
     item.path(SETTINGS_PATH);
-    item.add(sbool("Multiple Channels").id(nv::bool_id(1)))
-        .add(withPostfix(snumber("Channel Time").id(nv::u32_id(2), 10), "ms"))
-        .add(sseparator(nullptr))
-        .add(sbool("Receive Errors").id(nv::bool_id(3)));
+    addAll(item, {sbool("Multiple Channels").id(nv::bool_id(1)),
+                  withPostfix(snumber("Channel Time").id(nv::u32_id(2), 10), "ms"), sseparator(nullptr),
+                  sbool("Receive Errors").id(nv::bool_id(3))});
     return item;
 }
 
@@ -158,24 +158,15 @@ CMap& buildGenericMap(const Enumerations& e)
 {
     CMap& map = cmap(nullptr);
     map.statusList().generic("snoop", "Type").treeOn("Parent");
-    map.add(stab("General"))
-        .add(snumber("Type").id(nv::u32_id(NO_FIELD)))
-        .add(withDefault(snumber("Parent"), NO_FIELD))
-        .add(optionalSlot(withPostfix(wide(snumber("Frequency"), 70), "MHz")))
-        .add(wide(shownFor(named(senum("Band"), *e.bands), "freq,net"), 50))
-        .add(wide(shownFor(smacAddress("Address"), "net,sta"), 105))
-        .add(wide(shownFor(sstring("SSID"), "net,sta"), 65))
-        .add(wide(shownFor(sinteger("Signal"), "sta"), 60))
-        .add(sseparator(nullptr))
-        .add(wide(share("Of Freq."), 80))
-        .add(wide(shownFor(share("Of Traf."), "net,sta"), 80))
-        .add(wide(sbitrate("Bandwidth"), 70))
-        .add(wide(shownFor(snumber("Networks"), "freq"), 35))
-        .add(wide(shownFor(snumber("Stations"), "freq,net"), 35));
-    map.add(rowCondition("freq", isZero))
-        .add(rowCondition("freq,net", isBelowTwo))
-        .add(rowCondition("net,sta", isOneOrTwo))
-        .add(rowCondition("sta", isTwo));
+    addAll(map, {stab("General"), snumber("Type").id(nv::u32_id(NO_FIELD)), withDefault(snumber("Parent"), NO_FIELD),
+                 optionalSlot(withPostfix(wide(snumber("Frequency"), 70), "MHz")),
+                 wide(shownFor(named(senum("Band"), *e.bands), "freq,net"), 50),
+                 wide(shownFor(smacAddress("Address"), "net,sta"), 105), wide(shownFor(sstring("SSID"), "net,sta"), 65),
+                 wide(shownFor(sinteger("Signal"), "sta"), 60), sseparator(nullptr), wide(share("Of Freq."), 80),
+                 wide(shownFor(share("Of Traf."), "net,sta"), 80), wide(sbitrate("Bandwidth"), 70),
+                 wide(shownFor(snumber("Networks"), "freq"), 35), wide(shownFor(snumber("Stations"), "freq,net"), 35)});
+    addAll(map, {rowCondition("freq", isZero), rowCondition("freq,net", isBelowTwo),
+                 rowCondition("net,sta", isOneOrTwo), rowCondition("sta", isTwo)});
     map.finish();
     return map;
 }
@@ -188,13 +179,10 @@ CMap& buildFrequencyMap(const Enumerations& e)
     band.id(nv::u32_id(2));
     CMap& map = cmap(nullptr);
     map.inherit("snoop", 0).path(FREQUENCIES_PATH).statusList();
-    map.add(withDefault(snumber("Parent").id(nv::u32_id(NO_FIELD)), NO_FIELD))
-        .add(withPostfix(snumber("Frequency").id(nv::u32_id(1)), "MHz"))
-        .add(band)
-        .add(ofFrequency)
-        .add(sbitrate("Bandwidth").id(nv::u32_id(6)))
-        .add(snumber("Networks").id(nv::u32_id(4)))
-        .add(snumber("Stations").id(nv::u32_id(5)));
+    addAll(map, {withDefault(snumber("Parent").id(nv::u32_id(NO_FIELD)), NO_FIELD),
+                 withPostfix(snumber("Frequency").id(nv::u32_id(1)), "MHz"), band, ofFrequency,
+                 sbitrate("Bandwidth").id(nv::u32_id(6)), snumber("Networks").id(nv::u32_id(4)),
+                 snumber("Stations").id(nv::u32_id(5))});
     map.icon(moduleHandle, 311, 0);
     map.name("Wireless Frequency", "Frequency", nullptr);
     map.finish();
@@ -216,34 +204,34 @@ CMap& buildNetworkMap(const Enumerations& e)
 
     CMap& map = cmap(nullptr);
     map.inherit("snoop", 1).path(NETWORKS_PATH).statusList();
-    map.add(snumber("Parent").id(nv::u32_id(111)))
-        .add(withPostfix(snumber("Frequency").id(nv::u32_id(1)), "MHz"))
-        .add(band)
-        .add(smacAddress("Address").id(nv::raw_id(100)))
-        .add(sstring("SSID").id(nv::string_id(110)))
-        .add(ofFrequency)
-        .add(ofTraffic)
-        .add(sbitrate("Bandwidth").id(nv::u32_id(116)))
-        .add(snumber("Stations").id(nv::u32_id(115)))
-        .add(sseparator(nullptr))
-        .add(ssidSource)
-        .add(setOf("Supported Rates", 107, *e.rates))
-        .add(setOf("Basic Rates", 108, *e.rates))
-        .add(setOf("Capabilities", 106, *e.capabilities))
-        .add(stab("Beacon"))
-        .add(sbool("Beacon Seen").id(nv::bool_id(101)))
-        .add(sbool("Beacon Hides SSID").id(nv::bool_id(118)))
-        .add(snumber("Beacon Interval").id(nv::u32_id(105)))
-        .add(sstring("Beacon Rate").id(nv::string_id(119)))
-        .add(withPostfix(sinteger("Beacon Strength").id(nv::u32_id(112)), "dBm"))
-        .add(lastTime("Last Beacon", 102))
-        .add(stab("Halvaris"))
-        .add(sbool("HV Network").id(nv::bool_id(120)))
-        .add(setOf("Info", 121, *e.infos))
-        .add(sstring("Name").id(nv::string_id(122)))
-        .add(optionalSlot(snumber("MRU").id(nv::u32_id(124))))
-        .add(framing)
-        .add(sbool("Active").id(nv::bool_id(117)));
+    addAll(map, {snumber("Parent").id(nv::u32_id(111)),
+                 withPostfix(snumber("Frequency").id(nv::u32_id(1)), "MHz"),
+                 band,
+                 smacAddress("Address").id(nv::raw_id(100)),
+                 sstring("SSID").id(nv::string_id(110)),
+                 ofFrequency,
+                 ofTraffic,
+                 sbitrate("Bandwidth").id(nv::u32_id(116)),
+                 snumber("Stations").id(nv::u32_id(115)),
+                 sseparator(nullptr),
+                 ssidSource,
+                 setOf("Supported Rates", 107, *e.rates),
+                 setOf("Basic Rates", 108, *e.rates),
+                 setOf("Capabilities", 106, *e.capabilities),
+                 stab("Beacon"),
+                 sbool("Beacon Seen").id(nv::bool_id(101)),
+                 sbool("Beacon Hides SSID").id(nv::bool_id(118)),
+                 snumber("Beacon Interval").id(nv::u32_id(105)),
+                 sstring("Beacon Rate").id(nv::string_id(119)),
+                 withPostfix(sinteger("Beacon Strength").id(nv::u32_id(112)), "dBm"),
+                 lastTime("Last Beacon", 102),
+                 stab("Halvaris"),
+                 sbool("HV Network").id(nv::bool_id(120)),
+                 setOf("Info", 121, *e.infos),
+                 sstring("Name").id(nv::string_id(122)),
+                 optionalSlot(snumber("MRU").id(nv::u32_id(124))),
+                 framing,
+                 sbool("Active").id(nv::bool_id(117))});
     greyWhenInactive(map);
     map.icon(moduleHandle, 310, 0);
     map.name("Wireless Network", "Address", nullptr);
@@ -273,40 +261,40 @@ CMap& buildStationMap(const Enumerations& e)
 
     CMap& map = cmap(nullptr);
     map.inherit("snoop", 2).path(STATIONS_PATH).statusList();
-    map.add(snumber("Parent").id(nv::u32_id(201)))
-        .add(withPostfix(snumber("Frequency").id(nv::u32_id(1)), "MHz"))
-        .add(smacAddress("Address").id(nv::raw_id(200)))
-        .add(sstring("SSID").id(nv::string_id(110)))
-        .add(sinteger("Signal").id(nv::u32_id(205)))
-        .add(ofFrequency)
-        .add(ofTraffic)
-        .add(sbitrate("Bandwidth").id(nv::u32_id(208)))
-        .add(sseparator(nullptr))
-        .add(network)
-        .add(frequencySource)
-        .add(networkSource)
-        .add(sbool("Seen WEP").id(nv::bool_id(223)))
-        .add(setOf("Rates", 215, *e.rates))
-        .add(setOf("Capabilities", 216, *e.capabilities))
-        .add(setOf("Assoc. Cap.", 221, *e.capabilities))
-        .add(snumber("Assoc. Id").id(nv::u32_id(222)))
-        .add(sseparator(nullptr))
-        .add(lastTime("Last Seen", 224))
-        .add(stab("Halvaris"))
-        .add(sbool("HV Station").id(nv::bool_id(210)))
-        .add(setOf("Info", 211, *e.infos))
-        .add(setOf("Assoc. Info", 225, *e.infos))
-        .add(sstring("Name").id(nv::string_id(212)))
-        .add(sstring("Quendrix Version").id(nv::string_id(213)))
-        .add(optionalSlot(snumber("MRU").id(nv::u32_id(214))))
-        .add(sseparator(nullptr))
-        .add(optionalSlot(snumber("AP Tx. Limit").id(nv::u32_id(217))))
-        .add(optionalSlot(snumber("Client Tx. Limit").id(nv::u32_id(218))))
-        .add(sseparator(nullptr))
-        .add(framing)
-        .add(optionalSlot(snumber("Framing Limit").id(nv::u32_id(220))))
-        .add(accessPoint)
-        .add(sbool("Active").id(nv::bool_id(209)));
+    addAll(map, {snumber("Parent").id(nv::u32_id(201)),
+                 withPostfix(snumber("Frequency").id(nv::u32_id(1)), "MHz"),
+                 smacAddress("Address").id(nv::raw_id(200)),
+                 sstring("SSID").id(nv::string_id(110)),
+                 sinteger("Signal").id(nv::u32_id(205)),
+                 ofFrequency,
+                 ofTraffic,
+                 sbitrate("Bandwidth").id(nv::u32_id(208)),
+                 sseparator(nullptr),
+                 network,
+                 frequencySource,
+                 networkSource,
+                 sbool("Seen WEP").id(nv::bool_id(223)),
+                 setOf("Rates", 215, *e.rates),
+                 setOf("Capabilities", 216, *e.capabilities),
+                 setOf("Assoc. Cap.", 221, *e.capabilities),
+                 snumber("Assoc. Id").id(nv::u32_id(222)),
+                 sseparator(nullptr),
+                 lastTime("Last Seen", 224),
+                 stab("Halvaris"),
+                 sbool("HV Station").id(nv::bool_id(210)),
+                 setOf("Info", 211, *e.infos),
+                 setOf("Assoc. Info", 225, *e.infos),
+                 sstring("Name").id(nv::string_id(212)),
+                 sstring("Quendrix Version").id(nv::string_id(213)),
+                 optionalSlot(snumber("MRU").id(nv::u32_id(214))),
+                 sseparator(nullptr),
+                 optionalSlot(snumber("AP Tx. Limit").id(nv::u32_id(217))),
+                 optionalSlot(snumber("Client Tx. Limit").id(nv::u32_id(218))),
+                 sseparator(nullptr),
+                 framing,
+                 optionalSlot(snumber("Framing Limit").id(nv::u32_id(220))),
+                 accessPoint,
+                 sbool("Active").id(nv::bool_id(209))});
     greyWhenInactive(map);
     // A station that forms a network is an access point.
     map.iconOn("Network Source");

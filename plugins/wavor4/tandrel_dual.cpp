@@ -4,6 +4,7 @@
 #include "plugins/host/field_predicates.h"
 #include "plugins/wavor4/card_slots.h"
 #include "plugins/wavor4/slot_setters.h"
+#include "plugins/wavor4/slot_runs.h"
 #include "plugins/wavor4/wavor4.h"
 
 PLUGIN_BEGIN
@@ -90,11 +91,8 @@ SDeck& htDeck()
     htRates.defaultSet = 0xFF;
     htRates.layout = SET_LAYOUT;
     SlotList& pane = slotList();
-    pane.add(htRates)
-        .add(sseparator(nullptr))
-        .add(choice("HT Guard Interval", 0x7DF, GUARD_INTERVALS, 1))
-        .add(choice("HT Channel Width", 0x7E0, CHANNEL_WIDTHS, 1))
-        .add(choice("HT Streams", 0x7E1, STREAMS, 1));
+    addAll(pane, {htRates, sseparator(nullptr), choice("HT Guard Interval", 0x7DF, GUARD_INTERVALS, 1),
+                  choice("HT Channel Width", 0x7E0, CHANNEL_WIDTHS, 1), choice("HT Streams", 0x7E1, STREAMS, 1)});
     SDeck& deck = sdeck("HT");
     deck.switchSlot = "Tx Band";
     for (unsigned int value : N_BANDS)
@@ -126,7 +124,7 @@ SNumber& counter(const char* caption, unsigned int field)
 STuple& txRx(const char* caption, unsigned int tx, unsigned int rx)
 {
     STuple& tuple = stuple(caption);
-    tuple.add(u32(snumber(nullptr), tx)).add(u32(snumber(nullptr), rx));
+    addAll(tuple, {u32(snumber(nullptr), tx), u32(snumber(nullptr), rx)});
     tuple.readOnly = true;
     return tuple;
 }
@@ -157,46 +155,46 @@ CMap& buildTandrelDual()
     connected.id(nv::bool_id(4));
     connected.readOnly = true;
 
-    map.add(reported(mac))
-        .add(stab("Tandrel Dual"))
-        .add(radio("Tx Radio", 0x7D1))
-        .add(radio("Rx Radio", 0x7D2))
-        .add(remote)
-        .add(sseparator(nullptr))
-        .add(band("Tx Band", 0x7D3, "Tx Radio"))
-        .add(unit(startingAt(u32(snumber("Tx Frequency"), 0x7D4), FIRST_FREQUENCY), "MHz"))
-        .add(sseparator(nullptr))
-        .add(band("Rx Band", 0x7D5, "Rx Radio"))
-        .add(startingAt(u32(snumber("Rx Frequency"), 0x7D6), FIRST_FREQUENCY))
-        .add(sseparator(nullptr))
-        .add(csma)
-        .add(choice("Framer Policy", 0x7D9, FRAMER_POLICIES, 0))
-        .add(startingAt(bounded(u32(snumber("Framer Limit"), 0x7DA), 100, 4000), 2560))
-        .add(stab("Data Rates"))
-        .add(rates("Rates B", 0x7DC, cenum(B_RATES), 0xF))
-        .add(rates("Rates A/G", 0x7DB, agRates(), 0xFF00))
-        .add(htDeck())
-        .add(stab("Status"))
-        .add(signal("Rx Signal Strength", 1))
-        .add(signal("Tx Signal Strength", 5))
-        .add(sseparator(nullptr))
-        .add(rate("Rx Rate", 2))
-        .add(rate("Tx Rate", 3))
-        .add(sseparator(nullptr))
-        .add(txRx("Packets (Tx/Rx", 0xA, 0x10))
-        .add(txRx("Bytes (Tx/Rx", 0xB, 0x11))
-        .add(txRx("Frames (Tx/Rx", 0xC, 0x12))
-        .add(txRx("Frame Bytes (Tx/Rx)", 0xD, 0x13))
-        .add(txRx("Hw. Frames (Tx/Rx)", 0xE, 0x14))
-        .add(txRx("Hw. Frame Bytes (Tx/Rx)", 0xF, 0x15))
-        .add(sseparator(nullptr))
-        .add(counter("Tx Retries Timeout", 0x16))
-        .add(counter("Tx Retries Lost", 0x17))
-        .add(counter("Rx Bad Seqs", 0x18))
-        .add(counter("Rx Duplicates", 0x19))
-        .add(sseparator(nullptr))
-        .add(connected)
-        .add(resetCounters());
+    addAll(map, {reported(mac),
+                 stab("Tandrel Dual"),
+                 radio("Tx Radio", 0x7D1),
+                 radio("Rx Radio", 0x7D2),
+                 remote,
+                 sseparator(nullptr),
+                 band("Tx Band", 0x7D3, "Tx Radio"),
+                 unit(startingAt(u32(snumber("Tx Frequency"), 0x7D4), FIRST_FREQUENCY), "MHz"),
+                 sseparator(nullptr),
+                 band("Rx Band", 0x7D5, "Rx Radio"),
+                 startingAt(u32(snumber("Rx Frequency"), 0x7D6), FIRST_FREQUENCY),
+                 sseparator(nullptr),
+                 csma,
+                 choice("Framer Policy", 0x7D9, FRAMER_POLICIES, 0),
+                 startingAt(bounded(u32(snumber("Framer Limit"), 0x7DA), 100, 4000), 2560),
+                 stab("Data Rates"),
+                 rates("Rates B", 0x7DC, cenum(B_RATES), 0xF),
+                 rates("Rates A/G", 0x7DB, agRates(), 0xFF00),
+                 htDeck(),
+                 stab("Status"),
+                 signal("Rx Signal Strength", 1),
+                 signal("Tx Signal Strength", 5),
+                 sseparator(nullptr),
+                 rate("Rx Rate", 2),
+                 rate("Tx Rate", 3),
+                 sseparator(nullptr),
+                 txRx("Packets (Tx/Rx", 0xA, 0x10),
+                 txRx("Bytes (Tx/Rx", 0xB, 0x11),
+                 txRx("Frames (Tx/Rx", 0xC, 0x12),
+                 txRx("Frame Bytes (Tx/Rx)", 0xD, 0x13),
+                 txRx("Hw. Frames (Tx/Rx)", 0xE, 0x14),
+                 txRx("Hw. Frame Bytes (Tx/Rx)", 0xF, 0x15),
+                 sseparator(nullptr),
+                 counter("Tx Retries Timeout", 0x16),
+                 counter("Tx Retries Lost", 0x17),
+                 counter("Rx Bad Seqs", 0x18),
+                 counter("Rx Duplicates", 0x19),
+                 sseparator(nullptr),
+                 connected,
+                 resetCounters()});
     map.icon(moduleHandle, 301, 0);
     map.name("Interface", "Name", "tandrel");
     return map;

@@ -4,6 +4,7 @@
 #include "plugins/host/field_predicates.h"
 #include "plugins/wavor4/mode_toggle.h"
 #include "plugins/wavor4/slot_setters.h"
+#include "plugins/wavor4/slot_runs.h"
 #include "plugins/wavor4/wavor4.h"
 
 PLUGIN_BEGIN
@@ -62,27 +63,17 @@ CMap& buildVirtualAP()
     clients.id(nv::u32_id(0xC26));
     clients.readOnly = true;
 
-    map.add(wireless)
-        .add(choice("Master Interface", 0x803, cenum(mapfilter{ifacePath(), hasCapsBit11})))
-        .add(when(optionalSlot(area), "adv"))
-        .add(choice("Security Profile", 0x8B1, cenum(PROFILES_PATH)))
-        .add(when(sseparator(nullptr), "adv"))
-        .add(when(startingAt(bounded(stations, 1, MOST_STATIONS), MOST_STATIONS), "adv"))
-        .add(when(extensions, "adv"))
-        .add(when(choice("WMM Support", 0x841, cenum(WMM_SUPPORT)), "adv"))
-        .add(sseparator(nullptr))
-        .add(defaultRate("Default AP Tx Rate", 0x83D))
-        .add(defaultRate("Default Client Tx Rate", 0x83E))
-        .add(sseparator(nullptr))
-        .add(flag("Default Authenticate", 0x7EE, true))
-        .add(flag("Default Forward", 0x7EF, true))
-        .add(flag("Hide SSID", 0x802, false))
-        .add(buildWdsSlots())
-        .add(stab("Status"))
-        .add(clients)
-        .add(modeSeparator())
-        .add(modeToggle())
-        .add(advancedModeCondition());
+    addAll(map, {wireless, choice("Master Interface", 0x803, cenum(mapfilter{ifacePath(), hasCapsBit11})),
+                 when(optionalSlot(area), "adv"), choice("Security Profile", 0x8B1, cenum(PROFILES_PATH)),
+                 when(sseparator(nullptr), "adv"),
+                 when(startingAt(bounded(stations, 1, MOST_STATIONS), MOST_STATIONS), "adv"), when(extensions, "adv"),
+                 when(choice("WMM Support", 0x841, cenum(WMM_SUPPORT)), "adv"), sseparator(nullptr),
+                 defaultRate("Default AP Tx Rate", 0x83D), defaultRate("Default Client Tx Rate", 0x83E),
+                 sseparator(nullptr), flag("Default Authenticate", 0x7EE, true), flag("Default Forward", 0x7EF, true),
+                 flag("Hide SSID", 0x802, false)});
+    map.add(buildWdsSlots());
+    addAll(map, {stab("Status"), clients, modeSeparator(), modeToggle()});
+    map.add(advancedModeCondition());
     map.icon(moduleHandle, 301, 0);
     map.name("Interface", "Name", "wlan");
     return map;

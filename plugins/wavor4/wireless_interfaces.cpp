@@ -5,6 +5,7 @@
 #include "plugins/wavor4/card_slots.h"
 #include "plugins/wavor4/condition_tests.h"
 #include "plugins/wavor4/slot_setters.h"
+#include "plugins/wavor4/slot_runs.h"
 #include "plugins/wavor4/wavor4.h"
 #include "plugins/wavor4/wireless_names.h"
 
@@ -103,28 +104,28 @@ SStatus& cardInfo()
 
     SStatus& info = sstatus("info");
     info.path(INFO_PATH).cmd(CMD_GETOBJ, CMD_GETALL).autoStart().autoRefresh(0);
-    info.add(firmware)
-        .add(chip)
-        .add(pci)
-        .add(flagged(u32(snumber("wcaps"), 0x190), FLAG_BIT_2))
-        .add(flagged(u32(snumber("bands"), 3), FLAG_BIT_2))
-        .add(flagged(u32(snumber("type"), 0xC8), FLAG_BIT_2))
-        .add(flagged(defcal, FLAG_BIT_2))
-        .add(frequencies("freq-2GHz", 4))
-        .add(frequencies("freq-5GHz", 5))
-        .add(frequencies("freq-5GHz-turbo", 6))
-        .add(frequencies("freq-2GHz-g", 7))
-        .add(frequencies("freq-2GHz-g-turbo", 0xD))
-        .add(frequencies("freq-5GHz-10MHz", 0xF))
-        .add(frequencies("freq-5GHz-5MHz", 0x10))
-        .add(frequencies("freq-2GHz-10MHz", 0x11))
-        .add(frequencies("freq-2GHz-5MHz", 0x12))
-        .add(frequencies("freq-5GHz-11n", 0x13))
-        .add(frequencies("freq-2GHz-11n", 0x14))
-        .add(chains("tx-ht-chains", 0x1F4))
-        .add(chainNames("tx-ht-chain-names", 0x1F5))
-        .add(chains("rx-ht-chains", 0x1F6))
-        .add(chainNames("rx-ht-chain-names", 0x1F7));
+    addAll(info, {firmware,
+                  chip,
+                  pci,
+                  flagged(u32(snumber("wcaps"), 0x190), FLAG_BIT_2),
+                  flagged(u32(snumber("bands"), 3), FLAG_BIT_2),
+                  flagged(u32(snumber("type"), 0xC8), FLAG_BIT_2),
+                  flagged(defcal, FLAG_BIT_2),
+                  frequencies("freq-2GHz", 4),
+                  frequencies("freq-5GHz", 5),
+                  frequencies("freq-5GHz-turbo", 6),
+                  frequencies("freq-2GHz-g", 7),
+                  frequencies("freq-2GHz-g-turbo", 0xD),
+                  frequencies("freq-5GHz-10MHz", 0xF),
+                  frequencies("freq-5GHz-5MHz", 0x10),
+                  frequencies("freq-2GHz-10MHz", 0x11),
+                  frequencies("freq-2GHz-5MHz", 0x12),
+                  frequencies("freq-5GHz-11n", 0x13),
+                  frequencies("freq-2GHz-11n", 0x14),
+                  chains("tx-ht-chains", 0x1F4),
+                  chainNames("tx-ht-chain-names", 0x1F5),
+                  chains("rx-ht-chains", 0x1F6),
+                  chainNames("rx-ht-chain-names", 0x1F7)});
     return info;
 }
 
@@ -169,19 +170,12 @@ CMap& buildWlanMap()
     hw.on("hwtype", isSet);
     SlotCondition& hwOrVap = condition("hw,vap", "type", isWireless);
 
-    map.add(flagged(hwtype, FLAG_BIT_2))
-        .add(firstTab("General"))
-        .add(sseparator(nullptr))
-        .add(flagged(startingAt(bounded(u32(snumber("MTU"), 0x10064), 32, 2290), 1500), FLAG_BIT_4))
-        .add(wide(mac, 105))
-        .add(wide(arp, 50))
-        .add(when(stab("Wireless"), "hw,vap"))
-        .add(when(wide(mode, 45), "hw"))
-        .add(when(wide(band, 45), "hw"))
-        .add(when(wide(unit(frequency, "MHz"), 55), "hw"))
-        .add(when(wide(optionalSlot(ssid), 60), "hw,vap"))
-        .add(hiding(hw))
-        .add(hiding(hwOrVap));
+    addAll(map,
+           {flagged(hwtype, FLAG_BIT_2), firstTab("General"), sseparator(nullptr),
+            flagged(startingAt(bounded(u32(snumber("MTU"), 0x10064), 32, 2290), 1500), FLAG_BIT_4), wide(mac, 105),
+            wide(arp, 50), when(stab("Wireless"), "hw,vap"), when(wide(mode, 45), "hw"), when(wide(band, 45), "hw"),
+            when(wide(unit(frequency, "MHz"), 55), "hw"), when(wide(optionalSlot(ssid), 60), "hw,vap")});
+    addAll(map, {hiding(hw), hiding(hwOrVap)});
     return map;
 }
 
@@ -189,12 +183,9 @@ CMap& buildAthMap()
 {
     CMap& map = cmap("Wireless");
     map.inherit("wlan", WIRELESS_TYPE).generic("ath", "hwtype").interfaceMapFlags(1, 0);
-    map.add(firstTab("General"))
-        .add(sseparator(nullptr))
-        .add(cardInfo())
-        .add(hiding(condition("prism", "type", isFour)))
-        .add(hiding(condition("atheros", "type", isNotFourAndSet)))
-        .add(condition("hw", "type", isSet));
+    addAll(map, {firstTab("General"), sseparator(nullptr), cardInfo()});
+    addAll(map, {hiding(condition("prism", "type", isFour)), hiding(condition("atheros", "type", isNotFourAndSet)),
+                 condition("hw", "type", isSet)});
     return map;
 }
 
