@@ -99,10 +99,24 @@ IObject* ObjectHolder::getObject()
 
 void ObjectHolder::changed()
 {
-    vector<EventListener*> now = listeners;
-    for (uint32_t i = 0; i < now.size(); ++i)
+    // The listeners as they are now, each held while the events go out: one
+    // may remove itself or another. An open form adds one or two, and a
+    // status tick tells every form's holder, so a few stay on the stack.
+    const uint32_t FEW = 4;
+    EventListener* few[FEW];
+    vector<EventListener*> many;
+    const uint32_t count = listeners.size();
+    EventListener** now = few;
+    if (count > FEW) {
+        many = listeners;
+        now = many.data();
+    } else {
+        for (uint32_t i = 0; i < count; ++i)
+            few[i] = listeners[i];
+    }
+    for (uint32_t i = 0; i < count; ++i)
         now[i]->addRef();
-    for (uint32_t i = 0; i < now.size(); ++i) {
+    for (uint32_t i = 0; i < count; ++i) {
         Reference<MapEvent> event(new MapEvent(nullptr, MAP_CHANGED, NO_OBJECT_ID, false));
         event->setOwner(this);
         now[i]->onEvent(event);

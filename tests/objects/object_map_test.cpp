@@ -717,6 +717,53 @@ TEST_F(HolderTest, ReadsWritesAndFollows)
     holder->removeListener(item, changes);
 }
 
+// A listener that, told of a change, removes the listeners it was given
+// from the holder (itself among them, at times).
+class RemovingListener : public EventListener {
+public:
+    RemovingListener(ObjectHolder* holder, IObject* object) : holder(holder), object(object) {}
+    void onEvent(IEvent*) override
+    {
+        ++heard;
+        for (EventListener* l : removes)
+            holder->removeListener(object, l);
+        removes.clear();
+    }
+    ObjectHolder* holder;
+    IObject* object;
+    std::vector<EventListener*> removes;
+    int heard = 0;
+};
+
+// Every listener there was when a change came hears it once, also those
+// that an earlier one removes (with itself) on the way; later changes
+// reach only those still listening. Counts on both sides of the few that
+// the holder keeps aside without the heap.
+TEST_F(HolderTest, ListenersRemovedDuringAChangeStillHearThatChangeOnly)
+{
+    for (uint32_t count : {2u, 4u, 5u, 9u}) {
+        SCOPED_TRACE(count);
+        std::vector<Reference<RemovingListener>> all;
+        for (uint32_t i = 0; i < count; ++i) {
+            all.push_back(Reference<RemovingListener>(new RemovingListener(holder.get(), item.get())));
+            holder->addListener(item, all.back());
+        }
+        // The first removes itself and the last; the last hears this change
+        // all the same.
+        all.front()->removes = {all.front().get(), all.back().get()};
+        holder->notifyChanged(item);
+        for (uint32_t i = 0; i < count; ++i)
+            EXPECT_EQ(1, all[i]->heard) << i;
+        holder->notifyChanged(item);
+        EXPECT_EQ(1, all.front()->heard);
+        EXPECT_EQ(1, all.back()->heard);
+        for (uint32_t i = 1; i + 1 < count; ++i) {
+            EXPECT_EQ(2, all[i]->heard) << i;
+            holder->removeListener(item, all[i]);
+        }
+    }
+}
+
 TEST_F(HolderTest, WithoutItsParentValueNothingIsSentAndCommitsFail)
 {
     holder->setParent(0x30, 0xFFFFFFFF);
