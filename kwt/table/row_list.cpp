@@ -5,6 +5,7 @@
 
 #include "kwt/model/enum_event.h"
 #include "kwt/table/table_assert.h"
+#include "kwt/table/spare_rows.h"
 #include "kwt/table/table_model.h"
 
 namespace {
@@ -340,8 +341,13 @@ void TableModel::reload()
     if (primary) {
         // The rows' block stays from one reload to the next, so a reload
         // of a large table touches no fresh pages; an iterator that gives
-        // more objects than the count grows it as appends do.
-        rows.reserve(primary->count());
+        // more objects than the count grows it as appends do. A table's
+        // first block is the one a closed table left, when it is large
+        // enough.
+        const uint32_t expected = primary->count();
+        if (rows.capacity() < expected)
+            takeSpareRows(rows, expected);
+        rows.reserve(expected);
         // A block at a time: the source's calls (next object, id, comment,
         // notes) come once per block, the filter's once per object.
         const uint32_t BLOCK = 256;

@@ -9,6 +9,7 @@ zv_add_sources(kwtpure
     row_list.cpp
     rows_text.cpp
     sort_key.cpp
+    spare_rows.cpp
     table_geometry.cpp
     table_model.cpp
     table_sorting.cpp)

@@ -1,6 +1,7 @@
 #include "kwt/table/table_model.h"
 
 #include "kwt/table/comment_filter.h"
+#include "kwt/table/spare_rows.h"
 #include "kwt/table/table_assert.h"
 
 namespace {
@@ -36,6 +37,7 @@ TableModel::~TableModel()
     detach();
     releaseRowNodes();
     rows.clear();
+    keepSpareRows(rows);
     deleteSortKeys(chain);
 }
 

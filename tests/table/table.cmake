@@ -9,6 +9,7 @@ zv_test(NAME table_model_test PURE
         row_id_index_test.cpp
         row_list_test.cpp
         row_sort_test.cpp
+        spare_rows_test.cpp
     LAYERS kwtpure
     LIBS zv_support_table)
 zv_test(NAME table_window_test
