@@ -34,7 +34,7 @@ template <class S> S& optionalSlot(S& slot)
     return slot;
 }
 
-SUnit& limit(const char* caption, unsigned int field)
+WAVOR4_MAKER SUnit& limit(const char* caption, unsigned int field)
 {
     SUnit& slot = sunit(caption);
     slot.id(nv::u32_id(field));
@@ -42,7 +42,7 @@ SUnit& limit(const char* caption, unsigned int field)
     return slot;
 }
 
-SBool& onByDefault(const char* caption, unsigned int field, int width)
+WAVOR4_MAKER SBool& onByDefault(const char* caption, unsigned int field, int width)
 {
     SBool& slot = sbool(caption);
     slot.id(nv::bool_id(field));
@@ -51,7 +51,7 @@ SBool& onByDefault(const char* caption, unsigned int field, int width)
     return slot;
 }
 
-SSecret& secret(const char* caption, unsigned int field)
+WAVOR4_MAKER SSecret& secret(const char* caption, unsigned int field)
 {
     SSecret& slot = ssecret(caption);
     slot.id(nv::string_id(field));

@@ -49,14 +49,14 @@ template <class S> S& u32(S& slot, unsigned int field)
     return slot;
 }
 
-SEnum& choice(const char* caption, unsigned int field, CEnum& names)
+WAVOR4_MAKER SEnum& choice(const char* caption, unsigned int field, CEnum& names)
 {
     SEnum& slot = u32(senum(caption), field);
     slot.enumeration = &names;
     return slot;
 }
 
-SSet& rateSet(const char* caption, unsigned int field, const char* const* names)
+WAVOR4_MAKER SSet& rateSet(const char* caption, unsigned int field, const char* const* names)
 {
     SSet& slot = sset(caption);
     slot.id(nv::u32_id(field), NO_FIELD);
@@ -65,14 +65,14 @@ SSet& rateSet(const char* caption, unsigned int field, const char* const* names)
     return slot;
 }
 
-SBool& flag(const char* caption, unsigned int field)
+WAVOR4_MAKER SBool& flag(const char* caption, unsigned int field)
 {
     SBool& slot = sbool(caption);
     slot.id(nv::bool_id(field));
     return slot;
 }
 
-SString& text(const char* caption, unsigned int field)
+WAVOR4_MAKER SString& text(const char* caption, unsigned int field)
 {
     SString& slot = sstring(caption);
     slot.id(nv::string_id(field));
@@ -157,7 +157,7 @@ SDeck& advanced(bool atheros)
     return advancedDeck("Advanced", pane);
 }
 
-SSet& nSet(const char* caption, unsigned int field, const char* const* names)
+WAVOR4_MAKER SSet& nSet(const char* caption, unsigned int field, const char* const* names)
 {
     SSet& slot = u32(sset(caption), field);
     slot.enumeration = &cenum(names);
@@ -231,21 +231,21 @@ STuple& reportedPair(const char* caption, S& (*kind)(const char*), unsigned int 
     return reported(tuple);
 }
 
-SEnum& statusBand()
+WAVOR4_MAKER SEnum& statusBand()
 {
     SEnum& band = reported(choice("Band", 0xC23, cenum(BAND_NAMES)));
     band.defaultValue = NO_BAND;
     return band;
 }
 
-SNumber& reportedNumber(const char* caption, unsigned int field, const char* postfix)
+WAVOR4_MAKER SNumber& reportedNumber(const char* caption, unsigned int field, const char* postfix)
 {
     SNumber& slot = reported(u32(snumber(caption), field));
     slot.postfix = postfix;
     return slot;
 }
 
-SInteger& reportedSignal(const char* caption, unsigned int field, const char* postfix)
+WAVOR4_MAKER SInteger& reportedSignal(const char* caption, unsigned int field, const char* postfix)
 {
     SInteger& slot = reported(u32(sinteger(caption), field));
     slot.postfix = postfix;
@@ -314,7 +314,7 @@ template <class S> S& u64(S& slot, unsigned int field)
     return slot;
 }
 
-SNumber& compressionShare(const char* caption, unsigned int field)
+WAVOR4_MAKER SNumber& compressionShare(const char* caption, unsigned int field)
 {
     return when(reportedNumber(caption, field, "%"), "compr");
 }
@@ -332,7 +332,7 @@ void addCompression(SlotList& list)
                   compressionShare("Total Length Of Original", 0xBC5)});
 }
 
-SWindow& toolButton(const char* caption, IWindowProducer* (*producer)(IObject*))
+WAVOR4_MAKER SWindow& toolButton(const char* caption, IWindowProducer* (*producer)(IObject*))
 {
     SWindow& button = swindow(caption);
     button.producer = producer;
@@ -347,14 +347,14 @@ SDoit& resetConfiguration()
     return reset;
 }
 
-SlotCondition& condition(const char* name, const char* slot, bool (*test)(const void*))
+WAVOR4_MAKER SlotCondition& condition(const char* name, const char* slot, bool (*test)(const void*))
 {
     SlotCondition& c = scond(name);
     c.on(slot, test);
     return c;
 }
 
-SlotCondition& inInfo(const char* name, const char* slot, bool (*test)(const void*))
+WAVOR4_MAKER SlotCondition& inInfo(const char* name, const char* slot, bool (*test)(const void*))
 {
     SlotCondition& c = scond(name);
     c.on("info", slot, test);

@@ -29,21 +29,21 @@ template <class S> S& u32(S& slot, unsigned int field)
     return slot;
 }
 
-SBool& flag(const char* caption, unsigned int field)
+WAVOR4_MAKER SBool& flag(const char* caption, unsigned int field)
 {
     SBool& slot = sbool(caption);
     slot.id(nv::bool_id(field));
     return slot;
 }
 
-SString& text(const char* caption, unsigned int field)
+WAVOR4_MAKER SString& text(const char* caption, unsigned int field)
 {
     SString& slot = sstring(caption);
     slot.id(nv::string_id(field));
     return slot;
 }
 
-SEnum& choice(const char* caption, unsigned int field, const char* const* names)
+WAVOR4_MAKER SEnum& choice(const char* caption, unsigned int field, const char* const* names)
 {
     SEnum& slot = u32(senum(caption), field);
     slot.enumeration = &cenum(names);

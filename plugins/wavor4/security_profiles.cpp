@@ -56,7 +56,7 @@ template <class S> S& wide(S& slot, int width)
     return slot;
 }
 
-SEnum& choice(const char* caption, unsigned int field, CEnum& names)
+WAVOR4_MAKER SEnum& choice(const char* caption, unsigned int field, CEnum& names)
 {
     SEnum& slot = senum(caption);
     slot.id(nv::u32_id(field));
@@ -64,7 +64,7 @@ SEnum& choice(const char* caption, unsigned int field, CEnum& names)
     return slot;
 }
 
-SSet& setOf(const char* caption, unsigned int field, CEnum& names, unsigned int defaultSet)
+WAVOR4_MAKER SSet& setOf(const char* caption, unsigned int field, CEnum& names, unsigned int defaultSet)
 {
     SSet& slot = sset(caption);
     slot.id(nv::u32_id(field), NO_FIELD);
@@ -73,14 +73,14 @@ SSet& setOf(const char* caption, unsigned int field, CEnum& names, unsigned int 
     return slot;
 }
 
-SSecret& secret(const char* caption, unsigned int field)
+WAVOR4_MAKER SSecret& secret(const char* caption, unsigned int field)
 {
     SSecret& slot = ssecret(caption);
     slot.id(nv::string_id(field));
     return slot;
 }
 
-SSecret& preSharedKey(const char* caption, unsigned int field, const char* condition)
+WAVOR4_MAKER SSecret& preSharedKey(const char* caption, unsigned int field, const char* condition)
 {
     SSecret& slot = secret(caption, field);
     slot.minLength = 8;
@@ -90,14 +90,14 @@ SSecret& preSharedKey(const char* caption, unsigned int field, const char* condi
     return slot;
 }
 
-SInterval& interval(const char* caption, unsigned int field)
+WAVOR4_MAKER SInterval& interval(const char* caption, unsigned int field)
 {
     SInterval& slot = sinterval(caption);
     slot.id(nv::u32_id(field));
     return slot;
 }
 
-SBool& check(const char* caption, unsigned int field)
+WAVOR4_MAKER SBool& check(const char* caption, unsigned int field)
 {
     SBool& slot = sbool(caption);
     slot.id(nv::bool_id(field));

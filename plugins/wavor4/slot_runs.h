@@ -11,6 +11,10 @@
 
 PLUGIN_BEGIN
 
+// A slot maker used many times stays out of line: one place run again and
+// again in place of its calls written again at each use.
+#define WAVOR4_MAKER [[gnu::noinline]]
+
 struct Added {
     Added(Slot& made) : slot(&made) {}
     Slot* slot;

@@ -128,14 +128,14 @@ CMap& buildPacketsMap()
     return map;
 }
 
-SNumber& count(const char* caption, unsigned int field)
+WAVOR4_MAKER SNumber& count(const char* caption, unsigned int field)
 {
     SNumber& number = snumber(caption);
     number.id(nv::u32_id(field));
     return number;
 }
 
-SBytes& size(const char* caption, unsigned int field)
+WAVOR4_MAKER SBytes& size(const char* caption, unsigned int field)
 {
     SBytes& bytes = sbytes(caption);
     bytes.id(nv::u32_id(field));

@@ -101,7 +101,7 @@ SEnum& named(SEnum& slot, CEnum& names)
     return slot;
 }
 
-SSet& setOf(const char* caption, unsigned int field, CEnum& names)
+WAVOR4_MAKER SSet& setOf(const char* caption, unsigned int field, CEnum& names)
 {
     SSet& set = sset(caption);
     set.id(nv::u32_id(field), NO_FIELD);
@@ -110,7 +110,7 @@ SSet& setOf(const char* caption, unsigned int field, CEnum& names)
 }
 
 // A share in tenths of a percent, 0 to 1000.
-SFixedPoint& share(const char* caption)
+WAVOR4_MAKER SFixedPoint& share(const char* caption)
 {
     SFixedPoint& slot = sfixedPoint(caption);
     slot.divisor = 10;
@@ -119,7 +119,7 @@ SFixedPoint& share(const char* caption)
     return slot;
 }
 
-SInterval& lastTime(const char* caption, unsigned int field)
+WAVOR4_MAKER SInterval& lastTime(const char* caption, unsigned int field)
 {
     SInterval& slot = sinterval(caption);
     slot.id(nv::u32_id(field));
@@ -127,7 +127,7 @@ SInterval& lastTime(const char* caption, unsigned int field)
     return slot;
 }
 
-SlotCondition& rowCondition(const char* name, bool (*test)(const void*))
+WAVOR4_MAKER SlotCondition& rowCondition(const char* name, bool (*test)(const void*))
 {
     SlotCondition& condition = scond(name);
     condition.on("Type", test);

@@ -37,7 +37,7 @@ template <class S> S& u32(S& slot, unsigned int field)
     return slot;
 }
 
-SEnum& radio(const char* caption, unsigned int field)
+WAVOR4_MAKER SEnum& radio(const char* caption, unsigned int field)
 {
     SEnum& slot = u32(senum(caption), field);
     slot.enumeration = &cenum(mapfilter{ifacePath(), hasCapsBit12});
@@ -55,7 +55,7 @@ BandSlot& band(const char* caption, unsigned int field, const char* radioSlot)
     return slot;
 }
 
-SEnum& choice(const char* caption, unsigned int field, const char* const* names, unsigned int startValue)
+WAVOR4_MAKER SEnum& choice(const char* caption, unsigned int field, const char* const* names, unsigned int startValue)
 {
     SEnum& slot = u32(senum(caption), field);
     slot.enumeration = &cenum(names);
@@ -63,7 +63,7 @@ SEnum& choice(const char* caption, unsigned int field, const char* const* names,
     return slot;
 }
 
-SSet& rates(const char* caption, unsigned int field, CEnum& names, unsigned int startSet)
+WAVOR4_MAKER SSet& rates(const char* caption, unsigned int field, CEnum& names, unsigned int startSet)
 {
     SSet& slot = sset(caption);
     slot.id(nv::u32_id(field), NO_FIELD);
@@ -100,12 +100,12 @@ SDeck& htDeck()
     return deck;
 }
 
-SInteger& signal(const char* caption, unsigned int field)
+WAVOR4_MAKER SInteger& signal(const char* caption, unsigned int field)
 {
     return unit(reported(u32(sinteger(caption), field)), "dBm");
 }
 
-SString& rate(const char* caption, unsigned int field)
+WAVOR4_MAKER SString& rate(const char* caption, unsigned int field)
 {
     SString& slot = sstring(caption);
     slot.id(nv::string_id(field));
@@ -113,7 +113,7 @@ SString& rate(const char* caption, unsigned int field)
     return slot;
 }
 
-SNumber& counter(const char* caption, unsigned int field)
+WAVOR4_MAKER SNumber& counter(const char* caption, unsigned int field)
 {
     SNumber& slot = u32(snumber(caption), field);
     slot.readOnly = true;
@@ -121,7 +121,7 @@ SNumber& counter(const char* caption, unsigned int field)
 }
 
 // A sent and a received counter in one column.
-STuple& txRx(const char* caption, unsigned int tx, unsigned int rx)
+WAVOR4_MAKER STuple& txRx(const char* caption, unsigned int tx, unsigned int rx)
 {
     STuple& tuple = stuple(caption);
     addAll(tuple, {u32(snumber(nullptr), tx), u32(snumber(nullptr), rx)});

@@ -19,7 +19,7 @@ const unsigned int POST_2_9_25 = 1;
 const char* const PROPRIETARY_EXTENSIONS[] = {"pre-2.9.25", "post-2.9.25", nullptr};
 const char* const WMM_SUPPORT[] = {"disabled", "enabled", "required", nullptr};
 
-SEnum& choice(const char* caption, unsigned int field, CEnum& names)
+WAVOR4_MAKER SEnum& choice(const char* caption, unsigned int field, CEnum& names)
 {
     SEnum& slot = senum(caption);
     slot.id(nv::u32_id(field));
@@ -27,7 +27,7 @@ SEnum& choice(const char* caption, unsigned int field, CEnum& names)
     return slot;
 }
 
-SUnit& defaultRate(const char* caption, unsigned int field)
+WAVOR4_MAKER SUnit& defaultRate(const char* caption, unsigned int field)
 {
     SUnit& slot = sunit(caption);
     slot.id(nv::u32_id(field));

@@ -38,7 +38,7 @@ template <class S> S& u32(S& slot, unsigned int field)
     return slot;
 }
 
-SlotCondition& condition(const char* name, const char* slot, bool (*test)(const void*))
+WAVOR4_MAKER SlotCondition& condition(const char* name, const char* slot, bool (*test)(const void*))
 {
     SlotCondition& c = scond(name);
     c.on(slot, test);
