@@ -573,14 +573,15 @@ bool AddressBookStore::writeList(const string& path, const string& password)
             expected += 4 + parts[missing[k]]->size();
         }
     }
-    vector<unsigned char> bytes;
+    vector<unsigned char>& bytes = saveBytes;
     beginAddressBook(password, nonce, expected, bytes);
     for (uint32_t k = 0; k < parts.size(); ++k)
         addAddressBookRecord(parts[k]->data(), parts[k]->size(), bytes);
     endAddressBook(password, nonce, bytes);
     // Nothing here is left to wipe: an enciphered list was enciphered in
-    // place (its room was reserved whole, so no plain copy was let go while
-    // it grew), and a plain one holds only protected passwords.
+    // place (its room was reserved whole before the first record, so no
+    // plain copy was let go while it grew), and a plain one holds only
+    // protected passwords.
     const bool written = disk->replaceFile(path, bytes);
     if (!written)
         logStream << "ERROR: could not write " << path << endl;

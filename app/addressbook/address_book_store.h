@@ -117,6 +117,12 @@ private:
     AddressIndex index;
     StringMap protectedForms;
     SavedRecords saved;
+    // The room a list is written from, kept from one save to the next: under
+    // Wine the first touch of a fresh 2.7 MB block cost 20-55 ms against
+    // under 1 ms for all the copying into it, and a timer saves after every
+    // burst of changes. It holds the file's bytes as written: an enciphered
+    // list enciphered, a plain one with protected passwords only.
+    vector<unsigned char> saveBytes;
 };
 
 // The program's store (handler 1 with handlers 2 and 5), or null.

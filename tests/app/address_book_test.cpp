@@ -846,6 +846,62 @@ TEST_F(AddressBookStoreTest, DamagedListIsSetAsideBeforeItIsSaved)
     EXPECT_EQ(0, disk.writes["e.cdb"]);
 }
 
+// The store writes every list from one room that it keeps: each save writes
+// exactly its own list whatever was written before (a larger enciphered
+// list, a smaller plain one, an import between).
+TEST_F(AddressBookStoreTest, EachSaveWritesItsOwnListWhateverCameBefore)
+{
+    auto entries = [](const char* prefix, uint32_t n) {
+        vector<nv::message> out;
+        for (uint32_t k = 0; k < n; ++k) {
+            char address[32];
+            snprintf(address, sizeof address, "%s%u", prefix, k);
+            nv::message e = entryOf(address, "u", k % 2 ? "core" : nullptr);
+            e.setString(ENTRY_NOTE, string("a note long enough to make each record take room"));
+            out.add(e);
+        }
+        return out;
+    };
+    const unsigned char nonce[BOOK_NONCE_LENGTH] = {9, 8, 7};
+    vector<unsigned char> bytes;
+    writeAddressBook(entries("big", 40), string("pw"), nonce, bytes);
+    disk.files["big.cdb"] = toBytes(bytes);
+    writeAddressBook(entries("small", 2), string(), nonce, bytes);
+    disk.files["small.cdb"] = toBytes(bytes);
+    writeAddressBook(entries("more", 30), string(), nonce, bytes);
+    disk.files["more.cdb"] = toBytes(bytes);
+
+    const struct {
+        const char* what;
+        const char* list;
+        const char* password;
+        const char* import; // or null
+        uint32_t expected;  // entries in the list once saved
+    } steps[] = {
+        {"the large enciphered list read and saved", "big.cdb", "pw", nullptr, 41},
+        {"a smaller plain list after it", "small.cdb", "", nullptr, 3},
+        {"an import between read and save", "small.cdb", "", "more.cdb", 34},
+        {"the enciphered list again", "big.cdb", "pw", nullptr, 42},
+        {"the plain list again", "small.cdb", "", nullptr, 35},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        open(s.list, s.password);
+        if (s.import) {
+            nv::message m;
+            m.setString(BOOK_PATH, string(s.import));
+            EXPECT_EQ(0u, errorOf(ask(AddressBookStore::CMD_IMPORT, m)));
+        }
+        add(entryOf(s.what, "u"));
+        host.fireAll(AddressBookStore::SAVE_DELAY_MS);
+        const AddressBookRead read = fileAt(s.list, s.password);
+        EXPECT_EQ(AddressBookRead::READ_LIST, read.outcome);
+        EXPECT_FALSE(read.stopped) << read.damage.c_str();
+        EXPECT_EQ(0u, read.skipped);
+        EXPECT_EQ(s.expected, read.entries.size());
+    }
+}
+
 TEST_F(AddressBookStoreTest, ImportExportAndWriteReportWhatHappened)
 {
     open("a.cdb");
