@@ -5,14 +5,20 @@
 
 namespace {
 
+// Stands in for an absent number in a read, so that a present one costs one
+// lookup: only a value equal to it asks again whether the field is there.
+const uint32_t ABSENT_U32 = 0xFFFFFFFFu;
+const uint64_t ABSENT_U64 = ~0ull;
+
 // A u32 scaled by a factor on the wire: the record holds field times factor.
 class NumberField : public MemberField<uint32_t> {
 public:
     NumberField(const member& m, uint32_t id, uint32_t factor) : MemberField(m, id), factor(factor) {}
     void unpack(const nv::message& msg, void* object) override
     {
-        if (msg.hasU32(key()))
-            at(object) = msg.getU32(key(), 0) * factor;
+        const uint32_t value = msg.getU32(key(), ABSENT_U32);
+        if (value != ABSENT_U32 || msg.hasU32(key()))
+            at(object) = value * factor;
     }
     void pack(nv::message& msg, const void* object) override { msg.setU32(key(), at(object) / factor); }
     bool has(const nv::message& msg) override { return msg.hasU32(key()); }
@@ -46,8 +52,9 @@ public:
     BigNumberField(const member& m, uint32_t id) : MemberField(m, id) {}
     void unpack(const nv::message& msg, void* object) override
     {
-        if (msg.hasField(key()))
-            at(object) = msg.getU64(key(), 0);
+        const uint64_t value = msg.getU64(key(), ABSENT_U64);
+        if (value != ABSENT_U64 || msg.hasField(key()))
+            at(object) = value;
     }
     void pack(nv::message& msg, const void* object) override { msg.setU64(key(), at(object)); }
     bool has(const nv::message& msg) override { return msg.hasField(key()); }

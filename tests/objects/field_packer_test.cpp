@@ -159,6 +159,9 @@ TEST(NumberFields, Unpack)
     const NumberCase cases[] = {
         {"u32", plain, u(77), 0, 77},
         {"u32 absent keeps", plain, none, 9, 9},
+        {"u32 0", plain, u(0), 9, 0},
+        {"u32 all ones", plain, u(0xFFFFFFFFu), 9, 0xFFFFFFFFu},
+        {"u32 all ones scaled", scaled, u(0xFFFFFFFFu), 9, 0xFFFFFFFFu * 1000u},
         {"u32 under a bool key keeps", plain, b(true), 9, 9},
         {"bool true", asBool, b(true), 0, 1},
         {"bool false", asBool, b(false), 9, 0},
@@ -222,6 +225,20 @@ TEST(NumberFields, BigNumbers)
     nv::message out;
     inArray->pack(out, &r);
     EXPECT_EQ(1u, out.u64ArraySize(nv::u64_array_id(ID2).key()));
+
+    // Every value is read, all ones too; an absent one, or one under
+    // another type's key, keeps the record's.
+    nv::message allOnes;
+    allOnes.set(nv::u64_id(ID), ~0ull);
+    big->unpack(allOnes, &r);
+    EXPECT_EQ(~0ull, r.big);
+    r.big = 5;
+    big->unpack(nv::message(), &r);
+    EXPECT_EQ(5u, r.big);
+    nv::message otherType;
+    otherType.set(nv::u32_id(ID), 0xFFFFFFFFu);
+    big->unpack(otherType, &r);
+    EXPECT_EQ(5u, r.big);
 }
 
 TEST(NumberFields, Pairs)
