@@ -69,8 +69,9 @@ if(zv_peer_tests AND zv_peer_dependency AND NOT ZV_FUZZ AND NOT ZV_BENCH)
     foreach(t ${zv_peer_tests})
         if(TARGET ${t})
             add_dependencies(${t} ${zv_peer_dependency})
-            set_tests_properties(${t} PROPERTIES FIXTURES_REQUIRED zv_peer
-                ENVIRONMENT ZV_PEER_PORT_FILE=${zv_peer_port_file})
+            set_tests_properties(${t} PROPERTIES FIXTURES_REQUIRED zv_peer)
+            # Appended: the test program's own settings (its desktop) stay.
+            set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT ZV_PEER_PORT_FILE=${zv_peer_port_file})
         endif()
     endforeach()
 endif()

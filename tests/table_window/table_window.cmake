@@ -11,6 +11,7 @@ zv_uses_desktop_input(object_table_window_test)
 # tests: this one joins them here.
 if(ZV_WINDOWS AND TARGET object_table_window_test AND zv_peer_dependency AND NOT ZV_FUZZ AND NOT ZV_BENCH)
     add_dependencies(object_table_window_test ${zv_peer_dependency})
-    set_tests_properties(object_table_window_test PROPERTIES FIXTURES_REQUIRED zv_peer
-        ENVIRONMENT ZV_PEER_PORT_FILE=${zv_peer_port_file})
+    set_tests_properties(object_table_window_test PROPERTIES FIXTURES_REQUIRED zv_peer)
+    # Appended: the test program's own settings (its desktop) stay.
+    set_property(TEST object_table_window_test APPEND PROPERTY ENVIRONMENT ZV_PEER_PORT_FILE=${zv_peer_port_file})
 endif()

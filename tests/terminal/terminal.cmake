@@ -20,6 +20,7 @@ zv_uses_desktop_input(terminal_test)
 # list: the Windows trees' terminal_test joins it here.
 if(ZV_WINDOWS AND TARGET terminal_test AND zv_peer_dependency AND NOT ZV_FUZZ AND NOT ZV_BENCH)
     add_dependencies(terminal_test ${zv_peer_dependency})
-    set_tests_properties(terminal_test PROPERTIES FIXTURES_REQUIRED zv_peer
-        ENVIRONMENT ZV_PEER_PORT_FILE=${zv_peer_port_file})
+    set_tests_properties(terminal_test PROPERTIES FIXTURES_REQUIRED zv_peer)
+    # Appended: the test program's own settings (its desktop) stay.
+    set_property(TEST terminal_test APPEND PROPERTY ENVIRONMENT ZV_PEER_PORT_FILE=${zv_peer_port_file})
 endif()
