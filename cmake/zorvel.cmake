@@ -30,11 +30,18 @@
 
 # A compiler cache kept outside the clone (ccache's own folder), so a build
 # after earlier builds of the same sources compiles only what changed.
+# The test programs' precompiled headers (cmake/test_compile.cmake) are
+# cached only with the sloppiness below: the header's build cannot be told
+# apart by its defines, and its time macros are never used.
 find_program(ZV_CCACHE ccache)
+find_program(ZV_ENV env)
 if(ZV_CCACHE AND NOT ZV_FUZZ)
-    set(CMAKE_C_COMPILER_LAUNCHER ${ZV_CCACHE})
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${ZV_CCACHE})
+    set(zv_launcher ${ZV_ENV} CCACHE_SLOPPINESS=pch_defines,time_macros ${ZV_CCACHE})
+    set(CMAKE_C_COMPILER_LAUNCHER ${zv_launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${zv_launcher})
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/test_compile.cmake)
 
 set(ZV_LAYERS foundation crypto kwtpure netpure kwt net views api gen app)
 
@@ -111,13 +118,9 @@ function(zv_add_sources layer)
         target_compile_options(zv_${layer} PRIVATE ${ZV_WARNINGS} -fno-exceptions -fno-rtti)
         set_property(GLOBAL APPEND PROPERTY ZV_DEFINED_LAYERS ${layer})
     endif()
-    foreach(f ${ARG_UNPARSED_ARGUMENTS})
-        if(IS_ABSOLUTE ${f})
-            target_sources(zv_${layer} PRIVATE ${f})
-        else()
-            target_sources(zv_${layer} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/${f})
-        endif()
-    endforeach()
+    zv_resolve_sources(sources ${ARG_UNPARSED_ARGUMENTS})
+    target_sources(zv_${layer} PRIVATE ${sources})
+    zv_program_precompiled_headers(zv_${layer} ${ARG_WINDOWS} ${sources})
 endfunction()
 
 # Links each layer to the layers below it, and the lowest to the system.
@@ -193,8 +196,10 @@ endfunction()
 # One GoogleTest program and its CTest entry. In the lean 32-bit tree the
 # excluded tests are filtered out and case files read with a stride; what
 # runs as a subset is written to <tree>/subset-tests.txt.
-function(zv_add_test_program name sources libs exclude stride note)
+function(zv_add_test_program name kind sources libs exclude stride note)
     add_executable(${name} ${sources})
+    zv_test_code_options(${name})
+    zv_test_precompiled_headers(${name} ${kind} ${sources})
     if(ZV_WINDOWS)
         # Reports of failed and skipped checks without OutputDebugString:
         # compiled once per tree, its object linked into every program (an
@@ -203,6 +208,7 @@ function(zv_add_test_program name sources libs exclude stride note)
         if(NOT TARGET zv_test_reports)
             add_library(zv_test_reports OBJECT ${CMAKE_SOURCE_DIR}/tests/support/test_reports.cpp)
             target_compile_options(zv_test_reports PRIVATE ${ZV_WARNINGS})
+            zv_test_code_options(zv_test_reports)
             target_link_libraries(zv_test_reports PUBLIC gtest)
         endif()
         target_link_libraries(${name} PRIVATE zv_test_reports)
@@ -319,7 +325,12 @@ function(zv_test)
             return()
         endif()
     endif()
-    zv_add_test_program(${ARG_NAME} "${sources}" "${layers};${ARG_LIBS}" "${ARG_WIN32_EXCLUDE}"
+    if(ARG_PURE)
+        set(kind PURE)
+    else()
+        set(kind WINDOWS)
+    endif()
+    zv_add_test_program(${ARG_NAME} ${kind} "${sources}" "${layers};${ARG_LIBS}" "${ARG_WIN32_EXCLUDE}"
         "${ARG_WIN32_CASE_STRIDE}" "")
     if(ARG_TIMEOUT)
         zv_test_timeout(${ARG_NAME} ${ARG_TIMEOUT})
@@ -345,7 +356,7 @@ function(zv_add_win32_groups)
         list(REMOVE_DUPLICATES sources)
         list(REMOVE_DUPLICATES libs)
         string(JOIN " " names ${members})
-        zv_add_test_program(${group} "${sources}" "${libs}" "${exclude}" "${stride}"
+        zv_add_test_program(${group} PURE "${sources}" "${libs}" "${exclude}" "${stride}"
             " one program for ${names};")
     endforeach()
 endfunction()

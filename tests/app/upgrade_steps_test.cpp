@@ -50,12 +50,15 @@ TEST(UpgradeCopy, TheTargetIsTheNewProgramOrKeepsTheOldOne)
         DeleteFileA(source.c_str());
         DeleteFileA(target.c_str());
         DeleteFileA(beside.c_str());
-        if (c.sourceText)
+        if (c.sourceText) {
             ASSERT_TRUE(writeWholeFile(source, c.sourceText));
-        if (c.targetText)
+        }
+        if (c.targetText) {
             ASSERT_TRUE(writeWholeFile(target, c.targetText));
-        if (c.leftover)
+        }
+        if (c.leftover) {
             ASSERT_TRUE(writeWholeFile(beside, c.leftover));
+        }
         HANDLE holder = c.held ? holdOpen(target) : INVALID_HANDLE_VALUE;
         LogCapture log;
         const bool replaced = replaceExecutable(source.c_str(), string(target.c_str()), 300);

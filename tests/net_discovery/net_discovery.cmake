@@ -11,7 +11,8 @@ zv_test(NAME net_discovery PURE
 if(TARGET net_discovery)
     # Classes derived from program classes are built like the program, without
     # type information.
-    set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/scanner.cpp PROPERTIES COMPILE_OPTIONS -fno-rtti)
+    set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/scanner.cpp PROPERTIES COMPILE_OPTIONS -fno-rtti
+        SKIP_PRECOMPILE_HEADERS ON)
     # The socket cases bind the discovery port, which every loader binds too.
     zv_uses_discovery_port(net_discovery)
 endif()

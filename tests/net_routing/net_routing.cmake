@@ -5,7 +5,8 @@ zv_test(NAME net_routing PURE
 if(TARGET net_routing)
     # Classes derived from program classes are built like the program, without
     # type information.
-    set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/test_service.cpp PROPERTIES COMPILE_OPTIONS -fno-rtti)
+    set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/test_service.cpp PROPERTIES COMPILE_OPTIONS -fno-rtti
+        SKIP_PRECOMPILE_HEADERS ON)
 endif()
 
 # Handlers against the device peer over a real connection.

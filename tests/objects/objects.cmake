@@ -25,7 +25,8 @@ if(TARGET object_core_test)
     # The test slots derive from program classes, which are built without
     # type information; that file is built the same way (zv_test already
     # leaves out the vptr check that would need it).
-    set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/test_type.cpp PROPERTIES COMPILE_OPTIONS -fno-rtti)
+    set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/test_type.cpp PROPERTIES COMPILE_OPTIONS -fno-rtti
+        SKIP_PRECOMPILE_HEADERS ON)
 endif()
 # The object form tests type into a focused field of the form.
 zv_uses_desktop_input(object_core_test)

@@ -504,10 +504,11 @@ TEST(AddressSlots, AllowLettersAndTheirRefusal)
     for (const Case& c : cases) {
         uint32_t bits = 0xDEAD;
         EXPECT_EQ(c.known, addressAllowBits(c.letters, &bits)) << c.letters;
-        if (c.known)
+        if (c.known) {
             EXPECT_EQ(c.bits, bits) << c.letters;
-        else
+        } else {
             EXPECT_EQ(0xDEADu, bits) << c.letters << ": unchanged";
+        }
     }
 
     LogCapture log;
@@ -1191,8 +1192,9 @@ TEST(LinkSlots, LookupTableShowsWhatAPlainModelShowsThroughRandomStorms)
                 held += first ? 1 : 0;
                 const string* shown = table.find(string(key));
                 ASSERT_EQ(first != nullptr, shown != nullptr) << seed << "/" << step << " key " << key;
-                if (first)
+                if (first) {
                     ASSERT_EQ(first->value, text(*shown)) << seed << "/" << step << " key " << key;
+                }
             }
             ASSERT_EQ(held, table.keys()) << seed << "/" << step;
         }
@@ -2065,10 +2067,11 @@ TEST(UnionSlots, MappedAlternativesBySelectorValue)
         in.set(nv::u32_id(3), 0x0100000au);
         t.type.getPacker()->unpack(in, t.record);
         EXPECT_EQ(c.shown, text(t.slot("n")->toString(t.record))) << c.node << " " << c.selector;
-        if (c.logged)
+        if (c.logged) {
             EXPECT_TRUE(log.contains(c.logged)) << c.node << "\n" << log.text();
-        else
+        } else {
             EXPECT_EQ("", log.text()) << c.node;
+        }
 
         // Only the selector and the chosen alternative go back.
         nv::message out;

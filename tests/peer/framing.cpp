@@ -71,9 +71,13 @@ int PlainStream::next(Bytes& message)
 
 Bytes plainMessage(const Bytes& m2)
 {
+    // Room for the whole message at once: one allocation, and no regrowth
+    // of the four-byte head (which GCC 12 at -O1 misreads as a copy past it).
     uint32_t n = static_cast<uint32_t>(m2.size());
-    Bytes out = {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n >> 16),
-                 static_cast<uint8_t>(n >> 24)};
+    Bytes out;
+    out.reserve(4 + m2.size());
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<uint8_t>(n >> shift));
     out.insert(out.end(), m2.begin(), m2.end());
     return out;
 }

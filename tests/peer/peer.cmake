@@ -49,7 +49,11 @@ elseif(ZV_WINDOWS AND zv_peer_tests)
         SOURCE_DIR ${CMAKE_SOURCE_DIR}
         BINARY_DIR ${CMAKE_BINARY_DIR}/peer-host
         CMAKE_GENERATOR Ninja
+        # A test helper: line tables and light optimisation, as in the
+        # sanitizer tree, build in about half the time of -O2 -g.
         CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo
+            "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+            "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
         BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target zv_peer
         BUILD_BYPRODUCTS ${CMAKE_BINARY_DIR}/peer-host/zv_peer
         INSTALL_COMMAND ""

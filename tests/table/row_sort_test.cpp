@@ -51,10 +51,11 @@ TEST(RowSort, EqualsAStableSortAndTakesNoBufferForRowsInOrder)
             ASSERT_EQ(expected[i].slot, rows[i].slot) << "round " << round << " row " << i;
             ASSERT_EQ(expected[i].id, rows[i].id) << "round " << round << " row " << i << ": ties keep their order";
         }
-        if (wasInOrder)
+        if (wasInOrder) {
             EXPECT_EQ(0u, asked) << "round " << round;
-        else if (n > 16)
+        } else if (n > 16) {
             EXPECT_GE(1u, asked) << "round " << round;
+        }
     }
 }
 

@@ -1,0 +1,103 @@
+# How test code is compiled: its optimisation level and the precompiled
+# headers that test programs share. Included by cmake/zorvel.cmake.
+#
+#   zv_test_code_options(<target>)
+#       the optimisation level of test code (test programs, their support
+#       libraries, GoogleTest itself).
+#   zv_test_precompiled_headers(<target> <PURE|WINDOWS> <source>...)
+#       lets a test program's sources that include GoogleTest reuse the
+#       tree's precompiled headers.
+#
+# Most of a small test source's compile time is spent on the headers every
+# test source includes (GoogleTest; windows.h and the socket header in the
+# Windows trees, 3-4 s each per source), so they are compiled once per tree
+# and reused by every test program. The compiler cache keeps hitting on
+# precompiled headers only with the sloppiness set in cmake/zorvel.cmake.
+
+# The Windows trees build the program with full optimisation (Release).
+# Test code there needs no more than -O1: it compiles in two thirds of the
+# time, and the code under test keeps its own flags. The sanitizer tree
+# chooses its level for all code (cmake/zorvel.cmake).
+if(ZV_WINDOWS)
+    set(ZV_TEST_CODE_OPTIONS -O1)
+else()
+    set(ZV_TEST_CODE_OPTIONS "")
+endif()
+
+function(zv_test_code_options target)
+    if(ZV_TEST_CODE_OPTIONS)
+        target_compile_options(${target} PRIVATE ${ZV_TEST_CODE_OPTIONS})
+    endif()
+endfunction()
+
+# Everything a precompiled header's holder shares with the test programs
+# that reuse it: GCC uses the header only when the flags match, and falls
+# back to the text headers (slowly, with -Winvalid-pch's warning) when not.
+function(zv_test_pch_holder holder)
+    file(WRITE ${CMAKE_BINARY_DIR}/${holder}.cpp "// Holds the test programs' precompiled headers.\n")
+    add_library(${holder} OBJECT ${CMAKE_BINARY_DIR}/${holder}.cpp)
+    target_compile_options(${holder} PRIVATE ${ZV_WARNINGS})
+    target_compile_definitions(${holder} PRIVATE ZV_TEST_DATA_DIR="${ZV_TEST_DATA_DIR}")
+    zv_test_program_options(${holder})
+    zv_test_code_options(${holder})
+    target_link_libraries(${holder} PRIVATE gtest)
+    # The socket header goes before windows.h, which would otherwise bring
+    # the older socket header that it conflicts with.
+    if(holder STREQUAL "zv_test_pch_windows")
+        target_precompile_headers(${holder} PRIVATE <winsock2.h> <windows.h> <gtest/gtest.h>)
+    else()
+        target_precompile_headers(${holder} PRIVATE <gtest/gtest.h>)
+    endif()
+endfunction()
+
+# Pure test programs get GoogleTest only: windows.h's macros stay out of
+# code that does not include it. Windows test programs include windows.h
+# through the program's headers anyway.
+function(zv_test_precompiled_headers target kind)
+    if(ZV_WINDOWS AND kind STREQUAL "WINDOWS")
+        set(holder zv_test_pch_windows)
+    else()
+        set(holder zv_test_pch)
+    endif()
+    if(NOT TARGET ${holder})
+        zv_test_pch_holder(${holder})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${holder})
+    # A source that includes no GoogleTest header (a fixture's helper, a
+    # stand-in) would only pay for loading the precompiled header.
+    foreach(source ${ARGN})
+        if(EXISTS ${source})
+            file(STRINGS ${source} tests REGEX "^#include <g(test|mock)/" LIMIT_COUNT 1)
+            if(NOT tests)
+                set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+            endif()
+        endif()
+    endforeach()
+endfunction()
+
+# GoogleTest's own sources are test code too (gtest-all is among the
+# largest units of every tree).
+function(zv_googletest_options)
+    foreach(target gtest gtest_main gmock gmock_main)
+        if(TARGET ${target})
+            zv_test_code_options(${target})
+        endif()
+    endforeach()
+endfunction()
+
+# The program's sources listed WINDOWS nearly all include windows.h (3-4 s
+# each); the others nearly never do, and would only pay for loading the
+# precompiled header, so they keep the text headers.
+function(zv_program_precompiled_headers target windows)
+    if(NOT ZV_WINDOWS)
+        return()
+    endif()
+    if(NOT windows)
+        set_source_files_properties(${ARGN} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        return()
+    endif()
+    get_target_property(headers ${target} PRECOMPILE_HEADERS)
+    if(NOT headers)
+        target_precompile_headers(${target} PRIVATE <winsock2.h> <windows.h>)
+    endif()
+endfunction()
