@@ -22,6 +22,14 @@ zv_test(NAME app_test
         upgrade_verify_test.cpp
     LAYERS app
     LIBS zv_support_processes)
+# The crash filter's test builds a crash's context with RtlCaptureContext,
+# which on 32-bit x86 reads its caller's frame through EBP. Without a frame
+# pointer EBP is a plain register (at -O1 it held 0, and the read faulted);
+# at -O3 it only happened to hold a frame.
+if(TARGET app_test)
+    set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/crash_filter_test.cpp PROPERTIES COMPILE_OPTIONS
+        -fno-omit-frame-pointer)
+endif()
 # The executable, started as a user or a parent process would; these runs
 # share the prefix's application folder, so they hold a lock on it. About
 # twenty starts of the program: more time than one program's default

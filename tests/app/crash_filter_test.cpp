@@ -66,6 +66,7 @@ EXCEPTION_RECORD probeException(const CONTEXT& context, DWORD code)
     return record;
 }
 
+// Needs a frame pointer on 32-bit x86: its unit keeps one (app_tests.cmake).
 LONG runFilter(DWORD code)
 {
     CONTEXT context = {};
