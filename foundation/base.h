@@ -5,6 +5,13 @@
 
 #include "foundation/platform.h"
 
+// Keeps a rarely taken path out of the inlined fast path around it.
+#if defined(__GNUC__)
+#define ZV_NOINLINE __attribute__((noinline))
+#else
+#define ZV_NOINLINE
+#endif
+
 // Its virtual operations stay inline so that code built with run-time type
 // information (tests) can derive from it.
 // Every interface derives virtually from IBase, so an object carries exactly

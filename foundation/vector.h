@@ -103,32 +103,27 @@ public:
             reserve_raw(bytesFor(n), sizeof(T));
     }
 
-    // Doubles the capacity when full (at least one element).
+    // Doubles the capacity when full (at least one element). Only the full
+    // case, out of line, looks at where the value lives: an append that a
+    // loop inlines is a bound check and a store. The full case answers the
+    // new end, so that a loop's end need not be read back from memory.
     void add(const T& value)
     {
-        const T* source = &value;
-        if (!roomForOne()) {
-            ptrdiff_t inside = aliasOffset(source);
-            uint32_t n = size();
-            reserve_raw(bytesFor(n == 0 ? 1 : 2 * static_cast<uint64_t>(n)), sizeof(T));
-            if (inside >= 0)
-                source = reinterpret_cast<const T*>(first + inside);
-        }
-        new (end()) T(*source);
-        last += sizeof(T);
+        if (roomForOne()) {
+            new (end()) T(value);
+            last += sizeof(T);
+        } else if constexpr (byCopy)
+            last = addGrowingCopy(value);
+        else
+            last = addGrowing(value);
     }
     void add(T&& value)
     {
-        T* source = &value;
-        if (!roomForOne()) {
-            ptrdiff_t inside = aliasOffset(source);
-            uint32_t n = size();
-            reserve_raw(bytesFor(n == 0 ? 1 : 2 * static_cast<uint64_t>(n)), sizeof(T));
-            if (inside >= 0)
-                source = reinterpret_cast<T*>(first + inside);
-        }
-        new (end()) T(static_cast<T&&>(*source));
-        last += sizeof(T);
+        if (roomForOne()) {
+            new (end()) T(static_cast<T&&>(value));
+            last += sizeof(T);
+        } else
+            last = addGrowing(static_cast<T&&>(value));
     }
     void push_back(const T& value) { add(value); }
     void push_back(T&& value) { add(static_cast<T&&>(value)); }
@@ -212,9 +207,50 @@ public:
     bool operator!=(const vector& other) const { return !(*this == other); }
 
 private:
-    // Bytes compared, so that the hot path divides nothing: a block need
-    // not hold a whole number of elements.
-    bool roomForOne() const { return byteSize() + sizeof(T) <= byteCapacity(); }
+    // Small plain values reach the full case as a copy, so that the caller's
+    // variable need not live in memory for the fast path's sake.
+    static constexpr bool byCopy = std::is_trivially_copyable<T>::value && sizeof(T) <= 2 * sizeof(void*);
+    ZV_NOINLINE unsigned char* addGrowingCopy(T value)
+    {
+        grow();
+        new (end()) T(value);
+        return last + sizeof(T);
+    }
+    // The value may live inside this vector: its offset survives the move.
+    ZV_NOINLINE unsigned char* addGrowing(const T& value)
+    {
+        const T* source = &value;
+        ptrdiff_t inside = aliasOffset(source);
+        grow();
+        if (inside >= 0)
+            source = reinterpret_cast<const T*>(first + inside);
+        new (end()) T(*source);
+        return last + sizeof(T);
+    }
+    ZV_NOINLINE unsigned char* addGrowing(T&& value)
+    {
+        T* source = &value;
+        ptrdiff_t inside = aliasOffset(source);
+        grow();
+        if (inside >= 0)
+            source = reinterpret_cast<T*>(first + inside);
+        new (end()) T(static_cast<T&&>(*source));
+        return last + sizeof(T);
+    }
+    void grow()
+    {
+        uint32_t n = size();
+        reserve_raw(bytesFor(n == 0 ? 1 : 2 * static_cast<uint64_t>(n)), sizeof(T));
+    }
+    // Ends compared, so that the hot path divides nothing (a block need not
+    // hold a whole number of elements) and a loop of adds reads the block's
+    // end once per growth. As numbers: the end plus one element may lie past
+    // the block. An empty vector has no block, and so no room.
+    bool roomForOne() const
+    {
+        return first && reinterpret_cast<uintptr_t>(last) + sizeof(T) <=
+                            reinterpret_cast<uintptr_t>(first) + sizedBlockSize(first);
+    }
     // A byte count past 32 bits cannot be met: it is out of memory.
     static uint32_t bytesFor(uint64_t n)
     {
