@@ -283,25 +283,38 @@ inline uint64_t piece(const char* p)
     return u;
 }
 
+// The order of two texts whose first differing byte is at the given place.
+inline int byteOrder(const char* x, const char* y, uint32_t at)
+{
+    return static_cast<signed char>(x[at]) < static_cast<signed char>(y[at]) ? -1 : 1;
+}
+
 #if defined(__SSE2__)
-// The order of the first n >= 16 bytes, sixteen at a time: the mask of
-// differing bytes names the first one, which decides as a signed character.
-// The last block may overlap bytes already found equal. 0 when all equal.
+// Bit k set where byte k of the two 16-byte blocks differs.
+inline uint32_t blockDiffers(const char* x, const char* y)
+{
+    __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x));
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(u, v))) ^ 0xFFFFu;
+}
+
+// The order of the first n >= 16 bytes: sixteen at a time while more than
+// 32 remain, then the last 16 to 32 as two blocks joined into one mask (the
+// second may overlap the first; its bits shift to the bytes they stand
+// for). The first differing byte decides as a signed character. 0 when all
+// are equal.
 inline int blockOrder(const char* x, const char* y, uint32_t n)
 {
-    for (uint32_t i = 0;; i += 16) {
-        if (i + 16 > n)
-            i = n - 16;
-        __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i));
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + i));
-        uint32_t differ = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(u, v))) ^ 0xFFFFu;
-        if (differ != 0) {
-            uint32_t at = i + static_cast<uint32_t>(__builtin_ctz(differ));
-            return static_cast<signed char>(x[at]) < static_cast<signed char>(y[at]) ? -1 : 1;
-        }
-        if (i + 16 == n)
-            return 0;
+    uint32_t i = 0;
+    for (; n - i > 32; i += 16) {
+        uint32_t differ = blockDiffers(x + i, y + i);
+        if (differ != 0)
+            return byteOrder(x, y, i + static_cast<uint32_t>(__builtin_ctz(differ)));
     }
+    uint32_t differ = blockDiffers(x + i, y + i) | blockDiffers(x + n - 16, y + n - 16) << (n - i - 16);
+    if (differ == 0)
+        return 0;
+    return byteOrder(x, y, i + static_cast<uint32_t>(__builtin_ctz(differ)));
 }
 #endif
 

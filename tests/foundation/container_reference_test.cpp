@@ -185,6 +185,47 @@ TEST(ContainerReference, TextOrderFollowsSignedBytesThenLength)
     }
 }
 
+// Texts of every length up to past four blocks that differ at one place,
+// or at two where the later difference alone would order them the other
+// way: a reader that takes the bytes in blocks, or joins two overlapping
+// blocks into one, must still decide by the first difference, as a signed
+// byte ('\x90' before 'a'; as an unsigned byte it would come after 'z').
+TEST(ContainerReference, TextOrderIsDecidedByTheFirstDifferenceAtEveryPlace)
+{
+    for (uint32_t n = 1; n <= 72; ++n) {
+        for (uint32_t at = 0; at < n; ++at) {
+            for (uint32_t later = at + 1; later <= n; ++later) {
+                std::string a(n, 'k'), b(n, 'k');
+                a[at] = '\x90';
+                b[at] = 'a';
+                if (later < n) {
+                    a[later] = 'z';
+                    b[later] = 'a';
+                }
+                // A longer second text must not change what the difference decides.
+                for (uint32_t tail = 0; tail < 2; ++tail) {
+                    std::string c = b + std::string(tail, '\x80');
+                    ASSERT_EQ(-1, referenceOrder(a, c));
+                    string x(a.data(), static_cast<uint32_t>(a.size()));
+                    string y(c.data(), static_cast<uint32_t>(c.size()));
+                    ASSERT_EQ(-1, x.compare(y)) << n << " " << at << " " << later << " " << tail;
+                    ASSERT_EQ(1, y.compare(x)) << n << " " << at << " " << later << " " << tail;
+                }
+            }
+        }
+        // Equal texts, and a text against itself with one more byte.
+        std::string a(n, 'k');
+        for (uint32_t i = 0; i < n; ++i)
+            a[i] = static_cast<char>('\x80' + i * 37);
+        string x(a.data(), n), y(a.data(), n);
+        std::string longer = a + '\x80';
+        string z(longer.data(), n + 1);
+        ASSERT_EQ(0, x.compare(y)) << n;
+        ASSERT_EQ(-1, x.compare(z)) << n;
+        ASSERT_EQ(1, z.compare(x)) << n;
+    }
+}
+
 TEST(ContainerReference, AppendsFollowTheStandardStringAndTheGrowthRule)
 {
     std::mt19937 random(11);
