@@ -1,0 +1,26 @@
+#pragma once
+// Texts that many small owners keep for as long as they live (the names and
+// titles of descriptor slots: tens of thousands per descriptor set), cut
+// from shared blocks instead of one heap block each. Every text counts
+// against its block; the block goes back to the heap when its last text is
+// released and no new texts are being cut from it. So a text may outlive
+// any set it was read for, and the heap sees one allocation per block.
+//
+// Invariants: a text from sharedTextCopy is released once, with
+// releaseSharedText, never with free; texts are cut and released on one
+// thread at a time (the one that builds and drops descriptor objects).
+#include <stddef.h>
+
+// A copy of the first length bytes of text, with a terminating zero; null
+// for null text or when the heap has no room.
+const char* sharedTextCopy(const char* text, size_t length);
+// A copy of a zero-terminated text; null for null.
+const char* sharedTextCopy(const char* text);
+// Releases a text cut by sharedTextCopy; null is ignored.
+void releaseSharedText(const char* text);
+// Replaces an owned shared text by a copy of text (null clears it). The copy
+// is made before the old text goes, so text may point into it.
+void replaceSharedText(const char*& owned, const char* text);
+
+// Blocks holding at least one live text, the block being cut included.
+size_t sharedTextBlocks();
