@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "foundation/jsnode.h"
+#include "foundation/shared_text.h"
 
 // The first child of an object or array node; null for the other kinds.
 const JSNode* firstChild(const JSNode* node);
@@ -29,6 +30,9 @@ char* copyText(const char* text);
 char* textCopy(const JSNode* child);
 // Replaces an owned text (freed with free) by a copy of a text node.
 void replaceText(const char*& owned, const JSNode* child);
+// The same for a shared text (foundation/shared_text.h): the text node's
+// copy, or null for every other kind.
+void replaceSharedText(const char*& owned, const JSNode* child);
 // A field id key: a text of the type letter followed by 1 to 8 hexadecimal
 // digits ("u1a" is the u32 field 0x1a). False for any other node or letter.
 bool fieldIdKey(const JSNode* child, char letter, uint32_t& id);

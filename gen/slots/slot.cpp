@@ -4,18 +4,12 @@
 #include <string.h>
 
 #include "foundation/debug_trace.h"
+#include "foundation/shared_text.h"
 #include "foundation/type_ids.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/type/slot_condition.h"
 
 namespace {
-
-void replaceOwned(const char*& owned, const char* text)
-{
-    char* copy = copyText(text);
-    free(const_cast<char*>(owned));
-    owned = copy;
-}
 
 template <class T> void drop(T*& counted)
 {
@@ -41,10 +35,10 @@ Slot::Slot()
 Slot::~Slot()
 {
     Slot::release();
-    free(const_cast<char*>(name));
-    free(const_cast<char*>(title));
-    free(const_cast<char*>(on));
-    free(const_cast<char*>(postfix));
+    releaseSharedText(name);
+    releaseSharedText(title);
+    releaseSharedText(on);
+    releaseSharedText(postfix);
 }
 
 void Slot::release()
@@ -114,22 +108,22 @@ string Slot::postfixText(bool readOnly)
     return string();
 }
 
-void Slot::setName(const char* text) { replaceOwned(name, text); }
-void Slot::setTitle(const char* text) { replaceOwned(title, text); }
-void Slot::setPostfix(const char* text) { replaceOwned(postfix, text); }
-void Slot::setOn(const char* text) { replaceOwned(on, text); }
+void Slot::setName(const char* text) { replaceSharedText(name, text); }
+void Slot::setTitle(const char* text) { replaceSharedText(title, text); }
+void Slot::setPostfix(const char* text) { replaceSharedText(postfix, text); }
+void Slot::setOn(const char* text) { replaceSharedText(on, text); }
 
 void Slot::setup(const JSNode* node)
 {
     for (const JSNode* c = firstChild(node); c; c = c->next) {
         if (isKey(c, "name"))
-            replaceText(name, c);
+            replaceSharedText(name, c);
         else if (isKey(c, "title"))
-            replaceText(title, c);
+            replaceSharedText(title, c);
         else if (isKey(c, "postfix"))
-            replaceText(postfix, c);
+            replaceSharedText(postfix, c);
         else if (isKey(c, "on"))
-            replaceText(on, c);
+            replaceSharedText(on, c);
         else if (isKey(c, "tag"))
             tag = c->kind == JSNode::JS_NUMBER ? static_cast<int32_t>(c->value.number) : -1;
         else if (isKey(c, "width"))

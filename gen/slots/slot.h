@@ -85,7 +85,9 @@ public:
     // Reads the keys every slot has; false when the node is unusable.
     void setup(const JSNode* node);
 
-    // The name is copied: code factories may pass a text they keep.
+    // The name is copied: code factories may pass a text they keep. The
+    // four texts are shared texts (foundation/shared_text.h): a descriptor
+    // set holds tens of thousands of them.
     void setName(const char* text);
     void setTitle(const char* text);
     void setPostfix(const char* text);

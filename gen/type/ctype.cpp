@@ -29,18 +29,15 @@ const char* const AREA = "gen/type";
 
 bool sameText(const char* a, const char* b) { return a && b && strcmp(a, b) == 0; }
 
+// The type's texts are shared texts (foundation/shared_text.h), like its
+// slots' names.
 void freeText(const char*& text)
 {
-    free(const_cast<char*>(text));
+    releaseSharedText(text);
     text = nullptr;
 }
 
-void setText(const char*& owned, const char* text)
-{
-    char* copy = copyText(text);
-    freeText(owned);
-    owned = copy;
-}
+void setText(const char*& owned, const char* text) { replaceSharedText(owned, text); }
 
 uint32_t u32At(GenericObject* object, Slot* slot)
 {
@@ -253,9 +250,9 @@ bool CType::setPath(const uint32_t* ids)
 bool CType::readCommonKey(const JSNode* c)
 {
     if (isKey(c, "title")) {
-        replaceText(title, c);
+        replaceSharedText(title, c);
     } else if (isKey(c, "name")) {
-        replaceText(nameText, c);
+        replaceSharedText(nameText, c);
     } else if (isKey(c, "nameval")) {
         if (c->kind == JSNode::JS_OBJECT) {
             Slot* s = createSlot(c, nullptr);
@@ -268,10 +265,10 @@ bool CType::readCommonKey(const JSNode* c)
             nameSlot = s;
             add(*s);
         } else {
-            replaceText(nameVal, c);
+            replaceSharedText(nameVal, c);
         }
     } else if (isKey(c, "prefix")) {
-        replaceText(prefix, c);
+        replaceSharedText(prefix, c);
     } else if (isKey(c, "path")) {
         delete[] path;
         path = nullptr;
@@ -291,9 +288,9 @@ bool CType::readCommonKey(const JSNode* c)
         delete predicate;
         predicate = createPredicate(c);
     } else if (isKey(c, "treeon")) {
-        replaceText(treeOnName, c);
+        replaceSharedText(treeOnName, c);
     } else if (isKey(c, "iconon")) {
-        replaceText(iconOnName, c);
+        replaceSharedText(iconOnName, c);
     } else if (isKey(c, "icons")) {
         for (const JSNode* m = c->kind == JSNode::JS_OBJECT ? firstChild(c) : nullptr; m; m = m->next) {
             uint32_t value;
@@ -318,7 +315,7 @@ bool CType::readCommonKey(const JSNode* c)
                 colours.add(ColourEntry{copyText(on->value.text), nullptr, colour});
         }
     } else if (isKey(c, "highlight")) {
-        replaceText(highlight, c);
+        replaceSharedText(highlight, c);
     } else if (isKey(c, "def")) {
         uint32_t id;
         if (c->kind == JSNode::JS_STRING && c->value.text[0] == 'm' && c->value.text[1] &&
@@ -362,7 +359,7 @@ void CType::read(const JSNode* node)
     if (list)
         readSlotList(list);
     if (aliasNode)
-        replaceText(aliasName, aliasNode);
+        replaceSharedText(aliasName, aliasNode);
 }
 
 bool CType::refuseSlot(uint32_t position)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/shared_text.h"
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
 #include "gen/service/service_launcher.h"
@@ -239,6 +240,34 @@ std::vector<std::string> peerFiles(uint32_t seed, size_t count, peer::Descriptor
         files.push_back(writer.file(2048 + rng() % (8 * 1024)));
     counts = writer.counts();
     return files;
+}
+
+// The slots' names and titles are shared texts: a second load hands the
+// first set's texts back with its services, and clearing gives back all.
+TEST_F(Services, ASecondLoadReleasesTheFirstSetsTexts)
+{
+    peer::DescriptorCounts counts;
+    const std::vector<std::string> files = peerFiles(2, 40, counts);
+    const size_t before = sharedTextBlocks();
+    size_t afterFirst = 0;
+    for (int round = 0; round < 3; ++round) {
+        ServiceBuilder builder;
+        for (const std::string& text : files) {
+            Descriptor d(text.c_str());
+            ASSERT_NE(nullptr, d.root());
+            for (const JSNode* n = d.root()->value.child; n; n = n->next)
+                builder.makeService(*n);
+        }
+        if (round == 0) {
+            afterFirst = sharedTextBlocks();
+            ASSERT_GT(afterFirst, before + 2)
+                << "the set's slot texts fill several blocks; services " << serviceCount();
+        } else {
+            EXPECT_LE(sharedTextBlocks(), afterFirst + 1) << "round " << round << " kept the old set's texts";
+        }
+    }
+    clearServices();
+    EXPECT_LE(sharedTextBlocks(), before + 1);
 }
 
 TEST_F(Services, ThePeersGeneratedSetBecomesItsServicesOnceAtEveryLoad)
