@@ -17,38 +17,49 @@ IEnum* CEnum::getEnumFor(IObject*, IObjectViews*) { return getEnum(); }
 
 namespace {
 
-char* copyText(const char* text)
-{
-    size_t n = strlen(text) + 1;
-    char* copy = new char[n];
-    memcpy(copy, text, n);
-    return copy;
-}
+// A descriptor set holds thousands of these enumerations: each keeps its
+// table and the texts it points to in one block, placed by TextTable.
+struct TextTable {
+    // Room for count pointer-sized slots (before the texts) plus the texts.
+    TextTable(size_t slotBytes, size_t textBytes)
+        : block(new unsigned char[slotBytes + textBytes]), next(reinterpret_cast<char*>(block + slotBytes))
+    {
+    }
+    const char* copy(const char* text)
+    {
+        const size_t n = strlen(text) + 1;
+        char* at = next;
+        memcpy(at, text, n);
+        next += n;
+        return at;
+    }
+    unsigned char* block;
+    char* next;
+};
 
 class NameListEnum : public CEnum {
 public:
     explicit NameListEnum(const char* const* names)
     {
         uint32_t n = 0;
-        while (names[n])
-            ++n;
-        texts = new char*[n + 1];
+        size_t bytes = 0;
+        for (; names[n]; ++n)
+            bytes += strlen(names[n]) + 1;
+        TextTable table((n + 1) * sizeof(const char*), bytes);
+        block = table.block;
+        texts = reinterpret_cast<const char**>(block);
         for (uint32_t i = 0; i < n; ++i)
-            texts[i] = copyText(names[i]);
+            texts[i] = table.copy(names[i]);
         texts[n] = nullptr;
     }
-    ~NameListEnum() override
-    {
-        for (uint32_t i = 0; texts[i]; ++i)
-            delete[] texts[i];
-        delete[] texts;
-    }
+    ~NameListEnum() override { delete[] block; }
     // The toolkit's enumeration views the copies, which live as long as this
     // descriptor.
-    IEnum* create() override { return ::createEnum(const_cast<const char**>(texts)); }
+    IEnum* create() override { return ::createEnum(texts); }
 
 private:
-    char** texts;
+    unsigned char* block;
+    const char** texts;
 };
 
 class PairListEnum : public CEnum {
@@ -56,25 +67,24 @@ public:
     explicit PairListEnum(const MapEntry* source)
     {
         uint32_t n = 0;
-        while (source[n].name)
-            ++n;
-        entries = new MapEntry[n + 1];
+        size_t bytes = 0;
+        for (; source[n].name; ++n)
+            bytes += strlen(source[n].name) + 1;
+        TextTable table((n + 1) * sizeof(MapEntry), bytes);
+        block = table.block;
+        entries = reinterpret_cast<MapEntry*>(block);
         for (uint32_t i = 0; i < n; ++i) {
             entries[i].value = source[i].value;
-            entries[i].name = copyText(source[i].name);
+            entries[i].name = table.copy(source[i].name);
         }
         entries[n].value = 0;
         entries[n].name = nullptr;
     }
-    ~PairListEnum() override
-    {
-        for (uint32_t i = 0; entries[i].name; ++i)
-            delete[] entries[i].name;
-        delete[] entries;
-    }
+    ~PairListEnum() override { delete[] block; }
     IEnum* create() override { return ::createEnum(entries); }
 
 private:
+    unsigned char* block;
     MapEntry* entries;
 };
 
