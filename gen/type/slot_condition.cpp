@@ -27,25 +27,25 @@ string between(const char* a, const char* textA, const char* b, const char* text
 } // namespace
 
 SlotCondition::SlotCondition(const char* conditionName)
-    : index(0), hide(false), makero(false), hidedynamicly(false), name(copyText(conditionName)), orOnName(nullptr),
-      next(nullptr)
+    : index(0), hide(false), makero(false), hidedynamicly(false), name(sharedTextCopy(conditionName)),
+      orOnName(nullptr), next(nullptr)
 {
 }
 
 SlotCondition::~SlotCondition()
 {
     for (uint32_t i = 0; i < terms.size(); ++i) {
-        free(terms[i].slotName);
-        free(terms[i].ownerName);
+        releaseSharedText(terms[i].slotName);
+        releaseSharedText(terms[i].ownerName);
         delete terms[i].predicate;
     }
-    free(name);
-    free(orOnName);
+    releaseSharedText(name);
+    releaseSharedText(orOnName);
 }
 
 void SlotCondition::addTerm(const char* ownerName, const char* slotName, Slot* slot, Predicate* predicate)
 {
-    terms.add(Term{copyText(slotName), slot, copyText(ownerName), nullptr, predicate});
+    terms.add(Term{sharedTextCopy(slotName), slot, sharedTextCopy(ownerName), nullptr, predicate});
 }
 
 SlotCondition& SlotCondition::on(const char* slot, Predicate* predicate)
@@ -74,8 +74,7 @@ SlotCondition& SlotCondition::on(Predicate* predicate)
 
 SlotCondition& SlotCondition::orOn(const char* chained)
 {
-    free(orOnName);
-    orOnName = copyText(chained);
+    replaceSharedText(orOnName, chained);
     return *this;
 }
 
@@ -89,8 +88,7 @@ SlotCondition* SlotCondition::read(const JSNode* node)
     SlotCondition* c = new SlotCondition(nullptr);
     for (const JSNode* k = firstChild(node); k; k = k->next) {
         if (isKey(k, "name")) {
-            free(c->name);
-            c->name = textCopy(k);
+            replaceSharedText(c->name, k);
         } else if (isKey(k, "hide")) {
             c->hide = nonZeroFlag(k);
         } else if (isKey(k, "hidedynamicly")) {
@@ -98,8 +96,7 @@ SlotCondition* SlotCondition::read(const JSNode* node)
         } else if (isKey(k, "makero")) {
             c->makero = nonZeroFlag(k);
         } else if (isKey(k, "oron")) {
-            free(c->orOnName);
-            c->orOnName = textCopy(k);
+            replaceSharedText(c->orOnName, k);
         }
     }
     for (const JSNode* k = firstChild(node); k; k = k->next) {
@@ -110,8 +107,8 @@ SlotCondition* SlotCondition::read(const JSNode* node)
         // A later "c" wins, as every later duplicate key does.
         while (!c->terms.empty()) {
             Term& t = c->terms.back();
-            free(t.slotName);
-            free(t.ownerName);
+            releaseSharedText(t.slotName);
+            releaseSharedText(t.ownerName);
             delete t.predicate;
             c->terms.pop_back();
         }
@@ -134,14 +131,16 @@ SlotCondition* SlotCondition::read(const JSNode* node)
                 delete c;
                 return nullptr;
             }
-            char* slotName = nullptr;
-            char* ownerName = nullptr;
+            const char* slotName = nullptr;
+            const char* ownerName = nullptr;
             if (onNode && onNode->kind == JSNode::JS_STRING) {
-                slotName = textCopy(onNode);
+                replaceSharedText(slotName, onNode);
             } else if (onNode && onNode->kind == JSNode::JS_ARRAY) {
                 const JSNode* first = firstChild(onNode);
-                ownerName = first ? textCopy(first) : nullptr;
-                slotName = first && first->next ? textCopy(first->next) : nullptr;
+                if (first)
+                    replaceSharedText(ownerName, first);
+                if (first && first->next)
+                    replaceSharedText(slotName, first->next);
             }
             c->terms.add(Term{slotName, nullptr, ownerName, nullptr, predicate});
         }

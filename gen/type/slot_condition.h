@@ -59,18 +59,19 @@ private:
     SlotCondition& operator=(const SlotCondition&) = delete;
 
     struct Term {
-        char* slotName;
+        const char* slotName;
         Slot* slot;
-        char* ownerName;
+        const char* ownerName;
         Slot* owner;
         Predicate* predicate; // owned
     };
     bool passes(const Term& term, void* record) const;
     void addTerm(const char* ownerName, const char* slotName, Slot* slot, Predicate* predicate);
 
-    char* name;
+    // Shared texts (foundation/shared_text.h), like the slots' names.
+    const char* name;
     vector<Term> terms;
-    char* orOnName;
+    const char* orOnName;
     SlotCondition* next;
 };
 
