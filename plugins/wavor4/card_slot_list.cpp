@@ -11,6 +11,7 @@
 #include "plugins/wavor4/tx_power_field.h"
 #include "plugins/wavor4/slot_setters.h"
 #include "plugins/wavor4/tool_producers.h"
+#include "plugins/wavor4/slot_rows.h"
 #include "plugins/wavor4/slot_runs.h"
 #include "plugins/wavor4/wavor4.h"
 #include "plugins/wavor4/wireless_names.h"
@@ -56,32 +57,11 @@ WAVOR4_MAKER SEnum& choice(const char* caption, unsigned int field, CEnum& names
     return slot;
 }
 
-WAVOR4_MAKER SSet& rateSet(const char* caption, unsigned int field, const char* const* names)
-{
-    SSet& slot = sset(caption);
-    slot.id(nv::u32_id(field), NO_FIELD);
-    slot.enumeration = &cenum(names);
-    slot.layout = SET_LAYOUT;
-    return slot;
-}
-
-WAVOR4_MAKER SBool& flag(const char* caption, unsigned int field)
-{
-    SBool& slot = sbool(caption);
-    slot.id(nv::bool_id(field));
-    return slot;
-}
-
 WAVOR4_MAKER SString& text(const char* caption, unsigned int field)
 {
     SString& slot = sstring(caption);
     slot.id(nv::string_id(field));
     return slot;
-}
-
-SNumber& signedNumber(SNumber& slot, int minimum, int maximum)
-{
-    return bounded(slot, static_cast<unsigned int>(minimum), static_cast<unsigned int>(maximum));
 }
 
 // A deck showing one pane for each of the values.
@@ -102,94 +82,116 @@ SDeck& advancedDeck(const char* caption, SlotList& pane)
 
 SDeck& dataRates()
 {
-    SEnum& rate = choice("Rate", 0x838, cenum(RATE_SELECTION));
-    rate.enumFlags |= FIRST_ENUM_FLAG;
+    static constexpr SlotRow ROWS[] = {
+        namesRow(Made::Choice, "Rate", 0x838, RATE_SELECTION).enumFlag(FIRST_ENUM_FLAG),
+        namesRow(Made::LaidOutSet, "Supported Rates B", 0x7D8, B_RATES).when("bmode"),
+        namesRow(Made::LaidOutSet, "Supported Rates A/G", 0x7DA, AG_RATES).when("agmode"),
+        namesRow(Made::LaidOutSet, "Basic Rates B", 0x7D9, B_RATES).when("bmode"),
+        namesRow(Made::LaidOutSet, "Basic Rates A/G", 0x7DB, AG_RATES).when("agmode"),
+    };
     SlotList& pane = slotList();
-    addAll(pane, {rate, when(rateSet("Supported Rates B", 0x7D8, B_RATES), "bmode"),
-                  when(rateSet("Supported Rates A/G", 0x7DA, AG_RATES), "agmode"),
-                  when(rateSet("Basic Rates B", 0x7D9, B_RATES), "bmode"),
-                  when(rateSet("Basic Rates A/G", 0x7DB, AG_RATES), "agmode")});
+    addRows(pane, ROWS);
     return advancedDeck("Data Rates", pane);
 }
 
 // The Atheros cards' own advanced settings, made only for them.
 void addAtherosAdvanced(SlotList& pane)
 {
+    static constexpr SlotRow ROWS[] = {
+        heldRow(), // ack timeout
+        integerRow("Noise Floor Threshold", 0x816)
+            .bounded(static_cast<unsigned int>(LEAST_NOISE_FLOOR), MOST_NOISE_FLOOR)
+            .with(OPTIONAL_VALUE)
+            .startingAt(NOISE_FLOOR_UNSET),
+        namesRow(Made::Choice, "Periodic Calibration", 0x839, PERIODIC_CALIBRATION),
+        slotRow(Made::Interval, "Calibration Interval", 0x83F).bounded(1, 10000).when("cal"),
+        numberRow("Burst Time", 0x836).with(OPTIONAL_VALUE).unit("us"),
+        numberRow("Hw. Retries", 0x8D6).bounded(0, 15),
+        numberRow("Hw. Fragmentation Threshold", 0x8DB).with(OPTIONAL_VALUE).bounded(256, 3000).startingAt(0),
+        namesRow(Made::Choice, "Hw. Protection Mode", 0x8DD, PROTECTION_MODES),
+        numberRow("Hw. Protection Threshold", 0x8DC).bounded(0, 65535),
+        numberRow("Frame Lifetime", 0x8D8),
+        namesRow(Made::Choice, "Adaptive Noise Immunity", 0x8DA, NOISE_IMMUNITY),
+        separatorRow(),
+        namesRow(Made::Choice, "Preamble Mode", 0x83C, PREAMBLE_MODES).enumFlag(FIRST_ENUM_FLAG | SECOND_ENUM_FLAG),
+    };
     SEnum& ackTimeout = choice("Ack Timeout", 0x7D6, valueNames(ACK_TIMEOUT_NAMES));
     ackTimeout.otherValues = &snumber(nullptr);
     ackTimeout.postfix = "us";
-    SInteger& noiseFloor = sinteger("Noise Floor Threshold");
-    noiseFloor.id(nv::u32_id(0x816));
-    SInterval& calibration = sinterval("Calibration Interval");
-    calibration.id(nv::u32_id(0x83F));
-    addAll(pane,
-           {ackTimeout,
-            startingAt(optionalSlot(signedNumber(noiseFloor, LEAST_NOISE_FLOOR, MOST_NOISE_FLOOR)), NOISE_FLOOR_UNSET),
-            choice("Periodic Calibration", 0x839, cenum(PERIODIC_CALIBRATION)),
-            when(bounded(calibration, 1, 10000), "cal"), unit(optionalSlot(u32(snumber("Burst Time"), 0x836)), "us"),
-            bounded(u32(snumber("Hw. Retries"), 0x8D6), 0, 15),
-            startingAt(optionalSlot(bounded(u32(snumber("Hw. Fragmentation Threshold"), 0x8DB), 256, 3000)), 0),
-            choice("Hw. Protection Mode", 0x8DD, cenum(PROTECTION_MODES)),
-            bounded(u32(snumber("Hw. Protection Threshold"), 0x8DC), 0, 65535), u32(snumber("Frame Lifetime"), 0x8D8),
-            choice("Adaptive Noise Immunity", 0x8DA, cenum(NOISE_IMMUNITY)), sseparator(nullptr)});
-    SEnum& preamble = choice("Preamble Mode", 0x83C, cenum(PREAMBLE_MODES));
-    preamble.enumFlags |= FIRST_ENUM_FLAG | SECOND_ENUM_FLAG;
-    pane.add(preamble);
+    addRows(pane, ROWS, {ackTimeout});
 }
 
 SDeck& advanced(bool atheros)
 {
+    static constexpr SlotRow FIRST[] = {
+        textRow("Area", 0x8B2).with(OPTIONAL_VALUE),
+        numberRow("Max Station Count", 0x7F9).bounded(1, MOST_STATIONS).when("ap"),
+    };
+    static constexpr SlotRow LAST[] = {
+        flagRow("Allow Shared Key", 0x8C0),
+        heldRow(), // clone MAC
+        separatorRow(),
+        slotRow(Made::Interval, "Disconnect Timeout", 0x83A).intervalProperty(DISCONNECT_INTERVAL_SETTING),
+        heldRow(), // retry
+        separatorRow(),
+        numberRow("Update Stats Interval", 0x89B).with(OPTIONAL_VALUE).bounded(10, 18000).startingAt(0).unit("s"),
+    };
     SlotList& pane = slotList();
-    addAll(pane, {optionalSlot(text("Area", 0x8B2)),
-                  when(bounded(u32(snumber("Max Station Count"), 0x7F9), 1, MOST_STATIONS), "ap")});
+    addRows(pane, FIRST);
     if (atheros)
         addAtherosAdvanced(pane);
     SMACAddress& cloneMac = smacAddress("Station Bridge Clone MAC");
     cloneMac.id(nv::raw_id(0x8C2));
-    SInterval& disconnect = u32(sinterval("Disconnect Timeout"), 0x83A);
-    disconnect.intervalSetting = DISCONNECT_INTERVAL_SETTING;
     SNumber& retry = snumber("On Fail Retry Time");
     retry.id(nv::u32_id(0x83B), 10);
-    addAll(pane,
-           {flag("Allow Shared Key", 0x8C0), when(optionalSlot(cloneMac), "stab"), sseparator(nullptr), disconnect,
-            unit(bounded(retry, 10, 1000), "ms"), sseparator(nullptr),
-            unit(startingAt(optionalSlot(bounded(u32(snumber("Update Stats Interval"), 0x89B), 10, 18000)), 0), "s")});
+    addRows(pane, LAST, {when(optionalSlot(cloneMac), "stab"), unit(bounded(retry, 10, 1000), "ms")});
     return advancedDeck("Advanced", pane);
-}
-
-WAVOR4_MAKER SSet& nSet(const char* caption, unsigned int field, const char* const* names)
-{
-    SSet& slot = u32(sset(caption), field);
-    slot.enumeration = &cenum(names);
-    return slot;
 }
 
 void addHt(SlotList& list)
 {
+    static constexpr SlotRow ROWS[] = {
+        tabRow("HT").when("N"),
+        heldRow(), // tx chains
+        heldRow(), // rx chains
+        separatorRow(),
+        numberRow("HT AMSDU Limit", 0x8DE).bounded(0, 8192).when("Nmode"),
+        numberRow("HT AMSDU Threshold", 0x8DF).bounded(0, 8912).when("Nmode"),
+        separatorRow().when("Nmode"),
+        namesRow(Made::Choice, "HT Guard Interval", 0x8CF, GUARD_INTERVALS).when("Nmode"),
+        namesRow(Made::Choice, "HT Extension Channel", 0x8D0, EXTENSION_CHANNELS).when("Nmode"),
+        heldRow(), // AMPDU priorities
+        heldRow(), // the MCS deck
+    };
+    static constexpr SlotRow MCS_ROWS[] = {
+        namesRow(Made::Set, "HT Supported MCS", 0x8D1, MCS).when("rate"),
+        namesRow(Made::Set, "HT Basic MCS", 0x8D2, MCS).when("rate"),
+    };
     ChainSetSlot& txChains = chainSetSlot("HT Tx Chains", false);
     txChains.id(nv::u32_id(0x8D4), NO_FIELD);
     ChainSetSlot& rxChains = chainSetSlot("HT Rx Chains", true);
     rxChains.id(nv::u32_id(0x8D5), NO_FIELD);
+    // Made before the table: its names come before the table's.
     SSet& priorities = sset("HT AMPDU Priorities");
     priorities.id(nv::u32_id(0x8CE), NO_FIELD);
     priorities.enumeration = &cenum(AMPDU_PRIORITIES);
     priorities.layout = SET_LAYOUT;
     SlotList& mcs = slotList();
-    addAll(mcs, {when(nSet("HT Supported MCS", 0x8D1, MCS), "rate"), when(nSet("HT Basic MCS", 0x8D2, MCS), "rate")});
-
-    addAll(list, {when(stab("HT"), "N"), txChains, rxChains, sseparator(nullptr),
-                  when(bounded(u32(snumber("HT AMSDU Limit"), 0x8DE), 0, 8192), "Nmode"),
-                  when(bounded(u32(snumber("HT AMSDU Threshold"), 0x8DF), 0, 8912), "Nmode"),
-                  when(sseparator(nullptr), "Nmode"),
-                  when(choice("HT Guard Interval", 0x8CF, cenum(GUARD_INTERVALS)), "Nmode"),
-                  when(choice("HT Extension Channel", 0x8D0, cenum(EXTENSION_CHANNELS)), "Nmode"),
-                  when(priorities, "Nmode"), deck("HT MCS", "Band", N_BANDS, 4, mcs)});
+    addRows(mcs, MCS_ROWS);
+    addRows(list, ROWS, {txChains, rxChains, when(priorities, "Nmode"), deck("HT MCS", "Band", N_BANDS, 4, mcs)});
 }
 
 SDeck& txPower()
 {
-    SInteger& power = sinteger("Tx Power");
-    power.id(nv::u32_id(0x7D7));
+    static constexpr SlotRow ROWS[] = {
+        namesRow(Made::Choice, "Tx Power Mode", 0x8AF, TX_POWER_MODES),
+        integerRow("Tx Power", 0x7D7)
+            .bounded(static_cast<unsigned int>(LEAST_TX_POWER), MOST_TX_POWER)
+            .unit("dBm")
+            .when("fixpower"),
+        heldRow(), // the user's powers
+        heldRow(), // the card's current powers
+    };
     // The user's powers go through the pairs of rate and power on the
     // wire; the card's current powers are a plain list.
     TxPowerSlot& powers = txPowerSlot("Tx Powers");
@@ -200,18 +202,23 @@ SDeck& txPower()
     current.id(nv::u32_array_id(0xC4E));
     current.readOnly = true;
     SlotList& pane = slotList();
-    addAll(pane, {choice("Tx Power Mode", 0x8AF, cenum(TX_POWER_MODES)),
-                  when(unit(signedNumber(power, LEAST_TX_POWER, MOST_TX_POWER), "dBm"), "fixpower"),
-                  when(powers, "manpower"), when(current, "regwir")});
+    addRows(pane, ROWS, {when(powers, "manpower"), when(current, "regwir")});
     return advancedDeck("Tx Power", pane);
 }
 
 void addTandrel(SlotList& list)
 {
-    addAll(list, {stab("Tandrel"), flag("Enable Tandrel", 0x807), when(flag("Enable Polling", 0x809), "ap"),
-                  when(flag("Disable CSMA", 0x817), "ap"),
-                  when(choice("Framer Policy", 0x89C, valueNames(FRAMER_POLICIES)), "ap"),
-                  when(bounded(u32(snumber("Framer Limit"), 0x89D), 100, 4000), "ap"), txPower()});
+    static constexpr SlotRow ROWS[] = {
+        tabRow("Tandrel"),
+        flagRow("Enable Tandrel", 0x807),
+        flagRow("Enable Polling", 0x809).when("ap"),
+        flagRow("Disable CSMA", 0x817).when("ap"),
+        heldRow(), // framer policy
+        numberRow("Framer Limit", 0x89D).bounded(100, 4000).when("ap"),
+        heldRow(), // tx power
+    };
+    SEnum& framerPolicy = when(choice("Framer Policy", 0x89C, valueNames(FRAMER_POLICIES)), "ap");
+    addRows(list, ROWS, {framerPolicy, txPower()});
 }
 
 SStatusBar& statusBar()
@@ -231,29 +238,39 @@ STuple& reportedPair(const char* caption, S& (*kind)(const char*), unsigned int 
     return reported(tuple);
 }
 
-WAVOR4_MAKER SEnum& statusBand()
-{
-    SEnum& band = reported(choice("Band", 0xC23, cenum(BAND_NAMES)));
-    band.defaultValue = NO_BAND;
-    return band;
-}
-
-WAVOR4_MAKER SNumber& reportedNumber(const char* caption, unsigned int field, const char* postfix)
-{
-    SNumber& slot = reported(u32(snumber(caption), field));
-    slot.postfix = postfix;
-    return slot;
-}
-
-WAVOR4_MAKER SInteger& reportedSignal(const char* caption, unsigned int field, const char* postfix)
-{
-    SInteger& slot = reported(u32(sinteger(caption), field));
-    slot.postfix = postfix;
-    return slot;
-}
-
 SDeck& status()
 {
+    static constexpr SlotRow STATION[] = {
+        namesRow(Made::Choice, "Band", 0xC23, BAND_NAMES).with(REPORTED).startingAt(NO_BAND),
+        numberRow("Frequency", 0xC1D).with(REPORTED).unit("MHz"),
+        heldRow(), // rates
+        textRow("SSID", 0xC1F).with(REPORTED),
+        heldRow(), // BSSID
+        textRow("Radio Name", 0xC3D).with(REPORTED).when("adv"),
+        heldRow(), // signal strength
+        integerRow("Noise Floor", 0xC55).with(REPORTED).unit("dBm"),
+        integerRow("Signal To Noise", 0xC56).with(REPORTED).unit("dB"),
+        heldRow(), // CCQ
+        numberRow("Overall Tx CCQ", 0xC4B).with(REPORTED).unit("%"),
+        numberRow("Ack. Timeout", 0xC27).with(REPORTED).unit("us"),
+        textRow("Quendrix Version", 0xC3E).with(REPORTED),
+        separatorRow(),
+        heldRow(), // last IP
+        flagRow("WDS Link", 0xC48).with(REPORTED),
+        flagRow("Compression", 0xC50).with(REPORTED),
+        flagRow("WMM Enabled", 0xC86).with(REPORTED),
+    };
+    static constexpr SlotRow ACCESS_POINT[] = {
+        namesRow(Made::Choice, "Band", 0xC23, BAND_NAMES).with(REPORTED).startingAt(NO_BAND),
+        numberRow("Frequency", 0xC1D).with(REPORTED).unit("MHz"),
+        numberRow("Registered Clients", 0xC26).with(REPORTED),
+        numberRow("Authenticated Clients", 0xC52).with(REPORTED),
+        separatorRow(),
+        numberRow("Overall Tx CCQ", 0xC4B).with(REPORTED).unit("%"),
+        numberRow("Ack. Timeout", 0xC27).with(REPORTED).unit("us"),
+        separatorRow(),
+        integerRow("Noise Floor", 0xC55).with(REPORTED).unit("dBm"),
+    };
     SIPAddress& lastIp = sipAddress("Last IP");
     lastIp.id(nv::be32_id(0xC45));
     STuple& ccq = reportedPair("Tx/Rx CCQ", snumber, 0xC49, 0xC4A);
@@ -266,20 +283,9 @@ SDeck& status()
     bssid.id(nv::raw_id(0xC20));
 
     SlotList& station = slotList();
-    addAll(station, {statusBand(), reportedNumber("Frequency", 0xC1D, "MHz"), reported(rates),
-                     reported(text("SSID", 0xC1F)), reported(bssid), when(reported(text("Radio Name", 0xC3D)), "adv"),
-                     strength, reportedSignal("Noise Floor", 0xC55, "dBm"),
-                     reportedSignal("Signal To Noise", 0xC56, "dB"), ccq, reportedNumber("Overall Tx CCQ", 0xC4B, "%"),
-                     reportedNumber("Ack. Timeout", 0xC27, "us"), reported(text("Quendrix Version", 0xC3E)),
-                     sseparator(nullptr), reported(lastIp), reported(flag("WDS Link", 0xC48)),
-                     reported(flag("Compression", 0xC50)), reported(flag("WMM Enabled", 0xC86))});
-
+    addRows(station, STATION, {reported(rates), reported(bssid), strength, ccq, reported(lastIp)});
     SlotList& accessPoint = slotList();
-    addAll(accessPoint, {statusBand(), reportedNumber("Frequency", 0xC1D, "MHz"),
-                         reportedNumber("Registered Clients", 0xC26, nullptr),
-                         reportedNumber("Authenticated Clients", 0xC52, nullptr), sseparator(nullptr),
-                         reportedNumber("Overall Tx CCQ", 0xC4B, "%"), reportedNumber("Ack. Timeout", 0xC27, "us"),
-                         sseparator(nullptr), reportedSignal("Noise Floor", 0xC55, "dBm")});
+    addRows(accessPoint, ACCESS_POINT);
 
     SDeck& panes = sdeck("Status");
     panes.switchSlot = "Mode";
@@ -292,12 +298,17 @@ SDeck& status()
 
 SDeck& advancedStatus()
 {
+    static constexpr SlotRow ROWS[] = {
+        namesRow(Made::Choice, "Framing Mode", 0xC46, FRAMING_MODES).with(REPORTED),
+        numberRow("Framing Limit", 0xC47).with(REPORTED),
+        numberRow("Framing Current Size", 0xC4C).with(REPORTED),
+        separatorRow(),
+        flagRow("Tandrel", 0xC3B).with(REPORTED),
+        flagRow("Polling", 0xC4D).with(REPORTED),
+        flagRow("CSMA Disabled", 0xC57).with(REPORTED),
+    };
     SlotList& pane = slotList();
-    addAll(pane,
-           {reported(choice("Framing Mode", 0xC46, cenum(FRAMING_MODES))),
-            reportedNumber("Framing Limit", 0xC47, nullptr), reportedNumber("Framing Current Size", 0xC4C, nullptr),
-            sseparator(nullptr), reported(flag("Tandrel", 0xC3B)), reported(flag("Polling", 0xC4D)),
-            reported(flag("CSMA Disabled", 0xC57))});
+    addRows(pane, ROWS);
     return deck("Advanced Status", "Mode", STATION_MODES, 4, pane);
 }
 
@@ -314,22 +325,24 @@ template <class S> S& u64(S& slot, unsigned int field)
     return slot;
 }
 
-WAVOR4_MAKER SNumber& compressionShare(const char* caption, unsigned int field)
-{
-    return when(reportedNumber(caption, field, "%"), "compr");
-}
-
 void addCompression(SlotList& list)
 {
-    addAll(list, {when(stab("Compression Status"), "compr"),
-                  compressionPair("1s Frames", u32(sdecimal(nullptr), 0xBB9), u32(sdecimal(nullptr), 0xBB8)),
-                  compressionShare("1s Compressed Frames", 0xBC2),
-                  compressionPair("1s Bytes", u32(sbytes(nullptr), 0xBBB), u32(sbytes(nullptr), 0xBBA)),
-                  compressionShare("1s Length Of Original", 0xBC3),
-                  compressionPair("Total Frames", u64(sbigDecimal(nullptr), 0xBBD), u64(sbigDecimal(nullptr), 0xBBC)),
-                  compressionShare("Total Compressed Frames", 0xBC4),
-                  compressionPair("Total Bytes", u64(sbigBytes(nullptr), 0xBBF), u64(sbigBytes(nullptr), 0xBBE)),
-                  compressionShare("Total Length Of Original", 0xBC5)});
+    static constexpr SlotRow ROWS[] = {
+        tabRow("Compression Status").when("compr"),
+        heldRow(),
+        numberRow("1s Compressed Frames", 0xBC2).with(REPORTED).unit("%").when("compr"),
+        heldRow(),
+        numberRow("1s Length Of Original", 0xBC3).with(REPORTED).unit("%").when("compr"),
+        heldRow(),
+        numberRow("Total Compressed Frames", 0xBC4).with(REPORTED).unit("%").when("compr"),
+        heldRow(),
+        numberRow("Total Length Of Original", 0xBC5).with(REPORTED).unit("%").when("compr"),
+    };
+    addRows(list, ROWS,
+            {compressionPair("1s Frames", u32(sdecimal(nullptr), 0xBB9), u32(sdecimal(nullptr), 0xBB8)),
+             compressionPair("1s Bytes", u32(sbytes(nullptr), 0xBBB), u32(sbytes(nullptr), 0xBBA)),
+             compressionPair("Total Frames", u64(sbigDecimal(nullptr), 0xBBD), u64(sbigDecimal(nullptr), 0xBBC)),
+             compressionPair("Total Bytes", u64(sbigBytes(nullptr), 0xBBF), u64(sbigBytes(nullptr), 0xBBE))});
 }
 
 WAVOR4_MAKER SWindow& toolButton(const char* caption, IWindowProducer* (*producer)(IObject*))
@@ -347,100 +360,137 @@ SDoit& resetConfiguration()
     return reset;
 }
 
-WAVOR4_MAKER SlotCondition& condition(const char* name, const char* slot, bool (*test)(const void*))
-{
-    SlotCondition& c = scond(name);
-    c.on(slot, test);
-    return c;
-}
+// A condition of the card list: a clause on a slot of the form (or of a
+// status or deck slot, the container), a second clause or another
+// condition as alternative where given, and the host's hide flags.
+struct ConditionRow {
+    const char* name;
+    const char* container;
+    const char* slot;
+    bool (*test)(const void*);
+    const char* otherCondition;
+    unsigned char hide, hideNow;
+    bool atherosOnly;
+    const char* secondContainer;
+    const char* secondSlot;
+    bool (*secondTest)(const void*);
+};
 
-WAVOR4_MAKER SlotCondition& inInfo(const char* name, const char* slot, bool (*test)(const void*))
+void addConditions(SlotList& list, const ConditionRow* rows, unsigned int count, bool atheros)
 {
-    SlotCondition& c = scond(name);
-    c.on("info", slot, test);
-    return c;
-}
-
-template <class C> C& hiding(C& c)
-{
-    c.hide = 1;
-    return c;
-}
-
-template <class C> C& hidingNow(C& c)
-{
-    c.hideDynamically = 1;
-    return c;
+    for (unsigned int i = 0; i < count; ++i) {
+        const ConditionRow& row = rows[i];
+        if (row.atherosOnly && !atheros)
+            continue;
+        SlotCondition& c = scond(row.name);
+        if (row.container)
+            c.on(row.container, row.slot, row.test);
+        else
+            c.on(row.slot, row.test);
+        if (row.secondSlot)
+            c.on(row.secondContainer, row.secondSlot, row.secondTest);
+        if (row.otherCondition)
+            c.orOn(row.otherCondition);
+        c.hide = row.hide;
+        c.hideDynamically = row.hideNow;
+        list.add(c);
+    }
 }
 
 void addConditions(SlotList& list, bool atheros)
 {
-    if (atheros) {
-        SlotCondition& fixpower = scond("fixpower");
-        fixpower.on("Tx Power", "Tx Power Mode", isOneOrTwo);
-        SlotCondition& manpower = scond("manpower");
-        manpower.on("Tx Power", "Tx Power Mode", isThree);
-        addAll(list,
-               {hidingNow(fixpower), hidingNow(manpower), hidingNow(condition("regwir", "Mode", isTransmittingMode))});
-    }
-    addAll(list, {advancedModeCondition(), condition("ap", "Mode", isOneTwoOrFive), condition("stab", "Mode", isNine),
-                  condition("reg", "Frequency Mode", isTwo), condition("rate", "Rate", isOne)});
-    if (atheros) {
-        SlotCondition& dcal = condition("dcal", "Periodic Calibration", isZero);
-        dcal.on("info", "defcal", firstByteIsOne);
-        SlotCondition& cal = condition("cal", "Periodic Calibration", isOne);
-        cal.orOn("dcal");
-        addAll(list, {dcal, cal});
-    }
-    addAll(list, {hiding(inInfo("bmode", "bands", hasBit0).orOn("rate")),
-                  hiding(inInfo("agmode", "bands", firstByteMasks0A).orOn("rate")),
-                  hiding(inInfo("compr", "wcaps", hasBit9)), hiding(condition("nonN", "hwtype", isNotSeven)),
-                  hiding(condition("N", "hwtype", isSeven)), hidingNow(condition("Nmode", "Band", isNBand))});
+    static const ConditionRow FIRST[] = {
+        {"fixpower", "Tx Power", "Tx Power Mode", isOneOrTwo, nullptr, 0, 1, true, nullptr, nullptr, nullptr},
+        {"manpower", "Tx Power", "Tx Power Mode", isThree, nullptr, 0, 1, true, nullptr, nullptr, nullptr},
+        {"regwir", nullptr, "Mode", isTransmittingMode, nullptr, 0, 1, true, nullptr, nullptr, nullptr},
+    };
+    static const ConditionRow LAST[] = {
+        {"ap", nullptr, "Mode", isOneTwoOrFive, nullptr, 0, 0, false, nullptr, nullptr, nullptr},
+        {"stab", nullptr, "Mode", isNine, nullptr, 0, 0, false, nullptr, nullptr, nullptr},
+        {"reg", nullptr, "Frequency Mode", isTwo, nullptr, 0, 0, false, nullptr, nullptr, nullptr},
+        {"rate", nullptr, "Rate", isOne, nullptr, 0, 0, false, nullptr, nullptr, nullptr},
+        {"dcal", nullptr, "Periodic Calibration", isZero, nullptr, 0, 0, true, "info", "defcal", firstByteIsOne},
+        {"cal", nullptr, "Periodic Calibration", isOne, "dcal", 0, 0, true, nullptr, nullptr, nullptr},
+        {"bmode", "info", "bands", hasBit0, "rate", 1, 0, false, nullptr, nullptr, nullptr},
+        {"agmode", "info", "bands", firstByteMasks0A, "rate", 1, 0, false, nullptr, nullptr, nullptr},
+        {"compr", "info", "wcaps", hasBit9, nullptr, 1, 0, false, nullptr, nullptr, nullptr},
+        {"nonN", nullptr, "hwtype", isNotSeven, nullptr, 1, 0, false, nullptr, nullptr, nullptr},
+        {"N", nullptr, "hwtype", isSeven, nullptr, 1, 0, false, nullptr, nullptr, nullptr},
+        {"Nmode", nullptr, "Band", isNBand, nullptr, 0, 1, false, nullptr, nullptr, nullptr},
+    };
+    addConditions(list, FIRST, sizeof FIRST / sizeof FIRST[0], atheros);
+    list.add(advancedModeCondition());
+    addConditions(list, LAST, sizeof LAST / sizeof LAST[0], atheros);
 }
 
 } // namespace
 
 SlotList& buildCardSlots(bool atheros)
 {
+    static constexpr SlotRow ROWS[] = {
+        heldRow(), // mode separator
+        heldRow(), // mode toggle
+        heldRow(), // the wireless tab
+        textRow("Radio Name", 0x89A).when("adv"),
+        heldRow(), // scan list
+        heldRow(), // security profile
+        separatorRow().when("adv"),
+        namesRow(Made::Choice, "Frequency Mode", 0x8AC, FREQUENCY_MODES).when("adv"),
+        heldRow(), // country
+        namesRow(Made::Choice, "Antenna Mode", 0x834, ANTENNA_MODES).when("nonN").with(ATHEROS_ONLY),
+        numberRow("Antenna Gain", 0x8AE).unit("dBi").when("adv"),
+        separatorRow().when("adv"),
+        namesRow(Made::Choice, "Prism Cardtype", 0x8A2, PRISM_CARD_TYPES).when("adv").with(PRISM_ONLY),
+        namesRow(Made::Choice, "DFS Mode", 0x806, DFS_MODES).when("adv").with(ATHEROS_ONLY),
+        namesRow(Made::Choice, "Proprietary Extensions", 0x840, PROPRIETARY_EXTENSIONS).when("adv").with(ATHEROS_ONLY),
+        namesRow(Made::Choice, "WMM Support", 0x841, WMM_SUPPORT).when("adv").with(ATHEROS_ONLY),
+        separatorRow(),
+        heldRow(), // AP rate
+        heldRow(), // client rate
+        separatorRow(),
+        flagRow("Default Authenticate", 0x7EE),
+        flagRow("Default Forward", 0x7EF).when("ap"),
+        flagRow("Hide SSID", 0x802).when("ap"),
+        flagRow("Compression", 0x8B4).when("compr"),
+    };
+    static const struct {
+        const char* caption;
+        IWindowProducer* (*producer)(IObject*);
+    } TOOLS[] = {{"Scan...", scanProducer},
+                 {"Freq. Usage...", frequencyUsageProducer},
+                 {"Align...", alignmentProducer},
+                 {"Sniff...", snifferProducer},
+                 {"Snooper...", snooperProducer}};
+
     STab& wireless = stab("Wireless");
     wireless.firstTab = true;
     SNumberRangeList& scanList = snumberRangeList("Scan List");
     scanList.id(nv::u32_array_id(0x7F8));
     scanList.convertor(new ScanListConvertor);
+    // The country's names come first, then the profiles', then the table's.
     SEnum& country = choice("Country", 0x8AD, valueNames(COUNTRIES));
     country.enumFlags |= THIRD_ENUM_FLAG;
+    SEnum& profile = choice("Security Profile", 0x8B1, cenum(PROFILES_PATH));
     SUnit& apRate = sunit("Default AP Tx Rate");
     apRate.id(nv::u32_id(0x83D));
     SUnit& clientRate = sunit("Default Client Tx Rate");
     clientRate.id(nv::u32_id(0x83E));
 
     SlotList& list = slotList();
-    addAll(list,
-           {modeSeparator(), modeToggle(), wireless, when(text("Radio Name", 0x89A), "adv"), optionalSlot(scanList),
-            choice("Security Profile", 0x8B1, cenum(PROFILES_PATH)), when(sseparator(nullptr), "adv"),
-            when(choice("Frequency Mode", 0x8AC, cenum(FREQUENCY_MODES)), "adv"), when(country, "adv")});
-    if (atheros)
-        list.add(when(choice("Antenna Mode", 0x834, cenum(ANTENNA_MODES)), "nonN"));
-    addAll(list, {when(unit(u32(snumber("Antenna Gain"), 0x8AE), "dBi"), "adv"), when(sseparator(nullptr), "adv")});
-    if (!atheros)
-        list.add(when(choice("Prism Cardtype", 0x8A2, cenum(PRISM_CARD_TYPES)), "adv"));
-    if (atheros)
-        addAll(list, {when(choice("DFS Mode", 0x806, cenum(DFS_MODES)), "adv"),
-                      when(choice("Proprietary Extensions", 0x840, cenum(PROPRIETARY_EXTENSIONS)), "adv"),
-                      when(choice("WMM Support", 0x841, cenum(WMM_SUPPORT)), "adv")});
-    addAll(list, {sseparator(nullptr), unit(optionalSlot(apRate), "bps"), unit(optionalSlot(clientRate), "bps"),
-                  sseparator(nullptr), flag("Default Authenticate", 0x7EE), when(flag("Default Forward", 0x7EF), "ap"),
-                  when(flag("Hide SSID", 0x802), "ap"), when(flag("Compression", 0x8B4), "compr"), dataRates(),
-                  advanced(atheros)});
+    addRows(list, ROWS,
+            {modeSeparator(), modeToggle(), wireless, optionalSlot(scanList), profile, when(country, "adv"),
+             unit(optionalSlot(apRate), "bps"), unit(optionalSlot(clientRate), "bps")},
+            atheros ? PRISM_ONLY : ATHEROS_ONLY);
+    addAll(list, {dataRates(), advanced(atheros)});
     addHt(list);
     list.add(buildWdsSlots());
     if (atheros)
         addTandrel(list);
     addAll(list, {statusBar(), status(), advancedStatus()});
     addCompression(list);
-    addAll(list, {toolButton("Scan...", scanProducer), toolButton("Freq. Usage...", frequencyUsageProducer),
-                  toolButton("Align...", alignmentProducer), toolButton("Sniff...", snifferProducer),
-                  toolButton("Snooper...", snooperProducer), sbutton("sep", nullptr), resetConfiguration()});
+    for (const auto& tool : TOOLS)
+        list.add(toolButton(tool.caption, tool.producer));
+    addAll(list, {sbutton("sep", nullptr), resetConfiguration()});
     addConditions(list, atheros);
     return list;
 }

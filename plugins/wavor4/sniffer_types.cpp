@@ -2,6 +2,7 @@
 // of captured packets, both at 88, 9, and the sniffer action (kept by the
 // plug-in) whose window runs a capture on one interface.
 #include "plugins/wavor4/sniffer_buttons.h"
+#include "plugins/wavor4/slot_rows.h"
 #include "plugins/wavor4/slot_runs.h"
 #include "plugins/wavor4/wavor4.h"
 
@@ -70,32 +71,36 @@ CEnum& frameTypes()
 {
     // An empty list, then the named values (the numbers have gaps).
     static const char* const NO_NAMES[] = {nullptr};
+    static const enumpair TYPES[] = {
+        {0, "assoc request"},
+        {1, "assoc response"},
+        {2, "reassoc request"},
+        {3, "reassoc respone"},
+        {4, "probe request"},
+        {5, "probe response"},
+        {8, "beacon"},
+        {9, "atim"},
+        {10, "disassociation"},
+        {11, "authentication"},
+        {12, "deauthentication"},
+        {26, "ps poll"},
+        {27, "rts"},
+        {28, "cts"},
+        {29, "ack"},
+        {30, "cf end"},
+        {31, "cf endack"},
+        {32, "data"},
+        {33, "data cfack"},
+        {34, "data cfpoll"},
+        {35, "data cfackpoll"},
+        {36, "data null"},
+        {37, "nondata cfack"},
+        {38, "nondata cfpoll"},
+        {39, "nondata cfackpoll"},
+    };
     CEnum& names = cenum(NO_NAMES);
-    names.add(0, "assoc request")
-        .add(1, "assoc response")
-        .add(2, "reassoc request")
-        .add(3, "reassoc respone")
-        .add(4, "probe request")
-        .add(5, "probe response")
-        .add(8, "beacon")
-        .add(9, "atim")
-        .add(10, "disassociation")
-        .add(11, "authentication")
-        .add(12, "deauthentication")
-        .add(26, "ps poll")
-        .add(27, "rts")
-        .add(28, "cts")
-        .add(29, "ack")
-        .add(30, "cf end")
-        .add(31, "cf endack")
-        .add(32, "data")
-        .add(33, "data cfack")
-        .add(34, "data cfpoll")
-        .add(35, "data cfackpoll")
-        .add(36, "data null")
-        .add(37, "nondata cfack")
-        .add(38, "nondata cfpoll")
-        .add(39, "nondata cfackpoll");
+    for (const enumpair& type : TYPES)
+        names.add(type.value, type.name);
     return names;
 }
 
@@ -128,24 +133,30 @@ CMap& buildPacketsMap()
     return map;
 }
 
-WAVOR4_MAKER SNumber& count(const char* caption, unsigned int field)
-{
-    SNumber& number = snumber(caption);
-    number.id(nv::u32_id(field));
-    return number;
-}
-
-WAVOR4_MAKER SBytes& size(const char* caption, unsigned int field)
-{
-    SBytes& bytes = sbytes(caption);
-    bytes.id(nv::u32_id(field));
-    return bytes;
-}
-
 // Start 1, repeat 4 while running, stop 2; the request names the
 // interface, the reply counts what was captured, kept and sent.
 CAction& buildSnifferAction()
 {
+    static constexpr SlotRow COUNTS[] = {
+        numberRow("Processed Packets", 1),
+        separatorRow(),
+        slotRow(Made::Bytes, "Memory Size", 5),
+        numberRow("Memory Saved Packets", 6),
+        numberRow("Memory Over Limit Packets", 7),
+        separatorRow(),
+        slotRow(Made::Bytes, "File Size", 2),
+        numberRow("File Saved Packets", 3),
+        numberRow("File Overlimit Packets", 4),
+        separatorRow(),
+        numberRow("Stream Dropped Packets", 8),
+        numberRow("Stream Sent Packets", 9),
+        separatorRow(),
+        numberRow("File Limit", 10).unit("KiB"),
+        numberRow("Memory Limit", 11).unit("KiB"),
+        heldRow(), // save
+        heldRow(), // settings
+        heldRow(), // packets
+    };
     SEnum& iface = senum("interface");
     iface.id(nv::u32_id(nv::STD_ID));
     iface.enumeration = &cenum(ifacePath());
@@ -163,13 +174,7 @@ CAction& buildSnifferAction()
     action.path(SNIFFER_PATH).refresh(1000).commands(1, 4, 2);
     action.add(iface);
     action.reply();
-    addAll(action, {count("Processed Packets", 1), sseparator(nullptr), size("Memory Size", 5),
-                    count("Memory Saved Packets", 6), count("Memory Over Limit Packets", 7), sseparator(nullptr),
-                    size("File Size", 2), count("File Saved Packets", 3), count("File Overlimit Packets", 4),
-                    sseparator(nullptr), count("Stream Dropped Packets", 8), count("Stream Sent Packets", 9),
-                    sseparator(nullptr), withPostfix(count("File Limit", 10), "KiB"),
-                    withPostfix(count("Memory Limit", 11), "KiB"), save, sbutton("Settings", openSnifferSettings),
-                    sbutton("Packets", openSniffedPackets)});
+    addRows(action, COUNTS, {save, sbutton("Settings", openSnifferSettings), sbutton("Packets", openSniffedPackets)});
     action.name("Sniffer", "interface", nullptr);
     action.finish();
     return action;

@@ -2,6 +2,8 @@
 // kept maps of what the device hears as a tree: one generic map that
 // fixes the columns and which row types show them, and the frequency,
 // network and station maps that inherit it.
+#include "plugins/wavor4/slot_rows.h"
+#include "plugins/wavor4/slot_setters.h"
 #include "plugins/wavor4/slot_runs.h"
 #include "plugins/wavor4/wavor4.h"
 
@@ -14,7 +16,8 @@ const unsigned int FREQUENCIES_PATH[] = {88, 11, HOST_PATH_END};
 const unsigned int NETWORKS_PATH[] = {88, 12, HOST_PATH_END};
 const unsigned int STATIONS_PATH[] = {88, 13, HOST_PATH_END};
 const unsigned int NO_FIELD = 0xFFFFFFFFu;
-const unsigned int GREY_TEXT = 17; // the system's grey-text colour
+const unsigned int GREY_TEXT = 17;          // the system's grey-text colour
+const unsigned int LAST_TIME_SETTING = 100; // the host's interval property of a last-seen time
 
 const char* const INFO_NAMES[] = {"tandrel",         "fast-frames",          "doing-wds",
                                   "without-polling", "dynamic-packing-size", nullptr};
@@ -26,13 +29,13 @@ const char* const FREQUENCY_SOURCES[] = {"seen frame on freq.", "network on freq
 const char* const NETWORK_SOURCES[] = {
     "none", "seen data frame", "seen successful auth.", "seen successful assoc.", "forms network", nullptr};
 
-struct Enumerations {
-    CEnum* bands;
-    CEnum* rates;
-    CEnum* capabilities;
-    CEnum* infos;
-    CEnum* framing;
-};
+// The enumerations the maps share, made once per build of the service;
+// the tables point at where they are kept.
+CEnum* bands = nullptr;
+CEnum* rates = nullptr;
+CEnum* capabilities = nullptr;
+CEnum* infos = nullptr;
+CEnum* framing = nullptr;
 
 CMap* genericMap = nullptr;
 CMap* frequencyMap = nullptr;
@@ -63,70 +66,6 @@ CEnum& rateNames()
     return names;
 }
 
-template <class S> S& shownFor(S& slot, const char* condition)
-{
-    slot.condition = condition;
-    return slot;
-}
-
-template <class S> S& wide(S& slot, int width)
-{
-    slot.width = width;
-    return slot;
-}
-
-template <class S> S& withPostfix(S& slot, const char* postfix)
-{
-    slot.postfix = postfix;
-    return slot;
-}
-
-template <class S> S& optionalSlot(S& slot)
-{
-    slot.optional = true;
-    return slot;
-}
-
-SNumber& withDefault(SNumber& slot, unsigned int value)
-{
-    slot.defaultValue = value;
-    slot.defaultNumber = value;
-    slot.hasDefault = true;
-    return slot;
-}
-
-SEnum& named(SEnum& slot, CEnum& names)
-{
-    slot.enumeration = &names;
-    return slot;
-}
-
-WAVOR4_MAKER SSet& setOf(const char* caption, unsigned int field, CEnum& names)
-{
-    SSet& set = sset(caption);
-    set.id(nv::u32_id(field), NO_FIELD);
-    set.enumeration = &names;
-    return set;
-}
-
-// A share in tenths of a percent, 0 to 1000.
-WAVOR4_MAKER SFixedPoint& share(const char* caption)
-{
-    SFixedPoint& slot = sfixedPoint(caption);
-    slot.divisor = 10;
-    slot.maximum = 1000;
-    slot.postfix = "%";
-    return slot;
-}
-
-WAVOR4_MAKER SInterval& lastTime(const char* caption, unsigned int field)
-{
-    SInterval& slot = sinterval(caption);
-    slot.id(nv::u32_id(field));
-    slot.intervalSetting = 100;
-    return slot;
-}
-
 WAVOR4_MAKER SlotCondition& rowCondition(const char* name, bool (*test)(const void*))
 {
     SlotCondition& condition = scond(name);
@@ -148,90 +87,100 @@ CItem& buildSettingsItem()
 {
     CItem& item = citem("Snooper Settings");
     item.path(SETTINGS_PATH);
-    addAll(item, {sbool("Multiple Channels").id(nv::bool_id(1)),
-                  withPostfix(snumber("Channel Time").id(nv::u32_id(2), 10), "ms"), sseparator(nullptr),
-                  sbool("Receive Errors").id(nv::bool_id(3))});
+    addAll(item,
+           {sbool("Multiple Channels").id(nv::bool_id(1)), unit(snumber("Channel Time").id(nv::u32_id(2), 10), "ms"),
+            sseparator(nullptr), sbool("Receive Errors").id(nv::bool_id(3))});
     return item;
 }
 
-CMap& buildGenericMap(const Enumerations& e)
+// A share of the frequency's or the traffic's time, in tenths of a percent.
+constexpr SlotRow shareRow(const char* caption, unsigned int field)
 {
+    return slotRow(Made::Tenths, caption, field).bounded(0, 1000).unit("%");
+}
+
+CMap& buildGenericMap()
+{
+    static constexpr SlotRow ROWS[] = {
+        tabRow("General"),
+        numberRow("Type", NO_FIELD),
+        numberRow("Parent", 0).with(UNBOUND).startingAt(NO_FIELD),
+        numberRow("Frequency", 0).with(UNBOUND | OPTIONAL_VALUE).wide(70).unit("MHz"),
+        keptRow(Made::ChoiceOf, "Band", 0, &bands).with(UNBOUND).when("freq,net").wide(50),
+        slotRow(Made::Mac, "Address").with(UNBOUND).when("net,sta").wide(105),
+        textRow("SSID", 0).with(UNBOUND).when("net,sta").wide(65),
+        integerRow("Signal", 0).with(UNBOUND).when("sta").wide(60),
+        separatorRow(),
+        shareRow("Of Freq.", 0).with(UNBOUND).wide(80),
+        shareRow("Of Traf.", 0).with(UNBOUND).when("net,sta").wide(80),
+        slotRow(Made::Bitrate, "Bandwidth").with(UNBOUND).wide(70),
+        numberRow("Networks", 0).with(UNBOUND).when("freq").wide(35),
+        numberRow("Stations", 0).with(UNBOUND).when("freq,net").wide(35),
+    };
     CMap& map = cmap(nullptr);
     map.statusList().generic("snoop", "Type").treeOn("Parent");
-    addAll(map, {stab("General"), snumber("Type").id(nv::u32_id(NO_FIELD)), withDefault(snumber("Parent"), NO_FIELD),
-                 optionalSlot(withPostfix(wide(snumber("Frequency"), 70), "MHz")),
-                 wide(shownFor(named(senum("Band"), *e.bands), "freq,net"), 50),
-                 wide(shownFor(smacAddress("Address"), "net,sta"), 105), wide(shownFor(sstring("SSID"), "net,sta"), 65),
-                 wide(shownFor(sinteger("Signal"), "sta"), 60), sseparator(nullptr), wide(share("Of Freq."), 80),
-                 wide(shownFor(share("Of Traf."), "net,sta"), 80), wide(sbitrate("Bandwidth"), 70),
-                 wide(shownFor(snumber("Networks"), "freq"), 35), wide(shownFor(snumber("Stations"), "freq,net"), 35)});
+    addRows(map, ROWS);
     addAll(map, {rowCondition("freq", isZero), rowCondition("freq,net", isBelowTwo),
                  rowCondition("net,sta", isOneOrTwo), rowCondition("sta", isTwo)});
     map.finish();
     return map;
 }
 
-CMap& buildFrequencyMap(const Enumerations& e)
+CMap& buildFrequencyMap()
 {
-    SFixedPoint& ofFrequency = share("Of Freq.");
-    ofFrequency.id(nv::u32_id(3));
-    SEnum& band = named(senum("Band"), *e.bands);
-    band.id(nv::u32_id(2));
+    static constexpr SlotRow ROWS[] = {
+        numberRow("Parent", NO_FIELD).startingAt(NO_FIELD),
+        numberRow("Frequency", 1).unit("MHz"),
+        keptRow(Made::ChoiceOf, "Band", 2, &bands),
+        shareRow("Of Freq.", 3),
+        slotRow(Made::Bitrate, "Bandwidth", 6),
+        numberRow("Networks", 4),
+        numberRow("Stations", 5),
+    };
     CMap& map = cmap(nullptr);
     map.inherit("snoop", 0).path(FREQUENCIES_PATH).statusList();
-    addAll(map, {withDefault(snumber("Parent").id(nv::u32_id(NO_FIELD)), NO_FIELD),
-                 withPostfix(snumber("Frequency").id(nv::u32_id(1)), "MHz"), band, ofFrequency,
-                 sbitrate("Bandwidth").id(nv::u32_id(6)), snumber("Networks").id(nv::u32_id(4)),
-                 snumber("Stations").id(nv::u32_id(5))});
+    addRows(map, ROWS);
     map.icon(moduleHandle, 311, 0);
     map.name("Wireless Frequency", "Frequency", nullptr);
     map.finish();
     return map;
 }
 
-CMap& buildNetworkMap(const Enumerations& e)
+CMap& buildNetworkMap()
 {
-    SEnum& band = named(senum("Band"), *e.bands);
-    band.id(nv::u32_id(2));
-    SFixedPoint& ofFrequency = share("Of Freq.");
-    ofFrequency.id(nv::u32_id(113));
-    SFixedPoint& ofTraffic = share("Of Traf.");
-    ofTraffic.id(nv::u32_id(114));
-    SEnum& ssidSource = named(senum("SSID source"), cenum(SSID_SOURCES));
-    ssidSource.id(nv::u32_id(109));
-    SEnum& framing = named(senum("Framing Mode"), *e.framing);
-    framing.id(nv::u32_id(125));
-
+    static constexpr SlotRow ROWS[] = {
+        numberRow("Parent", 111),
+        numberRow("Frequency", 1).unit("MHz"),
+        keptRow(Made::ChoiceOf, "Band", 2, &bands),
+        slotRow(Made::Mac, "Address", 100),
+        textRow("SSID", 110),
+        shareRow("Of Freq.", 113),
+        shareRow("Of Traf.", 114),
+        slotRow(Made::Bitrate, "Bandwidth", 116),
+        numberRow("Stations", 115),
+        separatorRow(),
+        namesRow(Made::Choice, "SSID source", 109, SSID_SOURCES),
+        keptRow(Made::SetOf, "Supported Rates", 107, &rates),
+        keptRow(Made::SetOf, "Basic Rates", 108, &rates),
+        keptRow(Made::SetOf, "Capabilities", 106, &capabilities),
+        tabRow("Beacon"),
+        flagRow("Beacon Seen", 101),
+        flagRow("Beacon Hides SSID", 118),
+        numberRow("Beacon Interval", 105),
+        textRow("Beacon Rate", 119),
+        integerRow("Beacon Strength", 112).unit("dBm"),
+        slotRow(Made::Interval, "Last Beacon", 102).intervalProperty(LAST_TIME_SETTING),
+        tabRow("Halvaris"),
+        flagRow("HV Network", 120),
+        keptRow(Made::SetOf, "Info", 121, &infos),
+        textRow("Name", 122),
+        numberRow("MRU", 124).with(OPTIONAL_VALUE),
+        keptRow(Made::ChoiceOf, "Framing Mode", 125, &framing),
+        flagRow("Active", 117),
+    };
     CMap& map = cmap(nullptr);
     map.inherit("snoop", 1).path(NETWORKS_PATH).statusList();
-    addAll(map, {snumber("Parent").id(nv::u32_id(111)),
-                 withPostfix(snumber("Frequency").id(nv::u32_id(1)), "MHz"),
-                 band,
-                 smacAddress("Address").id(nv::raw_id(100)),
-                 sstring("SSID").id(nv::string_id(110)),
-                 ofFrequency,
-                 ofTraffic,
-                 sbitrate("Bandwidth").id(nv::u32_id(116)),
-                 snumber("Stations").id(nv::u32_id(115)),
-                 sseparator(nullptr),
-                 ssidSource,
-                 setOf("Supported Rates", 107, *e.rates),
-                 setOf("Basic Rates", 108, *e.rates),
-                 setOf("Capabilities", 106, *e.capabilities),
-                 stab("Beacon"),
-                 sbool("Beacon Seen").id(nv::bool_id(101)),
-                 sbool("Beacon Hides SSID").id(nv::bool_id(118)),
-                 snumber("Beacon Interval").id(nv::u32_id(105)),
-                 sstring("Beacon Rate").id(nv::string_id(119)),
-                 withPostfix(sinteger("Beacon Strength").id(nv::u32_id(112)), "dBm"),
-                 lastTime("Last Beacon", 102),
-                 stab("Halvaris"),
-                 sbool("HV Network").id(nv::bool_id(120)),
-                 setOf("Info", 121, *e.infos),
-                 sstring("Name").id(nv::string_id(122)),
-                 optionalSlot(snumber("MRU").id(nv::u32_id(124))),
-                 framing,
-                 sbool("Active").id(nv::bool_id(117))});
+    addRows(map, ROWS);
     greyWhenInactive(map);
     map.icon(moduleHandle, 310, 0);
     map.name("Wireless Network", "Address", nullptr);
@@ -239,21 +188,44 @@ CMap& buildNetworkMap(const Enumerations& e)
     return map;
 }
 
-CMap& buildStationMap(const Enumerations& e)
+CMap& buildStationMap()
 {
-    SFixedPoint& ofFrequency = share("Of Freq.");
-    ofFrequency.id(nv::u32_id(206));
-    SFixedPoint& ofTraffic = share("Of Traf.");
-    ofTraffic.id(nv::u32_id(207));
-    SMACAddress& network = smacAddress("Network");
-    network.id(nv::raw_id(100));
-    network.optional = true;
-    SEnum& frequencySource = named(senum("Frequency Source"), cenum(FREQUENCY_SOURCES));
-    frequencySource.id(nv::u32_id(204));
-    SEnum& networkSource = named(senum("Network Source"), cenum(NETWORK_SOURCES));
-    networkSource.id(nv::u32_id(202));
-    SEnum& framing = named(senum("Framing Mode"), *e.framing);
-    framing.id(nv::u32_id(219));
+    static constexpr SlotRow ROWS[] = {
+        numberRow("Parent", 201),
+        numberRow("Frequency", 1).unit("MHz"),
+        slotRow(Made::Mac, "Address", 200),
+        textRow("SSID", 110),
+        integerRow("Signal", 205),
+        shareRow("Of Freq.", 206),
+        shareRow("Of Traf.", 207),
+        slotRow(Made::Bitrate, "Bandwidth", 208),
+        separatorRow(),
+        slotRow(Made::Mac, "Network", 100).with(OPTIONAL_VALUE),
+        namesRow(Made::Choice, "Frequency Source", 204, FREQUENCY_SOURCES),
+        namesRow(Made::Choice, "Network Source", 202, NETWORK_SOURCES),
+        flagRow("Seen WEP", 223),
+        keptRow(Made::SetOf, "Rates", 215, &rates),
+        keptRow(Made::SetOf, "Capabilities", 216, &capabilities),
+        keptRow(Made::SetOf, "Assoc. Cap.", 221, &capabilities),
+        numberRow("Assoc. Id", 222),
+        separatorRow(),
+        slotRow(Made::Interval, "Last Seen", 224).intervalProperty(LAST_TIME_SETTING),
+        tabRow("Halvaris"),
+        flagRow("HV Station", 210),
+        keptRow(Made::SetOf, "Info", 211, &infos),
+        keptRow(Made::SetOf, "Assoc. Info", 225, &infos),
+        textRow("Name", 212),
+        textRow("Quendrix Version", 213),
+        numberRow("MRU", 214).with(OPTIONAL_VALUE),
+        separatorRow(),
+        numberRow("AP Tx. Limit", 217).with(OPTIONAL_VALUE),
+        numberRow("Client Tx. Limit", 218).with(OPTIONAL_VALUE),
+        separatorRow(),
+        keptRow(Made::ChoiceOf, "Framing Mode", 219, &framing),
+        numberRow("Framing Limit", 220).with(OPTIONAL_VALUE),
+        heldRow(), // access point
+        flagRow("Active", 209),
+    };
     // Set when "Network Source" is 4 ("forms network").
     SFlag& accessPoint = sflag("access point");
     accessPoint.id(nv::u32_id(202));
@@ -261,40 +233,7 @@ CMap& buildStationMap(const Enumerations& e)
 
     CMap& map = cmap(nullptr);
     map.inherit("snoop", 2).path(STATIONS_PATH).statusList();
-    addAll(map, {snumber("Parent").id(nv::u32_id(201)),
-                 withPostfix(snumber("Frequency").id(nv::u32_id(1)), "MHz"),
-                 smacAddress("Address").id(nv::raw_id(200)),
-                 sstring("SSID").id(nv::string_id(110)),
-                 sinteger("Signal").id(nv::u32_id(205)),
-                 ofFrequency,
-                 ofTraffic,
-                 sbitrate("Bandwidth").id(nv::u32_id(208)),
-                 sseparator(nullptr),
-                 network,
-                 frequencySource,
-                 networkSource,
-                 sbool("Seen WEP").id(nv::bool_id(223)),
-                 setOf("Rates", 215, *e.rates),
-                 setOf("Capabilities", 216, *e.capabilities),
-                 setOf("Assoc. Cap.", 221, *e.capabilities),
-                 snumber("Assoc. Id").id(nv::u32_id(222)),
-                 sseparator(nullptr),
-                 lastTime("Last Seen", 224),
-                 stab("Halvaris"),
-                 sbool("HV Station").id(nv::bool_id(210)),
-                 setOf("Info", 211, *e.infos),
-                 setOf("Assoc. Info", 225, *e.infos),
-                 sstring("Name").id(nv::string_id(212)),
-                 sstring("Quendrix Version").id(nv::string_id(213)),
-                 optionalSlot(snumber("MRU").id(nv::u32_id(214))),
-                 sseparator(nullptr),
-                 optionalSlot(snumber("AP Tx. Limit").id(nv::u32_id(217))),
-                 optionalSlot(snumber("Client Tx. Limit").id(nv::u32_id(218))),
-                 sseparator(nullptr),
-                 framing,
-                 optionalSlot(snumber("Framing Limit").id(nv::u32_id(220))),
-                 accessPoint,
-                 sbool("Active").id(nv::bool_id(209))});
+    addRows(map, ROWS, {accessPoint});
     greyWhenInactive(map);
     // A station that forms a network is an access point.
     map.iconOn("Network Source");
@@ -312,16 +251,15 @@ IBase* buildSnooperService()
 {
     CService service(nullptr, "Wireless Snooper", nullptr, 500);
     service.add(buildSettingsItem());
-    Enumerations e;
-    e.bands = &cenum(BAND_NAMES);
-    e.rates = &rateNames();
-    e.capabilities = &cenum(CAPABILITY_NAMES);
-    e.infos = &cenum(INFO_NAMES);
-    e.framing = &cenum(FRAMING_NAMES);
-    genericMap = &buildGenericMap(e);
-    frequencyMap = &buildFrequencyMap(e);
-    networkMap = &buildNetworkMap(e);
-    stationMap = &buildStationMap(e);
+    bands = &cenum(BAND_NAMES);
+    rates = &rateNames();
+    capabilities = &cenum(CAPABILITY_NAMES);
+    infos = &cenum(INFO_NAMES);
+    framing = &cenum(FRAMING_NAMES);
+    genericMap = &buildGenericMap();
+    frequencyMap = &buildFrequencyMap();
+    networkMap = &buildNetworkMap();
+    stationMap = &buildStationMap();
     return service.service();
 }
 
