@@ -5,10 +5,13 @@
 // sections included: those lengthen the bare load (under emulated Wine 32,
 // wavor4's bare load took about 40 ms with them and 14 ms stripped, while
 // its registration cost the same), so the ratio is kinder than it would be
-// for a stripped DLL.
+// for a stripped DLL. A second line per plug-in gives the registration
+// alone (construction and release inside the registering rounds) against
+// the bare load.
 #include <windows.h>
 
 #include <chrono>
+#include <string>
 
 #include "tests/support/bench_report.h"
 
@@ -73,21 +76,31 @@ int main()
         return 1;
     const struct {
         const char* dll;
+        const char* name;
         const char* what;
         const char* peer;
     } plugins[] = {
-        {PROBE_DLL, "probe plug-in load and register", "bare load of the same DLL"},
-        {PATHOR2_DLL, "pathor2 load and register", "LoadLibrary of the same DLL that registers nothing"},
-        {HYVO_DLL, "hyvo load and register", "LoadLibrary of the same DLL that registers nothing"},
-        {WAVOR4_DLL, "wavor4 load and register", "LoadLibrary of a DLL of the same size that registers nothing"},
+        {PROBE_DLL, "probe plug-in", "probe plug-in load and register", "bare load of the same DLL"},
+        {PATHOR2_DLL, "pathor2", "pathor2 load and register", "LoadLibrary of the same DLL that registers nothing"},
+        {HYVO_DLL, "hyvo", "hyvo load and register", "LoadLibrary of the same DLL that registers nothing"},
+        {WAVOR4_DLL, "wavor4", "wavor4 load and register",
+         "LoadLibrary of a DLL of the same size that registers nothing"},
     };
     for (const auto& plugin : plugins) {
         double registered = 0, bare = 0;
+        // The registration alone: the construction and release inside each
+        // registering round, timed apart from the load and the unload, so
+        // that a change of the load's own time (the DLL's layout moves it
+        // under the emulator) does not move this figure.
+        double registrationTimes[ROUNDS];
+        int registering = 0;
         alternatingMedians(
             [&] {
                 HMODULE module = LoadLibraryA(plugin.dll);
-                construct();
-                reset(); // releases every object of the plug-in before it unloads
+                registrationTimes[registering++] = msOf([&] {
+                    construct();
+                    reset(); // releases every object of the plug-in before it unloads
+                });
                 FreeLibrary(module);
             },
             [&] {
@@ -97,6 +110,10 @@ int main()
             },
             registered, bare);
         printComparison(plugin.what, registered, plugin.peer, bare, "ms");
+        // Registration adds no more than the bare load when this ratio is
+        // at least 1 (the line above then reads at least 0.5).
+        printComparison(std::string(plugin.name) + " registration alone (construct and release on a fresh load)",
+                        median(registrationTimes), "the bare load and unload", bare, "ms");
     }
     return 0;
 }
