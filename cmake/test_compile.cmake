@@ -7,6 +7,9 @@
 #   zv_test_precompiled_headers(<target> <PURE|WINDOWS> <source>...)
 #       lets a test program's sources that include GoogleTest reuse the
 #       tree's precompiled headers.
+#   zv_test_path(<target> <NAME> <path>)
+#       defines NAME as the quoted path on those sources of <target> that
+#       name NAME, themselves or through a header of tests/ they include.
 #
 # Most of a small test source's compile time is spent on the headers every
 # test source includes (GoogleTest; windows.h and the socket header in the
@@ -37,7 +40,6 @@ function(zv_test_pch_holder holder)
     file(WRITE ${CMAKE_BINARY_DIR}/${holder}.cpp "// Holds the test programs' precompiled headers.\n")
     add_library(${holder} OBJECT ${CMAKE_BINARY_DIR}/${holder}.cpp)
     target_compile_options(${holder} PRIVATE ${ZV_WARNINGS})
-    target_compile_definitions(${holder} PRIVATE ZV_TEST_DATA_DIR="${ZV_TEST_DATA_DIR}")
     zv_test_program_options(${holder})
     zv_test_code_options(${holder})
     target_link_libraries(${holder} PRIVATE gtest)
@@ -100,4 +102,67 @@ function(zv_program_precompiled_headers target windows)
     if(NOT headers)
         target_precompile_headers(${target} PRIVATE <winsock2.h> <windows.h>)
     endif()
+endfunction()
+
+# Paths of the clone and its build tree (the test data, the programs a test
+# starts) are compile definitions of the few test units that use them, not
+# of whole programs: the compiler cache rewrites the paths of include
+# options for a clone at another place, but not the values of definitions,
+# so a unit (or a precompiled header) that carried one would compile again
+# in every clone.
+function(zv_test_path target name path)
+    if(NOT TARGET ${target})
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    foreach(source ${sources})
+        zv_names_macro(${source} ${name} uses)
+        if(NOT uses)
+            continue()
+        endif()
+        # One source compiled into several programs gets one value.
+        get_source_file_property(definitions ${source} COMPILE_DEFINITIONS)
+        if(NOT definitions)
+            set(definitions "")
+        endif()
+        set(definition "${name}=\"${path}\"")
+        if(definition IN_LIST definitions)
+            continue()
+        endif()
+        list(FILTER definitions INCLUDE REGEX "^${name}=")
+        if(definitions)
+            message(FATAL_ERROR "${source}: ${name} defined as ${definitions} and as ${path}")
+        endif()
+        set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS "${definition}")
+    endforeach()
+endfunction()
+
+# Whether <file> names <macro>, itself or through the headers of tests/ it
+# includes by their path from the top of the tree (the test support's
+# headers are included so); each file is read once per macro.
+function(zv_names_macro file macro out)
+    get_property(known GLOBAL PROPERTY ZV_NAMES_${macro}_${file} SET)
+    if(known)
+        get_property(result GLOBAL PROPERTY ZV_NAMES_${macro}_${file})
+        set(${out} ${result} PARENT_SCOPE)
+        return()
+    endif()
+    # Marked first, so that headers that include each other end.
+    set_property(GLOBAL PROPERTY ZV_NAMES_${macro}_${file} OFF)
+    set(result OFF)
+    if(EXISTS ${file})
+        file(STRINGS ${file} lines REGEX "${macro}|^#include \"tests/")
+        foreach(line ${lines})
+            if(line MATCHES "^#include \"(tests/[^\"]+)\"")
+                zv_names_macro(${CMAKE_SOURCE_DIR}/${CMAKE_MATCH_1} ${macro} included)
+                if(included)
+                    set(result ON)
+                endif()
+            elseif(line MATCHES "(^|[^A-Za-z0-9_])${macro}([^A-Za-z0-9_]|$)")
+                set(result ON)
+            endif()
+        endforeach()
+    endif()
+    set_property(GLOBAL PROPERTY ZV_NAMES_${macro}_${file} ${result})
+    set(${out} ${result} PARENT_SCOPE)
 endfunction()

@@ -22,7 +22,7 @@ if(TARGET mac_connection)
     target_compile_options(mac_hand_over_probe PRIVATE ${ZV_WARNINGS})
     zv_layer_targets(zv_mac_probe_layers app)
     target_link_libraries(mac_hand_over_probe PRIVATE ${zv_mac_probe_layers})
-    target_compile_definitions(mac_connection PRIVATE ZV_MAC_HAND_OVER_PROBE="Z:$<TARGET_FILE:mac_hand_over_probe>")
+    zv_test_path(mac_connection ZV_MAC_HAND_OVER_PROBE "Z:$<TARGET_FILE:mac_hand_over_probe>")
     add_dependencies(mac_connection mac_hand_over_probe)
     # The peer's fragment, read after this one, starts zv_peer around the test.
     set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS mac_connection)

@@ -21,7 +21,7 @@ if(ZV_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT ZV_BENCH AND NOT ZV_FUZZ)
     zv_test(NAME wavor2_harness_test
         SOURCES wavor2_harness_test.cpp ../plugin_host/pe_tables.cpp
         LAYERS foundation LIBS zv_support_peer)
-    target_compile_definitions(wavor2_harness_test PRIVATE ZV_PLUGIN_DIR="Z:${CMAKE_BINARY_DIR}/plugins")
+    zv_test_path(wavor2_harness_test ZV_PLUGIN_DIR "Z:${CMAKE_BINARY_DIR}/plugins")
     add_dependencies(wavor2_harness_test zv_quenlib_older zv_wavor2)
 endif()
 

@@ -17,7 +17,7 @@ if(ZV_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT ZV_BENCH AND NOT ZV_FUZZ)
     zv_test(NAME plugin_harness_test
         SOURCES plugin_harness_test.cpp ../pe_tables.cpp
         LAYERS foundation LIBS zv_plugin_common)
-    target_compile_definitions(plugin_harness_test PRIVATE ZV_PLUGIN_DIR="Z:${CMAKE_BINARY_DIR}/plugins")
+    zv_test_path(plugin_harness_test ZV_PLUGIN_DIR "Z:${CMAKE_BINARY_DIR}/plugins")
     add_dependencies(plugin_harness_test zv_quenlib_newer zv_probe_plugin zv_wavor4 zv_pathor2 zv_hyvo)
 endif()
 
