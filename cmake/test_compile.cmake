@@ -20,9 +20,14 @@
 # The Windows trees build the program with full optimisation (Release).
 # Test code there needs no more than -O1: it compiles in two thirds of the
 # time, and the code under test keeps its own flags. The sanitizer tree
-# chooses its level for all code (cmake/zorvel.cmake).
+# builds the program at -O1 (cmake/zorvel.cmake) and its test code at -O0:
+# the sanitizers' checks cost most of a test unit's compile at -O1 (a
+# large test source 42 s against 21 s at -O0), and test code is not what
+# they are there to watch. Its instrumentation stays.
 if(ZV_WINDOWS)
     set(ZV_TEST_CODE_OPTIONS -O1)
+elseif(ZV_SANITIZE)
+    set(ZV_TEST_CODE_OPTIONS -O0)
 else()
     set(ZV_TEST_CODE_OPTIONS "")
 endif()

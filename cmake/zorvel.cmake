@@ -191,6 +191,11 @@ function(zv_support)
     if(ARG_GTEST)
         target_link_libraries(${ARG_NAME} PUBLIC gmock gtest)
     endif()
+    # In the sanitizer tree these serve test programs only: test code. The
+    # Windows trees' benchmarks link some of them, which keep their level.
+    if(ARG_GTEST AND NOT ZV_WINDOWS)
+        zv_test_code_options(${ARG_NAME})
+    endif()
 endfunction()
 
 # One GoogleTest program and its CTest entry. In the lean 32-bit tree the
