@@ -5,6 +5,7 @@
 #include "plugins/wavor4/registration_actions.h"
 #include "plugins/wavor4/slot_setters.h"
 #include "plugins/wavor4/strength_list_slot.h"
+#include "plugins/wavor4/slot_rows.h"
 #include "plugins/wavor4/slot_runs.h"
 #include "plugins/wavor4/wavor4.h"
 
@@ -29,24 +30,10 @@ template <class S> S& u32(S& slot, unsigned int field)
     return slot;
 }
 
-WAVOR4_MAKER SBool& flag(const char* caption, unsigned int field)
-{
-    SBool& slot = sbool(caption);
-    slot.id(nv::bool_id(field));
-    return slot;
-}
-
 WAVOR4_MAKER SString& text(const char* caption, unsigned int field)
 {
     SString& slot = sstring(caption);
     slot.id(nv::string_id(field));
-    return slot;
-}
-
-WAVOR4_MAKER SEnum& choice(const char* caption, unsigned int field, const char* const* names)
-{
-    SEnum& slot = u32(senum(caption), field);
-    slot.enumeration = &cenum(names);
     return slot;
 }
 
@@ -96,80 +83,93 @@ SDoit& resetCommand()
 
 CMap& buildRegistrationTable()
 {
+    static constexpr SlotRow ROWS[] = {
+        tabRow("General"),
+        textRow("Radio Name", 0x21).wide(80),
+        slotRow(Made::Mac, "MAC Address", 1).wide(115),
+        heldRow(), // interface
+        slotRow(Made::Interval, "Uptime", 0xA).wide(60),
+        numberRow("Ack. Timeout", 0xD).with(REPORTED).unit("us"),
+        textRow("Quendrix Version", 0x22).with(REPORTED),
+        separatorRow(),
+        slotRow(Made::Unit, "AP Tx Limit", 0x4B).with(REPORTED),
+        slotRow(Made::Unit, "Client Tx Limit", 0x4C).with(REPORTED),
+        separatorRow(),
+        heldRow(), // last IP
+        separatorRow(),
+        flagRow("AP", 0x6E).wide(45),
+        flagRow("WDS", 0x6F).wide(25),
+        flagRow("Compression", 0x70).with(REPORTED),
+        flagRow("WMM Enabled", 0x54),
+        tabRow("802.1x"),
+        flagRow("802.1x Port Enabled", 0x53).with(REPORTED),
+        namesRow(Made::Choice, "Authentication Type", 0x50, AUTHENTICATION_TYPES)
+            .with(REPORTED)
+            .startingAt(NO_AUTHENTICATION),
+        namesRow(Made::Choice, "Encryption", 0x51, KEY_ALGORITHMS).with(OPTIONAL_VALUE),
+        namesRow(Made::Choice, "Group Encryption", 0x52, KEY_ALGORITHMS).with(REPORTED),
+        tabRow("Signal"),
+        heldRow(), // last activity
+        integerRow("Signal Strength", 7).unit("dBm").wide(80),
+        integerRow("Tx Signal Strength", 0x28).with(REPORTED).unit("dBm"),
+        integerRow("Signal To Noise", 0x4E).with(REPORTED).unit("dB"),
+        heldRow(), // CCQ
+        numberRow("P Throughput", 0x4D).with(REPORTED).unit("kbps"),
+        heldRow(), // signal strengths
+        tabRow("Tandrel"),
+        namesRow(Made::Choice, "Framing Mode", 0x2A, FRAMING_MODES),
+        numberRow("Framing Limit", 0x2B).with(REPORTED),
+        numberRow("Framing Current Size", 0x48).with(REPORTED),
+        flagRow("Tandrel", 0x1F).with(REPORTED),
+        tabRow("Statistics"),
+        heldRow(), // rates
+        heldRow(), // packets
+        heldRow(), // bytes
+        separatorRow(),
+        heldRow(), // frames
+        heldRow(), // frame bytes
+        separatorRow(),
+        heldRow(), // hardware frames
+        heldRow(), // hardware frame bytes
+        separatorRow(),
+        heldRow(), // packed frames
+        heldRow(), // packed bytes
+        heldRow(), // comment
+        heldRow(), // reset
+    };
+    static const struct {
+        const char* caption;
+        void (*action)(IObject*);
+    } ACTIONS[] = {{"Copy to Access List", copyToAccessList},
+                   {"Copy to Connect List", copyToConnectList},
+                   {"Ping", pingStation},
+                   {"MAC Ping", macPingStation},
+                   {"Telnet", telnetStation},
+                   {"MAC Telnet", macTelnetStation},
+                   {"Lantern", lanternStation}};
+
     CMap& map = cmap("Registration");
     map.path(REGISTRATION_PATH).statusList(1).refresh(REFRESH_MS, REFRESH_SETTING);
 
-    SMACAddress& mac = smacAddress("MAC Address");
-    mac.id(nv::raw_id(1));
+    // The interface's names come before the table's.
     SEnum& iface = u32(senum("Interface"), 2);
     iface.enumeration = &cenum(ifacePath());
-    SInterval& uptime = u32(sinterval("Uptime"), 0xA);
     SIPAddress& lastIp = sipAddress("Last IP");
     lastIp.id(nv::be32_id(0x29));
-    SEnum& authentication = reported(choice("Authentication Type", 0x50, AUTHENTICATION_TYPES));
-    authentication.defaultValue = NO_AUTHENTICATION;
     SFixedPoint& lastActivity = u32(sfixedPoint("Last Activity"), 0xC);
     lastActivity.divisor = MILLISECONDS;
     StrengthListSlot& strengths = strengthListSlot("Signal Strengths");
     strengths.id(nv::u32_array_id(0x4A));
 
-    addAll(map, {stab("General"),
-                 wide(text("Radio Name", 0x21), 80),
-                 wide(mac, 115),
-                 wide(iface, 65),
-                 wide(uptime, 60),
-                 unit(reported(u32(snumber("Ack. Timeout"), 0xD)), "us"),
-                 reported(text("Quendrix Version", 0x22)),
-                 sseparator(nullptr),
-                 reported(u32(sunit("AP Tx Limit"), 0x4B)),
-                 reported(u32(sunit("Client Tx Limit"), 0x4C)),
-                 sseparator(nullptr),
-                 reported(lastIp),
-                 sseparator(nullptr),
-                 wide(flag("AP", 0x6E), 45),
-                 wide(flag("WDS", 0x6F), 25),
-                 reported(flag("Compression", 0x70)),
-                 flag("WMM Enabled", 0x54),
-                 stab("802.1x"),
-                 reported(flag("802.1x Port Enabled", 0x53)),
-                 authentication,
-                 optionalSlot(choice("Encryption", 0x51, KEY_ALGORITHMS)),
-                 reported(choice("Group Encryption", 0x52, KEY_ALGORITHMS)),
-                 stab("Signal"),
-                 wide(unit(lastActivity, "s"), 65),
-                 wide(unit(u32(sinteger("Signal Strength"), 7), "dBm"), 80),
-                 unit(reported(u32(sinteger("Tx Signal Strength"), 0x28)), "dBm"),
-                 unit(reported(u32(sinteger("Signal To Noise"), 0x4E)), "dB"),
-                 txRxCcq(),
-                 unit(reported(u32(snumber("P Throughput"), 0x4D)), "kbps"),
-                 strengths,
-                 stab("Tandrel"),
-                 choice("Framing Mode", 0x2A, FRAMING_MODES),
-                 reported(u32(snumber("Framing Limit"), 0x2B)),
-                 reported(u32(snumber("Framing Current Size"), 0x48)),
-                 reported(flag("Tandrel", 0x1F)),
-                 stab("Statistics"),
-                 txRxRates(),
-                 txRx("Tx/Rx Packets", sdecimal, 0x32, 0x3C),
-                 txRx("Tx/Rx Bytes", sbytes, 0x33, 0x3D),
-                 sseparator(nullptr),
-                 txRx("Tx/Rx Frames", sdecimal, 0x34, 0x3E),
-                 txRx("Tx/Rx Frame Bytes", sbytes, 0x35, 0x3F),
-                 sseparator(nullptr),
-                 txRx("Tx/Rx Hw Frames", sdecimal, 0x36, 0x40),
-                 txRx("Tx/Rx Hw. Frame Bytes", sbytes, 0x37, 0x41),
-                 sseparator(nullptr),
-                 txRx("Tx/Rx Packed Frames", sdecimal, 0x10, 0x12),
-                 txRx("Tx/Rx Packed Bytes", sbytes, 0xF, 0x11),
-                 reported(scomment(nullptr)),
-                 resetCommand(),
-                 rowAction("Copy to Access List", copyToAccessList),
-                 rowAction("Copy to Connect List", copyToConnectList),
-                 rowAction("Ping", pingStation),
-                 rowAction("MAC Ping", macPingStation),
-                 rowAction("Telnet", telnetStation),
-                 rowAction("MAC Telnet", macTelnetStation),
-                 rowAction("Lantern", lanternStation)});
+    addRows(map, ROWS,
+            {wide(iface, 65), reported(lastIp), wide(unit(lastActivity, "s"), 65), txRxCcq(), strengths, txRxRates(),
+             txRx("Tx/Rx Packets", sdecimal, 0x32, 0x3C), txRx("Tx/Rx Bytes", sbytes, 0x33, 0x3D),
+             txRx("Tx/Rx Frames", sdecimal, 0x34, 0x3E), txRx("Tx/Rx Frame Bytes", sbytes, 0x35, 0x3F),
+             txRx("Tx/Rx Hw Frames", sdecimal, 0x36, 0x40), txRx("Tx/Rx Hw. Frame Bytes", sbytes, 0x37, 0x41),
+             txRx("Tx/Rx Packed Frames", sdecimal, 0x10, 0x12), txRx("Tx/Rx Packed Bytes", sbytes, 0xF, 0x11),
+             reported(scomment(nullptr)), resetCommand()});
+    for (const auto& action : ACTIONS)
+        map.add(rowAction(action.caption, action.action));
     map.icon(moduleHandle, 302, 0);
     map.name("AP Client", "MAC Address", nullptr);
     return map;

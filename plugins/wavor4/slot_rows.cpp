@@ -56,6 +56,7 @@ Slot* made(const SlotRow& row)
     case Made::Integer: return &number(sinteger(row.caption), row);
     case Made::Bitrate: return &number(sbitrate(row.caption), row);
     case Made::Bytes: return &number(sbytes(row.caption), row);
+    case Made::Unit: return &number(sunit(row.caption), row);
     case Made::Tenths: {
         SFixedPoint& slot = number(sfixedPoint(row.caption), row);
         slot.divisor = TENTHS;

@@ -21,6 +21,7 @@ enum class Made : unsigned char {
     Integer,    // SInteger on a u32 field
     Bitrate,    // SBitrate on a u32 field
     Bytes,      // SBytes on a u32 field
+    Unit,       // SUnit on a u32 field
     Tenths,     // SFixedPoint on a u32 field, ten stored units per shown one
     Interval,   // SInterval on a u32 field, the row's value its interval property (never defaulted)
     Flag,       // SBool on a bool field
