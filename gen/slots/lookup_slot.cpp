@@ -9,6 +9,7 @@
 #include "foundation/jsnode.h"
 #include "foundation/vector.h"
 #include "gen/slots/descriptor_keys.h"
+#include "gen/slots/lookup_reader.h"
 #include "gen/slots/lookup_table.h"
 #include "gen/slots/record_value.h"
 #include "gen/type/ctype.h"
@@ -23,15 +24,6 @@ namespace {
 const int NO_PATH_LINE = 1508;
 const int NO_NAMES_LINE = 1509;
 
-// The text of the named slot of a descriptor object, as that slot shows it.
-string slotText(IObject* object, const char* name)
-{
-    CType* type = object ? object->getCType() : nullptr;
-    Slot* s = type ? type->slot(name) : nullptr;
-    // Only descriptor records answer a type, and a record is its object.
-    return s ? s->toString(object) : string();
-}
-
 IListener* notifierOf(IObject* object, const char* name)
 {
     CType* type = object ? object->getCType() : nullptr;
@@ -43,7 +35,7 @@ IListener* notifierOf(IObject* object, const char* name)
 class LookupConvertor : public IConvertor {
 public:
     LookupConvertor(const unsigned int* p, const char* s, const char* d, const char* v)
-        : src(copyText(s)), dst(copyText(d)), val(copyText(v)), changes(createEventSource()),
+        : src(copyText(s)), dst(copyText(d)), val(copyText(v)), reader(dst, val), changes(createEventSource()),
           mapListener(createListener(this, &LookupConvertor::mapChanged)),
           sourceListener(createListener(this, &LookupConvertor::sourceChanged))
     {
@@ -103,7 +95,7 @@ private:
                 continue;
             if (i == 0)
                 listenToSources(object);
-            table.add(ids[i], slotText(object, dst), slotText(object, val));
+            reader.change(table, ids[i], object);
         }
     }
     // The key and value texts may change without the map changing (names
@@ -129,7 +121,7 @@ private:
         case MAP_CHANGED:
             object = map->findObject(e->index());
             if (object)
-                known = table.change(e->index(), slotText(object, dst), slotText(object, val));
+                known = reader.change(table, e->index(), object);
             else
                 known = table.remove(e->index());
             break;
@@ -152,6 +144,7 @@ private:
     char* src;
     char* dst;
     char* val;
+    LookupReader reader; // reads dst and val
     Reference<ObjectMap> map;
     LookupTable table;
     Reference<EventSource> changes;

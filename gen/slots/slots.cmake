@@ -25,6 +25,7 @@ zv_add_sources(gen
     group_slot.cpp
     hyperlink_slot.cpp
     layout_slots.cpp
+    lookup_reader.cpp
     lookup_slot.cpp
     lookup_table.cpp
     multi_address_slots.cpp

@@ -7,7 +7,10 @@
 #include "foundation/message.h"
 #include "foundation/message_fields.h"
 #include "gen/type/ctype.h"
+#include "gen/slots/lookup_reader.h"
 #include "gen/slots/lookup_table.h"
+#include "gen/slots/record_value.h"
+#include "gen/slots/slot.h"
 #include "gen/type/generic_object.h"
 #include "tests/support/bench_report.h"
 #include "tests/support/bench_seconds.h"
@@ -239,18 +242,31 @@ void listDirectly(benchmark::State& state)
 }
 
 // A lookup's table under a storm of 1,000 changes of the other map: each
-// change updates the map's own copy of the object (what the object map does
-// anyway) and, with the lookup attached, its table entry. A tenth of the
-// changes rename the object; every pass renames it back, so each pass
-// does the same work.
+// change writes the object's new texts into its record (what the object map
+// does anyway) and, with the lookup attached, files the record's key and
+// value texts in the lookup's table through the lookup's own reader, as the
+// lookup does on the map's event. A tenth of the changes rename the object;
+// every pass renames it back, so each pass does the same work.
 const uint32_t CHANGES = 1000;
 
 struct LookupFixture {
-    explicit LookupFixture(uint32_t objects)
+    explicit LookupFixture(uint32_t objects) : reader("key", "value")
     {
+        const char* text = "{path:[9],c:[{type:'string',name:'key',id:'s1'},{type:'string',name:'value',id:'s2'}]}";
+        parser.feed(text, static_cast<int>(strlen(text)));
+        type.read(parser.finish());
+        realized = type.realize() && type.slot("key") && type.slot("value");
+        if (!realized)
+            return;
+        keyOffset = type.slot("key")->offset;
+        valueOffset = type.slot("value")->offset;
         for (uint32_t id = 1; id <= objects; ++id) {
-            rows[id] = Row{"if" + std::to_string(id), std::to_string(id)};
-            table.add(id, string(rows[id].key.c_str()), string(rows[id].value.c_str()));
+            GenericObject* record = type.newRecord();
+            record->addRef();
+            setText(record, keyOffset, "if" + std::to_string(id));
+            setText(record, valueOffset, std::to_string(id));
+            rows[id] = record;
+            reader.change(table, id, record);
         }
         uint32_t x = 12345;
         for (uint32_t i = 0; i < CHANGES; ++i) {
@@ -261,7 +277,7 @@ struct LookupFixture {
         // beforehand: two passes, one renaming, one renaming back, bring
         // every key back to where it started.
         for (uint32_t id = 1; id <= objects; ++id)
-            own.add(id, string(rows[id].key.c_str()), string(rows[id].value.c_str()));
+            own.add(id, string(("if" + std::to_string(id)).c_str()), string(std::to_string(id).c_str()));
         std::map<uint32_t, std::string> key;
         for (uint32_t parity : {1u, 0u}) {
             for (uint32_t i = 0; i < CHANGES; ++i) {
@@ -275,21 +291,27 @@ struct LookupFixture {
             }
         }
     }
-    struct Row {
-        std::string key, value;
-    };
-    // The map's own change: the object's texts.
-    Row& apply(uint32_t i, uint32_t pass)
+    static void setText(GenericObject* record, uint32_t offset, const std::string& text)
     {
-        Row& row = rows[changed[i]];
+        valueIn<string>(record, offset).assign(text.data(), static_cast<uint32_t>(text.size()));
+    }
+    // The map's own change: the object's texts in its record.
+    GenericObject* apply(uint32_t i, uint32_t pass)
+    {
+        GenericObject* record = rows[changed[i]];
         const std::string id = std::to_string(changed[i]);
         if (i % 10 == 0)
-            row.key = (pass & 1 ? "ren" : "if") + id;
-        row.value = std::to_string(pass) + "/" + id;
-        return row;
+            setText(record, keyOffset, (pass & 1 ? "ren" : "if") + id);
+        setText(record, valueOffset, std::to_string(pass) + "/" + id);
+        return record;
     }
-    std::map<uint32_t, Row> rows;
+    JSParser parser;
+    CType type;
+    bool realized = false;
+    uint32_t keyOffset = 0, valueOffset = 0;
+    std::map<uint32_t, GenericObject*> rows;
     std::vector<uint32_t> changed;
+    LookupReader reader;
     LookupTable table;
     uint32_t rebuilds = 0;
     // The lookup alone: its own table, and each pass's texts by parity.
@@ -310,16 +332,18 @@ LookupFixture& lookupFixture(uint32_t objects)
 void lookupChanges(benchmark::State& state, bool attached)
 {
     LookupFixture* f = &lookupFixture(static_cast<uint32_t>(state.range(0)));
+    if (!f->realized)
+        state.SkipWithError("the map's type did not realize");
     uint32_t pass = 0;
     for (auto _ : state) {
         ++pass;
         for (uint32_t i = 0; i < CHANGES; ++i) {
-            LookupFixture::Row& row = f->apply(i, pass);
-            if (attached && !f->table.change(f->changed[i], string(row.key.c_str()), string(row.value.c_str()))) {
+            GenericObject* record = f->apply(i, pass);
+            if (attached && !f->reader.change(f->table, f->changed[i], record)) {
                 ++f->rebuilds;
                 f->table.clear();
                 for (const auto& r : f->rows)
-                    f->table.add(r.first, string(r.second.key.c_str()), string(r.second.value.c_str()));
+                    f->reader.change(f->table, r.first, r.second);
             }
         }
         benchmark::DoNotOptimize(f->table.keys());
