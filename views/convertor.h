@@ -20,6 +20,15 @@ public:
 
     // The one canonical text of the value (sizes, rates and ages excepted).
     virtual string format(const void* value) = 0;
+    // Appends the text format gives to a text the caller keeps from one
+    // call to the next, so that a repeated text needs no block of its own.
+    // False, and nothing appended, where that text is a secret in the
+    // clear: such a text goes only into a fresh one (format).
+    virtual bool appendFormat(const void* value, string& to)
+    {
+        to += format(value);
+        return true;
+    }
     // Called after validate accepted the same text; bounds are not checked again.
     virtual void parse(void* value, const string& text) = 0;
     // Never changes a stored value.

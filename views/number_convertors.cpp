@@ -59,6 +59,17 @@ public:
             v = minimum;
         return number2string(v, base);
     }
+    bool appendFormat(const void* value, string& to) override
+    {
+        uint32_t v = u32At(value);
+        if (v == defaultValue && (v < minimum || v > maximum))
+            v = minimum;
+        if (base == 16)
+            appendHex(to, v);
+        else
+            appendDecimal(to, v);
+        return true;
+    }
     void parse(void* value, const string& text) override
     {
         *static_cast<uint32_t*>(value) = readStrtoul(text.data(), text.length(), base, nullptr);
@@ -93,6 +104,14 @@ public:
         if (v == defaultValue)
             v = v < minimum ? minimum : (v > maximum ? maximum : v);
         return integer2string(v);
+    }
+    bool appendFormat(const void* value, string& to) override
+    {
+        int32_t v = i32At(value);
+        if (v == defaultValue)
+            v = v < minimum ? minimum : (v > maximum ? maximum : v);
+        appendSigned(to, v);
+        return true;
     }
     void parse(void* value, const string& text) override
     {

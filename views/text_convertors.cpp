@@ -31,6 +31,17 @@ public:
             return string(text.length(), '*');
         return text;
     }
+    bool appendFormat(const void* value, string& to) override
+    {
+        const string& text = textAt(value);
+        if (kind != SECRET_KIND)
+            to += text;
+        else if (getHidePasswords())
+            to.append(text.length(), '*');
+        else
+            return false;
+        return true;
+    }
     void parse(void* value, const string& text) override { *static_cast<string*>(value) = text; }
     bool validate(const string& text) override { return text.length() >= minimum && text.length() <= maximum; }
     bool hasValue(const void* value) override { return !textAt(value).empty(); }

@@ -25,6 +25,7 @@ public:
     void ctor(void* record) override;
     void copy(void* to, const void* from) override;
     unsigned int fieldKind() override;
+    bool appendText(void* record, string& to) override { return appendConverted(record, to); }
 
     Kind kind;
     uint32_t def;
@@ -56,6 +57,7 @@ public:
     void ctor(void* record) override;
     void copy(void* to, const void* from) override;
     unsigned int fieldKind() override;
+    bool appendText(void* record, string& to) override { return appendConverted(record, to); }
 
     Kind kind;
     uint64_t def;

@@ -195,6 +195,12 @@ string Slot::toString(void* record)
     return conv ? conv->format(valueAt(record, offset)) : string();
 }
 
+bool Slot::appendConverted(void* record, string& to)
+{
+    IConvertor* conv = convertor();
+    return conv ? conv->appendFormat(valueAt(record, offset), to) : true;
+}
+
 void AValueSlot::setup(const JSNode* node)
 {
     Slot::setup(node);

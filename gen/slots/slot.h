@@ -56,6 +56,19 @@ public:
     virtual void* remap(void* record) { return record; }
     virtual Slot* lookupSlot(const char*) { return nullptr; }
     virtual string toString(void* record);
+    // Appends the text toString gives to a text the caller keeps from one
+    // call to the next (a lookup's two per change of the map it reads), so
+    // that a repeated text needs no block of its own, and answers true. A
+    // slot answers false, appending nothing, where it has no such form or
+    // its text may be a secret in the clear: toString then gives the text,
+    // in a fresh one. Kinds opt in, so that a slot that shows another's
+    // text (aliases, tuples, unions) never puts a secret into such a text.
+    virtual bool appendText(void* record, string& to)
+    {
+        (void)record;
+        (void)to;
+        return false;
+    }
     virtual IAccessor* elementAccessor() { return nullptr; }
     virtual bool packsChild(Slot*, bool, bool) { return true; }
     // The slot as a value slot (read-only, optional, field width); null for
@@ -116,6 +129,9 @@ public:
 protected:
     // Whether the skin leaves the slot out of forms and tables.
     bool skinHides(Skin* entry) const;
+    // appendText of a slot whose text is its convertor's text of the value
+    // at its offset (toString's default).
+    bool appendConverted(void* record, string& to);
 
 private:
     Slot(const Slot&) = delete;

@@ -29,6 +29,8 @@ public:
     void ctor(void* record) override;
     void dtor(void* record) override;
     void copy(void* to, const void* from) override;
+    // Through the convertor: a secret's answers false while it is shown.
+    bool appendText(void* record, string& to) override { return appendConverted(record, to); }
 
     const char* def; // owned
     uint32_t min;
@@ -63,6 +65,7 @@ public:
     using Slot::createView;
     IColumnData* createColumn() override { return nullptr; }
     string toString(void*) override { return string(); }
+    bool appendText(void*, string&) override { return true; }
 };
 
 class SScript : public SString {

@@ -87,6 +87,13 @@ struct Typed {
     GenericObject* record;
 };
 
+// Secrets shown or hidden as the test says.
+struct ShownSecrets : HidePasswordsSwitch {
+    bool hidden() override { return on; }
+    EventSource* notifier() override { return nullptr; }
+    bool on = true;
+};
+
 // The packer keeps the slots' fields aside for its unpacks: a field that
 // a slot binds after the first unpack is the one the next unpack uses.
 TEST(NumberSlots, AnUnpackUsesTheFieldBoundAfterTheLastOne)
@@ -2362,6 +2369,78 @@ TEST(TextSlots, SecretsAndPasswordsStayOutOfColumnsAndText)
     EXPECT_FALSE(static_cast<SSecret*>(t.slot("key"))->privateSecret);
     t.value<string>("pw") = string("hunter2");
     EXPECT_EQ("", text(t.slot("pw")->toString(t.record)));
+}
+
+// Field 1 of a message as the case gives it: a text ('s'), a u32 ('u') or a
+// u64 ('q'), the numbers written in decimal.
+nv::message fieldOne(char kind, const char* value)
+{
+    nv::message m;
+    if (kind == 's')
+        m.set(nv::string_id(1), string(value));
+    else if (kind == 'u')
+        m.set(nv::u32_id(1), static_cast<uint32_t>(strtoul(value, nullptr, 10)));
+    else
+        m.set(nv::u64_id(1), static_cast<uint64_t>(strtoull(value, nullptr, 10)));
+    return m;
+}
+
+// A slot's text written after what a kept text holds is the text toString
+// gives, for every kind that writes one, also into a block that held a
+// longer text before; a kind that writes none leaves the kept text as it
+// was. A secret shown in the clear never lands in it, a password never.
+TEST(TextSlots, AppendedTextIsWhatToStringGives)
+{
+    struct Case {
+        const char* node; // the slot "s" on field 1
+        char wire;        // see fieldOne
+        const char* value;
+        char writes; // 'y' always, 'h' only while secrets are hidden, 'n' never
+    };
+    const Case cases[] = {
+        {"{type:'string', name:'s', id:'s1'}", 's', "ether1 uplink", 'y'},
+        {"{type:'string', name:'s', id:'s1'}", 's', "", 'y'},
+        {"{type:'version', name:'s', id:'s1'}", 's', "6.49.2", 'y'},
+        {"{type:'multilinestring', name:'s', id:'s1'}", 's', "a\nb", 'y'},
+        {"{type:'secret', name:'s', id:'s1'}", 's', "key1", 'h'},
+        {"{type:'secret', name:'s', id:'s1', private:1}", 's', "key1", 'h'},
+        {"{type:'password', name:'s', id:'s1'}", 's', "hunter2", 'y'},
+        {"{type:'number', name:'s', id:'u1'}", 'u', "4294967295", 'y'},
+        {"{type:'number', name:'s', id:'u1', radix:16}", 'u', "48879", 'y'},
+        // The default outside the bounds shows the minimum.
+        {"{type:'number', name:'s', id:'u1', min:5, max:9, def:0}", 'u', "0", 'y'},
+        {"{type:'integer', name:'s', id:'u1'}", 'u', "4294967295", 'y'},
+        {"{type:'integer', name:'s', id:'u1', min:3, max:7}", 'u', "0", 'y'},
+        {"{type:'number', name:'s', id:'u1', values:{type:'static', map:{'1':'one'}}}", 'u', "1", 'y'},
+        {"{type:'bytes', name:'s', id:'u1'}", 'u', "1536", 'y'},
+        {"{type:'bignumber', name:'s', id:'q1'}", 'q', "18446744073709551615", 'y'},
+        {"{type:'ipaddr', name:'s', id:'u1'}", 'u', "16777226", 'n'},
+        {"{type:'tuple', name:'s', c:[{type:'secret', name:'k', id:'s1'}]}", 's', "key1", 'n'},
+    };
+    ShownSecrets secrets;
+    HidePasswordsSwitch* previous = setHidePasswordsSwitch(&secrets);
+    for (bool hidden : {true, false}) {
+        secrets.on = hidden;
+        for (const Case& c : cases) {
+            Typed t(c.node);
+            ASSERT_TRUE(t.realized) << c.node;
+            t.type.getPacker()->unpack(fieldOne(c.wire, c.value), t.record);
+            const std::string shown = text(t.slot("s")->toString(t.record));
+            const bool writes = c.writes == 'y' || (c.writes == 'h' && hidden);
+            string kept("before|");
+            EXPECT_EQ(writes, t.slot("s")->appendText(t.record, kept)) << c.node << hidden;
+            EXPECT_EQ(writes ? "before|" + shown : "before|", text(kept)) << c.node << hidden;
+            // The reader's use: the block of a longer text, cleared.
+            kept = string("a text longer than any of the cases' texts");
+            kept.clear();
+            t.slot("s")->appendText(t.record, kept);
+            EXPECT_EQ(writes ? shown : "", text(kept)) << c.node << hidden;
+            if (c.writes != 'y' && c.wire == 's') {
+                EXPECT_EQ(std::string::npos, text(kept).find(c.value)) << "in the clear: " << c.node << hidden;
+            }
+        }
+    }
+    setHidePasswordsSwitch(previous);
 }
 
 TEST(TextSlots, ListsAndBytesRoundTrip)
