@@ -21,6 +21,7 @@
 #include "gen/slots/file_slot.h"
 #include "gen/slots/flag_slots.h"
 #include "gen/slots/hyperlink_slot.h"
+#include "gen/slots/lookup_reader.h"
 #include "gen/slots/lookup_table.h"
 #include "gen/slots/multi_address_slots.h"
 #include "gen/slots/multi_bits_slots.h"
@@ -1211,6 +1212,86 @@ TEST(LinkSlots, LookupTableShowsWhatAPlainModelShowsThroughRandomStorms)
 
 // A lookup needs its path and all three slot names; it claims no record
 // space and is read-only whatever the node says.
+// The lookup's reader files in its table what the other map's slots show,
+// through texts it keeps from one change to the next: a table fed with each
+// slot's toString agrees after every step. Objects of two types, with the
+// key and value in other places and of other kinds, come in turn; the
+// second type's value is a secret, which the reader takes as toString gives
+// it while secrets are shown.
+TEST(LinkSlots, LookupReaderFilesWhatTheSlotsShow)
+{
+    struct Step {
+        uint32_t id;
+        bool second; // an object of the second type
+        const char* key;
+        const char* value;
+    };
+    const Step steps[] = {
+        {1, false, "a", "7"},
+        {2, true, "4294967293", "k1"}, // the integer -3
+        {3, false, "a", "9"},          // a second holder of "a"
+        {4, true, "5", "a longer secret text"},
+        {1, false, "a", "123456789"},
+        {2, true, "5", "k2"},   // joins 4's key
+        {3, false, "-3", "10"}, // a text key equal to an integer's text
+        {4, true, "7", "s"},    // the first holder of 5 leaves: rebuilt
+        {1, false, "b", "1"},
+    };
+    ShownSecrets secrets;
+    HidePasswordsSwitch* previous = setHidePasswordsSwitch(&secrets);
+    for (bool hidden : {false, true}) {
+        secrets.on = hidden;
+        Typed first("{type:'string', name:'key', id:'s1'}, {type:'number', name:'value', id:'u2'}");
+        Typed second("{type:'secret', name:'value', id:'s3'}, {type:'number', name:'pad', id:'u4'},"
+                     " {type:'integer', name:'key', id:'u5'}");
+        ASSERT_TRUE(first.realized && second.realized);
+        std::vector<std::pair<uint32_t, GenericObject*>> map; // in map order
+        LookupReader reader("key", "value");
+        LookupTable kept, fresh;
+        for (const Step& s : steps) {
+            auto at = std::find_if(map.begin(), map.end(),
+                                   [&](const std::pair<uint32_t, GenericObject*>& r) { return r.first == s.id; });
+            if (at == map.end()) {
+                map.push_back({s.id, (s.second ? second : first).type.newRecord()});
+                map.back().second->addRef();
+                at = map.end() - 1;
+            }
+            nv::message m;
+            if (s.second) {
+                m.set(nv::string_id(3), string(s.value));
+                m.set(nv::u32_id(5), static_cast<uint32_t>(strtoul(s.key, nullptr, 10)));
+            } else {
+                m.set(nv::string_id(1), string(s.key));
+                m.set(nv::u32_id(2), static_cast<uint32_t>(strtoul(s.value, nullptr, 10)));
+            }
+            IObject* object = at->second;
+            (s.second ? second : first).type.getPacker()->unpack(m, object);
+            const bool known = fresh.change(s.id, slotText(object, "key"), slotText(object, "value"));
+            EXPECT_EQ(known, reader.change(kept, s.id, object)) << s.id << s.key;
+            if (!known) {
+                kept.clear();
+                fresh.clear();
+                for (const auto& r : map) {
+                    reader.change(kept, r.first, r.second);
+                    fresh.change(r.first, slotText(r.second, "key"), slotText(r.second, "value"));
+                }
+            }
+            for (const char* key : {"a", "b", "-3", "5", "7"}) {
+                const string* k = kept.find(string(key));
+                const string* f = fresh.find(string(key));
+                ASSERT_EQ(f == nullptr, k == nullptr) << key << " after " << s.id << s.key;
+                if (f) {
+                    EXPECT_EQ(text(*f), text(*k)) << key << " after " << s.id << s.key;
+                }
+            }
+        }
+        EXPECT_EQ(fresh.keys(), kept.keys());
+        for (const auto& r : map)
+            r.second->release();
+    }
+    setHidePasswordsSwitch(previous);
+}
+
 TEST(LinkSlots, LookupKeysMakeAReadOnlySlotWithoutAField)
 {
     const char* node = "{type:'lookup', name:'n', path:[30, 0], src:'a', dst:'b', val:'c', or:0}";
