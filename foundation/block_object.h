@@ -1,0 +1,20 @@
+#pragma once
+// A base for the small objects a descriptor set makes by the ten thousand
+// (slots, field packers): their storage is cut from counted blocks
+// (foundation/counted_blocks.h) instead of one heap block each, so a set's
+// objects lie together and the heap sees one allocation per 16 KiB. An
+// object may outlive the set it was made for: its block stays while any
+// object in it lives. Objects are made and deleted on one thread.
+//
+// Under the address sanitizer every object is its own heap block, so that
+// a use after delete is still caught.
+#include <stddef.h>
+
+class BlockObject {
+public:
+    static void* operator new(size_t size);
+    static void operator delete(void* object);
+
+    // Objects made and not yet deleted, for tests that check a set is gone.
+    static size_t live();
+};

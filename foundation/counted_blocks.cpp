@@ -1,0 +1,100 @@
+#include "foundation/counted_blocks.h"
+
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+// live counts the block's unreleased cuts, plus one while a cutter cuts
+// from it; alive is the count of the cutter that made the block.
+struct BlockCutter::Block {
+    size_t live;
+    size_t used; // bytes of the room taken, from its start
+    size_t room; // bytes after the header
+    size_t* alive;
+};
+
+namespace {
+
+const size_t blockBytes = 16 * 1024;
+const size_t maxAlignment = 16;
+
+unsigned char* roomOf(void* b) { return static_cast<unsigned char*>(b) + sizeof(BlockCutter::Block); }
+
+// The offset in the room, at or after used, where a cut may start: room
+// for the block pointer before it, and the cut aligned in memory (the heap
+// aligns blocks to 8 bytes only on some targets).
+size_t cutOffset(unsigned char* room, size_t used, size_t alignment)
+{
+    const uintptr_t start = reinterpret_cast<uintptr_t>(room) + used + sizeof(void*);
+    const uintptr_t aligned = (start + alignment - 1) & ~static_cast<uintptr_t>(alignment - 1);
+    return static_cast<size_t>(aligned - reinterpret_cast<uintptr_t>(room));
+}
+
+} // namespace
+
+void* BlockCutter::cut(size_t size)
+{
+    if (size > static_cast<size_t>(-1) / 4)
+        return nullptr;
+    const size_t blockRoom = blockBytes - sizeof(Block);
+    Block* b;
+    size_t at;
+    if (size + sizeof(void*) + alignment > blockRoom / 4) {
+        const size_t room = size + sizeof(void*) + maxAlignment;
+        b = static_cast<Block*>(malloc(sizeof(Block) + room));
+        if (!b)
+            return nullptr;
+        b->live = 0;
+        b->room = room;
+        b->alive = &alive;
+        ++alive;
+        at = cutOffset(roomOf(b), 0, alignment);
+    } else {
+        // Nothing but the cutter's own count: cut from the start again.
+        if (cutting && cutting->live == 1)
+            cutting->used = 0;
+        at = cutting ? cutOffset(roomOf(cutting), cutting->used, alignment) : 0;
+        if (!cutting || at + size > cutting->room) {
+            Block* next = static_cast<Block*>(malloc(blockBytes));
+            if (!next)
+                return nullptr;
+            next->live = 1;
+            next->used = 0;
+            next->room = blockRoom;
+            next->alive = &alive;
+            ++alive;
+            // The block given up stays while its cuts live.
+            leave();
+            cutting = next;
+            at = cutOffset(roomOf(next), 0, alignment);
+        }
+        b = cutting;
+    }
+    unsigned char* place = roomOf(b) + at;
+    memcpy(place - sizeof b, &b, sizeof b);
+    b->used = at + size;
+    ++b->live;
+    return place;
+}
+
+void BlockCutter::leave()
+{
+    Block* old = cutting;
+    cutting = nullptr;
+    if (old && --old->live == 0) {
+        --alive;
+        free(old);
+    }
+}
+
+void BlockCutter::release(void* cut)
+{
+    if (!cut)
+        return;
+    Block* b;
+    memcpy(&b, static_cast<unsigned char*>(cut) - sizeof b, sizeof b);
+    if (--b->live != 0)
+        return;
+    --*b->alive;
+    free(b);
+}

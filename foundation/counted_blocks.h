@@ -1,0 +1,42 @@
+#pragma once
+// Small allocations that many owners keep for as long as they live (a
+// descriptor set's slot texts, slots and field packers: tens of thousands
+// each), cut from shared 16 KiB blocks instead of one heap block each.
+// Every cut counts against its block, and so does the cutter while it cuts
+// from it; a block goes back to the heap when its last cut is released and
+// the cutter has moved on. So a cut may outlive any set it was made for, and
+// the heap sees one allocation per block.
+//
+// Invariants: a cut is released once, with BlockCutter::release, never with
+// free; cuts of one cutter are made and released on one thread at a time
+// (the one that builds and drops descriptor objects). A release needs no
+// cutter: each cut is preceded by a pointer to its block, so cuts made by
+// another module's cutter are released alike.
+#include <stddef.h>
+
+class BlockCutter {
+public:
+    // alignment: a power of two, at most 16; every cut starts at a multiple
+    // of it. Constant-initialised, and never destroyed, so cuts may be
+    // released at any time of the process's end.
+    constexpr explicit BlockCutter(size_t alignment) : cutting(nullptr), alignment(alignment), alive(0) {}
+
+    // size bytes at the cutter's alignment; null when the heap has no room.
+    // A cut longer than a quarter of a block gets a block of its own.
+    void* cut(size_t size);
+    // Releases a cut of any cutter; null is ignored.
+    static void release(void* cut);
+    // Gives up the block being cut from: it goes with its last cut. A
+    // cutter that does not live for the whole process (a test's) calls it
+    // before it goes; the next cut starts a new block.
+    void leave();
+    // Blocks holding a live cut, the block being cut from included.
+    size_t blocks() const { return alive; }
+
+    struct Block; // the header before each block's room
+
+private:
+    Block* cutting; // the block new cuts come from, or null
+    size_t alignment;
+    size_t alive;
+};

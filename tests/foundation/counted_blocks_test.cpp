@@ -1,0 +1,137 @@
+// Counted blocks: every cut is aligned and keeps its bytes while others
+// come and go, a block goes back to the heap with its last cut, and a long
+// cut takes a block of its own.
+#include <stdint.h>
+#include <string.h>
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/block_object.h"
+#include "foundation/counted_blocks.h"
+
+namespace {
+
+struct Cut {
+    unsigned char* at;
+    size_t size;
+    unsigned char seed;
+};
+
+void fill(const Cut& c)
+{
+    for (size_t i = 0; i < c.size; ++i)
+        c.at[i] = static_cast<unsigned char>(c.seed + i * 7);
+}
+
+bool intact(const Cut& c)
+{
+    for (size_t i = 0; i < c.size; ++i)
+        if (c.at[i] != static_cast<unsigned char>(c.seed + i * 7))
+            return false;
+    return true;
+}
+
+TEST(CountedBlocks, CutsKeepTheirBytesAndAlignmentWhileOthersAreReleased)
+{
+    // Sizes around the pointer, the alignment, a block's quarter and its room.
+    const size_t sizes[] = {0, 1, 7, 8, 9, 15, 16, 17, 72, 1000, 4050, 4100, 16384, 40000};
+    for (size_t alignment : {size_t(1), size_t(8), size_t(16)}) {
+        BlockCutter cutter(alignment);
+        std::vector<Cut> cuts;
+        for (int round = 0; round < 30; ++round)
+            for (size_t n : sizes) {
+                Cut c = {static_cast<unsigned char*>(cutter.cut(n)), n, static_cast<unsigned char>(round * 31 + n)};
+                ASSERT_NE(nullptr, c.at);
+                EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(c.at) % alignment) << n;
+                fill(c);
+                cuts.push_back(c);
+            }
+        // Every third released, then as many new ones cut among the rest.
+        for (size_t i = 0; i < cuts.size(); i += 3)
+            BlockCutter::release(cuts[i].at);
+        for (size_t i = 0; i < cuts.size(); i += 3) {
+            cuts[i].at = static_cast<unsigned char*>(cutter.cut(cuts[i].size));
+            cuts[i].seed = static_cast<unsigned char>(cuts[i].seed + 1);
+            fill(cuts[i]);
+        }
+        for (size_t i = 0; i < cuts.size(); ++i)
+            EXPECT_TRUE(intact(cuts[i])) << "alignment " << alignment << ", cut " << i << " of " << cuts[i].size;
+        EXPECT_GT(cutter.blocks(), 20u);
+        for (const Cut& c : cuts)
+            BlockCutter::release(c.at);
+        // Only the block being cut from stays, and goes when left.
+        EXPECT_EQ(1u, cutter.blocks()) << alignment;
+        cutter.leave();
+        EXPECT_EQ(0u, cutter.blocks()) << alignment;
+    }
+}
+
+TEST(CountedBlocks, ABlockGoesOnlyWhenTheCutterHasMovedOnAndItsCutsAreReleased)
+{
+    BlockCutter cutter(8);
+    void* first = cutter.cut(100);
+    EXPECT_EQ(1u, cutter.blocks());
+    // Released while being cut from: the block stays and is cut from anew.
+    BlockCutter::release(first);
+    EXPECT_EQ(1u, cutter.blocks());
+    EXPECT_EQ(first, cutter.cut(100));
+    // Filling the block moves the cutter to a second one; the first stays
+    // for its live cut and goes with it.
+    std::vector<void*> more;
+    while (cutter.blocks() < 2)
+        more.push_back(cutter.cut(1000));
+    for (void* p : more)
+        BlockCutter::release(p);
+    EXPECT_EQ(2u, cutter.blocks());
+    BlockCutter::release(first);
+    EXPECT_EQ(1u, cutter.blocks());
+    // A long cut has its block to itself, gone with it.
+    void* own = cutter.cut(8000);
+    EXPECT_EQ(2u, cutter.blocks());
+    BlockCutter::release(own);
+    EXPECT_EQ(1u, cutter.blocks());
+    BlockCutter::release(nullptr);
+    // Left with a live cut, the block goes with that cut.
+    void* last = cutter.cut(10);
+    cutter.leave();
+    EXPECT_EQ(1u, cutter.blocks());
+    BlockCutter::release(last);
+    EXPECT_EQ(0u, cutter.blocks());
+}
+
+struct Small : BlockObject {
+    explicit Small(uint32_t v) : value(v) {}
+    virtual ~Small() {}
+    uint32_t value;
+};
+struct Wide : Small {
+    explicit Wide(uint32_t v) : Small(v), wide(v * 3.0) {}
+    double wide;
+    char bytes[40] = {};
+};
+
+TEST(CountedBlocks, ObjectsOfAnySizeAreCountedUntilDeleted)
+{
+    const size_t before = BlockObject::live();
+    std::vector<Small*> made;
+    for (uint32_t i = 0; i < 3000; ++i)
+        made.push_back(i % 3 ? new Small(i) : new Wide(i));
+    EXPECT_EQ(before + 3000, BlockObject::live());
+    for (size_t i = 0; i < made.size(); i += 2) {
+        delete made[i];
+        made[i] = nullptr;
+    }
+    for (uint32_t i = 1; i < made.size(); i += 2) {
+        EXPECT_EQ(i, made[i]->value);
+        EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(made[i]) % alignof(Wide));
+        if (i % 3 == 0)
+            EXPECT_EQ(i * 3.0, static_cast<Wide*>(made[i])->wide);
+    }
+    for (Small* s : made)
+        delete s;
+    EXPECT_EQ(before, BlockObject::live());
+}
+
+} // namespace
