@@ -6,6 +6,7 @@
 
 #include "api/packer/ifield.h"
 #include "api/packer/unset_list.h"
+#include "foundation/block_object.h"
 #include "foundation/member.h"
 
 // Stops the program when a factory gets a member of another size or type:
@@ -15,7 +16,8 @@ void requireMember(const member& m, uint32_t size, const member_type* type, int 
 // Key of a typed id: its low 27 bits with the field's type bits.
 inline uint32_t fieldKey(uint32_t id, uint32_t typeBits) { return (id & 0x07FFFFFFu) | typeBits; }
 
-template <class T> class MemberField : public IField {
+// Descriptor sets make them by the ten thousand: from counted blocks.
+template <class T> class MemberField : public IField, public BlockObject {
 public:
     MemberField(const member& source, uint32_t fieldId) : id(fieldId) { init(m, source); }
     ~MemberField() override { destroy(m); }

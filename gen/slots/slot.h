@@ -2,10 +2,11 @@
 // One typed field of a descriptor type: where its value lives in an object
 // record, which field packer carries it, which condition governs it, and how
 // it is shown in a form and a table. Slots belong to their type and are not
-// counted.
+// counted; a set makes them by the ten thousand, from counted blocks.
 #include <stdint.h>
 
 #include "api/packer/ifield.h"
+#include "foundation/block_object.h"
 #include "foundation/color.h"
 #include "foundation/member.h"
 #include "foundation/string.h"
@@ -21,7 +22,7 @@ class Views;
 static const uint32_t NO_SLOT_INDEX = 0xFFFFFFFFu;
 static const uint32_t NO_COLUMN_WIDTH = 0xFFFFFFFFu;
 
-class Slot {
+class Slot : public BlockObject {
 public:
     Slot();
     virtual ~Slot();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/block_object.h"
 #include "foundation/shared_text.h"
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
@@ -249,7 +250,9 @@ TEST_F(Services, ASecondLoadReleasesTheFirstSetsTexts)
     peer::DescriptorCounts counts;
     const std::vector<std::string> files = peerFiles(2, 40, counts);
     const size_t before = sharedTextBlocks();
+    const size_t objectsBefore = BlockObject::live();
     size_t afterFirst = 0;
+    size_t objectsOfOneSet = 0;
     for (int round = 0; round < 3; ++round) {
         ServiceBuilder builder;
         for (const std::string& text : files) {
@@ -258,6 +261,11 @@ TEST_F(Services, ASecondLoadReleasesTheFirstSetsTexts)
             for (const JSNode* n = d.root()->value.child; n; n = n->next)
                 builder.makeService(*n);
         }
+        // The slots and their packers: one set's worth, whatever came before.
+        if (round == 0)
+            objectsOfOneSet = BlockObject::live() - objectsBefore;
+        else
+            EXPECT_EQ(objectsBefore + objectsOfOneSet, BlockObject::live()) << "round " << round;
         if (round == 0) {
             afterFirst = sharedTextBlocks();
             ASSERT_GT(afterFirst, before + 2)
@@ -268,6 +276,8 @@ TEST_F(Services, ASecondLoadReleasesTheFirstSetsTexts)
     }
     clearServices();
     EXPECT_LE(sharedTextBlocks(), before + 1);
+    EXPECT_GT(objectsOfOneSet, 1000u);
+    EXPECT_EQ(objectsBefore, BlockObject::live());
 }
 
 TEST_F(Services, ThePeersGeneratedSetBecomesItsServicesOnceAtEveryLoad)
