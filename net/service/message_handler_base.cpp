@@ -70,10 +70,7 @@ void MessageHandlerBase::dispatch(const nv::message& request)
     case CMD_GETALL: reply = onGetAll(request); break;
     case CMD_ADDOBJ: reply = onAddObject(request); break;
     case CMD_REMOVEOBJ: reply = onRemoveObject(request); break;
-    case CMD_GET:
-        if (!objects.empty())
-            reply = objects.begin()->value;
-        break;
+    case CMD_GET: reply = onGet(request); break;
     case CMD_SUBSCRIBE: subscribe(request); break;
     case CMD_UNSUBSCRIBE: unsubscribe(request); break;
     default: reply = onCommand(request, command); break;
@@ -120,6 +117,11 @@ nv::message MessageHandlerBase::onGetAll(const nv::message& request)
     }
     reply.setMessageArray(STD_OBJS_KEY, page);
     return reply;
+}
+
+nv::message MessageHandlerBase::onGet(const nv::message&)
+{
+    return objects.empty() ? nv::message() : objects.begin()->value;
 }
 
 nv::message MessageHandlerBase::onAddObject(const nv::message&) { return makeErrorReply(ERROR_NOTIMP, string()); }

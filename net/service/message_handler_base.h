@@ -29,6 +29,8 @@ public:
     void onUnmatchedReply(uint32_t, const nv::message&) override {}
     virtual void dispatch(const nv::message& request);
     virtual nv::message onGetAll(const nv::message& request);
+    // CMD_GET: the first object.
+    virtual nv::message onGet(const nv::message& request);
     virtual nv::message onAddObject(const nv::message& request);
     virtual nv::message onSetObject(const nv::message& request);
     virtual nv::message onRemoveObject(const nv::message& request);
