@@ -93,10 +93,15 @@ void readRecords(Source& source, uint32_t pos, uint32_t size, AddressBookRead& o
             out.damage = "the list ends inside a record";
             return;
         }
-        if (entry.unflatten(source.take(pos + 4, length), length))
+        const unsigned char* record = source.take(pos + 4, length);
+        if (sink) {
+            if (!sink->onRecord(record, length))
+                ++out.skipped;
+        } else if (entry.unflatten(record, length)) {
             deliver(entry, sink, out);
-        else
+        } else {
             ++out.skipped;
+        }
         entry = nv::message();
         pos += 4 + length;
     }
@@ -202,6 +207,15 @@ void addPair(vector<unsigned char>& out, const char* key, const string& value)
 }
 
 } // namespace
+
+bool IAddressBookSink::onRecord(const unsigned char* data, uint32_t size)
+{
+    nv::message entry;
+    if (!entry.unflatten(data, size))
+        return false;
+    onEntry(entry);
+    return true;
+}
 
 void readAddressBook(const unsigned char* data, uint32_t size, bool oldFormatAllowed, const string& password,
                      AddressBookRead& out, IAddressBookSink* sink)

@@ -52,6 +52,10 @@ struct AddressBookRead {
 class IAddressBookSink {
 public:
     virtual void onEntry(nv::message& entry) = 0;
+    // A list file's record, its bytes valid during the call only: answers
+    // false when they hold no message. By default read as a message and
+    // handed to onEntry.
+    virtual bool onRecord(const unsigned char* data, uint32_t size);
 
 protected:
     ~IAddressBookSink() = default;

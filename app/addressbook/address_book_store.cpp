@@ -6,6 +6,7 @@
 #include "app/addressbook/address_book_disk.h"
 #include "app/addressbook/address_book_entry.h"
 #include "app/addressbook/address_book_format.h"
+#include "app/addressbook/entry_record.h"
 #include "foundation/event.h"
 #include "foundation/mac_text.h"
 #include "foundation/stream.h"
@@ -17,12 +18,21 @@ AddressBookStore* theStore = nullptr;
 
 const char* const SAVE_FAILED = "Could not save configuration";
 
-// Where address and user meet in the merge index: no text of a form holds it.
-string mergeKey(const nv::message& entry)
+const uint32_t STD_ID_KEY = STD_ID | nv::FIELD_U32;
+const uint32_t STD_OBJS_KEY = STD_OBJS | nv::FIELD_MESSAGE_ARRAY;
+const uint32_t STD_GETALLID_KEY = STD_GETALLID | nv::FIELD_U32;
+// Where a stored record keeps its id and group id (long forms, first after
+// the magic), so that they are set in place.
+const uint32_t RECORD_ID_AT = 2;
+const uint32_t RECORD_GROUP_ID_AT = 10;
+
+// Where address and user meet in the protected forms' keys: no text of a
+// form holds it.
+string mergeKey(textref address, textref user)
 {
-    string key = entry.getString(ENTRY_ADDRESS, string());
+    string key(address);
     key.append("\0", 1);
-    key.append(entry.getString(ENTRY_USER, string()));
+    key.append(user.data(), user.length());
     return key;
 }
 
@@ -50,7 +60,9 @@ nv::message entryOfRequest(const nv::message& request)
     return entry;
 }
 
-bool isMacAddress(const string& text)
+bool same(textref a, textref b) { return a.length() == b.length() && memcmp(a.data(), b.data(), a.length()) == 0; }
+
+bool isMacAddress(textref text)
 {
     unsigned char bytes[6];
     if (readMacText(text.data(), text.length(), bytes, false) != 6)
@@ -64,6 +76,13 @@ bool isMacAddress(const string& text)
 
 nv::message failed(const string& text) { return MessageHandlerBase::makeErrorReply(ERROR_FAILED, text); }
 
+// The entry's record as the writer lays out a message, keys once each.
+void flattenEntry(const nv::message& entry, vector<unsigned char>& out, EntryRecordTexts& texts)
+{
+    entry.flatten(out);
+    readEntryRecord(out.data(), out.size(), texts, true);
+}
+
 } // namespace
 
 class AddressBookStore::Merger : public IAddressBookSink {
@@ -71,7 +90,25 @@ public:
     explicit Merger(AddressBookStore* s) : store(s) {}
     void onEntry(nv::message& entry) override
     {
-        if (store->mergeRead(entry))
+        vector<unsigned char> bytes;
+        EntryRecordTexts texts;
+        flattenEntry(entry, bytes, texts);
+        count(store->mergeRead(bytes.data(), bytes.size(), texts));
+        wipe(bytes);
+    }
+    // Records in the common form are merged from their bytes as they are.
+    bool onRecord(const unsigned char* data, uint32_t size) override
+    {
+        EntryRecordTexts texts;
+        switch (readEntryRecord(data, size, texts)) {
+        case RECORD_PLAIN: count(store->mergeRead(data, size, texts)); return true;
+        case RECORD_IRREGULAR: return IAddressBookSink::onRecord(data, size);
+        default: return false;
+        }
+    }
+    void count(bool wasMerged)
+    {
+        if (wasMerged)
             ++merged;
         else
             ++tooLarge;
@@ -126,9 +163,46 @@ string AddressBookStore::fileName() const
     return string(listPath.data() + start, listPath.length() - start);
 }
 
+nv::message AddressBookStore::entryMessage(uint32_t id) const
+{
+    nv::message entry;
+    if (const EntryList::Item* item = entries.find(id))
+        static_cast<void>(entry.unflatten(item->bytes, item->size));
+    return entry;
+}
+
+nv::message AddressBookStore::onGet(const nv::message&)
+{
+    return entries.size() ? entryMessage(entries.at(0).id) : nv::message();
+}
+
 nv::message AddressBookStore::onGetAll(const nv::message& request)
 {
-    nv::message reply = MessageHandlerBase::onGetAll(request);
+    // Pages as the base's listing gives them, the records sent as they are.
+    const uint32_t from = request.getU32(STD_GETALLID_KEY, 0xFFFFFFFFu);
+    uint32_t k = 0;
+    if (from != 0xFFFFFFFFu) {
+        if (!entries.find(from))
+            return makeErrorReply(ERROR_UNKNOWNID, string());
+        k = entries.lowerBound(from);
+    }
+    nv::message reply;
+    vector<nv::byte_vector> page;
+    for (; k < entries.size(); ++k) {
+        const EntryList::Item& item = entries.at(k);
+        if (!agentFilter.empty()) {
+            EntryRecordTexts texts;
+            readEntryRecord(item.bytes, item.size, texts);
+            if (hiddenBy(texts.address, texts.agent))
+                continue;
+        }
+        if (page.size() == PAGE_SIZE) {
+            reply.setU32(STD_GETALLID_KEY, item.id);
+            break;
+        }
+        page.add(nv::byte_vector(item.bytes, item.bytes + item.size));
+    }
+    reply.setMessageArray(STD_OBJS_KEY, page);
     const vector<string> texts = errorTexts();
     if (!texts.empty())
         reply.setStringArray(BOOK_ERRORS, texts);
@@ -139,12 +213,16 @@ nv::message AddressBookStore::onGetAll(const nv::message& request)
 
 bool AddressBookStore::isHidden(const nv::message& object)
 {
+    return hiddenBy(object.stringValue(ENTRY_ADDRESS), object.stringValue(ENTRY_AGENT));
+}
+
+bool AddressBookStore::hiddenBy(textref address, textref agent) const
+{
     if (agentFilter.empty())
         return false;
-    if (!isMacAddress(object.getString(ENTRY_ADDRESS, string())))
+    if (!isMacAddress(address))
         return true;
-    const string agent = object.getString(ENTRY_AGENT, string());
-    return !agent.empty() && agent != agentFilter;
+    return !agent.empty() && !same(agent, agentFilter);
 }
 
 uint32_t AddressBookStore::allocateId()
@@ -154,7 +232,7 @@ uint32_t AddressBookStore::allocateId()
     for (;;) {
         if (id == 0 || id == 0xFFFFFFFFu)
             id = 1;
-        if (!objects.find(id))
+        if (!entries.find(id))
             break;
         ++id;
     }
@@ -162,60 +240,92 @@ uint32_t AddressBookStore::allocateId()
     return id;
 }
 
-bool AddressBookStore::mergeRead(nv::message& entry)
+bool AddressBookStore::mergeRead(const unsigned char* data, uint32_t size, const EntryRecordTexts& texts)
 {
-    string saved = entry.getString(ENTRY_PASSWORD, string());
-    string protectedForm;
+    if (!texts.hasPassword)
+        return merge(data, size, texts, nullptr, string(), false) != 0;
+    string saved(texts.password);
+    bool merged;
     if (protection.isProtected(saved)) {
-        protectedForm = saved;
-        entry.setString(ENTRY_PASSWORD, protection.unprotect(saved));
+        string opened = protection.unprotect(saved);
+        merged = merge(data, size, texts, &opened, saved, false) != 0;
+        wipe(opened);
+    } else {
+        merged = merge(data, size, texts, nullptr, string(), false) != 0;
     }
-    const bool merged = merge(entry, protectedForm, false) != 0;
     wipe(saved);
     return merged;
 }
 
-uint32_t AddressBookStore::merge(nv::message& entry, const string& protectedForm, bool notify)
+uint32_t AddressBookStore::merge(const unsigned char* data, uint32_t size, const EntryRecordTexts& texts,
+                                 const string* password, const string& protectedForm, bool notify)
 {
-    // Measured with the widest ids, so that the saved record fits whatever
-    // ids it gets.
-    entry.setU32(ENTRY_ID, 0xFFFFFFFFu);
-    entry.setU32(ENTRY_GROUP_ID, 0xFFFFFFFFu);
-    const string address = entry.getString(ENTRY_ADDRESS, string());
-    const string user = entry.getString(ENTRY_USER, string());
-    const uint32_t held = index.find(address, user, objects);
-    // A new entry without a session has its own.
-    if (!held && !entry.hasField(ENTRY_SESSION))
-        entry.setString(ENTRY_SESSION, string("<own>"));
-    if (entry.flattenSize() > BOOK_MAX_RECORD)
+    const uint32_t held = index.find(texts.address, texts.user, entries);
+    // The record as kept: id and group id first, then the entry's own
+    // fields, the opened password, and a new entry without a session gets
+    // its own. Measured as a message would be, with the widest ids, so that
+    // the saved record fits whatever ids it gets.
+    vector<unsigned char>& record = mergeBytes;
+    record.clear();
+    record.reserve(size + 2 * 8 + 16 + (password ? password->length() + 6 : 0));
+    const unsigned char magic[2] = {0x4D, 0x32};
+    record.insert(record.end(), magic, magic + 2);
+    addRecordU32(record, ENTRY_ID, 0xFFFFFFFFu);
+    addRecordU32(record, ENTRY_GROUP_ID, 0xFFFFFFFFu);
+    uint32_t bound = 2 + 2 * 8;
+    forEachEntryField(data, size, [&](uint32_t key, uint32_t at, uint32_t length) {
+        if (key == ENTRY_ID || key == ENTRY_GROUP_ID || (password && key == ENTRY_PASSWORD))
+            return;
+        record.insert(record.end(), data + at, data + at + length);
+        bound += entryFieldBound(data + at, length);
+    });
+    if (password) {
+        addRecordText(record, ENTRY_PASSWORD, password->data(), password->length());
+        bound += 6 + password->length();
+    }
+    if (!held && !texts.hasSession) {
+        static const char own[] = "<own>";
+        addRecordText(record, ENTRY_SESSION, own, sizeof own - 1);
+        bound += 6 + sizeof own - 1;
+    }
+    if (bound > BOOK_MAX_RECORD) {
+        wipe(record);
         return 0;
-    const string group = entry.getString(ENTRY_GROUP, string());
-    uint32_t id;
+    }
+    // Kept first, so that nothing is counted for an entry the heap had no
+    // room for; its group id is set in place once the group is taken.
+    const string group(texts.group);
+    string oldGroup;
     if (held) {
-        id = held;
-        nv::message& old = objects[id];
-        entry.setU32(ENTRY_GROUP_ID, groups->take(old.getString(ENTRY_GROUP, string()), group));
+        const EntryList::Item* old = entries.find(held);
+        EntryRecordTexts oldTexts;
+        readEntryRecord(old->bytes, old->size, oldTexts, true);
+        oldGroup = string(oldTexts.group);
+    }
+    const uint32_t id = held ? held : allocateId();
+    setRecordU32(record.data(), RECORD_ID_AT, id);
+    const bool kept = entries.put(id, record.data(), record.size());
+    wipe(record);
+    if (!kept)
+        return 0;
+    setRecordU32(entries.find(id)->bytes, RECORD_GROUP_ID_AT, groups->take(oldGroup, group));
+    if (held) {
         if (!protectedForms.empty())
-            protectedForms.erase(mergeKey(entry));
+            protectedForms.erase(mergeKey(texts.address, texts.user));
     } else {
-        id = allocateId();
-        entry.setU32(ENTRY_GROUP_ID, groups->take(string(), group));
-        index.add(address, user, id);
+        index.add(texts.address, texts.user, id);
     }
     if (!protectedForm.empty())
-        protectedForms.set(mergeKey(entry), protectedForm);
-    entry.setU32(ENTRY_ID, id);
+        protectedForms.set(mergeKey(texts.address, texts.user), protectedForm);
     saved.forget(id);
-    nv::message& stored = objects[id];
-    stored = static_cast<nv::message&&>(entry);
     if (notify)
-        notifyObject(stored);
+        notifyObject(entryMessage(id));
     return id;
 }
 
 void AddressBookStore::dropEntries()
 {
-    objects.clear();
+    entries.clear();
     nextEntryId = 1;
     index.clear();
     protectedForms.clear();
@@ -227,9 +337,12 @@ nv::message AddressBookStore::onAddObject(const nv::message& request)
 {
     if (locked)
         return failed(string("the address list is locked"));
-    nv::message entry = entryOfRequest(request);
+    vector<unsigned char> bytes;
+    EntryRecordTexts texts;
+    flattenEntry(entryOfRequest(request), bytes, texts);
     // A protected form arriving from outside is taken as a plain password.
-    const uint32_t id = merge(entry, string(), true);
+    const uint32_t id = merge(bytes.data(), bytes.size(), texts, nullptr, string(), true);
+    wipe(bytes);
     if (id == 0)
         return failed(string("the entry is too large to be saved"));
     scheduleSave();
@@ -241,14 +354,21 @@ nv::message AddressBookStore::onAddObject(const nv::message& request)
 nv::message AddressBookStore::onRemoveObject(const nv::message& request)
 {
     const uint32_t id = request.getU32(ENTRY_ID, 0);
-    nv::message* entry = objects.find(id);
+    const EntryList::Item* entry = entries.find(id);
     if (!entry)
         return makeErrorReply(ERROR_UNKNOWNID, string());
-    groups->take(entry->getString(ENTRY_GROUP, string()), string());
-    index.remove(entry->getString(ENTRY_ADDRESS, string()), entry->getString(ENTRY_USER, string()), id);
-    protectedForms.erase(mergeKey(*entry));
+    EntryRecordTexts texts;
+    readEntryRecord(entry->bytes, entry->size, texts, true);
+    groups->take(string(texts.group), string());
+    index.remove(texts.address, texts.user, id);
+    if (!protectedForms.empty())
+        protectedForms.erase(mergeKey(texts.address, texts.user));
     saved.forget(id);
-    removeObject(id);
+    entries.remove(id);
+    nv::message dead;
+    dead.setU32(STD_ID_KEY, id);
+    dead.setU32(STD_DEAD | nv::FIELD_U32, 1);
+    notifyObject(dead);
     scheduleSave();
     return nv::message();
 }
@@ -350,11 +470,12 @@ nv::message AddressBookStore::exportFile(const string& path, bool withPasswords)
 {
     if (locked)
         return failed(string("the address list is locked"));
-    vector<nv::message> entries;
-    for (U32MessageMap::iterator i = objects.begin(); i != objects.end(); ++i)
-        entries.add(i->value);
+    vector<nv::message> all;
+    all.reserve(entries.size());
+    for (uint32_t k = 0; k < entries.size(); ++k)
+        all.add(entryMessage(entries.at(k).id));
     vector<unsigned char> bytes;
-    writeOldAddressBook(entries, withPasswords, bytes);
+    writeOldAddressBook(all, withPasswords, bytes);
     const bool written = disk->replaceFile(path, bytes);
     wipe(bytes);
     if (!written) {
@@ -512,10 +633,10 @@ bool AddressBookStore::setAside()
     return false;
 }
 
-void AddressBookStore::recordOf(const nv::message& stored, bool enciphered, vector<unsigned char>& out)
+void AddressBookStore::recordOf(uint32_t id, bool enciphered, vector<unsigned char>& out)
 {
-    nv::message entry = stored;
-    const string key = mergeKey(entry);
+    nv::message entry = entryMessage(id);
+    const string key = mergeKey(entry.stringValue(ENTRY_ADDRESS), entry.stringValue(ENTRY_USER));
     const string* kept = protectedForms.find(key);
     const string plain = entry.getString(ENTRY_PASSWORD, string());
     if (enciphered) {
@@ -546,37 +667,48 @@ bool AddressBookStore::writeList(const string& path, const string& password)
         logStream << "ERROR: could not write nonce" << endl;
         return false;
     }
-    // Only entries that changed since their last write are flattened again.
+    // An enciphered list writes the records as kept (they hold the
+    // passwords as typed), except where a password only its protected form
+    // gives is kept; otherwise only entries that changed since their last
+    // write are made again.
+    struct Part {
+        const unsigned char* data;
+        uint32_t size;
+    };
     uint32_t expected = 0;
-    vector<const vector<unsigned char>*> parts;
-    parts.reserve(objects.size());
+    vector<Part> parts;
+    parts.reserve(entries.size());
     vector<uint32_t> missing;
     SavedRecords::Walk walk(saved, enciphered);
-    for (U32MessageMap::iterator i = objects.begin(); i != objects.end(); ++i) {
-        const vector<unsigned char>* record = walk.at(i->key);
-        if (!record)
-            missing.add(parts.size());
-        else
-            expected += 4 + record->size();
-        parts.add(record);
-    }
-    if (!missing.empty()) {
-        U32MessageMap::iterator i = objects.begin();
-        uint32_t at = 0;
-        for (uint32_t k = 0; k < missing.size(); ++k) {
-            for (; at < missing[k]; ++at)
-                ++i;
-            vector<unsigned char> bytes;
-            recordOf(i->value, enciphered, bytes);
-            saved.keep(i->key, enciphered, bytes);
-            parts[missing[k]] = saved.find(i->key, enciphered);
-            expected += 4 + parts[missing[k]]->size();
+    for (uint32_t k = 0; k < entries.size(); ++k) {
+        const EntryList::Item& item = entries.at(k);
+        if (enciphered && !needsKeptForm(item)) {
+            parts.add(Part{item.bytes, item.size});
+            expected += 4 + item.size;
+            continue;
         }
+        const vector<unsigned char>* record = walk.at(item.id);
+        if (!record) {
+            missing.add(k);
+            parts.add(Part{nullptr, 0});
+            continue;
+        }
+        parts.add(Part{record->data(), record->size()});
+        expected += 4 + record->size();
+    }
+    for (uint32_t m = 0; m < missing.size(); ++m) {
+        const uint32_t id = entries.at(missing[m]).id;
+        vector<unsigned char> bytes;
+        recordOf(id, enciphered, bytes);
+        saved.keep(id, enciphered, bytes);
+        const vector<unsigned char>* record = saved.find(id, enciphered);
+        parts[missing[m]] = Part{record->data(), record->size()};
+        expected += 4 + record->size();
     }
     vector<unsigned char>& bytes = saveBytes;
     beginAddressBook(password, nonce, expected, bytes);
     for (uint32_t k = 0; k < parts.size(); ++k)
-        addAddressBookRecord(parts[k]->data(), parts[k]->size(), bytes);
+        addAddressBookRecord(parts[k].data, parts[k].size, bytes);
     endAddressBook(password, nonce, bytes);
     // Nothing here is left to wipe: an enciphered list was enciphered in
     // place (its room was reserved whole before the first record, so no
@@ -586,4 +718,13 @@ bool AddressBookStore::writeList(const string& path, const string& password)
     if (!written)
         logStream << "ERROR: could not write " << path << endl;
     return written;
+}
+
+bool AddressBookStore::needsKeptForm(const EntryList::Item& item) const
+{
+    if (protectedForms.empty())
+        return false;
+    EntryRecordTexts texts;
+    readEntryRecord(item.bytes, item.size, texts, true);
+    return texts.password.empty() && protectedForms.find(mergeKey(texts.address, texts.user));
 }

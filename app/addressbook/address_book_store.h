@@ -10,6 +10,7 @@
 // does not hold, or save a list read from a damaged file before the
 // original is set aside.
 #include "app/addressbook/address_index.h"
+#include "app/addressbook/entry_list.h"
 #include "app/addressbook/group_names.h"
 #include "app/addressbook/saved_records.h"
 #include "app/addressbook/session_names.h"
@@ -18,6 +19,7 @@
 #include "net/service/message_handler_base.h"
 
 class IAddressBookDisk;
+struct EntryRecordTexts;
 
 // The per-user protection of passwords in plain list files.
 struct PasswordProtection {
@@ -44,6 +46,7 @@ public:
     AddressBookStore(IAddressBookDisk* disk, const PasswordProtection& protection);
     ~AddressBookStore() override;
 
+    nv::message onGet(const nv::message& request) override;
     nv::message onGetAll(const nv::message& request) override;
     nv::message onAddObject(const nv::message& request) override;
     nv::message onRemoveObject(const nv::message& request) override;
@@ -59,6 +62,9 @@ public:
     const string& path() const { return listPath; }
     bool isLocked() const { return locked; }
     bool hasPasswordMismatch() const { return mismatch; }
+    uint32_t entryCount() const { return entries.size(); }
+    // The entry of this id as a message (an empty one when there is none).
+    nv::message entryMessage(uint32_t id) const;
     bool isDirty() const { return dirty; }
     // The texts CMD_GETALL carries in 0xFE001C.
     vector<string> errorTexts() const;
@@ -75,11 +81,14 @@ private:
     nv::message writeTo(const string& path, const string& password);
     void listSessions(const string& folder);
 
-    // Merges one entry, taking it over (it is left empty); answers its id,
-    // or 0 when it is too large to be saved (it is then not taken).
-    uint32_t merge(nv::message& entry, const string& protectedForm, bool notify);
+    // Merges one entry given as its record (keys once each, see
+    // readEntryRecord), with the password given in place of its own when
+    // there is one; answers its id, or 0 when it is too large to be saved.
+    uint32_t merge(const unsigned char* data, uint32_t size, const EntryRecordTexts& texts, const string* password,
+                   const string& protectedForm, bool notify);
     // Merges an entry read from a file, its protected password opened.
-    bool mergeRead(nv::message& entry);
+    bool mergeRead(const unsigned char* data, uint32_t size, const EntryRecordTexts& texts);
+    bool hiddenBy(textref address, textref agent) const;
     void dropEntries();
     void scheduleSave();
     void onSaveTimer(IEvent* event);
@@ -88,7 +97,10 @@ private:
     bool writeList(const string& path, const string& password);
     // The entry's record as a file in that form holds it: a plain file's
     // password protected (the protected form kept for the next save).
-    void recordOf(const nv::message& stored, bool enciphered, vector<unsigned char>& out);
+    void recordOf(uint32_t id, bool enciphered, vector<unsigned char>& out);
+    // An enciphered list's record must be made again: its password is kept
+    // only in its protected form.
+    bool needsKeptForm(const EntryList::Item& item) const;
     uint32_t allocateId();
     string fileName() const;
     void setSaveError(const string& text);
@@ -112,6 +124,10 @@ private:
     bool damaged;
     string notice;
     string saveError;
+    // The entries, each as its record (id and group id set), by id.
+    EntryList entries;
+    // Where a merged record is put together before it is kept.
+    vector<unsigned char> mergeBytes;
     // Address and user to id; and to the protected form of the password as
     // read or last written (kept so that a save protects only what changed).
     AddressIndex index;

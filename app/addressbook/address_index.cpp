@@ -1,10 +1,11 @@
 #include "app/addressbook/address_index.h"
 
-#include "app/addressbook/address_book_entry.h"
+#include "app/addressbook/entry_list.h"
+#include "app/addressbook/entry_record.h"
 
 namespace {
 
-uint32_t mix(uint32_t h, const string& text)
+uint32_t mix(uint32_t h, textref text)
 {
     // FNV-1a over the bytes, then the length, so that ("ab", "c") and
     // ("a", "bc") differ.
@@ -14,19 +15,20 @@ uint32_t mix(uint32_t h, const string& text)
     return (h ^ text.length()) * 16777619u;
 }
 
-bool sameTexts(const nv::message& entry, const string& address, const string& user)
+bool same(textref a, textref b) { return a.length() == b.length() && memcmp(a.data(), b.data(), a.length()) == 0; }
+
+bool sameTexts(const EntryList::Item& entry, textref address, textref user)
 {
-    return entry.getString(ENTRY_ADDRESS, string()) == address && entry.getString(ENTRY_USER, string()) == user;
+    EntryRecordTexts texts;
+    readEntryRecord(entry.bytes, entry.size, texts);
+    return same(texts.address, address) && same(texts.user, user);
 }
 
 } // namespace
 
-uint32_t AddressIndex::hashOf(const string& address, const string& user)
-{
-    return mix(mix(2166136261u, address), user);
-}
+uint32_t AddressIndex::hashOf(textref address, textref user) { return mix(mix(2166136261u, address), user); }
 
-uint32_t AddressIndex::find(const string& address, const string& user, const U32MessageMap& objects) const
+uint32_t AddressIndex::find(textref address, textref user, const EntryList& entries) const
 {
     if (slots.empty())
         return 0;
@@ -38,13 +40,13 @@ uint32_t AddressIndex::find(const string& address, const string& user, const U32
             return 0;
         if (slot.id == FREED || slot.hash != hash)
             continue;
-        const nv::message* entry = objects.find(slot.id);
+        const EntryList::Item* entry = entries.find(slot.id);
         if (entry && sameTexts(*entry, address, user))
             return slot.id;
     }
 }
 
-void AddressIndex::add(const string& address, const string& user, uint32_t id)
+void AddressIndex::add(textref address, textref user, uint32_t id)
 {
     if (id == EMPTY || id == FREED)
         return;
@@ -62,7 +64,7 @@ void AddressIndex::add(const string& address, const string& user, uint32_t id)
     ++count;
 }
 
-bool AddressIndex::remove(const string& address, const string& user, uint32_t id)
+bool AddressIndex::remove(textref address, textref user, uint32_t id)
 {
     if (slots.empty())
         return false;

@@ -6,20 +6,21 @@
 // empty and freed slots.
 #include <stdint.h>
 
-#include "foundation/message_map.h"
 #include "foundation/string.h"
 #include "foundation/vector.h"
 
+class EntryList;
+
 class AddressIndex {
 public:
-    static uint32_t hashOf(const string& address, const string& user);
+    static uint32_t hashOf(textref address, textref user);
 
-    // The id of the entry of `objects` with this address and user, or 0.
-    uint32_t find(const string& address, const string& user, const U32MessageMap& objects) const;
+    // The id of the entry of `entries` with this address and user, or 0.
+    uint32_t find(textref address, textref user, const EntryList& entries) const;
     // Adds an id that find does not know yet.
-    void add(const string& address, const string& user, uint32_t id);
+    void add(textref address, textref user, uint32_t id);
     // Frees the slot of this id; answers whether it was there.
-    bool remove(const string& address, const string& user, uint32_t id);
+    bool remove(textref address, textref user, uint32_t id);
     void clear();
     uint32_t size() const { return count; }
 

@@ -3,6 +3,8 @@
 zv_add_sources(app
     address_book_format.cpp
     address_index.cpp
+    entry_list.cpp
+    entry_record.cpp
     address_book_store.cpp
     group_names.cpp
     saved_records.cpp

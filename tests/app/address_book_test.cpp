@@ -16,6 +16,8 @@
 #include "app/addressbook/address_book_format.h"
 #include "app/addressbook/address_book_store.h"
 #include "app/addressbook/address_index.h"
+#include "app/addressbook/entry_list.h"
+#include "app/addressbook/entry_record.h"
 #include "tests/support/routing_test.h"
 
 namespace {
@@ -232,13 +234,14 @@ TEST(AddressBookFormat, ProbeTellsWhatASaveMayReplace)
 // are alike: every id is found by its own address and user, and only by them.
 TEST(AddressIndex, FindsEachEntryByItsTextsThroughGrowthAndRemoval)
 {
-    U32MessageMap objects;
+    EntryList objects;
     AddressIndex index;
     auto put = [&](uint32_t id, const std::string& address, const std::string& user) {
         nv::message e;
         e.setString(ENTRY_ADDRESS, string(address.c_str()));
         e.setString(ENTRY_USER, string(user.c_str()));
-        objects[id] = e;
+        const nv::byte_vector bytes = e.flatten();
+        ASSERT_TRUE(objects.put(id, bytes.data(), bytes.size()));
         index.add(string(address.c_str()), string(user.c_str()), id);
     };
     auto find = [&](const std::string& address, const std::string& user) {
@@ -266,7 +269,7 @@ TEST(AddressIndex, FindsEachEntryByItsTextsThroughGrowthAndRemoval)
         const std::string address = "10.1." + std::to_string(k);
         EXPECT_TRUE(index.remove(string(address.c_str()), string(k % 2 ? "admin" : "ops"), 100 + k));
         EXPECT_FALSE(index.remove(string(address.c_str()), string(k % 2 ? "admin" : "ops"), 100 + k));
-        objects.erase(100 + k);
+        objects.remove(100 + k);
     }
     for (uint32_t k = 0; k < count; k += 6)
         put(10000 + k, "10.1." + std::to_string(k), k % 2 ? "admin" : "ops");
@@ -281,6 +284,136 @@ TEST(AddressIndex, FindsEachEntryByItsTextsThroughGrowthAndRemoval)
         EXPECT_EQ(c.id, find(c.address, c.user)) << c.address << "/" << c.user;
     index.clear();
     EXPECT_EQ(0u, find("ab", "c"));
+}
+
+// The store reads records field by field instead of as messages: every
+// record it calls a message in the common form must be one the message
+// reader accepts, with the same texts and the same flattenSize bound, and
+// every record the message reader refuses must be refused.
+TEST(EntryRecord, ReadsRecordsAsTheMessageReaderDoes)
+{
+    nv::message rich;
+    rich.setString(ENTRY_ADDRESS, string("10.0.0.1"));
+    rich.setString(ENTRY_USER, string("ops"));
+    rich.setString(ENTRY_PASSWORD, string("pw"));
+    rich.setString(ENTRY_GROUP, string("lab"));
+    rich.setString(ENTRY_AGENT, std::string(280, 'a').c_str()); // a text in the long form
+    rich.setString(ENTRY_NOTE, std::string(300, 'n').c_str());
+    rich.setString(ENTRY_SESSION, string());
+    rich.setBool(ENTRY_SECURE, true);
+    rich.setBool(ENTRY_KEEP_PASSWORD, false);
+    rich.setU32(ENTRY_ID, 7);
+    rich.setU32(ENTRY_GROUP_ID, 0x12345678);
+    rich.setU64(40 | nv::FIELD_U64, 1ull << 40);
+    rich.setU32Array(41 | nv::FIELD_U32_ARRAY, vector<uint32_t>(3, 9));
+    rich.setStringArray(42 | nv::FIELD_STRING_ARRAY, vector<string>(2, string("x")));
+    rich.setRaw(43 | nv::FIELD_RAW, nv::byte_vector(3, 1));
+    rich.setBoolArray(44 | nv::FIELD_BOOL_ARRAY, vector<bool>(2, true));
+    rich.setAddr6(45 | nv::FIELD_ADDR6, nv::addr6());
+    nv::message bare;
+    bare.setBool(ENTRY_SECURE, false);
+    std::vector<Bytes> records = {Bytes(), toBytes(rich.flatten()), toBytes(bare.flatten())};
+    // Every cut of the rich record, and bytes the writer never makes.
+    const Bytes whole = records[1];
+    for (size_t n = 1; n < whole.size(); ++n)
+        records.push_back(Bytes(whole.begin(), whole.begin() + n));
+    Bytes twice = whole; // a key given twice: the reader keeps the last
+    nv::message other;
+    other.setString(ENTRY_ADDRESS, string("10.9.9.9"));
+    const Bytes address = toBytes(other.flatten());
+    twice.insert(twice.end(), address.begin() + 2, address.end());
+    records.push_back(twice);
+    Bytes unknownType = toBytes(bare.flatten());
+    unknownType[5] = 0x38; // a type code no field has
+    records.push_back(unknownType);
+    Bytes trailing = whole;
+    trailing.push_back(0);
+    records.push_back(trailing);
+    records.push_back(Bytes{0x4D, 0x33, 0, 0, 0, 0});    // another magic
+    records.push_back(Bytes{1, 0, 3, 0, 0, 0, 0, 0, 0}); // the older form
+    for (size_t k = 0; k < records.size(); ++k) {
+        const Bytes& r = records[k];
+        nv::message m;
+        const bool accepted = m.unflatten(r.data(), (uint32_t)r.size());
+        EntryRecordTexts texts;
+        const EntryRecordForm form = readEntryRecord(r.data(), (uint32_t)r.size(), texts);
+        SCOPED_TRACE(testing::Message() << "record " << k << " of " << r.size() << " bytes");
+        if (form == RECORD_IRREGULAR)
+            continue; // read as a message by the store
+        ASSERT_EQ(accepted, form == RECORD_PLAIN);
+        if (!accepted)
+            continue;
+        const std::pair<textref, uint32_t> fields[] = {{texts.address, ENTRY_ADDRESS},
+                                                       {texts.user, ENTRY_USER},
+                                                       {texts.password, ENTRY_PASSWORD},
+                                                       {texts.group, ENTRY_GROUP},
+                                                       {texts.agent, ENTRY_AGENT}};
+        for (const auto& f : fields)
+            EXPECT_EQ(text(m, f.second),
+                      m.hasField(f.second) ? std::string(f.first.data(), f.first.length()) : "<absent>");
+        EXPECT_EQ(m.hasField(ENTRY_PASSWORD), texts.hasPassword);
+        EXPECT_EQ(m.hasField(ENTRY_SESSION), texts.hasSession);
+        EXPECT_EQ(m.flattenSize(), texts.bound);
+    }
+    EntryRecordTexts texts;
+    EXPECT_EQ(RECORD_IRREGULAR, readEntryRecord(twice.data(), (uint32_t)twice.size(), texts));
+    EXPECT_EQ(RECORD_PLAIN, readEntryRecord(whole.data(), (uint32_t)whole.size(), texts));
+}
+
+// Records of many sizes put, replaced and removed in a mixed order read
+// back unchanged, and a block goes back once nothing of it is held.
+TEST(EntryList, RecordsReadBackWhateverWasPutReplacedOrRemovedAround)
+{
+    EntryList list;
+    std::map<uint32_t, Bytes> model;
+    auto put = [&](uint32_t id, size_t size) {
+        Bytes b(size);
+        for (size_t k = 0; k < size; ++k)
+            b[k] = (unsigned char)(id * 31 + k);
+        ASSERT_TRUE(list.put(id, b.data(), (uint32_t)b.size()));
+        model[id] = b;
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(model.size(), list.size());
+        uint32_t k = 0;
+        for (const auto& m : model) {
+            const EntryList::Item& item = list.at(k++);
+            ASSERT_EQ(m.first, item.id);
+            EXPECT_EQ(m.second, Bytes(item.bytes, item.bytes + item.size)) << m.first;
+            EXPECT_EQ(&item, list.find(m.first));
+        }
+        EXPECT_EQ(nullptr, list.find(100000));
+    };
+    for (uint32_t id = 1; id <= 3000; ++id)
+        put(id, id % 97 == 0 ? 20000 + id : 40 + id % 150); // some with a block of their own
+    check("in ascending ids");
+    for (uint32_t id = 6000; id > 3000; id -= 7)
+        put(id, 60);
+    for (uint32_t id = 2; id <= 3000; id += 5)
+        put(id, id % 3 ? 10 : 300); // replaced in place, shorter and longer
+    check("descending ids and replacements among them");
+    for (uint32_t id = 1; id <= 6000; id += 2) {
+        EXPECT_EQ(model.erase(id) == 1, list.remove(id)) << id;
+    }
+    check("every odd id removed");
+    const uint32_t before = list.blockCount();
+    for (auto i = model.begin(); i != model.end();) {
+        if (i->first <= 3000) {
+            EXPECT_TRUE(list.remove(i->first));
+            i = model.erase(i);
+        } else {
+            ++i;
+        }
+    }
+    check("the first records removed");
+    EXPECT_LT(list.blockCount(), before);
+    put(5, 0);
+    check("an empty record");
+    list.clear();
+    model.clear();
+    check("cleared");
+    EXPECT_EQ(0u, list.blockCount());
 }
 
 // A disk in memory: files by path, switches for failures, a nonce counter.
@@ -448,12 +581,12 @@ TEST_F(AddressBookStoreTest, MergeByAddressAndUser)
     steps[2].entry.setString(ENTRY_NOTE, string("replaced"));
     for (const Step& s : steps) {
         EXPECT_EQ(s.id, add(s.entry));
-        const nv::message* held = store->getObjects().find(s.id);
-        ASSERT_TRUE(held);
-        EXPECT_EQ(s.session, text(*held, ENTRY_SESSION)) << s.id;
+        const nv::message held = store->entryMessage(s.id);
+        ASSERT_FALSE(held.isEmpty());
+        EXPECT_EQ(s.session, text(held, ENTRY_SESSION)) << s.id;
     }
-    EXPECT_EQ(3u, store->getObjects().size());
-    EXPECT_EQ("replaced", text(*store->getObjects().find(1), ENTRY_NOTE));
+    EXPECT_EQ(3u, store->entryCount());
+    EXPECT_EQ("replaced", text(store->entryMessage(1), ENTRY_NOTE));
     EXPECT_EQ(uint32_t(ERROR_UNKNOWNID), errorOf(ask(CMD_REMOVEOBJ, [] {
                   nv::message m;
                   m.setU32(ENTRY_ID, 99);
@@ -464,7 +597,7 @@ TEST_F(AddressBookStoreTest, MergeByAddressAndUser)
     EXPECT_EQ(0u, errorOf(ask(CMD_REMOVEOBJ, remove)));
     EXPECT_EQ(2u, all().size());
     // The request's own fields never become part of the entry.
-    const nv::message& kept = *store->getObjects().find(1);
+    const nv::message kept = store->entryMessage(1);
     EXPECT_FALSE(kept.hasField(SYS_CMD | nv::FIELD_U32));
     EXPECT_FALSE(kept.hasArray(SYS_FROM | nv::FIELD_U32_ARRAY));
 }
@@ -501,7 +634,7 @@ TEST_F(AddressBookStoreTest, GroupCountsFollowEveryChange)
     ASSERT_EQ(1u, store->groupNames()->getObjects().size());
     const nv::message& group = store->groupNames()->getObjects().begin()->value;
     EXPECT_EQ("c", text(group, STD_NAME | nv::FIELD_STRING));
-    EXPECT_EQ(group.getU32(STD_ID | nv::FIELD_U32, 0), store->getObjects().find(3)->getU32(ENTRY_GROUP_ID, 0));
+    EXPECT_EQ(group.getU32(STD_ID | nv::FIELD_U32, 0), store->entryMessage(3).getU32(ENTRY_GROUP_ID, 0));
     // Opening a list lets go of the names its entries held.
     open("b.cdb");
     EXPECT_TRUE(store->groupNames()->getObjects().empty());
@@ -681,7 +814,7 @@ TEST_F(AddressBookStoreTest, PasswordsProtectedInPlainFilesOnlyAndOnlyOnce)
 
     // Read back: the password is plain in the store.
     open("a.cdb");
-    EXPECT_EQ("secret", text(*store->getObjects().find(1), ENTRY_PASSWORD));
+    EXPECT_EQ("secret", text(store->entryMessage(1), ENTRY_PASSWORD));
     // An encrypted list keeps it as typed.
     nv::message password;
     password.setString(BOOK_PASSWORD, string("pw"));
@@ -902,6 +1035,100 @@ TEST_F(AddressBookStoreTest, EachSaveWritesItsOwnListWhateverCameBefore)
     }
 }
 
+// The store keeps each entry as its record: a table of lists opened (plain
+// and enciphered), written elsewhere and opened again must list what
+// merging the same entries as messages gives: same address and user keep
+// the first id and take the later fields, a new entry without a session
+// gets "<own>", a protected password is opened, every other field stays.
+TEST_F(AddressBookStoreTest, KeptRecordsListWhatMergingTheEntriesAsMessagesGives)
+{
+    auto full = [](const char* address, const char* user, const char* note) {
+        nv::message e = entryOf(address, user, "core");
+        e.setString(ENTRY_NOTE, string(note));
+        e.setString(ENTRY_PASSWORD, string("pw"));
+        e.setBool(ENTRY_SECURE, true);
+        e.setBool(ENTRY_KEEP_PASSWORD, true);
+        return e;
+    };
+    nv::message others = full("10.0.0.9", "admin", std::string(700, 'l').c_str());
+    others.setU32(ENTRY_ID, 77); // ids and group ids of the file are not kept
+    others.setU32(ENTRY_GROUP_ID, 5);
+    others.setU64(40 | nv::FIELD_U64, 1ull << 40);
+    others.setStringArray(42 | nv::FIELD_STRING_ARRAY, vector<string>(2, string("x")));
+    others.setRaw(43 | nv::FIELD_RAW, nv::byte_vector(300, 1));
+    others.setString(ENTRY_SESSION, string("kept"));
+    nv::message guarded = full("10.0.0.3", "ops", "");
+    guarded.setString(ENTRY_PASSWORD, fakeProtect(string("opened")));
+    nv::message regrouped = full("10.0.0.1", "admin", "later");
+    regrouped.setString(ENTRY_GROUP, string("edge"));
+    regrouped.removeField(ENTRY_PASSWORD);
+    const struct {
+        const char* what;
+        std::vector<nv::message> entries;
+    } lists[] = {
+        {"distinct entries", {full("10.0.0.1", "admin", "a"), full("10.0.0.2", "admin", "b"), entryOf("h", "")}},
+        {"same address and user again",
+         {full("10.0.0.1", "admin", "a"), full("10.0.0.1", "ops", "b"), regrouped, full("10.0.0.2", "", "c")}},
+        {"fields the store does not know", {others, full("10.0.0.2", "admin", "b")}},
+        {"a protected password", {guarded}},
+        {"an empty entry", {nv::message(), full("10.0.0.1", "admin", "a")}},
+    };
+    auto merged = [](const std::vector<nv::message>& entries) {
+        std::vector<nv::message> out;
+        std::map<std::string, size_t> at;
+        for (nv::message e : entries) {
+            e.removeU32(ENTRY_ID);
+            e.removeU32(ENTRY_GROUP_ID);
+            if (fakeIsProtected(e.getString(ENTRY_PASSWORD, string())))
+                e.setString(ENTRY_PASSWORD, fakeUnprotect(e.getString(ENTRY_PASSWORD, string())));
+            const std::string key = text(e, ENTRY_ADDRESS) + "|" + text(e, ENTRY_USER);
+            if (at.count(key)) {
+                out[at[key]] = e;
+                continue;
+            }
+            if (!e.hasField(ENTRY_SESSION))
+                e.setString(ENTRY_SESSION, string("<own>"));
+            at[key] = out.size();
+            out.push_back(e);
+        }
+        return out;
+    };
+    auto expectListed = [&](const std::vector<nv::message>& expected) {
+        const std::vector<nv::message> listed = all();
+        ASSERT_EQ(expected.size(), listed.size());
+        for (size_t k = 0; k < listed.size(); ++k) {
+            nv::message got = listed[k];
+            EXPECT_EQ(k + 1, got.getU32(ENTRY_ID, 0));
+            const string group = expected[k].getString(ENTRY_GROUP, string());
+            EXPECT_EQ(store->groupNames()->take(group, group), got.getU32(ENTRY_GROUP_ID, 0));
+            got.removeU32(ENTRY_ID);
+            got.removeU32(ENTRY_GROUP_ID);
+            EXPECT_TRUE(got.equals(expected[k])) << "entry " << k;
+        }
+    };
+    for (const auto& list : lists) {
+        for (const char* password : {"", "pw"}) {
+            SCOPED_TRACE(testing::Message() << list.what << (*password ? ", enciphered" : ", plain"));
+            vector<nv::message> entries;
+            for (const nv::message& e : list.entries)
+                entries.add(e);
+            vector<unsigned char> bytes;
+            writeAddressBook(entries, string(password), NONCE, bytes);
+            disk.files["list.cdb"] = toBytes(bytes);
+            open("list.cdb", password);
+            const std::vector<nv::message> expected = merged(list.entries);
+            expectListed(expected);
+            nv::message write;
+            write.setString(BOOK_PATH, string("copy.cdb"));
+            write.setString(BOOK_PASSWORD, string(password));
+            EXPECT_EQ(0u, errorOf(ask(AddressBookStore::CMD_WRITE, write)));
+            // Read again, the copy's entries are merged as any others.
+            open("copy.cdb", password);
+            expectListed(merged(expected));
+        }
+    }
+}
+
 TEST_F(AddressBookStoreTest, ImportExportAndWriteReportWhatHappened)
 {
     open("a.cdb");
@@ -916,7 +1143,7 @@ TEST_F(AddressBookStoreTest, ImportExportAndWriteReportWhatHappened)
         nv::message m;
         m.setString(BOOK_PATH, string(i.path));
         EXPECT_EQ(i.ok, errorOf(ask(AddressBookStore::CMD_IMPORT, m)) == 0) << i.path;
-        EXPECT_EQ(i.entries, store->getObjects().size()) << i.path;
+        EXPECT_EQ(i.entries, store->entryCount()) << i.path;
     }
     host.fireAll(AddressBookStore::SAVE_DELAY_MS);
     EXPECT_EQ(2u, fileAt("a.cdb").entries.size());

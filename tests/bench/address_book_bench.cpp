@@ -151,8 +151,8 @@ int main()
             ours.push_back(storeLoad(store, path, "master"));
             plain.push_back(plainLoad(plainPath));
         }
-        if (store->getObjects().size() != sizes[s])
-            fprintf(stderr, "loaded %u of %u entries\n", store->getObjects().size(), sizes[s]);
+        if (store->entryCount() != sizes[s])
+            fprintf(stderr, "loaded %u of %u entries\n", store->entryCount(), sizes[s]);
         perEntry[s] = medianOf(ours) * 1000.0 / sizes[s];
         if (sizes[s] == 10000)
             printComparison("address book load, 10k entries, encrypted", medianOf(ours),
