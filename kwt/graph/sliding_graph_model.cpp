@@ -12,45 +12,63 @@ namespace {
 
 // However small the viewer, this many indexes are kept.
 const uint32_t LEAST_KEPT = 300;
+// The ring never holds more values than this (32 MiB), however large a
+// capacity is asked for: a capacity is a viewer's width, and a descriptor
+// may give many curves.
+const uint32_t MOST_VALUES = 1u << 22;
 
-// Invariants: the samples live in one ring of `room` rows of one value per
-// series, `end` = room * count values; the kept indexes are first .. first +
-// length - 1, index first in the row that starts at value `head` (a multiple
-// of count below end, so that a slide is an add and a compare); length <=
-// room. An add writes its row and drops at most the oldest rows, so its cost
-// does not grow with the number of indexes kept.
+// The smallest power of two at or above n (n <= 2^31).
+uint32_t roundUpToPowerOfTwo(uint32_t n)
+{
+    uint32_t p = 1;
+    while (p < n)
+        p <<= 1;
+    return p;
+}
+
+// Invariants: the samples live in a ring of `room` rows of one value per
+// series, room a power of two; index i lives in the row that starts at value
+// (i & mask) * count, so that no add reads or writes a position kept between
+// calls. The kept indexes are next - length .. next - 1 with length <= keep
+// <= room, so no two of them share a row. A full window's add stores `next`
+// from its own index: no add waits for the previous add's stores, and its
+// cost does not grow with the number of indexes kept.
 // The maximum is cached with `maximumAt`, an index that holds a value equal
-// to it (the latest one seen), so that a slide tells whether it drops the
-// maximum by one compare instead of reading the row it overwrites. The cache
-// is marked stale when that index leaves or a value equal to the maximum is
-// overwritten by a smaller one; the next paint rescans.
+// to it (the latest one seen). Whether that index has left the window is
+// asked when the maximum is read, not on each slide; while the cache is not
+// marked stale every kept value was compared with the maximum, so a new
+// value at or above it is the window's maximum even after the old one left.
+// The cache is marked stale when a value equal to the maximum is
+// overwritten by a smaller one; the next read rescans.
 class SlidingGraphModel : public IGraphModel {
 public:
     SlidingGraphModel(unsigned int count, IConvertor* convertor)
-        : count(count), first(0), head(0), length(0), room(LEAST_KEPT), end(LEAST_KEPT * count), keep(LEAST_KEPT),
-          maximum(0), maximumAt(0), maximumKnown(true), convertor(convertor)
+        : count(count), next(0), length(0), keep(LEAST_KEPT), mask(0), maximum(0), maximumAt(0), maximumKnown(true),
+          convertor(convertor)
     {
-        rows.resize(end, GRAPH_NO_VALUE);
+        uint32_t room = roundUpToPowerOfTwo(LEAST_KEPT);
+        mask = room - 1;
+        rows.resize(room * count, GRAPH_NO_VALUE);
     }
 
     unsigned int getSeriesCount() override { return count; }
 
-    Rect getRange() override { return Rect(static_cast<int32_t>(first), 0, static_cast<int32_t>(first + length), 0); }
+    Rect getRange() override { return Rect(static_cast<int32_t>(first()), 0, static_cast<int32_t>(next), 0); }
 
     uint64_t getMaximum() override
     {
-        if (!maximumKnown) {
+        if (!maximumKnown || maximumAt - first() >= length) {
             // Without any value the maximum is 0 and nothing holds it: the
             // newest index stands in, so that slides rescan at most once
             // per window.
             maximum = 0;
-            maximumAt = first + length - 1;
-            for (uint32_t k = 0; k < length; ++k) {
-                const uint64_t* row = rowOf(k);
+            maximumAt = next - 1;
+            for (uint32_t index = first(); index != next; ++index) {
+                const uint64_t* row = rowOf(index);
                 for (uint32_t s = 0; s < count; ++s)
                     if (row[s] != GRAPH_NO_VALUE && row[s] >= maximum) {
                         maximum = row[s];
-                        maximumAt = first + k;
+                        maximumAt = index;
                     }
             }
             maximumKnown = true;
@@ -60,9 +78,10 @@ public:
 
     void setCapacity(unsigned int n) override
     {
-        keep = n > LEAST_KEPT ? n : LEAST_KEPT;
-        if (keep > room)
-            grow(keep);
+        uint32_t most = mostKept();
+        keep = n < LEAST_KEPT ? LEAST_KEPT : n > most ? most : n;
+        if (keep > mask + 1)
+            grow(roundUpToPowerOfTwo(keep));
         // The first index follows the dropped values, so that every kept
         // value stays at its own index.
         if (length > keep)
@@ -73,10 +92,9 @@ public:
     {
         // Outside the range there is nothing to read; the caller is meant to
         // stay inside, but a miss must not read stray memory.
-        uint32_t k = index - first;
-        if (s >= count || k >= length)
+        if (s >= count || index - first() >= length)
             return GRAPH_NO_VALUE;
-        return rowOf(k)[s];
+        return rowOf(index)[s];
     }
 
     string format(uint64_t value) override { return convertor ? convertor->format(&value) : string(); }
@@ -90,10 +108,9 @@ public:
         // A live graph's loads take the first two ways: the index just past
         // the last for the first curve, the same index for the others. The
         // rest stays out of line so that these two stay short.
-        uint32_t k = index - first;
-        if (k < length)
-            put(rowOf(k)[s], index, value);
-        else if (k == length && length != 0)
+        if (index - first() < length)
+            put(rowOf(index)[s], index, value);
+        else if (index == next && length != 0)
             append(s, index, value);
         else
             setElsewhere(s, index, value);
@@ -101,32 +118,24 @@ public:
 
     void setValues(unsigned int index, const uint64_t* values, unsigned int n) override
     {
-        if (index - first == length && n >= count) {
-            if (length == room) {
-                // A full ring (keep == room): the new row takes the oldest
-                // one's place, which is written, not read.
-                uint64_t* row = rows.data() + head;
-                head += count;
-                if (head == end)
-                    head = 0;
-                if (first == maximumAt)
-                    maximumKnown = false;
-                ++first;
-                for (uint32_t i = 0; i < count; ++i) {
-                    uint64_t value = values[i];
-                    row[i] = value;
-                    raiseMaximum(index, value);
-                }
-                return;
-            }
-            if (length == 0) {
-                setValuesElsewhere(index, values, n);
-                return;
-            }
-            uint64_t* row = nextRow();
-            for (uint32_t i = 0; i < count; ++i) {
-                row[i] = values[i];
-                raiseMaximum(index, values[i]);
+        addRow(index, values, n, count);
+    }
+
+protected:
+    // A load's row at the index just past the last, the way every load of a
+    // live graph goes; series is count, a constant where a subclass knows
+    // it, so that the loop over the values unrolls. A full window's add runs
+    // straight through: each rare case is a branch not taken.
+    __attribute__((always_inline)) void addRow(uint32_t index, const uint64_t* values, uint32_t n, uint32_t series)
+    {
+        if (__builtin_expect(index == next && n >= series && length == keep, 1)) {
+            // The oldest index leaves; its row is not read.
+            next = index + 1;
+            uint64_t* row = rows.data() + size_t(index & mask) * series;
+            for (uint32_t i = 0; i < series; ++i) {
+                uint64_t value = values[i];
+                row[i] = value;
+                raiseMaximum(index, value);
             }
             return;
         }
@@ -134,41 +143,45 @@ public:
     }
 
 private:
-    // The row of the k-th kept index (k < room).
-    uint64_t* rowOf(uint32_t k)
+    uint32_t first() const { return next - length; }
+
+    // The row of any index; only kept indexes' rows hold their own values.
+    uint64_t* rowOf(uint32_t index) { return rows.data() + (index & mask) * count; }
+
+    // The largest capacity whose ring stays within MOST_VALUES, never below
+    // the first ring's rows.
+    uint32_t mostKept() const
     {
-        uint32_t at = head + k * count;
-        return rows.data() + (at >= end ? at - end : at);
+        uint32_t most = 1u << 31;
+        while (most > roundUpToPowerOfTwo(LEAST_KEPT) && uint64_t(most) * count > MOST_VALUES)
+            most >>= 1;
+        return most;
     }
 
     void grow(uint32_t newRoom)
     {
         vector<uint64_t> moved(newRoom * count, GRAPH_NO_VALUE);
-        for (uint32_t k = 0; k < length; ++k)
+        uint32_t newMask = newRoom - 1;
+        for (uint32_t index = first(); index != next; ++index) {
+            const uint64_t* from = rowOf(index);
+            uint64_t* to = moved.data() + (index & newMask) * count;
             for (uint32_t s = 0; s < count; ++s)
-                moved[k * count + s] = rowOf(k)[s];
+                to[s] = from[s];
+        }
         rows = static_cast<vector<uint64_t>&&>(moved);
-        head = 0;
-        room = newRoom;
-        end = newRoom * count;
+        mask = newMask;
     }
 
     void dropOldest(uint32_t n)
     {
         if (n > length)
             n = length;
-        if (maximumAt - first < n)
-            maximumKnown = false;
-        uint32_t at = head + n * count;
-        head = at >= end ? at - end : at;
-        first += n;
         length -= n;
     }
 
     void restart(uint32_t index)
     {
-        first = index;
-        head = 0;
+        next = index;
         length = 0;
         maximum = 0;
         maximumKnown = true;
@@ -191,50 +204,57 @@ private:
     __attribute__((noinline)) void setElsewhere(uint32_t s, uint32_t index, uint64_t value)
     {
         makeRoom(index);
-        put(rowOf(index - first)[s], index, value);
+        put(rowOf(index)[s], index, value);
     }
 
+    // A row that does not slide a full window: one at the index just past
+    // the last of a window not yet full, else value by value.
     __attribute__((noinline)) void setValuesElsewhere(uint32_t index, const uint64_t* values, uint32_t n)
     {
+        if (index == next && n >= count && length != 0 && length < keep) {
+            ++length;
+            next = index + 1;
+            uint64_t* row = rowOf(index);
+            for (uint32_t i = 0; i < count; ++i) {
+                row[i] = values[i];
+                raiseMaximum(index, values[i]);
+            }
+            return;
+        }
         for (uint32_t s = 0; s < n && s < count; ++s)
             setValue(s, index, values[s]);
     }
 
     // A value at or above the maximum is the maximum, and its index the
     // latest that holds it. While the cache is stale this changes nothing:
-    // the next read rescans.
+    // the next read rescans. A live graph seldom passes its maximum, so the
+    // raise stays out of the add's straight path.
     void raiseMaximum(uint32_t index, uint64_t value)
     {
-        // No value is the largest word: the rare test goes second.
-        if (value >= maximum && value != GRAPH_NO_VALUE) {
+        if (__builtin_expect(value >= maximum, 0))
+            raiseMaximumTo(index, value);
+    }
+
+    __attribute__((noinline)) void raiseMaximumTo(uint32_t index, uint64_t value)
+    {
+        // No value is the largest word.
+        if (value != GRAPH_NO_VALUE) {
             maximum = value;
             maximumAt = index;
         }
     }
 
-    // The row of the index just past the last, which every load of a live
-    // graph adds (length > 0). When the window is full the oldest row
-    // leaves; if it held the maximum the cache is stale.
-    uint64_t* nextRow()
-    {
-        if (length == keep) {
-            if (first == maximumAt)
-                maximumKnown = false;
-            head += count;
-            if (head == end)
-                head = 0;
-            ++first;
-            --length;
-        }
-        return rowOf(length++);
-    }
-
-    // The index just past the last with this series' value alone. The row
-    // is written value by value, not cleared first: with a few series a
-    // call to clear it cost more than the add.
+    // The index just past the last with this series' value alone (length >
+    // 0). When the window is full the oldest index leaves; if it held the
+    // maximum the cache is stale. The row is written value by value, not
+    // cleared first: with a few series a call to clear it cost more than
+    // the add.
     void append(uint32_t s, uint32_t index, uint64_t value)
     {
-        uint64_t* row = nextRow();
+        if (length != keep)
+            ++length;
+        next = index + 1;
+        uint64_t* row = rowOf(index);
         for (uint32_t i = 0; i < count; ++i)
             row[i] = i == s ? value : GRAPH_NO_VALUE;
         raiseMaximum(index, value);
@@ -245,14 +265,13 @@ private:
     {
         if (length == 0)
             restart(index);
-        uint32_t d = index - first;
-        uint32_t cap = keep;
-        if (d >= cap) {
+        uint32_t d = index - first();
+        if (d >= keep) {
             // 64-bit so that an index far ahead cannot wrap into "close".
             uint64_t ahead = uint64_t(d) + 1 - length;
-            if (length <= uint64_t(d) + 1 && ahead < cap) {
-                dropOldest(d + 1 - cap);
-                d = cap - 1;
+            if (length <= uint64_t(d) + 1 && ahead < keep) {
+                dropOldest(d + 1 - keep);
+                d = keep - 1;
             } else {
                 restart(index);
                 d = 0;
@@ -261,40 +280,54 @@ private:
         // New indexes start without a value; the gap is below the number
         // kept, whatever came before.
         while (length <= d) {
-            uint64_t* row = rowOf(length);
+            uint64_t* row = rowOf(next);
             for (uint32_t s = 0; s < count; ++s)
                 row[s] = GRAPH_NO_VALUE;
             ++length;
+            ++next;
         }
     }
 
     vector<uint64_t> rows;
-    uint32_t count;
-    uint32_t first;
-    uint32_t head; // in values
-    uint32_t length;
-    uint32_t room;
-    uint32_t end;  // room * count
-    uint32_t keep; // the capacity, at least LEAST_KEPT; keep <= room
+    const uint32_t count;
+    uint32_t next;   // one past the last kept index
+    uint32_t length; // the number of kept indexes
+    uint32_t keep;   // the capacity, LEAST_KEPT .. mostKept(); keep <= mask + 1
+    uint32_t mask;   // the ring's rows - 1
     uint64_t maximum;
     uint32_t maximumAt;
     bool maximumKnown;
     Reference<IConvertor> convertor;
 };
 
+// The usual graphs have a few curves: their adds go through a loop the
+// compiler unrolls for that count.
+template <uint32_t N> class SlidingGraphModelOf final : public SlidingGraphModel {
+public:
+    explicit SlidingGraphModelOf(IConvertor* convertor) : SlidingGraphModel(N, convertor) {}
+
+    void setValues(unsigned int index, const uint64_t* values, unsigned int n) override { addRow(index, values, n, N); }
+};
+
 } // namespace
 
 IGraphModel* createSlidingGraphModel(unsigned int series, IConvertor* convertor)
 {
+    switch (series) {
+    case 1: return new SlidingGraphModelOf<1>(convertor);
+    case 2: return new SlidingGraphModelOf<2>(convertor);
+    case 3: return new SlidingGraphModelOf<3>(convertor);
+    case 4: return new SlidingGraphModelOf<4>(convertor);
+    }
     return new SlidingGraphModel(series, convertor);
 }
 
 IGraphModel* createSlidingGraphModel(unsigned int series, const string& unit)
 {
-    return new SlidingGraphModel(series, postfixConvertor(bigNumberConvertor(0, -1, 0), unit));
+    return createSlidingGraphModel(series, postfixConvertor(bigNumberConvertor(0, -1, 0), unit));
 }
 
 IGraphModel* createDataRateGraphModel(unsigned int series)
 {
-    return new SlidingGraphModel(series, bigBitrateConvertor());
+    return createSlidingGraphModel(series, bigBitrateConvertor());
 }

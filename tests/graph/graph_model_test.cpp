@@ -157,7 +157,9 @@ TEST(SlidingGraphModel, RingMatchesAPlainWindow)
     for (int run = 0; run < 30; ++run) {
         const bool fewValues = run >= 20;
         SCOPED_TRACE(run);
-        const unsigned int count = 1 + run % 3;
+        // One to six series: the counts with an add of their own and the
+        // general one.
+        const unsigned int count = 1 + run % 6;
         Reference<IGraphModel> m = sliding(count);
         ReferenceWindow expected(count);
         uint32_t index = 5000;
@@ -193,13 +195,14 @@ TEST(SlidingGraphModel, RingMatchesAPlainWindow)
                     expected.set(s, index, v);
                 } else {
                     // A row, at times with a value more than there are
-                    // series (left out).
-                    uint64_t row[4];
-                    unsigned int n = count + random() % 2;
+                    // series (left out) or one less (the last series
+                    // keeps what it had).
+                    uint64_t row[8];
+                    unsigned int n = count - 1 + random() % 3;
                     for (unsigned int s = 0; s < n; ++s)
                         row[s] = value();
                     m->setValues(index, row, n);
-                    for (unsigned int s = 0; s < count; ++s)
+                    for (unsigned int s = 0; s < count && s < n; ++s)
                         expected.set(s, index, row[s]);
                 }
             }
@@ -240,6 +243,33 @@ TEST(SlidingGraphModel, GrowingTheCapacityKeepsWrappedValues)
     EXPECT_EQ(1199u, m->getMaximum());
     EXPECT_EQ(GRAPH_NO_VALUE, m->getValue(1, 1000));
     EXPECT_EQ(898u, m->getValue(1, 549));
+}
+
+// A capacity no viewer has is bounded by the ring's most values (2^22, so
+// 2^21 indexes of two series): the window keeps working, and an index past
+// that bound ahead restarts it instead of filling the gap.
+TEST(SlidingGraphModel, AnyCapacityIsBoundedByTheRingsSize)
+{
+    Reference<IGraphModel> m = sliding(2);
+    m->setCapacity(~0u);
+    uint64_t row[2];
+    for (uint32_t i = 0; i < 1000; ++i) {
+        row[0] = i;
+        row[1] = 3 * i;
+        m->setValues(1000 + i, row, 2);
+    }
+    EXPECT_EQ(1000, m->getRange().left);
+    EXPECT_EQ(1000, m->getRange().width());
+    EXPECT_EQ(2997u, m->getMaximum());
+    EXPECT_EQ(1500u, m->getValue(1, 1500));
+    m->setValue(0, 1000 + (1u << 21), 5);
+    EXPECT_EQ(1001, m->getRange().left);
+    EXPECT_EQ(1 << 21, m->getRange().width());
+    EXPECT_EQ(2997u, m->getMaximum());
+    m->setValue(0, 1000 + (1u << 22), 6);
+    EXPECT_EQ(int32_t(1000 + (1u << 22)), m->getRange().left);
+    EXPECT_EQ(1, m->getRange().width());
+    EXPECT_EQ(6u, m->getMaximum());
 }
 
 TEST(SlidingGraphModel, LabelsAndTextsFollowTheDeviceClock)
