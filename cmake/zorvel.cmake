@@ -33,21 +33,13 @@
 # The test programs' precompiled headers (cmake/test_compile.cmake) are
 # cached only with the sloppiness below: the header's build cannot be told
 # apart by its defines, and its time macros are never used.
-# Every compile and link first takes a slot of the pool that the trees
-# built at once by scripts/make-test share (scripts/build-slot; without
-# that pool it runs at once).
 find_program(ZV_CCACHE ccache)
 find_program(ZV_ENV env)
-set(zv_slot ${CMAKE_SOURCE_DIR}/scripts/build-slot)
 if(ZV_CCACHE AND NOT ZV_FUZZ)
-    set(zv_launcher ${zv_slot} ${ZV_ENV} CCACHE_SLOPPINESS=pch_defines,time_macros ${ZV_CCACHE})
-else()
-    set(zv_launcher ${zv_slot})
+    set(zv_launcher ${ZV_ENV} CCACHE_SLOPPINESS=pch_defines,time_macros ${ZV_CCACHE})
+    set(CMAKE_C_COMPILER_LAUNCHER ${zv_launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${zv_launcher})
 endif()
-set(CMAKE_C_COMPILER_LAUNCHER ${zv_launcher})
-set(CMAKE_CXX_COMPILER_LAUNCHER ${zv_launcher})
-set(CMAKE_C_LINKER_LAUNCHER ${zv_slot})
-set(CMAKE_CXX_LINKER_LAUNCHER ${zv_slot})
 
 include(${CMAKE_CURRENT_LIST_DIR}/test_compile.cmake)
 
