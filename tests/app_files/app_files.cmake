@@ -13,9 +13,8 @@ zv_test(NAME files_test PURE
     LIBS zv_support_download zv_support_object_maps)
 zv_test(NAME files_peer
     SOURCES files_peer_test.cpp file_window_test.cpp lantern_window_test.cpp transfer_dialogs_test.cpp
-        ../peer/descriptor_text.cpp
     LAYERS app
-    LIBS zv_support_download zv_support_peer_session zv_support_peer zv_support_gui)
+    LIBS zv_support_download zv_support_peer_session zv_support_peer zv_support_gui zv_support_descriptor_text)
 set_property(GLOBAL APPEND PROPERTY ZV_PEER_TESTS files_peer)
 # It shows progress boxes that take the foreground and saves a screenshot.
 zv_uses_desktop_input(files_peer)

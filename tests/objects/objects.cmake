@@ -2,11 +2,10 @@
 set(zv_object_core_sources field_packer_test.cpp packer_object_test.cpp test_type.cpp slot_core_test.cpp
     condition_packer_test.cpp predicate_test.cpp ctype_test.cpp service_test.cpp value_slots_test.cpp
     cmap_test.cpp cmap_device_test.cpp run_kinds_test.cpp
-    ../peer/descriptor_text.cpp
     slot_factory_test.cpp slot_builders_test.cpp status_display_test.cpp graph_samples_test.cpp
     status_slot_test.cpp object_slot_test.cpp table_slot_test.cpp condition_group_test.cpp second_place_slots_test.cpp
     command_slots_test.cpp switch_group_test.cpp layout_slots_test.cpp)
-set(zv_object_core_libs zv_support_object_maps)
+set(zv_object_core_libs zv_support_object_maps zv_support_descriptor_text)
 if(ZV_WINDOWS)
     list(APPEND zv_object_core_libs zv_support_gui)
     # The object form window on rows of the in-process device.

@@ -85,6 +85,16 @@ zv_support(NAME zv_support_bench BENCH
     SOURCES bench_report.cpp bench_seconds.cpp
     LIBS benchmark pthread)
 
+# Descriptor text made from a seed, as the device peer serves it, for the
+# tests that read the peer's set in their own process (the peer and the
+# benchmark compile it into themselves with their own flags). Test code.
+zv_support(NAME zv_support_descriptor_text
+    SOURCES ${CMAKE_SOURCE_DIR}/tests/peer/descriptor_text.cpp
+    LAYERS foundation)
+if(TARGET zv_support_descriptor_text)
+    zv_test_code_options(zv_support_descriptor_text)
+endif()
+
 # A table row source with records by id and its events, key columns and
 # predicates, for the table's tests and benchmarks.
 zv_support(NAME zv_support_table EVERY_TREE

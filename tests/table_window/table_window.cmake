@@ -2,9 +2,9 @@
 # in the test's own process and against the device peer over TCP (Windows
 # trees).
 zv_test(NAME object_table_window_test
-    SOURCES table_window_test.cpp ../peer/descriptor_text.cpp
+    SOURCES table_window_test.cpp
     LAYERS gen
-    LIBS zv_support_object_maps zv_support_gui zv_support_peer_session)
+    LIBS zv_support_object_maps zv_support_gui zv_support_peer_session zv_support_descriptor_text)
 # Its keys go to the table that holds the focus.
 zv_uses_desktop_input(object_table_window_test)
 # The peer's fragment is read before this one and has already wired its
