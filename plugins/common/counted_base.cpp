@@ -21,11 +21,16 @@ IBase::IBase() : refCount(0)
         partHook(this);
 }
 
+void announceBaseBlock(void* block, unsigned int size)
+{
+    if (blockHook)
+        blockHook(block, size);
+}
+
 void* IBase::operator new(size_t size)
 {
     void* block = pluginAlloc(size, "vector_base::reserve_raw out of memory");
-    if (blockHook)
-        blockHook(block, static_cast<unsigned int>(size));
+    announceBaseBlock(block, static_cast<unsigned int>(size));
     return block;
 }
 

@@ -19,6 +19,10 @@ class IBase;
 typedef void (*BaseBlockHook)(void* block, unsigned int size);
 typedef void (*BasePartHook)(IBase* base);
 void setBaseAllocHooks(BaseBlockHook registerBlock, BasePartHook checkPart);
+// Announces a block that holds a counted object but did not come from
+// IBase::operator new (a host's objects cut from larger blocks), as that
+// operator announces its own.
+void announceBaseBlock(void* block, unsigned int size);
 
 class IBase {
 public:

@@ -1,14 +1,14 @@
 # The recording stand-in host linked natively with the probe plug-in's
 # sources (the 32-bit DLL build of both is the harness's business).
 zv_test(NAME plugin_host_test PURE
-    SOURCES plugin_host_test.cpp standin_host.cpp host_arena.cpp probe_plugin.cpp wavor4_registration_test.cpp wavor4_card_units_test.cpp wavor4_card_enums_test.cpp
+    SOURCES plugin_host_test.cpp standin_host.cpp host_arena.cpp slot_blocks.cpp probe_plugin.cpp wavor4_registration_test.cpp wavor4_card_units_test.cpp wavor4_card_enums_test.cpp
         routing_plugins_test.cpp tool_run_test.cpp tool_device_test.cpp wlan_producers_test.cpp tool_window_test.cpp ${ZV_WAVOR4_SOURCES} ${ZV_PATHOR2_SOURCES} ${ZV_HYVO_SOURCES}
     LAYERS foundation LIBS zv_plugin_common)
 
 # The 32-bit tree: the stand-in as quenlib.dll, the probe as a plug-in DLL
 # that imports it, and the harness that loads both in one process.
 zv_plugin_dll(NAME zv_quenlib_newer GENERATION newer HOST_LIBRARY OUTPUT_NAME quenlib
-    SOURCES standin_host.cpp host_arena.cpp standin_entry.cpp)
+    SOURCES standin_host.cpp host_arena.cpp slot_blocks.cpp standin_entry.cpp)
 zv_plugin_dll(NAME zv_probe_plugin GENERATION newer HOST zv_quenlib_newer OUTPUT_NAME probe
     SOURCES probe_plugin.cpp probe_entry.cpp layout_checks.cpp
     DEFINITIONS ZV_PLUGIN_EXPORTS_WAVOR4_INLINES)

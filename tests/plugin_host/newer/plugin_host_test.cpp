@@ -5,6 +5,8 @@
 // scripted global handler, and releasing the host's references ends every
 // object of the plug-in.
 #include <gtest/gtest.h>
+#include <stdint.h>
+#include <string.h>
 
 #include <fstream>
 #include <sstream>
@@ -15,6 +17,7 @@
 #include "plugins/host/quenlib.h"
 #include "tests/plugin_host/newer/host_arena.h"
 #include "tests/plugin_host/newer/probe_plugin.h"
+#include "tests/plugin_host/newer/slot_blocks.h"
 #include "tests/plugin_host/newer/standin_test_api.h"
 #include "tests/plugins/plugin_test_support.h"
 
@@ -203,6 +206,51 @@ TEST_F(StandInHost, CapsPredicatesReadTheirBitAndResolveOnce)
 }
 
 } // namespace
+
+// The stand-in's slot blocks: cuts of every size are aligned as the heap's
+// blocks and never overlap, and a block stays while any cut in it lives (a
+// block given back early would let a kept slot be overwritten by the next
+// registration's).
+TEST(StandinSlotBlocks, CutsStayApartAndABlockLivesWhileAnyCutDoes)
+{
+    const size_t sizes[] = {1, 0, 24, 100, 7, 9000, 64, 40000, 3};
+    const size_t blocksAtStart = slot_blocks::blocks(); // other tests' kept slots included
+    std::vector<unsigned char*> cuts;
+    for (int round = 0; round < 300; ++round)
+        for (size_t size : sizes) {
+            unsigned char* c = static_cast<unsigned char*>(slot_blocks::cut(size));
+            ASSERT_NE(nullptr, c);
+            EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(c) % (2 * sizeof(void*))) << size;
+            memset(c, static_cast<int>(cuts.size() & 0xFF), size);
+            cuts.push_back(c);
+        }
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        size_t size = sizes[i % (sizeof sizes / sizeof sizes[0])];
+        size_t kept = 0;
+        while (kept < size && cuts[i][kept] == (i & 0xFF))
+            ++kept;
+        EXPECT_EQ(size, kept) << "cut " << i << " overwritten";
+    }
+    const size_t heldBefore = slot_blocks::blocks();
+    // Keep the first cut (in the oldest block) and release the rest.
+    for (size_t i = 1; i < cuts.size(); ++i)
+        slot_blocks::release(cuts[i]);
+    if (heldBefore != 0) { // blocks are counted only outside the sanitizer
+        EXPECT_GT(heldBefore, blocksAtStart + 8);
+        EXPECT_LE(slot_blocks::blocks(), blocksAtStart + 2); // the kept cut's and the one being cut from
+    }
+    // A new round of cuts must not reuse the kept cut's bytes.
+    std::vector<void*> again;
+    for (int i = 0; i < 2000; ++i)
+        again.push_back(memset(slot_blocks::cut(64), 0xEE, 64));
+    EXPECT_EQ(0u, cuts[0][0]);
+    for (void* c : again)
+        slot_blocks::release(c);
+    slot_blocks::release(cuts[0]);
+    if (heldBefore != 0) {
+        EXPECT_LE(slot_blocks::blocks(), blocksAtStart + 1);
+    }
+}
 
 // The stand-in's slot tables: keys that crowd one region of the table,
 // growth past the reserved room, and clears that must forget every key

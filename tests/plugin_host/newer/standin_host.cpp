@@ -21,6 +21,7 @@
 #include "plugins/host/host_convertors.h"
 #include "plugins/host/quenlib.h"
 #include "tests/plugin_host/newer/host_arena.h"
+#include "tests/plugin_host/newer/slot_blocks.h"
 #include "tests/plugin_host/newer/standin_test_api.h"
 
 PLUGIN_BEGIN
@@ -338,9 +339,23 @@ void Handler::cancel(IReplyListener* listener)
     host().handlerLog += "cancel " + std::to_string(n) + "\n";
 }
 
+// A slot of the host's own making: cut from the slot blocks, and announced
+// as IBase's own blocks are. Its deleting destructor is the host's, so the
+// cut goes back to the blocks whichever module drops the last reference.
+template <class T> class BlockMade final : public T {
+public:
+    static void* operator new(size_t size)
+    {
+        void* block = slot_blocks::cut(size);
+        announceBaseBlock(block, static_cast<unsigned int>(size));
+        return block;
+    }
+    static void operator delete(void* block) { slot_blocks::release(block); }
+};
+
 template <class T> T& newSlot(const char* kind, const char* caption)
 {
-    T* slot = new T;
+    T* slot = new BlockMade<T>;
     slot->addRef();
     host().held.push_back(slot);
     slot->caption = caption;
