@@ -57,9 +57,18 @@ const char* copyText(const char* text)
 {
     if (!text)
         return "";
-    size_t length = strlen(text);
-    char* copy = static_cast<char*>(take(length + 1, 1));
-    memcpy(copy, text, length + 1);
+    const size_t bytes = strlen(text) + 1;
+    // Texts need no alignment: the common case, room left in the chunk, is
+    // taken here without take's alignment and size checks.
+    Chunks& c = chunks();
+    char* copy;
+    if (!c.full.empty() && bytes <= CHUNK - c.used) {
+        copy = c.full[c.current] + c.used;
+        c.used += bytes;
+    } else {
+        copy = static_cast<char*>(take(bytes, 1));
+    }
+    memcpy(copy, text, bytes);
     return copy;
 }
 

@@ -74,7 +74,9 @@ struct ConditionRecord {
 };
 
 struct EnumRecord {
-    std::string source;
+    // The host's own text, or a copy in the arena: most enumerations are
+    // "list" or "map", and a string object each cost more than its names.
+    const char* source = "";
     host_arena::Vector<std::pair<unsigned int, const char*>> names; // copies in the arena
 };
 
@@ -534,7 +536,7 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
         if (kind == "SFixedPoint" && static_cast<SFixedPoint*>(s)->precision)
             out += " precision " + std::to_string(static_cast<SFixedPoint*>(s)->precision);
         if (n->enumeration)
-            out += " enumeration " + enumOf(n->enumeration).source;
+            out += std::string(" enumeration ") + enumOf(n->enumeration).source;
         if (n->numberBase)
             out += " base " + std::to_string(n->numberBase);
     }
@@ -544,7 +546,7 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
         if (e->defaultValue)
             out += " default " + std::to_string(e->defaultValue);
         if (e->enumeration)
-            out += " enumeration " + enumOf(e->enumeration).source;
+            out += std::string(" enumeration ") + enumOf(e->enumeration).source;
         if (e->enumFlags)
             out += " enumFlags " + std::to_string(e->enumFlags);
         otherValues = e->otherValues;
@@ -554,7 +556,7 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
         if (set->defaultSet)
             out += " defaultSet " + hexKey(set->defaultSet);
         if (set->enumeration)
-            out += " enumeration " + enumOf(set->enumeration).source;
+            out += std::string(" enumeration ") + enumOf(set->enumeration).source;
         if (set->setProperties)
             out += " setProperties " + std::to_string(set->setProperties);
     }
@@ -583,13 +585,13 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
     if (kind == "SStatusBar" && static_cast<SStatusBar*>(s)->barProperty)
         out += " barProperty " + std::to_string(static_cast<SStatusBar*>(s)->barProperty);
     if (kind == "SFilter" && static_cast<SFilter*>(s)->enumeration)
-        out += " enumeration " + enumOf(static_cast<SFilter*>(s)->enumeration).source;
+        out += std::string(" enumeration ") + enumOf(static_cast<SFilter*>(s)->enumeration).source;
     if (kind == "SMultiTuple" && static_cast<SMultiTuple*>(s)->separatorText)
         out += " separator " + quoted(static_cast<SMultiTuple*>(s)->separatorText);
     if (host().dateSlots.count(s)) {
         SDateAndTime* date = static_cast<SDateAndTime*>(s);
         if (date->enumeration)
-            out += " enumeration " + enumOf(date->enumeration).source;
+            out += std::string(" enumeration ") + enumOf(date->enumeration).source;
         if (date->hasNames())
             out += " hasNames";
         if (IConvertor* convertor = date->createConvertor()) {
@@ -625,7 +627,7 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
         if (text->textProperty)
             out += " textProperty " + std::to_string(text->textProperty);
         if (text->enumeration)
-            out += " enumeration " + enumOf(text->enumeration).source;
+            out += std::string(" enumeration ") + enumOf(text->enumeration).source;
         if (kind == "SMultilineString" && static_cast<SMultilineString*>(s)->lineProperty)
             out += " lineProperty " + std::to_string(static_cast<SMultilineString*>(s)->lineProperty);
     }
@@ -647,7 +649,7 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
         if (multi->multiProperty)
             out += " multiProperty " + std::to_string(multi->multiProperty);
         if (multi->enumeration)
-            out += " enumeration " + enumOf(multi->enumeration).source;
+            out += std::string(" enumeration ") + enumOf(multi->enumeration).source;
         element = multi->element;
     }
     if (kind == "SMultiString")
@@ -771,7 +773,7 @@ std::string dumpAll()
         dumpType(out, t, "  ");
     for (CEnum* made : h.enumOrder) {
         EnumRecord& e = h.enums[made];
-        out += "enumeration " + e.source;
+        out += std::string("enumeration ") + e.source;
         for (auto& v : e.names)
             out += " " + std::to_string(v.first) + "=" + quoted(v.second);
         out += "\n";
@@ -1725,7 +1727,7 @@ CEnum& cenum(const unsigned int* path)
     enumOf(e).source = path == certPath()        ? "certPath()"
                        : path == routeMarkPath() ? "routeMarkPath()"
                        : path == filePath()      ? "filePath()"
-                                                 : "path(" + pathText(readPath(path)) + ")";
+                                            : host_arena::copyText(("path(" + pathText(readPath(path)) + ")").c_str());
     return *e;
 }
 const unsigned int* ifacePath()
@@ -1781,15 +1783,16 @@ CEnum& cenum(const mapfilter& filter)
 {
     CEnum* e = arenaObject<CEnum>();
     host().enumOrder.push_back(e);
-    enumOf(e).source = "mapfilter(" + pathText(readPath(filter.path)) + ")";
+    enumOf(e).source = host_arena::copyText(("mapfilter(" + pathText(readPath(filter.path)) + ")").c_str());
     return *e;
 }
 CEnum& cenum(const defenum& extended)
 {
     CEnum* e = arenaObject<CEnum>();
     host().enumOrder.push_back(e);
-    enumOf(e).source = "defenum(" + enumOf(extended.enumeration).source + ", " + std::to_string(extended.defaultValue) +
-                       " " + quoted(extended.text.c_str()) + ")";
+    const std::string source = std::string("defenum(") + enumOf(extended.enumeration).source + ", " +
+                               std::to_string(extended.defaultValue) + " " + quoted(extended.text.c_str()) + ")";
+    enumOf(e).source = host_arena::copyText(source.c_str());
     return *e;
 }
 
