@@ -376,6 +376,7 @@ template <class T> T& newType(const char* kind, const char* name)
 {
     T* type = new T;
     TypeRecord& record = recordOf(type);
+    record.entries.reserve(32);
     record.kind = kind;
     record.factoryName = name ? name : "";
     host().typeOrder.push_back(type);
@@ -2785,7 +2786,9 @@ SlotCondition& SlotCondition::orOn(const char* otherCondition)
 SlotList& slotList()
 {
     SlotList* l = arenaObject<SlotList>();
-    slotsOf(l);
+    // Room for a usual list at once: grown one doubling at a time from
+    // nothing, every list copied itself five times into the arena.
+    slotsOf(l).reserve(32);
     return *l;
 }
 
