@@ -425,10 +425,14 @@ void clearServices()
         serviceLauncher().clear();
     vector<ServiceEntry*> gone;
     gone.swap(registry());
-    for (uint32_t i = 0; i < gone.size(); ++i)
+    // Each entry is stopped and freed while its objects are still in the
+    // cache (a set is far larger than the cache; a pass that stopped them
+    // all first read every slot from memory twice). The last one first, so
+    // that a map's parent, registered before it, outlives its release.
+    for (uint32_t i = gone.size(); i-- > 0;) {
         gone[i]->stop();
-    for (uint32_t i = 0; i < gone.size(); ++i)
         gone[i]->release();
+    }
 }
 
 ServiceWindowSetUp setServiceWindowSetUp(ServiceWindowSetUp setUp)

@@ -508,10 +508,24 @@ void CType::attach(Skin* entry)
     init();
 }
 
+// Reads neither the parent nor its slots: a set's services are released
+// one by one, so the parent may be gone by now.
+bool CType::ownsSlot(uint32_t position) const
+{
+    if (position >= ownSlotsFrom)
+        return true;
+    // The parent's range holds the parent's slots, or overrides of ours.
+    const Slot* s = slots[position];
+    for (uint32_t i = 0; i < owned.size(); ++i)
+        if (owned[i] == s)
+            return true;
+    return false;
+}
+
 void CType::release()
 {
     for (uint32_t i = 0; i < slots.size(); ++i)
-        if (slots[i] && !(parent && i < parent->slots.size() && parent->slots[i] == slots[i]))
+        if (slots[i] && ownsSlot(i))
             slots[i]->release();
 }
 

@@ -13,6 +13,7 @@
 #include "gen/service/service_builder.h"
 #include "gen/service/service_launcher.h"
 #include "gen/slots/graph_slot.h"
+#include "gen/slots/slot.h"
 #include "gen/type/create_type.h"
 #include "gen/type/ctype.h"
 #include "kwt/model/object_provider.h"
@@ -197,6 +198,53 @@ TEST_F(Services, ProducersByKeyAndTitle)
     EXPECT_EQ(e->types[1], e->findType("NAT"));
     EXPECT_EQ(nullptr, e->findType("None"));
     EXPECT_EQ("firewall/nat", text(e->producers[1]->getSubtype()));
+}
+
+// A map's parent may be registered in a later service than the map (types
+// made in code). Stopping the map releases its own slots, its overrides of
+// the parent's among them, and leaves the parent's alone; clearing releases
+// the later service first, so the parent is freed before the map's stop,
+// which then must not read it (the sanitizer tree sees such a read).
+TEST_F(Services, AMapReleasesItsOwnSlotsWhereverItsParentIs)
+{
+    const size_t objectsBefore = BlockObject::live();
+    CService first("first", "First", 1);
+    CService second("second", "Second", 2);
+    Descriptor parentNode("{type:'map', title:'Interface', path:[20,0], generic:'iface', typeon:'kind',"
+                          " c:[{type:'string', name:'name', id:'s10'}, {type:'number', name:'kind', id:'u5'}]}");
+    CType* parent = createType(parentNode.root());
+    ASSERT_NE(nullptr, parent);
+    second.add(*parent);
+    Descriptor childNode(
+        "{type:'map', title:'Ether', inherit:'iface', typevalue:1,"
+        " c:[{type:'number', name:'mtu', id:'u20'}, {type:'string', name:'name', id:'s11', override:1}]}");
+    CType* child = createType(childNode.root());
+    ASSERT_NE(nullptr, child);
+    first.add(*child);
+    ASSERT_EQ(1u, first.service()->types.size()) << "the map is realized";
+    ASSERT_EQ(1u, second.service()->types.size());
+
+    const vector<Slot*>& inherited = parent->getSlots();
+    const vector<Slot*>& slots = child->getSlots();
+    ASSERT_EQ(2u, inherited.size());
+    ASSERT_GE(slots.size(), 3u);
+    Slot* replacing = slots[0];
+    ASSERT_TRUE(replacing && replacing != inherited[0] && replacing->overrides)
+        << "the override takes the parent's place";
+    ASSERT_EQ(inherited[1], slots[1]);
+    Slot* mtu = child->slot("mtu");
+    ASSERT_NE(nullptr, mtu);
+    for (Slot* s : {inherited[0], inherited[1], replacing, mtu})
+        ASSERT_NE(nullptr, s->getField()) << s->name;
+
+    first.service()->stop();
+    EXPECT_EQ(nullptr, replacing->getField()) << "an override is the map's own";
+    EXPECT_EQ(nullptr, mtu->getField());
+    EXPECT_NE(nullptr, inherited[0]->getField()) << "the parent's slots stay bound";
+    EXPECT_NE(nullptr, inherited[1]->getField());
+
+    clearServices();
+    EXPECT_EQ(objectsBefore, BlockObject::live());
 }
 
 struct Found : public IObjectConsumer {
