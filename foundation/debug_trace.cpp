@@ -55,6 +55,8 @@ void untraceObject(const void* object)
     traced.objects.erase(&a, destroyNode);
 }
 
+bool tracesAny() { return !traced.objects.empty(); }
+
 bool isTraced(const void* object)
 {
     uintptr_t a = reinterpret_cast<uintptr_t>(object);

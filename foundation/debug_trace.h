@@ -10,3 +10,6 @@ bool isDebugging();
 void traceObject(const void* object);
 void untraceObject(const void* object);
 bool isTraced(const void* object);
+// Whether any object is traced: lets the many untraced owners skip the test
+// of their own name.
+bool tracesAny();

@@ -43,7 +43,8 @@ Slot::~Slot()
 
 void Slot::release()
 {
-    if (fieldPacker && isTraced())
+    // The name lies in another block: read it only while tracing.
+    if (fieldPacker && tracesAny() && isTraced())
         untraceObject(fieldPacker);
     drop(fieldPacker);
     drop(cachedConvertor);
