@@ -10,14 +10,19 @@
 
 // The first child of an object or array node; null for the other kinds.
 const JSNode* firstChild(const JSNode* node);
-// Inline, first letter first: a slot's setup walks a chain of these for each
+// Inline, first letters first: a slot's setup walks a chain of these for each
 // child, and most keys differ from most names in their first letter.
 inline bool isKey(const JSNode* child, const char* key)
 {
     const char* name = child->name;
     if (!name || name[0] != key[0])
         return false;
-    return key[0] == '\0' || strcmp(name + 1, key + 1) == 0;
+    if (key[0] == '\0')
+        return true;
+    // Keys of one slot often share a first letter ("name", "nonpublic").
+    if (name[1] != key[1])
+        return false;
+    return key[1] == '\0' || strcmp(name + 2, key + 2) == 0;
 }
 // Flags: the lowest bit of a number (1 and 3 true, 2 false), or any nonzero
 // number; false for every other kind.

@@ -41,6 +41,9 @@ TEST(SlotKeys, CommonFlagsTakeTheLowestBitValueFlagsAnyNonZero)
         {"{nonpublic:5, or:2, opt:4}", false, false, true, true, true},
         {"{hide:1, hide:0}", false, false, false, false, false},
         {"{or:'1', opt:[1]}", false, false, false, false, false},
+        // Keys are whole words: no prefix of a key, nor a key with more.
+        {"{h:1, hid:1, hidebydefaults:1, n:1, nonpublicx:1, o:1, orr:1, optional:1}", false, false, false, false,
+         false},
     };
     for (const Case& c : cases) {
         Descriptor d(c.node);
