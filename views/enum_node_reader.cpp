@@ -70,13 +70,17 @@ CEnum* readStatic(const JSNode* node)
     const JSNode* map = firstMember(node, "map");
     if (map && map->kind == JSNode::JS_ARRAY) {
         vector<const char*> names;
+        names.reserve(map->childCount() + 1);
         for (const JSNode* m = map->value.child; m && m->kind == JSNode::JS_STRING; m = m->next)
             names.add(m->value.text);
         names.add(nullptr);
         return cenum(names.data());
     }
     if (map && map->kind == JSNode::JS_OBJECT) {
+        // The table is copied into one block at the end: one block for it
+        // here too, not one per doubling.
         vector<MapEntry> entries;
+        entries.reserve(map->childCount() + 1);
         for (const JSNode* m = map->value.child; m; m = m->next) {
             if (m->kind != JSNode::JS_STRING)
                 return nullptr;
