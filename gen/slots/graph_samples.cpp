@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "foundation/hex_digit.h"
-#include "kwt/graph/graph_model.h"
+#include "kwt/graph/sliding_graph_model.h"
 #include "views/device_clock.h"
 #include "views/slot_ref.h"
 
@@ -60,10 +60,11 @@ bool curveReadsKind(unsigned int fieldKind, bool ll, bool& wide)
     return false;
 }
 
-void addSlidingSamples(IGraphModel* model, const vector<CurvePlace>& curves, const void* record)
+void addSlidingSamples(ISlidingGraphModel* model, const vector<CurvePlace>& curves, const void* record)
 {
     // Curves sampled at one time (the usual graph: one time slot or the
-    // device's clock for all) go to the model as one row.
+    // device's clock for all) go to the model as one row, through its
+    // inline add.
     const uint32_t ROW = 16;
     uint64_t row[ROW];
     uint32_t firstTime = 0;
@@ -87,7 +88,7 @@ void addSlidingSamples(IGraphModel* model, const vector<CurvePlace>& curves, con
         model->setValue(i, time, value);
     }
     if (oneTime && !curves.empty())
-        model->setValues(firstTime, row, curves.size());
+        model->addRow(firstTime, row, curves.size());
 }
 
 void addBigArraySamples(IGraphModel* model, const vector<CurvePlace>& curves, const void* record, uint32_t xOffsetPlace)

@@ -8,6 +8,7 @@
 #include "foundation/vector.h"
 
 class IGraphModel;
+class ISlidingGraphModel;
 
 const uint32_t NO_RECORD_PLACE = 0xFFFFFFFFu;
 
@@ -33,7 +34,7 @@ Color colorFromText(const char* text);
 bool curveReadsKind(unsigned int fieldKind, bool ll, bool& wide);
 
 // One sample per curve, at the time slot's value or the device's time.
-void addSlidingSamples(IGraphModel* model, const vector<CurvePlace>& curves, const void* record);
+void addSlidingSamples(ISlidingGraphModel* model, const vector<CurvePlace>& curves, const void* record);
 // Every (time + x-offset, value) pair of every curve; a curve's pairs end
 // with the shorter of its two arrays. A curve without times adds nothing.
 void addBigArraySamples(IGraphModel* model, const vector<CurvePlace>& curves, const void* record,

@@ -14,7 +14,7 @@
 #include "gen/type/ctype.h"
 #include "gen/type/descriptor_error.h"
 #include "gen/type/slot_master.h"
-#include "kwt/graph/graph_model.h"
+#include "kwt/graph/sliding_graph_model.h"
 #include "views/composite_convertors.h"
 #include "views/slot_ref.h"
 
@@ -23,12 +23,13 @@ namespace {
 enum GraphKind { SLIDING_GRAPH, BIG_ARRAY_GRAPH, ARRAY_GRAPH };
 
 // A graph in a form: the model its window draws and what each load of the
-// record adds to it.
+// record adds to it. A sliding or big-array graph's model is also kept as
+// what it is, so that a load adds its row through the inline add.
 class GraphSlotView : public IView {
 public:
-    GraphSlotView(GraphKind kind, IGraphModel* model, const vector<CurvePlace>& places, uint32_t xOffset, void* record,
-                  const vector<string>& labels)
-        : kind(kind), model(model), places(places), xOffset(xOffset), record(record), labels(labels)
+    GraphSlotView(GraphKind kind, IGraphModel* model, ISlidingGraphModel* sliding, const vector<CurvePlace>& places,
+                  uint32_t xOffset, void* record, const vector<string>& labels)
+        : kind(kind), model(model), sliding(sliding), places(places), xOffset(xOffset), record(record), labels(labels)
     {
     }
     IWindow* createTitle() override
@@ -46,7 +47,7 @@ public:
     void load() override
     {
         if (kind == SLIDING_GRAPH)
-            addSlidingSamples(model.get(), places, record);
+            addSlidingSamples(sliding, places, record);
         else if (kind == BIG_ARRAY_GRAPH)
             addBigArraySamples(model.get(), places, record, xOffset);
         // An array graph's model reads the record's array itself.
@@ -79,6 +80,7 @@ public:
 private:
     GraphKind kind;
     Reference<IGraphModel> model;
+    ISlidingGraphModel* sliding; // model, when it slides; null for an array graph
     vector<CurvePlace> places;
     uint32_t xOffset;
     void* record; // the form's record, which outlives its views
@@ -324,14 +326,14 @@ IView* SGraph::createView(Skin* skin, void* record, bool)
     if (model) {
         void* array = static_cast<unsigned char*>(record) + model->offset;
         Reference<IGraphModel> m(createArrayGraphModel(array, series, conv.get(), modelOffset, max, compact));
-        return new GraphSlotView(ARRAY_GRAPH, m.get(), places, NO_RECORD_PLACE, record, labels);
+        return new GraphSlotView(ARRAY_GRAPH, m.get(), nullptr, places, NO_RECORD_PLACE, record, labels);
     }
     for (GraphCurve& c : curves) {
         CurvePlace p = {c.value->offset, c.wide, c.time ? c.time->offset : NO_RECORD_PLACE};
         places.add(p);
     }
-    Reference<IGraphModel> m(createSlidingGraphModel(series, conv.get()));
-    return new GraphSlotView(bigArray ? BIG_ARRAY_GRAPH : SLIDING_GRAPH, m.get(), places,
+    Reference<ISlidingGraphModel> m(createSlidingGraphModel(series, conv.get()));
+    return new GraphSlotView(bigArray ? BIG_ARRAY_GRAPH : SLIDING_GRAPH, m.get(), m.get(), places,
                              xOffset ? xOffset->offset : NO_RECORD_PLACE, record, labels);
 }
 

@@ -41,12 +41,8 @@ public:
     }
 };
 
-// Values the program pushes, in a window of at least 300 recent indexes.
-IGraphModel* createSlidingGraphModel(unsigned int series, IConvertor* convertor);
-// Plain 64-bit numbers followed by the unit.
-IGraphModel* createSlidingGraphModel(unsigned int series, const string& unit);
-// Bit rates.
-IGraphModel* createDataRateGraphModel(unsigned int series);
+// The model of values the program pushes is in sliding_graph_model.h.
+
 // History records of 32-bit words the device sent; array points to the
 // caller's vector<uint32_t>, read on every call: the caller keeps it alive.
 // A maximum of 0 is computed from the values.

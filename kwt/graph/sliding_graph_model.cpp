@@ -1,6 +1,6 @@
 // Values the program pushes, indexed by seconds, in a bounded window.
 #include "kwt/graph/graph_labels.h"
-#include "kwt/graph/graph_model.h"
+#include "kwt/graph/sliding_graph_model.h"
 #include "views/calendar.h"
 #include "views/composite_convertors.h"
 #include "views/number_convertors.h"
@@ -30,9 +30,13 @@ uint32_t roundUpToPowerOfTwo(uint32_t n)
 // series, room a power of two; index i lives in the row that starts at value
 // (i & mask) * count, so that no add reads or writes a position kept between
 // calls. The kept indexes are next - length .. next - 1 with length <= keep
-// <= room, so no two of them share a row. A full window's add stores `next`
-// from its own index: no add waits for the previous add's stores, and its
-// cost does not grow with the number of indexes kept.
+// <= room, so no two of them share a row. `slide` holds next, whether length
+// is below keep and the count, and is put right by `settle` after every
+// change of the three; only a wrap of the index to 0 leaves its not-full bit
+// set on a full window, which sends one add the long way. A full window's
+// add (`addRow`, inline in the caller) stores its own index + 1: no add waits
+// for the previous add's stores, and its cost does not grow with the number
+// of indexes kept.
 // The maximum is cached with `maximumAt`, an index that holds a value equal
 // to it (the latest one seen). Whether that index has left the window is
 // asked when the maximum is read, not on each slide; while the cache is not
@@ -40,20 +44,21 @@ uint32_t roundUpToPowerOfTwo(uint32_t n)
 // value at or above it is the window's maximum even after the old one left.
 // The cache is marked stale when a value equal to the maximum is
 // overwritten by a smaller one; the next read rescans.
-class SlidingGraphModel : public IGraphModel {
+class SlidingGraphModel final : public ISlidingGraphModel {
 public:
     SlidingGraphModel(unsigned int count, IConvertor* convertor)
-        : count(count), next(0), length(0), keep(LEAST_KEPT), mask(0), maximum(0), maximumAt(0), maximumKnown(true),
-          convertor(convertor)
+        : count(count), length(0), keep(LEAST_KEPT), maximumAt(0), maximumKnown(true), convertor(convertor)
     {
         uint32_t room = roundUpToPowerOfTwo(LEAST_KEPT);
-        mask = room - 1;
         rows.resize(room * count, GRAPH_NO_VALUE);
+        ring = rows.data();
+        mask = room - 1;
+        settle(0);
     }
 
     unsigned int getSeriesCount() override { return count; }
 
-    Rect getRange() override { return Rect(static_cast<int32_t>(first()), 0, static_cast<int32_t>(next), 0); }
+    Rect getRange() override { return Rect(static_cast<int32_t>(first()), 0, static_cast<int32_t>(next()), 0); }
 
     uint64_t getMaximum() override
     {
@@ -62,8 +67,8 @@ public:
             // newest index stands in, so that slides rescan at most once
             // per window.
             maximum = 0;
-            maximumAt = next - 1;
-            for (uint32_t index = first(); index != next; ++index) {
+            maximumAt = next() - 1;
+            for (uint32_t index = first(); index != next(); ++index) {
                 const uint64_t* row = rowOf(index);
                 for (uint32_t s = 0; s < count; ++s)
                     if (row[s] != GRAPH_NO_VALUE && row[s] >= maximum) {
@@ -85,7 +90,8 @@ public:
         // The first index follows the dropped values, so that every kept
         // value stays at its own index.
         if (length > keep)
-            dropOldest(length - keep);
+            length = keep;
+        settle(next());
     }
 
     uint64_t getValue(unsigned int s, unsigned int index) override
@@ -105,48 +111,54 @@ public:
     {
         if (s >= count)
             return;
-        // A live graph's loads take the first two ways: the index just past
-        // the last for the first curve, the same index for the others. The
-        // rest stays out of line so that these two stay short.
         if (index - first() < length)
             put(rowOf(index)[s], index, value);
-        else if (index == next && length != 0)
+        else if (index == next() && length != 0)
             append(s, index, value);
         else
             setElsewhere(s, index, value);
     }
 
-    void setValues(unsigned int index, const uint64_t* values, unsigned int n) override
-    {
-        addRow(index, values, n, count);
-    }
+    void setValues(unsigned int index, const uint64_t* values, unsigned int n) override { addRow(index, values, n); }
 
 protected:
-    // A load's row at the index just past the last, the way every load of a
-    // live graph goes; series is count, a constant where a subclass knows
-    // it, so that the loop over the values unrolls. A full window's add runs
-    // straight through: each rare case is a branch not taken.
-    __attribute__((always_inline)) void addRow(uint32_t index, const uint64_t* values, uint32_t n, uint32_t series)
+    // A row at the index just past the last of a window not yet full (or
+    // of a full one whose key waits to be put right), else value by value.
+    void addRowElsewhere(uint32_t index, const uint64_t* values, uint32_t n) override
     {
-        if (__builtin_expect(index == next && n >= series && length == keep, 1)) {
-            // The oldest index leaves; its row is not read.
-            next = index + 1;
-            uint64_t* row = rows.data() + size_t(index & mask) * series;
-            for (uint32_t i = 0; i < series; ++i) {
-                uint64_t value = values[i];
-                row[i] = value;
-                raiseMaximum(index, value);
+        if (index == next() && n >= count && length != 0) {
+            if (length != keep)
+                ++length;
+            settle(index + 1);
+            uint64_t* row = rowOf(index);
+            for (uint32_t i = 0; i < count; ++i) {
+                row[i] = values[i];
+                raiseTo(index, values[i]);
             }
             return;
         }
-        setValuesElsewhere(index, values, n);
+        for (uint32_t s = 0; s < n && s < count; ++s)
+            setValue(s, index, values[s]);
+    }
+
+    void raiseMaximum(uint32_t index, const uint64_t* row) override
+    {
+        for (uint32_t s = 0; s < count; ++s)
+            raiseTo(index, row[s]);
     }
 
 private:
-    uint32_t first() const { return next - length; }
+    uint32_t next() const { return static_cast<uint32_t>(slide); }
+    uint32_t first() const { return next() - length; }
+
+    // Puts the add's key right after next, length or keep changed.
+    void settle(uint32_t next)
+    {
+        slide = next | (length == keep ? 0 : SLIDE_NOT_FULL) | uint64_t(count) << SLIDE_COUNT_SHIFT;
+    }
 
     // The row of any index; only kept indexes' rows hold their own values.
-    uint64_t* rowOf(uint32_t index) { return rows.data() + (index & mask) * count; }
+    uint64_t* rowOf(uint32_t index) { return ring + (index & mask) * count; }
 
     // The largest capacity whose ring stays within MOST_VALUES, never below
     // the first ring's rows.
@@ -162,27 +174,21 @@ private:
     {
         vector<uint64_t> moved(newRoom * count, GRAPH_NO_VALUE);
         uint32_t newMask = newRoom - 1;
-        for (uint32_t index = first(); index != next; ++index) {
+        for (uint32_t index = first(); index != next(); ++index) {
             const uint64_t* from = rowOf(index);
             uint64_t* to = moved.data() + (index & newMask) * count;
             for (uint32_t s = 0; s < count; ++s)
                 to[s] = from[s];
         }
         rows = static_cast<vector<uint64_t>&&>(moved);
+        ring = rows.data();
         mask = newMask;
-    }
-
-    void dropOldest(uint32_t n)
-    {
-        if (n > length)
-            n = length;
-        length -= n;
     }
 
     void restart(uint32_t index)
     {
-        next = index;
         length = 0;
+        settle(index);
         maximum = 0;
         maximumKnown = true;
     }
@@ -195,69 +201,42 @@ private:
             if (slot != GRAPH_NO_VALUE && slot == maximum && (value == GRAPH_NO_VALUE || value < slot))
                 maximumKnown = false;
             else
-                raiseMaximum(index, value);
+                raiseTo(index, value);
         }
         slot = value;
     }
 
     // An index before the kept ones, past the next one, or the first.
-    __attribute__((noinline)) void setElsewhere(uint32_t s, uint32_t index, uint64_t value)
+    ZV_NOINLINE void setElsewhere(uint32_t s, uint32_t index, uint64_t value)
     {
         makeRoom(index);
         put(rowOf(index)[s], index, value);
     }
 
-    // A row that does not slide a full window: one at the index just past
-    // the last of a window not yet full, else value by value.
-    __attribute__((noinline)) void setValuesElsewhere(uint32_t index, const uint64_t* values, uint32_t n)
-    {
-        if (index == next && n >= count && length != 0 && length < keep) {
-            ++length;
-            next = index + 1;
-            uint64_t* row = rowOf(index);
-            for (uint32_t i = 0; i < count; ++i) {
-                row[i] = values[i];
-                raiseMaximum(index, values[i]);
-            }
-            return;
-        }
-        for (uint32_t s = 0; s < n && s < count; ++s)
-            setValue(s, index, values[s]);
-    }
-
     // A value at or above the maximum is the maximum, and its index the
     // latest that holds it. While the cache is stale this changes nothing:
-    // the next read rescans. A live graph seldom passes its maximum, so the
-    // raise stays out of the add's straight path.
-    void raiseMaximum(uint32_t index, uint64_t value)
+    // the next read rescans. No value is the largest word.
+    void raiseTo(uint32_t index, uint64_t value)
     {
-        if (__builtin_expect(value >= maximum, 0))
-            raiseMaximumTo(index, value);
-    }
-
-    __attribute__((noinline)) void raiseMaximumTo(uint32_t index, uint64_t value)
-    {
-        // No value is the largest word.
-        if (value != GRAPH_NO_VALUE) {
+        if (value >= maximum && value != GRAPH_NO_VALUE) {
             maximum = value;
             maximumAt = index;
         }
     }
 
     // The index just past the last with this series' value alone (length >
-    // 0). When the window is full the oldest index leaves; if it held the
-    // maximum the cache is stale. The row is written value by value, not
-    // cleared first: with a few series a call to clear it cost more than
-    // the add.
+    // 0). When the window is full the oldest index leaves; its row is
+    // written value by value, not cleared first: with a few series a call
+    // to clear it cost more than the add.
     void append(uint32_t s, uint32_t index, uint64_t value)
     {
         if (length != keep)
             ++length;
-        next = index + 1;
+        settle(index + 1);
         uint64_t* row = rowOf(index);
         for (uint32_t i = 0; i < count; ++i)
             row[i] = i == s ? value : GRAPH_NO_VALUE;
-        raiseMaximum(index, value);
+        raiseTo(index, value);
     }
 
     // Makes index one of the kept ones, sliding or restarting the window.
@@ -270,7 +249,7 @@ private:
             // 64-bit so that an index far ahead cannot wrap into "close".
             uint64_t ahead = uint64_t(d) + 1 - length;
             if (length <= uint64_t(d) + 1 && ahead < keep) {
-                dropOldest(d + 1 - keep);
+                length -= d + 1 - keep;
                 d = keep - 1;
             } else {
                 restart(index);
@@ -279,55 +258,39 @@ private:
         }
         // New indexes start without a value; the gap is below the number
         // kept, whatever came before.
+        uint32_t last = next();
         while (length <= d) {
-            uint64_t* row = rowOf(next);
+            uint64_t* row = rowOf(last);
             for (uint32_t s = 0; s < count; ++s)
                 row[s] = GRAPH_NO_VALUE;
             ++length;
-            ++next;
+            ++last;
         }
+        settle(last);
     }
 
-    vector<uint64_t> rows;
+    vector<uint64_t> rows; // the ring's storage
     const uint32_t count;
-    uint32_t next;   // one past the last kept index
     uint32_t length; // the number of kept indexes
     uint32_t keep;   // the capacity, LEAST_KEPT .. mostKept(); keep <= mask + 1
-    uint32_t mask;   // the ring's rows - 1
-    uint64_t maximum;
     uint32_t maximumAt;
     bool maximumKnown;
     Reference<IConvertor> convertor;
 };
 
-// The usual graphs have a few curves: their adds go through a loop the
-// compiler unrolls for that count.
-template <uint32_t N> class SlidingGraphModelOf final : public SlidingGraphModel {
-public:
-    explicit SlidingGraphModelOf(IConvertor* convertor) : SlidingGraphModel(N, convertor) {}
-
-    void setValues(unsigned int index, const uint64_t* values, unsigned int n) override { addRow(index, values, n, N); }
-};
-
 } // namespace
 
-IGraphModel* createSlidingGraphModel(unsigned int series, IConvertor* convertor)
+ISlidingGraphModel* createSlidingGraphModel(unsigned int series, IConvertor* convertor)
 {
-    switch (series) {
-    case 1: return new SlidingGraphModelOf<1>(convertor);
-    case 2: return new SlidingGraphModelOf<2>(convertor);
-    case 3: return new SlidingGraphModelOf<3>(convertor);
-    case 4: return new SlidingGraphModelOf<4>(convertor);
-    }
     return new SlidingGraphModel(series, convertor);
 }
 
-IGraphModel* createSlidingGraphModel(unsigned int series, const string& unit)
+ISlidingGraphModel* createSlidingGraphModel(unsigned int series, const string& unit)
 {
     return createSlidingGraphModel(series, postfixConvertor(bigNumberConvertor(0, -1, 0), unit));
 }
 
-IGraphModel* createDataRateGraphModel(unsigned int series)
+ISlidingGraphModel* createDataRateGraphModel(unsigned int series)
 {
     return createSlidingGraphModel(series, bigBitrateConvertor());
 }

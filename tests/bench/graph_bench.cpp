@@ -3,6 +3,7 @@
 // the same values. Then one add of two curves to a full sliding graph that
 // keeps 100k indexes, against one that keeps 1k and against a plain ring.
 #include "kwt/graph/graph_model.h"
+#include "kwt/graph/sliding_graph_model.h"
 #include "tests/support/bench_report.h"
 #include "tests/support/bench_seconds.h"
 
@@ -92,21 +93,24 @@ struct PlainRing {
 void slidingAdd(benchmark::State& state)
 {
     uint32_t kept = static_cast<uint32_t>(state.range(0));
-    Reference<IGraphModel> model = createSlidingGraphModel(CURVES, string());
+    Reference<ISlidingGraphModel> model = createSlidingGraphModel(CURVES, string());
     model->setCapacity(kept);
     uint32_t index = 1000;
     // Full before timing: every timed add slides the window.
-    // A form's load adds the curves' samples of one time as one row.
+    // A form's load adds the curves' samples of one time as one row,
+    // through the inline add, with a count known only when the program
+    // runs (addSlidingSamples passes its number of curves).
+    const unsigned int count = model->getSeriesCount();
     uint64_t row[CURVES];
     for (uint32_t i = 0; i < kept; ++i, ++index) {
         for (unsigned int c = 0; c < CURVES; ++c)
             row[c] = sample(index, c);
-        model->setValues(index, row, CURVES);
+        model->addRow(index, row, count);
     }
     for (auto _ : state) {
         for (unsigned int c = 0; c < CURVES; ++c)
             row[c] = sample(index, c);
-        model->setValues(index, row, CURVES);
+        model->addRow(index, row, count);
         ++index;
     }
     benchmark::DoNotOptimize(model->getRange());

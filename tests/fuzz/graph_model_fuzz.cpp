@@ -2,6 +2,7 @@
 // the packed model's cached answers equal a walk from the start.
 #include "kwt/graph/graph_model.h"
 #include "kwt/graph/packed_records.h"
+#include "kwt/graph/sliding_graph_model.h"
 
 #include "foundation/vector.h"
 

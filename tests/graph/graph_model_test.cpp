@@ -1,6 +1,7 @@
 // Graph models: the sliding window of pushed values and the history arrays
 // in both layouts, checked against an independent walk of the packed records.
 #include "kwt/graph/graph_model.h"
+#include "kwt/graph/sliding_graph_model.h"
 #include "views/device_clock.h"
 #include "views/number_convertors.h"
 
@@ -23,7 +24,7 @@ struct FakeClock : DeviceClock {
     uint64_t clockValue = 0, dateValue = 0, nowValue = 0;
 };
 
-Reference<IGraphModel> sliding(unsigned int series)
+Reference<ISlidingGraphModel> sliding(unsigned int series)
 {
     return createSlidingGraphModel(series, bigNumberConvertor(0, -1, 0));
 }
@@ -146,23 +147,24 @@ struct ReferenceWindow {
 };
 
 // Random runs of adds (mostly the next index, some gaps, rewrites, jumps
-// and steps back), of one series or of a whole row at once, capacity
-// changes and maxima that slide out: the model shows the same range, values
-// and maximum as the plain window. The last runs draw from a few values, so
-// that the maximum is held by many indexes at once and they leave and are
-// overwritten one by one.
+// and steps back), of one series or of a whole row at once (through the
+// interface or the inline add a form's load uses), capacity changes and
+// maxima that slide out: the model shows the same range, values and maximum
+// as the plain window. The last runs draw from a few values, so that the
+// maximum is held by many indexes at once and they leave and are
+// overwritten one by one. Every fourth run starts just below the largest
+// index, so that the window wraps to index 0 once full.
 TEST(SlidingGraphModel, RingMatchesAPlainWindow)
 {
     std::mt19937 random(38);
     for (int run = 0; run < 30; ++run) {
         const bool fewValues = run >= 20;
         SCOPED_TRACE(run);
-        // One to six series: the counts with an add of their own and the
-        // general one.
+        // One to six series.
         const unsigned int count = 1 + run % 6;
-        Reference<IGraphModel> m = sliding(count);
+        Reference<ISlidingGraphModel> m = sliding(count);
         ReferenceWindow expected(count);
-        uint32_t index = 5000;
+        uint32_t index = run % 4 == 3 ? 0u - 1000 : 5000;
         for (int step = 0; step < 3000; ++step) {
             uint32_t pick = random() % 100;
             if (pick < 2) {
@@ -201,7 +203,10 @@ TEST(SlidingGraphModel, RingMatchesAPlainWindow)
                     unsigned int n = count - 1 + random() % 3;
                     for (unsigned int s = 0; s < n; ++s)
                         row[s] = value();
-                    m->setValues(index, row, n);
+                    if (random() % 2)
+                        m->setValues(index, row, n);
+                    else
+                        m->addRow(index, row, n);
                     for (unsigned int s = 0; s < count && s < n; ++s)
                         expected.set(s, index, row[s]);
                 }
@@ -270,6 +275,26 @@ TEST(SlidingGraphModel, AnyCapacityIsBoundedByTheRingsSize)
     EXPECT_EQ(int32_t(1000 + (1u << 22)), m->getRange().left);
     EXPECT_EQ(1, m->getRange().width());
     EXPECT_EQ(6u, m->getMaximum());
+}
+
+// A full window's rows go on sliding across the largest index to 0: the
+// carry of the wrap into the add's key costs one add the long way, and
+// neither that add nor the next grows the window.
+TEST(SlidingGraphModel, FullWindowSlidesOnAcrossTheIndexWrap)
+{
+    Reference<ISlidingGraphModel> m = sliding(2);
+    uint32_t index = 0u - 400;
+    for (uint32_t i = 0; i < 800; ++i, ++index) {
+        uint64_t row[2] = {i, 1000 - i};
+        m->addRow(index, row, 2);
+        ASSERT_EQ(int32_t(i < 300 ? i + 1 : 300), m->getRange().width()) << i;
+        ASSERT_EQ(int32_t(index + 1), m->getRange().right) << i;
+    }
+    EXPECT_EQ(799u, m->getValue(0, index - 1));
+    EXPECT_EQ(500u, m->getValue(0, index - 300));
+    EXPECT_EQ(500u, m->getValue(1, index - 300));
+    EXPECT_EQ(GRAPH_NO_VALUE, m->getValue(0, index - 301));
+    EXPECT_EQ(799u, m->getMaximum());
 }
 
 TEST(SlidingGraphModel, LabelsAndTextsFollowTheDeviceClock)

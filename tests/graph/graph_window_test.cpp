@@ -5,6 +5,7 @@
 
 #include "kwt/gdi/dc.h"
 #include "kwt/graph/graph_window.h"
+#include "kwt/graph/sliding_graph_model.h"
 #include "tests/kwt_edit/send_keys.h"
 #include "tests/kwt_widget/widget_board.h"
 

@@ -14,7 +14,7 @@
 #include "gen/slots/graph_slot.h"
 #include "gen/slots/slot_factory.h"
 #include "gen/type/descriptor_error.h"
-#include "kwt/graph/graph_model.h"
+#include "kwt/graph/sliding_graph_model.h"
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"
 #ifdef _WIN32
@@ -124,7 +124,7 @@ TEST_F(SlidingSamples, OneSamplePerCurvePerLoadAtTheDeviceTimeOrTheTimeValue)
     curves.push_back(place(offsetof(Record, bytes), true));
     // The low half of the same 64-bit value, as a curve without "ll" reads.
     curves.push_back(place(offsetof(Record, bytes), false));
-    Reference<IGraphModel> model = createSlidingGraphModel(3, string());
+    Reference<ISlidingGraphModel> model = createSlidingGraphModel(3, string());
     for (const Load& l : loads) {
         clock.seconds = l.now;
         addSlidingSamples(model, curves, &l.record);
@@ -139,7 +139,7 @@ TEST_F(SlidingSamples, OneSamplePerCurvePerLoadAtTheDeviceTimeOrTheTimeValue)
     // With a time value the device's time is not read.
     vector<CurvePlace> stamped;
     stamped.push_back(place(offsetof(Record, packets), false, offsetof(Record, stamp)));
-    Reference<IGraphModel> own = createSlidingGraphModel(1, string());
+    Reference<ISlidingGraphModel> own = createSlidingGraphModel(1, string());
     for (const Load& l : loads) {
         clock.seconds = l.now;
         addSlidingSamples(own, stamped, &l.record);
@@ -155,7 +155,7 @@ TEST_F(SlidingSamples, OneSamplePerCurvePerLoadAtTheDeviceTimeOrTheTimeValue)
     mixed.push_back(place(offsetof(Record, packets), false, offsetof(Record, stamp)));
     mixed.push_back(place(offsetof(Record, bytes), true));
     mixed.push_back(place(offsetof(Record, bytes), false, offsetof(Record, stamp)));
-    Reference<IGraphModel> both = createSlidingGraphModel(3, string());
+    Reference<ISlidingGraphModel> both = createSlidingGraphModel(3, string());
     clock.seconds = 5003;
     addSlidingSamples(both, mixed, &loads[0].record);
     const Expect byEither[] = {{0, 5000, 7},
