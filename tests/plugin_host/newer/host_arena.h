@@ -8,8 +8,10 @@
 #pragma once
 
 #include <stddef.h>
+#include <string.h>
 
 #include <functional>
+#include <type_traits>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -39,6 +41,64 @@ template <class T, class U> bool operator==(const Allocator<T>&, const Allocator
 template <class T, class U> bool operator!=(const Allocator<T>&, const Allocator<U>&) { return false; }
 
 template <class T> using Vector = std::vector<T, Allocator<T>>;
+
+// A growing array of pointers in the arena, for the lists a registration
+// appends to thousands of times (the references the host holds, the
+// slots of each list): std::vector's append was kept out of line and
+// saved six registers on every call, room or not. Appending here is in
+// line; only growth is a call. A copy is a copy of the elements.
+template <class T> class List {
+    static_assert(std::is_pointer<T>::value, "pointers only: elements are moved as bytes");
+
+public:
+    List() = default;
+    List(const List& other) { *this = other; }
+    List& operator=(const List& other)
+    {
+        if (this != &other) {
+            first = last = room = nullptr;
+            if (!other.empty()) {
+                regrow(other.size());
+                memcpy(first, other.first, other.size() * sizeof(T));
+                last = first + other.size();
+            }
+        }
+        return *this;
+    }
+    T* begin() const { return first; }
+    T* end() const { return last; }
+    size_t size() const { return static_cast<size_t>(last - first); }
+    bool empty() const { return first == last; }
+    T& operator[](size_t at) const { return first[at]; }
+    void reserve(size_t wanted)
+    {
+        if (wanted > static_cast<size_t>(room - first))
+            regrow(wanted);
+    }
+    void push_back(T value)
+    {
+        if (last == room)
+            regrow(size() * 2 + 8);
+        *last++ = value;
+    }
+    void clear() { last = first; }
+
+private:
+    T* first = nullptr;
+    T* last = nullptr;
+    T* room = nullptr;
+
+    __attribute__((noinline)) void regrow(size_t wanted)
+    {
+        T* made = static_cast<T*>(take(wanted * sizeof(T), alignof(T)));
+        const size_t n = size();
+        if (n)
+            memcpy(made, first, n * sizeof(T));
+        first = made;
+        last = made + n;
+        room = made + wanted;
+    }
+};
 template <class K, class V>
 using Map = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, Allocator<std::pair<const K, V>>>;
 

@@ -252,6 +252,37 @@ TEST(StandinSlotBlocks, CutsStayApartAndABlockLivesWhileAnyCutDoes)
     }
 }
 
+// The stand-in's pointer lists: growth from any reserved room keeps every
+// element in order, and a copy owns its elements (a copy sharing them
+// would see, or overwrite, the other's later appends).
+TEST(StandinList, GrowsInOrderAndCopiesOwnTheirElements)
+{
+    static int objects[3000];
+    const struct {
+        size_t reserved, first, more;
+    } cases[] = {{0, 0, 1}, {0, 1, 7}, {32, 32, 1}, {8, 1000, 2000}, {4096, 9, 9}};
+    for (const auto& c : cases) {
+        host_arena::List<int*> list;
+        list.reserve(c.reserved);
+        for (size_t i = 0; i < c.first; ++i)
+            list.push_back(&objects[i]);
+        host_arena::List<int*> copy = list;
+        for (size_t i = 0; i < c.more; ++i) {
+            copy.push_back(&objects[c.first + i]);
+            list.push_back(&objects[0]);
+        }
+        ASSERT_EQ(c.first + c.more, list.size()) << c.first;
+        ASSERT_EQ(c.first + c.more, copy.size()) << c.first;
+        for (size_t i = 0; i < c.first + c.more; ++i) {
+            EXPECT_EQ(&objects[i], copy[i]) << c.first << " at " << i;
+            EXPECT_EQ(i < c.first ? &objects[i] : &objects[0], list[i]) << c.first << " at " << i;
+        }
+        list.clear();
+        EXPECT_TRUE(list.empty());
+        EXPECT_EQ(c.first + c.more, copy.size());
+    }
+}
+
 // The stand-in's slot tables: keys that crowd one region of the table,
 // growth past the reserved room, and clears that must forget every key
 // (a forgotten key still found would give a new slot an old slot's kind).

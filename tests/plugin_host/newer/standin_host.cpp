@@ -160,12 +160,12 @@ struct Host {
     std::vector<HostService*> services;
     host_arena::Map<CType*, TypeRecord> types;
     host_arena::Vector<CType*> typeOrder;
-    host_arena::PointerMap<Slot, const char*> slotKinds; // the kind each slot was made as (texts of the host)
-    host_arena::Map<Slot*, std::string> bindNotes;       // what an id call added to the field
-    host_arena::Map<STuple*, host_arena::Vector<Slot*>> tupleParts;   // in the order added
-    host_arena::Map<SGroup*, host_arena::Vector<Slot*>> groupMembers; // in the order added
-    host_arena::Vector<Slot*> slotOrder;
-    host_arena::Map<SlotList*, host_arena::Vector<Slot*>> lists;
+    host_arena::PointerMap<Slot, const char*> slotKinds;          // the kind each slot was made as (texts of the host)
+    host_arena::Map<Slot*, std::string> bindNotes;                // what an id call added to the field
+    host_arena::Map<STuple*, host_arena::List<Slot*>> tupleParts; // in the order added
+    host_arena::Map<SGroup*, host_arena::List<Slot*>> groupMembers; // in the order added
+    host_arena::List<Slot*> slotOrder;
+    host_arena::Map<SlotList*, host_arena::List<Slot*>> lists;
     host_arena::Map<SlotCondition*, ConditionRecord> conditions;
     host_arena::Map<CEnum*, EnumRecord> enums;
     host_arena::Vector<std::pair<char*, unsigned int>> blocks;
@@ -181,7 +181,7 @@ struct Host {
     host_arena::Map<SDeck*, std::vector<std::pair<std::string, SlotList*>>> deckLists; // panes given whole
     host_arena::Map<SlotList*, host_arena::Vector<SlotCondition*>> listConditions;
     std::map<std::string, CType*> pathTypes; // the map type bound to each device path
-    host_arena::Vector<IBase*> held;         // references the host took
+    host_arena::List<IBase*> held;           // references the host took
     host_arena::Vector<CEnum*> enumOrder;
     QuenlibReplySource replySource = nullptr;
     std::vector<WindowRecord> windows;
@@ -219,7 +219,7 @@ struct Host {
     std::vector<class StandinView*> views;          // the editors alive
     std::vector<class StandinGrid*> grids;          // the grids alive
     LastEntry<CType*, TypeRecord> lastType;
-    LastEntry<SlotList*, host_arena::Vector<Slot*>> lastList;
+    LastEntry<SlotList*, host_arena::List<Slot*>> lastList;
     LastEntry<CEnum*, EnumRecord> lastEnum;
     LastEntry<SlotCondition*, ConditionRecord> lastCondition;
 };
@@ -257,7 +257,7 @@ template <class T> T* arenaObject()
     return new (host_arena::take(sizeof(T), alignof(T))) T;
 }
 
-host_arena::Vector<Slot*>& slotsOf(const SlotList* list)
+host_arena::List<Slot*>& slotsOf(const SlotList* list)
 {
     Host& h = host();
     return h.lastList.of(h.lists, const_cast<SlotList*>(list));
@@ -2809,7 +2809,7 @@ SlotList& SlotList::add(const SlotList& other)
     host_arena::Vector<SlotCondition*> conditions = host().listConditions[const_cast<SlotList*>(&other)];
     for (SlotCondition* c : conditions)
         host().listConditions[this].push_back(c);
-    host_arena::Vector<Slot*> copy = slotsOf(const_cast<SlotList*>(&other));
+    host_arena::List<Slot*> copy = slotsOf(const_cast<SlotList*>(&other));
     for (Slot* s : copy)
         slotsOf(this).push_back(s);
     return *this;
@@ -3103,7 +3103,7 @@ bool paneListsValue(const std::string& label, unsigned int value)
     return false;
 }
 
-void formSlots(FormProbe& probe, const host_arena::Vector<Slot*>& slots, const std::string& indent, bool disabled);
+void formSlots(FormProbe& probe, const host_arena::List<Slot*>& slots, const std::string& indent, bool disabled);
 
 // One slot of the form: its line, then a deck's pane or a group's members.
 // Answers whether it was shown.
@@ -3137,13 +3137,13 @@ bool formSlot(FormProbe& probe, Slot* s, const std::string& indent, bool disable
                     paneListsValue(child.first.substr(5, child.first.size() - 6), value->second))
                     formSlot(probe, child.second, indent + "  ", disabled);
     } else if (strcmp(kind, "SGroup") == 0) {
-        host_arena::Vector<Slot*> members = host().groupMembers[static_cast<SGroup*>(s)];
+        host_arena::List<Slot*> members = host().groupMembers[static_cast<SGroup*>(s)];
         formSlots(probe, members, indent + "  ", disabled);
     }
     return true;
 }
 
-void formSlots(FormProbe& probe, const host_arena::Vector<Slot*>& slots, const std::string& indent, bool disabled)
+void formSlots(FormProbe& probe, const host_arena::List<Slot*>& slots, const std::string& indent, bool disabled)
 {
     bool pageHidden = false;
     for (Slot* s : slots) {
@@ -3181,7 +3181,7 @@ std::string formText(CType* type, const char* values)
     // The inherited slots first, as the form shows them.
     for (size_t i = probe.chain.size(); i-- > 0;) {
         probe.owner = i;
-        host_arena::Vector<Slot*> slots;
+        host_arena::List<Slot*> slots;
         for (const Entry& e : recordOf(probe.chain[i]).entries) {
             if (e.slot)
                 slots.push_back(e.slot);
