@@ -29,6 +29,16 @@ public:
         to += format(value);
         return true;
     }
+    // A view of the text format gives where the value is that text as it
+    // is stored (a plain text), so that a reader copies nothing; false
+    // elsewhere, and for a secret always (it is shown masked or in the
+    // clear, never as stored).
+    virtual bool formatRef(const void* value, textref& view)
+    {
+        (void)value;
+        (void)view;
+        return false;
+    }
     // Called after validate accepted the same text; bounds are not checked again.
     virtual void parse(void* value, const string& text) = 0;
     // Never changes a stored value.

@@ -42,6 +42,13 @@ public:
             return false;
         return true;
     }
+    bool formatRef(const void* value, textref& view) override
+    {
+        if (kind == SECRET_KIND)
+            return false;
+        view = textAt(value);
+        return true;
+    }
     void parse(void* value, const string& text) override { *static_cast<string*>(value) = text; }
     bool validate(const string& text) override { return text.length() >= minimum && text.length() <= maximum; }
     bool hasValue(const void* value) override { return !textAt(value).empty(); }

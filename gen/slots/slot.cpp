@@ -202,6 +202,21 @@ bool Slot::appendConverted(void* record, string& to)
     return conv ? conv->appendFormat(valueAt(record, offset), to) : true;
 }
 
+bool Slot::heldConverted(void* record, textref& view)
+{
+    IConvertor* conv = convertor();
+    return conv && conv->formatRef(valueAt(record, offset), view);
+}
+
+bool Slot::writtenText(void* record, string& scratch, textref& view)
+{
+    scratch.clear();
+    if (!appendText(record, scratch))
+        return false;
+    view = scratch;
+    return true;
+}
+
 void AValueSlot::setup(const JSNode* node)
 {
     Slot::setup(node);

@@ -70,6 +70,24 @@ public:
         (void)to;
         return false;
     }
+    // A view of the text toString gives where the record holds that text
+    // as it is shown (a plain text slot's value): nothing is copied. False
+    // where it holds no such text; kinds opt in as for appendText.
+    virtual bool heldText(void* record, textref& view)
+    {
+        (void)record;
+        (void)view;
+        return false;
+    }
+    // The text toString gives, as a view: of the record's own text where
+    // heldText gives one, else of scratch, which appendText refills (the
+    // caller keeps it from one call to the next). False, with scratch
+    // unspecified, where only toString gives the text. The view lives as
+    // long as the record's value and scratch stay unchanged.
+    bool textRef(void* record, string& scratch, textref& view)
+    {
+        return heldText(record, view) || writtenText(record, scratch, view);
+    }
     virtual IAccessor* elementAccessor() { return nullptr; }
     virtual bool packsChild(Slot*, bool, bool) { return true; }
     // The slot as a value slot (read-only, optional, field width); null for
@@ -133,8 +151,12 @@ protected:
     // appendText of a slot whose text is its convertor's text of the value
     // at its offset (toString's default).
     bool appendConverted(void* record, string& to);
+    // heldText of such a slot.
+    bool heldConverted(void* record, textref& view);
 
 private:
+    // textRef's second way: appendText into scratch, cleared.
+    bool writtenText(void* record, string& scratch, textref& view);
     Slot(const Slot&) = delete;
     Slot& operator=(const Slot&) = delete;
 

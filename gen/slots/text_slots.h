@@ -31,6 +31,8 @@ public:
     void copy(void* to, const void* from) override;
     // Through the convertor: a secret's answers false while it is shown.
     bool appendText(void* record, string& to) override { return appendConverted(record, to); }
+    // The stored text itself, except a secret's (its convertor gives none).
+    bool heldText(void* record, textref& view) override { return heldConverted(record, view); }
 
     const char* def; // owned
     uint32_t min;
@@ -66,6 +68,11 @@ public:
     IColumnData* createColumn() override { return nullptr; }
     string toString(void*) override { return string(); }
     bool appendText(void*, string&) override { return true; }
+    bool heldText(void*, textref& view) override
+    {
+        view = textref();
+        return true;
+    }
 };
 
 class SScript : public SString {

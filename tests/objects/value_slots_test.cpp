@@ -2470,22 +2470,29 @@ nv::message fieldOne(char kind, const char* value)
 // gives, for every kind that writes one, also into a block that held a
 // longer text before; a kind that writes none leaves the kept text as it
 // was. A secret shown in the clear never lands in it, a password never.
+// The view of a slot's text is that same text too: a kind that holds its
+// text as shown lends it and leaves the scratch text alone, the others
+// write it there, and a kind that writes none answers false.
 TEST(TextSlots, AppendedTextIsWhatToStringGives)
 {
     struct Case {
         const char* node; // the slot "s" on field 1
         char wire;        // see fieldOne
         const char* value;
-        char writes; // 'y' always, 'h' only while secrets are hidden, 'n' never
+        // 'v' always, lending a view without writing; 'y' always; 'h' only
+        // while secrets are hidden; 'n' never
+        char writes;
     };
     const Case cases[] = {
-        {"{type:'string', name:'s', id:'s1'}", 's', "ether1 uplink", 'y'},
-        {"{type:'string', name:'s', id:'s1'}", 's', "", 'y'},
-        {"{type:'version', name:'s', id:'s1'}", 's', "6.49.2", 'y'},
-        {"{type:'multilinestring', name:'s', id:'s1'}", 's', "a\nb", 'y'},
+        {"{type:'string', name:'s', id:'s1'}", 's', "ether1 uplink", 'v'},
+        {"{type:'string', name:'s', id:'s1'}", 's', "", 'v'},
+        {"{type:'string', name:'s', id:'s1', iplist:1}", 's', "10.0.0.1,10.0.0.2", 'v'},
+        {"{type:'string', name:'s', id:'s1', strict:1, values:{type:'static', map:{'a':'Alpha'}}}", 's', "a", 'y'},
+        {"{type:'version', name:'s', id:'s1'}", 's', "6.49.2", 'v'},
+        {"{type:'multilinestring', name:'s', id:'s1'}", 's', "a\nb", 'v'},
         {"{type:'secret', name:'s', id:'s1'}", 's', "key1", 'h'},
         {"{type:'secret', name:'s', id:'s1', private:1}", 's', "key1", 'h'},
-        {"{type:'password', name:'s', id:'s1'}", 's', "hunter2", 'y'},
+        {"{type:'password', name:'s', id:'s1'}", 's', "hunter2", 'v'},
         {"{type:'number', name:'s', id:'u1'}", 'u', "4294967295", 'y'},
         {"{type:'number', name:'s', id:'u1', radix:16}", 'u', "48879", 'y'},
         // The default outside the bounds shows the minimum.
@@ -2507,7 +2514,7 @@ TEST(TextSlots, AppendedTextIsWhatToStringGives)
             ASSERT_TRUE(t.realized) << c.node;
             t.type.getPacker()->unpack(fieldOne(c.wire, c.value), t.record);
             const std::string shown = text(t.slot("s")->toString(t.record));
-            const bool writes = c.writes == 'y' || (c.writes == 'h' && hidden);
+            const bool writes = c.writes == 'v' || c.writes == 'y' || (c.writes == 'h' && hidden);
             string kept("before|");
             EXPECT_EQ(writes, t.slot("s")->appendText(t.record, kept)) << c.node << hidden;
             EXPECT_EQ(writes ? "before|" + shown : "before|", text(kept)) << c.node << hidden;
@@ -2516,8 +2523,18 @@ TEST(TextSlots, AppendedTextIsWhatToStringGives)
             kept.clear();
             t.slot("s")->appendText(t.record, kept);
             EXPECT_EQ(writes ? shown : "", text(kept)) << c.node << hidden;
-            if (c.writes != 'y' && c.wire == 's') {
+            if (c.writes != 'y' && c.writes != 'v' && c.wire == 's') {
                 EXPECT_EQ(std::string::npos, text(kept).find(c.value)) << "in the clear: " << c.node << hidden;
+            }
+            // The view, with a scratch text that held a longer text.
+            string scratch("before|");
+            textref view;
+            EXPECT_EQ(writes, t.slot("s")->textRef(t.record, scratch, view)) << c.node << hidden;
+            if (writes) {
+                EXPECT_EQ(shown, std::string(view.data(), view.length())) << c.node << hidden;
+                EXPECT_EQ(c.writes == 'v' ? "before|" : shown, text(scratch)) << c.node << hidden;
+            } else if (c.wire == 's') {
+                EXPECT_EQ(std::string::npos, text(scratch).find(c.value)) << "in the clear: " << c.node << hidden;
             }
         }
     }
