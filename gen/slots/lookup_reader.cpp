@@ -7,13 +7,12 @@
 
 namespace {
 
-// The slot's text of the object: in the kept text where the slot writes
-// one, else in the fresh one.
-const string& textOf(Slot* slot, IObject* object, string& kept, string& fresh)
+// The slot's text of the object, as textRef gives it or else in fresh.
+textref textOf(Slot* slot, IObject* object, string& kept, string& fresh)
 {
-    kept.clear();
-    if (!slot || slot->appendText(object, kept))
-        return kept;
+    textref view;
+    if (!slot || slot->textRef(object, kept, view))
+        return view;
     fresh = slot->toString(object);
     return fresh;
 }
@@ -46,8 +45,17 @@ bool LookupReader::change(LookupTable& table, uint32_t id, IObject* object)
     CType* type = object ? object->getCType() : nullptr;
     if (type != slotsType || Slot::bindings() != slotsBindings)
         findSlots(type);
+    textref key, value;
+    if ((keySlot && !keySlot->textRef(object, keyText, key)) ||
+        (valueSlot && !valueSlot->textRef(object, valueText, value)))
+        return changeFresh(table, id, object);
+    return table.change(id, key, value);
+}
+
+bool LookupReader::changeFresh(LookupTable& table, uint32_t id, IObject* object)
+{
     string freshKey, freshValue;
-    const string& key = textOf(keySlot, object, keyText, freshKey);
-    const string& value = textOf(valueSlot, object, valueText, freshValue);
+    const textref key = textOf(keySlot, object, keyText, freshKey);
+    const textref value = textOf(valueSlot, object, valueText, freshValue);
     return table.change(id, key, value);
 }

@@ -6,11 +6,12 @@
 //
 // A storm of changes reaches this step once per change, so it makes no
 // fresh text where it can help it: the two slots are found once per type
-// of object (a type's slot search compares names one by one), and their
-// texts are written into two texts the reader keeps, whose blocks serve
-// the next change. A slot that writes no such text (a secret shown in the
-// clear among them) gives its text as toString does, in a text that ends
-// with the change.
+// of object (a type's slot search compares names one by one); a slot that
+// holds its text as shown (a plain text) lends a view of it, and one that
+// writes its text (a number, a hidden secret's mask) writes it into one of
+// two texts the reader keeps, whose blocks serve the next change. A slot
+// that does neither (a secret shown in the clear among them) gives its
+// text as toString does, in a text that ends with the change.
 #include <stdint.h>
 
 #include "foundation/string.h"
@@ -37,6 +38,9 @@ private:
     // comes or any slot was bound since: a type made where a released one
     // lay binds its slots first, so a kept slot is never one of a type gone.
     void findSlots(CType* type);
+    // change where a slot gives its text only through toString: the texts
+    // made for it end with the change.
+    bool changeFresh(LookupTable& table, uint32_t id, IObject* object);
 
     const char* keyName;
     const char* valueName;

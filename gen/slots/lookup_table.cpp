@@ -3,7 +3,7 @@
 namespace {
 
 // FNV-1a: cheap, and spreads short texts that differ in one character.
-uint32_t textHash(const string& text)
+uint32_t textHash(textref text)
 {
     uint32_t h = 2166136261u;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -12,26 +12,36 @@ uint32_t textHash(const string& text)
     return h;
 }
 
-// Equal texts; keys are short, so mostly without a call.
-bool sameKey(const string& a, const string& b)
+// Equal texts; keys are short, so mostly without a call: 4 to 16 bytes as
+// two overlapping words, head and tail.
+bool sameKey(textref a, textref b)
 {
     const uint32_t n = a.length();
     if (n != b.length())
         return false;
-    if (n < 8 || n > 16)
-        return memcmp(a.data(), b.data(), n) == 0;
-    uint64_t x0, y0, x1, y1;
-    memcpy(&x0, a.data(), 8);
-    memcpy(&y0, b.data(), 8);
-    memcpy(&x1, a.data() + n - 8, 8);
-    memcpy(&y1, b.data() + n - 8, 8);
-    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    if (n >= 8 && n <= 16) {
+        uint64_t x0, y0, x1, y1;
+        memcpy(&x0, a.data(), 8);
+        memcpy(&y0, b.data(), 8);
+        memcpy(&x1, a.data() + n - 8, 8);
+        memcpy(&y1, b.data() + n - 8, 8);
+        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    if (n >= 4 && n < 8) {
+        uint32_t x0, y0, x1, y1;
+        memcpy(&x0, a.data(), 4);
+        memcpy(&y0, b.data(), 4);
+        memcpy(&x1, a.data() + n - 4, 4);
+        memcpy(&y1, b.data() + n - 4, 4);
+        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    return memcmp(a.data(), b.data(), n) == 0;
 }
 
-// A record's text from a text that stays with its caller, or from one that
-// is going away: that one's block is taken, and the record's old block goes
-// with it.
-void store(string& to, const string& from) { to = from; }
+// A record's text from a view of a text that stays with its caller, or from
+// one that is going away: that one's block is taken, and the record's old
+// block goes with it.
+void store(string& to, textref from) { to.assign(from.data(), from.length()); }
 void store(string& to, string& from) { to.swap(from); }
 
 } // namespace
@@ -46,7 +56,7 @@ void LookupTable::clear()
     keyCount = 0;
 }
 
-uint32_t LookupTable::findKey(const string& key, uint32_t hash) const
+uint32_t LookupTable::findKey(textref key, uint32_t hash) const
 {
     uint32_t slot = keyOf.find(hash);
     while (slot != U32Index::NONE && !sameKey(keyRecords[slot].key, key))
@@ -54,17 +64,17 @@ uint32_t LookupTable::findKey(const string& key, uint32_t hash) const
     return slot;
 }
 
-const string* LookupTable::find(const string& key) const
+const string* LookupTable::find(textref key) const
 {
     const uint32_t slot = findKey(key, textHash(key));
     return slot != U32Index::NONE ? &keyRecords[slot].value : nullptr;
 }
 
-void LookupTable::add(uint32_t id, const string& key, const string& value) { changeTexts(id, key, value); }
+void LookupTable::add(uint32_t id, textref key, textref value) { changeTexts(id, key, value); }
 
 void LookupTable::add(uint32_t id, string&& key, string&& value) { changeTexts(id, key, value); }
 
-bool LookupTable::change(uint32_t id, const string& key, const string& value) { return changeTexts(id, key, value); }
+bool LookupTable::change(uint32_t id, textref key, textref value) { return changeTexts(id, key, value); }
 
 bool LookupTable::change(uint32_t id, string&& key, string&& value) { return changeTexts(id, key, value); }
 
@@ -141,10 +151,11 @@ bool LookupTable::leave(uint32_t id, uint32_t slot)
                 before = keyRecords[before].sameHash;
             keyRecords[before].sameHash = k.sameHash;
         }
-        // The record's texts keep their blocks for the key that takes the
-        // record next: a rename then allocates nothing.
-        k.key.clear();
-        k.value.clear();
+        // The record's texts keep their blocks, and their texts, for the
+        // key that takes the record next: a rename then allocates nothing,
+        // and a text of about the old length takes the block without asking
+        // the heap its size (as an emptied one would). No chain leads to a
+        // free record, so its old key is never found.
         freeRecords.add(slot);
         --keyCount;
         return true;

@@ -23,13 +23,15 @@ public:
     LookupTable() : shared(0), keyCount(0) {}
     void clear();
     // An object enters after those already in (a rebuild adds in map order).
-    void add(uint32_t id, const string& key, const string& value);
+    void add(uint32_t id, textref key, textref value);
     void add(uint32_t id, string&& key, string&& value);
     // An object's texts changed (one not in the table enters). False when
     // the table can no longer tell which object comes first for a key: the
-    // caller rebuilds it. The forms taking texts that are going away keep
-    // their blocks instead of copying them (the texts are left unspecified).
-    bool change(uint32_t id, const string& key, const string& value);
+    // caller rebuilds it. Views are copied where the table keeps a text
+    // (views of the object's own texts need no text made per change); the
+    // forms taking texts that are going away keep their blocks instead (the
+    // texts are left unspecified).
+    bool change(uint32_t id, textref key, textref value);
     bool change(uint32_t id, string&& key, string&& value);
     // False as for change.
     bool remove(uint32_t id);
@@ -37,7 +39,7 @@ public:
     // of the map may change what they show.
     bool sharesKeys() const { return shared != 0; }
     // The shown value of a key, or null.
-    const string* find(const string& key) const;
+    const string* find(textref key) const;
     uint32_t objects() const { return slotOf.size(); }
     uint32_t keys() const { return keyCount; }
 
@@ -52,8 +54,8 @@ private:
         uint32_t holders;
         uint32_t sameHash;
     };
-    uint32_t findKey(const string& key, uint32_t hash) const;
-    // Text is string (the texts are taken) or const string (copied).
+    uint32_t findKey(textref key, uint32_t hash) const;
+    // Text is string (the texts are taken) or textref (copied).
     template <class Text> bool changeTexts(uint32_t id, Text& key, Text& value);
     // The object holds the key from now on; answers its record.
     template <class Text> uint32_t join(uint32_t id, Text& key, Text& value);
