@@ -171,3 +171,124 @@ function(zv_names_macro file macro out)
     set_property(GLOBAL PROPERTY ZV_NAMES_${macro}_${file} ${result})
     set(${out} ${result} PARENT_SCOPE)
 endfunction()
+
+# Test sources compiled together (zv_test(... UNITY)): a test unit spends
+# much of its time on what every unit of its program includes (the
+# program's headers, GoogleTest's templates instantiated for the same
+# types), so sources of one program share units of up to
+# ZV_TEST_UNITY_BATCH sources. Each unit is a file of the build tree that
+# includes its sources by their path from the top (`#include "tests/..."`),
+# so that a clone at another place compiles the same text and its compiler
+# cache still hits. Names local to one file must not clash with another's
+# of the same program: a clash stops the build, and the program leaves the
+# offending source out with zv_test_alone(<source>...).
+# A source stays a unit of its own when it has options or definitions of
+# its own (a path of the clone, -fno-rtti), skips the precompiled headers,
+# or defines macros it does not undefine, which would reach the sources
+# after it. -DZV_TEST_UNITY=OFF builds every source alone (a check that
+# each still compiles by itself).
+option(ZV_TEST_UNITY "compile the sources of test programs marked UNITY together" ON)
+set(ZV_TEST_UNITY_BATCH 8)
+
+function(zv_test_alone)
+    foreach(source ${ARGN})
+        zv_resolve_sources(resolved ${source})
+        set_property(SOURCE ${resolved} PROPERTY ZV_TEST_ALONE ON)
+    endforeach()
+endfunction()
+
+# Whether <source> may share a unit with other sources of its program.
+function(zv_unity_eligible source out)
+    set(${out} OFF PARENT_SCOPE)
+    if(NOT source MATCHES "^${CMAKE_SOURCE_DIR}/(tests/.+\\.cpp)$")
+        return()
+    endif()
+    foreach(property ZV_TEST_ALONE SKIP_PRECOMPILE_HEADERS COMPILE_DEFINITIONS COMPILE_OPTIONS
+            INCLUDE_DIRECTORIES OBJECT_DEPENDS)
+        get_source_file_property(value ${source} ${property})
+        if(value)
+            return()
+        endif()
+    endforeach()
+    file(STRINGS ${source} lines REGEX "^#[ \t]*(define|undef)[ \t]")
+    set(defined "")
+    foreach(line ${lines})
+        if(line MATCHES "^#[ \t]*define[ \t]+([A-Za-z0-9_]+)")
+            list(APPEND defined ${CMAKE_MATCH_1})
+        elseif(line MATCHES "^#[ \t]*undef[ \t]+([A-Za-z0-9_]+)")
+            list(REMOVE_ITEM defined ${CMAKE_MATCH_1})
+        endif()
+    endforeach()
+    if(defined)
+        return()
+    endif()
+    set(${out} ON PARENT_SCOPE)
+endfunction()
+
+# Replaces the eligible sources of the programs marked UNITY by their
+# units, once every fragment has set its sources' properties.
+function(zv_add_test_units)
+    if(NOT ZV_TEST_UNITY)
+        return()
+    endif()
+    get_property(programs GLOBAL PROPERTY ZV_UNITY_PROGRAMS)
+    foreach(program ${programs})
+        if(NOT TARGET ${program})
+            continue()
+        endif()
+        get_target_property(sources ${program} SOURCES)
+        set(kept "")
+        set(batch "")
+        set(units "")
+        set(index 0)
+        foreach(source ${sources})
+            zv_unity_eligible(${source} eligible)
+            if(NOT eligible)
+                list(APPEND kept ${source})
+                continue()
+            endif()
+            string(REPLACE "${CMAKE_SOURCE_DIR}/" "" relative ${source})
+            string(APPEND batch "#include \"${relative}\"\n")
+            list(APPEND units ${source})
+            list(LENGTH units count)
+            if(count EQUAL ZV_TEST_UNITY_BATCH)
+                zv_write_test_unit(${program} ${index} "${batch}" "${units}" kept)
+                math(EXPR index "${index} + 1")
+                set(batch "")
+                set(units "")
+            endif()
+        endforeach()
+        if(units)
+            zv_write_test_unit(${program} ${index} "${batch}" "${units}" kept)
+        endif()
+        set_property(TARGET ${program} PROPERTY SOURCES ${kept})
+    endforeach()
+    # Units of an earlier configure that no program has now.
+    get_property(written GLOBAL PROPERTY ZV_TEST_UNITS)
+    file(GLOB units ${CMAKE_BINARY_DIR}/test_units/*.cpp)
+    foreach(unit ${units})
+        if(NOT unit IN_LIST written)
+            file(REMOVE ${unit})
+        endif()
+    endforeach()
+endfunction()
+
+# One unit of <program>; a batch of one source stays that source.
+function(zv_write_test_unit program index text units kept_var)
+    set(kept ${${kept_var}})
+    list(LENGTH units count)
+    if(count EQUAL 1)
+        list(APPEND kept ${units})
+    else()
+        set(unit ${CMAKE_BINARY_DIR}/test_units/${program}_${index}.cpp)
+        # Written only when its text changes, so a new configure does not
+        # compile every unit again.
+        file(CONFIGURE OUTPUT ${unit} CONTENT "// Sources of ${program} compiled as one unit.\n${text}" @ONLY)
+        set_property(GLOBAL APPEND PROPERTY ZV_TEST_UNITS ${unit})
+        # A fixture in a source's anonymous namespace is fine in that
+        # source; GCC warns about it only when the source is included.
+        set_source_files_properties(${unit} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+        list(APPEND kept ${unit})
+    endif()
+    set(${kept_var} ${kept} PARENT_SCOPE)
+endfunction()

@@ -13,6 +13,7 @@
 #       in ZV_WIN32_GROUPS share one program there (one emulated start).
 #       Subsets and groups are listed in <tree>/subset-tests.txt; configure
 #       with -DZV_WIN32_FULL=ON to run everything in full there too.
+#       UNITY compiles its sources in shared units (cmake/test_compile.cmake).
 #   zv_fuzz(NAME <n> SOURCES <files...> LAYERS <layers...>)
 #       a libFuzzer target (native fuzz tree only); seeds in tests/fuzz/corpus/<n>.
 #   zv_bench(NAME <n> SOURCES <files...> LAYERS <layers...> [LIBS <libs>])
@@ -307,7 +308,7 @@ function(zv_uses_discovery_port)
 endfunction()
 
 function(zv_test)
-    cmake_parse_arguments(ARG "PURE" "NAME;WIN32_CASE_STRIDE;TIMEOUT" "SOURCES;LAYERS;LIBS;WIN32_EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "PURE;UNITY" "NAME;WIN32_CASE_STRIDE;TIMEOUT" "SOURCES;LAYERS;LIBS;WIN32_EXCLUDE" ${ARGN})
     if(ZV_FUZZ OR ZV_BENCH)
         return()
     endif()
@@ -339,6 +340,9 @@ function(zv_test)
         "${ARG_WIN32_CASE_STRIDE}" "")
     if(ARG_TIMEOUT)
         zv_test_timeout(${ARG_NAME} ${ARG_TIMEOUT})
+    endif()
+    if(ARG_UNITY)
+        set_property(GLOBAL APPEND PROPERTY ZV_UNITY_PROGRAMS ${ARG_NAME})
     endif()
 endfunction()
 
