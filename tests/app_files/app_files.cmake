@@ -1,4 +1,4 @@
-zv_test(NAME files_test PURE
+zv_test(NAME files_test UNITY PURE
     SOURCES
         chosen_files_test.cpp
         file_drop_list_test.cpp

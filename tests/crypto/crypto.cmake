@@ -1,4 +1,4 @@
-zv_test(NAME crypto_test PURE
+zv_test(NAME crypto_test UNITY PURE
     SOURCES
         block_cipher_test.cpp
         file_stream_test.cpp

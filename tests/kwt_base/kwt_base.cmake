@@ -1,4 +1,4 @@
-zv_test(NAME kwt_base_test PURE
+zv_test(NAME kwt_base_test UNITY PURE
     SOURCES
         fit_rect_test.cpp
         model_test.cpp

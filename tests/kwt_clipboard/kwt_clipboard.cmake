@@ -4,7 +4,7 @@
 if(NOT ZV_WINDOWS)
     zv_test(NAME kwt_clipboard_pure_test PURE SOURCES handle_bytes_test.cpp LAYERS kwtpure)
 endif()
-zv_test(NAME kwt_clipboard_test
+zv_test(NAME kwt_clipboard_test UNITY
     SOURCES
         activex_test.cpp
         clipboard_fixtures.cpp

@@ -9,6 +9,6 @@ if(ZV_WINDOWS)
     list(APPEND zv_kwt_widget_layers kwt)
     set(zv_kwt_widget_libs zv_support_gui)
 endif()
-zv_test(NAME kwt_widget_test PURE SOURCES ${zv_kwt_widget_sources} LAYERS ${zv_kwt_widget_layers}
+zv_test(NAME kwt_widget_test UNITY PURE SOURCES ${zv_kwt_widget_sources} LAYERS ${zv_kwt_widget_layers}
     LIBS ${zv_kwt_widget_libs})
 zv_uses_desktop_input(kwt_widget_test)

@@ -1,4 +1,4 @@
-zv_test(NAME kwt_window_test
+zv_test(NAME kwt_window_test UNITY
     SOURCES
         application_test.cpp
         flag_test.cpp

@@ -1,4 +1,4 @@
-zv_test(NAME legacy_session_test PURE
+zv_test(NAME legacy_session_test UNITY PURE
     SOURCES
         legacy_exchange_test.cpp
         legacy_record_test.cpp

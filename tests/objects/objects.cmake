@@ -38,7 +38,7 @@ zv_support(NAME zv_support_object_maps GTEST
     LAYERS foundation api
     LIBS zv_support_net zv_support_peer)
 
-zv_test(NAME object_map_test PURE
+zv_test(NAME object_map_test UNITY PURE
     SOURCES object_map_test.cpp table_data_test.cpp table_pane_rules_test.cpp form_rules_test.cpp run_cores_test.cpp
         dashboard_core_test.cpp ../peer/path_replies_test.cpp
     LAYERS foundation api
