@@ -28,4 +28,9 @@ bool handleDialogKeys(MSG* msg, bool* leaveF4);
 bool closeOnEscape(IWindow* top, MSG* msg);
 
 void loadAllSettings(const Point& position);
+// Gives a main window that is not created yet the frame its stored normal
+// placement will give it, so that it is created there and the placement
+// later moves and resizes nothing. A position that is not (0, 0) replaces
+// the stored top-left, as in loadAllSettings.
+void placeBeforeCreate(IWindow* main, const Point& position);
 void storeAllSettings();

@@ -22,11 +22,11 @@ void moveTopLeft(Rect& r, const Point& p)
     r = Rect(p.x, p.y, p.x + w, p.y + h);
 }
 
-bool restorePlacement(IWindow* main, IMessage* message, const Point& position)
+// The stored placement, read field by field: the stored bytes are the
+// 44-byte Windows layout whatever this build's structure size.
+bool readPlacement(IMessage* message, WINDOWPLACEMENT& wp)
 {
     string* stored = message->get(string("winsize"));
-    // The stored bytes are the 44-byte Windows layout whatever this build's
-    // structure size, so they are read field by field.
     if (!stored || stored->length() != PLACEMENT_SIZE)
         return false;
     const unsigned char* b = reinterpret_cast<const unsigned char*>(stored->c_str());
@@ -36,7 +36,7 @@ bool restorePlacement(IWindow* main, IMessage* message, const Point& position)
     };
     if (u32(0) != PLACEMENT_SIZE)
         return false;
-    WINDOWPLACEMENT wp = {};
+    wp = WINDOWPLACEMENT();
     wp.length = sizeof(WINDOWPLACEMENT);
     wp.flags = u32(4);
     wp.showCmd = u32(8);
@@ -48,22 +48,43 @@ bool restorePlacement(IWindow* main, IMessage* message, const Point& position)
     wp.rcNormalPosition.top = static_cast<int32_t>(u32(32));
     wp.rcNormalPosition.right = static_cast<int32_t>(u32(36));
     wp.rcNormalPosition.bottom = static_cast<int32_t>(u32(40));
+    // A window is never restored minimized.
+    if (wp.showCmd == SW_SHOWMINIMIZED)
+        wp.showCmd = SW_SHOWNORMAL;
+    return true;
+}
 
-    bool moved = position.x != 0 || position.y != 0;
-    Rect r = fromRECT(wp.rcNormalPosition);
-    Rect bounds;
-    if (unpackRect(message->get(string("bounds")), bounds))
-        r = bounds;
-    if (moved)
-        moveTopLeft(r, position);
-    main->setBounds(nullptr, r, 0);
-
+// The normal rectangle at the window's DPI, at the given position, inside
+// its monitor.
+Rect normalBounds(IWindow* main, const WINDOWPLACEMENT& wp, const Point& position)
+{
     Rect normal = scalePlacement(fromRECT(wp.rcNormalPosition), 96, getWindowDPI(main));
-    if (moved)
+    if (position.x != 0 || position.y != 0)
         moveTopLeft(normal, position);
     fitWindowInMonitor(normal, main->computeSize(0, 0));
-    wp.rcNormalPosition = toRECT(normal);
+    return normal;
+}
 
+bool restorePlacement(IWindow* main, IMessage* message, const Point& position)
+{
+    WINDOWPLACEMENT wp;
+    if (!readPlacement(message, wp))
+        return false;
+    const bool moved = position.x != 0 || position.y != 0;
+    // A hidden window that the placement shows takes its bounds from the
+    // placement itself: setting them here first would only lay it out once
+    // more.
+    if (main->isShown() || (wp.showCmd != SW_SHOWNORMAL && wp.showCmd != SW_SHOWMAXIMIZED)) {
+        Rect r = fromRECT(wp.rcNormalPosition);
+        Rect bounds;
+        if (unpackRect(message->get(string("bounds")), bounds))
+            r = bounds;
+        if (moved)
+            moveTopLeft(r, position);
+        main->setBounds(nullptr, r, 0);
+    }
+
+    wp.rcNormalPosition = toRECT(normalBounds(main, wp, position));
     RECT nr = wp.rcNormalPosition;
     MONITORINFO info;
     info.cbSize = sizeof(info);
@@ -71,8 +92,6 @@ bool restorePlacement(IWindow* main, IMessage* message, const Point& position)
         wp.ptMaxPosition.x = info.rcWork.left;
         wp.ptMaxPosition.y = info.rcWork.top;
     }
-    if (wp.showCmd == SW_SHOWMINIMIZED)
-        wp.showCmd = SW_SHOWNORMAL;
     main->setWindowPlacement(&wp);
     return true;
 }
@@ -113,6 +132,15 @@ void loadAllSettings(const Point& position)
     IPersistent* persistent = getPersistent(main);
     if (persistent && message)
         persistent->restoreState(message);
+}
+
+void placeBeforeCreate(IWindow* main, const Point& position)
+{
+    IMessage* message = getSettings(0, nullptr, SETTINGS_READ_LEVEL);
+    WINDOWPLACEMENT wp;
+    if (!message || !readPlacement(message, wp) || wp.showCmd != SW_SHOWNORMAL)
+        return;
+    main->setBounds(nullptr, normalBounds(main, wp, position), 0);
 }
 
 void storeAllSettings()

@@ -180,6 +180,51 @@ TEST_F(Placement, SavingTheStoreCollectsTheMainWindowFirst)
     EXPECT_EQ(static_cast<int32_t>(u32(winsize, 28)), main->getBounds().left);
 }
 
+// A main window given its stored placement before it is created is created
+// there; restoring the placement then shows it with one layout and moves
+// nothing. Without a normal placement it keeps its own bounds.
+TEST(PlacementBeforeCreate, TheWindowIsCreatedWhereThePlacementPutsIt)
+{
+    struct Case {
+        uint32_t show;
+        Point position;
+        Rect expected;
+    } cases[] = {
+        {SW_SHOWNORMAL, Point(0, 0), Rect(30, 40, 330, 290)},
+        {SW_SHOWNORMAL, Point(50, 60), Rect(50, 60, 350, 310)},
+        {SW_SHOWMINIMIZED, Point(0, 0), Rect(30, 40, 330, 290)},
+        {SW_SHOWMAXIMIZED, Point(0, 0), Rect(0, 0, 300, 200)},
+    };
+    for (const Case& c : cases) {
+        resetSettings();
+        std::string bytes = placementBytes(44, c.show, Rect(30, 40, 330, 290));
+        getSettings(0, nullptr, 0)->set(string("winsize"), string(bytes.data(), 44));
+        Reference<MainFrame> main(new MainFrame());
+        main->setVisible(false);
+        placeBeforeCreate(main, c.position);
+        EXPECT_EQ(main->getBounds(), c.expected) << c.show;
+        main->create(nullptr);
+        EXPECT_EQ(main->getBounds(), c.expected) << c.show;
+        EXPECT_FALSE(IsWindowVisible(main->getHandle())) << c.show;
+        if (c.show != SW_SHOWMAXIMIZED) {
+            setMainWindow(main);
+            registerPersistent(static_cast<IWindow*>(main.get()), main.get());
+            main->layouts = 0;
+            loadAllSettings(c.position);
+            pumpPending();
+            EXPECT_EQ(main->getBounds(), c.expected) << c.show;
+            EXPECT_TRUE(IsWindowVisible(main->getHandle())) << c.show;
+            EXPECT_EQ(main->layouts, 1) << c.show;
+            EXPECT_EQ(main->restores, 1) << c.show;
+            unregisterPersistent(static_cast<IWindow*>(main.get()), main.get());
+            setMainWindow(nullptr);
+        }
+        main->destroy();
+        pumpPending();
+    }
+    resetSettings();
+}
+
 struct Counting : public Box {
     void dpiChanged() override { ++changes; }
     int changes = 0;
