@@ -351,10 +351,14 @@ void MainWindow::realize(IWindow*)
         registered = createWindowClass(string(CLASS_NAME), CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
                                        reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), icon, 0, 0);
     }
-    if (createWindow(nullptr, string(CLASS_NAME), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                     WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, nullptr, false) &&
-        bar)
+    if (!createWindow(nullptr, string(CLASS_NAME), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                      WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, nullptr, false))
+        return;
+    if (bar)
         SetMenu(getHandle(), bar->getHandle());
+    // The panes are laid out in the real client area (the menu's row taken)
+    // before they are created, so that they are created in place.
+    layout();
 }
 
 void MainWindow::start()
@@ -1056,6 +1060,12 @@ MainWindow* startSessionWindow(const nv::message& params, const SessionFigures& 
         logStream << "OleInitialize FAILED" << endl;
     MainWindow* window = new MainWindow(params, figures);
     window->build();
+    // Hidden, and created where its stored placement puts it: the placement
+    // restored after the login shows it once, in place, with no move or
+    // resize of a window already on the screen.
+    window->setVisible(false);
+    placeBeforeCreate(window, Point(static_cast<int>(params.getU32(PARAM_WINDOW_LEFT, 0)),
+                                    static_cast<int>(params.getU32(PARAM_WINDOW_TOP, 0))));
     window->create(nullptr);
     registerPersistent(window, window);
     setMainWindow(window);
