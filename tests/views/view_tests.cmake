@@ -9,6 +9,8 @@ if(ZV_WINDOWS)
         bool_views_test.cpp linked_views_test.cpp optional_views_test.cpp address_view_test.cpp)
     set(zv_view_libs zv_support_gui)
 endif()
-zv_test(NAME view_test PURE SOURCES ${zv_view_sources} LAYERS gen LIBS ${zv_view_libs}
+# Compiled alone: a helper of its own has another source's helper's name.
+zv_test_alone(object_views_test.cpp enum_view_test.cpp test_form_test.cpp bool_views_test.cpp)
+zv_test(NAME view_test UNITY PURE SOURCES ${zv_view_sources} LAYERS gen LIBS ${zv_view_libs}
     WIN32_EXCLUDE "FieldStatesDeathTest.*")
 zv_uses_desktop_input(view_test)
