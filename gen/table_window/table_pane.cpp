@@ -163,9 +163,12 @@ TablePane::TablePane(bool full, bool compact)
             toolbar->setListener(b.id, buttonListener);
         }
         toolbar->setToggle(BUTTON_FILTER);
+        // The pane is in no window yet and nothing is laid out: the buttons
+        // are hidden as they are, without the relayout of the whole pane
+        // that setButtonVisible asks for each one.
         for (const ButtonSpec& b : BUTTONS)
             if (b.id != BUTTON_FILTER && b.id != 10)
-                toolbar->setButtonVisible(b.id, false);
+                toolbar->getButton(b.id)->setVisible(false);
         for (const KeySpec& k : KEYS)
             table->addKeyBinding(k.key, keyListener, k.command);
     }
