@@ -18,6 +18,8 @@
 
 IWindow* WindowInternals::focusWindow = nullptr;
 IWindow* WindowInternals::captureWindow = nullptr;
+unsigned int WindowInternals::showPass = 0;
+unsigned int WindowInternals::showDepth = 0;
 
 void WindowInternals::addRef(IBase* b)
 {
@@ -39,6 +41,7 @@ IWindow::IWindow() : unicode(false), windowState(new WindowState())
     s->nativeCounted = false;
     s->children = nullptr;
     s->bounds = Rect(0, 0, 0, 0);
+    s->laidOutPass = 0;
 }
 
 IWindow::~IWindow()

@@ -176,7 +176,7 @@ bool IWindow::setBounds(IBoundsContext* context, const Rect& r, int flags)
     if (isNative(s, this)) {
         Rect current = getBounds();
         if (current.size() == r.size())
-            layout();
+            WindowInternals::layOut(this);
         unsigned int f =
             (static_cast<unsigned int>(flags) & ~static_cast<unsigned int>(SWP_SHOWWINDOW | SWP_HIDEWINDOW)) |
             SWP_NOZORDER | SWP_NOCOPYBITS;
@@ -196,7 +196,7 @@ bool IWindow::setBounds(IBoundsContext* context, const Rect& r, int flags)
         s->bounds = r;
         invalidate(false);
     }
-    layout();
+    WindowInternals::layOut(this);
     return true;
 }
 

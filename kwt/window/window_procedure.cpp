@@ -264,7 +264,7 @@ bool IWindow::onWindowPosChanged(WPARAM, LPARAM, LRESULT*)
     bool resized = !(now.size() == windowState->bounds.size());
     windowState->bounds = now;
     if (resized)
-        layout();
+        WindowInternals::layOut(this);
     return false;
 }
 

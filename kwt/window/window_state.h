@@ -18,6 +18,8 @@ struct WindowState {
     bool nativeCounted;
     vector<IWindow*>* children;
     Rect bounds;
+    // The showing pass in which the toolkit last laid the window out.
+    unsigned int laidOutPass;
 };
 
 // Process-wide toolkit state, GUI thread only.
@@ -28,4 +30,14 @@ struct WindowInternals {
     static void setFlag(IWindow* w, unsigned int flag, bool on) { w->setFlag(flag, on); }
     static void giveUpFocusAndCapture(IWindow* w) { w->giveUpFocusAndCapture(); }
     static void addRef(IBase* b);
+    // A pass counts one window shown with its subtree: a parent lays out
+    // before its children are shown, and a child its layout gave bounds in
+    // that pass is not laid out again when shown.
+    static unsigned int showPass;
+    static unsigned int showDepth;
+    static void layOut(IWindow* w)
+    {
+        w->windowState->laidOutPass = showPass;
+        w->layout();
+    }
 };

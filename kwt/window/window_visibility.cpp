@@ -33,13 +33,18 @@ void IWindow::parentVisibilityChanged(bool parentShown)
     bool native = s->handle && !hasFlag(FLAG_LIGHTWEIGHT);
     if (native && !shown)
         ShowWindow(s->handle, SW_HIDE);
+    if (WindowInternals::showDepth++ == 0)
+        ++WindowInternals::showPass;
+    // Laid out before the children are shown, so that they are shown (and
+    // load what they show) at their final bounds; one this pass's parent
+    // layout already placed is not laid out twice.
+    if (shown && s->laidOutPass != WindowInternals::showPass)
+        WindowInternals::layOut(this);
     for (IWindow* child = getChild(nullptr); child; child = getChild(child))
         child->parentVisibilityChanged(shown);
-    if (shown) {
-        layout();
-        if (native)
-            ShowWindow(s->handle, SW_SHOWNA);
-    }
+    --WindowInternals::showDepth;
+    if (shown && native)
+        ShowWindow(s->handle, SW_SHOWNA);
     if (hasFlag(FLAG_LIGHTWEIGHT) && s->handle) {
         RECT r = toRECT(s->bounds);
         InvalidateRect(s->handle, &r, FALSE);
