@@ -14,6 +14,7 @@
 #include "kwt/app/application.h"
 #include "kwt/gdi/brush.h"
 #include "kwt/gdi/dc.h"
+#include "kwt/mdi/mdi_pane.h"
 #include "kwt/table/itable.h"
 #include "tests/objects/map_fixture.h"
 #include "tests/support/bench_clock.h"
@@ -96,23 +97,40 @@ struct Bench {
         desk.paintNow();
         return (benchSeconds() - start) * 1e3;
     }
-    // Milliseconds per page down and its paint, over a quarter second.
+    // Milliseconds per view scrolled, over a quarter second. A step is what
+    // a user's page down does: the table moves its view and paints itself
+    // (scrollVertically updates it), then what else the move left invalid
+    // is painted, as the message loop would; the rest of the desk is not
+    // repainted. The scrolled window is in front, as a window being
+    // scrolled is. Every step moves the view: a page down, or back to the
+    // top after 40 pages or when a page down finds the end (1k rows hold
+    // fewer than 40 views, and a page down there would count a step that
+    // moves and paints nothing).
     double scroll(ObjectTableWindow* window)
     {
+        desk.space->activateFrame(static_cast<IMDIPane*>(window->getWindow()->cast(IMDIPane::TYPE_ID)));
+        desk.paintNow();
         ITable* table = window->getCurrentPane()->getTable();
         table->scrollVertically(4, 0);
-        uint32_t pages = 0;
+        desk.paintPending();
+        uint32_t steps = 0, pages = 0;
         const double start = benchSeconds();
         double elapsed = 0;
         do {
-            table->scrollVertically(3, 1);
-            desk.paintNow();
-            ++pages;
-            if (pages % 40 == 0)
+            const uint32_t before = table->scrollTop();
+            if (pages < 40)
+                table->scrollVertically(3, 1);
+            if (pages == 40 || table->scrollTop() == before) {
                 table->scrollVertically(4, 0);
+                pages = 0;
+            } else {
+                ++pages;
+            }
+            desk.paintPending();
+            ++steps;
             elapsed = benchSeconds() - start;
         } while (elapsed < 0.25);
-        return elapsed * 1e3 / pages;
+        return elapsed * 1e3 / steps;
     }
 };
 

@@ -19,6 +19,8 @@ void BenchDesk::paintNow()
     RedrawWindow(main->getHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+void BenchDesk::paintPending() { RedrawWindow(main->getHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+
 void BenchDesk::close()
 {
     setMainWindow(nullptr);

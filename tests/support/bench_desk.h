@@ -8,8 +8,11 @@
 class BenchDesk {
 public:
     explicit BenchDesk(const Rect& bounds);
-    // Paints every invalid part of the desk now, its children's too.
+    // Invalidates the whole desk and paints all of it now.
     void paintNow();
+    // Paints what is invalid now, as the message loop would, and nothing
+    // else.
+    void paintPending();
     // No longer the main window, and destroyed (before the services and
     // the looper its windows use go).
     void close();
