@@ -139,6 +139,63 @@ TEST(WindowTree, SetBoundsCallsLayoutOnceForUnchangedSizeAndThroughPositionChang
     frame->destroy();
 }
 
+// A box that keeps its bounds at the moment it was shown.
+class ShownBox : public Box {
+public:
+    using Box::Box;
+    void showingWindow(bool shown) override
+    {
+        if (shown)
+            boundsWhenShown = getBounds();
+    }
+    Rect boundsWhenShown = Rect(0, 0, 0, 0);
+};
+
+ShownBox* placedChild = nullptr;
+bool placedShownAtFrameLayout = false;
+
+void placeChild(Frame* frame)
+{
+    placedShownAtFrameLayout = placedChild->isShown();
+    Rect c = frame->getClientAreaBounds();
+    placedChild->setBounds(nullptr, Rect(c.left + 4, c.top + 4, c.right / 2, c.bottom / 2), 0);
+}
+
+TEST(WindowTree, ShowingLaysEachWindowOutOnceAndBeforeItsChildrenAreShown)
+{
+    // The frame's layout places `placed` only; `loose` and `inner` are
+    // placed by nobody and lay themselves out when shown.
+    Reference<Frame> frame(new Frame(Rect(10, 10, 330, 250)));
+    ShownBox* placed = new ShownBox("placed");
+    Box* loose = new Box("loose");
+    Box* inner = new Box("inner");
+    frame->add(placed);
+    frame->add(loose);
+    placed->add(inner);
+    placedChild = placed;
+    frame->onLayout = placeChild;
+    frame->setVisible(false);
+    frame->create(nullptr);
+    for (int round = 0; round < 2; ++round) {
+        frame->layouts = placed->layouts = loose->layouts = inner->layouts = 0;
+        placedShownAtFrameLayout = true;
+        frame->setVisible(true);
+        EXPECT_TRUE(inner->isShown());
+        EXPECT_EQ(frame->layouts, 1) << round;
+        EXPECT_FALSE(placedShownAtFrameLayout) << round << ": the parent lays out before it shows its children";
+        EXPECT_EQ(placed->layouts, 1) << round << ": placed by the parent's layout, not laid out again";
+        EXPECT_EQ(loose->layouts, 1) << round << ": placed by nobody, it lays itself out";
+        EXPECT_EQ(inner->layouts, 1) << round;
+        EXPECT_EQ(placed->boundsWhenShown, placed->getBounds()) << round << ": shown at its final bounds";
+        EXPECT_FALSE(placed->boundsWhenShown.isEmpty());
+        frame->setVisible(false);
+        EXPECT_FALSE(inner->isShown());
+    }
+    frame->onLayout = nullptr;
+    placedChild = nullptr;
+    frame->destroy();
+}
+
 TEST(WindowTree, HitTestingPicksFirstInListOrderAndDescendsOnlyThroughShownLightweights)
 {
     Reference<Frame> frame(new Frame());
