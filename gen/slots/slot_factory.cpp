@@ -1,7 +1,8 @@
 // Invariants: the table is sorted by the bytes of its keywords (a test
-// checks it), so a keyword is found by binary search in at most seven
-// comparisons whatever the descriptors hold; nothing but the node's "type"
-// child is read.
+// checks it); a keyword is found through a hash of its bytes in an index
+// at most half full, so nearly every lookup compares one keyword whatever
+// the descriptors hold (a set looks up tens of thousands); nothing but the
+// node's "type" child is read.
 #include "gen/slots/slot_factory.h"
 
 #include <string.h>
@@ -184,6 +185,33 @@ const uint32_t KEYWORD_COUNT = sizeof KEYWORDS / sizeof KEYWORDS[0];
 // One bit per table row: the keywords skipped in this run.
 uint8_t reported[(KEYWORD_COUNT + 7) / 8];
 
+// The keywords' rows by hash (row + 1; 0 is empty), open addressed.
+const uint32_t INDEX_SIZE = 256;
+const uint32_t INDEX_MASK = INDEX_SIZE - 1;
+static_assert(KEYWORD_COUNT * 2 <= INDEX_SIZE && KEYWORD_COUNT < 255, "the index stays at most half full");
+
+// FNV-1a over the bytes up to the terminating zero.
+uint32_t keywordHash(const char* text)
+{
+    uint32_t hash = 2166136261u;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
+        hash = (hash ^ *p) * 16777619u;
+    return hash;
+}
+
+struct KeywordIndex {
+    uint8_t rows[INDEX_SIZE];
+    KeywordIndex() : rows()
+    {
+        for (uint32_t i = 0; i < KEYWORD_COUNT; ++i) {
+            uint32_t at = keywordHash(KEYWORDS[i].keyword) & INDEX_MASK;
+            while (rows[at] != 0)
+                at = (at + 1) & INDEX_MASK;
+            rows[at] = static_cast<uint8_t>(i + 1);
+        }
+    }
+};
+
 const JSNode* typeChild(const JSNode* node)
 {
     for (const JSNode* c = firstChild(node); c; c = c->next)
@@ -202,22 +230,15 @@ const SlotKeyword* slotKeywords(uint32_t* count)
 
 const SlotKeyword* findSlotKeyword(const char* keyword)
 {
-    uint32_t low = 0, high = KEYWORD_COUNT;
-    while (low < high) {
-        uint32_t mid = low + (high - low) / 2;
-        // The first letter settles most probes without a call.
-        const char* probe = KEYWORDS[mid].keyword;
-        int order = static_cast<unsigned char>(probe[0]) - static_cast<unsigned char>(keyword[0]);
-        if (order == 0 && probe[0])
-            order = strcmp(probe + 1, keyword + 1);
-        if (order == 0)
-            return &KEYWORDS[mid];
-        if (order < 0)
-            low = mid + 1;
-        else
-            high = mid;
+    static const KeywordIndex index;
+    const uint8_t* rows = index.rows;
+    for (uint32_t at = keywordHash(keyword) & INDEX_MASK;; at = (at + 1) & INDEX_MASK) {
+        if (rows[at] == 0)
+            return nullptr;
+        const SlotKeyword& row = KEYWORDS[rows[at] - 1];
+        if (strcmp(row.keyword, keyword) == 0)
+            return &row;
     }
-    return nullptr;
 }
 
 void startSlotRun() { memset(reported, 0, sizeof reported); }

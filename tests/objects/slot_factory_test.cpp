@@ -25,10 +25,11 @@ TEST(SlotFactory, TableHoldsEveryKeywordOnceInByteOrder)
         ASSERT_NE(row, nullptr) << keyword;
         EXPECT_STREQ(row->keyword, keyword);
     }
-    EXPECT_EQ(findSlotKeyword("String"), nullptr);
-    EXPECT_EQ(findSlotKeyword(""), nullptr);
-    EXPECT_EQ(findSlotKeyword("zzz"), nullptr);
-    EXPECT_EQ(findSlotKeyword("aa"), nullptr);
+    // Near misses: case, prefixes and extensions of keywords, bytes past
+    // seven bits; none is a keyword.
+    for (const char* text : {"String", "", "zzz", "aa", "multinumberrang", "multinumberranges", "numberrangelis",
+                             "ip6add", "ip6addrx", "networkmap ", " cond", "co", "tuple\xff", "\xe9num"})
+        EXPECT_EQ(findSlotKeyword(text), nullptr) << text;
 }
 
 struct NodeCase {
