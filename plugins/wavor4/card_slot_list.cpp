@@ -5,6 +5,7 @@
 // cards, the status bar and panes, the compression status, the tool
 // buttons and the reset command.
 #include "plugins/wavor4/card_slots.h"
+#include "plugins/wavor4/condition_rows.h"
 #include "plugins/wavor4/condition_tests.h"
 #include "plugins/wavor4/mode_toggle.h"
 #include "plugins/wavor4/scan_list_convertor.h"
@@ -360,44 +361,7 @@ SDoit& resetConfiguration()
     return reset;
 }
 
-// A condition of the card list: a clause on a slot of the form (or of a
-// status or deck slot, the container), a second clause or another
-// condition as alternative where given, and the host's hide flags.
-struct ConditionRow {
-    const char* name;
-    const char* container;
-    const char* slot;
-    bool (*test)(const void*);
-    const char* otherCondition;
-    unsigned char hide, hideNow;
-    bool atherosOnly;
-    const char* secondContainer;
-    const char* secondSlot;
-    bool (*secondTest)(const void*);
-};
-
-void addConditions(SlotList& list, const ConditionRow* rows, unsigned int count, bool atheros)
-{
-    for (unsigned int i = 0; i < count; ++i) {
-        const ConditionRow& row = rows[i];
-        if (row.atherosOnly && !atheros)
-            continue;
-        SlotCondition& c = scond(row.name);
-        if (row.container)
-            c.on(row.container, row.slot, row.test);
-        else
-            c.on(row.slot, row.test);
-        if (row.secondSlot)
-            c.on(row.secondContainer, row.secondSlot, row.secondTest);
-        if (row.otherCondition)
-            c.orOn(row.otherCondition);
-        c.hide = row.hide;
-        c.hideDynamically = row.hideNow;
-        list.add(c);
-    }
-}
-
-void addConditions(SlotList& list, bool atheros)
+void addCardConditions(SlotList& list, bool atheros)
 {
     static const ConditionRow FIRST[] = {
         {"fixpower", "Tx Power", "Tx Power Mode", isOneOrTwo, nullptr, 0, 1, true, nullptr, nullptr, nullptr},
@@ -418,9 +382,9 @@ void addConditions(SlotList& list, bool atheros)
         {"N", nullptr, "hwtype", isSeven, nullptr, 1, 0, false, nullptr, nullptr, nullptr},
         {"Nmode", nullptr, "Band", isNBand, nullptr, 0, 1, false, nullptr, nullptr, nullptr},
     };
-    addConditions(list, FIRST, sizeof FIRST / sizeof FIRST[0], atheros);
+    addConditions(list, FIRST, atheros);
     list.add(advancedModeCondition());
-    addConditions(list, LAST, sizeof LAST / sizeof LAST[0], atheros);
+    addConditions(list, LAST, atheros);
 }
 
 } // namespace
@@ -491,7 +455,7 @@ SlotList& buildCardSlots(bool atheros)
     for (const auto& tool : TOOLS)
         list.add(toolButton(tool.caption, tool.producer));
     addAll(list, {sbutton("sep", nullptr), resetConfiguration()});
-    addConditions(list, atheros);
+    addCardConditions(list, atheros);
     return list;
 }
 

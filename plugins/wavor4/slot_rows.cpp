@@ -8,7 +8,11 @@ const unsigned int NO_SECOND_FIELD = 0xFFFFFFFFu;
 const unsigned int SET_LAYOUT = 4;
 const unsigned int TENTHS = 10;
 
-template <class N> N& number(N& slot, const SlotRow& row)
+CEnum& namesOf(const SlotRow& row) { return namedValues(row.names, row.values); }
+
+// One body for every number kind (their properties are SNumber's), so the
+// loop runs the same code for each of them.
+[[gnu::noinline]] SNumber& number(SNumber& slot, const SlotRow& row)
 {
     if (!(row.flags & UNBOUND))
         slot.id(nv::u32_id(row.field));
@@ -21,6 +25,8 @@ template <class N> N& number(N& slot, const SlotRow& row)
         slot.defaultNumber = row.value;
         slot.hasDefault = true;
     }
+    if (row.names)
+        slot.enumeration = &namesOf(row);
     return slot;
 }
 
@@ -43,6 +49,21 @@ SSet& set(const SlotRow& row, bool withSecondField)
         slot.id(nv::u32_id(row.field), NO_SECOND_FIELD);
     else
         slot.id(nv::u32_id(row.field));
+    if (row.flags & DEFAULTED)
+        slot.defaultSet = row.value;
+    if (row.flags & LAID_OUT)
+        slot.layout = SET_LAYOUT;
+    return slot;
+}
+
+[[gnu::noinline]] SString& text(SString& slot, const SlotRow& row)
+{
+    if (!(row.flags & UNBOUND))
+        slot.id(nv::string_id(row.field));
+    if (row.flags & BOUNDED) {
+        slot.minLength = row.minimum;
+        slot.maxLength = row.maximum;
+    }
     return slot;
 }
 
@@ -58,13 +79,16 @@ Slot* made(const SlotRow& row)
     case Made::Bytes: return &number(sbytes(row.caption), row);
     case Made::Unit: return &number(sunit(row.caption), row);
     case Made::Tenths: {
-        SFixedPoint& slot = number(sfixedPoint(row.caption), row);
+        SFixedPoint& slot = sfixedPoint(row.caption);
+        number(slot, row);
         slot.divisor = TENTHS;
         return &slot;
     }
     case Made::Interval: {
-        SInterval& slot = number(sinterval(row.caption), row);
-        slot.intervalSetting = row.value;
+        SInterval& slot = sinterval(row.caption);
+        number(slot, row);
+        if (!(row.flags & DEFAULTED))
+            slot.intervalSetting = row.value;
         return &slot;
     }
     case Made::Flag: {
@@ -73,12 +97,8 @@ Slot* made(const SlotRow& row)
             slot.id(nv::bool_id(row.field));
         return &slot;
     }
-    case Made::Text: {
-        SString& slot = sstring(row.caption);
-        if (!(row.flags & UNBOUND))
-            slot.id(nv::string_id(row.field));
-        return &slot;
-    }
+    case Made::Text: return &text(sstring(row.caption), row);
+    case Made::Secret: return &text(ssecret(row.caption), row);
     case Made::Mac: {
         SMACAddress& slot = smacAddress(row.caption);
         if (!(row.flags & UNBOUND))
@@ -87,24 +107,52 @@ Slot* made(const SlotRow& row)
     }
     case Made::Choice: {
         // The names first, as a choice made by a call takes them.
-        CEnum& names = cenum(row.names);
+        CEnum& names = namesOf(row);
         return &choice(row, names);
     }
     case Made::ChoiceOf: return &choice(row, **row.kept);
     case Made::Set: {
         SSet& slot = set(row, false);
-        slot.enumeration = &cenum(row.names);
+        slot.enumeration = &namesOf(row);
         return &slot;
     }
     case Made::LaidOutSet: {
         SSet& slot = set(row, true);
-        slot.enumeration = &cenum(row.names);
+        slot.enumeration = &namesOf(row);
         slot.layout = SET_LAYOUT;
+        return &slot;
+    }
+    case Made::SingleSet: {
+        SSet& slot = set(row, true);
+        slot.enumeration = &namesOf(row);
         return &slot;
     }
     case Made::SetOf: {
         SSet& slot = set(row, true);
         slot.enumeration = *row.kept;
+        return &slot;
+    }
+    case Made::RangeList: {
+        SNumberRangeList& slot = snumberRangeList(row.caption);
+        slot.id(nv::u32_array_id(row.field));
+        return &slot;
+    }
+    case Made::NumberList: {
+        SMultiNumber& slot = smultiNumber(row.caption);
+        slot.id(nv::u32_array_id(row.field));
+        slot.element = &snumber(nullptr);
+        return &slot;
+    }
+    case Made::TextList: {
+        SMultiString& slot = smultiString(row.caption);
+        slot.id(nv::string_array_id(row.field));
+        slot.element = &sstring(nullptr);
+        return &slot;
+    }
+    case Made::NumberPair: {
+        STuple& slot = stuple(row.caption);
+        slot.add(snumber(nullptr).id(nv::u32_id(row.field)));
+        slot.add(snumber(nullptr).id(nv::u32_id(row.value)));
         return &slot;
     }
     }
@@ -134,8 +182,13 @@ Slot* madeBy(const SlotRow& row, unsigned char skipped)
     return slot;
 }
 
-template <class To>
-void addEach(To& to, const SlotRow* rows, unsigned int count, std::initializer_list<Added> held, unsigned char skipped)
+// One loop for every kind of container: each kind gives only its add.
+using AddSlot = void (*)(void* to, Slot& slot);
+
+template <class To> void addTo(void* to, Slot& slot) { static_cast<To*>(to)->add(slot); }
+
+[[gnu::noinline, gnu::noclone]] void addEach(void* to, AddSlot add, const SlotRow* rows, unsigned int count,
+                                             std::initializer_list<Added> held, unsigned char skipped)
 {
     const Added* next = held.begin();
     for (unsigned int i = 0; i < count; ++i) {
@@ -143,22 +196,39 @@ void addEach(To& to, const SlotRow* rows, unsigned int count, std::initializer_l
         if (!slot && rows[i].made == Made::Held && next != held.end())
             slot = (next++)->slot;
         if (slot)
-            to.add(*slot);
+            add(to, *slot);
     }
 }
 
 } // namespace
 
+CEnum& namedValues(const char* const* names, const unsigned int* values)
+{
+    if (!values)
+        return cenum(names);
+    static const char* const NO_NAMES[] = {nullptr};
+    CEnum& made = cenum(NO_NAMES);
+    for (unsigned int i = 0; names[i]; ++i)
+        made.add(values[i], names[i]);
+    return made;
+}
+
 void addRows(SlotList& to, const SlotRow* rows, unsigned int count, std::initializer_list<Added> held,
              unsigned char skipped)
 {
-    addEach(to, rows, count, held, skipped);
+    addEach(&to, addTo<SlotList>, rows, count, held, skipped);
 }
 
 void addRows(CType& to, const SlotRow* rows, unsigned int count, std::initializer_list<Added> held,
              unsigned char skipped)
 {
-    addEach(to, rows, count, held, skipped);
+    addEach(&to, addTo<CType>, rows, count, held, skipped);
+}
+
+void addRows(SStatus& to, const SlotRow* rows, unsigned int count, std::initializer_list<Added> held,
+             unsigned char skipped)
+{
+    addEach(&to, addTo<SStatus>, rows, count, held, skipped);
 }
 
 PLUGIN_END

@@ -23,15 +23,21 @@ enum class Made : unsigned char {
     Bytes,      // SBytes on a u32 field
     Unit,       // SUnit on a u32 field
     Tenths,     // SFixedPoint on a u32 field, ten stored units per shown one
-    Interval,   // SInterval on a u32 field, the row's value its interval property (never defaulted)
+    Interval,   // SInterval on a u32 field, the row's value its interval property unless defaulted
     Flag,       // SBool on a bool field
-    Text,       // SString on a string field
+    Text,       // SString on a string field; bounded: its least and most length
+    Secret,     // SSecret on a string field; bounded as a text
     Mac,        // SMACAddress on a raw field
     Choice,     // SEnum on a u32 field; its names (`names`) made before it
     ChoiceOf,   // SEnum on a u32 field offering the enumeration `kept` points to
     Set,        // SSet on a u32 field; its names made after it
     LaidOutSet, // SSet on a u32 field and no second field, in the set layout; names made after it
     SetOf,      // SSet on a u32 field and no second field offering the enumeration `kept` points to
+    SingleSet,  // SSet on a u32 field and no second field, in the host's own layout; names made after it
+    RangeList,  // SNumberRangeList on a u32 array field
+    NumberList, // SMultiNumber on a u32 array field, each element an SNumber
+    TextList,   // SMultiString on a string array field, each element an SString
+    NumberPair, // STuple of two SNumbers on the u32 fields `field` and `value`
 };
 
 // Row flags.
@@ -42,13 +48,15 @@ const unsigned char REPORTED = OPTIONAL_VALUE | READ_ONLY;
 // A number within the row's minimum and maximum.
 const unsigned char BOUNDED = 4;
 // The row's value as default: a number's two default properties and its
-// has-default flag; a choice's default value alone.
+// has-default flag; a choice's default value alone; a set's default set.
 const unsigned char DEFAULTED = 8;
 // A slot bound to no field.
 const unsigned char UNBOUND = 16;
 // Rows only the Atheros cards show, and rows only the Prism card shows.
 const unsigned char ATHEROS_ONLY = 32;
 const unsigned char PRISM_ONLY = 64;
+// A set in the host's set layout (LaidOutSet always is).
+const unsigned char LAID_OUT = 128;
 
 // A row of a table; tables are constexpr, so they are data the loader
 // maps, with no code run to make them. Rows are written as a kind's row
@@ -63,8 +71,9 @@ struct SlotRow {
     const char* condition = nullptr;
     const char* postfix = nullptr;
     int width = 0;
-    const char* const* names = nullptr; // Choice, Set, LaidOutSet: a null-ended list
-    CEnum* const* kept = nullptr;       // ChoiceOf, SetOf: where the enumeration is kept
+    const char* const* names = nullptr;   // Choice, the sets, a number's named values: a null-ended list
+    const unsigned int* values = nullptr; // the names' own values (null: 0, 1, 2, ...)
+    CEnum* const* kept = nullptr;         // ChoiceOf, SetOf: where the enumeration is kept
     unsigned int minimum = 0, maximum = 0, value = 0;
 
     constexpr SlotRow when(const char* conditionName) const
@@ -112,6 +121,21 @@ struct SlotRow {
         row.value = setting;
         return row;
     }
+    // The names are given these values, in order, in place of 0, 1, 2, ...
+    constexpr SlotRow valued(const unsigned int* ownValues) const
+    {
+        SlotRow row = *this;
+        row.values = ownValues;
+        return row;
+    }
+    // A number whose values in the list show the names in place of the
+    // number.
+    constexpr SlotRow naming(const char* const* list) const
+    {
+        SlotRow row = *this;
+        row.names = list;
+        return row;
+    }
     constexpr SlotRow hostFlag(unsigned char bits) const
     {
         SlotRow row = *this;
@@ -141,6 +165,13 @@ constexpr SlotRow numberRow(const char* caption, unsigned int field) { return sl
 constexpr SlotRow integerRow(const char* caption, unsigned int field) { return slotRow(Made::Integer, caption, field); }
 constexpr SlotRow flagRow(const char* caption, unsigned int field) { return slotRow(Made::Flag, caption, field); }
 constexpr SlotRow textRow(const char* caption, unsigned int field) { return slotRow(Made::Text, caption, field); }
+// Two counters shown in one column.
+constexpr SlotRow pairRow(const char* caption, unsigned int first, unsigned int second)
+{
+    SlotRow row = slotRow(Made::NumberPair, caption, first);
+    row.value = second;
+    return row;
+}
 // A choice or set of the names, a null-ended list (made with the row).
 constexpr SlotRow namesRow(Made made, const char* caption, unsigned int field, const char* const* names)
 {
@@ -156,12 +187,18 @@ constexpr SlotRow keptRow(Made made, const char* caption, unsigned int field, CE
     return row;
 }
 
+// The names (a null-ended list) as a host enumeration, each with its value
+// in `values` where that is given, else 0, 1, 2, ...
+CEnum& namedValues(const char* const* names, const unsigned int* values);
+
 // Makes the rows' slots in order and adds each to the list or type, a held
 // row adding the next of `held`; rows whose flags meet `skipped` are left
 // out (held rows never are).
 void addRows(SlotList& to, const SlotRow* rows, unsigned int count, std::initializer_list<Added> held,
              unsigned char skipped);
 void addRows(CType& to, const SlotRow* rows, unsigned int count, std::initializer_list<Added> held,
+             unsigned char skipped);
+void addRows(SStatus& to, const SlotRow* rows, unsigned int count, std::initializer_list<Added> held,
              unsigned char skipped);
 
 template <class To, unsigned int N>

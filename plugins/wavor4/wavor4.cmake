@@ -11,6 +11,7 @@ set(ZV_WAVOR4_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/card_slot_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/card_slots.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chain_enum.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/condition_rows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/condition_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connect_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/enum_listeners.cpp
