@@ -3,8 +3,9 @@
 // card's hardware facts in its status "info" (sub-types by "hwtype"), and
 // the six card maps, each with a slot list of its own.
 #include "plugins/wavor4/card_slots.h"
+#include "plugins/wavor4/condition_rows.h"
 #include "plugins/wavor4/condition_tests.h"
-#include "plugins/wavor4/slot_setters.h"
+#include "plugins/wavor4/slot_rows.h"
 #include "plugins/wavor4/slot_runs.h"
 #include "plugins/wavor4/wavor4.h"
 #include "plugins/wavor4/wireless_names.h"
@@ -26,29 +27,10 @@ const unsigned char FLAG_BIT_2 = 2;
 const unsigned char FLAG_BIT_4 = 4;
 const unsigned char THIRD_ENUM_FLAG = 4;
 
-template <class S> S& flagged(S& slot, unsigned char bit)
-{
-    slot.flags |= bit;
-    return slot;
-}
-
 template <class S> S& u32(S& slot, unsigned int field)
 {
     slot.id(nv::u32_id(field));
     return slot;
-}
-
-WAVOR4_MAKER SlotCondition& condition(const char* name, const char* slot, bool (*test)(const void*))
-{
-    SlotCondition& c = scond(name);
-    c.on(slot, test);
-    return c;
-}
-
-template <class C> C& hiding(C& c)
-{
-    c.hide = 1;
-    return c;
 }
 
 STab& firstTab(const char* caption)
@@ -56,29 +38,6 @@ STab& firstTab(const char* caption)
     STab& tab = stab(caption);
     tab.firstTab = true;
     return tab;
-}
-
-SNumberRangeList& frequencies(const char* caption, unsigned int field)
-{
-    SNumberRangeList& list = snumberRangeList(caption);
-    list.id(nv::u32_array_id(field));
-    return flagged(list, FLAG_BIT_2);
-}
-
-SMultiNumber& chains(const char* caption, unsigned int field)
-{
-    SMultiNumber& list = smultiNumber(caption);
-    list.id(nv::u32_array_id(field));
-    list.element = &snumber(nullptr);
-    return flagged(list, FLAG_BIT_2);
-}
-
-SMultiString& chainNames(const char* caption, unsigned int field)
-{
-    SMultiString& list = smultiString(caption);
-    list.id(nv::string_array_id(field));
-    list.element = &sstring(nullptr);
-    return flagged(list, FLAG_BIT_2);
 }
 
 // The card's hardware facts, fetched from 88, 3 as soon as a form opens.
@@ -95,37 +54,34 @@ SStatus& cardInfo()
     chip.readOnly = true;
     chip.textProperty = KEY_TEXT_PROPERTY;
     chip.condition = "atheros";
-    SString& pci = sstring("PCI Info");
-    pci.id(nv::string_id(0x191));
-    pci.readOnly = true;
-    pci.condition = "hw";
-    SBool& defcal = sbool("defcal");
-    defcal.id(nv::bool_id(0x12E));
 
+    static constexpr SlotRow FACTS[] = {
+        heldRow(), // Firmware
+        heldRow(), // Chip Info
+        textRow("PCI Info", 0x191).with(READ_ONLY).when("hw"),
+        numberRow("wcaps", 0x190).hostFlag(FLAG_BIT_2),
+        numberRow("bands", 3).hostFlag(FLAG_BIT_2),
+        numberRow("type", 0xC8).hostFlag(FLAG_BIT_2),
+        flagRow("defcal", 0x12E).hostFlag(FLAG_BIT_2),
+        slotRow(Made::RangeList, "freq-2GHz", 4).hostFlag(FLAG_BIT_2),
+        slotRow(Made::RangeList, "freq-5GHz", 5).hostFlag(FLAG_BIT_2),
+        slotRow(Made::RangeList, "freq-5GHz-turbo", 6).hostFlag(FLAG_BIT_2),
+        slotRow(Made::RangeList, "freq-2GHz-g", 7).hostFlag(FLAG_BIT_2),
+        slotRow(Made::RangeList, "freq-2GHz-g-turbo", 0xD).hostFlag(FLAG_BIT_2),
+        slotRow(Made::RangeList, "freq-5GHz-10MHz", 0xF).hostFlag(FLAG_BIT_2),
+        slotRow(Made::RangeList, "freq-5GHz-5MHz", 0x10).hostFlag(FLAG_BIT_2),
+        slotRow(Made::RangeList, "freq-2GHz-10MHz", 0x11).hostFlag(FLAG_BIT_2),
+        slotRow(Made::RangeList, "freq-2GHz-5MHz", 0x12).hostFlag(FLAG_BIT_2),
+        slotRow(Made::RangeList, "freq-5GHz-11n", 0x13).hostFlag(FLAG_BIT_2),
+        slotRow(Made::RangeList, "freq-2GHz-11n", 0x14).hostFlag(FLAG_BIT_2),
+        slotRow(Made::NumberList, "tx-ht-chains", 0x1F4).hostFlag(FLAG_BIT_2),
+        slotRow(Made::TextList, "tx-ht-chain-names", 0x1F5).hostFlag(FLAG_BIT_2),
+        slotRow(Made::NumberList, "rx-ht-chains", 0x1F6).hostFlag(FLAG_BIT_2),
+        slotRow(Made::TextList, "rx-ht-chain-names", 0x1F7).hostFlag(FLAG_BIT_2),
+    };
     SStatus& info = sstatus("info");
     info.path(INFO_PATH).cmd(CMD_GETOBJ, CMD_GETALL).autoStart().autoRefresh(0);
-    addAll(info, {firmware,
-                  chip,
-                  pci,
-                  flagged(u32(snumber("wcaps"), 0x190), FLAG_BIT_2),
-                  flagged(u32(snumber("bands"), 3), FLAG_BIT_2),
-                  flagged(u32(snumber("type"), 0xC8), FLAG_BIT_2),
-                  flagged(defcal, FLAG_BIT_2),
-                  frequencies("freq-2GHz", 4),
-                  frequencies("freq-5GHz", 5),
-                  frequencies("freq-5GHz-turbo", 6),
-                  frequencies("freq-2GHz-g", 7),
-                  frequencies("freq-2GHz-g-turbo", 0xD),
-                  frequencies("freq-5GHz-10MHz", 0xF),
-                  frequencies("freq-5GHz-5MHz", 0x10),
-                  frequencies("freq-2GHz-10MHz", 0x11),
-                  frequencies("freq-2GHz-5MHz", 0x12),
-                  frequencies("freq-5GHz-11n", 0x13),
-                  frequencies("freq-2GHz-11n", 0x14),
-                  chains("tx-ht-chains", 0x1F4),
-                  chainNames("tx-ht-chain-names", 0x1F5),
-                  chains("rx-ht-chains", 0x1F6),
-                  chainNames("rx-ht-chain-names", 0x1F7)});
+    addRows(info, FACTS, {firmware, chip});
     return info;
 }
 
@@ -144,48 +100,67 @@ const CardMap CARD_MAPS[] = {
 
 CMap& buildWlanMap()
 {
+    static constexpr SlotRow SLOTS[] = {
+        numberRow("hwtype", 0x7D1)
+            .with(READ_ONLY)
+            .bounded(NO_HWTYPE, NO_HWTYPE)
+            .startingAt(NO_HWTYPE)
+            .hostFlag(FLAG_BIT_2),
+        heldRow(), // the first tab
+        separatorRow(),
+        numberRow("MTU", 0x10064).bounded(32, 2290).startingAt(1500).hostFlag(FLAG_BIT_4),
+        slotRow(Made::Mac, "MAC Address", 0x3E9).wide(105),
+        heldRow(), // ARP
+        tabRow("Wireless").when("hw,vap"),
+        heldRow(), // Mode
+        heldRow(), // Band
+        heldRow(), // Frequency
+        textRow("SSID", 0x7D3).with(OPTIONAL_VALUE).wide(60).when("hw,vap"),
+    };
+    static constexpr ConditionRow CONDITIONS[] = {
+        {"hw", nullptr, "type", isWireless, nullptr, 1, 0, false, nullptr, "hwtype", isSet},
+        {"hw,vap", nullptr, "type", isWireless, nullptr, 1, 0, false, nullptr, nullptr, nullptr},
+    };
+
     CMap& map = cmap("Interface");
     map.inherit("iface", ANY_INTERFACE).generic("wlan", "type").hostFlag(0);
 
-    SNumber& hwtype = u32(snumber("hwtype"), 0x7D1);
-    hwtype.readOnly = true;
-    startingAt(bounded(hwtype, NO_HWTYPE, NO_HWTYPE), NO_HWTYPE);
-    SMACAddress& mac = smacAddress("MAC Address");
-    mac.id(nv::raw_id(0x3E9));
     SEnum& arp = u32(senum("ARP"), 0x3EA);
     arp.enumeration = &cenum(arpsEnum);
     arp.defaultValue = 1;
+    arp.width = 50;
     SEnum& mode = u32(senum("Mode"), 0x7D2);
     mode.enumeration = &valueNames(INTERFACE_MODES);
+    mode.width = 45;
+    mode.condition = "hw";
     BandSlot& band = bandSlot("Band");
     band.id(nv::u32_id(0x7D5));
     band.enumeration = &valueNames(BANDS);
     band.enumFlags |= THIRD_ENUM_FLAG;
+    band.width = 45;
+    band.condition = "hw";
     FrequencySlot& frequency = frequencySlot("Frequency");
     frequency.id(nv::u32_id(0x7D4));
-    SString& ssid = sstring("SSID");
-    ssid.id(nv::string_id(0x7D3));
+    frequency.postfix = "MHz";
+    frequency.width = 55;
+    frequency.condition = "hw";
 
-    SlotCondition& hw = condition("hw", "type", isWireless);
-    hw.on("hwtype", isSet);
-    SlotCondition& hwOrVap = condition("hw,vap", "type", isWireless);
-
-    addAll(map,
-           {flagged(hwtype, FLAG_BIT_2), firstTab("General"), sseparator(nullptr),
-            flagged(startingAt(bounded(u32(snumber("MTU"), 0x10064), 32, 2290), 1500), FLAG_BIT_4), wide(mac, 105),
-            wide(arp, 50), when(stab("Wireless"), "hw,vap"), when(wide(mode, 45), "hw"), when(wide(band, 45), "hw"),
-            when(wide(unit(frequency, "MHz"), 55), "hw"), when(wide(optionalSlot(ssid), 60), "hw,vap")});
-    addAll(map, {hiding(hw), hiding(hwOrVap)});
+    addRows(map, SLOTS, {firstTab("General"), arp, mode, band, frequency});
+    addConditions(map, CONDITIONS);
     return map;
 }
 
 CMap& buildAthMap()
 {
+    static constexpr ConditionRow CONDITIONS[] = {
+        {"prism", nullptr, "type", isFour, nullptr, 1, 0, false, nullptr, nullptr, nullptr},
+        {"atheros", nullptr, "type", isNotFourAndSet, nullptr, 1, 0, false, nullptr, nullptr, nullptr},
+        {"hw", nullptr, "type", isSet, nullptr, 0, 0, false, nullptr, nullptr, nullptr},
+    };
     CMap& map = cmap("Wireless");
     map.inherit("wlan", WIRELESS_TYPE).generic("ath", "hwtype").interfaceMapFlags(1, 0);
     addAll(map, {firstTab("General"), sseparator(nullptr), cardInfo()});
-    addAll(map, {hiding(condition("prism", "type", isFour)), hiding(condition("atheros", "type", isNotFourAndSet)),
-                 condition("hw", "type", isSet)});
+    addConditions(map, CONDITIONS);
     return map;
 }
 
