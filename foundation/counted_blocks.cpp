@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "foundation/base.h"
+
 // live counts the block's unreleased cuts, plus one while a cutter cuts
 // from it; alive is the count of the cutter that made the block.
 struct BlockCutter::Block {
@@ -17,6 +19,8 @@ namespace {
 
 const size_t blockBytes = 16 * 1024;
 const size_t maxAlignment = 16;
+// A cut longer than this less its pointer and alignment has a block of its own.
+const size_t blockRoomQuarter = (blockBytes - sizeof(BlockCutter::Block)) / 4;
 
 unsigned char* roomOf(void* b) { return static_cast<unsigned char*>(b) + sizeof(BlockCutter::Block); }
 
@@ -32,7 +36,25 @@ size_t cutOffset(unsigned char* room, size_t used, size_t alignment)
 
 } // namespace
 
+// The common case, a short cut that fits the block being cut from, takes
+// no call and no register spill: everything else is cutSlowly's.
 void* BlockCutter::cut(size_t size)
+{
+    Block* b = cutting;
+    if (b && b->live != 1 && size <= blockRoomQuarter - sizeof(void*) - alignment) {
+        const size_t at = cutOffset(roomOf(b), b->used, alignment);
+        if (at + size <= b->room) {
+            unsigned char* place = roomOf(b) + at;
+            memcpy(place - sizeof b, &b, sizeof b);
+            b->used = at + size;
+            ++b->live;
+            return place;
+        }
+    }
+    return cutSlowly(size);
+}
+
+ZV_NOINLINE void* BlockCutter::cutSlowly(size_t size)
 {
     if (size > static_cast<size_t>(-1) / 4)
         return nullptr;

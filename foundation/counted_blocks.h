@@ -36,6 +36,8 @@ public:
     struct Block; // the header before each block's room
 
 private:
+    void* cutSlowly(size_t size);
+
     Block* cutting; // the block new cuts come from, or null
     size_t alignment;
     size_t alive;
