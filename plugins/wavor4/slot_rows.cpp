@@ -84,6 +84,12 @@ Slot* made(const SlotRow& row)
         slot.divisor = TENTHS;
         return &slot;
     }
+    case Made::Fixed: {
+        SFixedPoint& slot = sfixedPoint(row.caption);
+        number(slot, row);
+        slot.divisor = row.value;
+        return &slot;
+    }
     case Made::Interval: {
         SInterval& slot = sinterval(row.caption);
         number(slot, row);
@@ -95,6 +101,19 @@ Slot* made(const SlotRow& row)
         SBool& slot = sbool(row.caption);
         if (!(row.flags & UNBOUND))
             slot.id(nv::bool_id(row.field));
+        if (row.flags & DEFAULTED)
+            slot.defaultOn = row.value != 0;
+        return &slot;
+    }
+    case Made::Letter: {
+        SFlag& slot = sflag(row.caption);
+        slot.id(nv::bool_id(row.field));
+        slot.letter = row.names[0];
+        return &slot;
+    }
+    case Made::Address: {
+        SIPAddress& slot = sipAddress(row.caption);
+        slot.id(nv::be32_id(row.field));
         return &slot;
     }
     case Made::Text: return &text(sstring(row.caption), row);
@@ -149,6 +168,22 @@ Slot* made(const SlotRow& row)
         slot.element = &sstring(nullptr);
         return &slot;
     }
+    case Made::NumberRange: {
+        SNumberRange& slot = snumberRange(row.caption);
+        slot.id(nv::u32_id(row.field), nv::u32_id(row.value));
+        return &slot;
+    }
+    case Made::IntegerRange: {
+        SIntegerRange& slot = sintegerRange(row.caption);
+        slot.id(nv::u32_id(row.field), nv::u32_id(row.value));
+        if (row.flags & BOUNDED) {
+            slot.minimum = static_cast<int>(row.minimum);
+            slot.maximum = static_cast<int>(row.maximum);
+        }
+        return &slot;
+    }
+    case Made::Enable: return &senable(nullptr);
+    case Made::Comment: return &scomment(nullptr);
     case Made::NumberPair: {
         STuple& slot = stuple(row.caption);
         slot.add(snumber(nullptr).id(nv::u32_id(row.field)));

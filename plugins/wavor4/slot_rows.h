@@ -14,30 +14,37 @@
 PLUGIN_BEGIN
 
 enum class Made : unsigned char {
-    Held,       // the next of the slots made before the table
-    Separator,  // no caption
-    Tab,        // no field
-    Number,     // SNumber on a u32 field
-    Integer,    // SInteger on a u32 field
-    Bitrate,    // SBitrate on a u32 field
-    Bytes,      // SBytes on a u32 field
-    Unit,       // SUnit on a u32 field
-    Tenths,     // SFixedPoint on a u32 field, ten stored units per shown one
-    Interval,   // SInterval on a u32 field, the row's value its interval property unless defaulted
-    Flag,       // SBool on a bool field
-    Text,       // SString on a string field; bounded: its least and most length
-    Secret,     // SSecret on a string field; bounded as a text
-    Mac,        // SMACAddress on a raw field
-    Choice,     // SEnum on a u32 field; its names (`names`) made before it
-    ChoiceOf,   // SEnum on a u32 field offering the enumeration `kept` points to
-    Set,        // SSet on a u32 field; its names made after it
-    LaidOutSet, // SSet on a u32 field and no second field, in the set layout; names made after it
-    SetOf,      // SSet on a u32 field and no second field offering the enumeration `kept` points to
-    SingleSet,  // SSet on a u32 field and no second field, in the host's own layout; names made after it
-    RangeList,  // SNumberRangeList on a u32 array field
-    NumberList, // SMultiNumber on a u32 array field, each element an SNumber
-    TextList,   // SMultiString on a string array field, each element an SString
-    NumberPair, // STuple of two SNumbers on the u32 fields `field` and `value`
+    Held,         // the next of the slots made before the table
+    Separator,    // no caption
+    Tab,          // no field
+    Number,       // SNumber on a u32 field
+    Integer,      // SInteger on a u32 field
+    Bitrate,      // SBitrate on a u32 field
+    Bytes,        // SBytes on a u32 field
+    Unit,         // SUnit on a u32 field
+    Tenths,       // SFixedPoint on a u32 field, ten stored units per shown one
+    Fixed,        // SFixedPoint on a u32 field, the row's value stored units per shown one (never defaulted)
+    Interval,     // SInterval on a u32 field, the row's value its interval property unless defaulted
+    Flag,         // SBool on a bool field; defaulted: on when the row's value is not 0
+    Letter,       // SFlag on a bool field, its letter the first of `names`
+    Address,      // SIPAddress on a big-endian u32 field
+    Text,         // SString on a string field; bounded: its least and most length
+    Secret,       // SSecret on a string field; bounded as a text
+    Mac,          // SMACAddress on a raw field
+    Choice,       // SEnum on a u32 field; its names (`names`) made before it
+    ChoiceOf,     // SEnum on a u32 field offering the enumeration `kept` points to
+    Set,          // SSet on a u32 field; its names made after it
+    LaidOutSet,   // SSet on a u32 field and no second field, in the set layout; names made after it
+    SetOf,        // SSet on a u32 field and no second field offering the enumeration `kept` points to
+    SingleSet,    // SSet on a u32 field and no second field, in the host's own layout; names made after it
+    RangeList,    // SNumberRangeList on a u32 array field
+    NumberList,   // SMultiNumber on a u32 array field, each element an SNumber
+    TextList,     // SMultiString on a string array field, each element an SString
+    NumberPair,   // STuple of two SNumbers on the u32 fields `field` and `value`
+    NumberRange,  // SNumberRange on the u32 fields `field` and `value`
+    IntegerRange, // SIntegerRange on the u32 fields `field` and `value`; bounded: signed bounds
+    Enable,       // SEnable, no caption
+    Comment,      // SComment, no caption
 };
 
 // Row flags.
@@ -136,6 +143,13 @@ struct SlotRow {
         row.names = list;
         return row;
     }
+    // A fixed point's stored units per shown unit (the row's value).
+    constexpr SlotRow scaled(unsigned int units) const
+    {
+        SlotRow row = *this;
+        row.value = units;
+        return row;
+    }
     constexpr SlotRow hostFlag(unsigned char bits) const
     {
         SlotRow row = *this;
@@ -169,6 +183,13 @@ constexpr SlotRow textRow(const char* caption, unsigned int field) { return slot
 constexpr SlotRow pairRow(const char* caption, unsigned int first, unsigned int second)
 {
     SlotRow row = slotRow(Made::NumberPair, caption, first);
+    row.value = second;
+    return row;
+}
+// A range of two u32 fields.
+constexpr SlotRow rangeRow(Made made, const char* caption, unsigned int first, unsigned int second)
+{
+    SlotRow row = slotRow(made, caption, first);
     row.value = second;
     return row;
 }
