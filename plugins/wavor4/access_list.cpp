@@ -3,6 +3,7 @@
 // wireless interface or all of them, within a signal range and a time of
 // the week) may authenticate and forward, and with which keys.
 #include "plugins/host/field_predicates.h"
+#include "plugins/wavor4/slot_rows.h"
 #include "plugins/wavor4/slot_runs.h"
 #include "plugins/wavor4/wavor4.h"
 
@@ -21,35 +22,6 @@ const unsigned int KEY_TEXT_PROPERTY = 10;
 
 const char* const KEY_ALGORITHMS[] = {"none", "40bit wep", "104 bit wep", "aes-ccm", nullptr};
 const char* const DAYS[] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat", nullptr};
-
-template <class S> S& wide(S& slot, int width)
-{
-    slot.width = width;
-    return slot;
-}
-
-template <class S> S& optionalSlot(S& slot)
-{
-    slot.optional = true;
-    return slot;
-}
-
-WAVOR4_MAKER SUnit& limit(const char* caption, unsigned int field)
-{
-    SUnit& slot = sunit(caption);
-    slot.id(nv::u32_id(field));
-    slot.optional = true;
-    return slot;
-}
-
-WAVOR4_MAKER SBool& onByDefault(const char* caption, unsigned int field, int width)
-{
-    SBool& slot = sbool(caption);
-    slot.id(nv::bool_id(field));
-    slot.defaultOn = true;
-    slot.width = width;
-    return slot;
-}
 
 WAVOR4_MAKER SSecret& secret(const char* caption, unsigned int field)
 {
@@ -115,24 +87,40 @@ SGroup& timeOfWeek()
 
 CMap& buildAccessList()
 {
+    static constexpr SlotRow ROWS[] = {
+        heldRow(), // MAC address
+        heldRow(), // interface
+        rangeRow(Made::IntegerRange, "Signal Strength Range", 0xF, 0x10)
+            .bounded(static_cast<unsigned int>(WEAKEST_SIGNAL), STRONGEST_SIGNAL)
+            .wide(60),
+        separatorRow(),
+        slotRow(Made::Unit, "AP Tx Limit", 8).with(OPTIONAL_VALUE),
+        slotRow(Made::Unit, "Client Tx Limit", 9).with(OPTIONAL_VALUE),
+        separatorRow(),
+        flagRow("Authentication", 2).startingAt(1).wide(100),
+        flagRow("Forwarding", 3).startingAt(1).wide(80),
+        separatorRow(),
+        heldRow(), // private key
+        slotRow(Made::Secret, "Private Pre Shared Key", 0xA),
+        slotRow(Made::Secret, "Management Protection Key", 0x11),
+        heldRow(), // time of the week
+        slotRow(Made::Enable),
+        slotRow(Made::Comment),
+    };
     CMap& map = cmap("Access List");
     map.path(ACCESS_LIST_PATH).hostFlag(1);
 
+    // Made first, as a new rule lists its values in the order its slots
+    // were made.
     SMACAddress& mac = smacAddress("MAC Address");
     mac.id(nv::raw_id(1));
+    mac.optional = true;
+    mac.width = 115;
     SEnum& iface = senum("Interface");
     iface.id(nv::u32_id(4));
     iface.enumeration = &cenum(defenum(mapfilter{ifacePath(), isType35}, ALL_INTERFACES, "all"));
-    SIntegerRange& signal = sintegerRange("Signal Strength Range");
-    signal.id(nv::u32_id(0xF), nv::u32_id(0x10));
-    signal.minimum = WEAKEST_SIGNAL;
-    signal.maximum = STRONGEST_SIGNAL;
-
-    addAll(map, {wide(optionalSlot(mac), 115), wide(iface, 100), wide(signal, 60), sseparator(nullptr),
-                 limit("AP Tx Limit", 8), limit("Client Tx Limit", 9), sseparator(nullptr),
-                 onByDefault("Authentication", 2, 100), onByDefault("Forwarding", 3, 80), sseparator(nullptr),
-                 privateKey(), secret("Private Pre Shared Key", 0xA), secret("Management Protection Key", 0x11),
-                 timeOfWeek(), senable(nullptr), scomment(nullptr)});
+    iface.width = 100;
+    addRows(map, ROWS, {mac, iface, privateKey(), timeOfWeek()});
     map.icon(moduleHandle, 302, 0);
     map.name("AP Access Rule", "MAC Address", nullptr);
     return map;

@@ -1,5 +1,6 @@
 // The result maps of the scan and frequency usage tools, built once by the
 // constructor and kept for their windows.
+#include "plugins/wavor4/slot_rows.h"
 #include "plugins/wavor4/wavor4.h"
 
 PLUGIN_BEGIN
@@ -15,47 +16,34 @@ const unsigned int FREQUENCY_USAGE_PATH[] = {88, 8, HOST_PATH_END};
 CMap* scanMap = nullptr;
 CMap* usageMap = nullptr;
 
-template <class S> S& wide(S& slot, int width)
-{
-    slot.width = width;
-    return slot;
-}
-
-SFlag& letterFlag(const char* caption, const char* letter, unsigned int field)
-{
-    SFlag& flag = sflag(caption);
-    flag.id(nv::bool_id(field));
-    flag.letter = letter;
-    return flag;
-}
-
 } // namespace
 
 void buildScanResultMap()
 {
-    SEnum& band = senum("Band");
-    band.id(nv::u32_id(3));
-    band.enumeration = &cenum(BAND_NAMES);
-    Slot* slots[] = {
-        &wide(smacAddress("Address").id(nv::raw_id(1)), 100),
-        &wide(sstring("SSID").id(nv::string_id(2)), 60),
-        &wide(band, 60),
-        &wide(snumber("Frequency").id(nv::u32_id(4)), 40),
-        &wide(sinteger("Signal Strength").id(nv::u32_id(6)), 40),
-        &wide(sinteger("Noise Floor").id(nv::u32_id(8)), 40),
-        &wide(sinteger("Signal To Noise").id(nv::u32_id(9)), 40),
-        &wide(sstring("Radio Name").id(nv::string_id(13)), 90),
-        &wide(sstring("Quendrix Version").id(nv::string_id(14)), 55),
-        &letterFlag("active", "A", 15),
-        &letterFlag("bss", "B", 5),
-        &letterFlag("privacy", "P", 7),
-        &letterFlag("quendrix network", "Q", 10),
-        &letterFlag("tandrel", "T", 11),
+    static constexpr const char* const ACTIVE[] = {"A", nullptr};
+    static constexpr const char* const BSS[] = {"B", nullptr};
+    static constexpr const char* const PRIVACY[] = {"P", nullptr};
+    static constexpr const char* const QUENDRIX_NETWORK[] = {"Q", nullptr};
+    static constexpr const char* const TANDREL[] = {"T", nullptr};
+    static constexpr SlotRow ROWS[] = {
+        slotRow(Made::Mac, "Address", 1).wide(100),
+        textRow("SSID", 2).wide(60),
+        namesRow(Made::Choice, "Band", 3, BAND_NAMES).wide(60),
+        numberRow("Frequency", 4).wide(40),
+        integerRow("Signal Strength", 6).wide(40),
+        integerRow("Noise Floor", 8).wide(40),
+        integerRow("Signal To Noise", 9).wide(40),
+        textRow("Radio Name", 13).wide(90),
+        textRow("Quendrix Version", 14).wide(55),
+        namesRow(Made::Letter, "active", 15, ACTIVE),
+        namesRow(Made::Letter, "bss", 5, BSS),
+        namesRow(Made::Letter, "privacy", 7, PRIVACY),
+        namesRow(Made::Letter, "quendrix network", 10, QUENDRIX_NETWORK),
+        namesRow(Made::Letter, "tandrel", 11, TANDREL),
     };
     CMap& map = cmap(nullptr);
     map.path(SCAN_PATH).statusList();
-    for (Slot* s : slots)
-        map.add(*s);
+    addRows(map, ROWS);
     map.name("Wireless AP", "Address", nullptr);
     map.finish();
     scanMap = &map;
@@ -63,18 +51,15 @@ void buildScanResultMap()
 
 void buildFrequencyUsageMap()
 {
-    SNumber& frequency = snumber("Frequency");
-    frequency.id(nv::u32_id(1));
-    frequency.postfix = "MHz";
-    // Tenths of a percent: 0 to 1000 is the full scale.
-    SFixedPoint& usage = sfixedPoint("Usage");
-    usage.id(nv::u32_id(2));
-    usage.divisor = 10;
-    usage.minimum = 0;
-    usage.maximum = 1000;
+    static constexpr SlotRow ROWS[] = {
+        numberRow("Frequency", 1).unit("MHz").wide(100),
+        // Tenths of a percent: 0 to 1000 is the full scale.
+        slotRow(Made::Tenths, "Usage", 2).bounded(0, 1000).wide(100),
+        integerRow("Noise Floor", 3).wide(50),
+    };
     CMap& map = cmap(nullptr);
     map.path(FREQUENCY_USAGE_PATH);
-    map.add(wide(frequency, 100)).add(wide(usage, 100)).add(wide(sinteger("Noise Floor").id(nv::u32_id(3)), 50));
+    addRows(map, ROWS);
     map.finish();
     usageMap = &map;
 }

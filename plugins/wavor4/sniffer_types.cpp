@@ -1,6 +1,7 @@
 // The "Wireless Sniffer" service: the capture settings item and the table
 // of captured packets, both at 88, 9, and the sniffer action (kept by the
 // plug-in) whose window runs a capture on one interface.
+#include "plugins/wavor4/condition_rows.h"
 #include "plugins/wavor4/sniffer_buttons.h"
 #include "plugins/wavor4/slot_rows.h"
 #include "plugins/wavor4/slot_runs.h"
@@ -17,119 +18,92 @@ CAction* sniffer = nullptr;
 
 bool byteIsOne(const void* value) { return *static_cast<const unsigned char*>(value) == 1; }
 
-template <class S> S& shown(S& slot, const char* condition)
-{
-    slot.condition = condition;
-    return slot;
-}
-
-template <class S> S& withPostfix(S& slot, const char* postfix)
-{
-    slot.postfix = postfix;
-    return slot;
-}
-
-template <class S> S& wide(S& slot, int width)
-{
-    slot.width = width;
-    return slot;
-}
-
 // The device's settings item keeps "Receive Errors" (a check box) and
 // "Memory Limit" (a number of KiB) in the same u32 field 4, as the device
 // defines it: ticking the box writes over the limit.
 CItem& buildSettingsItem()
 {
-    SInterval& channelTime = sinterval("Channel Time");
-    channelTime.id(nv::u32_id(2));
-    channelTime.postfix = "s";
-    channelTime.intervalSetting = 100;
-    SString& fileName = sstring("File Name");
-    fileName.id(nv::string_id(6));
-    fileName.optional = true;
-    SNumber& maxRate = snumber("Streaming Max. Rate");
-    maxRate.id(nv::u32_id(11));
-    maxRate.condition = "stream";
-    maxRate.optional = true;
-    maxRate.postfix = "p/s";
-    SlotCondition& stream = scond("stream");
-    stream.on("Streaming Enabled", byteIsOne);
-
+    static constexpr SlotRow SETTINGS[] = {
+        flagRow("Multiple Channels", 1),
+        flagRow("Only Headers", 3),
+        heldRow(), // receive errors, a check box on a u32 field
+        slotRow(Made::Interval, "Channel Time", 2).unit("s").intervalProperty(100),
+        separatorRow(),
+        numberRow("Memory Limit", 4).unit("KiB"),
+        separatorRow(),
+        textRow("File Name", 6).with(OPTIONAL_VALUE),
+        numberRow("File Limit", 7).unit("KiB"),
+        separatorRow(),
+        flagRow("Streaming Enabled", 8),
+    };
+    static constexpr ConditionRow STREAM[] = {
+        {"stream", nullptr, "Streaming Enabled", byteIsOne, nullptr, 0, 0, false, nullptr, nullptr, nullptr},
+    };
+    static constexpr SlotRow STREAMING[] = {
+        slotRow(Made::Address, "Streaming Server", 9).when("stream"),
+        numberRow("Streaming Max. Rate", 11).with(OPTIONAL_VALUE).unit("p/s").when("stream"),
+    };
     CItem& item = citem("Sniffer Setttings");
     item.path(SNIFFER_PATH);
-    addAll(item, {sbool("Multiple Channels").id(nv::bool_id(1)), sbool("Only Headers").id(nv::bool_id(3)),
-                  sbool("Receive Errors").id(nv::u32_id(4)), channelTime, sseparator(nullptr),
-                  withPostfix(snumber("Memory Limit").id(nv::u32_id(4)), "KiB"), sseparator(nullptr), fileName,
-                  withPostfix(snumber("File Limit").id(nv::u32_id(7)), "KiB"), sseparator(nullptr),
-                  sbool("Streaming Enabled").id(nv::bool_id(8))});
-    item.add(stream);
-    addAll(item, {shown(sipAddress("Streaming Server").id(nv::be32_id(9)), "stream"), maxRate});
+    addRows(item, SETTINGS, {sbool("Receive Errors").id(nv::u32_id(4))});
+    addConditions(item, STREAM);
+    addRows(item, STREAMING);
     return item;
 }
 
-CEnum& frameTypes()
-{
-    // An empty list, then the named values (the numbers have gaps).
-    static const char* const NO_NAMES[] = {nullptr};
-    static const enumpair TYPES[] = {
-        {0, "assoc request"},
-        {1, "assoc response"},
-        {2, "reassoc request"},
-        {3, "reassoc respone"},
-        {4, "probe request"},
-        {5, "probe response"},
-        {8, "beacon"},
-        {9, "atim"},
-        {10, "disassociation"},
-        {11, "authentication"},
-        {12, "deauthentication"},
-        {26, "ps poll"},
-        {27, "rts"},
-        {28, "cts"},
-        {29, "ack"},
-        {30, "cf end"},
-        {31, "cf endack"},
-        {32, "data"},
-        {33, "data cfack"},
-        {34, "data cfpoll"},
-        {35, "data cfackpoll"},
-        {36, "data null"},
-        {37, "nondata cfack"},
-        {38, "nondata cfpoll"},
-        {39, "nondata cfackpoll"},
-    };
-    CEnum& names = cenum(NO_NAMES);
-    for (const enumpair& type : TYPES)
-        names.add(type.value, type.name);
-    return names;
-}
+// The frame types: the numbers have gaps.
+const char* const FRAME_TYPES[] = {"assoc request",
+                                   "assoc response",
+                                   "reassoc request",
+                                   "reassoc respone",
+                                   "probe request",
+                                   "probe response",
+                                   "beacon",
+                                   "atim",
+                                   "disassociation",
+                                   "authentication",
+                                   "deauthentication",
+                                   "ps poll",
+                                   "rts",
+                                   "cts",
+                                   "ack",
+                                   "cf end",
+                                   "cf endack",
+                                   "data",
+                                   "data cfack",
+                                   "data cfpoll",
+                                   "data cfackpoll",
+                                   "data null",
+                                   "nondata cfack",
+                                   "nondata cfpoll",
+                                   "nondata cfackpoll",
+                                   nullptr};
+const unsigned int FRAME_TYPE_VALUES[] = {0,  1,  2,  3,  4,  5,  8,  9,  10, 11, 12, 26, 27,
+                                          28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39};
 
 CMap& buildPacketsMap()
 {
-    SFixedPoint& time = sfixedPoint("Time");
-    time.id(nv::u32_id(11));
-    time.divisor = 1000;
-    time.postfix = "s";
+    static constexpr const char* const CRC_ERROR[] = {"E", nullptr};
+    static constexpr SlotRow ROWS[] = {
+        slotRow(Made::Fixed, "Time", 11).scaled(1000).unit("s").wide(60),
+        heldRow(), // interface
+        namesRow(Made::Choice, "Band", 4, BAND_NAMES).wide(60),
+        numberRow("Frequency", 3).unit("MHz").wide(40),
+        integerRow("Signal Strength", 6).unit("dBm").wide(45),
+        textRow("Rate", 5).wide(50),
+        slotRow(Made::Mac, "Dst.", 8).wide(115),
+        slotRow(Made::Mac, "Src.", 7).wide(115),
+        namesRow(Made::Choice, "Type", 9, FRAME_TYPES).valued(FRAME_TYPE_VALUES).wide(65),
+        namesRow(Made::Letter, "crc error", 1, CRC_ERROR),
+    };
     SEnum& iface = senum("Interface");
     iface.id(nv::u32_id(2));
     iface.enumeration = &cenum(ifacePath());
-    SEnum& band = senum("Band");
-    band.id(nv::u32_id(4));
-    band.enumeration = &cenum(BAND_NAMES);
-    SEnum& type = senum("Type");
-    type.id(nv::u32_id(9));
-    type.enumeration = &frameTypes();
-    SFlag& crcError = sflag("crc error");
-    crcError.id(nv::bool_id(1));
-    crcError.letter = "E";
+    iface.width = 45;
 
     CMap& map = cmap("Sniffed Wireless Packets");
     map.statusList(1).path(SNIFFER_PATH).refresh(5000, 0);
-    addAll(map, {wide(time, 60), wide(iface, 45), wide(band, 60),
-                 wide(withPostfix(snumber("Frequency").id(nv::u32_id(3)), "MHz"), 40),
-                 wide(withPostfix(sinteger("Signal Strength").id(nv::u32_id(6)), "dBm"), 45),
-                 wide(sstring("Rate").id(nv::string_id(5)), 50), wide(smacAddress("Dst.").id(nv::raw_id(8)), 115),
-                 wide(smacAddress("Src.").id(nv::raw_id(7)), 115), wide(type, 65), crcError});
+    addRows(map, ROWS, {iface});
     return map;
 }
 

@@ -3,7 +3,7 @@
 // interface, with the advanced settings behind the form's mode toggle.
 #include "plugins/host/field_predicates.h"
 #include "plugins/wavor4/mode_toggle.h"
-#include "plugins/wavor4/slot_setters.h"
+#include "plugins/wavor4/slot_rows.h"
 #include "plugins/wavor4/slot_runs.h"
 #include "plugins/wavor4/wavor4.h"
 
@@ -27,51 +27,44 @@ WAVOR4_MAKER SEnum& choice(const char* caption, unsigned int field, CEnum& names
     return slot;
 }
 
-WAVOR4_MAKER SUnit& defaultRate(const char* caption, unsigned int field)
-{
-    SUnit& slot = sunit(caption);
-    slot.id(nv::u32_id(field));
-    slot.optional = true;
-    slot.postfix = "bps";
-    return slot;
-}
-
-SBool& flag(const char* caption, unsigned int field, bool on)
-{
-    SBool& slot = sbool(caption);
-    slot.id(nv::bool_id(field));
-    slot.defaultOn = on;
-    return slot;
-}
-
 } // namespace
 
 CMap& buildVirtualAP()
 {
+    static constexpr SlotRow WIRELESS[] = {
+        heldRow(), // the first tab
+        heldRow(), // master interface
+        textRow("Area", 0x8B2).with(OPTIONAL_VALUE).when("adv"),
+        heldRow(), // security profile
+        separatorRow().when("adv"),
+        numberRow("Max Station Count", 0x7F9).bounded(1, MOST_STATIONS).startingAt(MOST_STATIONS).when("adv"),
+        heldRow(), // proprietary extensions
+        namesRow(Made::Choice, "WMM Support", 0x841, WMM_SUPPORT).when("adv"),
+        separatorRow(),
+        slotRow(Made::Unit, "Default AP Tx Rate", 0x83D).with(OPTIONAL_VALUE).unit("bps"),
+        slotRow(Made::Unit, "Default Client Tx Rate", 0x83E).with(OPTIONAL_VALUE).unit("bps"),
+        separatorRow(),
+        flagRow("Default Authenticate", 0x7EE).startingAt(1),
+        flagRow("Default Forward", 0x7EF).startingAt(1),
+        flagRow("Hide SSID", 0x802),
+    };
     CMap& map = cmap("VirtualAP");
     map.inherit("ath", ANY_CARD).interfaceMapFlags(1, 0).treeOn("Master Interface");
 
     STab& wireless = stab("Wireless");
     wireless.firstTab = true;
-    SString& area = sstring("Area");
-    area.id(nv::string_id(0x8B2));
-    SNumber& stations = snumber("Max Station Count");
-    stations.id(nv::u32_id(0x7F9));
+    // The extensions' names come first, then the master's and the
+    // profiles'; the table's own after them.
     SEnum& extensions = choice("Proprietary Extensions", 0x840, cenum(PROPRIETARY_EXTENSIONS));
     extensions.defaultValue = POST_2_9_25;
+    extensions.condition = "adv";
+    SEnum& master = choice("Master Interface", 0x803, cenum(mapfilter{ifacePath(), hasCapsBit11}));
+    SEnum& profile = choice("Security Profile", 0x8B1, cenum(PROFILES_PATH));
+    addRows(map, WIRELESS, {wireless, master, profile, extensions});
+    map.add(buildWdsSlots());
     SNumber& clients = snumber("Registered Clients");
     clients.id(nv::u32_id(0xC26));
     clients.readOnly = true;
-
-    addAll(map, {wireless, choice("Master Interface", 0x803, cenum(mapfilter{ifacePath(), hasCapsBit11})),
-                 when(optionalSlot(area), "adv"), choice("Security Profile", 0x8B1, cenum(PROFILES_PATH)),
-                 when(sseparator(nullptr), "adv"),
-                 when(startingAt(bounded(stations, 1, MOST_STATIONS), MOST_STATIONS), "adv"), when(extensions, "adv"),
-                 when(choice("WMM Support", 0x841, cenum(WMM_SUPPORT)), "adv"), sseparator(nullptr),
-                 defaultRate("Default AP Tx Rate", 0x83D), defaultRate("Default Client Tx Rate", 0x83E),
-                 sseparator(nullptr), flag("Default Authenticate", 0x7EE, true), flag("Default Forward", 0x7EF, true),
-                 flag("Hide SSID", 0x802, false)});
-    map.add(buildWdsSlots());
     addAll(map, {stab("Status"), clients, modeSeparator(), modeToggle()});
     map.add(advancedModeCondition());
     map.icon(moduleHandle, 301, 0);

@@ -2,7 +2,7 @@
 // that dynamic links join, and the links' cost. The card maps and the
 // virtual access point each take a list of their own.
 #include "plugins/host/field_predicates.h"
-#include "plugins/wavor4/slot_setters.h"
+#include "plugins/wavor4/slot_rows.h"
 #include "plugins/wavor4/wavor4.h"
 
 PLUGIN_BEGIN
@@ -28,28 +28,25 @@ bool isBridgeLike(IObject* object)
 
 SlotList& buildWdsSlots()
 {
+    static constexpr SlotRow ROWS[] = {
+        tabRow("WDS"),
+        heldRow(), // mode
+        heldRow(), // default bridge
+        separatorRow().when("adv"),
+        numberRow("WDS Default Cost", 0x80A).when("adv"),
+        rangeRow(Made::NumberRange, "WDS Cost Range", 0x80B, 0x80C).when("adv"),
+        separatorRow(),
+        flagRow("WDS Ignore SSID", 0x808),
+    };
+    // The modes' names come before the bridges'.
     SEnum& mode = senum("WDS Mode");
     mode.id(nv::u32_id(0x804));
     mode.enumeration = &cenum(WDS_MODES);
     SEnum& bridge = senum("WDS Default Bridge");
     bridge.id(nv::u32_id(0x805));
     bridge.enumeration = &cenum(defenum(mapfilter{ifacePath(), isBridgeLike}, NO_BRIDGE, "none"));
-    SNumber& cost = snumber("WDS Default Cost");
-    cost.id(nv::u32_id(0x80A));
-    SNumberRange& costRange = snumberRange("WDS Cost Range");
-    costRange.id(nv::u32_id(0x80B), nv::u32_id(0x80C));
-    SBool& ignoreSsid = sbool("WDS Ignore SSID");
-    ignoreSsid.id(nv::bool_id(0x808));
-
     SlotList& list = slotList();
-    list.add(stab("WDS"))
-        .add(mode)
-        .add(bridge)
-        .add(when(sseparator(nullptr), "adv"))
-        .add(when(cost, "adv"))
-        .add(when(costRange, "adv"))
-        .add(sseparator(nullptr))
-        .add(ignoreSsid);
+    addRows(list, ROWS, {mode, bridge});
     return list;
 }
 
