@@ -12,8 +12,7 @@ const size_t CHUNK = 256 * 1024;
 struct Chunks {
     std::vector<char*> full;      // chunks of CHUNK bytes, in order of use
     std::vector<char*> oversized; // one block each, freed at the rewind
-    size_t current = 0;           // the chunk blocks come from
-    size_t used = 0;              // bytes of it taken
+    size_t current = 0;           // the chunk blocks come from (cursor and limit lie in it)
 };
 
 Chunks& chunks()
@@ -32,44 +31,29 @@ char* newBlock(size_t bytes)
 
 } // namespace
 
-void* take(size_t bytes, size_t align)
+char* cursor = nullptr;
+char* limit = nullptr;
+
+void* takeFromNewChunk(size_t bytes, size_t align)
 {
     Chunks& c = chunks();
     if (bytes > CHUNK / 4) {
         c.oversized.push_back(newBlock(bytes));
         return c.oversized.back();
     }
-    // malloc's blocks are aligned to 16, so an offset aligned to `align`
-    // is an address aligned to it.
-    size_t at = (c.used + align - 1) & ~(align - 1);
-    if (c.full.empty() || at + bytes > CHUNK) {
-        if (!c.full.empty())
-            ++c.current;
-        if (c.current == c.full.size())
-            c.full.push_back(newBlock(CHUNK));
-        at = 0;
-    }
-    c.used = at + bytes;
-    return c.full[c.current] + at;
-}
-
-const char* copyText(const char* text)
-{
-    if (!text)
-        return "";
-    const size_t bytes = strlen(text) + 1;
-    // Texts need no alignment: the common case, room left in the chunk, is
-    // taken here without take's alignment and size checks.
-    Chunks& c = chunks();
-    char* copy;
-    if (!c.full.empty() && bytes <= CHUNK - c.used) {
-        copy = c.full[c.current] + c.used;
-        c.used += bytes;
-    } else {
-        copy = static_cast<char*>(take(bytes, 1));
-    }
-    memcpy(copy, text, bytes);
-    return copy;
+    // The current chunk (if any) has no room left: the next one, made when
+    // no earlier registration made it.
+    if (cursor)
+        ++c.current;
+    if (c.current == c.full.size())
+        c.full.push_back(newBlock(CHUNK));
+    // malloc's blocks are aligned to 16, so the chunk's start is aligned
+    // to `align`.
+    (void)align;
+    char* start = c.full[c.current];
+    cursor = start + bytes;
+    limit = start + CHUNK;
+    return start;
 }
 
 void rewind()
@@ -79,7 +63,7 @@ void rewind()
         free(block);
     c.oversized.clear();
     c.current = 0;
-    c.used = 0;
+    cursor = limit = nullptr; // the first block taken starts the first chunk again
 }
 
 } // namespace host_arena

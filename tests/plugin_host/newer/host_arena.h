@@ -8,6 +8,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <functional>
@@ -19,15 +20,37 @@
 
 namespace host_arena {
 
+// The room left in the chunk blocks come from: taking from it is a few
+// instructions in line (a registration takes thousands of small blocks),
+// anything else is the call below.
+extern char* cursor;
+extern char* limit;
+void* takeFromNewChunk(size_t bytes, size_t align);
+
 // A block of at least `bytes` bytes aligned to `align` (a power of two at
 // most 16), valid until the next rewind.
-void* take(size_t bytes, size_t align);
+inline void* take(size_t bytes, size_t align)
+{
+    // Chunks are aligned to 16, so an address aligned to `align` is too.
+    const uintptr_t at = (reinterpret_cast<uintptr_t>(cursor) + align - 1) & ~static_cast<uintptr_t>(align - 1);
+    if (cursor && at <= reinterpret_cast<uintptr_t>(limit) && bytes <= reinterpret_cast<uintptr_t>(limit) - at) {
+        cursor = reinterpret_cast<char*>(at + bytes);
+        return reinterpret_cast<char*>(at);
+    }
+    return takeFromNewChunk(bytes, align);
+}
 // Every block taken so far is free again; the chunks are kept for reuse.
 void rewind();
 // A copy of `text` ("" for null), valid until the next rewind: the host's
 // records keep many short names, and a string object per name cost more
 // than the registration that passed them.
-const char* copyText(const char* text);
+inline const char* copyText(const char* text)
+{
+    if (!text)
+        return "";
+    const size_t bytes = strlen(text) + 1;
+    return static_cast<const char*>(memcpy(take(bytes, 1), text, bytes));
+}
 
 template <class T> struct Allocator {
     using value_type = T;
@@ -42,13 +65,14 @@ template <class T, class U> bool operator!=(const Allocator<T>&, const Allocator
 
 template <class T> using Vector = std::vector<T, Allocator<T>>;
 
-// A growing array of pointers in the arena, for the lists a registration
-// appends to thousands of times (the references the host holds, the
-// slots of each list): std::vector's append was kept out of line and
-// saved six registers on every call, room or not. Appending here is in
-// line; only growth is a call. A copy is a copy of the elements.
+// A growing array of plain elements in the arena, for the lists a
+// registration appends to thousands of times (the references the host
+// holds, the slots of each list, an enumeration's names): std::vector's
+// append was kept out of line and saved six registers on every call, room
+// or not. Appending here is in line; only growth is a call. A copy is a
+// copy of the elements.
 template <class T> class List {
-    static_assert(std::is_pointer<T>::value, "pointers only: elements are moved as bytes");
+    static_assert(std::is_trivially_copyable<T>::value, "plain elements only: they are moved as bytes");
 
 public:
     List() = default;

@@ -103,6 +103,27 @@ TEST_F(StandInHost, ProbeRegistersThroughItsConstructorOnly)
     EXPECT_EQ(quenlib_test_destroyed_windows(), 2) << "each window the host made ends once";
 }
 
+// The host knows the slots of one registration only: a slot of its making
+// that a plug-in keeps past the release is shown as the plug-in's own when
+// a type of the next registration takes it, and the kind its id call then
+// binds is the one shown.
+TEST_F(StandInHost, ASlotKeptPastTheReleaseIsThePluginsOwnToTheNextRegistration)
+{
+    pw::getServiceManager(); // a host with a manager dumps its types
+    pw::SNumber& kept = pw::snumber("Kept");
+    kept.addRef();
+    pw::cmap("First").add(kept);
+    EXPECT_NE(textOf(quenlib_test_dump).find("slot SNumber \"Kept\""), std::string::npos);
+    quenlib_test_release_all();
+    pw::SNumber& fresh = pw::snumber("Fresh");
+    pw::cmap("Second").add(kept).add(fresh);
+    kept.id(pw::nv::u32_id(5));
+    const std::string dump = textOf(quenlib_test_dump);
+    EXPECT_NE(dump.find("slot own \"Kept\" field "), std::string::npos) << dump;
+    EXPECT_NE(dump.find("slot SNumber \"Fresh\""), std::string::npos) << dump;
+    kept.release();
+}
+
 class CountingListener : public pw::IReplyListener {
 public:
     void onReply(const pw::nv::message&, unsigned int cookie) override { cookies.push_back(cookie); }
@@ -208,19 +229,25 @@ TEST_F(StandInHost, CapsPredicatesReadTheirBitAndResolveOnce)
 } // namespace
 
 // The stand-in's slot blocks: cuts of every size are aligned as the heap's
-// blocks and never overlap, and a block stays while any cut in it lives (a
-// block given back early would let a kept slot be overwritten by the next
-// registration's).
+// blocks and never overlap, nor do the tags kept beside them, and a block
+// stays while any cut in it lives (a block given back early would let a
+// kept slot be overwritten by the next registration's). Every live cut is
+// told from other memory, and lies in the memory announced for it.
 TEST(StandinSlotBlocks, CutsStayApartAndABlockLivesWhileAnyCutDoes)
 {
     const size_t sizes[] = {1, 0, 24, 100, 7, 9000, 64, 40000, 3};
     const size_t blocksAtStart = slot_blocks::blocks(); // other tests' kept slots included
     std::vector<unsigned char*> cuts;
+    static const char* const kinds[] = {"a", "b", "c"};
     for (int round = 0; round < 300; ++round)
         for (size_t size : sizes) {
             unsigned char* c = static_cast<unsigned char*>(slot_blocks::cut(size));
             ASSERT_NE(nullptr, c);
             EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(c) % (2 * sizeof(void*))) << size;
+            slot_blocks::Tags& tags = slot_blocks::tagsOf(c);
+            tags.made = kinds[cuts.size() % 3];
+            tags.bound = kinds[(cuts.size() + 1) % 3];
+            tags.round = cuts.size();
             memset(c, static_cast<int>(cuts.size() & 0xFF), size);
             cuts.push_back(c);
         }
@@ -230,7 +257,19 @@ TEST(StandinSlotBlocks, CutsStayApartAndABlockLivesWhileAnyCutDoes)
         while (kept < size && cuts[i][kept] == (i & 0xFF))
             ++kept;
         EXPECT_EQ(size, kept) << "cut " << i << " overwritten";
+        const slot_blocks::Tags& tags = slot_blocks::tagsOf(cuts[i]);
+        EXPECT_TRUE(tags.made == kinds[i % 3] && tags.bound == kinds[(i + 1) % 3] && tags.round == i)
+            << "tags of cut " << i << " overwritten";
+        EXPECT_TRUE(slot_blocks::owns(cuts[i])) << i;
+        void* start = nullptr;
+        size_t bytes = 0;
+        slot_blocks::blockOf(cuts[i], start, bytes);
+        const uintptr_t at = reinterpret_cast<uintptr_t>(cuts[i]), from = reinterpret_cast<uintptr_t>(start);
+        EXPECT_TRUE(at >= from && at + size <= from + bytes) << "cut " << i << " outside its announced block";
     }
+    std::vector<unsigned char> elsewhere(64);
+    EXPECT_FALSE(slot_blocks::owns(elsewhere.data()));
+    EXPECT_FALSE(slot_blocks::owns(&elsewhere));
     const size_t heldBefore = slot_blocks::blocks();
     // Keep the first cut (in the oldest block) and release the rest.
     for (size_t i = 1; i < cuts.size(); ++i)
@@ -250,6 +289,10 @@ TEST(StandinSlotBlocks, CutsStayApartAndABlockLivesWhileAnyCutDoes)
     if (heldBefore != 0) {
         EXPECT_LE(slot_blocks::blocks(), blocksAtStart + 1);
     }
+    // A block with no live cut is no longer the blocks' (its memory may go
+    // back to the heap, and a plug-in's slot be made there): the first
+    // 40000-byte cut had a block of its own.
+    EXPECT_FALSE(slot_blocks::owns(cuts[7]));
 }
 
 // The stand-in's pointer lists: growth from any reserved room keeps every

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <unordered_set>
+
 #if defined(__SANITIZE_ADDRESS__)
 #define ZV_SLOTS_FROM_HEAP 1
 #elif defined(__has_feature)
@@ -14,17 +16,58 @@
 
 namespace slot_blocks {
 
+namespace {
+
+// Before each cut: the owner's tags, then the cut's block (its size under
+// the sanitizer). A multiple of the alignment on both widths.
+const size_t HEADER = sizeof(Tags) + sizeof(void*);
+const size_t ALIGNMENT = 2 * sizeof(void*); // the heap's own, on both widths
+static_assert(HEADER % ALIGNMENT == 0, "cuts stay aligned");
+
+unsigned char* bytesOf(const void* p) { return static_cast<unsigned char*>(const_cast<void*>(p)); }
+
+} // namespace
+
+Tags& tagsOf(void* made) { return *reinterpret_cast<Tags*>(bytesOf(made) - HEADER); }
+
 #if defined(ZV_SLOTS_FROM_HEAP)
+
+namespace {
+
+// Never destroyed: a plug-in may release a kept slot while the process ends.
+std::unordered_set<const void*>& liveCuts()
+{
+    static auto* cuts = new std::unordered_set<const void*>;
+    return *cuts;
+}
+
+} // namespace
 
 void* cut(size_t size)
 {
-    void* made = malloc(size ? size : 1);
+    unsigned char* made = static_cast<unsigned char*>(malloc(HEADER + size));
     if (!made)
         abort();
-    return made;
+    memcpy(made + HEADER - sizeof size, &size, sizeof size);
+    liveCuts().insert(made + HEADER);
+    return made + HEADER;
 }
 
-void release(void* made) { free(made); }
+void release(void* made)
+{
+    if (!made)
+        return;
+    liveCuts().erase(made);
+    free(bytesOf(made) - HEADER);
+}
+
+bool owns(const void* p) { return liveCuts().count(p) != 0; }
+
+void blockOf(const void* made, void*& start, size_t& bytes)
+{
+    memcpy(&bytes, bytesOf(made) - sizeof bytes, sizeof bytes);
+    start = bytesOf(made);
+}
 
 size_t blocks() { return 0; }
 
@@ -40,7 +83,6 @@ struct Block {
 };
 
 const size_t BLOCK_BYTES = 32 * 1024;
-const size_t ALIGNMENT = 2 * sizeof(void*); // the heap's own, on both widths
 
 Block* cutting = nullptr;
 size_t alive = 0;
@@ -50,13 +92,40 @@ const size_t SPARE_BLOCKS = 8;
 Block* spare[SPARE_BLOCKS];
 size_t spares = 0;
 
+// The blocks holding a live cut, newest last (a look-up mostly asks about
+// a slot just made). Never freed: a plug-in may release a kept slot while
+// the process ends.
+Block** liveBlocks = nullptr;
+size_t liveCount = 0, liveRoom = 0;
+
 unsigned char* roomOf(Block* b) { return reinterpret_cast<unsigned char*>(b) + sizeof(Block); }
 
-// The offset at or after `used` where a cut may start: room for the block's
-// address before it, and the cut aligned in memory.
+void addLive(Block* b)
+{
+    if (liveCount == liveRoom) {
+        liveRoom = liveRoom * 2 + 16;
+        liveBlocks = static_cast<Block**>(realloc(liveBlocks, liveRoom * sizeof(Block*)));
+        if (!liveBlocks)
+            abort();
+    }
+    liveBlocks[liveCount++] = b;
+}
+
+void removeLive(Block* b)
+{
+    for (size_t i = liveCount; i-- > 0;)
+        if (liveBlocks[i] == b) {
+            memmove(liveBlocks + i, liveBlocks + i + 1, (liveCount - i - 1) * sizeof(Block*));
+            --liveCount;
+            return;
+        }
+}
+
+// The offset at or after `used` where a cut may start: room for its header
+// before it, and the cut aligned in memory.
 size_t cutOffset(Block* b, size_t used)
 {
-    const uintptr_t start = reinterpret_cast<uintptr_t>(roomOf(b)) + used + sizeof(Block*);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(roomOf(b)) + used + HEADER;
     const uintptr_t aligned = (start + ALIGNMENT - 1) & ~static_cast<uintptr_t>(ALIGNMENT - 1);
     return static_cast<size_t>(aligned - reinterpret_cast<uintptr_t>(roomOf(b)));
 }
@@ -71,6 +140,7 @@ Block* newBlock(size_t room, size_t live)
     b->used = 0;
     b->room = room;
     ++alive;
+    addLive(b);
     return b;
 }
 
@@ -79,6 +149,7 @@ void drop(Block* b)
     if (--b->live != 0)
         return;
     --alive;
+    removeLive(b);
     if (b->room == BLOCK_BYTES - sizeof(Block) && spares < SPARE_BLOCKS)
         spare[spares++] = b;
     else
@@ -92,8 +163,8 @@ void* cut(size_t size)
     const size_t blockRoom = BLOCK_BYTES - sizeof(Block);
     Block* b;
     size_t at;
-    if (size + sizeof(Block*) + ALIGNMENT > blockRoom / 4) {
-        b = newBlock(size + sizeof(Block*) + ALIGNMENT, 0);
+    if (size + HEADER + ALIGNMENT > blockRoom / 4) {
+        b = newBlock(size + HEADER + ALIGNMENT, 0);
         at = cutOffset(b, 0);
     } else {
         // Every cut of the block was released: cut from its start again,
@@ -124,6 +195,25 @@ void release(void* made)
     Block* b;
     memcpy(&b, static_cast<unsigned char*>(made) - sizeof b, sizeof b);
     drop(b);
+}
+
+bool owns(const void* p)
+{
+    const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+    for (size_t i = liveCount; i-- > 0;) {
+        Block* b = liveBlocks[i];
+        if (at - reinterpret_cast<uintptr_t>(roomOf(b)) < b->room)
+            return true;
+    }
+    return false;
+}
+
+void blockOf(const void* made, void*& start, size_t& bytes)
+{
+    Block* b;
+    memcpy(&b, bytesOf(made) - sizeof b, sizeof b);
+    start = roomOf(b);
+    bytes = b->room;
 }
 
 size_t blocks() { return alive; }

@@ -5,7 +5,8 @@
 // from; a block goes back to the heap with its last cut once the cutting has
 // moved on. So a slot that a plug-in keeps past the host's reset keeps only
 // its block, and a release needs nothing but the cut: the block's address
-// is kept just before it.
+// is kept just before it, and the owner's tags before that, so that the
+// host finds what it knows of its own slots without a look-up table.
 //
 // Invariants: cuts are made and released on one thread; a cut is released
 // once, through release, never with free. Under the address sanitizer every
@@ -16,11 +17,29 @@
 
 namespace slot_blocks {
 
+// What the owner of a cut keeps beside it, written and read by the owner
+// only (undefined until it writes them): the stand-in keeps the kind a
+// slot was made as, the kind whose id call bound it, and the round of
+// registrations both belong to.
+struct Tags {
+    const char* made;
+    const char* bound;
+    size_t round;
+};
+
 // size bytes, aligned as the heap aligns its blocks; ends the process when
 // the heap has no room, as the host's other allocations do.
 void* cut(size_t size);
 // Releases a cut (null is ignored).
 void release(void* cut);
+Tags& tagsOf(void* cut);
+// Whether p is a live cut. Outside the sanitizer this is whether p lies in
+// a block that still holds a live cut, which is enough to tell a cut from
+// any other object (a plug-in's slot never lies in these blocks).
+bool owns(const void* p);
+// The memory a cut was taken from (its block, or the cut alone), as the
+// host announces it to a plug-in.
+void blockOf(const void* cut, void*& start, size_t& bytes);
 // Blocks holding a live cut, the one being cut from included (spare
 // blocks kept for the next cuts are not counted); 0 under the address
 // sanitizer.

@@ -3,6 +3,7 @@
 // announced blocks) and plays the global handler from a script that the
 // test drives. Built as quenlib.dll for 32-bit plug-in DLLs and natively as
 // a library linked with a plug-in's sources.
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -46,6 +47,18 @@ std::string hexKey(unsigned int key)
     return std::string(b, sizeof b);
 }
 
+// Written out by hand for the labels a registration extends value by
+// value (a deck's panes): to_string made a string object for each.
+void appendDecimal(std::string& out, unsigned int n)
+{
+    char digits[10];
+    int at = 10;
+    do
+        digits[--at] = static_cast<char>('0' + n % 10);
+    while ((n /= 10) != 0);
+    out.append(digits + at, static_cast<size_t>(10 - at));
+}
+
 std::string pathText(const std::vector<unsigned int>& path)
 {
     std::string out;
@@ -64,20 +77,44 @@ std::vector<unsigned int> readPath(const unsigned int* path)
 }
 
 struct Clause {
-    std::string container, slot;
+    const char* container; // "" for none; the names are copies in the arena
+    const char* slot;
     bool (*test)(const void*);
 };
 
 struct ConditionRecord {
-    std::vector<Clause> clauses;
-    std::vector<std::string> orOn;
+    host_arena::List<Clause> clauses;
+    host_arena::List<const char*> orOn; // copies in the arena
+};
+
+struct EnumName {
+    unsigned int value;
+    const char* name; // a copy in the arena
 };
 
 struct EnumRecord {
     // The host's own text, or a copy in the arena: most enumerations are
     // "list" or "map", and a string object each cost more than its names.
     const char* source = "";
-    host_arena::Vector<std::pair<unsigned int, const char*>> names; // copies in the arena
+    host_arena::List<EnumName> names;
+};
+
+// The host makes every enumeration and list descriptor (the plug-ins get
+// references), so each record lives beside its descriptor in one arena
+// object, found without a look-up.
+struct EnumCell {
+    CEnum made;
+    EnumRecord record;
+};
+
+struct ListCell {
+    SlotList made;
+    host_arena::List<Slot*> slots;
+};
+
+struct ConditionCell {
+    SlotCondition made;
+    ConditionRecord record;
 };
 
 // One of a type's entries: a slot, a slot list or a condition.
@@ -160,14 +197,13 @@ struct Host {
     std::vector<HostService*> services;
     host_arena::Map<CType*, TypeRecord> types;
     host_arena::Vector<CType*> typeOrder;
-    host_arena::PointerMap<Slot, const char*> slotKinds;          // the kind each slot was made as (texts of the host)
-    host_arena::Map<Slot*, std::string> bindNotes;                // what an id call added to the field
-    host_arena::Map<STuple*, host_arena::List<Slot*>> tupleParts; // in the order added
+    // The slots of the plug-ins' own kinds ("own"); the host's own slots
+    // carry their kinds in their tags (slot_blocks::Tags).
+    host_arena::PointerMap<Slot, const char*> slotKinds;
+    host_arena::Map<Slot*, std::string> bindNotes;                  // what an id call added to the field
+    host_arena::Map<STuple*, host_arena::List<Slot*>> tupleParts;   // in the order added
     host_arena::Map<SGroup*, host_arena::List<Slot*>> groupMembers; // in the order added
     host_arena::List<Slot*> slotOrder;
-    host_arena::Map<SlotList*, host_arena::List<Slot*>> lists;
-    host_arena::Map<SlotCondition*, ConditionRecord> conditions;
-    host_arena::Map<CEnum*, EnumRecord> enums;
     host_arena::Vector<std::pair<char*, unsigned int>> blocks;
     int unannounced = 0;
     std::string handlerLog;
@@ -176,7 +212,7 @@ struct Host {
     unsigned int boundSlots = 0;
     int slotLookups = 0;
     int mapRefs = 0;                                        // ObjectMapRefs constructed
-    host_arena::PointerMap<Slot, const char*> boundKinds;   // the kind whose id call bound the slot
+    host_arena::PointerMap<Slot, const char*> boundKinds;   // the kind whose id call bound a plug-in's slot
     host_arena::Map<Slot*, std::vector<std::string>> notes; // toggle choices, command icons
     host_arena::Map<SDeck*, std::vector<std::pair<std::string, SlotList*>>> deckLists; // panes given whole
     host_arena::Map<SlotList*, host_arena::Vector<SlotCondition*>> listConditions;
@@ -219,20 +255,19 @@ struct Host {
     std::vector<class StandinView*> views;          // the editors alive
     std::vector<class StandinGrid*> grids;          // the grids alive
     LastEntry<CType*, TypeRecord> lastType;
-    LastEntry<SlotList*, host_arena::List<Slot*>> lastList;
-    LastEntry<CEnum*, EnumRecord> lastEnum;
-    LastEntry<SlotCondition*, ConditionRecord> lastCondition;
+    // The slot block announced last, so that a block is announced once.
+    void* announcedBlock = nullptr;
+    size_t announcedBytes = 0;
 };
 
 // Room for a registration of every plug-in without a rehash.
 void reserveBookkeeping(Host& h)
 {
-    h.slotKinds.reserve(4096);
-    h.boundKinds.reserve(4096);
+    h.slotKinds.reserve(512);
+    h.boundKinds.reserve(512);
     h.held.reserve(8192);
     h.slotOrder.reserve(4096);
     h.blocks.reserve(4096);
-    h.lists.reserve(1024);
 }
 
 Host* hostRecords = nullptr; // made at the first call, kept for the process
@@ -259,20 +294,31 @@ template <class T> T* arenaObject()
 
 host_arena::List<Slot*>& slotsOf(const SlotList* list)
 {
-    Host& h = host();
-    return h.lastList.of(h.lists, const_cast<SlotList*>(list));
+    static host_arena::List<Slot*> none;
+    static_assert(std::is_standard_layout<ListCell>::value, "a list's cell starts with the list");
+    return list ? reinterpret_cast<ListCell*>(const_cast<SlotList*>(list))->slots : none;
 }
 
 EnumRecord& enumOf(CEnum* e)
 {
-    Host& h = host();
-    return h.lastEnum.of(h.enums, e);
+    static EnumRecord none;
+    static_assert(std::is_standard_layout<EnumCell>::value, "an enumeration's cell starts with it");
+    return e ? reinterpret_cast<EnumCell*>(e)->record : none;
+}
+
+// A new enumeration descriptor, listed in the dump's order.
+CEnum* newEnum()
+{
+    CEnum* e = &arenaObject<EnumCell>()->made;
+    host().enumOrder.push_back(e);
+    return e;
 }
 
 ConditionRecord& conditionOf(SlotCondition* c)
 {
-    Host& h = host();
-    return h.lastCondition.of(h.conditions, c);
+    static ConditionRecord none;
+    static_assert(std::is_standard_layout<ConditionCell>::value, "a condition's cell starts with it");
+    return c ? reinterpret_cast<ConditionCell*>(c)->record : none;
 }
 
 void Manager::registerService(IBase* service)
@@ -341,15 +387,50 @@ void Handler::cancel(IReplyListener* listener)
     host().handlerLog += "cancel " + std::to_string(n) + "\n";
 }
 
-// A slot of the host's own making: cut from the slot blocks, and announced
-// as IBase's own blocks are. Its deleting destructor is the host's, so the
-// cut goes back to the blocks whichever module drops the last reference.
+// Tags count for the round of registrations they were written in: the host
+// forgets every slot when it releases everything, and a slot that a
+// plug-in keeps past that is a stranger to the next round, as a plug-in's
+// own slot would be.
+size_t slotRound = 1;
+
+// The tags of a slot the host made in this round, or null.
+slot_blocks::Tags* hostTags(Slot* slot)
+{
+    if (!slot_blocks::owns(slot))
+        return nullptr;
+    slot_blocks::Tags& tags = slot_blocks::tagsOf(slot);
+    return tags.round == slotRound ? &tags : nullptr;
+}
+
+// Announces the block a slot was cut from, once per block (and again only
+// when the block, or the list of announced blocks, is new): the checks of
+// the counted bases then find every slot of the block in one entry.
+void announceBlockOf(void* cut)
+{
+    void* start;
+    size_t bytes;
+    slot_blocks::blockOf(cut, start, bytes);
+    Host& h = host();
+    if (start == h.announcedBlock && bytes == h.announcedBytes)
+        return;
+    const size_t known = h.blocks.size();
+    announceBaseBlock(start, static_cast<unsigned int>(bytes));
+    if (h.blocks.size() > known) { // a plug-in's hook took it
+        h.announcedBlock = start;
+        h.announcedBytes = bytes;
+    }
+}
+
+// A slot of the host's own making: cut from the slot blocks, whose blocks
+// are announced as IBase's own blocks are. Its deleting destructor is the
+// host's, so the cut goes back to the blocks whichever module drops the
+// last reference.
 template <class T> class BlockMade final : public T {
 public:
     static void* operator new(size_t size)
     {
         void* block = slot_blocks::cut(size);
-        announceBaseBlock(block, static_cast<unsigned int>(size));
+        announceBlockOf(block);
         return block;
     }
     static void operator delete(void* block) { slot_blocks::release(block); }
@@ -357,12 +438,22 @@ public:
 
 template <class T> T& newSlot(const char* kind, const char* caption)
 {
-    T* slot = new BlockMade<T>;
+    BlockMade<T>* made = new BlockMade<T>;
+    T* slot = made;
+    // The tags sit before the cut, so a slot must start where its cut does.
+    if (static_cast<void*>(static_cast<Slot*>(slot)) != static_cast<void*>(made)) {
+        fprintf(stderr, "stand-in: a slot of kind %s does not start its object\n", kind);
+        abort();
+    }
+    slot_blocks::Tags& tags = slot_blocks::tagsOf(made);
+    tags.made = kind;
+    tags.bound = nullptr;
+    tags.round = slotRound;
     slot->addRef();
-    host().held.push_back(slot);
+    Host& h = host();
+    h.held.push_back(slot);
     slot->caption = caption;
-    host().slotKinds[slot] = kind;
-    host().slotOrder.push_back(slot);
+    h.slotOrder.push_back(slot);
     return *slot;
 }
 
@@ -386,8 +477,19 @@ template <class T> T& newType(const char* kind, const char* name)
 // A slot's kind as the dump names it, "" for a slot the host never saw.
 const char* kindOf(Slot* slot)
 {
+    if (slot_blocks::Tags* tags = hostTags(slot))
+        return tags->made;
     const char** kind = host().slotKinds.find(slot);
     return kind ? *kind : "";
+}
+
+// The kind whose id call bound a slot, or null.
+const char* boundKindOf(Slot* slot)
+{
+    if (slot_blocks::Tags* tags = hostTags(slot))
+        return tags->bound;
+    const char** kind = host().boundKinds.find(slot);
+    return kind ? *kind : nullptr;
 }
 
 // The host keeps a reference on every slot a type or list takes; a slot
@@ -397,7 +499,7 @@ Slot* hold(Slot& slot)
     slot.addRef();
     Host& h = host();
     h.held.push_back(&slot);
-    if (h.slotKinds.emplace(&slot, "own"))
+    if (!hostTags(&slot) && h.slotKinds.emplace(&slot, "own"))
         h.slotOrder.push_back(&slot);
     return &slot;
 }
@@ -409,7 +511,10 @@ Slot* hold(Slot& slot)
 void bind(Slot* slot, const char* kind, unsigned int key, unsigned int size = 4)
 {
     Host& h = host();
-    h.boundKinds[slot] = kind;
+    if (slot_blocks::Tags* tags = hostTags(slot))
+        tags->bound = kind;
+    else
+        h.boundKinds[slot] = kind;
     slot->fieldKey = key;
     h.recordSize = (h.recordSize + 7) & ~7u;
     slot->memberOffset = h.recordSize;
@@ -501,8 +606,8 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
     // A slot of the plug-in's own class shows as "own", with the
     // properties of the kind whose id call bound it.
     const std::string shown = kindOf(s);
-    const char** bound = host().boundKinds.find(s);
-    const std::string kind = shown == "own" && bound ? *bound : shown;
+    const char* bound = boundKindOf(s);
+    const std::string kind = shown == "own" && bound ? bound : shown;
     out += indent + when + "slot " + shown + " " + quoted(s->caption);
     if (s->fieldKey)
         out += " field " + hexKey(s->fieldKey) + host().bindNotes[s];
@@ -710,10 +815,10 @@ void dumpCondition(std::string& out, SlotCondition* c, const std::string& indent
     ConditionRecord& r = conditionOf(c);
     out += indent + "condition " + quoted(c->name);
     for (const Clause& clause : r.clauses)
-        out +=
-            " on " + (clause.container.empty() ? "" : clause.container + "/") + clause.slot + " " + holds(clause.test);
-    for (const std::string& other : r.orOn)
-        out += " or " + other;
+        out += std::string(" on ") + clause.container + (*clause.container ? "/" : "") + clause.slot + " " +
+               holds(clause.test);
+    for (const char* other : r.orOn)
+        out += std::string(" or ") + other;
     if (c->hide)
         out += " hide";
     if (c->hideDynamically)
@@ -773,10 +878,10 @@ std::string dumpAll()
     for (CType* t : kept)
         dumpType(out, t, "  ");
     for (CEnum* made : h.enumOrder) {
-        EnumRecord& e = h.enums[made];
+        EnumRecord& e = enumOf(made);
         out += std::string("enumeration ") + e.source;
-        for (auto& v : e.names)
-            out += " " + std::to_string(v.first) + "=" + quoted(v.second);
+        for (const EnumName& v : e.names)
+            out += " " + std::to_string(v.value) + "=" + quoted(v.name);
         out += "\n";
     }
     for (size_t i = 0; i < h.windows.size(); ++i) {
@@ -1410,10 +1515,14 @@ void registerBaseAlloc(void* block, unsigned int size) { host().blocks.push_back
 
 void checkBaseAlloc(IBase* base)
 {
-    // A base is checked right after its block was announced: newest block
-    // first (a scan from the oldest made the registration quadratic).
+    // A base is checked right after its block was announced: the slot block
+    // announced last, then the newest block first (a scan from the oldest
+    // made the registration quadratic).
     char* p = reinterpret_cast<char*>(base);
-    const auto& blocks = host().blocks;
+    Host& h = host();
+    if (reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(h.announcedBlock) < h.announcedBytes)
+        return;
+    const auto& blocks = h.blocks;
     for (size_t i = blocks.size(); i-- > 0;)
         if (p >= blocks[i].first && p < blocks[i].first + blocks[i].second)
             return;
@@ -1723,8 +1832,7 @@ CEnum& CEnum::add(unsigned int value, const char* name)
 }
 CEnum& cenum(const unsigned int* path)
 {
-    CEnum* e = arenaObject<CEnum>();
-    host().enumOrder.push_back(e);
+    CEnum* e = newEnum();
     enumOf(e).source = path == certPath()        ? "certPath()"
                        : path == routeMarkPath() ? "routeMarkPath()"
                        : path == filePath()      ? "filePath()"
@@ -1744,8 +1852,7 @@ const unsigned int* certPath()
 }
 CEnum& cenum(const char* const* names)
 {
-    CEnum* e = arenaObject<CEnum>();
-    host().enumOrder.push_back(e);
+    CEnum* e = newEnum();
     EnumRecord& r = enumOf(e);
     r.source = "list";
     unsigned int count = 0;
@@ -1758,8 +1865,7 @@ CEnum& cenum(const char* const* names)
 }
 CEnum& cenum(const enumpair* entries, unsigned int count)
 {
-    CEnum* e = arenaObject<CEnum>();
-    host().enumOrder.push_back(e);
+    CEnum* e = newEnum();
     EnumRecord& r = enumOf(e);
     r.source = "map";
     r.names.reserve(entries ? count : 0);
@@ -1782,15 +1888,13 @@ const char* const arpsEnum[] = {"disabled", "enabled", "proxy-arp", "reply-only"
 
 CEnum& cenum(const mapfilter& filter)
 {
-    CEnum* e = arenaObject<CEnum>();
-    host().enumOrder.push_back(e);
+    CEnum* e = newEnum();
     enumOf(e).source = host_arena::copyText(("mapfilter(" + pathText(readPath(filter.path)) + ")").c_str());
     return *e;
 }
 CEnum& cenum(const defenum& extended)
 {
-    CEnum* e = arenaObject<CEnum>();
-    host().enumOrder.push_back(e);
+    CEnum* e = newEnum();
     const std::string source = std::string("defenum(") + enumOf(extended.enumeration).source + ", " +
                                std::to_string(extended.defaultValue) + " " + quoted(extended.text.c_str()) + ")";
     enumOf(e).source = host_arena::copyText(source.c_str());
@@ -1956,9 +2060,9 @@ public:
     {
         unsigned int v;
         memcpy(&v, value, 4);
-        for (auto& entry : enumOf(names).names)
-            if (entry.first == v)
-                return string(entry.second);
+        for (const EnumName& entry : enumOf(names).names)
+            if (entry.value == v)
+                return string(entry.name);
         return string();
     }
     bool fromString(const string&, void*) override { return false; }
@@ -2160,8 +2264,8 @@ class StandinEnum : public IEnum {
 public:
     explicit StandinEnum(CEnum* from)
     {
-        for (auto& n : enumOf(from).names)
-            names.push_back({n.first, n.second});
+        for (const EnumName& n : enumOf(from).names)
+            names.push_back({n.value, n.name});
     }
     void values(vector<unsigned int>& out) override
     {
@@ -2604,10 +2708,13 @@ SDeck& SDeck::add(Slot& slot)
 SDeck& SDeck::add(unsigned int value, SlotList& pane)
 {
     auto& panes = host().deckLists[this];
-    if (!panes.empty() && panes.back().second == &pane)
-        panes.back().first += "," + std::to_string(value);
-    else
-        panes.push_back({std::to_string(value), &pane});
+    if (!panes.empty() && panes.back().second == &pane) {
+        panes.back().first += ',';
+        appendDecimal(panes.back().first, value);
+    } else {
+        panes.push_back({std::string(), &pane});
+        appendDecimal(panes.back().first, value);
+    }
     return *this;
 }
 
@@ -2759,33 +2866,32 @@ SAge& SAge::id(nv::u32_id field)
 
 SlotCondition& scond(const char* name)
 {
-    SlotCondition* c = arenaObject<SlotCondition>();
+    SlotCondition* c = &arenaObject<ConditionCell>()->made;
     c->name = name;
-    conditionOf(c);
     return *c;
 }
 
 SlotCondition& SlotCondition::on(const char* slot, bool (*test)(const void*))
 {
-    conditionOf(this).clauses.push_back({"", slot ? slot : "", test});
+    conditionOf(this).clauses.push_back({"", host_arena::copyText(slot), test});
     return *this;
 }
 
 SlotCondition& SlotCondition::on(const char* container, const char* slot, bool (*test)(const void*))
 {
-    conditionOf(this).clauses.push_back({container ? container : "", slot ? slot : "", test});
+    conditionOf(this).clauses.push_back({host_arena::copyText(container), host_arena::copyText(slot), test});
     return *this;
 }
 
 SlotCondition& SlotCondition::orOn(const char* otherCondition)
 {
-    conditionOf(this).orOn.push_back(otherCondition ? otherCondition : "");
+    conditionOf(this).orOn.push_back(host_arena::copyText(otherCondition));
     return *this;
 }
 
 SlotList& slotList()
 {
-    SlotList* l = arenaObject<SlotList>();
+    SlotList* l = &arenaObject<ListCell>()->made;
     // Room for a usual list at once: grown one doubling at a time from
     // nothing, every list copied itself five times into the arena.
     slotsOf(l).reserve(32);
@@ -3080,12 +3186,13 @@ bool conditionHolds(const FormProbe& probe, SlotCondition* condition, int depth 
     ConditionRecord& record = conditionOf(condition);
     bool all = !record.clauses.empty();
     for (const Clause& clause : record.clauses) {
-        auto value = probe.values.find(clause.container.empty() ? clause.slot : clause.container + "/" + clause.slot);
+        auto value =
+            probe.values.find(*clause.container ? std::string(clause.container) + "/" + clause.slot : clause.slot);
         unsigned int v = value == probe.values.end() ? 0 : value->second;
         all = all && value != probe.values.end() && clause.test && clause.test(&v);
     }
-    for (const std::string& other : record.orOn)
-        all = all || conditionHolds(probe, conditionNamed(probe, other.c_str()), depth + 1);
+    for (const char* other : record.orOn)
+        all = all || conditionHolds(probe, conditionNamed(probe, other), depth + 1);
     return all;
 }
 
@@ -3722,6 +3829,7 @@ int quenlib_test_release_all(void)
     h.windowSettings.clear();
     h.slotOrder.clear();
     h.slotKinds.clear();
+    ++slotRound; // the host's tags of the slots left alive no longer count
     h.bindNotes.clear();
     h.boundKinds.clear();
     h.notes.clear();
