@@ -37,16 +37,6 @@ WAVOR4_MAKER SString& text(const char* caption, unsigned int field)
     return slot;
 }
 
-// A transmit and a receive counter in one column, counted (sdecimal) or
-// in bytes (sbytes).
-template <class S> STuple& txRx(const char* caption, S& (*kind)(const char*), unsigned int tx, unsigned int rx)
-{
-    STuple& tuple = stuple(caption);
-    addAll(tuple, {u32(kind(nullptr), tx), u32(kind(nullptr), rx)});
-    tuple.optional = true;
-    return tuple;
-}
-
 STuple& txRxRates()
 {
     STuple& tuple = stuple("Tx/Rx Rate");
@@ -95,7 +85,7 @@ CMap& buildRegistrationTable()
         slotRow(Made::Unit, "AP Tx Limit", 0x4B).with(REPORTED),
         slotRow(Made::Unit, "Client Tx Limit", 0x4C).with(REPORTED),
         separatorRow(),
-        heldRow(), // last IP
+        slotRow(Made::Address, "Last IP", 0x29).with(REPORTED),
         separatorRow(),
         flagRow("AP", 0x6E).wide(45),
         flagRow("WDS", 0x6F).wide(25),
@@ -109,7 +99,7 @@ CMap& buildRegistrationTable()
         namesRow(Made::Choice, "Encryption", 0x51, KEY_ALGORITHMS).with(OPTIONAL_VALUE),
         namesRow(Made::Choice, "Group Encryption", 0x52, KEY_ALGORITHMS).with(REPORTED),
         tabRow("Signal"),
-        heldRow(), // last activity
+        slotRow(Made::Fixed, "Last Activity", 0xC).scaled(MILLISECONDS).unit("s").wide(65),
         integerRow("Signal Strength", 7).unit("dBm").wide(80),
         integerRow("Tx Signal Strength", 0x28).with(REPORTED).unit("dBm"),
         integerRow("Signal To Noise", 0x4E).with(REPORTED).unit("dB"),
@@ -123,18 +113,18 @@ CMap& buildRegistrationTable()
         flagRow("Tandrel", 0x1F).with(REPORTED),
         tabRow("Statistics"),
         heldRow(), // rates
-        heldRow(), // packets
-        heldRow(), // bytes
+        pairRow("Tx/Rx Packets", 0x32, 0x3C, Made::DecimalPair).with(OPTIONAL_VALUE),
+        pairRow("Tx/Rx Bytes", 0x33, 0x3D, Made::BytesPair).with(OPTIONAL_VALUE),
         separatorRow(),
-        heldRow(), // frames
-        heldRow(), // frame bytes
+        pairRow("Tx/Rx Frames", 0x34, 0x3E, Made::DecimalPair).with(OPTIONAL_VALUE),
+        pairRow("Tx/Rx Frame Bytes", 0x35, 0x3F, Made::BytesPair).with(OPTIONAL_VALUE),
         separatorRow(),
-        heldRow(), // hardware frames
-        heldRow(), // hardware frame bytes
+        pairRow("Tx/Rx Hw Frames", 0x36, 0x40, Made::DecimalPair).with(OPTIONAL_VALUE),
+        pairRow("Tx/Rx Hw. Frame Bytes", 0x37, 0x41, Made::BytesPair).with(OPTIONAL_VALUE),
         separatorRow(),
-        heldRow(), // packed frames
-        heldRow(), // packed bytes
-        heldRow(), // comment
+        pairRow("Tx/Rx Packed Frames", 0x10, 0x12, Made::DecimalPair).with(OPTIONAL_VALUE),
+        pairRow("Tx/Rx Packed Bytes", 0xF, 0x11, Made::BytesPair).with(OPTIONAL_VALUE),
+        slotRow(Made::Comment).with(REPORTED),
         heldRow(), // reset
     };
     static const struct {
@@ -154,20 +144,10 @@ CMap& buildRegistrationTable()
     // The interface's names come before the table's.
     SEnum& iface = u32(senum("Interface"), 2);
     iface.enumeration = &cenum(ifacePath());
-    SIPAddress& lastIp = sipAddress("Last IP");
-    lastIp.id(nv::be32_id(0x29));
-    SFixedPoint& lastActivity = u32(sfixedPoint("Last Activity"), 0xC);
-    lastActivity.divisor = MILLISECONDS;
     StrengthListSlot& strengths = strengthListSlot("Signal Strengths");
     strengths.id(nv::u32_array_id(0x4A));
 
-    addRows(map, ROWS,
-            {wide(iface, 65), reported(lastIp), wide(unit(lastActivity, "s"), 65), txRxCcq(), strengths, txRxRates(),
-             txRx("Tx/Rx Packets", sdecimal, 0x32, 0x3C), txRx("Tx/Rx Bytes", sbytes, 0x33, 0x3D),
-             txRx("Tx/Rx Frames", sdecimal, 0x34, 0x3E), txRx("Tx/Rx Frame Bytes", sbytes, 0x35, 0x3F),
-             txRx("Tx/Rx Hw Frames", sdecimal, 0x36, 0x40), txRx("Tx/Rx Hw. Frame Bytes", sbytes, 0x37, 0x41),
-             txRx("Tx/Rx Packed Frames", sdecimal, 0x10, 0x12), txRx("Tx/Rx Packed Bytes", sbytes, 0xF, 0x11),
-             reported(scomment(nullptr)), resetCommand()});
+    addRows(map, ROWS, {wide(iface, 65), txRxCcq(), strengths, txRxRates(), resetCommand()});
     for (const auto& action : ACTIONS)
         map.add(rowAction(action.caption, action.action));
     map.icon(moduleHandle, 302, 0);

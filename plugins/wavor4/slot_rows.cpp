@@ -67,6 +67,15 @@ SSet& set(const SlotRow& row, bool withSecondField)
     return slot;
 }
 
+// Two parts of one kind in a tuple, sent and received.
+template <class S> STuple& pairOf(const SlotRow& row, S& (*part)(const char*))
+{
+    STuple& slot = stuple(row.caption);
+    slot.add(part(nullptr).id(nv::u32_id(row.field)));
+    slot.add(part(nullptr).id(nv::u32_id(row.value)));
+    return slot;
+}
+
 Slot* made(const SlotRow& row)
 {
     switch (row.made) {
@@ -184,12 +193,9 @@ Slot* made(const SlotRow& row)
     }
     case Made::Enable: return &senable(nullptr);
     case Made::Comment: return &scomment(nullptr);
-    case Made::NumberPair: {
-        STuple& slot = stuple(row.caption);
-        slot.add(snumber(nullptr).id(nv::u32_id(row.field)));
-        slot.add(snumber(nullptr).id(nv::u32_id(row.value)));
-        return &slot;
-    }
+    case Made::NumberPair: return &pairOf(row, snumber);
+    case Made::DecimalPair: return &pairOf(row, sdecimal);
+    case Made::BytesPair: return &pairOf(row, sbytes);
     }
     return nullptr;
 }

@@ -41,6 +41,8 @@ enum class Made : unsigned char {
     NumberList,   // SMultiNumber on a u32 array field, each element an SNumber
     TextList,     // SMultiString on a string array field, each element an SString
     NumberPair,   // STuple of two SNumbers on the u32 fields `field` and `value`
+    DecimalPair,  // STuple of two SDecimals on the u32 fields `field` and `value`
+    BytesPair,    // STuple of two SBytes on the u32 fields `field` and `value`
     NumberRange,  // SNumberRange on the u32 fields `field` and `value`
     IntegerRange, // SIntegerRange on the u32 fields `field` and `value`; bounded: signed bounds
     Enable,       // SEnable, no caption
@@ -179,10 +181,10 @@ constexpr SlotRow numberRow(const char* caption, unsigned int field) { return sl
 constexpr SlotRow integerRow(const char* caption, unsigned int field) { return slotRow(Made::Integer, caption, field); }
 constexpr SlotRow flagRow(const char* caption, unsigned int field) { return slotRow(Made::Flag, caption, field); }
 constexpr SlotRow textRow(const char* caption, unsigned int field) { return slotRow(Made::Text, caption, field); }
-// Two counters shown in one column.
-constexpr SlotRow pairRow(const char* caption, unsigned int first, unsigned int second)
+// Two counters shown in one column (NumberPair, DecimalPair, BytesPair).
+constexpr SlotRow pairRow(const char* caption, unsigned int first, unsigned int second, Made made = Made::NumberPair)
 {
-    SlotRow row = slotRow(Made::NumberPair, caption, first);
+    SlotRow row = slotRow(made, caption, first);
     row.value = second;
     return row;
 }

@@ -2,6 +2,8 @@
 // kept maps of what the device hears as a tree: one generic map that
 // fixes the columns and which row types show them, and the frequency,
 // network and station maps that inherit it.
+#include "plugins/wavor4/condition_rows.h"
+#include "plugins/wavor4/condition_tests.h"
 #include "plugins/wavor4/slot_rows.h"
 #include "plugins/wavor4/slot_setters.h"
 #include "plugins/wavor4/slot_runs.h"
@@ -42,10 +44,6 @@ CMap* frequencyMap = nullptr;
 CMap* networkMap = nullptr;
 CMap* stationMap = nullptr;
 
-bool isZero(const void* value) { return *static_cast<const unsigned int*>(value) == 0; }
-bool isBelowTwo(const void* value) { return *static_cast<const unsigned int*>(value) < 2; }
-bool isOneOrTwo(const void* value) { return *static_cast<const unsigned int*>(value) - 1 < 2; }
-bool isTwo(const void* value) { return *static_cast<const unsigned int*>(value) == 2; }
 bool byteIsZero(const void* value) { return *static_cast<const unsigned char*>(value) == 0; }
 
 // Value n names the rate numbered n: the B rates, the A/G rates from 8,
@@ -64,14 +62,6 @@ CEnum& rateNames()
     for (unsigned int i = 0; i < sizeof HT / sizeof HT[0]; ++i)
         names.add(16 + i, HT[i]);
     return names;
-}
-
-WAVOR4_MAKER SlotCondition& rowCondition(const char* name, bool (*test)(const void*))
-{
-    SlotCondition& condition = scond(name);
-    condition.on("Type", test);
-    condition.hide = 1;
-    return condition;
 }
 
 // Inactive rows in the grey-text colour.
@@ -117,11 +107,17 @@ CMap& buildGenericMap()
         numberRow("Networks", 0).with(UNBOUND).when("freq").wide(35),
         numberRow("Stations", 0).with(UNBOUND).when("freq,net").wide(35),
     };
+    // The rows of each kind show only their own columns.
+    static constexpr ConditionRow CONDITIONS[] = {
+        {"freq", nullptr, "Type", isZero, nullptr, 1, 0, false, nullptr, nullptr, nullptr},
+        {"freq,net", nullptr, "Type", isBelowTwo, nullptr, 1, 0, false, nullptr, nullptr, nullptr},
+        {"net,sta", nullptr, "Type", isOneOrTwo, nullptr, 1, 0, false, nullptr, nullptr, nullptr},
+        {"sta", nullptr, "Type", isTwo, nullptr, 1, 0, false, nullptr, nullptr, nullptr},
+    };
     CMap& map = cmap(nullptr);
     map.statusList().generic("snoop", "Type").treeOn("Parent");
     addRows(map, ROWS);
-    addAll(map, {rowCondition("freq", isZero), rowCondition("freq,net", isBelowTwo),
-                 rowCondition("net,sta", isOneOrTwo), rowCondition("sta", isTwo)});
+    addConditions(map, CONDITIONS);
     map.finish();
     return map;
 }
