@@ -2,7 +2,7 @@
 # both Wine builds with the same tables of cases.
 zv_test(NAME convertor_test PURE
     SOURCES mac_convertor_test.cpp number_reader_test.cpp number_convertor_test.cpp text_convertor_test.cpp
-            version_order_reference_test.cpp
+            version_order_reference_test.cpp version_word_test.cpp
             enum_test.cpp accessor_test.cpp composite_test.cpp rate_range_test.cpp time_test.cpp
             address_test.cpp routing_test.cpp filter_test.cpp
             seed_answers_test.cpp form_enums_test.cpp ../fuzz/convertor_harness.cpp
