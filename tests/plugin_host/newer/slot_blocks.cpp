@@ -61,7 +61,11 @@ void release(void* made)
     free(bytesOf(made) - HEADER);
 }
 
-bool owns(const void* p) { return liveCuts().count(p) != 0; }
+namespace detail {
+uintptr_t cuttingRoom = 0;
+size_t cuttingBytes = 0; // cuts are not cut from blocks here
+bool ownsElsewhere(const void* p) { return liveCuts().count(p) != 0; }
+} // namespace detail
 
 void blockOf(const void* made, void*& start, size_t& bytes)
 {
@@ -177,6 +181,8 @@ void* cut(size_t size)
             if (cutting)
                 drop(cutting); // it stays while its cuts live
             cutting = next;
+            detail::cuttingRoom = reinterpret_cast<uintptr_t>(roomOf(next));
+            detail::cuttingBytes = next->room;
             at = cutOffset(next, 0);
         }
         b = cutting;
@@ -197,7 +203,11 @@ void release(void* made)
     drop(b);
 }
 
-bool owns(const void* p)
+namespace detail {
+uintptr_t cuttingRoom = 0;
+size_t cuttingBytes = 0;
+
+bool ownsElsewhere(const void* p)
 {
     const uintptr_t at = reinterpret_cast<uintptr_t>(p);
     for (size_t i = liveCount; i-- > 0;) {
@@ -207,6 +217,7 @@ bool owns(const void* p)
     }
     return false;
 }
+} // namespace detail
 
 void blockOf(const void* made, void*& start, size_t& bytes)
 {

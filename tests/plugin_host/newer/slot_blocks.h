@@ -14,6 +14,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 namespace slot_blocks {
 
@@ -33,10 +34,21 @@ void* cut(size_t size);
 // Releases a cut (null is ignored).
 void release(void* cut);
 Tags& tagsOf(void* cut);
+namespace detail {
+// The room of the block being cut from (empty under the sanitizer): it
+// lives while it is cut from, so a cut there needs no search.
+extern uintptr_t cuttingRoom;
+extern size_t cuttingBytes;
+bool ownsElsewhere(const void* p);
+} // namespace detail
+
 // Whether p is a live cut. Outside the sanitizer this is whether p lies in
 // a block that still holds a live cut, which is enough to tell a cut from
 // any other object (a plug-in's slot never lies in these blocks).
-bool owns(const void* p);
+inline bool owns(const void* p)
+{
+    return reinterpret_cast<uintptr_t>(p) - detail::cuttingRoom < detail::cuttingBytes || detail::ownsElsewhere(p);
+}
 // The memory a cut was taken from (its block, or the cut alone), as the
 // host announces it to a plug-in.
 void blockOf(const void* cut, void*& start, size_t& bytes);

@@ -34,7 +34,19 @@ namespace {
 // The values every condition test is probed with.
 const unsigned int PROBES[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 35, 100, 101, 102, 0xFFFFFFFFu};
 
-std::string quoted(const char* text) { return text ? "\"" + std::string(text) + "\"" : "null"; }
+std::string quoted(const char* text)
+{
+    if (!text)
+        return "null";
+    // One string of the right size: the sum of three made two more.
+    const size_t length = strlen(text);
+    std::string out;
+    out.reserve(length + 2);
+    out += '"';
+    out.append(text, length);
+    out += '"';
+    return out;
+}
 
 // Eight lowercase digits. Written out by hand: a registration formats a key
 // for many of its slots, and snprintf costs more than the rest of a binding.
@@ -59,11 +71,38 @@ void appendDecimal(std::string& out, unsigned int n)
     out.append(digits + at, static_cast<size_t>(10 - at));
 }
 
+// An id call's note as an arena text: the prefix, then the value in eight
+// hex digits or in decimal, without a string object on the way.
+const char* noteText(const char* prefix, unsigned int value, bool hex)
+{
+    static const char digits[] = "0123456789abcdef";
+    char text[32];
+    size_t at = strlen(prefix);
+    if (at > sizeof text - 11)
+        at = sizeof text - 11;
+    memcpy(text, prefix, at);
+    char number[10];
+    int n = 10;
+    if (hex)
+        for (int i = 0; i < 8; ++i, value >>= 4)
+            number[--n] = digits[value & 0xF];
+    else
+        do
+            number[--n] = static_cast<char>('0' + value % 10);
+        while ((value /= 10) != 0);
+    memcpy(text + at, number + n, static_cast<size_t>(10 - n));
+    text[at + static_cast<size_t>(10 - n)] = '\0';
+    return host_arena::copyText(text);
+}
+
 std::string pathText(const std::vector<unsigned int>& path)
 {
     std::string out;
-    for (unsigned int n : path)
-        out += (out.empty() ? "" : ",") + std::to_string(n);
+    for (unsigned int n : path) {
+        if (!out.empty())
+            out += ',';
+        appendDecimal(out, n);
+    }
     return out;
 }
 
@@ -200,7 +239,7 @@ struct Host {
     // The slots of the plug-ins' own kinds ("own"); the host's own slots
     // carry their kinds in their tags (slot_blocks::Tags).
     host_arena::PointerMap<Slot, const char*> slotKinds;
-    host_arena::Map<Slot*, std::string> bindNotes;                  // what an id call added to the field
+    host_arena::Map<Slot*, const char*> bindNotes;                  // what an id call added to the field (arena texts)
     host_arena::Map<STuple*, host_arena::List<Slot*>> tupleParts;   // in the order added
     host_arena::Map<SGroup*, host_arena::List<Slot*>> groupMembers; // in the order added
     host_arena::List<Slot*> slotOrder;
@@ -407,12 +446,12 @@ slot_blocks::Tags* hostTags(Slot* slot)
 // the counted bases then find every slot of the block in one entry.
 void announceBlockOf(void* cut)
 {
+    Host& h = host();
+    if (reinterpret_cast<uintptr_t>(cut) - reinterpret_cast<uintptr_t>(h.announcedBlock) < h.announcedBytes)
+        return; // a cut of the block announced last
     void* start;
     size_t bytes;
     slot_blocks::blockOf(cut, start, bytes);
-    Host& h = host();
-    if (start == h.announcedBlock && bytes == h.announcedBytes)
-        return;
     const size_t known = h.blocks.size();
     announceBaseBlock(start, static_cast<unsigned int>(bytes));
     if (h.blocks.size() > known) { // a plug-in's hook took it
@@ -601,6 +640,13 @@ std::string holds(bool (*test)(const void*))
     return "holds{" + out + "}";
 }
 
+// What an id call added to a slot's field, "" for nothing.
+const char* bindNoteOf(Slot* s)
+{
+    auto note = host().bindNotes.find(s);
+    return note == host().bindNotes.end() ? "" : note->second;
+}
+
 void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::string& when = "")
 {
     // A slot of the plug-in's own class shows as "own", with the
@@ -610,9 +656,9 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
     const std::string kind = shown == "own" && bound ? bound : shown;
     out += indent + when + "slot " + shown + " " + quoted(s->caption);
     if (s->fieldKey)
-        out += " field " + hexKey(s->fieldKey) + host().bindNotes[s];
-    else if (host().bindNotes.count(s))
-        out += host().bindNotes[s];
+        out += " field " + hexKey(s->fieldKey) + bindNoteOf(s);
+    else
+        out += bindNoteOf(s);
     if (s->condition)
         out += " condition " + quoted(s->condition);
     if (s->postfix)
@@ -2520,7 +2566,7 @@ SNumber& SNumber::id(nv::u32_id field)
 SNumber& SNumber::id(nv::u32_id field, unsigned int absentValue)
 {
     bind(this, "SNumber", field.key());
-    host().bindNotes[this] = " absent " + std::to_string(absentValue);
+    host().bindNotes[this] = noteText(" absent ", absentValue, false);
     return *this;
 }
 SNumber& SNumber::id(nv::bool_id field)
@@ -2547,7 +2593,7 @@ SDateAndTime& SDateAndTime::id(nv::u32_id field)
 SDateAndTime& SDateAndTime::id(nv::u32_id date, nv::u32_id time)
 {
     bind(this, "SDateAndTime", date.key(), 8);
-    host().bindNotes[this] = " second " + hexKey(time.key());
+    host().bindNotes[this] = noteText(" second ", time.key(), true);
     return *this;
 }
 
@@ -2584,7 +2630,7 @@ SSet& SSet::id(nv::u32_id field)
 SSet& SSet::id(nv::u32_id field, unsigned int secondField)
 {
     bind(this, "SSet", field.key());
-    host().bindNotes[this] = " second " + hexKey(secondField);
+    host().bindNotes[this] = noteText(" second ", secondField, true);
     return *this;
 }
 
@@ -2619,7 +2665,7 @@ SFlag& SFlag::id(nv::u32_id field)
 SFlag& SFlag::id(nv::u32_id field, unsigned int value)
 {
     bind(this, "SFlag", field.key());
-    host().bindNotes[this] = " value " + std::to_string(value);
+    host().bindNotes[this] = noteText(" value ", value, false);
     return *this;
 }
 
@@ -2662,7 +2708,7 @@ SMultiString& SMultiString::id(nv::string_array_id field)
 SNumberRange& SNumberRange::id(nv::u32_id field0, nv::u32_id field1)
 {
     bind(this, "SNumberRange", field0.key(), 8);
-    host().bindNotes[this] = " second " + hexKey(field1.key());
+    host().bindNotes[this] = noteText(" second ", field1.key(), true);
     return *this;
 }
 
@@ -2675,7 +2721,7 @@ SNumberRangeList& SNumberRangeList::id(nv::u32_array_id field)
 SIntegerRange& SIntegerRange::id(nv::u32_id field0, nv::u32_id field1)
 {
     bind(this, "SIntegerRange", field0.key());
-    host().bindNotes[this] = " second " + hexKey(field1.key());
+    host().bindNotes[this] = noteText(" second ", field1.key(), true);
     return *this;
 }
 
@@ -2728,13 +2774,13 @@ void SEnum::realize(SlotMaster*) {}
 
 SStatus& SStatus::path(const unsigned int* handlers)
 {
-    host().bindNotes[this] = " path " + pathText(readPath(handlers));
+    host().bindNotes[this] = host_arena::copyText((" path " + pathText(readPath(handlers))).c_str());
     return *this;
 }
 
 SDoit& SDoit::path(const unsigned int* handlers)
 {
-    host().bindNotes[this] = " path " + pathText(readPath(handlers));
+    host().bindNotes[this] = host_arena::copyText((" path " + pathText(readPath(handlers))).c_str());
     return *this;
 }
 
@@ -2817,13 +2863,13 @@ SNot& SNot::slot(Slot& inner)
 SNetwork& SNetwork::id(nv::be32_id address, nv::be32_id mask)
 {
     bind(this, "SNetwork", address.key(), 8);
-    host().bindNotes[this] = " second " + hexKey(mask.key());
+    host().bindNotes[this] = noteText(" second ", mask.key(), true);
     return *this;
 }
 SNetwork6& SNetwork6::id(nv::addr6_id address, nv::u32_id length)
 {
     bind(this, "SNetwork6", address.key(), 20);
-    host().bindNotes[this] = " second " + hexKey(length.key());
+    host().bindNotes[this] = noteText(" second ", length.key(), true);
     return *this;
 }
 SIP6Address& SIP6Address::id(nv::addr6_id field)
