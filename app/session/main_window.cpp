@@ -330,6 +330,14 @@ void MainWindow::build()
     registerTerminalProvider();
 }
 
+void MainWindow::loadSessionSettings()
+{
+    // Before the window exists, so that the placement stored with the
+    // session places it at its creation; nothing is saved before the login.
+    if (!session.empty())
+        loadSettings(session + ".sxf");
+}
+
 void MainWindow::buildMenus()
 {
     sessionItems = createPopupMenu();
@@ -391,8 +399,6 @@ void MainWindow::onLogin(IEvent* event)
     watchDevice();
     run = RUNNING;
     logStream << "loading all settings" << endl;
-    if (!session.empty())
-        loadSettings(session + ".sxf");
     loadAllSettings(Point(static_cast<int>(launch.getU32(PARAM_WINDOW_LEFT, 0)),
                           static_cast<int>(launch.getU32(PARAM_WINDOW_TOP, 0))));
     startServices();
@@ -1059,6 +1065,7 @@ MainWindow* startSessionWindow(const nv::message& params, const SessionFigures& 
     if (FAILED(OleInitialize(nullptr)))
         logStream << "OleInitialize FAILED" << endl;
     MainWindow* window = new MainWindow(params, figures);
+    window->loadSessionSettings();
     window->build();
     // Hidden, and created where its stored placement puts it: the placement
     // restored after the login shows it once, in place, with no move or

@@ -68,6 +68,9 @@ public:
     MainWindow(const nv::message& params, const SessionFigures& figures);
     ~MainWindow() override;
 
+    // The session file's settings (none without a session), read before
+    // the window is built.
+    void loadSessionSettings();
     // Builds the panes and menus; the window is created hidden after it.
     void build();
     // Hears the connection's state and activity; starts the login's result.

@@ -1688,6 +1688,38 @@ TEST_F(SessionWindowTest, DisconnectHandsOverALoaderThatWaits)
     EXPECT_STREQ("10.0.0.1", handOvers[0].getString(PARAM_ADDRESS, string()).c_str());
 }
 
+// The placement saved with a session comes back with the next start of it,
+// and the window is created there, hidden, before the login's answer: the
+// login only shows it, with no move or resize of a window on the screen.
+TEST_F(SessionWindowTest, TheSessionsPlacementPlacesTheWindowAtItsCreation)
+{
+    const std::string session = appPath("sessions\\placed");
+    DeleteFileA((session + ".sxf").c_str());
+    MainWindow* w = openSession(0xFFFF, (session + ".sxf").c_str());
+    const Rect first = w->getBounds();
+    const Rect moved(Point(first.left + 9, first.top + 7), Point(first.width(), first.height()));
+    w->setBounds(nullptr, moved, 0);
+    PostMessageA(w->getHandle(), WM_CLOSE, 0, 0);
+    ASSERT_EQ(0, pumpUntilQuit());
+    ASSERT_NE(GetFileAttributesA((session + ".sxf").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    resetSettings();
+    w = openUnanswered(0xFFFF, (session + ".sxf").c_str());
+    RECT r;
+    GetWindowRect(w->getHandle(), &r);
+    EXPECT_EQ(moved, Rect(r.left, r.top, r.right, r.bottom));
+    EXPECT_FALSE(IsWindowVisible(w->getHandle()));
+    Reference<IEvent> ok(createConnectEvent(true, false));
+    w->onLogin(ok);
+    pumpFor(100);
+    EXPECT_TRUE(IsWindowVisible(w->getHandle()));
+    GetWindowRect(w->getHandle(), &r);
+    EXPECT_EQ(moved, Rect(r.left, r.top, r.right, r.bottom));
+    PostMessageA(w->getHandle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, pumpUntilQuit());
+    DeleteFileA((session + ".sxf").c_str());
+}
+
 // Without the permission to see passwords they stay hidden: the item is
 // disabled, the switch does nothing and a saved "hpwd" is not applied.
 TEST_F(SessionWindowTest, HidePasswordsFollowsThePermission)
