@@ -17,7 +17,6 @@ DropTarget::DropTarget(IBase* w, IPasteHooks* h)
       hoverTimer(NO_TIMER), hoverListener(createListener(this, &DropTarget::onHover))
 {
     last.x = last.y = 0;
-    images = static_cast<IDropTargetHelper*>(createCOMObject(CLSID_DragDropHelper, IID_IDropTargetHelper));
 }
 
 DropTarget::~DropTarget()
@@ -85,6 +84,10 @@ HRESULT DropTarget::DragEnter(IDataObject* d, DWORD, POINTL point, DWORD* effect
     *effect = effectAt(data);
     if (data)
         addTarget(data, object);
+    // The image helper is made by the first drag that enters: most windows
+    // never see one, and its making is a COM class lookup at their creation.
+    if (!images)
+        images = static_cast<IDropTargetHelper*>(createCOMObject(CLSID_DragDropHelper, IID_IDropTargetHelper));
     if (images) {
         POINT p = last;
         images->DragEnter(nativeWindowOf(object), data, &p, *effect);

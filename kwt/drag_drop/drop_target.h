@@ -36,7 +36,7 @@ private:
     Reference<IBase> object;
     Reference<IWindow> window;
     Reference<IPasteHooks> hooks;
-    IDropTargetHelper* images;
+    IDropTargetHelper* images; // made by the first DragEnter
     IDataObject* data;
     POINT last;
     unsigned int hoverTimer;
