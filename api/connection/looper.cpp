@@ -30,7 +30,7 @@ void Looper::GlobalHooks::onMessage(const nv::message& msg)
 
 // The hooks are an object of their own, counted once by the looper, so that
 // they never share the looper's count.
-Looper::Looper() : globalHooks(new GlobalHooks()) { globalHooks->addRef(); }
+Looper::Looper() : firstFree(0), globalHooks(new GlobalHooks()) { globalHooks->addRef(); }
 
 Looper::~Looper()
 {
@@ -62,15 +62,20 @@ void Looper::registerHandler(IHandler* handler)
             handlers[id] = handler;
         return;
     }
-    for (uint32_t i = 0; i < handlers.size(); ++i) {
+    // Every id below firstFree is taken: a session's hundreds of maps
+    // register one after another, and a scan from the start each time made
+    // their registration quadratic in their number.
+    for (uint32_t i = firstFree; i < handlers.size(); ++i) {
         if (!handlers[i]) {
             handlers[i] = handler;
             handler->setID(i);
+            firstFree = i + 1;
             return;
         }
     }
     handler->setID(handlers.size());
     handlers.add(handler);
+    firstFree = handlers.size();
 }
 
 void Looper::unregisterHandler(IHandler* handler)
@@ -80,6 +85,8 @@ void Looper::unregisterHandler(IHandler* handler)
         return;
     handler->setID(IHandler::NO_HANDLER);
     handlers[id] = nullptr;
+    if (id < firstFree)
+        firstFree = id;
     while (!handlers.empty() && !handlers.back())
         handlers.pop_back();
 }

@@ -37,6 +37,7 @@ private:
     void deliver(uint32_t h, nv::message& msg);
 
     vector<IHandler*> handlers; // index = id; null = free; not counted
+    uint32_t firstFree;         // no free id below it
     Reference<IProxy> proxy;
     Reference<IHandler> globalHandler;
     GlobalHooks* globalHooks;

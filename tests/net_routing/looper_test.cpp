@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "api/connection/client_identity.h"
@@ -64,6 +65,31 @@ TEST_F(LooperTest, LowestFreeIdIsGiven)
     EXPECT_EQ(1u, d->getID());
     Reference<IHandler> e(createHandler(nullptr, NONE));
     EXPECT_EQ(3u, e->getID());
+}
+
+// Ids freed out of order come back lowest first, then the table grows.
+TEST_F(LooperTest, FreedIdsComeBackLowestFirstWhateverTheOrderOfFreeing)
+{
+    const std::vector<std::vector<int>> orders = {{1, 2}, {2, 1}, {3, 1, 2}};
+    for (const std::vector<int>& order : orders) {
+        std::vector<Reference<IHandler>> held;
+        for (int i = 0; i < 5; ++i)
+            held.emplace_back(createHandler(nullptr, NONE));
+        for (int k : order)
+            held[k]->close();
+        std::vector<int> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        for (int k : sorted) {
+            Reference<IHandler> again(createHandler(nullptr, NONE));
+            EXPECT_EQ(static_cast<uint32_t>(k), again->getID()) << order.size() << " freed, first " << order[0];
+            held.push_back(again);
+        }
+        Reference<IHandler> next(createHandler(nullptr, NONE));
+        EXPECT_EQ(5u, next->getID());
+        for (Reference<IHandler>& h : held)
+            h->close();
+        next->close();
+    }
 }
 
 TEST_F(LooperTest, ExplicitIdGrowsTheTable)
