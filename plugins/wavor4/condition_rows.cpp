@@ -1,5 +1,7 @@
 #include "plugins/wavor4/condition_rows.h"
 
+#include "plugins/wavor4/slot_runs.h"
+
 PLUGIN_BEGIN
 
 namespace {
@@ -25,10 +27,6 @@ SlotCondition& made(const ConditionRow& row)
 }
 
 // One loop for every kind of container: each kind gives only its add.
-using AddCondition = void (*)(void* to, SlotCondition& condition);
-
-template <class To> void addTo(void* to, SlotCondition& condition) { static_cast<To*>(to)->add(condition); }
-
 [[gnu::noinline, gnu::noclone]] void addEach(void* to, AddCondition add, const ConditionRow* rows, unsigned int count,
                                              bool atheros)
 {
@@ -41,12 +39,12 @@ template <class To> void addTo(void* to, SlotCondition& condition) { static_cast
 
 void addConditions(SlotList& to, const ConditionRow* rows, unsigned int count, bool atheros)
 {
-    addEach(&to, addTo<SlotList>, rows, count, atheros);
+    addEach(&to, addConditionTo<SlotList>, rows, count, atheros);
 }
 
 void addConditions(CType& to, const ConditionRow* rows, unsigned int count, bool atheros)
 {
-    addEach(&to, addTo<CType>, rows, count, atheros);
+    addEach(&to, addConditionTo<CType>, rows, count, atheros);
 }
 
 PLUGIN_END

@@ -224,10 +224,6 @@ Slot* madeBy(const SlotRow& row, unsigned char skipped)
 }
 
 // One loop for every kind of container: each kind gives only its add.
-using AddSlot = void (*)(void* to, Slot& slot);
-
-template <class To> void addTo(void* to, Slot& slot) { static_cast<To*>(to)->add(slot); }
-
 [[gnu::noinline, gnu::noclone]] void addEach(void* to, AddSlot add, const SlotRow* rows, unsigned int count,
                                              std::initializer_list<Added> held, unsigned char skipped)
 {
@@ -257,19 +253,19 @@ CEnum& namedValues(const char* const* names, const unsigned int* values)
 void addRows(SlotList& to, const SlotRow* rows, unsigned int count, std::initializer_list<Added> held,
              unsigned char skipped)
 {
-    addEach(&to, addTo<SlotList>, rows, count, held, skipped);
+    addEach(&to, addSlotTo<SlotList>, rows, count, held, skipped);
 }
 
 void addRows(CType& to, const SlotRow* rows, unsigned int count, std::initializer_list<Added> held,
              unsigned char skipped)
 {
-    addEach(&to, addTo<CType>, rows, count, held, skipped);
+    addEach(&to, addSlotTo<CType>, rows, count, held, skipped);
 }
 
 void addRows(SStatus& to, const SlotRow* rows, unsigned int count, std::initializer_list<Added> held,
              unsigned char skipped)
 {
-    addEach(&to, addTo<SStatus>, rows, count, held, skipped);
+    addEach(&to, addSlotTo<SStatus>, rows, count, held, skipped);
 }
 
 PLUGIN_END

@@ -20,12 +20,15 @@ struct Added {
     Slot* slot;
 };
 
-// One body per kind of container, run for every run of that kind.
-template <class To> [[gnu::noinline]] void addAll(To& to, std::initializer_list<Added> slots)
-{
-    for (const Added& added : slots)
-        to.add(*added.slot);
-}
+// Adds a slot to the container `to` points to: the one piece of code each
+// kind of container has of its own, so every run of every kind goes
+// through one body.
+using AddSlot = void (*)(void* to, Slot& slot);
+template <class To> void addSlotTo(void* to, Slot& slot) { static_cast<To*>(to)->add(slot); }
+
+void addRun(void* to, AddSlot add, std::initializer_list<Added> slots);
+
+template <class To> void addAll(To& to, std::initializer_list<Added> slots) { addRun(&to, addSlotTo<To>, slots); }
 
 // The conditions of a list or type, likewise.
 struct AddedCondition {
@@ -33,10 +36,14 @@ struct AddedCondition {
     SlotCondition* condition;
 };
 
-template <class To> [[gnu::noinline]] void addAll(To& to, std::initializer_list<AddedCondition> conditions)
+using AddCondition = void (*)(void* to, SlotCondition& condition);
+template <class To> void addConditionTo(void* to, SlotCondition& condition) { static_cast<To*>(to)->add(condition); }
+
+void addConditionRun(void* to, AddCondition add, std::initializer_list<AddedCondition> conditions);
+
+template <class To> void addAll(To& to, std::initializer_list<AddedCondition> conditions)
 {
-    for (const AddedCondition& added : conditions)
-        to.add(*added.condition);
+    addConditionRun(&to, addConditionTo<To>, conditions);
 }
 
 PLUGIN_END

@@ -27,6 +27,7 @@ set(ZV_WAVOR4_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/security_profiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sniffer_buttons.cpp
     ${CMAKE_CURRENT_LIST_DIR}/slot_rows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/slot_runs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sniffer_types.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snooper_types.cpp
     ${CMAKE_CURRENT_LIST_DIR}/strength_list_slot.cpp
