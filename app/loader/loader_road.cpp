@@ -11,6 +11,7 @@
 #include "api/connection/system_routing_host.h"
 #include "app/download/file_sink.h"
 #include "app/start/app_folder.h"
+#include "app/start/hand_over_reader.h"
 #include "app/loader/connect_window.h"
 #include "app/download/descriptor_file.h"
 #include "app/download/descriptor_list.h"
@@ -254,8 +255,7 @@ bool startHandedOverSession(const nv::message& params, DescriptorList* list)
     host->loader = nullptr;
     // The session's start counts from the parent's hand-over: the time the
     // user waits for the new window.
-    host->started =
-        params.hasField(PARAM_HAND_OVER_TICK) ? params.getU32(PARAM_HAND_OVER_TICK, 0) : platformTickCount();
+    host->started = handOverStartTick(params, platformTickCount());
     return host->startSession(params, list);
 }
 

@@ -1,4 +1,5 @@
 #include "app/start/hand_over_reader.h"
+#include "app/start/launch_params.h"
 #include "foundation/stream.h"
 
 namespace {
@@ -45,4 +46,11 @@ nv::message readHandOverFrom(IByteInput& input)
     default: break;
     }
     return nv::message(bytes);
+}
+
+uint32_t handOverStartTick(const nv::message& params, uint32_t now)
+{
+    // A number field: hasField sees only the fields kept as nodes (texts,
+    // messages, bytes), never a u32, so it would always answer now.
+    return params.hasU32(PARAM_HAND_OVER_TICK) ? params.getU32(PARAM_HAND_OVER_TICK, now) : now;
 }

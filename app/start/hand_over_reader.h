@@ -23,3 +23,9 @@ nv::message readHandOverFrom(IByteInput& input);
 
 // The same over the process's standard input.
 nv::message readHandOver();
+
+// The tick a handed-over session's start counts from: the parent's tick at
+// the hand-over when the parameters carry it (so that the child's figure is
+// the user's whole wait for the new window, its process start included),
+// otherwise now.
+uint32_t handOverStartTick(const nv::message& params, uint32_t now);

@@ -113,6 +113,39 @@ TEST(HandOver, FailuresGiveAnEmptyMessageAndOneLine)
     }
 }
 
+// The child counts its session start from the parent's tick, read from the
+// parameters as they came through the pipe; a field of the same number but
+// another type, or none, counts from now.
+TEST(HandOver, SessionStartCountsFromTheParentsTick)
+{
+    struct Case {
+        const char* name;
+        bool tick;
+        uint32_t value;
+        bool otherType;
+        uint32_t expected;
+    };
+    const uint32_t now = 500000;
+    const Case cases[] = {
+        {"the parent's tick", true, 98765, false, 98765},
+        {"a tick of 0 is a tick", true, 0, false, 0},
+        {"a tick past the wrap of now", true, 0xFFFFFF00u, false, 0xFFFFFF00u},
+        {"no tick", false, 0, false, now},
+        {"a text under the tick's number", false, 0, true, now},
+    };
+    for (const Case& c : cases) {
+        nv::message sent = sample();
+        if (c.tick)
+            sent.setU32(PARAM_HAND_OVER_TICK, c.value);
+        if (c.otherType)
+            sent.setString((PARAM_HAND_OVER_TICK & ~uint32_t(nv::FIELD_TYPE_MASK)) | nv::FIELD_STRING, string("98765"));
+        PipeBytes input(framed(sent), 7);
+        const nv::message got = readHandOverFrom(input);
+        ASSERT_TRUE(got.equals(sent)) << c.name;
+        EXPECT_EQ(handOverStartTick(got, now), c.expected) << c.name;
+    }
+}
+
 TEST(LaunchParamsDump, NoPasswordReachesTheLog)
 {
     nv::message route;
