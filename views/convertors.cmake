@@ -9,7 +9,8 @@ zv_add_sources(views
     number_format.cpp
     number_reader.cpp
     text_convertors.cpp
-    text_order.cpp)
+    text_order.cpp
+    version_word.cpp)
 zv_add_sources(views
     cenum.cpp
     enum_adapters.cpp

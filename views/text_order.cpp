@@ -4,9 +4,6 @@
 #include "views/number_reader.h"
 
 #include <string.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -163,10 +160,11 @@ inline uint32_t versionWord(const char* p, const char* end, uint32_t* kind, uint
     }
 }
 
+} // namespace
+
 // One pass: the first blank ends the text wherever the reading meets it.
 // The forms without a word ("6.41", "6.40.1") leave at their end at once.
-// Out of line, so that the word reader in front of it saves no registers.
-__attribute__((noinline)) uint32_t versionNumberByBytes(textref whole)
+uint32_t versionNumberByBytes(textref whole)
 {
     const char* p = whole.data();
     const char* end = p + whole.length();
@@ -203,161 +201,6 @@ __attribute__((noinline)) uint32_t versionNumberByBytes(textref whole)
     }
     return high | (kind << 8) | (low | flag);
 }
-
-} // namespace
-
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-
-namespace {
-
-// Texts of 4 to 8 bytes in the common shapes ("6.23", "6.23.4", "7.12rc",
-// "7.12rc3", every part of one or two digits) are read from one word, with
-// no loop over the bytes: the places of the bytes that are no digit, and the
-// length, pick a shape from a table, which says what those bytes must be and
-// where each part ends. Any other text goes to the byte reader, so the two
-// read every text alike. Only the text's own bytes are loaded.
-struct VersionShape {
-    uint64_t separators = 0; // the bytes that are no digit, as the shape has them
-    uint64_t mask = 0;       // 0xFF over those bytes
-    uint32_t kind = 0;       // the kind letter << 8
-    uint8_t ends[3] = {};    // the last byte of major, minor and the low part
-};
-
-// The table's index: bit i for each byte i of the text that is no digit,
-// and bit n for the end of a text of n bytes.
-const uint32_t kShapeIndexes = 512;
-
-struct VersionShapes {
-    VersionShape shapes[kShapeIndexes];
-    uint32_t limits[9]; // the index bits of a text of n bytes
-
-    constexpr VersionShapes() : shapes(), limits()
-    {
-        for (uint32_t n = 0; n < 9; ++n)
-            limits[n] = (2u << n) - 1;
-        for (uint32_t index = 0; index < kShapeIndexes; ++index) {
-            VersionShape& shape = shapes[index];
-            // No shape: the first byte must be 1. Where it is a digit, that
-            // never matches, so the byte reader reads the text; where it is
-            // none, the text is no version and every part reads as 0.
-            shape.separators = 1;
-            shape.mask = 0xFF;
-            uint32_t n = 0;
-            while ((index >> (n + 1)) != 0)
-                ++n;
-            uint32_t places[8] = {};
-            uint32_t count = 0;
-            for (uint32_t i = 0; i < n; ++i) {
-                if (index & (1u << i))
-                    places[count++] = i;
-            }
-            if (n < 4 || count == 0 || count > 3 || places[0] == 0)
-                continue;
-            const uint32_t dot = places[0];
-            const uint32_t second = count > 1 ? places[1] : n;
-            const bool rc = count == 3;
-            if (rc && places[2] != second + 1)
-                continue;
-            const uint32_t lowStart = count == 1 ? n : second + (rc ? 2 : 1);
-            const uint32_t lowLength = n - lowStart;
-            // Parts of one or two digits; "rc" may end the text, "." not.
-            if (dot > 2 || second - dot - 1 < 1 || second - dot - 1 > 2 || lowLength > 2 ||
-                (count == 2 && lowLength == 0))
-                continue;
-            shape.separators = uint64_t('.') << (8 * dot);
-            shape.mask = uint64_t(0xFF) << (8 * dot);
-            if (count > 1) {
-                shape.separators |= uint64_t(rc ? 'r' : '.') << (8 * second);
-                shape.mask |= uint64_t(0xFF) << (8 * second);
-            }
-            if (rc) {
-                shape.separators |= uint64_t('c') << (8 * (second + 1));
-                shape.mask |= uint64_t(0xFF) << (8 * (second + 1));
-            }
-            shape.kind = (rc ? 'c' : 'f') << 8;
-            shape.ends[0] = static_cast<uint8_t>(dot - 1);
-            shape.ends[1] = static_cast<uint8_t>(second - 1);
-            // No low part: a byte whose value is 0 (the "c", or the second
-            // zero byte behind the text).
-            shape.ends[2] = static_cast<uint8_t>(lowLength ? n - 1 : rc ? second + 1 : n + 1);
-        }
-    }
-};
-
-constexpr VersionShapes kVersionShapes;
-
-// The digits of w: bit i for each byte i that is a digit (none behind a
-// text shorter than eight bytes). And its tens: each byte its digit plus
-// ten times the digit before it, where bytes that are no digit count as 0.
-// That is at most 99, so no byte carries, and a part of one or two digits
-// is the byte at its last digit.
-#if defined(__SSE2__)
-
-// The classes in vector registers, which leaves the integer units free.
-inline uint32_t readWord(uint64_t w, uint8_t tens[8])
-{
-    const __m128i values = _mm_sub_epi8(_mm_set_epi64x(0, static_cast<long long>(w)), _mm_set1_epi8('0'));
-    // A digit's value is at most 9; every other byte is above it, unsigned.
-    const __m128i digit = _mm_cmpeq_epi8(_mm_subs_epu8(values, _mm_set1_epi8(9)), _mm_setzero_si128());
-    uint64_t digits;
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(&digits), _mm_and_si128(values, digit));
-    const uint64_t sums = digits * 0xA01; // digit + (10 * digit) << 8
-    memcpy(tens, &sums, 8);
-    return static_cast<uint32_t>(_mm_movemask_epi8(digit)); // bytes 8-15 hold no digit
-}
-
-#else
-
-inline uint32_t readWord(uint64_t w, uint8_t tens[8])
-{
-    const uint64_t every = 0x0101010101010101ull;
-    // Below 0x80, adding 0x76 reaches the high bit exactly from 10 on, and
-    // the low seven bits alone never carry into the next byte.
-    const uint64_t t = w ^ (0x30 * every);
-    const uint64_t high = (((t & (0x7F * every)) + 0x76 * every) | t) & (0x80 * every);
-    const uint64_t digits = w & ~((high >> 7) * 0xFF) & (0x0F * every);
-    const uint64_t sums = digits * 0xA01; // digit + (10 * digit) << 8
-    memcpy(tens, &sums, 8);
-    // The eight high bits gathered into bits 56-63: the multiply's partial
-    // products land on distinct bits.
-    return ~static_cast<uint32_t>((high * 0x0002040810204081ull) >> 56) & 0xFF;
-}
-
-#endif
-
-inline bool versionNumberOfWord(const char* p, uint32_t n, uint32_t& number)
-{
-    if (n - 4 > 4)
-        return false;
-    uint32_t first, last;
-    memcpy(&first, p, 4);
-    memcpy(&last, p + n - 4, 4); // overlaps first with the same bytes
-    const uint64_t w = first | (static_cast<uint64_t>(last) << (8 * (n - 4)));
-    uint8_t tens[8];
-    // Of the limit's bits, those of no digit: the index.
-    const VersionShape& shape = kVersionShapes.shapes[readWord(w, tens) ^ kVersionShapes.limits[n]];
-    if (((w ^ shape.separators) & shape.mask) != 0)
-        return false;
-    number = (static_cast<uint32_t>(tens[shape.ends[0]]) << 24) | (static_cast<uint32_t>(tens[shape.ends[1]]) << 16) |
-             shape.kind | tens[shape.ends[2]];
-    return true;
-}
-
-} // namespace
-
-uint32_t versionNumber(textref text)
-{
-    uint32_t number;
-    if (versionNumberOfWord(text.data(), text.length(), number))
-        return number;
-    return versionNumberByBytes(text);
-}
-
-#else
-
-uint32_t versionNumber(textref text) { return versionNumberByBytes(text); }
-
-#endif
 
 bool addressLess(textref a, textref b)
 {
