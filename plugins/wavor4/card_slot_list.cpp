@@ -246,7 +246,7 @@ SDeck& status()
         numberRow("Frequency", 0xC1D).with(REPORTED).unit("MHz"),
         heldRow(), // rates
         textRow("SSID", 0xC1F).with(REPORTED),
-        heldRow(), // BSSID
+        slotRow(Made::Mac, "BSSID", 0xC20).with(REPORTED),
         textRow("Radio Name", 0xC3D).with(REPORTED).when("adv"),
         heldRow(), // signal strength
         integerRow("Noise Floor", 0xC55).with(REPORTED).unit("dBm"),
@@ -256,7 +256,7 @@ SDeck& status()
         numberRow("Ack. Timeout", 0xC27).with(REPORTED).unit("us"),
         textRow("Quendrix Version", 0xC3E).with(REPORTED),
         separatorRow(),
-        heldRow(), // last IP
+        slotRow(Made::Address, "Last IP", 0xC45).with(REPORTED),
         flagRow("WDS Link", 0xC48).with(REPORTED),
         flagRow("Compression", 0xC50).with(REPORTED),
         flagRow("WMM Enabled", 0xC86).with(REPORTED),
@@ -272,19 +272,15 @@ SDeck& status()
         separatorRow(),
         integerRow("Noise Floor", 0xC55).with(REPORTED).unit("dBm"),
     };
-    SIPAddress& lastIp = sipAddress("Last IP");
-    lastIp.id(nv::be32_id(0xC45));
     STuple& ccq = reportedPair("Tx/Rx CCQ", snumber, 0xC49, 0xC4A);
     ccq.postfix = "%";
     STuple& strength = reportedPair("Tx/Rx Signal Strength", sinteger, 0xC44, 0xC21);
     strength.postfix = "dBm";
     STuple& rates = stuple("Tx/Rx Rate");
     addAll(rates, {reported(text(nullptr, 0xC1E)), reported(text(nullptr, 0xC22))});
-    SMACAddress& bssid = smacAddress("BSSID");
-    bssid.id(nv::raw_id(0xC20));
 
     SlotList& station = slotList();
-    addRows(station, STATION, {reported(rates), reported(bssid), strength, ccq, reported(lastIp)});
+    addRows(station, STATION, {reported(rates), strength, ccq});
     SlotList& accessPoint = slotList();
     addRows(accessPoint, ACCESS_POINT);
 
@@ -409,8 +405,8 @@ SlotList& buildCardSlots(bool atheros)
         namesRow(Made::Choice, "Proprietary Extensions", 0x840, PROPRIETARY_EXTENSIONS).when("adv").with(ATHEROS_ONLY),
         namesRow(Made::Choice, "WMM Support", 0x841, WMM_SUPPORT).when("adv").with(ATHEROS_ONLY),
         separatorRow(),
-        heldRow(), // AP rate
-        heldRow(), // client rate
+        slotRow(Made::Unit, "Default AP Tx Rate", 0x83D).with(OPTIONAL_VALUE).unit("bps"),
+        slotRow(Made::Unit, "Default Client Tx Rate", 0x83E).with(OPTIONAL_VALUE).unit("bps"),
         separatorRow(),
         flagRow("Default Authenticate", 0x7EE),
         flagRow("Default Forward", 0x7EF).when("ap"),
@@ -435,15 +431,10 @@ SlotList& buildCardSlots(bool atheros)
     SEnum& country = choice("Country", 0x8AD, valueNames(COUNTRIES));
     country.enumFlags |= THIRD_ENUM_FLAG;
     SEnum& profile = choice("Security Profile", 0x8B1, cenum(PROFILES_PATH));
-    SUnit& apRate = sunit("Default AP Tx Rate");
-    apRate.id(nv::u32_id(0x83D));
-    SUnit& clientRate = sunit("Default Client Tx Rate");
-    clientRate.id(nv::u32_id(0x83E));
 
     SlotList& list = slotList();
     addRows(list, ROWS,
-            {modeSeparator(), modeToggle(), wireless, optionalSlot(scanList), profile, when(country, "adv"),
-             unit(optionalSlot(apRate), "bps"), unit(optionalSlot(clientRate), "bps")},
+            {modeSeparator(), modeToggle(), wireless, optionalSlot(scanList), profile, when(country, "adv")},
             atheros ? PRISM_ONLY : ATHEROS_ONLY);
     addAll(list, {dataRates(), advanced(atheros)});
     addHt(list);
