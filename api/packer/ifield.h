@@ -3,6 +3,7 @@
 // fields and moves its value both ways. The record base is whatever the caller
 // passes: the start of the record, or the start plus a slot's offset.
 #include "foundation/base.h"
+#include "api/packer/plain_unpack.h"
 #include "foundation/message.h"
 #include "views/field_packer.h"
 
@@ -19,6 +20,9 @@ public:
         (void)defaults;
         (void)object;
     }
+    // How a packer may read the field itself, as unpack would; NONE when
+    // only unpack knows.
+    virtual PlainUnpack plainUnpack() const { return PlainUnpack{PlainUnpack::NONE, 0, 0, 0}; }
     virtual void pack(nv::message& msg, const void* object) = 0;
     virtual bool has(const nv::message& msg) = 0;
     // Removes the field or fields and lists each removed key in SYS_UNSET.

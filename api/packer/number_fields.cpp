@@ -5,21 +5,12 @@
 
 namespace {
 
-// Stands in for an absent number in a read, so that a present one costs one
-// lookup: only a value equal to it asks again whether the field is there.
-const uint32_t ABSENT_U32 = 0xFFFFFFFFu;
-const uint64_t ABSENT_U64 = ~0ull;
-
 // A u32 scaled by a factor on the wire: the record holds field times factor.
 class NumberField : public MemberField<uint32_t> {
 public:
     NumberField(const member& m, uint32_t id, uint32_t factor) : MemberField(m, id), factor(factor) {}
-    void unpack(const nv::message& msg, void* object) override
-    {
-        const uint32_t value = msg.getU32(key(), ABSENT_U32);
-        if (value != ABSENT_U32 || msg.hasU32(key()))
-            at(object) = value * factor;
-    }
+    void unpack(const nv::message& msg, void* object) override { unpackU32(msg, key(), factor, at(object)); }
+    PlainUnpack plainUnpack() const override { return PlainUnpack{PlainUnpack::U32, key(), m.offset, factor}; }
     void pack(nv::message& msg, const void* object) override { msg.setU32(key(), at(object) / factor); }
     bool has(const nv::message& msg) override { return msg.hasU32(key()); }
     void unset(nv::message& msg) override { unsetField(msg, key()); }
@@ -50,12 +41,8 @@ private:
 class BigNumberField : public MemberField<uint64_t> {
 public:
     BigNumberField(const member& m, uint32_t id) : MemberField(m, id) {}
-    void unpack(const nv::message& msg, void* object) override
-    {
-        const uint64_t value = msg.getU64(key(), ABSENT_U64);
-        if (value != ABSENT_U64 || msg.hasField(key()))
-            at(object) = value;
-    }
+    void unpack(const nv::message& msg, void* object) override { unpackU64(msg, key(), at(object)); }
+    PlainUnpack plainUnpack() const override { return PlainUnpack{PlainUnpack::U64, key(), m.offset, 1}; }
     void pack(nv::message& msg, const void* object) override { msg.setU64(key(), at(object)); }
     bool has(const nv::message& msg) override { return msg.hasField(key()); }
     void unset(nv::message& msg) override { unsetField(msg, key()); }

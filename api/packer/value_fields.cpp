@@ -15,12 +15,16 @@ public:
         if (msg.hasField(key()))
             read(msg, this->at(object));
     }
+    PlainUnpack plainUnpack() const override { return plainOf(static_cast<T*>(nullptr)); }
     void pack(nv::message& msg, const void* object) override { write(msg, this->at(object)); }
     bool has(const nv::message& msg) override { return msg.hasField(key()); }
     void unset(nv::message& msg) override { unsetField(msg, key()); }
 
 private:
     uint32_t key() const { return fieldKey(this->id, TypeBits); }
+    // Only a text is plain enough for a packer to read it itself.
+    template <class U> PlainUnpack plainOf(U*) const { return PlainUnpack{PlainUnpack::NONE, 0, 0, 0}; }
+    PlainUnpack plainOf(string*) const { return PlainUnpack{PlainUnpack::STRING, key(), this->m.offset, 1}; }
     void read(const nv::message& msg, nv::addr6& v) const { v = msg.addr6Value(key()); }
     void read(const nv::message& msg, string& v) const { v = msg.stringValue(key()); }
     void read(const nv::message& msg, vector<unsigned char>& v) const { v = msg.rawValue(key()); }

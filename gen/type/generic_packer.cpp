@@ -81,8 +81,14 @@ const vector<GenericPacker::Place>& GenericPacker::unpackPlaces()
         return places;
     places.clear();
     places.reserve(unpackList.size());
-    for (uint32_t i = 0; i < unpackList.size(); ++i)
-        places.add(Place{unpackList[i]->getField(), unpackList[i]->offset});
+    for (uint32_t i = 0; i < unpackList.size(); ++i) {
+        IField* field = unpackList[i]->getField();
+        PlainUnpack plain = field->plainUnpack();
+        if (plain.kind == PlainUnpack::NONE)
+            plain.offset = 0;
+        plain.offset += unpackList[i]->offset;
+        places.add(Place{field, plain});
+    }
     placesBindings = Slot::bindings();
     placesMade = true;
     return places;
@@ -96,8 +102,13 @@ void GenericPacker::unpack(const nv::message& msg, void* record)
     }
     const vector<Place>& list = unpackPlaces();
     unsigned char* bytes = static_cast<unsigned char*>(record);
-    for (uint32_t i = 0; i < list.size(); ++i)
-        list[i].field->unpack(msg, bytes + list[i].offset);
+    for (uint32_t i = 0; i < list.size(); ++i) {
+        const Place& p = list[i];
+        if (p.plain.kind != PlainUnpack::NONE)
+            unpackPlain(p.plain, msg, bytes);
+        else
+            p.field->unpack(msg, bytes + p.plain.offset);
+    }
     if (nestedId != 0xFFFFFFFFu) {
         uint32_t key = (nestedId & 0x07FFFFFFu) | 0x28000000u;
         if (msg.hasField(key)) {

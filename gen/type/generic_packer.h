@@ -47,10 +47,12 @@ private:
     // A field to unpack and where its value lies in the record, side by
     // side: an unpack then reads this one array instead of two places in
     // every slot, which counts when many forms of their own types take a
-    // reply each (their slots would not stay cached).
+    // reply each (their slots would not stay cached). A plain field is read
+    // from here without reaching its packer's object; its offset is then
+    // the value's own, the slot's plus the member's.
     struct Place {
         IField* field;
-        uint32_t offset;
+        PlainUnpack plain;
     };
     static bool skipped(Slot* slot, void* record);
     Slot* find(const vector<Slot*>& list, unsigned int tag) const;

@@ -489,6 +489,65 @@ TEST(ValueFields, StringsBytesAndNetworks)
     EXPECT_EQ(1u, r.rawPair.second.size());
 }
 
+// A type's packer reads a plain field itself, from what the field packer
+// says of it: every message must leave the record as the packer's own
+// unpack leaves it (all ones, absent, another type's key, the member's
+// place and the factor), and a field that is not plain says so.
+TEST(FieldPacker, PlainReadsMatchThePackersOwnUnpack)
+{
+    struct PlainCase {
+        const char* what;
+        MakeField make;
+        bool plain;
+    };
+    const PlainCase fields[] = {
+        {"u32", [](FieldRecord& r) { return fldNumber(memberOf(r, r.number), nv::u32_id(ID)); }, true},
+        {"u32 scaled", [](FieldRecord& r) { return fldNumber(memberOf(r, r.number), nv::u32_id(ID), 1000); }, true},
+        {"u32 factor 0", [](FieldRecord& r) { return fldNumber(memberOf(r, r.number), nv::u32_id(ID), 0); }, true},
+        {"u64", [](FieldRecord& r) { return fldBigNumber(memberOf(r, r.big), nv::u64_id(ID)); }, true},
+        {"text", [](FieldRecord& r) { return fldString(memberOf(r, r.text), nv::string_id(ID)); }, true},
+        {"u32 from a bool", [](FieldRecord& r) { return fldNumber(memberOf(r, r.number), nv::bool_id(ID)); }, false},
+        {"address", [](FieldRecord& r) { return fldAddr6(memberOf(r, r.address), nv::addr6_id(ID)); }, false},
+        {"bytes", [](FieldRecord& r) { return fldRaw(memberOf(r, r.raw), nv::raw_id(ID)); }, false},
+        {"u64 in an array",
+         [](FieldRecord& r) { return fldBigNumberInArray(memberOf(r, r.big), nv::u64_array_id(ID)); }, false},
+    };
+    const Fill messages[] = {
+        [](nv::message&) {},
+        [](nv::message& m) { m.set(nv::u32_id(ID), 7); },
+        [](nv::message& m) { m.set(nv::u32_id(ID), 0xFFFFFFFFu); },
+        [](nv::message& m) { m.set(nv::u32_id(ID), 0); },
+        [](nv::message& m) { m.set(nv::u64_id(ID), 0x123456789ull); },
+        [](nv::message& m) { m.set(nv::u64_id(ID), ~0ull); },
+        [](nv::message& m) { m.set(nv::string_id(ID), string("ether1")); },
+        [](nv::message& m) { m.set(nv::string_id(ID), string()); },
+        [](nv::message& m) { m.set(nv::u32_id(ID2), 5); },
+    };
+    for (const PlainCase& c : fields) {
+        for (uint32_t i = 0; i < sizeof(messages) / sizeof(messages[0]); ++i) {
+            FieldRecord own, plain;
+            for (FieldRecord* r : {&own, &plain}) {
+                r->number = 9;
+                r->big = 9;
+                r->text = "before";
+            }
+            FieldUnderTest ownField(c.make(own));
+            FieldUnderTest plainField(c.make(plain));
+            nv::message msg;
+            messages[i](msg);
+            ownField->unpack(msg, &own);
+            const PlainUnpack how = plainField->plainUnpack();
+            EXPECT_EQ(c.plain, how.kind != PlainUnpack::NONE) << c.what;
+            if (how.kind == PlainUnpack::NONE)
+                continue;
+            unpackPlain(how, msg, reinterpret_cast<unsigned char*>(&plain));
+            EXPECT_EQ(own.number, plain.number) << c.what << ", message " << i;
+            EXPECT_EQ(own.big, plain.big) << c.what << ", message " << i;
+            EXPECT_STREQ(own.text.c_str(), plain.text.c_str()) << c.what << ", message " << i;
+        }
+    }
+}
+
 TEST(ValueFields, AddressInfoKeepsTheFormItCameIn)
 {
     FieldRecord r;
