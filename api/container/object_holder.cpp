@@ -50,8 +50,8 @@ public:
 } // namespace
 
 ObjectHolder::ObjectHolder(IObject* o, const uint32_t* p, bool unregistered)
-    : object(o), policies(false), parentField(NO_OBJECT_ID), parentValue(NO_OBJECT_ID), pollPeriod(0), pollFlags(0),
-      refreshing(false), permissionsRead(false), registered(!unregistered), shutDown(false)
+    : object(o), refreshing(false), policies(false), parentField(NO_OBJECT_ID), parentValue(NO_OBJECT_ID),
+      pollPeriod(0), pollFlags(0), permissionsRead(false), registered(!unregistered), shutDown(false)
 {
     for (uint32_t e = 0; e < CommandPolicies::ENTRIES; ++e)
         policies.setCommand(static_cast<CommandPolicies::Entry>(e), NO_COMMAND, false);

@@ -73,10 +73,13 @@ private:
     void startPollTimer();
     void stopPollTimer();
 
+    // What a reply reaches first, side by side: a status tick applies one
+    // to each of many holders, whose lines would not stay cached.
     Reference<IObject> object;
+    vector<EventListener*> listeners; // counted
+    bool refreshing;
     CommandPolicies policies;
     uint32_t path[7];
-    vector<EventListener*> listeners; // counted
     Reference<IHandler> handler;
     Reference<EventListener> subscription;
     uint32_t parentField;
@@ -84,7 +87,6 @@ private:
     uint32_t pollPeriod;
     uint32_t pollFlags;
     Reference<EventListener> pollTimer;
-    bool refreshing;
     bool permissionsRead;
     bool registered;
     bool shutDown;
