@@ -75,23 +75,23 @@ void GenericPacker::addPackOnly(Slot* slot)
 
 // Offsets are final once the type has laid its record out, before any
 // record exists to unpack into; only a packer bound later needs a check.
-const vector<GenericPacker::Place>& GenericPacker::unpackPlaces()
+void GenericPacker::makePlaces()
 {
-    if (placesMade && placesBindings == Slot::bindings())
-        return places;
     places.clear();
+    placeFields.clear();
     places.reserve(unpackList.size());
+    placeFields.reserve(unpackList.size());
     for (uint32_t i = 0; i < unpackList.size(); ++i) {
         IField* field = unpackList[i]->getField();
         PlainUnpack plain = field->plainUnpack();
         if (plain.kind == PlainUnpack::NONE)
             plain.offset = 0;
         plain.offset += unpackList[i]->offset;
-        places.add(Place{field, plain});
+        places.add(plain);
+        placeFields.add(field);
     }
     placesBindings = Slot::bindings();
     placesMade = true;
-    return places;
 }
 
 void GenericPacker::unpack(const nv::message& msg, void* record)
@@ -100,14 +100,15 @@ void GenericPacker::unpack(const nv::message& msg, void* record)
         resetList[i]->dtor(record);
         resetList[i]->ctor(record);
     }
-    const vector<Place>& list = unpackPlaces();
+    if (!placesMade || placesBindings != Slot::bindings())
+        makePlaces();
     unsigned char* bytes = static_cast<unsigned char*>(record);
-    for (uint32_t i = 0; i < list.size(); ++i) {
-        const Place& p = list[i];
-        if (p.plain.kind != PlainUnpack::NONE)
-            unpackPlain(p.plain, msg, bytes);
+    for (uint32_t i = 0; i < places.size(); ++i) {
+        const PlainUnpack& p = places[i];
+        if (p.kind != PlainUnpack::NONE)
+            unpackPlain(p, msg, bytes);
         else
-            p.field->unpack(msg, bytes + p.plain.offset);
+            placeFields[i]->unpack(msg, bytes + p.offset);
     }
     if (nestedId != 0xFFFFFFFFu) {
         uint32_t key = (nestedId & 0x07FFFFFFu) | 0x28000000u;

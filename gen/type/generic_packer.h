@@ -44,28 +44,25 @@ private:
         Slot* slot;
         Slot* fieldSlot;
     };
-    // A field to unpack and where its value lies in the record, side by
-    // side: an unpack then reads this one array instead of two places in
-    // every slot, which counts when many forms of their own types take a
-    // reply each (their slots would not stay cached). A plain field is read
-    // from here without reaching its packer's object; its offset is then
-    // the value's own, the slot's plus the member's.
-    struct Place {
-        IField* field;
-        PlainUnpack plain;
-    };
     static bool skipped(Slot* slot, void* record);
     Slot* find(const vector<Slot*>& list, unsigned int tag) const;
     // Made anew when a field joined or a slot bound another packer since.
-    const vector<Place>& unpackPlaces();
+    void makePlaces();
 
-    vector<Slot*> unpackList;
-    vector<Place> places;
+    // What an unpack reads first, side by side: many forms of their own
+    // types take a reply each, and neither their slots nor their field
+    // packers would stay cached. places[i] says how to read field i of
+    // unpackList: a plain one from there alone (its offset the value's own,
+    // the slot's plus the member's), any other through placeFields[i] at
+    // the slot's offset.
+    vector<PlainUnpack> places;
+    vector<Slot*> resetList;
+    vector<Slot*> generateList;
     uint32_t placesBindings; // Slot::bindings() when the places were made
     bool placesMade;
-    vector<Slot*> packList;
-    vector<Slot*> generateList;
-    vector<Slot*> resetList;
-    vector<Pair> pairList;
     uint32_t nestedId;
+    vector<IField*> placeFields;
+    vector<Slot*> unpackList;
+    vector<Slot*> packList;
+    vector<Pair> pairList;
 };
