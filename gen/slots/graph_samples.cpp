@@ -62,14 +62,19 @@ bool curveReadsKind(unsigned int fieldKind, bool ll, bool& wide)
 
 void addSlidingSamples(ISlidingGraphModel* model, const vector<CurvePlace>& curves, const void* record)
 {
+    addSlidingSamples(model, curves.data(), curves.size(), record);
+}
+
+void addSlidingSamples(ISlidingGraphModel* model, const CurvePlace* curves, uint32_t count, const void* record)
+{
     // Curves sampled at one time (the usual graph: one time slot or the
     // device's clock for all) go to the model as one row, through its
     // inline add.
     const uint32_t ROW = 16;
     uint64_t row[ROW];
     uint32_t firstTime = 0;
-    bool oneTime = curves.size() <= ROW;
-    for (uint32_t i = 0; i < curves.size(); ++i) {
+    bool oneTime = count <= ROW;
+    for (uint32_t i = 0; i < count; ++i) {
         const CurvePlace& c = curves[i];
         uint32_t time = c.time != NO_RECORD_PLACE ? u32At(record, c.time) : static_cast<uint32_t>(deviceTime());
         uint64_t value = c.wide ? u64At(record, c.value) : u32At(record, c.value);
@@ -87,8 +92,8 @@ void addSlidingSamples(ISlidingGraphModel* model, const vector<CurvePlace>& curv
         oneTime = false;
         model->setValue(i, time, value);
     }
-    if (oneTime && !curves.empty())
-        model->addRow(firstTime, row, curves.size());
+    if (oneTime && count != 0)
+        model->addRow(firstTime, row, count);
 }
 
 void addBigArraySamples(IGraphModel* model, const vector<CurvePlace>& curves, const void* record, uint32_t xOffsetPlace)

@@ -35,6 +35,7 @@ bool curveReadsKind(unsigned int fieldKind, bool ll, bool& wide);
 
 // One sample per curve, at the time slot's value or the device's time.
 void addSlidingSamples(ISlidingGraphModel* model, const vector<CurvePlace>& curves, const void* record);
+void addSlidingSamples(ISlidingGraphModel* model, const CurvePlace* curves, uint32_t count, const void* record);
 // Every (time + x-offset, value) pair of every curve; a curve's pairs end
 // with the shorter of its two arrays. A curve without times adds nothing.
 void addBigArraySamples(IGraphModel* model, const vector<CurvePlace>& curves, const void* record,

@@ -29,8 +29,11 @@ class GraphSlotView : public IView {
 public:
     GraphSlotView(GraphKind kind, IGraphModel* model, ISlidingGraphModel* sliding, const vector<CurvePlace>& places,
                   uint32_t xOffset, void* record, const vector<string>& labels)
-        : kind(kind), model(model), sliding(sliding), places(places), xOffset(xOffset), record(record), labels(labels)
+        : kind(kind), curveCount(places.size()), sliding(sliding), record(record), model(model), places(places),
+          xOffset(xOffset), labels(labels)
     {
+        for (uint32_t i = 0; i < curveCount && i < NEAR; ++i)
+            near[i] = places[i];
     }
     IWindow* createTitle() override
     {
@@ -47,7 +50,7 @@ public:
     void load() override
     {
         if (kind == SLIDING_GRAPH)
-            addSlidingSamples(sliding, places, record);
+            addSlidingSamples(sliding, curveCount <= NEAR ? near : places.data(), curveCount, record);
         else if (kind == BIG_ARRAY_GRAPH)
             addBigArraySamples(model.get(), places, record, xOffset);
         // An array graph's model reads the record's array itself.
@@ -78,14 +81,19 @@ public:
     }
 
 private:
+    // What a load reads, side by side (the places of a graph of one or two
+    // curves too): a status tick loads the graphs of many forms.
+    static const uint32_t NEAR = 2;
     GraphKind kind;
-    Reference<IGraphModel> model;
+    uint32_t curveCount;
     ISlidingGraphModel* sliding; // model, when it slides; null for an array graph
+    void* record;                // the form's record, which outlives its views
+    IWindow* window = nullptr;
+    CurvePlace near[NEAR];
+    Reference<IGraphModel> model;
     vector<CurvePlace> places;
     uint32_t xOffset;
-    void* record; // the form's record, which outlives its views
     vector<string> labels;
-    IWindow* window = nullptr;
     Reference<IBase> held; // the window
     int shown = 1;
 };

@@ -254,7 +254,8 @@ TEST_F(GraphSlot, SlidingGraphAddsOneSamplePerCurvePerLoad)
                 "{type:'integer', name:'stamp', id:'u3'},"
                 "{type:'graph', name:'traffic', curves:[{name:'rx'}, {name:'bytes', ll:1},"
                 "{name:'bytes'}, {name:'drops', value:{type:'integer', id:'u4'}}]},"
-                "{type:'graph', name:'stamped', curves:[{name:'rx', time:'stamp'}]}]");
+                "{type:'graph', name:'stamped', curves:[{name:'rx', time:'stamp'}]},"
+                "{type:'graph', name:'pair', curves:[{name:'rx', time:'stamp'}, {name:'bytes', ll:1, time:'stamp'}]}]");
     g.type.realize();
     ASSERT_TRUE(g.type.refused.empty());
     SGraph* graph = static_cast<SGraph*>(g.slot("traffic"));
@@ -269,6 +270,9 @@ TEST_F(GraphSlot, SlidingGraphAddsOneSamplePerCurvePerLoad)
     Reference<IView> stampedView(g.slot("stamped")->createView(&skin, record, false));
     IGraphModel* stamped = modelOf(stampedView.get());
     ASSERT_NE(nullptr, stamped);
+    Reference<IView> pairView(g.slot("pair")->createView(&skin, record, false));
+    IGraphModel* pair = modelOf(pairView.get());
+    ASSERT_NE(nullptr, pair);
     EXPECT_EQ(nullptr, view->createEditor(view->createTitle())) << "a full-width row";
 
     struct Load {
@@ -286,6 +290,7 @@ TEST_F(GraphSlot, SlidingGraphAddsOneSamplePerCurvePerLoad)
         clock.seconds = l.now;
         view->load();
         stampedView->load();
+        pairView->load();
     }
     struct Expect {
         unsigned int curve, index;
@@ -300,6 +305,11 @@ TEST_F(GraphSlot, SlidingGraphAddsOneSamplePerCurvePerLoad)
     EXPECT_EQ(7u, stamped->getValue(0, 1010));
     EXPECT_EQ(8u, stamped->getValue(0, 1011));
     EXPECT_EQ(1010, stamped->getRange().left);
+    // Two curves at one time: a row of both.
+    EXPECT_EQ(7u, pair->getValue(0, 1010));
+    EXPECT_EQ(8u, pair->getValue(0, 1011));
+    EXPECT_EQ(0x100000009ull, pair->getValue(1, 1010));
+    EXPECT_EQ(0x20000000Aull, pair->getValue(1, 1011));
     g.type.freeRecord(record);
 }
 
