@@ -3,6 +3,7 @@
 #include "views/convertor_texts.h"
 #include "views/number_format.h"
 #include "views/number_reader.h"
+#include "views/shared_convertors.h"
 
 namespace {
 
@@ -379,7 +380,12 @@ string bigUnitText(uint64_t v)
 IConvertor* numberConvertor(unsigned int base, unsigned int minimum, unsigned int maximum, unsigned int noValue,
                             unsigned int defaultValue)
 {
-    return new NumberConvertor(base, minimum, maximum, noValue, defaultValue);
+    struct Params {
+        uint32_t base, minimum, maximum, noValue, defaultValue;
+    };
+    static SharedConvertors<Params> shared;
+    return shared.get(Params{base, minimum, maximum, noValue, defaultValue},
+                      [&] { return new NumberConvertor(base, minimum, maximum, noValue, defaultValue); });
 }
 
 IConvertor* integerConvertor(int minimum, int maximum, int noValue, int defaultValue)
@@ -396,8 +402,14 @@ IConvertor* bigUnitConvertor(long long minimum, long long maximum)
 
 IConvertor* bigNumberConvertor(long long minimum, long long maximum, long long defaultValue)
 {
-    return new BigNumberConvertor(static_cast<uint64_t>(minimum), static_cast<uint64_t>(maximum),
-                                  static_cast<uint64_t>(defaultValue));
+    struct Params {
+        uint64_t minimum, maximum, defaultValue;
+    };
+    const Params params = {static_cast<uint64_t>(minimum), static_cast<uint64_t>(maximum),
+                           static_cast<uint64_t>(defaultValue)};
+    static SharedConvertors<Params> shared;
+    return shared.get(params,
+                      [&] { return new BigNumberConvertor(params.minimum, params.maximum, params.defaultValue); });
 }
 
 IConvertor* fixedPointConvertor(unsigned int scale, unsigned int minimum, unsigned int maximum, bool trim)

@@ -1,6 +1,7 @@
 #include "views/rate_convertors.h"
 
 #include "views/number_format.h"
+#include "views/shared_convertors.h"
 
 #include <string.h>
 
@@ -98,17 +99,27 @@ private:
     RateKind kind;
 };
 
+// One of each kind, shared.
+IConvertor* rateConvertor(RateKind kind)
+{
+    struct Params {
+        uint32_t kind;
+    };
+    static SharedConvertors<Params> shared;
+    return shared.get(Params{kind}, [&] { return new RateConvertor(kind); });
+}
+
 } // namespace
 
-IConvertor* bitrateConvertor() { return new RateConvertor(BITRATE32); }
+IConvertor* bitrateConvertor() { return rateConvertor(BITRATE32); }
 
-IConvertor* bigBitrateConvertor() { return new RateConvertor(BITRATE64); }
+IConvertor* bigBitrateConvertor() { return rateConvertor(BITRATE64); }
 
-IConvertor* bytesConvertor() { return new RateConvertor(BYTES32); }
+IConvertor* bytesConvertor() { return rateConvertor(BYTES32); }
 
-IConvertor* kbytesConvertor() { return new RateConvertor(KIBIBYTES32); }
+IConvertor* kbytesConvertor() { return rateConvertor(KIBIBYTES32); }
 
-IConvertor* bigBytesConvertor() { return new RateConvertor(BYTES64); }
+IConvertor* bigBytesConvertor() { return rateConvertor(BYTES64); }
 
 string bitrate2string(const char* prefix, unsigned int rate)
 {

@@ -6,6 +6,7 @@
 #include "views/convertor_timers.h"
 #include "views/device_clock.h"
 #include "views/number_format.h"
+#include "views/shared_convertors.h"
 
 namespace {
 
@@ -251,7 +252,11 @@ private:
 
 IConvertor* intervalConvertor(unsigned int minimum, unsigned int maximum, unsigned int unit)
 {
-    return new IntervalConvertor(minimum, maximum, unit);
+    struct Params {
+        uint32_t minimum, maximum, unit;
+    };
+    static SharedConvertors<Params> shared;
+    return shared.get(Params{minimum, maximum, unit}, [&] { return new IntervalConvertor(minimum, maximum, unit); });
 }
 
 IConvertor* dateConvertor() { return new DateConvertor(false, false, 1, false); }

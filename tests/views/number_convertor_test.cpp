@@ -1,5 +1,8 @@
 #include "views/convertor_texts.h"
 #include "views/number_convertors.h"
+#include "views/number_format.h"
+#include "views/rate_convertors.h"
+#include "views/time_convertors.h"
 
 #include "tests/views/convertor_support.h"
 
@@ -226,6 +229,59 @@ TEST(NumberConvertors, BucketsValuesAndOrder)
     EXPECT_FALSE(bigNumber->validate(""));
     bigNumber->parse(&bn, "x");
     EXPECT_EQ(9u, bn) << "a text that does not read leaves the value";
+}
+
+// The convertors that keep nothing but their parameters are shared: the
+// same parameters give the same object, and a difference in any one of
+// them gives another, which keeps its own texts. A shared one outlives
+// every holder, and parameters past the sharing bound still get theirs.
+TEST(SharedConvertors, EqualParametersShareOneAndAnyDifferenceMakesAnother)
+{
+    struct Kind {
+        const char* what;
+        IConvertor* (*make)();
+        uint64_t value;
+        const char* text;
+    };
+    const Kind kinds[] = {
+        {"number", [] { return numberConvertor(10, 1, 10, 0, 7); }, 7, "7"},
+        {"number base", [] { return numberConvertor(16, 1, 10, 0, 7); }, 255, "ff"},
+        {"number minimum", [] { return numberConvertor(10, 2, 10, 0, 7); }, 7, "7"},
+        {"number maximum", [] { return numberConvertor(10, 1, 5, 0, 7); }, 7, "1"},
+        {"number no value", [] { return numberConvertor(10, 1, 10, 3, 7); }, 7, "7"},
+        {"number default", [] { return numberConvertor(10, 1, 10, 0, 20); }, 20, "1"},
+        {"big number", [] { return bigNumberConvertor(1, 10, 20); }, 20, "1"},
+        {"big number minimum", [] { return bigNumberConvertor(2, 10, 20); }, 20, "2"},
+        {"big number maximum", [] { return bigNumberConvertor(1, 30, 20); }, 20, "20"},
+        {"big number default", [] { return bigNumberConvertor(1, 10, 21); }, 20, "20"},
+        {"interval", [] { return intervalConvertor(0, 100000, 1); }, 90, "00:01:30"},
+        {"interval unit", [] { return intervalConvertor(0, 100000, 10); }, 90, "00:00:09"},
+        {"interval maximum", [] { return intervalConvertor(0, 50, 1); }, 90, "00:01:30"},
+        {"bytes", bytesConvertor, 2048, "2048 B"},
+        {"kibibytes", kbytesConvertor, 2048, "2048 KiB"},
+        {"bit rate", bitrateConvertor, 2048, "2.0 kbps"},
+    };
+    const uint32_t count = sizeof(kinds) / sizeof(kinds[0]);
+    std::vector<Reference<IConvertor>> made;
+    for (const Kind& k : kinds)
+        made.push_back(Reference<IConvertor>(k.make()));
+    for (uint32_t i = 0; i < count; ++i) {
+        Reference<IConvertor> again(kinds[i].make());
+        EXPECT_EQ(made[i].get(), again.get()) << kinds[i].what;
+        for (uint32_t j = i + 1; j < count; ++j)
+            EXPECT_NE(made[i].get(), made[j].get()) << kinds[i].what << " and " << kinds[j].what;
+    }
+    made.clear();
+    for (const Kind& k : kinds) {
+        Reference<IConvertor> c(k.make());
+        uint64_t value = k.value;
+        EXPECT_STREQ(k.text, c->format(&value).c_str()) << k.what;
+    }
+    for (uint32_t top = 1000; top < 1200; ++top) {
+        Reference<IConvertor> c(numberConvertor(10, 0, top, 0, 0));
+        EXPECT_TRUE(c->validate(string(decimalText(top).c_str()))) << top;
+        EXPECT_FALSE(c->validate(string(decimalText(top + 1).c_str()))) << top;
+    }
 }
 
 TEST(ConvertorTexts, SharedFunctions)
