@@ -48,6 +48,61 @@ std::string quoted(const char* text)
     return out;
 }
 
+// A record's line, built in one string whose room is kept from line to
+// line and kept as an arena text: a line built from temporaries took a
+// heap block or more. One line is built at a time.
+struct Quoted {
+    const char* text;
+    bool quote = true; // false: the text as it is
+};
+struct Optional {
+    unsigned int number; // 0 is left out
+};
+
+class Line {
+public:
+    Line() { text().clear(); }
+    Line& operator<<(const char* piece)
+    {
+        text() += piece;
+        return *this;
+    }
+    Line& operator<<(const std::string& piece)
+    {
+        text() += piece;
+        return *this;
+    }
+    template <class N, class = typename std::enable_if<std::is_integral<N>::value>::type> Line& operator<<(N n)
+    {
+        text() += std::to_string(n);
+        return *this;
+    }
+    Line& operator<<(Quoted piece)
+    {
+        if (!piece.quote)
+            text() += piece.text;
+        else if (!piece.text)
+            text() += "null";
+        else
+            text().append(1, '"').append(piece.text).append(1, '"');
+        return *this;
+    }
+    Line& operator<<(Optional piece)
+    {
+        if (piece.number)
+            *this << piece.number;
+        return *this;
+    }
+    const char* kept() const { return host_arena::copyText(text().c_str()); }
+
+private:
+    static std::string& text()
+    {
+        static std::string* t = new std::string;
+        return *t;
+    }
+};
+
 // Eight lowercase digits. Written out by hand: a registration formats a key
 // for many of its slots, and snprintf costs more than the rest of a binding.
 std::string hexKey(unsigned int key)
@@ -167,7 +222,7 @@ struct Entry {
 struct TypeRecord {
     std::string kind, factoryName, title;
     void (*newObject)(IObject*) = nullptr;
-    host_arena::Vector<std::string> lines; // properties in call order
+    host_arena::List<const char*> lines; // properties in call order, arena texts
     host_arena::Vector<Entry> entries;
     std::string genericName, inherits; // generic(name, slot) and inherit(name, value)
 };
@@ -250,9 +305,9 @@ struct Host {
     std::string lastSent;
     unsigned int boundSlots = 0;
     int slotLookups = 0;
-    int mapRefs = 0;                                        // ObjectMapRefs constructed
-    host_arena::PointerMap<Slot, const char*> boundKinds;   // the kind whose id call bound a plug-in's slot
-    host_arena::Map<Slot*, std::vector<std::string>> notes; // toggle choices, command icons
+    int mapRefs = 0;                                             // ObjectMapRefs constructed
+    host_arena::PointerMap<Slot, const char*> boundKinds;        // the kind whose id call bound a plug-in's slot
+    host_arena::Map<Slot*, host_arena::List<const char*>> notes; // toggle choices, command icons (arena texts)
     host_arena::Map<SDeck*, std::vector<std::pair<std::string, SlotList*>>> deckLists; // panes given whole
     host_arena::Map<SlotList*, host_arena::Vector<SlotCondition*>> listConditions;
     std::map<std::string, CType*> pathTypes; // the map type bound to each device path
@@ -826,8 +881,8 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
         out += " number " + std::to_string(static_cast<SToggle*>(s)->hostNumber);
     auto notes = host().notes.find(s);
     if (notes != host().notes.end())
-        for (const std::string& note : notes->second)
-            out += " " + note;
+        for (const char* note : notes->second)
+            out.append(1, ' ').append(note);
     auto convertor = host().convertors.find(s);
     if (convertor != host().convertors.end() && convertor->second)
         out += " convertor " + convertorText(convertor->second, s->fieldKey);
@@ -876,7 +931,7 @@ void dumpType(std::string& out, CType* type, const std::string& indent)
 {
     TypeRecord& r = recordOf(type);
     out += indent + r.kind + " " + quoted(r.factoryName.c_str()) + "\n";
-    for (const std::string& line : r.lines)
+    for (const char* line : r.lines)
         out += indent + "  " + line + "\n";
     for (const Entry& e : r.entries) {
         std::string when = e.when < 0 ? "" : (e.when ? "when true " : "when false ");
@@ -1615,21 +1670,23 @@ CDoit& cdoit(const char* name) { return newType<CDoit>("doit", name); }
 CType& CType::name(const char* text)
 {
     recordOf(this).title = text ? text : "";
-    recordOf(this).lines.push_back("name " + quoted(text));
+    recordOf(this).lines.push_back((Line() << "name " << Quoted{text}).kept());
     return *this;
 }
 CType& CType::name(const char* text, const char* nameSlot, const char* other)
 {
     recordOf(this).title = text ? text : "";
-    recordOf(this).lines.push_back("name " + quoted(text) + " slot " + quoted(nameSlot) + " other " + quoted(other));
+    recordOf(this).lines.push_back(
+        (Line() << "name " << Quoted{text} << " slot " << Quoted{nameSlot} << " other " << Quoted{other}).kept());
     return *this;
 }
 CType& CType::name(const char* text, Slot* nameSlot, const char* other)
 {
     recordOf(this).title = text ? text : "";
-    recordOf(this).lines.push_back("name " + quoted(text) + " slot object " +
-                                   (nameSlot ? quoted(nameSlot->caption) : std::string("null")) + " other " +
-                                   quoted(other));
+    recordOf(this).lines.push_back((Line() << "name " << Quoted{text} << " slot object "
+                                           << (nameSlot ? Quoted{nameSlot->caption} : Quoted{"null", false})
+                                           << " other " << Quoted{other})
+                                       .kept());
     return *this;
 }
 CType& CType::newObject(void (*function)(IObject*))
@@ -1640,14 +1697,15 @@ CType& CType::newObject(void (*function)(IObject*))
 }
 CType& CType::typeProperty(unsigned int value)
 {
-    recordOf(this).lines.push_back("typeProperty " + std::to_string(value));
+    recordOf(this).lines.push_back((Line() << "typeProperty " << value).kept());
     return *this;
 }
 CType& CType::icon(void* module, int number, unsigned int state)
 {
     host().iconModules.push_back(module);
-    recordOf(this).lines.push_back("icon " + std::to_string(number) + (module ? " own module" : " no module") +
-                                   (state ? " state " + std::to_string(state) : ""));
+    recordOf(this).lines.push_back((Line() << "icon " << number << (module ? " own module" : " no module")
+                                           << (state ? " state " : "") << Optional{state})
+                                       .kept());
     return *this;
 }
 CType& CType::finish()
@@ -1657,17 +1715,17 @@ CType& CType::finish()
 }
 CType& CType::iconOn(const char* slot)
 {
-    recordOf(this).lines.push_back("iconOn " + quoted(slot));
+    recordOf(this).lines.push_back((Line() << "iconOn " << Quoted{slot}).kept());
     return *this;
 }
 CType& CType::color(const char* slot, unsigned int rgb)
 {
-    recordOf(this).lines.push_back("color " + quoted(slot) + " " + hexKey(rgb));
+    recordOf(this).lines.push_back((Line() << "color " << Quoted{slot} << " " << hexKey(rgb)).kept());
     return *this;
 }
 CType& CType::treeOn(const char* slot)
 {
-    recordOf(this).lines.push_back("treeOn " + quoted(slot));
+    recordOf(this).lines.push_back((Line() << "treeOn " << Quoted{slot}).kept());
     return *this;
 }
 CType& CType::add(Slot& slot)
@@ -1721,51 +1779,54 @@ void CType::addColumns(ITablePane* pane)
 
 CMap& CMap::interfaceMapFlags(unsigned char first, unsigned char second)
 {
-    recordOf(this).lines.push_back("interfaceMapFlags " + std::to_string(first) + "," + std::to_string(second));
+    recordOf(this).lines.push_back((Line() << "interfaceMapFlags " << first << "," << second).kept());
     return *this;
 }
 CMap& CMap::hostFlag(unsigned char value)
 {
-    recordOf(this).lines.push_back("hostFlag " + std::to_string(value));
+    recordOf(this).lines.push_back((Line() << "hostFlag " << value).kept());
     return *this;
 }
 CMap& CMap::statusList(unsigned char nextFlag)
 {
-    recordOf(this).lines.push_back(nextFlag ? "statusList next " + std::to_string(nextFlag) : "statusList");
+    recordOf(this).lines.push_back(
+        (Line() << (nextFlag ? "statusList next " : "statusList") << Optional{nextFlag}).kept());
     return *this;
 }
 CMap& CMap::refresh(unsigned int period, unsigned int setting)
 {
-    recordOf(this).lines.push_back("refresh " + std::to_string(period) + " setting " + std::to_string(setting));
+    recordOf(this).lines.push_back((Line() << "refresh " << period << " setting " << setting).kept());
     return *this;
 }
 CMap& CMap::path(const unsigned int* handlers)
 {
     std::string key = pathText(readPath(handlers));
-    recordOf(this).lines.push_back("path " + key);
+    recordOf(this).lines.push_back((Line() << "path " << key).kept());
     if (!host().pathTypes.count(key))
         host().pathTypes[key] = this;
     return *this;
 }
 CMap& CMap::inherit(const char* name, CType& base)
 {
-    recordOf(this).lines.push_back("inherit " + quoted(name) + " from " + quoted(recordOf(&base).factoryName.c_str()));
+    recordOf(this).lines.push_back(
+        (Line() << "inherit " << Quoted{name} << " from " << Quoted{recordOf(&base).factoryName.c_str()}).kept());
     return *this;
 }
 CMap& CMap::generic(const char* name, CType& base)
 {
-    recordOf(this).lines.push_back("generic " + quoted(name) + " from " + quoted(recordOf(&base).factoryName.c_str()));
+    recordOf(this).lines.push_back(
+        (Line() << "generic " << Quoted{name} << " from " << Quoted{recordOf(&base).factoryName.c_str()}).kept());
     return *this;
 }
 CMap& CMap::inherit(const char* name, unsigned int typeValue)
 {
-    recordOf(this).lines.push_back("inherit " + quoted(name) + " type " + std::to_string(typeValue));
+    recordOf(this).lines.push_back((Line() << "inherit " << Quoted{name} << " type " << typeValue).kept());
     recordOf(this).inherits = name ? name : "";
     return *this;
 }
 CMap& CMap::generic(const char* name, const char* slot)
 {
-    recordOf(this).lines.push_back("generic " + quoted(name) + " on " + quoted(slot));
+    recordOf(this).lines.push_back((Line() << "generic " << Quoted{name} << " on " << Quoted{slot}).kept());
     recordOf(this).genericName = name ? name : "";
     return *this;
 }
@@ -1774,29 +1835,29 @@ IBase* CMap::create() { return newWindow<IWindow>("window of map " + quoted(reco
 IObjectMap* CMap::createContainer() { return newContainer("map " + quoted(recordOf(this).factoryName.c_str()), this); }
 CItem& CItem::path(const unsigned int* handlers)
 {
-    recordOf(this).lines.push_back("path " + pathText(readPath(handlers)));
+    recordOf(this).lines.push_back((Line() << "path " << pathText(readPath(handlers))).kept());
     return *this;
 }
 CAction& CAction::path(const unsigned int* handlers)
 {
-    recordOf(this).lines.push_back("path " + pathText(readPath(handlers)));
+    recordOf(this).lines.push_back((Line() << "path " << pathText(readPath(handlers))).kept());
     return *this;
 }
 CAction& CAction::refresh(unsigned int period)
 {
-    recordOf(this).lines.push_back("refresh " + std::to_string(period));
+    recordOf(this).lines.push_back((Line() << "refresh " << period).kept());
     return *this;
 }
 CAction& CAction::commands(unsigned int start, unsigned int repeat, unsigned int stop)
 {
-    recordOf(this).lines.push_back("commands start " + std::to_string(start) + " repeat " + std::to_string(repeat) +
-                                   " stop " + std::to_string(stop));
+    recordOf(this).lines.push_back(
+        (Line() << "commands start " << start << " repeat " << repeat << " stop " << stop).kept());
     return *this;
 }
 // The dump lists lines before slots, so the line says where replies begin.
 CAction& CAction::reply()
 {
-    recordOf(this).lines.push_back("reply from slot " + std::to_string(recordOf(this).entries.size() + 1));
+    recordOf(this).lines.push_back((Line() << "reply from slot " << recordOf(this).entries.size() + 1).kept());
     return *this;
 }
 IObjectAction* CAction::createAction()
@@ -1843,7 +1904,7 @@ int StandinActionWindow::press(const char* caption)
 }
 CDoit& CDoit::path(const unsigned int* handlers)
 {
-    recordOf(this).lines.push_back("path " + pathText(readPath(handlers)));
+    recordOf(this).lines.push_back((Line() << "path " << pathText(readPath(handlers))).kept());
     return *this;
 }
 
@@ -1882,7 +1943,7 @@ CEnum& cenum(const unsigned int* path)
     enumOf(e).source = path == certPath()        ? "certPath()"
                        : path == routeMarkPath() ? "routeMarkPath()"
                        : path == filePath()      ? "filePath()"
-                                            : host_arena::copyText(("path(" + pathText(readPath(path)) + ")").c_str());
+                                                 : (Line() << "path(" << pathText(readPath(path)) << ")").kept();
     return *e;
 }
 const unsigned int* ifacePath()
@@ -1935,15 +1996,15 @@ const char* const arpsEnum[] = {"disabled", "enabled", "proxy-arp", "reply-only"
 CEnum& cenum(const mapfilter& filter)
 {
     CEnum* e = newEnum();
-    enumOf(e).source = host_arena::copyText(("mapfilter(" + pathText(readPath(filter.path)) + ")").c_str());
+    enumOf(e).source = (Line() << "mapfilter(" << pathText(readPath(filter.path)) << ")").kept();
     return *e;
 }
 CEnum& cenum(const defenum& extended)
 {
     CEnum* e = newEnum();
-    const std::string source = std::string("defenum(") + enumOf(extended.enumeration).source + ", " +
-                               std::to_string(extended.defaultValue) + " " + quoted(extended.text.c_str()) + ")";
-    enumOf(e).source = host_arena::copyText(source.c_str());
+    enumOf(e).source = (Line() << "defenum(" << enumOf(extended.enumeration).source << ", " << extended.defaultValue
+                               << " " << Quoted{extended.text.c_str()} << ")")
+                           .kept();
     return *e;
 }
 
@@ -2683,7 +2744,7 @@ SGroup& SGroup::add(Slot& member)
 
 SToggle& SToggle::add(const char* choice)
 {
-    host().notes[this].push_back("choice " + quoted(choice));
+    host().notes[this].push_back((Line() << "choice " << Quoted{choice}).kept());
     return *this;
 }
 
@@ -2787,7 +2848,7 @@ SDoit& SDoit::path(const unsigned int* handlers)
 SDoit& SDoit::icon(void* module, int number)
 {
     host().iconModules.push_back(module);
-    host().notes[this].push_back("icon " + std::to_string(number) + (module ? " own module" : " no module"));
+    host().notes[this].push_back((Line() << "icon " << number << (module ? " own module" : " no module")).kept());
     return *this;
 }
 
