@@ -4,6 +4,7 @@
 
 #include "foundation/base.h"
 #include "foundation/counted_blocks.h"
+#include "foundation/descriptor_blocks.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZV_OBJECTS_FROM_HEAP 1
@@ -15,10 +16,6 @@
 
 namespace {
 
-#if !defined(ZV_OBJECTS_FROM_HEAP)
-// Every object's alignment: the largest the heap gives.
-BlockCutter objects(16);
-#endif
 size_t liveObjects = 0;
 
 } // namespace
@@ -28,7 +25,7 @@ void* BlockObject::operator new(size_t size)
 #if defined(ZV_OBJECTS_FROM_HEAP)
     void* p = malloc(size);
 #else
-    void* p = objects.cut(size);
+    void* p = descriptorBlocks().cut(size);
 #endif
     if (!p)
         fatalStopReport("BlockObject: out of memory");

@@ -38,11 +38,11 @@ size_t cutOffset(unsigned char* room, size_t used, size_t alignment)
 
 // The common case, a short cut that fits the block being cut from, takes
 // no call and no register spill: everything else is cutSlowly's.
-void* BlockCutter::cut(size_t size)
+void* BlockCutter::cut(size_t size, size_t atAlignment)
 {
     Block* b = cutting;
     if (b && b->live != 1 && size <= blockRoomQuarter - sizeof(void*) - alignment) {
-        const size_t at = cutOffset(roomOf(b), b->used, alignment);
+        const size_t at = cutOffset(roomOf(b), b->used, atAlignment);
         if (at + size <= b->room) {
             unsigned char* place = roomOf(b) + at;
             memcpy(place - sizeof b, &b, sizeof b);
@@ -51,10 +51,10 @@ void* BlockCutter::cut(size_t size)
             return place;
         }
     }
-    return cutSlowly(size);
+    return cutSlowly(size, atAlignment);
 }
 
-ZV_NOINLINE void* BlockCutter::cutSlowly(size_t size)
+ZV_NOINLINE void* BlockCutter::cutSlowly(size_t size, size_t atAlignment)
 {
     if (size > static_cast<size_t>(-1) / 4)
         return nullptr;
@@ -70,12 +70,12 @@ ZV_NOINLINE void* BlockCutter::cutSlowly(size_t size)
         b->room = room;
         b->alive = &alive;
         ++alive;
-        at = cutOffset(roomOf(b), 0, alignment);
+        at = cutOffset(roomOf(b), 0, atAlignment);
     } else {
         // Nothing but the cutter's own count: cut from the start again.
         if (cutting && cutting->live == 1)
             cutting->used = 0;
-        at = cutting ? cutOffset(roomOf(cutting), cutting->used, alignment) : 0;
+        at = cutting ? cutOffset(roomOf(cutting), cutting->used, atAlignment) : 0;
         if (!cutting || at + size > cutting->room) {
             Block* next = static_cast<Block*>(malloc(blockBytes));
             if (!next)
@@ -88,7 +88,7 @@ ZV_NOINLINE void* BlockCutter::cutSlowly(size_t size)
             // The block given up stays while its cuts live.
             leave();
             cutting = next;
-            at = cutOffset(roomOf(next), 0, alignment);
+            at = cutOffset(roomOf(next), 0, atAlignment);
         }
         b = cutting;
     }

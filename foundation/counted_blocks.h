@@ -23,7 +23,10 @@ public:
 
     // size bytes at the cutter's alignment; null when the heap has no room.
     // A cut longer than a quarter of a block gets a block of its own.
-    void* cut(size_t size);
+    void* cut(size_t size) { return cut(size, alignment); }
+    // The same at a smaller alignment (a power of two, at most the
+    // cutter's), so that cuts of different needs share the blocks.
+    void* cut(size_t size, size_t atAlignment);
     // Releases a cut of any cutter; null is ignored.
     static void release(void* cut);
     // Gives up the block being cut from: it goes with its last cut. A
@@ -36,7 +39,7 @@ public:
     struct Block; // the header before each block's room
 
 private:
-    void* cutSlowly(size_t size);
+    void* cutSlowly(size_t size, size_t atAlignment);
 
     Block* cutting; // the block new cuts come from, or null
     size_t alignment;

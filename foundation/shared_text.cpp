@@ -3,11 +3,12 @@
 #include <string.h>
 
 #include "foundation/counted_blocks.h"
+#include "foundation/descriptor_blocks.h"
 
 namespace {
 
 // Texts need no alignment beyond the block pointer before each.
-BlockCutter texts(alignof(void*));
+const size_t textAlignment = alignof(void*);
 
 } // namespace
 
@@ -17,7 +18,7 @@ const char* sharedTextCopy(const char* text, size_t length)
         return nullptr;
     if (length > static_cast<size_t>(-1) / 2)
         return nullptr;
-    char* copy = static_cast<char*>(texts.cut(length + 1));
+    char* copy = static_cast<char*>(descriptorBlocks().cut(length + 1, textAlignment));
     if (!copy)
         return nullptr;
     memcpy(copy, text, length);
@@ -36,4 +37,4 @@ void replaceSharedText(const char*& owned, const char* text)
     owned = copy;
 }
 
-size_t sharedTextBlocks() { return texts.blocks(); }
+size_t sharedTextBlocks() { return descriptorBlocks().blocks(); }

@@ -22,5 +22,6 @@ void releaseSharedText(const char* text);
 // is made before the old text goes, so text may point into it.
 void replaceSharedText(const char*& owned, const char* text);
 
-// Blocks holding at least one live text, the block being cut included.
+// Blocks holding at least one live text or descriptor object (they share
+// the blocks, foundation/descriptor_blocks.h), the block being cut included.
 size_t sharedTextBlocks();

@@ -10,6 +10,16 @@
 
 #include "foundation/block_object.h"
 #include "foundation/counted_blocks.h"
+#include "foundation/shared_text.h"
+
+// Under the address sanitizer every object is a heap block of its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define OBJECTS_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OBJECTS_FROM_HEAP 1
+#endif
+#endif
 
 namespace {
 
@@ -66,6 +76,46 @@ TEST(CountedBlocks, CutsKeepTheirBytesAndAlignmentWhileOthersAreReleased)
         cutter.leave();
         EXPECT_EQ(0u, cutter.blocks()) << alignment;
     }
+}
+
+// Objects and texts share one cutter: each cut keeps its own alignment
+// (the cutter's or less), a cut of a smaller alignment takes no padding of
+// the larger one, and both kinds go back with their blocks.
+TEST(CountedBlocks, CutsOfDifferentAlignmentsShareBlocksAndKeepTheirOwn)
+{
+    BlockCutter cutter(16);
+    // (size, alignment) in turn: an object, then its texts, as a slot is made.
+    const struct {
+        size_t size;
+        size_t alignment;
+    } turns[] = {{72, 16}, {5, 8}, {13, 8}, {1, 1}, {40, 16}, {9, 8}, {3000, 8}, {24, 16}, {4200, 16}, {2, 8}};
+    std::vector<Cut> cuts;
+    for (int round = 0; round < 200; ++round)
+        for (const auto& t : turns) {
+            unsigned char* at = static_cast<unsigned char*>(cutter.cut(t.size, t.alignment));
+            ASSERT_NE(nullptr, at);
+            EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(at) % t.alignment) << t.size << " at " << t.alignment;
+            // Within a block, the cut starts at the first place its own
+            // alignment allows after the previous cut and the block pointer.
+            if (!cuts.empty() && t.size < 1000 && cuts.back().size < 1000) {
+                const uintptr_t end = reinterpret_cast<uintptr_t>(cuts.back().at) + cuts.back().size;
+                const uintptr_t here = reinterpret_cast<uintptr_t>(at);
+                if (here > end && here - end < 64)
+                    EXPECT_LT(here - end, sizeof(void*) + t.alignment) << t.size << " at " << t.alignment;
+            }
+            Cut c = {at, t.size, static_cast<unsigned char>(round * 7 + t.size)};
+            fill(c);
+            cuts.push_back(c);
+        }
+    for (size_t i = 0; i < cuts.size(); i += 2)
+        BlockCutter::release(cuts[i].at);
+    for (size_t i = 1; i < cuts.size(); i += 2)
+        EXPECT_TRUE(intact(cuts[i])) << i;
+    for (size_t i = 1; i < cuts.size(); i += 2)
+        BlockCutter::release(cuts[i].at);
+    EXPECT_EQ(1u, cutter.blocks());
+    cutter.leave();
+    EXPECT_EQ(0u, cutter.blocks());
 }
 
 TEST(CountedBlocks, ABlockGoesOnlyWhenTheCutterHasMovedOnAndItsCutsAreReleased)
@@ -132,6 +182,35 @@ TEST(CountedBlocks, ObjectsOfAnySizeAreCountedUntilDeleted)
     for (Small* s : made)
         delete s;
     EXPECT_EQ(before, BlockObject::live());
+}
+
+// A text cut just after an object lies beside it, so that releasing the
+// object and its texts reads the lines the object already holds.
+TEST(CountedBlocks, ATextCutAfterAnObjectLiesBesideIt)
+{
+#if defined(OBJECTS_FROM_HEAP)
+    GTEST_SKIP() << "objects are heap blocks under the address sanitizer";
+#else
+    std::vector<Small*> made;
+    std::vector<const char*> names;
+    int beside = 0;
+    for (uint32_t i = 0; i < 20; ++i) {
+        made.push_back(new Small(i));
+        names.push_back(sharedTextCopy("name"));
+        const uintptr_t end = reinterpret_cast<uintptr_t>(made.back()) + sizeof(Small);
+        const uintptr_t text = reinterpret_cast<uintptr_t>(names.back());
+        if (text > end && text - end <= 2 * sizeof(void*))
+            ++beside;
+    }
+    // Only where the block fills up may a text start a block of its own.
+    EXPECT_GE(beside, 19);
+    for (size_t i = 0; i < made.size(); ++i) {
+        EXPECT_STREQ("name", names[i]);
+        EXPECT_EQ(i, made[i]->value);
+        releaseSharedText(names[i]);
+        delete made[i];
+    }
+#endif
 }
 
 } // namespace
