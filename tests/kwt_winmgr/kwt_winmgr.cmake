@@ -8,7 +8,7 @@ if(ZV_WINDOWS)
     list(APPEND zv_kwt_winmgr_layers kwt)
     set(zv_kwt_winmgr_libs zv_support_gui)
 endif()
-zv_test(NAME kwt_winmgr_test PURE SOURCES ${zv_kwt_winmgr_sources} LAYERS ${zv_kwt_winmgr_layers}
+zv_test(NAME kwt_winmgr_test UNITY PURE SOURCES ${zv_kwt_winmgr_sources} LAYERS ${zv_kwt_winmgr_layers}
     LIBS ${zv_kwt_winmgr_libs})
 # The launcher column's cases hand a press on to the window under a screen
 # point.

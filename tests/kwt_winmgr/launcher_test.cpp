@@ -7,8 +7,14 @@
 
 #include "foundation/event.h"
 #include "kwt/launcher/launcher.h"
+#include "tests/kwt_winmgr/fresh_launcher.h"
 
 namespace {
+
+// Each case starts from the program's launcher with nothing added.
+class Launcher : public ::testing::Test {
+    FreshLauncher fresh;
+};
 
 class CountingListener : public EventListener {
 public:
@@ -35,7 +41,7 @@ bool rowShows(IMenuEntry* group)
     return root->isVisible(root->indexOf(group));
 }
 
-TEST(Launcher, GroupsKeepTextOrderAndShowTheirRowWhileNotEmpty)
+TEST_F(Launcher, GroupsKeepTextOrderAndShowTheirRowWhileNotEmpty)
 {
     const string name("Launcher test group");
     // Made by its icon before any entry: a visible row.
@@ -72,7 +78,7 @@ TEST(Launcher, GroupsKeepTextOrderAndShowTheirRowWhileNotEmpty)
     EXPECT_FALSE(rowShows(findLauncherGroup(never)));
 }
 
-TEST(Launcher, EntriesGoToTheRootAndToMoreInPositionOrder)
+TEST_F(Launcher, EntriesGoToTheRootAndToMoreInPositionOrder)
 {
     LauncherEntry* root = getLauncherRoot();
     LauncherEntry* more = getLauncherMore();
@@ -111,7 +117,7 @@ TEST(Launcher, EntriesGoToTheRootAndToMoreInPositionOrder)
 int viewCalls = 0;
 void countViewCall(void*) { ++viewCalls; }
 
-TEST(Launcher, ABatchTellsTheColumnOnceWhenTheLastBatchEnds)
+TEST_F(Launcher, ABatchTellsTheColumnOnceWhenTheLastBatchEnds)
 {
     LauncherView counting;
     counting.changed = countViewCall;

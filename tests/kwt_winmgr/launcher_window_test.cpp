@@ -19,6 +19,7 @@
 #include "kwt/gdi/icon.h"
 #include "kwt/launcher/launcher.h"
 #include "kwt/launcher/launcher_window.h"
+#include "tests/kwt_winmgr/fresh_launcher.h"
 #include "tests/support/dib_canvas.h"
 #include "tests/support/gui_pump.h"
 #include "tests/support/screenshot.h"
@@ -456,6 +457,9 @@ TEST(LauncherWindow, PlacedBeforeItsSizeWasAskedAndLowerThanOneRow)
 
 TEST(LauncherWindow, TheProgramsColumnFollowsItsEntries)
 {
+    // The column is 420 pixels high: entries other cases left would push
+    // this one into "More".
+    const FreshLauncher fresh;
     LauncherWindow* column = createLauncher();
     ASSERT_NE(nullptr, column);
     EXPECT_EQ(column, createLauncher());
