@@ -4,6 +4,7 @@
 #include "net/record_keys.h"
 #include "net/secure_login.h"
 #include "tests/crypto/hex.h"
+#include "tests/support/foundation_bytes.h"
 #include "tests/peer/peer_login.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,6 @@ namespace {
 using peer::DeviceLogin;
 using peer::LoginMisbehaviour;
 using peer::LoginVariant;
-
-Bytes toBytes(const vector<unsigned char>& v) { return Bytes(v.begin(), v.end()); }
-
-Bytes toBytes(const string& s) { return Bytes(s.begin(), s.end()); }
 
 vector<unsigned char> toVector(const Bytes& b) { return vector<unsigned char>(b.data(), b.data() + b.size()); }
 

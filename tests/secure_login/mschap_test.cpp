@@ -4,17 +4,11 @@
 #include "net/login_config.h"
 #include "net/mschap.h"
 #include "tests/crypto/hex.h"
+#include "tests/support/foundation_bytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-string bytes(const Bytes& b)
-{
-    return string(reinterpret_cast<const char*>(b.data()), static_cast<uint32_t>(b.size()));
-}
-
-std::string hexOf(const string& s) { return toHex(reinterpret_cast<const unsigned char*>(s.data()), s.length()); }
 
 const char* const AUTHENTICATOR_CHALLENGE = "5b5d7c7d7b3f2f3e3c2c602132262628";
 const char* const PEER_CHALLENGE = "21402324255e262a28295f2b3a337c7e";

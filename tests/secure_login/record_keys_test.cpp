@@ -4,17 +4,11 @@
 #include "net/crypto/hmac.h"
 #include "net/record_keys.h"
 #include "tests/crypto/hex.h"
+#include "tests/support/foundation_bytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-string bytes(const Bytes& b)
-{
-    return string(reinterpret_cast<const char*>(b.data()), static_cast<uint32_t>(b.size()));
-}
-
-std::string hexOf(const string& s) { return toHex(reinterpret_cast<const unsigned char*>(s.data()), s.length()); }
 
 TEST(RecordKeys, Rfc3079MasterKey)
 {

@@ -1,4 +1,4 @@
-zv_test(NAME secure_login_test PURE
+zv_test(NAME secure_login_test UNITY PURE
     SOURCES
         mschap_test.cpp
         record_keys_test.cpp

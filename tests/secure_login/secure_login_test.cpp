@@ -6,15 +6,12 @@
 #include "net/hash_to_point.h"
 #include "net/secure_login.h"
 #include "tests/crypto/hex.h"
+#include "tests/support/foundation_bytes.h"
 
 #include <gtest/gtest.h>
 #include <cstring>
 
 namespace {
-
-Bytes toBytes(const vector<unsigned char>& v) { return Bytes(v.begin(), v.end()); }
-
-std::string hexOf(const string& s) { return toHex(reinterpret_cast<const unsigned char*>(s.data()), s.length()); }
 
 Bytes randomOf(unsigned char seed)
 {
