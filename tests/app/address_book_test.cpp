@@ -485,8 +485,7 @@ string fakeUnprotect(const string& s)
 }
 const PasswordProtection FAKE_PROTECTION = {fakeProtect, fakeIsProtected, fakeUnprotect};
 
-const uint32_t NONE = IHandler::NO_HANDLER;
-const uint32_t STORE_PATH[] = {0, 1, NONE};
+const uint32_t STORE_PATH[] = {0, 1, NO_HANDLER};
 const uint32_t OBJS = STD_OBJS | nv::FIELD_MESSAGE_ARRAY;
 
 nv::message entryOf(const char* address, const char* user, const char* group = nullptr)
@@ -505,7 +504,7 @@ protected:
     {
         protects = 0;
         store = new AddressBookStore(&disk, FAKE_PROTECTION);
-        client = createHandler(nullptr, NONE);
+        client = createHandler(nullptr, NO_HANDLER);
         replies = new MessageCollector();
         notes = new MessageCollector();
         nv::message m;

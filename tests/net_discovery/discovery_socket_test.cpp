@@ -15,7 +15,6 @@
 
 namespace {
 
-const uint32_t NONE = IHandler::NO_HANDLER;
 const uint32_t OBJS = STD_OBJS | nv::FIELD_MESSAGE_ARRAY;
 
 // Pumps window messages until the condition holds or the time is up.
@@ -54,7 +53,7 @@ protected:
     {
         WSADATA data;
         WSAStartup(MAKEWORD(2, 2), &data);
-        client = createHandler(nullptr, NONE);
+        client = createHandler(nullptr, NO_HANDLER);
         notes = new MessageCollector();
     }
     void TearDown() override
@@ -65,7 +64,7 @@ protected:
     }
     void subscribe()
     {
-        const uint32_t path[] = {0, 3, NONE};
+        const uint32_t path[] = {0, 3, NO_HANDLER};
         nv::message m;
         ASSERT_TRUE(client->subscribe(notes, path, m));
         host.fireAll(0);
@@ -139,7 +138,7 @@ TEST_F(DiscoverySocketTest, ScanListensFor2400MsEvery30To33Seconds)
     EXPECT_TRUE(getDiscovery()->isScanning());
     EXPECT_TRUE(log.contains("rescaning\n"));
 
-    const uint32_t path[] = {0, 3, NONE};
+    const uint32_t path[] = {0, 3, NO_HANDLER};
     nv::message m;
     client->unsubscribe(notes, path, m);
     host.fireAll(0);

@@ -8,7 +8,6 @@
 
 namespace {
 
-const uint32_t NONE = IHandler::NO_HANDLER;
 const uint32_t OBJS = STD_OBJS | nv::FIELD_MESSAGE_ARRAY;
 
 TEST(DiscoveryReply, ValidityTable)
@@ -144,10 +143,10 @@ protected:
     void SetUp() override
     {
         service = new Scanner();
-        client = createHandler(nullptr, NONE);
+        client = createHandler(nullptr, NO_HANDLER);
         notes = new MessageCollector();
         replies = new MessageCollector();
-        const uint32_t path[] = {0, 3, NONE};
+        const uint32_t path[] = {0, 3, NO_HANDLER};
         nv::message m;
         client->subscribe(notes, path, m);
         host.fireAll(0);
@@ -172,7 +171,7 @@ TEST_F(DiscoveryServiceTest, SubscriptionsStartAndStopTheScanning)
 {
     EXPECT_EQ(3u, service->getHandler()->getID());
     EXPECT_EQ(1, service->starts);
-    const uint32_t path[] = {0, 3, NONE};
+    const uint32_t path[] = {0, 3, NO_HANDLER};
     nv::message m;
     client->unsubscribe(notes, path, m);
     host.fireAll(0);
@@ -214,7 +213,7 @@ TEST_F(DiscoveryServiceTest, RefreshForgetsEveryNeighbourAndAnswersEmpty)
     hear(answer({element(1, kMac)}));
     hear(answer({element(1, kMac)}), second);
     notes->got.clear();
-    const uint32_t path[] = {0, 3, NONE};
+    const uint32_t path[] = {0, 3, NO_HANDLER};
     nv::message m;
     client->requestCommand(DiscoveryService::CMD_REFRESH, path, m, replies, 0);
     host.fireAll(0);

@@ -10,26 +10,6 @@
 
 namespace {
 
-const uint32_t NONE = IHandler::NO_HANDLER;
-
-class Hooks : public IHandlerHooks {
-public:
-    void onMessage(const nv::message& m) override
-    {
-        messages.push_back(m);
-        order.push_back("hooks");
-    }
-    void onUnmatchedReply(uint32_t r, const nv::message& m) override
-    {
-        unmatched.push_back(r);
-        unmatchedMessages.push_back(m);
-    }
-    std::vector<nv::message> messages;
-    std::vector<uint32_t> unmatched;
-    std::vector<nv::message> unmatchedMessages;
-    std::vector<std::string> order;
-};
-
 vector<uint32_t> toVector(std::initializer_list<uint32_t> l) { return vector<uint32_t>(l.begin(), l.end()); }
 
 uint32_t u32(const nv::message& m, uint32_t field, uint32_t def = 0xDEAD)
@@ -67,7 +47,7 @@ protected:
 
 TEST_F(HandlerTest, RequestsAreStampedAndIdsWrap)
 {
-    Handler* h = make(nullptr, NONE);
+    Handler* h = make(nullptr, NO_HANDLER);
     nv::message m;
     EXPECT_EQ(1u, h->request(9, m));
     EXPECT_EQ(1u, u32(host.proxy->sent[0], SYS_REQID));
@@ -80,7 +60,7 @@ TEST_F(HandlerTest, RequestsAreStampedAndIdsWrap)
 
 TEST_F(HandlerTest, WrappedIdSkipsRequestsStillPending)
 {
-    Handler* h = make(nullptr, NONE);
+    Handler* h = make(nullptr, NO_HANDLER);
     Reference<MessageCollector> c(new MessageCollector());
     nv::message a, b, d;
     h->request(9, a, c, 0); // id 1, waits forever
@@ -102,7 +82,7 @@ TEST_F(HandlerTest, PathSendBuildsTheRoute)
     Handler* h = make(nullptr, 3);
     nv::message m;
     m.setU32Array(routeKey(SYS_TO), vector<uint32_t>(1, 9u));
-    const uint32_t path[] = {5, 7, NONE};
+    const uint32_t path[] = {5, 7, NO_HANDLER};
     h->send(path, m);
     ASSERT_EQ(1u, host.proxy->sent.size());
     EXPECT_EQ(ids({5, 7, 9}), route(host.proxy->sent[0], SYS_TO));
@@ -113,7 +93,7 @@ TEST_F(HandlerTest, PathSendBuildsTheRoute)
 // request); when it fires it answers nothing and starts no other.
 TEST_F(HandlerTest, ReplyMatchesItsRequestOnceAndItsWaitAnswersNothing)
 {
-    Handler* h = make(nullptr, NONE);
+    Handler* h = make(nullptr, NO_HANDLER);
     Reference<MessageCollector> c(new MessageCollector());
     nv::message m;
     h->requestCommand(CMD_GETALL, 4, m, c, 5000);
@@ -136,7 +116,7 @@ TEST_F(HandlerTest, ReplyMatchesItsRequestOnceAndItsWaitAnswersNothing)
 // before any deadline waits on for the rest.
 TEST_F(HandlerTest, OneWaitAnswersEachDeadlineInItsOrder)
 {
-    Handler* h = make(nullptr, NONE);
+    Handler* h = make(nullptr, NO_HANDLER);
     unsigned int firstHandle = host.nextHandle;
     Reference<MessageCollector> answered(new MessageCollector());
     for (int i = 0; i < 50; ++i) {
@@ -221,7 +201,7 @@ TEST_F(HandlerTest, AListenerMayEndTheHandlerWhileRequestsTimeOut)
         }
     };
     Reference<Ender> ender(new Ender());
-    ender->handler = createHandler(nullptr, NONE);
+    ender->handler = createHandler(nullptr, NO_HANDLER);
     for (int i = 0; i < 3; ++i) {
         nv::message m;
         ender->handler->request(4, m, ender, 5000);
@@ -233,8 +213,8 @@ TEST_F(HandlerTest, AListenerMayEndTheHandlerWhileRequestsTimeOut)
 
 TEST_F(HandlerTest, TimeOutAnswersWithTheTimeoutErrorAndLateReplyIsUnmatched)
 {
-    Hooks hooks;
-    Handler* h = make(&hooks, NONE);
+    RecordingHooks hooks;
+    Handler* h = make(&hooks, NO_HANDLER);
     Reference<MessageCollector> c(new MessageCollector());
     nv::message m;
     h->request(4, m, c, 5000);
@@ -259,7 +239,7 @@ TEST_F(HandlerTest, TimeOutAnswersWithTheTimeoutErrorAndLateReplyIsUnmatched)
 
 TEST_F(HandlerTest, RequestWithoutConnectionStillGetsItsAnswer)
 {
-    Handler* h = make(nullptr, NONE);
+    Handler* h = make(nullptr, NO_HANDLER);
     Reference<MessageCollector> c(new MessageCollector());
     host.connected = false;
     for (uint32_t timeout : {0u, 5000u}) {
@@ -281,9 +261,9 @@ TEST_F(HandlerTest, RequestWithoutConnectionStillGetsItsAnswer)
 
 TEST_F(HandlerTest, LocalTargetsNeedNoConnection)
 {
-    Hooks hooks;
+    RecordingHooks hooks;
     Handler* service = make(&hooks, 4);
-    Handler* h = make(nullptr, NONE);
+    Handler* h = make(nullptr, NO_HANDLER);
     host.connected = false;
     nv::message m;
     m.setU32Array(routeKey(SYS_TO), vector<uint32_t>(1, 4u));
@@ -301,10 +281,10 @@ TEST_F(HandlerTest, ReplyGoesBackAlongTheSender)
         std::vector<uint32_t> from;
         bool sent;
     } cases[] = {
-        {true, 1, {0, 12}, true}, {false, 1, {0, 12}, false},   {true, 2, {0, 12}, false},
-        {true, 1, {}, false},     {true, 1, {NONE, 12}, false},
+        {true, 1, {0, 12}, true}, {false, 1, {0, 12}, false},         {true, 2, {0, 12}, false},
+        {true, 1, {}, false},     {true, 1, {NO_HANDLER, 12}, false},
     };
-    Hooks hooks;
+    RecordingHooks hooks;
     Handler* target = make(&hooks, 12);
     Handler* h = make(nullptr, 5);
     for (const Case& c : cases) {
@@ -366,8 +346,8 @@ TEST_F(HandlerTest, IsErrorReadsStatusWithDefaults)
 
 TEST_F(HandlerTest, SubscriptionReceivesNotificationsBeforeTheHooks)
 {
-    Hooks hooks;
-    Handler* h = make(&hooks, NONE);
+    RecordingHooks hooks;
+    Handler* h = make(&hooks, NO_HANDLER);
     struct Ordered : MessageCollector {
         std::vector<std::string>* order;
         void onEvent(IEvent* e) override
@@ -379,7 +359,7 @@ TEST_F(HandlerTest, SubscriptionReceivesNotificationsBeforeTheHooks)
     Reference<Ordered> l(new Ordered());
     l->order = &hooks.order;
     Reference<MessageCollector> other(new MessageCollector());
-    const uint32_t path[] = {8, 2, NONE};
+    const uint32_t path[] = {8, 2, NO_HANDLER};
     nv::message m;
     EXPECT_TRUE(h->subscribe(l, path, m));
     ASSERT_EQ(1u, host.proxy->sent.size());
@@ -412,7 +392,7 @@ TEST_F(HandlerTest, SubscriptionReceivesNotificationsBeforeTheHooks)
 
 TEST_F(HandlerTest, CancelForgetsOnlyTheLowestRequestOfTheListener)
 {
-    Handler* h = make(nullptr, NONE);
+    Handler* h = make(nullptr, NO_HANDLER);
     Reference<MessageCollector> c(new MessageCollector());
     nv::message a, b;
     h->request(4, a, c, 5000);
@@ -431,8 +411,8 @@ TEST_F(HandlerTest, CancelForgetsOnlyTheLowestRequestOfTheListener)
 
 TEST_F(HandlerTest, ReplyWithoutRequestIdIsDropped)
 {
-    Hooks hooks;
-    Handler* h = make(&hooks, NONE);
+    RecordingHooks hooks;
+    Handler* h = make(&hooks, NO_HANDLER);
     nv::message r;
     r.setU32Array(routeKey(SYS_TO), toVector({0u, h->getID()}));
     r.setU32(SYS_TYPE | nv::FIELD_U32, TYPE_REPLY);
@@ -449,7 +429,7 @@ TEST_F(HandlerTest, DestroyedHandlerLeavesNoTimerBehind)
 {
     Reference<MessageCollector> c(new MessageCollector());
     {
-        Reference<IHandler> h(createHandler(nullptr, NONE));
+        Reference<IHandler> h(createHandler(nullptr, NO_HANDLER));
         nv::message m;
         h->request(4, m, c, 5000);
         EXPECT_EQ(1, host.count(5000));

@@ -10,22 +10,7 @@
 
 namespace {
 
-const uint32_t NONE = IHandler::NO_HANDLER;
-
 // Remembers every message that is not a matched reply.
-class Hooks : public IHandlerHooks {
-public:
-    void onMessage(const nv::message& m) override { messages.push_back(m); }
-    void onUnmatchedReply(uint32_t r, const nv::message& m) override
-    {
-        unmatched.push_back(r);
-        unmatchedMessages.push_back(m);
-    }
-    std::vector<nv::message> messages;
-    std::vector<uint32_t> unmatched;
-    std::vector<nv::message> unmatchedMessages;
-};
-
 Looper* looper() { return static_cast<Looper*>(getLooper()->cast(ILooper::CLASS_ID)); }
 
 std::vector<IHandler*> table()
@@ -53,17 +38,17 @@ TEST_F(LooperTest, CastAnswersItselfOnlyForItsClassId)
 
 TEST_F(LooperTest, LowestFreeIdIsGiven)
 {
-    Reference<IHandler> a(createHandler(nullptr, NONE));
-    Reference<IHandler> b(createHandler(nullptr, NONE));
-    Reference<IHandler> c(createHandler(nullptr, NONE));
+    Reference<IHandler> a(createHandler(nullptr, NO_HANDLER));
+    Reference<IHandler> b(createHandler(nullptr, NO_HANDLER));
+    Reference<IHandler> c(createHandler(nullptr, NO_HANDLER));
     EXPECT_EQ(0u, a->getID());
     EXPECT_EQ(1u, b->getID());
     EXPECT_EQ(2u, c->getID());
     b->close();
-    EXPECT_EQ(NONE, b->getID());
-    Reference<IHandler> d(createHandler(nullptr, NONE));
+    EXPECT_EQ(NO_HANDLER, b->getID());
+    Reference<IHandler> d(createHandler(nullptr, NO_HANDLER));
     EXPECT_EQ(1u, d->getID());
-    Reference<IHandler> e(createHandler(nullptr, NONE));
+    Reference<IHandler> e(createHandler(nullptr, NO_HANDLER));
     EXPECT_EQ(3u, e->getID());
 }
 
@@ -74,17 +59,17 @@ TEST_F(LooperTest, FreedIdsComeBackLowestFirstWhateverTheOrderOfFreeing)
     for (const std::vector<int>& order : orders) {
         std::vector<Reference<IHandler>> held;
         for (int i = 0; i < 5; ++i)
-            held.emplace_back(createHandler(nullptr, NONE));
+            held.emplace_back(createHandler(nullptr, NO_HANDLER));
         for (int k : order)
             held[k]->close();
         std::vector<int> sorted = order;
         std::sort(sorted.begin(), sorted.end());
         for (int k : sorted) {
-            Reference<IHandler> again(createHandler(nullptr, NONE));
+            Reference<IHandler> again(createHandler(nullptr, NO_HANDLER));
             EXPECT_EQ(static_cast<uint32_t>(k), again->getID()) << order.size() << " freed, first " << order[0];
             held.push_back(again);
         }
-        Reference<IHandler> next(createHandler(nullptr, NONE));
+        Reference<IHandler> next(createHandler(nullptr, NO_HANDLER));
         EXPECT_EQ(5u, next->getID());
         for (Reference<IHandler>& h : held)
             h->close();
@@ -100,13 +85,13 @@ TEST_F(LooperTest, ExplicitIdGrowsTheTable)
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(nullptr, t[i]);
     EXPECT_EQ(h.get(), t[7]);
-    Reference<IHandler> low(createHandler(nullptr, NONE));
+    Reference<IHandler> low(createHandler(nullptr, NO_HANDLER));
     EXPECT_EQ(0u, low->getID());
 }
 
 TEST_F(LooperTest, TakenExplicitIdLeavesTheTableAndReceivesNothing)
 {
-    Hooks first, second;
+    RecordingHooks first, second;
     Reference<IHandler> a(createHandler(&first, 3));
     Reference<IHandler> b(createHandler(&second, 3));
     EXPECT_EQ(3u, b->getID());
@@ -137,7 +122,7 @@ TEST_F(LooperTest, UnregisteringTrimsTheFreeTail)
 
 TEST_F(LooperTest, DeviceMessageReachesTheHandlerItNames)
 {
-    Hooks hooks;
+    RecordingHooks hooks;
     Reference<IHandler> h(createHandler(&hooks, 5));
     nv::message m = routed({0, 5, 9});
     getLooper()->receive(m);
@@ -147,7 +132,7 @@ TEST_F(LooperTest, DeviceMessageReachesTheHandlerItNames)
 
 TEST_F(LooperTest, BadDeviceRoutesAreWarnedAboutAndGoNowhere)
 {
-    Hooks hooks;
+    RecordingHooks hooks;
     Reference<IHandler> h0(createHandler(&hooks, 0));
     Reference<IHandler> h3(createHandler(&hooks, 3));
     Reference<IHandler> h5(createHandler(&hooks, 5));
@@ -222,7 +207,7 @@ TEST_F(LooperTest, DeviceSendCarriesRouteAndIdentity)
 
 TEST_F(LooperTest, LocalSendsAreDeliveredBeforeSendReturns)
 {
-    Hooks hooks;
+    RecordingHooks hooks;
     Reference<IHandler> h(createHandler(&hooks, 2));
     nv::message m = routed({2, 8});
     getLooper()->send(0, m);
@@ -259,12 +244,12 @@ TEST_F(LooperTest, EveryGlobalListenerGetsItsOwnEvent)
 
 TEST_F(LooperTest, DestroyingTheLooperClosesItsHandlers)
 {
-    Reference<IHandler> a(createHandler(nullptr, NONE));
+    Reference<IHandler> a(createHandler(nullptr, NO_HANDLER));
     Reference<IHandler> b(createHandler(nullptr, 4));
     destroyLooper();
-    EXPECT_EQ(NONE, a->getID());
-    EXPECT_EQ(NONE, b->getID());
-    Reference<IHandler> c(createHandler(nullptr, NONE));
+    EXPECT_EQ(NO_HANDLER, a->getID());
+    EXPECT_EQ(NO_HANDLER, b->getID());
+    Reference<IHandler> c(createHandler(nullptr, NO_HANDLER));
     EXPECT_EQ(0u, c->getID());
 }
 

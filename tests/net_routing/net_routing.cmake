@@ -1,4 +1,4 @@
-zv_test(NAME net_routing PURE
+zv_test(NAME net_routing UNITY PURE
     SOURCES test_service.cpp looper_test.cpp handler_test.cpp service_test.cpp plain_proxy_test.cpp
     LAYERS netpure
     LIBS zv_support_routing)

@@ -25,16 +25,6 @@
 
 namespace {
 
-const uint32_t NONE = IHandler::NO_HANDLER;
-
-class Hooks : public IHandlerHooks {
-public:
-    void onMessage(const nv::message& m) override { messages.push_back(m); }
-    void onUnmatchedReply(uint32_t r, const nv::message&) override { unmatched.push_back(r); }
-    std::vector<nv::message> messages;
-    std::vector<uint32_t> unmatched;
-};
-
 std::vector<uint8_t> bytesOf(const nv::message& m)
 {
     nv::byte_vector b = m.flatten();
@@ -85,7 +75,7 @@ protected:
     }
     IHandler* make(IHandlerHooks* hooks)
     {
-        handler = createHandler(hooks, NONE);
+        handler = createHandler(hooks, NO_HANDLER);
         return handler;
     }
     // A message to this client's handler h, as the device sends it.
@@ -108,7 +98,7 @@ TEST_F(PeerRoutingTest, RequestGetsItsReplyAndCarriesRouteAndIdentity)
 {
     IHandler* h = make(nullptr);
     Reference<MessageCollector> replies(new MessageCollector());
-    const uint32_t path[] = {7, 3, NONE};
+    const uint32_t path[] = {7, 3, NO_HANDLER};
     nv::message m;
     h->requestCommand(CMD_GETALL, path, m, replies, 5000);
     ASSERT_TRUE(pumpUntil([&] { return !replies->got.empty(); }, 5000));
@@ -128,7 +118,7 @@ TEST_F(PeerRoutingTest, RequestGetsItsReplyAndCarriesRouteAndIdentity)
 
 TEST_F(PeerRoutingTest, TimeOutAnswersAndTheLateReplyIsUnmatched)
 {
-    Hooks hooks;
+    RecordingHooks hooks;
     IHandler* h = make(&hooks);
     ASSERT_TRUE(peer.set("delay", "800"));
     Reference<MessageCollector> replies(new MessageCollector());
@@ -158,10 +148,10 @@ TEST_F(PeerRoutingTest, MutedRequestTimesOutAndOthersStillAnswer)
 
 TEST_F(PeerRoutingTest, SubscriptionHearsNotificationsAndCancelForgets)
 {
-    Hooks hooks;
+    RecordingHooks hooks;
     IHandler* h = make(&hooks);
     Reference<MessageCollector> notes(new MessageCollector());
-    const uint32_t path[] = {2, NONE};
+    const uint32_t path[] = {2, NO_HANDLER};
     nv::message s;
     ASSERT_TRUE(h->subscribe(notes, path, s));
     ASSERT_EQ(1u, peer.wait("messages", 1, 3000));
@@ -183,7 +173,7 @@ TEST_F(PeerRoutingTest, SubscriptionHearsNotificationsAndCancelForgets)
 
 TEST_F(PeerRoutingTest, BadRoutesAndUnreadableMessagesAreLoggedAndDropped)
 {
-    Hooks hooks;
+    RecordingHooks hooks;
     IHandler* h = make(&hooks);
     getLooper()->getProxy(); // the login makes it before anything arrives
     LogCapture log;

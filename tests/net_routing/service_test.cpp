@@ -8,7 +8,6 @@
 
 namespace {
 
-const uint32_t NONE = IHandler::NO_HANDLER;
 const uint32_t OBJS = STD_OBJS | nv::FIELD_MESSAGE_ARRAY;
 const uint32_t GETALLID = STD_GETALLID | nv::FIELD_U32;
 const uint32_t ID = STD_ID | nv::FIELD_U32;
@@ -37,7 +36,7 @@ protected:
     void SetUp() override
     {
         service = new Service(SERVICE_DISCOVERY);
-        client = createHandler(nullptr, NONE);
+        client = createHandler(nullptr, NO_HANDLER);
         replies = new MessageCollector();
         notes = new MessageCollector();
     }
@@ -50,7 +49,7 @@ protected:
     // Sends a request along 0, service and runs the loop until it is answered.
     nv::message ask(uint32_t command, nv::message m = nv::message())
     {
-        const uint32_t path[] = {0, service->getHandler()->getID(), NONE};
+        const uint32_t path[] = {0, service->getHandler()->getID(), NO_HANDLER};
         size_t before = replies->got.size();
         client->requestCommand(command, path, m, replies, 0);
         EXPECT_EQ(before, replies->got.size()); // never inside the call
@@ -74,7 +73,7 @@ TEST_F(ServiceTest, FixedIdsAreTaken)
     for (auto& s : all)
         EXPECT_NE(SERVICE_DISCOVERY, s->getHandler()->getID());
     EXPECT_EQ(uint32_t(SERVICE_DISCOVERY), service->getHandler()->getID());
-    Reference<IHandler> free(createHandler(nullptr, NONE));
+    Reference<IHandler> free(createHandler(nullptr, NO_HANDLER));
     EXPECT_EQ(6u, free->getID()); // the client took 0; 1 to 5 are the services
 }
 
@@ -149,7 +148,7 @@ TEST_F(ServiceTest, PoliciesAndDefaults)
 
 TEST_F(ServiceTest, SubscribersHearAddsChangesAndRemovals)
 {
-    const uint32_t path[] = {0, SERVICE_DISCOVERY, NONE};
+    const uint32_t path[] = {0, SERVICE_DISCOVERY, NO_HANDLER};
     nv::message s;
     EXPECT_TRUE(client->subscribe(notes, path, s));
     host.fireAll(0);
@@ -180,9 +179,9 @@ TEST_F(ServiceTest, SubscribersHearAddsChangesAndRemovals)
 
 TEST_F(ServiceTest, FirstAndLastSubscriberAreCalledOnce)
 {
-    Reference<IHandler> other(createHandler(nullptr, NONE));
+    Reference<IHandler> other(createHandler(nullptr, NO_HANDLER));
     Reference<MessageCollector> otherNotes(new MessageCollector());
-    const uint32_t path[] = {0, SERVICE_DISCOVERY, NONE};
+    const uint32_t path[] = {0, SERVICE_DISCOVERY, NO_HANDLER};
     nv::message a, b, c, d, stranger;
     client->subscribe(notes, path, a);
     other->subscribe(otherNotes, path, b);
@@ -190,7 +189,7 @@ TEST_F(ServiceTest, FirstAndLastSubscriberAreCalledOnce)
     EXPECT_EQ(1, service->first);
     EXPECT_EQ(2u, service->subscriberCount());
     // An unsubscription from a route that never subscribed changes nothing.
-    Reference<IHandler> third(createHandler(nullptr, NONE));
+    Reference<IHandler> third(createHandler(nullptr, NO_HANDLER));
     third->sendCommand(CMD_UNSUBSCRIBE, path, stranger);
     host.fireAll(0);
     EXPECT_EQ(2u, service->subscriberCount());
@@ -217,7 +216,7 @@ TEST_F(ServiceTest, ObjectIdsMovePastTheLastGiven)
 
 TEST_F(ServiceTest, RequestsAreAnsweredInOrderEachFromItsOwnTimer)
 {
-    const uint32_t path[] = {0, SERVICE_DISCOVERY, NONE};
+    const uint32_t path[] = {0, SERVICE_DISCOVERY, NO_HANDLER};
     nv::message a, b;
     client->requestCommand(CMD_GETPOLICIES, path, a, replies, 0);
     client->requestCommand(CMD_GET, path, b, replies, 0);
