@@ -13,7 +13,7 @@ zv_test(NAME app_pure_test UNITY PURE
         upgrade_checker_test.cpp
     LAYERS app
     LIBS zv_support_routing)
-zv_test(NAME app_test
+zv_test(NAME app_test UNITY
     SOURCES
         app_folder_test.cpp
         crash_filter_test.cpp

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string scratchFolder()
+std::string stepsScratchFolder()
 {
     char cwd[MAX_PATH];
     GetCurrentDirectoryA(sizeof cwd, cwd);
@@ -26,7 +26,7 @@ HANDLE holdOpen(const std::string& path)
 
 TEST(UpgradeCopy, TheTargetIsTheNewProgramOrKeepsTheOldOne)
 {
-    const std::string folder = scratchFolder();
+    const std::string folder = stepsScratchFolder();
     const std::string source = folder + "\\fresh.exe", target = folder + "\\zorvel.exe", beside = target + ".new";
     const std::string bigNew(200000, 'N');
     struct Case {
@@ -85,7 +85,7 @@ DWORD WINAPI releaseLater(void* handle)
 // The old program ends while the copy waits: the replacement follows.
 TEST(UpgradeCopy, WaitsForTheOldProgramToEnd)
 {
-    const std::string folder = scratchFolder();
+    const std::string folder = stepsScratchFolder();
     const std::string source = folder + "\\fresh.exe", target = folder + "\\zorvel.exe";
     ASSERT_TRUE(writeWholeFile(source, "new program"));
     ASSERT_TRUE(writeWholeFile(target, "old program"));
