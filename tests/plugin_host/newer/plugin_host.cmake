@@ -1,6 +1,6 @@
 # The recording stand-in host linked natively with the probe plug-in's
 # sources (the 32-bit DLL build of both is the harness's business).
-zv_test(NAME plugin_host_test PURE
+zv_test(NAME plugin_host_test UNITY PURE
     SOURCES plugin_host_test.cpp standin_host.cpp host_arena.cpp slot_blocks.cpp probe_plugin.cpp wavor4_registration_test.cpp wavor4_card_units_test.cpp wavor4_card_enums_test.cpp
         routing_plugins_test.cpp tool_run_test.cpp tool_device_test.cpp wlan_producers_test.cpp tool_window_test.cpp ${ZV_WAVOR4_SOURCES} ${ZV_PATHOR2_SOURCES} ${ZV_HYVO_SOURCES}
     LAYERS foundation LIBS zv_plugin_common)

@@ -20,18 +20,11 @@
 #include "tests/plugin_host/newer/slot_blocks.h"
 #include "tests/plugin_host/newer/standin_test_api.h"
 #include "tests/plugins/plugin_test_support.h"
+#include "tests/support/getter_text.h"
 
 using namespace plugin_test;
 
 namespace {
-
-std::string textOf(unsigned int (*get)(char*, unsigned int))
-{
-    std::string text(get(nullptr, 0) + 1, '\0');
-    get(&text[0], static_cast<unsigned int>(text.size()));
-    text.pop_back();
-    return text;
-}
 
 std::string lastSent()
 {

@@ -12,6 +12,7 @@
 #include "plugins/wavor4/tool_device.h"
 #include "tests/plugin_host/newer/standin_test_api.h"
 #include "tests/plugins/plugin_test_support.h"
+#include "tests/support/getter_text.h"
 
 using namespace plugin_test;
 
@@ -22,14 +23,6 @@ public:
     Interface() { id = 7; }
     const unsigned char* fields() override { return nullptr; }
 };
-
-std::string textOf(unsigned int (*get)(char*, unsigned int))
-{
-    std::string text(get(nullptr, 0) + 1, '\0');
-    get(&text[0], static_cast<unsigned int>(text.size()));
-    text.pop_back();
-    return text;
-}
 
 // The handler's log without the records' bytes: "request 1 00000001
 // [88,6] cookie 0", "send 00000002 [88,6]", "cancel 1", "showError \"T\"".

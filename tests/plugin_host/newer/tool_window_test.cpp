@@ -17,27 +17,20 @@
 #include "plugins/wavor4/wavor4.h"
 #include "tests/plugin_host/newer/standin_test_api.h"
 #include "tests/plugins/plugin_test_support.h"
+#include "tests/support/getter_text.h"
 
 using namespace plugin_test;
 
 namespace {
 
 // The interface a tool works on; the test renames it.
-class Interface : public pw::IObject {
+class NamedInterface : public pw::IObject {
 public:
-    explicit Interface(unsigned int objectId) { id = objectId; }
+    explicit NamedInterface(unsigned int objectId) { id = objectId; }
     const unsigned char* fields() override { return nullptr; }
     pw::string getName() override { return pw::string(name.c_str()); }
     std::string name = "wlan1";
 };
-
-std::string textOf(unsigned int (*get)(char*, unsigned int))
-{
-    std::string text(get(nullptr, 0) + 1, '\0');
-    get(&text[0], static_cast<unsigned int>(text.size()));
-    text.pop_back();
-    return text;
-}
 
 std::vector<std::string> linesOf(const std::string& text)
 {
@@ -127,7 +120,7 @@ protected:
     {
         pw::registerCtor(pw::pluginConstructor);
         ASSERT_EQ(quenlib_test_construct(), 1);
-        iface = new Interface(7);
+        iface = new NamedInterface(7);
         iface->addRef();
         watch.news(); // what registration made is not the windows'
     }
@@ -147,7 +140,7 @@ protected:
         pw::openWindow(producer, nullptr);
         producer->release();
     }
-    Interface* iface = nullptr;
+    NamedInterface* iface = nullptr;
     HostWatch watch;
 };
 
@@ -223,7 +216,7 @@ TEST_F(ToolWindows, EachToolOpensItsPanesToolbarAndTable)
 // as the user does, "ok" and "error" answer the last request, "rename"
 // renames the interface, "late" delivers a success to the last request
 // even when it was withdrawn. Answers "event: what the host saw" per event.
-std::string play(HostWatch& watch, Interface& iface, const std::string& events, unsigned int requests)
+std::string play(HostWatch& watch, NamedInterface& iface, const std::string& events, unsigned int requests)
 {
     std::istringstream words(events);
     std::string event, out;
@@ -246,7 +239,7 @@ std::string play(HostWatch& watch, Interface& iface, const std::string& events, 
     return out;
 }
 
-struct Script {
+struct WindowScript {
     pw::IWindowProducer* (*producer)(pw::IObject*);
     const char* events;
     const char* expected;
@@ -254,7 +247,7 @@ struct Script {
 
 // Opened with one request pending (Scan) or none (Alignment); the request
 // numbers continue from it.
-const Script SCRIPTS[] = {
+const WindowScript WINDOW_SCRIPTS[] = {
     // A success: the marker, one refresh, polling at 1000 ms.
     {pw::scanProducer, "ok", "ok: w1: title \"Scan <wlan1> (running)\"; c1: start; c1: poll 1000"},
     // An error: one box with the tool's title, no marker.
@@ -291,7 +284,7 @@ const Script SCRIPTS[] = {
 
 TEST_F(ToolWindows, ButtonsAndRepliesDriveTheRun)
 {
-    for (const Script& script : SCRIPTS) {
+    for (const WindowScript& script : WINDOW_SCRIPTS) {
         SCOPED_TRACE(script.events);
         quenlib_test_reset();
         pw::registerCtor(pw::pluginConstructor);
@@ -445,7 +438,7 @@ TEST_F(ToolWindows, SnooperShowsItsTablesAndFollowsItsRun)
 // through the run's one packets producer.
 TEST_F(ToolWindows, SnifferRunsItsActionOnItsInterfaceWithSettingsAndPackets)
 {
-    Interface* other = new Interface(9);
+    NamedInterface* other = new NamedInterface(9);
     other->addRef();
     pw::IWindowProducer* first = pw::snifferProducer(iface);
     pw::IWindowProducer* second = pw::snifferProducer(other);
@@ -594,7 +587,7 @@ TEST_F(ToolWindows, AWindowWithoutItsPaneEndsAtOnce)
 
 TEST_F(ToolWindows, ProducersFollowTheirInterface)
 {
-    Interface* other = new Interface(9);
+    NamedInterface* other = new NamedInterface(9);
     other->addRef();
     struct Made {
         pw::IWindowProducer* (*producer)(pw::IObject*);
