@@ -5,7 +5,7 @@ zv_test(NAME wavor2_support_test PURE
     SOURCES wavor2_support_test.cpp
     LAYERS foundation LIBS zv_plugin_older)
 
-zv_test(NAME wavor2_plugin_test PURE
+zv_test(NAME wavor2_plugin_test UNITY PURE
     SOURCES wavor2_plugin_test.cpp ../plugin_host/older/standin_older.cpp ../plugin_host/older/standin_packer.cpp
         ../plugin_host/older/standin_columns.cpp ../plugin_host/older/standin_enums.cpp
         ../plugin_host/older/standin_interface.cpp ../plugin_host/older/standin_convertors.cpp

@@ -1,6 +1,6 @@
 # The older recording stand-in host, natively with its own test (wavor2's
 # DLL is loaded into the 32-bit build of it).
-zv_test(NAME plugin_host_older_test PURE
+zv_test(NAME plugin_host_older_test UNITY PURE
     SOURCES standin_older_test.cpp standin_older.cpp standin_packer.cpp standin_interface.cpp standin_columns.cpp standin_enums.cpp standin_convertors.cpp standin_windows.cpp standin_panes.cpp standin_object_window.cpp standin_actions.cpp
     LAYERS foundation LIBS zv_plugin_older)
 

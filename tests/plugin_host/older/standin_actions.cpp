@@ -14,6 +14,7 @@
 #include "plugins/host_older/older_windows.h"
 #include "tests/plugin_host/older/standin_object_window.h"
 #include "tests/plugin_host/older/standin_older_api.h"
+#include "tests/plugin_host/older/standin_helpers.h"
 
 WAVOR2_BEGIN
 
@@ -50,21 +51,6 @@ std::vector<unsigned int> pathNumbers(const unsigned int* path)
 
 // The stand-in's own type query of its actions.
 const unsigned int HOST_ACTION_CAST = 0x7e58;
-
-std::string nameOf(IObject* object)
-{
-    if (!object)
-        return "null";
-    string name = object->getName();
-    return std::string(name.c_str(), name.length());
-}
-
-template <class T> T* held(T* object)
-{
-    if (object)
-        object->acquire();
-    return object;
-}
 
 class HostAction : public Counted<IObjectAction>, public Described {
 public:

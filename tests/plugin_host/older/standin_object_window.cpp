@@ -14,31 +14,17 @@
 #include "plugins/host_older/older_base.h"
 #include "tests/plugin_host/older/standin_object_window.h"
 #include "tests/plugin_host/older/standin_older_api.h"
+#include "tests/plugin_host/older/standin_helpers.h"
 
 WAVOR2_BEGIN
 
 namespace {
-
-std::string text(const string& s) { return std::string(s.c_str(), s.length()); }
 
 std::string number(unsigned long long n)
 {
     char t[24];
     snprintf(t, sizeof t, "%llu", n);
     return t;
-}
-
-template <class T> T* held(T* object)
-{
-    if (object)
-        object->acquire();
-    return object;
-}
-
-template <class T> void let(T* object)
-{
-    if (object)
-        object->release();
 }
 
 // Every view of the stand-in: what it is, what it shows, and the text a
@@ -1009,16 +995,6 @@ private:
 };
 
 HostObjectWindow* shownForm = nullptr;
-
-unsigned int copyText(const std::string& t, char* out, unsigned int capacity)
-{
-    if (out && capacity) {
-        size_t n = t.size() < capacity - 1 ? t.size() : capacity - 1;
-        memcpy(out, t.data(), n);
-        out[n] = 0;
-    }
-    return static_cast<unsigned int>(t.size());
-}
 
 } // namespace
 

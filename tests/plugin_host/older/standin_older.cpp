@@ -21,6 +21,7 @@
 #include "tests/plugin_host/older/standin_pack_every.h"
 #include "tests/plugin_host/older/standin_object_window.h"
 #include "tests/plugin_host/older/standin_windows.h"
+#include "tests/plugin_host/older/standin_helpers.h"
 
 WAVOR2_BEGIN
 
@@ -41,14 +42,6 @@ std::string pathText(const unsigned int* path)
     for (int i = 0; path && path[i] != OLDER_PATH_END && i < 64; ++i)
         out += (out.empty() ? "" : ",") + std::to_string(path[i]);
     return out;
-}
-
-std::string nameOf(IObject* object)
-{
-    if (!object)
-        return "null";
-    string name = object->getName();
-    return std::string(name.c_str(), name.length());
 }
 
 int liveFlags = 0;

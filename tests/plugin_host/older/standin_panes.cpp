@@ -16,25 +16,11 @@
 #include "tests/plugin_host/older/standin_object_window.h"
 #include "tests/plugin_host/older/standin_older_api.h"
 #include "tests/plugin_host/older/standin_windows.h"
+#include "tests/plugin_host/older/standin_helpers.h"
 
 WAVOR2_BEGIN
 
 namespace {
-
-std::string text(const string& s) { return std::string(s.c_str(), s.length()); }
-
-template <class T> T* held(T* object)
-{
-    if (object)
-        object->acquire();
-    return object;
-}
-
-template <class T> void let(T* object)
-{
-    if (object)
-        object->release();
-}
 
 std::string insetText(const int* insets)
 {
@@ -507,16 +493,6 @@ private:
 };
 
 HostMDIPane* newestPane() { return shownPanes().empty() ? nullptr : shownPanes().back(); }
-
-unsigned int copyText(const std::string& t, char* out, unsigned int capacity)
-{
-    if (out && capacity) {
-        size_t n = t.size() < capacity - 1 ? t.size() : capacity - 1;
-        memcpy(out, t.data(), n);
-        out[n] = 0;
-    }
-    return static_cast<unsigned int>(t.size());
-}
 
 bool noMDIPanes = false;
 

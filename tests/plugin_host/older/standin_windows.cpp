@@ -13,27 +13,13 @@
 #include "plugins/host_older/older_base.h"
 #include "tests/plugin_host/older/standin_older_api.h"
 #include "tests/plugin_host/older/standin_windows.h"
+#include "tests/plugin_host/older/standin_helpers.h"
 
 WAVOR2_BEGIN
 
 namespace {
 
-std::string text(const string& s) { return std::string(s.c_str(), s.length()); }
-
-template <class T> T* held(T* object)
-{
-    if (object)
-        object->acquire();
-    return object;
-}
-
-template <class T> void let(T* object)
-{
-    if (object)
-        object->release();
-}
-
-struct Column {
+struct ShownColumn {
     IColumn* data;
     std::string caption;
     unsigned int width;
@@ -50,7 +36,7 @@ struct Tab {
     std::string name;
     IObjectMap* rows = nullptr;
     unsigned int flag = 0;
-    std::vector<Column> columns;
+    std::vector<ShownColumn> columns;
     std::vector<Action> buttons;
     std::vector<Action> rowActions;
     std::vector<unsigned int> selection;
@@ -74,7 +60,7 @@ public:
     {
         for (Tab& t : tabs) {
             let(t.rows);
-            for (Column& c : t.columns)
+            for (ShownColumn& c : t.columns)
                 let(c.data);
             for (Action& a : t.buttons)
                 let(a.listener);
@@ -98,7 +84,7 @@ public:
     }
     void addColumn(IColumn* column, const char* caption, unsigned int width) override
     {
-        newest().columns.push_back(Column{held(column), caption ? caption : "", width});
+        newest().columns.push_back(ShownColumn{held(column), caption ? caption : "", width});
     }
     void setTabFlag(unsigned int flag) override { newest().flag = flag; }
     void addButton(IEventListener* listener, const char* caption, int icon) override
@@ -123,14 +109,14 @@ public:
         for (Tab& t : tabs) {
             out += "tab \"" + t.name + "\" flag=" + std::to_string(t.flag) +
                    " rows=" + (t.rows ? std::to_string(t.rows->count()) : std::string("none")) + "\n";
-            for (Column& c : t.columns)
+            for (ShownColumn& c : t.columns)
                 out += "  column \"" + c.caption + "\" " + std::to_string(c.width) + "\n";
             for (Action& a : t.buttons)
                 out += "  button \"" + a.caption + "\" icon=" + std::to_string(a.icon) + "\n";
             for (Action& a : t.rowActions)
                 out += "  row-action \"" + a.caption + "\" flag=" + std::to_string(a.flag) + "\n";
             std::vector<IColumn*> columns;
-            for (Column& c : t.columns)
+            for (ShownColumn& c : t.columns)
                 columns.push_back(c.data);
             for (unsigned int i = 0; t.rows && i < t.rows->count(); ++i)
                 out += "  row" + rowCells(columns.data(), columns.size(), t.rows->objectAt(i)) + "\n";
@@ -184,17 +170,7 @@ private:
     unsigned int current = 0;
 };
 
-HostTableWindow* openWindow = nullptr; // the window the host shows
-
-unsigned int copyText(const std::string& t, char* out, unsigned int capacity)
-{
-    if (out && capacity) {
-        size_t n = t.size() < capacity - 1 ? t.size() : capacity - 1;
-        memcpy(out, t.data(), n);
-        out[n] = 0;
-    }
-    return static_cast<unsigned int>(t.size());
-}
+HostTableWindow* shownWindow = nullptr; // the window the host shows
 
 } // namespace
 
@@ -222,8 +198,8 @@ bool showTableWindow(IBase* window)
         return false;
     HostTableWindow* shown = static_cast<HostTableWindow*>(static_cast<ITable*>(table));
     held(shown);
-    let(openWindow);
-    openWindow = shown;
+    let(shownWindow);
+    shownWindow = shown;
     return true;
 }
 
@@ -231,28 +207,28 @@ extern "C" {
 
 unsigned int quenlib_older_test_window_dump(char* out, unsigned int capacity)
 {
-    return copyText(openWindow ? openWindow->recording() : std::string(), out, capacity);
+    return copyText(shownWindow ? shownWindow->recording() : std::string(), out, capacity);
 }
 
 int quenlib_older_test_window_select(unsigned int tab, const unsigned int* ids, unsigned int count)
 {
-    return openWindow && openWindow->select(tab, ids, count) ? 1 : 0;
+    return shownWindow && shownWindow->select(tab, ids, count) ? 1 : 0;
 }
 
 int quenlib_older_test_window_press(const char* caption)
 {
-    return openWindow && openWindow->fire(true, caption, 0) ? 1 : 0;
+    return shownWindow && shownWindow->fire(true, caption, 0) ? 1 : 0;
 }
 
 int quenlib_older_test_window_row_action(const char* caption, unsigned int row)
 {
-    return openWindow && openWindow->fire(false, caption, row) ? 1 : 0;
+    return shownWindow && shownWindow->fire(false, caption, row) ? 1 : 0;
 }
 
 void quenlib_older_test_window_close(void)
 {
-    HostTableWindow* w = openWindow;
-    openWindow = nullptr;
+    HostTableWindow* w = shownWindow;
+    shownWindow = nullptr;
     let(w);
 }
 
