@@ -30,6 +30,7 @@
 #include "tests/support/log_capture.h"
 #include "views/convertor.h"
 #include "views/slot_ref.h"
+#include "tests/support/std_text.h"
 
 namespace {
 
@@ -395,8 +396,6 @@ TEST(CMapBuilder, CodeMadeMapsTakeTheirTitleAndPath)
 } // namespace
 
 namespace {
-
-std::string text(const string& s) { return std::string(s.data(), s.length()); }
 
 // A record's name looked up among the interfaces' names shows that
 // interface's number; the lookup follows the interfaces' changes.

@@ -24,10 +24,10 @@
 #include "gen/service/service_launcher.h"
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/std_text.h"
+#include "tests/objects/record_u32.h"
 
 namespace {
-
-std::string text(const string& s) { return std::string(s.data(), s.length()); }
 
 // A map read from node text through the kind table, realized and attached.
 struct Map {
@@ -45,11 +45,6 @@ struct Map {
     CMap* map = nullptr;
     bool realized = false;
 };
-
-uint32_t u32In(IObject* object, Slot* slot)
-{
-    return *reinterpret_cast<uint32_t*>(static_cast<GenericObject*>(object)->bytes() + slot->offset);
-}
 
 // Predicates of the test reader: {type:'fact'} holds, {type:'number'} is
 // false for the device (no value).
@@ -366,7 +361,7 @@ TEST_F(MapKinds, FirstMapKeepsAGenericName)
 
 // ---- the pane ------------------------------------------------------------------
 
-class RecordingPane : public IMapPane {
+class RecordingMapPane : public IMapPane {
 public:
     void addColumn(IColumnData*, const string& label, uint32_t, const string&, bool, FilterFactory*, bool) override
     {
@@ -409,20 +404,20 @@ TEST_F(MapKinds, PaneGetsMapModeAndColumnsInSlotOrder)
     Map ether("{type:'map', title:'Ether', inherit:'iface', typevalue:1}");
     ASSERT_TRUE(parent.realized && ether.realized);
     ether->update();
-    RecordingPane pane;
+    RecordingMapPane pane;
     ether->fillPane(&pane);
     // The tree mode is the generic map's own (it has the type slot).
     std::vector<std::string> expected = {"map", "column name", "column kind"};
     EXPECT_EQ(expected, pane.calls);
     EXPECT_EQ(static_cast<IGenericMap*>(ether->getFilteredMap()), pane.shown);
 
-    RecordingPane logPane;
+    RecordingMapPane logPane;
     parent->fillPane(&logPane);
     expected = {"map", "tree", "log", "column name", "column kind"};
     EXPECT_EQ(expected, logPane.calls);
 
     Map hidden("{type:'map', title:'H', path:[1], nonpublic:1, c:[{type:'string', name:'n', id:'s1'}]}");
-    RecordingPane none;
+    RecordingMapPane none;
     hidden->fillPane(&none);
     EXPECT_TRUE(none.calls.empty());
 }
@@ -432,7 +427,7 @@ TEST_F(MapKinds, FlagSlotsBecomeFilterCategories)
     Map map("{type:'map', title:'I', path:[20,0], c:[{type:'enable'}, {type:'dynamic'}, {type:'active'},"
             " {type:'invalid'}, {type:'preset'}, {type:'string', name:'name', id:'s10'}]}");
     ASSERT_TRUE(map.realized);
-    RecordingPane pane;
+    RecordingMapPane pane;
     map->fillPane(&pane);
     const std::vector<std::string> expected = {
         "map", "category Enabled", "category Dynamic", "category Invalid", "category Default", "column name"};
@@ -447,7 +442,7 @@ TEST_F(MapKinds, FlagAndNumberFlagCategoriesMatchTheirRows)
             " {type:'flag', name:'passive', inv:1, id:'b2'}, {type:'flag', name:'quiet', nofilter:1, id:'b3'},"
             " {type:'numflag', name:'origin', id:'u4', c:{'1':['static','S'], '2':['learned'], '3':['']}}]}");
     ASSERT_TRUE(map.realized);
-    RecordingPane pane;
+    RecordingMapPane pane;
     map->fillPane(&pane);
     const std::vector<std::string> expected = {"map", "category Running", "category Passive", "category Static",
                                                "category Learned"};

@@ -30,12 +30,11 @@
 #include "tests/support/log_capture.h"
 #include "views/skin.h"
 #include "views/slot_ref.h"
+#include "tests/support/std_text.h"
 
 namespace {
 
 const uint32_t CMD_FLUSH = 0xfe8001;
-
-std::string text(const string& s) { return std::string(s.data(), s.length()); }
 
 struct Asked {
     std::vector<std::string> questions; // title|text

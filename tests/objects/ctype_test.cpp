@@ -25,20 +25,13 @@
 #include "tests/support/log_capture.h"
 #include "views/skin.h"
 #include "views/slot_ref.h"
+#include "tests/support/std_text.h"
+#include "tests/objects/held_record.h"
 
 namespace {
 
-std::string text(const string& s) { return std::string(s.data(), s.length()); }
-
 uint32_t& u32(GenericObject* o, Slot* s) { return *reinterpret_cast<uint32_t*>(o->bytes() + s->offset); }
 string& str(GenericObject* o, Slot* s) { return *reinterpret_cast<string*>(o->bytes() + s->offset); }
-
-// A record as the maps hold it: counted, freed on the last release.
-struct Held {
-    explicit Held(GenericObject* o) : object(o) { object->addRef(); }
-    ~Held() { object->release(); }
-    GenericObject* object;
-};
 
 // ---- keywords ---------------------------------------------------------------
 

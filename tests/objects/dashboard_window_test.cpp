@@ -27,10 +27,9 @@
 #include "tests/support/system_drag.h"
 #include "tests/table/menu_script.h"
 #include "views/convertor.h"
+#include "tests/support/std_text.h"
 
 namespace {
-
-std::string text(const string& s) { return std::string(s.data(), s.length()); }
 
 // An applet with a fixed label, counting the windows it made.
 class LabelApplet : public IApplet {

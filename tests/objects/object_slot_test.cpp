@@ -31,8 +31,8 @@ uint32_t mtuOf(SObject* slot, void* record)
     return *reinterpret_cast<uint32_t*>(sub->bytes() + mtu->offset);
 }
 
-struct Owner {
-    explicit Owner(const char* objectNode)
+struct SlotOwner {
+    explicit SlotOwner(const char* objectNode)
         : d((std::string("[{type:'string', name:'name', id:'s2'},") + objectNode + "]").c_str())
     {
         for (const JSNode* n = d.root()->value.child; n; n = n->next)
@@ -41,7 +41,7 @@ struct Owner {
         slot = static_cast<SObject*>(type.slot("o"));
         record = slot ? type.newRecord() : nullptr;
     }
-    ~Owner()
+    ~SlotOwner()
     {
         if (record)
             type.freeRecord(record);
@@ -68,7 +68,7 @@ TEST(ObjectSlot, NestedAndFlatPackingBothWays)
     EXPECT_EQ(0x28000005u, nestedKey);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.node);
-        Owner o(c.node);
+        SlotOwner o(c.node);
         ASSERT_NE(nullptr, o.slot);
         ASSERT_NE(nullptr, o.slot->subObject(o.record)) << "made with the record";
         EXPECT_EQ(c.nested, o.slot->nested());
@@ -106,8 +106,8 @@ TEST(ObjectSlot, NestedAndFlatPackingBothWays)
 // showing and hiding on; it takes no row itself and is never modified.
 TEST(ObjectSlot, OneViewRelaysEnablingAndShowingToTheInnerViews)
 {
-    Owner o("{type:'object', name:'o', id:5, c:[{type:'integer', name:'mtu', id:'u1'},"
-            "{type:'integer', name:'mru', id:'u3'}]}");
+    SlotOwner o("{type:'object', name:'o', id:5, c:[{type:'integer', name:'mtu', id:'u1'},"
+                "{type:'integer', name:'mru', id:'u3'}]}");
     ASSERT_NE(nullptr, o.slot);
     struct Pane : IObjectPane {
         void addView(const char* name, IView* view, const string&) override

@@ -10,7 +10,7 @@
 
 namespace {
 
-const uint32_t ID = 0x20;
+const uint32_t PACKED_ID = 0x20;
 
 TEST(Packer, ListsInInsertionOrderAndFirstTagWins)
 {
@@ -19,21 +19,21 @@ TEST(Packer, ListsInInsertionOrderAndFirstTagWins)
     // Two flag packers share one word: the pack list's order shows in the
     // word only through OR, so the order is checked with two numbers on one
     // key, where the later write wins.
-    packer->add(fldNumber(memberOf(r, r.number), nv::u32_id(ID)), 7);
-    packer->add(fldNumber(memberOf(r, r.pair, mbr_type_generic(4)), nv::u32_id(ID)), 7);
-    packer->addUnpackOnly(fldString(memberOf(r, r.text), nv::string_id(ID)), 9);
+    packer->add(fldNumber(memberOf(r, r.number), nv::u32_id(PACKED_ID)), 7);
+    packer->add(fldNumber(memberOf(r, r.pair, mbr_type_generic(4)), nv::u32_id(PACKED_ID)), 7);
+    packer->addUnpackOnly(fldString(memberOf(r, r.text), nv::string_id(PACKED_ID)), 9);
 
     r.number = 1;
     r.pair.first = 2;
     r.text = "kept";
     nv::message out;
     packer->pack(out, &r);
-    EXPECT_EQ(2u, out.getU32(nv::u32_id(ID).key(), 0)) << "pack runs in insertion order";
-    EXPECT_FALSE(out.hasField(nv::string_id(ID).key())) << "unpack-only fields are never packed";
+    EXPECT_EQ(2u, out.getU32(nv::u32_id(PACKED_ID).key(), 0)) << "pack runs in insertion order";
+    EXPECT_FALSE(out.hasField(nv::string_id(PACKED_ID).key())) << "unpack-only fields are never packed";
 
     nv::message in;
-    in.set(nv::u32_id(ID), 40);
-    in.set(nv::string_id(ID), string("new"));
+    in.set(nv::u32_id(PACKED_ID), 40);
+    in.set(nv::string_id(PACKED_ID), string("new"));
     packer->unpack(in, &r);
     EXPECT_EQ(40u, r.number);
     EXPECT_EQ(40u, r.pair.first);
@@ -59,7 +59,7 @@ TEST(Packer, ListsInInsertionOrderAndFirstTagWins)
 TEST(Packer, ReleasesItsFields)
 {
     FieldRecord r;
-    IField* field = fldNumber(memberOf(r, r.number), nv::u32_id(ID));
+    IField* field = fldNumber(memberOf(r, r.number), nv::u32_id(PACKED_ID));
     field->addRef();
     {
         Reference<IPacker> packer(createPacker());
@@ -84,7 +84,7 @@ public:
                  static_cast<uint32_t>(reinterpret_cast<unsigned char*>(&subtype) -
                                        reinterpret_cast<unsigned char*>(this)),
                  mbr_type_generic(4));
-            packer->add(fldNumber(m, nv::u32_id(ID)), FIELD_TAG_SUBTYPE);
+            packer->add(fldNumber(m, nv::u32_id(PACKED_ID)), FIELD_TAG_SUBTYPE);
             destroy(m);
         }
     }

@@ -26,14 +26,10 @@
 #include "tests/objects/test_type.h"
 #include "tests/peer/tools_set.h"
 #include "tests/support/log_capture.h"
+#include "tests/objects/record_u32.h"
 #include "views/skin.h"
 
 namespace {
-
-uint32_t& u32In(IObject* object, Slot* slot)
-{
-    return *reinterpret_cast<uint32_t*>(static_cast<GenericObject*>(object)->bytes() + slot->offset);
-}
 
 // What the window layer was asked for.
 struct MakerCalls {
@@ -58,23 +54,23 @@ IWindow* openSetup(CSetup*, ISetupManager*)
     calls.opened.push_back("setup");
     return nullptr;
 }
-IWindow* openDoit(CDoit*, IObject*)
+IWindow* recordDoit(CDoit*, IObject*)
 {
     calls.opened.push_back("doit");
     return nullptr;
 }
-void ask(const string& title, const string& text, EventListener* answer)
+void recordQuestion(const string& title, const string& text, EventListener* answer)
 {
     calls.confirmTitle = std::string(title.data(), title.length());
     calls.confirmText = std::string(text.data(), text.length());
     calls.answer = answer;
 }
 
-nv::message terminalParameters;
+nv::message kindTerminalParameters;
 int terminals = 0;
-void keepTerminal(const nv::message& m)
+void keepKindTerminal(const nv::message& m)
 {
-    terminalParameters = m;
+    kindTerminalParameters = m;
     ++terminals;
 }
 
@@ -84,8 +80,8 @@ protected:
     {
         MapTest::SetUp();
         calls = MakerCalls();
-        previous = setRunWindowMaker(RunWindowMaker{openAction, openQuery, openSetup, openDoit, ask});
-        previousTerminal = setTerminalHook(keepTerminal);
+        previous = setRunWindowMaker(RunWindowMaker{openAction, openQuery, openSetup, recordDoit, recordQuestion});
+        previousTerminal = setTerminalHook(keepKindTerminal);
     }
     void TearDown() override
     {

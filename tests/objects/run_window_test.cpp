@@ -58,15 +58,10 @@
 #include "tests/support/own_window.h"
 #include "tests/support/screenshot.h"
 #include "views/skin.h"
+#include "tests/support/std_text.h"
+#include "tests/objects/record_u32.h"
 
 namespace {
-
-uint32_t& u32In(IObject* object, Slot* slot)
-{
-    return *reinterpret_cast<uint32_t*>(static_cast<GenericObject*>(object)->bytes() + slot->offset);
-}
-
-std::string text(const string& s) { return std::string(s.c_str()); }
 
 // The first window below (or at) w that answers the type query.
 template <class T> T* findIn(IWindow* w, unsigned int id)
@@ -512,17 +507,17 @@ TEST_F(RunWindowTest, RepliesAfterTheWindowClosedReachNobody)
     EXPECT_EQ(1u, device->sentOf(16646145u).size()) << "the command went; its answer found no window";
 }
 
-nv::message terminalParameters;
+nv::message windowTerminalParameters;
 int terminalsOpened = 0;
-void keepTerminal(const nv::message& parameters)
+void keepWindowTerminal(const nv::message& parameters)
 {
-    terminalParameters = parameters;
+    windowTerminalParameters = parameters;
     ++terminalsOpened;
 }
 
 TEST_F(RunWindowTest, TerminalKindWithParametersOpensTheTerminalFromItsWindow)
 {
-    TerminalCallback previousTerminal = setTerminalHook(keepTerminal);
+    TerminalCallback previousTerminal = setTerminalHook(keepWindowTerminal);
     terminalsOpened = 0;
     CDoit* type = make<CDoit>("{type:'termopen',title:'Telnet',c:[{type:'number',name:'port',id:'u5'}]}");
     ASSERT_NE(nullptr, type);
@@ -537,7 +532,7 @@ TEST_F(RunWindowTest, TerminalKindWithParametersOpensTheTerminalFromItsWindow)
     EXPECT_EQ("Telnet", buttonText(bar, DOIT_RUN));
     click(bar, DOIT_RUN);
     EXPECT_EQ(1, terminalsOpened);
-    EXPECT_EQ(2323u, terminalParameters.getU32(nv::FIELD_U32 | 5, 0)) << "the form's values go to the terminal";
+    EXPECT_EQ(2323u, windowTerminalParameters.getU32(nv::FIELD_U32 | 5, 0)) << "the form's values go to the terminal";
     EXPECT_FALSE(alive(frame)) << "the window closes once the terminal opened";
     setTerminalHook(previousTerminal);
 }

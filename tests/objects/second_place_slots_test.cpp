@@ -21,21 +21,20 @@
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"
 #include "views/skin.h"
+#include "tests/support/std_text.h"
 
 namespace {
 
-std::string text(const string& s) { return std::string(s.data(), s.length()); }
-
 // A realized type over the slot nodes, with one record.
-struct Typed {
-    explicit Typed(const char* slots) : d((std::string("{path:[9], c:[") + slots + "]}").c_str())
+struct AliasTyped {
+    explicit AliasTyped(const char* slots) : d((std::string("{path:[9], c:[") + slots + "]}").c_str())
     {
         type.read(d.root());
         realized = type.realize();
         record = type.newRecord();
         record->addRef();
     }
-    ~Typed() { record->release(); }
+    ~AliasTyped() { record->release(); }
     // Any slot of the name, aliases included; null when none.
     Slot* any(const char* name)
     {
@@ -110,10 +109,10 @@ TEST(ConcatSlot, JoinsTwoPartsWithTheSeparatorOnlyWhenBothHaveText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first + std::string("|") + c.second + "|" + c.sep);
-        Typed t((std::string("{type:'string', name:'a', id:'s1'}, {type:'string', name:'b', id:'s2'},"
-                             "{type:'concat', name:'both', ") +
-                 c.sep + "first:'a', second:'b'}")
-                    .c_str());
+        AliasTyped t((std::string("{type:'string', name:'a', id:'s1'}, {type:'string', name:'b', id:'s2'},"
+                                  "{type:'concat', name:'both', ") +
+                      c.sep + "first:'a', second:'b'}")
+                         .c_str());
         ASSERT_TRUE(t.realized);
         t.value<string>("a") = c.first;
         t.value<string>("b") = c.second;
@@ -123,8 +122,8 @@ TEST(ConcatSlot, JoinsTwoPartsWithTheSeparatorOnlyWhenBothHaveText)
 
 TEST(ConcatSlot, EmbeddedPartAndAPartNamingNothing)
 {
-    Typed embedded("{type:'string', name:'a', id:'s1'},"
-                   "{type:'concat', name:'both', sep:'/', first:'a', second:{type:'number', name:'n', id:'u5'}}");
+    AliasTyped embedded("{type:'string', name:'a', id:'s1'},"
+                        "{type:'concat', name:'both', sep:'/', first:'a', second:{type:'number', name:'n', id:'u5'}}");
     ASSERT_TRUE(embedded.realized);
     embedded.value<string>("a") = "x";
     SConcat* concat = static_cast<SConcat*>(embedded.any("both"));
@@ -134,7 +133,7 @@ TEST(ConcatSlot, EmbeddedPartAndAPartNamingNothing)
 
     unsigned int refusedBefore = refusedDescriptorCount();
     LogCapture log;
-    Typed missing("{type:'string', name:'a', id:'s1'}, {type:'concat', name:'both', first:'a', second:'nothere'}");
+    AliasTyped missing("{type:'string', name:'a', id:'s1'}, {type:'concat', name:'both', first:'a', second:'nothere'}");
     EXPECT_TRUE(log.contains("concat <both> names no slot <nothere>")) << log.text();
     EXPECT_EQ(refusedBefore + 1, refusedDescriptorCount());
     EXPECT_EQ(nullptr, missing.any("both")) << "the type refuses the slot, not the program";
@@ -142,8 +141,8 @@ TEST(ConcatSlot, EmbeddedPartAndAPartNamingNothing)
 
 TEST(AliasSlots, FindTheirOriginalOrAreRefused)
 {
-    Typed t("{type:'number', name:'mtu', id:'u1', postfix:'bytes'}, {type:'alias', name:'mtu'},"
-            "{type:'columnalias', name:'mtu'}");
+    AliasTyped t("{type:'number', name:'mtu', id:'u1', postfix:'bytes'}, {type:'alias', name:'mtu'},"
+                 "{type:'columnalias', name:'mtu'}");
     ASSERT_TRUE(t.realized);
     Slot* mtu = t.type.slot("mtu");
     ASSERT_NE(nullptr, mtu);
@@ -171,7 +170,8 @@ TEST(AliasSlots, FindTheirOriginalOrAreRefused)
         SCOPED_TRACE(kind);
         unsigned int refusedBefore = refusedDescriptorCount();
         LogCapture log;
-        Typed missing((std::string("{type:'number', name:'mtu', id:'u1'}, {type:'") + kind + "', name:'mru'}").c_str());
+        AliasTyped missing(
+            (std::string("{type:'number', name:'mtu', id:'u1'}, {type:'") + kind + "', name:'mru'}").c_str());
         EXPECT_TRUE(missing.realized) << "the type stays";
         EXPECT_TRUE(log.contains("ERROR: no original for alias <mru>")) << log.text();
         EXPECT_EQ(refusedBefore + 1, refusedDescriptorCount());
@@ -188,7 +188,7 @@ const char* FILTERED = "{type:'number', name:'n', id:'u1'}, {type:'string', name
 
 TEST(FilterSlot, ChoicesInOrderAndTheirNames)
 {
-    Typed t(FILTERED);
+    AliasTyped t(FILTERED);
     ASSERT_TRUE(t.realized);
     SelectorTable table;
     t.any("f")->addColumn(currentSkin(), &table);
@@ -213,7 +213,7 @@ TEST(FilterSlot, ChoicesInOrderAndTheirNames)
 
 TEST(FilterSlot, RowsPassByConditionOrByTheWholeFormattedText)
 {
-    Typed t(FILTERED);
+    AliasTyped t(FILTERED);
     ASSERT_TRUE(t.realized);
     SFilter* slot = static_cast<SFilter*>(t.any("f"));
     Reference<TableFilter> filter(slot->createTableFilter());
@@ -262,7 +262,7 @@ TEST(FilterSlot, AFilterNamingNothingIsRefused)
         SCOPED_TRACE(c.filter);
         unsigned int refusedBefore = refusedDescriptorCount();
         LogCapture log;
-        Typed t((std::string("{type:'number', name:'n', id:'u1'}, ") + c.filter).c_str());
+        AliasTyped t((std::string("{type:'number', name:'n', id:'u1'}, ") + c.filter).c_str());
         EXPECT_TRUE(t.realized);
         EXPECT_TRUE(log.contains(c.logged)) << log.text();
         EXPECT_EQ(refusedBefore + 1, refusedDescriptorCount());
@@ -287,7 +287,7 @@ TEST(ToggleSlot, ShowsTheNextModesButtonAndCyclesOnPresses)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.modes) + " from " + std::to_string(c.stored));
-        Typed t((std::string("{type:'toggle', name:'mode', id:20, modes:") + c.modes + "}").c_str());
+        AliasTyped t((std::string("{type:'toggle', name:'mode', id:20, modes:") + c.modes + "}").c_str());
         ASSERT_TRUE(t.realized);
         t.value<uint32_t>("mode") = c.stored;
         Reference<RecordingButtons> buttons(new RecordingButtons());
@@ -323,7 +323,7 @@ TEST(ToggleSlot, ButtonIdsSavedModeAndAMissingToolbar)
     };
     for (const IdCase& c : idCases) {
         SCOPED_TRACE(c.node);
-        Typed t(c.node);
+        AliasTyped t(c.node);
         Reference<RecordingButtons> buttons(new RecordingButtons());
         ToolbarPane pane(buttons.get());
         Views views(t.type.getSlots().size());
@@ -333,7 +333,7 @@ TEST(ToggleSlot, ButtonIdsSavedModeAndAMissingToolbar)
 
     // The mode is saved under the title and restored on reopening; a value
     // of another kind is ignored.
-    Typed t("{type:'toggle', name:'mode', modes:['Basic','Advanced']}");
+    AliasTyped t("{type:'toggle', name:'mode', modes:['Basic','Advanced']}");
     Reference<RecordingButtons> buttons(new RecordingButtons());
     ToolbarPane pane(buttons.get());
     Views views(t.type.getSlots().size());

@@ -21,10 +21,9 @@
 #include "tests/objects/test_type.h"
 #include "tests/peer/descriptor_text.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/std_text.h"
 
 namespace {
-
-std::string text(const string& s) { return std::string(s.data(), s.length()); }
 
 std::vector<std::string>& launched()
 {

@@ -10,10 +10,10 @@
 #include "gen/type/ctype.h"
 #include "gen/type/generic_object.h"
 #include "tests/objects/test_type.h"
+#include "tests/support/std_text.h"
+#include "tests/objects/held_record.h"
 
 namespace {
-
-std::string text(const string& s) { return std::string(s.data(), s.length()); }
 
 // Every slot of the built type, with its descriptor twin.
 const char* const DESCRIBED = "{path:[9], c:["
@@ -102,12 +102,6 @@ nv::message everyField()
     m.set(nv::string_id(STD_DESCR), string("uplink"));
     return m;
 }
-
-struct Held {
-    explicit Held(GenericObject* made) : object(made) { object->addRef(); }
-    ~Held() { object->release(); }
-    GenericObject* object;
-};
 
 TEST(SlotBuilders, BuiltTypeMatchesTheDescribedOne)
 {

@@ -11,6 +11,7 @@
 #include "tests/objects/recording_table_pane.h"
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/std_text.h"
 #ifdef _WIN32
 #include "foundation/type_ids.h"
 #include "kwt/view/iview.h"
@@ -21,8 +22,6 @@
 namespace {
 
 uint32_t roundUp(uint32_t n, uint32_t a) { return (n + a - 1) / a * a; }
-
-std::string text(const string& s) { return std::string(s.data(), s.length()); }
 
 // ---- keys -------------------------------------------------------------------
 

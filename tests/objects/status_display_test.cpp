@@ -20,6 +20,7 @@
 #include "tests/objects/recording_table_pane.h"
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/std_text.h"
 #ifdef _WIN32
 #include "gen/form/object_pane.h"
 #include "kwt/status_bar/status_bar.h"
@@ -30,8 +31,6 @@
 #endif
 
 namespace {
-
-std::string text(const string& s) { return std::string(s.data(), s.length()); }
 
 TEST(StatusFieldShape, NameAndUnitAroundTheValueAndTheirWeight)
 {

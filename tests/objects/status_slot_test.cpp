@@ -19,13 +19,13 @@
 #include "tests/objects/recording_table_pane.h"
 #include "tests/objects/map_fixture.h"
 #include "tests/objects/test_type.h"
+#include "tests/support/std_text.h"
 
 namespace {
 
 const uint32_t LOAD_FIELD = 3;
 
 #ifdef _WIN32
-std::string text(const string& s) { return std::string(s.data(), s.length()); }
 #endif
 
 // A form's pane: the views it is given by name, the sub-objects it is asked

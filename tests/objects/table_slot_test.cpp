@@ -17,6 +17,7 @@
 #include "tests/objects/map_fixture.h"
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/std_text.h"
 #ifdef _WIN32
 #include "gen/form/object_pane.h"
 #include "gen/table_window/table_pane.h"
@@ -47,8 +48,6 @@ bool windowShown(IWindow* w) { return w->isVisible(); }
 #else
 bool windowShown(IWindow*) { return false; }
 #endif
-
-std::string text(const string& s) { return std::string(s.data(), s.length()); }
 
 // Counts the changes a detail's views hear of.
 struct Told : EventListener {

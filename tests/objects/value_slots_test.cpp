@@ -55,6 +55,8 @@
 #include "gen/slots/slot_ui.h"
 #include "views/skin.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/std_text.h"
+#include "tests/objects/typed_record.h"
 #include "views/hide_passwords.h"
 #include "views/filter_factories.h"
 #include "api/packer/fields.h"
@@ -64,29 +66,6 @@
 #endif
 
 namespace {
-
-std::string text(const string& s) { return std::string(s.data(), s.length()); }
-
-// A type with a path (so with a packer) read from a descriptor's slot list.
-struct Typed {
-    explicit Typed(const char* slots) : d((std::string("{path:[9], c:[") + slots + "]}").c_str())
-    {
-        type.read(d.root());
-        realized = type.realize();
-        record = type.newRecord();
-        record->addRef();
-    }
-    ~Typed() { record->release(); }
-    Slot* slot(const char* name) { return type.slot(name); }
-    template <class T> T& value(const char* name)
-    {
-        return *reinterpret_cast<T*>(record->bytes() + slot(name)->offset);
-    }
-    Descriptor d;
-    CType type;
-    bool realized;
-    GenericObject* record;
-};
 
 // Secrets shown or hidden as the test says.
 struct ShownSecrets : HidePasswordsSwitch {
