@@ -12,7 +12,7 @@
 
 namespace {
 
-const uint32_t NO = TableFind::NONE;
+const uint32_t NOT_FOUND = TableFind::NONE;
 
 // A column of texts by record key; the comment column reads the record's
 // comment.
@@ -32,8 +32,8 @@ public:
     string getText(IObject* row) override { return string(asRecord(row)->comment.c_str()); }
 };
 
-struct Fixture {
-    Fixture()
+struct FindFixture {
+    FindFixture()
     {
         model.setSystemColumnData(nullptr, nullptr, comment.get());
         model.setSource(source.get());
@@ -64,7 +64,7 @@ std::vector<std::pair<std::string, uint32_t>> history(const TableFind& f)
 
 TEST(TableFind, TypingContinuesFromTheHistoryAndDeletingReturnsToIt)
 {
-    Fixture f;
+    FindFixture f;
     struct Step {
         const char* text;
         bool next;
@@ -86,7 +86,7 @@ TEST(TableFind, TypingContinuesFromTheHistoryAndDeletingReturnsToIt)
 
 TEST(TableFind, AStartWithoutHistoryIsTheFocusedRowOrTheTopVisibleRow)
 {
-    Fixture f;
+    FindFixture f;
     EXPECT_EQ(f.find.find("a", false, 4), 4u); // "gamma", searched from the top visible row
     f.find.clear();
     f.model.focusedRow = 1;
@@ -95,19 +95,19 @@ TEST(TableFind, AStartWithoutHistoryIsTheFocusedRowOrTheTopVisibleRow)
 
 TEST(TableFind, HiddenColumnsAreSkippedExceptTheCommentOrInDetailMode)
 {
-    Fixture f;
+    FindFixture f;
     EXPECT_EQ(f.find.find("uplink", false, 0), 2u);
-    EXPECT_EQ(f.find.find("secret", false, 0), NO);
+    EXPECT_EQ(f.find.find("secret", false, 0), NOT_FOUND);
     f.model.setDetailMode(true);
     EXPECT_EQ(f.find.find("secret", true, 0), 4u);
 }
 
 TEST(TableFind, AMissLeavesFocusAndHistory)
 {
-    Fixture f;
+    FindFixture f;
     f.find.find("ab", false, 0);
     auto before = history(f.find);
-    EXPECT_EQ(f.find.find("abz", false, 0), NO);
+    EXPECT_EQ(f.find.find("abz", false, 0), NOT_FOUND);
     EXPECT_EQ(f.model.focusedRow, 1u);
     EXPECT_EQ(history(f.find), before);
     EXPECT_EQ(f.find.text(), "abz");
@@ -115,7 +115,7 @@ TEST(TableFind, AMissLeavesFocusAndHistory)
 
 TEST(TableFind, AnEmptyTextOrATableWithoutRowsEmptiesTheHistory)
 {
-    Fixture f;
+    FindFixture f;
     f.find.find("a", false, 0);
     f.find.clear();
     EXPECT_TRUE(f.find.history().empty());
@@ -123,13 +123,13 @@ TEST(TableFind, AnEmptyTextOrATableWithoutRowsEmptiesTheHistory)
     f.find.find("a", false, 0);
     for (uint32_t id = 0; id < 6; ++id)
         f.source->remove(id);
-    EXPECT_EQ(f.find.find("a", true, 0), NO);
+    EXPECT_EQ(f.find.find("a", true, 0), NOT_FOUND);
     EXPECT_TRUE(f.find.history().empty());
 }
 
 TEST(TableFind, RememberedRowsPastTheEndOfAShrunkenTableWrap)
 {
-    Fixture f;
+    FindFixture f;
     ASSERT_EQ(f.find.find("alph", false, 0), 0u);
     ASSERT_EQ(f.find.find("alph", true, 0), 5u);
     // Three rows remain ("alpha", "Abacus", "alphabet"); the history holds row 5.
@@ -137,11 +137,11 @@ TEST(TableFind, RememberedRowsPastTheEndOfAShrunkenTableWrap)
         f.source->remove(id);
     EXPECT_EQ(f.find.find("alph", true, 0), 0u);
 
-    Fixture g;
+    FindFixture g;
     ASSERT_EQ(g.find.find("alphabet", false, 0), 5u);
     for (uint32_t id : {4u, 3u, 2u})
         g.source->remove(id);
-    EXPECT_EQ(g.find.find("alphabetx", false, 0), NO);
+    EXPECT_EQ(g.find.find("alphabetx", false, 0), NOT_FOUND);
     EXPECT_EQ(g.find.find("alphabet", false, 0), 2u);
 }
 

@@ -1,6 +1,6 @@
 # Selection by clicks and keys, dragging, find with its history, the table
 # menu and the row count text, the column chooser's type-ahead.
-zv_test(NAME table_interaction_test PURE
+zv_test(NAME table_interaction_test UNITY PURE
     SOURCES drag_test.cpp row_mouse_test.cpp selection_test.cpp find_test.cpp table_menu_test.cpp
         type_ahead_test.cpp
     LAYERS kwtpure

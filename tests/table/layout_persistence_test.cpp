@@ -32,8 +32,8 @@ std::string hex(const std::string& s)
 
 // A table with the data columns of the given names (each with column data,
 // default width 50 and shown), as a descriptor would add them.
-struct Fixture {
-    explicit Fixture(const std::vector<std::string>& names) : model(false, &host)
+struct PersistenceFixture {
+    explicit PersistenceFixture(const std::vector<std::string>& names) : model(false, &host)
     {
         model.enableComments(true);
         for (const auto& n : names)
@@ -71,7 +71,7 @@ struct Fixture {
         mode = bytes(m);
     }
     // Saves into a message and restores into the other table.
-    void copyTo(Fixture& other)
+    void copyTo(PersistenceFixture& other)
     {
         Reference<IMessage> settings(createMessage());
         model.saveLayout(settings);
@@ -83,7 +83,7 @@ struct Fixture {
     TableModel model;
 };
 
-std::string record(uint16_t hash, uint8_t flags, uint8_t code)
+std::string columnRecord(uint16_t hash, uint8_t flags, uint8_t code)
 {
     return std::string{static_cast<char>(hash & 0xFF),
                        static_cast<char>(hash >> 8),
@@ -119,7 +119,7 @@ TEST(ColumnHash, FoldsTheShiftedBytesIntoSixteenBitsNeverZero)
 
 TEST(LayoutWrite, AnUntouchedTableWritesEmptyColumnsAndOrder)
 {
-    Fixture t({"A", "B", "C"});
+    PersistenceFixture t({"A", "B", "C"});
     ASSERT_EQ(t.keys(), (std::vector<std::pair<std::string, int>>{{"A", 1}}));
     std::string cols, order, mode;
     t.write(cols, order, mode);
@@ -132,37 +132,37 @@ TEST(LayoutWrite, RecordsOfChangedColumnsByteForByte)
 {
     struct Case {
         const char* what;
-        void (*change)(Fixture&);
+        void (*change)(PersistenceFixture&);
         std::string cols;
     } const cases[] = {
-        {"hidden by the user", [](Fixture& t) { t.column("B")->visible = 0; },
-         record(columnHash("B"), 0x00 | 0x1C | 0xC0, 0xFF)},
-        {"widened to 1022, no extension", [](Fixture& t) { t.column("B")->width = 1022; },
-         record(columnHash("B"), 0x02 | 0x1C | 0x80, 0xFF)},
-        {"narrowed to 7", [](Fixture& t) { t.column("C")->width = 7; },
-         record(columnHash("C"), 0x02 | 0x1C | 0xC0, 0x01)},
+        {"hidden by the user", [](PersistenceFixture& t) { t.column("B")->visible = 0; },
+         columnRecord(columnHash("B"), 0x00 | 0x1C | 0xC0, 0xFF)},
+        {"widened to 1022, no extension", [](PersistenceFixture& t) { t.column("B")->width = 1022; },
+         columnRecord(columnHash("B"), 0x02 | 0x1C | 0x80, 0xFF)},
+        {"narrowed to 7", [](PersistenceFixture& t) { t.column("C")->width = 7; },
+         columnRecord(columnHash("C"), 0x02 | 0x1C | 0xC0, 0x01)},
         {"1500 wide: code 1022 and a whole extension unit",
-         [](Fixture& t) {
+         [](PersistenceFixture& t) {
              t.column("B")->width = 1500;
              t.column("C")->visible = 0;
          },
-         record(columnHash("B"), 0x02 | 0x1C | 0x80, 0xFF) + std::string("\0\0\xdc\x05\0\0", 6) +
-             record(columnHash("C"), 0x00 | 0x1C | 0xC0, 0xFF)},
-        {"70000 wide: the extension keeps 16 bits", [](Fixture& t) { t.column("A")->width = 70000; },
-         record(columnHash("A"), 0x02 | 0x1C | 0x80, 0xFF) + std::string("\0\0\x70\x11\0\0", 6)},
+         columnRecord(columnHash("B"), 0x02 | 0x1C | 0x80, 0xFF) + std::string("\0\0\xdc\x05\0\0", 6) +
+             columnRecord(columnHash("C"), 0x00 | 0x1C | 0xC0, 0xFF)},
+        {"70000 wide: the extension keeps 16 bits", [](PersistenceFixture& t) { t.column("A")->width = 70000; },
+         columnRecord(columnHash("A"), 0x02 | 0x1C | 0x80, 0xFF) + std::string("\0\0\x70\x11\0\0", 6)},
         {"a descending key: position 0, direction 0",
-         [](Fixture& t) { t.model.headerDoubleClick(static_cast<uint32_t>(t.index("A"))); },
-         record(columnHash("A"), 0x02 | 0x00 | 0xC0, 0xFF)},
+         [](PersistenceFixture& t) { t.model.headerDoubleClick(static_cast<uint32_t>(t.index("A"))); },
+         columnRecord(columnHash("A"), 0x02 | 0x00 | 0xC0, 0xFF)},
         {"the second column as the only key",
-         [](Fixture& t) { t.model.headerClick(static_cast<uint32_t>(t.index("B"))); },
+         [](PersistenceFixture& t) { t.model.headerClick(static_cast<uint32_t>(t.index("B"))); },
          // B is key 0; A stays in the chain as key 1.
-         record(columnHash("A"), 0x02 | (1 << 2) | 0x20 | 0xC0, 0xFF) +
-             record(columnHash("B"), 0x02 | 0x20 | 0xC0, 0xFF)},
-        {"a widened system column keeps state 2", [](Fixture& t) { t.model.column(1)->width = 30; },
-         record(columnHash(""), 0x02 | 0x1C | 0x80, 0x07)},
+         columnRecord(columnHash("A"), 0x02 | (1 << 2) | 0x20 | 0xC0, 0xFF) +
+             columnRecord(columnHash("B"), 0x02 | 0x20 | 0xC0, 0xFF)},
+        {"a widened system column keeps state 2", [](PersistenceFixture& t) { t.model.column(1)->width = 30; },
+         columnRecord(columnHash(""), 0x02 | 0x1C | 0x80, 0x07)},
     };
     for (const auto& c : cases) {
-        Fixture t({"A", "B", "C"});
+        PersistenceFixture t({"A", "B", "C"});
         c.change(t);
         std::string cols, order, mode;
         t.write(cols, order, mode);
@@ -186,12 +186,12 @@ TEST(LayoutWrite, ModeBits)
         {"inline comments chosen off", [](TableModel& m) { m.chooseInlineComments(false, true); }, 0x10},
     };
     for (const auto& c : cases) {
-        Fixture t({"A", "B"});
+        PersistenceFixture t({"A", "B"});
         c.change(t.model);
         std::string cols, order, mode;
         t.write(cols, order, mode);
         EXPECT_EQ(hex(mode), hex(std::string{static_cast<char>(c.bits), 0, 0, 0})) << c.what;
-        Fixture back({"A", "B"});
+        PersistenceFixture back({"A", "B"});
         t.copyTo(back);
         EXPECT_EQ(back.model.isStrictOrdering(), t.model.isStrictOrdering()) << c.what;
         EXPECT_EQ(back.model.getDetailMode(), t.model.getDetailMode()) << c.what;
@@ -206,12 +206,12 @@ TEST(LayoutWrite, ModeBits)
 
 TEST(LayoutRoundTrip, WidthsAndVisibilityIncludingWideColumnsAndThoseAfterThem)
 {
-    Fixture t({"A", "B", "C", "D"});
+    PersistenceFixture t({"A", "B", "C", "D"});
     t.column("A")->width = 1022;
     t.column("B")->width = 4000;
     t.column("C")->visible = 0;
     t.column("D")->width = 1023;
-    Fixture back({"A", "B", "C", "D"});
+    PersistenceFixture back({"A", "B", "C", "D"});
     t.copyTo(back);
     EXPECT_EQ(back.column("A")->width, 1022u);
     EXPECT_EQ(back.column("B")->width, 4000u);
@@ -224,39 +224,39 @@ TEST(LayoutRoundTrip, WidthsAndVisibilityIncludingWideColumnsAndThoseAfterThem)
 
 TEST(LayoutRoundTrip, FourKeysWithDirectionsAndNoFifth)
 {
-    Fixture t({"A", "B", "C", "D", "E"});
+    PersistenceFixture t({"A", "B", "C", "D", "E"});
     for (const char* n : {"E", "D", "C", "B", "A"})
         t.model.headerClick(static_cast<uint32_t>(t.index(n)));
     t.model.headerDoubleClick(static_cast<uint32_t>(t.index("A")));
     // Chain A(desc) B C D E, then B made descending by a direct edit.
     const_cast<SortKey*>(t.model.sortKeys()->next)->ascending = 0;
-    Fixture back({"A", "B", "C", "D", "E"});
+    PersistenceFixture back({"A", "B", "C", "D", "E"});
     t.copyTo(back);
     EXPECT_EQ(back.keys(), (std::vector<std::pair<std::string, int>>{{"A", 0}, {"B", 0}, {"C", 1}, {"D", 1}}));
 }
 
 TEST(LayoutRoundTrip, KeysOfVanishedColumnsShiftUpOrFallBackToTheFirstColumn)
 {
-    Fixture t({"A", "B", "C"});
+    PersistenceFixture t({"A", "B", "C"});
     t.model.headerClick(static_cast<uint32_t>(t.index("C")));
     t.model.headerClick(static_cast<uint32_t>(t.index("B")));
     t.model.headerDoubleClick(static_cast<uint32_t>(t.index("B")));
     ASSERT_EQ(t.keys(), (std::vector<std::pair<std::string, int>>{{"B", 0}, {"C", 1}, {"A", 1}}));
 
-    Fixture withoutB({"A", "C", "X"});
+    PersistenceFixture withoutB({"A", "C", "X"});
     t.copyTo(withoutB);
     EXPECT_EQ(withoutB.keys(), (std::vector<std::pair<std::string, int>>{{"C", 1}, {"A", 1}}));
 
-    Fixture onlyNew({"X", "Y"});
+    PersistenceFixture onlyNew({"X", "Y"});
     t.copyTo(onlyNew);
     EXPECT_EQ(onlyNew.keys(), (std::vector<std::pair<std::string, int>>{{"X", 1}}));
 }
 
 TEST(LayoutRoundTrip, TheUntouchedDefaultKeyFollowsANewFirstColumn)
 {
-    Fixture t({"A", "B"});
+    PersistenceFixture t({"A", "B"});
     t.column("B")->width = 70;
-    Fixture newer({"N", "A", "B"});
+    PersistenceFixture newer({"N", "A", "B"});
     t.copyTo(newer);
     EXPECT_EQ(newer.keys(), (std::vector<std::pair<std::string, int>>{{"N", 1}}));
     EXPECT_EQ(newer.column("B")->width, 70u);
@@ -265,12 +265,12 @@ TEST(LayoutRoundTrip, TheUntouchedDefaultKeyFollowsANewFirstColumn)
 
 TEST(LayoutRoundTrip, SurvivingColumnsKeepTheirStateByName)
 {
-    Fixture t({"A", "B", "C", "D"});
+    PersistenceFixture t({"A", "B", "C", "D"});
     t.column("B")->visible = 0;
     t.column("C")->width = 99;
     t.column("D")->width = 11;
 
-    Fixture changed({"C", "New", "B"}); // A and D removed, New added, order differs
+    PersistenceFixture changed({"C", "New", "B"}); // A and D removed, New added, order differs
     t.copyTo(changed);
     EXPECT_EQ(changed.column("B")->visible, 0);
     EXPECT_EQ(changed.column("C")->width, 99u);
@@ -281,7 +281,7 @@ TEST(LayoutRoundTrip, SurvivingColumnsKeepTheirStateByName)
 
 TEST(LayoutRoundTrip, CollidingNamesWarnAndTheLaterRecordWinsOnTheFirst)
 {
-    Fixture t({"ab", "x", "bd"});
+    PersistenceFixture t({"ab", "x", "bd"});
     t.column("ab")->width = 60;
     t.column("bd")->width = 70;
     std::string cols, order, mode;
@@ -290,7 +290,8 @@ TEST(LayoutRoundTrip, CollidingNamesWarnAndTheLaterRecordWinsOnTheFirst)
         t.write(cols, order, mode);
         EXPECT_TRUE(log.contains("WARNING: column bd collides with ab\n")) << log.text();
     }
-    EXPECT_EQ(hex(cols), hex(record(0xA0, 0x02 | 0x1C | 0x00, 0x0F) + record(0xA0, 0x02 | 0x1C | 0x80, 0x11)));
+    EXPECT_EQ(hex(cols),
+              hex(columnRecord(0xA0, 0x02 | 0x1C | 0x00, 0x0F) + columnRecord(0xA0, 0x02 | 0x1C | 0x80, 0x11)));
     // Untouched, both still get records.
     t.column("ab")->width = 50;
     t.column("bd")->width = 50;
@@ -298,7 +299,7 @@ TEST(LayoutRoundTrip, CollidingNamesWarnAndTheLaterRecordWinsOnTheFirst)
     EXPECT_EQ(cols.size(), 12u);
     t.column("ab")->width = 60;
     t.column("bd")->width = 70;
-    Fixture back({"ab", "x", "bd"});
+    PersistenceFixture back({"ab", "x", "bd"});
     t.copyTo(back);
     EXPECT_EQ(back.column("ab")->width, 70u);
     EXPECT_EQ(back.column("bd")->width, 50u);
@@ -306,14 +307,14 @@ TEST(LayoutRoundTrip, CollidingNamesWarnAndTheLaterRecordWinsOnTheFirst)
 
 TEST(LayoutOrder, AMovedColumnWritesOnePairAndRestoresBetweenItsNeighbours)
 {
-    Fixture t({"A", "B", "C", "D"});
+    PersistenceFixture t({"A", "B", "C", "D"});
     t.model.moveColumn(static_cast<uint32_t>(t.index("D")), static_cast<uint32_t>(t.index("B")));
     ASSERT_EQ(t.names(), (std::vector<std::string>{"#", "", "_name", "_value", "A", "D", "B", "C", "Comment"}));
     std::string cols, order, mode;
     t.write(cols, order, mode);
     EXPECT_EQ(hex(order), hex(pair(columnHash("D"), columnHash("A"))));
 
-    Fixture back({"A", "B", "C", "D"});
+    PersistenceFixture back({"A", "B", "C", "D"});
     t.copyTo(back);
     EXPECT_EQ(back.names(), t.names());
     // Moved back where it came from, nothing differs any more.
@@ -324,14 +325,14 @@ TEST(LayoutOrder, AMovedColumnWritesOnePairAndRestoresBetweenItsNeighbours)
 
 TEST(LayoutOrder, SeveralMovesGiveOnePairPerMovedColumn)
 {
-    Fixture t({"A", "B", "C", "D", "E"});
+    PersistenceFixture t({"A", "B", "C", "D", "E"});
     t.model.moveColumn(static_cast<uint32_t>(t.index("A")), static_cast<uint32_t>(t.index("E")));
     t.model.moveColumn(static_cast<uint32_t>(t.index("E")), static_cast<uint32_t>(t.index("B")));
     ASSERT_EQ(t.names(), (std::vector<std::string>{"#", "", "_name", "_value", "E", "B", "C", "D", "A", "Comment"}));
     std::string cols, order, mode;
     t.write(cols, order, mode);
     EXPECT_EQ(order.size(), 8u);
-    Fixture back({"A", "B", "C", "D", "E"});
+    PersistenceFixture back({"A", "B", "C", "D", "E"});
     t.copyTo(back);
     EXPECT_EQ(back.names(), t.names());
 }
@@ -356,7 +357,7 @@ TEST(LayoutOrder, DamagedPairsNeverMoveSystemColumnsNorPutDataAmongThem)
          {"#", "", "_name", "_value", "A", "B", "C", "Comment"}},
     };
     for (const auto& k : cases) {
-        Fixture t({"A", "B", "C"});
+        PersistenceFixture t({"A", "B", "C"});
         Reference<IMessage> settings(createMessage());
         settings->set("cols", string());
         settings->set("order", string(k.order.data(), static_cast<uint32_t>(k.order.size())));
@@ -367,7 +368,7 @@ TEST(LayoutOrder, DamagedPairsNeverMoveSystemColumnsNorPutDataAmongThem)
 
 TEST(LayoutRead, AbsentColumnsStopTheRestoreAndShortModesAreIgnored)
 {
-    Fixture t({"A", "B", "C"});
+    PersistenceFixture t({"A", "B", "C"});
     Reference<IMessage> settings(createMessage());
     settings->set("mode", string("\x02\0\0", 3));
     settings->set("order", string(pair(columnHash("C"), columnHash("_value")).c_str(), 4));
@@ -378,10 +379,10 @@ TEST(LayoutRead, AbsentColumnsStopTheRestoreAndShortModesAreIgnored)
 
 TEST(LayoutRead, UnitsOfUnknownColumnsAndTheirExtensionsAreSkipped)
 {
-    Fixture t({"A", "B"});
+    PersistenceFixture t({"A", "B"});
     t.column("A")->width = 1022;
-    std::string cols = record(0x7777, 0x02 | 0x1C | 0x80, 0xFF) + std::string("\0\0\x10\x10\0\0", 6) +
-                       record(columnHash("B"), 0x03 | 0x1C | 0xC0, 0xFF) + std::string("\x42\0\x01", 3);
+    std::string cols = columnRecord(0x7777, 0x02 | 0x1C | 0x80, 0xFF) + std::string("\0\0\x10\x10\0\0", 6) +
+                       columnRecord(columnHash("B"), 0x03 | 0x1C | 0xC0, 0xFF) + std::string("\x42\0\x01", 3);
     t.column("B")->visible = 0;
     Reference<IMessage> settings(createMessage());
     settings->set("cols", string(cols.data(), static_cast<uint32_t>(cols.size())));
@@ -392,7 +393,7 @@ TEST(LayoutRead, UnitsOfUnknownColumnsAndTheirExtensionsAreSkipped)
 
 TEST(LayoutMoveDeathTest, MovingASystemColumnStops)
 {
-    Fixture t({"A", "B"});
+    PersistenceFixture t({"A", "B"});
     EXPECT_DEATH(t.model.moveColumn(3, 5), "col >= SYS_COLUMNS_CNT");
 }
 

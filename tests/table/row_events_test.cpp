@@ -9,8 +9,8 @@
 
 namespace {
 
-struct Table {
-    explicit Table(bool strict = false) : m(strict, &host)
+struct EventTable {
+    explicit EventTable(bool strict = false) : m(strict, &host)
     {
         m.setSource(source.get());
         m.addColumn(data.get(), "Key", 40, "", true, nullptr, false);
@@ -22,7 +22,7 @@ struct Table {
         m.reload();
         m.attach();
     }
-    ~Table() { m.detach(); }
+    ~EventTable() { m.detach(); }
     std::vector<uint32_t> ids() { return shownIds(m); }
     CountingHost host;
     TableModel m;
@@ -55,7 +55,7 @@ TEST(TableRowEvents, EachEventLeavesTheRowsItShould)
          {0, 1, 2, 3, 7, 4}},
     };
     for (const Case& c : cases) {
-        Table t;
+        EventTable t;
         c.act(*t.source);
         EXPECT_EQ(t.ids(), c.ids) << c.what;
     }
@@ -63,7 +63,7 @@ TEST(TableRowEvents, EachEventLeavesTheRowsItShould)
 
 TEST(TableRowEvents, WhileASortIsPendingAChangedRowOnlyGetsItsHeight)
 {
-    Table t;
+    EventTable t;
     t.m.setShowCategories(false);
     FakeRecord r{9};
     r.notes = 2;
@@ -77,7 +77,7 @@ TEST(TableRowEvents, WhileASortIsPendingAChangedRowOnlyGetsItsHeight)
 
 TEST(TableRowEvents, ARemovedIdLeavesTheSelectionWithOneNotification)
 {
-    Table t;
+    EventTable t;
     t.m.select(1);
     t.m.select(3);
     int before = t.host.selections;
@@ -91,7 +91,7 @@ TEST(TableRowEvents, ARemovedIdLeavesTheSelectionWithOneNotification)
 
 TEST(TableRowEvents, AReloadDropsSelectedIdsThatAFilterHides)
 {
-    Table t;
+    EventTable t;
     for (uint32_t id : {0u, 1u, 2u})
         t.m.select(id);
     t.source->put(1, FakeRecord(10), 1); // hidden from now on, without an event
@@ -107,7 +107,7 @@ TEST(TableRowEvents, AReloadDropsSelectedIdsThatAFilterHides)
 
 TEST(TableRowEvents, IndexesShrinkWithTheRows)
 {
-    Table t;
+    EventTable t;
     t.m.focusedRow = 4;
     t.m.anchorRow = 4;
     t.m.dragInsertRow = 5;
@@ -119,7 +119,7 @@ TEST(TableRowEvents, IndexesShrinkWithTheRows)
 
 TEST(TableRowEvents, EventsReportTheEmptyMessageAndTheStatus)
 {
-    Table t;
+    EventTable t;
     int statuses = t.host.statuses;
     t.source->emptyMessage = "nothing matches";
     t.source->fire(1, 0);
@@ -132,7 +132,7 @@ TEST(TableRowEvents, EventsReportTheEmptyMessageAndTheStatus)
 
 TEST(TableRowEvents, UnsortedPlacementFollowsTheSource)
 {
-    Table t(true);
+    EventTable t(true);
     t.source->add(7, FakeRecord(20), 2); // hidden: takes no place
     t.source->add(8, FakeRecord(3), 2);  // before 7 and 2 in the source
     EXPECT_EQ(t.ids(), (std::vector<uint32_t>{0, 1, 8, 2, 3, 4}));
@@ -161,7 +161,7 @@ TEST(TableRowEvents, AppendedPagesAddTheirRowsWithoutReadingTheSourceAgain)
         {"in tree mode, which reads again", false, false, true, 3},
     };
     for (const Case& c : cases) {
-        Table t(c.strict);
+        EventTable t(c.strict);
         t.m.setShowCategories(c.categories);
         t.m.setTreeMode(c.tree);
         t.m.select(1);

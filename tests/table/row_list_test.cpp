@@ -33,7 +33,7 @@ struct Config {
 
 bool oddGroupsOnly(IObject* object, uintptr_t, uintptr_t) { return asRecord(object)->group != 2; }
 
-struct Fixture {
+struct RowListFixture {
     Reference<FakeTableSource> primary{new FakeTableSource()};
     Reference<FakeTableSource> related{new FakeTableSource()};
     Reference<KeyColumnData> key{new KeyColumnData()};
@@ -41,7 +41,7 @@ struct Fixture {
     Reference<KeyColumnData> relatedKey{new KeyColumnData()};
 };
 
-void configure(TableModel& m, Fixture& f, const Config& c)
+void configure(TableModel& m, RowListFixture& f, const Config& c)
 {
     m.setSource(f.primary.get());
     m.setTreeMode(c.tree);
@@ -132,7 +132,7 @@ std::vector<uint32_t> present(FakeTableSource& s) { return s.ids(); }
 void runSequence(const Config& c, uint32_t seed, uint32_t events, uint32_t blockSize)
 {
     std::mt19937 random(seed);
-    Fixture f;
+    RowListFixture f;
     f.primary->blockSize = blockSize;
     for (uint32_t id = 0; id < IDS; ++id) {
         if (random() % 2)

@@ -21,8 +21,8 @@ struct Owner : ISelectionOwner {
 };
 
 // Eight rows whose ids (20, 21, ...) differ from their indexes.
-struct Fixture {
-    Fixture()
+struct SelectionFixture {
+    SelectionFixture()
     {
         model.setSource(source.get());
         for (uint32_t i = 0; i < 8; ++i)
@@ -74,7 +74,7 @@ struct Case {
     int notes;
 };
 
-void run(Fixture& f, const Step& s)
+void run(SelectionFixture& f, const Step& s)
 {
     bool shift = (s.mods & SHIFT) != 0;
     bool ctrl = (s.mods & CTRL) != 0;
@@ -184,7 +184,7 @@ TEST(TableSelection, ClickAndKeySequences)
         {"down stops at the last row", false, {{KEY, END, 0}, {KEY, DOWN, 0}}, {7}, 7, 7, 2},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        SelectionFixture f;
         f.selection.setSingleSelection(c.single);
         for (const Step& s : c.steps)
             run(f, s);
@@ -253,7 +253,7 @@ TEST(TableSelection, CommentLinesAreChosenApartFromTheirRows)
         {"a right click on the cells lets the marks go", false, {{CLICK, 3, COMMENT}, {RIGHT, 4, 0}}, {4}, {}, 3},
     };
     for (const auto& c : cases) {
-        Fixture f;
+        SelectionFixture f;
         f.selection.setSingleSelection(c.single);
         for (const Step& s : c.steps)
             run(f, s);
@@ -265,7 +265,7 @@ TEST(TableSelection, CommentLinesAreChosenApartFromTheirRows)
 
 TEST(TableSelection, ReleaseAnswersWhetherAnAnchorIsThereForActivateOnSelect)
 {
-    Fixture f;
+    SelectionFixture f;
     f.selection.press(NO, false, false);
     EXPECT_FALSE(f.selection.release());
     f.selection.press(4, false, false);
@@ -274,7 +274,7 @@ TEST(TableSelection, ReleaseAnswersWhetherAnAnchorIsThereForActivateOnSelect)
 
 TEST(TableSelection, RowsThatAreGoneAreNeitherSelectedNorFocused)
 {
-    Fixture f;
+    SelectionFixture f;
     f.selection.press(2, false, false);
     f.selection.press(1, true, false);
     // The rows shrink under the anchor, as a source event would leave them.

@@ -1,4 +1,4 @@
-zv_test(NAME table_model_test PURE
+zv_test(NAME table_model_test UNITY PURE
     SOURCES
         columns_sorting_test.cpp
         filter_rows_test.cpp

@@ -32,8 +32,8 @@ TEST(RowCountText, TheThreeForms)
 }
 
 // Columns "Name" (shown), "Rate" (hidden) and "Raw" (without column data).
-struct Fixture {
-    Fixture()
+struct MenuFixture {
+    MenuFixture()
     {
         model.setSource(source.get());
         model.addColumn(key.get(), "Name", 60, "", true, nullptr, false);
@@ -68,7 +68,7 @@ struct Fixture {
 
 TEST(TableMenu, ItemsForEachState)
 {
-    Fixture f;
+    MenuFixture f;
     std::string name = std::to_string(16 + f.indexOf("Name"));
     std::string rate = std::to_string(16 + f.indexOf("Rate"));
     EXPECT_EQ(f.menu({false, false, false}),
@@ -88,7 +88,7 @@ TEST(TableMenu, ItemsForEachState)
 
 TEST(TableMenu, ChoosingInlineCommentsMarksExactlyTheTablesThatDeviate)
 {
-    Fixture f;
+    MenuFixture f;
     f.model.enableComments(true);
     f.model.startInlineComments(true); // the global default is on
     auto inlineItem = [&] { return f.menu({true, false, true})[2]; };
@@ -111,7 +111,7 @@ TEST(TableMenu, ChoosingInlineCommentsMarksExactlyTheTablesThatDeviate)
 
 TEST(TableMenu, ChosenIds)
 {
-    Fixture f;
+    MenuFixture f;
     uint32_t name = f.indexOf("Name"), rate = f.indexOf("Rate"), raw = f.indexOf("Raw");
     uint32_t comment = f.model.columnCount() - 1;
     struct Case {
