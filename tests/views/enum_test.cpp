@@ -20,13 +20,6 @@
 
 namespace {
 
-std::vector<unsigned int> valuesOf(IEnum* e)
-{
-    vector<unsigned int> list;
-    e->values(list);
-    return std::vector<unsigned int>(list.begin(), list.end());
-}
-
 std::string nameOf(IEnum* e, unsigned int value)
 {
     string name;

@@ -61,7 +61,7 @@ std::string verdict(FilterFactory* f, unsigned int op, const char* operand, cons
     return p->test(&r) ? "accept" : "reject";
 }
 
-uint32_t ip(const char* dotted)
+uint32_t ipValue(const char* dotted)
 {
     uint32_t a = 0;
     readIp4Text(dotted, static_cast<uint32_t>(strlen(dotted)), &a);
@@ -327,7 +327,7 @@ TEST(AddressFilters, Ip4AndMac)
     Reference<FilterFactory> address(ipAddressFilterFactory(COLUMN(number)));
     EXPECT_EQ((std::vector<unsigned int>{4, 5}), operators(address));
     Record r;
-    r.number = ip("10.1.2.3");
+    r.number = ipValue("10.1.2.3");
     EXPECT_EQ("accept", verdict(address, FILTER_IN, "10.0.0.0/8", r));
     EXPECT_EQ("reject", verdict(address, FILTER_NOT_IN, "10.0.0.0/8", r));
     EXPECT_EQ("accept", verdict(address, FILTER_IN, "10.1.2.0-10.1.2.9", r));
@@ -358,7 +358,7 @@ TEST(AddressFilters, Ip4NetworksAndTheirRequests)
     EXPECT_TRUE(hard->hasHardFilter());
     EXPECT_FALSE(local->hasHardFilter());
     Record r;
-    r.network[0] = ip("10.1.0.0");
+    r.network[0] = ipValue("10.1.0.0");
     r.network[1] = ip4Mask(16);
     EXPECT_EQ("accept", verdict(local, FILTER_IN, "10.0.0.0/8", r));
     EXPECT_EQ("none", verdict(local, FILTER_IN, "10.0.0.1/8", r)) << "host bits outside the mask";
@@ -383,7 +383,7 @@ TEST(AddressFilters, Ip4NetworksAndTheirRequests)
         if (d) {
             nv::message m = d->filterMessage();
             EXPECT_EQ(q.queryOp, m.getU32(STD_QUERY_OP | nv::FIELD_U32, 99));
-            EXPECT_EQ(ip("10.0.0.0"), m.getU32(0x08000001u, 0)) << "the packer wrote the operand";
+            EXPECT_EQ(ipValue("10.0.0.0"), m.getU32(0x08000001u, 0)) << "the packer wrote the operand";
         }
     }
     Reference<FilterPredicate> soft(local->makePredicate(FILTER_IN, "10.0.0.0/8"));
@@ -412,8 +412,8 @@ TEST(AddressFilters, Ip6NetworksAndRanges)
 
     Reference<FilterFactory> ranges(networkAddressFilterFactory(COLUMN(range)));
     Record r;
-    r.range[0] = ip("10.0.0.10");
-    r.range[1] = ip("10.0.0.20");
+    r.range[0] = ipValue("10.0.0.10");
+    r.range[1] = ipValue("10.0.0.20");
     EXPECT_EQ("accept", verdict(ranges, FILTER_IN, "10.0.0.0/24", r));
     EXPECT_EQ("reject", verdict(ranges, FILTER_IN, "10.0.0.15-10.0.0.30", r));
     EXPECT_EQ("accept", verdict(ranges, FILTER_NOT_IN, "10.0.0.15-10.0.0.30", r));

@@ -10,6 +10,7 @@
 #include "kwt/view/iview.h"
 #include "kwt/view/object_views.h"
 #include "tests/support/log_capture.h"
+#include "tests/views/convertor_support.h"
 #include "tests/views/live_field_view.h"
 #include "views/device_tables.h"
 #include "views/object_watch.h"
@@ -41,13 +42,6 @@ public:
     }
     std::vector<unsigned int> types;
 };
-
-std::vector<unsigned int> valuesOf(IEnum* e)
-{
-    vector<unsigned int> list;
-    e->values(list);
-    return std::vector<unsigned int>(list.begin(), list.end());
-}
 
 char* heapText(const char* text)
 {
@@ -119,7 +113,7 @@ TEST(FormEnums, FormWithoutTheOnFieldGivesNoListInsteadOfStopping)
 }
 
 // The fake objects: a record of named fields the lookup finds.
-struct Record {
+struct NamedRecord {
     uint32_t offset = 0;
     vector<unsigned int> ids;
     vector<string> names;
@@ -127,7 +121,7 @@ struct Record {
 
 void* lookupField(IObject* object, const char* name, unsigned int* kind)
 {
-    Record* r = reinterpret_cast<Record*>(object);
+    NamedRecord* r = reinterpret_cast<NamedRecord*>(object);
     if (strcmp(name, "offset") == 0) {
         *kind = SLOT_FIELD_U32;
         return &r->offset;
@@ -146,7 +140,7 @@ void* lookupField(IObject* object, const char* name, unsigned int* kind)
 TEST(FormEnums, OffsetTextsAddTheObjectsOffset)
 {
     auto previousSlotFieldLookup = setSlotFieldLookup(lookupField);
-    Record r;
+    NamedRecord r;
     MapEntry entries[] = {{5, "five"}, {0, nullptr}};
     struct Case {
         const char* slot;
@@ -175,7 +169,7 @@ TEST(FormEnums, OffsetTextsAddTheObjectsOffset)
 TEST(FormEnums, ObjectListsNameOnlyWhereTheNamesReach)
 {
     auto previousSlotFieldLookup = setSlotFieldLookup(lookupField);
-    Record r;
+    NamedRecord r;
     for (unsigned int v : {7u, 3u, 9u})
         r.ids.add(v);
     r.names.add(string("seven"));
@@ -200,7 +194,7 @@ TEST(FormEnums, ObjectListsNameOnlyWhereTheNamesReach)
 TEST(FormEnums, ObjectListsWithAMissingOrMistypedSlotLogItAndGiveNoNames)
 {
     auto previousSlotFieldLookup = setSlotFieldLookup(lookupField);
-    Record r;
+    NamedRecord r;
     for (unsigned int v : {7u, 3u})
         r.ids.add(v);
     r.names.add(string("seven"));
@@ -270,7 +264,7 @@ TEST(FormEnums, ListsReadingTheObjectReannounceItsChangesButRemoval)
 {
     auto previousObjectWatch = setObjectWatch(recordWatch);
     auto previousSlotFieldLookup = setSlotFieldLookup(lookupField);
-    Record r;
+    NamedRecord r;
     IObject* object = reinterpret_cast<IObject*>(&r);
     Reference<IObjectViews> form(createObjectViews(nullptr, nullptr));
     Reference<FieldView> level(new FieldView(15));
@@ -413,7 +407,7 @@ TEST(FormEnums, DeviceTablesByPath)
 
 namespace {
 
-std::map<unsigned int, Record*> objectsById;
+std::map<unsigned int, NamedRecord*> objectsById;
 
 IObject* lookupObject(const unsigned int*, unsigned int id)
 {
@@ -427,7 +421,7 @@ TEST(FormEnums, ListOfTheObjectTheMasterFieldNames)
 {
     auto previousSlotFieldLookup = setSlotFieldLookup(lookupField);
     auto previousMapObjectLookup = setMapObjectLookup(lookupObject);
-    Record a, b;
+    NamedRecord a, b;
     a.ids.add(1);
     a.ids.add(2);
     b.ids.add(9);

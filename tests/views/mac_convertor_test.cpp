@@ -1,6 +1,7 @@
 #include "views/mac_address_convertor.h"
 
 #include "foundation/vector.h"
+#include "tests/views/convertor_support.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace {
-
-std::string str(const string& s) { return std::string(s.data(), s.length()); }
 
 typedef vector<unsigned char> Bytes;
 

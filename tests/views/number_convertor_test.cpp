@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Made {
+struct MadeConvertor {
     const char* name;
     IConvertor* (*make)();
 };
@@ -31,12 +31,12 @@ IConvertor* unit() { return unitConvertor(0, 0xFFFFFFFFu); }
 IConvertor* fixed100() { return fixedPointConvertor(100, 0x80000000u, 0x7FFFFFFFu, false); }
 IConvertor* fixedSmall() { return fixedPointConvertor(100, static_cast<unsigned int>(-500), 500, true); }
 
-const Made makers[] = {{"hex", hexVlan}, {"dec", decimalAny}, {"int", percent},
-                       {"unit", unit},   {"fixed", fixed100}, {"fixedSmall", fixedSmall}};
+const MadeConvertor makers[] = {{"hex", hexVlan}, {"dec", decimalAny}, {"int", percent},
+                                {"unit", unit},   {"fixed", fixed100}, {"fixedSmall", fixedSmall}};
 
 IConvertor* make(const char* name)
 {
-    for (const Made& m : makers) {
+    for (const MadeConvertor& m : makers) {
         if (strcmp(m.name, name) == 0)
             return m.make();
     }

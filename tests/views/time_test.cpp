@@ -12,15 +12,15 @@
 
 namespace {
 
-struct ReadCase {
+struct TimeReadCase {
     const char* text;
     bool valid;
     uint32_t value;
 };
 
-void checkReads(IConvertor* c, const std::vector<ReadCase>& cases, uint32_t start = 0x12345)
+void checkReads(IConvertor* c, const std::vector<TimeReadCase>& cases, uint32_t start = 0x12345)
 {
-    for (const ReadCase& r : cases) {
+    for (const TimeReadCase& r : cases) {
         SCOPED_TRACE(r.text);
         EXPECT_EQ(r.valid, c->validate(r.text));
         uint32_t v = start;

@@ -1,6 +1,6 @@
 # Convertors, enumerations and filters: one program, run natively and under
 # both Wine builds with the same tables of cases.
-zv_test(NAME convertor_test PURE
+zv_test(NAME convertor_test UNITY PURE
     SOURCES mac_convertor_test.cpp number_reader_test.cpp number_convertor_test.cpp text_convertor_test.cpp
             version_order_reference_test.cpp version_word_test.cpp
             enum_test.cpp accessor_test.cpp composite_test.cpp rate_range_test.cpp time_test.cpp
