@@ -11,7 +11,7 @@ namespace {
 
 const uint32_t NC = EditCore::NO_CARET;
 
-enum OpKind { CHAR, MOVE, SHIFT_MOVE, PASTE, DELETE_SELECTION, SELECT };
+enum OpKind { OP_CHAR, OP_MOVE, OP_SHIFT_MOVE, OP_PASTE, OP_DELETE_SELECTION, OP_SELECT };
 
 struct Op {
     OpKind kind;
@@ -21,13 +21,13 @@ struct Op {
     uint32_t textLength;
 };
 
-Op ch(int c) { return Op{CHAR, c, 0, nullptr, 0}; }
-Op mv(EditCore::Move m) { return Op{MOVE, m, 0, nullptr, 0}; }
-Op shiftMv(EditCore::Move m) { return Op{SHIFT_MOVE, m, 0, nullptr, 0}; }
-Op paste(const char* t, uint32_t n) { return Op{PASTE, 0, 0, t, n}; }
+Op ch(int c) { return Op{OP_CHAR, c, 0, nullptr, 0}; }
+Op mv(EditCore::Move m) { return Op{OP_MOVE, m, 0, nullptr, 0}; }
+Op shiftMv(EditCore::Move m) { return Op{OP_SHIFT_MOVE, m, 0, nullptr, 0}; }
+Op paste(const char* t, uint32_t n) { return Op{OP_PASTE, 0, 0, t, n}; }
 Op paste(const char* t) { return paste(t, static_cast<uint32_t>(strlen(t))); }
-Op del() { return Op{DELETE_SELECTION, 0, 0, nullptr, 0}; }
-Op sel(uint32_t a, uint32_t e) { return Op{SELECT, static_cast<int>(a), static_cast<int>(e), nullptr, 0}; }
+Op del() { return Op{OP_DELETE_SELECTION, 0, 0, nullptr, 0}; }
+Op sel(uint32_t a, uint32_t e) { return Op{OP_SELECT, static_cast<int>(a), static_cast<int>(e), nullptr, 0}; }
 
 struct State {
     const char* text;
@@ -58,12 +58,12 @@ void prepare(EditCore& core, const State& s, bool editable)
 unsigned int apply(EditCore& core, const Op& op)
 {
     switch (op.kind) {
-    case CHAR: return core.typeChar(static_cast<unsigned char>(op.arg));
-    case MOVE: return core.move(static_cast<EditCore::Move>(op.arg), false);
-    case SHIFT_MOVE: return core.move(static_cast<EditCore::Move>(op.arg), true);
-    case PASTE: return core.paste(op.text, op.textLength);
-    case DELETE_SELECTION: return core.deleteSelection();
-    case SELECT: return core.setSelection(static_cast<uint32_t>(op.arg), static_cast<uint32_t>(op.arg2));
+    case OP_CHAR: return core.typeChar(static_cast<unsigned char>(op.arg));
+    case OP_MOVE: return core.move(static_cast<EditCore::Move>(op.arg), false);
+    case OP_SHIFT_MOVE: return core.move(static_cast<EditCore::Move>(op.arg), true);
+    case OP_PASTE: return core.paste(op.text, op.textLength);
+    case OP_DELETE_SELECTION: return core.deleteSelection();
+    case OP_SELECT: return core.setSelection(static_cast<uint32_t>(op.arg), static_cast<uint32_t>(op.arg2));
     }
     return 0;
 }
