@@ -26,6 +26,7 @@
 #include "app/session/session_title.h"
 #include "app/terminal/open_terminal.h"
 #include "app/start/launch_params.h"
+#include "app/start/process_age.h"
 #include "foundation/hook.h"
 #include "foundation/stream.h"
 #include "gen/service/service.h"
@@ -585,6 +586,9 @@ void MainWindow::startServices()
     logStream << "startServices done" << endl;
     logStream << "session ready: " << figures.files << " files, " << figures.downloaded << " downloaded, "
               << figures.services << " services in " << (GetTickCount() - figures.connectTick) << " ms" << endl;
+    // The same moment counted from this process's creation: a new process's
+    // whole wait, its own start included, as a child's figure counts it.
+    logStream << "ready " << millisecondsSinceProcessCreation() << " ms after process creation" << endl;
 }
 
 void MainWindow::onActivity(IEvent* event)

@@ -5,6 +5,7 @@ zv_add_sources(app
     command_line.cpp
     hand_over_reader.cpp
     launch_params_dump.cpp
+    process_age.cpp
     program_title.cpp
     version.cpp)
 zv_add_sources(app WINDOWS
@@ -13,6 +14,7 @@ zv_add_sources(app WINDOWS
     hand_over_child.cpp
     hand_over_socket.cpp
     hand_over_stdin.cpp
+    process_age_now.cpp
     program_start.cpp
     startup_standins.cpp
     system_files.cpp

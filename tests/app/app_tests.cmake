@@ -9,6 +9,7 @@ zv_test(NAME app_pure_test UNITY PURE
         hand_over_test.cpp
         http_fetch_core_test.cpp
         login_test.cpp
+        process_age_test.cpp
         session_test.cpp
         upgrade_checker_test.cpp
     LAYERS app
