@@ -31,8 +31,13 @@ char* newBlock(size_t bytes)
 
 } // namespace
 
-char* cursor = nullptr;
-char* limit = nullptr;
+namespace {
+// The room before the first chunk: none, at an address aligned to 16.
+alignas(16) char noRoom[16];
+} // namespace
+
+char* cursor = noRoom;
+char* limit = noRoom;
 
 void* takeFromNewChunk(size_t bytes, size_t align)
 {
@@ -43,7 +48,7 @@ void* takeFromNewChunk(size_t bytes, size_t align)
     }
     // The current chunk (if any) has no room left: the next one, made when
     // no earlier registration made it.
-    if (cursor)
+    if (limit != noRoom)
         ++c.current;
     if (c.current == c.full.size())
         c.full.push_back(newBlock(CHUNK));
@@ -52,7 +57,8 @@ void* takeFromNewChunk(size_t bytes, size_t align)
     (void)align;
     char* start = c.full[c.current];
     cursor = start + bytes;
-    limit = start + CHUNK;
+    // Aligned down to 16 (a heap block may be aligned to 8 only).
+    limit = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(start + CHUNK) & ~static_cast<uintptr_t>(15));
     return start;
 }
 
@@ -63,7 +69,7 @@ void rewind()
         free(block);
     c.oversized.clear();
     c.current = 0;
-    cursor = limit = nullptr; // the first block taken starts the first chunk again
+    cursor = limit = noRoom; // the first block taken starts the first chunk again
 }
 
 } // namespace host_arena

@@ -22,7 +22,9 @@ namespace host_arena {
 
 // The room left in the chunk blocks come from: taking from it is a few
 // instructions in line (a registration takes thousands of small blocks),
-// anything else is the call below.
+// anything else is the call below. The limit is always aligned to 16 (a
+// chunk's end, or an empty room before the first chunk), so rounding the
+// cursor up to an alignment never passes it.
 extern char* cursor;
 extern char* limit;
 void* takeFromNewChunk(size_t bytes, size_t align);
@@ -33,7 +35,7 @@ inline void* take(size_t bytes, size_t align)
 {
     // Chunks are aligned to 16, so an address aligned to `align` is too.
     const uintptr_t at = (reinterpret_cast<uintptr_t>(cursor) + align - 1) & ~static_cast<uintptr_t>(align - 1);
-    if (cursor && at <= reinterpret_cast<uintptr_t>(limit) && bytes <= reinterpret_cast<uintptr_t>(limit) - at) {
+    if (bytes <= reinterpret_cast<uintptr_t>(limit) - at) {
         cursor = reinterpret_cast<char*>(at + bytes);
         return reinterpret_cast<char*>(at);
     }
