@@ -126,7 +126,7 @@ void FilterRows::markPending()
     host->setFilterButtonEnabled(true);
 }
 
-int FilterRows::makeFilter(uint32_t row, TableFilter& entry)
+int FilterRows::makeFilter(uint32_t row, ModelFilter& entry)
 {
     Column* c = currentColumn(row);
     if (!c)
@@ -150,7 +150,7 @@ int FilterRows::makeFilter(uint32_t row, TableFilter& entry)
     return 1;
 }
 
-void FilterRows::buildFilters(vector<TableFilter>& filters)
+void FilterRows::buildFilters(vector<ModelFilter>& filters)
 {
     for (uint32_t i = 0; i < views.size(); ++i) {
         views[i]->mark(IFilterRowView::COLUMN, IFilterRowView::PLAIN);
@@ -160,7 +160,7 @@ void FilterRows::buildFilters(vector<TableFilter>& filters)
     filters.clear();
     uint32_t refused = NONE;
     for (uint32_t i = 0; i < views.size(); ++i) {
-        TableFilter entry;
+        ModelFilter entry;
         int made = makeFilter(i, entry);
         if (made > 0)
             filters.add(entry);
@@ -178,7 +178,7 @@ void FilterRows::buildFilters(vector<TableFilter>& filters)
 void FilterRows::applyFilters()
 {
     bool wasActive = !table.getFilters().empty();
-    vector<TableFilter> filters;
+    vector<ModelFilter> filters;
     buildFilters(filters);
     table.setFilters(filters);
     if (ITableData* primary = table.getSource()) {

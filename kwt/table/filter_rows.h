@@ -87,8 +87,8 @@ public:
     // The column of a row and its factory, or null.
     Column* currentColumn(uint32_t row);
     // 1: the entry holds the row's filter; 0: the row gives none; -1: refused.
-    int makeFilter(uint32_t row, TableFilter& entry);
-    void buildFilters(vector<TableFilter>& filters);
+    int makeFilter(uint32_t row, ModelFilter& entry);
+    void buildFilters(vector<ModelFilter>& filters);
     // The "Filter" button: builds the filters, hands those of the primary
     // source's columns to it, and reloads when filters were or are active.
     void applyFilters();

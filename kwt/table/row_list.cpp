@@ -65,14 +65,14 @@ void TableModel::setRowFilter(RowFilter filter, uintptr_t first, uintptr_t secon
     rowFilterSecond = second;
 }
 
-void TableModel::setFilters(const vector<TableFilter>& list) { filters = list; }
+void TableModel::setFilters(const vector<ModelFilter>& list) { filters = list; }
 
 bool TableModel::passes(IObject* object)
 {
     if (rowFilter && !rowFilter(object, rowFilterFirst, rowFilterSecond))
         return false;
-    const TableFilter* f = filters.begin();
-    const TableFilter* end = filters.end();
+    const ModelFilter* f = filters.begin();
+    const ModelFilter* end = filters.end();
     for (; f != end; ++f) {
         IObject* target = f->source == 0 ? object : relatedObject(f->source, object);
         if (!target || !f->predicate.get()->test(target))

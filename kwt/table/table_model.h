@@ -41,7 +41,9 @@ public:
 
 typedef bool (*RowFilter)(IObject* object, uintptr_t first, uintptr_t second);
 
-struct TableFilter {
+// One of the model's filters: a predicate over one source's rows. Named
+// apart from the descriptor engine's table filter: one program holds both.
+struct ModelFilter {
     Reference<FilterPredicate> predicate;
     uint32_t source;
 };
@@ -152,8 +154,8 @@ public:
     uint32_t nodeCount() const { return nodes.size(); }
     ParentNode* findNode(uint32_t id) const { return nodes.find(id); }
     void setRowFilter(RowFilter filter, uintptr_t first, uintptr_t second);
-    void setFilters(const vector<TableFilter>& filters);
-    const vector<TableFilter>& getFilters() const { return filters; }
+    void setFilters(const vector<ModelFilter>& filters);
+    const vector<ModelFilter>& getFilters() const { return filters; }
     bool passes(IObject* object);
     // The object of source sourceIndex that belongs to a primary row object.
     IObject* relatedObject(uint32_t sourceIndex, IObject* object);
@@ -263,7 +265,7 @@ private:
     SortKey* chain;
     U32Set selected;
     U32Set marked;
-    vector<TableFilter> filters;
+    vector<ModelFilter> filters;
     RowFilter rowFilter;
     uintptr_t rowFilterFirst;
     uintptr_t rowFilterSecond;

@@ -16,7 +16,7 @@ void TableWindow::setFilterBarVisible(bool visible)
         filterBar->setVisible(false);
         bar.removeAllRows();
         if (!rows.getFilters().empty()) {
-            rows.setFilters(vector<TableFilter>());
+            rows.setFilters(vector<ModelFilter>());
             if (ITableData* primary = rows.getSource())
                 primary->setFilters(vector<FilterPredicate*>());
             rows.reload();

@@ -344,8 +344,8 @@ uint32_t keyLimit(benchmark::State& state, uint32_t rows)
 void BM_FilterApply(benchmark::State& state)
 {
     Bench b(static_cast<uint32_t>(state.range(0)), false, true);
-    vector<TableFilter> filters;
-    filters.add(TableFilter{opaquePredicate(keyLimit(state, b.source->count())), 0});
+    vector<ModelFilter> filters;
+    filters.add(ModelFilter{opaquePredicate(keyLimit(state, b.source->count())), 0});
     for (auto _ : state) {
         b.model.setFilters(filters);
         b.model.reload();

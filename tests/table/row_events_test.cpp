@@ -14,8 +14,8 @@ struct EventTable {
     {
         m.setSource(source.get());
         m.addColumn(data.get(), "Key", 40, "", true, nullptr, false);
-        vector<TableFilter> filters;
-        filters.add(TableFilter{new KeyPredicate(10, 0), 0}); // keys ending in 0 are hidden
+        vector<ModelFilter> filters;
+        filters.add(ModelFilter{new KeyPredicate(10, 0), 0}); // keys ending in 0 are hidden
         m.setFilters(filters);
         for (uint32_t id = 0; id < 5; ++id)
             source->put(id, FakeRecord(id + 1), id);
@@ -246,8 +246,8 @@ TEST(TableComments, TheCommentColumnFiltersOnlyWhileCommentsAreEnabled)
         std::vector<uint32_t> shown;
     };
     for (Case c : {Case{0, {1, 3}}, Case{1, {0, 2}}}) {
-        vector<TableFilter> filters;
-        filters.add(TableFilter{factory->makePredicate(c.op, "abc"), 0});
+        vector<ModelFilter> filters;
+        filters.add(ModelFilter{factory->makePredicate(c.op, "abc"), 0});
         m.setFilters(filters);
         m.reload();
         EXPECT_EQ(shownIds(m), c.shown) << c.op;

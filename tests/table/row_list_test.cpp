@@ -59,11 +59,11 @@ void configure(TableModel& m, RowListFixture& f, const Config& c)
     }
     m.setStrictOrdering(c.strict);
     m.setShowCategories(c.categories);
-    vector<TableFilter> filters;
+    vector<ModelFilter> filters;
     if (c.filter)
-        filters.add(TableFilter{new KeyPredicate(5, 0), 0});
+        filters.add(ModelFilter{new KeyPredicate(5, 0), 0});
     if (c.relatedFilter)
-        filters.add(TableFilter{new KeyPredicate(4, 1), 1});
+        filters.add(ModelFilter{new KeyPredicate(4, 1), 1});
     m.setFilters(filters);
     if (c.rowFilter)
         m.setRowFilter(oddGroupsOnly, 0, 0);
@@ -325,9 +325,9 @@ TEST(RowList, ReloadKeepsWhatAPredicateLoopKeepsInBlocksOfAnySize)
             TableModel table(false, &host);
             table.setSource(source.get());
             table.setLineHeight(line);
-            vector<TableFilter> filters;
+            vector<ModelFilter> filters;
             if (filtered)
-                filters.add(TableFilter{predicate.get(), 0});
+                filters.add(ModelFilter{predicate.get(), 0});
             table.setFilters(filters);
             table.reload();
             std::vector<std::pair<uint32_t, uint32_t>> expected, ours;
@@ -406,9 +406,9 @@ TEST(RowList, RepeatedReloadsEqualAPlainLoopWhateverTheBlockHeld)
         source->claimed = claims == 0 ? 0xFFFFFFFFu : claims == 1 ? size / 3 : 0;
         source->idless = random() % 2 ? static_cast<uint32_t>(random() % 12) : 0xFFFFFFFFu;
         bool filtered = random() % 2 != 0;
-        vector<TableFilter> filters;
+        vector<ModelFilter> filters;
         if (filtered)
-            filters.add(TableFilter{predicate.get(), 0});
+            filters.add(ModelFilter{predicate.get(), 0});
         table.setFilters(filters);
         table.reload();
 
@@ -484,9 +484,9 @@ TEST(RowList, BlocksOfPlainRowsWithRareOthersEqualAPlainLoop)
                 TableModel table(false, &host);
                 table.setSource(source.get());
                 table.setLineHeight(c.line);
-                vector<TableFilter> filters;
+                vector<ModelFilter> filters;
                 if (filtered)
-                    filters.add(TableFilter{predicate.get(), 0});
+                    filters.add(ModelFilter{predicate.get(), 0});
                 table.setFilters(filters);
                 table.reload();
 
