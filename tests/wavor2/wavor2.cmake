@@ -6,12 +6,8 @@ zv_test(NAME wavor2_support_test PURE
     LAYERS foundation LIBS zv_plugin_older)
 
 zv_test(NAME wavor2_plugin_test UNITY PURE
-    SOURCES wavor2_plugin_test.cpp ../plugin_host/older/standin_older.cpp ../plugin_host/older/standin_packer.cpp
-        ../plugin_host/older/standin_columns.cpp ../plugin_host/older/standin_enums.cpp
-        ../plugin_host/older/standin_interface.cpp ../plugin_host/older/standin_convertors.cpp
-        ../plugin_host/older/standin_windows.cpp ../plugin_host/older/standin_panes.cpp ../plugin_host/older/standin_object_window.cpp
-        ../plugin_host/older/standin_actions.cpp ${ZV_WAVOR2_SOURCES}
-    LAYERS foundation LIBS zv_plugin_older zv_support_peer
+    SOURCES wavor2_plugin_test.cpp ${ZV_WAVOR2_SOURCES}
+    LAYERS foundation LIBS zv_support_standin_older zv_support_peer
     WIN32_EXCLUDE Wavor2CardDeathTest.*)
 
 zv_fuzz(NAME wavor2_message_fuzz SOURCES wavor2_message_fuzz.cpp LIBS zv_plugin_older)
