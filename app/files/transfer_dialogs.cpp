@@ -1,4 +1,5 @@
 #include "app/files/transfer_dialogs.h"
+#include <shlobj.h>
 
 #include "app/files/chosen_files.h"
 #include "app/loader/file_dialogs.h"

@@ -1,6 +1,7 @@
 // The loader's sessions folder: the session files moving with it, and
 // "Move Sessions Folder...".
 #include "app/loader/connect_window.h"
+#include <shlobj.h>
 #include "app/loader/file_dialogs.h"
 #include "app/loader/path_file.h"
 #include "app/loader/session_file_path.h"

@@ -3,9 +3,14 @@
 // and the temporary files and folder listings of the application layer.
 #include <windows.h>
 #include <commdlg.h>
-#include <shlobj.h>
 #include "foundation/string.h"
 #include "foundation/vector.h"
+
+// The folder browser's record. The shell header that defines it (shlobj.h)
+// stays out of here: it declares a COM IObjectProvider of its own beside the
+// program's (kwt/model/object_provider.h). Code that fills or reads the
+// record includes it.
+typedef struct _browseinfoA BROWSEINFOA;
 
 // Fills the record for GetOpenFileNameA or GetSaveFileNameA: the owner, the
 // filter (first entry chosen), the name buffer of 260 characters, the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <winsock2.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <memory>

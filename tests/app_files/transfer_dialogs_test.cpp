@@ -3,6 +3,7 @@
 #include "app/files/transfer_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <string.h>
 
