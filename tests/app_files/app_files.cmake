@@ -11,7 +11,10 @@ zv_test(NAME files_test UNITY PURE
         local_files_test.cpp
     LAYERS app
     LIBS zv_support_download zv_support_object_maps)
-zv_test(NAME files_peer
+# The dialogs' test reads the shell's records (shlobj.h), whose COM
+# IObjectProvider clashes with the program's in a unit with the windows' tests.
+zv_test_alone(transfer_dialogs_test.cpp)
+zv_test(NAME files_peer UNITY
     SOURCES files_peer_test.cpp file_window_test.cpp lantern_window_test.cpp transfer_dialogs_test.cpp
     LAYERS app
     LIBS zv_support_download zv_support_peer_session zv_support_peer zv_support_gui zv_support_descriptor_text)

@@ -5,6 +5,8 @@
 // The socket header goes before windows.h, which the program's headers bring.
 #include <winsock2.h>
 
+#include <gtest/gtest.h>
+
 #include "app/files/file_drag_source.h"
 #include "app/files/file_drop_list.h"
 #include "app/files/file_drop_rules.h"

@@ -6,6 +6,8 @@
 // The socket header goes before windows.h, which the program's headers bring.
 #include <winsock2.h>
 
+#include <gtest/gtest.h>
+
 #include "app/files/download_job.h"
 #include "app/files/file_actions.h"
 #include "app/files/local_files.h"
