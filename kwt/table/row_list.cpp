@@ -1,7 +1,16 @@
 // How the rows follow the sources: the full reload, the filters, the
 // incremental handling of each source event, row heights and the walk
 // between y coordinates and rows.
+#include <stddef.h>
 #include <string.h>
+
+#include <type_traits>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#define ZV_PLAIN_ROW_SSE2 1
+#else
+#define ZV_PLAIN_ROW_SSE2 0
+#endif
 
 #include "kwt/model/enum_event.h"
 #include "kwt/table/table_assert.h"
@@ -11,6 +20,64 @@
 namespace {
 
 uint32_t span(const Row& r) { return static_cast<uint32_t>(r.height) + r.header; }
+
+// A row of one line with an id and no group, written as few wide stores
+// (padding and all) as the layout allows: with SSE2 on 64-bit builds, the
+// object with the empty node as one 16-byte store, and the id beside a
+// constant (no slot, the height, header 0) as another; elsewhere the id
+// with the slot as one word, and the height, the header and the padding as
+// another. A block of rows is bound by its stores: two or four a row
+// instead of six.
+class PlainRowWords {
+public:
+    explicit PlainRowWords(uint32_t lineHeight)
+        : height(static_cast<uint16_t>(lineHeight))
+#if ZV_PLAIN_ROW_SSE2
+          ,
+          rest(_mm_set_epi32(0, static_cast<int>(height), static_cast<int>(TableModel::NONE), 0))
+#endif
+    {
+    }
+    void write(Row& r, IObject* object, uint32_t id) const
+    {
+#if ZV_PLAIN_ROW_SSE2
+        unsigned char* at = reinterpret_cast<unsigned char*>(&r);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
+                         _mm_cvtsi64_si128(static_cast<long long>(reinterpret_cast<uintptr_t>(object))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + offsetof(Row, id)),
+                         _mm_or_si128(_mm_cvtsi32_si128(static_cast<int>(id)), rest));
+#else
+        r.object = object;
+        r.node = nullptr;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        const uint64_t idSlot = id | static_cast<uint64_t>(TableModel::NONE) << 32;
+        memcpy(&r.id, &idSlot, sizeof idSlot);
+        const Tail tail = height;
+        memcpy(&r.height, &tail, sizeof tail);
+#else
+        r.id = id;
+        r.slot = TableModel::NONE;
+        r.height = height;
+        r.header = 0;
+#endif
+#endif
+    }
+
+private:
+    static_assert(offsetof(Row, slot) == offsetof(Row, id) + 4 && offsetof(Row, height) == offsetof(Row, slot) + 4 &&
+                      offsetof(Row, header) == offsetof(Row, height) + 2 && sizeof(Row) - offsetof(Row, height) >= 4,
+                  "a row's id, slot, height and header lie side by side up to its end");
+#if ZV_PLAIN_ROW_SSE2
+    static_assert(offsetof(Row, node) == 8 && offsetof(Row, id) == 16 && sizeof(Row) == 32,
+                  "a row is two 16-byte halves: object and node, then id to its end");
+#endif
+    // The height, the header (0) and the padding up to the row's end.
+    typedef std::conditional<sizeof(Row) - offsetof(Row, height) >= 8, uint64_t, uint32_t>::type Tail;
+    uint16_t height;
+#if ZV_PLAIN_ROW_SSE2
+    __m128i rest;
+#endif
+};
 
 // Writes a block of rows as if each had an id and one line alone, which
 // most blocks hold, without a branch per row; answers whether they all
@@ -24,20 +91,20 @@ bool plainRows(IObject* const* objects, const RowShape* shapes, uint32_t count, 
         return true;
     uint32_t lines = 0;
     uint64_t next = least;
-    bool inOrder = true;
-    // Every row's constant part is one copy of this; object and id follow.
-    const Row plain = {nullptr, nullptr, 0, TableModel::NONE, static_cast<uint16_t>(lineHeight), 0};
+    // Ids are below 2^32 and next at most 2^32: id - next wraps to a number
+    // with its top bit set exactly when an id falls below the one before it
+    // plus one.
+    uint64_t fallen = 0;
+    const PlainRowWords words(lineHeight);
     for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t id = shapes[i].id;
-        lines |= shapes[i].commentLines | shapes[i].noteLines;
-        inOrder &= id >= next;
+        const RowShape& shape = shapes[i];
+        const uint32_t id = shape.id;
+        lines |= shape.commentLines | shape.noteLines;
+        fallen |= static_cast<uint64_t>(id) - next;
         next = static_cast<uint64_t>(id) + 1;
-        Row& r = out[i];
-        // Padding and all: two wide stores instead of one per field.
-        memcpy(&r, &plain, sizeof(Row));
-        r.object = objects[i];
-        r.id = id;
+        words.write(out[i], objects[i], id);
     }
+    const bool inOrder = (fallen >> 63) == 0;
     if (lines != 0)
         return false;
     // Ids that ascend strictly can hold the missing id (the largest) only
@@ -89,13 +156,17 @@ uint32_t TableModel::keepPassing(IObject** block, uint32_t count)
         primaryOnly = primaryOnly && filters[f].source == 0;
     if (primaryOnly && filters.size() == 1) {
         // The common case in a loop of its own: one call per object.
+        // Every object is written where the next kept one goes, and the
+        // place moves on only when it passed: no branch on the answer, which
+        // is as often yes as no under a filter that keeps half.
         FilterPredicate* predicate = filters[0].predicate.get();
-        for (uint32_t i = 0; i < count; ++i) {
-            IObject* o = block[i];
-            block[kept] = o;
-            kept += predicate->test(o) ? 1 : 0;
+        IObject** place = block;
+        for (IObject* const* o = block; o != block + count; ++o) {
+            IObject* object = *o;
+            *place = object;
+            place += predicate->test(object) ? 1 : 0;
         }
-        return kept;
+        return static_cast<uint32_t>(place - block);
     }
     if (primaryOnly && filters.empty())
         return count;

@@ -528,4 +528,109 @@ TEST(RowList, BlocksOfPlainRowsWithRareOthersEqualAPlainLoop)
     }
 }
 
+// Keeps records whose key is 1, counting the objects it was asked about.
+class MarkedPredicate : public FilterPredicate {
+public:
+    bool test(const void* record) override
+    {
+        ++asked;
+        return asRecord(record)->key == 1;
+    }
+    uint32_t asked = 0;
+};
+
+// Passes everything: a second filter sends a reload down its general road.
+class AnyPredicate : public FilterPredicate {
+public:
+    bool test(const void*) override { return true; }
+};
+
+// A filter that keeps all, none, every other, a random half or sixteenth,
+// long runs or a single object, against the reference filter: the same
+// rows in source order (objects, ids, heights, no group, no slot lost), the
+// predicate asked once an object, and one invalidate and one relayout a
+// reload whatever it kept. Each under a filter alone and beside a second
+// one, with blocks of every size, rows of one line or some with notes, and
+// ids ascending or descending.
+TEST(RowList, FilteredReloadEqualsAReferenceFilterUnderEveryKeepPattern)
+{
+    const uint32_t N = 1100;
+    struct Pattern {
+        const char* name;
+        bool (*keeps)(uint32_t position, std::mt19937& random);
+    };
+    const Pattern patterns[] = {
+        {"all", [](uint32_t, std::mt19937&) { return true; }},
+        {"none", [](uint32_t, std::mt19937&) { return false; }},
+        {"alternating", [](uint32_t p, std::mt19937&) { return p % 2 == 0; }},
+        {"random half", [](uint32_t, std::mt19937& r) { return r() % 2 == 0; }},
+        {"random sixteenth", [](uint32_t, std::mt19937& r) { return r() % 16 == 0; }},
+        {"runs of 300", [](uint32_t p, std::mt19937&) { return p / 300 % 2 == 1; }},
+        {"first only", [](uint32_t p, std::mt19937&) { return p == 0; }},
+        {"last only", [](uint32_t p, std::mt19937&) { return p == N - 1; }},
+    };
+    const uint32_t line = 9;
+    std::mt19937 random(31);
+    for (const Pattern& pattern : patterns) {
+        for (bool withNotes : {false, true}) {
+            for (bool descending : {false, true}) {
+                Reference<FakeTableSource> source(new FakeTableSource());
+                for (uint32_t p = 0; p < N; ++p) {
+                    FakeRecord r(pattern.keeps(p, random) ? 1 : 0);
+                    if (withNotes && random() % 7 == 0)
+                        r.notes = 1 + static_cast<uint32_t>(random() % 2);
+                    // Descending ids: each new id goes before all others.
+                    source->put(p, r, descending ? 0 : p);
+                }
+                for (uint32_t blockSize : {0u, 1u, 256u, 257u, 1000u}) {
+                    for (bool second : {false, true}) {
+                        source->blockSize = blockSize;
+                        Reference<MarkedPredicate> marked(new MarkedPredicate());
+                        CountingHost host;
+                        TableModel table(false, &host);
+                        table.setSource(source.get());
+                        table.setLineHeight(line);
+                        vector<ModelFilter> filters;
+                        filters.add(ModelFilter{marked.get(), 0});
+                        if (second)
+                            filters.add(ModelFilter{new AnyPredicate(), 0});
+                        table.setFilters(filters);
+                        host.invalidates = host.relayouts = 0;
+                        table.reload();
+
+                        std::vector<std::tuple<uint32_t, const void*, uint32_t>> expected, ours;
+                        uint64_t total = 0;
+                        for (uint32_t id : source->ids()) {
+                            const FakeRecord* r = source->record(id);
+                            if (r->key != 1)
+                                continue;
+                            uint32_t height = line * (1 + r->notes);
+                            expected.emplace_back(id, r, height);
+                            total += height;
+                        }
+                        std::ostringstream what;
+                        what << pattern.name << (withNotes ? ", some notes" : "")
+                             << (descending ? ", ids descending" : "") << ", blocks of " << blockSize
+                             << (second ? ", two filters" : "");
+                        for (uint32_t i = 0; i < table.rowCount(); ++i) {
+                            const Row& row = table.row(i);
+                            ours.emplace_back(row.id, row.object, row.height);
+                            ASSERT_EQ(nullptr, row.node) << what.str() << ", row " << i;
+                            ASSERT_EQ(0u, row.header) << what.str() << ", row " << i;
+                            ASSERT_EQ(i, table.findRow(row.id)) << what.str() << ", row " << i;
+                        }
+                        ASSERT_EQ(expected, ours) << what.str();
+                        ASSERT_EQ(total, table.totalHeight()) << what.str();
+                        EXPECT_EQ(N, marked->asked) << what.str();
+                        EXPECT_EQ(1, host.invalidates) << what.str();
+                        EXPECT_EQ(1, host.relayouts) << what.str();
+                        EXPECT_EQ(0, host.selections) << what.str();
+                        table.detach();
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace
