@@ -1,6 +1,7 @@
 #pragma once
-// A base for the small objects a descriptor set makes by the ten thousand
-// (slots, field packers): their storage is cut from counted blocks
+// A base for the small objects a descriptor set makes by the thousand
+// (slots, field packers, types and their packers, conditions, predicates,
+// accessors, value lists): their storage is cut from counted blocks
 // (foundation/counted_blocks.h) instead of one heap block each, so a set's
 // objects lie together and the heap sees one allocation per 16 KiB. An
 // object may outlive the set it was made for: its block stays while any

@@ -1,5 +1,6 @@
 #include "views/accessor.h"
 
+#include "foundation/block_object.h"
 #include "foundation/ip6_address.h"
 #include "foundation/message.h"
 #include "foundation/member_type.h"
@@ -28,7 +29,7 @@ ScratchElement::~ScratchElement()
 namespace {
 
 // A vector of T with T elements.
-template <class T> class VectorAccessor : public IAccessor {
+template <class T> class VectorAccessor : public IAccessor, public BlockObject {
 public:
     typedef vector<T> List;
     unsigned int elementSize() override { return sizeof(T); }
@@ -57,7 +58,7 @@ private:
 
 // Two vectors of T in a row; an element is one T from each. A second vector
 // shorter than the first gives T() for the missing entries.
-template <class T> class PairedVectorAccessor : public IAccessor {
+template <class T> class PairedVectorAccessor : public IAccessor, public BlockObject {
 public:
     typedef vector<T> List;
     unsigned int elementSize() override { return 2 * sizeof(T); }
@@ -118,7 +119,7 @@ struct FlaggedValue {
     uint8_t excluded;
 };
 
-class BitsAccessor : public IAccessor {
+class BitsAccessor : public IAccessor, public BlockObject {
 public:
     unsigned int elementSize() override { return sizeof(uint32_t); }
     void initElement(void*) override {}
@@ -137,7 +138,7 @@ public:
     }
 };
 
-class TristateBitsAccessor : public IAccessor {
+class TristateBitsAccessor : public IAccessor, public BlockObject {
 public:
     unsigned int elementSize() override { return sizeof(FlaggedValue); }
     void initElement(void*) override {}
@@ -170,7 +171,7 @@ public:
     }
 };
 
-class TristateArrayAccessor : public IAccessor {
+class TristateArrayAccessor : public IAccessor, public BlockObject {
 public:
     typedef vector<uint32_t> List;
     unsigned int elementSize() override { return sizeof(FlaggedValue); }
@@ -200,7 +201,7 @@ public:
     }
 };
 
-class TupleAccessor : public IAccessor {
+class TupleAccessor : public IAccessor, public BlockObject {
 public:
     TupleAccessor(const member& position, IAccessor* a, const member& aList, IAccessor* b, const member& bList)
         : secondPosition(position), first(a), firstList(aList), second(b), secondList(bList)

@@ -1,5 +1,6 @@
 #include "views/cenum.h"
 
+#include "foundation/block_object.h"
 #include "views/enum_adapters.h"
 
 #include <string.h>
@@ -62,7 +63,7 @@ private:
     const char** texts;
 };
 
-class PairListEnum : public CEnum {
+class PairListEnum : public CEnum, public BlockObject {
 public:
     explicit PairListEnum(const MapEntry* source)
     {

@@ -1,5 +1,6 @@
 #include "views/device_tables.h"
 
+#include "foundation/block_object.h"
 #include "foundation/hook.h"
 #include "foundation/predicate.h"
 
@@ -9,7 +10,7 @@ DeviceTableLookup installed = nullptr;
 
 const uint32_t MAX_PATH_IDS = 4;
 
-class DeviceTableEnum : public CEnum {
+class DeviceTableEnum : public CEnum, public BlockObject {
 public:
     DeviceTableEnum(const unsigned int* source, Predicate* predicate) : predicate(predicate)
     {

@@ -5,6 +5,7 @@
 // true.
 #include <stdint.h>
 
+#include "foundation/block_object.h"
 #include "foundation/predicate.h"
 #include "foundation/vector.h"
 
@@ -12,7 +13,7 @@ class CType;
 class Slot;
 
 // "not": the sub-predicate's answer for the same value, inverted.
-class NotPredicate : public Predicate {
+class NotPredicate : public Predicate, public BlockObject {
 public:
     explicit NotPredicate(Predicate* inner) : inner(inner) {}
     ~NotPredicate() override { delete inner; }
@@ -23,7 +24,7 @@ private:
 };
 
 // "or": true at the first sub-predicate that is; false for none.
-class OrPredicate : public Predicate {
+class OrPredicate : public Predicate, public BlockObject {
 public:
     ~OrPredicate() override;
     void add(Predicate* p) { alternatives.add(p); }
@@ -37,7 +38,7 @@ private:
 // path finds the object and the sub-predicate tests it. The map is looked
 // up at every test: maps come and go with their windows and sessions, and a
 // kept pointer would outlive its map.
-class ObjectPredicate : public Predicate {
+class ObjectPredicate : public Predicate, public BlockObject {
 public:
     // With ownsPath, the path (ended by 0xFFFFFFFF) is freed with the
     // predicate; the code builder's path stays the caller's.
@@ -60,7 +61,7 @@ TypeSlotLookup setTypeSlotLookup(TypeSlotLookup lookup);
 // the named slot's value in it. The slot is looked up in the object's type
 // on first use and kept for that type. A type without that slot answers
 // false, with one log line per predicate.
-class SlotPredicate : public Predicate {
+class SlotPredicate : public Predicate, public BlockObject {
 public:
     SlotPredicate(const char* name, bool ownsName, Predicate* inner);
     ~SlotPredicate() override;

@@ -4,6 +4,7 @@
 // condition terms test them with null.
 #include <stdint.h>
 
+#include "foundation/block_object.h"
 #include "foundation/predicate.h"
 #include "foundation/regex.h"
 #include "foundation/string.h"
@@ -11,7 +12,7 @@
 enum DeviceFactKind { FACT_ADDON, FACT_ARCH, FACT_DAUGHTER };
 
 // "addon", "arch", "daughterboard": one text against one fact.
-class FactTextPredicate : public Predicate {
+class FactTextPredicate : public Predicate, public BlockObject {
 public:
     FactTextPredicate(DeviceFactKind kind, const string& text) : kind(kind), text(text) {}
     bool test(const void*) override;
@@ -24,7 +25,7 @@ private:
 // "board": the board name against a regular expression when one is asked
 // for and compiles; otherwise the family, or else the board name, equals
 // the text.
-class BoardPredicate : public Predicate {
+class BoardPredicate : public Predicate, public BlockObject {
 public:
     BoardPredicate(const string& text, bool useExpression);
     ~BoardPredicate() override;
@@ -38,7 +39,7 @@ private:
 
 // "syscap": capability bit n of the feature words; a bit beyond the stored
 // words is not set.
-class CapabilityPredicate : public Predicate {
+class CapabilityPredicate : public Predicate, public BlockObject {
 public:
     explicit CapabilityPredicate(uint64_t bit) : bit(bit) {}
     bool test(const void*) override;
@@ -48,7 +49,7 @@ private:
 };
 
 // "snapform": bit (n mod 32) of the quick-setup capabilities.
-class SnapformPredicate : public Predicate {
+class SnapformPredicate : public Predicate, public BlockObject {
 public:
     explicit SnapformPredicate(uint64_t bit) : bit(static_cast<uint32_t>(bit & 31)) {}
     bool test(const void*) override;
@@ -58,13 +59,13 @@ private:
 };
 
 // "haspwd": the logged-in user has a password.
-class HasPasswordPredicate : public Predicate {
+class HasPasswordPredicate : public Predicate, public BlockObject {
 public:
     bool test(const void*) override;
 };
 
 // "zorvel": this client; always true.
-class ClientPredicate : public Predicate {
+class ClientPredicate : public Predicate, public BlockObject {
 public:
     bool test(const void*) override { return true; }
 };

@@ -26,7 +26,7 @@ const uint32_t PREDICATE_DEPTH = 32;
 PredicateReader installedReader = nullptr;
 
 // Never true: what a refused predicate stands for.
-class RefusedPredicate : public Predicate {
+class RefusedPredicate : public Predicate, public BlockObject {
 public:
     bool test(const void*) override { return false; }
 };

@@ -5,12 +5,13 @@
 // 32-bit value instead of its low bits.
 #include <stdint.h>
 
+#include "foundation/block_object.h"
 #include "foundation/predicate.h"
 #include "foundation/string.h"
 #include "foundation/vector.h"
 
 // "bool": the byte at the value equals the flag (0 or 1).
-class BoolPredicate : public Predicate {
+class BoolPredicate : public Predicate, public BlockObject {
 public:
     explicit BoolPredicate(bool flag) : flag(flag) {}
     bool test(const void* value) override;
@@ -20,7 +21,7 @@ private:
 };
 
 // "number": the u32 at the value is one of the numbers.
-class NumberPredicate : public Predicate {
+class NumberPredicate : public Predicate, public BlockObject {
 public:
     explicit NumberPredicate(const vector<uint64_t>& numbers) : numbers(numbers) {}
     explicit NumberPredicate(vector<uint64_t>&& numbers) : numbers(static_cast<vector<uint64_t>&&>(numbers)) {}
@@ -31,7 +32,7 @@ private:
 };
 
 // "numarrayany": the value is a vector<unsigned int> that holds the number.
-class NumberArrayAnyPredicate : public Predicate {
+class NumberArrayAnyPredicate : public Predicate, public BlockObject {
 public:
     explicit NumberArrayAnyPredicate(uint64_t number) : number(number) {}
     bool test(const void* value) override;
@@ -41,7 +42,7 @@ private:
 };
 
 // "bitmap": (the u32 at the value AND mask) equals the value.
-class BitmapPredicate : public Predicate {
+class BitmapPredicate : public Predicate, public BlockObject {
 public:
     BitmapPredicate(uint64_t mask, uint64_t bits) : mask(mask), bits(bits) {}
     bool test(const void* value) override;
@@ -52,7 +53,7 @@ private:
 };
 
 // "string": the value is a string whose bytes equal the text.
-class StringPredicate : public Predicate {
+class StringPredicate : public Predicate, public BlockObject {
 public:
     explicit StringPredicate(const string& text) : text(text) {}
     bool test(const void* value) override;

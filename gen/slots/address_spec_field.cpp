@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "api/packer/fields.h"
+#include "foundation/block_object.h"
 #include "gen/slots/value_binding.h"
 #include "views/address_spec.h"
 
@@ -41,7 +42,7 @@ namespace {
 AddressSpec& specAt(void* object) { return *static_cast<AddressSpec*>(object); }
 const AddressSpec& specAt(const void* object) { return *static_cast<const AddressSpec*>(object); }
 
-class AddressSpecField : public IField {
+class AddressSpecField : public IField, public BlockObject {
 public:
     explicit AddressSpecField(nv::message_id id)
         : inner(fieldOver<AddressInfo>([&](const member& m) { return fldAddressInfo(m, id); }))

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "api/packer/fields.h"
+#include "foundation/block_object.h"
 #include "foundation/jsnode.h"
 #include "foundation/member_access.h"
 #include "gen/form/collapsible_section.h"
@@ -26,7 +27,7 @@ uint32_t nesting = 0;
 
 // The packer of a group without "id" and "keys": its bool says whether any
 // child field is there, and a closed group removes them all.
-class GroupField : public IField {
+class GroupField : public IField, public BlockObject {
 public:
     explicit GroupField(SGroup* group) : group(group) {}
     void unpack(const nv::message& msg, void* value) override

@@ -3,6 +3,7 @@
 #include <new>
 #include <string.h>
 
+#include "foundation/block_object.h"
 #include "foundation/jsnode.h"
 #include "foundation/member_access.h"
 #include "gen/slots/descriptor_keys.h"
@@ -87,7 +88,7 @@ public:
 };
 
 // The list as records back to back in one byte vector.
-class RecordAccessor : public IAccessor {
+class RecordAccessor : public IAccessor, public BlockObject {
 public:
     explicit RecordAccessor(const ElementMaster& layout)
         : stride(layout.stride()), values(layout.values), constructs(layout.constructs), destroys(layout.destroys)

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "api/packer/unset_list.h"
+#include "foundation/block_object.h"
 #include "foundation/jsnode.h"
 #include "foundation/message_ids.h"
 #include "gen/slots/collecting_pane.h"
@@ -64,7 +65,7 @@ private:
 };
 
 // The sub-object's fields among the owner's own.
-class FlatObjectField : public IField {
+class FlatObjectField : public IField, public BlockObject {
 public:
     explicit FlatObjectField(CType* item) : item(item) {}
     void unpack(const nv::message& msg, void* value) override

@@ -8,6 +8,7 @@
 
 #include <stdlib.h>
 
+#include "foundation/block_object.h"
 #include "foundation/jsnode.h"
 #include "foundation/member_access.h"
 #include "gen/slots/descriptor_keys.h"
@@ -27,7 +28,7 @@ uint32_t nesting = 0;
 bool placed(const Slot* element) { return element->offset != 0; }
 
 // The packer over the elements: each element's own field at its place.
-class TupleField : public IField {
+class TupleField : public IField, public BlockObject {
 public:
     explicit TupleField(STuple* owner) : tuple(owner) {}
     void unpack(const nv::message& msg, void* record) override

@@ -7,6 +7,7 @@
 #include "gen/slots/union_slot.h"
 
 #include "api/packer/fields.h"
+#include "foundation/block_object.h"
 #include "foundation/jsnode.h"
 #include "foundation/member_access.h"
 #include "foundation/stream.h"
@@ -37,7 +38,7 @@ void* alternativeValue(const SUnion* u, const void* selector, const Slot* altern
 // A single union with a selector field: the selector first, then the
 // alternative filed under its value. A value no alternative is filed under
 // is logged and nothing more is read.
-class MappedUnionField : public IField {
+class MappedUnionField : public IField, public BlockObject {
 public:
     MappedUnionField(SUnion* owner, IField* selectorField) : u(owner), selector(selectorField) {}
     void unpack(const nv::message& msg, void* value) override

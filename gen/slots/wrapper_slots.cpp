@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "api/packer/fields.h"
+#include "foundation/block_object.h"
 #include "foundation/jsnode.h"
 #include "foundation/member_access.h"
 #include "gen/slots/descriptor_keys.h"
@@ -81,7 +82,7 @@ private:
 
 // The packer of a negation: its own bool field (when it has one) and the
 // inner field, both ways.
-class NegationField : public IField {
+class NegationField : public IField, public BlockObject {
 public:
     NegationField(AWrapperSlot* owner, IField* ownField) : not_(owner), own(ownField) {}
     void unpack(const nv::message& msg, void* flag) override

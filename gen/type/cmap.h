@@ -16,6 +16,7 @@
 #include <stdint.h>
 
 #include "api/container/object_factory.h"
+#include "foundation/block_object.h"
 #include "foundation/predicate.h"
 #include "foundation/string.h"
 #include "foundation/vector.h"
@@ -46,7 +47,7 @@ struct AddableType {
 
 // The object factory of a map: makes records of the map, or of the subtype
 // that a message's type value names.
-class MapObjectFactory : public IObjectFactory {
+class MapObjectFactory : public IObjectFactory, public BlockObject {
 public:
     explicit MapObjectFactory(CMap* map) : map(map) {}
 

@@ -13,6 +13,7 @@
 #include <stdint.h>
 
 #include "api/container/container_registry.h"
+#include "foundation/block_object.h"
 #include "foundation/color.h"
 #include "foundation/string.h"
 #include "foundation/vector.h"
@@ -40,7 +41,7 @@ static const uint32_t NO_DEF_ID = 0xFFFFFFFFu;
 // in the container registry.
 static const uint32_t MAX_TYPE_PATH = MAX_PATH_IDS;
 
-class CType : public SlotMaster {
+class CType : public SlotMaster, public BlockObject {
 public:
     CType();
     ~CType() override;

@@ -5,11 +5,12 @@
 #include <stdint.h>
 
 #include "api/packer/ipacker.h"
+#include "foundation/block_object.h"
 #include "foundation/vector.h"
 
 class Slot;
 
-class GenericPacker : public IPacker {
+class GenericPacker : public IPacker, public BlockObject {
 public:
     // A derived type's packer starts from its parent's lists (not its pairs).
     explicit GenericPacker(uint32_t nestedId, const GenericPacker* parent = nullptr);

@@ -5,6 +5,7 @@
 // tests are an OR over conditions that are each an AND of their terms.
 #include <stdint.h>
 
+#include "foundation/block_object.h"
 #include "foundation/vector.h"
 
 class Predicate;
@@ -12,7 +13,7 @@ class Slot;
 class SlotMaster;
 struct JSNode;
 
-class SlotCondition {
+class SlotCondition : public BlockObject {
 public:
     // The name is copied (the code builder's text stays the caller's).
     explicit SlotCondition(const char* name);
