@@ -74,6 +74,9 @@ char* decimalBlock(uint32_t magnitude, bool negative)
     return blockFor(p, static_cast<uint32_t>(digits + sizeof digits - p));
 }
 
+// Blocks above this grow by resizing; smaller ones move (see reserveFromHeap).
+const size_t smallBlock = 1024;
+
 // len + n, stopping where the sum would wrap.
 uint32_t grown(uint32_t len, uint32_t n)
 {
@@ -144,7 +147,6 @@ void string::reserveFromHeap(uint32_t n)
     if (m > longestText)
         fatalStopReport("string::reserve out of memory");
     size_t bytes = (static_cast<size_t>(m) + 16) & ~static_cast<size_t>(7);
-    const size_t smallBlock = 1024;
     if (!shared() && bytes > smallBlock) {
         char* b = static_cast<char*>(realloc(block, bytes));
         if (!b)
@@ -234,21 +236,46 @@ string& string::append(const string& other, uint32_t pos, uint32_t n)
     return append(other.data() + pos, n < rest ? n : rest);
 }
 
+// Past the room its length promises (see append): the heap's own size of
+// the block first, then the growth step of reserveFromHeap, the new
+// characters copied once into the new block before the old one goes (so a
+// part of itself needs no care). One call does what a reserve and a copy
+// did, and asks whether the string is shared once.
 string& string::appendGrowing(const char* s, uint32_t n)
 {
     if (n == 0)
         return *this;
-    uint32_t len = length();
-    if (s >= data() && s < data() + len) {
-        // Appending a part of itself: keep its offset across the growth.
-        uint32_t offset = static_cast<uint32_t>(s - data());
-        reserve(grown(len, n));
-        memmove(block + 4 + len, block + 4 + offset, n);
-    } else {
-        reserve(grown(len, n));
-        memcpy(block + 4 + len, s, n);
+    const uint32_t len = length();
+    const uint32_t total = grown(len, n);
+    const bool owned = !shared();
+    if (owned && heapBlockSize(block) - 9 >= total) {
+        memmove(block + 4 + len, s, n);
+        setLength(total);
+        return *this;
     }
-    setLength(len + n);
+    const size_t bytes = (static_cast<size_t>(total < 15 ? 15 : total) + 16) & ~static_cast<size_t>(7);
+    if (owned && bytes > smallBlock) {
+        // Appending a part of itself: keep its offset across the move.
+        const bool inside = s >= data() && s < data() + len;
+        const size_t offset = inside ? static_cast<size_t>(s - data()) : 0;
+        char* b = static_cast<char*>(realloc(block, bytes));
+        if (!b)
+            fatalStopReport("string::reserve out of memory");
+        block = b;
+        memmove(block + 4 + len, inside ? block + 4 + offset : s, n);
+        setLength(total);
+        return *this;
+    }
+    char* b = static_cast<char*>(malloc(bytes));
+    if (!b)
+        fatalStopReport("string::reserve out of memory");
+    memcpy(b + 4, block + 4, len);
+    copyText(b + 4 + len, s, n);
+    *reinterpret_cast<uint32_t*>(b) = total;
+    b[4 + total] = '\0';
+    if (owned)
+        free(block);
+    block = b;
     return *this;
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/string.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 
 namespace {
@@ -296,6 +297,45 @@ TEST(String, AssignAndAppend)
     EXPECT_EQ("defg", text(self));
     EXPECT_EQ("ab", text(string("a") + "b"));
     EXPECT_EQ("abc", text("a" + string("b") + 'c'));
+}
+
+// Text appends against the standard string, on each side of the size where
+// growth turns from moving the text to resizing its block in place: the
+// same bytes, and a block that grew is exactly the size for its length (the
+// heap of a test build answers the size asked), while one that did not
+// grow had the room. Pieces come from outside or from the string itself,
+// from anywhere in it, of every small length and some long ones.
+TEST(String, TextAppendsGrowExactlyWhateverTheSource)
+{
+    std::mt19937 random(19);
+    const uint32_t limits[] = {40, 1000, 1100, 3000};
+    for (uint32_t limit : limits) {
+        for (int run = 0; run < 40; ++run) {
+            string ours;
+            std::string theirs;
+            while (theirs.size() < limit) {
+                const uint32_t before = ours.capacity();
+                const uint32_t len = ours.length();
+                uint32_t n = random() % 4 == 0 ? static_cast<uint32_t>(random() % 300) : random() % 20;
+                if (random() % 3 == 0 && len != 0) {
+                    uint32_t at = random() % len;
+                    n = n < len - at ? n : len - at;
+                    theirs.append(theirs, at, n);
+                    ours.append(ours.data() + at, n);
+                } else {
+                    std::string piece(n, static_cast<char>('a' + random() % 26));
+                    theirs += piece;
+                    ours.append(piece.data(), n);
+                }
+                ASSERT_EQ(theirs, text(ours)) << "limit " << limit << ", run " << run;
+                ASSERT_EQ('\0', ours.c_str()[ours.length()]);
+                if (ours.capacity() != before)
+                    ASSERT_EQ(grownCapacity(ours.length()), ours.capacity()) << len << " + " << n;
+                else
+                    ASSERT_GE(before, ours.length());
+            }
+        }
+    }
 }
 
 TEST(String, InsertEraseResize)
