@@ -18,6 +18,9 @@ public:
     void onUnmatchedReply(uint32_t, const nv::message&) override {}
 };
 
+// USER_TIMER_MINIMUM: a shorter system timer is stretched to it.
+const uint32_t SYSTEM_TIMER_MINIMUM_MS = 10;
+
 } // namespace
 
 LoginRoadSystem::LoginRoadSystem(const string& appFolder) : folder(appFolder) {}
@@ -97,6 +100,11 @@ IFileFetch* LoginRoadSystem::makeFileFetch(bool channelTwo)
 
 uint32_t LoginRoadSystem::addTimer(uint32_t ms, EventListener* listener)
 {
+    // The road's steps (1 ms) run from the message loop once the handler
+    // that scheduled them has returned. A system timer would make each one
+    // wait at least its minimum of 10 ms, twice in every login.
+    if (ms < SYSTEM_TIMER_MINIMUM_MS)
+        return ::addPostedTimer(listener, nullptr);
     return ::addTimer(ms, listener, nullptr, false);
 }
 

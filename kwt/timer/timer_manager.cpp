@@ -20,6 +20,16 @@ struct TimerManager::Natives : public NativeTimers {
         return false;
     }
     void stop(unsigned int id) override { KillTimer(handle, id); }
+    // A posted WM_TIMER without a callback comes to the null window like a
+    // system one, but before paints and system timers, and at once: a
+    // system timer never runs before USER_TIMER_MINIMUM (10 ms).
+    bool post(unsigned int id) override
+    {
+        if (PostMessageA(handle, WM_TIMER, id, 0))
+            return true;
+        logStream << "ERROR: PostMessage failed error=" << static_cast<unsigned int>(GetLastError()) << endl;
+        return false;
+    }
 };
 
 TimerManager::TimerManager() : natives(new Natives()), window(nullptr), table(new TimerTable(natives))
@@ -44,6 +54,11 @@ unsigned int TimerManager::addTimer(unsigned int ms, EventListener* listener, vo
     return table->addTimer(ms, listener, cookie, repeat);
 }
 
+unsigned int TimerManager::addPostedTimer(EventListener* listener, void* cookie)
+{
+    return table->addPostedTimer(listener, cookie);
+}
+
 void TimerManager::removeTimerByID(unsigned int handle) { table->removeTimerByID(handle); }
 void TimerManager::removeTimer(EventListener* listener, void* cookie) { table->removeTimer(listener, cookie); }
 bool TimerManager::hasTimer(EventListener* listener, void* cookie) { return table->hasTimer(listener, cookie); }
@@ -58,6 +73,11 @@ TimerManager* getTimerManager()
 unsigned int addTimer(unsigned int ms, EventListener* listener, void* cookie, bool repeat)
 {
     return getTimerManager()->addTimer(ms, listener, cookie, repeat);
+}
+
+unsigned int addPostedTimer(EventListener* listener, void* cookie)
+{
+    return getTimerManager()->addPostedTimer(listener, cookie);
 }
 
 void removeTimerByID(unsigned int handle) { getTimerManager()->removeTimerByID(handle); }

@@ -11,6 +11,9 @@ class IWindow;
 class TimerManager {
 public:
     unsigned int addTimer(unsigned int ms, EventListener* listener, void* cookie, bool repeat);
+    // A one-shot that runs from the message loop once the handler running
+    // now has returned, without a system timer's wait.
+    unsigned int addPostedTimer(EventListener* listener, void* cookie);
     void removeTimerByID(unsigned int handle);
     void removeTimer(EventListener* listener, void* cookie);
     bool hasTimer(EventListener* listener, void* cookie);
@@ -30,6 +33,7 @@ private:
 TimerManager* getTimerManager();
 
 unsigned int addTimer(unsigned int ms, EventListener* listener, void* cookie, bool repeat);
+unsigned int addPostedTimer(EventListener* listener, void* cookie);
 void removeTimerByID(unsigned int handle);
 void removeTimer(EventListener* listener, void* cookie);
 bool hasTimer(EventListener* listener, void* cookie);

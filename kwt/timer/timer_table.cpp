@@ -12,6 +12,8 @@ struct TimerNode {
     EventListener* listener;
     void* cookie;
     bool repeat;
+    // Runs on a posted expiry: there is no system timer to stop.
+    bool posted;
 };
 
 bool lessId(uintptr_t, const void* a, const void* b)
@@ -26,6 +28,7 @@ TreeNode* makeNode(const void* key)
     n->listener = nullptr;
     n->cookie = nullptr;
     n->repeat = false;
+    n->posted = false;
     return &n->base;
 }
 
@@ -39,6 +42,12 @@ void destroyNode(TreeNode* node)
 
 TimerNode* timerOf(TreeNode* node) { return reinterpret_cast<TimerNode*>(node); }
 
+void stopNative(NativeTimers* natives, const TimerNode* n)
+{
+    if (!n->posted)
+        natives->stop(n->id);
+}
+
 } // namespace
 
 TimerTable::TimerTable(NativeTimers* n) : natives(n), lastId(0), timers(lessId, TREE_KEY_OFFSET, 0) {}
@@ -46,7 +55,7 @@ TimerTable::TimerTable(NativeTimers* n) : natives(n), lastId(0), timers(lessId, 
 TimerTable::~TimerTable()
 {
     for (TreeNode* p = timers.begin(); p != timers.end(); p = tree::next(p))
-        natives->stop(timerOf(p)->id);
+        stopNative(natives, timerOf(p));
     timers.clear(destroyNode);
 }
 
@@ -71,6 +80,19 @@ unsigned int TimerTable::addTimer(unsigned int ms, EventListener* listener, void
     // would keep its listener alive for good.
     if (!natives->start(id, ms))
         return NO_TIMER;
+    return insert(id, listener, cookie, repeat, false);
+}
+
+unsigned int TimerTable::addPostedTimer(EventListener* listener, void* cookie)
+{
+    unsigned int id = nextFreeId();
+    if (!natives->post(id))
+        return NO_TIMER;
+    return insert(id, listener, cookie, false, true);
+}
+
+unsigned int TimerTable::insert(unsigned int id, EventListener* listener, void* cookie, bool repeat, bool posted)
+{
     TreeInsert at = timers.insertUnique(&id, makeNode);
     TimerNode* n = timerOf(at.node);
     n->listener = listener;
@@ -78,6 +100,7 @@ unsigned int TimerTable::addTimer(unsigned int ms, EventListener* listener, void
         listener->addRef();
     n->cookie = cookie;
     n->repeat = repeat;
+    n->posted = posted;
     return id - 1;
 }
 
@@ -87,8 +110,10 @@ void TimerTable::removeTimerByID(unsigned int handle)
     TreeNode* p = timers.find(&id);
     if (p == timers.end())
         return;
+    const bool posted = timerOf(p)->posted;
     timers.erase(p, destroyNode);
-    natives->stop(id);
+    if (!posted)
+        natives->stop(id);
 }
 
 void TimerTable::removeTimer(EventListener* listener, void* cookie)
@@ -97,7 +122,7 @@ void TimerTable::removeTimer(EventListener* listener, void* cookie)
         TimerNode* n = timerOf(p);
         p = tree::next(p);
         if (n->listener == listener && n->cookie == cookie) {
-            natives->stop(n->id);
+            stopNative(natives, n);
             timers.erase(&n->base, destroyNode);
         }
     }
@@ -122,8 +147,10 @@ void TimerTable::expire(unsigned int id)
     Reference<EventListener> listener(n->listener);
     Reference<TimerEvent> event(new TimerEvent(n->cookie));
     if (!n->repeat) {
+        const bool posted = n->posted;
         timers.erase(p, destroyNode);
-        natives->stop(id);
+        if (!posted)
+            natives->stop(id);
     }
     if (listener)
         listener->onEvent(event);

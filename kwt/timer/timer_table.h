@@ -14,6 +14,9 @@ public:
     virtual ~NativeTimers() {}
     virtual bool start(unsigned int id, unsigned int ms) = 0;
     virtual void stop(unsigned int id) = 0;
+    // Asks for one expiry of id from the message loop, as soon as the
+    // handler running now has returned.
+    virtual bool post(unsigned int id) = 0;
 };
 
 class TimerTable {
@@ -24,6 +27,9 @@ public:
     // Answers the handle (native id - 1), or NO_TIMER when the system
     // refused the timer.
     unsigned int addTimer(unsigned int ms, EventListener* listener, void* cookie, bool repeat);
+    // A one-shot that needs no system timer: it expires at the posted
+    // expiry, or not at all once removed. Same handles as addTimer.
+    unsigned int addPostedTimer(EventListener* listener, void* cookie);
     void removeTimerByID(unsigned int handle);
     void removeTimer(EventListener* listener, void* cookie);
     bool hasTimer(EventListener* listener, void* cookie);
@@ -40,6 +46,7 @@ private:
     TimerTable& operator=(const TimerTable&) = delete;
 
     unsigned int nextFreeId();
+    unsigned int insert(unsigned int id, EventListener* listener, void* cookie, bool repeat, bool posted);
 
     NativeTimers* natives;
     unsigned int lastId;

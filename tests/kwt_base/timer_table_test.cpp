@@ -23,9 +23,17 @@ struct FakeNatives : public NativeTimers {
         stopped.push_back(id);
         running.erase(id);
     }
+    bool post(unsigned int id) override
+    {
+        if (refuse)
+            return false;
+        posted.push_back(id);
+        return true;
+    }
     bool refuse = false;
     std::map<unsigned int, unsigned int> running;
     std::vector<unsigned int> stopped;
+    std::vector<unsigned int> posted;
 };
 
 struct Listener : public EventListener {
@@ -157,6 +165,47 @@ TEST(TimerTable, WrappedCounterSkipsZeroAndIdsStillInUse)
     table.removeTimerByID(2);
     EXPECT_TRUE(table.hasTimer(l, &c1)) << "the old timers were not disturbed";
     EXPECT_EQ(table.size(), 3u);
+}
+
+// A posted one-shot shares the handles and the entry of a system timer but
+// has no system timer: nothing is ever stopped for it, it runs once at its
+// posted expiry, and once removed its expiry (still queued) runs nothing.
+TEST(TimerTable, PostedOneShotsRunOnceAndHaveNoSystemTimerToStop)
+{
+    FakeNatives natives;
+    TimerTable table(&natives);
+    Reference<Listener> l(new Listener());
+    EXPECT_EQ(table.addTimer(1000, l, &c1, true), 0u);
+    EXPECT_EQ(table.addPostedTimer(l, &c1), 1u);
+    EXPECT_EQ(table.addPostedTimer(l, &c2), 2u);
+    EXPECT_EQ(natives.posted, (std::vector<unsigned int>{2, 3}));
+    EXPECT_EQ(natives.running, (std::map<unsigned int, unsigned int>{{1, 1000}})) << "no system timer for them";
+    EXPECT_EQ(l->getReferenceCount(), 4);
+
+    table.expire(2);
+    EXPECT_EQ(l->cookies, std::vector<void*>{&c1});
+    table.removeTimerByID(2);
+    EXPECT_TRUE(natives.stopped.empty()) << "a posted timer has no system timer to stop";
+    EXPECT_EQ(l->getReferenceCount(), 2);
+
+    // The removed one's expiry arrives anyway: the stray rule, no call.
+    table.expire(3);
+    EXPECT_EQ(l->cookies, std::vector<void*>{&c1});
+    EXPECT_EQ(natives.stopped, std::vector<unsigned int>{3});
+
+    // Removed by listener and cookie: the repeating system timer is stopped,
+    // a posted one of the same pair is only forgotten.
+    table.addPostedTimer(l, &c1);
+    natives.stopped.clear();
+    table.removeTimer(l, &c1);
+    EXPECT_EQ(natives.stopped, std::vector<unsigned int>{1});
+    EXPECT_EQ(table.size(), 0u);
+    EXPECT_EQ(l->getReferenceCount(), 1);
+
+    natives.refuse = true;
+    EXPECT_EQ(table.addPostedTimer(l, &c1), static_cast<unsigned int>(NO_TIMER));
+    EXPECT_EQ(table.size(), 0u);
+    EXPECT_EQ(l->getReferenceCount(), 1);
 }
 
 } // namespace

@@ -97,4 +97,29 @@ TEST(TimerManager, RemoveTimerStopsOnlyTheGivenCookie)
     EXPECT_EQ(r->getReferenceCount(), 1);
 }
 
+// A posted one-shot runs from the very next pass of the message loop, with
+// no system timer behind it, once; one removed before that never runs.
+TEST(TimerManager, PostedOneShotsRunAtTheNextPassOnceUnlessRemoved)
+{
+    Reference<Recorder> r(new Recorder());
+    static int kept, dropped;
+    HWND window = getTimerManager()->getWindow()->getHandle();
+    unsigned int h = addPostedTimer(r, &kept);
+    unsigned int gone = addPostedTimer(r, &dropped);
+    ASSERT_NE(h, 0xFFFFFFFFu);
+    EXPECT_EQ(gone, h + 1) << "handles follow the same ids as system timers";
+    EXPECT_FALSE(KillTimer(window, h + 1)) << "no system timer behind it";
+    removeTimerByID(gone);
+    EXPECT_TRUE(r->events.empty()) << "nothing runs before the handler returns to the loop";
+
+    pumpPending();
+    ASSERT_EQ(r->events.size(), 1u);
+    EXPECT_EQ(cookieOf(r->events[0]), &kept);
+    EXPECT_FALSE(hasTimer(r, &kept));
+    Sleep(30);
+    pumpPending();
+    EXPECT_EQ(r->events.size(), 1u);
+    EXPECT_EQ(r->getReferenceCount(), 1);
+}
+
 } // namespace
