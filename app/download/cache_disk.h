@@ -1,8 +1,8 @@
 #pragma once
-// What the descriptor cache needs of the file system beyond reading and
-// writing files: folders, their entries, the date of a marker and deleting.
-// The Windows program uses the system's calls; the native build (tests,
-// fuzzers) its own.
+// What the descriptor cache needs of the file system beyond writing files:
+// reading cached files and markers, folders, their entries, the date of a
+// marker and deleting. The Windows program uses the system's calls; the
+// native build (tests, fuzzers) its own.
 #include <stdint.h>
 
 #include "foundation/string.h"
@@ -37,3 +37,13 @@ bool diskFileDate(const string& path, uint16_t& dosDate);
 // Today's packed DOS date, from the system time as the file dates are.
 uint16_t diskToday();
 bool diskDeleteFile(const string& path);
+
+// A file open for reading. The system's own calls, without the C library's
+// stream and its buffer: a login opens some 130 cached files and markers,
+// and under Wine every open and close is a round trip to its server.
+typedef uintptr_t DiskFile;
+static const DiskFile NO_DISK_FILE = ~static_cast<DiskFile>(0);
+DiskFile diskOpenRead(const string& path);
+// Up to length bytes into the buffer; 0 at the end or on a read error.
+uint32_t diskRead(DiskFile file, void* buffer, uint32_t length);
+void diskClose(DiskFile file);

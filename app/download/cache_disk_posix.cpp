@@ -2,6 +2,8 @@
 #include "app/download/cache_disk.h"
 
 #include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -74,3 +76,36 @@ bool diskFileDate(const string& path, uint16_t& dosDate)
 uint16_t diskToday() { return dosDateOf(time(nullptr)); }
 
 bool diskDeleteFile(const string& path) { return unlink(path.c_str()) == 0; }
+
+DiskFile diskOpenRead(const string& path)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return NO_DISK_FILE;
+    struct stat s;
+    // A folder opens for reading here but not on Windows.
+    if (fstat(fd, &s) != 0 || S_ISDIR(s.st_mode)) {
+        close(fd);
+        return NO_DISK_FILE;
+    }
+    return static_cast<DiskFile>(fd);
+}
+
+uint32_t diskRead(DiskFile file, void* buffer, uint32_t length)
+{
+    if (file == NO_DISK_FILE)
+        return 0;
+    for (;;) {
+        ssize_t got = read(static_cast<int>(file), buffer, length);
+        if (got >= 0)
+            return static_cast<uint32_t>(got);
+        if (errno != EINTR)
+            return 0;
+    }
+}
+
+void diskClose(DiskFile file)
+{
+    if (file != NO_DISK_FILE)
+        close(static_cast<int>(file));
+}

@@ -72,3 +72,26 @@ uint16_t diskToday()
 }
 
 bool diskDeleteFile(const string& path) { return DeleteFileA(path.c_str()) != 0; }
+
+DiskFile diskOpenRead(const string& path)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return NO_DISK_FILE;
+    return reinterpret_cast<DiskFile>(file);
+}
+
+uint32_t diskRead(DiskFile file, void* buffer, uint32_t length)
+{
+    DWORD got = 0;
+    if (file == NO_DISK_FILE || !ReadFile(reinterpret_cast<HANDLE>(file), buffer, length, &got, nullptr))
+        return 0;
+    return got;
+}
+
+void diskClose(DiskFile file)
+{
+    if (file != NO_DISK_FILE)
+        CloseHandle(reinterpret_cast<HANDLE>(file));
+}

@@ -33,12 +33,12 @@ bool isCurrent(const string& folder, const string& name, uint32_t crc)
 {
     if (!diskIsFile(cachedFilePath(folder, name)))
         return false;
-    FILE* marker = fopen(markerPath(folder, name).c_str(), "rb");
-    if (!marker)
+    DiskFile marker = diskOpenRead(markerPath(folder, name));
+    if (marker == NO_DISK_FILE)
         return false;
     char line[32];
-    size_t n = fread(line, 1, sizeof line - 1, marker);
-    fclose(marker);
+    size_t n = diskRead(marker, line, sizeof line - 1);
+    diskClose(marker);
     // A decimal number at the start; what follows it is not looked at.
     uint64_t value = 0;
     size_t digits = 0;

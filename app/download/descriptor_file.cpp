@@ -1,15 +1,14 @@
 #include "app/download/descriptor_file.h"
 
-#include <stdio.h>
-
+#include "app/download/cache_disk.h"
 #include "foundation/js_parser.h"
 #include "foundation/stream.h"
 
 bool loadDescriptorFile(const string& path, IServiceMaker* maker)
 {
     logStream << "loading " << path << endl;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) {
+    DiskFile file = diskOpenRead(path);
+    if (file == NO_DISK_FILE) {
         errorStream << "could not open " << path << endl;
         return false;
     }
@@ -17,21 +16,32 @@ bool loadDescriptorFile(const string& path, IServiceMaker* maker)
     // rather than made anew.
     JSParser parser;
     parser.setStopDepth(2);
-    char piece[DESCRIPTOR_PIECE];
+    // Read in a few large reads, fed to the reader in pieces.
+    char read[DESCRIPTOR_READ];
+    uint32_t have = 0;
+    uint32_t next = 0;
     bool ok = true;
     bool ended = false;
-    size_t got;
-    while (ok && !ended && (got = fread(piece, 1, sizeof piece, file)) > 0) {
+    while (ok && !ended) {
+        if (next == have) {
+            have = diskRead(file, read, sizeof read);
+            next = 0;
+            if (have == 0)
+                break;
+        }
+        const char* piece = read + next;
+        uint32_t got = have - next < DESCRIPTOR_PIECE ? have - next : DESCRIPTOR_PIECE;
+        next += got;
         int at = 0;
         int length = static_cast<int>(got);
         while (at < length) {
-            int read = parser.feed(piece + at, length - at);
-            if (read < 0 || (read < length - at && parser.getState() != JSParser::STATE_DONE)) {
+            int used = parser.feed(piece + at, length - at);
+            if (used < 0 || (used < length - at && parser.getState() != JSParser::STATE_DONE)) {
                 errorStream << "parse error" << endl;
                 ok = false;
                 break;
             }
-            at += read;
+            at += used;
             if (parser.getState() != JSParser::STATE_DONE)
                 break; // the piece is used up inside an element
             const JSNode* outer = parser.root();
@@ -55,6 +65,6 @@ bool loadDescriptorFile(const string& path, IServiceMaker* maker)
             }
         }
     }
-    fclose(file);
+    diskClose(file);
     return ok;
 }

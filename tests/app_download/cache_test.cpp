@@ -28,7 +28,7 @@ public:
 TEST(LoadDescriptorFile, ElementsAcrossPiecesEachMadeOnce)
 {
     ScratchFolder dir;
-    // Elements that straddle the 2048-byte pieces, in an array and an object.
+    // Elements that straddle the pieces, in an array and an object.
     std::string array = "[";
     std::vector<std::string> expected;
     for (int i = 0; i < 300; ++i) {
@@ -38,6 +38,16 @@ TEST(LoadDescriptorFile, ElementsAcrossPiecesEachMadeOnce)
     }
     array += "]";
     dir.write("array.jg", array);
+    // Several reads' worth: elements straddle the reads as well as the pieces.
+    std::string longer = "[";
+    std::vector<std::string> longExpected;
+    for (int i = 0; longer.size() < 3 * DESCRIPTOR_READ + 100; ++i) {
+        std::string name = "l" + std::to_string(i);
+        longer += (i ? "," : "") + std::string("{name:'") + name + "',pad:'" + std::string(i % 97, 'q') + "'}";
+        longExpected.push_back(name);
+    }
+    longer += "]";
+    dir.write("long.jg", longer);
     dir.write("object.jg", "{first:{name:'a'},n:5,second:{name:'b'},list:[1,2]}");
     dir.write("empty.jg", "[]");
     dir.write("broken.jg", "[{name:'a'},{name:]");
@@ -48,11 +58,9 @@ TEST(LoadDescriptorFile, ElementsAcrossPiecesEachMadeOnce)
         std::vector<std::string> made;
         const char* error;
     } cases[] = {
-        {"array.jg", true, expected, nullptr},
-        {"object.jg", true, {"a", "b"}, nullptr},
-        {"empty.jg", true, {}, nullptr},
-        {"broken.jg", false, {"a"}, "parse error\n"},
-        {"missing.jg", false, {}, "could not open "},
+        {"array.jg", true, expected, nullptr},        {"long.jg", true, longExpected, nullptr},
+        {"object.jg", true, {"a", "b"}, nullptr},     {"empty.jg", true, {}, nullptr},
+        {"broken.jg", false, {"a"}, "parse error\n"}, {"missing.jg", false, {}, "could not open "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
