@@ -96,7 +96,7 @@ bool plainRows(IObject* const* objects, const RowShape* shapes, uint32_t count, 
     // plus one.
     uint64_t fallen = 0;
     const PlainRowWords words(lineHeight);
-#pragma GCC unroll 2
+#pragma GCC unroll 4
     for (uint32_t i = 0; i < count; ++i) {
         const RowShape& shape = shapes[i];
         const uint32_t id = shape.id;
@@ -162,7 +162,7 @@ uint32_t TableModel::keepPassing(IObject** block, uint32_t count)
         // is as often yes as no under a filter that keeps half.
         FilterPredicate* predicate = filters[0].predicate.get();
         IObject** place = block;
-#pragma GCC unroll 2
+#pragma GCC unroll 4
         for (IObject* const* o = block; o != block + count; ++o) {
             IObject* object = *o;
             *place = object;
