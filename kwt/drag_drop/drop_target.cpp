@@ -6,6 +6,7 @@
 #include "kwt/clipboard/paste_hooks.h"
 #include "kwt/clipboard/window_handles.h"
 #include "kwt/com/com_object.h"
+#include "kwt/drag_drop/drop_target_hold.h"
 #include "kwt/timer/timer_manager.h"
 #include "kwt/window/iwindow.h"
 
@@ -153,10 +154,16 @@ static HWND targetHandle(IBase* window)
 bool registerDropTarget(IBase* window, IPasteHooks* hooks)
 {
     HWND handle = targetHandle(window);
+    if (handle && dropTargetsHeld())
+        return keepDropTarget(window, hooks);
     DropTarget* target = new DropTarget(window, hooks);
     HRESULT result = RegisterDragDrop(handle, target);
     target->Release();
     return SUCCEEDED(result);
 }
 
-void unregisterDropTarget(IBase* window) { RevokeDragDrop(targetHandle(window)); }
+void unregisterDropTarget(IBase* window)
+{
+    forgetDropTarget(window);
+    RevokeDragDrop(targetHandle(window));
+}

@@ -44,6 +44,7 @@ private:
 };
 
 // Registers a drop target for the window's native window; true on success
-// (the registration holds the drop target).
+// (the registration holds the drop target). While drop targets are held
+// (drop_target_hold.h) the window is kept and registered at the release.
 bool registerDropTarget(IBase* window, IPasteHooks* hooks);
 void unregisterDropTarget(IBase* window);

@@ -14,7 +14,9 @@
 #include "kwt/gdi/dc.h"
 #include "kwt/drag_drop/drop_source.h"
 #include "kwt/drag_drop/drop_target.h"
+#include "kwt/drag_drop/drop_target_hold.h"
 #include "tests/kwt_clipboard/clipboard_fixtures.h"
+#include "tests/support/drop_registered.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/system_drag.h"
 
@@ -211,6 +213,42 @@ TEST(DropTargetRegistration, WindowsRegisterOnceAndOtherObjectsNever)
     LogCapture log;
     EXPECT_FALSE(registerDropTarget(plain.get(), &hooks));
     EXPECT_TRUE(log.contains("TARGET IS NOT A WINDOW!\n"));
+}
+
+// Held registrations wait for the last release, which registers the windows
+// kept and still there: not one unregistered or destroyed meanwhile.
+TEST(DropTargetRegistration, HeldWindowsRegisterAtTheLastReleaseIfStillThere)
+{
+    PasteHooks hooks;
+    Reference<TestWindow> kept = openWindow(Rect(220, 300, 300, 380));
+    Reference<TestWindow> forgotten = openWindow(Rect(320, 300, 400, 380));
+    Reference<TestWindow> gone = openWindow(Rect(420, 300, 500, 380));
+    LogCapture log;
+    holdDropTargets();
+    holdDropTargets();
+    EXPECT_TRUE(dropTargetsHeld());
+    EXPECT_TRUE(registerDropTarget(kept.get(), &hooks));
+    EXPECT_FALSE(registerDropTarget(kept.get(), &hooks));
+    EXPECT_TRUE(registerDropTarget(forgotten.get(), &hooks));
+    EXPECT_TRUE(registerDropTarget(gone.get(), &hooks));
+    unregisterDropTarget(forgotten.get());
+    gone->destroy();
+    EXPECT_FALSE(dropTargetRegistered(kept->getHandle()));
+
+    releaseDropTargets();
+    EXPECT_TRUE(dropTargetsHeld());
+    EXPECT_FALSE(dropTargetRegistered(kept->getHandle()));
+    releaseDropTargets();
+    EXPECT_FALSE(dropTargetsHeld());
+    EXPECT_TRUE(dropTargetRegistered(kept->getHandle()));
+    EXPECT_FALSE(dropTargetRegistered(forgotten->getHandle()));
+    EXPECT_FALSE(log.contains("not registered"));
+    // An extra release holds nothing back afterwards.
+    releaseDropTargets();
+    EXPECT_TRUE(registerDropTarget(forgotten.get(), &hooks));
+    EXPECT_TRUE(dropTargetRegistered(forgotten->getHandle()));
+    unregisterDropTarget(kept.get());
+    unregisterDropTarget(forgotten.get());
 }
 
 // The drags below are driven from a thread timer inside DoDragDrop's loop
