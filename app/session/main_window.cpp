@@ -34,6 +34,7 @@
 #include "kwt/app/program_instance.h"
 #include "kwt/box/answer_event.h"
 #include "kwt/box/box.h"
+#include "kwt/drag_drop/drop_target_hold.h"
 #include "kwt/gdi/dpi.h"
 #include "kwt/gdi/icon.h"
 #include "kwt/gdi/icon_sheet.h"
@@ -230,7 +231,8 @@ MainWindow* getSessionWindow() { return current; }
 MainWindow::MainWindow(const nv::message& params, const SessionFigures& figures)
     : launch(params), figures(figures), secure(true), noSave(false), inlineCommentsOn(false), hidePasswordsOn(true),
       disconnectRequested(false), mayShowPasswords(true), connectionState(1), run(STARTING), safeMode(SAFE_MODE_OFF),
-      deviceView(nullptr), clockTimer(nullptr), uptimeTimer(nullptr), titleHearsResource(false), restored(false)
+      deviceView(nullptr), clockTimer(nullptr), uptimeTimer(nullptr), titleHearsResource(false), restored(false),
+      holdsDropTargets(false)
 {
     hidePasswordsEvents = createEventSource();
     inlineCommentsEvents = createEventSource();
@@ -277,6 +279,7 @@ void MainWindow::build()
     noticeAnswerListener = createListener(this, &MainWindow::onNoticeAnswer);
     removeConfigurationListener = createListener(this, &MainWindow::onRemoveConfiguration);
     showScriptListener = createListener(this, &MainWindow::onShowScript);
+    shownTimerListener = createListener(this, &MainWindow::onShownTimer);
 
     buttons = createToolbar(false);
     buttons->addButton(BUTTON_UNDO, text("Undo"), nullptr, text("Undo"));
@@ -402,7 +405,29 @@ void MainWindow::onLogin(IEvent* event)
     logStream << "loading all settings" << endl;
     loadAllSettings(Point(static_cast<int>(launch.getU32(PARAM_WINDOW_LEFT, 0)),
                           static_cast<int>(launch.getU32(PARAM_WINDOW_TOP, 0))));
+    // Shown now. A timer's message comes after the window's paint messages,
+    // so the held drop targets are registered once it is on the screen.
+    if (holdsDropTargets)
+        addTimer(0, shownTimerListener, nullptr, false);
     startServices();
+}
+
+void MainWindow::holdDropTargetsUntilShown()
+{
+    if (holdsDropTargets)
+        return;
+    holdsDropTargets = true;
+    holdDropTargets();
+}
+
+void MainWindow::onShownTimer(IEvent*) { releaseHeldDropTargets(); }
+
+void MainWindow::releaseHeldDropTargets()
+{
+    if (!holdsDropTargets)
+        return;
+    holdsDropTargets = false;
+    releaseDropTargets();
 }
 
 void MainWindow::watchDevice()
@@ -648,6 +673,8 @@ void MainWindow::destroyed()
 {
     logStream << "MainWindow::destroyed" << endl;
     unregisterFileDropTarget(this);
+    removeTimer(shownTimerListener, nullptr);
+    releaseHeldDropTargets();
     unregisterTerminalProvider();
     releaseSafeMode();
     releaseDevice();
@@ -1075,6 +1102,10 @@ MainWindow* startSessionWindow(const nv::message& params, const SessionFigures& 
     // restored after the login shows it once, in place, with no move or
     // resize of a window already on the screen.
     window->setVisible(false);
+    // The dashboard's and the window's own drop targets: the first
+    // registration of the process starts OLE's remoting, which would
+    // delay the window's first showing.
+    window->holdDropTargetsUntilShown();
     placeBeforeCreate(window, Point(static_cast<int>(params.getU32(PARAM_WINDOW_LEFT, 0)),
                                     static_cast<int>(params.getU32(PARAM_WINDOW_TOP, 0))));
     window->create(nullptr);

@@ -75,6 +75,9 @@ public:
     void build();
     // Hears the connection's state and activity; starts the login's result.
     void start();
+    // Drop targets registered from here on wait until the window has been
+    // shown and painted (or until it goes, when it is never shown).
+    void holdDropTargetsUntilShown();
 
     // IWindow.
     void realize(IWindow* parent) override;
@@ -149,6 +152,8 @@ private:
     void updateTitle(IEvent* event = nullptr);
     void onClockTimer(IEvent* event);
     void onUptimeTimer(IEvent* event);
+    void onShownTimer(IEvent* event);
+    void releaseHeldDropTargets();
     bool askSessionFile(const char* title, unsigned long flags, string& chosen);
     void openSession();
     void saveSessionAs();
@@ -175,7 +180,7 @@ private:
     Reference<EventListener> loginListener, stateListener, activityListener, buttonListener, safeModeListener,
         undoListener, redoListener, notificationListener, quitListener, endListener, titleListener, clockTimerListener,
         noticeListener, noteListener, noticeAnswerListener, removeConfigurationListener, showScriptListener,
-        uptimeTimerListener;
+        uptimeTimerListener, shownTimerListener;
     Reference<IBase> newInstanceEntry, exitEntry;
 
     nv::message launch;
@@ -198,6 +203,7 @@ private:
     Reference<IObject> resourceObject, identityObject;
     bool titleHearsResource;
     bool restored;
+    bool holdsDropTargets;
 };
 
 // The one session window of the process, null when there is none.

@@ -27,6 +27,7 @@
 #include "app/loader/neighbour_pick.h"
 #include "app/start/program_start.h"
 #include "app/loader/file_dialogs.h"
+#include "tests/support/drop_registered.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/own_window.h"
 #include "tests/support/job_child.h"
@@ -37,6 +38,7 @@
 #include "app/session/main_window.h"
 #include "api/dashboard/applet_window.h"
 #include "api/dashboard/dashboard.h"
+#include "kwt/drag_drop/drop_target_hold.h"
 #include "app/login/device_facts.h"
 #include "app/login/login.h"
 #include "api/connection/connect_event.h"
@@ -2506,6 +2508,42 @@ TEST_F(SessionWindowTest, RefusedLoginAndNoLinkEndWithABox)
         EXPECT_FALSE(findOwnWindow(nullptr, c.caption));
         EXPECT_TRUE(handOvers.empty());
     }
+}
+
+// The window's and the dashboard's drop targets wait for the window's
+// first showing; a window that is never shown registers none that stays.
+TEST_F(SessionWindowTest, DropTargetsAreRegisteredOnceTheWindowIsShown)
+{
+    MainWindow* w = openUnanswered(0xFFFF);
+    const HWND main = w->getHandle();
+    const HWND dashboard = w->dashboardRow()->getHandle();
+    ASSERT_TRUE(main && dashboard);
+    pumpFor(50);
+    EXPECT_FALSE(dropTargetRegistered(main));
+    EXPECT_FALSE(dropTargetRegistered(dashboard));
+    Reference<IEvent> ok(createConnectEvent(true, false));
+    w->onLogin(ok);
+    pumpFor(100);
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_TRUE(dropTargetRegistered(main));
+    EXPECT_TRUE(dropTargetRegistered(dashboard));
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, pumpUntilQuit());
+
+    // A failed login: the window goes unshown, and later windows of the
+    // process register at once.
+    w = openUnanswered(0xFFFF);
+    Reference<IEvent> refused(createConnectEvent(false, false));
+    w->onLogin(refused);
+    pumpFor(100);
+    EXPECT_TRUE(dropTargetsHeld());
+    std::string shown;
+    IToolbar* buttons = nullptr;
+    ASSERT_TRUE(boxShown("Quendrix Zorvel Error", shown, buttons));
+    buttons->clickButton(1);
+    EXPECT_EQ(0, pumpUntilQuit());
+    EXPECT_FALSE(getSessionWindow());
+    EXPECT_FALSE(dropTargetsHeld());
 }
 
 // "Check For Updates" and "Upgrade" against the tests' upgrade server
