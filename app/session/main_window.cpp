@@ -380,8 +380,9 @@ void MainWindow::start()
         c->addListener(stateListener);
         c->setActivityListener(activityListener);
     }
-    getLogin()->login(login, password, loginListener);
 }
+
+void MainWindow::startLogin() { getLogin()->login(login, password, loginListener); }
 
 void MainWindow::onLogin(IEvent* event)
 {
@@ -1098,6 +1099,9 @@ MainWindow* startSessionWindow(const nv::message& params, const SessionFigures& 
     MainWindow* window = new MainWindow(params, figures);
     window->loadSessionSettings();
     window->build();
+    // The login's answer (the device's capabilities) is on its way while
+    // the window is made: it is heard once the message loop runs.
+    window->startLogin();
     // Hidden, and created where its stored placement puts it: the placement
     // restored after the login shows it once, in place, with no move or
     // resize of a window already on the screen.

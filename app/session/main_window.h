@@ -73,7 +73,9 @@ public:
     void loadSessionSettings();
     // Builds the panes and menus; the window is created hidden after it.
     void build();
-    // Hears the connection's state and activity; starts the login's result.
+    // Asks the login for its result (heard by onLogin).
+    void startLogin();
+    // Hears the connection's state and activity.
     void start();
     // Drop targets registered from here on wait until the window has been
     // shown and painted (or until it goes, when it is never shown).
