@@ -1,5 +1,7 @@
 // Saving the store: through a temporary file moved over the target, never
-// leaving a partial file in its place.
+// leaving a partial file in its place. The program writes its temporary file
+// into the working folder, which other test programs share: each case works
+// in a folder of this process's own.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,10 +12,15 @@
 #include "kwt/persist/settings_values.h"
 #include "tests/persist/persist_files.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/process_folder.h"
 
 namespace {
 
 int collected = 0;
+
+// The store after one collection: message 0 with "collected" = 1.
+const Bytes SAVED_ONCE = {0x0E, 0x00, 0x09, 'c',  'o',  'l', 'l', 'e',  'c',  't',  'e',  'd',  0x01, 0x00,
+                          0x00, 0x00, 0x07, 0x00, 0x02, 'i', 'd', 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 
 void collect()
 {
@@ -34,6 +41,18 @@ Bytes fileBytes(const char* path)
     return bytes;
 }
 
+// The temporary file a save names in its first log line, or empty.
+std::string loggedTemporary(const std::string& log)
+{
+    const std::string opening = "saving settings to ";
+    const size_t end = log.find("... for ");
+    if (log.compare(0, opening.size(), opening) != 0 || end == std::string::npos)
+        return std::string();
+    return log.substr(opening.size(), end - opening.size());
+}
+
+bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 int leftoverTemporaries()
 {
     WIN32_FIND_DATAA data;
@@ -52,6 +71,7 @@ class SettingsSave : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(own.entered) << "no working folder of this process's own";
         releaseSettingsStore();
         collected = 0;
         previousCollector = setSettingsCollector(collect);
@@ -60,12 +80,8 @@ protected:
     {
         setSettingsCollector(previousCollector);
         releaseSettingsStore();
-        DeleteFileA("save_a\\b\\settings.cfg.sxf");
-        RemoveDirectoryA("save_a\\b");
-        RemoveDirectoryA("save_a");
-        DeleteFileA("save_blocked\\inside");
-        RemoveDirectoryA("save_blocked");
     }
+    OwnWorkingFolder own{"persist-save"};
     SettingsCollector previousCollector = nullptr;
 };
 
@@ -74,20 +90,21 @@ TEST_F(SettingsSave, WritesThroughATemporaryFileIntoNewFolders)
     const int before = leftoverTemporaries();
     LogCapture log;
     ASSERT_TRUE(saveSettings("save_a\\b\\settings.cfg.sxf"));
-    const Bytes expected = {0x0E, 0x00, 0x09, 'c',  'o',  'l', 'l', 'e',  'c',  't',  'e',  'd',  0x01, 0x00,
-                            0x00, 0x00, 0x07, 0x00, 0x02, 'i', 'd', 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-    EXPECT_EQ(expected, fileBytes("save_a\\b\\settings.cfg.sxf"));
+    EXPECT_EQ(SAVED_ONCE, fileBytes("save_a\\b\\settings.cfg.sxf"));
     const std::string text = log.text();
     EXPECT_EQ(0u, text.find("saving settings to .\\sxf")) << text;
     EXPECT_NE(std::string::npos, text.find(".tmp... for save_a\\b\\settings.cfg.sxf\n")) << text;
     EXPECT_NE(std::string::npos, text.find("\nsettings saved\n")) << text;
-    EXPECT_EQ(before, leftoverTemporaries());
+    const std::string temporary = loggedTemporary(text);
+    ASSERT_FALSE(temporary.empty()) << text;
+    EXPECT_FALSE(exists(temporary)) << "moved over the target";
+    EXPECT_EQ(before, leftoverTemporaries()) << "no other temporary file is left";
 
     // An empty path keeps the last one; the collector runs every time.
     getSettings(0, nullptr, 0)->remove("collected");
     ASSERT_TRUE(saveSettings(string()));
     EXPECT_EQ(2, collected);
-    EXPECT_EQ(expected.size(), fileBytes("save_a\\b\\settings.cfg.sxf").size());
+    EXPECT_EQ(SAVED_ONCE.size(), fileBytes("save_a\\b\\settings.cfg.sxf").size());
 
     // What was saved loads back.
     loadSettings("save_a\\b\\settings.cfg.sxf");
@@ -111,13 +128,10 @@ TEST_F(SettingsSave, FailedMoveIsNotReportedAsSaved)
     EXPECT_FALSE(log.contains("settings saved")) << log.text();
     EXPECT_EQ((Bytes{'k', 'e', 'e', 'p'}), fileBytes("save_blocked\\inside"));
     // The temporary file stays for the user to recover.
-    WIN32_FIND_DATAA data;
-    HANDLE h = FindFirstFileA("sxf*.tmp", &data);
-    ASSERT_NE(INVALID_HANDLE_VALUE, h);
-    do
-        DeleteFileA(data.cFileName);
-    while (FindNextFileA(h, &data));
-    FindClose(h);
+    const std::string temporary = loggedTemporary(log.text());
+    ASSERT_FALSE(temporary.empty()) << log.text();
+    EXPECT_EQ(0u, temporary.find(".\\sxf")) << temporary;
+    EXPECT_EQ(SAVED_ONCE, fileBytes(temporary.c_str())) << "the store, whole, in " << temporary;
 }
 
 TEST_F(SettingsSave, NoPathSavesNothing)
