@@ -5,6 +5,7 @@
 // "failed: ..." with nothing taken for a body.
 #include "app/upgrade/http_fetch.h"
 #include "tests/support/loopback_url.h"
+#include "tests/support/process_folder.h"
 #include "tests/support/upgrade_feed.h"
 #include "tests/support/win32_emulator.h"
 #include "tests/support/whole_file.h"
@@ -62,11 +63,10 @@ protected:
         port = feed.port;
         ASSERT_GT(port, 0) << feed.folder;
         folder = feed.folder;
-        char temp[MAX_PATH];
-        GetTempPathA(sizeof temp, temp);
-        target = std::string(temp) + "zv_http_fetch.bin";
+        target = scratch.at("fetched.bin");
     }
     void TearDown() override { DeleteFileA(target.c_str()); }
+    ProcessFolder scratch{"http-fetch"};
 
     std::string url(const std::string& switches, const std::string& path) const
     {

@@ -30,6 +30,7 @@
 #include "tests/support/drop_registered.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/own_window.h"
+#include "tests/support/process_folder.h"
 #include "tests/support/job_child.h"
 #include "tests/support/upgrade_feed.h"
 #include "tests/support/whole_file.h"
@@ -2670,6 +2671,9 @@ protected:
         return false;
     }
     UpgradeFeed feed{"loader"};
+    // The program downloads into the temporary folder, which the
+    // downloadsLeft() counts read: one of this process's own.
+    OwnTempFolder downloads{"loader-upgrade"};
     UINT previousMessage = 0;
     ConnectWindow* w = nullptr;
 };
@@ -2891,12 +2895,10 @@ public:
 private:
     static LoggedChild* start(const char* testCase, const std::string& messageName)
     {
-        char temp[MAX_PATH];
-        GetTempPathA(sizeof temp, temp);
-        // One folder for every run: its loader's settings are the next run's
-        // to overwrite.
-        const std::string folder = std::string(temp) + "zv_other_loader";
-        CreateDirectoryA(folder.c_str(), nullptr);
+        // One folder of this process's for every run: its loader's settings
+        // are the next run's to overwrite.
+        static ProcessFolder own("other-loader");
+        const std::string& folder = own.path();
         char self[MAX_PATH];
         GetModuleFileNameA(nullptr, self, sizeof self);
         SetEnvironmentVariableA("ZV_OTHER_LOADER", messageName.c_str());

@@ -16,6 +16,8 @@
 #include "app/start/launch_params.h"
 #include "foundation/message.h"
 #include "tests/support/job_child.h"
+#include "tests/support/process_folder.h"
+#include "tests/support/trusted_test_ca.h"
 #include "tests/support/upgrade_feed.h"
 #include "tests/support/whole_file.h"
 #include "tests/support/win32_emulator.h"
@@ -478,11 +480,11 @@ TEST_F(Program, ChildWithAConnectionEndsWithOneError)
     EXPECT_EQ(child.loader(100), nullptr);
 }
 
+// A file of this process's own scratch folder.
 std::string scratchPath(const char* name)
 {
-    char folder[MAX_PATH];
-    GetTempPathA(sizeof folder, folder);
-    return std::string(folder) + name;
+    static ProcessFolder folder("program-test");
+    return folder.at(name);
 }
 
 bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -642,30 +644,6 @@ TEST_F(Program, DeleteStepWaitsForARunningProgram)
 
 #ifdef ZV_UPGRADE_PROBE
 const std::string SAMPLES = ZV_UPGRADE_SAMPLES;
-
-// The samples' throw-away CA in this prefix's machine Root store while it
-// lives, so that the system trusts the test's signer as it would trust the
-// real one.
-class TrustedTestCa {
-public:
-    TrustedTestCa()
-    {
-        const std::string der = wholeFile(SAMPLES + "\\ca.der");
-        root = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
-        if (root && !der.empty())
-            CertAddEncodedCertificateToStore(root, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
-                                             static_cast<DWORD>(der.size()), CERT_STORE_ADD_REPLACE_EXISTING, &added);
-    }
-    ~TrustedTestCa()
-    {
-        if (added)
-            CertDeleteCertificateFromStore(added);
-        if (root)
-            CertCloseStore(root, 0);
-    }
-    HCERTSTORE root = nullptr;
-    PCCERT_CONTEXT added = nullptr;
-};
 #endif
 
 // The whole upgrade, with a signing key the test makes and gives as the
@@ -686,7 +664,7 @@ TEST_F(Program, AVerifiedUpgradeReplacesTheProgramAndDeletesItsDownload)
     if (!feed.available())
         GTEST_SKIP() << UpgradeFeed::NO_UPGRADE_SERVER;
     ASSERT_GT(feed.port, 0);
-    TrustedTestCa ca;
+    TrustedTestCa ca(wholeFile(SAMPLES + "\\ca.der"));
     ASSERT_NE(nullptr, ca.added) << "the test CA could not be trusted";
     const std::string signedProgram = wholeFile(SAMPLES + "\\program.exe");
     ASSERT_FALSE(signedProgram.empty()) << "no signed build of the next release";

@@ -4,6 +4,8 @@
 // deleted unstarted.
 #include "app/upgrade/upgrade_verify.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/process_folder.h"
+#include "tests/support/trusted_test_ca.h"
 #include "tests/support/upgrade_feed.h"
 #include "tests/support/whole_file.h"
 #include "tests/support/win32_emulator.h"
@@ -13,6 +15,7 @@
 #include "foundation/event.h"
 #include "kwt/persist/settings_store.h"
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -32,7 +35,8 @@ const std::string SAMPLES;
 bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The throw-away CA in this prefix's machine Root store for the time of a
-// case, and a scratch folder for copies of the samples.
+// case, and a scratch folder of this process's own for copies of the
+// samples (a copy another process started is held until that one ends).
 class UpgradeVerifyTest : public testing::Test {
 protected:
     void SetUp() override
@@ -42,25 +46,14 @@ protected:
 #else
         const std::string der = wholeFile(SAMPLES + "\\ca.der", "<missing>");
         ASSERT_NE("<missing>", der);
-        root = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
-        ASSERT_NE(nullptr, root);
-        ASSERT_TRUE(CertAddEncodedCertificateToStore(root, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
-                                                     static_cast<DWORD>(der.size()), CERT_STORE_ADD_REPLACE_EXISTING,
-                                                     &added));
-        char temp[MAX_PATH];
-        GetTempPathA(sizeof temp, temp);
-        scratch = std::string(temp) + "zv_upgrade_verify";
+        ca.reset(new TrustedTestCa(der));
+        ASSERT_NE(nullptr, ca->added) << "the test CA could not be trusted";
+        ASSERT_FALSE(folder.path().empty());
+        scratch = folder.path();
         pin = wholeFile(SAMPLES + "\\signer.keypin", "<missing>").substr(0, 64);
-        CreateDirectoryA(scratch.c_str(), nullptr);
 #endif
     }
-    void TearDown() override
-    {
-        if (added)
-            CertDeleteCertificateFromStore(added);
-        if (root)
-            CertCloseStore(root, 0);
-    }
+    void TearDown() override { ca.reset(); }
     // A copy of a sample in the scratch folder, as a download would be.
     std::string download(const char* sample)
     {
@@ -70,8 +63,8 @@ protected:
         return copy;
     }
 
-    HCERTSTORE root = nullptr;
-    PCCERT_CONTEXT added = nullptr;
+    std::unique_ptr<TrustedTestCa> ca;
+    ProcessFolder folder{"upgrade-verify"};
     std::string scratch;
     std::string pin;
     UpgradeSigner signer() const { return UpgradeSigner{upgradeSignerName(), textref(pin.c_str())}; }
@@ -215,6 +208,10 @@ TEST_F(UpgradeVerifyTest, ServiceStartsOnlyTheExpectedSignersDownload)
         GTEST_SKIP() << "the system's HTTP client answers on threads of its own, which the emulator fails";
     if (!UpgradeFeed("svc").available())
         GTEST_SKIP() << UpgradeFeed::NO_UPGRADE_SERVER;
+    // The service downloads into the temporary folder, which the counts
+    // below read: one of this process's own.
+    const OwnTempFolder downloads("upgrade-service");
+    ASSERT_TRUE(downloads.made());
     IRoutingHost* previousHost = getRoutingHost();
     useSystemRoutingHost();
     char own[MAX_PATH];
