@@ -14,6 +14,7 @@
 #include "kwt/gdi/icon_sheet.h"
 #include "tests/support/dib_canvas.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/process_folder.h"
 
 namespace {
 
@@ -58,10 +59,7 @@ public:
     explicit SheetDirectory(const Files& files)
     {
         GetCurrentDirectoryA(MAX_PATH, previous);
-        CreateDirectoryA("kwt_gdi_sheets", nullptr);
-        SetCurrentDirectoryA("kwt_gdi_sheets");
-        for (const char* name : {"icons16.png", "icons24.png", "icons32.png"})
-            DeleteFileA(name);
+        SetCurrentDirectoryA(own.path().c_str());
         for (const auto& f : files)
             CopyFileA(fixture(f.first).c_str(), f.second, FALSE);
         releaseIconSheets();
@@ -78,6 +76,8 @@ public:
 
 private:
     char previous[MAX_PATH];
+    // Of this process's own: test programs share the working folder.
+    ProcessFolder own{"kwt-gdi-sheets"};
 };
 
 TEST(IconSheets, IconsAreCutInRowsOfThirtyTwoFromEachSize)
@@ -235,6 +235,8 @@ TEST(IconSheets, BadSheetsAreRefusedAndNeverReadPast)
 TEST(IconSheets, ASheetIsDecodedWhenItsFirstIconIsCut)
 {
     // sheet16.png with its image data cut short, the header intact.
+    const ProcessFolder scratch("kwt-gdi-broken");
+    const std::string broken = scratch.at("broken16.png");
     std::vector<unsigned char> bytes;
     {
         FILE* f = fopen(fixture("sheet16.png").c_str(), "rb");
@@ -253,7 +255,7 @@ TEST(IconSheets, ASheetIsDecodedWhenItsFirstIconIsCut)
     const unsigned char end[] = {0, 0, 0, 0, 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0};
     cut.insert(cut.end(), end, end + sizeof end);
     {
-        FILE* f = fopen("broken16.png", "wb");
+        FILE* f = fopen(broken.c_str(), "wb");
         ASSERT_NE(nullptr, f);
         fwrite(cut.data(), 1, cut.size(), f);
         fclose(f);
@@ -278,7 +280,7 @@ TEST(IconSheets, ASheetIsDecodedWhenItsFirstIconIsCut)
     {
         LogCapture log;
         IconSheet sheet;
-        sheet.load(16, "no-such-icons16.png", string("broken16.png"));
+        sheet.load(16, "no-such-icons16.png", string(broken.c_str()));
         EXPECT_EQ("", log.text());
         EXPECT_TRUE(sheet.holds(3));
         EXPECT_EQ(nullptr, sheet.cut(3, false));
@@ -291,7 +293,7 @@ TEST(IconSheets, ASheetIsDecodedWhenItsFirstIconIsCut)
     // 24-pixel sheet still serves.
     {
         SheetDirectory dir(SheetDirectory::Files{});
-        iconSheetPaths[0] = "..\\broken16.png";
+        iconSheetPaths[0] = broken.c_str();
         iconSheetPaths[1] = fixture("sheet24.png").c_str();
         LogCapture log;
         Reference<IIcon> icon = getIcon(3);
@@ -300,7 +302,6 @@ TEST(IconSheets, ASheetIsDecodedWhenItsFirstIconIsCut)
         EXPECT_NE(nullptr, icon->getHandle(24));
         EXPECT_EQ("ERROR: png image data incomplete\nERROR: loadPNG failed\n", log.text());
     }
-    DeleteFileA("broken16.png");
 }
 
 TEST(IconSheets, IconsOutliveTheSheets)

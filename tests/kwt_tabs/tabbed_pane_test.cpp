@@ -16,6 +16,7 @@
 #include "kwt/tabs/tab_pane.h"
 #include "kwt/tabs/tab_strip.h"
 #include "tests/kwt_tabs/tab_host.h"
+#include "tests/support/process_folder.h"
 
 namespace {
 
@@ -233,9 +234,8 @@ TEST(TabbedPane, SelectedTabSurvivesASaveAndALoadOfTheSettingsStore)
 {
     releaseSettingsStore();
     SettingsCollector previous = setSettingsCollector(storeAllSettings);
-    char dir[MAX_PATH];
-    GetTempPathA(MAX_PATH, dir);
-    string path = string(dir) + string("kwt_tabs_settings.sxf");
+    const ProcessFolder scratch("kwt-tabs");
+    string path = string(scratch.at("settings.sxf").c_str());
     {
         Tabs tabs(5, 500);
         SavedTabs saved(tabs.pane);

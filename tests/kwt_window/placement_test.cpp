@@ -10,6 +10,7 @@
 #include "kwt/persist/settings_values.h"
 #include "tests/kwt_window/window_fixtures.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/process_folder.h"
 
 namespace {
 
@@ -167,9 +168,8 @@ TEST_F(Placement, StoredBoundsReplaceTheNormalPositionFirst)
 TEST_F(Placement, SavingTheStoreCollectsTheMainWindowFirst)
 {
     loadAllSettings(Point(0, 0));
-    char directory[MAX_PATH];
-    GetTempPathA(MAX_PATH, directory);
-    std::string path = std::string(directory) + "kwt_window_settings.sxf";
+    const ProcessFolder scratch("kwt-window");
+    const std::string path = scratch.at("settings.sxf");
     ASSERT_TRUE(saveSettings(string(path.c_str())));
     resetSettings();
     loadSettings(string(path.c_str()));

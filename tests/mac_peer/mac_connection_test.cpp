@@ -21,6 +21,7 @@
 #include "kwt/timer/timer_manager.h"
 #include "tests/mac_peer/mac_hand_over_probe.h"
 #include "tests/support/job_child.h"
+#include "tests/support/process_folder.h"
 #include "tests/support/timer_routing_host.h"
 #include "tests/support/whole_file.h"
 
@@ -550,9 +551,8 @@ TEST_F(MacConnectionTest, LoggedInSessionGoesOnInAChildProcess)
         job = createKillOnCloseJob();
         AssignProcessToJobObject(job, GetCurrentProcess());
     }
-    char folder[MAX_PATH];
-    GetTempPathA(sizeof folder, folder);
-    const std::string outputPath = std::string(folder) + "mac-hand-over-child.txt";
+    const ProcessFolder scratch("mac-hand-over");
+    const std::string outputPath = scratch.at("child.txt");
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE output = CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
