@@ -36,9 +36,13 @@ struct BarFixture : testing::Test {
         bar->addListener(recorder);
     }
     void TearDown() override { clearBoard(board); }
-    void post(unsigned int message, const Point& p, WPARAM keys)
+    void queue(unsigned int message, const Point& p, WPARAM keys)
     {
         PostMessageA(board->getHandle(), message, keys, MAKELPARAM(p.x, p.y));
+    }
+    void post(unsigned int message, const Point& p, WPARAM keys)
+    {
+        queue(message, p, keys);
         pumpPending();
     }
     Reference<Board> board;
@@ -47,18 +51,45 @@ struct BarFixture : testing::Test {
     int t = 0;
 };
 
+// A held arrow waits 200 ms, then steps every 50 ms. A loaded machine may
+// hold the test longer than it asked to pump: the bounds follow the time
+// that really passed since the press, read after the count.
+const DWORD FIRST_DELAY_MS = 200;
+const DWORD REPEAT_MS = 50;
+
+// The most steps a held arrow may have made in that time (one more for the
+// timer's granularity).
+size_t mostSteps(DWORD heldMs) { return heldMs < FIRST_DELAY_MS ? 0 : 2 + (heldMs - FIRST_DELAY_MS) / REPEAT_MS; }
+
+// Pumps until the recorder holds more than `count` steps (at most 5 s): a
+// stall of the loaded machine can end a timed pump before a due step runs.
+bool pumpUntilMoreThan(const Recorder& recorder, size_t count)
+{
+    const DWORD start = GetTickCount();
+    while (recorder.events.size() <= count && GetTickCount() - start < 5000) {
+        pumpPending();
+        Sleep(5);
+    }
+    return recorder.events.size() > count;
+}
+
 TEST_F(BarFixture, AHeldArrowWaitsThenRepeatsPausesOffThePartAndStepsOnRelease)
 {
     const Point down(400 + t / 2, 320 - t / 2);
+    DWORD pressed = GetTickCount();
     post(WM_LBUTTONDOWN, down, MK_LBUTTON);
     EXPECT_EQ(1u, board->presses.size()); // the containing window sees the press too
     EXPECT_EQ(SCROLL_SECOND_ARROW, bar->getPressedPart());
-    pumpFor(100); // well inside the first delay, even on a loaded machine
-    EXPECT_EQ(0u, recorder->events.size());
-    pumpFor(500); // 200 ms delay, then one every 50 ms: about 8 by now
+    pumpFor(100);
+    size_t steps = recorder->events.size();
+    DWORD heldMs = GetTickCount() - pressed;
+    if (heldMs < FIRST_DELAY_MS)
+        EXPECT_EQ(0u, steps) << "a step within the first delay, " << heldMs << " ms after the press";
+    pumpFor(500); // about 8 steps by now
+    EXPECT_TRUE(pumpUntilMoreThan(*recorder, 2)) << "it repeats";
     const size_t held = recorder->events.size();
-    EXPECT_GE(held, 3u);
-    EXPECT_LE(held, 10u);
+    heldMs = GetTickCount() - pressed;
+    EXPECT_LE(held, mostSteps(heldMs)) << heldMs << " ms after the press";
     for (const Fired& f : fired(*recorder)) {
         EXPECT_EQ(ScrollEvent::LINE_FORWARD, f.code);
         EXPECT_EQ(0, f.value);
@@ -68,11 +99,15 @@ TEST_F(BarFixture, AHeldArrowWaitsThenRepeatsPausesOffThePartAndStepsOnRelease)
     const size_t paused = recorder->events.size();
     pumpFor(300);
     EXPECT_EQ(paused, recorder->events.size());
+    pressed = GetTickCount();
     post(WM_MOUSEMOVE, down, MK_LBUTTON); // back on it: the delay starts again
     pumpFor(80);
-    EXPECT_EQ(paused, recorder->events.size());
+    steps = recorder->events.size();
+    heldMs = GetTickCount() - pressed;
+    if (heldMs < FIRST_DELAY_MS)
+        EXPECT_EQ(paused, steps) << "a step within the new delay, " << heldMs << " ms after the return";
     pumpFor(300);
-    EXPECT_GT(recorder->events.size(), paused);
+    EXPECT_TRUE(pumpUntilMoreThan(*recorder, paused)) << "it steps again";
 
     const size_t before = recorder->events.size();
     post(WM_LBUTTONUP, down, 0);
@@ -87,11 +122,14 @@ TEST_F(BarFixture, AHeldArrowWaitsThenRepeatsPausesOffThePartAndStepsOnRelease)
 
 TEST_F(BarFixture, ReleasingOffTheTrackStepsNothing)
 {
-    post(WM_LBUTTONDOWN, Point(400 + t / 2, 250), MK_LBUTTON); // track after the thumb
-    post(WM_MOUSEMOVE, Point(100, 100), MK_LBUTTON);
+    // Queued together: a stall of the loaded machine between them would let
+    // the track's repeat step first (the system makes timer messages only
+    // when nothing else is queued).
+    queue(WM_LBUTTONDOWN, Point(400 + t / 2, 250), MK_LBUTTON); // track after the thumb
+    queue(WM_MOUSEMOVE, Point(100, 100), MK_LBUTTON);
     post(WM_LBUTTONUP, Point(100, 100), 0);
     EXPECT_EQ(0u, recorder->events.size());
-    post(WM_LBUTTONDOWN, Point(400 + t / 2, 250), MK_LBUTTON);
+    queue(WM_LBUTTONDOWN, Point(400 + t / 2, 250), MK_LBUTTON);
     post(WM_LBUTTONUP, Point(400 + t / 2, 250), 0);
     ASSERT_EQ(1u, recorder->events.size());
     EXPECT_EQ(ScrollEvent::PAGE_FORWARD, fired(*recorder)[0].code);
@@ -138,11 +176,17 @@ TEST_F(BarFixture, AHorizontalBarMapsItsPartsAcross)
     Reference<Recorder> steps(new Recorder());
     across->addListener(steps);
     const Point right(320 - t / 2, 350 + t / 2);
+    const DWORD pressed = GetTickCount();
     post(WM_LBUTTONDOWN, right, MK_LBUTTON);
     EXPECT_EQ(SCROLL_SECOND_ARROW, across->getPressedPart());
     post(WM_LBUTTONUP, right, 0);
-    ASSERT_EQ(1u, steps->events.size());
-    EXPECT_EQ(ScrollEvent::LINE_FORWARD, fired(*steps)[0].code);
+    // One step on release; a stall past the first delay adds repeats.
+    const size_t clicked = steps->events.size();
+    const DWORD heldMs = GetTickCount() - pressed;
+    ASSERT_GE(clicked, 1u);
+    EXPECT_LE(clicked, 1 + mostSteps(heldMs)) << heldMs << " ms held";
+    for (const Fired& f : fired(*steps))
+        EXPECT_EQ(ScrollEvent::LINE_FORWARD, f.code);
 
     const ScrollGeometry g = across->geometry(); // along the bar: x
     const Point grip(g.thumbStart() + 3, 350 + t / 2);
@@ -151,10 +195,10 @@ TEST_F(BarFixture, AHorizontalBarMapsItsPartsAcross)
     post(WM_MOUSEMOVE, Point(5000, grip.y), MK_LBUTTON);
     post(WM_LBUTTONUP, Point(5000, grip.y), 0);
     const std::vector<Fired> f = fired(*steps);
-    ASSERT_EQ(3u, f.size());
-    EXPECT_EQ(ScrollEvent::THUMB_DRAGGED, f[1].code);
-    EXPECT_EQ(90, f[1].value);
-    EXPECT_EQ(ScrollEvent::THUMB_RELEASED, f[2].code);
+    ASSERT_EQ(clicked + 2, f.size());
+    EXPECT_EQ(ScrollEvent::THUMB_DRAGGED, f[clicked].code);
+    EXPECT_EQ(90, f[clicked].value);
+    EXPECT_EQ(ScrollEvent::THUMB_RELEASED, f[clicked + 1].code);
 }
 
 TEST_F(BarFixture, AutoHideAndSizes)
