@@ -51,7 +51,7 @@ zv_test(NAME program_test
 if(TARGET program_test)
     zv_test_path(program_test ZV_PROGRAM "Z:$<TARGET_FILE:${zv_tested_program}>")
     add_dependencies(program_test ${zv_tested_program})
-    set_tests_properties(program_test PROPERTIES RESOURCE_LOCK zorvel_app_folder)
+    set_property(TEST program_test APPEND PROPERTY RESOURCE_LOCK zorvel_app_folder)
 endif()
 # The loader in process, as the program builds it, with its own resources.
 zv_test(NAME loader_test

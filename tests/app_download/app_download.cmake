@@ -42,7 +42,9 @@ if(TARGET download_peer)
         add_dependencies(download_peer ${zv_child_program})
         # The child keeps its descriptor cache in the prefix's application
         # folder, as the program's own tests do.
-        set_tests_properties(download_peer PROPERTIES RESOURCE_LOCK zorvel_app_folder)
+        # Appended: setting the property would drop the discovery port's
+        # lock above, and the program would run beside the loader tests.
+        set_property(TEST download_peer APPEND PROPERTY RESOURCE_LOCK zorvel_app_folder)
     endif()
 endif()
 # A program that faults, with the real connection to the device peer.
