@@ -20,6 +20,7 @@
 #include "kwt/winmgr/workspace.h"
 #include "tests/kwt_widget/widget_board.h"
 #include "tests/kwt_winmgr/fake_workspace.h"
+#include "tests/kwt_winmgr/fresh_launcher.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -137,6 +138,9 @@ protected:
         initWindowManager(workspace, main);
     }
 
+    // The program's one launcher, whose "Windows" group each case's
+    // windows join: empty before and after, whatever order cases run in.
+    const FreshLauncher fresh;
     Reference<Board> board;
     MDIWorkspace* space = nullptr;
     Reference<FakeWorkspace> workspace;
