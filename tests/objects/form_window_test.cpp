@@ -96,6 +96,14 @@ protected:
                 w->close();
         opened.clear();
         settle();
+        // The board only lets go of its native children: the workspace
+        // (500x400 at its corner), while the board still holds it, would
+        // stay over what the next case shows.
+        for (IWindow* child = board->getChild(nullptr); child; child = board->getChild(child))
+            if (child == space) {
+                space->destroy();
+                break;
+            }
         clearBoard(board.get());
         settle();
         clearServices();
