@@ -42,18 +42,23 @@ bool createWindowClass(const string& name, unsigned int style, HBRUSH brush, IIc
     // The class keeps its icon for the life of the process.
     if (icon)
         icon->addRef();
-    WNDCLASSA wc;
+    WNDCLASSEXA wc;
+    wc.cbSize = sizeof wc;
     wc.style = style;
     wc.lpfnWndProc = IWindow::windowProc;
     wc.cbClsExtra = classExtra;
     wc.cbWndExtra = windowExtra;
     wc.hInstance = programInstance;
     wc.hIcon = icon ? icon->getHandle() : nullptr;
+    // Given no small icon, the system makes one by reading the icon's
+    // resource again, which costs milliseconds a class under the emulator;
+    // the icon's own handle nearest the small size shows the same.
+    wc.hIconSm = icon ? icon->getHandle(GetSystemMetrics(SM_CXSMICON)) : nullptr;
     wc.hCursor = nullptr;
     wc.hbrBackground = brush;
     wc.lpszMenuName = nullptr;
     wc.lpszClassName = name.c_str();
-    return RegisterClassA(&wc) != 0;
+    return RegisterClassExA(&wc) != 0;
 }
 
 const char* registerCanvasClass(bool doubleClicks)

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <string.h>
 
+#include "kwt/gdi/icon.h"
 #include "kwt/window/bounds_context.h"
 #include "kwt/window/wide_text.h"
 #include "kwt/window/window_class.h"
@@ -118,6 +120,42 @@ TEST(WindowServices, FailuresAreLogged)
     EXPECT_TRUE(createWindowClass(string("kwt_test_class"), 0, nullptr, nullptr, 0, 0));
     EXPECT_TRUE(log.contains("creating Window Class kwt_test_class\n"));
     EXPECT_FALSE(createWindowClass(string("kwt_test_class"), 0, nullptr, nullptr, 0, 0)) << "already registered";
+}
+
+// The class carries the icon's own small handle as its small icon: left
+// without one, the system makes a copy from the resource at every
+// registration.
+TEST(WindowServices, ClassesShowTheIconsOwnSmallHandle)
+{
+    auto square = [](int size) {
+        unsigned char andBits[32 * 4] = {};
+        unsigned char xorBits[32 * 4];
+        memset(xorBits, 0xa5, sizeof xorBits);
+        return CreateIcon(nullptr, size, size, 1, 1, andBits, xorBits);
+    };
+    ASSERT_EQ(16, GetSystemMetrics(SM_CXSMICON)) << "the cases assume the small size of 16";
+    const struct {
+        const char* name;
+        bool with16;
+        bool with32;
+    } cases[] = {
+        {"kwt_icon_none", false, false},
+        {"kwt_icon_16", true, false},
+        {"kwt_icon_16_32", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reference<IIcon> icon;
+        if (c.with16)
+            icon = new IIcon(square(16), nullptr, nullptr, c.with32 ? square(32) : nullptr);
+        ASSERT_TRUE(createWindowClass(string(c.name), 0, nullptr, icon, 0, 0));
+        WNDCLASSEXA wc = {};
+        wc.cbSize = sizeof wc;
+        ASSERT_TRUE(GetClassInfoExA(GetModuleHandleA(nullptr), c.name, &wc));
+        const HICON small = icon ? icon->getHandle() : nullptr;
+        EXPECT_EQ(small, wc.hIcon);
+        EXPECT_EQ(small, wc.hIconSm);
+    }
 }
 
 } // namespace
