@@ -78,10 +78,10 @@ inline uint32_t digitValue(unsigned char c)
 } // namespace
 
 JSParser::JSParser()
-    : state(STATE_VALUE), firstBlock(nullptr), currentBlock(nullptr), writePosition(nullptr), blockEnd(nullptr),
-      tokenStart(nullptr), pendingName(nullptr), escape(false), depth(0), stopDepth(1), rootNode(nullptr),
-      keyMode(KEY_NONE), numberBase(0), numberDigits(0), numberInvalid(false), numberOverflow(false), numberValue(0),
-      word(nullptr), wordLength(0), wordInvalid(false)
+    : state(STATE_VALUE), firstBlock(nullptr), currentBlock(nullptr), spareBlocks(nullptr), writePosition(nullptr),
+      blockEnd(nullptr), tokenStart(nullptr), pendingName(nullptr), escape(false), depth(0), stopDepth(1),
+      rootNode(nullptr), keyMode(KEY_NONE), numberBase(0), numberDigits(0), numberInvalid(false), numberOverflow(false),
+      numberValue(0), word(nullptr), wordLength(0), wordInvalid(false)
 {
     stack.reserve(FIRST_STACK_DEPTH);
     if (!addBlock(BLOCK_BYTES))
@@ -108,12 +108,11 @@ bool JSParser::reset()
 {
     if (!firstBlock)
         return false;
-    // Later blocks only held what outgrew the first one.
-    Block* block = firstBlock->next;
-    while (block) {
-        Block* next = block->next;
-        free(block);
-        block = next;
+    // Later blocks only held what outgrew the first one: they wait, in the
+    // order they were needed, for the next tree to outgrow it too.
+    if (Block* later = firstBlock->next) {
+        currentBlock->next = spareBlocks;
+        spareBlocks = later;
     }
     firstBlock->next = nullptr;
     currentBlock = firstBlock;
@@ -139,13 +138,15 @@ JSParser::~JSParser() { freeArena(); }
 
 void JSParser::freeArena()
 {
-    Block* block = firstBlock;
-    while (block) {
-        Block* next = block->next;
-        free(block);
-        block = next;
+    Block* const chains[2] = {firstBlock, spareBlocks};
+    for (Block* block : chains) {
+        while (block) {
+            Block* next = block->next;
+            free(block);
+            block = next;
+        }
     }
-    firstBlock = currentBlock = nullptr;
+    firstBlock = currentBlock = spareBlocks = nullptr;
     writePosition = blockEnd = tokenStart = nullptr;
     pendingName = nullptr;
     rootNode = nullptr;
@@ -156,11 +157,21 @@ void JSParser::freeArena()
 
 bool JSParser::addBlock(size_t dataBytes)
 {
-    if (dataBytes > SIZE_MAX - sizeof(Block))
-        return false;
-    Block* block = static_cast<Block*>(malloc(sizeof(Block) + dataBytes));
-    if (!block)
-        return false;
+    Block* block = nullptr;
+    for (Block** spare = &spareBlocks; *spare; spare = &(*spare)->next)
+        if ((*spare)->bytes >= dataBytes) {
+            block = *spare;
+            *spare = block->next;
+            break;
+        }
+    if (!block) {
+        if (dataBytes > SIZE_MAX - sizeof(Block))
+            return false;
+        block = static_cast<Block*>(malloc(sizeof(Block) + dataBytes));
+        if (!block)
+            return false;
+        block->bytes = dataBytes;
+    }
     block->next = nullptr;
     if (currentBlock)
         currentBlock->next = block;
@@ -168,7 +179,7 @@ bool JSParser::addBlock(size_t dataBytes)
         firstBlock = block;
     currentBlock = block;
     writePosition = reinterpret_cast<char*>(block + 1);
-    blockEnd = writePosition + dataBytes;
+    blockEnd = writePosition + block->bytes;
     return true;
 }
 

@@ -51,10 +51,11 @@ public:
     JSNode* finish();
     // Frees every node and text; the reader can no longer be used.
     void freeArena();
-    // Makes the reader fresh again, keeping its stop depth and its first
-    // arena block, so that a long run of documents or elements is read
-    // without a new reader (and its allocations) for each. The previous
-    // tree is gone.
+    // Makes the reader fresh again, keeping its stop depth and its arena
+    // blocks, so that a long run of documents or elements is read without a
+    // new reader (and its allocations) for each. The previous tree is gone;
+    // the blocks it outgrew the first one into are taken again, before the
+    // heap is asked, by the next ones that need as much.
     bool reset();
 
     uint32_t getState() const { return state; }
@@ -65,6 +66,7 @@ private:
 
     struct Block {
         Block* next;
+        size_t bytes; // data after the header
     };
     struct Container {
         JSNode* node;
@@ -93,6 +95,9 @@ private:
 
     Block* firstBlock;
     Block* currentBlock;
+    // Blocks an earlier tree needed beyond the first: reused memory rather
+    // than fresh heap blocks, which under the emulator cost fresh pages.
+    Block* spareBlocks;
     char* writePosition;
     char* blockEnd;
     char* tokenStart;

@@ -318,6 +318,43 @@ TEST(JSParser, StopDepthAndPrimingReadAListElementByElement)
     EXPECT_FALSE(wrongKind.prime(JSNode::JS_STRING));
 }
 
+// A reused reader takes the blocks an earlier element outgrew its first one
+// into before asking the heap: whatever order of small and large elements,
+// long texts and texts fed a byte at a time, each element reads as a new
+// reader reads it, and nothing of an earlier one shows through.
+TEST(JSParser, ElementsReadIntoReusedBlocksAsIntoNewOnes)
+{
+    auto big = [](char letter, size_t members) {
+        std::string e = "{";
+        for (size_t i = 0; i < members; ++i)
+            e += std::string(i ? "," : "") + letter + std::to_string(i) + ":['" + std::string(i % 7 + 1, letter) +
+                 "'," + std::to_string(i) + "]";
+        return e + "}";
+    };
+    const std::string longText(40000, 'L');
+    struct Case {
+        const char* what;
+        std::vector<std::string> elements;
+    } cases[] = {
+        {"large, then larger, then small", {big('a', 300), big('b', 2000), "{s:1}", big('c', 300)}},
+        {"larger first, then smaller ones", {big('a', 2000), big('b', 300), big('c', 50)}},
+        {"a long text needing more than any kept block", {big('a', 300), "['" + longText + "']", big('b', 900)}},
+        {"long texts in turn",
+         {"['" + longText + "']", "['" + longText.substr(0, 9000) + "']", "['" + longText + "x']"}},
+    };
+    for (const Case& c : cases) {
+        std::string list = "[";
+        for (size_t i = 0; i < c.elements.size(); ++i)
+            list += (i ? "," : "") + c.elements[i];
+        list += "]";
+        for (size_t chunk : {size_t(1), size_t(7), size_t(2048)}) {
+            const std::vector<std::string> fresh = readElementByElement(list, JSNode::JS_ARRAY, chunk, false);
+            ASSERT_EQ(c.elements.size(), fresh.size()) << c.what << " " << chunk;
+            EXPECT_EQ(fresh, readElementByElement(list, JSNode::JS_ARRAY, chunk, true)) << c.what << " " << chunk;
+        }
+    }
+}
+
 // Whatever a reader was in the middle of, reset leaves nothing of it: the
 // next document reads as it would with a new reader, with the stop depth
 // kept.
