@@ -531,6 +531,10 @@ void SNumFlag::realize(SlotMaster* master)
         dropFlag(entries[i].flag);
         entries[i].flag = makeCounted(entries[i].letter, entries[i].name, Color(0, 0, 0), 0);
     }
+    // The band is the flag's value: each slot's grey flag carries its own.
+    dropFlag(unnamed);
+    if (band != 0)
+        unnamed = makeCounted(0, "", Color(180, 180, 180), band);
 }
 
 void SNumFlag::release()
@@ -538,6 +542,7 @@ void SNumFlag::release()
     AValueSlot::release();
     for (uint32_t i = 0; i < entries.size(); ++i)
         dropFlag(entries[i].flag);
+    dropFlag(unnamed);
 }
 
 member SNumFlag::getMbr() { return memberAt<uint32_t>(offset); }
@@ -550,14 +555,7 @@ bool SNumFlag::addFlags(vector<IFlag*>& flags, void* record)
     for (uint32_t i = 0; i < entries.size(); ++i)
         if (entries[i].value == value)
             return insert(flags, flags.size(), entries[i].flag);
-    if (band == 0)
-        return false;
-    // One grey flag without a letter for every unnamed value, made for the
-    // band of the slot that first needs it and kept for the process.
-    static IFlag* unnamed = nullptr;
-    if (!unnamed)
-        unnamed = makeCounted(0, "", Color(180, 180, 180), band);
-    return insert(flags, flags.size(), unnamed);
+    return band != 0 && insert(flags, flags.size(), unnamed);
 }
 
 void SNumFlag::addColumn(Skin*, ITablePane* pane)

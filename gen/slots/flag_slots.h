@@ -92,7 +92,7 @@ public:
 // A number shown as the flag of its value; always read-only.
 class SNumFlag : public AValueSlot {
 public:
-    SNumFlag() : band(0), def(0) { readOnly = true; }
+    SNumFlag() : band(0), def(0), unnamed(nullptr) { readOnly = true; }
     ~SNumFlag() override;
     void setup(const JSNode* node);
     SNumFlag& id(nv::u32_id field);
@@ -118,6 +118,9 @@ public:
     vector<Entry> entries;
     uint32_t band;
     uint32_t def;
+    // Counted: the grey flag without a letter of every value without an
+    // entry, made with the slot when it has a band.
+    IFlag* unnamed;
 };
 
 Slot* makeBoolSlot(const JSNode* node);

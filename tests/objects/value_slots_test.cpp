@@ -3022,14 +3022,19 @@ TEST(FlagSlots, FlagsByValueAndBand)
         t.type.getPacker()->pack(out, t.record);
         EXPECT_EQ(0u, out.fieldCount()) << "flags are only read: " << c.slots;
     }
-    Typed band("{type:'numflag', name:'n', id:'u1', band:3, c:{'1':['one','O']}}");
-    nv::message in;
-    in.set(nv::u32_id(1), 9u);
-    band.type.getPacker()->unpack(in, band.record);
-    vector<IFlag*> flags;
-    band.record->getFlags(flags);
-    ASSERT_EQ(1u, flags.size()) << "an unnamed value in a band gets the shared grey flag";
-    EXPECT_EQ(0, flags[0]->getLetter());
+    // An unnamed value gets a grey flag without a letter in its slot's band,
+    // whatever band another slot asked for first.
+    for (uint32_t b : {3u, 7u}) {
+        Typed band("{type:'numflag', name:'n', id:'u1', band:" + std::to_string(b) + ", c:{'1':['one','O']}}");
+        nv::message in;
+        in.set(nv::u32_id(1), 9u);
+        band.type.getPacker()->unpack(in, band.record);
+        vector<IFlag*> flags;
+        band.record->getFlags(flags);
+        ASSERT_EQ(1u, flags.size()) << "band " << b;
+        EXPECT_EQ(0, flags[0]->getLetter()) << "band " << b;
+        EXPECT_EQ(b, static_cast<uint32_t>(flags[0]->getValue())) << "band " << b;
+    }
     Typed def("{type:'numflag', name:'n', id:'u1', def:4, c:{'4':['four','F']}}");
     EXPECT_EQ("four/F", flagText(def.record)) << "constructed with its default";
     EXPECT_TRUE(def.slot("n")->isReadOnly());
