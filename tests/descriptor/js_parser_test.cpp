@@ -347,7 +347,9 @@ TEST(JSParser, ElementsReadIntoReusedBlocksAsIntoNewOnes)
         for (size_t i = 0; i < c.elements.size(); ++i)
             list += (i ? "," : "") + c.elements[i];
         list += "]";
-        for (size_t chunk : {size_t(1), size_t(7), size_t(2048)}) {
+        // Whole texts at once too: a long token then asks for one block
+        // larger than every kept one.
+        for (size_t chunk : {size_t(1), size_t(7), size_t(2048), list.size()}) {
             const std::vector<std::string> fresh = readElementByElement(list, JSNode::JS_ARRAY, chunk, false);
             ASSERT_EQ(c.elements.size(), fresh.size()) << c.what << " " << chunk;
             EXPECT_EQ(fresh, readElementByElement(list, JSNode::JS_ARRAY, chunk, true)) << c.what << " " << chunk;
