@@ -6,11 +6,10 @@
 #include "app/loader/master_password_dialog.h"
 #include "app/loader/master_password_prompt.h"
 #include "app/start/launch_params.h"
+#include "app/start/program_icon.h"
 #include "app/start/program_title.h"
 #include "foundation/stream.h"
-#include "kwt/app/program_instance.h"
 #include "kwt/gdi/dpi.h"
-#include "kwt/gdi/icon.h"
 #include "kwt/persist/settings_save.h"
 #include "kwt/persist/settings_store.h"
 #include "kwt/table/itable.h"
@@ -373,9 +372,8 @@ void ConnectWindow::realize(IWindow*)
 {
     static bool registered = false;
     if (!registered) {
-        Reference<IIcon> icon(loadIcon(programInstance, 100));
         registered = createWindowClass(string(CLASS_NAME), CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
-                                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), icon, 0, 0);
+                                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), programIcon(), 0, 0);
     }
     if (createWindow(nullptr, string(CLASS_NAME), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                      WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, nullptr, false) &&

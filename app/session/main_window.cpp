@@ -27,16 +27,15 @@
 #include "app/terminal/open_terminal.h"
 #include "app/start/launch_params.h"
 #include "app/start/process_age.h"
+#include "app/start/program_icon.h"
 #include "foundation/hook.h"
 #include "foundation/stream.h"
 #include "gen/service/service.h"
 #include "kwt/app/application.h"
-#include "kwt/app/program_instance.h"
 #include "kwt/box/answer_event.h"
 #include "kwt/box/box.h"
 #include "kwt/drag_drop/drop_target_hold.h"
 #include "kwt/gdi/dpi.h"
-#include "kwt/gdi/icon.h"
 #include "kwt/gdi/icon_sheet.h"
 #include "kwt/launcher/launcher.h"
 #include "kwt/launcher/launcher_window.h"
@@ -359,9 +358,8 @@ void MainWindow::realize(IWindow*)
 {
     static bool registered = false;
     if (!registered) {
-        Reference<IIcon> icon(loadIcon(programInstance, 100));
         registered = createWindowClass(string(CLASS_NAME), CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
-                                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), icon, 0, 0);
+                                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), programIcon(), 0, 0);
     }
     if (!createWindow(nullptr, string(CLASS_NAME), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                       WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, nullptr, false))

@@ -15,6 +15,7 @@ zv_add_sources(app WINDOWS
     hand_over_socket.cpp
     hand_over_stdin.cpp
     process_age_now.cpp
+    program_icon.cpp
     program_start.cpp
     startup_standins.cpp
     system_files.cpp

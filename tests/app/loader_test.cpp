@@ -35,6 +35,7 @@
 #include "tests/support/upgrade_feed.h"
 #include "tests/support/whole_file.h"
 #include "tests/support/win32_emulator.h"
+#include "app/start/program_icon.h"
 #include "app/start/program_title.h"
 #include "app/session/main_window.h"
 #include "api/dashboard/applet_window.h"
@@ -1679,6 +1680,22 @@ TEST_F(SessionWindowTest, MenusTitleAndSessionBox)
     EXPECT_EQ(0, pumpUntilQuit());
     EXPECT_FALSE(getSessionWindow());
     EXPECT_TRUE(handOvers.empty());
+}
+
+// Both windows' classes show the program's one icon, loaded once, as
+// their big and their small icon.
+TEST_F(SessionWindowTest, TheLoaderAndTheSessionWindowShareTheProgramsIcon)
+{
+    ConnectWindow* loaderWindow = open();
+    ASSERT_TRUE(programIcon());
+    const HICON icon = programIcon()->getHandle();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon, reinterpret_cast<HICON>(GetClassLongPtrA(loaderWindow->getHandle(), GCLP_HICON)));
+    EXPECT_EQ(icon, reinterpret_cast<HICON>(GetClassLongPtrA(loaderWindow->getHandle(), GCLP_HICONSM)));
+    close();
+    MainWindow* w = openSession(0xFFFF);
+    EXPECT_EQ(icon, reinterpret_cast<HICON>(GetClassLongPtrA(w->getHandle(), GCLP_HICON)));
+    EXPECT_EQ(icon, reinterpret_cast<HICON>(GetClassLongPtrA(w->getHandle(), GCLP_HICONSM)));
 }
 
 TEST_F(SessionWindowTest, DisconnectHandsOverALoaderThatWaits)
