@@ -1,19 +1,45 @@
 #include "foundation/sized_block.h"
 
 #include <stdlib.h>
+#include <string.h>
+
+#include "foundation/counted_blocks.h"
+#include "foundation/descriptor_blocks.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZV_SIZED_BLOCKS_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZV_SIZED_BLOCKS_FROM_HEAP 1
+#endif
+#endif
 
 namespace {
 
-void* stamped(void* raw, size_t bytes)
+// The first header word says where the block lives: the heap, or a cut of
+// the descriptor blocks.
+const size_t fromHeap = 0;
+const size_t fromDescriptorBlocks = 1;
+
+// No room yet, growing into the descriptor blocks; shared by every such
+// container, never written nor released.
+const size_t noneInDescriptorBlocks[2] = {fromDescriptorBlocks, 0};
+
+void* stamped(void* raw, size_t where, size_t bytes)
 {
     if (!raw)
         return nullptr;
     size_t* words = static_cast<size_t*>(raw);
+    words[0] = where;
     words[1] = bytes;
     return static_cast<char*>(raw) + sizedBlockHeader;
 }
 
 void* rawOf(void* block) { return static_cast<char*>(block) - sizedBlockHeader; }
+
+size_t whereOf(const void* block) { return static_cast<const size_t*>(block)[-2]; }
+
+bool isNone(const void* block) { return block == noneInDescriptorBlocks + 2; }
 
 } // namespace
 
@@ -21,7 +47,7 @@ void* sizedBlockAllocate(size_t bytes)
 {
     if (bytes > static_cast<size_t>(-1) - sizedBlockHeader)
         return nullptr;
-    return stamped(malloc(sizedBlockHeader + bytes), bytes);
+    return stamped(malloc(sizedBlockHeader + bytes), fromHeap, bytes);
 }
 
 void* sizedBlockResize(void* block, size_t bytes)
@@ -30,11 +56,34 @@ void* sizedBlockResize(void* block, size_t bytes)
         return sizedBlockAllocate(bytes);
     if (bytes > static_cast<size_t>(-1) - sizedBlockHeader)
         return nullptr;
-    return stamped(realloc(rawOf(block), sizedBlockHeader + bytes), bytes);
+    if (whereOf(block) == fromHeap)
+        return stamped(realloc(rawOf(block), sizedBlockHeader + bytes), fromHeap, bytes);
+    void* grown =
+        stamped(descriptorBlocks().cut(sizedBlockHeader + bytes, sizedBlockHeader), fromDescriptorBlocks, bytes);
+    if (!grown)
+        return nullptr;
+    const size_t kept = sizedBlockSize(block) < bytes ? sizedBlockSize(block) : bytes;
+    if (kept)
+        memcpy(grown, block, kept);
+    sizedBlockFree(block);
+    return grown;
 }
 
 void sizedBlockFree(void* block)
 {
-    if (block)
+    if (!block || isNone(block))
+        return;
+    if (whereOf(block) == fromHeap)
         free(rawOf(block));
+    else
+        BlockCutter::release(rawOf(block));
+}
+
+void* sizedBlockInDescriptorBlocks()
+{
+#if defined(ZV_SIZED_BLOCKS_FROM_HEAP)
+    return nullptr;
+#else
+    return const_cast<size_t*>(noneInDescriptorBlocks) + 2;
+#endif
 }

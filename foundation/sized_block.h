@@ -13,7 +13,17 @@ void* sizedBlockAllocate(size_t bytes);
 void* sizedBlockResize(void* block, size_t bytes);
 void sizedBlockFree(void* block);
 
-// Two words keep the alignment the heap gives its own blocks.
+// An empty block (size 0) that grows into cuts of the descriptor blocks
+// (foundation/descriptor_blocks.h) instead of the heap, for the lists of a
+// descriptor set's objects: they then lie with the objects and go without a
+// heap free each. A grown cut is a new cut; the old one is released. Such
+// blocks are resized and freed only on the thread that builds and drops
+// descriptor objects. Under the address sanitizer this is null, so that
+// those lists stay heap blocks the sanitizer checks one by one.
+void* sizedBlockInDescriptorBlocks();
+
+// Two words keep the alignment the heap gives its own blocks: the first
+// says where the block lives, the second is its size.
 const size_t sizedBlockHeader = 2 * sizeof(size_t);
 
 // The recorded size; 0 for null.

@@ -26,6 +26,15 @@ public:
         other.last = e;
     }
 
+    // An empty vector without a block grows from now on in the descriptor
+    // blocks (sizedBlockInDescriptorBlocks), for the lists of a descriptor
+    // set's objects; elsewhere, and under the address sanitizer, a no-op.
+    void growInDescriptorBlocks()
+    {
+        if (!first)
+            first = last = static_cast<unsigned char*>(sizedBlockInDescriptorBlocks());
+    }
+
     // Makes the block hold at least the given bytes; never shrinks.
     void reserve_raw(uint32_t bytes, uint32_t elementSize);
     // Opens a gap of count elements before position; answers the gap.

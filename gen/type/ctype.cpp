@@ -81,6 +81,13 @@ CType::CType()
       highlightCondition(nullptr), defId(NO_DEF_ID), skin(currentSkin()), ownSlotsFrom(0), ownConditionsFrom(0),
       realized(false), refused(false)
 {
+    // The lists live and go with the set's objects.
+    slots.growInDescriptorBlocks();
+    owned.growInDescriptorBlocks();
+    flagSources.growInDescriptorBlocks();
+    colourSources.growInDescriptorBlocks();
+    conditions.growInDescriptorBlocks();
+    colours.growInDescriptorBlocks();
 }
 
 CType::~CType()

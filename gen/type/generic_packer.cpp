@@ -15,6 +15,14 @@ unsigned char* at(void* record, Slot* slot) { return static_cast<unsigned char*>
 GenericPacker::GenericPacker(uint32_t nested, const GenericPacker* parent)
     : placesBindings(0), placesMade(false), nestedId(nested)
 {
+    // The lists live and go with the set's objects.
+    places.growInDescriptorBlocks();
+    resetList.growInDescriptorBlocks();
+    generateList.growInDescriptorBlocks();
+    placeFields.growInDescriptorBlocks();
+    unpackList.growInDescriptorBlocks();
+    packList.growInDescriptorBlocks();
+    pairList.growInDescriptorBlocks();
     if (parent) {
         unpackList = parent->unpackList;
         packList = parent->packList;

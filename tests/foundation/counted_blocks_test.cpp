@@ -11,6 +11,7 @@
 #include "foundation/block_object.h"
 #include "foundation/counted_blocks.h"
 #include "foundation/shared_text.h"
+#include "foundation/vector.h"
 
 // Under the address sanitizer every object is a heap block of its own.
 #if defined(__SANITIZE_ADDRESS__)
@@ -214,3 +215,53 @@ TEST(CountedBlocks, ATextCutAfterAnObjectLiesBesideIt)
 }
 
 } // namespace
+
+// Lists that grow in the descriptor blocks keep their elements through every
+// growth, copy and erase, and give every cut back when they go, also when
+// another vector took their block over.
+TEST(CountedBlocks, ListsGrowingInTheDescriptorBlocksGoWithTheirLastCut)
+{
+    const size_t before = sharedTextBlocks();
+    std::vector<std::vector<uint32_t>> expected(60);
+    std::vector<vector<uint32_t>*> lists;
+    vector<uint32_t> plain;
+    for (uint32_t i = 0; i < 300; ++i)
+        plain.add(i * 5);
+    for (uint32_t l = 0; l < expected.size(); ++l) {
+        vector<uint32_t>* v = new vector<uint32_t>;
+        v->growInDescriptorBlocks();
+        EXPECT_TRUE(v->empty());
+        if (l % 3 == 0) {
+            *v = plain; // a copy keeps the block it has
+            expected[l].assign(plain.begin(), plain.end());
+        }
+        for (uint32_t i = 0; i < 200 + l * 7; ++i) {
+            const uint32_t value = l * 1000 + i;
+            if (i % 4 == 1) {
+                v->insert(v->begin(), value);
+                expected[l].insert(expected[l].begin(), value);
+            } else {
+                v->add(value);
+                expected[l].push_back(value);
+            }
+        }
+        v->erase(v->begin() + 3, v->begin() + 40);
+        expected[l].erase(expected[l].begin() + 3, expected[l].begin() + 40);
+        lists.push_back(v);
+    }
+    for (size_t l = 0; l < lists.size(); ++l)
+        EXPECT_EQ(expected[l], std::vector<uint32_t>(lists[l]->begin(), lists[l]->end())) << "list " << l;
+#if !defined(OBJECTS_FROM_HEAP)
+    EXPECT_GT(sharedTextBlocks(), before + 2) << "the lists lie in the descriptor blocks";
+#endif
+    // A plain vector that takes a list's block over releases the cut.
+    vector<uint32_t> taken;
+    taken.swap(*lists[0]);
+    for (vector<uint32_t>* v : lists)
+        delete v;
+    EXPECT_EQ(expected[0], std::vector<uint32_t>(taken.begin(), taken.end()));
+    taken.add(7); // grows on in the descriptor blocks
+    EXPECT_EQ(7u, taken.back());
+    taken = vector<uint32_t>();
+    EXPECT_LE(sharedTextBlocks(), before + 1);
+}
