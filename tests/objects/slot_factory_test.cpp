@@ -26,9 +26,12 @@ TEST(SlotFactory, TableHoldsEveryKeywordOnceInByteOrder)
         EXPECT_STREQ(row->keyword, keyword);
     }
     // Near misses: case, prefixes and extensions of keywords, bytes past
-    // seven bits; none is a keyword.
-    for (const char* text : {"String", "", "zzz", "aa", "multinumberrang", "multinumberranges", "numberrangelis",
-                             "ip6add", "ip6addrx", "networkmap ", " cond", "co", "tuple\xff", "\xe9num"})
+    // seven bits, and keywords' lengths with their first, middle and last
+    // bytes but another byte between ("sxrixg" beside "string"); none is a
+    // keyword.
+    for (const char* text :
+         {"String", "", "zzz", "aa", "multinumberrang", "multinumberranges", "numberrangelis", "ip6add", "ip6addrx",
+          "networkmap ", " cond", "co", "tuple\xff", "\xe9num", "sxrixg", "txpxe", "ipxddrandport"})
         EXPECT_EQ(findSlotKeyword(text), nullptr) << text;
 }
 
