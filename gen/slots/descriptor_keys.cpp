@@ -3,13 +3,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-const JSNode* firstChild(const JSNode* node)
-{
-    if (!node || (node->kind != JSNode::JS_OBJECT && node->kind != JSNode::JS_ARRAY))
-        return nullptr;
-    return node->value.child;
-}
-
 bool lowBitFlag(const JSNode* child) { return child->kind == JSNode::JS_NUMBER && (child->value.number & 1) != 0; }
 
 bool nonZeroFlag(const JSNode* child) { return child->kind == JSNode::JS_NUMBER && child->value.number != 0; }

@@ -9,7 +9,13 @@
 #include "foundation/shared_text.h"
 
 // The first child of an object or array node; null for the other kinds.
-const JSNode* firstChild(const JSNode* node);
+// Inline: every reader of a slot, type or condition starts its walk here.
+inline const JSNode* firstChild(const JSNode* node)
+{
+    if (!node || (node->kind != JSNode::JS_OBJECT && node->kind != JSNode::JS_ARRAY))
+        return nullptr;
+    return node->value.child;
+}
 // Inline, first letters first: a slot's setup walks a chain of these for each
 // child, and most keys differ from most names in their first letter.
 inline bool isKey(const JSNode* child, const char* key)
