@@ -76,9 +76,12 @@ string serviceKey(const char* title)
         ++from;
     while (to > from && (to[-1] == ' ' || to[-1] == '\t'))
         --to;
-    string key;
-    for (const char* p = from; p < to; ++p)
-        key += static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p - 'A' + 'a' : *p);
+    // One block of the key's length, lowered in place: a string grows by
+    // exactly what is appended, so a byte at a time is a block per byte.
+    string key(from, to);
+    for (uint32_t i = 0; i < key.length(); ++i)
+        if (key[i] >= 'A' && key[i] <= 'Z')
+            key[i] = static_cast<char>(key[i] - 'A' + 'a');
     return key;
 }
 

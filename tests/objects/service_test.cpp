@@ -90,6 +90,8 @@ TEST_F(Services, KeysOfAServiceNode)
     const Case cases[] = {
         {"{name:'IP', title:'  IP Addresses ', group:'IP', prio:10, icon:12, groupIcon:3}", "IP", "IP", "ip addresses",
          10, 12, 3, false, false},
+        // Only A to Z are lowered, the last byte too; the bytes beside them stay.
+        {"{name:'W', title:' @Zone[ WAN '}", nullptr, "W", "@zone[ wan", 500, 0, 0, false, false},
         {"{name:'a', name:'b', prio:'x', icon:'y', nonpublic:2, selector:1}", nullptr, "b", "", 500, 0, 0, true, true},
         {"{title:7, group:[1], nonpublic:'1'}", nullptr, nullptr, "", 500, 0, 0, false, false},
     };
