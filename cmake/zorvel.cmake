@@ -19,15 +19,17 @@
 #   zv_bench(NAME <n> SOURCES <files...> LAYERS <layers...> [LIBS <libs>])
 #       a benchmark program (native bench tree only).
 #   zv_wine_bench(NAME <n> SOURCES <files...> LAYERS <layers...> [LIBS <libs>])
-#       a benchmark program of the win64 tree, run under Wine by `make bench`.
-#   zv_support(NAME <n> [WINDOWS] [BENCH|GTEST|EVERY_TREE] SOURCES <files...> LAYERS <layers...>
-#              [LIBS <libs>])
+#       a benchmark program of the win64 tree, run under Wine by `make bench`,
+#       which alone builds it (it is left out of the tree's default build).
+#   zv_support(NAME <n> [WINDOWS] [BENCH|WINE_BENCH|GTEST|EVERY_TREE] SOURCES <files...>
+#              LAYERS <layers...> [LIBS <libs>])
 #       a library of test support (tests/support/support.cmake) that test,
 #       fuzz or benchmark programs link through LIBS, built once per tree
 #       instead of once per program. Plain ones exist in the test and fuzz
 #       trees; WINDOWS ones only in the Windows trees, BENCH ones only in the
 #       bench tree, GTEST ones (which use GoogleTest) only in the test trees,
-#       EVERY_TREE ones in every tree.
+#       EVERY_TREE ones in every tree. WINE_BENCH ones serve only the Wine
+#       benchmarks: Windows trees only, and built only with a benchmark.
 
 # A compiler cache kept outside the clone (ccache's own folder), so a build
 # after earlier builds of the same sources compiles only what changed.
@@ -171,8 +173,8 @@ function(zv_test_program_options target)
 endfunction()
 
 function(zv_support)
-    cmake_parse_arguments(ARG "WINDOWS;BENCH;GTEST;EVERY_TREE" "NAME" "SOURCES;LAYERS;LIBS" ${ARGN})
-    if(ARG_WINDOWS AND NOT ZV_WINDOWS)
+    cmake_parse_arguments(ARG "WINDOWS;BENCH;WINE_BENCH;GTEST;EVERY_TREE" "NAME" "SOURCES;LAYERS;LIBS" ${ARGN})
+    if((ARG_WINDOWS OR ARG_WINE_BENCH) AND NOT ZV_WINDOWS)
         return()
     endif()
     if(NOT ARG_EVERY_TREE)
@@ -186,6 +188,9 @@ function(zv_support)
     zv_resolve_sources(sources ${ARG_SOURCES})
     zv_layer_targets(layers ${ARG_LAYERS})
     add_library(${ARG_NAME} STATIC ${sources})
+    if(ARG_WINE_BENCH)
+        set_target_properties(${ARG_NAME} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
     target_compile_options(${ARG_NAME} PRIVATE ${ZV_WARNINGS})
     zv_test_program_options(${ARG_NAME})
     target_link_libraries(${ARG_NAME} PUBLIC ${layers} ${ARG_LIBS})
@@ -387,6 +392,8 @@ endfunction()
 # A benchmark of the win64 tree that `make bench` runs under Wine
 # (scripts/run-benchmarks), listed in <tree>/wine-bench-targets.txt; never
 # a CTest entry. It prints comparison lines as the native benchmarks do.
+# Only `make bench` builds it (by that list): nothing of `make test` runs
+# it, and the Windows trees' default build stays shorter.
 function(zv_wine_bench)
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;LAYERS;LIBS" ${ARGN})
     if(NOT ZV_WINDOWS OR NOT CMAKE_SIZEOF_VOID_P EQUAL 8 OR ZV_BENCH OR ZV_FUZZ)
@@ -394,7 +401,7 @@ function(zv_wine_bench)
     endif()
     zv_resolve_sources(sources ${ARG_SOURCES})
     zv_layer_targets(layers ${ARG_LAYERS})
-    add_executable(${ARG_NAME} ${sources})
+    add_executable(${ARG_NAME} EXCLUDE_FROM_ALL ${sources})
     target_compile_options(${ARG_NAME} PRIVATE ${ZV_WARNINGS})
     zv_test_program_options(${ARG_NAME})
     target_link_libraries(${ARG_NAME} PRIVATE ${layers} ${ARG_LIBS} ${ZV_WIN_LIBS})
@@ -408,7 +415,8 @@ endfunction()
 #   <tree>/wine-bench32-targets.txt; `make bench` builds them and
 #   scripts/run-benchmarks runs them under `wine-run 32` in a prefix of
 #   their own (bench-prefix-32). Both sides of a comparison run in the one
-#   process, so the emulation does not skew the ratio.
+#   process, so the emulation does not skew the ratio. Left out of the
+#   tree's default build, as zv_wine_bench is.
 function(zv_wine_bench32)
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;LAYERS;LIBS;PLUGINS" ${ARGN})
     if(NOT ZV_WINDOWS OR NOT CMAKE_SIZEOF_VOID_P EQUAL 4 OR ZV_BENCH OR ZV_FUZZ)
@@ -416,7 +424,7 @@ function(zv_wine_bench32)
     endif()
     zv_resolve_sources(sources ${ARG_SOURCES})
     zv_layer_targets(layers ${ARG_LAYERS})
-    add_executable(${ARG_NAME} ${sources})
+    add_executable(${ARG_NAME} EXCLUDE_FROM_ALL ${sources})
     target_compile_options(${ARG_NAME} PRIVATE ${ZV_WARNINGS})
     zv_test_path(${ARG_NAME} ZV_PLUGIN_DIR "Z:${CMAKE_BINARY_DIR}/plugins")
     zv_test_program_options(${ARG_NAME})

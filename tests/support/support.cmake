@@ -51,7 +51,7 @@ zv_support(NAME zv_support_peer_session WINDOWS GTEST
     LIBS zv_support_peer_client)
 
 # The comparison line and the clock of the benchmarks that run under Wine.
-zv_support(NAME zv_support_wine_bench WINDOWS
+zv_support(NAME zv_support_wine_bench WINE_BENCH
     SOURCES bench_report.cpp bench_clock.cpp
     LAYERS foundation)
 
@@ -64,7 +64,7 @@ zv_support(NAME zv_support_processes WINDOWS
 # The desk and the in-process device of the benchmarks of the program's
 # windows (64-bit only, as those benchmarks are).
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    zv_support(NAME zv_support_window_bench WINDOWS
+    zv_support(NAME zv_support_window_bench WINE_BENCH
         SOURCES bench_desk.cpp bench_device.cpp
         LAYERS gen
         LIBS zv_support_object_maps zv_support_wine_bench)
