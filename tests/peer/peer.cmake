@@ -1,5 +1,6 @@
 # The scripted device peer: a native program. The native tree builds it
-# directly; a Windows tree builds it with the host compiler in peer-host/.
+# directly; a Windows tree builds it with the host compiler in peer-host/
+# (shared by the Windows trees that scripts/configure puts side by side).
 # Tests that need it add their name to the global property ZV_PEER_TESTS; they
 # then run with the peer started around them and find its control port in the
 # file named by the environment variable ZV_PEER_PORT_FILE.
@@ -44,22 +45,15 @@ if(NOT ZV_WINDOWS AND NOT ZV_FUZZ)
     set(zv_peer_dir ${CMAKE_BINARY_DIR}/peer-run)
     set(zv_peer_port_file ${zv_peer_dir}/control-port)
 elseif(ZV_WINDOWS AND zv_peer_tests)
-    include(ExternalProject)
-    ExternalProject_Add(zv_peer_host
-        SOURCE_DIR ${CMAKE_SOURCE_DIR}
-        BINARY_DIR ${CMAKE_BINARY_DIR}/peer-host
-        CMAKE_GENERATOR Ninja
-        # A test helper: line tables and light optimisation, as in the
-        # sanitizer tree, build in about half the time of -O2 -g.
-        CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo
-            "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
-            "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
-        BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target zv_peer
-        BUILD_BYPRODUCTS ${CMAKE_BINARY_DIR}/peer-host/zv_peer
-        INSTALL_COMMAND ""
-        BUILD_ALWAYS ON
-        EXCLUDE_FROM_ALL ON)
-    set(zv_peer_program ${CMAKE_BINARY_DIR}/peer-host/zv_peer)
+    # Built by tests/peer/host-build, in a folder that scripts/configure
+    # shares between the Windows trees of one build folder.
+    set(ZV_PEER_HOST_DIR ${CMAKE_BINARY_DIR}/peer-host CACHE PATH
+        "where the Windows tree builds the device peer with the host compiler")
+    add_custom_target(zv_peer_host
+        COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/host-build ${CMAKE_SOURCE_DIR} ${ZV_PEER_HOST_DIR}
+        BYPRODUCTS ${ZV_PEER_HOST_DIR}/zv_peer
+        VERBATIM)
+    set(zv_peer_program ${ZV_PEER_HOST_DIR}/zv_peer)
     set(zv_peer_dependency zv_peer_host)
     set(zv_peer_dir ${CMAKE_BINARY_DIR}/peer-run)
     set(zv_peer_port_file Z:${zv_peer_dir}/control-port)
