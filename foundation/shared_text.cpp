@@ -1,5 +1,7 @@
 #include "foundation/shared_text.h"
 
+#include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "foundation/counted_blocks.h"
@@ -10,6 +12,107 @@ namespace {
 // Texts need no alignment beyond the block pointer before each.
 const size_t textAlignment = alignof(void*);
 
+// Before each text: how many owners hold it, and its hash, so a release
+// finds its table entry without reading the text again.
+struct TextHead {
+    uint32_t uses;
+    uint32_t hash;
+};
+static_assert(sizeof(TextHead) % alignof(void*) == 0, "texts keep the block pointer's alignment");
+
+TextHead* headOf(const char* text) { return reinterpret_cast<TextHead*>(const_cast<char*>(text)) - 1; }
+
+// Eight bytes at a time; names and titles are mostly short.
+uint32_t hashOf(const char* text, size_t length)
+{
+    const uint64_t multiplier = 0x9E3779B97F4A7C15ull;
+    uint64_t h = length * multiplier;
+    while (length >= 8) {
+        uint64_t word;
+        memcpy(&word, text, 8);
+        h = (h ^ word) * multiplier;
+        h ^= h >> 29;
+        text += 8;
+        length -= 8;
+    }
+    if (length) {
+        uint64_t word = 0;
+        memcpy(&word, text, length);
+        h = (h ^ word) * multiplier;
+    }
+    h ^= h >> 32;
+    return static_cast<uint32_t>(h);
+}
+
+// The live texts by content, open addressing with linear probes. It holds
+// only texts with owners and is freed with the last of them, so it lives as
+// long as a set's texts do (two sets' while a new one replaces the old).
+struct TextTable {
+    const char** entries; // null where free
+    size_t mask;          // entries - 1, a power of two less one
+    size_t count;
+};
+TextTable table = {nullptr, 0, 0};
+
+bool sameText(const char* kept, const char* text, size_t length)
+{
+    return memcmp(kept, text, length) == 0 && kept[length] == '\0';
+}
+
+// Room for one more entry at a load of at most three quarters; false when
+// the heap has none (the text is then cut without an entry).
+bool roomForOne()
+{
+    const size_t size = table.entries ? table.mask + 1 : 0;
+    if ((table.count + 1) * 4 <= size * 3)
+        return true;
+    const size_t grown = size ? size * 2 : 256;
+    const char** entries = static_cast<const char**>(calloc(grown, sizeof(const char*)));
+    if (!entries)
+        return false;
+    for (size_t i = 0; i < size; ++i) {
+        const char* kept = table.entries[i];
+        if (!kept)
+            continue;
+        size_t at = headOf(kept)->hash & (grown - 1);
+        while (entries[at])
+            at = (at + 1) & (grown - 1);
+        entries[at] = kept;
+    }
+    free(table.entries);
+    table.entries = entries;
+    table.mask = grown - 1;
+    return true;
+}
+
+// Takes text's entry out, shifting the probes after it back so no gap
+// breaks a later lookup. A text without an entry is left as it is.
+void forget(const char* text)
+{
+    if (!table.entries)
+        return;
+    size_t at = headOf(text)->hash & table.mask;
+    while (table.entries[at] != text) {
+        if (!table.entries[at])
+            return;
+        at = (at + 1) & table.mask;
+    }
+    size_t gap = at;
+    for (size_t next = (gap + 1) & table.mask; table.entries[next]; next = (next + 1) & table.mask) {
+        const size_t home = headOf(table.entries[next])->hash & table.mask;
+        // Moves back only an entry whose home is not between gap and next.
+        if (((next - home) & table.mask) >= ((next - gap) & table.mask)) {
+            table.entries[gap] = table.entries[next];
+            gap = next;
+        }
+    }
+    table.entries[gap] = nullptr;
+    if (--table.count == 0) {
+        free(table.entries);
+        table = TextTable{nullptr, 0, 0};
+    }
+}
+
 } // namespace
 
 const char* sharedTextCopy(const char* text, size_t length)
@@ -18,17 +121,48 @@ const char* sharedTextCopy(const char* text, size_t length)
         return nullptr;
     if (length > static_cast<size_t>(-1) / 2)
         return nullptr;
-    char* copy = static_cast<char*>(descriptorBlocks().cut(length + 1, textAlignment));
-    if (!copy)
+    const uint32_t hash = hashOf(text, length);
+    size_t at = 0;
+    if (table.entries) {
+        for (at = hash & table.mask; table.entries[at]; at = (at + 1) & table.mask) {
+            const char* kept = table.entries[at];
+            TextHead* head = headOf(kept);
+            if (head->hash == hash && sameText(kept, text, length) && head->uses < UINT32_MAX) {
+                ++head->uses;
+                return kept;
+            }
+        }
+    }
+    TextHead* head = static_cast<TextHead*>(descriptorBlocks().cut(sizeof(TextHead) + length + 1, textAlignment));
+    if (!head)
         return nullptr;
+    head->uses = 1;
+    head->hash = hash;
+    char* copy = reinterpret_cast<char*>(head + 1);
     memcpy(copy, text, length);
     copy[length] = '\0';
+    if (roomForOne()) {
+        // The table may have grown: probe again for a free entry.
+        for (at = hash & table.mask; table.entries[at]; at = (at + 1) & table.mask) {
+        }
+        table.entries[at] = copy;
+        ++table.count;
+    }
     return copy;
 }
 
 const char* sharedTextCopy(const char* text) { return text ? sharedTextCopy(text, strlen(text)) : nullptr; }
 
-void releaseSharedText(const char* text) { BlockCutter::release(const_cast<char*>(text)); }
+void releaseSharedText(const char* text)
+{
+    if (!text)
+        return;
+    TextHead* head = headOf(text);
+    if (--head->uses)
+        return;
+    forget(text);
+    BlockCutter::release(head);
+}
 
 void replaceSharedText(const char*& owned, const char* text)
 {
@@ -38,3 +172,5 @@ void replaceSharedText(const char*& owned, const char* text)
 }
 
 size_t sharedTextBlocks() { return descriptorBlocks().blocks(); }
+
+size_t sharedTextsDistinct() { return table.count; }

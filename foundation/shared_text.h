@@ -5,14 +5,21 @@
 // against its block; the block goes back to the heap when its last text is
 // released and no new texts are being cut from it. So a text may outlive
 // any set it was read for, and the heap sees one allocation per block.
+// Equal texts share one cut: a set's names and titles repeat across its
+// files (tens of thousands of copies of a few thousand texts), and each
+// copy is memory the load writes for the first time. A cut counts its
+// owners and leaves a lookup table by content when the last one releases
+// it; the table goes with the last live text.
 //
-// Invariants: a text from sharedTextCopy is released once, with
-// releaseSharedText, never with free; texts are cut and released on one
-// thread at a time (the one that builds and drops descriptor objects).
+// Invariants: every sharedTextCopy is matched by one releaseSharedText,
+// never by free; a text is never written through; texts are cut and
+// released on one thread at a time (the one that builds and drops
+// descriptor objects).
 #include <stddef.h>
 
-// A copy of the first length bytes of text, with a terminating zero; null
-// for null text or when the heap has no room.
+// A copy of the first length bytes of text, with a terminating zero (the
+// live one with the same bytes if there is one); null for null text or when
+// the heap has no room.
 const char* sharedTextCopy(const char* text, size_t length);
 // A copy of a zero-terminated text; null for null.
 const char* sharedTextCopy(const char* text);
@@ -25,3 +32,5 @@ void replaceSharedText(const char*& owned, const char* text);
 // Blocks holding at least one live text or descriptor object (they share
 // the blocks, foundation/descriptor_blocks.h), the block being cut included.
 size_t sharedTextBlocks();
+// Distinct texts in the lookup table (none once every text is released).
+size_t sharedTextsDistinct();

@@ -197,16 +197,19 @@ TEST(CountedBlocks, ATextCutAfterAnObjectLiesBesideIt)
     int beside = 0;
     for (uint32_t i = 0; i < 20; ++i) {
         made.push_back(new Small(i));
-        names.push_back(sharedTextCopy("name"));
+        // Distinct names: equal texts share one cut wherever it lies.
+        const std::string name = "name " + std::to_string(i);
+        names.push_back(sharedTextCopy(name.c_str()));
         const uintptr_t end = reinterpret_cast<uintptr_t>(made.back()) + sizeof(Small);
         const uintptr_t text = reinterpret_cast<uintptr_t>(names.back());
-        if (text > end && text - end <= 2 * sizeof(void*))
+        // Between them: alignment, the block pointer and the text's count.
+        if (text > end && text - end <= 2 * sizeof(void*) + 8)
             ++beside;
     }
     // Only where the block fills up may a text start a block of its own.
     EXPECT_GE(beside, 19);
     for (size_t i = 0; i < made.size(); ++i) {
-        EXPECT_STREQ("name", names[i]);
+        EXPECT_EQ("name " + std::to_string(i), names[i]);
         EXPECT_EQ(i, made[i]->value);
         releaseSharedText(names[i]);
         delete made[i];

@@ -1,6 +1,7 @@
 // Shared texts: each copy reads back as given while others come and go, a
 // block goes back to the heap with its last text, and a long text takes a
 // block of its own.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,118 @@ TEST(SharedText, ReplaceMayCopyFromTheTextItReplaces)
     replaceSharedText(owned, "again");
     EXPECT_STREQ("again", owned);
     releaseSharedText(owned);
+}
+
+// A set's files as lists of texts: repeated within a file and across files,
+// distinct, empty, and long ones (past a block's quarter), some equal up to
+// their last byte.
+struct SetCase {
+    const char* what;
+    std::vector<std::vector<std::string>> files;
+};
+
+std::vector<SetCase> setCases()
+{
+    const std::string longA = ofLength(5000, 1);
+    std::string longB = longA;
+    longB.back() = '#';
+    return {
+        {"repeated names across files", {{"name", "title", "name"}, {"name", "title"}, {"title", "name", "on"}}},
+        {"all distinct", {{"a", "b", "c"}, {"d", "e"}, {"f"}}},
+        {"empty texts", {{"", "x", ""}, {""}, {"", ""}}},
+        {"long texts and near twins", {{longA, longB, longA}, {longB, "short"}, {longA}}},
+        {"prefixes of one another", {{"n", "na", "nam", "name"}, {"name", "nam"}, {"na", "n"}}},
+        {"lengths around a word",
+         {{ofLength(7, 2), ofLength(8, 2), ofLength(9, 2)}, {ofLength(8, 2), ofLength(16, 2)}}},
+    };
+}
+
+struct LoadedSet {
+    std::vector<std::string> expected;
+    std::vector<const char*> copies;
+};
+
+LoadedSet load(const SetCase& set)
+{
+    LoadedSet loaded;
+    for (const std::vector<std::string>& file : set.files)
+        for (const std::string& text : file) {
+            loaded.expected.push_back(text);
+            loaded.copies.push_back(sharedTextCopy(text.c_str()));
+        }
+    return loaded;
+}
+
+void release(LoadedSet& loaded)
+{
+    for (const char* copy : loaded.copies)
+        releaseSharedText(copy);
+    loaded.copies.clear();
+}
+
+TEST(SharedText, EqualTextsOfASetShareOneCutAndEveryCopyOutlivesOthers)
+{
+    const size_t before = sharedTextBlocks();
+    const std::vector<SetCase> cases = setCases();
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const SetCase& set = cases[c];
+        LoadedSet first = load(set);
+        // One cut per distinct content, every copy reading back as given.
+        std::map<std::string, const char*> cut;
+        for (size_t i = 0; i < first.copies.size(); ++i) {
+            ASSERT_NE(nullptr, first.copies[i]) << set.what;
+            EXPECT_EQ(first.expected[i], first.copies[i]) << set.what << " text " << i;
+            const auto kept = cut.emplace(first.expected[i], first.copies[i]).first;
+            EXPECT_EQ(kept->second, first.copies[i]) << set.what << ": \"" << first.expected[i] << "\" cut twice";
+        }
+        EXPECT_EQ(cut.size(), sharedTextsDistinct()) << set.what;
+
+        // A second load of the same set while the first lives shares its
+        // texts; the first's release must leave them to the second (and a
+        // set made of the next case's texts beside them).
+        LoadedSet second = load(set);
+        LoadedSet other = load(cases[(c + 1) % cases.size()]);
+        release(first);
+        for (const LoadedSet* alive : {&second, &other})
+            for (size_t i = 0; i < alive->copies.size(); ++i)
+                EXPECT_EQ(alive->expected[i], alive->copies[i])
+                    << set.what << " text " << i << " after the first set went";
+        // Copies after the release find the survivors, not a freed cut.
+        for (size_t i = 0; i < second.copies.size(); ++i) {
+            const char* again = sharedTextCopy(second.expected[i].c_str());
+            EXPECT_EQ(second.copies[i], again) << set.what << " text " << i;
+            releaseSharedText(again);
+        }
+        release(second);
+        release(other);
+        // Every count dropped: no entry left, no block kept for a text.
+        EXPECT_EQ(0u, sharedTextsDistinct()) << set.what;
+        EXPECT_LE(sharedTextBlocks(), before + 1) << set.what;
+    }
+}
+
+// Enough distinct texts to grow the table several times, released in an
+// order that leaves entries whose probes ran past freed ones.
+TEST(SharedText, ManyDistinctTextsAreFoundAfterOthersLeave)
+{
+    std::vector<std::string> expected;
+    std::vector<const char*> copies;
+    for (int i = 0; i < 5000; ++i) {
+        expected.push_back("slot " + std::to_string(i));
+        copies.push_back(sharedTextCopy(expected.back().c_str()));
+    }
+    EXPECT_EQ(expected.size(), sharedTextsDistinct());
+    for (size_t i = 0; i < copies.size(); i += 3)
+        releaseSharedText(copies[i]);
+    for (size_t i = 0; i < copies.size(); ++i) {
+        if (i % 3 == 0)
+            continue;
+        const char* again = sharedTextCopy(expected[i].c_str());
+        EXPECT_EQ(copies[i], again) << expected[i];
+        releaseSharedText(again);
+        releaseSharedText(copies[i]);
+    }
+    EXPECT_EQ(0u, sharedTextsDistinct());
 }
 
 } // namespace
