@@ -28,6 +28,15 @@ Reference<Board> showBoard()
 void clearBoard(Board* board)
 {
     board->destroyChildren();
+    // Native children (an MDI workspace a fixture placed, a system control)
+    // outlive the lightweight ones and would lie over the next case's
+    // widgets, taking its clicks.
+    std::vector<HWND> natives;
+    for (HWND child = GetWindow(board->getHandle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        natives.push_back(child);
+    for (HWND child : natives)
+        if (IsWindow(child))
+            DestroyWindow(child);
     board->presses.clear();
     board->invalidate(true);
     pumpPending();
