@@ -175,9 +175,11 @@ protected:
         return frame;
     }
     // The frame's window still exists (a destroyed frame has no handle).
+    // The latest entry counts: a frame that opens after one closed may get
+    // the closed one's address.
     bool alive(IWindow* frame)
     {
-        for (size_t i = 0; i < frames.size(); ++i)
+        for (size_t i = frames.size(); i-- > 0;)
             if (frames[i] == frame)
                 return IsWindow(handles[i]) != 0;
         return false;
