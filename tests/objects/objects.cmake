@@ -14,12 +14,6 @@ if(ZV_WINDOWS)
 endif()
 # Under the emulated 32-bit road a death test's child process now and then
 # hangs the program until its time-out; the other trees run them.
-# The dashboard's drag case finds another window under its applet when it runs
-# after the form window's or the run window's cases (their workspace, a
-# native child, stays on the shared board): the window sources stay alone,
-# so that their cases keep the order they had before units (in the Windows
-# trees the last object's run first).
-zv_test_alone(run_window_test.cpp form_window_test.cpp dashboard_window_test.cpp)
 zv_test(NAME object_core_test UNITY PURE
     SOURCES ${zv_object_core_sources}
     LAYERS foundation api gen
