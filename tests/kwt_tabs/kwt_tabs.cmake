@@ -1,4 +1,4 @@
-zv_test(NAME kwt_tabs_core_test PURE
+zv_test(NAME kwt_tabs_core_test UNITY PURE
     SOURCES status_fields_test.cpp tab_strip_test.cpp
     LAYERS kwtpure)
 zv_test(NAME kwt_tabs_test UNITY

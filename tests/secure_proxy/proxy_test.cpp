@@ -1,6 +1,8 @@
 // The secure proxy against the device's side in memory: the exchange in both
 // variants, the queue, records both ways, the close reasons, keep-alive, the
 // peer-id route and the hand-over of the session state.
+#include <gtest/gtest.h>
+
 #include "tests/secure_proxy/proxy_fixture.h"
 
 #include "api/connection/connect_event.h"

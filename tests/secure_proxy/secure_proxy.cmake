@@ -1,4 +1,4 @@
-zv_test(NAME secure_proxy PURE
+zv_test(NAME secure_proxy UNITY PURE
     SOURCES
         record_test.cpp
         proxy_fixture.cpp
