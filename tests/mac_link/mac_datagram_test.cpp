@@ -4,21 +4,9 @@
 
 #include "api/connection/mac_adapter.h"
 #include "api/connection/mac_datagram.h"
+#include "tests/mac_link/mac_test_addresses.h"
 
 namespace {
-
-MacAddress mac(uint64_t v) { return MacAddress::fromU64(v); }
-
-uint32_t ip(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
-{
-    uint32_t out;
-    unsigned char* p = reinterpret_cast<unsigned char*>(&out);
-    p[0] = a;
-    p[1] = b;
-    p[2] = c;
-    p[3] = d;
-    return out;
-}
 
 TEST(MacDatagram, HeaderLayout)
 {

@@ -9,25 +9,13 @@
 #include "api/connection/frame_writer.h"
 #include "api/connection/mac_link.h"
 #include "tests/support/log_capture.h"
+#include "tests/mac_link/mac_test_addresses.h"
 
 namespace {
 
 typedef std::vector<uint8_t> Bytes;
 
 const uint32_t LIMITED = 0xFFFFFFFFu;
-
-uint32_t ip(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
-{
-    uint32_t out;
-    unsigned char* p = reinterpret_cast<unsigned char*>(&out);
-    p[0] = a;
-    p[1] = b;
-    p[2] = c;
-    p[3] = d;
-    return out;
-}
-
-MacAddress mac(uint64_t v) { return MacAddress::fromU64(v); }
 
 const MacAddress DEVICE = mac(0x4C5E0C112233ull);
 const MacAddress OWN0 = mac(0x020000000001ull);

@@ -5,27 +5,9 @@
 
 #include "api/connection/frame_inbox.h"
 #include "api/connection/frame_writer.h"
+#include "tests/net_connection/seen_frame.h"
 
 namespace {
-
-struct Seen {
-    uint32_t channel;
-    uint32_t channelByte;
-    std::vector<unsigned char> data;
-    bool operator==(const Seen& o) const
-    {
-        return channel == o.channel && channelByte == o.channelByte && data == o.data;
-    }
-};
-
-// Short enough to read when a walk goes wrong.
-void PrintTo(const Seen& f, std::ostream* out)
-{
-    *out << "{channel " << f.channel << " byte " << f.channelByte << " length " << f.data.size();
-    if (!f.data.empty())
-        *out << " first " << int(f.data[0]);
-    *out << "}";
-}
 
 std::vector<unsigned char> pattern(size_t n, unsigned seed)
 {
@@ -43,9 +25,9 @@ std::vector<unsigned char> framed(uint8_t channel, const std::vector<unsigned ch
 }
 
 // What a whole walk over the bytes hands out, with no receiver in the way.
-std::vector<Seen> expected(const std::vector<unsigned char>& bytes)
+std::vector<SeenFrame> expected(const std::vector<unsigned char>& bytes)
 {
-    std::vector<Seen> seen;
+    std::vector<SeenFrame> seen;
     FrameReader reader;
     size_t at = 0;
     Frame f;
@@ -74,13 +56,13 @@ public:
     {
         size_t index = calls++;
         // Its place is taken first: the frames of a nested walk come after it.
-        seen.push_back(Seen());
+        seen.push_back(SeenFrame());
         if (hook && index == hookAt)
             hook();
-        seen[index] = Seen{channel, channelByte, std::vector<unsigned char>(data, data + length)};
+        seen[index] = SeenFrame{channel, channelByte, std::vector<unsigned char>(data, data + length)};
     }
     FrameInbox& inbox;
-    std::vector<Seen> seen;
+    std::vector<SeenFrame> seen;
     size_t calls = 0;
     size_t hookAt = 0;
     std::function<void()> hook;
@@ -104,7 +86,7 @@ TEST(FrameInbox, NestedWalksHandOutEveryFrameOnceInOrder)
     const std::vector<unsigned char> first = join({framed(2, pattern(600, 1)), framed(4, pattern(40, 2))});
     const std::vector<unsigned char> later = join({framed(6, pattern(70000, 3)), framed(2, pattern(9, 4))});
     const std::vector<unsigned char> whole = join({first, later});
-    const std::vector<Seen> all = expected(whole);
+    const std::vector<SeenFrame> all = expected(whole);
     const size_t firstFrames = expected(first).size();
     for (size_t at = 0; at < firstFrames; ++at) {
         for (size_t cut : {size_t(0), size_t(1), later.size() / 2, later.size() - 1}) {
@@ -130,7 +112,7 @@ TEST(FrameInbox, NestedWalksHandOutEveryFrameOnceInOrder)
     append(inbox, std::vector<unsigned char>(whole.begin(), whole.end() - 3));
     inbox.walk(r);
     // The last frame is 11 bytes (9 of payload): 8 of them have arrived.
-    EXPECT_EQ(std::vector<Seen>(all.begin(), all.end() - 1), r.seen);
+    EXPECT_EQ(std::vector<SeenFrame>(all.begin(), all.end() - 1), r.seen);
     EXPECT_EQ(8u, inbox.bytes().size()) << "only the partial frame's bytes stay";
     append(inbox, std::vector<unsigned char>(whole.end() - 3, whole.end()));
     inbox.walk(r);
@@ -150,8 +132,8 @@ TEST(FrameInbox, AResetDuringTheWalkStartsTheNewStreamAtItsFirstByte)
     // The new stream starts with a continuation frame: it belongs to no
     // channel of the old stream.
     const std::vector<unsigned char> fresh = join({{4, 0xFF, 9, 9, 9, 9}, framed(6, pattern(20, 7))});
-    const std::vector<Seen> oldFrames = expected(old);
-    const std::vector<Seen> freshFrames = expected(fresh);
+    const std::vector<SeenFrame> oldFrames = expected(old);
+    const std::vector<SeenFrame> freshFrames = expected(fresh);
     ASSERT_EQ(255u, freshFrames[0].channel);
     for (size_t at = 0; at < oldFrames.size(); ++at) {
         for (bool nested : {true, false}) {
@@ -171,7 +153,7 @@ TEST(FrameInbox, AResetDuringTheWalkStartsTheNewStreamAtItsFirstByte)
                 append(inbox, fresh);
                 inbox.walk(r);
             }
-            std::vector<Seen> want(oldFrames.begin(), oldFrames.begin() + at + 1);
+            std::vector<SeenFrame> want(oldFrames.begin(), oldFrames.begin() + at + 1);
             want.insert(want.end(), freshFrames.begin(), freshFrames.end());
             EXPECT_EQ(want, r.seen) << "reset at frame " << at << (nested ? ", nested" : ", later");
             EXPECT_EQ(0u, inbox.bytes().size());

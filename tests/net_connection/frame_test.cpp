@@ -5,6 +5,7 @@
 
 #include "api/connection/frame_reader.h"
 #include "api/connection/frame_writer.h"
+#include "tests/net_connection/seen_frame.h"
 
 namespace {
 
@@ -23,23 +24,13 @@ std::vector<unsigned char> pattern(size_t n)
     return v;
 }
 
-struct Seen {
-    uint32_t channel;
-    uint32_t channelByte;
-    std::vector<unsigned char> data;
-    bool operator==(const Seen& o) const
-    {
-        return channel == o.channel && channelByte == o.channelByte && data == o.data;
-    }
-};
-
 // Feeds the bytes in pieces of the given sizes (cycled), keeping what is not
 // yet a whole frame, as the connection does with its receive buffer.
-std::vector<Seen> reassemble(const std::vector<unsigned char>& bytes, const std::vector<size_t>& pieces)
+std::vector<SeenFrame> reassemble(const std::vector<unsigned char>& bytes, const std::vector<size_t>& pieces)
 {
     FrameReader reader;
     std::vector<unsigned char> pending;
-    std::vector<Seen> seen;
+    std::vector<SeenFrame> seen;
     size_t at = 0, k = 0;
     while (at < bytes.size()) {
         size_t n = std::min(pieces[k++ % pieces.size()], bytes.size() - at);
@@ -132,7 +123,7 @@ TEST(FrameReader, ContinuationsFollowTheirChannel)
     std::vector<unsigned char> bytes = frames(6, pattern(600));
     std::vector<unsigned char> more = frames(2, pattern(300));
     bytes.insert(bytes.end(), more.begin(), more.end());
-    std::vector<Seen> seen = reassemble(bytes, {bytes.size()});
+    std::vector<SeenFrame> seen = reassemble(bytes, {bytes.size()});
     ASSERT_EQ(5u, seen.size());
     uint32_t channels[] = {6, 6, 6, 2, 2};
     uint32_t raw[] = {6, 0xFF, 0xFF, 2, 0xFF};
@@ -150,7 +141,7 @@ TEST(FrameReader, ChunkedEqualsWhole)
         std::vector<unsigned char> f = frames(static_cast<uint8_t>(n % 7), pattern(n));
         bytes.insert(bytes.end(), f.begin(), f.end());
     }
-    std::vector<Seen> whole = reassemble(bytes, {bytes.size()});
+    std::vector<SeenFrame> whole = reassemble(bytes, {bytes.size()});
     ASSERT_EQ(9u, whole.size()); // 1+1+1+2+3+1 frames
     std::vector<std::vector<size_t>> splits = {{1}, {2}, {3}, {256}, {257}, {1, 500}, {4096}, {100, 1, 7}};
     for (const auto& s : splits)
@@ -198,7 +189,7 @@ TEST(PeerDeframer, AnyCutOfTheStreamGivesTheFramesOfOneFeed)
         bytes.insert(bytes.end(), f.begin(), f.end());
     }
     auto feedIn = [&](const std::vector<size_t>& cuts, size_t& pendingAtEnd) {
-        std::vector<Seen> seen;
+        std::vector<SeenFrame> seen;
         peer::Deframer deframer;
         size_t at = 0;
         for (size_t cut : cuts) {
@@ -211,13 +202,13 @@ TEST(PeerDeframer, AnyCutOfTheStreamGivesTheFramesOfOneFeed)
         return seen;
     };
     size_t pending = 0;
-    const std::vector<Seen> whole = feedIn({bytes.size()}, pending);
+    const std::vector<SeenFrame> whole = feedIn({bytes.size()}, pending);
     ASSERT_EQ(10u, whole.size()); // 1+1+1+1+2+3+1 frames, 3 of them continuations
     EXPECT_EQ(0u, pending);
     EXPECT_EQ(0xFFu, whole[5].channelByte);
     EXPECT_EQ(whole[4].channel, whole[5].channel);
     for (size_t cut = 0; cut <= bytes.size(); ++cut) {
-        std::vector<Seen> seen = feedIn({cut, bytes.size()}, pending);
+        std::vector<SeenFrame> seen = feedIn({cut, bytes.size()}, pending);
         ASSERT_EQ(whole, seen) << "cut at " << cut;
         ASSERT_EQ(0u, pending) << "cut at " << cut;
     }
@@ -226,8 +217,8 @@ TEST(PeerDeframer, AnyCutOfTheStreamGivesTheFramesOfOneFeed)
         everyByte.push_back(i);
     EXPECT_EQ(whole, feedIn(everyByte, pending));
     // A stream that stops inside a frame keeps just that frame's start.
-    std::vector<Seen> cutShort = feedIn({bytes.size() - 2}, pending);
-    EXPECT_EQ(std::vector<Seen>(whole.begin(), whole.end() - 1), cutShort);
+    std::vector<SeenFrame> cutShort = feedIn({bytes.size() - 2}, pending);
+    EXPECT_EQ(std::vector<SeenFrame>(whole.begin(), whole.end() - 1), cutShort);
     EXPECT_EQ(3u, pending); // the last frame: head and one of its 3 bytes
 }
 

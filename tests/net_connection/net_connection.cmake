@@ -1,4 +1,4 @@
-zv_test(NAME net_frames PURE
+zv_test(NAME net_frames UNITY PURE
     SOURCES frame_test.cpp frame_inbox_test.cpp activity_test.cpp
     LAYERS netpure
     LIBS zv_support_peer)
