@@ -1,5 +1,3 @@
-# Compiled alone: a helper of its own has another source's helper's name.
-zv_test_alone(http_fetch_core_test.cpp)
 zv_test(NAME app_pure_test UNITY PURE
     SOURCES
         address_book_test.cpp

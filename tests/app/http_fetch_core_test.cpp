@@ -94,7 +94,7 @@ struct FetchCase {
 
 const uint64_t BIG = 1ull << 40;
 
-const FetchCase CASES[] = {
+const FetchCase FETCH_CASES[] = {
     // name, status, request fails, has length, announced, limit, reads, keeps, pending error, last, ok, delivered
     {"pieces of a known length",
      200,
@@ -253,7 +253,7 @@ const FetchCase CASES[] = {
 
 TEST(HttpFetchCore, EndsOnceWithWhatTheResponseAllows)
 {
-    for (const FetchCase& c : CASES) {
+    for (const FetchCase& c : FETCH_CASES) {
         ScriptedHost host;
         host.status = c.status;
         host.hasLength = c.hasLength;

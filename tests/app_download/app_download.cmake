@@ -4,8 +4,6 @@ zv_support(NAME zv_support_download
     SOURCES download_fixture.cpp
     LAYERS app)
 
-# Compiled alone: a helper of its own has another source's helper's name.
-zv_test_alone(login_road_test.cpp)
 zv_test(NAME download_test UNITY PURE
     SOURCES
         file_sink_test.cpp

@@ -180,7 +180,7 @@ nv::message errorReply(uint32_t code)
     return m;
 }
 
-const char LIST[] = "{name:'quenlib.jg',version:'7',size:3,crc:9},{name:'a.jg',version:'7',size:4,crc:5},";
+const char ROAD_LIST[] = "{name:'quenlib.jg',version:'7',size:3,crc:9},{name:'a.jg',version:'7',size:4,crc:5},";
 
 struct Road {
     FakeHost host;
@@ -206,7 +206,7 @@ std::string gz(const std::string& text)
 void serveFiles(Road& r)
 {
     FakeFetch& f = *r.host.fetches.back();
-    f.finish(LIST);
+    f.finish(ROAD_LIST);
     r.host.tick += 600;
     f.finish(gz("[{n:1}]"));
     f.finish(gz("[{n:2}]"));

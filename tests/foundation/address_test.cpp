@@ -2,6 +2,7 @@
 #include "foundation/ip6_address.h"
 #include "foundation/mac_address.h"
 #include "foundation/stream.h"
+#include "tests/support/std_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::string str(const string& s) { return std::string(s.data(), s.length()); }
 
 std::vector<unsigned char> macBytes(const MacAddress& m) { return std::vector<unsigned char>(m.bytes, m.bytes + 6); }
 
@@ -91,10 +90,10 @@ TEST(MacAddress, ParseStopsAtLengthOrNul)
 TEST(MacAddress, ValuesAndText)
 {
     MacAddress mac = MacAddress::fromU64(0x0A1B2C3D4E5Full);
-    EXPECT_EQ("0A:1B:2C:3D:4E:5F", str(mac.toString()));
+    EXPECT_EQ("0A:1B:2C:3D:4E:5F", text(mac.toString()));
     EXPECT_EQ(0x0A1B2C3D4E5Full, mac.toU64());
     EXPECT_TRUE(MacAddress::broadcast.isBroadcast());
-    EXPECT_EQ("FF:FF:FF:FF:FF:FF", str(MacAddress::broadcast.toString()));
+    EXPECT_EQ("FF:FF:FF:FF:FF:FF", text(MacAddress::broadcast.toString()));
     EXPECT_TRUE(MacAddress().isZero());
     EXPECT_FALSE(mac.isZero());
     EXPECT_FALSE(mac.isBroadcast());
@@ -137,12 +136,12 @@ TEST(Ip4Address, ParseTable)
         Ip4Address a;
         EXPECT_EQ(c.ok, a.parse(c.text));
         if (c.ok) {
-            EXPECT_EQ(c.canonical, str(a.toString()));
+            EXPECT_EQ(c.canonical, text(a.toString()));
         }
     }
     Ip4Address a;
     EXPECT_TRUE(a.parse("10.0.0.1junk", 8));
-    EXPECT_EQ("10.0.0.1", str(a.toString()));
+    EXPECT_EQ("10.0.0.1", text(a.toString()));
 }
 
 TEST(Ip4Address, NetworkOrderAddAndOrder)
@@ -156,10 +155,10 @@ TEST(Ip4Address, NetworkOrderAddAndOrder)
 
     ASSERT_TRUE(a.parse("10.0.0.255"));
     a.add(1);
-    EXPECT_EQ("10.0.1.0", str(a.toString()));
+    EXPECT_EQ("10.0.1.0", text(a.toString()));
     ASSERT_TRUE(a.parse("255.255.255.255"));
     a.add(2);
-    EXPECT_EQ("0.0.0.1", str(a.toString())) << "wraps at 32 bits";
+    EXPECT_EQ("0.0.0.1", text(a.toString())) << "wraps at 32 bits";
 
     Ip4Address nine, ten;
     ASSERT_TRUE(nine.parse("9.0.0.0"));
@@ -219,8 +218,8 @@ TEST(Ip6Address, ToStringTable)
     };
     for (const Ip6TextCase& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(c.text, str(c.address.toString(false)));
-        EXPECT_EQ(c.plain, str(c.address.toString(true)));
+        EXPECT_EQ(c.text, text(c.address.toString(false)));
+        EXPECT_EQ(c.plain, text(c.address.toString(true)));
         Ip6Address back;
         if (strchr(c.plain, ':')) {
             ASSERT_TRUE(back.parse(c.text, static_cast<uint32_t>(strlen(c.text))));
@@ -272,7 +271,7 @@ TEST(Ip6Address, ParseTable)
         Ip6Address a;
         EXPECT_EQ(c.ok, a.parse(c.text, static_cast<uint32_t>(strlen(c.text))));
         if (c.ok) {
-            EXPECT_EQ(str(c.expected.toString()), str(a.toString()));
+            EXPECT_EQ(text(c.expected.toString()), text(a.toString()));
         }
     }
 }
@@ -292,11 +291,11 @@ TEST(Ip6Address, MappedAndUnspecified)
         {fromGroups({0, 0, 0, 0, 0xffff, 0xffff, 0, 0}), false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(str(c.a.toString()));
+        SCOPED_TRACE(text(c.a.toString()));
         EXPECT_EQ(c.mapped, c.a.isV4Mapped());
         EXPECT_EQ(c.unspecified, c.a.isUnspecified());
     }
-    EXPECT_EQ("10.0.0.1", str(mapped("10.0.0.1").getV4().toString()));
+    EXPECT_EQ("10.0.0.1", text(mapped("10.0.0.1").getV4().toString()));
 }
 
 struct NetworkParseCase {
@@ -332,7 +331,7 @@ TEST(Ip6Address, ParseNetworkTable)
         Ip6Address a;
         EXPECT_EQ(c.ok, a.parseNetwork(c.text));
         if (c.ok) {
-            EXPECT_EQ(c.address, str(a.toString()));
+            EXPECT_EQ(c.address, text(a.toString()));
             EXPECT_EQ(c.prefix, a.prefix);
         }
     }
@@ -360,7 +359,7 @@ TEST(Ip6Address, ToNetworkStringTable)
         SCOPED_TRACE(c.text);
         Ip6Address a = c.a;
         a.prefix = c.prefix;
-        EXPECT_EQ(c.text, str(a.toNetworkString(c.plain)));
+        EXPECT_EQ(c.text, text(a.toNetworkString(c.plain)));
         if (!c.plain) {
             Ip6Address back;
             ASSERT_TRUE(back.parseNetwork(c.text));
@@ -377,8 +376,8 @@ TEST(Ip6Address, MasksAndPrefixes)
     EXPECT_EQ(0xF0, m12.bytes[1]);
     for (int i = 2; i < 16; ++i)
         EXPECT_EQ(0, m12.bytes[i]);
-    EXPECT_EQ("ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff", str(Ip6Address::makeMask(200).toString()));
-    EXPECT_EQ("::", str(Ip6Address::makeMask(0).toString()));
+    EXPECT_EQ("ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff", text(Ip6Address::makeMask(200).toString()));
+    EXPECT_EQ("::", text(Ip6Address::makeMask(0).toString()));
 
     Ip6Address ones;
     memset(ones.bytes, 0xFF, 16);
@@ -391,7 +390,7 @@ TEST(Ip6Address, MasksAndPrefixes)
 
     Ip6Address host;
     ASSERT_TRUE(host.parse("2001:db8:1:2:3:4:5:6", 20));
-    EXPECT_EQ("2001:db8:1:2::", str((host & Ip6Address::makeMask(64)).toString()));
+    EXPECT_EQ("2001:db8:1:2::", text((host & Ip6Address::makeMask(64)).toString()));
 
     struct V4Case {
         const char* mask;
@@ -408,7 +407,7 @@ TEST(Ip6Address, MasksAndPrefixes)
         a.setPrefixFromV4Mask(mask.address);
         EXPECT_EQ(c.prefix, a.prefix);
         if (strcmp(c.mask, "255.0.255.0") != 0) {
-            EXPECT_EQ(str(mask.toString()), str(Ip4Address(a.v4Mask()).toString()));
+            EXPECT_EQ(text(mask.toString()), text(Ip4Address(a.v4Mask()).toString()));
         }
     }
     Ip6Address a;
@@ -494,14 +493,14 @@ TEST(Ip6Address, StreamsItsText)
 {
     ostringstream out;
     out << fromGroups({0x2001, 0xdb8, 0, 0, 0, 0, 0, 1}) << " " << mapped("10.0.0.1");
-    EXPECT_EQ("2001:db8::1 ::ffff:10.0.0.1", str(out.str()));
+    EXPECT_EQ("2001:db8::1 ::ffff:10.0.0.1", text(out.str()));
 }
 
 TEST(Ip6Address, DefaultIsZero)
 {
     Ip6Address a;
     EXPECT_TRUE(a.isUnspecified());
-    EXPECT_EQ("::", str(a.toString()));
+    EXPECT_EQ("::", text(a.toString()));
 }
 
 } // namespace

@@ -1,5 +1,3 @@
-# Compiled alone: a helper of its own has another source's helper's name.
-zv_test_alone(stream_test.cpp)
 zv_test(NAME foundation_core_test UNITY PURE
     SOURCES base_test.cpp string_test.cpp vector_test.cpp list_test.cpp stream_test.cpp stop_test.cpp
         container_reference_test.cpp shared_text_test.cpp counted_blocks_test.cpp

@@ -1,6 +1,7 @@
 #include "foundation/maps.h"
 #include "foundation/message_map.h"
 #include "foundation/u32_index.h"
+#include "tests/support/std_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::string str(const string& s) { return std::string(s.data(), s.length()); }
 
 TEST(U32Set, InsertFindEraseInOrder)
 {
@@ -36,26 +35,26 @@ TEST(U32Set, InsertFindEraseInOrder)
 TEST(StringMap, IndexInsertsEmptyAndKeysFollowTheStringOrder)
 {
     StringMap map;
-    EXPECT_EQ("", str(map["b"]));
+    EXPECT_EQ("", text(map["b"]));
     EXPECT_EQ(1u, map.size()) << "the index operator inserts a missing key";
     map["b"] = "two";
     map["ab"] = "one";
     map["abc"] = "three";
     map["\x80"] = "high"; // a negative byte orders first
     map[""] = "empty";
-    EXPECT_EQ("two", str(map["b"]));
+    EXPECT_EQ("two", text(map["b"]));
     EXPECT_EQ(5u, map.size());
     std::vector<std::string> keys;
     for (StringMap::iterator it = map.begin(); it != map.end(); ++it)
-        keys.push_back(str(it->key));
+        keys.push_back(text(it->key));
     EXPECT_EQ((std::vector<std::string>{"", "\x80", "ab", "abc", "b"}), keys);
 
     ASSERT_NE(nullptr, map.find("abc"));
-    EXPECT_EQ("three", str(*map.find("abc")));
+    EXPECT_EQ("three", text(*map.find("abc")));
     EXPECT_EQ(nullptr, map.find("zz"));
     map.set("abc", "replaced");
     map.set("c", "new");
-    EXPECT_EQ("replaced", str(*map.find("abc")));
+    EXPECT_EQ("replaced", text(*map.find("abc")));
     EXPECT_EQ(6u, map.size());
     EXPECT_TRUE(map.erase("ab"));
     EXPECT_FALSE(map.erase("ab"));
@@ -71,7 +70,7 @@ TEST(StringMap, CopiesAreIndependent)
     EXPECT_EQ(200u, copy.size());
     copy["5"] = "changed";
     copy.erase("6");
-    EXPECT_EQ("10", str(*map.find("5")));
+    EXPECT_EQ("10", text(*map.find("5")));
     EXPECT_NE(nullptr, map.find("6"));
 
     StringMap assigned;
@@ -79,7 +78,7 @@ TEST(StringMap, CopiesAreIndependent)
     assigned = copy;
     EXPECT_EQ(199u, assigned.size());
     EXPECT_EQ(nullptr, assigned.find("only"));
-    EXPECT_EQ("changed", str(*assigned.find("5")));
+    EXPECT_EQ("changed", text(*assigned.find("5")));
     assigned = assigned;
     EXPECT_EQ(199u, assigned.size());
 

@@ -1,12 +1,11 @@
 #include "foundation/stream.h"
+#include "tests/support/std_text.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string text(const string& s) { return std::string(s.data(), s.length()); }
 
 template <class F> std::string format(F write)
 {

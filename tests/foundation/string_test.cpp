@@ -1,4 +1,5 @@
 #include "foundation/string.h"
+#include "tests/support/std_text.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -7,8 +8,6 @@
 namespace {
 
 const uint32_t npos = string::npos;
-
-std::string text(const string& s) { return std::string(s.data(), s.length()); }
 
 // Capacity of a block built for n characters: ((n + 16) & ~7) - 9.
 uint32_t builtCapacity(uint32_t n) { return ((n + 16) & ~7u) - 9; }

@@ -1,7 +1,5 @@
 # Ordered maps, geometry, listeners and address values: one program, so that
 # each Wine run starts one process for all of them.
-# Compiled alone: a helper of its own has another source's helper's name.
-zv_test_alone(address_test.cpp)
 zv_test(NAME foundation_types_test UNITY PURE
     SOURCES tree_test.cpp maps_test.cpp geometry_test.cpp event_test.cpp address_test.cpp
     LAYERS foundation

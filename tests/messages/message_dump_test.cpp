@@ -7,6 +7,7 @@
 #include "foundation/buffer_writer.h"
 #include "foundation/message.h"
 #include "foundation/stream.h"
+#include "tests/support/byte_list.h"
 
 using nv::message;
 
@@ -29,8 +30,6 @@ std::string dumpBuffer(const message& m, const char* prefix = "", uint32_t capac
 }
 
 const std::string header = "--- nv::message --------\n";
-
-nv::byte_vector bytesOf(std::initializer_list<unsigned char> b) { return nv::byte_vector(b.begin(), b.end()); }
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/message.h"
+#include "tests/support/byte_list.h"
 
 using nv::message;
 
@@ -27,8 +28,6 @@ int u32SlotOf(const message& m, uint32_t key)
             return static_cast<int>(i);
     return -1;
 }
-
-nv::byte_vector bytesOf(std::initializer_list<unsigned char> b) { return nv::byte_vector(b.begin(), b.end()); }
 
 nv::addr6 addrOf(unsigned char last)
 {

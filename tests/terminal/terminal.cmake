@@ -14,8 +14,6 @@ if(ZV_WINDOWS)
     list(APPEND zv_terminal_sources terminal_widget_test.cpp terminal_window_test.cpp interface_table.cpp)
     list(APPEND zv_terminal_libs zv_support_gui zv_support_peer_session)
 endif()
-# Compiled alone: a helper of its own has another source's helper's name.
-zv_test_alone(terminal_session_test.cpp)
 zv_test(NAME terminal_test UNITY PURE SOURCES ${zv_terminal_sources} LAYERS ${zv_terminal_layers} LIBS ${zv_terminal_libs})
 zv_uses_desktop_input(terminal_test)
 # The peer's fragment is read before this one and has already wired its

@@ -7,10 +7,9 @@
 #include "api/terminal/terminal_keys.h"
 #include "api/terminal/terminal_selection.h"
 #include "tests/terminal/screen_fixture.h"
+#include "tests/support/std_text.h"
 
 namespace {
-
-std::string str(const string& s) { return std::string(s.data(), s.length()); }
 
 TEST(TerminalKeys, BothCursorModes)
 {
@@ -38,8 +37,8 @@ TEST(TerminalKeys, BothCursorModes)
         {TERMINAL_KEY_F10 + 1, "", ""},
     };
     for (const KeyCase& c : cases) {
-        EXPECT_EQ(str(terminalKeyBytes(c.key, false)), c.normal) << c.key;
-        EXPECT_EQ(str(terminalKeyBytes(c.key, true)), c.application) << c.key;
+        EXPECT_EQ(text(terminalKeyBytes(c.key, false)), c.normal) << c.key;
+        EXPECT_EQ(text(terminalKeyBytes(c.key, true)), c.application) << c.key;
     }
 }
 
@@ -74,7 +73,7 @@ TEST(TerminalPaste, Blocks)
         std::string joined;
         for (uint32_t i = 0; i < blocks.size(); ++i) {
             sizes.push_back(blocks[i].length());
-            joined += str(blocks[i]);
+            joined += text(blocks[i]);
         }
         EXPECT_EQ(sizes, c.sizes) << c.text.size();
         EXPECT_EQ(joined, c.text.substr(0, joined.size()));
@@ -122,8 +121,8 @@ TEST(TerminalSelection, AsciiTextStandsInForLineDrawing)
 {
     ScreenFixture f;
     f.feed("\x0elqkx\x0f a\xb0");
-    vector<uint16_t> text = terminalRangeText(*f.screen, CellPos{0, 0}, CellPos{0, 1});
-    EXPECT_EQ(str(terminalAsciiText(text)), "+-+| a \r\n");
+    vector<uint16_t> range = terminalRangeText(*f.screen, CellPos{0, 0}, CellPos{0, 1});
+    EXPECT_EQ(text(terminalAsciiText(range)), "+-+| a \r\n");
 }
 
 } // namespace

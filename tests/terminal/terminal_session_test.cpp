@@ -9,12 +9,11 @@
 #include "api/terminal/terminal_titles.h"
 #include "foundation/message_fields.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/std_text.h"
 
 namespace {
 
 const uint32_t CMD = SYS_CMD | nv::FIELD_U32;
-
-std::string str(const string& s) { return std::string(s.data(), s.length()); }
 
 struct FakeHost : ITerminalSessionHost {
     void sendToDevice(const nv::message& m, bool request) override
@@ -25,8 +24,8 @@ struct FakeHost : ITerminalSessionHost {
     void cancelOpenRequest() override { ++cancelled; }
     void startAckTimer(uint32_t ms) override { timers.push_back(ms); }
     void cancelAckTimer() override { ++timersCancelled; }
-    void writeToTerminal(const string& bytes) override { written += str(bytes); }
-    void appendToTitle(const string& text) override { title += str(text); }
+    void writeToTerminal(const string& bytes) override { written += text(bytes); }
+    void appendToTitle(const string& piece) override { title += text(piece); }
     void showOpenError(const nv::message&) override { ++errors; }
     void closeWindow() override { ++closes; }
 
@@ -95,13 +94,13 @@ TEST_F(Session, OpenRequestCarriesTheFieldsButNoLogCarriesThePassword)
     EXPECT_TRUE(host.requests[0]);
     const nv::message& m = host.sent[0];
     EXPECT_EQ(m.getU32(CMD, 0), static_cast<uint32_t>(TERMINAL_CMD_OPEN));
-    EXPECT_EQ(str(m.getString(TERMINAL_OPEN_PASSWORD, string())), "s3cret-pw");
-    EXPECT_EQ(str(m.getString(TERMINAL_OPEN_TYPE, string())), "vt102");
+    EXPECT_EQ(text(m.getString(TERMINAL_OPEN_PASSWORD, string())), "s3cret-pw");
+    EXPECT_EQ(text(m.getString(TERMINAL_OPEN_TYPE, string())), "vt102");
     EXPECT_EQ(m.getU32(TERMINAL_OPEN_COLUMNS, 0), 100u);
     EXPECT_EQ(m.getU32(TERMINAL_OPEN_ROWS, 0), 30u);
     EXPECT_EQ(m.getU32(TERMINAL_OPEN_KIND, 9), static_cast<uint32_t>(TERMINAL_SSH));
-    EXPECT_EQ(str(m.getString(TERMINAL_OPEN_ADDRESS, string())), "10.0.0.1");
-    EXPECT_EQ(str(m.getString(TERMINAL_OPEN_USER, string())), "admin");
+    EXPECT_EQ(text(m.getString(TERMINAL_OPEN_ADDRESS, string())), "10.0.0.1");
+    EXPECT_EQ(text(m.getString(TERMINAL_OPEN_USER, string())), "admin");
     EXPECT_TRUE(m.getMessage(TERMINAL_OPEN_PARAMETERS, nv::message()).equals(parameters));
     EXPECT_FALSE(m.hasU32(TERMINAL_STD_ID));
     EXPECT_TRUE(log.contains("sending login msg"));
@@ -273,12 +272,12 @@ TEST(TerminalTitles, SmallestFreeNumber)
     string first = takeTerminalTitle(string("Telnet"));
     string second = takeTerminalTitle(string("Telnet"));
     string ssh = takeTerminalTitle(string("SSH"));
-    EXPECT_EQ(str(first), "Telnet <1>");
-    EXPECT_EQ(str(second), "Telnet <2>");
-    EXPECT_EQ(str(ssh), "SSH <1>");
+    EXPECT_EQ(text(first), "Telnet <1>");
+    EXPECT_EQ(text(second), "Telnet <2>");
+    EXPECT_EQ(text(ssh), "SSH <1>");
     releaseTerminalTitle(first);
     string again = takeTerminalTitle(string("Telnet"));
-    EXPECT_EQ(str(again), "Telnet <1>");
+    EXPECT_EQ(text(again), "Telnet <1>");
     releaseTerminalTitle(again);
     releaseTerminalTitle(second);
     releaseTerminalTitle(ssh);
@@ -316,13 +315,13 @@ TEST(TerminalTargets, KindsAndTargets)
         {TERMINAL_CONSOLE, &v4, ""},
     };
     for (const TargetCase& c : cases)
-        EXPECT_EQ(str(terminalTarget(c.kind, *c.parameters)), c.target) << c.kind;
+        EXPECT_EQ(text(terminalTarget(c.kind, *c.parameters)), c.target) << c.kind;
 
-    EXPECT_EQ(str(terminalKindTitle(TERMINAL_CONSOLE, string())), "Terminal");
-    EXPECT_EQ(str(terminalKindTitle(TERMINAL_MAC_TELNET, string())), "MAC Telnet");
-    EXPECT_EQ(str(terminalKindTitle(TERMINAL_NESTPLANE, string("arm"))), "Nestplane");
-    EXPECT_EQ(str(terminalKindTitle(TERMINAL_NESTPLANE, string("x86"))), "KVM");
-    EXPECT_EQ(str(terminalKindTitle(9, string())), "Terminal");
+    EXPECT_EQ(text(terminalKindTitle(TERMINAL_CONSOLE, string())), "Terminal");
+    EXPECT_EQ(text(terminalKindTitle(TERMINAL_MAC_TELNET, string())), "MAC Telnet");
+    EXPECT_EQ(text(terminalKindTitle(TERMINAL_NESTPLANE, string("arm"))), "Nestplane");
+    EXPECT_EQ(text(terminalKindTitle(TERMINAL_NESTPLANE, string("x86"))), "KVM");
+    EXPECT_EQ(text(terminalKindTitle(9, string())), "Terminal");
 }
 
 } // namespace
