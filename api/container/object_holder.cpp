@@ -60,7 +60,6 @@ ObjectHolder::ObjectHolder(IObject* o, const uint32_t* p, bool unregistered)
     uint32_t n = copyPath(path, p);
     object->setOwner(this);
     object->setID(NO_OBJECT_ID);
-    handler = createHandler(nullptr, IHandler::NO_HANDLER);
     link = new HolderLink(this);
     vector<unsigned int> ids;
     for (uint32_t i = 0; i < n; ++i)
@@ -89,6 +88,14 @@ void ObjectHolder::applyLoginPolicy()
     if (mask & 0x80)
         policies[CommandPolicies::SET].allowed = true;
     permissionsRead = true;
+}
+
+// Made at the first message the holder sends, as a map's is.
+IHandler* ObjectHolder::ownHandler()
+{
+    if (!handler)
+        handler = createHandler(nullptr, IHandler::NO_HANDLER);
+    return handler;
 }
 
 IObject* ObjectHolder::getObject()
@@ -203,7 +210,7 @@ bool ObjectHolder::subscribe()
     subscription = new HolderCall(link, &ObjectHolder::onNotify);
     if (pollPeriod == 0) {
         nv::message msg;
-        if (path[0] == PATH_END || !handler->subscribe(subscription, path, msg))
+        if (path[0] == PATH_END || !ownHandler()->subscribe(subscription, path, msg))
             return false;
     }
     nv::message policiesRequest;
@@ -221,7 +228,7 @@ bool ObjectHolder::unsubscribe()
     bool answer = true;
     if (pollPeriod == 0) {
         nv::message msg;
-        answer = handler->unsubscribe(subscription, path, msg);
+        answer = ownHandler()->unsubscribe(subscription, path, msg);
     }
     subscription = nullptr;
     return answer;
@@ -254,7 +261,7 @@ void ObjectHolder::refresh(uint32_t flags)
     if (flags)
         msg.setU32(nv::FIELD_U32 | STD_FILTER, flags);
     refreshing = true;
-    handler->requestCommand(command, path, msg, new HolderCall(link, &ObjectHolder::onGetReply), 0);
+    ownHandler()->requestCommand(command, path, msg, new HolderCall(link, &ObjectHolder::onGetReply), 0);
 }
 
 void ObjectHolder::onGetReply(const nv::message& reply)
@@ -283,7 +290,7 @@ void ObjectHolder::commit(EventListener* result)
     }
     if (IPacker* packer = object->getPacker())
         packer->pack(msg, object);
-    handler->requestCommand(policies[CommandPolicies::SET].command, path, msg, new HolderSet(link, result), 0);
+    ownHandler()->requestCommand(policies[CommandPolicies::SET].command, path, msg, new HolderSet(link, result), 0);
 }
 
 void ObjectHolder::onSetReply(EventListener* result, const nv::message& reply)
@@ -370,7 +377,8 @@ void ObjectHolder::shutdown()
     link->holder = nullptr;
     if (object->getOwner() == this)
         object->setOwner(nullptr);
-    handler->detach();
+    if (handler)
+        handler->detach();
     unregisterProvider(providerName, this);
     if (registered)
         unregisterObjectHolder(this, path);

@@ -80,7 +80,9 @@ private:
     bool refreshing;
     CommandPolicies policies;
     uint32_t path[7];
+    // Null until the first message sent (ownHandler).
     Reference<IHandler> handler;
+    IHandler* ownHandler();
     Reference<EventListener> subscription;
     uint32_t parentField;
     uint32_t parentValue;

@@ -79,7 +79,6 @@ ObjectMap::ObjectMap(IObjectFactory* f, const uint32_t* p, bool addRemove, uint3
       credit(MAP_CREDIT), shutDown(false)
 {
     uint32_t n = copyPath(path, p);
-    handler = createHandler(nullptr, IHandler::NO_HANDLER);
     link = new MapLink(this);
     ownPolicyListener = new TickListener(link, &ObjectMap::onPolicyListener);
     policies.addListener(ownPolicyListener);
@@ -109,6 +108,15 @@ ObjectMap::~ObjectMap()
 
 // ---- requests -----------------------------------------------------------------
 
+// Made at the first message the map sends: a session starts hundreds of
+// maps, and most of them send nothing until a window shows them.
+IHandler* ObjectMap::ownHandler()
+{
+    if (!handler)
+        handler = createHandler(nullptr, IHandler::NO_HANDLER);
+    return handler;
+}
+
 nv::message ObjectMap::commonPart(uint32_t flags)
 {
     nv::message msg;
@@ -126,7 +134,7 @@ void ObjectMap::request(uint32_t command, nv::message& msg, EventListener* liste
     Reference<EventListener> held(listener);
     if (path[0] == PATH_END || shutDown)
         return;
-    handler->requestCommand(command, path, msg, listener, timeoutMs);
+    ownHandler()->requestCommand(command, path, msg, listener, timeoutMs);
 }
 
 // ---- listeners and events -----------------------------------------------------
@@ -386,7 +394,7 @@ void ObjectMap::unsubscribe()
     subscribeWanted = false;
 }
 
-bool ObjectMap::isSubscribed() { return handler->isSubscribed(); }
+bool ObjectMap::isSubscribed() { return handler && handler->isSubscribed(); }
 
 void ObjectMap::subscriptionStep()
 {
@@ -413,7 +421,7 @@ void ObjectMap::subscriptionStep()
     msg.setU32(MAP_CREDIT_FIELD | nv::FIELD_U32, MAP_CREDIT);
     msg.setBool(MAP_NOTIFY_ALL, !(pollFlags != 0 && policies.loaded));
     credit = MAP_CREDIT;
-    if (handler->subscribe(subscription, path, msg) && !(!policies.loaded && pollFlags == 0))
+    if (ownHandler()->subscribe(subscription, path, msg) && !(!policies.loaded && pollFlags == 0))
         startGetAll(0);
 }
 
@@ -425,7 +433,7 @@ void ObjectMap::unsubscriptionStep()
     addQuery(msg);
     msg.setU32(MAP_CREDIT_FIELD | nv::FIELD_U32, MAP_CREDIT);
     msg.setBool(MAP_NOTIFY_ALL, true);
-    handler->unsubscribe(subscription, path, msg);
+    ownHandler()->unsubscribe(subscription, path, msg);
     subscription = nullptr;
 }
 
@@ -466,7 +474,7 @@ void ObjectMap::onPolicies(const nv::message& reply)
 
 void ObjectMap::onPolicyListener()
 {
-    if (handler->isSubscribed() && pollPeriod == 0 && !policies[CommandPolicies::CREDIT].allowed)
+    if (isSubscribed() && pollPeriod == 0 && !policies[CommandPolicies::CREDIT].allowed)
         startGetAll(0);
 }
 
@@ -490,7 +498,8 @@ void ObjectMap::startGetAll(uint32_t flags)
     for (auto i = index.begin(); i != index.end(); ++i)
         insertSorted(unseen, i->key);
     if (loadListener) {
-        handler->cancel(loadListener);
+        if (handler)
+            handler->cancel(loadListener);
         flags |= loadFlags;
     } else {
         unknownIdRestarts = 0;
@@ -670,7 +679,7 @@ void ObjectMap::onNotify(const nv::message& msg)
         nv::message refill;
         refill.setU32(MAP_CREDIT_FIELD | nv::FIELD_U32, MAP_CREDIT - credit);
         if (path[0] != PATH_END && !shutDown)
-            handler->sendCommand(CMD_CREDIT, path, refill);
+            ownHandler()->sendCommand(CMD_CREDIT, path, refill);
         credit = MAP_CREDIT;
     }
 }
@@ -788,7 +797,8 @@ void ObjectMap::cancelLoad()
 {
     if (!loadListener)
         return;
-    handler->cancel(loadListener);
+    if (handler)
+        handler->cancel(loadListener);
     loadListener = nullptr;
     failureReload = false;
     unseen.clear();
@@ -852,7 +862,8 @@ void ObjectMap::shutdown()
     forgetAll();
     shutDown = true;
     link->map = nullptr;
-    handler->detach();
+    if (handler)
+        handler->detach();
     if (!providerName.empty()) {
         unregisterProvider(providerName, this);
         unregisterObjectMap(this, path);

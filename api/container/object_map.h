@@ -229,6 +229,7 @@ public:
     bool isLoading() const { return loadListener.get() != nullptr; }
     uint32_t pendingAddCount() const { return pendingAdds; }
     uint32_t getCredit() const { return credit; }
+    // Null until the map first sends.
     IHandler* getHandler() const { return handler; }
 
     // Replies, notifications and timers, reached through the map's link.
@@ -346,7 +347,9 @@ private:
     bool subscribeWanted;
     uint32_t credit;
     uint32_t path[7]; // a copy: at most six ids and the end
+    // Null until the first message sent (ownHandler).
     Reference<IHandler> handler;
+    IHandler* ownHandler();
     vector<DeviceFilterPredicate*> filters; // counted
     vector<nv::byte_vector> query;
     Reference<IEnum> objectList;

@@ -4,12 +4,26 @@
 
 #include <algorithm>
 
+#include "api/connection/looper.h"
 #include "api/container/container_registry.h"
 #include "kwt/table/row_info.h"
 #include "kwt/table/table_model.h"
 #include "views/form_enums.h"
 
 namespace {
+
+// Handlers in the looper's table now, the session's global one (made at
+// its first use, a map's policies request) always among them.
+uint32_t registeredHandlers()
+{
+    getGlobalHandler();
+    const Looper* looper = static_cast<Looper*>(getLooper()->cast(ILooper::CLASS_ID));
+    const vector<IHandler*>& handlers = looper->getHandlers();
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < handlers.size(); ++i)
+        n += handlers[i] ? 1 : 0;
+    return n;
+}
 
 TEST_F(MapTest, DeviceSeesTheRouteAndLoadsInPagesByIdAndByCookie)
 {
@@ -78,6 +92,30 @@ TEST_F(MapTest, TheMapKeepsItsOwnCopyOfThePathItWasMadeWith)
     kept = map->getPath();
     EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 4, 5, 6, PATH_END}), std::vector<uint32_t>(kept, kept + 7));
     map->shutdown();
+    map = nullptr;
+}
+
+// A session makes hundreds of maps that send nothing until a window shows
+// them: a map takes its handler at its first message, which then hears the
+// replies, and gives it back at its shutdown.
+TEST_F(MapTest, AMapTakesItsHandlerAtItsFirstMessage)
+{
+    device->tables.make(devicePath(), false);
+    fill(3);
+    const uint32_t before = registeredHandlers();
+    makeMap();
+    EXPECT_EQ(before, registeredHandlers());
+    map->shutdown();
+    map = nullptr;
+
+    makeMap();
+    map->subscribe(true);
+    EXPECT_EQ(before + 1, registeredHandlers());
+    device->pump();
+    EXPECT_EQ(3u, map->size());
+    EXPECT_TRUE(map->isSubscribed());
+    map->shutdown();
+    EXPECT_EQ(before, registeredHandlers());
     map = nullptr;
 }
 
@@ -739,6 +777,25 @@ public:
 // that an earlier one removes (with itself) on the way; later changes
 // reach only those still listening. Counts on both sides of the few that
 // the holder keeps aside without the heap.
+// As a map: the handler comes with the first message and goes at the
+// shutdown; a holder that never sent has none to give back.
+TEST_F(HolderTest, TakesItsHandlerAtItsFirstMessage)
+{
+    const uint32_t before = registeredHandlers();
+    Reference<Item> other(new Item());
+    Reference<ObjectHolder> quiet(createObjectHolder(other, path, true));
+    EXPECT_EQ(before, registeredHandlers());
+    quiet->shutdown();
+    EXPECT_EQ(before, registeredHandlers());
+
+    EXPECT_TRUE(holder->subscribe());
+    EXPECT_EQ(before + 1, registeredHandlers());
+    device->pump();
+    EXPECT_STREQ("settings", item->name.c_str());
+    holder->shutdown();
+    EXPECT_EQ(before, registeredHandlers());
+}
+
 TEST_F(HolderTest, ListenersRemovedDuringAChangeStillHearThatChangeOnly)
 {
     for (uint32_t count : {2u, 4u, 5u, 9u}) {
