@@ -109,6 +109,22 @@ void BlockCutter::leave()
     }
 }
 
+bool BlockCutter::resizeInPlace(void* cut, size_t size, size_t newSize)
+{
+    Block* b = cutting;
+    if (!cut || !b)
+        return false;
+    Block* of;
+    memcpy(&of, static_cast<unsigned char*>(cut) - sizeof of, sizeof of);
+    if (of != b)
+        return false;
+    const size_t at = static_cast<size_t>(static_cast<unsigned char*>(cut) - roomOf(b));
+    if (at + size != b->used || newSize > b->room - at)
+        return false;
+    b->used = at + newSize;
+    return true;
+}
+
 void BlockCutter::release(void* cut)
 {
     if (!cut)

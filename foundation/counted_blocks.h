@@ -29,6 +29,11 @@ public:
     void* cut(size_t size, size_t atAlignment);
     // Releases a cut of any cutter; null is ignored.
     static void release(void* cut);
+    // Makes the cut of size bytes newSize bytes long where it lies, when it
+    // is the last cut of the block being cut from and the block has room;
+    // otherwise false, and nothing changed. A list that grows with nothing
+    // cut after it then needs no copy and leaves no older cut behind.
+    bool resizeInPlace(void* cut, size_t size, size_t newSize);
     // Gives up the block being cut from: it goes with its last cut. A
     // cutter that does not live for the whole process (a test's) calls it
     // before it goes; the next cut starts a new block.

@@ -58,6 +58,9 @@ void* sizedBlockResize(void* block, size_t bytes)
         return nullptr;
     if (whereOf(block) == fromHeap)
         return stamped(realloc(rawOf(block), sizedBlockHeader + bytes), fromHeap, bytes);
+    if (!isNone(block) && descriptorBlocks().resizeInPlace(rawOf(block), sizedBlockHeader + sizedBlockSize(block),
+                                                           sizedBlockHeader + bytes))
+        return stamped(rawOf(block), fromDescriptorBlocks, bytes);
     void* grown =
         stamped(descriptorBlocks().cut(sizedBlockHeader + bytes, sizedBlockHeader), fromDescriptorBlocks, bytes);
     if (!grown)

@@ -10,6 +10,7 @@
 
 #include "foundation/block_object.h"
 #include "foundation/counted_blocks.h"
+#include "foundation/descriptor_blocks.h"
 #include "foundation/shared_text.h"
 #include "foundation/vector.h"
 
@@ -267,4 +268,45 @@ TEST(CountedBlocks, ListsGrowingInTheDescriptorBlocksGoWithTheirLastCut)
     EXPECT_EQ(7u, taken.back());
     taken = vector<uint32_t>();
     EXPECT_LE(sharedTextBlocks(), before + 1);
+}
+
+// A list that grows with nothing cut after it grows where it lies: no copy,
+// and the next cut follows its room, so no older cut is left behind. Once
+// something is cut after it, it moves, and neither it nor that cut loses a
+// byte.
+TEST(CountedBlocks, AListGrowsInPlaceOnlyWhileItIsTheLastCutOfItsBlock)
+{
+#if defined(OBJECTS_FROM_HEAP)
+    GTEST_SKIP() << "lists are heap blocks under the address sanitizer";
+#else
+    descriptorBlocks().leave(); // the list starts a block with room for it
+    const size_t before = sharedTextBlocks();
+    vector<uint32_t> list;
+    list.growInDescriptorBlocks();
+    list.add(0);
+    const uint32_t* start = list.begin();
+    uint32_t count = 600;
+    for (uint32_t i = 1; i < count; ++i)
+        list.add(i * 3);
+    EXPECT_EQ(start, list.begin()) << "grown where it lies";
+    EXPECT_EQ(before + 1, sharedTextBlocks());
+
+    const char* after = sharedTextCopy("after");
+    const uintptr_t end = reinterpret_cast<uintptr_t>(list.begin()) + list.capacity() * sizeof(uint32_t);
+    const uintptr_t text = reinterpret_cast<uintptr_t>(after);
+    EXPECT_TRUE(text > end && text - end <= 2 * sizeof(void*) + 8) << "the next cut follows the list's room";
+
+    for (const uint32_t full = list.capacity(); count <= full + 64;)
+        list.add(count++ * 3);
+    EXPECT_NE(start, list.begin()) << "a list with a cut after it moves";
+    EXPECT_STREQ("after", after);
+    uint32_t wrong = 0;
+    for (uint32_t i = 0; i < list.size(); ++i)
+        wrong += list[i] != i * 3;
+    EXPECT_EQ(0u, wrong);
+
+    releaseSharedText(after);
+    list = vector<uint32_t>();
+    EXPECT_LE(sharedTextBlocks(), before + 1);
+#endif
 }
