@@ -1,149 +1,29 @@
 #include "views/device_tables.h"
 
 #include "foundation/block_object.h"
-#include "foundation/event.h"
 #include "foundation/hook.h"
 #include "foundation/predicate.h"
-#include "foundation/stream.h"
-#include "kwt/model/event_source.h"
-#include "kwt/view/iview.h"
-#include "kwt/view/object_views.h"
-#include "views/form_enums.h"
 
 namespace {
 
 DeviceTableLookup installed = nullptr;
 
-// Moves on whenever a map comes or goes or the lookup is replaced: a list
-// that answered under an older count asks the lookup again.
-uint32_t tablesChanges = 0;
-
 const uint32_t MAX_PATH_IDS = 4;
 
-uint32_t copyIds(unsigned int* into, const unsigned int* source)
-{
-    uint32_t n = 0;
-    while (source && n < MAX_PATH_IDS && source[n] != 0xFFFFFFFFu) {
-        into[n] = source[n];
-        ++n;
-    }
-    into[n] = 0xFFFFFFFFu;
-    return n;
-}
-
-// The list of a device table as it is now. It keeps the path and the
-// predicate, not the table: the lookup's answer is kept only until maps come
-// or go, so a list made before its map registered, or in an earlier session,
-// answers from the map registered now. Checking costs one comparison per
-// call. Its listeners hear the changes of the map it answers from, relayed
-// while it has listeners; a change of maps itself is seen on the next call
-// (a map registers while it is being made, too early to be asked).
-class DeviceTableList : public IEnum, public IListener {
-public:
-    DeviceTableList(const unsigned int* source, Predicate* predicate)
-        : predicate(predicate), listeners(createEventSource()),
-          relay(createListener<DeviceTableList>(this, &DeviceTableList::relayEvent))
-    {
-        copyIds(path, source);
-    }
-    ~DeviceTableList() override
-    {
-        detach();
-        inner = nullptr;
-        delete predicate;
-    }
-
-    void values(vector<unsigned int>& list) override
-    {
-        if (IEnum* e = current())
-            e->values(list);
-    }
-    bool name(unsigned int value, string* text) override
-    {
-        IEnum* e = current();
-        return e && e->name(value, text);
-    }
-    string getText(unsigned int value) override
-    {
-        IEnum* e = current();
-        return e ? e->getText(value) : string();
-    }
-    unsigned int getFontStyle(unsigned int value) override
-    {
-        IEnum* e = current();
-        return e ? e->getFontStyle(value) : 0;
-    }
-    IListener* notifier() override { return this; }
-    void* cast(unsigned int id) override
-    {
-        if (id == IEnum::TYPE_ID)
-            return static_cast<IEnum*>(this);
-        return id == IListener::TYPE_ID ? static_cast<IListener*>(this) : nullptr;
-    }
-    void addListener(EventListener* listener) override
-    {
-        listeners->addListener(listener);
-        current();
-        attach();
-    }
-    void removeListener(EventListener* listener) override
-    {
-        listeners->removeListener(listener);
-        if (listeners->size() == 0)
-            detach();
-    }
-
-private:
-    IEnum* current()
-    {
-        if (!asked || seen != tablesChanges) {
-            detach();
-            asked = true;
-            seen = tablesChanges;
-            inner = installed ? installed(path, predicate) : nullptr;
-            if (listeners->size() > 0)
-                attach();
-        }
-        return inner.get();
-    }
-    void attach()
-    {
-        if (relayedFrom || !inner || !inner->notifier())
-            return;
-        relayedFrom = inner->notifier();
-        relayedFrom->addListener(relay.get());
-    }
-    void detach()
-    {
-        if (relayedFrom)
-            relayedFrom->removeListener(relay.get());
-        relayedFrom = nullptr;
-    }
-    void relayEvent(IEvent* event) { listeners->fire(event); }
-
-    unsigned int path[MAX_PATH_IDS + 1];
-    Predicate* predicate; // owned; the lookup's lists borrow it
-    Reference<EventSource> listeners;
-    Reference<EventListener> relay;
-    Reference<IEnum> inner;
-    // The inner list's notifier while the relay listens there; the inner
-    // list holds it.
-    IListener* relayedFrom = nullptr;
-    bool asked = false;
-    uint32_t seen = 0;
-};
-
-// The recipe: it hands its predicate to the list it makes.
 class DeviceTableEnum : public CEnum, public BlockObject {
 public:
-    DeviceTableEnum(const unsigned int* source, Predicate* predicate) : predicate(predicate) { copyIds(path, source); }
-    ~DeviceTableEnum() override { delete predicate; }
-    IEnum* create() override
+    DeviceTableEnum(const unsigned int* source, Predicate* predicate) : predicate(predicate)
     {
-        Predicate* handed = predicate;
-        predicate = nullptr;
-        return new DeviceTableList(path, handed);
+        uint32_t n = 0;
+        while (source && n < MAX_PATH_IDS && source[n] != 0xFFFFFFFFu) {
+            path[n] = source[n];
+            ++n;
+        }
+        path[n] = 0xFFFFFFFFu;
     }
+    ~DeviceTableEnum() override { delete predicate; }
+    IEnum* create() override { return installed ? installed(path, predicate) : nullptr; }
+    const unsigned int* getPath() const { return path; }
 
 private:
     unsigned int path[MAX_PATH_IDS + 1];
@@ -152,25 +32,18 @@ private:
 
 } // namespace
 
-DeviceTableLookup setDeviceTableLookup(DeviceTableLookup lookup)
-{
-    deviceTablesChanged();
-    return exchangeHook(installed, lookup);
-}
-
-void deviceTablesChanged() { ++tablesChanges; }
-
-bool hasDeviceTable(const unsigned int* path)
-{
-    unsigned int ids[MAX_PATH_IDS + 1];
-    copyIds(ids, path);
-    Reference<IEnum> found(installed ? installed(ids, nullptr) : nullptr);
-    return found.get() != nullptr;
-}
+DeviceTableLookup setDeviceTableLookup(DeviceTableLookup lookup) { return exchangeHook(installed, lookup); }
 
 CEnum* cenum(const unsigned int* path) { return new DeviceTableEnum(path, nullptr); }
 
 CEnum* cenum(const mapfilter& f) { return new DeviceTableEnum(f.path, f.predicate); }
+
+#include "foundation/event.h"
+#include "foundation/stream.h"
+#include "kwt/model/event_source.h"
+#include "kwt/view/iview.h"
+#include "kwt/view/object_views.h"
+#include "views/form_enums.h"
 
 namespace {
 
@@ -247,7 +120,15 @@ private:
 
 class RemapEnum : public CEnum {
 public:
-    explicit RemapEnum(const remapenum& r) : values(r.values), master(r.master) { copyIds(path, r.path); }
+    explicit RemapEnum(const remapenum& r) : values(r.values), master(r.master)
+    {
+        uint32_t n = 0;
+        while (r.path && n < MAX_PATH_IDS && r.path[n] != 0xFFFFFFFFu) {
+            path[n] = r.path[n];
+            ++n;
+        }
+        path[n] = 0xFFFFFFFFu;
+    }
     ~RemapEnum() override
     {
         delete values;
