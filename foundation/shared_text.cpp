@@ -44,12 +44,19 @@ uint32_t hashOf(const char* text, size_t length)
     return static_cast<uint32_t>(h);
 }
 
-// The live texts by content, open addressing with linear probes. It holds
-// only texts with owners and is freed with the last of them, so it lives as
-// long as a set's texts do (two sets' while a new one replaces the old).
+// The live texts by content, open addressing with linear probes. Each entry
+// keeps the text's hash beside it, so a probe past another text never reads
+// that text (each read of a text is a cache miss of its own: a set's texts
+// lie scattered over its blocks). It holds only texts with owners and is
+// freed with the last of them, so it lives as long as a set's texts do (two
+// sets' while a new one replaces the old).
+struct TextEntry {
+    const char* text; // null where free
+    uint32_t hash;
+};
 struct TextTable {
-    const char** entries; // null where free
-    size_t mask;          // entries - 1, a power of two less one
+    TextEntry* entries;
+    size_t mask; // entries - 1, a power of two less one
     size_t count;
 };
 TextTable table = {nullptr, 0, 0};
@@ -67,15 +74,15 @@ bool roomForOne()
     if ((table.count + 1) * 4 <= size * 3)
         return true;
     const size_t grown = size ? size * 2 : 256;
-    const char** entries = static_cast<const char**>(calloc(grown, sizeof(const char*)));
+    TextEntry* entries = static_cast<TextEntry*>(calloc(grown, sizeof(TextEntry)));
     if (!entries)
         return false;
     for (size_t i = 0; i < size; ++i) {
-        const char* kept = table.entries[i];
-        if (!kept)
+        const TextEntry kept = table.entries[i];
+        if (!kept.text)
             continue;
-        size_t at = headOf(kept)->hash & (grown - 1);
-        while (entries[at])
+        size_t at = kept.hash & (grown - 1);
+        while (entries[at].text)
             at = (at + 1) & (grown - 1);
         entries[at] = kept;
     }
@@ -87,26 +94,26 @@ bool roomForOne()
 
 // Takes text's entry out, shifting the probes after it back so no gap
 // breaks a later lookup. A text without an entry is left as it is.
-void forget(const char* text)
+void forget(const char* text, uint32_t hash)
 {
     if (!table.entries)
         return;
-    size_t at = headOf(text)->hash & table.mask;
-    while (table.entries[at] != text) {
-        if (!table.entries[at])
+    size_t at = hash & table.mask;
+    while (table.entries[at].text != text) {
+        if (!table.entries[at].text)
             return;
         at = (at + 1) & table.mask;
     }
     size_t gap = at;
-    for (size_t next = (gap + 1) & table.mask; table.entries[next]; next = (next + 1) & table.mask) {
-        const size_t home = headOf(table.entries[next])->hash & table.mask;
+    for (size_t next = (gap + 1) & table.mask; table.entries[next].text; next = (next + 1) & table.mask) {
+        const size_t home = table.entries[next].hash & table.mask;
         // Moves back only an entry whose home is not between gap and next.
         if (((next - home) & table.mask) >= ((next - gap) & table.mask)) {
             table.entries[gap] = table.entries[next];
             gap = next;
         }
     }
-    table.entries[gap] = nullptr;
+    table.entries[gap].text = nullptr;
     if (--table.count == 0) {
         free(table.entries);
         table = TextTable{nullptr, 0, 0};
@@ -124,10 +131,12 @@ const char* sharedTextCopy(const char* text, size_t length)
     const uint32_t hash = hashOf(text, length);
     size_t at = 0;
     if (table.entries) {
-        for (at = hash & table.mask; table.entries[at]; at = (at + 1) & table.mask) {
-            const char* kept = table.entries[at];
+        for (at = hash & table.mask; table.entries[at].text; at = (at + 1) & table.mask) {
+            if (table.entries[at].hash != hash)
+                continue;
+            const char* kept = table.entries[at].text;
             TextHead* head = headOf(kept);
-            if (head->hash == hash && sameText(kept, text, length) && head->uses < UINT32_MAX) {
+            if (sameText(kept, text, length) && head->uses < UINT32_MAX) {
                 ++head->uses;
                 return kept;
             }
@@ -143,9 +152,9 @@ const char* sharedTextCopy(const char* text, size_t length)
     copy[length] = '\0';
     if (roomForOne()) {
         // The table may have grown: probe again for a free entry.
-        for (at = hash & table.mask; table.entries[at]; at = (at + 1) & table.mask) {
+        for (at = hash & table.mask; table.entries[at].text; at = (at + 1) & table.mask) {
         }
-        table.entries[at] = copy;
+        table.entries[at] = TextEntry{copy, hash};
         ++table.count;
     }
     return copy;
@@ -160,7 +169,7 @@ void releaseSharedText(const char* text)
     TextHead* head = headOf(text);
     if (--head->uses)
         return;
-    forget(text);
+    forget(text, head->hash);
     BlockCutter::release(head);
 }
 
