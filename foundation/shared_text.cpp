@@ -40,7 +40,13 @@ uint32_t hashOf(const char* text, size_t length)
         memcpy(&word, text, length);
         h = (h ^ word) * multiplier;
     }
+    // A product's low bits depend only on the factors' low bits: without
+    // this mix, texts that differ only in their seventh or eighth byte
+    // ("field12", "field13") met in the table's low bits and piled up in one
+    // run of probes.
     h ^= h >> 32;
+    h *= multiplier;
+    h ^= h >> 29;
     return static_cast<uint32_t>(h);
 }
 
