@@ -1,8 +1,10 @@
 # The table window of a service in a workspace against the device's tables
 # in the test's own process and against the device peer over TCP (Windows
-# trees).
+# trees). The peer's cases are split by concern so that they compile side
+# by side: one source of them all was the tree's largest unit.
 zv_test(NAME object_table_window_test
-    SOURCES table_window_test.cpp
+    SOURCES table_window_test.cpp table_window_peer_tables_test.cpp table_window_peer_forms_test.cpp
+        table_window_peer_controls_test.cpp
     LAYERS gen
     LIBS zv_support_object_maps zv_support_gui zv_support_peer_session zv_support_descriptor_text)
 # Its keys go to the table that holds the focus.
