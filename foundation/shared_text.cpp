@@ -36,8 +36,21 @@ uint32_t hashOf(const char* text, size_t length)
         length -= 8;
     }
     if (length) {
+        // The last one to seven bytes in at most three loads, each inside
+        // the text, placed as one copy of them would place them.
         uint64_t word = 0;
-        memcpy(&word, text, length);
+        unsigned char* bytes = reinterpret_cast<unsigned char*>(&word);
+        size_t at = 0;
+        if (length & 4) {
+            memcpy(bytes, text, 4);
+            at = 4;
+        }
+        if (length & 2) {
+            memcpy(bytes + at, text + at, 2);
+            at += 2;
+        }
+        if (length & 1)
+            bytes[at] = static_cast<unsigned char>(text[at]);
         h = (h ^ word) * multiplier;
     }
     // A product's low bits depend only on the factors' low bits: without
@@ -51,14 +64,16 @@ uint32_t hashOf(const char* text, size_t length)
 }
 
 // The live texts by content, open addressing with linear probes. Each entry
-// keeps the text's hash beside it, so a probe past another text never reads
-// that text (each read of a text is a cache miss of its own: a set's texts
-// lie scattered over its blocks). It holds only texts with owners and is
-// freed with the last of them, so it lives as long as a set's texts do (two
-// sets' while a new one replaces the old).
+// keeps the text's hash and length beside it, so a probe past another text
+// never reads that text (each read of a text is a cache miss of its own: a
+// set's texts lie scattered over its blocks), and a text whose hash and
+// length match is compared over exactly its length. It holds only texts
+// with owners and is freed with the last of them, so it lives as long as a
+// set's texts do (two sets' while a new one replaces the old).
 struct TextEntry {
     const char* text; // null where free
     uint32_t hash;
+    uint32_t length;
 };
 struct TextTable {
     TextEntry* entries;
@@ -66,11 +81,6 @@ struct TextTable {
     size_t count;
 };
 TextTable table = {nullptr, 0, 0};
-
-bool sameText(const char* kept, const char* text, size_t length)
-{
-    return memcmp(kept, text, length) == 0 && kept[length] == '\0';
-}
 
 // Room for one more entry at a load of at most three quarters; false when
 // the heap has none (the text is then cut without an entry).
@@ -135,14 +145,17 @@ const char* sharedTextCopy(const char* text, size_t length)
     if (length > static_cast<size_t>(-1) / 2)
         return nullptr;
     const uint32_t hash = hashOf(text, length);
+    // A text too long for an entry's length is cut without an entry.
+    const bool entered = length < UINT32_MAX;
     size_t at = 0;
-    if (table.entries) {
+    if (table.entries && entered) {
         for (at = hash & table.mask; table.entries[at].text; at = (at + 1) & table.mask) {
-            if (table.entries[at].hash != hash)
+            const TextEntry& entry = table.entries[at];
+            if (entry.hash != hash || entry.length != length)
                 continue;
-            const char* kept = table.entries[at].text;
+            const char* kept = entry.text;
             TextHead* head = headOf(kept);
-            if (sameText(kept, text, length) && head->uses < UINT32_MAX) {
+            if (memcmp(kept, text, length) == 0 && head->uses < UINT32_MAX) {
                 ++head->uses;
                 return kept;
             }
@@ -156,11 +169,11 @@ const char* sharedTextCopy(const char* text, size_t length)
     char* copy = reinterpret_cast<char*>(head + 1);
     memcpy(copy, text, length);
     copy[length] = '\0';
-    if (roomForOne()) {
+    if (entered && roomForOne()) {
         // The table may have grown: probe again for a free entry.
         for (at = hash & table.mask; table.entries[at].text; at = (at + 1) & table.mask) {
         }
-        table.entries[at] = TextEntry{copy, hash};
+        table.entries[at] = TextEntry{copy, hash, static_cast<uint32_t>(length)};
         ++table.count;
     }
     return copy;
