@@ -52,11 +52,16 @@ if(TARGET program_test)
     set_property(TEST program_test APPEND PROPERTY RESOURCE_LOCK zorvel_app_folder)
 endif()
 # The loader in process, as the program builds it, with its own resources.
+# Its cases are split by fixture so that they compile side by side: one
+# source of them all was among the Windows trees' largest units.
 zv_test(NAME loader_test
     SOURCES
         device_holders.cpp
         loader_table_probe.cpp
         loader_test.cpp
+        loader_lists_test.cpp
+        loader_session_window_test.cpp
+        loader_upgrade_test.cpp
     LAYERS app
     LIBS zv_program_resources zv_support_gui zv_support_processes)
 zv_uses_desktop_input(loader_test)
