@@ -18,6 +18,17 @@ namespace {
 
 size_t liveObjects = 0;
 
+#if !defined(ZV_OBJECTS_FROM_HEAP)
+// A type's alignment divides its size, so the lowest set bit of the size
+// (at most the heap's 16) is all the object can need: a 24-byte object
+// takes no 8 bytes of padding for a 16 it never asks for.
+size_t alignmentOfSize(size_t size)
+{
+    const size_t lowest = size & (~size + 1);
+    return lowest == 0 || lowest > 16 ? 16 : lowest;
+}
+#endif
+
 } // namespace
 
 void* BlockObject::operator new(size_t size)
@@ -25,7 +36,7 @@ void* BlockObject::operator new(size_t size)
 #if defined(ZV_OBJECTS_FROM_HEAP)
     void* p = malloc(size);
 #else
-    void* p = descriptorBlocks().cut(size);
+    void* p = descriptorBlocks().cut(size, alignmentOfSize(size));
 #endif
     if (!p)
         fatalStopReport("BlockObject: out of memory");

@@ -3,6 +3,9 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#if defined(_WIN32)
+#include <malloc.h>
+#endif
 
 #include "foundation/base.h"
 
@@ -13,25 +16,155 @@ struct BlockCutter::Block {
     size_t used; // bytes of the room taken, from its start
     size_t room; // bytes after the header
     size_t* alive;
+    Run* run; // null for a long cut's block of its own
+};
+
+// Blocks are taken from runs of runBlocks, one aligned heap block each, so
+// that the alignment costs the heap one gap per run, not one per block. A
+// cutter takes the free places of its current run first, then of any run
+// partly in use (a set released while the next one is built frees its
+// blocks everywhere), then a spare run, and only then a new one.
+struct BlockCutter::Run {
+    unsigned char* base;
+    unsigned free; // a bit per place not in use
+    bool current;  // a cutter takes its blocks from it
+    bool listed;   // in the list of runs partly in use
+    Run* previous; // in that list
+    Run* next;
 };
 
 namespace {
 
+// Blocks start at a multiple of their size, so a cut finds its block by
+// clearing the low bits of its address: no pointer before each cut (tens of
+// thousands of them per descriptor set, 8 bytes and often 8 of padding
+// each). A cut always starts within the first blockBytes of its block, a
+// long cut's own block included.
 const size_t blockBytes = 16 * 1024;
+const unsigned runBlocks = 16;
+const unsigned allFree = (1u << runBlocks) - 1;
 const size_t maxAlignment = 16;
-// A cut longer than this less its pointer and alignment has a block of its own.
+// A cut longer than this less its alignment has a block of its own.
 const size_t blockRoomQuarter = (blockBytes - sizeof(BlockCutter::Block)) / 4;
 
 unsigned char* roomOf(void* b) { return static_cast<unsigned char*>(b) + sizeof(BlockCutter::Block); }
 
-// The offset in the room, at or after used, where a cut may start: room
-// for the block pointer before it, and the cut aligned in memory (the heap
-// aligns blocks to 8 bytes only on some targets).
+BlockCutter::Block* blockOf(void* cut)
+{
+    return reinterpret_cast<BlockCutter::Block*>(reinterpret_cast<uintptr_t>(cut) &
+                                                 ~static_cast<uintptr_t>(blockBytes - 1));
+}
+
+// bytes at an address that is a multiple of blockBytes.
+void* allocateBlock(size_t bytes)
+{
+#if defined(_WIN32)
+    return _aligned_malloc(bytes, blockBytes);
+#else
+    void* b = nullptr;
+    return posix_memalign(&b, blockBytes, bytes) == 0 ? b : nullptr;
+#endif
+}
+
+void freeBlock(void* b)
+{
+#if defined(_WIN32)
+    _aligned_free(b);
+#else
+    free(b);
+#endif
+}
+
+// The offset in the room, at or after used, where a cut may start, aligned
+// in memory.
 size_t cutOffset(unsigned char* room, size_t used, size_t alignment)
 {
-    const uintptr_t start = reinterpret_cast<uintptr_t>(room) + used + sizeof(void*);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(room) + used;
     const uintptr_t aligned = (start + alignment - 1) & ~static_cast<uintptr_t>(alignment - 1);
     return static_cast<size_t>(aligned - reinterpret_cast<uintptr_t>(room));
+}
+
+// Runs partly in use and no cutter's, whose free places come next.
+BlockCutter::Run* partlyFree = nullptr;
+
+// Runs done are kept for the next set's blocks and never given back: their
+// pages are already in use, while a run given back to the heap is soon
+// taken by other allocations, and the next set's runs then come as fresh
+// pages, a fault each, at every reload. So the runs a process holds are
+// the most it ever had in use at once (two sets while one replaces the
+// other).
+BlockCutter::Run* spareRuns = nullptr; // linked through next
+size_t heapRequests = 0;
+
+void unlist(BlockCutter::Run* r)
+{
+    if (r->previous)
+        r->previous->next = r->next;
+    else
+        partlyFree = r->next;
+    if (r->next)
+        r->next->previous = r->previous;
+    r->listed = false;
+}
+
+// Puts a run where its state says after a place was freed or its cutter
+// left it: listed while partly in use, spare when done.
+void settle(BlockCutter::Run* r)
+{
+    if (r->current)
+        return;
+    const bool done = r->free == allFree;
+    if (!done && r->free != 0 && !r->listed) {
+        r->previous = nullptr;
+        r->next = partlyFree;
+        if (partlyFree)
+            partlyFree->previous = r;
+        partlyFree = r;
+        r->listed = true;
+    }
+    if (!done)
+        return;
+    if (r->listed)
+        unlist(r);
+    r->next = spareRuns;
+    spareRuns = r;
+}
+
+// A run with a free place for a cutter: partly in use, spare or new.
+BlockCutter::Run* takeRun()
+{
+    BlockCutter::Run* r = partlyFree;
+    if (r) {
+        unlist(r);
+    } else if (spareRuns) {
+        r = spareRuns;
+        spareRuns = r->next;
+    } else {
+        r = static_cast<BlockCutter::Run*>(malloc(sizeof(BlockCutter::Run)));
+        unsigned char* base = r ? static_cast<unsigned char*>(allocateBlock(runBlocks * blockBytes)) : nullptr;
+        if (!base) {
+            free(r);
+            return nullptr;
+        }
+        ++heapRequests;
+        r->base = base;
+        r->free = allFree;
+        r->listed = false;
+    }
+    r->current = true;
+    return r;
+}
+
+// Gives a block back: to its run, or to the heap when it has none.
+void freeCountedBlock(BlockCutter::Block* b)
+{
+    BlockCutter::Run* r = b->run;
+    if (!r) {
+        freeBlock(b);
+        return;
+    }
+    r->free |= 1u << (reinterpret_cast<unsigned char*>(b) - r->base) / blockBytes;
+    settle(r);
 }
 
 } // namespace
@@ -41,11 +174,11 @@ size_t cutOffset(unsigned char* room, size_t used, size_t alignment)
 void* BlockCutter::cut(size_t size, size_t atAlignment)
 {
     Block* b = cutting;
-    if (b && b->live != 1 && size <= blockRoomQuarter - sizeof(void*) - alignment) {
+    // A cut of no bytes could start at the block's end, in the next block.
+    if (b && b->live != 1 && size - 1 < blockRoomQuarter - alignment) {
         const size_t at = cutOffset(roomOf(b), b->used, atAlignment);
         if (at + size <= b->room) {
             unsigned char* place = roomOf(b) + at;
-            memcpy(place - sizeof b, &b, sizeof b);
             b->used = at + size;
             ++b->live;
             return place;
@@ -58,17 +191,21 @@ ZV_NOINLINE void* BlockCutter::cutSlowly(size_t size, size_t atAlignment)
 {
     if (size > static_cast<size_t>(-1) / 4)
         return nullptr;
+    if (size == 0)
+        size = 1;
     const size_t blockRoom = blockBytes - sizeof(Block);
     Block* b;
     size_t at;
-    if (size + sizeof(void*) + alignment > blockRoom / 4) {
-        const size_t room = size + sizeof(void*) + maxAlignment;
-        b = static_cast<Block*>(malloc(sizeof(Block) + room));
+    if (size + alignment > blockRoom / 4) {
+        const size_t room = size + maxAlignment;
+        b = static_cast<Block*>(allocateBlock(sizeof(Block) + room));
         if (!b)
             return nullptr;
+        ++heapRequests;
         b->live = 0;
         b->room = room;
         b->alive = &alive;
+        b->run = nullptr;
         ++alive;
         at = cutOffset(roomOf(b), 0, atAlignment);
     } else {
@@ -77,36 +214,67 @@ ZV_NOINLINE void* BlockCutter::cutSlowly(size_t size, size_t atAlignment)
             cutting->used = 0;
         at = cutting ? cutOffset(roomOf(cutting), cutting->used, atAlignment) : 0;
         if (!cutting || at + size > cutting->room) {
-            Block* next = static_cast<Block*>(malloc(blockBytes));
+            Block* next = takeBlock();
             if (!next)
                 return nullptr;
-            next->live = 1;
-            next->used = 0;
-            next->room = blockRoom;
-            next->alive = &alive;
-            ++alive;
             // The block given up stays while its cuts live.
-            leave();
+            leaveBlock();
             cutting = next;
             at = cutOffset(roomOf(next), 0, atAlignment);
         }
         b = cutting;
     }
     unsigned char* place = roomOf(b) + at;
-    memcpy(place - sizeof b, &b, sizeof b);
     b->used = at + size;
     ++b->live;
     return place;
 }
 
-void BlockCutter::leave()
+BlockCutter::Block* BlockCutter::takeBlock()
+{
+    if (!run || run->free == 0) {
+        Run* r = takeRun();
+        if (!r)
+            return nullptr;
+        leaveRun();
+        run = r;
+    }
+    const unsigned place = static_cast<unsigned>(__builtin_ctz(run->free));
+    run->free &= ~(1u << place);
+    Block* b = reinterpret_cast<Block*>(run->base + place * blockBytes);
+    b->live = 1;
+    b->used = 0;
+    b->room = blockBytes - sizeof(Block);
+    b->alive = &alive;
+    b->run = run;
+    ++alive;
+    return b;
+}
+
+void BlockCutter::leaveBlock()
 {
     Block* old = cutting;
     cutting = nullptr;
     if (old && --old->live == 0) {
         --alive;
-        free(old);
+        freeCountedBlock(old);
     }
+}
+
+void BlockCutter::leaveRun()
+{
+    Run* old = run;
+    run = nullptr;
+    if (old) {
+        old->current = false;
+        settle(old);
+    }
+}
+
+void BlockCutter::leave()
+{
+    leaveBlock();
+    leaveRun();
 }
 
 bool BlockCutter::resizeInPlace(void* cut, size_t size, size_t newSize)
@@ -114,9 +282,7 @@ bool BlockCutter::resizeInPlace(void* cut, size_t size, size_t newSize)
     Block* b = cutting;
     if (!cut || !b)
         return false;
-    Block* of;
-    memcpy(&of, static_cast<unsigned char*>(cut) - sizeof of, sizeof of);
-    if (of != b)
+    if (blockOf(cut) != b)
         return false;
     const size_t at = static_cast<size_t>(static_cast<unsigned char*>(cut) - roomOf(b));
     if (at + size != b->used || newSize > b->room - at)
@@ -129,10 +295,21 @@ void BlockCutter::release(void* cut)
 {
     if (!cut)
         return;
-    Block* b;
-    memcpy(&b, static_cast<unsigned char*>(cut) - sizeof b, sizeof b);
+    Block* b = blockOf(cut);
     if (--b->live != 0)
         return;
     --*b->alive;
-    free(b);
+    freeCountedBlock(b);
 }
+
+size_t BlockCutter::freePlaces()
+{
+    size_t places = 0;
+    for (Run* r = partlyFree; r; r = r->next)
+        places += static_cast<size_t>(__builtin_popcount(r->free));
+    for (Run* r = spareRuns; r; r = r->next)
+        places += runBlocks;
+    return places;
+}
+
+size_t BlockCutter::heapBlocksTaken() { return heapRequests; }

@@ -10,8 +10,8 @@
 // Invariants: a cut is released once, with BlockCutter::release, never with
 // free; cuts of one cutter are made and released on one thread at a time
 // (the one that builds and drops descriptor objects). A release needs no
-// cutter: each cut is preceded by a pointer to its block, so cuts made by
-// another module's cutter are released alike.
+// cutter: blocks lie at multiples of their size, so a cut's address names
+// its block and cuts made by another module's cutter are released alike.
 #include <stddef.h>
 
 class BlockCutter {
@@ -19,7 +19,7 @@ public:
     // alignment: a power of two, at most 16; every cut starts at a multiple
     // of it. Constant-initialised, and never destroyed, so cuts may be
     // released at any time of the process's end.
-    constexpr explicit BlockCutter(size_t alignment) : cutting(nullptr), alignment(alignment), alive(0) {}
+    constexpr explicit BlockCutter(size_t alignment) : cutting(nullptr), run(nullptr), alignment(alignment), alive(0) {}
 
     // size bytes at the cutter's alignment; null when the heap has no room.
     // A cut longer than a quarter of a block gets a block of its own.
@@ -34,19 +34,30 @@ public:
     // otherwise false, and nothing changed. A list that grows with nothing
     // cut after it then needs no copy and leaves no older cut behind.
     bool resizeInPlace(void* cut, size_t size, size_t newSize);
-    // Gives up the block being cut from: it goes with its last cut. A
-    // cutter that does not live for the whole process (a test's) calls it
-    // before it goes; the next cut starts a new block.
+    // Gives up the block being cut from and the run of blocks it was
+    // taken from: they go with their last cut. A cutter that does not live
+    // for the whole process (a test's) calls it before it goes; the next cut
+    // starts a new block.
     void leave();
     // Blocks holding a live cut, the block being cut from included.
     size_t blocks() const { return alive; }
+    // Free places for blocks that no cutter is taking from yet (in runs
+    // partly in use or spare): taken before the heap is asked for more.
+    static size_t freePlaces();
+    // Heap blocks ever taken for blocks (runs and long cuts' own blocks).
+    static size_t heapBlocksTaken();
 
     struct Block; // the header before each block's room
+    struct Run;   // the blocks taken from one heap block
 
 private:
     void* cutSlowly(size_t size, size_t atAlignment);
+    Block* takeBlock();
+    void leaveBlock();
+    void leaveRun();
 
     Block* cutting; // the block new cuts come from, or null
+    Run* run;       // the run new blocks come from, or null
     size_t alignment;
     size_t alive;
 };

@@ -9,16 +9,14 @@
 
 namespace {
 
-// Texts need no alignment beyond the block pointer before each.
-const size_t textAlignment = alignof(void*);
-
 // Before each text: how many owners hold it, and its hash, so a release
 // finds its table entry without reading the text again.
 struct TextHead {
     uint32_t uses;
     uint32_t hash;
 };
-static_assert(sizeof(TextHead) % alignof(void*) == 0, "texts keep the block pointer's alignment");
+// Texts need no alignment beyond their head's.
+const size_t textAlignment = alignof(TextHead);
 
 TextHead* headOf(const char* text) { return reinterpret_cast<TextHead*>(const_cast<char*>(text)) - 1; }
 

@@ -98,12 +98,13 @@ TEST(CountedBlocks, CutsOfDifferentAlignmentsShareBlocksAndKeepTheirOwn)
             ASSERT_NE(nullptr, at);
             EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(at) % t.alignment) << t.size << " at " << t.alignment;
             // Within a block, the cut starts at the first place its own
-            // alignment allows after the previous cut and the block pointer.
+            // alignment allows after the previous cut: nothing between them.
             if (!cuts.empty() && t.size < 1000 && cuts.back().size < 1000) {
                 const uintptr_t end = reinterpret_cast<uintptr_t>(cuts.back().at) + cuts.back().size;
                 const uintptr_t here = reinterpret_cast<uintptr_t>(at);
-                if (here > end && here - end < 64)
-                    EXPECT_LT(here - end, sizeof(void*) + t.alignment) << t.size << " at " << t.alignment;
+                if (here >= end && here - end < 64) {
+                    EXPECT_LT(here - end, t.alignment) << t.size << " at " << t.alignment;
+                }
             }
             Cut c = {at, t.size, static_cast<unsigned char>(round * 7 + t.size)};
             fill(c);
@@ -153,6 +154,59 @@ TEST(CountedBlocks, ABlockGoesOnlyWhenTheCutterHasMovedOnAndItsCutsAreReleased)
     EXPECT_EQ(0u, cutter.blocks());
 }
 
+// A block whose cuts are all gone is taken again before new memory is (its
+// pages are already in use): the one the cutter takes from, blocks freed
+// while a cutter was elsewhere, and blocks of a set released whole, which
+// the heap is not given back. Blocks lie at multiples of 16 KiB, which is
+// how a release finds them.
+TEST(CountedBlocks, FreedBlocksAreTakenAgainBeforeNewMemory)
+{
+    const uintptr_t blockMask = ~uintptr_t(16 * 1024 - 1);
+    BlockCutter cutter(8);
+    // Every block of the first set, each cut kept by its block.
+    std::vector<std::vector<void*>> set;
+    auto cutBlocks = [&](size_t count) {
+        const size_t start = cutter.blocks();
+        std::vector<void*> cuts;
+        while (cutter.blocks() < start + count)
+            cuts.push_back(cutter.cut(1000));
+        std::vector<std::vector<void*>> byBlock;
+        for (void* p : cuts) {
+            const uintptr_t block = reinterpret_cast<uintptr_t>(p) & blockMask;
+            if (byBlock.empty() || (reinterpret_cast<uintptr_t>(byBlock.back()[0]) & blockMask) != block)
+                byBlock.push_back({});
+            byBlock.back().push_back(p);
+        }
+        return byBlock;
+    };
+    set = cutBlocks(40);
+    // Every other block's cuts released while the cutter is elsewhere: 20
+    // free places, found again.
+    const size_t placesBefore = BlockCutter::freePlaces();
+    for (size_t i = 0; i + 1 < set.size(); i += 2) {
+        for (void* p : set[i])
+            BlockCutter::release(p);
+        set[i].clear();
+    }
+    EXPECT_GE(BlockCutter::freePlaces(), placesBefore + 15) << "places freed in runs in use";
+    const size_t taken = BlockCutter::heapBlocksTaken();
+    std::vector<std::vector<void*>> again = cutBlocks(15);
+    EXPECT_EQ(taken, BlockCutter::heapBlocksTaken()) << "new memory while freed blocks were free";
+    // The whole of both released, then as many blocks again: none new.
+    for (auto* s : {&set, &again})
+        for (const std::vector<void*>& block : *s)
+            for (void* p : block)
+                BlockCutter::release(p);
+    const size_t released = BlockCutter::heapBlocksTaken();
+    std::vector<std::vector<void*>> third = cutBlocks(35);
+    EXPECT_EQ(released, BlockCutter::heapBlocksTaken()) << "a released set's blocks were given back";
+    for (const std::vector<void*>& block : third)
+        for (void* p : block)
+            BlockCutter::release(p);
+    cutter.leave();
+    EXPECT_EQ(0u, cutter.blocks());
+}
+
 struct Small : BlockObject {
     explicit Small(uint32_t v) : value(v) {}
     virtual ~Small() {}
@@ -163,6 +217,63 @@ struct Wide : Small {
     double wide;
     char bytes[40] = {};
 };
+
+// Made one after another, each object takes the alignment its type needs
+// and no more: a 24-byte object lies right after another one, a 12-byte
+// one after it, and one with a 16-aligned member at the next multiple of
+// 16, also where the previous object ends at a multiple of 8 only.
+struct Twelve : BlockObject {
+    uint32_t words[3] = {1, 2, 3};
+};
+struct Pointers : BlockObject {
+    void* pointers[3] = {};
+};
+struct Aligned : BlockObject {
+    alignas(16) unsigned char bytes[16] = {};
+    uint32_t tail = 0;
+};
+
+TEST(CountedBlocks, ObjectsTakeTheAlignmentTheirTypeNeedsAndNoMore)
+{
+#if defined(OBJECTS_FROM_HEAP)
+    GTEST_SKIP() << "objects are heap blocks under the address sanitizer";
+#else
+    descriptorBlocks().leave();
+    enum Kind { TWELVE, POINTERS, ALIGNED };
+    const Kind order[] = {POINTERS, POINTERS, TWELVE, ALIGNED, POINTERS, ALIGNED};
+    const size_t need[] = {alignof(Twelve), alignof(Pointers), alignof(Aligned)};
+    const size_t size[] = {sizeof(Twelve), sizeof(Pointers), sizeof(Aligned)};
+    struct Made {
+        Kind kind;
+        uintptr_t at;
+    };
+    std::vector<Made> made;
+    for (int round = 0; round < 20; ++round)
+        for (Kind k : order) {
+            BlockObject* o = k == TWELVE     ? static_cast<BlockObject*>(new Twelve)
+                             : k == POINTERS ? static_cast<BlockObject*>(new Pointers)
+                                             : static_cast<BlockObject*>(new Aligned);
+            made.push_back(Made{k, reinterpret_cast<uintptr_t>(o)});
+        }
+    for (size_t i = 0; i < made.size(); ++i) {
+        const Made& m = made[i];
+        EXPECT_EQ(0u, m.at % need[m.kind]) << i;
+        // The gap after the object before it (in the same block): less than
+        // this one's alignment, so none where that is already met.
+        const uintptr_t end = i ? made[i - 1].at + size[made[i - 1].kind] : 0;
+        if (i && m.at >= end && m.at - end < 64) {
+            EXPECT_LT(m.at - end, need[m.kind]) << i << " of kind " << m.kind;
+        }
+    }
+    for (const Made& m : made)
+        if (m.kind == TWELVE)
+            delete reinterpret_cast<Twelve*>(m.at);
+        else if (m.kind == POINTERS)
+            delete reinterpret_cast<Pointers*>(m.at);
+        else
+            delete reinterpret_cast<Aligned*>(m.at);
+#endif
+}
 
 TEST(CountedBlocks, ObjectsOfAnySizeAreCountedUntilDeleted)
 {
@@ -178,8 +289,9 @@ TEST(CountedBlocks, ObjectsOfAnySizeAreCountedUntilDeleted)
     for (uint32_t i = 1; i < made.size(); i += 2) {
         EXPECT_EQ(i, made[i]->value);
         EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(made[i]) % alignof(Wide));
-        if (i % 3 == 0)
+        if (i % 3 == 0) {
             EXPECT_EQ(i * 3.0, static_cast<Wide*>(made[i])->wide);
+        }
     }
     for (Small* s : made)
         delete s;
@@ -203,8 +315,8 @@ TEST(CountedBlocks, ATextCutAfterAnObjectLiesBesideIt)
         names.push_back(sharedTextCopy(name.c_str()));
         const uintptr_t end = reinterpret_cast<uintptr_t>(made.back()) + sizeof(Small);
         const uintptr_t text = reinterpret_cast<uintptr_t>(names.back());
-        // Between them: alignment, the block pointer and the text's count.
-        if (text > end && text - end <= 2 * sizeof(void*) + 8)
+        // Between them: the text's count and hash, and its alignment.
+        if (text > end && text - end <= 8 + 3)
             ++beside;
     }
     // Only where the block fills up may a text start a block of its own.
@@ -294,7 +406,7 @@ TEST(CountedBlocks, AListGrowsInPlaceOnlyWhileItIsTheLastCutOfItsBlock)
     const char* after = sharedTextCopy("after");
     const uintptr_t end = reinterpret_cast<uintptr_t>(list.begin()) + list.capacity() * sizeof(uint32_t);
     const uintptr_t text = reinterpret_cast<uintptr_t>(after);
-    EXPECT_TRUE(text > end && text - end <= 2 * sizeof(void*) + 8) << "the next cut follows the list's room";
+    EXPECT_TRUE(text > end && text - end <= 8 + 3) << "the next cut follows the list's room";
 
     for (const uint32_t full = list.capacity(); count <= full + 64;)
         list.add(count++ * 3);
