@@ -101,7 +101,7 @@ IObjectIterator* ObjectMap::iterate()
 string ObjectMap::getEmptyMessage(bool* offerShowAll)
 {
     if (offerShowAll)
-        *offerShowAll = !errorText.empty() && errorText == tooManyText;
+        *offerShowAll = !errorText.empty() && seldom && errorText == seldom->tooManyText;
     return errorText;
 }
 
@@ -165,6 +165,9 @@ void ObjectMap::shapeRows(IObject* const* objects, uint32_t count, bool comments
 
 void ObjectMap::setFilters(const vector<FilterPredicate*>& list)
 {
+    if (!seldom && list.empty())
+        return;
+    vector<DeviceFilterPredicate*>& filters = seldomState().filters;
     for (uint32_t i = 0; i < filters.size(); ++i)
         filters[i]->release();
     filters.clear();
@@ -178,25 +181,25 @@ void ObjectMap::setFilters(const vector<FilterPredicate*>& list)
         filters.add(filter);
         next.add(filter->filterMessage().flatten());
     }
-    if (query.empty() && next.empty())
+    if (seldom->query.empty() && next.empty())
         return;
     unsubscriptionStep();
-    query = next;
+    seldom->query = next;
     subscriptionStep();
 }
 
 bool ObjectMap::passesFilters(IObject* object)
 {
-    for (uint32_t i = 0; i < filters.size(); ++i)
-        if (!filters[i]->test(object))
+    for (uint32_t i = 0; seldom && i < seldom->filters.size(); ++i)
+        if (!seldom->filters[i]->test(object))
             return false;
     return true;
 }
 
 void ObjectMap::addQuery(nv::message& msg)
 {
-    if (!query.empty())
-        msg.setMessageArray(nv::FIELD_MESSAGE_ARRAY | STD_QUERY, query);
+    if (seldom && !seldom->query.empty())
+        msg.setMessageArray(nv::FIELD_MESSAGE_ARRAY | STD_QUERY, seldom->query);
 }
 
 void ObjectMap::adoptObject(uint32_t id, IObject* object)

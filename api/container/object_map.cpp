@@ -75,8 +75,8 @@ ObjectMap::ObjectMap(IObjectFactory* f, const uint32_t* p, bool addRemove, uint3
     : policies(addRemove), loadPreviousId(NO_OBJECT_ID), factory(f), dispatchDepth(0), pollUsers(0),
       unknownIdRestarts(0), parentValue(NO_OBJECT_ID), routeId(NO_OBJECT_ID), parentField(NO_OBJECT_ID),
       readOnly(false), refreshAfterCommit(false), defaultFlags(MAP_DEFAULT_FILTER), pollPeriod(0), pollFlags(0),
-      pendingAdds(0), loadFlags(0), writeMask(mask), maxObjects(0), objectCount(NO_OBJECT_ID), subscribeWanted(false),
-      credit(MAP_CREDIT), shutDown(false)
+      loadFlags(0), writeMask(mask), objectCount(NO_OBJECT_ID), subscribeWanted(false), credit(MAP_CREDIT),
+      seldom(nullptr), shutDown(false)
 {
     uint32_t n = copyPath(path, p);
     link = new MapLink(this);
@@ -95,15 +95,25 @@ ObjectMap::ObjectMap(IObjectFactory* f, const uint32_t* p, bool addRemove, uint3
 ObjectMap::~ObjectMap()
 {
     shutdown();
-    for (uint32_t i = 0; i < errorListeners.size(); ++i)
-        errorListeners[i]->release();
-    for (uint32_t i = 0; i < filters.size(); ++i)
-        filters[i]->release();
+    if (seldom) {
+        for (uint32_t i = 0; i < seldom->errorListeners.size(); ++i)
+            seldom->errorListeners[i]->release();
+        for (uint32_t i = 0; i < seldom->filters.size(); ++i)
+            seldom->filters[i]->release();
+        delete seldom;
+    }
     for (uint32_t i = 0; i < listeners.size(); ++i) {
         listeners[i].listener->release();
         if (listeners[i].filter)
             listeners[i].filter->release();
     }
+}
+
+ObjectMap::Seldom& ObjectMap::seldomState()
+{
+    if (!seldom)
+        seldom = new Seldom();
+    return *seldom;
 }
 
 // ---- requests -----------------------------------------------------------------
@@ -176,7 +186,9 @@ void ObjectMap::errorNotification(uint32_t code)
 {
     Reference<ObjectMap> self(this);
     Reference<IEvent> event(new MapEvent(this, MAP_ERROR, code, false));
-    vector<EventListener*> now = errorListeners;
+    vector<EventListener*> now;
+    if (seldom)
+        now = seldom->errorListeners;
     for (uint32_t i = 0; i < now.size(); ++i)
         now[i]->addRef();
     for (uint32_t i = 0; i < now.size(); ++i) {
@@ -238,39 +250,45 @@ void ObjectMap::removePassiveListener(EventListener* listener) { removeRecord(li
 void ObjectMap::addErrorListener(EventListener* listener)
 {
     listener->addRef();
-    errorListeners.add(listener);
+    seldomState().errorListeners.add(listener);
 }
 
 void ObjectMap::addLoadEndListener(EventListener* listener)
 {
-    loadEndListeners.add(Reference<EventListener>(listener));
+    seldomState().loadEndListeners.add(Reference<EventListener>(listener));
 }
 
 void ObjectMap::removeLoadEndListener(EventListener* listener)
 {
-    for (uint32_t i = 0; i < loadEndListeners.size(); ++i)
-        if (loadEndListeners[i].get() == listener) {
-            loadEndListeners.erase(loadEndListeners.begin() + i);
+    if (!seldom)
+        return;
+    vector<Reference<EventListener>>& list = seldom->loadEndListeners;
+    for (uint32_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == listener) {
+            list.erase(list.begin() + i);
             return;
         }
 }
 
 void ObjectMap::loadEnded()
 {
+    if (!seldom)
+        return;
     Reference<ObjectMap> self(this);
     Reference<IEvent> event(new MapEvent(this, MAP_RESET, NO_OBJECT_ID, false));
     // A listener may leave while it is told.
-    vector<Reference<EventListener>> now = loadEndListeners;
+    vector<Reference<EventListener>> now = seldom->loadEndListeners;
     for (uint32_t i = 0; i < now.size(); ++i)
         now[i]->onEvent(event);
 }
 
 void ObjectMap::removeErrorListener(EventListener* listener)
 {
-    for (uint32_t i = 0; i < errorListeners.size(); ++i) {
-        if (errorListeners[i] == listener) {
-            errorListeners[i]->release();
-            errorListeners.erase(errorListeners.begin() + i);
+    vector<EventListener*>* list = seldom ? &seldom->errorListeners : nullptr;
+    for (uint32_t i = 0; list && i < list->size(); ++i) {
+        if ((*list)[i] == listener) {
+            (*list)[i]->release();
+            list->erase(list->begin() + i);
             return;
         }
     }
@@ -482,7 +500,8 @@ void ObjectMap::onPolicyListener()
 
 void ObjectMap::reload()
 {
-    maxObjects = 0;
+    if (seldom)
+        seldom->maxObjects = 0;
     errorText = string();
     unknownIdRestarts = 0;
     startGetAll(0);
@@ -507,8 +526,8 @@ void ObjectMap::startGetAll(uint32_t flags)
     loadFlags = flags;
     nv::message msg = commonPart(loadFlags);
     addQuery(msg);
-    if (maxObjects)
-        msg.setU32(u32Key(STD_MAXOBJS), maxObjects);
+    if (seldom && seldom->maxObjects)
+        msg.setU32(u32Key(STD_MAXOBJS), seldom->maxObjects);
     loadListener = new CallListener(link, &ObjectMap::onGetAllReply);
     request(policies[CommandPolicies::GET_ALL].command, msg, loadListener, 0);
 }
@@ -546,7 +565,7 @@ void ObjectMap::onGetAllReply(const nv::message& reply)
         unseen.clear();
         loadPreviousId = NO_OBJECT_ID;
         if (code == ERROR_TOOMUCH) {
-            errorText = tooManyText;
+            errorText = seldom ? seldom->tooManyText : string();
         } else {
             errorText = "ERROR: ";
             errorText += getErrorDescription(code, text);
@@ -658,7 +677,7 @@ void ObjectMap::onNotify(const nv::message& msg)
     }
     vector<nv::byte_vector> objs = msg.messageArray(objsKey);
     uint32_t n = objs.size();
-    bool quiet = n >= MAP_BULK && pendingAdds == 0;
+    bool quiet = n >= MAP_BULK && pendingAddCount() == 0;
     for (uint32_t i = 0; i < n; ++i) {
         nv::message m;
         if (!m.unflatten(objs[i]))
@@ -669,8 +688,8 @@ void ObjectMap::onNotify(const nv::message& msg)
         const nv::message& tagged = parentField == STD_ID ? msg : m;
         if (dead == 0 && parentField != NO_OBJECT_ID && tagged.getU32(u32Key(parentField), ~parentValue) != parentValue)
             continue;
-        if (!notifiedObject(m, quiet) && pendingAdds != 0 && m.hasU32(u32Key(STD_ID)))
-            deferredNotifications.add(Deferred{m.getU32(u32Key(STD_ID), 0), m});
+        if (!notifiedObject(m, quiet) && pendingAddCount() != 0 && m.hasU32(u32Key(STD_ID)))
+            seldom->deferredNotifications.add(Deferred{m.getU32(u32Key(STD_ID), 0), m});
     }
     if (quiet)
         dispatch(MAP_RESET, NO_OBJECT_ID, false, nullptr);
@@ -825,8 +844,9 @@ void ObjectMap::eraseFirst(uint32_t k)
 
 void ObjectMap::setMaxObjects(uint32_t max, const string& text)
 {
-    maxObjects = max;
-    tooManyText = text;
+    Seldom& s = seldomState();
+    s.maxObjects = max;
+    s.tooManyText = text;
 }
 
 void ObjectMap::setCommand(CommandPolicies::Entry entry, uint32_t command, bool supported)
@@ -843,18 +863,21 @@ void ObjectMap::shutdown()
     if (shutDown)
         return;
     pollStop();
-    if (watchTimer) {
-        getRoutingHost()->removeTimer(watchTimer, nullptr);
-        watchTimer = nullptr;
+    if (seldom && seldom->watchTimer) {
+        getRoutingHost()->removeTimer(seldom->watchTimer, nullptr);
+        seldom->watchTimer = nullptr;
     }
     unsubscribe();
-    for (uint32_t i = 0; i < addsInFlight.size(); ++i) {
-        for (uint32_t j = 0; j < addsInFlight[i].queued.size(); ++j)
-            addsInFlight[i].queued[j]->release();
-        addsInFlight[i].object->release();
+    if (seldom) {
+        vector<AddInFlight>& adds = seldom->addsInFlight;
+        for (uint32_t i = 0; i < adds.size(); ++i) {
+            for (uint32_t j = 0; j < adds[i].queued.size(); ++j)
+                adds[i].queued[j]->release();
+            adds[i].object->release();
+        }
+        adds.clear();
+        seldom->watched.clear();
     }
-    addsInFlight.clear();
-    watched.clear();
     // Objects kept elsewhere must not point to a map that is going away.
     for (auto i = index.begin(); i != index.end(); ++i)
         if (i->object->getOwner() == this)

@@ -227,10 +227,12 @@ public:
     const string& getReplyText() const { return replyText; }
     const uint32_t* getPath() const { return path; }
     bool isLoading() const { return loadListener.get() != nullptr; }
-    uint32_t pendingAddCount() const { return pendingAdds; }
+    uint32_t pendingAddCount() const { return seldom ? seldom->pendingAdds : 0; }
     uint32_t getCredit() const { return credit; }
     // Null until the map first sends.
     IHandler* getHandler() const { return handler; }
+    // False until the map first uses what few maps use (see Seldom).
+    bool keepsSeldomState() const { return seldom != nullptr; }
 
     // Replies, notifications and timers, reached through the map's link.
     void onGetAllReply(const nv::message& reply);
@@ -285,6 +287,23 @@ private:
         IObject* object;
         vector<EventListener*> queued; // counted
     };
+    // What few maps ever use: edits in flight, watched objects, a cap on
+    // the objects, device filters, error and load-end listeners. Made at
+    // first use, so that the hundreds of maps a session starts stay small.
+    struct Seldom {
+        vector<EventListener*> errorListeners; // counted
+        vector<Reference<EventListener>> loadEndListeners;
+        Reference<EventListener> watchTimer;
+        vector<Watched> watched;
+        uint32_t pendingAdds = 0;
+        vector<Deferred> deferredNotifications;
+        vector<AddInFlight> addsInFlight;
+        uint32_t maxObjects = 0;
+        string tooManyText;
+        vector<DeviceFilterPredicate*> filters; // counted
+        vector<nv::byte_vector> query;
+    };
+    Seldom& seldomState();
 
     void errorNotification(uint32_t code);
     void loadEnded();
@@ -313,8 +332,6 @@ private:
     Reference<IObjectFactory> factory;
     vector<ListenerRecord> listeners;
     uint32_t dispatchDepth;
-    vector<EventListener*> errorListeners; // counted
-    vector<Reference<EventListener>> loadEndListeners;
     uint32_t pollUsers;
     Reference<EventListener> loadListener;
     bool failureReload = false; // the load in flight was started by a failed edit
@@ -331,18 +348,11 @@ private:
     uint32_t pollPeriod;
     uint32_t pollFlags;
     Reference<EventListener> pollTimer;
-    Reference<EventListener> watchTimer;
     Reference<EventListener> replyObserver;
-    vector<Watched> watched;
-    uint32_t pendingAdds;
-    vector<Deferred> deferredNotifications;
-    vector<AddInFlight> addsInFlight;
     uint32_t loadFlags;
     uint32_t writeMask;
     nv::message defaults;
     nv::message requestFields;
-    uint32_t maxObjects;
-    string tooManyText;
     uint32_t objectCount;
     bool subscribeWanted;
     uint32_t credit;
@@ -350,8 +360,7 @@ private:
     // Null until the first message sent (ownHandler).
     Reference<IHandler> handler;
     IHandler* ownHandler();
-    vector<DeviceFilterPredicate*> filters; // counted
-    vector<nv::byte_vector> query;
+    Seldom* seldom; // owned; null until first used
     Reference<IEnum> objectList;
     Reference<IListener> listenerPair;
     Reference<EventListener> ownPolicyListener;

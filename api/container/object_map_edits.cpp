@@ -74,9 +74,9 @@ public:
 
 ObjectMap::AddInFlight* ObjectMap::findAdd(IObject* object)
 {
-    for (uint32_t i = 0; i < addsInFlight.size(); ++i)
-        if (addsInFlight[i].object == object)
-            return &addsInFlight[i];
+    for (uint32_t i = 0; seldom && i < seldom->addsInFlight.size(); ++i)
+        if (seldom->addsInFlight[i].object == object)
+            return &seldom->addsInFlight[i];
     return nullptr;
 }
 
@@ -96,13 +96,16 @@ vector<EventListener*> ObjectMap::takeQueued(IObject* object)
 
 void ObjectMap::dropAdd(IObject* object)
 {
-    for (uint32_t i = 0; i < addsInFlight.size(); ++i) {
-        if (addsInFlight[i].object != object)
+    if (!seldom)
+        return;
+    vector<AddInFlight>& adds = seldom->addsInFlight;
+    for (uint32_t i = 0; i < adds.size(); ++i) {
+        if (adds[i].object != object)
             continue;
-        for (uint32_t j = 0; j < addsInFlight[i].queued.size(); ++j)
-            addsInFlight[i].queued[j]->release();
-        addsInFlight[i].object->release();
-        addsInFlight.erase(addsInFlight.begin() + i);
+        for (uint32_t j = 0; j < adds[i].queued.size(); ++j)
+            adds[i].queued[j]->release();
+        adds[i].object->release();
+        adds.erase(adds.begin() + i);
         return;
     }
 }
@@ -143,8 +146,9 @@ void ObjectMap::commitObject(IObject* object, EventListener* result)
             return;
         }
         object->addRef();
-        addsInFlight.add(AddInFlight{object, vector<EventListener*>()});
-        ++pendingAdds;
+        Seldom& s = seldomState();
+        s.addsInFlight.add(AddInFlight{object, vector<EventListener*>()});
+        ++s.pendingAdds;
         request(command, msg, new EditListener(link, &ObjectMap::onAddReply, object, result), 0);
         return;
     }
@@ -214,10 +218,11 @@ void ObjectMap::onAddReply(IObject* object, EventListener* result, const nv::mes
         dispatch(MAP_ADDED, newId, false, object);
         if (refreshAfterCommit)
             refreshObject(object, 0);
-        for (uint32_t i = 0; i < deferredNotifications.size();) {
-            if (deferredNotifications[i].id == newId) {
-                nv::message m = deferredNotifications[i].object;
-                deferredNotifications.erase(deferredNotifications.begin() + i);
+        for (uint32_t i = 0; seldom && i < seldom->deferredNotifications.size();) {
+            vector<Deferred>& deferred = seldom->deferredNotifications;
+            if (deferred[i].id == newId) {
+                nv::message m = deferred[i].object;
+                deferred.erase(deferred.begin() + i);
                 notifiedObject(m, false);
             } else {
                 ++i;
@@ -230,8 +235,8 @@ void ObjectMap::onAddReply(IObject* object, EventListener* result, const nv::mes
                 queued[i]->release();
         }
     }
-    if (pendingAdds > 0 && --pendingAdds == 0)
-        deferredNotifications.clear();
+    if (seldom && seldom->pendingAdds > 0 && --seldom->pendingAdds == 0)
+        seldom->deferredNotifications.clear();
 }
 
 // Without an id or a command nothing is sent, and the result listener hears
@@ -309,9 +314,9 @@ void ObjectMap::onRefreshReply(IObject* object, const nv::message& reply)
 
 ObjectMap::Watched* ObjectMap::findWatched(IObject* object)
 {
-    for (uint32_t i = 0; i < watched.size(); ++i)
-        if (watched[i].object == object)
-            return &watched[i];
+    for (uint32_t i = 0; seldom && i < seldom->watched.size(); ++i)
+        if (seldom->watched[i].object == object)
+            return &seldom->watched[i];
     return nullptr;
 }
 
@@ -321,16 +326,20 @@ void ObjectMap::watchObject(IObject* object)
         ++w->count;
         return;
     }
-    bool first = watched.empty();
-    watched.add(Watched{object, 1, false});
+    Seldom& s = seldomState();
+    bool first = s.watched.empty();
+    s.watched.add(Watched{object, 1, false});
     if (first) {
-        watchTimer = new WatchListener(link);
+        s.watchTimer = new WatchListener(link);
         onWatchTick();
     }
 }
 
 void ObjectMap::unwatchObject(IObject* object)
 {
+    if (!seldom)
+        return;
+    vector<Watched>& watched = seldom->watched;
     for (uint32_t i = 0; i < watched.size(); ++i) {
         if (watched[i].object != object)
             continue;
@@ -338,24 +347,25 @@ void ObjectMap::unwatchObject(IObject* object)
             watched.erase(watched.begin() + i);
         break;
     }
-    if (watched.empty() && watchTimer) {
-        getRoutingHost()->removeTimer(watchTimer, nullptr);
-        watchTimer = nullptr;
+    if (watched.empty() && seldom->watchTimer) {
+        getRoutingHost()->removeTimer(seldom->watchTimer, nullptr);
+        seldom->watchTimer = nullptr;
     }
 }
 
 // At most one refresh per object in flight, and at most one per second.
 void ObjectMap::onWatchTick()
 {
-    if (!watchTimer)
+    if (!seldom || !seldom->watchTimer)
         return;
+    vector<Watched>& watched = seldom->watched;
     for (uint32_t i = 0; i < watched.size(); ++i) {
         if (watched[i].refreshing)
             continue;
         watched[i].refreshing = true;
         refreshObject(watched[i].object, pollFlags);
     }
-    getRoutingHost()->addTimer(MAP_WATCH_MS, watchTimer, nullptr, false);
+    getRoutingHost()->addTimer(MAP_WATCH_MS, seldom->watchTimer, nullptr, false);
 }
 
 // ---- lookups --------------------------------------------------------------------

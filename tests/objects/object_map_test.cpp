@@ -119,6 +119,52 @@ TEST_F(MapTest, AMapTakesItsHandlerAtItsFirstMessage)
     map = nullptr;
 }
 
+// Loads, subscriptions, listeners and failed loads keep a map small; the
+// first seldom use makes its side record, and the map still answers it.
+TEST_F(MapTest, OnlyASeldomUseMakesTheMapsSideRecord)
+{
+    device->tables.make(devicePath(), false);
+    fill(3);
+    Reference<MapEventRecorder> heard(new MapEventRecorder());
+    typedef void (*Use)(ObjectMap*, EventListener*);
+    const Use uses[] = {
+        [](ObjectMap* m, EventListener*) { m->setMaxObjects(2, string("Too many")); },
+        [](ObjectMap* m, EventListener*) { m->watchObject(m->findObject(1)); },
+        [](ObjectMap* m, EventListener* l) { m->addErrorListener(l); },
+        [](ObjectMap* m, EventListener* l) { m->addLoadEndListener(l); },
+    };
+    for (Use use : uses) {
+        makeMap();
+        map->subscribe(true);
+        device->pump();
+        ASSERT_EQ(3u, map->size());
+        use(map.get(), heard.get());
+        EXPECT_TRUE(map->keepsSeldomState());
+        map->reload();
+        device->pump();
+        EXPECT_EQ(3u, map->size());
+        map->shutdown();
+        map = nullptr;
+    }
+
+    makeMap();
+    map->addListener(recorder.get());
+    map->subscribe(true);
+    device->pump();
+    map->reload();
+    device->pump();
+    map->setFilters(vector<FilterPredicate*>());
+    EXPECT_EQ(3u, map->size());
+    device->rules[CMD_GETALL].status = 2;
+    device->rules[CMD_GETALL].errorNumber = ERROR_NOTALLOWED;
+    recorder->clear();
+    map->reload();
+    device->pump();
+    EXPECT_EQ(1u, recorder->count(MAP_RESET));
+    EXPECT_STREQ("ERROR: not permitted", map->getErrorText().c_str());
+    EXPECT_FALSE(map->keepsSeldomState());
+}
+
 TEST_F(MapTest, PerObjectEventsBelowTheBulkThresholdAndOneResetAtIt)
 {
     struct Case {
