@@ -178,7 +178,8 @@ public:
     bool hasValue(const void* value) override { return *static_cast<const uint32_t*>(value) != 0xFFFFFFFFu; }
     void setDefault(void* value) override { *static_cast<uint32_t*>(value) = 0xFFFFFFFFu; }
     string describe() override { return string("hyperlink"); }
-    IListener* notifier() override { return nullptr; }
+    // The names follow the linked list: its objects load, change and go.
+    IListener* notifier() override { return objects ? objects->notifier() : nullptr; }
     bool less(const void* a, const void* b) override
     {
         return *static_cast<const uint32_t*>(a) < *static_cast<const uint32_t*>(b);

@@ -1,6 +1,7 @@
 #include "api/container/container_registry.h"
 
 #include "api/container/device_table_enums.h"
+#include "views/device_tables.h"
 
 uint32_t copyPath(uint32_t* into, const uint32_t* path)
 {
@@ -102,9 +103,14 @@ void registerObjectMap(ObjectMap* map, const uint32_t* path)
     // Descriptor lists of device tables find maps from the first one on.
     installDeviceTableEnums();
     maps().add(map, path);
+    deviceTablesChanged();
 }
 
-void unregisterObjectMap(ObjectMap* map, const uint32_t* path) { maps().remove(map, path); }
+void unregisterObjectMap(ObjectMap* map, const uint32_t* path)
+{
+    maps().remove(map, path);
+    deviceTablesChanged();
+}
 
 void registerObjectHolder(ObjectHolder* holder, const uint32_t* path) { holders().add(holder, path); }
 

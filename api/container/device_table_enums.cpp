@@ -3,14 +3,26 @@
 #include "api/container/container_registry.h"
 #include "api/container/object_map.h"
 #include "api/object/object.h"
+#include "foundation/predicate.h"
 #include "views/device_tables.h"
 #include "views/object_watch.h"
 
 namespace {
 
-// The map's own list of objects, or its filtered view for the predicate
-// (the descriptor keeps the predicate as long as the list lives); the map
-// starts loading when it has not loaded yet.
+// The filtered view owns its predicate; the caller of the lookup keeps its
+// own, which outlives the list, so the view gets one that only asks it.
+class BorrowedPredicate : public Predicate {
+public:
+    explicit BorrowedPredicate(Predicate* p) : kept(p) {}
+    bool test(const void* value) override { return kept->test(value); }
+    void touch() override { kept->touch(); }
+
+private:
+    Predicate* kept;
+};
+
+// The map's own list of objects, or its filtered view for the predicate;
+// the map starts loading when it has not loaded yet.
 IEnum* deviceTable(const unsigned int* path, Predicate* predicate)
 {
     ObjectMap* map = getObjectMap(path);
@@ -18,7 +30,7 @@ IEnum* deviceTable(const unsigned int* path, Predicate* predicate)
         return nullptr;
     if (!map->isReady() && !map->isLoading())
         map->reload();
-    return predicate ? map->createFilteredView(predicate) : map->getObjectList();
+    return predicate ? map->createFilteredView(new BorrowedPredicate(predicate)) : map->getObjectList();
 }
 
 IObject* mapObject(const unsigned int* path, unsigned int id)

@@ -29,8 +29,11 @@ namespace {
 
 typedef vector<unsigned char> Bytes;
 
-// The device's interfaces (20, 0) and routing tables (20, 101): made on
-// first use and shared by every slot for the program's life.
+// The device's interfaces (20, 0) and routing tables (20, 101): one list
+// each, shared by every slot for the program's life. It keeps only the
+// path and answers from the map registered at the time of each use, so a
+// slot made before the map, or in an earlier session, names the current
+// session's interfaces.
 IEnum* pathEnum(CEnum*& kept, unsigned int first, unsigned int second)
 {
     if (!kept) {

@@ -73,11 +73,10 @@ IView* SHyperlink::createView(Skin* skin, void* record, bool)
     if (skinHides(entry) || !objects)
         return nullptr;
     string viewLabel = entry->name.empty() ? label() : entry->name;
-    IEnum* names = objects->getEnum();
     // Without the other map there is nothing to open: the id's text.
-    if (!names)
+    if (!hasDeviceTable(path))
         return slotConvertorView(viewLabel, &valueIn<uint32_t>(record, offset), convertor(), getFieldWidth(), 1, false);
-    return slotHyperlinkView(viewLabel, &valueIn<uint32_t>(record, offset), names);
+    return slotHyperlinkView(viewLabel, &valueIn<uint32_t>(record, offset), objects->getEnum());
 }
 
 void SHyperlink::ctor(void* record) { valueIn<uint32_t>(record, offset) = 0xFFFFFFFFu; }

@@ -4,7 +4,7 @@ set(zv_object_core_sources field_packer_test.cpp packer_object_test.cpp test_typ
     cmap_test.cpp cmap_device_test.cpp run_kinds_test.cpp
     slot_factory_test.cpp slot_builders_test.cpp status_display_test.cpp graph_samples_test.cpp
     status_slot_test.cpp object_slot_test.cpp table_slot_test.cpp condition_group_test.cpp second_place_slots_test.cpp
-    command_slots_test.cpp switch_group_test.cpp layout_slots_test.cpp)
+    command_slots_test.cpp switch_group_test.cpp layout_slots_test.cpp session_lists_test.cpp)
 set(zv_object_core_libs zv_support_object_maps zv_support_descriptor_text)
 if(ZV_WINDOWS)
     list(APPEND zv_object_core_libs zv_support_gui)

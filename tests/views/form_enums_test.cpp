@@ -366,7 +366,7 @@ IEnum* lookupTable(const unsigned int* path, Predicate* predicate)
 }
 
 // "dynamic" nodes: the device table under the first four ids of the path,
-// filtered when a predicate is given; no list before the object layer
+// filtered when a predicate is given; an empty list before the object layer
 // installs its lookup.
 TEST(FormEnums, DeviceTablesByPath)
 {
@@ -395,11 +395,27 @@ TEST(FormEnums, DeviceTablesByPath)
         EXPECT_EQ(c.filtered, lookedUpPredicate != nullptr) << c.node;
         delete d;
     }
+    // Asked for before any lookup: empty; the same list answers once a
+    // lookup is installed, and asks again only when maps come or go.
     setDeviceTableLookup(nullptr);
     setEnumPredicateReader(previousEnumPredicateReader);
     unsigned int one[] = {7, 0xFFFFFFFFu};
     CEnum* d = cenum(one);
-    EXPECT_TRUE(d->getEnum() == nullptr);
+    IEnum* early = d->getEnum();
+    ASSERT_TRUE(early != nullptr);
+    EXPECT_EQ(std::vector<unsigned int>{}, valuesOf(early));
+    lookedUpPath.clear();
+    setDeviceTableLookup(lookupTable);
+    EXPECT_EQ((std::vector<unsigned int>{42}), valuesOf(early));
+    EXPECT_EQ(std::vector<unsigned int>{7}, lookedUpPath);
+    lookedUpPath.clear();
+    valuesOf(early);
+    EXPECT_TRUE(lookedUpPath.empty()) << "asked once per change, not per use";
+    deviceTablesChanged();
+    EXPECT_EQ((std::vector<unsigned int>{42}), valuesOf(early));
+    EXPECT_EQ(std::vector<unsigned int>{7}, lookedUpPath);
+    setDeviceTableLookup(nullptr);
+    EXPECT_EQ(std::vector<unsigned int>{}, valuesOf(early));
     delete d;
 }
 
