@@ -3,8 +3,7 @@
 # trees). The peer's cases are split by concern so that they compile side
 # by side: one source of them all was the tree's largest unit.
 zv_test(NAME object_table_window_test
-    SOURCES table_window_test.cpp table_window_peer_fixture.cpp table_window_peer_tables_test.cpp
-        table_window_peer_forms_test.cpp
+    SOURCES table_window_test.cpp table_window_peer_tables_test.cpp table_window_peer_forms_test.cpp
         table_window_peer_controls_test.cpp
     LAYERS gen
     LIBS zv_support_object_maps zv_support_gui zv_support_peer_session zv_support_descriptor_text)
