@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/net_connection/connection_fixture.h"
+#include "tests/peer/hex.h"
+#include "tests/peer/peer_client.h"
+#include "tests/support/peer_session_test.h"
 #include "tests/table_window/table_window_shared.h"
 
 namespace table_window {
