@@ -1108,8 +1108,9 @@ MainWindow* startSessionWindow(const nv::message& params, const SessionFigures& 
     // registration of the process starts OLE's remoting, which would
     // delay the window's first showing.
     window->holdDropTargetsUntilShown();
-    placeBeforeCreate(window, Point(static_cast<int>(params.getU32(PARAM_WINDOW_LEFT, 0)),
-                                    static_cast<int>(params.getU32(PARAM_WINDOW_TOP, 0))));
+    const Point position(static_cast<int>(params.getU32(PARAM_WINDOW_LEFT, 0)),
+                         static_cast<int>(params.getU32(PARAM_WINDOW_TOP, 0)));
+    placeBeforeCreate(window, position);
     window->create(nullptr);
     registerPersistent(window, window);
     setMainWindow(window);
@@ -1122,6 +1123,9 @@ MainWindow* startSessionWindow(const nv::message& params, const SessionFigures& 
         LauncherBatch batch;
         CService::broadcastStart();
     }
+    // A first login to an address: centred now, with the services' entries
+    // in the launcher, while the login's answer is on its way.
+    centreUnplaced(window, position);
     window->start();
     return window;
 }

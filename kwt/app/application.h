@@ -33,4 +33,8 @@ void loadAllSettings(const Point& position);
 // later moves and resizes nothing. A position that is not (0, 0) replaces
 // the stored top-left, as in loadAllSettings.
 void placeBeforeCreate(IWindow* main, const Point& position);
+// Without a stored placement, gives the hidden main window the bounds
+// loadAllSettings will centre it at, so that its panes are laid out at their
+// final size before it is shown; with one, does nothing.
+void centreUnplaced(IWindow* main, const Point& position);
 void storeAllSettings();

@@ -96,7 +96,7 @@ bool restorePlacement(IWindow* main, IMessage* message, const Point& position)
     return true;
 }
 
-void centre(IWindow* main, const Point& position)
+Rect centredBounds(IWindow* main, const Point& position)
 {
     RECT work = {0, 0, 0, 0};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
@@ -106,7 +106,12 @@ void centre(IWindow* main, const Point& position)
         topLeft = position;
     Rect r(topLeft, preferred);
     fitWindowInMonitor(r, main->computeSize(0, 0));
-    main->setBounds(nullptr, r, 0);
+    return r;
+}
+
+void centre(IWindow* main, const Point& position)
+{
+    main->setBounds(nullptr, centredBounds(main, position), 0);
     main->setVisible(true);
 }
 
@@ -141,6 +146,15 @@ void placeBeforeCreate(IWindow* main, const Point& position)
     if (!message || !readPlacement(message, wp) || wp.showCmd != SW_SHOWNORMAL)
         return;
     main->setBounds(nullptr, normalBounds(main, wp, position), 0);
+}
+
+void centreUnplaced(IWindow* main, const Point& position)
+{
+    IMessage* message = getSettings(0, nullptr, SETTINGS_READ_LEVEL);
+    WINDOWPLACEMENT wp;
+    if (message && readPlacement(message, wp))
+        return;
+    main->setBounds(nullptr, centredBounds(main, position), 0);
 }
 
 void storeAllSettings()

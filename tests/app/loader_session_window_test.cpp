@@ -185,6 +185,28 @@ TEST_F(SessionWindowTest, TheSessionsPlacementPlacesTheWindowAtItsCreation)
     DeleteFileA((session + ".sxf").c_str());
 }
 
+// A first login to an address (nothing stored): the hidden window has its
+// centred bounds before the login's answer, and the answer shows it there.
+TEST_F(SessionWindowTest, AFirstLoginCentresTheHiddenWindowBeforeTheAnswer)
+{
+    resetSettings();
+    MainWindow* w = openUnanswered(0xFFFF);
+    RECT r;
+    GetWindowRect(w->getHandle(), &r);
+    const Rect before(r.left, r.top, r.right, r.bottom);
+    EXPECT_FALSE(IsWindowVisible(w->getHandle()));
+    EXPECT_GT(before.width(), 0);
+    EXPECT_GT(before.height(), 0);
+    Reference<IEvent> ok(createConnectEvent(true, false));
+    w->onLogin(ok);
+    pumpFor(100);
+    EXPECT_TRUE(IsWindowVisible(w->getHandle()));
+    GetWindowRect(w->getHandle(), &r);
+    EXPECT_EQ(before, Rect(r.left, r.top, r.right, r.bottom));
+    PostMessageA(w->getHandle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, pumpUntilQuit());
+}
+
 // Without the permission to see passwords they stay hidden: the item is
 // disabled, the switch does nothing and a saved "hpwd" is not applied.
 TEST_F(SessionWindowTest, HidePasswordsFollowsThePermission)
