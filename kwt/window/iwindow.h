@@ -90,6 +90,9 @@ public:
     void create(IWindow* parent);
     bool createWindow(IWindow* parent, const string& className, unsigned int style, unsigned int exStyle, void* param,
                       bool unicode);
+    // A window that only carries messages (sockets, timers, replies): the
+    // system gives it no place on the desktop and no display window.
+    bool createMessageWindow(const string& className);
     bool createCanvas(IWindow* parent, unsigned int style, unsigned int exStyle, bool doubleClicks, void* param);
     bool createLightCanvas(IWindow* parent, unsigned int style, unsigned int exStyle);
     bool createPane(IWindow* parent);
@@ -209,6 +212,8 @@ private:
     void dropParent();
     // Gives back the native window's reference, once.
     void dropNativeReference();
+    bool createNative(HWND nativeParent, IWindow* parent, const string& className, unsigned int style,
+                      unsigned int exStyle, void* param, bool wantUnicode);
     void notifyDestroyed();
 
     bool unicode;

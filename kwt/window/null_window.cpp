@@ -19,7 +19,7 @@ NullWindow::~NullWindow()
         listener->release();
 }
 
-void NullWindow::realize(IWindow*) { createWindow(nullptr, string(registerNullClass()), 0, 0, nullptr, false); }
+void NullWindow::realize(IWindow*) { createMessageWindow(string(registerNullClass())); }
 
 bool NullWindow::onMsg(unsigned int msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {

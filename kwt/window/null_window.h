@@ -1,6 +1,8 @@
 #pragma once
-// A hidden top-level window that forwards one message id to one listener:
-// sockets, timers and download completions are delivered through it.
+// A message-only window that forwards one message id to one listener:
+// sockets, timers and download completions are delivered through it. Being
+// message-only, it costs no desktop or display window where a hidden
+// top-level one would (under an X server, a window there for each).
 #include "kwt/window/iwindow.h"
 
 class EventListener;

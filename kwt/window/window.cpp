@@ -189,10 +189,20 @@ void IWindow::create(IWindow* parent)
 bool IWindow::createWindow(IWindow* parent, const string& className, unsigned int style, unsigned int exStyle,
                            void* param, bool wantUnicode)
 {
+    return createNative(parent ? parent->getHandle() : nullptr, parent, className, style, exStyle, param, wantUnicode);
+}
+
+bool IWindow::createMessageWindow(const string& className)
+{
+    return createNative(HWND_MESSAGE, nullptr, className, 0, 0, nullptr, false);
+}
+
+bool IWindow::createNative(HWND nativeParent, IWindow* parent, const string& className, unsigned int style,
+                           unsigned int exStyle, void* param, bool wantUnicode)
+{
     unicode = wantUnicode;
     void* creationParam = param ? param : static_cast<void*>(this);
     const Rect& b = windowState->bounds;
-    HWND nativeParent = parent ? parent->getHandle() : nullptr;
     style &= ~static_cast<unsigned int>(WS_VISIBLE);
     // The native window's reference is taken before the window exists: a
     // creation that fails after WM_NCCREATE attached this object is ended by

@@ -16,20 +16,14 @@
 
 namespace {
 
-BOOL CALLBACK countNullWindow(HWND w, LPARAM count)
-{
-    char cls[64] = "";
-    GetClassNameA(w, cls, sizeof(cls));
-    if (std::string(cls) == "quendrix_null")
-        ++*reinterpret_cast<int*>(count);
-    return TRUE;
-}
-
-// The hidden windows that deliver lookup replies, of this thread.
+// The message-only windows that deliver lookup replies, of this thread.
 int lookupWindows()
 {
     int n = 0;
-    EnumThreadWindows(GetCurrentThreadId(), countNullWindow, reinterpret_cast<LPARAM>(&n));
+    for (HWND w = FindWindowExA(HWND_MESSAGE, nullptr, "quendrix_null", nullptr); w;
+         w = FindWindowExA(HWND_MESSAGE, w, "quendrix_null", nullptr))
+        if (GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId())
+            ++n;
     return n;
 }
 
@@ -209,6 +203,7 @@ TEST_F(IPAddressEditTest, AnEditReleasedWithACancelledLookupGetsNoReply)
     unsigned int before = unansweredHostLookups();
     int windows = lookupWindows();
     Reference<IPAddressEdit> loose(static_cast<IPAddressEdit*>(createIPAddressEdit()));
+    EXPECT_EQ(lookupWindows(), windows + 1) << "the edit's reply window";
     loose->setText(string("127.0.0.1"));
     IWindow* w = loose->getTooltipWindow(Point(0, 0));
     ASSERT_NE(w, nullptr);

@@ -266,6 +266,34 @@ TEST(NullWindow, ForwardsOnlyItsMessageToItsListener)
     EXPECT_EQ(hold->getReferenceCount(), 1) << "the native window's reference went with it";
 }
 
+BOOL CALLBACK findTopLevel(HWND w, LPARAM sought)
+{
+    if (w != *reinterpret_cast<HWND*>(sought))
+        return TRUE;
+    *reinterpret_cast<HWND*>(sought) = nullptr;
+    return FALSE;
+}
+
+// Sockets, timers and replies go through null windows, a connection makes
+// two: each must be message-only, for a hidden top-level window costs a
+// place on the desktop and, under an X server, a display window of its own.
+TEST(NullWindow, IsMessageOnlyAndOffTheDesktop)
+{
+    IWindow* w = createNullWindow(0x8001, nullptr);
+    ASSERT_NE(w, nullptr);
+    Reference<IWindow> hold(w);
+    const HWND handle = w->getHandle();
+    bool messageOnly = false;
+    for (HWND m = FindWindowExA(HWND_MESSAGE, nullptr, "quendrix_null", nullptr); m && !messageOnly;
+         m = FindWindowExA(HWND_MESSAGE, m, "quendrix_null", nullptr))
+        messageOnly = m == handle;
+    EXPECT_TRUE(messageOnly);
+    HWND sought = handle;
+    EnumWindows(findTopLevel, reinterpret_cast<LPARAM>(&sought));
+    EXPECT_EQ(sought, handle) << "listed among the desktop's top-level windows";
+    w->destroy();
+}
+
 // A creation that Windows refuses after the window procedure saw
 // WM_NCCREATE gives back only the reference it took: the object lives on
 // in its holder's hands, without a handle, and can be created again.
