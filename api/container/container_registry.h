@@ -6,14 +6,15 @@
 // leaves.
 #include <stdint.h>
 
+#include "foundation/append_path.h"
 #include "foundation/vector.h"
 
 class ObjectMap;
 class ObjectHolder;
 
-// A path is at most this many handler ids, then 0xFFFFFFFF.
+// A path is at most this many handler ids, then PATH_END (one definition
+// with the foundation's, so that sources that include both headers agree).
 static const uint32_t MAX_PATH_IDS = 6;
-static const uint32_t PATH_END = 0xFFFFFFFFu;
 
 // Copies at most six ids and the end into `into` (room for seven); answers
 // the number of ids. Containers keep such a copy, so the caller's array may
