@@ -45,6 +45,7 @@ if(ZV_CCACHE AND NOT ZV_FUZZ)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/test_compile.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/program_units.cmake)
 
 set(ZV_LAYERS foundation crypto kwtpure netpure kwt net views api gen app)
 

@@ -41,3 +41,18 @@ zv_add_sources(views
     wrapper_filters.cpp)
 zv_add_sources(views value_icons.cpp)
 zv_add_sources(views WINDOWS value_icon_lookup.cpp)
+
+# Compiled alone, not in the layer's shared units (cmake/program_units.cmake):
+# each shares a file-local name (after it) with another source of the layer
+# or with a header that another source includes.
+zv_program_alone(
+    address_filters.cpp # Bytes, appendCodes
+    mac_address_convertor.cpp # Bytes
+    text_convertors.cpp # Bytes
+    device_clock.cpp # installed
+    hide_passwords.cpp # installed
+    number_convertors.cpp # u32At
+    time_convertors.cpp # u32At
+    enum_node_reader.cpp # textCopy
+    value_filters.cpp # BoolPredicate
+)

@@ -19,3 +19,13 @@ zv_add_sources(api
     setup_manager.cpp
     table_data.cpp
     terminal_opener.cpp)
+
+# Compiled alone, not in the layer's shared units (cmake/program_units.cmake):
+# each shares a file-local name (after it) with another source of the layer
+# or with a header that another source includes.
+zv_program_alone(
+    setup_manager.cpp # FINISHED_KEY
+    object_query.cpp # ID_KEY
+    object_map_edits.cpp # u32Key
+    ordered_object_map.cpp # u32Key
+)

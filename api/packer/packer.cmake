@@ -8,3 +8,11 @@ zv_add_sources(api
     paired_array_fields.cpp
     unset_list.cpp
     value_fields.cpp)
+
+# Compiled alone, not in the layer's shared units (cmake/program_units.cmake):
+# each shares a file-local name (after it) with another source of the layer
+# or with a header that another source includes.
+zv_program_alone(
+    paired_array_fields.cpp # fldAddr6Array, fldRawArray
+    bool_fields.cpp # BoolField
+)

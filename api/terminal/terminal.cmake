@@ -10,3 +10,10 @@ zv_add_sources(api
 zv_add_sources(api WINDOWS
     terminal.cpp
     terminal_clipboard.cpp)
+
+# Compiled alone, not in the layer's shared units (cmake/program_units.cmake):
+# each shares a file-local name (after it) with another source of the layer
+# or with a header that another source includes.
+zv_program_alone(
+    terminal_screen.cpp # appendDecimal, appendHex
+)

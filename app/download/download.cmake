@@ -12,3 +12,10 @@ zv_add_sources(app WINDOWS cache_disk_win32.cpp)
 if(NOT ZV_WINDOWS)
     zv_add_sources(app cache_disk_posix.cpp)
 endif()
+
+# Compiled alone, not in the layer's shared units (cmake/program_units.cmake):
+# each shares a file-local name (after it) with another source of the layer
+# or with a header that another source includes.
+zv_program_alone(
+    descriptor_list.cpp # endsWithNoCase
+)

@@ -23,3 +23,16 @@ zv_add_sources(app WINDOWS
 if(NOT ZV_WINDOWS)
     zv_add_sources(app local_files_posix.cpp)
 endif()
+
+# Compiled alone, not in the layer's shared units (cmake/program_units.cmake):
+# each shares a file-local name (after it) with another source of the layer
+# or with a header that another source includes.
+zv_program_alone(
+    upload_job.cpp # DEEPEST_FOLDER
+    map_file_rows.cpp # textOf
+)
+
+# Compiled alone (cmake/program_units.cmake): through their headers they
+# include the system's shell or OLE headers, whose interfaces IFont and
+# IObjectProvider are named as the toolkit's.
+zv_program_alone(file_drop_target.cpp)

@@ -26,3 +26,14 @@ zv_add_sources(app WINDOWS
     master_password_prompt.cpp
     password_protection.cpp
     text_list_enum.cpp)
+
+# Compiled alone, not in the layer's shared units (cmake/program_units.cmake):
+# each shares a file-local name (after it) with another source of the layer
+# or with a header that another source includes.
+zv_program_alone(
+    master_password_dialog.cpp # BLACK, RED
+    connect_window_lists.cpp # STORE_PATH
+    connect_window_master_password.cpp # STORE_PATH
+    text_functions.cpp # endsWithNoCase
+    connect_window_managed.cpp # handOverToOwnLoader
+)

@@ -12,3 +12,10 @@ zv_add_sources(app WINDOWS
     main_window.cpp
     service_hooks.cpp
     service_window_producer.cpp)
+
+# Compiled alone, not in the layer's shared units (cmake/program_units.cmake):
+# each shares a file-local name (after it) with another source of the layer
+# or with a header that another source includes.
+zv_program_alone(
+    main_window.cpp # CLASS_NAME, Item, fill
+)

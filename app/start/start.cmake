@@ -20,3 +20,13 @@ zv_add_sources(app WINDOWS
     startup_standins.cpp
     system_files.cpp
     upgrade_steps.cpp)
+
+# Compiled alone, not in the layer's shared units (cmake/program_units.cmake):
+# each shares a file-local name (after it) with another source of the layer
+# or with a header that another source includes.
+zv_program_alone(
+    child_session.cpp # QuietHooks
+    launch_params_dump.cpp # blank
+    startup_standins.cpp # expireCache
+    version.cpp # readNumber
+)

@@ -6,3 +6,10 @@ zv_add_sources(app
 zv_add_sources(app WINDOWS
     terminal_producer.cpp
     terminal_window.cpp)
+
+# Compiled alone, not in the layer's shared units (cmake/program_units.cmake):
+# each shares a file-local name (after it) with another source of the layer
+# or with a header that another source includes.
+zv_program_alone(
+    terminal_targets.cpp # textOf
+)

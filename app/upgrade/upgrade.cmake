@@ -27,3 +27,10 @@ if(ZV_UPGRADE_URL MATCHES "zorvel\\.invalid")
 endif()
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/upgrade_service.cpp PROPERTIES
     COMPILE_DEFINITIONS "ZV_UPGRADE_URL=\"${ZV_UPGRADE_URL}\"")
+
+# Compiled alone, not in the layer's shared units (cmake/program_units.cmake):
+# each shares a file-local name (after it) with another source of the layer
+# or with a header that another source includes.
+zv_program_alone(
+    download_progress.cpp # appendDecimal
+)

@@ -70,3 +70,25 @@ zv_add_sources(gen WINDOWS conditional_column.cpp edit_end_watch.cpp layout_view
 if(NOT ZV_WINDOWS)
     zv_add_sources(gen slot_native_standins.cpp)
 endif()
+
+# Compiled alone, not in the layer's shared units (cmake/program_units.cmake):
+# each shares a file-local name (after it) with another source of the layer
+# or with a header that another source includes.
+zv_program_alone(
+    text_list_slots.cpp # Bytes, Texts
+    status_slot.cpp # Held
+    lookup_slot.cpp # NO_PATH_LINE
+    graph_samples.cpp # at, u32At
+    wrapper_slots.cpp # entryFor, labelFor, valueAt
+    context_opener.cpp # installed
+    graph_slot.cpp # nameOf
+    layout_slots.cpp # nameOf, nesting
+    slot_builders.cpp # named
+    group_slot.cpp # nesting
+    tuple_slot.cpp # nesting, placed
+    union_slot.cpp # nesting, placed
+    time_slots.cpp # numberField
+    multi_field.cpp # placeOf
+    text_slots.cpp # valueAt
+    context_link.cpp # fieldKey
+)

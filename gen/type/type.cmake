@@ -22,3 +22,15 @@ zv_add_sources(gen
     slot_condition.cpp
     slot_list.cpp
     table_window_fill.cpp)
+
+# Compiled alone, not in the layer's shared units (cmake/program_units.cmake):
+# each shares a file-local name (after it) with another source of the layer
+# or with a header that another source includes.
+zv_program_alone(
+    ctype.cpp # AREA, freeText, sameText, u32At
+    create_type.cpp # KINDS
+    generic_packer.cpp # at
+    cmap.cpp # freeText, registry, skinHidden
+    icon_list.cpp # installed
+    run_window_maker.cpp # installed
+)

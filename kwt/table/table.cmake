@@ -27,3 +27,15 @@ zv_add_sources(kwt WINDOWS
     table_window_mouse.cpp
     table_window_scrolling.cpp
     table_window_selection.cpp)
+
+# Compiled alone, not in the layer's shared units (cmake/program_units.cmake):
+# each shares a file-local name (after it) with another source of the layer
+# or with a header that another source includes.
+zv_program_alone(
+    table_painter.cpp # fill
+)
+
+# Compiled alone (cmake/program_units.cmake): through their headers they
+# include the system's shell or OLE headers, whose interfaces IFont and
+# IObjectProvider are named as the toolkit's.
+zv_program_alone(table_window_drop.cpp)

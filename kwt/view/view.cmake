@@ -29,3 +29,10 @@ zv_add_sources(views WINDOWS
     tristate_view.cpp
     tuple_view.cpp
     wrapped_view.cpp)
+
+# Compiled alone, not in the layer's shared units (cmake/program_units.cmake):
+# each shares a file-local name (after it) with another source of the layer
+# or with a header that another source includes.
+zv_program_alone(
+    opt_edit_view.cpp # isKeyTarget
+)

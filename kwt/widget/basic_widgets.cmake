@@ -25,3 +25,12 @@ zv_add_sources(kwt WINDOWS
     tooltip.cpp
     tooltip_tracker.cpp
     widget_event.cpp)
+
+# Compiled alone, not in the layer's shared units (cmake/program_units.cmake):
+# each shares a file-local name (after it) with another source of the layer
+# or with a header that another source includes.
+zv_program_alone(
+    scroll_bar.cpp # arrowIcon
+    header.cpp # clampLength
+    static_box.cpp # ctrlHeld
+)

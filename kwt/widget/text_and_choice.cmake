@@ -13,3 +13,11 @@ zv_add_sources(kwt WINDOWS
     ip_address_edit.cpp
     multi_line_edit.cpp
     text_edit.cpp)
+
+# Compiled alone, not in the layer's shared units (cmake/program_units.cmake):
+# each shares a file-local name (after it) with another source of the layer
+# or with a header that another source includes.
+zv_program_alone(
+    drop_button.cpp # arrowIcon
+    combo_box.cpp # NO_ROW
+)

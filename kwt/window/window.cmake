@@ -14,3 +14,11 @@ zv_add_sources(kwt WINDOWS
     window_procedure.cpp
     window_tree.cpp
     window_visibility.cpp)
+
+# Compiled alone, not in the layer's shared units (cmake/program_units.cmake):
+# each shares a file-local name (after it) with another source of the layer
+# or with a header that another source includes.
+zv_program_alone(
+    window_geometry.cpp # clampLength
+    window_procedure.cpp # clientPoint
+)
