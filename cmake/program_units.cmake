@@ -22,9 +22,19 @@
 # defines a macro it does not undefine, one that opens a namespace for the
 # rest of the file (`using namespace`), which would reach the sources after
 # it, and one that includes the system's shell or OLE headers, which declare
-# interfaces named as the toolkit's (IFont, IObjectProvider). -DZV_PROGRAM_UNITY=OFF builds every source alone (a check that
-# each still compiles by itself).
-option(ZV_PROGRAM_UNITY "compile the sources of the larger program layers together" ON)
+# interfaces named as the toolkit's (IFont, IObjectProvider).
+# -DZV_PROGRAM_UNITY=OFF builds every source alone (a check that each still
+# compiles by itself).
+# The bench tree compiles every source alone: its figures stay those of the
+# code as each source compiles, not of what a unit's inlining across its
+# sources would make of it.
+if(ZV_BENCH)
+    set(zv_program_unity_default OFF)
+else()
+    set(zv_program_unity_default ON)
+endif()
+option(ZV_PROGRAM_UNITY "compile the sources of the larger program layers together"
+    ${zv_program_unity_default})
 set(ZV_PROGRAM_UNITY_LAYERS kwt views api gen app)
 set(ZV_PROGRAM_UNITY_BATCH 8)
 
