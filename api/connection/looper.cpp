@@ -58,8 +58,10 @@ void Looper::registerHandler(IHandler* handler)
         // An id far beyond the table is taken as given: the table grows to it.
         if (id >= handlers.size())
             handlers.resize(id + 1, nullptr);
-        if (!handlers[id])
+        if (!handlers[id]) {
             handlers[id] = handler;
+            markGone(id, false);
+        }
         return;
     }
     // Every id below firstFree is taken: a session's hundreds of maps
@@ -69,13 +71,25 @@ void Looper::registerHandler(IHandler* handler)
         if (!handlers[i]) {
             handlers[i] = handler;
             handler->setID(i);
+            markGone(i, false);
             firstFree = i + 1;
             return;
         }
     }
     handler->setID(handlers.size());
+    markGone(handlers.size(), false);
     handlers.add(handler);
     firstFree = handlers.size();
+}
+
+void Looper::markGone(uint32_t id, bool isGone)
+{
+    if (id >= gone.size()) {
+        if (!isGone)
+            return;
+        gone.resize(id + 1, 0);
+    }
+    gone[id] = isGone ? 1 : 0;
 }
 
 void Looper::unregisterHandler(IHandler* handler)
@@ -85,6 +99,7 @@ void Looper::unregisterHandler(IHandler* handler)
         return;
     handler->setID(IHandler::NO_HANDLER);
     handlers[id] = nullptr;
+    markGone(id, true);
     if (id < firstFree)
         firstFree = id;
     while (!handlers.empty() && !handlers.back())
@@ -142,6 +157,13 @@ void Looper::deliver(uint32_t h, nv::message& msg)
 {
     if (h < handlers.size() && handlers[h]) {
         handlers[h]->receive(msg);
+        return;
+    }
+    // The asker closed while its request was on its way: nobody waits for
+    // the answer any more, which is no fault. Anything else sent to a
+    // missing handler is one.
+    if (h < gone.size() && gone[h] && msg.getU32(SYS_TYPE | nv::FIELD_U32, 0) == TYPE_REPLY) {
+        logStream << "reply to closed handler " << h << " dropped" << endl;
         return;
     }
     logStream << "ERROR: no where to route message to=" << h << ", size=" << handlers.size() << endl;

@@ -35,9 +35,13 @@ private:
     };
 
     void deliver(uint32_t h, nv::message& msg);
+    void markGone(uint32_t id, bool isGone);
 
     vector<IHandler*> handlers; // index = id; null = free; not counted
     uint32_t firstFree;         // no free id below it
+    // Ids whose handler left and that nobody took since: a reply on its way
+    // when its asker closed still comes to them.
+    vector<uint8_t> gone;
     Reference<IProxy> proxy;
     Reference<IHandler> globalHandler;
     GlobalHooks* globalHooks;

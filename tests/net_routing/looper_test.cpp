@@ -159,6 +159,57 @@ TEST_F(LooperTest, MessageForAMissingHandlerIsLogged)
     EXPECT_TRUE(log.contains("ERROR: no where to route message to=6, size=2")) << log.text();
 }
 
+// A reply on its way when its asker closed is no fault; anything else sent
+// to a missing handler is, and an id taken again gets its messages.
+TEST_F(LooperTest, AReplyToAHandlerThatClosedIsDroppedWithoutAnError)
+{
+    RecordingHooks hooks;
+    Reference<IHandler> first(createHandler(nullptr, NO_HANDLER));
+    Reference<IHandler> middle(createHandler(nullptr, NO_HANDLER));
+    Reference<IHandler> last(createHandler(nullptr, NO_HANDLER));
+    const uint32_t closedInside = middle->getID(), closedAtEnd = last->getID();
+    middle->close();
+    last->close(); // the table shrinks below this id
+    struct Case {
+        const char* what;
+        uint32_t to;
+        uint32_t type;
+        bool error;
+    };
+    const Case cases[] = {
+        {"reply to a closed id inside the table", closedInside, TYPE_REPLY, false},
+        {"reply to a closed id past the table's end", closedAtEnd, TYPE_REPLY, false},
+        {"request to a closed id", closedInside, TYPE_REQUEST, true},
+        {"reply to an id never given", 9, TYPE_REPLY, true},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        nv::message m = routed({c.to});
+        m.setU32(SYS_TYPE | nv::FIELD_U32, c.type);
+        m.setU32(SYS_REQID | nv::FIELD_U32, 3);
+        getLooper()->send(0, m);
+        EXPECT_EQ(c.error, log.contains("ERROR: no where to route message to=")) << c.what << "\n" << log.text();
+        EXPECT_EQ(!c.error, log.contains(" dropped")) << c.what << "\n" << log.text();
+    }
+    // The id is taken again: its replies are the new handler's.
+    Reference<IHandler> again(createHandler(&hooks, NO_HANDLER));
+    ASSERT_EQ(closedInside, again->getID());
+    LogCapture log;
+    nv::message m = routed({closedInside});
+    m.setU32(SYS_TYPE | nv::FIELD_U32, TYPE_REPLY);
+    m.setU32(SYS_REQID | nv::FIELD_U32, 3);
+    getLooper()->send(0, m);
+    EXPECT_EQ(std::vector<uint32_t>{3}, hooks.unmatched);
+    EXPECT_FALSE(log.contains("dropped")) << log.text();
+    // Once the new handler closes too, a late reply to it is dropped again.
+    again->close();
+    LogCapture later;
+    nv::message late = routed({closedInside});
+    late.setU32(SYS_TYPE | nv::FIELD_U32, TYPE_REPLY);
+    getLooper()->send(0, late);
+    EXPECT_FALSE(later.contains("ERROR: ")) << later.text();
+}
+
 TEST_F(LooperTest, DisconnectNoticeOfThePeerClosesTheConnection)
 {
     struct Case {
