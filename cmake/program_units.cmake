@@ -45,35 +45,14 @@ function(zv_program_alone)
     endforeach()
 endfunction()
 
-# Whether <source> of a program layer may share a unit.
+# Whether <source> of a program layer may share a unit: not when it says
+# `using namespace` at file scope or includes the system's shell and OLE
+# headers itself (their names clash with the toolkit's).
 function(zv_program_unit_eligible source out)
-    set(${out} OFF PARENT_SCOPE)
-    if(NOT source MATCHES "^${CMAKE_SOURCE_DIR}/([a-z]+/.+\\.cpp)$")
-        return()
-    endif()
-    foreach(property ZV_PROGRAM_ALONE COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES
-            OBJECT_DEPENDS)
-        get_source_file_property(value ${source} ${property})
-        if(value)
-            return()
-        endif()
-    endforeach()
-    file(STRINGS ${source} lines
-        REGEX "^(#[ \t]*(define|undef)[ \t]|using namespace |#[ \t]*include[ \t]*<(shlobj|ole2|oleidl|ocidl|olectl)\\.h>)")
-    set(defined "")
-    foreach(line ${lines})
-        if(line MATCHES "^using namespace " OR line MATCHES "^#[ \t]*include")
-            return()
-        elseif(line MATCHES "^#[ \t]*define[ \t]+([A-Za-z0-9_]+)")
-            list(APPEND defined ${CMAKE_MATCH_1})
-        elseif(line MATCHES "^#[ \t]*undef[ \t]+([A-Za-z0-9_]+)")
-            list(REMOVE_ITEM defined ${CMAKE_MATCH_1})
-        endif()
-    endforeach()
-    if(defined)
-        return()
-    endif()
-    set(${out} ON PARENT_SCOPE)
+    zv_source_unit_eligible(${source} "[a-z]+/.+\\.cpp"
+        "ZV_PROGRAM_ALONE;COMPILE_DEFINITIONS;COMPILE_OPTIONS;INCLUDE_DIRECTORIES;OBJECT_DEPENDS"
+        "using namespace |#[ \t]*include[ \t]*<(shlobj|ole2|oleidl|ocidl|olectl)\\.h>" eligible)
+    set(${out} ${eligible} PARENT_SCOPE)
 endfunction()
 
 # Replaces the eligible sources of the layers by their units, once every

@@ -197,23 +197,31 @@ function(zv_test_alone)
     endforeach()
 endfunction()
 
-# Whether <source> may share a unit with other sources of its program.
-function(zv_unity_eligible source out)
+# Whether <source> may share a unit: its path from the top matches <path>,
+# none of <properties> is set on it, it leaves no macro defined, and none of
+# its lines matches <refuse> (empty: no such lines). The test programs' and
+# the program layers' units both ask this.
+function(zv_source_unit_eligible source path properties refuse out)
     set(${out} OFF PARENT_SCOPE)
-    if(NOT source MATCHES "^${CMAKE_SOURCE_DIR}/(tests/.+\\.cpp)$")
+    if(NOT source MATCHES "^${CMAKE_SOURCE_DIR}/${path}$")
         return()
     endif()
-    foreach(property ZV_TEST_ALONE SKIP_PRECOMPILE_HEADERS COMPILE_DEFINITIONS COMPILE_OPTIONS
-            INCLUDE_DIRECTORIES OBJECT_DEPENDS)
+    foreach(property ${properties})
         get_source_file_property(value ${source} ${property})
         if(value)
             return()
         endif()
     endforeach()
-    file(STRINGS ${source} lines REGEX "^#[ \t]*(define|undef)[ \t]")
+    if(refuse)
+        file(STRINGS ${source} lines REGEX "^(#[ \t]*(define|undef)[ \t]|${refuse})")
+    else()
+        file(STRINGS ${source} lines REGEX "^#[ \t]*(define|undef)[ \t]")
+    endif()
     set(defined "")
     foreach(line ${lines})
-        if(line MATCHES "^#[ \t]*define[ \t]+([A-Za-z0-9_]+)")
+        if(refuse AND line MATCHES "^(${refuse})")
+            return()
+        elseif(line MATCHES "^#[ \t]*define[ \t]+([A-Za-z0-9_]+)")
             list(APPEND defined ${CMAKE_MATCH_1})
         elseif(line MATCHES "^#[ \t]*undef[ \t]+([A-Za-z0-9_]+)")
             list(REMOVE_ITEM defined ${CMAKE_MATCH_1})
@@ -223,6 +231,14 @@ function(zv_unity_eligible source out)
         return()
     endif()
     set(${out} ON PARENT_SCOPE)
+endfunction()
+
+# Whether <source> may share a unit with other sources of its program.
+function(zv_unity_eligible source out)
+    zv_source_unit_eligible(${source} "tests/.+\\.cpp"
+        "ZV_TEST_ALONE;SKIP_PRECOMPILE_HEADERS;COMPILE_DEFINITIONS;COMPILE_OPTIONS;INCLUDE_DIRECTORIES;OBJECT_DEPENDS"
+        "" eligible)
+    set(${out} ${eligible} PARENT_SCOPE)
 endfunction()
 
 # Replaces the eligible sources of the programs marked UNITY by their
