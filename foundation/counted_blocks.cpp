@@ -9,14 +9,51 @@
 
 #include "foundation/base.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZV_POISON_BLOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZV_POISON_BLOCKS 1
+#endif
+#endif
+#if defined(ZV_POISON_BLOCKS)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+
+#if defined(ZV_POISON_BLOCKS)
+// Where a kept cut lies, so that a dropped set's bytes around it are
+// poisoned and its own are not.
+struct KeptRange {
+    void* at;
+    size_t size;
+};
+#endif
+
+} // namespace
+
 // live counts the block's unreleased cuts, plus one while a cutter cuts
-// from it; alive is the count of the cutter that made the block.
+// from it, plus one while it is a live set's; alive is the count of the
+// cutter that made the block.
 struct BlockCutter::Block {
     size_t live;
     size_t used; // bytes of the room taken, from its start
     size_t room; // bytes after the header
     size_t* alive;
     Run* run; // null for a long cut's block of its own
+    // A set's block, or one that was: a bit per 4 bytes from the block's
+    // start, set where a kept cut starts (ownBits for a long cut's block).
+    // Null for any other block.
+    uint32_t* keptBits;
+    Block* nextInSet;
+    size_t kept; // kept cuts not yet released
+    uint32_t ownBits;
+    bool ofLiveSet; // dropSet has not dropped it yet
+#if defined(ZV_POISON_BLOCKS)
+    KeptRange* ranges; // heap; one per kept cut
+    size_t rangeCount;
+#endif
 };
 
 // Blocks are taken from runs of runBlocks, one aligned heap block each, so
@@ -46,6 +83,10 @@ const unsigned allFree = (1u << runBlocks) - 1;
 const size_t maxAlignment = 16;
 // A cut longer than this less its alignment has a block of its own.
 const size_t blockRoomQuarter = (blockBytes - sizeof(BlockCutter::Block)) / 4;
+// A set's block ends with its kept bits, one per 4 bytes of the block (the
+// least alignment of a cut that may be kept): 512 bytes, 3% of its room.
+const size_t keptGrain = 4;
+const size_t keptBitsBytes = blockBytes / keptGrain / 8;
 
 unsigned char* roomOf(void* b) { return static_cast<unsigned char*>(b) + sizeof(BlockCutter::Block); }
 
@@ -155,14 +196,32 @@ BlockCutter::Run* takeRun()
     return r;
 }
 
+#if defined(ZV_POISON_BLOCKS)
+void forgetRanges(BlockCutter::Block* b)
+{
+    free(b->ranges);
+    b->ranges = nullptr;
+    b->rangeCount = 0;
+}
+#endif
+
 // Gives a block back: to its run, or to the heap when it has none.
 void freeCountedBlock(BlockCutter::Block* b)
 {
     BlockCutter::Run* r = b->run;
+#if defined(ZV_POISON_BLOCKS)
+    if (b->keptBits)
+        forgetRanges(b);
+#endif
     if (!r) {
         freeBlock(b);
         return;
     }
+#if defined(ZV_POISON_BLOCKS)
+    // A place no cutter has taken: any use of its bytes is a use after
+    // release.
+    ASAN_POISON_MEMORY_REGION(b, blockBytes);
+#endif
     r->free |= 1u << (reinterpret_cast<unsigned char*>(b) - r->base) / blockBytes;
     settle(r);
 }
@@ -202,10 +261,12 @@ ZV_NOINLINE void* BlockCutter::cutSlowly(size_t size, size_t atAlignment)
         if (!b)
             return nullptr;
         ++heapRequests;
-        b->live = 0;
+        b->live = ofSet ? 1 : 0;
         b->room = room;
         b->alive = &alive;
         b->run = nullptr;
+        b->ownBits = 0;
+        startBlock(b, ofSet ? &b->ownBits : nullptr);
         ++alive;
         at = cutOffset(roomOf(b), 0, atAlignment);
     } else {
@@ -242,13 +303,39 @@ BlockCutter::Block* BlockCutter::takeBlock()
     const unsigned place = static_cast<unsigned>(__builtin_ctz(run->free));
     run->free &= ~(1u << place);
     Block* b = reinterpret_cast<Block*>(run->base + place * blockBytes);
-    b->live = 1;
+#if defined(ZV_POISON_BLOCKS)
+    ASAN_UNPOISON_MEMORY_REGION(b, blockBytes);
+#endif
+    // A set's block holds the cutter's count and the set's.
+    b->live = ofSet ? 2 : 1;
     b->used = 0;
-    b->room = blockBytes - sizeof(Block);
+    b->room = blockBytes - sizeof(Block) - (ofSet ? keptBitsBytes : 0);
     b->alive = &alive;
     b->run = run;
+    uint32_t* bits = nullptr;
+    if (ofSet) {
+        bits = reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(b) + blockBytes - keptBitsBytes);
+        memset(bits, 0, keptBitsBytes);
+    }
+    startBlock(b, bits);
     ++alive;
     return b;
+}
+
+void BlockCutter::startBlock(Block* b, uint32_t* keptBits)
+{
+    b->keptBits = keptBits;
+    b->kept = 0;
+    b->ofLiveSet = keptBits != nullptr;
+    b->nextInSet = nullptr;
+#if defined(ZV_POISON_BLOCKS)
+    b->ranges = nullptr;
+    b->rangeCount = 0;
+#endif
+    if (keptBits) {
+        b->nextInSet = setList;
+        setList = b;
+    }
 }
 
 void BlockCutter::leaveBlock()
@@ -296,6 +383,8 @@ void BlockCutter::release(void* cut)
     if (!cut)
         return;
     Block* b = blockOf(cut);
+    if (b->keptBits)
+        unkeep(b, cut);
     if (--b->live != 0)
         return;
     --*b->alive;
@@ -313,3 +402,104 @@ size_t BlockCutter::freePlaces()
 }
 
 size_t BlockCutter::heapBlocksTaken() { return heapRequests; }
+
+namespace {
+
+// The word and bit of a cut's kept mark.
+uint32_t* keptWord(BlockCutter::Block* b, const void* cut, uint32_t& bit)
+{
+    const size_t grain =
+        static_cast<size_t>(static_cast<const unsigned char*>(cut) - reinterpret_cast<unsigned char*>(b)) / keptGrain;
+    bit = 1u << (grain % 32);
+    return b->keptBits + grain / 32;
+}
+
+} // namespace
+
+void BlockCutter::unkeep(Block* b, void* cut)
+{
+    uint32_t bit;
+    uint32_t* word = keptWord(b, cut, bit);
+    if (!(*word & bit))
+        return;
+    *word &= ~bit;
+    --b->kept;
+#if defined(ZV_POISON_BLOCKS)
+    for (size_t i = 0; i < b->rangeCount; ++i)
+        if (b->ranges[i].at == cut) {
+            b->ranges[i] = b->ranges[--b->rangeCount];
+            break;
+        }
+#endif
+}
+
+bool BlockCutter::keep(void* cut, size_t size)
+{
+    if (!cut || reinterpret_cast<uintptr_t>(cut) % keptGrain != 0)
+        return false;
+    Block* b = blockOf(cut);
+    if (!b->ofLiveSet)
+        return false;
+    uint32_t bit;
+    uint32_t* word = keptWord(b, cut, bit);
+    if (*word & bit)
+        return false;
+#if defined(ZV_POISON_BLOCKS)
+    KeptRange* grown = static_cast<KeptRange*>(realloc(b->ranges, (b->rangeCount + 1) * sizeof(KeptRange)));
+    if (!grown)
+        return false;
+    b->ranges = grown;
+    b->ranges[b->rangeCount++] = KeptRange{cut, size};
+#else
+    (void)size;
+#endif
+    *word |= bit;
+    ++b->kept;
+    return true;
+}
+
+bool BlockCutter::isKept(const void* cut)
+{
+    if (!cut || reinterpret_cast<uintptr_t>(cut) % keptGrain != 0)
+        return false;
+    Block* b = blockOf(const_cast<void*>(cut));
+    if (!b->keptBits)
+        return false;
+    uint32_t bit;
+    return (*keptWord(b, cut, bit) & bit) != 0;
+}
+
+size_t BlockCutter::keptCuts() const
+{
+    size_t n = 0;
+    for (Block* b = setList; b; b = b->nextInSet)
+        n += b->kept;
+    return n;
+}
+
+void BlockCutter::dropSet()
+{
+    leave();
+    Block* b = setList;
+    setList = nullptr;
+    while (b) {
+        Block* next = b->nextInSet;
+        b->nextInSet = nullptr;
+        b->ofLiveSet = false;
+        // What stays counted is the kept cuts: everything else went with
+        // the set, unread.
+        b->live = b->kept;
+#if defined(ZV_POISON_BLOCKS)
+        if (b->live != 0) {
+            ASAN_POISON_MEMORY_REGION(roomOf(b), b->used);
+            for (size_t i = 0; i < b->rangeCount; ++i)
+                ASAN_UNPOISON_MEMORY_REGION(b->ranges[i].at, b->ranges[i].size);
+        }
+#endif
+        if (b->live == 0) {
+            --*b->alive;
+            freeCountedBlock(b);
+        }
+        b = next;
+    }
+}

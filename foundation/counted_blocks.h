@@ -12,14 +12,28 @@
 // (the one that builds and drops descriptor objects). A release needs no
 // cutter: blocks lie at multiples of their size, so a cut's address names
 // its block and cuts made by another module's cutter are released alike.
+//
+// A set's cutter (made with forSet) marks its blocks as the set's: they stay
+// while the set lives, whatever is released, and dropSet() releases every
+// cut in them at once, without reading a cut, except the cuts kept
+// (keep): those were handed out to holders outside the set and stay, each
+// with its block, until released one by one. So the set's end touches only
+// its blocks' headers, not the tens of thousands of objects in them; what
+// is not kept must need no destructor (no heap memory, no count on
+// anything outside the set). Under the address sanitizer the dropped bytes
+// are poisoned, so a cut used after its set's end is still caught.
 #include <stddef.h>
+#include <stdint.h>
 
 class BlockCutter {
 public:
     // alignment: a power of two, at most 16; every cut starts at a multiple
     // of it. Constant-initialised, and never destroyed, so cuts may be
     // released at any time of the process's end.
-    constexpr explicit BlockCutter(size_t alignment) : cutting(nullptr), run(nullptr), alignment(alignment), alive(0) {}
+    constexpr explicit BlockCutter(size_t alignment, bool forSet = false)
+        : cutting(nullptr), run(nullptr), setList(nullptr), alignment(alignment), alive(0), ofSet(forSet)
+    {
+    }
 
     // size bytes at the cutter's alignment; null when the heap has no room.
     // A cut longer than a quarter of a block gets a block of its own.
@@ -41,6 +55,21 @@ public:
     void leave();
     // Blocks holding a live cut, the block being cut from included.
     size_t blocks() const { return alive; }
+
+    // A set's cutter only: releases every cut of the set's blocks that is
+    // not kept and gives up the block and run being cut from. A block with
+    // no kept cut goes at once; the others stay for their kept cuts and go
+    // with the last one. The cutter may then cut a new set.
+    void dropSet();
+    // Marks a cut of size bytes, made by a set's cutter and still live, as
+    // handed out to a holder outside the set: dropSet leaves it, and its
+    // block, until it is released. False, and nothing marked, for a cut of a
+    // block that is no set's (it is counted on its own anyway), a cut at an
+    // address that is not a multiple of 4, or one kept already.
+    static bool keep(void* cut, size_t size);
+    static bool isKept(const void* cut);
+    // Cuts kept in this cutter's blocks and not yet released.
+    size_t keptCuts() const;
     // Free places for blocks that no cutter is taking from yet (in runs
     // partly in use or spare): taken before the heap is asked for more.
     static size_t freePlaces();
@@ -55,9 +84,15 @@ private:
     Block* takeBlock();
     void leaveBlock();
     void leaveRun();
+    // Fills the set's part of a new block's header; keptBits null for a
+    // block that is no set's.
+    void startBlock(Block* b, uint32_t* keptBits);
+    static void unkeep(Block* b, void* cut);
 
     Block* cutting; // the block new cuts come from, or null
     Run* run;       // the run new blocks come from, or null
+    Block* setList; // a set's cutter: every block of the set
     size_t alignment;
     size_t alive;
+    bool ofSet;
 };

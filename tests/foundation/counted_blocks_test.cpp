@@ -4,6 +4,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,9 @@
 #if __has_feature(address_sanitizer)
 #define OBJECTS_FROM_HEAP 1
 #endif
+#endif
+#if defined(OBJECTS_FROM_HEAP)
+#include <sanitizer/asan_interface.h>
 #endif
 
 namespace {
@@ -206,6 +210,149 @@ TEST(CountedBlocks, FreedBlocksAreTakenAgainBeforeNewMemory)
     cutter.leave();
     EXPECT_EQ(0u, cutter.blocks());
 }
+
+// A set's cutter: its end releases every cut of its blocks that was not
+// kept, without a release each, and a kept cut keeps its bytes and its block
+// until it is released itself. Each case keeps some cuts (by their place in
+// the order they were cut) and releases some others one by one before the
+// set ends, as a set's refused objects are.
+TEST(CountedBlocks, ASetsEndDropsItsBlocksWholeButItsKeptCuts)
+{
+    const uintptr_t blockMask = ~uintptr_t(16 * 1024 - 1);
+    // Sizes that fill several blocks, with a long cut (its own block) every 97th.
+    auto sizeOf = [](size_t i) { return i % 97 == 50 ? size_t(6000) : 24 + (i * 13) % 300; };
+    const size_t cutCount = 400;
+    const struct {
+        const char* name;
+        std::vector<size_t> kept;
+        std::vector<size_t> releasedBefore; // unkept ones released while the set lives
+        std::vector<size_t> keptReleasedBefore;
+    } cases[] = {
+        {"nothing kept", {}, {3, 4, 5}, {}},
+        {"one cut in the first block", {1}, {}, {}},
+        {"cuts in several blocks", {0, 120, 121, 260, 399}, {122, 300}, {}},
+        {"a long cut", {50}, {}, {}},
+        {"kept, then released before the end", {10, 200}, {}, {10}},
+    };
+    for (const auto& c : cases) {
+        BlockCutter set(16, true);
+        std::vector<Cut> cuts;
+        for (size_t i = 0; i < cutCount; ++i) {
+            Cut cut = {static_cast<unsigned char*>(set.cut(sizeOf(i))), sizeOf(i), static_cast<unsigned char>(i)};
+            ASSERT_NE(nullptr, cut.at);
+            fill(cut);
+            cuts.push_back(cut);
+        }
+        const size_t setBlocks = set.blocks();
+        EXPECT_GT(setBlocks, 5u) << c.name;
+        for (size_t k : c.kept)
+            EXPECT_TRUE(BlockCutter::keep(cuts[k].at, cuts[k].size)) << c.name << ", cut " << k;
+        EXPECT_EQ(c.kept.size(), set.keptCuts()) << c.name;
+        for (size_t r : c.releasedBefore)
+            BlockCutter::release(cuts[r].at);
+        for (size_t r : c.keptReleasedBefore)
+            BlockCutter::release(cuts[r].at);
+        EXPECT_EQ(setBlocks, set.blocks()) << c.name << ": a live set's blocks stay, whatever is released";
+        EXPECT_EQ(c.kept.size() - c.keptReleasedBefore.size(), set.keptCuts()) << c.name;
+
+        set.dropSet();
+        std::vector<size_t> live;
+        std::vector<uintptr_t> keptBlocks;
+        for (size_t k : c.kept) {
+            if (std::find(c.keptReleasedBefore.begin(), c.keptReleasedBefore.end(), k) != c.keptReleasedBefore.end())
+                continue;
+            live.push_back(k);
+            const uintptr_t block = reinterpret_cast<uintptr_t>(cuts[k].at) & blockMask;
+            if (std::find(keptBlocks.begin(), keptBlocks.end(), block) == keptBlocks.end())
+                keptBlocks.push_back(block);
+        }
+        EXPECT_EQ(keptBlocks.size(), set.blocks()) << c.name << ": only the blocks of kept cuts stay";
+        for (size_t k : live) {
+            EXPECT_TRUE(BlockCutter::isKept(cuts[k].at)) << c.name;
+            EXPECT_TRUE(intact(cuts[k])) << c.name << ", kept cut " << k;
+        }
+        // The dropped blocks (but the long cuts' own) are free places for
+        // the next set, not new memory.
+        size_t longCuts = 0;
+        for (size_t i = 0; i < cutCount; ++i)
+            longCuts += sizeOf(i) > 4000;
+        const size_t heapAfter = BlockCutter::heapBlocksTaken();
+        BlockCutter next(16, true);
+        std::vector<void*> again;
+        while (next.blocks() < setBlocks - longCuts - keptBlocks.size())
+            again.push_back(next.cut(200));
+        EXPECT_EQ(heapAfter, BlockCutter::heapBlocksTaken()) << c.name;
+        for (size_t k : live) {
+            EXPECT_TRUE(intact(cuts[k])) << c.name << ", kept cut " << k << " after the next set's cuts";
+            BlockCutter::release(cuts[k].at);
+        }
+        EXPECT_EQ(0u, set.blocks()) << c.name << ": a kept cut's block goes with it";
+        next.dropSet();
+        EXPECT_EQ(0u, next.blocks()) << c.name;
+    }
+}
+
+TEST(CountedBlocks, OnlyALiveSetsCutIsKeptAndOnlyOnce)
+{
+    BlockCutter plain(8);
+    BlockCutter set(16, true);
+    void* plainCut = plain.cut(40);
+    void* setCut = set.cut(40);
+    unsigned char* text = static_cast<unsigned char*>(set.cut(3, 1));
+    unsigned char* odd = static_cast<unsigned char*>(set.cut(5, 1));
+    ASSERT_NE(0u, reinterpret_cast<uintptr_t>(odd) % 4) << "a cut of alignment 1 right after three bytes";
+    const struct {
+        const char* what;
+        void* cut;
+        bool kept;
+    } cases[] = {
+        {"a plain cutter's cut", plainCut, false},
+        {"a set's cut", setCut, true},
+        {"the same again", setCut, false},
+        {"a set's cut at a multiple of 4", text, true},
+        {"a set's cut at an odd address", odd, false},
+        {"null", nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.kept, BlockCutter::keep(c.cut, 8)) << c.what;
+    EXPECT_FALSE(BlockCutter::isKept(plainCut));
+    EXPECT_FALSE(BlockCutter::isKept(odd));
+    EXPECT_EQ(2u, set.keptCuts());
+    void* late = set.cut(40);
+    set.dropSet();
+    EXPECT_FALSE(BlockCutter::keep(late, 40)) << "after the set's end";
+    BlockCutter::release(setCut);
+    EXPECT_EQ(1u, set.blocks());
+    BlockCutter::release(text);
+    EXPECT_EQ(0u, set.blocks());
+    BlockCutter::release(plainCut);
+    plain.leave();
+    EXPECT_EQ(0u, plain.blocks());
+}
+
+#if defined(OBJECTS_FROM_HEAP)
+// The bytes a set's end dropped are poisoned, so the address sanitizer
+// still catches a cut used after its set ended; a kept one stays usable.
+TEST(CountedBlocks, ASetsDroppedBytesArePoisonedAndItsKeptOnesAreNot)
+{
+    BlockCutter set(16, true);
+    unsigned char* dropped = static_cast<unsigned char*>(set.cut(64));
+    unsigned char* kept = static_cast<unsigned char*>(set.cut(64));
+    unsigned char* alone = static_cast<unsigned char*>(set.cut(20000)); // a block of its own
+    while (set.blocks() < 4)
+        set.cut(1000);
+    ASSERT_TRUE(BlockCutter::keep(kept, 64));
+    set.dropSet();
+    EXPECT_TRUE(__asan_address_is_poisoned(dropped));
+    EXPECT_TRUE(__asan_address_is_poisoned(dropped + 63));
+    EXPECT_TRUE(__asan_address_is_poisoned(alone)) << "a long cut's block goes back to the heap";
+    EXPECT_FALSE(__asan_address_is_poisoned(kept));
+    EXPECT_FALSE(__asan_address_is_poisoned(kept + 63));
+    BlockCutter::release(kept);
+    EXPECT_TRUE(__asan_address_is_poisoned(kept)) << "a free place is poisoned until taken again";
+    EXPECT_EQ(0u, set.blocks());
+}
+#endif
 
 struct Small : BlockObject {
     explicit Small(uint32_t v) : value(v) {}
