@@ -138,7 +138,12 @@ bool IWindow::setWindowPlacement(void* placement)
         setFlag(FLAG_SHOWN, true);
         for (IWindow* child = getChild(nullptr); child; child = getChild(child))
             child->parentVisibilityChanged(true);
-        if (wp->showCmd == SW_SHOWNORMAL)
+        // A window created at its normal position is only laid out: moving
+        // it to where it is costs the system a position change (and the
+        // size limits' query) before the placement makes its own.
+        if (wp->showCmd == SW_SHOWNORMAL && getBounds() == fromRECT(wp->rcNormalPosition))
+            WindowInternals::layOut(this);
+        else if (wp->showCmd == SW_SHOWNORMAL)
             setBounds(nullptr, fromRECT(wp->rcNormalPosition), 0);
         else if (wp->showCmd == SW_SHOWMAXIMIZED)
             setBounds(nullptr, Rect(0, 0, wp->ptMaxPosition.x, wp->ptMaxPosition.y), 0);
