@@ -461,7 +461,10 @@ void MainWindow::watchDevice()
         dashboardItems = createPopupMenu();
         dashboard->listApplets(dashboardItems, true);
         bar->addSubmenu(0, text("Dashboard"), dashboardItems);
-        if (isRealized())
+        // A hidden window's bar is drawn when it is shown; redrawing it now
+        // would only change its frame once more (at the window's least
+        // width the three menus keep to one row).
+        if (isRealized() && isShown())
             DrawMenuBar(getHandle());
     }
     updateTitle();
