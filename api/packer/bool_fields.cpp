@@ -2,6 +2,7 @@
 // byte of any value packs as a plain bool.
 #include "api/packer/fields.h"
 #include "api/packer/member_field.h"
+#include "api/packer/shared_field.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ private:
 IField* fldBool(const member& m, nv::bool_id id)
 {
     requireMember(m, sizeof(bool), nullptr, __LINE__);
-    return new BoolField(m, id.number, false);
+    return sharedField<BoolField>(FieldShape{FieldShape::BOOL, m.offset, id.number, 0, m.type}, m, id.number, false);
 }
 
 IField* fldBool(const member& m, nv::u32_id id)

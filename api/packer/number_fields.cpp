@@ -1,6 +1,7 @@
 // Packers of u32, u64 and number-pair members.
 #include "api/packer/fields.h"
 #include "api/packer/member_field.h"
+#include "api/packer/shared_field.h"
 #include "foundation/member_access.h"
 
 namespace {
@@ -153,7 +154,7 @@ private:
 IField* fldNumber(const member& m, nv::u32_id id)
 {
     requireMember(m, sizeof(uint32_t), nullptr, __LINE__);
-    return new NumberField(m, id.number, 1);
+    return sharedField<NumberField>(FieldShape{FieldShape::NUMBER, m.offset, id.number, 1, m.type}, m, id.number, 1u);
 }
 
 IField* fldNumber(const member& m, nv::bool_id id)
@@ -167,13 +168,15 @@ IField* fldNumber(const member& m, nv::bool_id id)
 IField* fldNumber(const member& m, nv::u32_id id, unsigned int factor)
 {
     requireMember(m, sizeof(uint32_t), nullptr, __LINE__);
-    return new NumberField(m, id.number, factor == 0 ? 1 : factor);
+    const uint32_t f = factor == 0 ? 1 : factor;
+    return sharedField<NumberField>(FieldShape{FieldShape::NUMBER, m.offset, id.number, f, m.type}, m, id.number, f);
 }
 
 IField* fldBigNumber(const member& m, nv::u64_id id)
 {
     requireMember(m, sizeof(uint64_t), nullptr, __LINE__);
-    return new BigNumberField(m, id.number);
+    return sharedField<BigNumberField>(FieldShape{FieldShape::BIG_NUMBER, m.offset, id.number, 0, m.type}, m,
+                                       id.number);
 }
 
 IField* fldBigNumberInArray(const member& m, nv::u64_array_id id)

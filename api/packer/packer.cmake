@@ -6,6 +6,7 @@ zv_add_sources(api
     number_fields.cpp
     packer.cpp
     paired_array_fields.cpp
+    shared_field.cpp
     unset_list.cpp
     value_fields.cpp)
 

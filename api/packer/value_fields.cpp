@@ -1,6 +1,7 @@
 // Packers of address, text and byte-string members.
 #include "api/packer/fields.h"
 #include "api/packer/member_field.h"
+#include "api/packer/shared_field.h"
 #include "foundation/member_access.h"
 
 namespace {
@@ -103,7 +104,8 @@ IField* fldNetwork6(const member& m, nv::addr6_id address, nv::u32_id prefix)
 IField* fldString(const member& m, nv::string_id id)
 {
     requireMember(m, sizeof(string), &mbr_type_string, __LINE__);
-    return new ValueField<string, nv::FIELD_STRING>(m, id.number);
+    return sharedField<ValueField<string, nv::FIELD_STRING>>(
+        FieldShape{FieldShape::STRING, m.offset, id.number, 0, m.type}, m, id.number);
 }
 
 IField* fldRaw(const member& m, nv::raw_id id)

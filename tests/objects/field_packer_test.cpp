@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "api/packer/shared_field.h"
 #include "tests/objects/field_fixture.h"
 
 namespace {
@@ -545,6 +546,133 @@ TEST(FieldPacker, PlainReadsMatchThePackersOwnUnpack)
             EXPECT_EQ(own.big, plain.big) << c.what << ", message " << i;
             EXPECT_STREQ(own.text.c_str(), plain.text.c_str()) << c.what << ", message " << i;
         }
+    }
+}
+
+// Packers of one value at one key are shared by every holder that asks for
+// the same shape (a descriptor set asks for thousands of a few hundred), so a
+// packer found must be the one its asker would have made.
+TEST(FieldPacker, EqualShapesShareOnePackerAndOtherShapesNever)
+{
+    struct ShareCase {
+        const char* what;
+        MakeField first;
+        MakeField second;
+        bool shared;
+    };
+    auto u32At = [](uint32_t id, uint32_t factor) {
+        return MakeField([id, factor](FieldRecord& r) {
+            return factor == 1 ? fldNumber(memberOf(r, r.number), nv::u32_id(id))
+                               : fldNumber(memberOf(r, r.number), nv::u32_id(id), factor);
+        });
+    };
+    MakeField u32InPair = [](FieldRecord& r) { return fldNumber(memberOf(r, r.pair.second), nv::u32_id(ID)); };
+    MakeField u64 = [](FieldRecord& r) { return fldBigNumber(memberOf(r, r.big), nv::u64_id(ID)); };
+    MakeField text = [](FieldRecord& r) { return fldString(memberOf(r, r.text), nv::string_id(ID)); };
+    MakeField text2 = [](FieldRecord& r) { return fldString(memberOf(r, r.text), nv::string_id(ID2)); };
+    MakeField flag = [](FieldRecord& r) { return fldBool(memberOf(r, r.flag), nv::bool_id(ID)); };
+    MakeField flag2 = [](FieldRecord& r) { return fldBool(memberOf(r, r.flag2), nv::bool_id(ID)); };
+    MakeField inverted = [](FieldRecord& r) { return fldInvBool(memberOf(r, r.flag), nv::bool_id(ID)); };
+    const ShareCase cases[] = {
+        {"u32, same id", u32At(ID, 1), u32At(ID, 1), true},
+        {"u32, factor 0 is 1", u32At(ID, 1), u32At(ID, 0), true},
+        {"u32, scaled alike", u32At(ID, 1000), u32At(ID, 1000), true},
+        {"u32, other id", u32At(ID, 1), u32At(ID2, 1), false},
+        {"u32, other factor", u32At(ID, 1000), u32At(ID, 10), false},
+        {"u32, other place", u32At(ID, 1), u32InPair, false},
+        {"u64, same id", u64, u64, true},
+        {"text, same id", text, text, true},
+        {"text, other id", text, text2, false},
+        {"bool, same id", flag, flag, true},
+        {"bool, other place", flag, flag2, false},
+        {"bool and inverted bool", flag, inverted, false},
+    };
+    for (const ShareCase& c : cases) {
+        FieldRecord r;
+        r.number = 7000;
+        r.pair.second = 8;
+        r.big = 9;
+        r.text = "kept";
+        r.flag = 1;
+        r.flag2 = 0;
+        FieldUnderTest a(c.first(r));
+        FieldUnderTest b(c.second(r));
+        EXPECT_EQ(c.shared, a.field.get() == b.field.get()) << c.what;
+        // Whether shared or not, each packs what its own asker named.
+        nv::message fromA, fromB, fromOwnB;
+        a->pack(fromA, &r);
+        b->pack(fromB, &r);
+        {
+            FieldUnderTest fresh(c.second(r));
+            fresh->pack(fromOwnB, &r);
+        }
+        EXPECT_TRUE(fromB.equals(fromOwnB)) << c.what;
+        EXPECT_EQ(c.shared, fromA.equals(fromB)) << c.what;
+    }
+}
+
+// More shapes at once than the lookup has places, in families that differ
+// in one part of the shape only: every packer, the one first made and the
+// one a second ask finds, answers for its own key, kind, place and factor,
+// and once every holder is gone none can be found.
+TEST(FieldPacker, ManySharedShapesEachKeepTheirOwnShape)
+{
+    struct Ask {
+        uint32_t id;
+        uint32_t offset;
+        uint32_t factor;
+        bool big;
+    };
+    struct Family {
+        const char* what;
+        Ask (*ask)(uint32_t i);
+    };
+    const Family families[] = {
+        {"ids",
+         [](uint32_t i) {
+             return Ask{i + 1, 0, 1, false};
+         }},
+        {"factors",
+         [](uint32_t i) {
+             return Ask{ID, 0, i + 1, false};
+         }},
+        {"places",
+         [](uint32_t i) {
+             return Ask{ID, 8 * i, 1, false};
+         }},
+        {"kinds",
+         [](uint32_t i) {
+             return Ask{i / 2 + 1, 0, 1, (i & 1) != 0};
+         }},
+    };
+    auto make = [](const Ask& a) {
+        member m;
+        init(m, a.offset, mbr_type_generic(a.big ? 8 : 4));
+        IField* f = a.big ? fldBigNumber(m, nv::u64_id(a.id)) : fldNumber(m, nv::u32_id(a.id), a.factor);
+        destroy(m);
+        return f;
+    };
+    auto check = [](const Family& family, const Ask& a, IField* f) {
+        const PlainUnpack how = f->plainUnpack();
+        EXPECT_EQ(a.big ? PlainUnpack::U64 : PlainUnpack::U32, how.kind) << family.what << " " << a.id;
+        EXPECT_EQ(a.big ? nv::u64_id(a.id).key() : nv::u32_id(a.id).key(), how.key) << family.what << " " << a.id;
+        EXPECT_EQ(a.offset, how.offset) << family.what << " " << a.id;
+        EXPECT_EQ(a.big ? 1u : a.factor, how.factor) << family.what << " " << a.id;
+    };
+    const uint32_t before = sharedFieldsDistinct();
+    const uint32_t count = 3000;
+    for (const Family& family : families) {
+        std::vector<Reference<IField>> held;
+        for (uint32_t i = 0; i < count; ++i)
+            held.push_back(Reference<IField>(make(family.ask(i))));
+        for (uint32_t i = 0; i < count; ++i) {
+            check(family, family.ask(i), held[i]);
+            Reference<IField> again(make(family.ask(i)));
+            check(family, family.ask(i), again);
+        }
+        EXPECT_GT(sharedFieldsDistinct(), before) << family.what;
+        held.clear();
+        EXPECT_EQ(before, sharedFieldsDistinct()) << family.what;
     }
 }
 

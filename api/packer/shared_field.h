@@ -1,0 +1,57 @@
+#pragma once
+// Field packers that hold nothing but their member, ids and a factor are
+// shared by every holder that asks for the same ones: slots make their
+// packers over a member at offset 0 and the type's packer places each one
+// (gen/slots/value_binding.h), so a descriptor set's thousands of number,
+// text and bool slots ask for a few hundred distinct packers. Such a packer
+// changes nothing of its own after it is made and every holder counts its
+// reference, so one object serves them all; it leaves the lookup when its
+// last holder releases it.
+//
+// Invariants: a shape names every value the packer was made from (kind,
+// member offset and type, ids, factor); a packer is found only while it
+// lives and only for its own shape; packers are made and released on one
+// thread (the one that builds and drops descriptor objects).
+#include <stdint.h>
+
+#include "api/packer/ifield.h"
+#include "foundation/member.h"
+
+struct FieldShape {
+    enum Kind : uint32_t { NUMBER, BIG_NUMBER, STRING, BOOL };
+    uint32_t kind;
+    uint32_t offset;
+    uint32_t id;
+    uint32_t extra; // a number's factor; 0 for the other kinds
+    const member_type* type;
+};
+
+// The live packer made for the shape, or null.
+IField* findSharedField(const FieldShape& shape);
+// Files a packer just made for the shape; it may take the place of another
+// shape's packer, which then lives on unshared.
+void keepSharedField(const FieldShape& shape, IField* field);
+// Takes the packer out of the lookup if it is the one filed for the shape.
+void forgetSharedField(const FieldShape& shape, const IField* field);
+// Packers that can be found (none once every holder released them).
+uint32_t sharedFieldsDistinct();
+
+// A packer class F that leaves the lookup when it goes.
+template <class F> class SharedField final : public F {
+public:
+    template <class... A> SharedField(const FieldShape& shape, const A&... args) : F(args...), shape(shape) {}
+    ~SharedField() override { forgetSharedField(shape, this); }
+
+private:
+    FieldShape shape;
+};
+
+// The live packer of the shape, else a new F made from the arguments.
+template <class F, class... A> IField* sharedField(const FieldShape& shape, const A&... args)
+{
+    if (IField* kept = findSharedField(shape))
+        return kept;
+    IField* made = new SharedField<F>(shape, args...);
+    keepSharedField(shape, made);
+    return made;
+}
