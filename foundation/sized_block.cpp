@@ -82,6 +82,27 @@ void sizedBlockFree(void* block)
         BlockCutter::release(rawOf(block));
 }
 
+void* sizedBlockSettledInDescriptorBlocks(void* block, size_t used)
+{
+#if defined(ZV_SIZED_BLOCKS_FROM_HEAP)
+    (void)used;
+    return block;
+#else
+    if (block && whereOf(block) == fromDescriptorBlocks && sizedBlockSize(block) == used)
+        return block;
+    void* settled = sizedBlockInDescriptorBlocks();
+    if (used) {
+        settled =
+            stamped(descriptorBlocks().cut(sizedBlockHeader + used, sizedBlockHeader), fromDescriptorBlocks, used);
+        if (!settled)
+            return nullptr;
+        memcpy(settled, block, used);
+    }
+    sizedBlockFree(block);
+    return settled;
+#endif
+}
+
 void* sizedBlockInDescriptorBlocks()
 {
 #if defined(ZV_SIZED_BLOCKS_FROM_HEAP)

@@ -22,6 +22,15 @@ void sizedBlockFree(void* block);
 // those lists stay heap blocks the sanitizer checks one by one.
 void* sizedBlockInDescriptorBlocks();
 
+// The block's first used bytes moved into one cut of the descriptor blocks
+// of exactly that size (the recorded size becomes used), the old block
+// released; a list grown on the heap while its object was built lies with
+// the set's objects from then on, without the room its growth left. No
+// bytes in use answer the empty block that grows in the descriptor blocks.
+// Null when there is no room, and then the old block stays as it was.
+// Under the address sanitizer the block is answered as it is.
+void* sizedBlockSettledInDescriptorBlocks(void* block, size_t used);
+
 // Two words keep the alignment the heap gives its own blocks: the first
 // says where the block lives, the second is its size.
 const size_t sizedBlockHeader = 2 * sizeof(size_t);

@@ -26,6 +26,16 @@ void vector_base::reserve_raw(uint32_t bytes, uint32_t)
     last = first + used;
 }
 
+void vector_base::settleInDescriptorBlocks()
+{
+    const size_t used = static_cast<size_t>(last - first);
+    void* block = sizedBlockSettledInDescriptorBlocks(first, used);
+    if (!block && used)
+        fatalStop("vector_base::settleInDescriptorBlocks out of memory");
+    first = static_cast<unsigned char*>(block);
+    last = first + used;
+}
+
 unsigned char* vector_base::insert_raw(unsigned char* position, uint32_t count, uint32_t elementSize)
 {
     uint32_t at = static_cast<uint32_t>(position - first);

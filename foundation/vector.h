@@ -35,6 +35,12 @@ public:
             first = last = static_cast<unsigned char*>(sizedBlockInDescriptorBlocks());
     }
 
+    // Moves the elements into one exact cut of the descriptor blocks, for a
+    // list of a descriptor set's object once it is built (it grew on the
+    // heap, whose blocks the next object's lists then take again); an empty
+    // list grows there from now on. Under the address sanitizer a no-op.
+    void settleInDescriptorBlocks();
+
     // Makes the block hold at least the given bytes; never shrinks.
     void reserve_raw(uint32_t bytes, uint32_t elementSize);
     // Opens a gap of count elements before position; answers the gap.

@@ -81,13 +81,8 @@ CType::CType()
       highlightCondition(nullptr), defId(NO_DEF_ID), skin(currentSkin()), ownSlotsFrom(0), ownConditionsFrom(0),
       realized(false), refused(false)
 {
-    // The lists live and go with the set's objects.
-    slots.growInDescriptorBlocks();
-    owned.growInDescriptorBlocks();
-    flagSources.growInDescriptorBlocks();
-    colourSources.growInDescriptorBlocks();
-    conditions.growInDescriptorBlocks();
-    colours.growInDescriptorBlocks();
+    // The lists grow on the heap while the type is read and realized, and
+    // then go with the set's objects (settleLists).
 }
 
 CType::~CType()
@@ -506,7 +501,24 @@ bool CType::realize()
     }
     if (parent && parent->layoutMode > layoutMode)
         layoutMode = parent->layoutMode;
+    settleLists();
     return true;
+}
+
+// Grown by doubling in the set's blocks, the lists left every outgrown cut
+// and their spare room among the set's objects: fresh pages of a login.
+// Grown on the heap, those blocks serve the next type's lists again.
+void CType::settleLists()
+{
+    slots.settleInDescriptorBlocks();
+    owned.settleInDescriptorBlocks();
+    flagSources.settleInDescriptorBlocks();
+    colourSources.settleInDescriptorBlocks();
+    conditions.settleInDescriptorBlocks();
+    colours.settleInDescriptorBlocks();
+    layout.settle();
+    if (packer)
+        packer->settle();
 }
 
 void CType::attach(Skin* entry)

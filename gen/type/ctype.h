@@ -199,6 +199,7 @@ private:
     };
     bool refuseSlot(uint32_t position);
     bool realizeSlots();
+    void settleLists();
     bool resolveNames();
     bool ownsSlot(uint32_t position) const;
 

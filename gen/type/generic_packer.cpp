@@ -15,14 +15,11 @@ unsigned char* at(void* record, Slot* slot) { return static_cast<unsigned char*>
 GenericPacker::GenericPacker(uint32_t nested, const GenericPacker* parent)
     : placesBindings(0), placesMade(false), nestedId(nested)
 {
-    // The lists live and go with the set's objects.
+    // The lists live and go with the set's objects: those the type's
+    // realize fills grow on the heap until it settles them; the places,
+    // made once at the first unpack, are cut to size there.
     places.growInDescriptorBlocks();
-    resetList.growInDescriptorBlocks();
-    generateList.growInDescriptorBlocks();
     placeFields.growInDescriptorBlocks();
-    unpackList.growInDescriptorBlocks();
-    packList.growInDescriptorBlocks();
-    pairList.growInDescriptorBlocks();
     if (parent) {
         unpackList = parent->unpackList;
         packList = parent->packList;
@@ -67,6 +64,15 @@ void GenericPacker::reserve(uint32_t more)
 {
     unpackList.reserve(unpackList.size() + more);
     packList.reserve(packList.size() + more);
+}
+
+void GenericPacker::settle()
+{
+    resetList.settleInDescriptorBlocks();
+    generateList.settleInDescriptorBlocks();
+    unpackList.settleInDescriptorBlocks();
+    packList.settleInDescriptorBlocks();
+    pairList.settleInDescriptorBlocks();
 }
 
 void GenericPacker::addPair(Slot* slot, Slot* fieldSlot) { pairList.add(Pair{slot, fieldSlot}); }

@@ -31,6 +31,9 @@ public:
     bool addField(Slot* slot, bool readOnly, bool optional);
     // Room for that many more fields in the unpack and pack lists.
     void reserve(uint32_t more);
+    // The lists filled, each moved into one cut of its own size among the
+    // set's objects (foundation/vector.h); more fields may follow.
+    void settle();
     void addPair(Slot* slot, Slot* fieldSlot);
     void addGenerate(Slot* slot);
     // A slot that is always sent, read-only or not (a table's type slot);

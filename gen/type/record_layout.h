@@ -35,6 +35,14 @@ public:
         destroyList.reserve(destroyList.size() + more);
     }
 
+    // Every slot placed: the lists moved into cuts of their own size among
+    // the set's objects (foundation/vector.h).
+    void settle()
+    {
+        constructList.settleInDescriptorBlocks();
+        destroyList.settleInDescriptorBlocks();
+    }
+
     // A new record: zero bytes, then every constructing slot's ctor in order.
     void construct(void* record) const;
     void destroy(void* record) const;

@@ -569,3 +569,68 @@ TEST(CountedBlocks, AListGrowsInPlaceOnlyWhileItIsTheLastCutOfItsBlock)
     EXPECT_LE(sharedTextBlocks(), before + 1);
 #endif
 }
+
+// A list built anywhere and then settled lies in one cut of exactly its
+// size among the descriptor blocks: the next cut follows its last element,
+// it keeps every element, an empty one grows in the blocks afterwards, and
+// every cut goes back when the lists go.
+TEST(CountedBlocks, ASettledListTakesOneCutOfItsOwnSize)
+{
+    enum Start { PLAIN_EMPTY, HEAP_RESERVED, HEAP_GROWN, BLOCKS_EMPTY, BLOCKS_GROWN };
+    struct Case {
+        const char* what;
+        Start start;
+        uint32_t elements;
+    };
+    const Case cases[] = {
+        {"never grown", PLAIN_EMPTY, 0},
+        {"heap room, nothing in it", HEAP_RESERVED, 0},
+        {"one element from the heap", HEAP_GROWN, 1},
+        {"grown on the heap past a doubling", HEAP_GROWN, 129},
+        {"grown on the heap to a doubling", HEAP_GROWN, 256},
+        {"empty in the blocks", BLOCKS_EMPTY, 0},
+        {"grown in the blocks, spare room", BLOCKS_GROWN, 300},
+    };
+    const size_t before = sharedTextBlocks();
+    std::vector<vector<uint32_t>*> lists;
+    for (const Case& c : cases) {
+        vector<uint32_t>* list = new vector<uint32_t>;
+        lists.push_back(list);
+        if (c.start == BLOCKS_EMPTY || c.start == BLOCKS_GROWN)
+            list->growInDescriptorBlocks();
+        if (c.start == HEAP_RESERVED)
+            list->reserve(40);
+        for (uint32_t i = 0; i < c.elements; ++i)
+            list->add(i * 11 + 5);
+        // A cut already made in the open block does not touch the list.
+        const char* beside = sharedTextCopy("beside");
+        descriptorBlocks().leave();
+        list->settleInDescriptorBlocks();
+        uint32_t wrong = 0;
+        for (uint32_t i = 0; i < list->size(); ++i)
+            wrong += (*list)[i] != i * 11 + 5;
+        EXPECT_EQ(c.elements, list->size()) << c.what;
+        EXPECT_EQ(0u, wrong) << c.what;
+        EXPECT_STREQ("beside", beside) << c.what;
+        releaseSharedText(beside);
+#if !defined(OBJECTS_FROM_HEAP)
+        EXPECT_EQ(c.elements, list->capacity()) << c.what << ": no spare room";
+        const char* after = sharedTextCopy("after");
+        if (c.elements) {
+            const uintptr_t end = reinterpret_cast<uintptr_t>(list->end());
+            const uintptr_t text = reinterpret_cast<uintptr_t>(after);
+            EXPECT_TRUE(text > end && text - end <= 16 + 3) << c.what << ": the next cut follows the list";
+        } else {
+            const size_t blocks = sharedTextBlocks();
+            descriptorBlocks().leave();
+            list->add(9);
+            EXPECT_EQ(blocks + 1, sharedTextBlocks()) << c.what << ": grows in the blocks";
+            EXPECT_EQ(9u, list->back()) << c.what;
+        }
+        releaseSharedText(after);
+#endif
+    }
+    for (vector<uint32_t>* list : lists)
+        delete list;
+    EXPECT_LE(sharedTextBlocks(), before + 1);
+}
