@@ -2,6 +2,7 @@
 // and how it is given back.
 #include "foundation/stream.h"
 #include "kwt/gdi/dc.h"
+#include "kwt/gdi/paint_buffer.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ private:
     Reference<IDC> target;
     Rect area;
     Reference<IBitmap> buffer;
+    // The shared paint buffer when it was free, else null (buffer then
+    // holds a bitmap of this context's own).
+    HBITMAP lent = 0;
     HGDIOBJ previousBitmap = 0;
 };
 
@@ -65,25 +69,31 @@ BitmapDC::BitmapDC(IDC* targetDC, const Rect& requested) : IDC(targetDC->getWind
         state->handle = target->getHandle();
         return;
     }
-    HBITMAP bitmap = CreateCompatibleBitmap(target->getHandle(), area.width(), area.height());
+    lent = lendPaintBuffer(target->getHandle(), area.width(), area.height());
+    HBITMAP bitmap = lent ? lent : CreateCompatibleBitmap(target->getHandle(), area.width(), area.height());
     if (!bitmap) {
         logStream << "CreateCompatibleBitmap failed for BitmapDC" << endl;
         DeleteDC(memory);
         state->handle = target->getHandle();
         return;
     }
-    buffer = createBitmap(bitmap);
+    if (!lent)
+        buffer = createBitmap(bitmap);
     state->handle = memory;
     previousBitmap = SelectObject(memory, bitmap);
     // The caller draws in the target's coordinates.
     offsetWindowOrg(area.left, area.top);
+    // The shared buffer may be larger than the area: drawing stays inside
+    // the area, as in a bitmap of the area's own size.
+    if (lent)
+        IntersectClipRect(memory, area.left, area.top, area.right, area.bottom);
 }
 
 BitmapDC::~BitmapDC()
 {
     // Unbuffered, the program's objects still leave the target's HDC.
     restoreObjects();
-    if (!buffer)
+    if (!buffer && !lent)
         return;
     // Straight BitBlt: a counted reference on a context being destroyed would
     // destroy it a second time.
@@ -91,6 +101,7 @@ BitmapDC::~BitmapDC()
            SRCCOPY);
     SelectObject(state->handle, previousBitmap);
     DeleteDC(state->handle);
+    returnPaintBuffer(lent);
 }
 
 } // namespace

@@ -146,6 +146,66 @@ TEST(DrawingContext, BitmapContextCopiesOnlyItsAreaOnRelease)
     EXPECT_EQ(0xFFFFFFu, canvas.pixel(0, 0));
 }
 
+// Paints into a window's context share one off-screen bitmap: each use must
+// look like a new bitmap of its area (black, clipped to the area), and a
+// paint inside a paint must not draw into the bitmap its outer paint holds.
+TEST(DrawingContext, WindowBuffersLookNewEachTimeAndAreNotLentTwice)
+{
+    HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 80, 60, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, window);
+    HDC screen = GetDC(window);
+    Reference<IDC> target = wrapDC(nullptr, screen);
+    // Not a colour GDI draws: the step draws nothing.
+    const Color none(0xFF000000u);
+    struct Step {
+        Rect area;
+        Color fill; // over the whole window; none draws nothing
+        Point probe;
+        COLORREF expected;
+    } steps[] = {
+        {Rect(0, 0, 40, 30), Color(255, 0, 0), Point(20, 20), RGB(255, 0, 0)},
+        // The same bitmap again, smaller and elsewhere: black, not red.
+        {Rect(10, 10, 30, 20), none, Point(15, 15), RGB(0, 0, 0)},
+        {Rect(10, 10, 30, 20), none, Point(35, 25), RGB(255, 0, 0)},
+        // Grown past the first: all of it black.
+        {Rect(0, 0, 80, 60), Color(0, 0, 255), Point(70, 50), RGB(0, 0, 255)},
+        {Rect(0, 0, 80, 60), none, Point(70, 50), RGB(0, 0, 0)},
+    };
+    for (const Step& step : steps) {
+        {
+            Reference<IDC> buffer = createBitmapDC(target, step.area);
+            ASSERT_NE(nullptr, buffer.get());
+            EXPECT_EQ(step.area, buffer->getClipBox()) << step.area.left << "," << step.area.right;
+            if (step.fill != none) {
+                Reference<IBrush> brush = createSolidBrush(step.fill);
+                buffer->fillRect(Rect(0, 0, 80, 60), brush);
+            }
+        }
+        EXPECT_EQ(step.expected, GetPixel(screen, step.probe.x, step.probe.y) & 0xFFFFFF)
+            << step.area.left << "," << step.area.top << " " << step.area.right << "," << step.area.bottom;
+    }
+
+    // A buffer inside a buffer, both onto the window: the inner one's
+    // drawing reaches the window only through its own copy.
+    Reference<IBrush> green = createSolidBrush(Color(0, 200, 0));
+    Reference<IBrush> blue = createSolidBrush(Color(0, 0, 255));
+    {
+        Reference<IDC> outer = createBitmapDC(target, Rect(0, 0, 80, 60));
+        outer->fillRect(Rect(0, 0, 80, 60), green);
+        {
+            Reference<IDC> inner = createBitmapDC(target, Rect(0, 0, 20, 20));
+            inner->fillRect(Rect(0, 0, 80, 60), blue);
+        }
+        EXPECT_EQ(RGB(0, 0, 255), GetPixel(screen, 5, 5) & 0xFFFFFF);
+    }
+    EXPECT_EQ(RGB(0, 200, 0), GetPixel(screen, 5, 5) & 0xFFFFFF);
+    EXPECT_EQ(RGB(0, 200, 0), GetPixel(screen, 70, 50) & 0xFFFFFF);
+    target = nullptr;
+    ReleaseDC(window, screen);
+    DestroyWindow(window);
+}
+
 TEST(DrawingContext, BitmapsCopyAndReadBack)
 {
     Canvas source(16, 16);
