@@ -1,6 +1,7 @@
 #include "app/upgrade/http_fetch.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include "foundation/event.h"
 #include "foundation/stream.h"
@@ -19,11 +20,20 @@ string codeText(uint32_t code)
 
 } // namespace
 
+// WinINet may still write a read's bytes and length here after the GUI
+// thread closed the request (a read pending at the close finishes later, on
+// WinINet's thread), so the record outlives the fetch's hold on it until the
+// request's INTERNET_STATUS_HANDLE_CLOSING.
+struct HttpFetch::RequestRecord {
+    HWND window;
+    INTERNET_BUFFERSA buffers;
+    uint8_t bytes[HttpFetchCore::PIECE];
+};
+
 HttpFetch::HttpFetch(IHttpFetchListener& l) : listener(l), core(*this)
 {
     completionListener = createListener(this, &HttpFetch::onCompletionMessage);
     completionListener->addRef();
-    ZeroMemory(&buffers, sizeof buffers);
 }
 
 HttpFetch::~HttpFetch()
@@ -62,11 +72,21 @@ bool HttpFetch::newWindow()
 
 void CALLBACK HttpFetch::statusCallback(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, DWORD)
 {
-    // WinINet's thread: post the completion and nothing else.
-    if (status != INTERNET_STATUS_REQUEST_COMPLETE || context == 0 || !info)
+    // WinINet's thread: post the completion, free the record at the end, and
+    // nothing else. Only requests carry a context (a record).
+    RequestRecord* owner = reinterpret_cast<RequestRecord*>(context);
+    if (!owner)
+        return;
+    if (status == INTERNET_STATUS_HANDLE_CLOSING) {
+        // The request's last callback: WinINet holds nothing of it any more,
+        // and the GUI thread let go of it when it closed the handle.
+        delete owner;
+        return;
+    }
+    if (status != INTERNET_STATUS_REQUEST_COMPLETE || !info)
         return;
     const INTERNET_ASYNC_RESULT* result = static_cast<const INTERNET_ASYNC_RESULT*>(info);
-    PostMessageA(reinterpret_cast<HWND>(context), COMPLETION_MESSAGE, static_cast<WPARAM>(result->dwError),
+    PostMessageA(owner->window, COMPLETION_MESSAGE, static_cast<WPARAM>(result->dwError),
                  static_cast<LPARAM>(result->dwResult));
 }
 
@@ -111,7 +131,10 @@ bool HttpFetch::get(textref url, HANDLE target, uint64_t limit)
         failStart(GetLastError());
         return false;
     }
-    const DWORD_PTR context = reinterpret_cast<DWORD_PTR>(window->getHandle());
+    record = new RequestRecord;
+    record->window = window->getHandle();
+    ZeroMemory(&record->buffers, sizeof record->buffers);
+    const DWORD_PTR context = reinterpret_cast<DWORD_PTR>(record);
     request = HttpOpenRequestA(connection, "GET", path[0] ? path : "/", nullptr, nullptr, nullptr, flags, context);
     if (!request) {
         failStart(GetLastError());
@@ -144,8 +167,17 @@ void HttpFetch::close()
 void HttpFetch::closeHandles()
 {
     if (request) {
+        // From here the record is WinINet's: its status callback frees it at
+        // the request's HANDLE_CLOSING, which may come at once, on this
+        // thread, or after a pending read finished, on WinINet's.
+        record = nullptr;
+        readTarget = nullptr;
         InternetCloseHandle(request);
         request = nullptr;
+    } else if (record) {
+        // No request was opened with it: WinINet never saw it.
+        delete record;
+        record = nullptr;
     }
     if (connection) {
         InternetCloseHandle(connection);
@@ -168,19 +200,36 @@ void HttpFetch::onCompletionMessage(IEvent* event)
 
 IHttpFetchHost::Read HttpFetch::read(uint8_t* buffer, uint32_t capacity, uint32_t& got, uint32_t& error)
 {
+    // WinINet reads into the request's record, never into the core's buffer,
+    // which the next request or the heap may own when a pending read ends.
+    INTERNET_BUFFERSA& buffers = record->buffers;
     ZeroMemory(&buffers, sizeof buffers);
     buffers.dwStructSize = sizeof buffers;
-    buffers.lpvBuffer = buffer;
-    buffers.dwBufferLength = capacity;
-    if (InternetReadFileExA(request, &buffers, IRF_ASYNC, 0)) {
-        got = buffers.dwBufferLength;
+    buffers.lpvBuffer = record->bytes;
+    buffers.dwBufferLength = capacity < sizeof record->bytes ? capacity : sizeof record->bytes;
+    readTarget = buffer;
+    readCapacity = capacity;
+    if (InternetReadFileExA(request, &buffers, IRF_ASYNC, reinterpret_cast<DWORD_PTR>(record))) {
+        got = takeReadBytes();
         return Read::DONE;
     }
     error = GetLastError();
     return error == ERROR_IO_PENDING ? Read::PENDING : Read::FAILED;
 }
 
-uint32_t HttpFetch::completedLength() { return buffers.dwBufferLength; }
+uint32_t HttpFetch::completedLength() { return takeReadBytes(); }
+
+uint32_t HttpFetch::takeReadBytes()
+{
+    // Only the read's reported length is trusted, and never past either
+    // buffer; a length over the capacity goes to the core, which refuses it.
+    const uint32_t length = record->buffers.dwBufferLength;
+    uint32_t copied = length < readCapacity ? length : readCapacity;
+    if (copied > sizeof record->bytes)
+        copied = sizeof record->bytes;
+    memcpy(readTarget, record->bytes, copied);
+    return length;
+}
 
 uint32_t HttpFetch::statusCode()
 {

@@ -4,6 +4,12 @@
 // completion to a hidden window; every other call, the reads included, runs
 // on the GUI thread when that message arrives. What a completion means is
 // HttpFetchCore's; this class makes the system's calls.
+//
+// What an asynchronous call hands to WinINet (the read's buffers and bytes)
+// lives in a record of the request's own, the request's context, which the
+// status callback frees at the request's INTERNET_STATUS_HANDLE_CLOSING, its
+// last callback: a read still pending when the request is closed finishes
+// into that record, never into this object or the next request.
 #include <winsock2.h>
 #include <windows.h>
 #include <wininet.h>
@@ -63,9 +69,14 @@ private:
     void finished(bool ok) override;
     void log(textref line) override;
 
+    struct RequestRecord;
+
     bool openSession();
     bool newWindow();
     void closeHandles();
+    // Copies the finished read's bytes from the record to the core's buffer;
+    // answers the length the read reported.
+    uint32_t takeReadBytes();
     void failStart(uint32_t code);
     void onCompletionMessage(IEvent* event);
     static void CALLBACK statusCallback(HINTERNET handle, DWORD_PTR context, DWORD status, LPVOID info, DWORD length);
@@ -77,7 +88,12 @@ private:
     HINTERNET request = nullptr;
     IWindow* window = nullptr;
     EventListener* completionListener = nullptr;
-    INTERNET_BUFFERSA buffers;
+    // The open request's record; the GUI thread lets go of it when it closes
+    // the request (WinINet frees it), or frees it when no request was opened.
+    RequestRecord* record = nullptr;
+    // Where the pending read's bytes go at its completion (the core's buffer).
+    uint8_t* readTarget = nullptr;
+    uint32_t readCapacity = 0;
     HANDLE file = INVALID_HANDLE_VALUE;
     string text;
 };

@@ -10,6 +10,7 @@
 #include "tests/support/win32_emulator.h"
 #include "tests/support/whole_file.h"
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,31 @@ protected:
                 DispatchMessageA(&msg);
             }
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+    }
+
+    // Runs the message loop until a first piece was heard or ten seconds
+    // passed.
+    static void pumpUntilHeard(const Recorder& recorder)
+    {
+        const DWORD start = GetTickCount();
+        while (recorder.bytes == 0 && GetTickCount() - start < 10000) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            Sleep(5);
+        }
+    }
+
+    // Runs the message loop for ms milliseconds.
+    static void pumpFor(DWORD ms)
+    {
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < ms) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         }
     }
 
@@ -221,13 +247,7 @@ TEST_F(HttpFetchTest, ClosedFetchHearsNothingMoreAndTheNextOneRuns)
         fetch->get(::string(url("piece=1000,pause=20", "fetch/slow.bin").c_str()), INVALID_HANDLE_VALUE, 1 << 20));
     // Busy: a second request waits for the first to end.
     EXPECT_FALSE(fetch->get(::string(url("", "fetch/next.txt").c_str()), INVALID_HANDLE_VALUE, 1 << 20));
-    const DWORD start = GetTickCount();
-    while (recorder.bytes == 0 && GetTickCount() - start < 10000) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-        Sleep(5);
-    }
+    pumpUntilHeard(recorder);
     ASSERT_GT(recorder.bytes, 0u);
     fetch->close();
     EXPECT_TRUE(fetch->idle());
@@ -242,6 +262,84 @@ TEST_F(HttpFetchTest, ClosedFetchHearsNothingMoreAndTheNextOneRuns)
     // Nothing of the closed download arrived after its close.
     EXPECT_EQ(heard + 5, recorder.bytes);
     EXPECT_EQ(texts + 3, recorder.progress.size());
+}
+
+// Blocks of one size, each filled with a pattern of its own, that must read
+// back as written: a stray write into freed memory the heap handed out again
+// shows as a changed byte.
+struct Bystanders {
+    explicit Bystanders(size_t size) : size(size)
+    {
+        for (size_t b = 0; b < COUNT; ++b) {
+            blocks[b] = static_cast<uint8_t*>(malloc(size));
+            if (blocks[b])
+                for (size_t i = 0; i < size; ++i)
+                    blocks[b][i] = byteAt(b, i);
+        }
+    }
+    bool allocated() const
+    {
+        for (const uint8_t* block : blocks)
+            if (!block)
+                return false;
+        return true;
+    }
+    ~Bystanders()
+    {
+        for (uint8_t* block : blocks)
+            free(block);
+    }
+    static uint8_t byteAt(size_t block, size_t i) { return static_cast<uint8_t>((i * 13 + block * 101 + i / 251) | 1); }
+    // The first changed offset, or -1 when every block is as written.
+    long long firstChange(size_t& block) const
+    {
+        for (block = 0; block < COUNT; ++block) {
+            for (size_t i = 0; i < size; ++i)
+                if (blocks[block][i] != byteAt(block, i))
+                    return static_cast<long long>(i);
+        }
+        return -1;
+    }
+    static constexpr size_t COUNT = 8;
+    size_t size;
+    uint8_t* blocks[COUNT] = {};
+};
+
+TEST_F(HttpFetchTest, ReadPendingAtTheCloseNeverWritesIntoTheReleasedFetch)
+{
+    // Each piece fills one read and comes PAUSE ms after the last: once the
+    // first piece is heard, the next read waits in the system for a good
+    // while, and ends in the middle of the pumping below.
+    const DWORD PAUSE = 300;
+    const std::string slow = patterned(4 * HttpFetchCore::PIECE);
+    ASSERT_TRUE(writeWholeFile(folder + "\\pending.bin", slow));
+    const std::string switches = "piece=" + std::to_string(HttpFetchCore::PIECE) + ",pause=" + std::to_string(PAUSE);
+    // The second round also runs over the memory the first one released.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Recorder recorder;
+        Reference<HttpFetch> fetch(new HttpFetch(recorder));
+        ASSERT_TRUE(fetch->get(::string(url(switches, "fetch/pending.bin").c_str()), INVALID_HANDLE_VALUE, 1 << 20));
+        pumpUntilHeard(recorder);
+        ASSERT_GT(recorder.bytes, 0u);
+        ASSERT_FALSE(recorder.ended) << recorder.progress.back();
+        // The next piece is still on its way: the read that waits for it is
+        // pending when the fetch closes and goes.
+        fetch->close();
+        fetch = nullptr;
+        const uint64_t heard = recorder.bytes;
+        // The heap hands the fetch's memory out again (or back to the
+        // system: then a late write faults).
+        const Bystanders bystanders(sizeof(HttpFetch));
+        ASSERT_TRUE(bystanders.allocated());
+        pumpFor(3 * PAUSE);
+        size_t block = 0;
+        const long long changed = bystanders.firstChange(block);
+        EXPECT_EQ(-1, changed) << "block " << block;
+        // Nothing of the closed fetch reached its listener after the close.
+        EXPECT_FALSE(recorder.ended) << recorder.progress.back();
+        EXPECT_EQ(heard, recorder.bytes);
+    }
 }
 
 } // namespace
