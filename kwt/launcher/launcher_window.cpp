@@ -61,6 +61,12 @@ LauncherEms currentEms()
     return em;
 }
 
+bool sameEms(const LauncherEms& a, const LauncherEms& b)
+{
+    return a.em03 == b.em03 && a.em05 == b.em05 && a.em06 == b.em06 && a.em12 == b.em12 && a.em14 == b.em14 &&
+           a.em17 == b.em17;
+}
+
 Point clientPoint(LPARAM lParam)
 {
     return Point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
@@ -73,7 +79,8 @@ bool isRelease(unsigned int msg) { return msg == WM_LBUTTONUP || msg == WM_RBUTT
 
 LauncherWindow::LauncherWindow(IMenuEntry* root, IMenuEntry* more, LauncherWindow* parentMenu)
     : popup(more == nullptr), root(root), more(more), parentMenu(parentMenu), cascade(root, more == nullptr),
-      itemHeight(0), width(0), heightLimit(LAUNCHER_NO_LIMIT), perColumn(LAUNCHER_NO_LIMIT)
+      itemHeight(0), width(0), heightLimit(LAUNCHER_NO_LIMIT), perColumn(LAUNCHER_NO_LIMIT), measured(false),
+      measuredCount(0)
 {
     timerListener = createListener(this, &LauncherWindow::onTimer);
     if (!arrowIcon())
@@ -112,6 +119,8 @@ void LauncherWindow::destroyed()
 
 void LauncherWindow::sysColorsChanged()
 {
+    // The system's fonts may have changed with its colours.
+    measured = false;
     loadArrowIcon();
     invalidate(false);
     IWindow::sysColorsChanged();
@@ -137,11 +146,22 @@ void LauncherWindow::measure()
     if (itemHeight == 0)
         itemHeight = 1;
     width = static_cast<int32_t>(launcherWidth(em, maxWidth));
+    measured = true;
+    measuredEms = em;
+    measuredCount = root->count();
+}
+
+void LauncherWindow::measureIfChanged()
+{
+    // The column hears of every change of its entries (entriesChanged); a
+    // submenu's group changes unheard, so a submenu measures every time.
+    if (popup || !measured || measuredCount != root->count() || !sameEms(measuredEms, currentEms()))
+        measure();
 }
 
 Point LauncherWindow::computeSize(int, int height)
 {
-    measure();
+    measureIfChanged();
     const LauncherEms em = currentEms();
     uint32_t rows;
     uint32_t columns = 1;

@@ -60,6 +60,7 @@ private:
     Point toSubmenu(const Point& point);
 
     void measure();
+    void measureIfChanged();
     void carryOut(uint32_t effects, IMenuEntry* pressed);
     void openSubmenu(uint32_t index);
     void closeSubmenu();
@@ -82,6 +83,11 @@ private:
     int32_t width;
     uint32_t heightLimit;
     uint32_t perColumn;
+    // What the column's last measure saw: the window is asked its size many
+    // times between changes, and each measure reads every row's text.
+    bool measured;
+    LauncherEms measuredEms;
+    uint32_t measuredCount;
 };
 
 // Builds the launcher column over the program's entries (once; later calls

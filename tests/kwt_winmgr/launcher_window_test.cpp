@@ -5,9 +5,9 @@
 // under it, and the column laid out before it was measured or lower than one
 // row. Each column here shows a root of its own, beside the program's.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -453,6 +453,38 @@ TEST(LauncherWindow, PlacedBeforeItsSizeWasAskedAndLowerThanOneRow)
     // The least size keeps the rows that cannot move: only "More" here.
     const Point least = b.column->computeSize(0, 0);
     EXPECT_EQ(static_cast<int32_t>(b.column->getItemHeight()) + getEMSize(0.3f), least.y);
+}
+
+// The column keeps its measure between changes: a size asked for after its
+// entries or the DPI changed must follow them, and come back with them.
+TEST(LauncherWindow, TheColumnsSizeFollowsItsEntriesAndTheDpi)
+{
+    Board b;
+    b.plain("Short", 1);
+    b.show();
+    const Point alone = b.column->computeSize(-1, -1);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int widthSign; // of the change against the size before the step
+        int heightSign;
+    } steps[] = {
+        {"a longer entry", [&] { b.plain("A far longer entry than the first one", 2); }, 1, 1},
+        {"a larger DPI", [] { setDPI(144, 144); }, 1, 1},
+        {"the DPI back", [] { setDPI(96, 96); }, -1, -1},
+    };
+    auto sign = [](int d) { return d > 0 ? 1 : d < 0 ? -1 : 0; };
+    Point before = alone;
+    for (const Step& step : steps) {
+        step.change();
+        const Point now = b.column->computeSize(-1, -1);
+        EXPECT_EQ(step.widthSign, sign(now.x - before.x)) << step.what;
+        EXPECT_EQ(step.heightSign, sign(now.y - before.y)) << step.what;
+        EXPECT_EQ(now, b.column->computeSize(-1, -1)) << step.what;
+        before = now;
+    }
+    EXPECT_GT(before.x, alone.x);
+    setDPI(96, 96);
 }
 
 TEST(LauncherWindow, TheProgramsColumnFollowsItsEntries)
