@@ -5,6 +5,7 @@
 #include "foundation/base.h"
 #include "foundation/counted_blocks.h"
 #include "foundation/descriptor_blocks.h"
+#include "foundation/object_set.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZV_OBJECTS_FROM_HEAP 1
@@ -18,7 +19,6 @@ namespace {
 
 size_t liveObjects = 0;
 
-#if !defined(ZV_OBJECTS_FROM_HEAP)
 // A type's alignment divides its size, so the lowest set bit of the size
 // (at most the heap's 16) is all the object can need: a 24-byte object
 // takes no 8 bytes of padding for a 16 it never asks for.
@@ -27,16 +27,19 @@ size_t alignmentOfSize(size_t size)
     const size_t lowest = size & (~size + 1);
     return lowest == 0 || lowest > 16 ? 16 : lowest;
 }
-#endif
 
 } // namespace
 
 void* BlockObject::operator new(size_t size)
 {
+    void* p;
+    if (ObjectSet::isOpen())
+        p = ObjectSet::cutObject(size, alignmentOfSize(size));
+    else
 #if defined(ZV_OBJECTS_FROM_HEAP)
-    void* p = malloc(size);
+        p = malloc(size);
 #else
-    void* p = descriptorBlocks().cut(size, alignmentOfSize(size));
+        p = descriptorBlocks().cut(size, alignmentOfSize(size));
 #endif
     if (!p)
         fatalStopReport("BlockObject: out of memory");
@@ -50,10 +53,17 @@ void BlockObject::operator delete(void* object)
         return;
     --liveObjects;
 #if defined(ZV_OBJECTS_FROM_HEAP)
-    free(object);
+    // Under the address sanitizer the objects of no set are heap blocks.
+    if (!ObjectSet::releaseObject(object))
+        free(object);
 #else
-    BlockCutter::release(object);
+    if (ObjectSet::anyLive())
+        ObjectSet::releaseObject(object);
+    else
+        BlockCutter::release(object);
 #endif
 }
 
 size_t BlockObject::live() { return liveObjects; }
+
+void BlockObject::dropped(size_t count) { liveObjects -= count; }

@@ -47,7 +47,8 @@ struct BlockCutter::Block {
     // Null for any other block.
     uint32_t* keptBits;
     Block* nextInSet;
-    size_t kept; // kept cuts not yet released
+    BlockCutter* set; // the set's cutter while ofLiveSet
+    size_t kept;      // kept cuts not yet released
     uint32_t ownBits;
     bool ofLiveSet; // dropSet has not dropped it yet
 #if defined(ZV_POISON_BLOCKS)
@@ -136,6 +137,8 @@ BlockCutter::Run* partlyFree = nullptr;
 // other).
 BlockCutter::Run* spareRuns = nullptr; // linked through next
 size_t heapRequests = 0;
+// Blocks of dropped sets that hold kept cuts.
+size_t keptBlocksCount = 0;
 
 void unlist(BlockCutter::Run* r)
 {
@@ -328,6 +331,7 @@ void BlockCutter::startBlock(Block* b, uint32_t* keptBits)
     b->kept = 0;
     b->ofLiveSet = keptBits != nullptr;
     b->nextInSet = nullptr;
+    b->set = this;
 #if defined(ZV_POISON_BLOCKS)
     b->ranges = nullptr;
     b->rangeCount = 0;
@@ -403,6 +407,8 @@ size_t BlockCutter::freePlaces()
 
 size_t BlockCutter::heapBlocksTaken() { return heapRequests; }
 
+size_t BlockCutter::keptBlocks() { return keptBlocksCount; }
+
 namespace {
 
 // The word and bit of a cut's kept mark.
@@ -469,6 +475,14 @@ bool BlockCutter::isKept(const void* cut)
     return (*keptWord(b, cut, bit) & bit) != 0;
 }
 
+BlockCutter* BlockCutter::liveSetOf(const void* cut)
+{
+    if (!cut)
+        return nullptr;
+    Block* b = blockOf(const_cast<void*>(cut));
+    return b->ofLiveSet ? b->set : nullptr;
+}
+
 size_t BlockCutter::keptCuts() const
 {
     size_t n = 0;
@@ -496,9 +510,13 @@ void BlockCutter::dropSet()
                 ASAN_UNPOISON_MEMORY_REGION(b->ranges[i].at, b->ranges[i].size);
         }
 #endif
+        --*b->alive;
         if (b->live == 0) {
-            --*b->alive;
             freeCountedBlock(b);
+        } else {
+            // Counted apart from the cutter, which may go before them.
+            b->alive = &keptBlocksCount;
+            ++keptBlocksCount;
         }
         b = next;
     }

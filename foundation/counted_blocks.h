@@ -59,7 +59,8 @@ public:
     // A set's cutter only: releases every cut of the set's blocks that is
     // not kept and gives up the block and run being cut from. A block with
     // no kept cut goes at once; the others stay for their kept cuts and go
-    // with the last one. The cutter may then cut a new set.
+    // with the last one (keptBlocks counts them). The cutter may then cut a
+    // new set.
     void dropSet();
     // Marks a cut of size bytes, made by a set's cutter and still live, as
     // handed out to a holder outside the set: dropSet leaves it, and its
@@ -68,8 +69,14 @@ public:
     // address that is not a multiple of 4, or one kept already.
     static bool keep(void* cut, size_t size);
     static bool isKept(const void* cut);
-    // Cuts kept in this cutter's blocks and not yet released.
+    // The set's cutter that made a cut, while the set was not dropped; null
+    // for a cut of any other block.
+    static BlockCutter* liveSetOf(const void* cut);
+    // Cuts kept in the blocks of this cutter's live set.
     size_t keptCuts() const;
+    // Blocks of dropped sets that stay for their kept cuts (they are no
+    // longer counted by their cutter, which may go before them).
+    static size_t keptBlocks();
     // Free places for blocks that no cutter is taking from yet (in runs
     // partly in use or spare): taken before the heap is asked for more.
     static size_t freePlaces();

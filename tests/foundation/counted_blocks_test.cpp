@@ -235,6 +235,7 @@ TEST(CountedBlocks, ASetsEndDropsItsBlocksWholeButItsKeptCuts)
         {"kept, then released before the end", {10, 200}, {}, {10}},
     };
     for (const auto& c : cases) {
+        const size_t keptBefore = BlockCutter::keptBlocks();
         BlockCutter set(16, true);
         std::vector<Cut> cuts;
         for (size_t i = 0; i < cutCount; ++i) {
@@ -266,7 +267,9 @@ TEST(CountedBlocks, ASetsEndDropsItsBlocksWholeButItsKeptCuts)
             if (std::find(keptBlocks.begin(), keptBlocks.end(), block) == keptBlocks.end())
                 keptBlocks.push_back(block);
         }
-        EXPECT_EQ(keptBlocks.size(), set.blocks()) << c.name << ": only the blocks of kept cuts stay";
+        EXPECT_EQ(0u, set.blocks()) << c.name;
+        EXPECT_EQ(keptBefore + keptBlocks.size(), BlockCutter::keptBlocks())
+            << c.name << ": only the blocks of kept cuts stay";
         for (size_t k : live) {
             EXPECT_TRUE(BlockCutter::isKept(cuts[k].at)) << c.name;
             EXPECT_TRUE(intact(cuts[k])) << c.name << ", kept cut " << k;
@@ -286,7 +289,7 @@ TEST(CountedBlocks, ASetsEndDropsItsBlocksWholeButItsKeptCuts)
             EXPECT_TRUE(intact(cuts[k])) << c.name << ", kept cut " << k << " after the next set's cuts";
             BlockCutter::release(cuts[k].at);
         }
-        EXPECT_EQ(0u, set.blocks()) << c.name << ": a kept cut's block goes with it";
+        EXPECT_EQ(keptBefore, BlockCutter::keptBlocks()) << c.name << ": a kept cut's block goes with it";
         next.dropSet();
         EXPECT_EQ(0u, next.blocks()) << c.name;
     }
@@ -321,10 +324,12 @@ TEST(CountedBlocks, OnlyALiveSetsCutIsKeptAndOnlyOnce)
     void* late = set.cut(40);
     set.dropSet();
     EXPECT_FALSE(BlockCutter::keep(late, 40)) << "after the set's end";
-    BlockCutter::release(setCut);
-    EXPECT_EQ(1u, set.blocks());
-    BlockCutter::release(text);
+    const size_t keptBefore = BlockCutter::keptBlocks();
     EXPECT_EQ(0u, set.blocks());
+    BlockCutter::release(setCut);
+    EXPECT_EQ(keptBefore, BlockCutter::keptBlocks());
+    BlockCutter::release(text);
+    EXPECT_EQ(keptBefore - 1, BlockCutter::keptBlocks());
     BlockCutter::release(plainCut);
     plain.leave();
     EXPECT_EQ(0u, plain.blocks());
@@ -348,9 +353,10 @@ TEST(CountedBlocks, ASetsDroppedBytesArePoisonedAndItsKeptOnesAreNot)
     EXPECT_TRUE(__asan_address_is_poisoned(alone)) << "a long cut's block goes back to the heap";
     EXPECT_FALSE(__asan_address_is_poisoned(kept));
     EXPECT_FALSE(__asan_address_is_poisoned(kept + 63));
+    const size_t keptBefore = BlockCutter::keptBlocks();
     BlockCutter::release(kept);
     EXPECT_TRUE(__asan_address_is_poisoned(kept)) << "a free place is poisoned until taken again";
-    EXPECT_EQ(0u, set.blocks());
+    EXPECT_EQ(keptBefore - 1, BlockCutter::keptBlocks());
 }
 #endif
 

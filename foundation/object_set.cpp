@@ -1,0 +1,144 @@
+#include "foundation/object_set.h"
+
+#include <stdint.h>
+#include <string.h>
+
+#include "foundation/block_object.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZV_POISON_OBJECTS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZV_POISON_OBJECTS 1
+#endif
+#endif
+#if defined(ZV_POISON_OBJECTS)
+#include <sanitizer/asan_interface.h>
+// The sanitizer's allocator answers whether a block is its own (GCC ships
+// no header for it).
+extern "C" int __sanitizer_get_ownership(const volatile void* p);
+#endif
+
+namespace {
+
+#if defined(ZV_POISON_OBJECTS)
+// Before each object of a set: its size, so that its bytes are poisoned when
+// it goes and unpoisoned when kept across the drop.
+const size_t sizeHead = 16;
+#endif
+
+} // namespace
+
+ObjectSet::ObjectSet() : BlockCutter(16, true), live(0), keptLive(0), counted(false) {}
+
+ObjectSet::~ObjectSet() { drop(); }
+
+bool ObjectSet::open()
+{
+    if (openSet)
+        return false;
+    openSet = this;
+    if (!counted) {
+        counted = true;
+        ++liveSets;
+    }
+    return true;
+}
+
+void ObjectSet::close()
+{
+    if (openSet == this)
+        openSet = nullptr;
+}
+
+void ObjectSet::drop()
+{
+    close();
+    if (counted) {
+        counted = false;
+        --liveSets;
+    }
+    BlockObject::dropped(live - keptLive);
+    live = 0;
+    keptLive = 0;
+    dropSet();
+}
+
+ObjectSet* ObjectSet::ofObject(const void* object)
+{
+#if defined(ZV_POISON_OBJECTS)
+    if (__sanitizer_get_ownership(object))
+        return nullptr;
+    object = static_cast<const unsigned char*>(object) - sizeHead;
+#endif
+    return static_cast<ObjectSet*>(liveSetOf(object));
+}
+
+void* ObjectSet::cutObject(size_t size, size_t alignment)
+{
+#if defined(ZV_POISON_OBJECTS)
+    unsigned char* head = static_cast<unsigned char*>(openSet->cut(sizeHead + size, 16));
+    (void)alignment;
+    if (!head)
+        return nullptr;
+    memcpy(head, &size, sizeof size);
+    void* object = head + sizeHead;
+#else
+    void* object = openSet->cut(size, alignment);
+    if (!object)
+        return nullptr;
+#endif
+    ++openSet->live;
+    return object;
+}
+
+bool ObjectSet::keep(const void* object)
+{
+    ObjectSet* set = object ? ofObject(object) : nullptr;
+    if (!set)
+        return false;
+#if defined(ZV_POISON_OBJECTS)
+    unsigned char* head = static_cast<unsigned char*>(const_cast<void*>(object)) - sizeHead;
+    size_t size;
+    memcpy(&size, head, sizeof size);
+    if (!BlockCutter::keep(head, sizeHead + size))
+        return false;
+#else
+    if (!BlockCutter::keep(const_cast<void*>(object), 0))
+        return false;
+#endif
+    ++set->keptLive;
+    return true;
+}
+
+bool ObjectSet::isKept(const void* object)
+{
+#if defined(ZV_POISON_OBJECTS)
+    if (!object || __sanitizer_get_ownership(object))
+        return false;
+    return BlockCutter::isKept(static_cast<const unsigned char*>(object) - sizeHead);
+#else
+    return BlockCutter::isKept(object);
+#endif
+}
+
+bool ObjectSet::releaseObject(void* object)
+{
+#if defined(ZV_POISON_OBJECTS)
+    if (__sanitizer_get_ownership(object))
+        return false;
+    unsigned char* cut = static_cast<unsigned char*>(object) - sizeHead;
+    size_t size;
+    memcpy(&size, cut, sizeof size);
+    ASAN_POISON_MEMORY_REGION(object, size);
+#else
+    void* cut = object;
+#endif
+    if (ObjectSet* set = static_cast<ObjectSet*>(liveSetOf(cut))) {
+        --set->live;
+        if (BlockCutter::isKept(cut))
+            --set->keptLive;
+    }
+    release(cut);
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The objects one descriptor set makes (foundation/block_object.h), cut by a
+// cutter of the set's own (foundation/counted_blocks.h), so that the set's
+// end drops them whole: no object of it is read and none has its destructor
+// run. An object handed out to a holder outside the set (a filter keeping a
+// field packer, a table column or a view its convertor, a trace) is kept
+// when it is handed out: it then stays, with its block, until it is deleted
+// as any object is. So an object left to be dropped must need no destructor
+// (no heap memory, no shared text, no count on anything outside the set)
+// and nothing outside may hold it; whoever hands it out keeps it.
+//
+// Objects are made, kept and dropped on one thread. One set is open at a
+// time, and while it is, every BlockObject made is the set's. Under the
+// address sanitizer the set's objects still come from its blocks (not the
+// heap), and a deleted or dropped object's bytes are poisoned by hand, so a
+// use after either is caught.
+#include <stddef.h>
+
+#include "foundation/counted_blocks.h"
+
+class BlockObject;
+
+class ObjectSet : private BlockCutter {
+public:
+    ObjectSet();
+    // Drops what was not dropped.
+    ~ObjectSet();
+
+    // Objects made from now on until close() are the set's. False, and
+    // nothing changed, while a set is open.
+    bool open();
+    void close();
+    // Closes the set and drops every object of it that was neither kept nor
+    // deleted. The set may be opened again for new objects.
+    void drop();
+    // Marks an object of a set not yet dropped as handed out: the drop
+    // leaves it, and it is deleted as any object. object is where it starts
+    // (dynamic_cast<void*> of any of its interfaces). False for an object of
+    // no such set (it lives on its own count already) or one kept already.
+    static bool keep(const void* object);
+    static bool isKept(const void* object);
+    // Made and neither deleted nor dropped, the kept ones included.
+    size_t objects() const { return live; }
+    // Kept and not yet deleted.
+    size_t keptObjects() const { return keptLive; }
+    // Blocks holding objects of the set (BlockCutter::keptBlocks counts
+    // those that stay after drops).
+    using BlockCutter::blocks;
+
+    // BlockObject's side: whether a set is open; whether any set is opened
+    // and not dropped (without one, a release counts nothing); a cut of the
+    // open set's; the release of an object made by any set's cutter (false,
+    // nothing done, for one that is not: a heap block under the address
+    // sanitizer).
+    static bool isOpen() { return openSet != nullptr; }
+    static bool anyLive() { return liveSets != 0; }
+    static void* cutObject(size_t size, size_t alignment);
+    static bool releaseObject(void* object);
+
+private:
+    static ObjectSet* ofObject(const void* object);
+
+    static inline ObjectSet* openSet = nullptr;
+    static inline size_t liveSets = 0;
+
+    size_t live;
+    size_t keptLive;
+    bool counted; // opened and not dropped since
+};

@@ -1,0 +1,118 @@
+// An object set: its objects are counted while they live, its drop takes
+// every one that was not kept at once (their blocks go back whole), and a
+// kept object lives on, with its block, until it is deleted.
+#include <stdint.h>
+
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/block_object.h"
+#include "foundation/object_set.h"
+
+namespace {
+
+struct Part : BlockObject {
+    explicit Part(uint32_t v) : value(v) {}
+    virtual ~Part() {}
+    virtual uint32_t twice() const { return value * 2; }
+    uint32_t value;
+};
+struct WidePart : Part {
+    explicit WidePart(uint32_t v) : Part(v) {}
+    uint32_t twice() const override { return value * 2 + words[5]; }
+    uint32_t words[30] = {};
+};
+
+TEST(ObjectSets, ADropTakesEveryObjectNotKeptAndTheirBlocksWhole)
+{
+    const struct {
+        const char* name;
+        std::vector<size_t> kept;
+        std::vector<size_t> deletedBefore; // as a set's refused objects are
+    } cases[] = {
+        {"nothing kept", {}, {}},
+        {"some deleted before the drop", {}, {1, 2, 700}},
+        {"one kept", {0}, {}},
+        {"kept in several blocks, some deleted", {5, 1000, 1999}, {6, 1001}},
+        {"kept, then deleted before the drop", {10, 11}, {10}},
+    };
+    const size_t count = 2000;
+    for (const auto& c : cases) {
+        const size_t before = BlockObject::live();
+        const size_t keptBlocksBefore = BlockCutter::keptBlocks();
+        ObjectSet set;
+        ASSERT_TRUE(set.open());
+        ObjectSet other;
+        EXPECT_FALSE(other.open()) << "one set open at a time";
+        std::vector<Part*> parts;
+        for (uint32_t i = 0; i < count; ++i)
+            parts.push_back(i % 5 ? new Part(i) : new WidePart(i));
+        set.close();
+        Part* outside = new Part(7); // made with no set open: its own count
+        EXPECT_EQ(count, set.objects()) << c.name;
+        EXPECT_GT(set.blocks(), 3u) << c.name;
+        EXPECT_FALSE(ObjectSet::keep(outside)) << c.name;
+        for (size_t k : c.kept)
+            EXPECT_TRUE(ObjectSet::keep(dynamic_cast<void*>(parts[k]))) << c.name;
+        if (!c.kept.empty()) {
+            EXPECT_FALSE(ObjectSet::keep(parts[c.kept[0]])) << c.name << ": kept twice";
+        }
+        for (size_t d : c.deletedBefore) {
+            delete parts[d];
+            parts[d] = nullptr;
+        }
+        EXPECT_EQ(count - c.deletedBefore.size(), set.objects()) << c.name;
+
+        set.drop();
+        std::vector<size_t> alive;
+        for (size_t k : c.kept)
+            if (parts[k])
+                alive.push_back(k);
+        EXPECT_EQ(before + 1 + alive.size(), BlockObject::live()) << c.name << ": the dropped objects are gone";
+        EXPECT_EQ(0u, set.blocks()) << c.name;
+        EXPECT_LE(BlockCutter::keptBlocks(), keptBlocksBefore + alive.size())
+            << c.name << ": only kept objects' blocks stay";
+        EXPECT_LE(keptBlocksBefore + (alive.empty() ? 0 : 1), BlockCutter::keptBlocks()) << c.name;
+        EXPECT_EQ(0u, set.objects());
+        for (size_t k : alive) {
+            EXPECT_TRUE(ObjectSet::isKept(parts[k])) << c.name;
+            EXPECT_EQ(k * 2, parts[k]->twice()) << c.name << ", kept object " << k;
+        }
+        for (size_t k : alive)
+            delete parts[k];
+        delete outside;
+        EXPECT_EQ(keptBlocksBefore, BlockCutter::keptBlocks()) << c.name;
+        EXPECT_EQ(before, BlockObject::live()) << c.name;
+    }
+}
+
+// A set is dropped when it goes, and opened again after a drop its new
+// objects are counted apart from what it kept before.
+TEST(ObjectSets, ASetDroppedAndOpenedAgainCountsOnlyItsNewObjects)
+{
+    const size_t before = BlockObject::live();
+    Part* kept = nullptr;
+    {
+        ObjectSet set;
+        set.open();
+        kept = new Part(21);
+        new Part(22); // left to the drop
+        set.close();
+        EXPECT_TRUE(ObjectSet::keep(kept));
+        set.drop();
+        ASSERT_TRUE(set.open());
+        for (uint32_t i = 0; i < 100; ++i)
+            new Part(i);
+        EXPECT_EQ(100u, set.objects());
+        EXPECT_EQ(0u, set.keptObjects());
+    }
+    EXPECT_EQ(before + 1, BlockObject::live());
+    EXPECT_EQ(42u, kept->twice());
+    EXPECT_LE(1u, BlockCutter::keptBlocks()) << "its block outlives the set";
+    delete kept;
+    EXPECT_EQ(before, BlockObject::live());
+}
+
+} // namespace

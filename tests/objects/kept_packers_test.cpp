@@ -1,0 +1,84 @@
+// A field packer that a descriptor set made and handed out (as a filter
+// keeps its slot's packer after a second login) outlives the set's drop and
+// still packs and unpacks, while the packers the set kept to itself go with
+// it, unread. The kinds are those made one per holder: a shared packer
+// (api/packer/shared_field.h) belongs to no set.
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "foundation/block_object.h"
+#include "foundation/object_set.h"
+#include "tests/objects/field_fixture.h"
+
+namespace {
+
+const uint32_t HANDED_ID = 0x21;
+
+TEST(KeptPackers, AHandedOutPackerOutlivesItsSetAndStillPacks)
+{
+    const struct {
+        const char* name;
+        std::function<IField*(FieldRecord&)> make;
+        std::function<void(FieldRecord&)> fill;
+        std::function<bool(const FieldRecord&, const FieldRecord&)> same;
+    } cases[] = {
+        {"flag", [](FieldRecord& r) { return fldFlag(memberOf(r, r.flag), nv::u32_id(HANDED_ID), 4); },
+         [](FieldRecord& r) { r.flag = 1; },
+         [](const FieldRecord& a, const FieldRecord& b) { return a.flag == b.flag; }},
+        {"inverted bool", [](FieldRecord& r) { return fldInvBool(memberOf(r, r.flag), nv::bool_id(HANDED_ID)); },
+         [](FieldRecord& r) { r.flag = 1; },
+         [](const FieldRecord& a, const FieldRecord& b) { return a.flag == b.flag; }},
+        {"number pair",
+         [](FieldRecord& r) {
+             return fldNumberPair(memberOf(r, r.pair), nv::u32_id(HANDED_ID), nv::u32_id(HANDED_ID + 1));
+         },
+         [](FieldRecord& r) {
+             r.pair = NumberPair{17, 4000000000u};
+         },
+         [](const FieldRecord& a, const FieldRecord& b) {
+             return a.pair.first == b.pair.first && a.pair.second == b.pair.second;
+         }},
+        {"number list", [](FieldRecord& r) { return fldArray(memberOf(r, r.numbers), nv::u32_array_id(HANDED_ID)); },
+         [](FieldRecord& r) {
+             r.numbers = u32s({3, 1, 4, 1, 5});
+         },
+         [](const FieldRecord& a, const FieldRecord& b) { return a.numbers == b.numbers; }},
+        {"raw bytes", [](FieldRecord& r) { return fldRaw(memberOf(r, r.raw), nv::raw_id(HANDED_ID)); },
+         [](FieldRecord& r) {
+             for (unsigned char byte : {9, 8, 7, 0, 255})
+                 r.raw.add(byte);
+         },
+         [](const FieldRecord& a, const FieldRecord& b) { return a.raw == b.raw; }},
+    };
+    for (const auto& c : cases) {
+        const size_t before = BlockObject::live();
+        FieldRecord record;
+        Reference<IField> held;
+        {
+            ObjectSet set;
+            ASSERT_TRUE(set.open());
+            // The set's own packers, as its slots hold them: enough to fill
+            // several blocks around the one handed out.
+            for (int i = 0; i < 400; ++i)
+                c.make(record)->addRef();
+            held = c.make(record);
+            for (int i = 0; i < 400; ++i)
+                c.make(record)->addRef();
+            set.close();
+            EXPECT_TRUE(ObjectSet::keep(dynamic_cast<void*>(held.get()))) << c.name;
+            set.drop();
+        }
+        EXPECT_EQ(before + 1, BlockObject::live()) << c.name << ": the set's own packers went with it";
+        c.fill(record);
+        nv::message msg;
+        held->pack(msg, &record);
+        FieldRecord back;
+        held->unpack(msg, &back);
+        EXPECT_TRUE(c.same(record, back)) << c.name;
+        held = nullptr;
+        EXPECT_EQ(before, BlockObject::live()) << c.name;
+    }
+}
+
+} // namespace
