@@ -23,10 +23,10 @@ unsigned char* valueAt(void* record, uint32_t offset) { return static_cast<unsig
 } // namespace
 
 Slot::Slot()
-    : name(nullptr), title(nullptr), index(NO_SLOT_INDEX), owner(nullptr), offset(0), valueSize(0), on(nullptr),
-      condition(nullptr), postfix(nullptr), tag(-1), width(0), hideFlag(false), nonpublic(false), overrides(false),
-      hardfilter(false), inlinepostfix(false), hidebydefault(false), lastcol(false), fieldPacker(nullptr),
-      cachedConvertor(nullptr), cachedFilter(nullptr)
+    : name(nullptr), title(nullptr), owner(nullptr), on(nullptr), condition(nullptr), postfix(nullptr),
+      fieldPacker(nullptr), cachedConvertor(nullptr), cachedFilter(nullptr), index(NO_SLOT_INDEX), offset(0),
+      valueSize(0), tag(-1), width(0), hideFlag(false), nonpublic(false), overrides(false), hardfilter(false),
+      inlinepostfix(false), hidebydefault(false), lastcol(false)
 {
 }
 

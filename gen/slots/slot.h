@@ -125,25 +125,35 @@ public:
     void setPostfix(const char* text);
     void setOn(const char* text);
 
+    // Pointers first, then the words, then the flags as bits: a set makes
+    // tens of thousands of slots, and the bytes a derived class adds fill
+    // the end of these before a slot takes another 8 bytes.
     const char* name;
     const char* title;
-    uint32_t index;
     Slot* owner;
-    uint32_t offset;
-    // The size of the value at offset, as the record layout placed it.
-    uint32_t valueSize;
     const char* on;
     SlotCondition* condition;
     const char* postfix;
+
+private:
+    IField* fieldPacker;         // counted
+    IConvertor* cachedConvertor; // counted
+    FilterFactory* cachedFilter; // counted
+
+public:
+    uint32_t index;
+    uint32_t offset;
+    // The size of the value at offset, as the record layout placed it.
+    uint32_t valueSize;
     int32_t tag;
     uint32_t width;
-    bool hideFlag;
-    bool nonpublic;
-    bool overrides;
-    bool hardfilter;
-    bool inlinepostfix;
-    bool hidebydefault;
-    bool lastcol;
+    bool hideFlag : 1;
+    bool nonpublic : 1;
+    bool overrides : 1;
+    bool hardfilter : 1;
+    bool inlinepostfix : 1;
+    bool hidebydefault : 1;
+    bool lastcol : 1;
 
 protected:
     // Whether the skin leaves the slot out of forms and tables.
@@ -159,10 +169,6 @@ private:
     bool writtenText(void* record, string& scratch, textref& view);
     Slot(const Slot&) = delete;
     Slot& operator=(const Slot&) = delete;
-
-    IField* fieldPacker;         // counted
-    IConvertor* cachedConvertor; // counted
-    FilterFactory* cachedFilter; // counted
 };
 
 // A slot that holds a value: adds read-only ("or") and optional ("opt").
