@@ -17,6 +17,7 @@ class MenuEntry : public IMenuEntry {
 public:
     MenuEntry(const string& text, IIcon* icon, EventListener* target);
     string getText() override { return text; }
+    int compareText(const string& other) override { return compareLauncherTexts(text, other); }
     IIcon* getIcon() override { return icon.get(); }
     void setIcon(IIcon* next) override { icon = next; }
     void activate() override;

@@ -27,7 +27,7 @@ bool LauncherGroup::add(IMenuEntry* entry, unsigned int position)
         at = records.size();
         for (uint32_t i = 0; i < records.size(); ++i) {
             IMenuEntry* e = records[i].entry.get();
-            if (compareLauncherTexts(e ? e->getText() : string(), newText) > 0) {
+            if ((e ? e->compareText(newText) : compareLauncherTexts(string(), newText)) > 0) {
                 at = i;
                 break;
             }
@@ -102,7 +102,7 @@ uint32_t LauncherGroup::find(const string& name)
 {
     for (uint32_t i = 0; i < records.size(); ++i) {
         IMenuEntry* e = records[i].entry.get();
-        if (e && e->getText() == name)
+        if (e && e->compareText(name) == 0)
             return i;
     }
     return NONE;

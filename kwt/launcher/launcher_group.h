@@ -8,15 +8,12 @@
 #include "foundation/vector.h"
 #include "kwt/launcher/menu_entry.h"
 
-// Byte-wise order of signed bytes, a proper prefix first: negative when a
-// sorts before b.
-int compareLauncherTexts(const string& a, const string& b);
-
 class LauncherGroup : public IMenuEntry {
 public:
     LauncherGroup(const string& text, bool sortByText) : text(text), sortByText(sortByText) {}
 
     string getText() override { return text; }
+    int compareText(const string& other) override { return compareLauncherTexts(text, other); }
     // Icons belong to the window side, which derives its group from this one.
     IIcon* getIcon() override { return nullptr; }
     bool isGroup() override { return true; }

@@ -9,11 +9,19 @@
 
 class IIcon;
 
+// Byte-wise order of signed bytes, a proper prefix first: negative when a
+// sorts before b.
+int compareLauncherTexts(const string& a, const string& b);
+
 class IMenuEntry : public virtual IBase {
 public:
     enum : uint32_t { NONE = 0xFFFFFFFF };
 
     virtual string getText() = 0;
+    // The entry's text against another in compareLauncherTexts' order. An
+    // entry that keeps its text compares it in place: groups sort and search
+    // by text, and a copy of each text they pass is a block of the heap.
+    virtual int compareText(const string& other) { return compareLauncherTexts(getText(), other); }
     virtual IIcon* getIcon() = 0;
     virtual void setIcon(IIcon*) {}
     virtual bool isGroup() { return false; }
