@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "foundation/block_object.h"
+#include "foundation/shared_text.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZV_POISON_OBJECTS 1
@@ -61,6 +62,8 @@ void ObjectSet::drop()
     BlockObject::dropped(live - keptLive);
     live = 0;
     keptLive = 0;
+    // The lookup by content may no longer find the set's texts.
+    forgetSharedTextsOf(*this);
     dropSet();
 }
 
@@ -91,6 +94,12 @@ void* ObjectSet::cutObject(size_t size, size_t alignment)
     ++openSet->live;
     return object;
 }
+
+void* ObjectSet::cutText(size_t size, size_t alignment) { return openSet->cut(size, alignment); }
+
+bool ObjectSet::ofOpenSet(const void* cut) { return static_cast<const BlockCutter*>(openSet) == liveSetOf(cut); }
+
+bool ObjectSet::holds(const void* cut) const { return static_cast<const BlockCutter*>(this) == liveSetOf(cut); }
 
 bool ObjectSet::keep(const void* object)
 {

@@ -56,6 +56,14 @@ public:
     static bool anyLive() { return liveSets != 0; }
     static void* cutObject(size_t size, size_t alignment);
     static bool releaseObject(void* object);
+    // The shared texts' side (foundation/shared_text.h): a cut of the open
+    // set's for a text, and whether a text was cut by the open set (with
+    // none open: by no set not yet dropped), so that no set's text is shared
+    // by what outlives it.
+    static void* cutText(size_t size, size_t alignment);
+    static bool ofOpenSet(const void* cut);
+    // Whether a cut is one of this set's, not yet dropped.
+    bool holds(const void* cut) const;
 
 private:
     static ObjectSet* ofObject(const void* object);

@@ -6,6 +6,7 @@
 
 #include "foundation/counted_blocks.h"
 #include "foundation/descriptor_blocks.h"
+#include "foundation/object_set.h"
 
 namespace {
 
@@ -146,20 +147,29 @@ const char* sharedTextCopy(const char* text, size_t length)
     // A text too long for an entry's length is cut without an entry.
     const bool entered = length < UINT32_MAX;
     size_t at = 0;
+    // An equal text of another set, or of none: its entry goes to the copy.
+    TextEntry* elsewhere = nullptr;
     if (table.entries && entered) {
         for (at = hash & table.mask; table.entries[at].text; at = (at + 1) & table.mask) {
-            const TextEntry& entry = table.entries[at];
+            TextEntry& entry = table.entries[at];
             if (entry.hash != hash || entry.length != length)
                 continue;
             const char* kept = entry.text;
             TextHead* head = headOf(kept);
-            if (memcmp(kept, text, length) == 0 && head->uses < UINT32_MAX) {
+            if (memcmp(kept, text, length) != 0 || head->uses == UINT32_MAX)
+                continue;
+            // With no set alive every text is of no set: no header to read.
+            if (!ObjectSet::anyLive() || ObjectSet::ofOpenSet(head)) {
                 ++head->uses;
                 return kept;
             }
+            elsewhere = &entry;
+            break;
         }
     }
-    TextHead* head = static_cast<TextHead*>(descriptorBlocks().cut(sizeof(TextHead) + length + 1, textAlignment));
+    const size_t bytes = sizeof(TextHead) + length + 1;
+    TextHead* head = static_cast<TextHead*>(ObjectSet::isOpen() ? ObjectSet::cutText(bytes, textAlignment)
+                                                                : descriptorBlocks().cut(bytes, textAlignment));
     if (!head)
         return nullptr;
     head->uses = 1;
@@ -167,6 +177,10 @@ const char* sharedTextCopy(const char* text, size_t length)
     char* copy = reinterpret_cast<char*>(head + 1);
     memcpy(copy, text, length);
     copy[length] = '\0';
+    if (elsewhere) {
+        elsewhere->text = copy;
+        return copy;
+    }
     if (entered && roomForOne()) {
         // The table may have grown: probe again for a free entry.
         for (at = hash & table.mask; table.entries[at].text; at = (at + 1) & table.mask) {
@@ -195,6 +209,50 @@ void replaceSharedText(const char*& owned, const char* text)
     const char* copy = sharedTextCopy(text);
     releaseSharedText(owned);
     owned = copy;
+}
+
+void forgetSharedTextsOf(const ObjectSet& set)
+{
+    if (!table.entries)
+        return;
+    // Filed again without the set's texts: one pass, and no probe chain
+    // broken by the entries taken out.
+    const size_t size = table.mask + 1;
+    TextEntry* old = table.entries;
+    TextEntry* entries = static_cast<TextEntry*>(calloc(size, sizeof(TextEntry)));
+    if (!entries) {
+        // No room for a new table: the set's entries are taken out one by
+        // one, each search starting over (a removal moves later entries).
+        for (bool found = true; found && table.entries;) {
+            found = false;
+            for (size_t i = 0; i <= table.mask && !found; ++i) {
+                const TextEntry& e = table.entries[i];
+                if (e.text && set.holds(headOf(e.text))) {
+                    forget(e.text, e.hash);
+                    found = true;
+                }
+            }
+        }
+        return;
+    }
+    size_t count = 0;
+    for (size_t i = 0; i < size; ++i) {
+        const TextEntry kept = old[i];
+        if (!kept.text || set.holds(headOf(kept.text)))
+            continue;
+        size_t at = kept.hash & table.mask;
+        while (entries[at].text)
+            at = (at + 1) & table.mask;
+        entries[at] = kept;
+        ++count;
+    }
+    free(old);
+    table.entries = entries;
+    table.count = count;
+    if (count == 0) {
+        free(entries);
+        table = TextTable{nullptr, 0, 0};
+    }
 }
 
 size_t sharedTextBlocks() { return descriptorBlocks().blocks(); }

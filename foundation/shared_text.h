@@ -15,7 +15,14 @@
 // never by free; a text is never written through; texts are cut and
 // released on one thread at a time (the one that builds and drops
 // descriptor objects).
+//
+// While an object set is open (foundation/object_set.h) the texts are cut
+// by the set and go with it whole: a set's texts are shared only within
+// it, and a lookup that finds an equal text of another set (or of none)
+// makes a copy of its own, which the lookup finds from then on.
 #include <stddef.h>
+
+class ObjectSet;
 
 // A copy of the first length bytes of text, with a terminating zero (the
 // live one with the same bytes if there is one); null for null text or when
@@ -28,6 +35,10 @@ void releaseSharedText(const char* text);
 // Replaces an owned shared text by a copy of text (null clears it). The copy
 // is made before the old text goes, so text may point into it.
 void replaceSharedText(const char*& owned, const char* text);
+
+// Takes the set's texts out of the lookup by content: its drop is about to
+// take them, unreleased.
+void forgetSharedTextsOf(const ObjectSet& set);
 
 // Blocks holding at least one live text or descriptor object (they share
 // the blocks, foundation/descriptor_blocks.h), the block being cut included.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/object_set.h"
 #include "foundation/shared_text.h"
 
 namespace {
@@ -175,6 +176,56 @@ TEST(SharedText, ManyDistinctTextsAreFoundAfterOthersLeave)
         releaseSharedText(copies[i]);
     }
     EXPECT_EQ(0u, sharedTextsDistinct());
+}
+
+} // namespace
+
+namespace {
+
+// A set's texts are shared within the set only and leave the lookup with
+// the set's drop, unreleased; a text of no set (or of another set) is
+// never shared by a set, and stays found for its own owners.
+TEST(SharedText, ASetsTextsAreItsOwnAndGoWithItsDrop)
+{
+    const size_t distinctBefore = sharedTextsDistinct();
+    const char* global = sharedTextCopy("shared by name");
+    const char* globalOnly = sharedTextCopy("only outside");
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i)
+        names.push_back("slot name " + std::to_string(i % 700));
+    const char* inSet = nullptr;
+    {
+        ObjectSet set;
+        ASSERT_TRUE(set.open());
+        inSet = sharedTextCopy("shared by name");
+        EXPECT_NE(global, inSet) << "a set does not share a text of no set";
+        EXPECT_EQ(inSet, sharedTextCopy("shared by name")) << "but shares its own";
+        std::vector<const char*> setTexts;
+        for (const std::string& n : names)
+            setTexts.push_back(sharedTextCopy(n.c_str()));
+        EXPECT_EQ(setTexts[0], setTexts[700]);
+        EXPECT_EQ(distinctBefore + 2 + 700, sharedTextsDistinct()) << "the set's copy took the global one's entry";
+        // Released ones go as ever, while the set lives.
+        releaseSharedText(setTexts[1]);
+        set.close();
+        // Outside the set again: the global text is found anew by copying.
+        const char* again = sharedTextCopy("only outside");
+        EXPECT_EQ(globalOnly, again);
+        releaseSharedText(again);
+        set.drop(); // every other copy of the set's texts unreleased
+        EXPECT_EQ(distinctBefore + 1, sharedTextsDistinct()) << "only the global text left in the lookup";
+    }
+    // Equal texts made after the drop are new cuts that read back whole.
+    const char* after = sharedTextCopy("slot name 5");
+    EXPECT_STREQ("slot name 5", after);
+    const char* globalAgain = sharedTextCopy("shared by name");
+    EXPECT_STREQ("shared by name", globalAgain);
+    EXPECT_STREQ("shared by name", global);
+    EXPECT_STREQ("only outside", globalOnly);
+    EXPECT_EQ(globalOnly, sharedTextCopy("only outside"));
+    for (const char* t : {after, globalAgain, global, globalOnly, globalOnly})
+        releaseSharedText(t);
+    EXPECT_EQ(distinctBefore, sharedTextsDistinct());
 }
 
 } // namespace
