@@ -222,6 +222,37 @@ TEST(BasePointTable, AgreesWithTheCurvesMultiplication)
     EXPECT_TRUE(table.curve().isInfinity(table.multiply(BigInt())));
 }
 
+// The first products take the curve's own multiplication and the table is
+// built for the next: every product agrees with the curve's, on both sides
+// of the build, and a scalar beyond the table's bits builds nothing.
+TEST(BasePointTable, ProductsBeforeAndAfterTheTablesBuildAgree)
+{
+    BasePointTable table(3);
+    EcCurve curve;
+    EcPoint g = curve.liftX(BigInt(9), false);
+    struct Product {
+        const char* scalar;
+        bool builtAfter;
+    };
+    const Product products[] = {
+        {"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef01", false}, // beyond 256 bits
+        {"1000000000000000000000000000000014def9dea2f79cd65812631a5cf5d3ec", false},   // L - 1
+        {"ff", false},
+        {"8000000000000000000000000000000000000000000000000000000000000001", false},
+        {"ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff", true},
+        {"1000000000000000000000000000000014def9dea2f79cd65812631a5cf5d3ec", true},
+        {"0f", true},
+    };
+    for (const Product& p : products) {
+        Bytes kb = hex(p.scalar);
+        BigInt k = BigInt::fromBytes(kb.data(), static_cast<uint32_t>(kb.size()));
+        EXPECT_EQ(toHex(toBytes(table.curve().encode(table.multiply(k)))),
+                  toHex(toBytes(curve.encode(curve.multiply(k, g)))))
+            << p.scalar;
+        EXPECT_EQ(p.builtAfter, table.tableBuilt()) << p.scalar;
+    }
+}
+
 bool failingRandom(void*, uint32_t) { return false; }
 
 bool zeroRandom(void* out, uint32_t n)
