@@ -31,8 +31,8 @@ template <class T, class Id> IField* bound(IField* (*make)(const member&, Id), I
 } // namespace
 
 SNumber::SNumber(Kind k)
-    : kind(k), def(0xFFFFFFFFu), optval(0xFFFFFFFFu), radix(10), min(0), max(0xFFFFFFFFu), hasDef(false),
-      optvalGiven(false)
+    : kind(k), hasDef(false), optvalGiven(false), def(0xFFFFFFFFu), optval(0xFFFFFFFFu), radix(10), min(0),
+      max(0xFFFFFFFFu)
 {
     if (k == INTEGER) {
         hasDef = true;

@@ -27,16 +27,19 @@ public:
     unsigned int fieldKind() override;
     bool appendText(void* record, string& to) override { return appendConverted(record, to); }
 
+    // The bytes before the words: they fill the end of ATextSlot's members.
     Kind kind;
+    bool hasDef;
+
+private:
+    bool optvalGiven;
+
+public:
     uint32_t def;
     uint32_t optval;
     uint32_t radix;
     uint32_t min;
     uint32_t max;
-    bool hasDef;
-
-private:
-    bool optvalGiven;
 };
 
 class SBigNumber : public ATextSlot {

@@ -187,7 +187,7 @@ public:
 // A slot whose value is edited as text, optionally from a value list.
 class ATextSlot : public AValueSlot {
 public:
-    ATextSlot() : values(nullptr), sorted(false) {}
+    ATextSlot() : sorted(false), values(nullptr) {}
     ~ATextSlot() override;
     void release() override;
     member getMbr() override = 0;
@@ -201,8 +201,9 @@ public:
     CEnum* valueList() override { return values; }
     void setup(const JSNode* node);
 
-    CEnum* values; // owned
+    // The flag first: it fills the end of AValueSlot's members.
     bool sorted;
+    CEnum* values; // owned
 };
 
 class Views;
