@@ -62,8 +62,11 @@ void ObjectSet::drop()
     BlockObject::dropped(live - keptLive);
     live = 0;
     keptLive = 0;
-    // The lookup by content may no longer find the set's texts.
+    // The lookups may no longer find the set's texts and objects.
     forgetSharedTextsOf(*this);
+    for (DropWatcher w : watchers)
+        if (w)
+            w(*this);
     dropSet();
 }
 
@@ -100,6 +103,20 @@ void* ObjectSet::cutText(size_t size, size_t alignment) { return openSet->cut(si
 bool ObjectSet::ofOpenSet(const void* cut) { return static_cast<const BlockCutter*>(openSet) == liveSetOf(cut); }
 
 bool ObjectSet::holds(const void* cut) const { return static_cast<const BlockCutter*>(this) == liveSetOf(cut); }
+
+bool ObjectSet::objectOfOpenSet(const void* object) { return ofObject(object) == openSet; }
+
+bool ObjectSet::holdsObject(const void* object) const { return ofObject(object) == this; }
+
+bool ObjectSet::watchDrops(DropWatcher watcher)
+{
+    for (DropWatcher& w : watchers)
+        if (!w || w == watcher) {
+            w = watcher;
+            return true;
+        }
+    return false;
+}
 
 bool ObjectSet::keep(const void* object)
 {

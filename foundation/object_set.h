@@ -64,12 +64,23 @@ public:
     static bool ofOpenSet(const void* cut);
     // Whether a cut is one of this set's, not yet dropped.
     bool holds(const void* cut) const;
+    // The same for an object, by its start (dynamic_cast<void*>): whether
+    // the open set made it (with none open: no set not yet dropped), and
+    // whether this set did.
+    static bool objectOfOpenSet(const void* object);
+    bool holdsObject(const void* object) const;
+    // A lookup that finds objects of a set by something else than the set
+    // (a cache of shared packers) is told of every drop before the set's
+    // objects go, to forget them. At most four watchers; false when full.
+    typedef void (*DropWatcher)(const ObjectSet& set);
+    static bool watchDrops(DropWatcher watcher);
 
 private:
     static ObjectSet* ofObject(const void* object);
 
     static inline ObjectSet* openSet = nullptr;
     static inline size_t liveSets = 0;
+    static inline DropWatcher watchers[4] = {};
 
     size_t live;
     size_t keptLive;

@@ -2,6 +2,8 @@
 
 #include <stddef.h>
 
+#include "foundation/object_set.h"
+
 namespace {
 
 // A cache more than a table: one row per hash, no probes. A shape whose row
@@ -10,7 +12,8 @@ namespace {
 // shapes spread over the rows, and a lookup is one hash and one compare.
 struct Row {
     FieldShape shape;
-    IField* field; // not counted: the packer empties its row when it goes
+    IField* field;      // not counted: the packer empties its row when it goes
+    const void* object; // where the packer starts, for its set
 };
 const uint32_t ROWS = 1024;
 Row rows[ROWS];
@@ -30,21 +33,39 @@ bool sameShape(const FieldShape& a, const FieldShape& b)
     return a.kind == b.kind && a.id == b.id && a.offset == b.offset && a.extra == b.extra && a.type == b.type;
 }
 
+// A set's drop takes its packers unreleased: their rows go first.
+void forgetFieldsOf(const ObjectSet& set)
+{
+    for (Row& row : rows)
+        if (row.field && set.holdsObject(row.object)) {
+            row.field = nullptr;
+            --filled;
+        }
+}
+
 } // namespace
 
 IField* findSharedField(const FieldShape& shape)
 {
     const Row& row = rowOf(shape);
-    return row.field && sameShape(row.shape, shape) ? row.field : nullptr;
+    if (!row.field || !sameShape(row.shape, shape))
+        return nullptr;
+    // A packer of a set (object_set.h) serves only that set while it is
+    // open; one of no set serves only outside any. The other gets a packer
+    // of its own, which takes the row.
+    return !ObjectSet::anyLive() || ObjectSet::objectOfOpenSet(row.object) ? row.field : nullptr;
 }
 
 void keepSharedField(const FieldShape& shape, IField* field)
 {
+    static const bool watching = ObjectSet::watchDrops(forgetFieldsOf);
+    (void)watching;
     Row& row = rowOf(shape);
     if (!row.field)
         ++filled;
     row.shape = shape;
     row.field = field;
+    row.object = dynamic_cast<const void*>(field);
 }
 
 void forgetSharedField(const FieldShape& shape, const IField* field)

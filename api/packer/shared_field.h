@@ -8,6 +8,9 @@
 // reference, so one object serves them all; it leaves the lookup when its
 // last holder releases it.
 //
+// While an object set is open (foundation/object_set.h) the packers made
+// are the set's and serve only it; its drop empties their rows.
+//
 // Invariants: a shape names every value the packer was made from (kind,
 // member offset and type, ids, factor); a packer is found only while it
 // lives and only for its own shape; packers are made and released on one

@@ -9,6 +9,7 @@
 
 #include "foundation/block_object.h"
 #include "foundation/object_set.h"
+#include "api/packer/shared_field.h"
 #include "tests/objects/field_fixture.h"
 
 namespace {
@@ -79,6 +80,51 @@ TEST(KeptPackers, AHandedOutPackerOutlivesItsSetAndStillPacks)
         held = nullptr;
         EXPECT_EQ(before, BlockObject::live()) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Packers shared by shape (api/packer/shared_field.h) made while a set is
+// open are the set's: they serve only that set, no holder outside it gets
+// one, and the set's drop takes them out of the cache with the set, so no
+// later holder is handed a dropped packer.
+TEST(KeptPackers, ASetsSharedPackersServeOnlyItAndGoWithIt)
+{
+    FieldRecord record;
+    auto number = [&](uint32_t id) { return fldNumber(memberOf(record, record.number), nv::u32_id(id)); };
+    const uint32_t shapes = 40;
+    Reference<IField> outside(number(HANDED_ID + 100)); // of no set, before the set
+    const uint32_t distinctBefore = sharedFieldsDistinct();
+    {
+        ObjectSet set;
+        ASSERT_TRUE(set.open());
+        IField* first = number(HANDED_ID + 100);
+        EXPECT_NE(outside.get(), first) << "a set shares no packer of no set";
+        EXPECT_EQ(first, number(HANDED_ID + 100)) << "but shares its own";
+        for (uint32_t i = 0; i < shapes; ++i)
+            for (int holder = 0; holder < 3; ++holder)
+                number(HANDED_ID + 200 + i)->addRef(); // the set's slots, never released
+        set.close();
+        Reference<IField> meanwhile(number(HANDED_ID + 200));
+        EXPECT_TRUE(meanwhile->getReferenceCount() == 1) << "outside the set a packer of its own";
+        set.drop();
+        // The set's rows went with it; the packer made meanwhile holds one,
+        // and the one of no set lost its row to the set's first packer.
+        EXPECT_EQ(distinctBefore, sharedFieldsDistinct());
+    }
+    // Asked for again, every shape gets a live packer that packs.
+    record.number = 4321;
+    for (uint32_t i = 0; i < shapes; ++i) {
+        Reference<IField> again(number(HANDED_ID + 200 + i));
+        nv::message msg;
+        again->pack(msg, &record);
+        EXPECT_EQ(4321u, msg.getU32(nv::u32_id(HANDED_ID + 200 + i).key(), 0)) << i;
+    }
+    Reference<IField> anew(number(HANDED_ID + 100));
+    EXPECT_NE(outside.get(), anew.get()) << "a packer that lost its row lives on unshared";
+    EXPECT_EQ(anew.get(), number(HANDED_ID + 100)) << "and a new one of no set is shared again";
 }
 
 } // namespace
