@@ -19,6 +19,9 @@ struct Part : BlockObject {
     virtual uint32_t twice() const { return value * 2; }
     uint32_t value;
 };
+struct Byte : BlockObject {
+    unsigned char value = 5;
+};
 struct WidePart : Part {
     explicit WidePart(uint32_t v) : Part(v) {}
     uint32_t twice() const override { return value * 2 + words[5]; }
@@ -107,6 +110,15 @@ TEST(ObjectSets, ASetDroppedAndOpenedAgainCountsOnlyItsNewObjects)
             new Part(i);
         EXPECT_EQ(100u, set.objects());
         EXPECT_EQ(0u, set.keptObjects());
+        // Objects of a byte each, one after another: each may be kept.
+        Byte* bytes[3] = {new Byte, new Byte, new Byte};
+        EXPECT_TRUE(ObjectSet::keep(bytes[1]));
+        EXPECT_TRUE(ObjectSet::keep(bytes[2]));
+        EXPECT_FALSE(ObjectSet::isKept(bytes[0]));
+        set.drop();
+        EXPECT_EQ(10, bytes[1]->value + bytes[2]->value);
+        delete bytes[1];
+        delete bytes[2];
     }
     EXPECT_EQ(before + 1, BlockObject::live());
     EXPECT_EQ(42u, kept->twice());
