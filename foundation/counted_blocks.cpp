@@ -475,6 +475,29 @@ bool BlockCutter::isKept(const void* cut)
     return (*keptWord(b, cut, bit) & bit) != 0;
 }
 
+size_t BlockCutter::releaseSet()
+{
+    leave();
+    size_t stayed = 0;
+    Block* b = setList;
+    setList = nullptr;
+    while (b) {
+        Block* next = b->nextInSet;
+        b->nextInSet = nullptr;
+        b->ofLiveSet = false;
+        --*b->alive;
+        if (--b->live == 0) {
+            freeCountedBlock(b);
+        } else {
+            b->alive = &keptBlocksCount;
+            ++keptBlocksCount;
+            ++stayed;
+        }
+        b = next;
+    }
+    return stayed;
+}
+
 BlockCutter* BlockCutter::liveSetOf(const void* cut)
 {
     if (!cut)

@@ -62,6 +62,12 @@ public:
     // with the last one (keptBlocks counts them). The cutter may then cut a
     // new set.
     void dropSet();
+    // A set's cutter only: ends the set with every cut still counted, as
+    // if its blocks had never been the set's: a block whose cuts were all
+    // released goes, the others stay for their cuts (keptBlocks counts
+    // them). Answers how many stayed: cuts the set's owners did not
+    // release outlive it.
+    size_t releaseSet();
     // Marks a cut of size bytes, made by a set's cutter and still live, as
     // handed out to a holder outside the set: dropSet leaves it, and its
     // block, until it is released. False, and nothing marked, for a cut of a
@@ -74,8 +80,9 @@ public:
     static BlockCutter* liveSetOf(const void* cut);
     // Cuts kept in the blocks of this cutter's live set.
     size_t keptCuts() const;
-    // Blocks of dropped sets that stay for their kept cuts (they are no
-    // longer counted by their cutter, which may go before them).
+    // Blocks of ended sets (dropped or released) that stay for their cuts
+    // (they are no longer counted by their cutter, which may go before
+    // them).
     static size_t keptBlocks();
     // Free places for blocks that no cutter is taking from yet (in runs
     // partly in use or spare): taken before the heap is asked for more.

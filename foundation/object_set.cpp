@@ -138,6 +138,24 @@ bool ObjectSet::keep(const void* object)
     return true;
 }
 
+size_t ObjectSet::release()
+{
+    close();
+    if (counted) {
+        counted = false;
+        --liveSets;
+    }
+    live = 0;
+    keptLive = 0;
+    // What outlives the set is of no set from now on; the lookups forget it
+    // as the set's.
+    forgetSharedTextsOf(*this);
+    for (DropWatcher w : watchers)
+        if (w)
+            w(*this);
+    return releaseSet();
+}
+
 bool ObjectSet::isKept(const void* object)
 {
 #if defined(ZV_POISON_OBJECTS)
@@ -166,6 +184,6 @@ bool ObjectSet::releaseObject(void* object)
         if (BlockCutter::isKept(cut))
             --set->keptLive;
     }
-    release(cut);
+    BlockCutter::release(cut);
     return true;
 }

@@ -33,6 +33,12 @@ public:
     // Closes the set and drops every object of it that was neither kept nor
     // deleted. The set may be opened again for new objects.
     void drop();
+    // Closes the set and ends it without dropping anything: every object of
+    // it not deleted lives on as an object of no set. Answers how many of
+    // its blocks stay for such objects (none when its owners deleted all).
+    // The step before drop: a set whose owners still delete every object
+    // shows what outlives it.
+    size_t release();
     // Marks an object of a set not yet dropped as handed out: the drop
     // leaves it, and it is deleted as any object. object is where it starts
     // (dynamic_cast<void*> of any of its interfaces). False for an object of

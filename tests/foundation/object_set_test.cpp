@@ -127,4 +127,50 @@ TEST(ObjectSets, ASetDroppedAndOpenedAgainCountsOnlyItsNewObjects)
     EXPECT_EQ(before, BlockObject::live());
 }
 
+// Released instead of dropped, a set leaves every object its owners did not
+// delete to them: those live on as objects of no set, with their blocks,
+// and the set answers how many blocks stayed (none when all were deleted).
+TEST(ObjectSets, ASetReleasedLeavesWhatOutlivesItToItsHolders)
+{
+    const struct {
+        const char* name;
+        std::vector<size_t> outliving;
+    } cases[] = {
+        {"every object deleted", {}},
+        {"one outlives the set", {700}},
+        {"several in several blocks", {0, 900, 1999}},
+    };
+    const size_t count = 2000;
+    for (const auto& c : cases) {
+        const size_t before = BlockObject::live();
+        const size_t blocksBefore = BlockCutter::keptBlocks();
+        std::vector<Part*> parts;
+        size_t stayed = 0;
+        {
+            ObjectSet set;
+            ASSERT_TRUE(set.open());
+            for (uint32_t i = 0; i < count; ++i)
+                parts.push_back(i % 5 ? new Part(i) : new WidePart(i));
+            set.close();
+            for (size_t i = 0; i < count; ++i)
+                if (std::find(c.outliving.begin(), c.outliving.end(), i) == c.outliving.end()) {
+                    delete parts[i];
+                    parts[i] = nullptr;
+                }
+            stayed = set.release();
+        }
+        EXPECT_EQ(c.outliving.empty() ? 0u : 1u, std::min<size_t>(stayed, 1)) << c.name;
+        EXPECT_LE(stayed, c.outliving.size()) << c.name;
+        EXPECT_EQ(blocksBefore + stayed, BlockCutter::keptBlocks()) << c.name;
+        EXPECT_EQ(before + c.outliving.size(), BlockObject::live()) << c.name;
+        for (size_t i : c.outliving) {
+            EXPECT_FALSE(ObjectSet::keep(parts[i])) << c.name << ": an object of no set now";
+            EXPECT_EQ(i * 2, parts[i]->twice()) << c.name;
+            delete parts[i];
+        }
+        EXPECT_EQ(blocksBefore, BlockCutter::keptBlocks()) << c.name;
+        EXPECT_EQ(before, BlockObject::live()) << c.name;
+    }
+}
+
 } // namespace
