@@ -1,24 +1,21 @@
 // The command line's file probe on the real file system: only a regular
 // file counts as an existing file, never a folder or a device name.
 #include "app/start/system_files.h"
+#include "tests/support/process_folder.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <windows.h>
 
 namespace {
 
-std::string scratchFolder()
-{
-    char cwd[MAX_PATH];
-    GetCurrentDirectoryA(sizeof cwd, cwd);
-    return std::string(cwd) + "\\system_files_scratch";
-}
-
 TEST(SystemFiles, OnlyARegularFileCountsNotAFolderNorADeviceName)
 {
-    const std::string folder = scratchFolder();
-    CreateDirectoryA(folder.c_str(), nullptr);
-    const std::string file = folder + "\\list.cdb";
+    // A folder of this process's own: programs of one run share the working
+    // folder, and a program the emulator ended may run again beside itself.
+    const ProcessFolder scratch("system-files");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string folder = scratch.path();
+    const std::string file = scratch.at("list.cdb");
     HANDLE made = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, made);
     DWORD written = 0;
@@ -50,9 +47,6 @@ TEST(SystemFiles, OnlyARegularFileCountsNotAFolderNorADeviceName)
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
     EXPECT_TRUE(files.isRegularFile(string(file.c_str()))) << "held open for writing";
     CloseHandle(held);
-
-    DeleteFileA(file.c_str());
-    RemoveDirectoryA(folder.c_str());
 }
 
 } // namespace
