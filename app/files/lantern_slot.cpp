@@ -95,7 +95,7 @@ LanternSlot::LanternSlot(CQuery* q)
     listener->addRef();
     setName(NAME);
     // No column and no field of its own: nothing to show or pack.
-    width = 0;
+    setWidth(0);
     nonpublic = true;
 }
 

@@ -73,7 +73,7 @@ CMap* savedAddressType()
     CMap* type = cmap("Address");
     for (const TextColumn& c : COLUMNS) {
         SString& s = sstring(c.name).id(nv::string_id(fieldNumber(c.field)));
-        s.width = c.width;
+        s.setWidth(c.width);
         type->add(s);
         // The store's id of the entry's group, named from the group list:
         // what the table's group filter chooses by.

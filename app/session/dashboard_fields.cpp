@@ -32,7 +32,7 @@ unsigned int addDashboardFields(Dashboard* dashboard, IObject* clock, IObject* r
         if (!convertor)
             continue;
         Reference<IConvertor> shown(
-            slot->postfix && slot->postfix[0] ? postfixConvertor(convertor, string(slot->postfix)) : convertor);
+            slot->postfix() && slot->postfix()[0] ? postfixConvertor(convertor, string(slot->postfix())) : convertor);
         const string name(f.name);
         member field = slot->getMbr();
         dashboard->registerApplet(monitorApplet(name + ":", object, field, shown.get()), name);

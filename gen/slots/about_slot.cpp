@@ -41,7 +41,7 @@ private:
 
 SAbout::SAbout()
 {
-    tag = 6;
+    setTag(6);
     member m = memberAt<Texts>(0);
     // An absent field leaves the list as it is.
     field(fldStringArray(m, nv::string_array_id(NOTICE_LIST_FIELD)));

@@ -21,8 +21,8 @@ Slot* findOriginal(Slot* alias, SlotMaster* master)
             type->refuse(alias);
         return nullptr;
     }
-    if (found->postfix)
-        alias->setPostfix(found->postfix);
+    if (found->postfix())
+        alias->setPostfix(found->postfix());
     return found;
 }
 

@@ -102,11 +102,11 @@ IView* SNumBar::createView(Skin* skin, void* record, bool)
         return slotPlaceholderView(value);
     Reference<IConvertor> shown(convertor());
     uint32_t viewWidth = getFieldWidth();
-    if (postfix && shown) {
+    if (postfix() && shown) {
         string spaced(" ");
-        spaced += postfix;
+        spaced += postfix();
         shown = postfixConvertor(shown, spaced);
-        viewWidth += static_cast<uint32_t>(strlen(postfix));
+        viewWidth += static_cast<uint32_t>(strlen(postfix()));
     }
     string viewLabel = entry->name.empty() ? label() : entry->name;
     return slotNumBarView(viewLabel, value, shown, optional, viewWidth, static_cast<int32_t>(barOffset),

@@ -117,7 +117,7 @@ IConvertor* SEnum::createConvertor()
     if (IConvertor* otherValue = other ? other->convertor() : nullptr) {
         // New convertors come without references: the one that takes them
         // holds them.
-        IConvertor* shown = other->postfix ? postfixConvertor(otherValue, string(other->postfix)) : otherValue;
+        IConvertor* shown = other->postfix() ? postfixConvertor(otherValue, string(other->postfix())) : otherValue;
         return names ? enumOrValueConvertor(names, shown) : shown;
     }
     if (!names)
@@ -167,7 +167,7 @@ IView* SEnum::addView(Skin* skin, IObjectPane* pane, void* record, bool formRead
     IObjectWindow* window = selector ? static_cast<IObjectWindow*>(pane->cast(IObjectWindow::TYPE_ID)) : nullptr;
     if (!window)
         return ATextSlot::addView(skin, pane, record, formReadOnly, views);
-    const string after = postfix ? string(postfix) : string();
+    const string after = postfix() ? string(postfix()) : string();
     if (values) {
         Reference<IEnum> names(values->getEnumFor(static_cast<IObject*>(record), nullptr));
         vector<unsigned int> offered;

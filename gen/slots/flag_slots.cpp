@@ -235,16 +235,16 @@ SCategory::SCategory(Kind k) : kind(k)
     switch (k) {
     case ACTIVE:
         setName("active");
-        tag = 7;
+        setTag(7);
         break;
     case INVALID: setName("invalid"); break;
     case DYNAMIC:
         setName("dynamic");
-        tag = 2;
+        setTag(2);
         break;
     case PRESET: setName("default"); break;
     case ENABLE:
-        tag = 1; // the enable flag that tables and forms switch
+        setTag(1); // the enable flag that tables and forms switch
         break;
     }
 }

@@ -312,8 +312,8 @@ IConvertor* SGraph::createConvertor()
     IConvertor* conv = first->convertor();
     if (!conv)
         return nullptr;
-    if (first->postfix && first->postfix[0])
-        return postfixConvertor(conv, string(" ") + first->postfix);
+    if (first->postfix() && first->postfix()[0])
+        return postfixConvertor(conv, string(" ") + first->postfix());
     return conv;
 }
 

@@ -105,7 +105,7 @@ IView* SGridMultiNumber::addView(Skin* skin, IObjectPane* pane, void* record, bo
     vector<uint32_t>& list = valueIn<vector<uint32_t>>(record, offset);
     vector<unsigned int> indexes;
     names->values(indexes);
-    const string after = postfix ? string(postfix) : string();
+    const string after = postfix() ? string(postfix()) : string();
     IView* first = nullptr;
     for (uint32_t i = 0; i < indexes.size(); ++i) {
         if (indexes[i] >= list.size())

@@ -220,7 +220,7 @@ IView* SGroup::addView(Skin* skin, IObjectPane* pane, void* record, bool readOnl
 
 void SGroup::addColumn(Skin* skin, ITablePane* pane)
 {
-    if (width == NO_COLUMN_WIDTH)
+    if (width() == NO_COLUMN_WIDTH)
         return;
     struct Made {
         Slot* child;
@@ -248,7 +248,7 @@ void SGroup::addColumn(Skin* skin, ITablePane* pane)
             shown = slotOptCol(own, column);
             column = shown.get();
         }
-        pane->addColumn(column, title, c->width == 0 ? 100 : c->width, c->postfixText(false), !c->isHidden(),
+        pane->addColumn(column, title, c->width() == 0 ? 100 : c->width(), c->postfixText(false), !c->isHidden(),
                         c->filterFactory(), c->lastcol);
     }
     destroy(own);

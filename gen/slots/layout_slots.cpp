@@ -196,7 +196,7 @@ IView* SGrid::addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly
 
 void SGrid::addColumn(Skin* skin, ITablePane* pane)
 {
-    if (width == NO_COLUMN_WIDTH)
+    if (width() == NO_COLUMN_WIDTH)
         return;
     for (Slot* c : children)
         c->addColumn(skin, pane);

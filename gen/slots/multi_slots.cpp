@@ -150,7 +150,7 @@ IView* AMulti::createView(Skin* skin, void* record, bool formReadOnly)
         return slotListView(viewLabel, list, elements, views.get(), min, max, false);
     // The list editor inside the editor of whether the list is there.
     Reference<IView> inner(slotListView(string(), list, elements, views.get(), min, max, false));
-    return slotOptEditView(state, viewLabel, inner.get(), postfix ? string(postfix) : string(), nullptr);
+    return slotOptEditView(state, viewLabel, inner.get(), postfix() ? string(postfix()) : string(), nullptr);
 }
 
 // ---- the classes ----------------------------------------------------------------

@@ -20,13 +20,18 @@ template <class T> void drop(T*& counted)
 
 unsigned char* valueAt(void* record, uint32_t offset) { return static_cast<unsigned char*>(record) + offset; }
 
+// A text key's value; null for a node of any other kind.
+const char* textOf(const JSNode* child)
+{
+    return child->kind == JSNode::JS_STRING ? child->value.text : static_cast<const char*>(nullptr);
+}
+
 } // namespace
 
 Slot::Slot()
-    : name(nullptr), title(nullptr), owner(nullptr), on(nullptr), condition(nullptr), postfix(nullptr),
-      fieldPacker(nullptr), cachedConvertor(nullptr), cachedFilter(nullptr), index(NO_SLOT_INDEX), offset(0),
-      valueSize(0), tag(-1), width(0), hideFlag(false), nonpublic(false), overrides(false), hardfilter(false),
-      inlinepostfix(false), hidebydefault(false), lastcol(false)
+    : name(nullptr), title(nullptr), owner(nullptr), condition(nullptr), fieldPacker(nullptr), seldom(nullptr),
+      index(NO_SLOT_INDEX), offset(0), valueSize(0), hideFlag(false), nonpublic(false), overrides(false),
+      hardfilter(false), inlinepostfix(false), hidebydefault(false), lastcol(false)
 {
 }
 
@@ -37,8 +42,11 @@ Slot::~Slot()
     Slot::release();
     releaseSharedText(name);
     releaseSharedText(title);
-    releaseSharedText(on);
-    releaseSharedText(postfix);
+    if (seldom) {
+        releaseSharedText(seldom->on);
+        releaseSharedText(seldom->postfix);
+        delete seldom;
+    }
 }
 
 void Slot::release()
@@ -47,8 +55,29 @@ void Slot::release()
     if (fieldPacker && tracesAny() && isTraced())
         untraceObject(fieldPacker);
     drop(fieldPacker);
-    drop(cachedConvertor);
-    drop(cachedFilter);
+    if (seldom) {
+        drop(seldom->convertor);
+        drop(seldom->filter);
+    }
+}
+
+Slot::Seldom& Slot::seldomState()
+{
+    if (!seldom)
+        seldom = new Seldom();
+    return *seldom;
+}
+
+void Slot::setTag(int32_t value)
+{
+    if (seldom || value != -1)
+        seldomState().tag = value;
+}
+
+void Slot::setWidth(uint32_t value)
+{
+    if (seldom || value != 0)
+        seldomState().width = value;
 }
 
 member Slot::getMbr()
@@ -77,22 +106,26 @@ void Slot::field(IField* packer)
 
 IConvertor* Slot::convertor()
 {
-    if (!cachedConvertor) {
-        cachedConvertor = createConvertor();
-        if (cachedConvertor)
-            cachedConvertor->addRef();
+    if (seldom && seldom->convertor)
+        return seldom->convertor;
+    IConvertor* made = createConvertor();
+    if (made) {
+        made->addRef();
+        seldomState().convertor = made;
     }
-    return cachedConvertor;
+    return made;
 }
 
 FilterFactory* Slot::filterFactory()
 {
-    if (!cachedFilter) {
-        cachedFilter = createFilter(nullptr);
-        if (cachedFilter)
-            cachedFilter->addRef();
+    if (seldom && seldom->filter)
+        return seldom->filter;
+    FilterFactory* made = createFilter(nullptr);
+    if (made) {
+        made->addRef();
+        seldomState().filter = made;
     }
-    return cachedFilter;
+    return made;
 }
 
 string Slot::label() const
@@ -104,15 +137,23 @@ string Slot::label() const
 
 string Slot::postfixText(bool readOnly)
 {
-    if (postfix && !isReadOnly() && !readOnly)
-        return string(postfix);
+    if (postfix() && !isReadOnly() && !readOnly)
+        return string(postfix());
     return string();
 }
 
 void Slot::setName(const char* text) { replaceSharedText(name, text); }
 void Slot::setTitle(const char* text) { replaceSharedText(title, text); }
-void Slot::setPostfix(const char* text) { replaceSharedText(postfix, text); }
-void Slot::setOn(const char* text) { replaceSharedText(on, text); }
+void Slot::setPostfix(const char* text)
+{
+    if (seldom || text)
+        replaceSharedText(seldomState().postfix, text);
+}
+void Slot::setOn(const char* text)
+{
+    if (seldom || text)
+        replaceSharedText(seldomState().on, text);
+}
 
 void Slot::setup(const JSNode* node)
 {
@@ -122,13 +163,13 @@ void Slot::setup(const JSNode* node)
         else if (isKey(c, "title"))
             replaceSharedText(title, c);
         else if (isKey(c, "postfix"))
-            replaceSharedText(postfix, c);
+            setPostfix(textOf(c));
         else if (isKey(c, "on"))
-            replaceSharedText(on, c);
+            setOn(textOf(c));
         else if (isKey(c, "tag"))
-            tag = c->kind == JSNode::JS_NUMBER ? static_cast<int32_t>(c->value.number) : -1;
+            setTag(c->kind == JSNode::JS_NUMBER ? static_cast<int32_t>(c->value.number) : -1);
         else if (isKey(c, "width"))
-            width = c->kind == JSNode::JS_NUMBER ? static_cast<uint32_t>(c->value.number) : 0;
+            setWidth(c->kind == JSNode::JS_NUMBER ? static_cast<uint32_t>(c->value.number) : 0);
         else if (isKey(c, "hide"))
             hideFlag = lowBitFlag(c);
         else if (isKey(c, "hidebydefault"))
@@ -168,13 +209,13 @@ IView* Slot::addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly,
 {
     IView* view = createView(skin, pane, record, readOnly, views);
     if (view)
-        pane->addView(name, view, postfix ? string(postfix) : string());
+        pane->addView(name, view, postfix() ? string(postfix()) : string());
     return view;
 }
 
 void Slot::addColumn(Skin* skin, ITablePane* pane)
 {
-    if (nonpublic || width == NO_COLUMN_WIDTH || !name)
+    if (nonpublic || width() == NO_COLUMN_WIDTH || !name)
         return;
     if (condition && condition->hides(nullptr))
         return;
@@ -185,8 +226,8 @@ void Slot::addColumn(Skin* skin, ITablePane* pane)
     if (!column)
         return;
     string columnLabel = entry->name.empty() ? label() : entry->name;
-    string columnPostfix = inlinepostfix || !postfix ? string() : string(postfix);
-    pane->addColumn(column, columnLabel, width == 0 ? 100 : width, columnPostfix, !isHidden(), filterFactory(),
+    string columnPostfix = inlinepostfix || !postfix() ? string() : string(postfix());
+    pane->addColumn(column, columnLabel, width() == 0 ? 100 : width(), columnPostfix, !isHidden(), filterFactory(),
                     lastcol);
 }
 
@@ -274,11 +315,11 @@ IView* ATextSlot::createView(Skin* skin, void* record, bool formReadOnly)
     }
     uint32_t viewWidth = getFieldWidth();
     Reference<IConvertor> shown(conv);
-    if (postfix && conv) {
+    if (postfix() && conv) {
         string spaced(" ");
-        spaced += postfix;
+        spaced += postfix();
         shown = postfixConvertor(conv, spaced);
-        viewWidth += static_cast<uint32_t>(strlen(postfix));
+        viewWidth += static_cast<uint32_t>(strlen(postfix()));
     }
     // An optional value without a presence byte of its own is absent when
     // its convertor says so: it then shows no text.
@@ -304,8 +345,8 @@ IColumnData* ATextSlot::createColumn()
     if (!conv)
         return nullptr;
     Reference<IConvertor> shown(conv);
-    if (inlinepostfix && postfix)
-        shown = postfixConvertor(conv, string(postfix));
+    if (inlinepostfix && postfix())
+        shown = postfixConvertor(conv, string(postfix()));
     member m = getMbr();
     bool left = getColumnAlignment() == -1;
     IColumnData* column;

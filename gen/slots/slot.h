@@ -111,7 +111,7 @@ public:
     IConvertor* convertor();
     FilterFactory* filterFactory();
     string label() const;
-    bool isHidden() const { return hideFlag || width == 0; }
+    bool isHidden() const { return hideFlag || width() == 0; }
     string postfixText(bool readOnly);
     bool isTraced() const;
     // Reads the keys every slot has; false when the node is unusable.
@@ -124,6 +124,16 @@ public:
     void setTitle(const char* text);
     void setPostfix(const char* text);
     void setOn(const char* text);
+    // The condition's name ("on"), the postfix, the tag (-1 for none) and
+    // the column width (0 for none), kept in the side record.
+    const char* on() const { return seldom ? seldom->on : nullptr; }
+    const char* postfix() const { return seldom ? seldom->postfix : nullptr; }
+    int32_t tag() const { return seldom ? seldom->tag : -1; }
+    uint32_t width() const { return seldom ? seldom->width : 0; }
+    void setTag(int32_t value);
+    void setWidth(uint32_t value);
+    // False until the slot first uses what few slots use (see Seldom).
+    bool keepsSeldomState() const { return seldom != nullptr; }
 
     // Pointers first, then the words, then the flags as bits: a set makes
     // tens of thousands of slots, and the bytes a derived class adds fill
@@ -131,22 +141,33 @@ public:
     const char* name;
     const char* title;
     Slot* owner;
-    const char* on;
     SlotCondition* condition;
-    const char* postfix;
 
 private:
-    IField* fieldPacker;         // counted
-    IConvertor* cachedConvertor; // counted
-    FilterFactory* cachedFilter; // counted
+    // What few slots use, apart from the slot and made at its first use:
+    // of a set's 19,000 slots about 1,500 name a condition, a postfix, a
+    // tag or a width, and a convertor or filter is made only for views and
+    // columns. Most slots are then 32 bytes shorter, lines a set's build no
+    // longer writes. A set object like the slot, released with it.
+    struct Seldom : public BlockObject {
+        Seldom() : on(nullptr), postfix(nullptr), convertor(nullptr), filter(nullptr), tag(-1), width(0) {}
+        const char* on;        // shared text
+        const char* postfix;   // shared text
+        IConvertor* convertor; // counted
+        FilterFactory* filter; // counted
+        int32_t tag;
+        uint32_t width;
+    };
+    Seldom& seldomState();
+
+    IField* fieldPacker; // counted
+    Seldom* seldom;      // owned; null until first used
 
 public:
     uint32_t index;
     uint32_t offset;
     // The size of the value at offset, as the record layout placed it.
     uint32_t valueSize;
-    int32_t tag;
-    uint32_t width;
     bool hideFlag : 1;
     bool nonpublic : 1;
     bool overrides : 1;

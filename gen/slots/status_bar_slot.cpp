@@ -134,7 +134,7 @@ IView* SStatusBar::addView(Skin*, IObjectPane* pane, void* record, bool, Views&)
         if (!value || !own || child->offset == 0)
             continue; // refused by the type, or not a value
         StatusFieldShape shape =
-            statusFieldShape(STATUS_FIELD_IN_FORM, names[i], child->postfix, value->getFieldWidth(), withoutTitle);
+            statusFieldShape(STATUS_FIELD_IN_FORM, names[i], child->postfix(), value->getFieldWidth(), withoutTitle);
         Reference<IConvertor> shown(own);
         if (!shape.prefix.empty())
             shown = prefixConvertor(shown.get(), shape.prefix);
@@ -167,7 +167,7 @@ void SStatusBar::addColumn(Skin* skin, ITablePane* pane)
         if (!value || !own || child->offset == 0)
             continue; // refused by the item, or not a value
         StatusFieldShape shape =
-            statusFieldShape(STATUS_FIELD_IN_TABLE, names[i], child->postfix, value->getFieldWidth(), withoutTitle);
+            statusFieldShape(STATUS_FIELD_IN_TABLE, names[i], child->postfix(), value->getFieldWidth(), withoutTitle);
         Reference<IConvertor> shown(own);
         if (!shape.prefix.empty())
             shown = prefixConvertor(shown.get(), shape.prefix);

@@ -237,7 +237,7 @@ IView* SPacket::createView(Skin* skin, void* record, bool)
 
 SComment::SComment()
 {
-    tag = 4;
+    setTag(4);
     field(textField(nv::string_id(STD_DESCR)));
 }
 
@@ -285,6 +285,6 @@ Slot* makeCommentSlot(const JSNode* node)
 {
     SComment* s = new SComment();
     s->setup(node);
-    s->tag = 4;
+    s->setTag(4);
     return s;
 }

@@ -81,8 +81,8 @@ IConvertor* shownConvertor(Slot* e)
     AValueSlot* v = e->valueSlot();
     if (v && v->optional)
         c = optionalConvertor(c);
-    if (e->postfix)
-        c = postfixConvertor(c, string(e->postfix));
+    if (e->postfix())
+        c = postfixConvertor(c, string(e->postfix()));
     return c;
 }
 

@@ -283,8 +283,8 @@ IView* SOpt::createView(Skin* skin, IObjectPane* pane, void* record, bool formRe
         Reference<IConvertor> shown(inner->convertor());
         if (!shown)
             return nullptr;
-        if (inner->postfix)
-            shown = postfixConvertor(shown, string(inner->postfix));
+        if (inner->postfix())
+            shown = postfixConvertor(shown, string(inner->postfix()));
         view = slotOptView(shownLabel, state, valueAt(record, inner->offset), shown);
     }
     views.add(this, view);
@@ -402,8 +402,8 @@ IView* SNot::createView(Skin* skin, IObjectPane* pane, void* record, bool formRe
         Reference<IConvertor> shown(convertor());
         if (!shown)
             return nullptr;
-        if (postfix)
-            shown = postfixConvertor(shown, string(postfix));
+        if (postfix())
+            shown = postfixConvertor(shown, string(postfix()));
         view = slotConvertorView(shownLabel, value, shown, 0, 0, false);
     }
     views.add(this, view);

@@ -376,7 +376,7 @@ bool CType::realizeSlots()
         Slot* s = slots[i];
         if (!s)
             continue;
-        const char* on = s->on ? s->on : s->owner ? s->owner->on : nullptr;
+        const char* on = s->on() ? s->on() : s->owner ? s->owner->on() : nullptr;
         if (on) {
             s->condition = condition(on);
             if (!s->condition) {
@@ -419,7 +419,7 @@ bool CType::resolveNames()
             return refuseDescriptor(string("non existing alias slot: ") + aliasName);
     }
     for (uint32_t i = 0; !aliasSlot && i < slots.size(); ++i)
-        if (slots[i] && slots[i]->tag == 4)
+        if (slots[i] && slots[i]->tag() == 4)
             aliasSlot = slots[i];
     // The icon and the tree read a 4-byte number at the slot's offset: any
     // other slot is refused for them.

@@ -165,7 +165,7 @@ void GenericPacker::pack(nv::message& msg, const void* constRecord)
 Slot* GenericPacker::find(const vector<Slot*>& list, unsigned int tag) const
 {
     for (uint32_t i = 0; i < list.size(); ++i)
-        if (static_cast<unsigned int>(list[i]->tag) == tag)
+        if (static_cast<unsigned int>(list[i]->tag()) == tag)
             return list[i];
     return nullptr;
 }

@@ -264,7 +264,7 @@ TEST(GenericPacker, DerivedPackersInheritListsNotPairs)
 {
     TestType base;
     LogSlot* first = static_cast<LogSlot*>(base.add(new LogSlot("first")));
-    first->tag = 4;
+    first->setTag(4);
     LogSlot* field = new LogSlot("field");
     field->readOnly = true;
     base.add(field);
@@ -273,7 +273,7 @@ TEST(GenericPacker, DerivedPackersInheritListsNotPairs)
 
     TestType derived(&base);
     LogSlot* second = static_cast<LogSlot*>(derived.add(new LogSlot("second")));
-    second->tag = 4;
+    second->setTag(4);
     derived.realize();
 
     void* record = derived.newRecord();

@@ -211,7 +211,7 @@ TEST(TypeRealize, NamesConditionsAndAlias)
         NumSlot* n = new NumSlot("n");
         TextSlot* name = new TextSlot("name");
         TextSlot* comment = new TextSlot("comment");
-        comment->tag = c.commentTag ? 4 : -1;
+        comment->setTag(c.commentTag ? 4 : -1);
         name->setOn(c.missingCondition ? "nocond" : "shown");
         SlotCondition* shown = new SlotCondition("shown");
         shown->on("n", new EqualsPredicate(1));
@@ -427,7 +427,7 @@ TEST(TypeObjects, Titles)
         NumSlot* n = new NumSlot("n");
         TextSlot* name = new TextSlot("name");
         TextSlot* note = new TextSlot("note");
-        note->tag = 4;
+        note->setTag(4);
         SlotCondition* shown = new SlotCondition("shown");
         shown->hide = true;
         shown->on("n", new EqualsPredicate(1));

@@ -154,7 +154,7 @@ TEST(AliasSlots, FindTheirOriginalOrAreRefused)
             continue;
         ++aliases;
         EXPECT_EQ(mtu->offset, s->offset) << "an alias shows the original's value";
-        EXPECT_STREQ("bytes", s->postfix) << "the postfix is copied";
+        EXPECT_STREQ("bytes", s->postfix()) << "the postfix is copied";
         t.value<uint32_t>("mtu") = 1500;
         EXPECT_EQ("1500", text(s->toString(t.bytes())));
     }

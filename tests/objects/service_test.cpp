@@ -299,6 +299,7 @@ TEST_F(Services, ASecondLoadReleasesTheFirstSetsTexts)
     peer::DescriptorCounts counts;
     const std::vector<std::string> files = peerFiles(2, 40, counts);
     const size_t before = sharedTextBlocks();
+    const size_t textsBefore = sharedTextsDistinct();
     const size_t objectsBefore = BlockObject::live();
     size_t afterFirst = 0;
     size_t objectsOfOneSet = 0;
@@ -325,6 +326,8 @@ TEST_F(Services, ASecondLoadReleasesTheFirstSetsTexts)
     }
     clearServices();
     EXPECT_LE(sharedTextBlocks(), before + 1);
+    // Every text of a slot, its side record, type or condition released.
+    EXPECT_EQ(textsBefore, sharedTextsDistinct());
     EXPECT_GT(objectsOfOneSet, 1000u);
     EXPECT_EQ(objectsBefore, BlockObject::live());
 }

@@ -61,18 +61,74 @@ TEST(SlotKeys, WrongKindsGiveDefaults)
     Descriptor d("{name:'a', name:'b', title:7, postfix:'ms', tag:'x', width:'w', on:'c1', "
                  "override:1, hardfilter:3, inlinepostfix:1, lastcol:1, sorted:9}");
     NumSlot s(nullptr);
-    s.tag = 4;
-    s.width = 9;
+    s.setTag(4);
+    s.setWidth(9);
     s.setup(d.root());
     EXPECT_STREQ("b", s.name) << "a later duplicate wins";
     EXPECT_EQ(nullptr, s.title);
-    EXPECT_STREQ("ms", s.postfix);
-    EXPECT_STREQ("c1", s.on);
-    EXPECT_EQ(-1, s.tag);
-    EXPECT_EQ(0u, s.width);
+    EXPECT_STREQ("ms", s.postfix());
+    EXPECT_STREQ("c1", s.on());
+    EXPECT_EQ(-1, s.tag());
+    EXPECT_EQ(0u, s.width());
     EXPECT_TRUE(s.overrides && s.hardfilter && s.inlinepostfix && s.lastcol && s.sorted);
     EXPECT_EQ("b", text(s.label()));
     EXPECT_TRUE(s.isHidden()) << "width 0";
+}
+
+// The condition's name, postfix, tag and width lie in a side record that
+// only a slot giving one of them (or asked for its convertor or filter)
+// makes; every other slot reads the defaults.
+TEST(SlotKeys, OnlyASeldomKeyMakesTheSlotsSideRecord)
+{
+    struct Case {
+        const char* node;
+        bool sideRecord;
+        const char *on, *postfix;
+        int32_t tag;
+        uint32_t width;
+    };
+    const Case cases[] = {
+        {"{name:'a', title:'A', hide:1, override:1, lastcol:1}", false, nullptr, nullptr, -1, 0},
+        // Values a slot has anyway, and texts of other kinds, make none.
+        {"{tag:'none', width:0, on:7, postfix:[1]}", false, nullptr, nullptr, -1, 0},
+        {"{on:'c1'}", true, "c1", nullptr, -1, 0},
+        {"{postfix:'ms'}", true, nullptr, "ms", -1, 0},
+        {"{tag:4}", true, nullptr, nullptr, 4, 0},
+        {"{width:40}", true, nullptr, nullptr, -1, 40},
+        {"{on:'c1', postfix:'ms', tag:2, width:7}", true, "c1", "ms", 2, 7},
+    };
+    for (const Case& c : cases) {
+        Descriptor d(c.node);
+        NumSlot s("x");
+        s.setup(d.root());
+        EXPECT_EQ(c.sideRecord, s.keepsSeldomState()) << c.node;
+        EXPECT_EQ(std::string(c.on ? c.on : "-"), std::string(s.on() ? s.on() : "-")) << c.node;
+        EXPECT_EQ(std::string(c.postfix ? c.postfix : "-"), std::string(s.postfix() ? s.postfix() : "-")) << c.node;
+        EXPECT_EQ(c.tag, s.tag()) << c.node;
+        EXPECT_EQ(c.width, s.width()) << c.node;
+    }
+    // Once made, a later default replaces the value in it.
+    Descriptor defaults("{tag:'none', width:0, on:0}");
+    NumSlot given("x");
+    given.setTag(3);
+    given.setWidth(5);
+    given.setOn("c");
+    given.setup(defaults.root());
+    EXPECT_TRUE(given.keepsSeldomState());
+    EXPECT_EQ(nullptr, given.on());
+    EXPECT_EQ(-1, given.tag());
+    EXPECT_EQ(0u, given.width());
+    // A convertor asked for is made once and kept there.
+    NumSlot s("x");
+    s.setOn(nullptr);
+    s.setPostfix(nullptr);
+    EXPECT_FALSE(s.keepsSeldomState());
+    IConvertor* first = s.convertor();
+    ASSERT_NE(nullptr, first);
+    EXPECT_TRUE(s.keepsSeldomState());
+    EXPECT_EQ(first, s.convertor());
+    EXPECT_EQ(nullptr, s.on());
+    EXPECT_EQ(-1, s.tag());
 }
 
 TEST(SlotKeys, ABangNameTracesTheFieldAndTheViews)
@@ -394,7 +450,7 @@ TEST(SlotColumns, ConditionsThatCanHideWrapTheColumn)
     bool fact = true;
     TestType type;
     NumSlot* s = new NumSlot("n");
-    s->id(nv::u32_id(1)).width = 10;
+    s->id(nv::u32_id(1)).setWidth(10);
     s->setOn("c");
     type.add(s);
     type.add(new SlotCondition("c"))->on(new FactPredicate(fact)).hide = true;
@@ -419,10 +475,10 @@ TEST(SlotColumns, RowsTheConditionHidesShowNothing)
 {
     TestType type;
     NumSlot* key = new NumSlot("k");
-    key->id(nv::u32_id(1)).width = 10;
+    key->id(nv::u32_id(1)).setWidth(10);
     type.add(key);
     NumSlot* s = new NumSlot("n");
-    s->id(nv::u32_id(2)).width = 10;
+    s->id(nv::u32_id(2)).setWidth(10);
     s->setOn("c");
     type.add(s);
     type.add(new SlotCondition("c"))->on("k", new EqualsPredicate(1)).hide = true;

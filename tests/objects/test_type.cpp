@@ -52,7 +52,7 @@ void TestType::realize()
         Slot* s = slots[i];
         if (!s)
             continue;
-        const char* on = s->on ? s->on : s->owner ? s->owner->on : nullptr;
+        const char* on = s->on() ? s->on() : s->owner ? s->owner->on() : nullptr;
         if (on) {
             s->condition = condition(on);
             if (!s->condition) {
