@@ -26,6 +26,15 @@ bool writeStoreTo(const char* file)
     return ok;
 }
 
+// A look at the attributes first: the calls that change the file system cost
+// even when there is nothing to do (under Wine each is a round trip to its
+// server, and SHCreateDirectoryExA takes some 30 fresh pages).
+bool isFolder(const char* path)
+{
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 void createFolderOf(const char* target)
 {
     char full[MAX_PATH];
@@ -34,7 +43,8 @@ void createFolderOf(const char* target)
     if (n == 0 || n >= MAX_PATH || !name)
         return;
     *name = 0;
-    SHCreateDirectoryExA(0, full, 0);
+    if (!isFolder(full))
+        SHCreateDirectoryExA(0, full, 0);
 }
 
 } // namespace
@@ -68,7 +78,8 @@ bool saveSettings(const string& path)
         return false;
     }
     // An empty directory standing where the file belongs is cleared.
-    RemoveDirectoryA(target.c_str());
+    if (isFolder(target.c_str()))
+        RemoveDirectoryA(target.c_str());
     createFolderOf(target.c_str());
     if (!MoveFileExA(temporary, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
         logStream << "MoveFileEx failed error=" << (uint32_t)GetLastError() << endl;

@@ -113,6 +113,47 @@ TEST_F(SettingsSave, WritesThroughATemporaryFileIntoNewFolders)
     EXPECT_EQ(2u, value);
 }
 
+// What stands at the target's place before a save: the save makes the
+// folders that are missing and clears an empty folder in the file's place,
+// whatever of that there is to do.
+TEST_F(SettingsSave, TakesTheTargetsPlaceWhateverStandsThere)
+{
+    struct Case {
+        const char* what;
+        const char* folder;   // made before the save; null: none
+        const char* standing; // null: nothing; "dir": an empty folder; else a file's text
+        const char* target;
+    } cases[] = {
+        {"no folder yet", nullptr, nullptr, "place_new\\a\\settings.cfg.sxf"},
+        {"its folder, no file", "place_folder", nullptr, "place_folder\\settings.cfg.sxf"},
+        {"an older file", "place_file", "old", "place_file\\settings.cfg.sxf"},
+        {"an empty folder", "place_empty", "dir", "place_empty\\settings.cfg.sxf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        releaseSettingsStore();
+        collected = 0;
+        if (c.folder) {
+            ASSERT_TRUE(CreateDirectoryA(c.folder, nullptr));
+        }
+        if (c.standing && std::string(c.standing) == "dir") {
+            ASSERT_TRUE(CreateDirectoryA(c.target, nullptr));
+        } else if (c.standing) {
+            FILE* f = fopen(c.target, "wb");
+            ASSERT_NE(nullptr, f);
+            fputs(c.standing, f);
+            fclose(f);
+        }
+        LogCapture log;
+        EXPECT_TRUE(saveSettings(c.target)) << log.text();
+        const DWORD attributes = GetFileAttributesA(c.target);
+        ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes);
+        EXPECT_FALSE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+        EXPECT_EQ(SAVED_ONCE, fileBytes(c.target));
+        EXPECT_FALSE(exists(loggedTemporary(log.text()))) << "moved over the target";
+    }
+}
+
 TEST_F(SettingsSave, FailedMoveIsNotReportedAsSaved)
 {
     // A directory that cannot be cleared stands where the file belongs.
