@@ -2,6 +2,7 @@ zv_add_sources(gen
     service.cpp
     service_builder.cpp
     service_launcher.cpp
+    load_set.cpp
     service_pages.cpp)
 
 # Compiled alone, not in the layer's shared units (cmake/program_units.cmake):

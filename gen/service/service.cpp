@@ -10,6 +10,7 @@
 #include "foundation/jsnode.h"
 #include "foundation/type_ids.h"
 #include "gen/predicate/predicate.h"
+#include "gen/service/load_set.h"
 #include "gen/form/iobject_window.h"
 #include "gen/service/service_launcher.h"
 #include "gen/service/service_pages.h"
@@ -436,6 +437,8 @@ void clearServices()
         gone[i]->stop();
         gone[i]->release();
     }
+    // The load's objects that their owners did not delete outlive its set.
+    endLoadSet();
 }
 
 ServiceWindowSetUp setServiceWindowSetUp(ServiceWindowSetUp setUp)

@@ -120,7 +120,8 @@ string serviceKey(const char* title);
 
 uint32_t serviceCount();
 ServiceEntry* serviceAt(uint32_t index);
-// Stops and frees every service and takes away their launcher entries.
+// Stops and frees every service and takes away their launcher entries,
+// then ends the object set of the load that made them (gen/service/load_set.h).
 void clearServices();
 
 ServiceEntry* getService(const char* group, const char* name);

@@ -1,5 +1,6 @@
 #include "gen/service/service_builder.h"
 
+#include "gen/service/load_set.h"
 #include "gen/service/service.h"
 #include "gen/type/create_type.h"
 
@@ -11,6 +12,7 @@ ServiceBuilder::ServiceBuilder() : count(0)
 
 void ServiceBuilder::makeService(const JSNode& object)
 {
+    LoadSetScope scope;
     CService service(&object);
     ++count;
 }

@@ -9,6 +9,7 @@
 
 #include "foundation/block_object.h"
 #include "foundation/shared_text.h"
+#include "gen/service/load_set.h"
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
 #include "gen/service/service_launcher.h"
@@ -16,6 +17,9 @@
 #include "gen/slots/slot.h"
 #include "gen/type/create_type.h"
 #include "gen/type/ctype.h"
+#include "kwt/model/filter_factory.h"
+#include "kwt/model/filter_predicate.h"
+#include "views/convertor.h"
 #include "kwt/model/object_provider.h"
 #include "gen/type/descriptor_error.h"
 #include "tests/objects/test_type.h"
@@ -73,6 +77,17 @@ protected:
         for (const JSNode* n = d.root()->value.child; n; n = n->next)
             builder.makeService(*n);
         return builder.count;
+    }
+    // Loads descriptor files, one array each, as one load.
+    void loadFiles(const std::vector<std::string>& files)
+    {
+        ServiceBuilder builder;
+        for (const std::string& file : files) {
+            Descriptor d(file.c_str());
+            ASSERT_NE(nullptr, d.root());
+            for (const JSNode* n = d.root()->value.child; n; n = n->next)
+                builder.makeService(*n);
+        }
     }
     ServiceLauncher previous;
 };
@@ -292,8 +307,10 @@ std::vector<std::string> peerFiles(uint32_t seed, size_t count, peer::Descriptor
     return files;
 }
 
-// The slots' names and titles are shared texts: a second load hands the
-// first set's texts back with its services, and clearing gives back all.
+// The slots' names and titles are shared texts, cut with the slots from the
+// blocks of the load's object set: a second load ends the first set, and
+// every block of it goes, none staying for an object or a text its owner
+// did not give back; clearing gives back all.
 TEST_F(Services, ASecondLoadReleasesTheFirstSetsTexts)
 {
     peer::DescriptorCounts counts;
@@ -301,30 +318,30 @@ TEST_F(Services, ASecondLoadReleasesTheFirstSetsTexts)
     const size_t before = sharedTextBlocks();
     const size_t textsBefore = sharedTextsDistinct();
     const size_t objectsBefore = BlockObject::live();
+    const size_t endsBefore = loadSetsEnded();
     size_t afterFirst = 0;
     size_t objectsOfOneSet = 0;
     for (int round = 0; round < 3; ++round) {
-        ServiceBuilder builder;
-        for (const std::string& text : files) {
-            Descriptor d(text.c_str());
-            ASSERT_NE(nullptr, d.root());
-            for (const JSNode* n = d.root()->value.child; n; n = n->next)
-                builder.makeService(*n);
-        }
+        loadFiles(files);
+        ASSERT_FALSE(HasFatalFailure());
         // The slots and their packers: one set's worth, whatever came before.
         if (round == 0)
             objectsOfOneSet = BlockObject::live() - objectsBefore;
         else
             EXPECT_EQ(objectsBefore + objectsOfOneSet, BlockObject::live()) << "round " << round;
+        EXPECT_EQ(objectsOfOneSet, loadSetObjects()) << "round " << round << ": the load's objects are its set's";
         if (round == 0) {
-            afterFirst = sharedTextBlocks();
-            ASSERT_GT(afterFirst, before + 2)
-                << "the set's slot texts fill several blocks; services " << serviceCount();
+            afterFirst = sharedTextsDistinct();
+            ASSERT_GT(afterFirst, textsBefore + 500) << "the set's slot texts; services " << serviceCount();
         } else {
-            EXPECT_LE(sharedTextBlocks(), afterFirst + 1) << "round " << round << " kept the old set's texts";
+            EXPECT_EQ(endsBefore + round, loadSetsEnded());
+            EXPECT_EQ(0u, blocksOutlivingLastLoad()) << "round " << round << " kept the old set's objects or texts";
+            EXPECT_LE(sharedTextsDistinct(), afterFirst) << "round " << round;
         }
     }
     clearServices();
+    EXPECT_EQ(0u, blocksOutlivingLastLoad());
+    EXPECT_EQ(textsBefore, sharedTextsDistinct());
     EXPECT_LE(sharedTextBlocks(), before + 1);
     // Every text of a slot, its side record, type or condition released.
     EXPECT_EQ(textsBefore, sharedTextsDistinct());
@@ -400,6 +417,60 @@ TEST_F(Services, ThePeersGeneratedSetBecomesItsServicesOnceAtEveryLoad)
         EXPECT_EQ(item->slot("Uptime"), graph->curve(0).time);
         EXPECT_EQ(item->slot("Disk Load"), graph->curve(1).value);
     }
+}
+
+// What a window takes from a load's slots while it shows the load's
+// services (a column's convertor, a filter over a slot's field packer, that
+// packer) may outlive the next load, which ends the first load's set: it
+// still works, the blocks that stay for it are counted, and they go once its
+// holders let go. (A type's packer reads the type's slots: it may not
+// outlive its type.)
+TEST_F(Services, WhatAWindowTookFromALoadOutlivesTheNextLoadAndStillWorks)
+{
+    peer::DescriptorCounts counts;
+    const std::vector<std::string> files = peerFiles(1, 6, counts);
+    const size_t objectsBefore = BlockObject::live();
+    loadFiles(files);
+    ASSERT_GT(serviceCount(), 0u);
+    ASSERT_EQ(1u, serviceAt(0)->types.size());
+    CType* interfaces = serviceAt(0)->types[0];
+    Slot* number = interfaces->slot("number");
+    ASSERT_TRUE(number && number->getField());
+    Reference<IField> field(number->getField());
+    Reference<IConvertor> shown(number->convertor());
+    Reference<FilterFactory> filter(number->filterFactory());
+    ASSERT_TRUE(shown && filter);
+    EXPECT_TRUE(ofLoadSet(dynamic_cast<void*>(field.get()))) << "the slot's packer is the load's";
+    const uint32_t offset = number->offset;
+
+    loadFiles(files);
+    EXPECT_GT(blocksOutlivingLastLoad(), 0u) << "what the window holds stays with its blocks";
+    EXPECT_LE(blocksOutlivingLastLoad(), 4u);
+    EXPECT_FALSE(ofLoadSet(dynamic_cast<void*>(field.get()))) << "of no set now";
+
+    // Each still works on a record of the first load's layout.
+    std::vector<unsigned char> record(offset + sizeof(uint32_t));
+    const uint32_t value = 4242;
+    memcpy(record.data() + offset, &value, sizeof value);
+    nv::message msg;
+    field->pack(msg, record.data() + offset); // a slot's packer is over its value
+    EXPECT_EQ(value, msg.getU32(nv::u32_id(0x12).key(), 0));
+    EXPECT_EQ("4242", text(shown->format(record.data() + offset)));
+    vector<unsigned int> operators;
+    filter->listOperators(operators);
+    ASSERT_FALSE(operators.empty());
+    Reference<FilterPredicate> same(filter->makePredicate(operators[0], string("4242")));
+    Reference<FilterPredicate> other(filter->makePredicate(operators[0], string("4243")));
+    ASSERT_TRUE(same && other);
+    EXPECT_NE(same->test(record.data()), other->test(record.data()));
+
+    field = nullptr;
+    shown = nullptr;
+    filter = nullptr;
+    same = nullptr;
+    other = nullptr;
+    clearServices();
+    EXPECT_EQ(objectsBefore, BlockObject::live()) << "the holders let go of every object of the first load";
 }
 
 } // namespace
