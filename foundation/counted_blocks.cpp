@@ -36,21 +36,23 @@ struct KeptRange {
 // live counts the block's unreleased cuts, plus one while a cutter cuts
 // from it, plus one while it is a live set's; alive is the count of the
 // cutter that made the block.
+// What every release reads (live, ofLiveSet, set, kept) lies in the header's
+// first 64 bytes, so a release while a set lives reads one line of it.
 struct BlockCutter::Block {
     size_t live;
-    size_t used; // bytes of the room taken, from its start
-    size_t room; // bytes after the header
+    uint32_t ownBits;
+    bool ofLiveSet; // dropSet has not dropped it yet
+    size_t used;    // bytes of the room taken, from its start
+    size_t room;    // bytes after the header
     size_t* alive;
-    Run* run; // null for a long cut's block of its own
     // A set's block, or one that was: a bit per 4 bytes from the block's
     // start, set where a kept cut starts (ownBits for a long cut's block).
     // Null for any other block.
     uint32_t* keptBits;
-    Block* nextInSet;
     BlockCutter* set; // the set's cutter while ofLiveSet
     size_t kept;      // kept cuts not yet released
-    uint32_t ownBits;
-    bool ofLiveSet; // dropSet has not dropped it yet
+    Run* run;         // null for a long cut's block of its own
+    Block* nextInSet;
 #if defined(ZV_POISON_BLOCKS)
     KeptRange* ranges; // heap; one per kept cut
     size_t rangeCount;
@@ -387,7 +389,9 @@ void BlockCutter::release(void* cut)
     if (!cut)
         return;
     Block* b = blockOf(cut);
-    if (b->keptBits)
+    // No kept cut in the block: no mark to clear (a set's marks lie at the
+    // block's end, a line of their own).
+    if (b->kept != 0)
         unkeep(b, cut);
     if (--b->live != 0)
         return;

@@ -181,7 +181,8 @@ bool ObjectSet::releaseObject(void* object)
 #endif
     if (ObjectSet* set = static_cast<ObjectSet*>(liveSetOf(cut))) {
         --set->live;
-        if (BlockCutter::isKept(cut))
+        // The marks lie at the block's end: read only while any is set.
+        if (set->keptLive != 0 && BlockCutter::isKept(cut))
             --set->keptLive;
     }
     BlockCutter::release(cut);
