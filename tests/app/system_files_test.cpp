@@ -2,6 +2,7 @@
 // file counts as an existing file, never a folder or a device name.
 #include "app/start/system_files.h"
 #include "tests/support/process_folder.h"
+#include "tests/support/win32_emulator.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <windows.h>
@@ -10,6 +11,13 @@ namespace {
 
 TEST(SystemFiles, OnlyARegularFileCountsNotAFolderNorADeviceName)
 {
+    // Wine answers a disk file's type through its mount manager, another
+    // process, and this thread waits for that answer. Under the emulator, once
+    // a second thread lives (GoogleTest starts one at a program's first skip
+    // or trace), that wait now and then reads the other thread's wake-ups and
+    // never ends.
+    if (!win32Emulator().empty())
+        GTEST_SKIP() << "the emulator loses this thread's wait for the file's type while another thread lives";
     // A folder of this process's own: programs of one run share the working
     // folder, and a program the emulator ended may run again beside itself.
     const ProcessFolder scratch("system-files");
