@@ -11,6 +11,20 @@
 #include <stdint.h>
 #include <string.h>
 
+// Names are copied sixteen bytes at a time where SSE2 is there, except
+// under the address sanitizer: there strlen and memcpy copy them, whose
+// reads it checks (a name freed before the host copied it is caught).
+#if defined(__SSE2__) && !defined(__SANITIZE_ADDRESS__)
+#if !defined(__has_feature)
+#define ZV_ARENA_WIDE_COPY 1
+#elif !__has_feature(address_sanitizer)
+#define ZV_ARENA_WIDE_COPY 1
+#endif
+#endif
+#if defined(ZV_ARENA_WIDE_COPY)
+#include <emmintrin.h>
+#endif
+
 #include <functional>
 #include <type_traits>
 #include <string>
@@ -50,6 +64,28 @@ inline const char* copyText(const char* text)
 {
     if (!text)
         return "";
+#if defined(ZV_ARENA_WIDE_COPY)
+    // Sixteen bytes at a time while they lie in the text's page and in the
+    // chunk's room: most names end in the first sixteen, so one load, one
+    // store and one test replace strlen's and memcpy's calls, whose length
+    // classes mispredicted name after name. Bytes read past the terminator
+    // stay in the text's page (strlen reads them too); bytes stored past it
+    // stay in the room and are not taken.
+    char* to = cursor;
+    for (const char* from = text; (reinterpret_cast<uintptr_t>(from) & 4095) <= 4096 - 16 &&
+                                  reinterpret_cast<uintptr_t>(limit) - reinterpret_cast<uintptr_t>(to) >= 16;
+         from += 16, to += 16) {
+        const __m128i piece = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), piece);
+        const unsigned int ends =
+            static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi8(piece, _mm_setzero_si128())));
+        if (ends) {
+            char* made = cursor;
+            cursor = to + __builtin_ctz(ends) + 1;
+            return made;
+        }
+    }
+#endif
     const size_t bytes = strlen(text) + 1;
     return static_cast<const char*>(memcpy(take(bytes, 1), text, bytes));
 }

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <stdint.h>
 #include <string.h>
+#if !defined(_WIN32)
+#include <sys/mman.h>
+#endif
 
 #include <fstream>
 #include <sstream>
@@ -286,6 +289,53 @@ TEST(StandinSlotBlocks, CutsStayApartAndABlockLivesWhileAnyCutDoes)
     // back to the heap, and a plug-in's slot be made there): the first
     // 40000-byte cut had a block of its own.
     EXPECT_FALSE(slot_blocks::owns(cuts[7]));
+}
+
+// The host's copies of names: lengths around the sixteen-byte steps the
+// copy reads in, a text whose terminator is the last byte of a readable
+// page (where the next page cannot be read, POSIX only), and a chunk with
+// little room left. A copy equals its text, stays inside the chunk's room,
+// and ends before the next block taken starts.
+TEST(StandinArenaText, CopiesEqualTheirTextsAtAPageEndAndAtTheRoomsEnd)
+{
+    const size_t page = 4096;
+#if defined(_WIN32)
+    static char unguarded[3 * 4096];
+    char* pages = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(unguarded) + page - 1) & ~(page - 1));
+#else
+    char* pages =
+        static_cast<char*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(MAP_FAILED, static_cast<void*>(pages));
+    ASSERT_EQ(0, mprotect(pages + page, page, PROT_NONE));
+#endif
+    const size_t lengths[] = {0, 1, 14, 15, 16, 17, 31, 32, 33, 100};
+    const size_t rooms[] = {0, 1, 15, 16, 17, 40}; // 0: a fresh chunk's room
+    const size_t ends[] = {page - 1, 200};         // where the terminator lies
+    quenlib_test_reset();
+    for (size_t length : lengths)
+        for (size_t room : rooms)
+            for (size_t end : ends) {
+                char* text = pages + end - length;
+                for (size_t i = 0; i < length; ++i)
+                    text[i] = static_cast<char>('a' + (i + length) % 26);
+                text[length] = '\0';
+                host_arena::rewind();
+                host_arena::take(1, 1); // a chunk to take from
+                if (room)
+                    host_arena::take(static_cast<size_t>(host_arena::limit - host_arena::cursor) - room, 1);
+                const char* copy = host_arena::copyText(text);
+                SCOPED_TRACE(testing::Message() << "length " << length << " room " << room << " end " << end);
+                EXPECT_NE(text, copy);
+                EXPECT_STREQ(text, copy);
+                EXPECT_LE(host_arena::cursor, host_arena::limit);
+                char* next = static_cast<char*>(host_arena::take(1, 1));
+                *next = 'X';
+                EXPECT_STREQ(text, copy) << "the next block overlaps the copy";
+            }
+    quenlib_test_reset();
+#if !defined(_WIN32)
+    munmap(pages, 2 * page);
+#endif
 }
 
 // The stand-in's pointer lists: growth from any reserved room keeps every
