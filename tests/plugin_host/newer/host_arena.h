@@ -171,8 +171,9 @@ namespace host_arena {
 // A map from pointers to small values with open addressing: the slot
 // bookkeeping looks a key up several times per slot, and a node-based map
 // costs a bucket and a node (two cache misses) per look-up. A cell counts
-// only when it carries the map's current generation, so clearing is one
-// step and the table keeps its room for the next registration.
+// only when it carries the map's current generation, so clearing plain
+// values is one step and the table keeps its room for the next
+// registration.
 template <class K, class V> class PointerMap {
 public:
     void reserve(size_t wanted)
@@ -208,8 +209,14 @@ public:
         return cellOf(key, added);
     }
     size_t size() const { return count; }
+    // Values that own memory (it may be the arena's, about to be rewound)
+    // are let go now; plain ones simply stop counting.
     void clear()
     {
+        if (!std::is_trivially_destructible<V>::value)
+            for (Cell& c : cells)
+                if (c.generation == generation)
+                    c.value = V();
         count = 0;
         if (++generation == 0) { // the stamps wrapped: start the table afresh
             cells.assign(cells.size(), Cell());

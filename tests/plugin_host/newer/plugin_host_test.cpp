@@ -12,6 +12,7 @@
 #endif
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -367,6 +368,23 @@ TEST(StandinList, GrowsInOrderAndCopiesOwnTheirElements)
         EXPECT_TRUE(list.empty());
         EXPECT_EQ(c.first + c.more, copy.size());
     }
+}
+
+// Values that own something are let go when a table is cleared: the host
+// keeps its tables from one registration to the next, and a value held on
+// would outlive the records, or the arena memory, it refers to.
+TEST(StandinPointerMap, ClearLetsGoOfValuesThatOwnSomething)
+{
+    static int keys[100];
+    host_arena::PointerMap<int, std::shared_ptr<int>> map;
+    std::shared_ptr<int> owned = std::make_shared<int>(7);
+    for (int& k : keys)
+        map[&k] = owned;
+    EXPECT_EQ(101, owned.use_count());
+    map.clear();
+    EXPECT_EQ(1, owned.use_count());
+    EXPECT_EQ(nullptr, map.find(&keys[0]));
+    EXPECT_FALSE(map[&keys[0]]) << "a cell used again starts empty";
 }
 
 // The stand-in's slot tables: keys that crowd one region of the table,

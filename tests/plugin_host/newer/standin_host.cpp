@@ -204,11 +204,19 @@ struct EnumCell {
 struct ListCell {
     SlotList made;
     host_arena::List<Slot*> slots;
+    host_arena::List<SlotCondition*> conditions;
 };
 
 struct ConditionCell {
     SlotCondition made;
     ConditionRecord record;
+};
+
+// A slot inside another, labelled as the dump shows it ("part ", "pane 3 "):
+// the host's own text or an arena copy.
+struct Child {
+    const char* label;
+    Slot* slot;
 };
 
 // One of a type's entries: a slot, a slot list or a condition.
@@ -294,9 +302,12 @@ struct Host {
     // The slots of the plug-ins' own kinds ("own"); the host's own slots
     // carry their kinds in their tags (slot_blocks::Tags).
     host_arena::PointerMap<Slot, const char*> slotKinds;
-    host_arena::Map<Slot*, const char*> bindNotes;                  // what an id call added to the field (arena texts)
-    host_arena::Map<STuple*, host_arena::List<Slot*>> tupleParts;   // in the order added
-    host_arena::Map<SGroup*, host_arena::List<Slot*>> groupMembers; // in the order added
+    // What the host keeps of single slots is looked up by the slot: open
+    // tables that keep their room from one registration to the next (a
+    // node map took a node, a bucket's division and a rehash check each).
+    host_arena::PointerMap<Slot, const char*> bindNotes; // what an id call added to the field (arena texts)
+    host_arena::PointerMap<STuple, host_arena::List<Slot*>> tupleParts;   // in the order added
+    host_arena::PointerMap<SGroup, host_arena::List<Slot*>> groupMembers; // in the order added
     host_arena::List<Slot*> slotOrder;
     host_arena::Vector<std::pair<char*, unsigned int>> blocks;
     int unannounced = 0;
@@ -305,11 +316,10 @@ struct Host {
     std::string lastSent;
     unsigned int boundSlots = 0;
     int slotLookups = 0;
-    int mapRefs = 0;                                             // ObjectMapRefs constructed
-    host_arena::PointerMap<Slot, const char*> boundKinds;        // the kind whose id call bound a plug-in's slot
-    host_arena::Map<Slot*, host_arena::List<const char*>> notes; // toggle choices, command icons (arena texts)
-    host_arena::Map<SDeck*, std::vector<std::pair<std::string, SlotList*>>> deckLists; // panes given whole
-    host_arena::Map<SlotList*, host_arena::Vector<SlotCondition*>> listConditions;
+    int mapRefs = 0;                                                   // ObjectMapRefs constructed
+    host_arena::PointerMap<Slot, const char*> boundKinds;              // the kind whose id call bound a plug-in's slot
+    host_arena::PointerMap<Slot, host_arena::List<const char*>> notes; // toggle choices, command icons (arena texts)
+    host_arena::PointerMap<SDeck, std::vector<std::pair<std::string, SlotList*>>> deckLists; // panes given whole
     std::map<std::string, CType*> pathTypes; // the map type bound to each device path
     host_arena::List<IBase*> held;           // references the host took
     host_arena::Vector<CEnum*> enumOrder;
@@ -332,17 +342,17 @@ struct Host {
     std::vector<void*> iconModules;   // the module of every icon request
     std::vector<CType*> serviceTypes; // types added to a service
     // Slots inside the new kinds' slots, labelled as the dump shows them.
-    host_arena::Map<Slot*, host_arena::Vector<std::pair<std::string, Slot*>>> children;
-    host_arena::Map<Slot*, std::string> letters;    // the letters sflag(caption, letter) keeps
-    host_arena::Map<SDeck*, unsigned int> deckPane; // the pane add(Slot&) fills
-    host_arena::Map<Slot*, std::string> dateSlots;  // every SDateAndTime, the plug-ins' kinds too
-    unsigned int recordSize = 0;                    // bytes of an object's record
-    std::vector<unsigned int> vectorMembers;        // offsets of byte vectors in records
-    std::vector<unsigned int> arrayMembers;         // offsets of vectors of plain elements (u32 arrays)
-    std::vector<unsigned int> textArrays;           // offsets of vectors of texts
-    std::vector<unsigned int> textMembers;          // offsets of texts
-    std::vector<class StandinMap*> typedMaps;       // containers of a type, for slot lookups
-    std::vector<class StandinMap*> statusMaps;      // the holders of status objects, one per status slot
+    host_arena::PointerMap<Slot, host_arena::List<Child>> children;
+    host_arena::Map<Slot*, std::string> letters;          // the letters sflag(caption, letter) keeps
+    host_arena::PointerMap<SDeck, unsigned int> deckPane; // the pane add(Slot&) fills
+    host_arena::Map<Slot*, std::string> dateSlots;        // every SDateAndTime, the plug-ins' kinds too
+    unsigned int recordSize = 0;                          // bytes of an object's record
+    std::vector<unsigned int> vectorMembers;              // offsets of byte vectors in records
+    std::vector<unsigned int> arrayMembers;               // offsets of vectors of plain elements (u32 arrays)
+    std::vector<unsigned int> textArrays;                 // offsets of vectors of texts
+    std::vector<unsigned int> textMembers;                // offsets of texts
+    std::vector<class StandinMap*> typedMaps;             // containers of a type, for slot lookups
+    std::vector<class StandinMap*> statusMaps;            // the holders of status objects, one per status slot
     std::map<std::pair<SStatus*, IObject*>, IObject*> statusObjects;
     host_arena::Map<Slot*, IConvertor*> convertors; // Slot::convertor's, held
     host_arena::Map<Slot*, IField*> fieldObjects;   // Slot::field's, held
@@ -359,9 +369,44 @@ void reserveBookkeeping(Host& h)
 {
     h.slotKinds.reserve(512);
     h.boundKinds.reserve(512);
+    h.bindNotes.reserve(512);
+    h.tupleParts.reserve(256);
+    h.groupMembers.reserve(64);
+    h.notes.reserve(256);
+    h.deckLists.reserve(64);
+    h.children.reserve(256);
+    h.deckPane.reserve(64);
     h.held.reserve(8192);
     h.slotOrder.reserve(4096);
     h.blocks.reserve(4096);
+}
+
+// What a pointer table holds for a key, or an empty value: the walks over
+// the records add nothing to the tables (an insert may move the values a
+// walk is reading).
+template <class K, class V> const V& recorded(host_arena::PointerMap<K, V>& map, K* key)
+{
+    static const V none{};
+    const V* value = map.find(key);
+    return value ? *value : none;
+}
+
+// Hands the pointer tables, emptied, to the host made at a reset.
+void keepPointerTables(Host& to, Host& from)
+{
+    auto keep = [](auto& into, auto& old) {
+        into = std::move(old);
+        into.clear();
+    };
+    keep(to.slotKinds, from.slotKinds);
+    keep(to.boundKinds, from.boundKinds);
+    keep(to.bindNotes, from.bindNotes);
+    keep(to.tupleParts, from.tupleParts);
+    keep(to.groupMembers, from.groupMembers);
+    keep(to.notes, from.notes);
+    keep(to.deckLists, from.deckLists);
+    keep(to.children, from.children);
+    keep(to.deckPane, from.deckPane);
 }
 
 Host* hostRecords = nullptr; // made at the first call, kept for the process
@@ -391,6 +436,12 @@ host_arena::List<Slot*>& slotsOf(const SlotList* list)
     static host_arena::List<Slot*> none;
     static_assert(std::is_standard_layout<ListCell>::value, "a list's cell starts with the list");
     return list ? reinterpret_cast<ListCell*>(const_cast<SlotList*>(list))->slots : none;
+}
+
+host_arena::List<SlotCondition*>& conditionsOf(const SlotList* list)
+{
+    static host_arena::List<SlotCondition*> none;
+    return list ? reinterpret_cast<ListCell*>(const_cast<SlotList*>(list))->conditions : none;
 }
 
 EnumRecord& enumOf(CEnum* e)
@@ -624,10 +675,7 @@ void bind(Slot* slot, const char* kind, unsigned int key, unsigned int size = 4)
     ++h.boundSlots;
 }
 
-void addChild(Slot* parent, const std::string& label, Slot& child)
-{
-    host().children[parent].push_back({label, &child});
-}
+void addChild(Slot* parent, const char* label, Slot& child) { host().children[parent].push_back({label, &child}); }
 
 // A word pair's text through a convertor, as the dump probes it.
 std::string shownAs(IConvertor* convertor, unsigned int first, unsigned int second)
@@ -698,8 +746,8 @@ std::string holds(bool (*test)(const void*))
 // What an id call added to a slot's field, "" for nothing.
 const char* bindNoteOf(Slot* s)
 {
-    auto note = host().bindNotes.find(s);
-    return note == host().bindNotes.end() ? "" : note->second;
+    const char** note = host().bindNotes.find(s);
+    return note ? *note : "";
 }
 
 void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::string& when = "")
@@ -879,9 +927,8 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
         out += " number " + std::to_string(static_cast<SButton*>(s)->hostNumber);
     if (kind == "SToggle" && static_cast<SToggle*>(s)->hostNumber)
         out += " number " + std::to_string(static_cast<SToggle*>(s)->hostNumber);
-    auto notes = host().notes.find(s);
-    if (notes != host().notes.end())
-        for (const char* note : notes->second)
+    if (host_arena::List<const char*>* notes = host().notes.find(s))
+        for (const char* note : *notes)
             out.append(1, ' ').append(note);
     auto convertor = host().convertors.find(s);
     if (convertor != host().convertors.end() && convertor->second)
@@ -892,21 +939,20 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
     out += " width-op " + std::to_string(s->getFieldWidth()) + " align " + std::to_string(s->getColumnAlignment());
     out += "\n";
     if (kind == "STuple")
-        for (Slot* part : host().tupleParts[static_cast<STuple*>(s)])
+        for (Slot* part : recorded(host().tupleParts, static_cast<STuple*>(s)))
             dumpSlot(out, part, indent + "  ", "part ");
     if (element)
         dumpSlot(out, element, indent + "  ", "element ");
     if (otherValues)
         dumpSlot(out, otherValues, indent + "  ", "otherValues ");
-    auto children = host().children.find(s);
-    if (children != host().children.end())
-        for (auto& child : children->second)
-            dumpSlot(out, child.second, indent + "  ", child.first);
+    if (auto* children = host().children.find(s))
+        for (const Child& child : *children)
+            dumpSlot(out, child.slot, indent + "  ", child.label);
     if (kind == "SGroup")
-        for (Slot* member : host().groupMembers[static_cast<SGroup*>(s)])
+        for (Slot* member : recorded(host().groupMembers, static_cast<SGroup*>(s)))
             dumpSlot(out, member, indent + "  ", "member ");
     if (kind == "SDeck")
-        for (auto& pane : host().deckLists[static_cast<SDeck*>(s)])
+        for (auto& pane : recorded(host().deckLists, static_cast<SDeck*>(s)))
             for (Slot* member : slotsOf(pane.second))
                 dumpSlot(out, member, indent + "  ", "pane " + pane.first + " ");
 }
@@ -941,7 +987,7 @@ void dumpType(std::string& out, CType* type, const std::string& indent)
             out += indent + "  list\n";
             for (Slot* s : slotsOf(e.list))
                 dumpSlot(out, s, indent + "    ");
-            for (SlotCondition* c : host().listConditions[e.list])
+            for (SlotCondition* c : conditionsOf(e.list))
                 dumpCondition(out, c, indent + "    ");
         } else if (e.condition) {
             dumpCondition(out, e.condition, indent + "  ");
@@ -2008,6 +2054,24 @@ CEnum& cenum(const defenum& extended)
     return *e;
 }
 
+// The slots inside a slot: its children, group members, tuple parts and
+// the slots of its deck's panes, in that order.
+std::vector<Slot*> innerSlots(Slot* s)
+{
+    Host& h = host();
+    std::vector<Slot*> inner;
+    for (const Child& child : recorded(h.children, s))
+        inner.push_back(child.slot);
+    for (Slot* member : recorded(h.groupMembers, static_cast<SGroup*>(s)))
+        inner.push_back(member);
+    for (Slot* part : recorded(h.tupleParts, static_cast<STuple*>(s)))
+        inner.push_back(part);
+    for (auto& pane : recorded(h.deckLists, static_cast<SDeck*>(s)))
+        for (Slot* member : slotsOf(pane.second))
+            inner.push_back(member);
+    return inner;
+}
+
 // The slot of the caption in the type's tree of slots, or null.
 Slot* findInSlot(Slot* s, const char* caption)
 {
@@ -2015,18 +2079,7 @@ Slot* findInSlot(Slot* s, const char* caption)
         return nullptr;
     if (s->caption && strcmp(s->caption, caption) == 0)
         return s;
-    Host& h = host();
-    std::vector<Slot*> inner;
-    for (auto& child : h.children[s])
-        inner.push_back(child.second);
-    for (Slot* member : h.groupMembers[static_cast<SGroup*>(s)])
-        inner.push_back(member);
-    for (Slot* part : h.tupleParts[static_cast<STuple*>(s)])
-        inner.push_back(part);
-    for (auto& pane : h.deckLists[static_cast<SDeck*>(s)])
-        for (Slot* member : slotsOf(pane.second))
-            inner.push_back(member);
-    for (Slot* i : inner)
+    for (Slot* i : innerSlots(s))
         if (Slot* found = findInSlot(i, caption))
             return found;
     return nullptr;
@@ -2070,9 +2123,9 @@ static Slot* statusPart(IObject* object, const char* caption)
     for (StandinMap* map : host().statusMaps) {
         if (!object || !caption || static_cast<IBase*>(map) != object->getOwner())
             continue;
-        for (auto& child : host().children[map->status])
-            if (child.second->caption && strcmp(child.second->caption, caption) == 0)
-                return child.second;
+        for (const Child& child : recorded(host().children, static_cast<Slot*>(map->status)))
+            if (child.slot->caption && strcmp(child.slot->caption, caption) == 0)
+                return child.slot;
         return nullptr;
     }
     return nullptr;
@@ -2806,7 +2859,7 @@ SDeck& SDeck::pane(unsigned int value)
 
 SDeck& SDeck::add(Slot& slot)
 {
-    addChild(this, "pane " + std::to_string(host().deckPane[this]) + " ", slot);
+    addChild(this, (Line() << "pane " << host().deckPane[this] << " ").kept(), slot);
     return *this;
 }
 
@@ -3013,15 +3066,15 @@ SlotList& SlotList::add(Slot& slot)
 
 SlotList& SlotList::add(SlotCondition& condition)
 {
-    host().listConditions[this].push_back(&condition);
+    conditionsOf(this).push_back(&condition);
     return *this;
 }
 
 SlotList& SlotList::add(const SlotList& other)
 {
-    host_arena::Vector<SlotCondition*> conditions = host().listConditions[const_cast<SlotList*>(&other)];
+    host_arena::List<SlotCondition*> conditions = conditionsOf(&other);
     for (SlotCondition* c : conditions)
-        host().listConditions[this].push_back(c);
+        conditionsOf(this).push_back(c);
     host_arena::List<Slot*> copy = slotsOf(const_cast<SlotList*>(&other));
     for (Slot* s : copy)
         slotsOf(this).push_back(s);
@@ -3277,7 +3330,7 @@ SlotCondition* conditionNamed(const FormProbe& probe, const char* name)
             if (e.condition && e.condition->name && strcmp(e.condition->name, name) == 0)
                 return e.condition;
             if (e.list)
-                for (SlotCondition* c : host().listConditions[e.list])
+                for (SlotCondition* c : conditionsOf(e.list))
                     if (c->name && strcmp(c->name, name) == 0)
                         return c;
         }
@@ -3341,17 +3394,16 @@ bool formSlot(FormProbe& probe, Slot* s, const std::string& indent, bool disable
         auto value = probe.values.find(deck->switchSlot ? deck->switchSlot : "");
         if (value == probe.values.end())
             return true;
-        for (auto& pane : host().deckLists[deck])
+        for (auto& pane : recorded(host().deckLists, deck))
             if (paneListsValue(pane.first, value->second))
                 formSlots(probe, slotsOf(pane.second), indent + "  ", disabled);
-        auto children = host().children.find(s);
-        if (children != host().children.end())
-            for (auto& child : children->second)
-                if (child.first.compare(0, 5, "pane ") == 0 &&
-                    paneListsValue(child.first.substr(5, child.first.size() - 6), value->second))
-                    formSlot(probe, child.second, indent + "  ", disabled);
+        if (auto* children = host().children.find(s))
+            for (const Child& child : *children)
+                if (strncmp(child.label, "pane ", 5) == 0 &&
+                    paneListsValue(std::string(child.label + 5, strlen(child.label) - 6), value->second))
+                    formSlot(probe, child.slot, indent + "  ", disabled);
     } else if (strcmp(kind, "SGroup") == 0) {
-        host_arena::List<Slot*> members = host().groupMembers[static_cast<SGroup*>(s)];
+        host_arena::List<Slot*> members = recorded(host().groupMembers, static_cast<SGroup*>(s));
         formSlots(probe, members, indent + "  ", disabled);
     }
     return true;
@@ -3723,18 +3775,10 @@ namespace {
 void collectSlots(PLUGIN_NS::Slot* s, std::set<PLUGIN_NS::Slot*>& out)
 {
     USING_PLUGIN_NS
-    Host& h = host();
     if (!s || !out.insert(s).second)
         return;
-    for (auto& child : h.children[s])
-        collectSlots(child.second, out);
-    for (Slot* member : h.groupMembers[static_cast<SGroup*>(s)])
-        collectSlots(member, out);
-    for (Slot* part : h.tupleParts[static_cast<STuple*>(s)])
-        collectSlots(part, out);
-    for (auto& pane : h.deckLists[static_cast<SDeck*>(s)])
-        for (Slot* member : slotsOf(pane.second))
-            collectSlots(member, out);
+    for (Slot* inner : innerSlots(s))
+        collectSlots(inner, out);
 }
 
 } // namespace
@@ -3954,11 +3998,10 @@ void quenlib_test_reset(void)
         h.manager->release();
     if (h.handler)
         h.handler->release();
-    // The slot tables keep their room for the next registration.
-    host_arena::PointerMap<Slot, const char*> slotKinds = std::move(h.slotKinds), boundKinds = std::move(h.boundKinds);
-    h = Host();
-    h.slotKinds = std::move(slotKinds);
-    h.boundKinds = std::move(boundKinds);
+    // The pointer tables keep their room for the next registration.
+    Host fresh;
+    keepPointerTables(fresh, h);
+    h = std::move(fresh);
     host_arena::rewind(); // nothing of the host refers to its bookkeeping blocks now
     reserveBookkeeping(h);
 }
