@@ -121,6 +121,39 @@ TEST_F(StandInHost, ASlotKeptPastTheReleaseIsThePluginsOwnToTheNextRegistration)
     kept.release();
 }
 
+// Whatever takes a slot of the host's making, and however often, the
+// host's release ends it, unless the plug-in holds a reference of its own
+// (its release then does): a reference too many would keep every slot of
+// every registration, one too few would end a slot a type still shows.
+TEST_F(StandInHost, TheReleaseEndsEverySlotTheHostMadeHoweverItWasTaken)
+{
+    const struct {
+        const char* how;
+        int types, lists;
+        bool kept;
+    } cases[] = {{"never taken", 0, 0, false},  {"by one type", 1, 0, false},    {"by a type and a list", 1, 1, false},
+                 {"by two lists", 0, 2, false}, {"by three types", 3, 0, false}, {"kept by the plug-in", 1, 1, true}};
+    pw::getServiceManager();
+    for (const auto& c : cases) {
+        const size_t before = slot_blocks::cuts();
+        pw::SNumber& slot = pw::snumber(c.how);
+        if (c.kept)
+            slot.addRef();
+        for (int i = 0; i < c.types; ++i)
+            pw::cmap(c.how).add(slot);
+        for (int i = 0; i < c.lists; ++i)
+            pw::slotList().add(slot);
+        EXPECT_EQ(before + 1, slot_blocks::cuts()) << c.how;
+        quenlib_test_release_all();
+        EXPECT_EQ(before + (c.kept ? 1 : 0), slot_blocks::cuts()) << c.how;
+        if (c.kept) {
+            EXPECT_STREQ(c.how, slot.caption);
+            slot.release();
+            EXPECT_EQ(before, slot_blocks::cuts()) << c.how;
+        }
+    }
+}
+
 class CountingListener : public pw::IReplyListener {
 public:
     void onReply(const pw::nv::message&, unsigned int cookie) override { cookies.push_back(cookie); }

@@ -75,6 +75,8 @@ void blockOf(const void* made, void*& start, size_t& bytes)
 
 size_t blocks() { return 0; }
 
+size_t cuts() { return liveCuts().size(); }
+
 #else
 
 namespace {
@@ -90,6 +92,7 @@ const size_t BLOCK_BYTES = 32 * 1024;
 
 Block* cutting = nullptr;
 size_t alive = 0;
+size_t liveCuts = 0;
 // Blocks whose cuts were all released, kept for the next registration
 // (which makes as many slots again) instead of going back to the heap.
 const size_t SPARE_BLOCKS = 8;
@@ -191,6 +194,7 @@ void* cut(size_t size)
     memcpy(place - sizeof b, &b, sizeof b);
     b->used = at + size;
     ++b->live;
+    ++liveCuts;
     return place;
 }
 
@@ -200,6 +204,7 @@ void release(void* made)
         return;
     Block* b;
     memcpy(&b, static_cast<unsigned char*>(made) - sizeof b, sizeof b);
+    --liveCuts;
     drop(b);
 }
 
@@ -228,6 +233,8 @@ void blockOf(const void* made, void*& start, size_t& bytes)
 }
 
 size_t blocks() { return alive; }
+
+size_t cuts() { return liveCuts; }
 
 #endif
 

@@ -56,5 +56,8 @@ void blockOf(const void* cut, void*& start, size_t& bytes);
 // blocks kept for the next cuts are not counted); 0 under the address
 // sanitizer.
 size_t blocks();
+// Cuts made and not yet released, under the sanitizer too: an owner that
+// lets go of all it made brings it back to where it was.
+size_t cuts();
 
 } // namespace slot_blocks

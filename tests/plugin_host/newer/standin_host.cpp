@@ -637,14 +637,18 @@ const char* boundKindOf(Slot* slot)
     return kind ? *kind : nullptr;
 }
 
-// The host keeps a reference on every slot a type or list takes; a slot
-// of the plug-in's own kind is listed as such.
+// The host keeps a reference on every slot a type or list takes until it
+// releases everything. A slot it made this round has had one since its
+// making, which lasts as long, so only a plug-in's own slot (listed as
+// such) takes another, once per take.
 Slot* hold(Slot& slot)
 {
+    if (hostTags(&slot))
+        return &slot;
     slot.addRef();
     Host& h = host();
     h.held.push_back(&slot);
-    if (!hostTags(&slot) && h.slotKinds.emplace(&slot, "own"))
+    if (h.slotKinds.emplace(&slot, "own"))
         h.slotOrder.push_back(&slot);
     return &slot;
 }
