@@ -219,6 +219,12 @@ struct Child {
     Slot* slot;
 };
 
+// A list a deck shows for one value of its switch.
+struct PaneList {
+    unsigned int value;
+    SlotList* list;
+};
+
 // One of a type's entries: a slot, a slot list or a condition.
 struct Entry {
     Slot* slot = nullptr;
@@ -319,9 +325,9 @@ struct Host {
     int mapRefs = 0;                                                   // ObjectMapRefs constructed
     host_arena::PointerMap<Slot, const char*> boundKinds;              // the kind whose id call bound a plug-in's slot
     host_arena::PointerMap<Slot, host_arena::List<const char*>> notes; // toggle choices, command icons (arena texts)
-    host_arena::PointerMap<SDeck, std::vector<std::pair<std::string, SlotList*>>> deckLists; // panes given whole
-    std::map<std::string, CType*> pathTypes; // the map type bound to each device path
-    host_arena::List<IBase*> held;           // references the host took
+    host_arena::PointerMap<SDeck, host_arena::List<PaneList>> deckLists; // panes given whole, in call order
+    std::map<std::string, CType*> pathTypes;                             // the map type bound to each device path
+    host_arena::List<IBase*> held;                                       // references the host took
     host_arena::Vector<CEnum*> enumOrder;
     QuenlibReplySource replySource = nullptr;
     std::vector<WindowRecord> windows;
@@ -389,6 +395,26 @@ template <class K, class V> const V& recorded(host_arena::PointerMap<K, V>& map,
     static const V none{};
     const V* value = map.find(key);
     return value ? *value : none;
+}
+
+// A deck's panes as the dump shows them: a list given for several values
+// in a row is one pane, labelled with them all ("1,2"). The labels are
+// made here, when shown, not as the values come.
+struct DeckPane {
+    std::string label;
+    SlotList* list;
+};
+std::vector<DeckPane> panesOf(host_arena::PointerMap<SDeck, host_arena::List<PaneList>>& decks, SDeck* deck)
+{
+    std::vector<DeckPane> panes;
+    for (const PaneList& given : recorded(decks, deck)) {
+        if (panes.empty() || panes.back().list != given.list)
+            panes.push_back({std::string(), given.list});
+        else
+            panes.back().label += ',';
+        appendDecimal(panes.back().label, given.value);
+    }
+    return panes;
 }
 
 // Hands the pointer tables, emptied, to the host made at a reset.
@@ -956,9 +982,9 @@ void dumpSlot(std::string& out, Slot* s, const std::string& indent, const std::s
         for (Slot* member : recorded(host().groupMembers, static_cast<SGroup*>(s)))
             dumpSlot(out, member, indent + "  ", "member ");
     if (kind == "SDeck")
-        for (auto& pane : recorded(host().deckLists, static_cast<SDeck*>(s)))
-            for (Slot* member : slotsOf(pane.second))
-                dumpSlot(out, member, indent + "  ", "pane " + pane.first + " ");
+        for (const DeckPane& pane : panesOf(host().deckLists, static_cast<SDeck*>(s)))
+            for (Slot* member : slotsOf(pane.list))
+                dumpSlot(out, member, indent + "  ", "pane " + pane.label + " ");
 }
 
 void dumpCondition(std::string& out, SlotCondition* c, const std::string& indent)
@@ -2070,8 +2096,8 @@ std::vector<Slot*> innerSlots(Slot* s)
         inner.push_back(member);
     for (Slot* part : recorded(h.tupleParts, static_cast<STuple*>(s)))
         inner.push_back(part);
-    for (auto& pane : recorded(h.deckLists, static_cast<SDeck*>(s)))
-        for (Slot* member : slotsOf(pane.second))
+    for (const DeckPane& pane : panesOf(h.deckLists, static_cast<SDeck*>(s)))
+        for (Slot* member : slotsOf(pane.list))
             inner.push_back(member);
     return inner;
 }
@@ -2867,18 +2893,11 @@ SDeck& SDeck::add(Slot& slot)
     return *this;
 }
 
-// A pane given whole; one list shown for several values is listed once,
-// with them all.
+// A pane given whole, kept as given: the dump lists a list given for
+// several values in a row once, with them all.
 SDeck& SDeck::add(unsigned int value, SlotList& pane)
 {
-    auto& panes = host().deckLists[this];
-    if (!panes.empty() && panes.back().second == &pane) {
-        panes.back().first += ',';
-        appendDecimal(panes.back().first, value);
-    } else {
-        panes.push_back({std::string(), &pane});
-        appendDecimal(panes.back().first, value);
-    }
+    host().deckLists[this].push_back({value, &pane});
     return *this;
 }
 
@@ -3398,9 +3417,9 @@ bool formSlot(FormProbe& probe, Slot* s, const std::string& indent, bool disable
         auto value = probe.values.find(deck->switchSlot ? deck->switchSlot : "");
         if (value == probe.values.end())
             return true;
-        for (auto& pane : recorded(host().deckLists, deck))
-            if (paneListsValue(pane.first, value->second))
-                formSlots(probe, slotsOf(pane.second), indent + "  ", disabled);
+        for (const DeckPane& pane : panesOf(host().deckLists, deck))
+            if (paneListsValue(pane.label, value->second))
+                formSlots(probe, slotsOf(pane.list), indent + "  ", disabled);
         if (auto* children = host().children.find(s))
             for (const Child& child : *children)
                 if (strncmp(child.label, "pane ", 5) == 0 &&
