@@ -18,17 +18,13 @@ namespace slot_blocks {
 
 namespace {
 
-// Before each cut: the owner's tags, then the cut's block (its size under
-// the sanitizer). A multiple of the alignment on both widths.
-const size_t HEADER = sizeof(Tags) + sizeof(void*);
+using detail::HEADER;
 const size_t ALIGNMENT = 2 * sizeof(void*); // the heap's own, on both widths
 static_assert(HEADER % ALIGNMENT == 0, "cuts stay aligned");
 
 unsigned char* bytesOf(const void* p) { return static_cast<unsigned char*>(const_cast<void*>(p)); }
 
 } // namespace
-
-Tags& tagsOf(void* made) { return *reinterpret_cast<Tags*>(bytesOf(made) - HEADER); }
 
 #if defined(ZV_SLOTS_FROM_HEAP)
 

@@ -33,7 +33,13 @@ struct Tags {
 void* cut(size_t size);
 // Releases a cut (null is ignored).
 void release(void* cut);
-Tags& tagsOf(void* cut);
+namespace detail {
+// Before each cut: the owner's tags, then the cut's block (its size under
+// the sanitizer). A multiple of the alignment on both widths.
+const size_t HEADER = sizeof(Tags) + sizeof(void*);
+} // namespace detail
+// In line: the stand-in reads a slot's tags at every take and binding.
+inline Tags& tagsOf(void* cut) { return *reinterpret_cast<Tags*>(static_cast<unsigned char*>(cut) - detail::HEADER); }
 namespace detail {
 // The room of the block being cut from (empty under the sanitizer): it
 // lives while it is cut from, so a cut there needs no search.

@@ -576,11 +576,17 @@ slot_blocks::Tags* hostTags(Slot* slot)
 // Announces the block a slot was cut from, once per block (and again only
 // when the block, or the list of announced blocks, is new): the checks of
 // the counted bases then find every slot of the block in one entry.
-void announceBlockOf(void* cut)
+void announceNewBlockOf(void* cut);
+inline void announceBlockOf(void* cut)
 {
     Host& h = host();
-    if (reinterpret_cast<uintptr_t>(cut) - reinterpret_cast<uintptr_t>(h.announcedBlock) < h.announcedBytes)
-        return; // a cut of the block announced last
+    if (reinterpret_cast<uintptr_t>(cut) - reinterpret_cast<uintptr_t>(h.announcedBlock) >= h.announcedBytes)
+        announceNewBlockOf(cut); // not a cut of the block announced last
+}
+
+void announceNewBlockOf(void* cut)
+{
+    Host& h = host();
     void* start;
     size_t bytes;
     slot_blocks::blockOf(cut, start, bytes);
