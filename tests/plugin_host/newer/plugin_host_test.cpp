@@ -325,6 +325,31 @@ TEST(StandinSlotBlocks, CutsStayApartAndABlockLivesWhileAnyCutDoes)
     EXPECT_FALSE(slot_blocks::owns(cuts[7]));
 }
 
+// The block being cut from is cut from its start again once none of its
+// cuts lives, and only then: a cut kept there, wherever it lies among the
+// released ones, is never overwritten by the cuts that follow.
+TEST(StandinSlotBlocks, ACutKeptInTheBlockBeingCutFromStaysWhole)
+{
+    for (size_t keep : {0, 1, 5, 7}) {
+        std::vector<unsigned char*> cuts;
+        for (int i = 0; i < 8; ++i)
+            cuts.push_back(static_cast<unsigned char*>(memset(slot_blocks::cut(64), i + 1, 64)));
+        for (size_t i = 0; i < cuts.size(); ++i)
+            if (i != keep)
+                slot_blocks::release(cuts[i]);
+        std::vector<void*> again;
+        for (int i = 0; i < 16; ++i)
+            again.push_back(memset(slot_blocks::cut(64), 0xEE, 64));
+        size_t whole = 0;
+        while (whole < 64 && cuts[keep][whole] == keep + 1)
+            ++whole;
+        EXPECT_EQ(64u, whole) << "kept cut " << keep << " overwritten";
+        for (void* c : again)
+            slot_blocks::release(c);
+        slot_blocks::release(cuts[keep]);
+    }
+}
+
 // The host's copies of names: lengths around the sixteen-byte steps the
 // copy reads in, a text whose terminator is the last byte of a readable
 // page (where the next page cannot be read, POSIX only), and a chunk with

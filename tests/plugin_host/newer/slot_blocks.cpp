@@ -149,7 +149,11 @@ Block* newBlock(size_t room, size_t live)
 
 void drop(Block* b)
 {
-    if (--b->live != 0)
+    // Every cut of the block being cut from was released: cut from its
+    // start again, into memory the last registration left warm.
+    if (--b->live == 1 && b == cutting)
+        b->used = 0;
+    if (b->live != 0)
         return;
     --alive;
     removeLive(b);
@@ -170,10 +174,6 @@ void* cut(size_t size)
         b = newBlock(size + HEADER + ALIGNMENT, 0);
         at = cutOffset(b, 0);
     } else {
-        // Every cut of the block was released: cut from its start again,
-        // into memory the last registration left warm.
-        if (cutting && cutting->live == 1)
-            cutting->used = 0;
         at = cutting ? cutOffset(cutting, cutting->used) : 0;
         if (!cutting || at + size > cutting->room) {
             Block* next = newBlock(blockRoom, 1);

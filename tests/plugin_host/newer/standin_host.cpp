@@ -288,12 +288,13 @@ struct Request {
 template <class K, class V> struct LastEntry {
     K key = nullptr;
     V* value = nullptr;
-    V& of(host_arena::Map<K, V>& map, K k)
+    // In line where it is used (a type takes its slots one after another);
+    // only another key's look-up is a call.
+    V& of(host_arena::Map<K, V>& map, K k) { return value && key == k ? *value : lookUp(map, k); }
+    __attribute__((noinline)) V& lookUp(host_arena::Map<K, V>& map, K k)
     {
-        if (!value || key != k) {
-            value = &map[k];
-            key = k;
-        }
+        value = &map[k];
+        key = k;
         return *value;
     }
 };
@@ -634,7 +635,7 @@ template <class T> T& newSlot(const char* kind, const char* caption)
     return *slot;
 }
 
-TypeRecord& recordOf(const CType* type)
+inline TypeRecord& recordOf(const CType* type)
 {
     Host& h = host();
     return h.lastType.of(h.types, const_cast<CType*>(type));
