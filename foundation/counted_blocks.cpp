@@ -386,17 +386,26 @@ bool BlockCutter::resizeInPlace(void* cut, size_t size, size_t newSize)
 
 void BlockCutter::release(void* cut)
 {
+    bool wasKept;
+    releaseOfSet(cut, wasKept);
+}
+
+BlockCutter* BlockCutter::releaseOfSet(void* cut, bool& wasKept)
+{
+    wasKept = false;
     if (!cut)
-        return;
+        return nullptr;
     Block* b = blockOf(cut);
+    BlockCutter* set = b->ofLiveSet ? b->set : nullptr;
     // No kept cut in the block: no mark to clear (a set's marks lie at the
     // block's end, a line of their own).
     if (b->kept != 0)
-        unkeep(b, cut);
-    if (--b->live != 0)
-        return;
-    --*b->alive;
-    freeCountedBlock(b);
+        wasKept = unkeep(b, cut);
+    if (--b->live == 0) {
+        --*b->alive;
+        freeCountedBlock(b);
+    }
+    return set;
 }
 
 size_t BlockCutter::freePlaces()
@@ -426,12 +435,12 @@ uint32_t* keptWord(BlockCutter::Block* b, const void* cut, uint32_t& bit)
 
 } // namespace
 
-void BlockCutter::unkeep(Block* b, void* cut)
+bool BlockCutter::unkeep(Block* b, void* cut)
 {
     uint32_t bit;
     uint32_t* word = keptWord(b, cut, bit);
     if (!(*word & bit))
-        return;
+        return false;
     *word &= ~bit;
     --b->kept;
 #if defined(ZV_POISON_BLOCKS)
@@ -441,6 +450,7 @@ void BlockCutter::unkeep(Block* b, void* cut)
             break;
         }
 #endif
+    return true;
 }
 
 bool BlockCutter::keep(void* cut, size_t size)

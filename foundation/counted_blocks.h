@@ -43,6 +43,10 @@ public:
     void* cut(size_t size, size_t atAlignment);
     // Releases a cut of any cutter; null is ignored.
     static void release(void* cut);
+    // The same, answering the live set whose cut it was (liveSetOf, null
+    // for none) and whether it was kept, from one read of its block's
+    // header: every delete of an object while a set lives asks both.
+    static BlockCutter* releaseOfSet(void* cut, bool& wasKept);
     // Makes the cut of size bytes newSize bytes long where it lies, when it
     // is the last cut of the block being cut from and the block has room;
     // otherwise false, and nothing changed. A list that grows with nothing
@@ -101,7 +105,8 @@ private:
     // Fills the set's part of a new block's header; keptBits null for a
     // block that is no set's.
     void startBlock(Block* b, uint32_t* keptBits);
-    static void unkeep(Block* b, void* cut);
+    // Clears the cut's kept mark; false when it had none.
+    static bool unkeep(Block* b, void* cut);
 
     Block* cutting; // the block new cuts come from, or null
     Run* run;       // the run new blocks come from, or null

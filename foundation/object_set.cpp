@@ -179,12 +179,11 @@ bool ObjectSet::releaseObject(void* object)
 #else
     void* cut = object;
 #endif
-    if (ObjectSet* set = static_cast<ObjectSet*>(liveSetOf(cut))) {
+    bool wasKept;
+    if (ObjectSet* set = static_cast<ObjectSet*>(releaseOfSet(cut, wasKept))) {
         --set->live;
-        // The marks lie at the block's end: read only while any is set.
-        if (set->keptLive != 0 && BlockCutter::isKept(cut))
+        if (wasKept)
             --set->keptLive;
     }
-    BlockCutter::release(cut);
     return true;
 }
