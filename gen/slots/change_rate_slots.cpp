@@ -7,6 +7,7 @@
 #include "foundation/jsnode.h"
 #include "foundation/member_access.h"
 #include "foundation/platform.h"
+#include "foundation/shared_text.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/record_value.h"
 #include "gen/type/ctype.h"
@@ -79,7 +80,7 @@ SChangeRate::SChangeRate(bool w, bool b)
 
 SChangeRate::~SChangeRate()
 {
-    free(const_cast<char*>(value));
+    releaseSharedText(value);
     delete lastValue;
     delete lastTime;
 }
@@ -89,7 +90,7 @@ void SChangeRate::setup(const JSNode* node)
     ATextSlot::setup(node);
     for (const JSNode* c = firstChild(node); c; c = c->next) {
         if (isKey(c, "value"))
-            replaceText(value, c);
+            replaceSharedText(value, c);
         else if (isKey(c, "scale"))
             scale = static_cast<uint64_t>(numberKey(c, 1)) * 1000;
     }

@@ -8,6 +8,7 @@
 #include "foundation/jsnode.h"
 #include "foundation/member_access.h"
 #include "foundation/message_fields.h"
+#include "foundation/shared_text.h"
 #include "gen/predicate/value_predicates.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/record_value.h"
@@ -472,7 +473,7 @@ SNumFlag::~SNumFlag()
 {
     SNumFlag::release();
     for (uint32_t i = 0; i < entries.size(); ++i)
-        free(entries[i].name);
+        releaseSharedText(entries[i].name);
 }
 
 void SNumFlag::setup(const JSNode* node)
@@ -517,7 +518,7 @@ SNumFlag& SNumFlag::id(nv::u32_id fieldId)
 
 SNumFlag& SNumFlag::add(uint32_t value, const char* flagName, char flagLetter)
 {
-    entries.add(Entry{value, flagLetter, copyText(flagName), nullptr});
+    entries.add(Entry{value, flagLetter, sharedTextCopy(flagName), nullptr});
     return *this;
 }
 

@@ -112,8 +112,8 @@ public:
     struct Entry {
         uint32_t value;
         char letter;
-        char* name;  // owned
-        IFlag* flag; // counted; made when the slot is realized
+        const char* name; // shared text (foundation/shared_text.h)
+        IFlag* flag;      // counted; made when the slot is realized
     };
     vector<Entry> entries;
     uint32_t band;

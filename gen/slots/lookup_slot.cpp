@@ -7,6 +7,7 @@
 #include "api/container/object_map.h"
 #include "foundation/event.h"
 #include "foundation/jsnode.h"
+#include "foundation/shared_text.h"
 #include "foundation/vector.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/lookup_reader.h"
@@ -163,9 +164,9 @@ IConvertor* lookupConvertor(const unsigned int* path, const char* src, const cha
 SLookup::~SLookup()
 {
     delete[] path;
-    free(src);
-    free(dst);
-    free(val);
+    releaseSharedText(src);
+    releaseSharedText(dst);
+    releaseSharedText(val);
 }
 
 void SLookup::setup(const JSNode* node)
@@ -177,14 +178,11 @@ void SLookup::setup(const JSNode* node)
             delete[] path;
             path = c->toU32List();
         } else if (isKey(c, "src") && c->kind == JSNode::JS_STRING) {
-            free(src);
-            src = textCopy(c);
+            replaceSharedText(src, c);
         } else if (isKey(c, "dst") && c->kind == JSNode::JS_STRING) {
-            free(dst);
-            dst = textCopy(c);
+            replaceSharedText(dst, c);
         } else if (isKey(c, "val") && c->kind == JSNode::JS_STRING) {
-            free(val);
-            val = textCopy(c);
+            replaceSharedText(val, c);
         }
     }
 }

@@ -23,9 +23,9 @@ public:
     string toString(void* record) override;
 
     unsigned int* path; // new[], ended by 0xFFFFFFFF
-    char* src;          // owned texts (malloc)
-    char* dst;
-    char* val;
+    const char* src;    // shared texts (foundation/shared_text.h)
+    const char* dst;
+    const char* val;
 };
 
 // Formats a record by its src slot's text looked up in the map under the

@@ -7,6 +7,7 @@
 #include "foundation/jsnode.h"
 #include "foundation/member_access.h"
 #include "foundation/message_fields.h"
+#include "foundation/shared_text.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/record_value.h"
 #include "gen/type/slot_master.h"
@@ -61,7 +62,7 @@ SString::SString()
 {
 }
 
-SString::~SString() { free(const_cast<char*>(def)); }
+SString::~SString() { releaseSharedText(def); }
 
 void SString::setup(const JSNode* node)
 {
@@ -69,7 +70,7 @@ void SString::setup(const JSNode* node)
     for (const JSNode* c = firstChild(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "def") && c->kind == JSNode::JS_STRING)
-            replaceText(def, c);
+            replaceSharedText(def, c);
         else if (isKey(c, "min"))
             min = numberKey(c, 0);
         else if (isKey(c, "max"))

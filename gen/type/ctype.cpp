@@ -92,7 +92,7 @@ CType::~CType()
     for (uint32_t i = ownConditionsFrom; i < conditions.size(); ++i)
         delete conditions[i];
     for (uint32_t i = 0; i < colours.size(); ++i)
-        free(colours[i].on);
+        releaseSharedText(colours[i].on);
     delete predicate;
     delete iconList;
     delete[] path;
@@ -209,7 +209,7 @@ CType& CType::treeOn(const char* slotName)
 
 CType& CType::color(const char* on, int colour)
 {
-    colours.add(ColourEntry{copyText(on), nullptr, Color(static_cast<uint32_t>(colour))});
+    colours.add(ColourEntry{sharedTextCopy(on), nullptr, Color(static_cast<uint32_t>(colour))});
     return *this;
 }
 
@@ -314,7 +314,7 @@ bool CType::readCommonKey(const JSNode* c)
             Color colour;
             if (on && on->kind == JSNode::JS_STRING && text && text->kind == JSNode::JS_STRING &&
                 hashColour(text->value.text, colour))
-                colours.add(ColourEntry{copyText(on->value.text), nullptr, colour});
+                colours.add(ColourEntry{sharedTextCopy(on->value.text), nullptr, colour});
         }
     } else if (isKey(c, "highlight")) {
         replaceSharedText(highlight, c);
@@ -449,7 +449,7 @@ bool CType::resolveNames()
             continue;
         }
         refuseDescriptor(string("no cond <") + (colours[i].on ? colours[i].on : "") + "> for colors", AREA, __LINE__);
-        free(colours[i].on);
+        releaseSharedText(colours[i].on);
         colours.erase(colours.begin() + i);
     }
     return true;

@@ -193,7 +193,7 @@ private:
         Slot* slot;
     };
     struct ColourEntry {
-        char* on;
+        const char* on; // shared text
         SlotCondition* condition;
         Color colour;
     };
