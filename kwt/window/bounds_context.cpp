@@ -20,18 +20,25 @@ void endDeferral(HDWP h)
 
 class BoundsContext : public IBoundsContext {
 public:
-    BoundsContext() : handle(beginDeferral()) {}
+    BoundsContext() : handle(beginDeferral()), moves(false) {}
     ~BoundsContext() override { endDeferral(handle); }
     HDWP getHandle() override { return handle; }
-    void setHandle(HDWP h) override { handle = h; }
+    void setHandle(HDWP h) override
+    {
+        handle = h;
+        moves = true;
+    }
     void flush() override
     {
         endDeferral(handle);
         handle = beginDeferral();
+        moves = false;
     }
+    bool holdsMoves() override { return moves; }
 
 private:
     HDWP handle;
+    bool moves;
 };
 
 } // namespace

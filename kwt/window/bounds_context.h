@@ -9,6 +9,8 @@ public:
     virtual HDWP getHandle() = 0;
     virtual void setHandle(HDWP handle) = 0;
     virtual void flush() = 0;
+    // Whether a move was deferred since the context began or last flushed.
+    virtual bool holdsMoves() = 0;
 };
 
 IBoundsContext* createBoundsContext();

@@ -182,6 +182,11 @@ bool IWindow::setBounds(IBoundsContext* context, const Rect& r, int flags)
         Rect current = getBounds();
         if (current.size() == r.size())
             WindowInternals::layOut(this);
+        // Already there: the system would only send the window its position
+        // messages. Not while the context holds moves: this window may be
+        // among them, on its way elsewhere.
+        if (current == r && flags == 0 && !(context && context->holdsMoves()))
+            return true;
         unsigned int f =
             (static_cast<unsigned int>(flags) & ~static_cast<unsigned int>(SWP_SHOWWINDOW | SWP_HIDEWINDOW)) |
             SWP_NOZORDER | SWP_NOCOPYBITS;

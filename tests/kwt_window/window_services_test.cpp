@@ -46,6 +46,70 @@ TEST(WindowServices, BoundsContextMovesNativeChildrenTogether)
     frame->destroy();
 }
 
+// A native pane that counts the position changes the system sends it.
+class CountingPane : public Pane {
+public:
+    void layout() override { ++layouts; }
+    bool onMsg(unsigned int msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        if (msg == WM_WINDOWPOSCHANGING)
+            ++positionChanges;
+        return Pane::onMsg(msg, wParam, lParam, result);
+    }
+    int layouts = 0;
+    int positionChanges = 0;
+};
+
+TEST(WindowServices, ANativeWindowAlreadyInPlaceIsOnlyLaidOut)
+{
+    const Rect at(10, 10, 60, 50);
+    const Rect elsewhere(20, 10, 70, 50);
+    struct Case {
+        const char* what;
+        bool inContext;
+        bool movedFirst; // to elsewhere, in the same context, before the move to the target
+        Rect to;
+        int flags;
+        bool reachesSystem;
+        Rect final;
+    };
+    const Case cases[] = {
+        {"in place", false, false, at, 0, false, at},
+        {"in place, in a context holding no moves", true, false, at, 0, false, at},
+        {"back in place after a move the context holds", true, true, at, 0, true, at},
+        {"in place with a frame change", false, false, at, SWP_FRAMECHANGED, true, at},
+        {"moved", false, false, elsewhere, 0, true, elsewhere},
+        {"moved in a context", true, false, elsewhere, 0, true, elsewhere},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reference<Frame> frame(new Frame());
+        Reference<CountingPane> pane(new CountingPane());
+        frame->add(pane);
+        frame->create(nullptr);
+        ASSERT_TRUE(pane->setBounds(nullptr, at, 0));
+        ASSERT_EQ(pane->getBounds(), at);
+        pane->layouts = 0;
+        pane->positionChanges = 0;
+        if (c.inContext) {
+            Reference<IBoundsContext> context(createBoundsContext());
+            ASSERT_NE(context->getHandle(), nullptr);
+            if (c.movedFirst) {
+                EXPECT_TRUE(pane->setBounds(context, elsewhere, 0));
+            }
+            EXPECT_TRUE(pane->setBounds(context, c.to, c.flags));
+        } else {
+            EXPECT_TRUE(pane->setBounds(nullptr, c.to, c.flags));
+        }
+        EXPECT_EQ(pane->getBounds(), c.final);
+        EXPECT_EQ(pane->positionChanges > 0, c.reachesSystem);
+        if (!c.reachesSystem) {
+            EXPECT_EQ(pane->layouts, 1) << "laid out all the same";
+        }
+        frame->destroy();
+    }
+}
+
 TEST(WindowServices, CentringAndFrameSizes)
 {
     Reference<Frame> over(new Frame(Rect(100, 100, 500, 400)));
