@@ -14,11 +14,17 @@ bool FactTextPredicate::test(const void*)
     return false;
 }
 
-BoardPredicate::BoardPredicate(const string& t, bool useExpression) : text(t), expression(nullptr)
+BoardPredicate::BoardPredicate(const string& t, bool useExpression)
+    : text(t), expression(nullptr), uncompiled(useExpression)
 {
-    if (!useExpression)
-        return;
-    // Compiled once; a text that does not compile leaves the plain mode.
+}
+
+BoardPredicate::~BoardPredicate() { free(expression); }
+
+void BoardPredicate::compileOnce()
+{
+    uncompiled = false;
+    // A text that does not compile leaves the plain mode.
     Regex* compiled = static_cast<Regex*>(malloc(sizeof(Regex)));
     if (compiled && compile(compiled, text.data(), text.data() + text.length(), nullptr, nullptr) == 0)
         expression = compiled;
@@ -26,10 +32,10 @@ BoardPredicate::BoardPredicate(const string& t, bool useExpression) : text(t), e
         free(compiled);
 }
 
-BoardPredicate::~BoardPredicate() { free(expression); }
-
 bool BoardPredicate::test(const void*)
 {
+    if (uncompiled)
+        compileOnce();
     if (expression)
         return match(expression, boardName.data(), boardName.data() + boardName.length());
     return boardFamily == text || boardName == text;

@@ -30,11 +30,15 @@ public:
     BoardPredicate(const string& text, bool useExpression);
     ~BoardPredicate() override;
     bool test(const void*) override;
-    bool comparesPlainly() const { return !expression; }
 
 private:
+    // An expression is compiled at the first test: a set reads hundreds of
+    // board predicates, most never tested while it lives, and a compiled
+    // one is a heap block of some 900 bytes the set's build would write.
+    void compileOnce();
     string text;
-    Regex* expression; // owned; null in the plain mode
+    Regex* expression; // owned; null in the plain mode and until compiled
+    bool uncompiled;   // "re" asked for and not compiled yet
 };
 
 // "syscap": capability bit n of the feature words; a bit beyond the stored

@@ -85,6 +85,8 @@ TEST(Predicates, DeviceKindsAgainstSetFacts)
         std::unique_ptr<Predicate> p = read(c.node);
         ASSERT_NE(p, nullptr) << c.node;
         EXPECT_EQ(p->test(nullptr), c.expected) << c.node;
+        // An expression is compiled at the first test only, and kept.
+        EXPECT_EQ(p->test(nullptr), c.expected) << c.node << ", tested again";
     }
     boardFeatures.clear();
     EXPECT_FALSE(read(R"({"type":"syscap","value":0})")->test(nullptr));
