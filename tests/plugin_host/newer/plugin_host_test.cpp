@@ -154,6 +154,37 @@ TEST_F(StandInHost, TheReleaseEndsEverySlotTheHostMadeHoweverItWasTaken)
     }
 }
 
+// A type's line is written into the room left in the host's arena; one
+// that does not fit there moves, with what it has so far, into new room
+// and must come out whole, wherever the room ran out. The kinds of line
+// alternate, so that a move that lost the start of a line cannot pass on
+// the previous case's bytes left in the same room.
+TEST_F(StandInHost, ALineThatOutgrowsTheArenasRoomComesOutWhole)
+{
+    const char* const text = "a text longer than the room left for it";
+    const struct {
+        size_t room;
+        const char* kind;
+    } cases[] = {{0, "name"},   {1, "treeOn"}, {5, "iconOn"},  {6, "name"},  {7, "treeOn"},
+                 {9, "iconOn"}, {20, "name"},  {45, "treeOn"}, {3, "iconOn"}};
+    for (const auto& c : cases) {
+        pw::getServiceManager(); // a host with a manager dumps its types
+        pw::CMap& type = pw::cmap("Room");
+        const size_t left = static_cast<size_t>(host_arena::limit - host_arena::cursor);
+        if (left > c.room)
+            host_arena::take(left - c.room, 1);
+        if (strcmp(c.kind, "name") == 0)
+            type.name(text);
+        else if (strcmp(c.kind, "treeOn") == 0)
+            type.treeOn(text);
+        else
+            type.iconOn(text);
+        const std::string line = std::string("  ") + c.kind + " \"" + text + "\"\n";
+        EXPECT_NE(textOf(quenlib_test_dump).find(line), std::string::npos) << "room " << c.room << ": " << line;
+        quenlib_test_reset();
+    }
+}
+
 class CountingListener : public pw::IReplyListener {
 public:
     void onReply(const pw::nv::message&, unsigned int cookie) override { cookies.push_back(cookie); }

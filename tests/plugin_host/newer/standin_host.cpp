@@ -48,9 +48,11 @@ std::string quoted(const char* text)
     return out;
 }
 
-// A record's line, built in one string whose room is kept from line to
-// line and kept as an arena text: a line built from temporaries took a
-// heap block or more. One line is built at a time.
+// A record's line, written straight into the arena's room after its
+// cursor and kept there: a string built piece by piece and copied into
+// the arena cost more than the call it records. One line is built at a
+// time, and nothing else takes from the arena while it is built (its
+// pieces are made before it, or are texts of their own).
 struct Quoted {
     const char* text;
     bool quote = true; // false: the text as it is
@@ -61,31 +63,30 @@ struct Optional {
 
 class Line {
 public:
-    Line() { text().clear(); }
-    Line& operator<<(const char* piece)
-    {
-        text() += piece;
-        return *this;
-    }
-    Line& operator<<(const std::string& piece)
-    {
-        text() += piece;
-        return *this;
-    }
+    Line() : start(host_arena::cursor), at(start), end(host_arena::limit), mark(start) {}
+    Line& operator<<(const char* piece) { return append(piece, strlen(piece)); }
+    Line& operator<<(const std::string& piece) { return append(piece.data(), piece.size()); }
     template <class N, class = typename std::enable_if<std::is_integral<N>::value>::type> Line& operator<<(N n)
     {
-        text() += std::to_string(n);
-        return *this;
+        char digits[24];
+        int first = 24;
+        const bool negative = n < 0;
+        unsigned long long v =
+            negative ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+        do
+            digits[--first] = static_cast<char>('0' + v % 10);
+        while ((v /= 10) != 0);
+        if (negative)
+            digits[--first] = '-';
+        return append(digits + first, static_cast<size_t>(24 - first));
     }
     Line& operator<<(Quoted piece)
     {
         if (!piece.quote)
-            text() += piece.text;
-        else if (!piece.text)
-            text() += "null";
-        else
-            text().append(1, '"').append(piece.text).append(1, '"');
-        return *this;
+            return *this << piece.text;
+        if (!piece.text)
+            return *this << "null";
+        return append("\"", 1) << piece.text << Quoted{"\"", false};
     }
     Line& operator<<(Optional piece)
     {
@@ -93,13 +94,44 @@ public:
             *this << piece.number;
         return *this;
     }
-    const char* kept() const { return host_arena::copyText(text().c_str()); }
+    // The line as an arena text, valid until the next rewind.
+    const char* kept()
+    {
+        append("", 1);
+        if (host_arena::cursor != mark) {
+            fprintf(stderr, "stand-in: the arena was taken from while a line was built\n");
+            abort();
+        }
+        if (mark == start) // built in the room after the cursor: take it
+            host_arena::cursor = at;
+        return start;
+    }
 
 private:
-    static std::string& text()
+    char* start; // the line's first byte
+    char* at;    // where the next piece goes
+    char* end;   // the end of the room the line may use
+    char* mark;  // the arena's cursor as the line left it
+
+    Line& append(const char* piece, size_t bytes)
     {
-        static std::string* t = new std::string;
-        return *t;
+        if (bytes > static_cast<size_t>(end - at))
+            moveToRoomFor(bytes);
+        memcpy(at, piece, bytes);
+        at += bytes;
+        return *this;
+    }
+    // A block of the arena with room for the line so far and more.
+    __attribute__((noinline)) void moveToRoomFor(size_t bytes)
+    {
+        const size_t built = static_cast<size_t>(at - start);
+        const size_t room = 2 * (built + bytes) + 64;
+        char* block = static_cast<char*>(host_arena::take(room, 1));
+        memmove(block, start, built);
+        start = block;
+        at = block + built;
+        end = block + room;
+        mark = host_arena::cursor;
     }
 };
 
@@ -1891,14 +1923,14 @@ CMap& CMap::path(const unsigned int* handlers)
 }
 CMap& CMap::inherit(const char* name, CType& base)
 {
-    recordOf(this).lines.push_back(
-        (Line() << "inherit " << Quoted{name} << " from " << Quoted{recordOf(&base).factoryName.c_str()}).kept());
+    const char* from = recordOf(&base).factoryName.c_str(); // before the line: a look-up may take from the arena
+    recordOf(this).lines.push_back((Line() << "inherit " << Quoted{name} << " from " << Quoted{from}).kept());
     return *this;
 }
 CMap& CMap::generic(const char* name, CType& base)
 {
-    recordOf(this).lines.push_back(
-        (Line() << "generic " << Quoted{name} << " from " << Quoted{recordOf(&base).factoryName.c_str()}).kept());
+    const char* from = recordOf(&base).factoryName.c_str(); // before the line: a look-up may take from the arena
+    recordOf(this).lines.push_back((Line() << "generic " << Quoted{name} << " from " << Quoted{from}).kept());
     return *this;
 }
 CMap& CMap::inherit(const char* name, unsigned int typeValue)
