@@ -181,8 +181,8 @@ IColumnData* SFixedPoint::createColumn()
         return ATextSlot::createColumn();
     member m = getMbr();
     IColumnData* column = slotColNumber(m, scale, barOffset, barMax);
-    if (condition)
-        column = slotConditionalColumn(column, condition, optional, m);
+    if (condition())
+        column = slotConditionalColumn(column, condition(), optional, m);
     destroy(m);
     return column;
 }

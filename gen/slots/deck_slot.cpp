@@ -228,9 +228,9 @@ IView* SDeck::addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly
             continue;
         }
         for (Slot* c : p->children) {
-            if (c->condition && c->condition->hides(record))
+            if (c->condition() && c->condition()->hides(record))
                 continue;
-            const bool childReadOnly = readOnly || (c->condition && c->condition->locks(record));
+            const bool childReadOnly = readOnly || (c->condition() && c->condition()->locks(record));
             c->addView(skin, pane, record, childReadOnly, views);
         }
         if (group)

@@ -195,7 +195,7 @@ void SDoit::addColumn(Skin* skin, ITablePane* pane)
         Reference<ISlotRows> rows(pane->selectedRows());
         if (!rows)
             return;
-        Reference<RowsDoitCommand> rowsCommand(new RowsDoitCommand(target(), rows.get(), max, condition));
+        Reference<RowsDoitCommand> rowsCommand(new RowsDoitCommand(target(), rows.get(), max, condition()));
         uint32_t id = buttons->addButton(SLOT_BUTTON_AUTOMATIC_ID, buttonText(entry), icon, rowsCommand.get());
         rowsCommand->follow(buttons.get(), id);
     } else if (command != DOIT_NO_COMMAND) {

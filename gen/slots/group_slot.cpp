@@ -89,8 +89,8 @@ private:
 
 // A child its condition hides for the record is left out, as the type
 // leaves out its own slots; one it locks is read-only.
-bool hiddenFor(Slot* c, void* record) { return c->condition && c->condition->hides(record); }
-bool locked(Slot* c, void* record) { return c->condition && c->condition->locks(record); }
+bool hiddenFor(Slot* c, void* record) { return c->condition() && c->condition()->hides(record); }
+bool locked(Slot* c, void* record) { return c->condition() && c->condition()->locks(record); }
 
 } // namespace
 

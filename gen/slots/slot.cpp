@@ -29,9 +29,9 @@ const char* textOf(const JSNode* child)
 } // namespace
 
 Slot::Slot()
-    : name(nullptr), title(nullptr), owner(nullptr), condition(nullptr), fieldPacker(nullptr), seldom(nullptr),
-      index(NO_SLOT_INDEX), offset(0), valueSize(0), hideFlag(false), nonpublic(false), overrides(false),
-      hardfilter(false), inlinepostfix(false), hidebydefault(false), lastcol(false)
+    : name(nullptr), title(nullptr), owner(nullptr), fieldPacker(nullptr), seldom(nullptr), index(NO_SLOT_INDEX),
+      offset(0), valueSize(0), hideFlag(false), nonpublic(false), overrides(false), hardfilter(false),
+      inlinepostfix(false), hidebydefault(false), lastcol(false)
 {
 }
 
@@ -72,6 +72,12 @@ void Slot::setTag(int32_t value)
 {
     if (seldom || value != -1)
         seldomState().tag = value;
+}
+
+void Slot::setCondition(SlotCondition* bound)
+{
+    if (seldom || bound)
+        seldomState().condition = bound;
 }
 
 void Slot::setWidth(uint32_t value)
@@ -217,7 +223,7 @@ void Slot::addColumn(Skin* skin, ITablePane* pane)
 {
     if (nonpublic || width() == NO_COLUMN_WIDTH || !name)
         return;
-    if (condition && condition->hides(nullptr))
+    if (condition() && condition()->hides(nullptr))
         return;
     Skin* entry = skin->lookup(string(name));
     if (skinHides(entry))
@@ -350,8 +356,8 @@ IColumnData* ATextSlot::createColumn()
     member m = getMbr();
     bool left = getColumnAlignment() == -1;
     IColumnData* column;
-    if (condition && (condition->canHide() || condition->isDynamic()))
-        column = slotConditionalColumn(slotColText(m, shown, left), condition, optional, m);
+    if (condition() && (condition()->canHide() || condition()->isDynamic()))
+        column = slotConditionalColumn(slotColText(m, shown, left), condition(), optional, m);
     else
         column = optional ? slotOptColText(m, shown, left) : slotColText(m, shown, left);
     destroy(m);

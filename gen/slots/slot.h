@@ -124,9 +124,12 @@ public:
     void setTitle(const char* text);
     void setPostfix(const char* text);
     void setOn(const char* text);
-    // The condition's name ("on"), the postfix, the tag (-1 for none) and
-    // the column width (0 for none), kept in the side record.
+    // The condition's name ("on"), the postfix, the tag (-1 for none), the
+    // column width (0 for none) and the condition the type bound, kept in
+    // the side record.
     const char* on() const { return seldom ? seldom->on : nullptr; }
+    SlotCondition* condition() const { return seldom ? seldom->condition : nullptr; }
+    void setCondition(SlotCondition* bound);
     const char* postfix() const { return seldom ? seldom->postfix : nullptr; }
     int32_t tag() const { return seldom ? seldom->tag : -1; }
     uint32_t width() const { return seldom ? seldom->width : 0; }
@@ -141,20 +144,23 @@ public:
     const char* name;
     const char* title;
     Slot* owner;
-    SlotCondition* condition;
 
 private:
     // What few slots use, apart from the slot and made at its first use:
     // of a set's 19,000 slots about 1,500 name a condition, a postfix, a
     // tag or a width, and a convertor or filter is made only for views and
-    // columns. Most slots are then 32 bytes shorter, lines a set's build no
+    // columns. Most slots are then 40 bytes shorter, lines a set's build no
     // longer writes. A set object like the slot, released with it.
     struct Seldom : public BlockObject {
-        Seldom() : on(nullptr), postfix(nullptr), convertor(nullptr), filter(nullptr), tag(-1), width(0) {}
-        const char* on;        // shared text
-        const char* postfix;   // shared text
-        IConvertor* convertor; // counted
-        FilterFactory* filter; // counted
+        Seldom()
+            : on(nullptr), postfix(nullptr), condition(nullptr), convertor(nullptr), filter(nullptr), tag(-1), width(0)
+        {
+        }
+        const char* on;           // shared text
+        const char* postfix;      // shared text
+        SlotCondition* condition; // the type's
+        IConvertor* convertor;    // counted
+        FilterFactory* filter;    // counted
         int32_t tag;
         uint32_t width;
     };

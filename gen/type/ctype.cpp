@@ -378,8 +378,8 @@ bool CType::realizeSlots()
             continue;
         const char* on = s->on() ? s->on() : s->owner ? s->owner->on() : nullptr;
         if (on) {
-            s->condition = condition(on);
-            if (!s->condition) {
+            s->setCondition(condition(on));
+            if (!s->condition()) {
                 refuseDescriptor(string("ERRROR: could not find cond <") + on + "> for <" + (s->name ? s->name : "") +
                                  ">");
                 logStream << "conds:" << endl;
@@ -406,7 +406,7 @@ bool CType::realizeSlots()
     }
     // A slot whose condition was refused cannot tell when it shows.
     for (uint32_t i = ownSlotsFrom; i < slots.size(); ++i)
-        if (slots[i] && slots[i]->condition && slots[i]->condition->index == NO_SLOT_INDEX)
+        if (slots[i] && slots[i]->condition() && slots[i]->condition()->index == NO_SLOT_INDEX)
             refuseSlot(i);
     return true;
 }
@@ -695,7 +695,7 @@ uint32_t CType::copyRaw(GenericObject* record, const void* bytes, uint32_t count
 string CType::objectTitle(GenericObject* object)
 {
     if (nameSlot) {
-        if (nameSlot->condition && nameSlot->condition->hides(object))
+        if (nameSlot->condition() && nameSlot->condition()->hides(object))
             return string();
         if (object->hasID())
             return string(nameText ? nameText : "") + " <" + nameSlot->toString(object) + ">";
@@ -711,7 +711,7 @@ string CType::objectAlias(GenericObject* object)
 {
     if (!aliasSlot || !object->hasID())
         return string();
-    if (aliasSlot->condition && aliasSlot->condition->hides(object))
+    if (aliasSlot->condition() && aliasSlot->condition()->hides(object))
         return string();
     return aliasSlot->toString(object);
 }

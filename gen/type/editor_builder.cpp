@@ -47,10 +47,10 @@ void CType::buildEditor(Skin* entry, IObjectPane* pane, GenericObject* record, b
                 pane->separator();
         }
         bool slotReadOnly = readOnly;
-        if (s->condition) {
-            if (s->condition->hides(record))
+        if (s->condition()) {
+            if (s->condition()->hides(record))
                 continue;
-            slotReadOnly = s->condition->locks(record) || readOnly;
+            slotReadOnly = s->condition()->locks(record) || readOnly;
         }
         s->addView(entry, pane, record, slotReadOnly, views);
     }
@@ -58,9 +58,9 @@ void CType::buildEditor(Skin* entry, IObjectPane* pane, GenericObject* record, b
     for (uint32_t i = 0; i < slots.size(); ++i) {
         Slot* s = slots[i];
         IView* view = s ? views.at(i) : nullptr;
-        if (!view || !governs(s->condition, readOnly) || s->condition->index >= controllers.size())
+        if (!view || !governs(s->condition(), readOnly) || s->condition()->index >= controllers.size())
             continue;
-        if (IConditionController* controller = controllers[s->condition->index])
+        if (IConditionController* controller = controllers[s->condition()->index])
             controller->govern(view);
     }
 

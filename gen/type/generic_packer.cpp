@@ -140,7 +140,7 @@ void GenericPacker::unpack(const nv::message& msg, void* record)
 // nearest switcher up its owner chain hides (owners above it are not asked).
 bool GenericPacker::skipped(Slot* slot, void* record)
 {
-    if (slot->condition && slot->condition->hides(record))
+    if (slot->condition() && slot->condition()->hides(record))
         return true;
     Slot* child = slot;
     for (Slot* owner = slot->owner; owner; child = owner, owner = owner->owner)

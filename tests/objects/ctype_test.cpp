@@ -226,7 +226,7 @@ TEST(TypeRealize, NamesConditionsAndAlias)
             EXPECT_TRUE(log.contains("ERRROR: could not find cond <nocond> for <name>\nconds:\nshown\n")) << log.text();
             EXPECT_EQ(nullptr, type.slot("name"));
         } else {
-            EXPECT_EQ(shown, name->condition) << c.what;
+            EXPECT_EQ(shown, name->condition()) << c.what;
             EXPECT_EQ(0u, shown->index);
         }
     }

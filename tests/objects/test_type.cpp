@@ -54,8 +54,8 @@ void TestType::realize()
             continue;
         const char* on = s->on() ? s->on() : s->owner ? s->owner->on() : nullptr;
         if (on) {
-            s->condition = condition(on);
-            if (!s->condition) {
+            s->setCondition(condition(on));
+            if (!s->condition()) {
                 string line("ERRROR: could not find cond <");
                 line += on;
                 line += "> for <";
@@ -78,7 +78,7 @@ void TestType::realize()
             conditions[i]->index = 0xFFFFFFFFu; // refused: unusable
     // A slot whose condition was refused cannot tell when it shows.
     for (size_t i = ownFrom; i < slots.size(); ++i) {
-        if (slots[i] && slots[i]->condition && slots[i]->condition->index == 0xFFFFFFFFu) {
+        if (slots[i] && slots[i]->condition() && slots[i]->condition()->index == 0xFFFFFFFFu) {
             refused.push_back(slots[i]);
             slots[i] = nullptr;
         }
