@@ -5,6 +5,7 @@
 #include "foundation/base.h"
 #include "api/packer/plain_unpack.h"
 #include "foundation/message.h"
+#include "foundation/object_set.h"
 #include "views/field_packer.h"
 
 // A field packer is also what column filters ask of a field: packValue
@@ -30,4 +31,8 @@ public:
     // Copy a value of the member's own type in and out of the record.
     virtual void set(void* object, const void* value) = 0;
     virtual void get(const void* object, void* value) = 0;
+    // Marks the packer as handed out to a holder outside the object set that
+    // made it (foundation/object_set.h), with every packer it holds, so that
+    // the set's drop leaves them all to the holder.
+    virtual void keepHandedOut() { ObjectSet::keep(dynamic_cast<void*>(this)); }
 };

@@ -288,7 +288,7 @@ FilterFactory* SNetwork::createFilterFor(IEnum*)
     if (range)
         return filterAt(networkAddressFilterFactory, getMbr());
     member m = getMbr();
-    FilterFactory* f = networkFilterFactory(m, hardfilter ? getField() : nullptr);
+    FilterFactory* f = networkFilterFactory(m, hardfilter ? handedOutField() : nullptr);
     destroy(m);
     return f;
 }
@@ -421,7 +421,7 @@ IConvertor* SNetwork6::createConvertor() { return ip6NetworkConvertor(zeroAllowe
 FilterFactory* SNetwork6::createFilterFor(IEnum*)
 {
     member m = getMbr();
-    FilterFactory* f = ip6NetworkFilterFactory(m, hardfilter ? getField() : nullptr);
+    FilterFactory* f = ip6NetworkFilterFactory(m, hardfilter ? handedOutField() : nullptr);
     destroy(m);
     return f;
 }
@@ -592,7 +592,7 @@ FilterFactory* SAddress::createFilterFor(IEnum*)
     member m = getMbr();
     // Operands may name a network: the prefix is allowed there.
     FilterFactory* f =
-        addressFilterFactory(m, hardfilter ? getField() : nullptr,
+        addressFilterFactory(m, hardfilter ? handedOutField() : nullptr,
                              addressConvertor(allowed | ADDRESS_ALLOW_PREFIX, scopes, tables), scopes, tables);
     destroy(m);
     return f;

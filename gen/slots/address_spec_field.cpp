@@ -71,6 +71,11 @@ public:
     void unset(nv::message& msg) override { inner->unset(msg); }
     void set(void* object, const void* value) override { specAt(object) = specAt(value); }
     void get(const void* object, void* value) override { specAt(value) = specAt(object); }
+    void keepHandedOut() override
+    {
+        IField::keepHandedOut();
+        inner->keepHandedOut();
+    }
 
 private:
     Reference<IField> inner;

@@ -17,6 +17,11 @@ public:
     void set(void* object, const void* value) override { inner->set(object, value); }
     void get(const void* object, void* value) override { inner->get(object, value); }
     void packValue(nv::message& msg, const void* value) override { inner->packValue(msg, value); }
+    void keepHandedOut() override
+    {
+        IField::keepHandedOut();
+        inner->keepHandedOut();
+    }
 
 private:
     Reference<IField> inner;

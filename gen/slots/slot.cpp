@@ -110,6 +110,13 @@ void Slot::field(IField* packer)
     fieldPacker = packer;
 }
 
+IField* Slot::handedOutField()
+{
+    if (fieldPacker)
+        fieldPacker->keepHandedOut();
+    return fieldPacker;
+}
+
 IConvertor* Slot::convertor()
 {
     if (seldom && seldom->convertor)

@@ -108,6 +108,10 @@ public:
     // packer aside can tell when it may have changed.
     static uint32_t bindings();
     IField* getField() const { return fieldPacker; }
+    // The field packer for a holder outside the load that made it (a filter
+    // that asks the device through it): kept (foundation/object_set.h), so
+    // that the drop of the load's set leaves it to the holder.
+    IField* handedOutField();
     IConvertor* convertor();
     FilterFactory* filterFactory();
     string label() const;

@@ -4,13 +4,17 @@
 // it, unread. The kinds are those made one per holder: a shared packer
 // (api/packer/shared_field.h) belongs to no set.
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 #include "foundation/block_object.h"
 #include "foundation/object_set.h"
 #include "api/packer/shared_field.h"
+#include "kwt/model/filter_factory.h"
+#include "kwt/model/filter_predicate.h"
 #include "tests/objects/field_fixture.h"
+#include "tests/objects/typed_record.h"
 
 namespace {
 
@@ -125,6 +129,59 @@ TEST(KeptPackers, ASetsSharedPackersServeOnlyItAndGoWithIt)
     Reference<IField> anew(number(HANDED_ID + 100));
     EXPECT_NE(outside.get(), anew.get()) << "a packer that lost its row lives on unshared";
     EXPECT_EQ(anew.get(), number(HANDED_ID + 100)) << "and a new one of no set is shared again";
+}
+
+} // namespace
+
+namespace {
+
+// A slot's filter that asks the device ("hardfilter") holds the slot's
+// field packer after the slot is gone: the slots made while a set was open
+// go with the set (the type deleted as before the drop), and the packer the
+// filter holds stays, with the packer it packs through, still packing the
+// filter's request.
+TEST(KeptPackers, AFiltersPackerOutlivesItsSlotsSetAndStillPacks)
+{
+    const struct {
+        const char* slot;
+        const char* operand;
+        size_t held; // packers the filter holds, its own included
+    } cases[] = {
+        {"{type:'network', name:'n', id:'u1', maskid:'u2', hardfilter:1}", "10.0.0.0/8", 1},
+        {"{type:'network6', name:'n', id:'a1', maskid:'u2', hardfilter:1}", "2001:db8::/32", 1},
+        {"{type:'addr', name:'n', id:'m5', allow:'46', hardfilter:1}", "10.1.2.3", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        const size_t before = BlockObject::live();
+        const size_t keptBefore = BlockCutter::keptBlocks();
+        Reference<FilterFactory> filter;
+        {
+            ObjectSet set;
+            ASSERT_TRUE(set.open());
+            std::unique_ptr<Typed> typed(new Typed(c.slot));
+            set.close();
+            ASSERT_TRUE(typed->realized);
+            ASSERT_NE(nullptr, typed->slot("n"));
+            // As a table asks for its column's filter, the set closed.
+            filter = typed->slot("n")->filterFactory();
+            ASSERT_TRUE(filter && filter->hasHardFilter());
+            typed.reset();
+            EXPECT_EQ(c.held, set.keptObjects()) << "the packer the filter holds";
+            set.drop();
+        }
+        EXPECT_EQ(before + c.held, BlockObject::live()) << "only the filter's packer outlives the set";
+        EXPECT_GT(BlockCutter::keptBlocks(), keptBefore);
+        vector<unsigned int> operators;
+        filter->listOperators(operators);
+        ASSERT_FALSE(operators.empty());
+        Reference<FilterPredicate> asked(filter->makePredicate(operators[0], string(c.operand)));
+        EXPECT_TRUE(asked) << "the request is packed by the kept packer";
+        asked = nullptr;
+        filter = nullptr;
+        EXPECT_EQ(before, BlockObject::live());
+        EXPECT_EQ(keptBefore, BlockCutter::keptBlocks());
+    }
 }
 
 } // namespace
