@@ -2,6 +2,7 @@
 #include "app/loader/file_dialogs.h"
 #include "app/loader/path_file.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/process_folder.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
@@ -10,11 +11,13 @@
 
 namespace {
 
+// A folder of this process's own, made at its first use: programs of a run
+// share the working folder, and every case here needs the folder, whichever
+// runs first.
 std::string scratch()
 {
-    char cwd[MAX_PATH];
-    GetCurrentDirectoryA(sizeof cwd, cwd);
-    return std::string(cwd) + "\\app_folder_scratch";
+    static const ProcessFolder folder("app-folder");
+    return folder.path();
 }
 
 bool ownAppData(string& folder)
@@ -40,7 +43,7 @@ bool isFolder(const std::string& path)
 
 class AppFolder : public ::testing::Test {
 protected:
-    void SetUp() override { CreateDirectoryA(scratch().c_str(), nullptr); }
+    void SetUp() override { ASSERT_FALSE(scratch().empty()); }
     void TearDown() override { setAppDataQuery(nullptr); }
 };
 
