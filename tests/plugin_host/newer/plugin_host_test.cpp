@@ -339,6 +339,11 @@ TEST(StandinSlotBlocks, CutsStayApartAndABlockLivesWhileAnyCutDoes)
         EXPECT_GT(heldBefore, blocksAtStart + 8);
         EXPECT_LE(slot_blocks::blocks(), blocksAtStart + 2); // the kept cut's and the one being cut from
     }
+    // A block with no live cut is no longer the blocks' (its memory may go
+    // back to the heap, and a plug-in's slot be made there): the first
+    // 40000-byte cut had a block of its own. Asked before any new cut, which
+    // may be given that same memory again.
+    EXPECT_FALSE(slot_blocks::owns(cuts[7]));
     // A new round of cuts must not reuse the kept cut's bytes.
     std::vector<void*> again;
     for (int i = 0; i < 2000; ++i)
@@ -350,10 +355,6 @@ TEST(StandinSlotBlocks, CutsStayApartAndABlockLivesWhileAnyCutDoes)
     if (heldBefore != 0) {
         EXPECT_LE(slot_blocks::blocks(), blocksAtStart + 1);
     }
-    // A block with no live cut is no longer the blocks' (its memory may go
-    // back to the heap, and a plug-in's slot be made there): the first
-    // 40000-byte cut had a block of its own.
-    EXPECT_FALSE(slot_blocks::owns(cuts[7]));
 }
 
 // The block being cut from is cut from its start again once none of its
