@@ -89,12 +89,26 @@ const string& Skin::keyAt(TreeNode* position) { return reinterpret_cast<ChildNod
 
 Skin* Skin::entryAt(TreeNode* position) { return &reinterpret_cast<ChildNode*>(position)->entry; }
 
-Skin* Skin::lookup(const string& key)
+Skin* Skin::scoped()
 {
     Skin* at = this;
     while (at->scope)
         at = at->scope;
-    Skin* found = at->child(key);
+    return at;
+}
+
+Skin* Skin::lookup(const string& key)
+{
+    Skin* found = scoped()->child(key);
+    return found ? found : emptySkin();
+}
+
+Skin* Skin::lookup(const char* key)
+{
+    Skin* at = scoped();
+    if (at->children.empty())
+        return emptySkin();
+    Skin* found = at->child(string(key ? key : ""));
     return found ? found : emptySkin();
 }
 

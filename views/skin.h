@@ -20,6 +20,9 @@ public:
     // entry that has none and searches its children; the empty entry when
     // there is no such child. Never null.
     Skin* lookup(const string& key);
+    // The same for a text (null is the empty key); makes no copy of it when
+    // the entry searched has no children, as most have.
+    Skin* lookup(const char* key);
     // Makes lookups on this entry descend into its own child of the key, or
     // search this entry again when it has no such child.
     void enter(const string& key);
@@ -61,6 +64,8 @@ private:
     // An entry holds a tree and an owned commands entry: copying would share
     // or lose them, so entries are never copied.
     Skin(const Skin&) = delete;
+    // The entry that a lookup on this one searches.
+    Skin* scoped();
     Skin& operator=(const Skin&) = delete;
 
     tree children; // key text -> child, held by value in the tree's nodes

@@ -161,6 +161,39 @@ TEST(SkinTest, LookupsFollowTheScope)
     type->clearScope();
 }
 
+// A lookup by text answers what the lookup by string answers, through the
+// scope too, also where the entry searched has no children.
+TEST(SkinTest, LookupsByTextAnswerAsByString)
+{
+    ReadSkin skin("{type:{a:{name:'top'}, tab1:{a:{name:'inTab'}, b:1}, leaf:{name:'L'}}}");
+    Skin* type = skin->child(string("type"));
+    ASSERT_NE(nullptr, type);
+    struct Case {
+        const char* scope; // entered on type first; null for none
+        const char* key;
+        const char* name; // expected; null for the empty entry
+    } cases[] = {
+        {nullptr, "a", "top"},   {nullptr, "b", nullptr},   {nullptr, "", nullptr}, {nullptr, nullptr, nullptr},
+        {"tab1", "a", "inTab"},  {"tab1", "tab1", nullptr}, {"leaf", "a", nullptr}, {"leaf", "leaf", nullptr},
+        {"nothing", "a", "top"}, {"nothing", "leaf", "L"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scope ? c.scope : "(none)") + " / " + (c.key ? c.key : "(null)"));
+        if (c.scope)
+            type->enter(string(c.scope));
+        Skin* byText = type->lookup(c.key);
+        Skin* byString = type->lookup(string(c.key ? c.key : ""));
+        type->clearScope();
+        EXPECT_EQ(byString, byText);
+        if (c.name)
+            EXPECT_EQ(c.name, str(byText->name));
+        else
+            EXPECT_EQ(emptySkin(), byText);
+    }
+    EXPECT_EQ(emptySkin(), emptySkin()->lookup("a"));
+    EXPECT_EQ(emptySkin(), skin->child(string("type"))->child(string("leaf"))->lookup("x"));
+}
+
 TEST(SkinTest, LoadSkinMakesTheCurrentSkinAndDumpsIt)
 {
     LogCapture log;
