@@ -67,22 +67,43 @@ public:
 
 } // namespace
 
-string serviceKey(const char* title)
+namespace {
+
+// A title without its surrounding blanks; empty for null.
+textref keyText(const char* title)
 {
     if (!title)
-        return string();
+        return textref();
     const char* from = title;
     const char* to = title + strlen(title);
     while (from < to && (*from == ' ' || *from == '\t'))
         ++from;
     while (to > from && (to[-1] == ' ' || to[-1] == '\t'))
         --to;
-    // One block of the key's length, lowered in place: a string grows by
-    // exactly what is appended, so a byte at a time is a block per byte.
-    string key(from, to);
-    for (uint32_t i = 0; i < key.length(); ++i)
-        if (key[i] >= 'A' && key[i] <= 'Z')
-            key[i] = static_cast<char>(key[i] - 'A' + 'a');
+    return textref(from, static_cast<uint32_t>(to - from));
+}
+
+// Appends the text lowered, into room the caller reserved: a string grows
+// by exactly what is appended, so a byte at a time is a block per byte.
+void appendLowered(string& into, textref text)
+{
+    const uint32_t at = into.length();
+    into.append(text.data(), text.length());
+    for (uint32_t i = at; i < into.length(); ++i)
+        if (into[i] >= 'A' && into[i] <= 'Z')
+            into[i] = static_cast<char>(into[i] - 'A' + 'a');
+}
+
+} // namespace
+
+string serviceKey(const char* title)
+{
+    const textref text = keyText(title);
+    string key;
+    if (text.empty())
+        return key;
+    key.reserve(text.length());
+    appendLowered(key, text);
     return key;
 }
 
@@ -212,16 +233,18 @@ void ServiceEntry::start()
 {
     if (disabled)
         return;
+    // Lookups by text: most entries have no children, and then no key text
+    // is made for them.
     Skin* global = currentSkin();
     if (group) {
-        groupSkin = global->lookup(string(group));
-        skin = groupSkin->lookup(textOr(name));
+        groupSkin = global->lookup(group);
+        skin = groupSkin->lookup(name);
     } else {
-        skin = name ? global->lookup(string(name)) : global;
+        skin = name ? global->lookup(name) : global;
     }
     for (uint32_t i = 0; i < types.size(); ++i) {
         const char* typeTitle = types[i]->getTitle();
-        types[i]->attach(typeTitle ? skin->lookup(string(typeTitle)) : global);
+        types[i]->attach(typeTitle ? skin->lookup(typeTitle) : global);
     }
     if (!predicate)
         addLauncherEntry();
@@ -229,14 +252,27 @@ void ServiceEntry::start()
         if (producers[i])
             producers[i]->release();
     producers.clear();
+    producers.reserve(types.size());
     for (uint32_t i = 0; i < types.size(); ++i) {
         ServiceTypeProducer* p = nullptr;
         if (i > 0 && types[i]->getTitle()) {
-            p = new ServiceTypeProducer(key + "/" + serviceKey(types[i]->getTitle()), types[i]);
+            p = new ServiceTypeProducer(producerKey(types[i]->getTitle()), types[i]);
             p->addRef();
         }
         producers.add(p);
     }
+}
+
+// "<service key>/<type key>" in one block of its length.
+string ServiceEntry::producerKey(const char* typeTitle) const
+{
+    const textref typeKey = keyText(typeTitle);
+    string made;
+    made.reserve(key.length() + 1 + typeKey.length());
+    made += key;
+    made += '/';
+    appendLowered(made, typeKey);
+    return made;
 }
 
 void ServiceEntry::update()

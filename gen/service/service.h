@@ -69,6 +69,7 @@ public:
 
 private:
     void addLauncherEntry();
+    string producerKey(const char* typeTitle) const;
     bool predicateHolds();
     IWindow* tableWindow(uint32_t listed);
     IWindow* pagedWindow();
@@ -79,7 +80,7 @@ private:
 // A window producer of one type of a service, for the window manager.
 class ServiceTypeProducer : public IWindowProducer {
 public:
-    ServiceTypeProducer(const string& key, CType* type) : key(key), type(type) {}
+    ServiceTypeProducer(string&& key, CType* type) : key(static_cast<string&&>(key)), type(type) {}
     void* cast(unsigned int) override { return nullptr; }
     IBase* createWindow() override;
     IBase* createWindow(void*) override { return nullptr; }
