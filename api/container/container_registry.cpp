@@ -47,8 +47,13 @@ uint32_t ContainerRegistry::lowerBound(uint32_t firstId) const
 void ContainerRegistry::add(void* container, const uint32_t* path)
 {
     uint32_t i = lowerBound(path[0]);
-    if (i == buckets.size() || buckets[i].firstId != path[0])
+    if (i == buckets.size() || buckets[i].firstId != path[0]) {
+        // An insert grows the list by exactly one: a set's start makes a
+        // bucket per map, so room is doubled instead.
+        if (buckets.size() == buckets.capacity())
+            buckets.reserve(buckets.empty() ? 8 : 2 * buckets.size());
         buckets.insert(buckets.begin() + i, Bucket{path[0], new vector<Entry>()});
+    }
     buckets[i].entries->add(Entry{container, path});
 }
 

@@ -5,9 +5,9 @@
 #include "api/connection/message_event.h"
 #include "api/connection/routing_host.h"
 #include "api/container/map_event.h"
+#include "api/container/provider_name.h"
 #include "api/container/session_services.h"
 #include "api/packer/ipacker.h"
-#include "kwt/persist/settings_values.h"
 
 namespace {
 
@@ -57,15 +57,11 @@ ObjectHolder::ObjectHolder(IObject* o, const uint32_t* p, bool unregistered)
         policies.setCommand(static_cast<CommandPolicies::Entry>(e), NO_COMMAND, false);
     policies.setCommand(CommandPolicies::GET_ONE, CMD_GET, true);
     policies.setCommand(CommandPolicies::SET, CMD_SET, true);
-    uint32_t n = copyPath(path, p);
+    copyPath(path, p);
     object->setOwner(this);
     object->setID(NO_OBJECT_ID);
     link = new HolderLink(this);
-    vector<unsigned int> ids;
-    for (uint32_t i = 0; i < n; ++i)
-        ids.add(path[i]);
-    ids.add(65535);
-    providerName = packArray16(ids);
+    providerName = containerProviderName(path, PROVIDER_HOLDER);
     registerProvider(providerName, this);
     if (registered)
         registerObjectHolder(this, path);

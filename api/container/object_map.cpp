@@ -8,11 +8,11 @@
 #include "api/connection/message_event.h"
 #include "api/connection/routing_host.h"
 #include "api/container/container_registry.h"
+#include "api/container/provider_name.h"
 #include "api/container/session_services.h"
 #include "api/packer/ipacker.h"
 #include "foundation/assertion.h"
 #include "foundation/stream.h"
-#include "kwt/persist/settings_values.h"
 
 namespace {
 
@@ -82,11 +82,8 @@ ObjectMap::ObjectMap(IObjectFactory* f, const uint32_t* p, bool addRemove, uint3
     link = new MapLink(this);
     ownPolicyListener = new TickListener(link, &ObjectMap::onPolicyListener);
     policies.addListener(ownPolicyListener);
-    vector<unsigned int> ids;
-    for (uint32_t i = 0; i < n; ++i)
-        ids.add(path[i]);
     if (n > 0) {
-        providerName = packArray16(ids);
+        providerName = mapProviderName(path);
         registerProvider(providerName, this);
         registerObjectMap(this, path);
     }

@@ -15,3 +15,5 @@ enum : uint32_t {
 };
 
 string containerProviderName(const uint32_t* path, uint32_t marker);
+// A map's provider name: its path's ids without a marker.
+string mapProviderName(const uint32_t* path);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "api/container/container_registry.h"
+#include "api/container/provider_name.h"
 #include "api/object/object.h"
 #include "api/object/service.h"
 #include "api/packer/packer.h"
+#include "kwt/persist/settings_values.h"
 #include "tests/objects/field_fixture.h"
 
 namespace {
@@ -199,6 +201,58 @@ TEST(ContainerRegistries, FirstOfEqualPathsAnswersUntilItLeaves)
     unregisterObjectMap(second, b);
     unregisterObjectMap(second, b);
     EXPECT_EQ(nullptr, getObjectMap(a));
+}
+
+// Buckets are made in the order the maps come, not in the order of their
+// first ids: each is still found, and none once they left.
+TEST(ContainerRegistries, MapsOfScatteredFirstIdsAreEachFound)
+{
+    const uint32_t count = 40;
+    uint32_t paths[count][3];
+    for (uint32_t i = 0; i < count; ++i) {
+        paths[i][0] = 3000 + (i * 37) % 101; // distinct, neither rising nor falling
+        paths[i][1] = i;
+        paths[i][2] = 0xFFFFFFFF;
+        registerObjectMap(reinterpret_cast<ObjectMap*>(static_cast<uintptr_t>(0x1000 + 16 * i)), paths[i]);
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        EXPECT_EQ(reinterpret_cast<ObjectMap*>(static_cast<uintptr_t>(0x1000 + 16 * i)), getObjectMap(paths[i]))
+            << paths[i][0];
+    for (uint32_t i = 0; i < count; ++i)
+        unregisterObjectMap(reinterpret_cast<ObjectMap*>(static_cast<uintptr_t>(0x1000 + 16 * i)), paths[i]);
+    for (uint32_t i = 0; i < count; ++i)
+        EXPECT_EQ(nullptr, getObjectMap(paths[i])) << paths[i][0];
+}
+
+// A container's provider name is its path's ids, then its kind's marker,
+// each as packArray16 writes them (the names the lookups and the saved
+// window lists use).
+TEST(ContainerNames, ProviderNamesArePathIdsPackedAsSixteenBits)
+{
+    const uint32_t end = 0xFFFFFFFF;
+    struct Case {
+        uint32_t path[8];
+    } cases[] = {
+        {{end}},
+        {{24, end}},
+        {{24, 1, end}},
+        {{0x12345, 0xFFFF, 0x10000, end}},
+        {{1, 2, 3, 4, 5, 6, end}},
+        {{1, 2, 3, 4, 5, 6, 7, end}}, // past the longest path: its first ids only
+    };
+    for (const Case& c : cases) {
+        vector<unsigned int> ids;
+        for (uint32_t i = 0; i < MAX_PATH_IDS && c.path[i] != end; ++i)
+            ids.add(c.path[i]);
+        const string map = packArray16(ids);
+        ids.add(PROVIDER_HOLDER);
+        const string holder = packArray16(ids);
+        SCOPED_TRACE(ids.size());
+        EXPECT_TRUE(mapProviderName(c.path) == map);
+        EXPECT_TRUE(containerProviderName(c.path, PROVIDER_HOLDER) == holder);
+    }
+    EXPECT_TRUE(mapProviderName(nullptr).empty());
+    EXPECT_EQ(2u, containerProviderName(nullptr, PROVIDER_QUERY).length());
 }
 
 TEST(ContainerRegistries, HugeIdsAndLookupsGrowNothing)
