@@ -41,6 +41,10 @@ bool LauncherGroup::add(IMenuEntry* entry, unsigned int position)
             }
         }
     }
+    // An insert grows the list by exactly one record: a session's start adds
+    // hundreds of entries, so room is doubled instead.
+    if (records.size() == records.capacity())
+        records.reserve(records.empty() ? 4 : 2 * records.size());
     Record record;
     record.entry = entry;
     record.position = position;

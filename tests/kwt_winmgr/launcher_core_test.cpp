@@ -2,6 +2,8 @@
 // "More", sizes and hit testing, and the cascade's mouse state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,36 @@ TEST(LauncherGroup, KeepsItsOrder)
             EXPECT_TRUE(group->add(keep.back().get(), a.second));
         }
         EXPECT_EQ(c.shown, texts(*group, false)) << c.added.front().first;
+    }
+}
+
+// Enough entries, in a scattered order, that the records' room grows
+// several times while entries go in before, between and after the others.
+TEST(LauncherGroup, ManyEntriesKeepTheirOrderAndReferences)
+{
+    for (bool byText : {false, true}) {
+        Reference<LauncherGroup> group(new LauncherGroup(string("g"), byText));
+        const uint32_t count = 37;
+        std::vector<std::string> names(count); // the entries keep pointers into these
+        for (uint32_t k = 0; k < count; ++k) {
+            char text[8];
+            snprintf(text, sizeof text, "%02u", k);
+            names[k] = text;
+        }
+        std::vector<Reference<TestEntry>> keep;
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t k = (i * 17) % count; // a permutation of 0..36
+            keep.push_back(new TestEntry(names[k].c_str()));
+            EXPECT_TRUE(group->add(keep.back().get(), k));
+        }
+        std::vector<std::string> expected = names;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, texts(*group, false)) << byText;
+        for (const Reference<TestEntry>& e : keep)
+            EXPECT_EQ(2, e->getReferenceCount()) << byText;
+        group = nullptr;
+        for (const Reference<TestEntry>& e : keep)
+            EXPECT_EQ(1, e->getReferenceCount()) << byText;
     }
 }
 
