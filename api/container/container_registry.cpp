@@ -25,12 +25,6 @@ bool samePath(const uint32_t* a, const uint32_t* b)
     return false;
 }
 
-ContainerRegistry::~ContainerRegistry()
-{
-    for (uint32_t i = 0; i < buckets.size(); ++i)
-        delete buckets[i].entries;
-}
-
 uint32_t ContainerRegistry::lowerBound(uint32_t firstId) const
 {
     uint32_t low = 0, high = buckets.size();
@@ -52,9 +46,10 @@ void ContainerRegistry::add(void* container, const uint32_t* path)
         // bucket per map, so room is doubled instead.
         if (buckets.size() == buckets.capacity())
             buckets.reserve(buckets.empty() ? 8 : 2 * buckets.size());
-        buckets.insert(buckets.begin() + i, Bucket{path[0], new vector<Entry>()});
+        // An empty bucket: its copy into the list makes no block.
+        buckets.insert(buckets.begin() + i, Bucket{path[0], vector<Entry>()});
     }
-    buckets[i].entries->add(Entry{container, path});
+    buckets[i].entries.add(Entry{container, path});
 }
 
 void ContainerRegistry::remove(void* container, const uint32_t* path)
@@ -62,7 +57,7 @@ void ContainerRegistry::remove(void* container, const uint32_t* path)
     uint32_t i = lowerBound(path[0]);
     if (i == buckets.size() || buckets[i].firstId != path[0])
         return;
-    vector<Entry>& entries = *buckets[i].entries;
+    vector<Entry>& entries = buckets[i].entries;
     for (uint32_t j = 0; j < entries.size(); ++j) {
         if (entries[j].container == container && samePath(entries[j].path, path)) {
             entries.erase(entries.begin() + j);
@@ -76,7 +71,7 @@ void* ContainerRegistry::find(const uint32_t* path) const
     uint32_t i = lowerBound(path[0]);
     if (i == buckets.size() || buckets[i].firstId != path[0])
         return nullptr;
-    const vector<Entry>& entries = *buckets[i].entries;
+    const vector<Entry>& entries = buckets[i].entries;
     for (uint32_t j = 0; j < entries.size(); ++j)
         if (samePath(entries[j].path, path))
             return entries[j].container;

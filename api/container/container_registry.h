@@ -28,7 +28,6 @@ bool samePath(const uint32_t* a, const uint32_t* b);
 class ContainerRegistry {
 public:
     ContainerRegistry() {}
-    ~ContainerRegistry();
 
     void add(void* container, const uint32_t* path);
     void remove(void* container, const uint32_t* path);
@@ -44,9 +43,11 @@ private:
     };
     // The device's descriptors choose the first ids: buckets are kept by id
     // in ascending order, so a huge id costs one bucket, not a table up to it.
+    // Entries by value: a bucket is made per new first id at the services'
+    // start, and a list of its own was one more block each.
     struct Bucket {
         uint32_t firstId;
-        vector<Entry>* entries;
+        vector<Entry> entries;
     };
     uint32_t lowerBound(uint32_t firstId) const;
 
