@@ -489,28 +489,7 @@ bool BlockCutter::isKept(const void* cut)
     return (*keptWord(b, cut, bit) & bit) != 0;
 }
 
-size_t BlockCutter::releaseSet()
-{
-    leave();
-    size_t stayed = 0;
-    Block* b = setList;
-    setList = nullptr;
-    while (b) {
-        Block* next = b->nextInSet;
-        b->nextInSet = nullptr;
-        b->ofLiveSet = false;
-        --*b->alive;
-        if (--b->live == 0) {
-            freeCountedBlock(b);
-        } else {
-            b->alive = &keptBlocksCount;
-            ++keptBlocksCount;
-            ++stayed;
-        }
-        b = next;
-    }
-    return stayed;
-}
+size_t BlockCutter::releaseSet() { return endSet(false); }
 
 BlockCutter* BlockCutter::liveSetOf(const void* cut)
 {
@@ -528,25 +507,32 @@ size_t BlockCutter::keptCuts() const
     return n;
 }
 
-void BlockCutter::dropSet()
+void BlockCutter::dropSet() { endSet(true); }
+
+size_t BlockCutter::endSet(bool unread)
 {
     leave();
+    size_t stayed = 0;
     Block* b = setList;
     setList = nullptr;
     while (b) {
         Block* next = b->nextInSet;
         b->nextInSet = nullptr;
         b->ofLiveSet = false;
-        // What stays counted is the kept cuts: everything else went with
-        // the set, unread.
-        b->live = b->kept;
+        if (unread) {
+            // What stays counted is the kept cuts: everything else goes with
+            // the set, unread.
+            b->live = b->kept;
 #if defined(ZV_POISON_BLOCKS)
-        if (b->live != 0) {
-            ASAN_POISON_MEMORY_REGION(roomOf(b), b->used);
-            for (size_t i = 0; i < b->rangeCount; ++i)
-                ASAN_UNPOISON_MEMORY_REGION(b->ranges[i].at, b->ranges[i].size);
-        }
+            if (b->live != 0) {
+                ASAN_POISON_MEMORY_REGION(roomOf(b), b->used);
+                for (size_t i = 0; i < b->rangeCount; ++i)
+                    ASAN_UNPOISON_MEMORY_REGION(b->ranges[i].at, b->ranges[i].size);
+            }
 #endif
+        } else {
+            --b->live; // the set's own count
+        }
         --*b->alive;
         if (b->live == 0) {
             freeCountedBlock(b);
@@ -554,7 +540,9 @@ void BlockCutter::dropSet()
             // Counted apart from the cutter, which may go before them.
             b->alive = &keptBlocksCount;
             ++keptBlocksCount;
+            ++stayed;
         }
         b = next;
     }
+    return stayed;
 }

@@ -98,6 +98,9 @@ public:
     struct Run;   // the blocks taken from one heap block
 
 private:
+    // dropSet (unread: only the kept cuts stay counted) and releaseSet
+    // (every cut still counted) alike; answers how many blocks stayed.
+    size_t endSet(bool unread);
     void* cutSlowly(size_t size, size_t atAlignment);
     Block* takeBlock();
     void leaveBlock();

@@ -54,20 +54,27 @@ void ObjectSet::close()
 
 void ObjectSet::drop()
 {
+    BlockObject::dropped(live - keptLive);
+    end();
+    dropSet();
+}
+
+void ObjectSet::end()
+{
     close();
     if (counted) {
         counted = false;
         --liveSets;
     }
-    BlockObject::dropped(live - keptLive);
     live = 0;
     keptLive = 0;
-    // The lookups may no longer find the set's texts and objects.
+    // The lookups may no longer find the set's texts and objects as the
+    // set's: dropped, they are gone; released, what outlives the set is of
+    // no set.
     forgetSharedTextsOf(*this);
     for (DropWatcher w : watchers)
         if (w)
             w(*this);
-    dropSet();
 }
 
 ObjectSet* ObjectSet::ofObject(const void* object)
@@ -140,19 +147,7 @@ bool ObjectSet::keep(const void* object)
 
 size_t ObjectSet::release()
 {
-    close();
-    if (counted) {
-        counted = false;
-        --liveSets;
-    }
-    live = 0;
-    keptLive = 0;
-    // What outlives the set is of no set from now on; the lookups forget it
-    // as the set's.
-    forgetSharedTextsOf(*this);
-    for (DropWatcher w : watchers)
-        if (w)
-            w(*this);
+    end();
     return releaseSet();
 }
 

@@ -82,6 +82,9 @@ public:
     static bool watchDrops(DropWatcher watcher);
 
 private:
+    // What drop and release share before the blocks go: closed, uncounted,
+    // and forgotten by the lookups and watchers.
+    void end();
     static ObjectSet* ofObject(const void* object);
 
     static inline ObjectSet* openSet = nullptr;
