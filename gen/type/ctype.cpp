@@ -1,5 +1,6 @@
-// Invariants: every slot the type was given is in `owned` and deleted once,
-// with the type; slots of the parent's list are never deleted here. A slot
+// Invariants: every slot the type was given is in `owned` (or, while
+// ownedAreSlots, in the own range of `slots`) and deleted once, with the
+// type; slots of the parent's list are never deleted here. A slot
 // or condition refused while realizing stays owned but leaves the lists, so
 // nothing reaches a slot whose offset or condition is unknown. A refused
 // type is never realized twice and makes no records.
@@ -79,7 +80,7 @@ CType::CType()
       aliasName(nullptr), prefix(nullptr), iconList(nullptr), iconOnName(nullptr), iconOnSlot(nullptr),
       treeOnName(nullptr), treeOnSlot(nullptr), hidden(false), readOnly(false), highlight(nullptr),
       highlightCondition(nullptr), defId(NO_DEF_ID), skin(currentSkin()), ownSlotsFrom(0), ownConditionsFrom(0),
-      realized(false), refused(false)
+      realized(false), refused(false), ownedAreSlots(false)
 {
     // The lists grow on the heap while the type is read and realized, and
     // then go with the set's objects (settleLists).
@@ -87,6 +88,9 @@ CType::CType()
 
 CType::~CType()
 {
+    if (ownedAreSlots)
+        for (uint32_t i = slots.size(); i-- > ownSlotsFrom;)
+            delete slots[i];
     for (uint32_t i = owned.size(); i-- > 0;)
         delete owned[i];
     for (uint32_t i = ownConditionsFrom; i < conditions.size(); ++i)
@@ -108,6 +112,7 @@ CType::~CType()
 
 CType& CType::add(Slot& s)
 {
+    unshareOwned();
     owned.add(&s);
     if (s.index != NO_SLOT_INDEX) {
         // Added twice by code: keep the first place.
@@ -366,6 +371,7 @@ void CType::read(const JSNode* node)
 
 bool CType::refuseSlot(uint32_t position)
 {
+    unshareOwned();
     slots[position] = nullptr;
     return false;
 }
@@ -395,6 +401,7 @@ bool CType::realizeSlots()
         if (s->isTraced() && s->getField())
             traceObject(s->getField());
         if (slots[i] == s && s->overrides && !s->nonpublic && s->index != i && s->index < slots.size()) {
+            unshareOwned();
             slots[s->index] = s;
             slots[i] = nullptr;
         }
@@ -510,6 +517,7 @@ bool CType::realize()
 // Grown on the heap, those blocks serve the next type's lists again.
 void CType::settleLists()
 {
+    shareOwned();
     slots.settleInDescriptorBlocks();
     owned.settleInDescriptorBlocks();
     flagSources.settleInDescriptorBlocks();
@@ -519,6 +527,33 @@ void CType::settleLists()
     layout.settle();
     if (packer)
         packer->settle();
+}
+
+// Most types own exactly the slots of their own range of `slots`, in the
+// same order (nothing refused, overridden in place or moved): a second list
+// of the same entries is then one cut a type fewer for a set's build to
+// write.
+void CType::shareOwned()
+{
+    if (owned.size() != slots.size() - ownSlotsFrom)
+        return;
+    for (uint32_t i = 0; i < owned.size(); ++i)
+        if (owned[i] != slots[ownSlotsFrom + i])
+            return;
+    vector<Slot*> gone;
+    gone.swap(owned);
+    ownedAreSlots = true;
+}
+
+// Before `slots` changes, `owned` takes its entries back.
+void CType::unshareOwned()
+{
+    if (!ownedAreSlots)
+        return;
+    ownedAreSlots = false;
+    owned.reserve(slots.size() - ownSlotsFrom);
+    for (uint32_t i = ownSlotsFrom; i < slots.size(); ++i)
+        owned.add(slots[i]);
 }
 
 void CType::attach(Skin* entry)
@@ -533,7 +568,8 @@ bool CType::ownsSlot(uint32_t position) const
 {
     if (position >= ownSlotsFrom)
         return true;
-    // The parent's range holds the parent's slots, or overrides of ours.
+    // The parent's range holds the parent's slots, or overrides of ours;
+    // while ownedAreSlots no slot of ours lies there.
     const Slot* s = slots[position];
     for (uint32_t i = 0; i < owned.size(); ++i)
         if (owned[i] == s)
@@ -591,6 +627,7 @@ void CType::addField(Slot* s, bool ro, bool optional)
     if (!packer)
         return;
     if (!packer->addField(s, ro, optional)) {
+        unshareOwned();
         for (uint32_t i = 0; i < slots.size(); ++i)
             if (slots[i] == s)
                 slots[i] = nullptr;
@@ -639,6 +676,7 @@ void CType::addFlagSource(Slot* s) { flagSources.add(s); }
 
 void CType::refuse(Slot* s)
 {
+    unshareOwned();
     for (uint32_t i = 0; i < slots.size(); ++i)
         if (slots[i] == s)
             slots[i] = nullptr;

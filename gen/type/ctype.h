@@ -200,11 +200,15 @@ private:
     bool refuseSlot(uint32_t position);
     bool realizeSlots();
     void settleLists();
+    void shareOwned();
+    void unshareOwned();
     bool resolveNames();
     bool ownsSlot(uint32_t position) const;
 
     vector<Slot*> slots;
-    vector<Slot*> owned; // every slot this type deletes
+    // Every slot this type deletes; empty while ownedAreSlots says the own
+    // range of `slots` holds exactly those.
+    vector<Slot*> owned;
     vector<Slot*> flagSources;
     vector<ColourSource> colourSources;
     vector<SlotCondition*> conditions;
@@ -237,6 +241,7 @@ private:
     uint32_t ownConditionsFrom;
     bool realized;
     bool refused;
+    bool ownedAreSlots;
 };
 
 // The object windows make an object's form window for its type; without a

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "api/object/object.h"
+#include "foundation/block_object.h"
 #include "foundation/debug_trace.h"
 #include "gen/predicate/composite_predicates.h"
 #include "gen/type/ctype.h"
@@ -250,6 +251,60 @@ TEST(TypeRealize, OverrideTakesThePlaceAndOffsetOfTheSlotItReplaces)
         EXPECT_EQ(first->offset, over->offset);
         EXPECT_EQ(c.nonpublic ? first : over, type.getSlots()[0]) << c.nonpublic;
         EXPECT_EQ(c.nonpublic ? over : nullptr, type.getSlots()[2]) << c.nonpublic;
+    }
+}
+
+// Every slot a type was given goes once, with the type, whether its lists
+// after realize still hold exactly the slots it owns or something changed
+// them: an override moved into its place, a slot refused or added after
+// realize, a derived type whose list starts with its parent's slots.
+TEST(TypeRealize, EverySlotGivenGoesOnceWithItsType)
+{
+    struct Case {
+        const char* what;
+        bool derived;
+        bool override;
+        bool refuseAfter;
+        bool addAfter;
+    };
+    const Case cases[] = {
+        {"lists unchanged", false, false, false, false},
+        {"override moved into its place", false, true, false, false},
+        {"refused after realize", false, false, true, false},
+        {"added after realize", false, false, false, true},
+        {"refused, then added after realize", false, false, true, true},
+        {"derived", true, false, false, false},
+        {"derived, overriding its parent's slot", true, true, false, false},
+        {"derived, refused and added after realize", true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        const size_t before = BlockObject::live();
+        {
+            CType parent;
+            parent.add(*new NumSlot("p")).add(*new TextSlot("q"));
+            ASSERT_TRUE(parent.realize()) << c.what;
+            CType* type = new CType;
+            if (c.derived) {
+                ASSERT_TRUE(type->inherit(&parent)) << c.what;
+            }
+            Slot* first = new NumSlot("a");
+            type->add(*first).add(*new TextSlot("b"));
+            if (c.override) {
+                Slot* over = new NumSlot(c.derived ? "p" : "a");
+                over->overrides = true;
+                type->add(*over);
+            }
+            ASSERT_TRUE(type->realize()) << c.what;
+            if (c.refuseAfter)
+                type->refuse(first);
+            if (c.addAfter)
+                type->add(*new FlagSlot("late"));
+            type->release();
+            delete type;
+            EXPECT_EQ(2u, parent.getSlots().size()) << c.what;
+            EXPECT_STREQ("p", parent.getSlots()[0]->name) << c.what << ": the parent's slots stay";
+        }
+        EXPECT_EQ(before, BlockObject::live()) << c.what;
     }
 }
 
