@@ -10,6 +10,9 @@ namespace {
 
 unsigned char* at(void* record, Slot* slot) { return static_cast<unsigned char*>(record) + slot->offset; }
 
+// The low bits of a slot's address carry an entry's bits.
+static_assert(alignof(Slot) >= 4, "slots leave two low bits of their address free");
+
 } // namespace
 
 GenericPacker::GenericPacker(uint32_t nested, const GenericPacker* parent)
@@ -21,8 +24,7 @@ GenericPacker::GenericPacker(uint32_t nested, const GenericPacker* parent)
     places.growInDescriptorBlocks();
     placeFields.growInDescriptorBlocks();
     if (parent) {
-        unpackList = parent->unpackList;
-        packList = parent->packList;
+        fields = parent->fields;
         generateList = parent->generateList;
         resetList = parent->resetList;
     }
@@ -51,27 +53,29 @@ bool GenericPacker::addField(Slot* slot, bool readOnly, bool optional)
         return true;
     if (slot->isTraced())
         traceObject(slot->getField());
-    unpackList.add(slot);
+    fields.add(reinterpret_cast<uintptr_t>(slot) | (readOnly ? 0 : SENT));
     placesMade = false;
-    if (!readOnly)
-        packList.add(slot);
-    else if (optional)
+    if (readOnly && optional)
         resetList.add(slot);
     return true;
 }
 
-void GenericPacker::reserve(uint32_t more)
+void GenericPacker::reserve(uint32_t more) { fields.reserve(fields.size() + more); }
+
+uint32_t GenericPacker::count(uintptr_t bits, uintptr_t mask) const
 {
-    unpackList.reserve(unpackList.size() + more);
-    packList.reserve(packList.size() + more);
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < fields.size(); ++i)
+        if ((fields[i] & mask) == bits)
+            ++n;
+    return n;
 }
 
 void GenericPacker::settle()
 {
     resetList.settleInDescriptorBlocks();
     generateList.settleInDescriptorBlocks();
-    unpackList.settleInDescriptorBlocks();
-    packList.settleInDescriptorBlocks();
+    fields.settleInDescriptorBlocks();
     pairList.settleInDescriptorBlocks();
 }
 
@@ -81,10 +85,10 @@ void GenericPacker::addGenerate(Slot* slot) { generateList.add(slot); }
 
 void GenericPacker::addPackOnly(Slot* slot)
 {
-    for (uint32_t i = 0; i < packList.size(); ++i)
-        if (packList[i] == slot)
+    for (uint32_t i = 0; i < fields.size(); ++i)
+        if ((fields[i] & SENT) && slotOf(fields[i]) == slot)
             return;
-    packList.add(slot);
+    fields.add(reinterpret_cast<uintptr_t>(slot) | SENT | SENT_ONLY);
 }
 
 // Offsets are final once the type has laid its record out, before any
@@ -93,14 +97,18 @@ void GenericPacker::makePlaces()
 {
     places.clear();
     placeFields.clear();
-    places.reserve(unpackList.size());
-    placeFields.reserve(unpackList.size());
-    for (uint32_t i = 0; i < unpackList.size(); ++i) {
-        IField* field = unpackList[i]->getField();
+    const uint32_t read = count(0, SENT_ONLY);
+    places.reserve(read);
+    placeFields.reserve(read);
+    for (uint32_t i = 0; i < fields.size(); ++i) {
+        if (fields[i] & SENT_ONLY)
+            continue;
+        Slot* slot = slotOf(fields[i]);
+        IField* field = slot->getField();
         PlainUnpack plain = field->plainUnpack();
         if (plain.kind == PlainUnpack::NONE)
             plain.offset = 0;
-        plain.offset += unpackList[i]->offset;
+        plain.offset += slot->offset;
         places.add(plain);
         placeFields.add(field);
     }
@@ -128,8 +136,12 @@ void GenericPacker::unpack(const nv::message& msg, void* record)
         uint32_t key = (nestedId & 0x07FFFFFFu) | 0x28000000u;
         if (msg.hasField(key)) {
             nv::message nested = msg.getMessage(key, nv::message());
-            for (uint32_t i = 0; i < unpackList.size(); ++i)
-                unpackList[i]->getField()->unpackDefault(nested, at(record, unpackList[i]));
+            for (uint32_t i = 0; i < fields.size(); ++i) {
+                if (fields[i] & SENT_ONLY)
+                    continue;
+                Slot* slot = slotOf(fields[i]);
+                slot->getField()->unpackDefault(nested, at(record, slot));
+            }
         }
     }
     for (uint32_t i = 0; i < generateList.size(); ++i)
@@ -152,9 +164,13 @@ bool GenericPacker::skipped(Slot* slot, void* record)
 void GenericPacker::pack(nv::message& msg, const void* constRecord)
 {
     void* record = const_cast<void*>(constRecord);
-    for (uint32_t i = 0; i < packList.size(); ++i)
-        if (!skipped(packList[i], record))
-            packList[i]->getField()->pack(msg, at(record, packList[i]));
+    for (uint32_t i = 0; i < fields.size(); ++i) {
+        if (!(fields[i] & SENT))
+            continue;
+        Slot* slot = slotOf(fields[i]);
+        if (!skipped(slot, record))
+            slot->getField()->pack(msg, at(record, slot));
+    }
     for (uint32_t i = 0; i < pairList.size(); ++i) {
         const Pair& p = pairList[i];
         if (!skipped(p.slot, record) && p.fieldSlot->getField())
@@ -162,17 +178,17 @@ void GenericPacker::pack(nv::message& msg, const void* constRecord)
     }
 }
 
-Slot* GenericPacker::find(const vector<Slot*>& list, unsigned int tag) const
+Slot* GenericPacker::find(unsigned int tag, uintptr_t bits, uintptr_t mask) const
 {
-    for (uint32_t i = 0; i < list.size(); ++i)
-        if (static_cast<unsigned int>(list[i]->tag()) == tag)
-            return list[i];
+    for (uint32_t i = 0; i < fields.size(); ++i)
+        if ((fields[i] & mask) == bits && static_cast<unsigned int>(slotOf(fields[i])->tag()) == tag)
+            return slotOf(fields[i]);
     return nullptr;
 }
 
 bool GenericPacker::setValue(unsigned int tag, void* record, const void* value)
 {
-    Slot* slot = find(unpackList, tag);
+    Slot* slot = find(tag, 0, SENT_ONLY);
     if (!slot)
         return false;
     slot->getField()->set(at(record, slot), value);
@@ -181,13 +197,13 @@ bool GenericPacker::setValue(unsigned int tag, void* record, const void* value)
 
 bool GenericPacker::getValue(unsigned int tag, const void* record, void* value)
 {
-    Slot* slot = find(unpackList, tag);
+    Slot* slot = find(tag, 0, SENT_ONLY);
     if (!slot)
         return false;
     slot->getField()->get(at(const_cast<void*>(record), slot), value);
     return true;
 }
 
-bool GenericPacker::hasUnpackField(unsigned int tag) { return find(unpackList, tag) != nullptr; }
+bool GenericPacker::hasUnpackField(unsigned int tag) { return find(tag, 0, SENT_ONLY) != nullptr; }
 
-bool GenericPacker::hasPackField(unsigned int tag) { return find(packList, tag) != nullptr; }
+bool GenericPacker::hasPackField(unsigned int tag) { return find(tag, SENT, SENT) != nullptr; }

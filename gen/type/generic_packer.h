@@ -40,25 +40,32 @@ public:
     // nothing when it is packed already.
     void addPackOnly(Slot* slot);
 
-    uint32_t unpackCount() const { return unpackList.size(); }
-    uint32_t packCount() const { return packList.size(); }
+    uint32_t unpackCount() const { return count(0, SENT_ONLY); }
+    uint32_t packCount() const { return count(SENT, SENT); }
 
 private:
+    // An entry of `fields`: the slot, its low bits saying whether its field
+    // is sent (read-only ones are only read) and whether it is only sent.
+    static constexpr uintptr_t SENT = 1;
+    static constexpr uintptr_t SENT_ONLY = 2;
+    static Slot* slotOf(uintptr_t entry) { return reinterpret_cast<Slot*>(entry & ~(SENT | SENT_ONLY)); }
+    // The entries whose bits under `mask` are `bits`.
+    uint32_t count(uintptr_t bits, uintptr_t mask) const;
     struct Pair {
         Slot* slot;
         Slot* fieldSlot;
     };
     static bool skipped(Slot* slot, void* record);
-    Slot* find(const vector<Slot*>& list, unsigned int tag) const;
+    Slot* find(unsigned int tag, uintptr_t bits, uintptr_t mask) const;
     // Made anew when a field joined or a slot bound another packer since.
     void makePlaces();
 
     // What an unpack reads first, side by side: many forms of their own
     // types take a reply each, and neither their slots nor their field
-    // packers would stay cached. places[i] says how to read field i of
-    // unpackList: a plain one from there alone (its offset the value's own,
-    // the slot's plus the member's), any other through placeFields[i] at
-    // the slot's offset.
+    // packers would stay cached. places[i] says how to read the i-th field
+    // read: a plain one from there alone (its offset the value's own, the
+    // slot's plus the member's), any other through placeFields[i] at the
+    // slot's offset.
     vector<PlainUnpack> places;
     vector<Slot*> resetList;
     vector<Slot*> generateList;
@@ -66,7 +73,9 @@ private:
     bool placesMade;
     uint32_t nestedId;
     vector<IField*> placeFields;
-    vector<Slot*> unpackList;
-    vector<Slot*> packList;
+    // The slots whose fields are read and sent, in the order of both, one
+    // list for both ways: most fields go both ways, and a set's types held
+    // a second list of the same slots for sending.
+    vector<uintptr_t> fields;
     vector<Pair> pairList;
 };

@@ -226,6 +226,10 @@ TEST_F(MapKinds, ReadOnlyTypeSlotIsStillSent)
     EXPECT_TRUE(msg.has(nv::u32_id(5)));
     EXPECT_EQ(1u, msg.getU32(nv::u32_id(5).key(), 0));
     EXPECT_FALSE(msg.has(nv::u32_id(6))) << "other read-only slots stay unsent";
+    for (CMap* map : {parent.map, ether.map}) {
+        EXPECT_EQ(2u, map->getPacker()->unpackCount()) << "the sent type slot is still read once";
+        EXPECT_EQ(1u, map->getPacker()->packCount());
+    }
     record->release();
 }
 
