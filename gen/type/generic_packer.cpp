@@ -10,9 +10,6 @@ namespace {
 
 unsigned char* at(void* record, Slot* slot) { return static_cast<unsigned char*>(record) + slot->offset; }
 
-// The low bits of a slot's address carry an entry's bits.
-static_assert(alignof(Slot) >= 4, "slots leave two low bits of their address free");
-
 } // namespace
 
 GenericPacker::GenericPacker(uint32_t nested, const GenericPacker* parent)
@@ -53,29 +50,20 @@ bool GenericPacker::addField(Slot* slot, bool readOnly, bool optional)
         return true;
     if (slot->isTraced())
         traceObject(slot->getField());
-    fields.add(reinterpret_cast<uintptr_t>(slot) | (readOnly ? 0 : SENT));
+    fields.add(slot, readOnly ? 0 : SENT);
     placesMade = false;
     if (readOnly && optional)
         resetList.add(slot);
     return true;
 }
 
-void GenericPacker::reserve(uint32_t more) { fields.reserve(fields.size() + more); }
-
-uint32_t GenericPacker::count(uintptr_t bits, uintptr_t mask) const
-{
-    uint32_t n = 0;
-    for (uint32_t i = 0; i < fields.size(); ++i)
-        if ((fields[i] & mask) == bits)
-            ++n;
-    return n;
-}
+void GenericPacker::reserve(uint32_t more) { fields.reserve(more); }
 
 void GenericPacker::settle()
 {
     resetList.settleInDescriptorBlocks();
     generateList.settleInDescriptorBlocks();
-    fields.settleInDescriptorBlocks();
+    fields.settle();
     pairList.settleInDescriptorBlocks();
 }
 
@@ -85,10 +73,8 @@ void GenericPacker::addGenerate(Slot* slot) { generateList.add(slot); }
 
 void GenericPacker::addPackOnly(Slot* slot)
 {
-    for (uint32_t i = 0; i < fields.size(); ++i)
-        if ((fields[i] & SENT) && slotOf(fields[i]) == slot)
-            return;
-    fields.add(reinterpret_cast<uintptr_t>(slot) | SENT | SENT_ONLY);
+    if (!fields.marked(slot, SENT))
+        fields.add(slot, SENT | SENT_ONLY);
 }
 
 // Offsets are final once the type has laid its record out, before any
@@ -97,13 +83,13 @@ void GenericPacker::makePlaces()
 {
     places.clear();
     placeFields.clear();
-    const uint32_t read = count(0, SENT_ONLY);
+    const uint32_t read = fields.count(0, SENT_ONLY);
     places.reserve(read);
     placeFields.reserve(read);
     for (uint32_t i = 0; i < fields.size(); ++i) {
-        if (fields[i] & SENT_ONLY)
+        if (fields.marksAt(i) & SENT_ONLY)
             continue;
-        Slot* slot = slotOf(fields[i]);
+        Slot* slot = fields.slotAt(i);
         IField* field = slot->getField();
         PlainUnpack plain = field->plainUnpack();
         if (plain.kind == PlainUnpack::NONE)
@@ -137,9 +123,9 @@ void GenericPacker::unpack(const nv::message& msg, void* record)
         if (msg.hasField(key)) {
             nv::message nested = msg.getMessage(key, nv::message());
             for (uint32_t i = 0; i < fields.size(); ++i) {
-                if (fields[i] & SENT_ONLY)
+                if (fields.marksAt(i) & SENT_ONLY)
                     continue;
-                Slot* slot = slotOf(fields[i]);
+                Slot* slot = fields.slotAt(i);
                 slot->getField()->unpackDefault(nested, at(record, slot));
             }
         }
@@ -165,9 +151,9 @@ void GenericPacker::pack(nv::message& msg, const void* constRecord)
 {
     void* record = const_cast<void*>(constRecord);
     for (uint32_t i = 0; i < fields.size(); ++i) {
-        if (!(fields[i] & SENT))
+        if (!(fields.marksAt(i) & SENT))
             continue;
-        Slot* slot = slotOf(fields[i]);
+        Slot* slot = fields.slotAt(i);
         if (!skipped(slot, record))
             slot->getField()->pack(msg, at(record, slot));
     }
@@ -178,11 +164,11 @@ void GenericPacker::pack(nv::message& msg, const void* constRecord)
     }
 }
 
-Slot* GenericPacker::find(unsigned int tag, uintptr_t bits, uintptr_t mask) const
+Slot* GenericPacker::find(unsigned int tag, uintptr_t marks, uintptr_t mask) const
 {
     for (uint32_t i = 0; i < fields.size(); ++i)
-        if ((fields[i] & mask) == bits && static_cast<unsigned int>(slotOf(fields[i])->tag()) == tag)
-            return slotOf(fields[i]);
+        if ((fields.marksAt(i) & mask) == marks && static_cast<unsigned int>(fields.slotAt(i)->tag()) == tag)
+            return fields.slotAt(i);
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "api/packer/ipacker.h"
 #include "foundation/block_object.h"
 #include "foundation/vector.h"
+#include "gen/type/marked_slot_list.h"
 
 class Slot;
 
@@ -40,23 +41,20 @@ public:
     // nothing when it is packed already.
     void addPackOnly(Slot* slot);
 
-    uint32_t unpackCount() const { return count(0, SENT_ONLY); }
-    uint32_t packCount() const { return count(SENT, SENT); }
+    uint32_t unpackCount() const { return fields.count(0, SENT_ONLY); }
+    uint32_t packCount() const { return fields.count(SENT, SENT); }
 
 private:
-    // An entry of `fields`: the slot, its low bits saying whether its field
-    // is sent (read-only ones are only read) and whether it is only sent.
-    static constexpr uintptr_t SENT = 1;
-    static constexpr uintptr_t SENT_ONLY = 2;
-    static Slot* slotOf(uintptr_t entry) { return reinterpret_cast<Slot*>(entry & ~(SENT | SENT_ONLY)); }
-    // The entries whose bits under `mask` are `bits`.
-    uint32_t count(uintptr_t bits, uintptr_t mask) const;
+    // The marks of `fields`: the field is sent (read-only ones are only
+    // read), and it is only sent.
+    static constexpr uintptr_t SENT = MarkedSlotList::FIRST_MARK;
+    static constexpr uintptr_t SENT_ONLY = MarkedSlotList::SECOND_MARK;
     struct Pair {
         Slot* slot;
         Slot* fieldSlot;
     };
     static bool skipped(Slot* slot, void* record);
-    Slot* find(unsigned int tag, uintptr_t bits, uintptr_t mask) const;
+    Slot* find(unsigned int tag, uintptr_t marks, uintptr_t mask) const;
     // Made anew when a field joined or a slot bound another packer since.
     void makePlaces();
 
@@ -76,6 +74,6 @@ private:
     // The slots whose fields are read and sent, in the order of both, one
     // list for both ways: most fields go both ways, and a set's types held
     // a second list of the same slots for sending.
-    vector<uintptr_t> fields;
+    MarkedSlotList fields;
     vector<Pair> pairList;
 };

@@ -10,20 +10,6 @@ uint32_t placeValue(uint32_t end, uint32_t size, uint32_t typeAlign)
     return (end + align - 1) / align * align;
 }
 
-namespace {
-
-void removeSlot(vector<Slot*>& list, Slot* slot)
-{
-    for (uint32_t i = 0; i < list.size(); ++i) {
-        if (list[i] == slot) {
-            list.erase(list.begin() + i);
-            return;
-        }
-    }
-}
-
-} // namespace
-
 bool RecordLayout::fitsInPlaceOf(const Slot* replaced, uint32_t valueSize, uint32_t typeAlign)
 {
     return valueSize <= replaced->valueSize && placeValue(replaced->offset, valueSize, typeAlign) == replaced->offset;
@@ -35,26 +21,26 @@ void RecordLayout::allocate(Slot* slot, uint32_t valueSize, bool construct, bool
     slot->valueSize = valueSize;
     if (replaced) {
         slot->offset = replaced->offset;
-        removeSlot(constructList, replaced);
-        removeSlot(destroyList, replaced);
+        values.unmark(replaced, CONSTRUCTS);
+        values.unmark(replaced, DESTROYS);
     } else {
         slot->offset = placeValue(size, valueSize, typeAlign);
         size = slot->offset + valueSize;
     }
-    if (construct)
-        constructList.add(slot);
-    if (destroy)
-        destroyList.add(slot);
+    if (construct || destroy)
+        values.add(slot, (construct ? CONSTRUCTS : 0) | (destroy ? DESTROYS : 0));
 }
 
 void RecordLayout::construct(void* record) const
 {
-    for (uint32_t i = 0; i < constructList.size(); ++i)
-        constructList[i]->ctor(record);
+    for (uint32_t i = 0; i < values.size(); ++i)
+        if (values.marksAt(i) & CONSTRUCTS)
+            values.slotAt(i)->ctor(record);
 }
 
 void RecordLayout::destroy(void* record) const
 {
-    for (uint32_t i = 0; i < destroyList.size(); ++i)
-        destroyList[i]->dtor(record);
+    for (uint32_t i = 0; i < values.size(); ++i)
+        if (values.marksAt(i) & DESTROYS)
+            values.slotAt(i)->dtor(record);
 }

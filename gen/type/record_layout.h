@@ -11,7 +11,7 @@
 // own types.
 #include <stdint.h>
 
-#include "foundation/vector.h"
+#include "gen/type/marked_slot_list.h"
 
 class Slot;
 
@@ -28,26 +28,26 @@ public:
     static bool fitsInPlaceOf(const Slot* replaced, uint32_t valueSize, uint32_t typeAlign);
     void allocate(Slot* slot, uint32_t valueSize, bool construct, bool destroy, uint32_t typeAlign, Slot* replaced);
 
-    // Room for that many more constructing and destroying slots.
-    void reserve(uint32_t more)
-    {
-        constructList.reserve(constructList.size() + more);
-        destroyList.reserve(destroyList.size() + more);
-    }
+    // Room for that many more constructing or destroying slots.
+    void reserve(uint32_t more) { values.reserve(more); }
 
-    // Every slot placed: the lists moved into cuts of their own size among
-    // the set's objects (foundation/vector.h).
-    void settle()
-    {
-        constructList.settleInDescriptorBlocks();
-        destroyList.settleInDescriptorBlocks();
-    }
+    // Every slot placed: the list moved into a cut of its own size among
+    // the set's objects.
+    void settle() { values.settle(); }
 
     // A new record: zero bytes, then every constructing slot's ctor in order.
     void construct(void* record) const;
+    // Every destroying slot's dtor in order.
     void destroy(void* record) const;
+    bool constructs(const Slot* slot) const { return values.marked(slot, CONSTRUCTS); }
+    bool destroys(const Slot* slot) const { return values.marked(slot, DESTROYS); }
 
     uint32_t size;
-    vector<Slot*> constructList;
-    vector<Slot*> destroyList;
+
+private:
+    static constexpr uintptr_t CONSTRUCTS = MarkedSlotList::FIRST_MARK;
+    static constexpr uintptr_t DESTROYS = MarkedSlotList::SECOND_MARK;
+    // The slots that construct or destroy their values, in the order they
+    // were placed: most do both, so one list serves both passes.
+    MarkedSlotList values;
 };

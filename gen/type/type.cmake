@@ -13,6 +13,7 @@ zv_add_sources(gen
     form_plan.cpp
     generic_object.cpp
     icon_list.cpp
+    marked_slot_list.cpp
     object_map_ref.cpp
     type_field_lookup.cpp
     generic_packer.cpp

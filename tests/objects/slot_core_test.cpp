@@ -230,10 +230,8 @@ TEST(RecordLayout, OverrideTakesThePlaceOfTheReplacedSlot)
     EXPECT_EQ(nullptr, derived.slots[3]) << "its own position emptied";
     EXPECT_EQ(extra, derived.slots[4]);
     EXPECT_EQ(base.layout.size, extra->offset) << "a derived type lays out after its parent";
-    for (Slot* s : derived.layout.constructList)
-        EXPECT_NE(old, s);
-    for (Slot* s : derived.layout.destroyList)
-        EXPECT_NE(old, s);
+    EXPECT_FALSE(derived.layout.constructs(old));
+    EXPECT_FALSE(derived.layout.destroys(old));
 
     // Records are zero-filled, constructed by the remaining slots, and freed
     // without leaks (the sanitizer build checks the texts).

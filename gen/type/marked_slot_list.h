@@ -1,0 +1,37 @@
+#pragma once
+// A list of slots whose entries each carry up to two marks, saying what
+// its owner does with the slot (sends its field, constructs its value), in
+// the low bits of the slot's address. One such list serves where two lists
+// of mostly the same slots were kept: a set's types hold thousands of
+// them, and every entry is a word a set's build writes.
+#include <stdint.h>
+
+#include "foundation/vector.h"
+
+class Slot;
+
+class MarkedSlotList {
+public:
+    static constexpr uintptr_t FIRST_MARK = 1;
+    static constexpr uintptr_t SECOND_MARK = 2;
+
+    void add(Slot* slot, uintptr_t marks);
+    uint32_t size() const { return entries.size(); }
+    Slot* slotAt(uint32_t i) const { return reinterpret_cast<Slot*>(entries[i] & ~BOTH_MARKS); }
+    uintptr_t marksAt(uint32_t i) const { return entries[i] & BOTH_MARKS; }
+    // The entries whose marks under `mask` are `marks`.
+    uint32_t count(uintptr_t marks, uintptr_t mask) const;
+    // Whether an entry of the slot carries the mark.
+    bool marked(const Slot* slot, uintptr_t mark) const;
+    // Takes the mark off the first entry of the slot that carries it, and
+    // that entry out of the list when no mark is left on it.
+    void unmark(const Slot* slot, uintptr_t mark);
+    void reserve(uint32_t more) { entries.reserve(entries.size() + more); }
+    // Moved into one cut of its own size among the set's objects
+    // (foundation/vector.h).
+    void settle() { entries.settleInDescriptorBlocks(); }
+
+private:
+    static constexpr uintptr_t BOTH_MARKS = FIRST_MARK | SECOND_MARK;
+    vector<uintptr_t> entries;
+};
