@@ -12,20 +12,26 @@ unsigned char* at(void* record, Slot* slot) { return static_cast<unsigned char*>
 
 } // namespace
 
-GenericPacker::GenericPacker(uint32_t nested, const GenericPacker* parent)
-    : placesBindings(0), placesMade(false), nestedId(nested)
+// The places, made once at the first unpack, are cut to size there.
+GenericPacker::Places::Places() : bindings(0)
 {
-    // The lists live and go with the set's objects: those the type's
-    // realize fills grow on the heap until it settles them; the places,
-    // made once at the first unpack, are cut to size there.
-    places.growInDescriptorBlocks();
-    placeFields.growInDescriptorBlocks();
+    plain.growInDescriptorBlocks();
+    fields.growInDescriptorBlocks();
+}
+
+GenericPacker::GenericPacker(uint32_t nested, const GenericPacker* parent)
+    : places(nullptr), nestedId(nested), placesMade(false)
+{
+    // The lists the type's realize fills grow on the heap until it settles
+    // them among the set's objects.
     if (parent) {
         fields = parent->fields;
         generateList = parent->generateList;
         resetList = parent->resetList;
     }
 }
+
+GenericPacker::~GenericPacker() { delete places; }
 
 void GenericPacker::add(IField* field, unsigned int tag) { addUnpackOnly(field, tag); }
 
@@ -81,11 +87,13 @@ void GenericPacker::addPackOnly(Slot* slot)
 // record exists to unpack into; only a packer bound later needs a check.
 void GenericPacker::makePlaces()
 {
-    places.clear();
-    placeFields.clear();
+    if (!places)
+        places = new Places;
+    places->plain.clear();
+    places->fields.clear();
     const uint32_t read = fields.count(0, SENT_ONLY);
-    places.reserve(read);
-    placeFields.reserve(read);
+    places->plain.reserve(read);
+    places->fields.reserve(read);
     for (uint32_t i = 0; i < fields.size(); ++i) {
         if (fields.marksAt(i) & SENT_ONLY)
             continue;
@@ -95,10 +103,10 @@ void GenericPacker::makePlaces()
         if (plain.kind == PlainUnpack::NONE)
             plain.offset = 0;
         plain.offset += slot->offset;
-        places.add(plain);
-        placeFields.add(field);
+        places->plain.add(plain);
+        places->fields.add(field);
     }
-    placesBindings = Slot::bindings();
+    places->bindings = Slot::bindings();
     placesMade = true;
 }
 
@@ -108,15 +116,17 @@ void GenericPacker::unpack(const nv::message& msg, void* record)
         resetList[i]->dtor(record);
         resetList[i]->ctor(record);
     }
-    if (!placesMade || placesBindings != Slot::bindings())
+    if (!placesMade || places->bindings != Slot::bindings())
         makePlaces();
     unsigned char* bytes = static_cast<unsigned char*>(record);
-    for (uint32_t i = 0; i < places.size(); ++i) {
-        const PlainUnpack& p = places[i];
+    const vector<PlainUnpack>& plain = places->plain;
+    const vector<IField*>& other = places->fields;
+    for (uint32_t i = 0; i < plain.size(); ++i) {
+        const PlainUnpack& p = plain[i];
         if (p.kind != PlainUnpack::NONE)
             unpackPlain(p, msg, bytes);
         else
-            placeFields[i]->unpack(msg, bytes + p.offset);
+            other[i]->unpack(msg, bytes + p.offset);
     }
     if (nestedId != 0xFFFFFFFFu) {
         uint32_t key = (nestedId & 0x07FFFFFFu) | 0x28000000u;

@@ -15,6 +15,7 @@ class GenericPacker : public IPacker, public BlockObject {
 public:
     // A derived type's packer starts from its parent's lists (not its pairs).
     explicit GenericPacker(uint32_t nestedId, const GenericPacker* parent = nullptr);
+    ~GenericPacker() override;
 
     void add(IField* field, unsigned int tag) override;
     void addUnpackOnly(IField* field, unsigned int tag) override;
@@ -45,6 +46,8 @@ public:
     uint32_t packCount() const { return fields.count(SENT, SENT); }
 
 private:
+    GenericPacker(const GenericPacker&) = delete;
+    GenericPacker& operator=(const GenericPacker&) = delete;
     // The marks of `fields`: the field is sent (read-only ones are only
     // read), and it is only sent.
     static constexpr uintptr_t SENT = MarkedSlotList::FIRST_MARK;
@@ -60,20 +63,28 @@ private:
 
     // What an unpack reads first, side by side: many forms of their own
     // types take a reply each, and neither their slots nor their field
-    // packers would stay cached. places[i] says how to read the i-th field
+    // packers would stay cached. plain[i] says how to read the i-th field
     // read: a plain one from there alone (its offset the value's own, the
-    // slot's plus the member's), any other through placeFields[i] at the
-    // slot's offset.
-    vector<PlainUnpack> places;
+    // slot's plus the member's), any other through fields[i] at the slot's
+    // offset. Made at the first unpack: a set's build unpacks nothing, and
+    // its thousand packers are that much shorter. A heap block, never an
+    // object of a set, like the lists in it: a packer handed out keeps it.
+    struct Places {
+        Places();
+        vector<PlainUnpack> plain;
+        vector<IField*> fields;
+        uint32_t bindings; // Slot::bindings() when made
+    };
+
+    Places* places; // owned; null until the first unpack
     vector<Slot*> resetList;
     vector<Slot*> generateList;
-    uint32_t placesBindings; // Slot::bindings() when the places were made
-    bool placesMade;
-    uint32_t nestedId;
-    vector<IField*> placeFields;
+
     // The slots whose fields are read and sent, in the order of both, one
     // list for both ways: most fields go both ways, and a set's types held
     // a second list of the same slots for sending.
     MarkedSlotList fields;
     vector<Pair> pairList;
+    uint32_t nestedId;
+    bool placesMade;
 };
