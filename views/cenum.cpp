@@ -1,6 +1,7 @@
 #include "views/cenum.h"
 
 #include "foundation/block_object.h"
+#include "foundation/shared_text.h"
 #include "views/enum_adapters.h"
 
 #include <string.h>
@@ -18,8 +19,8 @@ IEnum* CEnum::getEnumFor(IObject*, IObjectViews*) { return getEnum(); }
 
 namespace {
 
-// A descriptor set holds thousands of these enumerations: each keeps its
-// table and the texts it points to in one block, placed by TextTable.
+// A name list keeps its table and the texts it points to in one block,
+// placed by TextTable.
 struct TextTable {
     // Room for count pointer-sized slots (before the texts) plus the texts.
     TextTable(size_t slotBytes, size_t textBytes)
@@ -63,30 +64,73 @@ private:
     const char** texts;
 };
 
+// A set repeats its value lists (the peer's set reads 1,463 lists of 496
+// contents), so the pairs are kept as one shared text (foundation/
+// shared_text.h), which equal lists share: their count, then each value's
+// four bytes and its name with its zero. The table the enumeration views
+// is made from it at the first use, which most lists never see.
 class PairListEnum : public CEnum, public BlockObject {
 public:
-    explicit PairListEnum(const MapEntry* source)
+    explicit PairListEnum(const MapEntry* source) : entries(nullptr)
     {
         uint32_t n = 0;
-        size_t bytes = 0;
+        size_t bytes = sizeof n;
         for (; source[n].name; ++n)
-            bytes += strlen(source[n].name) + 1;
-        TextTable table((n + 1) * sizeof(MapEntry), bytes);
-        block = table.block;
-        entries = reinterpret_cast<MapEntry*>(block);
+            bytes += sizeof source[n].value + strlen(source[n].name) + 1;
+        unsigned char local[512];
+        unsigned char* scratch = bytes <= sizeof local ? local : new unsigned char[bytes];
+        memcpy(scratch, &n, sizeof n);
+        unsigned char* at = scratch + sizeof n;
         for (uint32_t i = 0; i < n; ++i) {
-            entries[i].value = source[i].value;
-            entries[i].name = table.copy(source[i].name);
+            const uint32_t value = source[i].value;
+            memcpy(at, &value, sizeof value);
+            at += sizeof value;
+            const size_t length = strlen(source[i].name) + 1;
+            memcpy(at, source[i].name, length);
+            at += length;
         }
-        entries[n].value = 0;
-        entries[n].name = nullptr;
+        pairs = sharedTextCopy(reinterpret_cast<const char*>(scratch), bytes);
+        if (scratch != local)
+            delete[] scratch;
     }
-    ~PairListEnum() override { delete[] block; }
-    IEnum* create() override { return ::createEnum(entries); }
+    ~PairListEnum() override
+    {
+        delete[] entries;
+        releaseSharedText(pairs);
+    }
+    IEnum* create() override
+    {
+        if (!entries)
+            entries = unpacked();
+        return ::createEnum(entries);
+    }
 
 private:
-    unsigned char* block;
-    MapEntry* entries;
+    // The table over the shared text, ended by a null name. The text is
+    // this enumeration's own writing: its count and zeros are as written
+    // (no text, when the heap had no room for it, reads as no pairs).
+    MapEntry* unpacked() const
+    {
+        uint32_t n = 0;
+        if (pairs)
+            memcpy(&n, pairs, sizeof n);
+        MapEntry* table = new MapEntry[n + 1];
+        const char* at = pairs + sizeof n;
+        for (uint32_t i = 0; i < n; ++i) {
+            uint32_t value;
+            memcpy(&value, at, sizeof value);
+            at += sizeof value;
+            table[i].value = value;
+            table[i].name = at;
+            at += strlen(at) + 1;
+        }
+        table[n].value = 0;
+        table[n].name = nullptr;
+        return table;
+    }
+
+    const char* pairs; // shared text
+    MapEntry* entries; // owned; null until the first use
 };
 
 class DefaultEntryEnum : public CEnum {

@@ -1,6 +1,7 @@
 #include "foundation/event.h"
 #include "foundation/js_parser.h"
 #include "foundation/jsnode.h"
+#include "foundation/shared_text.h"
 #include "kwt/model/enum_event.h"
 #include "kwt/model/event_source.h"
 #include "kwt/model/static_enum.h"
@@ -277,6 +278,42 @@ TEST(EnumDescriptors, Constructors)
     delete[] one;
     delete[] four;
     delete[] copy;
+}
+
+// Value lists of equal pairs keep one copy between them (a descriptor set
+// repeats its lists), while each still answers its own pairs, copied from
+// its source, and the copy goes with the last list.
+TEST(EnumDescriptors, EqualPairListsShareOneCopy)
+{
+    MapEntry sameAsOffOn[] = {{0, "off"}, {1, "on"}, {0, nullptr}};
+    const MapEntry swapped[] = {{1, "off"}, {0, "on"}, {0, nullptr}};
+    const MapEntry longerName[] = {{0, "off"}, {1, "onn"}, {0, nullptr}};
+    const MapEntry wide[] = {{0x12345678u, "wide"}, {0xFFFFFFFEu, ""}, {0, nullptr}};
+    const MapEntry none[] = {{0, nullptr}};
+    struct Case {
+        const MapEntry* source;
+        const char* pairs;
+    };
+    const Case cases[] = {
+        {offOn, "0=off 1=on"},       {sameAsOffOn, "0=off 1=on"},          {swapped, "1=off 0=on"},
+        {longerName, "0=off 1=onn"}, {wide, "305419896=wide 4294967294="}, {none, ""},
+    };
+    const size_t before = sharedTextsDistinct();
+    std::vector<CEnum*> lists;
+    for (const Case& c : cases)
+        lists.push_back(cenum(c.source));
+    EXPECT_EQ(before + 5, sharedTextsDistinct()) << "the two equal lists share one copy";
+    sameAsOffOn[1].name = "changed"; // each list keeps its own copy
+    for (size_t i = 0; i < lists.size(); ++i) {
+        IEnum* e = lists[i]->getEnum();
+        std::string pairs;
+        for (unsigned int v : valuesOf(e))
+            pairs += (pairs.empty() ? "" : " ") + std::to_string(v) + "=" + nameOf(e, v);
+        EXPECT_EQ(cases[i].pairs, pairs) << i;
+    }
+    for (CEnum* list : lists)
+        delete list;
+    EXPECT_EQ(before, sharedTextsDistinct()) << "the copies go with their last lists";
 }
 
 struct Parsed {
