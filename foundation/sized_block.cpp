@@ -20,6 +20,9 @@ namespace {
 // the descriptor blocks.
 const size_t fromHeap = 0;
 const size_t fromDescriptorBlocks = 1;
+// A heap block lent for a list that will be settled (sizedBlockForSettling),
+// which its settle gives back.
+const size_t lentForSettling = 2;
 
 // No room yet, growing into the descriptor blocks; shared by every such
 // container, never written nor released.
@@ -41,6 +44,23 @@ size_t whereOf(const void* block) { return static_cast<const size_t*>(block)[-2]
 
 bool isNone(const void* block) { return block == noneInDescriptorBlocks + 2; }
 
+bool onHeap(const void* block) { return whereOf(block) != fromDescriptorBlocks; }
+
+#if !defined(ZV_SIZED_BLOCKS_FROM_HEAP)
+// The lent blocks given back, the latest on top: the lists of one object
+// take them again at once, and the objects of a set are alike, so a block
+// seldom needs to grow. At most a few dozen are lent at once (objects
+// realized inside another's realize take their own); one given back past
+// the count is freed.
+struct LentBlock {
+    void* block;
+    size_t bytes;
+};
+const unsigned int blocksKeptForLending = 32;
+LentBlock keptForLending[blocksKeptForLending];
+unsigned int keptCount = 0;
+#endif
+
 } // namespace
 
 void* sizedBlockAllocate(size_t bytes)
@@ -56,8 +76,8 @@ void* sizedBlockResize(void* block, size_t bytes)
         return sizedBlockAllocate(bytes);
     if (bytes > static_cast<size_t>(-1) - sizedBlockHeader)
         return nullptr;
-    if (whereOf(block) == fromHeap)
-        return stamped(realloc(rawOf(block), sizedBlockHeader + bytes), fromHeap, bytes);
+    if (onHeap(block))
+        return stamped(realloc(rawOf(block), sizedBlockHeader + bytes), whereOf(block), bytes);
     if (!isNone(block) && descriptorBlocks().resizeInPlace(rawOf(block), sizedBlockHeader + sizedBlockSize(block),
                                                            sizedBlockHeader + bytes))
         return stamped(rawOf(block), fromDescriptorBlocks, bytes);
@@ -76,7 +96,7 @@ void sizedBlockFree(void* block)
 {
     if (!block || isNone(block))
         return;
-    if (whereOf(block) == fromHeap)
+    if (onHeap(block))
         free(rawOf(block));
     else
         BlockCutter::release(rawOf(block));
@@ -98,8 +118,29 @@ void* sizedBlockSettledInDescriptorBlocks(void* block, size_t used)
             return nullptr;
         memcpy(settled, block, used);
     }
-    sizedBlockFree(block);
+    if (block && whereOf(block) == lentForSettling && keptCount < blocksKeptForLending)
+        keptForLending[keptCount++] = LentBlock{block, sizedBlockSize(block)};
+    else
+        sizedBlockFree(block);
     return settled;
+#endif
+}
+
+void* sizedBlockForSettling(size_t bytes)
+{
+#if defined(ZV_SIZED_BLOCKS_FROM_HEAP)
+    return sizedBlockAllocate(bytes);
+#else
+    if (!keptCount) {
+        if (bytes > static_cast<size_t>(-1) - sizedBlockHeader)
+            return nullptr;
+        return stamped(malloc(sizedBlockHeader + bytes), lentForSettling, bytes);
+    }
+    const LentBlock& top = keptForLending[keptCount - 1];
+    void* block = top.bytes >= bytes ? top.block : sizedBlockResize(top.block, bytes);
+    if (block)
+        --keptCount;
+    return block;
 #endif
 }
 

@@ -31,6 +31,14 @@ void* sizedBlockInDescriptorBlocks();
 // Under the address sanitizer the block is answered as it is.
 void* sizedBlockSettledInDescriptorBlocks(void* block, size_t used);
 
+// A heap block of at least the given bytes for a list that will be settled
+// (above), lent from the blocks earlier such lists left when they settled:
+// a descriptor set's build fills and settles a handful of lists per object,
+// and so makes no heap trip per list. Such a block is freed like any other;
+// only its settle gives it back. Only on the thread that builds descriptor
+// objects. Under the address sanitizer a new heap block each time.
+void* sizedBlockForSettling(size_t bytes);
+
 // Two words keep the alignment the heap gives its own blocks: the first
 // says where the block lives, the second is its size.
 const size_t sizedBlockHeader = 2 * sizeof(size_t);

@@ -26,6 +26,16 @@ void vector_base::reserve_raw(uint32_t bytes, uint32_t)
     last = first + used;
 }
 
+void vector_base::reserveForSettling_raw(uint32_t bytes)
+{
+    // Without a block, a borrowed one; reserve_raw then checks the request
+    // and stops when no block could be had.
+    if (!first && bytes <= largestRequest)
+        first = last = static_cast<unsigned char*>(
+            sizedBlockForSettling((static_cast<size_t>(bytes) + 7) & ~static_cast<size_t>(7)));
+    reserve_raw(bytes, 0);
+}
+
 void vector_base::settleInDescriptorBlocks()
 {
     const size_t used = static_cast<size_t>(last - first);

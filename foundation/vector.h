@@ -43,6 +43,10 @@ public:
 
     // Makes the block hold at least the given bytes; never shrinks.
     void reserve_raw(uint32_t bytes, uint32_t elementSize);
+    // Like reserve_raw, for a list that settleInDescriptorBlocks will settle:
+    // without a block yet, it borrows one that an earlier settle gave back
+    // (sizedBlockForSettling) instead of asking the heap.
+    void reserveForSettling_raw(uint32_t bytes);
     // Opens a gap of count elements before position; answers the gap.
     unsigned char* insert_raw(unsigned char* position, uint32_t count, uint32_t elementSize);
     unsigned char* erase_raw(unsigned char* from, unsigned char* to);
@@ -117,6 +121,9 @@ public:
         if (n > capacity())
             reserve_raw(bytesFor(n), sizeof(T));
     }
+
+    // Room for n elements in a list that will be settled (vector_base).
+    void reserveForSettling(uint32_t n) { reserveForSettling_raw(bytesFor(n)); }
 
     // Doubles the capacity when full (at least one element). Only the full
     // case, out of line, looks at where the value lives: an append that a

@@ -382,6 +382,7 @@ void ServiceEntry::read(const JSNode* node)
         }
     }
     key = serviceKey(title);
+    types.reserve(list ? list->childCount() : 0);
     for (const JSNode* t = firstChild(list); t; t = t->next)
         add(createType(t));
 }

@@ -336,11 +336,13 @@ bool CType::readCommonKey(const JSNode* c)
 
 void CType::readSlotList(const JSNode* list)
 {
-    // One block for the list's slots instead of one per doubling; a slot
-    // with children (a group, a tuple) grows it further by itself.
+    // One block for the list's slots instead of one per doubling, one that
+    // the previous type's settle left; a slot with children (a group, a
+    // tuple) grows it further by itself.
     const uint32_t coming = list ? list->childCount() : 0;
-    slots.reserve(slots.size() + coming);
-    owned.reserve(owned.size() + coming);
+    slots.reserveForSettling(slots.size() + coming);
+    owned.reserveForSettling(owned.size() + coming);
+    conditions.reserveForSettling(conditions.size());
     for (const JSNode* c = firstChild(list); c; c = c->next) {
         SlotCondition* condition = nullptr;
         Slot* s = createSlot(c, &condition);
@@ -496,9 +498,10 @@ bool CType::realize()
     else if (packsWithoutPath)
         packer = new GenericPacker(NO_DEF_ID);
     // Most own slots construct a value and bind a field: room for all of
-    // them at once.
+    // them at once, in blocks that earlier types' settles gave back.
     const uint32_t ownSlots = slots.size() - ownSlotsFrom;
     layout.reserve(ownSlots);
+    flagSources.reserveForSettling(flagSources.size());
     if (packer)
         packer->reserve(ownSlots);
     realizeSlots();
@@ -540,8 +543,8 @@ void CType::shareOwned()
     for (uint32_t i = 0; i < owned.size(); ++i)
         if (owned[i] != slots[ownSlotsFrom + i])
             return;
-    vector<Slot*> gone;
-    gone.swap(owned);
+    // Emptied, its settle gives its block back for the next type's lists.
+    owned.clear();
     ownedAreSlots = true;
 }
 

@@ -26,7 +26,8 @@ public:
     // Takes the mark off the first entry of the slot that carries it, and
     // that entry out of the list when no mark is left on it.
     void unmark(const Slot* slot, uintptr_t mark);
-    void reserve(uint32_t more) { entries.reserve(entries.size() + more); }
+    // In a block an earlier settle gave back (foundation/vector.h).
+    void reserve(uint32_t more) { entries.reserveForSettling(entries.size() + more); }
     // Moved into one cut of its own size among the set's objects
     // (foundation/vector.h).
     void settle() { entries.settleInDescriptorBlocks(); }

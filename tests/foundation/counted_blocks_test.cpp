@@ -640,3 +640,59 @@ TEST(CountedBlocks, ASettledListTakesOneCutOfItsOwnSize)
         delete list;
     EXPECT_LE(sharedTextBlocks(), before + 1);
 }
+
+// A list that will be settled borrows its first block from those earlier
+// settles gave back, so that objects built one after another make no heap
+// trip per list: the next such list lies where the last settled one grew,
+// grown further when it needs more, and a borrowed block that is freed
+// instead of settled goes back to the heap like any other.
+TEST(CountedBlocks, ListsToBeSettledBorrowTheBlocksEarlierSettlesGaveBack)
+{
+    struct Case {
+        const char* what;
+        uint32_t reserved; // asked for before the first element
+        uint32_t elements;
+        bool settled; // else freed with its list
+    };
+    const Case cases[] = {
+        {"room asked for, then filled", 40, 40, true},
+        {"grown past its room by adds", 4, 300, true},
+        {"the next list, fewer elements", 8, 3, true},
+        {"more room than any block given back", 1000, 10, true},
+        {"nothing in it", 0, 0, true},
+        {"freed unsettled", 16, 16, false},
+        {"after a freed one", 16, 5, true},
+    };
+    const void* lastGivenBack = nullptr;
+    size_t lastGivenBackBytes = 0;
+    for (const Case& c : cases) {
+        vector<uint32_t>* list = new vector<uint32_t>;
+        list->reserveForSettling(c.reserved);
+        EXPECT_GE(list->capacity(), c.reserved) << c.what;
+#if !defined(OBJECTS_FROM_HEAP)
+        if (lastGivenBack && lastGivenBackBytes >= c.reserved * sizeof(uint32_t))
+            EXPECT_EQ(lastGivenBack, static_cast<const void*>(list->begin()))
+                << c.what << ": the block the last settle gave back";
+#endif
+        for (uint32_t i = 0; i < c.elements; ++i)
+            list->add(i * 13 + 1);
+        const void* filled = list->begin();
+        const size_t filledBytes = list->byteCapacity();
+        lastGivenBack = nullptr;
+        if (c.settled) {
+            list->settleInDescriptorBlocks();
+            lastGivenBack = filled;
+            lastGivenBackBytes = filledBytes;
+        }
+        uint32_t wrong = 0;
+        for (uint32_t i = 0; i < list->size(); ++i)
+            wrong += (*list)[i] != i * 13 + 1;
+        EXPECT_EQ(c.elements, list->size()) << c.what;
+        EXPECT_EQ(0u, wrong) << c.what;
+#if !defined(OBJECTS_FROM_HEAP)
+        if (c.settled)
+            EXPECT_EQ(c.elements, list->capacity()) << c.what << ": settled to its size";
+#endif
+        delete list;
+    }
+}
