@@ -49,13 +49,17 @@ const JSNode* JSNode::typeChild() const
 
 unsigned int* JSNode::toU32List() const
 {
-    uint32_t count = childCount();
-    unsigned int* list = new unsigned int[count + 1];
-    uint32_t i = 0;
-    if (count) {
-        for (const JSNode* n = value.child; n; n = n->next)
-            list[i++] = n->kind == JS_NUMBER ? static_cast<unsigned int>(n->value.number) : 0;
-    }
-    list[i] = 0xFFFFFFFFu;
+    unsigned int* list = new unsigned int[childCount() + 1];
+    toU32List(list);
     return list;
+}
+
+void JSNode::toU32List(unsigned int* into) const
+{
+    uint32_t i = 0;
+    if (kind == JS_OBJECT || kind == JS_ARRAY || kind == JS_ROOT) {
+        for (const JSNode* n = value.child; n; n = n->next)
+            into[i++] = n->kind == JS_NUMBER ? static_cast<unsigned int>(n->value.number) : 0;
+    }
+    into[i] = 0xFFFFFFFFu;
 }

@@ -41,4 +41,6 @@ struct JSNode {
     // A new[] array of each member's number (0 for members that are not
     // numbers), ended by 0xFFFFFFFF; the caller frees it with delete[].
     unsigned int* toU32List() const;
+    // The same into the caller's room of at least childCount() + 1 words.
+    void toU32List(unsigned int* into) const;
 };

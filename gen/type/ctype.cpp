@@ -283,9 +283,10 @@ bool CType::readCommonKey(const JSNode* c)
             refused = true;
             refuseDescriptor(string("path longer than a map holds"));
         } else if (c->kind == JSNode::JS_ARRAY) {
-            unsigned int* ids = c->toU32List();
+            // Bounded above: read in place, not into a list of its own.
+            unsigned int ids[MAX_TYPE_PATH + 1];
+            c->toU32List(ids);
             setPath(ids);
-            delete[] ids;
         }
     } else if (isKey(c, "hide")) {
         hidden = nonZeroFlag(c);
@@ -312,7 +313,7 @@ bool CType::readCommonKey(const JSNode* c)
             icon(m->asInt(0), value);
         }
     } else if (isKey(c, "colors")) {
-        colours.reserve(colours.size() + c->childCount());
+        colours.reserveForSettling(colours.size() + c->childCount());
         for (const JSNode* e = c->kind == JSNode::JS_ARRAY ? firstChild(c) : nullptr; e; e = e->next) {
             const JSNode* on = e->kind == JSNode::JS_OBJECT ? e->child("on") : nullptr;
             const JSNode* text = e->kind == JSNode::JS_OBJECT ? e->child("color") : nullptr;
