@@ -28,7 +28,9 @@ namespace {
 
 const char* const AREA = "gen/type";
 
-bool sameText(const char* a, const char* b) { return a && b && strcmp(a, b) == 0; }
+// Slot and condition names are shared texts: an equal name is mostly the
+// same cut, and the first letter tells most others apart without a call.
+bool sameText(const char* a, const char* b) { return a && b && (a == b || (*a == *b && strcmp(a, b) == 0)); }
 
 // The type's texts are shared texts (foundation/shared_text.h), like its
 // slots' names.
