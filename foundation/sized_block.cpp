@@ -76,8 +76,11 @@ void* sizedBlockResize(void* block, size_t bytes)
         return sizedBlockAllocate(bytes);
     if (bytes > static_cast<size_t>(-1) - sizedBlockHeader)
         return nullptr;
-    if (onHeap(block))
-        return stamped(realloc(rawOf(block), sizedBlockHeader + bytes), whereOf(block), bytes);
+    if (onHeap(block)) {
+        // Read before the block moves: a lent block stays lent.
+        const size_t where = whereOf(block);
+        return stamped(realloc(rawOf(block), sizedBlockHeader + bytes), where, bytes);
+    }
     if (!isNone(block) && descriptorBlocks().resizeInPlace(rawOf(block), sizedBlockHeader + sizedBlockSize(block),
                                                            sizedBlockHeader + bytes))
         return stamped(rawOf(block), fromDescriptorBlocks, bytes);
