@@ -1,8 +1,8 @@
 // Invariants: the table is sorted by the bytes of its keywords (a test
-// checks it); a keyword is found through a hash of its bytes in an index
-// at most half full, so nearly every lookup compares one keyword whatever
-// the descriptors hold (a set looks up tens of thousands); nothing but the
-// node's "type" child is read.
+// checks it); a keyword is found through an index of the table built once
+// (gen/slots/word_index.h), so nearly every lookup compares one keyword
+// whatever the descriptors hold (a set looks up tens of thousands); nothing
+// but the node's "type" child is read.
 #include "gen/slots/slot_factory.h"
 
 #include <string.h>
@@ -54,6 +54,7 @@
 #include "gen/slots/tuple_slot.h"
 #include "gen/slots/union_slot.h"
 #include "gen/slots/value_binding.h"
+#include "gen/slots/word_index.h"
 #include "gen/slots/wrapper_slots.h"
 #include "gen/type/descriptor_error.h"
 #include "gen/type/slot_condition.h"
@@ -185,43 +186,7 @@ const uint32_t KEYWORD_COUNT = sizeof KEYWORDS / sizeof KEYWORDS[0];
 // One bit per table row: the keywords skipped in this run.
 uint8_t reported[(KEYWORD_COUNT + 7) / 8];
 
-// The keywords' rows by hash (row + 1; 0 is empty), open addressed, with
-// each row's full hash beside it: a probe that lands on another keyword is
-// told apart by the hash before any byte is compared.
-const uint32_t INDEX_SIZE = 256;
-const uint32_t INDEX_MASK = INDEX_SIZE - 1;
-static_assert(KEYWORD_COUNT * 2 <= INDEX_SIZE && KEYWORD_COUNT < 255, "the index stays at most half full");
-
-// A hash of the length and three of the bytes (first, middle, last): the
-// length comes from one strlen, so a lookup does not mix in every byte of
-// the keyword; the table's keywords still spread over the index (a test
-// checks each is found), and a full comparison confirms the row.
-inline uint32_t keywordHash(const unsigned char* text, size_t length)
-{
-    if (length == 0)
-        return 0;
-    uint32_t hash = static_cast<uint32_t>(length) * 0x9E3779B1u;
-    hash ^= (text[0] | uint32_t(text[length / 2]) << 8 | uint32_t(text[length - 1]) << 16) * 0x85EBCA77u;
-    return hash ^ hash >> 15;
-}
-
-struct KeywordIndex {
-    uint8_t rows[INDEX_SIZE];
-    uint32_t hashes[KEYWORD_COUNT];
-    uint8_t lengths[KEYWORD_COUNT];
-    KeywordIndex() : rows(), hashes(), lengths()
-    {
-        for (uint32_t i = 0; i < KEYWORD_COUNT; ++i) {
-            const size_t length = strlen(KEYWORDS[i].keyword);
-            lengths[i] = static_cast<uint8_t>(length);
-            hashes[i] = keywordHash(reinterpret_cast<const unsigned char*>(KEYWORDS[i].keyword), length);
-            uint32_t at = hashes[i] & INDEX_MASK;
-            while (rows[at] != 0)
-                at = (at + 1) & INDEX_MASK;
-            rows[at] = static_cast<uint8_t>(i + 1);
-        }
-    }
-};
+const char* keywordAt(uint32_t i) { return KEYWORDS[i].keyword; }
 
 const JSNode* typeChild(const JSNode* node)
 {
@@ -241,17 +206,9 @@ const SlotKeyword* slotKeywords(uint32_t* count)
 
 const SlotKeyword* findSlotKeyword(const char* keyword)
 {
-    static const KeywordIndex index;
-    const size_t length = strlen(keyword);
-    const uint32_t hash = keywordHash(reinterpret_cast<const unsigned char*>(keyword), length);
-    for (uint32_t at = hash & INDEX_MASK;; at = (at + 1) & INDEX_MASK) {
-        const uint32_t row = index.rows[at];
-        if (row == 0)
-            return nullptr;
-        if (index.hashes[row - 1] == hash && index.lengths[row - 1] == length &&
-            memcmp(KEYWORDS[row - 1].keyword, keyword, length) == 0)
-            return &KEYWORDS[row - 1];
-    }
+    static const WordIndex index(KEYWORD_COUNT, keywordAt);
+    const uint32_t at = index.find(keyword);
+    return at == WordIndex::NOT_FOUND ? nullptr : &KEYWORDS[at];
 }
 
 void startSlotRun() { memset(reported, 0, sizeof reported); }

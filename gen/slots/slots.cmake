@@ -61,6 +61,7 @@ zv_add_sources(gen
     tristate_slot.cpp
     tuple_slot.cpp
     union_slot.cpp
+    word_index.cpp
     wrapper_slots.cpp
     slot_ui_standins.cpp)
 # The columns and text views come from their layers where those are built;

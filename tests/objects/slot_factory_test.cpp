@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gen/slots/slot_factory.h"
+#include "gen/slots/word_index.h"
 #include "gen/type/descriptor_error.h"
 #include "tests/objects/test_type.h"
 #include "tests/support/log_capture.h"
@@ -33,6 +34,22 @@ TEST(SlotFactory, TableHoldsEveryKeywordOnceInByteOrder)
          {"String", "", "zzz", "aa", "multinumberrang", "multinumberranges", "numberrangelis", "ip6add", "ip6addrx",
           "networkmap ", " cond", "co", "tuple\xff", "\xe9num", "sxrixg", "txpxe", "ipxddrandport"})
         EXPECT_EQ(findSlotKeyword(text), nullptr) << text;
+}
+
+// Words around the eight bytes a lookup takes as one number: a text equal
+// to a word in those bytes but not after them, or ending sooner or later,
+// is no word.
+TEST(WordIndex, FindsEachWordAndNoTextThatDiffersInAnyByte)
+{
+    static const char* const words[] = {"c", "id", "abcdefg", "abcdefgh", "abcdefghi", "abcdefghij", "abcdefghzz"};
+    const uint32_t count = sizeof words / sizeof words[0];
+    const WordIndex index(count, [](uint32_t i) { return words[i]; });
+    for (uint32_t i = 0; i < count; ++i)
+        EXPECT_EQ(index.find(words[i]), i) << words[i];
+    for (const char* text : {"", "C", "cc", "i", "idd", "abcdef", "abcdefgx", "abcdefgh\x01", "abcdefghx", "abcdefghia",
+                             "abcdefghijk", "abcdefghz", "abcdefghzzz", "xbcdefghij"})
+        EXPECT_EQ(index.find(text), WordIndex::NOT_FOUND) << text;
+    EXPECT_EQ(index.find(nullptr), WordIndex::NOT_FOUND);
 }
 
 struct NodeCase {
