@@ -149,10 +149,10 @@ FlagMaker setFlagMaker(FlagMaker maker) { return exchangeHook(installedMaker, ma
 
 void SBool::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
     const JSNode* idKey = nullptr;
     uint32_t bit = 0xFFFFFFFFu;
     bool inverted = false;
+    // One walk: the bool's keys here, every other to the levels below.
     for (const JSNode* c = firstChild(node); c; c = c->next) {
         if (isKey(c, "def"))
             def = nonZeroFlag(c);
@@ -162,6 +162,8 @@ void SBool::setup(const JSNode* node)
             bit = numberKey(c, 0xFFFFFFFFu);
         else if (isKey(c, "inv"))
             inverted = nonZeroFlag(c);
+        else
+            readTextKey(c);
     }
     uint32_t fieldId;
     if (idKey && fieldIdKey(idKey, 'b', fieldId))
@@ -252,16 +254,17 @@ SCategory::SCategory(Kind k) : kind(k)
 
 void SCategory::setup(const JSNode* node)
 {
-    Slot::setup(node);
-    if (kind != ENABLE)
-        return;
+    bool idRead = kind != ENABLE;
     for (const JSNode* c = firstChild(node); c; c = c->next) {
-        // The first "id" key names the bool field, whatever its letter.
-        if (isKey(c, "id") && c->kind == JSNode::JS_STRING && c->value.text[0]) {
+        // An enable slot's first "id" text names the bool field, whatever
+        // its letter; every other key is one every slot has, or none.
+        if (!idRead && isKey(c, "id") && c->kind == JSNode::JS_STRING && c->value.text[0]) {
             uint32_t fieldId;
             if (fieldIdKey(c, c->value.text[0], fieldId))
                 field(boolField<nv::bool_id>(fldBool, nv::bool_id(fieldId)));
-            break;
+            idRead = true;
+        } else {
+            readSlotKey(c);
         }
     }
 }

@@ -49,23 +49,27 @@ AMulti::~AMulti() { delete element; }
 
 void AMulti::setup(const JSNode* node, bool elementFromC)
 {
-    ATextSlot::setup(node);
+    // One walk: the list's keys here, every other to the levels below.
     for (const JSNode* c = firstChild(node); c; c = c->next) {
         uint32_t fieldId;
-        if (isKey(c, "c") && !element && elementFromC) {
+        if (isKey(c, "c")) {
             const JSNode* first = c->kind == JSNode::JS_ARRAY ? c->value.child : c;
-            if (first && first->kind == JSNode::JS_OBJECT)
+            if (!element && elementFromC && first && first->kind == JSNode::JS_OBJECT)
                 element = createSlot(first, nullptr);
-        } else if (isKey(c, "min"))
+        } else if (isKey(c, "min")) {
             min = numberKey(c, 0);
-        else if (isKey(c, "max"))
+        } else if (isKey(c, "max")) {
             max = numberKey(c, 256);
-        else if (isKey(c, "hideonempty"))
+        } else if (isKey(c, "hideonempty")) {
             hideonempty = nonZeroFlag(c);
-        else if (isKey(c, "showdef"))
+        } else if (isKey(c, "showdef")) {
             showdef = nonZeroFlag(c);
-        else if (isKey(c, "optid") && fieldIdKey(c, 'b', fieldId))
-            optid = fieldId;
+        } else if (isKey(c, "optid")) {
+            if (fieldIdKey(c, 'b', fieldId))
+                optid = fieldId;
+        } else {
+            readTextKey(c);
+        }
     }
 }
 

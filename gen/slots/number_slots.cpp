@@ -47,9 +47,9 @@ SNumber::SNumber(Kind k)
 
 void SNumber::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
     uint32_t scale = 1;
     const JSNode* idKey = nullptr;
+    // One walk: the number's keys here, every other to the levels below.
     for (const JSNode* c = firstChild(node); c; c = c->next) {
         if (isKey(c, "def")) {
             def = numberKey(c, 0xFFFFFFFFu);
@@ -69,6 +69,8 @@ void SNumber::setup(const JSNode* node)
             scale = numberKey(c, 1);
         } else if (isKey(c, "id")) {
             idKey = c;
+        } else {
+            readTextKey(c);
         }
     }
     uint32_t fieldId;
@@ -160,19 +162,23 @@ SBigNumber::SBigNumber(Kind k) : kind(k), def(0), min(0), max(~0ull) {}
 
 void SBigNumber::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
+    // One walk: the number's keys here, every other to the levels below.
     for (const JSNode* c = firstChild(node); c; c = c->next) {
         uint32_t fieldId;
-        if (isKey(c, "def"))
+        if (isKey(c, "def")) {
             def = c->asValue(0);
-        else if (isKey(c, "min"))
+        } else if (isKey(c, "min")) {
             min = c->asValue(0);
-        else if (isKey(c, "max"))
+        } else if (isKey(c, "max")) {
             max = c->asValue(~0ull);
-        else if (isKey(c, "id") && fieldIdKey(c, 'q', fieldId))
-            id(nv::u64_id(fieldId));
-        else if (isKey(c, "id") && fieldIdKey(c, 'Q', fieldId))
-            id(nv::u64_array_id(fieldId));
+        } else if (isKey(c, "id")) {
+            if (fieldIdKey(c, 'q', fieldId))
+                id(nv::u64_id(fieldId));
+            else if (fieldIdKey(c, 'Q', fieldId))
+                id(nv::u64_array_id(fieldId));
+        } else {
+            readTextKey(c);
+        }
     }
 }
 

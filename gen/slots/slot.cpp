@@ -170,34 +170,41 @@ void Slot::setOn(const char* text)
 
 void Slot::setup(const JSNode* node)
 {
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
-        if (isKey(c, "name"))
-            replaceSharedText(name, c);
-        else if (isKey(c, "title"))
-            replaceSharedText(title, c);
-        else if (isKey(c, "postfix"))
-            setPostfix(textOf(c));
-        else if (isKey(c, "on"))
-            setOn(textOf(c));
-        else if (isKey(c, "tag"))
-            setTag(c->kind == JSNode::JS_NUMBER ? static_cast<int32_t>(c->value.number) : -1);
-        else if (isKey(c, "width"))
-            setWidth(c->kind == JSNode::JS_NUMBER ? static_cast<uint32_t>(c->value.number) : 0);
-        else if (isKey(c, "hide"))
-            hideFlag = lowBitFlag(c);
-        else if (isKey(c, "hidebydefault"))
-            hidebydefault = lowBitFlag(c);
-        else if (isKey(c, "nonpublic"))
-            nonpublic = lowBitFlag(c);
-        else if (isKey(c, "override"))
-            overrides = lowBitFlag(c);
-        else if (isKey(c, "hardfilter"))
-            hardfilter = lowBitFlag(c);
-        else if (isKey(c, "inlinepostfix"))
-            inlinepostfix = lowBitFlag(c);
-        else if (isKey(c, "lastcol"))
-            lastcol = lowBitFlag(c);
-    }
+    for (const JSNode* c = firstChild(node); c; c = c->next)
+        readSlotKey(c);
+}
+
+bool Slot::readSlotKey(const JSNode* c)
+{
+    if (isKey(c, "name"))
+        replaceSharedText(name, c);
+    else if (isKey(c, "title"))
+        replaceSharedText(title, c);
+    else if (isKey(c, "postfix"))
+        setPostfix(textOf(c));
+    else if (isKey(c, "on"))
+        setOn(textOf(c));
+    else if (isKey(c, "tag"))
+        setTag(c->kind == JSNode::JS_NUMBER ? static_cast<int32_t>(c->value.number) : -1);
+    else if (isKey(c, "width"))
+        setWidth(c->kind == JSNode::JS_NUMBER ? static_cast<uint32_t>(c->value.number) : 0);
+    else if (isKey(c, "hide"))
+        hideFlag = lowBitFlag(c);
+    else if (isKey(c, "hidebydefault"))
+        hidebydefault = lowBitFlag(c);
+    else if (isKey(c, "nonpublic"))
+        nonpublic = lowBitFlag(c);
+    else if (isKey(c, "override"))
+        overrides = lowBitFlag(c);
+    else if (isKey(c, "hardfilter"))
+        hardfilter = lowBitFlag(c);
+    else if (isKey(c, "inlinepostfix"))
+        inlinepostfix = lowBitFlag(c);
+    else if (isKey(c, "lastcol"))
+        lastcol = lowBitFlag(c);
+    else
+        return false;
+    return true;
 }
 
 bool Slot::skinHides(Skin* entry) const { return nonpublic || entry->hidden || (hidebydefault && !entry->show); }
@@ -273,26 +280,38 @@ bool Slot::writtenText(void* record, string& scratch, textref& view)
 
 void AValueSlot::setup(const JSNode* node)
 {
-    Slot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
-        if (isKey(c, "or"))
-            readOnly = nonZeroFlag(c);
-        else if (isKey(c, "opt"))
-            optional = nonZeroFlag(c);
-    }
+    for (const JSNode* c = firstChild(node); c; c = c->next)
+        readValueKey(c);
+}
+
+bool AValueSlot::readValueKey(const JSNode* c)
+{
+    if (isKey(c, "or"))
+        readOnly = nonZeroFlag(c);
+    else if (isKey(c, "opt"))
+        optional = nonZeroFlag(c);
+    else
+        return readSlotKey(c);
+    return true;
 }
 
 void ATextSlot::setup(const JSNode* node)
 {
-    AValueSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
-        if (isKey(c, "sorted")) {
-            sorted = nonZeroFlag(c);
-        } else if (isKey(c, "values")) {
-            delete values;
-            values = createEnum(c);
-        }
+    for (const JSNode* c = firstChild(node); c; c = c->next)
+        readTextKey(c);
+}
+
+bool ATextSlot::readTextKey(const JSNode* c)
+{
+    if (isKey(c, "sorted")) {
+        sorted = nonZeroFlag(c);
+    } else if (isKey(c, "values")) {
+        delete values;
+        values = createEnum(c);
+    } else {
+        return readValueKey(c);
     }
+    return true;
 }
 
 ATextSlot::~ATextSlot() { delete values; }

@@ -118,7 +118,7 @@ public:
     bool isHidden() const { return hideFlag || width() == 0; }
     string postfixText(bool readOnly);
     bool isTraced() const;
-    // Reads the keys every slot has; false when the node is unusable.
+    // Reads the keys every slot has.
     void setup(const JSNode* node);
 
     // The name is copied: code factories may pass a text they keep. The
@@ -187,6 +187,12 @@ public:
     bool lastcol : 1;
 
 protected:
+    // Reads the child when its key is one every slot has: true when read.
+    // A level's setup walks the node once and hands each child it does not
+    // read to the reader of the level below (readValueKey, readTextKey),
+    // instead of walking the children again after the level below: a node
+    // is walked once, its children's keys compared once per level.
+    bool readSlotKey(const JSNode* child);
     // Whether the skin leaves the slot out of forms and tables.
     bool skinHides(Skin* entry) const;
     // appendText of a slot whose text is its convertor's text of the value
@@ -213,6 +219,10 @@ public:
 
     bool readOnly;
     bool optional;
+
+protected:
+    // "or", "opt", or a key every slot has (readSlotKey).
+    bool readValueKey(const JSNode* child);
 };
 
 // A slot whose value is edited as text, optionally from a value list.
@@ -235,6 +245,10 @@ public:
     // The flag first: it fills the end of AValueSlot's members.
     bool sorted;
     CEnum* values; // owned
+
+protected:
+    // "sorted", "values", or a key of every value slot (readValueKey).
+    bool readTextKey(const JSNode* child);
 };
 
 class Views;

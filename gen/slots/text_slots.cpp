@@ -66,31 +66,38 @@ SString::~SString() { releaseSharedText(def); }
 
 void SString::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
+    // One walk: the string's keys here, every other to the levels below.
     for (const JSNode* c = firstChild(node); c; c = c->next) {
         uint32_t fieldId;
-        if (isKey(c, "def") && c->kind == JSNode::JS_STRING)
-            replaceSharedText(def, c);
-        else if (isKey(c, "min"))
+        if (isKey(c, "def")) {
+            if (c->kind == JSNode::JS_STRING)
+                replaceSharedText(def, c);
+        } else if (isKey(c, "min")) {
             min = numberKey(c, 0);
-        else if (isKey(c, "max"))
+        } else if (isKey(c, "max")) {
             max = numberKey(c, 0xFFFFFFFFu);
-        else if (isKey(c, "cols"))
+        } else if (isKey(c, "cols")) {
             cols = static_cast<uint8_t>(numberKey(c, 0));
-        else if (isKey(c, "big") && nonZeroFlag(c) && cols <= 9)
-            cols = 10;
-        else if (isKey(c, "verybig") && nonZeroFlag(c))
-            cols = 20;
-        else if (isKey(c, "defuser"))
+        } else if (isKey(c, "big")) {
+            if (nonZeroFlag(c) && cols <= 9)
+                cols = 10;
+        } else if (isKey(c, "verybig")) {
+            if (nonZeroFlag(c))
+                cols = 20;
+        } else if (isKey(c, "defuser")) {
             defuser = nonZeroFlag(c);
-        else if (isKey(c, "strict"))
+        } else if (isKey(c, "strict")) {
             strict = nonZeroFlag(c);
-        else if (isKey(c, "fullcategory"))
+        } else if (isKey(c, "fullcategory")) {
             fullcategory = nonZeroFlag(c);
-        else if (isKey(c, "iplist"))
+        } else if (isKey(c, "iplist")) {
             iplist = nonZeroFlag(c);
-        else if (isKey(c, "id") && fieldIdKey(c, 's', fieldId))
-            id(nv::string_id(fieldId));
+        } else if (isKey(c, "id")) {
+            if (fieldIdKey(c, 's', fieldId))
+                id(nv::string_id(fieldId));
+        } else {
+            readTextKey(c);
+        }
     }
     if (!getField())
         id(nv::string_id(0xFFFFFFFFu));

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/debug_trace.h"
+#include "gen/slots/number_slots.h"
+#include "gen/slots/slot_factory.h"
+#include "gen/slots/text_slots.h"
 #include "gen/type/descriptor_error.h"
 #include "tests/objects/recording_table_pane.h"
 #include "tests/objects/test_type.h"
@@ -73,6 +76,81 @@ TEST(SlotKeys, WrongKindsGiveDefaults)
     EXPECT_TRUE(s.overrides && s.hardfilter && s.inlinepostfix && s.lastcol && s.sorted);
     EXPECT_EQ("b", text(s.label()));
     EXPECT_TRUE(s.isHidden()) << "width 0";
+}
+
+// A string slot's keys belong to four levels (every slot's, value, text and
+// string keys) and are read in one walk of the node: in any order, with keys
+// no level knows among them, each level still takes its own keys and a later
+// duplicate still wins.
+TEST(SlotKeys, EveryLevelTakesItsKeysInAnyOrderFromOneWalk)
+{
+    struct Case {
+        const char* node;
+        const char* name;
+        bool readOnly, optional, sorted, values, strict, hidden;
+        uint32_t max, cols;
+    };
+    const Case cases[] = {
+        {"{type:'string', id:'s1', name:'a', or:1, opt:1, sorted:1, strict:1, max:9, cols:4, hide:1}", "a", true, true,
+         true, false, true, true, 9, 4},
+        {"{cols:4, strict:1, zz:1, sorted:1, or:1, type:'string', hide:1, opt:1, max:9, name:'a', id:'s1'}", "a", true,
+         true, true, false, true, true, 9, 4},
+        {"{type:'string', or:1, name:'a', or:0, sorted:1, sorted:0, max:9, max:3, name:'b', opt:2, opt:0}", "b", false,
+         false, false, false, false, false, 3, 0},
+        {"{type:'string', name:'v', values:{type:'static', map:['x','y']}, opt:1, values:7}", "v", false, true, false,
+         false, false, false, 0xFFFFFFFFu, 0},
+        {"{type:'string', values:{type:'static', map:['x','y']}, name:'v', o:1, opti:1, sort:1, maxx:2, col:3}", "v",
+         false, false, false, true, false, false, 0xFFFFFFFFu, 0},
+    };
+    for (const Case& c : cases) {
+        Descriptor d(c.node);
+        Slot* made = createSlot(d.root(), nullptr);
+        ASSERT_NE(made, nullptr) << c.node;
+        SString* s = static_cast<SString*>(made);
+        EXPECT_STREQ(c.name, s->name) << c.node;
+        EXPECT_EQ(c.readOnly, s->readOnly) << c.node;
+        EXPECT_EQ(c.optional, s->optional) << c.node;
+        EXPECT_EQ(c.sorted, s->sorted) << c.node;
+        EXPECT_EQ(c.values, s->values != nullptr) << c.node;
+        EXPECT_EQ(c.strict, s->strict) << c.node;
+        EXPECT_EQ(c.hidden, s->hideFlag) << c.node;
+        EXPECT_EQ(c.max, s->max) << c.node;
+        EXPECT_EQ(c.cols, s->cols) << c.node;
+        EXPECT_NE(s->getField(), nullptr) << c.node;
+        delete made;
+    }
+    // A number slot's levels the same way, its field bound after the walk
+    // with the scale wherever it came.
+    struct NumberCase {
+        const char* node;
+        const char* name;
+        bool readOnly, optional, sorted;
+        uint32_t min, max, radix;
+        bool bound;
+    };
+    const NumberCase numbers[] = {
+        {"{type:'number', name:'n', or:1, opt:1, sorted:1, min:2, max:7, radix:16, id:'u3'}", "n", true, true, true, 2,
+         7, 16, true},
+        {"{id:'u3', max:7, hide:1, radix:16, sorted:1, zz:'x', min:2, opt:1, type:'number', or:1, name:'n'}", "n", true,
+         true, true, 2, 7, 16, true},
+        {"{type:'number', name:'m', min:2, min:4, or:1, or:0, id:'u3', scale:10, id:'x3', name:'n'}", "n", false, false,
+         false, 4, 0xFFFFFFFFu, 10, false},
+    };
+    for (const NumberCase& c : numbers) {
+        Descriptor d(c.node);
+        Slot* made = createSlot(d.root(), nullptr);
+        ASSERT_NE(made, nullptr) << c.node;
+        SNumber* s = static_cast<SNumber*>(made);
+        EXPECT_STREQ(c.name, s->name) << c.node;
+        EXPECT_EQ(c.readOnly, s->readOnly) << c.node;
+        EXPECT_EQ(c.optional, s->optional) << c.node;
+        EXPECT_EQ(c.sorted, s->sorted) << c.node;
+        EXPECT_EQ(c.min, s->min) << c.node;
+        EXPECT_EQ(c.max, s->max) << c.node;
+        EXPECT_EQ(c.radix, s->radix) << c.node;
+        EXPECT_EQ(c.bound, s->getField() != nullptr) << c.node;
+        delete made;
+    }
 }
 
 // The condition's name, postfix, tag and width lie in a side record that
