@@ -47,7 +47,7 @@ public:
     }
     void addField(Slot* slot, bool readOnly, bool optional) override
     {
-        if (slot->owner && !slot->owner->packsChild(slot, readOnly, optional))
+        if (slot->owner() && !slot->owner()->packsChild(slot, readOnly, optional))
             return;
         if (!slot->getField() || !field)
             return;
@@ -60,7 +60,7 @@ public:
     {
         if (!child->name)
             child->setName(owner->name);
-        child->owner = owner;
+        child->setOwner(owner);
         list->children.add(child);
         child->realize(this);
     }

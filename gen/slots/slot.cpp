@@ -29,9 +29,9 @@ const char* textOf(const JSNode* child)
 } // namespace
 
 Slot::Slot()
-    : name(nullptr), title(nullptr), owner(nullptr), fieldPacker(nullptr), seldom(nullptr), index(NO_SLOT_INDEX),
-      offset(0), valueSize(0), hideFlag(false), nonpublic(false), overrides(false), hardfilter(false),
-      inlinepostfix(false), hidebydefault(false), lastcol(false)
+    : name(nullptr), title(nullptr), fieldPacker(nullptr), seldom(nullptr), index(NO_SLOT_INDEX), offset(0),
+      valueSize(0), hideFlag(false), nonpublic(false), overrides(false), hardfilter(false), inlinepostfix(false),
+      hidebydefault(false), lastcol(false)
 {
 }
 
@@ -72,6 +72,12 @@ void Slot::setTag(int32_t value)
 {
     if (seldom || value != -1)
         seldomState().tag = value;
+}
+
+void Slot::setOwner(Slot* value)
+{
+    if (seldom || value)
+        seldomState().owner = value;
 }
 
 void Slot::setCondition(SlotCondition* bound)

@@ -139,6 +139,10 @@ public:
     uint32_t width() const { return seldom ? seldom->width : 0; }
     void setTag(int32_t value);
     void setWidth(uint32_t value);
+    // The slot that made this one its child (a tuple's element, an opt's
+    // inner slot), kept in the side record; null for the type's own slots.
+    Slot* owner() const { return seldom ? seldom->owner : nullptr; }
+    void setOwner(Slot* value);
     // False until the slot first uses what few slots use (see Seldom).
     bool keepsSeldomState() const { return seldom != nullptr; }
 
@@ -147,21 +151,23 @@ public:
     // the end of these before a slot takes another 8 bytes.
     const char* name;
     const char* title;
-    Slot* owner;
 
 private:
     // What few slots use, apart from the slot and made at its first use:
     // of a set's 19,000 slots about 1,500 name a condition, a postfix, a
-    // tag or a width, and a convertor or filter is made only for views and
-    // columns. Most slots are then 40 bytes shorter, lines a set's build no
-    // longer writes. A set object like the slot, released with it.
+    // tag or a width, 1,700 are children of another slot, and a convertor
+    // or filter is made only for views and columns. Most slots are then 48
+    // bytes shorter, lines a set's build no longer writes. A set object
+    // like the slot, released with it.
     struct Seldom : public BlockObject {
         Seldom()
-            : on(nullptr), postfix(nullptr), condition(nullptr), convertor(nullptr), filter(nullptr), tag(-1), width(0)
+            : on(nullptr), postfix(nullptr), owner(nullptr), condition(nullptr), convertor(nullptr), filter(nullptr),
+              tag(-1), width(0)
         {
         }
         const char* on;           // shared text
         const char* postfix;      // shared text
+        Slot* owner;              // not owned
         SlotCondition* condition; // the type's
         IConvertor* convertor;    // counted
         FilterFactory* filter;    // counted

@@ -251,5 +251,5 @@ void STuple::addColumn(Skin* skin, ITablePane* pane)
 
 bool STuple::packsChild(Slot* child, bool readOnly, bool optional)
 {
-    return owner ? owner->packsChild(child, readOnly, optional) : true;
+    return owner() ? owner()->packsChild(child, readOnly, optional) : true;
 }

@@ -387,7 +387,7 @@ bool CType::realizeSlots()
         Slot* s = slots[i];
         if (!s)
             continue;
-        const char* on = s->on() ? s->on() : s->owner ? s->owner->on() : nullptr;
+        const char* on = s->on() ? s->on() : s->owner() ? s->owner()->on() : nullptr;
         if (on) {
             s->setCondition(condition(on));
             if (!s->condition()) {
@@ -598,7 +598,7 @@ void CType::addColumns(Skin* entry, ITablePane* pane)
     vector<Slot*> placed;
     for (uint32_t i = 0; i < slots.size(); ++i) {
         Slot* s = slots[i];
-        if (!s || s->owner || s->index == NO_SLOT_INDEX)
+        if (!s || s->owner() || s->index == NO_SLOT_INDEX)
             continue;
         while (placed.size() <= s->index)
             placed.add(nullptr);
@@ -650,7 +650,7 @@ void CType::addChild(Slot* owner, Slot* child)
 {
     if (!child->name)
         child->setName(owner->name);
-    child->owner = owner;
+    child->setOwner(owner);
     add(*child);
 }
 

@@ -37,7 +37,7 @@ void CType::buildEditor(Skin* entry, IObjectPane* pane, GenericObject* record, b
     Views views(slots.size());
     for (uint32_t i = 0; i < slots.size(); ++i) {
         Slot* s = slots[i];
-        if (!s || s->owner || views.at(i))
+        if (!s || s->owner() || views.at(i))
             continue;
         if (!s->isLayout()) {
             Skin* own = entry->lookup(s->name ? string(s->name) : string());

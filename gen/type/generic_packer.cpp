@@ -44,13 +44,13 @@ void GenericPacker::addUnpackOnly(IField*, unsigned int)
 
 bool GenericPacker::addField(Slot* slot, bool readOnly, bool optional)
 {
-    if (!slot->getField() && !slot->overrides && !slot->owner) {
+    if (!slot->getField() && !slot->overrides && !slot->owner()) {
         string line("slot <");
         line += slot->name ? slot->name : "";
         line += "> has no id";
         return refuseDescriptor(line, "gen/type", __LINE__);
     }
-    if (slot->owner && !slot->owner->packsChild(slot, readOnly, optional))
+    if (slot->owner() && !slot->owner()->packsChild(slot, readOnly, optional))
         return true;
     if (!slot->getField())
         return true;
@@ -151,7 +151,7 @@ bool GenericPacker::skipped(Slot* slot, void* record)
     if (slot->condition() && slot->condition()->hides(record))
         return true;
     Slot* child = slot;
-    for (Slot* owner = slot->owner; owner; child = owner, owner = owner->owner)
+    for (Slot* owner = slot->owner(); owner; child = owner, owner = owner->owner())
         if (owner->isSwitcher())
             return owner->hidesChild(child, record);
     return false;

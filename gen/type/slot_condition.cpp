@@ -189,7 +189,7 @@ bool SlotCondition::passes(const Term& term, void* record) const
         return term.predicate && term.predicate->test(nullptr);
     if (!term.slot || !term.predicate)
         return false; // never resolved: nothing can be tested
-    Slot* owner = term.owner ? term.owner : term.slot->owner;
+    Slot* owner = term.owner ? term.owner : term.slot->owner();
     void* base = owner ? owner->remap(record) : record;
     if (!base)
         return false;

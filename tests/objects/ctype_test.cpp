@@ -391,7 +391,7 @@ TEST(TypeRealize, ABangNamedSlotIsTracedWhereverItsFieldGoes)
             OwnerSlot* owner = new OwnerSlot("owner");
             owner->packs = false;
             type.add(*owner);
-            traced->owner = owner;
+            traced->setOwner(owner);
         }
         type.add(*traced).add(*plain);
         ASSERT_TRUE(type.realize()) << c.what;

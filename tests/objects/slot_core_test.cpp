@@ -207,6 +207,15 @@ TEST(SlotKeys, OnlyASeldomKeyMakesTheSlotsSideRecord)
     EXPECT_EQ(first, s.convertor());
     EXPECT_EQ(nullptr, s.on());
     EXPECT_EQ(-1, s.tag());
+    // A child keeps its owner there; no owner makes none.
+    NumSlot child("c");
+    child.setOwner(nullptr);
+    EXPECT_FALSE(child.keepsSeldomState());
+    child.setOwner(&s);
+    EXPECT_TRUE(child.keepsSeldomState());
+    EXPECT_EQ(&s, child.owner());
+    EXPECT_EQ(nullptr, s.owner());
+    EXPECT_EQ(-1, child.tag());
 }
 
 TEST(SlotKeys, ABangNameTracesTheFieldAndTheViews)
@@ -339,10 +348,10 @@ TEST(FieldRegistration, ReadOnlyOptionalVetoAndMissingIds)
     owner->packs = false;
     NumSlot* vetoed = new NumSlot("vetoed");
     vetoed->id(nv::u32_id(4));
-    vetoed->owner = owner;
+    vetoed->setOwner(owner);
     type.add(vetoed);
     NumSlot* childWithoutId = new NumSlot("child");
-    childWithoutId->owner = owner;
+    childWithoutId->setOwner(owner);
     type.add(childWithoutId);
     type.add(new NumSlot("noid"));
 

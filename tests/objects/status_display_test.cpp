@@ -392,7 +392,7 @@ TEST(StatusBarSlot, ChildrenBecomeFieldsOfTheObjectWindowsBar)
         Slot* child = type.slots[bar->index + 1 + i];
         ASSERT_NE(nullptr, child);
         EXPECT_TRUE(child->isReadOnly()) << i;
-        EXPECT_EQ(bar, child->owner);
+        EXPECT_EQ(bar, child->owner());
         uint32_t width = statusFieldShape(STATUS_FIELD_IN_FORM, expected[i].name, expected[i].postfix,
                                           child->valueSlot()->getFieldWidth(), false)
                              .width;

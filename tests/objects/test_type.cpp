@@ -52,7 +52,7 @@ void TestType::realize()
         Slot* s = slots[i];
         if (!s)
             continue;
-        const char* on = s->on() ? s->on() : s->owner ? s->owner->on() : nullptr;
+        const char* on = s->on() ? s->on() : s->owner() ? s->owner()->on() : nullptr;
         if (on) {
             s->setCondition(condition(on));
             if (!s->condition()) {
@@ -107,7 +107,7 @@ void TestType::addChild(Slot* owner, Slot* child)
 {
     if (!child->name)
         child->setName(owner->name);
-    child->owner = owner;
+    child->setOwner(owner);
     add(child);
 }
 
