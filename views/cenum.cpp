@@ -64,7 +64,7 @@ private:
     const char** texts;
 };
 
-// A set repeats its value lists (the peer's set reads 1,463 lists of 496
+// A set repeats its value lists (the peer's set reads 1,463 lists of three
 // contents), so the pairs are kept as one shared text (foundation/
 // shared_text.h), which equal lists share: their count, then each value's
 // four bytes and its name with its zero. The table the enumeration views
