@@ -49,17 +49,56 @@ uint32_t u32At(GenericObject* object, Slot* slot)
     return value;
 }
 
+// One to eight hexadecimal digits and nothing after them; false for any
+// other text (which strtoul and strtoull still read where they may).
+bool plainHex(const char* digits, uint32_t& value)
+{
+    uint32_t n = 0;
+    uint32_t i = 0;
+    for (; i < 8; ++i) {
+        const char c = digits[i];
+        const int d = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+        if (d < 0)
+            break;
+        n = n << 4 | static_cast<uint32_t>(d);
+    }
+    if (i == 0 || digits[i] != '\0')
+        return false;
+    value = n;
+    return true;
+}
+
 // A number in C notation (decimal, 0x hexadecimal, 0 octal); false for any
 // other text.
 bool cNumber(const char* text, uint32_t& value)
 {
     if (!text || !*text)
         return false;
+    // The plain forms (every icon number of a set: "0", "1", "0x3") are
+    // read here: decimal of up to nine digits without a leading 0, and "0x"
+    // with one to eight hexadecimal digits, all below 2^32. Every other
+    // form goes to strtoull: a sign, spaces, octal, longer numbers.
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        if (plainHex(text + 2, value))
+            return true;
+    } else if (text[0] != '0' || text[1] == '\0') {
+        uint32_t n = 0;
+        uint32_t i = 0;
+        for (; i < 9 && text[i] >= '0' && text[i] <= '9'; ++i)
+            n = n * 10 + static_cast<uint32_t>(text[i] - '0');
+        if (i > 0 && text[i] == '\0') {
+            value = n;
+            return true;
+        }
+    }
     char* end = nullptr;
-    unsigned long long n = strtoull(text, &end, 0);
-    if (*end || n > 0xFFFFFFFFull)
+    const unsigned long long parsed = strtoull(text, &end, 0);
+    if (*end || parsed > 0xFFFFFFFFull)
         return false;
-    value = static_cast<uint32_t>(n);
+    value = static_cast<uint32_t>(parsed);
     return true;
 }
 
@@ -68,8 +107,14 @@ bool hashColour(const char* text, Color& colour)
 {
     if (!text || text[0] != '#')
         return false;
-    char* end = nullptr;
-    unsigned long n = strtoul(text + 1, &end, 16);
+    uint32_t plain = 0;
+    unsigned long n = plain;
+    if (plainHex(text + 1, plain)) {
+        n = plain;
+    } else {
+        char* end = nullptr;
+        n = strtoul(text + 1, &end, 16);
+    }
     colour = Color(static_cast<int>((n >> 16) & 0xFF), static_cast<int>((n >> 8) & 0xFF), static_cast<int>(n & 0xFF));
     return true;
 }
@@ -317,8 +362,15 @@ bool CType::readCommonKey(const JSNode* c)
     } else if (isKey(c, "colors")) {
         colours.reserveForSettling(colours.size() + c->childCount());
         for (const JSNode* e = c->kind == JSNode::JS_ARRAY ? firstChild(c) : nullptr; e; e = e->next) {
-            const JSNode* on = e->kind == JSNode::JS_OBJECT ? e->child("on") : nullptr;
-            const JSNode* text = e->kind == JSNode::JS_OBJECT ? e->child("color") : nullptr;
+            // The first "on" and the first "color" of the entry, in one walk.
+            const JSNode* on = nullptr;
+            const JSNode* text = nullptr;
+            for (const JSNode* m = e->kind == JSNode::JS_OBJECT ? firstChild(e) : nullptr; m; m = m->next) {
+                if (!on && isKey(m, "on"))
+                    on = m;
+                else if (!text && isKey(m, "color"))
+                    text = m;
+            }
             Color colour;
             if (on && on->kind == JSNode::JS_STRING && text && text->kind == JSNode::JS_STRING &&
                 hashColour(text->value.text, colour))

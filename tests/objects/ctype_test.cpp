@@ -75,6 +75,25 @@ TEST(TypeKeys, CommonKeysAsTheReaderFindsThem)
          {},
          1},
         {"{unknown:1, type:'map', autorefresh:5}", nullptr, nullptr, nullptr, false, false, NO_DEF_ID, {}, 0},
+        // An entry's first "on" and first "color" count, whatever follows.
+        {"{colors:[{on:'c', on:5, color:'#ff0000', color:'red'}, {o:'d', color:'#2', colorx:3, on:'d'}]}",
+         nullptr,
+         nullptr,
+         nullptr,
+         false,
+         false,
+         NO_DEF_ID,
+         {},
+         2},
+        {"{colors:[{on:5, on:'c', color:'#ff0000'}, {on:'c', color:'red', color:'#ff0000'}]}",
+         nullptr,
+         nullptr,
+         nullptr,
+         false,
+         false,
+         NO_DEF_ID,
+         {},
+         0},
     };
     for (const Case& c : cases) {
         Descriptor d(c.node);
@@ -102,6 +121,34 @@ TEST(TypeKeys, ColourTextIsRedGreenBlue)
     type.read(d.root());
     ASSERT_EQ(1u, type.colourCount());
     EXPECT_EQ(Color(0xff, 0x80, 0x01).value, type.colourAt(0).value);
+}
+
+// Colour texts in the forms strtoul reads after "#", up to eight digits; no
+// digit at all is black.
+TEST(TypeKeys, ColourTextsInEveryHexadecimalForm)
+{
+    struct Case {
+        const char* text;
+        Color colour;
+    };
+    const Case cases[] = {
+        {"#ff8001", Color(0xff, 0x80, 0x01)},
+        {"#FfA", Color(0x00, 0x0f, 0xfa)},
+        {"#12345678", Color(0x34, 0x56, 0x78)},
+        {"#0x10", Color(0x00, 0x00, 0x10)},
+        {"# 1f", Color(0x00, 0x00, 0x1f)},
+        {"#", Color(0, 0, 0)},
+        {"#zz", Color(0, 0, 0)},
+        {"#12g4", Color(0x00, 0x00, 0x12)},
+    };
+    for (const Case& c : cases) {
+        const std::string node = std::string("{colors:[{on:'c', color:'") + c.text + "'}]}";
+        Descriptor d(node.c_str());
+        CType type;
+        type.read(d.root());
+        ASSERT_EQ(1u, type.colourCount()) << c.text;
+        EXPECT_EQ(c.colour.value, type.colourAt(0).value) << c.text;
+    }
 }
 
 TEST(TypeKeys, UnusableNamesAndPathsRefuseTheType)
@@ -645,6 +692,35 @@ TEST(TypeObjects, IconsLoadOnFirstUseByTheIconSlotsValue)
         EXPECT_EQ(c.icon, h.object->getIcon()) << c.value;
     }
     EXPECT_EQ((std::vector<unsigned int>{3, 4, 5}), loadedIcons) << "each icon loads once";
+    setTypeIconSource(previous);
+}
+
+// Icon numbers in every C form: plain decimal, hexadecimal, octal, what
+// strtoull takes before them (a sign, spaces), up to 2^32 - 1.
+TEST(TypeObjects, IconNumbersTakeTheirCForms)
+{
+    TypeIconSource previous = setTypeIconSource(fakeIcon);
+    CType parent;
+    NumSlot* kind = new NumSlot("kind");
+    parent.add(*kind);
+    Descriptor d("{iconon:'kind', icons:{'123456789':1, '4294967295':2, '4294967296':3, '12a':4, '+5':5, ' 6':6, "
+                 "'0':7, '1':8, '0x1F':9, '017':10, '99999999999':11, '0XA0':12, '0xFFFFFFFE':13, '0x100000007':14, "
+                 "'0x':15, '0xg':16}}");
+    parent.read(d.root());
+    ASSERT_TRUE(parent.realize());
+    Held h(parent.newRecord());
+    struct Case {
+        uint32_t value;
+        IIcon* icon;
+    };
+    const Case cases[] = {
+        {123456789, iconOf(1)}, {0xFFFFFFFFu, iconOf(2)},  {12, nullptr},    {5, iconOf(5)}, {6, iconOf(6)},
+        {1, iconOf(8)},         {31, iconOf(9)},           {15, iconOf(10)}, {0, iconOf(7)}, {1215752191, nullptr},
+        {160, iconOf(12)},      {0xFFFFFFFEu, iconOf(13)}, {7, nullptr}};
+    for (const Case& c : cases) {
+        u32(h.object, kind) = c.value;
+        EXPECT_EQ(c.icon, h.object->getIcon()) << c.value;
+    }
     setTypeIconSource(previous);
 }
 
