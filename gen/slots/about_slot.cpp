@@ -41,7 +41,7 @@ private:
 
 SAbout::SAbout()
 {
-    setTag(6);
+    classTagged = true;
     member m = memberAt<Texts>(0);
     // An absent field leaves the list as it is.
     field(fldStringArray(m, nv::string_array_id(NOTICE_LIST_FIELD)));

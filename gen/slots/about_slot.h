@@ -21,6 +21,9 @@ public:
     void ctor(void* record) override;
     void dtor(void* record) override;
     void copy(void* to, const void* from) override;
+
+protected:
+    int32_t classTag() const override { return 6; }
 };
 
 Slot* makeAboutSlot(const JSNode* node);

@@ -236,19 +236,22 @@ void SBool::copy(void* to, const void* from)
 SCategory::SCategory(Kind k) : kind(k)
 {
     switch (k) {
-    case ACTIVE:
-        setName("active");
-        setTag(7);
-        break;
+    case ACTIVE: setName("active"); break;
     case INVALID: setName("invalid"); break;
-    case DYNAMIC:
-        setName("dynamic");
-        setTag(2);
-        break;
+    case DYNAMIC: setName("dynamic"); break;
     case PRESET: setName("default"); break;
-    case ENABLE:
-        setTag(1); // the enable flag that tables and forms switch
-        break;
+    case ENABLE: break;
+    }
+    classTagged = classTag() != -1;
+}
+
+int32_t SCategory::classTag() const
+{
+    switch (kind) {
+    case ACTIVE: return 7;
+    case DYNAMIC: return 2;
+    case ENABLE: return 1; // the enable flag that tables and forms switch
+    default: return -1;
     }
 }
 

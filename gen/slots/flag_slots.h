@@ -60,6 +60,9 @@ public:
     void addColumn(Skin* skin, ITablePane* pane) override;
 
     Kind kind;
+
+protected:
+    int32_t classTag() const override;
 };
 
 // A flag of its own: the on flag (its letter, black) or the off flag (no

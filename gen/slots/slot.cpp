@@ -31,7 +31,7 @@ const char* textOf(const JSNode* child)
 Slot::Slot()
     : name(nullptr), title(nullptr), fieldPacker(nullptr), seldom(nullptr), index(NO_SLOT_INDEX), offset(0),
       valueSize(0), hideFlag(false), nonpublic(false), overrides(false), hardfilter(false), inlinepostfix(false),
-      hidebydefault(false), lastcol(false)
+      hidebydefault(false), lastcol(false), classTagged(false)
 {
 }
 
@@ -63,14 +63,18 @@ void Slot::release()
 
 Slot::Seldom& Slot::seldomState()
 {
-    if (!seldom)
+    if (!seldom) {
+        // A record made for anything else keeps the kind's tag.
+        const int32_t given = tag();
         seldom = new Seldom();
+        seldom->tag = given;
+    }
     return *seldom;
 }
 
 void Slot::setTag(int32_t value)
 {
-    if (seldom || value != -1)
+    if (seldom || value != tag())
         seldomState().tag = value;
 }
 

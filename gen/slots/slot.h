@@ -128,14 +128,14 @@ public:
     void setTitle(const char* text);
     void setPostfix(const char* text);
     void setOn(const char* text);
-    // The condition's name ("on"), the postfix, the tag (-1 for none), the
-    // column width (0 for none) and the condition the type bound, kept in
-    // the side record.
+    // The condition's name ("on"), the postfix, the tag (-1 for none, or
+    // the one the slot's kind gives), the column width (0 for none) and the
+    // condition the type bound, kept in the side record.
     const char* on() const { return seldom ? seldom->on : nullptr; }
     SlotCondition* condition() const { return seldom ? seldom->condition : nullptr; }
     void setCondition(SlotCondition* bound);
     const char* postfix() const { return seldom ? seldom->postfix : nullptr; }
-    int32_t tag() const { return seldom ? seldom->tag : -1; }
+    int32_t tag() const { return seldom ? seldom->tag : classTagged ? classTag() : -1; }
     uint32_t width() const { return seldom ? seldom->width : 0; }
     void setTag(int32_t value);
     void setWidth(uint32_t value);
@@ -191,8 +191,13 @@ public:
     bool inlinepostfix : 1;
     bool hidebydefault : 1;
     bool lastcol : 1;
+    // The kind gives the slot its tag (classTag): a tag every slot of a
+    // kind has needs no side record.
+    bool classTagged : 1;
 
 protected:
+    // The tag of the kinds that set classTagged.
+    virtual int32_t classTag() const { return -1; }
     // Reads the child when its key is one every slot has: true when read.
     // A level's setup walks the node once and hands each child it does not
     // read to the reader of the level below (readValueKey, readTextKey),

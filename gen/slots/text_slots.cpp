@@ -245,7 +245,7 @@ IView* SPacket::createView(Skin* skin, void* record, bool)
 
 SComment::SComment()
 {
-    setTag(4);
+    classTagged = true;
     field(textField(nv::string_id(STD_DESCR)));
 }
 

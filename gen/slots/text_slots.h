@@ -121,6 +121,9 @@ public:
     void dtor(void* record) override;
     void copy(void* to, const void* from) override;
     string toString(void* record) override;
+
+protected:
+    int32_t classTag() const override { return 4; }
 };
 
 Slot* makeStringSlot(const JSNode* node);

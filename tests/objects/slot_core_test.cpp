@@ -218,6 +218,46 @@ TEST(SlotKeys, OnlyASeldomKeyMakesTheSlotsSideRecord)
     EXPECT_EQ(-1, child.tag());
 }
 
+// Kinds that tag every slot of theirs (the enable, active and dynamic
+// categories, comments, notices) answer that tag without a side record;
+// a record made for anything else keeps it, and the descriptor's own tag
+// replaces it, except on a comment, which stays 4.
+TEST(SlotKeys, AKindsOwnTagNeedsNoSideRecord)
+{
+    struct Case {
+        const char* node;
+        int32_t tag;
+        bool sideRecord;
+    };
+    const Case cases[] = {
+        {"{type:'enable', id:'b1'}", 1, false},
+        {"{type:'active'}", 7, false},
+        {"{type:'dynamic'}", 2, false},
+        {"{type:'invalid'}", -1, false},
+        {"{type:'preset'}", -1, false},
+        {"{type:'comment'}", 4, false},
+        {"{type:'about'}", 6, false},
+        {"{type:'number', id:'u1'}", -1, false},
+        {"{type:'enable', id:'b1', on:'c'}", 1, true},
+        {"{type:'comment', postfix:'p'}", 4, true},
+        {"{type:'about', width:9}", 6, true},
+        {"{type:'dynamic', tag:9}", 9, true},
+        {"{type:'dynamic', tag:'none'}", -1, true},
+        {"{type:'dynamic', tag:2}", 2, false},
+        {"{type:'invalid', tag:5}", 5, true},
+        {"{type:'comment', tag:9}", 4, true},
+        {"{type:'about', tag:3}", 3, true},
+    };
+    for (const Case& c : cases) {
+        Descriptor d(c.node);
+        Slot* made = createSlot(d.root(), nullptr);
+        ASSERT_NE(made, nullptr) << c.node;
+        EXPECT_EQ(c.tag, made->tag()) << c.node;
+        EXPECT_EQ(c.sideRecord, made->keepsSeldomState()) << c.node;
+        delete made;
+    }
+}
+
 TEST(SlotKeys, ABangNameTracesTheFieldAndTheViews)
 {
     TestType type;
