@@ -23,17 +23,19 @@ inline uint32_t slotOf(uint64_t head, uint32_t bits)
 
 } // namespace
 
-WordIndex::WordIndex(uint32_t count, const char* (*word)(uint32_t)) : rows(), entries()
+WordIndex::WordIndex(uint32_t count, const char* (*word)(uint32_t)) : bits(1), mask(0), rows(), heads(), rests()
 {
     ZV_ASSERT("gen/slots", count <= MAX_WORDS);
+    while ((1u << bits) < 2 * count)
+        ++bits;
+    mask = (1u << bits) - 1;
     for (uint32_t i = 0; i < count; ++i) {
         const char* text = word(i);
         ZV_ASSERT("gen/slots", text && text[0] && find(text) == NOT_FOUND);
-        Entry& entry = entries[i];
-        entry.head = headOf(text, entry.rest);
-        uint32_t at = slotOf(entry.head, BITS);
+        heads[i] = headOf(text, rests[i]);
+        uint32_t at = slotOf(heads[i], bits);
         while (rows[at] != 0)
-            at = (at + 1) & MASK;
+            at = (at + 1) & mask;
         rows[at] = static_cast<uint8_t>(i + 1);
     }
 }
@@ -44,15 +46,17 @@ uint32_t WordIndex::find(const char* text) const
         return NOT_FOUND;
     const char* rest;
     const uint64_t head = headOf(text, rest);
-    for (uint32_t at = slotOf(head, BITS);; at = (at + 1) & MASK) {
+    for (uint32_t at = slotOf(head, bits);; at = (at + 1) & mask) {
         const uint32_t row = rows[at];
         if (row == 0)
             return NOT_FOUND;
-        const Entry& entry = entries[row - 1];
-        if (entry.head != head)
+        if (heads[row - 1] != head)
             continue;
-        // Equal heads: both end within eight bytes, or both go on.
-        const char* w = entry.rest;
+        // Equal heads: both end within eight bytes (a zero in the head), or
+        // both go on and their rests are compared.
+        if ((head >> 56) == 0)
+            return row - 1;
+        const char* w = rests[row - 1];
         const char* t = rest;
         while (*w && *w == *t) {
             ++w;

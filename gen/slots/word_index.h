@@ -5,8 +5,8 @@
 // eight bytes (zeros past the end) are one number, which is hashed and
 // compared with each candidate's whole, so that a word of at most eight bytes
 // is told apart without a loop over its bytes and a longer one compares only
-// the bytes after the eighth; the index is at most a quarter full, so a
-// probe nearly always lands on the one candidate. A text matches only a word
+// the bytes after the eighth; the index is at most half full, so a probe
+// nearly always lands on the one candidate. A text matches only a word
 // equal to it in every byte.
 #include <stdint.h>
 
@@ -23,13 +23,15 @@ public:
     uint32_t find(const char* text) const;
 
 private:
-    static const uint32_t BITS = 10;
-    static const uint32_t MASK = (1u << BITS) - 1;
+    // At most half full: the smallest power of two of rows holding twice
+    // the words, so a small list's rows share few lines.
+    static constexpr uint32_t MAX_BITS = 9;
 
-    struct Entry {
-        uint64_t head;    // the first eight bytes, zeros past the end
-        const char* rest; // the bytes after the eighth, "" when none
-    };
-    uint8_t rows[1u << BITS]; // position + 1; 0 is empty
-    Entry entries[MAX_WORDS];
+    uint32_t bits;
+    uint32_t mask;
+    uint8_t rows[1u << MAX_BITS]; // position + 1; 0 is empty
+    // Apart, so a probe reads the heads' lines and only a word longer than
+    // eight bytes reads its rest.
+    uint64_t heads[MAX_WORDS];    // the first eight bytes, zeros past the end
+    const char* rests[MAX_WORDS]; // the bytes after the eighth, "" when none
 };

@@ -41,13 +41,14 @@ TEST(SlotFactory, TableHoldsEveryKeywordOnceInByteOrder)
 // is no word.
 TEST(WordIndex, FindsEachWordAndNoTextThatDiffersInAnyByte)
 {
-    static const char* const words[] = {"c", "id", "abcdefg", "abcdefgh", "abcdefghi", "abcdefghij", "abcdefghzz"};
+    static const char* const words[] = {"c",         "id",         "abcdefg",    "abcdefgh",
+                                        "abcdefghi", "abcdefghij", "abcdefghzz", "qrstuvwxyz"};
     const uint32_t count = sizeof words / sizeof words[0];
     const WordIndex index(count, [](uint32_t i) { return words[i]; });
     for (uint32_t i = 0; i < count; ++i)
         EXPECT_EQ(index.find(words[i]), i) << words[i];
     for (const char* text : {"", "C", "cc", "i", "idd", "abcdef", "abcdefgx", "abcdefgh\x01", "abcdefghx", "abcdefghia",
-                             "abcdefghijk", "abcdefghz", "abcdefghzzz", "xbcdefghij"})
+                             "abcdefghijk", "abcdefghz", "abcdefghzzz", "xbcdefghij", "qrstuvwx", "qrstuvwxy"})
         EXPECT_EQ(index.find(text), WordIndex::NOT_FOUND) << text;
     EXPECT_EQ(index.find(nullptr), WordIndex::NOT_FOUND);
 }
