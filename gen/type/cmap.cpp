@@ -147,7 +147,7 @@ CMap::CMap(const char* text)
     : nonpublic(false), autostart(false), addable(true), clonable(true), removable(false), movable(false),
       ordered(true), refetchonchange(false), logstyle(false), writeperm(DEFAULT_WRITE_PERMISSION), autorefresh(0),
       refreshfilter(0), refetchonopen(0), getallcmd(NO_COMMAND), maxobjs(0), maxobjsmsg(nullptr), fulltitle(nullptr),
-      genericName(nullptr), typeOn(nullptr), typeOnSlot(nullptr), typeValue(0), parentMap(nullptr), mapRefused(false)
+      family(nullptr), mapRefused(false)
 {
     if (text)
         setTitle(text);
@@ -160,34 +160,53 @@ CMap::~CMap()
     if (objectFactory)
         objectFactory->detach();
     objectMap = nullptr;
-    filteredMap = nullptr;
+    if (family)
+        family->filteredMap = nullptr;
     objectFactory = nullptr;
     freeText(fulltitle);
     freeText(maxobjsmsg);
-    freeText(typeOn);
-    if (genericName)
-        unregister(genericName, this);
-    freeText(genericName);
-    // A parent that outlives this map no longer lists it.
-    if (parentMap) {
-        vector<CMap*>& siblings = parentMap->subtypes;
+    if (!family)
+        return;
+    freeText(family->typeOn);
+    if (family->genericName)
+        unregister(family->genericName, this);
+    freeText(family->genericName);
+    // A parent that outlives this map no longer lists it (a parent lists
+    // its subtypes in its own family).
+    if (family->parentMap && family->parentMap->family) {
+        vector<CMap*>& siblings = family->parentMap->family->subtypes;
         for (uint32_t i = 0; i < siblings.size(); ++i)
             if (siblings[i] == this) {
                 siblings.erase(siblings.begin() + i);
                 break;
             }
     }
-    for (uint32_t i = 0; i < subtypes.size(); ++i)
-        subtypes[i]->parentMap = nullptr;
+    // A subtype has a family: its parent map is kept there.
+    for (uint32_t i = 0; i < family->subtypes.size(); ++i)
+        family->subtypes[i]->family->parentMap = nullptr;
+    delete family;
+}
+
+CMap::Family& CMap::joinFamily()
+{
+    if (!family)
+        family = new Family;
+    return *family;
+}
+
+const vector<CMap*>& CMap::getSubtypes() const
+{
+    static const vector<CMap*> none;
+    return family ? family->subtypes : none;
 }
 
 bool CMap::refuseMap(const string& line, int sourceLine)
 {
     mapRefused = true;
-    if (genericName) {
-        if (findGenericMap(genericName) == this)
-            unregister(genericName, this);
-        freeText(genericName);
+    if (family && family->genericName) {
+        if (findGenericMap(family->genericName) == this)
+            unregister(family->genericName, this);
+        freeText(family->genericName);
     }
     return refuseDescriptor(line, AREA, sourceLine);
 }
@@ -203,7 +222,7 @@ bool CMap::readMapKey(const JSNode* c)
     else if (isKey(c, "getallcmd"))
         getallcmd = numberKey(c, NO_COMMAND);
     else if (isKey(c, "typevalue"))
-        typeValue = numberKey(c, 0);
+        joinFamily().typeValue = numberKey(c, 0);
     else if (isKey(c, "logstyle"))
         logstyle = nonZeroFlag(c);
     else if (isKey(c, "maxobjs"))
@@ -261,7 +280,7 @@ void CMap::read(const JSNode* node)
     else if (typeOnText)
         setTypeOn(typeOnText);
     if (inheritText)
-        inherit(inheritText, typeValue);
+        inherit(inheritText, getTypeValue());
     if (list)
         readSlotList(list);
     if (aliasNode)
@@ -271,8 +290,9 @@ void CMap::read(const JSNode* node)
 void CMap::setTypeOn(const char* name)
 {
     char* copy = copyText(name);
-    freeText(typeOn);
-    typeOn = copy;
+    Family& f = joinFamily();
+    freeText(f.typeOn);
+    f.typeOn = copy;
 }
 
 void CMap::generic(const char* name, const char* typeOnName)
@@ -280,10 +300,11 @@ void CMap::generic(const char* name, const char* typeOnName)
     if (!name || !*name)
         logStream << "generic NULL " << (getTitle() ? getTitle() : "") << endl;
     char* copy = copyText(name ? name : "");
-    freeText(genericName);
-    genericName = copy;
-    if (!findEntry(genericName))
-        registry().add(GenericEntry{string(genericName), this});
+    Family& f = joinFamily();
+    freeText(f.genericName);
+    f.genericName = copy;
+    if (!findEntry(f.genericName))
+        registry().add(GenericEntry{string(f.genericName), this});
     setTypeOn(typeOnName);
 }
 
@@ -296,8 +317,9 @@ bool CMap::inherit(const char* name, uint32_t value)
         return refuseMap(string("map <") + (name ? name : "") + "> inherits from itself", __LINE__);
     if (!CType::inherit(from))
         return refuseMap(string("map <") + (name ? name : "") + "> inherits after its slots", __LINE__);
-    parentMap = from;
-    typeValue = value;
+    Family& f = joinFamily();
+    f.parentMap = from;
+    f.typeValue = value;
     return true;
 }
 
@@ -307,7 +329,9 @@ bool CMap::realize()
         return false;
     if (!CType::realize())
         return false;
-    if (typeOn) {
+    if (getTypeOn()) {
+        Slot*& typeOnSlot = family->typeOnSlot;
+        const char* typeOn = family->typeOn;
         typeOnSlot = slot(typeOn);
         // The factory writes a u32 into the type slot and the subtype test
         // reads one: any other slot would be overrun.
@@ -325,8 +349,8 @@ bool CMap::realize()
             getPacker()->addPackOnly(typeOnSlot);
     }
     objectFactory = new MapObjectFactory(this);
-    if (parentMap)
-        parentMap->subtypes.add(this);
+    if (CMap* parentMap = getParentMap())
+        parentMap->joinFamily().subtypes.add(this);
     return true;
 }
 
@@ -354,21 +378,22 @@ void CMap::release()
 {
     CType::release();
     objectMap = nullptr;
-    filteredMap = nullptr;
+    if (family)
+        family->filteredMap = nullptr;
 }
 
 void CMap::makeContainer()
 {
     if (objectMap || mapRefused || !objectFactory)
         return;
-    if (parentMap) {
+    if (CMap* parentMap = getParentMap()) {
         if (!parentMap->objectMap)
             return;
         objectMap = parentMap->objectMap.get();
         vector<AddableType> kinds;
         collectAddable(kinds);
-        filteredMap = createFilteredMap(objectMap.get(), new SubtypePredicate(this), objectFactory.get(),
-                                        isAddable() || !kinds.empty());
+        family->filteredMap = createFilteredMap(objectMap.get(), new SubtypePredicate(this), objectFactory.get(),
+                                                isAddable() || !kinds.empty());
         return;
     }
     ObjectMap* made = createContainer();
@@ -416,6 +441,7 @@ ObjectMap* CMap::liveMap()
 
 void CMap::collectAddable(vector<AddableType>& kinds)
 {
+    const vector<CMap*>& subtypes = getSubtypes();
     for (uint32_t i = 0; i < subtypes.size(); ++i) {
         CMap* s = subtypes[i];
         Skin* entry = s->getSkin();
@@ -440,11 +466,11 @@ GenericObject* CMap::create()
     GenericObject* record = newRecord();
     if (!record)
         return nullptr;
-    uint32_t v = typeValue;
-    for (CMap* up = parentMap; up; up = up->parentMap) {
-        if (v != ANY_TYPE_VALUE && up->typeOnSlot)
-            valueIn<uint32_t>(record, up->typeOnSlot->offset) = v;
-        v = up->typeValue;
+    uint32_t v = getTypeValue();
+    for (CMap* up = getParentMap(); up; up = up->getParentMap()) {
+        if (v != ANY_TYPE_VALUE && up->getTypeOnSlot())
+            valueIn<uint32_t>(record, up->getTypeOnSlot()->offset) = v;
+        v = up->getTypeValue();
     }
     return record;
 }
@@ -452,21 +478,23 @@ GenericObject* CMap::create()
 uint32_t CMap::typeValueIn(const void* record) const
 {
     uint32_t value;
-    memcpy(&value, static_cast<const unsigned char*>(record) + typeOnSlot->offset, sizeof value);
+    memcpy(&value, static_cast<const unsigned char*>(record) + getTypeOnSlot()->offset, sizeof value);
     return value;
 }
 
 CMap* CMap::subtypeFor(const nv::message& msg)
 {
+    Slot* typeOnSlot = getTypeOnSlot();
     if (!typeOnSlot || !typeOnSlot->getField())
         return this;
     uint32_t v = ANY_TYPE_VALUE;
     typeOnSlot->getField()->unpack(msg, &v);
+    const vector<CMap*>& subtypes = getSubtypes();
     for (uint32_t i = 0; i < subtypes.size(); ++i) {
         CMap* s = subtypes[i];
-        if (s->typeValue == v)
+        if (s->getTypeValue() == v)
             return s->subtypeFor(msg);
-        if (s->typeValue == ANY_TYPE_VALUE && s->typeOnSlot) {
+        if (s->getTypeValue() == ANY_TYPE_VALUE && s->getTypeOnSlot()) {
             CMap* found = s->subtypeFor(msg);
             if (found != s)
                 return found;
@@ -477,17 +505,18 @@ CMap* CMap::subtypeFor(const nv::message& msg)
 
 bool CMap::isSubtypeRecord(const void* record)
 {
-    uint32_t v = typeValue;
-    for (CMap* up = parentMap; up; up = up->parentMap) {
-        if (up->typeOnSlot && v != ANY_TYPE_VALUE && up->typeValueIn(record) != v)
+    uint32_t v = getTypeValue();
+    for (CMap* up = getParentMap(); up; up = up->getParentMap()) {
+        if (up->getTypeOnSlot() && v != ANY_TYPE_VALUE && up->typeValueIn(record) != v)
             return false;
-        v = up->typeValue;
+        v = up->getTypeValue();
     }
-    if (!typeOnSlot)
+    if (!getTypeOnSlot())
         return true;
     const uint32_t own = typeValueIn(record);
+    const vector<CMap*>& subtypes = getSubtypes();
     for (uint32_t i = 0; i < subtypes.size(); ++i)
-        if (subtypes[i]->typeValue == own)
+        if (subtypes[i]->getTypeValue() == own)
             return true;
     return false;
 }
@@ -547,11 +576,11 @@ void CMap::fillPane(IMapPane* pane)
     objectMap->subscribe(false);
     Skin* entry = getSkin() ? getSkin() : currentSkin();
     if (getTitle()) {
-        if (filteredMap)
-            pane->setMap(filteredMap.get());
+        if (getFilteredMap())
+            pane->setMap(getFilteredMap());
         else
             pane->setMap(objectMap.get());
-        if (getTreeOnSlot() || typeOn)
+        if (getTreeOnSlot() || getTypeOn())
             pane->setTreeMode(true);
         if (logstyle)
             pane->setLogStyle();
@@ -571,7 +600,8 @@ IObject* CMap::objectById(uint32_t id) { return objectMap ? objectMap->findObjec
 
 string CMap::subtypeKey(IObject* object)
 {
-    string key = parentMap ? parentMap->subtypeKey(object) : string();
+    string key = getParentMap() ? getParentMap()->subtypeKey(object) : string();
+    const uint32_t typeValue = getTypeValue();
     if (typeValue != 0) {
         char bytes[4] = {static_cast<char>(typeValue & 0xFF), static_cast<char>((typeValue >> 8) & 0xFF),
                          static_cast<char>((typeValue >> 16) & 0xFF), static_cast<char>((typeValue >> 24) & 0xFF)};

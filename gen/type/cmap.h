@@ -141,14 +141,14 @@ public:
     void fillPane(IMapPane* pane);
 
     ObjectMap* getObjectMap() const { return objectMap.get(); }
-    FilteredMap* getFilteredMap() const { return filteredMap.get(); }
+    FilteredMap* getFilteredMap() const { return family ? family->filteredMap.get() : nullptr; }
     const char* getFullTitle() const { return fulltitle; }
-    const char* getGenericName() const { return genericName; }
-    const char* getTypeOn() const { return typeOn; }
-    Slot* getTypeOnSlot() const { return typeOnSlot; }
-    uint32_t getTypeValue() const { return typeValue; }
-    CMap* getParentMap() const { return parentMap; }
-    const vector<CMap*>& getSubtypes() const { return subtypes; }
+    const char* getGenericName() const { return family ? family->genericName : nullptr; }
+    const char* getTypeOn() const { return family ? family->typeOn : nullptr; }
+    Slot* getTypeOnSlot() const { return family ? family->typeOnSlot : nullptr; }
+    uint32_t getTypeValue() const { return family ? family->typeValue : 0; }
+    CMap* getParentMap() const { return family ? family->parentMap : nullptr; }
+    const vector<CMap*>& getSubtypes() const;
 
     bool nonpublic;
     bool autostart;
@@ -172,16 +172,26 @@ private:
     bool refuseMap(const string& line, int sourceLine);
     uint32_t typeValueIn(const void* record) const;
 
+    // What only the maps of a family use (a generic map with its type
+    // slot, the maps that inherit from it, a type value): made at first
+    // use and freed with the map. A set's maps are mostly alone (none of
+    // the peer's 1,108 is in a family), and each is 64 bytes shorter.
+    struct Family : public BlockObject {
+        Family() : genericName(nullptr), typeOn(nullptr), typeOnSlot(nullptr), typeValue(0), parentMap(nullptr) {}
+        Reference<FilteredMap> filteredMap;
+        const char* genericName; // heap copy
+        const char* typeOn;      // heap copy
+        Slot* typeOnSlot;
+        uint32_t typeValue;
+        CMap* parentMap;
+        vector<CMap*> subtypes;
+    };
+    Family& joinFamily();
+
     Reference<ObjectMap> objectMap;
-    Reference<FilteredMap> filteredMap;
     Reference<MapObjectFactory> objectFactory;
     const char* fulltitle;
-    const char* genericName;
-    const char* typeOn;
-    Slot* typeOnSlot;
-    uint32_t typeValue;
-    CMap* parentMap;
-    vector<CMap*> subtypes;
+    Family* family; // owned; null until the map joins a family
     bool mapRefused;
 };
 
