@@ -35,7 +35,8 @@ const JSNode* JSNode::child(const char* key) const
     if (kind != JS_OBJECT && kind != JS_ARRAY && kind != JS_ROOT)
         return nullptr;
     for (const JSNode* n = value.child; n; n = n->next) {
-        if (n->name && strcmp(n->name, key) == 0)
+        // The first letter passes over most members without a call.
+        if (n->name && n->name[0] == key[0] && strcmp(n->name, key) == 0)
             return n;
     }
     return nullptr;

@@ -217,8 +217,10 @@ Predicate* readNode(const JSNode* node, uint32_t depth)
     }
     const JSNode* type = member(node, "type");
     if (type && type->kind == JSNode::JS_STRING) {
+        // The first letter settles most kinds without a call.
+        const char* text = type->value.text;
         for (const Kind& kind : KINDS)
-            if (strcmp(type->value.text, kind.name) == 0)
+            if (text[0] == kind.name[0] && strcmp(text, kind.name) == 0)
                 return kind.read(Reading{node, kind.name, depth});
     }
     string line("unknown pred type ");

@@ -46,8 +46,10 @@ CType* createType(const JSNode* node)
     const JSNode* type = node ? node->typeChild() : nullptr;
     if (!type || type->kind != JSNode::JS_STRING)
         return nullptr;
+    // The first letter settles most kinds without a call.
+    const char* text = type->value.text;
     for (uint32_t i = 0; i < KIND_COUNT; ++i) {
-        if (strcmp(KINDS[i].keyword, type->value.text) == 0)
+        if (KINDS[i].keyword[0] == text[0] && strcmp(KINDS[i].keyword, text) == 0)
             return KINDS[i].read(node);
     }
     refuseDescriptor(string("unkown container type ") + type->value.text, "gen/type", __LINE__);
