@@ -65,33 +65,48 @@ const JSNode* lastMember(const JSNode* node, const char* key, uint32_t kind)
     return found;
 }
 
+// The table a static map is read into before its enumeration copies it:
+// on the stack for the lengths descriptors use, on the heap past them.
+template <typename T> class ScratchTable {
+public:
+    explicit ScratchTable(uint32_t count) : at(count <= LOCAL ? local : new T[count]) {}
+    ~ScratchTable()
+    {
+        if (at != local)
+            delete[] at;
+    }
+    T& operator[](uint32_t i) { return at[i]; }
+    const T* data() const { return at; }
+
+private:
+    static const uint32_t LOCAL = 16;
+    T local[LOCAL];
+    T* at;
+};
+
 CEnum* readStatic(const JSNode* node)
 {
     const JSNode* map = firstMember(node, "map");
     if (map && map->kind == JSNode::JS_ARRAY) {
-        vector<const char*> names;
-        names.reserve(map->childCount() + 1);
+        ScratchTable<const char*> names(map->childCount() + 1);
+        uint32_t n = 0;
         for (const JSNode* m = map->value.child; m && m->kind == JSNode::JS_STRING; m = m->next)
-            names.add(m->value.text);
-        names.add(nullptr);
+            names[n++] = m->value.text;
+        names[n] = nullptr;
         return cenum(names.data());
     }
     if (map && map->kind == JSNode::JS_OBJECT) {
-        // The table is copied into one block at the end: one block for it
-        // here too, not one per doubling.
-        vector<MapEntry> entries;
-        entries.reserve(map->childCount() + 1);
+        ScratchTable<MapEntry> entries(map->childCount() + 1);
+        uint32_t n = 0;
         for (const JSNode* m = map->value.child; m; m = m->next) {
             if (m->kind != JSNode::JS_STRING)
                 return nullptr;
             if (!m->value.text[0])
                 continue;
             const char* key = m->name ? m->name : "";
-            MapEntry e = {readStrtoul(key, static_cast<uint32_t>(strlen(key)), 10, nullptr), m->value.text};
-            entries.add(e);
+            entries[n++] = MapEntry{readStrtoul(key, static_cast<uint32_t>(strlen(key)), 10, nullptr), m->value.text};
         }
-        MapEntry end = {0, nullptr};
-        entries.add(end);
+        entries[n] = MapEntry{0, nullptr};
         return cenum(entries.data());
     }
     logStream << "bad static map" << endl;

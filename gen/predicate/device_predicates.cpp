@@ -14,8 +14,8 @@ bool FactTextPredicate::test(const void*)
     return false;
 }
 
-BoardPredicate::BoardPredicate(const string& t, bool useExpression)
-    : text(t), expression(nullptr), uncompiled(useExpression)
+BoardPredicate::BoardPredicate(string t, bool useExpression)
+    : text(static_cast<string&&>(t)), expression(nullptr), uncompiled(useExpression)
 {
 }
 

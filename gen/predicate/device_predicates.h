@@ -14,7 +14,8 @@ enum DeviceFactKind { FACT_ADDON, FACT_ARCH, FACT_DAUGHTER };
 // "addon", "arch", "daughterboard": one text against one fact.
 class FactTextPredicate : public Predicate, public BlockObject {
 public:
-    FactTextPredicate(DeviceFactKind kind, const string& text) : kind(kind), text(text) {}
+    // The text is taken over, not copied: a reader's text is its own.
+    FactTextPredicate(DeviceFactKind kind, string text) : kind(kind), text(static_cast<string&&>(text)) {}
     bool test(const void*) override;
 
 private:
@@ -27,7 +28,7 @@ private:
 // the text.
 class BoardPredicate : public Predicate, public BlockObject {
 public:
-    BoardPredicate(const string& text, bool useExpression);
+    BoardPredicate(string text, bool useExpression);
     ~BoardPredicate() override;
     bool test(const void*) override;
 

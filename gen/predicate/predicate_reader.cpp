@@ -111,7 +111,7 @@ Predicate* readString(const Reading& r)
     string text;
     if (!textMember(r, text))
         return incomplete(r.kind, "no value text");
-    return new StringPredicate(text);
+    return new StringPredicate(static_cast<string&&>(text));
 }
 
 Predicate* readFact(const Reading& r, DeviceFactKind kind)
@@ -119,7 +119,7 @@ Predicate* readFact(const Reading& r, DeviceFactKind kind)
     string text;
     if (!textMember(r, text))
         return incomplete(r.kind, "no value text");
-    return new FactTextPredicate(kind, text);
+    return new FactTextPredicate(kind, static_cast<string&&>(text));
 }
 
 Predicate* readAddon(const Reading& r) { return readFact(r, FACT_ADDON); }
@@ -131,7 +131,7 @@ Predicate* readBoard(const Reading& r)
     string text;
     if (!textMember(r, text))
         return incomplete(r.kind, "no value text");
-    return new BoardPredicate(text, numberOr(r.node, "re", 0) != 0);
+    return new BoardPredicate(static_cast<string&&>(text), numberOr(r.node, "re", 0) != 0);
 }
 
 Predicate* readCapability(const Reading& r) { return new CapabilityPredicate(numberOr(r.node, "value", 0)); }

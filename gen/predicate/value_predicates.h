@@ -55,7 +55,7 @@ private:
 // "string": the value is a string whose bytes equal the text.
 class StringPredicate : public Predicate, public BlockObject {
 public:
-    explicit StringPredicate(const string& text) : text(text) {}
+    explicit StringPredicate(string text) : text(static_cast<string&&>(text)) {}
     bool test(const void* value) override;
 
 private:

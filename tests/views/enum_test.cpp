@@ -375,6 +375,42 @@ TEST(EnumDescriptors, NodeReader)
     }
 }
 
+// Static maps of lengths around the reader's scratch room: each keeps
+// every entry, in order, in both forms.
+TEST(EnumDescriptors, StaticMapsOfAnyLengthKeepEveryEntry)
+{
+    for (int count : {0, 1, 14, 15, 16, 17, 300}) {
+        std::string list = "{type:'static',map:[";
+        std::string object = "{type:'static',map:{";
+        std::string expected;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "n" + std::to_string(i * 7);
+            list += (i ? ",'" : "'") + name + "'";
+            object += (i ? "," : "") + std::to_string(i * 3 + 1) + ":'" + name + "'";
+            expected += (i ? " " : "") + std::to_string(i * 3 + 1) + "=" + name;
+        }
+        list += "]}";
+        object += "}}";
+        std::string positions;
+        for (int i = 0; i < count; ++i)
+            positions += (i ? " " : "") + std::to_string(i) + "=n" + std::to_string(i * 7);
+        const std::pair<std::string, std::string> forms[] = {{list, positions}, {object, expected}};
+        for (const auto& form : forms) {
+            SCOPED_TRACE(form.first.substr(0, 24) + " count " + std::to_string(count));
+            Parsed p(form.first);
+            ASSERT_NE(nullptr, p.root);
+            CEnum* d = createEnum(p.root);
+            ASSERT_NE(nullptr, d);
+            std::string shown;
+            IEnum* e = d->getEnum();
+            for (unsigned int v : valuesOf(e))
+                shown += (shown.empty() ? "" : " ") + std::to_string(v) + "=" + nameOf(e, v);
+            EXPECT_EQ(form.second, shown);
+            delete d;
+        }
+    }
+}
+
 TEST(EnumDescriptors, NestingTooDeepIsRefused)
 {
     std::string node;
