@@ -123,11 +123,10 @@ bool hashColour(const char* text, Color& colour)
 
 CType::CType()
     : layoutMode(0), roCondition(nullptr), predicate(nullptr), layout(sizeof(GenericObject)), path(nullptr),
-      parent(nullptr), title(nullptr), nameText(nullptr), nameVal(nullptr), nameSlot(nullptr), aliasSlot(nullptr),
-      aliasName(nullptr), prefix(nullptr), iconList(nullptr), iconOnName(nullptr), iconOnSlot(nullptr),
-      treeOnName(nullptr), treeOnSlot(nullptr), hidden(false), readOnly(false), highlight(nullptr),
-      highlightCondition(nullptr), defId(NO_DEF_ID), skin(currentSkin()), ownSlotsFrom(0), ownConditionsFrom(0),
-      realized(false), refused(false), ownedAreSlots(false)
+      title(nullptr), nameText(nullptr), nameVal(nullptr), nameSlot(nullptr), aliasSlot(nullptr), iconList(nullptr),
+      iconOnName(nullptr), iconOnSlot(nullptr), treeOnName(nullptr), treeOnSlot(nullptr), hidden(false),
+      readOnly(false), highlight(nullptr), highlightCondition(nullptr), skin(currentSkin()), ownSlotsFrom(0),
+      ownConditionsFrom(0), realized(false), refused(false), ownedAreSlots(false), seldom(nullptr)
 {
     // The lists grow on the heap while the type is read and realized, and
     // then go with the set's objects (settleLists).
@@ -150,11 +149,21 @@ CType::~CType()
     freeText(title);
     freeText(nameText);
     freeText(nameVal);
-    freeText(aliasName);
-    freeText(prefix);
     freeText(iconOnName);
     freeText(treeOnName);
     freeText(highlight);
+    if (seldom) {
+        freeText(seldom->aliasName);
+        freeText(seldom->prefix);
+        delete seldom;
+    }
+}
+
+CType::Seldom& CType::seldomState()
+{
+    if (!seldom)
+        seldom = new Seldom();
+    return *seldom;
 }
 
 CType& CType::add(Slot& s)
@@ -207,7 +216,7 @@ CType& CType::name(const char* text, Slot* s, const char* stem)
     nameSlot = s;
     if (s) {
         if (stem)
-            setText(prefix, stem);
+            setText(seldomState().prefix, stem);
         if (s->index == NO_SLOT_INDEX)
             add(*s);
     }
@@ -218,13 +227,15 @@ CType& CType::name(const char* text, const char* slotName, const char* stem)
 {
     setText(nameText, text);
     setText(nameVal, slotName);
-    setText(prefix, stem);
+    if (stem || seldom)
+        setText(seldomState().prefix, stem);
     return *this;
 }
 
 CType& CType::alias(const char* slotName)
 {
-    setText(aliasName, slotName);
+    if (slotName || seldom)
+        setText(seldomState().aliasName, slotName);
     return *this;
 }
 
@@ -271,7 +282,7 @@ bool CType::inherit(CType* from)
 {
     if (!slots.empty() || !conditions.empty() || !from)
         return refuseDescriptor(string("type inherits after its slots"), AREA, __LINE__);
-    parent = from;
+    seldomState().parent = from;
     slots = from->slots;
     ownSlotsFrom = slots.size();
     if (from->path)
@@ -322,7 +333,7 @@ bool CType::readCommonKey(const JSNode* c)
             replaceSharedText(nameVal, c);
         }
     } else if (isKey(c, "prefix")) {
-        replaceSharedText(prefix, c);
+        replaceSharedText(seldomState().prefix, c);
     } else if (isKey(c, "path")) {
         delete[] path;
         path = nullptr;
@@ -382,7 +393,7 @@ bool CType::readCommonKey(const JSNode* c)
         uint32_t id;
         if (c->kind == JSNode::JS_STRING && c->value.text[0] == 'm' && c->value.text[1] &&
             cNumber((string("0x") + (c->value.text + 1)).c_str(), id))
-            defId = id;
+            seldomState().defId = id;
     } else {
         return false;
     }
@@ -423,7 +434,7 @@ void CType::read(const JSNode* node)
     if (list)
         readSlotList(list);
     if (aliasNode)
-        replaceSharedText(aliasName, aliasNode);
+        replaceSharedText(seldomState().aliasName, aliasNode);
 }
 
 bool CType::refuseSlot(uint32_t position)
@@ -477,7 +488,7 @@ bool CType::realizeSlots()
 
 bool CType::resolveNames()
 {
-    if (aliasName) {
+    if (const char* aliasName = seldom ? seldom->aliasName : nullptr) {
         aliasSlot = slot(aliasName);
         if (!aliasSlot)
             return refuseDescriptor(string("non existing alias slot: ") + aliasName);
@@ -531,6 +542,7 @@ bool CType::realize()
             return refuseDescriptor(string("non existing name slot for ") + nameVal + " in " + (title ? title : ""));
         }
     }
+    CType* parent = getParent();
     if (parent) {
         layout = parent->layout;
         if (!nameSlot)
@@ -549,7 +561,7 @@ bool CType::realize()
             setText(highlight, parent->highlight);
     }
     if (path)
-        packer = new GenericPacker(defId, parent ? parent->packer.get() : nullptr);
+        packer = new GenericPacker(getDefId(), parent ? parent->packer.get() : nullptr);
     else if (packsWithoutPath)
         packer = new GenericPacker(NO_DEF_ID);
     // Most own slots construct a value and bind a field: room for all of
@@ -816,7 +828,7 @@ IIcon* CType::objectIcon(GenericObject* object)
 {
     CType* t = this;
     while (t && !t->iconList)
-        t = t->parent;
+        t = t->getParent();
     if (!t)
         return nullptr;
     if (!t->iconOnSlot)
@@ -827,6 +839,7 @@ IIcon* CType::objectIcon(GenericObject* object)
 
 Color CType::objectColour(GenericObject* object, Color start)
 {
+    CType* parent = getParent();
     Color colour = parent ? parent->objectColour(object, start) : start;
     for (uint32_t i = 0; i < colours.size(); ++i)
         if (colours[i].condition && colours[i].condition->holds(object))
@@ -838,6 +851,7 @@ Color CType::objectColour(GenericObject* object, Color start)
 
 uint32_t CType::objectFlags(GenericObject* object, vector<IFlag*>& flags)
 {
+    CType* parent = getParent();
     uint32_t count = parent ? parent->objectFlags(object, flags) : 0;
     for (uint32_t i = 0; i < flagSources.size(); ++i)
         if (flagSources[i]->addFlags(flags, object))
@@ -854,6 +868,7 @@ uint32_t CType::objectParentId(GenericObject* object) { return treeOnSlot ? u32A
 
 bool CType::objectReadOnly(GenericObject* object)
 {
+    CType* parent = getParent();
     return (parent && parent->objectReadOnly(object)) || readOnly || (roCondition && roCondition->holds(object));
 }
 

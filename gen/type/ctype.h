@@ -154,10 +154,10 @@ public:
     // Read-only views of the fields for the kinds and tests.
     const char* getTitle() const { return title; }
     const char* getName() const { return nameText; }
-    const char* getPrefix() const { return prefix; }
+    const char* getPrefix() const { return seldom ? seldom->prefix : nullptr; }
     const uint32_t* getPath() const { return path; }
     uint32_t getRecordSize() const { return layout.size; }
-    uint32_t getDefId() const { return defId; }
+    uint32_t getDefId() const { return seldom ? seldom->defId : NO_DEF_ID; }
     bool isHidden() const { return hidden; }
     bool isReadOnlyType() const { return readOnly; }
     // Objects of the type are only shown ("ro"; types made by slots).
@@ -169,7 +169,7 @@ public:
     Slot* getIconOnSlot() const { return iconOnSlot; }
     Slot* getTreeOnSlot() const { return treeOnSlot; }
     SlotCondition* getHighlight() const { return highlightCondition; }
-    CType* getParent() const { return parent; }
+    CType* getParent() const { return seldom ? seldom->parent : nullptr; }
     // A reader or realize refused the type: it makes no records.
     bool isRefused() const { return refused; }
     Skin* getSkin() const { return skin; }
@@ -216,15 +216,12 @@ private:
     Predicate* predicate;
     RecordLayout layout;
     uint32_t* path;
-    CType* parent;
     Reference<GenericPacker> packer;
     const char* title;
     const char* nameText;
     const char* nameVal;
     Slot* nameSlot;
     Slot* aliasSlot;
-    const char* aliasName;
-    const char* prefix;
     CIconList* iconList;
     const char* iconOnName;
     Slot* iconOnSlot;
@@ -235,13 +232,25 @@ private:
     vector<ColourEntry> colours;
     const char* highlight;
     SlotCondition* highlightCondition;
-    uint32_t defId;
     Skin* skin;
     uint32_t ownSlotsFrom;
     uint32_t ownConditionsFrom;
     bool realized;
     bool refused;
     bool ownedAreSlots;
+
+    // What the types of a set seldom use (a parent, an alias named apart
+    // from the slots, a name prefix, a default id), made at first use and
+    // freed with the type: none of the peer's 1,485 types makes one.
+    struct Seldom : public BlockObject {
+        Seldom() : parent(nullptr), aliasName(nullptr), prefix(nullptr), defId(NO_DEF_ID) {}
+        CType* parent;
+        const char* aliasName; // shared text
+        const char* prefix;    // shared text
+        uint32_t defId;
+    };
+    Seldom& seldomState();
+    Seldom* seldom; // owned; null until first used
 };
 
 // The object windows make an object's form window for its type; without a

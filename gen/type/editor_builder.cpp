@@ -26,6 +26,7 @@ void CType::buildEditor(Skin* entry, IObjectPane* pane, GenericObject* record, b
     // every form starts at the type's own.
     entry->clearScope();
     // A new object gets a name made from the prefix.
+    const char* prefix = getPrefix();
     if (prefix && !readOnly && !record->hasID() && nameSlot && nameSlot->convertor())
         nameSlot->convertor()->parse(record->bytes() + nameSlot->offset, newName(string(prefix)));
 
