@@ -124,9 +124,9 @@ bool hashColour(const char* text, Color& colour)
 CType::CType()
     : layoutMode(0), roCondition(nullptr), predicate(nullptr), layout(sizeof(GenericObject)), path(nullptr),
       title(nullptr), nameText(nullptr), nameVal(nullptr), nameSlot(nullptr), aliasSlot(nullptr), iconList(nullptr),
-      iconOnName(nullptr), iconOnSlot(nullptr), treeOnName(nullptr), treeOnSlot(nullptr), hidden(false),
-      readOnly(false), highlight(nullptr), highlightCondition(nullptr), skin(currentSkin()), ownSlotsFrom(0),
-      ownConditionsFrom(0), realized(false), refused(false), ownedAreSlots(false), seldom(nullptr)
+      iconOnName(nullptr), iconOnSlot(nullptr), treeOnName(nullptr), treeOnSlot(nullptr), highlight(nullptr),
+      highlightCondition(nullptr), skin(currentSkin()), ownSlotsFrom(0), ownConditionsFrom(0), hidden(false),
+      readOnly(false), realized(false), refused(false), ownedAreSlots(false), seldom(nullptr)
 {
     // The lists grow on the heap while the type is read and realized, and
     // then go with the set's objects (settleLists).

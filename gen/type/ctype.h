@@ -227,14 +227,15 @@ private:
     Slot* iconOnSlot;
     const char* treeOnName;
     Slot* treeOnSlot;
-    bool hidden;
-    bool readOnly;
     vector<ColourEntry> colours;
     const char* highlight;
     SlotCondition* highlightCondition;
     Skin* skin;
     uint32_t ownSlotsFrom;
     uint32_t ownConditionsFrom;
+    // The flags together, after the words: no padding between them.
+    bool hidden;
+    bool readOnly;
     bool realized;
     bool refused;
     bool ownedAreSlots;
