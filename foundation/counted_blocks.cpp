@@ -499,6 +499,25 @@ BlockCutter* BlockCutter::liveSetOf(const void* cut)
     return b->ofLiveSet ? b->set : nullptr;
 }
 
+bool BlockCutter::releaseIfOfSet(void* cut, BlockCutter*& liveSet)
+{
+    liveSet = nullptr;
+    if (!cut)
+        return false;
+    Block* b = blockOf(cut);
+    // A set's block keeps its kept bits (ownBits for a long cut's block)
+    // after the set's end; no other block has them.
+    if (!b->keptBits)
+        return false;
+    if (b->ofLiveSet)
+        liveSet = b->set;
+    if (--b->live == 0) {
+        --*b->alive;
+        freeCountedBlock(b);
+    }
+    return true;
+}
+
 size_t BlockCutter::keptCuts() const
 {
     size_t n = 0;

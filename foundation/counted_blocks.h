@@ -82,6 +82,12 @@ public:
     // The set's cutter that made a cut, while the set was not dropped; null
     // for a cut of any other block.
     static BlockCutter* liveSetOf(const void* cut);
+    // Releases a cut that was never kept, when it lies in a block that is
+    // or was a set's (a cut outliving a set ended by releaseSet included),
+    // answering in liveSet the live set whose cut it was (null for none);
+    // false, and nothing done, for a cut of any other block. One read of
+    // the block's header.
+    static bool releaseIfOfSet(void* cut, BlockCutter*& liveSet);
     // Cuts kept in the blocks of this cutter's live set.
     size_t keptCuts() const;
     // Blocks of ended sets (dropped or released) that stay for their cuts

@@ -4,7 +4,6 @@
 #include <string.h>
 
 #include "foundation/block_object.h"
-#include "foundation/shared_text.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZV_POISON_OBJECTS 1
@@ -30,7 +29,7 @@ const size_t sizeHead = 16;
 
 } // namespace
 
-ObjectSet::ObjectSet() : BlockCutter(16, true), live(0), keptLive(0), counted(false) {}
+ObjectSet::ObjectSet() : BlockCutter(16, true), live(0), keptLive(0), liveTexts(0), counted(false) {}
 
 ObjectSet::~ObjectSet() { drop(); }
 
@@ -68,10 +67,9 @@ void ObjectSet::end()
     }
     live = 0;
     keptLive = 0;
-    // The lookups may no longer find the set's texts and objects as the
-    // set's: dropped, they are gone; released, what outlives the set is of
-    // no set.
-    forgetSharedTextsOf(*this);
+    liveTexts = 0;
+    // The lookups may no longer find the set's objects as the set's:
+    // dropped, they are gone; released, what outlives the set is of no set.
     for (DropWatcher w : watchers)
         if (w)
             w(*this);
@@ -106,9 +104,23 @@ void* ObjectSet::cutObject(size_t size, size_t alignment)
     return object;
 }
 
-void* ObjectSet::cutText(size_t size, size_t alignment) { return openSet->cut(size, alignment); }
+void* ObjectSet::cutText(size_t size)
+{
+    void* text = openSet->cut(size, 1);
+    if (text)
+        ++openSet->liveTexts;
+    return text;
+}
 
-bool ObjectSet::ofOpenSet(const void* cut) { return static_cast<const BlockCutter*>(openSet) == liveSetOf(cut); }
+bool ObjectSet::releaseText(const char* text)
+{
+    BlockCutter* set;
+    if (!releaseIfOfSet(const_cast<char*>(text), set))
+        return false;
+    if (set)
+        --static_cast<ObjectSet*>(set)->liveTexts;
+    return true;
+}
 
 bool ObjectSet::holds(const void* cut) const { return static_cast<const BlockCutter*>(this) == liveSetOf(cut); }
 

@@ -63,11 +63,12 @@ public:
     static void* cutObject(size_t size, size_t alignment);
     static bool releaseObject(void* object);
     // The shared texts' side (foundation/shared_text.h): a cut of the open
-    // set's for a text, and whether a text was cut by the open set (with
-    // none open: by no set not yet dropped), so that no set's text is shared
-    // by what outlives it.
-    static void* cutText(size_t size, size_t alignment);
-    static bool ofOpenSet(const void* cut);
+    // set's for a text (no alignment), and the release of a text cut by any
+    // set, live or ended (false, nothing done, for a text of no set).
+    static void* cutText(size_t size);
+    static bool releaseText(const char* text);
+    // The set's texts cut and neither released nor dropped.
+    size_t texts() const { return liveTexts; }
     // Whether a cut is one of this set's, not yet dropped.
     bool holds(const void* cut) const;
     // The same for an object, by its start (dynamic_cast<void*>): whether
@@ -93,5 +94,6 @@ private:
 
     size_t live;
     size_t keptLive;
+    size_t liveTexts;
     bool counted; // opened and not dropped since
 };

@@ -10,8 +10,9 @@
 
 namespace {
 
-// Before each text: how many owners hold it, and its hash, so a release
-// finds its table entry without reading the text again.
+// Before each text of no set: how many owners hold it, and its hash, so a
+// release finds its table entry without reading the text again. A set's
+// texts have no head: each copy is its own cut, counted by its block.
 struct TextHead {
     uint32_t uses;
     uint32_t hash;
@@ -62,13 +63,12 @@ uint32_t hashOf(const char* text, size_t length)
     return static_cast<uint32_t>(h);
 }
 
-// The live texts by content, open addressing with linear probes. Each entry
-// keeps the text's hash and length beside it, so a probe past another text
-// never reads that text (each read of a text is a cache miss of its own: a
-// set's texts lie scattered over its blocks), and a text whose hash and
-// length match is compared over exactly its length. It holds only texts
-// with owners and is freed with the last of them, so it lives as long as a
-// set's texts do (two sets' while a new one replaces the old).
+// The live texts of no set by content, open addressing with linear probes.
+// Each entry keeps the text's hash and length beside it, so a probe past
+// another text never reads that text (each read of a text is a cache miss
+// of its own: texts lie scattered over their blocks), and a text whose hash
+// and length match is compared over exactly its length. It holds only texts
+// with owners and is freed with the last of them.
 struct TextEntry {
     const char* text; // null where free
     uint32_t hash;
@@ -143,33 +143,36 @@ const char* sharedTextCopy(const char* text, size_t length)
         return nullptr;
     if (length > static_cast<size_t>(-1) / 2)
         return nullptr;
+    if (ObjectSet::isOpen()) {
+        // A set's text: cut beside the object being made, no lookup. Sharing
+        // it probed a table and read a text that both missed the cache at
+        // every copy, and again at every release.
+        char* copy = static_cast<char*>(ObjectSet::cutText(length + 1));
+        if (!copy)
+            return nullptr;
+        memcpy(copy, text, length);
+        copy[length] = '\0';
+        return copy;
+    }
     const uint32_t hash = hashOf(text, length);
     // A text too long for an entry's length is cut without an entry.
     const bool entered = length < UINT32_MAX;
     size_t at = 0;
-    // An equal text of another set, or of none: its entry goes to the copy.
-    TextEntry* elsewhere = nullptr;
     if (table.entries && entered) {
         for (at = hash & table.mask; table.entries[at].text; at = (at + 1) & table.mask) {
-            TextEntry& entry = table.entries[at];
+            const TextEntry& entry = table.entries[at];
             if (entry.hash != hash || entry.length != length)
                 continue;
             const char* kept = entry.text;
             TextHead* head = headOf(kept);
             if (memcmp(kept, text, length) != 0 || head->uses == UINT32_MAX)
                 continue;
-            // With no set alive every text is of no set: no header to read.
-            if (!ObjectSet::anyLive() || ObjectSet::ofOpenSet(head)) {
-                ++head->uses;
-                return kept;
-            }
-            elsewhere = &entry;
-            break;
+            ++head->uses;
+            return kept;
         }
     }
     const size_t bytes = sizeof(TextHead) + length + 1;
-    TextHead* head = static_cast<TextHead*>(ObjectSet::isOpen() ? ObjectSet::cutText(bytes, textAlignment)
-                                                                : descriptorBlocks().cut(bytes, textAlignment));
+    TextHead* head = static_cast<TextHead*>(descriptorBlocks().cut(bytes, textAlignment));
     if (!head)
         return nullptr;
     head->uses = 1;
@@ -177,10 +180,6 @@ const char* sharedTextCopy(const char* text, size_t length)
     char* copy = reinterpret_cast<char*>(head + 1);
     memcpy(copy, text, length);
     copy[length] = '\0';
-    if (elsewhere) {
-        elsewhere->text = copy;
-        return copy;
-    }
     if (entered && roomForOne()) {
         // The table may have grown: probe again for a free entry.
         for (at = hash & table.mask; table.entries[at].text; at = (at + 1) & table.mask) {
@@ -195,7 +194,7 @@ const char* sharedTextCopy(const char* text) { return text ? sharedTextCopy(text
 
 void releaseSharedText(const char* text)
 {
-    if (!text)
+    if (!text || ObjectSet::releaseText(text))
         return;
     TextHead* head = headOf(text);
     if (--head->uses)
@@ -209,50 +208,6 @@ void replaceSharedText(const char*& owned, const char* text)
     const char* copy = sharedTextCopy(text);
     releaseSharedText(owned);
     owned = copy;
-}
-
-void forgetSharedTextsOf(const ObjectSet& set)
-{
-    if (!table.entries)
-        return;
-    // Filed again without the set's texts: one pass, and no probe chain
-    // broken by the entries taken out.
-    const size_t size = table.mask + 1;
-    TextEntry* old = table.entries;
-    TextEntry* entries = static_cast<TextEntry*>(calloc(size, sizeof(TextEntry)));
-    if (!entries) {
-        // No room for a new table: the set's entries are taken out one by
-        // one, each search starting over (a removal moves later entries).
-        for (bool found = true; found && table.entries;) {
-            found = false;
-            for (size_t i = 0; i <= table.mask && !found; ++i) {
-                const TextEntry& e = table.entries[i];
-                if (e.text && set.holds(headOf(e.text))) {
-                    forget(e.text, e.hash);
-                    found = true;
-                }
-            }
-        }
-        return;
-    }
-    size_t count = 0;
-    for (size_t i = 0; i < size; ++i) {
-        const TextEntry kept = old[i];
-        if (!kept.text || set.holds(headOf(kept.text)))
-            continue;
-        size_t at = kept.hash & table.mask;
-        while (entries[at].text)
-            at = (at + 1) & table.mask;
-        entries[at] = kept;
-        ++count;
-    }
-    free(old);
-    table.entries = entries;
-    table.count = count;
-    if (count == 0) {
-        free(entries);
-        table = TextTable{nullptr, 0, 0};
-    }
 }
 
 size_t sharedTextBlocks() { return descriptorBlocks().blocks(); }

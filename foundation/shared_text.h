@@ -5,11 +5,8 @@
 // against its block; the block goes back to the heap when its last text is
 // released and no new texts are being cut from it. So a text may outlive
 // any set it was read for, and the heap sees one allocation per block.
-// Equal texts share one cut: a set's names and titles repeat across its
-// files (tens of thousands of copies of a few thousand texts), and each
-// copy is memory the load writes for the first time. A cut counts its
-// owners and leaves a lookup table by content when the last one releases
-// it; the table goes with the last live text.
+// Equal texts of no set share one cut: a cut counts its owners, a table
+// by content finds it while it lives and goes with the last live text.
 //
 // Invariants: every sharedTextCopy is matched by one releaseSharedText,
 // never by free; a text is never written through; texts are cut and
@@ -17,16 +14,16 @@
 // descriptor objects).
 //
 // While an object set is open (foundation/object_set.h) the texts are cut
-// by the set and go with it whole: a set's texts are shared only within
-// it, and a lookup that finds an equal text of another set (or of none)
-// makes a copy of its own, which the lookup finds from then on.
+// by the set, each copy its own cut beside the object being made (no
+// lookup, no head), and go with the set whole: a set's texts are shared
+// with nothing, an equal text of no set included. A set's text released
+// one by one drops only its block's count; one still held when the set
+// ends by release keeps its block, as an object does.
 #include <stddef.h>
 
-class ObjectSet;
-
-// A copy of the first length bytes of text, with a terminating zero (the
-// live one with the same bytes if there is one); null for null text or when
-// the heap has no room.
+// A copy of the first length bytes of text, with a terminating zero (with
+// no set open, the live one with the same bytes if there is one); null for
+// null text or when the heap has no room.
 const char* sharedTextCopy(const char* text, size_t length);
 // A copy of a zero-terminated text; null for null.
 const char* sharedTextCopy(const char* text);
@@ -36,12 +33,9 @@ void releaseSharedText(const char* text);
 // is made before the old text goes, so text may point into it.
 void replaceSharedText(const char*& owned, const char* text);
 
-// Takes the set's texts out of the lookup by content: its drop is about to
-// take them, unreleased.
-void forgetSharedTextsOf(const ObjectSet& set);
-
 // Blocks holding at least one live text or descriptor object (they share
 // the blocks, foundation/descriptor_blocks.h), the block being cut included.
 size_t sharedTextBlocks();
-// Distinct texts in the lookup table (none once every text is released).
+// Distinct texts of no set in the lookup table (none once every such text
+// is released). A set counts its own (ObjectSet::texts).
 size_t sharedTextsDistinct();

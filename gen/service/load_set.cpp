@@ -46,4 +46,6 @@ size_t loadSetsEnded() { return ended; }
 
 size_t loadSetObjects() { return begun ? loadSet().objects() : 0; }
 
+size_t loadSetTexts() { return begun ? loadSet().texts() : 0; }
+
 bool ofLoadSet(const void* object) { return begun && object && loadSet().holdsObject(object); }

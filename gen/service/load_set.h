@@ -33,6 +33,8 @@ size_t blocksOutlivingLastLoad();
 size_t loadSetsEnded();
 // Objects of the load's set not yet ended: made and not deleted.
 size_t loadSetObjects();
+// Texts of the load's set not yet ended: cut and not released.
+size_t loadSetTexts();
 // Whether an object (where it starts: dynamic_cast<void*> of any of its
 // interfaces) is one of the load's set not yet ended.
 bool ofLoadSet(const void* object);

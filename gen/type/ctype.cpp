@@ -28,8 +28,9 @@ namespace {
 
 const char* const AREA = "gen/type";
 
-// Slot and condition names are shared texts: an equal name is mostly the
-// same cut, and the first letter tells most others apart without a call.
+// Slot and condition names are a set's texts, each copy a cut of its own
+// (a name compared with itself is the one cut met by pointer), and the
+// first letter tells most others apart without a call.
 bool sameText(const char* a, const char* b) { return a && b && (a == b || (*a == *b && strcmp(a, b) == 0)); }
 
 // The type's texts are shared texts (foundation/shared_text.h), like its

@@ -182,9 +182,9 @@ TEST(SharedText, ManyDistinctTextsAreFoundAfterOthersLeave)
 
 namespace {
 
-// A set's texts are shared within the set only and leave the lookup with
-// the set's drop, unreleased; a text of no set (or of another set) is
-// never shared by a set, and stays found for its own owners.
+// A set's texts are its own, each copy a cut of its own, and go with the
+// set's drop unreleased; a text of no set is never shared by a set, and
+// stays found for its own owners through the set's life.
 TEST(SharedText, ASetsTextsAreItsOwnAndGoWithItsDrop)
 {
     const size_t distinctBefore = sharedTextsDistinct();
@@ -193,39 +193,91 @@ TEST(SharedText, ASetsTextsAreItsOwnAndGoWithItsDrop)
     std::vector<std::string> names;
     for (int i = 0; i < 3000; ++i)
         names.push_back("slot name " + std::to_string(i % 700));
-    const char* inSet = nullptr;
     {
         ObjectSet set;
         ASSERT_TRUE(set.open());
-        inSet = sharedTextCopy("shared by name");
+        const char* inSet = sharedTextCopy("shared by name");
         EXPECT_NE(global, inSet) << "a set does not share a text of no set";
-        EXPECT_EQ(inSet, sharedTextCopy("shared by name")) << "but shares its own";
+        const char* inSetAgain = sharedTextCopy("shared by name");
+        EXPECT_NE(inSet, inSetAgain) << "nor its own: each copy lies beside its owner";
+        EXPECT_STREQ("shared by name", inSetAgain);
         std::vector<const char*> setTexts;
         for (const std::string& n : names)
             setTexts.push_back(sharedTextCopy(n.c_str()));
-        EXPECT_EQ(setTexts[0], setTexts[700]);
-        EXPECT_EQ(distinctBefore + 2 + 700, sharedTextsDistinct()) << "the set's copy took the global one's entry";
+        EXPECT_EQ(names.size() + 2, set.texts());
+        EXPECT_EQ(distinctBefore + 2, sharedTextsDistinct()) << "a set's texts are no entries of the lookup";
         // Released ones go as ever, while the set lives.
         releaseSharedText(setTexts[1]);
+        releaseSharedText(inSet);
+        EXPECT_EQ(names.size(), set.texts());
+        for (size_t i = 2; i < names.size(); ++i)
+            EXPECT_EQ(names[i], setTexts[i]) << i;
         set.close();
-        // Outside the set again: the global text is found anew by copying.
+        // Outside the set again: the global text is found as before.
         const char* again = sharedTextCopy("only outside");
         EXPECT_EQ(globalOnly, again);
         releaseSharedText(again);
         set.drop(); // every other copy of the set's texts unreleased
-        EXPECT_EQ(distinctBefore + 1, sharedTextsDistinct()) << "only the global text left in the lookup";
+        EXPECT_EQ(0u, set.texts());
+        EXPECT_EQ(distinctBefore + 2, sharedTextsDistinct()) << "only the texts of no set in the lookup";
     }
     // Equal texts made after the drop are new cuts that read back whole.
     const char* after = sharedTextCopy("slot name 5");
     EXPECT_STREQ("slot name 5", after);
     const char* globalAgain = sharedTextCopy("shared by name");
-    EXPECT_STREQ("shared by name", globalAgain);
+    EXPECT_EQ(global, globalAgain) << "a text of no set stays found through a set's life";
     EXPECT_STREQ("shared by name", global);
     EXPECT_STREQ("only outside", globalOnly);
     EXPECT_EQ(globalOnly, sharedTextCopy("only outside"));
     for (const char* t : {after, globalAgain, global, globalOnly, globalOnly})
         releaseSharedText(t);
     EXPECT_EQ(distinctBefore, sharedTextsDistinct());
+}
+
+// A set's texts of every length (a long one takes a block of its own) are
+// released one by one while the set lives, or held past its end by
+// release: a held text keeps its block, reads back whole, and its release
+// after the end gives the block back as a text of no set's release would.
+TEST(SharedText, ASetsTextHeldPastItsEndKeepsItsBlockUntilReleased)
+{
+    const struct {
+        const char* what;
+        size_t length;
+        bool heldPastTheEnd;
+    } cases[] = {
+        {"empty, released in the set", 0, false},   {"short, released in the set", 9, false},
+        {"long, released in the set", 5000, false}, {"empty, held past the end", 0, true},
+        {"short, held past the end", 9, true},      {"long, held past the end", 5000, true},
+    };
+    for (const auto& c : cases) {
+        const size_t blocksBefore = sharedTextBlocks();
+        const size_t keptBefore = BlockCutter::keptBlocks();
+        const std::string text = ofLength(c.length, 3);
+        ObjectSet set;
+        ASSERT_TRUE(set.open());
+        std::vector<const char*> others;
+        for (int i = 0; i < 200; ++i)
+            others.push_back(sharedTextCopy(("other " + std::to_string(i)).c_str()));
+        const char* held = sharedTextCopy(text.c_str());
+        ASSERT_NE(nullptr, held) << c.what;
+        set.close();
+        for (const char* t : others)
+            releaseSharedText(t);
+        if (!c.heldPastTheEnd)
+            releaseSharedText(held);
+        EXPECT_EQ(c.heldPastTheEnd ? 1u : 0u, set.texts()) << c.what;
+        EXPECT_EQ(c.heldPastTheEnd ? 1u : 0u, set.release()) << c.what << ": blocks staying for held texts";
+        if (c.heldPastTheEnd) {
+            EXPECT_EQ(keptBefore + 1, BlockCutter::keptBlocks()) << c.what;
+            EXPECT_EQ(text, held) << c.what;
+            const char* ofNoSet = sharedTextCopy(text.c_str());
+            EXPECT_NE(held, ofNoSet) << c.what << ": a text of an ended set is in no lookup";
+            releaseSharedText(ofNoSet);
+            releaseSharedText(held);
+        }
+        EXPECT_EQ(keptBefore, BlockCutter::keptBlocks()) << c.what;
+        EXPECT_LE(sharedTextBlocks(), blocksBefore + 1) << c.what;
+    }
 }
 
 } // namespace

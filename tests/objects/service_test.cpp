@@ -331,13 +331,14 @@ TEST_F(Services, ASecondLoadReleasesTheFirstSetsTexts)
             EXPECT_EQ(objectsBefore + objectsOfOneSet, BlockObject::live()) << "round " << round;
         EXPECT_EQ(objectsOfOneSet, loadSetObjects()) << "round " << round << ": the load's objects are its set's";
         if (round == 0) {
-            afterFirst = sharedTextsDistinct();
-            ASSERT_GT(afterFirst, textsBefore + 500) << "the set's slot texts; services " << serviceCount();
+            afterFirst = loadSetTexts();
+            ASSERT_GT(afterFirst, 500u) << "the set's slot texts; services " << serviceCount();
         } else {
             EXPECT_EQ(endsBefore + round, loadSetsEnded());
             EXPECT_EQ(0u, blocksOutlivingLastLoad()) << "round " << round << " kept the old set's objects or texts";
-            EXPECT_LE(sharedTextsDistinct(), afterFirst) << "round " << round;
+            EXPECT_EQ(afterFirst, loadSetTexts()) << "round " << round;
         }
+        EXPECT_EQ(textsBefore, sharedTextsDistinct()) << "round " << round << ": the set's texts are its own";
     }
     clearServices();
     EXPECT_EQ(0u, blocksOutlivingLastLoad());
