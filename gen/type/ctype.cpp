@@ -146,7 +146,6 @@ CType::~CType()
         releaseSharedText(colours[i].on);
     delete predicate;
     delete iconList;
-    delete[] path;
     freeText(title);
     freeText(nameText);
     freeText(nameVal);
@@ -299,7 +298,6 @@ bool CType::setPath(uint32_t first, uint32_t second, uint32_t third)
 
 bool CType::setPath(const uint32_t* ids)
 {
-    delete[] path;
     path = nullptr;
     if (!ids)
         return true;
@@ -308,8 +306,8 @@ bool CType::setPath(const uint32_t* ids)
         ++n;
     if (n > MAX_TYPE_PATH)
         return refuseDescriptor(string("path longer than a map holds"));
-    path = new uint32_t[n + 1];
-    memcpy(path, ids, (n + 1) * sizeof(uint32_t));
+    memmove(pathIds, ids, (n + 1) * sizeof(uint32_t));
+    path = pathIds;
     return true;
 }
 
@@ -336,7 +334,6 @@ bool CType::readCommonKey(const JSNode* c)
     } else if (isKey(c, "prefix")) {
         replaceSharedText(seldomState().prefix, c);
     } else if (isKey(c, "path")) {
-        delete[] path;
         path = nullptr;
         if (c->kind == JSNode::JS_ARRAY && c->childCount() > MAX_TYPE_PATH) {
             refused = true;

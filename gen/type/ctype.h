@@ -215,7 +215,7 @@ private:
     SlotCondition* roCondition;
     Predicate* predicate;
     RecordLayout layout;
-    uint32_t* path;
+    uint32_t* path; // pathIds, or null for no path
     Reference<GenericPacker> packer;
     const char* title;
     const char* nameText;
@@ -252,6 +252,8 @@ private:
     };
     Seldom& seldomState();
     Seldom* seldom; // owned; null until first used
+    // Bounded, so kept in place: no heap block per type.
+    uint32_t pathIds[MAX_TYPE_PATH + 1];
 };
 
 // The object windows make an object's form window for its type; without a
