@@ -109,7 +109,7 @@ string serviceKey(const char* title)
 
 ServiceEntry::ServiceEntry()
     : group(nullptr), name(nullptr), title(nullptr), prio(500), predicate(nullptr), disabled(false), selector(false),
-      nonpublic(false), icon(0), groupIcon(0), skin(nullptr), groupSkin(nullptr)
+      nonpublic(false), icon(0), groupIcon(0), skin(nullptr), groupSkin(nullptr), texts(nullptr)
 {
 }
 
@@ -121,9 +121,34 @@ ServiceEntry::~ServiceEntry()
     for (uint32_t i = types.size(); i-- > 0;)
         delete types[i];
     delete predicate;
-    free(const_cast<char*>(group));
-    free(const_cast<char*>(name));
-    free(const_cast<char*>(title));
+    free(texts);
+}
+
+void ServiceEntry::setTexts(const char* groupText, const char* nameText, const char* titleText)
+{
+    const char* const from[3] = {groupText, nameText, titleText};
+    size_t lengths[3];
+    size_t bytes = 0;
+    for (int i = 0; i < 3; ++i) {
+        lengths[i] = from[i] ? strlen(from[i]) + 1 : 0;
+        bytes += lengths[i];
+    }
+    char* block = bytes ? static_cast<char*>(malloc(bytes)) : nullptr;
+    const char* to[3] = {nullptr, nullptr, nullptr};
+    // Without room the texts are left out (null), as a copy of one was.
+    char* at = block;
+    for (int i = 0; block && i < 3; ++i)
+        if (lengths[i]) {
+            memcpy(at, from[i], lengths[i]);
+            to[i] = at;
+            at += lengths[i];
+        }
+    // The old block goes last: a text given may lie in it.
+    free(texts);
+    texts = block;
+    group = to[0];
+    name = to[1];
+    title = to[2];
 }
 
 void* ServiceEntry::cast(unsigned int id)
@@ -357,13 +382,15 @@ IWindowProducer* ServiceEntry::findProducerByTitle(const char* typeTitle)
 void ServiceEntry::read(const JSNode* node)
 {
     const JSNode* list = nullptr;
+    // The last of each text key wins; a value that is not a text is none.
+    const JSNode* textKeys[3] = {nullptr, nullptr, nullptr};
     for (const JSNode* c = firstChild(node); c; c = c->next) {
         if (isKey(c, "name")) {
-            replaceText(name, c);
+            textKeys[1] = c;
         } else if (isKey(c, "title")) {
-            replaceText(title, c);
+            textKeys[2] = c;
         } else if (isKey(c, "group")) {
-            replaceText(group, c);
+            textKeys[0] = c;
         } else if (isKey(c, "prio")) {
             prio = numberOr(c, 500);
         } else if (isKey(c, "icon")) {
@@ -381,6 +408,10 @@ void ServiceEntry::read(const JSNode* node)
             list = c;
         }
     }
+    const char* given[3];
+    for (int i = 0; i < 3; ++i)
+        given[i] = textKeys[i] && textKeys[i]->kind == JSNode::JS_STRING ? textKeys[i]->value.text : nullptr;
+    setTexts(given[0], given[1], given[2]);
     key = serviceKey(title);
     types.reserve(list ? list->childCount() : 0);
     for (const JSNode* t = firstChild(list); t; t = t->next)
@@ -398,9 +429,7 @@ CService::CService(const JSNode* node) : entry(new ServiceEntry())
 CService::CService(const char* group, const char* name, const char* title, unsigned int prio)
     : entry(new ServiceEntry())
 {
-    entry->group = copyText(group);
-    entry->name = copyText(name);
-    entry->title = copyText(title);
+    entry->setTexts(group, name, title);
     entry->prio = prio;
     entry->key = serviceKey(title);
     append(entry);

@@ -50,7 +50,10 @@ public:
 
     // Reads a service node's keys and types.
     void read(const JSNode* node);
+    // Copies the three texts (each may be null) in place of the entry's.
+    void setTexts(const char* groupText, const char* nameText, const char* titleText);
 
+    // In one heap block of the entry's own (texts), null where none came.
     const char* group;
     const char* name;
     const char* title;
@@ -68,6 +71,7 @@ public:
     vector<ServiceTypeProducer*> producers; // counted; null for the first and untitled types
 
 private:
+    char* texts; // owned: the block group, name and title lie in
     void addLauncherEntry();
     string producerKey(const char* typeTitle) const;
     bool predicateHolds();

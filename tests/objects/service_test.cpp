@@ -98,17 +98,23 @@ TEST_F(Services, KeysOfAServiceNode)
         const char* node;
         const char* group;
         const char* name;
+        const char* title;
         const char* key;
         uint32_t prio, icon, groupIcon;
         bool nonpublic, selector;
     };
     const Case cases[] = {
-        {"{name:'IP', title:'  IP Addresses ', group:'IP', prio:10, icon:12, groupIcon:3}", "IP", "IP", "ip addresses",
-         10, 12, 3, false, false},
+        {"{name:'IP', title:'  IP Addresses ', group:'IP', prio:10, icon:12, groupIcon:3}", "IP", "IP",
+         "  IP Addresses ", "ip addresses", 10, 12, 3, false, false},
         // Only A to Z are lowered, the last byte too; the bytes beside them stay.
-        {"{name:'W', title:' @Zone[ WAN '}", nullptr, "W", "@zone[ wan", 500, 0, 0, false, false},
-        {"{name:'a', name:'b', prio:'x', icon:'y', nonpublic:2, selector:1}", nullptr, "b", "", 500, 0, 0, true, true},
-        {"{title:7, group:[1], nonpublic:'1'}", nullptr, nullptr, "", 500, 0, 0, false, false},
+        {"{name:'W', title:' @Zone[ WAN '}", nullptr, "W", " @Zone[ WAN ", "@zone[ wan", 500, 0, 0, false, false},
+        {"{name:'a', name:'b', prio:'x', icon:'y', nonpublic:2, selector:1}", nullptr, "b", nullptr, "", 500, 0, 0,
+         true, true},
+        {"{title:7, group:[1], nonpublic:'1'}", nullptr, nullptr, nullptr, "", 500, 0, 0, false, false},
+        // Each text apart, empty ones kept; a later value that is no text leaves none.
+        {"{group:'g1', title:'Tt', group:'g2', name:'', title:'', icon:4}", "g2", "", "", "", 500, 4, 0, false, false},
+        {"{title:'Kept', group:'G', title:5, name:'n'}", "G", "n", nullptr, "", 500, 0, 0, false, false},
+        {"{group:'only'}", "only", nullptr, nullptr, "", 500, 0, 0, false, false},
     };
     for (const Case& c : cases) {
         clearServices();
@@ -117,6 +123,7 @@ TEST_F(Services, KeysOfAServiceNode)
         ASSERT_NE(nullptr, e);
         EXPECT_STREQ(c.group, e->group) << c.node;
         EXPECT_STREQ(c.name, e->name) << c.node;
+        EXPECT_STREQ(c.title, e->title) << c.node;
         EXPECT_EQ(c.key, text(e->key)) << c.node;
         EXPECT_EQ(c.prio, e->prio) << c.node;
         EXPECT_EQ(c.icon, e->icon) << c.node;
