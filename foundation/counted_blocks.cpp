@@ -251,6 +251,25 @@ void* BlockCutter::cut(size_t size, size_t atAlignment)
     return cutSlowly(size, atAlignment);
 }
 
+char* BlockCutter::cutCopy(const char* text, size_t length)
+{
+    const size_t size = length + 1;
+    Block* b = cutting;
+    unsigned char* place;
+    if (b && b->live != 1 && length < blockRoomQuarter - alignment && b->used + size <= b->room) {
+        place = roomOf(b) + b->used;
+        b->used += size;
+        ++b->live;
+    } else {
+        place = static_cast<unsigned char*>(cutSlowly(size, 1));
+        if (!place)
+            return nullptr;
+    }
+    memcpy(place, text, length);
+    place[length] = '\0';
+    return reinterpret_cast<char*>(place);
+}
+
 ZV_NOINLINE void* BlockCutter::cutSlowly(size_t size, size_t atAlignment)
 {
     if (size > static_cast<size_t>(-1) / 4)

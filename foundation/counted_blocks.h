@@ -41,6 +41,11 @@ public:
     // The same at a smaller alignment (a power of two, at most the
     // cutter's), so that cuts of different needs share the blocks.
     void* cut(size_t size, size_t atAlignment);
+    // A cut of length + 1 bytes, at no alignment, holding the first length
+    // bytes of text and a terminating zero; null when the heap has no room.
+    // The short path is cut's, with no call before the copy: a set's texts
+    // are tens of thousands of such cuts a load.
+    char* cutCopy(const char* text, size_t length);
     // Releases a cut of any cutter; null is ignored.
     static void release(void* cut);
     // The same, answering the live set whose cut it was (liveSetOf, null

@@ -104,24 +104,6 @@ void* ObjectSet::cutObject(size_t size, size_t alignment)
     return object;
 }
 
-void* ObjectSet::cutText(size_t size)
-{
-    void* text = openSet->cut(size, 1);
-    if (text)
-        ++openSet->liveTexts;
-    return text;
-}
-
-bool ObjectSet::releaseText(const char* text)
-{
-    BlockCutter* set;
-    if (!releaseIfOfSet(const_cast<char*>(text), set))
-        return false;
-    if (set)
-        --static_cast<ObjectSet*>(set)->liveTexts;
-    return true;
-}
-
 bool ObjectSet::holds(const void* cut) const { return static_cast<const BlockCutter*>(this) == liveSetOf(cut); }
 
 bool ObjectSet::objectOfOpenSet(const void* object) { return ofObject(object) == openSet; }

@@ -62,11 +62,27 @@ public:
     static bool anyLive() { return liveSets != 0; }
     static void* cutObject(size_t size, size_t alignment);
     static bool releaseObject(void* object);
-    // The shared texts' side (foundation/shared_text.h): a cut of the open
-    // set's for a text (no alignment), and the release of a text cut by any
-    // set, live or ended (false, nothing done, for a text of no set).
-    static void* cutText(size_t size);
-    static bool releaseText(const char* text);
+    // The shared texts' side (foundation/shared_text.h): a copy of the
+    // first length bytes of text, zero-terminated, cut by the open set (no
+    // alignment), and the release of a text cut by any set, live or ended
+    // (false, nothing done, for a text of no set). Inline: every text of a
+    // load passes here.
+    static const char* copyText(const char* text, size_t length)
+    {
+        const char* copy = openSet->cutCopy(text, length);
+        if (copy)
+            ++openSet->liveTexts;
+        return copy;
+    }
+    static bool releaseText(const char* text)
+    {
+        BlockCutter* set;
+        if (!releaseIfOfSet(const_cast<char*>(text), set))
+            return false;
+        if (set)
+            --static_cast<ObjectSet*>(set)->liveTexts;
+        return true;
+    }
     // The set's texts cut and neither released nor dropped.
     size_t texts() const { return liveTexts; }
     // Whether a cut is one of this set's, not yet dropped.

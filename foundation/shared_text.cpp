@@ -147,12 +147,7 @@ const char* sharedTextCopy(const char* text, size_t length)
         // A set's text: cut beside the object being made, no lookup. Sharing
         // it probed a table and read a text that both missed the cache at
         // every copy, and again at every release.
-        char* copy = static_cast<char*>(ObjectSet::cutText(length + 1));
-        if (!copy)
-            return nullptr;
-        memcpy(copy, text, length);
-        copy[length] = '\0';
-        return copy;
+        return ObjectSet::copyText(text, length);
     }
     const uint32_t hash = hashOf(text, length);
     // A text too long for an entry's length is cut without an entry.
@@ -190,7 +185,15 @@ const char* sharedTextCopy(const char* text, size_t length)
     return copy;
 }
 
-const char* sharedTextCopy(const char* text) { return text ? sharedTextCopy(text, strlen(text)) : nullptr; }
+const char* sharedTextCopy(const char* text)
+{
+    if (!text)
+        return nullptr;
+    const size_t length = strlen(text);
+    // A set's text takes the set's cut at once (a text in memory is never
+    // too long for it).
+    return ObjectSet::isOpen() ? ObjectSet::copyText(text, length) : sharedTextCopy(text, length);
+}
 
 void releaseSharedText(const char* text)
 {

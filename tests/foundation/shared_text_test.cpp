@@ -280,4 +280,33 @@ TEST(SharedText, ASetsTextHeldPastItsEndKeepsItsBlockUntilReleased)
     }
 }
 
+// A set's copies of the first bytes of a longer text hold those bytes and
+// a zero after them, nothing of the rest, at every length: in the block
+// being cut, past what is left of it, and long enough for a block of its own.
+TEST(SharedText, ASetsCopiesOfPartsEndWhereTheyAreCut)
+{
+    const std::string whole = ofLength(6000, 5);
+    const size_t lengths[] = {0, 1, 7, 8, 9, 63, 1000, 3000, 4095, 4096, 5000, 5999};
+    ObjectSet set;
+    ASSERT_TRUE(set.open());
+    std::vector<const char*> parts;
+    std::vector<size_t> cutAt;
+    // Rounds of every length fill blocks, so some copies start new ones.
+    for (int round = 0; round < 6; ++round)
+        for (size_t length : lengths) {
+            parts.push_back(sharedTextCopy(whole.c_str() + round, length));
+            cutAt.push_back(length);
+            ASSERT_NE(nullptr, parts.back()) << length;
+        }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const size_t from = i / (sizeof lengths / sizeof lengths[0]);
+        EXPECT_EQ(whole.substr(from, cutAt[i]), std::string(parts[i])) << "round " << from << " length " << cutAt[i];
+    }
+    EXPECT_EQ(parts.size(), set.texts());
+    for (const char* p : parts)
+        releaseSharedText(p);
+    EXPECT_EQ(0u, set.texts());
+    set.drop();
+}
+
 } // namespace
