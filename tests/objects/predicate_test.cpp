@@ -159,6 +159,13 @@ TEST(Predicates, UnusableNodesAreRefusedAndFalse)
         {R"({"type":"String","value":"a"})", "unknown pred type String\nASSERT in gen/predicate:"},
         {R"({"value":"a"})", "unknown pred type \nASSERT in gen/predicate:"},
         {R"({"type":7})", "unknown pred type \nASSERT in gen/predicate:"},
+        // Texts a byte away from a kind: cut short, run on, changed past the
+        // eighth byte, empty.
+        {R"({"type":"numarrayan"})", "unknown pred type numarrayan\n"},
+        {R"({"type":"slots","slot":"a","pred":{"type":"zorvel"}})", "unknown pred type slots\n"},
+        {R"({"type":"daughterboarx","value":"a"})", "unknown pred type daughterboarx\n"},
+        {R"({"type":"no","pred":{"type":"zorvel"}})", "unknown pred type no\n"},
+        {R"({"type":""})", "unknown pred type \nASSERT in gen/predicate:"},
         {R"({"type":"not"})", "incomplete pred not: no pred\n"},
         {R"({"type":"not","pred":{"type":"nothing"}})", "unknown pred type nothing\n"},
         {R"({"type":"or","pred":{"type":"zorvel"}})", "incomplete pred or: no pred array\n"},
