@@ -695,4 +695,9 @@ TEST(CountedBlocks, ListsToBeSettledBorrowTheBlocksEarlierSettlesGaveBack)
 #endif
         delete list;
     }
+#if defined(OBJECTS_FROM_HEAP)
+    // Settles give no block back here, so there is none to compare with.
+    (void)lastGivenBack;
+    (void)lastGivenBackBytes;
+#endif
 }
