@@ -545,7 +545,7 @@ size_t BlockCutter::keptCuts() const
     return n;
 }
 
-void BlockCutter::dropSet() { endSet(true); }
+size_t BlockCutter::dropSet() { return endSet(true); }
 
 size_t BlockCutter::endSet(bool unread)
 {

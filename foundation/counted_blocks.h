@@ -69,8 +69,8 @@ public:
     // not kept and gives up the block and run being cut from. A block with
     // no kept cut goes at once; the others stay for their kept cuts and go
     // with the last one (keptBlocks counts them). The cutter may then cut a
-    // new set.
-    void dropSet();
+    // new set. Answers how many stayed.
+    size_t dropSet();
     // A set's cutter only: ends the set with every cut still counted, as
     // if its blocks had never been the set's: a block whose cuts were all
     // released goes, the others stay for their cuts (keptBlocks counts

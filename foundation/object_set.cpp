@@ -51,28 +51,34 @@ void ObjectSet::close()
         openSet = nullptr;
 }
 
-void ObjectSet::drop()
+size_t ObjectSet::drop()
 {
+    tellWatchers();
     BlockObject::dropped(live - keptLive);
     end();
-    dropSet();
+    return dropSet();
+}
+
+void ObjectSet::tellWatchers()
+{
+    close();
+    // Before anything is uncounted: a watcher may still keep or delete
+    // objects of the set.
+    for (DropWatcher w : watchers)
+        if (w)
+            w(*this);
 }
 
 void ObjectSet::end()
 {
-    close();
     if (counted) {
         counted = false;
         --liveSets;
     }
+    keptInLiveSets -= keptLive;
     live = 0;
     keptLive = 0;
     liveTexts = 0;
-    // The lookups may no longer find the set's objects as the set's:
-    // dropped, they are gone; released, what outlives the set is of no set.
-    for (DropWatcher w : watchers)
-        if (w)
-            w(*this);
 }
 
 ObjectSet* ObjectSet::ofObject(const void* object)
@@ -136,11 +142,13 @@ bool ObjectSet::keep(const void* object)
         return false;
 #endif
     ++set->keptLive;
+    ++keptInLiveSets;
     return true;
 }
 
 size_t ObjectSet::release()
 {
+    tellWatchers();
     end();
     return releaseSet();
 }
@@ -171,8 +179,10 @@ bool ObjectSet::releaseObject(void* object)
     bool wasKept;
     if (ObjectSet* set = static_cast<ObjectSet*>(releaseOfSet(cut, wasKept))) {
         --set->live;
-        if (wasKept)
+        if (wasKept) {
             --set->keptLive;
+            --keptInLiveSets;
+        }
     }
     return true;
 }

@@ -31,8 +31,9 @@ public:
     bool open();
     void close();
     // Closes the set and drops every object of it that was neither kept nor
-    // deleted. The set may be opened again for new objects.
-    void drop();
+    // deleted. The set may be opened again for new objects. Answers how
+    // many of its blocks stay for the kept objects.
+    size_t drop();
     // Closes the set and ends it without dropping anything: every object of
     // it not deleted lives on as an object of no set. Answers how many of
     // its blocks stay for such objects (none when its owners deleted all).
@@ -45,6 +46,9 @@ public:
     // no such set (it lives on its own count already) or one kept already.
     static bool keep(const void* object);
     static bool isKept(const void* object);
+    // Whether any set not yet ended holds a kept object: without one, no
+    // object is kept and no block need be read to tell.
+    static bool anyKept() { return keptInLiveSets != 0; }
     // Made and neither deleted nor dropped, the kept ones included.
     size_t objects() const { return live; }
     // Kept and not yet deleted.
@@ -94,18 +98,22 @@ public:
     bool holdsObject(const void* object) const;
     // A lookup that finds objects of a set by something else than the set
     // (a cache of shared packers) is told of every drop before the set's
-    // objects go, to forget them. At most four watchers; false when full.
+    // objects go, to forget them. Its objects may still be kept then: a
+    // watcher may keep what a holder outside still counts. At most four
+    // watchers; false when full.
     typedef void (*DropWatcher)(const ObjectSet& set);
     static bool watchDrops(DropWatcher watcher);
 
 private:
-    // What drop and release share before the blocks go: closed, uncounted,
-    // and forgotten by the lookups and watchers.
+    // What drop and release share before the blocks go: closed and told to
+    // the watchers, then uncounted.
+    void tellWatchers();
     void end();
     static ObjectSet* ofObject(const void* object);
 
     static inline ObjectSet* openSet = nullptr;
     static inline size_t liveSets = 0;
+    static inline size_t keptInLiveSets = 0;
     static inline DropWatcher watchers[4] = {};
 
     size_t live;
