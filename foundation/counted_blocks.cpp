@@ -547,6 +547,15 @@ size_t BlockCutter::keptCuts() const
 
 size_t BlockCutter::dropSet() { return endSet(true); }
 
+bool BlockCutter::cutInSet(const void* cut) const
+{
+    const Block* at = blockOf(const_cast<void*>(cut));
+    for (const Block* b = setList; b; b = b->nextInSet)
+        if (b == at)
+            return true;
+    return false;
+}
+
 size_t BlockCutter::endSet(bool unread)
 {
     leave();

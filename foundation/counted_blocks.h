@@ -99,6 +99,9 @@ public:
     // (they are no longer counted by their cutter, which may go before
     // them).
     static size_t keptBlocks();
+    // A set's cutter only: whether an address lies in one of the set's
+    // blocks. Reads only the set's own blocks, so any address may be asked.
+    bool cutInSet(const void* cut) const;
     // Free places for blocks that no cutter is taking from yet (in runs
     // partly in use or spare): taken before the heap is asked for more.
     static size_t freePlaces();

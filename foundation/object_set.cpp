@@ -29,7 +29,7 @@ const size_t sizeHead = 16;
 
 } // namespace
 
-ObjectSet::ObjectSet() : BlockCutter(16, true), live(0), keptLive(0), liveTexts(0), counted(false) {}
+ObjectSet::ObjectSet() : BlockCutter(16, true), live(0), keptLive(0), liveTexts(0), counted(false), nextLive(nullptr) {}
 
 ObjectSet::~ObjectSet() { drop(); }
 
@@ -41,6 +41,8 @@ bool ObjectSet::open()
     if (!counted) {
         counted = true;
         ++liveSets;
+        nextLive = firstLive;
+        firstLive = this;
     }
     return true;
 }
@@ -74,6 +76,12 @@ void ObjectSet::end()
     if (counted) {
         counted = false;
         --liveSets;
+        for (ObjectSet** at = &firstLive; *at; at = &(*at)->nextLive)
+            if (*at == this) {
+                *at = nextLive;
+                break;
+            }
+        nextLive = nullptr;
     }
     keptInLiveSets -= keptLive;
     live = 0;
@@ -144,6 +152,14 @@ bool ObjectSet::keep(const void* object)
     ++set->keptLive;
     ++keptInLiveSets;
     return true;
+}
+
+bool ObjectSet::keepIfOfLiveSet(const void* object)
+{
+    for (const ObjectSet* s = firstLive; s && object; s = s->nextLive)
+        if (s->cutInSet(object))
+            return keep(object);
+    return false;
 }
 
 size_t ObjectSet::release()

@@ -45,6 +45,11 @@ public:
     // (dynamic_cast<void*> of any of its interfaces). False for an object of
     // no such set (it lives on its own count already) or one kept already.
     static bool keep(const void* object);
+    // keep for an object that may be of no set, or not even a block object
+    // (on the stack, inside another): marks it only when it lies in a block
+    // of a set not yet ended, reading no other memory. It walks the sets'
+    // blocks: for the seldom hand-outs, not for every object.
+    static bool keepIfOfLiveSet(const void* object);
     static bool isKept(const void* object);
     // Whether any set not yet ended holds a kept object: without one, no
     // object is kept and no block need be read to tell.
@@ -113,6 +118,7 @@ private:
 
     static inline ObjectSet* openSet = nullptr;
     static inline size_t liveSets = 0;
+    static inline ObjectSet* firstLive = nullptr; // then nextLive
     static inline size_t keptInLiveSets = 0;
     static inline DropWatcher watchers[4] = {};
 
@@ -120,4 +126,5 @@ private:
     size_t keptLive;
     size_t liveTexts;
     bool counted; // opened and not dropped since
+    ObjectSet* nextLive;
 };

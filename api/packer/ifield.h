@@ -35,4 +35,8 @@ public:
     // made it (foundation/object_set.h), with every packer it holds, so that
     // the set's drop leaves them all to the holder.
     virtual void keepHandedOut() { ObjectSet::keep(dynamic_cast<void*>(this)); }
+    // True for a shared packer (shared_field.h) of the open set: the set
+    // holds one count for every holder it makes, so a slot of the set takes
+    // none, and one its drop takes unread has nothing to give back.
+    virtual bool countedByItsSet() const { return false; }
 };

@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "foundation/object_set.h"
+#include "foundation/vector.h"
 
 namespace {
 
@@ -33,7 +34,21 @@ bool sameShape(const FieldShape& a, const FieldShape& b)
     return a.kind == b.kind && a.id == b.id && a.offset == b.offset && a.extra == b.extra && a.type == b.type;
 }
 
-// A set's drop takes its packers unreleased: their rows go first.
+// The packers sets hold (holdForOpenSet), a few hundred a set.
+struct Held {
+    IField* field;
+    const void* object; // where the packer starts, for its set
+    bool* held;
+};
+vector<Held>& heldBySets()
+{
+    static vector<Held>* held = new vector<Held>();
+    return *held;
+}
+
+// At a set's end its packers leave the lookup, and the set gives up its
+// count on each: a packer a holder outside still counts is kept for it
+// (the set's drop leaves it), any other goes.
 void forgetFieldsOf(const ObjectSet& set)
 {
     for (Row& row : rows)
@@ -41,6 +56,20 @@ void forgetFieldsOf(const ObjectSet& set)
             row.field = nullptr;
             --filled;
         }
+    vector<Held>& held = heldBySets();
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < held.size(); ++i) {
+        Held h = held[i];
+        if (!set.holdsObject(h.object)) {
+            held[kept++] = h;
+            continue;
+        }
+        *h.held = false;
+        if (h.field->getReferenceCount() > 1)
+            h.field->keepHandedOut();
+        h.field->release();
+    }
+    held.erase(held.begin() + kept, held.end());
 }
 
 } // namespace
@@ -56,10 +85,15 @@ IField* findSharedField(const FieldShape& shape)
     return !ObjectSet::anyLive() || ObjectSet::objectOfOpenSet(row.object) ? row.field : nullptr;
 }
 
-void keepSharedField(const FieldShape& shape, IField* field)
+static void watchSets()
 {
     static const bool watching = ObjectSet::watchDrops(forgetFieldsOf);
     (void)watching;
+}
+
+void keepSharedField(const FieldShape& shape, IField* field)
+{
+    watchSets();
     Row& row = rowOf(shape);
     if (!row.field)
         ++filled;
@@ -78,3 +112,11 @@ void forgetSharedField(const FieldShape& shape, const IField* field)
 }
 
 uint32_t sharedFieldsDistinct() { return filled; }
+
+void holdForOpenSet(IField* field, bool& held)
+{
+    watchSets();
+    field->addRef();
+    held = true;
+    heldBySets().add(Held{field, dynamic_cast<const void*>(field), &held});
+}

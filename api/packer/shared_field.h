@@ -9,7 +9,10 @@
 // last holder releases it.
 //
 // While an object set is open (foundation/object_set.h) the packers made
-// are the set's and serve only it; its drop empties their rows.
+// are the set's and serve only it; its drop empties their rows. The set
+// holds one count on each for all its holders (IField::countedByItsSet),
+// given up at its end: one a holder outside still counts is kept then, and
+// lives on with that holder.
 //
 // Invariants: a shape names every value the packer was made from (kind,
 // member offset and type, ids, factor); a packer is found only while it
@@ -38,15 +41,22 @@ void keepSharedField(const FieldShape& shape, IField* field);
 void forgetSharedField(const FieldShape& shape, const IField* field);
 // Packers that can be found (none once every holder released them).
 uint32_t sharedFieldsDistinct();
+// Takes the open set's count on a packer just made for it; held stays true
+// until the set ends.
+void holdForOpenSet(IField* field, bool& held);
 
 // A packer class F that leaves the lookup when it goes.
 template <class F> class SharedField final : public F {
 public:
-    template <class... A> SharedField(const FieldShape& shape, const A&... args) : F(args...), shape(shape) {}
+    template <class... A>
+    SharedField(const FieldShape& shape, const A&... args) : F(args...), shape(shape), heldBySet(false)
+    {
+    }
     ~SharedField() override { forgetSharedField(shape, this); }
+    bool countedByItsSet() const override { return heldBySet; }
 
-private:
     FieldShape shape;
+    bool heldBySet;
 };
 
 // The live packer of the shape, else a new F made from the arguments.
@@ -54,7 +64,9 @@ template <class F, class... A> IField* sharedField(const FieldShape& shape, cons
 {
     if (IField* kept = findSharedField(shape))
         return kept;
-    IField* made = new SharedField<F>(shape, args...);
+    SharedField<F>* made = new SharedField<F>(shape, args...);
     keepSharedField(shape, made);
+    if (ObjectSet::isOpen())
+        holdForOpenSet(made, made->heldBySet);
     return made;
 }

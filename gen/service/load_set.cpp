@@ -35,7 +35,7 @@ size_t endLoadSet()
     if (!begun)
         return 0;
     begun = false;
-    lastOutliving = loadSet().release();
+    lastOutliving = loadSet().drop();
     ++ended;
     return lastOutliving;
 }

@@ -5,10 +5,11 @@
 // the loader makes around the nodes is not the load's. The clear of those
 // services (clearServices) ends the set once every service is released.
 //
-// The set is ended by release: every object is still deleted by its owner
-// as before, and what the owners did not delete lives on as an object of no
-// set. The blocks that stay for such objects are counted; that count is what
-// a drop of the whole set would have to keep.
+// The set is ended by its drop: what its owners did not delete goes unread
+// (a type leaves the slots that hold nothing but the set's, Slot::
+// goesWithItsSet), and only what was kept for a holder outside (a packer a
+// filter took, a shared packer a holder still counts) lives on, of no set.
+// The blocks that stay for those are counted.
 #include <stddef.h>
 
 // Opens the load's set for the making of one service node, and closes it
@@ -25,8 +26,7 @@ private:
 };
 
 // Ends the last load's set, if one was opened since the last end: answers
-// the blocks that stay for its objects that outlive it (0 when nothing was
-// opened).
+// the blocks that stay for its kept objects (0 when nothing was opened).
 size_t endLoadSet();
 // What the last end answered, and the ends so far.
 size_t blocksOutlivingLastLoad();

@@ -14,6 +14,7 @@ const uint32_t NOTICE_LIST_FIELD = 0x00FE001Cu;
 
 class SAbout : public Slot {
 public:
+    bool holdsOnlySetObjects() const override { return true; }
     SAbout();
     void realize(SlotMaster* master) override;
     member getMbr() override;

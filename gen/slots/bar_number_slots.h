@@ -13,6 +13,8 @@ struct JSNode;
 
 class SNumBar : public SNumber {
 public:
+    // Its levels' lists are heap memory.
+    bool holdsOnlySetObjects() const override { return false; }
     SNumBar();
     ~SNumBar() override;
     // The number's keys, then the bar's: "offset", "max" (the number's and
@@ -36,6 +38,7 @@ public:
 
 class SFixedPoint : public ATextSlot {
 public:
+    bool holdsOnlySetObjects() const override { return !values; }
     SFixedPoint();
     void setup(const JSNode* node);
     SFixedPoint& id(nv::u32_id field);

@@ -7,6 +7,7 @@ struct JSNode;
 
 class SFile : public Slot {
 public:
+    bool holdsOnlySetObjects() const override { return true; }
     void setup(const JSNode* node) { Slot::setup(node); }
     // Adds no column: hands the pane to openFileList instead.
     void addColumn(Skin* skin, ITablePane* pane) override;

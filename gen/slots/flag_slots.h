@@ -17,6 +17,8 @@ FlagMaker setFlagMaker(FlagMaker maker);
 
 class SBool : public ATextSlot {
 public:
+    // Nothing but the slot's own and its set's (Slot::goesWithItsSet).
+    bool holdsOnlySetObjects() const override { return !values; }
     SBool() : def(false) {}
     void setup(const JSNode* node);
     SBool& id(nv::bool_id field, bool inverted = false, bool optionalField = false);
@@ -39,6 +41,8 @@ public:
 // The row categories: which one the slot is.
 class SCategory : public Slot {
 public:
+    // Nothing but the slot's own and its set's (Slot::goesWithItsSet).
+    bool holdsOnlySetObjects() const override { return true; }
     enum Kind : uint8_t { ENABLE, ACTIVE, INVALID, DYNAMIC, PRESET };
     explicit SCategory(Kind kind);
     // Enable reads its first "id" key (any letter); the others have fixed

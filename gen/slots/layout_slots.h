@@ -15,6 +15,7 @@ struct JSNode;
 
 class STab : public Slot {
 public:
+    bool holdsOnlySetObjects() const override { return true; }
     STab() : priority(0), combine(false), inlineTab(false) {}
     void setup(const JSNode* node);
     void realize(SlotMaster* master) override;
@@ -30,6 +31,7 @@ public:
 
 class SGridCell : public Slot {
 public:
+    bool holdsOnlySetObjects() const override { return true; }
     void setup(const JSNode* node) { Slot::setup(node); }
     void realize(SlotMaster* master) override;
     IView* addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views& views) override;
@@ -39,6 +41,7 @@ public:
 
 class SSeparator : public AValueSlot {
 public:
+    bool holdsOnlySetObjects() const override { return true; }
     void setup(const JSNode* node) { AValueSlot::setup(node); }
     bool isReadOnly() override { return true; }
     IView* createView(Skin* skin, void* record, bool readOnly) override;
@@ -47,6 +50,7 @@ public:
 
 class SLabel : public Slot {
 public:
+    bool holdsOnlySetObjects() const override { return true; }
     void setup(const JSNode* node) { Slot::setup(node); }
     IView* createView(Skin* skin, void* record, bool readOnly) override;
     using Slot::createView;
@@ -85,6 +89,7 @@ public:
 // toolbar chooses).
 class SButtonSeparator : public Slot {
 public:
+    bool holdsOnlySetObjects() const override { return true; }
     SButtonSeparator();
     void setup(const JSNode* node);
     IView* addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views& views) override;

@@ -10,6 +10,7 @@ struct JSNode;
 
 class SObjType : public ATextSlot {
 public:
+    bool holdsOnlySetObjects() const override { return !values; }
     SObjType() { readOnly = true; }
     void setup(const JSNode* node);
 

@@ -13,6 +13,7 @@ struct JSNode;
 // them the slot stays unbound and its type refuses it.
 class SNumberRange : public ATextSlot {
 public:
+    bool holdsOnlySetObjects() const override { return !values; }
     SNumberRange() : radix(10), min(0), max(0xFFFFFFFFu), unit(0), deflow(1), defhigh(0) {}
     void setup(const JSNode* node);
     SNumberRange& id(nv::u32_id low, nv::u32_id high);
@@ -45,6 +46,7 @@ public:
 // "low" and "high" ("min" and "max" mean nothing here).
 class SIntegerRange : public ATextSlot {
 public:
+    bool holdsOnlySetObjects() const override { return !values; }
     SIntegerRange() : low(INT32_MIN), high(INT32_MAX), deflow(1), defhigh(0) {}
     void setup(const JSNode* node);
     SIntegerRange& id(nv::u32_id lowField, nv::u32_id highField);
@@ -89,6 +91,7 @@ public:
 // without its end is dropped.
 class SNumberRangeList : public ATextSlot {
 public:
+    bool holdsOnlySetObjects() const override { return !values; }
     SNumberRangeList() : radix(10), min(0), max(0xFFFFFFFFu), deflow(0), defhigh(0) {}
     void setup(const JSNode* node);
     SNumberRangeList& id(nv::u32_array_id field);

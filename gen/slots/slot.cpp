@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "foundation/debug_trace.h"
+#include "foundation/object_set.h"
 #include "foundation/shared_text.h"
 #include "foundation/type_ids.h"
 #include "gen/slots/descriptor_keys.h"
@@ -54,22 +55,53 @@ void Slot::release()
     // The name lies in another block: read it only while tracing.
     if (fieldPacker && tracesAny() && isTraced())
         untraceObject(fieldPacker);
-    drop(fieldPacker);
+    dropField();
     if (seldom) {
         drop(seldom->convertor);
         drop(seldom->filter);
     }
 }
 
+void Slot::dropField()
+{
+    if (fieldPacker && !countedBySet(fieldPacker))
+        fieldPacker->release();
+    fieldPacker = nullptr;
+}
+
 Slot::Seldom& Slot::seldomState()
 {
     if (!seldom) {
+        // Made after the load, the record is of no set.
+        if (!ObjectSet::isOpen())
+            markToVisit();
         // A record made for anything else keeps the kind's tag.
         const int32_t given = tag();
         seldom = new Seldom();
         seldom->tag = given;
     }
     return *seldom;
+}
+
+// The mark is the set's keep mark on the slot: the type reads it in the
+// block's bits, not in the slot. The slot is still deleted by its type.
+void Slot::markToVisit() { ObjectSet::keepIfOfLiveSet(dynamic_cast<void*>(this)); }
+
+bool Slot::isMarkedToVisit(const Slot* slot) { return ObjectSet::anyKept() && ObjectSet::isKept(slot); }
+
+// Asked by a type of the open set, whose slots, their packers, texts and
+// side records were made while it was open and so are the set's (shared
+// texts and packers copy or make their own for an open set): only what
+// the slot may hold of no set is looked at, and no block is read.
+bool Slot::goesWithItsSet() const
+{
+    // The type has just read the name to trace the slot's packer.
+    if (isTraced() || !holdsOnlySetObjects())
+        return false;
+    // The type reads the mark at the slot's own start.
+    if (dynamic_cast<const void*>(this) != this)
+        return false;
+    return !seldom || (!seldom->convertor && !seldom->filter);
 }
 
 void Slot::setTag(int32_t value)
@@ -114,16 +146,22 @@ uint32_t Slot::bindings() { return fieldBindings; }
 void Slot::field(IField* packer)
 {
     ++fieldBindings;
-    if (packer)
+    if (packer && !countedBySet(packer))
         packer->addRef();
-    drop(fieldPacker);
+    dropField();
     fieldPacker = packer;
+    // Bound after the load: the packer may be of no set.
+    if (packer && !ObjectSet::isOpen())
+        markToVisit();
 }
 
 IField* Slot::handedOutField()
 {
-    if (fieldPacker)
+    if (fieldPacker) {
         fieldPacker->keepHandedOut();
+        // Its count, when the slot holds one, goes back at the slot's release.
+        markToVisit();
+    }
     return fieldPacker;
 }
 
@@ -135,6 +173,7 @@ IConvertor* Slot::convertor()
     if (made) {
         made->addRef();
         seldomState().convertor = made;
+        markToVisit();
     }
     return made;
 }
@@ -147,6 +186,7 @@ FilterFactory* Slot::filterFactory()
     if (made) {
         made->addRef();
         seldomState().filter = made;
+        markToVisit();
     }
     return made;
 }

@@ -101,8 +101,15 @@ public:
     virtual unsigned int fieldKind() { return 0; }
     // The named values the slot offers ("values"); null for none.
     virtual class CEnum* valueList() { return nullptr; }
+    // Whether what the kind adds to a slot, as it is now, needs nothing of
+    // its destructor or release (no heap memory, no count on an object of
+    // no set, no made member type): then a set's drop may take the slot
+    // unread. A kind opts in; one derived from it that adds such a member
+    // answers false again.
+    virtual bool holdsOnlySetObjects() const { return false; }
 
-    // Binds the field packer (takes a reference, drops the old one).
+    // Binds the field packer (takes a reference, drops the old one; a
+    // shared packer of the open set is counted by the set instead).
     void field(IField* packer);
     // Counts the bindings of every slot, so that whoever keeps a slot's
     // packer aside can tell when it may have changed.
@@ -112,6 +119,17 @@ public:
     // that asks the device through it): kept (foundation/object_set.h), so
     // that the drop of the load's set leaves it to the holder.
     IField* handedOutField();
+    // Whether the slot may be left to its set's drop unread, neither
+    // released nor deleted: its kind holds nothing else than its set's
+    // (holdsOnlySetObjects), it is not traced and caches no convertor or
+    // filter. Asked by a type of the open set as it realizes the slot,
+    // which was made in that set with everything it holds; whatever later
+    // goes out of the slot or comes into it from outside the set (a
+    // convertor, a filter, a packer handed out, a side record made after
+    // the load) marks the slot to be visited (isMarkedToVisit), as its type
+    // reads that mark without reading the slot.
+    bool goesWithItsSet() const;
+    static bool isMarkedToVisit(const Slot* slot);
     IConvertor* convertor();
     FilterFactory* filterFactory();
     string label() const;
@@ -175,8 +193,11 @@ private:
         uint32_t width;
     };
     Seldom& seldomState();
+    // Marks the slot to be visited by its type's release and delete.
+    void markToVisit();
+    void dropField();
 
-    IField* fieldPacker; // counted
+    IField* fieldPacker; // counted, unless countedBySet
     Seldom* seldom;      // owned; null until first used
 
 public:
@@ -194,6 +215,11 @@ public:
     // The kind gives the slot its tag (classTag): a tag every slot of a
     // kind has needs no side record.
     bool classTagged : 1;
+
+private:
+    // A packer the open set counts for its slots (a slot made in a load is
+    // bound in that load, while its set is open).
+    static bool countedBySet(IField* packer) { return packer->countedByItsSet(); }
 
 protected:
     // The tag of the kinds that set classTagged.

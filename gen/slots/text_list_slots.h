@@ -9,6 +9,7 @@ struct JSNode;
 
 class SStringArray : public ATextSlot {
 public:
+    bool holdsOnlySetObjects() const override { return !values; }
     SStringArray() : cols(0), rows(0) {}
     void setup(const JSNode* node);
     SStringArray& id(nv::string_array_id field);
@@ -32,6 +33,7 @@ public:
 
 class SRaw : public ATextSlot {
 public:
+    bool holdsOnlySetObjects() const override { return !values; }
     void setup(const JSNode* node);
     SRaw& id(nv::raw_id field);
 

@@ -12,6 +12,8 @@ struct JSNode;
 
 class SString : public ATextSlot {
 public:
+    // Its default is a text of the set's too (Slot::goesWithItsSet).
+    bool holdsOnlySetObjects() const override { return !values; }
     SString();
     ~SString() override;
     void setup(const JSNode* node);
@@ -114,6 +116,7 @@ string qrDisplayText(const string& text);
 // type's alias unless it names another slot). No view or column of its own.
 class SComment : public Slot {
 public:
+    bool holdsOnlySetObjects() const override { return true; }
     SComment();
     void realize(SlotMaster* master) override;
     member getMbr() override;

@@ -11,6 +11,7 @@ struct JSNode;
 
 class SInterval : public ATextSlot {
 public:
+    bool holdsOnlySetObjects() const override { return !values; }
     SInterval() : min(0), max(0xFFFFFFFFu), scale(1), def(0) {}
     void setup(const JSNode* node);
     SInterval& id(nv::u32_id field);
@@ -33,6 +34,7 @@ public:
 // New records hold 0xFFFFFFFF: no event yet.
 class SAge : public ATextSlot {
 public:
+    bool holdsOnlySetObjects() const override { return !values; }
     // An age counts on from the device's value and is shown, never
     // typed: its text does not read back.
     SAge() : scale(1) { readOnly = true; }
@@ -53,6 +55,7 @@ public:
 
 class SDate : public ATextSlot {
 public:
+    bool holdsOnlySetObjects() const override { return !values; }
     void setup(const JSNode* node);
     SDate& id(nv::u32_id field);
 
@@ -67,6 +70,7 @@ public:
 
 class SDateAndTime : public ATextSlot {
 public:
+    bool holdsOnlySetObjects() const override { return !values; }
     SDateAndTime() : def(0), todaydef(false), relative(false), scale(1), tz(false) {}
     void setup(const JSNode* node);
     // A time field of NO_FIELD: the date field carries the whole value.

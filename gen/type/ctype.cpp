@@ -1,9 +1,10 @@
 // Invariants: every slot the type was given is in `owned` (or, while
 // ownedAreSlots, in the own range of `slots`) and deleted once, with the
-// type; slots of the parent's list are never deleted here. A slot
-// or condition refused while realizing stays owned but leaves the lists, so
-// nothing reaches a slot whose offset or condition is unknown. A refused
-// type is never realized twice and makes no records.
+// type, unless it is left to its set's drop (slotsLeftToSet); slots of the
+// parent's list are never deleted here. A slot or condition refused while
+// realizing stays owned but leaves the lists, so nothing reaches a slot
+// whose offset or condition is unknown. A refused type is never realized
+// twice and makes no records.
 #include "gen/type/ctype.h"
 
 #include <new>
@@ -12,6 +13,7 @@
 
 #include "foundation/debug_trace.h"
 #include "foundation/jsnode.h"
+#include "foundation/object_set.h"
 #include "foundation/stream.h"
 #include "gen/predicate/predicate.h"
 #include "gen/slots/descriptor_keys.h"
@@ -127,7 +129,8 @@ CType::CType()
       title(nullptr), nameText(nullptr), nameVal(nullptr), nameSlot(nullptr), aliasSlot(nullptr), iconList(nullptr),
       iconOnName(nullptr), iconOnSlot(nullptr), treeOnName(nullptr), treeOnSlot(nullptr), highlight(nullptr),
       highlightCondition(nullptr), skin(currentSkin()), ownSlotsFrom(0), ownConditionsFrom(0), hidden(false),
-      readOnly(false), realized(false), refused(false), ownedAreSlots(false), seldom(nullptr)
+      readOnly(false), realized(false), refused(false), ownedAreSlots(false), ofOpenSet(ObjectSet::isOpen()),
+      seldom(nullptr), slotsLeftToSet(0)
 {
     // The lists grow on the heap while the type is read and realized, and
     // then go with the set's objects (settleLists).
@@ -136,10 +139,13 @@ CType::CType()
 CType::~CType()
 {
     if (ownedAreSlots)
-        for (uint32_t i = slots.size(); i-- > ownSlotsFrom;)
-            delete slots[i];
+        for (uint32_t i = slots.size(); i-- > ownSlotsFrom;) {
+            if (!leftToSet(i))
+                delete slots[i];
+        }
     for (uint32_t i = owned.size(); i-- > 0;)
-        delete owned[i];
+        if (!(ownSlotsFrom + i < slots.size() && slots[ownSlotsFrom + i] == owned[i] && leftToSet(ownSlotsFrom + i)))
+            delete owned[i];
     for (uint32_t i = ownConditionsFrom; i < conditions.size(); ++i)
         delete conditions[i];
     for (uint32_t i = 0; i < colours.size(); ++i)
@@ -470,7 +476,9 @@ bool CType::realizeSlots()
             unshareOwned();
             slots[s->index] = s;
             slots[i] = nullptr;
+            noteLeftToSet(s->index);
         }
+        noteLeftToSet(i);
     }
     for (uint32_t i = ownConditionsFrom; i < conditions.size(); ++i) {
         conditions[i]->index = i;
@@ -562,6 +570,9 @@ bool CType::realize()
         packer = new GenericPacker(getDefId(), parent ? parent->packer.get() : nullptr);
     else if (packsWithoutPath)
         packer = new GenericPacker(NO_DEF_ID);
+    // A type made and realized while a set is open (one descriptor node of a
+    // load) made its slots in that set: those may be left to its drop.
+    ofOpenSet = ofOpenSet && ObjectSet::isOpen();
     // Most own slots construct a value and bind a field: room for all of
     // them at once, in blocks that earlier types' settles gave back.
     const uint32_t ownSlots = slots.size() - ownSlotsFrom;
@@ -645,10 +656,31 @@ bool CType::ownsSlot(uint32_t position) const
     return false;
 }
 
+// Asked as the slot at the place is realized (or moved there), while it
+// is still in the cache, so that no pass reads the slots again.
+void CType::noteLeftToSet(uint32_t position)
+{
+    const uint32_t own = position - ownSlotsFrom;
+    if (position < ownSlotsFrom || own >= 64)
+        return;
+    const uint64_t bit = uint64_t(1) << own;
+    if (ofOpenSet && slots[position] && slots[position]->goesWithItsSet())
+        slotsLeftToSet |= bit;
+    else
+        slotsLeftToSet &= ~bit;
+}
+
+bool CType::leftToSet(uint32_t position) const
+{
+    const uint32_t own = position - ownSlotsFrom;
+    return position >= ownSlotsFrom && own < 64 && (slotsLeftToSet >> own & 1u) != 0 && slots[position] &&
+           !Slot::isMarkedToVisit(slots[position]);
+}
+
 void CType::release()
 {
     for (uint32_t i = 0; i < slots.size(); ++i)
-        if (slots[i] && ownsSlot(i))
+        if (slots[i] && !leftToSet(i) && ownsSlot(i))
             slots[i]->release();
 }
 

@@ -204,6 +204,11 @@ private:
     void unshareOwned();
     bool resolveNames();
     bool ownsSlot(uint32_t position) const;
+    // Notes whether the slot at a place of the own range may be left to the
+    // set's drop unread (Slot::goesWithItsSet); release and delete leave
+    // such a slot, unless it was marked to be visited since.
+    void noteLeftToSet(uint32_t position);
+    bool leftToSet(uint32_t position) const;
 
     vector<Slot*> slots;
     // Every slot this type deletes; empty while ownedAreSlots says the own
@@ -239,6 +244,7 @@ private:
     bool realized;
     bool refused;
     bool ownedAreSlots;
+    bool ofOpenSet; // made, and realized, while a set was open
 
     // What the types of a set seldom use (a parent, an alias named apart
     // from the slots, a name prefix, a default id), made at first use and
@@ -252,6 +258,9 @@ private:
     };
     Seldom& seldomState();
     Seldom* seldom; // owned; null until first used
+    // One bit for each of the first 64 places of the own range of `slots`:
+    // the slot there is left to the set's drop. A type has a few dozen.
+    uint64_t slotsLeftToSet;
     // Bounded, so kept in place: no heap block per type.
     uint32_t pathIds[MAX_TYPE_PATH + 1];
 };

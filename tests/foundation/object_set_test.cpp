@@ -174,3 +174,56 @@ TEST(ObjectSets, ASetReleasedLeavesWhatOutlivesItToItsHolders)
 }
 
 } // namespace
+
+namespace {
+
+// A hand-out may reach an object that is no set's, or no block object at
+// all (on the stack, inside another object): only an object in a block of
+// a set not yet ended is kept, and nothing else is read to tell.
+TEST(ObjectSets, OnlyAnObjectOfALiveSetIsKeptWhateverIsAsked)
+{
+    struct Holder {
+        uint64_t before;
+        Part inside{7};
+    };
+    ObjectSet set;
+    ASSERT_TRUE(set.open());
+    Part* ofSet = new Part(1);
+    Part* notKept = new Part(2);
+    Holder* onHeap = new Holder(); // an operator new of its own: no set's
+    set.close();
+    Part* ofNoSet = new Part(3);
+    Part onStack(4);
+    ObjectSet other; // opened and ended: its blocks are no longer a set's
+    ASSERT_TRUE(other.open());
+    Part* ofEnded = new Part(5);
+    other.close();
+    other.release();
+    const struct {
+        const char* name;
+        const void* object;
+        bool kept;
+    } cases[] = {
+        {"an object of the live set", ofSet, true},
+        {"the same again", ofSet, false},
+        {"an object of no set", ofNoSet, false},
+        {"an object of an ended set", ofEnded, false},
+        {"an object on the stack", &onStack, false},
+        {"an object inside a heap object", &onHeap->inside, false},
+        {"null", nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.kept, ObjectSet::keepIfOfLiveSet(c.object)) << c.name;
+    EXPECT_TRUE(ObjectSet::isKept(ofSet));
+    EXPECT_FALSE(ObjectSet::isKept(notKept));
+    EXPECT_EQ(1u, set.keptObjects());
+    delete notKept;
+    set.drop();
+    EXPECT_EQ(2u, ofSet->twice()) << "the kept object outlives the drop";
+    delete ofSet;
+    delete ofNoSet;
+    delete ofEnded;
+    delete onHeap;
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 # In the Windows builds the slots' real views are placed on a board.
-set(zv_object_core_sources field_packer_test.cpp kept_packers_test.cpp packer_object_test.cpp test_type.cpp
+set(zv_object_core_sources field_packer_test.cpp kept_packers_test.cpp slots_left_to_set_test.cpp packer_object_test.cpp
+    test_type.cpp
     slot_core_test.cpp
     condition_packer_test.cpp predicate_test.cpp ctype_test.cpp service_test.cpp value_slots_test.cpp
     cmap_test.cpp cmap_device_test.cpp run_kinds_test.cpp

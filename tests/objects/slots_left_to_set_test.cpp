@@ -1,0 +1,118 @@
+// A type made while an object set is open leaves to the set's drop the
+// slots whose kind holds nothing but the set's objects: it neither releases
+// nor deletes them, and the drop takes them unread. A slot that something
+// outside the set took from (a view's convertor, a filter, its packer) or
+// that took something of no set (a side record made after the load), and a
+// slot of a kind that holds more, is still released and deleted by its type;
+// what the outside holder keeps still works after the drop.
+#include <functional>
+#include <string.h>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/block_object.h"
+#include "foundation/object_set.h"
+#include "gen/type/ctype.h"
+#include "kwt/model/filter_factory.h"
+#include "kwt/model/filter_predicate.h"
+#include "tests/objects/test_type.h"
+
+namespace {
+
+const char* const NUMBER = "{type:'number', name:'n', id:'u1'}";
+
+struct Outside {
+    Reference<IConvertor> convertor;
+    Reference<FilterFactory> filter;
+    Reference<IField> packer;
+    uint32_t offset = 0; // of the slot's value in its records
+};
+
+TEST(SlotsLeftToSet, OnlyUnmarkedSlotsOfPlainKindsAreLeftUnread)
+{
+    const struct {
+        const char* name;
+        const char* slot;
+        // What a window does with the slot once the load's set is closed.
+        std::function<void(Slot&, Outside&)> takeFrom;
+        bool visited; // released and deleted by its type
+    } cases[] = {
+        {"a number nothing took from", NUMBER, [](Slot&, Outside&) {}, false},
+        {"a string with its default", "{type:'string', name:'n', id:'s1', def:'x'}", [](Slot&, Outside&) {}, false},
+        {"a column's convertor", NUMBER, [](Slot& s, Outside& o) { o.convertor = s.convertor(); }, true},
+        {"a filter", NUMBER, [](Slot& s, Outside& o) { o.filter = s.filterFactory(); }, true},
+        {"its packer handed out", NUMBER, [](Slot& s, Outside& o) { o.packer = s.handedOutField(); }, true},
+        {"a side record made after the load", NUMBER, [](Slot& s, Outside&) { s.setTag(3); }, true},
+        {"a number with a value list", "{type:'number', name:'n', id:'u1', values:{type:'static', map:{'3':'three'}}}",
+         [](Slot&, Outside&) {}, true},
+        {"a kind that holds more", "{type:'enm', name:'n', id:'u1', values:{type:'static', map:{'3':'three'}}}",
+         [](Slot&, Outside&) {}, true},
+    };
+    // The set's objects its type did not delete, with the first case's slot
+    // left among them: a visited slot is one fewer.
+    size_t leftWithSlot = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = BlockObject::live();
+        Outside outside;
+        {
+            ObjectSet set;
+            ASSERT_TRUE(set.open());
+            const Descriptor d((std::string("{path:[9], c:[") + c.slot + "]}").c_str());
+            CType* type = new CType();
+            type->read(d.root());
+            ASSERT_TRUE(type->realize());
+            set.close();
+            Slot* slot = type->slot("n");
+            ASSERT_NE(nullptr, slot);
+            outside.offset = slot->offset;
+            c.takeFrom(*slot, outside);
+            delete type;
+            const size_t left = set.objects();
+            if (&c == &cases[0])
+                leftWithSlot = left;
+            EXPECT_EQ(leftWithSlot - (c.visited ? 1 : 0), left) << (c.visited ? "visited" : "left to the drop");
+            set.drop();
+        }
+        // What the window holds works after the drop.
+        const uint32_t value = 4242;
+        if (outside.packer) {
+            nv::message msg;
+            outside.packer->pack(msg, &value); // a slot's packer is over its value
+            EXPECT_EQ(value, msg.getU32(nv::u32_id(1).key(), 0));
+        }
+        if (outside.convertor)
+            EXPECT_EQ(std::string("4242"), outside.convertor->format(&value).c_str());
+        if (outside.filter) {
+            std::vector<unsigned char> record(outside.offset + sizeof value);
+            memcpy(record.data() + outside.offset, &value, sizeof value);
+            vector<unsigned int> operators;
+            outside.filter->listOperators(operators);
+            ASSERT_FALSE(operators.empty());
+            Reference<FilterPredicate> same(outside.filter->makePredicate(operators[0], string("4242")));
+            Reference<FilterPredicate> other(outside.filter->makePredicate(operators[0], string("4243")));
+            ASSERT_TRUE(same && other);
+            EXPECT_NE(same->test(record.data()), other->test(record.data()));
+        }
+        outside = Outside();
+        EXPECT_EQ(before, BlockObject::live()) << "nothing of the set outlives it, nothing is lost";
+    }
+    EXPECT_GT(leftWithSlot, 0u);
+}
+
+// Without a set open nothing is left: the type releases and deletes every
+// slot, as before sets.
+TEST(SlotsLeftToSet, ATypeMadeOutsideASetVisitsEverySlot)
+{
+    const size_t before = BlockObject::live();
+    const Descriptor d((std::string("{path:[9], c:[") + NUMBER + "]}").c_str());
+    CType* type = new CType();
+    type->read(d.root());
+    ASSERT_TRUE(type->realize());
+    delete type;
+    EXPECT_EQ(before, BlockObject::live());
+}
+
+} // namespace
