@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include "foundation/debug_trace.h"
+#include "foundation/hex_digit.h"
 #include "foundation/jsnode.h"
 #include "foundation/object_set.h"
 #include "foundation/stream.h"
@@ -59,11 +60,7 @@ bool plainHex(const char* digits, uint32_t& value)
     uint32_t n = 0;
     uint32_t i = 0;
     for (; i < 8; ++i) {
-        const char c = digits[i];
-        const int d = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : -1;
+        const int d = hexDigit(digits[i]);
         if (d < 0)
             break;
         n = n << 4 | static_cast<uint32_t>(d);
@@ -111,13 +108,7 @@ bool hashColour(const char* text, Color& colour)
     if (!text || text[0] != '#')
         return false;
     uint32_t plain = 0;
-    unsigned long n = plain;
-    if (plainHex(text + 1, plain)) {
-        n = plain;
-    } else {
-        char* end = nullptr;
-        n = strtoul(text + 1, &end, 16);
-    }
+    const unsigned long n = plainHex(text + 1, plain) ? plain : strtoul(text + 1, nullptr, 16);
     colour = Color(static_cast<int>((n >> 16) & 0xFF), static_cast<int>((n >> 8) & 0xFF), static_cast<int>(n & 0xFF));
     return true;
 }
