@@ -251,6 +251,36 @@ void* BlockCutter::cut(size_t size, size_t atAlignment)
     return cutSlowly(size, atAlignment);
 }
 
+namespace {
+
+// Most texts of a set are names of a few to sixteen bytes: two moves that
+// may overlap copy them without a call (memcpy's own dispatch costs more
+// than the copy). Reads and writes stay inside the length bytes.
+inline void copyBytes(unsigned char* to, const char* from, size_t length)
+{
+    if (length > 16) {
+        memcpy(to, from, length);
+    } else if (length >= 8) {
+        uint64_t head, tail;
+        memcpy(&head, from, 8);
+        memcpy(&tail, from + length - 8, 8);
+        memcpy(to, &head, 8);
+        memcpy(to + length - 8, &tail, 8);
+    } else if (length >= 4) {
+        uint32_t head, tail;
+        memcpy(&head, from, 4);
+        memcpy(&tail, from + length - 4, 4);
+        memcpy(to, &head, 4);
+        memcpy(to + length - 4, &tail, 4);
+    } else if (length != 0) {
+        to[0] = static_cast<unsigned char>(from[0]);
+        to[length / 2] = static_cast<unsigned char>(from[length / 2]);
+        to[length - 1] = static_cast<unsigned char>(from[length - 1]);
+    }
+}
+
+} // namespace
+
 char* BlockCutter::cutCopy(const char* text, size_t length)
 {
     const size_t size = length + 1;
@@ -265,7 +295,7 @@ char* BlockCutter::cutCopy(const char* text, size_t length)
         if (!place)
             return nullptr;
     }
-    memcpy(place, text, length);
+    copyBytes(place, text, length);
     place[length] = '\0';
     return reinterpret_cast<char*>(place);
 }

@@ -208,6 +208,12 @@ void releaseSharedText(const char* text)
 
 void replaceSharedText(const char*& owned, const char* text)
 {
+    if (!owned) {
+        // Nothing to release: every first text of a load's objects.
+        if (text)
+            owned = ObjectSet::isOpen() ? ObjectSet::copyText(text, strlen(text)) : sharedTextCopy(text, strlen(text));
+        return;
+    }
     const char* copy = sharedTextCopy(text);
     releaseSharedText(owned);
     owned = copy;

@@ -26,11 +26,6 @@ void replaceText(const char*& owned, const JSNode* child)
     owned = textCopy(child);
 }
 
-void replaceSharedText(const char*& owned, const JSNode* child)
-{
-    replaceSharedText(owned, child->kind == JSNode::JS_STRING ? child->value.text : static_cast<const char*>(nullptr));
-}
-
 bool fieldIdKey(const JSNode* child, char letter, uint32_t& id)
 {
     if (child->kind != JSNode::JS_STRING || child->value.text[0] != letter)

@@ -42,8 +42,11 @@ char* textCopy(const JSNode* child);
 // Replaces an owned text (freed with free) by a copy of a text node.
 void replaceText(const char*& owned, const JSNode* child);
 // The same for a shared text (foundation/shared_text.h): the text node's
-// copy, or null for every other kind.
-void replaceSharedText(const char*& owned, const JSNode* child);
+// copy, or null for every other kind. Inline: tens of thousands a load.
+inline void replaceSharedText(const char*& owned, const JSNode* child)
+{
+    replaceSharedText(owned, child->kind == JSNode::JS_STRING ? child->value.text : static_cast<const char*>(nullptr));
+}
 // A field id key: a text of the type letter followed by 1 to 8 hexadecimal
 // digits ("u1a" is the u32 field 0x1a). False for any other node or letter.
 bool fieldIdKey(const JSNode* child, char letter, uint32_t& id);
