@@ -42,8 +42,12 @@ struct BlockCutter::Block {
     size_t live;
     uint32_t ownBits;
     bool ofLiveSet; // dropSet has not dropped it yet
-    size_t used;    // bytes of the room taken, from its start
-    size_t room;    // bytes after the header
+    // The kept bits are cleared when the block's first cut is kept, not
+    // when it is taken: most set blocks never keep one, and clearing them
+    // wrote 512 bytes of lines nothing else touches.
+    bool keptBitsClear;
+    size_t used; // bytes of the room taken, from its start
+    size_t room; // bytes after the header
     size_t* alive;
     // A set's block, or one that was: a bit per 4 bytes from the block's
     // start, set where a kept cut starts (ownBits for a long cut's block).
@@ -320,6 +324,7 @@ ZV_NOINLINE void* BlockCutter::cutSlowly(size_t size, size_t atAlignment)
         b->alive = &alive;
         b->run = nullptr;
         b->ownBits = 0;
+        b->keptBitsClear = true;
         startBlock(b, ofSet ? &b->ownBits : nullptr);
         ++alive;
         at = cutOffset(roomOf(b), 0, atAlignment);
@@ -367,10 +372,9 @@ BlockCutter::Block* BlockCutter::takeBlock()
     b->alive = &alive;
     b->run = run;
     uint32_t* bits = nullptr;
-    if (ofSet) {
+    if (ofSet)
         bits = reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(b) + blockBytes - keptBitsBytes);
-        memset(bits, 0, keptBitsBytes);
-    }
+    b->keptBitsClear = false;
     startBlock(b, bits);
     ++alive;
     return b;
@@ -509,6 +513,10 @@ bool BlockCutter::keep(void* cut, size_t size)
     Block* b = blockOf(cut);
     if (!b->ofLiveSet)
         return false;
+    if (!b->keptBitsClear) {
+        memset(b->keptBits, 0, keptBitsBytes);
+        b->keptBitsClear = true;
+    }
     uint32_t bit;
     uint32_t* word = keptWord(b, cut, bit);
     if (*word & bit)
@@ -532,7 +540,7 @@ bool BlockCutter::isKept(const void* cut)
     if (!cut || reinterpret_cast<uintptr_t>(cut) % keptGrain != 0)
         return false;
     Block* b = blockOf(const_cast<void*>(cut));
-    if (!b->keptBits)
+    if (!b->keptBits || !b->keptBitsClear)
         return false;
     uint32_t bit;
     return (*keptWord(b, cut, bit) & bit) != 0;
