@@ -120,8 +120,6 @@ void* ObjectSet::cutObject(size_t size, size_t alignment)
 
 bool ObjectSet::holds(const void* cut) const { return static_cast<const BlockCutter*>(this) == liveSetOf(cut); }
 
-bool ObjectSet::objectOfOpenSet(const void* object) { return ofObject(object) == openSet; }
-
 bool ObjectSet::holdsObject(const void* object) const { return ofObject(object) == this; }
 
 bool ObjectSet::watchDrops(DropWatcher watcher)

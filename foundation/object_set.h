@@ -96,11 +96,13 @@ public:
     size_t texts() const { return liveTexts; }
     // Whether a cut is one of this set's, not yet dropped.
     bool holds(const void* cut) const;
-    // The same for an object, by its start (dynamic_cast<void*>): whether
-    // the open set made it (with none open: no set not yet dropped), and
-    // whether this set did.
-    static bool objectOfOpenSet(const void* object);
+    // The same for an object, by its start (dynamic_cast<void*>): the set
+    // not yet ended that made it (null for none; one read of its block's
+    // header), and whether this set did.
+    static const ObjectSet* setOf(const void* object) { return ofObject(object); }
     bool holdsObject(const void* object) const;
+    // The open set; null for none.
+    static const ObjectSet* opened() { return openSet; }
     // A lookup that finds objects of a set by something else than the set
     // (a cache of shared packers) is told of every drop before the set's
     // objects go, to forget them. Its objects may still be kept then: a

@@ -13,8 +13,10 @@ namespace {
 // shapes spread over the rows, and a lookup is one hash and one compare.
 struct Row {
     FieldShape shape;
-    IField* field;      // not counted: the packer empties its row when it goes
-    const void* object; // where the packer starts, for its set
+    IField* field; // not counted: the packer empties its row when it goes
+    // The live set that made the packer, or null, asked once when it is
+    // filed: its set's end empties the row before the set can change.
+    const ObjectSet* set;
 };
 const uint32_t ROWS = 1024;
 Row rows[ROWS];
@@ -52,7 +54,7 @@ vector<Held>& heldBySets()
 void forgetFieldsOf(const ObjectSet& set)
 {
     for (Row& row : rows)
-        if (row.field && set.holdsObject(row.object)) {
+        if (row.field && row.set == &set) {
             row.field = nullptr;
             --filled;
         }
@@ -81,8 +83,9 @@ IField* findSharedField(const FieldShape& shape)
         return nullptr;
     // A packer of a set (object_set.h) serves only that set while it is
     // open; one of no set serves only outside any. The other gets a packer
-    // of its own, which takes the row.
-    return !ObjectSet::anyLive() || ObjectSet::objectOfOpenSet(row.object) ? row.field : nullptr;
+    // of its own, which takes the row. No read of the packer's block: a
+    // miss per slot.
+    return row.set == ObjectSet::opened() ? row.field : nullptr;
 }
 
 static void watchSets()
@@ -99,7 +102,7 @@ void keepSharedField(const FieldShape& shape, IField* field)
         ++filled;
     row.shape = shape;
     row.field = field;
-    row.object = dynamic_cast<const void*>(field);
+    row.set = ObjectSet::setOf(dynamic_cast<const void*>(field));
 }
 
 void forgetSharedField(const FieldShape& shape, const IField* field)
