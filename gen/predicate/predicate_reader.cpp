@@ -91,6 +91,8 @@ Predicate* readNumber(const Reading& r)
     vector<uint64_t> numbers;
     const JSNode* list = member(r.node, "value");
     if (list && list->kind == JSNode::JS_ARRAY) {
+        // Cut beside the predicate, not a heap block.
+        numbers.growInDescriptorBlocks();
         numbers.reserve(list->childCount());
         for (const JSNode* n = firstChild(list); n; n = n->next)
             if (n->kind == JSNode::JS_NUMBER)

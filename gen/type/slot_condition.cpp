@@ -112,6 +112,9 @@ SlotCondition* SlotCondition::read(const JSNode* node)
             delete t.predicate;
             c->terms.pop_back();
         }
+        // Its exact room beside the set's objects, not a heap block: a
+        // load reads thousands of conditions.
+        c->terms.growInDescriptorBlocks();
         c->terms.reserve(k->childCount());
         for (const JSNode* term = firstChild(k); term; term = term->next) {
             const JSNode* pred = nullptr;
