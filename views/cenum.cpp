@@ -73,22 +73,31 @@ class PairListEnum : public CEnum, public BlockObject {
 public:
     explicit PairListEnum(const MapEntry* source) : entries(nullptr)
     {
+        // Each name is measured once, as it is copied. A list longer than
+        // the local room (seldom) measures the rest once more and moves to
+        // one heap block that holds it all.
+        unsigned char local[512];
+        unsigned char* scratch = local;
+        size_t room = sizeof local;
         uint32_t n = 0;
         size_t bytes = sizeof n;
-        for (; source[n].name; ++n)
-            bytes += sizeof source[n].value + strlen(source[n].name) + 1;
-        unsigned char local[512];
-        unsigned char* scratch = bytes <= sizeof local ? local : new unsigned char[bytes];
-        memcpy(scratch, &n, sizeof n);
-        unsigned char* at = scratch + sizeof n;
-        for (uint32_t i = 0; i < n; ++i) {
-            const uint32_t value = source[i].value;
-            memcpy(at, &value, sizeof value);
-            at += sizeof value;
-            const size_t length = strlen(source[i].name) + 1;
-            memcpy(at, source[i].name, length);
-            at += length;
+        for (; source[n].name; ++n) {
+            const uint32_t value = source[n].value;
+            const size_t length = strlen(source[n].name) + 1;
+            if (bytes + sizeof value + length > room) {
+                size_t whole = bytes + sizeof value + length;
+                for (uint32_t rest = n + 1; source[rest].name; ++rest)
+                    whole += sizeof source[rest].value + strlen(source[rest].name) + 1;
+                unsigned char* grown = new unsigned char[whole];
+                memcpy(grown, scratch, bytes);
+                scratch = grown;
+                room = whole;
+            }
+            memcpy(scratch + bytes, &value, sizeof value);
+            memcpy(scratch + bytes + sizeof value, source[n].name, length);
+            bytes += sizeof value + length;
         }
+        memcpy(scratch, &n, sizeof n);
         pairs = sharedTextCopy(reinterpret_cast<const char*>(scratch), bytes);
         if (scratch != local)
             delete[] scratch;
