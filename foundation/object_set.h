@@ -70,6 +70,11 @@ public:
     static bool isOpen() { return openSet != nullptr; }
     static bool anyLive() { return liveSets != 0; }
     static void* cutObject(size_t size, size_t alignment);
+    // The open set's cutter, for what its objects own besides themselves (a
+    // list cut to its size, foundation/sized_block.h): such cuts count no
+    // object, go with their release or the set's drop, and may be neither
+    // kept nor owned by an object that may be kept. Null while none is open.
+    static BlockCutter* openCutter() { return openSet; }
     static bool releaseObject(void* object);
     // The shared texts' side (foundation/shared_text.h): a copy of the
     // first length bytes of text, zero-terminated, cut by the open set (no

@@ -5,6 +5,7 @@
 
 #include "foundation/counted_blocks.h"
 #include "foundation/descriptor_blocks.h"
+#include "foundation/object_set.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZV_SIZED_BLOCKS_FROM_HEAP 1
@@ -46,6 +47,18 @@ bool isNone(const void* block) { return block == noneInDescriptorBlocks + 2; }
 
 bool onHeap(const void* block) { return whereOf(block) != fromDescriptorBlocks; }
 
+// Where a cut grows: in the open set when it lies there (so a list of the
+// set's objects stays with them), in the descriptor blocks otherwise.
+BlockCutter& cutterOf(void* block)
+{
+    BlockCutter* open = ObjectSet::openCutter();
+    if (open && !isNone(block) && BlockCutter::liveSetOf(rawOf(block)) == open)
+        return *open;
+    return descriptorBlocks();
+}
+
+bool oversized(size_t bytes) { return bytes > static_cast<size_t>(-1) - sizedBlockHeader; }
+
 #if !defined(ZV_SIZED_BLOCKS_FROM_HEAP)
 // The lent blocks given back, the latest on top: the lists of one object
 // take them again at once, and the objects of a set are alike, so a block
@@ -65,7 +78,7 @@ unsigned int keptCount = 0;
 
 void* sizedBlockAllocate(size_t bytes)
 {
-    if (bytes > static_cast<size_t>(-1) - sizedBlockHeader)
+    if (oversized(bytes))
         return nullptr;
     return stamped(malloc(sizedBlockHeader + bytes), fromHeap, bytes);
 }
@@ -74,18 +87,18 @@ void* sizedBlockResize(void* block, size_t bytes)
 {
     if (!block)
         return sizedBlockAllocate(bytes);
-    if (bytes > static_cast<size_t>(-1) - sizedBlockHeader)
+    if (oversized(bytes))
         return nullptr;
     if (onHeap(block)) {
         // Read before the block moves: a lent block stays lent.
         const size_t where = whereOf(block);
         return stamped(realloc(rawOf(block), sizedBlockHeader + bytes), where, bytes);
     }
-    if (!isNone(block) && descriptorBlocks().resizeInPlace(rawOf(block), sizedBlockHeader + sizedBlockSize(block),
-                                                           sizedBlockHeader + bytes))
+    BlockCutter& cutter = cutterOf(block);
+    if (!isNone(block) &&
+        cutter.resizeInPlace(rawOf(block), sizedBlockHeader + sizedBlockSize(block), sizedBlockHeader + bytes))
         return stamped(rawOf(block), fromDescriptorBlocks, bytes);
-    void* grown =
-        stamped(descriptorBlocks().cut(sizedBlockHeader + bytes, sizedBlockHeader), fromDescriptorBlocks, bytes);
+    void* grown = stamped(cutter.cut(sizedBlockHeader + bytes, sizedBlockHeader), fromDescriptorBlocks, bytes);
     if (!grown)
         return nullptr;
     const size_t kept = sizedBlockSize(block) < bytes ? sizedBlockSize(block) : bytes;
@@ -105,18 +118,16 @@ void sizedBlockFree(void* block)
         BlockCutter::release(rawOf(block));
 }
 
-void* sizedBlockSettledInDescriptorBlocks(void* block, size_t used)
+namespace {
+
+#if !defined(ZV_SIZED_BLOCKS_FROM_HEAP)
+void* settleInto(BlockCutter& cutter, void* block, size_t used)
 {
-#if defined(ZV_SIZED_BLOCKS_FROM_HEAP)
-    (void)used;
-    return block;
-#else
-    if (block && whereOf(block) == fromDescriptorBlocks && sizedBlockSize(block) == used)
+    if (block && whereOf(block) == fromDescriptorBlocks && sizedBlockSize(block) == used && &cutterOf(block) == &cutter)
         return block;
     void* settled = sizedBlockInDescriptorBlocks();
     if (used) {
-        settled =
-            stamped(descriptorBlocks().cut(sizedBlockHeader + used, sizedBlockHeader), fromDescriptorBlocks, used);
+        settled = stamped(cutter.cut(sizedBlockHeader + used, sizedBlockHeader), fromDescriptorBlocks, used);
         if (!settled)
             return nullptr;
         memcpy(settled, block, used);
@@ -126,7 +137,42 @@ void* sizedBlockSettledInDescriptorBlocks(void* block, size_t used)
     else
         sizedBlockFree(block);
     return settled;
+}
 #endif
+
+} // namespace
+
+void* sizedBlockSettledInDescriptorBlocks(void* block, size_t used)
+{
+#if defined(ZV_SIZED_BLOCKS_FROM_HEAP)
+    (void)used;
+    return block;
+#else
+    return settleInto(descriptorBlocks(), block, used);
+#endif
+}
+
+void* sizedBlockSettledInOpenSet(void* block, size_t used)
+{
+#if defined(ZV_SIZED_BLOCKS_FROM_HEAP)
+    (void)used;
+    return block;
+#else
+    BlockCutter* open = ObjectSet::openCutter();
+    return settleInto(open ? *open : descriptorBlocks(), block, used);
+#endif
+}
+
+void* sizedBlockOfOpenSet(size_t bytes)
+{
+#if !defined(ZV_SIZED_BLOCKS_FROM_HEAP)
+    if (BlockCutter* open = ObjectSet::openCutter()) {
+        if (oversized(bytes))
+            return nullptr;
+        return stamped(open->cut(sizedBlockHeader + bytes, sizedBlockHeader), fromDescriptorBlocks, bytes);
+    }
+#endif
+    return sizedBlockAllocate(bytes);
 }
 
 void* sizedBlockForSettling(size_t bytes)
@@ -135,7 +181,7 @@ void* sizedBlockForSettling(size_t bytes)
     return sizedBlockAllocate(bytes);
 #else
     if (!keptCount) {
-        if (bytes > static_cast<size_t>(-1) - sizedBlockHeader)
+        if (oversized(bytes))
             return nullptr;
         return stamped(malloc(sizedBlockHeader + bytes), lentForSettling, bytes);
     }

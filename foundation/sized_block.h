@@ -39,6 +39,19 @@ void* sizedBlockSettledInDescriptorBlocks(void* block, size_t used);
 // objects. Under the address sanitizer a new heap block each time.
 void* sizedBlockForSettling(size_t bytes);
 
+// The same two for the lists of an object of the open object set
+// (foundation/object_set.h): a block cut from the set's blocks, of exactly
+// the given bytes, or the list's block settled there. It goes with its
+// owner's release or, unread, with the set's drop, so the load that makes
+// the object asks the heap nothing for it and its clear frees nothing. A
+// list cut so that grows while its set is open takes a new cut of the set.
+// Only for owners that are dropped or deleted with their set, never kept
+// past it. With no set open they are sizedBlockAllocate and
+// sizedBlockSettledInDescriptorBlocks; under the address sanitizer heap
+// blocks, which it checks one by one.
+void* sizedBlockOfOpenSet(size_t bytes);
+void* sizedBlockSettledInOpenSet(void* block, size_t used);
+
 // Two words keep the alignment the heap gives its own blocks: the first
 // says where the block lives, the second is its size.
 const size_t sizedBlockHeader = 2 * sizeof(size_t);

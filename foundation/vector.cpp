@@ -26,24 +26,51 @@ void vector_base::reserve_raw(uint32_t bytes, uint32_t)
     last = first + used;
 }
 
+namespace {
+
+// Without a block, the one the source gives for the request aligned up to 8
+// bytes; reserve_raw then checks the request and stops when no block could
+// be had.
+void startBlock(unsigned char*& first, unsigned char*& last, uint32_t bytes, void* (*source)(size_t))
+{
+    if (!first && bytes <= largestRequest)
+        first = last = static_cast<unsigned char*>(source((static_cast<size_t>(bytes) + 7) & ~static_cast<size_t>(7)));
+}
+
+void settle(unsigned char*& first, unsigned char*& last, void* (*settled)(void*, size_t), const char* stop)
+{
+    const size_t used = static_cast<size_t>(last - first);
+    void* block = settled(first, used);
+    if (!block && used)
+        fatalStop(stop);
+    first = static_cast<unsigned char*>(block);
+    last = first + used;
+}
+
+} // namespace
+
 void vector_base::reserveForSettling_raw(uint32_t bytes)
 {
-    // Without a block, a borrowed one; reserve_raw then checks the request
-    // and stops when no block could be had.
-    if (!first && bytes <= largestRequest)
-        first = last = static_cast<unsigned char*>(
-            sizedBlockForSettling((static_cast<size_t>(bytes) + 7) & ~static_cast<size_t>(7)));
+    // A borrowed block.
+    startBlock(first, last, bytes, sizedBlockForSettling);
     reserve_raw(bytes, 0);
 }
 
 void vector_base::settleInDescriptorBlocks()
 {
-    const size_t used = static_cast<size_t>(last - first);
-    void* block = sizedBlockSettledInDescriptorBlocks(first, used);
-    if (!block && used)
-        fatalStop("vector_base::settleInDescriptorBlocks out of memory");
-    first = static_cast<unsigned char*>(block);
-    last = first + used;
+    settle(first, last, sizedBlockSettledInDescriptorBlocks, "vector_base::settleInDescriptorBlocks out of memory");
+}
+
+void vector_base::settleInOpenSet()
+{
+    settle(first, last, sizedBlockSettledInOpenSet, "vector_base::settleInOpenSet out of memory");
+}
+
+void vector_base::reserveInOpenSet_raw(uint32_t bytes)
+{
+    // A cut of the open set.
+    startBlock(first, last, bytes, sizedBlockOfOpenSet);
+    reserve_raw(bytes, 0);
 }
 
 unsigned char* vector_base::insert_raw(unsigned char* position, uint32_t count, uint32_t elementSize)

@@ -41,6 +41,15 @@ public:
     // list grows there from now on. Under the address sanitizer a no-op.
     void settleInDescriptorBlocks();
 
+    // The same two for a list of an object of the open object set
+    // (foundation/object_set.h), owned by an object that goes with its set
+    // and is never kept past it (slots, conditions, predicates): the list is
+    // cut from the set's blocks and asks the heap nothing. With no set open
+    // settleInDescriptorBlocks and reserve as usual. reserveInOpenSet_raw
+    // gives an empty list without a block exactly the bytes asked for.
+    void settleInOpenSet();
+    void reserveInOpenSet_raw(uint32_t bytes);
+
     // Makes the block hold at least the given bytes; never shrinks.
     void reserve_raw(uint32_t bytes, uint32_t elementSize);
     // Like reserve_raw, for a list that settleInDescriptorBlocks will settle:
@@ -124,6 +133,13 @@ public:
 
     // Room for n elements in a list that will be settled (vector_base).
     void reserveForSettling(uint32_t n) { reserveForSettling_raw(bytesFor(n)); }
+    // Room for n elements in a list of an object of the open set, cut from
+    // it at that size when the list has no block yet (vector_base).
+    void reserveInOpenSet(uint32_t n)
+    {
+        if (n > capacity())
+            reserveInOpenSet_raw(bytesFor(n));
+    }
 
     // Doubles the capacity when full (at least one element). Only the full
     // case, out of line, looks at where the value lives: an append that a

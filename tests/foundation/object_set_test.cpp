@@ -10,6 +10,16 @@
 
 #include "foundation/block_object.h"
 #include "foundation/object_set.h"
+#include "foundation/vector.h"
+
+// Under the address sanitizer a list of a set's object stays a heap block.
+#if defined(__SANITIZE_ADDRESS__)
+#define LISTS_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LISTS_FROM_HEAP 1
+#endif
+#endif
 
 namespace {
 
@@ -224,6 +234,77 @@ TEST(ObjectSets, OnlyAnObjectOfALiveSetIsKeptWhateverIsAsked)
     delete ofNoSet;
     delete ofEnded;
     delete onHeap;
+}
+
+// A list of a set's object is cut from the set's blocks (at the size asked,
+// grown there while the set is open, or settled there from a borrowed
+// block), so that the load making it asks the heap nothing and the set's
+// drop takes it with its owner, unread; one released before the drop gives
+// its place back as any cut, and one grown once its set is closed leaves it.
+TEST(ObjectSets, ListsOfASetsObjectsLieInItsBlocksAndGoWithIt)
+{
+    enum Start { CUT, BORROWED_AND_SETTLED };
+    const struct {
+        const char* what;
+        Start start;
+        uint32_t asked;
+        uint32_t whileOpen;  // elements added while the set is open
+        uint32_t afterClose; // elements added after it closed
+        bool releasedFirst;  // by its owner before the drop; else dropped
+    } cases[] = {
+        {"cut at the size asked", CUT, 12, 12, 0, false},
+        {"grown past it while open", CUT, 2, 40, 0, false},
+        {"nothing asked", CUT, 0, 0, 0, false},
+        {"borrowed, then settled in the set", BORROWED_AND_SETTLED, 8, 5, 0, false},
+        {"released before the drop", CUT, 16, 16, 0, true},
+        {"grown after its set closed", CUT, 2, 2, 10, true},
+    };
+    for (const auto& c : cases) {
+        const size_t keptBlocksBefore = BlockCutter::keptBlocks();
+        ObjectSet set;
+        ASSERT_TRUE(set.open());
+        // A dropped list's owner runs no destructor: the list lies in room
+        // that is never destroyed, as a dropped object's members do.
+        alignas(vector<uint32_t>) unsigned char room[sizeof(vector<uint32_t>)];
+        vector<uint32_t>* list = new (room) vector<uint32_t>;
+        if (c.start == CUT)
+            list->reserveInOpenSet(c.asked);
+        else
+            list->reserveForSettling(c.asked);
+        for (uint32_t i = 0; i < c.whileOpen; ++i)
+            list->add(i * 7 + 3);
+        if (c.start == BORROWED_AND_SETTLED)
+            list->settleInOpenSet();
+#if !defined(LISTS_FROM_HEAP)
+        if (c.start == CUT && c.whileOpen <= c.asked)
+            EXPECT_EQ(c.asked, list->capacity()) << c.what << ": exactly the size asked";
+        if (c.start == BORROWED_AND_SETTLED)
+            EXPECT_EQ(c.whileOpen, list->capacity()) << c.what << ": settled to its size";
+        if (list->capacity())
+            EXPECT_TRUE(set.holds(list->begin())) << c.what << ": in the set's blocks";
+#endif
+        set.close();
+        for (uint32_t i = c.whileOpen; i < c.whileOpen + c.afterClose; ++i)
+            list->add(i * 7 + 3);
+#if !defined(LISTS_FROM_HEAP)
+        if (c.afterClose)
+            EXPECT_FALSE(set.holds(list->begin())) << c.what << ": grown out of the closed set";
+#endif
+        uint32_t wrong = 0;
+        for (uint32_t i = 0; i < list->size(); ++i)
+            wrong += (*list)[i] != i * 7 + 3;
+        EXPECT_EQ(c.whileOpen + c.afterClose, list->size()) << c.what;
+        EXPECT_EQ(0u, wrong) << c.what;
+#if defined(LISTS_FROM_HEAP)
+        list->~vector<uint32_t>(); // a heap block: the sanitizer's leak check sees it otherwise
+#else
+        if (c.releasedFirst)
+            list->~vector<uint32_t>();
+#endif
+        EXPECT_EQ(0u, set.drop()) << c.what << ": no block stays for a list";
+        EXPECT_EQ(0u, set.blocks()) << c.what;
+        EXPECT_EQ(keptBlocksBefore, BlockCutter::keptBlocks()) << c.what;
+    }
 }
 
 } // namespace
