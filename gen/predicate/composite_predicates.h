@@ -27,6 +27,8 @@ private:
 class OrPredicate : public Predicate, public BlockObject {
 public:
     ~OrPredicate() override;
+    // Room for n alternatives, with the predicate's set when one is open.
+    void reserve(uint32_t n) { alternatives.reserveInOpenSet(n); }
     void add(Predicate* p) { alternatives.add(p); }
     bool test(const void* value) override;
 

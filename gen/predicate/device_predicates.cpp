@@ -1,8 +1,14 @@
 #include "gen/predicate/device_predicates.h"
 
 #include <stdlib.h>
+#include <string.h>
 
+#include "foundation/shared_text.h"
 #include "gen/predicate/device_facts.h"
+
+FactTextPredicate::FactTextPredicate(DeviceFactKind kind, const char* text) : kind(kind), text(sharedTextCopy(text)) {}
+
+FactTextPredicate::~FactTextPredicate() { releaseSharedText(text); }
 
 bool FactTextPredicate::test(const void*)
 {
@@ -14,19 +20,23 @@ bool FactTextPredicate::test(const void*)
     return false;
 }
 
-BoardPredicate::BoardPredicate(string t, bool useExpression)
-    : text(static_cast<string&&>(t)), expression(nullptr), uncompiled(useExpression)
+BoardPredicate::BoardPredicate(const char* t, bool useExpression)
+    : text(sharedTextCopy(t)), expression(nullptr), uncompiled(useExpression)
 {
 }
 
-BoardPredicate::~BoardPredicate() { free(expression); }
+BoardPredicate::~BoardPredicate()
+{
+    free(expression);
+    releaseSharedText(text);
+}
 
 void BoardPredicate::compileOnce()
 {
     uncompiled = false;
     // A text that does not compile leaves the plain mode.
     Regex* compiled = static_cast<Regex*>(malloc(sizeof(Regex)));
-    if (compiled && compile(compiled, text.data(), text.data() + text.length(), nullptr, nullptr) == 0)
+    if (compiled && compile(compiled, text, text + strlen(text), nullptr, nullptr) == 0)
         expression = compiled;
     else
         free(compiled);

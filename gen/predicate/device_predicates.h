@@ -14,13 +14,15 @@ enum DeviceFactKind { FACT_ADDON, FACT_ARCH, FACT_DAUGHTER };
 // "addon", "arch", "daughterboard": one text against one fact.
 class FactTextPredicate : public Predicate, public BlockObject {
 public:
-    // The text is taken over, not copied: a reader's text is its own.
-    FactTextPredicate(DeviceFactKind kind, string text) : kind(kind), text(static_cast<string&&>(text)) {}
+    // The text is copied as a shared text (foundation/shared_text.h): with
+    // the predicate's set while one is open.
+    FactTextPredicate(DeviceFactKind kind, const char* text);
+    ~FactTextPredicate() override;
     bool test(const void*) override;
 
 private:
     DeviceFactKind kind;
-    string text;
+    const char* text; // shared text
 };
 
 // "board": the board name against a regular expression when one is asked
@@ -28,7 +30,8 @@ private:
 // the text.
 class BoardPredicate : public Predicate, public BlockObject {
 public:
-    BoardPredicate(string text, bool useExpression);
+    // The text is copied as FactTextPredicate's is.
+    BoardPredicate(const char* text, bool useExpression);
     ~BoardPredicate() override;
     bool test(const void*) override;
 
@@ -37,7 +40,7 @@ private:
     // board predicates, most never tested while it lives, and a compiled
     // one is a heap block of some 900 bytes the set's build would write.
     void compileOnce();
-    string text;
+    const char* text;  // shared text
     Regex* expression; // owned; null in the plain mode and until compiled
     bool uncompiled;   // "re" asked for and not compiled yet
 };

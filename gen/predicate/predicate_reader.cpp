@@ -91,9 +91,8 @@ Predicate* readNumber(const Reading& r)
     vector<uint64_t> numbers;
     const JSNode* list = member(r.node, "value");
     if (list && list->kind == JSNode::JS_ARRAY) {
-        // Cut beside the predicate, not a heap block.
-        numbers.growInDescriptorBlocks();
-        numbers.reserve(list->childCount());
+        // Cut in the predicate's set, not a heap block: it goes with it.
+        numbers.reserveInOpenSet(list->childCount());
         for (const JSNode* n = firstChild(list); n; n = n->next)
             if (n->kind == JSNode::JS_NUMBER)
                 numbers.add(n->value.number);
@@ -116,12 +115,19 @@ Predicate* readString(const Reading& r)
     return new StringPredicate(static_cast<string&&>(text));
 }
 
+// The node's text, or null when the member "value" is no text.
+const char* valueText(const Reading& r)
+{
+    const JSNode* value = member(r.node, "value");
+    return value && value->kind == JSNode::JS_STRING ? value->value.text : nullptr;
+}
+
 Predicate* readFact(const Reading& r, DeviceFactKind kind)
 {
-    string text;
-    if (!textMember(r, text))
+    const char* text = valueText(r);
+    if (!text)
         return incomplete(r.kind, "no value text");
-    return new FactTextPredicate(kind, static_cast<string&&>(text));
+    return new FactTextPredicate(kind, text);
 }
 
 Predicate* readAddon(const Reading& r) { return readFact(r, FACT_ADDON); }
@@ -130,10 +136,10 @@ Predicate* readDaughter(const Reading& r) { return readFact(r, FACT_DAUGHTER); }
 
 Predicate* readBoard(const Reading& r)
 {
-    string text;
-    if (!textMember(r, text))
+    const char* text = valueText(r);
+    if (!text)
         return incomplete(r.kind, "no value text");
-    return new BoardPredicate(static_cast<string&&>(text), numberOr(r.node, "re", 0) != 0);
+    return new BoardPredicate(text, numberOr(r.node, "re", 0) != 0);
 }
 
 Predicate* readCapability(const Reading& r) { return new CapabilityPredicate(numberOr(r.node, "value", 0)); }
@@ -153,6 +159,7 @@ Predicate* readOr(const Reading& r)
     if (!list || list->kind != JSNode::JS_ARRAY)
         return incomplete(r.kind, "no pred array");
     OrPredicate* any = new OrPredicate();
+    any->reserve(list->childCount());
     for (const JSNode* n = firstChild(list); n; n = n->next) {
         Predicate* p = readNode(n, r.depth + 1);
         if (!p) {
