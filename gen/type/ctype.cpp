@@ -166,6 +166,10 @@ CType::Seldom& CType::seldomState()
 CType& CType::add(Slot& s)
 {
     unshareOwned();
+    // Lists a code-built type or a child fills first are settled with the
+    // others (settleLists): they start in a block a settle gave back.
+    if (!owned.capacity())
+        owned.reserveForSettling(4);
     owned.add(&s);
     if (s.index != NO_SLOT_INDEX) {
         // Added twice by code: keep the first place.
@@ -183,6 +187,8 @@ CType& CType::add(Slot& s)
     } else {
         s.index = slots.size();
     }
+    if (!slots.capacity())
+        slots.reserveForSettling(4);
     slots.add(&s);
     return *this;
 }
@@ -775,6 +781,9 @@ void CType::refuse(Slot* s)
 
 void CType::addColourSource(Slot* s, int32_t priority)
 {
+    // Settled with the type's other lists (settleLists).
+    if (!colourSources.capacity())
+        colourSources.reserveForSettling(4);
     uint32_t at = 0;
     while (at < colourSources.size() && colourSources[at].priority < priority)
         ++at;

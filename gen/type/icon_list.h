@@ -6,6 +6,7 @@
 // as long as the sheets do).
 #include <stdint.h>
 
+#include "foundation/block_object.h"
 #include "foundation/vector.h"
 
 class IIcon;
@@ -14,11 +15,12 @@ typedef IIcon* (*TypeIconSource)(unsigned int iconIndex);
 // Null (the default) gives no icons. Answers the previous source.
 TypeIconSource setTypeIconSource(TypeIconSource source);
 
-class CIconList {
+// A type's own, made and deleted with it (with its set's, while one is open).
+class CIconList : public BlockObject {
 public:
     CIconList& add(uint32_t iconIndex, uint32_t value);
-    // Room for that many more entries.
-    void reserve(uint32_t more) { entries.reserve(entries.size() + more); }
+    // Room for that many more entries, with the list's set while one is open.
+    void reserve(uint32_t more) { entries.reserveInOpenSet(entries.size() + more); }
     // The icon of the value, loaded the first time; null for a value the
     // list does not have, or when no source is installed.
     IIcon* lookup(uint32_t value);

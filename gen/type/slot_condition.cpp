@@ -45,6 +45,9 @@ SlotCondition::~SlotCondition()
 
 void SlotCondition::addTerm(const char* ownerName, const char* slotName, Slot* slot, Predicate* predicate)
 {
+    // A term added by code is most often the only one.
+    if (!terms.capacity())
+        terms.reserveInOpenSet(1);
     terms.add(Term{sharedTextCopy(slotName), slot, sharedTextCopy(ownerName), nullptr, predicate});
 }
 
@@ -112,10 +115,9 @@ SlotCondition* SlotCondition::read(const JSNode* node)
             delete t.predicate;
             c->terms.pop_back();
         }
-        // Its exact room beside the set's objects, not a heap block: a
-        // load reads thousands of conditions.
-        c->terms.growInDescriptorBlocks();
-        c->terms.reserve(k->childCount());
+        // Its exact room in the condition's set, not a heap block: a load
+        // reads thousands of conditions, and the set's drop takes it.
+        c->terms.reserveInOpenSet(k->childCount());
         for (const JSNode* term = firstChild(k); term; term = term->next) {
             const JSNode* pred = nullptr;
             const JSNode* onNode = nullptr;
