@@ -61,6 +61,10 @@ void SNumBar::setup(const JSNode* node)
         } else if (isKey(c, "id") && anyLetterFieldId(c, fieldId)) {
             field(plainNumberField(nv::u32_id(fieldId)));
         } else if (isKey(c, "colors") && (c->kind == JSNode::JS_ARRAY || c->kind == JSNode::JS_OBJECT)) {
+            const uint32_t more = c->childCount();
+            levels.reserveInOpenSet(levels.size() + more);
+            labels.reserveInOpenSet(labels.size() + more);
+            colours.reserveInOpenSet(colours.size() + more);
             for (const JSNode* e = firstChild(c); e; e = e->next) {
                 int32_t from = 0;
                 const char* label = "";

@@ -497,6 +497,7 @@ void SNumFlag::setup(const JSNode* node)
         else if (isKey(c, "c") && (c->kind == JSNode::JS_OBJECT || c->kind == JSNode::JS_ARRAY)) {
             uint32_t value = 0;
             bool first = true;
+            entries.reserveInOpenSet(entries.size() + c->childCount());
             for (const JSNode* e = firstChild(c); e; e = e->next) {
                 char* end = nullptr;
                 unsigned long long keyed = e->name && *e->name ? strtoull(e->name, &end, 10) : 0;

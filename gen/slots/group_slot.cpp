@@ -122,7 +122,7 @@ void SGroup::setup(const JSNode* node)
                 continue;
             }
             ++nesting;
-            children.reserve(children.size() + c->childCount());
+            children.reserveInOpenSet(children.size() + c->childCount());
             for (const JSNode* e = firstChild(c); e; e = e->next)
                 if (Slot* child = createSlot(e, nullptr))
                     add(child);

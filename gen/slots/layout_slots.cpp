@@ -150,7 +150,7 @@ void AContainerSlot::readChildren(const JSNode* array)
         return;
     }
     ++nesting;
-    children.reserve(children.size() + array->childCount());
+    children.reserveInOpenSet(children.size() + array->childCount());
     for (const JSNode* e = firstChild(array); e; e = e->next)
         if (Slot* child = createSlot(e, nullptr))
             add(child);

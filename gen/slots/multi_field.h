@@ -22,6 +22,19 @@ public:
 
     void addUnpack(Slot* slot) { unpackList.add(slot); }
     void addPack(Slot* slot) { packList.add(slot); }
+    // While the element is laid out its lists borrow blocks a settle gave
+    // back; settled to their size in the descriptor blocks (not the load's
+    // set: a packer handed out is kept past it).
+    void startLists()
+    {
+        unpackList.reserveForSettling(4);
+        packList.reserveForSettling(4);
+    }
+    void settleLists()
+    {
+        unpackList.settleInDescriptorBlocks();
+        packList.settleInDescriptorBlocks();
+    }
     void setAccessor(IAccessor* elements) { accessor = elements; }
 
     void unpack(const nv::message& msg, void* object) override;

@@ -31,7 +31,14 @@ typedef vector<unsigned char> Records;
 // record constructs, destroys, copies and packs.
 class ElementMaster : public SlotMaster {
 public:
-    ElementMaster(SMulti* list, MultiField* field) : list(list), field(field), size(RECORD_START), align(4) {}
+    // Its lists borrow blocks an earlier settle gave back: the accessor
+    // takes them over and settles them with the list's set.
+    ElementMaster(SMulti* list, MultiField* field) : list(list), field(field), size(RECORD_START), align(4)
+    {
+        values.reserveForSettling(4);
+        constructs.reserveForSettling(4);
+        destroys.reserveForSettling(4);
+    }
 
     void allocate(Slot* slot, uint32_t valueSize, bool construct, bool destroy, uint32_t typeAlign) override
     {
@@ -90,9 +97,15 @@ public:
 // The list as records back to back in one byte vector.
 class RecordAccessor : public IAccessor, public BlockObject {
 public:
-    explicit RecordAccessor(const ElementMaster& layout)
-        : stride(layout.stride()), values(layout.values), constructs(layout.constructs), destroys(layout.destroys)
+    // Takes the layout's lists over, settled at their size.
+    explicit RecordAccessor(ElementMaster& layout) : stride(layout.stride())
     {
+        values.swap(layout.values);
+        constructs.swap(layout.constructs);
+        destroys.swap(layout.destroys);
+        values.settleInOpenSet();
+        constructs.settleInOpenSet();
+        destroys.settleInOpenSet();
     }
     unsigned int elementSize() override { return stride; }
     void initElement(void* element) override
@@ -137,9 +150,9 @@ public:
 
 private:
     const uint32_t stride;
-    const vector<Slot*> values; // the list slot's, which outlives its accessors
-    const vector<Slot*> constructs;
-    const vector<Slot*> destroys;
+    vector<Slot*> values; // the list slot's, which outlives its accessors
+    vector<Slot*> constructs;
+    vector<Slot*> destroys;
 };
 
 } // namespace
@@ -178,7 +191,12 @@ void SMulti::reserveList(SlotMaster* master)
         return;
     }
     ElementMaster layout(this, records);
+    if (children.empty())
+        children.reserveForSettling(2);
+    records->startLists();
     element->realize(&layout);
+    children.settleInOpenSet();
+    records->settleLists();
     elementSize = layout.size;
     if (layout.values.empty()) {
         refuseDescriptor(string("multi-value slot <") + (name ? name : "") + "> has no element values", "gen/slots",

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "foundation/jsnode.h"
+#include "foundation/shared_text.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/slot_factory.h"
 #include "gen/type/ctype.h"
@@ -24,7 +25,7 @@ SMultiTuple::~SMultiTuple()
     if (!adopted)
         for (Slot* s : lists)
             delete s;
-    free(const_cast<char*>(sep));
+    releaseSharedText(sep);
 }
 
 void SMultiTuple::setup(const JSNode* node)
@@ -32,12 +33,14 @@ void SMultiTuple::setup(const JSNode* node)
     AMulti::setup(node, false);
     for (const JSNode* c = firstChild(node); c; c = c->next) {
         if (isKey(c, "sep"))
-            replaceText(sep, c);
-        else if (isKey(c, "c") && c->kind == JSNode::JS_ARRAY && lists.empty())
+            replaceSharedText(sep, c);
+        else if (isKey(c, "c") && c->kind == JSNode::JS_ARRAY && lists.empty()) {
+            lists.reserveInOpenSet(c->childCount());
             for (const JSNode* e = c->value.child; e; e = e->next)
                 if (e->kind == JSNode::JS_OBJECT)
                     if (Slot* s = createSlot(e, nullptr))
                         lists.add(s);
+        }
     }
 }
 

@@ -28,7 +28,7 @@ public:
     uint32_t listSize() override;
 
     vector<Slot*> lists; // owned until realize hands them to the type
-    const char* sep;     // owned, malloc'd
+    const char* sep;     // owned, a shared text
 
 protected:
     void reserveList(SlotMaster*) override {}

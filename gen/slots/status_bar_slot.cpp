@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "foundation/jsnode.h"
+#include "foundation/shared_text.h"
 #include "gen/form/iobject_window.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/slot_factory.h"
@@ -28,7 +29,7 @@ SStatusBar::~SStatusBar()
         for (Slot* c : children)
             delete c;
     for (const char* n : names)
-        free(const_cast<char*>(n));
+        releaseSharedText(n);
     if (item)
         item->release(); // its holder stops following the device
     delete item;         // and the children it owns
@@ -43,10 +44,13 @@ void SStatusBar::setup(const JSNode* node)
             withoutTitle = nonZeroFlag(c);
         else if (poll.read(c))
             continue;
-        else if (isKey(c, "c"))
+        else if (isKey(c, "c")) {
+            children.reserveInOpenSet(children.size() + c->childCount());
+            names.reserveInOpenSet(names.size() + c->childCount());
             for (const JSNode* e = firstChild(c); e; e = e->next)
                 if (e->kind == JSNode::JS_OBJECT)
                     add(createSlot(e, nullptr));
+        }
     }
 }
 
@@ -58,7 +62,7 @@ bool SStatusBar::add(Slot* child)
     if (AValueSlot* value = child->valueSlot())
         value->readOnly = true;
     children.add(child);
-    names.add(copyText(child->name));
+    names.add(sharedTextCopy(child->name));
     return true;
 }
 

@@ -42,7 +42,7 @@ private:
     bool realizeOwnItem(SlotMaster* master);
 
     vector<Slot*> children;    // owned until realize hands them to the type
-    vector<const char*> names; // each child's own name (null: none), owned
+    vector<const char*> names; // each child's own name (null: none), owned shared texts
     bool adopted;
     // The own item's keys ("cmd" 0: the holder's own get command) and the
     // item (owned; it owns the children once they are added to it).

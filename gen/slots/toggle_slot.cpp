@@ -1,6 +1,7 @@
 #include "gen/slots/toggle_slot.h"
 
 #include "foundation/jsnode.h"
+#include "foundation/shared_text.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/record_value.h"
 #include "gen/type/ctype.h"
@@ -77,6 +78,12 @@ void ToggleView::restoreState(IMessage* message)
 
 void ToggleView::saveState(IMessage* message, unsigned int) { message->set(title, string(*mode)); }
 
+SToggle::~SToggle()
+{
+    for (const char* m : modes)
+        releaseSharedText(m);
+}
+
 void SToggle::setup(const JSNode* node)
 {
     Slot::setup(node);
@@ -84,10 +91,13 @@ void SToggle::setup(const JSNode* node)
         if (isKey(c, "id") && c->kind == JSNode::JS_NUMBER)
             firstId = numberKey(c, 0);
         else if (isKey(c, "modes") && c->kind == JSNode::JS_ARRAY) {
+            for (const char* old : modes)
+                releaseSharedText(old);
             modes.clear();
+            modes.reserveInOpenSet(c->childCount());
             for (const JSNode* m = firstChild(c); m; m = m->next)
                 if (m->kind == JSNode::JS_STRING)
-                    modes.add(string(m->value.text));
+                    modes.add(sharedTextCopy(m->value.text));
         }
     }
 }
@@ -119,7 +129,7 @@ IView* SToggle::addView(Skin* skin, IObjectPane* pane, void* record, bool, Views
     string title = entry->name.empty() ? string(name ? name : "") : entry->name;
     Reference<ToggleView> view(new ToggleView(title, buttons.get(), &valueIn<uint32_t>(record, offset)));
     for (uint32_t i = 0; i < modes.size(); ++i)
-        view->addMode(buttons->addButton(buttonId(i), modes[i], SLOT_BUTTON_NO_ICON, view->pressListener()));
+        view->addMode(buttons->addButton(buttonId(i), string(modes[i]), SLOT_BUTTON_NO_ICON, view->pressListener()));
     view->choose(valueIn<uint32_t>(record, offset));
     views.add(this, view.get());
     pane->addView(name, view.get(), string());

@@ -58,6 +58,7 @@ private:
 class SToggle : public Slot {
 public:
     SToggle() : firstId(SLOT_BUTTON_AUTOMATIC_ID) {}
+    ~SToggle() override;
     void setup(const JSNode* node);
     void realize(SlotMaster* master) override;
     member getMbr() override;
@@ -66,8 +67,8 @@ public:
     // The button id of mode i.
     uint32_t buttonId(uint32_t i) const;
 
-    uint32_t firstId; // SLOT_BUTTON_AUTOMATIC_ID without "id"
-    vector<string> modes;
+    uint32_t firstId;          // SLOT_BUTTON_AUTOMATIC_ID without "id"
+    vector<const char*> modes; // shared texts
 };
 
 Slot* makeToggleSlot(const JSNode* node);

@@ -123,7 +123,7 @@ void STuple::setup(const JSNode* node)
                 continue;
             }
             ++nesting;
-            elements.reserve(elements.size() + c->childCount());
+            elements.reserveInOpenSet(elements.size() + c->childCount());
             for (const JSNode* e = firstChild(c); e; e = e->next)
                 if (Slot* element = createSlot(e, nullptr))
                     add(element);

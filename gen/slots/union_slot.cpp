@@ -173,6 +173,8 @@ void SUnion::setup(const JSNode* node)
                 continue;
             }
             ++nesting;
+            alternatives.reserveInOpenSet(alternatives.size() + c->childCount());
+            selectors.reserveInOpenSet(selectors.size() + c->childCount());
             for (const JSNode* e = firstChild(c); e; e = e->next)
                 if (Slot* alternative = createSlot(e, nullptr))
                     add(alternative);
