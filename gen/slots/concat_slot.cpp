@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "foundation/jsnode.h"
+#include "foundation/shared_text.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/slot_factory.h"
 #include "gen/type/ctype.h"
@@ -57,7 +58,7 @@ SConcat::~SConcat()
     free(const_cast<char*>(second.name));
     delete first.embedded;
     delete second.embedded;
-    free(const_cast<char*>(separator));
+    releaseSharedText(separator);
 }
 
 void SConcat::setup(const JSNode* node)
@@ -69,7 +70,7 @@ void SConcat::setup(const JSNode* node)
         else if (isKey(c, "second"))
             readPart(second, c);
         else if (isKey(c, "sep"))
-            replaceText(separator, c);
+            replaceSharedText(separator, c);
     }
 }
 

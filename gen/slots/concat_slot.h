@@ -22,7 +22,7 @@ public:
         Slot* slot;       // the slot whose text is shown; null when unresolved
     };
     Part first, second;
-    const char* separator; // malloc'd; null for none
+    const char* separator; // shared text; null for none
 };
 
 Slot* makeConcatSlot(const JSNode* node);

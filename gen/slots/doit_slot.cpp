@@ -5,11 +5,13 @@
 #include "api/object/object.h"
 #include "foundation/jsnode.h"
 #include "foundation/type_ids.h"
+#include "foundation/shared_text.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/slot_buttons.h"
 #include "gen/type/cdoit.h"
 #include "gen/type/ctype.h"
 #include "gen/type/slot_master.h"
+#include "gen/slots/slot_path.h"
 #include "views/cenum.h"
 #include "views/skin.h"
 
@@ -40,11 +42,11 @@ SDoit::SDoit()
 
 SDoit::~SDoit()
 {
-    delete[] path;
-    free(const_cast<char*>(buttonTitle));
-    free(const_cast<char*>(confirm));
-    free(const_cast<char*>(errorPrefix));
-    free(const_cast<char*>(okText));
+    freeSlotPath(path);
+    releaseSharedText(buttonTitle);
+    releaseSharedText(confirm);
+    releaseSharedText(errorPrefix);
+    releaseSharedText(okText);
     delete commandType;
 }
 
@@ -54,8 +56,8 @@ void SDoit::setup(const JSNode* node)
     const JSNode* children = nullptr;
     for (const JSNode* c = firstChild(node); c; c = c->next) {
         if (isKey(c, "path") && c->kind == JSNode::JS_ARRAY) {
-            delete[] path;
-            path = c->toU32List();
+            freeSlotPath(path);
+            path = readSlotPath(c);
         } else if (isKey(c, "cmd"))
             command = numberKey(c, DOIT_NO_COMMAND);
         else if (isKey(c, "max"))
@@ -68,13 +70,13 @@ void SDoit::setup(const JSNode* node)
         else if (isKey(c, "icon"))
             icon = static_cast<int32_t>(numberKey(c, 0xFFFFFFFFu));
         else if (isKey(c, "title"))
-            replaceText(buttonTitle, c);
+            replaceSharedText(buttonTitle, c);
         else if (isKey(c, "confirm"))
-            replaceText(confirm, c);
+            replaceSharedText(confirm, c);
         else if (isKey(c, "errorprefix"))
-            replaceText(errorPrefix, c);
+            replaceSharedText(errorPrefix, c);
         else if (isKey(c, "ok"))
-            replaceText(okText, c);
+            replaceSharedText(okText, c);
         else if (isKey(c, "c") && c->kind == JSNode::JS_ARRAY && firstChild(c))
             children = c;
     }
@@ -89,9 +91,9 @@ void SDoit::realize(SlotMaster* master)
 {
     CType* owner = master->type();
     if (!path && owner && owner->getPath())
-        path = copyU32List(owner->getPath());
+        path = copySlotPath(owner->getPath());
     if (!buttonTitle && name)
-        buttonTitle = copyText(name);
+        buttonTitle = sharedTextCopy(name);
     if (!commandType)
         return;
     commandType->setCommand(command);

@@ -34,14 +34,14 @@ public:
     DoitTarget target() const;
     CDoit* getCommandType() const { return commandType; }
 
-    uint32_t* path; // new[], ended by 0xFFFFFFFF; null for the owner type's
+    uint32_t* path; // gen/slots/slot_path.h; null for the owner type's
     uint32_t command;
     uint32_t max;
     int32_t icon;
-    const char* buttonTitle; // malloc'd; the name when not given
-    const char* confirm;     // malloc'd
-    const char* errorPrefix; // malloc'd
-    const char* okText;      // malloc'd
+    const char* buttonTitle; // shared text; the name when not given
+    const char* confirm;     // shared text
+    const char* errorPrefix; // shared text
+    const char* okText;      // shared text
     CDoit* commandType;      // owned; made from the children
     bool notGlobal;
 

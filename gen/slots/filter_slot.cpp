@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "foundation/jsnode.h"
+#include "foundation/shared_text.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/type/ctype.h"
 #include "gen/type/descriptor_error.h"
@@ -50,7 +51,7 @@ bool refuseFilter(SFilter* filter, SlotMaster* master, const char* what, const c
 
 SFilter::~SFilter()
 {
-    free(const_cast<char*>(filterOnName));
+    releaseSharedText(filterOnName);
     for (uint32_t i = 0; i < named.size(); ++i) {
         free(const_cast<char*>(named[i].label));
         free(const_cast<char*>(named[i].on));
@@ -63,7 +64,7 @@ void SFilter::setup(const JSNode* node)
     Slot::setup(node);
     for (const JSNode* c = firstChild(node); c; c = c->next) {
         if (isKey(c, "filteron"))
-            replaceText(filterOnName, c);
+            replaceSharedText(filterOnName, c);
         else if (isKey(c, "values") && c->kind == JSNode::JS_OBJECT) {
             delete values;
             values = createEnum(c);
@@ -121,7 +122,7 @@ Slot* makeFilterSlot(const JSNode* node)
 SFilter* sfilter(const char* filterOnName, CEnum* values)
 {
     SFilter* slot = new SFilter();
-    slot->filterOnName = copyText(filterOnName);
+    slot->filterOnName = sharedTextCopy(filterOnName);
     slot->values = values;
     slot->setName(filterOnName);
     return slot;

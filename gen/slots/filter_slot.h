@@ -24,7 +24,7 @@ public:
         const char* label; // malloc'd
         const char* on;    // malloc'd
     };
-    const char* filterOnName; // malloc'd
+    const char* filterOnName; // shared text
     Slot* filterOn;           // resolved at realize
     CEnum* values;            // owned; null for none
     vector<NamedCondition> named;

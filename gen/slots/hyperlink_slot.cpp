@@ -7,6 +7,7 @@
 #include "gen/slots/value_binding.h"
 #include "gen/type/ctype.h"
 #include "gen/type/descriptor_error.h"
+#include "gen/slots/slot_path.h"
 #include "views/device_tables.h"
 #include "views/skin.h"
 #include "views/slot_ref.h"
@@ -21,7 +22,7 @@ const int NO_PATH_LINE = 1358;
 
 SHyperlink::~SHyperlink()
 {
-    delete[] path;
+    freeSlotPath(path);
     delete objects;
 }
 
@@ -31,8 +32,8 @@ void SHyperlink::setup(const JSNode* node)
     for (const JSNode* c = firstChild(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "path") && c->kind == JSNode::JS_ARRAY) {
-            delete[] path;
-            path = c->toU32List();
+            freeSlotPath(path);
+            path = readSlotPath(c);
         } else if (isKey(c, "id") && fieldIdKey(c, 'u', fieldId))
             id(nv::u32_id(fieldId));
     }

@@ -27,6 +27,6 @@ public:
     void copy(void* to, const void* from) override;
     unsigned int fieldKind() override;
 
-    unsigned int* path; // new[], ended by 0xFFFFFFFF; null when not given
+    unsigned int* path; // gen/slots/slot_path.h; null when not given
     CEnum* objects;     // owned: the linked map's objects by id, made at realize
 };

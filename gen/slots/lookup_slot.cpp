@@ -16,6 +16,7 @@
 #include "gen/type/ctype.h"
 #include "gen/type/descriptor_error.h"
 #include "gen/type/slot_master.h"
+#include "gen/slots/slot_path.h"
 #include "kwt/model/event_source.h"
 
 namespace {
@@ -163,7 +164,7 @@ IConvertor* lookupConvertor(const unsigned int* path, const char* src, const cha
 
 SLookup::~SLookup()
 {
-    delete[] path;
+    freeSlotPath(path);
     releaseSharedText(src);
     releaseSharedText(dst);
     releaseSharedText(val);
@@ -175,8 +176,8 @@ void SLookup::setup(const JSNode* node)
     readOnly = true;
     for (const JSNode* c = firstChild(node); c; c = c->next) {
         if (isKey(c, "path") && c->kind == JSNode::JS_ARRAY) {
-            delete[] path;
-            path = c->toU32List();
+            freeSlotPath(path);
+            path = readSlotPath(c);
         } else if (isKey(c, "src") && c->kind == JSNode::JS_STRING) {
             replaceSharedText(src, c);
         } else if (isKey(c, "dst") && c->kind == JSNode::JS_STRING) {
@@ -189,7 +190,8 @@ void SLookup::setup(const JSNode* node)
 
 void SLookup::realize(SlotMaster* master)
 {
-    const string shownName = name ? string(name) : string();
+    // The line's text is made only for a refusal.
+    const char* shownName = name ? name : "";
     if (!path)
         refuseDescriptor(string("lookup <") + shownName + "> has no path", "gen/slots", NO_PATH_LINE);
     else if (!src || !dst || !val)

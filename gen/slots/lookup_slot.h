@@ -22,7 +22,7 @@ public:
     IConvertor* createConvertor() override;
     string toString(void* record) override;
 
-    unsigned int* path; // new[], ended by 0xFFFFFFFF
+    unsigned int* path; // gen/slots/slot_path.h
     const char* src;    // shared texts (foundation/shared_text.h)
     const char* dst;
     const char* val;

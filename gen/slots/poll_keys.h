@@ -33,7 +33,7 @@ public:
 private:
     void setPath(uint32_t* path);
 
-    uint32_t* ownPath; // new[]
+    uint32_t* ownPath; // gen/slots/slot_path.h
     uint32_t defaultCommand;
     uint32_t defaultRefreshMs;
     bool anyGiven;

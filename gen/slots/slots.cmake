@@ -40,6 +40,7 @@ zv_add_sources(gen
     object_slot.cpp
     object_type_slot.cpp
     poll_keys.cpp
+    slot_path.cpp
     prefix_slot.cpp
     presence_field.cpp
     range_slots.cpp

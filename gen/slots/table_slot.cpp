@@ -124,9 +124,15 @@ void STable::setup(const JSNode* node)
         else if (isKey(c, "views"))
             detail->readSlotList(c);
         else if (isKey(c, "path") && c->kind == JSNode::JS_ARRAY) {
-            unsigned int* ids = c->toU32List();
-            hasPath = ids && ids[0] != PATH_END && list->setPath(ids);
-            delete[] ids;
+            // Read on the stack when short (every path a type can hold is).
+            unsigned int local[16];
+            const bool fits = c->childCount() < 16;
+            unsigned int* ids = fits ? local : c->toU32List();
+            if (fits)
+                c->toU32List(ids);
+            hasPath = ids[0] != PATH_END && list->setPath(ids);
+            if (!fits)
+                delete[] ids;
         }
     }
 }
@@ -141,18 +147,19 @@ bool STable::add(Slot* child)
 
 void STable::realize(SlotMaster*)
 {
-    const string title = string("table <") + (name ? name : "") + ">";
+    // The line's text is made only for a refusal.
+    const char* shownName = name ? name : "";
     if (!hasPath) {
-        refuseDescriptor(title + " has no path", "gen/slots", __LINE__);
+        refuseDescriptor(string("table <") + shownName + "> has no path", "gen/slots", __LINE__);
         return;
     }
     if (!list->realize()) {
-        refuseDescriptor(title + ": its list type is refused", "gen/slots", __LINE__);
+        refuseDescriptor(string("table <") + shownName + ">: its list type is refused", "gen/slots", __LINE__);
         return;
     }
     detail->setPath(list->getPath());
     if (!detail->realize()) {
-        refuseDescriptor(title + ": its detail type is refused", "gen/slots", __LINE__);
+        refuseDescriptor(string("table <") + shownName + ">: its detail type is refused", "gen/slots", __LINE__);
         return;
     }
     realized = true;
