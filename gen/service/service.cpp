@@ -109,8 +109,9 @@ string serviceKey(const char* title)
 
 ServiceEntry::ServiceEntry()
     : group(nullptr), name(nullptr), title(nullptr), prio(500), predicate(nullptr), disabled(false), selector(false),
-      nonpublic(false), icon(0), groupIcon(0), skin(nullptr), groupSkin(nullptr), texts(nullptr)
+      nonpublic(false), icon(0), groupIcon(0), skin(nullptr), groupSkin(nullptr), key("")
 {
+    types.growInDescriptorBlocks();
 }
 
 ServiceEntry::~ServiceEntry()
@@ -121,34 +122,41 @@ ServiceEntry::~ServiceEntry()
     for (uint32_t i = types.size(); i-- > 0;)
         delete types[i];
     delete predicate;
-    free(texts);
 }
 
 void ServiceEntry::setTexts(const char* groupText, const char* nameText, const char* titleText)
 {
     const char* const from[3] = {groupText, nameText, titleText};
     size_t lengths[3];
-    size_t bytes = 0;
+    const textref keyFrom = keyText(titleText);
+    size_t bytes = keyFrom.length() + 1;
     for (int i = 0; i < 3; ++i) {
         lengths[i] = from[i] ? strlen(from[i]) + 1 : 0;
         bytes += lengths[i];
     }
-    char* block = bytes ? static_cast<char*>(malloc(bytes)) : nullptr;
+    vector<char> block;
+    block.growInDescriptorBlocks();
+    block.resize(static_cast<uint32_t>(bytes));
     const char* to[3] = {nullptr, nullptr, nullptr};
-    // Without room the texts are left out (null), as a copy of one was.
-    char* at = block;
-    for (int i = 0; block && i < 3; ++i)
+    char* at = block.begin();
+    for (int i = 0; i < 3; ++i)
         if (lengths[i]) {
             memcpy(at, from[i], lengths[i]);
             to[i] = at;
             at += lengths[i];
         }
+    char* lowered = at;
+    for (uint32_t i = 0; i < keyFrom.length(); ++i) {
+        const char c = keyFrom.data()[i];
+        lowered[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    lowered[keyFrom.length()] = '\0';
     // The old block goes last: a text given may lie in it.
-    free(texts);
-    texts = block;
+    texts.swap(block);
     group = to[0];
     name = to[1];
     title = to[2];
+    key = lowered;
 }
 
 void* ServiceEntry::cast(unsigned int id)
@@ -293,7 +301,7 @@ string ServiceEntry::producerKey(const char* typeTitle) const
 {
     const textref typeKey = keyText(typeTitle);
     string made;
-    made.reserve(key.length() + 1 + typeKey.length());
+    made.reserve(static_cast<uint32_t>(strlen(key)) + 1 + typeKey.length());
     made += key;
     made += '/';
     appendLowered(made, typeKey);
@@ -412,7 +420,6 @@ void ServiceEntry::read(const JSNode* node)
     for (int i = 0; i < 3; ++i)
         given[i] = textKeys[i] && textKeys[i]->kind == JSNode::JS_STRING ? textKeys[i]->value.text : nullptr;
     setTexts(given[0], given[1], given[2]);
-    key = serviceKey(title);
     types.reserve(list ? list->childCount() : 0);
     for (const JSNode* t = firstChild(list); t; t = t->next)
         add(createType(t));
@@ -431,7 +438,6 @@ CService::CService(const char* group, const char* name, const char* title, unsig
 {
     entry->setTexts(group, name, title);
     entry->prio = prio;
-    entry->key = serviceKey(title);
     append(entry);
 }
 

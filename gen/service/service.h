@@ -31,7 +31,7 @@ public:
     IBase* createWindow() override;
     IBase* createWindow(void*) override { return nullptr; }
     string getType() override { return string("srvc"); }
-    string getSubtype() override { return key; }
+    string getSubtype() override { return string(key); }
     unsigned int getTypeId() override { return 0xFFFFFFFFu; }
 
     // The service's window, or null when it opens none.
@@ -50,10 +50,11 @@ public:
 
     // Reads a service node's keys and types.
     void read(const JSNode* node);
-    // Copies the three texts (each may be null) in place of the entry's.
+    // Copies the three texts (each may be null) in place of the entry's,
+    // and sets the key from the title (serviceKey).
     void setTexts(const char* groupText, const char* nameText, const char* titleText);
 
-    // In one heap block of the entry's own (texts), null where none came.
+    // In one block of the entry's own (texts), null where none came.
     const char* group;
     const char* name;
     const char* title;
@@ -67,11 +68,14 @@ public:
     uint32_t groupIcon;
     Skin* skin;
     Skin* groupSkin;
-    string key;
+    const char* key;                        // the title's serviceKey, in texts; empty for none
     vector<ServiceTypeProducer*> producers; // counted; null for the first and untitled types
 
 private:
-    char* texts; // owned: the block group, name and title lie in
+    // The block the texts and the key lie in. It and the type list are cuts
+    // of the descriptor blocks, not of the load's set: the entry is counted
+    // and may outlive the set, and a load asks the heap nothing for them.
+    vector<char> texts;
     void addLauncherEntry();
     string producerKey(const char* typeTitle) const;
     bool predicateHolds();
