@@ -32,7 +32,7 @@ typedef vector<unsigned char> Records;
 class ElementMaster : public SlotMaster {
 public:
     // Its lists borrow blocks an earlier settle gave back: the accessor
-    // takes them over and settles them with the list's set.
+    // takes them over and settles them.
     ElementMaster(SMulti* list, MultiField* field) : list(list), field(field), size(RECORD_START), align(4)
     {
         values.reserveForSettling(4);
@@ -97,15 +97,17 @@ public:
 // The list as records back to back in one byte vector.
 class RecordAccessor : public IAccessor, public BlockObject {
 public:
-    // Takes the layout's lists over, settled at their size.
+    // Takes the layout's lists over, settled at their size in the
+    // descriptor blocks, not the load's set: an accessor handed to a
+    // convertor or filter is kept past the set, and its lists with it.
     explicit RecordAccessor(ElementMaster& layout) : stride(layout.stride())
     {
         values.swap(layout.values);
         constructs.swap(layout.constructs);
         destroys.swap(layout.destroys);
-        values.settleInOpenSet();
-        constructs.settleInOpenSet();
-        destroys.settleInOpenSet();
+        values.settleInDescriptorBlocks();
+        constructs.settleInDescriptorBlocks();
+        destroys.settleInDescriptorBlocks();
     }
     unsigned int elementSize() override { return stride; }
     void initElement(void* element) override
