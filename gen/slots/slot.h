@@ -27,6 +27,17 @@ public:
     Slot();
     virtual ~Slot();
 
+    // First in the kind's table, near its start (which dynamic_cast reads):
+    // a type calls both for every slot it realizes (goesWithItsSet), when
+    // the kinds' tables have left the cache, and apart each cost a line.
+    virtual void realize(SlotMaster*) {}
+    // Whether what the kind adds to a slot, as it is now, needs nothing of
+    // its destructor or release (no heap memory, no count on an object of
+    // no set, no made member type): then a set's drop may take the slot
+    // unread. A kind opts in; one derived from it that adds such a member
+    // answers false again.
+    virtual bool holdsOnlySetObjects() const { return false; }
+
     virtual FilterFactory* createFilterFor(IEnum* values)
     {
         (void)values;
@@ -34,7 +45,6 @@ public:
     }
     virtual bool isReadOnly() { return false; }
     virtual bool add(Slot*) { return false; }
-    virtual void realize(SlotMaster*) {}
     virtual void release();
     virtual member getMbr();
     virtual IConvertor* createConvertor() { return nullptr; }
@@ -101,12 +111,6 @@ public:
     virtual unsigned int fieldKind() { return 0; }
     // The named values the slot offers ("values"); null for none.
     virtual class CEnum* valueList() { return nullptr; }
-    // Whether what the kind adds to a slot, as it is now, needs nothing of
-    // its destructor or release (no heap memory, no count on an object of
-    // no set, no made member type): then a set's drop may take the slot
-    // unread. A kind opts in; one derived from it that adds such a member
-    // answers false again.
-    virtual bool holdsOnlySetObjects() const { return false; }
 
     // Binds the field packer (takes a reference, drops the old one; a
     // shared packer of the open set is counted by the set instead).
