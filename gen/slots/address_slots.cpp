@@ -98,7 +98,7 @@ bool idOf(const JSNode* c, const char* key, char letter, uint32_t& id)
 
 bool hasKey(const JSNode* node, const char* key)
 {
-    for (const JSNode* c = firstChild(node); c; c = c->next)
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
         if (isKey(c, key))
             return true;
     return false;
@@ -119,7 +119,7 @@ unsigned char randomMacByte(int randomValue)
 void SIPAddress::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "def"))
             def = numberKey(c, 0);
@@ -158,7 +158,7 @@ IView* SIPAddress::createView(Skin* skin, void* record, bool formReadOnly)
 void SNetmask::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "def"))
             def = numberKey(c, 0);
@@ -187,7 +187,7 @@ void SIPAddressAndPort::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
     FieldIdPair ids("id", 'u', "portid", 'u');
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "def"))
             def = numberKey(c, 0);
         else if (isKey(c, "defport"))
@@ -246,7 +246,7 @@ void SNetwork::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
     FieldIdPair ids("id", 'u', "maskid", 'u');
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "zeroinvalid"))
             zeroAllowed = !nonZeroFlag(c);
         else if (isKey(c, "hostnonzero"))
@@ -317,7 +317,7 @@ void SNetwork::copy(void* to, const void* from) { copyValueAt<NumberPair>(to, fr
 void SIP6Address::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "zeroinvalid"))
             zeroAllowed = !nonZeroFlag(c);
@@ -348,7 +348,7 @@ void SIP6ZonedAddress::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
     FieldIdPair ids("id", 'a', "ifaceid", 'u');
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "zeroinvalid"))
             zeroAllowed = !nonZeroFlag(c);
         else
@@ -393,7 +393,7 @@ void SNetwork6::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
     FieldIdPair ids("id", 'a', "maskid", 'u');
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "zeroinvalid"))
             zeroAllowed = !nonZeroFlag(c);
         else if (isKey(c, "hostnonzero"))
@@ -440,7 +440,7 @@ void SNetwork6::copy(void* to, const void* from) { copyValueAt<Network6>(to, fro
 void SMACAddress::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "def"))
             def = numberKey(c, 0);
@@ -485,7 +485,7 @@ void SMACNetwork::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
     FieldIdPair ids("id", 'r', "maskid", 'r');
-    for (const JSNode* c = firstChild(node); c; c = c->next)
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
         ids.read(c);
     if (ids.complete())
         id(nv::raw_id(ids.first), nv::raw_id(ids.second));
@@ -544,7 +544,7 @@ bool addressAllowBits(const char* letters, uint32_t* bits)
 void SAddress::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "resolvaddr"))
             resolve = nonZeroFlag(c);

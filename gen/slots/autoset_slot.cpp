@@ -152,7 +152,7 @@ SAutoSet::~SAutoSet()
 void SAutoSet::setup(const JSNode* node)
 {
     Slot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "c") && !wrapped) {
             // The first element of the array; a single node is taken as it is.
             const JSNode* first = c->kind == JSNode::JS_ARRAY ? firstChild(c) : c;

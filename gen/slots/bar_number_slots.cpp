@@ -49,7 +49,7 @@ SNumBar::~SNumBar() {}
 void SNumBar::setup(const JSNode* node)
 {
     SNumber::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "offset")) {
             barOffset = numberKey(c, 0);
@@ -125,7 +125,7 @@ SFixedPoint::SFixedPoint()
 void SFixedPoint::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "def"))
             def = numberKey(c, 0);

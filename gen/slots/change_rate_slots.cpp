@@ -88,7 +88,7 @@ SChangeRate::~SChangeRate()
 void SChangeRate::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "value"))
             replaceSharedText(value, c);
         else if (isKey(c, "scale"))

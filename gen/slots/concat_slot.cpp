@@ -64,7 +64,7 @@ SConcat::~SConcat()
 void SConcat::setup(const JSNode* node)
 {
     Slot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "first"))
             readPart(first, c);
         else if (isKey(c, "second"))

@@ -153,7 +153,7 @@ SContextMenu::~SContextMenu()
 void SContextMenu::setup(const JSNode* node)
 {
     Slot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "group"))
             replaceText(group, c);
         else if (isKey(c, "open"))

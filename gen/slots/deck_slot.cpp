@@ -61,7 +61,7 @@ SDeck::~SDeck()
 void SDeck::setup(const JSNode* node)
 {
     Slot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "selon")) {
             free(selectorName);
             selectorName = c->kind == JSNode::JS_STRING ? textCopy(c) : nullptr;

@@ -16,6 +16,20 @@ inline const JSNode* firstChild(const JSNode* node)
         return nullptr;
     return node->value.child;
 }
+// The first key a slot's levels read: the first child of a slot node, or
+// the one after it when that is the "type" key. The factory read "type" to
+// pick the kind, and no level reads it; as the node's first key (where every
+// slot node puts it) it would otherwise fall through every level's chain of
+// keys, at every slot. Later "type" keys still go to the levels, which
+// ignore them.
+inline const JSNode* firstSlotKey(const JSNode* node)
+{
+    const JSNode* c = firstChild(node);
+    const char* name = c ? c->name : nullptr;
+    if (name && name[0] == 't' && name[1] == 'y' && name[2] == 'p' && name[3] == 'e' && name[4] == '\0')
+        return c->next;
+    return c;
+}
 // Inline, first letters first: a slot's setup walks a chain of these for each
 // child, and most keys differ from most names in their first letter.
 inline bool isKey(const JSNode* child, const char* key)

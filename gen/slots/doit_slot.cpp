@@ -54,7 +54,7 @@ void SDoit::setup(const JSNode* node)
 {
     Slot::setup(node);
     const JSNode* children = nullptr;
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "path") && c->kind == JSNode::JS_ARRAY) {
             freeSlotPath(path);
             path = readSlotPath(c);

@@ -40,7 +40,7 @@ SEnum::~SEnum() { delete other; }
 void SEnum::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "def")) {
             def = numberKey(c, 0);

@@ -62,7 +62,7 @@ SFilter::~SFilter()
 void SFilter::setup(const JSNode* node)
 {
     Slot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "filteron"))
             replaceSharedText(filterOnName, c);
         else if (isKey(c, "values") && c->kind == JSNode::JS_OBJECT) {

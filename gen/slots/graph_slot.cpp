@@ -180,7 +180,7 @@ SGraph::~SGraph()
 void SGraph::setup(const JSNode* node)
 {
     Slot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "bigarray"))
             bigArray = nonZeroFlag(c);
         else if (isKey(c, "compact"))

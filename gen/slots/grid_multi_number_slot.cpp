@@ -64,7 +64,7 @@ void SGridMultiNumber::setup(const JSNode* node)
 {
     AMulti::setup(node);
     uint32_t arrayId = NO_FIELD;
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "id") && fieldIdKey(c, 'U', fieldId))
             arrayId = fieldId;

@@ -107,7 +107,7 @@ void SGroup::setup(const JSNode* node)
 {
     AValueSlot::setup(node);
     const JSNode* keyNode = nullptr;
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "id") && fieldIdKey(c, 'b', fieldId)) {
             member m = memberAt<bool>(0);

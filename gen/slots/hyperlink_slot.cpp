@@ -29,7 +29,7 @@ SHyperlink::~SHyperlink()
 void SHyperlink::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "path") && c->kind == JSNode::JS_ARRAY) {
             freeSlotPath(path);

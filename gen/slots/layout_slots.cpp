@@ -46,7 +46,7 @@ private:
 void STab::setup(const JSNode* node)
 {
     Slot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "priority"))
             priority = numberKey(c, 0);
         else if (isKey(c, "combine"))
@@ -160,7 +160,7 @@ void AContainerSlot::readChildren(const JSNode* array)
 void SGrid::setup(const JSNode* node)
 {
     Slot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "cols"))
             columns = numberKey(c, 2);
         else if (isKey(c, "c"))
@@ -208,7 +208,7 @@ SButtonSeparator::SButtonSeparator() : buttonId(SLOT_BUTTON_AUTOMATIC_ID) {}
 void SButtonSeparator::setup(const JSNode* node)
 {
     Slot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next)
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
         if (isKey(c, "id"))
             buttonId = numberKey(c, SLOT_BUTTON_AUTOMATIC_ID);
 }
@@ -230,7 +230,7 @@ IView* SButtonSeparator::addView(Skin* skin, IObjectPane* pane, void*, bool, Vie
 void SToolbar::setup(const JSNode* node)
 {
     Slot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next)
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
         if (isKey(c, "c"))
             readChildren(c);
 }

@@ -174,7 +174,7 @@ void SLookup::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
     readOnly = true;
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "path") && c->kind == JSNode::JS_ARRAY) {
             freeSlotPath(path);
             path = readSlotPath(c);

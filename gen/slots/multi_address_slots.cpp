@@ -15,7 +15,7 @@ static_assert(offsetof(Network6, prefix) == offsetof(Ip6Address, prefix), "prefi
 void SMultiIP6Address::setup(const JSNode* node)
 {
     AMulti::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "id") && fieldIdKey(c, 'A', fieldId))
             field(fieldOver<vector<nv::addr6>>(
@@ -33,7 +33,7 @@ void SMultiNetwork::setup(const JSNode* node)
 {
     AMulti::setup(node);
     uint32_t addresses = NO_FIELD, masks = NO_FIELD;
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "id") && fieldIdKey(c, 'U', fieldId))
             addresses = fieldId;
@@ -60,7 +60,7 @@ void SMultiNetwork6::setup(const JSNode* node)
 {
     AMulti::setup(node);
     FieldIdPair ids("id", 'A', "maskid", 'U');
-    for (const JSNode* c = firstChild(node); c; c = c->next)
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
         ids.read(c);
     if (ids.complete())
         field(fieldOver<vector<Network6>>([&](const member& m) {
@@ -78,7 +78,7 @@ void SMultiMACNetwork::setup(const JSNode* node)
 {
     AMulti::setup(node);
     FieldIdPair ids("id", 'R', "maskid", 'R');
-    for (const JSNode* c = firstChild(node); c; c = c->next)
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
         ids.read(c);
     if (ids.complete())
         field(fieldOver<RawArrayPair>([&](const member& m) {

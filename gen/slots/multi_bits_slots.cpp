@@ -11,7 +11,7 @@ void SMultiBits::setup(const JSNode* node)
 {
     AMulti::setup(node);
     FieldIdPair ids("id", 'u', "maskid", 'u');
-    for (const JSNode* c = firstChild(node); c; c = c->next)
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
         ids.read(c);
     if (ids.complete())
         field(fieldOver<NumberPair>([&](const member& m) {
@@ -37,7 +37,7 @@ void SMultiTristateArray::setup(const JSNode* node)
 {
     AMulti::setup(node);
     FieldIdPair ids("id", 'U', "oid", 'U');
-    for (const JSNode* c = firstChild(node); c; c = c->next)
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
         ids.read(c);
     if (ids.complete())
         field(fieldOver<RangeList>([&](const member& m) {

@@ -169,7 +169,7 @@ void SMulti::setup(const JSNode* node)
 {
     AMulti::setup(node);
     uint32_t arrayId = NO_FIELD;
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "id") && fieldIdKey(c, 'M', fieldId))
             arrayId = fieldId;

@@ -50,7 +50,7 @@ AMulti::~AMulti() { delete element; }
 void AMulti::setup(const JSNode* node, bool elementFromC)
 {
     // One walk: the list's keys here, every other to the levels below.
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "c")) {
             const JSNode* first = c->kind == JSNode::JS_ARRAY ? c->value.child : c;
@@ -162,7 +162,7 @@ IView* AMulti::createView(Skin* skin, void* record, bool formReadOnly)
 void SMultiNumber::setup(const JSNode* node)
 {
     AMulti::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "defsize"))
             defsize = numberKey(c, 0);
@@ -195,7 +195,7 @@ unsigned int SMultiNumber::fieldKind() { return SLOT_FIELD_U32_LIST; }
 void SMultiIPAddress::setup(const JSNode* node)
 {
     AMulti::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "id") && fieldIdKey(c, 'U', fieldId))
             field(fieldOver<vector<uint32_t>>(
@@ -212,7 +212,7 @@ void SMultiIPAddress::reserveList(SlotMaster* master)
 void SMultiBigNumber::setup(const JSNode* node)
 {
     AMulti::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "id") && fieldIdKey(c, 'Q', fieldId))
             field(fieldOver<vector<uint64_t>>(
@@ -229,7 +229,7 @@ void SMultiBigNumber::reserveList(SlotMaster* master)
 void SMultiString::setup(const JSNode* node)
 {
     AMulti::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "id") && fieldIdKey(c, 'S', fieldId))
             field(fieldOver<vector<string>>([&](const member& m) {
@@ -249,7 +249,7 @@ unsigned int SMultiString::fieldKind() { return SLOT_FIELD_TEXT_LIST; }
 void SMultiRaw::setup(const JSNode* node)
 {
     AMulti::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "id") && fieldIdKey(c, 'R', fieldId))
             field(fieldOver<vector<vector<unsigned char>>>(
@@ -267,7 +267,7 @@ void SMultiNumberRange::setup(const JSNode* node)
 {
     AMulti::setup(node);
     uint32_t first = NO_FIELD, second = NO_FIELD;
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "id") && fieldIdKey(c, 'U', fieldId))
             first = fieldId;

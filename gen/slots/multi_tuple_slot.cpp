@@ -31,7 +31,7 @@ SMultiTuple::~SMultiTuple()
 void SMultiTuple::setup(const JSNode* node)
 {
     AMulti::setup(node, false);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "sep"))
             replaceSharedText(sep, c);
         else if (isKey(c, "c") && c->kind == JSNode::JS_ARRAY && lists.empty()) {

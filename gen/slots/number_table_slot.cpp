@@ -101,7 +101,7 @@ SNumberTable::~SNumberTable() { delete embedded; }
 void SNumberTable::setup(const JSNode* node)
 {
     AMulti::setup(node, false);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "id") && fieldIdKey(c, 'U', fieldId))
             field(fieldOver<vector<uint32_t>>(

@@ -145,7 +145,7 @@ SObject::~SObject() { delete item; }
 void SObject::setup(const JSNode* node)
 {
     Slot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "c"))
             item->readSlotList(c);
         else if (isKey(c, "id") && c->kind == JSNode::JS_NUMBER)

@@ -19,7 +19,7 @@ SPrefix::~SPrefix()
 void SPrefix::setup(const JSNode* node)
 {
     AValueSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (!isKey(c, "c") || inner)
             continue;
         // The first element of the array; a single node is taken as it is.

@@ -40,7 +40,7 @@ void SNumberRange::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
     FieldIdPair ids("id", 'u', "highid", 'u');
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "radix"))
             radix = numberKey(c, 10);
         else if (isKey(c, "min"))
@@ -106,7 +106,7 @@ void SIntegerRange::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
     FieldIdPair ids("id", 'u', "idhigh", 'u');
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "low"))
             low = static_cast<int32_t>(numberKey(c, 0x80000000u));
         else if (isKey(c, "high"))
@@ -158,7 +158,7 @@ void SIntegerRange::copy(void* to, const void* from) { copyValueAt<NumberPair>(t
 void SNumberList::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "radix"))
             radix = numberKey(c, 10);
@@ -213,7 +213,7 @@ void SNumberList::copy(void* to, const void* from) { copyValueAt<Numbers>(to, fr
 void SNumberRangeList::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "radix"))
             radix = numberKey(c, 10);

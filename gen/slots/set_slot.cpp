@@ -18,7 +18,7 @@ void SSet::setup(const JSNode* node)
     ATextSlot::setup(node);
     bool keepColumns = false, haveValue = false;
     uint32_t value = 0, mask = NO_FIELD;
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "columns"))
             columns = numberKey(c, 0);

@@ -220,7 +220,7 @@ void Slot::setOn(const char* text)
 
 void Slot::setup(const JSNode* node)
 {
-    for (const JSNode* c = firstChild(node); c; c = c->next)
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
         readSlotKey(c);
 }
 
@@ -330,7 +330,7 @@ bool Slot::writtenText(void* record, string& scratch, textref& view)
 
 void AValueSlot::setup(const JSNode* node)
 {
-    for (const JSNode* c = firstChild(node); c; c = c->next)
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
         readValueKey(c);
 }
 
@@ -347,7 +347,7 @@ bool AValueSlot::readValueKey(const JSNode* c)
 
 void ATextSlot::setup(const JSNode* node)
 {
-    for (const JSNode* c = firstChild(node); c; c = c->next)
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
         readTextKey(c);
 }
 

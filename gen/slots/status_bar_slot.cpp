@@ -39,7 +39,7 @@ void SStatusBar::setup(const JSNode* node)
 {
     AValueSlot::setup(node);
     readOnly = true;
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "withouttitle"))
             withoutTitle = nonZeroFlag(c);
         else if (poll.read(c))

@@ -34,7 +34,7 @@ SStatus::~SStatus() { delete type; }
 void SStatus::setup(const JSNode* node)
 {
     Slot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "c"))
             type->readSlotList(c);
         else if (isKey(c, "cmdgetall"))

@@ -118,7 +118,7 @@ STable::~STable()
 void STable::setup(const JSNode* node)
 {
     Slot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "c"))
             list->readSlotList(c);
         else if (isKey(c, "views"))

@@ -23,7 +23,7 @@ typedef vector<unsigned char> Bytes;
 void SStringArray::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "cols"))
             cols = numberKey(c, 0);
@@ -94,7 +94,7 @@ void SStringArray::copy(void* to, const void* from)
 void SRaw::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "id") && fieldIdKey(c, 'r', fieldId))
             id(nv::raw_id(fieldId));

@@ -67,7 +67,7 @@ SString::~SString() { releaseSharedText(def); }
 void SString::setup(const JSNode* node)
 {
     // One walk: the string's keys here, every other to the levels below.
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "def")) {
             if (c->kind == JSNode::JS_STRING)
@@ -160,7 +160,7 @@ void SString::copy(void* to, const void* from)
 void SSecret::setup(const JSNode* node)
 {
     SString::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next)
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
         if (isKey(c, "private"))
             privateSecret = true;
 }
@@ -211,7 +211,7 @@ IConvertor* SVersion::createConvertor() { return versionConvertor(); }
 void SMultilineString::setup(const JSNode* node)
 {
     SString::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "lines"))
             lines = numberKey(c, 1);
         else if (isKey(c, "qr"))

@@ -33,7 +33,7 @@ IConvertor* withValues(CEnum* values, IConvertor* plain)
 void SInterval::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "min"))
             min = numberKey(c, 0);
@@ -76,7 +76,7 @@ unsigned int SInterval::fieldKind() { return SLOT_FIELD_U32; }
 void SAge::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "scale"))
             scale = numberKey(c, 1);
@@ -114,7 +114,7 @@ unsigned int SAge::fieldKind() { return SLOT_FIELD_U32; }
 void SDate::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (!isKey(c, "id"))
             continue;
         uint32_t fieldId;
@@ -143,7 +143,7 @@ void SDateAndTime::setup(const JSNode* node)
     ATextSlot::setup(node);
     bool haveDate = false;
     uint32_t date = 0, time = NO_FIELD;
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "def"))
             def = numberKey(c, 0);
@@ -191,7 +191,7 @@ unsigned int SDateAndTime::fieldKind() { return SLOT_FIELD_U32; }
 void SClockDate::setup(const JSNode* node)
 {
     SNumber::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (!isKey(c, "todaydef"))
             continue;
         def = optval = 0xFFFFFFFFu;
@@ -210,7 +210,7 @@ void SClockDate::ctor(void* record)
 void SClockTime::setup(const JSNode* node)
 {
     SNumber::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (!isKey(c, "nowdef"))
             continue;
         def = optval = 0xFFFFFFFFu;

@@ -87,7 +87,7 @@ SToggle::~SToggle()
 void SToggle::setup(const JSNode* node)
 {
     Slot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "id") && c->kind == JSNode::JS_NUMBER)
             firstId = numberKey(c, 0);
         else if (isKey(c, "modes") && c->kind == JSNode::JS_ARRAY) {

@@ -105,7 +105,7 @@ STuple::~STuple()
 void STuple::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "sep"))
             replaceText(sep, c);
         else if (isKey(c, "prefix"))

@@ -150,7 +150,7 @@ void SUnion::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
     const JSNode* mapping = nullptr;
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "single"))
             single = single || nonZeroFlag(c);

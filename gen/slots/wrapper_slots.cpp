@@ -166,7 +166,7 @@ static const uint32_t MAX_WRAPPER_NESTING = 16;
 void AWrapperSlot::readInner(const JSNode* node)
 {
     static uint32_t nesting = 0;
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (!isKey(c, "c"))
             continue;
         if (nesting >= MAX_WRAPPER_NESTING) {
@@ -196,7 +196,7 @@ void SOpt::setup(const JSNode* node)
     ATextSlot::setup(node);
     const JSNode* idKey = nullptr;
     bool inverted = false;
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "def"))
             def = nonZeroFlag(c);
         else if (isKey(c, "showdef"))
@@ -329,7 +329,7 @@ void SOpt::copy(void* to, const void* from)
 void SNot::setup(const JSNode* node)
 {
     ATextSlot::setup(node);
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "id") && fieldIdKey(c, 'b', fieldId))
             id(nv::bool_id(fieldId));

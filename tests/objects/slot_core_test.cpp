@@ -153,6 +153,41 @@ TEST(SlotKeys, EveryLevelTakesItsKeysInAnyOrderFromOneWalk)
     }
 }
 
+// The levels skip a node's "type" key, which the factory read, when it comes
+// first; any other first key is theirs, whatever kind and wherever "type".
+TEST(SlotKeys, TheFirstKeyIsReadUnlessItIsTheType)
+{
+    struct Case {
+        const char* node;
+        const char* name;
+        const char* title;
+        int32_t tag;
+        bool bound;
+    };
+    const Case cases[] = {
+        {"{type:'string', name:'a', title:'T', id:'s1'}", "a", "T", -1, true},
+        {"{name:'a', type:'string', title:'T', id:'s1'}", "a", "T", -1, true},
+        {"{title:'T', type:'number', name:'a', id:'u1'}", "a", "T", -1, true},
+        {"{tag:4, name:'a', type:'bool', id:'b1'}", "a", nullptr, 4, true},
+        {"{id:'u2', type:'number', name:'a'}", "a", nullptr, -1, true},
+        {"{id:'b2', type:'bool'}", nullptr, nullptr, -1, true},
+        {"{title:'T', type:'enable', name:'a', tag:7}", "a", "T", 7, false},
+        {"{tag:7, type:'enable', name:'a'}", "a", nullptr, 7, false},
+        // A later "type" is ignored as any key no level knows.
+        {"{type:'string', type:'number', name:'a', id:'s1'}", "a", nullptr, -1, true},
+    };
+    for (const Case& c : cases) {
+        Descriptor d(c.node);
+        Slot* made = createSlot(d.root(), nullptr);
+        ASSERT_NE(made, nullptr) << c.node;
+        EXPECT_EQ(std::string(c.name ? c.name : "-"), std::string(made->name ? made->name : "-")) << c.node;
+        EXPECT_EQ(std::string(c.title ? c.title : "-"), std::string(made->title ? made->title : "-")) << c.node;
+        EXPECT_EQ(c.tag, made->tag()) << c.node;
+        EXPECT_EQ(c.bound, made->getField() != nullptr) << c.node;
+        delete made;
+    }
+}
+
 // The condition's name, postfix, tag and width lie in a side record that
 // only a slot giving one of them (or asked for its convertor or filter)
 // makes; every other slot reads the defaults.
