@@ -1,6 +1,8 @@
 // The slot factory's keyword table and what it makes of slot nodes.
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,30 @@ TEST(WordIndex, FindsEachWordAndNoTextThatDiffersInAnyByte)
                              "abcdefghijk", "abcdefghz", "abcdefghzzz", "xbcdefghij", "qrstuvwx", "qrstuvwxy"})
         EXPECT_EQ(index.find(text), WordIndex::NOT_FOUND) << text;
     EXPECT_EQ(index.find(nullptr), WordIndex::NOT_FOUND);
+}
+
+// A full index: as many words as it takes, short ones and long ones, many
+// sharing their first eight bytes; every word is found at its position, and
+// a text one byte longer or shorter only where that is a word too.
+TEST(WordIndex, AFullIndexFindsEveryWord)
+{
+    static std::vector<std::string> words;
+    std::map<std::string, uint32_t> positions;
+    for (uint32_t i = 0; words.size() < WordIndex::MAX_WORDS; ++i) {
+        const std::string word = i % 3 == 0   ? "w" + std::to_string(i)
+                                 : i % 3 == 1 ? "multiword" + std::to_string(i)
+                                              : "m" + std::string(i % 11 + 1, 'x') + std::to_string(i);
+        positions[word] = static_cast<uint32_t>(words.size());
+        words.push_back(word);
+    }
+    const WordIndex index(WordIndex::MAX_WORDS, [](uint32_t i) { return words[i].c_str(); });
+    auto expected = [&](const std::string& text) {
+        auto at = positions.find(text);
+        return at == positions.end() ? WordIndex::NOT_FOUND : at->second;
+    };
+    for (const std::string& word : words)
+        for (const std::string& text : {word, word + "z", word + "0", word.substr(0, word.size() - 1)})
+            EXPECT_EQ(index.find(text.c_str()), expected(text)) << text;
 }
 
 struct NodeCase {
