@@ -3,6 +3,15 @@
 #include <stdlib.h>
 #include <string.h>
 
+const JSNode* firstSlotKey(const JSNode* node)
+{
+    const JSNode* c = firstChild(node);
+    const char* name = c ? c->name : nullptr;
+    if (name && name[0] == 't' && name[1] == 'y' && name[2] == 'p' && name[3] == 'e' && name[4] == '\0')
+        return c->next;
+    return c;
+}
+
 bool lowBitFlag(const JSNode* child) { return child->kind == JSNode::JS_NUMBER && (child->value.number & 1) != 0; }
 
 bool nonZeroFlag(const JSNode* child) { return child->kind == JSNode::JS_NUMBER && child->value.number != 0; }

@@ -22,14 +22,8 @@ inline const JSNode* firstChild(const JSNode* node)
 // slot node puts it) it would otherwise fall through every level's chain of
 // keys, at every slot. Later "type" keys still go to the levels, which
 // ignore them.
-inline const JSNode* firstSlotKey(const JSNode* node)
-{
-    const JSNode* c = firstChild(node);
-    const char* name = c ? c->name : nullptr;
-    if (name && name[0] == 't' && name[1] == 'y' && name[2] == 'p' && name[3] == 'e' && name[4] == '\0')
-        return c->next;
-    return c;
-}
+// Out of line: some eighty walks start here.
+const JSNode* firstSlotKey(const JSNode* node);
 // Inline, first letters first: a slot's setup walks a chain of these for each
 // child, and most keys differ from most names in their first letter.
 inline bool isKey(const JSNode* child, const char* key)
