@@ -6,6 +6,7 @@
 #include "api/packer/fields.h"
 #include "foundation/jsnode.h"
 #include "foundation/member_access.h"
+#include "foundation/shared_text.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/record_value.h"
 #include "gen/type/slot_master.h"
@@ -44,7 +45,11 @@ Color descriptorColour(const JSNode* node)
 
 SNumBar::SNumBar() : SNumber(INTEGER), barOffset(0), barMax(100), scale(1) { readOnly = true; }
 
-SNumBar::~SNumBar() {}
+SNumBar::~SNumBar()
+{
+    for (const char* l : labels)
+        releaseSharedText(l);
+}
 
 void SNumBar::setup(const JSNode* node)
 {
@@ -86,7 +91,7 @@ void SNumBar::setup(const JSNode* node)
 SNumBar& SNumBar::level(int32_t from, const char* label, const Color& colour)
 {
     levels.add(from);
-    labels.add(string(label ? label : ""));
+    labels.add(sharedTextCopy(label ? label : ""));
     colours.add(colour);
     return *this;
 }
@@ -113,8 +118,13 @@ IView* SNumBar::createView(Skin* skin, void* record, bool)
         viewWidth += static_cast<uint32_t>(strlen(postfix()));
     }
     string viewLabel = entry->name.empty() ? label() : entry->name;
+    // The view's texts are made with it, not with the load.
+    vector<string> shownLabels;
+    shownLabels.reserve(labels.size());
+    for (const char* l : labels)
+        shownLabels.add(string(l));
     return slotNumBarView(viewLabel, value, shown, optional, viewWidth, static_cast<int32_t>(barOffset),
-                          static_cast<int32_t>(barMax), levels, labels, colours);
+                          static_cast<int32_t>(barMax), levels, shownLabels, colours);
 }
 
 SFixedPoint::SFixedPoint()

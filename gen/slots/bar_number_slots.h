@@ -32,7 +32,7 @@ public:
     uint32_t barMax;
     uint32_t scale;
     vector<int32_t> levels;
-    vector<string> labels;
+    vector<const char*> labels; // shared texts, never null
     vector<Color> colours;
 };
 
