@@ -9,59 +9,18 @@
 
 #include "foundation/base.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZV_POISON_BLOCKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZV_POISON_BLOCKS 1
-#endif
-#endif
 #if defined(ZV_POISON_BLOCKS)
 #include <sanitizer/asan_interface.h>
 #endif
 
-namespace {
-
 #if defined(ZV_POISON_BLOCKS)
 // Where a kept cut lies, so that a dropped set's bytes around it are
 // poisoned and its own are not.
-struct KeptRange {
+struct BlockCutter::KeptRange {
     void* at;
     size_t size;
 };
 #endif
-
-} // namespace
-
-// live counts the block's unreleased cuts, plus one while a cutter cuts
-// from it, plus one while it is a live set's; alive is the count of the
-// cutter that made the block.
-// What every release reads (live, ofLiveSet, set, kept) lies in the header's
-// first 64 bytes, so a release while a set lives reads one line of it.
-struct BlockCutter::Block {
-    size_t live;
-    uint32_t ownBits;
-    bool ofLiveSet; // dropSet has not dropped it yet
-    // The kept bits are cleared when the block's first cut is kept, not
-    // when it is taken: most set blocks never keep one, and clearing them
-    // wrote 512 bytes of lines nothing else touches.
-    bool keptBitsClear;
-    size_t used; // bytes of the room taken, from its start
-    size_t room; // bytes after the header
-    size_t* alive;
-    // A set's block, or one that was: a bit per 4 bytes from the block's
-    // start, set where a kept cut starts (ownBits for a long cut's block).
-    // Null for any other block.
-    uint32_t* keptBits;
-    BlockCutter* set; // the set's cutter while ofLiveSet
-    size_t kept;      // kept cuts not yet released
-    Run* run;         // null for a long cut's block of its own
-    Block* nextInSet;
-#if defined(ZV_POISON_BLOCKS)
-    KeptRange* ranges; // heap; one per kept cut
-    size_t rangeCount;
-#endif
-};
 
 // Blocks are taken from runs of runBlocks, one aligned heap block each, so
 // that the alignment costs the heap one gap per run, not one per block. A
@@ -255,50 +214,11 @@ void* BlockCutter::cut(size_t size, size_t atAlignment)
     return cutSlowly(size, atAlignment);
 }
 
-namespace {
-
-// Most texts of a set are names of a few to sixteen bytes: two moves that
-// may overlap copy them without a call (memcpy's own dispatch costs more
-// than the copy). Reads and writes stay inside the length bytes.
-inline void copyBytes(unsigned char* to, const char* from, size_t length)
+char* BlockCutter::cutCopySlowly(const char* text, size_t length)
 {
-    if (length > 16) {
-        memcpy(to, from, length);
-    } else if (length >= 8) {
-        uint64_t head, tail;
-        memcpy(&head, from, 8);
-        memcpy(&tail, from + length - 8, 8);
-        memcpy(to, &head, 8);
-        memcpy(to + length - 8, &tail, 8);
-    } else if (length >= 4) {
-        uint32_t head, tail;
-        memcpy(&head, from, 4);
-        memcpy(&tail, from + length - 4, 4);
-        memcpy(to, &head, 4);
-        memcpy(to + length - 4, &tail, 4);
-    } else if (length != 0) {
-        to[0] = static_cast<unsigned char>(from[0]);
-        to[length / 2] = static_cast<unsigned char>(from[length / 2]);
-        to[length - 1] = static_cast<unsigned char>(from[length - 1]);
-    }
-}
-
-} // namespace
-
-char* BlockCutter::cutCopy(const char* text, size_t length)
-{
-    const size_t size = length + 1;
-    Block* b = cutting;
-    unsigned char* place;
-    if (b && b->live != 1 && length < blockRoomQuarter - alignment && b->used + size <= b->room) {
-        place = roomOf(b) + b->used;
-        b->used += size;
-        ++b->live;
-    } else {
-        place = static_cast<unsigned char*>(cutSlowly(size, 1));
-        if (!place)
-            return nullptr;
-    }
+    unsigned char* place = static_cast<unsigned char*>(cutSlowly(length + 1, 1));
+    if (!place)
+        return nullptr;
     copyBytes(place, text, length);
     place[length] = '\0';
     return reinterpret_cast<char*>(place);

@@ -24,6 +24,15 @@
 // are poisoned, so a cut used after its set's end is still caught.
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZV_POISON_BLOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZV_POISON_BLOCKS 1
+#endif
+#endif
 
 class BlockCutter {
 public:
@@ -43,8 +52,8 @@ public:
     void* cut(size_t size, size_t atAlignment);
     // A cut of length + 1 bytes, at no alignment, holding the first length
     // bytes of text and a terminating zero; null when the heap has no room.
-    // The short path is cut's, with no call before the copy: a set's texts
-    // are tens of thousands of such cuts a load.
+    // Inline, with no call for a short text that fits the block being cut
+    // from: a set's texts are tens of thousands of such cuts a load.
     char* cutCopy(const char* text, size_t length);
     // Releases a cut of any cutter; null is ignored.
     static void release(void* cut);
@@ -110,12 +119,21 @@ public:
 
     struct Block; // the header before each block's room
     struct Run;   // the blocks taken from one heap block
+#if defined(ZV_POISON_BLOCKS)
+    struct KeptRange; // where a kept cut lies
+#endif
 
 private:
     // dropSet (unread: only the kept cuts stay counted) and releaseSet
     // (every cut still counted) alike; answers how many blocks stayed.
     size_t endSet(bool unread);
     void* cutSlowly(size_t size, size_t atAlignment);
+    char* cutCopySlowly(const char* text, size_t length);
+    static void copyBytes(unsigned char* to, const char* from, size_t length);
+    template <class Word> static void copyTwoWords(unsigned char* to, const char* from, size_t length);
+    // Texts shorter than this take cutCopy's inline path when they fit;
+    // well below a quarter of a block, past which a cut has its own.
+    static const size_t shortCopy = 1024;
     Block* takeBlock();
     void leaveBlock();
     void leaveRun();
@@ -132,3 +150,76 @@ private:
     size_t alive;
     bool ofSet;
 };
+
+// live counts the block's unreleased cuts, plus one while a cutter cuts
+// from it, plus one while it is a live set's; alive is the count of the
+// cutter that made the block. Here, not in counted_blocks.cpp, for
+// cutCopy's inline path.
+// What every release reads (live, ofLiveSet, set, kept) lies in the header's
+// first 64 bytes, so a release while a set lives reads one line of it.
+struct BlockCutter::Block {
+    size_t live;
+    uint32_t ownBits;
+    bool ofLiveSet; // dropSet has not dropped it yet
+    // The kept bits are cleared when the block's first cut is kept, not
+    // when it is taken: most set blocks never keep one, and clearing them
+    // wrote 512 bytes of lines nothing else touches.
+    bool keptBitsClear;
+    size_t used; // bytes of the room taken, from its start
+    size_t room; // bytes after the header
+    size_t* alive;
+    // A set's block, or one that was: a bit per 4 bytes from the block's
+    // start, set where a kept cut starts (ownBits for a long cut's block).
+    // Null for any other block.
+    uint32_t* keptBits;
+    BlockCutter* set; // the set's cutter while ofLiveSet
+    size_t kept;      // kept cuts not yet released
+    Run* run;         // null for a long cut's block of its own
+    Block* nextInSet;
+#if defined(ZV_POISON_BLOCKS)
+    KeptRange* ranges; // heap; one per kept cut
+    size_t rangeCount;
+#endif
+};
+
+// Most texts of a set are names of a few to sixteen bytes: two moves of a
+// word that may overlap copy them without a call (memcpy's own dispatch
+// costs more than the copy). Reads and writes stay inside the length bytes.
+template <class Word> inline void BlockCutter::copyTwoWords(unsigned char* to, const char* from, size_t length)
+{
+    Word head, tail;
+    memcpy(&head, from, sizeof head);
+    memcpy(&tail, from + length - sizeof tail, sizeof tail);
+    memcpy(to, &head, sizeof head);
+    memcpy(to + length - sizeof tail, &tail, sizeof tail);
+}
+
+inline void BlockCutter::copyBytes(unsigned char* to, const char* from, size_t length)
+{
+    if (length > 16) {
+        memcpy(to, from, length);
+    } else if (length >= 8) {
+        copyTwoWords<uint64_t>(to, from, length);
+    } else if (length >= 4) {
+        copyTwoWords<uint32_t>(to, from, length);
+    } else if (length != 0) {
+        to[0] = static_cast<unsigned char>(from[0]);
+        to[length / 2] = static_cast<unsigned char>(from[length / 2]);
+        to[length - 1] = static_cast<unsigned char>(from[length - 1]);
+    }
+}
+
+inline char* BlockCutter::cutCopy(const char* text, size_t length)
+{
+    Block* b = cutting;
+    // A block holding only the cutter's count is cut from its start again:
+    // cutSlowly's.
+    if (!b || b->live == 1 || length >= shortCopy || b->used + length + 1 > b->room)
+        return cutCopySlowly(text, length);
+    unsigned char* place = reinterpret_cast<unsigned char*>(b) + sizeof(Block) + b->used;
+    b->used += length + 1;
+    ++b->live;
+    copyBytes(place, text, length);
+    place[length] = '\0';
+    return reinterpret_cast<char*>(place);
+}
