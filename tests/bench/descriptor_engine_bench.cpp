@@ -2,7 +2,9 @@
 // services and types, against the reader's walk of the same bytes in the
 // same 2 KiB pieces (the parse alone). A second line loads four times the
 // set at once against four loads of one set: linear when the ratio is near
-// 1 (keyword and name lookups do not grow with the number of types).
+// 1 (keyword and name lookups do not grow with the number of types). A
+// third times the clear of a set's services alone (the replacement the
+// next load starts with), its build outside the timing.
 #include "foundation/js_parser.h"
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
@@ -89,6 +91,23 @@ void load(benchmark::State& state, int copies, bool build)
     clearServices();
 }
 
+// The set is built right before its clear, as the next load's replacement
+// finds it.
+void clearOnly(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            ServiceBuilder builder;
+            for (const std::string& text : descriptorFiles())
+                if (!walk(text, &builder))
+                    state.SkipWithError("parse failed");
+        }
+        state.ResumeTiming();
+        clearServices();
+    }
+}
+
 void intoServices(benchmark::State& state) { load(state, 1, true); }
 void parseOnly(benchmark::State& state) { load(state, 1, false); }
 void fourSets(benchmark::State& state) { load(state, 4, true); }
@@ -100,18 +119,24 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ours/set into services", intoServices)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("walk/set", parseOnly)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ours/four sets into services", fourSets)->Unit(benchmark::kMillisecond);
+    // Each timed clear costs a build besides: fewer of them.
+    benchmark::RegisterBenchmark("ours/clear of a set", clearOnly)->Unit(benchmark::kMillisecond)->MinTime(0.1);
     benchmark::Initialize(&argc, argv);
     SecondsCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     const double ours = collector.seconds("ours/set into services") * 1e3;
     const double parse = collector.seconds("walk/set") * 1e3;
     const double four = collector.seconds("ours/four sets into services") * 1e3;
+    const double clear = collector.seconds("ours/clear of a set/min_time:0.100") * 1e3;
     const std::string what = "descriptor set into services and types (" + std::to_string(descriptorFiles().size()) +
                              " files, " + std::to_string(setBytes() / 1024) + " KiB)";
     if (ours > 0 && parse > 0)
         printComparison(what, ours, "JSParser walk of the same bytes in 2 KiB pieces", parse, "ms");
     if (ours > 0 && four > 0)
         printComparison("four descriptor sets into services and types", four, "four times one set", 4 * ours, "ms");
+    if (clear > 0 && parse > 0)
+        printComparison("the clear of one descriptor set's services", clear, "the JSParser walk of its bytes", parse,
+                        "ms");
     benchmark::Shutdown();
     return collector.failed ? 1 : 0;
 }
