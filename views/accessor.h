@@ -6,6 +6,7 @@
 
 #include "foundation/base.h"
 #include "foundation/member.h"
+#include "foundation/object_set.h"
 
 class IAccessor : public IBase {
 public:
@@ -19,6 +20,11 @@ public:
     virtual void get(const void* list, unsigned int i, void* element) = 0;
     virtual void clear(void* list) = 0;
     virtual void add(void* list, const void* element) = 0;
+    // Marks the accessor as handed out to a holder outside the object set
+    // that made it (foundation/object_set.h), with every accessor it holds,
+    // so that the set's drop leaves them all to the holder. Every accessor
+    // is a block object.
+    virtual void keepHandedOut() { ObjectSet::keep(dynamic_cast<void*>(this)); }
 };
 
 // One scratch element on the stack (on the heap only when larger than the

@@ -208,6 +208,12 @@ public:
     {
     }
     unsigned int elementSize() override { return secondPosition.offset() + second->elementSize(); }
+    void keepHandedOut() override
+    {
+        IAccessor::keepHandedOut();
+        first->keepHandedOut();
+        second->keepHandedOut();
+    }
     void initElement(void* element) override
     {
         first->initElement(element);

@@ -245,7 +245,7 @@ IConvertor* SMulti::createConvertor()
         destroy(m);
     }
     AValueSlot* value = element->valueSlot();
-    return arrayConvertor(accessor.get(), atPlace.get(), value && value->optional);
+    return arrayConvertor(handedOutAccessor(), atPlace.get(), value && value->optional);
 }
 
 void SMulti::constructList(void* list) { new (list) Records(); }

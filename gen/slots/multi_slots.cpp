@@ -105,13 +105,23 @@ void AMulti::release()
         element->release();
 }
 
+// The set that made the accessor may end before the holder lets go (the
+// next load's clear): kept, the drop leaves it to the holder.
+IAccessor* AMulti::handedOutAccessor()
+{
+    IAccessor* elements = elementAccessor();
+    if (elements)
+        elements->keepHandedOut();
+    return elements;
+}
+
 IConvertor* AMulti::createConvertor()
 {
     IConvertor* shown = element ? element->convertor() : nullptr;
     if (!shown || !accessor)
         return nullptr;
     AValueSlot* value = element->valueSlot();
-    return arrayConvertor(accessor.get(), shown, value && value->optional);
+    return arrayConvertor(handedOutAccessor(), shown, value && value->optional);
 }
 
 FilterFactory* AMulti::createFilterFor(IEnum* list)
@@ -121,7 +131,7 @@ FilterFactory* AMulti::createFilterFor(IEnum* list)
         return nullptr;
     each->addRef();
     member m = getMbr();
-    FilterFactory* f = arrayFilterFactory(m, accessor.get(), each);
+    FilterFactory* f = arrayFilterFactory(m, handedOutAccessor(), each);
     destroy(m);
     each->release();
     return f;

@@ -61,6 +61,9 @@ protected:
     // Places a list value of that size (and the presence byte after it with
     // "showdef") and registers the field.
     void placeList(SlotMaster* master, uint32_t size, uint32_t align, bool construct, bool destroy);
+    // The element accessor for a convertor or filter, which holds it past
+    // the slot and its set (IAccessor::keepHandedOut); null without one.
+    IAccessor* handedOutAccessor();
     // The presence byte's place after the value; false for a class without one.
     virtual bool presenceAt(uint32_t* at)
     {

@@ -123,7 +123,7 @@ IConvertor* SMultiTuple::createConvertor()
     Reference<IConvertor> pair(pairConvertor());
     if (!elements || !pair)
         return nullptr;
-    return arrayConvertor(elements, pair.get(), false);
+    return arrayConvertor(handedOutAccessor(), pair.get(), false);
 }
 
 IView* SMultiTuple::createElementView(void* element, bool shownReadOnly)

@@ -6,6 +6,7 @@
 // slot of a kind that holds more, is still released and deleted by its type;
 // what the outside holder keeps still works after the drop.
 #include <functional>
+#include <new>
 #include <string.h>
 #include <string>
 #include <vector>
@@ -113,6 +114,100 @@ TEST(SlotsLeftToSet, ATypeMadeOutsideASetVisitsEverySlot)
     ASSERT_TRUE(type->realize());
     delete type;
     EXPECT_EQ(before, BlockObject::live());
+}
+
+// A list slot's convertor and filter hold its element accessor, an object
+// of the set that made the slot: after the set's drop they still work.
+TEST(SlotsLeftToSet, AListsConvertorAndFilterOutliveTheSetOfItsAccessor)
+{
+    const struct {
+        const char* name;
+        const char* slot;
+        // The lists of u32 in the record, by slot name, and the text of all.
+        std::vector<std::pair<const char*, std::vector<uint32_t>>> lists;
+        const char* shown;
+        // An element the filter finds in the list, and one it does not (null:
+        // the kind has no filter).
+        const char* found;
+        const char* missing;
+    } cases[] = {
+        {"a number list",
+         "{type:'multinumber', name:'n', id:'U1', c:[{type:'number'}]}",
+         {{"n", {7, 8}}},
+         "7, 8",
+         "8",
+         "9"},
+        {"an address list",
+         "{type:'multiipaddr', name:'n', id:'U1', c:[{type:'ipaddr'}]}",
+         {{"n", {0x0100000Au, 0x0200000Au}}},
+         "10.0.0.1, 10.0.0.2",
+         nullptr,
+         nullptr},
+        // The accessor of the pairs holds those of both lists.
+        {"a list of pairs",
+         "{type:'multituple', name:'n', sep:' via ', c:[{type:'multiipaddr', name:'d', id:'U1', c:[{type:'ipaddr'}]},"
+         "{type:'multinumber', name:'m', id:'U2', c:[{type:'number'}]}]}",
+         {{"d", {0x0100000Au}}, {"m", {5}}},
+         "10.0.0.1 via 5",
+         nullptr,
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = BlockObject::live();
+        Reference<IConvertor> shown;
+        Reference<FilterFactory> filter;
+        std::vector<unsigned char> record;
+        uint32_t at = 0; // the slot's value in the record
+        std::vector<uint32_t> listsAt;
+        {
+            ObjectSet set;
+            ASSERT_TRUE(set.open());
+            const Descriptor d((std::string("{path:[9], c:[") + c.slot + "]}").c_str());
+            CType* type = new CType();
+            type->read(d.root());
+            ASSERT_TRUE(type->realize());
+            set.close();
+            Slot* slot = type->slot("n");
+            ASSERT_NE(nullptr, slot);
+            // A window takes them once the load's set is closed.
+            shown = slot->convertor();
+            ASSERT_TRUE(shown);
+            if (c.found) {
+                filter = slot->filterFactory();
+                ASSERT_TRUE(filter);
+            }
+            at = slot->offset;
+            record.resize(type->getRecordSize());
+            for (const auto& l : c.lists) {
+                Slot* list = type->slot(l.first);
+                ASSERT_NE(nullptr, list);
+                listsAt.push_back(list->offset);
+            }
+            delete type;
+            set.drop();
+        }
+        for (size_t i = 0; i < c.lists.size(); ++i) {
+            vector<uint32_t>* list = new (record.data() + listsAt[i]) vector<uint32_t>();
+            for (uint32_t v : c.lists[i].second)
+                list->add(v);
+        }
+        EXPECT_EQ(std::string(c.shown), shown->format(record.data() + at).c_str());
+        if (filter) {
+            vector<unsigned int> operators;
+            filter->listOperators(operators);
+            ASSERT_FALSE(operators.empty());
+            Reference<FilterPredicate> found(filter->makePredicate(operators[0], string(c.found)));
+            Reference<FilterPredicate> missing(filter->makePredicate(operators[0], string(c.missing)));
+            ASSERT_TRUE(found && missing);
+            EXPECT_NE(found->test(record.data()), missing->test(record.data()));
+        }
+        for (uint32_t offset : listsAt)
+            reinterpret_cast<vector<uint32_t>*>(record.data() + offset)->~vector<uint32_t>();
+        shown = nullptr;
+        filter = nullptr;
+        EXPECT_EQ(before, BlockObject::live()) << "the holders let go of every object of the set";
+    }
 }
 
 } // namespace
