@@ -11,6 +11,8 @@ struct JSNode;
 class SAlias : public AValueSlot {
 public:
     SAlias() : original(nullptr) {}
+    // The original is a slot of the same type (Slot::goesWithItsSet).
+    bool holdsOnlySetObjects() const override { return true; }
     void realize(SlotMaster* master) override;
     member getMbr() override;
     bool isAlias() override { return true; }
@@ -24,6 +26,7 @@ public:
 class SColumnAlias : public AValueSlot {
 public:
     SColumnAlias() : original(nullptr) {}
+    bool holdsOnlySetObjects() const override { return true; }
     void realize(SlotMaster* master) override;
     bool isAlias() override { return true; }
     FilterFactory* createFilterFor(IEnum* values) override;

@@ -14,6 +14,9 @@ class SPrefix : public AValueSlot {
 public:
     SPrefix() : inner(nullptr), adopted(false) {}
     ~SPrefix() override;
+    // Once the type adopted the inner slot, nothing but the slot's own and
+    // its set's (Slot::goesWithItsSet).
+    bool holdsOnlySetObjects() const override { return adopted || !inner; }
     void setup(const JSNode* node);
 
     void realize(SlotMaster* master) override;

@@ -34,6 +34,10 @@ protected:
 class SOpt : public AWrapperSlot {
 public:
     SOpt() : def(false), showdef(false), packsChildFlag(true) {}
+    // Once the type adopted the inner slot, nothing but the slot's own and
+    // its set's (Slot::goesWithItsSet). Not so a negation: its packer
+    // counts the shared packer it wraps.
+    bool holdsOnlySetObjects() const override { return (innerAdded || !inner) && !values; }
     void setup(const JSNode* node);
     SOpt& id(nv::bool_id field, bool inverted = false);
 

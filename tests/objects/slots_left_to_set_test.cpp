@@ -116,6 +116,51 @@ TEST(SlotsLeftToSet, ATypeMadeOutsideASetVisitsEverySlot)
     EXPECT_EQ(before, BlockObject::live());
 }
 
+// The kinds that hold a slot of their own type (an alias's original) or
+// hand their inner slot to the type (opt, prefix) are left to the drop; a
+// value list (a heap object) or a count on a shared packer keeps the slot
+// visited. A kind left with such a hold would leak it: an object of the set
+// outlives the drop, or the leak checker finds a heap block.
+TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
+{
+    const struct {
+        const char* name;
+        const char* slots;
+        uint32_t at; // the slot's place in the type
+        bool left;
+    } cases[] = {
+        {"an alias", "{type:'number', name:'n', id:'u1'}, {type:'alias', name:'n'}", 1, true},
+        {"a column alias", "{type:'number', name:'n', id:'u1'}, {type:'columnalias', name:'n'}", 1, true},
+        {"an optional number", "{type:'opt', name:'n', id:'b2', c:{type:'number', id:'u1'}}", 0, true},
+        // Its packer holds a count on the shared packer it wraps.
+        {"a negated number", "{type:'not', name:'n', id:'b2', c:{type:'number', id:'u1'}}", 0, false},
+        {"an optional number with a value list",
+         "{type:'opt', name:'n', id:'b2', values:{type:'static', map:{'1':'one'}}, c:{type:'number', id:'u1'}}", 0,
+         false},
+        {"a prefix", "{type:'prefix', name:'n', c:[{type:'number', name:'b', id:'u2'}]}", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = BlockObject::live();
+        {
+            ObjectSet set;
+            ASSERT_TRUE(set.open());
+            const Descriptor d((std::string("{path:[9], c:[") + c.slots + "]}").c_str());
+            CType* type = new CType();
+            type->read(d.root());
+            ASSERT_TRUE(type->realize());
+            set.close();
+            ASSERT_LT(c.at, type->getSlots().size());
+            Slot* slot = type->getSlots()[c.at];
+            ASSERT_NE(nullptr, slot);
+            EXPECT_EQ(c.left, slot->goesWithItsSet());
+            delete type;
+            set.drop();
+        }
+        EXPECT_EQ(before, BlockObject::live()) << "dropped or deleted, every object of the set is gone";
+    }
+}
+
 // A list slot's convertor and filter hold its element accessor, an object
 // of the set that made the slot: after the set's drop they still work.
 TEST(SlotsLeftToSet, AListsConvertorAndFilterOutliveTheSetOfItsAccessor)
