@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "foundation/jsnode.h"
+#include "foundation/object_set.h"
 #include "foundation/type_ids.h"
 #include "gen/predicate/predicate.h"
 #include "gen/service/load_set.h"
@@ -501,12 +502,19 @@ void clearServices()
         serviceLauncher().clear();
     vector<ServiceEntry*> gone;
     gone.swap(registry());
-    // Each entry is stopped and freed while its objects are still in the
-    // cache (a set is far larger than the cache; a pass that stopped them
-    // all first read every slot from memory twice). The last one first, so
-    // that a map's parent, registered before it, outlives its release.
+    // Each entry is freed while its objects are still in the cache (a set
+    // is far larger than the cache). The last one first, so that a map's
+    // parent, registered before it, outlives its delete.
+    //
+    // The types' and slots' destructors end what their release ends, so an
+    // entry freed need not be stopped first, unless a window took from the
+    // load: what it made (a lookup's convertor over another type's map)
+    // must let go while every type of the entry is there. A stop pass read
+    // every visited slot before its delete, a fifth of the clear.
+    const bool takenFrom = ObjectSet::anyKept();
     for (uint32_t i = gone.size(); i-- > 0;) {
-        gone[i]->stop();
+        if (takenFrom || gone[i]->getReferenceCount() > 1)
+            gone[i]->stop();
         gone[i]->release();
     }
     // The load's objects that their owners did not delete outlive its set.

@@ -342,6 +342,31 @@ TEST_F(RunKinds, ItemPredicateAndAutostartDecideWhenTheHolderStarts)
     setObjectFormMaker(previousMaker);
 }
 
+// A load's clear deletes the services no window took from without
+// releasing them first: an item deleted so still stops its holder (the
+// holder goes with it), which leaves the holder registry.
+TEST_F(RunKinds, AnItemDeletedUnreleasedStopsItsHolder)
+{
+    const char* const nodes[] = {
+        "{type:'item',title:'Clock',path:[40,2]}",
+        "{type:'item',title:'Clock',path:[40,2],autostart:1}",
+    };
+    table(true);
+    const uint32_t path[] = {40, 2, PATH_END};
+    for (const char* node : nodes) {
+        SCOPED_TRACE(node);
+        CItem* type = make<CItem>(node);
+        ASSERT_NE(nullptr, type);
+        type->update();
+        ASSERT_NE(nullptr, type->getHolder());
+        EXPECT_EQ(type->getHolder(), getObjectHolder(path));
+        types.pop_back();
+        delete type;
+        EXPECT_EQ(nullptr, getObjectHolder(path)) << "the holder is stopped with its item";
+        device->pump();
+    }
+}
+
 TEST_F(RunKinds, DoitErrorsCarryItsPrefixAndTheTerminalKindOpensTheTerminal)
 {
     kind(peer::RunKind::COMMAND).refuseTimes = 1;
