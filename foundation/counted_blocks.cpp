@@ -82,15 +82,6 @@ void freeBlock(void* b)
 #endif
 }
 
-// The offset in the room, at or after used, where a cut may start, aligned
-// in memory.
-size_t cutOffset(unsigned char* room, size_t used, size_t alignment)
-{
-    const uintptr_t start = reinterpret_cast<uintptr_t>(room) + used;
-    const uintptr_t aligned = (start + alignment - 1) & ~static_cast<uintptr_t>(alignment - 1);
-    return static_cast<size_t>(aligned - reinterpret_cast<uintptr_t>(room));
-}
-
 // Runs partly in use and no cutter's, whose free places come next.
 BlockCutter::Run* partlyFree = nullptr;
 
@@ -196,24 +187,6 @@ void freeCountedBlock(BlockCutter::Block* b)
 
 } // namespace
 
-// The common case, a short cut that fits the block being cut from, takes
-// no call and no register spill: everything else is cutSlowly's.
-void* BlockCutter::cut(size_t size, size_t atAlignment)
-{
-    Block* b = cutting;
-    // A cut of no bytes could start at the block's end, in the next block.
-    if (b && b->live != 1 && size - 1 < blockRoomQuarter - alignment) {
-        const size_t at = cutOffset(roomOf(b), b->used, atAlignment);
-        if (at + size <= b->room) {
-            unsigned char* place = roomOf(b) + at;
-            b->used = at + size;
-            ++b->live;
-            return place;
-        }
-    }
-    return cutSlowly(size, atAlignment);
-}
-
 char* BlockCutter::cutCopySlowly(const char* text, size_t length)
 {
     unsigned char* place = static_cast<unsigned char*>(cutSlowly(length + 1, 1));
@@ -226,6 +199,8 @@ char* BlockCutter::cutCopySlowly(const char* text, size_t length)
 
 ZV_NOINLINE void* BlockCutter::cutSlowly(size_t size, size_t atAlignment)
 {
+    // The inline paths take only cuts that would share a block.
+    static_assert(shortCut < blockRoomQuarter - maxAlignment, "a short cut is no long cut");
     if (size > static_cast<size_t>(-1) / 4)
         return nullptr;
     if (size == 0)

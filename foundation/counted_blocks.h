@@ -48,7 +48,9 @@ public:
     // A cut longer than a quarter of a block gets a block of its own.
     void* cut(size_t size) { return cut(size, alignment); }
     // The same at a smaller alignment (a power of two, at most the
-    // cutter's), so that cuts of different needs share the blocks.
+    // cutter's), so that cuts of different needs share the blocks. Inline,
+    // with no call for a short cut that fits the block being cut from: a
+    // set's objects are tens of thousands of such cuts a load.
     void* cut(size_t size, size_t atAlignment);
     // A cut of length + 1 bytes, at no alignment, holding the first length
     // bytes of text and a terminating zero; null when the heap has no room.
@@ -130,10 +132,13 @@ private:
     void* cutSlowly(size_t size, size_t atAlignment);
     char* cutCopySlowly(const char* text, size_t length);
     static void copyBytes(unsigned char* to, const char* from, size_t length);
+    // The offset in a room, at or after used, where a cut may start,
+    // aligned in memory.
+    static size_t cutOffset(unsigned char* room, size_t used, size_t atAlignment);
     template <class Word> static void copyTwoWords(unsigned char* to, const char* from, size_t length);
-    // Texts shorter than this take cutCopy's inline path when they fit;
-    // well below a quarter of a block, past which a cut has its own.
-    static const size_t shortCopy = 1024;
+    // Cuts and texts shorter than this take the inline paths when they
+    // fit; well below a quarter of a block, past which a cut has its own.
+    static const size_t shortCut = 1024;
     Block* takeBlock();
     void leaveBlock();
     void leaveRun();
@@ -209,12 +214,37 @@ inline void BlockCutter::copyBytes(unsigned char* to, const char* from, size_t l
     }
 }
 
+inline size_t BlockCutter::cutOffset(unsigned char* room, size_t used, size_t atAlignment)
+{
+    const uintptr_t start = reinterpret_cast<uintptr_t>(room) + used;
+    const uintptr_t aligned = (start + atAlignment - 1) & ~static_cast<uintptr_t>(atAlignment - 1);
+    return static_cast<size_t>(aligned - reinterpret_cast<uintptr_t>(room));
+}
+
+inline void* BlockCutter::cut(size_t size, size_t atAlignment)
+{
+    Block* b = cutting;
+    // A block holding only the cutter's count is cut from its start again,
+    // and a cut of no bytes could start at the block's end, in the next
+    // block: cutSlowly's.
+    if (b && b->live != 1 && size - 1 < shortCut) {
+        unsigned char* room = reinterpret_cast<unsigned char*>(b) + sizeof(Block);
+        const size_t at = cutOffset(room, b->used, atAlignment);
+        if (at + size <= b->room) {
+            b->used = at + size;
+            ++b->live;
+            return room + at;
+        }
+    }
+    return cutSlowly(size, atAlignment);
+}
+
 inline char* BlockCutter::cutCopy(const char* text, size_t length)
 {
     Block* b = cutting;
     // A block holding only the cutter's count is cut from its start again:
     // cutSlowly's.
-    if (!b || b->live == 1 || length >= shortCopy || b->used + length + 1 > b->room)
+    if (!b || b->live == 1 || length >= shortCut || b->used + length + 1 > b->room)
         return cutCopySlowly(text, length);
     unsigned char* place = reinterpret_cast<unsigned char*>(b) + sizeof(Block) + b->used;
     b->used += length + 1;
