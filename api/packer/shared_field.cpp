@@ -36,6 +36,12 @@ bool sameShape(const FieldShape& a, const FieldShape& b)
     return a.kind == b.kind && a.id == b.id && a.offset == b.offset && a.extra == b.extra && a.type == b.type;
 }
 
+// The packer the last lookup found, or the last one made, for the open
+// set: held by it, so whoever binds it next learns that without reading it
+// (a miss per slot: nothing else of a load reads the packer). Forgotten
+// when it goes and at its set's end.
+const IField* lastHeld = nullptr;
+
 // The packers sets hold (holdForOpenSet), a few hundred a set.
 struct Held {
     IField* field;
@@ -53,6 +59,7 @@ vector<Held>& heldBySets()
 // (the set's drop leaves it), any other goes.
 void forgetFieldsOf(const ObjectSet& set)
 {
+    lastHeld = nullptr;
     for (Row& row : rows)
         if (row.field && row.set == &set) {
             row.field = nullptr;
@@ -85,8 +92,14 @@ IField* findSharedField(const FieldShape& shape)
     // open; one of no set serves only outside any. The other gets a packer
     // of its own, which takes the row. No read of the packer's block: a
     // miss per slot.
-    return row.set == ObjectSet::opened() ? row.field : nullptr;
+    if (row.set != ObjectSet::opened())
+        return nullptr;
+    if (row.set)
+        lastHeld = row.field;
+    return row.field;
 }
+
+bool heldBySetOfLastLookup(const IField* field) { return field == lastHeld; }
 
 static void watchSets()
 {
@@ -107,6 +120,8 @@ void keepSharedField(const FieldShape& shape, IField* field)
 
 void forgetSharedField(const FieldShape& shape, const IField* field)
 {
+    if (field == lastHeld)
+        lastHeld = nullptr;
     Row& row = rowOf(shape);
     if (row.field == field) {
         row.field = nullptr;
@@ -121,5 +136,6 @@ void holdForOpenSet(IField* field, bool& held)
     watchSets();
     field->addRef();
     held = true;
+    lastHeld = field;
     heldBySets().add(Held{field, dynamic_cast<const void*>(field), &held});
 }

@@ -34,6 +34,10 @@ struct FieldShape {
 
 // The live packer made for the shape, or null.
 IField* findSharedField(const FieldShape& shape);
+// Whether the packer is the one the last lookup found, or the last made,
+// for the open set: then it is held by its set (countedByItsSet), which the
+// caller learns without reading the packer. False tells nothing.
+bool heldBySetOfLastLookup(const IField* field);
 // Files a packer just made for the shape; it may take the place of another
 // shape's packer, which then lives on unshared.
 void keepSharedField(const FieldShape& shape, IField* field);

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "api/packer/shared_field.h"
 #include "foundation/debug_trace.h"
 #include "foundation/object_set.h"
 #include "foundation/shared_text.h"
@@ -61,6 +62,8 @@ void Slot::release()
         drop(seldom->filter);
     }
 }
+
+bool Slot::countedBySet(IField* packer) { return heldBySetOfLastLookup(packer) || packer->countedByItsSet(); }
 
 void Slot::dropField()
 {

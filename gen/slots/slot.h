@@ -222,8 +222,9 @@ public:
 
 private:
     // A packer the open set counts for its slots (a slot made in a load is
-    // bound in that load, while its set is open).
-    static bool countedBySet(IField* packer) { return packer->countedByItsSet(); }
+    // bound in that load, while its set is open). The shared packer just
+    // looked up is known held without a read of it.
+    static bool countedBySet(IField* packer);
 
 protected:
     // The tag of the kinds that set classTagged.

@@ -14,6 +14,7 @@
 #include "kwt/model/filter_factory.h"
 #include "kwt/model/filter_predicate.h"
 #include "tests/objects/field_fixture.h"
+#include "tests/objects/test_type.h"
 #include "tests/objects/typed_record.h"
 
 namespace {
@@ -129,6 +130,40 @@ TEST(KeptPackers, ASetsSharedPackersServeOnlyItAndGoWithIt)
     Reference<IField> anew(number(HANDED_ID + 100));
     EXPECT_NE(outside.get(), anew.get()) << "a packer that lost its row lives on unshared";
     EXPECT_EQ(anew.get(), number(HANDED_ID + 100)) << "and a new one of no set is shared again";
+}
+
+// A slot counts the packer it binds unless the packer's set does. The
+// shared packer a set just looked up or made is known to be the set's
+// without a read of it; once the set has ended, the same packer, kept by a
+// holder outside, is counted by whoever binds it again, and given back.
+TEST(KeptPackers, ASlotCountsASharedPackerOnlyOutsideTheSetThatHeldIt)
+{
+    FieldRecord record;
+    auto number = [&](uint32_t id) { return fldNumber(memberOf(record, record.number), nv::u32_id(id)); };
+    Reference<IField> kept;
+    {
+        ObjectSet set;
+        ASSERT_TRUE(set.open());
+        IField* made = number(HANDED_ID + 300);
+        ASSERT_EQ(made, number(HANDED_ID + 300));
+        const auto held = made->getReferenceCount();
+        {
+            NumSlot bound("in the set");
+            bound.field(made);
+            EXPECT_EQ(held, made->getReferenceCount()) << "the set counts it for its slots";
+            bound.field(nullptr);
+            EXPECT_EQ(held, made->getReferenceCount());
+        }
+        kept = made;
+        set.close();
+        set.drop();
+    }
+    const auto outside = kept->getReferenceCount();
+    NumSlot bound("after the set");
+    bound.field(kept.get());
+    EXPECT_EQ(outside + 1, kept->getReferenceCount()) << "bound after its set's end, the slot counts it";
+    bound.field(nullptr);
+    EXPECT_EQ(outside, kept->getReferenceCount());
 }
 
 } // namespace
