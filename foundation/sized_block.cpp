@@ -7,12 +7,18 @@
 #include "foundation/descriptor_blocks.h"
 #include "foundation/object_set.h"
 
+// Under the address sanitizer every block is a heap block, which it checks
+// one by one, except the cuts of an open set: a set's lists go with its drop
+// as its objects do, and a released or dropped one is poisoned.
 #if defined(__SANITIZE_ADDRESS__)
 #define ZV_SIZED_BLOCKS_FROM_HEAP 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define ZV_SIZED_BLOCKS_FROM_HEAP 1
 #endif
+#endif
+#if defined(ZV_SIZED_BLOCKS_FROM_HEAP)
+#include <sanitizer/asan_interface.h>
 #endif
 
 namespace {
@@ -59,6 +65,17 @@ BlockCutter& cutterOf(void* block)
 
 bool oversized(size_t bytes) { return bytes > static_cast<size_t>(-1) - sizedBlockHeader; }
 
+// A new block of the given bytes from the cutter; under the address
+// sanitizer only an open set's cutter cuts, the rest is the heap.
+void* cutBlock(BlockCutter& cutter, size_t bytes)
+{
+#if defined(ZV_SIZED_BLOCKS_FROM_HEAP)
+    if (&cutter != ObjectSet::openCutter())
+        return stamped(malloc(sizedBlockHeader + bytes), fromHeap, bytes);
+#endif
+    return stamped(cutter.cut(sizedBlockHeader + bytes, sizedBlockHeader), fromDescriptorBlocks, bytes);
+}
+
 #if !defined(ZV_SIZED_BLOCKS_FROM_HEAP)
 // The lent blocks given back, the latest on top: the lists of one object
 // take them again at once, and the objects of a set are alike, so a block
@@ -98,7 +115,7 @@ void* sizedBlockResize(void* block, size_t bytes)
     if (!isNone(block) &&
         cutter.resizeInPlace(rawOf(block), sizedBlockHeader + sizedBlockSize(block), sizedBlockHeader + bytes))
         return stamped(rawOf(block), fromDescriptorBlocks, bytes);
-    void* grown = stamped(cutter.cut(sizedBlockHeader + bytes, sizedBlockHeader), fromDescriptorBlocks, bytes);
+    void* grown = cutBlock(cutter, bytes);
     if (!grown)
         return nullptr;
     const size_t kept = sizedBlockSize(block) < bytes ? sizedBlockSize(block) : bytes;
@@ -112,33 +129,38 @@ void sizedBlockFree(void* block)
 {
     if (!block || isNone(block))
         return;
-    if (onHeap(block))
+    if (onHeap(block)) {
         free(rawOf(block));
-    else
-        BlockCutter::release(rawOf(block));
+        return;
+    }
+#if defined(ZV_SIZED_BLOCKS_FROM_HEAP)
+    ASAN_POISON_MEMORY_REGION(rawOf(block), sizedBlockHeader + sizedBlockSize(block));
+#endif
+    BlockCutter::release(rawOf(block));
 }
 
 namespace {
 
-#if !defined(ZV_SIZED_BLOCKS_FROM_HEAP)
 void* settleInto(BlockCutter& cutter, void* block, size_t used)
 {
     if (block && whereOf(block) == fromDescriptorBlocks && sizedBlockSize(block) == used && &cutterOf(block) == &cutter)
         return block;
     void* settled = sizedBlockInDescriptorBlocks();
     if (used) {
-        settled = stamped(cutter.cut(sizedBlockHeader + used, sizedBlockHeader), fromDescriptorBlocks, used);
+        settled = cutBlock(cutter, used);
         if (!settled)
             return nullptr;
         memcpy(settled, block, used);
     }
-    if (block && whereOf(block) == lentForSettling && keptCount < blocksKeptForLending)
+#if !defined(ZV_SIZED_BLOCKS_FROM_HEAP)
+    if (block && whereOf(block) == lentForSettling && keptCount < blocksKeptForLending) {
         keptForLending[keptCount++] = LentBlock{block, sizedBlockSize(block)};
-    else
-        sizedBlockFree(block);
+        return settled;
+    }
+#endif
+    sizedBlockFree(block);
     return settled;
 }
-#endif
 
 } // namespace
 
@@ -154,24 +176,22 @@ void* sizedBlockSettledInDescriptorBlocks(void* block, size_t used)
 
 void* sizedBlockSettledInOpenSet(void* block, size_t used)
 {
-#if defined(ZV_SIZED_BLOCKS_FROM_HEAP)
-    (void)used;
-    return block;
-#else
     BlockCutter* open = ObjectSet::openCutter();
-    return settleInto(open ? *open : descriptorBlocks(), block, used);
+#if defined(ZV_SIZED_BLOCKS_FROM_HEAP)
+    // With no set open, the heap block as it is.
+    if (!open)
+        return block;
 #endif
+    return settleInto(open ? *open : descriptorBlocks(), block, used);
 }
 
 void* sizedBlockOfOpenSet(size_t bytes)
 {
-#if !defined(ZV_SIZED_BLOCKS_FROM_HEAP)
     if (BlockCutter* open = ObjectSet::openCutter()) {
         if (oversized(bytes))
             return nullptr;
-        return stamped(open->cut(sizedBlockHeader + bytes, sizedBlockHeader), fromDescriptorBlocks, bytes);
+        return cutBlock(*open, bytes);
     }
-#endif
     return sizedBlockAllocate(bytes);
 }
 

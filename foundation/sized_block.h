@@ -47,8 +47,10 @@ void* sizedBlockForSettling(size_t bytes);
 // list cut so that grows while its set is open takes a new cut of the set.
 // Only for owners that are dropped or deleted with their set, never kept
 // past it. With no set open they are sizedBlockAllocate and
-// sizedBlockSettledInDescriptorBlocks; under the address sanitizer heap
-// blocks, which it checks one by one.
+// sizedBlockSettledInDescriptorBlocks. Under the address sanitizer too a
+// set's lists are its cuts, so that its drop takes them in every tree (a
+// dropped object's lists leak nowhere); a released one is poisoned. A set's
+// list that grows once its set is closed becomes a heap block there.
 void* sizedBlockOfOpenSet(size_t bytes);
 void* sizedBlockSettledInOpenSet(void* block, size_t used);
 

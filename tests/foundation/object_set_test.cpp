@@ -12,13 +12,17 @@
 #include "foundation/object_set.h"
 #include "foundation/vector.h"
 
-// Under the address sanitizer a list of a set's object stays a heap block.
+// Under the address sanitizer a list out of a set is a heap block, and a
+// set's list released or dropped is poisoned.
 #if defined(__SANITIZE_ADDRESS__)
-#define LISTS_FROM_HEAP 1
+#define LISTS_POISONED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define LISTS_FROM_HEAP 1
+#define LISTS_POISONED 1
 #endif
+#endif
+#if defined(LISTS_POISONED)
+#include <sanitizer/asan_interface.h>
 #endif
 
 namespace {
@@ -275,18 +279,18 @@ TEST(ObjectSets, ListsOfASetsObjectsLieInItsBlocksAndGoWithIt)
             list->add(i * 7 + 3);
         if (c.start == BORROWED_AND_SETTLED)
             list->settleInOpenSet();
-#if !defined(LISTS_FROM_HEAP)
         if (c.start == CUT && c.whileOpen <= c.asked)
             EXPECT_EQ(c.asked, list->capacity()) << c.what << ": exactly the size asked";
         if (c.start == BORROWED_AND_SETTLED)
             EXPECT_EQ(c.whileOpen, list->capacity()) << c.what << ": settled to its size";
         if (list->capacity())
             EXPECT_TRUE(set.holds(list->begin())) << c.what << ": in the set's blocks";
-#endif
+        const void* inSet = list->begin();
         set.close();
         for (uint32_t i = c.whileOpen; i < c.whileOpen + c.afterClose; ++i)
             list->add(i * 7 + 3);
-#if !defined(LISTS_FROM_HEAP)
+#if !defined(LISTS_POISONED)
+        // (A heap block there, whose address names no block to read.)
         if (c.afterClose)
             EXPECT_FALSE(set.holds(list->begin())) << c.what << ": grown out of the closed set";
 #endif
@@ -295,13 +299,19 @@ TEST(ObjectSets, ListsOfASetsObjectsLieInItsBlocksAndGoWithIt)
             wrong += (*list)[i] != i * 7 + 3;
         EXPECT_EQ(c.whileOpen + c.afterClose, list->size()) << c.what;
         EXPECT_EQ(0u, wrong) << c.what;
-#if defined(LISTS_FROM_HEAP)
-        list->~vector<uint32_t>(); // a heap block: the sanitizer's leak check sees it otherwise
-#else
         if (c.releasedFirst)
             list->~vector<uint32_t>();
+#if defined(LISTS_POISONED)
+        if (inSet && c.releasedFirst)
+            EXPECT_TRUE(__asan_address_is_poisoned(inSet)) << c.what << ": released";
 #endif
         EXPECT_EQ(0u, set.drop()) << c.what << ": no block stays for a list";
+#if defined(LISTS_POISONED)
+        if (inSet && !c.releasedFirst)
+            EXPECT_TRUE(__asan_address_is_poisoned(inSet)) << c.what << ": dropped";
+#else
+        (void)inSet;
+#endif
         EXPECT_EQ(0u, set.blocks()) << c.what;
         EXPECT_EQ(keptBlocksBefore, BlockCutter::keptBlocks()) << c.what;
     }
