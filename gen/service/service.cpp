@@ -8,7 +8,9 @@
 #include <string.h>
 
 #include "foundation/jsnode.h"
+#include "foundation/base.h"
 #include "foundation/object_set.h"
+#include "foundation/sized_block.h"
 #include "foundation/type_ids.h"
 #include "gen/predicate/predicate.h"
 #include "gen/service/load_set.h"
@@ -107,6 +109,16 @@ string serviceKey(const char* title)
     appendLowered(key, text);
     return key;
 }
+
+void* ServiceEntry::operator new(size_t size)
+{
+    void* entry = sizedBlockResize(sizedBlockInDescriptorBlocks(), size);
+    if (!entry)
+        fatalStop("ServiceEntry: out of memory");
+    return entry;
+}
+
+void ServiceEntry::operator delete(void* entry) { sizedBlockFree(entry); }
 
 ServiceEntry::ServiceEntry()
     : group(nullptr), name(nullptr), title(nullptr), prio(500), predicate(nullptr), disabled(false), selector(false),

@@ -25,6 +25,12 @@ class ServiceEntry : public IService {
 public:
     ServiceEntry();
     ~ServiceEntry() override;
+    // An entry lies in the descriptor blocks as its texts do (a sized block,
+    // foundation/sized_block.h: a heap block under the address sanitizer),
+    // not in the load's set, which it may outlive: a load asks the heap
+    // nothing for it.
+    static void* operator new(size_t size);
+    static void operator delete(void* entry);
 
     void* cast(unsigned int id) override;
     // The window manager's call: the window that makeWindow gives.
