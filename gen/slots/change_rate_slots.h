@@ -23,6 +23,9 @@ public:
     // (default scale 8000).
     SChangeRate(bool wide, bool bits);
     ~SChangeRate() override;
+    // Its source is a slot of its type, its name a text of its set and its
+    // two auxiliary slots plain ones made with it (Slot::goesWithItsSet).
+    bool holdsOnlySetObjects() const override { return !values; }
     void setup(const JSNode* node);
 
     void realize(SlotMaster* master) override;

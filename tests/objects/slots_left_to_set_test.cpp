@@ -116,8 +116,9 @@ TEST(SlotsLeftToSet, ATypeMadeOutsideASetVisitsEverySlot)
     EXPECT_EQ(before, BlockObject::live());
 }
 
-// The kinds that hold a slot of their own type (an alias's original) or
-// hand their inner slot to the type (opt, prefix) are left to the drop; a
+// The kinds that hold a slot of their own type (an alias's original, a
+// rate's source) or their set's slots (a rate's auxiliary slots), or hand
+// their inner slot to the type (opt, prefix) are left to the drop; a
 // value list (a heap object) or a count on a shared packer keeps the slot
 // visited. A kind left with such a hold would leak it: an object of the set
 // outlives the drop, or the leak checker finds a heap block.
@@ -138,6 +139,11 @@ TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
          "{type:'opt', name:'n', id:'b2', values:{type:'static', map:{'1':'one'}}, c:{type:'number', id:'u1'}}", 0,
          false},
         {"a prefix", "{type:'prefix', name:'n', c:[{type:'number', name:'b', id:'u2'}]}", 0, true},
+        {"a change rate", "{type:'number', name:'c', id:'u1'}, {type:'changerate', name:'n', value:'c'}", 1, true},
+        {"a change rate with a value list",
+         "{type:'number', name:'c', id:'u1'}, {type:'changerate', name:'n', value:'c', values:{type:'static', "
+         "map:{'1':'one'}}}",
+         1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
