@@ -13,6 +13,8 @@ public:
     static constexpr uint32_t MAX_ENTRIES = 4096;
 
     SGridMultiNumber() : maxsize(0), defaultElement(0) {}
+    // Its editors take the element's convertor without asking the list.
+    bool holdsOnlySetObjects() const override { return false; }
     void setup(const JSNode* node);
     // A new record holds maxsize entries of the element's default, so that
     // every editor has its entry from the start.

@@ -1,6 +1,7 @@
 #include "gen/slots/multi_slots.h"
 
 #include "foundation/jsnode.h"
+#include "foundation/object_set.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/presence_field.h"
 #include "gen/slots/slot_factory.h"
@@ -71,6 +72,17 @@ void AMulti::setup(const JSNode* node, bool elementFromC)
             readTextKey(c);
         }
     }
+}
+
+Slot* AMulti::lookupSlot(const char* name)
+{
+    if (!name || *name)
+        return nullptr;
+    // While the load's set is open, what takes the element is of the set,
+    // as the element is (a tuple list asking for its parts).
+    if (element && !ObjectSet::isOpen())
+        markToVisit();
+    return element;
 }
 
 void AMulti::realize(SlotMaster* master)
@@ -148,6 +160,8 @@ IView* AMulti::createView(Skin* skin, void* record, bool formReadOnly)
     IAccessor* elements = elementAccessor();
     if (skinHides(entry) || !elements)
         return nullptr;
+    // The element's views take its convertor.
+    markToVisit();
     const bool shownReadOnly = readOnly || formReadOnly || entry->ro;
     string viewLabel = entry->name.empty() ? label() : entry->name;
     Reference<IElementViewFactory> views(new ElementViews(this, shownReadOnly));

@@ -34,8 +34,9 @@ public:
     IView* createView(Skin* skin, void* record, bool readOnly) override;
     using Slot::createView;
     IAccessor* elementAccessor() override { return accessor.get(); }
-    // The element slot answers the empty name.
-    Slot* lookupSlot(const char* name) override { return name && !*name ? element : nullptr; }
+    // The element slot answers the empty name; handed out, it may take what
+    // its list's drop would lose (a convertor), so the list is visited.
+    Slot* lookupSlot(const char* name) override;
     int32_t getColumnAlignment() override { return -1; }
     uint32_t getFieldWidth() override { return 20; }
 
@@ -76,6 +77,10 @@ protected:
 // The steps of a list held as one value type.
 template <class List> class AMultiOf : public AMulti {
 public:
+    // A list of the type's own whose element holds only the set's, as the
+    // list does: the drop takes both unread (Slot::goesWithItsSet). A part
+    // of another slot (a tuple list's) is its owner's to release.
+    bool holdsOnlySetObjects() const override { return !values && element && !owner() && element->goesWithItsSet(); }
     member getMbr() override { return memberAt<List>(offset); }
     void ctor(void* record) override { new (&valueIn<List>(record, offset)) List(); }
     void dtor(void* record) override { valueIn<List>(record, offset).~List(); }

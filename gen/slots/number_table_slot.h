@@ -19,6 +19,7 @@ class SNumberTable : public AMultiOf<vector<uint32_t>> {
 public:
     SNumberTable();
     ~SNumberTable() override;
+    bool holdsOnlySetObjects() const override { return false; } // its embedded type
     void setup(const JSNode* node);
     void release() override;
     // A framed table of the rows, titled with the skin's label or the

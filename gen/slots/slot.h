@@ -197,8 +197,6 @@ private:
         uint32_t width;
     };
     Seldom& seldomState();
-    // Marks the slot to be visited by its type's release and delete.
-    void markToVisit();
     void dropField();
 
     IField* fieldPacker; // counted, unless countedBySet
@@ -227,6 +225,10 @@ private:
     static bool countedBySet(IField* packer);
 
 protected:
+    // Marks the slot to be visited by its type's release and delete: a kind
+    // that hands out a slot it holds (a list's element) marks itself, as
+    // its type reads only its own slots' marks.
+    void markToVisit();
     // The tag of the kinds that set classTagged.
     virtual int32_t classTag() const { return -1; }
     // Reads the child when its key is one every slot has: true when read.

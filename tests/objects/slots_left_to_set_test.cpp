@@ -261,4 +261,74 @@ TEST(SlotsLeftToSet, AListsConvertorAndFilterOutliveTheSetOfItsAccessor)
     }
 }
 
+// A list of scalars whose element holds only the set's is left to the drop
+// with its element and accessor; what is handed out of it (its element, by
+// the empty name, or its own convertor) or a kind holding more keeps the
+// list visited, and what a holder took still works after the drop.
+TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
+{
+    const char* const NUMBERS = "{type:'multinumber', name:'n', id:'U1', c:[{type:'number'}]}";
+    const struct {
+        const char* name;
+        const char* slot;
+        std::function<void(Slot&, Outside&)> takeFrom;
+        bool left;
+    } cases[] = {
+        {"a number list nothing took from", NUMBERS, [](Slot&, Outside&) {}, true},
+        {"a text list", "{type:'multistring', name:'n', id:'S1', c:[{type:'string'}]}", [](Slot&, Outside&) {}, true},
+        {"an address list", "{type:'multiipaddr', name:'n', id:'U1', c:[{type:'ipaddr'}]}", [](Slot&, Outside&) {},
+         true},
+        {"its element's convertor, by the empty name", NUMBERS,
+         [](Slot& s, Outside& o) {
+             Slot* element = s.lookupSlot("");
+             ASSERT_NE(nullptr, element);
+             o.convertor = element->convertor();
+         },
+         false},
+        {"the list's own filter", NUMBERS, [](Slot& s, Outside& o) { o.filter = s.filterFactory(); }, false},
+        {"an element with a value list",
+         "{type:'multinumber', name:'n', id:'U1', c:[{type:'number', values:{type:'static', map:{'1':'one'}}}]}",
+         [](Slot&, Outside&) {}, false},
+        {"a list with a value list",
+         "{type:'multinumber', name:'n', id:'U1', values:{type:'static', map:{'1':'one'}}, c:[{type:'number'}]}",
+         [](Slot&, Outside&) {}, false},
+        {"a list of records",
+         "{type:'multi', name:'n', id:'M1', c:[{type:'tuple', name:'e', c:[{type:'number', name:'a', id:'u1'}]}]}",
+         [](Slot&, Outside&) {}, false},
+        {"a number table", "{type:'numbertable', name:'n', id:'U1', c:[{type:'number', name:'p'}]}",
+         [](Slot&, Outside&) {}, false},
+        {"a grid", "{type:'gridmultinumber', name:'n', id:'U1', maxsize:4, c:[{type:'number'}]}",
+         [](Slot&, Outside&) {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = BlockObject::live();
+        Outside outside;
+        {
+            ObjectSet set;
+            ASSERT_TRUE(set.open());
+            const Descriptor d((std::string("{path:[9], c:[") + c.slot + "]}").c_str());
+            CType* type = new CType();
+            type->read(d.root());
+            ASSERT_TRUE(type->realize());
+            set.close();
+            Slot* slot = type->slot("n");
+            ASSERT_NE(nullptr, slot);
+            // As its type tells: asked as it is realized, marked after.
+            const bool goesAtRealize = slot->goesWithItsSet();
+            c.takeFrom(*slot, outside);
+            EXPECT_EQ(c.left, goesAtRealize && !Slot::isMarkedToVisit(slot));
+            delete type;
+            set.drop();
+        }
+        // The element's convertor works after the drop.
+        if (outside.convertor) {
+            const uint32_t value = 4242;
+            EXPECT_EQ(std::string("4242"), outside.convertor->format(&value).c_str());
+        }
+        outside = Outside();
+        EXPECT_EQ(before, BlockObject::live()) << "dropped or deleted, every object of the set is gone";
+    }
+}
+
 } // namespace
