@@ -63,13 +63,24 @@ uint32_t numberKey(const JSNode* child, uint32_t otherwise);
 
 // The two field ids of a slot bound to two fields, each under its own key
 // and type letter. The slot binds only when both came: with one of them it
-// stays unbound and its type refuses it.
+// stays unbound and its type refuses it. A kind of one field, or of a
+// second it may do without, reads them the same way (secondKey null: one).
 class FieldIdPair {
 public:
     FieldIdPair(const char* firstKey, char firstLetter, const char* secondKey, char secondLetter);
     // True when the child is either key with its letter; its id is kept.
-    bool read(const JSNode* child);
+    // Inline: a list's walk offers it every key its levels leave.
+    bool read(const JSNode* child)
+    {
+        if (isKey(child, firstKey) && fieldIdKey(child, firstLetter, first))
+            return haveFirst = true;
+        if (secondKey && isKey(child, secondKey) && fieldIdKey(child, secondLetter, second))
+            return haveSecond = true;
+        return false;
+    }
     bool complete() const { return haveFirst && haveSecond; }
+    bool hasFirst() const { return haveFirst; }
+    bool hasSecond() const { return haveSecond; }
 
     uint32_t first;
     uint32_t second;

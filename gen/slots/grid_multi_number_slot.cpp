@@ -62,18 +62,14 @@ IField* fldSparseGrid(const member& m, nv::u32_array_id id, uint32_t maxsize)
 
 void SGridMultiNumber::setup(const JSNode* node)
 {
-    AMulti::setup(node);
-    uint32_t arrayId = NO_FIELD;
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
-        uint32_t fieldId;
-        if (isKey(c, "id") && fieldIdKey(c, 'U', fieldId))
-            arrayId = fieldId;
-        else if (isKey(c, "maxsize"))
-            maxsize = numberKey(c, 0);
-    }
+    ListKeys kind("id", 'U', nullptr, 0, "maxsize");
+    AMulti::setup(node, true, &kind);
+    if (kind.haveNumber)
+        maxsize = kind.number;
     if (maxsize > MAX_ENTRIES)
         maxsize = MAX_ENTRIES;
-    if (arrayId != NO_FIELD)
+    const uint32_t arrayId = kind.ids.first;
+    if (kind.ids.hasFirst())
         field(fieldOver<vector<uint32_t>>(
             [&](const member& m) { return fldSparseGrid(m, nv::u32_array_id(arrayId), maxsize); }));
 }

@@ -14,13 +14,12 @@ static_assert(offsetof(Network6, prefix) == offsetof(Ip6Address, prefix), "prefi
 
 void SMultiIP6Address::setup(const JSNode* node)
 {
-    AMulti::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
-        uint32_t fieldId;
-        if (isKey(c, "id") && fieldIdKey(c, 'A', fieldId))
-            field(fieldOver<vector<nv::addr6>>(
-                [&](const member& m) { return fldAddr6Array(m, nv::addr6_array_id(fieldId)); }));
-    }
+    ListKeys kind("id", 'A');
+    AMulti::setup(node, true, &kind);
+    const uint32_t fieldId = kind.ids.first;
+    if (kind.ids.hasFirst())
+        field(fieldOver<vector<nv::addr6>>(
+            [&](const member& m) { return fldAddr6Array(m, nv::addr6_array_id(fieldId)); }));
 }
 
 void SMultiIP6Address::reserveList(SlotMaster* master)
@@ -31,18 +30,12 @@ void SMultiIP6Address::reserveList(SlotMaster* master)
 
 void SMultiNetwork::setup(const JSNode* node)
 {
-    AMulti::setup(node);
-    uint32_t addresses = NO_FIELD, masks = NO_FIELD;
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
-        uint32_t fieldId;
-        if (isKey(c, "id") && fieldIdKey(c, 'U', fieldId))
-            addresses = fieldId;
-        else if (isKey(c, "maskid") && fieldIdKey(c, 'U', fieldId))
-            masks = fieldId;
-    }
-    if (addresses == NO_FIELD)
+    ListKeys kind("id", 'U', "maskid", 'U');
+    AMulti::setup(node, true, &kind);
+    if (!kind.ids.hasFirst())
         return;
-    if (masks == NO_FIELD)
+    const uint32_t addresses = kind.ids.first, masks = kind.ids.second;
+    if (!kind.ids.hasSecond())
         field(fieldOver<RangeList>([&](const member& m) { return fldRangeList(m, nv::u32_array_id(addresses)); }));
     else
         field(fieldOver<RangeList>([&](const member& m) {
@@ -58,10 +51,9 @@ void SMultiNetwork::reserveList(SlotMaster* master)
 
 void SMultiNetwork6::setup(const JSNode* node)
 {
-    AMulti::setup(node);
-    FieldIdPair ids("id", 'A', "maskid", 'U');
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
-        ids.read(c);
+    ListKeys kind("id", 'A', "maskid", 'U');
+    AMulti::setup(node, true, &kind);
+    const FieldIdPair& ids = kind.ids;
     if (ids.complete())
         field(fieldOver<vector<Network6>>([&](const member& m) {
             return fldAddr6Array(m, nv::addr6_array_id(ids.first), nv::u32_array_id(ids.second), nv::bool_id(optid));
@@ -76,10 +68,9 @@ void SMultiNetwork6::reserveList(SlotMaster* master)
 
 void SMultiMACNetwork::setup(const JSNode* node)
 {
-    AMulti::setup(node);
-    FieldIdPair ids("id", 'R', "maskid", 'R');
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
-        ids.read(c);
+    ListKeys kind("id", 'R', "maskid", 'R');
+    AMulti::setup(node, true, &kind);
+    const FieldIdPair& ids = kind.ids;
     if (ids.complete())
         field(fieldOver<RawArrayPair>([&](const member& m) {
             return fldRawArray(m, nv::raw_array_id(ids.first), nv::raw_array_id(ids.second), nv::bool_id(optid));

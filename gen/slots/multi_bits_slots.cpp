@@ -9,10 +9,9 @@
 
 void SMultiBits::setup(const JSNode* node)
 {
-    AMulti::setup(node);
-    FieldIdPair ids("id", 'u', "maskid", 'u');
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
-        ids.read(c);
+    ListKeys kind("id", 'u', "maskid", 'u');
+    AMulti::setup(node, true, &kind);
+    const FieldIdPair& ids = kind.ids;
     if (ids.complete())
         field(fieldOver<NumberPair>([&](const member& m) {
             return fldNumberPair(m, nv::u32_id(ids.first), nv::u32_id(ids.second), nv::bool_id(optid));
@@ -35,10 +34,9 @@ void SMultiBits::reserveList(SlotMaster* master)
 
 void SMultiTristateArray::setup(const JSNode* node)
 {
-    AMulti::setup(node);
-    FieldIdPair ids("id", 'U', "oid", 'U');
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
-        ids.read(c);
+    ListKeys kind("id", 'U', "oid", 'U');
+    AMulti::setup(node, true, &kind);
+    const FieldIdPair& ids = kind.ids;
     if (ids.complete())
         field(fieldOver<RangeList>([&](const member& m) {
             return fldRangeList(m, nv::u32_array_id(ids.first), nv::u32_array_id(ids.second));

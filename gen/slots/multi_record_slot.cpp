@@ -167,17 +167,13 @@ SMulti::~SMulti()
 
 void SMulti::setup(const JSNode* node)
 {
-    AMulti::setup(node);
-    uint32_t arrayId = NO_FIELD;
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
-        uint32_t fieldId;
-        if (isKey(c, "id") && fieldIdKey(c, 'M', fieldId))
-            arrayId = fieldId;
-        else if (isKey(c, "opt"))
-            opt = nonZeroFlag(c);
-    }
-    if (arrayId == NO_FIELD)
+    ListKeys kind("id", 'M');
+    AMulti::setup(node, true, &kind);
+    // "opt" is the value level's key: the walk left its flag there.
+    opt = optional;
+    if (!kind.ids.hasFirst())
         return;
+    const uint32_t arrayId = kind.ids.first;
     member m = memberAt<Records>(0);
     records = new MultiField(m, arrayId, optid, opt);
     destroy(m);

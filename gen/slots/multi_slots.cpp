@@ -48,9 +48,10 @@ private:
 
 AMulti::~AMulti() { delete element; }
 
-void AMulti::setup(const JSNode* node, bool elementFromC)
+void AMulti::setup(const JSNode* node, bool elementFromC, ListKeys* kind)
 {
-    // One walk: the list's keys here, every other to the levels below.
+    // One walk: the list's keys here, the kind's to it, every other to the
+    // levels below.
     for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         uint32_t fieldId;
         if (isKey(c, "c")) {
@@ -68,7 +69,7 @@ void AMulti::setup(const JSNode* node, bool elementFromC)
         } else if (isKey(c, "optid")) {
             if (fieldIdKey(c, 'b', fieldId))
                 optid = fieldId;
-        } else {
+        } else if (!kind || !kind->read(c)) {
             readTextKey(c);
         }
     }
@@ -185,15 +186,14 @@ IView* AMulti::createView(Skin* skin, void* record, bool formReadOnly)
 
 void SMultiNumber::setup(const JSNode* node)
 {
-    AMulti::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
-        uint32_t fieldId;
-        if (isKey(c, "defsize"))
-            defsize = numberKey(c, 0);
-        else if (isKey(c, "id") && fieldIdKey(c, 'U', fieldId))
-            field(fieldOver<vector<uint32_t>>(
-                [&](const member& m) { return fldArray(m, nv::u32_array_id(fieldId), nv::bool_id(optid), optional); }));
-    }
+    ListKeys kind("id", 'U', nullptr, 0, "defsize");
+    AMulti::setup(node, true, &kind);
+    if (kind.haveNumber)
+        defsize = kind.number;
+    const uint32_t fieldId = kind.ids.first;
+    if (kind.ids.hasFirst())
+        field(fieldOver<vector<uint32_t>>(
+            [&](const member& m) { return fldArray(m, nv::u32_array_id(fieldId), nv::bool_id(optid), optional); }));
 }
 
 void SMultiNumber::reserveList(SlotMaster* master)
@@ -218,13 +218,12 @@ unsigned int SMultiNumber::fieldKind() { return SLOT_FIELD_U32_LIST; }
 
 void SMultiIPAddress::setup(const JSNode* node)
 {
-    AMulti::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
-        uint32_t fieldId;
-        if (isKey(c, "id") && fieldIdKey(c, 'U', fieldId))
-            field(fieldOver<vector<uint32_t>>(
-                [&](const member& m) { return fldArray(m, nv::u32_array_id(fieldId), nv::bool_id(optid), optional); }));
-    }
+    ListKeys kind("id", 'U');
+    AMulti::setup(node, true, &kind);
+    const uint32_t fieldId = kind.ids.first;
+    if (kind.ids.hasFirst())
+        field(fieldOver<vector<uint32_t>>(
+            [&](const member& m) { return fldArray(m, nv::u32_array_id(fieldId), nv::bool_id(optid), optional); }));
 }
 
 void SMultiIPAddress::reserveList(SlotMaster* master)
@@ -235,13 +234,11 @@ void SMultiIPAddress::reserveList(SlotMaster* master)
 
 void SMultiBigNumber::setup(const JSNode* node)
 {
-    AMulti::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
-        uint32_t fieldId;
-        if (isKey(c, "id") && fieldIdKey(c, 'Q', fieldId))
-            field(fieldOver<vector<uint64_t>>(
-                [&](const member& m) { return fldBigArray(m, nv::u64_array_id(fieldId)); }));
-    }
+    ListKeys kind("id", 'Q');
+    AMulti::setup(node, true, &kind);
+    const uint32_t fieldId = kind.ids.first;
+    if (kind.ids.hasFirst())
+        field(fieldOver<vector<uint64_t>>([&](const member& m) { return fldBigArray(m, nv::u64_array_id(fieldId)); }));
 }
 
 void SMultiBigNumber::reserveList(SlotMaster* master)
@@ -252,14 +249,13 @@ void SMultiBigNumber::reserveList(SlotMaster* master)
 
 void SMultiString::setup(const JSNode* node)
 {
-    AMulti::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
-        uint32_t fieldId;
-        if (isKey(c, "id") && fieldIdKey(c, 'S', fieldId))
-            field(fieldOver<vector<string>>([&](const member& m) {
-                return fldStringArray(m, nv::string_array_id(fieldId), nv::bool_id(optid), optional);
-            }));
-    }
+    ListKeys kind("id", 'S');
+    AMulti::setup(node, true, &kind);
+    const uint32_t fieldId = kind.ids.first;
+    if (kind.ids.hasFirst())
+        field(fieldOver<vector<string>>([&](const member& m) {
+            return fldStringArray(m, nv::string_array_id(fieldId), nv::bool_id(optid), optional);
+        }));
 }
 
 void SMultiString::reserveList(SlotMaster* master)
@@ -272,13 +268,12 @@ unsigned int SMultiString::fieldKind() { return SLOT_FIELD_TEXT_LIST; }
 
 void SMultiRaw::setup(const JSNode* node)
 {
-    AMulti::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
-        uint32_t fieldId;
-        if (isKey(c, "id") && fieldIdKey(c, 'R', fieldId))
-            field(fieldOver<vector<vector<unsigned char>>>(
-                [&](const member& m) { return fldRawArray(m, nv::raw_array_id(fieldId)); }));
-    }
+    ListKeys kind("id", 'R');
+    AMulti::setup(node, true, &kind);
+    const uint32_t fieldId = kind.ids.first;
+    if (kind.ids.hasFirst())
+        field(fieldOver<vector<vector<unsigned char>>>(
+            [&](const member& m) { return fldRawArray(m, nv::raw_array_id(fieldId)); }));
 }
 
 void SMultiRaw::reserveList(SlotMaster* master)
@@ -289,18 +284,12 @@ void SMultiRaw::reserveList(SlotMaster* master)
 
 void SMultiNumberRange::setup(const JSNode* node)
 {
-    AMulti::setup(node);
-    uint32_t first = NO_FIELD, second = NO_FIELD;
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
-        uint32_t fieldId;
-        if (isKey(c, "id") && fieldIdKey(c, 'U', fieldId))
-            first = fieldId;
-        else if (isKey(c, "id2") && fieldIdKey(c, 'U', fieldId))
-            second = fieldId;
-    }
-    if (first == NO_FIELD)
+    ListKeys kind("id", 'U', "id2", 'U');
+    AMulti::setup(node, true, &kind);
+    if (!kind.ids.hasFirst())
         return;
-    if (second == NO_FIELD)
+    const uint32_t first = kind.ids.first, second = kind.ids.second;
+    if (!kind.ids.hasSecond())
         field(fieldOver<RangeList>([&](const member& m) { return fldRangeList(m, nv::u32_array_id(first)); }));
     else
         field(fieldOver<RangeList>([&](const member& m) {

@@ -11,6 +11,7 @@
 
 #include "api/packer/fields.h"
 #include "foundation/base.h"
+#include "gen/slots/descriptor_keys.h"
 #include "gen/slots/record_value.h"
 #include "gen/slots/slot.h"
 #include "gen/slots/value_binding.h"
@@ -18,13 +19,43 @@
 
 struct JSNode;
 
+// The keys of the kind below the list, read in the list's one walk (no level
+// of the list reads them): the kind's field ids, and one number key
+// ("defsize", "maxsize") where the kind has one. The kind binds its field
+// after the walk, when "optid" and "opt" are known wherever they stood.
+struct ListKeys {
+    ListKeys(const char* firstKey, char firstLetter, const char* secondKey = nullptr, char secondLetter = 0,
+             const char* numberName = nullptr)
+        : ids(firstKey, firstLetter, secondKey, secondLetter), numberName(numberName), number(0), haveNumber(false)
+    {
+    }
+    // True when the child is one of these keys; its value is kept. Inline:
+    // the walk offers it every key the list's own level leaves.
+    bool read(const JSNode* child)
+    {
+        if (ids.read(child))
+            return true;
+        if (!numberName || !isKey(child, numberName))
+            return false;
+        number = numberKey(child, 0);
+        haveNumber = true;
+        return true;
+    }
+
+    FieldIdPair ids;
+    const char* numberName;
+    uint32_t number; // numberKey's value, 0 for a key of another kind
+    bool haveNumber;
+};
+
 class AMulti : public ATextSlot {
 public:
     AMulti() : element(nullptr), min(0), max(256), hideonempty(false), showdef(false), optid(NO_FIELD) {}
     ~AMulti() override;
     // elementFromC: the first node under "c" is the element slot (a list of
-    // lists reads "c" itself).
-    void setup(const JSNode* node, bool elementFromC = true);
+    // lists reads "c" itself). kind: the keys of the kind below, read in
+    // the same walk.
+    void setup(const JSNode* node, bool elementFromC = true, ListKeys* kind = nullptr);
 
     // Refuses the slot without an element slot; the class reserves its list.
     void realize(SlotMaster* master) override;

@@ -1525,6 +1525,15 @@ TEST(MultiSlots, EmptyOptionalListsAndAbsentFields)
         {"{type:'multi', name:'n', id:'M1', c:[{type:'number', id:'u3'}]}", records, false, -1, true},
         {"{type:'multi', name:'n', id:'M1', opt:1, c:[{type:'number', id:'u3'}]}", records, true, -1, false},
         {"{type:'multi', name:'n', id:'M1', opt:1, optid:'b2', c:[{type:'number', id:'u3'}]}", records, false, 0, true},
+        // The flags bind the field wherever they stand: after the id and the
+        // element too.
+        {"{type:'multinumber', name:'n', id:'U1', c:[{type:'number'}], opt:1}", numbers, true, -1, false},
+        {"{type:'multinumber', name:'n', id:'U1', c:[{type:'number'}], optid:'b2'}", numbers, false, 0, true},
+        {"{type:'multistring', name:'n', id:'S1', c:[{type:'string'}], opt:1, optid:'b2'}", texts, true, 0, false},
+        {"{type:'multi', name:'n', id:'M1', c:[{type:'number', id:'u3'}], opt:1}", records, true, -1, false},
+        {"{type:'multi', name:'n', id:'M1', c:[{type:'number', id:'u3'}], optid:'b2', opt:1}", records, false, 0, true},
+        // A second id of another type leaves the first bound.
+        {"{type:'multinumber', name:'n', id:'U1', id:'S7', c:[{type:'number'}]}", numbers, false, -1, true},
     };
     for (const Case& c : cases) {
         Typed t(c.node);
