@@ -68,6 +68,16 @@ set(ZV_WIN32_GROUPS
     "plugin_suites:plugin_common_test,plugin_host_test,wavor2_support_test,plugin_host_older_test,wavor2_plugin_test")
 
 set(ZV_WARNINGS -Wall -Wextra)
+# The program's own code (the layers) is laid out without padding before
+# jump targets and loops: a load runs a little of each of a hundred kinds'
+# code for every type and slot, so its cost is the code's size in the
+# first-level cache, not the fetch of a few loops. Functions keep their
+# alignment. GCC's options; clang (the fuzz tree) has none of them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(ZV_CODE_LAYOUT -falign-jumps=1 -falign-loops=1 -falign-labels=1)
+else()
+    set(ZV_CODE_LAYOUT "")
+endif()
 if(ZV_WINDOWS)
     add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 NOMINMAX)
     set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} -static")
@@ -119,7 +129,7 @@ function(zv_add_sources layer)
     if(NOT TARGET zv_${layer})
         add_library(zv_${layer} STATIC)
         target_include_directories(zv_${layer} PUBLIC ${CMAKE_SOURCE_DIR})
-        target_compile_options(zv_${layer} PRIVATE ${ZV_WARNINGS} -fno-exceptions -fno-rtti)
+        target_compile_options(zv_${layer} PRIVATE ${ZV_WARNINGS} ${ZV_CODE_LAYOUT} -fno-exceptions -fno-rtti)
         set_property(GLOBAL APPEND PROPERTY ZV_DEFINED_LAYERS ${layer})
     endif()
     zv_resolve_sources(sources ${ARG_UNPARSED_ARGUMENTS})
