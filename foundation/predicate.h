@@ -10,6 +10,10 @@ public:
     virtual ~Predicate() {}
     virtual bool test(const void* value) = 0;
     virtual void touch() {}
+    // Whether it holds nothing but objects of the object set it was made in
+    // (no heap block, no count on anything outside): a condition made with
+    // it in a set may then go with the set's drop unread.
+    virtual bool holdsOnlySetObjects() const { return false; }
 
 private:
     Predicate(const Predicate&) = delete;

@@ -18,6 +18,7 @@ public:
     explicit NotPredicate(Predicate* inner) : inner(inner) {}
     ~NotPredicate() override { delete inner; }
     bool test(const void* value) override { return inner && !inner->test(value); }
+    bool holdsOnlySetObjects() const override { return !inner || inner->holdsOnlySetObjects(); }
 
 private:
     Predicate* inner;

@@ -19,6 +19,8 @@ public:
     FactTextPredicate(DeviceFactKind kind, const char* text);
     ~FactTextPredicate() override;
     bool test(const void*) override;
+    // Its text is a shared text, of its set when made in one.
+    bool holdsOnlySetObjects() const override { return true; }
 
 private:
     DeviceFactKind kind;
@@ -51,6 +53,7 @@ class CapabilityPredicate : public Predicate, public BlockObject {
 public:
     explicit CapabilityPredicate(uint64_t bit) : bit(bit) {}
     bool test(const void*) override;
+    bool holdsOnlySetObjects() const override { return true; }
 
 private:
     uint64_t bit;
@@ -61,6 +64,7 @@ class SnapformPredicate : public Predicate, public BlockObject {
 public:
     explicit SnapformPredicate(uint64_t bit) : bit(static_cast<uint32_t>(bit & 31)) {}
     bool test(const void*) override;
+    bool holdsOnlySetObjects() const override { return true; }
 
 private:
     uint32_t bit;
@@ -70,10 +74,12 @@ private:
 class HasPasswordPredicate : public Predicate, public BlockObject {
 public:
     bool test(const void*) override;
+    bool holdsOnlySetObjects() const override { return true; }
 };
 
 // "zorvel": this client; always true.
 class ClientPredicate : public Predicate, public BlockObject {
 public:
     bool test(const void*) override { return true; }
+    bool holdsOnlySetObjects() const override { return true; }
 };

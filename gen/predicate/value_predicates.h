@@ -15,6 +15,7 @@ class BoolPredicate : public Predicate, public BlockObject {
 public:
     explicit BoolPredicate(bool flag) : flag(flag) {}
     bool test(const void* value) override;
+    bool holdsOnlySetObjects() const override { return true; }
 
 private:
     bool flag;
@@ -36,6 +37,7 @@ class NumberArrayAnyPredicate : public Predicate, public BlockObject {
 public:
     explicit NumberArrayAnyPredicate(uint64_t number) : number(number) {}
     bool test(const void* value) override;
+    bool holdsOnlySetObjects() const override { return true; }
 
 private:
     uint64_t number;
@@ -46,6 +48,7 @@ class BitmapPredicate : public Predicate, public BlockObject {
 public:
     BitmapPredicate(uint64_t mask, uint64_t bits) : mask(mask), bits(bits) {}
     bool test(const void* value) override;
+    bool holdsOnlySetObjects() const override { return true; }
 
 private:
     uint64_t mask;

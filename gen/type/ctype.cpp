@@ -121,7 +121,7 @@ CType::CType()
       iconOnName(nullptr), iconOnSlot(nullptr), treeOnName(nullptr), treeOnSlot(nullptr), highlight(nullptr),
       highlightCondition(nullptr), skin(currentSkin()), ownSlotsFrom(0), ownConditionsFrom(0), hidden(false),
       readOnly(false), realized(false), refused(false), ownedAreSlots(false), ofOpenSet(ObjectSet::isOpen()),
-      seldom(nullptr), slotsLeftToSet(0)
+      conditionsLeftToSet(0), seldom(nullptr), slotsLeftToSet(0)
 {
     // The lists grow on the heap while the type is read and realized, and
     // then go with the set's objects (settleLists).
@@ -138,7 +138,8 @@ CType::~CType()
         if (!(ownSlotsFrom + i < slots.size() && slots[ownSlotsFrom + i] == owned[i] && leftToSet(ownSlotsFrom + i)))
             delete owned[i];
     for (uint32_t i = ownConditionsFrom; i < conditions.size(); ++i)
-        delete conditions[i];
+        if (!conditionLeftToSet(i))
+            delete conditions[i];
     for (uint32_t i = 0; i < colours.size(); ++i)
         releaseSharedText(colours[i].on);
     delete predicate;
@@ -486,6 +487,7 @@ bool CType::realizeSlots()
     for (uint32_t i = ownSlotsFrom; i < slots.size(); ++i)
         if (slots[i] && slots[i]->condition() && slots[i]->condition()->index == NO_SLOT_INDEX)
             refuseSlot(i);
+    noteConditionsLeftToSet();
     return true;
 }
 
@@ -667,6 +669,23 @@ void CType::noteLeftToSet(uint32_t position)
         slotsLeftToSet &= ~bit;
 }
 
+// Read while the conditions are still in the cache, as they are resolved.
+void CType::noteConditionsLeftToSet()
+{
+    conditionsLeftToSet = 0;
+    if (!ofOpenSet)
+        return;
+    for (uint32_t i = ownConditionsFrom; i < conditions.size() && i - ownConditionsFrom < 16; ++i)
+        if (conditions[i]->holdsOnlySetObjects())
+            conditionsLeftToSet |= static_cast<uint16_t>(1u << (i - ownConditionsFrom));
+}
+
+bool CType::conditionLeftToSet(uint32_t position) const
+{
+    const uint32_t own = position - ownConditionsFrom;
+    return position >= ownConditionsFrom && own < 16 && (conditionsLeftToSet >> own & 1u) != 0;
+}
+
 bool CType::leftToSet(uint32_t position) const
 {
     const uint32_t own = position - ownSlotsFrom;
@@ -792,6 +811,11 @@ void CType::addColourSource(Slot* s, int32_t priority)
 
 SlotCondition* CType::readOnlyCondition()
 {
+    // A term added once the set is closed is a heap block: visited.
+    if (roCondition && !ObjectSet::isOpen())
+        for (uint32_t i = ownConditionsFrom; i < conditions.size() && i - ownConditionsFrom < 16; ++i)
+            if (conditions[i] == roCondition)
+                conditionsLeftToSet &= static_cast<uint16_t>(~(1u << (i - ownConditionsFrom)));
     if (!roCondition) {
         roCondition = new SlotCondition("ro");
         roCondition->index = conditions.size();

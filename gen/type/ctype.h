@@ -209,6 +209,9 @@ private:
     // such a slot, unless it was marked to be visited since.
     void noteLeftToSet(uint32_t position);
     bool leftToSet(uint32_t position) const;
+    // The same for the conditions, noted once they are resolved.
+    void noteConditionsLeftToSet();
+    bool conditionLeftToSet(uint32_t position) const;
 
     vector<Slot*> slots;
     // Every slot this type deletes; empty while ownedAreSlots says the own
@@ -245,6 +248,9 @@ private:
     bool refused;
     bool ownedAreSlots;
     bool ofOpenSet; // made, and realized, while a set was open
+    // One bit for each of the first 16 own conditions: it goes with the
+    // set's drop (SlotCondition::holdsOnlySetObjects). In the flags' padding.
+    uint16_t conditionsLeftToSet;
 
     // What the types of a set seldom use (a parent, an alias named apart
     // from the slots, a name prefix, a default id), made at first use and

@@ -43,6 +43,14 @@ SlotCondition::~SlotCondition()
     releaseSharedText(orOnName);
 }
 
+bool SlotCondition::holdsOnlySetObjects() const
+{
+    for (uint32_t i = 0; i < terms.size(); ++i)
+        if (terms[i].predicate && !terms[i].predicate->holdsOnlySetObjects())
+            return false;
+    return true;
+}
+
 void SlotCondition::addTerm(const char* ownerName, const char* slotName, Slot* slot, Predicate* predicate)
 {
     // A term added by code is most often the only one.

@@ -40,6 +40,10 @@ public:
     bool locks(void* record) const;
     bool isDynamic() const;
     bool canHide() const;
+    // Whether every term's predicate holds nothing but its set's objects
+    // (Predicate::holdsOnlySetObjects): made in a set, with its terms' list
+    // and texts, the condition may then go with the set's drop unread.
+    bool holdsOnlySetObjects() const;
 
     const char* getName() const { return name; }
     const char* getOrOn() const { return orOnName; }

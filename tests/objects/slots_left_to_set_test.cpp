@@ -16,6 +16,7 @@
 #include "foundation/block_object.h"
 #include "foundation/object_set.h"
 #include "gen/type/ctype.h"
+#include "gen/type/slot_condition.h"
 #include "kwt/model/filter_factory.h"
 #include "kwt/model/filter_predicate.h"
 #include "tests/objects/test_type.h"
@@ -163,6 +164,56 @@ TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
             delete type;
             set.drop();
         }
+        EXPECT_EQ(before, BlockObject::live()) << "dropped or deleted, every object of the set is gone";
+    }
+}
+
+// A condition whose predicates hold nothing but its set's objects goes with
+// the drop unread; a text, a regular expression or a list of numbers of
+// the heap keeps it visited. Left with such a hold, the leak checker finds
+// the heap block.
+TEST(SlotsLeftToSet, ConditionsOverSetObjectsAreLeftToTheDrop)
+{
+    const struct {
+        const char* name;
+        const char* predicate;
+        size_t left; // objects of the set its type leaves: the condition and its predicates
+    } cases[] = {
+        {"a bool", "{type:'bool', value:1}", 2},
+        {"a device fact", "{type:'addon', value:'routing'}", 2},
+        {"a negated bool", "{type:'not', pred:{type:'bool', value:0}}", 3},
+        {"a number list", "{type:'number', value:[1, 2]}", 0},
+        {"a board's expression", "{type:'board', value:'^QX', re:1}", 0},
+        {"a text", "{type:'string', value:'x'}", 0},
+        {"a negated text", "{type:'not', pred:{type:'string', value:'x'}}", 0},
+    };
+    // The set's objects a type read from the slots leaves after its delete,
+    // and its condition "shown" (compared, never read after the drop).
+    auto leftBy = [](const std::string& slots, size_t& left, SlotCondition** condition) {
+        ObjectSet set;
+        ASSERT_TRUE(set.open());
+        const Descriptor d(("{path:[9], c:[" + slots + "]}").c_str());
+        CType* type = new CType();
+        type->read(d.root());
+        ASSERT_TRUE(type->realize());
+        set.close();
+        if (condition)
+            *condition = type->condition("shown");
+        delete type;
+        left = set.objects();
+        set.drop();
+    };
+    const std::string number = "{type:'number', name:'v', id:'u1'}";
+    size_t plain = 0;
+    leftBy(number, plain, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = BlockObject::live();
+        size_t left = 0;
+        SlotCondition* condition = nullptr;
+        leftBy(number + ", {type:'cond', name:'shown', c:[{on:'v', pred:" + c.predicate + "}]}", left, &condition);
+        EXPECT_NE(nullptr, condition);
+        EXPECT_EQ(plain + c.left, left) << (c.left ? "left to the drop" : "visited");
         EXPECT_EQ(before, BlockObject::live()) << "dropped or deleted, every object of the set is gone";
     }
 }
