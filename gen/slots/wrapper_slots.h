@@ -35,9 +35,10 @@ class SOpt : public AWrapperSlot {
 public:
     SOpt() : def(false), showdef(false), packsChildFlag(true) {}
     // Once the type adopted the inner slot, nothing but the slot's own and
-    // its set's (Slot::goesWithItsSet). Not so a negation: its packer
+    // its set's (Slot::goesWithItsSet), unless it packs the inner value
+    // itself: that packer is a heap object. Not so a negation: its packer
     // counts the shared packer it wraps.
-    bool holdsOnlySetObjects() const override { return (innerAdded || !inner) && !values; }
+    bool holdsOnlySetObjects() const override { return (innerAdded || !inner) && !values && packsChildFlag; }
     void setup(const JSNode* node);
     SOpt& id(nv::bool_id field, bool inverted = false);
 

@@ -134,6 +134,9 @@ TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
         {"an alias", "{type:'number', name:'n', id:'u1'}, {type:'alias', name:'n'}", 1, true},
         {"a column alias", "{type:'number', name:'n', id:'u1'}, {type:'columnalias', name:'n'}", 1, true},
         {"an optional number", "{type:'opt', name:'n', id:'b2', c:{type:'number', id:'u1'}}", 0, true},
+        // Without an id of its own it packs the inner value through a
+        // packer of its own, a heap object.
+        {"an optional number that packs it", "{type:'opt', name:'n', c:{type:'number', id:'u1'}}", 0, false},
         // Its packer holds a count on the shared packer it wraps.
         {"a negated number", "{type:'not', name:'n', id:'b2', c:{type:'number', id:'u1'}}", 0, false},
         {"an optional number with a value list",
