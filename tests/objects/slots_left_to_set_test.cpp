@@ -85,8 +85,9 @@ TEST(SlotsLeftToSet, OnlyUnmarkedSlotsOfPlainKindsAreLeftUnread)
             outside.packer->pack(msg, &value); // a slot's packer is over its value
             EXPECT_EQ(value, msg.getU32(nv::u32_id(1).key(), 0));
         }
-        if (outside.convertor)
+        if (outside.convertor) {
             EXPECT_EQ(std::string("4242"), outside.convertor->format(&value).c_str());
+        }
         if (outside.filter) {
             std::vector<unsigned char> record(outside.offset + sizeof value);
             memcpy(record.data() + outside.offset, &value, sizeof value);
