@@ -28,9 +28,9 @@ size_t alignmentOfSize(size_t size)
     return lowest == 0 || lowest > 16 ? 16 : lowest;
 }
 
-} // namespace
-
-void* BlockObject::operator new(size_t size)
+// Anything but an object of the open set that fits the block being cut
+// from. Out of line, so that operator new keeps only the short path.
+ZV_NOINLINE void* newSlowly(size_t size)
 {
     void* p;
     if (ObjectSet::isOpen())
@@ -45,6 +45,21 @@ void* BlockObject::operator new(size_t size)
         fatalStopReport("BlockObject: out of memory");
     ++liveObjects;
     return p;
+}
+
+} // namespace
+
+// The common making (tens of thousands a load) is one frame: the set's
+// short cut is inline here. Not inline at each making: that took fewer
+// instructions, but its copies in a hundred slot makers cost more
+// first-level instruction misses than it saved.
+void* BlockObject::operator new(size_t size)
+{
+    void* object = ObjectSet::cutObjectShort(size, alignmentOfSize(size));
+    if (!object)
+        return newSlowly(size);
+    ++liveObjects;
+    return object;
 }
 
 void BlockObject::operator delete(void* object)

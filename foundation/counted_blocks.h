@@ -125,6 +125,13 @@ public:
     struct KeptRange; // where a kept cut lies
 #endif
 
+protected:
+    // cut's short path alone: null, nothing done, for a cut that is not
+    // short or does not fit the block being cut from (cut then takes
+    // cutSlowly). For a caller with a short path of its own (a set's
+    // object), so that the inline code stops at one test.
+    void* cutShort(size_t size, size_t atAlignment);
+
 private:
     // dropSet (unread: only the kept cuts stay counted) and releaseSet
     // (every cut still counted) alike; answers how many blocks stayed.
@@ -221,7 +228,7 @@ inline size_t BlockCutter::cutOffset(unsigned char* room, size_t used, size_t at
     return static_cast<size_t>(aligned - reinterpret_cast<uintptr_t>(room));
 }
 
-inline void* BlockCutter::cut(size_t size, size_t atAlignment)
+inline void* BlockCutter::cutShort(size_t size, size_t atAlignment)
 {
     Block* b = cutting;
     // A block holding only the cutter's count is cut from its start again,
@@ -236,6 +243,13 @@ inline void* BlockCutter::cut(size_t size, size_t atAlignment)
             return room + at;
         }
     }
+    return nullptr;
+}
+
+inline void* BlockCutter::cut(size_t size, size_t atAlignment)
+{
+    if (void* place = cutShort(size, atAlignment))
+        return place;
     return cutSlowly(size, atAlignment);
 }
 

@@ -109,8 +109,7 @@ void* ObjectSet::cutObject(size_t size, size_t alignment)
     memcpy(head, &size, sizeof size);
     void* object = head + sizeHead;
 #else
-    // Kept marks are per 4 bytes: a smaller alignment could not be kept.
-    void* object = openSet->cut(size, alignment < 4 ? 4 : alignment);
+    void* object = openSet->cut(size, objectAlignment(alignment));
     if (!object)
         return nullptr;
 #endif

@@ -70,6 +70,27 @@ public:
     static bool isOpen() { return openSet != nullptr; }
     static bool anyLive() { return liveSets != 0; }
     static void* cutObject(size_t size, size_t alignment);
+    // cutObject's short path, inline in BlockObject's operator new: a cut
+    // of the open set's block being cut from. Null, nothing done, when no set
+    // is open, when the cut is not short or does not fit, and always under
+    // the address sanitizer (there each object carries its size before it,
+    // for the poisoning): cutObject's then.
+    static void* cutObjectShort(size_t size, size_t alignment)
+    {
+#if defined(ZV_POISON_BLOCKS)
+        (void)size;
+        (void)alignment;
+        return nullptr;
+#else
+        ObjectSet* set = openSet;
+        if (!set)
+            return nullptr;
+        void* object = set->cutShort(size, objectAlignment(alignment));
+        if (object)
+            ++set->live;
+        return object;
+#endif
+    }
     // The open set's cutter, for what its objects own besides themselves (a
     // list cut to its size, foundation/sized_block.h): such cuts count no
     // object, go with their release or the set's drop, and may be neither
@@ -117,6 +138,8 @@ public:
     static bool watchDrops(DropWatcher watcher);
 
 private:
+    // Kept marks are per 4 bytes: a smaller alignment could not be kept.
+    static constexpr size_t objectAlignment(size_t alignment) { return alignment < 4 ? 4 : alignment; }
     // What drop and release share before the blocks go: closed and told to
     // the watchers, then uncounted.
     void tellWatchers();

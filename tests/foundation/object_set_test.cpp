@@ -2,6 +2,7 @@
 // every one that was not kept at once (their blocks go back whole), and a
 // kept object lives on, with its block, until it is deleted.
 #include <stdint.h>
+#include <string.h>
 
 #include <algorithm>
 #include <vector>
@@ -41,6 +42,98 @@ struct WidePart : Part {
     uint32_t twice() const override { return value * 2 + words[5]; }
     uint32_t words[30] = {};
 };
+
+// An object of a given size and alignment whose bytes a test fills (the
+// base is empty: the bytes are the whole object).
+template <size_t Size, size_t Alignment> struct alignas(Alignment) Filled : BlockObject {
+    unsigned char bytes[Size];
+    static unsigned char* make() { return reinterpret_cast<unsigned char*>(new Filled); }
+    static void destroy(unsigned char* object) { delete reinterpret_cast<Filled*>(object); }
+};
+struct Kind {
+    size_t size;
+    size_t alignment;
+    unsigned char* (*make)();
+    void (*destroy)(unsigned char*);
+};
+template <class T> constexpr Kind kindOf() { return Kind{sizeof(T), alignof(T), &T::make, &T::destroy}; }
+
+// A set's objects, of every size and alignment a type may ask, lie in its
+// blocks at their type's alignment (and at least 4, where a kept mark
+// lies), each inside one block and none over another, whether the block
+// being cut from has room or the cut moves on to a new one; a text cut
+// between them leaves them aligned still.
+TEST(ObjectSets, ASetsObjectsLieAlignedInsideItsBlocksAndApart)
+{
+    const Kind kinds[] = {
+        kindOf<Filled<1, 1>>(),    kindOf<Filled<12, 4>>(),   kindOf<Filled<24, 8>>(),
+        kindOf<Filled<32, 16>>(),  kindOf<Filled<1000, 8>>(), // near the longest short cut
+        kindOf<Filled<1500, 4>>(),                            // longer, still sharing blocks
+    };
+    const struct {
+        const char* what;
+        std::vector<size_t> order; // of kinds, again and again
+        size_t textsBetween;       // a text of 1 to this many bytes before each object
+    } cases[] = {
+        {"one byte each", {0}, 0},
+        {"sizes asking 4, 8 and 16 in turn", {1, 2, 3, 2, 1, 0}, 0},
+        {"short and long cuts mixed", {0, 4, 3, 5, 1}, 0},
+        {"texts of odd lengths between", {3, 2, 1}, 7},
+    };
+    const size_t count = 3000;
+    const uintptr_t blockMask = ~uintptr_t(16 * 1024 - 1);
+    for (const auto& c : cases) {
+        const size_t before = BlockObject::live();
+        ObjectSet set;
+        ASSERT_TRUE(set.open());
+        struct Made {
+            const Kind* kind;
+            unsigned char* at;
+            unsigned char fill;
+        };
+        std::vector<Made> made;
+        for (size_t i = 0; i < count; ++i) {
+            if (c.textsBetween) {
+                ASSERT_NE(nullptr, ObjectSet::copyText("odd text", 1 + i % c.textsBetween)) << c.what;
+            }
+            const Kind& k = kinds[c.order[i % c.order.size()]];
+            made.push_back(Made{&k, k.make(), static_cast<unsigned char>(i * 7 + 1)});
+            memset(made.back().at, made.back().fill, k.size);
+        }
+        set.close();
+        EXPECT_EQ(count, set.objects()) << c.what;
+        EXPECT_EQ(before + count, BlockObject::live()) << c.what;
+        // Kept first: a block's kept marks are written then, where no
+        // object may lie.
+        std::vector<Made> kept;
+        for (size_t i = 0; i < made.size(); i += 499) {
+            EXPECT_TRUE(ObjectSet::keep(made[i].at)) << c.what << ", object " << i;
+            kept.push_back(made[i]);
+        }
+        for (size_t i = 0; i < made.size(); ++i) {
+            const Made& m = made[i];
+            const uintptr_t at = reinterpret_cast<uintptr_t>(m.at);
+            EXPECT_EQ(0u, at % std::max<size_t>(m.kind->alignment, 4)) << c.what << ", object " << i;
+            EXPECT_EQ(at & blockMask, (at + m.kind->size - 1) & blockMask) << c.what << ", object " << i;
+            EXPECT_TRUE(set.holdsObject(m.at)) << c.what << ", object " << i;
+            unsigned char* end = m.at + m.kind->size;
+            EXPECT_EQ(end, std::find_if(m.at, end, [&](unsigned char b) { return b != m.fill; }))
+                << c.what << ", object " << i << ": its bytes were written over";
+        }
+        std::vector<Made> byPlace = made;
+        std::sort(byPlace.begin(), byPlace.end(), [](const Made& a, const Made& b) { return a.at < b.at; });
+        for (size_t i = 1; i < byPlace.size(); ++i)
+            EXPECT_LE(byPlace[i - 1].at + byPlace[i - 1].kind->size, byPlace[i].at) << c.what << ": objects overlap";
+
+        set.drop();
+        EXPECT_EQ(before + kept.size(), BlockObject::live()) << c.what;
+        for (const Made& m : kept) {
+            EXPECT_EQ(m.fill, m.at[m.kind->size - 1]) << c.what << ": a kept object's bytes";
+            m.kind->destroy(m.at);
+        }
+        EXPECT_EQ(before, BlockObject::live()) << c.what;
+    }
+}
 
 TEST(ObjectSets, ADropTakesEveryObjectNotKeptAndTheirBlocksWhole)
 {
