@@ -1,6 +1,7 @@
 #include "views/cenum.h"
 
 #include "foundation/block_object.h"
+#include "foundation/object_set.h"
 #include "foundation/shared_text.h"
 #include "views/enum_adapters.h"
 
@@ -64,23 +65,16 @@ private:
     const char** texts;
 };
 
-// A set repeats its value lists (the peer's set reads 1,463 lists of three
-// contents), so the pairs are kept as one shared text (foundation/
-// shared_text.h), which equal lists share: their count, then each value's
-// four bytes and its name with its zero. The table the enumeration views
-// is made from it at the first use, which most lists never see.
-class PairListEnum : public CEnum, public BlockObject {
+// The pairs as a list keeps them: their count, then each value's four bytes
+// and its name with its zero. Each name is measured once, as it is copied.
+// A list longer than the local room (seldom) measures the rest once more and
+// moves to one heap block that holds it all.
+class PackedPairs {
 public:
-    explicit PairListEnum(const MapEntry* source) : entries(nullptr)
+    explicit PackedPairs(const MapEntry* source) : scratch(local), bytes(sizeof(uint32_t))
     {
-        // Each name is measured once, as it is copied. A list longer than
-        // the local room (seldom) measures the rest once more and moves to
-        // one heap block that holds it all.
-        unsigned char local[512];
-        unsigned char* scratch = local;
         size_t room = sizeof local;
         uint32_t n = 0;
-        size_t bytes = sizeof n;
         for (; source[n].name; ++n) {
             const uint32_t value = source[n].value;
             const size_t length = strlen(source[n].name) + 1;
@@ -98,12 +92,80 @@ public:
             bytes += sizeof value + length;
         }
         memcpy(scratch, &n, sizeof n);
-        pairs = sharedTextCopy(reinterpret_cast<const char*>(scratch), bytes);
+    }
+    ~PackedPairs()
+    {
         if (scratch != local)
             delete[] scratch;
     }
+    const char* text() const { return reinterpret_cast<const char*>(scratch); }
+    size_t size() const { return bytes; }
+
+private:
+    unsigned char local[512];
+    unsigned char* scratch;
+    size_t bytes;
+};
+
+class PairListEnum;
+
+// The lists of the open set by their written text (sharedCenum): one row
+// per hash, no probes; a list filed where another is takes the row, so a
+// collision costs only sharing. A row empties when its list goes and at its
+// set's end (a later set may lie at the same address).
+struct SharedRow {
+    PairListEnum* list; // not counted
+    const ObjectSet* set;
+};
+const uint32_t SHARED_ROWS = 64;
+SharedRow sharedRows[SHARED_ROWS];
+
+SharedRow& rowOf(const char* written, size_t length)
+{
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (size_t i = 0; i < length; ++i)
+        h = (h ^ static_cast<unsigned char>(written[i])) * 0x100000001B3ull;
+    return sharedRows[(h ^ h >> 32) & (SHARED_ROWS - 1)];
+}
+
+void forgetListsOf(const ObjectSet& set)
+{
+    for (SharedRow& row : sharedRows)
+        if (row.list && row.set == &set)
+            row.list = nullptr;
+}
+
+// A set repeats its value lists (the peer's set reads 1,463 lists of three
+// contents), so the pairs are kept as one shared text (foundation/
+// shared_text.h), which equal lists share: the packed pairs. The table the
+// enumeration views is made from it at the first use, which most lists
+// never see.
+class PairListEnum : public CEnum, public BlockObject {
+public:
+    explicit PairListEnum(const PackedPairs& packed)
+        : pairs(sharedTextCopy(packed.text(), packed.size())), entries(nullptr), written(nullptr), writtenLength(0),
+          filed(nullptr)
+    {
+    }
+    // Files this list as the open set's list of its written text.
+    void file(SharedRow& row, const char* text, size_t length)
+    {
+        static const bool watching = ObjectSet::watchDrops(forgetListsOf);
+        if (!watching || !pairs || !(written = sharedTextCopy(text, length)))
+            return;
+        writtenLength = length;
+        row = SharedRow{this, ObjectSet::opened()};
+        filed = &row;
+    }
+    bool writtenAs(const char* text, size_t length) const
+    {
+        return written && writtenLength == length && memcmp(written, text, length) == 0;
+    }
     ~PairListEnum() override
     {
+        if (filed && filed->list == this)
+            filed->list = nullptr;
+        releaseSharedText(written);
         delete[] entries;
         releaseSharedText(pairs);
     }
@@ -138,8 +200,11 @@ private:
         return table;
     }
 
-    const char* pairs; // shared text
-    MapEntry* entries; // owned; null until the first use
+    const char* pairs;   // shared text
+    MapEntry* entries;   // owned; null until the first use
+    const char* written; // shared text: the text it is filed under, if any
+    size_t writtenLength;
+    SharedRow* filed; // the row it took, if any
 };
 
 class DefaultEntryEnum : public CEnum {
@@ -185,7 +250,31 @@ private:
 
 CEnum* cenum(const char* const* names) { return new NameListEnum(names); }
 
-CEnum* cenum(const MapEntry* entries) { return new PairListEnum(entries); }
+CEnum* cenum(const MapEntry* entries) { return new PairListEnum(PackedPairs(entries)); }
+
+CEnum* findSharedPairs(const char* written, size_t length)
+{
+    if (!ObjectSet::isOpen())
+        return nullptr;
+    const SharedRow& row = rowOf(written, length);
+    if (row.list && row.set == ObjectSet::opened() && row.list->writtenAs(written, length))
+        return row.list->share();
+    return nullptr;
+}
+
+CEnum* sharedCenum(const MapEntry* entries, const char* written, size_t length)
+{
+    PairListEnum* list = new PairListEnum(PackedPairs(entries));
+    if (ObjectSet::isOpen())
+        list->file(rowOf(written, length), written, length);
+    return list;
+}
+
+void releaseEnum(CEnum* list)
+{
+    if (list && --list->owners == 0)
+        delete list;
+}
 
 CEnum* cenum(const defenum& d) { return new DefaultEntryEnum(d); }
 

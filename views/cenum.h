@@ -1,7 +1,9 @@
 #pragma once
 // Enumeration descriptors: the recipe a field keeps for its list of values.
 // A descriptor makes its shared enumeration on first use and keeps it; it is
-// owned by its field (not counted) and destroyed with it.
+// owned by its field and destroyed with it. One read from a descriptor
+// (createEnum) may be shared by the fields that read the same list while a
+// set is open: those let go with releaseEnum, never delete.
 #include "kwt/model/ienum.h"
 #include "kwt/model/static_enum.h"
 
@@ -20,12 +22,24 @@ public:
     // depends on the object.
     virtual IEnum* getEnumFor(IObject* object, IObjectViews* form);
 
+    // One owner more (releaseEnum lets go of each).
+    CEnum* share()
+    {
+        ++owners;
+        return this;
+    }
+
 private:
+    friend void releaseEnum(CEnum* list);
     CEnum(const CEnum&) = delete;
     CEnum& operator=(const CEnum&) = delete;
     Reference<IEnum> cached;
     bool made = false;
+    uint32_t owners = 1;
 };
+
+// Deletes the list when its last owner lets go (null: nothing).
+void releaseEnum(CEnum* list);
 
 struct defenum {
     CEnum* values; // passes to the new descriptor
@@ -38,6 +52,13 @@ struct defenum {
 CEnum* cenum(const char* const* names);
 // The pairs up to the entry with a null name, copied.
 CEnum* cenum(const MapEntry* entries);
+// A list read from a descriptor while a set is open (foundation/
+// object_set.h) is found again by its written text (the caller's spelling of
+// the node) for as long as an owner holds it and its set is open: the same
+// list, one owner more (owners let go with releaseEnum). Null for none.
+CEnum* findSharedPairs(const char* written, size_t length);
+// cenum(entries), filed under its written text while a set is open.
+CEnum* sharedCenum(const MapEntry* entries, const char* written, size_t length);
 // defid named defname in front of the values' list.
 CEnum* cenum(const defenum& d);
 // The values of the first, then of the second (either may be null).

@@ -7,6 +7,7 @@
 // and so is every node that holds it.
 #include "views/cenum.h"
 
+#include "foundation/object_set.h"
 #include "foundation/predicate.h"
 #include "views/device_query.h"
 #include "views/device_tables.h"
@@ -84,7 +85,32 @@ private:
     T* at;
 };
 
-CEnum* readStatic(const JSNode* node)
+// A static map as written: each member's key and text with their zeros, in
+// order, so that a list read from the same text is found again. False when
+// it does not fit the room or a member is no text (the reader refuses those).
+bool writtenText(const JSNode* map, char* room, size_t size, size_t* length)
+{
+    size_t at = 0;
+    for (const JSNode* m = map->value.child; m; m = m->next) {
+        if (m->kind != JSNode::JS_STRING)
+            return false;
+        const char* parts[2] = {m->name ? m->name : "", m->value.text};
+        for (const char* part : parts) {
+            for (char c = 1; c;) {
+                if (at == size)
+                    return false;
+                c = *part++;
+                room[at++] = c;
+            }
+        }
+    }
+    *length = at;
+    return true;
+}
+
+// A list of its own (shared false) when another list holds it: that owner
+// deletes it.
+CEnum* readStatic(const JSNode* node, bool shared)
 {
     const JSNode* map = firstMember(node, "map");
     if (map && map->kind == JSNode::JS_ARRAY) {
@@ -96,6 +122,13 @@ CEnum* readStatic(const JSNode* node)
         return cenum(names.data());
     }
     if (map && map->kind == JSNode::JS_OBJECT) {
+        char written[256];
+        size_t length = 0;
+        const bool keyed = shared && ObjectSet::isOpen() && writtenText(map, written, sizeof written, &length);
+        if (keyed) {
+            if (CEnum* found = findSharedPairs(written, length))
+                return found;
+        }
         ScratchTable<MapEntry> entries(map->childCount() + 1);
         uint32_t n = 0;
         for (const JSNode* m = map->value.child; m; m = m->next) {
@@ -107,7 +140,7 @@ CEnum* readStatic(const JSNode* node)
             entries[n++] = MapEntry{readStrtoul(key, static_cast<uint32_t>(strlen(key)), 10, nullptr), m->value.text};
         }
         entries[n] = MapEntry{0, nullptr};
-        return cenum(entries.data());
+        return keyed ? sharedCenum(entries.data(), written, length) : cenum(entries.data());
     }
     logStream << "bad static map" << endl;
     return nullptr;
@@ -318,7 +351,7 @@ CEnum* readNode(const JSNode* node, uint32_t depth)
     }
     const char* kind = type->value.text;
     if (sameKey(kind, "static"))
-        return readStatic(node);
+        return readStatic(node, depth == 0);
     if (sameKey(kind, "defenum"))
         return readDefault(node, depth);
     if (sameKey(kind, "pair"))

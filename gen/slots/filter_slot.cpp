@@ -56,7 +56,7 @@ SFilter::~SFilter()
         free(const_cast<char*>(named[i].label));
         free(const_cast<char*>(named[i].on));
     }
-    delete values;
+    releaseEnum(values);
 }
 
 void SFilter::setup(const JSNode* node)
@@ -66,7 +66,7 @@ void SFilter::setup(const JSNode* node)
         if (isKey(c, "filteron"))
             replaceSharedText(filterOnName, c);
         else if (isKey(c, "values") && c->kind == JSNode::JS_OBJECT) {
-            delete values;
+            releaseEnum(values);
             values = createEnum(c);
         } else if (isKey(c, "conds") && c->kind == JSNode::JS_ARRAY)
             readConditions(named, c);
@@ -94,7 +94,7 @@ void SFilter::realize(SlotMaster* master)
 void SFilter::release()
 {
     Slot::release();
-    delete values;
+    releaseEnum(values);
     values = nullptr;
 }
 

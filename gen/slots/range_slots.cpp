@@ -94,7 +94,7 @@ void SNumberRange::copy(void* to, const void* from) { copyValueAt<NumberPair>(to
 void SCommunity::setup(const JSNode* node)
 {
     SNumberRange::setup(node);
-    delete values;
+    releaseEnum(values);
     values = cenum(COMMUNITIES);
 }
 

@@ -359,7 +359,7 @@ bool ATextSlot::readTextKey(const JSNode* c)
     if (isKey(c, "sorted")) {
         sorted = nonZeroFlag(c);
     } else if (isKey(c, "values")) {
-        delete values;
+        releaseEnum(values);
         values = createEnum(c);
     } else {
         return readValueKey(c);
@@ -367,12 +367,12 @@ bool ATextSlot::readTextKey(const JSNode* c)
     return true;
 }
 
-ATextSlot::~ATextSlot() { delete values; }
+ATextSlot::~ATextSlot() { releaseEnum(values); }
 
 void ATextSlot::release()
 {
     Slot::release();
-    delete values;
+    releaseEnum(values);
     values = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/event.h"
 #include "foundation/js_parser.h"
+#include "foundation/object_set.h"
 #include "foundation/jsnode.h"
 #include "foundation/shared_text.h"
 #include "kwt/model/enum_event.h"
@@ -409,6 +410,108 @@ TEST(EnumDescriptors, StaticMapsOfAnyLengthKeepEveryEntry)
             delete d;
         }
     }
+}
+
+// While a set is open, a static map read again from the same text is the
+// list read first, shared until its last owner lets go; any other text
+// (even one of the same pairs), a name list, a list of another set or one
+// read with no set open is a list of its own. Every list answers its own
+// pairs throughout.
+TEST(EnumDescriptors, ListsOfOneTextInAnOpenSetAreOneList)
+{
+    const char* const levels = "{type:'static',map:{'0':'none','1':'low','2':'high'}}";
+    struct Case {
+        std::string node;
+        int sameAs; // the earlier case whose list this is; -1 for a list of its own
+        const char* pairs;
+    } cases[] = {
+        {levels, -1, "0=none 1=low 2=high"},
+        {levels, 0, "0=none 1=low 2=high"},
+        {"{type:'static',map:{'1':'none','0':'low','2':'high'}}", -1, "1=none 0=low 2=high"},
+        {"{type:'static',map:{'0':'none','1':'low','2':'highs'}}", -1, "0=none 1=low 2=highs"},
+        {"{type:'static',map:{'0':'none','1':'low'}}", -1, "0=none 1=low"},
+        {"{type:'static',map:['none','low','high']}", -1, "0=none 1=low 2=high"},
+        {"{type:'static',map:{'0':'none','1':'low','2':'high',3:''}}", -1, "0=none 1=low 2=high"},
+        // The same letters without the zeros between key and name: another
+        // text (the first name of a value wins).
+        {"{type:'static',map:{'0':'none','1':'lo','w2':'high'}}", -1, "0=none 1=lo 0=none"},
+        {"{type:'defenum',defid:9,defname:'x',values:" + std::string(levels) + "}", -1, "9=x 0=none 1=low 2=high"},
+        {"{type:'static',map:{'0':'none','1':'low'}}", 4, "0=none 1=low"},
+        {levels, 0, "0=none 1=low 2=high"},
+        {"{type:'static',map:{'0':'none','1':'low','2':'high'},map:{'5':'five'}}", 0, "0=none 1=low 2=high"},
+    };
+    auto group = [&cases](size_t i) { return cases[i].sameAs >= 0 ? static_cast<size_t>(cases[i].sameAs) : i; };
+    auto shown = [](CEnum* d) {
+        std::string pairs;
+        IEnum* e = d->getEnum();
+        for (unsigned int v : valuesOf(e))
+            pairs += (pairs.empty() ? "" : " ") + std::to_string(v) + "=" + nameOf(e, v);
+        return pairs;
+    };
+    auto read = [](const std::string& text) {
+        Parsed p(text);
+        return createEnum(p.root);
+    };
+    {
+        ObjectSet set;
+        ASSERT_TRUE(set.open());
+        std::vector<CEnum*> lists;
+        for (const Case& c : cases)
+            lists.push_back(read(c.node));
+        set.close();
+        for (size_t i = 0; i < lists.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_NE(nullptr, lists[i]);
+            EXPECT_EQ(cases[i].pairs, shown(lists[i]));
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_EQ(group(i) == group(j), lists[i] == lists[j]) << "against " << j;
+        }
+        // Owners let go one by one: the others' list still answers, and once
+        // the last has gone the text read again is a new list of the set.
+        for (size_t i = 0; i < lists.size(); ++i) {
+            if (i + 1 == lists.size()) {
+                EXPECT_EQ(cases[i].pairs, shown(lists[i]));
+            }
+            releaseEnum(lists[i]);
+        }
+        ASSERT_TRUE(set.open());
+        CEnum* again = read(levels);
+        set.close();
+        EXPECT_EQ("0=none 1=low 2=high", shown(again));
+        releaseEnum(again);
+        set.drop();
+    }
+    // A list left to its set's drop is found by no later set.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ObjectSet set;
+        ASSERT_TRUE(set.open());
+        CEnum* left = read(levels);
+        CEnum* shared = read(levels);
+        EXPECT_EQ(left, shared);
+        set.drop();
+    }
+    // Nor by another live set.
+    {
+        ObjectSet first, second;
+        ASSERT_TRUE(first.open());
+        CEnum* ofFirst = read(levels);
+        first.close();
+        ASSERT_TRUE(second.open());
+        CEnum* ofSecond = read(levels);
+        second.close();
+        EXPECT_NE(ofFirst, ofSecond);
+        EXPECT_TRUE(second.holdsObject(dynamic_cast<void*>(ofSecond)));
+        second.drop();
+        first.drop();
+    }
+    // With no set open, each read is a list of its own.
+    CEnum* first = read(levels);
+    CEnum* second = read(levels);
+    EXPECT_NE(first, second);
+    EXPECT_EQ("0=none 1=low 2=high", shown(second));
+    releaseEnum(first);
+    releaseEnum(second);
 }
 
 TEST(EnumDescriptors, NestingTooDeepIsRefused)
