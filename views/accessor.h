@@ -23,8 +23,35 @@ public:
     // Marks the accessor as handed out to a holder outside the object set
     // that made it (foundation/object_set.h), with every accessor it holds,
     // so that the set's drop leaves them all to the holder. Every accessor
-    // is a block object.
+    // is a block object, but for those that last the program's life (of no
+    // set: nothing to keep).
     virtual void keepHandedOut() { ObjectSet::keep(dynamic_cast<void*>(this)); }
+    // One that lasts the program's life serves every list of its kind and
+    // is counted by no holder (HeldAccessor).
+    virtual bool lasts() const { return false; }
+};
+
+// Holds an accessor as Reference does, but counts none that lasts: a holder
+// dropped unread with its object set then leaves no count behind on it.
+class HeldAccessor {
+public:
+    HeldAccessor() : object(nullptr) {}
+    HeldAccessor(IAccessor* p) : object(nullptr) { *this = p; }
+    HeldAccessor& operator=(IAccessor* p)
+    {
+        counted = p && !p->lasts() ? p : nullptr;
+        object = p;
+        return *this;
+    }
+    IAccessor* get() const { return object; }
+    IAccessor* operator->() const { return object; }
+    operator IAccessor*() const { return object; }
+
+private:
+    HeldAccessor(const HeldAccessor&) = delete;
+    HeldAccessor& operator=(const HeldAccessor&) = delete;
+    IAccessor* object;
+    Reference<IAccessor> counted; // object, unless it lasts
 };
 
 // One scratch element on the stack (on the heap only when larger than the

@@ -249,35 +249,74 @@ public:
 private:
     void* secondPart(void* element) { return secondPosition.at<void>(element); }
     HeldMember secondPosition;
-    Reference<IAccessor> first;
+    HeldAccessor first;
     HeldMember firstList;
-    Reference<IAccessor> second;
+    HeldAccessor second;
     HeldMember secondList;
 };
 
+// An accessor that holds nothing (or only its element's default) serves
+// every list of its kind, so a descriptor set makes none per list: one
+// lasts the program's life, in static storage and of no object set. A
+// holder past a set's drop (a window's convertor) holds what never goes,
+// so there is nothing to keep when it is handed out. Holders count it not
+// (HeldAccessor); its own count of one, the program's, keeps any Reference
+// from deleting it.
+template <class A> class Lasting final : public A {
+public:
+    template <class... Args> explicit Lasting(const Args&... args) : A(args...) { this->addRef(); }
+    void keepHandedOut() override {}
+    bool lasts() const override { return true; }
+};
+
+template <class A> IAccessor* lasting()
+{
+    alignas(Lasting<A>) static unsigned char room[sizeof(Lasting<A>)];
+    static IAccessor* const made = ::new (room) Lasting<A>();
+    return made;
+}
+
 } // namespace
 
-IAccessor* arrayAccessor(unsigned int defaultValue) { return new NumberArrayAccessor(defaultValue); }
+// Descriptors give a few element defaults (0 mostly): the first few each
+// get a lasting accessor, any other default one of its own.
+IAccessor* arrayAccessor(unsigned int defaultValue)
+{
+    typedef Lasting<NumberArrayAccessor> Shared;
+    const unsigned int ROOMS = 8;
+    alignas(Shared) static unsigned char room[ROOMS][sizeof(Shared)];
+    static unsigned int defaults[ROOMS];
+    static IAccessor* made[ROOMS];
+    static unsigned int filled = 0;
+    for (unsigned int i = 0; i < filled; ++i)
+        if (defaults[i] == defaultValue)
+            return made[i];
+    if (filled == ROOMS)
+        return new NumberArrayAccessor(defaultValue);
+    defaults[filled] = defaultValue;
+    made[filled] = ::new (room[filled]) Shared(defaultValue);
+    return made[filled++];
+}
 
-IAccessor* bigNumberArrayAccessor() { return new VectorAccessor<uint64_t>(); }
+IAccessor* bigNumberArrayAccessor() { return lasting<VectorAccessor<uint64_t>>(); }
 
-IAccessor* stringArrayAccessor() { return new VectorAccessor<string>(); }
+IAccessor* stringArrayAccessor() { return lasting<VectorAccessor<string>>(); }
 
-IAccessor* rawArrayAccessor() { return new VectorAccessor<vector<unsigned char>>(); }
+IAccessor* rawArrayAccessor() { return lasting<VectorAccessor<vector<unsigned char>>>(); }
 
-IAccessor* macNetworkArrayAccessor() { return new PairedVectorAccessor<vector<unsigned char>>(); }
+IAccessor* macNetworkArrayAccessor() { return lasting<PairedVectorAccessor<vector<unsigned char>>>(); }
 
-IAccessor* ip6AddressArrayAccessor() { return new VectorAccessor<nv::addr6>(); }
+IAccessor* ip6AddressArrayAccessor() { return lasting<VectorAccessor<nv::addr6>>(); }
 
-IAccessor* ip6NetworkArrayAccessor() { return new VectorAccessor<Ip6Address>(); }
+IAccessor* ip6NetworkArrayAccessor() { return lasting<VectorAccessor<Ip6Address>>(); }
 
-IAccessor* pairArrayAccessor() { return new PairedVectorAccessor<uint32_t>(); }
+IAccessor* pairArrayAccessor() { return lasting<PairedVectorAccessor<uint32_t>>(); }
 
-IAccessor* bitsAccessor() { return new BitsAccessor(); }
+IAccessor* bitsAccessor() { return lasting<BitsAccessor>(); }
 
-IAccessor* tristateBitsAccessor() { return new TristateBitsAccessor(); }
+IAccessor* tristateBitsAccessor() { return lasting<TristateBitsAccessor>(); }
 
-IAccessor* tristateArrayAccessor() { return new TristateArrayAccessor(); }
+IAccessor* tristateArrayAccessor() { return lasting<TristateArrayAccessor>(); }
 
 IAccessor* tupleAccessor(const member& secondPosition, IAccessor* first, const member& firstList, IAccessor* second,
                          const member& secondList)

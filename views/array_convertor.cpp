@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    Reference<IAccessor> accessor;
+    HeldAccessor accessor;
     Reference<IConvertor> element;
     bool skipEmpty;
 };

@@ -90,7 +90,7 @@ public:
 
 private:
     HeldMember list;
-    Reference<IAccessor> accessor;
+    HeldAccessor accessor;
     unsigned int op; // the element predicate's code
     Reference<FilterPredicate> element;
 };
@@ -119,7 +119,7 @@ public:
 
 private:
     HeldMember list;
-    Reference<IAccessor> accessor;
+    HeldAccessor accessor;
     Reference<FilterFactory> inner;
 };
 

@@ -56,7 +56,7 @@ private:
     bool opt;
     vector<Slot*> unpackList; // the element's slots, owned by the list slot
     vector<Slot*> packList;
-    Reference<IAccessor> accessor;
+    HeldAccessor accessor;
     uint32_t skipped;
 };
 

@@ -102,7 +102,7 @@ protected:
         (void)at;
         return false;
     }
-    Reference<IAccessor> accessor;
+    HeldAccessor accessor;
 };
 
 // The steps of a list held as one value type.

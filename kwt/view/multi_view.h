@@ -101,7 +101,7 @@ private:
 
     string title;
     void* list;
-    Reference<IAccessor> accessor;
+    HeldAccessor accessor;
     Reference<IElementViewFactory> factory;
     unsigned int minCount;
     unsigned int maxCount;

@@ -20,6 +20,7 @@
 #include "kwt/model/filter_factory.h"
 #include "kwt/model/filter_predicate.h"
 #include "tests/objects/test_type.h"
+#include "views/accessor.h"
 
 namespace {
 
@@ -257,6 +258,15 @@ TEST(SlotsLeftToSet, AListsConvertorAndFilterOutliveTheSetOfItsAccessor)
          "10.0.0.1 via 5",
          nullptr,
          nullptr},
+        // Lists of one kind share their accessor; the one that hands it out
+        // leaves the other to the drop.
+        {"two lists of one kind",
+         "{type:'multinumber', name:'m', id:'U2', c:[{type:'number'}]},"
+         "{type:'multinumber', name:'n', id:'U1', c:[{type:'number'}]}",
+         {{"m", {1, 2, 3}}, {"n", {7, 8}}},
+         "7, 8",
+         "7",
+         "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,6 +368,9 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t before = BlockObject::live();
+        // A text list's accessor lasts the program's life: a list dropped
+        // unread must leave no count on it.
+        const int textListHolders = stringArrayAccessor()->getReferenceCount();
         Outside outside;
         {
             ObjectSet set;
@@ -383,6 +396,7 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
         }
         outside = Outside();
         EXPECT_EQ(before, BlockObject::live()) << "dropped or deleted, every object of the set is gone";
+        EXPECT_EQ(textListHolders, stringArrayAccessor()->getReferenceCount());
     }
 }
 
