@@ -1,7 +1,5 @@
 #include "gen/slots/autoset_slot.h"
 
-#include <stdlib.h>
-
 #include "api/connection/ihandler.h"
 #include "api/connection/ilooper.h"
 #include "api/connection/message_event.h"
@@ -9,6 +7,7 @@
 #include "api/object/object.h"
 #include "foundation/jsnode.h"
 #include "foundation/message_fields.h"
+#include "foundation/shared_text.h"
 #include "foundation/stream.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/slot_factory.h"
@@ -146,7 +145,7 @@ SAutoSet::~SAutoSet()
 {
     if (!adopted)
         delete wrapped;
-    free(const_cast<char*>(confirm));
+    releaseSharedText(confirm);
 }
 
 void SAutoSet::setup(const JSNode* node)
@@ -159,7 +158,7 @@ void SAutoSet::setup(const JSNode* node)
             if (first)
                 wrapped = createSlot(first, nullptr);
         } else if (isKey(c, "confirm"))
-            replaceText(confirm, c);
+            replaceSharedText(confirm, c);
         else if (isKey(c, "id"))
             nestedId = numberKey(c, AUTOSET_NOT_NESTED);
     }

@@ -23,11 +23,13 @@ public:
     // The message CMD_SET carries for the record: the wrapped slot's field,
     // nested under the id when one is given.
     nv::message packValue(void* record);
+    // Once the type adopts the wrapped slot the type visits or leaves it.
+    bool holdsOnlySetObjects() const override { return adopted || !wrapped; }
 
     Slot* wrapped; // owned until the type adopts it
     bool adopted;
     const uint32_t* path; // the owner type's
-    const char* confirm;  // malloc'd
+    const char* confirm;  // shared text
     uint32_t nestedId;
 };
 

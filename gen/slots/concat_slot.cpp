@@ -1,7 +1,5 @@
 #include "gen/slots/concat_slot.h"
 
-#include <stdlib.h>
-
 #include "foundation/jsnode.h"
 #include "foundation/shared_text.h"
 #include "gen/slots/descriptor_keys.h"
@@ -14,12 +12,12 @@ namespace {
 
 void readPart(SConcat::Part& part, const JSNode* child)
 {
-    free(const_cast<char*>(part.name));
+    releaseSharedText(part.name);
     part.name = nullptr;
     delete part.embedded;
     part.embedded = nullptr;
     if (child->kind == JSNode::JS_STRING)
-        part.name = textCopy(child);
+        replaceSharedText(part.name, child);
     else if (child->kind == JSNode::JS_OBJECT)
         part.embedded = createSlot(child, nullptr);
 }
@@ -50,12 +48,14 @@ bool resolvePart(SConcat::Part& part, SlotMaster* master, const char* owner)
 
 string partText(const SConcat::Part& part, void* record) { return part.slot ? part.slot->toString(record) : string(); }
 
+bool partGoesWithItsSet(const SConcat::Part& part) { return !part.embedded || part.embedded->goesWithItsSet(); }
+
 } // namespace
 
 SConcat::~SConcat()
 {
-    free(const_cast<char*>(first.name));
-    free(const_cast<char*>(second.name));
+    releaseSharedText(first.name);
+    releaseSharedText(second.name);
     delete first.embedded;
     delete second.embedded;
     releaseSharedText(separator);
@@ -85,8 +85,13 @@ void SConcat::realize(SlotMaster* master)
     }
 }
 
+bool SConcat::holdsOnlySetObjects() const { return partGoesWithItsSet(first) && partGoesWithItsSet(second); }
+
 string SConcat::toString(void* record)
 {
+    // Its type reads no mark of the parts it does not list.
+    if (first.embedded || second.embedded)
+        markToVisit();
     string one = partText(first, record);
     string two = partText(second, record);
     if (two.empty())

@@ -14,10 +14,13 @@ public:
     void setup(const JSNode* node);
     void realize(SlotMaster* master) override;
     string toString(void* record) override;
+    // Its parts of its own go with it while they would go alone; showing
+    // one caches its convertor, and marks the joined text to be visited.
+    bool holdsOnlySetObjects() const override;
 
     struct Part {
         Part() : name(nullptr), embedded(nullptr), slot(nullptr) {}
-        const char* name; // malloc'd; null for an embedded slot
+        const char* name; // shared text; null for an embedded slot
         Slot* embedded;   // owned
         Slot* slot;       // the slot whose text is shown; null when unresolved
     };

@@ -5,7 +5,6 @@
 // bounded accessors.
 #include "gen/slots/context_link.h"
 
-#include <stdlib.h>
 #include <string.h>
 
 #include "api/object/object.h"
@@ -13,6 +12,7 @@
 #include "foundation/jsnode.h"
 #include "foundation/member_type.h"
 #include "foundation/message.h"
+#include "foundation/shared_text.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/slot.h"
 #include "gen/type/descriptor_error.h"
@@ -83,9 +83,9 @@ bool readContextLink(const JSNode* node, ContextLink& link)
     const char* conv = nullptr;
     for (const JSNode* c = firstChild(node); c; c = c->next) {
         if (isKey(c, "src"))
-            replaceText(link.source, c);
+            replaceSharedText(link.source, c);
         else if (isKey(c, "dst"))
-            replaceText(link.destination, c);
+            replaceSharedText(link.destination, c);
         else if (isKey(c, "conv"))
             conv = c->kind == JSNode::JS_STRING ? c->value.text : nullptr;
         else if (isKey(c, "val"))
@@ -131,8 +131,8 @@ bool readContextLink(const JSNode* node, ContextLink& link)
 
 void freeContextLink(ContextLink& link)
 {
-    free(const_cast<char*>(link.source));
-    free(const_cast<char*>(link.destination));
+    releaseSharedText(link.source);
+    releaseSharedText(link.destination);
     link.source = nullptr;
     link.destination = nullptr;
 }

@@ -26,8 +26,8 @@ enum LinkConversion {
 };
 
 struct ContextLink {
-    const char* source;      // malloc'd; null: the source object itself
-    const char* destination; // malloc'd
+    const char* source;      // shared text; null: the source object itself
+    const char* destination; // shared text
     LinkConversion conversion;
     uint32_t constant;     // the "put" value
     uint32_t idField;      // u32 field key ("id")

@@ -1,7 +1,5 @@
 #include "gen/slots/context_menu_slot.h"
 
-#include <stdlib.h>
-
 #include "api/container/object_action.h"
 #include "api/container/object_map.h"
 #include "api/container/object_query.h"
@@ -9,6 +7,7 @@
 #include "api/object/object.h"
 #include "api/packer/ipacker.h"
 #include "foundation/jsnode.h"
+#include "foundation/shared_text.h"
 #include "foundation/stream.h"
 #include "foundation/type_ids.h"
 #include "gen/service/service.h"
@@ -142,10 +141,10 @@ SContextMenu::SContextMenu()
 
 SContextMenu::~SContextMenu()
 {
-    free(const_cast<char*>(group));
-    free(const_cast<char*>(service));
-    free(const_cast<char*>(typeName));
-    free(const_cast<char*>(idSlotName));
+    releaseSharedText(group);
+    releaseSharedText(service);
+    releaseSharedText(typeName);
+    releaseSharedText(idSlotName);
     for (uint32_t i = 0; i < links.size(); ++i)
         freeContextLink(links[i]);
 }
@@ -155,13 +154,13 @@ void SContextMenu::setup(const JSNode* node)
     Slot::setup(node);
     for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "group"))
-            replaceText(group, c);
+            replaceSharedText(group, c);
         else if (isKey(c, "open"))
-            replaceText(service, c);
+            replaceSharedText(service, c);
         else if (isKey(c, "tab"))
-            replaceText(typeName, c);
+            replaceSharedText(typeName, c);
         else if (isKey(c, "id"))
-            replaceText(idSlotName, c);
+            replaceSharedText(idSlotName, c);
         else if (isKey(c, "autostart"))
             autostart = nonZeroFlag(c);
         else if (isKey(c, "autoclose"))
@@ -186,12 +185,9 @@ void SContextMenu::addLink(const ContextLink& link) { links.add(link); }
 
 void SContextMenu::setTarget(const char* groupName, const char* serviceName, const char* type)
 {
-    free(const_cast<char*>(group));
-    free(const_cast<char*>(service));
-    free(const_cast<char*>(typeName));
-    group = copyText(groupName);
-    service = copyText(serviceName);
-    typeName = copyText(type);
+    replaceSharedText(group, groupName);
+    replaceSharedText(service, serviceName);
+    replaceSharedText(typeName, type);
 }
 
 bool SContextMenu::hasPresaveLinks() const

@@ -48,6 +48,8 @@ public:
 
     // A link given in code or by the alias kind (taken over).
     void addLink(const ContextLink& link);
+    // Its links' lists lie outside the set.
+    bool holdsOnlySetObjects() const override { return links.empty() && sources.empty(); }
     void setTarget(const char* group, const char* service, const char* type);
     bool hasLinks() const { return !links.empty(); }
     bool hasPresaveLinks() const;
@@ -56,10 +58,10 @@ public:
     // The source slot of link i, resolved at realize (null: the object).
     Slot* linkSource(uint32_t i) const { return i < sources.size() ? sources[i] : nullptr; }
 
-    const char* group;      // malloc'd
-    const char* service;    // malloc'd
-    const char* typeName;   // malloc'd
-    const char* idSlotName; // malloc'd
+    const char* group; // shared texts
+    const char* service;
+    const char* typeName;
+    const char* idSlotName;
     bool autostart;
     bool autoclose;
     bool globalButton;

@@ -26,6 +26,8 @@ public:
     void realize(SlotMaster* master) override;
     void release() override;
     bool isReadOnly() override { return true; }
+    // A command type of its own is a type of its own to delete.
+    bool holdsOnlySetObjects() const override { return !commandType; }
     IView* addView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views& views) override;
     void addColumn(Skin* skin, ITablePane* pane) override;
     IView* createButton(Skin* skin, void* record, Views& views, ISlotButtons* toolbar, uint32_t index) override;

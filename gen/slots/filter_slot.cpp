@@ -1,7 +1,5 @@
 #include "gen/slots/filter_slot.h"
 
-#include <stdlib.h>
-
 #include "foundation/jsnode.h"
 #include "foundation/shared_text.h"
 #include "gen/slots/descriptor_keys.h"
@@ -26,7 +24,7 @@ void readConditions(vector<SFilter::NamedCondition>& named, const JSNode* list)
         }
         // Entries lacking either text are skipped.
         if (label && on)
-            named.add(SFilter::NamedCondition{textCopy(label), textCopy(on)});
+            named.add(SFilter::NamedCondition{sharedTextCopy(label->value.text), sharedTextCopy(on->value.text)});
     }
 }
 
@@ -53,8 +51,8 @@ SFilter::~SFilter()
 {
     releaseSharedText(filterOnName);
     for (uint32_t i = 0; i < named.size(); ++i) {
-        free(const_cast<char*>(named[i].label));
-        free(const_cast<char*>(named[i].on));
+        releaseSharedText(named[i].label);
+        releaseSharedText(named[i].on);
     }
     releaseEnum(values);
 }

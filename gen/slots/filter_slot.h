@@ -19,10 +19,12 @@ public:
     void addColumn(Skin* skin, ITablePane* pane) override;
     // The choice list the table gets (count 0); null for a refused filter.
     TableFilter* createTableFilter();
+    // Its lists and value list lie outside the set.
+    bool holdsOnlySetObjects() const override { return !values && named.empty() && conditions.empty(); }
 
     struct NamedCondition {
-        const char* label; // malloc'd
-        const char* on;    // malloc'd
+        const char* label; // shared texts
+        const char* on;
     };
     const char* filterOnName; // shared text
     Slot* filterOn;           // resolved at realize

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "api/connection/message_event.h"
+#include "foundation/shared_text.h"
 #include "gen/service/service.h"
 #include "gen/service/service_builder.h"
 #include "gen/slots/autoset_slot.h"
@@ -457,7 +458,7 @@ TEST_F(CommandSlots, AutosetSendsEachEditAndPutsBackWhatTheDeviceRefuses)
         autoset->wrapped = edited;
         autoset->nestedId = c.nested;
         if (c.confirm)
-            autoset->confirm = strdup(c.confirm);
+            autoset->confirm = sharedTextCopy(c.confirm);
         types.emplace_back(new CType());
         CType* t = types.back().get();
         const uint32_t p[] = {40, 2, 0xFFFFFFFFu};

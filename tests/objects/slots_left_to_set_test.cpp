@@ -26,6 +26,21 @@ namespace {
 
 const char* const NUMBER = "{type:'number', name:'n', id:'u1'}";
 
+// A type of the slots read and realized in the open set, which is then
+// closed as a load leaves it; null when the type is refused.
+CType* typeOfLoad(ObjectSet& set, const std::string& slots)
+{
+    const Descriptor d(("{path:[9], c:[" + slots + "]}").c_str());
+    CType* type = new CType();
+    type->read(d.root());
+    const bool realized = type->realize();
+    set.close();
+    if (realized)
+        return type;
+    delete type;
+    return nullptr;
+}
+
 struct Outside {
     Reference<IConvertor> convertor;
     Reference<FilterFactory> filter;
@@ -123,8 +138,11 @@ TEST(SlotsLeftToSet, ATypeMadeOutsideASetVisitsEverySlot)
 // rate's source) or their set's slots (a rate's auxiliary slots), or hand
 // their inner slot to the type (opt, prefix) are left to the drop; a
 // value list (a heap object) or a count on a shared packer keeps the slot
-// visited. A kind left with such a hold would leak it: an object of the set
-// outlives the drop, or the leak checker finds a heap block.
+// visited. So are the kinds whose own texts are their set's (command
+// button, lookup, joined text, autoset, context menu, filter) while they
+// hold no list, type or slot outside it. A kind left with such a hold (or
+// a heap text) would leak it: an object of the set outlives the drop, or
+// the leak checker finds a heap block.
 TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
 {
     const struct {
@@ -150,6 +168,43 @@ TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
          "{type:'number', name:'c', id:'u1'}, {type:'changerate', name:'n', value:'c', values:{type:'static', "
          "map:{'1':'one'}}}",
          1, false},
+        // The kinds' own texts are their set's; what else they hold decides.
+        {"a command button",
+         "{type:'doit', name:'n', cmd:1001, path:[5, 1], title:'Go', confirm:'Sure?', errorprefix:'No', ok:'Done'}", 0,
+         true},
+        // Its command window is a type of its own.
+        {"a command button with arguments", "{type:'doit', name:'n', cmd:1001, c:[{type:'number', name:'a', id:'u5'}]}",
+         0, false},
+        {"a lookup",
+         "{type:'string', name:'a', id:'s1'}, {type:'lookup', name:'n', path:[30, 0], src:'a', dst:'b', val:'c'}", 1,
+         true},
+        {"a joined text of named parts",
+         "{type:'number', name:'a', id:'u1'}, {type:'concat', name:'n', sep:'/', first:'a', second:'a'}", 1, true},
+        {"a joined text with a part of its own",
+         "{type:'number', name:'a', id:'u1'}, {type:'concat', name:'n', first:'a', second:{type:'number', id:'u5'}}", 1,
+         true},
+        {"a joined text with a part that holds a value list",
+         "{type:'number', name:'a', id:'u1'}, {type:'concat', name:'n', first:'a', second:{type:'number', id:'u5', "
+         "values:{type:'static', map:{'1':'one'}}}}",
+         1, false},
+        {"a field that sets itself",
+         "{type:'autoset', name:'n', confirm:'Sure?', c:[{type:'number', name:'v', id:'u14'}]}", 0, true},
+        {"a context menu",
+         "{type:'number', name:'a', id:'u1'}, {type:'contextmenu', name:'n', group:'G', open:'Tools', tab:'Reboot', "
+         "id:'a'}",
+         1, true},
+        // Its links and their sources are lists outside the set.
+        {"a context menu with a link",
+         "{type:'number', name:'a', id:'u1'}, {type:'contextmenu', name:'n', open:'Tools', tab:'Reboot', "
+         "link:[{src:'a', dst:'delay', conv:'u32_u32'}]}",
+         1, false},
+        {"a filter over a slot", "{type:'number', name:'a', id:'u1'}, {type:'filter', name:'n', filteron:'a'}", 1,
+         true},
+        {"a filter with a named condition",
+         "{type:'number', name:'a', id:'u1'}, "
+         "{type:'cond', name:'isOne', c:[{on:'a', pred:{type:'number', value:[1]}}]}, "
+         "{type:'filter', name:'n', filteron:'a', conds:[{name:'One', on:'isOne'}]}",
+         1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,20 +212,44 @@ TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
         {
             ObjectSet set;
             ASSERT_TRUE(set.open());
-            const Descriptor d((std::string("{path:[9], c:[") + c.slots + "]}").c_str());
-            CType* type = new CType();
-            type->read(d.root());
-            ASSERT_TRUE(type->realize());
-            set.close();
+            CType* type = typeOfLoad(set, c.slots);
+            ASSERT_NE(nullptr, type);
             ASSERT_LT(c.at, type->getSlots().size());
             Slot* slot = type->getSlots()[c.at];
             ASSERT_NE(nullptr, slot);
+            ASSERT_STREQ("n", slot->name);
             EXPECT_EQ(c.left, slot->goesWithItsSet());
             delete type;
             set.drop();
         }
         EXPECT_EQ(before, BlockObject::live()) << "dropped or deleted, every object of the set is gone";
     }
+}
+
+// A joined text's own part is no slot of its type's list, so the type reads
+// no mark of it: showing the text after the load (the part caches a
+// convertor of no set) marks the joined text itself. Left unmarked, the
+// part's convertor would be lost with the drop.
+TEST(SlotsLeftToSet, AJoinedTextShownAfterTheLoadIsVisited)
+{
+    const size_t before = BlockObject::live();
+    {
+        ObjectSet set;
+        ASSERT_TRUE(set.open());
+        const char* const joined = "{type:'concat', name:'n', sep:'/', first:{type:'number', id:'u5'}, "
+                                   "second:{type:'number', id:'u6'}}";
+        CType* type = typeOfLoad(set, joined);
+        ASSERT_NE(nullptr, type);
+        Slot* slot = type->slot("n");
+        ASSERT_NE(nullptr, slot);
+        EXPECT_FALSE(Slot::isMarkedToVisit(slot));
+        std::vector<unsigned char> record(1024);
+        EXPECT_EQ(std::string("0/0"), slot->toString(record.data()).c_str());
+        EXPECT_TRUE(Slot::isMarkedToVisit(slot));
+        delete type;
+        set.drop();
+    }
+    EXPECT_EQ(before, BlockObject::live());
 }
 
 // A condition whose predicates hold nothing but its set's objects goes with
