@@ -446,8 +446,11 @@ bool CType::refuseSlot(uint32_t position)
     return false;
 }
 
-bool CType::realizeSlots()
+uint32_t CType::realizeSlots()
 {
+    // The alias tag is read as each slot is realized, while it is in the
+    // cache: a place that comes to hold a tagged slot is noted.
+    uint32_t taggedFrom = slots.size();
     for (uint32_t i = ownSlotsFrom; i < slots.size(); ++i) {
         Slot* s = slots[i];
         if (!s)
@@ -470,35 +473,52 @@ bool CType::realizeSlots()
         // nobody yet.
         if (s->isTraced() && s->getField())
             traceObject(s->getField());
+        uint32_t at = i;
         if (slots[i] == s && s->overrides && !s->nonpublic && s->index != i && s->index < slots.size()) {
             unshareOwned();
             slots[s->index] = s;
             slots[i] = nullptr;
             noteLeftToSet(s->index);
+            at = s->index;
         }
+        if (at < taggedFrom && slots[at] == s && s->tag() == 4)
+            taggedFrom = at;
         noteLeftToSet(i);
     }
+    bool conditionRefused = false;
     for (uint32_t i = ownConditionsFrom; i < conditions.size(); ++i) {
         conditions[i]->index = i;
-        if (!conditions[i]->resolve(*this))
+        if (!conditions[i]->resolve(*this)) {
             conditions[i]->index = NO_SLOT_INDEX; // unusable: found by no name
+            conditionRefused = true;
+        }
     }
-    // A slot whose condition was refused cannot tell when it shows.
-    for (uint32_t i = ownSlotsFrom; i < slots.size(); ++i)
-        if (slots[i] && slots[i]->condition() && slots[i]->condition()->index == NO_SLOT_INDEX)
-            refuseSlot(i);
+    // A slot whose condition was refused cannot tell when it shows. Only
+    // an own condition can be refused here: the lookups above find no
+    // condition refused before.
+    if (conditionRefused)
+        for (uint32_t i = ownSlotsFrom; i < slots.size(); ++i)
+            if (slots[i] && slots[i]->condition() && slots[i]->condition()->index == NO_SLOT_INDEX)
+                refuseSlot(i);
     noteConditionsLeftToSet();
-    return true;
+    return taggedFrom;
 }
 
-bool CType::resolveNames()
+// Without a named alias, the first slot tagged as one: the parent's range
+// is read here, the own range from the first place realizeSlots noted
+// (before it no own place holds a tagged slot).
+bool CType::resolveNames(uint32_t taggedFrom)
 {
     if (const char* aliasName = seldom ? seldom->aliasName : nullptr) {
         aliasSlot = slot(aliasName);
         if (!aliasSlot)
             return refuseDescriptor(string("non existing alias slot: ") + aliasName);
     }
-    for (uint32_t i = 0; !aliasSlot && i < slots.size(); ++i)
+    const uint32_t parentEnd = ownSlotsFrom < slots.size() ? ownSlotsFrom : slots.size();
+    for (uint32_t i = 0; !aliasSlot && i < parentEnd; ++i)
+        if (slots[i] && slots[i]->tag() == 4)
+            aliasSlot = slots[i];
+    for (uint32_t i = taggedFrom < parentEnd ? parentEnd : taggedFrom; !aliasSlot && i < slots.size(); ++i)
         if (slots[i] && slots[i]->tag() == 4)
             aliasSlot = slots[i];
     // The icon and the tree read a 4-byte number at the slot's offset: any
@@ -579,8 +599,7 @@ bool CType::realize()
     flagSources.reserveForSettling(flagSources.size());
     if (packer)
         packer->reserve(ownSlots);
-    realizeSlots();
-    if (!resolveNames()) {
+    if (!resolveNames(realizeSlots())) {
         refused = true;
         return false;
     }

@@ -198,11 +198,13 @@ private:
         Color colour;
     };
     bool refuseSlot(uint32_t position);
-    bool realizeSlots();
+    // Answers the first place of the own range where a slot tagged as the
+    // alias was put (slots.size() for none), which resolveNames reads from.
+    uint32_t realizeSlots();
     void settleLists();
     void shareOwned();
     void unshareOwned();
-    bool resolveNames();
+    bool resolveNames(uint32_t taggedFrom);
     bool ownsSlot(uint32_t position) const;
     // Notes whether the slot at a place of the own range may be left to the
     // set's drop unread (Slot::goesWithItsSet); release and delete leave

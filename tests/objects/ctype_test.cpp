@@ -280,6 +280,82 @@ TEST(TypeRealize, NamesConditionsAndAlias)
     }
 }
 
+// Without a named alias, the alias is the first slot tagged as one in the
+// list realize leaves: after a parent's slots, overrides moved into an
+// earlier place, and slots refused for a missing or a refused condition.
+TEST(TypeRealize, TheAliasIsTheFirstTaggedSlotOfTheRealizedList)
+{
+    struct Case {
+        const char* what;
+        const char* parent;  // the parent's slots ("" for none, null for no parent)
+        const char* own;     // the type's own slots
+        const char* alias;   // the alias slot's place in the realized list, "-" for none
+        const char* refused; // a slot no longer found, or null
+    };
+    // A slot: its name's first letter, then '*' for the alias tag, '^' for
+    // an override of the slot of the same letter, '?' for one on a missing
+    // condition, '!' for one on a condition refused at resolve.
+    const Case cases[] = {
+        {"no tagged slot", nullptr, "ab", "-", nullptr},
+        {"the first of two tagged slots", nullptr, "ab*c*", "1", nullptr},
+        {"a tagged slot on a missing cond is refused", nullptr, "a*?b*", "1", "a"},
+        {"a tagged slot on a cond refused at resolve is refused", nullptr, "ab*!c*", "2", "b"},
+        {"an override takes a tagged slot's place", nullptr, "a*bca^", "-", nullptr},
+        {"an override takes a tagged slot's place, a later one is the alias", nullptr, "a*b*a^", "1", nullptr},
+        {"a tagged override moves before the first tagged slot", nullptr, "ab*a*^", "0", nullptr},
+        {"the parent's tagged slot comes first", "p*", "a*", "0", nullptr},
+        {"the own tagged slot where the parent has none", "pq", "a*", "2", nullptr},
+        {"a tagged override moves into the parent's range", "pq", "a*q*^", "1", nullptr},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        CType parent;
+        auto addSlots = [&](CType& type, const char* spec) {
+            for (const char* at = spec; *at; ++at) {
+                const char name[2] = {*at, 0};
+                TextSlot* slot = new TextSlot(name);
+                for (; at[1] == '*' || at[1] == '^' || at[1] == '?' || at[1] == '!'; ++at) {
+                    if (at[1] == '*')
+                        slot->setTag(4);
+                    else if (at[1] == '^')
+                        slot->overrides = true;
+                    else
+                        slot->setOn(at[1] == '?' ? "nocond" : "broken");
+                }
+                type.add(*slot);
+            }
+        };
+        if (c.parent) {
+            addSlots(parent, c.parent);
+            ASSERT_TRUE(parent.realize()) << c.what;
+        }
+        CType type;
+        if (c.parent) {
+            ASSERT_TRUE(type.inherit(&parent)) << c.what;
+        }
+        addSlots(type, c.own);
+        SlotCondition* broken = new SlotCondition("broken");
+        broken->on("missing", new EqualsPredicate(1));
+        type.add(*broken);
+        ASSERT_TRUE(type.realize()) << c.what;
+        Slot* expected = nullptr;
+        if (strcmp(c.alias, "-") != 0) {
+            const uint32_t place = static_cast<uint32_t>(atoi(c.alias));
+            ASSERT_LT(place, type.getSlots().size()) << c.what;
+            expected = type.getSlots()[place];
+            ASSERT_NE(nullptr, expected) << c.what;
+        }
+        EXPECT_EQ(expected, type.getAliasSlot()) << c.what;
+        if (expected) {
+            EXPECT_EQ(4, expected->tag()) << c.what;
+        }
+        if (c.refused) {
+            EXPECT_EQ(nullptr, type.slot(c.refused)) << c.what << ": refused";
+        }
+        EXPECT_TRUE(log.contains("no slot <missing> found for cond <broken>")) << c.what;
+    }
+}
+
 TEST(TypeRealize, OverrideTakesThePlaceAndOffsetOfTheSlotItReplaces)
 {
     struct Case {
