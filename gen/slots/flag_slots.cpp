@@ -153,7 +153,7 @@ void SBool::setup(const JSNode* node)
     uint32_t bit = 0xFFFFFFFFu;
     bool inverted = false;
     // One walk: the bool's keys here, every other to the levels below.
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "def"))
             def = nonZeroFlag(c);
         else if (isKey(c, "id"))
@@ -258,7 +258,7 @@ int32_t SCategory::classTag() const
 void SCategory::setup(const JSNode* node)
 {
     bool idRead = kind != ENABLE;
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         // An enable slot's first "id" text names the bool field, whatever
         // its letter; every other key is one every slot has, or none.
         if (!idRead && isKey(c, "id") && c->kind == JSNode::JS_STRING && c->value.text[0]) {

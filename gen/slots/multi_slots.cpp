@@ -52,7 +52,7 @@ void AMulti::setup(const JSNode* node, bool elementFromC, ListKeys* kind)
 {
     // One walk: the list's keys here, the kind's to it, every other to the
     // levels below.
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "c")) {
             const JSNode* first = c->kind == JSNode::JS_ARRAY ? c->value.child : c;

@@ -50,7 +50,7 @@ void SNumber::setup(const JSNode* node)
     uint32_t scale = 1;
     const JSNode* idKey = nullptr;
     // One walk: the number's keys here, every other to the levels below.
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "def")) {
             def = numberKey(c, 0xFFFFFFFFu);
             if (!optvalGiven)
@@ -163,7 +163,7 @@ SBigNumber::SBigNumber(Kind k) : kind(k), def(0), min(0), max(~0ull) {}
 void SBigNumber::setup(const JSNode* node)
 {
     // One walk: the number's keys here, every other to the levels below.
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "def")) {
             def = c->asValue(0);

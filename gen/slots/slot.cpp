@@ -223,17 +223,43 @@ void Slot::setOn(const char* text)
 
 void Slot::setup(const JSNode* node)
 {
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c))
         readSlotKey(c);
 }
 
+// Byte by byte, each compared only while the ones before matched: no read
+// past the key's terminating zero and no call for the five-letter "title".
+inline bool Slot::readLabelKey(const JSNode* c)
+{
+    const char* k = c->name;
+    if (!k)
+        return false;
+    if (k[0] == 'n' && k[1] == 'a' && k[2] == 'm' && k[3] == 'e' && k[4] == '\0')
+        replaceSharedText(name, c);
+    else if (k[0] == 't' && k[1] == 'i' && k[2] == 't' && k[3] == 'l' && k[4] == 'e' && k[5] == '\0')
+        replaceSharedText(title, c);
+    else
+        return false;
+    return true;
+}
+
+inline const JSNode* Slot::levelKeyFrom(const JSNode* c)
+{
+    while (c && readLabelKey(c))
+        c = c->next;
+    return c;
+}
+
+const JSNode* Slot::firstLevelKey(const JSNode* node) { return levelKeyFrom(firstSlotKey(node)); }
+
+const JSNode* Slot::nextLevelKey(const JSNode* c) { return levelKeyFrom(c->next); }
+
 bool Slot::readSlotKey(const JSNode* c)
 {
-    if (isKey(c, "name"))
-        replaceSharedText(name, c);
-    else if (isKey(c, "title"))
-        replaceSharedText(title, c);
-    else if (isKey(c, "postfix"))
+    // A walk other than firstLevelKey's may hand them here.
+    if (readLabelKey(c))
+        return true;
+    if (isKey(c, "postfix"))
         setPostfix(textOf(c));
     else if (isKey(c, "on"))
         setOn(textOf(c));
@@ -333,7 +359,7 @@ bool Slot::writtenText(void* record, string& scratch, textref& view)
 
 void AValueSlot::setup(const JSNode* node)
 {
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c))
         readValueKey(c);
 }
 
@@ -350,7 +376,7 @@ bool AValueSlot::readValueKey(const JSNode* c)
 
 void ATextSlot::setup(const JSNode* node)
 {
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c))
         readTextKey(c);
 }
 

@@ -237,6 +237,17 @@ protected:
     // instead of walking the children again after the level below: a node
     // is walked once, its children's keys compared once per level.
     bool readSlotKey(const JSNode* child);
+    // The walk of a slot node's keys for its levels: the children in text
+    // order, less the leading "type" (firstSlotKey) and less "name" and
+    // "title", which are read into the slot on the way. Nearly every slot
+    // node holds both, no level above this one reads them, and each would
+    // otherwise fall through every level's chain of keys to readSlotKey.
+    // The walk of a kind whose levels end in readSlotKey uses these:
+    // for (c = firstLevelKey(node); c; c = nextLevelKey(c)). A kind's own
+    // second walk that reads "title" for itself (the command button's
+    // text) walks with firstSlotKey.
+    const JSNode* firstLevelKey(const JSNode* node);
+    const JSNode* nextLevelKey(const JSNode* child);
     // Whether the skin leaves the slot out of forms and tables.
     bool skinHides(Skin* entry) const;
     // appendText of a slot whose text is its convertor's text of the value
@@ -246,6 +257,11 @@ protected:
     bool heldConverted(void* record, textref& view);
 
 private:
+    // "name" or "title", read: true; false for any other key.
+    bool readLabelKey(const JSNode* child);
+    // The child, or the first after it, that is not "name" or "title";
+    // those before it are read.
+    const JSNode* levelKeyFrom(const JSNode* child);
     // textRef's second way: appendText into scratch, cleared.
     bool writtenText(void* record, string& scratch, textref& view);
     Slot(const Slot&) = delete;

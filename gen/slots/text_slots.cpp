@@ -67,7 +67,7 @@ SString::~SString() { releaseSharedText(def); }
 void SString::setup(const JSNode* node)
 {
     // One walk: the string's keys here, every other to the levels below.
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "def")) {
             if (c->kind == JSNode::JS_STRING)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/debug_trace.h"
+#include "gen/slots/doit_slot.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/slot_factory.h"
 #include "gen/slots/text_slots.h"
@@ -186,6 +187,49 @@ TEST(SlotKeys, TheFirstKeyIsReadUnlessItIsTheType)
         EXPECT_EQ(c.bound, made->getField() != nullptr) << c.node;
         delete made;
     }
+}
+
+// "name" and "title" are read by the walk that hands the other keys to a
+// kind's levels: in any place, in runs, later duplicates winning, the
+// wrong kind giving none, near words ignored, and the keys after them
+// still reaching their levels. A kind's own second walk still sees them.
+TEST(SlotKeys, NameAndTitleAreReadOnTheWalkOfEveryKind)
+{
+    struct Case {
+        const char* node;
+        const char* name;
+        const char* title;
+        bool hidden, bound;
+    };
+    const Case cases[] = {
+        {"{type:'number', name:'a', title:'T', hide:1, id:'u1'}", "a", "T", true, true},
+        {"{type:'number', id:'u1', hide:1, title:'T', name:'a'}", "a", "T", true, true},
+        {"{type:'string', name:'a', title:'T', name:'b', title:'U', id:'s1', hide:1}", "b", "U", true, true},
+        {"{type:'string', names:'x', nam:'y', titles:'z', titl:'w', Name:'v', ti:'u', id:'s1', hide:1}", nullptr,
+         nullptr, true, true},
+        {"{type:'bool', title:7, name:'a', hide:1, id:'b1'}", "a", nullptr, true, true},
+        {"{type:'bignumber', hide:1, name:'a', id:'q1', title:'T'}", "a", "T", true, true},
+        {"{type:'multinumber', title:'T', name:'a', id:'U1', hide:1}", "a", "T", true, true},
+        {"{type:'enable', name:'a', title:'T', hide:1, id:'b1'}", "a", "T", true, true},
+        {"{type:'ipaddr', name:'a', title:'T', name:['b'], hide:1, id:'u1'}", nullptr, "T", true, true},
+        {"{type:'doit', name:'a', title:'T', hide:1}", "a", "T", true, false},
+    };
+    for (const Case& c : cases) {
+        Descriptor d(c.node);
+        Slot* made = createSlot(d.root(), nullptr);
+        ASSERT_NE(made, nullptr) << c.node;
+        EXPECT_EQ(std::string(c.name ? c.name : "-"), std::string(made->name ? made->name : "-")) << c.node;
+        EXPECT_EQ(std::string(c.title ? c.title : "-"), std::string(made->title ? made->title : "-")) << c.node;
+        EXPECT_EQ(c.hidden, made->hideFlag) << c.node;
+        EXPECT_EQ(c.bound, made->getField() != nullptr) << c.node;
+        delete made;
+    }
+    // The command button's own walk reads "title" for the button's text.
+    Descriptor doit("{type:'doit', title:'Go', name:'a', cmd:5}");
+    Slot* made = createSlot(doit.root(), nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ("Go", static_cast<SDoit*>(made)->buttonTitle);
+    delete made;
 }
 
 // The condition's name, postfix, tag and width lie in a side record that
