@@ -21,7 +21,7 @@ inline const JSNode* firstChild(const JSNode* node)
 // pick the kind, and no level reads it; as the node's first key (where every
 // slot node puts it) it would otherwise fall through every level's chain of
 // keys, at every slot. Later "type" keys still go to the levels, which
-// ignore them.
+// ignore them. A map's and an item's reader start here too.
 // Out of line: some eighty walks start here.
 const JSNode* firstSlotKey(const JSNode* node);
 // Inline, first letters first: a slot's setup walks a chain of these for each

@@ -31,11 +31,12 @@ bool CItem::readItemKey(const JSNode* c)
 void CItem::read(const JSNode* node)
 {
     const JSNode* list = nullptr;
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    // The common keys first, as a map reads them.
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "c"))
             list = c;
-        else if (!readItemKey(c))
-            readCommonKey(c);
+        else if (!readCommonKey(c))
+            readItemKey(c);
     }
     // An item that only sets has nothing to fetch: no get command.
     if (setcmd != NOT_GIVEN && getcmd == NOT_GIVEN)

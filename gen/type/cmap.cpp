@@ -261,7 +261,9 @@ void CMap::read(const JSNode* node)
     const char* genericText = nullptr;
     const char* typeOnText = nullptr;
     const char* inheritText = nullptr;
-    for (const JSNode* c = firstChild(node); c; c = c->next) {
+    // The common keys before the map's own: most of a map node's keys are
+    // common ones (the two sets are apart, so the order changes no result).
+    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "c"))
             list = c;
         else if (isKey(c, "alias"))
@@ -272,8 +274,8 @@ void CMap::read(const JSNode* node)
             typeOnText = c->kind == JSNode::JS_STRING ? c->value.text : nullptr;
         else if (isKey(c, "inherit"))
             inheritText = c->kind == JSNode::JS_STRING ? c->value.text : "";
-        else if (!readMapKey(c))
-            readCommonKey(c);
+        else if (!readCommonKey(c))
+            readMapKey(c);
     }
     if (genericText && typeOnText)
         generic(genericText, typeOnText);

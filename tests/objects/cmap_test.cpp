@@ -12,6 +12,7 @@
 #include "api/container/ordered_object_map.h"
 #include "gen/predicate/predicate.h"
 #include "gen/slots/slot.h"
+#include "gen/type/citem.h"
 #include "gen/type/cmap.h"
 #include "gen/type/create_type.h"
 #include "gen/type/descriptor_error.h"
@@ -128,6 +129,43 @@ TEST_F(MapKinds, NumberKeysTakeTheirDefaultsForOtherValues)
     EXPECT_EQ(0u, other->maxobjs);
     EXPECT_EQ(nullptr, other->maxobjsmsg);
     EXPECT_EQ(nullptr, other->getFullTitle());
+}
+
+// A map's and an item's keys are read wherever the node's "type" stands
+// (the kind readers start after it when it comes first), the type's own
+// keys beside the kind's, a later duplicate winning.
+TEST_F(MapKinds, KindKeysAreReadWhereverTheTypeKeyStands)
+{
+    struct Case {
+        const char* node;
+        const char* title;
+        uint32_t pathHead;
+        bool hidden;
+        uint32_t kindKey; // the map's "maxobjs" or the item's "getcmd"
+    };
+    const Case cases[] = {
+        {"{type:'map', title:'T', path:[7], hide:1, maxobjs:5}", "T", 7, true, 5},
+        {"{title:'T', type:'map', maxobjs:5, path:[7]}", "T", 7, false, 5},
+        {"{maxobjs:5, hide:1, path:[7], title:'T', type:'map'}", "T", 7, true, 5},
+        {"{hide:1, type:'map', title:'A', path:[7], title:'T', maxobjs:4, maxobjs:5}", "T", 7, true, 5},
+        {"{type:'item', title:'T', path:[7], hide:1, getcmd:5}", "T", 7, true, 5},
+        {"{getcmd:5, title:'T', type:'item', path:[7]}", "T", 7, false, 5},
+        {"{path:[7], hide:1, getcmd:4, title:'T', getcmd:5, type:'item'}", "T", 7, true, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        Descriptor d(c.node);
+        std::unique_ptr<CType> type(createType(d.root()));
+        ASSERT_NE(nullptr, type);
+        EXPECT_STREQ(c.title, type->getTitle());
+        ASSERT_NE(nullptr, type->getPath());
+        EXPECT_EQ(c.pathHead, type->getPath()[0]);
+        EXPECT_EQ(c.hidden, type->isHidden());
+        if (std::string(c.node).find("'map'") != std::string::npos)
+            EXPECT_EQ(c.kindKey, static_cast<CMap*>(type.get())->maxobjs);
+        else
+            EXPECT_EQ(c.kindKey, static_cast<CItem*>(type.get())->getCommand());
+    }
 }
 
 TEST_F(MapKinds, ListedAndContainerFollowThePredicate)
