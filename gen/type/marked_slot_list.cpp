@@ -5,8 +5,6 @@
 // The marks lie in bits every slot's address leaves clear.
 static_assert(alignof(Slot) >= 4, "slots leave two low bits of their address free");
 
-void MarkedSlotList::add(Slot* slot, uintptr_t marks) { entries.add(reinterpret_cast<uintptr_t>(slot) | marks); }
-
 uint32_t MarkedSlotList::count(uintptr_t marks, uintptr_t mask) const
 {
     uint32_t n = 0;

@@ -15,7 +15,8 @@ public:
     static constexpr uintptr_t FIRST_MARK = 1;
     static constexpr uintptr_t SECOND_MARK = 2;
 
-    void add(Slot* slot, uintptr_t marks);
+    // Inline: a set's realize adds an entry for most of its slots.
+    void add(Slot* slot, uintptr_t marks) { entries.add(reinterpret_cast<uintptr_t>(slot) | marks); }
     uint32_t size() const { return entries.size(); }
     Slot* slotAt(uint32_t i) const { return reinterpret_cast<Slot*>(entries[i] & ~BOTH_MARKS); }
     uintptr_t marksAt(uint32_t i) const { return entries[i] & BOTH_MARKS; }

@@ -2,33 +2,24 @@
 
 #include "gen/slots/slot.h"
 
-uint32_t placeValue(uint32_t end, uint32_t size, uint32_t typeAlign)
-{
-    uint32_t align = size > 3 ? 4 : size > 1 ? 2 : 1;
-    if (typeAlign > align)
-        align = typeAlign;
-    return (end + align - 1) / align * align;
-}
-
 bool RecordLayout::fitsInPlaceOf(const Slot* replaced, uint32_t valueSize, uint32_t typeAlign)
 {
     return valueSize <= replaced->valueSize && placeValue(replaced->offset, valueSize, typeAlign) == replaced->offset;
 }
 
-void RecordLayout::allocate(Slot* slot, uint32_t valueSize, bool construct, bool destroy, uint32_t typeAlign,
-                            Slot* replaced)
+void RecordLayout::placeAtEnd(Slot* slot, uint32_t valueSize, uint32_t typeAlign)
 {
     slot->valueSize = valueSize;
-    if (replaced) {
-        slot->offset = replaced->offset;
-        values.unmark(replaced, CONSTRUCTS);
-        values.unmark(replaced, DESTROYS);
-    } else {
-        slot->offset = placeValue(size, valueSize, typeAlign);
-        size = slot->offset + valueSize;
-    }
-    if (construct || destroy)
-        values.add(slot, (construct ? CONSTRUCTS : 0) | (destroy ? DESTROYS : 0));
+    slot->offset = placeValue(size, valueSize, typeAlign);
+    size = slot->offset + valueSize;
+}
+
+void RecordLayout::takePlaceOf(Slot* slot, uint32_t valueSize, Slot* replaced)
+{
+    slot->valueSize = valueSize;
+    slot->offset = replaced->offset;
+    values.unmark(replaced, CONSTRUCTS);
+    values.unmark(replaced, DESTROYS);
 }
 
 void RecordLayout::construct(void* record) const

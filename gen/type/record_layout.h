@@ -16,7 +16,16 @@
 class Slot;
 
 // The offset of a value of that size and type alignment after `end` bytes.
-uint32_t placeValue(uint32_t end, uint32_t size, uint32_t typeAlign);
+// Alignments are powers of two (alignof) but for a caller's own: those
+// round by a division.
+inline uint32_t placeValue(uint32_t end, uint32_t size, uint32_t typeAlign)
+{
+    uint32_t align = size > 3 ? 4 : size > 1 ? 2 : 1;
+    if (typeAlign > align)
+        align = typeAlign;
+    const uint32_t past = end + align - 1;
+    return (align & (align - 1)) == 0 ? past & ~(align - 1) : past / align * align;
+}
 
 class RecordLayout {
 public:
@@ -26,7 +35,15 @@ public:
     // takes that slot's offset and the replaced slot no longer constructs or
     // destroys its value; the caller checks that the value fits there.
     static bool fitsInPlaceOf(const Slot* replaced, uint32_t valueSize, uint32_t typeAlign);
-    void allocate(Slot* slot, uint32_t valueSize, bool construct, bool destroy, uint32_t typeAlign, Slot* replaced);
+    void allocate(Slot* slot, uint32_t valueSize, bool construct, bool destroy, uint32_t typeAlign, Slot* replaced)
+    {
+        if (replaced)
+            takePlaceOf(slot, valueSize, replaced);
+        else
+            placeAtEnd(slot, valueSize, typeAlign);
+        if (construct || destroy)
+            values.add(slot, (construct ? CONSTRUCTS : 0) | (destroy ? DESTROYS : 0));
+    }
 
     // Room for that many more constructing or destroying slots.
     void reserve(uint32_t more) { values.reserve(more); }
@@ -45,6 +62,11 @@ public:
     uint32_t size;
 
 private:
+    // The slot's offset and value size: after the values placed so far, or
+    // the replaced slot's, which then makes and frees nothing.
+    void placeAtEnd(Slot* slot, uint32_t valueSize, uint32_t typeAlign);
+    void takePlaceOf(Slot* slot, uint32_t valueSize, Slot* replaced);
+
     static constexpr uintptr_t CONSTRUCTS = MarkedSlotList::FIRST_MARK;
     static constexpr uintptr_t DESTROYS = MarkedSlotList::SECOND_MARK;
     // The slots that construct or destroy their values, in the order they
