@@ -128,12 +128,18 @@ SharedRow& rowOf(const char* written, size_t length)
     return sharedRows[(h ^ h >> 32) & (SHARED_ROWS - 1)];
 }
 
-void forgetListsOf(const ObjectSet& set)
+// Told of each set's end (ObjectSet::watchDrops); defined below.
+void forgetListsOf(const ObjectSet& set);
+
+bool watchingSets()
 {
-    for (SharedRow& row : sharedRows)
-        if (row.list && row.set == &set)
-            row.list = nullptr;
+    static const bool watching = ObjectSet::watchDrops(forgetListsOf);
+    return watching;
 }
+
+// The lists of a set that made their enumeration, each linked in as it
+// makes it: few (only what a window asked for), found at their set's end.
+PairListEnum* madeInSets = nullptr;
 
 // A set repeats its value lists (the peer's set reads 1,463 lists of three
 // contents), so the pairs are kept as one shared text (foundation/
@@ -143,15 +149,14 @@ void forgetListsOf(const ObjectSet& set)
 class PairListEnum : public CEnum, public BlockObject {
 public:
     explicit PairListEnum(const PackedPairs& packed)
-        : pairs(sharedTextCopy(packed.text(), packed.size())), entries(nullptr), written(nullptr), writtenLength(0),
-          filed(nullptr)
+        : pairs(sharedTextCopy(packed.text(), packed.size())), written(nullptr), writtenLength(0), filed(nullptr),
+          set(nullptr), prevMade(nullptr), nextMade(nullptr), ofSet(ObjectSet::isOpen())
     {
     }
     // Files this list as the open set's list of its written text.
     void file(SharedRow& row, const char* text, size_t length)
     {
-        static const bool watching = ObjectSet::watchDrops(forgetListsOf);
-        if (!watching || !pairs || !(written = sharedTextCopy(text, length)))
+        if (!watchingSets() || !pairs || !(written = sharedTextCopy(text, length)))
             return;
         writtenLength = length;
         row = SharedRow{this, ObjectSet::opened()};
@@ -165,47 +170,101 @@ public:
     {
         if (filed && filed->list == this)
             filed->list = nullptr;
+        unlink();
         releaseSharedText(written);
-        delete[] entries;
         releaseSharedText(pairs);
     }
     IEnum* create() override
     {
-        if (!entries)
-            entries = unpacked();
-        return ::createEnum(entries);
+        // Linked only while the set that made it lives: a list of no set
+        // is deleted by its owner, its enumeration with it.
+        if (!set && (set = ObjectSet::setOf(this)) != nullptr && watchingSets()) {
+            nextMade = madeInSets;
+            if (nextMade)
+                nextMade->prevMade = this;
+            madeInSets = this;
+        }
+        return createOwnedEnum(unpacked());
+    }
+    bool goesWithItsSet() const override { return ofSet && watchingSets(); }
+    // At the end of its set, whose drop may take it unread with owners that
+    // never let go: the enumeration goes with its own holders.
+    static void forgetEnumerationsOf(const ObjectSet& ended)
+    {
+        for (PairListEnum* list = madeInSets; list;) {
+            PairListEnum* next = list->nextMade;
+            if (list->set == &ended) {
+                list->unlink();
+                list->forgetEnum();
+            }
+            list = next;
+        }
     }
 
 private:
-    // The table over the shared text, ended by a null name. The text is
-    // this enumeration's own writing: its count and zeros are as written
-    // (no text, when the heap had no room for it, reads as no pairs).
-    MapEntry* unpacked() const
+    void unlink()
+    {
+        if (!set)
+            return;
+        (prevMade ? prevMade->nextMade : madeInSets) = nextMade;
+        if (nextMade)
+            nextMade->prevMade = prevMade;
+        prevMade = nextMade = nullptr;
+        set = nullptr;
+    }
+    // The table, ended by a null name, and a copy of the names it points
+    // to, in one heap block that the enumeration owns: it is this list's
+    // own writing (its count and zeros are as written; no text, when the
+    // heap had no room for it, reads as no pairs), and a holder of the
+    // enumeration may keep it past the list and the set of its text.
+    unsigned char* unpacked() const
     {
         uint32_t n = 0;
         if (pairs)
             memcpy(&n, pairs, sizeof n);
-        MapEntry* table = new MapEntry[n + 1];
-        const char* at = pairs + sizeof n;
+        const char* const first = pairs ? pairs + sizeof n : nullptr;
+        const char* at = first;
+        for (uint32_t i = 0; i < n; ++i) {
+            at += sizeof(uint32_t);
+            at += strlen(at) + 1;
+        }
+        const size_t textBytes = static_cast<size_t>(at - first);
+        const size_t tableBytes = (n + 1) * sizeof(MapEntry);
+        unsigned char* block = new unsigned char[tableBytes + textBytes];
+        MapEntry* table = reinterpret_cast<MapEntry*>(block);
+        char* copy = reinterpret_cast<char*>(block + tableBytes);
+        if (textBytes)
+            memcpy(copy, first, textBytes);
         for (uint32_t i = 0; i < n; ++i) {
             uint32_t value;
-            memcpy(&value, at, sizeof value);
-            at += sizeof value;
+            memcpy(&value, copy, sizeof value);
+            copy += sizeof value;
             table[i].value = value;
-            table[i].name = at;
-            at += strlen(at) + 1;
+            table[i].name = copy;
+            copy += strlen(copy) + 1;
         }
         table[n].value = 0;
         table[n].name = nullptr;
-        return table;
+        return block;
     }
 
     const char* pairs;   // shared text
-    MapEntry* entries;   // owned; null until the first use
     const char* written; // shared text: the text it is filed under, if any
     size_t writtenLength;
-    SharedRow* filed; // the row it took, if any
+    SharedRow* filed;       // the row it took, if any
+    const ObjectSet* set;   // the live set that made it, once it made its enumeration
+    PairListEnum* prevMade; // in madeInSets while set
+    PairListEnum* nextMade;
+    bool ofSet; // made while a set was open: an object of that set
 };
+
+void forgetListsOf(const ObjectSet& set)
+{
+    for (SharedRow& row : sharedRows)
+        if (row.list && row.set == &set)
+            row.list = nullptr;
+    PairListEnum::forgetEnumerationsOf(set);
+}
 
 class DefaultEntryEnum : public CEnum {
 public:

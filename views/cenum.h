@@ -28,6 +28,21 @@ public:
         ++owners;
         return this;
     }
+    // Whether the set's drop may take the list unread: it was read while a
+    // set was open, holds only that set's objects and texts, and lets go of
+    // its enumeration at the set's end (which copies what it shows, so a
+    // holder of it outlives the list). Its owner may then go with the drop
+    // too, whoever took the enumeration; owners left unread never let go,
+    // so the list is dropped, not deleted.
+    virtual bool goesWithItsSet() const { return false; }
+
+protected:
+    // The next getEnum makes the enumeration again.
+    void forgetEnum()
+    {
+        cached = nullptr;
+        made = false;
+    }
 
 private:
     friend void releaseEnum(CEnum* list);

@@ -12,7 +12,7 @@ struct JSNode;
 class SIPAddress : public ATextSlot {
 public:
     // Nothing but the slot's own and its set's (Slot::goesWithItsSet).
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     SIPAddress() : def(0), zeroAllowed(true) {}
     void setup(const JSNode* node);
     SIPAddress& id(nv::be32_id field);
@@ -35,7 +35,7 @@ public:
 
 class SNetmask : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     SNetmask() : def(0) {}
     void setup(const JSNode* node);
     SNetmask& id(nv::be32_id field);
@@ -54,7 +54,7 @@ public:
 // a filter category on the port.
 class SIPAddressAndPort : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     SIPAddressAndPort() : def(0), defport(0) {}
     void setup(const JSNode* node);
     SIPAddressAndPort& id(nv::be32_id address, nv::u32_id port);
@@ -76,7 +76,7 @@ public:
 // address of a range.
 class SNetwork : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     SNetwork() : zeroAllowed(true), hostZeroAllowed(true), range(false), def(0), defmask(0) {}
     void setup(const JSNode* node);
     SNetwork& id(nv::be32_id address, nv::be32_id mask);
@@ -101,7 +101,7 @@ public:
 
 class SIP6Address : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     SIP6Address() : zeroAllowed(true), allowIpv4(false) {}
     void setup(const JSNode* node);
     SIP6Address& id(nv::addr6_id field);
@@ -122,7 +122,7 @@ public:
 // (20 bytes, shown "address%interface").
 class SIP6ZonedAddress : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     SIP6ZonedAddress() : zeroAllowed(true) {}
     void setup(const JSNode* node);
     SIP6ZonedAddress& id(nv::addr6_id address, nv::u32_id ifaceId);
@@ -143,7 +143,7 @@ public:
 // A letter other than the nine known ones refuses the slot.
 class SAddress : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     SAddress() : allowed(0), resolve(false), unknownAllow(false) {}
     void setup(const JSNode* node);
     SAddress& id(nv::message_id field);
@@ -171,7 +171,7 @@ bool addressAllowBits(const char* letters, uint32_t* bits);
 // An IPv6 address with its prefix length (20 bytes).
 class SNetwork6 : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     SNetwork6() : zeroAllowed(true), hostZeroAllowed(true), deflen(0) {}
     void setup(const JSNode* node);
     SNetwork6& id(nv::addr6_id address, nv::u32_id prefix);
@@ -193,7 +193,7 @@ public:
 // "randomdef" a locally administered address: 02 and five random bytes.
 class SMACAddress : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     static const uint32_t RANDOM_DEF = 0xFFFFFFFFu;
     SMACAddress() : def(0), zeroInvalid(false) {}
     void setup(const JSNode* node);
@@ -217,7 +217,7 @@ public:
 // FF:FF:FF:FF:FF:FF.
 class SMACNetwork : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     void setup(const JSNode* node);
     SMACNetwork& id(nv::raw_id address, nv::raw_id mask);
 

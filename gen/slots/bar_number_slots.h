@@ -38,7 +38,7 @@ public:
 
 class SFixedPoint : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     SFixedPoint();
     void setup(const JSNode* node);
     SFixedPoint& id(nv::u32_id field);

@@ -25,7 +25,7 @@ public:
     ~SChangeRate() override;
     // Its source is a slot of its type, its name a text of its set and its
     // two auxiliary slots plain ones made with it (Slot::goesWithItsSet).
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     void setup(const JSNode* node);
 
     void realize(SlotMaster* master) override;

@@ -47,6 +47,11 @@ bool refuseFilter(SFilter* filter, SlotMaster* master, const char* what, const c
 
 } // namespace
 
+bool SFilter::holdsOnlySetObjects() const
+{
+    return (!values || values->goesWithItsSet()) && named.empty() && conditions.empty();
+}
+
 SFilter::~SFilter()
 {
     releaseSharedText(filterOnName);

@@ -19,8 +19,8 @@ public:
     void addColumn(Skin* skin, ITablePane* pane) override;
     // The choice list the table gets (count 0); null for a refused filter.
     TableFilter* createTableFilter();
-    // Its lists and value list lie outside the set.
-    bool holdsOnlySetObjects() const override { return !values && named.empty() && conditions.empty(); }
+    // Its lists lie outside the set, and a value list may.
+    bool holdsOnlySetObjects() const override;
 
     struct NamedCondition {
         const char* label; // shared texts

@@ -18,7 +18,7 @@ FlagMaker setFlagMaker(FlagMaker maker);
 class SBool : public ATextSlot {
 public:
     // Nothing but the slot's own and its set's (Slot::goesWithItsSet).
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     SBool() : def(false) {}
     void setup(const JSNode* node);
     SBool& id(nv::bool_id field, bool inverted = false, bool optionalField = false);

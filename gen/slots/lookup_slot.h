@@ -21,7 +21,7 @@ public:
     member getMbr() override;
     IConvertor* createConvertor() override;
     string toString(void* record) override;
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
 
     unsigned int* path; // gen/slots/slot_path.h
     const char* src;    // shared texts (foundation/shared_text.h)

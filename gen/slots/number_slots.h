@@ -12,7 +12,7 @@ struct JSNode;
 class SNumber : public ATextSlot {
 public:
     // Nothing but the slot's own and its set's (Slot::goesWithItsSet).
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     enum Kind : uint8_t { NUMBER, INTEGER, AS_NUMBER, TIMEZONE, DECIMAL, BYTES, KBYTES, UNIT, BITRATE };
     explicit SNumber(Kind kind = NUMBER);
     // Reads the keys of a number node (and binds the field of its "id").
@@ -47,7 +47,7 @@ public:
 class SBigNumber : public ATextSlot {
 public:
     // Nothing but the slot's own and its set's (Slot::goesWithItsSet).
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     enum Kind : uint8_t { NUMBER, DECIMAL, BYTES, UNIT, BITRATE };
     explicit SBigNumber(Kind kind = NUMBER);
     void setup(const JSNode* node);

@@ -10,7 +10,7 @@ struct JSNode;
 
 class SObjType : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     SObjType() { readOnly = true; }
     void setup(const JSNode* node);
 

@@ -13,7 +13,7 @@ struct JSNode;
 // them the slot stays unbound and its type refuses it.
 class SNumberRange : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     SNumberRange() : radix(10), min(0), max(0xFFFFFFFFu), unit(0), deflow(1), defhigh(0) {}
     void setup(const JSNode* node);
     SNumberRange& id(nv::u32_id low, nv::u32_id high);
@@ -46,7 +46,7 @@ public:
 // "low" and "high" ("min" and "max" mean nothing here).
 class SIntegerRange : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     SIntegerRange() : low(INT32_MIN), high(INT32_MAX), deflow(1), defhigh(0) {}
     void setup(const JSNode* node);
     SIntegerRange& id(nv::u32_id lowField, nv::u32_id highField);
@@ -91,7 +91,7 @@ public:
 // without its end is dropped.
 class SNumberRangeList : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     SNumberRangeList() : radix(10), min(0), max(0xFFFFFFFFu), deflow(0), defhigh(0) {}
     void setup(const JSNode* node);
     SNumberRangeList& id(nv::u32_array_id field);

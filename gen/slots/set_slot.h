@@ -10,7 +10,7 @@ struct JSNode;
 
 class SSet : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     SSet() : columns(0), def(0), policydef(false), band(false) {}
     void setup(const JSNode* node);
     // A mask field of NO_FIELD: the value field alone.

@@ -395,6 +395,8 @@ bool ATextSlot::readTextKey(const JSNode* c)
 
 ATextSlot::~ATextSlot() { releaseEnum(values); }
 
+bool ATextSlot::valuesGoWithSet() const { return !values || values->goesWithItsSet(); }
+
 void ATextSlot::release()
 {
     Slot::release();

@@ -301,6 +301,9 @@ public:
     virtual int32_t getColumnAlignment() { return 1; }
     CEnum* valueList() override { return values; }
     void setup(const JSNode* node);
+    // No value list, or one its set's drop may take (CEnum::goesWithItsSet):
+    // what a kind's holdsOnlySetObjects asks of its list.
+    bool valuesGoWithSet() const;
 
     // The flag first: it fills the end of AValueSlot's members.
     bool sorted;

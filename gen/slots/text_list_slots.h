@@ -9,7 +9,7 @@ struct JSNode;
 
 class SStringArray : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     SStringArray() : cols(0), rows(0) {}
     void setup(const JSNode* node);
     SStringArray& id(nv::string_array_id field);
@@ -33,7 +33,7 @@ public:
 
 class SRaw : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     void setup(const JSNode* node);
     SRaw& id(nv::raw_id field);
 

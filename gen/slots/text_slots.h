@@ -13,7 +13,7 @@ struct JSNode;
 class SString : public ATextSlot {
 public:
     // Its default is a text of the set's too (Slot::goesWithItsSet).
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     SString();
     ~SString() override;
     void setup(const JSNode* node);

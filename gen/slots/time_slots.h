@@ -11,7 +11,7 @@ struct JSNode;
 
 class SInterval : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     SInterval() : min(0), max(0xFFFFFFFFu), scale(1), def(0) {}
     void setup(const JSNode* node);
     SInterval& id(nv::u32_id field);
@@ -34,7 +34,7 @@ public:
 // New records hold 0xFFFFFFFF: no event yet.
 class SAge : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     // An age counts on from the device's value and is shown, never
     // typed: its text does not read back.
     SAge() : scale(1) { readOnly = true; }
@@ -55,7 +55,7 @@ public:
 
 class SDate : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     void setup(const JSNode* node);
     SDate& id(nv::u32_id field);
 
@@ -70,7 +70,7 @@ public:
 
 class SDateAndTime : public ATextSlot {
 public:
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     SDateAndTime() : def(0), todaydef(false), relative(false), scale(1), tz(false) {}
     void setup(const JSNode* node);
     // A time field of NO_FIELD: the date field carries the whole value.

@@ -17,7 +17,7 @@ struct TristateValue {
 class STristate : public ATextSlot {
 public:
     // Nothing but the slot's own and its set's (Slot::goesWithItsSet).
-    bool holdsOnlySetObjects() const override { return !values; }
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     void realize(SlotMaster* master) override;
     member getMbr() override;
     IConvertor* createConvertor() override;

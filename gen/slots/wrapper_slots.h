@@ -38,7 +38,7 @@ public:
     // its set's (Slot::goesWithItsSet), unless it packs the inner value
     // itself: that packer is a heap object. Not so a negation: its packer
     // counts the shared packer it wraps.
-    bool holdsOnlySetObjects() const override { return (innerAdded || !inner) && !values && packsChildFlag; }
+    bool holdsOnlySetObjects() const override { return (innerAdded || !inner) && valuesGoWithSet() && packsChildFlag; }
     void setup(const JSNode* node);
     SOpt& id(nv::bool_id field, bool inverted = false);
 

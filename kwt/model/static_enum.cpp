@@ -30,7 +30,8 @@ private:
 
 class MapEnum : public IEnum {
 public:
-    explicit MapEnum(const MapEntry* e) : entries(e) {}
+    explicit MapEnum(const MapEntry* e, unsigned char* block = nullptr) : entries(e), owned(block) {}
+    ~MapEnum() override { delete[] owned; }
     void values(vector<unsigned int>& list) override
     {
         for (const MapEntry* e = entries; e->name; ++e)
@@ -51,9 +52,11 @@ public:
 
 private:
     const MapEntry* entries;
+    unsigned char* owned; // null when the caller keeps the table
 };
 
 } // namespace
 
 IEnum* createEnum(const char** texts) { return new StringEnum(texts); }
 IEnum* createEnum(const MapEntry* entries) { return new MapEnum(entries); }
+IEnum* createOwnedEnum(unsigned char* block) { return new MapEnum(reinterpret_cast<const MapEntry*>(block), block); }

@@ -11,3 +11,6 @@ struct MapEntry {
 IEnum* createEnum(const char** texts);
 // Values in table order up to the entry whose name is null.
 IEnum* createEnum(const MapEntry* entries);
+// The same over the table at the start of block (new[]), which may hold the
+// texts the table points to too: the enumeration deletes the block.
+IEnum* createOwnedEnum(unsigned char* block);

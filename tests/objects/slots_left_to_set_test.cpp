@@ -21,6 +21,7 @@
 #include "kwt/model/filter_predicate.h"
 #include "tests/objects/test_type.h"
 #include "views/accessor.h"
+#include "views/cenum.h"
 
 namespace {
 
@@ -45,17 +46,21 @@ struct Outside {
     Reference<IConvertor> convertor;
     Reference<FilterFactory> filter;
     Reference<IField> packer;
-    uint32_t offset = 0; // of the slot's value in its records
+    Reference<IEnum> names; // a value list's enumeration
+    uint32_t offset = 0;    // of the slot's value in its records
 };
 
 TEST(SlotsLeftToSet, OnlyUnmarkedSlotsOfPlainKindsAreLeftUnread)
 {
+    // A list read in the set: its own object of the set, left with its slot.
+    const char* const LISTED = "{type:'number', name:'n', id:'u1', values:{type:'static', map:{'3':'three'}}}";
     const struct {
         const char* name;
         const char* slot;
         // What a window does with the slot once the load's set is closed.
         std::function<void(Slot&, Outside&)> takeFrom;
-        bool visited; // released and deleted by its type
+        bool visited;        // released and deleted by its type
+        bool listed = false; // its value list is an object of the set, left with it
     } cases[] = {
         {"a number nothing took from", NUMBER, [](Slot&, Outside&) {}, false},
         {"a string with its default", "{type:'string', name:'n', id:'s1', def:'x'}", [](Slot&, Outside&) {}, false},
@@ -63,7 +68,17 @@ TEST(SlotsLeftToSet, OnlyUnmarkedSlotsOfPlainKindsAreLeftUnread)
         {"a filter", NUMBER, [](Slot& s, Outside& o) { o.filter = s.filterFactory(); }, true},
         {"its packer handed out", NUMBER, [](Slot& s, Outside& o) { o.packer = s.handedOutField(); }, true},
         {"a side record made after the load", NUMBER, [](Slot& s, Outside&) { s.setTag(3); }, true},
-        {"a number with a value list", "{type:'number', name:'n', id:'u1', values:{type:'static', map:{'3':'three'}}}",
+        {"a number with a value list nothing took from", LISTED, [](Slot&, Outside&) {}, false, true},
+        // What a window takes shows the list's names without the list.
+        {"a value list's enumeration", LISTED, [](Slot& s, Outside& o) { o.names = s.valueList()->getEnum(); }, false,
+         true},
+        {"an editable view's value list", LISTED,
+         [](Slot& s, Outside& o) { o.names = s.valueList()->getEnumFor(nullptr, nullptr); }, false, true},
+        {"a value list's convertor", LISTED, [](Slot& s, Outside& o) { o.convertor = s.convertor(); }, true, true},
+        {"a value list's filter", LISTED, [](Slot& s, Outside& o) { o.filter = s.filterFactory(); }, true, true},
+        // A list of names is a heap object: its slot stays visited.
+        {"a number with a list of names",
+         "{type:'number', name:'n', id:'u1', values:{type:'static', map:['zero', 'one', 'two', 'three']}}",
          [](Slot&, Outside&) {}, true},
         {"a kind that holds more", "{type:'enm', name:'n', id:'u1', values:{type:'static', map:{'3':'three'}}}",
          [](Slot&, Outside&) {}, true},
@@ -91,7 +106,9 @@ TEST(SlotsLeftToSet, OnlyUnmarkedSlotsOfPlainKindsAreLeftUnread)
             const size_t left = set.objects();
             if (&c == &cases[0])
                 leftWithSlot = left;
-            EXPECT_EQ(leftWithSlot - (c.visited ? 1 : 0), left) << (c.visited ? "visited" : "left to the drop");
+            const size_t listLeft = c.listed && !c.visited ? 1 : 0;
+            EXPECT_EQ(leftWithSlot - (c.visited ? 1 : 0) + listLeft, left)
+                << (c.visited ? "visited" : "left to the drop");
             set.drop();
         }
         // What the window holds works after the drop.
@@ -103,6 +120,17 @@ TEST(SlotsLeftToSet, OnlyUnmarkedSlotsOfPlainKindsAreLeftUnread)
         }
         if (outside.convertor) {
             EXPECT_EQ(std::string("4242"), outside.convertor->format(&value).c_str());
+            const uint32_t three = 3;
+            EXPECT_EQ(std::string(c.listed ? "3 (three)" : "3"), outside.convertor->format(&three).c_str());
+        }
+        if (outside.names) {
+            string named;
+            EXPECT_TRUE(outside.names->name(3, &named));
+            EXPECT_EQ(std::string("three"), named.c_str());
+            vector<unsigned int> listed;
+            outside.names->values(listed);
+            ASSERT_EQ(1u, listed.size());
+            EXPECT_EQ(3u, listed[0]);
         }
         if (outside.filter) {
             std::vector<unsigned char> record(outside.offset + sizeof value);
@@ -137,7 +165,7 @@ TEST(SlotsLeftToSet, ATypeMadeOutsideASetVisitsEverySlot)
 // The kinds that hold a slot of their own type (an alias's original, a
 // rate's source) or their set's slots (a rate's auxiliary slots), or hand
 // their inner slot to the type (opt, prefix) are left to the drop; a
-// value list (a heap object) or a count on a shared packer keeps the slot
+// list of names (a heap object) or a count on a shared packer keeps the slot
 // visited. So are the kinds whose own texts are their set's (command
 // button, lookup, joined text, autoset, context menu, filter) while they
 // hold no list, type or slot outside it. A kind left with such a hold (or
@@ -161,12 +189,20 @@ TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
         {"a negated number", "{type:'not', name:'n', id:'b2', c:{type:'number', id:'u1'}}", 0, false},
         {"an optional number with a value list",
          "{type:'opt', name:'n', id:'b2', values:{type:'static', map:{'1':'one'}}, c:{type:'number', id:'u1'}}", 0,
+         true},
+        // A list of names is a heap object.
+        {"an optional number with a list of names",
+         "{type:'opt', name:'n', id:'b2', values:{type:'static', map:['zero', 'one']}, c:{type:'number', id:'u1'}}", 0,
          false},
         {"a prefix", "{type:'prefix', name:'n', c:[{type:'number', name:'b', id:'u2'}]}", 0, true},
         {"a change rate", "{type:'number', name:'c', id:'u1'}, {type:'changerate', name:'n', value:'c'}", 1, true},
         {"a change rate with a value list",
          "{type:'number', name:'c', id:'u1'}, {type:'changerate', name:'n', value:'c', values:{type:'static', "
          "map:{'1':'one'}}}",
+         1, true},
+        {"a change rate with a list of names",
+         "{type:'number', name:'c', id:'u1'}, {type:'changerate', name:'n', value:'c', values:{type:'static', "
+         "map:['zero', 'one']}}",
          1, false},
         // The kinds' own texts are their set's; what else they hold decides.
         {"a command button",
@@ -186,6 +222,10 @@ TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
         {"a joined text with a part that holds a value list",
          "{type:'number', name:'a', id:'u1'}, {type:'concat', name:'n', first:'a', second:{type:'number', id:'u5', "
          "values:{type:'static', map:{'1':'one'}}}}",
+         1, true},
+        {"a joined text with a part that holds a list of names",
+         "{type:'number', name:'a', id:'u1'}, {type:'concat', name:'n', first:'a', second:{type:'number', id:'u5', "
+         "values:{type:'static', map:['zero', 'one']}}}",
          1, false},
         {"a field that sets itself",
          "{type:'autoset', name:'n', confirm:'Sure?', c:[{type:'number', name:'v', id:'u14'}]}", 0, true},
@@ -200,6 +240,15 @@ TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
          1, false},
         {"a filter over a slot", "{type:'number', name:'a', id:'u1'}, {type:'filter', name:'n', filteron:'a'}", 1,
          true},
+        // A value list read in the set is the set's, a list of names not.
+        {"a filter with a value list",
+         "{type:'number', name:'a', id:'u1'}, {type:'filter', name:'n', filteron:'a', values:{type:'static', "
+         "map:{'1':'one'}}}",
+         1, true},
+        {"a filter with a list of names",
+         "{type:'number', name:'a', id:'u1'}, {type:'filter', name:'n', filteron:'a', values:{type:'static', "
+         "map:['zero', 'one']}}",
+         1, false},
         {"a filter with a named condition",
          "{type:'number', name:'a', id:'u1'}, "
          "{type:'cond', name:'isOne', c:[{on:'a', pred:{type:'number', value:[1]}}]}, "
@@ -222,6 +271,69 @@ TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
             delete type;
             set.drop();
         }
+        EXPECT_EQ(before, BlockObject::live()) << "dropped or deleted, every object of the set is gone";
+    }
+}
+
+// Slots that read one value list in a load share it, each an owner. A
+// visited one lets go of its hold, the others go unread: the list is then
+// dropped, not deleted, and lets go of its enumeration at the drop. What
+// windows took from either slot still shows the list's names after it.
+TEST(SlotsLeftToSet, AValueListOfSlotsLeftAndVisitedGoesWithTheDrop)
+{
+    const char* const TWO = "{type:'number', name:'a', id:'u1', values:{type:'static', map:{'3':'three'}}}, "
+                            "{type:'number', name:'b', id:'u2', values:{type:'static', map:{'3':'three'}}}";
+    const struct {
+        const char* name;
+        bool firstsConvertor;
+        bool secondsConvertor;
+        bool enumeration; // taken from the second's list
+    } cases[] = {
+        {"nothing taken", false, false, false},
+        {"the enumeration", false, false, true},
+        {"the first's convertor", true, false, false},
+        {"the second's convertor and the enumeration", false, true, true},
+        {"both convertors: the list deleted by its last owner", true, true, false},
+    };
+    const uint32_t three = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = BlockObject::live();
+        Reference<IConvertor> shown[2];
+        Reference<IEnum> names;
+        {
+            ObjectSet set;
+            ASSERT_TRUE(set.open());
+            CType* type = typeOfLoad(set, TWO);
+            ASSERT_NE(nullptr, type);
+            Slot* first = type->slot("a");
+            Slot* second = type->slot("b");
+            ASSERT_TRUE(first && second);
+            ASSERT_NE(nullptr, first->valueList());
+            EXPECT_EQ(first->valueList(), second->valueList()) << "one list for one text";
+            EXPECT_TRUE(first->goesWithItsSet() && second->goesWithItsSet());
+            if (c.firstsConvertor)
+                shown[0] = first->convertor();
+            if (c.secondsConvertor)
+                shown[1] = second->convertor();
+            if (c.enumeration)
+                names = second->valueList()->getEnum();
+            EXPECT_EQ(c.firstsConvertor, Slot::isMarkedToVisit(first));
+            EXPECT_EQ(c.secondsConvertor, Slot::isMarkedToVisit(second));
+            delete type;
+            set.drop();
+        }
+        for (const Reference<IConvertor>& convertor : shown)
+            if (convertor) {
+                EXPECT_EQ(std::string("3 (three)"), convertor->format(&three).c_str());
+            }
+        if (names) {
+            string named;
+            EXPECT_TRUE(names->name(three, &named));
+            EXPECT_EQ(std::string("three"), named.c_str());
+        }
+        shown[0] = shown[1] = nullptr;
+        names = nullptr;
         EXPECT_EQ(before, BlockObject::live()) << "dropped or deleted, every object of the set is gone";
     }
 }
@@ -432,9 +544,15 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
         {"the list's own filter", NUMBERS, [](Slot& s, Outside& o) { o.filter = s.filterFactory(); }, false},
         {"an element with a value list",
          "{type:'multinumber', name:'n', id:'U1', c:[{type:'number', values:{type:'static', map:{'1':'one'}}}]}",
+         [](Slot&, Outside&) {}, true},
+        {"an element with a list of names",
+         "{type:'multinumber', name:'n', id:'U1', c:[{type:'number', values:{type:'static', map:['zero', 'one']}}]}",
          [](Slot&, Outside&) {}, false},
         {"a list with a value list",
          "{type:'multinumber', name:'n', id:'U1', values:{type:'static', map:{'1':'one'}}, c:[{type:'number'}]}",
+         [](Slot&, Outside&) {}, true},
+        {"a list with a list of names",
+         "{type:'multinumber', name:'n', id:'U1', values:{type:'static', map:['zero', 'one']}, c:[{type:'number'}]}",
          [](Slot&, Outside&) {}, false},
         {"a list of records",
          "{type:'multi', name:'n', id:'M1', c:[{type:'tuple', name:'e', c:[{type:'number', name:'a', id:'u1'}]}]}",
