@@ -19,6 +19,7 @@
 #include "gen/type/ctype.h"
 #include "kwt/model/filter_factory.h"
 #include "kwt/model/filter_predicate.h"
+#include "views/cenum.h"
 #include "views/convertor.h"
 #include "kwt/model/object_provider.h"
 #include "gen/type/descriptor_error.h"
@@ -479,6 +480,52 @@ TEST_F(Services, WhatAWindowTookFromALoadOutlivesTheNextLoadAndStillWorks)
     other = nullptr;
     clearServices();
     EXPECT_EQ(objectsBefore, BlockObject::live()) << "the holders let go of every object of the first load";
+}
+
+// A value list's names that a window took from a load (a combo box's list)
+// need nothing of the load: the next load drops the list with its slots
+// unread, nothing of the first set stays for the names, and they still name
+// the values; once let go, no object of the first load is left.
+TEST_F(Services, AValueListsNamesTakenFromALoadOutliveTheNextLoad)
+{
+    peer::DescriptorCounts counts;
+    const std::vector<std::string> files = peerFiles(1, 6, counts);
+    const size_t objectsBefore = BlockObject::live();
+    loadFiles(files);
+    Slot* listed = nullptr;
+    for (uint32_t i = 0; i < serviceCount() && !listed; ++i)
+        for (CType* type : serviceAt(i)->types)
+            for (Slot* s : type->getSlots())
+                if (!listed && s && s->valueList() && s->goesWithItsSet())
+                    listed = s;
+    ASSERT_NE(nullptr, listed) << "a slot of the load whose value list goes with its set";
+    Reference<IEnum> names(listed->valueList()->getEnum());
+    ASSERT_TRUE(names);
+    // Each value with its name, as the window shows them.
+    auto shown = [&names] {
+        std::vector<std::string> pairs;
+        vector<unsigned int> values;
+        names->values(values);
+        for (unsigned int v : values) {
+            string name;
+            EXPECT_TRUE(names->name(v, &name)) << v;
+            pairs.push_back(std::to_string(v) + "=" + text(name));
+        }
+        return pairs;
+    };
+    const std::vector<std::string> before = shown();
+    ASSERT_FALSE(before.empty());
+
+    loadFiles(files);
+    EXPECT_EQ(0u, blocksOutlivingLastLoad()) << "the names hold nothing of the first load";
+    EXPECT_EQ(before, shown());
+    // The next load may lay its texts where the first one's were: with no
+    // load at all, the first load's blocks are gone.
+    clearServices();
+    EXPECT_EQ(before, shown());
+
+    names = nullptr;
+    EXPECT_EQ(objectsBefore, BlockObject::live());
 }
 
 } // namespace
