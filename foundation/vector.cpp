@@ -56,7 +56,7 @@ void vector_base::reserveForSettling_raw(uint32_t bytes)
     reserve_raw(bytes, 0);
 }
 
-void vector_base::settleInDescriptorBlocks()
+void vector_base::settleBlockInDescriptorBlocks()
 {
     settle(first, last, sizedBlockSettledInDescriptorBlocks, "vector_base::settleInDescriptorBlocks out of memory");
 }

@@ -39,7 +39,14 @@ public:
     // list of a descriptor set's object once it is built (it grew on the
     // heap, whose blocks the next object's lists then take again); an empty
     // list grows there from now on. Under the address sanitizer a no-op.
-    void settleInDescriptorBlocks();
+    void settleInDescriptorBlocks()
+    {
+        // Most lists a build settles never had a block: nothing to move.
+        if (first)
+            settleBlockInDescriptorBlocks();
+        else
+            growInDescriptorBlocks();
+    }
 
     // The same two for a list of an object of the open object set
     // (foundation/object_set.h), owned by an object that goes with its set
@@ -68,6 +75,8 @@ protected:
     unsigned char* last;
 
 private:
+    void settleBlockInDescriptorBlocks();
+
     vector_base(const vector_base&) = delete;
     vector_base& operator=(const vector_base&) = delete;
 };

@@ -120,7 +120,7 @@ CType::CType()
       title(nullptr), nameText(nullptr), nameVal(nullptr), nameSlot(nullptr), aliasSlot(nullptr), iconList(nullptr),
       iconOnName(nullptr), iconOnSlot(nullptr), treeOnName(nullptr), treeOnSlot(nullptr), highlight(nullptr),
       highlightCondition(nullptr), skin(currentSkin()), ownSlotsFrom(0), ownConditionsFrom(0), hidden(false),
-      readOnly(false), realized(false), refused(false), ownedAreSlots(false), ofOpenSet(ObjectSet::isOpen()),
+      readOnly(false), realized(false), refused(false), ownedAreSlots(true), ofOpenSet(ObjectSet::isOpen()),
       conditionsLeftToSet(0), seldom(nullptr), slotsLeftToSet(0)
 {
     // The lists grow on the heap while the type is read and realized, and
@@ -164,34 +164,42 @@ CType::Seldom& CType::seldomState()
     return *seldom;
 }
 
+// A slot listed and owned alike goes only into `slots` while ownedAreSlots:
+// most types never write `owned` (nor borrow a block for it).
 CType& CType::add(Slot& s)
 {
-    unshareOwned();
-    // Lists a code-built type or a child fills first are settled with the
-    // others (settleLists): they start in a block a settle gave back.
-    if (!owned.capacity())
-        owned.reserveForSettling(4);
-    owned.add(&s);
     if (s.index != NO_SLOT_INDEX) {
         // Added twice by code: keep the first place.
         refuseDescriptor(string("slot <") + (s.name ? s.name : "") + "> added twice", AREA, __LINE__);
-        owned.erase(owned.end() - 1);
         return *this;
     }
     if (s.overrides) {
         Slot* replaced = slot(s.name);
         if (!replaced) {
             refuseDescriptor(string("no slot <") + (s.name ? s.name : "") + "> to override", AREA, __LINE__);
+            unshareOwned();
+            addOwned(&s);
             return *this; // stays owned, never listed
         }
         s.index = replaced->index;
     } else {
         s.index = slots.size();
     }
+    if (!ownedAreSlots)
+        addOwned(&s);
+    // Lists a code-built type or a child fills first are settled with the
+    // others (settleLists): they start in a block a settle gave back.
     if (!slots.capacity())
         slots.reserveForSettling(4);
     slots.add(&s);
     return *this;
+}
+
+void CType::addOwned(Slot* s)
+{
+    if (!owned.capacity())
+        owned.reserveForSettling(4);
+    owned.add(s);
 }
 
 CType& CType::add(bool when, Slot& s) { return when ? add(s) : *this; }
@@ -409,7 +417,8 @@ void CType::readSlotList(const JSNode* list)
     // tuple) grows it further by itself.
     const uint32_t coming = list ? list->childCount() : 0;
     slots.reserveForSettling(slots.size() + coming);
-    owned.reserveForSettling(owned.size() + coming);
+    if (!ownedAreSlots)
+        owned.reserveForSettling(owned.size() + coming);
     conditions.reserveForSettling(conditions.size());
     for (const JSNode* c = firstChild(list); c; c = c->next) {
         SlotCondition* condition = nullptr;
@@ -596,7 +605,6 @@ bool CType::realize()
     // them at once, in blocks that earlier types' settles gave back.
     const uint32_t ownSlots = slots.size() - ownSlotsFrom;
     layout.reserve(ownSlots);
-    flagSources.reserveForSettling(flagSources.size());
     if (packer)
         packer->reserve(ownSlots);
     if (!resolveNames(realizeSlots())) {
@@ -627,12 +635,12 @@ void CType::settleLists()
 }
 
 // Most types own exactly the slots of their own range of `slots`, in the
-// same order (nothing refused, overridden in place or moved): a second list
-// of the same entries is then one cut a type fewer for a set's build to
-// write.
+// same order (nothing refused, overridden in place or moved): a type starts
+// so, without a second list of the same entries, and one that had to list
+// them apart may share them again once built.
 void CType::shareOwned()
 {
-    if (owned.size() != slots.size() - ownSlotsFrom)
+    if (ownedAreSlots || owned.size() != slots.size() - ownSlotsFrom)
         return;
     for (uint32_t i = 0; i < owned.size(); ++i)
         if (owned[i] != slots[ownSlotsFrom + i])
@@ -648,7 +656,8 @@ void CType::unshareOwned()
     if (!ownedAreSlots)
         return;
     ownedAreSlots = false;
-    owned.reserve(slots.size() - ownSlotsFrom);
+    if (slots.size() > ownSlotsFrom)
+        owned.reserveForSettling(slots.size() - ownSlotsFrom);
     for (uint32_t i = ownSlotsFrom; i < slots.size(); ++i)
         owned.add(slots[i]);
 }
@@ -807,7 +816,13 @@ void CType::addGenerate(Slot* s)
         packer->addGenerate(s);
 }
 
-void CType::addFlagSource(Slot* s) { flagSources.add(s); }
+// Most types have none: only a type that has one borrows a block for them.
+void CType::addFlagSource(Slot* s)
+{
+    if (!flagSources.capacity())
+        flagSources.reserveForSettling(4);
+    flagSources.add(s);
+}
 
 void CType::refuse(Slot* s)
 {

@@ -204,6 +204,7 @@ private:
     void settleLists();
     void shareOwned();
     void unshareOwned();
+    void addOwned(Slot* s);
     bool resolveNames(uint32_t taggedFrom);
     bool ownsSlot(uint32_t position) const;
     // Notes whether the slot at a place of the own range may be left to the

@@ -380,7 +380,8 @@ TEST(TypeRealize, OverrideTakesThePlaceAndOffsetOfTheSlotItReplaces)
 // Every slot a type was given goes once, with the type, whether its lists
 // after realize still hold exactly the slots it owns or something changed
 // them: an override moved into its place, a slot refused or added after
-// realize, a derived type whose list starts with its parent's slots.
+// realize, a derived type whose list starts with its parent's slots, an
+// override of no slot (owned, never listed), a slot added twice.
 TEST(TypeRealize, EverySlotGivenGoesOnceWithItsType)
 {
     struct Case {
@@ -389,18 +390,26 @@ TEST(TypeRealize, EverySlotGivenGoesOnceWithItsType)
         bool override;
         bool refuseAfter;
         bool addAfter;
+        bool overrideOfNone;
+        bool addedTwice;
     };
     const Case cases[] = {
-        {"lists unchanged", false, false, false, false},
-        {"override moved into its place", false, true, false, false},
-        {"refused after realize", false, false, true, false},
-        {"added after realize", false, false, false, true},
-        {"refused, then added after realize", false, false, true, true},
-        {"derived", true, false, false, false},
-        {"derived, overriding its parent's slot", true, true, false, false},
-        {"derived, refused and added after realize", true, false, true, true},
+        {"lists unchanged", false, false, false, false, false, false},
+        {"override moved into its place", false, true, false, false, false, false},
+        {"refused after realize", false, false, true, false, false, false},
+        {"added after realize", false, false, false, true, false, false},
+        {"refused, then added after realize", false, false, true, true, false, false},
+        {"derived", true, false, false, false, false, false},
+        {"derived, overriding its parent's slot", true, true, false, false, false, false},
+        {"derived, refused and added after realize", true, false, true, true, false, false},
+        {"an override of no slot", false, false, false, false, true, false},
+        {"an override of no slot, then one moved into its place", false, true, false, false, true, false},
+        {"derived, an override of no slot", true, false, false, false, true, false},
+        {"a slot added twice", false, false, false, false, false, true},
+        {"a slot added twice, then refused after realize", false, false, true, false, false, true},
     };
     for (const Case& c : cases) {
+        LogCapture log;
         const size_t before = BlockObject::live();
         {
             CType parent;
@@ -412,6 +421,17 @@ TEST(TypeRealize, EverySlotGivenGoesOnceWithItsType)
             }
             Slot* first = new NumSlot("a");
             type->add(*first).add(*new TextSlot("b"));
+            if (c.overrideOfNone) {
+                Slot* orphan = new NumSlot("none");
+                orphan->overrides = true;
+                type->add(*orphan);
+                EXPECT_TRUE(log.contains("no slot <none> to override")) << c.what;
+                EXPECT_EQ(nullptr, type->slot("none")) << c.what << ": never listed";
+            }
+            if (c.addedTwice) {
+                type->add(*first);
+                EXPECT_TRUE(log.contains("slot <a> added twice")) << c.what;
+            }
             if (c.override) {
                 Slot* over = new NumSlot(c.derived ? "p" : "a");
                 over->overrides = true;
