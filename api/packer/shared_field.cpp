@@ -22,11 +22,14 @@ const uint32_t ROWS = 1024;
 Row rows[ROWS];
 uint32_t filled = 0;
 
+// The member type enters by its size, not its address: which shapes share
+// a row, and so how many packers a set makes, is then the same in every
+// build of the program (the equality below still tells types apart).
 Row& rowOf(const FieldShape& shape)
 {
     uint64_t h = (uint64_t(shape.kind) << 32 | shape.id) * 0x9E3779B97F4A7C15ull;
     h ^= (uint64_t(shape.offset) << 32 | shape.extra) * 0xC2B2AE3D27D4EB4Full;
-    h ^= uint64_t(reinterpret_cast<uintptr_t>(shape.type)) * 0x165667B19E3779F9ull;
+    h ^= uint64_t(shape.type ? shape.type->size : 0) * 0x165667B19E3779F9ull;
     h ^= h >> 29;
     return rows[(h >> 20) & (ROWS - 1)];
 }

@@ -3,8 +3,10 @@
 // still packs and unpacks, while the packers the set kept to itself go with
 // it, unread. The kinds are those made one per holder: a shared packer
 // (api/packer/shared_field.h) belongs to no set.
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,49 @@ TEST(KeptPackers, ASetsSharedPackersServeOnlyItAndGoWithIt)
     Reference<IField> anew(number(HANDED_ID + 100));
     EXPECT_NE(outside.get(), anew.get()) << "a packer that lost its row lives on unshared";
     EXPECT_EQ(anew.get(), number(HANDED_ID + 100)) << "and a new one of no set is shared again";
+}
+
+// Which asks for a shared packer find the one made before, and so how many
+// packers a load makes, follows from the shapes asked for alone, never from
+// where their member types lie: with a number type of the same size at
+// another address, number and text packers asked for in turn are found,
+// and displace each other, exactly alike. More shapes than the lookup
+// keeps, so that some displace others.
+TEST(KeptPackers, WhichPackersAreSharedDoesNotDependOnWhereTheMemberTypeLies)
+{
+    static member_type elsewhere = *memberTypeOf<uint32_t>();
+    const struct {
+        const char* what;
+        member_type* numberType;
+    } cases[] = {
+        {"the number type", memberTypeOf<uint32_t>()},
+        {"a copy of it at another address", &elsewhere},
+    };
+    const uint32_t shapes = 1500;
+    std::vector<bool> firstFound;
+    for (const auto& c : cases) {
+        FieldRecord record;
+        auto packer = [&](uint32_t i) {
+            const nv::u32_id id(HANDED_ID + 300 + i / 2);
+            return i % 2 ? fldString(memberOf(record, record.text), nv::string_id(id.number))
+                         : fldNumber(memberOf(record, record.number, c.numberType), id);
+        };
+        std::vector<Reference<IField>> held;
+        for (uint32_t i = 0; i < shapes; ++i)
+            held.push_back(packer(i));
+        std::vector<bool> found;
+        for (uint32_t i = 0; i < shapes; ++i) {
+            Reference<IField> again(packer(i));
+            found.push_back(again.get() == held[i].get());
+        }
+        const size_t shared = static_cast<size_t>(std::count(found.begin(), found.end(), true));
+        EXPECT_GT(shared, 0u) << c.what;
+        EXPECT_LT(shared, found.size()) << c.what << ": some shapes displaced others";
+        if (firstFound.empty())
+            firstFound = found;
+        else
+            EXPECT_TRUE(found == firstFound) << c.what << ": other shapes were found again";
+    }
 }
 
 // A slot counts the packer it binds unless the packer's set does. The
