@@ -118,8 +118,8 @@ unsigned char randomMacByte(int randomValue)
 
 void SIPAddress::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "def"))
             def = numberKey(c, 0);
@@ -127,6 +127,8 @@ void SIPAddress::setup(const JSNode* node)
             zeroAllowed = !nonZeroFlag(c);
         else if (idOf(c, "id", 'u', fieldId))
             id(nv::be32_id(fieldId));
+        else
+            readTextKey(c);
     }
 }
 
@@ -157,13 +159,15 @@ IView* SIPAddress::createView(Skin* skin, void* record, bool formReadOnly)
 
 void SNetmask::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "def"))
             def = numberKey(c, 0);
         else if (idOf(c, "id", 'u', fieldId))
             id(nv::be32_id(fieldId));
+        else
+            readTextKey(c);
     }
 }
 
@@ -185,15 +189,15 @@ unsigned int SNetmask::fieldKind() { return SLOT_FIELD_U32; }
 
 void SIPAddressAndPort::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
+    // One walk: its own keys here, every other to the levels below.
     FieldIdPair ids("id", 'u', "portid", 'u');
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "def"))
             def = numberKey(c, 0);
         else if (isKey(c, "defport"))
             defport = numberKey(c, 0);
-        else
-            ids.read(c);
+        else if (!ids.read(c))
+            readTextKey(c);
     }
     if (ids.complete())
         id(nv::be32_id(ids.first), nv::u32_id(ids.second));
@@ -244,9 +248,9 @@ void SIPAddressAndPort::copy(void* to, const void* from) { copyValueAt<NumberPai
 
 void SNetwork::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
+    // One walk: its own keys here, every other to the levels below.
     FieldIdPair ids("id", 'u', "maskid", 'u');
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "zeroinvalid"))
             zeroAllowed = !nonZeroFlag(c);
         else if (isKey(c, "hostnonzero"))
@@ -257,8 +261,8 @@ void SNetwork::setup(const JSNode* node)
             def = numberKey(c, 0);
         else if (isKey(c, "defmask"))
             defmask = numberKey(c, 0);
-        else
-            ids.read(c);
+        else if (!ids.read(c))
+            readTextKey(c);
     }
     if (ids.complete())
         id(nv::be32_id(ids.first), nv::be32_id(ids.second));
@@ -316,8 +320,8 @@ void SNetwork::copy(void* to, const void* from) { copyValueAt<NumberPair>(to, fr
 
 void SIP6Address::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "zeroinvalid"))
             zeroAllowed = !nonZeroFlag(c);
@@ -325,6 +329,8 @@ void SIP6Address::setup(const JSNode* node)
             allowIpv4 = nonZeroFlag(c);
         else if (idOf(c, "id", 'a', fieldId))
             id(nv::addr6_id(fieldId));
+        else
+            readTextKey(c);
     }
 }
 
@@ -346,13 +352,13 @@ void SIP6Address::copy(void* to, const void* from) { copyValueAt<nv::addr6>(to, 
 
 void SIP6ZonedAddress::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
+    // One walk: its own keys here, every other to the levels below.
     FieldIdPair ids("id", 'a', "ifaceid", 'u');
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "zeroinvalid"))
             zeroAllowed = !nonZeroFlag(c);
-        else
-            ids.read(c);
+        else if (!ids.read(c))
+            readTextKey(c);
     }
     if (ids.complete())
         id(nv::addr6_id(ids.first), nv::u32_id(ids.second));
@@ -391,17 +397,17 @@ void SIP6ZonedAddress::copy(void* to, const void* from) { copyValueAt<Network6>(
 
 void SNetwork6::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
+    // One walk: its own keys here, every other to the levels below.
     FieldIdPair ids("id", 'a', "maskid", 'u');
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "zeroinvalid"))
             zeroAllowed = !nonZeroFlag(c);
         else if (isKey(c, "hostnonzero"))
             hostZeroAllowed = !nonZeroFlag(c);
         else if (isKey(c, "deflen"))
             deflen = numberKey(c, 0);
-        else
-            ids.read(c);
+        else if (!ids.read(c))
+            readTextKey(c);
     }
     if (ids.complete())
         id(nv::addr6_id(ids.first), nv::u32_id(ids.second));
@@ -439,8 +445,8 @@ void SNetwork6::copy(void* to, const void* from) { copyValueAt<Network6>(to, fro
 
 void SMACAddress::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "def"))
             def = numberKey(c, 0);
@@ -450,6 +456,8 @@ void SMACAddress::setup(const JSNode* node)
             zeroInvalid = nonZeroFlag(c);
         else if (idOf(c, "id", 'r', fieldId))
             id(nv::raw_id(fieldId));
+        else
+            readTextKey(c);
     }
 }
 
@@ -483,10 +491,11 @@ void SMACAddress::copy(void* to, const void* from) { copyValueAt<Bytes>(to, from
 
 void SMACNetwork::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
+    // One walk: its own keys here, every other to the levels below.
     FieldIdPair ids("id", 'r', "maskid", 'r');
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
-        ids.read(c);
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c))
+        if (!ids.read(c))
+            readTextKey(c);
     if (ids.complete())
         id(nv::raw_id(ids.first), nv::raw_id(ids.second));
 }
@@ -543,8 +552,8 @@ bool addressAllowBits(const char* letters, uint32_t* bits)
 
 void SAddress::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "resolvaddr"))
             resolve = nonZeroFlag(c);
@@ -552,6 +561,8 @@ void SAddress::setup(const JSNode* node)
             unknownAllow = !addressAllowBits(c->value.text, &allowed);
         else if (idOf(c, "id", 'm', fieldId))
             id(nv::message_id(fieldId));
+        else
+            readTextKey(c);
     }
 }
 

@@ -38,9 +38,9 @@ IField* pairField(nv::u32_id low, nv::u32_id high)
 
 void SNumberRange::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
+    // One walk: its own keys here, every other to the levels below.
     FieldIdPair ids("id", 'u', "highid", 'u');
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "radix"))
             radix = numberKey(c, 10);
         else if (isKey(c, "min"))
@@ -53,8 +53,8 @@ void SNumberRange::setup(const JSNode* node)
             deflow = numberKey(c, 1);
         else if (isKey(c, "defhigh"))
             defhigh = numberKey(c, 0);
-        else
-            ids.read(c);
+        else if (!ids.read(c))
+            readTextKey(c);
     }
     if (ids.complete())
         id(nv::u32_id(ids.first), nv::u32_id(ids.second));
@@ -104,9 +104,9 @@ IConvertor* SCommunity::createConvertor() { return communityConvertor(values->ge
 
 void SIntegerRange::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
+    // One walk: its own keys here, every other to the levels below.
     FieldIdPair ids("id", 'u', "idhigh", 'u');
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "low"))
             low = static_cast<int32_t>(numberKey(c, 0x80000000u));
         else if (isKey(c, "high"))
@@ -115,8 +115,8 @@ void SIntegerRange::setup(const JSNode* node)
             deflow = numberKey(c, 1);
         else if (isKey(c, "defhigh"))
             defhigh = numberKey(c, 0);
-        else
-            ids.read(c);
+        else if (!ids.read(c))
+            readTextKey(c);
     }
     if (ids.complete())
         id(nv::u32_id(ids.first), nv::u32_id(ids.second));
@@ -157,8 +157,8 @@ void SIntegerRange::copy(void* to, const void* from) { copyValueAt<NumberPair>(t
 
 void SNumberList::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "radix"))
             radix = numberKey(c, 10);
@@ -174,6 +174,8 @@ void SNumberList::setup(const JSNode* node)
                     def.add(static_cast<uint32_t>(e->value.number));
         } else if (isKey(c, "id") && fieldIdKey(c, 'U', fieldId))
             id(nv::u32_array_id(fieldId));
+        else
+            readTextKey(c);
     }
 }
 
@@ -212,8 +214,8 @@ void SNumberList::copy(void* to, const void* from) { copyValueAt<Numbers>(to, fr
 
 void SNumberRangeList::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "radix"))
             radix = numberKey(c, 10);
@@ -227,6 +229,8 @@ void SNumberRangeList::setup(const JSNode* node)
             defhigh = numberKey(c, 0);
         else if (isKey(c, "id") && fieldIdKey(c, 'U', fieldId))
             id(nv::u32_array_id(fieldId));
+        else
+            readTextKey(c);
     }
 }
 

@@ -22,8 +22,8 @@ typedef vector<unsigned char> Bytes;
 
 void SStringArray::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "cols"))
             cols = numberKey(c, 0);
@@ -31,6 +31,8 @@ void SStringArray::setup(const JSNode* node)
             rows = numberKey(c, 0);
         else if (isKey(c, "id") && fieldIdKey(c, 'S', fieldId))
             id(nv::string_array_id(fieldId));
+        else
+            readTextKey(c);
     }
 }
 
@@ -93,11 +95,13 @@ void SStringArray::copy(void* to, const void* from)
 
 void SRaw::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "id") && fieldIdKey(c, 'r', fieldId))
             id(nv::raw_id(fieldId));
+        else
+            readTextKey(c);
     }
     if (!getField())
         id(nv::raw_id(0xFFFFFFFFu));

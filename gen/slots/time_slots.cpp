@@ -32,8 +32,8 @@ IConvertor* withValues(CEnum* values, IConvertor* plain)
 
 void SInterval::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "min"))
             min = numberKey(c, 0);
@@ -45,6 +45,8 @@ void SInterval::setup(const JSNode* node)
             def = numberKey(c, 0);
         else if (isKey(c, "id") && fieldIdKey(c, 'u', fieldId))
             id(nv::u32_id(fieldId));
+        else
+            readTextKey(c);
     }
 }
 
@@ -75,13 +77,15 @@ unsigned int SInterval::fieldKind() { return SLOT_FIELD_U32; }
 
 void SAge::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "scale"))
             scale = numberKey(c, 1);
         else if (isKey(c, "id") && fieldIdKey(c, 'u', fieldId))
             id(nv::u32_id(fieldId));
+        else
+            readTextKey(c);
     }
     if (!getField())
         id(nv::u32_id(NO_FIELD));
@@ -113,14 +117,18 @@ unsigned int SAge::fieldKind() { return SLOT_FIELD_U32; }
 
 void SDate::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
-        if (!isKey(c, "id"))
+    // One walk: its first "id" here (only the first counts), every other
+    // key to the levels below.
+    bool idRead = false;
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
+        if (idRead || !isKey(c, "id")) {
+            readTextKey(c);
             continue;
+        }
         uint32_t fieldId;
         if (fieldIdKey(c, 'u', fieldId))
             id(nv::u32_id(fieldId));
-        break; // only the first "id" counts
+        idRead = true;
     }
 }
 
@@ -140,10 +148,10 @@ unsigned int SDate::fieldKind() { return SLOT_FIELD_U32; }
 
 void SDateAndTime::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
+    // One walk: its own keys here, every other to the levels below.
     bool haveDate = false;
     uint32_t date = 0, time = NO_FIELD;
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "def"))
             def = numberKey(c, 0);
@@ -159,6 +167,8 @@ void SDateAndTime::setup(const JSNode* node)
             haveDate = true, date = fieldId;
         else if (isKey(c, "timeid") && fieldIdKey(c, 'u', fieldId))
             time = fieldId;
+        else
+            readTextKey(c);
     }
     if (haveDate)
         id(nv::u32_id(date), nv::u32_id(time));

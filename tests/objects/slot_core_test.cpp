@@ -232,6 +232,64 @@ TEST(SlotKeys, NameAndTitleAreReadOnTheWalkOfEveryKind)
     delete made;
 }
 
+// The address, range, time and text list kinds read their own keys and
+// hand every other to the levels in one walk: whatever the order, each
+// level takes its keys and the kind binds its field.
+TEST(SlotKeys, KindsAndTheirLevelsShareOneWalkInAnyOrder)
+{
+    struct Case {
+        const char* node;
+        bool readOnly, optional, sorted, hidden, bound;
+    };
+    const Case cases[] = {
+        {"{type:'ipaddr', or:1, id:'u1', name:'a', opt:1, def:3, zeroinvalid:1, sorted:1, hide:1}", true, true, true,
+         true, true},
+        {"{type:'netmask', hide:1, id:'x1', name:'a', def:4, or:1}", true, false, false, true, false},
+        {"{type:'ipaddrandport', portid:'u2', opt:1, name:'a', id:'u1', defport:80, sorted:1}", false, true, true,
+         false, true},
+        {"{type:'network', maskid:'u2', range:1, or:1, id:'u1', hostnonzero:1, name:'a', hide:1}", true, false, false,
+         true, true},
+        {"{type:'ip6addr', allowipv4:1, name:'a', opt:1, id:'a1', zeroinvalid:1}", false, true, false, false, true},
+        {"{type:'ip6addr', ifaceid:'u2', name:'a', or:1, id:'a1', hide:1}", true, false, false, true, true},
+        {"{type:'network6', deflen:64, maskid:'u2', sorted:1, id:'a1', name:'a', opt:1}", false, true, true, false,
+         true},
+        {"{type:'macaddr', randomdef:0, name:'a', randomdef:1, or:1, id:'r1', zeroinvalid:1}", true, false, false,
+         false, true},
+        {"{type:'macnetwork', id:'r1', hide:1, name:'a', maskid:'r2', opt:1}", false, true, false, true, true},
+        {"{type:'addr', allow:7, resolvaddr:1, name:'a', id:'m1', or:1}", true, false, false, false, true},
+        {"{type:'numberrange', highid:'u2', radix:16, name:'a', min:1, or:1, id:'u1', max:9, hide:1}", true, false,
+         false, true, true},
+        {"{type:'integerrange', low:1, idhigh:'u2', opt:1, id:'u1', name:'a', high:5}", false, true, false, false,
+         true},
+        {"{type:'numberlist', def:[1,2], name:'a', sorted:1, id:'U1', or:1}", true, false, true, false, true},
+        {"{type:'numberrangelist', deflow:1, opt:1, id:'U1', name:'a', hide:1}", false, true, false, true, true},
+        {"{type:'interval', scale:10, or:1, id:'u1', name:'a', def:5, sorted:1}", true, false, true, false, true},
+        // An age is read-only unless its node says otherwise.
+        {"{type:'age', name:'a', hide:1, scale:60, opt:1}", true, true, false, true, true},
+        {"{type:'age', or:0, name:'a', scale:60}", false, false, false, false, true},
+        // Only a date's first "id" counts, even of the wrong letter.
+        {"{type:'date', id:'x1', id:'u2', name:'a', or:1}", true, false, false, false, false},
+        {"{type:'date', or:1, name:'a', id:'u2', id:'x1'}", true, false, false, false, true},
+        {"{type:'dateandtime', timeid:'u2', tz:1, name:'a', id:'u1', opt:1, relative:1}", false, true, false, false,
+         true},
+        {"{type:'stringarray', cols:2, name:'a', id:'S1', or:1, rows:3, hide:1}", true, false, false, true, true},
+        {"{type:'raw', name:'a', or:1, opt:1}", true, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        Descriptor d(c.node);
+        Slot* made = createSlot(d.root(), nullptr);
+        ASSERT_NE(made, nullptr) << c.node;
+        ATextSlot* s = static_cast<ATextSlot*>(made);
+        EXPECT_STREQ("a", s->name) << c.node;
+        EXPECT_EQ(c.readOnly, s->readOnly) << c.node;
+        EXPECT_EQ(c.optional, s->optional) << c.node;
+        EXPECT_EQ(c.sorted, s->sorted) << c.node;
+        EXPECT_EQ(c.hidden, s->hideFlag) << c.node;
+        EXPECT_EQ(c.bound, s->getField() != nullptr) << c.node;
+        delete made;
+    }
+}
+
 // The condition's name, postfix, tag and width lie in a side record that
 // only a slot giving one of them (or asked for its convertor or filter)
 // makes; every other slot reads the defaults.
