@@ -11,6 +11,7 @@
 #include "api/container/container_registry.h"
 #include "foundation/hook.h"
 #include "foundation/jsnode.h"
+#include "foundation/object_set.h"
 #include "gen/predicate/composite_predicates.h"
 #include "gen/predicate/device_predicates.h"
 #include "gen/predicate/predicate.h"
@@ -92,12 +93,13 @@ Predicate* readNumber(const Reading& r)
     const JSNode* list = member(r.node, "value");
     if (list && list->kind == JSNode::JS_ARRAY) {
         // Cut in the predicate's set, not a heap block: it goes with it.
+        // Reserved whole, so that no add moves it to the heap.
         numbers.reserveInOpenSet(list->childCount());
         for (const JSNode* n = firstChild(list); n; n = n->next)
             if (n->kind == JSNode::JS_NUMBER)
                 numbers.add(n->value.number);
     }
-    return new NumberPredicate(static_cast<vector<uint64_t>&&>(numbers));
+    return new NumberPredicate(static_cast<vector<uint64_t>&&>(numbers), ObjectSet::isOpen());
 }
 
 Predicate* readNumberArrayAny(const Reading& r) { return new NumberArrayAnyPredicate(numberOr(r.node, "value", 0)); }

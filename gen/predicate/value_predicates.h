@@ -24,12 +24,19 @@ private:
 // "number": the u32 at the value is one of the numbers.
 class NumberPredicate : public Predicate, public BlockObject {
 public:
-    explicit NumberPredicate(const vector<uint64_t>& numbers) : numbers(numbers) {}
-    explicit NumberPredicate(vector<uint64_t>&& numbers) : numbers(static_cast<vector<uint64_t>&&>(numbers)) {}
+    explicit NumberPredicate(const vector<uint64_t>& numbers) : numbers(numbers), listOfSet(false) {}
+    // listOfSet: the list was cut in the open set (vector::reserveInOpenSet),
+    // as the reader's is; a list of the heap would outlive the set's drop.
+    NumberPredicate(vector<uint64_t>&& numbers, bool listOfSet)
+        : numbers(static_cast<vector<uint64_t>&&>(numbers)), listOfSet(listOfSet)
+    {
+    }
     bool test(const void* value) override;
+    bool holdsOnlySetObjects() const override { return listOfSet; }
 
 private:
     vector<uint64_t> numbers;
+    bool listOfSet;
 };
 
 // "numarrayany": the value is a vector<unsigned int> that holds the number.

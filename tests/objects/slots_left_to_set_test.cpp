@@ -15,6 +15,7 @@
 
 #include "foundation/block_object.h"
 #include "foundation/object_set.h"
+#include "gen/predicate/value_predicates.h"
 #include "gen/type/ctype.h"
 #include "gen/type/slot_condition.h"
 #include "kwt/model/filter_factory.h"
@@ -378,7 +379,9 @@ TEST(SlotsLeftToSet, ConditionsOverSetObjectsAreLeftToTheDrop)
         {"a bool", "{type:'bool', value:1}", 2},
         {"a device fact", "{type:'addon', value:'routing'}", 2},
         {"a negated bool", "{type:'not', pred:{type:'bool', value:0}}", 3},
-        {"a number list", "{type:'number', value:[1, 2]}", 0},
+        // The reader cuts the numbers in the set.
+        {"a number list", "{type:'number', value:[1, 2]}", 2},
+        {"a negated number list", "{type:'not', pred:{type:'number', value:[7]}}", 3},
         {"a board's expression", "{type:'board', value:'^QX', re:1}", 0},
         {"a text", "{type:'string', value:'x'}", 0},
         {"a negated text", "{type:'not', pred:{type:'string', value:'x'}}", 0},
@@ -411,6 +414,21 @@ TEST(SlotsLeftToSet, ConditionsOverSetObjectsAreLeftToTheDrop)
         EXPECT_NE(nullptr, condition);
         EXPECT_EQ(plain + c.left, left) << (c.left ? "left to the drop" : "visited");
         EXPECT_EQ(before, BlockObject::live()) << "dropped or deleted, every object of the set is gone";
+    }
+    // A number predicate made by code while a set is open holds its list on
+    // the heap: the drop would lose it.
+    {
+        ObjectSet set;
+        ASSERT_TRUE(set.open());
+        vector<uint64_t> numbers;
+        numbers.add(1);
+        NumberPredicate* byCode = new NumberPredicate(numbers);
+        EXPECT_FALSE(byCode->holdsOnlySetObjects());
+        uint32_t one = 1;
+        EXPECT_TRUE(byCode->test(&one));
+        delete byCode;
+        set.close();
+        set.drop();
     }
 }
 
