@@ -120,11 +120,23 @@ struct SharedRow {
 const uint32_t SHARED_ROWS = 64;
 SharedRow sharedRows[SHARED_ROWS];
 
+// Eight bytes a step (a set hashes some 1,300 texts of a few dozen bytes): a
+// byte a step made each text a chain of dependent multiplications.
 SharedRow& rowOf(const char* written, size_t length)
 {
-    uint64_t h = 0xCBF29CE484222325ull;
-    for (size_t i = 0; i < length; ++i)
-        h = (h ^ static_cast<unsigned char>(written[i])) * 0x100000001B3ull;
+    const uint64_t mix = 0x9E3779B97F4A7C15ull;
+    uint64_t h = 0xCBF29CE484222325ull ^ length;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        memcpy(&word, written + i, sizeof word);
+        h = (h ^ word) * mix;
+        h ^= h >> 29;
+    }
+    uint64_t tail = 0;
+    for (uint32_t shift = 0; i < length; ++i, shift += 8)
+        tail |= uint64_t(static_cast<unsigned char>(written[i])) << shift;
+    h = (h ^ tail) * mix;
     return sharedRows[(h ^ h >> 32) & (SHARED_ROWS - 1)];
 }
 
