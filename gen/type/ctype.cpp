@@ -714,11 +714,16 @@ bool CType::conditionLeftToSet(uint32_t position) const
     return position >= ownConditionsFrom && own < 16 && (conditionsLeftToSet >> own & 1u) != 0;
 }
 
+// While no set holds a kept object (a load no window took from) the bit
+// alone tells: the delete then reads neither the slot nor its place in the
+// list, of which it reads only the places of visited slots. A place
+// emptied since holds nothing to release or delete either way.
 bool CType::leftToSet(uint32_t position) const
 {
     const uint32_t own = position - ownSlotsFrom;
-    return position >= ownSlotsFrom && own < 64 && (slotsLeftToSet >> own & 1u) != 0 && slots[position] &&
-           !Slot::isMarkedToVisit(slots[position]);
+    if (position < ownSlotsFrom || own >= 64 || (slotsLeftToSet >> own & 1u) == 0)
+        return false;
+    return !ObjectSet::anyKept() || (slots[position] && !Slot::isMarkedToVisit(slots[position]));
 }
 
 void CType::release()
