@@ -134,8 +134,8 @@ SFixedPoint::SFixedPoint()
 
 void SFixedPoint::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "def"))
             def = numberKey(c, 0);
@@ -153,6 +153,8 @@ void SFixedPoint::setup(const JSNode* node)
             trimzeros = true;
         else if (isKey(c, "id") && fieldIdKey(c, 'u', fieldId))
             id(nv::u32_id(fieldId));
+        else
+            readTextKey(c);
     }
 }
 

@@ -151,8 +151,8 @@ SContextMenu::~SContextMenu()
 
 void SContextMenu::setup(const JSNode* node)
 {
-    Slot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "group"))
             replaceSharedText(group, c);
         else if (isKey(c, "open"))
@@ -177,6 +177,8 @@ void SContextMenu::setup(const JSNode* node)
                 else
                     broken = true;
             }
+        } else {
+            readSlotKey(c);
         }
     }
 }

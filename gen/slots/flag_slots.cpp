@@ -393,10 +393,10 @@ SFlag::~SFlag() { SFlag::release(); }
 
 void SFlag::setup(const JSNode* node)
 {
-    Slot::setup(node);
+    // One walk: its own keys here, every other to the levels below.
     const JSNode* idKey = nullptr;
     uint32_t equals = 0;
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "band"))
             band = numberKey(c, 0);
         else if (isKey(c, "hint") && c->kind == JSNode::JS_STRING)
@@ -409,6 +409,8 @@ void SFlag::setup(const JSNode* node)
             equals = numberKey(c, 0);
         else if (isKey(c, "id"))
             idKey = c;
+        else
+            readSlotKey(c);
     }
     uint32_t fieldId;
     if (idKey && fieldIdKey(idKey, 'b', fieldId))

@@ -28,14 +28,16 @@ SHyperlink::~SHyperlink()
 
 void SHyperlink::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "path") && c->kind == JSNode::JS_ARRAY) {
             freeSlotPath(path);
             path = readSlotPath(c);
         } else if (isKey(c, "id") && fieldIdKey(c, 'u', fieldId))
             id(nv::u32_id(fieldId));
+        else
+            readTextKey(c);
     }
 }
 

@@ -45,14 +45,16 @@ private:
 
 void STab::setup(const JSNode* node)
 {
-    Slot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "priority"))
             priority = numberKey(c, 0);
         else if (isKey(c, "combine"))
             combine = nonZeroFlag(c);
         else if (isKey(c, "inline"))
             inlineTab = nonZeroFlag(c);
+        else
+            readSlotKey(c);
     }
 }
 
@@ -207,10 +209,13 @@ SButtonSeparator::SButtonSeparator() : buttonId(SLOT_BUTTON_AUTOMATIC_ID) {}
 
 void SButtonSeparator::setup(const JSNode* node)
 {
-    Slot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "id"))
             buttonId = numberKey(c, SLOT_BUTTON_AUTOMATIC_ID);
+        else
+            readSlotKey(c);
+    }
 }
 
 IView* SButtonSeparator::addView(Skin* skin, IObjectPane* pane, void*, bool, Views&)

@@ -15,10 +15,10 @@
 
 void SSet::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
+    // One walk: its own keys here, every other to the levels below.
     bool keepColumns = false, haveValue = false;
     uint32_t value = 0, mask = NO_FIELD;
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "columns"))
             columns = numberKey(c, 0);
@@ -36,6 +36,8 @@ void SSet::setup(const JSNode* node)
             id(nv::u32_array_id(fieldId));
         else if (isKey(c, "maskid") && fieldIdKey(c, 'u', fieldId))
             mask = fieldId;
+        else
+            readTextKey(c);
     }
     if (haveValue)
         id(nv::u32_id(value), nv::u32_id(mask));

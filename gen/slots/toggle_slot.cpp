@@ -86,8 +86,8 @@ SToggle::~SToggle()
 
 void SToggle::setup(const JSNode* node)
 {
-    Slot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "id") && c->kind == JSNode::JS_NUMBER)
             firstId = numberKey(c, 0);
         else if (isKey(c, "modes") && c->kind == JSNode::JS_ARRAY) {
@@ -98,6 +98,8 @@ void SToggle::setup(const JSNode* node)
             for (const JSNode* m = firstChild(c); m; m = m->next)
                 if (m->kind == JSNode::JS_STRING)
                     modes.add(sharedTextCopy(m->value.text));
+        } else {
+            readSlotKey(c);
         }
     }
 }

@@ -193,10 +193,10 @@ void AWrapperSlot::adoptInner(SlotMaster* master)
 
 void SOpt::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
+    // One walk: its own keys here, every other to the levels below.
     const JSNode* idKey = nullptr;
     bool inverted = false;
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "def"))
             def = nonZeroFlag(c);
         else if (isKey(c, "showdef"))
@@ -205,6 +205,8 @@ void SOpt::setup(const JSNode* node)
             inverted = nonZeroFlag(c);
         else if (isKey(c, "id"))
             idKey = c;
+        else
+            readTextKey(c);
     }
     uint32_t fieldId;
     if (idKey && fieldIdKey(idKey, 'b', fieldId))
@@ -328,11 +330,13 @@ void SOpt::copy(void* to, const void* from)
 
 void SNot::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "id") && fieldIdKey(c, 'b', fieldId))
             id(nv::bool_id(fieldId));
+        else
+            readTextKey(c);
     }
     readInner(node);
 }

@@ -232,9 +232,9 @@ TEST(SlotKeys, NameAndTitleAreReadOnTheWalkOfEveryKind)
     delete made;
 }
 
-// The address, range, time and text list kinds read their own keys and
-// hand every other to the levels in one walk: whatever the order, each
-// level takes its keys and the kind binds its field.
+// Kinds that read their own keys and hand every other to the levels in one
+// walk: whatever the order, each level takes its keys and the kind binds
+// its field.
 TEST(SlotKeys, KindsAndTheirLevelsShareOneWalkInAnyOrder)
 {
     struct Case {
@@ -274,6 +274,14 @@ TEST(SlotKeys, KindsAndTheirLevelsShareOneWalkInAnyOrder)
          true},
         {"{type:'stringarray', cols:2, name:'a', id:'S1', or:1, rows:3, hide:1}", true, false, false, true, true},
         {"{type:'raw', name:'a', or:1, opt:1}", true, true, false, false, true},
+        {"{type:'fixedpoint', or:1, id:'u1', name:'a', scale:10, opt:1, low:1, sorted:1, trimzeros:1}", true, true,
+         true, false, true},
+        {"{type:'hyperlink', path:[1,2], name:'a', hide:1, id:'u1', or:1}", true, false, false, true, true},
+        {"{type:'set', maskid:'u2', sorted:1, id:'u1', name:'a', opt:1, columns:3}", false, true, true, false, true},
+        {"{type:'not', id:'b1', name:'a', or:1, c:[{type:'bool', name:'i', id:'b2'}], hide:1}", true, false, false,
+         true, true},
+        {"{type:'opt', inv:1, name:'a', id:'b1', opt:1, c:[{type:'number', name:'i', id:'u2'}], sorted:1}", false, true,
+         true, false, true},
     };
     for (const Case& c : cases) {
         Descriptor d(c.node);
@@ -286,6 +294,30 @@ TEST(SlotKeys, KindsAndTheirLevelsShareOneWalkInAnyOrder)
         EXPECT_EQ(c.sorted, s->sorted) << c.node;
         EXPECT_EQ(c.hidden, s->hideFlag) << c.node;
         EXPECT_EQ(c.bound, s->getField() != nullptr) << c.node;
+        delete made;
+    }
+    // Kinds whose level below is every slot's.
+    struct PlainCase {
+        const char* node;
+        bool hidden;
+        int32_t tag;
+        bool bound;
+    };
+    const PlainCase plain[] = {
+        {"{type:'flag', tag:3, id:'b1', name:'a', inv:1, hide:1}", true, 3, true},
+        {"{type:'tab', priority:2, name:'a', hide:1, tag:4, combine:1}", true, 4, false},
+        {"{type:'buttonsep', id:5, name:'a', tag:2}", false, 2, false},
+        {"{type:'toggle', modes:['x','y'], name:'a', hide:1, id:3}", true, -1, false},
+        {"{type:'contextmenu', open:'svc', name:'a', tag:6, tab:'t', hide:1, link:[7]}", true, 6, false},
+    };
+    for (const PlainCase& c : plain) {
+        Descriptor d(c.node);
+        Slot* made = createSlot(d.root(), nullptr);
+        ASSERT_NE(made, nullptr) << c.node;
+        EXPECT_STREQ("a", made->name) << c.node;
+        EXPECT_EQ(c.hidden, made->hideFlag) << c.node;
+        EXPECT_EQ(c.tag, made->tag()) << c.node;
+        EXPECT_EQ(c.bound, made->getField() != nullptr) << c.node;
         delete made;
     }
 }
