@@ -31,8 +31,8 @@ const char* textOf(const JSNode* child)
 } // namespace
 
 Slot::Slot()
-    : name(nullptr), title(nullptr), fieldPacker(nullptr), seldom(nullptr), index(NO_SLOT_INDEX), offset(0),
-      valueSize(0), hideFlag(false), nonpublic(false), overrides(false), hardfilter(false), inlinepostfix(false),
+    : name(nullptr), title(nullptr), fieldPacker(nullptr), seldom(0), index(NO_SLOT_INDEX), offset(0), valueSize(0),
+      hideFlag(false), nonpublic(false), overrides(false), hardfilter(false), inlinepostfix(false),
       hidebydefault(false), lastcol(false), classTagged(false)
 {
 }
@@ -44,10 +44,10 @@ Slot::~Slot()
     Slot::release();
     releaseSharedText(name);
     releaseSharedText(title);
-    if (seldom) {
-        releaseSharedText(seldom->on);
-        releaseSharedText(seldom->postfix);
-        delete seldom;
+    if (Seldom* kept = record()) {
+        releaseSharedText(kept->on);
+        releaseSharedText(kept->postfix);
+        delete kept;
     }
 }
 
@@ -57,9 +57,9 @@ void Slot::release()
     if (fieldPacker && tracesAny() && isTraced())
         untraceObject(fieldPacker);
     dropField();
-    if (seldom) {
-        drop(seldom->convertor);
-        drop(seldom->filter);
+    if (Seldom* kept = record()) {
+        drop(kept->convertor);
+        drop(kept->filter);
     }
 }
 
@@ -74,16 +74,19 @@ void Slot::dropField()
 
 Slot::Seldom& Slot::seldomState()
 {
-    if (!seldom) {
-        // Made after the load, the record is of no set.
-        if (!ObjectSet::isOpen())
-            markToVisit();
-        // A record made for anything else keeps the kind's tag.
-        const int32_t given = tag();
-        seldom = new Seldom();
-        seldom->tag = given;
-    }
-    return *seldom;
+    if (Seldom* kept = record())
+        return *kept;
+    // Made after the load, the record is of no set.
+    if (!ObjectSet::isOpen())
+        markToVisit();
+    // A record made for anything else keeps the kind's tag and the owner.
+    const int32_t given = tag();
+    Slot* const madeBy = owner();
+    Seldom* made = new Seldom();
+    made->tag = given;
+    made->owner = madeBy;
+    seldom = reinterpret_cast<uintptr_t>(made);
+    return *made;
 }
 
 // The mark is the set's keep mark on the slot: the type reads it in the
@@ -104,30 +107,33 @@ bool Slot::goesWithItsSet() const
     // The type reads the mark at the slot's own start.
     if (dynamic_cast<const void*>(this) != this)
         return false;
-    return !seldom || (!seldom->convertor && !seldom->filter);
+    const Seldom* kept = record();
+    return !kept || (!kept->convertor && !kept->filter);
 }
 
 void Slot::setTag(int32_t value)
 {
-    if (seldom || value != tag())
+    if (record() || value != tag())
         seldomState().tag = value;
 }
 
 void Slot::setOwner(Slot* value)
 {
-    if (seldom || value)
-        seldomState().owner = value;
+    if (Seldom* kept = record())
+        kept->owner = value;
+    else
+        seldom = value ? reinterpret_cast<uintptr_t>(value) + ownerOnly : 0;
 }
 
 void Slot::setCondition(SlotCondition* bound)
 {
-    if (seldom || bound)
+    if (record() || bound)
         seldomState().condition = bound;
 }
 
 void Slot::setWidth(uint32_t value)
 {
-    if (seldom || value != 0)
+    if (record() || value != 0)
         seldomState().width = value;
 }
 
@@ -170,8 +176,8 @@ IField* Slot::handedOutField()
 
 IConvertor* Slot::convertor()
 {
-    if (seldom && seldom->convertor)
-        return seldom->convertor;
+    if (record() && record()->convertor)
+        return record()->convertor;
     IConvertor* made = createConvertor();
     if (made) {
         made->addRef();
@@ -183,8 +189,8 @@ IConvertor* Slot::convertor()
 
 FilterFactory* Slot::filterFactory()
 {
-    if (seldom && seldom->filter)
-        return seldom->filter;
+    if (record() && record()->filter)
+        return record()->filter;
     FilterFactory* made = createFilter(nullptr);
     if (made) {
         made->addRef();
@@ -212,12 +218,12 @@ void Slot::setName(const char* text) { replaceSharedText(name, text); }
 void Slot::setTitle(const char* text) { replaceSharedText(title, text); }
 void Slot::setPostfix(const char* text)
 {
-    if (seldom || text)
+    if (record() || text)
         replaceSharedText(seldomState().postfix, text);
 }
 void Slot::setOn(const char* text)
 {
-    if (seldom || text)
+    if (record() || text)
         replaceSharedText(seldomState().on, text);
 }
 

@@ -153,20 +153,26 @@ public:
     // The condition's name ("on"), the postfix, the tag (-1 for none, or
     // the one the slot's kind gives), the column width (0 for none) and the
     // condition the type bound, kept in the side record.
-    const char* on() const { return seldom ? seldom->on : nullptr; }
-    SlotCondition* condition() const { return seldom ? seldom->condition : nullptr; }
+    const char* on() const { return record() ? record()->on : nullptr; }
+    SlotCondition* condition() const { return record() ? record()->condition : nullptr; }
     void setCondition(SlotCondition* bound);
-    const char* postfix() const { return seldom ? seldom->postfix : nullptr; }
-    int32_t tag() const { return seldom ? seldom->tag : classTagged ? classTag() : -1; }
-    uint32_t width() const { return seldom ? seldom->width : 0; }
+    const char* postfix() const { return record() ? record()->postfix : nullptr; }
+    int32_t tag() const { return record() ? record()->tag : classTagged ? classTag() : -1; }
+    uint32_t width() const { return record() ? record()->width : 0; }
     void setTag(int32_t value);
     void setWidth(uint32_t value);
     // The slot that made this one its child (a tuple's element, an opt's
-    // inner slot), kept in the side record; null for the type's own slots.
-    Slot* owner() const { return seldom ? seldom->owner : nullptr; }
+    // inner slot), kept in the side record, or in its word while the owner
+    // is all the slot keeps there; null for the type's own slots.
+    Slot* owner() const
+    {
+        if (seldom & ownerOnly)
+            return reinterpret_cast<Slot*>(seldom - ownerOnly);
+        return seldom ? record()->owner : nullptr;
+    }
     void setOwner(Slot* value);
     // False until the slot first uses what few slots use (see Seldom).
-    bool keepsSeldomState() const { return seldom != nullptr; }
+    bool keepsSeldomState() const { return seldom != 0; }
 
     // Pointers first, then the words, then the flags as bits: a set makes
     // tens of thousands of slots, and the bytes a derived class adds fill
@@ -177,10 +183,11 @@ public:
 private:
     // What few slots use, apart from the slot and made at its first use:
     // of a set's 19,000 slots about 1,500 name a condition, a postfix, a
-    // tag or a width, 1,700 are children of another slot, and a convertor
-    // or filter is made only for views and columns. Most slots are then 48
-    // bytes shorter, lines a set's build no longer writes. A set object
-    // like the slot, released with it.
+    // tag or a width, 1,960 are children of another slot (their owner
+    // lies in the record only once they keep something else), and a
+    // convertor or filter is made only for views and columns. Most slots
+    // are then 48 bytes shorter, lines a set's build no longer writes. A
+    // set object like the slot, released with it.
     struct Seldom : public BlockObject {
         Seldom()
             : on(nullptr), postfix(nullptr), owner(nullptr), condition(nullptr), convertor(nullptr), filter(nullptr),
@@ -196,11 +203,20 @@ private:
         int32_t tag;
         uint32_t width;
     };
+    // The side record, or null while there is none (nothing kept, or only
+    // the owner in the word).
+    Seldom* record() const { return seldom & ownerOnly ? nullptr : reinterpret_cast<Seldom*>(seldom); }
     Seldom& seldomState();
     void dropField();
 
     IField* fieldPacker; // counted, unless countedBySet
-    Seldom* seldom;      // owned; null until first used
+    // A Seldom (owned), 0 until first used, or, while the owner is all the
+    // slot keeps, the owner's address plus ownerOnly: the children of a
+    // set (about 1,960 of its 19,000 slots) keep nothing else, and a record
+    // of their own was 56 bytes more to write and to read back at the
+    // clear. A slot is aligned as its pointers are, so the bit is free.
+    uintptr_t seldom;
+    static constexpr uintptr_t ownerOnly = 1;
 
 public:
     uint32_t index;

@@ -387,6 +387,80 @@ TEST(SlotKeys, OnlyASeldomKeyMakesTheSlotsSideRecord)
     EXPECT_EQ(-1, child.tag());
 }
 
+// A child's owner is kept without a side record until the slot keeps
+// something else: whatever the order, the owner, the tag and the rest
+// read back as set, the record is made once and only when something
+// besides the owner is kept, and the slot goes without touching its
+// owner. Steps: o/O own by the first/second parent, n no owner, t tag 3,
+// p postfix, w width 7.
+TEST(SlotKeys, AChildKeepsItsOwnerInAnyOrderOfItsOtherKeys)
+{
+    struct Case {
+        const char* node;
+        const char* steps;
+        int owner; // 0 none, 1 the first parent, 2 the second
+        int32_t tag;
+        const char* postfix;
+        uint32_t width;
+        bool sideRecord;
+    };
+    const Case cases[] = {
+        {"{type:'number', id:'u1'}", "o", 1, -1, nullptr, 0, false},
+        {"{type:'number', id:'u1'}", "oO", 2, -1, nullptr, 0, false},
+        {"{type:'number', id:'u1'}", "on", 0, -1, nullptr, 0, false},
+        {"{type:'number', id:'u1'}", "ot", 1, 3, nullptr, 0, true},
+        {"{type:'number', id:'u1'}", "op", 1, -1, "ms", 0, true},
+        {"{type:'number', id:'u1'}", "ow", 1, -1, nullptr, 7, true},
+        {"{type:'number', id:'u1'}", "to", 1, 3, nullptr, 0, true},
+        {"{type:'number', id:'u1'}", "otn", 0, 3, nullptr, 0, true},
+        {"{type:'number', id:'u1'}", "onw", 0, -1, nullptr, 7, true},
+        {"{type:'number', id:'u1'}", "otOw", 2, 3, nullptr, 7, true},
+        {"{type:'comment'}", "o", 1, 4, nullptr, 0, false},
+        {"{type:'comment'}", "ow", 1, 4, nullptr, 7, true},
+    };
+    NumSlot first("p1");
+    NumSlot second("p2");
+    Slot* const parents[] = {nullptr, &first, &second};
+    for (const Case& c : cases) {
+        Descriptor d(c.node);
+        const size_t before = BlockObject::live();
+        Slot* made = createSlot(d.root(), nullptr);
+        ASSERT_NE(made, nullptr) << c.node;
+        const size_t slotAlone = BlockObject::live() - before;
+        for (const char* step = c.steps; *step; ++step)
+            switch (*step) {
+            case 'o': made->setOwner(&first); break;
+            case 'O': made->setOwner(&second); break;
+            case 'n': made->setOwner(nullptr); break;
+            case 't': made->setTag(3); break;
+            case 'p': made->setPostfix("ms"); break;
+            case 'w': made->setWidth(7); break;
+            }
+        const std::string what = std::string(c.node) + " " + c.steps;
+        EXPECT_EQ(parents[c.owner], made->owner()) << what;
+        EXPECT_EQ(c.tag, made->tag()) << what;
+        EXPECT_EQ(std::string(c.postfix ? c.postfix : "-"), std::string(made->postfix() ? made->postfix() : "-"))
+            << what;
+        EXPECT_EQ(c.width, made->width()) << what;
+        EXPECT_EQ(nullptr, made->on()) << what;
+        EXPECT_EQ(c.sideRecord || c.owner != 0, made->keepsSeldomState()) << what;
+        EXPECT_EQ(slotAlone + (c.sideRecord ? 1 : 0), BlockObject::live() - before) << what;
+        delete made;
+        EXPECT_EQ(before, BlockObject::live()) << what;
+    }
+    // A convertor asked for after the owner keeps the owner beside it.
+    NumSlot child("c");
+    child.setOwner(&first);
+    ASSERT_NE(nullptr, child.convertor());
+    EXPECT_EQ(&first, child.owner());
+    EXPECT_EQ(-1, child.tag());
+    // The parents were never written through their children.
+    EXPECT_EQ(nullptr, first.owner());
+    EXPECT_EQ(-1, first.tag());
+    EXPECT_EQ(nullptr, second.owner());
+    EXPECT_EQ(0u, second.width());
+}
+
 // Kinds that tag every slot of theirs (the enable, active and dynamic
 // categories, comments, notices) answer that tag without a side record;
 // a record made for anything else keeps it, and the descriptor's own tag
