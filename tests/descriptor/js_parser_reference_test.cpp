@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <random>
 #include <string>
@@ -172,6 +173,8 @@ private:
             s += static_cast<char>(c);
         }
         quoted(out, s);
+        if (strlen(s.c_str()) != s.size())
+            out += "#" + std::to_string(s.size());
         return OK;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A canonical text of a descriptor tree, for comparing trees in tests and
-// fuzz targets.
+// fuzz targets. A text node whose length is not its text's shows the
+// length after it ("'a'#3": a text that held a zero byte).
 #include "foundation/js_parser.h"
 
 #include <string>
