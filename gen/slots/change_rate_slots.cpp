@@ -23,35 +23,29 @@ RateClock installedClock = nullptr;
 
 uint32_t now() { return installedClock ? installedClock() : platformTickCount(); }
 
-unsigned char* at(void* record, Slot* slot) { return static_cast<unsigned char*>(record) + slot->offset; }
+unsigned char* at(void* record, uint32_t offset) { return static_cast<unsigned char*>(record) + offset; }
 
-uint64_t readWidth(void* record, Slot* slot, bool wide)
+uint64_t readWidth(void* record, uint32_t offset, bool wide)
 {
     if (wide) {
         uint64_t v;
-        memcpy(&v, at(record, slot), sizeof v);
+        memcpy(&v, at(record, offset), sizeof v);
         return v;
     }
     uint32_t v;
-    memcpy(&v, at(record, slot), sizeof v);
+    memcpy(&v, at(record, offset), sizeof v);
     return v;
 }
 
-void writeWidth(void* record, Slot* slot, bool wide, uint64_t v)
+void writeWidth(void* record, uint32_t offset, bool wide, uint64_t v)
 {
     if (wide) {
-        memcpy(at(record, slot), &v, sizeof v);
+        memcpy(at(record, offset), &v, sizeof v);
         return;
     }
     const uint32_t narrow = static_cast<uint32_t>(v);
-    memcpy(at(record, slot), &narrow, sizeof narrow);
+    memcpy(at(record, offset), &narrow, sizeof narrow);
 }
-
-// A value of the record that belongs to the rate slot only.
-class AuxiliarySlot : public Slot {
-public:
-    explicit AuxiliarySlot(const char* n) { setName(n); }
-};
 
 } // namespace
 
@@ -73,17 +67,12 @@ uint64_t scaledRate(uint64_t delta, uint64_t scale, uint32_t elapsed, uint64_t l
 }
 
 SChangeRate::SChangeRate(bool w, bool b)
-    : value(nullptr), source(nullptr), lastValue(nullptr), lastTime(nullptr), scale(b ? 8000 : 1000), wide(w), bits(b)
+    : value(nullptr), source(nullptr), scale(b ? 8000 : 1000), lastValueAt(0), lastTimeAt(0), wide(w), bits(b)
 {
     readOnly = true;
 }
 
-SChangeRate::~SChangeRate()
-{
-    releaseSharedText(value);
-    delete lastValue;
-    delete lastTime;
-}
+SChangeRate::~SChangeRate() { releaseSharedText(value); }
 
 void SChangeRate::setup(const JSNode* node)
 {
@@ -113,21 +102,11 @@ void SChangeRate::realize(SlotMaster* master)
             type->refuse(this);
         return;
     }
-    lastValue = new AuxiliarySlot(name);
-    lastTime = new AuxiliarySlot(name);
-    master->allocate(lastValue, wide ? 8 : 4, false, false, wide ? alignof(uint64_t) : 4);
-    master->allocate(lastTime, 4, false, false, 4);
+    // Places, not slots: nothing but the rate reads them.
+    lastValueAt = master->place(wide ? 8 : 4, wide ? alignof(uint64_t) : 4);
+    lastTimeAt = master->place(4, 4);
     master->allocate(this, wide ? 8 : 4, false, false, wide ? alignof(uint64_t) : 4);
     type->addGenerate(this);
-}
-
-void SChangeRate::release()
-{
-    ATextSlot::release();
-    if (lastValue)
-        lastValue->release();
-    if (lastTime)
-        lastTime->release();
 }
 
 member SChangeRate::getMbr() { return wide ? memberAt<uint64_t>(offset) : memberAt<uint32_t>(offset); }
@@ -146,9 +125,9 @@ void SChangeRate::generate(void* record)
     if (!source)
         return;
     const uint32_t time = now();
-    const uint64_t current = readWidth(record, source, wide);
-    const uint64_t last = readWidth(record, lastValue, wide);
-    const uint32_t lastAt = static_cast<uint32_t>(readWidth(record, lastTime, false));
+    const uint64_t current = readWidth(record, source->offset, wide);
+    const uint64_t last = readWidth(record, lastValueAt, wide);
+    const uint32_t lastAt = static_cast<uint32_t>(readWidth(record, lastTimeAt, false));
     if (lastAt != 0 || last != 0) {
         const uint32_t elapsed = time - lastAt;
         if (elapsed < 901)
@@ -159,20 +138,20 @@ void SChangeRate::generate(void* record)
         const bool negative = wide ? (delta >> 63) != 0 : (delta >> 31) != 0;
         if (!negative) {
             const uint64_t limit = wide ? ~0ull : 0xFFFFFFFFull;
-            writeWidth(record, this, wide, scaledRate(delta, scale, elapsed, limit));
+            writeWidth(record, offset, wide, scaledRate(delta, scale, elapsed, limit));
         }
     }
-    writeWidth(record, lastValue, wide, current);
-    writeWidth(record, lastTime, false, time);
+    writeWidth(record, lastValueAt, wide, current);
+    writeWidth(record, lastTimeAt, false, time);
 }
 
 void SChangeRate::copy(void* to, const void* from)
 {
     void* source = const_cast<void*>(from);
-    writeWidth(to, this, wide, readWidth(source, this, wide));
-    if (lastValue) {
-        writeWidth(to, lastValue, wide, readWidth(source, lastValue, wide));
-        writeWidth(to, lastTime, false, readWidth(source, lastTime, false));
+    writeWidth(to, offset, wide, readWidth(source, offset, wide));
+    if (lastTimeAt) {
+        writeWidth(to, lastValueAt, wide, readWidth(source, lastValueAt, wide));
+        writeWidth(to, lastTimeAt, false, readWidth(source, lastTimeAt, false));
     }
 }
 

@@ -23,13 +23,13 @@ public:
     // (default scale 8000).
     SChangeRate(bool wide, bool bits);
     ~SChangeRate() override;
-    // Its source is a slot of its type, its name a text of its set and its
-    // two auxiliary slots plain ones made with it (Slot::goesWithItsSet).
+    // Its source is a slot of its type and its name a text of its set; what
+    // it keeps between unpacks lies in places of the record
+    // (Slot::goesWithItsSet).
     bool holdsOnlySetObjects() const override { return valuesGoWithSet(); }
     void setup(const JSNode* node);
 
     void realize(SlotMaster* master) override;
-    void release() override;
     member getMbr() override;
     IConvertor* createConvertor() override;
     void generate(void* record) override;
@@ -38,9 +38,11 @@ public:
 
     const char* value; // the source slot's name (owned)
     Slot* source;
-    Slot* lastValue;
-    Slot* lastTime;
     uint64_t scale;
+    // Where the record keeps the counter and the time last seen: places
+    // of no slot, 0 until realized (a record starts with its header).
+    uint32_t lastValueAt;
+    uint32_t lastTimeAt;
     bool wide;
     bool bits;
 };

@@ -42,15 +42,20 @@ public:
 
     void allocate(Slot* slot, uint32_t valueSize, bool construct, bool destroy, uint32_t typeAlign) override
     {
-        slot->offset = placeValue(size, valueSize, typeAlign);
-        size = slot->offset + valueSize;
-        if (typeAlign > align)
-            align = typeAlign;
+        slot->offset = place(valueSize, typeAlign);
         values.add(slot);
         if (construct)
             constructs.add(slot);
         if (destroy)
             destroys.add(slot);
+    }
+    uint32_t place(uint32_t valueSize, uint32_t typeAlign) override
+    {
+        const uint32_t at = placeValue(size, valueSize, typeAlign);
+        size = at + valueSize;
+        if (typeAlign > align)
+            align = typeAlign;
+        return at;
     }
     void addField(Slot* slot, bool readOnly, bool optional) override
     {

@@ -10,8 +10,7 @@ bool RecordLayout::fitsInPlaceOf(const Slot* replaced, uint32_t valueSize, uint3
 void RecordLayout::placeAtEnd(Slot* slot, uint32_t valueSize, uint32_t typeAlign)
 {
     slot->valueSize = valueSize;
-    slot->offset = placeValue(size, valueSize, typeAlign);
-    size = slot->offset + valueSize;
+    slot->offset = placeAtEnd(valueSize, typeAlign);
 }
 
 void RecordLayout::takePlaceOf(Slot* slot, uint32_t valueSize, Slot* replaced)

@@ -45,6 +45,14 @@ public:
             values.add(slot, (construct ? CONSTRUCTS : 0) | (destroy ? DESTROYS : 0));
     }
 
+    // A place at the end that no slot holds: its offset.
+    uint32_t placeAtEnd(uint32_t valueSize, uint32_t typeAlign)
+    {
+        const uint32_t at = placeValue(size, valueSize, typeAlign);
+        size = at + valueSize;
+        return at;
+    }
+
     // Room for that many more constructing or destroying slots.
     void reserve(uint32_t more) { values.reserve(more); }
 

@@ -14,6 +14,10 @@ public:
     // Gives the slot its offset. align is what the value's own type needs
     // beyond the record rule (1 when the rule is enough).
     virtual void allocate(Slot* slot, uint32_t size, bool construct, bool destroy, uint32_t align = 1) = 0;
+    // A place that no slot holds (state a slot keeps beside its value),
+    // after the places given so far and by the same rule: its offset, never
+    // 0 (a record starts with its header).
+    virtual uint32_t place(uint32_t size, uint32_t align) = 0;
     virtual void addField(Slot* slot, bool readOnly, bool optional) = 0;
     virtual void addPair(Slot* slot, Slot* fieldSlot) = 0;
     virtual void addChild(Slot* owner, Slot* child) = 0;

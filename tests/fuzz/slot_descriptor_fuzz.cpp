@@ -59,6 +59,7 @@ public:
     {
         layout.allocate(s, size, c, d, align, nullptr);
     }
+    uint32_t place(uint32_t size, uint32_t align) override { return layout.placeAtEnd(size, align); }
     void addField(Slot* s, bool ro, bool opt) override { packer->addField(s, ro, opt); }
     void addPair(Slot*, Slot*) override {}
     void addChild(Slot*, Slot*) override {}

@@ -164,8 +164,7 @@ TEST(SlotsLeftToSet, ATypeMadeOutsideASetVisitsEverySlot)
 }
 
 // The kinds that hold a slot of their own type (an alias's original, a
-// rate's source) or their set's slots (a rate's auxiliary slots), or hand
-// their inner slot to the type (opt, prefix) are left to the drop; a
+// rate's source), or hand their inner slot to the type (opt, prefix) are left to the drop; a
 // list of names (a heap object) or a count on a shared packer keeps the slot
 // visited. So are the kinds whose own texts are their set's (command
 // button, lookup, joined text, autoset, context menu, filter) while they

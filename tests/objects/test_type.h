@@ -36,6 +36,7 @@ public:
     void realize();
 
     void allocate(Slot* slot, uint32_t size, bool construct, bool destroy, uint32_t align) override;
+    uint32_t place(uint32_t size, uint32_t align) override { return layout.placeAtEnd(size, align); }
     void addField(Slot* slot, bool readOnly, bool optional) override;
     void addPair(Slot* slot, Slot* fieldSlot) override;
     void addChild(Slot* owner, Slot* child) override;
