@@ -142,6 +142,14 @@ public:
 
     // Room for n elements in a list that will be settled (vector_base).
     void reserveForSettling(uint32_t n) { reserveForSettling_raw(bytesFor(n)); }
+    // An add to a list that will be settled: one that stays empty borrows
+    // no block, the first add borrows one (reserveForSettling).
+    void addSettling(const T& value)
+    {
+        if (!capacity())
+            reserveForSettling(4);
+        add(value);
+    }
     // Room for n elements in a list of an object of the open set, cut from
     // it at that size when the list has no block yet (vector_base).
     void reserveInOpenSet(uint32_t n)

@@ -32,12 +32,11 @@ typedef vector<unsigned char> Records;
 class ElementMaster : public SlotMaster {
 public:
     // Its lists borrow blocks an earlier settle gave back: the accessor
-    // takes them over and settles them.
+    // takes them over and settles them. Most elements construct and destroy
+    // nothing: those two lists borrow at their first slot.
     ElementMaster(SMulti* list, MultiField* field) : list(list), field(field), size(RECORD_START), align(4)
     {
         values.reserveForSettling(4);
-        constructs.reserveForSettling(4);
-        destroys.reserveForSettling(4);
     }
 
     void allocate(Slot* slot, uint32_t valueSize, bool construct, bool destroy, uint32_t typeAlign) override
@@ -45,9 +44,9 @@ public:
         slot->offset = place(valueSize, typeAlign);
         values.add(slot);
         if (construct)
-            constructs.add(slot);
+            constructs.addSettling(slot);
         if (destroy)
-            destroys.add(slot);
+            destroys.addSettling(slot);
     }
     uint32_t place(uint32_t valueSize, uint32_t typeAlign) override
     {

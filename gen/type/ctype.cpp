@@ -189,18 +189,11 @@ CType& CType::add(Slot& s)
         addOwned(&s);
     // Lists a code-built type or a child fills first are settled with the
     // others (settleLists): they start in a block a settle gave back.
-    if (!slots.capacity())
-        slots.reserveForSettling(4);
-    slots.add(&s);
+    slots.addSettling(&s);
     return *this;
 }
 
-void CType::addOwned(Slot* s)
-{
-    if (!owned.capacity())
-        owned.reserveForSettling(4);
-    owned.add(s);
-}
+void CType::addOwned(Slot* s) { owned.addSettling(s); }
 
 CType& CType::add(bool when, Slot& s) { return when ? add(s) : *this; }
 
@@ -602,11 +595,14 @@ bool CType::realize()
     // load) made its slots in that set: those may be left to its drop.
     ofOpenSet = ofOpenSet && ObjectSet::isOpen();
     // Most own slots construct a value and bind a field: room for all of
-    // them at once, in blocks that earlier types' settles gave back.
+    // them at once, in blocks that earlier types' settles gave back. A type
+    // without own slots borrows none, only to give it back empty.
     const uint32_t ownSlots = slots.size() - ownSlotsFrom;
-    layout.reserve(ownSlots);
-    if (packer)
-        packer->reserve(ownSlots);
+    if (ownSlots) {
+        layout.reserve(ownSlots);
+        if (packer)
+            packer->reserve(ownSlots);
+    }
     if (!resolveNames(realizeSlots())) {
         refused = true;
         return false;
@@ -822,12 +818,7 @@ void CType::addGenerate(Slot* s)
 }
 
 // Most types have none: only a type that has one borrows a block for them.
-void CType::addFlagSource(Slot* s)
-{
-    if (!flagSources.capacity())
-        flagSources.reserveForSettling(4);
-    flagSources.add(s);
-}
+void CType::addFlagSource(Slot* s) { flagSources.addSettling(s); }
 
 void CType::refuse(Slot* s)
 {

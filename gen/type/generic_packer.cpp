@@ -10,14 +10,6 @@ namespace {
 
 unsigned char* at(void* record, Slot* slot) { return static_cast<unsigned char*>(record) + slot->offset; }
 
-// A list settle() settles starts in a block an earlier settle gave back.
-void addToSettle(vector<Slot*>& list, Slot* slot)
-{
-    if (!list.capacity())
-        list.reserveForSettling(4);
-    list.add(slot);
-}
-
 } // namespace
 
 // The places, made once at the first unpack, are cut to size there.
@@ -67,7 +59,7 @@ bool GenericPacker::addField(Slot* slot, bool readOnly, bool optional)
     fields.add(slot, readOnly ? 0 : SENT);
     placesMade = false;
     if (readOnly && optional)
-        addToSettle(resetList, slot);
+        resetList.addSettling(slot);
     return true;
 }
 
@@ -81,14 +73,9 @@ void GenericPacker::settle()
     pairList.settleInDescriptorBlocks();
 }
 
-void GenericPacker::addPair(Slot* slot, Slot* fieldSlot)
-{
-    if (!pairList.capacity())
-        pairList.reserveForSettling(4);
-    pairList.add(Pair{slot, fieldSlot});
-}
+void GenericPacker::addPair(Slot* slot, Slot* fieldSlot) { pairList.addSettling(Pair{slot, fieldSlot}); }
 
-void GenericPacker::addGenerate(Slot* slot) { addToSettle(generateList, slot); }
+void GenericPacker::addGenerate(Slot* slot) { generateList.addSettling(slot); }
 
 void GenericPacker::addPackOnly(Slot* slot)
 {

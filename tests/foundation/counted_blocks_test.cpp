@@ -701,3 +701,56 @@ TEST(CountedBlocks, ListsToBeSettledBorrowTheBlocksEarlierSettlesGaveBack)
     (void)lastGivenBackBytes;
 #endif
 }
+
+// A list filled by adds that will be settled borrows only at its first add:
+// one never added to holds no block until its settle, which leaves it the
+// empty block of the descriptor blocks (ASettledListTakesOneCutOfItsOwnSize
+// grows it), and the block the last settle gave back waits for the next
+// list that is added to.
+TEST(CountedBlocks, AListAddedToForSettlingBorrowsAtItsFirstAddOnly)
+{
+    struct Case {
+        const char* what;
+        uint32_t elements;
+    };
+    const Case cases[] = {
+        {"one add", 1},
+        {"never added to", 0},
+        {"after one never added to", 3},
+        {"past the borrowed block", 300},
+        {"never added to, after a grown one", 0},
+        {"the next list", 5},
+    };
+    const void* lastGivenBack = nullptr;
+    for (const Case& c : cases) {
+        vector<uint32_t>* list = new vector<uint32_t>;
+        for (uint32_t i = 0; i < c.elements; ++i) {
+            list->addSettling(i * 7 + 3);
+#if !defined(OBJECTS_FROM_HEAP)
+            if (i == 0 && lastGivenBack)
+                EXPECT_EQ(lastGivenBack, static_cast<const void*>(list->begin()))
+                    << c.what << ": the block the last settle gave back";
+#endif
+        }
+        if (!c.elements)
+            EXPECT_EQ(nullptr, list->begin()) << c.what << ": no block borrowed";
+        const void* filled = list->begin();
+        list->settleInDescriptorBlocks();
+        if (c.elements)
+            lastGivenBack = filled;
+        uint32_t wrong = 0;
+        for (uint32_t i = 0; i < list->size(); ++i)
+            wrong += (*list)[i] != i * 7 + 3;
+        EXPECT_EQ(c.elements, list->size()) << c.what;
+        EXPECT_EQ(0u, wrong) << c.what;
+#if !defined(OBJECTS_FROM_HEAP)
+        EXPECT_EQ(c.elements, list->capacity()) << c.what << ": settled to its size";
+        if (!c.elements)
+            EXPECT_NE(nullptr, list->begin()) << c.what << ": the empty block of the descriptor blocks";
+#endif
+        delete list;
+    }
+#if defined(OBJECTS_FROM_HEAP)
+    (void)lastGivenBack;
+#endif
+}
