@@ -1,13 +1,11 @@
 #pragma once
+#include <stdint.h>
+
+// The value of each byte as a hexadecimal digit of either case, -1 for
+// every other byte.
+extern const int8_t HEX_DIGIT_VALUES[256];
 
 // The value of a hexadecimal digit of either case, or -1 for any other char.
-inline int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+// One load, no branch on the byte: descriptors hold their field ids and
+// addresses as hexadecimal texts, tens of thousands of digits a load.
+inline int hexDigit(char c) { return HEX_DIGIT_VALUES[static_cast<unsigned char>(c)]; }

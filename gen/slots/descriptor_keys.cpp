@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "foundation/hex_digit.h"
+
 const JSNode* firstSlotKey(const JSNode* node)
 {
     const JSNode* c = firstChild(node);
@@ -43,11 +45,7 @@ bool fieldIdKey(const JSNode* child, char letter, uint32_t& id)
     uint32_t value = 0;
     uint32_t n = 0;
     for (; digits[n]; ++n) {
-        const char c = digits[n];
-        const int d = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : -1;
+        const int d = hexDigit(digits[n]);
         if (d < 0 || n >= 8)
             return false;
         value = value << 4 | static_cast<uint32_t>(d);

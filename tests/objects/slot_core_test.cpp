@@ -8,6 +8,7 @@
 
 #include "foundation/debug_trace.h"
 #include "foundation/object_set.h"
+#include "gen/slots/descriptor_keys.h"
 #include "gen/slots/doit_slot.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/slot_factory.h"
@@ -320,6 +321,49 @@ TEST(SlotKeys, KindsAndTheirLevelsShareOneWalkInAnyOrder)
         EXPECT_EQ(c.tag, made->tag()) << c.node;
         EXPECT_EQ(c.bound, made->getField() != nullptr) << c.node;
         delete made;
+    }
+}
+
+// A field id is its letter and one to eight hexadecimal digits of either
+// case, in a text node; anything else binds nothing.
+TEST(SlotKeys, FieldIdsAreALetterAndOneToEightHexadecimalDigits)
+{
+    struct Case {
+        const char* node;
+        char letter;
+        bool read;
+        uint32_t id;
+    };
+    const Case cases[] = {
+        {"{id:'u1a'}", 'u', true, 0x1a},
+        {"{id:'u0'}", 'u', true, 0},
+        {"{id:'uAbCdEf09'}", 'u', true, 0xabcdef09},
+        {"{id:'uFFFFFFFF'}", 'u', true, 0xffffffff},
+        {"{id:'U7'}", 'U', true, 7},
+        {"{id:'U7'}", 'u', false, 0},
+        {"{id:'u123456789'}", 'u', false, 0},
+        {"{id:'u'}", 'u', false, 0},
+        {"{id:'ug'}", 'u', false, 0},
+        {"{id:'u1g'}", 'u', false, 0},
+        {"{id:'u1 '}", 'u', false, 0},
+        {"{id:'u-1'}", 'u', false, 0},
+        {"{id:'u0x1'}", 'u', false, 0},
+        {"{id:'u\xc3\xa9"
+         "1'}",
+         'u', false, 0},
+        {"{id:''}", 'u', false, 0},
+        {"{id:26}", 'u', false, 0},
+        {"{id:['u1']}", 'u', false, 0},
+    };
+    for (const Case& c : cases) {
+        Descriptor d(c.node);
+        const JSNode* child = d.root()->value.child;
+        ASSERT_NE(child, nullptr) << c.node;
+        uint32_t id = 0;
+        EXPECT_EQ(c.read, fieldIdKey(child, c.letter, id)) << c.node;
+        if (c.read) {
+            EXPECT_EQ(c.id, id) << c.node;
+        }
     }
 }
 
