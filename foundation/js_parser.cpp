@@ -99,7 +99,6 @@ void JSParser::startRoot()
     rootNode->name = nullptr;
     rootNode->next = nullptr;
     rootNode->kind = JSNode::JS_ROOT;
-    rootNode->length = 0;
     rootNode->value.number = 0;
     Container bottom = {rootNode, &rootNode->value.child};
     push(bottom);
@@ -288,7 +287,6 @@ inline JSNode* JSParser::makeNode(uint32_t kind)
     pendingName = nullptr;
     node->next = nullptr;
     node->kind = kind;
-    node->length = 0;
     node->value.number = 0;
     Container& parent = top();
     *parent.link = node;
@@ -439,14 +437,12 @@ const unsigned char* JSParser::readString(const unsigned char* p, const unsigned
             escape = true;
             continue;
         }
-        const size_t length = static_cast<size_t>(writePosition - tokenStart);
         const char* text = closeToken();
         JSNode* node = text ? makeNode(JSNode::JS_STRING) : nullptr;
         if (!node) {
             state = STATE_ERROR;
             return p;
         }
-        node->length = static_cast<uint32_t>(length); // see JSNode::length
         node->value.text = text;
         complete();
         return p;

@@ -7,8 +7,6 @@ int JSNode::asInt(int defaultValue) const { return kind == JS_NUMBER ? static_ca
 
 uint64_t JSNode::asValue(uint64_t defaultValue) const { return kind == JS_NUMBER ? value.number : defaultValue; }
 
-size_t JSNode::longTextLength() const { return strlen(value.text); }
-
 char* JSNode::dupString() const
 {
     if (kind != JS_STRING)

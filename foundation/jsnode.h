@@ -1,7 +1,6 @@
 #pragma once
 // One node of the tree that the descriptor text reader builds. Nodes and their
 // texts live in the reader's arena and stay valid until it is freed.
-#include <stddef.h>
 #include <stdint.h>
 
 struct JSNode {
@@ -22,29 +21,12 @@ struct JSNode {
     const char* name; // key of an object member; null for array elements and the root
     JSNode* next;     // next sibling, in text order
     uint32_t kind;
-    // JS_STRING: the bytes the reader collected before the text's
-    // terminating zero, modulo 2^32, so that a copy need not count them
-    // again (textLength); 0 for the other kinds. It fills the room the
-    // node's alignment left after kind.
-    uint32_t length;
     Value value;
 
     // The number as a 32-bit int, or the default for other kinds.
     int asInt(int defaultValue) const;
     // The 64-bit number, or the default for other kinds.
     uint64_t asValue(uint64_t defaultValue) const;
-    // The bytes of a string node's text to copy before a terminating zero;
-    // 0 for the other kinds. length, when the text's zero follows it: a
-    // text that held a zero byte reads up to it, and a count that lost its
-    // high bits (a text of 4 GiB or more) is taken again. Inline: every text
-    // a descriptor object keeps is copied by it.
-    size_t textLength() const
-    {
-        if (kind != JS_STRING)
-            return 0;
-        return value.text[length] == '\0' ? length : longTextLength();
-    }
-    size_t longTextLength() const;
     // A heap copy (malloc) of a string node's text, which the caller frees with
     // free(); null for other kinds or when memory runs out.
     char* dupString() const;

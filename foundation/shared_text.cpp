@@ -4,7 +4,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "foundation/base.h"
 #include "foundation/counted_blocks.h"
 #include "foundation/descriptor_blocks.h"
 #include "foundation/object_set.h"
@@ -138,12 +137,18 @@ void forget(const char* text, uint32_t hash)
 
 } // namespace
 
-namespace {
-
-// A text of no set: the live one with the same bytes, or a new cut with a
-// head and an entry. Apart from the set's path, which is a few lines.
-ZV_NOINLINE const char* copyOfNoSet(const char* text, size_t length)
+const char* sharedTextCopy(const char* text, size_t length)
 {
+    if (!text)
+        return nullptr;
+    if (length > static_cast<size_t>(-1) / 2)
+        return nullptr;
+    if (ObjectSet::isOpen()) {
+        // A set's text: cut beside the object being made, no lookup. Sharing
+        // it probed a table and read a text that both missed the cache at
+        // every copy, and again at every release.
+        return ObjectSet::copyText(text, length);
+    }
     const uint32_t hash = hashOf(text, length);
     // A text too long for an entry's length is cut without an entry.
     const bool entered = length < UINT32_MAX;
@@ -180,20 +185,14 @@ ZV_NOINLINE const char* copyOfNoSet(const char* text, size_t length)
     return copy;
 }
 
-} // namespace
-
-const char* sharedTextCopy(const char* text, size_t length)
+const char* sharedTextCopy(const char* text)
 {
     if (!text)
         return nullptr;
-    if (length > static_cast<size_t>(-1) / 2)
-        return nullptr;
-    // A set's text: cut beside the object being made, no lookup. Sharing
-    // it probed a table and read a text that both missed the cache at
-    // every copy, and again at every release.
-    if (ObjectSet::isOpen())
-        return ObjectSet::copyText(text, length);
-    return copyOfNoSet(text, length);
+    const size_t length = strlen(text);
+    // A set's text takes the set's cut at once (a text in memory is never
+    // too long for it).
+    return ObjectSet::isOpen() ? ObjectSet::copyText(text, length) : sharedTextCopy(text, length);
 }
 
 void releaseSharedText(const char* text)
@@ -207,15 +206,15 @@ void releaseSharedText(const char* text)
     BlockCutter::release(head);
 }
 
-void replaceSharedText(const char*& owned, const char* text, size_t length)
+void replaceSharedText(const char*& owned, const char* text)
 {
     if (!owned) {
         // Nothing to release: every first text of a load's objects.
         if (text)
-            owned = ObjectSet::isOpen() ? ObjectSet::copyText(text, length) : sharedTextCopy(text, length);
+            owned = ObjectSet::isOpen() ? ObjectSet::copyText(text, strlen(text)) : sharedTextCopy(text, strlen(text));
         return;
     }
-    const char* copy = sharedTextCopy(text, length);
+    const char* copy = sharedTextCopy(text);
     releaseSharedText(owned);
     owned = copy;
 }

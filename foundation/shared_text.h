@@ -20,26 +20,18 @@
 // one by one drops only its block's count; one still held when the set
 // ends by release keeps its block, as an object does.
 #include <stddef.h>
-#include <string.h>
 
 // A copy of the first length bytes of text, with a terminating zero (with
 // no set open, the live one with the same bytes if there is one); null for
 // null text or when the heap has no room.
 const char* sharedTextCopy(const char* text, size_t length);
-// A copy of a zero-terminated text; null for null. Inline, as the next
-// ones: one body copies every text, whoever counted its bytes.
-inline const char* sharedTextCopy(const char* text) { return sharedTextCopy(text, text ? strlen(text) : 0); }
+// A copy of a zero-terminated text; null for null.
+const char* sharedTextCopy(const char* text);
 // Releases a text cut by sharedTextCopy; null is ignored.
 void releaseSharedText(const char* text);
-// Replaces an owned shared text by a copy of the first length bytes of
-// text (null clears it). The copy is made before the old text goes, so text
-// may point into it.
-void replaceSharedText(const char*& owned, const char* text, size_t length);
-// The same for a zero-terminated text.
-inline void replaceSharedText(const char*& owned, const char* text)
-{
-    replaceSharedText(owned, text, text ? strlen(text) : 0);
-}
+// Replaces an owned shared text by a copy of text (null clears it). The copy
+// is made before the old text goes, so text may point into it.
+void replaceSharedText(const char*& owned, const char* text);
 
 // Blocks holding at least one live text or descriptor object (they share
 // the blocks, foundation/descriptor_blocks.h), the block being cut included.

@@ -53,11 +53,7 @@ void replaceText(const char*& owned, const JSNode* child);
 // copy, or null for every other kind. Inline: tens of thousands a load.
 inline void replaceSharedText(const char*& owned, const JSNode* child)
 {
-    // The reader counted the text's bytes: they are not counted again.
-    if (child->kind == JSNode::JS_STRING)
-        replaceSharedText(owned, child->value.text, child->textLength());
-    else
-        replaceSharedText(owned, nullptr, 0);
+    replaceSharedText(owned, child->kind == JSNode::JS_STRING ? child->value.text : static_cast<const char*>(nullptr));
 }
 // A field id key: a text of the type letter followed by 1 to 8 hexadecimal
 // digits ("u1a" is the u32 field 0x1a). False for any other node or letter.

@@ -24,8 +24,7 @@ void readConditions(vector<SFilter::NamedCondition>& named, const JSNode* list)
         }
         // Entries lacking either text are skipped.
         if (label && on)
-            named.add(SFilter::NamedCondition{sharedTextCopy(label->value.text, label->textLength()),
-                                              sharedTextCopy(on->value.text, on->textLength())});
+            named.add(SFilter::NamedCondition{sharedTextCopy(label->value.text), sharedTextCopy(on->value.text)});
     }
 }
 

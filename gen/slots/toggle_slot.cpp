@@ -97,7 +97,7 @@ void SToggle::setup(const JSNode* node)
             modes.reserveInOpenSet(c->childCount());
             for (const JSNode* m = firstChild(c); m; m = m->next)
                 if (m->kind == JSNode::JS_STRING)
-                    modes.add(sharedTextCopy(m->value.text, m->textLength()));
+                    modes.add(sharedTextCopy(m->value.text));
         } else {
             readSlotKey(c);
         }

@@ -388,7 +388,7 @@ bool CType::readCommonKey(const JSNode* c)
             Color colour;
             if (on && on->kind == JSNode::JS_STRING && text && text->kind == JSNode::JS_STRING &&
                 hashColour(text->value.text, colour))
-                colours.add(ColourEntry{sharedTextCopy(on->value.text, on->textLength()), nullptr, colour});
+                colours.add(ColourEntry{sharedTextCopy(on->value.text), nullptr, colour});
         }
     } else if (isKey(c, "highlight")) {
         replaceSharedText(highlight, c);

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <stdint.h>
-#include <string.h>
 
 #include <random>
 #include <string>
@@ -173,8 +172,6 @@ private:
             s += static_cast<char>(c);
         }
         quoted(out, s);
-        if (strlen(s.c_str()) != s.size())
-            out += "#" + std::to_string(s.size());
         return OK;
     }
 

@@ -5,7 +5,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -236,7 +235,7 @@ TEST(JSParser, NodeAccessors)
     free(copy);
 
     // The root counts its one top-level value.
-    JSNode rootLike = {nullptr, nullptr, JSNode::JS_ROOT, 0, {0}};
+    JSNode rootLike = {nullptr, nullptr, JSNode::JS_ROOT, {0}};
     rootLike.value.child = const_cast<JSNode*>(object);
     EXPECT_EQ(1u, rootLike.childCount());
 }
@@ -251,50 +250,6 @@ TEST(JSParser, TextsAreClosedOnFourByteSteps)
         size_t padded = length + 4 - length % 4;
         for (size_t i = length; i < padded; ++i)
             EXPECT_EQ(0, n->value.text[i]) << n->name;
-    }
-}
-
-// Each text node counts the bytes it collected (escapes read, quotes and
-// closing zeros left out), however the text came in chunks; every other
-// node counts none.
-TEST(JSParser, TextNodesCountTheirBytes)
-{
-    struct Case {
-        std::string text;
-        std::vector<size_t> lengths; // of the nodes in text order, containers included
-    };
-    const std::string longText(5000, 'w'); // outgrows the first block while it is read
-    const Case cases[] = {
-        {"['',1]", {0, 0, 0}},
-        {"{k:'a',kk:\"abc\",kkk:'abcd',kkkk:'abcde'}", {0, 1, 3, 4, 5}},
-        {"['a\\tb','\\'','x\\\\y',12,true]", {0, 3, 1, 3, 0, 0}},
-        {"{a:[{b:'inner'}],c:'" + longText + "'}", {0, 0, 0, 5, 5000}},
-        {std::string("['x\0y']", 7), {0, 3}},
-    };
-    for (const Case& c : cases) {
-        for (size_t chunk : {size_t(0), size_t(1), size_t(3)}) {
-            JSParser parser;
-            for (size_t at = 0; at < c.text.size();) {
-                const size_t n = chunk == 0 ? c.text.size() : std::min(chunk, c.text.size() - at);
-                ASSERT_GT(parser.feed(c.text.data() + at, static_cast<int>(n)), 0) << c.text;
-                at += n;
-            }
-            const JSNode* root = parser.finish();
-            ASSERT_NE(nullptr, root) << c.text;
-            std::vector<size_t> lengths;
-            std::vector<const JSNode*> pending = {root};
-            while (!pending.empty()) {
-                const JSNode* n = pending.back();
-                pending.pop_back();
-                lengths.push_back(n->length);
-                EXPECT_EQ(n->length, n->textLength()) << c.text;
-                if (n->next)
-                    pending.push_back(n->next);
-                if ((n->kind == JSNode::JS_OBJECT || n->kind == JSNode::JS_ARRAY) && n->value.child)
-                    pending.push_back(n->value.child);
-            }
-            EXPECT_EQ(c.lengths, lengths) << c.text << " in chunks of " << chunk;
-        }
     }
 }
 

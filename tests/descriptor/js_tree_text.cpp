@@ -1,7 +1,6 @@
 #include "tests/descriptor/js_tree_text.h"
 
 #include <stdio.h>
-#include <string.h>
 
 namespace {
 
@@ -28,13 +27,7 @@ void write(std::string& out, const JSNode* node)
     }
     switch (node->kind) {
     case JSNode::JS_NUMBER: out += std::to_string(node->value.number); break;
-    case JSNode::JS_STRING:
-        quote(out, node->value.text);
-        // A count that is not the text's own shows, as the bytes a text
-        // holding a zero collected do.
-        if (node->length != strlen(node->value.text))
-            out += "#" + std::to_string(node->length);
-        break;
+    case JSNode::JS_STRING: quote(out, node->value.text); break;
     case JSNode::JS_OBJECT:
     case JSNode::JS_ARRAY:
     case JSNode::JS_ROOT:

@@ -1,7 +1,6 @@
 #pragma once
 // A canonical text of a descriptor tree, for comparing trees in tests and
-// fuzz targets. A text node whose length is not its text's shows the
-// length after it ("'a'#3": a text that held a zero byte).
+// fuzz targets.
 #include "foundation/js_parser.h"
 
 #include <string>

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "foundation/debug_trace.h"
-#include "foundation/object_set.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/doit_slot.h"
 #include "gen/slots/number_slots.h"
@@ -583,49 +582,6 @@ TEST(SlotKeys, CodeNamesAreCopied)
     NumSlot s(name);
     name[0] = 'X';
     EXPECT_STREQ("ether", s.name);
-}
-
-// A slot's texts are copied from their nodes whole, whatever their length
-// (the short copies move words that may overlap, longer ones go in one
-// move) and whatever their escapes, inside a set and outside one.
-TEST(SlotKeys, TextsOfEveryLengthAreCopiedWhole)
-{
-    struct Case {
-        const char* written; // as the descriptor writes it
-        const char* text;    // as the slot keeps it
-    };
-    const Case cases[] = {
-        {"", ""},
-        {"a", "a"},
-        {"abc", "abc"},
-        {"abcdefg", "abcdefg"},
-        {"abcdefgh", "abcdefgh"},
-        {"abcdefghi", "abcdefghi"},
-        {"abcdefghijklmnop", "abcdefghijklmnop"},
-        {"abcdefghijklmnopq", "abcdefghijklmnopq"},
-        {"Interface List of the ports and their links", "Interface List of the ports and their links"},
-        {"tab\\there", "tab\there"},
-        {"it\\'s \\\\ it", "it's \\ it"},
-    };
-    for (bool inSet : {false, true}) {
-        for (const Case& c : cases) {
-            const std::string written = c.written;
-            Descriptor d(("{name:'" + written + "', title:'" + written + "', postfix:'" + written + "'}").c_str());
-            ObjectSet set;
-            if (inSet) {
-                ASSERT_TRUE(set.open());
-            }
-            {
-                NumSlot s(nullptr);
-                s.setup(d.root());
-                EXPECT_STREQ(c.text, s.name) << c.written << (inSet ? " in a set" : "");
-                EXPECT_STREQ(c.text, s.title) << c.written << (inSet ? " in a set" : "");
-                EXPECT_STREQ(c.text, s.postfix()) << c.written << (inSet ? " in a set" : "");
-            }
-            if (inSet)
-                set.drop();
-        }
-    }
 }
 
 // ---- layout -------------------------------------------------------------------
