@@ -1,6 +1,11 @@
 #include "gen/type/generic_packer.h"
 
+#include <new>
+
+#include "foundation/base.h"
+#include "foundation/counted_blocks.h"
 #include "foundation/debug_trace.h"
+#include "foundation/descriptor_blocks.h"
 #include "foundation/stream.h"
 #include "gen/slots/slot.h"
 #include "gen/type/descriptor_error.h"
@@ -20,18 +25,38 @@ GenericPacker::Places::Places() : bindings(0)
 }
 
 GenericPacker::GenericPacker(uint32_t nested, const GenericPacker* parent)
-    : places(nullptr), nestedId(nested), placesMade(false)
+    : places(nullptr), extras(nullptr), nestedId(nested), placesMade(false)
 {
     // The lists the type's realize fills grow on the heap until it settles
     // them among the set's objects.
     if (parent) {
         fields = parent->fields;
-        generateList = parent->generateList;
-        resetList = parent->resetList;
+        if (parent->extras) {
+            extrasMade().generateList = parent->extras->generateList;
+            extras->resetList = parent->extras->resetList;
+        }
     }
 }
 
-GenericPacker::~GenericPacker() { delete places; }
+GenericPacker::~GenericPacker()
+{
+    delete places;
+    if (extras) {
+        extras->~Extras();
+        BlockCutter::release(extras);
+    }
+}
+
+GenericPacker::Extras& GenericPacker::extrasMade()
+{
+    if (!extras) {
+        void* cut = descriptorBlocks().cut(sizeof(Extras), alignof(Extras));
+        if (!cut)
+            fatalStopReport("GenericPacker: out of memory");
+        extras = new (cut) Extras;
+    }
+    return *extras;
+}
 
 void GenericPacker::add(IField* field, unsigned int tag) { addUnpackOnly(field, tag); }
 
@@ -59,7 +84,7 @@ bool GenericPacker::addField(Slot* slot, bool readOnly, bool optional)
     fields.add(slot, readOnly ? 0 : SENT);
     placesMade = false;
     if (readOnly && optional)
-        resetList.addSettling(slot);
+        extrasMade().resetList.addSettling(slot);
     return true;
 }
 
@@ -67,15 +92,18 @@ void GenericPacker::reserve(uint32_t more) { fields.reserve(more); }
 
 void GenericPacker::settle()
 {
-    resetList.settleInDescriptorBlocks();
-    generateList.settleInDescriptorBlocks();
+    if (extras) {
+        extras->resetList.settleInDescriptorBlocks();
+        extras->generateList.settleInDescriptorBlocks();
+    }
     fields.settle();
-    pairList.settleInDescriptorBlocks();
+    if (extras)
+        extras->pairList.settleInDescriptorBlocks();
 }
 
-void GenericPacker::addPair(Slot* slot, Slot* fieldSlot) { pairList.addSettling(Pair{slot, fieldSlot}); }
+void GenericPacker::addPair(Slot* slot, Slot* fieldSlot) { extrasMade().pairList.addSettling(Pair{slot, fieldSlot}); }
 
-void GenericPacker::addGenerate(Slot* slot) { generateList.addSettling(slot); }
+void GenericPacker::addGenerate(Slot* slot) { extrasMade().generateList.addSettling(slot); }
 
 void GenericPacker::addPackOnly(Slot* slot)
 {
@@ -112,10 +140,11 @@ void GenericPacker::makePlaces()
 
 void GenericPacker::unpack(const nv::message& msg, void* record)
 {
-    for (uint32_t i = 0; i < resetList.size(); ++i) {
-        resetList[i]->dtor(record);
-        resetList[i]->ctor(record);
-    }
+    if (extras)
+        for (uint32_t i = 0; i < extras->resetList.size(); ++i) {
+            extras->resetList[i]->dtor(record);
+            extras->resetList[i]->ctor(record);
+        }
     if (!placesMade || places->bindings != Slot::bindings())
         makePlaces();
     unsigned char* bytes = static_cast<unsigned char*>(record);
@@ -140,8 +169,9 @@ void GenericPacker::unpack(const nv::message& msg, void* record)
             }
         }
     }
-    for (uint32_t i = 0; i < generateList.size(); ++i)
-        generateList[i]->generate(record);
+    if (extras)
+        for (uint32_t i = 0; i < extras->generateList.size(); ++i)
+            extras->generateList[i]->generate(record);
 }
 
 // Left out: a slot its condition hides for the record, or a child that the
@@ -167,8 +197,8 @@ void GenericPacker::pack(nv::message& msg, const void* constRecord)
         if (!skipped(slot, record))
             slot->getField()->pack(msg, at(record, slot));
     }
-    for (uint32_t i = 0; i < pairList.size(); ++i) {
-        const Pair& p = pairList[i];
+    for (uint32_t i = 0; extras && i < extras->pairList.size(); ++i) {
+        const Pair& p = extras->pairList[i];
         if (!skipped(p.slot, record) && p.fieldSlot->getField())
             p.fieldSlot->getField()->pack(msg, at(record, p.fieldSlot));
     }

@@ -76,15 +76,25 @@ private:
         uint32_t bindings; // Slot::bindings() when made
     };
 
+    // The lists few packers use (of a set's 1,363 packers 244 reset read-
+    // only optional values before an unpack, 208 generate values after
+    // it, 122 send pairs; 383 any of them), made at the first entry: a cut
+    // of the descriptor blocks beside the lists it settles there, not of
+    // the set's, so that a packer handed out keeps it.
+    struct Extras {
+        vector<Slot*> resetList;
+        vector<Slot*> generateList;
+        vector<Pair> pairList;
+    };
+    Extras& extrasMade();
+
     Places* places; // owned; null until the first unpack
-    vector<Slot*> resetList;
-    vector<Slot*> generateList;
+    Extras* extras; // owned; null until a list of it is added to
 
     // The slots whose fields are read and sent, in the order of both, one
     // list for both ways: most fields go both ways, and a set's types held
     // a second list of the same slots for sending.
     MarkedSlotList fields;
-    vector<Pair> pairList;
     uint32_t nestedId;
     bool placesMade;
 };

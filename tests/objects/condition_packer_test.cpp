@@ -299,6 +299,71 @@ TEST(GenericPacker, DerivedPackersInheritListsNotPairs)
     derived.freeRecord(record);
 }
 
+// The resets and generations of a derived type's packer are its base's
+// and then its own, whichever of the two has any; its base's packer keeps
+// only its own. Per side: r a read-only optional (reset) slot, g a
+// generating slot, p a pair sent for a plain slot.
+TEST(GenericPacker, DerivedPackersResetAndGenerateTheirBasesSlotsFirst)
+{
+    struct Case {
+        const char* base;
+        const char* derived;
+        std::vector<std::string> derivedUnpack;
+        std::vector<std::string> basePack;
+    };
+    const Case cases[] = {
+        {"", "", {"unpack b", "unpack d"}, {"pack b"}},
+        {"g", "", {"unpack b", "unpack bg", "unpack d", "generate bg"}, {"pack b", "pack bg"}},
+        {"", "g", {"unpack b", "unpack d", "unpack dg", "generate dg"}, {"pack b"}},
+        {"r", "", {"dtor br", "ctor br", "unpack b", "unpack br", "unpack d"}, {"pack b"}},
+        {"", "r", {"dtor dr", "ctor dr", "unpack b", "unpack d", "unpack dr"}, {"pack b"}},
+        {"rg",
+         "rg",
+         {"dtor br", "ctor br", "dtor dr", "ctor dr", "unpack b", "unpack br", "unpack bg", "unpack d", "unpack dr",
+          "unpack dg", "generate bg", "generate dg"},
+         {"pack b", "pack bg"}},
+        {"p", "g", {"unpack b", "unpack bp", "unpack d", "unpack dg", "generate dg"}, {"pack b", "pack bp"}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.base) + "/" + c.derived;
+        TestType base;
+        std::vector<std::string> names;
+        auto addKinds = [&names](TestType& type, const char* prefix, const char* kinds) {
+            names.push_back(prefix);
+            type.add(new LogSlot(names.back().c_str()));
+            for (const char* k = kinds; *k; ++k) {
+                names.push_back(std::string(prefix) + *k);
+                LogSlot* s = new LogSlot(names.back().c_str(), *k == 'g');
+                if (*k == 'r')
+                    s->readOnly = s->optional = true;
+                if (*k == 'p')
+                    s->readOnly = true;
+                type.add(s);
+                if (*k == 'p')
+                    type.addPair(type.slot(prefix), s);
+            }
+        };
+        names.reserve(8);
+        addKinds(base, "b", c.base);
+        base.realize();
+        TestType derived(&base);
+        addKinds(derived, "d", c.derived);
+        derived.realize();
+
+        void* record = derived.newRecord();
+        events.clear();
+        nv::message in;
+        in.setU32(0x08000001, 1);
+        derived.packer->unpack(in, record);
+        EXPECT_EQ(c.derivedUnpack, events) << what;
+        events.clear();
+        nv::message out;
+        base.packer->pack(out, record);
+        EXPECT_EQ(c.basePack, events) << what;
+        derived.freeRecord(record);
+    }
+}
+
 TEST(GenericPacker, AddingThroughThePackerInterfaceEndsTheProgram)
 {
     TestType type;
