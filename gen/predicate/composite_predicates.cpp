@@ -20,6 +20,16 @@ OrPredicate::~OrPredicate()
         delete alternatives[i];
 }
 
+bool OrPredicate::holdsOnlySetObjects() const
+{
+    if (!listOfSet)
+        return false;
+    for (uint32_t i = 0; i < alternatives.size(); ++i)
+        if (!alternatives[i]->holdsOnlySetObjects())
+            return false;
+    return true;
+}
+
 bool OrPredicate::test(const void* value)
 {
     for (uint32_t i = 0; i < alternatives.size(); ++i)

@@ -36,6 +36,9 @@ public:
     BoardPredicate(const char* text, bool useExpression);
     ~BoardPredicate() override;
     bool test(const void*) override;
+    // The plain mode holds only its text; an expression asked for is a
+    // heap block once compiled, which the set's drop would lose.
+    bool holdsOnlySetObjects() const override { return !uncompiled && !expression; }
 
 private:
     // An expression is compiled at the first test: a set reads hundreds of

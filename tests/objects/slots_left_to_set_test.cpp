@@ -15,6 +15,7 @@
 
 #include "foundation/block_object.h"
 #include "foundation/object_set.h"
+#include "gen/predicate/composite_predicates.h"
 #include "gen/predicate/value_predicates.h"
 #include "gen/type/ctype.h"
 #include "gen/type/slot_condition.h"
@@ -381,7 +382,14 @@ TEST(SlotsLeftToSet, ConditionsOverSetObjectsAreLeftToTheDrop)
         // The reader cuts the numbers in the set.
         {"a number list", "{type:'number', value:[1, 2]}", 2},
         {"a negated number list", "{type:'not', pred:{type:'number', value:[7]}}", 3},
+        {"a board's name", "{type:'board', value:'QX'}", 2},
         {"a board's expression", "{type:'board', value:'^QX', re:1}", 0},
+        // The reader cuts the alternatives' list in the set.
+        {"alternatives of the set", "{type:'or', pred:[{type:'bool', value:0}, {type:'arch', value:'x'}]}", 4},
+        {"an alternative of no set", "{type:'or', pred:[{type:'bool', value:0}, {type:'string', value:'x'}]}", 0},
+        {"an expression among the alternatives",
+         "{type:'or', pred:[{type:'arch', value:'x'}, {type:'board', value:'^QX', re:1}]}", 0},
+        {"no alternative", "{type:'or', pred:[]}", 2},
         {"a text", "{type:'string', value:'x'}", 0},
         {"a negated text", "{type:'not', pred:{type:'string', value:'x'}}", 0},
     };
@@ -427,6 +435,27 @@ TEST(SlotsLeftToSet, ConditionsOverSetObjectsAreLeftToTheDrop)
         EXPECT_TRUE(byCode->test(&one));
         delete byCode;
         set.close();
+        set.drop();
+    }
+    // Alternatives made by code: without a reserve in the set, or grown past
+    // it once the set is closed, the list is not the set's.
+    {
+        ObjectSet set;
+        ASSERT_TRUE(set.open());
+        OrPredicate* unreserved = new OrPredicate();
+        unreserved->add(new BoolPredicate(true));
+        EXPECT_FALSE(unreserved->holdsOnlySetObjects());
+        delete unreserved;
+        OrPredicate* grown = new OrPredicate();
+        grown->reserve(1);
+        grown->add(new BoolPredicate(false));
+        EXPECT_TRUE(grown->holdsOnlySetObjects());
+        set.close();
+        grown->add(new BoolPredicate(true));
+        EXPECT_FALSE(grown->holdsOnlySetObjects());
+        const unsigned char one = 1;
+        EXPECT_TRUE(grown->test(&one));
+        delete grown;
         set.drop();
     }
 }
