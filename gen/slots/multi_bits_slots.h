@@ -9,6 +9,8 @@ class SMultiBits : public AMulti {
 public:
     explicit SMultiBits(bool tristate = false) : tristate(tristate) {}
     void setup(const JSNode* node);
+    // Its words' packer is the set's and its accessor lasts (views/accessor.h).
+    bool holdsOnlySetObjects() const override { return plainListGoesWithSet(); }
 
     member getMbr() override;
     // Two plain words: a new record holds zeros, nothing is freed.

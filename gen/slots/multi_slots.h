@@ -102,19 +102,17 @@ protected:
         (void)at;
         return false;
     }
+    // A list of the type's own whose element holds only the set's, as the
+    // list does: the drop takes both unread (Slot::goesWithItsSet). A part
+    // of another slot (a tuple list's) is its owner's to release.
+    bool plainListGoesWithSet() const { return valuesGoWithSet() && element && !owner() && element->goesWithItsSet(); }
     HeldAccessor accessor;
 };
 
 // The steps of a list held as one value type.
 template <class List> class AMultiOf : public AMulti {
 public:
-    // A list of the type's own whose element holds only the set's, as the
-    // list does: the drop takes both unread (Slot::goesWithItsSet). A part
-    // of another slot (a tuple list's) is its owner's to release.
-    bool holdsOnlySetObjects() const override
-    {
-        return valuesGoWithSet() && element && !owner() && element->goesWithItsSet();
-    }
+    bool holdsOnlySetObjects() const override { return plainListGoesWithSet(); }
     member getMbr() override { return memberAt<List>(offset); }
     void ctor(void* record) override { new (&valueIn<List>(record, offset)) List(); }
     void dtor(void* record) override { valueIn<List>(record, offset).~List(); }

@@ -11,6 +11,8 @@
 #include "foundation/block_object.h"
 #include "foundation/jsnode.h"
 #include "foundation/member_access.h"
+#include "foundation/object_set.h"
+#include "foundation/shared_text.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/slot_factory.h"
 #include "gen/type/descriptor_error.h"
@@ -88,7 +90,8 @@ IConvertor* shownConvertor(Slot* e)
 
 } // namespace
 
-STuple::STuple() : sep(nullptr), prefix(nullptr), separate(false), compact(false), left(true), adopted(false)
+STuple::STuple()
+    : sep(nullptr), prefix(nullptr), separate(false), compact(false), left(true), adopted(false), elementsOfSet(false)
 {
     field(new TupleField(this));
 }
@@ -98,8 +101,8 @@ STuple::~STuple()
     if (!adopted)
         for (Slot* e : elements)
             delete e;
-    free(const_cast<char*>(sep));
-    free(const_cast<char*>(prefix));
+    releaseSharedText(sep);
+    releaseSharedText(prefix);
 }
 
 void STuple::setup(const JSNode* node)
@@ -107,9 +110,9 @@ void STuple::setup(const JSNode* node)
     ATextSlot::setup(node);
     for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
         if (isKey(c, "sep"))
-            replaceText(sep, c);
+            replaceSharedText(sep, c);
         else if (isKey(c, "prefix"))
-            replaceText(prefix, c);
+            replaceSharedText(prefix, c);
         else if (isKey(c, "separate"))
             separate = nonZeroFlag(c);
         else if (isKey(c, "compact"))
@@ -123,6 +126,8 @@ void STuple::setup(const JSNode* node)
                 continue;
             }
             ++nesting;
+            if (!elements.capacity())
+                elementsOfSet = ObjectSet::isOpen();
             elements.reserveInOpenSet(elements.size() + c->childCount());
             for (const JSNode* e = firstChild(c); e; e = e->next)
                 if (Slot* element = createSlot(e, nullptr))
@@ -142,6 +147,9 @@ bool STuple::add(Slot* element)
 {
     if (adopted)
         return false;
+    // A list that grows may leave the set (once it is closed).
+    if (elements.size() == elements.capacity())
+        elementsOfSet = false;
     elements.add(element);
     return true;
 }

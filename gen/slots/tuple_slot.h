@@ -31,8 +31,11 @@ public:
     IView* createView(Skin* skin, void* record, bool readOnly) override;
     using Slot::createView;
 
+    // Once its type adopted the elements: texts and list of its set.
+    bool holdsOnlySetObjects() const override { return adopted && elementsOfSet && valuesGoWithSet(); }
+
     vector<Slot*> elements;
-    const char* sep; // owned, malloc'd
+    const char* sep; // shared texts (foundation/shared_text.h)
     const char* prefix;
     bool separate;
     bool compact;
@@ -41,4 +44,6 @@ public:
 private:
     void* valueIn(void* record);
     bool adopted;
+    // The elements' list was cut in the open set and never grew.
+    bool elementsOfSet;
 };

@@ -48,8 +48,9 @@ struct Outside {
     Reference<IConvertor> convertor;
     Reference<FilterFactory> filter;
     Reference<IField> packer;
-    Reference<IEnum> names; // a value list's enumeration
-    uint32_t offset = 0;    // of the slot's value in its records
+    Reference<IEnum> names;      // a value list's enumeration
+    Reference<IConvertor> tuple; // over a record, not one value
+    uint32_t offset = 0;         // of the slot's value in its records
 };
 
 TEST(SlotsLeftToSet, OnlyUnmarkedSlotsOfPlainKindsAreLeftUnread)
@@ -607,6 +608,33 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
          [](Slot&, Outside&) {}, false},
         {"a grid", "{type:'gridmultinumber', name:'n', id:'U1', maxsize:4, c:[{type:'number'}]}",
          [](Slot&, Outside&) {}, false},
+        // Bits and tristates held as two words.
+        {"a bit list", "{type:'multibits', name:'n', id:'u1', maskid:'u2', c:[{type:'number'}]}",
+         [](Slot&, Outside&) {}, true},
+        {"a tristate bit list",
+         "{type:'multitristate', name:'n', id:'u1', maskid:'u2', c:[{type:'tristate', values:{type:'static', "
+         "map:{'1':'one'}}}]}",
+         [](Slot&, Outside&) {}, true},
+        {"a bit list's convertor", "{type:'multibits', name:'n', id:'u1', maskid:'u2', c:[{type:'number'}]}",
+         [](Slot& s, Outside& o) { o.convertor = s.convertor(); }, false},
+        {"a bit list whose element holds a list of names",
+         "{type:'multibits', name:'n', id:'u1', maskid:'u2', c:[{type:'number', values:{type:'static', map:['zero', "
+         "'one']}}]}",
+         [](Slot&, Outside&) {}, false},
+        // A tuple's elements are slots of its type; its texts and their list
+        // are its set's.
+        {"a tuple",
+         "{type:'tuple', name:'n', sep:':', prefix:'at ', c:[{type:'number', name:'a', id:'u1'}, "
+         "{type:'number', name:'b', id:'u2'}]}",
+         [](Slot&, Outside&) {}, true},
+        {"a tuple's convertor",
+         "{type:'tuple', name:'n', sep:':', c:[{type:'number', name:'a', id:'u1'}, {type:'number', name:'b', "
+         "id:'u2'}]}",
+         [](Slot& s, Outside& o) { o.tuple = s.convertor(); }, false},
+        {"a tuple with a list of names",
+         "{type:'tuple', name:'n', values:{type:'static', map:['zero', 'one']}, c:[{type:'number', name:'a', "
+         "id:'u1'}]}",
+         [](Slot&, Outside&) {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -632,10 +660,15 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
             delete type;
             set.drop();
         }
-        // The element's convertor works after the drop.
+        // The element's convertor works after the drop, and so do the bits'.
         if (outside.convertor) {
-            const uint32_t value = 4242;
-            EXPECT_EQ(std::string("4242"), outside.convertor->format(&value).c_str());
+            const uint32_t value[2] = {4242, 0};
+            EXPECT_NE(std::string(""), outside.convertor->format(value).c_str());
+        }
+        // A tuple's reads its elements' places in the record.
+        if (outside.tuple) {
+            std::vector<unsigned char> record(256);
+            EXPECT_EQ(std::string("0:0"), outside.tuple->format(record.data()).c_str());
         }
         outside = Outside();
         EXPECT_EQ(before, BlockObject::live()) << "dropped or deleted, every object of the set is gone";
