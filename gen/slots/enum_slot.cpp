@@ -3,6 +3,7 @@
 #include "api/packer/fields.h"
 #include "foundation/jsnode.h"
 #include "foundation/member_access.h"
+#include "foundation/object_set.h"
 #include "foundation/stream.h"
 #include "gen/form/iobject_window.h"
 #include "gen/slots/descriptor_keys.h"
@@ -36,6 +37,13 @@ template <class Id> IField* numberField(Id fieldId)
 } // namespace
 
 SEnum::~SEnum() { delete other; }
+
+Slot* SEnum::shownOther()
+{
+    if (other && !ObjectSet::isOpen())
+        markToVisit();
+    return other;
+}
 
 void SEnum::setup(const JSNode* node)
 {
@@ -114,10 +122,12 @@ unsigned int SEnum::fieldKind() { return SLOT_FIELD_U32; }
 IConvertor* SEnum::createConvertor()
 {
     IEnum* names = values ? values->getEnum() : nullptr;
-    if (IConvertor* otherValue = other ? other->convertor() : nullptr) {
+    Slot* otherSlot = shownOther();
+    if (IConvertor* otherValue = otherSlot ? otherSlot->convertor() : nullptr) {
         // New convertors come without references: the one that takes them
         // holds them.
-        IConvertor* shown = other->postfix() ? postfixConvertor(otherValue, string(other->postfix())) : otherValue;
+        IConvertor* shown =
+            otherSlot->postfix() ? postfixConvertor(otherValue, string(otherSlot->postfix())) : otherValue;
         return names ? enumOrValueConvertor(names, shown) : shown;
     }
     if (!names)
@@ -127,8 +137,8 @@ IConvertor* SEnum::createConvertor()
 
 FilterFactory* SEnum::createFilterFor(IEnum* list)
 {
-    if (other)
-        return other->createFilter(list);
+    if (Slot* otherSlot = shownOther())
+        return otherSlot->createFilter(list);
     member m = getMbr();
     FilterFactory* f = enumFilterFactory(m, list);
     destroy(m);
@@ -154,8 +164,9 @@ IView* SEnum::createView(Skin* skin, void* record, bool formReadOnly)
     IEnum* names = values->getEnumFor(static_cast<IObject*>(record), nullptr);
     if (radio)
         return slotRadioView(viewLabel, value, names, !compact);
-    if (other && other->convertor()) {
-        Reference<IConvertor> shown(enumOrValueConvertor(names, other->convertor()));
+    Slot* otherSlot = shownOther();
+    if (otherSlot && otherSlot->convertor()) {
+        Reference<IConvertor> shown(enumOrValueConvertor(names, otherSlot->convertor()));
         return slotComboView(viewLabel, value, shown, names, !sortbyvalue, 0, strict);
     }
     IView* editor = slotEnumView(viewLabel, value, names, !sortbyvalue, noautofix);

@@ -20,6 +20,9 @@ public:
     // A "c" whose first element makes no slot leaves the enum unusable: its
     // type refuses it when it is realized.
     void setup(const JSNode* node);
+    // The other-value slot is no slot of the type's list: whatever takes
+    // from it after the load marks the enum (shownOther).
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet() && (!other || other->goesWithItsSet()); }
     SEnum& id(nv::u32_id field);
     SEnum& id(nv::bool_id field);
 
@@ -50,6 +53,9 @@ public:
     Slot* other; // owned
 
 private:
+    // The other-value slot for a convertor, filter or view: one made after
+    // the load is of no set, so the enum's type must visit the enum.
+    Slot* shownOther();
     bool warnedNoValues;
     bool otherMissing = false;
 };

@@ -83,8 +83,7 @@ TEST(SlotsLeftToSet, OnlyUnmarkedSlotsOfPlainKindsAreLeftUnread)
         {"a number with a list of names",
          "{type:'number', name:'n', id:'u1', values:{type:'static', map:['zero', 'one', 'two', 'three']}}",
          [](Slot&, Outside&) {}, true},
-        {"a kind that holds more", "{type:'enm', name:'n', id:'u1', values:{type:'static', map:{'3':'three'}}}",
-         [](Slot&, Outside&) {}, true},
+        {"a kind that holds more", "{type:'numflag', name:'n', id:'u1'}", [](Slot&, Outside&) {}, true},
     };
     // The set's objects its type did not delete, with the first case's slot
     // left among them: a visited slot is one fewer.
@@ -621,6 +620,27 @@ TEST(SlotsLeftToSet, ListsOfPlainElementsAreLeftToTheDrop)
          "{type:'multibits', name:'n', id:'u1', maskid:'u2', c:[{type:'number', values:{type:'static', map:['zero', "
          "'one']}}]}",
          [](Slot&, Outside&) {}, false},
+        // An enumeration's other-value slot is no slot of its type, as a
+        // list's element is not: what takes from it marks the enumeration.
+        {"an enumeration", "{type:'enm', name:'n', id:'u1', values:{type:'static', map:{'3':'three'}}}",
+         [](Slot&, Outside&) {}, true},
+        {"an enumeration with an other value",
+         "{type:'enm', name:'n', id:'u1', values:{type:'static', map:{'3':'three'}}, c:[{type:'number'}]}",
+         [](Slot&, Outside&) {}, true},
+        {"an other value's convertor",
+         "{type:'enm', name:'n', id:'u1', values:{type:'static', map:{'3':'three'}}, c:[{type:'number'}]}",
+         [](Slot& s, Outside& o) { o.convertor = s.convertor(); }, false},
+        {"an other value's filter",
+         "{type:'enm', name:'n', id:'u1', values:{type:'static', map:{'3':'three'}}, c:[{type:'number'}]}",
+         [](Slot& s, Outside& o) { o.filter = s.createFilter(nullptr); }, false},
+        {"an other value with a list of names",
+         "{type:'enm', name:'n', id:'u1', values:{type:'static', map:{'3':'three'}}, c:[{type:'number', "
+         "values:{type:'static', map:['zero', 'one']}}]}",
+         [](Slot&, Outside&) {}, false},
+        {"an enumeration's bit list",
+         "{type:'multibits', name:'n', id:'u1', maskid:'u2', c:[{type:'enm', values:{type:'static', "
+         "map:{'1':'one'}}}]}",
+         [](Slot&, Outside&) {}, true},
         // A tuple's elements are slots of its type; its texts and their list
         // are its set's.
         {"a tuple",
