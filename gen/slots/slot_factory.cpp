@@ -1,8 +1,9 @@
 // Invariants: the table is sorted by the bytes of its keywords (a test
 // checks it); a keyword is found through an index of the table built once
-// (gen/slots/word_index.h), so nearly every lookup compares one keyword
-// whatever the descriptors hold (a set looks up tens of thousands); nothing
-// but the node's "type" child is read.
+// (gen/slots/word_index.h), so every lookup compares one keyword whatever
+// the descriptors hold (a set looks up tens of thousands), and the maker
+// of a built kind comes with it; nothing but the node's "type" child is
+// read.
 #include "gen/slots/slot_factory.h"
 
 #include <string.h>
@@ -188,6 +189,19 @@ uint8_t reported[(KEYWORD_COUNT + 7) / 8];
 
 const char* keywordAt(uint32_t i) { return KEYWORDS[i].keyword; }
 
+// A row's maker beside its keyword in the index, so that a slot of a built
+// kind reads no row after the lookup; 0 for the rows of other kinds.
+uint64_t makerAt(uint32_t i)
+{
+    return KEYWORDS[i].kind == SLOT_CLASS ? reinterpret_cast<uintptr_t>(KEYWORDS[i].make) : 0;
+}
+
+const WordIndex& keywordIndex()
+{
+    static const WordIndex index(KEYWORD_COUNT, keywordAt, makerAt);
+    return index;
+}
+
 const JSNode* typeChild(const JSNode* node)
 {
     for (const JSNode* c = firstChild(node); c; c = c->next)
@@ -206,8 +220,7 @@ const SlotKeyword* slotKeywords(uint32_t* count)
 
 const SlotKeyword* findSlotKeyword(const char* keyword)
 {
-    static const WordIndex index(KEYWORD_COUNT, keywordAt);
-    const uint32_t at = index.find(keyword);
+    const uint32_t at = keywordIndex().find(keyword);
     return at == WordIndex::NOT_FOUND ? nullptr : &KEYWORDS[at];
 }
 
@@ -218,13 +231,19 @@ Slot* createSlot(const JSNode* node, SlotCondition** conditionOut)
     const JSNode* type = typeChild(node);
     if (!type || type->kind != JSNode::JS_STRING)
         return nullptr;
-    const SlotKeyword* row = findSlotKeyword(type->value.text);
-    if (!row) {
+    uint64_t maker = 0;
+    const uint32_t at = keywordIndex().find(type->value.text, &maker);
+    if (at == WordIndex::NOT_FOUND) {
         string line("unknown slot type ");
         line += type->value.text;
         refuseDescriptor(line, "gen/slots", __LINE__);
         return nullptr;
     }
+    // A maker answers null for a form of its keyword that is not built yet.
+    if (maker)
+        if (Slot* made = reinterpret_cast<SlotMaker>(static_cast<uintptr_t>(maker))(node))
+            return made;
+    const SlotKeyword* row = &KEYWORDS[at];
     switch (row->kind) {
     case SLOT_NOTHING: return nullptr;
     case SLOT_CONDITION:
@@ -233,11 +252,6 @@ Slot* createSlot(const JSNode* node, SlotCondition** conditionOut)
         return nullptr;
     case SLOT_CLASS: break;
     }
-    // A maker answers null for a form of its keyword that is not built yet.
-    if (row->make)
-        if (Slot* made = row->make(node))
-            return made;
-    uint32_t at = static_cast<uint32_t>(row - KEYWORDS);
     if (!(reported[at / 8] & (1u << (at % 8)))) {
         reported[at / 8] = static_cast<uint8_t>(reported[at / 8] | (1u << (at % 8)));
         logStream << "slot type " << row->keyword << " is not built yet: its slots are skipped" << endl;

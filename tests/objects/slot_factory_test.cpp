@@ -55,6 +55,32 @@ TEST(WordIndex, FindsEachWordAndNoTextThatDiffersInAnyByte)
     EXPECT_EQ(index.find(nullptr), WordIndex::NOT_FOUND);
 }
 
+// Words around the sixteen bytes a lookup takes as two numbers, and longer
+// ones, whose bytes after the sixteenth the index folds into one number:
+// "...uoqlar" and "...useqyg" fold alike, so only their bytes tell them
+// apart. Each word answers its own tag; a text that is no word leaves the
+// tag alone.
+TEST(WordIndex, WordsOfSixteenBytesAndLongerAreToldApartByEveryByte)
+{
+    static const char* const words[] = {"abcdefghijklmnop", "abcdefghijklmnopq", "abcdefghijklmnopuoqlar",
+                                        "abcdefghijklmnox", "abcdefghijklmno",   "abcdefgh"};
+    const uint32_t count = sizeof words / sizeof words[0];
+    const WordIndex index(
+        count, [](uint32_t i) { return words[i]; }, [](uint32_t i) { return uint64_t(i) * 0x1111 + 7; });
+    for (uint32_t i = 0; i < count; ++i) {
+        uint64_t tag = 0;
+        EXPECT_EQ(index.find(words[i], &tag), i) << words[i];
+        EXPECT_EQ(tag, uint64_t(i) * 0x1111 + 7) << words[i];
+    }
+    for (const char* text : {"abcdefghijklmnoq", "abcdefghijklmnopr", "abcdefghijklmnopqq", "abcdefghijklmnopuseqyg",
+                             "abcdefghijklmnopuoqla", "abcdefghijklmnopuoqlarx", "abcdefghijklmnoxy", "abcdefghijklmn",
+                             "abcdefghi", "abcdefghijklmnopuoqlaR", "xbcdefghijklmnopq", ""}) {
+        uint64_t tag = 99;
+        EXPECT_EQ(index.find(text, &tag), WordIndex::NOT_FOUND) << text;
+        EXPECT_EQ(tag, 99u) << text;
+    }
+}
+
 // A full index: as many words as it takes, short ones and long ones, many
 // sharing their first eight bytes; every word is found at its position, and
 // a text one byte longer or shorter only where that is a word too.
