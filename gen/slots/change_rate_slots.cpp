@@ -76,13 +76,16 @@ SChangeRate::~SChangeRate() { releaseSharedText(value); }
 
 void SChangeRate::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "value"))
             replaceSharedText(value, c);
         else if (isKey(c, "scale"))
             scale = static_cast<uint64_t>(numberKey(c, 1)) * 1000;
+        else
+            readTextKey(c);
     }
+    // Whatever "or" said.
     readOnly = true;
 }
 

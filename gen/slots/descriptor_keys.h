@@ -38,6 +38,17 @@ inline bool isKey(const JSNode* child, const char* key)
         return false;
     return key[1] == '\0' || strcmp(name + 2, key + 2) == 0;
 }
+// The child from c on (c itself included) whose key is key, or null. A kind
+// that makes child slots reads its other keys in its levels' walk, notes
+// its first child key there and makes the children from it after the walk:
+// their refusal lines then follow the levels' and see the node's last name,
+// as when the kind walked the node a second time.
+inline const JSNode* keyFrom(const JSNode* c, const char* key)
+{
+    while (c && !isKey(c, key))
+        c = c->next;
+    return c;
+}
 // Flags: the lowest bit of a number (1 and 3 true, 2 false), or any nonzero
 // number; false for every other kind.
 bool lowBitFlag(const JSNode* child);

@@ -47,8 +47,9 @@ Slot* SEnum::shownOther()
 
 void SEnum::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk for its keys and the levels'; the other values' slot after it.
+    const JSNode* otherFrom = nullptr;
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "def")) {
             def = numberKey(c, 0);
@@ -65,19 +66,26 @@ void SEnum::setup(const JSNode* node)
             selector = nonZeroFlag(c);
         } else if (isKey(c, "strict")) {
             strict = nonZeroFlag(c);
-        } else if (isKey(c, "id") && fieldIdKey(c, 'u', fieldId)) {
-            id(nv::u32_id(fieldId));
-        } else if (isKey(c, "id") && fieldIdKey(c, 'b', fieldId)) {
-            id(nv::bool_id(fieldId));
-        } else if (isKey(c, "c") && !other) {
-            const JSNode* first = c->kind == JSNode::JS_ARRAY ? firstChild(c) : c;
-            if (first && otherNesting < MAX_OTHER_NESTING) {
-                ++otherNesting;
-                other = createSlot(first, nullptr);
-                --otherNesting;
-            }
-            otherMissing = !other;
+        } else if (isKey(c, "id")) {
+            if (fieldIdKey(c, 'u', fieldId))
+                id(nv::u32_id(fieldId));
+            else if (fieldIdKey(c, 'b', fieldId))
+                id(nv::bool_id(fieldId));
+        } else if (isKey(c, "c")) {
+            if (!otherFrom)
+                otherFrom = c;
+        } else {
+            readTextKey(c);
         }
+    }
+    for (const JSNode* c = otherFrom; c && !other; c = keyFrom(c->next, "c")) {
+        const JSNode* first = c->kind == JSNode::JS_ARRAY ? firstChild(c) : c;
+        if (first && otherNesting < MAX_OTHER_NESTING) {
+            ++otherNesting;
+            other = createSlot(first, nullptr);
+            --otherNesting;
+        }
+        otherMissing = !other;
     }
 }
 

@@ -107,8 +107,9 @@ STuple::~STuple()
 
 void STuple::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk for its keys and the levels'; the elements after it.
+    const JSNode* elementsFrom = nullptr;
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "sep"))
             replaceSharedText(sep, c);
         else if (isKey(c, "prefix"))
@@ -120,20 +121,24 @@ void STuple::setup(const JSNode* node)
         else if (isKey(c, "right"))
             left = !nonZeroFlag(c);
         else if (isKey(c, "c")) {
-            if (nesting >= MAX_TUPLE_NESTING) {
-                refuseDescriptor(string("slots nested too deep in <") + (name ? name : "") + ">", "gen/slots",
-                                 __LINE__);
-                continue;
-            }
-            ++nesting;
-            if (!elements.capacity())
-                elementsOfSet = ObjectSet::isOpen();
-            elements.reserveInOpenSet(elements.size() + c->childCount());
-            for (const JSNode* e = firstChild(c); e; e = e->next)
-                if (Slot* element = createSlot(e, nullptr))
-                    add(element);
-            --nesting;
+            if (!elementsFrom)
+                elementsFrom = c;
+        } else
+            readTextKey(c);
+    }
+    for (const JSNode* c = elementsFrom; c; c = keyFrom(c->next, "c")) {
+        if (nesting >= MAX_TUPLE_NESTING) {
+            refuseDescriptor(string("slots nested too deep in <") + (name ? name : "") + ">", "gen/slots", __LINE__);
+            continue;
         }
+        ++nesting;
+        if (!elements.capacity())
+            elementsOfSet = ObjectSet::isOpen();
+        elements.reserveInOpenSet(elements.size() + c->childCount());
+        for (const JSNode* e = firstChild(c); e; e = e->next)
+            if (Slot* element = createSlot(e, nullptr))
+                add(element);
+        --nesting;
     }
 }
 

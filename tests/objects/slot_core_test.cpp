@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "foundation/debug_trace.h"
+#include "gen/slots/change_rate_slots.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/doit_slot.h"
+#include "gen/slots/enum_slot.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/slot_factory.h"
 #include "gen/slots/text_slots.h"
+#include "gen/slots/tuple_slot.h"
 #include "gen/type/descriptor_error.h"
 #include "tests/objects/recording_table_pane.h"
 #include "tests/objects/test_type.h"
@@ -283,6 +286,17 @@ TEST(SlotKeys, KindsAndTheirLevelsShareOneWalkInAnyOrder)
          true, true},
         {"{type:'opt', inv:1, name:'a', id:'b1', opt:1, c:[{type:'number', name:'i', id:'u2'}], sorted:1}", false, true,
          true, false, true},
+        {"{type:'tuple', sep:'-', or:1, c:[{type:'number', id:'u1'}], name:'a', hide:1, prefix:'p', sorted:1}", true,
+         false, true, true, true},
+        {"{type:'tuple', separate:1, opt:1, right:1, name:'a', compact:1}", false, true, false, false, true},
+        {"{type:'enm', def:2, opt:1, id:'u1', name:'a', radio:1, sorted:1, c:[{type:'number', id:'u2'}], hide:1}",
+         false, true, true, true, true},
+        {"{type:'enm', strict:1, id:'b3', or:1, name:'a', selector:1}", true, false, false, false, true},
+        {"{type:'enm', id:'x1', name:'a', compact:1, or:1, noautofix:1, sortbyvalue:1}", true, false, false, false,
+         false},
+        // A change rate is read-only whatever "or" says.
+        {"{type:'changerate', or:0, value:'v', name:'a', scale:2, opt:1, hide:1, sorted:1}", true, true, true, true,
+         false},
     };
     for (const Case& c : cases) {
         Descriptor d(c.node);
@@ -319,6 +333,89 @@ TEST(SlotKeys, KindsAndTheirLevelsShareOneWalkInAnyOrder)
         EXPECT_EQ(c.hidden, made->hideFlag) << c.node;
         EXPECT_EQ(c.tag, made->tag()) << c.node;
         EXPECT_EQ(c.bound, made->getField() != nullptr) << c.node;
+        delete made;
+    }
+}
+
+// The joined kinds' own keys, read between their levels' keys, later
+// duplicates winning.
+TEST(SlotKeys, JoinedKindsReadTheirOwnKeysAmongTheLevels)
+{
+    Descriptor tupleNode("{type:'tuple', sep:'-', or:1, prefix:'p', hide:1, separate:1, name:'a', compact:1, "
+                         "right:1, sep:'+', c:[{type:'number', id:'u1'}], tag:2, c:[{type:'number', id:'u2'}]}");
+    STuple* tuple = static_cast<STuple*>(createSlot(tupleNode.root(), nullptr));
+    ASSERT_NE(nullptr, tuple);
+    EXPECT_STREQ("+", tuple->sep);
+    EXPECT_STREQ("p", tuple->prefix);
+    EXPECT_TRUE(tuple->separate);
+    EXPECT_TRUE(tuple->compact);
+    EXPECT_FALSE(tuple->left);
+    EXPECT_EQ(2u, tuple->elements.size());
+    EXPECT_EQ(2, tuple->tag());
+    delete tuple;
+
+    Descriptor enumNode("{type:'enm', def:2, or:1, radio:1, hide:1, compact:1, sortbyvalue:1, name:'a', "
+                        "noautofix:1, selector:1, strict:1, def:5, c:[{type:'number', id:'u2'}], tag:3}");
+    SEnum* list = static_cast<SEnum*>(createSlot(enumNode.root(), nullptr));
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(5u, list->def);
+    EXPECT_TRUE(list->hasDef && list->radio && list->compact && list->sortbyvalue && list->noautofix &&
+                list->selector && list->strict);
+    EXPECT_NE(nullptr, list->other);
+    EXPECT_EQ(3, list->tag());
+    delete list;
+
+    Descriptor rateNode("{type:'changerate', scale:2, or:0, value:'v', tag:4, value:'w', name:'a'}");
+    SChangeRate* rate = static_cast<SChangeRate*>(createSlot(rateNode.root(), nullptr));
+    ASSERT_NE(nullptr, rate);
+    EXPECT_STREQ("w", rate->value);
+    EXPECT_EQ(2000u, rate->scale);
+    EXPECT_EQ(4, rate->tag());
+    delete rate;
+}
+
+// A kind that makes child slots makes them after its walk, in text order:
+// their refusal lines come after the levels' in the order of their keys,
+// and a refusal that names the slot names it by its last "name", wherever
+// that stands.
+TEST(SlotKeys, ChildSlotsAreMadeInTextOrderAfterTheWalk)
+{
+    // Seventeen tuples, each the only element of the one before: the
+    // innermost is one too deep, and its name comes after its "c".
+    std::string deep = "{type:'number', id:'u1'}";
+    for (int i = 0; i < 17; ++i)
+        deep = "{type:'tuple', c:[" + deep + "], name:'t" + std::to_string(i) + "'}";
+    struct Case {
+        std::string node;
+        std::vector<std::string> lines; // in this order
+    };
+    const Case cases[] = {
+        {"{type:'tuple', c:[{type:'bad1'}], name:'a', sorted:1, c:[{type:'number', id:'u1'}, {type:'bad2'}]}",
+         {"unknown slot type bad1", "unknown slot type bad2"}},
+        {"{type:'tuple', c:[{type:'bad2'}], or:1, c:[{type:'bad1'}], name:'a'}",
+         {"unknown slot type bad2", "unknown slot type bad1"}},
+        {deep, {"slots nested too deep in <t0>"}},
+        // The other values' slot is the first "c" that makes one.
+        {"{type:'enm', c:[{type:'bad1'}], name:'a', c:{type:'bad2'}, c:{type:'number', id:'u1'}, c:{type:'bad3'}}",
+         {"unknown slot type bad1", "unknown slot type bad2"}},
+        {"{type:'enm', c:{type:'bad2'}, id:'u1', c:[{type:'bad1'}]}",
+         {"unknown slot type bad2", "unknown slot type bad1"}},
+    };
+    for (const Case& c : cases) {
+        Descriptor d(c.node.c_str());
+        LogCapture log;
+        Slot* made = createSlot(d.root(), nullptr);
+        const std::string text = log.text();
+        ASSERT_NE(nullptr, made) << c.node;
+        size_t from = 0;
+        for (const std::string& line : c.lines) {
+            const size_t at = text.find(line, from);
+            EXPECT_NE(std::string::npos, at) << c.node << ": " << line << " after " << from << " in\n" << text;
+            if (at == std::string::npos)
+                break;
+            from = at + line.size();
+        }
+        EXPECT_EQ(std::string::npos, text.find("bad3")) << c.node;
         delete made;
     }
 }
