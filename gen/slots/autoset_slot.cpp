@@ -150,17 +150,24 @@ SAutoSet::~SAutoSet()
 
 void SAutoSet::setup(const JSNode* node)
 {
-    Slot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
-        if (isKey(c, "c") && !wrapped) {
-            // The first element of the array; a single node is taken as it is.
-            const JSNode* first = c->kind == JSNode::JS_ARRAY ? firstChild(c) : c;
-            if (first)
-                wrapped = createSlot(first, nullptr);
+    // One walk for its keys and the levels'; the wrapped slot after it.
+    const JSNode* wrappedFrom = nullptr;
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
+        if (isKey(c, "c")) {
+            if (!wrappedFrom)
+                wrappedFrom = c;
         } else if (isKey(c, "confirm"))
             replaceSharedText(confirm, c);
         else if (isKey(c, "id"))
             nestedId = numberKey(c, AUTOSET_NOT_NESTED);
+        else
+            readSlotKey(c);
+    }
+    for (const JSNode* c = wrappedFrom; c && !wrapped; c = keyFrom(c->next, "c")) {
+        // The first element of the array; a single node is taken as it is.
+        const JSNode* first = c->kind == JSNode::JS_ARRAY ? firstChild(c) : c;
+        if (first)
+            wrapped = createSlot(first, nullptr);
     }
 }
 

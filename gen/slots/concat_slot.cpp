@@ -63,14 +63,23 @@ SConcat::~SConcat()
 
 void SConcat::setup(const JSNode* node)
 {
-    Slot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk for its keys and the levels'; the parts from the first on,
+    // after it: an embedded part is a slot, which may refuse.
+    const JSNode* partsFrom = nullptr;
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
+        if (isKey(c, "first") || isKey(c, "second")) {
+            if (!partsFrom)
+                partsFrom = c;
+        } else if (isKey(c, "sep"))
+            replaceSharedText(separator, c);
+        else
+            readSlotKey(c);
+    }
+    for (const JSNode* c = partsFrom; c; c = c->next) {
         if (isKey(c, "first"))
             readPart(first, c);
         else if (isKey(c, "second"))
             readPart(second, c);
-        else if (isKey(c, "sep"))
-            replaceSharedText(separator, c);
     }
 }
 

@@ -161,13 +161,18 @@ void AContainerSlot::readChildren(const JSNode* array)
 
 void SGrid::setup(const JSNode* node)
 {
-    Slot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk for its keys and the levels'; the children after it.
+    const JSNode* childrenFrom = nullptr;
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "cols"))
             columns = numberKey(c, 2);
-        else if (isKey(c, "c"))
-            readChildren(c);
+        else if (!isKey(c, "c"))
+            readSlotKey(c);
+        else if (!childrenFrom)
+            childrenFrom = c;
     }
+    for (const JSNode* c = childrenFrom; c; c = keyFrom(c->next, "c"))
+        readChildren(c);
     if (columns == 0)
         columns = 1;
 }
@@ -234,10 +239,16 @@ IView* SButtonSeparator::addView(Skin* skin, IObjectPane* pane, void*, bool, Vie
 
 void SToolbar::setup(const JSNode* node)
 {
-    Slot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next)
-        if (isKey(c, "c"))
-            readChildren(c);
+    // One walk for the levels' keys; the children after it.
+    const JSNode* childrenFrom = nullptr;
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
+        if (!isKey(c, "c"))
+            readSlotKey(c);
+        else if (!childrenFrom)
+            childrenFrom = c;
+    }
+    for (const JSNode* c = childrenFrom; c; c = keyFrom(c->next, "c"))
+        readChildren(c);
 }
 
 IView* SToolbar::createView(Skin* skin, IObjectPane* pane, void* record, bool readOnly, Views& views)

@@ -144,13 +144,21 @@ SObject::~SObject() { delete item; }
 
 void SObject::setup(const JSNode* node)
 {
-    Slot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
-        if (isKey(c, "c"))
-            item->readSlotList(c);
-        else if (isKey(c, "id") && c->kind == JSNode::JS_NUMBER)
-            nestedId = static_cast<uint32_t>(c->value.number);
+    // One walk for its keys and the levels'; the item's slots after it.
+    const JSNode* slotsFrom = nullptr;
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
+        if (isKey(c, "c")) {
+            if (!slotsFrom)
+                slotsFrom = c;
+        } else if (isKey(c, "id")) {
+            if (c->kind == JSNode::JS_NUMBER)
+                nestedId = static_cast<uint32_t>(c->value.number);
+        } else {
+            readSlotKey(c);
+        }
     }
+    for (const JSNode* c = slotsFrom; c; c = keyFrom(c->next, "c"))
+        item->readSlotList(c);
 }
 
 bool SObject::add(Slot* child)

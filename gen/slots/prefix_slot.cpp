@@ -18,10 +18,15 @@ SPrefix::~SPrefix()
 
 void SPrefix::setup(const JSNode* node)
 {
-    AValueSlot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
-        if (!isKey(c, "c") || inner)
-            continue;
+    // One walk for the levels' keys; the inner slot after it.
+    const JSNode* innerFrom = nullptr;
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
+        if (!isKey(c, "c"))
+            readValueKey(c);
+        else if (!innerFrom)
+            innerFrom = c;
+    }
+    for (const JSNode* c = innerFrom; c && !inner; c = keyFrom(c->next, "c")) {
         // The first element of the array; a single node is taken as it is.
         const JSNode* first = c->kind == JSNode::JS_ARRAY ? firstChild(c) : c;
         if (first)

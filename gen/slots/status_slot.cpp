@@ -33,15 +33,19 @@ SStatus::~SStatus() { delete type; }
 
 void SStatus::setup(const JSNode* node)
 {
-    Slot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
-        if (isKey(c, "c"))
-            type->readSlotList(c);
-        else if (isKey(c, "cmdgetall"))
+    // One walk for its keys and the levels'; the table's slots after it.
+    const JSNode* slotsFrom = nullptr;
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
+        if (isKey(c, "c")) {
+            if (!slotsFrom)
+                slotsFrom = c;
+        } else if (isKey(c, "cmdgetall"))
             getAllCommand = numberKey(c, NO_STATUS_TABLE);
-        else
-            poll.read(c);
+        else if (!poll.read(c))
+            readSlotKey(c);
     }
+    for (const JSNode* c = slotsFrom; c; c = keyFrom(c->next, "c"))
+        type->readSlotList(c);
 }
 
 bool SStatus::add(Slot* child)

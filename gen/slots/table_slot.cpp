@@ -117,8 +117,16 @@ STable::~STable()
 
 void STable::setup(const JSNode* node)
 {
-    Slot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk for the levels' keys; its own from the first of them on,
+    // after it: the lists' slots and the path may refuse, in text order.
+    const JSNode* ownFrom = nullptr;
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
+        if (!isKey(c, "c") && !isKey(c, "views") && !isKey(c, "path"))
+            readSlotKey(c);
+        else if (!ownFrom)
+            ownFrom = c;
+    }
+    for (const JSNode* c = ownFrom; c; c = c->next) {
         if (isKey(c, "c"))
             list->readSlotList(c);
         else if (isKey(c, "views"))

@@ -7,14 +7,21 @@
 #include <gtest/gtest.h>
 
 #include "foundation/debug_trace.h"
+#include "gen/slots/autoset_slot.h"
 #include "gen/slots/change_rate_slots.h"
+#include "gen/slots/concat_slot.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/doit_slot.h"
 #include "gen/slots/enum_slot.h"
+#include "gen/slots/layout_slots.h"
 #include "gen/slots/number_slots.h"
+#include "gen/slots/prefix_slot.h"
 #include "gen/slots/slot_factory.h"
+#include "gen/slots/status_slot.h"
+#include "gen/slots/table_slot.h"
 #include "gen/slots/text_slots.h"
 #include "gen/slots/tuple_slot.h"
+#include "gen/type/cmap.h"
 #include "gen/type/descriptor_error.h"
 #include "tests/objects/recording_table_pane.h"
 #include "tests/objects/test_type.h"
@@ -324,6 +331,19 @@ TEST(SlotKeys, KindsAndTheirLevelsShareOneWalkInAnyOrder)
         {"{type:'buttonsep', id:5, name:'a', tag:2}", false, 2, false},
         {"{type:'toggle', modes:['x','y'], name:'a', hide:1, id:3}", true, -1, false},
         {"{type:'contextmenu', open:'svc', name:'a', tag:6, tab:'t', hide:1, link:[7]}", true, 6, false},
+        {"{type:'autoset', confirm:'sure?', tag:2, c:[{type:'bool', id:'b1'}], name:'a', id:3, hide:1}", true, 2,
+         false},
+        {"{type:'prefix', c:{type:'number', id:'u1'}, hide:1, or:1, name:'a', tag:8}", true, 8, false},
+        {"{type:'object', id:4, hide:1, c:[{type:'number', name:'x', id:'u1'}], name:'a', tag:5}", true, 5, false},
+        {"{type:'status', cmd:7, tag:1, c:[{type:'number', name:'x', id:'u1'}], name:'a', path:[1,2], hide:1, "
+         "autorefresh:5, cmdgetall:9}",
+         true, 1, false},
+        {"{type:'table', path:[3], tag:9, views:[{type:'string', name:'x', id:'s1'}], name:'a', hide:1}", true, 9,
+         false},
+        {"{type:'concat', first:'x', hide:1, sep:'-', name:'a', second:{type:'number', id:'u1'}, tag:3}", true, 3,
+         false},
+        {"{type:'grid', cols:3, c:[{type:'number', name:'x', id:'u1'}], name:'a', hide:1, tag:6}", true, 6, false},
+        {"{type:'toolbar', hide:1, c:[{type:'doit', name:'x', cmd:1}], tag:4, name:'a'}", true, 4, false},
     };
     for (const PlainCase& c : plain) {
         Descriptor d(c.node);
@@ -365,6 +385,64 @@ TEST(SlotKeys, JoinedKindsReadTheirOwnKeysAmongTheLevels)
     EXPECT_EQ(3, list->tag());
     delete list;
 
+    Descriptor autosetNode("{type:'autoset', confirm:'x', c:[{type:'bool', name:'w', id:'b1'}], id:3, name:'a', "
+                           "confirm:'sure?', c:[{type:'number', name:'v', id:'u1'}]}");
+    SAutoSet* autoset = static_cast<SAutoSet*>(createSlot(autosetNode.root(), nullptr));
+    ASSERT_NE(nullptr, autoset);
+    EXPECT_STREQ("sure?", autoset->confirm);
+    EXPECT_EQ(3u, autoset->nestedId);
+    ASSERT_NE(nullptr, autoset->wrapped);
+    EXPECT_STREQ("w", autoset->wrapped->name);
+    delete autoset;
+
+    Descriptor prefixNode("{type:'prefix', c:[{type:'number', name:'i', id:'u1'}], or:1, c:{type:'bool', id:'b1'}, "
+                          "opt:1, name:'a'}");
+    SPrefix* prefix = static_cast<SPrefix*>(createSlot(prefixNode.root(), nullptr));
+    ASSERT_NE(nullptr, prefix);
+    EXPECT_TRUE(prefix->readOnly);
+    EXPECT_TRUE(prefix->optional);
+    ASSERT_NE(nullptr, prefix->inner);
+    EXPECT_STREQ("i", prefix->inner->name);
+    delete prefix;
+
+    Descriptor statusNode("{type:'status', cmdgetall:9, c:[{type:'number', name:'x', id:'u1'}], cmd:7, name:'a', "
+                          "path:[1,2], c:[{type:'number', name:'y', id:'u2'}], autorefresh:5, cmdgetall:8}");
+    SStatus* status = static_cast<SStatus*>(createSlot(statusNode.root(), nullptr));
+    ASSERT_NE(nullptr, status);
+    EXPECT_EQ(8u, status->getAllCommand);
+    ASSERT_NE(nullptr, status->statusPath());
+    EXPECT_EQ(2u, status->statusPath()[1]);
+    EXPECT_EQ(2u, status->statusType()->getSlots().size());
+    delete status;
+
+    Descriptor tableNode("{type:'table', c:[{type:'number', name:'x', id:'u1'}], hide:1, path:[1,2,3], name:'a', "
+                         "views:[{type:'string', name:'v', id:'s1'}], c:[{type:'number', name:'y', id:'u2'}]}");
+    STable* table = static_cast<STable*>(createSlot(tableNode.root(), nullptr));
+    ASSERT_NE(nullptr, table);
+    EXPECT_EQ(2u, table->listType()->getSlots().size());
+    EXPECT_EQ(1u, table->detailType()->getSlots().size());
+    ASSERT_NE(nullptr, table->listType()->getPath());
+    EXPECT_EQ(3u, table->listType()->getPath()[2]);
+    delete table;
+
+    Descriptor concatNode("{type:'concat', second:'y', sep:'-', first:{type:'number', id:'u1'}, name:'a', "
+                          "first:'x', sep:'+'}");
+    SConcat* concat = static_cast<SConcat*>(createSlot(concatNode.root(), nullptr));
+    ASSERT_NE(nullptr, concat);
+    EXPECT_STREQ("+", concat->separator);
+    EXPECT_STREQ("x", concat->first.name);
+    EXPECT_EQ(nullptr, concat->first.embedded) << "a later part replaces the embedded one";
+    EXPECT_STREQ("y", concat->second.name);
+    delete concat;
+
+    Descriptor gridNode("{type:'grid', cols:3, c:[{type:'number', name:'x', id:'u1'}], name:'a', cols:0, "
+                        "c:[{type:'number', name:'y', id:'u2'}, {type:'bool', name:'z', id:'b1'}]}");
+    SGrid* grid = static_cast<SGrid*>(createSlot(gridNode.root(), nullptr));
+    ASSERT_NE(nullptr, grid);
+    EXPECT_EQ(1u, grid->columns) << "no columns are one";
+    EXPECT_EQ(3u, grid->children.size());
+    delete grid;
+
     Descriptor rateNode("{type:'changerate', scale:2, or:0, value:'v', tag:4, value:'w', name:'a'}");
     SChangeRate* rate = static_cast<SChangeRate*>(createSlot(rateNode.root(), nullptr));
     ASSERT_NE(nullptr, rate);
@@ -380,14 +458,18 @@ TEST(SlotKeys, JoinedKindsReadTheirOwnKeysAmongTheLevels)
 // that stands.
 TEST(SlotKeys, ChildSlotsAreMadeInTextOrderAfterTheWalk)
 {
-    // Seventeen tuples, each the only element of the one before: the
-    // innermost is one too deep, and its name comes after its "c".
+    // Seventeen tuples (grids), each the only element (child) of the one
+    // before: the innermost is one too deep, and its name comes after its
+    // "c".
     std::string deep = "{type:'number', id:'u1'}";
     for (int i = 0; i < 17; ++i)
         deep = "{type:'tuple', c:[" + deep + "], name:'t" + std::to_string(i) + "'}";
+    std::string deepGrid = "{type:'number', id:'u1'}";
+    for (int i = 0; i < 17; ++i)
+        deepGrid = "{type:'grid', c:[" + deepGrid + "], name:'g" + std::to_string(i) + "'}";
     struct Case {
         std::string node;
-        std::vector<std::string> lines; // in this order
+        std::vector<std::string> lines; // all of them, in this order
     };
     const Case cases[] = {
         {"{type:'tuple', c:[{type:'bad1'}], name:'a', sorted:1, c:[{type:'number', id:'u1'}, {type:'bad2'}]}",
@@ -400,22 +482,47 @@ TEST(SlotKeys, ChildSlotsAreMadeInTextOrderAfterTheWalk)
          {"unknown slot type bad1", "unknown slot type bad2"}},
         {"{type:'enm', c:{type:'bad2'}, id:'u1', c:[{type:'bad1'}]}",
          {"unknown slot type bad2", "unknown slot type bad1"}},
+        // The slot a wrapper takes is the first "c" that makes one.
+        {"{type:'autoset', c:[{type:'bad1'}], name:'a', c:{type:'bad2'}, c:{type:'bool', id:'b1'}, c:{type:'bad3'}}",
+         {"unknown slot type bad1", "unknown slot type bad2"}},
+        {"{type:'prefix', c:[{type:'bad2'}], or:1, c:{type:'bad1'}, c:{type:'number', id:'u1'}, c:{type:'bad3'}}",
+         {"unknown slot type bad2", "unknown slot type bad1"}},
+        {"{type:'object', c:[{type:'bad1'}], name:'a', id:2, c:[{type:'bad2'}]}",
+         {"unknown slot type bad1", "unknown slot type bad2"}},
+        {"{type:'status', c:[{type:'bad2'}], cmd:3, c:[{type:'bad1'}], name:'a'}",
+         {"unknown slot type bad2", "unknown slot type bad1"}},
+        // A table's path and its lists' slots refuse in text order.
+        {"{type:'table', c:[{type:'bad1'}], name:'a', views:[{type:'bad2'}], path:[1,2,3,4,5,6,7,8,9]}",
+         {"unknown slot type bad1", "unknown slot type bad2", "path longer than a map holds"}},
+        {"{type:'table', path:[1,2,3,4,5,6,7,8,9], hide:1, views:[{type:'bad2'}], c:[{type:'bad1'}]}",
+         {"path longer than a map holds", "unknown slot type bad2", "unknown slot type bad1"}},
+        {"{type:'concat', first:{type:'bad1'}, sep:'-', second:{type:'bad2'}, name:'a'}",
+         {"unknown slot type bad1", "unknown slot type bad2"}},
+        {"{type:'concat', second:{type:'bad2'}, name:'a', first:{type:'bad1'}}",
+         {"unknown slot type bad2", "unknown slot type bad1"}},
+        {"{type:'grid', c:[{type:'bad1'}], cols:2, c:[{type:'bad2'}], name:'a'}",
+         {"unknown slot type bad1", "unknown slot type bad2"}},
+        {"{type:'toolbar', c:[{type:'bad2'}], name:'a', c:[{type:'bad1'}]}",
+         {"unknown slot type bad2", "unknown slot type bad1"}},
+        {deepGrid, {"slots nested too deep in <g0>"}},
     };
     for (const Case& c : cases) {
         Descriptor d(c.node.c_str());
         LogCapture log;
         Slot* made = createSlot(d.root(), nullptr);
+        EXPECT_NE(nullptr, made) << c.node;
+        // The refusal lines, less the source lines after each.
+        std::vector<std::string> lines;
         const std::string text = log.text();
-        ASSERT_NE(nullptr, made) << c.node;
-        size_t from = 0;
-        for (const std::string& line : c.lines) {
-            const size_t at = text.find(line, from);
-            EXPECT_NE(std::string::npos, at) << c.node << ": " << line << " after " << from << " in\n" << text;
-            if (at == std::string::npos)
-                break;
-            from = at + line.size();
+        for (size_t from = 0, end; from < text.size(); from = end + 1) {
+            end = text.find('\n', from);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::string line = text.substr(from, end - from);
+            if (!line.empty() && line.compare(0, 10, "ASSERT in ") != 0)
+                lines.push_back(line);
         }
-        EXPECT_EQ(std::string::npos, text.find("bad3")) << c.node;
+        EXPECT_EQ(c.lines, lines) << c.node;
         delete made;
     }
 }
