@@ -147,6 +147,73 @@ TEST(Predicates, ValueKindsAgainstAValue)
     }
 }
 
+// A kind reads its members wherever they stand, and of a key given twice the
+// later one counts, even when it is of a kind the member cannot be.
+TEST(Predicates, MembersCountWhereverTheyStandAndTheLaterOneWins)
+{
+    setFacts();
+    Value v;
+    v.number = 0x1234;
+    v.flag = 1;
+    v.text = string("ether1");
+    struct {
+        const char* node;
+        const void* at;
+        bool expected;
+    } cases[] = {
+        {R"({"value":1,"type":"bool"})", &v.flag, true},
+        {R"({"type":"bool","value":0,"value":1})", &v.flag, true},
+        {R"({"type":"bool","value":1,"value":0})", &v.flag, false},
+        {R"({"type":"bool","value":1,"value":"1"})", &v.flag, false},
+        {R"({"type":"arch","value":"x86","type":"bool","value":1})", &v.flag, true},
+        {R"({"type":"bool","value":1,"type":"arch","value":"arm64"})", nullptr, true},
+        {R"({"value":[4660],"type":"number"})", &v.number, true},
+        {R"({"type":"number","value":[4660],"value":[1]})", &v.number, false},
+        {R"({"type":"number","value":[1],"value":[4660]})", &v.number, true},
+        {R"({"mask":4080,"value":560,"type":"bitmap"})", &v.number, true},
+        {R"({"type":"bitmap","mask":0,"value":560,"mask":4080})", &v.number, true},
+        {R"({"type":"bitmap","mask":4080,"value":560,"mask":0})", &v.number, false},
+        {R"({"type":"string","value":"ether","value":"ether1"})", &v.text, true},
+        {R"({"type":"board","value":"^QX-C","re":0,"re":1})", nullptr, true},
+        {R"({"type":"board","re":1,"value":"^QX-C","re":0})", nullptr, false},
+        {R"({"type":"snapform","bit":0,"bit":1})", nullptr, true},
+        {R"({"type":"syscap","value":1,"value":2})", nullptr, true},
+        {R"({"type":"not","pred":{"type":"zorvel"},"pred":{"type":"arch","value":"x86"}})", nullptr, true},
+        {R"({"pred":{"type":"arch","value":"arm64"},"type":"not"})", nullptr, false},
+        {R"({"type":"or","pred":[{"type":"arch","value":"arm64"}],"pred":[{"type":"arch","value":"x86"}]})", nullptr,
+         false},
+        // Members of other kinds' keys change nothing.
+        {R"({"type":"bool","mask":0,"bit":0,"re":1,"path":[1],"slot":"a","pred":{"type":"x"},"value":1})", &v.flag,
+         true},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        std::unique_ptr<Predicate> p = read(c.node);
+        ASSERT_NE(p, nullptr) << c.node;
+        EXPECT_EQ(p->test(c.at), c.expected) << c.node;
+        EXPECT_EQ(log.text(), "") << c.node;
+    }
+    // The later member of the wrong kind refuses the kind that needs it.
+    const struct {
+        const char* node;
+        const char* line;
+    } refused[] = {
+        {R"({"type":"arch","value":"arm64","value":3})", "incomplete pred arch: no value text\n"},
+        {R"({"type":"addon","value":"routing","value":[1]})", "incomplete pred addon: no value text\n"},
+        {R"({"type":"or","pred":[{"type":"zorvel"}],"pred":{"type":"zorvel"}})", "incomplete pred or: no pred array\n"},
+        {R"({"type":"object","path":[1,2],"pred":{"type":"zorvel"},"path":3})", "incomplete pred object: no path\n"},
+        {R"({"type":"zorvel","type":"cheese"})", "unknown pred type cheese\n"},
+        {R"({"type":"zorvel","type":1})", "unknown pred type \n"},
+    };
+    for (const auto& c : refused) {
+        LogCapture log;
+        std::unique_ptr<Predicate> p = read(c.node);
+        ASSERT_NE(p, nullptr) << c.node;
+        EXPECT_FALSE(p->test(nullptr)) << c.node;
+        EXPECT_TRUE(log.contains(c.line)) << c.node << " logged: " << log.text();
+    }
+}
+
 // Unknown and incomplete predicates are refused with their line and count
 // as false, also under "not" and "or": never as a predicate that holds.
 TEST(Predicates, UnusableNodesAreRefusedAndFalse)
