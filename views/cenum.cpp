@@ -119,6 +119,9 @@ struct SharedRow {
 };
 const uint32_t SHARED_ROWS = 64;
 SharedRow sharedRows[SHARED_ROWS];
+// The row of the list last found or filed: a set repeats few texts, most
+// often the last one, which a reader compares in place before it spells.
+const SharedRow* lastRow = nullptr;
 
 // Eight bytes a step (a set hashes some 1,300 texts of a few dozen bytes): a
 // byte a step made each text a chain of dependent multiplications.
@@ -173,10 +176,16 @@ public:
         writtenLength = length;
         row = SharedRow{this, ObjectSet::opened()};
         filed = &row;
+        lastRow = &row;
     }
     bool writtenAs(const char* text, size_t length) const
     {
         return written && writtenLength == length && memcmp(written, text, length) == 0;
+    }
+    const char* writtenText(size_t* length) const
+    {
+        *length = writtenLength;
+        return written;
     }
     ~PairListEnum() override
     {
@@ -328,10 +337,21 @@ CEnum* findSharedPairs(const char* written, size_t length)
     if (!ObjectSet::isOpen())
         return nullptr;
     const SharedRow& row = rowOf(written, length);
-    if (row.list && row.set == ObjectSet::opened() && row.list->writtenAs(written, length))
+    if (row.list && row.set == ObjectSet::opened() && row.list->writtenAs(written, length)) {
+        lastRow = &row;
         return row.list->share();
+    }
     return nullptr;
 }
+
+const char* lastSharedPairsText(size_t* length)
+{
+    if (!lastRow || !lastRow->list || !ObjectSet::isOpen() || lastRow->set != ObjectSet::opened())
+        return nullptr;
+    return lastRow->list->writtenText(length);
+}
+
+CEnum* shareLastPairs() { return lastRow->list->share(); }
 
 CEnum* sharedCenum(const MapEntry* entries, const char* written, size_t length)
 {

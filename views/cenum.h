@@ -72,6 +72,12 @@ CEnum* cenum(const MapEntry* entries);
 // the node) for as long as an owner holds it and its set is open: the same
 // list, one owner more (owners let go with releaseEnum). Null for none.
 CEnum* findSharedPairs(const char* written, size_t length);
+// The written text of the list last found or filed (as findSharedPairs would
+// find it: of the open set, an owner holding it), or null; and that list,
+// one owner more. A reader compares a node with it in place before it
+// spells the node.
+const char* lastSharedPairsText(size_t* length);
+CEnum* shareLastPairs();
 // cenum(entries), filed under its written text while a set is open.
 CEnum* sharedCenum(const MapEntry* entries, const char* written, size_t length);
 // defid named defname in front of the values' list.

@@ -85,27 +85,47 @@ private:
     T* at;
 };
 
-// A static map as written: each member's key and text with their zeros, in
-// order, so that a list read from the same text is found again. False when
-// it does not fit the room or a member is no text (the reader refuses those).
-bool writtenText(const JSNode* map, char* room, size_t size, size_t* length)
+// Hands each byte of a static map as written to the step, in order: each
+// member's key and text with their zeros, so that a list read from the same
+// text is found again. False when a member is no text (the reader refuses
+// those) or the step stops the walk.
+template <typename Step> bool eachWrittenByte(const JSNode* map, Step step)
 {
-    size_t at = 0;
     for (const JSNode* m = map->value.child; m; m = m->next) {
         if (m->kind != JSNode::JS_STRING)
             return false;
         const char* parts[2] = {m->name ? m->name : "", m->value.text};
         for (const char* part : parts) {
             for (char c = 1; c;) {
-                if (at == size)
-                    return false;
                 c = *part++;
-                room[at++] = c;
+                if (!step(c))
+                    return false;
             }
         }
     }
-    *length = at;
     return true;
+}
+
+// The map as written, into the room; false when it does not fit.
+bool writtenText(const JSNode* map, char* room, size_t size, size_t* length)
+{
+    size_t at = 0;
+    const bool whole = eachWrittenByte(map, [&](char c) {
+        if (at == size)
+            return false;
+        room[at++] = c;
+        return true;
+    });
+    *length = at;
+    return whole;
+}
+
+// Whether the map as written is the text, compared in place: no copy, no
+// hash.
+bool writtenAs(const JSNode* map, const char* text, size_t length)
+{
+    size_t at = 0;
+    return eachWrittenByte(map, [&](char c) { return at < length && text[at++] == c; }) && at == length;
 }
 
 // A list of its own (shared false) when another list holds it: that owner
@@ -122,6 +142,10 @@ CEnum* readStatic(const JSNode* node, bool shared)
         return cenum(names.data());
     }
     if (map && map->kind == JSNode::JS_OBJECT) {
+        size_t lastLength = 0;
+        const char* last = shared ? lastSharedPairsText(&lastLength) : nullptr;
+        if (last && writtenAs(map, last, lastLength))
+            return shareLastPairs();
         char written[256];
         size_t length = 0;
         const bool keyed = shared && ObjectSet::isOpen() && writtenText(map, written, sizeof written, &length);

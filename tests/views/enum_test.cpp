@@ -413,7 +413,7 @@ TEST(EnumDescriptors, StaticMapsOfAnyLengthKeepEveryEntry)
 }
 
 // While a set is open, a static map read again from the same text is the
-// list read first, shared until its last owner lets go; any other text
+// list read first (the list last read or any other), shared until its last owner lets go; any other text
 // (even one of the same pairs), a name list, a list of another set or one
 // read with no set open is a list of its own. Every list answers its own
 // pairs throughout.
@@ -439,6 +439,14 @@ TEST(EnumDescriptors, ListsOfOneTextInAnOpenSetAreOneList)
         {"{type:'static',map:{'0':'none','1':'low'}}", 4, "0=none 1=low"},
         {levels, 0, "0=none 1=low 2=high"},
         {"{type:'static',map:{'0':'none','1':'low','2':'high'},map:{'5':'five'}}", 0, "0=none 1=low 2=high"},
+        // Right after the list last read (which is compared first): its text
+        // and a member more, a byte less, a zero moved.
+        {"{type:'static',map:{'0':'none','1':'low','2':'high','3':'x'}}", -1, "0=none 1=low 2=high 3=x"},
+        {levels, 0, "0=none 1=low 2=high"},
+        {"{type:'static',map:{'0':'none','1':'low','2':'hig'}}", -1, "0=none 1=low 2=hig"},
+        {levels, 0, "0=none 1=low 2=high"},
+        {"{type:'static',map:{'0':'none','1':'low','2h':'igh'}}", -1, "0=none 1=low 2=igh"},
+        {"{type:'static',map:{'0':'none','1':'low','2h':'igh'}}", 16, "0=none 1=low 2=igh"},
     };
     auto group = [&cases](size_t i) { return cases[i].sameAs >= 0 ? static_cast<size_t>(cases[i].sameAs) : i; };
     auto shown = [](CEnum* d) {
