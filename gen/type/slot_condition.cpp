@@ -97,20 +97,33 @@ SlotCondition& scond(const char* name) { return *new SlotCondition(name); }
 SlotCondition* SlotCondition::read(const JSNode* node)
 {
     SlotCondition* c = new SlotCondition(nullptr);
+    // One walk for the condition's own keys, by first letter, which notes
+    // where the first term list stands; the lists are read after it, when
+    // the name their refusal lines give is known.
+    const JSNode* firstTerms = nullptr;
     for (const JSNode* k = firstChild(node); k; k = k->next) {
-        if (isKey(k, "name")) {
-            replaceSharedText(c->name, k);
-        } else if (isKey(k, "hide")) {
-            c->hide = nonZeroFlag(k);
-        } else if (isKey(k, "hidedynamicly")) {
-            c->hidedynamicly = nonZeroFlag(k);
+        const char* key = k->name;
+        if (!key)
+            continue;
+        if (key[0] == 'c') {
+            if (!firstTerms && isKey(k, "c"))
+                firstTerms = k;
+        } else if (key[0] == 'n') {
+            if (isKey(k, "name"))
+                replaceSharedText(c->name, k);
+        } else if (key[0] == 'h') {
+            if (isKey(k, "hide"))
+                c->hide = nonZeroFlag(k);
+            else if (isKey(k, "hidedynamicly"))
+                c->hidedynamicly = nonZeroFlag(k);
+        } else if (key[0] == 'o') {
+            if (isKey(k, "oron"))
+                replaceSharedText(c->orOnName, k);
         } else if (isKey(k, "makero")) {
             c->makero = nonZeroFlag(k);
-        } else if (isKey(k, "oron")) {
-            replaceSharedText(c->orOnName, k);
         }
     }
-    for (const JSNode* k = firstChild(node); k; k = k->next) {
+    for (const JSNode* k = firstTerms; k; k = k->next) {
         if (!isKey(k, "c"))
             continue;
         if (k->kind != JSNode::JS_ARRAY)

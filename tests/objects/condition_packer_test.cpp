@@ -185,6 +185,61 @@ TEST(ConditionReader, ReadsKeysTermsAndRefusesTermsWithoutPredicate)
     setPredicateReader(previous);
 }
 
+// A condition's keys count wherever they stand, a later duplicate wins (a
+// later name that is no text leaves none), and of several term lists the
+// last is kept, while a term without a predicate in any of them refuses the
+// condition with the name it has once every key is read.
+TEST(ConditionReader, KeysCountWhereverTheyStandAndTheLaterOneWins)
+{
+    const struct {
+        const char* node;
+        const char* name;
+        bool hide, makero, hidedynamicly;
+        const char* orOn;
+        uint32_t terms;
+    } cases[] = {
+        {"{c:[{pred:{type:'zorvel'}, on:'a'}], name:'late', hide:1, oron:'next'}", "late", true, false, false, "next",
+         1},
+        {"{name:'a', name:'b', hide:1, hide:0, makero:0, makero:1, hidedynamicly:1, hidedynamicly:0, oron:'x', "
+         "oron:'y'}",
+         "b", false, true, false, "y", 0},
+        {"{hidedynamicly:1, hide:0, name:'a', name:5}", nullptr, false, false, true, nullptr, 0},
+        {"{c:5, name:'n', c:[{pred:{type:'zorvel'}}, {pred:{type:'zorvel'}}]}", "n", false, false, false, nullptr, 2},
+        {"{c:[{pred:{type:'zorvel'}}, {pred:{type:'zorvel'}}], name:'n', c:[{pred:{type:'zorvel'}}], c:'x'}", "n",
+         false, false, false, nullptr, 1},
+        {"{cc:[{pred:{type:'zorvel'}}, {pred:{type:'zorvel'}}], c:[{pred:{type:'zorvel'}}], ca:[]}", nullptr, false,
+         false, false, nullptr, 1},
+    };
+    for (const auto& c : cases) {
+        Descriptor d(c.node);
+        LogCapture log;
+        SlotCondition* read = SlotCondition::read(d.root());
+        ASSERT_NE(nullptr, read) << c.node;
+        EXPECT_STREQ(c.name, read->getName()) << c.node;
+        EXPECT_EQ(c.hide, read->hide) << c.node;
+        EXPECT_EQ(c.makero, read->makero) << c.node;
+        EXPECT_EQ(c.hidedynamicly, read->hidedynamicly) << c.node;
+        EXPECT_STREQ(c.orOn, read->getOrOn()) << c.node;
+        EXPECT_EQ(c.terms, read->termCount()) << c.node;
+        EXPECT_EQ("", log.text()) << c.node;
+        delete read;
+    }
+    const struct {
+        const char* node;
+        const char* line;
+    } refused[] = {
+        {"{c:[{on:'a'}], name:'after'}", "cond <after> has a term without pred\n"},
+        {"{name:'first', c:[{on:'a'}], c:[{pred:{type:'zorvel'}}], name:'last'}",
+         "cond <last> has a term without pred\n"},
+    };
+    for (const auto& c : refused) {
+        Descriptor d(c.node);
+        LogCapture log;
+        EXPECT_EQ(nullptr, SlotCondition::read(d.root())) << c.node;
+        EXPECT_NE(std::string::npos, log.text().find(c.line)) << c.node << " logged: " << log.text();
+    }
+}
+
 // ---- generic packer ---------------------------------------------------------
 
 std::vector<std::string>& events = packerEvents();
