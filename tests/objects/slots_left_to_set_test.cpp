@@ -451,7 +451,10 @@ TEST(SlotsLeftToSet, ConditionsOverSetObjectsAreLeftToTheDrop)
         grown->add(new BoolPredicate(false));
         EXPECT_TRUE(grown->holdsOnlySetObjects());
         set.close();
-        grown->add(new BoolPredicate(true));
+        // A reserve of one may round up to room for more (it does with
+        // 32-bit pointers): enough alternatives that the list must move.
+        for (int i = 0; i < 16; ++i)
+            grown->add(new BoolPredicate(i == 15));
         EXPECT_FALSE(grown->holdsOnlySetObjects());
         const unsigned char one = 1;
         EXPECT_TRUE(grown->test(&one));
