@@ -60,42 +60,49 @@ SDeck::~SDeck()
 
 void SDeck::setup(const JSNode* node)
 {
-    Slot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk for its keys and the levels'; the panes after it.
+    const JSNode* panesFrom = nullptr;
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "selon")) {
             free(selectorName);
             selectorName = c->kind == JSNode::JS_STRING ? textCopy(c) : nullptr;
         } else if (isKey(c, "oncommitted")) {
             onCommitted = nonZeroFlag(c);
         } else if (isKey(c, "panes")) {
-            if (nesting >= MAX_DECK_NESTING) {
-                refuseDescriptor(string("slots nested too deep in <") + nameOf(this) + ">", "gen/slots", __LINE__);
-                continue;
-            }
-            ++nesting;
-            for (const JSNode* p = firstChild(c); p; p = p->next) {
-                Page* page = new Page;
-                page->conditionName = nullptr;
-                page->condition = nullptr;
-                page->usable = true;
-                for (const JSNode* k = firstChild(p); k; k = k->next) {
-                    if (isKey(k, "on") && k->kind == JSNode::JS_STRING) {
-                        free(page->conditionName);
-                        page->conditionName = textCopy(k);
-                    } else if (isKey(k, "vals")) {
-                        for (const JSNode* v = firstChild(k); v; v = v->next)
-                            if (v->kind == JSNode::JS_NUMBER)
-                                page->values.add(static_cast<uint32_t>(v->asValue(0)));
-                    } else if (isKey(k, "c")) {
-                        for (const JSNode* e = firstChild(k); e; e = e->next)
-                            if (Slot* child = createSlot(e, nullptr))
-                                page->children.add(child);
-                    }
-                }
-                pages.add(page);
-            }
-            --nesting;
+            if (!panesFrom)
+                panesFrom = c;
+        } else {
+            readSlotKey(c);
         }
+    }
+    for (const JSNode* c = panesFrom; c; c = keyFrom(c->next, "panes")) {
+        if (nesting >= MAX_DECK_NESTING) {
+            refuseDescriptor(string("slots nested too deep in <") + nameOf(this) + ">", "gen/slots", __LINE__);
+            continue;
+        }
+        ++nesting;
+        for (const JSNode* p = firstChild(c); p; p = p->next) {
+            Page* page = new Page;
+            page->conditionName = nullptr;
+            page->condition = nullptr;
+            page->usable = true;
+            for (const JSNode* k = firstChild(p); k; k = k->next) {
+                if (isKey(k, "on") && k->kind == JSNode::JS_STRING) {
+                    free(page->conditionName);
+                    page->conditionName = textCopy(k);
+                } else if (isKey(k, "vals")) {
+                    for (const JSNode* v = firstChild(k); v; v = v->next)
+                        if (v->kind == JSNode::JS_NUMBER)
+                            page->values.add(static_cast<uint32_t>(v->asValue(0)));
+                } else if (isKey(k, "c")) {
+                    for (const JSNode* e = firstChild(k); e; e = e->next)
+                        if (Slot* child = createSlot(e, nullptr))
+                            page->children.add(child);
+                }
+            }
+            pages.add(page);
+        }
+        --nesting;
     }
 }
 

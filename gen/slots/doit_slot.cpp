@@ -52,12 +52,15 @@ SDoit::~SDoit()
 
 void SDoit::setup(const JSNode* node)
 {
-    Slot::setup(node);
+    // One walk for its keys and the level's. "title" is both the slot's and
+    // the button's, so the walk is the one that sees it.
     const JSNode* children = nullptr;
     for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
-        if (isKey(c, "path") && c->kind == JSNode::JS_ARRAY) {
-            freeSlotPath(path);
-            path = readSlotPath(c);
+        if (isKey(c, "path")) {
+            if (c->kind == JSNode::JS_ARRAY) {
+                freeSlotPath(path);
+                path = readSlotPath(c);
+            }
         } else if (isKey(c, "cmd"))
             command = numberKey(c, DOIT_NO_COMMAND);
         else if (isKey(c, "max"))
@@ -69,9 +72,10 @@ void SDoit::setup(const JSNode* node)
             notGlobal = nonZeroFlag(c);
         else if (isKey(c, "icon"))
             icon = static_cast<int32_t>(numberKey(c, 0xFFFFFFFFu));
-        else if (isKey(c, "title"))
+        else if (isKey(c, "title")) {
             replaceSharedText(buttonTitle, c);
-        else if (isKey(c, "confirm"))
+            readSlotKey(c);
+        } else if (isKey(c, "confirm"))
             replaceSharedText(confirm, c);
         else if (isKey(c, "errorprefix"))
             replaceSharedText(errorPrefix, c);
@@ -79,6 +83,8 @@ void SDoit::setup(const JSNode* node)
             replaceSharedText(okText, c);
         else if (isKey(c, "c") && c->kind == JSNode::JS_ARRAY && firstChild(c))
             children = c;
+        else
+            readSlotKey(c);
     }
     if (children) {
         delete commandType;

@@ -64,15 +64,21 @@ SFilter::~SFilter()
 
 void SFilter::setup(const JSNode* node)
 {
-    Slot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
-        if (isKey(c, "filteron"))
+    // One walk: its own keys here, every other to the level below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
+        if (isKey(c, "filteron")) {
             replaceSharedText(filterOnName, c);
-        else if (isKey(c, "values") && c->kind == JSNode::JS_OBJECT) {
-            releaseEnum(values);
-            values = createEnum(c);
-        } else if (isKey(c, "conds") && c->kind == JSNode::JS_ARRAY)
-            readConditions(named, c);
+        } else if (isKey(c, "values")) {
+            if (c->kind == JSNode::JS_OBJECT) {
+                releaseEnum(values);
+                values = createEnum(c);
+            }
+        } else if (isKey(c, "conds")) {
+            if (c->kind == JSNode::JS_ARRAY)
+                readConditions(named, c);
+        } else {
+            readSlotKey(c);
+        }
     }
 }
 

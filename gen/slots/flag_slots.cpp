@@ -486,17 +486,19 @@ SNumFlag::~SNumFlag()
 
 void SNumFlag::setup(const JSNode* node)
 {
-    AValueSlot::setup(node);
-    readOnly = true;
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "band"))
             band = numberKey(c, 0);
         else if (isKey(c, "def"))
             def = numberKey(c, 0);
-        else if (isKey(c, "id") && fieldIdKey(c, 'u', fieldId))
-            id(nv::u32_id(fieldId));
-        else if (isKey(c, "c") && (c->kind == JSNode::JS_OBJECT || c->kind == JSNode::JS_ARRAY)) {
+        else if (isKey(c, "id")) {
+            if (fieldIdKey(c, 'u', fieldId))
+                id(nv::u32_id(fieldId));
+        } else if (!isKey(c, "c"))
+            readValueKey(c);
+        else if (c->kind == JSNode::JS_OBJECT || c->kind == JSNode::JS_ARRAY) {
             uint32_t value = 0;
             bool first = true;
             entries.reserveInOpenSet(entries.size() + c->childCount());
@@ -515,6 +517,8 @@ void SNumFlag::setup(const JSNode* node)
             }
         }
     }
+    // Whatever "or" said.
+    readOnly = true;
 }
 
 SNumFlag& SNumFlag::id(nv::u32_id fieldId)

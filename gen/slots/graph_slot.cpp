@@ -179,8 +179,10 @@ SGraph::~SGraph()
 
 void SGraph::setup(const JSNode* node)
 {
-    Slot::setup(node);
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk for its keys and the level's; the model and curves, which
+    // make slots, from the first of them on after it.
+    const JSNode* slotsFrom = nullptr;
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "bigarray"))
             bigArray = nonZeroFlag(c);
         else if (isKey(c, "compact"))
@@ -191,9 +193,9 @@ void SGraph::setup(const JSNode* node)
             max = numberKey(c, 0);
         else if (isKey(c, "xoffset"))
             replaceText(xOffsetName, c);
-        else if (isKey(c, "model") && c->kind == JSNode::JS_OBJECT) {
-            delete model;
-            model = createSlot(c, nullptr);
+        else if (isKey(c, "model") || isKey(c, "curves")) {
+            if (!slotsFrom)
+                slotsFrom = c;
         } else if (isKey(c, "colors")) {
             for (const JSNode* level = firstChild(c); level; level = level->next) {
                 const JSNode* colour = level->child("color");
@@ -201,6 +203,14 @@ void SGraph::setup(const JSNode* node)
                 levels.add(at ? numberKey(at, 0) : 0);
                 colours.add(colorFromText(colour && colour->kind == JSNode::JS_STRING ? colour->value.text : nullptr));
             }
+        } else {
+            readSlotKey(c);
+        }
+    }
+    for (const JSNode* c = slotsFrom; c; c = c->next) {
+        if (isKey(c, "model") && c->kind == JSNode::JS_OBJECT) {
+            delete model;
+            model = createSlot(c, nullptr);
         } else if (isKey(c, "curves")) {
             for (const JSNode* e = firstChild(c); e; e = e->next) {
                 GraphCurve curve = {nullptr, nullptr, false, false, nullptr, nullptr, false, false};
@@ -364,8 +374,15 @@ SGraphBox::~SGraphBox()
 
 void SGraphBox::setup(const JSNode* node)
 {
-    Slot::setup(node);
-    const JSNode* list = node->child("graphs");
+    // One walk for the level's keys, noting the first "graphs"; the graphs
+    // after it.
+    const JSNode* list = nullptr;
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
+        if (!isKey(c, "graphs"))
+            readSlotKey(c);
+        else if (!list)
+            list = c;
+    }
     for (const JSNode* e = firstChild(list); e; e = e->next)
         if (Slot* g = e->kind == JSNode::JS_OBJECT ? createSlot(e, nullptr) : nullptr)
             graphs.add(g);

@@ -105,29 +105,37 @@ SGroup::~SGroup()
 
 void SGroup::setup(const JSNode* node)
 {
-    AValueSlot::setup(node);
+    // One walk for its keys and the levels'; the children after it.
     const JSNode* keyNode = nullptr;
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    const JSNode* childrenFrom = nullptr;
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
-        if (isKey(c, "id") && fieldIdKey(c, 'b', fieldId)) {
-            member m = memberAt<bool>(0);
-            field(fldBool(m, nv::bool_id(fieldId)));
-            destroy(m);
+        if (isKey(c, "id")) {
+            if (fieldIdKey(c, 'b', fieldId)) {
+                member m = memberAt<bool>(0);
+                field(fldBool(m, nv::bool_id(fieldId)));
+                destroy(m);
+            }
         } else if (isKey(c, "keys")) {
             keyNode = c;
         } else if (isKey(c, "c")) {
-            if (nesting >= MAX_GROUP_NESTING) {
-                refuseDescriptor(string("slots nested too deep in <") + (name ? name : "") + ">", "gen/slots",
-                                 __LINE__);
-                continue;
-            }
-            ++nesting;
-            children.reserveInOpenSet(children.size() + c->childCount());
-            for (const JSNode* e = firstChild(c); e; e = e->next)
-                if (Slot* child = createSlot(e, nullptr))
-                    add(child);
-            --nesting;
+            if (!childrenFrom)
+                childrenFrom = c;
+        } else {
+            readValueKey(c);
         }
+    }
+    for (const JSNode* c = childrenFrom; c; c = keyFrom(c->next, "c")) {
+        if (nesting >= MAX_GROUP_NESTING) {
+            refuseDescriptor(string("slots nested too deep in <") + (name ? name : "") + ">", "gen/slots", __LINE__);
+            continue;
+        }
+        ++nesting;
+        children.reserveInOpenSet(children.size() + c->childCount());
+        for (const JSNode* e = firstChild(c); e; e = e->next)
+            if (Slot* child = createSlot(e, nullptr))
+                add(child);
+        --nesting;
     }
     // The keys are read once every child is made; only texts count.
     if (!keyNode || keyNode->kind != JSNode::JS_ARRAY)

@@ -172,20 +172,28 @@ SLookup::~SLookup()
 
 void SLookup::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
-    readOnly = true;
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
-        if (isKey(c, "path") && c->kind == JSNode::JS_ARRAY) {
-            freeSlotPath(path);
-            path = readSlotPath(c);
-        } else if (isKey(c, "src") && c->kind == JSNode::JS_STRING) {
-            replaceSharedText(src, c);
-        } else if (isKey(c, "dst") && c->kind == JSNode::JS_STRING) {
-            replaceSharedText(dst, c);
-        } else if (isKey(c, "val") && c->kind == JSNode::JS_STRING) {
-            replaceSharedText(val, c);
+    // One walk: its own keys here, every other to the levels below.
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
+        if (isKey(c, "path")) {
+            if (c->kind == JSNode::JS_ARRAY) {
+                freeSlotPath(path);
+                path = readSlotPath(c);
+            }
+        } else if (isKey(c, "src")) {
+            if (c->kind == JSNode::JS_STRING)
+                replaceSharedText(src, c);
+        } else if (isKey(c, "dst")) {
+            if (c->kind == JSNode::JS_STRING)
+                replaceSharedText(dst, c);
+        } else if (isKey(c, "val")) {
+            if (c->kind == JSNode::JS_STRING)
+                replaceSharedText(val, c);
+        } else {
+            readTextKey(c);
         }
     }
+    // Whatever "or" said.
+    readOnly = true;
 }
 
 void SLookup::realize(SlotMaster* master)

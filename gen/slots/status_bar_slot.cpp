@@ -37,20 +37,26 @@ SStatusBar::~SStatusBar()
 
 void SStatusBar::setup(const JSNode* node)
 {
-    AValueSlot::setup(node);
-    readOnly = true;
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    // One walk for its keys and the levels'; the fields after it.
+    const JSNode* fieldsFrom = nullptr;
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         if (isKey(c, "withouttitle"))
             withoutTitle = nonZeroFlag(c);
         else if (poll.read(c))
             continue;
-        else if (isKey(c, "c")) {
-            children.reserveInOpenSet(children.size() + c->childCount());
-            names.reserveInOpenSet(names.size() + c->childCount());
-            for (const JSNode* e = firstChild(c); e; e = e->next)
-                if (e->kind == JSNode::JS_OBJECT)
-                    add(createSlot(e, nullptr));
-        }
+        else if (!isKey(c, "c"))
+            readValueKey(c);
+        else if (!fieldsFrom)
+            fieldsFrom = c;
+    }
+    // Whatever "or" said.
+    readOnly = true;
+    for (const JSNode* c = fieldsFrom; c; c = keyFrom(c->next, "c")) {
+        children.reserveInOpenSet(children.size() + c->childCount());
+        names.reserveInOpenSet(names.size() + c->childCount());
+        for (const JSNode* e = firstChild(c); e; e = e->next)
+            if (e->kind == JSNode::JS_OBJECT)
+                add(createSlot(e, nullptr));
     }
 }
 

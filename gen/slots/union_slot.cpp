@@ -148,9 +148,10 @@ SUnion::~SUnion()
 
 void SUnion::setup(const JSNode* node)
 {
-    ATextSlot::setup(node);
+    // One walk for its keys and the levels'; the alternatives after it.
     const JSNode* mapping = nullptr;
-    for (const JSNode* c = firstSlotKey(node); c; c = c->next) {
+    const JSNode* alternativesFrom = nullptr;
+    for (const JSNode* c = firstLevelKey(node); c; c = nextLevelKey(c)) {
         uint32_t fieldId;
         if (isKey(c, "single"))
             single = single || nonZeroFlag(c);
@@ -162,24 +163,29 @@ void SUnion::setup(const JSNode* node)
             strict = nonZeroFlag(c);
         else if (isKey(c, "mapping"))
             mapping = c;
-        else if (isKey(c, "id") && fieldIdKey(c, 'u', fieldId))
-            id(nv::u32_id(fieldId));
-        else if (isKey(c, "id") && fieldIdKey(c, 'b', fieldId))
-            id(nv::bool_id(fieldId));
-        else if (isKey(c, "c")) {
-            if (nesting >= MAX_UNION_NESTING) {
-                refuseDescriptor(string("slots nested too deep in <") + (name ? name : "") + ">", "gen/slots",
-                                 __LINE__);
-                continue;
-            }
-            ++nesting;
-            alternatives.reserveInOpenSet(alternatives.size() + c->childCount());
-            selectors.reserveInOpenSet(selectors.size() + c->childCount());
-            for (const JSNode* e = firstChild(c); e; e = e->next)
-                if (Slot* alternative = createSlot(e, nullptr))
-                    add(alternative);
-            --nesting;
+        else if (isKey(c, "id")) {
+            if (fieldIdKey(c, 'u', fieldId))
+                id(nv::u32_id(fieldId));
+            else if (fieldIdKey(c, 'b', fieldId))
+                id(nv::bool_id(fieldId));
+        } else if (isKey(c, "c")) {
+            if (!alternativesFrom)
+                alternativesFrom = c;
+        } else
+            readTextKey(c);
+    }
+    for (const JSNode* c = alternativesFrom; c; c = keyFrom(c->next, "c")) {
+        if (nesting >= MAX_UNION_NESTING) {
+            refuseDescriptor(string("slots nested too deep in <") + (name ? name : "") + ">", "gen/slots", __LINE__);
+            continue;
         }
+        ++nesting;
+        alternatives.reserveInOpenSet(alternatives.size() + c->childCount());
+        selectors.reserveInOpenSet(selectors.size() + c->childCount());
+        for (const JSNode* e = firstChild(c); e; e = e->next)
+            if (Slot* alternative = createSlot(e, nullptr))
+                add(alternative);
+        --nesting;
     }
     // Each alternative under its own selector value; past the end of
     // "mapping", under its index.

@@ -1,6 +1,7 @@
 // The slot core: slot keys, record layout and overrides, field registration,
 // columns and views: natively against the recording stand-ins, in the
 // Windows builds against the real columns and text views.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,16 @@
 #include "gen/slots/autoset_slot.h"
 #include "gen/slots/change_rate_slots.h"
 #include "gen/slots/concat_slot.h"
+#include "gen/slots/deck_slot.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/doit_slot.h"
 #include "gen/slots/enum_slot.h"
+#include "gen/slots/filter_slot.h"
+#include "gen/slots/flag_slots.h"
+#include "gen/slots/graph_slot.h"
+#include "gen/slots/group_slot.h"
 #include "gen/slots/layout_slots.h"
+#include "gen/slots/lookup_slot.h"
 #include "gen/slots/number_slots.h"
 #include "gen/slots/prefix_slot.h"
 #include "gen/slots/slot_factory.h"
@@ -21,6 +28,7 @@
 #include "gen/slots/table_slot.h"
 #include "gen/slots/text_slots.h"
 #include "gen/slots/tuple_slot.h"
+#include "gen/slots/union_slot.h"
 #include "gen/type/cmap.h"
 #include "gen/type/descriptor_error.h"
 #include "tests/objects/recording_table_pane.h"
@@ -304,6 +312,13 @@ TEST(SlotKeys, KindsAndTheirLevelsShareOneWalkInAnyOrder)
         // A change rate is read-only whatever "or" says.
         {"{type:'changerate', or:0, value:'v', name:'a', scale:2, opt:1, hide:1, sorted:1}", true, true, true, true,
          false},
+        {"{type:'union', single:1, or:1, c:[{type:'number', id:'u1'}], name:'a', id:'u2', sorted:1, hide:1, "
+         "mapping:[3]}",
+         true, false, true, true, false},
+        {"{type:'union', strict:1, opt:1, name:'a', def:2, resolvaddr:1}", false, true, false, false, false},
+        // So is a lookup.
+        {"{type:'lookup', or:0, src:'s', name:'a', opt:1, path:[1,2], hide:1, dst:'d', sorted:1, val:'v'}", true, true,
+         true, true, false},
     };
     for (const Case& c : cases) {
         Descriptor d(c.node);
@@ -344,6 +359,14 @@ TEST(SlotKeys, KindsAndTheirLevelsShareOneWalkInAnyOrder)
          false},
         {"{type:'grid', cols:3, c:[{type:'number', name:'x', id:'u1'}], name:'a', hide:1, tag:6}", true, 6, false},
         {"{type:'toolbar', hide:1, c:[{type:'doit', name:'x', cmd:1}], tag:4, name:'a'}", true, 4, false},
+        {"{type:'deck', selon:'s', tag:2, panes:[{vals:[1], c:[{type:'number', id:'u1'}]}], name:'a', hide:1}", true, 2,
+         false},
+        {"{type:'filter', filteron:'f', hide:1, values:{type:'static', map:['x']}, name:'a', conds:[], tag:7}", true, 7,
+         false},
+        {"{type:'doit', cmd:3, tag:5, title:'Go', hide:1, name:'a', c:[{type:'number', id:'u1'}]}", true, 5, false},
+        {"{type:'graph', max:9, tag:3, model:{type:'number', id:'u1'}, name:'a', hide:1, colors:[], curves:[]}", true,
+         3, false},
+        {"{type:'graphbox', graphs:[], hide:1, name:'a', tag:2}", true, 2, false},
     };
     for (const PlainCase& c : plain) {
         Descriptor d(c.node);
@@ -355,16 +378,47 @@ TEST(SlotKeys, KindsAndTheirLevelsShareOneWalkInAnyOrder)
         EXPECT_EQ(c.bound, made->getField() != nullptr) << c.node;
         delete made;
     }
+    // Kinds whose level below is every value slot's.
+    const Case values[] = {
+        // A status bar and a number flag are read-only whatever "or" says.
+        {"{type:'statusbar', or:0, withouttitle:1, opt:1, cmd:3, name:'a', c:[{type:'number', id:'u1'}], hide:1}", true,
+         true, false, true, false},
+        {"{type:'numflag', band:1, or:0, id:'u1', name:'a', c:{'1':['x','y']}, opt:1, def:2}", true, true, false, false,
+         true},
+        {"{type:'group', or:1, id:'b1', c:[{type:'number', name:'x', id:'u1'}], name:'a', hide:1, keys:['x']}", true,
+         false, false, true, true},
+        {"{type:'group', opt:1, name:'a', id:'u1'}", false, true, false, false, false},
+    };
+    for (const Case& c : values) {
+        Descriptor d(c.node);
+        Slot* made = createSlot(d.root(), nullptr);
+        ASSERT_NE(made, nullptr) << c.node;
+        AValueSlot* s = made->valueSlot();
+        ASSERT_NE(nullptr, s) << c.node;
+        EXPECT_STREQ("a", s->name) << c.node;
+        EXPECT_EQ(c.readOnly, s->readOnly) << c.node;
+        EXPECT_EQ(c.optional, s->optional) << c.node;
+        EXPECT_EQ(c.hidden, s->hideFlag) << c.node;
+        EXPECT_EQ(c.bound, s->getField() != nullptr) << c.node;
+        delete made;
+    }
+}
+
+// The slot a node makes, as the kind it is of (null for none).
+template <class Kind> std::unique_ptr<Kind> madeAs(const char* node)
+{
+    Descriptor d(node);
+    return std::unique_ptr<Kind>(static_cast<Kind*>(createSlot(d.root(), nullptr)));
 }
 
 // The joined kinds' own keys, read between their levels' keys, later
 // duplicates winning.
 TEST(SlotKeys, JoinedKindsReadTheirOwnKeysAmongTheLevels)
 {
-    Descriptor tupleNode("{type:'tuple', sep:'-', or:1, prefix:'p', hide:1, separate:1, name:'a', compact:1, "
-                         "right:1, sep:'+', c:[{type:'number', id:'u1'}], tag:2, c:[{type:'number', id:'u2'}]}");
-    STuple* tuple = static_cast<STuple*>(createSlot(tupleNode.root(), nullptr));
-    ASSERT_NE(nullptr, tuple);
+    std::unique_ptr<STuple> tuple =
+        madeAs<STuple>("{type:'tuple', sep:'-', or:1, prefix:'p', hide:1, separate:1, name:'a', compact:1, "
+                       "right:1, sep:'+', c:[{type:'number', id:'u1'}], tag:2, c:[{type:'number', id:'u2'}]}");
+    ASSERT_TRUE(tuple);
     EXPECT_STREQ("+", tuple->sep);
     EXPECT_STREQ("p", tuple->prefix);
     EXPECT_TRUE(tuple->separate);
@@ -372,84 +426,148 @@ TEST(SlotKeys, JoinedKindsReadTheirOwnKeysAmongTheLevels)
     EXPECT_FALSE(tuple->left);
     EXPECT_EQ(2u, tuple->elements.size());
     EXPECT_EQ(2, tuple->tag());
-    delete tuple;
 
-    Descriptor enumNode("{type:'enm', def:2, or:1, radio:1, hide:1, compact:1, sortbyvalue:1, name:'a', "
-                        "noautofix:1, selector:1, strict:1, def:5, c:[{type:'number', id:'u2'}], tag:3}");
-    SEnum* list = static_cast<SEnum*>(createSlot(enumNode.root(), nullptr));
-    ASSERT_NE(nullptr, list);
+    std::unique_ptr<SEnum> list =
+        madeAs<SEnum>("{type:'enm', def:2, or:1, radio:1, hide:1, compact:1, sortbyvalue:1, name:'a', "
+                      "noautofix:1, selector:1, strict:1, def:5, c:[{type:'number', id:'u2'}], tag:3}");
+    ASSERT_TRUE(list);
     EXPECT_EQ(5u, list->def);
     EXPECT_TRUE(list->hasDef && list->radio && list->compact && list->sortbyvalue && list->noautofix &&
                 list->selector && list->strict);
     EXPECT_NE(nullptr, list->other);
     EXPECT_EQ(3, list->tag());
-    delete list;
 
-    Descriptor autosetNode("{type:'autoset', confirm:'x', c:[{type:'bool', name:'w', id:'b1'}], id:3, name:'a', "
-                           "confirm:'sure?', c:[{type:'number', name:'v', id:'u1'}]}");
-    SAutoSet* autoset = static_cast<SAutoSet*>(createSlot(autosetNode.root(), nullptr));
-    ASSERT_NE(nullptr, autoset);
+    std::unique_ptr<SAutoSet> autoset =
+        madeAs<SAutoSet>("{type:'autoset', confirm:'x', c:[{type:'bool', name:'w', id:'b1'}], id:3, name:'a', "
+                         "confirm:'sure?', c:[{type:'number', name:'v', id:'u1'}]}");
+    ASSERT_TRUE(autoset);
     EXPECT_STREQ("sure?", autoset->confirm);
     EXPECT_EQ(3u, autoset->nestedId);
     ASSERT_NE(nullptr, autoset->wrapped);
     EXPECT_STREQ("w", autoset->wrapped->name);
-    delete autoset;
 
-    Descriptor prefixNode("{type:'prefix', c:[{type:'number', name:'i', id:'u1'}], or:1, c:{type:'bool', id:'b1'}, "
-                          "opt:1, name:'a'}");
-    SPrefix* prefix = static_cast<SPrefix*>(createSlot(prefixNode.root(), nullptr));
-    ASSERT_NE(nullptr, prefix);
+    std::unique_ptr<SPrefix> prefix =
+        madeAs<SPrefix>("{type:'prefix', c:[{type:'number', name:'i', id:'u1'}], or:1, c:{type:'bool', id:'b1'}, "
+                        "opt:1, name:'a'}");
+    ASSERT_TRUE(prefix);
     EXPECT_TRUE(prefix->readOnly);
     EXPECT_TRUE(prefix->optional);
     ASSERT_NE(nullptr, prefix->inner);
     EXPECT_STREQ("i", prefix->inner->name);
-    delete prefix;
 
-    Descriptor statusNode("{type:'status', cmdgetall:9, c:[{type:'number', name:'x', id:'u1'}], cmd:7, name:'a', "
-                          "path:[1,2], c:[{type:'number', name:'y', id:'u2'}], autorefresh:5, cmdgetall:8}");
-    SStatus* status = static_cast<SStatus*>(createSlot(statusNode.root(), nullptr));
-    ASSERT_NE(nullptr, status);
+    std::unique_ptr<SStatus> status =
+        madeAs<SStatus>("{type:'status', cmdgetall:9, c:[{type:'number', name:'x', id:'u1'}], cmd:7, name:'a', "
+                        "path:[1,2], c:[{type:'number', name:'y', id:'u2'}], autorefresh:5, cmdgetall:8}");
+    ASSERT_TRUE(status);
     EXPECT_EQ(8u, status->getAllCommand);
     ASSERT_NE(nullptr, status->statusPath());
     EXPECT_EQ(2u, status->statusPath()[1]);
     EXPECT_EQ(2u, status->statusType()->getSlots().size());
-    delete status;
 
-    Descriptor tableNode("{type:'table', c:[{type:'number', name:'x', id:'u1'}], hide:1, path:[1,2,3], name:'a', "
-                         "views:[{type:'string', name:'v', id:'s1'}], c:[{type:'number', name:'y', id:'u2'}]}");
-    STable* table = static_cast<STable*>(createSlot(tableNode.root(), nullptr));
-    ASSERT_NE(nullptr, table);
+    std::unique_ptr<STable> table =
+        madeAs<STable>("{type:'table', c:[{type:'number', name:'x', id:'u1'}], hide:1, path:[1,2,3], name:'a', "
+                       "views:[{type:'string', name:'v', id:'s1'}], c:[{type:'number', name:'y', id:'u2'}]}");
+    ASSERT_TRUE(table);
     EXPECT_EQ(2u, table->listType()->getSlots().size());
     EXPECT_EQ(1u, table->detailType()->getSlots().size());
     ASSERT_NE(nullptr, table->listType()->getPath());
     EXPECT_EQ(3u, table->listType()->getPath()[2]);
-    delete table;
 
-    Descriptor concatNode("{type:'concat', second:'y', sep:'-', first:{type:'number', id:'u1'}, name:'a', "
-                          "first:'x', sep:'+'}");
-    SConcat* concat = static_cast<SConcat*>(createSlot(concatNode.root(), nullptr));
-    ASSERT_NE(nullptr, concat);
+    std::unique_ptr<SConcat> concat =
+        madeAs<SConcat>("{type:'concat', second:'y', sep:'-', first:{type:'number', id:'u1'}, name:'a', "
+                        "first:'x', sep:'+'}");
+    ASSERT_TRUE(concat);
     EXPECT_STREQ("+", concat->separator);
     EXPECT_STREQ("x", concat->first.name);
     EXPECT_EQ(nullptr, concat->first.embedded) << "a later part replaces the embedded one";
     EXPECT_STREQ("y", concat->second.name);
-    delete concat;
 
-    Descriptor gridNode("{type:'grid', cols:3, c:[{type:'number', name:'x', id:'u1'}], name:'a', cols:0, "
-                        "c:[{type:'number', name:'y', id:'u2'}, {type:'bool', name:'z', id:'b1'}]}");
-    SGrid* grid = static_cast<SGrid*>(createSlot(gridNode.root(), nullptr));
-    ASSERT_NE(nullptr, grid);
+    std::unique_ptr<SGrid> grid =
+        madeAs<SGrid>("{type:'grid', cols:3, c:[{type:'number', name:'x', id:'u1'}], name:'a', cols:0, "
+                      "c:[{type:'number', name:'y', id:'u2'}, {type:'bool', name:'z', id:'b1'}]}");
+    ASSERT_TRUE(grid);
     EXPECT_EQ(1u, grid->columns) << "no columns are one";
     EXPECT_EQ(3u, grid->children.size());
-    delete grid;
 
-    Descriptor rateNode("{type:'changerate', scale:2, or:0, value:'v', tag:4, value:'w', name:'a'}");
-    SChangeRate* rate = static_cast<SChangeRate*>(createSlot(rateNode.root(), nullptr));
-    ASSERT_NE(nullptr, rate);
+    std::unique_ptr<SUnion> alternatives =
+        madeAs<SUnion>("{type:'union', def:2, or:1, c:[{type:'number', name:'x', id:'u1'}], strict:1, name:'a', "
+                       "mapping:[5,6], id:'u9', c:[{type:'string', name:'y', id:'s1'}], resolvaddr:1, def:4}");
+    ASSERT_TRUE(alternatives);
+    EXPECT_EQ(4u, alternatives->def);
+    EXPECT_TRUE(alternatives->strict && alternatives->resolve);
+    EXPECT_TRUE(alternatives->single) << "a selector field makes it single";
+    ASSERT_EQ(2u, alternatives->alternatives.size());
+    EXPECT_EQ(std::vector<uint32_t>({5, 6}),
+              std::vector<uint32_t>(alternatives->selectors.begin(), alternatives->selectors.end()));
+
+    std::unique_ptr<SLookup> lookup =
+        madeAs<SLookup>("{type:'lookup', src:'s', or:0, path:[1,2], dst:'d', name:'a', val:'v', src:'t', dst:7}");
+    ASSERT_TRUE(lookup);
+    EXPECT_STREQ("t", lookup->src);
+    EXPECT_STREQ("d", lookup->dst) << "a text of another kind changes nothing";
+    EXPECT_STREQ("v", lookup->val);
+    ASSERT_NE(nullptr, lookup->path);
+    EXPECT_EQ(2u, lookup->path[1]);
+
+    std::unique_ptr<SGroup> group =
+        madeAs<SGroup>("{type:'group', keys:['y', 'x'], c:[{type:'number', name:'x', id:'u1'}], id:'b2', "
+                       "name:'a', c:[{type:'number', name:'y', id:'u2'}], or:1}");
+    ASSERT_TRUE(group);
+    ASSERT_EQ(2u, group->children.size());
+    ASSERT_EQ(2u, group->keys.size()) << "the keys are read once every child is made";
+    EXPECT_STREQ("y", group->keys[0]->name);
+
+    std::unique_ptr<SDeck> deck =
+        madeAs<SDeck>("{type:'deck', selon:'s', panes:[{vals:[1], c:[{type:'number', id:'u1'}]}], name:'a', "
+                      "oncommitted:1, panes:[{vals:[2]}, {vals:[3]}], selon:'t'}");
+    ASSERT_TRUE(deck);
+    EXPECT_STREQ("t", deck->selectorName);
+    EXPECT_TRUE(deck->onCommitted);
+    ASSERT_EQ(3u, deck->pages.size());
+    EXPECT_EQ(1u, deck->pages[0]->children.size());
+
+    std::unique_ptr<SFilter> filter = madeAs<SFilter>(
+        "{type:'filter', filteron:'f', conds:[{name:'A', on:'c1'}], name:'a', "
+        "values:{type:'static', map:['x','y']}, filteron:'g', values:[1], conds:[{name:'B', on:'c2'}]}");
+    ASSERT_TRUE(filter);
+    EXPECT_STREQ("g", filter->filterOnName);
+    EXPECT_NE(nullptr, filter->values) << "a list of another kind changes nothing";
+    EXPECT_EQ(2u, filter->named.size());
+
+    // The button's "title" is the slot's as well.
+    std::unique_ptr<SDoit> doit =
+        madeAs<SDoit>("{type:'doit', title:'Go', cmd:3, name:'a', confirm:'sure?', title:'Run', tag:2, max:1}");
+    ASSERT_TRUE(doit);
+    EXPECT_STREQ("Run", doit->buttonTitle);
+    EXPECT_STREQ("Run", doit->title);
+    EXPECT_STREQ("sure?", doit->confirm);
+    EXPECT_EQ(3u, doit->command);
+    EXPECT_EQ(2, doit->tag());
+
+    std::unique_ptr<SNumFlag> flag =
+        madeAs<SNumFlag>("{type:'numflag', band:1, c:{'1':['x','y'], '4':['z','w']}, or:0, def:2, name:'a', band:3}");
+    ASSERT_TRUE(flag);
+    EXPECT_EQ(3u, flag->band);
+    EXPECT_EQ(2u, flag->def);
+    ASSERT_EQ(2u, flag->entries.size());
+    EXPECT_EQ(4u, flag->entries[1].value);
+
+    std::unique_ptr<SGraph> graph =
+        madeAs<SGraph>("{type:'graph', max:9, bigarray:1, name:'a', compact:1, offset:4, xoffset:'x', "
+                       "colors:[{level:5, color:'#ff0000'}], max:10}");
+    ASSERT_TRUE(graph);
+    EXPECT_TRUE(graph->bigArray && graph->compact);
+    EXPECT_EQ(10u, graph->max);
+    EXPECT_EQ(4u, graph->modelOffset);
+    EXPECT_STREQ("x", graph->xOffsetName);
+    EXPECT_EQ(1u, graph->colours.size());
+
+    std::unique_ptr<SChangeRate> rate =
+        madeAs<SChangeRate>("{type:'changerate', scale:2, or:0, value:'v', tag:4, value:'w', name:'a'}");
+    ASSERT_TRUE(rate);
     EXPECT_STREQ("w", rate->value);
     EXPECT_EQ(2000u, rate->scale);
     EXPECT_EQ(4, rate->tag());
-    delete rate;
 }
 
 // A kind that makes child slots makes them after its walk, in text order:
@@ -458,15 +576,21 @@ TEST(SlotKeys, JoinedKindsReadTheirOwnKeysAmongTheLevels)
 // that stands.
 TEST(SlotKeys, ChildSlotsAreMadeInTextOrderAfterTheWalk)
 {
-    // Seventeen tuples (grids), each the only element (child) of the one
-    // before: the innermost is one too deep, and its name comes after its
-    // "c".
+    // Seventeen tuples (grids, unions, groups), each the only element
+    // (child) of the one before: the innermost is one too deep, and its
+    // name comes after its "c".
     std::string deep = "{type:'number', id:'u1'}";
     for (int i = 0; i < 17; ++i)
         deep = "{type:'tuple', c:[" + deep + "], name:'t" + std::to_string(i) + "'}";
     std::string deepGrid = "{type:'number', id:'u1'}";
     for (int i = 0; i < 17; ++i)
         deepGrid = "{type:'grid', c:[" + deepGrid + "], name:'g" + std::to_string(i) + "'}";
+    std::string deepUnion = "{type:'number', id:'u1'}";
+    for (int i = 0; i < 17; ++i)
+        deepUnion = "{type:'union', c:[" + deepUnion + "], name:'u" + std::to_string(i) + "'}";
+    std::string deepGroup = "{type:'number', id:'u1'}";
+    for (int i = 0; i < 17; ++i)
+        deepGroup = "{type:'group', c:[" + deepGroup + "], name:'r" + std::to_string(i) + "'}";
     struct Case {
         std::string node;
         std::vector<std::string> lines; // all of them, in this order
@@ -505,6 +629,23 @@ TEST(SlotKeys, ChildSlotsAreMadeInTextOrderAfterTheWalk)
         {"{type:'toolbar', c:[{type:'bad2'}], name:'a', c:[{type:'bad1'}]}",
          {"unknown slot type bad2", "unknown slot type bad1"}},
         {deepGrid, {"slots nested too deep in <g0>"}},
+        {"{type:'union', c:[{type:'bad1'}], id:'u1', c:[{type:'bad2'}], name:'a'}",
+         {"unknown slot type bad1", "unknown slot type bad2"}},
+        {"{type:'statusbar', c:[{type:'bad2'}], cmd:1, c:[{type:'bad1'}], name:'a'}",
+         {"unknown slot type bad2", "unknown slot type bad1"}},
+        // A group's keys are read after its children, wherever they stand.
+        {"{type:'group', keys:['z'], c:[{type:'bad1'}], name:'a', c:[{type:'bad2'}]}",
+         {"unknown slot type bad1", "unknown slot type bad2", "no sgroup slot for key z"}},
+        {"{type:'deck', panes:[{c:[{type:'bad2'}]}], selon:'s', panes:[{c:[{type:'bad1'}]}], name:'a'}",
+         {"unknown slot type bad2", "unknown slot type bad1"}},
+        {"{type:'graph', curves:[{value:{type:'bad1'}}], max:2, model:{type:'bad2'}, name:'a'}",
+         {"unknown slot type bad1", "unknown slot type bad2"}},
+        {"{type:'graph', model:{type:'bad2'}, name:'a', curves:[{value:{type:'bad1'}}]}",
+         {"unknown slot type bad2", "unknown slot type bad1"}},
+        {"{type:'graphbox', name:'a', graphs:[{type:'bad1'}, {type:'bad2'}], graphs:[{type:'bad3'}]}",
+         {"unknown slot type bad1", "unknown slot type bad2"}},
+        {deepUnion, {"slots nested too deep in <u0>"}},
+        {deepGroup, {"slots nested too deep in <r0>"}},
     };
     for (const Case& c : cases) {
         Descriptor d(c.node.c_str());
