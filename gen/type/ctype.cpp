@@ -316,89 +316,154 @@ bool CType::setPath(const uint32_t* ids)
     return true;
 }
 
+inline void CType::readNameValue(const JSNode* c)
+{
+    if (c->kind != JSNode::JS_OBJECT) {
+        replaceSharedText(nameVal, c);
+        return;
+    }
+    Slot* s = createSlot(c, nullptr);
+    if (!s) {
+        refused = true;
+        refuseDescriptor(string("unknown name slot"));
+        return;
+    }
+    freeText(nameVal);
+    nameSlot = s;
+    add(*s);
+}
+
+inline void CType::readPath(const JSNode* c)
+{
+    path = nullptr;
+    if (c->kind == JSNode::JS_ARRAY && c->childCount() > MAX_TYPE_PATH) {
+        refused = true;
+        refuseDescriptor(string("path longer than a map holds"));
+    } else if (c->kind == JSNode::JS_ARRAY) {
+        // Bounded above: read in place, not into a list of its own.
+        unsigned int ids[MAX_TYPE_PATH + 1];
+        c->toU32List(ids);
+        setPath(ids);
+    }
+}
+
+inline void CType::readPredicate(const JSNode* c)
+{
+    delete predicate;
+    predicate = createPredicate(c);
+}
+
+inline void CType::readIcons(const JSNode* c)
+{
+    for (const JSNode* m = c->kind == JSNode::JS_OBJECT ? firstChild(c) : nullptr; m; m = m->next) {
+        uint32_t value;
+        if (!cNumber(m->name, value) || m->kind != JSNode::JS_NUMBER)
+            continue;
+        // Only a valid member makes the list: a type without one takes
+        // its parent's icons.
+        if (!iconList) {
+            iconList = new CIconList;
+            iconList->reserve(c->childCount());
+        }
+        icon(m->asInt(0), value);
+    }
+}
+
+inline void CType::readColours(const JSNode* c)
+{
+    colours.reserveForSettling(colours.size() + c->childCount());
+    for (const JSNode* e = c->kind == JSNode::JS_ARRAY ? firstChild(c) : nullptr; e; e = e->next) {
+        // The first "on" and the first "color" of the entry, in one walk.
+        const JSNode* on = nullptr;
+        const JSNode* text = nullptr;
+        for (const JSNode* m = e->kind == JSNode::JS_OBJECT ? firstChild(e) : nullptr; m; m = m->next) {
+            if (!on && isKey(m, "on"))
+                on = m;
+            else if (!text && isKey(m, "color"))
+                text = m;
+        }
+        Color colour;
+        if (on && on->kind == JSNode::JS_STRING && text && text->kind == JSNode::JS_STRING &&
+            hashColour(text->value.text, colour))
+            colours.add(ColourEntry{sharedTextCopy(on->value.text), nullptr, colour});
+    }
+}
+
+inline void CType::readDefault(const JSNode* c)
+{
+    uint32_t id;
+    if (c->kind == JSNode::JS_STRING && c->value.text[0] == 'm' && c->value.text[1] &&
+        cNumber((string("0x") + (c->value.text + 1)).c_str(), id))
+        seldomState().defId = id;
+}
+
 bool CType::readCommonKey(const JSNode* c)
 {
-    if (isKey(c, "title")) {
-        replaceSharedText(title, c);
-    } else if (isKey(c, "name")) {
-        replaceSharedText(nameText, c);
-    } else if (isKey(c, "nameval")) {
-        if (c->kind == JSNode::JS_OBJECT) {
-            Slot* s = createSlot(c, nullptr);
-            if (!s) {
-                refused = true;
-                refuseDescriptor(string("unknown name slot"));
-                return true;
-            }
-            freeText(nameVal);
-            nameSlot = s;
-            add(*s);
-        } else {
-            replaceSharedText(nameVal, c);
-        }
-    } else if (isKey(c, "prefix")) {
-        replaceSharedText(seldomState().prefix, c);
-    } else if (isKey(c, "path")) {
-        path = nullptr;
-        if (c->kind == JSNode::JS_ARRAY && c->childCount() > MAX_TYPE_PATH) {
-            refused = true;
-            refuseDescriptor(string("path longer than a map holds"));
-        } else if (c->kind == JSNode::JS_ARRAY) {
-            // Bounded above: read in place, not into a list of its own.
-            unsigned int ids[MAX_TYPE_PATH + 1];
-            c->toU32List(ids);
-            setPath(ids);
-        }
-    } else if (isKey(c, "hide")) {
-        hidden = nonZeroFlag(c);
-    } else if (isKey(c, "ro")) {
-        readOnly = nonZeroFlag(c);
-    } else if (isKey(c, "pred")) {
-        delete predicate;
-        predicate = createPredicate(c);
-    } else if (isKey(c, "treeon")) {
-        replaceSharedText(treeOnName, c);
-    } else if (isKey(c, "iconon")) {
-        replaceSharedText(iconOnName, c);
-    } else if (isKey(c, "icons")) {
-        for (const JSNode* m = c->kind == JSNode::JS_OBJECT ? firstChild(c) : nullptr; m; m = m->next) {
-            uint32_t value;
-            if (!cNumber(m->name, value) || m->kind != JSNode::JS_NUMBER)
-                continue;
-            // Only a valid member makes the list: a type without one takes
-            // its parent's icons.
-            if (!iconList) {
-                iconList = new CIconList;
-                iconList->reserve(c->childCount());
-            }
-            icon(m->asInt(0), value);
-        }
-    } else if (isKey(c, "colors")) {
-        colours.reserveForSettling(colours.size() + c->childCount());
-        for (const JSNode* e = c->kind == JSNode::JS_ARRAY ? firstChild(c) : nullptr; e; e = e->next) {
-            // The first "on" and the first "color" of the entry, in one walk.
-            const JSNode* on = nullptr;
-            const JSNode* text = nullptr;
-            for (const JSNode* m = e->kind == JSNode::JS_OBJECT ? firstChild(e) : nullptr; m; m = m->next) {
-                if (!on && isKey(m, "on"))
-                    on = m;
-                else if (!text && isKey(m, "color"))
-                    text = m;
-            }
-            Color colour;
-            if (on && on->kind == JSNode::JS_STRING && text && text->kind == JSNode::JS_STRING &&
-                hashColour(text->value.text, colour))
-                colours.add(ColourEntry{sharedTextCopy(on->value.text), nullptr, colour});
-        }
-    } else if (isKey(c, "highlight")) {
-        replaceSharedText(highlight, c);
-    } else if (isKey(c, "def")) {
-        uint32_t id;
-        if (c->kind == JSNode::JS_STRING && c->value.text[0] == 'm' && c->value.text[1] &&
-            cNumber((string("0x") + (c->value.text + 1)).c_str(), id))
-            seldomState().defId = id;
-    } else {
+    // One switch on the key's first letter into the few keys that begin
+    // with it: a key meets at most three compares, not a line of fourteen
+    // whose branches the slots read between two types leave unpredicted.
+    const char* key = c->name;
+    if (!key)
         return false;
+    switch (key[0]) {
+    case 'c':
+        if (!isKey(c, "colors"))
+            return false;
+        readColours(c);
+        break;
+    case 'd':
+        if (!isKey(c, "def"))
+            return false;
+        readDefault(c);
+        break;
+    case 'h':
+        if (isKey(c, "hide"))
+            hidden = nonZeroFlag(c);
+        else if (isKey(c, "highlight"))
+            replaceSharedText(highlight, c);
+        else
+            return false;
+        break;
+    case 'i':
+        if (isKey(c, "iconon"))
+            replaceSharedText(iconOnName, c);
+        else if (isKey(c, "icons"))
+            readIcons(c);
+        else
+            return false;
+        break;
+    case 'n':
+        if (isKey(c, "name"))
+            replaceSharedText(nameText, c);
+        else if (isKey(c, "nameval"))
+            readNameValue(c);
+        else
+            return false;
+        break;
+    case 'p':
+        if (isKey(c, "path"))
+            readPath(c);
+        else if (isKey(c, "prefix"))
+            replaceSharedText(seldomState().prefix, c);
+        else if (isKey(c, "pred"))
+            readPredicate(c);
+        else
+            return false;
+        break;
+    case 'r':
+        if (!isKey(c, "ro"))
+            return false;
+        readOnly = nonZeroFlag(c);
+        break;
+    case 't':
+        if (isKey(c, "title"))
+            replaceSharedText(title, c);
+        else if (isKey(c, "treeon"))
+            replaceSharedText(treeOnName, c);
+        else
+            return false;
+        break;
+    default: return false;
     }
     return true;
 }

@@ -199,6 +199,14 @@ private:
         Color colour;
     };
     bool refuseSlot(uint32_t position);
+    // The common keys whose values take more than a copy or a flag, apart
+    // from readCommonKey's switch (which they are inlined into).
+    void readNameValue(const JSNode* c);
+    void readPath(const JSNode* c);
+    void readPredicate(const JSNode* c);
+    void readIcons(const JSNode* c);
+    void readColours(const JSNode* c);
+    void readDefault(const JSNode* c);
     // Answers the first place of the own range where a slot tagged as the
     // alias was put (slots.size() for none), which resolveNames reads from.
     uint32_t realizeSlots();

@@ -114,6 +114,36 @@ TEST(TypeKeys, CommonKeysAsTheReaderFindsThem)
     }
 }
 
+// The keys that name a slot of the type, read from the node among other
+// keys of their first letters ("title" and "treeon", "icons" and "iconon"):
+// only the exact key counts, and a later one wins.
+TEST(TypeKeys, SlotNamingKeysAsTheReaderFindsThem)
+{
+    struct Case {
+        const char* node;
+        bool treeSlot, iconSlot;
+    };
+    const Case cases[] = {
+        {"{title:'T', treeon:'num', icons:{'1':1}, iconon:'num'}", true, true},
+        {"{iconon:'num', treeon:'num', tree:'x', title:'T', ico:1}", true, true},
+        {"{treeon:'text', treeon:'num', iconon:'text', iconon:'num'}", true, true},
+        {"{treeon:'num', treeon:'text', iconon:'num', iconon:'text'}", false, false},
+        {"{treeo:'num', treeonx:'num', Treeon:'num', icono:'num', iconons:'num', t:'num', i:'num'}", false, false},
+        {"{treeon:5, iconon:['num']}", false, false},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        Descriptor d(c.node);
+        CType type;
+        type.read(d.root());
+        type.add(*new NumSlot("num")).add(*new TextSlot("text"));
+        ASSERT_TRUE(type.realize()) << c.node;
+        EXPECT_EQ(c.treeSlot, type.getTreeOnSlot() != nullptr) << c.node;
+        EXPECT_EQ(c.iconSlot, type.getIconOnSlot() != nullptr) << c.node;
+        EXPECT_STREQ(strstr(c.node, "title") ? "T" : nullptr, type.getTitle()) << c.node;
+    }
+}
+
 TEST(TypeKeys, ColourTextIsRedGreenBlue)
 {
     Descriptor d("{colors:[{on:'c', color:'#ff8001'}]}");
