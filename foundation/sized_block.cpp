@@ -185,6 +185,14 @@ void* sizedBlockSettledInOpenSet(void* block, size_t used)
     return settleInto(open ? *open : descriptorBlocks(), block, used);
 }
 
+bool sizedBlockGoesWithItsSet(const void* block)
+{
+    if (!block || isNone(block))
+        return true;
+    return whereOf(block) == fromDescriptorBlocks &&
+           BlockCutter::liveSetOf(static_cast<const char*>(block) - sizedBlockHeader) != nullptr;
+}
+
 void* sizedBlockOfOpenSet(size_t bytes)
 {
     if (BlockCutter* open = ObjectSet::openCutter()) {

@@ -53,6 +53,10 @@ void* sizedBlockForSettling(size_t bytes);
 // list that grows once its set is closed becomes a heap block there.
 void* sizedBlockOfOpenSet(size_t bytes);
 void* sizedBlockSettledInOpenSet(void* block, size_t used);
+// Whether a list's block goes with a live set's drop and holds nothing of
+// the heap: null, the empty block, or a cut of a live set (one of an
+// object set's lists that never grew once its set was closed).
+bool sizedBlockGoesWithItsSet(const void* block);
 
 // Two words keep the alignment the heap gives its own blocks: the first
 // says where the block lives, the second is its size.

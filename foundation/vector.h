@@ -56,6 +56,9 @@ public:
     // gives an empty list without a block exactly the bytes asked for.
     void settleInOpenSet();
     void reserveInOpenSet_raw(uint32_t bytes);
+    // Empty, or a cut of a live set: the list needs no free of its own
+    // when its owner is left to the set's drop (sizedBlockGoesWithItsSet).
+    bool goesWithItsSet() const { return sizedBlockGoesWithItsSet(first); }
 
     // Makes the block hold at least the given bytes; never shrinks.
     void reserve_raw(uint32_t bytes, uint32_t elementSize);

@@ -22,7 +22,7 @@ OrPredicate::~OrPredicate()
 
 bool OrPredicate::holdsOnlySetObjects() const
 {
-    if (!listOfSet)
+    if (!alternatives.goesWithItsSet())
         return false;
     for (uint32_t i = 0; i < alternatives.size(); ++i)
         if (!alternatives[i]->holdsOnlySetObjects())

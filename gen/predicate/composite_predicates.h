@@ -6,7 +6,6 @@
 #include <stdint.h>
 
 #include "foundation/block_object.h"
-#include "foundation/object_set.h"
 #include "foundation/predicate.h"
 #include "foundation/vector.h"
 
@@ -28,29 +27,16 @@ private:
 // "or": true at the first sub-predicate that is; false for none.
 class OrPredicate : public Predicate, public BlockObject {
 public:
-    OrPredicate() : listOfSet(false) {}
     ~OrPredicate() override;
     // Room for n alternatives, with the predicate's set when one is open.
-    void reserve(uint32_t n)
-    {
-        alternatives.reserveInOpenSet(n);
-        listOfSet = ObjectSet::isOpen();
-    }
-    // A list that grows may leave the set (once it is closed): only one
-    // that never grew past its reserve is known to be the set's.
-    void add(Predicate* p)
-    {
-        if (alternatives.size() == alternatives.capacity())
-            listOfSet = false;
-        alternatives.add(p);
-    }
+    void reserve(uint32_t n) { alternatives.reserveInOpenSet(n); }
+    void add(Predicate* p) { alternatives.add(p); }
     bool test(const void* value) override;
-    // Its list cut in the open set and every alternative the set's only.
+    // Its list a cut of its set and every alternative the set's only.
     bool holdsOnlySetObjects() const override;
 
 private:
     vector<Predicate*> alternatives;
-    bool listOfSet;
 };
 
 // "object": the u32 at the value is an object id; the object map of the

@@ -11,7 +11,6 @@
 #include "foundation/block_object.h"
 #include "foundation/jsnode.h"
 #include "foundation/member_access.h"
-#include "foundation/object_set.h"
 #include "foundation/shared_text.h"
 #include "gen/slots/descriptor_keys.h"
 #include "gen/slots/slot_factory.h"
@@ -90,8 +89,7 @@ IConvertor* shownConvertor(Slot* e)
 
 } // namespace
 
-STuple::STuple()
-    : sep(nullptr), prefix(nullptr), separate(false), compact(false), left(true), adopted(false), elementsOfSet(false)
+STuple::STuple() : sep(nullptr), prefix(nullptr), separate(false), compact(false), left(true), adopted(false)
 {
     field(new TupleField(this));
 }
@@ -132,8 +130,6 @@ void STuple::setup(const JSNode* node)
             continue;
         }
         ++nesting;
-        if (!elements.capacity())
-            elementsOfSet = ObjectSet::isOpen();
         elements.reserveInOpenSet(elements.size() + c->childCount());
         for (const JSNode* e = firstChild(c); e; e = e->next)
             if (Slot* element = createSlot(e, nullptr))
@@ -152,9 +148,6 @@ bool STuple::add(Slot* element)
 {
     if (adopted)
         return false;
-    // A list that grows may leave the set (once it is closed).
-    if (elements.size() == elements.capacity())
-        elementsOfSet = false;
     elements.add(element);
     return true;
 }

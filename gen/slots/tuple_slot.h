@@ -32,7 +32,7 @@ public:
     using Slot::createView;
 
     // Once its type adopted the elements: texts and list of its set.
-    bool holdsOnlySetObjects() const override { return adopted && elementsOfSet && valuesGoWithSet(); }
+    bool holdsOnlySetObjects() const override { return adopted && elements.goesWithItsSet() && valuesGoWithSet(); }
 
     vector<Slot*> elements;
     const char* sep; // shared texts (foundation/shared_text.h)
@@ -44,6 +44,4 @@ public:
 private:
     void* valueIn(void* record);
     bool adopted;
-    // The elements' list was cut in the open set and never grew.
-    bool elementsOfSet;
 };

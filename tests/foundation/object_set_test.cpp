@@ -338,9 +338,11 @@ TEST(ObjectSets, OnlyAnObjectOfALiveSetIsKeptWhateverIsAsked)
 // block), so that the load making it asks the heap nothing and the set's
 // drop takes it with its owner, unread; one released before the drop gives
 // its place back as any cut, and one grown once its set is closed leaves it.
+// Whether the list holds nothing but its set's (goesWithItsSet) tells an
+// owner left to the drop from one that must free its list.
 TEST(ObjectSets, ListsOfASetsObjectsLieInItsBlocksAndGoWithIt)
 {
-    enum Start { CUT, BORROWED_AND_SETTLED };
+    enum Start { CUT, BORROWED_AND_SETTLED, HEAP };
     const struct {
         const char* what;
         Start start;
@@ -348,13 +350,15 @@ TEST(ObjectSets, ListsOfASetsObjectsLieInItsBlocksAndGoWithIt)
         uint32_t whileOpen;  // elements added while the set is open
         uint32_t afterClose; // elements added after it closed
         bool releasedFirst;  // by its owner before the drop; else dropped
+        bool goesWithSet;    // once every element is added
     } cases[] = {
-        {"cut at the size asked", CUT, 12, 12, 0, false},
-        {"grown past it while open", CUT, 2, 40, 0, false},
-        {"nothing asked", CUT, 0, 0, 0, false},
-        {"borrowed, then settled in the set", BORROWED_AND_SETTLED, 8, 5, 0, false},
-        {"released before the drop", CUT, 16, 16, 0, true},
-        {"grown after its set closed", CUT, 2, 2, 10, true},
+        {"cut at the size asked", CUT, 12, 12, 0, false, true},
+        {"grown past it while open", CUT, 2, 40, 0, false, true},
+        {"nothing asked", CUT, 0, 0, 0, false, true},
+        {"borrowed, then settled in the set", BORROWED_AND_SETTLED, 8, 5, 0, false, true},
+        {"released before the drop", CUT, 16, 16, 0, true, true},
+        {"grown after its set closed", CUT, 2, 2, 10, true, false},
+        {"grown on the heap while open", HEAP, 0, 3, 0, true, false},
     };
     for (const auto& c : cases) {
         const size_t keptBlocksBefore = BlockCutter::keptBlocks();
@@ -366,7 +370,7 @@ TEST(ObjectSets, ListsOfASetsObjectsLieInItsBlocksAndGoWithIt)
         vector<uint32_t>* list = new (room) vector<uint32_t>;
         if (c.start == CUT)
             list->reserveInOpenSet(c.asked);
-        else
+        else if (c.start == BORROWED_AND_SETTLED)
             list->reserveForSettling(c.asked);
         for (uint32_t i = 0; i < c.whileOpen; ++i)
             list->add(i * 7 + 3);
@@ -376,12 +380,13 @@ TEST(ObjectSets, ListsOfASetsObjectsLieInItsBlocksAndGoWithIt)
             EXPECT_EQ(c.asked, list->capacity()) << c.what << ": exactly the size asked";
         if (c.start == BORROWED_AND_SETTLED)
             EXPECT_EQ(c.whileOpen, list->capacity()) << c.what << ": settled to its size";
-        if (list->capacity())
+        if (list->capacity() && c.start != HEAP)
             EXPECT_TRUE(set.holds(list->begin())) << c.what << ": in the set's blocks";
-        const void* inSet = list->begin();
+        const void* inSet = c.start != HEAP ? list->begin() : nullptr;
         set.close();
         for (uint32_t i = c.whileOpen; i < c.whileOpen + c.afterClose; ++i)
             list->add(i * 7 + 3);
+        EXPECT_EQ(c.goesWithSet, list->goesWithItsSet()) << c.what;
 #if !defined(LISTS_POISONED)
         // (A heap block there, whose address names no block to read.)
         if (c.afterClose)
