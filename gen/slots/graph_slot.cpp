@@ -383,6 +383,8 @@ void SGraphBox::setup(const JSNode* node)
         else if (!list)
             list = c;
     }
+    if (list)
+        graphs.reserveInOpenSet(graphs.size() + list->childCount());
     for (const JSNode* e = firstChild(list); e; e = e->next)
         if (Slot* g = e->kind == JSNode::JS_OBJECT ? createSlot(e, nullptr) : nullptr)
             graphs.add(g);

@@ -70,6 +70,8 @@ class SGraphBox : public Slot {
 public:
     SGraphBox() {}
     ~SGraphBox() override;
+    // Once its type adopted the graphs, whose list is its set's cut.
+    bool holdsOnlySetObjects() const override { return adopted && graphs.goesWithItsSet(); }
     void setup(const JSNode* node);
     bool add(Slot* graph) override;
     void realize(SlotMaster* master) override;

@@ -140,6 +140,7 @@ void SGroup::setup(const JSNode* node)
     // The keys are read once every child is made; only texts count.
     if (!keyNode || keyNode->kind != JSNode::JS_ARRAY)
         return;
+    keys.reserveInOpenSet(keys.size() + keyNode->childCount());
     for (const JSNode* k = firstChild(keyNode); k; k = k->next) {
         if (k->kind != JSNode::JS_STRING)
             continue;

@@ -16,6 +16,8 @@ class SGroup : public AValueSlot {
 public:
     SGroup();
     ~SGroup() override;
+    // Once its type adopted the children; its lists are its set's cuts.
+    bool holdsOnlySetObjects() const override { return adopted && children.goesWithItsSet() && keys.goesWithItsSet(); }
     void setup(const JSNode* node);
     // Appends a child, which the group owns until realize.
     bool add(Slot* child) override;

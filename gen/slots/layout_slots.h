@@ -62,6 +62,8 @@ class AContainerSlot : public Slot {
 public:
     AContainerSlot() : adopted(false) {}
     ~AContainerSlot() override;
+    // Once its type adopted the children, whose list is its set's cut.
+    bool holdsOnlySetObjects() const override { return adopted && children.goesWithItsSet(); }
     bool add(Slot* child) override;
     void realize(SlotMaster* master) override;
     // Reads the children of a "c" array.

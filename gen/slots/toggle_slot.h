@@ -59,6 +59,8 @@ class SToggle : public Slot {
 public:
     SToggle() : firstId(SLOT_BUTTON_AUTOMATIC_ID) {}
     ~SToggle() override;
+    // Its modes are texts of its set, in a list of its set.
+    bool holdsOnlySetObjects() const override { return modes.goesWithItsSet(); }
     void setup(const JSNode* node);
     void realize(SlotMaster* master) override;
     member getMbr() override;

@@ -241,6 +241,18 @@ TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
          1, false},
         {"a filter over a slot", "{type:'number', name:'a', id:'u1'}, {type:'filter', name:'n', filteron:'a'}", 1,
          true},
+        // Containers hold their children's list, cut in the set; the
+        // children are slots of the type once it adopted them.
+        {"a grid",
+         "{type:'grid', name:'n', c:[{type:'number', name:'a', id:'u1'}, {type:'string', name:'b', id:'s2'}]}", 0,
+         true},
+        {"a toolbar", "{type:'toolbar', name:'n', c:[{type:'number', name:'a', id:'u1'}]}", 0, true},
+        {"a group with keys", "{type:'group', name:'n', id:'b14', keys:['a'], c:[{type:'number', name:'a', id:'u1'}]}",
+         0, true},
+        {"a group that packs its children", "{type:'group', name:'n', c:[{type:'number', name:'a', id:'u1'}]}", 0,
+         true},
+        {"a graph box", "{type:'graphbox', name:'n', graphs:[{type:'number', name:'g', id:'u1'}]}", 0, true},
+        {"a toggle", "{type:'toggle', name:'n', modes:['Basic', 'Advanced']}", 0, true},
         // A value list read in the set is the set's, a list of names not.
         {"a filter with a value list",
          "{type:'number', name:'a', id:'u1'}, {type:'filter', name:'n', filteron:'a', values:{type:'static', "
