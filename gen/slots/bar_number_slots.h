@@ -13,8 +13,12 @@ struct JSNode;
 
 class SNumBar : public SNumber {
 public:
-    // Its levels' lists are heap memory.
-    bool holdsOnlySetObjects() const override { return false; }
+    // Its levels' lists are cuts of its set when read in one, its labels
+    // the set's texts.
+    bool holdsOnlySetObjects() const override
+    {
+        return valuesGoWithSet() && levels.goesWithItsSet() && labels.goesWithItsSet() && colours.goesWithItsSet();
+    }
     SNumBar();
     ~SNumBar() override;
     // The number's keys, then the bar's: "offset", "max" (the number's and

@@ -169,6 +169,7 @@ void SNumberList::setup(const JSNode* node)
         else if (isKey(c, "def") && c->kind == JSNode::JS_ARRAY) {
             // Only number elements count: the list is as long as the node.
             def.clear();
+            def.reserveInOpenSet(c->childCount());
             for (const JSNode* e = c->value.child; e; e = e->next)
                 if (e->kind == JSNode::JS_NUMBER)
                     def.add(static_cast<uint32_t>(e->value.number));

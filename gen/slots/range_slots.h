@@ -68,6 +68,8 @@ public:
 class SNumberList : public ATextSlot {
 public:
     SNumberList() : radix(10), min(0), max(0xFFFFFFFFu) {}
+    // Its default list is a cut of its set when read in one.
+    bool holdsOnlySetObjects() const override { return valuesGoWithSet() && def.goesWithItsSet(); }
     void setup(const JSNode* node);
     SNumberList& id(nv::u32_array_id field);
 

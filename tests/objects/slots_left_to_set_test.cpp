@@ -253,6 +253,16 @@ TEST(SlotsLeftToSet, KindsOverSlotsOfTheirTypeAreLeftToTheDrop)
          true},
         {"a graph box", "{type:'graphbox', name:'n', graphs:[{type:'number', name:'g', id:'u1'}]}", 0, true},
         {"a toggle", "{type:'toggle', name:'n', modes:['Basic', 'Advanced']}", 0, true},
+        // Lists of their own, cut in the set as they are read.
+        {"a number list with defaults", "{type:'numberlist', name:'n', id:'U1', def:[1, 2, 3]}", 0, true},
+        {"a number bar with levels",
+         "{type:'numbar', name:'n', id:'u1', max:100, scale:10, colors:[{level:80, label:'high', color:'#ff0000'}, "
+         "{level:95, label:'full', color:'#ff00ff'}]}",
+         0, true},
+        {"a number bar with a list of names",
+         "{type:'numbar', name:'n', id:'u1', values:{type:'static', map:['zero', 'one']}, colors:[{level:1, "
+         "label:'one', color:'#ff0000'}]}",
+         0, false},
         // A value list read in the set is the set's, a list of names not.
         {"a filter with a value list",
          "{type:'number', name:'a', id:'u1'}, {type:'filter', name:'n', filteron:'a', values:{type:'static', "
